@@ -1,0 +1,72 @@
+# Helpers that every library, test, benchmark and fuzz target is declared with.
+
+# kelvane_library(<target> FOLDERS <dir>... [LINKS <lib>...] [PRIVATE_LINKS <lib>...])
+# One static library from the sources of the folders below libs/ (each with its linux/
+# sub-folder); each folder's tests/ become one test executable labelled after the folder.
+function(kelvane_library target)
+  cmake_parse_arguments(K "" "" "FOLDERS;LINKS;PRIVATE_LINKS" ${ARGN})
+  set(sources)
+  foreach(folder IN LISTS K_FOLDERS)
+    file(GLOB found CONFIGURE_DEPENDS
+      ${KELVANE_LIBS_DIR}/${folder}/*.cpp
+      ${KELVANE_LIBS_DIR}/${folder}/linux/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${KELVANE_LIBS_DIR})
+  target_link_libraries(${target} PUBLIC ${K_LINKS} Threads::Threads PRIVATE ${K_PRIVATE_LINKS})
+  target_compile_definitions(${target} PRIVATE
+    KELVANE_PRODUCT_NAME="${KELVANE_PRODUCT_NAME}"
+    KELVANE_BUNDLE_ID="${KELVANE_BUNDLE_ID}"
+    KELVANE_VERSION="${PROJECT_VERSION}"
+    KELVANE_BUILD_TYPE="${CMAKE_BUILD_TYPE}")
+  foreach(folder IN LISTS K_FOLDERS)
+    kelvane_tests(${folder} ${target})
+  endforeach()
+endfunction()
+
+# kelvane_tests(<folder> <target>): the GoogleTest executable of libs/<folder>/tests.
+function(kelvane_tests folder target)
+  file(GLOB tests CONFIGURE_DEPENDS ${KELVANE_LIBS_DIR}/${folder}/tests/*.cpp)
+  if(NOT tests)
+    return()
+  endif()
+  string(TOLOWER ${folder} label)
+  string(REPLACE "/" "_" label ${label})
+  set(exe ${label}_tests)
+  add_executable(${exe} ${tests})
+  target_link_libraries(${exe} PRIVATE ${target} GTest::gmock GTest::gtest_main)
+  target_include_directories(${exe} PRIVATE ${KELVANE_LIBS_DIR}/${folder}/tests)
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES
+      LABELS ${label}
+      ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}")
+endfunction()
+
+# kelvane_bench(<name> SOURCES <file>... LINKS <lib>...): a Google Benchmark program.
+function(kelvane_bench name)
+  cmake_parse_arguments(K "" "" "SOURCES;LINKS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(bench_${name} ${K_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${K_LINKS} benchmark::benchmark)
+endfunction()
+
+# kelvane_fuzz(<name> SOURCES <file>... LINKS <lib>...): a libFuzzer target. Without
+# KELVANE_FUZZ it is linked with a replay main, and CTest replays fuzz/corpus/<name>.
+function(kelvane_fuzz name)
+  cmake_parse_arguments(K "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(fuzz_${name} ${K_SOURCES})
+  target_link_libraries(fuzz_${name} PRIVATE ${K_LINKS})
+  if(KELVANE_FUZZ)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/fuzz_Replay.cpp)
+  endif()
+  add_test(NAME fuzz_${name}
+    COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+  set_tests_properties(fuzz_${name} PROPERTIES
+    LABELS fuzz
+    ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}")
+endfunction()

@@ -1,0 +1,154 @@
+#include "GLO/glo_String.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <memory>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+namespace glo
+{
+namespace
+{
+class Iconv_t
+{
+public:
+    Iconv_t(const char* to, const char* from) : mCd(iconv_open(to, from)) {}
+    ~Iconv_t()
+    {
+        if (Valid())
+            iconv_close(mCd);
+    }
+    Iconv_t(const Iconv_t&) = delete;
+    Iconv_t& operator=(const Iconv_t&) = delete;
+
+    bool Valid() const { return mCd != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much as possible; returns false at the first input it cannot take, with
+    // `in` pointing at it.
+    bool Convert(const char*& in, std::size_t& inLeft, std::string& out)
+    {
+        char buffer[512];
+        while (inLeft > 0)
+        {
+            char* outPtr = buffer;
+            std::size_t outLeft = sizeof buffer;
+            char* inPtr = const_cast<char*>(in);
+            const std::size_t rc = iconv(mCd, &inPtr, &inLeft, &outPtr, &outLeft);
+            const int error = errno;
+            in = inPtr;
+            out.append(buffer, outPtr);
+            if (rc == static_cast<std::size_t>(-1) && error != E2BIG)
+                return false;
+        }
+        return Flush(out);
+    }
+
+    bool Flush(std::string& out)
+    {
+        char buffer[64];
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const bool ok = iconv(mCd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+        out.append(buffer, outPtr);
+        return ok;
+    }
+
+private:
+    iconv_t mCd;
+};
+
+bool IsValidCodePoint(wchar_t c)
+{
+    const auto u = static_cast<std::uint32_t>(c);
+    return u <= 0x10FFFF && (u < 0xD800 || u > 0xDFFF);
+}
+
+// The lossy form of one character: its base letter when the character decomposes into one
+// the encoding can hold, '?' otherwise.
+std::string LossyCharacter(wchar_t c, const char* target)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (U_SUCCESS(status))
+    {
+        const icu::UnicodeString decomposed = nfd->normalize(icu::UnicodeString(static_cast<UChar32>(c)), status);
+        if (U_SUCCESS(status) && decomposed.length() > 0)
+        {
+            const UChar32 base = decomposed.char32At(0);
+            if (base != static_cast<UChar32>(c))
+            {
+                Iconv_t cd(target, "UTF-32LE");
+                const wchar_t single[1] = {static_cast<wchar_t>(base)};
+                const char* in = reinterpret_cast<const char*>(single);
+                std::size_t left = sizeof single;
+                std::string out;
+                if (cd.Valid() && cd.Convert(in, left, out) && !out.empty())
+                    return out;
+            }
+        }
+    }
+    return "?";
+}
+} // namespace
+
+std::string string(const wchar_t* text, const win::StringEncoding_t& encoding)
+{
+    const char* target = win::IconvName(encoding);
+    if (text == nullptr || target == nullptr)
+        return {};
+    const std::size_t length = std::wcslen(text);
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        if (!IsValidCodePoint(text[i]))
+            return {};
+    }
+    Iconv_t cd(target, "UTF-32LE");
+    if (!cd.Valid())
+        return {};
+    std::string out;
+    const char* in = reinterpret_cast<const char*>(text);
+    std::size_t inLeft = length * sizeof(wchar_t);
+    while (!cd.Convert(in, inLeft, out))
+    {
+        if (errno != EILSEQ || inLeft < sizeof(wchar_t))
+            return {};
+        wchar_t c;
+        std::memcpy(&c, in, sizeof c);
+        out += LossyCharacter(c, target);
+        in += sizeof(wchar_t);
+        inLeft -= sizeof(wchar_t);
+    }
+    return out;
+}
+
+std::string string(const std::wstring& text, const win::StringEncoding_t& encoding)
+{
+    return string(text.c_str(), encoding);
+}
+
+std::wstring wstring(const char* text, const win::StringEncoding_t& encoding, bool)
+{
+    const char* source = win::IconvName(encoding);
+    if (text == nullptr || source == nullptr)
+        return {};
+    Iconv_t cd("UTF-32LE", source);
+    if (!cd.Valid())
+        return {};
+    std::string bytes;
+    const char* in = text;
+    std::size_t inLeft = std::strlen(text);
+    if (!cd.Convert(in, inLeft, bytes))
+        return {};
+    std::wstring out(bytes.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(wchar_t));
+    return out;
+}
+
+std::wstring wstring(const std::string& text, const win::StringEncoding_t& encoding)
+{
+    return wstring(text.c_str(), encoding, false);
+}
+} // namespace glo

@@ -1,0 +1,20 @@
+#pragma once
+// Conversions between wide text (UTF-32) and narrow text in a named encoding.
+
+#include "WIN/win_Encoding.h"
+
+#include <string>
+
+namespace glo
+{
+// Narrow text of the wide text up to its first NUL. Characters the encoding cannot hold
+// are replaced lossily (accents dropped where the base letter fits, '?' otherwise); a text
+// with an invalid code point gives an empty result, as does an unknown encoding.
+std::string string(const wchar_t* text, const win::StringEncoding_t& encoding);
+std::string string(const std::wstring& text, const win::StringEncoding_t& encoding);
+
+// Wide text of the narrow text up to its first NUL; bytes that are invalid in the encoding
+// give an empty result. The flag has no effect.
+std::wstring wstring(const char* text, const win::StringEncoding_t& encoding, bool flag);
+std::wstring wstring(const std::string& text, const win::StringEncoding_t& encoding);
+} // namespace glo
