@@ -1,5 +1,6 @@
 #pragma once
-// Programming errors: a false assertion notes its place and halts the program on the spot.
+// Programming errors: a false assertion notes its place in the black box, writes the black
+// box out (stderr and a crash file, see glo_CrashFile.h) and halts the program on the spot.
 
 #include "GLO/glo_Exception.h"
 
@@ -7,7 +8,8 @@
 
 namespace glo
 {
-// Never thrown: its constructor halts the program.
+// Never thrown: its constructor halts the program with a processor trap. No handler and no
+// destructor runs.
 class Assert_t : public Exception_t
 {
 public:

@@ -1,5 +1,6 @@
 #include "GLO/glo_Exception.h"
 
+#include "GLO/glo_Blackbox.h"
 #include "GLO/glo_String.h"
 
 #include <atomic>
@@ -105,6 +106,8 @@ void Exception_t::Log() const noexcept
 OutOfRange_t::OutOfRange_t(const char* file, std::uint16_t line, const std::wstring& reason)
     : Exception_t(file, line, reason, std::string(), false)
 {
+    Blackbox().Add("File: " + File() + " Line: " + std::to_string(line) + "\n");
+    Blackbox().Add(string(reason, gcErrStdEncoding()));
 }
 
 OutOfRange_t::OutOfRange_t(const OutOfRange_t& other)

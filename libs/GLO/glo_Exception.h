@@ -71,11 +71,12 @@ const win::StringEncoding_t& gcErrStdEncoding();
 
 // The debug log installs these at start-up; until then building an exception writes
 // nothing and no call stack is captured.
-using ExceptionLogHook_t = void (*)(const Exception_t& exception) ;
+using ExceptionLogHook_t = void (*)(const Exception_t& exception);
 using CallStackHook_t = std::wstring (*)();
 void SetExceptionLogHook(ExceptionLogHook_t hook);
 void SetCallStackHook(CallStackHook_t hook);
 
+// Also notes its place and reason in the crash black box.
 class OutOfRange_t : public Exception_t
 {
 public:
