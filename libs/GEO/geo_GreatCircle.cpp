@@ -1,0 +1,59 @@
+#include "GEO/geo_GreatCircle.h"
+
+#include <cmath>
+
+namespace geo
+{
+namespace
+{
+constexpr double scFlattening = 0.0033528106647474805;
+constexpr double scMinSine = 0.00290435536;
+// The length of one semicircle of arc on the sphere.
+constexpr double scMetresPerSemicircle = 0.009330691929342794;
+
+// The flattened arc between two unit vectors, in radians.
+double CorrectedArc(const Vector3_t& a, const Vector3_t& b)
+{
+    const double sigma = std::atan2(Length(Cross(a, b)), Dot(a, b));
+    return sigma + Perturbation(a.z, b.z, sigma);
+}
+} // namespace
+
+double Perturbation(double z1, double z2, double sigma)
+{
+    const double c = std::cos(sigma);
+    const double s = std::sin(sigma);
+    if (s <= scMinSine)
+        return 0;
+    const double p = (z1 + z2) * (z1 + z2) / (1 + c);
+    const double q = (z1 - z2) * (z1 - z2) / (1 - c);
+    return (3 * s * (p - q) - sigma * (p + q)) * 0.25 * scFlattening;
+}
+
+double Distance(const Position_t& a, const Position_t& b)
+{
+    return CorrectedArc(a.Cartesian(), b.Cartesian()) * gcEarthRadius;
+}
+
+void NorthEast(const Vector3_t& p, Vector3_t& north, Vector3_t& east)
+{
+    north = Vector3_t();
+    east = Vector3_t();
+    const double h2 = 1 - p.z * p.z;
+    const double h = h2 < 0 ? 0 : std::sqrt(h2);
+    if (h < gcNearZero)
+    {
+        east = {1, 0, 0};
+        north = {0, p.z, 0};
+        return;
+    }
+    east = {-p.y / h, p.x / h, 0};
+    north = {-(p.x / h) * p.z, -(p.y / h) * p.z, h};
+}
+
+Semidiff_t::Semidiff_t(const Position_t& a, const Position_t& b)
+    : mValue(static_cast<std::uint32_t>(
+          static_cast<std::int64_t>(CorrectedArc(a.Cartesian(), b.Cartesian()) * gcEarthRadius / scMetresPerSemicircle)))
+{
+}
+} // namespace geo

@@ -1,0 +1,66 @@
+#include "GEO/geo_Line.h"
+
+#include "GEO/geo_GreatCircle.h"
+#include "GEO/geo_Vector.h"
+
+#include <cmath>
+
+namespace geo
+{
+Line_t::Line_t(const Vector_t& vector) : mStart(vector.Start())
+{
+    const Vector3_t a = mStart.Cartesian();
+    Vector3_t north;
+    Vector3_t east;
+    NorthEast(a, north, east);
+    const double theta = vector.Bearing() / gcDegreesPerRadian;
+    const Vector3_t departure = north * std::cos(theta) + east * std::sin(theta);
+    double delta = vector.Distance() / gcEarthRadius;
+    Vector3_t p;
+    // The second pass takes the arc corrected once for the flattening.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        p = a * std::cos(delta) + departure * std::sin(delta);
+        delta -= Perturbation(a.z, p.z, delta);
+    }
+    mEnd = Position_t(p);
+}
+
+void Line_t::Project(const Position_t& p, double& distance, Position_t& projected, Relation_t& relation) const
+{
+    const Vector3_t a = mStart.Cartesian();
+    const Vector3_t b = mEnd.Cartesian();
+    const Vector3_t point = p.Cartesian();
+    Vector3_t pole = Cross(a, b);
+    const double m = Length(pole);
+    if (m > gcNearZero)
+    {
+        pole /= m;
+    }
+    else if (std::sqrt(a.x * a.x + a.y * a.y) < gcNearZero)
+    {
+        // No direction of its own: the meridian through the start.
+        pole = {0, a.z, 0};
+    }
+    else
+    {
+        pole = {a.y, -a.x, 0};
+        pole /= Length(pole);
+    }
+    const double s = Dot(point, pole);
+    const double c = Length(Cross(point, pole));
+    distance = std::atan2(s, c) * gcEarthRadius;
+    Vector3_t foot = point - pole * s;
+    if (c < gcNearZero)
+        foot = a;
+    else
+        foot /= c;
+    if (Dot(Cross(foot, a), pole) > 0)
+        relation = Before;
+    else if (Dot(Cross(foot, b), pole) < 0)
+        relation = After;
+    else
+        relation = Within;
+    projected = Position_t(foot);
+}
+} // namespace geo

@@ -1,0 +1,44 @@
+#pragma once
+// A position on WGS 84: latitude then longitude in semicircles. The latitude always lies
+// within -2^30 to 2^30; any longitude is valid, -2^31 standing for 180 degrees east and west.
+
+#include "GEO/geo_Semicircle.h"
+#include "GEO/geo_Vector3.h"
+
+namespace geo
+{
+class Position_t
+{
+public:
+    Position_t() = default;
+    // Throws glo::OutOfRange_t when the latitude lies outside -2^30 to 2^30.
+    Position_t(const Semicircle_t& lat, const Semicircle_t& lon);
+    // The position in the direction of any vector; the zero vector gives (0, 0).
+    explicit Position_t(const Vector3_t& direction);
+
+    const Semicircle_t& Lat() const { return mLat; }
+    const Semicircle_t& Lon() const { return mLon; }
+    // The latitude setters throw glo::OutOfRange_t and leave the position unchanged when the
+    // result lies outside -2^30 to 2^30. Every setter from a double reduces the input modulo
+    // a full turn (so 270 degrees of latitude is -90) and throws glo::OutOfRange_t for a value
+    // that is not finite or beyond a million turns.
+    void Lat(const Semicircle_t& lat);
+    void LatDegrees(double degrees);
+    void LonDegrees(double degrees);
+    void LatRadians(double radians);
+    void LonRadians(double radians);
+
+    double LatDegrees() const { return mLat.Value() / gcSemicirclesPerDegree; }
+    double LonDegrees() const { return mLon.Value() / gcSemicirclesPerDegree; }
+
+    // The unit vector of the position.
+    Vector3_t Cartesian() const;
+
+    bool Equal(const Position_t& other) const { return mLat == other.mLat && mLon == other.mLon; }
+    bool operator==(const Position_t& other) const { return Equal(other); }
+
+private:
+    Semicircle_t mLat{0};
+    Semicircle_t mLon{0};
+};
+} // namespace geo
