@@ -1,0 +1,70 @@
+#include "WIN/win_ResourceString.h"
+
+#include "WIN/win_ResourceFolder.h"
+
+#include "WIN/tests/win_TestResources.h"
+
+#include <gtest/gtest.h>
+
+TEST(ResourceId, EqualWhenNameAndSectionAreEqual)
+{
+    EXPECT_TRUE(win::ResourceId_t(L"Open", L"GLO") == win::ResourceId_t(L"Open", L"GLO"));
+    EXPECT_FALSE(win::ResourceId_t(L"Open", L"GLO") == win::ResourceId_t(L"Open", L"ODB"));
+    EXPECT_FALSE(win::ResourceId_t(L"Open") == win::ResourceId_t(L"open"));
+    EXPECT_TRUE(win::ResourceId_t(L"Open") == win::ResourceId_t(L"Open", L""));
+    EXPECT_TRUE(win::ResourceId_t().Name().empty());
+}
+
+TEST(ResourceString, ShowsTheTranslationOfTheUsersLanguage)
+{
+    const win::test::TestResources_t german("de_CH.UTF-8@euro");
+    german.Write("strings/de/ODB.txt", "Turn right onto %1$@\tRechts abbiegen auf %1$@\nOpen\tÖffnen\n");
+    german.Write("strings/de_CH/ODB.txt", "Open\tÖffnen (CH)\n");
+    german.Write("strings/de/Default.txt", "Cancel\tAbbrechen\n");
+
+    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Turn right onto %1$@", L"ODB"), __FILE__, __LINE__).Str(),
+              L"Rechts abbiegen auf %1$@");
+    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Open", L"ODB"), __FILE__, __LINE__).Str(),
+              L"\u00d6ffnen (CH)");
+    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Cancel"), __FILE__, __LINE__).Str(), L"Abbrechen");
+    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Cancel", L"ODB"), __FILE__, __LINE__).Str(), L"Cancel");
+    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Open", L"MAP"), __FILE__, __LINE__).Str(), L"Open");
+}
+
+TEST(ResourceString, AMissingTranslationGivesTheEnglishText)
+{
+    for (const char* language : {"C", "POSIX", "en_US.UTF-8", "fr_FR", "../de", ""})
+    {
+        const win::test::TestResources_t resources(language);
+        resources.Write("strings/de/GLO.txt", "day\tTag\n");
+        EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"day", L"GLO"), __FILE__, __LINE__).Str(), L"day")
+            << language;
+    }
+}
+
+TEST(ResourceString, CopiesKeepTheTextWithoutANewLookUp)
+{
+    const win::test::TestResources_t german("de");
+    german.Write("strings/de/GLO.txt", "day\tTag\n");
+    const win::WResourceString_t original(win::ResourceId_t(L"day", L"GLO"), __FILE__, __LINE__);
+    setenv("LC_ALL", "C", 1);
+    const win::WResourceString_t copy(original);
+    EXPECT_EQ(copy.Str(), L"Tag");
+    EXPECT_TRUE(copy.ResourceId() == win::ResourceId_t(L"day", L"GLO"));
+
+    win::WResourceString_t assigned(win::ResourceId_t(L"days", L"GLO"), __FILE__, __LINE__);
+    EXPECT_EQ(assigned.Str(), L"days");
+    assigned = original;
+    EXPECT_EQ(assigned.Str(), L"Tag");
+    EXPECT_TRUE(assigned.ResourceId() == original.ResourceId());
+}
+
+TEST(ResourceFolder, IsTheFolderNamedByTheEnvironmentOrBesideTheExecutable)
+{
+    const win::test::TestResources_t resources("C");
+    EXPECT_EQ(win::ResourceFolder(), resources.Folder());
+    unsetenv("KELVANE_RESOURCES");
+    const std::filesystem::path installed = win::ResourceFolder();
+    EXPECT_EQ(installed.filename(), "kelvane");
+    EXPECT_EQ(installed.parent_path().filename(), "share");
+}
