@@ -2,9 +2,12 @@
 // A point in time: whole seconds since 1970-01-01 00:00:00 UTC as a signed 32-bit count that
 // never leaves [0, 2^31 - 1] (the last second is 2038-01-19 03:14:07 UTC).
 
+#include "GLO/glo_Optional.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <type_traits>
 
 namespace glo
 {
@@ -98,4 +101,8 @@ private:
 TimeSpan_t operator-(const Time_t& first, const Time_t& second);
 bool operator<(const Time_t& left, const Time_t& right);
 bool operator==(const Time_t& left, const Time_t& right);
+
+template <> struct OptionalStoresInternally<Time_t> : std::true_type
+{
+};
 } // namespace glo
