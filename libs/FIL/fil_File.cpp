@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 
 namespace fil
 {
@@ -18,12 +17,6 @@ const char* StdioMode(FileIntf_t::OpenFor_t openFor)
     static constexpr const char* modes[] = {"rb", "wb", "ab", "r+b", "w+b", "a+b"};
     glo::Assert(openFor <= FileIntf_t::eReadAppend, __FILE__, __LINE__);
     return modes[openFor];
-}
-
-bool Seek(std::FILE* file, std::uint64_t position)
-{
-    return position <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) &&
-           fseeko(file, static_cast<off_t>(position), SEEK_SET) == 0;
 }
 } // namespace
 
@@ -56,8 +49,8 @@ void File_t::Open(const std::wstring& path, OpenFor_t openFor, ShareMode_t)
             throw FilePermissionError_t(__FILE__, __LINE__, path);
         throw FileNotFound_t(__FILE__, __LINE__, path);
     }
-    off_t end = -1;
-    if (fseeko(file, 0, SEEK_END) != 0 || (end = ftello(file)) < 0)
+    const std::optional<std::uint64_t> end = detail::SeekStdioEnd(file);
+    if (!end)
     {
         std::fclose(file);
         throw FileError_t(__FILE__, __LINE__, path);
@@ -70,7 +63,7 @@ void File_t::Open(const std::wstring& path, OpenFor_t openFor, ShareMode_t)
     }
     mFile = file;
     mPath = path;
-    mSize = static_cast<std::uint64_t>(end);
+    mSize = *end;
     mPosition = mAppending ? mSize : 0;
 }
 
@@ -106,7 +99,7 @@ void File_t::CheckOpen(std::uint16_t line) const
 
 void File_t::Turn(Direction_t direction)
 {
-    if (mDirection != direction && mDirection != Direction_t::eNone && !Seek(mFile, mPosition))
+    if (mDirection != direction && mDirection != Direction_t::eNone && !detail::SeekStdio(mFile, mPosition))
         throw FileError_t(__FILE__, __LINE__, mPath);
     mDirection = direction;
 }
@@ -170,7 +163,7 @@ std::uint64_t File_t::RelativeSeek(std::int64_t offset)
     CheckOpen(__LINE__);
     const bool below = offset < 0 && static_cast<std::uint64_t>(-(offset + 1)) >= mPosition;
     const std::uint64_t target = mPosition + static_cast<std::uint64_t>(offset);
-    if (below || !Seek(mFile, target))
+    if (below || !detail::SeekStdio(mFile, target))
         throw FileError_t(__FILE__, __LINE__, mPath);
     mDirection = Direction_t::eNone;
     mPosition = target;
@@ -182,7 +175,7 @@ std::uint64_t File_t::AbsoluteSeek(std::uint64_t position)
     CheckOpen(__LINE__);
     if (position == mPosition)
         return mPosition;
-    if (!Seek(mFile, position))
+    if (!detail::SeekStdio(mFile, position))
         throw BadPosition(__FILE__, __LINE__, mPath, position);
     mDirection = Direction_t::eNone;
     mPosition = position;
@@ -200,9 +193,9 @@ std::uint32_t File_t::GetBuffer(const unsigned char** data, std::uint32_t* befor
     if (mBlockOffset != offset)
     {
         mBlockOffset.reset();
-        const bool read = Seek(mFile, offset) && std::fread(mBlock.data(), 1, length, mFile) == length;
+        const bool read = detail::SeekStdio(mFile, offset) && std::fread(mBlock.data(), 1, length, mFile) == length;
         std::clearerr(mFile);
-        const bool back = Seek(mFile, mPosition);
+        const bool back = detail::SeekStdio(mFile, mPosition);
         mDirection = Direction_t::eNone;
         if (!read || !back)
             return 0;

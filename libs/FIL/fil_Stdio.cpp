@@ -3,6 +3,7 @@
 #include "GLO/glo_String.h"
 
 #include <atomic>
+#include <limits>
 
 namespace fil::detail
 {
@@ -16,6 +17,22 @@ std::FILE* OpenStdio(const std::wstring& path, const char* mode)
     const std::string utf8 = glo::string(path, win::gcEncodingUtf8);
     const StdioOpener_t opener = gOpener.load();
     return opener ? opener(utf8.c_str(), mode) : std::fopen(utf8.c_str(), mode);
+}
+
+bool SeekStdio(std::FILE* file, std::uint64_t position)
+{
+    return position <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) &&
+           fseeko(file, static_cast<off_t>(position), SEEK_SET) == 0;
+}
+
+std::optional<std::uint64_t> SeekStdioEnd(std::FILE* file)
+{
+    if (fseeko(file, 0, SEEK_END) != 0)
+        return std::nullopt;
+    const off_t end = ftello(file);
+    if (end < 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(end);
 }
 
 void SetStdioOpener(StdioOpener_t opener)
