@@ -175,8 +175,8 @@ std::uint32_t CachedReadFile_t::GetBuffer(const unsigned char** data, std::uint3
     return page->ValidCount() - k;
 }
 
-std::unique_ptr<FileIntf_t> CachedReadFile_t::CloneForRead() const
+glo::SmartPtr_t<FileIntf_t> CachedReadFile_t::CloneForRead() const
 {
-    return std::make_unique<CachedReadFile_t>(*this);
+    return glo::SmartPtr_t<FileIntf_t>(new CachedReadFile_t(*this));
 }
 } // namespace fil

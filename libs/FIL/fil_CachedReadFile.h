@@ -49,7 +49,7 @@ public:
     std::uint64_t AbsoluteSeek(std::uint64_t position) override;
     // Serves the page that holds the current position.
     std::uint32_t GetBuffer(const unsigned char** data, std::uint32_t* before) override;
-    std::unique_ptr<FileIntf_t> CloneForRead() const override;
+    glo::SmartPtr_t<FileIntf_t> CloneForRead() const override;
 
 private:
     static constexpr std::uint32_t gcPageSize = Page_t::gcSize;

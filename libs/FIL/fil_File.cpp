@@ -208,8 +208,8 @@ std::uint32_t File_t::GetBuffer(const unsigned char** data, std::uint32_t* befor
     return length - k;
 }
 
-std::unique_ptr<FileIntf_t> File_t::CloneForRead() const
+glo::SmartPtr_t<FileIntf_t> File_t::CloneForRead() const
 {
-    return std::make_unique<File_t>(mPath, eRead, eShareNone);
+    return glo::SmartPtr_t<FileIntf_t>(new File_t(mPath, eRead, eShareNone));
 }
 } // namespace fil

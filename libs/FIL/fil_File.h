@@ -49,7 +49,7 @@ public:
     // Serves the 512-byte-aligned block that holds the current position.
     std::uint32_t GetBuffer(const unsigned char** data, std::uint32_t* before) override;
     // Opens the path anew for reading.
-    std::unique_ptr<FileIntf_t> CloneForRead() const override;
+    glo::SmartPtr_t<FileIntf_t> CloneForRead() const override;
 
 private:
     enum class Direction_t { eNone, eReading, eWriting };

@@ -3,12 +3,15 @@
 // devices and map containers. Sizes and positions are 64-bit. Failures throw the fil family
 // (fil_Exception.h).
 
+#include "GLO/glo_NonCopyable.h"
+#include "GLO/glo_RefCounter.h"
+#include "GLO/glo_SmartPtr.h"
+
 #include <cstdint>
-#include <memory>
 
 namespace fil
 {
-class FileIntf_t
+class FileIntf_t : public glo::RefCounter_t, private glo::NonCopyable_t
 {
 public:
     // The standard I/O modes "rb", "wb", "ab", "r+b", "w+b" and "a+b", in this order.
@@ -30,11 +33,6 @@ public:
         eShareWrite = 2
     };
 
-    FileIntf_t() = default;
-    FileIntf_t(const FileIntf_t&) = delete;
-    FileIntf_t& operator=(const FileIntf_t&) = delete;
-    virtual ~FileIntf_t() = default;
-
     virtual std::uint64_t Size() const = 0;
     // Reads up to n bytes at the current position; fewer only at the end of the file.
     virtual std::uint64_t Read(void* buffer, std::uint64_t n) = 0;
@@ -51,8 +49,8 @@ public:
     // available from the current position; 0 (with *data null) at the end of the file or
     // when the bytes cannot be read.
     virtual std::uint32_t GetBuffer(const unsigned char** data, std::uint32_t* before) = 0;
-    // A new, independent read-only handle on the same file.
-    virtual std::unique_ptr<FileIntf_t> CloneForRead() const = 0;
+    // A new, independent read-only handle on the same file, held by the caller alone.
+    virtual glo::SmartPtr_t<FileIntf_t> CloneForRead() const = 0;
     virtual bool IsOpen() const = 0;
     virtual void Close() = 0;
 };

@@ -135,7 +135,7 @@ TEST(CachedReadFile, OpensTheNameInTheFolderAndCopiesOpenAnew)
     folder.MakeFile("a.bin", 5000);
     CachedReadFile_t file(L"a.bin", folder.WPath(""));
     file.AbsoluteSeek(4999);
-    const std::unique_ptr<fil::FileIntf_t> clone = file.CloneForRead();
+    const glo::SmartPtr_t<fil::FileIntf_t> clone = file.CloneForRead();
     EXPECT_EQ(clone->Size(), 5000u);
     EXPECT_EQ(clone->CurrentPosition(), 0u);
     file.Close();

@@ -175,7 +175,7 @@ TEST(File, ClonesAreIndependentHandles)
     TestFolder_t folder;
     auto file = std::make_unique<File_t>(folder.MakeFile("a.bin", 100), FileIntf_t::eRead, FileIntf_t::eShareNone);
     file->AbsoluteSeek(50);
-    const std::unique_ptr<FileIntf_t> clone = file->CloneForRead();
+    const glo::SmartPtr_t<FileIntf_t> clone = file->CloneForRead();
     EXPECT_EQ(clone->CurrentPosition(), 0u);
     file.reset();
     unsigned char byte = 0;
