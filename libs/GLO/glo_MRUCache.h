@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace glo
 {
@@ -62,10 +63,10 @@ public:
     }
 
 protected:
-    // Adds the entry as the most recently used and returns its value in `inserted`; at
-    // capacity the least recently used entry leaves (its map node is reused) and its value
-    // is returned.
-    std::unique_ptr<Value> Insert(const Key& key, std::unique_ptr<Value> value, Value*& inserted)
+    // Adds the entry as the most recently used; gives the value as stored and, when the
+    // cache was at capacity, the value of the least recently used entry, which left (its map
+    // node is reused).
+    std::pair<Value*, std::unique_ptr<Value>> Insert(const Key& key, std::unique_ptr<Value> value)
     {
         Assert(mNodes.find(key) == mNodes.end(), __FILE__, __LINE__);
         std::unique_ptr<Value> evicted;
@@ -85,8 +86,7 @@ protected:
         node.key = &position->first;
         node.value = std::move(value);
         MakeHead(node);
-        inserted = node.value.get();
-        return evicted;
+        return {node.value.get(), std::move(evicted)};
     }
 
     template <class Removing>
@@ -143,8 +143,7 @@ public:
     // The cache takes the value; returns it as stored.
     Value* InsertImpl(const Key& key, std::unique_ptr<Value> value)
     {
-        Value* inserted = nullptr;
-        std::unique_ptr<Value> evicted = this->Insert(key, std::move(value), inserted);
+        auto [inserted, evicted] = this->Insert(key, std::move(value));
         if (evicted)
             mSpare = std::move(evicted);
         return inserted;
@@ -180,12 +179,7 @@ public:
     using detail::MRUList_t<Key, Value>::MRUList_t;
 
     // The cache takes the value; returns it as stored.
-    Value* InsertImpl(const Key& key, std::unique_ptr<Value> value)
-    {
-        Value* inserted = nullptr;
-        this->Insert(key, std::move(value), inserted);
-        return inserted;
-    }
+    Value* InsertImpl(const Key& key, std::unique_ptr<Value> value) { return this->Insert(key, std::move(value)).first; }
 
     void clear() { this->template Clear<Removing>(false); }
 };
