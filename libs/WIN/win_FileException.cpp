@@ -1,0 +1,24 @@
+#include "WIN/win_FileException.h"
+
+namespace win
+{
+FileError_t::FileError_t(const char* file, std::uint16_t line, const std::wstring& path) : Error_t(file, line)
+{
+    AppendToWhat(L"Path: " + path);
+}
+
+FileWriteProtectError_t::FileWriteProtectError_t(const char* file, std::uint16_t line, const std::wstring& path)
+    : FileError_t(file, line, path)
+{
+}
+
+FileNotFound_t::FileNotFound_t(const char* file, std::uint16_t line, const std::wstring& path)
+    : glo::Exception_t(file, line, path, std::string(), false), mPath(path)
+{
+}
+
+InsufficientDiskSpace_t::InsufficientDiskSpace_t(const char* file, std::uint16_t line, std::uint64_t bytesNeeded)
+    : glo::Exception_t(file, line, std::wstring(), std::string(), false), mBytesNeeded(bytesNeeded)
+{
+}
+} // namespace win

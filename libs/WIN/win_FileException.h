@@ -1,0 +1,47 @@
+#pragma once
+// The exceptions of the platform layer's file and folder operations.
+
+#include "GLO/glo_Exception.h"
+#include "WIN/win_Error.h"
+
+#include <cstdint>
+#include <string>
+
+namespace win
+{
+// A file or folder operation failed; the reason is "Path: " and the path.
+class FileError_t : public Error_t
+{
+public:
+    FileError_t(const char* file, std::uint16_t line, const std::wstring& path);
+};
+
+// A folder could not be made because its volume is read-only.
+class FileWriteProtectError_t : public FileError_t
+{
+public:
+    FileWriteProtectError_t(const char* file, std::uint16_t line, const std::wstring& path);
+};
+
+// A file or folder was not found; the reason is the path.
+class FileNotFound_t : public glo::Exception_t
+{
+public:
+    FileNotFound_t(const char* file, std::uint16_t line, const std::wstring& path);
+    const std::wstring& Path() const { return mPath; }
+
+private:
+    std::wstring mPath;
+};
+
+// A volume has less free space than needed; the reason is empty.
+class InsufficientDiskSpace_t : public glo::Exception_t
+{
+public:
+    InsufficientDiskSpace_t(const char* file, std::uint16_t line, std::uint64_t bytesNeeded);
+    std::uint64_t BytesNeeded() const { return mBytesNeeded; }
+
+private:
+    std::uint64_t mBytesNeeded;
+};
+} // namespace win
