@@ -1,0 +1,52 @@
+#include "BIN/bin_istream.h"
+
+#include "GLO/glo_Assert.h"
+#include "GLO/glo_String.h"
+
+#include <algorithm>
+
+namespace bin
+{
+istream& istream::operator>>(bool& value)
+{
+    unsigned char byte = 0;
+    BinInput(&byte, 1);
+    if (!fail())
+        value = byte != 0;
+    return *this;
+}
+
+istream& istream::operator>>(std::string& text)
+{
+    std::string read;
+    StringInput(read);
+    if (!fail())
+        text = std::move(read);
+    return *this;
+}
+
+istream& istream::operator>>(std::wstring& text)
+{
+    glo::Assert(mEncoding.has_value(), __FILE__, __LINE__);
+    std::string read;
+    StringInput(read);
+    if (!fail())
+        text = glo::wstring(read, *mEncoding);
+    return *this;
+}
+
+istream& istream::read(char* buffer, std::uint32_t n)
+{
+    const std::uint32_t count = std::min(n, RemainingSize());
+    BinInput(buffer, count);
+    mLastCount = fail() ? 0 : count;
+    return *this;
+}
+
+int istream::get()
+{
+    unsigned char byte = 0;
+    BinInput(&byte, 1);
+    return byte;
+}
+} // namespace bin

@@ -1,0 +1,82 @@
+#pragma once
+// The abstract binary input stream: little-endian typed operators over a handful of
+// primitive byte operations that each concrete stream implements.
+
+#include "BIN/bin_ios.h"
+#include "WIN/win_Encoding.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace bin
+{
+class istream : public virtual ios
+{
+public:
+    ~istream() override = default;
+
+    // Skips n bytes.
+    virtual void ignore(std::uint32_t n) = 0;
+    // Skips past the next NUL byte.
+    virtual void ignore_string() = 0;
+    // The next byte as 0..255 without consuming it, or -1.
+    virtual int peek() = 0;
+    virtual void seekg(std::uint32_t pos) = 0;
+    // The read position, or gcNoPosition.
+    virtual std::uint32_t tellg() = 0;
+    // Reads exactly n bytes.
+    virtual void BinInput(void* dst, std::uint32_t n) = 0;
+    virtual std::uint32_t RemainingSize() = 0;
+    // Reads up to and including the next NUL; the text receives the bytes before it.
+    virtual void StringInput(std::string& text) = 0;
+
+    // Scalars are little-endian at their natural width (long is 8 bytes on this platform:
+    // file fields use the fixed-width types). A failed read leaves the target unchanged.
+    istream& operator>>(char& value) { return Scalar(value); }
+    istream& operator>>(signed char& value) { return Scalar(value); }
+    istream& operator>>(unsigned char& value) { return Scalar(value); }
+    istream& operator>>(short& value) { return Scalar(value); }
+    istream& operator>>(unsigned short& value) { return Scalar(value); }
+    istream& operator>>(int& value) { return Scalar(value); }
+    istream& operator>>(unsigned int& value) { return Scalar(value); }
+    istream& operator>>(long& value) { return Scalar(value); }
+    istream& operator>>(unsigned long& value) { return Scalar(value); }
+    istream& operator>>(long long& value) { return Scalar(value); }
+    istream& operator>>(unsigned long long& value) { return Scalar(value); }
+    istream& operator>>(float& value) { return Scalar(value); }
+    istream& operator>>(double& value) { return Scalar(value); }
+    // Any non-zero byte is true.
+    istream& operator>>(bool& value);
+    // A NUL-terminated text.
+    istream& operator>>(std::string& text);
+    // A NUL-terminated text in the input encoding, which must be known.
+    istream& operator>>(std::wstring& text);
+
+    // Reads min(n, RemainingSize()) bytes; gcount() tells how many, 0 after a failure.
+    istream& read(char* buffer, std::uint32_t n);
+    std::uint32_t gcount() const { return mLastCount; }
+    // One byte as 0..255; meaningless when the read failed.
+    int get();
+
+    void encodingg(const std::optional<win::StringEncoding_t>& encoding) { mEncoding = encoding; }
+    const std::optional<win::StringEncoding_t>& encodingg() const { return mEncoding; }
+
+protected:
+    istream() = default;
+
+private:
+    template <typename T>
+    istream& Scalar(T& value)
+    {
+        T read;
+        BinInput(&read, sizeof read);
+        if (!fail())
+            value = read;
+        return *this;
+    }
+
+    std::uint32_t mLastCount = 0;
+    std::optional<win::StringEncoding_t> mEncoding;
+};
+} // namespace bin

@@ -1,0 +1,37 @@
+#include "BIN/bin_ostream.h"
+
+#include "GLO/glo_Assert.h"
+#include "GLO/glo_String.h"
+
+#include <vector>
+
+namespace bin
+{
+ostream& ostream::operator<<(const std::string& text)
+{
+    BinOutput(text.c_str(), static_cast<std::uint32_t>(text.size() + 1));
+    return *this;
+}
+
+ostream& ostream::operator<<(const std::wstring& text)
+{
+    glo::Assert(mEncoding.has_value(), __FILE__, __LINE__);
+    return *this << glo::string(text, *mEncoding);
+}
+
+ostream& ostream::write(const void* src, std::uint32_t n)
+{
+    BinOutput(src, n);
+    return *this;
+}
+
+ostream& ostream::fill(char c, std::uint32_t n)
+{
+    if (n > 0)
+    {
+        const std::vector<char> bytes(n, c);
+        BinOutput(bytes.data(), n);
+    }
+    return *this;
+}
+} // namespace bin

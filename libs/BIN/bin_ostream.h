@@ -1,0 +1,70 @@
+#pragma once
+// The abstract binary output stream: little-endian typed operators over one primitive
+// write that each concrete stream implements.
+
+#include "BIN/bin_ios.h"
+#include "WIN/win_Encoding.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace bin
+{
+class ostream : public virtual ios
+{
+public:
+    ~ostream() override = default;
+
+    virtual void seekp(std::uint32_t pos) = 0;
+    virtual std::uint32_t tellp() = 0;
+    // Writes n bytes.
+    virtual void BinOutput(const void* src, std::uint32_t n) = 0;
+
+    // Scalars are little-endian at their natural width (long is 8 bytes on this platform:
+    // file fields use the fixed-width types).
+    ostream& operator<<(char value) { return Scalar(value); }
+    ostream& operator<<(signed char value) { return Scalar(value); }
+    ostream& operator<<(unsigned char value) { return Scalar(value); }
+    ostream& operator<<(short value) { return Scalar(value); }
+    ostream& operator<<(unsigned short value) { return Scalar(value); }
+    ostream& operator<<(int value) { return Scalar(value); }
+    ostream& operator<<(unsigned int value) { return Scalar(value); }
+    ostream& operator<<(long value) { return Scalar(value); }
+    ostream& operator<<(unsigned long value) { return Scalar(value); }
+    ostream& operator<<(long long value) { return Scalar(value); }
+    ostream& operator<<(unsigned long long value) { return Scalar(value); }
+    ostream& operator<<(float value) { return Scalar(value); }
+    ostream& operator<<(double value) { return Scalar(value); }
+    // One byte, 1 or 0.
+    ostream& operator<<(bool value) { return Scalar(static_cast<unsigned char>(value ? 1 : 0)); }
+    // The text's bytes and a NUL; a NUL inside the text is written as it stands.
+    ostream& operator<<(const std::string& text);
+    // The text up to its first NUL in the output encoding, which must be known, and a NUL.
+    ostream& operator<<(const std::wstring& text);
+    // A literal would silently be written as a bool.
+    ostream& operator<<(const char*) = delete;
+    ostream& operator<<(const wchar_t*) = delete;
+
+    ostream& put(unsigned char byte) { return Scalar(byte); }
+    ostream& write(const void* src, std::uint32_t n);
+    // n copies of c in one write; nothing for n = 0.
+    ostream& fill(char c, std::uint32_t n);
+
+    void encodingp(const std::optional<win::StringEncoding_t>& encoding) { mEncoding = encoding; }
+    const std::optional<win::StringEncoding_t>& encodingp() const { return mEncoding; }
+
+protected:
+    ostream() = default;
+
+private:
+    template <typename T>
+    ostream& Scalar(T value)
+    {
+        BinOutput(&value, sizeof value);
+        return *this;
+    }
+
+    std::optional<win::StringEncoding_t> mEncoding;
+};
+} // namespace bin

@@ -1,0 +1,86 @@
+#include "BIN/bin_record.h"
+
+#include "GLO/glo_Exception.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace bin
+{
+void FramedRecord_t::ReadBody(istream& in, char type, std::uint32_t length)
+{
+    mType = type;
+    // The length comes from the data: never allocate more than is there.
+    const std::uint32_t present = std::min(length, in.RemainingSize());
+    std::vector<unsigned char>& body = Buffer();
+    body.assign(present, 0);
+    if (present > 0)
+        in.read(reinterpret_cast<char*>(body.data()), present);
+    if (in.fail() || present < length)
+        in.setstate(gcBad | gcFail);
+    clear();
+    Positions(tellg(), present); // get stays where it was
+    encodingg(in.encodingg());
+}
+
+istream& operator>>(istream& in, record_t& record)
+{
+    std::uint32_t length = 0;
+    in >> length;
+    if (in.fail())
+        return in;
+    char type = 0;
+    in >> type;
+    if (in.fail())
+    {
+        in.setstate(ios::gcBad);
+        return in;
+    }
+    record.ReadBody(in, type, length);
+    record.seekg(0); // the record is good here, so this rewinds it
+    return in;
+}
+
+ostream& operator<<(ostream& out, record_t& record)
+{
+    const std::vector<unsigned char>& body = record.Buffer();
+    const auto length = static_cast<std::uint32_t>(body.size());
+    out << length << record.Type();
+    if (length > 0)
+        out.write(body.data(), length);
+    record.clear();
+    record.Positions(length, 0);
+    return out;
+}
+
+istream& operator>>(istream& in, oldrecord_t& record)
+{
+    char type = 0;
+    in >> type;
+    if (in.fail())
+        return in;
+    std::uint16_t length = 0;
+    in >> length;
+    if (in.fail())
+    {
+        in.setstate(ios::gcBad);
+        return in;
+    }
+    record.ReadBody(in, type, length);
+    return in;
+}
+
+ostream& operator<<(ostream& out, oldrecord_t& record)
+{
+    const std::vector<unsigned char>& body = record.Buffer();
+    if (body.size() > oldrecord_t::gcMaxBody)
+        throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
+    const auto length = static_cast<std::uint16_t>(body.size());
+    out << record.Type() << length;
+    if (length > 0)
+        out.write(body.data(), length);
+    record.clear();
+    record.Positions(length, record.tellp());
+    return out;
+}
+} // namespace bin

@@ -1,0 +1,212 @@
+#include "BIN/bin_istream_iterator.h"
+#include "BIN/bin_stringstream.h"
+#include "bin_TestBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+using bin::ios;
+
+TEST(StringStream, ReadsAnIntThenATextAndSetsTheEndBit)
+{
+    bin::stringstream s(Bytes_t{0x01, 0x00, 0x00, 0x00, 'A', 'B', 0x00});
+    int value = 0;
+    std::string text;
+    s >> value;
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(s.rdstate(), ios::gcGood);
+    s >> text;
+    EXPECT_EQ(text, "AB");
+    EXPECT_EQ(s.rdstate(), ios::gcEnd);
+    unsigned char more = 7;
+    s >> more;
+    EXPECT_TRUE(s.fail());
+    EXPECT_EQ(more, 7);
+}
+
+TEST(StringStream, AShortReadFailsWithoutConsumingOrChangingTheTarget)
+{
+    bin::stringstream s(Bytes_t{1, 2, 3});
+    int value = 42;
+    s >> value;
+    EXPECT_TRUE(s.fail());
+    EXPECT_FALSE(s.bad());
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(s.tellg(), 0u);
+    s.clear();
+    unsigned char first = 0;
+    s >> first;
+    EXPECT_EQ(first, 1);
+}
+
+TEST(StringStream, BoolIsTrueForAnyNonZeroByteAndKeptOnFailure)
+{
+    bin::stringstream s(Bytes_t{0x02, 0x00});
+    bool value = false;
+    s >> value;
+    EXPECT_TRUE(value);
+    s >> value;
+    EXPECT_FALSE(value);
+    value = true;
+    s >> value;
+    EXPECT_TRUE(s.fail());
+    EXPECT_TRUE(value);
+}
+
+TEST(StringStream, ScalarsAreLittleEndianAtTheirWidth)
+{
+    bin::stringstream s;
+    s << static_cast<char>('x') << static_cast<short>(-2) << std::uint16_t{0x1234} << std::int32_t{-1}
+      << std::uint32_t{0x01020304} << std::int64_t{0x0102030405060708} << 1.5f << -2.0 << true << false;
+    const Bytes_t expected{'x',  0xFE, 0xFF, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01,
+                           0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0xC0, 0x3F, 0x00,
+                           0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x01, 0x00};
+    EXPECT_EQ(s.Buffer(), expected);
+
+    char c = 0;
+    short sh = 0;
+    std::uint16_t us = 0;
+    std::int32_t i = 0;
+    std::uint32_t u = 0;
+    std::int64_t ll = 0;
+    float f = 0;
+    double d = 0;
+    bool t = false;
+    bool f2 = true;
+    s >> c >> sh >> us >> i >> u >> ll >> f >> d >> t >> f2;
+    EXPECT_EQ(s.rdstate(), ios::gcEnd);
+    EXPECT_EQ(c, 'x');
+    EXPECT_EQ(sh, -2);
+    EXPECT_EQ(us, 0x1234);
+    EXPECT_EQ(i, -1);
+    EXPECT_EQ(u, 0x01020304u);
+    EXPECT_EQ(ll, 0x0102030405060708);
+    EXPECT_EQ(f, 1.5f);
+    EXPECT_EQ(d, -2.0);
+    EXPECT_TRUE(t);
+    EXPECT_FALSE(f2);
+}
+
+TEST(StringStream, TextsAreNulTerminated)
+{
+    bin::stringstream s;
+    s << std::string() << std::string("a\0b", 3);
+    EXPECT_EQ(s.Buffer(), (Bytes_t{0, 'a', 0, 'b', 0}));
+    std::string text = "old";
+    s >> text;
+    EXPECT_EQ(text, "");
+    s >> text;
+    EXPECT_EQ(text, "a");
+}
+
+TEST(StringStream, ATextWithoutTerminatorFailsAndConsumesNothing)
+{
+    bin::stringstream s(BytesOf("AB"));
+    std::string text = "old";
+    s >> text;
+    EXPECT_TRUE(s.fail());
+    EXPECT_EQ(text, "old");
+    EXPECT_EQ(s.tellg(), 0u);
+    s.clear();
+    s.ignore_string();
+    EXPECT_TRUE(s.fail());
+}
+
+TEST(StringStream, SeekingBackAfterTheEndKeepsTheEndBit)
+{
+    bin::stringstream s(Bytes_t{1, 2});
+    s.ignore(5);
+    EXPECT_EQ(s.rdstate(), ios::gcEnd);
+    EXPECT_EQ(s.tellg(), 2u);
+    s.seekg(0);
+    EXPECT_EQ(s.peek(), -1);
+    unsigned char byte = 0;
+    s >> byte;
+    EXPECT_TRUE(s.fail());
+    s.clear();
+    s.seekg(3);
+    EXPECT_TRUE(s.fail());
+    s.clear();
+    s.seekg(1);
+    EXPECT_EQ(s.peek(), 2);
+    EXPECT_EQ(s.get(), 2);
+}
+
+TEST(StringStream, WritesGrowTheBufferAtThePutPosition)
+{
+    bin::stringstream s;
+    s.seekp(10);
+    EXPECT_EQ(s.Buffer(), Bytes_t(10, 0));
+    s << std::uint16_t{0xABCD};
+    EXPECT_EQ(s.Buffer().size(), 12u);
+    s.seekp(1);
+    s << std::uint32_t{0x04030201};
+    EXPECT_EQ(s.Buffer(), (Bytes_t{0, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0xCD, 0xAB}));
+    EXPECT_EQ(s.tellp(), 5u);
+    EXPECT_EQ(s.tellg(), 0u);
+    s.fill('z', 0);
+    s.fill('z', 2);
+    EXPECT_EQ(s.str(), std::string("\0\1\2\3\4zz\0\0\0\xCD\xAB", 12));
+}
+
+TEST(StringStream, ReadTakesWhatRemainsAndCountsIt)
+{
+    bin::stringstream s(Bytes_t(40, 9));
+    char buffer[100] = {};
+    s.read(buffer, 100);
+    EXPECT_EQ(s.gcount(), 40u);
+    EXPECT_EQ(s.rdstate(), ios::gcEnd);
+    EXPECT_EQ(buffer[39], 9);
+    s.read(buffer, 1);
+    EXPECT_EQ(s.gcount(), 0u);
+    EXPECT_TRUE(s.fail());
+}
+
+TEST(StringStream, AFailedStreamNeitherReadsNorWrites)
+{
+    bin::stringstream s(Bytes_t{1, 2, 3, 4});
+    s.setstate(ios::gcFail);
+    s << std::uint8_t{5};
+    s.ignore(1);
+    EXPECT_EQ(s.Buffer(), (Bytes_t{1, 2, 3, 4}));
+    EXPECT_EQ(s.tellg(), 0u);
+    EXPECT_EQ(s.peek(), -1);
+    s.setstate(ios::gcBad);
+    EXPECT_EQ(s.tellg(), ios::gcNoPosition);
+}
+
+TEST(StringStream, WideTextsGoThroughTheChosenEncoding)
+{
+    bin::stringstream s;
+    s.encodingp(win::gcEncodingUtf8);
+    s << std::wstring(L"\u00e9");
+    EXPECT_EQ(s.Buffer(), (Bytes_t{0xC3, 0xA9, 0x00}));
+    s.encodingg(win::gcEncodingUtf8);
+    std::wstring text;
+    s >> text;
+    EXPECT_EQ(text, L"\u00e9");
+    EXPECT_EQ(s.rdstate(), ios::gcEnd);
+}
+
+TEST(StringStreamDeathTest, AWideTextNeedsAKnownEncoding)
+{
+    bin::stringstream s(Bytes_t{'a', 0});
+    EXPECT_DEATH(s << std::wstring(L"a"), "");
+    std::wstring text;
+    EXPECT_DEATH(s >> text, "");
+}
+
+TEST(StringStream, AByteIteratorYieldsEveryByteUpToTheEnd)
+{
+    bin::stringstream s(Bytes_t{1, 2, 3});
+    const Bytes_t read((bin::istream_iterator<unsigned char>(s)), bin::istream_iterator<unsigned char>());
+    EXPECT_EQ(read, (Bytes_t{1, 2, 3}));
+
+    bin::stringstream atEnd(Bytes_t{1});
+    atEnd.seekg(1);
+    bin::istream_iterator<unsigned char> it(atEnd);
+    EXPECT_EQ(it, bin::istream_iterator<unsigned char>());
+    EXPECT_FALSE(it.equals(bin::istream_iterator<unsigned char>(atEnd)));
+}
