@@ -1,7 +1,6 @@
 #include "DOC/doc_AppBuildInfo.h"
 
-#include "BIN/bin_record.h"
-#include "DOC/doc_Exception.h"
+#include "DOC/doc_HeaderRecord.h"
 
 namespace doc
 {
@@ -16,10 +15,7 @@ bin::ostream& operator<<(bin::ostream& out, const AppBuildInfo_t& build)
 bin::istream& operator>>(bin::istream& in, AppBuildInfo_t& build)
 {
     bin::record_t record(gcBuildRecord);
-    in >> record;
-    if (!in.fail() && record.Type() != gcBuildRecord)
-        throw InvalidRecordTypeException_t(__FILE__, __LINE__, record.Type(), gcBuildRecord,
-                                           L"Did not read an Application Version Record from the Binary Stream.");
+    detail::ReadHeaderRecord(in, record, L"Did not read an Application Version Record from the Binary Stream.");
     record.encodingg(win::gcEncodingAscii);
     Version_t version;
     std::wstring userId;

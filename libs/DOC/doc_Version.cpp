@@ -1,7 +1,6 @@
 #include "DOC/doc_Version.h"
 
-#include "BIN/bin_record.h"
-#include "DOC/doc_Exception.h"
+#include "DOC/doc_HeaderRecord.h"
 
 #include <cstdio>
 
@@ -40,10 +39,7 @@ bin::ostream& operator<<(bin::ostream& out, const ApplicationDataVersion_t& vers
 bin::istream& operator>>(bin::istream& in, ApplicationDataVersion_t& version)
 {
     bin::record_t record(gcDataVersionRecord);
-    in >> record;
-    if (!in.fail() && record.Type() != gcDataVersionRecord)
-        throw InvalidRecordTypeException_t(__FILE__, __LINE__, record.Type(), gcDataVersionRecord,
-                                           L"Did not read an Application Data Version Record from the Binary Stream.");
+    detail::ReadHeaderRecord(in, record, L"Did not read an Application Data Version Record from the Binary Stream.");
     Version_t read;
     record >> read;
     if (record.fail())
