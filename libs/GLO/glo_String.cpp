@@ -26,9 +26,9 @@ public:
 
     bool Valid() const { return mCd != reinterpret_cast<iconv_t>(-1); }
 
-    // Converts as much as possible; returns false at the first input it cannot take, with
-    // `in` pointing at it.
-    bool Convert(const char*& in, std::size_t& inLeft, std::string& out)
+    // Converts as much as possible. Returns 0, or the error at the first input it cannot
+    // take (EILSEQ, EINVAL), with `in` pointing at that input.
+    int Convert(const char*& in, std::size_t& inLeft, std::string& out)
     {
         char buffer[512];
         while (inLeft > 0)
@@ -41,9 +41,9 @@ public:
             in = inPtr;
             out.append(buffer, outPtr);
             if (rc == static_cast<std::size_t>(-1) && error != E2BIG)
-                return false;
+                return error;
         }
-        return Flush(out);
+        return Flush(out) ? 0 : EILSEQ;
     }
 
     bool Flush(std::string& out)
@@ -85,7 +85,7 @@ std::string LossyCharacter(wchar_t c, const char* target)
                 const char* in = reinterpret_cast<const char*>(single);
                 std::size_t left = sizeof single;
                 std::string out;
-                if (cd.Valid() && cd.Convert(in, left, out) && !out.empty())
+                if (cd.Valid() && cd.Convert(in, left, out) == 0 && !out.empty())
                     return out;
             }
         }
@@ -111,9 +111,9 @@ std::string string(const wchar_t* text, const win::StringEncoding_t& encoding)
     std::string out;
     const char* in = reinterpret_cast<const char*>(text);
     std::size_t inLeft = length * sizeof(wchar_t);
-    while (!cd.Convert(in, inLeft, out))
+    for (int error = cd.Convert(in, inLeft, out); error != 0; error = cd.Convert(in, inLeft, out))
     {
-        if (errno != EILSEQ || inLeft < sizeof(wchar_t))
+        if (error != EILSEQ || inLeft < sizeof(wchar_t))
             return {};
         wchar_t c;
         std::memcpy(&c, in, sizeof c);
@@ -140,7 +140,7 @@ std::wstring wstring(const char* text, const win::StringEncoding_t& encoding, bo
     std::string bytes;
     const char* in = text;
     std::size_t inLeft = std::strlen(text);
-    if (!cd.Convert(in, inLeft, bytes))
+    if (cd.Convert(in, inLeft, bytes) != 0)
         return {};
     std::wstring out(bytes.size() / sizeof(wchar_t), L'\0');
     std::memcpy(out.data(), bytes.data(), out.size() * sizeof(wchar_t));

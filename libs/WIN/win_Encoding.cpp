@@ -1,5 +1,7 @@
 #include "WIN/win_Encoding.h"
 
+#include "WIN/win_Locale.h"
+
 #include <algorithm>
 #include <array>
 
@@ -59,5 +61,36 @@ StringEncoding_t EncodingOfWindowsCodePage(std::uint16_t codePage)
     const auto row = std::find_if(gcEncodings.begin(), gcEncodings.end(),
                                   [&](const EncodingRow_t& r) { return r.codePage == codePage; });
     return row == gcEncodings.end() ? 0xFFFFFFFFu : row->encoding;
+}
+
+const StringEncoding_t& Utf8Encoding()
+{
+    return gcEncodingUtf8;
+}
+
+const StringEncoding_t& AsciiEncoding()
+{
+    return gcEncodingAscii;
+}
+
+const StringEncoding_t& DeviceSystemEncoding()
+{
+    return gcEncodingUtf8;
+}
+
+const StringEncoding_t& SystemEncoding()
+{
+    return gcEncodingUtf8;
+}
+
+const StringEncoding_t& AppEncoding()
+{
+    static const StringEncoding_t encoding = EncodingOfWindowsCodePage(WindowsCodePage());
+    return encoding;
+}
+
+std::uint16_t AppCodePage()
+{
+    return 1200;
 }
 } // namespace win

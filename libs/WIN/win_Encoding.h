@@ -19,4 +19,16 @@ const char* IconvName(const StringEncoding_t& encoding);
 
 // The encoding number of a Windows code page, or 0xFFFFFFFF when there is none.
 StringEncoding_t EncodingOfWindowsCodePage(std::uint16_t codePage);
+
+const StringEncoding_t& Utf8Encoding();
+const StringEncoding_t& AsciiEncoding();
+// The encoding of texts written into device files: UTF-8.
+const StringEncoding_t& DeviceSystemEncoding();
+// The encoding of byte strings of the system: UTF-8.
+const StringEncoding_t& SystemEncoding();
+// The encoding of WindowsCodePage() (win_Locale.h), computed once: used for the map engine's
+// built-in labels and default track names.
+const StringEncoding_t& AppEncoding();
+// The Windows code page of UTF-16, whatever the language.
+std::uint16_t AppCodePage();
 } // namespace win
