@@ -2,6 +2,7 @@
 
 #include "GLO/glo_Blackbox.h"
 #include "GLO/glo_String.h"
+#include "WIN/win_ResourceString.h"
 
 #include <atomic>
 
@@ -117,6 +118,11 @@ OutOfRange_t::OutOfRange_t(const OutOfRange_t& other)
 
 InvalidInput_t::InvalidInput_t(const std::wstring& message, const char* file, std::uint16_t line)
     : Exception_t(file, line, std::wstring(), std::string(), false), mMessage(message)
+{
+}
+
+InvalidInput_t::InvalidInput_t(const win::ResourceId_t& id, const char* file, std::uint16_t line)
+    : InvalidInput_t(win::WResourceString_t(id, file, line).Str(), file, line)
 {
 }
 

@@ -8,6 +8,11 @@
 #include <exception>
 #include <string>
 
+namespace win
+{
+class ResourceId_t;
+}
+
 namespace glo
 {
 // The root: the call stack, captured only when an exception asks for it.
@@ -91,6 +96,8 @@ class InvalidInput_t : public Exception_t
 {
 public:
     InvalidInput_t(const std::wstring& message, const char* file, std::uint16_t line);
+    // The message is the localized text of the id.
+    InvalidInput_t(const win::ResourceId_t& id, const char* file, std::uint16_t line);
     const std::wstring& Message() const { return mMessage; }
 
 private:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace glo
 {
@@ -84,6 +85,52 @@ bool WritesDays(const Clock_t& clock, TimeSpan_t::DayFlag_t dayFlag)
 {
     return dayFlag == 0 && clock.days > 0;
 }
+
+// The keys of the duration phrases in table "GLO".
+struct DurationTexts_t
+{
+    const wchar_t* hoursAndMinutes;
+    const wchar_t* minutes;
+    const wchar_t* seconds;
+};
+const DurationTexts_t gcLongDuration{L"%1$@ hour(s), %2$@ minutes", L"%1$@ minutes", L"%1$@ seconds"};
+const DurationTexts_t gcShortDuration{L"%1$@ h, %2$@ min", L"%1$@ min", L"%1$@ s"};
+
+std::wstring Localized(const wchar_t* key, const std::vector<std::wstring>& values)
+{
+    return win::WResourceString_t(win::ResourceId_t(key, L"GLO"), __FILE__, __LINE__)
+        .Replace(values, __FILE__, __LINE__);
+}
+
+// A duration phrase has no sign: the magnitude in whole seconds, at most 2^32 - 1.
+struct DurationParts_t
+{
+    std::uint32_t hours;
+    std::uint32_t minutes;
+    std::uint32_t seconds;
+};
+
+DurationParts_t DurationParts(double seconds)
+{
+    const auto whole = Truncate<std::uint32_t>(std::fabs(seconds));
+    return DurationParts_t{whole / 3600, whole % 3600 / 60, whole % 60};
+}
+
+// A full hour of minutes carries into the hours; then the phrase names the largest part.
+std::wstring BuildDurationString(DurationParts_t parts, bool longForm)
+{
+    if (parts.minutes == 60)
+    {
+        ++parts.hours;
+        parts.minutes = 0;
+    }
+    const DurationTexts_t& texts = longForm ? gcLongDuration : gcShortDuration;
+    if (parts.hours != 0)
+        return Localized(texts.hoursAndMinutes, {std::to_wstring(parts.hours), std::to_wstring(parts.minutes)});
+    if (parts.minutes != 0)
+        return Localized(texts.minutes, {std::to_wstring(parts.minutes)});
+    return Localized(texts.seconds, {std::to_wstring(parts.seconds)});
+}
 } // namespace
 
 TimeSpan_t::Units_t TimeSpan_t::Units() const
@@ -146,5 +193,25 @@ std::string TimeSpan_t::NStr(DayFlag_t dayFlag, SecFlag_t secFlag, HourFlag_t ho
     if (WritesDays(clock, dayFlag))
         out = std::to_string(clock.days) + (clock.days == 1 ? " day " : " days ");
     return out + ClockText(clock, secFlag, hourFlag);
+}
+
+std::wstring TimeSpan_t::Duration(bool longForm) const
+{
+    // Any part of a minute counts as a whole minute.
+    DurationParts_t parts = DurationParts(mSeconds);
+    if (parts.seconds != 0)
+        ++parts.minutes;
+    return BuildDurationString(parts, longForm);
+}
+
+std::wstring TimeSpan_t::DurationWithRounding(bool longForm) const
+{
+    DurationParts_t parts = DurationParts(mSeconds);
+    if (parts.seconds >= 30)
+    {
+        ++parts.minutes;
+        parts.seconds = 0;
+    }
+    return BuildDurationString(parts, longForm);
 }
 } // namespace glo

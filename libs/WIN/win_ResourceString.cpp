@@ -4,6 +4,7 @@
 #include "WIN/win_StringTable.h"
 
 #include "GLO/glo_String.h"
+#include "GLO/glo_StringReplace.h"
 
 #include <cstdlib>
 #include <map>
@@ -100,5 +101,16 @@ ResourceId_t WResourceString_t::ResourceId() const
 const std::wstring& WResourceString_t::Str() const
 {
     return mImpl->mText;
+}
+
+std::wstring WResourceString_t::Replace(const std::vector<std::wstring>& values, const char* file,
+                                       std::uint16_t line) const
+{
+    return glo::StringReplaceCopy(Str(), values, file, line);
+}
+
+std::wstring WResourceString_t::Replace(const std::wstring& value, const char* file, std::uint16_t line) const
+{
+    return glo::StringReplaceCopy(Str(), value, file, line);
 }
 } // namespace win

@@ -27,6 +27,10 @@ public:
     ResourceId_t ResourceId() const;
     // The text, placeholders («%1$@») still in it.
     const std::wstring& Str() const;
+    // The text with its placeholders filled by glo::StringReplaceCopy, which halts at a
+    // placeholder beyond the values or a value left unused.
+    std::wstring Replace(const std::vector<std::wstring>& values, const char* file, std::uint16_t line) const;
+    std::wstring Replace(const std::wstring& value, const char* file, std::uint16_t line) const;
 
 private:
     std::unique_ptr<WResourceStringImpl_t> mImpl;

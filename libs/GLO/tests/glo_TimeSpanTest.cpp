@@ -108,3 +108,43 @@ TEST(TimeSpan, StrUsesTheLocalizedDayWords)
     EXPECT_EQ(glo::TimeSpan_t(2 * 86400.0).Str(), L"2 Tage 0:00:00");
     EXPECT_EQ(glo::TimeSpan_t(2 * 86400.0).NStr(0, 0, 0), "2 days 0:00:00");
 }
+
+TEST(TimeSpan, DurationPhrases)
+{
+    const win::test::TestResources_t english("C");
+    const struct
+    {
+        double seconds;
+        std::wstring shortForm;
+        std::wstring longForm;
+        std::wstring rounded;
+    } cases[] = {
+        {0.0, L"0 s", L"0 seconds", L"0 s"},
+        {0.9, L"0 s", L"0 seconds", L"0 s"},
+        {20.0, L"1 min", L"1 minutes", L"20 s"},
+        {61.0, L"2 min", L"2 minutes", L"1 min"},
+        {89.0, L"2 min", L"2 minutes", L"1 min"},
+        {90.0, L"2 min", L"2 minutes", L"2 min"},
+        {3599.0, L"1 h, 0 min", L"1 hour(s), 0 minutes", L"1 h, 0 min"},
+        {3600.0, L"1 h, 0 min", L"1 hour(s), 0 minutes", L"1 h, 0 min"},
+        {3629.0, L"1 h, 1 min", L"1 hour(s), 1 minutes", L"1 h, 0 min"},
+        {-90.0, L"2 min", L"2 minutes", L"2 min"},
+        {1e12, L"1193046 h, 29 min", L"1193046 hour(s), 29 minutes", L"1193046 h, 28 min"},
+    };
+    for (const auto& c : cases)
+    {
+        const glo::TimeSpan_t span(c.seconds);
+        EXPECT_EQ(span.Duration(false), c.shortForm) << c.seconds;
+        EXPECT_EQ(span.Duration(true), c.longForm) << c.seconds;
+        EXPECT_EQ(span.DurationWithRounding(false), c.rounded) << c.seconds;
+    }
+}
+
+TEST(TimeSpan, DurationPhrasesAreLocalized)
+{
+    const win::test::TestResources_t german("de_DE.UTF-8");
+    german.Write("strings/de/GLO.txt", "%1$@ h, %2$@ min\t%2$@ Min. nach %1$@ Std.\n%1$@ min\t%1$@ Min.\n");
+    EXPECT_EQ(glo::TimeSpan_t(3720.0).Duration(false), L"2 Min. nach 1 Std.");
+    EXPECT_EQ(glo::TimeSpan_t(120.0).Duration(false), L"2 Min.");
+    EXPECT_EQ(glo::TimeSpan_t(10.0).DurationWithRounding(false), L"10 s");
+}

@@ -4,7 +4,11 @@
 
 #include "WIN/tests/win_TestResources.h"
 
+#include "GLO/glo_Exception.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 TEST(ResourceId, EqualWhenNameAndSectionAreEqual)
 {
@@ -67,4 +71,39 @@ TEST(ResourceFolder, IsTheFolderNamedByTheEnvironmentOrBesideTheExecutable)
     const std::filesystem::path installed = win::ResourceFolder();
     EXPECT_EQ(installed.filename(), "kelvane");
     EXPECT_EQ(installed.parent_path().filename(), "share");
+}
+
+TEST(ResourceString, ReplaceFillsThePlaceholdersAndKeepsTheText)
+{
+    const win::test::TestResources_t resources("C");
+    const win::WResourceString_t turn(win::ResourceId_t(L"Turn right onto %1$@", L"ODB"), __FILE__, __LINE__);
+    EXPECT_EQ(turn.Replace(L"Main Street", __FILE__, __LINE__), L"Turn right onto Main Street");
+    EXPECT_EQ(turn.Str(), L"Turn right onto %1$@");
+
+    const win::WResourceString_t twice(win::ResourceId_t(L"%2$@ of %1$@, %2$@"), __FILE__, __LINE__);
+    EXPECT_EQ(twice.Replace(std::vector<std::wstring>{L"a", L"b"}, __FILE__, __LINE__), L"b of a, b");
+}
+
+TEST(ResourceStringDeathTest, APlaceholderBeyondTheValuesHalts)
+{
+    const win::test::TestResources_t resources("C");
+    const win::WResourceString_t text(win::ResourceId_t(L"%1$@ and %2$@"), __FILE__, __LINE__);
+    const auto replace = [&] {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setenv("XDG_CACHE_HOME", resources.Folder().c_str(), 1);
+        text.Replace(L"one", "caller.cpp", 77);
+    };
+    EXPECT_DEATH(replace(), "caller.cpp");
+}
+
+TEST(ResourceString, InvalidInputWordsItsMessageFromTheId)
+{
+    const win::test::TestResources_t german("de");
+    german.Write("strings/de/FIL.txt", "Bad name\tFalscher Name\n");
+    const glo::InvalidInput_t error(win::ResourceId_t(L"Bad name", L"FIL"), "here.cpp", 5);
+    EXPECT_EQ(error.Message(), L"Falscher Name");
+    EXPECT_EQ(error.Reason(), L"");
+    EXPECT_EQ(error.File(), "here.cpp");
+    EXPECT_EQ(error.Line(), 5);
 }
