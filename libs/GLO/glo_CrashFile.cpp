@@ -18,7 +18,7 @@ std::filesystem::path CacheHome()
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/')
         return std::filesystem::path(home) / ".cache";
-    return std::filesystem::temp_directory_path();
+    return {};
 }
 
 std::string CrashFileName()
@@ -47,7 +47,8 @@ bool WriteAll(int fd, const std::string& text)
 
 std::filesystem::path CrashFolder()
 {
-    return CacheHome() / "Orvelt" / KELVANE_BUNDLE_ID;
+    const std::filesystem::path cache = CacheHome();
+    return cache.empty() ? cache : cache / "Orvelt" / KELVANE_BUNDLE_ID;
 }
 
 std::filesystem::path WriteCrashFile(const std::string& text) noexcept
@@ -55,6 +56,8 @@ std::filesystem::path WriteCrashFile(const std::string& text) noexcept
     try
     {
         const std::filesystem::path folder = CrashFolder();
+        if (folder.empty())
+            return {};
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         const std::filesystem::path path = folder / CrashFileName();

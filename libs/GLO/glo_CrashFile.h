@@ -6,7 +6,8 @@
 
 namespace glo
 {
-// $XDG_CACHE_HOME (or ~/.cache) / Orvelt / com.orvelt.Kelvane.
+// $XDG_CACHE_HOME (or ~/.cache) / Orvelt / com.orvelt.Kelvane; empty when neither
+// XDG_CACHE_HOME nor HOME is an absolute path.
 std::filesystem::path CrashFolder();
 
 // Writes the text to a new file of mode 0600 in CrashFolder(), creating the folders as

@@ -62,15 +62,18 @@ TEST(AssertDeathTest, FalseConditionWritesTheBlackBoxAndHalts)
     glo::Blackbox().Add("history");
     EXPECT_DEATH(glo::Assert(false, "the_file.cpp", 42), "history\nFile: the_file.cpp Line: 42");
 
-    const std::filesystem::path folder = glo::CrashFolder();
-    ASSERT_TRUE(std::filesystem::is_directory(folder));
-    const auto entry = std::filesystem::directory_iterator(folder);
-    ASSERT_NE(entry, std::filesystem::directory_iterator());
-    std::ifstream file(entry->path());
-    const std::string content{std::istreambuf_iterator<char>(file), {}};
-    EXPECT_NE(content.find("history\nFile: the_file.cpp Line: 42"), std::string::npos);
+    // Other death tests of this program may have left crash files beside it.
+    std::filesystem::path crashFile;
+    for (const auto& entry : std::filesystem::directory_iterator(glo::CrashFolder()))
+    {
+        std::ifstream file(entry.path());
+        const std::string content{std::istreambuf_iterator<char>(file), {}};
+        if (content.find("history\nFile: the_file.cpp Line: 42") != std::string::npos)
+            crashFile = entry.path();
+    }
+    ASSERT_FALSE(crashFile.empty());
 
     struct stat info{};
-    ASSERT_EQ(stat(entry->path().c_str(), &info), 0);
+    ASSERT_EQ(stat(crashFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
