@@ -8,33 +8,33 @@
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_Time.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace win
 {
-class FoundFileImpl_t;
-
 class FoundFile_t
 {
 public:
-    FoundFile_t();
+    FoundFile_t() = default;
     explicit FoundFile_t(const std::wstring& pattern);
     FoundFile_t(const FoundFile_t&) = delete;
     FoundFile_t& operator=(const FoundFile_t&) = delete;
-    virtual ~FoundFile_t();
+    virtual ~FoundFile_t() = default;
 
-    // Closes any previous listing and stands on the first match, if any.
+    // Reads the folder's names, then stands on the first match, if any.
     void Open(const std::wstring& pattern);
     // True while there is a current entry.
-    bool IsValid() const;
+    bool IsValid() const { return mCurrent < mNames.size(); }
     bool IsReady() const { return true; }
     // Moves to the next match; calling it without a current entry halts the program.
     FoundFile_t& operator++();
     void Close();
 
-    // Of the current entry: the name without folder.
+    // Of the current entry (without one: an empty name, not a folder, size and dates 0):
+    // the name without folder.
     std::wstring Name() const;
     bool IsDirectory() const;
     // 0 when the attributes cannot be read.
@@ -45,6 +45,14 @@ public:
     glo::Optional_t<glo::Time_t> CreationDate() const;
 
 private:
-    std::unique_ptr<FoundFileImpl_t> mImpl;
+    // Stands on the first matching name from the given index on.
+    void Seek(std::size_t from);
+    // The current entry's path, UTF-8; empty when there is none.
+    std::string EntryPath() const;
+
+    std::wstring mPattern;   // case-folded
+    std::string mFolder;     // UTF-8
+    std::vector<std::string> mNames;
+    std::size_t mCurrent = 0;
 };
 } // namespace win

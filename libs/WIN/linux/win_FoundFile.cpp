@@ -1,4 +1,4 @@
-#include "WIN/linux/win_FoundFileImpl.h"
+#include "WIN/win_FoundFile.h"
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
@@ -96,7 +96,12 @@ std::optional<struct statx> Attributes(const std::string& path)
 }
 } // namespace
 
-void FoundFileImpl_t::Open(const std::wstring& pattern)
+FoundFile_t::FoundFile_t(const std::wstring& pattern)
+{
+    Open(pattern);
+}
+
+void FoundFile_t::Open(const std::wstring& pattern)
 {
     Close();
     const auto [folder, last] = Split(pattern);
@@ -109,7 +114,7 @@ void FoundFileImpl_t::Open(const std::wstring& pattern)
     Seek(0);
 }
 
-void FoundFileImpl_t::Close()
+void FoundFile_t::Close()
 {
     mPattern.clear();
     mFolder.clear();
@@ -117,13 +122,14 @@ void FoundFileImpl_t::Close()
     mCurrent = 0;
 }
 
-void FoundFileImpl_t::Next()
+FoundFile_t& FoundFile_t::operator++()
 {
     glo::Assert(IsValid(), __FILE__, __LINE__);
     Seek(mCurrent + 1);
+    return *this;
 }
 
-void FoundFileImpl_t::Seek(std::size_t from)
+void FoundFile_t::Seek(std::size_t from)
 {
     for (mCurrent = from; mCurrent < mNames.size(); ++mCurrent)
     {
@@ -134,37 +140,37 @@ void FoundFileImpl_t::Seek(std::size_t from)
     }
 }
 
-std::string FoundFileImpl_t::EntryPath() const
+std::string FoundFile_t::EntryPath() const
 {
     if (!IsValid())
         return std::string();
     return mFolder == "/" ? mFolder + mNames[mCurrent] : mFolder + '/' + mNames[mCurrent];
 }
 
-std::wstring FoundFileImpl_t::Name() const
+std::wstring FoundFile_t::Name() const
 {
     return IsValid() ? glo::wstring(mNames[mCurrent], gcEncodingUtf8) : std::wstring();
 }
 
-bool FoundFileImpl_t::IsDirectory() const
+bool FoundFile_t::IsDirectory() const
 {
     const auto attributes = Attributes(EntryPath());
     return attributes && S_ISDIR(attributes->stx_mode);
 }
 
-std::uint64_t FoundFileImpl_t::Size() const
+std::uint64_t FoundFile_t::Size() const
 {
     const auto attributes = Attributes(EntryPath());
     return attributes ? attributes->stx_size : 0;
 }
 
-glo::Time_t FoundFileImpl_t::ModificationDate() const
+glo::Time_t FoundFile_t::ModificationDate() const
 {
     const auto attributes = Attributes(EntryPath());
     return glo::Time_t(attributes ? static_cast<long>(attributes->stx_mtime.tv_sec) : 0L);
 }
 
-glo::Optional_t<glo::Time_t> FoundFileImpl_t::CreationDate() const
+glo::Optional_t<glo::Time_t> FoundFile_t::CreationDate() const
 {
     const auto attributes = Attributes(EntryPath());
     if (!attributes)
