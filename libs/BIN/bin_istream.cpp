@@ -27,11 +27,11 @@ istream& istream::operator>>(std::string& text)
 
 istream& istream::operator>>(std::wstring& text)
 {
-    glo::Assert(mEncoding.has_value(), __FILE__, __LINE__);
+    glo::Assert(mEncoding.IsKnown(), __FILE__, __LINE__);
     std::string read;
     StringInput(read);
     if (!fail())
-        text = glo::wstring(read, *mEncoding);
+        text = glo::wstring(read, mEncoding.Value());
     return *this;
 }
 

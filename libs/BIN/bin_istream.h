@@ -3,10 +3,10 @@
 // primitive byte operations that each concrete stream implements.
 
 #include "BIN/bin_ios.h"
+#include "GLO/glo_Optional.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace bin
@@ -59,8 +59,8 @@ public:
     // One byte as 0..255; meaningless when the read failed.
     int get();
 
-    void encodingg(const std::optional<win::StringEncoding_t>& encoding) { mEncoding = encoding; }
-    const std::optional<win::StringEncoding_t>& encodingg() const { return mEncoding; }
+    void encodingg(const glo::Optional_t<win::StringEncoding_t>& encoding) { mEncoding = encoding; }
+    const glo::Optional_t<win::StringEncoding_t>& encodingg() const { return mEncoding; }
 
 protected:
     istream() = default;
@@ -77,6 +77,6 @@ private:
     }
 
     std::uint32_t mLastCount = 0;
-    std::optional<win::StringEncoding_t> mEncoding;
+    glo::Optional_t<win::StringEncoding_t> mEncoding;
 };
 } // namespace bin

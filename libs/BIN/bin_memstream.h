@@ -4,15 +4,14 @@
 
 #include "BIN/bin_istream.h"
 #include "BIN/bin_ostream.h"
+#include "GLO/glo_NonCopyable.h"
 
 namespace bin
 {
-class imemstream : public istream
+class imemstream : private glo::NonCopyable_t, public istream
 {
 public:
     explicit imemstream(const unsigned char* start) : mStart(start), mCursor(start) {}
-    imemstream(const imemstream&) = delete;
-    imemstream& operator=(const imemstream&) = delete;
 
     void ignore(std::uint32_t n) override;
     void ignore_string() override;
@@ -29,12 +28,10 @@ private:
     const unsigned char* mCursor;
 };
 
-class omemstream : public ostream
+class omemstream : private glo::NonCopyable_t, public ostream
 {
 public:
     explicit omemstream(unsigned char* start) : mStart(start), mCursor(start) {}
-    omemstream(const omemstream&) = delete;
-    omemstream& operator=(const omemstream&) = delete;
 
     // These act whatever the state.
     void seekp(std::uint32_t pos) override { mCursor = mStart + pos; }

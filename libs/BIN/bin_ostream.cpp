@@ -15,8 +15,8 @@ ostream& ostream::operator<<(const std::string& text)
 
 ostream& ostream::operator<<(const std::wstring& text)
 {
-    glo::Assert(mEncoding.has_value(), __FILE__, __LINE__);
-    return *this << glo::string(text, *mEncoding);
+    glo::Assert(mEncoding.IsKnown(), __FILE__, __LINE__);
+    return *this << glo::string(text, mEncoding.Value());
 }
 
 ostream& ostream::write(const void* src, std::uint32_t n)

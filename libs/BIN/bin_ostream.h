@@ -3,10 +3,10 @@
 // write that each concrete stream implements.
 
 #include "BIN/bin_ios.h"
+#include "GLO/glo_Optional.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace bin
@@ -51,8 +51,8 @@ public:
     // n copies of c in one write; nothing for n = 0.
     ostream& fill(char c, std::uint32_t n);
 
-    void encodingp(const std::optional<win::StringEncoding_t>& encoding) { mEncoding = encoding; }
-    const std::optional<win::StringEncoding_t>& encodingp() const { return mEncoding; }
+    void encodingp(const glo::Optional_t<win::StringEncoding_t>& encoding) { mEncoding = encoding; }
+    const glo::Optional_t<win::StringEncoding_t>& encodingp() const { return mEncoding; }
 
 protected:
     ostream() = default;
@@ -65,6 +65,6 @@ private:
         return *this;
     }
 
-    std::optional<win::StringEncoding_t> mEncoding;
+    glo::Optional_t<win::StringEncoding_t> mEncoding;
 };
 } // namespace bin

@@ -3,6 +3,7 @@
 // framed records derive from it.
 
 #include "BIN/bin_iostream.h"
+#include "GLO/glo_NonCopyable.h"
 
 #include <cstdint>
 #include <string>
@@ -10,13 +11,11 @@
 
 namespace bin
 {
-class stringstream : public iostream
+class stringstream : private glo::NonCopyable_t, public iostream
 {
 public:
     stringstream() = default;
     explicit stringstream(const std::vector<unsigned char>& bytes) : mBuffer(bytes) {}
-    stringstream(const stringstream&) = delete;
-    stringstream& operator=(const stringstream&) = delete;
 
     void ignore(std::uint32_t n) override;
     void ignore_string() override;

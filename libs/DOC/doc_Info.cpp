@@ -17,9 +17,9 @@ bin::ostream& operator<<(bin::ostream& out, const Info_t& info)
     out << info.DocumentType() << info.HeaderVersion() << info.DataVersion() << info.Build();
     if (HasName(info.HeaderVersion()))
     {
-        glo::Assert(info.AppName().has_value(), __FILE__, __LINE__);
+        glo::Assert(info.AppName().IsKnown(), __FILE__, __LINE__);
         out.encodingp(win::gcEncodingAscii);
-        out << info.AppName()->Name();
+        out << info.AppName().Value().Name();
     }
     return out;
 }
@@ -35,7 +35,7 @@ bin::istream& operator>>(bin::istream& in, Info_t& info)
     in >> documentType >> headerVersion >> dataVersion >> build;
     if (in.fail())
         return in;
-    std::optional<AppName_t> appName;
+    glo::Optional_t<AppName_t> appName;
     if (HasName(headerVersion))
     {
         in.encodingg(win::gcEncodingAscii);

@@ -9,9 +9,9 @@
 
 #include "DOC/doc_AppBuildInfo.h"
 #include "DOC/doc_Version.h"
+#include "GLO/glo_Optional.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace doc
@@ -40,7 +40,7 @@ public:
     static constexpr std::uint16_t gcNamedHeaderVersion = 101;
 
     Info_t(std::uint32_t documentType, const ApplicationDataVersion_t& dataVersion, const AppBuildInfo_t& build,
-           const std::optional<AppName_t>& appName, const Version_t& headerVersion)
+           const glo::Optional_t<AppName_t>& appName, const Version_t& headerVersion)
         : mDocumentType(documentType), mDataVersion(dataVersion), mBuild(build), mAppName(appName),
           mHeaderVersion(headerVersion)
     {
@@ -49,16 +49,14 @@ public:
     std::uint32_t DocumentType() const { return mDocumentType; }
     const ApplicationDataVersion_t& DataVersion() const { return mDataVersion; }
     const AppBuildInfo_t& Build() const { return mBuild; }
-    const std::optional<AppName_t>& AppName() const { return mAppName; }
+    const glo::Optional_t<AppName_t>& AppName() const { return mAppName; }
     const Version_t& HeaderVersion() const { return mHeaderVersion; }
-
-    bool operator==(const Info_t&) const = default;
 
 private:
     std::uint32_t mDocumentType;
     ApplicationDataVersion_t mDataVersion;
     AppBuildInfo_t mBuild;
-    std::optional<AppName_t> mAppName;
+    glo::Optional_t<AppName_t> mAppName;
     Version_t mHeaderVersion;
 };
 

@@ -6,7 +6,7 @@ namespace
 {
 Info_t InitialInfo()
 {
-    return Info_t(0, ApplicationDataVersion_t(), AppBuildInfo_t(), std::nullopt, Version_t(Info_t::gcHeaderVersion));
+    return Info_t(0, ApplicationDataVersion_t(), AppBuildInfo_t(), glo::Optional_t<AppName_t>(), Version_t(Info_t::gcHeaderVersion));
 }
 } // namespace
 

@@ -18,6 +18,15 @@ doc::Info_t Header(std::uint16_t headerVersion)
                        doc::Version_t(headerVersion));
 }
 
+void ExpectSameHeader(const doc::Info_t& a, const doc::Info_t& b)
+{
+    EXPECT_EQ(a.DocumentType(), b.DocumentType());
+    EXPECT_EQ(a.DataVersion(), b.DataVersion());
+    EXPECT_EQ(a.Build(), b.Build());
+    EXPECT_TRUE(a.AppName().Equal(b.AppName()));
+    EXPECT_EQ(a.HeaderVersion(), b.HeaderVersion());
+}
+
 const Bytes_t gcHeader102{0x56, 0x74, 0x52, 0x63, 0x66, 0x00, 0x02, 0x00, 0x00, 0x00, 0x44, 0xB6, 0x00, 0x08, 0x00,
                           0x00, 0x00, 0x41, 0xBD, 0x04, 0x75, 0x00, 0x64, 0x00, 0x74, 0x00, 0x4E, 0x00};
 } // namespace
@@ -30,8 +39,7 @@ TEST(DocumentHeader, IsWrittenByteForByteAndReadBack)
 
     doc::Input_t input(file);
     EXPECT_EQ(file.rdstate(), bin::ios::gcEnd);
-    EXPECT_EQ(input.Info(), Header(102));
-    EXPECT_EQ(input.Info().AppName()->Name(), L"N");
+    ExpectSameHeader(input.Info(), Header(102));
 }
 
 TEST(DocumentHeader, Version100HasNoName)
@@ -43,7 +51,7 @@ TEST(DocumentHeader, Version100HasNoName)
     EXPECT_EQ(file.Buffer(), expected);
 
     doc::Input_t input(file);
-    EXPECT_FALSE(input.Info().AppName().has_value());
+    EXPECT_FALSE(input.Info().AppName().IsKnown());
     EXPECT_EQ(input.Info().HeaderVersion().Value(), 100);
 }
 
@@ -112,7 +120,7 @@ TEST(DocumentHeader, VersionsAndTheirReasonsShowTwoDecimals)
 
 TEST(DocumentHeaderDeathTest, ANamedHeaderVersionNeedsAName)
 {
-    const doc::Info_t unnamed(1, {}, {}, std::nullopt, doc::Version_t(101));
+    const doc::Info_t unnamed(1, {}, {}, glo::Optional_t<doc::AppName_t>(), doc::Version_t(101));
     bin::stringstream file;
     EXPECT_DEATH(file << unnamed, "");
 }
