@@ -41,12 +41,3 @@ std::wstring StrReplaceOccurrences(const std::wstring& text, const std::wstring&
 // The edit distance with insertion, deletion and substitution costing 1, case-sensitive.
 std::size_t LevenshteinDistance(const std::wstring& a, const std::wstring& b);
 } // namespace glo
-
-// Trims with the full Unicode white-space-and-line-break set of glo::IsWhitespace, which
-// also holds the no-break space and U+0085. The encoding is not used.
-namespace utl
-{
-void TrimEndSpace(std::wstring& text, const win::StringEncoding_t& encoding);
-void TrimBeginSpace(std::wstring& text, const win::StringEncoding_t& encoding);
-void TrimBeginEndSpace(std::wstring& text, const win::StringEncoding_t& encoding);
-} // namespace utl
