@@ -31,6 +31,20 @@ public:
     // (1,516,418,047 is 2038-01-19 03:14:07 UTC).
     operator Optional_t<Time_t>() const;
 
+    // The count as one unsigned 32-bit little-endian word of a binary stream (bin::istream,
+    // bin::ostream); a short read fails the stream and keeps the count. Templates, because
+    // the binary streams build on this library.
+    template <class IStream> IStream& Read(IStream& in)
+    {
+        in >> mCount;
+        return in;
+    }
+    template <class OStream> OStream& Write(OStream& out) const
+    {
+        out << mCount;
+        return out;
+    }
+
 private:
     std::uint32_t mCount;
 };
