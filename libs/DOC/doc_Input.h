@@ -4,6 +4,7 @@
 #include "BIN/bin_istream.h"
 #include "DOC/doc_Info.h"
 
+#include <memory>
 #include <string>
 
 namespace doc
@@ -11,6 +12,9 @@ namespace doc
 class Input_t
 {
 public:
+    // Opens the file and reads its header. A missing file does not throw: the stream is bad
+    // and the header stays initial. The folder is the path's folder part.
+    explicit Input_t(const std::wstring& path);
     // Reads the header from the stream, which stays the caller's. The header starts as type
     // 0, versions 0, no name and the current header version, and is replaced only when the
     // whole header was read: test the stream and the type.
@@ -28,6 +32,7 @@ public:
 private:
     Info_t mInfo;
     std::wstring mFolder;
+    std::unique_ptr<bin::istream> mOwnedStream;
     bin::istream* mStream;
 };
 } // namespace doc

@@ -4,6 +4,7 @@
 #include "BIN/bin_ostream.h"
 #include "DOC/doc_Info.h"
 
+#include <memory>
 #include <string>
 
 namespace doc
@@ -11,6 +12,9 @@ namespace doc
 class Output_t
 {
 public:
+    // Creates the file and writes the header; file errors show in the stream's state. The
+    // folder is the path's folder part.
+    Output_t(const Info_t& info, const std::wstring& path);
     // Writes the header to the stream, which stays the caller's.
     Output_t(const Info_t& info, bin::ostream& stream);
     // A stream already positioned inside a document; writes nothing.
@@ -26,6 +30,7 @@ public:
 private:
     Info_t mInfo;
     std::wstring mFolder;
+    std::unique_ptr<bin::ostream> mOwnedStream;
     bin::ostream* mStream;
 };
 } // namespace doc

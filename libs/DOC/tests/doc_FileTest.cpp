@@ -1,0 +1,64 @@
+#include "DOC/doc_Input.h"
+#include "DOC/doc_Output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+class DocumentFile : public testing::Test
+{
+protected:
+    DocumentFile()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-doc-XXXXXX").string();
+        mFolder = ::mkdtemp(pattern.data());
+    }
+    ~DocumentFile() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
+    }
+
+    std::wstring Path(const std::string& name) const { return (mFolder / name).wstring(); }
+    std::wstring Folder() const { return mFolder.wstring() + L"/"; }
+
+    std::filesystem::path mFolder;
+};
+
+const doc::Info_t gcHeader(doc::DocumentType("VtRc"), doc::ApplicationDataVersion_t(doc::Version_t(182)),
+                           doc::AppBuildInfo_t(doc::Version_t(1213), L"u", L"d", L"t"), doc::AppName_t(L"N"),
+                           doc::Version_t(102));
+} // namespace
+
+TEST_F(DocumentFile, IsWrittenAndReadThroughItsPath)
+{
+    {
+        doc::Output_t output(gcHeader, Path("a.db"));
+        EXPECT_EQ(output.Folder(), Folder());
+        output.Stream() << std::uint32_t{77};
+    }
+    doc::Input_t input(Path("a.db"));
+    EXPECT_EQ(input.Folder(), Folder());
+    EXPECT_EQ(input.Info().DocumentType(), doc::DocumentType("VtRc"));
+    EXPECT_EQ(input.Info().Build().Time(), L"t");
+    std::uint32_t value = 0;
+    input.Stream() >> value;
+    EXPECT_EQ(value, 77u);
+    EXPECT_EQ(input.Stream().rdstate(), bin::ios::gcEnd);
+}
+
+TEST_F(DocumentFile, AMissingOrEmptyFileLeavesTheInitialHeader)
+{
+    std::ofstream(mFolder / "empty");
+    for (const char* name : {"missing", "empty"})
+    {
+        doc::Input_t input(Path(name));
+        EXPECT_TRUE(input.Stream().fail()) << name;
+        EXPECT_EQ(input.Info().DocumentType(), 0u);
+        EXPECT_FALSE(input.Info().AppName().IsKnown());
+    }
+}
