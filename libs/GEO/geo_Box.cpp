@@ -32,6 +32,15 @@ Box_t::Box_t(const Position_t& ne, const Position_t& sw) : mEmpty(false), mNE(ne
 {
 }
 
+Box_t::Box_t(const BoxWithAlt_t& box) : mEmpty(box.IsEmpty())
+{
+    if (!mEmpty)
+    {
+        mNE = box.NE();
+        mSW = box.SW();
+    }
+}
+
 const Position_t& Box_t::NE() const
 {
     if (mEmpty)
@@ -195,5 +204,32 @@ bool Box_t::LonOverlaps(const Box_t& other) const
 bool Box_t::Equals(const Box_t& other) const
 {
     return !mEmpty && !other.mEmpty && mNE == other.mNE && mSW == other.mSW;
+}
+
+BoxWithAlt_t::BoxWithAlt_t(const PositionWithAlt_t& ne, const PositionWithAlt_t& sw) : mEmpty(false), mNE(ne), mSW(sw)
+{
+}
+
+BoxWithAlt_t::BoxWithAlt_t(const Box_t& box) : mEmpty(box.IsEmpty())
+{
+    if (!mEmpty)
+    {
+        mNE = PositionWithAlt_t(box.NE(), glo::Optional_t<double>());
+        mSW = PositionWithAlt_t(box.SW(), glo::Optional_t<double>());
+    }
+}
+
+const PositionWithAlt_t& BoxWithAlt_t::NE() const
+{
+    if (mEmpty)
+        throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
+    return mNE;
+}
+
+const PositionWithAlt_t& BoxWithAlt_t::SW() const
+{
+    if (mEmpty)
+        throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
+    return mSW;
 }
 } // namespace geo

@@ -4,12 +4,14 @@
 // box crosses 180 degrees, east equal to west is one meridian wide, and west one unit east of
 // east is the whole circle.
 
-#include "GEO/geo_Position.h"
+#include "GEO/geo_PositionWithAlt.h"
 
 #include <utility>
 
 namespace geo
 {
+class BoxWithAlt_t;
+
 class Box_t
 {
 public:
@@ -17,6 +19,8 @@ public:
     Box_t() = default;
     // A non-empty box from its north-east and south-west corners.
     Box_t(const Position_t& ne, const Position_t& sw);
+    // Drops the altitudes.
+    Box_t(const BoxWithAlt_t& box);
 
     bool IsEmpty() const { return mEmpty; }
 
@@ -59,6 +63,26 @@ private:
     bool mEmpty = true;
     Position_t mNE;
     Position_t mSW;
+};
+
+// A box whose corners carry optional altitudes.
+class BoxWithAlt_t
+{
+public:
+    BoxWithAlt_t() = default;
+    BoxWithAlt_t(const PositionWithAlt_t& ne, const PositionWithAlt_t& sw);
+    // The corners with unknown altitudes.
+    BoxWithAlt_t(const Box_t& box);
+
+    bool IsEmpty() const { return mEmpty; }
+    // Both throw glo::OutOfRange_t on an empty box.
+    const PositionWithAlt_t& NE() const;
+    const PositionWithAlt_t& SW() const;
+
+private:
+    bool mEmpty = true;
+    PositionWithAlt_t mNE;
+    PositionWithAlt_t mSW;
 };
 
 // A centre with a radius in semicircles of arc.

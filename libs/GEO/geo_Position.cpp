@@ -1,5 +1,7 @@
 #include "GEO/geo_Position.h"
 
+#include "GEO/geo_PositionWithAlt.h"
+
 #include "GLO/glo_Exception.h"
 
 #include <cmath>
@@ -18,6 +20,10 @@ void CheckLat(const Semicircle_t& lat)
 Position_t::Position_t(const Semicircle_t& lat, const Semicircle_t& lon) : mLat(lat), mLon(lon)
 {
     CheckLat(lat);
+}
+
+Position_t::Position_t(const PositionWithAlt_t& position) : Position_t(position.Position())
+{
 }
 
 Position_t::Position_t(const Vector3_t& direction)

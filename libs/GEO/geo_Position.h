@@ -7,12 +7,16 @@
 
 namespace geo
 {
+class PositionWithAlt_t;
+
 class Position_t
 {
 public:
     Position_t() = default;
     // Throws glo::OutOfRange_t when the latitude lies outside -2^30 to 2^30.
     Position_t(const Semicircle_t& lat, const Semicircle_t& lon);
+    // Drops the altitude.
+    Position_t(const PositionWithAlt_t& position);
     // The position in the direction of any vector; the zero vector gives (0, 0).
     explicit Position_t(const Vector3_t& direction);
 

@@ -141,3 +141,23 @@ TEST(Box, Expand)
     ExpectLons(wide, geo::Semicircle_t(500 - 2147483647 - 1), geo::Semicircle_t(500 - 2147483647 - 2));
 }
 } // namespace
+
+namespace
+{
+TEST(BoxWithAlt, CornersWithAndWithoutAltitudes)
+{
+    const geo::Box_t box = Box(10, -170, -10, 170);
+    const geo::BoxWithAlt_t withAlt(box);
+    EXPECT_FALSE(withAlt.NE().Altitude().IsKnown());
+    EXPECT_TRUE(geo::Box_t(withAlt).Equals(box));
+
+    const geo::BoxWithAlt_t high(geo::PositionWithAlt_t(At(1, 2), 120.5), geo::PositionWithAlt_t(At(0, 1), 3.0));
+    EXPECT_EQ(high.NE().Altitude().Value(), 120.5);
+    EXPECT_TRUE(geo::Box_t(high).Equals(Box(1, 2, 0, 1)));
+
+    EXPECT_TRUE(geo::Box_t(geo::BoxWithAlt_t()).IsEmpty());
+    EXPECT_TRUE(geo::BoxWithAlt_t(geo::Box_t()).IsEmpty());
+    EXPECT_THROW(geo::BoxWithAlt_t().SW(), glo::OutOfRange_t);
+    EXPECT_THROW(geo::PositionWithAlt_t(geo::Semicircle_t(1073741825), geo::Semicircle_t(0), 1.0), glo::OutOfRange_t);
+}
+} // namespace
