@@ -1,0 +1,105 @@
+#pragma once
+// An R-tree over iterators, each stored with the rectangle that a box functor gives for it:
+// dimension 0 is latitude, dimension 1 longitude. A rectangle crossing 180 degrees is stored
+// as two, one on each side of the meridian.
+
+#include "GEO/geo_BoundingBox.h"
+#include "GEO/geo_RTree.h"
+
+#include "GLO/glo_AutoPtr.h"
+
+#include <list>
+
+namespace geo
+{
+template <class Iterator, class BoxFunctor> class SpatialIndex_t
+{
+public:
+    using Tree_t = RTree<Iterator>;
+    using List_t = std::list<Iterator>;
+
+    explicit SpatialIndex_t(const BoxFunctor& functor) : mFunctor(functor) {}
+
+    // Both pass on what the functor throws, the tree unchanged. Remove needs the value that
+    // was inserted, since its box is computed again.
+    void Insert(const Iterator& iterator);
+    void Remove(const Iterator& iterator);
+
+    // The iterators whose rectangles overlap the box; a box crossing 180 degrees is searched
+    // on both sides. An iterator may be listed twice: an entry stored as two rectangles can
+    // meet the box twice. Throws glo::OutOfRange_t for an empty box.
+    glo::AutoPtr<List_t> Find(const Box_t& box) const;
+    // Appends the iterators whose rectangles overlap the box from its south-west to its
+    // north-east corner, with no meridian handling.
+    void Search(const Box_t& box, List_t& list) const;
+
+    const Tree_t& Tree() const { return mTree; }
+    const BoxFunctor& Functor() const { return mFunctor; }
+    void Clear() { mTree.RemoveAll(); }
+
+private:
+    Tree_t mTree;
+    BoxFunctor mFunctor;
+};
+
+template <class Iterator, class BoxFunctor> void SpatialIndex_t<Iterator, BoxFunctor>::Insert(const Iterator& iterator)
+{
+    const BoundingBox_t box = mFunctor(iterator);
+    if (box.east < box.west)
+    {
+        mTree.Insert({{box.south, box.west}, {box.north, gcMaxLon.Value()}}, iterator);
+        mTree.Insert({{box.south, gcMinLon.Value()}, {box.north, box.east}}, iterator);
+    }
+    else
+    {
+        mTree.Insert({{box.south, box.west}, {box.north, box.east}}, iterator);
+    }
+}
+
+template <class Iterator, class BoxFunctor> void SpatialIndex_t<Iterator, BoxFunctor>::Remove(const Iterator& iterator)
+{
+    const BoundingBox_t box = mFunctor(iterator);
+    if (box.east < box.west)
+    {
+        // The tree takes out the first entry of the iterator that it meets, whichever of the two
+        // halves that is: both removals look across all longitudes, so together they take out
+        // both halves whatever the shape of the tree.
+        const typename Tree_t::Rect band{{box.south, gcMinLon.Value()}, {box.north, gcMaxLon.Value()}};
+        mTree.Remove(band, iterator);
+        mTree.Remove(band, iterator);
+    }
+    else
+    {
+        mTree.Remove({{box.south, box.west}, {box.north, box.east}}, iterator);
+    }
+}
+
+template <class Iterator, class BoxFunctor>
+glo::AutoPtr<typename SpatialIndex_t<Iterator, BoxFunctor>::List_t>
+SpatialIndex_t<Iterator, BoxFunctor>::Find(const Box_t& box) const
+{
+    glo::AutoPtr<List_t> found(new List_t);
+    if (box.East() >= box.West())
+    {
+        Search(box, *found);
+    }
+    else
+    {
+        // The eastern half starts at -2^31 itself, so that a rectangle lying on 180 degrees is found.
+        Search(Box_t(Position_t(box.North(), gcMaxLon), box.SW()), *found);
+        Search(Box_t(box.NE(), Position_t(box.South(), gcMinLon)), *found);
+    }
+    return found;
+}
+
+template <class Iterator, class BoxFunctor>
+void SpatialIndex_t<Iterator, BoxFunctor>::Search(const Box_t& box, List_t& list) const
+{
+    const typename Tree_t::Rect rect{{box.South().Value(), box.West().Value()},
+                                     {box.North().Value(), box.East().Value()}};
+    mTree.Search(rect, [&list](const Iterator& iterator) {
+        list.push_back(iterator);
+        return true;
+    });
+}
+} // namespace geo
