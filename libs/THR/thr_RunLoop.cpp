@@ -202,7 +202,10 @@ void RunLoop_t::ServePending()
     std::size_t pending = 0;
     {
         const std::lock_guard lock(mMutex);
-        pending = mMessages.size() + mTimers.size();
+        const Clock_t::time_point now = Clock_t::now();
+        pending = mMessages.size();
+        for (auto timer = mTimers.begin(); timer != mTimers.end() && timer->first.first <= now; ++timer)
+            ++pending;
     }
     Task_t task;
     for (std::size_t i = 0; i < pending && TakeTask(task, Clock_t::now(), false); ++i)

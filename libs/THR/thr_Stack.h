@@ -8,6 +8,7 @@
 // their callers fix: a long (also std::int64_t) that does not fit throws thr::Exception_t
 // instead of losing its high bytes. Strings and vectors are followed by their count (4 bytes).
 
+#include "GLO/glo_Optional.h"
 #include "THR/thr_Exception.h"
 
 #include <cstddef>
@@ -155,4 +156,31 @@ namespace glo
 // without a call stack.
 thr::Stack_t& operator<<(thr::Stack_t& stack, const Exception_t& exception);
 thr::Stack_t& operator>>(thr::Stack_t& stack, Exception_t& exception);
+
+// The value when known, then a 1-byte flag: 1 known, 0 unknown.
+template <class T>
+thr::Stack_t& operator<<(thr::Stack_t& stack, const Optional_t<T>& value)
+{
+    if (value.IsKnown())
+        stack << value.Value();
+    return stack << static_cast<std::uint8_t>(value.IsKnown() ? 1 : 0);
+}
+
+template <class T>
+thr::Stack_t& operator>>(thr::Stack_t& stack, Optional_t<T>& value)
+{
+    std::uint8_t known = 0;
+    stack >> known;
+    if (known == 1)
+    {
+        T popped{};
+        stack >> popped;
+        value.Value(popped);
+    }
+    else
+    {
+        value.MakeUnknown();
+    }
+    return stack;
+}
 } // namespace glo

@@ -5,12 +5,12 @@
 // belongs to the thread that got it, and Clear and DeleteInstance may only be called when
 // no other thread uses the cache.
 
+#include "WIN/win_CriticalSection.h"
 #include "WIN/win_Thread.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 
 namespace thr
 {
@@ -26,7 +26,7 @@ public:
     {
         const std::uint32_t id = win::GetThreadId();
         // Recursive: T's constructor may ask the same cache.
-        const std::lock_guard lock(mSection);
+        const win::SmartCriticalSection_t lock(mSection);
         auto found = mInstances.find(id);
         if (found == mInstances.end())
             found = mInstances.emplace(id, std::make_unique<T>()).first;
@@ -37,7 +37,7 @@ public:
     bool DeleteInstance(const T& instance)
     {
         std::unique_ptr<T> deleted;
-        const std::lock_guard lock(mSection);
+        const win::SmartCriticalSection_t lock(mSection);
         for (auto entry = mInstances.begin(); entry != mInstances.end(); ++entry)
         {
             if (entry->second.get() == &instance)
@@ -52,12 +52,12 @@ public:
 
     void Clear()
     {
-        const std::lock_guard lock(mSection);
+        const win::SmartCriticalSection_t lock(mSection);
         mInstances.clear();
     }
 
 private:
-    mutable std::recursive_mutex mSection;
+    mutable win::CriticalSection_t mSection;
     mutable std::map<std::uint32_t, std::unique_ptr<T>> mInstances;
 };
 } // namespace thr

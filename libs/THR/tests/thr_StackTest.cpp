@@ -136,6 +136,26 @@ TEST(Stack, VectorsPushTheirLastElementFirstAndComeBackInOrder)
     EXPECT_EQ(flags, (std::vector<bool>{true, false}));
 }
 
+TEST(Stack, OptionalsAreTheValueWhenKnownThenAFlag)
+{
+    thr::Stack_t stack;
+    stack << glo::Optional_t<std::uint16_t>(0x0102) << glo::Optional_t<std::wstring>();
+    EXPECT_EQ(stack.Bytes(), (std::vector<std::uint8_t>{0x02, 0x01, 1, 0}));
+
+    glo::Optional_t<std::wstring> text(std::wstring(L"stale"));
+    glo::Optional_t<std::uint16_t> number;
+    stack >> text >> number;
+    EXPECT_FALSE(text.IsKnown());
+    ASSERT_TRUE(number.IsKnown());
+    EXPECT_EQ(number.Value(), 0x0102);
+
+    stack << glo::Optional_t<std::wstring>(std::wstring(L"known"));
+    stack >> text;
+    ASSERT_TRUE(text.IsKnown());
+    EXPECT_EQ(text.Value(), L"known");
+    EXPECT_TRUE(stack.Empty());
+}
+
 TEST(Stack, ExceptionsComeBackWithTheirFieldsButNoCallStack)
 {
     thr::Stack_t stack;
