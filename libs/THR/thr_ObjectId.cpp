@@ -1,16 +1,11 @@
 #include "THR/thr_ObjectId.h"
 
-#include <uuid/uuid.h>
+#include "WIN/win_Guid.h"
 
 namespace thr
 {
-ObjectId_t::ObjectId_t()
+ObjectId_t::ObjectId_t() : mText(win::CreateGUID())
 {
-    uuid_t uuid;
-    uuid_generate(uuid);
-    char text[37];
-    uuid_unparse_upper(uuid, text);
-    mText = text;
 }
 
 ObjectId_t::ObjectId_t(Stack_t& stack)
