@@ -4,6 +4,8 @@
 #include "GLO/glo_PolygonClipping.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace glo::test
@@ -39,6 +41,23 @@ struct Polygon_t
     Polygon_t& operator=(const Polygon_t&) = delete;
     ~Polygon_t() { gpc_free_polygon(&p); }
 };
+
+// Two combs whose teeth cross each other many times inside single scanbeams.
+inline std::pair<Shape_t, Shape_t> Combs()
+{
+    Contour_t a;
+    Contour_t b;
+    for (int i = 0; i <= 20; ++i)
+    {
+        a.vertices.push_back({i * 1.0, i % 2 ? 3.0 : 0.5});
+        b.vertices.push_back({i * 1.0 + 0.3, i % 2 ? 0.0 : 2.7});
+    }
+    a.vertices.push_back({20, -1});
+    a.vertices.push_back({0, -1});
+    b.vertices.push_back({20.3, 4});
+    b.vertices.push_back({0.3, 4});
+    return {{a}, {b}};
+}
 
 inline double ContourArea(const gpc_vertex* v, std::int32_t n)
 {
@@ -93,5 +112,98 @@ inline bool EvenOdd(const gpc_polygon& p, double x, double y)
 inline bool Equal(const gpc_polygon& a, const gpc_polygon& b)
 {
     return gpc_polygon_equals(&a, &b);
+}
+
+struct SetCase_t
+{
+    std::string name;
+    Shape_t subject;
+    Shape_t clip;
+    // Even-odd areas worked out by hand.
+    double subjectArea;
+    double clipArea;
+    double intersectionArea;
+};
+
+inline std::vector<SetCase_t> SetCases()
+{
+    return {
+        {"disjoint", {Square(0, 0, 2, 2)}, {Square(3, 0, 5, 2)}, 4, 4, 0},
+        {"nested", {Square(0, 0, 4, 4)}, {Square(1, 1, 3, 3)}, 16, 4, 4},
+        {"overlapping", {Square(0, 0, 2, 2)}, {Square(1, 1, 3, 3)}, 4, 4, 1},
+        {"touching_edge", {Square(0, 0, 2, 2)}, {Square(2, 0, 4, 2)}, 4, 4, 0},
+        {"touching_corner", {Square(0, 0, 2, 2)}, {Square(2, 2, 4, 4)}, 4, 4, 0},
+        {"identical", {Square(0, 0, 2, 2)}, {Square(0, 0, 2, 2)}, 4, 4, 4},
+        {"subject_with_hole",
+         {Square(0, 0, 4, 4), Square(1, 1, 3, 3, true)},
+         {Square(2, 2, 5, 5)},
+         12,
+         9,
+         3},
+        {"self_intersecting_bow_tie",
+         {{{{0, 0}, {2, 2}, {2, 0}, {0, 2}}, false}},
+         {Square(0, 0, 1, 2)},
+         2,
+         2,
+         1},
+        {"concave_and_diamond",
+         {{{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}, false}},
+         {{{{1, 0}, {2, 1}, {1, 2}, {0, 1}}, false}},
+         5,
+         2,
+         1.5},
+        {"overlapping_contours_of_one_set",
+         {Square(0, 0, 3, 1)},
+         {Square(0, 0, 2, 2), Square(1, 0, 3, 2)},
+         3,
+         4,
+         2},
+        {"clockwise_and_counter_clockwise",
+         {{{{0, 0}, {0, 3}, {3, 3}, {3, 0}}, false}},
+         {{{{1, -1}, {2, -1}, {2, 4}, {1, 4}}, false}},
+         9,
+         5,
+         3},
+    };
+}
+
+struct Op_t
+{
+    gpc_op op;
+    const char* name;
+};
+inline constexpr Op_t gcOps[] = {{GPC_DIFF, "difference"},
+                          {GPC_INT, "intersection"},
+                          {GPC_XOR, "exclusive_or"},
+                          {GPC_UNION, "union"}};
+
+inline double ExpectedArea(gpc_op op, const SetCase_t& c)
+{
+    switch (op)
+    {
+    case GPC_DIFF:
+        return c.subjectArea - c.intersectionArea;
+    case GPC_INT:
+        return c.intersectionArea;
+    case GPC_XOR:
+        return c.subjectArea + c.clipArea - 2 * c.intersectionArea;
+    default:
+        return c.subjectArea + c.clipArea - c.intersectionArea;
+    }
+}
+
+inline bool Expected(gpc_op op, bool inSubject, bool inClip)
+{
+    switch (op)
+    {
+    case GPC_DIFF:
+        return inSubject && !inClip;
+    case GPC_INT:
+        return inSubject && inClip;
+    case GPC_XOR:
+        return inSubject != inClip;
+    default:
+        return inSubject || inClip;
+    }
 }
 } // namespace glo::test
