@@ -34,7 +34,8 @@ private:
     void add_right(p_shape* p, double x, double y);
     void merge_left(p_shape* p, p_shape* q);
     void merge_right(p_shape* p, p_shape* q);
-    void Redirect(p_shape* from, p_shape* to);
+    static p_shape* Owner(p_shape* p);
+    static void Absorb(p_shape* from, p_shape* to);
     // Emits on the current contour unless the row's last emitted x repeats.
     void add_left_once(double x, double y);
     void add_right_once(double x, double y);
@@ -240,16 +241,18 @@ void PolygonSweep_t::add_left(p_shape* p, double x, double y)
 {
     if (!p)
         return;
-    p->owner->left = NewVertex(x, y, p->owner->left);
+    p_shape* owner = Owner(p);
+    owner->left = NewVertex(x, y, owner->left);
 }
 
 void PolygonSweep_t::add_right(p_shape* p, double x, double y)
 {
     if (!p)
         return;
+    p_shape* owner = Owner(p);
     v_shape* vertex = NewVertex(x, y, nullptr);
-    p->owner->right->next = vertex;
-    p->owner->right = vertex;
+    owner->right->next = vertex;
+    owner->right = vertex;
 }
 
 // p's vertices go in front of q's; q's contour was closed as a hole.
@@ -257,12 +260,14 @@ void PolygonSweep_t::merge_left(p_shape* p, p_shape* q)
 {
     if (!p || !q)
         return;
-    q->owner->hole = 1;
-    if (p->owner == q->owner)
+    p_shape* from = Owner(p);
+    p_shape* to = Owner(q);
+    to->hole = 1;
+    if (from == to)
         return;
-    p->owner->right->next = q->owner->left;
-    q->owner->left = p->owner->left;
-    Redirect(p->owner, q->owner);
+    from->right->next = to->left;
+    to->left = from->left;
+    Absorb(from, to);
 }
 
 // p's vertices go after q's; q's contour was closed as an outer contour.
@@ -270,24 +275,32 @@ void PolygonSweep_t::merge_right(p_shape* p, p_shape* q)
 {
     if (!p || !q)
         return;
-    q->owner->hole = 0;
-    if (p->owner == q->owner)
+    p_shape* from = Owner(p);
+    p_shape* to = Owner(q);
+    to->hole = 0;
+    if (from == to)
         return;
-    q->owner->right->next = p->owner->left;
-    q->owner->right = p->owner->right;
-    Redirect(p->owner, q->owner);
+    to->right->next = from->left;
+    to->right = from->right;
+    Absorb(from, to);
 }
 
-void PolygonSweep_t::Redirect(p_shape* from, p_shape* to)
+// Owners form a forest: a node that lost its vertex list points towards the node that holds
+// it now, so a merge redirects every node of the absorbed contour at once.
+p_shape* PolygonSweep_t::Owner(p_shape* p)
 {
-    for (p_shape& node : mNodes)
+    while (p->owner != p)
     {
-        if (node.owner == from)
-        {
-            node.active = 0;
-            node.owner = to;
-        }
+        p->owner = p->owner->owner;
+        p = p->owner;
     }
+    return p;
+}
+
+void PolygonSweep_t::Absorb(p_shape* from, p_shape* to)
+{
+    from->active = 0;
+    from->owner = to;
 }
 
 void PolygonSweep_t::Output(gpc_polygon& result)
@@ -298,7 +311,7 @@ void PolygonSweep_t::Output(gpc_polygon& result)
         if (!node.active)
             continue;
         int count = 0;
-        for (const v_shape* v = node.owner->left; v; v = v->next)
+        for (const v_shape* v = node.left; v; v = v->next)
             ++count;
         node.active = count > 2 ? count : 0;
         kept += count > 2;
@@ -316,10 +329,10 @@ void PolygonSweep_t::Output(gpc_polygon& result)
             gpc_vertex_list& contour = contours[c];
             contour.vertex = Allocate<gpc_vertex>(static_cast<std::size_t>(node->active));
             contour.num_vertices = node->active;
-            holes[c] = node->owner->hole;
+            holes[c] = node->hole;
             ++c;
             std::int32_t i = contour.num_vertices;
-            for (const v_shape* v = node->owner->left; v; v = v->next)
+            for (const v_shape* v = node->left; v; v = v->next)
                 contour.vertex[--i] = gpc_vertex{v->x, v->y};
         }
     }
