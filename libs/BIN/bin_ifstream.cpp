@@ -1,6 +1,6 @@
 #include "BIN/bin_ifstream.h"
 
-#include "BIN/bin_FileStreamOpen.h"
+#include "BIN/bin_FileStreamDetail.h"
 #include "FIL/fil_Exception.h"
 
 #include <algorithm>

@@ -32,7 +32,8 @@ public:
     virtual void StringInput(std::string& text) = 0;
 
     // Scalars are little-endian at their natural width (long is 8 bytes on this platform:
-    // file fields use the fixed-width types). A failed read leaves the target unchanged.
+    // file fields use the fixed-width types), read straight into the target: a read that
+    // fails before it copies anything leaves the target unchanged.
     istream& operator>>(char& value) { return Scalar(value); }
     istream& operator>>(signed char& value) { return Scalar(value); }
     istream& operator>>(unsigned char& value) { return Scalar(value); }
@@ -69,10 +70,7 @@ private:
     template <typename T>
     istream& Scalar(T& value)
     {
-        T read;
-        BinInput(&read, sizeof read);
-        if (!fail())
-            value = read;
+        BinInput(&value, sizeof value);
         return *this;
     }
 

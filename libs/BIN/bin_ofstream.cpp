@@ -1,10 +1,7 @@
 #include "BIN/bin_ofstream.h"
 
-#include "BIN/bin_FileStreamOpen.h"
+#include "BIN/bin_FileStreamDetail.h"
 #include "FIL/fil_Exception.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace bin
 {
@@ -64,18 +61,8 @@ void ofstream::seekp(int offset, std::ios_base::seekdir direction)
 {
     if (!mFile.IsOpen() || fail())
         return;
-    std::int64_t base = 0;
-    if (direction == std::ios_base::end)
-        base = size();
-    else if (direction == std::ios_base::cur)
-        base = tellp();
-    else if (direction != std::ios_base::beg)
-        return;
-    const std::int64_t target = base + offset;
-    if (target < 0 || target > size())
-        setstate(gcFail);
-    else
-        seekp(static_cast<std::uint32_t>(target));
+    if (const auto target = detail::RelativePosition(*this, offset, direction, size(), tellp()))
+        seekp(*target);
 }
 
 std::uint32_t ofstream::tellp()
@@ -97,19 +84,13 @@ void ofstream::BinOutput(const void* src, std::uint32_t n)
     }
 }
 
-void ofstream::expand(std::uint32_t n, unsigned char fill)
+void ofstream::expand(std::uint32_t n, unsigned char byte)
 {
     if (!mFile.IsOpen() || fail() || n == 0)
         return;
     const std::uint32_t position = tellp();
     seekp(size());
-    const std::vector<unsigned char> chunk(std::min<std::uint32_t>(n, 65536), fill);
-    for (std::uint32_t left = n; left > 0 && !fail();)
-    {
-        const auto count = std::min<std::uint32_t>(left, static_cast<std::uint32_t>(chunk.size()));
-        BinOutput(chunk.data(), count);
-        left -= count;
-    }
+    fill(static_cast<char>(byte), n);
     seekp(position);
 }
 } // namespace bin

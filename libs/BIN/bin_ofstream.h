@@ -33,7 +33,7 @@ public:
     std::uint32_t tellp() override;
     void BinOutput(const void* src, std::uint32_t n) override;
     // Appends n fill bytes at the end of the file and comes back to the write position.
-    virtual void expand(std::uint32_t n, unsigned char fill);
+    virtual void expand(std::uint32_t n, unsigned char byte);
 
 private:
     fil::File_t mFile;

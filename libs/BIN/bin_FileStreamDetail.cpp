@@ -1,4 +1,4 @@
-#include "BIN/bin_FileStreamOpen.h"
+#include "BIN/bin_FileStreamDetail.h"
 
 #include "FIL/fil_Exception.h"
 #include "GLO/glo_String.h"
@@ -22,5 +22,24 @@ void OpenFile(fil::File_t& file, const std::wstring& path, fil::FileIntf_t::Open
         file.Close();
         throw fil::FileError_t(__FILE__, __LINE__, path);
     }
+}
+
+std::optional<std::uint32_t> RelativePosition(ios& stream, int offset, std::ios_base::seekdir direction,
+                                              std::uint32_t size, std::uint32_t current)
+{
+    std::int64_t base = 0;
+    if (direction == std::ios_base::end)
+        base = size;
+    else if (direction == std::ios_base::cur)
+        base = current;
+    else if (direction != std::ios_base::beg)
+        return std::nullopt;
+    const std::int64_t target = base + offset;
+    if (target < 0 || target > size)
+    {
+        stream.setstate(ios::gcFail);
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(target);
 }
 } // namespace bin::detail

@@ -1,0 +1,24 @@
+#pragma once
+// What the file streams share.
+
+#include "BIN/bin_ios.h"
+#include "FIL/fil_File.h"
+
+#include <cstdint>
+#include <ios>
+#include <optional>
+#include <string>
+
+namespace bin::detail
+{
+// Opens the file, throwing fil::FileError_t for a folder or a file of 4 GiB or more, whose
+// positions the streams cannot hold.
+void OpenFile(fil::File_t& file, const std::wstring& path, fil::FileIntf_t::OpenFor_t openFor,
+              fil::FileIntf_t::ShareMode_t share);
+
+// The position `offset` bytes from the beginning, the end (`size`) or `current`. Nothing
+// for any other direction, and nothing with the fail bit set on the stream for a position
+// before the beginning or beyond the end.
+std::optional<std::uint32_t> RelativePosition(ios& stream, int offset, std::ios_base::seekdir direction,
+                                              std::uint32_t size, std::uint32_t current);
+} // namespace bin::detail
