@@ -24,6 +24,21 @@ void OpenFile(fil::File_t& file, const std::wstring& path, fil::FileIntf_t::Open
     }
 }
 
+void CloseFile(fil::File_t& file, ios& stream)
+{
+    if (!file.IsOpen())
+        return;
+    stream.clear();
+    try
+    {
+        file.Close();
+    }
+    catch (const fil::FileError_t&)
+    {
+        stream.setstate(ios::gcBad);
+    }
+}
+
 std::optional<std::uint32_t> RelativePosition(ios& stream, int offset, std::ios_base::seekdir direction,
                                               std::uint32_t size, std::uint32_t current)
 {

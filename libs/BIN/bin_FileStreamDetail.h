@@ -16,6 +16,10 @@ namespace bin::detail
 void OpenFile(fil::File_t& file, const std::wstring& path, fil::FileIntf_t::OpenFor_t openFor,
               fil::FileIntf_t::ShareMode_t share);
 
+// When the file is open: closes it and resets the stream's state, to bad when the last
+// bytes could not be written.
+void CloseFile(fil::File_t& file, ios& stream);
+
 // The position `offset` bytes from the beginning, the end (`size`) or `current`. Nothing
 // for any other direction, and nothing with the fail bit set on the stream for a position
 // before the beginning or beyond the end.

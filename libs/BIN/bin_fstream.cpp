@@ -65,17 +65,7 @@ void fstream::open(const std::wstring& path, std::ios_base::openmode mode, fil::
 
 void fstream::close()
 {
-    if (!mFile.IsOpen())
-        return;
-    clear();
-    try
-    {
-        mFile.Close();
-    }
-    catch (const fil::FileError_t&)
-    {
-        setstate(gcBad);
-    }
+    detail::CloseFile(mFile, *this);
 }
 
 void fstream::SetEndAt(std::uint32_t pos)

@@ -29,17 +29,7 @@ void ifstream::open(const std::wstring& path, fil::FileIntf_t::ShareMode_t share
 
 void ifstream::close()
 {
-    if (!mFile.IsOpen())
-        return;
-    clear();
-    try
-    {
-        mFile.Close();
-    }
-    catch (const fil::FileError_t&)
-    {
-        setstate(gcBad);
-    }
+    detail::CloseFile(mFile, *this);
 }
 
 std::uint32_t ifstream::size() const

@@ -25,17 +25,7 @@ void ofstream::open(const std::wstring& path, fil::FileIntf_t::ShareMode_t share
 
 void ofstream::close()
 {
-    if (!mFile.IsOpen())
-        return;
-    clear();
-    try
-    {
-        mFile.Close();
-    }
-    catch (const fil::FileError_t&)
-    {
-        setstate(gcBad);
-    }
+    detail::CloseFile(mFile, *this);
 }
 
 void ofstream::seekp(std::uint32_t pos)
