@@ -1,5 +1,7 @@
 #include "GEO/geo_GreatCircle.h"
 
+#include "GEO/geo_VectorMath.h"
+
 #include <cmath>
 
 namespace geo
@@ -12,7 +14,7 @@ constexpr double scMinSine = 0.00290435536;
 constexpr double scMetresPerSemicircle = 0.009330691929342794;
 
 // The flattened arc between two unit vectors, in radians.
-double CorrectedArc(const Vector3_t& a, const Vector3_t& b)
+double CorrectedArc(const glo::Vector3_t& a, const glo::Vector3_t& b)
 {
     const double sigma = std::atan2(Length(Cross(a, b)), Dot(a, b));
     return sigma + Perturbation(a.z, b.z, sigma);
@@ -35,10 +37,10 @@ double Distance(const Position_t& a, const Position_t& b)
     return CorrectedArc(a.Cartesian(), b.Cartesian()) * gcEarthRadius;
 }
 
-void NorthEast(const Vector3_t& p, Vector3_t& north, Vector3_t& east)
+void NorthEast(const glo::Vector3_t& p, glo::Vector3_t& north, glo::Vector3_t& east)
 {
-    north = Vector3_t();
-    east = Vector3_t();
+    north = glo::Vector3_t();
+    east = glo::Vector3_t();
     const double h2 = 1 - p.z * p.z;
     const double h = h2 < 0 ? 0 : std::sqrt(h2);
     if (h < gcNearZero)

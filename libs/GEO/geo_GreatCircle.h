@@ -16,7 +16,7 @@ double Distance(const Position_t& a, const Position_t& b);
 
 // The unit north and east directions at the point p of the unit sphere; at a pole, fixed
 // directions (east along x).
-void NorthEast(const Vector3_t& p, Vector3_t& north, Vector3_t& east);
+void NorthEast(const glo::Vector3_t& p, glo::Vector3_t& north, glo::Vector3_t& east);
 
 // The flattening correction in radians (Andoyer) of an arc of sigma radians between points
 // whose unit vectors have the z components z1 and z2; 0 for arcs within about 18.5 km of

@@ -1,6 +1,7 @@
 #include "GEO/geo_Line.h"
 
 #include "GEO/geo_GreatCircle.h"
+#include "GEO/geo_VectorMath.h"
 #include "GEO/geo_Vector.h"
 
 #include <cmath>
@@ -9,14 +10,14 @@ namespace geo
 {
 Line_t::Line_t(const Vector_t& vector) : mStart(vector.Start())
 {
-    const Vector3_t a = mStart.Cartesian();
-    Vector3_t north;
-    Vector3_t east;
+    const glo::Vector3_t a = mStart.Cartesian();
+    glo::Vector3_t north;
+    glo::Vector3_t east;
     NorthEast(a, north, east);
     const double theta = vector.Bearing() / gcDegreesPerRadian;
-    const Vector3_t departure = north * std::cos(theta) + east * std::sin(theta);
+    const glo::Vector3_t departure = north * std::cos(theta) + east * std::sin(theta);
     double delta = vector.Distance() / gcEarthRadius;
-    Vector3_t p;
+    glo::Vector3_t p;
     // The second pass takes the arc corrected once for the flattening.
     for (int pass = 0; pass < 2; ++pass)
     {
@@ -28,10 +29,10 @@ Line_t::Line_t(const Vector_t& vector) : mStart(vector.Start())
 
 void Line_t::Project(const Position_t& p, double& distance, Position_t& projected, Relation_t& relation) const
 {
-    const Vector3_t a = mStart.Cartesian();
-    const Vector3_t b = mEnd.Cartesian();
-    const Vector3_t point = p.Cartesian();
-    Vector3_t pole = Cross(a, b);
+    const glo::Vector3_t a = mStart.Cartesian();
+    const glo::Vector3_t b = mEnd.Cartesian();
+    const glo::Vector3_t point = p.Cartesian();
+    glo::Vector3_t pole = Cross(a, b);
     const double m = Length(pole);
     if (m > gcNearZero)
     {
@@ -50,7 +51,7 @@ void Line_t::Project(const Position_t& p, double& distance, Position_t& projecte
     const double s = Dot(point, pole);
     const double c = Length(Cross(point, pole));
     distance = std::atan2(s, c) * gcEarthRadius;
-    Vector3_t foot = point - pole * s;
+    glo::Vector3_t foot = point - pole * s;
     if (c < gcNearZero)
         foot = a;
     else

@@ -26,7 +26,7 @@ Position_t::Position_t(const PositionWithAlt_t& position) : Position_t(position.
 {
 }
 
-Position_t::Position_t(const Vector3_t& direction)
+Position_t::Position_t(const glo::Vector3_t& direction)
 {
     LonRadians(std::atan2(direction.y, direction.x));
     LatRadians(std::atan2(direction.z, std::sqrt(direction.x * direction.x + direction.y * direction.y)));
@@ -58,7 +58,7 @@ void Position_t::LonRadians(double radians)
     mLon = ToSemicircle(radians, gcTwoPi, gcSemicirclesPerRadian);
 }
 
-Vector3_t Position_t::Cartesian() const
+glo::Vector3_t Position_t::Cartesian() const
 {
     const double lat = mLat.Value() / gcSemicirclesPerRadian;
     const double lon = mLon.Value() / gcSemicirclesPerRadian;

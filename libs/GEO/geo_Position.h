@@ -3,7 +3,7 @@
 // within -2^30 to 2^30; any longitude is valid, -2^31 standing for 180 degrees east and west.
 
 #include "GEO/geo_Semicircle.h"
-#include "GEO/geo_Vector3.h"
+#include "GLO/glo_Vector3.h"
 
 namespace geo
 {
@@ -17,8 +17,10 @@ public:
     Position_t(const Semicircle_t& lat, const Semicircle_t& lon);
     // Drops the altitude.
     Position_t(const PositionWithAlt_t& position);
-    // The position in the direction of any vector; the zero vector gives (0, 0).
-    explicit Position_t(const Vector3_t& direction);
+    // The position in the direction of any vector on the axes of the unit sphere (x to latitude
+    // 0 and longitude 0, y to longitude 90 degrees east, z to the north pole); the zero vector
+    // gives (0, 0).
+    explicit Position_t(const glo::Vector3_t& direction);
 
     const Semicircle_t& Lat() const { return mLat; }
     const Semicircle_t& Lon() const { return mLon; }
@@ -36,7 +38,7 @@ public:
     double LonDegrees() const { return mLon.Value() / gcSemicirclesPerDegree; }
 
     // The unit vector of the position.
-    Vector3_t Cartesian() const;
+    glo::Vector3_t Cartesian() const;
 
     bool Equal(const Position_t& other) const { return mLat == other.mLat && mLon == other.mLon; }
     bool operator==(const Position_t& other) const { return Equal(other); }

@@ -1,6 +1,7 @@
 #include "GEO/geo_Vector.h"
 
 #include "GEO/geo_GreatCircle.h"
+#include "GEO/geo_VectorMath.h"
 #include "GEO/geo_Line.h"
 
 #include <cmath>
@@ -26,8 +27,8 @@ Vector_t::Vector_t(const Position_t& start, const double& distance, const double
 
 Vector_t::Vector_t(const Line_t& line) : mStart(line.Start())
 {
-    const Vector3_t a = mStart.Cartesian();
-    const Vector3_t b = line.End().Cartesian();
+    const glo::Vector3_t a = mStart.Cartesian();
+    const glo::Vector3_t b = line.End().Cartesian();
     const double s = Length(Cross(a, b));
     const double sigma = std::atan2(s, Dot(a, b));
     mDistance = (sigma + Perturbation(a.z, b.z, sigma)) * gcEarthRadius;
@@ -35,8 +36,8 @@ Vector_t::Vector_t(const Line_t& line) : mStart(line.Start())
     double x = 1;
     if (s > gcNearZero)
     {
-        Vector3_t north;
-        Vector3_t east;
+        glo::Vector3_t north;
+        glo::Vector3_t east;
         NorthEast(a, north, east);
         y = Dot(east, b) / s;
         x = Dot(north, b) / s;

@@ -63,8 +63,8 @@ TEST(GreatCircle, SemicirclesOfArcAreTruncated)
 
 TEST(GreatCircle, NorthAndEastAtThePoleAreFixed)
 {
-    geo::Vector3_t north;
-    geo::Vector3_t east;
+    glo::Vector3_t north;
+    glo::Vector3_t east;
     geo::NorthEast({0, 0, 1}, north, east);
     EXPECT_EQ(east.x, 1.0);
     EXPECT_EQ(north.y, 1.0);

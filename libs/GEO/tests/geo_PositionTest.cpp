@@ -61,7 +61,7 @@ TEST(Position, NonFiniteAndHugeAnglesAreRefused)
         EXPECT_THROW(p.LonRadians(value), glo::OutOfRange_t) << value;
         EXPECT_EQ(p, geo::Position_t(geo::Semicircle_t(5), geo::Semicircle_t(7)));
     }
-    const geo::Vector3_t nan{std::nan(""), 0, 0};
+    const glo::Vector3_t nan{std::nan(""), 0, 0};
     EXPECT_THROW(geo::Position_t{nan}, glo::OutOfRange_t);
 }
 
@@ -79,13 +79,13 @@ TEST(Position, UnitVectorAndBack)
     geo::Position_t p;
     p.LatDegrees(45.0);
     p.LonDegrees(-120.0);
-    const geo::Vector3_t v = p.Cartesian();
+    const glo::Vector3_t v = p.Cartesian();
     EXPECT_NEAR(v.x * v.x + v.y * v.y + v.z * v.z, 1.0, 1e-15);
     EXPECT_NEAR(v.z, std::sqrt(0.5), 1e-12);
-    const geo::Position_t back(v * 7.0);
+    const geo::Position_t back(glo::Vector3_t{v.x * 7, v.y * 7, v.z * 7});
     EXPECT_NEAR(back.Lat().Value(), p.Lat().Value(), 1);
     EXPECT_NEAR(back.Lon().Value(), p.Lon().Value(), 1);
-    EXPECT_EQ(geo::Position_t(geo::Vector3_t{}), geo::Position_t());
+    EXPECT_EQ(geo::Position_t(glo::Vector3_t{}), geo::Position_t());
 }
 
 TEST(Semicircle, DifferenceIsTheEastwardExtentModulo2To32)
