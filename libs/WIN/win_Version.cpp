@@ -3,6 +3,7 @@
 #include "GLO/glo_CharClass.h"
 #include "GLO/glo_Number.h"
 #include "GLO/glo_Text.h"
+#include "THR/thr_Stack.h"
 
 #include <algorithm>
 #include <array>
@@ -68,6 +69,30 @@ std::wstring Version_t::MajorMinorString() const
 std::wstring Version_t::DeviceString() const
 {
     return std::to_wstring(mMajor) + (mMinor < 10 ? L".0" : L".") + std::to_wstring(mMinor);
+}
+
+void Version_t::Push(thr::Stack_t& stack) const
+{
+    stack << mRevision << mBuild << mMinor << mMajor;
+}
+
+void Version_t::Pop(thr::Stack_t& stack)
+{
+    Version_t popped;
+    stack >> popped.mMajor >> popped.mMinor >> popped.mBuild >> popped.mRevision;
+    *this = popped;
+}
+
+thr::Stack_t& operator<<(thr::Stack_t& stack, const Version_t& version)
+{
+    version.Push(stack);
+    return stack;
+}
+
+thr::Stack_t& operator>>(thr::Stack_t& stack, Version_t& version)
+{
+    version.Pop(stack);
+    return stack;
 }
 
 Version_t StringToVersion(const std::wstring& text)

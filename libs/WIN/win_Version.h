@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <string>
 
+namespace thr
+{
+class Stack_t;
+}
+
 namespace win
 {
 class Version_t
@@ -32,6 +37,12 @@ public:
     // Major and minor with at least two digits: «3.05», «3.123».
     std::wstring DeviceString() const;
 
+    // Revision, build, minor and major, 2 bytes each in host byte order.
+    void Push(thr::Stack_t& stack) const;
+    // The reverse of Push. A stack too short throws thr::BadStackException_t and leaves
+    // this version unchanged.
+    void Pop(thr::Stack_t& stack);
+
 private:
     std::uint16_t mMajor = 0;
     std::uint16_t mMinor = 0;
@@ -40,6 +51,9 @@ private:
 
     friend Version_t StringToVersion(const std::wstring& text);
 };
+
+thr::Stack_t& operator<<(thr::Stack_t& stack, const Version_t& version);
+thr::Stack_t& operator>>(thr::Stack_t& stack, Version_t& version);
 
 // The version of a bundle's version text: the first four "."-separated pieces, each read
 // as a signed integer (leading white space and a sign allowed, 0 when there is no number,

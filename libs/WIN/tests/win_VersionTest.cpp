@@ -1,5 +1,8 @@
 #include "WIN/win_Version.h"
 
+#include "THR/thr_Exception.h"
+#include "THR/thr_Stack.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -61,6 +64,33 @@ TEST(Version, OrdersPartByPart)
     EXPECT_FALSE(b.LessThan(a));
     EXPECT_FALSE(a.LessThan(a));
     EXPECT_TRUE(win::Version_t(L"9.65535").LessThan(win::Version_t(L"10")));
+}
+
+TEST(Version, TravelsOnTheStackAsFourShorts)
+{
+    thr::Stack_t stack;
+    stack << std::uint8_t{9};
+    stack << win::Version_t(L"1.2.3.4");
+    EXPECT_EQ(stack.Size(), 9u);
+    win::Version_t popped;
+    stack >> popped;
+    EXPECT_EQ(PartsOf(popped), (Parts_t{1, 2, 3, 4}));
+    EXPECT_EQ(stack.Bytes(), std::vector<std::uint8_t>{9});
+
+    // Major travels last, so it is the first to come off.
+    thr::Stack_t raw;
+    raw << std::uint16_t{4} << std::uint16_t{3} << std::uint16_t{2} << std::uint16_t{1};
+    raw >> popped;
+    EXPECT_EQ(PartsOf(popped), (Parts_t{1, 2, 3, 4}));
+}
+
+TEST(Version, PopFromAShortStackThrowsAndKeepsTheVersion)
+{
+    thr::Stack_t stack;
+    stack << std::uint16_t{7} << std::uint16_t{8};
+    win::Version_t version(L"5.6.7.8");
+    EXPECT_THROW(version.Pop(stack), thr::BadStackException_t);
+    EXPECT_EQ(PartsOf(version), (Parts_t{5, 6, 7, 8}));
 }
 
 TEST(Version, StringToVersionReadsTheFirstFourPieces)
