@@ -29,9 +29,9 @@ T Truncate(double value)
 // cannot overflow them.
 struct Clock_t
 {
-    std::int32_t days;
-    std::int32_t hours;
-    std::int32_t minutes;
+    std::int64_t days;
+    std::int64_t hours;
+    std::int64_t minutes;
     double seconds;
 };
 
@@ -43,7 +43,7 @@ Clock_t MakeClock(const TimeSpan_t& span, TimeSpan_t::DayFlag_t dayFlag, TimeSpa
     Clock_t clock{units.days, units.hours, units.minutes, units.seconds};
     if (dayFlag == 1)
     {
-        clock.hours += clock.days * static_cast<std::int32_t>(TimeSpan_t::mcHoursPerDay);
+        clock.hours += clock.days * static_cast<std::int64_t>(TimeSpan_t::mcHoursPerDay);
         clock.days = 0;
     }
     return clock;
@@ -57,7 +57,8 @@ std::string ClockText(const Clock_t& clock, TimeSpan_t::SecFlag_t secFlag, TimeS
     const bool withHours = hourFlag == 0 || clock.hours + clock.days != 0;
     if (withHours)
     {
-        std::snprintf(text, sizeof text, "%d:%02d", clock.hours, clock.minutes);
+        std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(clock.hours),
+                      static_cast<long long>(clock.minutes));
         out = text;
     }
     else
