@@ -1,12 +1,15 @@
-// Typed values and framed records through the binary streams, beside a plain memcpy and
+// Typed values and framed records through the memory and file streams, beside a plain memcpy and
 // fwrite of the same bytes. After the runs the time per byte of each stream benchmark is
 // printed as a multiple of the memcpy and fwrite baselines.
+#include "BIN/bin_ifstream.h"
+#include "BIN/bin_ofstream.h"
 #include "BIN/bin_record.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -70,28 +73,67 @@ void BM_WriteValues(benchmark::State& state)
     Finish(state, Bytes(WriteValues).size());
 }
 
+void ReadValues(benchmark::State& state, bin::istream& s)
+{
+    std::uint8_t u8 = 0;
+    std::int16_t i16 = 0;
+    std::uint32_t u32 = 0;
+    std::int64_t i64 = 0;
+    double d = 0;
+    bool b = false;
+    std::string text;
+    for (int i = 0; i < gcValues / 6; ++i)
+    {
+        s >> u8 >> i16 >> u32 >> i64 >> d >> b;
+        if (i % 16 == 0)
+            s >> text;
+    }
+    if (s.fail())
+        state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(i64);
+}
+
+std::wstring FilePath()
+{
+    return (std::filesystem::temp_directory_path() / "kelvane-bench-binarystream.bin").wstring();
+}
+
+void BM_WriteValuesToFile(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        bin::ofstream file(FilePath(), fil::FileIntf_t::eShareNone);
+        WriteValues(file);
+        file.close();
+        if (file.fail())
+            state.SkipWithError("write failed");
+    }
+    std::filesystem::remove(FilePath());
+    Finish(state, Bytes(WriteValues).size());
+}
+
+void BM_ReadValuesFromFile(benchmark::State& state)
+{
+    {
+        bin::ofstream file(FilePath(), fil::FileIntf_t::eShareNone);
+        WriteValues(file);
+    }
+    for (auto _ : state)
+    {
+        bin::ifstream file(FilePath(), fil::FileIntf_t::eShareNone);
+        ReadValues(state, file);
+    }
+    std::filesystem::remove(FilePath());
+    Finish(state, Bytes(WriteValues).size());
+}
+
 void BM_ReadValues(benchmark::State& state)
 {
     const auto& bytes = Bytes(WriteValues);
     for (auto _ : state)
     {
         bin::stringstream s(bytes);
-        std::uint8_t u8 = 0;
-        std::int16_t i16 = 0;
-        std::uint32_t u32 = 0;
-        std::int64_t i64 = 0;
-        double d = 0;
-        bool b = false;
-        std::string text;
-        for (int i = 0; i < gcValues / 6; ++i)
-        {
-            s >> u8 >> i16 >> u32 >> i64 >> d >> b;
-            if (i % 16 == 0)
-                s >> text;
-        }
-        if (s.fail())
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(i64);
+        ReadValues(state, s);
     }
     Finish(state, bytes.size());
 }
@@ -159,6 +201,8 @@ void BM_Fwrite(benchmark::State& state)
 
 BENCHMARK(BM_WriteValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteValuesToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadValuesFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
