@@ -37,7 +37,8 @@ istream& istream::operator>>(std::wstring& text)
 
 istream& istream::read(char* buffer, std::uint32_t n)
 {
-    const std::uint32_t count = std::min(n, RemainingSize());
+    // A failed stream is not asked for its size: a closed file stream has none.
+    const std::uint32_t count = fail() ? 0 : std::min(n, RemainingSize());
     BinInput(buffer, count);
     mLastCount = fail() ? 0 : count;
     return *this;

@@ -24,6 +24,9 @@ TEST(InputFileStream, AMissingFileOrAFolderMakesTheStreamBad)
         in >> value;
         EXPECT_EQ(in.rdstate(), ios::gcBad | ios::gcFail);
         EXPECT_EQ(value, 3);
+        char buffer[4];
+        in.read(buffer, 4);
+        EXPECT_EQ(in.gcount(), 0u);
         EXPECT_THROW(in.RemainingSize(), fil::FileError_t);
     }
 }
