@@ -1,0 +1,289 @@
+#include "WIN/win_FileOperations.h"
+
+#include "GLO/glo_Blackbox.h"
+#include "GLO/glo_Exception.h"
+#include "WIN/linux/win_PosixFile.h"
+#include "WIN/win_FileException.h"
+#include "WIN/win_WPath.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace win
+{
+namespace
+{
+namespace fs = std::filesystem;
+using detail::Utf8;
+
+constexpr mode_t gcWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+bool Exists(const std::wstring& path)
+{
+    return detail::LinkStat(path).has_value();
+}
+
+bool ChangeMode(const std::wstring& path, mode_t add, mode_t remove)
+{
+    const auto status = detail::Stat(path);
+    return status && ::chmod(Utf8(path).c_str(), (status->st_mode & 07777 & ~remove) | add) == 0;
+}
+
+[[noreturn]] void ThrowRemoveError(const char* file, std::uint16_t line, int error)
+{
+    throw glo::FileError_t(file, line, detail::ErrorText(error));
+}
+
+void NoteFolderFailure(int error, const std::wstring& path)
+{
+    const std::string utf8 = Utf8(path);
+    if (error == EROFS)
+        glo::Blackbox().Add("CreateDirectory Failed with VolumeReadOnlyError: " + utf8);
+    else
+        glo::Blackbox().Add("CreateDirectory Failed with error " + std::to_string(error) + ", '" +
+                            std::generic_category().message(error) + "' for path: " + utf8);
+}
+
+// Makes the folder and its missing parents: 0 or the errno value of the failure.
+int MakeFolders(const std::wstring& path)
+{
+    const std::string utf8 = Utf8(path);
+    for (auto slash = utf8.find('/', 1);; slash = utf8.find('/', slash + 1))
+    {
+        const std::string part = utf8.substr(0, slash);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            return errno;
+        if (slash == std::string::npos)
+            break;
+    }
+    return DirectoryExists(path) ? 0 : ENOTDIR;
+}
+
+// Copies a folder tree where nothing exists; a partial copy is removed again.
+bool CopyTree(const std::wstring& source, const std::wstring& target, std::error_code& error)
+{
+    if (Exists(target))
+    {
+        error = std::make_error_code(std::errc::file_exists);
+        return false;
+    }
+    fs::copy(Utf8(source), Utf8(target),
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    if (!error)
+        return true;
+    std::error_code ignored;
+    fs::remove_all(Utf8(target), ignored);
+    return false;
+}
+
+// Renames unless something is at the target: 0 or the errno value.
+int RenameNoReplace(const std::wstring& source, const std::wstring& target)
+{
+    if (::renameat2(AT_FDCWD, Utf8(source).c_str(), AT_FDCWD, Utf8(target).c_str(),
+                    RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    // The file system cannot rename without replacing: test first.
+    if (Exists(target))
+        return EEXIST;
+    return ::rename(Utf8(source).c_str(), Utf8(target).c_str()) == 0 ? 0 : errno;
+}
+} // namespace
+
+bool FileExists(const std::wstring& path)
+{
+    const auto status = detail::Stat(path);
+    return status && !S_ISDIR(status->st_mode);
+}
+
+bool DirectoryExists(const std::wstring& path)
+{
+    const auto status = detail::Stat(path);
+    return status && S_ISDIR(status->st_mode);
+}
+
+bool IsDirectory(const std::wstring& path)
+{
+    return DirectoryExists(path);
+}
+
+bool IsFilePathAccessible(const std::wstring& path, int mode)
+{
+    return ::access(Utf8(path).c_str(), mode) == 0;
+}
+
+bool FileIsReadOnly(const std::wstring& path)
+{
+    const auto status = detail::LinkStat(path);
+    return status && (status->st_mode & gcWriteBits) == 0;
+}
+
+bool CreateDirectory(const std::wstring& path)
+{
+    if (DirectoryExists(path))
+        return false;
+    if (::mkdir(Utf8(path).c_str(), 0777) != 0)
+        detail::ThrowFileError(__FILE__, __LINE__, errno, path);
+    return true;
+}
+
+bool CreateDirectoryEx(const std::wstring& path)
+{
+    if (DirectoryExists(path))
+        return false;
+    if (const int error = MakeFolders(path))
+    {
+        NoteFolderFailure(error, path);
+        detail::ThrowFileError(__FILE__, __LINE__, error, path);
+    }
+    return true;
+}
+
+bool EnsureValidPath(const std::wstring& path)
+{
+    if (FileExists(path))
+        return true;
+    const std::wstring folder = WPath_t(path).Folder();
+    if (!folder.empty() && !DirectoryExists(folder))
+        CreateDirectoryEx(folder);
+    return false;
+}
+
+bool EnsureValidPath(const std::wstring& folder, const std::wstring& name)
+{
+    if (!DirectoryExists(folder))
+        throw FileError_t(__FILE__, __LINE__, folder);
+    const std::wstring path = folder + name;
+    if (!detail::LiesInside(folder, path))
+        throw FileError_t(__FILE__, __LINE__, path);
+    return EnsureValidPath(path);
+}
+
+bool TouchFile(const std::wstring& path)
+{
+    const std::string utf8 = Utf8(path);
+    if (::utimensat(AT_FDCWD, utf8.c_str(), nullptr, 0) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    const int fd = ::open(utf8.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+bool RemoveFile(const std::wstring& path)
+{
+    if (!FileExists(path))
+        return false;
+    if (::unlink(Utf8(path).c_str()) != 0)
+    {
+        const int error = errno;
+        glo::Blackbox().Add("Error removing file: " + std::generic_category().message(error) +
+                            "\n");
+        ThrowRemoveError(__FILE__, __LINE__, error);
+    }
+    return true;
+}
+
+bool RemoveFile(const std::wstring& path, std::uint32_t attributes)
+{
+    StripFileAttributes(path, attributes);
+    return RemoveFile(path);
+}
+
+bool RemoveFolderAndContents(const std::wstring& path)
+{
+    if (!DirectoryExists(path))
+        return false;
+    std::error_code error;
+    fs::remove_all(Utf8(path), error);
+    if (error)
+        ThrowRemoveError(__FILE__, __LINE__, error.value());
+    return true;
+}
+
+bool RemoveFolder(const std::wstring& path)
+{
+    return RemoveFolderAndContents(path);
+}
+
+void StripFileAttributes(const std::wstring& path, std::uint32_t attributes)
+{
+    if (attributes & gcReadOnlyAttribute)
+        MakeFileWritable(path);
+}
+
+void AddFileAttributes(const std::wstring& path, std::uint32_t attributes)
+{
+    if (attributes & gcReadOnlyAttribute)
+        ChangeMode(path, 0, gcWriteBits);
+}
+
+bool MakeFileWritable(const std::wstring& path)
+{
+    return ChangeMode(path, S_IWUSR, 0);
+}
+
+bool CopyFile(const std::wstring& source, const std::wstring& target)
+{
+    if (!detail::Stat(source))
+        return false;
+    if (!DirectoryExists(source))
+        return detail::CopyThroughTemporary(source, target) == 0;
+    std::error_code error;
+    return CopyTree(source, target, error);
+}
+
+bool CopyFileDontOverwrite(const std::wstring& source, const std::wstring& target)
+{
+    return !Exists(target) && CopyFile(source, target);
+}
+
+bool CopyDir(const std::wstring& source, const std::wstring& target)
+{
+    std::error_code error;
+    if (CopyTree(source, target, error))
+        return true;
+    std::cerr << "Error in win::CopyDir(): " << error.message() << std::endl;
+    return false;
+}
+
+bool MoveFile(std::wstring source, std::wstring target)
+{
+    const int error = RenameNoReplace(source, target);
+    if (error != EXDEV)
+        return error == 0;
+    // Another file system: copy, then remove the source.
+    std::error_code failure;
+    if (DirectoryExists(source))
+    {
+        if (!CopyTree(source, target, failure))
+            return false;
+        fs::remove_all(Utf8(source), failure);
+        return !failure;
+    }
+    if (Exists(target) || detail::CopyThroughTemporary(source, target) != 0)
+        return false;
+    return ::unlink(Utf8(source).c_str()) == 0;
+}
+
+bool RenameFile(std::wstring source, std::wstring target)
+{
+    return ::rename(Utf8(source).c_str(), Utf8(target).c_str()) == 0;
+}
+
+bool ReplaceFile(const std::wstring& source, const std::wstring& target)
+{
+    if (source == target)
+        return true;
+    if (::rename(Utf8(source).c_str(), Utf8(target).c_str()) == 0)
+        return true;
+    return detail::CopyThroughTemporary(source, target) == 0;
+}
+} // namespace win

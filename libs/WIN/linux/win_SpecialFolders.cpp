@@ -1,0 +1,223 @@
+#include "WIN/win_SpecialFolders.h"
+
+#include "GLO/glo_String.h"
+#include "WIN/linux/win_PosixFile.h"
+#include "WIN/win_AppMetaData.h"
+#include "WIN/win_FileException.h"
+#include "WIN/win_ResourceFolder.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+namespace win
+{
+namespace
+{
+using detail::Utf8;
+using detail::Wide;
+
+constexpr wchar_t gcMakerFolder[] = L"Orvelt";
+
+std::wstring WithoutTrailingSlashes(std::wstring path)
+{
+    while (path.size() > 1 && path.back() == L'/')
+        path.pop_back();
+    return path;
+}
+
+// An absolute path from the environment; relative values are ignored, as the XDG rules ask.
+std::wstring AbsoluteVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] == '/' ? WithoutTrailingSlashes(Wide(value))
+                                               : std::wstring();
+}
+
+std::wstring Home()
+{
+    const std::wstring home = AbsoluteVariable("HOME");
+    if (!home.empty())
+        return home;
+    const auto entry = PosixUserHomePath();
+    return entry.IsKnown() ? WithoutTrailingSlashes(entry.Value()) : std::wstring();
+}
+
+// The XDG folder of the variable, or home + fallback; empty without a home.
+std::wstring BaseFolder(const char* variable, const wchar_t* fallback)
+{
+    const std::wstring folder = AbsoluteVariable(variable);
+    if (!folder.empty())
+        return folder;
+    const std::wstring home = Home();
+    return home.empty() ? home : home + fallback;
+}
+
+std::vector<std::wstring> MachineDataFolders()
+{
+    const char* value = std::getenv("XDG_DATA_DIRS");
+    const std::wstring list =
+        value != nullptr && *value != '\0' ? Wide(value) : L"/usr/local/share:/usr/share";
+    std::vector<std::wstring> folders;
+    std::size_t start = 0;
+    for (;;)
+    {
+        const auto colon = list.find(L':', start);
+        const std::wstring folder = list.substr(start, colon - start);
+        if (!folder.empty() && folder[0] == L'/')
+            folders.push_back(WithoutTrailingSlashes(folder));
+        if (colon == std::wstring::npos)
+            return folders;
+        start = colon + 1;
+    }
+}
+
+void AddUnlessListed(std::vector<std::wstring>& paths, const std::wstring& folder,
+                     const std::wstring& name)
+{
+    if (folder.empty())
+        return;
+    std::wstring path = folder + L"/" + gcMakerFolder;
+    if (!name.empty())
+        path += L"/" + name;
+    if (std::find(paths.begin(), paths.end(), path) == paths.end())
+        paths.push_back(path);
+}
+
+glo::Optional_t<std::wstring> First(const std::vector<std::wstring>& paths)
+{
+    return paths.empty() ? glo::Optional_t<std::wstring>()
+                         : glo::Optional_t<std::wstring>(paths.front());
+}
+
+// Makes the folder when missing and checks that it is the user's own private folder: a real
+// folder (no symbolic link), owned by the user, with no access for group and others.
+void EnsurePrivateFolder(const std::wstring& path)
+{
+    const std::string utf8 = Utf8(WithoutTrailingSlashes(path));
+    if (::mkdir(utf8.c_str(), 0700) != 0 && errno != EEXIST)
+        detail::ThrowFileError(__FILE__, __LINE__, errno, path);
+    const int fd = ::open(utf8.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw FileError_t(__FILE__, __LINE__, path);
+    struct stat status = {};
+    const bool isPrivate = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) &&
+                           status.st_uid == ::geteuid() &&
+                           ((status.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
+    ::close(fd);
+    if (!isPrivate)
+        throw FileError_t(__FILE__, __LINE__, path);
+}
+} // namespace
+
+const std::wstring& TempPath()
+{
+    static const std::wstring path = []
+    {
+        const std::wstring folder = AbsoluteVariable("TMPDIR");
+        return (folder.empty() ? std::wstring(L"/tmp") : folder) + (folder == L"/" ? L"" : L"/");
+    }();
+    return path;
+}
+
+const std::wstring& AppTempPath()
+{
+    static const std::wstring path =
+        TempPath() + AppMetaData().ProductName() + L"-" + std::to_wstring(::geteuid()) + L"/";
+    EnsurePrivateFolder(path);
+    return path;
+}
+
+std::vector<std::wstring> AppSupportPaths(const std::wstring& name, unsigned domains)
+{
+    std::vector<std::wstring> paths;
+    if (domains & gcUserDomain)
+        AddUnlessListed(paths, BaseFolder("XDG_DATA_HOME", L"/.local/share"), name);
+    if (domains & gcLocalDomain)
+        for (const std::wstring& folder : MachineDataFolders())
+            AddUnlessListed(paths, folder, name);
+    return paths;
+}
+
+std::vector<std::wstring> AllAppSupportPaths(const std::wstring& name)
+{
+    return AppSupportPaths(name, gcAllDomains);
+}
+
+glo::Optional_t<std::wstring> UsersAppSupportPath(const std::wstring& name)
+{
+    return First(AppSupportPaths(name, gcUserDomain));
+}
+
+glo::Optional_t<std::wstring> LocalAppSupportPath(const std::wstring& name)
+{
+    return First(AppSupportPaths(name, gcLocalDomain));
+}
+
+glo::Optional_t<std::wstring> NetworkAppSupportPath(const std::wstring& name)
+{
+    return First(AppSupportPaths(name, gcNetworkDomain));
+}
+
+std::wstring AppDataPath(const std::wstring& name)
+{
+    const auto path = UsersAppSupportPath(name);
+    return path.IsKnown() ? path.Value() + L"/" : std::wstring();
+}
+
+std::wstring ApplicationCachePath(const std::wstring& sub)
+{
+    const std::wstring cache = BaseFolder("XDG_CACHE_HOME", L"/.cache");
+    if (cache.empty())
+        return cache;
+    std::wstring path = cache + L"/" + MainBundleIdentifier() + L"/";
+    if (!sub.empty())
+        path += sub + L"/";
+    return path;
+}
+
+std::wstring AppResourcePath(const std::wstring& name)
+{
+    const std::filesystem::path folder = ResourceFolder();
+    if (folder.empty() || name.empty())
+        return std::wstring();
+    const std::wstring path = WithoutTrailingSlashes(Wide(folder.string())) + L"/" + name;
+    return detail::Stat(path) ? path : std::wstring();
+}
+
+std::wstring AppResourcePathNonLocalized(const std::wstring& name)
+{
+    return AppResourcePath(name);
+}
+
+std::wstring ApplicationFolder()
+{
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::wstring() : Wide(executable.parent_path().string());
+}
+
+std::wstring UserHomePath(const std::wstring& relative)
+{
+    std::wstring path = Home();
+    if (!relative.empty())
+        path += L"/" + WithoutTrailingSlashes(relative);
+    return path + L"/";
+}
+
+glo::Optional_t<std::wstring> PosixUserHomePath()
+{
+    passwd entry = {};
+    passwd* found = nullptr;
+    std::string buffer(16384, '\0');
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr)
+        return glo::Optional_t<std::wstring>();
+    return glo::Optional_t<std::wstring>(glo::wstring(found->pw_dir, SystemEncoding()) + L"/");
+}
+} // namespace win

@@ -1,0 +1,244 @@
+#include "WIN/win_FileOperations.h"
+
+#include "GLO/glo_Exception.h"
+#include "WIN/linux/win_PosixFile.h"
+#include "WIN/tests/win_TestTree.h"
+#include "WIN/win_FileException.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace
+{
+namespace fs = std::filesystem;
+using win::test::ScratchFolder_t;
+
+TEST(FileOperations, FilesAndFoldersAreToldApart)
+{
+    ScratchFolder_t scratch;
+    const std::wstring file = scratch.Write("file", "x");
+    fs::create_directory(scratch.Path("folder"));
+    fs::create_directory_symlink(scratch.Path("folder"), scratch.Path("link"));
+
+    struct Case_t
+    {
+        std::wstring path;
+        bool file;
+        bool folder;
+    };
+    for (const Case_t& c :
+         {Case_t{file, true, false}, Case_t{scratch.W("folder"), false, true},
+          Case_t{scratch.W("link"), false, true}, Case_t{scratch.W("missing"), false, false}})
+    {
+        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+        EXPECT_EQ(c.file, win::FileExists(c.path));
+        EXPECT_EQ(c.folder, win::DirectoryExists(c.path));
+        EXPECT_EQ(c.folder, win::IsDirectory(c.path));
+    }
+}
+
+TEST(FileOperations, CreateDirectoryMakesOneFolderAndThrowsWhenItCannot)
+{
+    ScratchFolder_t scratch;
+    EXPECT_TRUE(win::CreateDirectory(scratch.W("a")));
+    EXPECT_FALSE(win::CreateDirectory(scratch.W("a")));
+    EXPECT_THROW(win::CreateDirectory(scratch.W("x/y")), win::FileError_t);
+    const std::wstring file = scratch.Write("file", "x");
+    EXPECT_THROW(win::CreateDirectory(file), win::FileError_t);
+    EXPECT_THROW(win::CreateDirectoryEx(file), win::FileError_t);
+    EXPECT_THROW(win::CreateDirectoryEx(file + L"/below"), win::FileError_t);
+
+    EXPECT_TRUE(win::CreateDirectoryEx(scratch.W("x/y/z")));
+    EXPECT_TRUE(fs::is_directory(scratch.Path("x/y/z")));
+    EXPECT_FALSE(win::CreateDirectoryEx(scratch.W("x/y/z")));
+}
+
+TEST(FileOperations, ReadOnlyFileSystemAndNoPermissionMapToTheFileExceptions)
+{
+    EXPECT_THROW(win::detail::ThrowFileError(__FILE__, __LINE__, EROFS, L"/p"),
+                 win::FileWriteProtectError_t);
+    for (const int error : {EACCES, EPERM, ENOENT})
+    {
+        try
+        {
+            win::detail::ThrowFileError(__FILE__, __LINE__, error, L"/p");
+        }
+        catch (const win::FileWriteProtectError_t&)
+        {
+            ADD_FAILURE() << "errno " << error;
+        }
+        catch (const win::FileError_t& e)
+        {
+            EXPECT_EQ(L"Path: /p", e.Reason());
+        }
+    }
+}
+
+TEST(FileOperations, EnsureValidPathMakesTheFoldersButNeverTheFile)
+{
+    ScratchFolder_t scratch;
+    EXPECT_FALSE(win::EnsureValidPath(scratch.W("a/b/c.txt")));
+    EXPECT_TRUE(fs::is_directory(scratch.Path("a/b")));
+    EXPECT_FALSE(fs::exists(scratch.Path("a/b/c.txt")));
+
+    scratch.Write("a/b/c.txt", "x");
+    EXPECT_TRUE(win::EnsureValidPath(scratch.W("a/b/c.txt")));
+
+    EXPECT_FALSE(win::EnsureValidPath(scratch.W("d/e") + L"/"));
+    EXPECT_TRUE(fs::is_directory(scratch.Path("d/e")));
+}
+
+TEST(FileOperations, EnsureValidPathInAFolderStaysInIt)
+{
+    ScratchFolder_t scratch;
+    fs::create_directory(scratch.Path("box"));
+    EXPECT_FALSE(win::EnsureValidPath(scratch.W("box") + L"/", L"sub/name.txt"));
+    EXPECT_TRUE(fs::is_directory(scratch.Path("box/sub")));
+
+    EXPECT_THROW(win::EnsureValidPath(scratch.W("box") + L"/", L"../outside/name.txt"),
+                 win::FileError_t);
+    EXPECT_FALSE(fs::exists(scratch.Path("outside")));
+    fs::create_directory_symlink(scratch.Path(), scratch.Path("box/up"));
+    EXPECT_THROW(win::EnsureValidPath(scratch.W("box") + L"/", L"up/outside/name.txt"),
+                 win::FileError_t);
+    EXPECT_FALSE(fs::exists(scratch.Path("outside")));
+    EXPECT_THROW(win::EnsureValidPath(scratch.W("missing") + L"/", L"name.txt"), win::FileError_t);
+}
+
+TEST(FileOperations, TouchFileMakesAMissingFileAndSetsTheTimeToNow)
+{
+    ScratchFolder_t scratch;
+    const std::wstring dash = scratch.W("-r");
+    EXPECT_TRUE(win::TouchFile(dash));
+    EXPECT_TRUE(fs::is_regular_file(scratch.Path("-r")));
+
+    const std::wstring old = scratch.Write("old", "keep");
+    fs::last_write_time(scratch.Path("old"),
+                        fs::file_time_type::clock::now() - std::chrono::hours(48));
+    EXPECT_TRUE(win::TouchFile(old));
+    EXPECT_LT(fs::file_time_type::clock::now() - fs::last_write_time(scratch.Path("old")),
+              std::chrono::minutes(1));
+    EXPECT_EQ("keep", scratch.Read("old"));
+    EXPECT_FALSE(win::TouchFile(scratch.W("missing/file")));
+}
+
+TEST(FileOperations, RemoveFileRemovesFilesOnly)
+{
+    ScratchFolder_t scratch;
+    fs::create_directory(scratch.Path("folder"));
+    EXPECT_FALSE(win::RemoveFile(scratch.W("folder")));
+    EXPECT_TRUE(fs::exists(scratch.Path("folder")));
+    EXPECT_FALSE(win::RemoveFile(scratch.W("missing")));
+
+    const std::wstring file = scratch.Write("file", "x");
+    win::AddFileAttributes(file, win::gcReadOnlyAttribute);
+    EXPECT_TRUE(win::FileIsReadOnly(file));
+    EXPECT_TRUE(win::RemoveFile(file, win::gcReadOnlyAttribute));
+    EXPECT_FALSE(fs::exists(scratch.Path("file")));
+}
+
+TEST(FileOperations, ReadOnlyAttributeIsTheAbsenceOfWritePermission)
+{
+    ScratchFolder_t scratch;
+    const std::wstring file = scratch.Write("file", "x");
+    EXPECT_FALSE(win::FileIsReadOnly(file));
+    win::AddFileAttributes(file, 2);
+    EXPECT_FALSE(win::FileIsReadOnly(file));
+    win::AddFileAttributes(file, win::gcReadOnlyAttribute);
+    EXPECT_TRUE(win::FileIsReadOnly(file));
+    EXPECT_EQ(fs::perms::none,
+              fs::status(scratch.Path("file")).permissions() & fs::perms::all &
+                  (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
+    EXPECT_TRUE(win::MakeFileWritable(file));
+    EXPECT_FALSE(win::FileIsReadOnly(file));
+}
+
+TEST(FileOperations, RemoveFolderAndContentsRemovesTheTreeButNotALinksTarget)
+{
+    ScratchFolder_t scratch;
+    scratch.Write("tree/a/b/file", "x");
+    scratch.Write("kept/file", "x");
+    fs::create_directory_symlink(scratch.Path("kept"), scratch.Path("tree/link"));
+    EXPECT_TRUE(win::RemoveFolderAndContents(scratch.W("tree")));
+    EXPECT_FALSE(fs::exists(scratch.Path("tree")));
+    EXPECT_EQ("x", scratch.Read("kept/file"));
+    EXPECT_FALSE(win::RemoveFolder(scratch.W("tree")));
+    EXPECT_FALSE(win::RemoveFolder(scratch.W("kept/file")));
+}
+
+TEST(FileOperations, CopyFileReplacesTheTargetInOneStepAndLeavesNothingBehind)
+{
+    ScratchFolder_t scratch;
+    const std::wstring source = scratch.Write("source", "new");
+    const std::wstring target = scratch.Write("target", "old");
+    EXPECT_TRUE(win::CopyFile(source, target));
+    EXPECT_EQ("new", scratch.Read("target"));
+    EXPECT_EQ("source target ", scratch.Listing());
+
+    EXPECT_FALSE(win::CopyFile(scratch.W("missing"), target));
+    EXPECT_FALSE(win::CopyFile(L"/dev/null", target));
+    EXPECT_EQ("new", scratch.Read("target"));
+    EXPECT_EQ("source target ", scratch.Listing());
+
+    EXPECT_FALSE(win::CopyFileDontOverwrite(source, target));
+    EXPECT_TRUE(win::CopyFileDontOverwrite(source, scratch.W("third")));
+    EXPECT_EQ("new", scratch.Read("third"));
+}
+
+TEST(FileOperations, CopiesKeepPermissionsAndCopyDirCopiesATreeOnlyWhereNothingIs)
+{
+    ScratchFolder_t scratch;
+    const std::wstring script = scratch.Write("tree/script", "run");
+    fs::permissions(scratch.Path("tree/script"), fs::perms::owner_all);
+    EXPECT_TRUE(win::CopyDir(scratch.W("tree"), scratch.W("copy")));
+    EXPECT_EQ("run", scratch.Read("copy/script"));
+    EXPECT_TRUE(win::CopyFile(script, scratch.W("single")));
+    EXPECT_EQ(fs::perms::owner_all, fs::status(scratch.Path("single")).permissions());
+    EXPECT_FALSE(win::CopyDir(scratch.W("tree"), scratch.W("copy")));
+    EXPECT_FALSE(win::CopyFile(scratch.W("tree"), scratch.W("copy")));
+}
+
+TEST(FileOperations, MoveFileNeverOverwritesAndRenameFileDoes)
+{
+    ScratchFolder_t scratch;
+    const std::wstring a = scratch.Write("a", "A");
+    const std::wstring b = scratch.Write("b", "B");
+    EXPECT_FALSE(win::MoveFile(a, b));
+    EXPECT_EQ("A", scratch.Read("a"));
+    EXPECT_EQ("B", scratch.Read("b"));
+    EXPECT_TRUE(win::MoveFile(a, scratch.W("c")));
+    EXPECT_EQ("b c ", scratch.Listing());
+    EXPECT_TRUE(win::RenameFile(scratch.W("c"), b));
+    EXPECT_EQ("A", scratch.Read("b"));
+    EXPECT_EQ("b ", scratch.Listing());
+}
+
+TEST(FileOperations, ReplaceFileMovesTheSourceOverTheTarget)
+{
+    ScratchFolder_t scratch;
+    const std::wstring source = scratch.Write("source", "new");
+    const std::wstring target = scratch.Write("target", "old");
+    EXPECT_TRUE(win::ReplaceFile(target, target));
+    EXPECT_EQ("old", scratch.Read("target"));
+    EXPECT_TRUE(win::ReplaceFile(source, target));
+    EXPECT_EQ("new", scratch.Read("target"));
+    EXPECT_EQ("target ", scratch.Listing());
+}
+
+TEST(FileOperations, ReplaceFileThatFailsKeepsTheTarget)
+{
+    ScratchFolder_t scratch;
+    const std::wstring target = scratch.Write("target", "old");
+    fs::create_directory(scratch.Path("folder"));
+    for (const std::wstring& source : {scratch.W("missing"), scratch.W("folder")})
+    {
+        EXPECT_FALSE(win::ReplaceFile(source, target));
+        EXPECT_EQ("old", scratch.Read("target"));
+        EXPECT_EQ("folder target ", scratch.Listing());
+    }
+}
+} // namespace

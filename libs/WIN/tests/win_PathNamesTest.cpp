@@ -1,0 +1,99 @@
+#include "WIN/win_PathNames.h"
+
+#include "WIN/tests/win_TestTree.h"
+#include "WIN/win_FileException.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace
+{
+using win::test::ScratchFolder_t;
+
+TEST(PathNames, BackslashesAndRedundantSeparators)
+{
+    struct Case_t
+    {
+        const wchar_t* path;
+        const wchar_t* backslashFree;
+        const wchar_t* normal;
+    };
+    for (const Case_t& c :
+         {Case_t{L"\\\\server\\share\\a", L"\\\\server/share/a", L"\\\\server/share/a"},
+          Case_t{L"\\a\\b", L"/a/b", L"/a/b"}, Case_t{L"\\", L"/", L"/"},
+          Case_t{L"a/./b//c", L"a/./b//c", L"a/b/c"}, Case_t{L"a/././b", L"a/././b", L"a/b"},
+          Case_t{L"a\\.\\\\b", L"a/.//b", L"a/b"}, Case_t{L"/a/../b", L"/a/../b", L"/a/../b"},
+          Case_t{L"a/.", L"a/.", L"a/."}, Case_t{L"a///", L"a///", L"a/"}, Case_t{L"", L"", L""}})
+    {
+        EXPECT_EQ(c.backslashFree, win::BackslashFreePath(c.path));
+        EXPECT_EQ(c.normal, win::NormalizePath(c.path));
+    }
+}
+
+TEST(PathNames, InvalidFilenameCharactersAreRemovedOrReplaced)
+{
+    EXPECT_EQ(L"abc", win::RemoveInvalidFilenameCharacters(L"a:b*c", glo::Optional_t<wchar_t>()));
+    EXPECT_EQ(L"a_b_c", win::RemoveInvalidFilenameCharacters(L"a:b*c", L'_'));
+    EXPECT_EQ(L"",
+              win::RemoveInvalidFilenameCharacters(L"<>?*:\"/\\|", glo::Optional_t<wchar_t>()));
+    EXPECT_EQ(L"Café ok.gpx", win::RemoveInvalidFilenameCharacters(L"Café ok.gpx", L'_'));
+}
+
+TEST(PathNames, UniqueFileNameKeepsTheLengthAndCounts)
+{
+    ScratchFolder_t scratch;
+    const std::wstring reference = scratch.W("any reference name");
+    EXPECT_EQ(L"Waypoints.txt",
+              win::UniqueFileName(L"Waypoints.txt", reference, glo::Optional_t<unsigned long>()));
+
+    scratch.Write("Waypoints.txt", "");
+    for (int i = 1; i <= 9; ++i)
+        scratch.Write("Waypoint" + std::to_string(i) + ".txt", "");
+    std::filesystem::create_directory(scratch.Path("Waypoin10.txt"));
+    EXPECT_EQ(L"Waypoin10.txt",
+              win::UniqueFileName(L"Waypoints.txt", reference, glo::Optional_t<unsigned long>()));
+    std::filesystem::remove_all(scratch.Path("Waypoin10.txt"));
+    scratch.Write("Waypoin10.txt", "");
+    EXPECT_EQ(L"Waypoin11.txt",
+              win::UniqueFileName(L"Waypoints.txt", reference, glo::Optional_t<unsigned long>()));
+}
+
+TEST(PathNames, UniqueFileNameCutsToTheByteLimitWithoutSplittingCharacters)
+{
+    ScratchFolder_t scratch;
+    const std::wstring reference = scratch.W("x");
+    EXPECT_EQ(L"abcd.txt", win::UniqueFileName(L"abcdefghij.txt", reference, 8ul));
+    EXPECT_EQ(L"abcdefghij.txt", win::UniqueFileName(L"abcdefghij.txt", reference, 14ul));
+    EXPECT_EQ(L"aé.txt", win::UniqueFileName(L"aéé.txt", reference, 8ul));
+    EXPECT_EQ(L"a.txt", win::UniqueFileName(L"aéé.txt", reference, 6ul));
+}
+
+TEST(PathNames, UniqueFileNameFailures)
+{
+    ScratchFolder_t scratch;
+    scratch.Write(".gpx", "");
+    EXPECT_THROW(win::UniqueFileName(L".gpx", scratch.W("x"), glo::Optional_t<unsigned long>()),
+                 std::out_of_range);
+    EXPECT_THROW(
+        win::UniqueFileName(L"../../escape.txt", scratch.W("x"), glo::Optional_t<unsigned long>()),
+        win::FileError_t);
+}
+
+TEST(PathNames, SearchIgnoresCaseAndDiacritics)
+{
+    struct Case_t
+    {
+        const wchar_t* text;
+        const wchar_t* part;
+        bool found;
+    };
+    for (const Case_t& c : {Case_t{L"Le Café", L"cafe", true}, Case_t{L"Le Cafe", L"CAFÉ", true},
+                            Case_t{L"Ærøskøbing", L"ærø", true}, Case_t{L"Zürich", L"zurich", true},
+                            Case_t{L"Le Café", L"", false}, Case_t{L"", L"a", false},
+                            Case_t{L"Le Café", L"cafes", false}})
+        EXPECT_EQ(c.found, win::CaseAndDiacriticInsensitiveStringContains(c.text, c.part))
+            << std::wstring(c.text).size() << " " << std::wstring(c.part).size();
+}
+} // namespace

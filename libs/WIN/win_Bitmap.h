@@ -1,0 +1,17 @@
+#pragma once
+// Reading a Windows bitmap file into its headers and its pixel bytes, uninterpreted.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace win
+{
+// The header receives the bytes between the 14-byte file header and the pixel offset (the
+// information header and colour table), the pixels the bytes from the offset up to the file
+// size the header declares. Throws glo::FileError_t naming the path when the file cannot be
+// read, does not start with "BM", or declares an offset or size that the file does not hold;
+// sizes are checked against the file before anything is allocated.
+void OpenBitmap(const std::wstring& path, std::vector<std::uint8_t>& header,
+                std::vector<std::uint8_t>& pixels);
+} // namespace win

@@ -1,0 +1,127 @@
+#include "WIN/win_PathNames.h"
+
+#include "GLO/glo_IcuText.h"
+#include "GLO/glo_Text.h"
+#include "WIN/linux/win_PosixFile.h"
+#include "WIN/win_FileException.h"
+#include "WIN/win_FileOperations.h"
+#include "WIN/win_WPath.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+
+#include <stdexcept>
+
+namespace win
+{
+namespace
+{
+const std::wstring& InvalidFilenameCharacters()
+{
+    static const std::wstring characters = L"<>?*:\"/\\|";
+    return characters;
+}
+
+void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to)
+{
+    for (auto at = text.find(from); at != std::wstring::npos; at = text.find(from))
+        text.replace(at, from.size(), to);
+}
+
+// Decomposed, without combining marks, case-folded; empty for text that is no Unicode.
+icu::UnicodeString Folded(const std::wstring& text)
+{
+    icu::UnicodeString unicode;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (!glo::detail::ToIcu(text, unicode) || U_FAILURE(status))
+        return icu::UnicodeString();
+    const icu::UnicodeString decomposed = nfd->normalize(unicode, status);
+    if (U_FAILURE(status))
+        return icu::UnicodeString();
+    icu::UnicodeString bare;
+    for (std::int32_t i = 0; i < decomposed.length();)
+    {
+        const UChar32 c = decomposed.char32At(i);
+        if (u_charType(c) != U_NON_SPACING_MARK)
+            bare.append(c);
+        i += U16_LENGTH(c);
+    }
+    return bare.foldCase();
+}
+} // namespace
+
+std::wstring BackslashFreePath(const std::wstring& path)
+{
+    std::wstring result = path;
+    const std::size_t start =
+        result.size() >= 2 && result[0] == L'\\' && result[1] == L'\\' ? 2 : 0;
+    for (std::size_t i = start; i < result.size(); ++i)
+        if (result[i] == L'\\')
+            result[i] = L'/';
+    return result;
+}
+
+std::wstring NormalizePath(const std::wstring& path)
+{
+    std::wstring result = BackslashFreePath(path);
+    ReplaceAll(result, L"/./", L"/");
+    ReplaceAll(result, L"//", L"/");
+    return result;
+}
+
+std::wstring RemoveInvalidFilenameCharacters(const std::wstring& name,
+                                             glo::Optional_t<wchar_t> replacement)
+{
+    const std::wstring& invalid = InvalidFilenameCharacters();
+    if (replacement.IsKnown())
+        glo::Assert(invalid.find(replacement.Value()) == std::wstring::npos, __FILE__, __LINE__);
+    std::wstring result;
+    for (const wchar_t c : name)
+    {
+        if (invalid.find(c) == std::wstring::npos)
+            result += c;
+        else if (replacement.IsKnown())
+            result += replacement.Value();
+    }
+    return result;
+}
+
+std::wstring UniqueFileName(const std::wstring& name, const std::wstring& reference,
+                            glo::Optional_t<unsigned long> limit)
+{
+    const WPath_t parts(name);
+    const std::wstring& extension = parts.Extension();
+    const std::wstring folder = WPath_t(reference).Folder();
+
+    std::wstring result = name;
+    if (limit.IsKnown() && limit.Value() >= extension.size())
+    {
+        const unsigned long budget = limit.Value() - extension.size();
+        if (glo::SizeInBytes(name, gcEncodingUtf8) > budget)
+            result = glo::TrimToByteLength(parts.Base(), gcEncodingUtf8, budget) + extension;
+    }
+
+    std::wstring candidate = folder + result;
+    if (!detail::LiesInside(folder.empty() ? L"." : folder, candidate.empty() ? L"." : candidate))
+        throw FileError_t(__FILE__, __LINE__, candidate);
+    for (unsigned long counter = 1; FileExists(candidate); ++counter)
+    {
+        const std::wstring digits = std::to_wstring(counter);
+        const std::size_t baseEnd = result.size() - extension.size();
+        if (digits.size() > baseEnd)
+            throw std::out_of_range("no room for the counter in the file name");
+        result.replace(baseEnd - digits.size(), digits.size(), digits);
+        candidate = folder + result;
+    }
+    return result;
+}
+
+bool CaseAndDiacriticInsensitiveStringContains(const std::wstring& text, const std::wstring& part)
+{
+    if (part.empty())
+        return false;
+    const icu::UnicodeString foldedPart = Folded(part);
+    return !foldedPart.isEmpty() && Folded(text).indexOf(foldedPart) >= 0;
+}
+} // namespace win

@@ -1,0 +1,37 @@
+#pragma once
+// Path texts and file searches: slashes for backslashes, redundant separators removed, file
+// names cleaned and made unique, the spelling a file system stores, recursive searches by
+// extension, and a case- and diacritic-insensitive text search.
+
+#include "GLO/glo_Optional.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace win
+{
+// Every backslash becomes "/", except two leading ones, which stay.
+std::wstring BackslashFreePath(const std::wstring& path);
+// BackslashFreePath, then "/./" and "//" become "/" until none is left. "/../", a trailing
+// "/." and a trailing "/" stay.
+std::wstring NormalizePath(const std::wstring& path);
+
+// The name without the characters <>?*:"/\| or, with a replacement, with each of them
+// replaced. A replacement that is itself one of them halts through glo::Assert.
+std::wstring RemoveInvalidFilenameCharacters(const std::wstring& name,
+                                             glo::Optional_t<wchar_t> replacement);
+
+// A name for a new file in the folder of the reference path (the reference's own name plays
+// no role). With a limit, the base name is first cut so that the name fits that many bytes
+// of UTF-8. While a file of the name exists, the end of the base name is overwritten by a
+// counter from 1 («Waypoint1.txt», ..., «Waypoin10.txt»): the name keeps its length.
+// Returns the name alone. Throws std::out_of_range when the counter needs more digits than
+// the base name has, and win::FileError_t when the name leads out of the folder.
+std::wstring UniqueFileName(const std::wstring& name, const std::wstring& reference,
+                            glo::Optional_t<unsigned long> limit);
+
+// True when the part occurs in the text without regard to case and diacritics; an empty
+// part is found nowhere.
+bool CaseAndDiacriticInsensitiveStringContains(const std::wstring& text, const std::wstring& part);
+} // namespace win

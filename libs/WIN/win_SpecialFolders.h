@@ -1,0 +1,54 @@
+#pragma once
+// The folders the program keeps its files in, after the XDG base directories: data below
+// $XDG_DATA_HOME/Orvelt, caches below $XDG_CACHE_HOME/<bundle id>, temporary files in a
+// folder of the application's own below $TMPDIR. Folder texts end in "/" where said.
+
+#include "GLO/glo_Optional.h"
+
+#include <string>
+#include <vector>
+
+namespace win
+{
+// Search domains, combined as a bit mask.
+inline constexpr unsigned gcUserDomain = 1;
+inline constexpr unsigned gcLocalDomain = 2;
+inline constexpr unsigned gcNetworkDomain = 4;
+inline constexpr unsigned gcAllDomains = 0xFFFF;
+
+// $TMPDIR (when it is an absolute path) or /tmp, with "/"; read on the first call.
+const std::wstring& TempPath();
+// The application's private temporary folder, TempPath() + product name + "-" + user id +
+// "/", made on each call when missing. It must be a folder of the user's own, not a
+// symbolic link; it is kept at mode 0700. Throws win::FileWriteProtectError_t on a
+// read-only file system and win::FileError_t when the folder cannot be made or is not the
+// user's private folder.
+const std::wstring& AppTempPath();
+
+// The data folders of the domains, each joined with "Orvelt" and, unless empty, the name,
+// without a trailing "/": the user's $XDG_DATA_HOME (or ~/.local/share) first, then the
+// machine's $XDG_DATA_DIRS (or /usr/local/share and /usr/share). The network domain has
+// none. No text is listed twice.
+std::vector<std::wstring> AppSupportPaths(const std::wstring& name, unsigned domains);
+std::vector<std::wstring> AllAppSupportPaths(const std::wstring& name);
+// The first folder of one domain; unknown when it has none.
+glo::Optional_t<std::wstring> UsersAppSupportPath(const std::wstring& name);
+glo::Optional_t<std::wstring> LocalAppSupportPath(const std::wstring& name);
+glo::Optional_t<std::wstring> NetworkAppSupportPath(const std::wstring& name);
+// The user's data folder of the name with "/"; not made here. Empty when there is no home.
+std::wstring AppDataPath(const std::wstring& name);
+
+// $XDG_CACHE_HOME (or ~/.cache) / bundle identifier [/ sub] with "/"; not made here.
+// Empty when there is no home.
+std::wstring ApplicationCachePath(const std::wstring& sub);
+// The path of the resource file of that name in the resource folder; empty when there is
+// none.
+std::wstring AppResourcePath(const std::wstring& name);
+std::wstring AppResourcePathNonLocalized(const std::wstring& name);
+// The folder that holds the program's executable, without "/".
+std::wstring ApplicationFolder();
+// $HOME (or the password entry's home) joined with the relative path, with "/".
+std::wstring UserHomePath(const std::wstring& relative);
+// The home folder of the real user's password entry with "/"; unknown without an entry.
+glo::Optional_t<std::wstring> PosixUserHomePath();
+} // namespace win
