@@ -18,6 +18,9 @@ bool DirectoryExists(const std::wstring& path);
 bool IsDirectory(const std::wstring& path);
 // True when access(2) with the mode (R_OK, W_OK, X_OK, F_OK) succeeds.
 bool IsFilePathAccessible(const std::wstring& path, int mode);
+// True when no file lies anywhere below the folder (folders holding only empty folders are
+// empty); a symbolic link below it counts as a file. An empty path halts through glo::Assert.
+bool IsDirectoryEmpty(const std::wstring& path);
 // True when the item (a symbolic link itself, not its target) has no write-permission bit.
 bool FileIsReadOnly(const std::wstring& path);
 
@@ -46,6 +49,11 @@ bool RemoveFile(const std::wstring& path, std::uint32_t attributes);
 // glo::FileError_t with the system's description. A symbolic link is removed, not followed.
 bool RemoveFolderAndContents(const std::wstring& path);
 bool RemoveFolder(const std::wstring& path);
+// Removes the files of the folder (not of its sub-folders) whose extension, given with or
+// without its ".", matches without regard to case. A failed removal does not stop the
+// others; true when every removal succeeded. An empty folder or extension halts through
+// glo::Assert.
+bool RemoveFiles(const std::wstring& folder, const std::wstring& extension);
 // With the read-only bit in the word, gives the owner write permission; errors are ignored.
 void StripFileAttributes(const std::wstring& path, std::uint32_t attributes);
 // With the read-only bit in the word, takes every write permission away; errors are ignored.
@@ -62,6 +70,11 @@ bool CopyFileDontOverwrite(const std::wstring& source, const std::wstring& targe
 // Copies an item with its contents where nothing exists yet; a failure is written to the
 // standard error stream.
 bool CopyDir(const std::wstring& source, const std::wstring& target);
+// Copies a folder onto the target path, replacing what is there; makes the target's folder
+// first. The source must be a folder (glo::Assert). Throws glo::Exception_t with a localized
+// text when the source is missing, the target's volume lacks the space or an old target
+// cannot be removed, and with the system's description when the copy fails.
+void CopyBundle(const std::wstring& source, const std::wstring& target);
 // Moves an item, also to another file system; an existing target makes the move fail.
 bool MoveFile(std::wstring source, std::wstring target);
 // rename(2): an existing target file is replaced in one step.

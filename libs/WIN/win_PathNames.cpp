@@ -1,15 +1,20 @@
 #include "WIN/win_PathNames.h"
 
 #include "GLO/glo_IcuText.h"
+#include "GLO/glo_NoCaseCompare.h"
 #include "GLO/glo_Text.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FoundFile.h"
+#include "WIN/win_ResourceFolder.h"
+#include "WIN/win_SpecialFolders.h"
 #include "WIN/win_WPath.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace win
@@ -26,6 +31,46 @@ void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring
 {
     for (auto at = text.find(from); at != std::wstring::npos; at = text.find(from))
         text.replace(at, from.size(), to);
+}
+
+// The folders GetFilenameOnDisk takes as they are given.
+std::vector<std::wstring> FixedFolders()
+{
+    std::vector<std::wstring> folders = AllAppSupportPaths(std::wstring());
+    std::wstring cache = ApplicationCachePath(std::wstring());
+    if (!cache.empty())
+        folders.push_back(cache.substr(0, cache.size() - 1));
+    folders.push_back(detail::Wide(ResourceFolder().string()));
+    return folders;
+}
+
+bool NoCaseEqual(const std::wstring& a, const std::wstring& b)
+{
+    return glo::NoCaseEqual(a, b, SystemEncoding());
+}
+
+std::vector<std::wstring> Search(const std::wstring& folder,
+                                 const glo::Optional_t<std::wstring>& extension,
+                                 unsigned maximumDepth, const std::set<std::wstring>& skip,
+                                 unsigned depth)
+{
+    std::vector<std::wstring> found;
+    for (FoundFile_t entry(folder + L"*"); entry.IsValid(); ++entry)
+    {
+        const std::wstring name = entry.Name();
+        if (entry.IsDirectory())
+        {
+            if (NoCaseEqual(name, L".") || NoCaseEqual(name, L"..") || skip.count(name) != 0 ||
+                depth >= maximumDepth)
+                continue;
+            const std::vector<std::wstring> below =
+                Search(folder + name + L"/", extension, maximumDepth, skip, depth + 1);
+            found.insert(found.begin(), below.begin(), below.end());
+        }
+        else if (!extension.IsKnown() || NoCaseEqual(extension.Value(), WPath_t(name).Extension()))
+            found.push_back(folder + name);
+    }
+    return found;
 }
 
 // Decomposed, without combining marks, case-folded; empty for text that is no Unicode.
@@ -115,6 +160,42 @@ std::wstring UniqueFileName(const std::wstring& name, const std::wstring& refere
         candidate = folder + result;
     }
     return result;
+}
+
+std::wstring GetFilenameOnDisk(const std::wstring& path)
+{
+    if (path.empty() || path == L"/")
+        return path;
+    const std::vector<std::wstring> fixed = FixedFolders();
+    if (std::find(fixed.begin(), fixed.end(), path) != fixed.end())
+        return path;
+
+    const auto slash = path.rfind(L'/');
+    const std::wstring parent =
+        slash == std::wstring::npos ? std::wstring() : GetFilenameOnDisk(path.substr(0, slash));
+    const std::wstring lookup = slash == std::wstring::npos ? path : parent + path.substr(slash);
+    const FoundFile_t found(lookup);
+    if (!found.IsValid())
+        throw FileNotFound_t(__FILE__, __LINE__, path);
+    if (slash == std::wstring::npos)
+        return found.Name();
+    if (path.back() == L'/')
+        return lookup;
+    return parent + L"/" + found.Name();
+}
+
+std::vector<std::wstring> RecursiveFindFile(const std::wstring& folder,
+                                            const glo::Optional_t<std::wstring>& extension,
+                                            unsigned maximumDepth,
+                                            const std::set<std::wstring>& skip)
+{
+    return Search(folder, extension, maximumDepth, skip, 1);
+}
+
+const std::set<std::wstring>& SystemFolderNameIgnores()
+{
+    static const std::set<std::wstring> names = {L"Backups.backupdb", L".Trashes", L".spotlight"};
+    return names;
 }
 
 bool CaseAndDiacriticInsensitiveStringContains(const std::wstring& text, const std::wstring& part)

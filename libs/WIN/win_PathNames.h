@@ -31,6 +31,24 @@ std::wstring RemoveInvalidFilenameCharacters(const std::wstring& name,
 std::wstring UniqueFileName(const std::wstring& name, const std::wstring& reference,
                             glo::Optional_t<unsigned long> limit);
 
+// The path with every component spelled as the file system stores it, looked up without
+// regard to case below the root or a fixed folder of the program (the data folders, the
+// cache folder, the resource folder), which come back as given. Throws win::FileNotFound_t
+// naming the path up to the first component that does not exist.
+std::wstring GetFilenameOnDisk(const std::wstring& path);
+
+// The files below the folder (which must end in "/") whose extension (with its ".") matches
+// without regard to case, or all files without an extension. The top folder is depth 1;
+// folders at the maximum depth are not entered, nor folders named in the skip set (compared
+// exactly). The files of sub-folders come first, the sub-folders met later first, then the
+// folder's own files in listing order. Unreadable folders give nothing.
+std::vector<std::wstring> RecursiveFindFile(const std::wstring& folder,
+                                            const glo::Optional_t<std::wstring>& extension,
+                                            unsigned maximumDepth,
+                                            const std::set<std::wstring>& skip);
+// The folder names searches skip: "Backups.backupdb", ".Trashes", ".spotlight".
+const std::set<std::wstring>& SystemFolderNameIgnores();
+
 // True when the part occurs in the text without regard to case and diacritics; an empty
 // part is found nowhere.
 bool CaseAndDiacriticInsensitiveStringContains(const std::wstring& text, const std::wstring& part);

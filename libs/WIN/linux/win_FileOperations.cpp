@@ -1,9 +1,13 @@
 #include "WIN/win_FileOperations.h"
 
+#include "GLO/glo_Assert.h"
 #include "GLO/glo_Blackbox.h"
 #include "GLO/glo_Exception.h"
 #include "WIN/linux/win_PosixFile.h"
+#include "WIN/win_DiskSpace.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_FoundFile.h"
+#include "WIN/win_ResourceString.h"
 #include "WIN/win_WPath.h"
 
 #include <fcntl.h>
@@ -48,6 +52,23 @@ void NoteFolderFailure(int error, const std::wstring& path)
     else
         glo::Blackbox().Add("CreateDirectory Failed with error " + std::to_string(error) + ", '" +
                             std::generic_category().message(error) + "' for path: " + utf8);
+}
+
+bool IsDotOrDotDot(const std::wstring& name)
+{
+    return name == L"." || name == L"..";
+}
+
+std::wstring WithSlash(const std::wstring& folder)
+{
+    return !folder.empty() && folder.back() == L'/' ? folder : folder + L"/";
+}
+
+[[noreturn]] void ThrowLocalized(const char* file, std::uint16_t line, const std::wstring& text)
+{
+    throw glo::Exception_t(file, line,
+                           WResourceString_t(ResourceId_t(text, L"WIN_linux"), file, line).Str(),
+                           std::string(), false);
 }
 
 // Makes the folder and its missing parents: 0 or the errno value of the failure.
@@ -117,6 +138,25 @@ bool IsDirectory(const std::wstring& path)
 bool IsFilePathAccessible(const std::wstring& path, int mode)
 {
     return ::access(Utf8(path).c_str(), mode) == 0;
+}
+
+bool IsDirectoryEmpty(const std::wstring& path)
+{
+    glo::Assert(!path.empty(), __FILE__, __LINE__);
+    const std::wstring folder = path.back() == L'/' || path.back() == L'\\' ? path : path + L"/";
+    bool empty = true;
+    for (FoundFile_t found(folder + L"*"); found.IsValid(); ++found)
+    {
+        const std::wstring name = found.Name();
+        if (IsDotOrDotDot(name))
+            continue;
+        // A link is not entered: it could lead back up the tree.
+        const auto status = detail::LinkStat(folder + name);
+        if (!found.IsDirectory() || !status || S_ISLNK(status->st_mode))
+            return false;
+        empty = IsDirectoryEmpty(folder + name) && empty;
+    }
+    return empty;
 }
 
 bool FileIsReadOnly(const std::wstring& path)
@@ -213,6 +253,23 @@ bool RemoveFolder(const std::wstring& path)
     return RemoveFolderAndContents(path);
 }
 
+bool RemoveFiles(const std::wstring& folder, const std::wstring& extension)
+{
+    glo::Assert(!folder.empty() && !extension.empty(), __FILE__, __LINE__);
+    const std::wstring folderText = WithSlash(folder);
+    const std::wstring pattern =
+        folderText + L"*" + (extension[0] == L'.' ? L"" : L".") + extension;
+    bool removedAll = true;
+    for (FoundFile_t found(pattern); found.IsValid(); ++found)
+    {
+        const std::wstring name = found.Name();
+        if (!IsDotOrDotDot(name) && !found.IsDirectory() &&
+            ::unlink(Utf8(folderText + name).c_str()) != 0)
+            removedAll = false;
+    }
+    return removedAll;
+}
+
 void StripFileAttributes(const std::wstring& path, std::uint32_t attributes)
 {
     if (attributes & gcReadOnlyAttribute)
@@ -252,6 +309,27 @@ bool CopyDir(const std::wstring& source, const std::wstring& target)
         return true;
     std::cerr << "Error in win::CopyDir(): " << error.message() << std::endl;
     return false;
+}
+
+void CopyBundle(const std::wstring& source, const std::wstring& target)
+{
+    EnsureValidPath(target);
+    const FoundFile_t found(source);
+    if (!found.IsValid())
+        ThrowLocalized(__FILE__, __LINE__,
+                       L"There was a problem opening the file to be transferred to the device.");
+    glo::Assert(found.IsDirectory(), __FILE__, __LINE__);
+    if (!SufficientSpaceOnVolume(FileSize(source), target))
+        ThrowLocalized(
+            __FILE__, __LINE__,
+            L"There is not enough free space on the volume to continue with the update.");
+    std::error_code error;
+    if (Exists(target) && (fs::remove_all(Utf8(target), error), error))
+        ThrowLocalized(__FILE__, __LINE__,
+                       L"There was a problem deleting a pre-existing file on the device.");
+    if (!CopyTree(source, target, error))
+        throw glo::Exception_t(__FILE__, __LINE__, detail::Wide(error.message()), std::string(),
+                               false);
 }
 
 bool MoveFile(std::wstring source, std::wstring target)

@@ -41,6 +41,20 @@ TEST(FileOperations, FilesAndFoldersAreToldApart)
     }
 }
 
+TEST(FileOperations, AFolderIsEmptyWhenNoFileLiesBelowIt)
+{
+    ScratchFolder_t scratch;
+    fs::create_directories(scratch.Path("tree/a/b"));
+    fs::create_directories(scratch.Path("tree/c"));
+    EXPECT_TRUE(win::IsDirectoryEmpty(scratch.W("tree")));
+    EXPECT_TRUE(win::IsDirectoryEmpty(scratch.W("tree") + L"/"));
+    scratch.Write("tree/a/b/file", "");
+    EXPECT_FALSE(win::IsDirectoryEmpty(scratch.W("tree")));
+    fs::remove(scratch.Path("tree/a/b/file"));
+    fs::create_directory_symlink(scratch.Path("tree"), scratch.Path("tree/c/loop"));
+    EXPECT_FALSE(win::IsDirectoryEmpty(scratch.W("tree")));
+}
+
 TEST(FileOperations, CreateDirectoryMakesOneFolderAndThrowsWhenItCannot)
 {
     ScratchFolder_t scratch;
@@ -141,6 +155,24 @@ TEST(FileOperations, RemoveFileRemovesFilesOnly)
     EXPECT_FALSE(fs::exists(scratch.Path("file")));
 }
 
+TEST(FileOperations, RemoveFilesTakesOneExtensionInOneFolder)
+{
+    for (const std::wstring extension : {L"txt", L".txt"})
+    {
+        ScratchFolder_t scratch;
+        scratch.Write("a.txt", "");
+        scratch.Write("B.TXT", "");
+        scratch.Write("c.gpx", "");
+        scratch.Write("sub/d.txt", "");
+        fs::create_directory(scratch.Path("folder.txt"));
+        EXPECT_TRUE(win::RemoveFiles(scratch.W(""), extension));
+        EXPECT_EQ("c.gpx folder.txt sub ", scratch.Listing());
+        EXPECT_TRUE(fs::exists(scratch.Path("sub/d.txt")));
+        EXPECT_TRUE(win::RemoveFiles(scratch.W("sub"), extension));
+        EXPECT_FALSE(fs::exists(scratch.Path("sub/d.txt")));
+    }
+}
+
 TEST(FileOperations, ReadOnlyAttributeIsTheAbsenceOfWritePermission)
 {
     ScratchFolder_t scratch;
@@ -200,6 +232,18 @@ TEST(FileOperations, CopiesKeepPermissionsAndCopyDirCopiesATreeOnlyWhereNothingI
     EXPECT_EQ(fs::perms::owner_all, fs::status(scratch.Path("single")).permissions());
     EXPECT_FALSE(win::CopyDir(scratch.W("tree"), scratch.W("copy")));
     EXPECT_FALSE(win::CopyFile(scratch.W("tree"), scratch.W("copy")));
+}
+
+TEST(FileOperations, CopyBundleReplacesTheTargetFolder)
+{
+    ScratchFolder_t scratch;
+    scratch.Write("bundle/Contents/file", "new");
+    scratch.Write("out/bundle/old", "old");
+    win::CopyBundle(scratch.W("bundle"), scratch.W("out/bundle"));
+    EXPECT_EQ("new", scratch.Read("out/bundle/Contents/file"));
+    EXPECT_FALSE(fs::exists(scratch.Path("out/bundle/old")));
+    EXPECT_THROW(win::CopyBundle(scratch.W("missing"), scratch.W("out/bundle")), glo::Exception_t);
+    EXPECT_TRUE(fs::exists(scratch.Path("out/bundle/Contents/file")));
 }
 
 TEST(FileOperations, MoveFileNeverOverwritesAndRenameFileDoes)

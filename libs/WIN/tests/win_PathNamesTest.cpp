@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 namespace
@@ -79,6 +81,67 @@ TEST(PathNames, UniqueFileNameFailures)
     EXPECT_THROW(
         win::UniqueFileName(L"../../escape.txt", scratch.W("x"), glo::Optional_t<unsigned long>()),
         win::FileError_t);
+}
+
+TEST(PathNames, FilenameOnDiskHasTheStoredSpelling)
+{
+    ScratchFolder_t scratch;
+    scratch.Write("Folder/Sub/File.TXT", "");
+    const std::wstring root = scratch.W();
+    EXPECT_EQ(root + L"Folder/Sub/File.TXT", win::GetFilenameOnDisk(root + L"folder/SUB/file.txt"));
+    EXPECT_EQ(root + L"Folder/Sub/", win::GetFilenameOnDisk(root + L"FOLDER/sub/"));
+    EXPECT_EQ(L"/", win::GetFilenameOnDisk(L"/"));
+    EXPECT_EQ(L"", win::GetFilenameOnDisk(L""));
+    try
+    {
+        win::GetFilenameOnDisk(root + L"folder/missing/file.txt");
+        ADD_FAILURE();
+    }
+    catch (const win::FileNotFound_t& e)
+    {
+        EXPECT_EQ(root + L"folder/missing", e.Path());
+    }
+}
+
+TEST(PathNames, FilenameOnDiskTakesTheFixedFoldersAsGiven)
+{
+    const std::wstring data = (win::test::TestTree().Root() / "data").wstring() + L"/Orvelt";
+    EXPECT_EQ(data, win::GetFilenameOnDisk(data));
+    std::filesystem::create_directories(std::filesystem::path(data) / "Maps");
+    std::ofstream(std::filesystem::path(data) / "Maps" / "A.gpx") << "x";
+    EXPECT_EQ(data + L"/Maps/A.gpx", win::GetFilenameOnDisk(data + L"/maps/a.GPX"));
+    std::filesystem::remove_all(std::filesystem::path(data) / "Maps");
+}
+
+TEST(PathNames, RecursiveFindFile)
+{
+    ScratchFolder_t scratch;
+    for (const char* name : {"a.gpx", "b.GPX", "notes.txt", "sub1/c.gpx", "sub2/d.gpx",
+                             "sub2/deep/e.gpx", ".Trashes/t.gpx", ".trashes/u.gpx"})
+        scratch.Write(name, "");
+    const std::wstring root = scratch.W();
+    const auto find = [&](const glo::Optional_t<std::wstring>& extension, unsigned depth)
+    {
+        const std::vector<std::wstring> found =
+            win::RecursiveFindFile(root, extension, depth, win::SystemFolderNameIgnores());
+        return std::set<std::wstring>(found.begin(), found.end());
+    };
+    EXPECT_EQ((std::set<std::wstring>{root + L"a.gpx", root + L"b.GPX"}),
+              find(std::wstring(L".GPX"), 1));
+    EXPECT_EQ((std::set<std::wstring>{root + L"a.gpx", root + L"b.GPX", root + L"sub1/c.gpx",
+                                      root + L"sub2/d.gpx", root + L"sub2/deep/e.gpx",
+                                      root + L".trashes/u.gpx"}),
+              find(std::wstring(L".gpx"), 10));
+    EXPECT_EQ(6u, find(glo::Optional_t<std::wstring>(), 2).size());
+
+    const std::vector<std::wstring> ordered =
+        win::RecursiveFindFile(root, std::wstring(L".gpx"), 10, {});
+    ASSERT_EQ(7u, ordered.size());
+    const auto at = [&](const wchar_t* name)
+    { return std::find(ordered.begin(), ordered.end(), root + name) - ordered.begin(); };
+    EXPECT_LT(at(L"sub2/deep/e.gpx"), at(L"sub2/d.gpx"));
+    EXPECT_LT(at(L"sub2/d.gpx"), at(L"a.gpx"));
+    EXPECT_LT(at(L"sub1/c.gpx"), at(L"b.GPX"));
 }
 
 TEST(PathNames, SearchIgnoresCaseAndDiacritics)
