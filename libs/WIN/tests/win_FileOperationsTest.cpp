@@ -213,6 +213,7 @@ TEST(FileOperations, CopyFileReplacesTheTargetInOneStepAndLeavesNothingBehind)
 
     EXPECT_FALSE(win::CopyFile(scratch.W("missing"), target));
     EXPECT_FALSE(win::CopyFile(L"/dev/null", target));
+    EXPECT_FALSE(win::CopyFile(L"/proc/self/mem", target));
     EXPECT_EQ("new", scratch.Read("target"));
     EXPECT_EQ("source target ", scratch.Listing());
 
@@ -278,7 +279,9 @@ TEST(FileOperations, ReplaceFileThatFailsKeepsTheTarget)
     ScratchFolder_t scratch;
     const std::wstring target = scratch.Write("target", "old");
     fs::create_directory(scratch.Path("folder"));
-    for (const std::wstring& source : {scratch.W("missing"), scratch.W("folder")})
+    // Reading /proc/self/mem from offset 0 fails after the temporary copy has been made.
+    for (const std::wstring& source :
+         {scratch.W("missing"), scratch.W("folder"), std::wstring(L"/proc/self/mem")})
     {
         EXPECT_FALSE(win::ReplaceFile(source, target));
         EXPECT_EQ("old", scratch.Read("target"));
