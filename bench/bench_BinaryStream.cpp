@@ -25,8 +25,9 @@ void WriteValues(bin::ostream& out)
     const std::string text = "waypoint";
     for (int i = 0; i < gcValues / 6; ++i)
     {
-        out << static_cast<std::uint8_t>(i) << static_cast<std::int16_t>(i) << static_cast<std::uint32_t>(i)
-            << static_cast<std::int64_t>(i) << i * 0.5 << (i % 2 == 0);
+        out << static_cast<std::uint8_t>(i) << static_cast<std::int16_t>(i)
+            << static_cast<std::uint32_t>(i) << static_cast<std::int64_t>(i) << i * 0.5
+            << (i % 2 == 0);
         if (i % 16 == 0)
             out << text;
     }
@@ -37,7 +38,8 @@ void WriteRecords(bin::ostream& out)
     for (int i = 0; i < gcRecords; ++i)
     {
         bin::record_t record('W');
-        record << static_cast<std::uint32_t>(i) << i * 0.25 << -i * 0.25 << std::string("name") << true;
+        record << static_cast<std::uint32_t>(i) << i * 0.25 << -i * 0.25 << std::string("name")
+               << true;
         out << record;
     }
 }
@@ -235,7 +237,8 @@ int main(int argc, char** argv)
     for (const auto& [name, seconds] : gSecondsPerByte)
     {
         if (name != "BM_Memcpy" && name != "BM_Fwrite" && memcpy > 0 && fwrite > 0)
-            std::printf("%-18s %7.1f x memcpy  %6.2f x fwrite\n", name.c_str(), seconds / memcpy, seconds / fwrite);
+            std::printf("%-18s %7.1f x memcpy  %6.2f x fwrite\n", name.c_str(), seconds / memcpy,
+                        seconds / fwrite);
     }
     benchmark::Shutdown();
     return 0;

@@ -7,7 +7,8 @@
 
 namespace bin
 {
-EncryptedFileInStream_t::EncryptedFileInStream_t(const std::wstring& path, fil::FileIntf_t::ShareMode_t share)
+EncryptedFileInStream_t::EncryptedFileInStream_t(const std::wstring& path,
+                                                 fil::FileIntf_t::ShareMode_t share)
     : ifstream(path, share), mBlock(detail::gcCacheBlockSize), mLength(detail::gcCacheBlockSize),
       mPosition(detail::gcCacheBlockSize)
 {

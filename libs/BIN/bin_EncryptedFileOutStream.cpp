@@ -4,7 +4,8 @@
 
 namespace bin
 {
-EncryptedFileOutStream_t::EncryptedFileOutStream_t(const std::wstring& path, fil::FileIntf_t::ShareMode_t share)
+EncryptedFileOutStream_t::EncryptedFileOutStream_t(const std::wstring& path,
+                                                   fil::FileIntf_t::ShareMode_t share)
     : ofstream(path, share), mBuffer(detail::gcCacheBlockSize)
 {
 }

@@ -39,8 +39,9 @@ void CloseFile(fil::File_t& file, ios& stream)
     }
 }
 
-std::optional<std::uint32_t> RelativePosition(ios& stream, int offset, std::ios_base::seekdir direction,
-                                              std::uint32_t size, std::uint32_t current)
+std::optional<std::uint32_t> RelativePosition(ios& stream, int offset,
+                                              std::ios_base::seekdir direction, std::uint32_t size,
+                                              std::uint32_t current)
 {
     std::int64_t base = 0;
     if (direction == std::ios_base::end)

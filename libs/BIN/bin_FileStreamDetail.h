@@ -23,6 +23,7 @@ void CloseFile(fil::File_t& file, ios& stream);
 // The position `offset` bytes from the beginning, the end (`size`) or `current`. Nothing
 // for any other direction, and nothing with the fail bit set on the stream for a position
 // before the beginning or beyond the end.
-std::optional<std::uint32_t> RelativePosition(ios& stream, int offset, std::ios_base::seekdir direction,
-                                              std::uint32_t size, std::uint32_t current);
+std::optional<std::uint32_t> RelativePosition(ios& stream, int offset,
+                                              std::ios_base::seekdir direction, std::uint32_t size,
+                                              std::uint32_t current);
 } // namespace bin::detail

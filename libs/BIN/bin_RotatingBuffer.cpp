@@ -7,7 +7,8 @@
 
 namespace bin
 {
-RotatingBuffer_t::RotatingBuffer_t(std::uint32_t blockSize) : mBlockSize(blockSize), mCurrent(blockSize)
+RotatingBuffer_t::RotatingBuffer_t(std::uint32_t blockSize)
+    : mBlockSize(blockSize), mCurrent(blockSize)
 {
     glo::Assert(blockSize > 0, __FILE__, __LINE__);
 }

@@ -31,12 +31,14 @@ std::optional<fil::FileIntf_t::OpenFor_t> OpenFor(std::ios_base::openmode mode)
 }
 } // namespace
 
-fstream::fstream(const std::wstring& path, std::ios_base::openmode mode, fil::FileIntf_t::ShareMode_t share)
+fstream::fstream(const std::wstring& path, std::ios_base::openmode mode,
+                 fil::FileIntf_t::ShareMode_t share)
 {
     open(path, mode, share);
 }
 
-void fstream::open(const std::wstring& path, std::ios_base::openmode mode, fil::FileIntf_t::ShareMode_t share)
+void fstream::open(const std::wstring& path, std::ios_base::openmode mode,
+                   fil::FileIntf_t::ShareMode_t share)
 {
     close();
     mBlockOffset = gcNoPosition;
@@ -75,8 +77,8 @@ void fstream::SetEndAt(std::uint32_t pos)
 
 const unsigned char* fstream::BlockBytes(std::uint32_t n)
 {
-    const bool held =
-        mBlockOffset != gcNoPosition && mBlockOffset <= mRead && mRead - mBlockOffset + n <= mBlockLength;
+    const bool held = mBlockOffset != gcNoPosition && mBlockOffset <= mRead &&
+                      mRead - mBlockOffset + n <= mBlockLength;
     if (!held)
     {
         mBlockOffset = gcNoPosition;

@@ -16,12 +16,14 @@ class fstream : public iostream
 {
 public:
     fstream() = default;
-    fstream(const std::wstring& path, std::ios_base::openmode mode, fil::FileIntf_t::ShareMode_t share);
+    fstream(const std::wstring& path, std::ios_base::openmode mode,
+            fil::FileIntf_t::ShareMode_t share);
 
     // Closes any open file, then opens it as the mode says (ate and binary aside): in; out
     // or out|trunc; out|app; in|out (must exist); in|out|trunc; in|out|app. Any other mode
     // or a file error sets the bad bit. With ate both positions start at the end.
-    void open(const std::wstring& path, std::ios_base::openmode mode, fil::FileIntf_t::ShareMode_t share);
+    void open(const std::wstring& path, std::ios_base::openmode mode,
+              fil::FileIntf_t::ShareMode_t share);
     // When open: closes the file and resets the state; the bad bit tells that the last
     // bytes could not be written.
     void close();

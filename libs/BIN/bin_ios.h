@@ -7,7 +7,8 @@
 
 namespace bin
 {
-static_assert(std::endian::native == std::endian::little, "the streams copy scalars as they lie in memory");
+static_assert(std::endian::native == std::endian::little,
+              "the streams copy scalars as they lie in memory");
 
 class ios
 {

@@ -67,8 +67,7 @@ protected:
     istream() = default;
 
 private:
-    template <typename T>
-    istream& Scalar(T& value)
+    template <typename T> istream& Scalar(T& value)
     {
         BinInput(&value, sizeof value);
         return *this;

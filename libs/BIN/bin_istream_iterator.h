@@ -11,8 +11,7 @@ namespace bin
 // Reads one value ahead, so an attached iterator reaches the end iterator when a read
 // fails. The end bit alone does not end it: it is set by the read of the last value, which
 // is still to be yielded.
-template <typename T>
-class istream_iterator
+template <typename T> class istream_iterator
 {
 public:
     using iterator_category = std::input_iterator_tag;
@@ -43,7 +42,10 @@ public:
     {
         return !(mStream != nullptr && other.mStream != nullptr) && AtEnd() && other.AtEnd();
     }
-    friend bool operator==(const istream_iterator& a, const istream_iterator& b) { return a.equals(b); }
+    friend bool operator==(const istream_iterator& a, const istream_iterator& b)
+    {
+        return a.equals(b);
+    }
 
 private:
     bool AtEnd() const { return mStream == nullptr || mStream->fail(); }

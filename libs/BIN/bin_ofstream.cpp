@@ -57,7 +57,8 @@ void ofstream::seekp(int offset, std::ios_base::seekdir direction)
 
 std::uint32_t ofstream::tellp()
 {
-    return !mFile.IsOpen() || fail() ? gcNoPosition : static_cast<std::uint32_t>(mFile.CurrentPosition());
+    return !mFile.IsOpen() || fail() ? gcNoPosition
+                                     : static_cast<std::uint32_t>(mFile.CurrentPosition());
 }
 
 void ofstream::BinOutput(const void* src, std::uint32_t n)

@@ -58,8 +58,7 @@ protected:
     ostream() = default;
 
 private:
-    template <typename T>
-    ostream& Scalar(T value)
+    template <typename T> ostream& Scalar(T value)
     {
         BinOutput(&value, sizeof value);
         return *this;

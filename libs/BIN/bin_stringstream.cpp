@@ -9,7 +9,8 @@ namespace bin
 const unsigned char* stringstream::TextEnd()
 {
     const std::uint32_t remaining = Remaining();
-    const void* nul = eof() || remaining == 0 ? nullptr : std::memchr(mBuffer.data() + mGet, 0, remaining);
+    const void* nul =
+        eof() || remaining == 0 ? nullptr : std::memchr(mBuffer.data() + mGet, 0, remaining);
     if (nul == nullptr)
         setstate(gcFail);
     return static_cast<const unsigned char*>(nul);
@@ -77,7 +78,8 @@ void stringstream::StringInput(std::string& text)
         return;
     if (const unsigned char* nul = TextEnd())
     {
-        text.assign(reinterpret_cast<const char*>(mBuffer.data() + mGet), nul - mBuffer.data() - mGet);
+        text.assign(reinterpret_cast<const char*>(mBuffer.data() + mGet),
+                    nul - mBuffer.data() - mGet);
         Advance(nul - mBuffer.data() + 1);
     }
 }

@@ -46,7 +46,10 @@ protected:
     }
 
 private:
-    std::uint32_t Remaining() const { return mGet < mBuffer.size() ? static_cast<std::uint32_t>(mBuffer.size() - mGet) : 0; }
+    std::uint32_t Remaining() const
+    {
+        return mGet < mBuffer.size() ? static_cast<std::uint32_t>(mBuffer.size() - mGet) : 0;
+    }
     // The NUL that ends the text at the get position; null, with the fail bit set, when
     // there is none.
     const unsigned char* TextEnd();

@@ -15,7 +15,8 @@ bin::ostream& operator<<(bin::ostream& out, const AppBuildInfo_t& build)
 bin::istream& operator>>(bin::istream& in, AppBuildInfo_t& build)
 {
     bin::record_t record(gcBuildRecord);
-    detail::ReadHeaderRecord(in, record, L"Did not read an Application Version Record from the Binary Stream.");
+    detail::ReadHeaderRecord(in, record,
+                             L"Did not read an Application Version Record from the Binary Stream.");
     record.encodingg(win::gcEncodingAscii);
     Version_t version;
     std::wstring userId;

@@ -11,8 +11,10 @@ class AppBuildInfo_t
 {
 public:
     AppBuildInfo_t() = default;
-    AppBuildInfo_t(const Version_t& version, std::wstring userId, std::wstring date, std::wstring time)
-        : mVersion(version), mUserId(std::move(userId)), mDate(std::move(date)), mTime(std::move(time))
+    AppBuildInfo_t(const Version_t& version, std::wstring userId, std::wstring date,
+                   std::wstring time)
+        : mVersion(version), mUserId(std::move(userId)), mDate(std::move(date)),
+          mTime(std::move(time))
     {
     }
 

@@ -12,15 +12,15 @@ namespace doc
 class InvalidRecordTypeException_t : public glo::Exception_t
 {
 public:
-    InvalidRecordTypeException_t(const char* file, std::uint16_t line, char encountered, char expected,
-                                 const std::wstring& message);
+    InvalidRecordTypeException_t(const char* file, std::uint16_t line, char encountered,
+                                 char expected, const std::wstring& message);
 };
 
 class InvalidVersionException_t : public glo::Exception_t
 {
 public:
     // The versions are in hundredths.
-    InvalidVersionException_t(const char* file, std::uint16_t line, std::uint16_t received, std::uint16_t expected,
-                              const std::wstring& message);
+    InvalidVersionException_t(const char* file, std::uint16_t line, std::uint16_t received,
+                              std::uint16_t expected, const std::wstring& message);
 };
 } // namespace doc

@@ -39,8 +39,9 @@ public:
     // The first header version that carries the application name.
     static constexpr std::uint16_t gcNamedHeaderVersion = 101;
 
-    Info_t(std::uint32_t documentType, const ApplicationDataVersion_t& dataVersion, const AppBuildInfo_t& build,
-           const glo::Optional_t<AppName_t>& appName, const Version_t& headerVersion)
+    Info_t(std::uint32_t documentType, const ApplicationDataVersion_t& dataVersion,
+           const AppBuildInfo_t& build, const glo::Optional_t<AppName_t>& appName,
+           const Version_t& headerVersion)
         : mDocumentType(documentType), mDataVersion(dataVersion), mBuild(build), mAppName(appName),
           mHeaderVersion(headerVersion)
     {
@@ -64,7 +65,8 @@ private:
 constexpr std::uint32_t DocumentType(const char (&letters)[5])
 {
     return static_cast<std::uint8_t>(letters[0]) | static_cast<std::uint8_t>(letters[1]) << 8 |
-           static_cast<std::uint8_t>(letters[2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(letters[3])) << 24;
+           static_cast<std::uint8_t>(letters[2]) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(letters[3])) << 24;
 }
 
 // A header of version 1.01 or more must carry a name (an assertion). Writing the name sets

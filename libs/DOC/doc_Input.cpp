@@ -9,13 +9,15 @@ namespace
 {
 Info_t InitialInfo()
 {
-    return Info_t(0, ApplicationDataVersion_t(), AppBuildInfo_t(), glo::Optional_t<AppName_t>(), Version_t(Info_t::gcHeaderVersion));
+    return Info_t(0, ApplicationDataVersion_t(), AppBuildInfo_t(), glo::Optional_t<AppName_t>(),
+                  Version_t(Info_t::gcHeaderVersion));
 }
 } // namespace
 
 Input_t::Input_t(const std::wstring& path)
     : mInfo(InitialInfo()), mFolder(win::WPath_t(path).Folder()),
-      mOwnedStream(std::make_unique<bin::ifstream>(path, fil::FileIntf_t::eShareNone)), mStream(mOwnedStream.get())
+      mOwnedStream(std::make_unique<bin::ifstream>(path, fil::FileIntf_t::eShareNone)),
+      mStream(mOwnedStream.get())
 {
     *mStream >> mInfo;
 }

@@ -18,8 +18,7 @@ inline constexpr std::uint16_t gcHeaderVersionWithoutPlaceholder = 102;
 
 namespace detail
 {
-template <class T>
-void WriteValue(Output_t& out, const T& value)
+template <class T> void WriteValue(Output_t& out, const T& value)
 {
     if constexpr (requires { value.Write(out); })
         value.Write(out);
@@ -27,8 +26,7 @@ void WriteValue(Output_t& out, const T& value)
         out.Stream() << value;
 }
 
-template <class T>
-void ReadValue(Input_t& in, T& value)
+template <class T> void ReadValue(Input_t& in, T& value)
 {
     if constexpr (requires { value.Read(in); })
         value.Read(in);
@@ -42,8 +40,7 @@ inline bool HasPlaceholder(const Info_t& info)
 }
 } // namespace detail
 
-template <class T>
-Output_t& operator<<(Output_t& out, const glo::Optional_t<T>& value)
+template <class T> Output_t& operator<<(Output_t& out, const glo::Optional_t<T>& value)
 {
     out.Stream() << value.IsKnown();
     if (value.IsKnown())
@@ -55,8 +52,7 @@ Output_t& operator<<(Output_t& out, const glo::Optional_t<T>& value)
 
 // Nothing on a failed stream; a missing presence byte leaves the value as it was. After a
 // failed value read the value is known with a default value: the stream reports the failure.
-template <class T>
-Input_t& operator>>(Input_t& in, glo::Optional_t<T>& value)
+template <class T> Input_t& operator>>(Input_t& in, glo::Optional_t<T>& value)
 {
     bin::istream& stream = in.Stream();
     if (stream.fail())

@@ -7,7 +7,8 @@ namespace doc
 {
 Output_t::Output_t(const Info_t& info, const std::wstring& path)
     : mInfo(info), mFolder(win::WPath_t(path).Folder()),
-      mOwnedStream(std::make_unique<bin::ofstream>(path, fil::FileIntf_t::eShareNone)), mStream(mOwnedStream.get())
+      mOwnedStream(std::make_unique<bin::ofstream>(path, fil::FileIntf_t::eShareNone)),
+      mStream(mOwnedStream.get())
 {
     *mStream << mInfo;
 }

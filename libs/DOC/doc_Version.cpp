@@ -39,7 +39,8 @@ bin::ostream& operator<<(bin::ostream& out, const ApplicationDataVersion_t& vers
 bin::istream& operator>>(bin::istream& in, ApplicationDataVersion_t& version)
 {
     bin::record_t record(gcDataVersionRecord);
-    detail::ReadHeaderRecord(in, record, L"Did not read an Application Data Version Record from the Binary Stream.");
+    detail::ReadHeaderRecord(
+        in, record, L"Did not read an Application Data Version Record from the Binary Stream.");
     Version_t read;
     record >> read;
     if (record.fail())

@@ -9,8 +9,7 @@ namespace utl
 namespace
 {
 // Entry i is i run through eight reflected shift-and-xor steps with the polynomial.
-template <typename T>
-constexpr std::array<T, 256> ReflectedTable(T polynomial)
+template <typename T> constexpr std::array<T, 256> ReflectedTable(T polynomial)
 {
     std::array<T, 256> table{};
     for (unsigned i = 0; i < 256; ++i)

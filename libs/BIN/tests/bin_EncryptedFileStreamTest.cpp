@@ -36,7 +36,9 @@ TEST(EncryptedFileStream, WritesWholeBlocksAsDataArrivesAndReadsEveryByteBack)
     const Bytes_t stored = folder.Contents("cache");
     ASSERT_EQ(stored.size(), 50000u);
     for (std::size_t i = 0; i < stored.size(); ++i)
-        ASSERT_EQ(static_cast<unsigned char>(stored[i] + bin::detail::gcCacheObfuscationByte), data[i]) << i;
+        ASSERT_EQ(static_cast<unsigned char>(stored[i] + bin::detail::gcCacheObfuscationByte),
+                  data[i])
+            << i;
 
     bin::EncryptedFileInStream_t in(folder.Path("cache"), gcShare);
     EXPECT_EQ(in.RemainingSize(), 50000u);

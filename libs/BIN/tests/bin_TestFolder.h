@@ -13,7 +13,8 @@ class TestFolder_t
 public:
     TestFolder_t()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-bin-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kelvane-bin-XXXXXX").string();
         mPath = ::mkdtemp(pattern.data());
     }
     ~TestFolder_t()
@@ -29,7 +30,8 @@ public:
     std::wstring MakeFile(const std::string& name, const std::vector<unsigned char>& bytes) const
     {
         std::ofstream out(mPath / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         return Path(name);
     }
 

@@ -46,7 +46,8 @@ TEST(ReadWriteFileStream, OpenModesMapToTheFileModes)
     EXPECT_TRUE(missing.bad());
     bin::fstream empty(folder.MakeFile("empty", {}), ios_base::in | ios_base::out, gcShare);
     EXPECT_EQ(empty.rdstate(), ios::gcEnd);
-    bin::fstream atEnd(folder.MakeFile("g", Bytes_t(6, 2)), ios_base::in | ios_base::out | ios_base::ate, gcShare);
+    bin::fstream atEnd(folder.MakeFile("g", Bytes_t(6, 2)),
+                       ios_base::in | ios_base::out | ios_base::ate, gcShare);
     EXPECT_EQ(atEnd.tellg(), 6u);
     EXPECT_EQ(atEnd.tellp(), 6u);
 }
@@ -54,7 +55,8 @@ TEST(ReadWriteFileStream, OpenModesMapToTheFileModes)
 TEST(ReadWriteFileStream, AWriteIsSeenByTheNextReadNotStaleReadAhead)
 {
     TestFolder_t folder;
-    bin::fstream stream(folder.MakeFile("f", Bytes_t(2000, 1)), ios_base::in | ios_base::out, gcShare);
+    bin::fstream stream(folder.MakeFile("f", Bytes_t(2000, 1)), ios_base::in | ios_base::out,
+                        gcShare);
     std::uint32_t value = 0;
     stream >> value;
     EXPECT_EQ(value, 0x01010101u);
@@ -106,7 +108,8 @@ TEST(ReadWriteFileStream, TextsAndSkipsGoThroughTheBlock)
 TEST(ReadWriteFileStream, RelativeSeeksFailOutsideTheFile)
 {
     TestFolder_t folder;
-    bin::fstream stream(folder.MakeFile("f", Bytes_t(10, 0)), ios_base::in | ios_base::out, gcShare);
+    bin::fstream stream(folder.MakeFile("f", Bytes_t(10, 0)), ios_base::in | ios_base::out,
+                        gcShare);
     stream.seekp(-2, ios_base::end);
     EXPECT_EQ(stream.tellp(), 8u);
     stream.seekp(3, ios_base::cur);
@@ -123,7 +126,8 @@ TEST(ReadWriteFileStream, RelativeSeeksFailOutsideTheFile)
 TEST(ReadWriteFileStream, ExpandsThroughItsOwnWrite)
 {
     TestFolder_t folder;
-    bin::fstream stream(folder.MakeFile("f", Bytes_t(10, 5)), ios_base::in | ios_base::out, gcShare);
+    bin::fstream stream(folder.MakeFile("f", Bytes_t(10, 5)), ios_base::in | ios_base::out,
+                        gcShare);
     stream.seekp(4);
     stream.expand(16, 0xEE);
     EXPECT_EQ(stream.size(), 26u);

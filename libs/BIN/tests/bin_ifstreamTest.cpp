@@ -44,7 +44,8 @@ TEST(InputFileStream, AnEmptyFileIsAtItsEndAtOnce)
 TEST(InputFileStream, ReadsTypedValuesAndSetsTheEndBitOnTheLastByte)
 {
     TestFolder_t folder;
-    bin::ifstream in(folder.MakeFile("f", {0x01, 0x00, 0x00, 0x00, 0x34, 0x12, 'h', 'i', 0x00}), gcShare);
+    bin::ifstream in(folder.MakeFile("f", {0x01, 0x00, 0x00, 0x00, 0x34, 0x12, 'h', 'i', 0x00}),
+                     gcShare);
     EXPECT_EQ(in.size(), 9u);
     std::uint32_t u32 = 0;
     std::uint16_t u16 = 0;

@@ -1,5 +1,5 @@
-#include "BIN/bin_istream_iterator.h"
 #include "BIN/bin_stringstream.h"
+#include "BIN/bin_istream_iterator.h"
 #include "bin_TestBytes.h"
 
 #include <gtest/gtest.h>
@@ -58,11 +58,12 @@ TEST(StringStream, BoolIsTrueForAnyNonZeroByteAndKeptOnFailure)
 TEST(StringStream, ScalarsAreLittleEndianAtTheirWidth)
 {
     bin::stringstream s;
-    s << static_cast<char>('x') << static_cast<short>(-2) << std::uint16_t{0x1234} << std::int32_t{-1}
-      << std::uint32_t{0x01020304} << std::int64_t{0x0102030405060708} << 1.5f << -2.0 << true << false;
-    const Bytes_t expected{'x',  0xFE, 0xFF, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01,
-                           0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0xC0, 0x3F, 0x00,
-                           0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x01, 0x00};
+    s << static_cast<char>('x') << static_cast<short>(-2) << std::uint16_t{0x1234}
+      << std::int32_t{-1} << std::uint32_t{0x01020304} << std::int64_t{0x0102030405060708} << 1.5f
+      << -2.0 << true << false;
+    const Bytes_t expected{'x',  0xFE, 0xFF, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02,
+                           0x01, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0xC0,
+                           0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x01, 0x00};
     EXPECT_EQ(s.Buffer(), expected);
 
     char c = 0;
@@ -201,7 +202,8 @@ TEST(StringStreamDeathTest, AWideTextNeedsAKnownEncoding)
 TEST(StringStream, AByteIteratorYieldsEveryByteUpToTheEnd)
 {
     bin::stringstream s(Bytes_t{1, 2, 3});
-    const Bytes_t read((bin::istream_iterator<unsigned char>(s)), bin::istream_iterator<unsigned char>());
+    const Bytes_t read((bin::istream_iterator<unsigned char>(s)),
+                       bin::istream_iterator<unsigned char>());
     EXPECT_EQ(read, (Bytes_t{1, 2, 3}));
 
     bin::stringstream atEnd(Bytes_t{1});

@@ -12,8 +12,8 @@ namespace
 doc::Info_t Header(std::uint16_t headerVersion)
 {
     return doc::Info_t(0x01020304, doc::ApplicationDataVersion_t(doc::Version_t(3)),
-                       doc::AppBuildInfo_t(doc::Version_t(100), L"", L"", L""), doc::AppName_t(L"K"),
-                       doc::Version_t(headerVersion));
+                       doc::AppBuildInfo_t(doc::Version_t(100), L"", L"", L""),
+                       doc::AppName_t(L"K"), doc::Version_t(headerVersion));
 }
 
 // A value type with its own document form: a byte and a text.

@@ -14,7 +14,8 @@ class DocumentFile : public testing::Test
 protected:
     DocumentFile()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-doc-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kelvane-doc-XXXXXX").string();
         mFolder = ::mkdtemp(pattern.data());
     }
     ~DocumentFile() override
@@ -29,9 +30,10 @@ protected:
     std::filesystem::path mFolder;
 };
 
-const doc::Info_t gcHeader(doc::DocumentType("VtRc"), doc::ApplicationDataVersion_t(doc::Version_t(182)),
-                           doc::AppBuildInfo_t(doc::Version_t(1213), L"u", L"d", L"t"), doc::AppName_t(L"N"),
-                           doc::Version_t(102));
+const doc::Info_t gcHeader(doc::DocumentType("VtRc"),
+                           doc::ApplicationDataVersion_t(doc::Version_t(182)),
+                           doc::AppBuildInfo_t(doc::Version_t(1213), L"u", L"d", L"t"),
+                           doc::AppName_t(L"N"), doc::Version_t(102));
 } // namespace
 
 TEST_F(DocumentFile, IsWrittenAndReadThroughItsPath)

@@ -13,9 +13,10 @@ namespace
 {
 doc::Info_t Header(std::uint16_t headerVersion)
 {
-    return doc::Info_t(doc::DocumentType("VtRc"), doc::ApplicationDataVersion_t(doc::Version_t(182)),
-                       doc::AppBuildInfo_t(doc::Version_t(1213), L"u", L"d", L"t"), doc::AppName_t(L"N"),
-                       doc::Version_t(headerVersion));
+    return doc::Info_t(doc::DocumentType("VtRc"),
+                       doc::ApplicationDataVersion_t(doc::Version_t(182)),
+                       doc::AppBuildInfo_t(doc::Version_t(1213), L"u", L"d", L"t"),
+                       doc::AppName_t(L"N"), doc::Version_t(headerVersion));
 }
 
 void ExpectSameHeader(const doc::Info_t& a, const doc::Info_t& b)
@@ -27,8 +28,9 @@ void ExpectSameHeader(const doc::Info_t& a, const doc::Info_t& b)
     EXPECT_EQ(a.HeaderVersion(), b.HeaderVersion());
 }
 
-const Bytes_t gcHeader102{0x56, 0x74, 0x52, 0x63, 0x66, 0x00, 0x02, 0x00, 0x00, 0x00, 0x44, 0xB6, 0x00, 0x08, 0x00,
-                          0x00, 0x00, 0x41, 0xBD, 0x04, 0x75, 0x00, 0x64, 0x00, 0x74, 0x00, 0x4E, 0x00};
+const Bytes_t gcHeader102{0x56, 0x74, 0x52, 0x63, 0x66, 0x00, 0x02, 0x00, 0x00, 0x00,
+                          0x44, 0xB6, 0x00, 0x08, 0x00, 0x00, 0x00, 0x41, 0xBD, 0x04,
+                          0x75, 0x00, 0x64, 0x00, 0x74, 0x00, 0x4E, 0x00};
 } // namespace
 
 TEST(DocumentHeader, IsWrittenByteForByteAndReadBack)
@@ -115,7 +117,8 @@ TEST(DocumentHeader, VersionsAndTheirReasonsShowTwoDecimals)
     EXPECT_EQ(doc::Version_t(5).String(), L"0.05");
     EXPECT_EQ(doc::Version_t(1000).String(), L"10.00");
     const doc::InvalidVersionException_t e(__FILE__, __LINE__, 183, 182, L"Too new.");
-    EXPECT_EQ(e.Reason(), L"Encountered an incompatible version.\nReceived Version: 1.83\nExpected Version: 1.82\nToo new.");
+    EXPECT_EQ(e.Reason(), L"Encountered an incompatible version.\nReceived Version: 1.83\nExpected "
+                          L"Version: 1.82\nToo new.");
 }
 
 TEST(DocumentHeaderDeathTest, ANamedHeaderVersionNeedsAName)

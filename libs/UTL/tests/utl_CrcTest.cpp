@@ -21,7 +21,8 @@ TEST(Crc, Crc16FeedsEveryStrideThByte)
 {
     EXPECT_EQ(utl::Crc_t::UpdateCrc16(0, gcCheck, sizeof gcCheck, 1), 0x2189);
     const unsigned char odd[] = {'1', '3', '5', '7', '9'};
-    EXPECT_EQ(utl::Crc_t::UpdateCrc16(0, gcCheck, sizeof gcCheck, 2), utl::Crc_t::UpdateCrc16(0, odd, sizeof odd, 1));
+    EXPECT_EQ(utl::Crc_t::UpdateCrc16(0, gcCheck, sizeof gcCheck, 2),
+              utl::Crc_t::UpdateCrc16(0, odd, sizeof odd, 1));
     EXPECT_EQ(utl::Crc_t::UpdateCrc16(0x1234, gcCheck, 0, 1), 0x1234);
 
     // X.25: start and final XOR 0xFFFF.
