@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -223,4 +227,35 @@ TEST(PolygonSet, ExtentsCopiesAndCounts)
     glo::gpc_free_contour(&copy.p.contour[1]);
     EXPECT_EQ(copy.p.contour[1].vertex, nullptr);
     EXPECT_EQ(copy.p.contour[1].num_vertices, 0);
+}
+
+namespace
+{
+// Under a 1 GiB address-space limit: 3 when adding a 4 GiB contour throws std::bad_alloc and
+// leaves the polygon empty.
+[[noreturn]] void AddContourBeyondTheLimit()
+{
+    const rlimit limit{rlim_t{1} << 30, rlim_t{1} << 30};
+    setrlimit(RLIMIT_AS, &limit);
+    gpc_polygon polygon{0, nullptr, nullptr};
+    gpc_vertex one{0, 0};
+    const glo::gpc_vertex_list huge{1 << 28, &one};
+    try
+    {
+        glo::gpc_add_contour(&polygon, &huge, 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::_Exit(polygon.num_contours == 0 && !polygon.contour ? 3 : 4);
+    }
+    std::_Exit(5);
+}
+} // namespace
+
+TEST(PolygonSetDeathTest, AFailedAllocationThrowsAndLeavesThePolygonAsItWas)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+    EXPECT_EXIT(AddContourBeyondTheLimit(), testing::ExitedWithCode(3), "");
 }
