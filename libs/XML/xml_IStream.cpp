@@ -1,0 +1,78 @@
+#include "XML/xml_IStream.h"
+
+#include "XML/xml_ExceptionConverters.h"
+#include "XML/xml_XercesString.h"
+
+#include "WIN/win_CustomResource.h"
+
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLException.hpp>
+
+namespace xml
+{
+namespace
+{
+constexpr XMLCh gcStringStreamId[] = u"String Stream";
+} // namespace
+
+IStream_t::IStream_t(const Namespaces_t& namespaces) : mNamespaces(namespaces)
+{
+}
+
+void IStream_t::AddNamespaces(const Namespaces_t& namespaces)
+{
+    mNamespaces.insert(namespaces.begin(), namespaces.end());
+}
+
+IFileStream_t::IFileStream_t(const std::wstring& path, const Namespaces_t& namespaces) : IStream_t(namespaces)
+{
+    try
+    {
+        auto* source = new xercesc::LocalFileInputSource(WideToXerces(path).c_str(),
+                                                         xercesc::XMLPlatformUtils::fgMemoryManager);
+        mInput.reset(new xercesc::Wrapper4InputSource(source, true, xercesc::XMLPlatformUtils::fgMemoryManager));
+    }
+    catch (const xercesc::XMLException& e)
+    {
+        ConvertXmlException(e, std::wstring());
+    }
+}
+
+IFileStream_t::~IFileStream_t() = default;
+
+xercesc::DOMLSInput& IFileStream_t::InputSource()
+{
+    return *mInput;
+}
+
+IStringStream_t::IStringStream_t(const std::string& text, const Namespaces_t& namespaces)
+    : IStream_t(namespaces), mBytes(text)
+{
+    try
+    {
+        auto* source = new xercesc::MemBufInputSource(reinterpret_cast<const XMLByte*>(mBytes.data()), mBytes.size(),
+                                                      gcStringStreamId, false,
+                                                      xercesc::XMLPlatformUtils::fgMemoryManager);
+        mInput.reset(new xercesc::Wrapper4InputSource(source, true, xercesc::XMLPlatformUtils::fgMemoryManager));
+    }
+    catch (const xercesc::XMLException& e)
+    {
+        ConvertXmlException(e, std::wstring());
+    }
+}
+
+IStringStream_t::~IStringStream_t() = default;
+
+xercesc::DOMLSInput& IStringStream_t::InputSource()
+{
+    return *mInput;
+}
+
+IResourceStream_t::IResourceStream_t(const win::ResourceId_t& id, const std::wstring&)
+    : IStringStream_t(win::LoadCustomResource(id), Namespaces_t())
+{
+}
+} // namespace xml

@@ -1,0 +1,67 @@
+#pragma once
+// Parser inputs paired with the namespace table they are read with: a file, a text in
+// memory, or a resource of the application.
+
+#include "XML/xml_Classes.h"
+#include "XML/xml_Lib.h"
+#include "XML/xml_XercesFwd.h"
+
+#include <memory>
+#include <string>
+
+namespace xml
+{
+class IStream_t
+{
+public:
+    virtual ~IStream_t() = default;
+
+    // The input for the parser.
+    virtual xercesc::DOMLSInput& InputSource() = 0;
+
+    const Namespaces_t& Namespaces() const { return mNamespaces; }
+    // Adds the entries whose namespace the stream's table does not have yet.
+    void AddNamespaces(const Namespaces_t& namespaces);
+
+protected:
+    explicit IStream_t(const Namespaces_t& namespaces);
+
+private:
+    Lib_t mLib;
+    Namespaces_t mNamespaces;
+};
+
+// The file is read only when the stream is parsed; a missing file fails the parse.
+class IFileStream_t : public IStream_t
+{
+public:
+    // Throws Exception_t for a path the library cannot take.
+    IFileStream_t(const std::wstring& path, const Namespaces_t& namespaces);
+    ~IFileStream_t() override;
+    xercesc::DOMLSInput& InputSource() override;
+
+private:
+    std::unique_ptr<xercesc::DOMLSInput> mInput;
+};
+
+// A copy of the bytes, seen by the parser under the name "String Stream".
+class IStringStream_t : public IStream_t
+{
+public:
+    IStringStream_t(const std::string& text, const Namespaces_t& namespaces);
+    ~IStringStream_t() override;
+    xercesc::DOMLSInput& InputSource() override;
+
+private:
+    std::string mBytes;
+    std::unique_ptr<xercesc::DOMLSInput> mInput;
+};
+
+// The bytes of a resource file, found by its name; type is not used. Throws
+// win::FileNotFound_t when the resource is missing.
+class IResourceStream_t : public IStringStream_t
+{
+public:
+    IResourceStream_t(const win::ResourceId_t& id, const std::wstring& type);
+};
+} // namespace xml

@@ -1,0 +1,42 @@
+#include "XML/xml_ParserLibWrapper.h"
+
+#include "XML/xml_ExceptionConverters.h"
+
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+namespace xml
+{
+namespace
+{
+constexpr XMLSize_t gcInitialDomHeap = 0x540;
+constexpr XMLSize_t gcMaxDomHeap = 0x80000;
+constexpr XMLSize_t gcMaxDomSubAllocation = 0;
+} // namespace
+
+ParserLibWrapper_t::ParserLibWrapper_t()
+{
+    try
+    {
+        xercesc::XMLPlatformUtils::Initialize(gcInitialDomHeap, gcMaxDomHeap, gcMaxDomSubAllocation,
+                                              xercesc::XMLUni::fgXercescDefaultLocale, nullptr, nullptr, this);
+    }
+    catch (const xercesc::XMLException& e)
+    {
+        ConvertXmlException(e, std::wstring());
+    }
+}
+
+ParserLibWrapper_t::~ParserLibWrapper_t()
+{
+    try
+    {
+        xercesc::XMLPlatformUtils::Terminate();
+    }
+    catch (...)
+    {
+    }
+    PurgePools();
+}
+} // namespace xml

@@ -1,0 +1,40 @@
+#include "XML/xml_ReaderImpl.h"
+
+#include "XML/xml_OrderedNamespaces.h"
+
+namespace xml
+{
+ReaderImpl_t::ReaderImpl_t(xercesc::DOMLSInput& input, const Namespaces_t& namespaces)
+{
+    mDocument.Reset(DoRead(input, namespaces));
+}
+
+ReaderImpl_t::ReaderImpl_t(xercesc::DOMLSInput& input, const OrderedNamespaces_t& namespaces)
+{
+    mDocument.Reset(DoRead(input, namespaces));
+}
+
+void ReaderImpl_t::Read(xercesc::DOMLSInput& input, const Namespaces_t& namespaces)
+{
+    mDocument.Reset(nullptr);
+    mDocument.Reset(DoRead(input, namespaces));
+}
+
+void ReaderImpl_t::Reset()
+{
+    mParser.Reset();
+    mDocument.Release();
+}
+
+template <class Table_t> xercesc::DOMDocument* ReaderImpl_t::DoRead(xercesc::DOMLSInput& input, const Table_t& namespaces)
+{
+    mParser.ClearErrors();
+    mParser.Reset();
+    mParser.SetDoNamespaces(true);
+    if (namespaces.empty())
+        mParser.SetValidationScheme(LSParser_t::ValSchemes_t::Auto);
+    else
+        mParser.SetSchemaValidation(namespaces);
+    return mParser.Parse(input);
+}
+} // namespace xml

@@ -1,0 +1,16 @@
+#pragma once
+// A quick look at a file: whether it is XML, and the namespace of its root element. Only
+// the prolog and the root's start tag are read; errors after them are not seen. Never
+// throws: missing, unreadable and non-XML files are not XML.
+
+#include "XML/xml_XercesString.h"
+
+#include <string>
+
+namespace xml
+{
+// Absent when the file is not XML or its root has no namespace.
+OptXercesString_t RootNamespace(const std::wstring& path);
+bool IsXmlFile(const std::wstring& path);
+bool IsXmlFile(const std::wstring& path, OptXercesString_t& rootNamespace);
+} // namespace xml
