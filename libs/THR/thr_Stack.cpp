@@ -1,5 +1,7 @@
 #include "THR/thr_Stack.h"
 
+#include "GLO/glo_HexDump.h"
+
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -8,29 +10,6 @@ namespace thr
 {
 namespace
 {
-// Sixteen bytes a line, each line led by its offset: «0000: 0a 1b ».
-std::wstring HexDump(const std::uint8_t* bytes, std::size_t size)
-{
-    std::wostringstream out;
-    out << std::hex;
-    out.fill(L'0');
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        if (i % 16 == 0)
-        {
-            out.width(4);
-            out << (i % 65536) << L": ";
-        }
-        out.width(2);
-        out << static_cast<unsigned>(bytes[i]) << L' ';
-        if (i % 16 == 15)
-            out << L"  \n";
-    }
-    if (size % 16 != 0)
-        out << std::wstring(3 * (16 - size % 16), L' ') << L"  \n";
-    return out.str();
-}
-
 template <typename C>
 void PopText(Stack_t& stack, std::basic_string<C>& text, const char* file, std::uint16_t line)
 {
@@ -73,9 +52,11 @@ void Stack_t::Pop(void* data, std::size_t size, const char* file, std::uint16_t 
 
 void Stack_t::ReportPopError(std::size_t size, const char* file, std::uint16_t line) const
 {
+    std::wostringstream dump;
+    glo::HexValueDump(mBytes.begin(), mBytes.end(), dump, false);
     BadStackException_t error(file, line);
     error.AppendToWhat(L"Requested Data Size: " + std::to_wstring(size) + L"\nStack Size: " +
-                       std::to_wstring(mBytes.size()) + L"\nStack Contents:\n" + HexDump(mBytes.data(), mBytes.size()));
+                       std::to_wstring(mBytes.size()) + L"\nStack Contents:\n" + dump.str());
     throw error;
 }
 
