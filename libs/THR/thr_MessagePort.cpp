@@ -30,8 +30,9 @@ class Registry_t
 public:
     static Registry_t& Instance()
     {
-        static Registry_t registry;
-        return registry;
+        // Never destroyed: threads may still send while the process ends.
+        static Registry_t* const registry = new Registry_t;
+        return *registry;
     }
 
     void Add(const std::wstring& name, const std::shared_ptr<Entry_t>& entry)
