@@ -69,27 +69,14 @@ void SquareGrid(Polygon_t& polygon, std::int64_t n, double offset)
     polygon.Build();
 }
 
-template <glo::gpc_op op> void BM_ClipWavyRings(benchmark::State& state)
-{
-    Polygon_t subject;
-    Polygon_t clip;
-    WavyRing(subject, state.range(0), 0);
-    WavyRing(clip, state.range(0), 50);
-    for (auto _ : state)
-    {
-        Polygon_t result;
-        glo::gpc_polygon_clip(op, &subject.p, &clip.p, &result.p);
-        benchmark::DoNotOptimize(result.p.num_contours);
-    }
-    state.SetComplexityN(state.range(0));
-}
+using Shape_t = void (*)(Polygon_t&, std::int64_t, double);
 
-template <glo::gpc_op op> void BM_ClipSquareGrids(benchmark::State& state)
+template <glo::gpc_op op, Shape_t shape, double offset> void BM_Clip(benchmark::State& state)
 {
     Polygon_t subject;
     Polygon_t clip;
-    SquareGrid(subject, state.range(0), 0);
-    SquareGrid(clip, state.range(0), 0.5);
+    shape(subject, state.range(0), 0);
+    shape(clip, state.range(0), offset);
     for (auto _ : state)
     {
         Polygon_t result;
@@ -100,21 +87,14 @@ template <glo::gpc_op op> void BM_ClipSquareGrids(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK_TEMPLATE(BM_ClipWavyRings, glo::GPC_INT)
-    ->RangeMultiplier(10)
-    ->Range(100, 100000)
-    ->Complexity(benchmark::oNLogN);
-BENCHMARK_TEMPLATE(BM_ClipWavyRings, glo::GPC_UNION)
-    ->RangeMultiplier(10)
-    ->Range(100, 100000)
-    ->Complexity(benchmark::oNLogN);
-BENCHMARK_TEMPLATE(BM_ClipSquareGrids, glo::GPC_INT)
-    ->RangeMultiplier(10)
-    ->Range(100, 100000)
-    ->Complexity(benchmark::oNLogN);
-BENCHMARK_TEMPLATE(BM_ClipSquareGrids, glo::GPC_UNION)
-    ->RangeMultiplier(10)
-    ->Range(100, 100000)
-    ->Complexity(benchmark::oNLogN);
+void Curve(benchmark::internal::Benchmark* b)
+{
+    b->RangeMultiplier(10)->Range(100, 100000)->Complexity(benchmark::oNLogN);
+}
+
+BENCHMARK_TEMPLATE(BM_Clip, glo::GPC_INT, WavyRing, 50.0)->Apply(Curve);
+BENCHMARK_TEMPLATE(BM_Clip, glo::GPC_UNION, WavyRing, 50.0)->Apply(Curve);
+BENCHMARK_TEMPLATE(BM_Clip, glo::GPC_INT, SquareGrid, 0.5)->Apply(Curve);
+BENCHMARK_TEMPLATE(BM_Clip, glo::GPC_UNION, SquareGrid, 0.5)->Apply(Curve);
 
 BENCHMARK_MAIN();

@@ -30,6 +30,9 @@ private:
 
     void new_tristrip(edge_shape* edge, double x, double y);
     void add_vertex(edge_shape* edge, int where, int side, double x, double y);
+    // Ends the strips of the neighbours beside a crossing at its height and opens a new strip
+    // on the left neighbour.
+    void OpenBeside(edge_shape* prevEdge, edge_shape* nextEdge, double px, double nx, double iy);
     // When the last class was 10, the strip of cf is closed at this row and a new one begun.
     void RestartCurrentStrip(double yb);
     bool DiffersFromCurrent(double x) const { return !mCf || x != mCf->x_bottom; }
@@ -78,6 +81,14 @@ void StripSweep_t::add_vertex(edge_shape* edge, int where, int side, double x, d
     v_shape*& list = side == LEFT ? strip->left : strip->right;
     list = NewVertex(x, y, list);
     ++strip->active;
+}
+
+void StripSweep_t::OpenBeside(edge_shape* prevEdge, edge_shape* nextEdge, double px, double nx,
+                              double iy)
+{
+    add_vertex(prevEdge, ABOVE, LEFT, px, iy);
+    add_vertex(nextEdge, ABOVE, RIGHT, nx, iy);
+    new_tristrip(prevEdge, px, iy);
 }
 
 void StripSweep_t::RestartCurrentStrip(double yb)
@@ -222,25 +233,13 @@ void StripSweep_t::Crossing(edge_shape& e0, edge_shape& e1, int vertexClass, dou
         }
         break;
     case 6:
-        if (p && q)
-        {
-            add_vertex(&e0, ABOVE, RIGHT, ix, iy);
-            add_vertex(&e1, ABOVE, LEFT, ix, iy);
-            add_vertex(prevEdge, ABOVE, LEFT, px, iy);
-            new_tristrip(prevEdge, px, iy);
-            add_vertex(nextEdge, ABOVE, RIGHT, nx, iy);
-            e1.out[ABOVE] = outAbove(prevEdge);
-            add_vertex(&e1, ABOVE, RIGHT, ix, iy);
-            new_tristrip(&e0, ix, iy);
-            if (nextEdge)
-                nextEdge->out[ABOVE] = e0.out[ABOVE];
-            add_vertex(nextEdge, ABOVE, RIGHT, nx, iy);
-        }
-        break;
+        if (!p || !q)
+            break;
+        add_vertex(&e0, ABOVE, RIGHT, ix, iy);
+        add_vertex(&e1, ABOVE, LEFT, ix, iy);
+        [[fallthrough]];
     case 7:
-        add_vertex(prevEdge, ABOVE, LEFT, px, iy);
-        add_vertex(nextEdge, ABOVE, RIGHT, nx, iy);
-        new_tristrip(prevEdge, px, iy);
+        OpenBeside(prevEdge, nextEdge, px, nx, iy);
         e1.out[ABOVE] = outAbove(prevEdge);
         add_vertex(&e1, ABOVE, RIGHT, ix, iy);
         new_tristrip(&e0, ix, iy);
@@ -285,9 +284,7 @@ void StripSweep_t::Crossing(edge_shape& e0, edge_shape& e1, int vertexClass, dou
             add_vertex(&e1, ABOVE, LEFT, ix, iy);
             e0.out[ABOVE] = nullptr;
             e1.out[ABOVE] = nullptr;
-            add_vertex(prevEdge, ABOVE, LEFT, px, iy);
-            new_tristrip(prevEdge, px, iy);
-            add_vertex(nextEdge, ABOVE, RIGHT, nx, iy);
+            OpenBeside(prevEdge, nextEdge, px, nx, iy);
             if (nextEdge)
                 nextEdge->out[ABOVE] = outAbove(prevEdge);
             add_vertex(nextEdge, ABOVE, RIGHT, nx, iy);
