@@ -1,5 +1,6 @@
 #include "GLO/glo_ClipSweep.h"
 
+#include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 
 #include <algorithm>
@@ -164,8 +165,11 @@ void ClipSweep_t::Build(const gpc_polygon& subject, const gpc_polygon& clip)
     if ((mOp == GPC_DIFF || mOp == GPC_INT) && subject.num_contours > 0 && clip.num_contours > 0)
         minimax_test(mOp, subject, clip, subjectContributes, clipContributes);
 
-    mScanbeams.reserve(count_optimal_vertices(subject, subjectContributes) +
-                       count_optimal_vertices(clip, clipContributes));
+    // Every optimal vertex starts at most one edge: the edges never move once built.
+    const std::size_t optimal = count_optimal_vertices(subject, subjectContributes) +
+                                count_optimal_vertices(clip, clipContributes);
+    mScanbeams.reserve(optimal);
+    mEdges.reserve(optimal);
     build_lmt(subject, SUBJ, subjectContributes);
     build_lmt(clip, CLIP, clipContributes);
 
@@ -204,6 +208,7 @@ void ClipSweep_t::build_lmt(const gpc_polygon& polygon, int kind,
             do
             {
                 const std::size_t w = step(v);
+                Assert(mEdges.size() < mEdges.capacity(), __FILE__, __LINE__);
                 edge_shape& e = mEdges.emplace_back();
                 e.bottom = ring[v];
                 e.top = ring[w];

@@ -159,7 +159,7 @@ private:
     void swap_in_aet(edge_shape* e0, edge_shape* e1);
     void prepare_next_scanbeam(double yt);
 
-    std::deque<edge_shape> mEdges;
+    std::vector<edge_shape> mEdges;
     std::map<double, edge_shape*> mLmt; // y of a local minimum -> its first bound
     std::vector<double> mScanbeams;
     edge_shape* mAet = nullptr;
