@@ -41,6 +41,10 @@ std::wstring AppDataPath(const std::wstring& name);
 // $XDG_CACHE_HOME (or ~/.cache) / bundle identifier [/ sub] with "/"; not made here.
 // Empty when there is no home.
 std::wstring ApplicationCachePath(const std::wstring& sub);
+// The maker's folder in $XDG_CONFIG_HOME (or ~/.config), respectively $XDG_CACHE_HOME (or
+// ~/.cache), with "/"; not made here. Empty when there is no home.
+std::wstring MakerConfigPath();
+std::wstring MakerCachePath();
 // The path of the resource file of that name in the resource folder; empty when there is
 // none.
 std::wstring AppResourcePath(const std::wstring& name);

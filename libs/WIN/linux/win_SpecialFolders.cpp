@@ -181,6 +181,18 @@ std::wstring ApplicationCachePath(const std::wstring& sub)
     return path;
 }
 
+std::wstring MakerConfigPath()
+{
+    const std::wstring config = BaseFolder("XDG_CONFIG_HOME", L"/.config");
+    return config.empty() ? config : config + L"/" + gcMakerFolder + L"/";
+}
+
+std::wstring MakerCachePath()
+{
+    const std::wstring cache = BaseFolder("XDG_CACHE_HOME", L"/.cache");
+    return cache.empty() ? cache : cache + L"/" + gcMakerFolder + L"/";
+}
+
 std::wstring AppResourcePath(const std::wstring& name)
 {
     const std::filesystem::path folder = ResourceFolder();

@@ -1,0 +1,234 @@
+#include "WIN/linux/win_LinuxRegistryStore.h"
+
+#include "GLO/glo_String.h"
+#include "WIN/win_AppMetaData.h"
+#include "WIN/win_Error.h"
+#include "WIN/win_SpecialFolders.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <mutex>
+
+namespace win
+{
+namespace
+{
+constexpr wchar_t gcRegistryRoot[] = L"RegistryRoot";
+// A settings file beyond this is taken as damaged rather than read.
+constexpr off_t gcMaxSettingsFileSize = 16 * 1024 * 1024;
+
+std::string Utf8(const std::wstring& text)
+{
+    return glo::string(text, Utf8Encoding());
+}
+
+// The whole file; unknown (errno set) when it cannot be read or is too large.
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info{};
+    bool ok = fstat(fd, &info) == 0;
+    if (ok && info.st_size > gcMaxSettingsFileSize)
+    {
+        errno = EFBIG;
+        ok = false;
+    }
+    if (ok)
+    {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (ok && done < bytes.size())
+        {
+            const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+            if (got > 0)
+                done += static_cast<std::size_t>(got);
+            else if (got == 0)
+                bytes.resize(done);
+            else if (errno != EINTR)
+                ok = false;
+        }
+    }
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return ok;
+}
+
+bool FlagReader(const std::string& key)
+{
+    return LinuxRegistryStore().UserDefaultFlag(key);
+}
+
+std::mutex& WriteMutex()
+{
+    static std::mutex theMutex;
+    return theMutex;
+}
+} // namespace
+
+LinuxRegistryStore_t::LinuxRegistryStore_t(const std::wstring& path) : mPath(path)
+{
+    Load();
+    SetHandler(*this);
+}
+
+LinuxRegistryStore_t::~LinuxRegistryStore_t()
+{
+    Stop();
+    bool pending = false;
+    {
+        const SmartMutex_t lock(mMutex);
+        pending = mPending;
+    }
+    if (pending)
+        Synchronize();
+}
+
+void LinuxRegistryStore_t::Load()
+{
+    const std::string path = Utf8(mPath);
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
+    {
+        if (errno != ENOENT)
+            mWritable = rename(path.c_str(), (path + ".damaged").c_str()) == 0;
+        return;
+    }
+    try
+    {
+        PlistValue_t document = ReadPropertyList(bytes);
+        PlistDict_t* domain = document.As<PlistDict_t>();
+        if (domain != nullptr)
+        {
+            const auto root = domain->find(gcRegistryRoot);
+            if (root == domain->end())
+            {
+                mDomain = std::move(*domain);
+                return;
+            }
+            if (PlistDict_t* tree = root->second.As<PlistDict_t>())
+            {
+                mTree = std::move(*tree);
+                domain->erase(root);
+                mDomain = std::move(*domain);
+                return;
+            }
+        }
+    }
+    catch (const PropertyListError_t&)
+    {
+    }
+    mWritable = rename(path.c_str(), (path + ".damaged").c_str()) == 0;
+}
+
+bool LinuxRegistryStore_t::UserDefaultFlag(const std::string& key)
+{
+    const SmartMutex_t lock(mMutex);
+    const auto entry = mDomain.find(std::wstring(key.begin(), key.end()));
+    if (entry == mDomain.end())
+        return false;
+    if (const bool* flag = entry->second.As<bool>())
+        return *flag;
+    const std::int64_t* number = entry->second.As<std::int64_t>();
+    return number != nullptr && *number != 0;
+}
+
+void LinuxRegistryStore_t::Save()
+{
+    {
+        const SmartMutex_t lock(mMutex);
+        mPending = true;
+    }
+    OneShot(Duration_t(1));
+}
+
+void LinuxRegistryStore_t::HandleTimeout()
+{
+    Synchronize();
+}
+
+bool LinuxRegistryStore_t::Synchronize()
+{
+    // Writes are serialised so that an older snapshot never lands after a newer one.
+    const std::lock_guard writing(WriteMutex());
+    std::string document;
+    {
+        const SmartMutex_t lock(mMutex);
+        if (!mWritable)
+            return false;
+        PlistDict_t domain = mDomain;
+        domain.insert_or_assign(gcRegistryRoot, mTree);
+        document = WritePropertyList(domain);
+        mPending = false;
+    }
+
+    const std::filesystem::path target(Utf8(mPath));
+    std::string temporary = target.string() + ".XXXXXX";
+    int fd = -1;
+    try
+    {
+        std::error_code ignored;
+        std::filesystem::create_directories(target.parent_path(), ignored);
+        fd = mkstemp(temporary.data());
+        if (fd < 0)
+            throw Error_t(__FILE__, __LINE__, static_cast<unsigned long>(errno));
+        if (fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+            throw Error_t(__FILE__, __LINE__, static_cast<unsigned long>(errno));
+        WriteContents(fd, document);
+        if (fsync(fd) != 0)
+            throw Error_t(__FILE__, __LINE__, static_cast<unsigned long>(errno));
+        const int closing = close(fd);
+        fd = -1;
+        if (closing != 0 || rename(temporary.c_str(), target.c_str()) != 0)
+            throw Error_t(__FILE__, __LINE__, static_cast<unsigned long>(errno));
+    }
+    catch (const Error_t&)
+    {
+        if (fd >= 0)
+            close(fd);
+        unlink(temporary.c_str());
+        const SmartMutex_t lock(mMutex);
+        mPending = true;
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    if (const int folder = open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0)
+    {
+        fsync(folder);
+        close(folder);
+    }
+    return true;
+}
+
+void LinuxRegistryStore_t::WriteContents(int fd, const std::string& document)
+{
+    std::size_t done = 0;
+    while (done < document.size())
+    {
+        const ssize_t written = write(fd, document.data() + done, document.size() - done);
+        if (written > 0)
+            done += static_cast<std::size_t>(written);
+        else if (written < 0 && errno != EINTR)
+            throw Error_t(__FILE__, __LINE__, static_cast<unsigned long>(errno));
+    }
+}
+
+LinuxRegistryStore_t& LinuxRegistryStore()
+{
+    static LinuxRegistryStore_t theStore(SettingsFilePath());
+    static const bool installed = (SetUserDefaultFlagReader(&FlagReader), true);
+    (void)installed;
+    return theStore;
+}
+
+std::wstring SettingsFilePath()
+{
+    return MakerConfigPath() + MainBundleIdentifier() + L".plist";
+}
+} // namespace win

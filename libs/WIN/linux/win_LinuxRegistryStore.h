@@ -1,0 +1,62 @@
+#pragma once
+// The settings tree under "RegistryRoot" of the user-defaults file, kept in memory and
+// written back whole shortly after a change, and at exit.
+
+#include "WIN/win_CallbackTimer.h"
+#include "WIN/win_Mutex.h"
+#include "WIN/win_PropertyList.h"
+
+#include <string>
+
+namespace win
+{
+// Every access to the tree holds Mutex(); any thread may read and write settings. The file
+// is read once, at construction: a missing file gives an empty tree, a damaged or
+// unreadable one is renamed to its path with ".damaged" added and the tree starts empty
+// (when it cannot be moved aside the store never writes over it).
+class LinuxRegistryStore_t : public CallbackTimer_t, public TimerEventIntf_t
+{
+public:
+    // The store of the user-defaults file at that path.
+    explicit LinuxRegistryStore_t(const std::wstring& path);
+    // Writes changes that are still pending.
+    ~LinuxRegistryStore_t() override;
+
+    Mutex_t& Mutex() { return mMutex; }
+    // The root dictionary; use it while holding Mutex().
+    PlistDict_t& Tree() { return mTree; }
+    // A boolean (or non-zero integer) entry at the top level of the user defaults.
+    bool UserDefaultFlag(const std::string& key);
+
+    // Asks for a write-back: the main run loop writes the tree 1 ms after the last request.
+    void Save();
+    // Writes the user-defaults file now: to a temporary file in the same folder (mode
+    // 0600), synced, then renamed over the old one. False when that failed; the old file
+    // is then untouched and the changes stay pending.
+    bool Synchronize();
+    void HandleTimeout() override;
+
+    const std::wstring& Path() const { return mPath; }
+
+protected:
+    // Writes the whole document to the open temporary file; throws win::Error_t on failure.
+    virtual void WriteContents(int fd, const std::string& document);
+
+private:
+    void Load();
+
+    std::wstring mPath;
+    Mutex_t mMutex;
+    // The user-defaults domain without its "RegistryRoot" entry, which mTree holds.
+    PlistDict_t mDomain;
+    PlistDict_t mTree;
+    bool mPending = false;
+    bool mWritable = true;
+};
+
+// The process-wide store of the file SettingsFilePath(), made on first use; it installs
+// itself as the reader of user-default flags (win::SetUserDefaultFlagReader).
+LinuxRegistryStore_t& LinuxRegistryStore();
+// $XDG_CONFIG_HOME/Orvelt/<bundle id>.plist
+std::wstring SettingsFilePath();
+} // namespace win

@@ -1,0 +1,455 @@
+#include "WIN/win_PropertyList.h"
+
+#include "GLO/glo_Base64.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace win
+{
+namespace
+{
+constexpr char32_t gcReplacement = 0xFFFD;
+
+bool IsScalarValue(char32_t c)
+{
+    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (!IsScalarValue(c))
+        c = gcReplacement;
+    if (c < 0x80)
+        out += static_cast<char>(c);
+    else if (c < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else if (c < 0x10000)
+    {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Markup characters and the control characters that XML text cannot hold literally.
+void AppendEscaped(std::string& out, const std::wstring& text)
+{
+    for (const wchar_t w : text)
+    {
+        const auto c = static_cast<char32_t>(w);
+        switch (c)
+        {
+        case U'&': out += "&amp;"; break;
+        case U'<': out += "&lt;"; break;
+        case U'>': out += "&gt;"; break;
+        default:
+            if (c < 0x20 && c != U'\t' && c != U'\n')
+            {
+                char buffer[8];
+                const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned>(c), 16).ptr;
+                out += "&#x" + std::string(buffer, end) + ";";
+            }
+            else
+                AppendUtf8(out, c);
+        }
+    }
+}
+
+void Indent(std::string& out, std::size_t depth)
+{
+    out.append(depth, '\t');
+}
+
+void WriteValue(std::string& out, const PlistValue_t& value, std::size_t depth);
+
+void WriteElement(std::string& out, const char* name, const std::string& content, std::size_t depth)
+{
+    Indent(out, depth);
+    out += std::string("<") + name + ">" + content + "</" + name + ">\n";
+}
+
+void WriteValue(std::string& out, const PlistValue_t& value, std::size_t depth)
+{
+    if (const auto* text = value.As<std::wstring>())
+    {
+        std::string escaped;
+        AppendEscaped(escaped, *text);
+        WriteElement(out, "string", escaped, depth);
+    }
+    else if (const auto* data = value.As<PlistData_t>())
+    {
+        std::string encoded;
+        glo::Base64EncodeRaw(*data, encoded, false);
+        WriteElement(out, "data", encoded, depth);
+    }
+    else if (const auto* integer = value.As<std::int64_t>())
+        WriteElement(out, "integer", std::to_string(*integer), depth);
+    else if (const auto* real = value.As<double>())
+    {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, *real).ptr;
+        WriteElement(out, "real", std::string(buffer, end), depth);
+    }
+    else if (const auto* flag = value.As<bool>())
+    {
+        Indent(out, depth);
+        out += *flag ? "<true/>\n" : "<false/>\n";
+    }
+    else if (const auto* date = value.As<PlistDate_t>())
+    {
+        std::string escaped;
+        AppendEscaped(escaped, date->text);
+        WriteElement(out, "date", escaped, depth);
+    }
+    else if (const auto* array = value.As<PlistArray_t>())
+    {
+        Indent(out, depth);
+        out += "<array>\n";
+        for (const PlistValue_t& item : *array)
+            WriteValue(out, item, depth + 1);
+        Indent(out, depth);
+        out += "</array>\n";
+    }
+    else if (const auto* dict = value.As<PlistDict_t>())
+    {
+        Indent(out, depth);
+        out += "<dict>\n";
+        for (const auto& [key, item] : *dict)
+        {
+            std::string escaped;
+            AppendEscaped(escaped, key);
+            WriteElement(out, "key", escaped, depth + 1);
+            WriteValue(out, item, depth + 1);
+        }
+        Indent(out, depth);
+        out += "</dict>\n";
+    }
+}
+
+class Reader_t
+{
+public:
+    explicit Reader_t(std::string_view document) : mText(document) {}
+
+    PlistValue_t Document()
+    {
+        if (mText.substr(0, 3) == "\xEF\xBB\xBF")
+            mPos = 3;
+        SkipMisc();
+        if (Ahead("<!DOCTYPE"))
+        {
+            const std::size_t end = mText.find('>', mPos);
+            if (end == std::string_view::npos || mText.substr(mPos, end - mPos).find('[') != std::string_view::npos)
+                Fail(L"unsupported document type declaration");
+            mPos = end + 1;
+            SkipMisc();
+        }
+        const Tag_t plist = StartTag();
+        if (plist.name != "plist")
+            Fail(L"the root element is not plist");
+        PlistValue_t value = PlistDict_t();
+        if (!plist.empty)
+        {
+            SkipMisc();
+            if (!Ahead("</"))
+                value = Value(1);
+            EndTag("plist");
+        }
+        SkipMisc();
+        if (mPos != mText.size())
+            Fail(L"content after the root element");
+        return value;
+    }
+
+private:
+    struct Tag_t
+    {
+        std::string name;
+        bool empty = false;
+    };
+
+    [[noreturn]] void Fail(const std::wstring& what) const
+    {
+        throw PropertyListError_t(__FILE__, __LINE__, L"Property list at byte " + std::to_wstring(mPos) + L": " + what);
+    }
+
+    bool Ahead(std::string_view text) const { return mText.substr(mPos, text.size()) == text; }
+
+    void SkipSpace()
+    {
+        while (mPos < mText.size() && std::strchr(" \t\r\n", mText[mPos]) != nullptr && mText[mPos] != '\0')
+            ++mPos;
+    }
+
+    void SkipPast(std::string_view terminator)
+    {
+        const std::size_t end = mText.find(terminator, mPos);
+        if (end == std::string_view::npos)
+            Fail(L"unterminated markup");
+        mPos = end + terminator.size();
+    }
+
+    // White space, comments and processing instructions (the XML declaration among them).
+    void SkipMisc()
+    {
+        for (;;)
+        {
+            SkipSpace();
+            if (Ahead("<!--"))
+                SkipPast("-->");
+            else if (Ahead("<?"))
+                SkipPast("?>");
+            else
+                return;
+        }
+    }
+
+    Tag_t StartTag()
+    {
+        if (!Ahead("<") || Ahead("</"))
+            Fail(L"an element was expected");
+        ++mPos;
+        Tag_t tag;
+        while (mPos < mText.size() && std::isalpha(static_cast<unsigned char>(mText[mPos])))
+            tag.name += mText[mPos++];
+        if (tag.name.empty())
+            Fail(L"an element name was expected");
+        // Attributes are only skipped; a quoted value may hold '>'.
+        char quote = 0;
+        for (; mPos < mText.size(); ++mPos)
+        {
+            const char c = mText[mPos];
+            if (quote != 0)
+            {
+                if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+            {
+                tag.empty = mText[mPos - 1] == '/';
+                ++mPos;
+                return tag;
+            }
+        }
+        Fail(L"unterminated start tag");
+    }
+
+    void EndTag(std::string_view name)
+    {
+        SkipMisc();
+        if (!Ahead("</") || mText.substr(mPos + 2, name.size()) != name)
+            Fail(L"the end tag of " + std::wstring(name.begin(), name.end()) + L" was expected");
+        mPos += 2 + name.size();
+        SkipSpace();
+        if (!Ahead(">"))
+            Fail(L"unterminated end tag");
+        ++mPos;
+    }
+
+    char32_t Utf8Character()
+    {
+        const auto lead = static_cast<unsigned char>(mText[mPos]);
+        std::size_t length = 0;
+        char32_t c = 0;
+        if (lead < 0x80)
+            return static_cast<char32_t>(mText[mPos++]);
+        if ((lead & 0xE0) == 0xC0)
+            length = 2, c = lead & 0x1F;
+        else if ((lead & 0xF0) == 0xE0)
+            length = 3, c = lead & 0x0F;
+        else if ((lead & 0xF8) == 0xF0)
+            length = 4, c = lead & 0x07;
+        else
+            Fail(L"invalid UTF-8");
+        if (mText.size() - mPos < length)
+            Fail(L"truncated UTF-8");
+        for (std::size_t i = 1; i < length; ++i)
+        {
+            const auto next = static_cast<unsigned char>(mText[mPos + i]);
+            if ((next & 0xC0) != 0x80)
+                Fail(L"invalid UTF-8");
+            c = (c << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < minimum[length] || !IsScalarValue(c))
+            Fail(L"invalid UTF-8");
+        mPos += length;
+        return c;
+    }
+
+    char32_t Reference()
+    {
+        const std::size_t end = mText.find(';', mPos);
+        if (end == std::string_view::npos || end - mPos > 12)
+            Fail(L"unterminated reference");
+        const std::string_view name = mText.substr(mPos + 1, end - mPos - 1);
+        char32_t c = 0;
+        if (name == "amp")
+            c = U'&';
+        else if (name == "lt")
+            c = U'<';
+        else if (name == "gt")
+            c = U'>';
+        else if (name == "quot")
+            c = U'"';
+        else if (name == "apos")
+            c = U'\'';
+        else if (name.size() > 1 && name[0] == '#')
+        {
+            const bool hex = name[1] == 'x';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            std::uint32_t code = 0;
+            const auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+            if (digits.empty() || error != std::errc() || ptr != digits.data() + digits.size() || !IsScalarValue(code))
+                Fail(L"invalid character reference");
+            c = code;
+        }
+        else
+            Fail(L"unknown entity");
+        mPos = end + 1;
+        return c;
+    }
+
+    // The character data up to the next markup.
+    std::wstring Text()
+    {
+        std::wstring text;
+        while (mPos < mText.size() && mText[mPos] != '<')
+            text += static_cast<wchar_t>(mText[mPos] == '&' ? Reference() : Utf8Character());
+        return text;
+    }
+
+    std::wstring TextElement(const Tag_t& tag)
+    {
+        if (tag.empty)
+            return std::wstring();
+        std::wstring text = Text();
+        if (!Ahead("</"))
+            Fail(L"markup inside text");
+        EndTag(tag.name);
+        return text;
+    }
+
+    std::string AsciiElement(const Tag_t& tag)
+    {
+        const std::wstring text = TextElement(tag);
+        std::string ascii;
+        for (const wchar_t c : text)
+        {
+            if (c > 0x7F)
+                Fail(L"invalid character in " + std::wstring(tag.name.begin(), tag.name.end()));
+            if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n')
+                ascii += static_cast<char>(c);
+        }
+        return ascii;
+    }
+
+    PlistValue_t Value(std::size_t depth)
+    {
+        if (depth > gcPlistMaxDepth)
+            Fail(L"nesting too deep");
+        SkipMisc();
+        const Tag_t tag = StartTag();
+        if (tag.name == "string")
+            return TextElement(tag);
+        if (tag.name == "date")
+            return PlistDate_t{TextElement(tag)};
+        if (tag.name == "true" || tag.name == "false")
+        {
+            if (!tag.empty)
+                EndTag(tag.name);
+            return tag.name == "true";
+        }
+        if (tag.name == "integer")
+        {
+            const std::string digits = AsciiElement(tag);
+            const char* begin = digits.data() + (digits.size() > 1 && digits[0] == '+' ? 1 : 0);
+            std::int64_t integer = 0;
+            const auto [ptr, error] = std::from_chars(begin, digits.data() + digits.size(), integer);
+            if (digits.empty() || error != std::errc() || ptr != digits.data() + digits.size())
+                Fail(L"invalid integer");
+            return integer;
+        }
+        if (tag.name == "real")
+        {
+            const std::string digits = AsciiElement(tag);
+            double real = 0.0;
+            const auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), real);
+            if (digits.empty() || error != std::errc() || ptr != digits.data() + digits.size())
+                Fail(L"invalid real");
+            return real;
+        }
+        if (tag.name == "data")
+        {
+            PlistData_t bytes;
+            if (!glo::Base64DecodeRaw(AsciiElement(tag), bytes))
+                Fail(L"invalid base64 data");
+            return bytes;
+        }
+        if (tag.name == "array")
+        {
+            PlistArray_t array;
+            if (tag.empty)
+                return array;
+            for (SkipMisc(); !Ahead("</"); SkipMisc())
+                array.push_back(Value(depth + 1));
+            EndTag("array");
+            return array;
+        }
+        if (tag.name == "dict")
+        {
+            PlistDict_t dict;
+            if (tag.empty)
+                return dict;
+            for (SkipMisc(); !Ahead("</"); SkipMisc())
+            {
+                const Tag_t key = StartTag();
+                if (key.name != "key")
+                    Fail(L"a key was expected");
+                std::wstring name = TextElement(key);
+                dict.insert_or_assign(std::move(name), Value(depth + 1));
+            }
+            EndTag("dict");
+            return dict;
+        }
+        Fail(L"unknown element " + std::wstring(tag.name.begin(), tag.name.end()));
+    }
+
+    std::string_view mText;
+    std::size_t mPos = 0;
+};
+} // namespace
+
+PropertyListError_t::PropertyListError_t(const char* file, std::uint16_t line, const std::wstring& reason)
+    : glo::Exception_t(file, line, reason, std::string(), false)
+{
+}
+
+std::string WritePropertyList(const PlistValue_t& value)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+    WriteValue(out, value, 0);
+    out += "</plist>\n";
+    return out;
+}
+
+PlistValue_t ReadPropertyList(const std::string& document)
+{
+    return Reader_t(document).Document();
+}
+} // namespace win
