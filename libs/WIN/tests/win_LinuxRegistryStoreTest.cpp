@@ -1,0 +1,163 @@
+#include "WIN/linux/win_LinuxRegistryStore.h"
+
+#include "THR/thr_RunLoop.h"
+#include "WIN/tests/win_TestTree.h"
+#include "WIN/win_Error.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+using namespace win;
+using win::test::ScratchFolder_t;
+
+mode_t Mode(const std::filesystem::path& path)
+{
+    struct stat status = {};
+    stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+// Counts the writes and fails them on request, after writing half of the document.
+class TestStore_t : public LinuxRegistryStore_t
+{
+public:
+    using LinuxRegistryStore_t::LinuxRegistryStore_t;
+
+    void Set(const std::wstring& name, PlistValue_t value)
+    {
+        const SmartMutex_t lock(Mutex());
+        Tree()[name] = std::move(value);
+    }
+
+    std::atomic<int> writes{0};
+    bool fail = false;
+
+protected:
+    void WriteContents(int fd, const std::string& document) override
+    {
+        ++writes;
+        if (!fail)
+            return LinuxRegistryStore_t::WriteContents(fd, document);
+        LinuxRegistryStore_t::WriteContents(fd, document.substr(0, document.size() / 2));
+        throw Error_t(__FILE__, __LINE__, 28);
+    }
+};
+
+void ServeMainLoopFor(std::chrono::milliseconds length)
+{
+    thr::RunLoop_t::Main()->RunUntil(thr::RunLoop_t::Clock_t::now() + length);
+}
+
+// The names in the folder, sorted.
+std::string Names(const std::filesystem::path& folder)
+{
+    std::set<std::string> sorted;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        sorted.insert(entry.path().filename().string());
+    std::string names;
+    for (const std::string& name : sorted)
+        names += name + " ";
+    return names;
+}
+
+TEST(LinuxRegistryStore, TheTreeAndOtherUserDefaultsComeBackInTheNextRun)
+{
+    const ScratchFolder_t folder;
+    const std::wstring path = folder.W("Orvelt/app.plist");
+    folder.Write("Orvelt/app.plist", "<plist><dict><key>AppTestReleaseBuild</key><true/>"
+                                     "<key>UserEmail</key><string>a@b</string></dict></plist>");
+    {
+        TestStore_t first(path);
+        EXPECT_TRUE(first.UserDefaultFlag("AppTestReleaseBuild"));
+        EXPECT_FALSE(first.UserDefaultFlag("Missing"));
+        first.Set(L"Software", PlistDict_t{{L"Wide", std::wstring(L"\U0001F600")}});
+        EXPECT_TRUE(first.Synchronize());
+    }
+    EXPECT_EQ(0600u, Mode(folder.Path("Orvelt/app.plist")));
+    EXPECT_EQ("app.plist ", Names(folder.Path("Orvelt")));
+
+    LinuxRegistryStore_t second(path);
+    const SmartMutex_t lock(second.Mutex());
+    EXPECT_EQ((PlistDict_t{{L"Software", PlistDict_t{{L"Wide", std::wstring(L"\U0001F600")}}}}), second.Tree());
+    EXPECT_TRUE(second.UserDefaultFlag("AppTestReleaseBuild"));
+    EXPECT_NE(std::string::npos, folder.Read("Orvelt/app.plist").find("a@b"));
+}
+
+TEST(LinuxRegistryStore, AFailedWriteLeavesTheOldFileWholeAndTheChangePending)
+{
+    const ScratchFolder_t folder;
+    TestStore_t store(folder.W("app.plist"));
+    store.Set(L"Old", std::wstring(L"kept"));
+    ASSERT_TRUE(store.Synchronize());
+    const std::string before = folder.Read("app.plist");
+
+    store.fail = true;
+    store.Set(L"New", std::wstring(L"lost?"));
+    store.Save();
+    EXPECT_FALSE(store.Synchronize());
+    EXPECT_EQ(before, folder.Read("app.plist"));
+    EXPECT_EQ("app.plist ", folder.Listing());
+
+    store.fail = false;
+    EXPECT_TRUE(store.Synchronize());
+    EXPECT_NE(std::string::npos, folder.Read("app.plist").find("lost?"));
+}
+
+TEST(LinuxRegistryStore, ADamagedFileIsKeptAsideAndTheTreeStartsEmpty)
+{
+    const ScratchFolder_t folder;
+    for (const std::string damaged : {"<plist><dict><key>a</key>", "<plist><string>x</string></plist>",
+                                      "<plist><dict><key>RegistryRoot</key><true/></dict></plist>"})
+    {
+        folder.Write("app.plist", damaged);
+        {
+            LinuxRegistryStore_t store(folder.W("app.plist"));
+            const SmartMutex_t lock(store.Mutex());
+            EXPECT_TRUE(store.Tree().empty());
+        }
+        EXPECT_EQ(damaged, folder.Read("app.plist.damaged"));
+        EXPECT_EQ("app.plist.damaged ", folder.Listing());
+    }
+}
+
+TEST(LinuxRegistryStore, ABurstOfChangesLeadsToOneWriteOnTheMainLoop)
+{
+    const ScratchFolder_t folder;
+    TestStore_t store(folder.W("app.plist"));
+    for (int i = 0; i < 50; ++i)
+    {
+        store.Set(L"Count", std::int64_t(i));
+        store.Save();
+    }
+    EXPECT_EQ(0, store.writes);
+    const auto deadline = thr::RunLoop_t::Clock_t::now() + 5s;
+    while (store.writes == 0 && thr::RunLoop_t::Clock_t::now() < deadline)
+        thr::RunLoop_t::Main()->ServeOne(thr::RunLoop_t::Clock_t::now() + 50ms);
+    ServeMainLoopFor(20ms);
+    EXPECT_EQ(1, store.writes);
+    EXPECT_NE(std::string::npos, folder.Read("app.plist").find("<integer>49</integer>"));
+}
+
+TEST(LinuxRegistryStore, AChangeStillPendingIsWrittenAtTheEnd)
+{
+    const ScratchFolder_t folder;
+    {
+        TestStore_t store(folder.W("app.plist"));
+        store.Set(L"Last", std::wstring(L"word"));
+        store.Save();
+    }
+    EXPECT_NE(std::string::npos, folder.Read("app.plist").find("word"));
+}
+} // namespace

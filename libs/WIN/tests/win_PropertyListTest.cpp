@@ -1,0 +1,86 @@
+#include "WIN/win_PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+using namespace win;
+
+TEST(PropertyList, EveryKindOfValueSurvivesARoundTrip)
+{
+    PlistDict_t inner;
+    inner[L"text"] = std::wstring(L"a<b>&c\t\n\r\x01 caf\u00e9 \U0001F600 \U00010348");
+    inner[L"empty text"] = std::wstring();
+    inner[L"data"] = PlistData_t{0x00, 0xFF, 0x10, 0x7F, 0x80};
+    inner[L"empty data"] = PlistData_t();
+    inner[L"integer"] = std::int64_t(-9007199254740993LL);
+    inner[L"real"] = 0.1;
+    inner[L"yes"] = true;
+    inner[L"no"] = false;
+    inner[L"date"] = PlistDate_t{L"2026-12-16T21:00:00Z"};
+    inner[L"array"] = PlistArray_t{std::wstring(L"x"), std::int64_t(7), PlistArray_t(), PlistDict_t()};
+    inner[L""] = PlistDict_t();
+    PlistDict_t root;
+    root[L"RegistryRoot"] = inner;
+    root[L"\U0001F600 key & <more>"] = std::wstring(L"v");
+
+    const PlistValue_t value(root);
+    EXPECT_EQ(value, ReadPropertyList(WritePropertyList(value)));
+}
+
+TEST(PropertyList, ReadsDocumentsWithTheirUsualProlog)
+{
+    const std::string document = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<!DOCTYPE plist PUBLIC \"-//x//DTD PLIST 1.0//EN\" \"http://x/y.dtd\">\n"
+                                 "<!-- a comment -->\n<plist version=\"1.0\"><dict>"
+                                 "<key>n</key><integer>+42</integer><key>s</key><string/>"
+                                 "<key>e</key><string>&#x1F600;&#65;&quot;&apos;</string>"
+                                 "<key>d</key><data>\n  AAEC\n  Aw==\n</data></dict></plist>\n";
+    const PlistValue_t value = ReadPropertyList(document);
+    const PlistDict_t* dict = value.As<PlistDict_t>();
+    ASSERT_NE(nullptr, dict);
+    EXPECT_EQ(42, *dict->at(L"n").As<std::int64_t>());
+    EXPECT_EQ(L"", *dict->at(L"s").As<std::wstring>());
+    EXPECT_EQ(L"\U0001F600A\"'", *dict->at(L"e").As<std::wstring>());
+    EXPECT_EQ((PlistData_t{0, 1, 2, 3}), *dict->at(L"d").As<PlistData_t>());
+}
+
+TEST(PropertyList, DamagedDocumentsThrowAndNeverCrash)
+{
+    const std::string deep = "<plist>" + std::string(300 * 7, ' ');
+    std::string nested = "<plist>";
+    for (int i = 0; i < 300; ++i)
+        nested += "<array>";
+    const std::string cases[] = {
+        "",
+        "<plist>",
+        "<plist><dict><key>a</key></dict></plist>",
+        "<plist><dict><key>a</key><string>x</dict></plist>",
+        "<plist><string>\xC3</string></plist>",
+        "<plist><string>\xED\xA0\x80</string></plist>",
+        "<plist><string>\xC0\xAF</string></plist>",
+        "<plist><string>&bogus;</string></plist>",
+        "<plist><string>&#xD800;</string></plist>",
+        "<plist><string>&#x110000;</string></plist>",
+        "<plist><string>&#;</string></plist>",
+        "<!DOCTYPE plist [<!ENTITY x \"y\">]><plist><string>&x;</string></plist>",
+        "<plist><integer>12a</integer></plist>",
+        "<plist><integer>99999999999999999999</integer></plist>",
+        "<plist><integer></integer></plist>",
+        "<plist><real>x</real></plist>",
+        "<plist><data>AA!A</data></plist>",
+        "<plist><unknown/></plist>",
+        "<dict></dict>",
+        "<plist><true/></plist><plist/>",
+        "<plist><string>a<b/></string></plist>",
+        "<plist><dict><string>a</string></dict></plist>",
+        "<!-- unterminated",
+        nested,
+        deep,
+    };
+    for (const std::string& document : cases)
+        EXPECT_THROW(ReadPropertyList(document), PropertyListError_t) << document.substr(0, 80);
+}
+} // namespace
