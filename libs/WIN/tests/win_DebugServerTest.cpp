@@ -1,0 +1,121 @@
+#include "WIN/win_DebugServer.h"
+
+#include "GLO/glo_Exception.h"
+#include "WIN/tests/win_TestTree.h"
+#include "WIN/win_AppMetaData.h"
+#include "WIN/win_Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace win;
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A named log of its own for each test, in the test tree's cache folder.
+class DebugServer : public ::testing::Test
+{
+protected:
+    DebugServer()
+    {
+        win::test::TestTree();
+        const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        name = std::wstring(test, test + std::strlen(test));
+        path = fs::path(DebugFilePath(L"", name));
+        fs::remove(path);
+        fs::remove(path.string() + ".previous");
+    }
+
+    std::wstring name;
+    fs::path path;
+};
+
+const std::string gcBanner = "[^\n]+ \\*{17} New Run \\*{28}\nApplication Version: [0-9.]+ [A-Za-z]*\n";
+const std::string gcStamp = "[^\n]+: ";
+
+TEST_F(DebugServer, ADisabledLogNeverMakesItsFile)
+{
+    EXPECT_EQ(fs::path(DebugFileDirectory()) / (name + L".log"), path);
+    EXPECT_TRUE(fs::is_directory(DebugFileDirectory()));
+    DebugServer_t log(name, false);
+    log.PrintStr("text\n");
+    log.PrintData(5);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(DebugServer, LinesGetOneTimeStampAndRunsAppendBanners)
+{
+    for (int run = 0; run < 2; ++run)
+    {
+        DebugServer_t log(name, true);
+        log.PrintStr("a");
+        log.PrintStr(L"b\u00e9\n");
+        log.PrintStr("count ");
+        log.PrintData(42);
+        log.PrintData(' ');
+        log.PrintData(true);
+        log.PrintData(Duration_t(1500));
+        log.PrintStr("\n");
+    }
+    const std::string run = gcBanner + gcStamp + "ab\xC3\xA9\n" + gcStamp + "count 42 11.5\n";
+    EXPECT_TRUE(std::regex_match(Contents(path), std::regex(run + run))) << Contents(path);
+    struct stat status = {};
+    stat(path.c_str(), &status);
+    EXPECT_EQ(0600u, status.st_mode & 0777);
+}
+
+TEST_F(DebugServer, ResetKeepsThePreviousFile)
+{
+    DebugServer_t log(name, true);
+    log.PrintStr("old\n");
+    log.Reset();
+    log.PrintStr("new\n");
+    EXPECT_TRUE(std::regex_match(Contents(path.string() + ".previous"), std::regex(gcBanner + gcStamp + "old\n")));
+    EXPECT_TRUE(std::regex_match(Contents(path), std::regex(gcBanner + gcStamp + "new\n")));
+}
+
+TEST_F(DebugServer, ThreadsWriteWholeLinesInTurn)
+{
+    DebugServer_t log(name, true);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&log] {
+            for (int i = 0; i < 200; ++i)
+                log.PrintStr("0123456789\n");
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    const std::string contents = Contents(path);
+    EXPECT_TRUE(std::regex_match(contents, std::regex(gcBanner + "(" + gcStamp + "0123456789\n){800}")));
+}
+
+TEST_F(DebugServer, EveryExceptionLeavesItsLineInTheApplicationLog)
+{
+    Registry().mShowDebug.Set(true);
+    Registry().mShowDebug.Flush();
+    if (!win::DebugServer().Enabled())
+        GTEST_SKIP() << "the application's log was made earlier in this process, switched off";
+    EXPECT_EQ(fs::path(DebugFileDirectory()) / (AppMetaData().ProductName() + L".log"), fs::path(win::DebugServer().Path()));
+    const glo::Exception_t thrown("file.cpp", 12, std::wstring(L"reason \U0001F600"), "sub", true);
+    const glo::InvalidInput_t input(L"message", "input.cpp", 7);
+    EXPECT_FALSE(thrown.CallStack().empty());
+    const std::string contents = Contents(win::DebugServer().Path());
+    EXPECT_NE(std::string::npos, contents.find(": Error: file.cpp 12 SubId: sub reason \xF0\x9F\x98\x80\n"));
+    EXPECT_NE(std::string::npos, contents.find(": Error: input.cpp 7 SubId:  \n"));
+}
+} // namespace
