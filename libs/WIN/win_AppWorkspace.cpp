@@ -60,7 +60,9 @@ std::wstring InWorkspace(const std::wstring& workspace, const std::wstring& path
             ++depth;
         start = end + 1;
     }
-    return workspace + path;
+    // A chosen folder is usually stored without its trailing "/".
+    const bool joined = workspace.empty() || path.empty() || IsSeparator(workspace.back()) || IsSeparator(path[0]);
+    return joined ? workspace + path : workspace + L"/" + path;
 }
 
 // The part of the path after the first occurrence of the text, without one leading

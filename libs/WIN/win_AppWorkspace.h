@@ -24,7 +24,8 @@ namespace wsp
 {
 // A relative path, or a rooted one into "JnxFiles", "KmlOverlays" or "GeotaggedPhotos",
 // placed in the workspace; a database path of another version moves into the running
-// version's "Database/<major>.<minor>/". Other rooted paths and drive paths are returned as
+// version's "Database/<major>.<minor>/". A "/" is put between a workspace and a path
+// that have none between them. Other rooted paths and drive paths are returned as
 // they are. Throws win::FileError_t when ".." components would lead out of the workspace.
 std::wstring RelativeToAbsolutePath(const std::wstring& path);
 // The part after the chosen, the last, or the default workspace, or after the product name,
