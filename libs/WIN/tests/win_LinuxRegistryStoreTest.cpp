@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <set>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -60,23 +59,11 @@ void ServeMainLoopFor(std::chrono::milliseconds length)
     thr::RunLoop_t::Main()->RunUntil(thr::RunLoop_t::Clock_t::now() + length);
 }
 
-// The names in the folder, sorted.
-std::string Names(const std::filesystem::path& folder)
-{
-    std::set<std::string> sorted;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        sorted.insert(entry.path().filename().string());
-    std::string names;
-    for (const std::string& name : sorted)
-        names += name + " ";
-    return names;
-}
-
 TEST(LinuxRegistryStore, TheTreeAndOtherUserDefaultsComeBackInTheNextRun)
 {
     const ScratchFolder_t folder;
-    const std::wstring path = folder.W("Orvelt/app.plist");
-    folder.Write("Orvelt/app.plist", "<plist><dict><key>AppTestReleaseBuild</key><true/>"
+    const std::wstring path = folder.W("app.plist");
+    folder.Write("app.plist", "<plist><dict><key>AppTestReleaseBuild</key><true/>"
                                      "<key>UserEmail</key><string>a@b</string></dict></plist>");
     {
         TestStore_t first(path);
@@ -85,14 +72,14 @@ TEST(LinuxRegistryStore, TheTreeAndOtherUserDefaultsComeBackInTheNextRun)
         first.Set(L"Software", PlistDict_t{{L"Wide", std::wstring(L"\U0001F600")}});
         EXPECT_TRUE(first.Synchronize());
     }
-    EXPECT_EQ(0600u, Mode(folder.Path("Orvelt/app.plist")));
-    EXPECT_EQ("app.plist ", Names(folder.Path("Orvelt")));
+    EXPECT_EQ(0600u, Mode(folder.Path("app.plist")));
+    EXPECT_EQ("app.plist ", folder.Listing());
 
     LinuxRegistryStore_t second(path);
     const SmartMutex_t lock(second.Mutex());
     EXPECT_EQ((PlistDict_t{{L"Software", PlistDict_t{{L"Wide", std::wstring(L"\U0001F600")}}}}), second.Tree());
     EXPECT_TRUE(second.UserDefaultFlag("AppTestReleaseBuild"));
-    EXPECT_NE(std::string::npos, folder.Read("Orvelt/app.plist").find("a@b"));
+    EXPECT_NE(std::string::npos, folder.Read("app.plist").find("a@b"));
 }
 
 TEST(LinuxRegistryStore, AFailedWriteLeavesTheOldFileWholeAndTheChangePending)
