@@ -92,6 +92,12 @@ LinuxRegistryStore_t::~LinuxRegistryStore_t()
 
 void LinuxRegistryStore_t::Load()
 {
+    // Without a home there is no config folder: the settings then live for the session only.
+    if (mPath.empty() || mPath[0] != L'/')
+    {
+        mWritable = false;
+        return;
+    }
     const std::string path = Utf8(mPath);
     std::string bytes;
     if (!ReadWholeFile(path, bytes))

@@ -13,7 +13,8 @@ namespace win
 // Every access to the tree holds Mutex(); any thread may read and write settings. The file
 // is read once, at construction: a missing file gives an empty tree, a damaged or
 // unreadable one is renamed to its path with ".damaged" added and the tree starts empty
-// (when it cannot be moved aside the store never writes over it).
+// (when it cannot be moved aside the store never writes over it). A path that is not
+// absolute (no config folder) keeps the settings in memory only.
 class LinuxRegistryStore_t : public CallbackTimer_t, public TimerEventIntf_t
 {
 public:

@@ -119,6 +119,21 @@ TEST(LinuxRegistryStore, ADamagedFileIsKeptAsideAndTheTreeStartsEmpty)
     }
 }
 
+TEST(LinuxRegistryStore, WithoutAnAbsolutePathNothingIsWritten)
+{
+    const ScratchFolder_t folder;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    {
+        TestStore_t store(L"app.plist");
+        store.Set(L"Key", std::wstring(L"value"));
+        store.Save();
+        EXPECT_FALSE(store.Synchronize());
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ("", folder.Listing());
+}
+
 TEST(LinuxRegistryStore, ABurstOfChangesLeadsToOneWriteOnTheMainLoop)
 {
     const ScratchFolder_t folder;
