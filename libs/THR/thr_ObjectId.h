@@ -10,6 +10,14 @@ namespace thr
 // The number of an operation of a cross-thread call.
 using Function_t = std::uint32_t;
 
+// The framework's own operations; an interface numbers its own from 4.
+enum FrameworkFunction_t : Function_t
+{
+    gcRequestCancel = 0,
+    gcRelease = 1,
+    gcRetain = 2
+};
+
 class ObjectId_t
 {
 public:
