@@ -6,8 +6,8 @@
 
 namespace fil
 {
-void CopyFile(FileIntf_t& source, FileIntf_t& target, const CopyProgress_t& progress,
-              const CopyCancelRequested_t& cancel, std::uint32_t blockSize)
+void CopyFile(FileIntf_t& source, FileIntf_t& target, thr::Progress_t& progress, const thr::CancelRequested_t& cancel,
+              std::uint32_t blockSize)
 {
     glo::Assert(blockSize > 0, __FILE__, __LINE__);
     std::vector<unsigned char> block(blockSize);
@@ -15,7 +15,7 @@ void CopyFile(FileIntf_t& source, FileIntf_t& target, const CopyProgress_t& prog
          count = source.Read(block.data(), blockSize))
     {
         target.Write(block.data(), count);
-        progress(static_cast<std::uint32_t>(count));
+        progress.Increment(static_cast<std::uint32_t>(count));
     }
 }
 } // namespace fil

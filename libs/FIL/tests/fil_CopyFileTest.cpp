@@ -10,6 +10,27 @@
 
 namespace
 {
+// Records each increment.
+class Steps_t : public thr::Progress_t
+{
+public:
+    Steps_t() : Progress_t(100000, 0) {}
+    void Increment(std::uint32_t n) override { steps.push_back(n); }
+    std::vector<std::uint32_t> steps;
+};
+
+// Answers true at the given call (counted from 1), never when it is 0.
+class CancelAt_t : public thr::CancelRequestedFunctor_t
+{
+public:
+    explicit CancelAt_t(int call) : CancelRequestedFunctor_t(nullptr), mCall(call) {}
+    bool operator()() const override { return ++mCalls == mCall; }
+
+private:
+    int mCall;
+    mutable int mCalls = 0;
+};
+
 using fil::File_t;
 using fil::FileIntf_t;
 
@@ -22,13 +43,10 @@ protected:
     {
         File_t source(mFolder.MakeFile("source.bin", 2500), FileIntf_t::eRead, FileIntf_t::eShareNone);
         File_t target(mFolder.WPath("target.bin"), FileIntf_t::eWrite, FileIntf_t::eShareNone);
-        std::vector<std::uint32_t> increments;
-        int calls = 0;
-        fil::CopyFile(
-            source, target, [&](std::uint32_t bytes) { increments.push_back(bytes); },
-            [&] { return ++calls == cancelAtCall; }, 1000);
+        Steps_t progress;
+        fil::CopyFile(source, target, progress, CancelAt_t(cancelAtCall), 1000);
         target.Close();
-        return increments;
+        return progress.steps;
     }
 
     TestFolder_t mFolder;
@@ -52,8 +70,7 @@ TEST_F(CopyFile, PassesFailuresOfTheTargetOn)
 {
     File_t source(mFolder.MakeFile("source.bin", 10), FileIntf_t::eRead, FileIntf_t::eShareNone);
     File_t target(mFolder.MakeFile("target.bin", 0), FileIntf_t::eRead, FileIntf_t::eShareNone);
-    EXPECT_THROW(fil::CopyFile(
-                     source, target, [](std::uint32_t) {}, [] { return false; }, 4),
-                 fil::FileError_t);
+    Steps_t progress;
+    EXPECT_THROW(fil::CopyFile(source, target, progress, CancelAt_t(0), 4), fil::FileError_t);
 }
 } // namespace
