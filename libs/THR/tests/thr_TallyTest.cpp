@@ -124,10 +124,14 @@ TEST(TallyWorker, LivesUntilTheProxiesOfEveryThreadAreGone)
     glo::SmartPtr_t<TallyWorkerIntf_t> second;
     LoopThread_t other;
     std::atomic<std::uint32_t> counted{1};
+    std::atomic<bool> popped{false};
     other.Loop()->PostTask([&] {
         second.Set(new TallyWorkerProxy_t);
-        address >> second;
+        address >> *second;
+        popped = true;
     });
+    // The second retain is on its way before the first proxy goes.
+    ASSERT_TRUE(ServeUntil([&] { return popped.load(); }));
     // The reporter is gone at once: its progress calls are dropped without an error.
     tally->Worker()->Count(4, Watch_t().reporter);
     ASSERT_TRUE(ServeUntil([&] { return tally->Sum().has_value(); }));
