@@ -127,7 +127,7 @@ TEST(TallyWorker, LivesUntilTheProxiesOfEveryThreadAreGone)
     std::atomic<bool> popped{false};
     other.Loop()->PostTask([&] {
         second.Set(new TallyWorkerProxy_t);
-        address >> *second;
+        address >> second;
         popped = true;
     });
     // The second retain is on its way before the first proxy goes.
