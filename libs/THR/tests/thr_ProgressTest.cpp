@@ -19,14 +19,22 @@ enum class Phase_t
     eCheck
 };
 
+// The time the test sets; built before the progress that reads it.
+struct TestClock_t
+{
+    double now = 100.0;
+};
+
 // A phased progress on a clock the test moves, counting its reports.
-class Watched_t : public PhasedProgress_t<Phase_t>
+class Watched_t : public TestClock_t, public PhasedProgress_t<Phase_t>
 {
 public:
-    Watched_t() : PhasedProgress_t<Phase_t>(0, Phase_t::eStart, 0, [this] { return now; }) {}
+    Watched_t()
+        : PhasedProgress_t<Phase_t>(0, Phase_t::eStart, 0, [clock = static_cast<TestClock_t*>(this)] { return clock->now; })
+    {
+    }
     void Update() const override { ++reports; }
 
-    double now = 100.0;
     mutable int reports = 0;
 };
 
