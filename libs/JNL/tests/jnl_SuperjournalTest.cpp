@@ -110,3 +110,14 @@ TEST(SuperjournalInstanceTest, IsOnePerProcess)
 {
     EXPECT_EQ(&jnl::Superjournal(), &jnl::Superjournal());
 }
+
+TEST_F(SuperjournalTest, EntryOfAnUnregisteredDatabaseIsDropped)
+{
+    TestDatabase_t stranger;
+    stranger.Edit(1, 1);
+    superjournal.RecordAction(&stranger);
+    superjournal.Undo();
+    EXPECT_TRUE(superjournal.IsUndoEmpty());
+    EXPECT_TRUE(superjournal.IsRedoEmpty());
+    EXPECT_EQ(stranger.cells[1], 1);
+}
