@@ -5,6 +5,8 @@
 #include "BIN/bin_ofstream.h"
 #include "BIN/bin_record.h"
 
+#include "bench_Ratio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -56,8 +58,6 @@ const std::vector<unsigned char>& Bytes(void (*writer)(bin::ostream&))
     }
     return bytes;
 }
-
-std::map<std::string, double> gSecondsPerByte;
 
 void Finish(benchmark::State& state, std::size_t bytes)
 {
@@ -210,31 +210,16 @@ BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fwrite)->Unit(benchmark::kMillisecond);
 
-// Notes the time per byte of every run for the ratios.
-class RatioReporter_t : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            const auto bytes = run.counters.find("bytes_per_second");
-            if (bytes != run.counters.end() && bytes->second.value > 0)
-                gSecondsPerByte[run.benchmark_name()] = 1.0 / bytes->second.value;
-        }
-    }
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter_t reporter;
+    bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double memcpy = gSecondsPerByte["BM_Memcpy"];
-    const double fwrite = gSecondsPerByte["BM_Fwrite"];
-    for (const auto& [name, seconds] : gSecondsPerByte)
+    const double memcpy = reporter.SecondsPerByte("BM_Memcpy");
+    const double fwrite = reporter.SecondsPerByte("BM_Fwrite");
+    for (const auto& [name, seconds] : reporter.Runs())
     {
         if (name != "BM_Memcpy" && name != "BM_Fwrite" && memcpy > 0 && fwrite > 0)
             std::printf("%-18s %7.1f x memcpy  %6.2f x fwrite\n", name.c_str(), seconds / memcpy,

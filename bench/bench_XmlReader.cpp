@@ -7,6 +7,8 @@
 
 #include "WIN/win_CustomResource.h"
 
+#include "bench_Ratio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <xercesc/dom/DOMDocument.hpp>
@@ -17,7 +19,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 namespace
@@ -92,26 +93,9 @@ void BM_PlainDomParse(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-std::map<std::string, double> gSecondsPerByte;
-
 BENCHMARK(BM_PlainDomParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reader)->Unit(benchmark::kMillisecond);
 
-// Notes the time per byte of every run for the ratio.
-class RatioReporter_t : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            const auto bytes = run.counters.find("bytes_per_second");
-            if (bytes != run.counters.end() && bytes->second.value > 0)
-                gSecondsPerByte[run.benchmark_name()] = 1.0 / bytes->second.value;
-        }
-    }
-};
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,10 +103,10 @@ int main(int argc, char** argv)
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     std::printf("document: %.1f MB\n", Document().size() / 1e6);
     benchmark::Initialize(&argc, argv);
-    RatioReporter_t reporter;
+    bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double plain = gSecondsPerByte["BM_PlainDomParse"];
-    const double reader = gSecondsPerByte["BM_Reader"];
+    const double plain = reporter.SecondsPerByte("BM_PlainDomParse");
+    const double reader = reporter.SecondsPerByte("BM_Reader");
     if (plain > 0 && reader > 0)
         std::printf("xml::Reader_t: %.2f x plain DOM parse\n", reader / plain);
     benchmark::Shutdown();

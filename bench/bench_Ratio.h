@@ -1,0 +1,40 @@
+// Console reporter that notes the time per byte of every run, so that a benchmark program
+// can print its runs as multiples of a reference run after they finish.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench
+{
+class RatioReporter_t : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            const auto bytes = run.counters.find("bytes_per_second");
+            if (bytes != run.counters.end() && bytes->second.value > 0)
+                mSecondsPerByte[run.benchmark_name()] = 1.0 / bytes->second.value;
+        }
+    }
+
+    // Seconds per byte of every run that reported a byte rate, by benchmark name.
+    const std::map<std::string, double>& Runs() const { return mSecondsPerByte; }
+
+    // Seconds per byte of the named run; 0 when it did not run or reported no byte rate.
+    double SecondsPerByte(const std::string& name) const
+    {
+        const auto run = mSecondsPerByte.find(name);
+        return run == mSecondsPerByte.end() ? 0.0 : run->second;
+    }
+
+private:
+    std::map<std::string, double> mSecondsPerByte;
+};
+} // namespace bench
