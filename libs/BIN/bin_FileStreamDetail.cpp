@@ -39,6 +39,25 @@ void CloseFile(fil::File_t& file, ios& stream)
     }
 }
 
+bool SeekFile(fil::File_t& file, ios& stream, std::uint32_t pos)
+{
+    if (pos > static_cast<std::uint32_t>(file.Size()))
+    {
+        stream.setstate(ios::gcFail);
+        return false;
+    }
+    try
+    {
+        file.AbsoluteSeek(pos);
+        return true;
+    }
+    catch (const fil::FileError_t&)
+    {
+        stream.setstate(ios::gcBad);
+        return false;
+    }
+}
+
 std::optional<std::uint32_t> RelativePosition(ios& stream, int offset,
                                               std::ios_base::seekdir direction, std::uint32_t size,
                                               std::uint32_t current)

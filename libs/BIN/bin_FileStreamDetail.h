@@ -20,6 +20,10 @@ void OpenFile(fil::File_t& file, const std::wstring& path, fil::FileIntf_t::Open
 // bytes could not be written.
 void CloseFile(fil::File_t& file, ios& stream);
 
+// Moves the open file to `pos`: the fail bit for a position beyond the end, the bad bit for
+// a file error. True when the file moved.
+bool SeekFile(fil::File_t& file, ios& stream, std::uint32_t pos);
+
 // The position `offset` bytes from the beginning, the end (`size`) or `current`. Nothing
 // for any other direction, and nothing with the fail bit set on the stream for a position
 // before the beginning or beyond the end.

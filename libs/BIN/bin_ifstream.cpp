@@ -150,20 +150,8 @@ void ifstream::seekg(std::uint32_t pos)
 {
     if (!mFile.IsOpen() || fail())
         return;
-    if (pos > size())
-    {
-        setstate(gcFail);
-        return;
-    }
-    try
-    {
-        mFile.AbsoluteSeek(pos);
+    if (detail::SeekFile(mFile, *this, pos))
         clear(pos == size() ? rdstate() | gcEnd : rdstate() & ~gcEnd);
-    }
-    catch (const fil::FileError_t&)
-    {
-        setstate(gcBad);
-    }
 }
 
 std::uint32_t ifstream::tellg()

@@ -32,19 +32,7 @@ void ofstream::seekp(std::uint32_t pos)
 {
     if (!mFile.IsOpen() || fail())
         return;
-    if (pos > size())
-    {
-        setstate(gcFail);
-        return;
-    }
-    try
-    {
-        mFile.AbsoluteSeek(pos);
-    }
-    catch (const fil::FileError_t&)
-    {
-        setstate(gcBad);
-    }
+    detail::SeekFile(mFile, *this, pos);
 }
 
 void ofstream::seekp(int offset, std::ios_base::seekdir direction)
