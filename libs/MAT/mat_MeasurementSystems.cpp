@@ -13,9 +13,26 @@ NamedSystem_t::NamedSystem_t(const wchar_t* nameKey)
 
 void NamedSystem_t::Select() const { Units().UpdateAll(*this); }
 
-StatuteUnits_t::StatuteUnits_t() : NamedSystem_t(L"Statute") {}
-MetricUnits_t::MetricUnits_t() : NamedSystem_t(L"Metric") {}
-NauticalUnits_t::NauticalUnits_t() : NamedSystem_t(L"Nautical") {}
+StatuteUnits_t::StatuteUnits_t()
+    : FixedSystem_t(L"Statute", {MeasurementSystemStatute, DistUnitsStatute, ElevationUnitsFeet, DepthUnitsFeet,
+                                 AreaUnitsStatute, TemperatureUnitsFahrenheit, WeightUnitsPound,
+                                 LiquidVolumeUnitsGallons, PressureUnitsBar, FrequencyUnitsHertz})
+{
+}
+
+MetricUnits_t::MetricUnits_t()
+    : FixedSystem_t(L"Metric", {MeasurementSystemMetric, DistUnitsMetric, ElevationUnitsMeters, DepthUnitsMeters,
+                                AreaUnitsMetric, TemperatureUnitsCelsius, WeightUnitsKilogram, LiquidVolumeUnitsLiters,
+                                PressureUnitsPascal, FrequencyUnitsHertz})
+{
+}
+
+NauticalUnits_t::NauticalUnits_t()
+    : FixedSystem_t(L"Nautical", {MeasurementSystemNautical, DistUnitsNauticalFeet, ElevationUnitsFeet,
+                                  DepthUnitsFeet, AreaUnitsStatute, TemperatureUnitsFahrenheit, WeightUnitsPound,
+                                  LiquidVolumeUnitsGallons, PressureUnitsPSI, FrequencyUnitsHertz})
+{
+}
 CustomUnits_t::CustomUnits_t() : NamedSystem_t(L"Custom") {}
 
 DistUnitsTypes_t CustomUnits_t::DistanceUnitsType() const { return Units().mDistance->Get(); }

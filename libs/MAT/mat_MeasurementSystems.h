@@ -20,54 +20,60 @@ private:
     std::wstring mName;
 };
 
+// The units of a fixed system.
+struct FixedUnits_t
+{
+    MeasurementSystemType_t type;
+    DistUnitsTypes_t distance;
+    ElevationUnits_t elevation;
+    DepthUnits_t depth;
+    AreaUnits_t area;
+    TemperatureUnits_t temperature;
+    WeightUnitsTypes_t weight;
+    LiquidVolumeUnits_t liquidVolume;
+    PressureUnits_t pressure;
+    FrequencyUnits_t frequency;
+};
+
+class FixedSystem_t : public NamedSystem_t
+{
+public:
+    MeasurementSystemType_t Type() const override { return mUnits.type; }
+    DistUnitsTypes_t DistanceUnitsType() const override { return mUnits.distance; }
+    ElevationUnits_t ElevationUnitsType() const override { return mUnits.elevation; }
+    DepthUnits_t DepthUnitsType() const override { return mUnits.depth; }
+    AreaUnits_t AreaUnitsType() const override { return mUnits.area; }
+    TemperatureUnits_t TemperatureUnitsType() const override { return mUnits.temperature; }
+    WeightUnitsTypes_t WeightUnitsType() const override { return mUnits.weight; }
+    LiquidVolumeUnits_t LiquidVolumeUnitsType() const override { return mUnits.liquidVolume; }
+    PressureUnits_t PressureUnitsType() const override { return mUnits.pressure; }
+    FrequencyUnits_t FrequencyUnitsType() const override { return mUnits.frequency; }
+
+protected:
+    FixedSystem_t(const wchar_t* nameKey, const FixedUnits_t& units) : NamedSystem_t(nameKey), mUnits(units) {}
+
+private:
+    FixedUnits_t mUnits;
+};
+
 // Feet and miles, Fahrenheit, pounds, US gallons, bar.
-class StatuteUnits_t : public NamedSystem_t
+class StatuteUnits_t : public FixedSystem_t
 {
 public:
     StatuteUnits_t();
-    MeasurementSystemType_t Type() const override { return MeasurementSystemStatute; }
-    DistUnitsTypes_t DistanceUnitsType() const override { return DistUnitsStatute; }
-    ElevationUnits_t ElevationUnitsType() const override { return ElevationUnitsFeet; }
-    DepthUnits_t DepthUnitsType() const override { return DepthUnitsFeet; }
-    AreaUnits_t AreaUnitsType() const override { return AreaUnitsStatute; }
-    TemperatureUnits_t TemperatureUnitsType() const override { return TemperatureUnitsFahrenheit; }
-    WeightUnitsTypes_t WeightUnitsType() const override { return WeightUnitsPound; }
-    LiquidVolumeUnits_t LiquidVolumeUnitsType() const override { return LiquidVolumeUnitsGallons; }
-    PressureUnits_t PressureUnitsType() const override { return PressureUnitsBar; }
-    FrequencyUnits_t FrequencyUnitsType() const override { return FrequencyUnitsHertz; }
 };
 
-class MetricUnits_t : public NamedSystem_t
+class MetricUnits_t : public FixedSystem_t
 {
 public:
     MetricUnits_t();
-    MeasurementSystemType_t Type() const override { return MeasurementSystemMetric; }
-    DistUnitsTypes_t DistanceUnitsType() const override { return DistUnitsMetric; }
-    ElevationUnits_t ElevationUnitsType() const override { return ElevationUnitsMeters; }
-    DepthUnits_t DepthUnitsType() const override { return DepthUnitsMeters; }
-    AreaUnits_t AreaUnitsType() const override { return AreaUnitsMetric; }
-    TemperatureUnits_t TemperatureUnitsType() const override { return TemperatureUnitsCelsius; }
-    WeightUnitsTypes_t WeightUnitsType() const override { return WeightUnitsKilogram; }
-    LiquidVolumeUnits_t LiquidVolumeUnitsType() const override { return LiquidVolumeUnitsLiters; }
-    PressureUnits_t PressureUnitsType() const override { return PressureUnitsPascal; }
-    FrequencyUnits_t FrequencyUnitsType() const override { return FrequencyUnitsHertz; }
 };
 
 // Nautical miles with feet, otherwise statute but for psi.
-class NauticalUnits_t : public NamedSystem_t
+class NauticalUnits_t : public FixedSystem_t
 {
 public:
     NauticalUnits_t();
-    MeasurementSystemType_t Type() const override { return MeasurementSystemNautical; }
-    DistUnitsTypes_t DistanceUnitsType() const override { return DistUnitsNauticalFeet; }
-    ElevationUnits_t ElevationUnitsType() const override { return ElevationUnitsFeet; }
-    DepthUnits_t DepthUnitsType() const override { return DepthUnitsFeet; }
-    AreaUnits_t AreaUnitsType() const override { return AreaUnitsStatute; }
-    TemperatureUnits_t TemperatureUnitsType() const override { return TemperatureUnitsFahrenheit; }
-    WeightUnitsTypes_t WeightUnitsType() const override { return WeightUnitsPound; }
-    LiquidVolumeUnits_t LiquidVolumeUnitsType() const override { return LiquidVolumeUnitsGallons; }
-    PressureUnits_t PressureUnitsType() const override { return PressureUnitsPSI; }
-    FrequencyUnits_t FrequencyUnitsType() const override { return FrequencyUnitsHertz; }
 };
 
 // The units the user holds at the moment of each call (mat::Units()).
