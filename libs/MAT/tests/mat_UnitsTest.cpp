@@ -4,6 +4,8 @@
 #include "MAT/mat_SystemUnits.h"
 #include "MAT/mat_UnitConverterTable.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_RegException.h"
+#include "WIN/win_RegistryUtils.h"
 
 #include "GLO/glo_Exception.h"
 
@@ -114,6 +116,18 @@ TEST_F(Units, InvalidValuesAreRepairedAndWritten)
     // Elevation in feet is in range and stays, although the system is metric.
     EXPECT_EQ((std::vector<std::int32_t>{1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0}), All());
     EXPECT_EQ(&UnitConverterTable().ElevationConverter(ElevationUnitsFeet), &units.ElevationConverter());
+}
+
+TEST_F(Units, EntriesThatAreNotDataAreReplacedButForTheSystem)
+{
+    Store(L"MeasurementSystem", 0);
+    win::RegistryUtils::SetRegistryValue(key.Hive(), key.Path(), L"WeightUnitsType", std::wstring(L"kg"));
+    {
+        const Units_t units(key, Fixed(MeasurementSystemMetric));
+        EXPECT_EQ(1, Stored(L"WeightUnitsType"));
+    }
+    win::RegistryUtils::SetRegistryValue(key.Hive(), key.Path(), L"MeasurementSystem", std::wstring(L"metric"));
+    EXPECT_THROW(Units_t(key, Fixed(MeasurementSystemMetric)), win::RegError_t);
 }
 
 TEST_F(Units, SystemIsInferredFromStoredUnits)
