@@ -14,4 +14,5 @@ class DOMLSInput;
 class DOMNode;
 class SAXException;
 class XMLException;
+class XMLFormatTarget;
 XERCES_CPP_NAMESPACE_END
