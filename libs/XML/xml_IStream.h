@@ -6,11 +6,16 @@
 #include "XML/xml_Lib.h"
 #include "XML/xml_XercesFwd.h"
 
+#include "GLO/glo_Optional.h"
+#include "WIN/win_Encoding.h"
+
 #include <memory>
 #include <string>
 
 namespace xml
 {
+class WildcardPtr_t;
+
 class IStream_t
 {
 public:
@@ -22,6 +27,12 @@ public:
     const Namespaces_t& Namespaces() const { return mNamespaces; }
     // Adds the entries whose namespace the stream's table does not have yet.
     void AddNamespaces(const Namespaces_t& namespaces);
+    // Reads and validates the whole document and returns the root's object; sets the
+    // declared encoding. Throws the reader's exceptions.
+    WildcardPtr_t Wildcard(glo::Optional_t<win::StringEncoding_t>& encoding);
+    // The object of one element, built by the table's factory for its namespace and local
+    // name; an UnknownWildcard_t when there is none. The node must not be null.
+    WildcardPtr_t Wildcard(const xercesc::DOMNode* node);
 
 protected:
     explicit IStream_t(const Namespaces_t& namespaces);

@@ -19,8 +19,8 @@ OFileStream_t::OFileStream_t(const std::wstring& path)
 {
     try
     {
-        mTarget = std::make_unique<xercesc::LocalFileFormatTarget>(WideToXerces(path).c_str(),
-                                                                    xercesc::XMLPlatformUtils::fgMemoryManager);
+        mTarget = std::make_unique<xercesc::LocalFileFormatTarget>(
+            WideToXerces(path).c_str(), xercesc::XMLPlatformUtils::fgMemoryManager);
     }
     catch (const xercesc::XMLException& e)
     {
@@ -46,7 +46,8 @@ xercesc::XMLFormatTarget& OFileStream_t::OutputTarget()
 }
 
 OStringStream_t::OStringStream_t()
-    : mTarget(std::make_unique<xercesc::MemBufFormatTarget>(gcInitialCapacity, xercesc::XMLPlatformUtils::fgMemoryManager))
+    : mTarget(std::make_unique<xercesc::MemBufFormatTarget>(
+          gcInitialCapacity, xercesc::XMLPlatformUtils::fgMemoryManager))
 {
 }
 

@@ -4,9 +4,7 @@
 
 namespace xml
 {
-Writer_t::Writer_t() : mImpl(new WriterImpl_t())
-{
-}
+Writer_t::Writer_t() : mImpl(new WriterImpl_t()) {}
 
 Writer_t::~Writer_t() = default;
 

@@ -39,12 +39,15 @@ WriterImpl_t::~WriterImpl_t()
 
 void WriterImpl_t::Initialize()
 {
-    xercesc::DOMImplementation* implementation = xercesc::DOMImplementationRegistry::getDOMImplementation(gcLoadSave);
+    xercesc::DOMImplementation* implementation =
+        xercesc::DOMImplementationRegistry::getDOMImplementation(gcLoadSave);
     if (implementation == nullptr)
-        throw glo::Exception_t(__FILE__, __LINE__, L"Dom LS API not supported", std::string(), false);
+        throw glo::Exception_t(__FILE__, __LINE__, L"Dom LS API not supported", std::string(),
+                               false);
     try
     {
-        mSerializer = implementation->createLSSerializer(xercesc::XMLPlatformUtils::fgMemoryManager);
+        mSerializer =
+            implementation->createLSSerializer(xercesc::XMLPlatformUtils::fgMemoryManager);
         glo::Assert(mSerializer != nullptr, __FILE__, __LINE__);
         xercesc::DOMConfiguration& configuration = *mSerializer->getDomConfig();
         configuration.setParameter(xercesc::XMLUni::fgDOMErrorHandler, &mHandler);
@@ -89,6 +92,7 @@ void WriterImpl_t::Write(OStream_t& stream, const DomDocument_t& document)
         ConvertXmlException(e, std::wstring());
     }
     if (!written || mHandler.ErrorSeen())
-        throw Exception_t(__FILE__, __LINE__, L"The document could not be written completely. " + mHandler.Message());
+        throw Exception_t(__FILE__, __LINE__,
+                          L"The document could not be written completely. " + mHandler.Message());
 }
 } // namespace xml

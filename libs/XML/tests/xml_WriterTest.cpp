@@ -19,11 +19,13 @@ namespace
 // A document <note xmlns="urn:test:note" lang="..."><text>...</text></note>.
 struct NoteDocument_t
 {
-    explicit NoteDocument_t(const std::wstring& text) : document(u"urn:test:note", OptXercesString_t(), u"note")
+    explicit NoteDocument_t(const std::wstring& text)
+        : document(u"urn:test:note", OptXercesString_t(), u"note")
     {
         DomElement_t root = document.RootElement();
         root.SetAttribute(u"lang", u"de");
-        DomElement_t child = document.CreateElementNS(u"urn:test:note", OptXercesString_t(), u"text");
+        DomElement_t child =
+            document.CreateElementNS(u"urn:test:note", OptXercesString_t(), u"text");
         child.AppendChild(document.CreateTextNode(WideToXerces(text)));
         root.AppendChild(child);
     }
@@ -34,7 +36,8 @@ struct NoteDocument_t
 class FailingTarget_t : public xercesc::XMLFormatTarget
 {
 public:
-    void writeChars(const XMLByte* const, const XMLSize_t count, xercesc::XMLFormatter* const) override
+    void writeChars(const XMLByte* const, const XMLSize_t count,
+                    xercesc::XMLFormatter* const) override
     {
         mWritten += count;
         if (mWritten > 20)
@@ -62,7 +65,8 @@ TEST(WriterTest, WritesPrettyPrintedUtf8WithoutByteOrderMark)
     Writer_t().Write(stream, note.document);
     EXPECT_EQ(stream.Str(), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
                             "<note xmlns=\"urn:test:note\" lang=\"de\">\n\n"
-                            "  <text>Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80</text>\n\n"
+                            "  <text>Gr\xC3\xBC\xC3\x9F"
+                            "e \xF0\x9F\x98\x80</text>\n\n"
                             "</note>\n");
 }
 
@@ -82,7 +86,8 @@ TEST(WriterTest, OneWriterWritesTwoCompleteDocuments)
 
 TEST(WriterTest, WritesAFile)
 {
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "xml_WriterTest.xml";
+    const std::filesystem::path path =
+        std::filesystem::path(testing::TempDir()) / "xml_WriterTest.xml";
     {
         OFileStream_t stream(path.wstring());
         Writer_t().Write(stream, NoteDocument_t(L"file").document);
@@ -97,7 +102,8 @@ TEST(WriterTest, WritesAFile)
 
 TEST(WriterTest, FileInAMissingFolderFailsBeforeWriting)
 {
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "xml_no_such_folder" / "a.xml";
+    const std::filesystem::path path =
+        std::filesystem::path(testing::TempDir()) / "xml_no_such_folder" / "a.xml";
     EXPECT_THROW(OFileStream_t{path.wstring()}, Exception_t);
     EXPECT_FALSE(std::filesystem::exists(path.parent_path()));
 }
