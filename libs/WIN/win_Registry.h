@@ -12,7 +12,8 @@ class Registry_t
 {
 public:
     // Writes the missing defaults; a stored flag byte other than 0 or 1 is reset to the
-    // default (or removed, for the flags without one).
+    // default (or removed, for the flags without one), and so is a flag entry that is not
+    // binary data.
     explicit Registry_t(const RegKey_t& key);
 
     RegValue_t<bool> mUseLocalTime;

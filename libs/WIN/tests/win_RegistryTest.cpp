@@ -252,6 +252,21 @@ TEST_F(Registry, ThePlatformSettingsWriteTwoDefaultsAndMendBadFlags)
     EXPECT_EQ(L"HKEY_LOCAL_MACHINE\\Software\\Orvelt", OrveltLocalMachineKey().Path());
 }
 
+TEST_F(Registry, AFlagStoredAsTextIsRemovedInsteadOfFailingTheSettings)
+{
+    for (const wchar_t* name : {L"ShowDebug", L"ShowUsbDebug"})
+    {
+        RegValue_t<std::wstring> text(key, name);
+        text.Set(L"yes");
+        text.Flush();
+    }
+    const Registry_t settings(key);
+    EXPECT_FALSE(settings.mShowDebug.IsKnown());
+    EXPECT_FALSE(settings.mShowUsbDebug.IsKnown());
+    EXPECT_FALSE(key.ValueExists(L"ShowDebug"));
+    EXPECT_FALSE(key.ValueExists(L"ShowUsbDebug"));
+}
+
 TEST_F(Registry, ReadersAndWritersOnSeveralThreads)
 {
     std::vector<std::thread> threads;
