@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -100,8 +101,20 @@ TEST_F(DebugServer, ThreadsWriteWholeLinesInTurn)
         });
     for (std::thread& thread : threads)
         thread.join();
-    const std::string contents = Contents(path);
-    EXPECT_TRUE(std::regex_match(contents, std::regex(gcBanner + "(" + gcStamp + "0123456789\n){800}")));
+    // Line by line: one pattern over the whole file recurses too deep in std::regex.
+    std::istringstream contents(Contents(path));
+    std::string first, second, line;
+    std::getline(contents, first);
+    std::getline(contents, second);
+    EXPECT_TRUE(std::regex_match(first + "\n" + second + "\n", std::regex(gcBanner)));
+    const std::regex written(gcStamp + "0123456789");
+    int lines = 0;
+    while (std::getline(contents, line))
+    {
+        EXPECT_TRUE(std::regex_match(line, written)) << line;
+        ++lines;
+    }
+    EXPECT_EQ(800, lines);
 }
 
 TEST_F(DebugServer, EveryExceptionLeavesItsLineInTheApplicationLog)
