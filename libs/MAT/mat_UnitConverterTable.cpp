@@ -28,11 +28,15 @@ std::wstring Localized(const wchar_t* key)
     return win::WResourceString_t(win::ResourceId_t(key, L"MAT"), __FILE__, __LINE__).Str();
 }
 
-std::string Ascii(const wchar_t* text) { return glo::string(text, win::AsciiEncoding()); }
+std::string Ascii(const wchar_t* text)
+{
+    return glo::string(text, win::AsciiEncoding());
+}
 
 // A row whose English suffixes are given apart from the localized keys.
-UnitConverter_t Row(const wchar_t* minorKey, const wchar_t* majorKey, const char* enuMinor, const char* enuMajor,
-                    const ConversionFunctor_t& functor, double transition, int limit)
+UnitConverter_t Row(const wchar_t* minorKey, const wchar_t* majorKey, const char* enuMinor,
+                    const char* enuMajor, const ConversionFunctor_t& functor, double transition,
+                    int limit)
 {
     const std::wstring minor = Localized(minorKey);
     const std::wstring major = Localized(majorKey);
@@ -40,10 +44,11 @@ UnitConverter_t Row(const wchar_t* minorKey, const wchar_t* majorKey, const char
 }
 
 // A row whose English suffixes are its keys.
-UnitConverter_t Row(const wchar_t* minorKey, const wchar_t* majorKey, const ConversionFunctor_t& functor,
-                    double transition, int limit)
+UnitConverter_t Row(const wchar_t* minorKey, const wchar_t* majorKey,
+                    const ConversionFunctor_t& functor, double transition, int limit)
 {
-    return Row(minorKey, majorKey, Ascii(minorKey).c_str(), Ascii(majorKey).c_str(), functor, transition, limit);
+    return Row(minorKey, majorKey, Ascii(minorKey).c_str(), Ascii(majorKey).c_str(), functor,
+               transition, limit);
 }
 
 // A grade row: no minor suffix, a plain or localized major suffix.
@@ -55,9 +60,11 @@ UnitConverter_t GradeRow(const std::wstring& majorSuffix, const std::string& enu
 
 // The degree and per-mille signs are localized; their English text is the localized one
 // in the system encoding.
-UnitConverter_t LocalizedGradeRow(const wchar_t* majorKey, const ConversionFunctor_t& functor, int limit)
+UnitConverter_t LocalizedGradeRow(const wchar_t* majorKey, const ConversionFunctor_t& functor,
+                                  int limit)
 {
-    return GradeRow(Localized(majorKey), glo::string(Localized(majorKey), win::SystemEncoding()), functor, limit);
+    return GradeRow(Localized(majorKey), glo::string(Localized(majorKey), win::SystemEncoding()),
+                    functor, limit);
 }
 
 template <class Unit> const UnitConverterIntf_t& Find(const ConverterMap_t<Unit>& table, Unit unit)
@@ -95,43 +102,49 @@ const ConverterMap_t<DepthUnits_t>& DepthConverterTable()
     static const UnitConverter_t mcDepthFeet = Row(L"ft", L"ft", theFeetFunctor, 0, 10);
     static const ConversionFunctor_t theMetersFunctor(1, 1);
     static const UnitConverter_t mcDepthMeters = Row(L"m", L"m", theMetersFunctor, 0, 100);
-    static const ConverterMap_t<DepthUnits_t> table{
-        {DepthUnitsFathoms, &mcDepthFathoms}, {DepthUnitsFeet, &mcDepthFeet}, {DepthUnitsMeters, &mcDepthMeters}};
+    static const ConverterMap_t<DepthUnits_t> table{{DepthUnitsFathoms, &mcDepthFathoms},
+                                                    {DepthUnitsFeet, &mcDepthFeet},
+                                                    {DepthUnitsMeters, &mcDepthMeters}};
     return table;
 }
 
+// The distance rows; the scale table switches from feet to miles at another distance.
+struct DistanceRows_t
+{
+    explicit DistanceRows_t(double statuteTransition)
+        : mMetric(Row(L"m", L"km", mMetricFunctor, 1000, 100)),
+          mNauticalFeet(Row(L"ft", L"nm", mNauticalFeetFunctor, 185.2, 100)),
+          mNauticalMeters(Row(L"m", L"nm", mNauticalMetersFunctor, 185.2, 100)),
+          mStatute(Row(L"ft", L"mi", mStatuteFunctor, statuteTransition, 100)),
+          mTable{{DistUnitsMetric, &mMetric},
+                 {DistUnitsNauticalFeet, &mNauticalFeet},
+                 {DistUnitsNauticalMeters, &mNauticalMeters},
+                 {DistUnitsStatute, &mStatute}}
+    {
+    }
+
+    const ConversionFunctor_t mMetricFunctor{1, 1000};
+    const ConversionFunctor_t mNauticalFeetFunctor{scFoot, scNauticalMile};
+    const ConversionFunctor_t mNauticalMetersFunctor{1, scNauticalMile};
+    const ConversionFunctor_t mStatuteFunctor{scFoot, scMile};
+    const UnitConverter_t mMetric;
+    const UnitConverter_t mNauticalFeet;
+    const UnitConverter_t mNauticalMeters;
+    const UnitConverter_t mStatute;
+    const ConverterMap_t<DistUnitsTypes_t> mTable;
+};
+
 const ConverterMap_t<DistUnitsTypes_t>& DistanceConverterTable()
 {
-    static const ConversionFunctor_t theMetricFunctor(1, 1000);
-    static const UnitConverter_t mcDistanceMetric = Row(L"m", L"km", theMetricFunctor, 1000, 100);
-    static const ConversionFunctor_t theNauticalFeetFunctor(scFoot, scNauticalMile);
-    static const UnitConverter_t mcDistanceNauticalFeet = Row(L"ft", L"nm", theNauticalFeetFunctor, 185.2, 100);
-    static const ConversionFunctor_t theNauticalMetersFunctor(1, scNauticalMile);
-    static const UnitConverter_t mcDistanceNauticalMeters = Row(L"m", L"nm", theNauticalMetersFunctor, 185.2, 100);
-    static const ConversionFunctor_t theStatuteFunctor(scFoot, scMile);
-    static const UnitConverter_t mcDistanceStatute = Row(L"ft", L"mi", theStatuteFunctor, 160.9344, 100);
-    static const ConverterMap_t<DistUnitsTypes_t> table{{DistUnitsMetric, &mcDistanceMetric},
-                                                        {DistUnitsNauticalFeet, &mcDistanceNauticalFeet},
-                                                        {DistUnitsNauticalMeters, &mcDistanceNauticalMeters},
-                                                        {DistUnitsStatute, &mcDistanceStatute}};
-    return table;
+    static const DistanceRows_t theRows(160.9344);
+    return theRows.mTable;
 }
+
 const ConverterMap_t<DistUnitsTypes_t>& ScaleDistanceConverterTable()
 {
-    static const ConversionFunctor_t theMetricFunctor(1, 1000);
-    static const UnitConverter_t mcDistanceMetric = Row(L"m", L"km", theMetricFunctor, 1000, 100);
-    static const ConversionFunctor_t theNauticalFeetFunctor(scFoot, scNauticalMile);
-    static const UnitConverter_t mcDistanceNauticalFeet = Row(L"ft", L"nm", theNauticalFeetFunctor, 185.2, 100);
-    static const ConversionFunctor_t theNauticalMetersFunctor(1, scNauticalMile);
-    static const UnitConverter_t mcDistanceNauticalMeters = Row(L"m", L"nm", theNauticalMetersFunctor, 185.2, 100);
-    static const ConversionFunctor_t theStatuteFunctor(scFoot, scMile);
     // 1000 feet.
-    static const UnitConverter_t mcDistanceStatute = Row(L"ft", L"mi", theStatuteFunctor, 304.8, 100);
-    static const ConverterMap_t<DistUnitsTypes_t> table{{DistUnitsMetric, &mcDistanceMetric},
-                                                        {DistUnitsNauticalFeet, &mcDistanceNauticalFeet},
-                                                        {DistUnitsNauticalMeters, &mcDistanceNauticalMeters},
-                                                        {DistUnitsStatute, &mcDistanceStatute}};
-    return table;
+    static const DistanceRows_t theRows(304.8);
+    return theRows.mTable;
 }
 
 const ConverterMap_t<ElevationUnits_t>& ElevationConverterTable()
@@ -151,11 +164,14 @@ const ConverterMap_t<LiquidVolumeUnits_t>& LiquidFlowConverterTable()
     static const UnitConverter_t theFlowLiters = Row(L"lph", L"lph", theLitersFunctor, 0, 100);
     static const ConversionFunctor_t theGallonsFunctor(scGallon / 3600, scGallon / 3600);
     static const UnitConverter_t theFlowGallons = Row(L"gph", L"gph", theGallonsFunctor, 0, 100);
-    static const ConversionFunctor_t theImperialGallonsFunctor(scImperialGallon / 3600, scImperialGallon / 3600);
-    static const UnitConverter_t theFlowImperialGallons = Row(L"gph", L"gph", theImperialGallonsFunctor, 0, 100);
-    static const ConverterMap_t<LiquidVolumeUnits_t> table{{LiquidVolumeUnitsLiters, &theFlowLiters},
-                                                           {LiquidVolumeUnitsGallons, &theFlowGallons},
-                                                           {LiquidVolumeUnitsImperialGallons, &theFlowImperialGallons}};
+    static const ConversionFunctor_t theImperialGallonsFunctor(scImperialGallon / 3600,
+                                                               scImperialGallon / 3600);
+    static const UnitConverter_t theFlowImperialGallons =
+        Row(L"gph", L"gph", theImperialGallonsFunctor, 0, 100);
+    static const ConverterMap_t<LiquidVolumeUnits_t> table{
+        {LiquidVolumeUnitsLiters, &theFlowLiters},
+        {LiquidVolumeUnitsGallons, &theFlowGallons},
+        {LiquidVolumeUnitsImperialGallons, &theFlowImperialGallons}};
     return table;
 }
 
@@ -166,7 +182,8 @@ const ConverterMap_t<LiquidVolumeUnits_t>& LiquidVolumeConverterTable()
     static const ConversionFunctor_t theLitersFunctor(1, 1);
     static const UnitConverter_t theVolumeLiters = Row(L"L", L"L", theLitersFunctor, 0, 100);
     static const ConversionFunctor_t theImperialGallonsFunctor(scImperialGallon, scImperialGallon);
-    static const UnitConverter_t theVolumeImperialGallons = Row(L"gal", L"gal", theImperialGallonsFunctor, 0, 100);
+    static const UnitConverter_t theVolumeImperialGallons =
+        Row(L"gal", L"gal", theImperialGallonsFunctor, 0, 100);
     static const ConverterMap_t<LiquidVolumeUnits_t> table{
         {LiquidVolumeUnitsGallons, &theVolumeGallons},
         {LiquidVolumeUnitsLiters, &theVolumeLiters},
@@ -188,8 +205,10 @@ const ConverterMap_t<DistUnitsTypes_t>& PaceConverterTable()
 const ConverterMap_t<DistUnitsTypes_t>& SpeedConverterTable()
 {
     static const ConversionFunctor_t theMetricFunctor(1 / 3.6, 1 / 3.6);
-    static const UnitConverter_t mcSpeedMetric = Row(L"km/h", L"km/h", "kph", "kph", theMetricFunctor, 0, 5);
-    static const ConversionFunctor_t theNauticalFunctor(scNauticalMile / 3600, scNauticalMile / 3600);
+    static const UnitConverter_t mcSpeedMetric =
+        Row(L"km/h", L"km/h", "kph", "kph", theMetricFunctor, 0, 5);
+    static const ConversionFunctor_t theNauticalFunctor(scNauticalMile / 3600,
+                                                        scNauticalMile / 3600);
     static const UnitConverter_t mcSpeedNautical = Row(L"kt", L"kt", theNauticalFunctor, 0, 5);
     static const ConversionFunctor_t theStatuteFunctor(0.44704, 0.44704);
     static const UnitConverter_t mcSpeedStatute = Row(L"mph", L"mph", theStatuteFunctor, 0, 5);
@@ -203,12 +222,14 @@ const ConverterMap_t<DistUnitsTypes_t>& SpeedConverterTable()
 const ConverterMap_t<TemperatureUnits_t>& TemperatureConverterTable()
 {
     static const TemperatureConversionFunctor_t theCelsiusFunctor(1, 0);
-    static const UnitConverter_t mcTemperatureCelsius = Row(L"°C", L"°C", "C", "C", theCelsiusFunctor, scMax, 0);
+    static const UnitConverter_t mcTemperatureCelsius =
+        Row(L"°C", L"°C", "C", "C", theCelsiusFunctor, scMax, 0);
     static const TemperatureConversionFunctor_t theFahrenheitFunctor(5.0 / 9, 32);
     static const UnitConverter_t mcTemperatureFahrenheit =
         Row(L"°F", L"°F", "F", "F", theFahrenheitFunctor, scMax, 0);
-    static const ConverterMap_t<TemperatureUnits_t> table{{TemperatureUnitsCelsius, &mcTemperatureCelsius},
-                                                          {TemperatureUnitsFahrenheit, &mcTemperatureFahrenheit}};
+    static const ConverterMap_t<TemperatureUnits_t> table{
+        {TemperatureUnitsCelsius, &mcTemperatureCelsius},
+        {TemperatureUnitsFahrenheit, &mcTemperatureFahrenheit}};
     return table;
 }
 
@@ -247,17 +268,19 @@ const ConverterMap_t<DistUnitsTypes_t>& DimensionConverterTable()
     static const UnitConverter_t mcDistanceMetric = Row(L"m", L"m", theMetricFunctor, 0, 50);
     static const ConversionFunctor_t theStatuteFunctor(scFoot, scFoot);
     static const UnitConverter_t mcDistanceStatute = Row(L"ft", L"ft", theStatuteFunctor, 0, 50);
-    static const ConverterMap_t<DistUnitsTypes_t> table{{DistUnitsMetric, &mcDistanceMetric},
-                                                        {DistUnitsNauticalFeet, &mcDistanceStatute},
-                                                        {DistUnitsNauticalMeters, &mcDistanceMetric},
-                                                        {DistUnitsStatute, &mcDistanceStatute}};
+    static const ConverterMap_t<DistUnitsTypes_t> table{
+        {DistUnitsMetric, &mcDistanceMetric},
+        {DistUnitsNauticalFeet, &mcDistanceStatute},
+        {DistUnitsNauticalMeters, &mcDistanceMetric},
+        {DistUnitsStatute, &mcDistanceStatute}};
     return table;
 }
 
 const ConverterMap_t<GradeUnits_t>& GradeConverterTable()
 {
     static const GradeConversionFunctor_t thePercentageFunctor(0.01, 0);
-    static const UnitConverter_t thePercentageConverter = GradeRow(L"%", "%", thePercentageFunctor, 50);
+    static const UnitConverter_t thePercentageConverter =
+        GradeRow(L"%", "%", thePercentageFunctor, 50);
     static const GradeConversionFunctor_t theDegreeFunctor(1, 1);
     static const UnitConverter_t theDegreeConverter = LocalizedGradeRow(L"°", theDegreeFunctor, 90);
     static const GradeConversionFunctor_t thePermilFunctor(0.001, 0);
@@ -338,7 +361,8 @@ const UnitConverterIntf_t& UnitConverterTable_t::LiquidFlowConverter(LiquidVolum
     return Find(LiquidFlowConverterTable(), unit);
 }
 
-const UnitConverterIntf_t& UnitConverterTable_t::LiquidVolumeConverter(LiquidVolumeUnits_t unit) const
+const UnitConverterIntf_t&
+UnitConverterTable_t::LiquidVolumeConverter(LiquidVolumeUnits_t unit) const
 {
     return Find(LiquidVolumeConverterTable(), unit);
 }
