@@ -52,13 +52,15 @@ void PortRoundTrip(benchmark::State& state)
     Echo_t echo;
     std::atomic<bool> stop{false};
     std::promise<std::wstring> name;
-    std::thread worker([&] {
-        echo.port = std::make_unique<thr::MessagePort_t>(&echo);
-        name.set_value(echo.port->Name());
-        while (!stop.load())
-            thr::ProcessMessageWithInfiniteWait();
-        echo.port.reset();
-    });
+    std::thread worker(
+        [&]
+        {
+            echo.port = std::make_unique<thr::MessagePort_t>(&echo);
+            name.set_value(echo.port->Name());
+            while (!stop.load())
+                thr::ProcessMessageWithInfiniteWait();
+            echo.port.reset();
+        });
     const std::wstring echoName = name.get_future().get();
 
     Receiver_t receiver;
@@ -93,19 +95,21 @@ void MutexPingPong(benchmark::State& state)
     bool requested = false;
     bool replied = false;
     bool stop = false;
-    std::thread worker([&] {
-        std::unique_lock lock(mutex);
-        for (;;)
+    std::thread worker(
+        [&]
         {
-            toWorker.wait(lock, [&] { return requested || stop; });
-            if (stop)
-                return;
-            requested = false;
-            reply = request;
-            replied = true;
-            toCaller.notify_one();
-        }
-    });
+            std::unique_lock lock(mutex);
+            for (;;)
+            {
+                toWorker.wait(lock, [&] { return requested || stop; });
+                if (stop)
+                    return;
+                requested = false;
+                reply = request;
+                replied = true;
+                toCaller.notify_one();
+            }
+        });
 
     for (auto _ : state)
     {

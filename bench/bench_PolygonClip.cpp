@@ -28,7 +28,8 @@ struct Polygon_t
         const std::size_t n = contours.size();
         p.num_contours = static_cast<std::int32_t>(n);
         p.hole = static_cast<std::int32_t*>(std::calloc(n, sizeof(std::int32_t)));
-        p.contour = static_cast<glo::gpc_vertex_list*>(std::malloc(n * sizeof(glo::gpc_vertex_list)));
+        p.contour =
+            static_cast<glo::gpc_vertex_list*>(std::malloc(n * sizeof(glo::gpc_vertex_list)));
         for (std::size_t c = 0; c < n; ++c)
         {
             const std::size_t size = contours[c].size() * sizeof(glo::gpc_vertex);

@@ -34,10 +34,13 @@ constexpr std::size_t scQueries = 1024;
 // Latitude then longitude, uniform in semicircles.
 const std::vector<std::pair<std::int32_t, std::int32_t>>& Positions()
 {
-    static const auto positions = [] {
+    static const auto positions = []
+    {
         std::mt19937 random(101);
-        std::uniform_int_distribution<std::int32_t> lat(geo::gcMinLat.Value(), geo::gcMaxLat.Value());
-        std::uniform_int_distribution<std::int32_t> lon(geo::gcMinLon.Value(), geo::gcMaxLon.Value());
+        std::uniform_int_distribution<std::int32_t> lat(geo::gcMinLat.Value(),
+                                                        geo::gcMaxLat.Value());
+        std::uniform_int_distribution<std::int32_t> lon(geo::gcMinLon.Value(),
+                                                        geo::gcMaxLon.Value());
         std::vector<std::pair<std::int32_t, std::int32_t>> made(scPositions);
         for (auto& position : made)
             position = {lat(random), lon(random)};
@@ -51,8 +54,10 @@ std::vector<Tree::Rect> Queries(double degrees)
 {
     const auto size = static_cast<std::int32_t>(degrees * geo::gcSemicirclesPerDegree);
     std::mt19937 random(202);
-    std::uniform_int_distribution<std::int32_t> lat(geo::gcMinLat.Value(), geo::gcMaxLat.Value() - size);
-    std::uniform_int_distribution<std::int32_t> lon(geo::gcMinLon.Value(), geo::gcMaxLon.Value() - size);
+    std::uniform_int_distribution<std::int32_t> lat(geo::gcMinLat.Value(),
+                                                    geo::gcMaxLat.Value() - size);
+    std::uniform_int_distribution<std::int32_t> lon(geo::gcMinLon.Value(),
+                                                    geo::gcMaxLon.Value() - size);
     std::vector<Tree::Rect> queries(scQueries);
     for (auto& query : queries)
     {
@@ -78,7 +83,8 @@ void Build(BoostTree& tree)
 
 const Tree& BuiltTree()
 {
-    static const auto tree = [] {
+    static const auto tree = []
+    {
         auto made = std::make_unique<Tree>();
         Build(*made);
         return made;
@@ -88,7 +94,8 @@ const Tree& BuiltTree()
 
 const BoostTree& BuiltBoostTree()
 {
-    static const auto tree = [] {
+    static const auto tree = []
+    {
         auto made = std::make_unique<BoostTree>();
         Build(*made);
         return made;
@@ -148,9 +155,10 @@ void BM_Query_Boost(benchmark::State& state)
     for (auto _ : state)
     {
         const Tree::Rect& query = queries[next++ % scQueries];
-        const BoostBox box(BoostPoint(query.min[0], query.min[1]), BoostPoint(query.max[0], query.max[1]));
-        tree.query(bgi::intersects(box),
-                   boost::make_function_output_iterator([&hits](const BoostTree::value_type&) { ++hits; }));
+        const BoostBox box(BoostPoint(query.min[0], query.min[1]),
+                           BoostPoint(query.max[0], query.max[1]));
+        tree.query(bgi::intersects(box), boost::make_function_output_iterator(
+                                             [&hits](const BoostTree::value_type&) { ++hits; }));
     }
     state.counters["hits/query"] = benchmark::Counter(double(hits) / double(state.iterations()));
 }

@@ -27,7 +27,8 @@ constexpr int gcPoints = 250'000;
 
 const std::string& Document()
 {
-    static const std::string text = [] {
+    static const std::string text = []
+    {
         std::string t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                         "<track xmlns=\"http://orvelt.example/xml/test/track\" creator=\"bench\">\n"
                         "<name>Long ride</name>\n<segment>\n";
@@ -35,10 +36,11 @@ const std::string& Document()
         for (int i = 0; i < gcPoints; ++i)
         {
             std::snprintf(point, sizeof point,
-                          "<point lat=\"%.7f\" lon=\"%.7f\"><ele>%.2f</ele><time>2012-06-01T%02d:%02d:%02dZ</time>"
+                          "<point lat=\"%.7f\" "
+                          "lon=\"%.7f\"><ele>%.2f</ele><time>2012-06-01T%02d:%02d:%02dZ</time>"
                           "<name>P%d</name></point>\n",
-                          47.0 + i * 1e-6, 8.0 - i * 1e-6, 400.0 + (i % 500) * 0.25, (i / 3600) % 24, (i / 60) % 60,
-                          i % 60, i);
+                          47.0 + i * 1e-6, 8.0 - i * 1e-6, 400.0 + (i % 500) * 0.25,
+                          (i / 3600) % 24, (i / 60) % 60, i % 60, i);
             t += point;
         }
         return t + "</segment>\n</track>\n";
@@ -49,7 +51,8 @@ const std::string& Document()
 xml::Namespaces_t Namespaces()
 {
     xml::Namespaces_t namespaces;
-    namespaces[u"http://orvelt.example/xml/test/track"].schema = win::ResourceId_t(L"TestTrack.xsd");
+    namespaces[u"http://orvelt.example/xml/test/track"].schema =
+        win::ResourceId_t(L"TestTrack.xsd");
     return namespaces;
 }
 
@@ -79,11 +82,13 @@ void BM_PlainDomParse(benchmark::State& state)
         parser.setValidationSchemaFullChecking(true);
         parser.setIncludeIgnorableWhitespace(false);
         parser.useCachedGrammarInParse(true);
-        xercesc::MemBufInputSource schemaInput(reinterpret_cast<const XMLByte*>(schema.data()), schema.size(), u"schema");
+        xercesc::MemBufInputSource schemaInput(reinterpret_cast<const XMLByte*>(schema.data()),
+                                               schema.size(), u"schema");
         parser.loadGrammar(schemaInput, xercesc::Grammar::SchemaGrammarType, true);
         for (auto _ : state)
         {
-            xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()), text.size(), u"text");
+            xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()),
+                                             text.size(), u"text");
             parser.parse(input);
             benchmark::DoNotOptimize(parser.getDocument()->getDocumentElement());
             parser.resetDocumentPool();

@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
-    static const xml::Namespaces_t namespaces = [] {
+    static const xml::Namespaces_t namespaces = []
+    {
         xml::Namespaces_t table;
         table[u"http://orvelt.example/xml/test/track"].schema = win::ResourceId_t(L"TestTrack.xsd");
         return table;

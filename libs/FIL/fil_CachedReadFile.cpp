@@ -10,9 +10,7 @@
 
 namespace fil
 {
-CachedReadFile_t::CachedReadFile_t() : mCache(gcDefaultPages)
-{
-}
+CachedReadFile_t::CachedReadFile_t() : mCache(gcDefaultPages) {}
 
 CachedReadFile_t::CachedReadFile_t(const std::wstring& path, std::uint64_t pages) : mCache(pages)
 {
@@ -25,7 +23,8 @@ CachedReadFile_t::CachedReadFile_t(const std::wstring& name, const std::wstring&
     Open(PathInFolder(name, folder));
 }
 
-CachedReadFile_t::CachedReadFile_t(const CachedReadFile_t& other) : FileIntf_t(), mCache(other.mCache.Capacity())
+CachedReadFile_t::CachedReadFile_t(const CachedReadFile_t& other)
+    : FileIntf_t(), mCache(other.mCache.Capacity())
 {
     if (other.IsOpen())
         Open(other.mPath);
@@ -105,7 +104,8 @@ std::uint64_t CachedReadFile_t::Read(void* buffer, std::uint64_t n)
     {
         const Page_t& page = PageAt(mPosition);
         const auto k = static_cast<std::uint32_t>(mPosition % gcPageSize);
-        const std::uint64_t count = k < page.ValidCount() ? std::min<std::uint64_t>(n - copied, page.ValidCount() - k) : 0;
+        const std::uint64_t count =
+            k < page.ValidCount() ? std::min<std::uint64_t>(n - copied, page.ValidCount() - k) : 0;
         std::memcpy(out + copied, page.Data() + k, count);
         mPosition += count;
         copied += count;

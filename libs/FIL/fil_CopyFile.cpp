@@ -6,8 +6,8 @@
 
 namespace fil
 {
-void CopyFile(FileIntf_t& source, FileIntf_t& target, thr::Progress_t& progress, const thr::CancelRequested_t& cancel,
-              std::uint32_t blockSize)
+void CopyFile(FileIntf_t& source, FileIntf_t& target, thr::Progress_t& progress,
+              const thr::CancelRequested_t& cancel, std::uint32_t blockSize)
 {
     glo::Assert(blockSize > 0, __FILE__, __LINE__);
     std::vector<unsigned char> block(blockSize);

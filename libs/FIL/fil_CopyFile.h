@@ -14,6 +14,6 @@ namespace fil
 // block written to the progress. A cancelled copy returns quietly: the caller tests its
 // cancel request. Exceptions of reading and writing pass through; what was written stays
 // written.
-void CopyFile(FileIntf_t& source, FileIntf_t& target, thr::Progress_t& progress, const thr::CancelRequested_t& cancel,
-              std::uint32_t blockSize);
+void CopyFile(FileIntf_t& source, FileIntf_t& target, thr::Progress_t& progress,
+              const thr::CancelRequested_t& cancel, std::uint32_t blockSize);
 } // namespace fil

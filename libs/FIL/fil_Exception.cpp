@@ -7,7 +7,8 @@ FileError_t::FileError_t(const char* file, std::uint16_t line, const std::wstrin
 {
 }
 
-MediaUnavailable_t::MediaUnavailable_t(const char* file, std::uint16_t line, const std::wstring& message)
+MediaUnavailable_t::MediaUnavailable_t(const char* file, std::uint16_t line,
+                                       const std::wstring& message)
     : glo::Exception_t(file, line, message, std::string(), false)
 {
 }

@@ -25,7 +25,8 @@ File_t::File_t(const std::wstring& path, OpenFor_t openFor, ShareMode_t share)
     Open(path, openFor, share);
 }
 
-File_t::File_t(const std::wstring& name, const std::wstring& folder, OpenFor_t openFor, ShareMode_t share)
+File_t::File_t(const std::wstring& name, const std::wstring& folder, OpenFor_t openFor,
+               ShareMode_t share)
 {
     Open(PathInFolder(name, folder), openFor, share);
 }
@@ -99,7 +100,8 @@ void File_t::CheckOpen(std::uint16_t line) const
 
 void File_t::Turn(Direction_t direction)
 {
-    if (mDirection != direction && mDirection != Direction_t::eNone && !detail::SeekStdio(mFile, mPosition))
+    if (mDirection != direction && mDirection != Direction_t::eNone &&
+        !detail::SeekStdio(mFile, mPosition))
         throw FileError_t(__FILE__, __LINE__, mPath);
     mDirection = direction;
 }
@@ -189,11 +191,13 @@ std::uint32_t File_t::GetBuffer(const unsigned char** data, std::uint32_t* befor
     if (mPosition >= mSize)
         return 0;
     const std::uint64_t offset = mPosition - mPosition % gcBlockSize;
-    const auto length = static_cast<std::uint32_t>(std::min<std::uint64_t>(gcBlockSize, mSize - offset));
+    const auto length =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(gcBlockSize, mSize - offset));
     if (mBlockOffset != offset)
     {
         mBlockOffset.reset();
-        const bool read = detail::SeekStdio(mFile, offset) && std::fread(mBlock.data(), 1, length, mFile) == length;
+        const bool read = detail::SeekStdio(mFile, offset) &&
+                          std::fread(mBlock.data(), 1, length, mFile) == length;
         std::clearerr(mFile);
         const bool back = detail::SeekStdio(mFile, mPosition);
         mDirection = Direction_t::eNone;

@@ -18,7 +18,8 @@ public:
     File_t() = default;
     File_t(const std::wstring& path, OpenFor_t openFor, ShareMode_t share);
     // Opens the name in the folder (see PathInFolder).
-    File_t(const std::wstring& name, const std::wstring& folder, OpenFor_t openFor, ShareMode_t share);
+    File_t(const std::wstring& name, const std::wstring& folder, OpenFor_t openFor,
+           ShareMode_t share);
     // Closes, ignoring errors: call Close() to learn of a failed final write.
     ~File_t() override;
 
@@ -52,7 +53,12 @@ public:
     glo::SmartPtr_t<FileIntf_t> CloneForRead() const override;
 
 private:
-    enum class Direction_t { eNone, eReading, eWriting };
+    enum class Direction_t
+    {
+        eNone,
+        eReading,
+        eWriting
+    };
 
     void CheckOpen(std::uint16_t line) const;
     void Turn(Direction_t direction);

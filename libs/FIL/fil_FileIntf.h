@@ -17,12 +17,12 @@ public:
     // The standard I/O modes "rb", "wb", "ab", "r+b", "w+b" and "a+b", in this order.
     enum OpenFor_t : std::uint8_t
     {
-        eRead = 0,           // an existing file, from position 0
-        eWrite = 1,          // created or truncated
-        eAppend = 2,         // created if missing, from the end
-        eReadWrite = 3,      // an existing file, from position 0
-        eReadWriteNew = 4,   // created or truncated
-        eReadAppend = 5      // created if missing, from the end
+        eRead = 0,         // an existing file, from position 0
+        eWrite = 1,        // created or truncated
+        eAppend = 2,       // created if missing, from the end
+        eReadWrite = 3,    // an existing file, from position 0
+        eReadWriteNew = 4, // created or truncated
+        eReadAppend = 5    // created if missing, from the end
     };
 
     // Accepted and ignored: files open the same way whatever the sharing asked for.

@@ -3,7 +3,6 @@
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_Stdio.h"
 
-
 namespace fil
 {
 void Page_t::Read(std::FILE* file, std::uint64_t offset, const std::wstring& path)

@@ -16,7 +16,8 @@ struct BoundingBox_t
     }
     // Throws glo::OutOfRange_t for an empty box.
     explicit BoundingBox_t(const Box_t& box)
-        : north(box.North().Value()), east(box.East().Value()), south(box.South().Value()), west(box.West().Value())
+        : north(box.North().Value()), east(box.East().Value()), south(box.South().Value()),
+          west(box.West().Value())
     {
     }
 

@@ -28,9 +28,7 @@ Box_t WholeCircle(const Semicircle_t& north, const Semicircle_t& south)
 }
 } // namespace
 
-Box_t::Box_t(const Position_t& ne, const Position_t& sw) : mEmpty(false), mNE(ne), mSW(sw)
-{
-}
+Box_t::Box_t(const Position_t& ne, const Position_t& sw) : mEmpty(false), mNE(ne), mSW(sw) {}
 
 Box_t::Box_t(const BoxWithAlt_t& box) : mEmpty(box.IsEmpty())
 {
@@ -72,7 +70,8 @@ bool Box_t::LonContains(const Semicircle_t& lon) const
     return (lon - mSW.Lon()).Value() <= (mNE.Lon() - mSW.Lon()).Value();
 }
 
-void Box_t::InitBox(const Position_t& centre, const Semidiff_t& lonExtent, const Semidiff_t& latExtent)
+void Box_t::InitBox(const Position_t& centre, const Semidiff_t& lonExtent,
+                    const Semidiff_t& latExtent)
 {
     const std::int64_t lat = centre.Lat().Value();
     const std::int64_t lon = centre.Lon().Value();
@@ -180,7 +179,8 @@ Box_t Box_t::Intersect(const Box_t& other) const
 
 bool Box_t::Contains(const Position_t& position) const
 {
-    return !mEmpty && mSW.Lat() <= position.Lat() && position.Lat() <= mNE.Lat() && LonContains(position.Lon());
+    return !mEmpty && mSW.Lat() <= position.Lat() && position.Lat() <= mNE.Lat() &&
+           LonContains(position.Lon());
 }
 
 bool Box_t::Contains(const Box_t& other) const
@@ -190,15 +190,15 @@ bool Box_t::Contains(const Box_t& other) const
 
 bool Box_t::Overlaps(const Box_t& other) const
 {
-    return !mEmpty && !other.mEmpty && mNE.Lat() >= other.mSW.Lat() && other.mNE.Lat() >= mSW.Lat() &&
-           LonOverlaps(other);
+    return !mEmpty && !other.mEmpty && mNE.Lat() >= other.mSW.Lat() &&
+           other.mNE.Lat() >= mSW.Lat() && LonOverlaps(other);
 }
 
 bool Box_t::LonOverlaps(const Box_t& other) const
 {
     return !mEmpty && !other.mEmpty &&
-           (LonContains(other.mNE.Lon()) || LonContains(other.mSW.Lon()) || other.LonContains(mNE.Lon()) ||
-            other.LonContains(mSW.Lon()));
+           (LonContains(other.mNE.Lon()) || LonContains(other.mSW.Lon()) ||
+            other.LonContains(mNE.Lon()) || other.LonContains(mSW.Lon()));
 }
 
 bool Box_t::Equals(const Box_t& other) const
@@ -206,7 +206,8 @@ bool Box_t::Equals(const Box_t& other) const
     return !mEmpty && !other.mEmpty && mNE == other.mNE && mSW == other.mSW;
 }
 
-BoxWithAlt_t::BoxWithAlt_t(const PositionWithAlt_t& ne, const PositionWithAlt_t& sw) : mEmpty(false), mNE(ne), mSW(sw)
+BoxWithAlt_t::BoxWithAlt_t(const PositionWithAlt_t& ne, const PositionWithAlt_t& sw)
+    : mEmpty(false), mNE(ne), mSW(sw)
 {
 }
 

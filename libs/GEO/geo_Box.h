@@ -26,7 +26,8 @@ public:
 
     // Sets the corners around a centre, clamping latitudes at the poles; the empty flag stays.
     // Note the order: longitude extent first.
-    void InitBox(const Position_t& centre, const Semidiff_t& lonExtent, const Semidiff_t& latExtent);
+    void InitBox(const Position_t& centre, const Semidiff_t& lonExtent,
+                 const Semidiff_t& latExtent);
     // Widens the box on every side (latitude extent first), clamping at the poles; a widened
     // arc that reaches round the circle becomes the whole circle.
     void Expand(const Semidiff_t& latExtent, const Semidiff_t& lonExtent);
@@ -89,7 +90,9 @@ private:
 class Circle_t
 {
 public:
-    Circle_t(const Position_t& centre, const Semidiff_t& radius) : mCentre(centre), mRadius(radius) {}
+    Circle_t(const Position_t& centre, const Semidiff_t& radius) : mCentre(centre), mRadius(radius)
+    {
+    }
 
     const Position_t& Centre() const { return mCentre; }
     const Semidiff_t& Radius() const { return mRadius; }

@@ -54,8 +54,8 @@ void NorthEast(const glo::Vector3_t& p, glo::Vector3_t& north, glo::Vector3_t& e
 }
 
 Semidiff_t::Semidiff_t(const Position_t& a, const Position_t& b)
-    : mValue(static_cast<std::uint32_t>(
-          static_cast<std::int64_t>(CorrectedArc(a.Cartesian(), b.Cartesian()) * gcEarthRadius / scMetresPerSemicircle)))
+    : mValue(static_cast<std::uint32_t>(static_cast<std::int64_t>(
+          CorrectedArc(a.Cartesian(), b.Cartesian()) * gcEarthRadius / scMetresPerSemicircle)))
 {
 }
 } // namespace geo

@@ -1,8 +1,8 @@
 #include "GEO/geo_Line.h"
 
 #include "GEO/geo_GreatCircle.h"
-#include "GEO/geo_VectorMath.h"
 #include "GEO/geo_Vector.h"
+#include "GEO/geo_VectorMath.h"
 
 #include <cmath>
 
@@ -27,7 +27,8 @@ Line_t::Line_t(const Vector_t& vector) : mStart(vector.Start())
     mEnd = Position_t(p);
 }
 
-void Line_t::Project(const Position_t& p, double& distance, Position_t& projected, Relation_t& relation) const
+void Line_t::Project(const Position_t& p, double& distance, Position_t& projected,
+                     Relation_t& relation) const
 {
     const glo::Vector3_t a = mStart.Cartesian();
     const glo::Vector3_t b = mEnd.Cartesian();

@@ -28,7 +28,8 @@ public:
     // Projects p onto the line's great circle: distance is the signed distance in metres from
     // the circle (positive to the left travelling from start to end, without the flattening
     // correction); projected is the foot of the perpendicular.
-    void Project(const Position_t& p, double& distance, Position_t& projected, Relation_t& relation) const;
+    void Project(const Position_t& p, double& distance, Position_t& projected,
+                 Relation_t& relation) const;
 
 private:
     Position_t mStart;

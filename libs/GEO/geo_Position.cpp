@@ -22,14 +22,13 @@ Position_t::Position_t(const Semicircle_t& lat, const Semicircle_t& lon) : mLat(
     CheckLat(lat);
 }
 
-Position_t::Position_t(const PositionWithAlt_t& position) : Position_t(position.Position())
-{
-}
+Position_t::Position_t(const PositionWithAlt_t& position) : Position_t(position.Position()) {}
 
 Position_t::Position_t(const glo::Vector3_t& direction)
 {
     LonRadians(std::atan2(direction.y, direction.x));
-    LatRadians(std::atan2(direction.z, std::sqrt(direction.x * direction.x + direction.y * direction.y)));
+    LatRadians(
+        std::atan2(direction.z, std::sqrt(direction.x * direction.x + direction.y * direction.y)));
 }
 
 void Position_t::Lat(const Semicircle_t& lat)

@@ -16,7 +16,8 @@ public:
     {
     }
     // Throws glo::OutOfRange_t when the latitude lies outside -2^30 to 2^30.
-    PositionWithAlt_t(const Semicircle_t& lat, const Semicircle_t& lon, const glo::Optional_t<double>& altitude)
+    PositionWithAlt_t(const Semicircle_t& lat, const Semicircle_t& lon,
+                      const glo::Optional_t<double>& altitude)
         : mPosition(lat, lon), mAltitude(altitude)
     {
     }

@@ -118,8 +118,10 @@ private:
     void LoadNodes(Node& node, Node& newNode, PartitionVars& parVars);
     static void DisconnectBranch(Node& node, int index);
 
-    bool RemoveRectRec(const Rect& rect, const Data& data, Node& node, std::vector<std::unique_ptr<Node>>& removed);
-    template <class Callback> bool SearchRec(const Node& node, const Rect& rect, Callback& callback, int& hits) const;
+    bool RemoveRectRec(const Rect& rect, const Data& data, Node& node,
+                       std::vector<std::unique_ptr<Node>>& removed);
+    template <class Callback>
+    bool SearchRec(const Node& node, const Rect& rect, Callback& callback, int& hits) const;
 
     void ValuesFilteredByMinDistHelper(const Node& node, const Branch& branch, std::int32_t minDist,
                                        std::list<Data>& values) const;
@@ -143,7 +145,8 @@ template <class Data> double RTree<Data>::Measure(const Rect& rect) const
     return sum * 0.25 * mUnitSphereFactor;
 }
 
-template <class Data> typename RTree<Data>::Rect RTree<Data>::CombineRect(const Rect& a, const Rect& b)
+template <class Data>
+typename RTree<Data>::Rect RTree<Data>::CombineRect(const Rect& a, const Rect& b)
 {
     Rect combined;
     for (int d = 0; d < 2; ++d)
@@ -204,7 +207,8 @@ template <class Data> void RTree<Data>::InsertRect(Branch&& branch, int level)
 }
 
 template <class Data>
-bool RTree<Data>::InsertRectRec(Branch&& branch, Node& node, std::unique_ptr<Node>& newNode, int level)
+bool RTree<Data>::InsertRectRec(Branch&& branch, Node& node, std::unique_ptr<Node>& newNode,
+                                int level)
 {
     if (node.level > level)
     {
@@ -249,7 +253,8 @@ template <class Data> int RTree<Data>::PickBranch(const Rect& rect, const Node& 
     return best;
 }
 
-template <class Data> bool RTree<Data>::AddBranch(Branch&& branch, Node& node, std::unique_ptr<Node>& newNode)
+template <class Data>
+bool RTree<Data>::AddBranch(Branch&& branch, Node& node, std::unique_ptr<Node>& newNode)
 {
     if (node.count < mcMaxNodes)
     {
@@ -260,7 +265,8 @@ template <class Data> bool RTree<Data>::AddBranch(Branch&& branch, Node& node, s
     return true;
 }
 
-template <class Data> void RTree<Data>::SplitNode(Node& node, Branch&& branch, std::unique_ptr<Node>& newNode)
+template <class Data>
+void RTree<Data>::SplitNode(Node& node, Branch&& branch, std::unique_ptr<Node>& newNode)
 {
     const int level = node.level;
     PartitionVars parVars;
@@ -272,7 +278,8 @@ template <class Data> void RTree<Data>::SplitNode(Node& node, Branch&& branch, s
     LoadNodes(node, *newNode, parVars);
 }
 
-template <class Data> void RTree<Data>::GetBranches(Node& node, Branch&& branch, PartitionVars& parVars) const
+template <class Data>
+void RTree<Data>::GetBranches(Node& node, Branch&& branch, PartitionVars& parVars) const
 {
     for (int i = 0; i < mcMaxNodes; ++i)
         parVars.buffer[i] = std::move(node.branch[i]);
@@ -353,7 +360,8 @@ template <class Data> void RTree<Data>::PickSeeds(PartitionVars& parVars) const
         for (int b = a + 1; b < total; ++b)
         {
             const double waste =
-                Measure(CombineRect(parVars.buffer[a].rect, parVars.buffer[b].rect)) - area[a] - area[b];
+                Measure(CombineRect(parVars.buffer[a].rect, parVars.buffer[b].rect)) - area[a] -
+                area[b];
             if (waste >= worst)
             {
                 worst = waste;
@@ -371,7 +379,8 @@ template <class Data> void RTree<Data>::Classify(int index, int group, Partition
     parVars.group[index] = group;
     parVars.taken[index] = true;
     const Rect& rect = parVars.buffer[index].rect;
-    parVars.cover[group] = parVars.count[group] == 0 ? rect : CombineRect(rect, parVars.cover[group]);
+    parVars.cover[group] =
+        parVars.count[group] == 0 ? rect : CombineRect(rect, parVars.cover[group]);
     parVars.area[group] = Measure(parVars.cover[group]);
     ++parVars.count[group];
 }
@@ -475,7 +484,8 @@ bool RTree<Data>::SearchRec(const Node& node, const Rect& rect, Callback& callba
     return true;
 }
 
-template <class Data> std::list<Data> RTree<Data>::ValuesFilteredByMinDist(std::int32_t minDist) const
+template <class Data>
+std::list<Data> RTree<Data>::ValuesFilteredByMinDist(std::int32_t minDist) const
 {
     std::list<Data> values;
     for (int i = 0; i < mRoot->count; ++i)
@@ -484,8 +494,8 @@ template <class Data> std::list<Data> RTree<Data>::ValuesFilteredByMinDist(std::
 }
 
 template <class Data>
-void RTree<Data>::ValuesFilteredByMinDistHelper(const Node& node, const Branch& branch, std::int32_t minDist,
-                                                std::list<Data>& values) const
+void RTree<Data>::ValuesFilteredByMinDistHelper(const Node& node, const Branch& branch,
+                                                std::int32_t minDist, std::list<Data>& values) const
 {
     if (node.IsLeaf())
     {
@@ -519,7 +529,8 @@ std::list<std::list<Data>> RTree<Data>::ValuesGroupedByMinDist(std::int32_t minD
 }
 
 template <class Data>
-void RTree<Data>::ValuesGroupedByMinDistHelper(const Node& node, const Branch& branch, std::int32_t minDist,
+void RTree<Data>::ValuesGroupedByMinDistHelper(const Node& node, const Branch& branch,
+                                               std::int32_t minDist,
                                                std::list<std::list<Data>>& groups) const
 {
     if (node.IsLeaf())

@@ -44,7 +44,8 @@ public:
     // The eastward extent from other to this one, modulo 2^32.
     Semidiff_t operator-(const Semicircle_t& other) const
     {
-        return Semidiff_t(static_cast<std::uint32_t>(mValue) - static_cast<std::uint32_t>(other.mValue));
+        return Semidiff_t(static_cast<std::uint32_t>(mValue) -
+                          static_cast<std::uint32_t>(other.mValue));
     }
 
 private:

@@ -42,7 +42,8 @@ private:
     BoxFunctor mFunctor;
 };
 
-template <class Iterator, class BoxFunctor> void SpatialIndex_t<Iterator, BoxFunctor>::Insert(const Iterator& iterator)
+template <class Iterator, class BoxFunctor>
+void SpatialIndex_t<Iterator, BoxFunctor>::Insert(const Iterator& iterator)
 {
     const BoundingBox_t box = mFunctor(iterator);
     if (box.east < box.west)
@@ -56,7 +57,8 @@ template <class Iterator, class BoxFunctor> void SpatialIndex_t<Iterator, BoxFun
     }
 }
 
-template <class Iterator, class BoxFunctor> void SpatialIndex_t<Iterator, BoxFunctor>::Remove(const Iterator& iterator)
+template <class Iterator, class BoxFunctor>
+void SpatialIndex_t<Iterator, BoxFunctor>::Remove(const Iterator& iterator)
 {
     const BoundingBox_t box = mFunctor(iterator);
     if (box.east < box.west)
@@ -64,7 +66,8 @@ template <class Iterator, class BoxFunctor> void SpatialIndex_t<Iterator, BoxFun
         // The tree takes out the first entry of the iterator that it meets, whichever of the two
         // halves that is: both removals look across all longitudes, so together they take out
         // both halves whatever the shape of the tree.
-        const typename Tree_t::Rect band{{box.south, gcMinLon.Value()}, {box.north, gcMaxLon.Value()}};
+        const typename Tree_t::Rect band{{box.south, gcMinLon.Value()},
+                                         {box.north, gcMaxLon.Value()}};
         mTree.Remove(band, iterator);
         mTree.Remove(band, iterator);
     }
@@ -85,7 +88,8 @@ SpatialIndex_t<Iterator, BoxFunctor>::Find(const Box_t& box) const
     }
     else
     {
-        // The eastern half starts at -2^31 itself, so that a rectangle lying on 180 degrees is found.
+        // The eastern half starts at -2^31 itself, so that a rectangle lying on 180 degrees is
+        // found.
         Search(Box_t(Position_t(box.North(), gcMaxLon), box.SW()), *found);
         Search(Box_t(box.NE(), Position_t(box.South(), gcMinLon)), *found);
     }
@@ -97,9 +101,11 @@ void SpatialIndex_t<Iterator, BoxFunctor>::Search(const Box_t& box, List_t& list
 {
     const typename Tree_t::Rect rect{{box.South().Value(), box.West().Value()},
                                      {box.North().Value(), box.East().Value()}};
-    mTree.Search(rect, [&list](const Iterator& iterator) {
-        list.push_back(iterator);
-        return true;
-    });
+    mTree.Search(rect,
+                 [&list](const Iterator& iterator)
+                 {
+                     list.push_back(iterator);
+                     return true;
+                 });
 }
 } // namespace geo

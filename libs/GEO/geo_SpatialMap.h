@@ -26,13 +26,19 @@ public:
     // The box of the value an iterator points at.
     struct FunctorIndirector_t
     {
-        BoundingBox_t operator()(const const_iterator& iterator) const { return functor(iterator->second); }
+        BoundingBox_t operator()(const const_iterator& iterator) const
+        {
+            return functor(iterator->second);
+        }
 
         BoxFunctor functor;
     };
     using SpatialIndex = SpatialIndex_t<const_iterator, FunctorIndirector_t>;
 
-    explicit SpatialMap_t(const BoxFunctor& functor = BoxFunctor()) : mIndex(FunctorIndirector_t{functor}) {}
+    explicit SpatialMap_t(const BoxFunctor& functor = BoxFunctor())
+        : mIndex(FunctorIndirector_t{functor})
+    {
+    }
     // The copy's index holds the copy's own entries.
     SpatialMap_t(const SpatialMap_t& other);
     SpatialMap_t& operator=(const SpatialMap_t&) = delete;
@@ -57,7 +63,8 @@ public:
     // The entries thinned and grouped by the R-tree's subtrees; the distance is in semicircles,
     // compared with the latitude and the longitude extents alike.
     glo::AutoPtr<std::list<const_iterator>> FilterByMinDistance(std::int32_t minDist) const;
-    glo::AutoPtr<std::vector<std::list<const_iterator>>> GroupByMinDistance(std::int32_t minDist) const;
+    glo::AutoPtr<std::vector<std::list<const_iterator>>>
+    GroupByMinDistance(std::int32_t minDist) const;
 
 private:
     Map_t mMap;
@@ -111,7 +118,8 @@ void SpatialMap_t<Key, Value, BoxFunctor, Less>::erase(const_iterator position)
     mMap.erase(position);
 }
 
-template <class Key, class Value, class BoxFunctor, class Less> void SpatialMap_t<Key, Value, BoxFunctor, Less>::clear()
+template <class Key, class Value, class BoxFunctor, class Less>
+void SpatialMap_t<Key, Value, BoxFunctor, Less>::clear()
 {
     mIndex.Clear();
     mMap.clear();
@@ -126,11 +134,13 @@ SpatialMap_t<Key, Value, BoxFunctor, Less>::FilterByMinDistance(std::int32_t min
 }
 
 template <class Key, class Value, class BoxFunctor, class Less>
-glo::AutoPtr<std::vector<std::list<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator>>>
+glo::AutoPtr<
+    std::vector<std::list<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator>>>
 SpatialMap_t<Key, Value, BoxFunctor, Less>::GroupByMinDistance(std::int32_t minDist) const
 {
     auto groups = mIndex.Tree().ValuesGroupedByMinDist(minDist);
-    glo::AutoPtr<std::vector<std::list<const_iterator>>> result(new std::vector<std::list<const_iterator>>);
+    glo::AutoPtr<std::vector<std::list<const_iterator>>> result(
+        new std::vector<std::list<const_iterator>>);
     result->reserve(groups.size());
     for (auto& group : groups)
         result->push_back(std::move(group));

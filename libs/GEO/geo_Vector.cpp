@@ -1,8 +1,8 @@
 #include "GEO/geo_Vector.h"
 
 #include "GEO/geo_GreatCircle.h"
-#include "GEO/geo_VectorMath.h"
 #include "GEO/geo_Line.h"
+#include "GEO/geo_VectorMath.h"
 
 #include <cmath>
 

@@ -9,7 +9,8 @@ namespace glo
 {
 namespace
 {
-constexpr std::string_view gcAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view gcAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::size_t gcLineLength = 76;
 constexpr std::string_view gcFrameBegin = "begin-base64";
 constexpr std::string_view gcFrameEnd = "\n====";
@@ -23,9 +24,11 @@ std::optional<std::uint8_t> SextetOf(char c)
 }
 
 // The bytes of up to four sextets; count sextets give count - 1 bytes.
-void AppendGroup(const std::array<std::uint8_t, 4>& sextets, std::size_t count, std::vector<std::uint8_t>& output)
+void AppendGroup(const std::array<std::uint8_t, 4>& sextets, std::size_t count,
+                 std::vector<std::uint8_t>& output)
 {
-    const std::uint32_t bits = (std::uint32_t{sextets[0]} << 18) | (std::uint32_t{sextets[1]} << 12) |
+    const std::uint32_t bits = (std::uint32_t{sextets[0]} << 18) |
+                               (std::uint32_t{sextets[1]} << 12) |
                                (std::uint32_t{sextets[2]} << 6) | std::uint32_t{sextets[3]};
     for (std::size_t i = 0; i + 1 < count; ++i)
         output.push_back(static_cast<std::uint8_t>(bits >> (16 - 8 * i)));
@@ -38,7 +41,8 @@ void Base64EncodeRaw(const std::vector<std::uint8_t>& bytes, std::string& output
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3)
     {
-        const std::uint32_t bits = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+        const std::uint32_t bits =
+            (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
         for (int shift = 18; shift >= 0; shift -= 6)
         {
             output.push_back(gcAlphabet[(bits >> shift) & 0x3F]);
@@ -52,13 +56,15 @@ void Base64EncodeRaw(const std::vector<std::uint8_t>& bytes, std::string& output
     const std::size_t rest = bytes.size() - i;
     if (rest == 0)
         return;
-    const std::uint32_t bits = (std::uint32_t{bytes[i]} << 16) | (rest == 2 ? std::uint32_t{bytes[i + 1]} << 8 : 0);
+    const std::uint32_t bits =
+        (std::uint32_t{bytes[i]} << 16) | (rest == 2 ? std::uint32_t{bytes[i + 1]} << 8 : 0);
     output.push_back(gcAlphabet[(bits >> 18) & 0x3F]);
     output.push_back(gcAlphabet[(bits >> 12) & 0x3F]);
     output += rest == 2 ? std::string{gcAlphabet[(bits >> 6) & 0x3F], '='} : std::string("==");
 }
 
-void Base64Encode(const std::vector<std::uint8_t>& bytes, std::string& output, const std::string& name)
+void Base64Encode(const std::vector<std::uint8_t>& bytes, std::string& output,
+                  const std::string& name)
 {
     output = "begin-base64 644 ";
     output += name.empty() ? "data.xml.gz" : name;

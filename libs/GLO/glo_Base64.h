@@ -10,7 +10,8 @@ namespace glo
 {
 // Replaces output by the framed encoding, in lines of 76 characters; an empty name gives
 // "data.xml.gz".
-void Base64Encode(const std::vector<std::uint8_t>& bytes, std::string& output, const std::string& name);
+void Base64Encode(const std::vector<std::uint8_t>& bytes, std::string& output,
+                  const std::string& name);
 
 // Appends the encoding to output, with a line feed after every 76 characters of full
 // groups when lineBreaks is set.

@@ -21,7 +21,8 @@ std::wstring Map(const std::wstring& text, Case_t to)
     if (!detail::ToIcu(text, unicode))
         return text;
     const icu::Locale& neutral = icu::Locale::getRoot();
-    return detail::FromIcu(to == Case_t::Lower ? unicode.toLower(neutral) : unicode.toUpper(neutral));
+    return detail::FromIcu(to == Case_t::Lower ? unicode.toLower(neutral)
+                                               : unicode.toUpper(neutral));
 }
 
 std::string Map(const std::string& text, const win::StringEncoding_t& encoding, Case_t to)

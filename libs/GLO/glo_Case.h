@@ -31,8 +31,10 @@ template <typename Iterator>
 void to_lower(Iterator first, Iterator last, const win::StringEncoding_t& encoding)
 {
     using Char_t = std::iter_value_t<Iterator>;
-    const std::basic_string<Char_t> lower = tolowerstr(std::basic_string<Char_t>(first, last), encoding);
-    const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::distance(first, last)), lower.size());
+    const std::basic_string<Char_t> lower =
+        tolowerstr(std::basic_string<Char_t>(first, last), encoding);
+    const auto count =
+        std::min<std::size_t>(static_cast<std::size_t>(std::distance(first, last)), lower.size());
     std::copy_n(lower.begin(), count, first);
 }
 } // namespace glo

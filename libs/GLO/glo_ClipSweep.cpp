@@ -144,9 +144,7 @@ int Combine(gpc_op op, int clipInside, int subjectInside)
 }
 } // namespace
 
-ClipSweep_t::ClipSweep_t(gpc_op op) : mOp(op)
-{
-}
+ClipSweep_t::ClipSweep_t(gpc_op op) : mOp(op) {}
 
 bool ClipSweep_t::IsTrivial(gpc_op op, const gpc_polygon& subject, const gpc_polygon& clip)
 {
@@ -378,8 +376,7 @@ void ClipSweep_t::classify_row()
         const int br = Combine(mOp, p[CLIP], p[SUBJ]);
         const int bl = Combine(mOp, p[CLIP] ^ ba[CLIP], p[SUBJ] ^ ba[SUBJ]);
         const int tr = Combine(mOp, p[CLIP] ^ h[CLIP], p[SUBJ] ^ h[SUBJ]);
-        const int tl =
-            Combine(mOp, p[CLIP] ^ h[CLIP] ^ bb[CLIP], p[SUBJ] ^ h[SUBJ] ^ bb[SUBJ]);
+        const int tl = Combine(mOp, p[CLIP] ^ h[CLIP] ^ bb[CLIP], p[SUBJ] ^ h[SUBJ] ^ bb[SUBJ]);
 
         mParity[CLIP] ^= ba[CLIP];
         mParity[SUBJ] ^= ba[SUBJ];
@@ -479,16 +476,15 @@ void ClipSweep_t::process_crossings()
             int in[2];
             for (const int kind : {CLIP, SUBJ})
             {
-                in[kind] = (ba0[kind] && !e0->bundle_side[kind]) ||
-                           (ba1[kind] && e1->bundle_side[kind]) ||
-                           (!ba0[kind] && !ba1[kind] && e0->bundle_side[kind] &&
-                            e1->bundle_side[kind]);
+                in[kind] =
+                    (ba0[kind] && !e0->bundle_side[kind]) || (ba1[kind] && e1->bundle_side[kind]) ||
+                    (!ba0[kind] && !ba1[kind] && e0->bundle_side[kind] && e1->bundle_side[kind]);
             }
             const int tr = Combine(mOp, in[CLIP], in[SUBJ]);
             const int tl = Combine(mOp, in[CLIP] ^ ba1[CLIP], in[SUBJ] ^ ba1[SUBJ]);
             const int br = Combine(mOp, in[CLIP] ^ ba0[CLIP], in[SUBJ] ^ ba0[SUBJ]);
-            const int bl = Combine(mOp, in[CLIP] ^ ba1[CLIP] ^ ba0[CLIP],
-                                   in[SUBJ] ^ ba1[SUBJ] ^ ba0[SUBJ]);
+            const int bl =
+                Combine(mOp, in[CLIP] ^ ba1[CLIP] ^ ba0[CLIP], in[SUBJ] ^ ba1[SUBJ] ^ ba0[SUBJ]);
             Crossing(*e0, *e1, VertexClass(tr, tl, br, bl), crossing.x, crossing.y + mYb);
         }
         for (const int kind : {CLIP, SUBJ})

@@ -61,7 +61,8 @@ std::filesystem::path WriteCrashFile(const std::string& text) noexcept
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         const std::filesystem::path path = folder / CrashFileName();
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd =
+            open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
             return {};
         const bool written = WriteAll(fd, text);

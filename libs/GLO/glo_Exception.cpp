@@ -41,7 +41,8 @@ ExceptionBase_t::ExceptionBase_t(bool withCallStack)
 
 Exception_t::Exception_t(const char* file, std::uint16_t line, const std::wstring& reason,
                          const std::string& subId, bool withCallStack)
-    : ExceptionBase_t(withCallStack), mFile(file ? file : ""), mLine(line), mReason(reason), mSubId(subId)
+    : ExceptionBase_t(withCallStack), mFile(file ? file : ""), mLine(line), mReason(reason),
+      mSubId(subId)
 {
     Log();
 }
@@ -136,17 +137,20 @@ FileError_t::FileError_t(const char* file, std::uint16_t line, const std::wstrin
 {
 }
 
-LocaleDoesNotExist_t::LocaleDoesNotExist_t(const char* file, std::uint16_t line, const std::string& reason)
+LocaleDoesNotExist_t::LocaleDoesNotExist_t(const char* file, std::uint16_t line,
+                                           const std::string& reason)
     : Exception_t(file, line, reason, std::string(), false)
 {
 }
 
-CommunicationsError_t::CommunicationsError_t(const char* file, std::uint16_t line, const std::wstring& reason)
+CommunicationsError_t::CommunicationsError_t(const char* file, std::uint16_t line,
+                                             const std::wstring& reason)
     : Exception_t(file, line, reason, std::string(), false)
 {
 }
 
-Timeout_t::Timeout_t(const char* file, std::uint16_t line) : CommunicationsError_t(file, line, std::wstring())
+Timeout_t::Timeout_t(const char* file, std::uint16_t line)
+    : CommunicationsError_t(file, line, std::wstring())
 {
 }
 
@@ -160,7 +164,8 @@ DefunctSingleton_t::DefunctSingleton_t(const char* file, std::uint16_t line)
 {
 }
 
-BadNumberFormat_t::BadNumberFormat_t(const std::wstring& reason, const char* file, std::uint16_t line)
+BadNumberFormat_t::BadNumberFormat_t(const std::wstring& reason, const char* file,
+                                     std::uint16_t line)
     : Exception_t(file, line, reason, std::string(), false)
 {
 }

@@ -36,11 +36,11 @@ class Exception_t : public ExceptionBase_t, public std::exception
 public:
     // Leaves no log line: used to receive an exception from another thread.
     Exception_t() = default;
-    Exception_t(const char* file, std::uint16_t line, const std::wstring& reason, const std::string& subId,
-                bool withCallStack);
+    Exception_t(const char* file, std::uint16_t line, const std::wstring& reason,
+                const std::string& subId, bool withCallStack);
     // The narrow reason is read in the code page of gcErrStdEncoding().
-    Exception_t(const char* file, std::uint16_t line, const std::string& reason, const std::string& subId,
-                bool withCallStack);
+    Exception_t(const char* file, std::uint16_t line, const std::string& reason,
+                const std::string& subId, bool withCallStack);
     Exception_t(const Exception_t& other);
     Exception_t& operator=(const Exception_t& other);
     ~Exception_t() override = default;

@@ -21,7 +21,10 @@ template <class V> class ValueExtension_t : public Extension_t
 public:
     explicit ValueExtension_t(const V& value) : mValue(value) {}
 
-    SmartPtr_t<Extension_t> Clone() const override { return SmartPtr_t<Extension_t>(new ValueExtension_t(*this)); }
+    SmartPtr_t<Extension_t> Clone() const override
+    {
+        return SmartPtr_t<Extension_t>(new ValueExtension_t(*this));
+    }
 
     const V& Value() const { return mValue; }
     void Value(const V& value) { mValue = value; }
@@ -44,7 +47,10 @@ public:
     virtual ~Extensible_t() = default;
 
     // Stores the extension under the key, replacing any other.
-    void SetExtension(std::uint32_t key, const SmartPtr_t<Extension_t>& extension) { mExtensions[key] = extension; }
+    void SetExtension(std::uint32_t key, const SmartPtr_t<Extension_t>& extension)
+    {
+        mExtensions[key] = extension;
+    }
 
     // The extension under the key when there is one of type E; otherwise empty.
     template <class E> SmartPtr_t<const E> GetExtension(std::uint32_t key) const

@@ -25,7 +25,8 @@ GpsTime_t::operator Optional_t<Time_t>() const
 {
     if (mCount == gcUnknownZero || mCount == gcUnknownHalf || mCount == gcUnknownAll)
         return Optional_t<Time_t>();
-    const std::uint32_t last = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max() - GpsEpoch().Get());
+    const std::uint32_t last =
+        static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max() - GpsEpoch().Get());
     if (mCount > last)
         return Optional_t<Time_t>();
     Time_t time = GpsEpoch();

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ios>
 #include <iomanip>
+#include <ios>
 #include <ostream>
 #include <string>
 
@@ -45,7 +45,9 @@ void HexValueDump(Iterator first, Iterator last, std::wostream& stream, bool wit
         detail::WriteHex(stream, byte, 2);
         stream << L' ';
         if (withText)
-            column += IsPrintable(static_cast<wchar_t>(byte), win::gcEncodingAscii) ? static_cast<wchar_t>(byte) : L'.';
+            column += IsPrintable(static_cast<wchar_t>(byte), win::gcEncodingAscii)
+                          ? static_cast<wchar_t>(byte)
+                          : L'.';
         if (i % perLine == perLine - 1)
         {
             stream << L"  " << column << L'\n';

@@ -8,10 +8,12 @@ namespace glo::detail
 bool ToIcu(const std::wstring& text, icu::UnicodeString& out)
 {
     out.remove();
-    const bool valid = std::all_of(text.begin(), text.end(), [](wchar_t c) {
-        const auto u = static_cast<std::uint32_t>(c);
-        return u <= 0x10FFFF && (u < 0xD800 || u > 0xDFFF);
-    });
+    const bool valid = std::all_of(text.begin(), text.end(),
+                                   [](wchar_t c)
+                                   {
+                                       const auto u = static_cast<std::uint32_t>(c);
+                                       return u <= 0x10FFFF && (u < 0xD800 || u > 0xDFFF);
+                                   });
     if (!valid)
         return false;
     static_assert(sizeof(wchar_t) == sizeof(UChar32));

@@ -18,29 +18,25 @@ namespace glo
 // drops.
 struct PointerMRURemovingNoOp_t
 {
-    template <class Key, class Value>
-    static void Removing(const Key&, Value&)
-    {
-    }
+    template <class Key, class Value> static void Removing(const Key&, Value&) {}
 };
 
 struct MRURemovingNoOp_t
 {
-    template <class Key, class Value>
-    static void Removing(const Key&, Value&)
-    {
-    }
+    template <class Key, class Value> static void Removing(const Key&, Value&) {}
 };
 
 namespace detail
 {
 // The map from key to node and the list of nodes by use, head the most recently used.
-template <class Key, class Value>
-class MRUList_t
+template <class Key, class Value> class MRUList_t
 {
 public:
     // Capacity: the number of entries kept, at least 1.
-    explicit MRUList_t(std::size_t capacity) : mCapacity(capacity) { Assert(capacity >= 1, __FILE__, __LINE__); }
+    explicit MRUList_t(std::size_t capacity) : mCapacity(capacity)
+    {
+        Assert(capacity >= 1, __FILE__, __LINE__);
+    }
     MRUList_t(const MRUList_t&) = delete;
     MRUList_t& operator=(const MRUList_t&) = delete;
 
@@ -89,8 +85,7 @@ protected:
         return {node.value.get(), std::move(evicted)};
     }
 
-    template <class Removing>
-    void Clear(bool withRemoving)
+    template <class Removing> void Clear(bool withRemoving)
     {
         if (withRemoving)
         {
@@ -179,7 +174,10 @@ public:
     using detail::MRUList_t<Key, Value>::MRUList_t;
 
     // The cache takes the value; returns it as stored.
-    Value* InsertImpl(const Key& key, std::unique_ptr<Value> value) { return this->Insert(key, std::move(value)).first; }
+    Value* InsertImpl(const Key& key, std::unique_ptr<Value> value)
+    {
+        return this->Insert(key, std::move(value)).first;
+    }
 
     void clear() { this->template Clear<Removing>(false); }
 };

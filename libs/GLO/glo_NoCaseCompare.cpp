@@ -25,7 +25,8 @@ icu::Locale UserLocale()
 // accents. Collators are not shared between threads, so each thread builds its own.
 const icu::Collator* UserCollator()
 {
-    thread_local const std::unique_ptr<icu::Collator> collator = [] {
+    thread_local const std::unique_ptr<icu::Collator> collator = []
+    {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(UserLocale(), status));
         if (U_FAILURE(status))
@@ -101,7 +102,8 @@ bool WNoCasePartialEqualTo_t::operator()(const std::wstring& a, const std::wstri
     return PartialCompare(a, b) == 0;
 }
 
-bool NoCaseEqual(const std::wstring& a, const std::wstring& b, const win::StringEncoding_t& encoding)
+bool NoCaseEqual(const std::wstring& a, const std::wstring& b,
+                 const win::StringEncoding_t& encoding)
 {
     return WNoCaseEqualTo_t(encoding)(a, b);
 }

@@ -74,5 +74,6 @@ public:
 };
 
 // WNoCaseEqualTo_t(encoding)(a, b).
-bool NoCaseEqual(const std::wstring& a, const std::wstring& b, const win::StringEncoding_t& encoding);
+bool NoCaseEqual(const std::wstring& a, const std::wstring& b,
+                 const win::StringEncoding_t& encoding);
 } // namespace glo

@@ -30,8 +30,7 @@ inline std::int64_t TruncateToInt64(double x)
 
 // One formatted extraction of a T. Unlike the plain stream, a negative number is refused
 // for an unsigned T instead of wrapping around.
-template <typename T>
-bool ReadNumber(std::wistream& in, T& value)
+template <typename T> bool ReadNumber(std::wistream& in, T& value)
 {
     in >> std::ws;
     const bool negative = in.peek() == L'-';
@@ -47,14 +46,12 @@ bool ReadNumber(std::wistream& in, T& value)
 
 // Rounds half away from zero: out = T(x + 0.5) for x >= 0, T(x - 0.5) otherwise, truncated
 // through a 64-bit integer (so a negative result wraps in an unsigned T).
-template <typename T>
-void Round(const double& x, T& out)
+template <typename T> void Round(const double& x, T& out)
 {
     out = static_cast<T>(detail::TruncateToInt64(x >= 0 ? x + 0.5 : x - 0.5));
 }
 
-template <typename T>
-void Round(float x, T& out)
+template <typename T> void Round(float x, T& out)
 {
     Round(static_cast<double>(x), out);
 }

@@ -73,8 +73,9 @@ private:
 };
 
 template <class T>
-using OptionalStorage_t = std::conditional_t<OptionalStoresInternally<T>::value, OptionalInternalStorageBase_t<T>,
-                                             OptionalHeapStorageBase_t<T>>;
+using OptionalStorage_t =
+    std::conditional_t<OptionalStoresInternally<T>::value, OptionalInternalStorageBase_t<T>,
+                       OptionalHeapStorageBase_t<T>>;
 
 template <class T> class Optional_t : public OptionalStorage_t<T>
 {
@@ -88,9 +89,7 @@ public:
     Optional_t() = default;
     Optional_t(const T& value) { Value(value); }
     // Adopts a heap object; null gives an unknown value.
-    explicit Optional_t(T* adopted)
-        requires(!OptionalStoresInternally<T>::value)
-        : Storage(adopted)
+    explicit Optional_t(T* adopted) requires(!OptionalStoresInternally<T>::value) : Storage(adopted)
     {
     }
     Optional_t(const Optional_t& other) = default;

@@ -27,11 +27,8 @@ public:
 
     // Appends a heap copy of a value of T or of a type derived from it.
     template <class U>
-        requires std::derived_from<U, T>
-    void push_back(const U& item)
-    {
-        push_back(AutoPtr<T>(new U(item)));
-    }
+    requires std::derived_from<U, T>
+    void push_back(const U& item) { push_back(AutoPtr<T>(new U(item))); }
 
     // Deletes the elements from first to last.
     void clear()

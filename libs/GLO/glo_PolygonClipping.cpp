@@ -40,8 +40,8 @@ private:
     void add_left_once(double x, double y);
     void add_right_once(double x, double y);
 
-    double mPx = -DBL_MAX;      // the row's last emitted x
-    p_shape* mCf = nullptr;     // the row's current contour
+    double mPx = -DBL_MAX;  // the row's last emitted x
+    p_shape* mCf = nullptr; // the row's current contour
 };
 
 void PolygonSweep_t::StartRow()
@@ -144,8 +144,7 @@ void PolygonSweep_t::RowVertex(edge_shape& edge, int vertexClass, double y)
     }
 }
 
-void PolygonSweep_t::Crossing(edge_shape& e0, edge_shape& e1, int vertexClass, double ix,
-                              double iy)
+void PolygonSweep_t::Crossing(edge_shape& e0, edge_shape& e1, int vertexClass, double ix, double iy)
 {
     p_shape* p = e0.out[ABOVE];
     p_shape* q = e1.out[ABOVE];

@@ -36,9 +36,7 @@ void RegionBase_t::PolygonDeleter_t::operator()(gpc_polygon* polygon) const
     delete polygon;
 }
 
-RegionBase_t::RegionBase_t() : mPolygon(new gpc_polygon{0, nullptr, nullptr})
-{
-}
+RegionBase_t::RegionBase_t() : mPolygon(new gpc_polygon{0, nullptr, nullptr}) {}
 
 RegionBase_t::RegionBase_t(const RegionBase_t& other) : RegionBase_t()
 {
@@ -49,8 +47,7 @@ RegionBase_t::RegionBase_t(const RegionBase_t& other) : RegionBase_t()
 RegionBase_t::RegionBase_t(const RegionBase_t& a, const RegionBase_t& b, RegionOperation_t op)
     : RegionBase_t()
 {
-    gpc_polygon_clip(static_cast<gpc_op>(op), a.mPolygon.get(), b.mPolygon.get(),
-                     mPolygon.get());
+    gpc_polygon_clip(static_cast<gpc_op>(op), a.mPolygon.get(), b.mPolygon.get(), mPolygon.get());
 }
 
 void RegionBase_t::Assign(const RegionBase_t& other)
@@ -66,8 +63,7 @@ void RegionBase_t::Assign(const RegionBase_t& other)
 
 void RegionBase_t::Clip(RegionOperation_t op, const RegionBase_t& other)
 {
-    gpc_polygon_clip(static_cast<gpc_op>(op), mPolygon.get(), other.mPolygon.get(),
-                     mPolygon.get());
+    gpc_polygon_clip(static_cast<gpc_op>(op), mPolygon.get(), other.mPolygon.get(), mPolygon.get());
 }
 
 void RegionBase_t::Union(const RegionBase_t& other)

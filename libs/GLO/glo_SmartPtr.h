@@ -15,8 +15,7 @@ public:
     SmartPtr_t(const SmartPtr_t& other) : mPtr(other.mPtr) { Init(); }
     // Shares an object of a convertible pointer type (a SmartPtr_t<const T> from a SmartPtr_t<T>).
     template <class U>
-        requires std::convertible_to<U*, T*>
-    SmartPtr_t(const SmartPtr_t<U>& other) : mPtr(other.Get())
+    requires std::convertible_to<U*, T*> SmartPtr_t(const SmartPtr_t<U>& other) : mPtr(other.Get())
     {
         Init();
     }

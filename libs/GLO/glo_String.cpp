@@ -51,7 +51,8 @@ public:
         char buffer[64];
         char* outPtr = buffer;
         std::size_t outLeft = sizeof buffer;
-        const bool ok = iconv(mCd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+        const bool ok =
+            iconv(mCd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
         out.append(buffer, outPtr);
         return ok;
     }
@@ -74,7 +75,8 @@ std::string LossyCharacter(wchar_t c, const char* target)
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
     if (U_SUCCESS(status))
     {
-        const icu::UnicodeString decomposed = nfd->normalize(icu::UnicodeString(static_cast<UChar32>(c)), status);
+        const icu::UnicodeString decomposed =
+            nfd->normalize(icu::UnicodeString(static_cast<UChar32>(c)), status);
         if (U_SUCCESS(status) && decomposed.length() > 0)
         {
             const UChar32 base = decomposed.char32At(0);

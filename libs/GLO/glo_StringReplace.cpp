@@ -9,7 +9,8 @@ namespace glo
 namespace
 {
 template <typename String_t>
-void Replace(String_t& text, const std::vector<String_t>& values, const char* file, std::uint16_t line)
+void Replace(String_t& text, const std::vector<String_t>& values, const char* file,
+             std::uint16_t line)
 {
     using Char_t = typename String_t::value_type;
     static const Char_t marker[] = {'$', '@', '\0'};
@@ -30,19 +31,22 @@ void Replace(String_t& text, const std::vector<String_t>& values, const char* fi
 }
 
 template <typename String_t>
-String_t ReplaceCopy(String_t text, const std::vector<String_t>& values, const char* file, std::uint16_t line)
+String_t ReplaceCopy(String_t text, const std::vector<String_t>& values, const char* file,
+                     std::uint16_t line)
 {
     Replace(text, values, file, line);
     return text;
 }
 } // namespace
 
-void StringReplace(std::string& text, const std::vector<std::string>& values, const char* file, std::uint16_t line)
+void StringReplace(std::string& text, const std::vector<std::string>& values, const char* file,
+                   std::uint16_t line)
 {
     Replace(text, values, file, line);
 }
 
-void StringReplace(std::string& text, const std::string& value, const char* file, std::uint16_t line)
+void StringReplace(std::string& text, const std::string& value, const char* file,
+                   std::uint16_t line)
 {
     Replace(text, std::vector<std::string>{value}, file, line);
 }
@@ -53,13 +57,14 @@ void StringReplace(std::wstring& text, const std::vector<std::wstring>& values, 
     Replace(text, values, file, line);
 }
 
-void StringReplace(std::wstring& text, const std::wstring& value, const char* file, std::uint16_t line)
+void StringReplace(std::wstring& text, const std::wstring& value, const char* file,
+                   std::uint16_t line)
 {
     Replace(text, std::vector<std::wstring>{value}, file, line);
 }
 
-std::string StringReplaceCopy(const std::string& text, const std::vector<std::string>& values, const char* file,
-                              std::uint16_t line)
+std::string StringReplaceCopy(const std::string& text, const std::vector<std::string>& values,
+                              const char* file, std::uint16_t line)
 {
     return ReplaceCopy(text, values, file, line);
 }
@@ -76,8 +81,8 @@ std::wstring StringReplaceCopy(const std::wstring& text, const std::vector<std::
     return ReplaceCopy(text, values, file, line);
 }
 
-std::wstring StringReplaceCopy(const std::wstring& text, const std::wstring& value, const char* file,
-                               std::uint16_t line)
+std::wstring StringReplaceCopy(const std::wstring& text, const std::wstring& value,
+                               const char* file, std::uint16_t line)
 {
     return ReplaceCopy(text, std::vector<std::wstring>{value}, file, line);
 }

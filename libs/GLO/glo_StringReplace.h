@@ -13,17 +13,19 @@ namespace glo
 {
 void StringReplace(std::string& text, const std::vector<std::string>& values, const char* file,
                    std::uint16_t line);
-void StringReplace(std::string& text, const std::string& value, const char* file, std::uint16_t line);
+void StringReplace(std::string& text, const std::string& value, const char* file,
+                   std::uint16_t line);
 void StringReplace(std::wstring& text, const std::vector<std::wstring>& values, const char* file,
                    std::uint16_t line);
-void StringReplace(std::wstring& text, const std::wstring& value, const char* file, std::uint16_t line);
+void StringReplace(std::wstring& text, const std::wstring& value, const char* file,
+                   std::uint16_t line);
 
-std::string StringReplaceCopy(const std::string& text, const std::vector<std::string>& values, const char* file,
-                              std::uint16_t line);
+std::string StringReplaceCopy(const std::string& text, const std::vector<std::string>& values,
+                              const char* file, std::uint16_t line);
 std::string StringReplaceCopy(const std::string& text, const std::string& value, const char* file,
                               std::uint16_t line);
 std::wstring StringReplaceCopy(const std::wstring& text, const std::vector<std::wstring>& values,
                                const char* file, std::uint16_t line);
-std::wstring StringReplaceCopy(const std::wstring& text, const std::wstring& value, const char* file,
-                               std::uint16_t line);
+std::wstring StringReplaceCopy(const std::wstring& text, const std::wstring& value,
+                               const char* file, std::uint16_t line);
 } // namespace glo

@@ -13,7 +13,8 @@ std::size_t SizeInBytes(const std::wstring& text, const win::StringEncoding_t& e
     return string(text, encoding).size();
 }
 
-std::wstring TrimToByteLength(const std::wstring& text, const win::StringEncoding_t& encoding, std::size_t maxBytes)
+std::wstring TrimToByteLength(const std::wstring& text, const win::StringEncoding_t& encoding,
+                              std::size_t maxBytes)
 {
     std::wstring candidate = text.substr(0, maxBytes);
     while (SizeInBytes(candidate, encoding) > maxBytes)
@@ -54,21 +55,25 @@ std::vector<std::wstring> StrTokenize(const std::wstring& text, const std::wstri
     while (first != std::wstring::npos)
     {
         const std::size_t end = text.find_first_of(delimiters, first);
-        tokens.push_back(text.substr(first, end == std::wstring::npos ? std::wstring::npos : end - first));
+        tokens.push_back(
+            text.substr(first, end == std::wstring::npos ? std::wstring::npos : end - first));
         first = text.find_first_not_of(delimiters, end);
     }
     return tokens;
 }
 
-std::vector<std::wstring> StrMultiDelimiterTokenize(const std::wstring& text, const std::wstring& delimiters)
+std::vector<std::wstring> StrMultiDelimiterTokenize(const std::wstring& text,
+                                                    const std::wstring& delimiters)
 {
     using Separator_t = boost::char_separator<wchar_t>;
     using Tokenizer_t = boost::tokenizer<Separator_t, std::wstring::const_iterator, std::wstring>;
-    const Tokenizer_t tokenizer(text, Separator_t(delimiters.c_str(), L"", boost::drop_empty_tokens));
+    const Tokenizer_t tokenizer(text,
+                                Separator_t(delimiters.c_str(), L"", boost::drop_empty_tokens));
     return {tokenizer.begin(), tokenizer.end()};
 }
 
-std::wstring StrReplaceOccurrences(const std::wstring& text, const std::wstring& from, const std::wstring& to)
+std::wstring StrReplaceOccurrences(const std::wstring& text, const std::wstring& from,
+                                   const std::wstring& to)
 {
     std::wstring out = text;
     if (from.empty())

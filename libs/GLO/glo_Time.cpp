@@ -87,16 +87,18 @@ icu::DateFormat::EStyle Style(unsigned flag)
 }
 
 // The instant in the user's locale as seen in a zone of the given offset from GMT.
-std::wstring Format(std::int32_t seconds, unsigned dateFlag, unsigned timeFlag, std::int32_t offsetSeconds)
+std::wstring Format(std::int32_t seconds, unsigned dateFlag, unsigned timeFlag,
+                    std::int32_t offsetSeconds)
 {
     if (dateFlag == 0 && timeFlag == 0)
         return std::wstring();
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateTimeInstance(Style(dateFlag), Style(timeFlag), icu::Locale::getDefault()));
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+        Style(dateFlag), Style(timeFlag), icu::Locale::getDefault()));
     if (!format)
-        throw Exception_t(__FILE__, __LINE__, std::wstring(L"No date format for the user's locale"), std::string(),
-                          false);
-    format->adoptTimeZone(new icu::SimpleTimeZone(offsetSeconds * 1000, icu::UnicodeString(u"GMT")));
+        throw Exception_t(__FILE__, __LINE__, std::wstring(L"No date format for the user's locale"),
+                          std::string(), false);
+    format->adoptTimeZone(
+        new icu::SimpleTimeZone(offsetSeconds * 1000, icu::UnicodeString(u"GMT")));
     icu::UnicodeString text;
     format->format(static_cast<UDate>(seconds) * 1000.0, text);
     std::string utf8;
@@ -104,13 +106,9 @@ std::wstring Format(std::int32_t seconds, unsigned dateFlag, unsigned timeFlag, 
 }
 } // namespace
 
-Time_t::Time_t() : mSeconds(Clamp(std::time(nullptr)))
-{
-}
+Time_t::Time_t() : mSeconds(Clamp(std::time(nullptr))) {}
 
-Time_t::Time_t(long seconds) : mSeconds(Clamp(seconds))
-{
-}
+Time_t::Time_t(long seconds) : mSeconds(Clamp(seconds)) {}
 
 Time_t::Time_t(std::uint16_t year, std::uint16_t month, std::uint16_t day)
     : mSeconds(FromUtc(Fields(year, month, day, 12, 0, 0)))
@@ -123,17 +121,15 @@ Time_t::Time_t(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::
 {
 }
 
-Time_t::Time_t(const std::tm& utc) : mSeconds(FromUtc(utc))
-{
-}
+Time_t::Time_t(const std::tm& utc) : mSeconds(FromUtc(utc)) {}
 
 Time_t Time_t::MakeLocalTime(std::uint16_t year, std::uint16_t month, std::uint16_t day)
 {
     return MakeLocalTime(year, month, day, 12, 0, 0);
 }
 
-Time_t Time_t::MakeLocalTime(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t hour,
-                             std::uint16_t minute, std::uint16_t second)
+Time_t Time_t::MakeLocalTime(std::uint16_t year, std::uint16_t month, std::uint16_t day,
+                             std::uint16_t hour, std::uint16_t minute, std::uint16_t second)
 {
     return MakeLocalTime(Fields(year, month, day, hour, minute, second));
 }
@@ -153,18 +149,54 @@ std::tm Time_t::Local() const
     return LocalFields(mSeconds);
 }
 
-std::uint16_t Time_t::YearLocal() const { return static_cast<std::uint16_t>(Local().tm_year + 1900); }
-std::uint16_t Time_t::MonthLocal() const { return static_cast<std::uint16_t>(Local().tm_mon + 1); }
-std::uint16_t Time_t::DayLocal() const { return static_cast<std::uint16_t>(Local().tm_mday); }
-std::uint16_t Time_t::HourLocal() const { return static_cast<std::uint16_t>(Local().tm_hour); }
-std::uint16_t Time_t::MinuteLocal() const { return static_cast<std::uint16_t>(Local().tm_min); }
-std::uint16_t Time_t::SecondLocal() const { return static_cast<std::uint16_t>(Local().tm_sec); }
-std::uint16_t Time_t::YearUtc() const { return static_cast<std::uint16_t>(Utc().tm_year + 1900); }
-std::uint16_t Time_t::MonthUtc() const { return static_cast<std::uint16_t>(Utc().tm_mon + 1); }
-std::uint16_t Time_t::DayUtc() const { return static_cast<std::uint16_t>(Utc().tm_mday); }
-std::uint16_t Time_t::HourUtc() const { return static_cast<std::uint16_t>(Utc().tm_hour); }
-std::uint16_t Time_t::MinuteUtc() const { return static_cast<std::uint16_t>(Utc().tm_min); }
-std::uint16_t Time_t::SecondUtc() const { return static_cast<std::uint16_t>(Utc().tm_sec); }
+std::uint16_t Time_t::YearLocal() const
+{
+    return static_cast<std::uint16_t>(Local().tm_year + 1900);
+}
+std::uint16_t Time_t::MonthLocal() const
+{
+    return static_cast<std::uint16_t>(Local().tm_mon + 1);
+}
+std::uint16_t Time_t::DayLocal() const
+{
+    return static_cast<std::uint16_t>(Local().tm_mday);
+}
+std::uint16_t Time_t::HourLocal() const
+{
+    return static_cast<std::uint16_t>(Local().tm_hour);
+}
+std::uint16_t Time_t::MinuteLocal() const
+{
+    return static_cast<std::uint16_t>(Local().tm_min);
+}
+std::uint16_t Time_t::SecondLocal() const
+{
+    return static_cast<std::uint16_t>(Local().tm_sec);
+}
+std::uint16_t Time_t::YearUtc() const
+{
+    return static_cast<std::uint16_t>(Utc().tm_year + 1900);
+}
+std::uint16_t Time_t::MonthUtc() const
+{
+    return static_cast<std::uint16_t>(Utc().tm_mon + 1);
+}
+std::uint16_t Time_t::DayUtc() const
+{
+    return static_cast<std::uint16_t>(Utc().tm_mday);
+}
+std::uint16_t Time_t::HourUtc() const
+{
+    return static_cast<std::uint16_t>(Utc().tm_hour);
+}
+std::uint16_t Time_t::MinuteUtc() const
+{
+    return static_cast<std::uint16_t>(Utc().tm_min);
+}
+std::uint16_t Time_t::SecondUtc() const
+{
+    return static_cast<std::uint16_t>(Utc().tm_sec);
+}
 
 namespace
 {
@@ -183,18 +215,54 @@ Time_t WithUtc(const Time_t& time, int std::tm::*field, int value)
 }
 } // namespace
 
-Time_t Time_t::YearLocal(int year) const { return WithLocal(*this, &std::tm::tm_year, year - 1900); }
-Time_t Time_t::MonthLocal(int month) const { return WithLocal(*this, &std::tm::tm_mon, month - 1); }
-Time_t Time_t::DayLocal(int day) const { return WithLocal(*this, &std::tm::tm_mday, day); }
-Time_t Time_t::HourLocal(int hour) const { return WithLocal(*this, &std::tm::tm_hour, hour); }
-Time_t Time_t::MinuteLocal(int minute) const { return WithLocal(*this, &std::tm::tm_min, minute); }
-Time_t Time_t::SecondLocal(int second) const { return WithLocal(*this, &std::tm::tm_sec, second); }
-Time_t Time_t::YearUtc(int year) const { return WithUtc(*this, &std::tm::tm_year, year - 1900); }
-Time_t Time_t::MonthUtc(int month) const { return WithUtc(*this, &std::tm::tm_mon, month - 1); }
-Time_t Time_t::DayUtc(int day) const { return WithUtc(*this, &std::tm::tm_mday, day); }
-Time_t Time_t::HourUtc(int hour) const { return WithUtc(*this, &std::tm::tm_hour, hour); }
-Time_t Time_t::MinuteUtc(int minute) const { return WithUtc(*this, &std::tm::tm_min, minute); }
-Time_t Time_t::SecondUtc(int second) const { return WithUtc(*this, &std::tm::tm_sec, second); }
+Time_t Time_t::YearLocal(int year) const
+{
+    return WithLocal(*this, &std::tm::tm_year, year - 1900);
+}
+Time_t Time_t::MonthLocal(int month) const
+{
+    return WithLocal(*this, &std::tm::tm_mon, month - 1);
+}
+Time_t Time_t::DayLocal(int day) const
+{
+    return WithLocal(*this, &std::tm::tm_mday, day);
+}
+Time_t Time_t::HourLocal(int hour) const
+{
+    return WithLocal(*this, &std::tm::tm_hour, hour);
+}
+Time_t Time_t::MinuteLocal(int minute) const
+{
+    return WithLocal(*this, &std::tm::tm_min, minute);
+}
+Time_t Time_t::SecondLocal(int second) const
+{
+    return WithLocal(*this, &std::tm::tm_sec, second);
+}
+Time_t Time_t::YearUtc(int year) const
+{
+    return WithUtc(*this, &std::tm::tm_year, year - 1900);
+}
+Time_t Time_t::MonthUtc(int month) const
+{
+    return WithUtc(*this, &std::tm::tm_mon, month - 1);
+}
+Time_t Time_t::DayUtc(int day) const
+{
+    return WithUtc(*this, &std::tm::tm_mday, day);
+}
+Time_t Time_t::HourUtc(int hour) const
+{
+    return WithUtc(*this, &std::tm::tm_hour, hour);
+}
+Time_t Time_t::MinuteUtc(int minute) const
+{
+    return WithUtc(*this, &std::tm::tm_min, minute);
+}
+Time_t Time_t::SecondUtc(int second) const
+{
+    return WithUtc(*this, &std::tm::tm_sec, second);
+}
 
 Time_t Time_t::GetMidnightLocal() const
 {
@@ -242,8 +310,8 @@ std::wstring Time_t::StrUtc() const
 {
     const std::tm f = Utc();
     wchar_t text[32];
-    std::swprintf(text, sizeof text / sizeof text[0], L"%04d-%02d-%02dT%02d:%02d:%02dZ", f.tm_year + 1900,
-                  f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec);
+    std::swprintf(text, sizeof text / sizeof text[0], L"%04d-%02d-%02dT%02d:%02d:%02dZ",
+                  f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec);
     return text;
 }
 
@@ -261,11 +329,14 @@ std::wstring Time_t::ToStringOffset(DateFormatFlag_t dateFlag, TimeFormatFlag_t 
                                     const TimeSpan_t& offset) const
 {
     // No zone lies a day or more from GMT; the bound also keeps a NaN out of the conversion.
-    const double seconds = std::clamp(offset.Seconds(), -gcSecondsPerDay + 1.0, gcSecondsPerDay - 1.0);
-    return Format(mSeconds, dateFlag, timeFlag, std::isnan(seconds) ? 0 : static_cast<std::int32_t>(seconds));
+    const double seconds =
+        std::clamp(offset.Seconds(), -gcSecondsPerDay + 1.0, gcSecondsPerDay - 1.0);
+    return Format(mSeconds, dateFlag, timeFlag,
+                  std::isnan(seconds) ? 0 : static_cast<std::int32_t>(seconds));
 }
 
-std::wstring Time_t::ToString(const std::tm& fields, DateFormatFlag_t dateFlag, TimeFormatFlag_t timeFlag)
+std::wstring Time_t::ToString(const std::tm& fields, DateFormatFlag_t dateFlag,
+                              TimeFormatFlag_t timeFlag)
 {
     return Format(FromUtc(fields), dateFlag, timeFlag, 0);
 }

@@ -28,15 +28,15 @@ public:
     explicit Time_t(long seconds);
     // 12:00:00 UTC of the day; months count from 1.
     Time_t(std::uint16_t year, std::uint16_t month, std::uint16_t day);
-    Time_t(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t hour, std::uint16_t minute,
-           std::uint16_t second);
+    Time_t(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t hour,
+           std::uint16_t minute, std::uint16_t second);
     // From broken-down UTC fields.
     explicit Time_t(const std::tm& utc);
 
     // From local wall-clock fields; the C library decides whether daylight saving applies.
     static Time_t MakeLocalTime(std::uint16_t year, std::uint16_t month, std::uint16_t day);
-    static Time_t MakeLocalTime(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t hour,
-                                std::uint16_t minute, std::uint16_t second);
+    static Time_t MakeLocalTime(std::uint16_t year, std::uint16_t month, std::uint16_t day,
+                                std::uint16_t hour, std::uint16_t minute, std::uint16_t second);
     static Time_t MakeLocalTime(const std::tm& local);
 
     std::int32_t Get() const { return mSeconds; }
@@ -89,9 +89,11 @@ public:
     std::wstring ToStringLocal(DateFormatFlag_t dateFlag, TimeFormatFlag_t timeFlag) const;
     std::wstring ToStringUtc(DateFormatFlag_t dateFlag, TimeFormatFlag_t timeFlag) const;
     // The time as seen in a zone of the given offset from GMT (whole seconds).
-    std::wstring ToStringOffset(DateFormatFlag_t dateFlag, TimeFormatFlag_t timeFlag, const TimeSpan_t& offset) const;
+    std::wstring ToStringOffset(DateFormatFlag_t dateFlag, TimeFormatFlag_t timeFlag,
+                                const TimeSpan_t& offset) const;
     // The fields shown as they stand (read as UTC, so fields before 1970 show 1970-01-01).
-    static std::wstring ToString(const std::tm& fields, DateFormatFlag_t dateFlag, TimeFormatFlag_t timeFlag);
+    static std::wstring ToString(const std::tm& fields, DateFormatFlag_t dateFlag,
+                                 TimeFormatFlag_t timeFlag);
 
 private:
     std::int32_t mSeconds = 0;

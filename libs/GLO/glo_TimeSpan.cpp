@@ -16,12 +16,12 @@ constexpr double gcSecondsPerHour = TimeSpan_t::mcSecondsPerMinute * TimeSpan_t:
 constexpr double gcSecondsPerDay = gcSecondsPerHour * TimeSpan_t::mcHoursPerDay;
 
 // Truncated toward zero and saturated; NaN gives 0.
-template <typename T>
-T Truncate(double value)
+template <typename T> T Truncate(double value)
 {
     if (std::isnan(value))
         return 0;
-    return static_cast<T>(std::clamp(std::trunc(value), static_cast<double>(std::numeric_limits<T>::min()),
+    return static_cast<T>(std::clamp(std::trunc(value),
+                                     static_cast<double>(std::numeric_limits<T>::min()),
                                      static_cast<double>(std::numeric_limits<T>::max())));
 }
 
@@ -35,7 +35,8 @@ struct Clock_t
     double seconds;
 };
 
-Clock_t MakeClock(const TimeSpan_t& span, TimeSpan_t::DayFlag_t dayFlag, TimeSpan_t::SecFlag_t secFlag)
+Clock_t MakeClock(const TimeSpan_t& span, TimeSpan_t::DayFlag_t dayFlag,
+                  TimeSpan_t::SecFlag_t secFlag)
 {
     TimeSpan_t::Units_t units = span.Units();
     if (secFlag < 2)
@@ -50,7 +51,8 @@ Clock_t MakeClock(const TimeSpan_t& span, TimeSpan_t::DayFlag_t dayFlag, TimeSpa
 }
 
 // Hours, minutes and seconds as the flags ask, without the days.
-std::string ClockText(const Clock_t& clock, TimeSpan_t::SecFlag_t secFlag, TimeSpan_t::HourFlag_t hourFlag)
+std::string ClockText(const Clock_t& clock, TimeSpan_t::SecFlag_t secFlag,
+                      TimeSpan_t::HourFlag_t hourFlag)
 {
     char text[64];
     std::string out;
@@ -71,7 +73,8 @@ std::string ClockText(const Clock_t& clock, TimeSpan_t::SecFlag_t secFlag, TimeS
         if (secFlag >= 2)
         {
             // .995 and more would round to 100: shown as .99.
-            const int hundredths = std::min(Truncate<int>(std::round((clock.seconds - whole) * 100.0)), 99);
+            const int hundredths =
+                std::min(Truncate<int>(std::round((clock.seconds - whole) * 100.0)), 99);
             if (hundredths != 0)
             {
                 std::snprintf(text, sizeof text, ".%02d", hundredths);
@@ -94,7 +97,8 @@ struct DurationTexts_t
     const wchar_t* minutes;
     const wchar_t* seconds;
 };
-const DurationTexts_t gcLongDuration{L"%1$@ hour(s), %2$@ minutes", L"%1$@ minutes", L"%1$@ seconds"};
+const DurationTexts_t gcLongDuration{L"%1$@ hour(s), %2$@ minutes", L"%1$@ minutes",
+                                     L"%1$@ seconds"};
 const DurationTexts_t gcShortDuration{L"%1$@ h, %2$@ min", L"%1$@ min", L"%1$@ s"};
 
 std::wstring Localized(const wchar_t* key, const std::vector<std::wstring>& values)
@@ -127,7 +131,8 @@ std::wstring BuildDurationString(DurationParts_t parts, bool longForm)
     }
     const DurationTexts_t& texts = longForm ? gcLongDuration : gcShortDuration;
     if (parts.hours != 0)
-        return Localized(texts.hoursAndMinutes, {std::to_wstring(parts.hours), std::to_wstring(parts.minutes)});
+        return Localized(texts.hoursAndMinutes,
+                         {std::to_wstring(parts.hours), std::to_wstring(parts.minutes)});
     if (parts.minutes != 0)
         return Localized(texts.minutes, {std::to_wstring(parts.minutes)});
     return Localized(texts.seconds, {std::to_wstring(parts.seconds)});
@@ -153,7 +158,8 @@ void TimeSpan_t::RoundUnits(Units_t& units, RoundingBehavior_t behavior, bool ca
         units.seconds = std::round(units.seconds);
     else if (behavior == 1)
     {
-        units.minutes = Truncate<std::int16_t>(std::round(units.minutes + units.seconds / mcSecondsPerMinute));
+        units.minutes =
+            Truncate<std::int16_t>(std::round(units.minutes + units.seconds / mcSecondsPerMinute));
         units.seconds = 0.0;
     }
     if (units.seconds >= mcSecondsPerMinute)
@@ -179,8 +185,8 @@ std::wstring TimeSpan_t::Str(DayFlag_t dayFlag, SecFlag_t secFlag, HourFlag_t ho
     std::wstring out;
     if (WritesDays(clock, dayFlag))
     {
-        const win::WResourceString_t word(win::ResourceId_t(clock.days == 1 ? L"day" : L"days", L"GLO"), __FILE__,
-                                          __LINE__);
+        const win::WResourceString_t word(
+            win::ResourceId_t(clock.days == 1 ? L"day" : L"days", L"GLO"), __FILE__, __LINE__);
         out = std::to_wstring(clock.days) + L' ' + word.Str() + L' ';
     }
     const std::string text = ClockText(clock, secFlag, hourFlag);

@@ -193,8 +193,7 @@ void StripSweep_t::RowVertex(edge_shape& edge, int vertexClass, double y)
     }
 }
 
-void StripSweep_t::Crossing(edge_shape& e0, edge_shape& e1, int vertexClass, double ix,
-                            double iy)
+void StripSweep_t::Crossing(edge_shape& e0, edge_shape& e1, int vertexClass, double ix, double iy)
 {
     const bool p = e0.out[ABOVE] != nullptr;
     const bool q = e1.out[ABOVE] != nullptr;
@@ -202,8 +201,7 @@ void StripSweep_t::Crossing(edge_shape& e0, edge_shape& e1, int vertexClass, dou
     edge_shape* const nextEdge = NextWithStrip(&e1);
     const double px = XAt(prevEdge, iy);
     const double nx = XAt(nextEdge, iy);
-    const auto outAbove = [](const edge_shape* edge)
-    { return edge ? edge->out[ABOVE] : nullptr; };
+    const auto outAbove = [](const edge_shape* edge) { return edge ? edge->out[ABOVE] : nullptr; };
     switch (vertexClass)
     {
     case 1:

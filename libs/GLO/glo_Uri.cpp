@@ -58,7 +58,8 @@ std::wstring EncodeUri(const std::wstring& text)
 {
     static const std::wstring schemeDelimiter = L"://";
     const std::size_t delimiter = text.find(schemeDelimiter);
-    const std::size_t schemeEnd = delimiter == std::wstring::npos ? 0 : delimiter + schemeDelimiter.size();
+    const std::size_t schemeEnd =
+        delimiter == std::wstring::npos ? 0 : delimiter + schemeDelimiter.size();
     std::wstring out = text.substr(0, schemeEnd);
     static constexpr wchar_t hex[] = L"0123456789ABCDEF";
     for (const char c : string(text.substr(schemeEnd), win::gcEncodingUtf8))

@@ -50,7 +50,10 @@ public:
     FrequencyUnits_t FrequencyUnitsType() const override { return mUnits.frequency; }
 
 protected:
-    FixedSystem_t(const wchar_t* nameKey, const FixedUnits_t& units) : NamedSystem_t(nameKey), mUnits(units) {}
+    FixedSystem_t(const wchar_t* nameKey, const FixedUnits_t& units)
+        : NamedSystem_t(nameKey), mUnits(units)
+    {
+    }
 
 private:
     FixedUnits_t mUnits;

@@ -15,50 +15,60 @@
 namespace mat
 {
 UnitConverter_t::UnitConverter_t(const std::wstring& minorSuffix, const std::wstring& majorSuffix,
-                                 const std::string& enuMinorSuffix, const std::string& enuMajorSuffix,
-                                 const ConversionFunctor_t& functor, const double& transition, int precisionLimit)
+                                 const std::string& enuMinorSuffix,
+                                 const std::string& enuMajorSuffix,
+                                 const ConversionFunctor_t& functor, const double& transition,
+                                 int precisionLimit)
     : mMinorSuffix(minorSuffix), mMajorSuffix(majorSuffix), mEnuMinorSuffix(enuMinorSuffix),
       mEnuMajorSuffix(enuMajorSuffix), mFunctor(functor.Clone()), mTransition(transition),
       mPrecisionLimit(precisionLimit)
 {
 }
 
-std::wstring UnitConverter_t::ToMajorString(double value, bool fixed, const glo::Optional_t<int>& decimals) const
+std::wstring UnitConverter_t::ToMajorString(double value, bool fixed,
+                                            const glo::Optional_t<int>& decimals) const
 {
     return MajorToString(ValueToMajor(value), fixed, decimals);
 }
 
-std::wstring UnitConverter_t::ToMinorString(double value, bool fixed, const glo::Optional_t<int>& decimals) const
+std::wstring UnitConverter_t::ToMinorString(double value, bool fixed,
+                                            const glo::Optional_t<int>& decimals) const
 {
     return MinorToString(ValueToMinor(value), fixed, decimals);
 }
 
-std::wstring UnitConverter_t::AsString(double value, bool fixed, const glo::Optional_t<int>& decimals) const
+std::wstring UnitConverter_t::AsString(double value, bool fixed,
+                                       const glo::Optional_t<int>& decimals) const
 {
     if (ShowsMajor(value))
         return ToMajorString(value, fixed, decimals) + L" " + MajorSuffix();
     return ToMinorString(value, fixed, decimals) + L" " + MinorSuffix();
 }
 
-std::wstring UnitConverter_t::MajorToString(double major, bool fixed, const glo::Optional_t<int>& decimals) const
+std::wstring UnitConverter_t::MajorToString(double major, bool fixed,
+                                            const glo::Optional_t<int>& decimals) const
 {
     return ValueAsString(major, fixed, decimals, Precision(major));
 }
 
-std::wstring UnitConverter_t::MinorToString(double minor, bool fixed, const glo::Optional_t<int>& decimals) const
+std::wstring UnitConverter_t::MinorToString(double minor, bool fixed,
+                                            const glo::Optional_t<int>& decimals) const
 {
     return ValueAsString(minor, fixed, decimals, 0);
 }
 
-std::string UnitConverter_t::AsEnuString(double value, bool fixed, const glo::Optional_t<int>& decimals) const
+std::string UnitConverter_t::AsEnuString(double value, bool fixed,
+                                         const glo::Optional_t<int>& decimals) const
 {
     if (ShowsMajor(value))
     {
         const double major = mFunctor->ValueToMajor(value);
-        return glo::string(ValueAsString(major, fixed, decimals, Precision(major)), win::AsciiEncoding()) + " " +
-               EnuMajorSuffix();
+        return glo::string(ValueAsString(major, fixed, decimals, Precision(major)),
+                           win::AsciiEncoding()) +
+               " " + EnuMajorSuffix();
     }
-    return glo::string(ValueAsString(mFunctor->ValueToMinor(value), fixed, decimals, 0), win::AsciiEncoding()) +
+    return glo::string(ValueAsString(mFunctor->ValueToMinor(value), fixed, decimals, 0),
+                       win::AsciiEncoding()) +
            " " + EnuMinorSuffix();
 }
 
@@ -72,12 +82,25 @@ double UnitConverter_t::FromMinorString(const std::wstring& text) const
     return mFunctor->MinorToValue(StringToDouble(text));
 }
 
-double UnitConverter_t::MajorToValue(double major) const { return mFunctor->MajorToValue(major); }
-double UnitConverter_t::MinorToValue(double minor) const { return mFunctor->MinorToValue(minor); }
-double UnitConverter_t::ValueToMajor(double value) const { return mFunctor->ValueToMajor(value); }
-double UnitConverter_t::ValueToMinor(double value) const { return mFunctor->ValueToMinor(value); }
+double UnitConverter_t::MajorToValue(double major) const
+{
+    return mFunctor->MajorToValue(major);
+}
+double UnitConverter_t::MinorToValue(double minor) const
+{
+    return mFunctor->MinorToValue(minor);
+}
+double UnitConverter_t::ValueToMajor(double value) const
+{
+    return mFunctor->ValueToMajor(value);
+}
+double UnitConverter_t::ValueToMinor(double value) const
+{
+    return mFunctor->ValueToMinor(value);
+}
 
-bool UnitConverter_t::ValueRangeToUnits(const std::vector<double>& values, std::vector<double>& units) const
+bool UnitConverter_t::ValueRangeToUnits(const std::vector<double>& values,
+                                        std::vector<double>& units) const
 {
     glo::Assert(!values.empty(), __FILE__, __LINE__);
     units.clear();
@@ -113,21 +136,26 @@ double UnitConverter_t::StringToDouble(const std::wstring& text)
     if (in.fail())
         throw glo::InvalidInput_t(win::ResourceId_t(L"Not a number.", L"MAT"), __FILE__, __LINE__);
     if (!in.eof() && in.peek() != std::char_traits<wchar_t>::eof())
-        throw glo::InvalidInput_t(win::ResourceId_t(L"Extra characters follow number.", L"MAT"), __FILE__,
-                                  __LINE__);
+        throw glo::InvalidInput_t(win::ResourceId_t(L"Extra characters follow number.", L"MAT"),
+                                  __FILE__, __LINE__);
     return number;
 }
 
-std::wstring UnitConverter_t::ValueAsString(double number, bool fixed, const glo::Optional_t<int>& decimals,
+std::wstring UnitConverter_t::ValueAsString(double number, bool fixed,
+                                            const glo::Optional_t<int>& decimals,
                                             int defaultDecimals)
 {
     std::wostringstream out;
     out.imbue(std::locale::classic());
     if (fixed)
-        out << std::fixed << std::setprecision(decimals.IsKnown() ? decimals.Value() : defaultDecimals);
+        out << std::fixed
+            << std::setprecision(decimals.IsKnown() ? decimals.Value() : defaultDecimals);
     out << number;
     return out.str();
 }
 
-bool UnitConverter_t::ShowsMajor(double value) const { return std::fabs(value) >= mTransition; }
+bool UnitConverter_t::ShowsMajor(double value) const
+{
+    return std::fabs(value) >= mTransition;
+}
 } // namespace mat

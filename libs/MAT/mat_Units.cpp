@@ -9,7 +9,8 @@ namespace mat
 namespace
 {
 template <class T>
-void Bind(glo::AutoPtr<win::RegValue_t<T>>& value, const win::RegKey_t& key, const wchar_t* name, T unit)
+void Bind(glo::AutoPtr<win::RegValue_t<T>>& value, const win::RegKey_t& key, const wchar_t* name,
+          T unit)
 {
     value.reset(new win::RegValue_t<T>(key, name, unit));
 }
@@ -45,7 +46,8 @@ Units_t::Units_t(const win::RegKey_t& key, const MeasurementSystemIntf_t& platfo
     : mSystem(key, L"MeasurementSystem")
 {
     const bool stored = mSystem.IsKnown();
-    if (stored && (mSystem.Get() < MeasurementSystemStatute || mSystem.Get() > MeasurementSystemCustom))
+    if (stored &&
+        (mSystem.Get() < MeasurementSystemStatute || mSystem.Get() > MeasurementSystemCustom))
     {
         mSystem.Set(platformSystem.Type());
         mSystem.Flush();
@@ -78,11 +80,15 @@ Units_t::Units_t(const win::RegKey_t& key, const MeasurementSystemIntf_t& platfo
     if (!stored)
     {
         // Liquid volume takes no part; nautical is never inferred.
-        const auto matches = [this](const MeasurementSystemIntf_t& system) {
+        const auto matches = [this](const MeasurementSystemIntf_t& system)
+        {
             return mDistance->Get() == system.DistanceUnitsType() &&
-                   mElevation->Get() == system.ElevationUnitsType() && mDepth->Get() == system.DepthUnitsType() &&
-                   mArea->Get() == system.AreaUnitsType() && mTemperature->Get() == system.TemperatureUnitsType() &&
-                   mWeight->Get() == system.WeightUnitsType() && mPressure->Get() == system.PressureUnitsType() &&
+                   mElevation->Get() == system.ElevationUnitsType() &&
+                   mDepth->Get() == system.DepthUnitsType() &&
+                   mArea->Get() == system.AreaUnitsType() &&
+                   mTemperature->Get() == system.TemperatureUnitsType() &&
+                   mWeight->Get() == system.WeightUnitsType() &&
+                   mPressure->Get() == system.PressureUnitsType() &&
                    mFrequency->Get() == system.FrequencyUnitsType();
         };
         if (matches(System(MeasurementSystemStatute)))
@@ -95,9 +101,15 @@ Units_t::Units_t(const win::RegKey_t& key, const MeasurementSystemIntf_t& platfo
     }
 }
 
-const MeasurementSystemIntf_t& Units_t::MeasurementSystem() const { return System(mSystem.Get()); }
+const MeasurementSystemIntf_t& Units_t::MeasurementSystem() const
+{
+    return System(mSystem.Get());
+}
 
-const UnitConverterIntf_t& Units_t::AreaConverter() const { return UnitConverterTable().AreaConverter(mArea->Get()); }
+const UnitConverterIntf_t& Units_t::AreaConverter() const
+{
+    return UnitConverterTable().AreaConverter(mArea->Get());
+}
 const UnitConverterIntf_t& Units_t::DepthConverter() const
 {
     return UnitConverterTable().DepthConverter(mDepth->Get());
@@ -201,8 +213,9 @@ void Units_t::GradeUnitsType(GradeUnits_t unit)
         Notify();
 }
 
-void Units_t::UpdateAll(AreaUnits_t area, DepthUnits_t depth, DistUnitsTypes_t distance, ElevationUnits_t elevation,
-                        LiquidVolumeUnits_t liquidVolume, TemperatureUnits_t temperature, WeightUnitsTypes_t weight,
+void Units_t::UpdateAll(AreaUnits_t area, DepthUnits_t depth, DistUnitsTypes_t distance,
+                        ElevationUnits_t elevation, LiquidVolumeUnits_t liquidVolume,
+                        TemperatureUnits_t temperature, WeightUnitsTypes_t weight,
                         PressureUnits_t pressure)
 {
     bool changed = Change(*mArea, area);

@@ -63,8 +63,9 @@ public:
     void GradeUnitsType(GradeUnits_t unit);
 
     // Sets the units that differ, with one notification at most.
-    void UpdateAll(AreaUnits_t area, DepthUnits_t depth, DistUnitsTypes_t distance, ElevationUnits_t elevation,
-                   LiquidVolumeUnits_t liquidVolume, TemperatureUnits_t temperature, WeightUnitsTypes_t weight,
+    void UpdateAll(AreaUnits_t area, DepthUnits_t depth, DistUnitsTypes_t distance,
+                   ElevationUnits_t elevation, LiquidVolumeUnits_t liquidVolume,
+                   TemperatureUnits_t temperature, WeightUnitsTypes_t weight,
                    PressureUnits_t pressure);
     // Makes the system the user's: its type and its units but frequency.
     void UpdateAll(const MeasurementSystemIntf_t& system);

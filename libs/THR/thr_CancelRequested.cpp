@@ -18,7 +18,10 @@ public:
 
     void Clear() override { mOriginal.Clear(); }
     glo::AutoPtr<CancelRequested_t> Clone() override { throw glo::Assert_t(__FILE__, __LINE__); }
-    glo::AutoPtr<CancelRequested_t> Clone() const override { throw glo::Assert_t(__FILE__, __LINE__); }
+    glo::AutoPtr<CancelRequested_t> Clone() const override
+    {
+        throw glo::Assert_t(__FILE__, __LINE__);
+    }
     void Set() override { mOriginal.Set(); }
     int Wait(win::Duration_t duration) const override { return mOriginal.Wait(duration); }
     int Wait(const std::vector<int>& events, win::Duration_t duration) const override
@@ -38,7 +41,10 @@ public:
 
     void Clear() override { glo::Assert_t(__FILE__, __LINE__); }
     glo::AutoPtr<CancelRequested_t> Clone() override { throw glo::Assert_t(__FILE__, __LINE__); }
-    glo::AutoPtr<CancelRequested_t> Clone() const override { throw glo::Assert_t(__FILE__, __LINE__); }
+    glo::AutoPtr<CancelRequested_t> Clone() const override
+    {
+        throw glo::Assert_t(__FILE__, __LINE__);
+    }
     void Set() override { glo::Assert_t(__FILE__, __LINE__); }
     int Wait(win::Duration_t duration) const override { return mOriginal.Wait(duration); }
     int Wait(const std::vector<int>& events, win::Duration_t duration) const override
@@ -52,9 +58,7 @@ private:
 };
 } // namespace
 
-CancelRequestedFunctor_t::CancelRequestedFunctor_t(const Object_t* object) : mObject(object)
-{
-}
+CancelRequestedFunctor_t::CancelRequestedFunctor_t(const Object_t* object) : mObject(object) {}
 
 glo::AutoPtr<CancelRequested_t> CancelRequestedFunctor_t::Clone()
 {

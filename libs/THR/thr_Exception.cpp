@@ -7,7 +7,8 @@ Exception_t::Exception_t(const char* file, std::uint16_t line, const std::wstrin
 {
 }
 
-BadStackException_t::BadStackException_t(const char* file, std::uint16_t line) : Exception_t(file, line)
+BadStackException_t::BadStackException_t(const char* file, std::uint16_t line)
+    : Exception_t(file, line)
 {
 }
 } // namespace thr

@@ -39,8 +39,8 @@ namespace glo
 {
 // The interface when not null, then a 1-byte flag: 1 when not null.
 template <class I>
-    requires std::derived_from<I, thr::Interface_t>
-thr::Stack_t& operator<<(thr::Stack_t& stack, const SmartPtr_t<I>& pointer)
+requires std::derived_from<I, thr::Interface_t> thr::Stack_t&
+operator<<(thr::Stack_t& stack, const SmartPtr_t<I>& pointer)
 {
     if (pointer.Get() != nullptr)
         stack << static_cast<const thr::Interface_t&>(*pointer);
@@ -50,8 +50,8 @@ thr::Stack_t& operator<<(thr::Stack_t& stack, const SmartPtr_t<I>& pointer)
 // With the flag 1 the interface is popped into the proxy the pointer already holds (the
 // receiver prepares a fresh one); with 0 the pointer lets go of its object.
 template <class I>
-    requires std::derived_from<I, thr::Interface_t>
-thr::Stack_t& operator>>(thr::Stack_t& stack, SmartPtr_t<I>& pointer)
+requires std::derived_from<I, thr::Interface_t> thr::Stack_t& operator>>(thr::Stack_t& stack,
+                                                                         SmartPtr_t<I>& pointer)
 {
     std::uint8_t present = 0;
     stack >> present;

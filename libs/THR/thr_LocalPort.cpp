@@ -9,9 +9,7 @@ namespace
 thread_local LocalPort_t* gLocalPort = nullptr;
 } // namespace
 
-LocalPort_t::LocalPort_t() : mPort(this)
-{
-}
+LocalPort_t::LocalPort_t() : mPort(this) {}
 
 LocalPort_t::~LocalPort_t() = default;
 

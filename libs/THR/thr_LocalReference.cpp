@@ -19,7 +19,8 @@ void LocalReference_t::CallAsync(Stack_t& stack)
     Function_t function = 0;
     stack >> function;
     if (win::IsMainThread())
-        glo::Blackbox().Snapshot("Calling function " + std::to_string(function) + " on object " + Name() + "\n");
+        glo::Blackbox().Snapshot("Calling function " + std::to_string(function) + " on object " +
+                                 Name() + "\n");
     Dispatch(function, stack, true);
 }
 
@@ -61,8 +62,8 @@ void LocalReference_t::Dispatch(Function_t function, Stack_t& stack, bool noteFa
     catch (const glo::Exception_t& e)
     {
         if (noteFailure)
-            glo::Blackbox().Add("Error generated at: " + e.File() + " : " + std::to_string(e.Line()) +
-                                " while processing THR function.\n");
+            glo::Blackbox().Add("Error generated at: " + e.File() + " : " +
+                                std::to_string(e.Line()) + " while processing THR function.\n");
         throw;
     }
     catch (const std::exception& e)

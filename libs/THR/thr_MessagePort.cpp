@@ -64,7 +64,8 @@ private:
 std::wstring NewPortName()
 {
     static std::atomic<std::uint64_t> counter{0};
-    return L"" KELVANE_BUNDLE_ID L"." + std::to_wstring(getpid()) + L"." + std::to_wstring(++counter);
+    return L"" KELVANE_BUNDLE_ID L"." + std::to_wstring(getpid()) + L"." +
+           std::to_wstring(++counter);
 }
 
 std::shared_ptr<Entry_t> Open(const std::wstring& name, std::shared_ptr<RunLoop_t>& loop)
@@ -123,7 +124,8 @@ void MessagePort_t::SendStack(std::uint32_t id, Stack_t& stack, const std::wstri
     stack << mName;
     std::shared_ptr<RunLoop_t> loop;
     std::shared_ptr<Entry_t> entry = Open(name, loop);
-    RunLoop_t::Task_t message = [entry, id, bytes = stack.Bytes()]() mutable { Deliver(*entry, id, bytes); };
+    RunLoop_t::Task_t message = [entry, id, bytes = stack.Bytes()]() mutable
+    { Deliver(*entry, id, bytes); };
     for (;;)
     {
         switch (loop->Post(std::move(message), gcSendTimeout))

@@ -6,9 +6,7 @@
 
 namespace thr
 {
-Object_t::Object_t() : mFunctor(this)
-{
-}
+Object_t::Object_t() : mFunctor(this) {}
 
 Object_t::~Object_t()
 {

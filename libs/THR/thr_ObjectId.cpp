@@ -4,9 +4,7 @@
 
 namespace thr
 {
-ObjectId_t::ObjectId_t() : mText(win::CreateGUID())
-{
-}
+ObjectId_t::ObjectId_t() : mText(win::CreateGUID()) {}
 
 ObjectId_t::ObjectId_t(Stack_t& stack)
 {

@@ -12,7 +12,8 @@ namespace thr
 {
 void PerformBlockAfterDelay(std::function<void()> block, double delay)
 {
-    RunLoop_t::Current()->AddTimer(RunLoop_t::Clock_t::now() + win::Duration_t::FromSeconds(delay).Steady(),
+    RunLoop_t::Current()->AddTimer(RunLoop_t::Clock_t::now() +
+                                       win::Duration_t::FromSeconds(delay).Steady(),
                                    RunLoop_t::Clock_t::duration::zero(), std::move(block));
 }
 
@@ -35,20 +36,22 @@ void PerformBlockOnMainThread(std::function<void()> block, bool waitUntilDone)
     };
     const auto done = std::make_shared<Done_t>();
     const std::weak_ptr<RunLoop_t> waiter = RunLoop_t::Current();
-    RunLoop_t::Main()->PostTask([done, waiter, block = std::move(block)] {
-        try
+    RunLoop_t::Main()->PostTask(
+        [done, waiter, block = std::move(block)]
         {
-            block();
-        }
-        catch (...)
-        {
-            done->error = std::current_exception();
-        }
-        done->done.store(true);
-        // An empty task wakes the waiting thread.
-        if (const std::shared_ptr<RunLoop_t> loop = waiter.lock())
-            loop->PostTask([] {});
-    });
+            try
+            {
+                block();
+            }
+            catch (...)
+            {
+                done->error = std::current_exception();
+            }
+            done->done.store(true);
+            // An empty task wakes the waiting thread.
+            if (const std::shared_ptr<RunLoop_t> loop = waiter.lock())
+                loop->PostTask([] {});
+        });
     while (!done->done.load())
         ProcessMessageWithInfiniteWait();
     if (done->error)

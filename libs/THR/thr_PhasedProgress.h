@@ -22,19 +22,19 @@ using ProgressClock_t = std::function<double()>;
 
 inline double SteadySeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-template <typename T>
-class PhasedProgressBase_t : public Progress_t
+template <typename T> class PhasedProgressBase_t : public Progress_t
 {
 public:
     static constexpr double gcReportInterval = 0.5;
 
     PhasedProgressBase_t(std::uint32_t total, const T& phase, std::uint32_t completed,
                          ProgressClock_t clock = SteadySeconds)
-        : Progress_t(total, completed), mEvent(0, true, false, nullptr), mPhase(phase), mClock(std::move(clock)),
-          mPhaseStart(mClock())
+        : Progress_t(total, completed), mEvent(0, true, false, nullptr), mPhase(phase),
+          mClock(std::move(clock)), mPhaseStart(mClock())
     {
     }
 
@@ -103,12 +103,11 @@ private:
     mutable std::optional<double> mLastReport;
 };
 
-template <typename T>
-class PhasedProgress_t : public PhasedProgressBase_t<T>
+template <typename T> class PhasedProgress_t : public PhasedProgressBase_t<T>
 {
 public:
-    explicit PhasedProgress_t(std::uint32_t total = 0, const T& phase = T(), std::uint32_t completed = 0,
-                              ProgressClock_t clock = SteadySeconds)
+    explicit PhasedProgress_t(std::uint32_t total = 0, const T& phase = T(),
+                              std::uint32_t completed = 0, ProgressClock_t clock = SteadySeconds)
         : PhasedProgressBase_t<T>(total, phase, completed, std::move(clock))
     {
     }

@@ -33,7 +33,8 @@ void Progress_t::Increment(std::uint32_t n)
 {
     const win::SmartCriticalSection_t lock(mSection);
     // In 64 bits: a step near 2^32 must not wrap around.
-    mCompleted = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{mCompleted} + n, mTotal));
+    mCompleted =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{mCompleted} + n, mTotal));
     Notify();
 }
 

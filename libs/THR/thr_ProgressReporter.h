@@ -82,7 +82,10 @@ private:
 class ProgressReporterRef_t : public LocalReference_t
 {
 public:
-    explicit ProgressReporterRef_t(ProgressReporter_t& reporter) : LocalReference_t(reporter), mReporter(reporter) {}
+    explicit ProgressReporterRef_t(ProgressReporter_t& reporter)
+        : LocalReference_t(reporter), mReporter(reporter)
+    {
+    }
 
     void Call(const Function_t& function, Stack_t& stack) override;
     std::string Name() const override { return "thr::ProgressReporterRef_t"; }

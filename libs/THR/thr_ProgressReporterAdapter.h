@@ -11,8 +11,7 @@
 namespace thr
 {
 // On the watching thread: the reporter object over a progress it does not own.
-template <typename T>
-class ProgressReporterAdapterRef_t : public ProgressReporter_t
+template <typename T> class ProgressReporterAdapterRef_t : public ProgressReporter_t
 {
 public:
     explicit ProgressReporterAdapterRef_t(PhasedProgress_t<T>& progress) : mProgress(progress) {}
@@ -33,8 +32,7 @@ private:
 
 // On the worker thread: a phased progress that only forwards. Its own counters never
 // change; the queries of the phase and the percentage are not available here.
-template <typename T>
-class ProgressReporterAdapterProxy_t : public PhasedProgress_t<T>
+template <typename T> class ProgressReporterAdapterProxy_t : public PhasedProgress_t<T>
 {
 public:
     // The reporter (a proxy) must outlive the adapter.
@@ -50,7 +48,10 @@ public:
     {
         mReporter->Phase(static_cast<std::uint8_t>(phase), total);
     }
-    void Phase(int phase, std::uint32_t total) override { mReporter->Phase(static_cast<std::uint8_t>(phase), total); }
+    void Phase(int phase, std::uint32_t total) override
+    {
+        mReporter->Phase(static_cast<std::uint8_t>(phase), total);
+    }
     // Asked of the watching thread, which answers synchronously.
     std::uint32_t Total() const override { return mReporter->GetTotal(); }
     std::uint32_t Completed() const override { return mReporter->GetCompleted(); }

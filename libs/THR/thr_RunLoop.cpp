@@ -57,7 +57,8 @@ const std::shared_ptr<RunLoop_t>& RunLoop_t::Current()
 const std::shared_ptr<RunLoop_t>& RunLoop_t::Main()
 {
     // Never destroyed: other threads may post to it while the process ends.
-    static const auto* const main = [] {
+    static const auto* const main = []
+    {
         auto* loop = new std::shared_ptr<RunLoop_t>(std::make_shared<RunLoop_t>());
         (*loop)->mIsMain = true;
         return loop;
@@ -84,7 +85,8 @@ RunLoop_t::PostResult_t RunLoop_t::Post(Task_t&& task, Clock_t::duration timeout
 {
     {
         std::unique_lock lock(mMutex);
-        if (!mRoom.wait_for(lock, timeout, [this] { return mClosed || mMessages.size() < gcCapacity; }))
+        if (!mRoom.wait_for(lock, timeout,
+                            [this] { return mClosed || mMessages.size() < gcCapacity; }))
             return PostResult_t::Full;
         if (mClosed)
             return PostResult_t::Closed;
@@ -106,7 +108,8 @@ bool RunLoop_t::PostTask(Task_t task)
     return true;
 }
 
-RunLoop_t::TimerId_t RunLoop_t::AddTimer(Clock_t::time_point due, Clock_t::duration interval, Task_t task)
+RunLoop_t::TimerId_t RunLoop_t::AddTimer(Clock_t::time_point due, Clock_t::duration interval,
+                                         Task_t task)
 {
     TimerId_t id = 0;
     {
@@ -204,7 +207,8 @@ void RunLoop_t::ServePending()
         const std::lock_guard lock(mMutex);
         const Clock_t::time_point now = Clock_t::now();
         pending = mMessages.size();
-        for (auto timer = mTimers.begin(); timer != mTimers.end() && timer->first.first <= now; ++timer)
+        for (auto timer = mTimers.begin(); timer != mTimers.end() && timer->first.first <= now;
+             ++timer)
             ++pending;
     }
     Task_t task;

@@ -62,15 +62,18 @@ void Stack_t::ReportPopError(std::size_t size, const char* file, std::uint16_t l
 
 Stack_t& Stack_t::operator<<(long value)
 {
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-        throw Exception_t(__FILE__, __LINE__, L"Value does not fit in 4 bytes: " + std::to_wstring(value));
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        throw Exception_t(__FILE__, __LINE__,
+                          L"Value does not fit in 4 bytes: " + std::to_wstring(value));
     return PushValue(static_cast<std::int32_t>(value));
 }
 
 Stack_t& Stack_t::operator<<(unsigned long value)
 {
     if (value > std::numeric_limits<std::uint32_t>::max())
-        throw Exception_t(__FILE__, __LINE__, L"Value does not fit in 4 bytes: " + std::to_wstring(value));
+        throw Exception_t(__FILE__, __LINE__,
+                          L"Value does not fit in 4 bytes: " + std::to_wstring(value));
     return PushValue(static_cast<std::uint32_t>(value));
 }
 

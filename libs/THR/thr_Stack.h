@@ -52,16 +52,14 @@ public:
     Stack_t& operator<<(const std::wstring& text);
 
     template <typename E>
-        requires std::is_enum_v<E>
-    Stack_t& operator<<(E value)
+    requires std::is_enum_v<E> Stack_t& operator<<(E value)
     {
         static_assert(sizeof(E) <= 4, "enumerations travel as 4 bytes");
         return *this << static_cast<std::int32_t>(value);
     }
 
     // Raw object and function pointers, at native width: they stay inside the process.
-    template <typename T>
-    Stack_t& operator<<(T* pointer)
+    template <typename T> Stack_t& operator<<(T* pointer)
     {
         return PushValue(reinterpret_cast<std::uintptr_t>(pointer));
     }
@@ -85,8 +83,7 @@ public:
     Stack_t& operator>>(std::wstring& text);
 
     template <typename E>
-        requires std::is_enum_v<E>
-    Stack_t& operator>>(E& value)
+    requires std::is_enum_v<E> Stack_t& operator>>(E& value)
     {
         std::int32_t number = 0;
         *this >> number;
@@ -94,8 +91,7 @@ public:
         return *this;
     }
 
-    template <typename T>
-    Stack_t& operator>>(T*& pointer)
+    template <typename T> Stack_t& operator>>(T*& pointer)
     {
         std::uintptr_t address = 0;
         PopValue(address, __LINE__);
@@ -104,15 +100,13 @@ public:
     }
 
 private:
-    template <typename T>
-    Stack_t& PushValue(const T& value)
+    template <typename T> Stack_t& PushValue(const T& value)
     {
         Push(&value, sizeof value);
         return *this;
     }
 
-    template <typename T>
-    Stack_t& PopValue(T& value, std::uint16_t line)
+    template <typename T> Stack_t& PopValue(T& value, std::uint16_t line)
     {
         Pop(&value, sizeof value, __FILE__, line);
         return *this;
@@ -125,8 +119,7 @@ private:
 std::uint32_t StackCount(std::size_t count);
 
 // Elements from the last to the first, then the count: popping gives them back in order.
-template <typename T>
-Stack_t& operator<<(Stack_t& stack, const std::vector<T>& values)
+template <typename T> Stack_t& operator<<(Stack_t& stack, const std::vector<T>& values)
 {
     const std::uint32_t count = StackCount(values.size());
     for (auto element = values.rbegin(); element != values.rend(); ++element)
@@ -134,8 +127,7 @@ Stack_t& operator<<(Stack_t& stack, const std::vector<T>& values)
     return stack << count;
 }
 
-template <typename T>
-Stack_t& operator>>(Stack_t& stack, std::vector<T>& values)
+template <typename T> Stack_t& operator>>(Stack_t& stack, std::vector<T>& values)
 {
     values.clear();
     std::uint32_t count = 0;
@@ -158,16 +150,14 @@ thr::Stack_t& operator<<(thr::Stack_t& stack, const Exception_t& exception);
 thr::Stack_t& operator>>(thr::Stack_t& stack, Exception_t& exception);
 
 // The value when known, then a 1-byte flag: 1 known, 0 unknown.
-template <class T>
-thr::Stack_t& operator<<(thr::Stack_t& stack, const Optional_t<T>& value)
+template <class T> thr::Stack_t& operator<<(thr::Stack_t& stack, const Optional_t<T>& value)
 {
     if (value.IsKnown())
         stack << value.Value();
     return stack << static_cast<std::uint8_t>(value.IsKnown() ? 1 : 0);
 }
 
-template <class T>
-thr::Stack_t& operator>>(thr::Stack_t& stack, Optional_t<T>& value)
+template <class T> thr::Stack_t& operator>>(thr::Stack_t& stack, Optional_t<T>& value)
 {
     std::uint8_t known = 0;
     stack >> known;

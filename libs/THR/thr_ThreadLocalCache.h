@@ -14,8 +14,7 @@
 
 namespace thr
 {
-template <typename T>
-class ThreadLocalCache_t
+template <typename T> class ThreadLocalCache_t
 {
 public:
     ThreadLocalCache_t() = default;

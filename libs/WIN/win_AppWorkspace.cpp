@@ -61,7 +61,8 @@ std::wstring InWorkspace(const std::wstring& workspace, const std::wstring& path
         start = end + 1;
     }
     // A chosen folder is usually stored without its trailing "/".
-    const bool joined = workspace.empty() || path.empty() || IsSeparator(workspace.back()) || IsSeparator(path[0]);
+    const bool joined =
+        workspace.empty() || path.empty() || IsSeparator(workspace.back()) || IsSeparator(path[0]);
     return joined ? workspace + path : workspace + L"/" + path;
 }
 
@@ -100,7 +101,8 @@ void SetAppWorkspace(const std::wstring& folder)
     RegValue_t<std::wstring>& chosen = WorkspaceSetting();
     chosen.Set(folder);
     chosen.Flush();
-    DebugServer().PrintStr((L"After setting RegValue ApplicationWorkspace to " + folder + L"\n").c_str());
+    DebugServer().PrintStr(
+        (L"After setting RegValue ApplicationWorkspace to " + folder + L"\n").c_str());
 }
 
 void UseDefaultAppWorkspace()
@@ -138,8 +140,8 @@ std::wstring RelativeToAbsolutePath(const std::wstring& path)
 
     const Version_t& version = AppMetaData().Version();
     const std::wstring database = L"Database";
-    const std::wstring current =
-        database + L"/" + std::to_wstring(version.Major()) + L"." + std::to_wstring(version.Minor()) + L"/";
+    const std::wstring current = database + L"/" + std::to_wstring(version.Major()) + L"." +
+                                 std::to_wstring(version.Minor()) + L"/";
     if (path.starts_with(database) && !path.starts_with(current))
     {
         const std::size_t slash = path.find(L'/', database.size() + 2);

@@ -19,17 +19,20 @@ public:
         Disarm();
         // As with the platform's timers, a length of zero or less becomes 0.1 ms.
         const thr::RunLoop_t::Clock_t::duration steady =
-            std::max<thr::RunLoop_t::Clock_t::duration>(duration.Steady(), std::chrono::microseconds(100));
+            std::max<thr::RunLoop_t::Clock_t::duration>(duration.Steady(),
+                                                        std::chrono::microseconds(100));
         mRunning = true;
         mRepeats = repeats;
         const std::uint64_t generation = mGeneration;
         const std::weak_ptr<NativeTimer_t> self = weak_from_this();
-        mTimer = thr::RunLoop_t::Main()->AddTimer(thr::RunLoop_t::Clock_t::now() + steady,
-                                                  repeats ? steady : thr::RunLoop_t::Clock_t::duration::zero(),
-                                                  [self, generation] {
-                                                      if (const auto timer = self.lock())
-                                                          timer->Fire(generation);
-                                                  });
+        mTimer = thr::RunLoop_t::Main()->AddTimer(
+            thr::RunLoop_t::Clock_t::now() + steady,
+            repeats ? steady : thr::RunLoop_t::Clock_t::duration::zero(),
+            [self, generation]
+            {
+                if (const auto timer = self.lock())
+                    timer->Fire(generation);
+            });
     }
 
     void Stop()
@@ -82,9 +85,7 @@ private:
     bool mRepeats = false;
 };
 
-CallbackTimer_t::CallbackTimer_t() : mNative(std::make_shared<NativeTimer_t>()), mInterval(100)
-{
-}
+CallbackTimer_t::CallbackTimer_t() : mNative(std::make_shared<NativeTimer_t>()), mInterval(100) {}
 
 CallbackTimer_t::~CallbackTimer_t()
 {

@@ -10,8 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -23,7 +23,8 @@ bool IsUtf8(const std::string& bytes)
 {
     UErrorCode status = U_ZERO_ERROR;
     std::int32_t length = 0;
-    u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<std::int32_t>(bytes.size()), &status);
+    u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<std::int32_t>(bytes.size()),
+                  &status);
     return status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status);
 }
 
@@ -56,8 +57,8 @@ std::optional<std::string> ReadAll(const std::filesystem::path& path)
 [[noreturn]] void Fail(const std::filesystem::path& path, int error)
 {
     char description[256];
-    const std::string text =
-        "**** Error opening resource " + path.string() + ": " + strerror_r(error, description, sizeof description) + "\n";
+    const std::string text = "**** Error opening resource " + path.string() + ": " +
+                             strerror_r(error, description, sizeof description) + "\n";
     syslog(LOG_ERR, "%s", text.c_str());
     glo::Blackbox().Add(text);
     throw FileNotFound_t(__FILE__, __LINE__, glo::wstring(path.string(), gcEncodingUtf8));

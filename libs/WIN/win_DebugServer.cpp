@@ -93,7 +93,8 @@ std::string DebugText(Duration_t duration)
 }
 } // namespace detail
 
-DebugServer_t::DebugServer_t() : mEnabled(DefaultDebugToOn()), mPath(DebugFilePath(std::wstring(), std::wstring()))
+DebugServer_t::DebugServer_t()
+    : mEnabled(DefaultDebugToOn()), mPath(DebugFilePath(std::wstring(), std::wstring()))
 {
 }
 
@@ -155,7 +156,8 @@ void DebugServer_t::PrintNewRun()
 {
     const std::string path = Utf8(mPath);
     // Made private before the stream opens it; an existing log is made private too.
-    if (const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, gcLogFileMode);
+    if (const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
+                            gcLogFileMode);
         fd >= 0)
     {
         fchmod(fd, gcLogFileMode);
@@ -174,7 +176,8 @@ void DebugServer_t::Reset()
     std::error_code error;
     std::filesystem::rename(Utf8(mPath), Utf8(mPath) + ".previous", error);
     if (error && error != std::errc::no_such_file_or_directory)
-        Log(L"Error moving file " + mPath + L" to " + mPath + L".previous: " + glo::wstring(error.message(), Utf8Encoding()));
+        Log(L"Error moving file " + mPath + L" to " + mPath + L".previous: " +
+            glo::wstring(error.message(), Utf8Encoding()));
     mNewRunPending = true;
 }
 

@@ -23,8 +23,7 @@ std::string DebugText(char c);
 std::string DebugText(bool flag);
 std::string DebugText(Duration_t duration);
 template <class T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
-std::string DebugText(T value)
+requires std::is_integral_v<T> || std::is_enum_v<T> std::string DebugText(T value)
 {
     if constexpr (std::is_enum_v<T>)
         return std::to_string(static_cast<std::underlying_type_t<T>>(value));

@@ -10,13 +10,13 @@
 
 namespace win
 {
-template <typename E>
-class Delay_t
+template <typename E> class Delay_t
 {
 public:
     Delay_t(std::uint32_t milliseconds, const Event_t&)
     {
-        std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
+        std::this_thread::sleep_until(std::chrono::steady_clock::now() +
+                                      std::chrono::milliseconds(milliseconds));
     }
 };
 } // namespace win

@@ -7,8 +7,5 @@ Error_t::Error_t(const char* file, std::uint16_t line)
 {
 }
 
-Error_t::Error_t(const char* file, std::uint16_t line, unsigned long)
-    : Error_t(file, line)
-{
-}
+Error_t::Error_t(const char* file, std::uint16_t line, unsigned long) : Error_t(file, line) {}
 } // namespace win

@@ -59,9 +59,11 @@ public:
     std::uint32_t bit = 0;
 };
 
-Event_t::Event_t(int security, signed char manualReset, signed char initiallySignaled, wchar_t* name)
+Event_t::Event_t(int security, signed char manualReset, signed char initiallySignaled,
+                 wchar_t* name)
 {
-    glo::Assert(security == 0 && manualReset && !initiallySignaled && name == nullptr, __FILE__, __LINE__);
+    glo::Assert(security == 0 && manualReset && !initiallySignaled && name == nullptr, __FILE__,
+                __LINE__);
     mHandle = std::make_shared<EventHandle_t>();
 }
 
@@ -117,7 +119,8 @@ bool Event_t::IsSignaled(std::int32_t timeout) const
     return waits && Wait(mHandle->bit, timeout) != 0;
 }
 
-std::vector<bool> Event_t::WaitForMultiple(const std::vector<const Event_t*>& events, std::int32_t timeout)
+std::vector<bool> Event_t::WaitForMultiple(const std::vector<const Event_t*>& events,
+                                           std::int32_t timeout)
 {
     glo::Assert(!events.empty(), __FILE__, __LINE__);
     std::uint32_t bits = 0;

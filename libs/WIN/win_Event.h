@@ -34,7 +34,8 @@ public:
 
     // One entry per event, true where its signal was consumed. An empty list is a
     // programming error.
-    static std::vector<bool> WaitForMultiple(const std::vector<const Event_t*>& events, std::int32_t timeout);
+    static std::vector<bool> WaitForMultiple(const std::vector<const Event_t*>& events,
+                                             std::int32_t timeout);
 
 private:
     class EventHandle_t;

@@ -2,12 +2,14 @@
 
 namespace win
 {
-FileError_t::FileError_t(const char* file, std::uint16_t line, const std::wstring& path) : Error_t(file, line)
+FileError_t::FileError_t(const char* file, std::uint16_t line, const std::wstring& path)
+    : Error_t(file, line)
 {
     AppendToWhat(L"Path: " + path);
 }
 
-FileWriteProtectError_t::FileWriteProtectError_t(const char* file, std::uint16_t line, const std::wstring& path)
+FileWriteProtectError_t::FileWriteProtectError_t(const char* file, std::uint16_t line,
+                                                 const std::wstring& path)
     : FileError_t(file, line, path)
 {
 }
@@ -17,7 +19,8 @@ FileNotFound_t::FileNotFound_t(const char* file, std::uint16_t line, const std::
 {
 }
 
-InsufficientDiskSpace_t::InsufficientDiskSpace_t(const char* file, std::uint16_t line, std::uint64_t bytesNeeded)
+InsufficientDiskSpace_t::InsufficientDiskSpace_t(const char* file, std::uint16_t line,
+                                                 std::uint64_t bytesNeeded)
     : glo::Exception_t(file, line, std::wstring(), std::string(), false), mBytesNeeded(bytesNeeded)
 {
 }

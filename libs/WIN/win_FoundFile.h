@@ -50,8 +50,8 @@ private:
     // The current entry's path, UTF-8; empty when there is none.
     std::string EntryPath() const;
 
-    std::wstring mPattern;   // case-folded
-    std::string mFolder;     // UTF-8
+    std::wstring mPattern; // case-folded
+    std::string mFolder;   // UTF-8
     std::vector<std::string> mNames;
     std::size_t mCurrent = 0;
 };

@@ -58,13 +58,15 @@ constexpr std::uint16_t gcEnglishLanguageId = 1033;
 
 std::string Lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
 std::string Upper(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     return text;
 }
 
@@ -135,7 +137,8 @@ std::string LocalizationKey(const std::string& language)
     const std::string code = tag.substr(0, dash);
     const std::string rest = dash == std::string::npos ? std::string() : tag.substr(dash + 1);
     if (code == "zh")
-        return rest == "HANT" || rest == "TW" || rest == "HK" || rest == "MO" ? "zh-Hant" : "zh-Hans";
+        return rest == "HANT" || rest == "TW" || rest == "HK" || rest == "MO" ? "zh-Hant"
+                                                                              : "zh-Hans";
     if (code == "pt" && rest == "BR")
         return "pt-BR";
     return code;

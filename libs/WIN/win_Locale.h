@@ -29,9 +29,9 @@ std::string AppLocalization(EnvironmentReader_t environment = SystemEnvironment)
 struct LanguageForms_t
 {
     std::uint16_t windowsCodePage;
-    const wchar_t* winLangId;      // three-letter Windows abbreviation
-    const wchar_t* dotNetLangId;   // .NET culture name
-    std::uint16_t languageId;      // Windows language identifier
+    const wchar_t* winLangId;    // three-letter Windows abbreviation
+    const wchar_t* dotNetLangId; // .NET culture name
+    std::uint16_t languageId;    // Windows language identifier
 };
 
 // The forms of a localisation key (exact, case-sensitive). A key outside the table answers

@@ -52,14 +52,21 @@ void AppendEscaped(std::string& out, const std::wstring& text)
         const auto c = static_cast<char32_t>(w);
         switch (c)
         {
-        case U'&': out += "&amp;"; break;
-        case U'<': out += "&lt;"; break;
-        case U'>': out += "&gt;"; break;
+        case U'&':
+            out += "&amp;";
+            break;
+        case U'<':
+            out += "&lt;";
+            break;
+        case U'>':
+            out += "&gt;";
+            break;
         default:
             if (c < 0x20 && c != U'\t' && c != U'\n')
             {
                 char buffer[8];
-                const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned>(c), 16).ptr;
+                const auto end =
+                    std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned>(c), 16).ptr;
                 out += "&#x" + std::string(buffer, end) + ";";
             }
             else
@@ -152,7 +159,8 @@ public:
         if (Ahead("<!DOCTYPE"))
         {
             const std::size_t end = mText.find('>', mPos);
-            if (end == std::string_view::npos || mText.substr(mPos, end - mPos).find('[') != std::string_view::npos)
+            if (end == std::string_view::npos ||
+                mText.substr(mPos, end - mPos).find('[') != std::string_view::npos)
                 Fail(L"unsupported document type declaration");
             mPos = end + 1;
             SkipMisc();
@@ -183,14 +191,16 @@ private:
 
     [[noreturn]] void Fail(const std::wstring& what) const
     {
-        throw PropertyListError_t(__FILE__, __LINE__, L"Property list at byte " + std::to_wstring(mPos) + L": " + what);
+        throw PropertyListError_t(__FILE__, __LINE__,
+                                  L"Property list at byte " + std::to_wstring(mPos) + L": " + what);
     }
 
     bool Ahead(std::string_view text) const { return mText.substr(mPos, text.size()) == text; }
 
     void SkipSpace()
     {
-        while (mPos < mText.size() && std::strchr(" \t\r\n", mText[mPos]) != nullptr && mText[mPos] != '\0')
+        while (mPos < mText.size() && std::strchr(" \t\r\n", mText[mPos]) != nullptr &&
+               mText[mPos] != '\0')
             ++mPos;
     }
 
@@ -314,8 +324,10 @@ private:
             const bool hex = name[1] == 'x';
             const std::string_view digits = name.substr(hex ? 2 : 1);
             std::uint32_t code = 0;
-            const auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-            if (digits.empty() || error != std::errc() || ptr != digits.data() + digits.size() || !IsScalarValue(code))
+            const auto [ptr, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+            if (digits.empty() || error != std::errc() || ptr != digits.data() + digits.size() ||
+                !IsScalarValue(code))
                 Fail(L"invalid character reference");
             c = code;
         }
@@ -380,7 +392,8 @@ private:
             const std::string digits = AsciiElement(tag);
             const char* begin = digits.data() + (digits.size() > 1 && digits[0] == '+' ? 1 : 0);
             std::int64_t integer = 0;
-            const auto [ptr, error] = std::from_chars(begin, digits.data() + digits.size(), integer);
+            const auto [ptr, error] =
+                std::from_chars(begin, digits.data() + digits.size(), integer);
             if (digits.empty() || error != std::errc() || ptr != digits.data() + digits.size())
                 Fail(L"invalid integer");
             return integer;
@@ -389,7 +402,8 @@ private:
         {
             const std::string digits = AsciiElement(tag);
             double real = 0.0;
-            const auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), real);
+            const auto [ptr, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), real);
             if (digits.empty() || error != std::errc() || ptr != digits.data() + digits.size())
                 Fail(L"invalid real");
             return real;
@@ -435,7 +449,8 @@ private:
 };
 } // namespace
 
-PropertyListError_t::PropertyListError_t(const char* file, std::uint16_t line, const std::wstring& reason)
+PropertyListError_t::PropertyListError_t(const char* file, std::uint16_t line,
+                                         const std::wstring& reason)
     : glo::Exception_t(file, line, reason, std::string(), false)
 {
 }

@@ -29,13 +29,13 @@ struct PlistDate_t
 class PlistValue_t
 {
 public:
-    using Variant_t =
-        std::variant<std::wstring, PlistData_t, std::int64_t, double, bool, PlistDate_t, PlistArray_t, PlistDict_t>;
+    using Variant_t = std::variant<std::wstring, PlistData_t, std::int64_t, double, bool,
+                                   PlistDate_t, PlistArray_t, PlistDict_t>;
 
     PlistValue_t() : mValue(PlistDict_t()) {}
     template <class T>
-        requires std::is_constructible_v<Variant_t, T&&>
-    PlistValue_t(T&& value) : mValue(std::forward<T>(value))
+    requires std::is_constructible_v<Variant_t, T&&> PlistValue_t(T&& value)
+        : mValue(std::forward<T>(value))
     {
     }
 

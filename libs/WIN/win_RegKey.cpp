@@ -11,16 +11,15 @@ namespace
 constexpr wchar_t gcOrveltPath[] = L"Software\\Orvelt";
 } // namespace
 
-RegKey_t::RegKey_t(std::int32_t hive, const std::wstring& path) : mHive(hive), mPath(path)
-{
-}
+RegKey_t::RegKey_t(std::int32_t hive, const std::wstring& path) : mHive(hive), mPath(path) {}
 
 RegKey_t::RegKey_t(const RegKey_t& parent, const std::wstring& name)
     : mHive(parent.mHive), mPath(name.empty() ? parent.mPath : parent.mPath + L"\\" + name)
 {
 }
 
-RegKey_t::RegKey_t(const RegKey_t& parent, std::uint32_t index) : RegKey_t(parent, parent.SubKeyName(index))
+RegKey_t::RegKey_t(const RegKey_t& parent, std::uint32_t index)
+    : RegKey_t(parent, parent.SubKeyName(index))
 {
 }
 
@@ -148,7 +147,7 @@ bool OrveltLocalMachineKeyExists()
 
 bool AppLocalMachineKeyExists()
 {
-    return RegistryUtils::PathExists(gcHiveLocalMachine,
-                                     std::wstring(gcOrveltPath) + L"\\" + AppMetaData().InternalName());
+    return RegistryUtils::PathExists(gcHiveLocalMachine, std::wstring(gcOrveltPath) + L"\\" +
+                                                             AppMetaData().InternalName());
 }
 } // namespace win

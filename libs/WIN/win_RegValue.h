@@ -46,17 +46,34 @@ template <class T, class Stored> struct RegIntegerCodec_t
 template <> struct RegCodec_t<bool>
 {
     static constexpr std::size_t Size = 1;
-    static std::array<std::uint8_t, 1> Encode(bool value) { return {static_cast<std::uint8_t>(value ? 1 : 0)}; }
+    static std::array<std::uint8_t, 1> Encode(bool value)
+    {
+        return {static_cast<std::uint8_t>(value ? 1 : 0)};
+    }
     static bool Decode(const std::array<std::uint8_t, 1>& bytes) { return bytes[0] != 0; }
 };
-template <> struct RegCodec_t<unsigned char> : RegIntegerCodec_t<unsigned char, std::uint8_t> {};
-template <> struct RegCodec_t<unsigned short> : RegIntegerCodec_t<unsigned short, std::uint16_t> {};
-template <> struct RegCodec_t<int> : RegIntegerCodec_t<int, std::int32_t> {};
-template <> struct RegCodec_t<unsigned int> : RegIntegerCodec_t<unsigned int, std::uint32_t> {};
+template <> struct RegCodec_t<unsigned char> : RegIntegerCodec_t<unsigned char, std::uint8_t>
+{
+};
+template <> struct RegCodec_t<unsigned short> : RegIntegerCodec_t<unsigned short, std::uint16_t>
+{
+};
+template <> struct RegCodec_t<int> : RegIntegerCodec_t<int, std::int32_t>
+{
+};
+template <> struct RegCodec_t<unsigned int> : RegIntegerCodec_t<unsigned int, std::uint32_t>
+{
+};
 // 4 bytes as the settings have always had; values beyond 32 bits are cut.
-template <> struct RegCodec_t<long> : RegIntegerCodec_t<long, std::int32_t> {};
-template <> struct RegCodec_t<float> : RegIntegerCodec_t<float, float> {};
-template <> struct RegCodec_t<double> : RegIntegerCodec_t<double, double> {};
+template <> struct RegCodec_t<long> : RegIntegerCodec_t<long, std::int32_t>
+{
+};
+template <> struct RegCodec_t<float> : RegIntegerCodec_t<float, float>
+{
+};
+template <> struct RegCodec_t<double> : RegIntegerCodec_t<double, double>
+{
+};
 
 template <> struct RegCodec_t<glo::TimeSpan_t>
 {
@@ -72,7 +89,7 @@ template <> struct RegCodec_t<glo::TimeSpan_t>
 };
 
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct RegCodec_t<T> : RegIntegerCodec_t<T, std::int32_t>
 {
 };
@@ -144,7 +161,8 @@ template <class T> class RegValue_t : public ConstRegValue_t<T>
 
 public:
     // Throws win::RegError_t when the entry is unreadable and there is no default.
-    RegValue_t(const RegKey_t& key, const std::wstring& name, const glo::Optional_t<T>& defaultValue = {})
+    RegValue_t(const RegKey_t& key, const std::wstring& name,
+               const glo::Optional_t<T>& defaultValue = {})
         : Base(key, name), mDefault(defaultValue)
     {
         try
@@ -174,7 +192,8 @@ public:
         if (!Base::mValue.IsKnown())
             return;
         if constexpr (std::is_same_v<T, std::wstring>)
-            RegistryUtils::SetRegistryValue(Base::mKey.Hive(), Base::mKey.Path(), Base::mName, Base::mValue.Value());
+            RegistryUtils::SetRegistryValue(Base::mKey.Hive(), Base::mKey.Path(), Base::mName,
+                                            Base::mValue.Value());
         else
         {
             const auto bytes = detail::RegCodec_t<T>::Encode(Base::mValue.Value());

@@ -42,8 +42,10 @@ const RegKey_t& WithoutUnreadableFlag(const RegKey_t& key, const std::wstring& n
 } // namespace
 
 Registry_t::Registry_t(const RegKey_t& key)
-    : mUseLocalTime(key, L"UseLocalTime", true), mUserUtcOffset(key, L"UserUtcOffset", glo::TimeSpan_t(0.0)),
-      mUserTimeZoneId(key, L"UserTimeZoneId"), mShowDebug(WithoutUnreadableFlag(key, L"ShowDebug"), L"ShowDebug"),
+    : mUseLocalTime(key, L"UseLocalTime", true),
+      mUserUtcOffset(key, L"UserUtcOffset", glo::TimeSpan_t(0.0)),
+      mUserTimeZoneId(key, L"UserTimeZoneId"),
+      mShowDebug(WithoutUnreadableFlag(key, L"ShowDebug"), L"ShowDebug"),
       mShowUsbDebug(WithoutUnreadableFlag(key, L"ShowUsbDebug"), L"ShowUsbDebug")
 {
     for (RegValue_t<bool>* flag : {&mUseLocalTime, &mShowDebug, &mShowUsbDebug})

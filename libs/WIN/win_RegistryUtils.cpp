@@ -87,9 +87,9 @@ public:
         if (data == nullptr || data->size() != 4)
             return false;
         const PlistData_t& b = *data;
-        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                                          static_cast<std::uint32_t>(b[2]) << 16 |
-                                          static_cast<std::uint32_t>(b[3]) << 24);
+        value = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
         return true;
     }
 
@@ -140,9 +140,9 @@ public:
     {
         if (mKey == nullptr)
             return 0;
-        return static_cast<std::uint32_t>(std::count_if(mKey->begin(), mKey->end(), [keys](const auto& entry) {
-            return entry.second.template Is<PlistDict_t>() == keys;
-        }));
+        return static_cast<std::uint32_t>(std::count_if(
+            mKey->begin(), mKey->end(),
+            [keys](const auto& entry) { return entry.second.template Is<PlistDict_t>() == keys; }));
     }
 
     bool Name(bool keys, std::uint32_t index, std::wstring& name) const
@@ -184,7 +184,8 @@ bool KeyExists(int, const std::wstring& path, const std::wstring& name)
     return access.OpenKeyPath(path, false) && access.Entry(name) != nullptr;
 }
 
-long GetRegistryValue(int, const std::wstring& path, const std::wstring& name, void* buffer, unsigned long size)
+long GetRegistryValue(int, const std::wstring& path, const std::wstring& name, void* buffer,
+                      unsigned long size)
 {
     RegistryAccess_t access;
     return access.OpenKeyPath(path, false) ? access.Read(name, buffer, size) : -1;
@@ -196,7 +197,8 @@ bool GetRegistryValue(int, const std::wstring& path, const std::wstring& name, s
     return access.OpenKeyPath(path, false) && access.Read(name, text);
 }
 
-bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, std::string& text)
+bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name,
+                      std::string& text)
 {
     std::wstring wide;
     if (!GetRegistryValue(hive, path, name, wide))
@@ -211,7 +213,8 @@ bool GetRegistryValue(int, const std::wstring& path, const std::wstring& name, s
     return access.OpenKeyPath(path, false) && access.Read(name, value);
 }
 
-bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, std::uint32_t& value)
+bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name,
+                      std::uint32_t& value)
 {
     std::int32_t stored = 0;
     if (!GetRegistryValue(hive, path, name, stored))
@@ -229,22 +232,26 @@ bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& na
     return true;
 }
 
-void SetRegistryValue(int, const std::wstring& path, const std::wstring& name, const std::wstring& text)
+void SetRegistryValue(int, const std::wstring& path, const std::wstring& name,
+                      const std::wstring& text)
 {
     RegistryAccess_t access;
     if (access.OpenKeyPath(path, true))
         access.Write(name, text);
 }
 
-void SetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, const std::string& text)
+void SetRegistryValue(int hive, const std::wstring& path, const std::wstring& name,
+                      const std::string& text)
 {
     SetRegistryValue(hive, path, name, glo::wstring(text, Utf8Encoding()));
 }
 
-void SetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, std::uint32_t value)
+void SetRegistryValue(int hive, const std::wstring& path, const std::wstring& name,
+                      std::uint32_t value)
 {
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                   static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+        static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
     SetRegistryValue(hive, path, name, bytes, sizeof bytes);
 }
 

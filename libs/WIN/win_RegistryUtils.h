@@ -25,21 +25,28 @@ bool KeyExists(int hive, const std::wstring& path, const std::wstring& name);
 long GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, void* buffer,
                       unsigned long size);
 // True and the text when the entry is a text; narrow text is UTF-8.
-bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, std::wstring& text);
-bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, std::string& text);
+bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name,
+                      std::wstring& text);
+bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name,
+                      std::string& text);
 // True and the value when the entry is a number in the signed 32-bit range or data of
 // exactly 4 bytes (little-endian); the flag is the number being non-zero.
-bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, std::int32_t& value);
-bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, std::uint32_t& value);
+bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name,
+                      std::int32_t& value);
+bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name,
+                      std::uint32_t& value);
 bool GetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, bool& value);
 
 // Make the missing keys of the path, then store a text, 4 bytes of little-endian data or
 // raw data. A path through an entry that is not a key stores nothing.
-void SetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, const std::wstring& text);
-void SetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, const std::string& text);
-void SetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, std::uint32_t value);
-void SetRegistryValue(int hive, const std::wstring& path, const std::wstring& name, const void* bytes,
-                      unsigned long length);
+void SetRegistryValue(int hive, const std::wstring& path, const std::wstring& name,
+                      const std::wstring& text);
+void SetRegistryValue(int hive, const std::wstring& path, const std::wstring& name,
+                      const std::string& text);
+void SetRegistryValue(int hive, const std::wstring& path, const std::wstring& name,
+                      std::uint32_t value);
+void SetRegistryValue(int hive, const std::wstring& path, const std::wstring& name,
+                      const void* bytes, unsigned long length);
 
 // Removes the entry of that name (a sub-key with everything below it).
 void RemoveRegistryKeyAndValue(int hive, const std::wstring& path, const std::wstring& name);

@@ -2,11 +2,10 @@
 
 namespace win
 {
-ResourceId_t::ResourceId_t(const std::wstring& name) : mName(name)
-{
-}
+ResourceId_t::ResourceId_t(const std::wstring& name) : mName(name) {}
 
-ResourceId_t::ResourceId_t(const std::wstring& name, const std::wstring& section) : mName(name), mSection(section)
+ResourceId_t::ResourceId_t(const std::wstring& name, const std::wstring& section)
+    : mName(name), mSection(section)
 {
 }
 

@@ -37,8 +37,8 @@ std::vector<std::string> Languages()
         }
     }
     locale = locale.substr(0, locale.find_first_of(".@"));
-    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.find('/') != std::string::npos ||
-        locale.find("..") != std::string::npos)
+    if (locale.empty() || locale == "C" || locale == "POSIX" ||
+        locale.find('/') != std::string::npos || locale.find("..") != std::string::npos)
         return {};
     std::vector<std::string> languages{locale};
     if (const std::size_t underscore = locale.find('_'); underscore != std::string::npos)
@@ -104,12 +104,13 @@ const std::wstring& WResourceString_t::Str() const
 }
 
 std::wstring WResourceString_t::Replace(const std::vector<std::wstring>& values, const char* file,
-                                       std::uint16_t line) const
+                                        std::uint16_t line) const
 {
     return glo::StringReplaceCopy(Str(), values, file, line);
 }
 
-std::wstring WResourceString_t::Replace(const std::wstring& value, const char* file, std::uint16_t line) const
+std::wstring WResourceString_t::Replace(const std::wstring& value, const char* file,
+                                        std::uint16_t line) const
 {
     return glo::StringReplaceCopy(Str(), value, file, line);
 }

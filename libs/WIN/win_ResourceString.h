@@ -29,7 +29,8 @@ public:
     const std::wstring& Str() const;
     // The text with its placeholders filled by glo::StringReplaceCopy, which halts at a
     // placeholder beyond the values or a value left unused.
-    std::wstring Replace(const std::vector<std::wstring>& values, const char* file, std::uint16_t line) const;
+    std::wstring Replace(const std::vector<std::wstring>& values, const char* file,
+                         std::uint16_t line) const;
     std::wstring Replace(const std::wstring& value, const char* file, std::uint16_t line) const;
 
 private:

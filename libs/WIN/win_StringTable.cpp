@@ -65,7 +65,8 @@ StringTable_t ReadStringTable(const std::filesystem::path& path)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return StringTable_t();
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     return ParseStringTable(glo::wstring(bytes, gcEncodingUtf8));
 }
 } // namespace win

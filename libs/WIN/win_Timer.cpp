@@ -8,13 +8,12 @@ namespace
 {
 double Now()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 } // namespace
 
-Timer_t::Timer_t() : mStart(Now()), mStop(mStart), mRunning(true)
-{
-}
+Timer_t::Timer_t() : mStart(Now()), mStop(mStart), mRunning(true) {}
 
 void Timer_t::Start()
 {

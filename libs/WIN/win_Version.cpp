@@ -57,8 +57,8 @@ bool Version_t::LessThan(const Version_t& other) const
 
 std::wstring Version_t::Str() const
 {
-    return std::to_wstring(mMajor) + L'.' + std::to_wstring(mMinor) + L'.' + std::to_wstring(mBuild) + L'.' +
-           std::to_wstring(mRevision);
+    return std::to_wstring(mMajor) + L'.' + std::to_wstring(mMinor) + L'.' +
+           std::to_wstring(mBuild) + L'.' + std::to_wstring(mRevision);
 }
 
 std::wstring Version_t::MajorMinorString() const

@@ -18,15 +18,16 @@ namespace xml
 {
 namespace
 {
-xercesc::DOMDocument* NewDocument(const OptXercesString_t& nameSpace, const OptXercesString_t& prefix,
-                                  const XercesString_t& localName)
+xercesc::DOMDocument* NewDocument(const OptXercesString_t& nameSpace,
+                                  const OptXercesString_t& prefix, const XercesString_t& localName)
 {
     xercesc::DOMImplementation* implementation = xercesc::DOMImplementation::getImplementation();
     glo::Assert(implementation != nullptr, __FILE__, __LINE__);
     xercesc::DOMDocument* document = nullptr;
     try
     {
-        document = implementation->createDocument(nameSpace.Get(), QualifiedName(prefix, localName).c_str(), nullptr,
+        document = implementation->createDocument(nameSpace.Get(),
+                                                  QualifiedName(prefix, localName).c_str(), nullptr,
                                                   xercesc::XMLPlatformUtils::fgMemoryManager);
     }
     catch (const xercesc::DOMException& e)
@@ -42,14 +43,16 @@ xercesc::DOMDocument* NewDocument(const OptXercesString_t& nameSpace, const OptX
 const std::map<std::wstring, std::uint16_t>& CodePageTable()
 {
     static const std::map<std::wstring, std::uint16_t> theCodePageTable{
-        {L"US-ASCII", 20127},    {L"USASCII", 20127},     {L"ASCII", 20127},       {L"US_ASCII", 20127},
-        {L"UTF8", 65001},        {L"UTF-8", 65001},       {L"ISO8859-1", 1252},    {L"ISO-8859-1", 1252},
-        {L"ISO_8859-1", 1252},   {L"IBM-819", 1252},      {L"IBM819", 1252},       {L"LATIN1", 1252},
-        {L"LATIN-1", 1252},      {L"LATIN_1", 1252},      {L"CP819", 1252},        {L"CSISOLATIN1", 1252},
-        {L"ISO-IR-100", 1252},   {L"L1", 1252},           {L"WINDOWS-1252", 1252}, {L"UTF-16 (LE)", 1200},
-        {L"UTF-16LE", 1200},     {L"IBM1200", 1200},      {L"IBM-1200", 1200},     {L"UCS-4 (LE)", 12000},
-        {L"UCS-4LE", 12000},     {L"UTF-16 (BE)", 1201},  {L"UTF-16BE", 1201},     {L"UCS-4 (BE)", 12001},
-        {L"UCS-4BE", 12001},
+        {L"US-ASCII", 20127},    {L"USASCII", 20127},    {L"ASCII", 20127},
+        {L"US_ASCII", 20127},    {L"UTF8", 65001},       {L"UTF-8", 65001},
+        {L"ISO8859-1", 1252},    {L"ISO-8859-1", 1252},  {L"ISO_8859-1", 1252},
+        {L"IBM-819", 1252},      {L"IBM819", 1252},      {L"LATIN1", 1252},
+        {L"LATIN-1", 1252},      {L"LATIN_1", 1252},     {L"CP819", 1252},
+        {L"CSISOLATIN1", 1252},  {L"ISO-IR-100", 1252},  {L"L1", 1252},
+        {L"WINDOWS-1252", 1252}, {L"UTF-16 (LE)", 1200}, {L"UTF-16LE", 1200},
+        {L"IBM1200", 1200},      {L"IBM-1200", 1200},    {L"UCS-4 (LE)", 12000},
+        {L"UCS-4LE", 12000},     {L"UTF-16 (BE)", 1201}, {L"UTF-16BE", 1201},
+        {L"UCS-4 (BE)", 12001},  {L"UCS-4BE", 12001},
     };
     return theCodePageTable;
 }
@@ -70,9 +73,7 @@ DomDocument_t::DomDocument_t(const OptXercesString_t& nameSpace, const OptXerces
 {
 }
 
-DomDocument_t::DomDocument_t(DomElement_t& element) : mDocument(element.GetOwnerDocument())
-{
-}
+DomDocument_t::DomDocument_t(DomElement_t& element) : mDocument(element.GetOwnerDocument()) {}
 
 DomDocument_t::~DomDocument_t()
 {
@@ -133,7 +134,8 @@ xercesc::DOMNode* DomDocument_t::CreateTextNode(const XercesString_t& text)
     }
 }
 
-DomElement_t DomDocument_t::CreateElement(const OptXercesString_t& prefix, const XercesString_t& localName)
+DomElement_t DomDocument_t::CreateElement(const OptXercesString_t& prefix,
+                                          const XercesString_t& localName)
 {
     glo::Assert(mDocument != nullptr, __FILE__, __LINE__);
     try
@@ -146,7 +148,8 @@ DomElement_t DomDocument_t::CreateElement(const OptXercesString_t& prefix, const
     }
 }
 
-DomElement_t DomDocument_t::CreateElementNS(const OptXercesString_t& nameSpace, const OptXercesString_t& prefix,
+DomElement_t DomDocument_t::CreateElementNS(const OptXercesString_t& nameSpace,
+                                            const OptXercesString_t& prefix,
                                             const XercesString_t& localName)
 {
     glo::Assert(mDocument != nullptr, __FILE__, __LINE__);
@@ -154,7 +157,8 @@ DomElement_t DomDocument_t::CreateElementNS(const OptXercesString_t& nameSpace, 
         return CreateElement(prefix, localName);
     try
     {
-        return DomElement_t(mDocument->createElementNS(nameSpace.Get(), QualifiedName(prefix, localName).c_str()));
+        return DomElement_t(
+            mDocument->createElementNS(nameSpace.Get(), QualifiedName(prefix, localName).c_str()));
     }
     catch (const xercesc::DOMException& e)
     {
@@ -193,10 +197,12 @@ void DomDocument_t::ReplaceRoot(const xercesc::DOMNode* node)
     try
     {
         if (!mDocument)
-            Reset(NewDocument(OptXercesString_t(node->getNamespaceURI()), OptXercesString_t(node->getPrefix()),
+            Reset(NewDocument(OptXercesString_t(node->getNamespaceURI()),
+                              OptXercesString_t(node->getPrefix()),
                               node->getLocalName() ? node->getLocalName() : node->getNodeName()));
         xercesc::DOMNode* imported = mDocument->importNode(node, true);
-        xercesc::DOMNode* replaced = mDocument->replaceChild(imported, mDocument->getDocumentElement());
+        xercesc::DOMNode* replaced =
+            mDocument->replaceChild(imported, mDocument->getDocumentElement());
         replaced->release();
     }
     catch (const xercesc::DOMException& e)

@@ -20,7 +20,8 @@ public:
     // A new, owned document whose root element has this namespace and qualified name.
     // Throws ParseException_t when the library makes no document, DomException_t when it
     // refuses the name.
-    DomDocument_t(const OptXercesString_t& nameSpace, const OptXercesString_t& prefix, const XercesString_t& localName);
+    DomDocument_t(const OptXercesString_t& nameSpace, const OptXercesString_t& prefix,
+                  const XercesString_t& localName);
     // A view of the element's document, not owning.
     explicit DomDocument_t(DomElement_t& element);
     virtual ~DomDocument_t();
@@ -38,8 +39,8 @@ public:
     DomElement_t RootElement() const;
     xercesc::DOMNode* CreateTextNode(const XercesString_t& text);
     DomElement_t CreateElement(const OptXercesString_t& prefix, const XercesString_t& localName);
-    DomElement_t CreateElementNS(const OptXercesString_t& nameSpace, const OptXercesString_t& prefix,
-                                 const XercesString_t& localName);
+    DomElement_t CreateElementNS(const OptXercesString_t& nameSpace,
+                                 const OptXercesString_t& prefix, const XercesString_t& localName);
     xercesc::DOMAttr* CreateAttribute(const XercesString_t& name);
     // A deep copy of the node, owned by this document.
     xercesc::DOMNode* ImportNode(const xercesc::DOMNode* node);

@@ -37,7 +37,10 @@ public:
 
     // Data of the caller's attached to the element under a key; the element does not own it.
     template <class T> void UserData(const std::wstring& key, T* data) { SetUserData(key, data); }
-    template <class T> T& UserData(const std::wstring& key) const { return *static_cast<T*>(GetUserData(key)); }
+    template <class T> T& UserData(const std::wstring& key) const
+    {
+        return *static_cast<T*>(GetUserData(key));
+    }
 
 private:
     void SetUserData(const std::wstring& key, void* data);

@@ -7,7 +7,8 @@ namespace xml
 void Element_t::AttachNodeTree(DomElement_t& parent, const std::wstring& name) const
 {
     DomDocument_t document(parent);
-    DomElement_t element = document.CreateElementNS(parent.Namespace(), parent.Prefix(), WideToXerces(name));
+    DomElement_t element =
+        document.CreateElementNS(parent.Namespace(), parent.Prefix(), WideToXerces(name));
     AttachChildNodes(element);
     parent.AppendChild(element);
 }

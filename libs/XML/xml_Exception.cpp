@@ -7,7 +7,8 @@ Exception_t::Exception_t(const char* file, std::uint16_t line, const std::wstrin
 {
 }
 
-DomException_t::DomException_t(const char* file, std::uint16_t line, const std::wstring& reason, std::int16_t code)
+DomException_t::DomException_t(const char* file, std::uint16_t line, const std::wstring& reason,
+                               std::int16_t code)
     : Exception_t(file, line, reason), mCode(code)
 {
 }

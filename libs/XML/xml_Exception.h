@@ -28,7 +28,8 @@ public:
 class DomException_t : public Exception_t
 {
 public:
-    DomException_t(const char* file, std::uint16_t line, const std::wstring& reason, std::int16_t code);
+    DomException_t(const char* file, std::uint16_t line, const std::wstring& reason,
+                   std::int16_t code);
     std::int32_t Code() const { return mCode; }
 
 private:

@@ -39,10 +39,11 @@ LSParser_t::LSParser_t()
     try
     {
         static constexpr XMLCh gcLS[] = u"LS";
-        xercesc::DOMImplementation* implementation = xercesc::DOMImplementationRegistry::getDOMImplementation(gcLS);
+        xercesc::DOMImplementation* implementation =
+            xercesc::DOMImplementationRegistry::getDOMImplementation(gcLS);
         if (!implementation)
-            throw glo::Exception_t(__FILE__, __LINE__, std::wstring(L"Dom LS API not supported"), std::string(),
-                                   false);
+            throw glo::Exception_t(__FILE__, __LINE__, std::wstring(L"Dom LS API not supported"),
+                                   std::string(), false);
         mParser = static_cast<xercesc::DOMImplementationLS*>(implementation)
                       ->createLSParser(xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
                                        xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);

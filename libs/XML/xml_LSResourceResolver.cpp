@@ -5,11 +5,13 @@
 
 namespace xml
 {
-xercesc::DOMLSInput* LSResourceResolver_t::resolveResource(const XMLCh* const, const XMLCh* const, const XMLCh* const,
-                                                           const XMLCh* const, const XMLCh* const)
+xercesc::DOMLSInput* LSResourceResolver_t::resolveResource(const XMLCh* const, const XMLCh* const,
+                                                           const XMLCh* const, const XMLCh* const,
+                                                           const XMLCh* const)
 {
-    return new xercesc::Wrapper4InputSource(new EmptyInputSource_t(xercesc::XMLPlatformUtils::fgMemoryManager), true,
-                                            xercesc::XMLPlatformUtils::fgMemoryManager);
+    return new xercesc::Wrapper4InputSource(
+        new EmptyInputSource_t(xercesc::XMLPlatformUtils::fgMemoryManager), true,
+        xercesc::XMLPlatformUtils::fgMemoryManager);
 }
 
 xercesc::BinInputStream* EmptyInputSource_t::makeStream() const

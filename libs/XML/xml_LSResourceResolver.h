@@ -10,8 +10,9 @@ namespace xml
 class LSResourceResolver_t : public xercesc::DOMLSResourceResolver
 {
 public:
-    xercesc::DOMLSInput* resolveResource(const XMLCh* const resourceType, const XMLCh* const nameSpace,
-                                         const XMLCh* const publicId, const XMLCh* const systemId,
+    xercesc::DOMLSInput* resolveResource(const XMLCh* const resourceType,
+                                         const XMLCh* const nameSpace, const XMLCh* const publicId,
+                                         const XMLCh* const systemId,
                                          const XMLCh* const baseUri) override;
 };
 

@@ -27,9 +27,7 @@ std::size_t ChunkSize(std::size_t pool)
 }
 } // namespace
 
-MemoryManager_t::MemoryManager_t() : mPools(MakePools(std::make_index_sequence<gcPoolCount>()))
-{
-}
+MemoryManager_t::MemoryManager_t() : mPools(MakePools(std::make_index_sequence<gcPoolCount>())) {}
 
 MemoryManager_t::~MemoryManager_t()
 {

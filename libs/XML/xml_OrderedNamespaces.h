@@ -22,8 +22,8 @@ class OrderedNamespaces_t
           NamespaceResource_t,
           boost::multi_index::indexed_by<
               boost::multi_index::sequenced<>,
-              boost::multi_index::ordered_unique<
-                  boost::multi_index::member<NamespaceResource_t, XercesString_t, &NamespaceResource_t::first>>>>
+              boost::multi_index::ordered_unique<boost::multi_index::member<
+                  NamespaceResource_t, XercesString_t, &NamespaceResource_t::first>>>>
 {
 };
 } // namespace xml

@@ -20,7 +20,8 @@ ParserLibWrapper_t::ParserLibWrapper_t()
     try
     {
         xercesc::XMLPlatformUtils::Initialize(gcInitialDomHeap, gcMaxDomHeap, gcMaxDomSubAllocation,
-                                              xercesc::XMLUni::fgXercescDefaultLocale, nullptr, nullptr, this);
+                                              xercesc::XMLUni::fgXercescDefaultLocale, nullptr,
+                                              nullptr, this);
     }
     catch (const xercesc::XMLException& e)
     {

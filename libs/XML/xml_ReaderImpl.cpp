@@ -26,7 +26,8 @@ void ReaderImpl_t::Reset()
     mDocument.Release();
 }
 
-template <class Table_t> xercesc::DOMDocument* ReaderImpl_t::DoRead(xercesc::DOMLSInput& input, const Table_t& namespaces)
+template <class Table_t>
+xercesc::DOMDocument* ReaderImpl_t::DoRead(xercesc::DOMLSInput& input, const Table_t& namespaces)
 {
     mParser.ClearErrors();
     mParser.Reset();

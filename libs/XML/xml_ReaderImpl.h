@@ -18,7 +18,8 @@ public:
     DomDocument_t& Document() { return mDocument; }
 
 private:
-    template <class Table_t> xercesc::DOMDocument* DoRead(xercesc::DOMLSInput& input, const Table_t& namespaces);
+    template <class Table_t>
+    xercesc::DOMDocument* DoRead(xercesc::DOMLSInput& input, const Table_t& namespaces);
 
     LSParser_t mParser;
     DomDocument_t mDocument;

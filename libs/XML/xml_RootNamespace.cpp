@@ -67,7 +67,8 @@ XmlFileInfo_t XmlFileInfo(const std::wstring& path)
         reader->setContentHandler(&handler);
 
         // Always a local file, whatever the path looks like.
-        const xercesc::LocalFileInputSource input(WideToXerces(path).c_str(), xercesc::XMLPlatformUtils::fgMemoryManager);
+        const xercesc::LocalFileInputSource input(WideToXerces(path).c_str(),
+                                                  xercesc::XMLPlatformUtils::fgMemoryManager);
         xercesc::XMLPScanToken token;
         if (reader->parseFirst(input, token))
         {

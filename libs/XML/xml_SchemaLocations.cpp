@@ -37,7 +37,8 @@ void SchemaLocations_t::AddLocationsToElement(DomElement_t& element) const
     if (!mNoNamespaceLocation.empty())
     {
         element.AddAttribute(L"xmlns:xsi", gcSchemaInstance);
-        glo::Assert(!element.HasAttributeWithName(L"xsi:noNamespaceSchemaLocation"), __FILE__, __LINE__);
+        glo::Assert(!element.HasAttributeWithName(L"xsi:noNamespaceSchemaLocation"), __FILE__,
+                    __LINE__);
         element.AddAttribute(L"xsi:noNamespaceSchemaLocation", mNoNamespaceLocation);
     }
 }

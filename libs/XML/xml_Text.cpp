@@ -15,7 +15,8 @@ Text_t::Text_t(const xercesc::DOMNode* node)
     glo::Assert(node != nullptr, __FILE__, __LINE__);
     try
     {
-        for (const xercesc::DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling())
+        for (const xercesc::DOMNode* child = node->getFirstChild(); child;
+             child = child->getNextSibling())
         {
             const auto type = child->getNodeType();
             const XMLCh* value = child->getNodeValue();

@@ -40,7 +40,8 @@ XercesString_t WriteFixed(double value, int decimals)
     return WideToXerces(stream.str());
 }
 
-[[noreturn]] void ThrowBadText(const char* file, std::uint16_t line, const wchar_t* type, const std::wstring& text)
+[[noreturn]] void ThrowBadText(const char* file, std::uint16_t line, const wchar_t* type,
+                               const std::wstring& text)
 {
     throw Exception_t(file, line, std::wstring(L"Bad ") + type + L" text: " + text);
 }
@@ -71,7 +72,8 @@ int Base64Value(wchar_t c)
     return -1;
 }
 
-constexpr char gcBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char gcBase64Alphabet[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::size_t gcBase64GroupsPerLine = 19;
 } // namespace
 
@@ -163,7 +165,8 @@ XercesString_t floatConverter_t::DataToText(const Data_t& value)
 
 std::uint16_t dateTimeConverter_t::GetNumber(const std::wstring& field)
 {
-    if (field.empty() || field.size() > 5 || field.find_first_not_of(L"0123456789") != std::wstring::npos)
+    if (field.empty() || field.size() > 5 ||
+        field.find_first_not_of(L"0123456789") != std::wstring::npos)
         ThrowBadText(__FILE__, __LINE__, L"number", field);
     const unsigned long number = std::stoul(field);
     if (number > 0xFFFF)
@@ -181,7 +184,8 @@ void dateTimeConverter_t::TextToData(const XercesString_t& xercesText, Data_t& v
     const std::uint16_t hour = GetNumber(Field(text, start, L':'));
     const std::uint16_t minute = GetNumber(Field(text, start, L':'));
     const std::size_t zone = text.find_first_of(L"Z+-", start);
-    const std::wstring seconds = text.substr(start, zone == std::wstring::npos ? std::wstring::npos : zone - start);
+    const std::wstring seconds =
+        text.substr(start, zone == std::wstring::npos ? std::wstring::npos : zone - start);
     const std::uint16_t second = GetNumber(seconds.substr(0, seconds.find(L'.')));
     long offset = 0;
     if (zone != std::wstring::npos && text[zone] != L'Z')
@@ -223,7 +227,8 @@ double durationConverter_t::GetDecimalNumber(const std::wstring& field)
     stream.imbue(std::locale::classic());
     double number = 0.0;
     stream >> std::noskipws >> number;
-    if (field.empty() || field[0] == L'-' || field[0] == L'+' || stream.fail() || stream.peek() != WEOF)
+    if (field.empty() || field[0] == L'-' || field[0] == L'+' || stream.fail() ||
+        stream.peek() != WEOF)
         ThrowBadText(__FILE__, __LINE__, L"number", field);
     return number;
 }
@@ -238,7 +243,8 @@ void durationConverter_t::TextToData(const XercesString_t& xercesText, Data_t& v
     const std::size_t time = text.find(L'T', start);
     const std::size_t dateEnd = time == std::wstring::npos ? text.size() : time;
     // Text from start up to the designator before end; nothing when it is not there.
-    const auto take = [&](wchar_t designator, std::size_t end) -> std::wstring {
+    const auto take = [&](wchar_t designator, std::size_t end) -> std::wstring
+    {
         const std::size_t found = text.find(designator, start);
         if (found == std::wstring::npos || found >= end)
             return std::wstring();
@@ -249,8 +255,10 @@ void durationConverter_t::TextToData(const XercesString_t& xercesText, Data_t& v
     take(L'Y', dateEnd);
     take(L'M', dateEnd);
     const std::wstring days = take(L'D', dateEnd);
-    double seconds = days.empty() ? 0.0 : GetNumber(days) * glo::TimeSpan_t::mcHoursPerDay *
-                                              glo::TimeSpan_t::mcMinutesPerHour * glo::TimeSpan_t::mcSecondsPerMinute;
+    double seconds = days.empty() ? 0.0
+                                  : GetNumber(days) * glo::TimeSpan_t::mcHoursPerDay *
+                                        glo::TimeSpan_t::mcMinutesPerHour *
+                                        glo::TimeSpan_t::mcSecondsPerMinute;
     if (time != std::wstring::npos)
     {
         start = time + 1;
@@ -258,7 +266,8 @@ void durationConverter_t::TextToData(const XercesString_t& xercesText, Data_t& v
         const std::wstring minutes = take(L'M', text.size());
         const std::wstring secs = take(L'S', text.size());
         if (!hours.empty())
-            seconds += GetNumber(hours) * glo::TimeSpan_t::mcMinutesPerHour * glo::TimeSpan_t::mcSecondsPerMinute;
+            seconds += GetNumber(hours) * glo::TimeSpan_t::mcMinutesPerHour *
+                       glo::TimeSpan_t::mcSecondsPerMinute;
         if (!minutes.empty())
             seconds += GetNumber(minutes) * glo::TimeSpan_t::mcSecondsPerMinute;
         if (!secs.empty())
@@ -339,10 +348,13 @@ XercesString_t base64BinaryConverter_t::DataToText(const Data_t& value)
     for (std::size_t at = 0; at < value.size(); at += 3)
     {
         const std::size_t left = value.size() - at;
-        const std::uint32_t group = (std::uint32_t(value[at]) << 16) | (left > 1 ? std::uint32_t(value[at + 1]) << 8 : 0) |
+        const std::uint32_t group = (std::uint32_t(value[at]) << 16) |
+                                    (left > 1 ? std::uint32_t(value[at + 1]) << 8 : 0) |
                                     (left > 2 ? std::uint32_t(value[at + 2]) : 0);
         for (std::size_t i = 0; i < 4; ++i)
-            text += i <= left ? static_cast<wchar_t>(gcBase64Alphabet[(group >> (18 - 6 * i)) & 0x3F]) : L'=';
+            text += i <= left
+                        ? static_cast<wchar_t>(gcBase64Alphabet[(group >> (18 - 6 * i)) & 0x3F])
+                        : L'=';
         if (++groups % gcBase64GroupsPerLine == 0)
             text += L"\r\n";
     }

@@ -20,15 +20,18 @@ namespace
 {
 // Calls found for each element child named name qualified with the node's prefix, until
 // found returns false.
-template <class Found_t> void ForEachElementNamed(const xercesc::DOMNode* node, const std::wstring& name, Found_t found)
+template <class Found_t>
+void ForEachElementNamed(const xercesc::DOMNode* node, const std::wstring& name, Found_t found)
 {
     glo::Assert(node != nullptr, __FILE__, __LINE__);
     if (!node->hasChildNodes())
         return;
-    const XercesString_t sought = QualifiedName(OptXercesString_t(node->getPrefix()), WideToXerces(name));
+    const XercesString_t sought =
+        QualifiedName(OptXercesString_t(node->getPrefix()), WideToXerces(name));
     for (xercesc::DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling())
     {
-        if (child->getNodeType() == xercesc::DOMNode::ELEMENT_NODE && sought == child->getNodeName() && !found(child))
+        if (child->getNodeType() == xercesc::DOMNode::ELEMENT_NODE &&
+            sought == child->getNodeName() && !found(child))
             return;
     }
 }
@@ -37,20 +40,25 @@ template <class Found_t> void ForEachElementNamed(const xercesc::DOMNode* node, 
 xercesc::DOMNode* FindElementByName(const xercesc::DOMNode* node, const std::wstring& name)
 {
     xercesc::DOMNode* first = nullptr;
-    ForEachElementNamed(node, name, [&](xercesc::DOMNode* child) {
-        first = child;
-        return false;
-    });
+    ForEachElementNamed(node, name,
+                        [&](xercesc::DOMNode* child)
+                        {
+                            first = child;
+                            return false;
+                        });
     return first;
 }
 
-std::vector<xercesc::DOMNode*> FindElementsByName(const xercesc::DOMNode* node, const std::wstring& name)
+std::vector<xercesc::DOMNode*> FindElementsByName(const xercesc::DOMNode* node,
+                                                  const std::wstring& name)
 {
     std::vector<xercesc::DOMNode*> all;
-    ForEachElementNamed(node, name, [&](xercesc::DOMNode* child) {
-        all.push_back(child);
-        return true;
-    });
+    ForEachElementNamed(node, name,
+                        [&](xercesc::DOMNode* child)
+                        {
+                            all.push_back(child);
+                            return true;
+                        });
     return all;
 }
 
@@ -64,7 +72,8 @@ xercesc::DOMNode* FindAttributeByName(const xercesc::DOMNode* node, const std::w
     {
         xercesc::DOMNode* attribute = attributes->item(i);
         glo::Assert(attribute != nullptr, __FILE__, __LINE__);
-        if (attribute->getNodeType() == xercesc::DOMNode::ATTRIBUTE_NODE && XercesToWide(attribute->getNodeName()) == name)
+        if (attribute->getNodeType() == xercesc::DOMNode::ATTRIBUTE_NODE &&
+            XercesToWide(attribute->getNodeName()) == name)
             return attribute;
     }
     return nullptr;
@@ -78,7 +87,8 @@ bool MatchesPattern(const std::wstring& text, const std::wstring& pattern)
         const xercesc::RegularExpression expression(WideToXerces(pattern).c_str(),
                                                     xercesc::SchemaSymbols::fgRegEx_XOption,
                                                     xercesc::XMLPlatformUtils::fgMemoryManager);
-        return expression.matches(WideToXerces(text).c_str(), xercesc::XMLPlatformUtils::fgMemoryManager);
+        return expression.matches(WideToXerces(text).c_str(),
+                                  xercesc::XMLPlatformUtils::fgMemoryManager);
     }
     catch (const xercesc::XMLException& e)
     {

@@ -12,7 +12,8 @@ namespace xml
 // prefix; null when there is none. The node must not be null.
 xercesc::DOMNode* FindElementByName(const xercesc::DOMNode* node, const std::wstring& name);
 // Every such child, in document order.
-std::vector<xercesc::DOMNode*> FindElementsByName(const xercesc::DOMNode* node, const std::wstring& name);
+std::vector<xercesc::DOMNode*> FindElementsByName(const xercesc::DOMNode* node,
+                                                  const std::wstring& name);
 // The first attribute whose qualified name is exactly name; null when there is none.
 xercesc::DOMNode* FindAttributeByName(const xercesc::DOMNode* node, const std::wstring& name);
 

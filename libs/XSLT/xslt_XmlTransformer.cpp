@@ -59,14 +59,16 @@ std::string Utf8(const std::wstring& text)
 // allowed for imports and document().
 xsltSecurityPrefs* SecurityPrefs()
 {
-    static xsltSecurityPrefs* prefs = [] {
+    static xsltSecurityPrefs* prefs = []
+    {
         xmlInitParser();
         xsltMaxDepth = gcMaxTemplateDepth;
         xsltSecurityPrefs* made = xsltNewSecurityPrefs();
         if (!made)
             throw std::bad_alloc();
-        for (const xsltSecurityOption option : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
-                                                XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
+        for (const xsltSecurityOption option :
+             {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY, XSLT_SECPREF_READ_NETWORK,
+              XSLT_SECPREF_WRITE_NETWORK})
             xsltSetSecurityPrefs(made, option, xsltSecurityForbid);
         xsltSetDefaultSecurityPrefs(made);
         return made;
@@ -110,11 +112,12 @@ int Apply(const std::wstring& input, const std::wstring& output, const std::stri
           const std::string& baseUrl, const std::map<std::wstring, std::wstring>& parameters)
 {
     xsltSecurityPrefs* prefs = SecurityPrefs();
-    Doc_t styleDoc(xmlReadMemory(stylesheet.data(), static_cast<int>(stylesheet.size()), baseUrl.c_str(), nullptr,
-                                 XML_PARSE_NONET));
+    Doc_t styleDoc(xmlReadMemory(stylesheet.data(), static_cast<int>(stylesheet.size()),
+                                 baseUrl.c_str(), nullptr, XML_PARSE_NONET));
     if (!styleDoc)
         return gcXsltFailed;
-    std::unique_ptr<xsltStylesheet, StylesheetDeleter_t> style(xsltParseStylesheetDoc(styleDoc.get()));
+    std::unique_ptr<xsltStylesheet, StylesheetDeleter_t> style(
+        xsltParseStylesheetDoc(styleDoc.get()));
     if (!style)
         return gcXsltFailed;
     styleDoc.release(); // now owned by the stylesheet
@@ -122,7 +125,8 @@ int Apply(const std::wstring& input, const std::wstring& output, const std::stri
     const Doc_t doc = ReadInput(Utf8(input));
     if (!doc)
         return gcXsltFailed;
-    std::unique_ptr<xsltTransformContext, ContextDeleter_t> context(xsltNewTransformContext(style.get(), doc.get()));
+    std::unique_ptr<xsltTransformContext, ContextDeleter_t> context(
+        xsltNewTransformContext(style.get(), doc.get()));
     if (!context || xsltSetCtxtSecurityPrefs(prefs, context.get()) != 0)
         return gcXsltFailed;
     for (const auto& [name, value] : parameters)
@@ -133,7 +137,8 @@ int Apply(const std::wstring& input, const std::wstring& output, const std::stri
                                   reinterpret_cast<const xmlChar*>(utf8Value.c_str())) != 0)
             return gcXsltFailed;
     }
-    const Doc_t result(xsltApplyStylesheetUser(style.get(), doc.get(), nullptr, nullptr, nullptr, context.get()));
+    const Doc_t result(
+        xsltApplyStylesheetUser(style.get(), doc.get(), nullptr, nullptr, nullptr, context.get()));
     if (!result || context->state != XSLT_STATE_OK)
         return gcXsltFailed;
 
@@ -173,7 +178,8 @@ std::filesystem::path ResourceStylesheet(const std::wstring& url)
     const std::filesystem::path folder = std::filesystem::canonical(win::ResourceFolder(), error);
     if (error || folder.empty())
         return {};
-    const std::filesystem::path file = std::filesystem::canonical(std::filesystem::path(Utf8(path)), error);
+    const std::filesystem::path file =
+        std::filesystem::canonical(std::filesystem::path(Utf8(path)), error);
     if (error)
         return {};
     const std::filesystem::path relative = file.lexically_relative(folder);
@@ -183,8 +189,9 @@ std::filesystem::path ResourceStylesheet(const std::wstring& url)
 }
 } // namespace
 
-int XmlTransformer_t::Transform(const std::wstring& input, const std::wstring& output, const std::string& stylesheet,
-                                const std::string& baseUrl, const std::map<std::wstring, std::wstring>& parameters)
+int XmlTransformer_t::Transform(const std::wstring& input, const std::wstring& output,
+                                const std::string& stylesheet, const std::string& baseUrl,
+                                const std::map<std::wstring, std::wstring>& parameters)
 {
     try
     {
@@ -196,7 +203,8 @@ int XmlTransformer_t::Transform(const std::wstring& input, const std::wstring& o
     }
 }
 
-void TransformXmlFile(const std::wstring& input, const std::wstring& output, const win::ResourceId_t& stylesheet)
+void TransformXmlFile(const std::wstring& input, const std::wstring& output,
+                      const win::ResourceId_t& stylesheet)
 {
     const std::string text = win::LoadCustomResource(stylesheet);
     const std::string baseUrl = (win::ResourceFolder() / Utf8(stylesheet.Name())).string();
@@ -224,16 +232,19 @@ void TransformXmlFile(const std::wstring& file, const win::ResourceId_t& stylesh
     }
 }
 
-void TransformXmlFile(const std::wstring& input, const std::wstring& output, const std::wstring& stylesheetUrl,
+void TransformXmlFile(const std::wstring& input, const std::wstring& output,
+                      const std::wstring& stylesheetUrl,
                       const std::map<std::wstring, std::wstring>& parameters)
 {
     const std::filesystem::path path = ResourceStylesheet(stylesheetUrl);
     std::ifstream stream(path, std::ios::binary);
     if (path.empty() || !stream)
         throw win::FileNotFound_t(__FILE__, __LINE__, stylesheetUrl);
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(stream)),
+                           std::istreambuf_iterator<char>());
     if (stream.bad())
         throw win::FileNotFound_t(__FILE__, __LINE__, stylesheetUrl);
-    ThrowOnFailure(XmlTransformer_t::Transform(input, output, text, path.string(), parameters), input, output);
+    ThrowOnFailure(XmlTransformer_t::Transform(input, output, text, path.string(), parameters),
+                   input, output);
 }
 } // namespace glo

@@ -24,8 +24,9 @@ public:
     // stylesheet's imports and includes. Parameters are passed as string values, whatever
     // quotes they hold. A document that is not well formed is read again by the recovering
     // reader. The output replaces its file only when written whole. Returns a result code.
-    static int Transform(const std::wstring& input, const std::wstring& output, const std::string& stylesheet,
-                         const std::string& baseUrl, const std::map<std::wstring, std::wstring>& parameters);
+    static int Transform(const std::wstring& input, const std::wstring& output,
+                         const std::string& stylesheet, const std::string& baseUrl,
+                         const std::map<std::wstring, std::wstring>& parameters);
 };
 
 // The three below throw XsltException_t with the input path when the transformation fails,
@@ -33,13 +34,15 @@ public:
 
 // With the stylesheet resource (a file of win::ResourceFolder()), no parameters. Throws
 // win::FileNotFound_t when the resource cannot be read.
-void TransformXmlFile(const std::wstring& input, const std::wstring& output, const win::ResourceId_t& stylesheet);
+void TransformXmlFile(const std::wstring& input, const std::wstring& output,
+                      const win::ResourceId_t& stylesheet);
 // In place: the result is written beside the file and renamed over it; on failure the file
 // stays as it was.
 void TransformXmlFile(const std::wstring& file, const win::ResourceId_t& stylesheet);
 // With the stylesheet at a file URL or path, percent escapes allowed, and string parameters.
 // Only stylesheets inside win::ResourceFolder() are run: any other, or one that cannot be
 // read, throws win::FileNotFound_t with the URL text.
-void TransformXmlFile(const std::wstring& input, const std::wstring& output, const std::wstring& stylesheetUrl,
+void TransformXmlFile(const std::wstring& input, const std::wstring& output,
+                      const std::wstring& stylesheetUrl,
                       const std::map<std::wstring, std::wstring>& parameters);
 } // namespace glo

@@ -28,7 +28,8 @@ TEST(CachedReadFile, ReadsAsAPlainFileDoesAtRandomPlaces)
         const std::uint64_t at = position(random);
         const std::uint64_t n = length(random);
         std::vector<unsigned char> expected(n), actual(n);
-        ASSERT_EQ(cached.ReadAt(at, actual.data(), n), plain.ReadAt(at, expected.data(), n)) << at << " " << n;
+        ASSERT_EQ(cached.ReadAt(at, actual.data(), n), plain.ReadAt(at, expected.data(), n))
+            << at << " " << n;
         ASSERT_EQ(actual, expected) << at << " " << n;
         ASSERT_EQ(cached.CurrentPosition(), plain.CurrentPosition());
     }

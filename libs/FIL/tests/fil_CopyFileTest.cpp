@@ -41,7 +41,8 @@ protected:
     // answers true for the given call (counted from 1), never when it is 0.
     std::vector<std::uint32_t> Copy(int cancelAtCall)
     {
-        File_t source(mFolder.MakeFile("source.bin", 2500), FileIntf_t::eRead, FileIntf_t::eShareNone);
+        File_t source(mFolder.MakeFile("source.bin", 2500), FileIntf_t::eRead,
+                      FileIntf_t::eShareNone);
         File_t target(mFolder.WPath("target.bin"), FileIntf_t::eWrite, FileIntf_t::eShareNone);
         Steps_t progress;
         fil::CopyFile(source, target, progress, CancelAt_t(cancelAtCall), 1000);

@@ -19,9 +19,9 @@ using fil::FileIntf_t;
 struct ModeCase_t
 {
     FileIntf_t::OpenFor_t openFor;
-    std::uint64_t size;             // after opening an existing 100-byte file
+    std::uint64_t size; // after opening an existing 100-byte file
     std::uint64_t position;
-    std::uint64_t sizeAfterWrite;   // after writing 10 bytes there
+    std::uint64_t sizeAfterWrite; // after writing 10 bytes there
 };
 
 class FileModes : public testing::TestWithParam<ModeCase_t>
@@ -173,7 +173,8 @@ TEST(File, GetBufferServesTheAlignedBlockAroundThePosition)
 TEST(File, ClonesAreIndependentHandles)
 {
     TestFolder_t folder;
-    auto file = std::make_unique<File_t>(folder.MakeFile("a.bin", 100), FileIntf_t::eRead, FileIntf_t::eShareNone);
+    auto file = std::make_unique<File_t>(folder.MakeFile("a.bin", 100), FileIntf_t::eRead,
+                                         FileIntf_t::eShareNone);
     file->AbsoluteSeek(50);
     const glo::SmartPtr_t<FileIntf_t> clone = file->CloneForRead();
     EXPECT_EQ(clone->CurrentPosition(), 0u);
@@ -238,9 +239,11 @@ TEST(File, RefusedOpensGiveTheirOwnExceptions)
     const std::wstring path = folder.MakeFile("a.bin", 10);
     fil::detail::SetStdioOpener(FailingOpen);
     gOpenErrno = EACCES;
-    EXPECT_THROW(File_t(path, FileIntf_t::eRead, FileIntf_t::eShareNone), fil::FilePermissionError_t);
+    EXPECT_THROW(File_t(path, FileIntf_t::eRead, FileIntf_t::eShareNone),
+                 fil::FilePermissionError_t);
     gOpenErrno = EROFS;
-    EXPECT_THROW(File_t(path, FileIntf_t::eWrite, FileIntf_t::eShareNone), fil::FileWriteProtectError_t);
+    EXPECT_THROW(File_t(path, FileIntf_t::eWrite, FileIntf_t::eShareNone),
+                 fil::FileWriteProtectError_t);
     gOpenErrno = EISDIR;
     EXPECT_THROW(File_t(path, FileIntf_t::eWrite, FileIntf_t::eShareNone), fil::FileNotFound_t);
     fil::detail::SetStdioOpener(nullptr);
@@ -252,10 +255,11 @@ TEST(File, AClosedFileThrowsWithAnEmptyPath)
     unsigned char byte = 0;
     const unsigned char* data = nullptr;
     EXPECT_FALSE(file.IsOpen());
-    for (const auto& call : std::initializer_list<std::function<void()>>{
+    for (const auto& call :
+         std::initializer_list<std::function<void()>>{
              [&] { file.Size(); }, [&] { file.CurrentPosition(); }, [&] { file.Read(&byte, 1); },
-             [&] { file.Write(&byte, 1); }, [&] { file.AbsoluteSeek(1); }, [&] { file.RelativeSeek(1); },
-             [&] { file.GetBuffer(&data, nullptr); }})
+             [&] { file.Write(&byte, 1); }, [&] { file.AbsoluteSeek(1); },
+             [&] { file.RelativeSeek(1); }, [&] { file.GetBuffer(&data, nullptr); }})
     {
         try
         {

@@ -12,7 +12,8 @@ class TestFolder_t
 public:
     TestFolder_t()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-fil-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kelvane-fil-XXXXXX").string();
         mPath = ::mkdtemp(pattern.data());
     }
     ~TestFolder_t()
@@ -41,7 +42,10 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    static unsigned char Byte(std::size_t i) { return static_cast<unsigned char>((i * 7 + i / 251) & 0xFF); }
+    static unsigned char Byte(std::size_t i)
+    {
+        return static_cast<unsigned char>((i * 7 + i / 251) & 0xFF);
+    }
 
 private:
     std::filesystem::path mPath;

@@ -116,14 +116,16 @@ TEST(Box, InitBoxClampsAtThePoles)
     ExpectLons(box, geo::Semicircle_t(2147483647 - 15), geo::Semicircle_t(-2147483647 - 1 + 4));
 
     geo::Box_t south{geo::Position_t(), geo::Position_t()};
-    south.InitBox(geo::Position_t(geo::gcMinLat, geo::gcMinLon), geo::Semidiff_t(0), geo::Semidiff_t(4294967295u));
+    south.InitBox(geo::Position_t(geo::gcMinLat, geo::gcMinLon), geo::Semidiff_t(0),
+                  geo::Semidiff_t(4294967295u));
     EXPECT_EQ(south.North().Value(), geo::gcMaxLat.Value());
     EXPECT_EQ(south.South().Value(), geo::gcMinLat.Value());
 }
 
 TEST(Box, Expand)
 {
-    geo::Box_t edge(geo::Position_t(geo::Semicircle_t(0), geo::gcMaxLon), geo::Position_t(geo::Semicircle_t(0), geo::gcMaxLon));
+    geo::Box_t edge(geo::Position_t(geo::Semicircle_t(0), geo::gcMaxLon),
+                    geo::Position_t(geo::Semicircle_t(0), geo::gcMaxLon));
     edge.Expand(geo::Semidiff_t(0), geo::Semidiff_t(1));
     ExpectLons(edge, geo::Semicircle_t(2147483646), geo::gcMinLon);
 
@@ -138,7 +140,8 @@ TEST(Box, Expand)
     geo::Box_t wide{geo::Position_t(geo::Semicircle_t(0), geo::Semicircle_t(1000)),
                     geo::Position_t(geo::Semicircle_t(0), geo::Semicircle_t(0))};
     wide.Expand(geo::Semidiff_t(0), geo::Semidiff_t(3000000000u));
-    ExpectLons(wide, geo::Semicircle_t(500 - 2147483647 - 1), geo::Semicircle_t(500 - 2147483647 - 2));
+    ExpectLons(wide, geo::Semicircle_t(500 - 2147483647 - 1),
+               geo::Semicircle_t(500 - 2147483647 - 2));
 }
 } // namespace
 
@@ -151,13 +154,15 @@ TEST(BoxWithAlt, CornersWithAndWithoutAltitudes)
     EXPECT_FALSE(withAlt.NE().Altitude().IsKnown());
     EXPECT_TRUE(geo::Box_t(withAlt).Equals(box));
 
-    const geo::BoxWithAlt_t high(geo::PositionWithAlt_t(At(1, 2), 120.5), geo::PositionWithAlt_t(At(0, 1), 3.0));
+    const geo::BoxWithAlt_t high(geo::PositionWithAlt_t(At(1, 2), 120.5),
+                                 geo::PositionWithAlt_t(At(0, 1), 3.0));
     EXPECT_EQ(high.NE().Altitude().Value(), 120.5);
     EXPECT_TRUE(geo::Box_t(high).Equals(Box(1, 2, 0, 1)));
 
     EXPECT_TRUE(geo::Box_t(geo::BoxWithAlt_t()).IsEmpty());
     EXPECT_TRUE(geo::BoxWithAlt_t(geo::Box_t()).IsEmpty());
     EXPECT_THROW(geo::BoxWithAlt_t().SW(), glo::OutOfRange_t);
-    EXPECT_THROW(geo::PositionWithAlt_t(geo::Semicircle_t(1073741825), geo::Semicircle_t(0), 1.0), glo::OutOfRange_t);
+    EXPECT_THROW(geo::PositionWithAlt_t(geo::Semicircle_t(1073741825), geo::Semicircle_t(0), 1.0),
+                 glo::OutOfRange_t);
 }
 } // namespace

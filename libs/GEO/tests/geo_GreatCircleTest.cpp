@@ -29,9 +29,9 @@ TEST(GreatCircle, Distances)
     };
     const Case cases[] = {
         {At(12, 34), At(12, 34), 0.0},
-        {At(0, 0), At(0, 90), 10018754.17},   // on the equator: no correction
-        {At(0, 0), At(90, 0), 10001958.68},   // corrected for the flattening
-        {At(0, 0), At(0, 180), 20037508.34},  // antipodes
+        {At(0, 0), At(0, 90), 10018754.17},  // on the equator: no correction
+        {At(0, 0), At(90, 0), 10001958.68},  // corrected for the flattening
+        {At(0, 0), At(0, 180), 20037508.34}, // antipodes
         {At(0, -90), At(0, 90), 20037508.34},
     };
     for (const auto& c : cases)
@@ -76,7 +76,8 @@ TEST(GreatCircle, NorthAndEastAtThePoleAreFixed)
 TEST(Vector, BearingIsNormalised)
 {
     const std::pair<double, double> cases[] = {
-        {-0.00005, 0}, {359.99995, 0}, {-0.0002, 359.9998}, {-90, 270}, {720, 0}, {0.00002, 0.00002}, {45, 45},
+        {-0.00005, 0},      {359.99995, 0}, {-0.0002, 359.9998}, {-90, 270}, {720, 0},
+        {0.00002, 0.00002}, {45, 45},
     };
     for (const auto& [in, out] : cases)
     {
@@ -117,7 +118,8 @@ TEST(Line, DestinationOfALegAndBack)
 
 TEST(Line, ANonFiniteLegIsRefused)
 {
-    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity()};
     for (const double value : bad)
     {
         EXPECT_THROW(geo::Line_t(geo::Vector_t(At(1, 1), value, 10.0)), glo::OutOfRange_t);
@@ -151,6 +153,7 @@ TEST(Line, ProjectOntoTheEquator)
     point.Project(At(10, 5), distance, projected, relation);
     EXPECT_NEAR(projected.LonDegrees(), 0.0, 1e-7);
     const double rad = 3.14159265358979 / 180;
-    EXPECT_NEAR(projected.LatDegrees(), std::atan(std::tan(10 * rad) / std::cos(5 * rad)) / rad, 1e-6);
+    EXPECT_NEAR(projected.LatDegrees(), std::atan(std::tan(10 * rad) / std::cos(5 * rad)) / rad,
+                1e-6);
 }
 } // namespace

@@ -18,9 +18,15 @@ struct AngleCase
 TEST(Position, LongitudeFromDegreesReducesAndRoundsHalfAwayFromZero)
 {
     const AngleCase cases[] = {
-        {180.0, -2147483647 - 1},   {-180.0, -2147483647 - 1}, {540.0, -2147483647 - 1},
-        {179.99999999, -2147483647 - 1}, {-0.00000004, 0},     {0.00000005, 1},
-        {90.0, 1073741824},         {-90.0, -1073741824},      {-0.0, 0},
+        {180.0, -2147483647 - 1},
+        {-180.0, -2147483647 - 1},
+        {540.0, -2147483647 - 1},
+        {179.99999999, -2147483647 - 1},
+        {-0.00000004, 0},
+        {0.00000005, 1},
+        {90.0, 1073741824},
+        {-90.0, -1073741824},
+        {-0.0, 0},
     };
     for (const auto& c : cases)
     {
@@ -45,14 +51,20 @@ TEST(Position, LatitudeFromDegreesIsRefusedBeyondThePoles)
     EXPECT_THROW(p.LatDegrees(180.0), glo::OutOfRange_t);
     EXPECT_THROW(p.LatRadians(2.0), glo::OutOfRange_t);
     EXPECT_THROW(p.Lat(geo::Semicircle_t(1073741825)), glo::OutOfRange_t);
-    EXPECT_THROW(geo::Position_t(geo::Semicircle_t(-1073741825), geo::Semicircle_t(0)), glo::OutOfRange_t);
+    EXPECT_THROW(geo::Position_t(geo::Semicircle_t(-1073741825), geo::Semicircle_t(0)),
+                 glo::OutOfRange_t);
     EXPECT_EQ(p, before);
 }
 
 TEST(Position, NonFiniteAndHugeAnglesAreRefused)
 {
-    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(), 1e300, -1e300, 1e20, 360.0 * 1048577};
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          1e300,
+                          -1e300,
+                          1e20,
+                          360.0 * 1048577};
     for (const double value : bad)
     {
         geo::Position_t p(geo::Semicircle_t(5), geo::Semicircle_t(7));

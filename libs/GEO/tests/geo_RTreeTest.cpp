@@ -22,10 +22,12 @@ Rect Point(std::int32_t x, std::int32_t y)
 std::multiset<int> Found(const Tree& tree, const Rect& rect)
 {
     std::multiset<int> found;
-    tree.Search(rect, [&](int value) {
-        found.insert(value);
-        return true;
-    });
+    tree.Search(rect,
+                [&](int value)
+                {
+                    found.insert(value);
+                    return true;
+                });
     return found;
 }
 
@@ -43,9 +45,9 @@ TEST(RTree, SearchReportsEveryOverlapIncludingTouching)
     tree.Insert(Rect{{0, 0}, {10, 10}}, 1);
     tree.Insert(Point(20, 5), 2);
     tree.Insert(Rect{{-5, -5}, {-1, -1}}, 3);
-    EXPECT_EQ(Found(tree, Rect{{10, 10}, {30, 30}}), (std::multiset<int>{1}));      // corner
-    EXPECT_EQ(Found(tree, Rect{{10, 0}, {20, 4}}), (std::multiset<int>{1}));        // edge
-    EXPECT_EQ(Found(tree, Rect{{11, 5}, {20, 6}}), (std::multiset<int>{2}));        // point on the border
+    EXPECT_EQ(Found(tree, Rect{{10, 10}, {30, 30}}), (std::multiset<int>{1})); // corner
+    EXPECT_EQ(Found(tree, Rect{{10, 0}, {20, 4}}), (std::multiset<int>{1}));   // edge
+    EXPECT_EQ(Found(tree, Rect{{11, 5}, {20, 6}}), (std::multiset<int>{2})); // point on the border
     EXPECT_EQ(Found(tree, Point(5, 5)), (std::multiset<int>{1}));
     EXPECT_EQ(Found(tree, Rect{{-10, -10}, {30, 30}}), (std::multiset<int>{1, 2, 3}));
 
@@ -80,8 +82,12 @@ TEST(RTree, ExtentsAreExactOverTheWholeCoordinateRange)
     Tree tree;
     for (int i = 0; i < 8; ++i)
         tree.Insert(Point(0, i), i);
-    tree.Insert(Rect{{0, std::numeric_limits<std::int32_t>::min()}, {0, std::numeric_limits<std::int32_t>::max()}}, 8);
-    tree.Insert(Rect{{std::numeric_limits<std::int32_t>::min(), 0}, {std::numeric_limits<std::int32_t>::max(), 0}}, 9);
+    tree.Insert(Rect{{0, std::numeric_limits<std::int32_t>::min()},
+                     {0, std::numeric_limits<std::int32_t>::max()}},
+                8);
+    tree.Insert(Rect{{std::numeric_limits<std::int32_t>::min(), 0},
+                     {std::numeric_limits<std::int32_t>::max(), 0}},
+                9);
     // Every leaf spans the whole range in one dimension: none is small in both.
     EXPECT_TRUE(tree.ValuesGroupedByMinDist(std::numeric_limits<std::int32_t>::max()).empty());
 }
@@ -94,7 +100,7 @@ TEST(RTree, RemovingUntilALeafIsUnderfullReinsertsItsValuesAndShrinksTheRoot)
     const auto groups = tree.ValuesGroupedByMinDist(std::numeric_limits<std::int32_t>::max());
     const auto& smaller = groups.front().size() == 4 ? groups.front() : groups.back();
 
-    tree.Remove(Point(0, 0), 1000);   // never inserted
+    tree.Remove(Point(0, 0), 1000); // never inserted
     EXPECT_EQ(tree.ValuesGroupedByMinDist(std::numeric_limits<std::int32_t>::max()), groups);
 
     const int gone = smaller.front();
@@ -123,10 +129,12 @@ TEST(RTree, RemoveFindsTheValueOnlyBelowOverlappingBranches)
 TEST(RTree, AgreesWithABruteForceScan)
 {
     std::mt19937 random(20261216);
-    std::uniform_int_distribution<std::int32_t> coordinate(std::numeric_limits<std::int32_t>::min(),
-                                                           std::numeric_limits<std::int32_t>::max() - 200000000);
+    std::uniform_int_distribution<std::int32_t> coordinate(
+        std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::int32_t>::max() - 200000000);
     std::uniform_int_distribution<std::int32_t> size(0, 200000000);
-    const auto randomRect = [&] {
+    const auto randomRect = [&]
+    {
         Rect rect;
         for (int d = 0; d < 2; ++d)
         {
@@ -135,8 +143,10 @@ TEST(RTree, AgreesWithABruteForceScan)
         }
         return rect;
     };
-    const auto overlap = [](const Rect& a, const Rect& b) {
-        return a.min[0] <= b.max[0] && b.min[0] <= a.max[0] && a.min[1] <= b.max[1] && b.min[1] <= a.max[1];
+    const auto overlap = [](const Rect& a, const Rect& b)
+    {
+        return a.min[0] <= b.max[0] && b.min[0] <= a.max[0] && a.min[1] <= b.max[1] &&
+               b.min[1] <= a.max[1];
     };
 
     Tree tree;

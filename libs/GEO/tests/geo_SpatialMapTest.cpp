@@ -36,7 +36,8 @@ geo::Semicircle_t Deg(double degrees)
     return geo::ToSemicircle(degrees, 360.0, geo::gcSemicirclesPerDegree);
 }
 
-geo::Box_t Box(geo::Semicircle_t north, geo::Semicircle_t east, geo::Semicircle_t south, geo::Semicircle_t west)
+geo::Box_t Box(geo::Semicircle_t north, geo::Semicircle_t east, geo::Semicircle_t south,
+               geo::Semicircle_t west)
 {
     return geo::Box_t(geo::Position_t(north, east), geo::Position_t(south, west));
 }
@@ -72,8 +73,9 @@ TEST(SpatialMap, QueriesAcross180Degrees)
     map.insert({1, {PointBox(0, 175)}});
     map.insert({2, {PointBox(0, -175)}});
     map.insert({3, {PointBox(0, 0)}});
-    map.insert({4, {Box(geo::Semicircle_t(0), geo::gcMinLon, geo::Semicircle_t(0), geo::gcMinLon)}});
-    map.insert({5, {Box(5, -178, -5, 178)}});   // stored as two rectangles
+    map.insert(
+        {4, {Box(geo::Semicircle_t(0), geo::gcMinLon, geo::Semicircle_t(0), geo::gcMinLon)}});
+    map.insert({5, {Box(5, -178, -5, 178)}}); // stored as two rectangles
     map.insert({6, {geo::Box_t()}});
 
     EXPECT_EQ(Find(map, Box(10, -170, -10, 170)), (std::multiset<int>{1, 2, 4, 5, 5}));
@@ -172,7 +174,8 @@ TEST(SpatialMap, SmallTablesAreNeitherThinnedNorGrouped)
 TEST(SpatialMap, AgreesWithABruteForceScan)
 {
     std::mt19937 random(15);
-    const auto randomLon = [&]() -> geo::Semicircle_t {
+    const auto randomLon = [&]() -> geo::Semicircle_t
+    {
         switch (random() % 8)
         {
         case 0:
@@ -183,13 +186,15 @@ TEST(SpatialMap, AgreesWithABruteForceScan)
             return geo::Semicircle_t(static_cast<std::int32_t>(random()));
         }
     };
-    const auto randomBox = [&](std::uint32_t maxWidth) {
+    const auto randomBox = [&](std::uint32_t maxWidth)
+    {
         const std::int32_t height = random() % (1u << 28);
         const std::int32_t south = std::int32_t(random() % ((1u << 31) - height)) - (1 << 30);
         const geo::Semicircle_t west = randomLon();
         const geo::Semicircle_t east =
             random() % 8 == 0 ? randomLon()
-                              : geo::Semicircle_t(std::int32_t(std::uint32_t(west.Value()) + random() % maxWidth));
+                              : geo::Semicircle_t(std::int32_t(std::uint32_t(west.Value()) +
+                                                               random() % maxWidth));
         return Box(geo::Semicircle_t(south + height), east, geo::Semicircle_t(south), west);
     };
 

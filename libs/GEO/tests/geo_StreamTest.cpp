@@ -13,8 +13,8 @@ using Bytes = std::vector<unsigned char>;
 doc::Info_t Header(std::uint16_t version)
 {
     return doc::Info_t(1, doc::ApplicationDataVersion_t(doc::Version_t(1)),
-                       doc::AppBuildInfo_t(doc::Version_t(100), L"", L"", L""), doc::AppName_t(L"K"),
-                       doc::Version_t(version));
+                       doc::AppBuildInfo_t(doc::Version_t(100), L"", L"", L""),
+                       doc::AppName_t(L"K"), doc::Version_t(version));
 }
 
 template <class T> Bytes Written(const T& value)
@@ -99,8 +99,9 @@ TEST(Stream, PositionWithAltitude)
 TEST(Stream, Boxes)
 {
     EXPECT_EQ(Written(geo::Box_t()), (Bytes{1}));
-    const geo::Box_t box(geo::Position_t(geo::Semicircle_t(100), geo::Semicircle_t(-2147483647 - 1)),
-                         geo::Position_t(geo::Semicircle_t(-100), geo::Semicircle_t(2147483000)));
+    const geo::Box_t box(
+        geo::Position_t(geo::Semicircle_t(100), geo::Semicircle_t(-2147483647 - 1)),
+        geo::Position_t(geo::Semicircle_t(-100), geo::Semicircle_t(2147483000)));
     const Bytes bytes = Written(box);
     EXPECT_EQ(bytes.size(), 17u);
     EXPECT_EQ(WrittenInDocument(box, 102), bytes);
@@ -119,7 +120,8 @@ TEST(Stream, Boxes)
     EXPECT_TRUE(cut.fail());
     EXPECT_TRUE(read.Equals(geo::Box_t(box.NE(), geo::Position_t())));
 
-    const geo::BoxWithAlt_t withAlt(geo::PositionWithAlt_t(box.NE(), 5.0), geo::PositionWithAlt_t(box.SW(), {}));
+    const geo::BoxWithAlt_t withAlt(geo::PositionWithAlt_t(box.NE(), 5.0),
+                                    geo::PositionWithAlt_t(box.SW(), {}));
     EXPECT_EQ(Written(withAlt).size(), 1u + 17 + 9);
     EXPECT_EQ(WrittenInDocument(withAlt, 101).size(), 1u + 17 + 17);
     bin::stringstream stream(WrittenInDocument(withAlt, 101));

@@ -56,9 +56,10 @@ TEST(Base64, RawDecodingStopsAtPaddingOrAForeignCharacter)
         bool ok;
     };
     const Case_t cases[] = {
-        {"YWJj", "abc", true}, {"YWI", "ab", true},        {"YWI=", "ab", true},  {"YQ==", "a", true},
-        {"Y", "", true},       {"YW*j", "", false},        {"YWJjYW*j", "abc", false},
-        {"", "", true},        {"YWJj=YWJj", "abc", true}, {"YWJj\nYWJj", "abc", false},
+        {"YWJj", "abc", true},        {"YWI", "ab", true}, {"YWI=", "ab", true},
+        {"YQ==", "a", true},          {"Y", "", true},     {"YW*j", "", false},
+        {"YWJjYW*j", "abc", false},   {"", "", true},      {"YWJj=YWJj", "abc", true},
+        {"YWJj\nYWJj", "abc", false},
     };
     for (const Case_t& c : cases)
     {

@@ -1,5 +1,5 @@
-#include "GLO/glo_Assert.h"
 #include "GLO/glo_Blackbox.h"
+#include "GLO/glo_Assert.h"
 #include "GLO/glo_CrashFile.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,9 @@ TEST(AssertDeathTest, FalseConditionWritesTheBlackBoxAndHalts)
     }
     ASSERT_FALSE(crashFile.empty());
 
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(crashFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

@@ -40,7 +40,10 @@ TEST(Case, NarrowTextIsMappedInItsEncoding)
 {
     EXPECT_EQ(glo::toupperstr(std::string("caf\xc3\xa9"), win::gcEncodingUtf8), "CAF\xc3\x89");
     EXPECT_EQ(glo::toupperstr(std::string("caf\xe9"), win::gcEncodingWindowsLatin1), "CAF\xc9");
-    EXPECT_EQ(glo::toupperstr(std::string("stra\xc3\x9f" "e"), win::gcEncodingUtf8), "STRASSE");
+    EXPECT_EQ(glo::toupperstr(std::string("stra\xc3\x9f"
+                                          "e"),
+                              win::gcEncodingUtf8),
+              "STRASSE");
     EXPECT_EQ(glo::tolowerstr(std::string("\xd0\x96"), win::gcEncodingUtf8), "\xd0\xb6");
 }
 

@@ -105,7 +105,8 @@ TEST_F(ExceptionTest, SubclassesPassTheirReasonOrKeepItEmpty)
     EXPECT_EQ(glo::CommunicationsError_t("a.cpp", 7, L"link").Reason(), L"link");
     EXPECT_EQ(glo::BadNumberFormat_t(L"1,2.3", "a.cpp", 8).Reason(), L"1,2.3");
 
-    const std::unique_ptr<glo::CommunicationsError_t> timeout = std::make_unique<glo::Timeout_t>("a.cpp", 9);
+    const std::unique_ptr<glo::CommunicationsError_t> timeout =
+        std::make_unique<glo::Timeout_t>("a.cpp", 9);
     EXPECT_TRUE(timeout->Reason().empty());
     EXPECT_EQ(timeout->Line(), 9);
 

@@ -34,7 +34,8 @@ TEST(HexDump, LinesOfSixteenBytes)
 TEST(HexDump, TextColumnShowsPrintableCharacters)
 {
     const std::vector<std::uint8_t> bytes = {'A', ' ', '$', 0xE9, 0x00, '1', ','};
-    EXPECT_EQ(Dump(bytes, true), L"0000: 41 20 24 e9 00 31 2c " + std::wstring(27, L' ') + L"  A..\u00e9.1,\n");
+    EXPECT_EQ(Dump(bytes, true),
+              L"0000: 41 20 24 e9 00 31 2c " + std::wstring(27, L' ') + L"  A..\u00e9.1,\n");
     const std::wstring withFullLine = Dump(Count(16), true);
     EXPECT_EQ(withFullLine.substr(withFullLine.size() - 22), L"  ................\n  \n");
 }

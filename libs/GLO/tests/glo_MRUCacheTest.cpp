@@ -46,14 +46,14 @@ TEST(PointerMRUCache, FollowsTheOrderOfUse)
     glo::PointerMRUCache_t<int, Value_t> cache(3);
     for (int key : {1, 2, 3})
         cache.InsertImpl(key, std::make_unique<Value_t>(key));
-    cache.FindImpl(1);   // order of use, newest first: 1 3 2
-    cache.FindImpl(3);   // 3 1 2
-    cache.InsertImpl(4, cache.allocateValue());   // evicts 2
-    cache.InsertImpl(5, cache.allocateValue());   // evicts 1
+    cache.FindImpl(1);                          // order of use, newest first: 1 3 2
+    cache.FindImpl(3);                          // 3 1 2
+    cache.InsertImpl(4, cache.allocateValue()); // evicts 2
+    cache.InsertImpl(5, cache.allocateValue()); // evicts 1
     EXPECT_EQ(cache.FindImpl(2), nullptr);
     EXPECT_EQ(cache.FindImpl(1), nullptr);
-    ASSERT_NE(cache.FindImpl(3), nullptr);   // 3 5 4
-    cache.InsertImpl(6, cache.allocateValue());   // evicts 4
+    ASSERT_NE(cache.FindImpl(3), nullptr);      // 3 5 4
+    cache.InsertImpl(6, cache.allocateValue()); // evicts 4
     EXPECT_EQ(cache.FindImpl(4), nullptr);
     EXPECT_NE(cache.FindImpl(5), nullptr);
     EXPECT_NE(cache.FindImpl(6), nullptr);
@@ -69,7 +69,7 @@ TEST(PointerMRUCache, OfCapacityOneKeepsOnlyTheLastEntry)
         EXPECT_EQ(cache.FindImpl(key - 1), nullptr);
         EXPECT_NE(cache.FindImpl(key), nullptr);
     }
-    EXPECT_EQ(Value_t::sAlive, 2);   // the entry and the spare
+    EXPECT_EQ(Value_t::sAlive, 2); // the entry and the spare
 }
 
 TEST(PointerMRUCache, ClearsEveryValueAndTheSpare)

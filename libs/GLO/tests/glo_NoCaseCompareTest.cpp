@@ -22,7 +22,8 @@ TEST(NoCaseCompare, OrderIsCollatedNotByCodePoint)
 {
     std::vector<std::wstring> names = {L"zulu", L"\u00c9cole", L"Alpha", L"beta", L"ecole2"};
     std::sort(names.begin(), names.end(), glo::WNoCaseLessThan_t());
-    const std::vector<std::wstring> expected = {L"Alpha", L"beta", L"\u00c9cole", L"ecole2", L"zulu"};
+    const std::vector<std::wstring> expected = {L"Alpha", L"beta", L"\u00c9cole", L"ecole2",
+                                                L"zulu"};
     EXPECT_EQ(names, expected);
     const glo::WNoCaseLessThan_t less;
     EXPECT_FALSE(less(L"ABC", L"abc"));

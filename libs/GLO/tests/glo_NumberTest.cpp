@@ -13,7 +13,8 @@ TEST(Number, RoundGoesHalfAwayFromZero)
         double x;
         std::int32_t expected;
     };
-    const Case_t cases[] = {{2.5, 3}, {2.4999, 2}, {-2.5, -3}, {-2.4999, -2}, {0.0, 0}, {-0.0, 0}, {-0.5, -1}};
+    const Case_t cases[] = {{2.5, 3}, {2.4999, 2}, {-2.5, -3}, {-2.4999, -2},
+                            {0.0, 0}, {-0.0, 0},   {-0.5, -1}};
     for (const Case_t& c : cases)
     {
         std::int32_t out = 99;
@@ -50,8 +51,8 @@ TEST(Number, StringToNumReadsTheLeadingNumber)
         std::wstring text;
         std::uint16_t expected;
     };
-    const Case_t cases[] = {{L"0x1F", 31}, {L"0X1f", 31}, {L"12abc", 12}, {L"  42 ", 42}, {L"65535", 65535},
-                            {L"-0", 0}};
+    const Case_t cases[] = {{L"0x1F", 31},  {L"0X1f", 31},     {L"12abc", 12},
+                            {L"  42 ", 42}, {L"65535", 65535}, {L"-0", 0}};
     for (const Case_t& c : cases)
     {
         std::uint16_t out = 0;
@@ -68,7 +69,8 @@ TEST(Number, StringToNumThrowsWhenNoNumberOfTheTypeIsThere)
     for (const std::wstring text : {L"abc", L"", L"65536", L"-1", L"\u0663", L"0xZZ"})
     {
         std::uint16_t out = 7;
-        EXPECT_THROW(glo::StringToNum(out, text, __FILE__, __LINE__), glo::BadNumberFormat_t) << text;
+        EXPECT_THROW(glo::StringToNum(out, text, __FILE__, __LINE__), glo::BadNumberFormat_t)
+            << text;
         EXPECT_EQ(out, 7);
     }
     double d = 0;
@@ -94,7 +96,8 @@ TEST(Number, StringToNumIgnoresTheGlobalLocale)
         wchar_t do_thousands_sep() const override { return L'.'; }
         std::string do_grouping() const override { return "\3"; }
     };
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Grouping_t));
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new Grouping_t));
     double d = 0;
     glo::StringToNum(d, L"1.5", __FILE__, __LINE__);
     std::locale::global(previous);

@@ -1,5 +1,5 @@
-#include "GLO/glo_Extensible.h"
 #include "GLO/glo_Optional.h"
+#include "GLO/glo_Extensible.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,8 @@ TEST(Extensible, CopiesCloneTheExtensions)
     record.SetExtension(1, glo::SmartPtr_t<glo::Extension_t>(new IntExtension_t(5)));
 
     glo::Extensible_t copy(record);
-    EXPECT_NE(copy.GetExtension<IntExtension_t>(1).Get(), record.GetExtension<IntExtension_t>(1).Get());
+    EXPECT_NE(copy.GetExtension<IntExtension_t>(1).Get(),
+              record.GetExtension<IntExtension_t>(1).Get());
     EXPECT_EQ(copy.GetExtension<IntExtension_t>(1)->Value(), 5);
 
     copy = glo::Extensible_t();

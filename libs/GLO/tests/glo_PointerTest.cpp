@@ -217,5 +217,6 @@ TEST(PointerDeathTest, DereferencingNothingHalts)
 
     std::atomic<int> deletions = 0;
     const Item_t item(1, deletions);
-    EXPECT_DEATH(glo::PointerLessThanPredicate_t<const Item_t*>()(&item, nullptr), "glo_PointerPredicates.h");
+    EXPECT_DEATH(glo::PointerLessThanPredicate_t<const Item_t*>()(&item, nullptr),
+                 "glo_PointerPredicates.h");
 }

@@ -19,7 +19,6 @@ using glo::gpc_polygon;
 using glo::gpc_vertex;
 using namespace glo::test;
 
-
 TEST(PolygonClip, EachOperationOnEachPairOfShapesGivesTheExpectedAreaAndPoints)
 {
     for (const SetCase_t& c : SetCases())
@@ -124,8 +123,8 @@ TEST(PolygonClip, ClipsInPlaceWhenTheResultIsAnOperand)
 
 TEST(PolygonClip, NonFiniteCoordinatesAreRejectedAndTheResultLeftAlone)
 {
-    for (const double bad : {std::numeric_limits<double>::quiet_NaN(),
-                             std::numeric_limits<double>::infinity()})
+    for (const double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
     {
         Polygon_t subject(Shape_t{{{{0, 0}, {bad, 0}, {1, 1}}, false}});
         Polygon_t clip(Shape_t{Square(0, 0, 1, 1)});
@@ -164,8 +163,8 @@ TEST(PointInPolygon, RightAndTopSidesAreInsideAndHolesOutsideInAnyOrder)
     {
         gpc_vertex point;
         bool inside;
-    } cases[] = {{{1, 0.5}, true},  {{0.5, 1}, true},   {{1, 1}, true},    {{0.5, 0.5}, true},
-                 {{0, 0.5}, false}, {{0.5, 0}, false},  {{0, 0}, false},   {{1, 0}, false},
+    } cases[] = {{{1, 0.5}, true},  {{0.5, 1}, true},   {{1, 1}, true},  {{0.5, 0.5}, true},
+                 {{0, 0.5}, false}, {{0.5, 0}, false},  {{0, 0}, false}, {{1, 0}, false},
                  {{0, 1}, false},   {{1.5, 0.5}, false}};
     for (const auto& c : cases)
         EXPECT_EQ(glo::gpc_pnt_in_polygon(&square.p, &c.point), c.inside)

@@ -173,9 +173,9 @@ struct Op_t
     const char* name;
 };
 inline constexpr Op_t gcOps[] = {{GPC_DIFF, "difference"},
-                          {GPC_INT, "intersection"},
-                          {GPC_XOR, "exclusive_or"},
-                          {GPC_UNION, "union"}};
+                                 {GPC_INT, "intersection"},
+                                 {GPC_XOR, "exclusive_or"},
+                                 {GPC_UNION, "union"}};
 
 inline double ExpectedArea(gpc_op op, const SetCase_t& c)
 {

@@ -48,8 +48,10 @@ TEST(String, InvalidInputGivesAnEmptyText)
     EXPECT_EQ(glo::wstring(std::string("ab\xe2\x82"), win::Utf8Encoding()), L"");
     EXPECT_EQ(glo::wstring(std::string("ab\x81"), CodePage(1252)), L"");
     EXPECT_EQ(glo::wstring(std::string("ab\x80"), win::AsciiEncoding()), L"");
-    EXPECT_EQ(glo::string(std::wstring(L"a") + static_cast<wchar_t>(0xD800), win::Utf8Encoding()), "");
-    EXPECT_EQ(glo::string(std::wstring(L"a") + static_cast<wchar_t>(0x110000), win::Utf8Encoding()), "");
+    EXPECT_EQ(glo::string(std::wstring(L"a") + static_cast<wchar_t>(0xD800), win::Utf8Encoding()),
+              "");
+    EXPECT_EQ(glo::string(std::wstring(L"a") + static_cast<wchar_t>(0x110000), win::Utf8Encoding()),
+              "");
     EXPECT_EQ(glo::string(L"a", 0x12345678u), "");
     EXPECT_EQ(glo::wstring("a", 0x12345678u, false), L"");
     EXPECT_EQ(glo::wstring(nullptr, win::Utf8Encoding(), false), L"");

@@ -15,7 +15,8 @@ public:
     {
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
-        std::string pattern = (std::filesystem::temp_directory_path() / "glo_tests.XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "glo_tests.XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         mFolder = pattern;
         setenv("XDG_CACHE_HOME", mFolder.c_str(), 1);
@@ -27,5 +28,6 @@ private:
     std::filesystem::path mFolder;
 };
 
-[[maybe_unused]] testing::Environment* const gTestCache = testing::AddGlobalTestEnvironment(new TestCache_t);
+[[maybe_unused]] testing::Environment* const gTestCache =
+    testing::AddGlobalTestEnvironment(new TestCache_t);
 } // namespace

@@ -83,8 +83,9 @@ TEST(Text, LevenshteinDistance)
         std::size_t distance;
     };
     const Case_t cases[] = {
-        {L"flaw", L"lawn", 2}, {L"", L"abc", 3}, {L"abc", L"", 3},         {L"kitten", L"sitting", 3},
-        {L"abc", L"ABC", 3},   {L"same", L"same", 0}, {L"\U0001F600a", L"a", 1},
+        {L"flaw", L"lawn", 2},      {L"", L"abc", 3},    {L"abc", L"", 3},
+        {L"kitten", L"sitting", 3}, {L"abc", L"ABC", 3}, {L"same", L"same", 0},
+        {L"\U0001F600a", L"a", 1},
     };
     for (const Case_t& c : cases)
         EXPECT_EQ(glo::LevenshteinDistance(c.a, c.b), c.distance) << c.a << L" / " << c.b;

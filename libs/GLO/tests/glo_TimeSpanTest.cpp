@@ -144,7 +144,8 @@ TEST(TimeSpan, DurationPhrases)
 TEST(TimeSpan, DurationPhrasesAreLocalized)
 {
     const win::test::TestResources_t german("de_DE.UTF-8");
-    german.Write("strings/de/GLO.txt", "%1$@ h, %2$@ min\t%2$@ Min. nach %1$@ Std.\n%1$@ min\t%1$@ Min.\n");
+    german.Write("strings/de/GLO.txt",
+                 "%1$@ h, %2$@ min\t%2$@ Min. nach %1$@ Std.\n%1$@ min\t%1$@ Min.\n");
     EXPECT_EQ(glo::TimeSpan_t(3720.0).Duration(false), L"2 Min. nach 1 Std.");
     EXPECT_EQ(glo::TimeSpan_t(120.0).Duration(false), L"2 Min.");
     EXPECT_EQ(glo::TimeSpan_t(10.0).DurationWithRounding(false), L"10 s");

@@ -94,12 +94,7 @@ TEST(Time, ArithmeticLeavingTheRangeThrowsAndKeepsTheTime)
         std::int32_t start;
         double added;
     } cases[] = {
-        {5, -10.0},
-        {0, -0.5},
-        {gcLast, 1.0},
-        {gcLast - 1, 1.5},
-        {0, 1e300},
-        {0, std::nan("")},
+        {5, -10.0}, {0, -0.5}, {gcLast, 1.0}, {gcLast - 1, 1.5}, {0, 1e300}, {0, std::nan("")},
     };
     for (const auto& c : cases)
     {
@@ -196,7 +191,8 @@ TEST_F(LocalTime, MidnightAndDaysFollowTheLocalCalendar)
     // Daylight saving starts at 02:00 on 29 March 2026: midnight was still standard time.
     EXPECT_EQ(glo::Time_t::MakeLocalTime(2026, 3, 29, 12, 0, 0).GetMidnightLocal().StrUtc(),
               L"2026-03-28T23:00:00Z");
-    EXPECT_EQ(glo::Time_t::MakeLocalTime(2026, 7, 1, 0, 0, 1).GetMidnightLocal().StrUtc(), L"2026-06-30T22:00:00Z");
+    EXPECT_EQ(glo::Time_t::MakeLocalTime(2026, 7, 1, 0, 0, 1).GetMidnightLocal().StrUtc(),
+              L"2026-06-30T22:00:00Z");
 
     const glo::Time_t lastSecond = glo::Time_t::MakeLocalTime(2026, 7, 1, 23, 59, 59);
     const glo::Time_t nextDay = glo::Time_t::MakeLocalTime(2026, 7, 2, 0, 0, 0);

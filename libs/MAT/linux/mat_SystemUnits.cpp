@@ -33,7 +33,8 @@ bool TerritoryUsesStatute(const std::string& name)
     const auto underscore = name.find('_');
     if (underscore == std::string::npos)
         return false;
-    const std::string territory = name.substr(underscore + 1, name.find_first_of(".@", underscore) - underscore - 1);
+    const std::string territory =
+        name.substr(underscore + 1, name.find_first_of(".@", underscore) - underscore - 1);
     return territory == "US" || territory == "LR" || territory == "MM";
 }
 } // namespace
@@ -41,7 +42,8 @@ bool TerritoryUsesStatute(const std::string& name)
 bool LocaleUsesMetricUnits()
 {
     const std::string name = MeasurementLocaleName();
-    const locale_t locale = newlocale(LC_MEASUREMENT_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+    const locale_t locale =
+        newlocale(LC_MEASUREMENT_MASK, name.c_str(), static_cast<locale_t>(nullptr));
     if (!locale)
         return !TerritoryUsesStatute(name);
     const char system = nl_langinfo_l(_NL_MEASUREMENT_MEASUREMENT, locale)[0];
@@ -52,7 +54,8 @@ bool LocaleUsesMetricUnits()
 SystemUnits_t::SystemUnits_t()
 {
     const auto& table = MeasurementSystemTable();
-    const auto found = table.find(LocaleUsesMetricUnits() ? MeasurementSystemMetric : MeasurementSystemStatute);
+    const auto found =
+        table.find(LocaleUsesMetricUnits() ? MeasurementSystemMetric : MeasurementSystemStatute);
     glo::Assert(found != table.end(), __FILE__, __LINE__);
     mSystem = found->second;
 }

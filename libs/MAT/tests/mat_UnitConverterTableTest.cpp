@@ -38,65 +38,168 @@ std::vector<Row_t> Rows()
 {
     const auto& t = UnitConverterTable();
     using namespace mat;
-    return {
-        {"area metric", [&]() -> auto& { return t.AreaConverter(AreaUnitsMetric); }, 1, 1e6, 1e5, L"sq m", L"sq km", "sq km"},
-        {"area statute", [&]() -> auto& { return t.AreaConverter(AreaUnitsStatute); }, foot * foot, mile * mile,
-         1e6 * foot * foot, L"sq ft", L"sq mi", "sq mi"},
-        {"area acres", [&]() -> auto& { return t.AreaConverter(AreaUnitsAcres); }, 43560 * foot * foot,
-         43560 * foot * foot, 0, L"ac", L"ac", "ac"},
-        {"area hectares", [&]() -> auto& { return t.AreaConverter(AreaUnitsHectares); }, 1e4, 1e4, 0, L"ha", L"ha", "ha"},
-        {"depth fathoms", [&]() -> auto& { return t.DepthConverter(DepthUnitsFathoms); }, 6 * foot, 6 * foot, 0, L"fa", L"fa", "fa"},
-        {"depth feet", [&]() -> auto& { return t.DepthConverter(DepthUnitsFeet); }, foot, foot, 0, L"ft", L"ft", "ft"},
-        {"depth metres", [&]() -> auto& { return t.DepthConverter(DepthUnitsMeters); }, 1, 1, 0, L"m", L"m", "m"},
-        {"distance metric", [&]() -> auto& { return t.DistanceConverter(DistUnitsMetric); }, 1, 1000, 1000, L"m", L"km", "km"},
-        {"distance nautical feet", [&]() -> auto& { return t.DistanceConverter(DistUnitsNauticalFeet); }, foot,
-         nauticalMile, nauticalMile / 10, L"ft", L"nm", "nm"},
-        {"distance nautical metres", [&]() -> auto& { return t.DistanceConverter(DistUnitsNauticalMeters); }, 1,
-         nauticalMile, nauticalMile / 10, L"m", L"nm", "nm"},
-        {"distance statute", [&]() -> auto& { return t.DistanceConverter(DistUnitsStatute); }, foot, mile, mile / 10,
-         L"ft", L"mi", "mi"},
-        {"scale metric", [&]() -> auto& { return t.ScaleDistanceConverter(DistUnitsMetric); }, 1, 1000, 1000, L"m", L"km", "km"},
-        {"scale nautical feet", [&]() -> auto& { return t.ScaleDistanceConverter(DistUnitsNauticalFeet); }, foot,
-         nauticalMile, nauticalMile / 10, L"ft", L"nm", "nm"},
-        {"scale nautical metres", [&]() -> auto& { return t.ScaleDistanceConverter(DistUnitsNauticalMeters); }, 1,
-         nauticalMile, nauticalMile / 10, L"m", L"nm", "nm"},
-        {"scale statute", [&]() -> auto& { return t.ScaleDistanceConverter(DistUnitsStatute); }, foot, mile,
-         1000 * foot, L"ft", L"mi", "mi"},
-        {"elevation feet", [&]() -> auto& { return t.ElevationConverter(ElevationUnitsFeet); }, foot, foot, max, L"ft", L"ft", "ft"},
-        {"elevation metres", [&]() -> auto& { return t.ElevationConverter(ElevationUnitsMeters); }, 1, 1, max, L"m", L"m", "m"},
-        {"flow litres", [&]() -> auto& { return t.LiquidFlowConverter(LiquidVolumeUnitsLiters); }, 1 / hour, 1 / hour,
-         0, L"lph", L"lph", "lph"},
-        {"flow gallons", [&]() -> auto& { return t.LiquidFlowConverter(LiquidVolumeUnitsGallons); }, usGallon / hour,
-         usGallon / hour, 0, L"gph", L"gph", "gph"},
-        {"flow imperial gallons", [&]() -> auto& { return t.LiquidFlowConverter(LiquidVolumeUnitsImperialGallons); },
-         imperialGallon / hour, imperialGallon / hour, 0, L"gph", L"gph", "gph"},
-        {"volume gallons", [&]() -> auto& { return t.LiquidVolumeConverter(LiquidVolumeUnitsGallons); }, usGallon,
-         usGallon, 0, L"gal", L"gal", "gal"},
-        {"volume litres", [&]() -> auto& { return t.LiquidVolumeConverter(LiquidVolumeUnitsLiters); }, 1, 1, 0, L"L", L"L", "L"},
-        {"volume imperial gallons", [&]() -> auto& { return t.LiquidVolumeConverter(LiquidVolumeUnitsImperialGallons); },
-         imperialGallon, imperialGallon, 0, L"gal", L"gal", "gal"},
-        {"pace metric", [&]() -> auto& { return t.PaceConverter(DistUnitsMetric); }, 1.0 / 1000, 1.0 / 1000, 0, L"/km", L"/km", "/km"},
-        {"pace statute", [&]() -> auto& { return t.PaceConverter(DistUnitsStatute); }, 1 / mile, 1 / mile, 0, L"/mi", L"/mi", "/mi"},
-        {"speed metric", [&]() -> auto& { return t.SpeedConverter(DistUnitsMetric); }, 1000 / hour, 1000 / hour, 0,
-         L"km/h", L"km/h", "kph"},
-        {"speed nautical", [&]() -> auto& { return t.SpeedConverter(DistUnitsNauticalFeet); }, nauticalMile / hour,
-         nauticalMile / hour, 0, L"kt", L"kt", "kt"},
-        {"speed statute", [&]() -> auto& { return t.SpeedConverter(DistUnitsStatute); }, mile / hour, mile / hour, 0,
-         L"mph", L"mph", "mph"},
-        {"weight kilogram", [&]() -> auto& { return t.WeightConverter(WeightUnitsKilogram); }, 1, 1, 0, L"kg", L"kg", "kg"},
-        {"weight pound", [&]() -> auto& { return t.WeightConverter(WeightUnitsPound); }, pound, pound, 0, L"lb", L"lb", "lb"},
-        {"pressure pascal", [&]() -> auto& { return t.PressureConverter(PressureUnitsPascal); }, 1, 1000, 1000, L"Pa", L"kPa", "kPa"},
-        {"pressure bar", [&]() -> auto& { return t.PressureConverter(PressureUnitsBar); }, 100, 1e5, 1000, L"mbar", L"bar", "bar"},
-        {"pressure atmosphere", [&]() -> auto& { return t.PressureConverter(PressureUnitsATM); }, 101325.335386,
-         101325.335386, 0, L"atm", L"atm", "atm"},
-        {"pressure psi", [&]() -> auto& { return t.PressureConverter(PressureUnitsPSI); }, 6894.649752, 6894.649752, 0,
-         L"psi", L"psi", "psi"},
-        {"dimension metric", [&]() -> auto& { return t.DimensionConverter(DistUnitsMetric); }, 1, 1, 0, L"m", L"m", "m"},
-        {"dimension statute", [&]() -> auto& { return t.DimensionConverter(DistUnitsStatute); }, foot, foot, 0, L"ft", L"ft", "ft"},
-        {"grade percentage", [&]() -> auto& { return t.GradeConverter(GradeUnitsPercentage); }, 0.01, 0.01, 0, L"", L"%", "%"},
-        {"grade permil", [&]() -> auto& { return t.GradeConverter(GradeUnitsPermil); }, 0.001, 0.001, 0, L"", L"‰", "‰"},
-        {"frequency hertz", [&]() -> auto& { return t.FrequencyConverter(FrequencyUnitsHertz); }, 1, 1000, 1000, L"Hz", L"kHz", "kHz"},
-    };
+    return {{"area metric", [&]() -> auto& {return t.AreaConverter(AreaUnitsMetric);
+}
+, 1, 1e6, 1e5, L"sq m", L"sq km", "sq km"
+} // namespace
+, {"area statute", [&]() -> auto& {return t.AreaConverter(AreaUnitsStatute);
+}
+, foot *foot, mile *mile, 1e6 * foot *foot, L"sq ft", L"sq mi", "sq mi"
+}
+, {"area acres", [&]() -> auto& {return t.AreaConverter(AreaUnitsAcres);
+}
+, 43560 * foot *foot, 43560 * foot *foot, 0, L"ac", L"ac", "ac"
+}
+, {"area hectares", [&]() -> auto& {return t.AreaConverter(AreaUnitsHectares);
+}
+, 1e4, 1e4, 0, L"ha", L"ha", "ha"
+}
+, {"depth fathoms", [&]() -> auto& {return t.DepthConverter(DepthUnitsFathoms);
+}
+, 6 * foot, 6 * foot, 0, L"fa", L"fa", "fa"
+}
+, {"depth feet", [&]() -> auto& {return t.DepthConverter(DepthUnitsFeet);
+}
+, foot, foot, 0, L"ft", L"ft", "ft"
+}
+, {"depth metres", [&]() -> auto& {return t.DepthConverter(DepthUnitsMeters);
+}
+, 1, 1, 0, L"m", L"m", "m"
+}
+, {"distance metric", [&]() -> auto& {return t.DistanceConverter(DistUnitsMetric);
+}
+, 1, 1000, 1000, L"m", L"km", "km"
+}
+, {"distance nautical feet", [&]() -> auto& {return t.DistanceConverter(DistUnitsNauticalFeet);
+}
+, foot, nauticalMile, nauticalMile / 10, L"ft", L"nm", "nm"
+}
+, {"distance nautical metres", [&]() -> auto& {return t.DistanceConverter(DistUnitsNauticalMeters);
+}
+, 1, nauticalMile, nauticalMile / 10, L"m", L"nm", "nm"
+}
+, {"distance statute", [&]() -> auto& {return t.DistanceConverter(DistUnitsStatute);
+}
+, foot, mile, mile / 10, L"ft", L"mi", "mi"
+}
+, {"scale metric", [&]() -> auto& {return t.ScaleDistanceConverter(DistUnitsMetric);
+}
+, 1, 1000, 1000, L"m", L"km", "km"
+}
+, {"scale nautical feet", [&]() -> auto& {return t.ScaleDistanceConverter(DistUnitsNauticalFeet);
+}
+, foot, nauticalMile, nauticalMile / 10, L"ft", L"nm", "nm"
+}
+, {"scale nautical metres",
+   [&]() -> auto& {return t.ScaleDistanceConverter(DistUnitsNauticalMeters);
+}
+, 1, nauticalMile, nauticalMile / 10, L"m", L"nm", "nm"
+}
+, {"scale statute", [&]() -> auto& {return t.ScaleDistanceConverter(DistUnitsStatute);
+}
+, foot, mile, 1000 * foot, L"ft", L"mi", "mi"
+}
+, {"elevation feet", [&]() -> auto& {return t.ElevationConverter(ElevationUnitsFeet);
+}
+, foot, foot, max, L"ft", L"ft", "ft"
+}
+, {"elevation metres", [&]() -> auto& {return t.ElevationConverter(ElevationUnitsMeters);
+}
+, 1, 1, max, L"m", L"m", "m"
+}
+, {"flow litres", [&]() -> auto& {return t.LiquidFlowConverter(LiquidVolumeUnitsLiters);
+}
+, 1 / hour, 1 / hour, 0, L"lph", L"lph", "lph"
+}
+, {"flow gallons", [&]() -> auto& {return t.LiquidFlowConverter(LiquidVolumeUnitsGallons);
+}
+, usGallon / hour, usGallon / hour, 0, L"gph", L"gph", "gph"
+}
+, {"flow imperial gallons",
+   [&]() -> auto& {return t.LiquidFlowConverter(LiquidVolumeUnitsImperialGallons);
+}
+, imperialGallon / hour, imperialGallon / hour, 0, L"gph", L"gph", "gph"
+}
+, {"volume gallons", [&]() -> auto& {return t.LiquidVolumeConverter(LiquidVolumeUnitsGallons);
+}
+, usGallon, usGallon, 0, L"gal", L"gal", "gal"
+}
+, {"volume litres", [&]() -> auto& {return t.LiquidVolumeConverter(LiquidVolumeUnitsLiters);
+}
+, 1, 1, 0, L"L", L"L", "L"
+}
+, {"volume imperial gallons",
+   [&]() -> auto& {return t.LiquidVolumeConverter(LiquidVolumeUnitsImperialGallons);
+}
+, imperialGallon, imperialGallon, 0, L"gal", L"gal", "gal"
+}
+, {"pace metric", [&]() -> auto& {return t.PaceConverter(DistUnitsMetric);
+}
+, 1.0 / 1000, 1.0 / 1000, 0, L"/km", L"/km", "/km"
+}
+, {"pace statute", [&]() -> auto& {return t.PaceConverter(DistUnitsStatute);
+}
+, 1 / mile, 1 / mile, 0, L"/mi", L"/mi", "/mi"
+}
+, {"speed metric", [&]() -> auto& {return t.SpeedConverter(DistUnitsMetric);
+}
+, 1000 / hour, 1000 / hour, 0, L"km/h", L"km/h", "kph"
+}
+, {"speed nautical", [&]() -> auto& {return t.SpeedConverter(DistUnitsNauticalFeet);
+}
+, nauticalMile / hour, nauticalMile / hour, 0, L"kt", L"kt", "kt"
+}
+, {"speed statute", [&]() -> auto& {return t.SpeedConverter(DistUnitsStatute);
+}
+, mile / hour, mile / hour, 0, L"mph", L"mph", "mph"
+}
+, {"weight kilogram", [&]() -> auto& {return t.WeightConverter(WeightUnitsKilogram);
+}
+, 1, 1, 0, L"kg", L"kg", "kg"
+}
+, {"weight pound", [&]() -> auto& {return t.WeightConverter(WeightUnitsPound);
+}
+, pound, pound, 0, L"lb", L"lb", "lb"
+}
+, {"pressure pascal", [&]() -> auto& {return t.PressureConverter(PressureUnitsPascal);
+}
+, 1, 1000, 1000, L"Pa", L"kPa", "kPa"
+}
+, {"pressure bar", [&]() -> auto& {return t.PressureConverter(PressureUnitsBar);
+}
+, 100, 1e5, 1000, L"mbar", L"bar", "bar"
+}
+, {"pressure atmosphere", [&]() -> auto& {return t.PressureConverter(PressureUnitsATM);
+}
+, 101325.335386, 101325.335386, 0, L"atm", L"atm", "atm"
+}
+, {"pressure psi", [&]() -> auto& {return t.PressureConverter(PressureUnitsPSI);
+}
+, 6894.649752, 6894.649752, 0, L"psi", L"psi", "psi"
+}
+, {"dimension metric", [&]() -> auto& {return t.DimensionConverter(DistUnitsMetric);
+}
+, 1, 1, 0, L"m", L"m", "m"
+}
+, {"dimension statute", [&]() -> auto& {return t.DimensionConverter(DistUnitsStatute);
+}
+, foot, foot, 0, L"ft", L"ft", "ft"
+}
+, {"grade percentage", [&]() -> auto& {return t.GradeConverter(GradeUnitsPercentage);
+}
+, 0.01, 0.01, 0, L"", L"%", "%"
+}
+, {"grade permil", [&]() -> auto& {return t.GradeConverter(GradeUnitsPermil);
+}
+, 0.001, 0.001, 0, L"", L"‰", "‰"
+}
+, {"frequency hertz", [&]() -> auto& {return t.FrequencyConverter(FrequencyUnitsHertz);
+}
+, 1, 1000, 1000, L"Hz", L"kHz", "kHz"
+}
+,
+}
+;
 }
 
 TEST(UnitConverterTable, EveryLinearRowConvertsWithItsUnitsFactors)
@@ -133,38 +236,118 @@ TEST(UnitConverterTable, RowsPickTheirUnitAndDecimals)
     const auto& t = UnitConverterTable();
     using namespace mat;
     const std::vector<Shown_t> cases{
-        {"statute distance", [&]() -> auto& { return t.DistanceConverter(DistUnitsStatute); }, 200, L"0.1 mi"},
-        {"statute scale", [&]() -> auto& { return t.ScaleDistanceConverter(DistUnitsStatute); }, 200, L"656 ft"},
-        {"nautical feet at switch", [&]() -> auto& { return t.DistanceConverter(DistUnitsNauticalFeet); }, 185.2, L"0.1 nm"},
-        {"nautical feet below", [&]() -> auto& { return t.DistanceConverter(DistUnitsNauticalFeet); }, 185, L"607 ft"},
-        {"nautical metres below", [&]() -> auto& { return t.DistanceConverter(DistUnitsNauticalMeters); }, 185, L"185 m"},
-        {"elevation never major", [&]() -> auto& { return t.ElevationConverter(ElevationUnitsFeet); }, 10000, L"32808 ft"},
-        {"fathoms", [&]() -> auto& { return t.DepthConverter(DepthUnitsFathoms); }, 10, L"5.5 fa"},
-        {"fathoms at limit", [&]() -> auto& { return t.DepthConverter(DepthUnitsFathoms); }, 20, L"11 fa"},
-        {"depth metres", [&]() -> auto& { return t.DepthConverter(DepthUnitsMeters); }, 20, L"20.0 m"},
-        {"depth metres large", [&]() -> auto& { return t.DepthConverter(DepthUnitsMeters); }, 150, L"150 m"},
-        {"square kilometres", [&]() -> auto& { return t.AreaConverter(AreaUnitsMetric); }, 100000, L"0.1 sq km"},
-        {"square feet", [&]() -> auto& { return t.AreaConverter(AreaUnitsStatute); }, 92903.04, L"1000000 sq ft"},
-        {"square miles", [&]() -> auto& { return t.AreaConverter(AreaUnitsStatute); }, 1000000 * 0.09290304, L"0.0 sq mi"},
-        {"millibar", [&]() -> auto& { return t.PressureConverter(PressureUnitsBar); }, 999, L"10 mbar"},
-        {"bar", [&]() -> auto& { return t.PressureConverter(PressureUnitsBar); }, 1000, L"0.0 bar"},
-        {"bar standard", [&]() -> auto& { return t.PressureConverter(PressureUnitsBar); }, 101325, L"1.0 bar"},
-        {"atmosphere", [&]() -> auto& { return t.PressureConverter(PressureUnitsATM); }, 101325, L"1.0 atm"},
-        {"hertz", [&]() -> auto& { return t.FrequencyConverter(FrequencyUnitsHertz); }, 999, L"999 Hz"},
-        {"kilohertz", [&]() -> auto& { return t.FrequencyConverter(FrequencyUnitsHertz); }, 1500, L"1.5 kHz"},
-        {"kilohertz rounded", [&]() -> auto& { return t.FrequencyConverter(FrequencyUnitsHertz); }, 9940, L"10 kHz"},
-        {"litres per hour", [&]() -> auto& { return t.LiquidFlowConverter(LiquidVolumeUnitsLiters); }, 1, L"3600 lph"},
-        {"pace", [&]() -> auto& { return t.PaceConverter(DistUnitsMetric); }, 0.3, L"300 /km"},
-        {"celsius", [&]() -> auto& { return t.TemperatureConverter(TemperatureUnitsCelsius); }, 21.5, L"22 °C"},
-        {"fahrenheit", [&]() -> auto& { return t.TemperatureConverter(TemperatureUnitsFahrenheit); }, 37, L"99 °F"},
-        {"degrees", [&]() -> auto& { return t.GradeConverter(GradeUnitsDegree); }, 1, L"45.0 °"},
-        {"percent", [&]() -> auto& { return t.GradeConverter(GradeUnitsPercentage); }, 0.05, L"5.0 %"},
-    };
-    for (const Shown_t& shown : cases)
-    {
-        SCOPED_TRACE(shown.name);
-        EXPECT_EQ(shown.converter().AsString(shown.value, true, {}), shown.text);
-    }
+        {"statute distance", [&]() -> auto& {return t.DistanceConverter(DistUnitsStatute);
+}
+, 200, L"0.1 mi"
+} // namespace
+, {"statute scale", [&]() -> auto& {return t.ScaleDistanceConverter(DistUnitsStatute);
+}
+, 200, L"656 ft"
+}
+, {"nautical feet at switch", [&]() -> auto& {return t.DistanceConverter(DistUnitsNauticalFeet);
+}
+, 185.2, L"0.1 nm"
+}
+, {"nautical feet below", [&]() -> auto& {return t.DistanceConverter(DistUnitsNauticalFeet);
+}
+, 185, L"607 ft"
+}
+, {"nautical metres below", [&]() -> auto& {return t.DistanceConverter(DistUnitsNauticalMeters);
+}
+, 185, L"185 m"
+}
+, {"elevation never major", [&]() -> auto& {return t.ElevationConverter(ElevationUnitsFeet);
+}
+, 10000, L"32808 ft"
+}
+, {"fathoms", [&]() -> auto& {return t.DepthConverter(DepthUnitsFathoms);
+}
+, 10, L"5.5 fa"
+}
+, {"fathoms at limit", [&]() -> auto& {return t.DepthConverter(DepthUnitsFathoms);
+}
+, 20, L"11 fa"
+}
+, {"depth metres", [&]() -> auto& {return t.DepthConverter(DepthUnitsMeters);
+}
+, 20, L"20.0 m"
+}
+, {"depth metres large", [&]() -> auto& {return t.DepthConverter(DepthUnitsMeters);
+}
+, 150, L"150 m"
+}
+, {"square kilometres", [&]() -> auto& {return t.AreaConverter(AreaUnitsMetric);
+}
+, 100000, L"0.1 sq km"
+}
+, {"square feet", [&]() -> auto& {return t.AreaConverter(AreaUnitsStatute);
+}
+, 92903.04, L"1000000 sq ft"
+}
+, {"square miles", [&]() -> auto& {return t.AreaConverter(AreaUnitsStatute);
+}
+, 1000000 * 0.09290304, L"0.0 sq mi"
+}
+, {"millibar", [&]() -> auto& {return t.PressureConverter(PressureUnitsBar);
+}
+, 999, L"10 mbar"
+}
+, {"bar", [&]() -> auto& {return t.PressureConverter(PressureUnitsBar);
+}
+, 1000, L"0.0 bar"
+}
+, {"bar standard", [&]() -> auto& {return t.PressureConverter(PressureUnitsBar);
+}
+, 101325, L"1.0 bar"
+}
+, {"atmosphere", [&]() -> auto& {return t.PressureConverter(PressureUnitsATM);
+}
+, 101325, L"1.0 atm"
+}
+, {"hertz", [&]() -> auto& {return t.FrequencyConverter(FrequencyUnitsHertz);
+}
+, 999, L"999 Hz"
+}
+, {"kilohertz", [&]() -> auto& {return t.FrequencyConverter(FrequencyUnitsHertz);
+}
+, 1500, L"1.5 kHz"
+}
+, {"kilohertz rounded", [&]() -> auto& {return t.FrequencyConverter(FrequencyUnitsHertz);
+}
+, 9940, L"10 kHz"
+}
+, {"litres per hour", [&]() -> auto& {return t.LiquidFlowConverter(LiquidVolumeUnitsLiters);
+}
+, 1, L"3600 lph"
+}
+, {"pace", [&]() -> auto& {return t.PaceConverter(DistUnitsMetric);
+}
+, 0.3, L"300 /km"
+}
+, {"celsius", [&]() -> auto& {return t.TemperatureConverter(TemperatureUnitsCelsius);
+}
+, 21.5, L"22 °C"
+}
+, {"fahrenheit", [&]() -> auto& {return t.TemperatureConverter(TemperatureUnitsFahrenheit);
+}
+, 37, L"99 °F"
+}
+, {"degrees", [&]() -> auto& {return t.GradeConverter(GradeUnitsDegree);
+}
+, 1, L"45.0 °"
+}
+, {"percent", [&]() -> auto& {return t.GradeConverter(GradeUnitsPercentage);
+}
+, 0.05, L"5.0 %"
+}
+,
+}
+;
+for (const Shown_t& shown : cases)
+{
+    SCOPED_TRACE(shown.name);
+    EXPECT_EQ(shown.converter().AsString(shown.value, true, {}), shown.text);
+}
 }
 
 TEST(UnitConverterTable, SharedRowsAndEnglishSuffixes)
@@ -172,10 +355,13 @@ TEST(UnitConverterTable, SharedRowsAndEnglishSuffixes)
     const auto& t = UnitConverterTable();
     using namespace mat;
     EXPECT_EQ(&t.SpeedConverter(DistUnitsNauticalFeet), &t.SpeedConverter(DistUnitsNauticalMeters));
-    EXPECT_EQ(&t.DimensionConverter(DistUnitsNauticalFeet), &t.DimensionConverter(DistUnitsStatute));
-    EXPECT_EQ(&t.DimensionConverter(DistUnitsNauticalMeters), &t.DimensionConverter(DistUnitsMetric));
+    EXPECT_EQ(&t.DimensionConverter(DistUnitsNauticalFeet),
+              &t.DimensionConverter(DistUnitsStatute));
+    EXPECT_EQ(&t.DimensionConverter(DistUnitsNauticalMeters),
+              &t.DimensionConverter(DistUnitsMetric));
     EXPECT_EQ(t.SpeedConverter(DistUnitsMetric).AsEnuString(1, true, {}), "3.6 kph");
-    EXPECT_EQ(t.TemperatureConverter(TemperatureUnitsFahrenheit).AsEnuString(100, false, {}), "212 F");
+    EXPECT_EQ(t.TemperatureConverter(TemperatureUnitsFahrenheit).AsEnuString(100, false, {}),
+              "212 F");
     EXPECT_EQ(t.GradeConverter(GradeUnitsDegree).EnuMajorSuffix(), "\xC2\xB0");
 }
 

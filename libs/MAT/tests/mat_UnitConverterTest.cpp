@@ -15,15 +15,16 @@ using mat::UnitConverter_t;
 // Feet and miles, switching at a tenth of a mile; one decimal below 100 miles.
 const UnitConverter_t& Statute()
 {
-    static const UnitConverter_t converter(L"ft", L"mi", "ft", "mi", ConversionFunctor_t(0.3048, 1609.344), 160.9344,
-                                           100);
+    static const UnitConverter_t converter(L"ft", L"mi", "ft", "mi",
+                                           ConversionFunctor_t(0.3048, 1609.344), 160.9344, 100);
     return converter;
 }
 
 // Metres and kilometres, switching at 1 km.
 const UnitConverter_t& Metric()
 {
-    static const UnitConverter_t converter(L"m", L"km", "m", "km", ConversionFunctor_t(1, 1000), 1000, 100);
+    static const UnitConverter_t converter(L"m", L"km", "m", "km", ConversionFunctor_t(1, 1000),
+                                           1000, 100);
     return converter;
 }
 

@@ -21,7 +21,10 @@ namespace
 {
 using namespace mat;
 
-const MeasurementSystemIntf_t& Fixed(MeasurementSystemType_t type) { return *MeasurementSystemTable().at(type); }
+const MeasurementSystemIntf_t& Fixed(MeasurementSystemType_t type)
+{
+    return *MeasurementSystemTable().at(type);
+}
 
 // Each test gets a key of its own in a store inside the test tree.
 class Units : public ::testing::Test
@@ -29,27 +32,37 @@ class Units : public ::testing::Test
 protected:
     Units()
         : key((win::test::TestTree(),
-               win::RegKey_t(win::OrveltCurrentUserKey(),
-                             L"Test\\Units\\" + Wide(::testing::UnitTest::GetInstance()->current_test_info()->name()))))
+               win::RegKey_t(
+                   win::OrveltCurrentUserKey(),
+                   L"Test\\Units\\" +
+                       Wide(::testing::UnitTest::GetInstance()->current_test_info()->name()))))
     {
     }
 
-    static std::wstring Wide(const char* name) { return std::wstring(name, name + std::strlen(name)); }
+    static std::wstring Wide(const char* name)
+    {
+        return std::wstring(name, name + std::strlen(name));
+    }
 
-    void Store(const wchar_t* name, std::int32_t value) const { key.SetBinaryValue(name, &value, sizeof value); }
+    void Store(const wchar_t* name, std::int32_t value) const
+    {
+        key.SetBinaryValue(name, &value, sizeof value);
+    }
     std::int32_t Stored(const wchar_t* name) const
     {
         std::int32_t value = -1;
         EXPECT_EQ(4, key.GetBinaryValue(name, &value, sizeof value));
         return value;
     }
-    // The eleven stored values: the system, then distance to frequency as the systems list them, then grade.
+    // The eleven stored values: the system, then distance to frequency as the systems list them,
+    // then grade.
     std::vector<std::int32_t> All() const
     {
         std::vector<std::int32_t> values;
-        for (const wchar_t* name : {L"MeasurementSystem", L"DistanceUnitsType", L"ElevationUnits", L"DepthUnits",
-                                    L"AreaUnits", L"TemperatureUnits", L"WeightUnitsType", L"LiquidVolumeUnitsType",
-                                    L"PressureUnitsType", L"FrequencyUnitsType", L"GradeUnits"})
+        for (const wchar_t* name :
+             {L"MeasurementSystem", L"DistanceUnitsType", L"ElevationUnits", L"DepthUnits",
+              L"AreaUnits", L"TemperatureUnits", L"WeightUnitsType", L"LiquidVolumeUnitsType",
+              L"PressureUnitsType", L"FrequencyUnitsType", L"GradeUnits"})
             values.push_back(Stored(name));
         return values;
     }
@@ -68,7 +81,8 @@ TEST_F(Units, FirstStartWritesThePlatformSystem)
     {
         const Units_t units(key, Fixed(MeasurementSystemMetric));
         EXPECT_EQ(MeasurementSystemMetric, units.MeasurementSystem().Type());
-        EXPECT_EQ(&UnitConverterTable().DistanceConverter(DistUnitsMetric), &units.DistanceConverter());
+        EXPECT_EQ(&UnitConverterTable().DistanceConverter(DistUnitsMetric),
+                  &units.DistanceConverter());
     }
     EXPECT_EQ((std::vector<std::int32_t>{1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 0}), All());
 
@@ -115,18 +129,21 @@ TEST_F(Units, InvalidValuesAreRepairedAndWritten)
     const Units_t units(key, Fixed(MeasurementSystemStatute));
     // Elevation in feet is in range and stays, although the system is metric.
     EXPECT_EQ((std::vector<std::int32_t>{1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0}), All());
-    EXPECT_EQ(&UnitConverterTable().ElevationConverter(ElevationUnitsFeet), &units.ElevationConverter());
+    EXPECT_EQ(&UnitConverterTable().ElevationConverter(ElevationUnitsFeet),
+              &units.ElevationConverter());
 }
 
 TEST_F(Units, EntriesThatAreNotDataAreReplacedButForTheSystem)
 {
     Store(L"MeasurementSystem", 0);
-    win::RegistryUtils::SetRegistryValue(key.Hive(), key.Path(), L"WeightUnitsType", std::wstring(L"kg"));
+    win::RegistryUtils::SetRegistryValue(key.Hive(), key.Path(), L"WeightUnitsType",
+                                         std::wstring(L"kg"));
     {
         const Units_t units(key, Fixed(MeasurementSystemMetric));
         EXPECT_EQ(1, Stored(L"WeightUnitsType"));
     }
-    win::RegistryUtils::SetRegistryValue(key.Hive(), key.Path(), L"MeasurementSystem", std::wstring(L"metric"));
+    win::RegistryUtils::SetRegistryValue(key.Hive(), key.Path(), L"MeasurementSystem",
+                                         std::wstring(L"metric"));
     EXPECT_THROW(Units_t(key, Fixed(MeasurementSystemMetric)), win::RegError_t);
 }
 
@@ -141,9 +158,15 @@ TEST_F(Units, SystemIsInferredFromStoredUnits)
         {{0, 0, 0, 0, 1, 1, 1, 1, 0}, 0},
         {{2, 0, 0, 0, 1, 1, 0, 2, 0}, 3}, // nautical is never inferred
     };
-    const wchar_t* names[] = {L"DistanceUnitsType", L"ElevationUnits",        L"DepthUnits",
-                              L"AreaUnits",         L"TemperatureUnits",      L"WeightUnitsType",
-                              L"LiquidVolumeUnitsType", L"PressureUnitsType", L"FrequencyUnitsType"};
+    const wchar_t* names[] = {L"DistanceUnitsType",
+                              L"ElevationUnits",
+                              L"DepthUnits",
+                              L"AreaUnits",
+                              L"TemperatureUnits",
+                              L"WeightUnitsType",
+                              L"LiquidVolumeUnitsType",
+                              L"PressureUnitsType",
+                              L"FrequencyUnitsType"};
     const win::RegKey_t root = key;
     int n = 0;
     for (const auto& c : cases)
@@ -212,8 +235,10 @@ TEST_F(Units, ValuesAreReloadedFromTheSettings)
     }
     const Units_t units(key, Fixed(MeasurementSystemStatute));
     EXPECT_EQ(MeasurementSystemNautical, units.MeasurementSystem().Type());
-    EXPECT_EQ(&UnitConverterTable().TemperatureConverter(TemperatureUnitsCelsius), &units.TemperatureConverter());
-    EXPECT_EQ(&UnitConverterTable().PressureConverter(PressureUnitsPSI), &units.PressureConverter());
+    EXPECT_EQ(&UnitConverterTable().TemperatureConverter(TemperatureUnitsCelsius),
+              &units.TemperatureConverter());
+    EXPECT_EQ(&UnitConverterTable().PressureConverter(PressureUnitsPSI),
+              &units.PressureConverter());
 }
 
 TEST_F(Units, ProcessWideUnitsAndTheCustomSystem)
@@ -240,13 +265,14 @@ TEST(SystemUnits, LocaleDecidesMetricOrStatute)
     {
         const char* locale;
         bool metric;
-    } cases[] = {{"de_DE.UTF-8", true}, {"en_US.UTF-8", false}, {"en_LR", false},
-                 {"my_MM.UTF-8@x", false}, {"fr_FR", true}, {"C", true}};
+    } cases[] = {{"de_DE.UTF-8", true},    {"en_US.UTF-8", false}, {"en_LR", false},
+                 {"my_MM.UTF-8@x", false}, {"fr_FR", true},        {"C", true}};
     for (const auto& c : cases)
     {
         setenv("LC_ALL", c.locale, 1);
         EXPECT_EQ(c.metric, LocaleUsesMetricUnits()) << c.locale;
-        EXPECT_EQ(c.metric ? MeasurementSystemMetric : MeasurementSystemStatute, SystemUnits_t().System().Type());
+        EXPECT_EQ(c.metric ? MeasurementSystemMetric : MeasurementSystemStatute,
+                  SystemUnits_t().System().Type());
     }
     if (saved)
         setenv("LC_ALL", restore.c_str(), 1);

@@ -41,12 +41,14 @@ public:
 struct WorkerPort_t
 {
     explicit WorkerPort_t(std::function<void()> setUp = {})
-        : worker([this, setUp = std::move(setUp)] {
-              port = std::make_unique<thr::MessagePort_t>(&handler);
-              name = port->Name();
-              if (setUp)
-                  setUp();
-          })
+        : worker(
+              [this, setUp = std::move(setUp)]
+              {
+                  port = std::make_unique<thr::MessagePort_t>(&handler);
+                  name = port->Name();
+                  if (setUp)
+                      setUp();
+              })
     {
     }
     ~WorkerPort_t()
@@ -64,7 +66,8 @@ struct WorkerPort_t
 TEST(MessagePort, CarriesAStackToThePortsThreadAndTheReplyBack)
 {
     WorkerPort_t echo;
-    echo.handler.react = [&](thr::Stack_t& stack, std::uint32_t id, const std::wstring& sender) {
+    echo.handler.react = [&](thr::Stack_t& stack, std::uint32_t id, const std::wstring& sender)
+    {
         std::wstring text;
         stack >> text;
         thr::Stack_t reply;
@@ -106,7 +109,8 @@ TEST(MessagePort, HandlersRunReentrantlyWhenTheyServeTheirLoop)
     Recorder_t handler;
     const thr::MessagePort_t port(&handler);
     std::vector<std::uint32_t> order;
-    handler.react = [&](thr::Stack_t&, std::uint32_t id, const std::wstring&) {
+    handler.react = [&](thr::Stack_t&, std::uint32_t id, const std::wstring&)
+    {
         order.push_back(id);
         if (id == 1)
         {
@@ -127,7 +131,8 @@ TEST(MessagePort, AHandlerThatThrowsIsLoggedAndLaterMessagesStillArrive)
 {
     Recorder_t handler;
     const thr::MessagePort_t port(&handler);
-    handler.react = [](thr::Stack_t&, std::uint32_t id, const std::wstring&) {
+    handler.react = [](thr::Stack_t&, std::uint32_t id, const std::wstring&)
+    {
         if (id == 1)
             throw thr::Exception_t(__FILE__, __LINE__, L"failed");
     };
@@ -176,17 +181,22 @@ TEST(MessagePort, ASenderFacingAFullQueueServesItsOwnLoopAndRetries)
     std::mutex mutex;
     std::condition_variable changed;
     bool open = false;
-    WorkerPort_t receiver([&] {
-        thr::RunLoop_t::Current()->PostTask([&] {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return open; });
+    WorkerPort_t receiver(
+        [&]
+        {
+            thr::RunLoop_t::Current()->PostTask(
+                [&]
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return open; });
+                });
         });
-    });
 
     // The sender's own message, served only while it retries, opens the gate.
     Recorder_t mine;
     const thr::MessagePort_t port(&mine);
-    mine.react = [&](thr::Stack_t&, std::uint32_t, const std::wstring&) {
+    mine.react = [&](thr::Stack_t&, std::uint32_t, const std::wstring&)
+    {
         const std::lock_guard lock(mutex);
         open = true;
         changed.notify_all();

@@ -23,7 +23,10 @@ using namespace thr::test;
 class FailingReporter_t : public ProgressReporter_t
 {
 public:
-    std::uint32_t GetTotal() const override { throw glo::Exception_t(__FILE__, __LINE__, L"no total", "", false); }
+    std::uint32_t GetTotal() const override
+    {
+        throw glo::Exception_t(__FILE__, __LINE__, L"no total", "", false);
+    }
     std::uint32_t GetCompleted() const override { throw std::runtime_error("no count"); }
     void Increment(const std::uint32_t& step) override { completed += step; }
     std::uint32_t completed = 0;
@@ -37,10 +40,12 @@ protected:
     {
         Stack_t address;
         address << reporter;
-        mThread.Loop()->PostTask([this, address]() mutable {
-            mProxy.Set(new ProgressReporterProxy_t);
-            address >> *mProxy;
-        });
+        mThread.Loop()->PostTask(
+            [this, address]() mutable
+            {
+                mProxy.Set(new ProgressReporterProxy_t);
+                address >> *mProxy;
+            });
     }
 
     // Runs the query on the other thread while this one serves its calls; the text of the
@@ -49,17 +54,19 @@ protected:
     {
         std::atomic<bool> done{false};
         std::optional<std::wstring> failure;
-        mThread.Loop()->PostTask([&] {
-            try
+        mThread.Loop()->PostTask(
+            [&]
             {
-                ((*mProxy).*query)();
-            }
-            catch (const Exception_t& e)
-            {
-                failure = e.Reason();
-            }
-            done = true;
-        });
+                try
+                {
+                    ((*mProxy).*query)();
+                }
+                catch (const Exception_t& e)
+                {
+                    failure = e.Reason();
+                }
+                done = true;
+            });
         EXPECT_TRUE(ServeUntil([&] { return done.load(); }));
         return failure;
     }
@@ -98,10 +105,12 @@ TEST_F(OtherThread, ACallForAnObjectThatIsGoneFailsOrIsDropped)
     reporter.Set(nullptr);
     EXPECT_TRUE(Query(&ProgressReporterIntf_t::GetTotal).has_value());
     std::atomic<bool> sent{false};
-    mThread.Loop()->PostTask([&] {
-        mProxy->Increment(1);
-        sent = true;
-    });
+    mThread.Loop()->PostTask(
+        [&]
+        {
+            mProxy->Increment(1);
+            sent = true;
+        });
     EXPECT_TRUE(ServeUntil([&] { return sent.load(); }));
 }
 
@@ -111,7 +120,8 @@ TEST_F(OtherThread, AsynchronousCallsAreNotedInTheBlackBoxOnTheMainThread)
     PopProxy(*reporter);
     mThread.Loop()->PostTask([&] { mProxy->Increment(7); });
     ASSERT_TRUE(ServeUntil([&] { return reporter->completed == 7; }));
-    EXPECT_NE(glo::Blackbox().CurrentText().find("Calling function 8 on object thr::ProgressReporterRef_t\n"),
+    EXPECT_NE(glo::Blackbox().CurrentText().find(
+                  "Calling function 8 on object thr::ProgressReporterRef_t\n"),
               std::string::npos);
 }
 
@@ -177,7 +187,8 @@ TEST(StartThread, LogsWhatLeavesTheThreadAndReleasesItsPort)
     testing::internal::CaptureStderr();
     Stack_t arguments;
     StartThread(&ThrowingEntry, arguments);
-    const auto portIsGone = [] {
+    const auto portIsGone = []
+    {
         if (!gThrown)
             return false;
         try
@@ -191,6 +202,7 @@ TEST(StartThread, LogsWhatLeavesTheThreadAndReleasesItsPort)
         }
     };
     EXPECT_TRUE(ServeUntil(portIsGone));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Exception thrown at"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Exception thrown at"),
+              std::string::npos);
 }
 } // namespace

@@ -1,6 +1,6 @@
+#include "THR/thr_Progress.h"
 #include "THR/thr_Delay.h"
 #include "THR/thr_PhasedProgress.h"
-#include "THR/thr_Progress.h"
 #include "THR/thr_ProgressReporterAdapter.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,9 @@ class Watched_t : public TestClock_t, public PhasedProgress_t<Phase_t>
 {
 public:
     Watched_t()
-        : PhasedProgress_t<Phase_t>(0, Phase_t::eStart, 0, [clock = static_cast<TestClock_t*>(this)] { return clock->now; })
+        : PhasedProgress_t<Phase_t>(0, Phase_t::eStart, 0,
+                                    [clock = static_cast<TestClock_t*>(this)]
+                                    { return clock->now; })
     {
     }
     void Update() const override { ++reports; }
@@ -111,7 +113,8 @@ TEST(PhasedProgress, EstimatesTheRemainingTimeOfThePhase)
 TEST(ProgressReporterAdapterRef, AppliesReportsToTheWatchedProgress)
 {
     Watched_t progress;
-    glo::SmartPtr_t<ProgressReporterIntf_t> reporter(new ProgressReporterAdapterRef_t<Phase_t>(progress));
+    glo::SmartPtr_t<ProgressReporterIntf_t> reporter(
+        new ProgressReporterAdapterRef_t<Phase_t>(progress));
     reporter->Phase(1, 40);
     reporter->Increment(3);
     EXPECT_EQ(progress.Phase(), Phase_t::eSend);
@@ -128,7 +131,8 @@ TEST(ProgressReporterAdapterRef, AppliesReportsToTheWatchedProgress)
 TEST(ProgressReporterRef, PopsEachCallsArgumentsAndRefusesLeftovers)
 {
     Watched_t progress;
-    glo::SmartPtr_t<ProgressReporterAdapterRef_t<Phase_t>> reporter(new ProgressReporterAdapterRef_t<Phase_t>(progress));
+    glo::SmartPtr_t<ProgressReporterAdapterRef_t<Phase_t>> reporter(
+        new ProgressReporterAdapterRef_t<Phase_t>(progress));
     ProgressReporterRef_t reference(*reporter);
     EXPECT_EQ(reference.Name(), "thr::ProgressReporterRef_t");
     EXPECT_EQ(reference.ObjectId(), reporter->Id());

@@ -1,6 +1,6 @@
+#include "THR/thr_RunLoop.h"
 #include "THR/thr_Exception.h"
 #include "THR/thr_Perform.h"
-#include "THR/thr_RunLoop.h"
 #include "WIN/win_Thread.h"
 #include "thr_TestThread.h"
 
@@ -36,11 +36,13 @@ TEST(RunLoop, ServePendingServesWhatWasQueuedAndWaitsForNothing)
     RunLoop_t loop;
     int served = 0;
     for (int i = 0; i < 3; ++i)
-        loop.PostTask([&] {
-            ++served;
-            // Queued while serving: left for the next pass.
-            loop.PostTask([&] { served += 100; });
-        });
+        loop.PostTask(
+            [&]
+            {
+                ++served;
+                // Queued while serving: left for the next pass.
+                loop.PostTask([&] { served += 100; });
+            });
     loop.AddTimer(RunLoop_t::Clock_t::now() + 1h, 0ms, [&] { served = -1; });
     loop.ServePending();
     EXPECT_EQ(served, 3);
@@ -52,11 +54,13 @@ TEST(RunLoop, TasksMayServeTheirOwnLoopAgain)
 {
     RunLoop_t loop;
     std::vector<std::string> order;
-    loop.PostTask([&] {
-        order.push_back("outer begins");
-        loop.ServeOne(RunLoop_t::Clock_t::now() + 5s);
-        order.push_back("outer ends");
-    });
+    loop.PostTask(
+        [&]
+        {
+            order.push_back("outer begins");
+            loop.ServeOne(RunLoop_t::Clock_t::now() + 5s);
+            order.push_back("outer ends");
+        });
     loop.PostTask([&] { order.push_back("inner"); });
     loop.ServeOne(RunLoop_t::Clock_t::now());
     EXPECT_EQ(order, (std::vector<std::string>{"outer begins", "inner", "outer ends"}));
@@ -107,10 +111,13 @@ TEST(RunLoop, TheMainLoopCallsItsWakeHookForMessagesAndTimersFromAnyThread)
     RunLoop_t::SetMainWakeHook(&CountWake);
     gWakes = 0;
     bool ran = false;
-    std::thread([&] {
-        RunLoop_t::Main()->PostTask([&] { ran = true; });
-        thr::PerformBlockOnMainThread([] {}, false);
-    }).join();
+    std::thread(
+        [&]
+        {
+            RunLoop_t::Main()->PostTask([&] { ran = true; });
+            thr::PerformBlockOnMainThread([] {}, false);
+        })
+        .join();
     const auto timer = RunLoop_t::Main()->AddTimer(RunLoop_t::Clock_t::now() + 1h, 0ms, [] {});
     RunLoop_t::SetMainWakeHook(nullptr);
     EXPECT_EQ(gWakes.load(), 3);
@@ -138,26 +145,30 @@ TEST(Perform, ABlockForTheMainThreadRunsThereAndItsWaiterGetsItsException)
     std::atomic<bool> caught{false};
     std::atomic<bool> servedWhileWaiting{false};
     thr::test::LoopThread_t worker;
-    worker.Loop()->PostTask([&] {
-        // The block returns only once the waiting worker has served a message of its own.
-        thr::PerformBlockOnMainThread(
-            [&] {
-                onMain = win::IsMainThread();
-                worker.Loop()->PostTask([&] { servedWhileWaiting = true; });
-                for (int i = 0; i < 500 && !servedWhileWaiting; ++i)
-                    std::this_thread::sleep_for(10ms);
-            },
-            true);
-        try
+    worker.Loop()->PostTask(
+        [&]
         {
-            thr::PerformBlockOnMainThread([] { throw thr::Exception_t(__FILE__, __LINE__, L"on main"); }, true);
-        }
-        catch (const thr::Exception_t& e)
-        {
-            caught = e.Reason() == L"on main";
-        }
-        finished = true;
-    });
+            // The block returns only once the waiting worker has served a message of its own.
+            thr::PerformBlockOnMainThread(
+                [&]
+                {
+                    onMain = win::IsMainThread();
+                    worker.Loop()->PostTask([&] { servedWhileWaiting = true; });
+                    for (int i = 0; i < 500 && !servedWhileWaiting; ++i)
+                        std::this_thread::sleep_for(10ms);
+                },
+                true);
+            try
+            {
+                thr::PerformBlockOnMainThread(
+                    [] { throw thr::Exception_t(__FILE__, __LINE__, L"on main"); }, true);
+            }
+            catch (const thr::Exception_t& e)
+            {
+                caught = e.Reason() == L"on main";
+            }
+            finished = true;
+        });
     EXPECT_TRUE(thr::test::ServeUntil([&] { return finished.load(); }));
     EXPECT_TRUE(onMain);
     EXPECT_TRUE(caught);

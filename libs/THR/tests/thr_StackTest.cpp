@@ -1,5 +1,5 @@
-#include "THR/thr_ObjectId.h"
 #include "THR/thr_Stack.h"
+#include "THR/thr_ObjectId.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,20 +15,16 @@ enum class Colour_t
     Blue = -7
 };
 
-void Function(thr::Stack_t&)
-{
-}
+void Function(thr::Stack_t&) {}
 
-template <typename T>
-std::vector<std::uint8_t> BytesOf(const T& value)
+template <typename T> std::vector<std::uint8_t> BytesOf(const T& value)
 {
     std::vector<std::uint8_t> bytes(sizeof value);
     std::memcpy(bytes.data(), &value, sizeof value);
     return bytes;
 }
 
-template <typename T>
-void ExpectRoundTrip(const T& value, std::size_t width)
+template <typename T> void ExpectRoundTrip(const T& value, std::size_t width)
 {
     thr::Stack_t stack;
     stack << std::uint8_t{0xAB};
@@ -65,7 +61,8 @@ TEST(Stack, ValuesAreRawBytesInHostOrderAndPopInReverse)
 {
     thr::Stack_t stack;
     stack << std::uint16_t{0x0102} << Colour_t::Red << 0x0A0B0C0DL;
-    EXPECT_EQ(stack.Bytes(), (std::vector<std::uint8_t>{0x02, 0x01, 3, 0, 0, 0, 0x0D, 0x0C, 0x0B, 0x0A}));
+    EXPECT_EQ(stack.Bytes(),
+              (std::vector<std::uint8_t>{0x02, 0x01, 3, 0, 0, 0, 0x0D, 0x0C, 0x0B, 0x0A}));
     long number = 0;
     Colour_t colour{};
     std::uint16_t small = 0;
@@ -182,8 +179,9 @@ TEST(Stack, APopBeyondTheBytesLeftThrowsWithSizesAndDumpAndRemovesNothing)
     }
     catch (const thr::BadStackException_t& e)
     {
-        EXPECT_EQ(e.Reason(), L"Requested Data Size: 4\nStack Size: 3\nStack Contents:\n0000: 01 ab 10 " +
-                                  std::wstring(39, L' ') + L"  \n");
+        EXPECT_EQ(e.Reason(),
+                  L"Requested Data Size: 4\nStack Size: 3\nStack Contents:\n0000: 01 ab 10 " +
+                      std::wstring(39, L' ') + L"  \n");
         EXPECT_THAT(e.File(), testing::EndsWith("thr_Stack.h"));
     }
     EXPECT_EQ(stack.Size(), 3u);

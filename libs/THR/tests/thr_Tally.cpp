@@ -9,7 +9,8 @@
 
 namespace thr::test
 {
-std::uint32_t CountTo(std::uint32_t items, PhasedProgress_t<TallyPhase_t>& progress, const CancelRequested_t& cancel)
+std::uint32_t CountTo(std::uint32_t items, PhasedProgress_t<TallyPhase_t>& progress,
+                      const CancelRequested_t& cancel)
 {
     progress.Phase(TallyPhase_t::eCounting, items);
     for (std::uint32_t i = 0; i < items; ++i)
@@ -118,7 +119,8 @@ void TallyWorker_t::Pop(Stack_t&)
     glo::Assert_t(__FILE__, __LINE__);
 }
 
-void TallyWorker_t::Count(const std::uint32_t& items, const glo::SmartPtr_t<ProgressReporterIntf_t>& reporter)
+void TallyWorker_t::Count(const std::uint32_t& items,
+                          const glo::SmartPtr_t<ProgressReporterIntf_t>& reporter)
 {
     ProgressReporterAdapterProxy_t<TallyPhase_t> progress(reporter);
     try
@@ -133,7 +135,8 @@ void TallyWorker_t::Count(const std::uint32_t& items, const glo::SmartPtr_t<Prog
     mOwner->Counted(mCounted);
 }
 
-void TallyWorkerProxy_t::Count(const std::uint32_t& items, const glo::SmartPtr_t<ProgressReporterIntf_t>& reporter)
+void TallyWorkerProxy_t::Count(const std::uint32_t& items,
+                               const glo::SmartPtr_t<ProgressReporterIntf_t>& reporter)
 {
     Stack_t stack;
     stack << items << reporter;

@@ -26,7 +26,8 @@ enum class TallyPhase_t
 
 // The long operation: counts `items` steps, polling `cancel` before each; a cancel ends it
 // with glo::Terminate_t.
-std::uint32_t CountTo(std::uint32_t items, PhasedProgress_t<TallyPhase_t>& progress, const CancelRequested_t& cancel);
+std::uint32_t CountTo(std::uint32_t items, PhasedProgress_t<TallyPhase_t>& progress,
+                      const CancelRequested_t& cancel);
 
 class TallyWorkerIntf_t;
 
@@ -56,7 +57,8 @@ public:
     };
 
     // Answered by the owner's Counted or Cancelled.
-    virtual void Count(const std::uint32_t& items, const glo::SmartPtr_t<ProgressReporterIntf_t>& reporter) = 0;
+    virtual void Count(const std::uint32_t& items,
+                       const glo::SmartPtr_t<ProgressReporterIntf_t>& reporter) = 0;
     // Synchronous: what the finished calls of Count have counted.
     virtual std::uint32_t GetCounted() const = 0;
 };
@@ -80,7 +82,10 @@ public:
 
     void Cancelled() override { mCancelled = true; }
     void Counted(const std::uint32_t& sum) override { mSum = sum; }
-    void RegisterthrTallyWorker(glo::SmartPtr_t<TallyWorkerIntf_t>& worker) override { mWorker = worker; }
+    void RegisterthrTallyWorker(glo::SmartPtr_t<TallyWorkerIntf_t>& worker) override
+    {
+        mWorker = worker;
+    }
 
 private:
     glo::SmartPtr_t<TallyWorkerIntf_t> mWorker;
@@ -125,7 +130,8 @@ public:
     void Push(Stack_t& stack) const override { PushOnStack(stack); }
     void Pop(Stack_t& stack) override;
 
-    void Count(const std::uint32_t& items, const glo::SmartPtr_t<ProgressReporterIntf_t>& reporter) override;
+    void Count(const std::uint32_t& items,
+               const glo::SmartPtr_t<ProgressReporterIntf_t>& reporter) override;
     std::uint32_t GetCounted() const override { return mCounted; }
 
 private:
@@ -140,7 +146,8 @@ public:
     void Push(Stack_t& stack) const override { PushOnStack(stack); }
     void Pop(Stack_t& stack) override { PopOffStack(stack); }
 
-    void Count(const std::uint32_t& items, const glo::SmartPtr_t<ProgressReporterIntf_t>& reporter) override;
+    void Count(const std::uint32_t& items,
+               const glo::SmartPtr_t<ProgressReporterIntf_t>& reporter) override;
     std::uint32_t GetCounted() const override;
 };
 

@@ -27,7 +27,8 @@ public:
 struct Watch_t
 {
     WatchedProgress_t progress;
-    glo::SmartPtr_t<ProgressReporterIntf_t> reporter{new ProgressReporterAdapterRef_t<TallyPhase_t>(progress)};
+    glo::SmartPtr_t<ProgressReporterIntf_t> reporter{
+        new ProgressReporterAdapterRef_t<TallyPhase_t>(progress)};
 };
 
 TEST(TallyWorker, RegistersCountsWithProgressAnswersAndEndsWithItsLastProxy)
@@ -91,28 +92,32 @@ TEST(TallyWorker, ManyWorkersRunAtOnce)
     }
     for (int i = 0; i < gcWorkers; ++i)
         tallies[i]->Worker()->Count(100 + i, watches[i]->reporter);
-    ASSERT_TRUE(ServeUntil([&] {
-        for (const auto& tally : tallies)
+    ASSERT_TRUE(ServeUntil(
+        [&]
         {
-            if (!tally->Sum())
-                return false;
-        }
-        return true;
-    }));
+            for (const auto& tally : tallies)
+            {
+                if (!tally->Sum())
+                    return false;
+            }
+            return true;
+        }));
     for (int i = 0; i < gcWorkers; ++i)
     {
         EXPECT_EQ(*tallies[i]->Sum(), 100u + i);
         EXPECT_EQ(watches[i]->progress.Completed(), 100u + i);
         tallies[i]->Worker().Set(nullptr);
     }
-    EXPECT_TRUE(ServeUntil([&] {
-        for (const auto& tally : tallies)
+    EXPECT_TRUE(ServeUntil(
+        [&]
         {
-            if (tally->RetainCount() != 0)
-                return false;
-        }
-        return true;
-    }));
+            for (const auto& tally : tallies)
+            {
+                if (tally->RetainCount() != 0)
+                    return false;
+            }
+            return true;
+        }));
 }
 
 TEST(TallyWorker, LivesUntilTheProxiesOfEveryThreadAreGone)
@@ -125,11 +130,13 @@ TEST(TallyWorker, LivesUntilTheProxiesOfEveryThreadAreGone)
     LoopThread_t other;
     std::atomic<std::uint32_t> counted{1};
     std::atomic<bool> popped{false};
-    other.Loop()->PostTask([&] {
-        second.Set(new TallyWorkerProxy_t);
-        address >> second;
-        popped = true;
-    });
+    other.Loop()->PostTask(
+        [&]
+        {
+            second.Set(new TallyWorkerProxy_t);
+            address >> second;
+            popped = true;
+        });
     // The second retain is on its way before the first proxy goes.
     ASSERT_TRUE(ServeUntil([&] { return popped.load(); }));
     // The reporter is gone at once: its progress calls are dropped without an error.

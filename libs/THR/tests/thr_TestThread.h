@@ -19,15 +19,17 @@ public:
     {
         std::promise<std::shared_ptr<RunLoop_t>> started;
         auto loop = started.get_future();
-        mThread = std::thread([this, &started, setUp = std::move(setUp)] {
-            if (setUp)
-                setUp();
-            started.set_value(RunLoop_t::Current());
-            while (!mStop.load())
-                ProcessMessageWithInfiniteWait();
-            if (mTearDown)
-                mTearDown();
-        });
+        mThread = std::thread(
+            [this, &started, setUp = std::move(setUp)]
+            {
+                if (setUp)
+                    setUp();
+                started.set_value(RunLoop_t::Current());
+                while (!mStop.load())
+                    ProcessMessageWithInfiniteWait();
+                if (mTearDown)
+                    mTearDown();
+            });
         mLoop = loop.get();
     }
 
@@ -57,7 +59,8 @@ inline bool ServeUntil(const std::function<bool()>& condition)
 {
     const auto deadline = RunLoop_t::Clock_t::now() + std::chrono::seconds(5);
     while (!condition() && RunLoop_t::Clock_t::now() < deadline)
-        ProcessMessageUntil(std::min(deadline, RunLoop_t::Clock_t::now() + std::chrono::milliseconds(50)));
+        ProcessMessageUntil(
+            std::min(deadline, RunLoop_t::Clock_t::now() + std::chrono::milliseconds(50)));
     return condition();
 }
 } // namespace thr::test

@@ -15,10 +15,13 @@ TEST(ThreadLocalCache, GivesEachThreadItsOwnInstanceUntilCleared)
     EXPECT_EQ(&cache.GetInstance(), &mine);
 
     std::string* other = nullptr;
-    std::thread([&] {
-        other = &cache.GetInstance();
-        *other = "worker";
-    }).join();
+    std::thread(
+        [&]
+        {
+            other = &cache.GetInstance();
+            *other = "worker";
+        })
+        .join();
     EXPECT_NE(other, &mine);
     EXPECT_EQ(*other, "worker");
     EXPECT_EQ(cache.GetInstance(), "main");

@@ -30,12 +30,15 @@ bool Spawn(const std::vector<std::string>& command)
     if (::posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) != 0)
         return false;
     // The desktop's program may run for long: reap it without waiting here.
-    std::thread([child] {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
+    std::thread(
+        [child]
         {
-        }
-    }).detach();
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
+            {
+            }
+        })
+        .detach();
     return true;
 }
 
@@ -47,8 +50,8 @@ bool Launch(const std::vector<std::string>& command)
 
 bool IsUnreserved(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 // Percent-encodes every byte but the unreserved characters of URIs and those kept.
@@ -78,9 +81,11 @@ std::string Utf8(const std::wstring& text)
 
 bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
 {
-    const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; };
-    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(),
-                                                      [&](wchar_t a, wchar_t b) { return lower(a) == lower(b); });
+    const auto lower = [](wchar_t c)
+    { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; };
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [&](wchar_t a, wchar_t b) { return lower(a) == lower(b); });
 }
 } // namespace
 
@@ -107,18 +112,21 @@ bool OpenFile(const std::wstring& path, const std::wstring& application, bool)
 bool OpenLink(const std::wstring& text)
 {
     const bool mail = StartsWithNoCase(text, L"mailto:");
-    const std::wstring link = mail || text.find(L"://") != std::wstring::npos ? text : L"http://" + text;
+    const std::wstring link =
+        mail || text.find(L"://") != std::wstring::npos ? text : L"http://" + text;
     if (!mail && !StartsWithNoCase(link, L"http://") && !StartsWithNoCase(link, L"https://"))
         return false;
     const std::string url = Utf8(link);
-    if (url.empty() || std::any_of(link.begin(), link.end(), [](wchar_t c) { return c <= L' ' || c == 0x7F; }))
+    if (url.empty() ||
+        std::any_of(link.begin(), link.end(), [](wchar_t c) { return c <= L' ' || c == 0x7F; }))
         return false;
     return Launch({"xdg-open", url});
 }
 
 bool SendEmail(const std::wstring& address, const std::wstring& subject, const std::wstring& body)
 {
-    return Launch({"xdg-open", "mailto:" + PercentEncoded(Utf8(address), "@") + "?subject=" +
-                                   PercentEncoded(Utf8(subject), "") + "&body=" + PercentEncoded(Utf8(body), "")});
+    return Launch({"xdg-open", "mailto:" + PercentEncoded(Utf8(address), "@") +
+                                   "?subject=" + PercentEncoded(Utf8(subject), "") +
+                                   "&body=" + PercentEncoded(Utf8(body), "")});
 }
 } // namespace win

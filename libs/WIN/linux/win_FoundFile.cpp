@@ -20,7 +20,8 @@ std::wstring Folded(const std::wstring& text)
 {
     std::wstring folded(text.size(), L'\0');
     for (std::size_t i = 0; i < text.size(); ++i)
-        folded[i] = static_cast<wchar_t>(u_foldCase(static_cast<UChar32>(text[i]), U_FOLD_CASE_DEFAULT));
+        folded[i] =
+            static_cast<wchar_t>(u_foldCase(static_cast<UChar32>(text[i]), U_FOLD_CASE_DEFAULT));
     return folded;
 }
 
@@ -90,7 +91,9 @@ std::vector<std::string> Listing(const std::string& folder)
 std::optional<struct statx> Attributes(const std::string& path)
 {
     struct statx attributes = {};
-    if (path.empty() || ::statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &attributes) != 0)
+    if (path.empty() ||
+        ::statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME,
+                &attributes) != 0)
         return std::nullopt;
     return attributes;
 }

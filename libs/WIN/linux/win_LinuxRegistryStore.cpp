@@ -32,7 +32,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info{};
+    struct stat info
+    {
+    };
     bool ok = fstat(fd, &info) == 0;
     if (ok && info.st_size > gcMaxSettingsFileSize)
     {
@@ -204,7 +206,8 @@ bool LinuxRegistryStore_t::Synchronize()
         return false;
     }
     // The rename itself reaches the disk with the folder.
-    if (const int folder = open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0)
+    if (const int folder = open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder >= 0)
     {
         fsync(folder);
         close(folder);

@@ -13,7 +13,8 @@ std::wstring StackTrace()
     constexpr int gcMaxFrames = 1024;
     void* frames[gcMaxFrames];
     const int count = ::backtrace(frames, gcMaxFrames);
-    const std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(frames, count), &std::free);
+    const std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(frames, count),
+                                                               &std::free);
     if (!symbols)
         return std::wstring();
     std::wstring text;
@@ -39,7 +40,9 @@ std::string DemangledFrame(const std::string& line)
         return line;
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(line.substr(open + 1, plus - open - 1).c_str(), nullptr, nullptr, &status), &std::free);
+        abi::__cxa_demangle(line.substr(open + 1, plus - open - 1).c_str(), nullptr, nullptr,
+                            &status),
+        &std::free);
     if (status != 0 || !name)
         return line;
     return line.substr(0, open + 1) + name.get() + line.substr(plus);

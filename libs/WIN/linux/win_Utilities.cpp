@@ -125,7 +125,8 @@ std::uint32_t RamSizeKilobytes()
     struct sysinfo info = {};
     if (::sysinfo(&info) != 0)
         return 0;
-    const std::uint64_t kilobytes = static_cast<std::uint64_t>(info.totalram) * info.mem_unit / 1024;
+    const std::uint64_t kilobytes =
+        static_cast<std::uint64_t>(info.totalram) * info.mem_unit / 1024;
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(kilobytes, UINT32_MAX));
 }
 
@@ -145,7 +146,8 @@ bool LaptopIsRunningOnBattery()
     std::error_code error;
     for (const auto& supply : std::filesystem::directory_iterator("/sys/class/power_supply", error))
     {
-        if (FirstLine(supply.path() / "type") == "Battery" && FirstLine(supply.path() / "status") == "Discharging")
+        if (FirstLine(supply.path() / "type") == "Battery" &&
+            FirstLine(supply.path() / "status") == "Discharging")
             return true;
     }
     return false;
@@ -163,7 +165,8 @@ std::wstring OsStr()
     }
     std::wostringstream text;
     text << L"Linux " << version[0] << L'.' << version[1] << L'.' << version[2] << L" kernel "
-         << (names ? Wide(names->sysname) : std::wstring()) << L' ' << (names ? Wide(names->release) : std::wstring());
+         << (names ? Wide(names->sysname) : std::wstring()) << L' '
+         << (names ? Wide(names->release) : std::wstring());
     return text.str();
 }
 
@@ -172,7 +175,8 @@ std::wstring ProcessorStr()
     const auto names = Uname();
     const std::wstring machine = names ? Wide(names->machine) : std::wstring();
     std::wostringstream text;
-    text << machine << L' ' << MachineModel() << L' ' << machine << L' ' << NumberOfProcessors() << L" CPU(s)";
+    text << machine << L' ' << MachineModel() << L' ' << machine << L' ' << NumberOfProcessors()
+         << L" CPU(s)";
     return text.str();
 }
 

@@ -117,7 +117,8 @@ TEST(AppMetaData, ReleaseBuildsAreThoseOfTheUserSqaOrAllUnderTestRelease)
 TEST(AppMetaDataDeathTest, AnUnknownBuildTypeHalts)
 {
     const win::test::TestResources_t cache("C");
-    const auto halts = [&](const std::wstring& version) {
+    const auto halts = [&](const std::wstring& version)
+    {
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         setenv("XDG_CACHE_HOME", cache.Folder().c_str(), 1);
@@ -131,7 +132,8 @@ TEST(AppMetaDataDeathTest, AnUnknownBuildTypeHalts)
 TEST(AppInfo, JoinsTheBuildsFactsWithTheResourceFile)
 {
     const win::test::TestResources_t resources("C");
-    resources.Write("AppInfo.txt", "InternalName\tkelvane\nPartNumber\tKLV-00000-00\nBuildType\tBeta\n");
+    resources.Write("AppInfo.txt",
+                    "InternalName\tkelvane\nPartNumber\tKLV-00000-00\nBuildType\tBeta\n");
     const win::StringTable_t info = win::AppInfo();
     EXPECT_EQ(info.at(win::gcInfoProductName), L"Kelvane");
     EXPECT_EQ(info.at(win::gcInfoIdentifier), L"com.orvelt.Kelvane");

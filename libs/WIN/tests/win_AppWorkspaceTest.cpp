@@ -24,7 +24,8 @@ protected:
         SettingsKey().Delete(L"LastApplicationWorkspace");
         defaultWorkspace = AppDataPath(AppMetaData().ProductName());
         const Version_t& version = AppMetaData().Version();
-        current = L"Database/" + std::to_wstring(version.Major()) + L"." + std::to_wstring(version.Minor()) + L"/";
+        current = L"Database/" + std::to_wstring(version.Major()) + L"." +
+                  std::to_wstring(version.Minor()) + L"/";
     }
 
     std::wstring defaultWorkspace;
@@ -71,7 +72,8 @@ TEST_F(Workspace, ChoosingAndLeavingAWorkspaceRemembersTheLastOne)
     EXPECT_EQ(current + L"a.odb", wsp::AbsoluteToRelativePath(L"/data/ws/" + current + L"a.odb"));
     EXPECT_EQ(L"x.jpg", wsp::AbsoluteToRelativePath(L"/data/first/x.jpg"));
     EXPECT_EQ(L"/elsewhere/x.jpg", wsp::AbsoluteToRelativePath(L"/elsewhere/x.jpg"));
-    EXPECT_EQ(L"/data/ws/KmlOverlays/a.kmz", wsp::ToWorkspaceAbsolutePath(L"/data/first/KmlOverlays/a.kmz"));
+    EXPECT_EQ(L"/data/ws/KmlOverlays/a.kmz",
+              wsp::ToWorkspaceAbsolutePath(L"/data/first/KmlOverlays/a.kmz"));
 
     UseDefaultAppWorkspace();
     EXPECT_EQ(defaultWorkspace, AppWorkspace());

@@ -11,7 +11,8 @@
 TEST(CustomResource, LoadsTheFileOfTheResourceFolderAsUtf8)
 {
     const win::test::TestResources_t resources("C");
-    const std::string schema("<?xml version=\"1.0\"?>\n<schema name=\"Stra\xc3\x9f" "e\"/>\n");
+    const std::string schema("<?xml version=\"1.0\"?>\n<schema name=\"Stra\xc3\x9f"
+                             "e\"/>\n");
     resources.Write("Unit.xsd", schema);
     resources.Write("Latin1.xsl", "caf\xe9");
     resources.Write("Empty.sql", "");
@@ -48,7 +49,8 @@ TEST(CustomResource, AMissingResourceThrowsWithThePathAndLeavesANote)
         catch (const win::FileNotFound_t& error)
         {
             EXPECT_EQ(error.Path(), c.tried.wstring());
-            EXPECT_NE(glo::Blackbox().CurrentText().find("**** Error opening resource " + c.tried.string() + ": "),
+            EXPECT_NE(glo::Blackbox().CurrentText().find("**** Error opening resource " +
+                                                         c.tried.string() + ": "),
                       std::string::npos);
         }
     }

@@ -46,7 +46,8 @@ protected:
     fs::path path;
 };
 
-const std::string gcBanner = "[^\n]+ \\*{17} New Run \\*{28}\nApplication Version: [0-9.]+ [A-Za-z]*\n";
+const std::string gcBanner =
+    "[^\n]+ \\*{17} New Run \\*{28}\nApplication Version: [0-9.]+ [A-Za-z]*\n";
 const std::string gcStamp = "[^\n]+: ";
 
 TEST_F(DebugServer, ADisabledLogNeverMakesItsFile)
@@ -86,7 +87,8 @@ TEST_F(DebugServer, ResetKeepsThePreviousFile)
     log.PrintStr("old\n");
     log.Reset();
     log.PrintStr("new\n");
-    EXPECT_TRUE(std::regex_match(Contents(path.string() + ".previous"), std::regex(gcBanner + gcStamp + "old\n")));
+    EXPECT_TRUE(std::regex_match(Contents(path.string() + ".previous"),
+                                 std::regex(gcBanner + gcStamp + "old\n")));
     EXPECT_TRUE(std::regex_match(Contents(path), std::regex(gcBanner + gcStamp + "new\n")));
 }
 
@@ -95,10 +97,12 @@ TEST_F(DebugServer, ThreadsWriteWholeLinesInTurn)
     DebugServer_t log(name, true);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&log] {
-            for (int i = 0; i < 200; ++i)
-                log.PrintStr("0123456789\n");
-        });
+        threads.emplace_back(
+            [&log]
+            {
+                for (int i = 0; i < 200; ++i)
+                    log.PrintStr("0123456789\n");
+            });
     for (std::thread& thread : threads)
         thread.join();
     // Line by line: one pattern over the whole file recurses too deep in std::regex.
@@ -123,12 +127,14 @@ TEST_F(DebugServer, EveryExceptionLeavesItsLineInTheApplicationLog)
     Registry().mShowDebug.Flush();
     if (!win::DebugServer().Enabled())
         GTEST_SKIP() << "the application's log was made earlier in this process, switched off";
-    EXPECT_EQ(fs::path(DebugFileDirectory()) / (AppMetaData().ProductName() + L".log"), fs::path(win::DebugServer().Path()));
+    EXPECT_EQ(fs::path(DebugFileDirectory()) / (AppMetaData().ProductName() + L".log"),
+              fs::path(win::DebugServer().Path()));
     const glo::Exception_t thrown("file.cpp", 12, std::wstring(L"reason \U0001F600"), "sub", true);
     const glo::InvalidInput_t input(L"message", "input.cpp", 7);
     EXPECT_FALSE(thrown.CallStack().empty());
     const std::string contents = Contents(win::DebugServer().Path());
-    EXPECT_NE(std::string::npos, contents.find(": Error: file.cpp 12 SubId: sub reason \xF0\x9F\x98\x80\n"));
+    EXPECT_NE(std::string::npos,
+              contents.find(": Error: file.cpp 12 SubId: sub reason \xF0\x9F\x98\x80\n"));
     EXPECT_NE(std::string::npos, contents.find(": Error: input.cpp 7 SubId:  \n"));
 }
 } // namespace

@@ -54,15 +54,16 @@ TEST_F(Desktop, OpensOnlyWebAndMailLinks)
         EXPECT_EQ(gLaunched, (std::vector<std::vector<std::string>>{{"xdg-open", url}}));
     }
     gLaunched.clear();
-    for (const std::wstring text : {L"file:///etc/passwd", L"smb://host/share", L"javascript://x", L"x-app://run",
-                                    L"http://a b", L"http://a\nb", L"-x://y"})
+    for (const std::wstring text : {L"file:///etc/passwd", L"smb://host/share", L"javascript://x",
+                                    L"x-app://run", L"http://a b", L"http://a\nb", L"-x://y"})
         EXPECT_FALSE(win::OpenLink(text)) << text;
     EXPECT_EQ(gLaunched.size(), 0u);
 }
 
 TEST_F(Desktop, EncodesAddressSubjectAndBodyEachOnItsOwn)
 {
-    EXPECT_TRUE(win::SendEmail(L"a&b@example.org?cc=x@y", L"Hi & bye?", L"line\nbcc=x@y&cc=z \u00e9"));
+    EXPECT_TRUE(
+        win::SendEmail(L"a&b@example.org?cc=x@y", L"Hi & bye?", L"line\nbcc=x@y&cc=z \u00e9"));
     ASSERT_EQ(gLaunched.size(), 1u);
     EXPECT_EQ(gLaunched[0][1], "mailto:a%26b@example.org%3Fcc%3Dx@y?subject=Hi%20%26%20bye%3F"
                                "&body=line%0Abcc%3Dx%40y%26cc%3Dz%20%C3%A9");
@@ -93,8 +94,8 @@ TEST_F(Desktop, StartsTheDesktopOpenerWithoutAShell)
     win::SetLaunchHook(nullptr);
     const fs::path opener = mFolder / "xdg-open";
     const fs::path out = mFolder / "args";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << out.string() << ".tmp'\nmv '" << out.string()
-                          << ".tmp' '" << out.string() << "'\n";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << out.string() << ".tmp'\nmv '"
+                          << out.string() << ".tmp' '" << out.string() << "'\n";
     fs::permissions(opener, fs::perms::owner_all);
     const std::string previousPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (mFolder.string() + ":" + previousPath).c_str(), 1);

@@ -57,11 +57,13 @@ TEST(Event, AWaitWithATimeOutSleepsUntilItsSignalAndIgnoresOthers)
     const std::uint32_t bit = (mine.Set(), mine.Wait(0xFFFFFFFFu, 0));
     const std::uint32_t otherBit = (other.Set(), other.Wait(0xFFFFFFFFu, 0));
 
-    std::thread setter([&] {
-        other.Set();
-        std::this_thread::sleep_for(20ms);
-        mine.Set();
-    });
+    std::thread setter(
+        [&]
+        {
+            other.Set();
+            std::this_thread::sleep_for(20ms);
+            mine.Set();
+        });
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(mine.Wait(bit, 5000), bit);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
@@ -101,7 +103,8 @@ TEST(Event, ThirtyTwoEventsTakeEveryBitAndAFreedBitComesBackClear)
 
 TEST(Event, OnlyTheFourDeviceProductsConsumeSignalsWhenAskedIfSignalled)
 {
-    for (const wchar_t* product : {L"Orvelt Stridemark", L"Orvelt Pellwick", L"Orvelt Tarnwell", L"Orvelt Lissomar"})
+    for (const wchar_t* product :
+         {L"Orvelt Stridemark", L"Orvelt Pellwick", L"Orvelt Tarnwell", L"Orvelt Lissomar"})
         EXPECT_TRUE(win::Event_t::ProductWaitsOnEvents(product)) << product;
     for (const wchar_t* product : {L"Kelvane", L"Orvelt", L"orvelt pellwick", L""})
         EXPECT_FALSE(win::Event_t::ProductWaitsOnEvents(product)) << product;

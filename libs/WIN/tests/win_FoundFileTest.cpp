@@ -42,7 +42,9 @@ protected:
 TEST_F(FoundFile, MatchesStarAndQuestionMarkWithoutRegardToCase)
 {
     const std::pair<std::wstring, std::set<std::wstring>> cases[] = {
-        {L"*", {L"a.csv", L"B.Csv", L"x.gpx", L"xy.gpx", L".hidden", L"caf\u00e9.TXT", L"sub", L"link", L"dangling"}},
+        {L"*",
+         {L"a.csv", L"B.Csv", L"x.gpx", L"xy.gpx", L".hidden", L"caf\u00e9.TXT", L"sub", L"link",
+          L"dangling"}},
         {L"*.CSV", {L"a.csv", L"B.Csv"}},
         {L"?.gpx", {L"x.gpx"}},
         {L"x*x", {L"x.gpx", L"xy.gpx"}},
@@ -61,7 +63,8 @@ TEST_F(FoundFile, MatchesStarAndQuestionMarkWithoutRegardToCase)
 
 TEST_F(FoundFile, TellsKindSizeAndDatesThroughLinks)
 {
-    fs::last_write_time(mFolder / "a.csv", fs::file_time_type::clock::now() - std::chrono::hours(48));
+    fs::last_write_time(mFolder / "a.csv",
+                        fs::file_time_type::clock::now() - std::chrono::hours(48));
     win::FoundFile_t file(Pattern(L"a.csv"));
     ASSERT_TRUE(file.IsValid());
     EXPECT_FALSE(file.IsDirectory());

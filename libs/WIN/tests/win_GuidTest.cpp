@@ -15,6 +15,8 @@ TEST(Guid, EveryCallGivesANewIdentifierOfTheStandardForm)
         if (i == 8 || i == 13 || i == 18 || i == 23)
             EXPECT_EQ(first[i], '-');
         else
-            EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(first[i])) && !std::islower(first[i])) << first;
+            EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(first[i])) &&
+                        !std::islower(first[i]))
+                << first;
     }
 }

@@ -64,7 +64,7 @@ TEST(LinuxRegistryStore, TheTreeAndOtherUserDefaultsComeBackInTheNextRun)
     const ScratchFolder_t folder;
     const std::wstring path = folder.W("app.plist");
     folder.Write("app.plist", "<plist><dict><key>AppTestReleaseBuild</key><true/>"
-                                     "<key>UserEmail</key><string>a@b</string></dict></plist>");
+                              "<key>UserEmail</key><string>a@b</string></dict></plist>");
     {
         TestStore_t first(path);
         EXPECT_TRUE(first.UserDefaultFlag("AppTestReleaseBuild"));
@@ -77,7 +77,8 @@ TEST(LinuxRegistryStore, TheTreeAndOtherUserDefaultsComeBackInTheNextRun)
 
     LinuxRegistryStore_t second(path);
     const SmartMutex_t lock(second.Mutex());
-    EXPECT_EQ((PlistDict_t{{L"Software", PlistDict_t{{L"Wide", std::wstring(L"\U0001F600")}}}}), second.Tree());
+    EXPECT_EQ((PlistDict_t{{L"Software", PlistDict_t{{L"Wide", std::wstring(L"\U0001F600")}}}}),
+              second.Tree());
     EXPECT_TRUE(second.UserDefaultFlag("AppTestReleaseBuild"));
     EXPECT_NE(std::string::npos, folder.Read("app.plist").find("a@b"));
 }
@@ -105,8 +106,9 @@ TEST(LinuxRegistryStore, AFailedWriteLeavesTheOldFileWholeAndTheChangePending)
 TEST(LinuxRegistryStore, ADamagedFileIsKeptAsideAndTheTreeStartsEmpty)
 {
     const ScratchFolder_t folder;
-    for (const std::string damaged : {"<plist><dict><key>a</key>", "<plist><string>x</string></plist>",
-                                      "<plist><dict><key>RegistryRoot</key><true/></dict></plist>"})
+    for (const std::string damaged :
+         {"<plist><dict><key>a</key>", "<plist><string>x</string></plist>",
+          "<plist><dict><key>RegistryRoot</key><true/></dict></plist>"})
     {
         folder.Write("app.plist", damaged);
         {

@@ -1,5 +1,5 @@
-#include "WIN/win_Encoding.h"
 #include "WIN/win_Locale.h"
+#include "WIN/win_Encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +32,19 @@ TEST(Locale, PreferredLanguagesFollowTheLocaleEnvironment)
     EXPECT_EQ(Preferred({{"LANG", "POSIX"}}), L{});
     EXPECT_EQ(Preferred({{"LANG", "pt_BR.UTF-8"}}), L{"pt-BR"});
     EXPECT_EQ(Preferred({{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR"}}), L{"fr-FR"});
-    EXPECT_EQ(Preferred({{"LANG", "de_DE"}, {"LC_MESSAGES", "fr_FR"}, {"LC_ALL", "sr_RS@latin"}}), L{"sr-RS"});
-    EXPECT_EQ(Preferred({{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "zh_TW:en::zh_TW"}}), (L{"zh-TW", "en"}));
+    EXPECT_EQ(Preferred({{"LANG", "de_DE"}, {"LC_MESSAGES", "fr_FR"}, {"LC_ALL", "sr_RS@latin"}}),
+              L{"sr-RS"});
+    EXPECT_EQ(Preferred({{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "zh_TW:en::zh_TW"}}),
+              (L{"zh-TW", "en"}));
     EXPECT_EQ(Preferred({{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", ""}}), L{"de-DE"});
 }
 
 TEST(Locale, LocalizationKeysNameTheTableRows)
 {
     const std::map<std::string, std::string> cases = {
-        {"th-TH", "th"}, {"pt-BR", "pt-BR"}, {"pt_PT", "pt"}, {"zh-CN", "zh-Hans"}, {"zh-Hans", "zh-Hans"},
-        {"zh", "zh-Hans"}, {"zh-TW", "zh-Hant"}, {"zh_HK", "zh-Hant"}, {"nb_NO", "nb"}, {"EN-us", "en"},
+        {"th-TH", "th"},        {"pt-BR", "pt-BR"}, {"pt_PT", "pt"},      {"zh-CN", "zh-Hans"},
+        {"zh-Hans", "zh-Hans"}, {"zh", "zh-Hans"},  {"zh-TW", "zh-Hant"}, {"zh_HK", "zh-Hant"},
+        {"nb_NO", "nb"},        {"EN-us", "en"},
     };
     for (const auto& [language, key] : cases)
         EXPECT_EQ(win::LocalizationKey(language), key) << language;

@@ -20,7 +20,8 @@ TEST(PropertyList, EveryKindOfValueSurvivesARoundTrip)
     inner[L"yes"] = true;
     inner[L"no"] = false;
     inner[L"date"] = PlistDate_t{L"2026-12-16T21:00:00Z"};
-    inner[L"array"] = PlistArray_t{std::wstring(L"x"), std::int64_t(7), PlistArray_t(), PlistDict_t()};
+    inner[L"array"] =
+        PlistArray_t{std::wstring(L"x"), std::int64_t(7), PlistArray_t(), PlistDict_t()};
     inner[L""] = PlistDict_t();
     PlistDict_t root;
     root[L"RegistryRoot"] = inner;
@@ -32,12 +33,13 @@ TEST(PropertyList, EveryKindOfValueSurvivesARoundTrip)
 
 TEST(PropertyList, ReadsDocumentsWithTheirUsualProlog)
 {
-    const std::string document = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<!DOCTYPE plist PUBLIC \"-//x//DTD PLIST 1.0//EN\" \"http://x/y.dtd\">\n"
-                                 "<!-- a comment -->\n<plist version=\"1.0\"><dict>"
-                                 "<key>n</key><integer>+42</integer><key>s</key><string/>"
-                                 "<key>e</key><string>&#x1F600;&#65;&quot;&apos;</string>"
-                                 "<key>d</key><data>\n  AAEC\n  Aw==\n</data></dict></plist>\n";
+    const std::string document =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//x//DTD PLIST 1.0//EN\" \"http://x/y.dtd\">\n"
+        "<!-- a comment -->\n<plist version=\"1.0\"><dict>"
+        "<key>n</key><integer>+42</integer><key>s</key><string/>"
+        "<key>e</key><string>&#x1F600;&#65;&quot;&apos;</string>"
+        "<key>d</key><data>\n  AAEC\n  Aw==\n</data></dict></plist>\n";
     const PlistValue_t value = ReadPropertyList(document);
     const PlistDict_t* dict = value.As<PlistDict_t>();
     ASSERT_NE(nullptr, dict);

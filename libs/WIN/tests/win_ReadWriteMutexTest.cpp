@@ -35,26 +35,28 @@ TEST(ReadWriteMutex, PromotedHoldersWriteAloneUnderContention)
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
     {
-        workers.emplace_back([&] {
-            for (int i = 0; i < rounds; ++i)
+        workers.emplace_back(
+            [&]
             {
-                win::SmartReadWriteMutex_t holder(mutex, false);
-                ++readers;
-                if (writers.load() != 0)
-                    overlap = true;
-                EXPECT_GE(counter, 0);
-                --readers;
-                holder.Promote();
-                holder.Promote();
-                EXPECT_TRUE(holder.IsWriting());
-                ++writers;
-                if (readers.load() != 0 || writers.load() != 1)
-                    overlap = true;
-                // Another writer may have come between: re-read before writing.
-                counter = counter + 1;
-                --writers;
-            }
-        });
+                for (int i = 0; i < rounds; ++i)
+                {
+                    win::SmartReadWriteMutex_t holder(mutex, false);
+                    ++readers;
+                    if (writers.load() != 0)
+                        overlap = true;
+                    EXPECT_GE(counter, 0);
+                    --readers;
+                    holder.Promote();
+                    holder.Promote();
+                    EXPECT_TRUE(holder.IsWriting());
+                    ++writers;
+                    if (readers.load() != 0 || writers.load() != 1)
+                        overlap = true;
+                    // Another writer may have come between: re-read before writing.
+                    counter = counter + 1;
+                    --writers;
+                }
+            });
     }
     for (std::thread& worker : workers)
         worker.join();

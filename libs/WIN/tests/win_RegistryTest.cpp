@@ -26,13 +26,17 @@ class Registry : public ::testing::Test
 {
 protected:
     Registry()
-        : key((win::test::TestTree(), RegKey_t(OrveltCurrentUserKey(),
-                                                std::wstring(L"Test\\") +
-                                                    Wide(::testing::UnitTest::GetInstance()->current_test_info()->name()))))
+        : key((win::test::TestTree(),
+               RegKey_t(OrveltCurrentUserKey(),
+                        std::wstring(L"Test\\") +
+                            Wide(::testing::UnitTest::GetInstance()->current_test_info()->name()))))
     {
     }
 
-    static std::wstring Wide(const char* name) { return std::wstring(name, name + std::strlen(name)); }
+    static std::wstring Wide(const char* name)
+    {
+        return std::wstring(name, name + std::strlen(name));
+    }
 
     // The stored bytes of a value; empty when it is not binary data.
     std::vector<std::uint8_t> Stored(const std::wstring& name) const
@@ -45,8 +49,16 @@ protected:
 
     PlistDict_t& KeyDict()
     {
-        return *LinuxRegistryStore().Tree().at(L"Software").As<PlistDict_t>()->at(L"Orvelt").As<PlistDict_t>()->at(
-                    L"Test").As<PlistDict_t>()->at(key.Path().substr(key.Path().rfind(L'\\') + 1)).As<PlistDict_t>();
+        return *LinuxRegistryStore()
+                    .Tree()
+                    .at(L"Software")
+                    .As<PlistDict_t>()
+                    ->at(L"Orvelt")
+                    .As<PlistDict_t>()
+                    ->at(L"Test")
+                    .As<PlistDict_t>()
+                    ->at(key.Path().substr(key.Path().rfind(L'\\') + 1))
+                    .As<PlistDict_t>();
     }
 
     RegKey_t key;
@@ -272,26 +284,30 @@ TEST_F(Registry, ReadersAndWritersOnSeveralThreads)
     std::vector<std::thread> threads;
     for (std::uint32_t t = 0; t < 4; ++t)
     {
-        threads.emplace_back([this, t] {
-            const RegKey_t mine(key, L"thread" + std::to_wstring(t));
-            for (std::uint32_t i = 0; i < 300; ++i)
+        threads.emplace_back(
+            [this, t]
             {
-                RegValue_t<unsigned int> value(mine, L"count", 0u);
-                value.Set(i);
-                value.Flush();
-                ru::SetRegistryValue(1, key.Path(), L"shared", std::to_wstring(t));
-                std::wstring shared;
-                ru::GetRegistryValue(1, key.Path(), L"shared", shared);
-                EXPECT_EQ(1u, shared.size());
-                key.SubKeyCount();
-            }
-        });
+                const RegKey_t mine(key, L"thread" + std::to_wstring(t));
+                for (std::uint32_t i = 0; i < 300; ++i)
+                {
+                    RegValue_t<unsigned int> value(mine, L"count", 0u);
+                    value.Set(i);
+                    value.Flush();
+                    ru::SetRegistryValue(1, key.Path(), L"shared", std::to_wstring(t));
+                    std::wstring shared;
+                    ru::GetRegistryValue(1, key.Path(), L"shared", shared);
+                    EXPECT_EQ(1u, shared.size());
+                    key.SubKeyCount();
+                }
+            });
     }
     for (int i = 0; i < 20; ++i)
         LinuxRegistryStore().Synchronize();
     for (std::thread& thread : threads)
         thread.join();
     for (std::uint32_t t = 0; t < 4; ++t)
-        EXPECT_EQ(299u, ConstRegValue_t<unsigned int>(RegKey_t(key, L"thread" + std::to_wstring(t)), L"count").Get());
+        EXPECT_EQ(299u, ConstRegValue_t<unsigned int>(RegKey_t(key, L"thread" + std::to_wstring(t)),
+                                                      L"count")
+                            .Get());
 }
 } // namespace

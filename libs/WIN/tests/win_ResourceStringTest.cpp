@@ -22,17 +22,24 @@ TEST(ResourceId, EqualWhenNameAndSectionAreEqual)
 TEST(ResourceString, ShowsTheTranslationOfTheUsersLanguage)
 {
     const win::test::TestResources_t german("de_CH.UTF-8@euro");
-    german.Write("strings/de/ODB.txt", "Turn right onto %1$@\tRechts abbiegen auf %1$@\nOpen\tÖffnen\n");
+    german.Write("strings/de/ODB.txt",
+                 "Turn right onto %1$@\tRechts abbiegen auf %1$@\nOpen\tÖffnen\n");
     german.Write("strings/de_CH/ODB.txt", "Open\tÖffnen (CH)\n");
     german.Write("strings/de/Default.txt", "Cancel\tAbbrechen\n");
 
-    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Turn right onto %1$@", L"ODB"), __FILE__, __LINE__).Str(),
+    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Turn right onto %1$@", L"ODB"), __FILE__,
+                                     __LINE__)
+                  .Str(),
               L"Rechts abbiegen auf %1$@");
     EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Open", L"ODB"), __FILE__, __LINE__).Str(),
               L"\u00d6ffnen (CH)");
-    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Cancel"), __FILE__, __LINE__).Str(), L"Abbrechen");
-    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Cancel", L"ODB"), __FILE__, __LINE__).Str(), L"Cancel");
-    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Open", L"MAP"), __FILE__, __LINE__).Str(), L"Open");
+    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Cancel"), __FILE__, __LINE__).Str(),
+              L"Abbrechen");
+    EXPECT_EQ(
+        win::WResourceString_t(win::ResourceId_t(L"Cancel", L"ODB"), __FILE__, __LINE__).Str(),
+        L"Cancel");
+    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Open", L"MAP"), __FILE__, __LINE__).Str(),
+              L"Open");
 }
 
 TEST(ResourceString, AMissingTranslationGivesTheEnglishText)
@@ -41,7 +48,9 @@ TEST(ResourceString, AMissingTranslationGivesTheEnglishText)
     {
         const win::test::TestResources_t resources(language);
         resources.Write("strings/de/GLO.txt", "day\tTag\n");
-        EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"day", L"GLO"), __FILE__, __LINE__).Str(), L"day")
+        EXPECT_EQ(
+            win::WResourceString_t(win::ResourceId_t(L"day", L"GLO"), __FILE__, __LINE__).Str(),
+            L"day")
             << language;
     }
 }
@@ -76,19 +85,23 @@ TEST(ResourceFolder, IsTheFolderNamedByTheEnvironmentOrBesideTheExecutable)
 TEST(ResourceString, ReplaceFillsThePlaceholdersAndKeepsTheText)
 {
     const win::test::TestResources_t resources("C");
-    const win::WResourceString_t turn(win::ResourceId_t(L"Turn right onto %1$@", L"ODB"), __FILE__, __LINE__);
+    const win::WResourceString_t turn(win::ResourceId_t(L"Turn right onto %1$@", L"ODB"), __FILE__,
+                                      __LINE__);
     EXPECT_EQ(turn.Replace(L"Main Street", __FILE__, __LINE__), L"Turn right onto Main Street");
     EXPECT_EQ(turn.Str(), L"Turn right onto %1$@");
 
-    const win::WResourceString_t twice(win::ResourceId_t(L"%2$@ of %1$@, %2$@"), __FILE__, __LINE__);
-    EXPECT_EQ(twice.Replace(std::vector<std::wstring>{L"a", L"b"}, __FILE__, __LINE__), L"b of a, b");
+    const win::WResourceString_t twice(win::ResourceId_t(L"%2$@ of %1$@, %2$@"), __FILE__,
+                                       __LINE__);
+    EXPECT_EQ(twice.Replace(std::vector<std::wstring>{L"a", L"b"}, __FILE__, __LINE__),
+              L"b of a, b");
 }
 
 TEST(ResourceStringDeathTest, APlaceholderBeyondTheValuesHalts)
 {
     const win::test::TestResources_t resources("C");
     const win::WResourceString_t text(win::ResourceId_t(L"%1$@ and %2$@"), __FILE__, __LINE__);
-    const auto replace = [&] {
+    const auto replace = [&]
+    {
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         setenv("XDG_CACHE_HOME", resources.Folder().c_str(), 1);

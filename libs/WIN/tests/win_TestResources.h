@@ -20,7 +20,8 @@ class TestResources_t
 public:
     explicit TestResources_t(const std::string& language)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-resources-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kelvane-resources-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("no temporary folder");
         mFolder = pattern;

@@ -1,6 +1,6 @@
+#include "WIN/win_Timer.h"
 #include "GLO/glo_Exception.h"
 #include "WIN/win_Delay.h"
-#include "WIN/win_Timer.h"
 
 #include <gtest/gtest.h>
 

@@ -66,14 +66,16 @@ TEST(DomDocument, OwnsOrViewsItsDocument)
     adopter.Reset(taken);
     adopter.Reset(nullptr);
     EXPECT_FALSE(adopter.IsInitialized());
-    adopter.Reset(xml::DomDocument_t(xml::OptXercesString_t(), xml::OptXercesString_t(), u"plain").Release());
+    adopter.Reset(
+        xml::DomDocument_t(xml::OptXercesString_t(), xml::OptXercesString_t(), u"plain").Release());
     EXPECT_FALSE(adopter.RootElement().Namespace().IsKnown());
     EXPECT_FALSE(adopter.RootElement().Prefix().IsKnown());
 }
 
 TEST(DomDocument, RefusesABadNameWithTheRuntimesException)
 {
-    EXPECT_THROW(xml::DomDocument_t(u"urn:a", xml::OptXercesString_t(), u"not a name"), xml::DomException_t);
+    EXPECT_THROW(xml::DomDocument_t(u"urn:a", xml::OptXercesString_t(), u"not a name"),
+                 xml::DomException_t);
     xml::DomDocument_t document(xml::OptXercesString_t(), xml::OptXercesString_t(), u"root");
     EXPECT_THROW(document.CreateElement(xml::OptXercesString_t(), u"<bad>"), xml::DomException_t);
 }
@@ -115,7 +117,8 @@ TEST(DomDocument, NamesTheDeclaredEncodingOnlyForKnownSpellings)
         EXPECT_EQ(encoding.IsKnown(), c.codePage != 0) << c.declaration;
         if (encoding.IsKnown())
         {
-            EXPECT_EQ(encoding.Value(), win::EncodingOfWindowsCodePage(c.codePage)) << c.declaration;
+            EXPECT_EQ(encoding.Value(), win::EncodingOfWindowsCodePage(c.codePage))
+                << c.declaration;
         }
     }
 }
@@ -139,7 +142,8 @@ TEST(DomElement, AddsAttributesOnceAndCarriesUserData)
 
 TEST(Utilities, FindChildrenByTheNameQualifiedWithTheParentsPrefix)
 {
-    Parsed_t parsed("<g:r xmlns:g=\"urn:g\" g:id=\"1\" id=\"2\"><a>plain</a><g:a>first</g:a><!--c--><g:a>second</g:a>"
+    Parsed_t parsed("<g:r xmlns:g=\"urn:g\" g:id=\"1\" "
+                    "id=\"2\"><a>plain</a><g:a>first</g:a><!--c--><g:a>second</g:a>"
                     "<g:b/></g:r>");
     EXPECT_EQ(xml::test::TextOf(xml::FindElementByName(parsed.Root(), L"a")), L"first");
     const std::vector<xercesc::DOMNode*> all = xml::FindElementsByName(parsed.Root(), L"a");
@@ -164,8 +168,12 @@ TEST(Utilities, MatchesTheWholeTextAgainstASchemaPattern)
         std::wstring pattern;
         bool matches;
     } cases[] = {
-        {L"abc", L"[a-c]+", true},     {L"abcd", L"[a-c]+", false},   {L"", L"[a-c]*", true},
-        {L"xabc", L"[a-c]+", false},   {L"12-34", L"\\d{2}-\\d{2}", true}, {L"\U0001F6B2", L".", true},
+        {L"abc", L"[a-c]+", true},
+        {L"abcd", L"[a-c]+", false},
+        {L"", L"[a-c]*", true},
+        {L"xabc", L"[a-c]+", false},
+        {L"12-34", L"\\d{2}-\\d{2}", true},
+        {L"\U0001F6B2", L".", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(xml::MatchesPattern(c.text, c.pattern), c.matches) << c.pattern;
@@ -182,7 +190,8 @@ TEST(Text, KeepsTextAndCdataFragmentsAndWritesThemAsText)
     xml::DomElement_t copy = document.RootElement();
     text.MakeTextNodes(copy);
     EXPECT_EQ(xml::test::TextOf(copy.Get()), L"one<two>three");
-    EXPECT_EQ(copy.Get()->getFirstChild()->getNextSibling()->getNodeType(), xercesc::DOMNode::TEXT_NODE);
+    EXPECT_EQ(copy.Get()->getFirstChild()->getNextSibling()->getNodeType(),
+              xercesc::DOMNode::TEXT_NODE);
 }
 
 TEST(SchemaLocations, NamesEachNamespaceOnceInUriOrder)
@@ -200,7 +209,8 @@ TEST(SchemaLocations, NamesEachNamespaceOnceInUriOrder)
     locations.Add(u"urn:a", u"http://orvelt.example/a.xsd");
     locations.Add(xml::OptXercesString_t(), u"plain.xsd");
     locations.AddLocationsToElement(root);
-    EXPECT_EQ(root.GetAttributeWithName(L"xmlns:xsi"), L"http://www.w3.org/2001/XMLSchema-instance");
+    EXPECT_EQ(root.GetAttributeWithName(L"xmlns:xsi"),
+              L"http://www.w3.org/2001/XMLSchema-instance");
     EXPECT_EQ(root.GetAttributeWithName(L"xsi:schemaLocation"),
               L"urn:a http://orvelt.example/a.xsd urn:b http://orvelt.example/b.xsd");
     EXPECT_EQ(root.GetAttributeWithName(L"xsi:noNamespaceSchemaLocation"), L"plain.xsd");

@@ -39,21 +39,28 @@ TEST(ExceptionConverters, DomExceptionsKeepTheirCodeAndTheLibrarysMessage)
 {
     const xml::Lib_t lib;
     const xercesc::DOMException notFound(xercesc::DOMException::NOT_FOUND_ERR);
-    const auto plain = Converted<xml::DomException_t>([&] { xml::ConvertDomException(notFound, L""); });
+    const auto plain =
+        Converted<xml::DomException_t>([&] { xml::ConvertDomException(notFound, L""); });
     EXPECT_EQ(plain.Code(), 8);
     EXPECT_EQ(plain.Reason().rfind(L"Dom Exception code is: 8\nDom Exception Message is: ", 0), 0u);
-    const auto named = Converted<xml::DomException_t>([&] { xml::ConvertDomException(notFound, L"a.gpx"); });
-    EXPECT_EQ(named.Reason().rfind(L"Dom Error in document: 'a.gpx'\nDom Exception code is: 8", 0), 0u);
+    const auto named =
+        Converted<xml::DomException_t>([&] { xml::ConvertDomException(notFound, L"a.gpx"); });
+    EXPECT_EQ(named.Reason().rfind(L"Dom Error in document: 'a.gpx'\nDom Exception code is: 8", 0),
+              0u);
 
     const xercesc::DOMException negative(-3);
-    EXPECT_EQ(Converted<xml::DomException_t>([&] { xml::ConvertDomException(negative, L""); }).Code(), -3);
+    EXPECT_EQ(
+        Converted<xml::DomException_t>([&] { xml::ConvertDomException(negative, L""); }).Code(),
+        -3);
 }
 
 TEST(ExceptionConverters, LoadAndSaveExceptionsGlueTheHandlersInfoToTheMessage)
 {
     const xml::Lib_t lib;
-    const xercesc::DOMLSException parse(xercesc::DOMLSException::PARSE_ERR, 0, xercesc::XMLPlatformUtils::fgMemoryManager);
-    const auto e = Converted<xml::DomLSException_t>([&] { xml::ConvertDomLSException(parse, L"Error: bad"); });
+    const xercesc::DOMLSException parse(xercesc::DOMLSException::PARSE_ERR, 0,
+                                        xercesc::XMLPlatformUtils::fgMemoryManager);
+    const auto e =
+        Converted<xml::DomLSException_t>([&] { xml::ConvertDomLSException(parse, L"Error: bad"); });
     EXPECT_EQ(e.Code(), 81);
     EXPECT_EQ(e.Reason().rfind(L"DomLSException code is: 81", 0), 0u);
     const std::wstring tail = L"DomLSException info from error handler: 'Error: bad'\n";
@@ -65,11 +72,16 @@ TEST(ExceptionConverters, LoadAndSaveExceptionsGlueTheHandlersInfoToTheMessage)
 TEST(ExceptionConverters, XmlAndSaxExceptionsNameTheDocument)
 {
     const xml::Lib_t lib;
-    EXPECT_EQ(Converted<xml::Exception_t>([] { xml::ConvertXmlException(SilentXmlException_t(), L""); }).Reason(),
-              L"");
-    EXPECT_EQ(Converted<xml::Exception_t>([] { xml::ConvertXmlException(SilentXmlException_t(), L"b.xml"); }).Reason(),
+    EXPECT_EQ(
+        Converted<xml::Exception_t>([] { xml::ConvertXmlException(SilentXmlException_t(), L""); })
+            .Reason(),
+        L"");
+    EXPECT_EQ(Converted<xml::Exception_t>(
+                  [] { xml::ConvertXmlException(SilentXmlException_t(), L"b.xml"); })
+                  .Reason(),
               L"Error in document: 'b.xml'\n");
     const xercesc::SAXException sax("broken");
-    EXPECT_EQ(Converted<xml::SaxException_t>([&] { xml::ConvertSaxException(sax, L"c.xml"); }).Reason(),
-              L"Sax Error in document: 'c.xml'\nSax Exception message is: broken");
+    EXPECT_EQ(
+        Converted<xml::SaxException_t>([&] { xml::ConvertSaxException(sax, L"c.xml"); }).Reason(),
+        L"Sax Error in document: 'c.xml'\nSax Exception message is: broken");
 }

@@ -19,7 +19,8 @@ TEST(MemoryManager, ServesSmallRequestsFromSizeClassesAndLargeOnesFromMalloc)
     {
         std::size_t size;
         std::uint64_t counted; // 0: the malloc'ed block's real size
-    } cases[] = {{0, 16}, {1, 16}, {16, 16}, {17, 32}, {240, 240}, {241, 256}, {256, 256}, {257, 0}, {100000, 0}};
+    } cases[] = {{0, 16},    {1, 16},    {16, 16}, {17, 32},   {240, 240},
+                 {241, 256}, {256, 256}, {257, 0}, {100000, 0}};
     for (const auto& c : cases)
     {
         void* block = manager.allocate(c.size);

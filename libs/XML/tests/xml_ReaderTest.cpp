@@ -6,8 +6,8 @@
 #include "XML/xml_Text.h"
 #include "XML/xml_Utilities.h"
 
-#include "XML/tests/xml_TestTrack.h"
 #include "WIN/tests/win_TestResources.h"
+#include "XML/tests/xml_TestTrack.h"
 
 #include "WIN/win_CustomResource.h"
 #include "WIN/win_FileException.h"
@@ -35,7 +35,8 @@ using xml::test::TrackNamespaces;
 namespace
 {
 // The reason of the exception a reader of the text throws, or "no exception".
-std::wstring FailureOf(const std::string& text, const xml::Namespaces_t& namespaces = TrackNamespaces())
+std::wstring FailureOf(const std::string& text,
+                       const xml::Namespaces_t& namespaces = TrackNamespaces())
 {
     try
     {
@@ -52,8 +53,9 @@ std::wstring FailureOf(const std::string& text, const xml::Namespaces_t& namespa
 
 TEST(Reader, ReadsAValidDocument)
 {
-    const std::string text = Track("<name>Morning run</name>\n<segment><point lat=\"47.5\" lon=\"8.25\"><ele>410.5</ele>"
-                                   "<time>2012-06-01T12:00:00Z</time></point></segment>\n");
+    const std::string text =
+        Track("<name>Morning run</name>\n<segment><point lat=\"47.5\" lon=\"8.25\"><ele>410.5</ele>"
+              "<time>2012-06-01T12:00:00Z</time></point></segment>\n");
     xml::IStringStream_t stream(text, TrackNamespaces());
     xml::Reader_t reader(stream.InputSource(), stream.Namespaces());
     const xml::DomElement_t root = reader.Node();
@@ -76,8 +78,10 @@ TEST(Reader, RejectsInvalidDocumentsWithTheirPlace)
     } cases[] = {
         {Track("<segment><point lat=\"91\" lon=\"0\"/></segment>\n"),
          L"Error: \nFile Path: String Stream, line: 3, char: 35\nMessage: "},
-        {Track("<segment><point lat=\"1\"/></segment>\n"), L"Error: \nFile Path: String Stream, line: 3, char: "},
-        {Track("<segment/><name>late</name>\n"), L"Error: \nFile Path: String Stream, line: 4, char: "},
+        {Track("<segment><point lat=\"1\"/></segment>\n"),
+         L"Error: \nFile Path: String Stream, line: 3, char: "},
+        {Track("<segment/><name>late</name>\n"),
+         L"Error: \nFile Path: String Stream, line: 4, char: "},
         {Track("<colour>red</colour>\n"), L"Error: \nFile Path: String Stream, line: 3, char: "},
         {Track("", ""), L"Error: \nFile Path: String Stream, line: 2, char: "},
         {Track("<name>open\n"), L"Fatal Error: \nFile Path: String Stream, line: 4, char: "},
@@ -105,7 +109,8 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
         if (::bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(mSocket, 4) != 0 || ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            ::listen(mSocket, 4) != 0 ||
+            ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             throw std::runtime_error("no listening socket");
         mUrl = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
     }
@@ -130,38 +135,46 @@ private:
 TEST(Reader, NeverFetchesSchemasOrEntitiesNamedByTheDocument)
 {
     const Listener_t server;
-    const std::filesystem::path secret = std::filesystem::temp_directory_path() / "kelvane-xml-secret.txt";
+    const std::filesystem::path secret =
+        std::filesystem::temp_directory_path() / "kelvane-xml-secret.txt";
     std::ofstream(secret) << "secret";
-    const std::string hints = "creator=\"test\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                              "xsi:schemaLocation=\"http://orvelt.example/xml/test/track " + server.Url() + "/track.xsd "
-                              "http://orvelt.example/xml/test/other " + server.Url() + "/other.xsd\"";
+    const std::string hints =
+        "creator=\"test\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://orvelt.example/xml/test/track " +
+        server.Url() +
+        "/track.xsd "
+        "http://orvelt.example/xml/test/other " +
+        server.Url() + "/other.xsd\"";
     const std::string cases[] = {
         Track("<name>hinted</name>\n", hints),
-        Track("<extensions><o:note xmlns:o=\"http://orvelt.example/xml/test/other\">x</o:note></extensions>\n", hints),
+        Track("<extensions><o:note "
+              "xmlns:o=\"http://orvelt.example/xml/test/other\">x</o:note></extensions>\n",
+              hints),
         "<?xml version=\"1.0\"?>\n<!DOCTYPE track SYSTEM \"" + server.Url() + "/track.dtd\">\n" +
             Track("").substr(Track("").find("<track")),
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE track [<!ENTITY leak SYSTEM \"file://" + secret.string() + "\">]>\n" +
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE track [<!ENTITY leak SYSTEM \"file://" +
+            secret.string() + "\">]>\n" +
             Track("<name>&leak;</name>\n").substr(Track("").find("<track")),
     };
     for (const xml::Namespaces_t& namespaces : {TrackNamespaces(), xml::Namespaces_t()})
-    for (const std::string& text : cases)
-    {
-        try
+        for (const std::string& text : cases)
         {
-            xml::IStringStream_t stream(text, namespaces);
-            xml::Reader_t reader(stream.InputSource(), stream.Namespaces());
-            const xercesc::DOMNode* name = xml::FindElementByName(reader.Node().Get(), L"name");
-            if (name)
+            try
             {
-                EXPECT_EQ(xml::test::TextOf(name).find(L"secret"), std::wstring::npos) << text;
+                xml::IStringStream_t stream(text, namespaces);
+                xml::Reader_t reader(stream.InputSource(), stream.Namespaces());
+                const xercesc::DOMNode* name = xml::FindElementByName(reader.Node().Get(), L"name");
+                if (name)
+                {
+                    EXPECT_EQ(xml::test::TextOf(name).find(L"secret"), std::wstring::npos) << text;
+                }
             }
+            catch (const xml::ParseException_t& e)
+            {
+                EXPECT_EQ(e.Reason().find(L"secret"), std::wstring::npos) << text;
+            }
+            EXPECT_FALSE(server.WasContacted()) << text;
         }
-        catch (const xml::ParseException_t& e)
-        {
-            EXPECT_EQ(e.Reason().find(L"secret"), std::wstring::npos) << text;
-        }
-        EXPECT_FALSE(server.WasContacted()) << text;
-    }
     std::filesystem::remove(secret);
 }
 
@@ -177,7 +190,8 @@ TEST(Reader, RefusesABillionLaughsQuickly)
             entities += "&l" + std::to_string(i - 1) + ";";
         entities += "\">";
     }
-    const std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE laughs [" + entities + "]>\n<laughs>&l9;</laughs>\n";
+    const std::string text =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE laughs [" + entities + "]>\n<laughs>&l9;</laughs>\n";
     for (const xml::Namespaces_t& namespaces : {TrackNamespaces(), xml::Namespaces_t()})
     {
         const auto start = std::chrono::steady_clock::now();
@@ -199,7 +213,8 @@ TEST(Reader, ReadsFilesAndResourcesAndNamesTheFileInErrors)
 
     xml::IResourceStream_t resource(win::ResourceId_t(L"Good.xml"), xml::gXsdRsrcType);
     xml::Reader_t fromResource(resource.InputSource(), namespaces);
-    EXPECT_EQ(xml::test::TextOf(xml::FindElementByName(fromResource.Node().Get(), L"name")), L"from a resource");
+    EXPECT_EQ(xml::test::TextOf(xml::FindElementByName(fromResource.Node().Get(), L"name")),
+              L"from a resource");
 
     const std::wstring bad = (resources.Folder() / "Bad.xml").wstring();
     xml::IFileStream_t file(bad, namespaces);
@@ -210,7 +225,8 @@ TEST(Reader, ReadsFilesAndResourcesAndNamesTheFileInErrors)
     }
     catch (const xml::ParseException_t& e)
     {
-        EXPECT_EQ(e.Reason().substr(0, 29 + bad.size()), L"Error: \nFile Path: " + bad + L", line: 3,");
+        EXPECT_EQ(e.Reason().substr(0, 29 + bad.size()),
+                  L"Error: \nFile Path: " + bad + L", line: 3,");
     }
 
     xml::IFileStream_t missing((resources.Folder() / "Missing.xml").wstring(), namespaces);
@@ -219,7 +235,8 @@ TEST(Reader, ReadsFilesAndResourcesAndNamesTheFileInErrors)
 
 TEST(Reader, ChecksOnlyWellFormednessWithAnEmptyTable)
 {
-    EXPECT_EQ(FailureOf("<anything><at all=\"1\"/></anything>", xml::Namespaces_t()), L"no exception");
+    EXPECT_EQ(FailureOf("<anything><at all=\"1\"/></anything>", xml::Namespaces_t()),
+              L"no exception");
     EXPECT_EQ(FailureOf(Track("<colour>red</colour>\n"), xml::Namespaces_t()), L"no exception");
     EXPECT_EQ(FailureOf("<open>", xml::Namespaces_t()).substr(0, 13), L"Fatal Error: ");
 }
@@ -227,8 +244,9 @@ TEST(Reader, ChecksOnlyWellFormednessWithAnEmptyTable)
 TEST(Reader, ValidatesDocumentsWithoutANamespaceAgainstTheEmptyUrisSchema)
 {
     const win::test::TestResources_t resources("C");
-    resources.Write("Plain.xsd", "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
-                                 "<xsd:element name=\"count\" type=\"xsd:unsignedInt\"/></xsd:schema>");
+    resources.Write("Plain.xsd",
+                    "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+                    "<xsd:element name=\"count\" type=\"xsd:unsignedInt\"/></xsd:schema>");
     xml::Namespaces_t namespaces;
     namespaces[xml::XercesString_t()].schema = win::ResourceId_t(L"Plain.xsd");
     EXPECT_EQ(FailureOf("<count>12</count>", namespaces), L"no exception");
@@ -246,7 +264,9 @@ TEST(Reader, ValidatesDocumentsWithoutANamespaceAgainstTheEmptyUrisSchema)
 TEST(Reader, FailsOnAMissingOrBrokenSchema)
 {
     const win::test::TestResources_t resources("C");
-    resources.Write("Broken.xsd", "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><xsd:element name=");
+    resources.Write(
+        "Broken.xsd",
+        "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><xsd:element name=");
     xml::Namespaces_t missing;
     missing[u"urn:missing"].schema = win::ResourceId_t(L"Missing.xsd");
     EXPECT_THROW(FailureOf("<a/>", missing), win::FileNotFound_t);
@@ -278,7 +298,8 @@ TEST(Reader, KeepsCharactersAboveTheBasicPlane)
     const std::string text = Track("<name>\xF0\x9F\x9A\xB2 tour \xF0\x9D\x84\x9E</name>\n");
     xml::IStringStream_t stream(text, TrackNamespaces());
     xml::Reader_t reader(stream.InputSource(), stream.Namespaces());
-    const std::wstring name = xml::test::TextOf(xml::FindElementByName(reader.Node().Get(), L"name"));
+    const std::wstring name =
+        xml::test::TextOf(xml::FindElementByName(reader.Node().Get(), L"name"));
     EXPECT_EQ(name, L"\U0001F6B2 tour \U0001D11E");
     EXPECT_EQ(glo::string(name, win::gcEncodingUtf8), "\xF0\x9F\x9A\xB2 tour \xF0\x9D\x84\x9E");
 }

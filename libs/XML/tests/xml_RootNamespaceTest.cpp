@@ -14,7 +14,8 @@ TEST(RootNamespace, TellsXmlFilesAndTheirRootNamespaceFromTheStartTag)
         bool isXml;
         std::u16string rootNamespace; // empty: absent
     } cases[] = {
-        {"track.gpx", "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://orvelt.example/gpx\"><trk/></gpx>", true,
+        {"track.gpx",
+         "<?xml version=\"1.0\"?>\n<gpx xmlns=\"http://orvelt.example/gpx\"><trk/></gpx>", true,
          u"http://orvelt.example/gpx"},
         {"prefixed.xml", "<k:kml xmlns:k=\"urn:k\"/>", true, u"urn:k"},
         {"plain.xml", "<root><child/></root>", true, u""},
@@ -22,7 +23,8 @@ TEST(RootNamespace, TellsXmlFilesAndTheirRootNamespaceFromTheStartTag)
         {"empty.xml", "", false, u""},
         {"binary.bin", std::string("\x00\x01\xff\xfe\x10", 5), false, u""},
         {"text.txt", "just some words", false, u""},
-        {"remote-dtd.xml", "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/r.dtd\"><r xmlns=\"urn:r\"/>", true, u"urn:r"},
+        {"remote-dtd.xml", "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/r.dtd\"><r xmlns=\"urn:r\"/>",
+         true, u"urn:r"},
     };
     for (const auto& c : cases)
     {

@@ -18,7 +18,8 @@ inline Namespaces_t TrackNamespaces()
 }
 
 // A track document around the given content of the root element.
-inline std::string Track(const std::string& content, const std::string& rootAttributes = "creator=\"test\"")
+inline std::string Track(const std::string& content,
+                         const std::string& rootAttributes = "creator=\"test\"")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<track xmlns=\"http://orvelt.example/xml/test/track\" " +

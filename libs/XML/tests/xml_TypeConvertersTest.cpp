@@ -68,8 +68,13 @@ TEST(TypeConvertersTest, StringsAndBooleans)
 {
     EXPECT_EQ(Read<stringConverter_t>(L" a\x20AC\U0001F600 "), L" a\x20AC\U0001F600 ");
     EXPECT_EQ(Write<stringConverter_t>(L"x\U0001F600"), L"x\U0001F600");
-    for (const auto& [text, expected] : std::vector<std::pair<std::wstring, bool>>{
-             {L"true", true}, {L"1", true}, {L"0", false}, {L"yes", false}, {L"TRUE", false}, {L" true", false}})
+    for (const auto& [text, expected] :
+         std::vector<std::pair<std::wstring, bool>>{{L"true", true},
+                                                    {L"1", true},
+                                                    {L"0", false},
+                                                    {L"yes", false},
+                                                    {L"TRUE", false},
+                                                    {L" true", false}})
         EXPECT_EQ(Read<booleanConverter_t>(text), expected) << text;
     EXPECT_EQ(Write<booleanConverter_t>(true), L"true");
     EXPECT_EQ(Write<booleanConverter_t>(false), L"false");
@@ -78,9 +83,12 @@ TEST(TypeConvertersTest, StringsAndBooleans)
 TEST(TypeConvertersTest, DateTimesReadInUtc)
 {
     const glo::Time_t noon(2012, 6, 1, 12, 0, 0);
-    for (const std::wstring text : {L"2012-06-01T12:00:00Z", L"2012-06-01T14:00:00+02:00",
-                                    L"2012-06-01T09:30:00-02:30", L"2012-06-01T12:00:00.999Z", L"2012-06-01T12:00:00"})
-        EXPECT_EQ(Write<dateTimeConverter_t>(Read<dateTimeConverter_t>(text)), L"2012-06-01T12:00:00Z") << text;
+    for (const std::wstring text :
+         {L"2012-06-01T12:00:00Z", L"2012-06-01T14:00:00+02:00", L"2012-06-01T09:30:00-02:30",
+          L"2012-06-01T12:00:00.999Z", L"2012-06-01T12:00:00"})
+        EXPECT_EQ(Write<dateTimeConverter_t>(Read<dateTimeConverter_t>(text)),
+                  L"2012-06-01T12:00:00Z")
+            << text;
     EXPECT_EQ(Write<dateTimeConverter_t>(noon), L"2012-06-01T12:00:00Z");
 }
 
@@ -94,17 +102,22 @@ TEST(TypeConvertersTest, DateTimesBefore1970BecomeZeroWithOrWithoutOffset)
 
 TEST(TypeConvertersTest, DateTimesOfAnotherFormThrow)
 {
-    for (const std::wstring text : {L"", L"2012-06-01", L"2012-06-01T12:00", L"x012-06-01T12:00:00Z",
-                                    L"-2012-06-01T12:00:00Z", L"12345678-06-01T12:00:00Z", L"2012-06-01T12:00:00+0200",
-                                    L"2012-06-01T12:00:00Zjunk"})
+    for (const std::wstring text :
+         {L"", L"2012-06-01", L"2012-06-01T12:00", L"x012-06-01T12:00:00Z",
+          L"-2012-06-01T12:00:00Z", L"12345678-06-01T12:00:00Z", L"2012-06-01T12:00:00+0200",
+          L"2012-06-01T12:00:00Zjunk"})
         EXPECT_THROW(Read<dateTimeConverter_t>(text), xml::Exception_t) << text;
 }
 
 TEST(TypeConvertersTest, Durations)
 {
-    for (const auto& [text, seconds] : std::vector<std::pair<std::wstring, double>>{
-             {L"P1DT2H3M4.5S", 93784.5}, {L"PT5M", 300.0}, {L"P1Y2M", 0.0}, {L"-PT5S", -5.0}, {L"P2D", 172800.0},
-             {L"P1Y2M3DT1H", 262800.0}})
+    for (const auto& [text, seconds] :
+         std::vector<std::pair<std::wstring, double>>{{L"P1DT2H3M4.5S", 93784.5},
+                                                      {L"PT5M", 300.0},
+                                                      {L"P1Y2M", 0.0},
+                                                      {L"-PT5S", -5.0},
+                                                      {L"P2D", 172800.0},
+                                                      {L"P1Y2M3DT1H", 262800.0}})
         EXPECT_DOUBLE_EQ(Read<durationConverter_t>(text).Seconds(), seconds) << text;
     for (const std::wstring text : {L"", L"1D", L"PxD", L"PT1.5.5S", L"PT-5S"})
         EXPECT_THROW(Read<durationConverter_t>(text), xml::Exception_t) << text;
@@ -121,9 +134,14 @@ TEST(TypeConvertersTest, HexBinary)
 
 TEST(TypeConvertersTest, Base64Reads)
 {
-    for (const auto& [text, bytes] : std::vector<std::pair<std::wstring, std::string>>{
-             {L"YWJj", "abc"}, {L"YW Jj", "abc"}, {L"YWJj\r\n", "abc"}, {L"YQ==", "a"}, {L"YWI=", "ab"},
-             {L"", ""}, {L"YWJjYWJj", "abcabc"}})
+    for (const auto& [text, bytes] :
+         std::vector<std::pair<std::wstring, std::string>>{{L"YWJj", "abc"},
+                                                           {L"YW Jj", "abc"},
+                                                           {L"YWJj\r\n", "abc"},
+                                                           {L"YQ==", "a"},
+                                                           {L"YWI=", "ab"},
+                                                           {L"", ""},
+                                                           {L"YWJjYWJj", "abcabc"}})
         EXPECT_EQ(Read<base64BinaryConverter_t>(text), Bytes(bytes)) << text;
 }
 
@@ -132,7 +150,8 @@ TEST(TypeConvertersTest, Base64RefusesBadTextKeepingWhatWasDecoded)
     for (const std::wstring text : {L"YWJ", L"YW#j", L"YWJjY"})
         EXPECT_THROW(Read<base64BinaryConverter_t>(text), xml::Exception_t) << text;
     std::vector<std::uint8_t> value;
-    EXPECT_THROW(base64BinaryConverter_t::TextToData(WideToXerces(L"YWJj#"), value), xml::Exception_t);
+    EXPECT_THROW(base64BinaryConverter_t::TextToData(WideToXerces(L"YWJj#"), value),
+                 xml::Exception_t);
     EXPECT_EQ(value, Bytes("abc"));
 }
 

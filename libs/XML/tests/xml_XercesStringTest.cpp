@@ -24,7 +24,8 @@ TEST(XercesString, ConvertsBothWaysAndCombinesSurrogatePairs)
 
 TEST(XercesString, KeepsLoneSurrogatesSoThatTheRoundTripIsExact)
 {
-    for (const std::u16string& text : {std::u16string(u"a\xD800"), std::u16string(u"\xDC00x"), std::u16string(u"\xDC00\xD800")})
+    for (const std::u16string& text :
+         {std::u16string(u"a\xD800"), std::u16string(u"\xDC00x"), std::u16string(u"\xDC00\xD800")})
     {
         const std::wstring wide = xml::XercesToWide(text);
         EXPECT_EQ(wide.size(), text.size());

@@ -16,13 +16,15 @@ namespace
 {
 namespace fs = std::filesystem;
 
-const char* const gcCopyParameter = R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+const char* const gcCopyParameter =
+    R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:param name="p" select="'none'"/>
   <xsl:template match="/"><out p="{$p}"><xsl:value-of select="/in/@v"/></out></xsl:template>
 </xsl:stylesheet>)";
 
 // Tries to write a file next to itself.
-const char* const gcWriter = R"(<xsl:stylesheet version="1.1" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+const char* const gcWriter =
+    R"(<xsl:stylesheet version="1.1" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:template match="/"><xsl:document href="written.xml"><x/></xsl:document><out/></xsl:template>
 </xsl:stylesheet>)";
 
@@ -60,7 +62,10 @@ protected:
     }
     fs::path Work(const std::string& name) const { return mRoot / "work" / name; }
     std::wstring WorkW(const std::string& name) const { return Work(name).wstring(); }
-    std::wstring ResourceW(const std::string& name) const { return (mRoot / "resources" / name).wstring(); }
+    std::wstring ResourceW(const std::string& name) const
+    {
+        return (mRoot / "resources" / name).wstring();
+    }
 
     fs::path mRoot;
     std::string mOldResources;
@@ -75,24 +80,27 @@ TEST_F(XmlTransformerTest, ResourceStylesheetTransformsIntoTheOutputFile)
 TEST_F(XmlTransformerTest, ParameterWithBothQuotesArrivesAsOneString)
 {
     const std::wstring value = L"it's \"quoted\" ') or ('1";
-    glo::TransformXmlFile(WorkW("in.xml"), WorkW("out.xml"), L"file://" + ResourceW("Copy.xsl"), {{L"p", value}});
-    EXPECT_NE(Read(Work("out.xml")).find(R"(p="it's &quot;quoted&quot; ') or ('1")"), std::string::npos)
+    glo::TransformXmlFile(WorkW("in.xml"), WorkW("out.xml"), L"file://" + ResourceW("Copy.xsl"),
+                          {{L"p", value}});
+    EXPECT_NE(Read(Work("out.xml")).find(R"(p="it's &quot;quoted&quot; ') or ('1")"),
+              std::string::npos)
         << Read(Work("out.xml"));
 }
 
 TEST_F(XmlTransformerTest, PercentEscapedUrlInsideTheResourcesIsAccepted)
 {
     fs::rename(mRoot / "resources" / "Copy.xsl", mRoot / "resources" / "My Copy.xsl");
-    glo::TransformXmlFile(WorkW("in.xml"), WorkW("out.xml"), L"file://" + ResourceW("My%20Copy.xsl"), {});
+    glo::TransformXmlFile(WorkW("in.xml"), WorkW("out.xml"),
+                          L"file://" + ResourceW("My%20Copy.xsl"), {});
     EXPECT_NE(Read(Work("out.xml")).find("value"), std::string::npos);
 }
 
 TEST_F(XmlTransformerTest, StylesheetsOutsideTheResourcesAreRefused)
 {
     Write(Work("Copy.xsl"), gcCopyParameter);
-    for (const std::wstring& url : {WorkW("Copy.xsl"), L"file://" + WorkW("Copy.xsl"),
-                                    ResourceW("../work/Copy.xsl"), std::wstring(L"http://orvelt.example/Copy.xsl"),
-                                    ResourceW("Missing.xsl")})
+    for (const std::wstring& url :
+         {WorkW("Copy.xsl"), L"file://" + WorkW("Copy.xsl"), ResourceW("../work/Copy.xsl"),
+          std::wstring(L"http://orvelt.example/Copy.xsl"), ResourceW("Missing.xsl")})
     {
         try
         {
@@ -109,8 +117,9 @@ TEST_F(XmlTransformerTest, StylesheetsOutsideTheResourcesAreRefused)
 
 TEST_F(XmlTransformerTest, StylesheetsMayNotWriteFiles)
 {
-    EXPECT_THROW(glo::TransformXmlFile(WorkW("in.xml"), WorkW("out.xml"), win::ResourceId_t(L"Writer.xsl")),
-                 glo::XsltException_t);
+    EXPECT_THROW(
+        glo::TransformXmlFile(WorkW("in.xml"), WorkW("out.xml"), win::ResourceId_t(L"Writer.xsl")),
+        glo::XsltException_t);
     EXPECT_FALSE(fs::exists(Work("written.xml")));
     EXPECT_FALSE(fs::exists(mRoot / "resources" / "written.xml"));
 }
@@ -131,7 +140,8 @@ TEST_F(XmlTransformerTest, FailuresNameTheInputOrTheOutput)
         std::string output;
         std::string named;
     };
-    for (const Case_t& c : {Case_t{"empty.xml", "out.xml", "empty.xml"}, Case_t{"missing.xml", "out.xml", "missing.xml"},
+    for (const Case_t& c : {Case_t{"empty.xml", "out.xml", "empty.xml"},
+                            Case_t{"missing.xml", "out.xml", "missing.xml"},
                             Case_t{"in.xml", "no-folder/out.xml", "no-folder/out.xml"}})
     {
         try
@@ -153,7 +163,8 @@ TEST_F(XmlTransformerTest, InPlaceReplacesTheFileOrLeavesItAsItWas)
     EXPECT_NE(Read(Work("in.xml")).find(R"(<out p="none">value</out>)"), std::string::npos);
 
     Write(Work("bad.xml"), "");
-    EXPECT_THROW(glo::TransformXmlFile(WorkW("bad.xml"), win::ResourceId_t(L"Copy.xsl")), glo::XsltException_t);
+    EXPECT_THROW(glo::TransformXmlFile(WorkW("bad.xml"), win::ResourceId_t(L"Copy.xsl")),
+                 glo::XsltException_t);
     EXPECT_EQ(Read(Work("bad.xml")), "");
     EXPECT_EQ(std::distance(fs::directory_iterator(mRoot / "work"), fs::directory_iterator()), 2);
 }
