@@ -1,0 +1,96 @@
+#pragma once
+// Images made by the tests: written to a private temporary folder that is removed at the end,
+// or built byte by byte as embedded-image streams.
+
+#include "BIN/bin_stringstream.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace gdi::test
+{
+class TestFolder_t
+{
+public:
+    TestFolder_t()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kelvane-gdi-XXXXXX").string();
+        mPath = ::mkdtemp(pattern.data());
+    }
+    ~TestFolder_t()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    TestFolder_t(const TestFolder_t&) = delete;
+    TestFolder_t& operator=(const TestFolder_t&) = delete;
+
+    const std::filesystem::path& Root() const { return mPath; }
+    std::wstring Path(const std::string& name) const { return (mPath / name).wstring(); }
+
+    // Saves the image in the format ("PNG", "JPEG", "BMP", "GIF", "TIFF"), making folders.
+    std::wstring Save(const QImage& image, const std::string& name, const char* format) const
+    {
+        std::filesystem::create_directories((mPath / name).parent_path());
+        image.save(QString::fromStdString((mPath / name).string()), format);
+        return Path(name);
+    }
+
+    std::wstring MakeFile(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(mPath / name, std::ios::binary) << bytes;
+        return Path(name);
+    }
+
+private:
+    std::filesystem::path mPath;
+};
+
+inline QImage Filled(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// 4 × 3, grey, with a distinct opaque colour in each corner.
+inline QImage Corners()
+{
+    QImage image = Filled(4, 3, QColor(128, 128, 128));
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(3, 0, qRgb(0, 255, 0));
+    image.setPixel(0, 2, qRgb(0, 0, 255));
+    image.setPixel(3, 2, qRgb(255, 255, 0));
+    return image;
+}
+
+inline std::vector<unsigned char> Encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+// An embedded image: the signed 32-bit count, then the bytes.
+inline std::vector<unsigned char> Embedded(std::int32_t count,
+                                           const std::vector<unsigned char>& bytes)
+{
+    std::vector<unsigned char> stream(4 + bytes.size());
+    for (std::size_t i = 0; i < 4; ++i)
+        stream[i] = static_cast<unsigned char>(static_cast<std::uint32_t>(count) >> (8 * i));
+    std::copy(bytes.begin(), bytes.end(), stream.begin() + 4);
+    return stream;
+}
+} // namespace gdi::test
