@@ -58,6 +58,16 @@ QImage DecodeVector(const std::vector<unsigned char>& bytes, const char* format)
                           format);
 }
 
+// A new image holding the pixels; null for a null image.
+CoreGraphicsImage_t* NewImage(const QImage& pixels)
+{
+    if (pixels.isNull())
+        return nullptr;
+    auto* image = new CoreGraphicsImage_t;
+    image->SetImage(pixels);
+    return image;
+}
+
 void WriteEncoded(bin::ostream& stream, const QImage& image, const char* format, bool withLength)
 {
     if (image.isNull())
@@ -179,9 +189,8 @@ glo::SmartPtr_t<CoreGraphicsImage_t> ImageFromStream(bin::istream& stream, std::
 {
     if (byteCount == 0)
         return glo::SmartPtr_t<CoreGraphicsImage_t>();
-    glo::SmartPtr_t<CoreGraphicsImage_t> image(new CoreGraphicsImage_t);
-    image->SetImage(DecodeOrThrow(ReadBytes(stream, byteCount)));
-    return image;
+    return glo::SmartPtr_t<CoreGraphicsImage_t>(
+        NewImage(DecodeOrThrow(ReadBytes(stream, byteCount))));
 }
 
 Size_t ImageDimensions(const std::wstring& path)
@@ -195,23 +204,11 @@ Size_t ImageDimensions(const std::wstring& path)
 
 glo::AutoPtr<CoreGraphicsImage_t> LoadPngImage(const std::vector<unsigned char>& bytes)
 {
-    glo::AutoPtr<CoreGraphicsImage_t> image;
-    if (const QImage decoded = DecodeVector(bytes, "png"); !decoded.isNull())
-    {
-        image.reset(new CoreGraphicsImage_t);
-        image->SetImage(decoded);
-    }
-    return image;
+    return glo::AutoPtr<CoreGraphicsImage_t>(NewImage(DecodeVector(bytes, "png")));
 }
 
 glo::SmartPtr_t<CoreGraphicsImage_t> LoadJpgImage(const std::vector<unsigned char>& bytes)
 {
-    glo::SmartPtr_t<CoreGraphicsImage_t> image;
-    if (const QImage decoded = DecodeVector(bytes, "jpeg"); !decoded.isNull())
-    {
-        image.Set(new CoreGraphicsImage_t);
-        image->SetImage(decoded);
-    }
-    return image;
+    return glo::SmartPtr_t<CoreGraphicsImage_t>(NewImage(DecodeVector(bytes, "jpeg")));
 }
 } // namespace gdi

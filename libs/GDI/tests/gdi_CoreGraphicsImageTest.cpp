@@ -82,10 +82,10 @@ TEST(CoreGraphicsImage, LoadsEveryFormatAtFullOrReducedSize)
     for (const Format_t& format : gcFormats)
     {
         SCOPED_TRACE(format.format);
-        const std::wstring wide = folder.Save(Filled(400, 300, Qt::darkCyan),
-                                              std::string("wide.") + format.suffix, format.format);
-        const std::wstring tall = folder.Save(Filled(300, 400, Qt::darkCyan),
-                                              std::string("tall.") + format.suffix, format.format);
+        const std::wstring wide = Save(folder, Filled(400, 300, Qt::darkCyan),
+                                       std::string("wide.") + format.suffix, format.format);
+        const std::wstring tall = Save(folder, Filled(300, 400, Qt::darkCyan),
+                                       std::string("tall.") + format.suffix, format.format);
         const struct
         {
             const std::wstring& path;
@@ -105,7 +105,7 @@ TEST(CoreGraphicsImage, LoadsEveryFormatAtFullOrReducedSize)
         EXPECT_EQ(300.0f, size.height);
     }
     const std::wstring gif =
-        folder.MakeFile("pixel.gif", std::string(gcOnePixelGif, sizeof gcOnePixelGif - 1));
+        MakeFile(folder, "pixel.gif", std::string(gcOnePixelGif, sizeof gcOnePixelGif - 1));
     EXPECT_EQ(1u, CoreGraphicsImage_t(gif, 128).Width());
     EXPECT_EQ(1.0f, ImageDimensions(gif).height);
 }
@@ -113,15 +113,15 @@ TEST(CoreGraphicsImage, LoadsEveryFormatAtFullOrReducedSize)
 TEST(CoreGraphicsImage, KeepsThePixelsOfALosslessFile)
 {
     const TestFolder_t folder;
-    ExpectSamePixels(Corners(), CoreGraphicsImage_t(folder.Save(Corners(), "c.png", "PNG"), 0));
-    ExpectSamePixels(Corners(), CoreGraphicsImage_t(folder.Save(Corners(), "c.bmp", "BMP"), 0));
+    ExpectSamePixels(Corners(), CoreGraphicsImage_t(Save(folder, Corners(), "c.png", "PNG"), 0));
+    ExpectSamePixels(Corners(), CoreGraphicsImage_t(Save(folder, Corners(), "c.bmp", "BMP"), 0));
 }
 
 TEST(CoreGraphicsImage, FilesThatAreNoImagesThrowInvalidImage)
 {
     const TestFolder_t folder;
-    const std::wstring text = folder.MakeFile("notes.png", "These are notes, not a picture.\n");
-    const std::wstring empty = folder.MakeFile("empty.jpg", "");
+    const std::wstring text = MakeFile(folder, "notes.png", "These are notes, not a picture.\n");
+    const std::wstring empty = MakeFile(folder, "empty.jpg", "");
     for (const std::wstring& path : {text, empty, folder.Path("missing.png"), folder.Path("")})
     {
         EXPECT_THROW(CoreGraphicsImage_t(path, 0), InvalidImage_t);
@@ -247,7 +247,7 @@ TEST(CoreGraphicsImage, AnImageClaimingHugeSizeIsRefused)
     bin::stringstream stream(Embedded(static_cast<std::int32_t>(png.size()), png));
     EXPECT_THROW(CoreGraphicsImage_t{stream}, InvalidImage_t);
     const TestFolder_t folder;
-    const std::wstring path = folder.MakeFile("huge.png", std::string(png.begin(), png.end()));
+    const std::wstring path = MakeFile(folder, "huge.png", std::string(png.begin(), png.end()));
     EXPECT_THROW(CoreGraphicsImage_t(path, 0), InvalidImage_t);
     EXPECT_THROW(CoreGraphicsImage_t(path, 128), InvalidImage_t);
 }

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -30,12 +31,12 @@ protected:
     {
         if (const char* old = std::getenv("KELVANE_RESOURCES"))
             mOld = old;
-        ::setenv("KELVANE_RESOURCES", mFolder.Root().c_str(), 1);
-        mFolder.Save(Filled(24, 20, Qt::red), "0.png", "PNG");
-        mFolder.Save(Filled(10, 12, Qt::green), "Shields/1.png", "PNG");
-        mFolder.Save(Filled(16, 24, Qt::blue), "Shields/2.png", "PNG");
-        mFolder.Save(Filled(30, 8, Qt::yellow), "Points/noaa/12.tiff", "TIFF");
-        mFolder.MakeFile("Shields/3.png", "not an image");
+        ::setenv("KELVANE_RESOURCES", std::filesystem::path(mFolder.Path("")).c_str(), 1);
+        Save(mFolder, Filled(24, 20, Qt::red), "0.png", "PNG");
+        Save(mFolder, Filled(10, 12, Qt::green), "Shields/1.png", "PNG");
+        Save(mFolder, Filled(16, 24, Qt::blue), "Shields/2.png", "PNG");
+        Save(mFolder, Filled(30, 8, Qt::yellow), "Points/noaa/12.tiff", "TIFF");
+        MakeFile(mFolder, "Shields/3.png", "not an image");
     }
     ~ImageResources() override
     {
@@ -119,7 +120,7 @@ TEST_F(ImageResources, ImageListLoadsOnFirstUseAndChecksItsCount)
     EXPECT_THROW(list.Load(0), InvalidImage_t);
     EXPECT_THROW(list.Load(3), InvalidImage_t);
 
-    mFolder.Save(Filled(5, 5, Qt::black), "Shields/2.png", "PNG");
+    Save(mFolder, Filled(5, 5, Qt::black), "Shields/2.png", "PNG");
     list.Load(2); // a loaded entry is left alone
     EXPECT_EQ(16u, list.GetImage(2).Width());
 }

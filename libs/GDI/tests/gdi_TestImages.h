@@ -1,8 +1,8 @@
 #pragma once
-// Images made by the tests: written to a private temporary folder that is removed at the end,
-// or built byte by byte as embedded-image streams.
+// Images made by the tests: written into a test folder, or built byte by byte as
+// embedded-image streams.
 
-#include "BIN/bin_stringstream.h"
+#include "BIN/tests/bin_TestFolder.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QColor>
@@ -10,51 +10,28 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace gdi::test
 {
-class TestFolder_t
+// Saves the image under the folder in the format ("PNG", "JPEG", "BMP", "TIFF"), making
+// the folders on the way.
+inline std::wstring Save(const TestFolder_t& folder, const QImage& image, const std::string& name,
+                         const char* format)
 {
-public:
-    TestFolder_t()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kelvane-gdi-XXXXXX").string();
-        mPath = ::mkdtemp(pattern.data());
-    }
-    ~TestFolder_t()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    TestFolder_t(const TestFolder_t&) = delete;
-    TestFolder_t& operator=(const TestFolder_t&) = delete;
+    const std::filesystem::path path(folder.Path(name));
+    std::filesystem::create_directories(path.parent_path());
+    image.save(QString::fromStdString(path.string()), format);
+    return path.wstring();
+}
 
-    const std::filesystem::path& Root() const { return mPath; }
-    std::wstring Path(const std::string& name) const { return (mPath / name).wstring(); }
-
-    // Saves the image in the format ("PNG", "JPEG", "BMP", "GIF", "TIFF"), making folders.
-    std::wstring Save(const QImage& image, const std::string& name, const char* format) const
-    {
-        std::filesystem::create_directories((mPath / name).parent_path());
-        image.save(QString::fromStdString((mPath / name).string()), format);
-        return Path(name);
-    }
-
-    std::wstring MakeFile(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(mPath / name, std::ios::binary) << bytes;
-        return Path(name);
-    }
-
-private:
-    std::filesystem::path mPath;
-};
+inline std::wstring MakeFile(const TestFolder_t& folder, const std::string& name,
+                             const std::string& bytes)
+{
+    return folder.MakeFile(name, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+}
 
 inline QImage Filled(int width, int height, QColor colour)
 {
