@@ -91,7 +91,7 @@ public:
 
     bool Equals(const RoutePreferencesIntf_t& other) const override;
     void MigrateAvoidsFromRoadPrefs(RoadPref_t preference) override;
-    // The road preference whose row the five flags match, else AnyRoads.
+    // The road preference whose row the five flags match, else RoadPrefNone.
     RoadPref_t RoadPrefsFromAvoids() const;
 
     // From data version 1.09 on (an assertion below). Reading fills a new value and assigns

@@ -42,11 +42,11 @@ public:
     // highways, state highways, residential roads and unpaved roads give it.
     enum RoadPref_t : std::int32_t
     {
-        AvoidHighways = -2,
-        AvoidInterstates = -1,
-        AnyRoads = 0,
-        AvoidUnpaved = 1,
-        AvoidMinorRoads = 2
+        RoadPrefAvoidHighways = -2,
+        RoadPrefAvoidInterstates = -1,
+        RoadPrefNone = 0,
+        RoadPrefAvoidUnpaved = 1,
+        RoadPrefAvoidMinorRoads = 2
     };
 
     virtual ~RoutePreferencesIntf_t() = default;
