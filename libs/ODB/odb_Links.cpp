@@ -20,8 +20,7 @@ void Links_t::Read(doc::Input_t& in)
     if (version >= gcUtf8DataVersion)
     {
         std::uint32_t count = 0;
-        stream >> count;
-        if (!CountFits(stream, count, gcMinLinkBytes))
+        if (!ReadCount(stream, count, gcMinLinkBytes))
             return;
         links.reserve(count);
         for (std::uint32_t i = 0; i < count && !stream.fail(); ++i)

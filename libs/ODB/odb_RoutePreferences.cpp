@@ -32,8 +32,7 @@ void SkipLegacyAreas(doc::Input_t& in)
 {
     bin::istream& stream = in.Stream();
     std::uint32_t count = 0;
-    stream >> count;
-    if (!CountFits(stream, count, gcMinAreaBytes))
+    if (!ReadCount(stream, count, gcMinAreaBytes))
         return;
     for (std::uint32_t i = 0; i < count && !stream.fail(); ++i)
     {
@@ -48,8 +47,7 @@ void SkipLegacyRoads(doc::Input_t& in)
 {
     bin::istream& stream = in.Stream();
     std::uint32_t count = 0;
-    stream >> count;
-    if (!CountFits(stream, count, gcMinRoadBytes))
+    if (!ReadCount(stream, count, gcMinRoadBytes))
         return;
     for (std::uint32_t i = 0; i < count && !stream.fail(); ++i)
     {
@@ -62,8 +60,7 @@ void SkipLegacyRoads(doc::Input_t& in)
         name.Read(in);
         stream >> number;
         in >> start >> end >> line;
-        stream >> groups;
-        if (!CountFits(stream, groups, gcGroupBytes))
+        if (!ReadCount(stream, groups, gcGroupBytes))
             return;
         for (std::uint32_t j = 0; j < groups && !stream.fail(); ++j)
         {

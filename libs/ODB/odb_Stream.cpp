@@ -12,8 +12,9 @@ std::uint16_t DataVersion(const doc::Output_t& out)
     return out.Info().DataVersion().Version().Value();
 }
 
-bool CountFits(bin::istream& in, std::uint32_t count, std::uint32_t elementSize)
+bool ReadCount(bin::istream& in, std::uint32_t& count, std::uint32_t elementSize)
 {
+    in >> count;
     if (in.fail())
         return false;
     const std::uint32_t remaining = in.RemainingSize();

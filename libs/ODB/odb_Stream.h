@@ -22,9 +22,10 @@ inline constexpr std::uint16_t gcCurrentDataVersion = 182;
 std::uint16_t DataVersion(const doc::Input_t& in);
 std::uint16_t DataVersion(const doc::Output_t& out);
 
-// Whether count elements of at least elementSize bytes each can lie in what is left of the
-// stream; when not, the stream fails. A stream of unknown size vouches for any count.
-bool CountFits(bin::istream& in, std::uint32_t count, std::uint32_t elementSize);
+// Reads the unsigned 32-bit count of a list whose elements take at least elementSize bytes
+// each; a count beyond what is left of the stream fails it. A stream of unknown size vouches
+// for any count. True when the count was read and fits.
+bool ReadCount(bin::istream& in, std::uint32_t& count, std::uint32_t elementSize);
 
 // Reads a signed 32-bit number into value when it lies within 0 to last; a number outside
 // fails the stream and leaves value unchanged.
