@@ -12,6 +12,7 @@
 #include "ODB/odb_Path.h"
 #include "ODB/odb_RouteId.h"
 #include "ODB/odb_RoutePreferences.h"
+#include "ODB/odb_Stream.h"
 #include "ODB/odb_String.h"
 #include "ODB/odb_TrackId.h"
 #include "ODB/odb_Volume.h"
@@ -22,8 +23,8 @@
 
 namespace
 {
-constexpr std::uint16_t gcFirstVersion = 144;
-constexpr std::uint16_t gcVersionCount = 182 - gcFirstVersion + 1;
+constexpr std::uint16_t gcFirstVersion = odb::gcCurrentLayoutDataVersion;
+constexpr std::uint16_t gcVersionCount = odb::gcCurrentDataVersion - gcFirstVersion + 1;
 
 template <class T> void ReadOne(doc::Input_t& in, T target)
 {
