@@ -11,7 +11,7 @@ namespace odb
 namespace
 {
 constexpr std::uint32_t gcLastType = WaypointType_t::AdventurePoint;
-// The last kind that readers of data version 1.08 and older know.
+// The last data version whose readers know no kind beyond map lines.
 constexpr std::uint16_t gcMapLineOnlyDataVersion = 108;
 // The last data version whose readers know no kind beyond geotagged photos.
 constexpr std::uint16_t gcPhotoOnlyDataVersion = 154;
