@@ -8,6 +8,7 @@
 #include "WIN/win_RegistryUtils.h"
 
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,9 @@ protected:
                win::RegKey_t(
                    win::OrveltCurrentUserKey(),
                    L"Test\\Units\\" +
-                       Wide(::testing::UnitTest::GetInstance()->current_test_info()->name()))))
+                       glo::FromUtf8(
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name()))))
     {
-    }
-
-    static std::wstring Wide(const char* name)
-    {
-        return std::wstring(name, name + std::strlen(name));
     }
 
     void Store(const wchar_t* name, std::int32_t value) const

@@ -301,5 +301,5 @@ TEST(Reader, KeepsCharactersAboveTheBasicPlane)
     const std::wstring name =
         xml::test::TextOf(xml::FindElementByName(reader.Node().Get(), L"name"));
     EXPECT_EQ(name, L"\U0001F6B2 tour \U0001D11E");
-    EXPECT_EQ(glo::string(name, win::gcEncodingUtf8), "\xF0\x9F\x9A\xB2 tour \xF0\x9D\x84\x9E");
+    EXPECT_EQ(glo::Utf8(name), "\xF0\x9F\x9A\xB2 tour \xF0\x9D\x84\x9E");
 }
