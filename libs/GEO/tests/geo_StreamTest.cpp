@@ -71,6 +71,8 @@ TEST(Stream, PositionWithAltitude)
     {
         for (const auto& value : {without, with})
         {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", altitude "
+                                            << (value.Altitude().IsKnown() ? "known" : "unknown"));
             bin::stringstream stream(WrittenInDocument(value, version));
             doc::Input_t in(stream, Header(version), L"");
             geo::PositionWithAlt_t read(geo::Position_t(), 9.0);

@@ -29,6 +29,7 @@ TEST(String, ConvertsBothWaysThroughCodePages)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.wide);
         EXPECT_EQ(glo::string(c.wide, c.encoding), c.narrow);
         EXPECT_EQ(glo::wstring(c.narrow, c.encoding), c.wide);
         EXPECT_EQ(glo::wstring(c.narrow.c_str(), c.encoding, true), c.wide);

@@ -173,7 +173,7 @@ TEST_F(Units, SystemIsInferredFromStoredUnits)
             Store(names[i], c.units[i]);
         const Units_t units(key, Fixed(MeasurementSystemStatute));
         EXPECT_EQ(c.expected, Stored(L"MeasurementSystem")) << n;
-        EXPECT_EQ(c.units[6], Stored(L"LiquidVolumeUnitsType"));
+        EXPECT_EQ(c.units[6], Stored(L"LiquidVolumeUnitsType")) << n;
     }
 }
 
@@ -269,7 +269,8 @@ TEST(SystemUnits, LocaleDecidesMetricOrStatute)
         setenv("LC_ALL", c.locale, 1);
         EXPECT_EQ(c.metric, LocaleUsesMetricUnits()) << c.locale;
         EXPECT_EQ(c.metric ? MeasurementSystemMetric : MeasurementSystemStatute,
-                  SystemUnits_t().System().Type());
+                  SystemUnits_t().System().Type())
+            << c.locale;
     }
     if (saved)
         setenv("LC_ALL", restore.c_str(), 1);

@@ -46,6 +46,7 @@ TEST_F(Desktop, OpensOnlyWebAndMailLinks)
     };
     for (const auto& [text, url] : opened)
     {
+        SCOPED_TRACE(text);
         gLaunched.clear();
         EXPECT_TRUE(win::OpenLink(text));
         EXPECT_EQ(gLaunched, (std::vector<std::vector<std::string>>{{"xdg-open", url}}));

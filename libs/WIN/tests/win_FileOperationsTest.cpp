@@ -77,6 +77,7 @@ TEST(FileOperations, ReadOnlyFileSystemAndNoPermissionMapToTheFileExceptions)
                  win::FileWriteProtectError_t);
     for (const int error : {EACCES, EPERM, ENOENT})
     {
+        SCOPED_TRACE(error);
         try
         {
             win::detail::ThrowFileError(__FILE__, __LINE__, error, L"/p");
@@ -159,6 +160,7 @@ TEST(FileOperations, RemoveFilesTakesOneExtensionInOneFolder)
 {
     for (const std::wstring extension : {L"txt", L".txt"})
     {
+        SCOPED_TRACE(extension);
         ScratchFolder_t scratch;
         scratch.Write("a.txt", "");
         scratch.Write("B.TXT", "");
@@ -283,6 +285,7 @@ TEST(FileOperations, ReplaceFileThatFailsKeepsTheTarget)
     for (const std::wstring& source :
          {scratch.W("missing"), scratch.W("folder"), std::wstring(L"/proc/self/mem")})
     {
+        SCOPED_TRACE(source);
         EXPECT_FALSE(win::ReplaceFile(source, target));
         EXPECT_EQ("old", scratch.Read("target"));
         EXPECT_EQ("folder target ", scratch.Listing());

@@ -24,7 +24,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -178,9 +177,9 @@ TEST(Reader, NeverFetchesSchemasOrEntitiesNamedByTheDocument)
     std::filesystem::remove(secret);
 }
 
-// Refused at the expansion limit (about two seconds on an idle machine) or, with a schema,
-// at the internal subset; the full expansion would take hours.
-TEST(Reader, RefusesABillionLaughsQuickly)
+// Refused at the expansion limit or, with a schema, at the internal subset; the full
+// expansion would take hours.
+TEST(Reader, RefusesABillionLaughsAtTheExpansionLimit)
 {
     std::string entities = "<!ELEMENT laughs (#PCDATA)><!ENTITY l0 \"ha\">";
     for (int i = 1; i <= 9; ++i)
@@ -192,13 +191,12 @@ TEST(Reader, RefusesABillionLaughsQuickly)
     }
     const std::string text =
         "<?xml version=\"1.0\"?>\n<!DOCTYPE laughs [" + entities + "]>\n<laughs>&l9;</laughs>\n";
-    for (const xml::Namespaces_t& namespaces : {TrackNamespaces(), xml::Namespaces_t()})
-    {
-        const auto start = std::chrono::steady_clock::now();
-        const std::wstring failure = FailureOf(text, namespaces);
-        EXPECT_EQ(failure.substr(0, 13), L"Fatal Error: ");
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-    }
+    const std::wstring withSchema = FailureOf(text, TrackNamespaces());
+    EXPECT_EQ(withSchema.substr(0, 13), L"Fatal Error: ");
+    EXPECT_NE(withSchema.find(L"internal subset is not allowed"), std::wstring::npos) << withSchema;
+    const std::wstring withoutSchema = FailureOf(text, xml::Namespaces_t());
+    EXPECT_EQ(withoutSchema.substr(0, 13), L"Fatal Error: ");
+    EXPECT_NE(withoutSchema.find(L"entity expansions"), std::wstring::npos) << withoutSchema;
 }
 
 TEST(Reader, ReadsFilesAndResourcesAndNamesTheFileInErrors)
