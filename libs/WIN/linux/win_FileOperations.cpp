@@ -3,7 +3,9 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Blackbox.h"
 #include "GLO/glo_Exception.h"
+#include "THR/thr_Progress.h"
 #include "WIN/linux/win_PosixFile.h"
+#include "WIN/win_DebugServer.h"
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FoundFile.h"
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <system_error>
 
 namespace win
@@ -115,6 +118,26 @@ int RenameNoReplace(const std::wstring& source, const std::wstring& target)
     if (Exists(target))
         return EEXIST;
     return ::rename(Utf8(source).c_str(), Utf8(target).c_str()) == 0 ? 0 : errno;
+}
+
+// Moves an item, also to another file system by copying: 0 or the errno value.
+int MoveItem(const std::wstring& source, const std::wstring& target)
+{
+    const int error = RenameNoReplace(source, target);
+    if (error != EXDEV)
+        return error;
+    std::error_code failure;
+    if (DirectoryExists(source))
+    {
+        if (CopyTree(source, target, failure))
+            fs::remove_all(Utf8(source), failure);
+        return failure.value();
+    }
+    if (Exists(target))
+        return EEXIST;
+    if (const int copyError = detail::CopyThroughTemporary(source, target))
+        return copyError;
+    return ::unlink(Utf8(source).c_str()) == 0 ? 0 : errno;
 }
 } // namespace
 
@@ -248,6 +271,41 @@ bool RemoveFolderAndContents(const std::wstring& path)
     return true;
 }
 
+bool RemoveFolderAndContents(const std::wstring& path, std::uint32_t attributes,
+                             thr::Progress_t* progress)
+{
+    glo::Assert(!path.empty(), __FILE__, __LINE__);
+    // Without its trailing "/", so that a link to a folder is not followed.
+    const auto folder = detail::LinkStat(path.substr(0, path.find_last_not_of(L'/') + 1));
+    if (!folder || !S_ISDIR(folder->st_mode))
+        return false;
+    const std::wstring folderText = WithSlash(path);
+    for (FoundFile_t found(folderText + L"*"); found.IsValid(); ++found)
+    {
+        const std::wstring item = folderText + found.Name();
+        const auto status = detail::LinkStat(item);
+        if (!status)
+            continue;
+        if (S_ISDIR(status->st_mode))
+        {
+            RemoveFolderAndContents(item, attributes, progress);
+            continue;
+        }
+        if (!S_ISLNK(status->st_mode))
+            StripFileAttributes(item, attributes);
+        if (::unlink(Utf8(item).c_str()) != 0)
+            detail::ThrowFileError(__FILE__, __LINE__, errno, item);
+        if (progress == nullptr)
+            continue;
+        if (status->st_size > std::numeric_limits<std::uint32_t>::max())
+            throw glo::OutOfRange_t(__FILE__, __LINE__, L"File of 4 GiB or more removed: " + item);
+        progress->Increment(static_cast<std::uint32_t>(status->st_size));
+    }
+    if (::rmdir(Utf8(path).c_str()) != 0)
+        detail::ThrowFileError(__FILE__, __LINE__, errno, path);
+    return true;
+}
+
 bool RemoveFolder(const std::wstring& path)
 {
     return RemoveFolderAndContents(path);
@@ -334,21 +392,10 @@ void CopyBundle(const std::wstring& source, const std::wstring& target)
 
 bool MoveFile(std::wstring source, std::wstring target)
 {
-    const int error = RenameNoReplace(source, target);
-    if (error != EXDEV)
-        return error == 0;
-    // Another file system: copy, then remove the source.
-    std::error_code failure;
-    if (DirectoryExists(source))
-    {
-        if (!CopyTree(source, target, failure))
-            return false;
-        fs::remove_all(Utf8(source), failure);
-        return !failure;
-    }
-    if (Exists(target) || detail::CopyThroughTemporary(source, target) != 0)
-        return false;
-    return ::unlink(Utf8(source).c_str()) == 0;
+    const int error = MoveItem(source, target);
+    if (error != 0)
+        Log(L"Error moving file " + source + L" to " + target + L": " + detail::ErrorText(error));
+    return error == 0;
 }
 
 bool RenameFile(std::wstring source, std::wstring target)

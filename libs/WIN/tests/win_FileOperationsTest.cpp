@@ -1,6 +1,7 @@
 #include "WIN/win_FileOperations.h"
 
 #include "GLO/glo_Exception.h"
+#include "THR/thr_Progress.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_FileException.h"
@@ -202,6 +203,51 @@ TEST(FileOperations, RemoveFolderAndContentsRemovesTheTreeButNotALinksTarget)
     EXPECT_EQ("x", scratch.Read("kept/file"));
     EXPECT_FALSE(win::RemoveFolder(scratch.W("tree")));
     EXPECT_FALSE(win::RemoveFolder(scratch.W("kept/file")));
+}
+
+TEST(FileOperations, RemovingATreeFileByFileClearsAttributesAndReportsEachSize)
+{
+    ScratchFolder_t scratch;
+    scratch.Write("tree/a.txt", "abc");
+    scratch.Write("tree/sub/deeper/b.txt", "12345");
+    scratch.Write("kept/file", "x");
+    win::AddFileAttributes(scratch.W("tree/a.txt"), win::gcReadOnlyAttribute);
+    fs::create_directory_symlink(scratch.Path("kept"), scratch.Path("tree/link"));
+    const auto linkSize = static_cast<std::uint32_t>(scratch.Path("kept").string().size());
+
+    thr::Progress_t progress(1000);
+    EXPECT_TRUE(
+        win::RemoveFolderAndContents(scratch.W("tree"), win::gcReadOnlyAttribute, &progress));
+    EXPECT_FALSE(fs::exists(scratch.Path("tree")));
+    EXPECT_EQ("x", scratch.Read("kept/file"));
+    EXPECT_EQ(8 + linkSize, progress.Completed());
+
+    scratch.Write("other/sub/file", "x");
+    EXPECT_TRUE(win::RemoveFolderAndContents(scratch.W("other"), 0, nullptr));
+    EXPECT_FALSE(fs::exists(scratch.Path("other")));
+    EXPECT_FALSE(win::RemoveFolderAndContents(scratch.W("other"), 0, nullptr));
+}
+
+TEST(FileOperations, RemovingATreeWithProgressStopsAtAFileOf4GiB)
+{
+    ScratchFolder_t scratch;
+    constexpr std::uintmax_t gc4GiB = std::uintmax_t(1) << 32;
+    // Sparse: the sizes cost no disk space.
+    scratch.Write("fits/file", "");
+    fs::resize_file(scratch.Path("fits/file"), gc4GiB - 1);
+    thr::Progress_t progress(0xFFFFFFFF);
+    EXPECT_TRUE(win::RemoveFolderAndContents(scratch.W("fits"), 0, &progress));
+    EXPECT_EQ(0xFFFFFFFFu, progress.Completed());
+
+    scratch.Write("huge/file", "");
+    fs::resize_file(scratch.Path("huge/file"), gc4GiB);
+    EXPECT_THROW(win::RemoveFolderAndContents(scratch.W("huge"), 0, &progress), glo::OutOfRange_t);
+    EXPECT_FALSE(fs::exists(scratch.Path("huge/file")));
+
+    scratch.Write("huge/file", "");
+    fs::resize_file(scratch.Path("huge/file"), gc4GiB);
+    EXPECT_TRUE(win::RemoveFolderAndContents(scratch.W("huge"), 0, nullptr));
+    EXPECT_FALSE(fs::exists(scratch.Path("huge")));
 }
 
 TEST(FileOperations, CopyFileReplacesTheTargetInOneStepAndLeavesNothingBehind)

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -87,6 +90,21 @@ TEST_F(FoundFile, TellsKindSizeAndDatesThroughLinks)
     EXPECT_FALSE(dangling.IsDirectory());
     EXPECT_EQ(dangling.Size(), 0u);
     EXPECT_EQ(dangling.ModificationDate().Get(), 0);
+}
+
+TEST(FoundFileWithoutBirthTime, CreationDateIsTheOlderOfModificationAndChange)
+{
+    // procfs keeps no birth time.
+    struct statx status = {};
+    ASSERT_EQ(0,
+              ::statx(AT_FDCWD, "/proc/self/status", 0, STATX_BASIC_STATS | STATX_BTIME, &status));
+    if (status.stx_mask & STATX_BTIME)
+        GTEST_SKIP() << "this /proc keeps birth times";
+    win::FoundFile_t file(L"/proc/self/status");
+    ASSERT_TRUE(file.IsValid());
+    const glo::Optional_t<glo::Time_t> created = file.CreationDate();
+    ASSERT_TRUE(created.IsKnown());
+    EXPECT_EQ(created.Value().Get(), std::min(status.stx_mtime.tv_sec, status.stx_ctime.tv_sec));
 }
 
 TEST_F(FoundFile, ATrailingSlashNamesTheFolderItself)

@@ -105,6 +105,22 @@ TEST(PathNames, FilenameOnDiskHasTheStoredSpelling)
     }
 }
 
+TEST(PathNames, FilenameOnDiskPrefersTheExactSpelling)
+{
+    ScratchFolder_t scratch;
+    for (const char* name :
+         {"dir/Report.txt", "dir/report.txt", "dir/REPORT.txt", "Dir/x", "DIR/x"})
+        scratch.Write(name, "");
+    const std::wstring root = scratch.W();
+    for (const std::wstring name : {L"Report.txt", L"report.txt", L"REPORT.txt"})
+        EXPECT_EQ(root + L"dir/" + name, win::GetFilenameOnDisk(root + L"dir/" + name));
+    EXPECT_EQ(root + L"DIR/", win::GetFilenameOnDisk(root + L"DIR/"));
+    const std::wstring fallback = win::GetFilenameOnDisk(root + L"dir/rEPORT.txt");
+    EXPECT_TRUE(fallback == root + L"dir/Report.txt" || fallback == root + L"dir/report.txt" ||
+                fallback == root + L"dir/REPORT.txt")
+        << fallback;
+}
+
 TEST(PathNames, FilenameOnDiskTakesTheFixedFoldersAsGiven)
 {
     const std::wstring data = (win::test::TestTree().Root() / "data").wstring() + L"/Orvelt";

@@ -1,6 +1,6 @@
 #pragma once
 // A resource folder made by a test: KELVANE_RESOURCES and the message language point at it
-// while the object lives, and are restored after.
+// while the object lives (LANGUAGE unset unless given), and are restored after.
 
 #include "TST/tst_ScratchFolder.h"
 
@@ -16,12 +16,17 @@ namespace win::test
 class TestResources_t
 {
 public:
-    explicit TestResources_t(const std::string& language)
+    explicit TestResources_t(const std::string& language,
+                             const std::optional<std::string>& languageList = std::nullopt)
     {
-        for (const char* name : {"KELVANE_RESOURCES", "LC_ALL", "LC_MESSAGES", "LANG"})
+        for (const char* name : {"KELVANE_RESOURCES", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
             mSaved.emplace_back(name, Get(name));
         setenv("KELVANE_RESOURCES", mFolder.Path().c_str(), 1);
         setenv("LC_ALL", language.c_str(), 1);
+        if (languageList)
+            setenv("LANGUAGE", languageList->c_str(), 1);
+        else
+            unsetenv("LANGUAGE");
     }
 
     ~TestResources_t()

@@ -1,0 +1,20 @@
+#pragma once
+// Stand-ins for the types of the map engine, declared here until the map engine itself is
+// built; they keep its names and layouts.
+
+#include "GEO/geo_Position.h"
+
+#include <cstdint>
+
+// The map engine's position: latitude then longitude in semicircles.
+struct scposn_type
+{
+    std::int32_t lat;
+    std::int32_t lon;
+
+    // Throws glo::OutOfRange_t for a latitude outside -2^30 to 2^30.
+    operator geo::Position_t() const
+    {
+        return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
+    }
+};
