@@ -209,6 +209,7 @@ TEST(Stream, PolylineWithAltitudeByHeaderVersion)
     EXPECT_EQ(WrittenInDocument(polyline, 102).size(), 4u + 17 + 9);
     for (const std::uint16_t version : {101, 102})
     {
+        SCOPED_TRACE(version);
         Bytes bytes = WrittenInDocument(polyline, version);
         geo::PolylineWithAlt_t read;
         bool failed = true;

@@ -6,6 +6,7 @@
 #include "XML/xml_Text.h"
 #include "XML/xml_Utilities.h"
 
+#include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_TestResources.h"
 #include "XML/tests/xml_TestTrack.h"
 
@@ -134,8 +135,8 @@ private:
 TEST(Reader, NeverFetchesSchemasOrEntitiesNamedByTheDocument)
 {
     const Listener_t server;
-    const std::filesystem::path secret =
-        std::filesystem::temp_directory_path() / "kelvane-xml-secret.txt";
+    const tst::ScratchFolder_t scratch;
+    const std::filesystem::path secret = scratch.Path("secret.txt");
     std::ofstream(secret) << "secret";
     const std::string hints =
         "creator=\"test\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -174,7 +175,6 @@ TEST(Reader, NeverFetchesSchemasOrEntitiesNamedByTheDocument)
             }
             EXPECT_FALSE(server.WasContacted()) << text;
         }
-    std::filesystem::remove(secret);
 }
 
 // Refused at the expansion limit or, with a schema, at the internal subset; the full
