@@ -27,10 +27,7 @@ constexpr mode_t gcLogFileMode = S_IRUSR | S_IWUSR;
 // Set while this thread writes to a log, so that a write caused by a write is dropped.
 thread_local bool tPrinting = false;
 
-std::string Utf8(const std::wstring& text)
-{
-    return glo::string(text, Utf8Encoding());
-}
+using glo::Utf8;
 
 std::string LocalTimeText()
 {

@@ -40,7 +40,7 @@ std::vector<std::wstring> FixedFolders()
     std::wstring cache = ApplicationCachePath(std::wstring());
     if (!cache.empty())
         folders.push_back(cache.substr(0, cache.size() - 1));
-    folders.push_back(detail::Wide(ResourceFolder().string()));
+    folders.push_back(glo::FromUtf8(ResourceFolder().string()));
     return folders;
 }
 

@@ -50,10 +50,7 @@ struct XmlFreeDeleter_t
 };
 using Doc_t = std::unique_ptr<xmlDoc, DocDeleter_t>;
 
-std::string Utf8(const std::wstring& text)
-{
-    return glo::string(text, win::Utf8Encoding());
-}
+using glo::Utf8;
 
 // Forbids network access and every file write to all stylesheets; reading files stays
 // allowed for imports and document().

@@ -79,7 +79,7 @@ TEST(Polyline, RingsAndArcsRunClockwise)
         for (const geo::Position_t& p : ring)
         {
             const geo::Vector_t leg(geo::Line_t(centre, p));
-            EXPECT_NEAR(leg.Distance(), 1000, 0.5);
+            EXPECT_NEAR(leg.Distance(), 1000, 0.5) << c.start << " to " << c.end << " #" << i;
             const double bearing = leg.Bearing() > 359.9 ? leg.Bearing() - 360 : leg.Bearing();
             EXPECT_NEAR(bearing, c.bearings[i], 0.01) << c.start << " to " << c.end << " #" << i;
             ++i;

@@ -48,6 +48,9 @@ TEST(Region, EmptyBoxAndEmptyPolylineHoldNothing)
     const geo::Region_t fromPositions{std::vector<scposn_type>()};
     for (const geo::Region_t* region : {&fromBox, &fromPolyline, &fromPositions})
     {
+        SCOPED_TRACE(region == &fromBox        ? "box"
+                     : region == &fromPolyline ? "polyline"
+                                               : "positions");
         EXPECT_TRUE(region->IsNull());
         EXPECT_FALSE(region->Contains(At(0, 0)));
         EXPECT_TRUE(region->CreatePolylineList()->empty());

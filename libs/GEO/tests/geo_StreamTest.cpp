@@ -72,6 +72,8 @@ TEST(Stream, PositionWithAltitude)
     {
         for (const auto& value : {without, with})
         {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", altitude "
+                                            << (value.Altitude().IsKnown() ? "known" : "unknown"));
             bin::stringstream stream(WrittenInDocument(value, version));
             doc::Input_t in(stream, Header(version), L"");
             geo::PositionWithAlt_t read(geo::Position_t(), 9.0);
@@ -207,6 +209,7 @@ TEST(Stream, PolylineWithAltitudeByHeaderVersion)
     EXPECT_EQ(WrittenInDocument(polyline, 102).size(), 4u + 17 + 9);
     for (const std::uint16_t version : {101, 102})
     {
+        SCOPED_TRACE(version);
         Bytes bytes = WrittenInDocument(polyline, version);
         geo::PolylineWithAlt_t read;
         bool failed = true;

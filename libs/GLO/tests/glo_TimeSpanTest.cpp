@@ -1,18 +1,11 @@
 #include "GLO/glo_TimeSpan.h"
 
+#include "GLO/glo_String.h"
 #include "WIN/tests/win_TestResources.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace
-{
-std::wstring Wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-} // namespace
 
 TEST(TimeSpan, UnitsTruncateTowardZero)
 {
@@ -96,7 +89,7 @@ TEST(TimeSpan, ClockTexts)
     {
         const glo::TimeSpan_t span(c.seconds);
         EXPECT_EQ(span.NStr(c.dayFlag, c.secFlag, c.hourFlag), c.text) << c.seconds;
-        EXPECT_EQ(span.Str(c.dayFlag, c.secFlag, c.hourFlag), Wide(c.text)) << c.seconds;
+        EXPECT_EQ(span.Str(c.dayFlag, c.secFlag, c.hourFlag), glo::FromUtf8(c.text)) << c.seconds;
     }
     EXPECT_EQ(glo::TimeSpan_t(93784.5).Str(), L"1 day 2:03:05");
 }

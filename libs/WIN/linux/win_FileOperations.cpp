@@ -386,7 +386,7 @@ void CopyBundle(const std::wstring& source, const std::wstring& target)
         ThrowLocalized(__FILE__, __LINE__,
                        L"There was a problem deleting a pre-existing file on the device.");
     if (!CopyTree(source, target, error))
-        throw glo::Exception_t(__FILE__, __LINE__, detail::Wide(error.message()), std::string(),
+        throw glo::Exception_t(__FILE__, __LINE__, glo::FromUtf8(error.message()), std::string(),
                                false);
 }
 

@@ -21,10 +21,7 @@ constexpr wchar_t gcRegistryRoot[] = L"RegistryRoot";
 // A settings file beyond this is taken as damaged rather than read.
 constexpr off_t gcMaxSettingsFileSize = 16 * 1024 * 1024;
 
-std::string Utf8(const std::wstring& text)
-{
-    return glo::string(text, Utf8Encoding());
-}
+using glo::Utf8;
 
 // The whole file; unknown (errno set) when it cannot be read or is too large.
 bool ReadWholeFile(const std::string& path, std::string& bytes)

@@ -78,16 +78,6 @@ int WriteCopy(int source, const struct stat& status, int copy)
 }
 } // namespace
 
-std::string Utf8(const std::wstring& path)
-{
-    return glo::string(path, gcEncodingUtf8);
-}
-
-std::wstring Wide(const std::string& path)
-{
-    return glo::wstring(path, gcEncodingUtf8);
-}
-
 std::optional<struct stat> Stat(const std::wstring& path)
 {
     struct stat status = {};
@@ -106,7 +96,7 @@ std::optional<struct stat> LinkStat(const std::wstring& path)
 
 std::wstring ErrorText(int error)
 {
-    return Wide(std::generic_category().message(error));
+    return glo::FromUtf8(std::generic_category().message(error));
 }
 
 void ThrowFileError(const char* file, std::uint16_t line, int error, const std::wstring& path)

@@ -3,6 +3,8 @@
 // failed call to the platform's file exceptions, and copying a file through a temporary
 // name in the target's folder.
 
+#include "GLO/glo_String.h"
+
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -11,8 +13,8 @@
 
 namespace win::detail
 {
-std::string Utf8(const std::wstring& path);
-std::wstring Wide(const std::string& path);
+// Paths are UTF-8.
+using glo::Utf8;
 
 // Follows symbolic links; nothing when the item cannot be reached.
 std::optional<struct stat> Stat(const std::wstring& path);

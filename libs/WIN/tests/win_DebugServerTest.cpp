@@ -2,6 +2,7 @@
 
 #include "GLO/glo_Case.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_FileOperations.h"
@@ -37,8 +38,7 @@ protected:
     DebugServer()
     {
         win::test::TestTree();
-        const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        name = std::wstring(test, test + std::strlen(test));
+        name = glo::FromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
         path = fs::path(DebugFilePath(L"", name));
         fs::remove(path);
         fs::remove(path.string() + ".previous");

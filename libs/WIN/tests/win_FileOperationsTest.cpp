@@ -78,6 +78,7 @@ TEST(FileOperations, ReadOnlyFileSystemAndNoPermissionMapToTheFileExceptions)
                  win::FileWriteProtectError_t);
     for (const int error : {EACCES, EPERM, ENOENT})
     {
+        SCOPED_TRACE(error);
         try
         {
             win::detail::ThrowFileError(__FILE__, __LINE__, error, L"/p");
@@ -160,6 +161,7 @@ TEST(FileOperations, RemoveFilesTakesOneExtensionInOneFolder)
 {
     for (const std::wstring extension : {L"txt", L".txt"})
     {
+        SCOPED_TRACE(extension);
         ScratchFolder_t scratch;
         scratch.Write("a.txt", "");
         scratch.Write("B.TXT", "");
@@ -329,6 +331,7 @@ TEST(FileOperations, ReplaceFileThatFailsKeepsTheTarget)
     for (const std::wstring& source :
          {scratch.W("missing"), scratch.W("folder"), std::wstring(L"/proc/self/mem")})
     {
+        SCOPED_TRACE(source);
         EXPECT_FALSE(win::ReplaceFile(source, target));
         EXPECT_EQ("old", scratch.Read("target"));
         EXPECT_EQ("folder target ", scratch.Listing());

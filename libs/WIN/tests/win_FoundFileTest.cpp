@@ -1,5 +1,7 @@
 #include "WIN/win_FoundFile.h"
 
+#include "TST/tst_ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,15 +21,12 @@ class FoundFile : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "kelvane-win-XXXXXX").string();
-        mFolder = ::mkdtemp(pattern.data());
         for (const char* name : {"a.csv", "B.Csv", "x.gpx", "xy.gpx", ".hidden", "caf\xc3\xa9.TXT"})
             std::ofstream(mFolder / name) << "12345";
         fs::create_directory(mFolder / "sub");
         fs::create_directory_symlink(mFolder / "sub", mFolder / "link");
         fs::create_symlink(mFolder / "missing", mFolder / "dangling");
     }
-    void TearDown() override { fs::remove_all(mFolder); }
 
     std::wstring Pattern(const std::wstring& last) const { return mFolder.wstring() + L"/" + last; }
 
@@ -39,7 +38,8 @@ protected:
         return names;
     }
 
-    fs::path mFolder;
+    tst::ScratchFolder_t mScratch;
+    fs::path mFolder = mScratch.Path();
 };
 
 TEST_F(FoundFile, MatchesStarAndQuestionMarkWithoutRegardToCase)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 
@@ -29,6 +30,7 @@ TEST(PathNames, BackslashesAndRedundantSeparators)
           Case_t{L"a\\.\\\\b", L"a/.//b", L"a/b"}, Case_t{L"/a/../b", L"/a/../b", L"/a/../b"},
           Case_t{L"a/.", L"a/.", L"a/."}, Case_t{L"a///", L"a///", L"a/"}, Case_t{L"", L"", L""}})
     {
+        SCOPED_TRACE(c.path);
         EXPECT_EQ(c.backslashFree, win::BackslashFreePath(c.path));
         EXPECT_EQ(c.normal, win::NormalizePath(c.path));
     }

@@ -85,6 +85,7 @@ TEST(DomDocument, ReplacesTheRootWithACopy)
     Parsed_t parsed("<g:trip xmlns:g=\"urn:g\"><g:leg>one</g:leg></g:trip>");
     for (const bool empty : {true, false})
     {
+        SCOPED_TRACE(empty ? "empty document" : "document with a root");
         xml::DomDocument_t document;
         if (!empty)
             document.Reset(xml::DomDocument_t(u"urn:x", u"x", u"old").Release());
