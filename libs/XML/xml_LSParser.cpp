@@ -22,7 +22,6 @@
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/common/Grammar.hpp>
 
-#include <memory>
 
 namespace xml
 {
