@@ -46,12 +46,14 @@ bool EnsureValidPath(const std::wstring& folder, const std::wstring& name);
 bool TouchFile(const std::wstring& path);
 
 // Removes a file (never a folder): false when no file is there. A failure of the system
-// is noted in the black box and throws glo::FileError_t with the system's description.
+// is noted in the black box and throws glo::FileError_t naming the file, with the system's
+// description in its reason.
 bool RemoveFile(const std::wstring& path);
 // StripFileAttributes, then RemoveFile.
 bool RemoveFile(const std::wstring& path, std::uint32_t attributes);
 // Removes a folder with everything in it: false when no folder is there; a failure throws
-// glo::FileError_t with the system's description. A symbolic link is removed, not followed.
+// glo::FileError_t naming the folder, with the system's description in its reason. A symbolic
+// link is removed, not followed.
 bool RemoveFolderAndContents(const std::wstring& path);
 bool RemoveFolder(const std::wstring& path);
 // Removes a folder tree file by file, depth first: clears each file's attributes of the word,

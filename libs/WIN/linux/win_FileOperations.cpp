@@ -42,9 +42,10 @@ bool ChangeMode(const std::wstring& path, mode_t add, mode_t remove)
     return status && ::chmod(Utf8(path).c_str(), (status->st_mode & 07777 & ~remove) | add) == 0;
 }
 
-[[noreturn]] void ThrowRemoveError(const char* file, std::uint16_t line, int error)
+[[noreturn]] void ThrowRemoveError(const char* file, std::uint16_t line, const std::wstring& path,
+                                   int error)
 {
-    throw glo::FileError_t(file, line, detail::ErrorText(error));
+    throw glo::FileError_t(file, line, path, detail::ErrorText(error));
 }
 
 void NoteFolderFailure(int error, const std::wstring& path)
@@ -249,7 +250,7 @@ bool RemoveFile(const std::wstring& path)
         const int error = errno;
         glo::Blackbox().Add("Error removing file: " + std::generic_category().message(error) +
                             "\n");
-        ThrowRemoveError(__FILE__, __LINE__, error);
+        ThrowRemoveError(__FILE__, __LINE__, path, error);
     }
     return true;
 }
@@ -267,7 +268,7 @@ bool RemoveFolderAndContents(const std::wstring& path)
     std::error_code error;
     fs::remove_all(Utf8(path), error);
     if (error)
-        ThrowRemoveError(__FILE__, __LINE__, error.value());
+        ThrowRemoveError(__FILE__, __LINE__, path, error.value());
     return true;
 }
 

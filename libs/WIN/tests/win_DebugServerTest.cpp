@@ -154,7 +154,7 @@ TEST_F(DebugServer, EveryExceptionLeavesItsLineInTheApplicationLog)
     const std::string contents = Contents(win::DebugServer().Path());
     EXPECT_NE(std::string::npos,
               contents.find(": Error: file.cpp 12 SubId: sub reason \xF0\x9F\x98\x80\n"));
-    EXPECT_NE(std::string::npos, contents.find(": Error: input.cpp 7 SubId:  \n"));
+    EXPECT_NE(std::string::npos, contents.find(": Error: input.cpp 7 SubId:  message\n"));
 }
 
 TEST_F(DebugServer, FailedMovesAndUnconvertibleTextLeaveTheirLines)

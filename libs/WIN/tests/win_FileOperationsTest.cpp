@@ -337,4 +337,20 @@ TEST(FileOperations, ReplaceFileThatFailsKeepsTheTarget)
         EXPECT_EQ("folder target ", scratch.Listing());
     }
 }
+
+TEST(FileOperations, AFailedRemovalNamesTheFileAndGivesTheSystemsReason)
+{
+    // Even root cannot remove a file of the process file system.
+    const std::wstring path = L"/proc/self/status";
+    try
+    {
+        win::RemoveFile(path);
+        FAIL() << "removed";
+    }
+    catch (const glo::FileError_t& e)
+    {
+        EXPECT_EQ(e.FileName(), path);
+        EXPECT_EQ(e.Reason(), win::detail::ErrorText(EPERM) + L": " + path);
+    }
+}
 } // namespace

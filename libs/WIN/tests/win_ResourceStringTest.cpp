@@ -137,7 +137,7 @@ TEST(ResourceString, InvalidInputWordsItsMessageFromTheId)
     german.Write("strings/de/FIL.txt", "Bad name\tFalscher Name\n");
     const glo::InvalidInput_t error(win::ResourceId_t(L"Bad name", L"FIL"), "here.cpp", 5);
     EXPECT_EQ(error.Message(), L"Falscher Name");
-    EXPECT_EQ(error.Reason(), L"");
+    EXPECT_EQ(error.Reason(), L"Falscher Name");
     EXPECT_EQ(error.File(), "here.cpp");
     EXPECT_EQ(error.Line(), 5);
 }

@@ -3,6 +3,7 @@
 #include "XML/xml_Element.h"
 #include "XML/xml_Exception.h"
 #include "XML/xml_IStream.h"
+#include "XML/xml_LSParser.h"
 #include "XML/xml_Reader.h"
 #include "XML/xml_SchemaLocations.h"
 #include "XML/xml_Text.h"
@@ -70,6 +71,22 @@ TEST(DomDocument, OwnsOrViewsItsDocument)
         xml::DomDocument_t(xml::OptXercesString_t(), xml::OptXercesString_t(), u"plain").Release());
     EXPECT_FALSE(adopter.RootElement().Namespace().IsKnown());
     EXPECT_FALSE(adopter.RootElement().Prefix().IsKnown());
+}
+
+TEST(DomDocument, OwnsTheDocumentTheParserHandsOver)
+{
+    xml::IStringStream_t stream("<a:r xmlns:a=\"urn:a\"/>", xml::Namespaces_t());
+    xml::LSParser_t parser;
+    parser.SetDoNamespaces(true);
+    xml::DocumentPtr_t parsed = parser.Parse(stream.InputSource());
+    xercesc::DOMDocument* const document = parsed.get();
+    ASSERT_NE(document, nullptr);
+
+    xml::DomDocument_t holder(std::move(parsed));
+    EXPECT_EQ(parsed.get(), nullptr);
+    EXPECT_EQ(holder.RootElement().NodeName(), u"a:r");
+    EXPECT_EQ(holder.Release(), document);
+    const xml::DocumentPtr_t freed(document);
 }
 
 TEST(DomDocument, RefusesABadNameWithTheRuntimesException)
