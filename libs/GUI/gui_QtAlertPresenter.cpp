@@ -36,17 +36,17 @@ public:
         mBox.setTextFormat(Qt::PlainText);
         if (!content.detail.empty())
             mBox.setInformativeText(ToQString(content.detail));
-        static const QMessageBox::ButtonRole scRoles[] = {
-            QMessageBox::AcceptRole, QMessageBox::RejectRole, QMessageBox::ActionRole};
         for (std::size_t slot = 0; slot < mButtons.size(); ++slot)
         {
             if (content.titles[slot])
-                mButtons[slot] = mBox.addButton(ToQString(*content.titles[slot]), scRoles[slot]);
+                mButtons[slot] =
+                    mBox.addButton(ToQString(*content.titles[slot]), QMessageBox::ActionRole);
             else if (slot == 0)
                 mButtons[slot] = mBox.addButton(QMessageBox::Ok);
         }
+        // Buttons of one role keep their order, and with more than one of them neither the
+        // escape key nor the title bar closes the box: only a button answers.
         mBox.setDefaultButton(mButtons[0]);
-        mBox.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
     }
 
     // The slot of the pressed button; none when the box was closed without one.
@@ -81,7 +81,7 @@ int QtAlertPresenter_t::RunAlert(const AlertContent_t& content)
     Box_t box(content);
     static const int scResults[] = {1, 0, -1};
     const int slot = box.Run();
-    // Closing the box counts as its default button, as a return key would.
+    // Only a box of one button can be closed without it: that is its default button.
     return scResults[slot < 0 ? 0 : slot];
 }
 

@@ -112,6 +112,21 @@ TEST_F(QtAlert, ARealBoxIsAnsweredByAClick)
     EXPECT_EQ(1, standard.titles.size());
 }
 
+TEST_F(QtAlert, OnlyAButtonAnswers)
+{
+    bool stillShown = false;
+    WhenShown(
+        [&](QMessageBox& box)
+        {
+            QTest::keyClick(&box, Qt::Key_Escape);
+            box.close();
+            stillShown = box.isVisible();
+            ButtonTitled(box, QStringLiteral("No"))->click();
+        });
+    EXPECT_EQ(7, gui::MessageBox(nullptr, L"Overwrite?", L"", 0x104, 0));
+    EXPECT_TRUE(stillShown);
+}
+
 TEST_F(QtAlert, DetailTextIsShownLiterally)
 {
     Answer_t answer(QStringLiteral("Keep"));
