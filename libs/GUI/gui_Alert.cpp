@@ -3,33 +3,25 @@
 #include "GLO/glo_Exception.h"
 #include "GUI/gui_AlertPresenter.h"
 #include "GUI/gui_MessageBoxStyle.h"
+#include "GUI/gui_SmartAlert.h"
 #include "THR/thr_Perform.h"
 
 namespace gui
 {
 namespace
 {
-AlertContent_t Content(const std::wstring& text, const ButtonLayout_t& layout)
+std::optional<std::wstring> Title(const ButtonLayout_t& layout, int slot)
 {
-    AlertContent_t content;
-    content.text = text;
-    for (int slot = 0; slot < 3; ++slot)
-        if (layout.buttons[slot])
-            content.titles[slot] = ButtonTitle(*layout.buttons[slot]);
-    return content;
+    if (!layout.buttons[slot])
+        return std::nullopt;
+    return ButtonTitle(*layout.buttons[slot]);
 }
 
-// Runs the work on the main thread and waits for it there.
-template <typename Work_t> int OnMainThread(Work_t work)
+std::optional<std::wstring> Title(const std::wstring& title)
 {
-    int result = 0;
-    thr::PerformBlockOnMainThread([&] { result = work(); }, true);
-    return result;
-}
-
-int RunAlert(const AlertContent_t& content)
-{
-    return OnMainThread([&] { return AlertPresenter().RunAlert(content); });
+    if (title.empty())
+        return std::nullopt;
+    return title;
 }
 } // namespace
 
@@ -41,7 +33,9 @@ int Ask(const std::wstring& text)
 int Ask(const std::wstring& text, std::uint32_t style)
 {
     const ButtonLayout_t layout = AskLayout(style);
-    switch (RunAlert(Content(text, layout)))
+    const GUISmartAlert alert = GUISmartAlert::alertWithMessageText(
+        text, Title(layout, 0), Title(layout, 1), Title(layout, 2), L"");
+    switch (alert.runModal())
     {
     case 1:
         return layout.answers[0];
@@ -57,14 +51,9 @@ int Ask(const std::wstring& text, std::uint32_t style)
 int Ask(const std::wstring& text, const std::wstring& detail, const std::wstring& title1,
         const std::wstring& title2, const std::wstring& title3)
 {
-    AlertContent_t content;
-    content.text = text;
-    content.detail = detail;
-    const std::wstring* titles[] = {&title1, &title2, &title3};
-    for (int slot = 0; slot < 3; ++slot)
-        if (!titles[slot]->empty())
-            content.titles[slot] = *titles[slot];
-    switch (RunAlert(content))
+    const GUISmartAlert alert = GUISmartAlert::alertWithMessageText(
+        text, Title(title1), Title(title2), Title(title3), detail);
+    switch (alert.runModal())
     {
     case 1:
         return 0;
@@ -86,9 +75,14 @@ int MessageBox(void*, const std::wstring& text, const std::wstring& caption, std
                double timeout)
 {
     const ButtonLayout_t layout = MessageBoxLayout(style);
-    AlertContent_t content = Content(text, layout);
+    AlertContent_t content;
     content.caption = caption;
-    const int response = OnMainThread([&] { return AlertPresenter().RunTimed(content, timeout); });
+    content.text = text;
+    for (int slot = 0; slot < 3; ++slot)
+        content.titles[slot] = Title(layout, slot);
+    int response = 0;
+    thr::PerformBlockOnMainThread([&] { response = AlertPresenter().RunTimed(content, timeout); },
+                                  true);
     switch (response)
     {
     case 0:
