@@ -41,12 +41,13 @@ function(kelvane_tests folder target)
   string(TOLOWER ${folder} label)
   string(REPLACE "/" "_" label ${label})
   set(exe ${label}_tests)
-  set(environment "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}")
+  set(qt_properties)
   add_executable(${exe} ${tests})
   if(K_QT)
     target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/QtTestMain.cpp)
     target_link_libraries(${exe} PRIVATE ${target} Qt6::Widgets Qt6::Test GTest::gmock GTest::gtest)
-    list(APPEND environment "QT_QPA_PLATFORM=offscreen")
+    # A property of its own: the discovery script cannot keep a list in ENVIRONMENT.
+    set(qt_properties ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   else()
     target_link_libraries(${exe} PRIVATE ${target} GTest::gmock GTest::gtest_main)
   endif()
@@ -55,7 +56,8 @@ function(kelvane_tests folder target)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES
       LABELS ${label}
-      ENVIRONMENT "${environment}")
+      ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}"
+      ${qt_properties})
 endfunction()
 
 # kelvane_bench(<name> SOURCES <file>... LINKS <lib>...): a Google Benchmark program.

@@ -50,35 +50,28 @@ ButtonLayout_t AskLayout(std::uint32_t style)
 
 ButtonLayout_t MessageBoxLayout(std::uint32_t style)
 {
-    const std::uint32_t set = style & gcButtonSetMask;
-    const std::uint32_t defaultButton = style & gcDefaultButtonMask;
-    switch (set)
+    struct Row_t
     {
-    case 0:
-        return Layout(std::nullopt, std::nullopt, std::nullopt, 1, 0, 0);
-    case 1:
-        if (defaultButton == 0x000)
-            return Layout(B::Ok, B::Cancel, std::nullopt, 1, 2, 0);
-        if (defaultButton == 0x100)
-            return Layout(B::Cancel, B::Ok, std::nullopt, 2, 1, 0);
-        break;
-    case 3:
-        if (defaultButton == 0x000)
-            return Layout(B::Yes, B::No, B::Cancel, 6, 7, 2);
-        if (defaultButton == 0x100)
-            return Layout(B::No, B::Yes, B::Cancel, 7, 6, 2);
-        if (defaultButton == 0x200)
-            return Layout(B::Cancel, B::Yes, B::No, 2, 6, 7);
-        break;
-    case 4:
-        if (defaultButton == 0x000)
-            return Layout(B::Yes, B::No, std::nullopt, 6, 7, 0);
-        if (defaultButton == 0x100)
-            return Layout(B::No, B::Yes, std::nullopt, 7, 6, 0);
-        break;
-    default:
-        break;
-    }
+        std::uint32_t set;
+        std::uint32_t defaultButton;
+        ButtonLayout_t layout;
+    };
+    static const Row_t scRows[] = {
+        {1, 0x000, Layout(B::Ok, B::Cancel, std::nullopt, 1, 2, 0)},
+        {1, 0x100, Layout(B::Cancel, B::Ok, std::nullopt, 2, 1, 0)},
+        {3, 0x000, Layout(B::Yes, B::No, B::Cancel, 6, 7, 2)},
+        {3, 0x100, Layout(B::No, B::Yes, B::Cancel, 7, 6, 2)},
+        {3, 0x200, Layout(B::Cancel, B::Yes, B::No, 2, 6, 7)},
+        {4, 0x000, Layout(B::Yes, B::No, std::nullopt, 6, 7, 0)},
+        {4, 0x100, Layout(B::No, B::Yes, std::nullopt, 7, 6, 0)},
+    };
+    const std::uint32_t set = style & gcButtonSetMask;
+    // Set 0 has one button whatever the default-button field says.
+    if (set == 0)
+        return AskLayout(0);
+    for (const Row_t& row : scRows)
+        if (row.set == set && row.defaultButton == (style & gcDefaultButtonMask))
+            return row.layout;
     Unsupported(__LINE__);
 }
 } // namespace gui
