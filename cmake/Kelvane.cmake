@@ -1,10 +1,11 @@
 # Helpers that every library, test, benchmark and fuzz target is declared with.
 
-# kelvane_library(<target> FOLDERS <dir>... [LINKS <lib>...] [PRIVATE_LINKS <lib>...])
+# kelvane_library(<target> FOLDERS <dir>... [LINKS <lib>...] [PRIVATE_LINKS <lib>...] [QT_TESTS])
 # One static library from the sources of the folders below libs/ (each with its linux/
 # sub-folder); each folder's tests/ become one test executable labelled after the folder.
+# QT_TESTS: the tests run in a QApplication on the offscreen platform.
 function(kelvane_library target)
-  cmake_parse_arguments(K "" "" "FOLDERS;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(K "QT_TESTS" "" "FOLDERS;LINKS;PRIVATE_LINKS" ${ARGN})
   set(sources)
   foreach(folder IN LISTS K_FOLDERS)
     file(GLOB found CONFIGURE_DEPENDS
@@ -20,14 +21,20 @@ function(kelvane_library target)
     KELVANE_BUNDLE_ID="${KELVANE_BUNDLE_ID}"
     KELVANE_VERSION="${PROJECT_VERSION}"
     KELVANE_BUILD_TYPE="${CMAKE_BUILD_TYPE}")
+  set(qt)
+  if(K_QT_TESTS)
+    set(qt QT)
+  endif()
   foreach(folder IN LISTS K_FOLDERS)
-    kelvane_tests(${folder} ${target})
+    kelvane_tests(${folder} ${target} ${qt})
   endforeach()
 endfunction()
 
-# kelvane_tests(<folder> <target>): the GoogleTest executable of libs/<folder>/tests, linked
+# kelvane_tests(<folder> <target> [QT]): the GoogleTest executable of libs/<folder>/tests, linked
 # with the library's target and the tests' support target (tst, libs/TST).
+# QT: its main makes one QApplication, and CTest runs it with QT_QPA_PLATFORM=offscreen.
 function(kelvane_tests folder target)
+  cmake_parse_arguments(K "QT" "" "" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${KELVANE_LIBS_DIR}/${folder}/tests/*.cpp)
   if(NOT tests)
     return()
@@ -35,14 +42,23 @@ function(kelvane_tests folder target)
   string(TOLOWER ${folder} label)
   string(REPLACE "/" "_" label ${label})
   set(exe ${label}_tests)
+  set(qt_properties)
   add_executable(${exe} ${tests})
-  target_link_libraries(${exe} PRIVATE ${target} tst GTest::gmock GTest::gtest_main)
+  if(K_QT)
+    target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/QtTestMain.cpp)
+    target_link_libraries(${exe} PRIVATE ${target} tst Qt6::Widgets Qt6::Test GTest::gmock GTest::gtest)
+    # A property of its own: the discovery script cannot keep a list in ENVIRONMENT.
+    set(qt_properties ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+  else()
+    target_link_libraries(${exe} PRIVATE ${target} tst GTest::gmock GTest::gtest_main)
+  endif()
   target_include_directories(${exe} PRIVATE ${KELVANE_LIBS_DIR}/${folder}/tests)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES
       LABELS ${label}
-      ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}")
+      ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}"
+      ${qt_properties})
 endfunction()
 
 # kelvane_bench(<name> SOURCES <file>... LINKS <lib>...): a Google Benchmark program.
