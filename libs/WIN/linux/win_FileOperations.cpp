@@ -3,11 +3,13 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Blackbox.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FoundFile.h"
 #include "WIN/win_ResourceString.h"
+#include "WIN/win_SafeReplace.h"
 #include "WIN/win_WPath.h"
 
 #include <fcntl.h>
@@ -16,7 +18,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 namespace win
@@ -101,6 +102,20 @@ bool CopyTree(const std::wstring& source, const std::wstring& target, std::error
     std::error_code ignored;
     fs::remove_all(Utf8(target), ignored);
     return false;
+}
+
+// SafeReplaceCopy with its failure in the result.
+bool CopyReplacing(const std::wstring& source, const std::wstring& target)
+{
+    try
+    {
+        SafeReplaceCopy(source, target);
+        return true;
+    }
+    catch (const glo::Exception_t&)
+    {
+        return false;
+    }
 }
 
 // Renames unless something is at the target: 0 or the errno value.
@@ -292,7 +307,7 @@ bool CopyFile(const std::wstring& source, const std::wstring& target)
     if (!detail::Stat(source))
         return false;
     if (!DirectoryExists(source))
-        return detail::CopyThroughTemporary(source, target) == 0;
+        return CopyReplacing(source, target);
     std::error_code error;
     return CopyTree(source, target, error);
 }
@@ -307,7 +322,7 @@ bool CopyDir(const std::wstring& source, const std::wstring& target)
     std::error_code error;
     if (CopyTree(source, target, error))
         return true;
-    std::cerr << "Error in win::CopyDir(): " << error.message() << std::endl;
+    glo::ReportError("Error in win::CopyDir(): " + error.message());
     return false;
 }
 
@@ -346,7 +361,7 @@ bool MoveFile(std::wstring source, std::wstring target)
         fs::remove_all(Utf8(source), failure);
         return !failure;
     }
-    if (Exists(target) || detail::CopyThroughTemporary(source, target) != 0)
+    if (Exists(target) || !CopyReplacing(source, target))
         return false;
     return ::unlink(Utf8(source).c_str()) == 0;
 }
@@ -362,6 +377,6 @@ bool ReplaceFile(const std::wstring& source, const std::wstring& target)
         return true;
     if (::rename(Utf8(source).c_str(), Utf8(target).c_str()) == 0)
         return true;
-    return detail::CopyThroughTemporary(source, target) == 0;
+    return CopyReplacing(source, target);
 }
 } // namespace win
