@@ -27,7 +27,7 @@ public:
     // stylesheet's imports and includes. Parameters are passed as string values, whatever
     // quotes they hold. A document that is not well formed is read again by the recovering
     // reader. The output replaces its file through win::SafeReplaceBytes: only when written
-// whole, keeping the old file's mode. Returns a result code.
+    // whole, keeping the old file's mode. Returns a result code.
     static int Transform(const std::wstring& input, const std::wstring& output,
                          const std::string& stylesheet, const std::string& baseUrl,
                          const std::map<std::wstring, std::wstring>& parameters);
