@@ -25,7 +25,8 @@ function(kelvane_library target)
   endforeach()
 endfunction()
 
-# kelvane_tests(<folder> <target>): the GoogleTest executable of libs/<folder>/tests.
+# kelvane_tests(<folder> <target>): the GoogleTest executable of libs/<folder>/tests, linked
+# with the library's target and the tests' support target (tst, libs/TST).
 function(kelvane_tests folder target)
   file(GLOB tests CONFIGURE_DEPENDS ${KELVANE_LIBS_DIR}/${folder}/tests/*.cpp)
   if(NOT tests)
@@ -35,7 +36,7 @@ function(kelvane_tests folder target)
   string(REPLACE "/" "_" label ${label})
   set(exe ${label}_tests)
   add_executable(${exe} ${tests})
-  target_link_libraries(${exe} PRIVATE ${target} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${exe} PRIVATE ${target} tst GTest::gmock GTest::gtest_main)
   target_include_directories(${exe} PRIVATE ${KELVANE_LIBS_DIR}/${folder}/tests)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST

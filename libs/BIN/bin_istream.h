@@ -31,9 +31,9 @@ public:
     // Reads up to and including the next NUL; the text receives the bytes before it.
     virtual void StringInput(std::string& text) = 0;
 
-    // Scalars are little-endian at their natural width (long is 8 bytes on this platform:
-    // file fields use the fixed-width types), read straight into the target: a read that
-    // fails before it copies anything leaves the target unchanged.
+    // Scalars are little-endian at their natural width, except long and unsigned long (and so
+    // std::int64_t and std::uint64_t), which are read from 4 bytes, sign- or zero-extended.
+    // A read that fails before it copies anything leaves the target unchanged.
     istream& operator>>(char& value) { return Scalar(value); }
     istream& operator>>(signed char& value) { return Scalar(value); }
     istream& operator>>(unsigned char& value) { return Scalar(value); }
@@ -41,8 +41,8 @@ public:
     istream& operator>>(unsigned short& value) { return Scalar(value); }
     istream& operator>>(int& value) { return Scalar(value); }
     istream& operator>>(unsigned int& value) { return Scalar(value); }
-    istream& operator>>(long& value) { return Scalar(value); }
-    istream& operator>>(unsigned long& value) { return Scalar(value); }
+    istream& operator>>(long& value) { return Narrow<std::int32_t>(value); }
+    istream& operator>>(unsigned long& value) { return Narrow<std::uint32_t>(value); }
     istream& operator>>(long long& value) { return Scalar(value); }
     istream& operator>>(unsigned long long& value) { return Scalar(value); }
     istream& operator>>(float& value) { return Scalar(value); }
@@ -70,6 +70,16 @@ private:
     template <typename T> istream& Scalar(T& value)
     {
         BinInput(&value, sizeof value);
+        return *this;
+    }
+
+    // Reads a Stored and widens it into the target when the read succeeded.
+    template <typename Stored, typename T> istream& Narrow(T& value)
+    {
+        Stored stored = 0;
+        BinInput(&stored, sizeof stored);
+        if (!fail())
+            value = stored;
         return *this;
     }
 

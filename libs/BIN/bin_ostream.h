@@ -21,8 +21,10 @@ public:
     // Writes n bytes.
     virtual void BinOutput(const void* src, std::uint32_t n) = 0;
 
-    // Scalars are little-endian at their natural width (long is 8 bytes on this platform:
-    // file fields use the fixed-width types).
+    // Scalars are little-endian at their natural width, except long and unsigned long (and so
+    // std::int64_t, std::uint64_t and std::size_t), which keep the 4 bytes of the formats:
+    // a value that does not fit throws glo::OutOfRange_t and writes nothing. 8-byte fields
+    // are long long.
     ostream& operator<<(char value) { return Scalar(value); }
     ostream& operator<<(signed char value) { return Scalar(value); }
     ostream& operator<<(unsigned char value) { return Scalar(value); }
@@ -30,8 +32,8 @@ public:
     ostream& operator<<(unsigned short value) { return Scalar(value); }
     ostream& operator<<(int value) { return Scalar(value); }
     ostream& operator<<(unsigned int value) { return Scalar(value); }
-    ostream& operator<<(long value) { return Scalar(value); }
-    ostream& operator<<(unsigned long value) { return Scalar(value); }
+    ostream& operator<<(long value);
+    ostream& operator<<(unsigned long value);
     ostream& operator<<(long long value) { return Scalar(value); }
     ostream& operator<<(unsigned long long value) { return Scalar(value); }
     ostream& operator<<(float value) { return Scalar(value); }

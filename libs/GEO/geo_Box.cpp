@@ -1,5 +1,7 @@
 #include "GEO/geo_Box.h"
 
+#include "GEO/geo_Polyline.h"
+
 #include "GLO/glo_Exception.h"
 
 #include <algorithm>
@@ -36,6 +38,18 @@ Box_t::Box_t(const BoxWithAlt_t& box) : mEmpty(box.IsEmpty())
     {
         mNE = box.NE();
         mSW = box.SW();
+    }
+}
+
+Box_t::Box_t(const Polyline_t& polyline)
+{
+    const Position_t* previous = nullptr;
+    for (const Position_t& position : polyline)
+    {
+        Box_t segment(previous ? *previous : position, position);
+        segment.Minimize();
+        *this = Union(segment);
+        previous = &position;
     }
 }
 

@@ -11,6 +11,7 @@
 namespace geo
 {
 class BoxWithAlt_t;
+class Polyline_t;
 
 class Box_t
 {
@@ -21,6 +22,10 @@ public:
     Box_t(const Position_t& ne, const Position_t& sw);
     // Drops the altitudes.
     Box_t(const BoxWithAlt_t& box);
+    // The bounding box of a polyline, each segment taking the shorter longitude arc between
+    // its ends (a segment of exactly 180 degrees runs east from its later end); empty for an
+    // empty polyline.
+    explicit Box_t(const Polyline_t& polyline);
 
     bool IsEmpty() const { return mEmpty; }
 

@@ -10,8 +10,6 @@ namespace
 {
 constexpr double scFlattening = 0.0033528106647474805;
 constexpr double scMinSine = 0.00290435536;
-// The length of one semicircle of arc on the sphere.
-constexpr double scMetresPerSemicircle = 0.009330691929342794;
 
 // The flattened arc between two unit vectors, in radians.
 double CorrectedArc(const glo::Vector3_t& a, const glo::Vector3_t& b)
@@ -55,7 +53,7 @@ void NorthEast(const glo::Vector3_t& p, glo::Vector3_t& north, glo::Vector3_t& e
 
 Semidiff_t::Semidiff_t(const Position_t& a, const Position_t& b)
     : mValue(static_cast<std::uint32_t>(static_cast<std::int64_t>(
-          CorrectedArc(a.Cartesian(), b.Cartesian()) * gcEarthRadius / scMetresPerSemicircle)))
+          CorrectedArc(a.Cartesian(), b.Cartesian()) * gcEarthRadius / gcMetresPerSemicircle)))
 {
 }
 } // namespace geo

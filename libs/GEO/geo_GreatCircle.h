@@ -7,6 +7,8 @@
 namespace geo
 {
 inline constexpr double gcEarthRadius = 6378137.0;
+// The length of one semicircle of arc on that sphere.
+inline constexpr double gcMetresPerSemicircle = 0.009330691929342794;
 // One millimetre of arc on that sphere: below it a cross product or a horizontal component
 // counts as zero.
 inline constexpr double gcNearZero = 1.567855942887398e-10;

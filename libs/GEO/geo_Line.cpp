@@ -1,6 +1,7 @@
 #include "GEO/geo_Line.h"
 
 #include "GEO/geo_GreatCircle.h"
+#include "GEO/geo_Polyline.h"
 #include "GEO/geo_Vector.h"
 #include "GEO/geo_VectorMath.h"
 
@@ -8,6 +9,14 @@
 
 namespace geo
 {
+namespace
+{
+// 18 km of arc on the sphere (18000 / 6378137 rad), its cosine and its sine.
+constexpr double scGreatCircleStep = 0.0028221406971973163;
+constexpr double scGreatCircleStepCos = 0.9999960177635856;
+constexpr double scGreatCircleStepSin = 0.002822136951052505;
+} // namespace
+
 Line_t::Line_t(const Vector_t& vector) : mStart(vector.Start())
 {
     const glo::Vector3_t a = mStart.Cartesian();
@@ -64,5 +73,30 @@ void Line_t::Project(const Position_t& p, double& distance, Position_t& projecte
     else
         relation = Within;
     projected = Position_t(foot);
+}
+
+Polyline_t Line_t::GreatCircle() const
+{
+    Polyline_t result;
+    result.push_back(mStart);
+    if (mStart == mEnd)
+        return result;
+    glo::Vector3_t u = mStart.Cartesian();
+    const glo::Vector3_t b = mEnd.Cartesian();
+    for (;;)
+    {
+        // The sine of the arc still to go, compared with the step.
+        const double s = Length(Cross(u, b));
+        if (s <= scGreatCircleStep)
+            break;
+        glo::Vector3_t north;
+        glo::Vector3_t east;
+        NorthEast(u, north, east);
+        const glo::Vector3_t direction = north * (Dot(north, b) / s) + east * (Dot(east, b) / s);
+        u = u * scGreatCircleStepCos + direction * scGreatCircleStepSin;
+        result.push_back(Position_t(u));
+    }
+    result.push_back(mEnd);
+    return result;
 }
 } // namespace geo

@@ -5,6 +5,7 @@
 
 namespace geo
 {
+class Polyline_t;
 class Vector_t;
 
 class Line_t
@@ -30,6 +31,11 @@ public:
     // correction); projected is the foot of the perpendicular.
     void Project(const Position_t& p, double& distance, Position_t& projected,
                  Relation_t& relation) const;
+
+    // Points about every 18 km along the great circle from start to end, both included; a
+    // single point when they are equal, and none between them when the end lies within about
+    // 18 km of the start's antipode.
+    Polyline_t GreatCircle() const;
 
 private:
     Position_t mStart;

@@ -21,8 +21,8 @@ void WarnBranchMismatch();
 template <class Data> class RTree
 {
 public:
-    static constexpr int mcMaxNodes = 8;
-    static constexpr int mcMinNodes = 4;
+    static constexpr int gcMaxNodes = 8;
+    static constexpr int gcMinNodes = 4;
 
     // Dimension 0 then dimension 1; a rectangle may be a point.
     struct Rect
@@ -70,7 +70,7 @@ private:
         int count = 0;
         // 0 for a leaf; -1 while a split empties the node.
         int level = -1;
-        std::array<Branch, mcMaxNodes> branch;
+        std::array<Branch, gcMaxNodes> branch;
 
         bool IsLeaf() const { return level == 0; }
     };
@@ -78,14 +78,14 @@ private:
     // The working state of one split: 8 branches plus the extra one.
     struct PartitionVars
     {
-        static constexpr int mcTotal = mcMaxNodes + 1;
+        static constexpr int gcTotal = gcMaxNodes + 1;
 
-        std::array<int, mcTotal> group{};
-        std::array<bool, mcTotal> taken{};
+        std::array<int, gcTotal> group{};
+        std::array<bool, gcTotal> taken{};
         std::array<int, 2> count{};
         std::array<Rect, 2> cover{};
         std::array<double, 2> area{};
-        std::array<Branch, mcTotal> buffer;
+        std::array<Branch, gcTotal> buffer;
         Rect coverAll;
         double coverAllArea = 0;
     };
@@ -256,7 +256,7 @@ template <class Data> int RTree<Data>::PickBranch(const Rect& rect, const Node& 
 template <class Data>
 bool RTree<Data>::AddBranch(Branch&& branch, Node& node, std::unique_ptr<Node>& newNode)
 {
-    if (node.count < mcMaxNodes)
+    if (node.count < gcMaxNodes)
     {
         node.branch[node.count++] = std::move(branch);
         return false;
@@ -281,11 +281,11 @@ void RTree<Data>::SplitNode(Node& node, Branch&& branch, std::unique_ptr<Node>& 
 template <class Data>
 void RTree<Data>::GetBranches(Node& node, Branch&& branch, PartitionVars& parVars) const
 {
-    for (int i = 0; i < mcMaxNodes; ++i)
+    for (int i = 0; i < gcMaxNodes; ++i)
         parVars.buffer[i] = std::move(node.branch[i]);
-    parVars.buffer[mcMaxNodes] = std::move(branch);
+    parVars.buffer[gcMaxNodes] = std::move(branch);
     parVars.coverAll = parVars.buffer[0].rect;
-    for (int i = 1; i < PartitionVars::mcTotal; ++i)
+    for (int i = 1; i < PartitionVars::gcTotal; ++i)
         parVars.coverAll = CombineRect(parVars.coverAll, parVars.buffer[i].rect);
     parVars.coverAllArea = Measure(parVars.coverAll);
     node.count = 0;
@@ -296,12 +296,12 @@ void RTree<Data>::GetBranches(Node& node, Branch&& branch, PartitionVars& parVar
 // the group it grows least, until one group is so full that the rest must go to the other.
 template <class Data> void RTree<Data>::ChoosePartition(PartitionVars& parVars) const
 {
-    constexpr int total = PartitionVars::mcTotal;
+    constexpr int total = PartitionVars::gcTotal;
     parVars.group.fill(-1);
     parVars.taken.fill(false);
     PickSeeds(parVars);
-    while (parVars.count[0] + parVars.count[1] < total && parVars.count[0] < total - mcMinNodes &&
-           parVars.count[1] < total - mcMinNodes)
+    while (parVars.count[0] + parVars.count[1] < total && parVars.count[0] < total - gcMinNodes &&
+           parVars.count[1] < total - gcMinNodes)
     {
         double biggestDiff = -1.0;
         int chosen = 0;
@@ -336,7 +336,7 @@ template <class Data> void RTree<Data>::ChoosePartition(PartitionVars& parVars) 
     }
     if (parVars.count[0] + parVars.count[1] < total)
     {
-        const int group = parVars.count[0] >= total - mcMinNodes ? 1 : 0;
+        const int group = parVars.count[0] >= total - gcMinNodes ? 1 : 0;
         for (int i = 0; i < total; ++i)
         {
             if (!parVars.taken[i])
@@ -348,7 +348,7 @@ template <class Data> void RTree<Data>::ChoosePartition(PartitionVars& parVars) 
 // The pair that would waste the most; among equals the last pair found.
 template <class Data> void RTree<Data>::PickSeeds(PartitionVars& parVars) const
 {
-    constexpr int total = PartitionVars::mcTotal;
+    constexpr int total = PartitionVars::gcTotal;
     std::array<double, total> area;
     for (int i = 0; i < total; ++i)
         area[i] = Measure(parVars.buffer[i].rect);
@@ -388,7 +388,7 @@ template <class Data> void RTree<Data>::Classify(int index, int group, Partition
 template <class Data> void RTree<Data>::LoadNodes(Node& node, Node& newNode, PartitionVars& parVars)
 {
     std::unique_ptr<Node> unused;
-    for (int i = 0; i < PartitionVars::mcTotal; ++i)
+    for (int i = 0; i < PartitionVars::gcTotal; ++i)
         AddBranch(std::move(parVars.buffer[i]), parVars.group[i] == 0 ? node : newNode, unused);
 }
 
@@ -438,7 +438,7 @@ bool RTree<Data>::RemoveRectRec(const Rect& rect, const Data& data, Node& node,
         Branch& branch = node.branch[i];
         if (!Overlap(rect, branch.rect) || !RemoveRectRec(rect, data, *branch.child, removed))
             continue;
-        if (branch.child->count >= mcMinNodes)
+        if (branch.child->count >= gcMinNodes)
         {
             branch.rect = NodeCover(*branch.child);
         }

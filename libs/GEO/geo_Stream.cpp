@@ -1,5 +1,8 @@
 #include "GEO/geo_Stream.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace geo
 {
 namespace
@@ -81,6 +84,28 @@ void Read(bin::istream& in, BoxWithAlt_t& box, bool placeholder)
     Read(in, ne, placeholder);
     Read(in, sw, placeholder);
     box = BoxWithAlt_t(ne, sw);
+}
+template <class Polyline> void WriteVertices(doc::Output_t& out, const Polyline& polyline)
+{
+    out.Stream() << static_cast<std::uint32_t>(polyline.size());
+    for (const auto& position : polyline)
+        out << position;
+}
+
+// The count comes from the file: the list grows with what is really read, never reserved.
+template <class Vertex> bool ReadVertices(doc::Input_t& in, std::vector<Vertex>& vertices)
+{
+    bin::istream& stream = in.Stream();
+    std::uint32_t count = 0;
+    stream >> count;
+    for (std::uint32_t i = 0; i < count && !stream.fail(); ++i)
+    {
+        Vertex vertex;
+        in >> vertex;
+        if (!stream.fail())
+            vertices.push_back(vertex);
+    }
+    return !stream.fail();
 }
 } // namespace
 
@@ -200,6 +225,34 @@ doc::Output_t& operator<<(doc::Output_t& out, const BoxWithAlt_t& box)
 doc::Input_t& operator>>(doc::Input_t& in, BoxWithAlt_t& box)
 {
     Read(in.Stream(), box, HasPlaceholder(in.Info()));
+    return in;
+}
+
+doc::Output_t& operator<<(doc::Output_t& out, const Polyline_t& polyline)
+{
+    WriteVertices(out, polyline);
+    return out;
+}
+
+doc::Input_t& operator>>(doc::Input_t& in, Polyline_t& polyline)
+{
+    std::vector<Position_t> vertices;
+    if (ReadVertices(in, vertices))
+        polyline.mVertices.swap(vertices);
+    return in;
+}
+
+doc::Output_t& operator<<(doc::Output_t& out, const PolylineWithAlt_t& polyline)
+{
+    WriteVertices(out, polyline);
+    return out;
+}
+
+doc::Input_t& operator>>(doc::Input_t& in, PolylineWithAlt_t& polyline)
+{
+    std::vector<PositionWithAlt_t> vertices;
+    if (ReadVertices(in, vertices))
+        polyline.mVertices.swap(vertices);
     return in;
 }
 } // namespace geo

@@ -1,10 +1,13 @@
 #pragma once
 // Positions and boxes in binary streams and documents: latitude then longitude as signed
 // 32-bit integers; an altitude behind a presence byte; a box behind an empty byte, then its
-// north-east and south-west corners. Readers never throw: a failed stream leaves the target
-// as it was, and a latitude beyond the poles sets the stream's bad state.
+// north-east and south-west corners; a polyline (in documents only) as an unsigned 32-bit
+// count, then its positions. Readers never throw: a failed stream leaves the target as it was,
+// and a latitude beyond the poles sets the stream's bad state.
 
 #include "GEO/geo_Box.h"
+#include "GEO/geo_Polyline.h"
+#include "GEO/geo_PolylineWithAlt.h"
 
 #include "BIN/bin_istream.h"
 #include "BIN/bin_ostream.h"
@@ -34,4 +37,11 @@ bin::ostream& operator<<(bin::ostream& out, const BoxWithAlt_t& box);
 bin::istream& operator>>(bin::istream& in, BoxWithAlt_t& box);
 doc::Output_t& operator<<(doc::Output_t& out, const BoxWithAlt_t& box);
 doc::Input_t& operator>>(doc::Input_t& in, BoxWithAlt_t& box);
+
+// A polyline read whole replaces the target's vertices at once (a filtered polyline is not
+// thinned); any failure leaves the target unchanged.
+doc::Output_t& operator<<(doc::Output_t& out, const Polyline_t& polyline);
+doc::Input_t& operator>>(doc::Input_t& in, Polyline_t& polyline);
+doc::Output_t& operator<<(doc::Output_t& out, const PolylineWithAlt_t& polyline);
+doc::Input_t& operator>>(doc::Input_t& in, PolylineWithAlt_t& polyline);
 } // namespace geo

@@ -1,32 +1,34 @@
 #pragma once
-// The single-owner pointer. Ownership leaves it only by reset, by moving it into an owning
-// container (which leaves it empty) or by its destruction.
+// The single-owner pointer. Ownership leaves it only by reset, by handing it to an owning
+// holder (a container, a document holder: Take leaves it empty) or by its destruction.
+// Delete_t frees the object (delete, unless the object's library frees its own).
 
 #include "GLO/glo_Assert.h"
 
+#include <memory>
 #include <utility>
 
 namespace glo
 {
-template <class T, class Predicate> class PointerSet_t;
-template <class T> class PointerVector_t;
-
-template <class T> class AutoPtr
+template <class T, class Delete_t = std::default_delete<T>> class AutoPtr
 {
 public:
     explicit AutoPtr(T* p = nullptr) : mPtr(p) {}
     AutoPtr(AutoPtr&& other) noexcept : mPtr(std::exchange(other.mPtr, nullptr)) {}
     AutoPtr(const AutoPtr&) = delete;
     AutoPtr& operator=(const AutoPtr&) = delete;
-    ~AutoPtr() { delete mPtr; }
+    ~AutoPtr() { Free(mPtr); }
 
-    // Deletes the held object unless it is p itself.
+    // Frees the held object unless it is p itself.
     void reset(T* p = nullptr)
     {
         if (p != mPtr)
-            delete mPtr;
+            Free(mPtr);
         mPtr = p;
     }
+
+    // For owning holders only: the object, which the caller now owns; this is left empty.
+    T* Take() { return std::exchange(mPtr, nullptr); }
 
     T* get() const { return mPtr; }
 
@@ -43,10 +45,11 @@ public:
     }
 
 private:
-    template <class U> friend class PointerVector_t;
-    template <class U, class Predicate> friend class PointerSet_t;
-
-    T* Take() { return std::exchange(mPtr, nullptr); }
+    static void Free(T* p)
+    {
+        if (p != nullptr)
+            Delete_t()(p);
+    }
 
     T* mPtr;
 };

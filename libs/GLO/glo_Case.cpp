@@ -2,6 +2,11 @@
 
 #include "GLO/glo_IcuText.h"
 #include "GLO/glo_String.h"
+#include "WIN/win_DebugServer.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
 
 #include <unicode/locid.h>
 
@@ -51,6 +56,19 @@ std::wstring tolowerstr(const std::wstring& text, const win::StringEncoding_t&)
 
 std::wstring toupperstr(const std::wstring& text, const win::StringEncoding_t&)
 {
+    icu::UnicodeString unicode;
+    if (!detail::ToIcu(text, unicode))
+    {
+        std::wstring line = L"glo::toupperstr failed to convert: ";
+        for (const wchar_t c : text)
+        {
+            std::array<char, 16> hex{};
+            std::snprintf(hex.data(), hex.size(), "%#0*x ", 10, static_cast<unsigned>(c));
+            line += std::wstring(hex.data(), hex.data() + std::strlen(hex.data()));
+        }
+        win::Log(line);
+        return text;
+    }
     return Map(text, Case_t::Upper);
 }
 

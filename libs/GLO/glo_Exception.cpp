@@ -39,11 +39,17 @@ ExceptionBase_t::ExceptionBase_t(bool withCallStack)
     }
 }
 
+Exception_t::Exception_t()
+{
+    MakeWhat();
+}
+
 Exception_t::Exception_t(const char* file, std::uint16_t line, const std::wstring& reason,
                          const std::string& subId, bool withCallStack)
     : ExceptionBase_t(withCallStack), mFile(file ? file : ""), mLine(line), mReason(reason),
       mSubId(subId)
 {
+    MakeWhat();
     Log();
 }
 
@@ -55,7 +61,7 @@ Exception_t::Exception_t(const char* file, std::uint16_t line, const std::string
 
 Exception_t::Exception_t(const Exception_t& other)
     : ExceptionBase_t(other), std::exception(other), mFile(other.mFile), mLine(other.mLine),
-      mReason(other.mReason), mSubId(other.mSubId)
+      mReason(other.mReason), mSubId(other.mSubId), mWhat(other.mWhat)
 {
 }
 
@@ -68,22 +74,38 @@ Exception_t& Exception_t::operator=(const Exception_t& other)
         mLine = other.mLine;
         mReason = other.mReason;
         mSubId = other.mSubId;
-        mWhat.clear();
+        mWhat = other.mWhat;
     }
     return *this;
 }
 
-const char* Exception_t::what() const noexcept
+void Exception_t::Reason(const std::wstring& reason)
+{
+    mReason = reason;
+    MakeWhat();
+}
+
+void Exception_t::AppendToWhat(const std::wstring& text)
+{
+    mReason += text;
+    MakeWhat();
+}
+
+void Exception_t::MakeWhat() noexcept
 {
     try
     {
         mWhat = string(mReason, gcErrStdEncoding());
+        // A reason that is empty, or holds no character the code page can take, still
+        // names the place that failed.
+        if (mWhat.empty())
+            mWhat = mFile.empty() ? std::string("Unknown error")
+                                  : "Error at " + mFile + ", line " + std::to_string(mLine);
     }
     catch (...)
     {
         mWhat.clear();
     }
-    return mWhat.c_str();
 }
 
 std::string Exception_t::ErrString(unsigned long code)
@@ -118,7 +140,9 @@ OutOfRange_t::OutOfRange_t(const OutOfRange_t& other)
 }
 
 InvalidInput_t::InvalidInput_t(const std::wstring& message, const char* file, std::uint16_t line)
-    : Exception_t(file, line, std::wstring(), std::string(), false), mMessage(message)
+    : Exception_t(file, line, message.empty() ? std::wstring(L"Invalid input") : message,
+                  std::string(), false),
+      mMessage(message)
 {
 }
 
@@ -128,12 +152,15 @@ InvalidInput_t::InvalidInput_t(const win::ResourceId_t& id, const char* file, st
 }
 
 Terminate_t::Terminate_t(const char* file, std::uint16_t line)
-    : Exception_t(file, line, std::wstring(), std::string(), false)
+    : Exception_t(file, line, std::wstring(L"The operation was cancelled"), std::string(), false)
 {
 }
 
-FileError_t::FileError_t(const char* file, std::uint16_t line, const std::wstring& fileName)
-    : Exception_t(file, line, std::wstring(), std::string(), false), mFileName(fileName)
+FileError_t::FileError_t(const char* file, std::uint16_t line, const std::wstring& fileName,
+                         const std::wstring& reason)
+    : Exception_t(file, line, fileName.empty() ? reason : reason + L": " + fileName, std::string(),
+                  false),
+      mFileName(fileName)
 {
 }
 
@@ -150,17 +177,18 @@ CommunicationsError_t::CommunicationsError_t(const char* file, std::uint16_t lin
 }
 
 Timeout_t::Timeout_t(const char* file, std::uint16_t line)
-    : CommunicationsError_t(file, line, std::wstring())
+    : CommunicationsError_t(file, line, L"The exchange timed out")
 {
 }
 
 WindowDoesNotExist_t::WindowDoesNotExist_t(const char* file, std::uint16_t line)
-    : Exception_t(file, line, std::wstring(), std::string(), false)
+    : Exception_t(file, line, std::wstring(L"The window no longer exists"), std::string(), false)
 {
 }
 
 DefunctSingleton_t::DefunctSingleton_t(const char* file, std::uint16_t line)
-    : Exception_t(file, line, std::wstring(), std::string(), false)
+    : Exception_t(file, line, std::wstring(L"A process-wide object was used after its end"),
+                  std::string(), false)
 {
 }
 

@@ -35,7 +35,7 @@ class Exception_t : public ExceptionBase_t, public std::exception
 {
 public:
     // Leaves no log line: used to receive an exception from another thread.
-    Exception_t() = default;
+    Exception_t();
     Exception_t(const char* file, std::uint16_t line, const std::wstring& reason,
                 const std::string& subId, bool withCallStack);
     // The narrow reason is read in the code page of gcErrStdEncoding().
@@ -45,16 +45,17 @@ public:
     Exception_t& operator=(const Exception_t& other);
     ~Exception_t() override = default;
 
-    // The reason in code page 1252. Each exception keeps its own text, valid until the next
-    // call of what() on the same exception.
-    const char* what() const noexcept override;
+    // The reason in code page 1252, or the throwing place when the reason is empty. The text
+    // is made when the reason is set, so threads may read it at once; it stays valid until
+    // the reason changes.
+    const char* what() const noexcept override { return mWhat.c_str(); }
 
     const std::string& File() const { return mFile; }
     std::uint16_t Line() const { return mLine; }
     const std::string& SubId() const { return mSubId; }
     const std::wstring& Reason() const { return mReason; }
-    void Reason(const std::wstring& reason) { mReason = reason; }
-    void AppendToWhat(const std::wstring& text) { mReason += text; }
+    void Reason(const std::wstring& reason);
+    void AppendToWhat(const std::wstring& text);
 
     // The code as signed 32-bit decimal text.
     static std::string ErrString(unsigned long code);
@@ -64,11 +65,13 @@ protected:
     void Log() const noexcept;
 
 private:
+    void MakeWhat() noexcept;
+
     std::string mFile;
     std::uint16_t mLine = 0;
     std::wstring mReason;
     std::string mSubId;
-    mutable std::string mWhat;
+    std::string mWhat;
 };
 
 // The encoding of narrow exception texts: Windows code page 1252.
@@ -92,6 +95,7 @@ public:
     OutOfRange_t& operator=(const OutOfRange_t&) = default;
 };
 
+// The message is also the reason.
 class InvalidInput_t : public Exception_t
 {
 public:
@@ -110,10 +114,12 @@ public:
     Terminate_t(const char* file, std::uint16_t line);
 };
 
+// The reason is what failed, ": " and the file name.
 class FileError_t : public Exception_t
 {
 public:
-    FileError_t(const char* file, std::uint16_t line, const std::wstring& fileName);
+    FileError_t(const char* file, std::uint16_t line, const std::wstring& fileName,
+                const std::wstring& reason = L"File operation failed");
     const std::wstring& FileName() const { return mFileName; }
 
 private:

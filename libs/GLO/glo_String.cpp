@@ -153,4 +153,14 @@ std::wstring wstring(const std::string& text, const win::StringEncoding_t& encod
 {
     return wstring(text.c_str(), encoding, false);
 }
+
+std::string Utf8(const std::wstring& text)
+{
+    return string(text, win::gcEncodingUtf8);
+}
+
+std::wstring FromUtf8(const std::string& text)
+{
+    return wstring(text, win::gcEncodingUtf8);
+}
 } // namespace glo

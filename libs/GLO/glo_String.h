@@ -17,4 +17,9 @@ std::string string(const std::wstring& text, const win::StringEncoding_t& encodi
 // give an empty result. The flag has no effect.
 std::wstring wstring(const char* text, const win::StringEncoding_t& encoding, bool flag);
 std::wstring wstring(const std::string& text, const win::StringEncoding_t& encoding);
+
+// The same in UTF-8, the encoding of paths, settings and the system's texts: every character
+// up to the first NUL is kept; an invalid code point or invalid bytes give an empty result.
+std::string Utf8(const std::wstring& text);
+std::wstring FromUtf8(const std::string& text);
 } // namespace glo

@@ -93,18 +93,20 @@ bool WritesDays(const Clock_t& clock, TimeSpan_t::DayFlag_t dayFlag)
 // The keys of the duration phrases in table "GLO".
 struct DurationTexts_t
 {
-    const wchar_t* hoursAndMinutes;
-    const wchar_t* minutes;
-    const wchar_t* seconds;
+    win::ResourceId_t hoursAndMinutes;
+    win::ResourceId_t minutes;
+    win::ResourceId_t seconds;
 };
-const DurationTexts_t gcLongDuration{L"%1$@ hour(s), %2$@ minutes", L"%1$@ minutes",
-                                     L"%1$@ seconds"};
-const DurationTexts_t gcShortDuration{L"%1$@ h, %2$@ min", L"%1$@ min", L"%1$@ s"};
 
-std::wstring Localized(const wchar_t* key, const std::vector<std::wstring>& values)
+const DurationTexts_t& Texts(bool longForm)
 {
-    return win::WResourceString_t(win::ResourceId_t(key, L"GLO"), __FILE__, __LINE__)
-        .Replace(values, __FILE__, __LINE__);
+    static const DurationTexts_t longTexts{win::ResourceId_t(L"%1$@ hour(s), %2$@ minutes", L"GLO"),
+                                           win::ResourceId_t(L"%1$@ minutes", L"GLO"),
+                                           win::ResourceId_t(L"%1$@ seconds", L"GLO")};
+    static const DurationTexts_t shortTexts{win::ResourceId_t(L"%1$@ h, %2$@ min", L"GLO"),
+                                            win::ResourceId_t(L"%1$@ min", L"GLO"),
+                                            win::ResourceId_t(L"%1$@ s", L"GLO")};
+    return longForm ? longTexts : shortTexts;
 }
 
 // A duration phrase has no sign: the magnitude in whole seconds, at most 2^32 - 1.
@@ -121,21 +123,17 @@ DurationParts_t DurationParts(double seconds)
     return DurationParts_t{whole / 3600, whole % 3600 / 60, whole % 60};
 }
 
-// A full hour of minutes carries into the hours; then the phrase names the largest part.
-std::wstring BuildDurationString(DurationParts_t parts, bool longForm)
+// A full hour of minutes carries into the hours.
+std::wstring DurationString(DurationParts_t parts, bool longForm)
 {
     if (parts.minutes == 60)
     {
         ++parts.hours;
         parts.minutes = 0;
     }
-    const DurationTexts_t& texts = longForm ? gcLongDuration : gcShortDuration;
-    if (parts.hours != 0)
-        return Localized(texts.hoursAndMinutes,
-                         {std::to_wstring(parts.hours), std::to_wstring(parts.minutes)});
-    if (parts.minutes != 0)
-        return Localized(texts.minutes, {std::to_wstring(parts.minutes)});
-    return Localized(texts.seconds, {std::to_wstring(parts.seconds)});
+    const DurationTexts_t& texts = Texts(longForm);
+    return TimeSpan_t::BuildDurationString(parts.hours, parts.minutes, parts.seconds,
+                                           texts.hoursAndMinutes, texts.minutes, texts.seconds);
 }
 } // namespace
 
@@ -208,7 +206,7 @@ std::wstring TimeSpan_t::Duration(bool longForm) const
     DurationParts_t parts = DurationParts(mSeconds);
     if (parts.seconds != 0)
         ++parts.minutes;
-    return BuildDurationString(parts, longForm);
+    return DurationString(parts, longForm);
 }
 
 std::wstring TimeSpan_t::DurationWithRounding(bool longForm) const
@@ -219,6 +217,20 @@ std::wstring TimeSpan_t::DurationWithRounding(bool longForm) const
         ++parts.minutes;
         parts.seconds = 0;
     }
-    return BuildDurationString(parts, longForm);
+    return DurationString(parts, longForm);
+}
+std::wstring TimeSpan_t::BuildDurationString(std::uint32_t hours, std::uint32_t minutes,
+                                             std::uint32_t seconds, const win::ResourceId_t& idHM,
+                                             const win::ResourceId_t& idM,
+                                             const win::ResourceId_t& idS)
+{
+    if (hours != 0)
+        return win::WResourceString_t(idHM, __FILE__, __LINE__)
+            .Replace({std::to_wstring(hours), std::to_wstring(minutes)}, __FILE__, __LINE__);
+    if (minutes != 0)
+        return win::WResourceString_t(idM, __FILE__, __LINE__)
+            .Replace(std::to_wstring(minutes), __FILE__, __LINE__);
+    return win::WResourceString_t(idS, __FILE__, __LINE__)
+        .Replace(std::to_wstring(seconds), __FILE__, __LINE__);
 }
 } // namespace glo

@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <string>
 
+namespace win
+{
+class ResourceId_t;
+}
+
 namespace glo
 {
 class TimeSpan_t
@@ -55,6 +60,14 @@ public:
     // seconds are taken as that.
     std::wstring Duration(bool longForm) const;
     std::wstring DurationWithRounding(bool longForm) const;
+
+    // The phrase of the largest part, its numbers in plain decimal digits: the localized text
+    // of idHM with "%1$@" the hours and "%2$@" the minutes when there are hours, else idM
+    // with the minutes, else idS with the seconds. Each text must use all its placeholders.
+    static std::wstring BuildDurationString(std::uint32_t hours, std::uint32_t minutes,
+                                            std::uint32_t seconds, const win::ResourceId_t& idHM,
+                                            const win::ResourceId_t& idM,
+                                            const win::ResourceId_t& idS);
 
 private:
     double mSeconds;

@@ -1,40 +1,32 @@
 #pragma once
 // Progress in phases of an enumeration T: each phase starts from 0 with a total of its own,
 // signals the phase event and restarts the phase stopwatch. Reports (Update) below 100 %
-// pass at most once per 0.5 s; the start of a phase and 100 % always pass.
+// pass at most once per 0.5 s; one held back is delivered when its 0.5 s are over, by a
+// timer on the run loop of the thread that made the progress. The start of a phase and
+// 100 % always pass at once.
 
 #include "GLO/glo_TimeSpan.h"
 #include "THR/thr_Progress.h"
+#include "THR/thr_ReportThrottle.h"
 #include "WIN/win_Duration.h"
 #include "WIN/win_Event.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
 namespace thr
 {
-// Seconds of a monotonic clock; tests give one of their own.
-using ProgressClock_t = std::function<double()>;
-
-inline double SteadySeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 template <typename T> class PhasedProgressBase_t : public Progress_t
 {
 public:
-    static constexpr double gcReportInterval = 0.5;
+    static constexpr double gcReportInterval = ReportThrottle_t::gcInterval;
 
     PhasedProgressBase_t(std::uint32_t total, const T& phase, std::uint32_t completed,
                          ProgressClock_t clock = SteadySeconds)
-        : Progress_t(total, completed), mEvent(0, true, false, nullptr), mPhase(phase),
-          mClock(std::move(clock)), mPhaseStart(mClock())
+        : Progress_t(total, completed), mPhase(phase),
+          mThrottle(std::move(clock), [this] { DeliverHeld(); }), mPhaseStart(mThrottle.Now())
     {
     }
 
@@ -43,11 +35,14 @@ public:
     {
         const win::SmartCriticalSection_t lock(Section());
         // Holds back the report of the new total under the old phase.
-        mLastReport = mClock();
+        mThrottle.Reported();
         Progress_t::Completed(0, false);
         Total(total);
-        mPhaseStart = mClock();
-        mEvent.Set();
+        mPhaseStart = mThrottle.Now();
+        if (mEvent)
+            mEvent->Set();
+        else
+            mPhaseSignalled = true;
         mPhase = phase;
         Report();
     }
@@ -61,7 +56,7 @@ public:
     virtual win::Duration_t PhaseElapsedTime() const
     {
         const win::SmartCriticalSection_t lock(Section());
-        return win::Duration_t::FromSeconds(mClock() - mPhaseStart);
+        return win::Duration_t::FromSeconds(mThrottle.Now() - mPhaseStart);
     }
 
     // The time the phase still needs at its pace so far, as a duration text; 2 h while
@@ -69,7 +64,7 @@ public:
     virtual std::wstring PhaseRemainingTime() const
     {
         const win::SmartCriticalSection_t lock(Section());
-        const double elapsed = std::round((mClock() - mPhaseStart) * 1000.0);
+        const double elapsed = std::round((mThrottle.Now() - mPhaseStart) * 1000.0);
         const double percent = Progress_t::ExactPercentComplete();
         if (percent == 0.0)
             return glo::TimeSpan_t(7200.0).Duration(true);
@@ -77,14 +72,26 @@ public:
         return glo::TimeSpan_t(static_cast<double>(remaining / 1000)).Duration(true);
     }
 
-    // Set at every phase start; a wait that sees it consumes it.
-    const win::Event_t& Event() const { return mEvent; }
+    // Set at every phase start; a wait that sees it consumes it. The event is one of the
+    // process's 32 and is taken on the first call, holding the signal of a phase already
+    // begun: a progress whose event nobody asks for holds none. Throws glo::OutOfRange_t
+    // when all 32 are in use.
+    const win::Event_t& Event() const
+    {
+        const win::SmartCriticalSection_t lock(Section());
+        if (!mEvent)
+        {
+            mEvent.emplace(0, true, false, nullptr);
+            if (mPhaseSignalled)
+                mEvent->Set();
+        }
+        return *mEvent;
+    }
 
 protected:
     void Notify() const override
     {
-        if (mLastReport && Progress_t::ExactPercentComplete() < 100.0 &&
-            mClock() - *mLastReport < gcReportInterval)
+        if (Progress_t::ExactPercentComplete() < 100.0 && mThrottle.Hold())
             return;
         Report();
     }
@@ -92,15 +99,23 @@ protected:
 private:
     void Report() const
     {
-        mLastReport = mClock();
+        mThrottle.Reported();
         Update();
     }
 
-    win::Event_t mEvent;
+    // The timer's delivery of a report held back.
+    void DeliverHeld() const
+    {
+        const win::SmartCriticalSection_t lock(Section());
+        if (mThrottle.TakeDue())
+            Report();
+    }
+
+    mutable std::optional<win::Event_t> mEvent;
+    bool mPhaseSignalled = false;
     T mPhase;
-    ProgressClock_t mClock;
+    mutable ReportThrottle_t mThrottle;
     double mPhaseStart;
-    mutable std::optional<double> mLastReport;
 };
 
 template <typename T> class PhasedProgress_t : public PhasedProgressBase_t<T>

@@ -145,8 +145,12 @@ bool RunLoop_t::TakeTask(Task_t& task, Clock_t::time_point deadline, bool wait)
     for (;;)
     {
         const Clock_t::time_point now = Clock_t::now();
-        if (!mTimers.empty() && mTimers.begin()->first.first <= now)
+        // Timers and messages take turns while both wait: a repeating timer whose handler
+        // outlasts its interval would otherwise starve the queue.
+        const bool timerDue = !mTimers.empty() && mTimers.begin()->first.first <= now;
+        if (timerDue && !(mTimerServedLast && !mMessages.empty()))
         {
+            mTimerServedLast = true;
             auto timer = mTimers.extract(mTimers.begin());
             const TimerId_t id = timer.key().second;
             Timer_t& entry = timer.mapped();
@@ -170,6 +174,7 @@ bool RunLoop_t::TakeTask(Task_t& task, Clock_t::time_point deadline, bool wait)
         }
         if (!mMessages.empty())
         {
+            mTimerServedLast = false;
             task = std::move(mMessages.front());
             mMessages.pop_front();
             lock.unlock();

@@ -62,7 +62,8 @@ public:
     std::optional<Clock_t::time_point> NextTimerDue() const;
 
     // Serves one message or one due timer, waiting for one until `deadline`; false when
-    // nothing was served. A task's exception is logged and goes no further.
+    // nothing was served. A due timer comes first, but after a timer a waiting message does,
+    // so neither starves the other. A task's exception is logged and goes no further.
     bool ServeOne(Clock_t::time_point deadline);
     // Serves the messages that were queued at the call and the timers that are due.
     void ServePending();
@@ -90,6 +91,7 @@ private:
     std::map<TimerKey_t, Timer_t> mTimers;
     std::unordered_map<TimerId_t, Clock_t::time_point> mTimerDue;
     TimerId_t mNextTimer = 1;
+    bool mTimerServedLast = false;
     bool mClosed = false;
     bool mIsMain = false;
 };

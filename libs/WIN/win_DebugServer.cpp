@@ -14,8 +14,9 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include <ext/stdio_filebuf.h>
 #include <filesystem>
-#include <fstream>
+#include <ostream>
 #include <sstream>
 
 namespace win
@@ -27,10 +28,7 @@ constexpr mode_t gcLogFileMode = S_IRUSR | S_IWUSR;
 // Set while this thread writes to a log, so that a write caused by a write is dropped.
 thread_local bool tPrinting = false;
 
-std::string Utf8(const std::wstring& text)
-{
-    return glo::string(text, Utf8Encoding());
-}
+using glo::Utf8;
 
 std::string LocalTimeText()
 {
@@ -45,6 +43,19 @@ std::string LocalTimeText()
     }
     return "00:00:00  ";
 }
+
+// An output stream that owns and writes through an open descriptor.
+class DescriptorStream_t : public std::ostream
+{
+public:
+    explicit DescriptorStream_t(int fd) : std::ostream(nullptr), mBuffer(fd, std::ios::out)
+    {
+        rdbuf(&mBuffer);
+    }
+
+private:
+    __gnu_cxx::stdio_filebuf<char> mBuffer;
+};
 
 void LogException(const glo::Exception_t& exception)
 {
@@ -162,16 +173,17 @@ void DebugServer_t::PrintTime()
 
 void DebugServer_t::PrintNewRun()
 {
-    const std::string path = Utf8(mPath);
-    // Made private before the stream opens it; an existing log is made private too.
-    if (const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
-                            gcLogFileMode);
-        fd >= 0)
+    // Never through a link; an existing log is made private too. A file that cannot be opened
+    // leaves a failed stream, so the log stays off for it.
+    const int fd = open(Utf8(mPath).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
+                        gcLogFileMode);
+    if (fd >= 0)
     {
         fchmod(fd, gcLogFileMode);
-        close(fd);
+        mStream = std::make_unique<DescriptorStream_t>(fd);
     }
-    mStream = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::app);
+    else
+        mStream = std::make_unique<std::ostream>(nullptr);
     mLineStarted = false;
     *mStream << LocalTimeText() << " ***************** New Run ****************************\n"
              << "Application Version: " << Utf8(AppMetaData().Version().Str()) << " "

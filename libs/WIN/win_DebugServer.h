@@ -67,7 +67,7 @@ private:
     void Write(const std::string& text, bool endsLine);
 
     bool mEnabled;
-    std::unique_ptr<std::ofstream> mStream;
+    std::unique_ptr<std::ostream> mStream;
     bool mLineStarted = false;
     bool mNewRunPending = true;
     std::wstring mPath;

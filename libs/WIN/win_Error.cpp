@@ -1,5 +1,7 @@
 #include "WIN/win_Error.h"
 
+#include <system_error>
+
 namespace win
 {
 Error_t::Error_t(const char* file, std::uint16_t line)
@@ -7,5 +9,11 @@ Error_t::Error_t(const char* file, std::uint16_t line)
 {
 }
 
-Error_t::Error_t(const char* file, std::uint16_t line, unsigned long) : Error_t(file, line) {}
+Error_t::Error_t(const char* file, std::uint16_t line, unsigned long code)
+    : glo::Exception_t(file, line,
+                       "System error " + ErrString(code) + ": " +
+                           std::generic_category().message(static_cast<int>(code)),
+                       std::string(), false)
+{
+}
 } // namespace win

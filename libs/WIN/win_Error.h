@@ -7,7 +7,8 @@
 
 namespace win
 {
-// Reason and sub-id are empty; the system's error code is not kept.
+// The sub-id is empty. With a code the reason is the system's description of it; without one
+// the reason is empty and what() names the throwing place.
 class Error_t : public glo::Exception_t
 {
 public:

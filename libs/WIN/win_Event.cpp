@@ -1,6 +1,7 @@
 #include "WIN/win_Event.h"
 
 #include "GLO/glo_Assert.h"
+#include "GLO/glo_Exception.h"
 
 #include <array>
 #include <bit>
@@ -35,10 +36,16 @@ public:
     EventHandle_t()
     {
         Group_t& group = Group();
-        const std::lock_guard lock(group.mutex);
-        glo::Assert(group.inUse != 0xFFFFFFFFu, __FILE__, __LINE__);
-        bit = 1u << std::countr_one(group.inUse);
-        group.inUse |= bit;
+        {
+            const std::lock_guard lock(group.mutex);
+            if (group.inUse != 0xFFFFFFFFu)
+            {
+                bit = 1u << std::countr_one(group.inUse);
+                group.inUse |= bit;
+                return;
+            }
+        }
+        throw glo::OutOfRange_t(__FILE__, __LINE__, L"All 32 events of the process are in use");
     }
 
     ~EventHandle_t()

@@ -13,8 +13,8 @@ class Event_t
 {
 public:
     // The arguments of the Windows event call: security attributes, manual reset, initially
-    // signalled, name. Only (0, true, false, nullptr) is accepted; more than 32 events at a
-    // time is a programming error.
+    // signalled, name. Only (0, true, false, nullptr) is accepted (else a programming error).
+    // A 33rd event at a time throws glo::OutOfRange_t.
     Event_t(int security, signed char manualReset, signed char initiallySignaled, wchar_t* name);
 
     void Set() const;

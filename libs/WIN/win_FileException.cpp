@@ -21,7 +21,10 @@ FileNotFound_t::FileNotFound_t(const char* file, std::uint16_t line, const std::
 
 InsufficientDiskSpace_t::InsufficientDiskSpace_t(const char* file, std::uint16_t line,
                                                  std::uint64_t bytesNeeded)
-    : glo::Exception_t(file, line, std::wstring(), std::string(), false), mBytesNeeded(bytesNeeded)
+    : glo::Exception_t(file, line,
+                       L"Not enough disk space: " + std::to_wstring(bytesNeeded) + L" bytes needed",
+                       std::string(), false),
+      mBytesNeeded(bytesNeeded)
 {
 }
 } // namespace win

@@ -34,7 +34,7 @@ private:
     std::wstring mPath;
 };
 
-// A volume has less free space than needed; the reason is empty.
+// A volume has less free space than needed; the reason names the bytes needed.
 class InsufficientDiskSpace_t : public glo::Exception_t
 {
 public:

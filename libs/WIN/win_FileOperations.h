@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <string>
 
+namespace thr
+{
+class Progress_t;
+}
+
 namespace win
 {
 inline constexpr std::uint32_t gcReadOnlyAttribute = 1;
@@ -41,14 +46,24 @@ bool EnsureValidPath(const std::wstring& folder, const std::wstring& name);
 bool TouchFile(const std::wstring& path);
 
 // Removes a file (never a folder): false when no file is there. A failure of the system
-// is noted in the black box and throws glo::FileError_t with the system's description.
+// is noted in the black box and throws glo::FileError_t naming the file, with the system's
+// description in its reason.
 bool RemoveFile(const std::wstring& path);
 // StripFileAttributes, then RemoveFile.
 bool RemoveFile(const std::wstring& path, std::uint32_t attributes);
 // Removes a folder with everything in it: false when no folder is there; a failure throws
-// glo::FileError_t with the system's description. A symbolic link is removed, not followed.
+// glo::FileError_t naming the folder, with the system's description in its reason. A symbolic
+// link is removed, not followed.
 bool RemoveFolderAndContents(const std::wstring& path);
 bool RemoveFolder(const std::wstring& path);
+// Removes a folder tree file by file, depth first: clears each file's attributes of the word,
+// removes it and adds its size to the progress (which may be null). A symbolic link is
+// removed, not followed. False when no folder is there. A failed removal throws
+// win::FileError_t naming the item; with a progress, a file of 4 GiB or more throws
+// glo::OutOfRange_t once it is removed (the progress counts in 32 bits). An empty path halts
+// through glo::Assert.
+bool RemoveFolderAndContents(const std::wstring& path, std::uint32_t attributes,
+                             thr::Progress_t* progress);
 // Removes the files of the folder (not of its sub-folders) whose extension, given with or
 // without its ".", matches without regard to case. A failed removal does not stop the
 // others; true when every removal succeeded. An empty folder or extension halts through

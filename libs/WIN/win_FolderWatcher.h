@@ -1,11 +1,14 @@
 #pragma once
-// Watches one folder and tells a delegate that something in it changed or that the folder
-// itself moved. Notifications come on the run loop of the thread that made the watcher, at
-// most once per latency period; one period's changes make one notification.
+// Watches one folder and tells a delegate that something in it, at any depth, changed or that
+// the folder itself moved. Notifications come on the run loop of the thread that made the
+// watcher, at most once per latency period; one period's changes make one notification.
+// Every sub-folder takes one of the user's inotify watches (links are not followed); once
+// the system's limit is reached, one log line says so and deeper changes go unseen.
 
 #include "THR/thr_RunLoop.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -47,6 +50,16 @@ public:
 
 private:
     void Poll();
+    // Reads every pending event, following folders made, moved in, moved out and removed;
+    // true when something changed.
+    bool ReadEvents();
+    // The path of a folder given relative to the watched one ("" for itself).
+    std::string OnDisk(const std::string& relative) const;
+    // Watches the folder and every folder below it.
+    void Watch(const std::string& relative);
+    void WatchBelow(const std::string& relative);
+    // Stops watching the folder and every folder below it.
+    void Forget(const std::string& relative);
 
     std::wstring mPath;
     FolderWatcherDelegateIntf_t* mDelegate;
@@ -54,5 +67,7 @@ private:
     int mEvents = -1;
     std::shared_ptr<thr::RunLoop_t> mRunLoop;
     thr::RunLoop_t::TimerId_t mTimer = 0;
+    std::map<int, std::string> mFolders; // watch to folder relative to the watched one
+    bool mLimitReached = false;
 };
 } // namespace win

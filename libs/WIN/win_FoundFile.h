@@ -41,7 +41,8 @@ public:
     std::uint64_t Size() const;
     // 0 seconds when the attributes cannot be read.
     glo::Time_t ModificationDate() const;
-    // Unknown when the file system keeps no creation date.
+    // Always known: the birth time, or where the file system keeps none, the older of the
+    // modification and status-change times; 0 seconds when the attributes cannot be read.
     glo::Optional_t<glo::Time_t> CreationDate() const;
 
 private:

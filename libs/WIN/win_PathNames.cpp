@@ -40,7 +40,7 @@ std::vector<std::wstring> FixedFolders()
     std::wstring cache = ApplicationCachePath(std::wstring());
     if (!cache.empty())
         folders.push_back(cache.substr(0, cache.size() - 1));
-    folders.push_back(detail::Wide(ResourceFolder().string()));
+    folders.push_back(glo::FromUtf8(ResourceFolder().string()));
     return folders;
 }
 
@@ -174,14 +174,23 @@ std::wstring GetFilenameOnDisk(const std::wstring& path)
     const std::wstring parent =
         slash == std::wstring::npos ? std::wstring() : GetFilenameOnDisk(path.substr(0, slash));
     const std::wstring lookup = slash == std::wstring::npos ? path : parent + path.substr(slash);
-    const FoundFile_t found(lookup);
-    if (!found.IsValid())
+    // A name spelled exactly as stored wins over others differing only in case.
+    const std::wstring wanted = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    std::wstring stored;
+    for (FoundFile_t found(lookup); found.IsValid(); ++found)
+    {
+        if (stored.empty() || found.Name() == wanted)
+            stored = found.Name();
+        if (stored == wanted)
+            break;
+    }
+    if (stored.empty())
         throw FileNotFound_t(__FILE__, __LINE__, path);
     if (slash == std::wstring::npos)
-        return found.Name();
+        return stored;
     if (path.back() == L'/')
         return lookup;
-    return parent + L"/" + found.Name();
+    return parent + L"/" + stored;
 }
 
 std::vector<std::wstring> RecursiveFindFile(const std::wstring& folder,

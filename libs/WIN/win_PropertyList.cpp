@@ -2,9 +2,11 @@
 
 #include "GLO/glo_Base64.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace win
@@ -12,6 +14,8 @@ namespace win
 namespace
 {
 constexpr char32_t gcReplacement = 0xFFFD;
+// Marks a text written as the Base64 of its UTF-8 form.
+constexpr std::string_view gcBase64Attribute = "encoding=\"base64\"";
 
 bool IsScalarValue(char32_t c)
 {
@@ -44,7 +48,15 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
-// Markup characters and the control characters that XML text cannot hold literally.
+// Whether an XML 1.0 document can hold the character, literally or as a reference. Values
+// that are no Unicode scalar value are written as U+FFFD.
+bool IsXmlCharacter(wchar_t w)
+{
+    const auto c = static_cast<char32_t>(w);
+    return c == U'\t' || c == U'\n' || c == U'\r' || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
+}
+
+// Markup characters and the carriage return, which XML would read as a line feed.
 void AppendEscaped(std::string& out, const std::wstring& text)
 {
     for (const wchar_t w : text)
@@ -61,16 +73,11 @@ void AppendEscaped(std::string& out, const std::wstring& text)
         case U'>':
             out += "&gt;";
             break;
+        case U'\r':
+            out += "&#xD;";
+            break;
         default:
-            if (c < 0x20 && c != U'\t' && c != U'\n')
-            {
-                char buffer[8];
-                const auto end =
-                    std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned>(c), 16).ptr;
-                out += "&#x" + std::string(buffer, end) + ";";
-            }
-            else
-                AppendUtf8(out, c);
+            AppendUtf8(out, c);
         }
     }
 }
@@ -82,20 +89,37 @@ void Indent(std::string& out, std::size_t depth)
 
 void WriteValue(std::string& out, const PlistValue_t& value, std::size_t depth);
 
-void WriteElement(std::string& out, const char* name, const std::string& content, std::size_t depth)
+void WriteElement(std::string& out, const char* name, const std::string& content, std::size_t depth,
+                  std::string_view attributes = {})
 {
     Indent(out, depth);
-    out += std::string("<") + name + ">" + content + "</" + name + ">\n";
+    out += std::string("<") + name + (attributes.empty() ? "" : " ") + std::string(attributes) +
+           ">" + content + "</" + name + ">\n";
+}
+
+// A text with characters that XML 1.0 cannot hold (most control characters) is written as
+// the Base64 of its UTF-8 form, marked by an attribute, so that it reads back unchanged.
+void WriteText(std::string& out, const char* name, const std::wstring& text, std::size_t depth)
+{
+    if (std::all_of(text.begin(), text.end(), IsXmlCharacter))
+    {
+        std::string escaped;
+        AppendEscaped(escaped, text);
+        WriteElement(out, name, escaped, depth);
+        return;
+    }
+    std::string utf8;
+    for (const wchar_t c : text)
+        AppendUtf8(utf8, static_cast<char32_t>(c));
+    std::string encoded;
+    glo::Base64EncodeRaw(PlistData_t(utf8.begin(), utf8.end()), encoded, false);
+    WriteElement(out, name, encoded, depth, gcBase64Attribute);
 }
 
 void WriteValue(std::string& out, const PlistValue_t& value, std::size_t depth)
 {
     if (const auto* text = value.As<std::wstring>())
-    {
-        std::string escaped;
-        AppendEscaped(escaped, *text);
-        WriteElement(out, "string", escaped, depth);
-    }
+        WriteText(out, "string", *text, depth);
     else if (const auto* data = value.As<PlistData_t>())
     {
         std::string encoded;
@@ -116,11 +140,7 @@ void WriteValue(std::string& out, const PlistValue_t& value, std::size_t depth)
         out += *flag ? "<true/>\n" : "<false/>\n";
     }
     else if (const auto* date = value.As<PlistDate_t>())
-    {
-        std::string escaped;
-        AppendEscaped(escaped, date->text);
-        WriteElement(out, "date", escaped, depth);
-    }
+        WriteText(out, "date", date->text, depth);
     else if (const auto* array = value.As<PlistArray_t>())
     {
         Indent(out, depth);
@@ -136,9 +156,7 @@ void WriteValue(std::string& out, const PlistValue_t& value, std::size_t depth)
         out += "<dict>\n";
         for (const auto& [key, item] : *dict)
         {
-            std::string escaped;
-            AppendEscaped(escaped, key);
-            WriteElement(out, "key", escaped, depth + 1);
+            WriteText(out, "key", key, depth + 1);
             WriteValue(out, item, depth + 1);
         }
         Indent(out, depth);
@@ -187,6 +205,7 @@ private:
     {
         std::string name;
         bool empty = false;
+        bool base64 = false;
     };
 
     [[noreturn]] void Fail(const std::wstring& what) const
@@ -237,7 +256,8 @@ private:
             tag.name += mText[mPos++];
         if (tag.name.empty())
             Fail(L"an element name was expected");
-        // Attributes are only skipped; a quoted value may hold '>'.
+        // Attributes are skipped but for the mark of a Base64 text; a quoted value may hold '>'.
+        const std::size_t attributes = mPos;
         char quote = 0;
         for (; mPos < mText.size(); ++mPos)
         {
@@ -252,6 +272,12 @@ private:
             else if (c == '>')
             {
                 tag.empty = mText[mPos - 1] == '/';
+                std::string_view attribute = mText.substr(attributes, mPos - attributes);
+                attribute.remove_suffix(tag.empty ? 1 : 0);
+                const std::size_t first = attribute.find_first_not_of(" \t\r\n");
+                const std::size_t last = attribute.find_last_not_of(" \t\r\n");
+                tag.base64 = first != std::string_view::npos &&
+                             attribute.substr(first, last + 1 - first) == gcBase64Attribute;
                 ++mPos;
                 return tag;
             }
@@ -271,13 +297,14 @@ private:
         ++mPos;
     }
 
-    char32_t Utf8Character()
+    // The character at pos, which is moved past it; nothing for invalid or truncated UTF-8.
+    static std::optional<char32_t> Utf8Character(std::string_view text, std::size_t& pos)
     {
-        const auto lead = static_cast<unsigned char>(mText[mPos]);
+        const auto lead = static_cast<unsigned char>(text[pos]);
         std::size_t length = 0;
         char32_t c = 0;
         if (lead < 0x80)
-            return static_cast<char32_t>(mText[mPos++]);
+            return static_cast<char32_t>(text[pos++]);
         if ((lead & 0xE0) == 0xC0)
             length = 2, c = lead & 0x1F;
         else if ((lead & 0xF0) == 0xE0)
@@ -285,21 +312,29 @@ private:
         else if ((lead & 0xF8) == 0xF0)
             length = 4, c = lead & 0x07;
         else
-            Fail(L"invalid UTF-8");
-        if (mText.size() - mPos < length)
-            Fail(L"truncated UTF-8");
+            return std::nullopt;
+        if (text.size() - pos < length)
+            return std::nullopt;
         for (std::size_t i = 1; i < length; ++i)
         {
-            const auto next = static_cast<unsigned char>(mText[mPos + i]);
+            const auto next = static_cast<unsigned char>(text[pos + i]);
             if ((next & 0xC0) != 0x80)
-                Fail(L"invalid UTF-8");
+                return std::nullopt;
             c = (c << 6) | (next & 0x3F);
         }
         static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
         if (c < minimum[length] || !IsScalarValue(c))
-            Fail(L"invalid UTF-8");
-        mPos += length;
+            return std::nullopt;
+        pos += length;
         return c;
+    }
+
+    char32_t Utf8Character()
+    {
+        const std::optional<char32_t> c = Utf8Character(mText, mPos);
+        if (!c)
+            Fail(L"invalid UTF-8");
+        return *c;
     }
 
     char32_t Reference()
@@ -354,6 +389,26 @@ private:
         if (!Ahead("</"))
             Fail(L"markup inside text");
         EndTag(tag.name);
+        return tag.base64 ? Base64Text(text) : text;
+    }
+
+    std::wstring Base64Text(const std::wstring& encoded) const
+    {
+        std::string ascii;
+        for (const wchar_t c : encoded)
+            ascii += c < 0x80 ? static_cast<char>(c) : '!';
+        PlistData_t bytes;
+        if (!glo::Base64DecodeRaw(ascii, bytes))
+            Fail(L"invalid base64 text");
+        const std::string_view utf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::wstring text;
+        for (std::size_t pos = 0; pos < utf8.size();)
+        {
+            const std::optional<char32_t> c = Utf8Character(utf8, pos);
+            if (!c)
+                Fail(L"invalid UTF-8 in base64 text");
+            text += static_cast<wchar_t>(*c);
+        }
         return text;
     }
 

@@ -23,30 +23,30 @@ namespace detail
 {
 static_assert(std::endian::native == std::endian::little, "settings are stored little-endian");
 
-// The stored form of a scalar setting: Size bytes, Encode and Decode.
+// The stored form of a scalar setting: gcSize bytes, Encode and Decode.
 template <class T> struct RegCodec_t;
 
 template <class T, class Stored> struct RegIntegerCodec_t
 {
-    static constexpr std::size_t Size = sizeof(Stored);
-    static std::array<std::uint8_t, Size> Encode(const T& value)
+    static constexpr std::size_t gcSize = sizeof(Stored);
+    static std::array<std::uint8_t, gcSize> Encode(const T& value)
     {
-        std::array<std::uint8_t, Size> bytes;
+        std::array<std::uint8_t, gcSize> bytes;
         const auto stored = static_cast<Stored>(value);
-        std::memcpy(bytes.data(), &stored, Size);
+        std::memcpy(bytes.data(), &stored, gcSize);
         return bytes;
     }
-    static T Decode(const std::array<std::uint8_t, Size>& bytes)
+    static T Decode(const std::array<std::uint8_t, gcSize>& bytes)
     {
         Stored stored;
-        std::memcpy(&stored, bytes.data(), Size);
+        std::memcpy(&stored, bytes.data(), gcSize);
         return static_cast<T>(stored);
     }
 };
 
 template <> struct RegCodec_t<bool>
 {
-    static constexpr std::size_t Size = 1;
+    static constexpr std::size_t gcSize = 1;
     static std::array<std::uint8_t, 1> Encode(bool value)
     {
         return {static_cast<std::uint8_t>(value ? 1 : 0)};
@@ -78,7 +78,7 @@ template <> struct RegCodec_t<double> : RegIntegerCodec_t<double, double>
 
 template <> struct RegCodec_t<glo::TimeSpan_t>
 {
-    static constexpr std::size_t Size = 8;
+    static constexpr std::size_t gcSize = 8;
     static std::array<std::uint8_t, 8> Encode(const glo::TimeSpan_t& value)
     {
         return RegCodec_t<double>::Encode(value.Seconds());
@@ -135,9 +135,9 @@ public:
         else
         {
             using Codec = detail::RegCodec_t<T>;
-            std::array<std::uint8_t, Codec::Size> bytes{};
-            const long stored = mKey.GetBinaryValue(mName, bytes.data(), Codec::Size);
-            if (stored > 0 && static_cast<unsigned long>(stored) <= Codec::Size)
+            std::array<std::uint8_t, Codec::gcSize> bytes{};
+            const long stored = mKey.GetBinaryValue(mName, bytes.data(), Codec::gcSize);
+            if (stored > 0 && static_cast<unsigned long>(stored) <= Codec::gcSize)
                 mValue = Codec::Decode(bytes);
         }
     }

@@ -1,12 +1,13 @@
 #include "WIN/win_ResourceString.h"
 
+#include "WIN/win_Locale.h"
 #include "WIN/win_ResourceFolder.h"
 #include "WIN/win_StringTable.h"
 
 #include "GLO/glo_String.h"
 #include "GLO/glo_StringReplace.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -23,27 +24,22 @@ namespace
 {
 const wchar_t gcDefaultTable[] = L"Default";
 
-// The user's message language as POSIX picks it (LC_ALL, LC_MESSAGES, LANG), tried first
-// in full («de_CH»), then by language alone («de»). None for the C locale.
+// The folders of the user's preferred languages, each tried in full («de_CH»), then by
+// language alone («de»). None for the C locale.
 std::vector<std::string> Languages()
 {
-    std::string locale;
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    std::vector<std::string> folders;
+    for (std::string tag : PreferredLanguages())
     {
-        if (const char* value = std::getenv(name); value && *value)
-        {
-            locale = value;
-            break;
-        }
+        // A tag names a folder: it must stay one name.
+        if (tag.find_first_of("/.") != std::string::npos)
+            continue;
+        std::replace(tag.begin(), tag.end(), '-', '_');
+        for (const std::string& folder : {tag, tag.substr(0, tag.find('_'))})
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(folder);
     }
-    locale = locale.substr(0, locale.find_first_of(".@"));
-    if (locale.empty() || locale == "C" || locale == "POSIX" ||
-        locale.find('/') != std::string::npos || locale.find("..") != std::string::npos)
-        return {};
-    std::vector<std::string> languages{locale};
-    if (const std::size_t underscore = locale.find('_'); underscore != std::string::npos)
-        languages.push_back(locale.substr(0, underscore));
-    return languages;
+    return folders;
 }
 
 // Tables are read once per path and kept; strings are looked up from every thread.

@@ -65,7 +65,14 @@ XercesString_t QualifiedName(const OptXercesString_t& prefix, const XercesString
     return prefix.Value() + XercesString_t(1, u':') + localName;
 }
 
+void ReleaseDocument_t::operator()(xercesc::DOMDocument* document) const
+{
+    document->release();
+}
+
 DomDocument_t::DomDocument_t() = default;
+
+DomDocument_t::DomDocument_t(DocumentPtr_t document) : mDocument(document.Take()), mOwned(true) {}
 
 DomDocument_t::DomDocument_t(const OptXercesString_t& nameSpace, const OptXercesString_t& prefix,
                              const XercesString_t& localName)

@@ -6,17 +6,29 @@
 #include "XML/xml_XercesFwd.h"
 #include "XML/xml_XercesString.h"
 
+#include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_NonCopyable.h"
 #include "GLO/glo_Optional.h"
 #include "WIN/win_Encoding.h"
 
 namespace xml
 {
+// Frees a document the parser library's way (release, not delete).
+struct ReleaseDocument_t
+{
+    void operator()(xercesc::DOMDocument* document) const;
+};
+
+// A document owned by its holder.
+using DocumentPtr_t = glo::AutoPtr<xercesc::DOMDocument, ReleaseDocument_t>;
+
 class DomDocument_t : private glo::NonCopyable_t
 {
 public:
     // Empty, not owning.
     DomDocument_t();
+    // Takes the document out of the holder and owns it.
+    explicit DomDocument_t(DocumentPtr_t document);
     // A new, owned document whose root element has this namespace and qualified name.
     // Throws ParseException_t when the library makes no document, DomException_t when it
     // refuses the name.

@@ -22,18 +22,9 @@
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/common/Grammar.hpp>
 
-#include <memory>
 
 namespace xml
 {
-namespace
-{
-struct ReleaseDocument_t
-{
-    void operator()(xercesc::DOMDocument* document) const { document->release(); }
-};
-} // namespace
-
 LSParser_t::LSParser_t()
 {
     try
@@ -179,9 +170,9 @@ void LSParser_t::ClearErrors()
     mHandler.Clear();
 }
 
-xercesc::DOMDocument* LSParser_t::Parse(xercesc::DOMLSInput& input)
+DocumentPtr_t LSParser_t::Parse(xercesc::DOMLSInput& input)
 {
-    std::unique_ptr<xercesc::DOMDocument, ReleaseDocument_t> document;
+    DocumentPtr_t document;
     try
     {
         document.reset(mParser->parse(&input));
@@ -205,8 +196,8 @@ xercesc::DOMDocument* LSParser_t::Parse(xercesc::DOMLSInput& input)
     if (mHandler.ErrorSeen())
         throw ParseException_t(__FILE__, __LINE__, mHandler.Message());
     // Outside input: a missing document or root is a bad document, not a programming error.
-    if (!document || !document->getDocumentElement())
+    if (!document.get() || !document->getDocumentElement())
         throw ParseException_t(__FILE__, __LINE__, L"The document has no root element.");
-    return document.release();
+    return document;
 }
 } // namespace xml

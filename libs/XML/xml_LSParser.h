@@ -4,6 +4,7 @@
 // and entity expansion is limited.
 
 #include "XML/xml_Classes.h"
+#include "XML/xml_DomDocument.h"
 #include "XML/xml_DomErrorHandler.h"
 #include "XML/xml_LSResourceResolver.h"
 #include "XML/xml_Lib.h"
@@ -52,10 +53,10 @@ public:
     // Forgets the error of an earlier parse.
     void ClearErrors();
 
-    // The parsed document, which the caller must release. Throws ParseException_t with the
+    // The parsed document, which the caller owns. Throws ParseException_t with the
     // error's file, line, column and message when the input is not well formed or not
     // valid, Exception_t when the memory cap is reached.
-    xercesc::DOMDocument* Parse(xercesc::DOMLSInput& input);
+    DocumentPtr_t Parse(xercesc::DOMLSInput& input);
 
 private:
     using Schemas_t = std::vector<std::pair<XercesString_t, win::ResourceId_t>>;

@@ -5,19 +5,19 @@
 namespace xml
 {
 ReaderImpl_t::ReaderImpl_t(xercesc::DOMLSInput& input, const Namespaces_t& namespaces)
+    : mDocument(DoRead(input, namespaces))
 {
-    mDocument.Reset(DoRead(input, namespaces));
 }
 
 ReaderImpl_t::ReaderImpl_t(xercesc::DOMLSInput& input, const OrderedNamespaces_t& namespaces)
+    : mDocument(DoRead(input, namespaces))
 {
-    mDocument.Reset(DoRead(input, namespaces));
 }
 
 void ReaderImpl_t::Read(xercesc::DOMLSInput& input, const Namespaces_t& namespaces)
 {
     mDocument.Reset(nullptr);
-    mDocument.Reset(DoRead(input, namespaces));
+    mDocument.Reset(DoRead(input, namespaces).Take());
 }
 
 void ReaderImpl_t::Reset()
@@ -27,7 +27,7 @@ void ReaderImpl_t::Reset()
 }
 
 template <class Table_t>
-xercesc::DOMDocument* ReaderImpl_t::DoRead(xercesc::DOMLSInput& input, const Table_t& namespaces)
+DocumentPtr_t ReaderImpl_t::DoRead(xercesc::DOMLSInput& input, const Table_t& namespaces)
 {
     mParser.ClearErrors();
     mParser.Reset();

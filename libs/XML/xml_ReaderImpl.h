@@ -19,7 +19,7 @@ public:
 
 private:
     template <class Table_t>
-    xercesc::DOMDocument* DoRead(xercesc::DOMLSInput& input, const Table_t& namespaces);
+    DocumentPtr_t DoRead(xercesc::DOMLSInput& input, const Table_t& namespaces);
 
     LSParser_t mParser;
     DomDocument_t mDocument;

@@ -1,5 +1,6 @@
 #include "XML/xml_TypeConverters.h"
 
+#include "GLO/glo_Base64.h"
 #include "GLO/glo_CharClass.h"
 #include "GLO/glo_Exception.h"
 #include "WIN/win_Encoding.h"
@@ -57,24 +58,6 @@ std::wstring Field(const std::wstring& text, std::size_t& start, wchar_t separat
     return field;
 }
 
-int Base64Value(wchar_t c)
-{
-    if (c >= L'A' && c <= L'Z')
-        return c - L'A';
-    if (c >= L'a' && c <= L'z')
-        return c - L'a' + 26;
-    if (c >= L'0' && c <= L'9')
-        return c - L'0' + 52;
-    if (c == L'+')
-        return 62;
-    if (c == L'/')
-        return 63;
-    return -1;
-}
-
-constexpr char gcBase64Alphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::size_t gcBase64GroupsPerLine = 19;
 } // namespace
 
 void stringConverter_t::TextToData(const XercesString_t& text, Data_t& value)
@@ -315,49 +298,29 @@ void base64BinaryConverter_t::TextToData(const XercesString_t& xercesText, Data_
 {
     const std::wstring text = XercesToWide(xercesText);
     value.clear();
-    std::uint32_t group = 0;
-    int symbols = 0;
-    int pads = 0;
+    // White space may stand anywhere; the symbols come in full groups of four, padded only
+    // at the end. A character outside the alphabet fails after the groups before it.
+    std::string symbols;
     for (const wchar_t c : text)
     {
         if (glo::IsWhitespace(c, win::Utf8Encoding()))
             continue;
-        int symbol = 0;
-        if (c == L'=')
-            ++pads;
-        else if ((symbol = Base64Value(c)) < 0)
-            ThrowBadText(__FILE__, __LINE__, L"base64Binary", text);
-        group = (group << 6) | static_cast<std::uint32_t>(pads > 0 ? 0 : symbol);
-        if (++symbols < 4)
-            continue;
-        const int bytes = pads >= 3 ? 0 : 3 - pads;
-        for (int i = 0; i < bytes; ++i)
-            value.push_back(static_cast<std::uint8_t>(group >> (16 - 8 * i)));
-        group = 0;
-        symbols = 0;
-        pads = 0;
+        symbols += c < 0x80 ? static_cast<char>(c) : '\x80';
     }
-    if (symbols != 0)
+    const std::size_t pad = symbols.find('=');
+    if (!glo::Base64DecodeRaw(symbols, value) || symbols.size() % 4 != 0 ||
+        (pad != std::string::npos && symbols.find_first_not_of('=', pad) != std::string::npos))
         ThrowBadText(__FILE__, __LINE__, L"base64Binary", text);
 }
 
 XercesString_t base64BinaryConverter_t::DataToText(const Data_t& value)
 {
+    std::string encoded;
+    glo::Base64EncodeRaw(value, encoded, true);
+    // Lines end in a carriage return and a line feed.
     std::wstring text;
-    std::size_t groups = 0;
-    for (std::size_t at = 0; at < value.size(); at += 3)
-    {
-        const std::size_t left = value.size() - at;
-        const std::uint32_t group = (std::uint32_t(value[at]) << 16) |
-                                    (left > 1 ? std::uint32_t(value[at + 1]) << 8 : 0) |
-                                    (left > 2 ? std::uint32_t(value[at + 2]) : 0);
-        for (std::size_t i = 0; i < 4; ++i)
-            text += i <= left
-                        ? static_cast<wchar_t>(gcBase64Alphabet[(group >> (18 - 6 * i)) & 0x3F])
-                        : L'=';
-        if (++groups % gcBase64GroupsPerLine == 0)
-            text += L"\r\n";
-    }
+    for (const char c : encoded)
+        text += c == '\n' ? std::wstring(L"\r\n") : std::wstring(1, static_cast<wchar_t>(c));
     return WideToXerces(text);
 }
 } // namespace xml

@@ -59,15 +59,7 @@ struct XmlFreeDeleter_t
 };
 using Doc_t = std::unique_ptr<xmlDoc, DocDeleter_t>;
 
-std::string Utf8(const std::wstring& text)
-{
-    return glo::string(text, win::Utf8Encoding());
-}
-
-std::wstring Wide(const std::string& text)
-{
-    return glo::wstring(text, win::Utf8Encoding());
-}
+using glo::Utf8;
 
 void Note(const std::wstring& text)
 {
@@ -198,10 +190,10 @@ void ErrorCollector_t::Generic(std::string_view text)
 void ErrorCollector_t::Add(const std::string& file, int line, const std::string& text)
 {
     if (mFirst.text.empty() && !text.empty())
-        mFirst.text = Wide(text.substr(0, text.find_last_not_of(" \n") + 1));
+        mFirst.text = FromUtf8(text.substr(0, text.find_last_not_of(" \n") + 1));
     if (mFirst.file.empty() && !file.empty())
     {
-        mFirst.file = Wide(file);
+        mFirst.file = FromUtf8(file);
         mFirst.line = line;
     }
 }

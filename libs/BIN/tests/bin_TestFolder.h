@@ -1,46 +1,27 @@
 #pragma once
-// A private folder under the temporary folder, removed with everything in it at the end.
+// A scratch folder whose files are written and read as byte vectors.
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "TST/tst_ScratchFolder.h"
+
 #include <string>
 #include <vector>
 
 class TestFolder_t
 {
 public:
-    TestFolder_t()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kelvane-bin-XXXXXX").string();
-        mPath = ::mkdtemp(pattern.data());
-    }
-    ~TestFolder_t()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    TestFolder_t(const TestFolder_t&) = delete;
-    TestFolder_t& operator=(const TestFolder_t&) = delete;
-
-    std::wstring Path(const std::string& name) const { return (mPath / name).wstring(); }
+    std::wstring Path(const std::string& name) const { return mFolder.W(name); }
 
     std::wstring MakeFile(const std::string& name, const std::vector<unsigned char>& bytes) const
     {
-        std::ofstream out(mPath / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return Path(name);
+        return mFolder.Write(name, std::string(bytes.begin(), bytes.end()));
     }
 
     std::vector<unsigned char> Contents(const std::string& name) const
     {
-        std::ifstream in(mPath / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string bytes = mFolder.Read(name);
+        return {bytes.begin(), bytes.end()};
     }
 
 private:
-    std::filesystem::path mPath;
+    tst::ScratchFolder_t mFolder;
 };

@@ -17,6 +17,7 @@ TEST(InputFileStream, AMissingFileOrAFolderMakesTheStreamBad)
     TestFolder_t folder;
     for (const std::wstring& path : {folder.Path("missing"), folder.Path("")})
     {
+        SCOPED_TRACE(path);
         bin::ifstream in(path, gcShare);
         EXPECT_TRUE(in.bad());
         EXPECT_FALSE(in.is_open());

@@ -73,6 +73,7 @@ TEST(Record, ACutLengthOrTypeLeavesTheRecordUntouched)
     };
     for (const Case_t& c : cases)
     {
+        SCOPED_TRACE(testing::Message() << "row " << &c - cases);
         bin::stringstream file(c.bytes);
         bin::record_t record('R');
         record << std::uint8_t{9};
@@ -92,6 +93,7 @@ TEST(Record, ABodyCutShortIsNeverAllocatedAndMakesTheStreamBad)
     };
     for (const Bytes_t& bytes : cases)
     {
+        SCOPED_TRACE(testing::Message() << "row " << &bytes - cases);
         bin::stringstream file(bytes);
         bin::record_t record(0);
         file >> record;
@@ -165,6 +167,7 @@ TEST(OldRecord, ACutInputFailsAndABodyCutShortMakesTheStreamBad)
     };
     for (const Case_t& c : cases)
     {
+        SCOPED_TRACE(testing::Message() << "row " << &c - cases);
         bin::stringstream file(c.bytes);
         bin::oldrecord_t record('R');
         record << std::uint8_t{9};

@@ -1,5 +1,6 @@
 #include "BIN/bin_stringstream.h"
 #include "BIN/bin_istream_iterator.h"
+#include "GLO/glo_Exception.h"
 #include "bin_TestBytes.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +60,8 @@ TEST(StringStream, ScalarsAreLittleEndianAtTheirWidth)
 {
     bin::stringstream s;
     s << static_cast<char>('x') << static_cast<short>(-2) << std::uint16_t{0x1234}
-      << std::int32_t{-1} << std::uint32_t{0x01020304} << std::int64_t{0x0102030405060708} << 1.5f
-      << -2.0 << true << false;
+      << std::int32_t{-1} << std::uint32_t{0x01020304} << 0x0102030405060708LL << 1.5f << -2.0
+      << true << false;
     const Bytes_t expected{'x',  0xFE, 0xFF, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02,
                            0x01, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0xC0,
                            0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x01, 0x00};
@@ -71,7 +72,7 @@ TEST(StringStream, ScalarsAreLittleEndianAtTheirWidth)
     std::uint16_t us = 0;
     std::int32_t i = 0;
     std::uint32_t u = 0;
-    std::int64_t ll = 0;
+    long long ll = 0;
     float f = 0;
     double d = 0;
     bool t = false;
@@ -88,6 +89,29 @@ TEST(StringStream, ScalarsAreLittleEndianAtTheirWidth)
     EXPECT_EQ(d, -2.0);
     EXPECT_TRUE(t);
     EXPECT_FALSE(f2);
+}
+
+TEST(StringStream, LongsTravelAsFourBytesAndOneThatDoesNotFitThrows)
+{
+    bin::stringstream s;
+    s << -2L << 0xFFFFFFFFul << std::int64_t{0x7FFFFFFF};
+    EXPECT_EQ(s.Buffer(),
+              (Bytes_t{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}));
+    for (const long tooWide : {0x80000000L, -0x80000001L})
+        EXPECT_THROW(s << tooWide, glo::OutOfRange_t) << tooWide;
+    EXPECT_THROW(s << 0x100000000ul, glo::OutOfRange_t);
+    EXPECT_EQ(s.Buffer().size(), 12u);
+
+    long negative = 0;
+    unsigned long large = 0;
+    std::int64_t positive = 0;
+    s >> negative >> large >> positive;
+    EXPECT_EQ(negative, -2);
+    EXPECT_EQ(large, 0xFFFFFFFFul);
+    EXPECT_EQ(positive, 0x7FFFFFFF);
+    s >> negative;
+    EXPECT_TRUE(s.fail());
+    EXPECT_EQ(negative, -2);
 }
 
 TEST(StringStream, TextsAreNulTerminated)

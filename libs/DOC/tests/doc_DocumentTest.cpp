@@ -82,6 +82,7 @@ TEST(Document, UnknownValuesCarryAPlaceholderBeforeHeaderVersion102)
     };
     for (const Case_t& c : cases)
     {
+        SCOPED_TRACE(c.headerVersion);
         const Bytes_t bytes = Document(c.headerVersion, {}, {});
         EXPECT_EQ(Bytes_t(bytes.end() - c.body.size(), bytes.end()), c.body) << c.headerVersion;
 

@@ -1,5 +1,6 @@
 #include "DOC/doc_Input.h"
 #include "DOC/doc_Output.h"
+#include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,11 @@ namespace
 class DocumentFile : public testing::Test
 {
 protected:
-    DocumentFile()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kelvane-doc-XXXXXX").string();
-        mFolder = ::mkdtemp(pattern.data());
-    }
-    ~DocumentFile() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
-    }
-
     std::wstring Path(const std::string& name) const { return (mFolder / name).wstring(); }
     std::wstring Folder() const { return mFolder.wstring() + L"/"; }
 
-    std::filesystem::path mFolder;
+    tst::ScratchFolder_t mScratch;
+    std::filesystem::path mFolder = mScratch.Path();
 };
 
 const doc::Info_t gcHeader(doc::DocumentType("VtRc"),

@@ -65,7 +65,7 @@ TEST(DocumentHeader, EveryTruncationLeavesTheInitialHeaderAndAFailedStream)
         doc::Input_t input(file);
         EXPECT_TRUE(file.fail()) << size;
         EXPECT_EQ(input.Info().DocumentType(), 0u) << size;
-        EXPECT_EQ(input.Info().HeaderVersion().Value(), doc::Info_t::gcHeaderVersion);
+        EXPECT_EQ(input.Info().HeaderVersion().Value(), doc::Info_t::gcHeaderVersion) << size;
     }
 }
 
@@ -95,7 +95,8 @@ TEST(DocumentHeader, AWrongRecordTypeThrowsWithTheTypeInTheReason)
         catch (const doc::InvalidRecordTypeException_t& e)
         {
             EXPECT_NE(e.Reason().find(c.shown), std::wstring::npos) << int(c.type);
-            EXPECT_EQ(e.Reason().find(L"Encountered an invalid record type. \n"), 0u);
+            EXPECT_EQ(e.Reason().find(L"Encountered an invalid record type. \n"), 0u)
+                << int(c.type);
         }
     }
 }

@@ -164,6 +164,7 @@ TEST(File, GetBufferServesTheAlignedBlockAroundThePosition)
 
     for (const std::uint64_t end : {2000u, 5000u})
     {
+        SCOPED_TRACE(end);
         file.AbsoluteSeek(end);
         EXPECT_EQ(file.GetBuffer(&data, &before), 0u);
         EXPECT_EQ(data, nullptr);
@@ -211,6 +212,7 @@ TEST(File, AMissingFileIsNotFoundAndLeavesTheHandleClosed)
     File_t file;
     for (const auto openFor : {FileIntf_t::eRead, FileIntf_t::eReadWrite})
     {
+        SCOPED_TRACE(openFor);
         try
         {
             file.Open(folder.WPath("missing.bin"), openFor, FileIntf_t::eShareNone);

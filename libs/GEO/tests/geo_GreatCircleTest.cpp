@@ -36,6 +36,7 @@ TEST(GreatCircle, Distances)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(testing::Message() << "row " << &c - cases);
         EXPECT_NEAR(geo::Distance(c.a, c.b), c.metres, 0.01);
         EXPECT_NEAR(geo::Distance(c.b, c.a), c.metres, 0.01);
     }
@@ -77,7 +78,7 @@ TEST(Vector, BearingIsNormalised)
 {
     const std::pair<double, double> cases[] = {
         {-0.00005, 0},      {359.99995, 0}, {-0.0002, 359.9998}, {-90, 270}, {720, 0},
-        {0.00002, 0.00002}, {45, 45},
+        {0.00002, 0.00002}, {45, 45},       {-0.0, 0},           {-360, 0},
     };
     for (const auto& [in, out] : cases)
     {
@@ -85,6 +86,8 @@ TEST(Vector, BearingIsNormalised)
         v.Bearing(in);
         EXPECT_NEAR(v.Bearing(), out, 1e-9) << in;
         EXPECT_NEAR(geo::Vector_t(geo::Position_t(), 1.0, in).Bearing(), out, 1e-9) << in;
+        // A bearing lies in [0, 360): never a negative zero, which would show as "-0".
+        EXPECT_FALSE(std::signbit(v.Bearing())) << in;
     }
 }
 
@@ -122,6 +125,7 @@ TEST(Line, ANonFiniteLegIsRefused)
                           std::numeric_limits<double>::infinity()};
     for (const double value : bad)
     {
+        SCOPED_TRACE(value);
         EXPECT_THROW(geo::Line_t(geo::Vector_t(At(1, 1), value, 10.0)), glo::OutOfRange_t);
         EXPECT_THROW(geo::Line_t(geo::Vector_t(At(1, 1), 1000.0, value)), glo::OutOfRange_t);
     }

@@ -71,7 +71,7 @@ TEST(Position, NonFiniteAndHugeAnglesAreRefused)
         EXPECT_THROW(p.LonDegrees(value), glo::OutOfRange_t) << value;
         EXPECT_THROW(p.LatDegrees(value), glo::OutOfRange_t) << value;
         EXPECT_THROW(p.LonRadians(value), glo::OutOfRange_t) << value;
-        EXPECT_EQ(p, geo::Position_t(geo::Semicircle_t(5), geo::Semicircle_t(7)));
+        EXPECT_EQ(p, geo::Position_t(geo::Semicircle_t(5), geo::Semicircle_t(7))) << value;
     }
     const glo::Vector3_t nan{std::nan(""), 0, 0};
     EXPECT_THROW(geo::Position_t{nan}, glo::OutOfRange_t);

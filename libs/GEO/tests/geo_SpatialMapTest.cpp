@@ -52,7 +52,7 @@ geo::Box_t PointBox(double lat, double lon)
     return Box(lat, lon, lat, lon);
 }
 
-const geo::Box_t gcEverywhere = Box(geo::gcMaxLat, geo::gcMaxLon, geo::gcMinLat, geo::gcMinLon);
+const geo::Box_t scEverywhere = Box(geo::gcMaxLat, geo::gcMaxLon, geo::gcMinLat, geo::gcMinLon);
 
 std::multiset<int> Keys(const Map::SpatialIndex::List_t& found)
 {
@@ -83,7 +83,7 @@ TEST(SpatialMap, QueriesAcross180Degrees)
     EXPECT_EQ(Find(map, Box(geo::Semicircle_t(0), geo::gcMinLon, geo::Semicircle_t(0), Deg(170))),
               (std::multiset<int>{1, 4, 5, 5}));
     EXPECT_EQ(Find(map, Box(10, 179, -10, -179)), (std::multiset<int>{1, 2, 3, 5, 5}));
-    EXPECT_EQ(Find(map, gcEverywhere), (std::multiset<int>{1, 2, 3, 4, 5, 5}));
+    EXPECT_EQ(Find(map, scEverywhere), (std::multiset<int>{1, 2, 3, 4, 5, 5}));
     EXPECT_THROW(map.Index().Find(geo::Box_t()), glo::OutOfRange_t);
 }
 
@@ -107,7 +107,7 @@ TEST(SpatialMap, EraseTakesOutEveryRectangleOfTheEntry)
     map.insert({2, {PointBox(1, 1)}});
     EXPECT_EQ(map.erase(1), 1u);
     EXPECT_EQ(map.erase(1), 0u);
-    EXPECT_EQ(Find(map, gcEverywhere), (std::multiset<int>{2}));
+    EXPECT_EQ(Find(map, scEverywhere), (std::multiset<int>{2}));
     map.erase(map.end());
     map.erase(map.find(2));
     EXPECT_TRUE(map.empty());
@@ -122,7 +122,7 @@ TEST(SpatialMap, AFailingBoxLeavesTheMapAsItWas)
     EXPECT_THROW(map.insert({2, broken}), glo::OutOfRange_t);
     EXPECT_EQ(map.size(), 1u);
     EXPECT_EQ(map.find(2), map.end());
-    EXPECT_EQ(Find(map, gcEverywhere), (std::multiset<int>{1}));
+    EXPECT_EQ(Find(map, scEverywhere), (std::multiset<int>{1}));
 }
 
 TEST(SpatialMap, CopiesIndexTheirOwnEntries)
@@ -145,9 +145,9 @@ TEST(SpatialMap, ClearEmptiesMapAndIndex)
         map.insert({i, {PointBox(i, i)}});
     map.clear();
     EXPECT_TRUE(map.empty());
-    EXPECT_TRUE(Find(map, gcEverywhere).empty());
+    EXPECT_TRUE(Find(map, scEverywhere).empty());
     map.insert({1, {PointBox(1, 1)}});
-    EXPECT_EQ(Find(map, gcEverywhere), (std::multiset<int>{1}));
+    EXPECT_EQ(Find(map, scEverywhere), (std::multiset<int>{1}));
 }
 
 TEST(SpatialMap, SmallTablesAreNeitherThinnedNorGrouped)

@@ -1,4 +1,5 @@
 #include "GEO/geo_Stream.h"
+#include "GEO/geo_FilteredPolyline.h"
 
 #include "BIN/bin_stringstream.h"
 
@@ -71,6 +72,8 @@ TEST(Stream, PositionWithAltitude)
     {
         for (const auto& value : {without, with})
         {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", altitude "
+                                            << (value.Altitude().IsKnown() ? "known" : "unknown"));
             bin::stringstream stream(WrittenInDocument(value, version));
             doc::Input_t in(stream, Header(version), L"");
             geo::PositionWithAlt_t read(geo::Position_t(), 9.0);
@@ -133,5 +136,93 @@ TEST(Stream, Boxes)
     EXPECT_FALSE(readAlt.SW().Altitude().IsKnown());
     EXPECT_TRUE(geo::Box_t(readAlt).Equals(box));
     EXPECT_EQ(Written(geo::BoxWithAlt_t()), (Bytes{1}));
+}
+
+// Reads a document value of the given header version from bytes.
+template <class T>
+void ReadDocument(const Bytes& bytes, std::uint16_t version, T& target, bool& failed)
+{
+    bin::stringstream stream(bytes);
+    doc::Input_t in(stream, Header(version), L"");
+    in >> target;
+    failed = stream.fail();
+}
+
+std::vector<geo::Position_t> Vertices(const geo::Polyline_t& polyline)
+{
+    return {polyline.begin(), polyline.end()};
+}
+
+TEST(Stream, PolylineBytesAndFailedReads)
+{
+    const geo::Position_t second(geo::Semicircle_t(-3), geo::Semicircle_t(4));
+    geo::Polyline_t polyline;
+    polyline.push_back(gcSample);
+    polyline.push_back(second);
+    const Bytes bytes = WrittenInDocument(polyline, 102);
+    EXPECT_EQ(bytes, (Bytes{2,    0,    0,    0,    1,    0,    0, 0, 0xFE, 0xFF,
+                            0xFF, 0xFF, 0xFD, 0xFF, 0xFF, 0xFF, 4, 0, 0,    0}));
+
+    // Read whole into a filtered polyline, which does not thin what it reads.
+    geo::FilteredPolyline_t read(1e9);
+    bool failed = true;
+    ReadDocument(bytes, 102, read, failed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(Vertices(read), Vertices(polyline));
+
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+    };
+    Bytes countOfThree = bytes;
+    countOfThree[0] = 3;
+    Bytes beyondThePole = bytes;
+    beyondThePole[15] = 0x40; // second latitude 0x40FFFFFD
+    const Case damaged[] = {
+        {"count of three, two positions", countOfThree},
+        {"forged count 2^32 - 1", Bytes{0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 2, 0, 0, 0}},
+        {"count cut short", Bytes{2, 0}},
+        {"latitude beyond the pole", beyondThePole},
+    };
+    for (const Case& c : damaged)
+    {
+        geo::Polyline_t target = polyline;
+        target.reverse();
+        ReadDocument(c.bytes, 102, target, failed);
+        EXPECT_TRUE(failed) << c.what;
+        EXPECT_EQ(Vertices(target), (std::vector{second, gcSample})) << c.what;
+    }
+
+    geo::Polyline_t emptied = polyline;
+    ReadDocument(Bytes{0, 0, 0, 0}, 102, emptied, failed);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(emptied.empty());
+}
+
+TEST(Stream, PolylineWithAltitudeByHeaderVersion)
+{
+    geo::PolylineWithAlt_t polyline;
+    polyline.push_back(geo::PositionWithAlt_t(gcSample, 12.5));
+    polyline.push_back(geo::PositionWithAlt_t(gcSample, {}));
+    EXPECT_EQ(WrittenInDocument(polyline, 101).size(), 4u + 17 + 17);
+    EXPECT_EQ(WrittenInDocument(polyline, 102).size(), 4u + 17 + 9);
+    for (const std::uint16_t version : {101, 102})
+    {
+        SCOPED_TRACE(version);
+        Bytes bytes = WrittenInDocument(polyline, version);
+        geo::PolylineWithAlt_t read;
+        bool failed = true;
+        ReadDocument(bytes, version, read, failed);
+        EXPECT_FALSE(failed);
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(read.begin()->Altitude().Value(), 12.5);
+        EXPECT_FALSE(read.begin()[1].Altitude().IsKnown());
+
+        bytes.pop_back();
+        ReadDocument(bytes, version, read, failed);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(read.size(), 2u);
+    }
 }
 } // namespace

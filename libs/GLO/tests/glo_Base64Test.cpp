@@ -73,6 +73,7 @@ TEST(Base64, FramedEncodingRoundTrips)
 {
     for (std::size_t n : {0u, 1u, 2u, 3u, 56u, 57u, 58u, 114u, 1000u})
     {
+        SCOPED_TRACE(n);
         std::string framed = "old";
         glo::Base64Encode(Counting(n), framed, "");
         EXPECT_EQ(framed.rfind("begin-base64 644 data.xml.gz\n", 0), 0u);

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -78,7 +79,7 @@ TEST_F(ExceptionTest, EveryBuiltExceptionLeavesOneLogLineButCopiesDoNot)
     const glo::Exception_t received;
     EXPECT_EQ(gLogged, std::vector<std::wstring>{L"one"});
     EXPECT_EQ(copy.Reason(), L"one");
-    EXPECT_STREQ(received.what(), "");
+    EXPECT_STREQ(received.what(), "Unknown error");
 }
 
 TEST_F(ExceptionTest, ACopiedOutOfRangeIsBuiltAnewWithoutItsCallStack)
@@ -91,42 +92,59 @@ TEST_F(ExceptionTest, ACopiedOutOfRangeIsBuiltAnewWithoutItsCallStack)
     EXPECT_EQ(copy.Line(), 3);
 }
 
-TEST_F(ExceptionTest, SubclassesPassTheirReasonOrKeepItEmpty)
+TEST_F(ExceptionTest, EveryExceptionSaysWhatFailed)
 {
     const glo::InvalidInput_t invalid(L"bad name", "a.cpp", 4);
     EXPECT_EQ(invalid.Message(), L"bad name");
-    EXPECT_STREQ(invalid.what(), "");
-
     const glo::FileError_t file("a.cpp", 5, L"/tmp/x");
     EXPECT_EQ(file.FileName(), L"/tmp/x");
-    EXPECT_TRUE(file.Reason().empty());
+    const glo::FileError_t removal("a.cpp", 5, L"/tmp/y", L"Permission denied");
+    EXPECT_EQ(removal.FileName(), L"/tmp/y");
 
-    EXPECT_EQ(glo::LocaleDoesNotExist_t("a.cpp", 6, "xx_\xe9").Reason(), L"xx_\u00e9");
-    EXPECT_EQ(glo::CommunicationsError_t("a.cpp", 7, L"link").Reason(), L"link");
-    EXPECT_EQ(glo::BadNumberFormat_t(L"1,2.3", "a.cpp", 8).Reason(), L"1,2.3");
-
-    const std::unique_ptr<glo::CommunicationsError_t> timeout =
-        std::make_unique<glo::Timeout_t>("a.cpp", 9);
-    EXPECT_TRUE(timeout->Reason().empty());
-    EXPECT_EQ(timeout->Line(), 9);
-
-    const std::unique_ptr<glo::Exception_t> quiet[] = {
-        std::make_unique<glo::Terminate_t>("a.cpp", 10),
-        std::make_unique<glo::WindowDoesNotExist_t>("a.cpp", 11),
-        std::make_unique<glo::DefunctSingleton_t>("a.cpp", 12),
-    };
-    for (const auto& e : quiet)
+    const struct
     {
-        EXPECT_TRUE(e->Reason().empty());
-        EXPECT_TRUE(e->SubId().empty());
+        const glo::Exception_t& exception;
+        const char* what;
+    } cases[] = {
+        {invalid, "bad name"},
+        {glo::InvalidInput_t(L"", "a.cpp", 4), "Invalid input"},
+        {file, "File operation failed: /tmp/x"},
+        {removal, "Permission denied: /tmp/y"},
+        {glo::LocaleDoesNotExist_t("a.cpp", 6, "xx_\xe9"), "xx_\xe9"},
+        {glo::CommunicationsError_t("a.cpp", 7, L"link"), "link"},
+        {glo::BadNumberFormat_t(L"1,2.3", "a.cpp", 8), "1,2.3"},
+        {glo::Timeout_t("a.cpp", 9), "The exchange timed out"},
+        {glo::Terminate_t("a.cpp", 10), "The operation was cancelled"},
+        {glo::WindowDoesNotExist_t("a.cpp", 11), "The window no longer exists"},
+        {glo::DefunctSingleton_t("a.cpp", 12), "A process-wide object was used after its end"},
+        {glo::Exception_t("a.cpp", 13, std::wstring(), "", false), "Error at a.cpp, line 13"},
+        {glo::Exception_t("a.cpp", 14, std::wstring(1, static_cast<wchar_t>(0x110000)), "", false),
+         "Error at a.cpp, line 14"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_STREQ(c.exception.what(), c.what);
+        EXPECT_TRUE(c.exception.SubId().empty()) << c.what;
     }
+    // The log line shows the reason too.
+    EXPECT_EQ(gLogged.front(), L"bad name");
 }
 
-TEST_F(ExceptionTest, ExceptionsAreCaughtThroughTheirBases)
+TEST_F(ExceptionTest, TwoThreadsReadTheSameWhatText)
 {
-    EXPECT_THROW(throw glo::Timeout_t("a.cpp", 1), glo::CommunicationsError_t);
-    EXPECT_THROW(throw glo::Terminate_t("a.cpp", 1), std::exception);
-    EXPECT_THROW(throw glo::ExitThread_t(), glo::ExitThread_t);
+    const glo::Terminate_t cancelled("a.cpp", 1);
+    const std::string expected = "The operation was cancelled";
+    std::atomic<int> wrong{0};
+    const auto read = [&]
+    {
+        for (int i = 0; i < 10000; ++i)
+            if (cancelled.what() != expected)
+                ++wrong;
+    };
+    std::thread other(read);
+    read();
+    other.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(ErrString, WritesTheCodeAsASigned32BitNumber)

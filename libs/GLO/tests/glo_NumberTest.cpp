@@ -71,7 +71,7 @@ TEST(Number, StringToNumThrowsWhenNoNumberOfTheTypeIsThere)
         std::uint16_t out = 7;
         EXPECT_THROW(glo::StringToNum(out, text, __FILE__, __LINE__), glo::BadNumberFormat_t)
             << text;
-        EXPECT_EQ(out, 7);
+        EXPECT_EQ(out, 7) << text;
     }
     double d = 0;
     EXPECT_THROW(glo::StringToNum(d, L"1e999", __FILE__, __LINE__), glo::BadNumberFormat_t);

@@ -41,6 +41,7 @@ TEST(Optional, ComparesUnknownBeforeEveryKnownValue)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(testing::Message() << "row " << &c - cases);
         EXPECT_EQ(c.a.Equal(c.b), c.equal);
         EXPECT_EQ(c.a.LessThan(c.b), c.less);
     }

@@ -174,6 +174,7 @@ TEST(PointInPolygon, RightAndTopSidesAreInsideAndHolesOutsideInAnyOrder)
     const gpc_vertex ring{0.1, 0.5};
     for (const bool holeFirst : {false, true})
     {
+        SCOPED_TRACE(holeFirst ? "hole first" : "outline first");
         Shape_t shape{Square(0, 0, 1, 1), Square(0.25, 0.25, 0.75, 0.75, true)};
         if (holeFirst)
             std::swap(shape[0], shape[1]);

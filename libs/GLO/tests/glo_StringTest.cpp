@@ -29,6 +29,7 @@ TEST(String, ConvertsBothWaysThroughCodePages)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.wide);
         EXPECT_EQ(glo::string(c.wide, c.encoding), c.narrow);
         EXPECT_EQ(glo::wstring(c.narrow, c.encoding), c.wide);
         EXPECT_EQ(glo::wstring(c.narrow.c_str(), c.encoding, true), c.wide);
@@ -70,4 +71,13 @@ TEST(String, ConvertsTextsLongerThanOneBuffer)
     const std::string narrow = glo::string(wide, win::Utf8Encoding());
     EXPECT_EQ(narrow.size(), 10000u);
     EXPECT_EQ(glo::wstring(narrow, win::Utf8Encoding()), wide);
+}
+
+TEST(String, Utf8KeepsEveryCharacterAndRefusesInvalidText)
+{
+    const std::wstring wide = L"caf\u00e9 \u65e5 \U0001F600";
+    EXPECT_EQ(glo::Utf8(wide), "caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80");
+    EXPECT_EQ(glo::FromUtf8(glo::Utf8(wide)), wide);
+    EXPECT_EQ(glo::Utf8(std::wstring(L"a") + static_cast<wchar_t>(0xDC00)), "");
+    EXPECT_EQ(glo::FromUtf8("a\xc0\xaf"), L"");
 }

@@ -1,9 +1,11 @@
 // Every test of this program sees its own cache folder, so crash files of death tests land in
 // a temporary folder, and no core files are written.
+#include "TST/tst_ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <sys/resource.h>
 
 namespace
@@ -15,17 +17,14 @@ public:
     {
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "glo_tests.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
-        setenv("XDG_CACHE_HOME", mFolder.c_str(), 1);
+        mFolder.emplace();
+        setenv("XDG_CACHE_HOME", mFolder->Path().c_str(), 1);
     }
 
-    void TearDown() override { std::filesystem::remove_all(mFolder); }
+    void TearDown() override { mFolder.reset(); }
 
 private:
-    std::filesystem::path mFolder;
+    std::optional<tst::ScratchFolder_t> mFolder;
 };
 
 [[maybe_unused]] testing::Environment* const gTestCache =

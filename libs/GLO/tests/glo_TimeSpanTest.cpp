@@ -1,18 +1,12 @@
 #include "GLO/glo_TimeSpan.h"
 
+#include "GLO/glo_String.h"
 #include "WIN/tests/win_TestResources.h"
+#include "WIN/win_ResourceId.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace
-{
-std::wstring Wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-} // namespace
 
 TEST(TimeSpan, UnitsTruncateTowardZero)
 {
@@ -96,7 +90,7 @@ TEST(TimeSpan, ClockTexts)
     {
         const glo::TimeSpan_t span(c.seconds);
         EXPECT_EQ(span.NStr(c.dayFlag, c.secFlag, c.hourFlag), c.text) << c.seconds;
-        EXPECT_EQ(span.Str(c.dayFlag, c.secFlag, c.hourFlag), Wide(c.text)) << c.seconds;
+        EXPECT_EQ(span.Str(c.dayFlag, c.secFlag, c.hourFlag), glo::FromUtf8(c.text)) << c.seconds;
     }
     EXPECT_EQ(glo::TimeSpan_t(93784.5).Str(), L"1 day 2:03:05");
 }
@@ -139,6 +133,19 @@ TEST(TimeSpan, DurationPhrases)
         EXPECT_EQ(span.Duration(true), c.longForm) << c.seconds;
         EXPECT_EQ(span.DurationWithRounding(false), c.rounded) << c.seconds;
     }
+}
+
+TEST(TimeSpan, BuildDurationStringFillsTheTextOfTheLargestPart)
+{
+    const win::test::TestResources_t english("C");
+    const win::ResourceId_t hoursAndMinutes(L"%2$@m after %1$@h", L"Test");
+    const win::ResourceId_t minutes(L"%1$@m", L"Test");
+    const win::ResourceId_t seconds(L"%1$@s", L"Test");
+    const auto build = [&](std::uint32_t h, std::uint32_t m, std::uint32_t s)
+    { return glo::TimeSpan_t::BuildDurationString(h, m, s, hoursAndMinutes, minutes, seconds); };
+    EXPECT_EQ(build(2, 0, 59), L"0m after 2h");
+    EXPECT_EQ(build(0, 60, 59), L"60m");
+    EXPECT_EQ(build(0, 0, 4294967295u), L"4294967295s");
 }
 
 TEST(TimeSpan, DurationPhrasesAreLocalized)

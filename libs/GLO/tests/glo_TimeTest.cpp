@@ -100,7 +100,7 @@ TEST(Time, ArithmeticLeavingTheRangeThrowsAndKeepsTheTime)
     {
         glo::Time_t time(static_cast<long>(c.start));
         EXPECT_THROW(time += glo::TimeSpan_t(c.added), glo::OutOfRange_t) << c.added;
-        EXPECT_EQ(time.Get(), c.start);
+        EXPECT_EQ(time.Get(), c.start) << c.added;
     }
     glo::Time_t five(5L);
     EXPECT_THROW(five -= glo::TimeSpan_t(10.0), glo::OutOfRange_t);

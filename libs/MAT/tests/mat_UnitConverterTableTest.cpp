@@ -13,14 +13,14 @@ using mat::UnitConverterIntf_t;
 using mat::UnitConverterTable;
 
 // Factors derived here from the unit definitions, not copied from the tables.
-constexpr double foot = 12 * 0.0254;
-constexpr double mile = 5280 * foot;
-constexpr double nauticalMile = 1852;
-constexpr double hour = 60 * 60;
-constexpr double usGallon = 231 * 0.0254 * 0.0254 * 0.0254 * 1000;
-constexpr double imperialGallon = 4.54609;
-constexpr double pound = 0.45359237;
-constexpr double max = std::numeric_limits<double>::max();
+constexpr double scFoot = 12 * 0.0254;
+constexpr double scMile = 5280 * scFoot;
+constexpr double scNauticalMile = 1852;
+constexpr double scHour = 60 * 60;
+constexpr double scUsGallon = 231 * 0.0254 * 0.0254 * 0.0254 * 1000;
+constexpr double scImperialGallon = 4.54609;
+constexpr double scPound = 0.45359237;
+constexpr double scMax = std::numeric_limits<double>::max();
 
 struct Row_t
 {
@@ -44,11 +44,11 @@ std::vector<Row_t> Rows()
 } // namespace
 , {"area statute", [&]() -> auto& {return t.AreaConverter(AreaUnitsStatute);
 }
-, foot *foot, mile *mile, 1e6 * foot *foot, L"sq ft", L"sq mi", "sq mi"
+, scFoot *scFoot, scMile *scMile, 1e6 * scFoot *scFoot, L"sq ft", L"sq mi", "sq mi"
 }
 , {"area acres", [&]() -> auto& {return t.AreaConverter(AreaUnitsAcres);
 }
-, 43560 * foot *foot, 43560 * foot *foot, 0, L"ac", L"ac", "ac"
+, 43560 * scFoot *scFoot, 43560 * scFoot *scFoot, 0, L"ac", L"ac", "ac"
 }
 , {"area hectares", [&]() -> auto& {return t.AreaConverter(AreaUnitsHectares);
 }
@@ -56,11 +56,11 @@ std::vector<Row_t> Rows()
 }
 , {"depth fathoms", [&]() -> auto& {return t.DepthConverter(DepthUnitsFathoms);
 }
-, 6 * foot, 6 * foot, 0, L"fa", L"fa", "fa"
+, 6 * scFoot, 6 * scFoot, 0, L"fa", L"fa", "fa"
 }
 , {"depth feet", [&]() -> auto& {return t.DepthConverter(DepthUnitsFeet);
 }
-, foot, foot, 0, L"ft", L"ft", "ft"
+, scFoot, scFoot, 0, L"ft", L"ft", "ft"
 }
 , {"depth metres", [&]() -> auto& {return t.DepthConverter(DepthUnitsMeters);
 }
@@ -72,15 +72,15 @@ std::vector<Row_t> Rows()
 }
 , {"distance nautical feet", [&]() -> auto& {return t.DistanceConverter(DistUnitsNauticalFeet);
 }
-, foot, nauticalMile, nauticalMile / 10, L"ft", L"nm", "nm"
+, scFoot, scNauticalMile, scNauticalMile / 10, L"ft", L"nm", "nm"
 }
 , {"distance nautical metres", [&]() -> auto& {return t.DistanceConverter(DistUnitsNauticalMeters);
 }
-, 1, nauticalMile, nauticalMile / 10, L"m", L"nm", "nm"
+, 1, scNauticalMile, scNauticalMile / 10, L"m", L"nm", "nm"
 }
 , {"distance statute", [&]() -> auto& {return t.DistanceConverter(DistUnitsStatute);
 }
-, foot, mile, mile / 10, L"ft", L"mi", "mi"
+, scFoot, scMile, scMile / 10, L"ft", L"mi", "mi"
 }
 , {"scale metric", [&]() -> auto& {return t.ScaleDistanceConverter(DistUnitsMetric);
 }
@@ -88,41 +88,41 @@ std::vector<Row_t> Rows()
 }
 , {"scale nautical feet", [&]() -> auto& {return t.ScaleDistanceConverter(DistUnitsNauticalFeet);
 }
-, foot, nauticalMile, nauticalMile / 10, L"ft", L"nm", "nm"
+, scFoot, scNauticalMile, scNauticalMile / 10, L"ft", L"nm", "nm"
 }
 , {"scale nautical metres",
    [&]() -> auto& {return t.ScaleDistanceConverter(DistUnitsNauticalMeters);
 }
-, 1, nauticalMile, nauticalMile / 10, L"m", L"nm", "nm"
+, 1, scNauticalMile, scNauticalMile / 10, L"m", L"nm", "nm"
 }
 , {"scale statute", [&]() -> auto& {return t.ScaleDistanceConverter(DistUnitsStatute);
 }
-, foot, mile, 1000 * foot, L"ft", L"mi", "mi"
+, scFoot, scMile, 1000 * scFoot, L"ft", L"mi", "mi"
 }
 , {"elevation feet", [&]() -> auto& {return t.ElevationConverter(ElevationUnitsFeet);
 }
-, foot, foot, max, L"ft", L"ft", "ft"
+, scFoot, scFoot, scMax, L"ft", L"ft", "ft"
 }
 , {"elevation metres", [&]() -> auto& {return t.ElevationConverter(ElevationUnitsMeters);
 }
-, 1, 1, max, L"m", L"m", "m"
+, 1, 1, scMax, L"m", L"m", "m"
 }
 , {"flow litres", [&]() -> auto& {return t.LiquidFlowConverter(LiquidVolumeUnitsLiters);
 }
-, 1 / hour, 1 / hour, 0, L"lph", L"lph", "lph"
+, 1 / scHour, 1 / scHour, 0, L"lph", L"lph", "lph"
 }
 , {"flow gallons", [&]() -> auto& {return t.LiquidFlowConverter(LiquidVolumeUnitsGallons);
 }
-, usGallon / hour, usGallon / hour, 0, L"gph", L"gph", "gph"
+, scUsGallon / scHour, scUsGallon / scHour, 0, L"gph", L"gph", "gph"
 }
 , {"flow imperial gallons",
    [&]() -> auto& {return t.LiquidFlowConverter(LiquidVolumeUnitsImperialGallons);
 }
-, imperialGallon / hour, imperialGallon / hour, 0, L"gph", L"gph", "gph"
+, scImperialGallon / scHour, scImperialGallon / scHour, 0, L"gph", L"gph", "gph"
 }
 , {"volume gallons", [&]() -> auto& {return t.LiquidVolumeConverter(LiquidVolumeUnitsGallons);
 }
-, usGallon, usGallon, 0, L"gal", L"gal", "gal"
+, scUsGallon, scUsGallon, 0, L"gal", L"gal", "gal"
 }
 , {"volume litres", [&]() -> auto& {return t.LiquidVolumeConverter(LiquidVolumeUnitsLiters);
 }
@@ -131,7 +131,7 @@ std::vector<Row_t> Rows()
 , {"volume imperial gallons",
    [&]() -> auto& {return t.LiquidVolumeConverter(LiquidVolumeUnitsImperialGallons);
 }
-, imperialGallon, imperialGallon, 0, L"gal", L"gal", "gal"
+, scImperialGallon, scImperialGallon, 0, L"gal", L"gal", "gal"
 }
 , {"pace metric", [&]() -> auto& {return t.PaceConverter(DistUnitsMetric);
 }
@@ -139,19 +139,19 @@ std::vector<Row_t> Rows()
 }
 , {"pace statute", [&]() -> auto& {return t.PaceConverter(DistUnitsStatute);
 }
-, 1 / mile, 1 / mile, 0, L"/mi", L"/mi", "/mi"
+, 1 / scMile, 1 / scMile, 0, L"/mi", L"/mi", "/mi"
 }
 , {"speed metric", [&]() -> auto& {return t.SpeedConverter(DistUnitsMetric);
 }
-, 1000 / hour, 1000 / hour, 0, L"km/h", L"km/h", "kph"
+, 1000 / scHour, 1000 / scHour, 0, L"km/h", L"km/h", "kph"
 }
 , {"speed nautical", [&]() -> auto& {return t.SpeedConverter(DistUnitsNauticalFeet);
 }
-, nauticalMile / hour, nauticalMile / hour, 0, L"kt", L"kt", "kt"
+, scNauticalMile / scHour, scNauticalMile / scHour, 0, L"kt", L"kt", "kt"
 }
 , {"speed statute", [&]() -> auto& {return t.SpeedConverter(DistUnitsStatute);
 }
-, mile / hour, mile / hour, 0, L"mph", L"mph", "mph"
+, scMile / scHour, scMile / scHour, 0, L"mph", L"mph", "mph"
 }
 , {"weight kilogram", [&]() -> auto& {return t.WeightConverter(WeightUnitsKilogram);
 }
@@ -159,7 +159,7 @@ std::vector<Row_t> Rows()
 }
 , {"weight pound", [&]() -> auto& {return t.WeightConverter(WeightUnitsPound);
 }
-, pound, pound, 0, L"lb", L"lb", "lb"
+, scPound, scPound, 0, L"lb", L"lb", "lb"
 }
 , {"pressure pascal", [&]() -> auto& {return t.PressureConverter(PressureUnitsPascal);
 }
@@ -183,7 +183,7 @@ std::vector<Row_t> Rows()
 }
 , {"dimension statute", [&]() -> auto& {return t.DimensionConverter(DistUnitsStatute);
 }
-, foot, foot, 0, L"ft", L"ft", "ft"
+, scFoot, scFoot, 0, L"ft", L"ft", "ft"
 }
 , {"grade percentage", [&]() -> auto& {return t.GradeConverter(GradeUnitsPercentage);
 }

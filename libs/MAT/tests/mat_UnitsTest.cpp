@@ -8,6 +8,7 @@
 #include "WIN/win_RegistryUtils.h"
 
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,9 @@ protected:
                win::RegKey_t(
                    win::OrveltCurrentUserKey(),
                    L"Test\\Units\\" +
-                       Wide(::testing::UnitTest::GetInstance()->current_test_info()->name()))))
+                       glo::FromUtf8(
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name()))))
     {
-    }
-
-    static std::wstring Wide(const char* name)
-    {
-        return std::wstring(name, name + std::strlen(name));
     }
 
     void Store(const wchar_t* name, std::int32_t value) const
@@ -176,7 +173,7 @@ TEST_F(Units, SystemIsInferredFromStoredUnits)
             Store(names[i], c.units[i]);
         const Units_t units(key, Fixed(MeasurementSystemStatute));
         EXPECT_EQ(c.expected, Stored(L"MeasurementSystem")) << n;
-        EXPECT_EQ(c.units[6], Stored(L"LiquidVolumeUnitsType"));
+        EXPECT_EQ(c.units[6], Stored(L"LiquidVolumeUnitsType")) << n;
     }
 }
 
@@ -272,7 +269,8 @@ TEST(SystemUnits, LocaleDecidesMetricOrStatute)
         setenv("LC_ALL", c.locale, 1);
         EXPECT_EQ(c.metric, LocaleUsesMetricUnits()) << c.locale;
         EXPECT_EQ(c.metric ? MeasurementSystemMetric : MeasurementSystemStatute,
-                  SystemUnits_t().System().Type());
+                  SystemUnits_t().System().Type())
+            << c.locale;
     }
     if (saved)
         setenv("LC_ALL", restore.c_str(), 1);

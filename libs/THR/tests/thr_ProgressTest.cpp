@@ -1,12 +1,16 @@
 #include "THR/thr_Progress.h"
+#include "GLO/glo_Exception.h"
 #include "THR/thr_Delay.h"
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_ProgressReporterAdapter.h"
+#include "THR/thr_RunLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -35,10 +39,23 @@ public:
                                     { return clock->now; })
     {
     }
-    void Update() const override { ++reports; }
+    void Update() const override
+    {
+        ++reports;
+        reported = Completed();
+    }
 
     mutable int reports = 0;
+    mutable std::uint32_t reported = 0;
 };
+
+// Serves the thread's loop until the condition holds or a second has passed.
+template <class Condition_t> void ServeUntil(Condition_t condition)
+{
+    const auto deadline = RunLoop_t::Clock_t::now() + std::chrono::seconds(1);
+    while (!condition() && RunLoop_t::Clock_t::now() < deadline)
+        ProcessMessageUntil(deadline);
+}
 
 TEST(Progress, KeepsCompletedWithinTotal)
 {
@@ -97,6 +114,65 @@ TEST(PhasedProgress, PassesAtMostOneReportPerHalfSecondBelowAHundredPercent)
     progress.Completed(5, false);
     EXPECT_EQ(progress.Completed(), 5u);
     EXPECT_EQ(progress.reports, 4);
+}
+
+TEST(PhasedProgress, DeliversTheLatestReportHeldBackWhenItsHalfSecondIsOver)
+{
+    Watched_t progress;
+    progress.Phase(Phase_t::eSend, 10);
+    const double start = progress.now;
+    progress.now = start + 0.3;
+    progress.Completed(1);
+    progress.now = start + 0.49;
+    progress.Completed(5);
+    EXPECT_EQ(progress.reports, 1);
+
+    // The timer comes when the half second is over by the clock, not before.
+    RunLoop_t::Current()->RunUntil(RunLoop_t::Clock_t::now() + std::chrono::milliseconds(50));
+    EXPECT_EQ(progress.reports, 1);
+    progress.now = start + 0.6;
+    ServeUntil([&] { return progress.reports == 2; });
+    EXPECT_EQ(progress.reports, 2);
+    EXPECT_EQ(progress.reported, 5u);
+
+    // Nothing more was held.
+    RunLoop_t::Current()->RunUntil(RunLoop_t::Clock_t::now() + std::chrono::milliseconds(20));
+    EXPECT_EQ(progress.reports, 2);
+}
+
+TEST(PhasedProgress, FortyAtOnceHoldNoEventUntilOneIsAskedFor)
+{
+    glo::SmartPtr_t<ProgressReporterIntf_t> reporter(new DummyProgressReporter_t);
+    std::vector<std::unique_ptr<Watched_t>> watched;
+    std::vector<std::unique_ptr<ProgressReporterAdapterProxy_t<Phase_t>>> adapters;
+    for (int i = 0; i < 40; ++i)
+    {
+        watched.push_back(std::make_unique<Watched_t>());
+        watched.back()->Phase(Phase_t::eSend, 10);
+        adapters.push_back(std::make_unique<ProgressReporterAdapterProxy_t<Phase_t>>(reporter));
+        adapters.back()->Phase(Phase_t::eCheck, 10);
+    }
+    EXPECT_EQ(win::Event_t::WaitForMultiple({&watched.front()->Event()}, 0),
+              std::vector<bool>{true});
+
+    // Beyond the 32 events of the process, asking for one is an error the caller can report.
+    int refused = 0;
+    for (const auto& progress : watched)
+    {
+        try
+        {
+            progress->Event();
+        }
+        catch (const glo::OutOfRange_t&)
+        {
+            ++refused;
+        }
+    }
+    EXPECT_GE(refused, 8);
+    watched.clear();
+    Watched_t next;
+    next.Phase(Phase_t::eCheck, 1);
+    EXPECT_EQ(win::Event_t::WaitForMultiple({&next.Event()}, 0), std::vector<bool>{true});
 }
 
 TEST(PhasedProgress, EstimatesTheRemainingTimeOfThePhase)
@@ -160,14 +236,34 @@ TEST(ProgressReporterRef, PopsEachCallsArgumentsAndRefusesLeftovers)
     EXPECT_EQ(progress.Completed(), 0u);
 }
 
-TEST(DummyProgressReporter, IgnoresEverything)
+// Counts the cancel requests that reach the reporter object.
+template <class Reporter_t> class CountsCancels_t : public Reporter_t
 {
-    glo::SmartPtr_t<ProgressReporterIntf_t> reporter(new DummyProgressReporter_t);
-    reporter->Total(10);
-    reporter->Increment(4);
-    reporter->Cancel();
-    EXPECT_EQ(reporter->GetTotal(), 0u);
-    EXPECT_EQ(reporter->GetCompleted(), 0u);
+public:
+    using Reporter_t::Reporter_t;
+    void Canceled() const override { ++cancels; }
+    mutable int cancels = 0;
+};
+
+TEST(DummyProgressReporter, IgnoresTheCancelThatAReporterHonoursAndAnswersZero)
+{
+    Watched_t progress;
+    CountsCancels_t<ProgressReporterAdapterRef_t<Phase_t>> honouring(progress);
+    CountsCancels_t<DummyProgressReporter_t> dummy;
+    honouring.Cancel();
+    dummy.Cancel();
+    EXPECT_EQ(honouring.cancels, 1);
+    EXPECT_EQ(dummy.cancels, 0);
+
+    for (ProgressReporterIntf_t* reporter : {static_cast<ProgressReporterIntf_t*>(&honouring),
+                                             static_cast<ProgressReporterIntf_t*>(&dummy)})
+    {
+        reporter->Total(10);
+        reporter->Increment(4);
+    }
+    EXPECT_EQ(honouring.GetCompleted(), 4u);
+    EXPECT_EQ(dummy.GetTotal(), 0u);
+    EXPECT_EQ(dummy.GetCompleted(), 0u);
 }
 
 // A test that reports a cancel from its Wait.

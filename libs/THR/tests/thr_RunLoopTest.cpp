@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -30,6 +31,24 @@ TEST(RunLoop, ServesTimersByDueTimeAndRepeatsUntilRemoved)
     loop.RemoveTimer(repeating);
     EXPECT_FALSE(loop.NextTimerDue().has_value());
     EXPECT_FALSE(loop.ServeOne(RunLoop_t::Clock_t::now() + 5ms));
+}
+
+TEST(RunLoop, ATimerSlowerThanItsIntervalLeavesRoomForMessages)
+{
+    RunLoop_t loop;
+    int fires = 0;
+    loop.AddTimer(RunLoop_t::Clock_t::now(), 100us,
+                  [&]
+                  {
+                      ++fires;
+                      std::this_thread::sleep_for(1ms);
+                  });
+    bool arrived = false;
+    loop.PostTask([&] { arrived = true; });
+    for (int i = 0; i < 4 && !arrived; ++i)
+        loop.ServeOne(RunLoop_t::Clock_t::now() + 1s);
+    EXPECT_TRUE(arrived);
+    EXPECT_GE(fires, 1);
 }
 
 TEST(RunLoop, ServePendingServesWhatWasQueuedAndWaitsForNothing)

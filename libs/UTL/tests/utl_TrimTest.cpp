@@ -22,6 +22,7 @@ TEST(Trim, RemovesEveryKindOfUnicodeSpace)
     };
     for (const Case_t& c : cases)
     {
+        SCOPED_TRACE(c.text);
         std::wstring end = c.text;
         std::wstring begin = c.text;
         std::wstring both = c.text;

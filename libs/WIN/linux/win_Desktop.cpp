@@ -74,10 +74,7 @@ std::string PercentEncoded(const std::string& bytes, const std::string& kept)
     return encoded;
 }
 
-std::string Utf8(const std::wstring& text)
-{
-    return glo::string(text, gcEncodingUtf8);
-}
+using glo::Utf8;
 
 bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
 {

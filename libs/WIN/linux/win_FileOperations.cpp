@@ -4,7 +4,9 @@
 #include "GLO/glo_Blackbox.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_ReportError.h"
+#include "THR/thr_Progress.h"
 #include "WIN/linux/win_PosixFile.h"
+#include "WIN/win_DebugServer.h"
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FoundFile.h"
@@ -18,6 +20,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace win
@@ -40,9 +43,10 @@ bool ChangeMode(const std::wstring& path, mode_t add, mode_t remove)
     return status && ::chmod(Utf8(path).c_str(), (status->st_mode & 07777 & ~remove) | add) == 0;
 }
 
-[[noreturn]] void ThrowRemoveError(const char* file, std::uint16_t line, int error)
+[[noreturn]] void ThrowRemoveError(const char* file, std::uint16_t line, const std::wstring& path,
+                                   int error)
 {
-    throw glo::FileError_t(file, line, detail::ErrorText(error));
+    throw glo::FileError_t(file, line, path, detail::ErrorText(error));
 }
 
 void NoteFolderFailure(int error, const std::wstring& path)
@@ -130,6 +134,27 @@ int RenameNoReplace(const std::wstring& source, const std::wstring& target)
     if (Exists(target))
         return EEXIST;
     return ::rename(Utf8(source).c_str(), Utf8(target).c_str()) == 0 ? 0 : errno;
+}
+
+// Moves an item, also to another file system by copying: 0 or the errno value.
+int MoveItem(const std::wstring& source, const std::wstring& target)
+{
+    const int error = RenameNoReplace(source, target);
+    if (error != EXDEV)
+        return error;
+    std::error_code failure;
+    if (DirectoryExists(source))
+    {
+        if (CopyTree(source, target, failure))
+            fs::remove_all(Utf8(source), failure);
+        return failure.value();
+    }
+    if (Exists(target))
+        return EEXIST;
+    errno = 0;
+    if (!CopyReplacing(source, target))
+        return errno != 0 ? errno : EIO;
+    return ::unlink(Utf8(source).c_str()) == 0 ? 0 : errno;
 }
 } // namespace
 
@@ -241,7 +266,7 @@ bool RemoveFile(const std::wstring& path)
         const int error = errno;
         glo::Blackbox().Add("Error removing file: " + std::generic_category().message(error) +
                             "\n");
-        ThrowRemoveError(__FILE__, __LINE__, error);
+        ThrowRemoveError(__FILE__, __LINE__, path, error);
     }
     return true;
 }
@@ -259,7 +284,42 @@ bool RemoveFolderAndContents(const std::wstring& path)
     std::error_code error;
     fs::remove_all(Utf8(path), error);
     if (error)
-        ThrowRemoveError(__FILE__, __LINE__, error.value());
+        ThrowRemoveError(__FILE__, __LINE__, path, error.value());
+    return true;
+}
+
+bool RemoveFolderAndContents(const std::wstring& path, std::uint32_t attributes,
+                             thr::Progress_t* progress)
+{
+    glo::Assert(!path.empty(), __FILE__, __LINE__);
+    // Without its trailing "/", so that a link to a folder is not followed.
+    const auto folder = detail::LinkStat(path.substr(0, path.find_last_not_of(L'/') + 1));
+    if (!folder || !S_ISDIR(folder->st_mode))
+        return false;
+    const std::wstring folderText = WithSlash(path);
+    for (FoundFile_t found(folderText + L"*"); found.IsValid(); ++found)
+    {
+        const std::wstring item = folderText + found.Name();
+        const auto status = detail::LinkStat(item);
+        if (!status)
+            continue;
+        if (S_ISDIR(status->st_mode))
+        {
+            RemoveFolderAndContents(item, attributes, progress);
+            continue;
+        }
+        if (!S_ISLNK(status->st_mode))
+            StripFileAttributes(item, attributes);
+        if (::unlink(Utf8(item).c_str()) != 0)
+            detail::ThrowFileError(__FILE__, __LINE__, errno, item);
+        if (progress == nullptr)
+            continue;
+        if (status->st_size > std::numeric_limits<std::uint32_t>::max())
+            throw glo::OutOfRange_t(__FILE__, __LINE__, L"File of 4 GiB or more removed: " + item);
+        progress->Increment(static_cast<std::uint32_t>(status->st_size));
+    }
+    if (::rmdir(Utf8(path).c_str()) != 0)
+        detail::ThrowFileError(__FILE__, __LINE__, errno, path);
     return true;
 }
 
@@ -343,27 +403,16 @@ void CopyBundle(const std::wstring& source, const std::wstring& target)
         ThrowLocalized(__FILE__, __LINE__,
                        L"There was a problem deleting a pre-existing file on the device.");
     if (!CopyTree(source, target, error))
-        throw glo::Exception_t(__FILE__, __LINE__, detail::Wide(error.message()), std::string(),
+        throw glo::Exception_t(__FILE__, __LINE__, glo::FromUtf8(error.message()), std::string(),
                                false);
 }
 
 bool MoveFile(std::wstring source, std::wstring target)
 {
-    const int error = RenameNoReplace(source, target);
-    if (error != EXDEV)
-        return error == 0;
-    // Another file system: copy, then remove the source.
-    std::error_code failure;
-    if (DirectoryExists(source))
-    {
-        if (!CopyTree(source, target, failure))
-            return false;
-        fs::remove_all(Utf8(source), failure);
-        return !failure;
-    }
-    if (Exists(target) || !CopyReplacing(source, target))
-        return false;
-    return ::unlink(Utf8(source).c_str()) == 0;
+    const int error = MoveItem(source, target);
+    if (error != 0)
+        Log(L"Error moving file " + source + L" to " + target + L": " + detail::ErrorText(error));
+    return error == 0;
 }
 
 bool RenameFile(std::wstring source, std::wstring target)

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <unicode/uchar.h>
 
@@ -91,9 +93,9 @@ std::vector<std::string> Listing(const std::string& folder)
 std::optional<struct statx> Attributes(const std::string& path)
 {
     struct statx attributes = {};
-    if (path.empty() ||
-        ::statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME,
-                &attributes) != 0)
+    if (path.empty() || ::statx(AT_FDCWD, path.c_str(), 0,
+                                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME,
+                                &attributes) != 0)
         return std::nullopt;
     return attributes;
 }
@@ -178,8 +180,11 @@ glo::Optional_t<glo::Time_t> FoundFile_t::CreationDate() const
     const auto attributes = Attributes(EntryPath());
     if (!attributes)
         return glo::Time_t(0L);
-    if (!(attributes->stx_mask & STATX_BTIME))
-        return {};
-    return glo::Time_t(static_cast<long>(attributes->stx_btime.tv_sec));
+    // Without a birth time, the older of the two other times comes closest to it.
+    const std::int64_t created =
+        attributes->stx_mask & STATX_BTIME
+            ? attributes->stx_btime.tv_sec
+            : std::min(attributes->stx_mtime.tv_sec, attributes->stx_ctime.tv_sec);
+    return glo::Time_t(static_cast<long>(created));
 }
 } // namespace win

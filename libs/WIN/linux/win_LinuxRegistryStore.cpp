@@ -24,10 +24,7 @@ constexpr off_t gcMaxSettingsFileSize = 16 * 1024 * 1024;
 // Settings may hold personal data: the file is the user's alone.
 constexpr std::uint32_t gcSettingsFileMode = 0600;
 
-std::string Utf8(const std::wstring& text)
-{
-    return glo::string(text, Utf8Encoding());
-}
+using glo::Utf8;
 
 // The whole file; unknown (errno set) when it cannot be read or is too large.
 bool ReadWholeFile(const std::string& path, std::string& bytes)

@@ -9,16 +9,6 @@
 
 namespace win::detail
 {
-std::string Utf8(const std::wstring& path)
-{
-    return glo::string(path, gcEncodingUtf8);
-}
-
-std::wstring Wide(const std::string& path)
-{
-    return glo::wstring(path, gcEncodingUtf8);
-}
-
 std::optional<struct stat> Stat(const std::wstring& path)
 {
     struct stat status = {};
@@ -37,7 +27,7 @@ std::optional<struct stat> LinkStat(const std::wstring& path)
 
 std::wstring ErrorText(int error)
 {
-    return Wide(std::generic_category().message(error));
+    return glo::FromUtf8(std::generic_category().message(error));
 }
 
 void ThrowFileError(const char* file, std::uint16_t line, int error, const std::wstring& path)

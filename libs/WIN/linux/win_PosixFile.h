@@ -2,6 +2,8 @@
 // What the file functions share on POSIX: UTF-8 paths, status queries and the mapping of a
 // failed call to the platform's file exceptions.
 
+#include "GLO/glo_String.h"
+
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -10,8 +12,8 @@
 
 namespace win::detail
 {
-std::string Utf8(const std::wstring& path);
-std::wstring Wide(const std::string& path);
+// Paths are UTF-8.
+using glo::Utf8;
 
 // Follows symbolic links; nothing when the item cannot be reached.
 std::optional<struct stat> Stat(const std::wstring& path);

@@ -20,7 +20,6 @@ namespace win
 namespace
 {
 using detail::Utf8;
-using detail::Wide;
 
 constexpr wchar_t gcMakerFolder[] = L"Orvelt";
 
@@ -35,7 +34,7 @@ std::wstring WithoutTrailingSlashes(std::wstring path)
 std::wstring AbsoluteVariable(const char* name)
 {
     const char* value = std::getenv(name);
-    return value != nullptr && value[0] == '/' ? WithoutTrailingSlashes(Wide(value))
+    return value != nullptr && value[0] == '/' ? WithoutTrailingSlashes(glo::FromUtf8(value))
                                                : std::wstring();
 }
 
@@ -62,7 +61,7 @@ std::vector<std::wstring> MachineDataFolders()
 {
     const char* value = std::getenv("XDG_DATA_DIRS");
     const std::wstring list =
-        value != nullptr && *value != '\0' ? Wide(value) : L"/usr/local/share:/usr/share";
+        value != nullptr && *value != '\0' ? glo::FromUtf8(value) : L"/usr/local/share:/usr/share";
     std::vector<std::wstring> folders;
     std::size_t start = 0;
     for (;;)
@@ -198,7 +197,7 @@ std::wstring AppResourcePath(const std::wstring& name)
     const std::filesystem::path folder = ResourceFolder();
     if (folder.empty() || name.empty())
         return std::wstring();
-    const std::wstring path = WithoutTrailingSlashes(Wide(folder.string())) + L"/" + name;
+    const std::wstring path = WithoutTrailingSlashes(glo::FromUtf8(folder.string())) + L"/" + name;
     return detail::Stat(path) ? path : std::wstring();
 }
 
@@ -211,7 +210,7 @@ std::wstring ApplicationFolder()
 {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::wstring() : Wide(executable.parent_path().string());
+    return error ? std::wstring() : glo::FromUtf8(executable.parent_path().string());
 }
 
 std::wstring UserHomePath(const std::wstring& relative)

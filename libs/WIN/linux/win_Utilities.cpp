@@ -59,11 +59,6 @@ std::vector<std::string> CpuInfo(const std::string& key)
     }
     return values;
 }
-
-std::wstring Wide(const std::string& text)
-{
-    return glo::wstring(text, gcEncodingUtf8);
-}
 } // namespace
 
 bool OsVersionIsLeopardOrGreater()
@@ -133,12 +128,12 @@ std::uint32_t RamSizeKilobytes()
 std::wstring ProcessorType()
 {
     const std::vector<std::string> names = CpuInfo("model name");
-    return names.empty() ? std::wstring() : Wide(names.front());
+    return names.empty() ? std::wstring() : glo::FromUtf8(names.front());
 }
 
 std::wstring MachineModel()
 {
-    return Wide(FirstLine("/sys/class/dmi/id/product_name"));
+    return glo::FromUtf8(FirstLine("/sys/class/dmi/id/product_name"));
 }
 
 bool LaptopIsRunningOnBattery()
@@ -165,15 +160,15 @@ std::wstring OsStr()
     }
     std::wostringstream text;
     text << L"Linux " << version[0] << L'.' << version[1] << L'.' << version[2] << L" kernel "
-         << (names ? Wide(names->sysname) : std::wstring()) << L' '
-         << (names ? Wide(names->release) : std::wstring());
+         << (names ? glo::FromUtf8(names->sysname) : std::wstring()) << L' '
+         << (names ? glo::FromUtf8(names->release) : std::wstring());
     return text.str();
 }
 
 std::wstring ProcessorStr()
 {
     const auto names = Uname();
-    const std::wstring machine = names ? Wide(names->machine) : std::wstring();
+    const std::wstring machine = names ? glo::FromUtf8(names->machine) : std::wstring();
     std::wostringstream text;
     text << machine << L' ' << MachineModel() << L' ' << machine << L' ' << NumberOfProcessors()
          << L" CPU(s)";

@@ -48,6 +48,7 @@ TEST(AppMetaData, VersionTextGivesVersionBuildTypeAndTheFormattedForms)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.text);
         const win::AppMetaData_t data = Make(c.text);
         EXPECT_EQ(data.Version().Str(), c.version);
         EXPECT_EQ(data.BuildType(), c.type);

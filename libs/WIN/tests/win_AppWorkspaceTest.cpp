@@ -50,7 +50,7 @@ TEST_F(Workspace, RelativePathsLandInTheWorkspace)
         {L"a/../b", defaultWorkspace + L"a/../b"},
     };
     for (const auto& [path, expected] : cases)
-        EXPECT_EQ(expected, wsp::RelativeToAbsolutePath(path));
+        EXPECT_EQ(expected, wsp::RelativeToAbsolutePath(path)) << path;
 }
 
 TEST_F(Workspace, StoredPathsMayNotClimbOutOfTheWorkspace)

@@ -41,6 +41,7 @@ TEST(CustomResource, AMissingResourceThrowsWithThePathAndLeavesANote)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.name);
         try
         {
             win::LoadCustomResource(win::ResourceId_t(c.name));

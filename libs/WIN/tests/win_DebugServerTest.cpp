@@ -1,9 +1,12 @@
 #include "WIN/win_DebugServer.h"
 
+#include "GLO/glo_Case.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_ReportError.h"
+#include "GLO/glo_String.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
+#include "WIN/win_FileOperations.h"
 #include "WIN/win_Registry.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +39,7 @@ protected:
     DebugServer()
     {
         win::test::TestTree();
-        const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        name = std::wstring(test, test + std::strlen(test));
+        name = glo::FromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
         path = fs::path(DebugFilePath(L"", name));
         fs::remove(path);
         fs::remove(path.string() + ".previous");
@@ -93,6 +95,23 @@ TEST_F(DebugServer, ResetKeepsThePreviousFile)
     EXPECT_TRUE(std::regex_match(Contents(path), std::regex(gcBanner + gcStamp + "new\n")));
 }
 
+TEST_F(DebugServer, ALogFileThatIsALinkIsNotWrittenThrough)
+{
+    const fs::path other = path.string() + ".other";
+    std::ofstream(other) << "kept\n";
+    fs::create_symlink(other, path);
+    {
+        DebugServer_t log(name, true);
+        log.PrintStr("line\n");
+        log.PrintData(1);
+        log.PrintStr("\n");
+    }
+    EXPECT_EQ("kept\n", Contents(other));
+    EXPECT_TRUE(fs::is_symlink(path));
+    fs::remove(path);
+    fs::remove(other);
+}
+
 TEST_F(DebugServer, ThreadsWriteWholeLinesInTurn)
 {
     DebugServer_t log(name, true);
@@ -138,6 +157,30 @@ TEST_F(DebugServer, EveryExceptionAndEveryErrorReportLeavesItsLineInTheApplicati
     EXPECT_NE(std::string::npos, contents.find(": Error: reported\n"));
     EXPECT_NE(std::string::npos,
               contents.find(": Error: file.cpp 12 SubId: sub reason \xF0\x9F\x98\x80\n"));
-    EXPECT_NE(std::string::npos, contents.find(": Error: input.cpp 7 SubId:  \n"));
+    EXPECT_NE(std::string::npos, contents.find(": Error: input.cpp 7 SubId:  message\n"));
+}
+
+TEST_F(DebugServer, FailedMovesAndUnconvertibleTextLeaveTheirLines)
+{
+    Registry().mShowDebug.Set(true);
+    Registry().mShowDebug.Flush();
+    if (!win::DebugServer().Enabled())
+        GTEST_SKIP() << "the application's log was made earlier in this process, switched off";
+    const win::test::ScratchFolder_t scratch;
+    const std::wstring source = scratch.W("missing.txt");
+    const std::wstring target = scratch.W("target.txt");
+    EXPECT_FALSE(MoveFile(source, target));
+    const std::wstring text{L'a', static_cast<wchar_t>(0xD800)};
+    EXPECT_EQ(text, glo::toupperstr(text, Utf8Encoding()));
+
+    const std::string contents = Contents(win::DebugServer().Path());
+    EXPECT_NE(std::string::npos,
+              contents.find(": Log: Error moving file " + scratch.Path("missing.txt").string() +
+                            " to " + scratch.Path("target.txt").string() +
+                            ": No such file or directory\n"))
+        << contents;
+    EXPECT_NE(std::string::npos,
+              contents.find(": Log: glo::toupperstr failed to convert: 0x00000061 0x0000d800 \n"))
+        << contents;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "WIN/win_Desktop.h"
 
+#include "TST/tst_ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,16 +29,11 @@ protected:
     {
         gLaunched.clear();
         win::SetLaunchHook(Record);
-        std::string pattern = (fs::temp_directory_path() / "kelvane-desktop-XXXXXX").string();
-        mFolder = ::mkdtemp(pattern.data());
     }
-    void TearDown() override
-    {
-        win::SetLaunchHook(nullptr);
-        fs::remove_all(mFolder);
-    }
+    void TearDown() override { win::SetLaunchHook(nullptr); }
 
-    fs::path mFolder;
+    tst::ScratchFolder_t mScratch;
+    fs::path mFolder = mScratch.Path();
 };
 
 TEST_F(Desktop, OpensOnlyWebAndMailLinks)
@@ -49,6 +46,7 @@ TEST_F(Desktop, OpensOnlyWebAndMailLinks)
     };
     for (const auto& [text, url] : opened)
     {
+        SCOPED_TRACE(text);
         gLaunched.clear();
         EXPECT_TRUE(win::OpenLink(text));
         EXPECT_EQ(gLaunched, (std::vector<std::vector<std::string>>{{"xdg-open", url}}));

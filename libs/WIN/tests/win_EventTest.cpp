@@ -1,5 +1,7 @@
 #include "WIN/win_Event.h"
 
+#include "GLO/glo_Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -75,7 +77,7 @@ TEST(Event, AWaitWithATimeOutSleepsUntilItsSignalAndIgnoresOthers)
     EXPECT_GE(std::chrono::steady_clock::now() - timedOut, 30ms);
 }
 
-TEST(Event, ThirtyTwoEventsTakeEveryBitAndAFreedBitComesBackClear)
+TEST(Event, ThirtyTwoEventsTakeEveryBitAThirtyThirdThrowsAndAFreedBitComesBackClear)
 {
     std::vector<std::unique_ptr<win::Event_t>> events;
     std::uint32_t all = 0;
@@ -88,6 +90,7 @@ TEST(Event, ThirtyTwoEventsTakeEveryBitAndAFreedBitComesBackClear)
         all |= bit;
     }
     EXPECT_EQ(all, 0xFFFFFFFFu);
+    EXPECT_THROW(NewEvent(), glo::OutOfRange_t);
 
     // An event destroyed while signalled leaves no signal to the next event on its bit.
     events[5]->Set();

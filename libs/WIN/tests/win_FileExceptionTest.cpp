@@ -4,34 +4,30 @@
 
 namespace
 {
-TEST(FileException, FileErrorsNameThePathInTheirReason)
+TEST(FileException, EachNamesWhatFailedWithItsPlace)
 {
-    try
-    {
-        throw win::FileWriteProtectError_t("folder.cpp", 3, L"/Volumes/\u00c9/x");
-    }
-    catch (const win::Error_t& e)
-    {
-        EXPECT_NE(dynamic_cast<const win::FileError_t*>(&e), nullptr);
-        EXPECT_EQ(e.Reason(), L"Path: /Volumes/\u00c9/x");
-        EXPECT_EQ(e.File(), "folder.cpp");
-        EXPECT_EQ(e.Line(), 3);
-    }
-}
+    const win::FileWriteProtectError_t protect("folder.cpp", 3, L"/Volumes/\u00c9/x");
+    const win::FileNotFound_t missing("reader.cpp", 7, L"/a/\u00e9.gpx");
+    const win::InsufficientDiskSpace_t full("copy.cpp", 9, 5'000'000'000ull);
+    EXPECT_EQ(missing.Path(), L"/a/\u00e9.gpx");
+    EXPECT_EQ(full.BytesNeeded(), 5'000'000'000ull);
 
-TEST(FileException, FileNotFoundHasThePathAsItsReason)
-{
-    const win::FileNotFound_t e("reader.cpp", 7, L"/a/\u00e9.gpx");
-    EXPECT_EQ(e.Reason(), L"/a/\u00e9.gpx");
-    EXPECT_EQ(e.Path(), L"/a/\u00e9.gpx");
-    EXPECT_EQ(e.File(), "reader.cpp");
-    EXPECT_EQ(e.Line(), 7);
-}
-
-TEST(FileException, InsufficientDiskSpaceCarriesTheBytesNeeded)
-{
-    const win::InsufficientDiskSpace_t e("copy.cpp", 9, 5'000'000'000ull);
-    EXPECT_EQ(e.BytesNeeded(), 5'000'000'000ull);
-    EXPECT_EQ(e.Reason(), L"");
+    const struct
+    {
+        const glo::Exception_t& exception;
+        const char* what;
+        const char* file;
+        std::uint16_t line;
+    } cases[] = {
+        {protect, "Path: /Volumes/\xc9/x", "folder.cpp", 3},
+        {missing, "/a/\xe9.gpx", "reader.cpp", 7},
+        {full, "Not enough disk space: 5000000000 bytes needed", "copy.cpp", 9},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_STREQ(c.exception.what(), c.what);
+        EXPECT_EQ(c.exception.File(), c.file) << c.what;
+        EXPECT_EQ(c.exception.Line(), c.line) << c.what;
+    }
 }
 } // namespace

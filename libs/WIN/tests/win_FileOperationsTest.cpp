@@ -2,6 +2,7 @@
 
 #include "GLO/glo_Exception.h"
 #include "GLO/tests/glo_ReportedErrors.h"
+#include "THR/thr_Progress.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_FileException.h"
@@ -78,6 +79,7 @@ TEST(FileOperations, ReadOnlyFileSystemAndNoPermissionMapToTheFileExceptions)
                  win::FileWriteProtectError_t);
     for (const int error : {EACCES, EPERM, ENOENT})
     {
+        SCOPED_TRACE(error);
         try
         {
             win::detail::ThrowFileError(__FILE__, __LINE__, error, L"/p");
@@ -160,6 +162,7 @@ TEST(FileOperations, RemoveFilesTakesOneExtensionInOneFolder)
 {
     for (const std::wstring extension : {L"txt", L".txt"})
     {
+        SCOPED_TRACE(extension);
         ScratchFolder_t scratch;
         scratch.Write("a.txt", "");
         scratch.Write("B.TXT", "");
@@ -201,6 +204,51 @@ TEST(FileOperations, RemoveFolderAndContentsRemovesTheTreeButNotALinksTarget)
     EXPECT_EQ("x", scratch.Read("kept/file"));
     EXPECT_FALSE(win::RemoveFolder(scratch.W("tree")));
     EXPECT_FALSE(win::RemoveFolder(scratch.W("kept/file")));
+}
+
+TEST(FileOperations, RemovingATreeFileByFileClearsAttributesAndReportsEachSize)
+{
+    ScratchFolder_t scratch;
+    scratch.Write("tree/a.txt", "abc");
+    scratch.Write("tree/sub/deeper/b.txt", "12345");
+    scratch.Write("kept/file", "x");
+    win::AddFileAttributes(scratch.W("tree/a.txt"), win::gcReadOnlyAttribute);
+    fs::create_directory_symlink(scratch.Path("kept"), scratch.Path("tree/link"));
+    const auto linkSize = static_cast<std::uint32_t>(scratch.Path("kept").string().size());
+
+    thr::Progress_t progress(1000);
+    EXPECT_TRUE(
+        win::RemoveFolderAndContents(scratch.W("tree"), win::gcReadOnlyAttribute, &progress));
+    EXPECT_FALSE(fs::exists(scratch.Path("tree")));
+    EXPECT_EQ("x", scratch.Read("kept/file"));
+    EXPECT_EQ(8 + linkSize, progress.Completed());
+
+    scratch.Write("other/sub/file", "x");
+    EXPECT_TRUE(win::RemoveFolderAndContents(scratch.W("other"), 0, nullptr));
+    EXPECT_FALSE(fs::exists(scratch.Path("other")));
+    EXPECT_FALSE(win::RemoveFolderAndContents(scratch.W("other"), 0, nullptr));
+}
+
+TEST(FileOperations, RemovingATreeWithProgressStopsAtAFileOf4GiB)
+{
+    ScratchFolder_t scratch;
+    constexpr std::uintmax_t gc4GiB = std::uintmax_t(1) << 32;
+    // Sparse: the sizes cost no disk space.
+    scratch.Write("fits/file", "");
+    fs::resize_file(scratch.Path("fits/file"), gc4GiB - 1);
+    thr::Progress_t progress(0xFFFFFFFF);
+    EXPECT_TRUE(win::RemoveFolderAndContents(scratch.W("fits"), 0, &progress));
+    EXPECT_EQ(0xFFFFFFFFu, progress.Completed());
+
+    scratch.Write("huge/file", "");
+    fs::resize_file(scratch.Path("huge/file"), gc4GiB);
+    EXPECT_THROW(win::RemoveFolderAndContents(scratch.W("huge"), 0, &progress), glo::OutOfRange_t);
+    EXPECT_FALSE(fs::exists(scratch.Path("huge/file")));
+
+    scratch.Write("huge/file", "");
+    fs::resize_file(scratch.Path("huge/file"), gc4GiB);
+    EXPECT_TRUE(win::RemoveFolderAndContents(scratch.W("huge"), 0, nullptr));
+    EXPECT_FALSE(fs::exists(scratch.Path("huge")));
 }
 
 TEST(FileOperations, CopyFileReplacesTheTargetInOneStepAndLeavesNothingBehind)
@@ -286,9 +334,26 @@ TEST(FileOperations, ReplaceFileThatFailsKeepsTheTarget)
     for (const std::wstring& source :
          {scratch.W("missing"), scratch.W("folder"), std::wstring(L"/proc/self/mem")})
     {
+        SCOPED_TRACE(source);
         EXPECT_FALSE(win::ReplaceFile(source, target));
         EXPECT_EQ("old", scratch.Read("target"));
         EXPECT_EQ("folder target ", scratch.Listing());
+    }
+}
+
+TEST(FileOperations, AFailedRemovalNamesTheFileAndGivesTheSystemsReason)
+{
+    // Even root cannot remove a file of the process file system.
+    const std::wstring path = L"/proc/self/status";
+    try
+    {
+        win::RemoveFile(path);
+        FAIL() << "removed";
+    }
+    catch (const glo::FileError_t& e)
+    {
+        EXPECT_EQ(e.FileName(), path);
+        EXPECT_EQ(e.Reason(), win::detail::ErrorText(EPERM) + L": " + path);
     }
 }
 } // namespace

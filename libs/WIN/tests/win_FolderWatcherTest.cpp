@@ -63,6 +63,42 @@ TEST(FolderWatcherTest, SeesCreatedAndMovedInFilesThenTheFolderMoving)
     EXPECT_EQ(delegate.moves, 1);
 }
 
+TEST(FolderWatcherTest, SeesChangesInSubFoldersAlsoMadeOrMovedInLater)
+{
+    const win::test::ScratchFolder_t scratch;
+    std::filesystem::create_directories(scratch.Path("watched/old/deeper"));
+    Delegate_t delegate;
+    win::FolderWatcher_t watcher(&delegate, scratch.W("watched"), gcLatency);
+    int seen = 0;
+    const auto sawAChange = [&]
+    {
+        const bool changed = ServeUntil([&] { return delegate.changes > seen; });
+        seen = delegate.changes;
+        return changed;
+    };
+
+    scratch.Write("watched/old/deeper/a.txt", "x");
+    ASSERT_TRUE(sawAChange());
+    std::filesystem::create_directories(scratch.Path("watched/new/inner"));
+    ASSERT_TRUE(sawAChange());
+    scratch.Write("watched/new/inner/b.txt", "x");
+    EXPECT_TRUE(sawAChange());
+
+    std::filesystem::create_directories(scratch.Path("outside/sub"));
+    std::filesystem::rename(scratch.Path("outside"), scratch.Path("watched/moved"));
+    ASSERT_TRUE(sawAChange());
+    scratch.Write("watched/moved/sub/c.txt", "x");
+    EXPECT_TRUE(sawAChange());
+
+    std::filesystem::remove_all(scratch.Path("watched/old"));
+    ASSERT_TRUE(sawAChange());
+    std::filesystem::create_directories(scratch.Path("watched/old/again"));
+    ASSERT_TRUE(sawAChange());
+    scratch.Write("watched/old/again/d.txt", "x");
+    EXPECT_TRUE(sawAChange());
+    EXPECT_EQ(delegate.moves, 0);
+}
+
 TEST(FolderWatcherTest, MissingFolderAndShutDownWatcherStaySilent)
 {
     const win::test::ScratchFolder_t scratch;

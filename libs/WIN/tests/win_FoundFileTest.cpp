@@ -1,10 +1,15 @@
 #include "WIN/win_FoundFile.h"
 
+#include "TST/tst_ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -16,15 +21,12 @@ class FoundFile : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "kelvane-win-XXXXXX").string();
-        mFolder = ::mkdtemp(pattern.data());
         for (const char* name : {"a.csv", "B.Csv", "x.gpx", "xy.gpx", ".hidden", "caf\xc3\xa9.TXT"})
             std::ofstream(mFolder / name) << "12345";
         fs::create_directory(mFolder / "sub");
         fs::create_directory_symlink(mFolder / "sub", mFolder / "link");
         fs::create_symlink(mFolder / "missing", mFolder / "dangling");
     }
-    void TearDown() override { fs::remove_all(mFolder); }
 
     std::wstring Pattern(const std::wstring& last) const { return mFolder.wstring() + L"/" + last; }
 
@@ -36,7 +38,8 @@ protected:
         return names;
     }
 
-    fs::path mFolder;
+    tst::ScratchFolder_t mScratch;
+    fs::path mFolder = mScratch.Path();
 };
 
 TEST_F(FoundFile, MatchesStarAndQuestionMarkWithoutRegardToCase)
@@ -87,6 +90,21 @@ TEST_F(FoundFile, TellsKindSizeAndDatesThroughLinks)
     EXPECT_FALSE(dangling.IsDirectory());
     EXPECT_EQ(dangling.Size(), 0u);
     EXPECT_EQ(dangling.ModificationDate().Get(), 0);
+}
+
+TEST(FoundFileWithoutBirthTime, CreationDateIsTheOlderOfModificationAndChange)
+{
+    // procfs keeps no birth time.
+    struct statx status = {};
+    ASSERT_EQ(0,
+              ::statx(AT_FDCWD, "/proc/self/status", 0, STATX_BASIC_STATS | STATX_BTIME, &status));
+    if (status.stx_mask & STATX_BTIME)
+        GTEST_SKIP() << "this /proc keeps birth times";
+    win::FoundFile_t file(L"/proc/self/status");
+    ASSERT_TRUE(file.IsValid());
+    const glo::Optional_t<glo::Time_t> created = file.CreationDate();
+    ASSERT_TRUE(created.IsKnown());
+    EXPECT_EQ(created.Value().Get(), std::min(status.stx_mtime.tv_sec, status.stx_ctime.tv_sec));
 }
 
 TEST_F(FoundFile, ATrailingSlashNamesTheFolderItself)

@@ -70,11 +70,12 @@ TEST(Mutex, DestructionWaitsForTheHolder)
     holder.join();
 }
 
-TEST(Error, CarriesThePlaceOnly)
+TEST(Error, CarriesThePlaceAndTheSystemsDescriptionOfItsCode)
 {
     const win::Error_t error("lock.cpp", 9, 22);
     EXPECT_EQ(error.File(), "lock.cpp");
     EXPECT_EQ(error.Line(), 9);
-    EXPECT_TRUE(error.Reason().empty());
+    EXPECT_EQ(error.Reason(), L"System error 22: Invalid argument");
     EXPECT_TRUE(error.SubId().empty());
+    EXPECT_STREQ(win::Error_t("lock.cpp", 10).what(), "Error at lock.cpp, line 10");
 }

@@ -30,6 +30,7 @@ TEST(Pasteboard, TypesAreFixedTextsThatStayTheSameObject)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.text);
         EXPECT_EQ(c.function(), c.text);
         EXPECT_EQ(&c.function(), &c.function());
     }

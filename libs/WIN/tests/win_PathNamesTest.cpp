@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 
@@ -29,6 +30,7 @@ TEST(PathNames, BackslashesAndRedundantSeparators)
           Case_t{L"a\\.\\\\b", L"a/.//b", L"a/b"}, Case_t{L"/a/../b", L"/a/../b", L"/a/../b"},
           Case_t{L"a/.", L"a/.", L"a/."}, Case_t{L"a///", L"a///", L"a/"}, Case_t{L"", L"", L""}})
     {
+        SCOPED_TRACE(c.path);
         EXPECT_EQ(c.backslashFree, win::BackslashFreePath(c.path));
         EXPECT_EQ(c.normal, win::NormalizePath(c.path));
     }
@@ -101,6 +103,22 @@ TEST(PathNames, FilenameOnDiskHasTheStoredSpelling)
     {
         EXPECT_EQ(root + L"folder/missing", e.Path());
     }
+}
+
+TEST(PathNames, FilenameOnDiskPrefersTheExactSpelling)
+{
+    ScratchFolder_t scratch;
+    for (const char* name :
+         {"dir/Report.txt", "dir/report.txt", "dir/REPORT.txt", "Dir/x", "DIR/x"})
+        scratch.Write(name, "");
+    const std::wstring root = scratch.W();
+    for (const std::wstring name : {L"Report.txt", L"report.txt", L"REPORT.txt"})
+        EXPECT_EQ(root + L"dir/" + name, win::GetFilenameOnDisk(root + L"dir/" + name));
+    EXPECT_EQ(root + L"DIR/", win::GetFilenameOnDisk(root + L"DIR/"));
+    const std::wstring fallback = win::GetFilenameOnDisk(root + L"dir/rEPORT.txt");
+    EXPECT_TRUE(fallback == root + L"dir/Report.txt" || fallback == root + L"dir/report.txt" ||
+                fallback == root + L"dir/REPORT.txt")
+        << fallback;
 }
 
 TEST(PathNames, FilenameOnDiskTakesTheFixedFoldersAsGiven)

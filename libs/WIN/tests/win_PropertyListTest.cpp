@@ -2,16 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <libxml/parser.h>
+
 #include <string>
 
 namespace
 {
 using namespace win;
 
+// Whether an independent XML parser reads the document without an error.
+bool IsWellFormedXml(const std::string& document)
+{
+    xmlDocPtr parsed =
+        xmlReadMemory(document.data(), static_cast<int>(document.size()), "plist.xml", nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlFreeDoc(parsed);
+    return parsed != nullptr;
+}
+
 TEST(PropertyList, EveryKindOfValueSurvivesARoundTrip)
 {
     PlistDict_t inner;
-    inner[L"text"] = std::wstring(L"a<b>&c\t\n\r\x01 caf\u00e9 \U0001F600 \U00010348");
+    inner[L"text"] = std::wstring(L"a<b>&c\t\n\r caf\u00e9 \U0001F600 \U00010348");
+    inner[L"control \x01"] = std::wstring(1, L'\0') + L"\x01\x0b\x1f\r\uFFFE\uFFFF <&>";
     inner[L"empty text"] = std::wstring();
     inner[L"data"] = PlistData_t{0x00, 0xFF, 0x10, 0x7F, 0x80};
     inner[L"empty data"] = PlistData_t();
@@ -20,6 +33,7 @@ TEST(PropertyList, EveryKindOfValueSurvivesARoundTrip)
     inner[L"yes"] = true;
     inner[L"no"] = false;
     inner[L"date"] = PlistDate_t{L"2026-12-16T21:00:00Z"};
+    inner[L"control date"] = PlistDate_t{L"\x7f\x08"};
     inner[L"array"] =
         PlistArray_t{std::wstring(L"x"), std::int64_t(7), PlistArray_t(), PlistDict_t()};
     inner[L""] = PlistDict_t();
@@ -28,7 +42,21 @@ TEST(PropertyList, EveryKindOfValueSurvivesARoundTrip)
     root[L"\U0001F600 key & <more>"] = std::wstring(L"v");
 
     const PlistValue_t value(root);
-    EXPECT_EQ(value, ReadPropertyList(WritePropertyList(value)));
+    const std::string written = WritePropertyList(value);
+    EXPECT_TRUE(IsWellFormedXml(written)) << written;
+    EXPECT_EQ(value, ReadPropertyList(written));
+}
+
+TEST(PropertyList, TextsXmlCannotHoldAreWrittenAsMarkedBase64)
+{
+    const std::string written = WritePropertyList(PlistDict_t{{L"k\x01", std::wstring(L"\x02")}});
+    EXPECT_NE(written.find("<key encoding=\"base64\">awE=</key>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<string encoding=\"base64\">Ag==</string>"), std::string::npos);
+    const PlistValue_t read = ReadPropertyList(
+        "<plist><array><string encoding=\"base64\">YQ==</string><string>YQ==</string>"
+        "<string encoding='other'>YQ==</string></array></plist>");
+    EXPECT_EQ(read, PlistValue_t(PlistArray_t{std::wstring(L"a"), std::wstring(L"YQ=="),
+                                              std::wstring(L"YQ==")}));
 }
 
 TEST(PropertyList, ReadsDocumentsWithTheirUsualProlog)
@@ -73,6 +101,8 @@ TEST(PropertyList, DamagedDocumentsThrowAndNeverCrash)
         "<plist><integer></integer></plist>",
         "<plist><real>x</real></plist>",
         "<plist><data>AA!A</data></plist>",
+        "<plist><string encoding=\"base64\">YQ!=</string></plist>",
+        "<plist><string encoding=\"base64\">wK8=</string></plist>",
         "<plist><unknown/></plist>",
         "<dict></dict>",
         "<plist><true/></plist><plist/>",

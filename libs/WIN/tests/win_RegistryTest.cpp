@@ -1,5 +1,6 @@
 #include "WIN/win_Registry.h"
 
+#include "GLO/glo_String.h"
 #include "WIN/linux/win_LinuxRegistryStore.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_RegistryUtils.h"
@@ -30,13 +31,9 @@ protected:
         : key((win::test::TestTree(),
                RegKey_t(OrveltCurrentUserKey(),
                         std::wstring(L"Test\\") +
-                            Wide(::testing::UnitTest::GetInstance()->current_test_info()->name()))))
+                            glo::FromUtf8(
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name()))))
     {
-    }
-
-    static std::wstring Wide(const char* name)
-    {
-        return std::wstring(name, name + std::strlen(name));
     }
 
     // The stored bytes of a value; empty when it is not binary data.

@@ -1,5 +1,6 @@
 #include "WIN/win_ResourceString.h"
 
+#include "WIN/win_Locale.h"
 #include "WIN/win_ResourceFolder.h"
 
 #include "WIN/tests/win_TestResources.h"
@@ -40,6 +41,26 @@ TEST(ResourceString, ShowsTheTranslationOfTheUsersLanguage)
         L"Cancel");
     EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"Open", L"MAP"), __FILE__, __LINE__).Str(),
               L"Open");
+}
+
+TEST(ResourceString, TheLanguageListComesFirstAsForTheLanguageIds)
+{
+    const win::test::TestResources_t resources("fr_FR.UTF-8", "sv:de_AT:fr");
+    resources.Write("strings/de/GLO.txt", "day\tTag\nweek\tWoche\n");
+    resources.Write("strings/de_AT/GLO.txt", "day\tTag (AT)\n");
+    resources.Write("strings/fr/GLO.txt", "day\tjour\nweek\tsemaine\nyear\tan\n");
+    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"day", L"GLO"), __FILE__, __LINE__).Str(),
+              L"Tag (AT)");
+    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"week", L"GLO"), __FILE__, __LINE__).Str(),
+              L"Woche");
+    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"year", L"GLO"), __FILE__, __LINE__).Str(),
+              L"an");
+    EXPECT_EQ(win::AppLocalization(), "sv");
+
+    const win::test::TestResources_t cLocale("C", "de");
+    cLocale.Write("strings/de/GLO.txt", "day\tTag\n");
+    EXPECT_EQ(win::WResourceString_t(win::ResourceId_t(L"day", L"GLO"), __FILE__, __LINE__).Str(),
+              L"day");
 }
 
 TEST(ResourceString, AMissingTranslationGivesTheEnglishText)
@@ -116,7 +137,7 @@ TEST(ResourceString, InvalidInputWordsItsMessageFromTheId)
     german.Write("strings/de/FIL.txt", "Bad name\tFalscher Name\n");
     const glo::InvalidInput_t error(win::ResourceId_t(L"Bad name", L"FIL"), "here.cpp", 5);
     EXPECT_EQ(error.Message(), L"Falscher Name");
-    EXPECT_EQ(error.Reason(), L"");
+    EXPECT_EQ(error.Reason(), L"Falscher Name");
     EXPECT_EQ(error.File(), "here.cpp");
     EXPECT_EQ(error.Line(), 5);
 }

@@ -1,14 +1,12 @@
 #pragma once
 // A resource folder made by a test: KELVANE_RESOURCES and the message language point at it
-// while the object lives, and are restored after.
+// while the object lives (LANGUAGE unset unless given), and are restored after.
 
-#include <unistd.h>
+#include "TST/tst_ScratchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,17 +16,17 @@ namespace win::test
 class TestResources_t
 {
 public:
-    explicit TestResources_t(const std::string& language)
+    explicit TestResources_t(const std::string& language,
+                             const std::optional<std::string>& languageList = std::nullopt)
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kelvane-resources-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("no temporary folder");
-        mFolder = pattern;
-        for (const char* name : {"KELVANE_RESOURCES", "LC_ALL", "LC_MESSAGES", "LANG"})
+        for (const char* name : {"KELVANE_RESOURCES", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
             mSaved.emplace_back(name, Get(name));
-        setenv("KELVANE_RESOURCES", mFolder.c_str(), 1);
+        setenv("KELVANE_RESOURCES", mFolder.Path().c_str(), 1);
         setenv("LC_ALL", language.c_str(), 1);
+        if (languageList)
+            setenv("LANGUAGE", languageList->c_str(), 1);
+        else
+            unsetenv("LANGUAGE");
     }
 
     ~TestResources_t()
@@ -40,21 +38,17 @@ public:
             else
                 unsetenv(name.c_str());
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
     }
 
     TestResources_t(const TestResources_t&) = delete;
     TestResources_t& operator=(const TestResources_t&) = delete;
 
-    const std::filesystem::path& Folder() const { return mFolder; }
+    std::filesystem::path Folder() const { return mFolder.Path(); }
 
     // Writes a file below the folder, making its folders.
     void Write(const std::filesystem::path& relative, const std::string& bytes) const
     {
-        const std::filesystem::path path = mFolder / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        mFolder.Write(relative.string(), bytes);
     }
 
 private:
@@ -64,7 +58,7 @@ private:
         return value ? std::optional<std::string>(value) : std::nullopt;
     }
 
-    std::filesystem::path mFolder;
+    tst::ScratchFolder_t mFolder;
     std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
 };
 } // namespace win::test

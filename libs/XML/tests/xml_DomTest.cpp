@@ -3,6 +3,7 @@
 #include "XML/xml_Element.h"
 #include "XML/xml_Exception.h"
 #include "XML/xml_IStream.h"
+#include "XML/xml_LSParser.h"
 #include "XML/xml_Reader.h"
 #include "XML/xml_SchemaLocations.h"
 #include "XML/xml_Text.h"
@@ -72,6 +73,22 @@ TEST(DomDocument, OwnsOrViewsItsDocument)
     EXPECT_FALSE(adopter.RootElement().Prefix().IsKnown());
 }
 
+TEST(DomDocument, OwnsTheDocumentTheParserHandsOver)
+{
+    xml::IStringStream_t stream("<a:r xmlns:a=\"urn:a\"/>", xml::Namespaces_t());
+    xml::LSParser_t parser;
+    parser.SetDoNamespaces(true);
+    xml::DocumentPtr_t parsed = parser.Parse(stream.InputSource());
+    xercesc::DOMDocument* const document = parsed.get();
+    ASSERT_NE(document, nullptr);
+
+    xml::DomDocument_t holder(std::move(parsed));
+    EXPECT_EQ(parsed.get(), nullptr);
+    EXPECT_EQ(holder.RootElement().NodeName(), u"a:r");
+    EXPECT_EQ(holder.Release(), document);
+    const xml::DocumentPtr_t freed(document);
+}
+
 TEST(DomDocument, RefusesABadNameWithTheRuntimesException)
 {
     EXPECT_THROW(xml::DomDocument_t(u"urn:a", xml::OptXercesString_t(), u"not a name"),
@@ -85,6 +102,7 @@ TEST(DomDocument, ReplacesTheRootWithACopy)
     Parsed_t parsed("<g:trip xmlns:g=\"urn:g\"><g:leg>one</g:leg></g:trip>");
     for (const bool empty : {true, false})
     {
+        SCOPED_TRACE(empty ? "empty document" : "document with a root");
         xml::DomDocument_t document;
         if (!empty)
             document.Reset(xml::DomDocument_t(u"urn:x", u"x", u"old").Release());

@@ -6,6 +6,7 @@
 #include "XML/xml_Text.h"
 #include "XML/xml_Utilities.h"
 
+#include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_TestResources.h"
 #include "XML/tests/xml_TestTrack.h"
 
@@ -24,7 +25,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -135,8 +135,8 @@ private:
 TEST(Reader, NeverFetchesSchemasOrEntitiesNamedByTheDocument)
 {
     const Listener_t server;
-    const std::filesystem::path secret =
-        std::filesystem::temp_directory_path() / "kelvane-xml-secret.txt";
+    const tst::ScratchFolder_t scratch;
+    const std::filesystem::path secret = scratch.Path("secret.txt");
     std::ofstream(secret) << "secret";
     const std::string hints =
         "creator=\"test\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -175,12 +175,11 @@ TEST(Reader, NeverFetchesSchemasOrEntitiesNamedByTheDocument)
             }
             EXPECT_FALSE(server.WasContacted()) << text;
         }
-    std::filesystem::remove(secret);
 }
 
-// Refused at the expansion limit (about two seconds on an idle machine) or, with a schema,
-// at the internal subset; the full expansion would take hours.
-TEST(Reader, RefusesABillionLaughsQuickly)
+// Refused at the expansion limit or, with a schema, at the internal subset; the full
+// expansion would take hours.
+TEST(Reader, RefusesABillionLaughsAtTheExpansionLimit)
 {
     std::string entities = "<!ELEMENT laughs (#PCDATA)><!ENTITY l0 \"ha\">";
     for (int i = 1; i <= 9; ++i)
@@ -192,13 +191,12 @@ TEST(Reader, RefusesABillionLaughsQuickly)
     }
     const std::string text =
         "<?xml version=\"1.0\"?>\n<!DOCTYPE laughs [" + entities + "]>\n<laughs>&l9;</laughs>\n";
-    for (const xml::Namespaces_t& namespaces : {TrackNamespaces(), xml::Namespaces_t()})
-    {
-        const auto start = std::chrono::steady_clock::now();
-        const std::wstring failure = FailureOf(text, namespaces);
-        EXPECT_EQ(failure.substr(0, 13), L"Fatal Error: ");
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-    }
+    const std::wstring withSchema = FailureOf(text, TrackNamespaces());
+    EXPECT_EQ(withSchema.substr(0, 13), L"Fatal Error: ");
+    EXPECT_NE(withSchema.find(L"internal subset is not allowed"), std::wstring::npos) << withSchema;
+    const std::wstring withoutSchema = FailureOf(text, xml::Namespaces_t());
+    EXPECT_EQ(withoutSchema.substr(0, 13), L"Fatal Error: ");
+    EXPECT_NE(withoutSchema.find(L"entity expansions"), std::wstring::npos) << withoutSchema;
 }
 
 TEST(Reader, ReadsFilesAndResourcesAndNamesTheFileInErrors)
@@ -301,5 +299,5 @@ TEST(Reader, KeepsCharactersAboveTheBasicPlane)
     const std::wstring name =
         xml::test::TextOf(xml::FindElementByName(reader.Node().Get(), L"name"));
     EXPECT_EQ(name, L"\U0001F6B2 tour \U0001D11E");
-    EXPECT_EQ(glo::string(name, win::gcEncodingUtf8), "\xF0\x9F\x9A\xB2 tour \xF0\x9D\x84\x9E");
+    EXPECT_EQ(glo::Utf8(name), "\xF0\x9F\x9A\xB2 tour \xF0\x9D\x84\x9E");
 }

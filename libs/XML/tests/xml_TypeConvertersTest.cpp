@@ -147,7 +147,7 @@ TEST(TypeConvertersTest, Base64Reads)
 
 TEST(TypeConvertersTest, Base64RefusesBadTextKeepingWhatWasDecoded)
 {
-    for (const std::wstring text : {L"YWJ", L"YW#j", L"YWJjY"})
+    for (const std::wstring text : {L"YWJ", L"YW#j", L"YWJjY", L"YQ==YWJj", L"YQ=A", L"YW\u00e9j"})
         EXPECT_THROW(Read<base64BinaryConverter_t>(text), xml::Exception_t) << text;
     std::vector<std::uint8_t> value;
     EXPECT_THROW(base64BinaryConverter_t::TextToData(WideToXerces(L"YWJj#"), value),

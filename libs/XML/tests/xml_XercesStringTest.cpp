@@ -17,6 +17,7 @@ TEST(XercesString, ConvertsBothWaysAndCombinesSurrogatePairs)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.wide);
         EXPECT_EQ(xml::XercesToWide(c.utf16), c.wide);
         EXPECT_EQ(xml::WideToXerces(c.wide), c.utf16);
     }

@@ -1,5 +1,6 @@
 #include "XSLT/xslt_XmlTransformer.h"
 
+#include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_FileException.h"
@@ -64,8 +65,6 @@ protected:
         win::test::TestTree();
         win::Registry().mShowDebug.Set(true);
         win::Registry().mShowDebug.Flush();
-        mRoot = fs::temp_directory_path() / ("xslt-test-" + std::to_string(::getpid()));
-        fs::remove_all(mRoot);
         fs::create_directories(mRoot / "resources");
         fs::create_directories(mRoot / "work");
         if (const char* old = std::getenv("KELVANE_RESOURCES"))
@@ -77,11 +76,7 @@ protected:
         Write(mRoot / "resources" / "Terminate.xsl", gcTerminate);
         Write(Work("in.xml"), R"(<in v="value"/>)");
     }
-    void TearDown() override
-    {
-        ::setenv("KELVANE_RESOURCES", mOldResources.c_str(), 1);
-        fs::remove_all(mRoot);
-    }
+    void TearDown() override { ::setenv("KELVANE_RESOURCES", mOldResources.c_str(), 1); }
     fs::path Work(const std::string& name) const { return mRoot / "work" / name; }
     std::wstring WorkW(const std::string& name) const { return Work(name).wstring(); }
     std::wstring ResourceW(const std::string& name) const
@@ -89,7 +84,8 @@ protected:
         return (mRoot / "resources" / name).wstring();
     }
 
-    fs::path mRoot;
+    tst::ScratchFolder_t mScratch;
+    fs::path mRoot = mScratch.Path();
     std::string mOldResources;
 };
 

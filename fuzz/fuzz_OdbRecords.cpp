@@ -1,0 +1,77 @@
+// Reads one geographic record from arbitrary bytes: the first byte picks the record reader
+// and the data version (1.44 to 1.82), the rest is the record's body. Nothing may crash, hang
+// or allocate more than the input holds.
+#include "BIN/bin_stringstream.h"
+#include "DOC/doc_Input.h"
+#include "ODB/odb_AdventureMetadata.h"
+#include "ODB/odb_ContactInfo.h"
+#include "ODB/odb_Links.h"
+#include "ODB/odb_Maneuver.h"
+#include "ODB/odb_Map.h"
+#include "ODB/odb_MapIds.h"
+#include "ODB/odb_Path.h"
+#include "ODB/odb_RouteId.h"
+#include "ODB/odb_RoutePreferences.h"
+#include "ODB/odb_Stream.h"
+#include "ODB/odb_String.h"
+#include "ODB/odb_TrackId.h"
+#include "ODB/odb_Volume.h"
+#include "ODB/odb_WaypointId.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+constexpr std::uint16_t gcFirstVersion = odb::gcCurrentLayoutDataVersion;
+constexpr std::uint16_t gcVersionCount = odb::gcCurrentDataVersion - gcFirstVersion + 1;
+
+template <class T> void ReadOne(doc::Input_t& in, T target)
+{
+    target.Read(in);
+}
+
+using Reader_t = void (*)(doc::Input_t&);
+
+const Reader_t gcReaders[] = {
+    [](doc::Input_t& in) { ReadOne(in, odb::String_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::OptionalString_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::Name_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::Links_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::ContactInfo_t()); },
+    [](doc::Input_t& in)
+    { ReadOne(in, odb::WaypointId_t(odb::Name_t(), odb::WaypointType_t::UserWaypoint)); },
+    [](doc::Input_t& in) { ReadOne(in, odb::RouteId_t()); },
+    [](doc::Input_t& in)
+    { ReadOne(in, odb::TrackId_t(odb::Name_t(), odb::TrackType_t::UserTrack)); },
+    [](doc::Input_t& in) { ReadOne(in, odb::Path_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::Maneuver_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::MapIds_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::RoutePreferences_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::Map_t(0, L"", 0, L"", L"")); },
+    [](doc::Input_t& in) { ReadOne(in, odb::Volume_t()); },
+    [](doc::Input_t& in)
+    {
+        // Inside the waypoint record, whose texts are UTF-8.
+        in.Stream().encodingg(win::Utf8Encoding());
+        ReadOne(in, odb::AdventureMetadata_t());
+    },
+};
+constexpr std::size_t gcReaderCount = sizeof gcReaders / sizeof gcReaders[0];
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::uint8_t pick = data[0];
+    const auto version = static_cast<std::uint16_t>(gcFirstVersion + pick % gcVersionCount);
+    const doc::Info_t info(doc::DocumentType("VtRc"),
+                           doc::ApplicationDataVersion_t(doc::Version_t(version)),
+                           doc::AppBuildInfo_t(doc::Version_t(100), L"", L"", L""),
+                           doc::AppName_t(L"Kelvane"), doc::Version_t(102));
+    bin::stringstream body(std::vector<unsigned char>(data + 1, data + size));
+    doc::Input_t in(body, info, L"");
+    gcReaders[pick % gcReaderCount](in);
+    return 0;
+}

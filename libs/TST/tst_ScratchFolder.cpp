@@ -1,0 +1,54 @@
+#include "TST/tst_ScratchFolder.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace tst
+{
+ScratchFolder_t::ScratchFolder_t() : ScratchFolder_t(std::filesystem::temp_directory_path()) {}
+
+ScratchFolder_t::ScratchFolder_t(const std::filesystem::path& parent)
+{
+    std::filesystem::create_directories(parent);
+    std::string pattern = (parent / "kelvane-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("no scratch folder in " + parent.string());
+    mPath = pattern;
+}
+
+ScratchFolder_t::~ScratchFolder_t()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(mPath, ignored);
+}
+
+std::filesystem::path ScratchFolder_t::Path(const std::string& relative) const
+{
+    return relative.empty() ? mPath : mPath / relative;
+}
+
+std::wstring ScratchFolder_t::W(const std::string& relative) const
+{
+    return Path(relative).wstring() + (relative.empty() ? L"/" : L"");
+}
+
+std::wstring ScratchFolder_t::Write(const std::string& relative, std::string_view bytes) const
+{
+    const std::filesystem::path path = Path(relative);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path.string());
+    return W(relative);
+}
+
+std::string ScratchFolder_t::Read(const std::string& relative) const
+{
+    std::ifstream in(Path(relative), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+} // namespace tst
