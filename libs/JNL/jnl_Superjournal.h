@@ -46,6 +46,9 @@ private:
 };
 
 // After ShutDown every member does nothing.
+//
+// Threads: main thread only, as are the journals and databases it records; it takes no
+// lock.
 class Superjournal_t
 {
 public:
@@ -83,6 +86,6 @@ private:
     bool mShuttingDown = false;
 };
 
-// The process's superjournal, made on first use.
+// The process's superjournal, made on first use; main thread only.
 Superjournal_t& Superjournal();
 } // namespace jnl

@@ -1,12 +1,13 @@
 #include "THR/thr_MessagePort.h"
 
+#include "GLO/glo_ReportError.h"
 #include "THR/thr_RunLoop.h"
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 
 namespace thr
@@ -84,7 +85,8 @@ void Deliver(const Entry_t& entry, std::uint32_t id, std::vector<std::uint8_t>& 
         return;
     if (entry.handler == nullptr)
     {
-        std::fprintf(stderr, "Error: No message handler at %s, %d\n", __FILE__, __LINE__);
+        glo::ReportError(std::string("Error: No message handler at ") + __FILE__ + ", " +
+                         std::to_string(__LINE__));
         return;
     }
     if (bytes.empty())

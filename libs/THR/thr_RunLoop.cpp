@@ -1,11 +1,10 @@
 #include "THR/thr_RunLoop.h"
 
-#include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
 #include "WIN/win_Duration.h"
 #include "WIN/win_Thread.h"
 
 #include <atomic>
-#include <cstdio>
 #include <utility>
 
 namespace thr
@@ -20,14 +19,9 @@ void RunTask(const RunLoop_t::Task_t& task)
     {
         task();
     }
-    catch (const glo::Exception_t& e)
-    {
-        std::fprintf(stderr, "Exception thrown at %s, %d; caught at %s, %d\n", e.File().c_str(),
-                     static_cast<int>(e.Line()), __FILE__, __LINE__);
-    }
     catch (...)
     {
-        std::fprintf(stderr, "Unknown exception caught at %s, %d\n", __FILE__, __LINE__);
+        glo::ReportCaughtException(__FILE__, __LINE__);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "THR/thr_Thread.h"
 
+#include "GLO/glo_ReportError.h"
 #include "THR/thr_LocalPort.h"
 
-#include <cstdio>
 #include <thread>
 
 namespace thr
@@ -19,14 +19,9 @@ void Run(Stack_t stack)
         stack >> function;
         function(stack);
     }
-    catch (const glo::Exception_t& e)
-    {
-        std::fprintf(stderr, "Exception thrown at %s, %d; caught at %s, %d\n", e.File().c_str(),
-                     static_cast<int>(e.Line()), __FILE__, __LINE__);
-    }
     catch (...)
     {
-        std::fprintf(stderr, "Unknown exception caught at %s, %d\n", __FILE__, __LINE__);
+        glo::ReportCaughtException(__FILE__, __LINE__);
     }
     LocalPort_t::ReleaseLocalPort();
 }

@@ -1,6 +1,7 @@
 #include "WIN/win_DebugServer.h"
 
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 #include "GLO/glo_Time.h"
 #include "WIN/win_AppMetaData.h"
@@ -63,16 +64,23 @@ void LogException(const glo::Exception_t& exception)
                                .c_str());
 }
 
-// Installs the exception hooks for the life of the application's log.
+void LogErrorReport(const std::string& line)
+{
+    DebugServer().PrintStr((line + "\n").c_str());
+}
+
+// Installs the exception and error-report hooks for the life of the application's log.
 struct ExceptionHooks_t
 {
     ExceptionHooks_t()
     {
         glo::SetCallStackHook(&StackTrace);
         glo::SetExceptionLogHook(&LogException);
+        glo::SetErrorReportHook(&LogErrorReport);
     }
     ~ExceptionHooks_t()
     {
+        glo::SetErrorReportHook(nullptr);
         glo::SetExceptionLogHook(nullptr);
         glo::SetCallStackHook(nullptr);
     }

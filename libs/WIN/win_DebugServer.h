@@ -74,8 +74,9 @@ private:
 };
 
 // The application's log, made on first use. Its first use also installs the exception log
-// line and the call stack of exceptions (glo::SetExceptionLogHook, glo::SetCallStackHook);
-// call it at start-up so that every exception leaves its line.
+// line, the call stack of exceptions and the error reporter's line (glo::SetExceptionLogHook,
+// glo::SetCallStackHook, glo::SetErrorReportHook); call it at start-up so that every
+// exception and every report leaves its line.
 DebugServer_t& DebugServer();
 // The setting "ShowDebug" is known and true.
 bool DefaultDebugToOn();

@@ -77,13 +77,14 @@ void AddFileAttributes(const std::wstring& path, std::uint32_t attributes);
 bool MakeFileWritable(const std::wstring& path);
 
 // Copies a file, or a folder with its contents. False when nothing is at the source. A file
-// replaces an existing target file in one step, so a failed copy leaves the old target as it
-// was; a folder is copied only where nothing exists yet.
+// is copied with its permission bits and times and replaces an existing target file through
+// SafeReplaceCopy (win_SafeReplace.h), so a failed copy leaves the old target as it was and a
+// symbolic link at the target is refused; a folder is copied only where nothing exists yet.
 bool CopyFile(const std::wstring& source, const std::wstring& target);
 // False when anything exists at the target; else CopyFile.
 bool CopyFileDontOverwrite(const std::wstring& source, const std::wstring& target);
-// Copies an item with its contents where nothing exists yet; a failure is written to the
-// standard error stream.
+// Copies an item with its contents where nothing exists yet; a failure is reported through
+// glo::ReportError.
 bool CopyDir(const std::wstring& source, const std::wstring& target);
 // Copies a folder onto the target path, replacing what is there; makes the target's folder
 // first. The source must be a folder (glo::Assert). Throws glo::Exception_t with a localized
@@ -95,7 +96,7 @@ bool MoveFile(std::wstring source, std::wstring target);
 // rename(2): an existing target file is replaced in one step.
 bool RenameFile(std::wstring source, std::wstring target);
 // Makes the target hold the source file. The source is renamed over the target; when that
-// fails it is copied in one step and stays where it was. The target is never lost: it holds
-// the old file or the new one. The same path twice does nothing and is true.
+// fails it is copied as CopyFile copies and stays where it was. The target is never lost: it
+// holds the old file or the new one. The same path twice does nothing and is true.
 bool ReplaceFile(const std::wstring& source, const std::wstring& target);
 } // namespace win

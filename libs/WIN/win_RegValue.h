@@ -5,6 +5,7 @@
 
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_TimeSpan.h"
+#include "WIN/win_Mutex.h"
 #include "WIN/win_RegException.h"
 #include "WIN/win_RegKey.h"
 #include "WIN/win_RegistryUtils.h"
@@ -97,6 +98,11 @@ struct RegCodec_t<T> : RegIntegerCodec_t<T, std::int32_t>
 
 // A setting read from the store; unknown until a value is read. Reads never fail: an entry
 // of the wrong kind leaves the value unknown.
+//
+// Threads: the value held is guarded by a lock of its own, so one value object may be shared
+// between threads (win::Registry(), the workspace settings and mat::Units() are): any thread
+// may read, refresh, set, flush and reset it, and Get returns a copy. A value another thread
+// changes between two calls (IsKnown, then Get) is seen changed by the second.
 template <class T> class ConstRegValue_t
 {
 public:
@@ -117,6 +123,7 @@ public:
     // low bytes; longer data leaves the value as it was.
     void Refresh() const
     {
+        const SmartMutex_t lock(mLock);
         if (!mKey.ValueExists(mName))
             return;
         if constexpr (std::is_same_v<T, std::wstring>)
@@ -136,13 +143,18 @@ public:
     }
 
     // Throws win::RegException_t (named "\" and the value name) when the value is unknown.
-    const T& Get() const
+    T Get() const
     {
+        const SmartMutex_t lock(mLock);
         if (!mValue.IsKnown())
             throw RegException_t(__FILE__, __LINE__, L"\\" + mName);
         return mValue.Value();
     }
-    bool IsKnown() const { return mValue.IsKnown(); }
+    bool IsKnown() const
+    {
+        const SmartMutex_t lock(mLock);
+        return mValue.IsKnown();
+    }
 
     const RegKey_t& Key() const { return mKey; }
     const std::wstring& Name() const { return mName; }
@@ -150,6 +162,8 @@ public:
 protected:
     RegKey_t mKey;
     std::wstring mName;
+    // Guards mValue.
+    mutable Mutex_t mLock;
     mutable glo::Optional_t<T> mValue;
 };
 
@@ -183,12 +197,17 @@ public:
         }
     }
 
-    void Set(const T& value) { Base::mValue = value; }
+    void Set(const T& value)
+    {
+        const SmartMutex_t lock(Base::mLock);
+        Base::mValue = value;
+    }
     const glo::Optional_t<T>& Default() const { return mDefault; }
 
     // Stores a known value; an unknown one leaves the entry as it is.
     void Flush() const
     {
+        const SmartMutex_t lock(Base::mLock);
         if (!Base::mValue.IsKnown())
             return;
         if constexpr (std::is_same_v<T, std::wstring>)
@@ -204,6 +223,7 @@ public:
     // The default when there is one; otherwise the value becomes unknown and the entry goes.
     void SetToDefault()
     {
+        const SmartMutex_t lock(Base::mLock);
         if (mDefault.IsKnown())
         {
             Base::mValue = mDefault;

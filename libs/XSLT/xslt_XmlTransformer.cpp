@@ -3,34 +3,43 @@
 #include "GLO/glo_String.h"
 #include "GLO/glo_Uri.h"
 #include "WIN/win_CustomResource.h"
+#include "WIN/win_DebugServer.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_ResourceFolder.h"
+#include "WIN/win_SafeReplace.h"
 #include "XSLT/xslt_XsltException.h"
 
+#include <libxml/globals.h>
 #include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/variables.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <new>
+#include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 namespace glo
 {
 namespace
 {
 constexpr int gcMaxTemplateDepth = 10000;
+// libxslt's line that places an error: "<kind> error: file <path> line <n> element <name>".
+constexpr std::string_view gcPlaceFile = "error: file ";
+constexpr std::string_view gcPlaceLine = " line ";
 
 struct DocDeleter_t
 {
@@ -52,14 +61,168 @@ using Doc_t = std::unique_ptr<xmlDoc, DocDeleter_t>;
 
 using glo::Utf8;
 
+void Note(const std::wstring& text)
+{
+    win::DebugServer().PrintStr(text.c_str());
+}
+
+// Keeps the first error libxml2 and libxslt report on this thread while it lives, instead of
+// their writing to standard error. libxml2's handlers are per thread and are put back at the
+// end; libxslt has one process-wide handler, which hands its text to the collector of the
+// calling thread.
+class ErrorCollector_t
+{
+public:
+    ErrorCollector_t();
+    ErrorCollector_t(const ErrorCollector_t&) = delete;
+    ErrorCollector_t& operator=(const ErrorCollector_t&) = delete;
+    ~ErrorCollector_t();
+
+    void Structured(const xmlError& error);
+    // A piece of libxslt's text; its lines are whole once they end in a line end.
+    void Generic(std::string_view text);
+    // The text is kept when it is the first; a place reported later completes it.
+    void Add(const std::string& file, int line, const std::string& text);
+    // Forgets what was reported so far.
+    void Clear();
+
+    const XsltError_t& First() const { return mFirst; }
+    // "file:line: text" for the notes.
+    std::wstring Describe() const;
+
+private:
+    XsltError_t mFirst;
+    std::string mPending;
+    std::string mContextFile;
+    int mContextLine = 0;
+    xmlGenericErrorFunc mOldGeneric;
+    void* mOldGenericContext;
+    xmlStructuredErrorFunc mOldStructured;
+    void* mOldStructuredContext;
+    ErrorCollector_t* mOuter;
+};
+
+thread_local ErrorCollector_t* tCollector = nullptr;
+
+// The C callbacks: nothing may leave them.
+void OnStructuredError(void*, xmlError* error)
+{
+    try
+    {
+        if (tCollector != nullptr && error != nullptr)
+            tCollector->Structured(*error);
+    }
+    catch (...)
+    {
+    }
+}
+
+void OnGenericError(void*, const char* format, ...)
+{
+    std::array<char, 1024> text{};
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(text.data(), text.size(), format, arguments);
+    va_end(arguments);
+    if (length <= 0)
+        return;
+    const std::string_view piece(text.data(),
+                                 std::min(static_cast<std::size_t>(length), text.size() - 1));
+    try
+    {
+        if (tCollector != nullptr)
+            tCollector->Generic(piece);
+        else
+            win::DebugServer().PrintStr(std::string(piece).c_str());
+    }
+    catch (...)
+    {
+    }
+}
+
+ErrorCollector_t::ErrorCollector_t()
+    : mOldGeneric(xmlGenericError), mOldGenericContext(xmlGenericErrorContext),
+      mOldStructured(xmlStructuredError), mOldStructuredContext(xmlStructuredErrorContext),
+      mOuter(tCollector)
+{
+    xmlSetGenericErrorFunc(nullptr, &OnGenericError);
+    xmlSetStructuredErrorFunc(nullptr, &OnStructuredError);
+    tCollector = this;
+}
+
+ErrorCollector_t::~ErrorCollector_t()
+{
+    tCollector = mOuter;
+    xmlSetStructuredErrorFunc(mOldStructuredContext, mOldStructured);
+    xmlSetGenericErrorFunc(mOldGenericContext, mOldGeneric);
+}
+
+void ErrorCollector_t::Structured(const xmlError& error)
+{
+    if (error.level >= XML_ERR_ERROR && error.message != nullptr)
+        Add(error.file != nullptr ? error.file : "", error.line, error.message);
+}
+
+// libxslt says where an error is in a line of its own before the error's text.
+void ErrorCollector_t::Generic(std::string_view text)
+{
+    if (!mFirst.file.empty())
+        return;
+    mPending.append(text);
+    for (auto end = mPending.find('\n'); end != std::string::npos; end = mPending.find('\n'))
+    {
+        const std::string line = mPending.substr(0, end);
+        mPending.erase(0, end + 1);
+        const auto at = line.find(gcPlaceFile);
+        const auto lineAt = line.rfind(gcPlaceLine);
+        if (at != std::string::npos && lineAt != std::string::npos && lineAt > at)
+        {
+            const auto fileAt = at + gcPlaceFile.size();
+            mContextFile = line.substr(fileAt, lineAt - fileAt);
+            mContextLine = std::atoi(line.c_str() + lineAt + gcPlaceLine.size());
+            Add(mContextFile, mContextLine, std::string());
+        }
+        else if (!line.empty())
+            Add(mContextFile, mContextLine, line);
+    }
+}
+
+void ErrorCollector_t::Add(const std::string& file, int line, const std::string& text)
+{
+    if (mFirst.text.empty() && !text.empty())
+        mFirst.text = FromUtf8(text.substr(0, text.find_last_not_of(" \n") + 1));
+    if (mFirst.file.empty() && !file.empty())
+    {
+        mFirst.file = FromUtf8(file);
+        mFirst.line = line;
+    }
+}
+
+void ErrorCollector_t::Clear()
+{
+    mFirst = XsltError_t();
+    mPending.clear();
+    mContextFile.clear();
+    mContextLine = 0;
+}
+
+std::wstring ErrorCollector_t::Describe() const
+{
+    std::wstring place = mFirst.file;
+    if (mFirst.line > 0)
+        place += L":" + std::to_wstring(mFirst.line);
+    return place.empty() ? mFirst.text : place + L": " + mFirst.text;
+}
+
 // Forbids network access and every file write to all stylesheets; reading files stays
-// allowed for imports and document().
+// allowed for imports and document(). libxslt's error text goes to the collectors.
 xsltSecurityPrefs* SecurityPrefs()
 {
     static xsltSecurityPrefs* prefs = []
     {
         xmlInitParser();
         xsltMaxDepth = gcMaxTemplateDepth;
+        xsltSetGenericErrorFunc(nullptr, &OnGenericError);
         xsltSecurityPrefs* made = xsltNewSecurityPrefs();
         if (!made)
             throw std::bad_alloc();
@@ -73,92 +236,136 @@ xsltSecurityPrefs* SecurityPrefs()
     return prefs;
 }
 
-// A document that is not well formed is read again by the recovering reader.
-Doc_t ReadInput(const std::string& path)
-{
-    Doc_t doc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET));
-    if (!doc)
-        doc.reset(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_RECOVER));
-    return doc;
-}
+using Stylesheet_t = std::unique_ptr<xsltStylesheet, StylesheetDeleter_t>;
 
-// Writes to a new file beside the path and renames it over the path when complete.
-bool WriteWhole(const std::string& path, const xmlChar* bytes, int length)
+Stylesheet_t ParseStylesheet(const std::string& stylesheet, const std::string& baseUrl)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    bool written = true;
-    for (int done = 0; written && done < length;)
-    {
-        const ssize_t count = ::write(fd, bytes + done, static_cast<std::size_t>(length - done));
-        written = count > 0;
-        if (written)
-            done += static_cast<int>(count);
-    }
-    written = ::fsync(fd) == 0 && written;
-    written = ::close(fd) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
-    return false;
-}
-
-int Apply(const std::wstring& input, const std::wstring& output, const std::string& stylesheet,
-          const std::string& baseUrl, const std::map<std::wstring, std::wstring>& parameters)
-{
-    xsltSecurityPrefs* prefs = SecurityPrefs();
     Doc_t styleDoc(xmlReadMemory(stylesheet.data(), static_cast<int>(stylesheet.size()),
                                  baseUrl.c_str(), nullptr, XML_PARSE_NONET));
     if (!styleDoc)
-        return gcXsltFailed;
-    std::unique_ptr<xsltStylesheet, StylesheetDeleter_t> style(
-        xsltParseStylesheetDoc(styleDoc.get()));
-    if (!style)
-        return gcXsltFailed;
-    styleDoc.release(); // now owned by the stylesheet
+        return nullptr;
+    Stylesheet_t style(xsltParseStylesheetDoc(styleDoc.get()));
+    if (style)
+        styleDoc.release(); // now owned by the stylesheet
+    return style;
+}
 
-    const Doc_t doc = ReadInput(Utf8(input));
-    if (!doc)
-        return gcXsltFailed;
+Doc_t ReadInput(const std::wstring& input, int options)
+{
+    return Doc_t(xmlReadFile(Utf8(input).c_str(), nullptr, XML_PARSE_NONET | options));
+}
+
+Doc_t RunStylesheet(xsltStylesheet* style, xmlDoc* doc,
+                    const std::map<std::wstring, std::wstring>& parameters)
+{
     std::unique_ptr<xsltTransformContext, ContextDeleter_t> context(
-        xsltNewTransformContext(style.get(), doc.get()));
-    if (!context || xsltSetCtxtSecurityPrefs(prefs, context.get()) != 0)
-        return gcXsltFailed;
+        xsltNewTransformContext(style, doc));
+    if (!context || xsltSetCtxtSecurityPrefs(SecurityPrefs(), context.get()) != 0)
+        return nullptr;
     for (const auto& [name, value] : parameters)
     {
         const std::string utf8Name = Utf8(name);
         const std::string utf8Value = Utf8(value);
         if (xsltQuoteOneUserParam(context.get(), reinterpret_cast<const xmlChar*>(utf8Name.c_str()),
                                   reinterpret_cast<const xmlChar*>(utf8Value.c_str())) != 0)
-            return gcXsltFailed;
+            return nullptr;
     }
-    const Doc_t result(
-        xsltApplyStylesheetUser(style.get(), doc.get(), nullptr, nullptr, nullptr, context.get()));
-    if (!result || context->state != XSLT_STATE_OK)
+    Doc_t result(xsltApplyStylesheetUser(style, doc, nullptr, nullptr, nullptr, context.get()));
+    if (context->state != XSLT_STATE_OK)
+        result.reset();
+    return result;
+}
+
+// Transforms with the notes of each step; the collector holds the first error of a failure.
+int Apply(const std::wstring& input, const std::wstring& output, const std::string& stylesheet,
+          const std::string& baseUrl, const std::map<std::wstring, std::wstring>& parameters,
+          ErrorCollector_t& errors)
+{
+    Note(L"GLO_XmlTransformer.transform launching libxslt for: " + input + L"\n");
+    const Stylesheet_t style = ParseStylesheet(stylesheet, baseUrl);
+    Doc_t doc = style ? ReadInput(input, 0) : nullptr;
+    Doc_t result = doc ? RunStylesheet(style.get(), doc.get(), parameters) : nullptr;
+    Note(L"GLO_XmlTransformer XSLT transform libxslt returned for: " + input + L"\n\t To: " +
+         output + L" With status code: " + (result ? L"0" : L"1") + L"\n");
+    if (style && !doc)
+    {
+        // The input is not well formed: the recovering reader may still read it.
+        Note(L"GLO_XmlTransformer.transform libxslt failed for: " + input + L"\n\t and : " +
+             output + L"\n");
+        Note(L"Error reading " + input + L": " + errors.Describe() + L"\n");
+        errors.Clear();
+        doc = ReadInput(input, XML_PARSE_RECOVER);
+        if (!doc)
+        {
+            Note(L"Error2 reading " + input + L": " + errors.Describe() + L"\n");
+            return gcXsltFailed;
+        }
+        result = RunStylesheet(style.get(), doc.get(), parameters);
+    }
+    if (!result)
+    {
+        Note(L"GLO_XmlTransformer.transform applying the stylesheet failed for: " + input + L": " +
+             errors.Describe() + L"\n");
         return gcXsltFailed;
+    }
 
     xmlChar* bytes = nullptr;
     int length = 0;
     if (xsltSaveResultToString(&bytes, &length, result.get(), style.get()) != 0)
         return gcXsltFailed;
     const std::unique_ptr<xmlChar, XmlFreeDeleter_t> owned(bytes);
-    return WriteWhole(Utf8(output), bytes, length) ? gcXsltTransformed : gcXsltWriteFailed;
+    try
+    {
+        win::SafeReplaceBytes(output,
+                              std::string_view(reinterpret_cast<const char*>(bytes),
+                                               static_cast<std::size_t>(std::max(length, 0))));
+    }
+    catch (const Exception_t& error)
+    {
+        errors.Clear();
+        errors.Add(std::string(), 0, Utf8(error.Reason()));
+        Note(L"GLO_XmlTransformer.transform Error writing: " + output + L": " + errors.Describe() +
+             L"\n");
+        return gcXsltWriteFailed;
+    }
+    Note(L"GLO_XmlTransformer.transform transformed XML written to: " + output + L"\n");
+    return gcXsltTransformed;
 }
 
-void ThrowOnFailure(int result, const std::wstring& input, const std::wstring& output)
+void ThrowOnFailure(int result, const XsltError_t& error, const std::wstring& input,
+                    const std::wstring& output)
 {
     switch (result)
     {
     case gcXsltOutOfMemory:
-        throw XsltOutOfMemoryException_t(__FILE__, __LINE__, input);
+        throw XsltOutOfMemoryException_t(__FILE__, __LINE__, input, error);
     case gcXsltWriteFailed:
-        throw XsltException_t(__FILE__, __LINE__, output);
+        throw XsltException_t(__FILE__, __LINE__, output, error);
     case gcXsltFailed:
-        throw XsltException_t(__FILE__, __LINE__, input);
+        throw XsltException_t(__FILE__, __LINE__, input, error);
     default:
         break;
+    }
+}
+
+// Transform with the first error of a failure.
+int TransformWithError(const std::wstring& input, const std::wstring& output,
+                       const std::string& stylesheet, const std::string& baseUrl,
+                       const std::map<std::wstring, std::wstring>& parameters, XsltError_t& error)
+{
+    try
+    {
+        // Started before the collector takes libxml2's handlers.
+        SecurityPrefs();
+        ErrorCollector_t errors;
+        const int result = Apply(input, output, stylesheet, baseUrl, parameters, errors);
+        error = errors.First();
+        return result;
+    }
+    catch (const std::bad_alloc&)
+    {
+        Note(L"GLO_XmlTransformer.transform out of memory for: " + input + L"\n");
+        return gcXsltOutOfMemory;
     }
 }
 
@@ -190,14 +397,8 @@ int XmlTransformer_t::Transform(const std::wstring& input, const std::wstring& o
                                 const std::string& stylesheet, const std::string& baseUrl,
                                 const std::map<std::wstring, std::wstring>& parameters)
 {
-    try
-    {
-        return Apply(input, output, stylesheet, baseUrl, parameters);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return gcXsltOutOfMemory;
-    }
+    XsltError_t ignored;
+    return TransformWithError(input, output, stylesheet, baseUrl, parameters, ignored);
 }
 
 void TransformXmlFile(const std::wstring& input, const std::wstring& output,
@@ -205,28 +406,14 @@ void TransformXmlFile(const std::wstring& input, const std::wstring& output,
 {
     const std::string text = win::LoadCustomResource(stylesheet);
     const std::string baseUrl = (win::ResourceFolder() / Utf8(stylesheet.Name())).string();
-    ThrowOnFailure(XmlTransformer_t::Transform(input, output, text, baseUrl, {}), input, output);
+    XsltError_t error;
+    ThrowOnFailure(TransformWithError(input, output, text, baseUrl, {}, error), error, input,
+                   output);
 }
 
 void TransformXmlFile(const std::wstring& file, const win::ResourceId_t& stylesheet)
 {
-    const std::string target = Utf8(file);
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        throw XsltException_t(__FILE__, __LINE__, file);
-    ::close(fd);
-    try
-    {
-        TransformXmlFile(file, glo::wstring(temporary, win::Utf8Encoding()), stylesheet);
-        if (std::rename(temporary.c_str(), target.c_str()) != 0)
-            throw XsltException_t(__FILE__, __LINE__, file);
-    }
-    catch (...)
-    {
-        std::remove(temporary.c_str());
-        throw;
-    }
+    TransformXmlFile(file, file, stylesheet);
 }
 
 void TransformXmlFile(const std::wstring& input, const std::wstring& output,
@@ -241,7 +428,8 @@ void TransformXmlFile(const std::wstring& input, const std::wstring& output,
                            std::istreambuf_iterator<char>());
     if (stream.bad())
         throw win::FileNotFound_t(__FILE__, __LINE__, stylesheetUrl);
-    ThrowOnFailure(XmlTransformer_t::Transform(input, output, text, path.string(), parameters),
+    XsltError_t error;
+    ThrowOnFailure(TransformWithError(input, output, text, path.string(), parameters, error), error,
                    input, output);
 }
 } // namespace glo

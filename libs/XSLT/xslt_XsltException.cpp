@@ -2,8 +2,9 @@
 
 namespace glo
 {
-XsltException_t::XsltException_t(const char* file, std::uint16_t line, const std::wstring& path)
-    : Exception_t(file, line, path, std::string(), false)
+XsltException_t::XsltException_t(const char* file, std::uint16_t line, const std::wstring& path,
+                                 const XsltError_t& error)
+    : Exception_t(file, line, path, std::string(), false), mError(error)
 {
 }
 } // namespace glo

@@ -3,6 +3,7 @@
 #include "thr_TestThread.h"
 
 #include "GLO/glo_Blackbox.h"
+#include "GLO/tests/glo_ReportedErrors.h"
 #include "THR/thr_LocalPort.h"
 #include "THR/thr_ProgressReporter.h"
 #include "THR/thr_Thread.h"
@@ -182,9 +183,9 @@ void ThrowingEntry(Stack_t&)
     throw Exception_t(__FILE__, __LINE__);
 }
 
-TEST(StartThread, LogsWhatLeavesTheThreadAndReleasesItsPort)
+TEST(StartThread, ReportsWhatLeavesTheThreadAndReleasesItsPort)
 {
-    testing::internal::CaptureStderr();
+    const glo::test::ReportedErrors_t reports;
     Stack_t arguments;
     StartThread(&ThrowingEntry, arguments);
     const auto portIsGone = []
@@ -202,7 +203,6 @@ TEST(StartThread, LogsWhatLeavesTheThreadAndReleasesItsPort)
         }
     };
     EXPECT_TRUE(ServeUntil(portIsGone));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Exception thrown at"),
-              std::string::npos);
+    EXPECT_TRUE(reports.Has("Exception thrown at " + std::string(__FILE__) + ", "));
 }
 } // namespace

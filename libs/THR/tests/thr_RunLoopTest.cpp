@@ -1,4 +1,5 @@
 #include "THR/thr_RunLoop.h"
+#include "GLO/tests/glo_ReportedErrors.h"
 #include "THR/thr_Exception.h"
 #include "THR/thr_Perform.h"
 #include "WIN/win_Thread.h"
@@ -85,14 +86,16 @@ TEST(RunLoop, TasksMayServeTheirOwnLoopAgain)
     EXPECT_EQ(order, (std::vector<std::string>{"outer begins", "inner", "outer ends"}));
 }
 
-TEST(RunLoop, ATaskThatThrowsIsLoggedAndTheLoopGoesOn)
+TEST(RunLoop, ATaskThatThrowsIsReportedAndTheLoopGoesOn)
 {
+    const glo::test::ReportedErrors_t reports;
     RunLoop_t loop;
     bool second = false;
     loop.PostTask([] { throw std::runtime_error("boom"); });
     loop.PostTask([&] { second = true; });
     loop.ServePending();
     EXPECT_TRUE(second);
+    EXPECT_TRUE(reports.Has("Unknown exception caught at "));
 }
 
 TEST(RunLoop, AWaitingLoopWakesForAMessageFromAnotherThread)

@@ -3,6 +3,7 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Blackbox.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
 #include "THR/thr_Progress.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_DebugServer.h"
@@ -10,6 +11,7 @@
 #include "WIN/win_FileException.h"
 #include "WIN/win_FoundFile.h"
 #include "WIN/win_ResourceString.h"
+#include "WIN/win_SafeReplace.h"
 #include "WIN/win_WPath.h"
 
 #include <fcntl.h>
@@ -18,7 +20,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <iostream>
 #include <limits>
 #include <system_error>
 
@@ -107,6 +108,20 @@ bool CopyTree(const std::wstring& source, const std::wstring& target, std::error
     return false;
 }
 
+// SafeReplaceCopy with its failure in the result.
+bool CopyReplacing(const std::wstring& source, const std::wstring& target)
+{
+    try
+    {
+        SafeReplaceCopy(source, target);
+        return true;
+    }
+    catch (const glo::Exception_t&)
+    {
+        return false;
+    }
+}
+
 // Renames unless something is at the target: 0 or the errno value.
 int RenameNoReplace(const std::wstring& source, const std::wstring& target)
 {
@@ -136,8 +151,9 @@ int MoveItem(const std::wstring& source, const std::wstring& target)
     }
     if (Exists(target))
         return EEXIST;
-    if (const int copyError = detail::CopyThroughTemporary(source, target))
-        return copyError;
+    errno = 0;
+    if (!CopyReplacing(source, target))
+        return errno != 0 ? errno : EIO;
     return ::unlink(Utf8(source).c_str()) == 0 ? 0 : errno;
 }
 } // namespace
@@ -351,7 +367,7 @@ bool CopyFile(const std::wstring& source, const std::wstring& target)
     if (!detail::Stat(source))
         return false;
     if (!DirectoryExists(source))
-        return detail::CopyThroughTemporary(source, target) == 0;
+        return CopyReplacing(source, target);
     std::error_code error;
     return CopyTree(source, target, error);
 }
@@ -366,7 +382,7 @@ bool CopyDir(const std::wstring& source, const std::wstring& target)
     std::error_code error;
     if (CopyTree(source, target, error))
         return true;
-    std::cerr << "Error in win::CopyDir(): " << error.message() << std::endl;
+    glo::ReportError("Error in win::CopyDir(): " + error.message());
     return false;
 }
 
@@ -410,6 +426,6 @@ bool ReplaceFile(const std::wstring& source, const std::wstring& target)
         return true;
     if (::rename(Utf8(source).c_str(), Utf8(target).c_str()) == 0)
         return true;
-    return detail::CopyThroughTemporary(source, target) == 0;
+    return CopyReplacing(source, target);
 }
 } // namespace win

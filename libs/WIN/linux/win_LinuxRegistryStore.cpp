@@ -3,6 +3,7 @@
 #include "GLO/glo_String.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_Error.h"
+#include "WIN/win_SafeReplace.h"
 #include "WIN/win_SpecialFolders.h"
 
 #include <fcntl.h>
@@ -20,6 +21,8 @@ namespace
 constexpr wchar_t gcRegistryRoot[] = L"RegistryRoot";
 // A settings file beyond this is taken as damaged rather than read.
 constexpr off_t gcMaxSettingsFileSize = 16 * 1024 * 1024;
+// Settings may hold personal data: the file is the user's alone.
+constexpr std::uint32_t gcSettingsFileMode = 0600;
 
 using glo::Utf8;
 
@@ -173,56 +176,26 @@ bool LinuxRegistryStore_t::Synchronize()
         mPending = false;
     }
 
-    const std::filesystem::path target(Utf8(mPath));
-    std::string temporary = target.string() + ".XXXXXX";
-    int fd = -1;
     try
     {
         std::error_code ignored;
-        std::filesystem::create_directories(target.parent_path(), ignored);
-        fd = mkstemp(temporary.data());
-        if (fd < 0)
-            throw Error_t(__FILE__, __LINE__, static_cast<unsigned long>(errno));
-        if (fchmod(fd, S_IRUSR | S_IWUSR) != 0)
-            throw Error_t(__FILE__, __LINE__, static_cast<unsigned long>(errno));
-        WriteContents(fd, document);
-        if (fsync(fd) != 0)
-            throw Error_t(__FILE__, __LINE__, static_cast<unsigned long>(errno));
-        const int closing = close(fd);
-        fd = -1;
-        if (closing != 0 || rename(temporary.c_str(), target.c_str()) != 0)
-            throw Error_t(__FILE__, __LINE__, static_cast<unsigned long>(errno));
+        std::filesystem::create_directories(std::filesystem::path(Utf8(mPath)).parent_path(),
+                                            ignored);
+        SafeReplace(
+            mPath, [&](int fd) { WriteContents(fd, document); }, gcSettingsFileMode);
     }
     catch (const Error_t&)
     {
-        if (fd >= 0)
-            close(fd);
-        unlink(temporary.c_str());
         const SmartMutex_t lock(mMutex);
         mPending = true;
         return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    if (const int folder = open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        folder >= 0)
-    {
-        fsync(folder);
-        close(folder);
     }
     return true;
 }
 
 void LinuxRegistryStore_t::WriteContents(int fd, const std::string& document)
 {
-    std::size_t done = 0;
-    while (done < document.size())
-    {
-        const ssize_t written = write(fd, document.data() + done, document.size() - done);
-        if (written > 0)
-            done += static_cast<std::size_t>(written);
-        else if (written < 0 && errno != EINTR)
-            throw Error_t(__FILE__, __LINE__, static_cast<unsigned long>(errno));
-    }
+    WriteAll(fd, document, mPath);
 }
 
 LinuxRegistryStore_t& LinuxRegistryStore()

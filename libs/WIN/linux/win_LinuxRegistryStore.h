@@ -31,9 +31,9 @@ public:
 
     // Asks for a write-back: the main run loop writes the tree 1 ms after the last request.
     void Save();
-    // Writes the user-defaults file now: to a temporary file in the same folder (mode
-    // 0600), synced, then renamed over the old one. False when that failed; the old file
-    // is then untouched and the changes stay pending.
+    // Writes the user-defaults file now, mode 0600, through win::SafeReplace (making its
+    // folder first). False when that failed; the old file is then untouched and the changes
+    // stay pending.
     bool Synchronize();
     void HandleTimeout() override;
 

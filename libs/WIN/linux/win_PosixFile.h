@@ -1,7 +1,6 @@
 #pragma once
-// What the file functions share on POSIX: UTF-8 paths, status queries, the mapping of a
-// failed call to the platform's file exceptions, and copying a file through a temporary
-// name in the target's folder.
+// What the file functions share on POSIX: UTF-8 paths, status queries and the mapping of a
+// failed call to the platform's file exceptions.
 
 #include "GLO/glo_String.h"
 
@@ -31,10 +30,4 @@ std::wstring ErrorText(int error);
 
 // True when the path, with its symbolic links and "..", lies in the folder or is the folder.
 bool LiesInside(const std::wstring& folder, const std::wstring& path);
-
-// Copies the file's bytes, permissions and modification time into a new file of a free name
-// in the target's folder, flushes it to disk and renames it over the target. The target is
-// either the old file or the complete copy, never a part of either. Returns 0 or the errno
-// value of the failed step; the temporary file does not outlive the call.
-int CopyThroughTemporary(const std::wstring& source, const std::wstring& target);
 } // namespace win::detail

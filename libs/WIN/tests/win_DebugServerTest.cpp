@@ -2,6 +2,7 @@
 
 #include "GLO/glo_Case.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
@@ -140,7 +141,7 @@ TEST_F(DebugServer, ThreadsWriteWholeLinesInTurn)
     EXPECT_EQ(800, lines);
 }
 
-TEST_F(DebugServer, EveryExceptionLeavesItsLineInTheApplicationLog)
+TEST_F(DebugServer, EveryExceptionAndEveryErrorReportLeavesItsLineInTheApplicationLog)
 {
     Registry().mShowDebug.Set(true);
     Registry().mShowDebug.Flush();
@@ -151,7 +152,9 @@ TEST_F(DebugServer, EveryExceptionLeavesItsLineInTheApplicationLog)
     const glo::Exception_t thrown("file.cpp", 12, std::wstring(L"reason \U0001F600"), "sub", true);
     const glo::InvalidInput_t input(L"message", "input.cpp", 7);
     EXPECT_FALSE(thrown.CallStack().empty());
+    glo::ReportError("Error: reported");
     const std::string contents = Contents(win::DebugServer().Path());
+    EXPECT_NE(std::string::npos, contents.find(": Error: reported\n"));
     EXPECT_NE(std::string::npos,
               contents.find(": Error: file.cpp 12 SubId: sub reason \xF0\x9F\x98\x80\n"));
     EXPECT_NE(std::string::npos, contents.find(": Error: input.cpp 7 SubId:  message\n"));

@@ -1,6 +1,7 @@
 #include "WIN/win_FileOperations.h"
 
 #include "GLO/glo_Exception.h"
+#include "GLO/tests/glo_ReportedErrors.h"
 #include "THR/thr_Progress.h"
 #include "WIN/linux/win_PosixFile.h"
 #include "WIN/tests/win_TestTree.h"
@@ -279,7 +280,9 @@ TEST(FileOperations, CopiesKeepPermissionsAndCopyDirCopiesATreeOnlyWhereNothingI
     EXPECT_EQ("run", scratch.Read("copy/script"));
     EXPECT_TRUE(win::CopyFile(script, scratch.W("single")));
     EXPECT_EQ(fs::perms::owner_all, fs::status(scratch.Path("single")).permissions());
+    const glo::test::ReportedErrors_t reports;
     EXPECT_FALSE(win::CopyDir(scratch.W("tree"), scratch.W("copy")));
+    EXPECT_TRUE(reports.Has("Error in win::CopyDir(): "));
     EXPECT_FALSE(win::CopyFile(scratch.W("tree"), scratch.W("copy")));
 }
 

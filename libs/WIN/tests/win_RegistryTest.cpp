@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -306,5 +307,32 @@ TEST_F(Registry, ReadersAndWritersOnSeveralThreads)
         EXPECT_EQ(299u, ConstRegValue_t<unsigned int>(RegKey_t(key, L"thread" + std::to_wstring(t)),
                                                       L"count")
                             .Get());
+}
+TEST_F(Registry, OneValueSharedBetweenThreadsIsReadWhole)
+{
+    // Long enough to live on the heap, where a torn read would show.
+    const std::wstring first(100, L'a');
+    const std::wstring second(300, L'b');
+    RegValue_t<std::wstring> shared(key, L"shared", first);
+    std::atomic<bool> done{false};
+    std::thread writer(
+        [&]
+        {
+            for (int i = 0; i < 100000; ++i)
+                shared.Set(i % 2 ? first : second);
+            shared.Flush();
+            shared.Refresh();
+            done = true;
+        });
+    while (!done)
+    {
+        const std::wstring read = shared.Get();
+        if (read != first && read != second)
+        {
+            ADD_FAILURE() << "read " << read.size() << " characters";
+            break;
+        }
+    }
+    writer.join();
 }
 } // namespace

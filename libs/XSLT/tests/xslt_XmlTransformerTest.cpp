@@ -1,10 +1,15 @@
 #include "XSLT/xslt_XmlTransformer.h"
 
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/tests/win_TestTree.h"
+#include "WIN/win_DebugServer.h"
 #include "WIN/win_FileException.h"
+#include "WIN/win_Registry.h"
 #include "XSLT/xslt_XsltException.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +34,17 @@ const char* const gcWriter =
   <xsl:template match="/"><xsl:document href="written.xml"><x/></xsl:document><out/></xsl:template>
 </xsl:stylesheet>)";
 
+// An XPath expression that does not compile.
+const char* const gcBroken =
+    R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:template match="/"><out><xsl:value-of select="///["/></out></xsl:template>
+</xsl:stylesheet>)";
+
+const char* const gcTerminate =
+    R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:template match="/"><xsl:message terminate="yes">stop here</xsl:message></xsl:template>
+</xsl:stylesheet>)";
+
 void Write(const fs::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
@@ -45,6 +61,10 @@ class XmlTransformerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The debug log and the settings live in the sandbox, with the log on.
+        win::test::TestTree();
+        win::Registry().mShowDebug.Set(true);
+        win::Registry().mShowDebug.Flush();
         fs::create_directories(mRoot / "resources");
         fs::create_directories(mRoot / "work");
         if (const char* old = std::getenv("KELVANE_RESOURCES"))
@@ -52,6 +72,8 @@ protected:
         ::setenv("KELVANE_RESOURCES", (mRoot / "resources").c_str(), 1);
         Write(mRoot / "resources" / "Copy.xsl", gcCopyParameter);
         Write(mRoot / "resources" / "Writer.xsl", gcWriter);
+        Write(mRoot / "resources" / "Broken.xsl", gcBroken);
+        Write(mRoot / "resources" / "Terminate.xsl", gcTerminate);
         Write(Work("in.xml"), R"(<in v="value"/>)");
     }
     void TearDown() override { ::setenv("KELVANE_RESOURCES", mOldResources.c_str(), 1); }
@@ -163,5 +185,89 @@ TEST_F(XmlTransformerTest, InPlaceReplacesTheFileOrLeavesItAsItWas)
                  glo::XsltException_t);
     EXPECT_EQ(Read(Work("bad.xml")), "");
     EXPECT_EQ(std::distance(fs::directory_iterator(mRoot / "work"), fs::directory_iterator()), 2);
+}
+TEST_F(XmlTransformerTest, TheFirstErrorReachesTheExceptionAndNothingReachesStandardError)
+{
+    Write(Work("empty.xml"), "");
+    struct Case_t
+    {
+        std::string input;
+        std::string stylesheet;
+        std::wstring file;
+        int line;
+        std::wstring text;
+    };
+    for (const Case_t& c :
+         {Case_t{"empty.xml", "Copy.xsl", WorkW("empty.xml"), 1, L"Document is empty"},
+          Case_t{"in.xml", "Broken.xsl", ResourceW("Broken.xsl"), 2, L"Invalid expression"},
+          Case_t{"in.xml", "Terminate.xsl", ResourceW("Terminate.xsl"), 0, L"stop here"}})
+    {
+        SCOPED_TRACE(c.input + " " + c.stylesheet);
+        ::testing::internal::CaptureStderr();
+        try
+        {
+            glo::TransformXmlFile(
+                WorkW(c.input), WorkW("out.xml"),
+                win::ResourceId_t(std::wstring(c.stylesheet.begin(), c.stylesheet.end())));
+            ADD_FAILURE() << "transformed";
+        }
+        catch (const glo::XsltException_t& error)
+        {
+            EXPECT_EQ(WorkW(c.input), error.Reason());
+            EXPECT_EQ(c.text, error.Error().text);
+            if (c.line > 0)
+            {
+                EXPECT_EQ(c.file, error.Error().file);
+                EXPECT_EQ(c.line, error.Error().line);
+            }
+        }
+        EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
+    }
+}
+
+TEST_F(XmlTransformerTest, EachStepLeavesANoteInTheDebugLog)
+{
+    Write(Work("broken.xml"), R"(<in v="value"><open></in>)");
+    glo::TransformXmlFile(WorkW("broken.xml"), WorkW("out.xml"), win::ResourceId_t(L"Copy.xsl"));
+    Write(Work("empty.xml"), "");
+    EXPECT_THROW(
+        glo::TransformXmlFile(WorkW("empty.xml"), WorkW("out.xml"), win::ResourceId_t(L"Copy.xsl")),
+        glo::XsltException_t);
+    EXPECT_THROW(
+        glo::TransformXmlFile(WorkW("in.xml"), WorkW("out.xml"), win::ResourceId_t(L"Broken.xsl")),
+        glo::XsltException_t);
+
+    if (!win::DebugServer().Enabled())
+        GTEST_SKIP() << "the application's log was made earlier in this process, switched off";
+    const std::string log = Read(fs::path(win::DebugServer().Path()));
+    const std::string broken = Work("broken.xml").string();
+    const std::string empty = Work("empty.xml").string();
+    const std::string out = Work("out.xml").string();
+    for (const std::string& note :
+         {"GLO_XmlTransformer.transform launching libxslt for: " + broken + "\n",
+          "GLO_XmlTransformer XSLT transform libxslt returned for: " + broken + "\n\t To: " + out +
+              " With status code: 1\n",
+          "GLO_XmlTransformer.transform libxslt failed for: " + broken + "\n\t and : " + out + "\n",
+          "Error reading " + broken + ": " + broken + ":1: Opening and ending tag mismatch",
+          "GLO_XmlTransformer.transform transformed XML written to: " + out + "\n",
+          "Error2 reading " + empty + ": " + empty + ":1: Document is empty\n",
+          "GLO_XmlTransformer.transform applying the stylesheet failed for: " +
+              Work("in.xml").string() + ": "})
+        EXPECT_NE(std::string::npos, log.find(note)) << note;
+}
+
+TEST_F(XmlTransformerTest, TheTransformedFileKeepsItsMode)
+{
+    for (const mode_t mode : {0644, 0640, 0600})
+    {
+        SCOPED_TRACE(mode);
+        Write(Work("in.xml"), R"(<in v="value"/>)");
+        ::chmod(Work("in.xml").c_str(), mode);
+        glo::TransformXmlFile(WorkW("in.xml"), win::ResourceId_t(L"Copy.xsl"));
+        struct stat status = {};
+        ASSERT_EQ(0, ::stat(Work("in.xml").c_str(), &status));
+        EXPECT_EQ(mode, status.st_mode & 07777);
+        EXPECT_NE(Read(Work("in.xml")).find("value</out>"), std::string::npos);
+    }
 }
 } // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// The one reporter of library code for errors it cannot throw: a thread's last catch, a
+// message that finds no handler, a failure a function reports only in its result. A report
+// is one line in the debug log, which installs itself as the reporter's hook when it is made;
+// until then the line goes to standard error. Any thread may report.
+
+#include <string>
+
+namespace glo
+{
+// Reports the text as one line (a line end is added).
+void ReportError(const std::string& text) noexcept;
+// Only inside a catch block: reports the exception being handled as "Exception thrown at <its
+// file>, <its line>; caught at <file>, <line>" for a glo::Exception_t, else "Unknown exception
+// caught at <file>, <line>".
+void ReportCaughtException(const char* file, int line) noexcept;
+
+// Receives each report's line without its line end.
+using ErrorReportHook_t = void (*)(const std::string& line);
+// Installs the hook (null: standard error again) and returns the one it replaces.
+ErrorReportHook_t SetErrorReportHook(ErrorReportHook_t hook);
+} // namespace glo

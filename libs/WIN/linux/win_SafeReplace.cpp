@@ -1,0 +1,290 @@
+#include "WIN/win_SafeReplace.h"
+
+#include "WIN/linux/win_PosixFile.h"
+#include "WIN/win_FileException.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <streambuf>
+#include <vector>
+
+namespace win
+{
+namespace
+{
+constexpr int gcNameAttempts = 100;
+// Keeps the temporary name within NAME_MAX however long the target's name is.
+constexpr std::size_t gcMaxNameBytes = 200;
+constexpr mode_t gcSetIdBits = S_ISUID | S_ISGID;
+constexpr std::size_t gcCopyBlock = 1 << 16;
+
+// Closes the descriptor when the scope ends.
+class Descriptor_t
+{
+public:
+    explicit Descriptor_t(int fd) : mFd(fd) {}
+    Descriptor_t(const Descriptor_t&) = delete;
+    Descriptor_t& operator=(const Descriptor_t&) = delete;
+    ~Descriptor_t()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    int Get() const { return mFd; }
+    // Closes now: 0 or the errno value of a failed close.
+    int Close()
+    {
+        const int result = ::close(mFd) == 0 ? 0 : errno;
+        mFd = -1;
+        return result;
+    }
+
+private:
+    int mFd;
+};
+
+// The process's umask, read without changing it (umask(2) would race with other threads);
+// 022 when the kernel does not tell.
+mode_t Umask()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+    {
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
+    }
+    return 022;
+}
+
+std::string RandomSuffix()
+{
+    static constexpr std::string_view gcLetters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, gcLetters.size() - 1);
+    std::string suffix(8, ' ');
+    for (char& c : suffix)
+        c = gcLetters[pick(generator)];
+    return suffix;
+}
+
+// The temporary file beside the target: closed and removed unless Commit() renamed it.
+class TemporaryFile_t
+{
+public:
+    // Members are ready before mFd, which CreateBeside opens.
+    TemporaryFile_t(const std::string& target, const std::wstring& wideTarget)
+        : mFd(CreateBeside(target, wideTarget))
+    {
+    }
+    TemporaryFile_t(const TemporaryFile_t&) = delete;
+    TemporaryFile_t& operator=(const TemporaryFile_t&) = delete;
+    ~TemporaryFile_t()
+    {
+        if (!mCommitted)
+            ::unlink(mPath.c_str());
+    }
+
+    int Fd() const { return mFd.Get(); }
+
+    // Closes the file, renames it over the target and syncs the folder.
+    void Commit(const std::string& target, const std::wstring& wideTarget)
+    {
+        int error = mFd.Close();
+        if (error == 0 && ::rename(mPath.c_str(), target.c_str()) != 0)
+            error = errno;
+        if (error != 0)
+            detail::ThrowFileError(__FILE__, __LINE__, error, wideTarget);
+        mCommitted = true;
+        const Descriptor_t folder(::open(mFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.Get() >= 0)
+            ::fsync(folder.Get());
+    }
+
+private:
+    int CreateBeside(const std::string& target, const std::wstring& wideTarget)
+    {
+        const auto slash = target.rfind('/');
+        mFolder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+        const std::string prefix = (slash == std::string::npos ? std::string() : mFolder) + "." +
+                                   name.substr(0, gcMaxNameBytes) + ".";
+        for (int attempt = 0; attempt < gcNameAttempts; ++attempt)
+        {
+            mPath = prefix + RandomSuffix();
+            const int fd = ::open(mPath.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                                  S_IRUSR | S_IWUSR);
+            if (fd >= 0)
+                return fd;
+            if (errno != EEXIST)
+                break;
+        }
+        detail::ThrowFileError(__FILE__, __LINE__, errno, wideTarget);
+    }
+
+    std::string mFolder;
+    std::string mPath;
+    bool mCommitted = false;
+    Descriptor_t mFd;
+};
+
+// What is at the target now: nothing, or a regular file whose mode and owner carry over.
+std::optional<struct stat> ReplacedFile(const std::string& target, const std::wstring& wide)
+{
+    struct stat status = {};
+    if (::lstat(target.c_str(), &status) != 0)
+    {
+        if (errno == ENOENT)
+            return std::nullopt;
+        detail::ThrowFileError(__FILE__, __LINE__, errno, wide);
+    }
+    if (!S_ISREG(status.st_mode))
+        throw FileError_t(__FILE__, __LINE__, wide);
+    return status;
+}
+
+// Gives the new file its owner (where allowed) and permission bits.
+void Finish(int fd, const std::optional<struct stat>& old, ReplaceMode_t mode,
+            const std::wstring& wide)
+{
+    mode_t bits =
+        mode ? static_cast<mode_t>(*mode) & 07777 : (old ? old->st_mode & 07777 : 0666 & ~Umask());
+    if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0)
+        bits &= ~gcSetIdBits;
+    if (::fchmod(fd, bits) != 0 || ::fsync(fd) != 0)
+        detail::ThrowFileError(__FILE__, __LINE__, errno, wide);
+}
+
+// A stream buffer writing through to a descriptor; the first failure ends all writing.
+class DescriptorBuffer_t : public std::streambuf
+{
+public:
+    DescriptorBuffer_t(int fd, const std::wstring& path) : mFd(fd), mPath(path)
+    {
+        setp(mBuffer.data(), mBuffer.data() + mBuffer.size());
+    }
+    bool Failed() const { return mFailed; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (sync() != 0)
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+        {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override
+    {
+        if (mFailed)
+            return -1;
+        try
+        {
+            WriteAll(mFd, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())),
+                     mPath);
+        }
+        catch (const FileError_t&)
+        {
+            mFailed = true;
+            return -1;
+        }
+        setp(mBuffer.data(), mBuffer.data() + mBuffer.size());
+        return 0;
+    }
+
+private:
+    int mFd;
+    const std::wstring& mPath;
+    std::array<char, gcCopyBlock> mBuffer;
+    bool mFailed = false;
+};
+} // namespace
+
+void SafeReplace(const std::wstring& target, const FileWriter_t& writer, ReplaceMode_t mode)
+{
+    const std::string path = detail::Utf8(target);
+    const std::optional<struct stat> old = ReplacedFile(path, target);
+    TemporaryFile_t temporary(path, target);
+    writer(temporary.Fd());
+    Finish(temporary.Fd(), old, mode, target);
+    temporary.Commit(path, target);
+}
+
+void SafeReplaceStream(const std::wstring& target, const StreamWriter_t& writer, ReplaceMode_t mode)
+{
+    SafeReplace(
+        target,
+        [&](int fd)
+        {
+            DescriptorBuffer_t buffer(fd, target);
+            std::ostream stream(&buffer);
+            writer(stream);
+            stream.flush();
+            if (buffer.Failed() || !stream)
+                throw FileError_t(__FILE__, __LINE__, target);
+        },
+        mode);
+}
+
+void SafeReplaceBytes(const std::wstring& target, std::string_view bytes, ReplaceMode_t mode)
+{
+    SafeReplace(
+        target, [&](int fd) { WriteAll(fd, bytes, target); }, mode);
+}
+
+void SafeReplaceCopy(const std::wstring& source, const std::wstring& target)
+{
+    const Descriptor_t in(::open(detail::Utf8(source).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    struct stat status = {};
+    if (in.Get() < 0 || ::fstat(in.Get(), &status) != 0)
+        detail::ThrowFileError(__FILE__, __LINE__, errno, source);
+    if (!S_ISREG(status.st_mode))
+        throw FileError_t(__FILE__, __LINE__, source);
+    SafeReplace(
+        target,
+        [&](int fd)
+        {
+            std::vector<char> block(gcCopyBlock);
+            for (;;)
+            {
+                const ssize_t got = ::read(in.Get(), block.data(), block.size());
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    detail::ThrowFileError(__FILE__, __LINE__, errno, source);
+                if (got == 0)
+                    break;
+                WriteAll(fd, std::string_view(block.data(), static_cast<std::size_t>(got)), target);
+            }
+            const timespec times[2] = {status.st_atim, status.st_mtim};
+            if (::futimens(fd, times) != 0)
+                detail::ThrowFileError(__FILE__, __LINE__, errno, target);
+        },
+        status.st_mode & 07777);
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::wstring& path)
+{
+    while (!bytes.empty())
+    {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            detail::ThrowFileError(__FILE__, __LINE__, written < 0 ? errno : EIO, path);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+} // namespace win

@@ -1,0 +1,210 @@
+#include "WIN/win_SafeReplace.h"
+
+#include "WIN/tests/win_TestTree.h"
+#include "WIN/win_FileException.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+using win::test::ScratchFolder_t;
+
+struct stat Status(const fs::path& path)
+{
+    struct stat status = {};
+    EXPECT_EQ(0, ::lstat(path.c_str(), &status)) << path;
+    return status;
+}
+
+mode_t Mode(const fs::path& path)
+{
+    return Status(path).st_mode & 07777;
+}
+
+// Files may not grow beyond the limit while it lives: a longer write fails with EFBIG.
+class FileSizeLimit_t
+{
+public:
+    explicit FileSizeLimit_t(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &mOld);
+        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, mOld.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit_t()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &mOld);
+        std::signal(SIGXFSZ, mOldHandler);
+    }
+    FileSizeLimit_t(const FileSizeLimit_t&) = delete;
+    FileSizeLimit_t& operator=(const FileSizeLimit_t&) = delete;
+
+private:
+    rlimit mOld = {};
+    void (*mOldHandler)(int) = nullptr;
+};
+
+TEST(SafeReplace, TheNewFileTakesTheOldFilesMode)
+{
+    ScratchFolder_t scratch;
+    for (const mode_t mode : {0644, 0640, 0600, 0755})
+    {
+        SCOPED_TRACE(mode);
+        const std::wstring target = scratch.Write("target", "old");
+        fs::permissions(scratch.Path("target"), static_cast<fs::perms>(mode));
+        win::SafeReplaceBytes(target, "new");
+        EXPECT_EQ("new", scratch.Read("target"));
+        EXPECT_EQ(mode, Mode(scratch.Path("target")));
+        EXPECT_EQ("target ", scratch.Listing());
+    }
+}
+
+TEST(SafeReplace, ANewFileFollowsTheUmaskUnlessTheCallerFixesTheMode)
+{
+    ScratchFolder_t scratch;
+    const mode_t old = ::umask(027);
+    win::SafeReplaceBytes(scratch.W("new"), "x");
+    ::umask(old);
+    EXPECT_EQ(0640u, Mode(scratch.Path("new")));
+
+    const std::wstring shared = scratch.Write("shared", "x");
+    fs::permissions(scratch.Path("shared"), static_cast<fs::perms>(0644));
+    win::SafeReplaceBytes(shared, "private", 0600);
+    EXPECT_EQ(0600u, Mode(scratch.Path("shared")));
+    EXPECT_EQ("private", scratch.Read("shared"));
+}
+
+TEST(SafeReplace, AFailedWriteLeavesTheTargetByteForByteAndNoTemporaryFile)
+{
+    ScratchFolder_t scratch;
+    const std::string old = "old contents\n";
+    const std::string longer(1000, 'n');
+    struct Case_t
+    {
+        const char* name;
+        std::function<void(const std::wstring&)> replace;
+    };
+    for (const Case_t& c :
+         {Case_t{"writer throws midway",
+                 [](const std::wstring& target)
+                 {
+                     win::SafeReplace(target,
+                                      [&](int fd)
+                                      {
+                                          win::WriteAll(fd, "half", target);
+                                          throw std::runtime_error("writer failed");
+                                      });
+                 }},
+          Case_t{"write fails",
+                 [&](const std::wstring& target)
+                 {
+                     const FileSizeLimit_t limit(16);
+                     win::SafeReplaceBytes(target, longer);
+                 }},
+          Case_t{"stream write fails", [&](const std::wstring& target)
+                 {
+                     const FileSizeLimit_t limit(16);
+                     win::SafeReplaceStream(target, [&](std::ostream& out) { out << longer; });
+                 }}})
+    {
+        SCOPED_TRACE(c.name);
+        const std::wstring target = scratch.Write("target", old);
+        fs::permissions(scratch.Path("target"), static_cast<fs::perms>(0644));
+        const ino_t inode = Status(scratch.Path("target")).st_ino;
+        EXPECT_ANY_THROW(c.replace(target));
+        EXPECT_EQ(old, scratch.Read("target"));
+        EXPECT_EQ(inode, Status(scratch.Path("target")).st_ino);
+        EXPECT_EQ(0644u, Mode(scratch.Path("target")));
+        EXPECT_EQ("target ", scratch.Listing());
+    }
+}
+
+TEST(SafeReplace, WriteFailuresThrowTheFileErrorAndTheWritersOwnErrorPassesThrough)
+{
+    ScratchFolder_t scratch;
+    const std::wstring target = scratch.Write("target", "old");
+    {
+        const FileSizeLimit_t limit(2);
+        EXPECT_THROW(win::SafeReplaceBytes(target, "longer"), win::FileError_t);
+    }
+    EXPECT_THROW(win::SafeReplace(target, [](int) { throw std::logic_error("own"); }),
+                 std::logic_error);
+    EXPECT_THROW(win::SafeReplaceBytes(scratch.W("missing/target"), "x"), win::FileError_t);
+    EXPECT_EQ("old", scratch.Read("target"));
+}
+
+TEST(SafeReplace, AStreamWriterCanWriteMoreThanTheBuffer)
+{
+    ScratchFolder_t scratch;
+    const std::string text(200000, 's');
+    win::SafeReplaceStream(scratch.W("target"), [&](std::ostream& out) { out << text << 'e'; });
+    EXPECT_EQ(text + "e", scratch.Read("target"));
+}
+
+TEST(SafeReplace, ASymbolicLinkOrAFolderAtTheTargetIsRefused)
+{
+    ScratchFolder_t scratch;
+    scratch.Write("elsewhere", "kept");
+    fs::create_symlink(scratch.Path("elsewhere"), scratch.Path("link"));
+    fs::create_symlink(scratch.Path("missing"), scratch.Path("dangling"));
+    fs::create_directory(scratch.Path("folder"));
+    for (const char* name : {"link", "dangling", "folder"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(win::SafeReplaceBytes(scratch.W(name), "new"), win::FileError_t);
+    }
+    EXPECT_EQ("kept", scratch.Read("elsewhere"));
+    EXPECT_TRUE(fs::is_symlink(scratch.Path("link")));
+    EXPECT_EQ(scratch.Path("elsewhere"), fs::read_symlink(scratch.Path("link")));
+    EXPECT_TRUE(fs::is_symlink(scratch.Path("dangling")));
+    EXPECT_EQ("dangling elsewhere folder link ", scratch.Listing());
+}
+
+TEST(SafeReplace, TheOwnerIsKeptWhereAllowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    ScratchFolder_t scratch;
+    const std::wstring target = scratch.Write("target", "old");
+    ASSERT_EQ(0, ::chown(scratch.Path("target").c_str(), 1234, 2345));
+    ASSERT_EQ(0, ::chmod(scratch.Path("target").c_str(), 02750));
+    win::SafeReplaceBytes(target, "new");
+    const struct stat status = Status(scratch.Path("target"));
+    EXPECT_EQ(1234u, status.st_uid);
+    EXPECT_EQ(2345u, status.st_gid);
+    EXPECT_EQ(02750u, status.st_mode & 07777);
+}
+
+TEST(SafeReplace, ACopyTakesTheSourcesModeAndTimes)
+{
+    ScratchFolder_t scratch;
+    const std::wstring source = scratch.Write("source", "copied");
+    fs::permissions(scratch.Path("source"), static_cast<fs::perms>(0750));
+    const auto written = fs::file_time_type::clock::now() - std::chrono::hours(30);
+    fs::last_write_time(scratch.Path("source"), written);
+    const std::wstring target = scratch.Write("target", "old");
+    win::SafeReplaceCopy(source, target);
+    EXPECT_EQ("copied", scratch.Read("target"));
+    EXPECT_EQ(0750u, Mode(scratch.Path("target")));
+    EXPECT_EQ(written, fs::last_write_time(scratch.Path("target")));
+
+    for (const std::wstring& bad : {scratch.W("missing"), scratch.W(), std::wstring(L"/dev/null")})
+        EXPECT_THROW(win::SafeReplaceCopy(bad, target), win::FileError_t);
+    EXPECT_EQ("copied", scratch.Read("target"));
+    EXPECT_EQ("source target ", scratch.Listing());
+}
+} // namespace

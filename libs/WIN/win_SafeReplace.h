@@ -1,0 +1,52 @@
+#pragma once
+// Replacing a file safely ("write beside, rename over"). Every writer that replaces a file, or
+// makes one whose half-written form must never be seen, goes through here:
+//
+// - the new contents go to a temporary file in the target's folder, made with O_CREAT, O_EXCL
+//   and O_NOFOLLOW and mode 0600 while it is written;
+// - the new file then gets the permission bits of the file it replaces (a new file: 0666
+//   less the umask) unless the caller fixes them, and the old owner and group where the
+//   system allows it (else set-user-id and set-group-id are dropped);
+// - it is synced, renamed over the target, and the folder is synced (a failure of that last
+//   sync is not reported: the replacement already stands);
+// - on any failure the temporary file is removed, the target is untouched and the error is
+//   thrown: the writer's own exception as it stands, else win::FileError_t naming the target
+//   (win::FileWriteProtectError_t on a read-only volume).
+//
+// The target's folder must exist. A symbolic link at the target is refused with
+// win::FileError_t: it is neither followed (the write would land wherever the link points)
+// nor silently replaced by a plain file. So is anything else that is not a regular file.
+// Any thread may call these; two calls on one target leave the contents of one of them.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace win
+{
+// Writes the new contents to the open descriptor and throws on failure. It must not close
+// the descriptor.
+using FileWriter_t = std::function<void(int fd)>;
+// Writes the new contents to the stream; a failed stream fails the replacement.
+using StreamWriter_t = std::function<void(std::ostream& stream)>;
+// Permission bits of the new file (0600 for a private file), or none to keep the old ones.
+using ReplaceMode_t = std::optional<std::uint32_t>;
+
+void SafeReplace(const std::wstring& target, const FileWriter_t& writer,
+                 ReplaceMode_t mode = std::nullopt);
+void SafeReplaceStream(const std::wstring& target, const StreamWriter_t& writer,
+                       ReplaceMode_t mode = std::nullopt);
+void SafeReplaceBytes(const std::wstring& target, std::string_view bytes,
+                      ReplaceMode_t mode = std::nullopt);
+// Copies the source file with its permission bits and its access and modification times.
+// Throws win::FileError_t naming the source when it is missing, not a regular file or
+// cannot be read.
+void SafeReplaceCopy(const std::wstring& source, const std::wstring& target);
+
+// Writes all the bytes, retrying short and interrupted writes; throws win::FileError_t
+// naming the path.
+void WriteAll(int fd, std::string_view bytes, const std::wstring& path);
+} // namespace win
