@@ -16,12 +16,7 @@ using namespace gpxex::test;
 std::string Summary(const gpxx2::WaypointExtension_t& x)
 {
     std::ostringstream out;
-    if (x.Proximity())
-        out << "Proximity=" << *x.Proximity() << ' ';
-    if (x.Temperature())
-        out << "Temperature=" << *x.Temperature() << ' ';
-    if (x.Depth())
-        out << "Depth=" << *x.Depth() << ' ';
+    WaypointNumbers(out, x);
     if (x.DisplayMode())
         out << "DisplayMode=" << static_cast<int>(*x.DisplayMode()) << ' ';
     if (x.Categories())
@@ -30,8 +25,7 @@ std::string Summary(const gpxx2::WaypointExtension_t& x)
         for (const auto& category : x.Categories()->Category())
             out << '[' << Narrow(category) << ']';
     }
-    std::string line = out.str();
-    return line.empty() || line.back() != ' ' ? line : line.substr(0, line.size() - 1);
+    return Line(out);
 }
 
 TEST(RedAvuvirudozv2, WaypointExtensionsReadTheirChildrenUntilTheFirstUnexpectedOne)

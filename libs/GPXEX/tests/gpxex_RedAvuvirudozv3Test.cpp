@@ -21,12 +21,7 @@ std::string Text(const std::wstring& text)
 std::string Summary(const gpxx3::WaypointExtension_t& x)
 {
     std::ostringstream out;
-    if (x.Proximity())
-        out << "Proximity=" << *x.Proximity() << ' ';
-    if (x.Temperature())
-        out << "Temperature=" << *x.Temperature() << ' ';
-    if (x.Depth())
-        out << "Depth=" << *x.Depth() << ' ';
+    WaypointNumbers(out, x);
     if (x.DisplayMode())
         out << "DisplayMode=" << Text(*x.DisplayMode()) << ' ';
     if (x.Categories())
@@ -51,8 +46,7 @@ std::string Summary(const gpxx3::WaypointExtension_t& x)
             << (phone.Category() ? "]{" + Text(*phone.Category()) : "]{") << "} ";
     if (x.Extensions())
         out << "Extensions=" << x.Extensions()->any().size() << ' ';
-    std::string line = out.str();
-    return line.empty() ? line : line.substr(0, line.size() - 1);
+    return Line(out);
 }
 
 struct ReadCase_t

@@ -16,6 +16,7 @@
 #include <xsd/cxx/xml/string.hxx>
 
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -127,6 +128,24 @@ inline std::string Outline(const xercesc::DOMElement& element)
         outline += "[" + text + "]";
     }
     return outline;
+}
+
+// What was written to the stream, without its last space.
+inline std::string Line(const std::ostringstream& out)
+{
+    std::string line = out.str();
+    return line.empty() || line.back() != ' ' ? line : line.substr(0, line.size() - 1);
+}
+
+// The proximity, temperature and depth of a waypoint extension of any binding.
+template <class T> void WaypointNumbers(std::ostream& out, const T& x)
+{
+    if (x.Proximity())
+        out << "Proximity=" << *x.Proximity() << ' ';
+    if (x.Temperature())
+        out << "Temperature=" << *x.Temperature() << ' ';
+    if (x.Depth())
+        out << "Depth=" << *x.Depth() << ' ';
 }
 
 // The one-entry namespace map that the GPX writer serializes with.

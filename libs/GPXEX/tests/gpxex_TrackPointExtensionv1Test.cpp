@@ -28,8 +28,7 @@ std::string Summary(const trkx1::TrackPointExtension_t& x)
         out << "cad=" << static_cast<int>(*x.cad()) << ' ';
     if (x.Extensions())
         out << "Extensions=" << x.Extensions()->any().size() << ' ';
-    std::string line = out.str();
-    return line.empty() ? line : line.substr(0, line.size() - 1);
+    return Line(out);
 }
 
 TEST(TrackPointExtensionv1, TrackPointsReadTheirChildrenUntilTheFirstUnexpectedOne)

@@ -15,10 +15,7 @@ using namespace gpxex::test;
 std::string Summary(const wptx1::WaypointExtension_t& x)
 {
     std::ostringstream out;
-    if (x.Proximity())
-        out << "Proximity=" << *x.Proximity() << ' ';
-    if (x.Depth())
-        out << "Depth=" << *x.Depth() << ' ';
+    WaypointNumbers(out, x);
     if (x.DisplayMode())
         out << "DisplayMode=" << static_cast<int>(*x.DisplayMode()) << ' ';
     if (const auto& address = x.Address())
@@ -40,8 +37,7 @@ std::string Summary(const wptx1::WaypointExtension_t& x)
             << (x.Expiration()->zone_present() ? "Z" : "") << ' ';
     if (x.Extensions())
         out << "Extensions=" << x.Extensions()->any().size() << ' ';
-    std::string line = out.str();
-    return line.empty() ? line : line.substr(0, line.size() - 1);
+    return Line(out);
 }
 
 TEST(WaypointExtensionv1, WaypointExtensionsReadTheirChildrenUntilTheFirstUnexpectedOne)
