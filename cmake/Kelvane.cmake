@@ -1,12 +1,14 @@
 # Helpers that every library, test, benchmark and fuzz target is declared with.
 
-# kelvane_library(<target> FOLDERS <dir>... [LINKS <lib>...] [PRIVATE_LINKS <lib>...] [QT_TESTS])
+# kelvane_library(<target> FOLDERS <dir>... [SOURCES <file>...] [LINKS <lib>...]
+#                  [PRIVATE_LINKS <lib>...] [QT_TESTS])
 # One static library from the sources of the folders below libs/ (each with its linux/
-# sub-folder); each folder's tests/ become one test executable labelled after the folder.
-# QT_TESTS: the tests run in a QApplication on the offscreen platform.
+# sub-folder) and the generated SOURCES; each folder's tests/ become one test executable
+# labelled after the folder. QT_TESTS: the tests run in a QApplication on the offscreen
+# platform.
 function(kelvane_library target)
-  cmake_parse_arguments(K "QT_TESTS" "" "FOLDERS;LINKS;PRIVATE_LINKS" ${ARGN})
-  set(sources)
+  cmake_parse_arguments(K "QT_TESTS" "" "FOLDERS;SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  set(sources ${K_SOURCES})
   foreach(folder IN LISTS K_FOLDERS)
     file(GLOB found CONFIGURE_DEPENDS
       ${KELVANE_LIBS_DIR}/${folder}/*.cpp
@@ -14,7 +16,7 @@ function(kelvane_library target)
     list(APPEND sources ${found})
   endforeach()
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${KELVANE_LIBS_DIR})
+  target_include_directories(${target} PUBLIC ${KELVANE_LIBS_DIR} ${KELVANE_GENERATED_DIR})
   target_link_libraries(${target} PUBLIC ${K_LINKS} Threads::Threads PRIVATE ${K_PRIVATE_LINKS})
   target_compile_definitions(${target} PRIVATE
     KELVANE_PRODUCT_NAME="${KELVANE_PRODUCT_NAME}"
@@ -28,6 +30,72 @@ function(kelvane_library target)
   foreach(folder IN LISTS K_FOLDERS)
     kelvane_tests(${folder} ${target} ${qt})
   endforeach()
+endfunction()
+
+# kelvane_assemble_resources(<source> <folder>): copies every file of <source> into <folder>
+# when CMake configures. A file that names a @KELVANE_...@ variable (the schema host in the
+# XSDs) is configured with it instead. Adding, changing or removing a resource re-runs CMake
+# at the next build, so the folder always mirrors <source>; the copy of a removed resource is
+# deleted.
+function(kelvane_assemble_resources source folder)
+  file(GLOB resources CONFIGURE_DEPENDS LIST_DIRECTORIES false RELATIVE ${source} ${source}/*)
+  set(manifest ${CMAKE_BINARY_DIR}/resources.manifest)
+  if(EXISTS ${manifest})
+    file(STRINGS ${manifest} copied)
+    foreach(name IN LISTS copied)
+      if(NOT name IN_LIST resources)
+        file(REMOVE ${folder}/${name})
+      endif()
+    endforeach()
+  endif()
+  foreach(name IN LISTS resources)
+    file(STRINGS ${source}/${name} placeholder LIMIT_COUNT 1 REGEX "@KELVANE_[A-Z_]+@")
+    if(placeholder)
+      configure_file(${source}/${name} ${folder}/${name} @ONLY)
+    else()
+      configure_file(${source}/${name} ${folder}/${name} COPYONLY)
+    endif()
+  endforeach()
+  list(JOIN resources "\n" lines)
+  file(WRITE ${manifest} "${lines}\n")
+endfunction()
+
+# kelvane_xsd_sources(<variable> FOLDER <dir> SCHEMAS <schema>=<namespace>...)
+# Compiles each <schema>.xsd of the assembled resource folder with xsdcxx into
+# <build>/generated/<dir>/<prefix>_<schema>.h/.cpp (prefix: the folder in lower case), its
+# target namespace mapped to the C++ namespace <namespace>; the bindings use wide
+# characters and can be serialized. Editing the XSD regenerates them. The generated .cpp
+# files are appended to <variable>; include the headers as "<dir>/<prefix>_<schema>.h".
+function(kelvane_xsd_sources variable)
+  cmake_parse_arguments(K "" "FOLDER" "SCHEMAS" ${ARGN})
+  find_program(XSDCXX_PROGRAM xsdcxx REQUIRED)
+  string(TOLOWER ${K_FOLDER} prefix)
+  set(output ${KELVANE_GENERATED_DIR}/${K_FOLDER})
+  file(MAKE_DIRECTORY ${output})
+  set(sources ${${variable}})
+  foreach(entry IN LISTS K_SCHEMAS)
+    string(REPLACE "=" ";" entry ${entry})
+    list(GET entry 0 schema)
+    list(GET entry 1 namespace)
+    set(xsd ${KELVANE_RESOURCES_DIR}/${schema}.xsd)
+    file(STRINGS ${xsd} uri REGEX "targetNamespace=\"[^\"]+\"")
+    string(REGEX REPLACE ".*targetNamespace=\"([^\"]+)\".*" "\\1" uri "${uri}")
+    add_custom_command(
+      OUTPUT ${output}/${prefix}_${schema}.h ${output}/${prefix}_${schema}.cpp
+      COMMAND ${XSDCXX_PROGRAM} cxx-tree --std c++11 --char-type wchar_t
+        --generate-serialization --generate-wildcard --root-element-all
+        --namespace-map ${uri}=${namespace}
+        --hxx-regex "/.+/${prefix}_${schema}.h/" --cxx-regex "/.+/${prefix}_${schema}.cpp/"
+        --hxx-prologue-file ${CMAKE_SOURCE_DIR}/cmake/xsd_HeaderPrologue.h
+        --hxx-epilogue-file ${CMAKE_SOURCE_DIR}/cmake/xsd_HeaderEpilogue.h
+        --output-dir ${output} ${xsd}
+      DEPENDS ${xsd} ${XSDCXX_PROGRAM}
+        ${CMAKE_SOURCE_DIR}/cmake/xsd_HeaderPrologue.h ${CMAKE_SOURCE_DIR}/cmake/xsd_HeaderEpilogue.h
+      COMMENT "Generating the ${namespace} bindings from ${schema}.xsd"
+      VERBATIM)
+    list(APPEND sources ${output}/${prefix}_${schema}.cpp ${output}/${prefix}_${schema}.h)
+  endforeach()
+  set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
 
 # kelvane_tests(<folder> <target> [QT]): the GoogleTest executable of libs/<folder>/tests, linked

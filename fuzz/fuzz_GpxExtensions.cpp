@@ -1,0 +1,70 @@
+// Parses arbitrary bytes without a schema, builds every root class of the four extension
+// bindings from the document element and writes each one that could be read; a rejected
+// document or element must surface as the XML library's or the binding runtime's exception.
+#include "GPXEX/gpxex_RedAvuvirudozv2.h"
+#include "GPXEX/gpxex_RedAvuvirudozv3.h"
+#include "GPXEX/gpxex_TrackPointExtensionv1.h"
+#include "GPXEX/gpxex_WaypointExtensionv1.h"
+
+#include "XML/xml_Exception.h"
+#include "XML/xml_IStream.h"
+#include "XML/xml_Reader.h"
+
+#include <cstdint>
+#include <string>
+
+namespace
+{
+// Builds T from the element and writes it with the serializer; errors of the binding are
+// the expected outcome of most inputs.
+template <class T, class Serializer>
+void Build(const xercesc::DOMElement& element, Serializer serialize)
+{
+    try
+    {
+        const T object(element);
+        serialize(object, xml_schema::namespace_infomap(), 0);
+    }
+    catch (const xsd::cxx::exception&)
+    {
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const xml::Namespaces_t none;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    try
+    {
+        xml::IStringStream_t stream(bytes, none);
+        xml::Reader_t reader(stream.InputSource(), none);
+        const xercesc::DOMElement& root = *reader.Node().Get();
+        using M = xml_schema::namespace_infomap;
+        using F = xml_schema::flags;
+        Build<gpxx2::WaypointExtension_t>(root, [](const auto& x, const M& m, F f)
+                                          { return gpxx2::WaypointExtension(x, m, f); });
+        Build<gpxx2::RouteExtension_t>(root, [](const auto& x, const M& m, F f)
+                                       { return gpxx2::RouteExtension(x, m, f); });
+        Build<gpxx2::TrackPointExtension_t>(root, [](const auto& x, const M& m, F f)
+                                            { return gpxx2::TrackPointExtension(x, m, f); });
+        Build<gpxx3::WaypointExtension_t>(root, [](const auto& x, const M& m, F f)
+                                          { return gpxx3::WaypointExtension(x, m, f); });
+        Build<gpxx3::RouteExtension_t>(root, [](const auto& x, const M& m, F f)
+                                       { return gpxx3::RouteExtension(x, m, f); });
+        Build<gpxx3::RoutePointExtension_t>(root, [](const auto& x, const M& m, F f)
+                                            { return gpxx3::RoutePointExtension(x, m, f); });
+        Build<gpxx3::TrackExtension_t>(root, [](const auto& x, const M& m, F f)
+                                       { return gpxx3::TrackExtension(x, m, f); });
+        Build<gpxx3::TrackPointExtension_t>(root, [](const auto& x, const M& m, F f)
+                                            { return gpxx3::TrackPointExtension(x, m, f); });
+        Build<wptx1::WaypointExtension_t>(root, [](const auto& x, const M& m, F f)
+                                          { return wptx1::WaypointExtension(x, m, f); });
+        Build<trkx1::TrackPointExtension_t>(root, [](const auto& x, const M& m, F f)
+                                            { return trkx1::TrackPointExtension(x, m, f); });
+    }
+    catch (const xml::Exception_t&)
+    {
+    }
+    return 0;
+}
