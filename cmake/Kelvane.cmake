@@ -1,5 +1,7 @@
 # Helpers that every library, test, benchmark and fuzz target is declared with.
 
+add_custom_target(header_check)
+
 # kelvane_library(<target> FOLDERS <dir>... [LINKS <lib>...] [PRIVATE_LINKS <lib>...])
 # One static library from the sources of the folders below libs/ (each with its linux/
 # sub-folder); each folder's tests/ become one test executable labelled after the folder.
@@ -23,6 +25,36 @@ function(kelvane_library target)
   foreach(folder IN LISTS K_FOLDERS)
     kelvane_tests(${folder} ${target})
   endforeach()
+  kelvane_header_check(${target} ${K_FOLDERS})
+endfunction()
+
+# kelvane_header_check(<target> <folder>...): every header of the folders (with their linux/
+# and tests/ sub-folders) compiles on its own, as a source of its own in <target>_headers,
+# which the header_check target builds.
+function(kelvane_header_check target)
+  set(sources)
+  set(test_dirs)
+  foreach(folder IN LISTS ARGN)
+    file(GLOB headers CONFIGURE_DEPENDS
+      ${KELVANE_LIBS_DIR}/${folder}/*.h
+      ${KELVANE_LIBS_DIR}/${folder}/linux/*.h
+      ${KELVANE_LIBS_DIR}/${folder}/tests/*.h)
+    foreach(header IN LISTS headers)
+      file(RELATIVE_PATH name ${KELVANE_LIBS_DIR} ${header})
+      set(source ${CMAKE_BINARY_DIR}/header_check/${name}.cpp)
+      file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${name}\"\n")
+      list(APPEND sources ${source})
+    endforeach()
+    list(APPEND test_dirs ${KELVANE_LIBS_DIR}/${folder}/tests)
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${target}_headers OBJECT EXCLUDE_FROM_ALL ${sources})
+  target_link_libraries(${target}_headers PRIVATE
+    ${target} $<TARGET_PROPERTY:${target},LINK_LIBRARIES> GTest::gmock)
+  target_include_directories(${target}_headers PRIVATE ${test_dirs})
+  add_dependencies(header_check ${target}_headers)
 endfunction()
 
 # kelvane_tests(<folder> <target>): the GoogleTest executable of libs/<folder>/tests.
