@@ -1,12 +1,15 @@
 # Helpers that every library, test, benchmark and fuzz target is declared with.
 
 add_custom_target(header_check)
+add_custom_target(sanitize_tests)
 
-# kelvane_library(<target> FOLDERS <dir>... [LINKS <lib>...] [PRIVATE_LINKS <lib>...])
+# kelvane_library(<target> FOLDERS <dir>... [LINKS <lib>...] [PRIVATE_LINKS <lib>...] [SANITIZE])
 # One static library from the sources of the folders below libs/ (each with its linux/
 # sub-folder); each folder's tests/ become one test executable labelled after the folder.
+# SANITIZE marks a library that reads outside input or runs threads: its tests also carry
+# the label `sanitize`, which CI runs under the sanitizers (target sanitize_tests builds them).
 function(kelvane_library target)
-  cmake_parse_arguments(K "" "" "FOLDERS;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(K "SANITIZE" "" "FOLDERS;LINKS;PRIVATE_LINKS" ${ARGN})
   set(sources)
   foreach(folder IN LISTS K_FOLDERS)
     file(GLOB found CONFIGURE_DEPENDS
@@ -23,7 +26,7 @@ function(kelvane_library target)
     KELVANE_VERSION="${PROJECT_VERSION}"
     KELVANE_BUILD_TYPE="${CMAKE_BUILD_TYPE}")
   foreach(folder IN LISTS K_FOLDERS)
-    kelvane_tests(${folder} ${target})
+    kelvane_tests(${folder} ${target} ${K_SANITIZE})
   endforeach()
   kelvane_header_check(${target} ${K_FOLDERS})
 endfunction()
@@ -57,8 +60,8 @@ function(kelvane_header_check target)
   add_dependencies(header_check ${target}_headers)
 endfunction()
 
-# kelvane_tests(<folder> <target>): the GoogleTest executable of libs/<folder>/tests.
-function(kelvane_tests folder target)
+# kelvane_tests(<folder> <target> <sanitize>): the GoogleTest executable of libs/<folder>/tests.
+function(kelvane_tests folder target sanitize)
   file(GLOB tests CONFIGURE_DEPENDS ${KELVANE_LIBS_DIR}/${folder}/tests/*.cpp)
   if(NOT tests)
     return()
@@ -74,6 +77,16 @@ function(kelvane_tests folder target)
     PROPERTIES
       LABELS ${label}
       ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}")
+  if(sanitize)
+    # The discovered tests exist only once CTest has read the discovery's script, and a list
+    # does not survive its PROPERTIES: a script of our own, read after it, sets both labels.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_sanitize.cmake)
+    file(WRITE ${script} "if(${exe}_TESTS)\n"
+      "  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${label};sanitize\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+    add_dependencies(sanitize_tests ${exe})
+  endif()
 endfunction()
 
 # kelvane_bench(<name> SOURCES <file>... LINKS <lib>...): a Google Benchmark program.
@@ -96,9 +109,10 @@ function(kelvane_fuzz name)
   else()
     target_sources(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/fuzz_Replay.cpp)
   endif()
+  add_dependencies(sanitize_tests fuzz_${name})
   add_test(NAME fuzz_${name}
     COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   set_tests_properties(fuzz_${name} PROPERTIES
-    LABELS fuzz
+    LABELS "fuzz;sanitize"
     ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}")
 endfunction()

@@ -14,7 +14,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CALL = re.compile(r"\b(kelvane_library|kelvane_bench|kelvane_fuzz)\s*\(([^)]*)\)", re.S)
-KEYS = {"FOLDERS", "LINKS", "PRIVATE_LINKS", "SOURCES"}
+KEYS = {"FOLDERS", "LINKS", "PRIVATE_LINKS", "SANITIZE", "SOURCES"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
