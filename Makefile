@@ -4,6 +4,8 @@ BUILD_TYPE ?= RelWithDebInfo
 SANITIZE ?= OFF
 WERROR ?= $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc)
+BUILD_TARGET ?= all
+TEST_LABEL ?=
 APP := $(BUILD_DIR)/app/kelvane
 
 .PHONY: deps configure build test run bench clean
@@ -18,10 +20,10 @@ configure: deps
 	  -DKELVANE_WERROR=$(WERROR)
 
 build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(BUILD_TARGET)
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) $(if $(TEST_LABEL),-L $(TEST_LABEL))
 
 run: build
 	@if [ -x $(APP) ]; then exec $(APP); \

@@ -1,13 +1,18 @@
 # Helpers that every library, test, benchmark and fuzz target is declared with.
 
+add_custom_target(header_check)
+add_custom_target(sanitize_tests)
+
 # kelvane_library(<target> FOLDERS <dir>... [SOURCES <file>...] [LINKS <lib>...]
-#                  [PRIVATE_LINKS <lib>...] [QT_TESTS])
+#                  [PRIVATE_LINKS <lib>...] [QT_TESTS] [SANITIZE])
 # One static library from the sources of the folders below libs/ (each with its linux/
 # sub-folder) and the generated SOURCES; each folder's tests/ become one test executable
 # labelled after the folder. QT_TESTS: the tests run in a QApplication on the offscreen
-# platform.
+# platform. SANITIZE marks a library that reads outside input or runs threads: its tests
+# also carry the label `sanitize`, which CI runs under the sanitizers (target sanitize_tests
+# builds them).
 function(kelvane_library target)
-  cmake_parse_arguments(K "QT_TESTS" "" "FOLDERS;SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(K "QT_TESTS;SANITIZE" "" "FOLDERS;SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
   set(sources ${K_SOURCES})
   foreach(folder IN LISTS K_FOLDERS)
     file(GLOB found CONFIGURE_DEPENDS
@@ -23,13 +28,17 @@ function(kelvane_library target)
     KELVANE_BUNDLE_ID="${KELVANE_BUNDLE_ID}"
     KELVANE_VERSION="${PROJECT_VERSION}"
     KELVANE_BUILD_TYPE="${CMAKE_BUILD_TYPE}")
-  set(qt)
+  set(options)
   if(K_QT_TESTS)
-    set(qt QT)
+    list(APPEND options QT)
+  endif()
+  if(K_SANITIZE)
+    list(APPEND options SANITIZE)
   endif()
   foreach(folder IN LISTS K_FOLDERS)
-    kelvane_tests(${folder} ${target} ${qt})
+    kelvane_tests(${folder} ${target} ${options})
   endforeach()
+  kelvane_header_check(${target} ${K_FOLDERS})
 endfunction()
 
 # kelvane_assemble_resources(<source> <folder>): copies every file of <source> into <folder>
@@ -98,11 +107,41 @@ function(kelvane_xsd_sources variable)
   set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
 
-# kelvane_tests(<folder> <target> [QT]): the GoogleTest executable of libs/<folder>/tests, linked
+# kelvane_header_check(<target> <folder>...): every header of the folders (with their linux/
+# and tests/ sub-folders) compiles on its own, as a source of its own in <target>_headers,
+# which the header_check target builds.
+function(kelvane_header_check target)
+  set(sources)
+  set(test_dirs)
+  foreach(folder IN LISTS ARGN)
+    file(GLOB headers CONFIGURE_DEPENDS
+      ${KELVANE_LIBS_DIR}/${folder}/*.h
+      ${KELVANE_LIBS_DIR}/${folder}/linux/*.h
+      ${KELVANE_LIBS_DIR}/${folder}/tests/*.h)
+    foreach(header IN LISTS headers)
+      file(RELATIVE_PATH name ${KELVANE_LIBS_DIR} ${header})
+      set(source ${CMAKE_BINARY_DIR}/header_check/${name}.cpp)
+      file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${name}\"\n")
+      list(APPEND sources ${source})
+    endforeach()
+    list(APPEND test_dirs ${KELVANE_LIBS_DIR}/${folder}/tests)
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${target}_headers OBJECT EXCLUDE_FROM_ALL ${sources})
+  target_link_libraries(${target}_headers PRIVATE
+    ${target} $<TARGET_PROPERTY:${target},LINK_LIBRARIES> tst GTest::gmock)
+  target_include_directories(${target}_headers PRIVATE ${test_dirs})
+  add_dependencies(header_check ${target}_headers)
+endfunction()
+
+# kelvane_tests(<folder> <target> [QT] [SANITIZE]): the GoogleTest executable of libs/<folder>/tests, linked
 # with the library's target and the tests' support target (tst, libs/TST).
 # QT: its main makes one QApplication, and CTest runs it with QT_QPA_PLATFORM=offscreen.
+# SANITIZE: its tests also carry the label `sanitize`.
 function(kelvane_tests folder target)
-  cmake_parse_arguments(K "QT" "" "" ${ARGN})
+  cmake_parse_arguments(K "QT;SANITIZE" "" "" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${KELVANE_LIBS_DIR}/${folder}/tests/*.cpp)
   if(NOT tests)
     return()
@@ -127,6 +166,16 @@ function(kelvane_tests folder target)
       LABELS ${label}
       ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}"
       ${qt_properties})
+  if(K_SANITIZE)
+    # The discovered tests exist only once CTest has read the discovery's script, and a list
+    # does not survive its PROPERTIES: a script of our own, read after it, sets both labels.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_sanitize.cmake)
+    file(WRITE ${script} "if(${exe}_TESTS)\n"
+      "  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${label};sanitize\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+    add_dependencies(sanitize_tests ${exe})
+  endif()
 endfunction()
 
 # kelvane_bench(<name> SOURCES <file>... LINKS <lib>...): a Google Benchmark program.
@@ -149,9 +198,10 @@ function(kelvane_fuzz name)
   else()
     target_sources(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/fuzz_Replay.cpp)
   endif()
+  add_dependencies(sanitize_tests fuzz_${name})
   add_test(NAME fuzz_${name}
     COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   set_tests_properties(fuzz_${name} PROPERTIES
-    LABELS fuzz
+    LABELS "fuzz;sanitize"
     ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}")
 endfunction()

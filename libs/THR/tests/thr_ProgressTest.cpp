@@ -271,6 +271,7 @@ class Cancelled_t : public CancelRequestedFunctor_t
 {
 public:
     Cancelled_t() : CancelRequestedFunctor_t(nullptr) {}
+    using CancelRequestedFunctor_t::Wait;
     int Wait(win::Duration_t) const override { return 0; }
 };
 

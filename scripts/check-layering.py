@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Fails on any #include "X/..." of a library folder that the including file may not use.
+
+The allowed table comes from the build files alone: a library folder may include its own
+target's folders and those of the targets it links (libs/CMakeLists.txt, kelvane_library),
+transitively; its tests/ and linux/ sub-folders follow its row. A benchmark or fuzz program
+(bench/ and fuzz/, kelvane_bench and kelvane_fuzz) follows the rows of the targets it links.
+Prints the table with --table.
+"""
+import os
+import re
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CALL = re.compile(r"\b(kelvane_library|kelvane_bench|kelvane_fuzz)\s*\(([^)]*)\)", re.S)
+KEYS = {"FOLDERS", "LINKS", "PRIVATE_LINKS", "SANITIZE", "SOURCES"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def calls(path):
+    with open(path, encoding="utf-8") as f:
+        text = re.sub(r"#[^\n]*", "", f.read())
+    for m in CALL.finditer(text):
+        words = m.group(2).split()
+        args, key = {}, None
+        for w in words[1:]:
+            if w in KEYS:
+                key = w
+                args.setdefault(key, [])
+            elif key:
+                args[key].append(w)
+        yield m.group(1), words[0], args
+
+
+def table():
+    """Folder of each library target, the targets each links, and what each program links."""
+    folders, links, programs = {}, {}, {}
+    for kind, name, args in calls(os.path.join(ROOT, "libs", "CMakeLists.txt")):
+        if kind == "kelvane_library":
+            folders[name] = args.get("FOLDERS", [])
+            links[name] = args.get("LINKS", []) + args.get("PRIVATE_LINKS", [])
+    for sub in ("bench", "fuzz"):
+        path = os.path.join(ROOT, sub, "CMakeLists.txt")
+        if os.path.exists(path):
+            for kind, name, args in calls(path):
+                for source in args.get("SOURCES", []):
+                    programs[f"{sub}/{source}"] = args.get("LINKS", [])
+
+    def reach(targets, seen):
+        for t in targets:
+            if t in folders and t not in seen:
+                seen.add(t)
+                reach(links[t], seen)
+        return seen
+
+    def allowed(targets):
+        return sorted({f for t in reach(targets, set()) for f in folders[t]})
+
+    rows = {f: allowed([t]) for t in folders for f in folders[t]}
+    program_rows = {p: allowed(l) for p, l in programs.items()}
+    return rows, program_rows
+
+
+def folder_of(path, folders):
+    """The longest library folder that path (relative to libs/) lies in."""
+    best = None
+    for f in folders:
+        if (path + "/").startswith(f + "/") and (best is None or len(f) > len(best)):
+            best = f
+    return best
+
+
+def main():
+    rows, program_rows = table()
+    if "--table" in sys.argv:
+        for f in sorted(rows):
+            print(f"{f}: {' '.join(rows[f])}")
+        for p in sorted(program_rows):
+            print(f"{p}: {' '.join(program_rows[p])}")
+        return 0
+    files = subprocess.run(["git", "-c", f"safe.directory={ROOT}", "ls-files", "libs", "bench", "fuzz"], cwd=ROOT, check=True,
+                           capture_output=True, text=True).stdout.split()
+    bad = []
+    for path in files:
+        if not path.endswith((".h", ".cpp")):
+            continue
+        if path.startswith("libs/"):
+            own = folder_of(path[len("libs/"):], rows)
+            if own is None:
+                bad.append(f"{path}: its folder is not declared with kelvane_library")
+                continue
+            allowed, row = rows[own], own
+        elif path in program_rows:
+            allowed, row = program_rows[path], path
+        else:
+            continue
+        with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+            text = f.read()
+        for number, line in enumerate(text.splitlines(), 1):
+            m = INCLUDE.match(line)
+            if not m or "/" not in m.group(1):
+                continue
+            target = folder_of(m.group(1), rows)
+            if target is None and os.path.isdir(os.path.join(ROOT, "libs", m.group(1).split("/")[0])):
+                target = m.group(1).split("/")[0]
+            if target is not None and target not in allowed:
+                bad.append(f"{path}:{number}: includes {m.group(1)}, but {row} may include only "
+                           f"{' '.join(allowed)}")
+    for line in bad:
+        print(line)
+    if bad:
+        print(f"Layering check: {len(bad)} include(s) against libs/CMakeLists.txt", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
