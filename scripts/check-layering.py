@@ -3,7 +3,8 @@
 
 The allowed table comes from the build files alone: a library folder may include its own
 target's folders and those of the targets it links (libs/CMakeLists.txt, kelvane_library),
-transitively; its tests/ and linux/ sub-folders follow its row. A benchmark or fuzz program
+transitively; its tests/ and linux/ sub-folders follow its row, and tests/ may also include
+the shared test support (libs/TST), which every test program links. A benchmark or fuzz program
 (bench/ and fuzz/, kelvane_bench and kelvane_fuzz) follows the rows of the targets it links.
 Prints the table with --table.
 """
@@ -14,7 +15,9 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CALL = re.compile(r"\b(kelvane_library|kelvane_bench|kelvane_fuzz)\s*\(([^)]*)\)", re.S)
-KEYS = {"FOLDERS", "LINKS", "PRIVATE_LINKS", "SANITIZE", "SOURCES"}
+KEYS = {"FOLDERS", "LINKS", "PRIVATE_LINKS", "SANITIZE", "SOURCES", "QT_TESTS"}
+# Every test program links the shared test support as well.
+TEST_SUPPORT = "tst"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
@@ -59,7 +62,8 @@ def table():
 
     rows = {f: allowed([t]) for t in folders for f in folders[t]}
     program_rows = {p: allowed(l) for p, l in programs.items()}
-    return rows, program_rows
+    test_support = allowed([TEST_SUPPORT]) if TEST_SUPPORT in folders else []
+    return rows, program_rows, test_support
 
 
 def folder_of(path, folders):
@@ -72,7 +76,7 @@ def folder_of(path, folders):
 
 
 def main():
-    rows, program_rows = table()
+    rows, program_rows, test_support = table()
     if "--table" in sys.argv:
         for f in sorted(rows):
             print(f"{f}: {' '.join(rows[f])}")
@@ -91,6 +95,8 @@ def main():
                 bad.append(f"{path}: its folder is not declared with kelvane_library")
                 continue
             allowed, row = rows[own], own
+            if "/tests/" in path:
+                allowed = sorted(set(allowed) | set(test_support))
         elif path in program_rows:
             allowed, row = program_rows[path], path
         else:

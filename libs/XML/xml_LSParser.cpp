@@ -22,7 +22,6 @@
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/common/Grammar.hpp>
 
-
 namespace xml
 {
 LSParser_t::LSParser_t()
