@@ -51,12 +51,9 @@ inline constexpr Spheroid_t gcXian1980{6378140.0, 298.25722101};
 // the others are in DatumDisplayNames().
 enum Datums_t : std::int32_t
 {
-    eFirstDatum = 0,
-    eGDA = 39,
     eOrdnanceSurveyGreatBritain = 95,
     eWGS84 = 124,
     eUserDefinedDatum = 127,
-    eLastDatum = 131,
 };
 
 // Latitude then longitude in radians, north and east positive.
