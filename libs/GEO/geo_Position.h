@@ -5,9 +5,14 @@
 #include "GEO/geo_Semicircle.h"
 #include "GLO/glo_Vector3.h"
 
+#include <string>
+
 namespace geo
 {
 class PositionWithAlt_t;
+class PosDescriptor_t;
+class Datum_t;
+class Grid_t;
 
 class Position_t
 {
@@ -21,6 +26,8 @@ public:
     // 0 and longitude 0, y to longitude 90 degrees east, z to the north pole); the zero vector
     // gives (0, 0).
     explicit Position_t(const glo::Vector3_t& direction);
+    // The position of a grid's text in the datum; whatever the grid throws passes on.
+    Position_t(const PosDescriptor_t& descriptor, const Datum_t& datum, const Grid_t& grid);
 
     const Semicircle_t& Lat() const { return mLat; }
     const Semicircle_t& Lon() const { return mLon; }
@@ -39,6 +46,8 @@ public:
 
     // The unit vector of the position.
     glo::Vector3_t Cartesian() const;
+    // The grid's text of the position in the datum.
+    std::wstring Descriptor(const Datum_t& datum, const Grid_t& grid) const;
 
     bool Equal(const Position_t& other) const { return mLat == other.mLat && mLon == other.mLon; }
     bool operator==(const Position_t& other) const { return Equal(other); }
