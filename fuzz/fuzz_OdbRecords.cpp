@@ -14,8 +14,10 @@
 #include "ODB/odb_RoutePreferences.h"
 #include "ODB/odb_Stream.h"
 #include "ODB/odb_String.h"
+#include "ODB/odb_Thumbnail.h"
 #include "ODB/odb_TrackId.h"
 #include "ODB/odb_Volume.h"
+#include "ODB/odb_Waypoint.h"
 #include "ODB/odb_WaypointId.h"
 
 #include <cstdint>
@@ -55,6 +57,13 @@ const Reader_t gcReaders[] = {
         // Inside the waypoint record, whose texts are UTF-8.
         in.Stream().encodingg(win::Utf8Encoding());
         ReadOne(in, odb::AdventureMetadata_t());
+    },
+    // A memory document: thumbnails come embedded.
+    [](doc::Input_t& in) { ReadOne(in, odb::Waypoint_t()); },
+    [](doc::Input_t& in)
+    {
+        in.Stream().encodingg(win::Utf8Encoding());
+        ReadOne(in, odb::Thumbnail_t());
     },
 };
 constexpr std::size_t gcReaderCount = sizeof gcReaders / sizeof gcReaders[0];
