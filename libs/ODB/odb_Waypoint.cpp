@@ -8,6 +8,7 @@
 #include "ODB/odb_ImageFile.h"
 #include "ODB/odb_Stream.h"
 #include "ODB/odb_String.h"
+#include "ODB/odb_WaypointCategoryNames.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_PathNames.h"
@@ -322,6 +323,17 @@ void Waypoint_t::Categories(std::uint16_t categories)
 {
     mCategories = categories;
     UpdateTimeStamp();
+}
+
+std::vector<std::wstring> Waypoint_t::CategoryNames() const
+{
+    const std::vector<std::wstring> all = WaypointCategoryNames().CategoryNames();
+    glo::Assert(all.size() == gcCategoryCount, __FILE__, __LINE__);
+    std::vector<std::wstring> names;
+    for (int bit = 0; bit < gcCategoryCount; ++bit)
+        if ((mCategories & (1u << bit)) != 0)
+            names.push_back(all[static_cast<std::size_t>(bit)]);
+    return names;
 }
 
 void Waypoint_t::Thumbnail(const Thumbnail_t& thumbnail)

@@ -120,6 +120,8 @@ public:
 
     // Bit i: the point belongs to category i + 1.
     std::uint16_t Categories() const { return mCategories; }
+    // The names of the categories set, in category order.
+    std::vector<std::wstring> CategoryNames() const;
     void Categories(std::uint16_t categories);
 
     const Thumbnail_t& Thumbnail() const { return mThumbnail; }
