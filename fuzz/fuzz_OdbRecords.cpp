@@ -5,6 +5,7 @@
 #include "DOC/doc_Input.h"
 #include "ODB/odb_AdventureMetadata.h"
 #include "ODB/odb_ContactInfo.h"
+#include "ODB/odb_GeocacheVisit.h"
 #include "ODB/odb_Links.h"
 #include "ODB/odb_Maneuver.h"
 #include "ODB/odb_Map.h"
@@ -65,6 +66,7 @@ const Reader_t gcReaders[] = {
         in.Stream().encodingg(win::Utf8Encoding());
         ReadOne(in, odb::Thumbnail_t());
     },
+    [](doc::Input_t& in) { ReadOne(in, odb::GeocacheVisit_t()); },
 };
 constexpr std::size_t gcReaderCount = sizeof gcReaders / sizeof gcReaders[0];
 } // namespace
