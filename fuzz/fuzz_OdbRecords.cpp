@@ -5,6 +5,7 @@
 #include "DOC/doc_Input.h"
 #include "ODB/odb_AdventureMetadata.h"
 #include "ODB/odb_ContactInfo.h"
+#include "ODB/odb_GeocacheVisit.h"
 #include "ODB/odb_Links.h"
 #include "ODB/odb_Maneuver.h"
 #include "ODB/odb_Map.h"
@@ -14,8 +15,10 @@
 #include "ODB/odb_RoutePreferences.h"
 #include "ODB/odb_Stream.h"
 #include "ODB/odb_String.h"
+#include "ODB/odb_Thumbnail.h"
 #include "ODB/odb_TrackId.h"
 #include "ODB/odb_Volume.h"
+#include "ODB/odb_Waypoint.h"
 #include "ODB/odb_WaypointId.h"
 
 #include <cstdint>
@@ -56,6 +59,14 @@ const Reader_t gcReaders[] = {
         in.Stream().encodingg(win::Utf8Encoding());
         ReadOne(in, odb::AdventureMetadata_t());
     },
+    // A memory document: thumbnails come embedded.
+    [](doc::Input_t& in) { ReadOne(in, odb::Waypoint_t()); },
+    [](doc::Input_t& in)
+    {
+        in.Stream().encodingg(win::Utf8Encoding());
+        ReadOne(in, odb::Thumbnail_t());
+    },
+    [](doc::Input_t& in) { ReadOne(in, odb::GeocacheVisit_t()); },
 };
 constexpr std::size_t gcReaderCount = sizeof gcReaders / sizeof gcReaders[0];
 } // namespace
