@@ -5,6 +5,7 @@
 #include "DOC/doc_Input.h"
 #include "ODB/odb_AdventureMetadata.h"
 #include "ODB/odb_ContactInfo.h"
+#include "ODB/odb_GeocacheData.h"
 #include "ODB/odb_GeocacheVisit.h"
 #include "ODB/odb_Links.h"
 #include "ODB/odb_Maneuver.h"
@@ -67,6 +68,14 @@ const Reader_t gcReaders[] = {
         ReadOne(in, odb::Thumbnail_t());
     },
     [](doc::Input_t& in) { ReadOne(in, odb::GeocacheVisit_t()); },
+    // Logs inline, as in a memory document.
+    [](doc::Input_t& in) { ReadOne(in, odb::GeocacheData_t()); },
+    [](doc::Input_t& in)
+    {
+        odb::GeocacheData_t::Logs_t logs;
+        odb::GeocacheData_t::TravelBugs_t bugs;
+        odb::GeocacheData_t::ReadLogs(in, logs, bugs);
+    },
 };
 constexpr std::size_t gcReaderCount = sizeof gcReaders / sizeof gcReaders[0];
 } // namespace

@@ -157,6 +157,8 @@ void Waypoint_t::CopyStoredFields(const Waypoint_t& other)
     mContactInfos = other.mContactInfos;
     mCountry = other.mCountry;
     mPostalCode = other.mPostalCode;
+    mGeocacheData =
+        other.mGeocacheData ? std::make_unique<GeocacheData_t>(*other.mGeocacheData) : nullptr;
     mThumbnail = other.mThumbnail;
     mSamples = other.mSamples;
     mExpiration = other.mExpiration;
@@ -336,6 +338,13 @@ std::vector<std::wstring> Waypoint_t::CategoryNames() const
     return names;
 }
 
+void Waypoint_t::GeocacheData(const GeocacheData_t& data)
+{
+    if (mGeocacheData)
+        mGeocacheData->Cleanup();
+    mGeocacheData = std::make_unique<GeocacheData_t>(data);
+}
+
 void Waypoint_t::Thumbnail(const Thumbnail_t& thumbnail)
 {
     mThumbnail.Cleanup();
@@ -466,11 +475,15 @@ void Waypoint_t::CleanupFilesOnDisk()
         // The photo stays where it is.
     }
     mThumbnail.Cleanup();
+    if (mGeocacheData)
+        mGeocacheData->Cleanup();
 }
 
 void Waypoint_t::Duplicate()
 {
     mThumbnail.Duplicate();
+    if (mGeocacheData)
+        mGeocacheData->Duplicate();
 }
 
 bool Waypoint_t::Equals(const Waypoint_t& other) const
@@ -555,9 +568,11 @@ void Waypoint_t::Read(doc::Input_t& in)
     ReadTime(in, read.mModificationTime);
     bool hasGeocacheData = false;
     stream >> hasGeocacheData;
-    // Geocache data is not held yet: a record with it is refused rather than misread.
-    if (hasGeocacheData)
-        stream.setstate(bin::ios::gcFail);
+    if (hasGeocacheData && !stream.fail())
+    {
+        read.mGeocacheData = std::make_unique<GeocacheData_t>();
+        read.mGeocacheData->Read(in);
+    }
     read.mThumbnail.Read(in);
     in >> read.mSamples;
     ReadTime(in, read.mExpiration);
@@ -618,7 +633,9 @@ void Waypoint_t::Write(doc::Output_t& out) const
     mLinks.Write(out);
     out << mTemperature;
     WriteTime(out, mModificationTime);
-    stream << false;
+    stream << (mGeocacheData != nullptr);
+    if (mGeocacheData)
+        mGeocacheData->Write(out);
     mThumbnail.Write(out);
     out << mSamples;
     WriteTime(out, mExpiration);

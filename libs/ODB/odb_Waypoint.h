@@ -23,12 +23,14 @@
 #include "GLO/glo_Time.h"
 #include "ODB/odb_AdventureMetadata.h"
 #include "ODB/odb_ContactInfo.h"
+#include "ODB/odb_GeocacheData.h"
 #include "ODB/odb_Links.h"
 #include "ODB/odb_MapIds.h"
 #include "ODB/odb_Symbol.h"
 #include "ODB/odb_Thumbnail.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,11 @@ public:
     std::vector<std::wstring> CategoryNames() const;
     void Categories(std::uint16_t categories);
 
+    // Null when the point has no geocache data.
+    const GeocacheData_t* GeocacheData() const { return mGeocacheData.get(); }
+    // Deletes the current geocache data's side file first.
+    void GeocacheData(const GeocacheData_t& data);
+
     const Thumbnail_t& Thumbnail() const { return mThumbnail; }
     // Deletes the current thumbnail's file first.
     void Thumbnail(const Thumbnail_t& thumbnail);
@@ -212,6 +219,7 @@ private:
     std::vector<ContactInfo_t> mContactInfos;
     std::wstring mCountry;
     std::wstring mPostalCode;
+    std::unique_ptr<GeocacheData_t> mGeocacheData;
     Thumbnail_t mThumbnail;
     glo::Optional_t<std::int32_t> mSamples;
     glo::Optional_t<glo::Time_t> mExpiration;
