@@ -124,10 +124,11 @@ TEST(MagVar, EastOf175DegreesInterpolatesTowardsColumnZero)
 
 TEST(MagVar, NorthPoleReadsItsOwnRowOnly)
 {
-    // Half-way between two columns of the last row; a read beyond it fails under the
-    // sanitizers.
-    const geo::Position_t pole(geo::gcMaxLat, geo::Semicircle_t(0));
-    EXPECT_EQ(geo::AutoMagVar(pole), Stored(36, 36));
+    // The first columns: a read of the row beyond would start right after the table, where
+    // the sanitizers watch.
+    const geo::Position_t pole(geo::gcMaxLat, geo::gcMinLon);
+    EXPECT_EQ(geo::AutoMagVar(pole), Stored(36, 0));
+    EXPECT_NEAR(geo::AutoMagVar(At(90, -177.5)), (Stored(36, 0) + Stored(36, 1)) / 2, 1e-6);
     EXPECT_NEAR(geo::AutoMagVar(At(90, 2.5)), (Stored(36, 36) + Stored(36, 37)) / 2, 1e-6);
     EXPECT_NEAR(geo::AutoMagVar(At(-90, 2.5)), (Stored(0, 36) + Stored(0, 37)) / 2, 1e-6);
 }
