@@ -5,6 +5,7 @@
 #include "WIN/win_ResourceString.h"
 
 #include <cmath>
+#include <iterator>
 #include <map>
 
 namespace geo

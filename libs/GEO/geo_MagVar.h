@@ -15,9 +15,8 @@ namespace geo
 // column k at longitude -180 + 5k degrees, column 0 following column 71.
 inline constexpr int gcMagVarRows = 37;
 inline constexpr int gcMagVarColumns = 72;
-// A stored value is in units of 180/32768 degree.
-inline constexpr double gcMagVarUnitsPerDegree = 32768.0 / 180.0;
 
+// A stored value is in units of 180/32768 degree.
 using MagVarTable_t = std::array<std::array<std::int16_t, gcMagVarColumns>, gcMagVarRows>;
 
 extern const MagVarTable_t sMagVarTable;
