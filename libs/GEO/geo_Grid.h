@@ -23,10 +23,21 @@ enum Grids_t : std::int32_t
     eLatLonDegreesGrid = 15,
     eLatLonDegMinsGrid = 16,
     eLatLonDMSGrid = 17,
+    eMgrsGrid = 19,
+    eSwedishRT90Grid = 21,
+    eTaiwanGrid = 23,
+    eUpsGrid = 24,
+    eUtmGrid = 25,
     eUserGrid = 27,
+    eFinnishGrid = 29,
+    eQatarGrid = 30,
     eLoranTDGrid = 31,
+    eRT90Grid = 34,
+    eUsngGrid = 36,
+    eNewZealandTMGrid = 38,
     eBeijing54Grid = 39,
     eXian80Grid = 40,
+    eIrishTMGrid = 41,
 };
 
 // The text of a position in a grid.
