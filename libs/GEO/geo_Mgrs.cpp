@@ -143,8 +143,10 @@ PositionWithAlt_t Mgrs_t::DescToPos(const PosDescriptor_t& text,
     }
     else
     {
-        // The band's southern edge in 100 km, roughly.
-        int base = static_cast<int>((band - static_cast<int>(GridIndex(L'N'))) * 8.8956);
+        // The band's southern edge in 100 km, roughly. The estimate lies up to 11 km north of
+        // the true edge of bands W and X, whose southernmost squares would be read 2000 km
+        // away; one row of slack keeps them, and no band spans 19 rows.
+        int base = static_cast<int>((band - static_cast<int>(GridIndex(L'N'))) * 8.8956) - 1;
         if (letter < L'N')
             base += 99;
         int r = base - base % 20 + static_cast<int>(GridIndex(row)) -

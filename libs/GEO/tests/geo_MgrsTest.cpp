@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 namespace
@@ -57,6 +58,8 @@ TEST(Mgrs, ReadsReferencesOfAnyPrecision)
         {L"10TEQ788834", L"10 T 578800 4983400"},
         {L"10TEQ", L"10 T 500000 4900000"},
         {L" 10 T E Q 7881583437 extra", L"10 T 578815 4983437"},
+        {L"22XEE9374391135", L"22 X 593743 7991135"},
+        {L"38WMR8274497091", L"38 W 482744 7097091"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AsUtm(c.text), c.utm) << c.text;
@@ -65,6 +68,24 @@ TEST(Mgrs, ReadsReferencesOfAnyPrecision)
     EXPECT_DOUBLE_EQ(theMgrs.StringToDouble(L"12345"), 12345.0);
     EXPECT_NEAR(theMgrs.StringToDouble(L"123456"), 12345.6, 1e-9);
     EXPECT_NEAR(theMgrs.StringToDouble(std::wstring(400, L'9')), 100000.0, 1e-9);
+}
+
+// Most of all just north of the band edges, where the square's row must not be taken from
+// the wrong 2000 km cycle.
+TEST(Mgrs, ReadsItsTextBack)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> lon(-180.0, 180.0);
+    std::uniform_real_distribution<double> above(0.0, 0.2);
+    std::uniform_int_distribution<int> bands(-10, 9);
+    for (const geo::Datum_t* datum : {&geo::WGS84(), &geo::test::Predefined(72)})
+        for (int i = 0; i < 1000; ++i)
+        {
+            const auto p = Degrees(8.0 * bands(random) + above(random), lon(random));
+            const std::wstring text = p.Descriptor(*datum, theMgrs);
+            const geo::Position_t back(geo::PosDescriptor_t(text), *datum, theMgrs);
+            EXPECT_LT(geo::Semidiff_t(p, back).Value() * 0.009330691929342794, 1.0) << text;
+        }
 }
 
 // Polar references are written without a zone number and read with or without one.
