@@ -2,6 +2,7 @@
 // inverse on the same points; and the UTM grid lines over a 20 by 20 degree box. Prints the
 // time per position of each text run over PROJ's.
 
+#include "bench_Positions.h"
 #include "bench_Ratio.h"
 
 #include "GEO/geo_Mgrs.h"
@@ -12,39 +13,19 @@
 
 #include <cmath>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace
 {
-constexpr std::size_t scPositions = 100000;
 constexpr double scZoneRadians = 6.0 * geo::gcPi / 180.0;
 
+// Positions within the UTM bands, all round the world.
 const std::vector<geo::Position_t>& Positions()
 {
-    static const std::vector<geo::Position_t> positions = []
-    {
-        std::vector<geo::Position_t> result;
-        std::mt19937 random(42);
-        std::uniform_real_distribution<double> lat(-79.9, 83.9);
-        std::uniform_real_distribution<double> lon(-180.0, 180.0);
-        for (std::size_t i = 0; i < scPositions; ++i)
-        {
-            geo::Position_t p;
-            p.LatDegrees(lat(random));
-            p.LonDegrees(lon(random));
-            result.push_back(p);
-        }
-        return result;
-    }();
+    static const std::vector<geo::Position_t> positions =
+        bench::RandomPositions(-79.9, 83.9, -180.0, 180.0);
     return positions;
-}
-
-// Bytes stand for positions in the reporter's ratios: 8 per position.
-void CountPositions(benchmark::State& state)
-{
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(scPositions) * 8);
 }
 
 void TextBothWays(benchmark::State& state, const geo::Grid_t& grid)
@@ -53,7 +34,7 @@ void TextBothWays(benchmark::State& state, const geo::Grid_t& grid)
         for (const auto& p : Positions())
             benchmark::DoNotOptimize(
                 grid.DescToPos(grid.PosToDesc(p, {}, geo::WGS84()).first, {}, geo::WGS84()));
-    CountPositions(state);
+    bench::CountPositions(state);
 }
 
 void BM_Utm(benchmark::State& state)
@@ -91,7 +72,7 @@ void BM_ProjUtm(benchmark::State& state)
     for (PJ* zone : zones)
         proj_destroy(zone);
     proj_context_destroy(context);
-    CountPositions(state);
+    bench::CountPositions(state);
 }
 
 void BM_UtmGridLines(benchmark::State& state)
