@@ -4,6 +4,8 @@
 #include "WIN/win_ResourceString.h"
 
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 
 namespace geo
 {
@@ -19,16 +21,43 @@ void TextError(const wchar_t* message, const std::wstring& value, const char* fi
     throw glo::InvalidInput_t(text.Replace(value, file, line), file, line);
 }
 
+std::wstring ReadZoneWord(std::wistream& text, std::size_t length, const wchar_t* lengthMessage)
+{
+    std::wstring zone;
+    if (!(text >> zone))
+        TextError(L"Invalid or missing zone.", __FILE__, __LINE__);
+    if (zone.size() != length)
+        TextError(lengthMessage, __FILE__, __LINE__);
+    return zone;
+}
+
+double ReadMetres(std::wistream& text, const wchar_t* missing, const wchar_t* negative)
+{
+    double metres = 0.0;
+    if (!(text >> metres))
+        TextError(missing, __FILE__, __LINE__);
+    if (metres < 0.0)
+        TextError(negative, __FILE__, __LINE__);
+    return metres;
+}
+
 void ReadEastingNorthing(std::wistream& text, double& easting, double& northing)
 {
-    if (!(text >> easting))
-        TextError(L"Invalid or missing easting.", __FILE__, __LINE__);
-    if (easting < 0.0)
-        TextError(L"The easting must be positive.", __FILE__, __LINE__);
-    if (!(text >> northing))
-        TextError(L"Invalid or missing northing.", __FILE__, __LINE__);
-    if (northing < 0.0)
-        TextError(L"The northing must be positive.", __FILE__, __LINE__);
+    easting = ReadMetres(text, L"Invalid or missing easting.", L"The easting must be positive.");
+    northing = ReadMetres(text, L"Invalid or missing northing.", L"The northing must be positive.");
+}
+
+void ReadNorthingEasting(std::wistream& text, double& northing, double& easting)
+{
+    northing = ReadMetres(text, L"Invalid or missing northing.", L"The northing must be positive.");
+    easting = ReadMetres(text, L"Invalid or missing easting.", L"The easting must be positive.");
+}
+
+std::wstring FiveDigits(unsigned int metres)
+{
+    std::wostringstream text;
+    text << std::setfill(L'0') << std::setw(5) << metres;
+    return text.str();
 }
 
 PositionWithAlt_t PositionFromDatum(FloatPosition_t radians,

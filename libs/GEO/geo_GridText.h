@@ -17,9 +17,19 @@ namespace geo
 [[noreturn]] void TextError(const wchar_t* message, const std::wstring& value, const char* file,
                             std::uint16_t line);
 
-// Reads the easting, then the northing, as decimal numbers of at least 0 (the messages of the
-// easting/northing grids).
+// Reads the zone as one word of the given length: "Invalid or missing zone." when there is no
+// word, the length message when it has another length.
+std::wstring ReadZoneWord(std::wistream& text, std::size_t length, const wchar_t* lengthMessage);
+// Reads one decimal number of at least 0, with the message for a missing one and for one below
+// 0.
+double ReadMetres(std::wistream& text, const wchar_t* missing, const wchar_t* negative);
+// Reads the easting, then the northing (the messages of the easting/northing grids).
 void ReadEastingNorthing(std::wistream& text, double& easting, double& northing);
+// The same in the other order.
+void ReadNorthingEasting(std::wistream& text, double& northing, double& easting);
+
+// Whole metres in 5 digits with leading zeros.
+std::wstring FiveDigits(unsigned int metres);
 
 // A position in radians in the datum, stored on WGS 84 with the altitude converted alike.
 // Throws glo::OutOfRange_t when a coordinate is not finite (a projection's series taken far

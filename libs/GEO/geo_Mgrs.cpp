@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
-#include <iomanip>
 #include <sstream>
 
 namespace geo
@@ -33,13 +32,6 @@ bool IsLetter(wchar_t c)
 bool SameSpheroid(const Spheroid_t& a, const Spheroid_t& b)
 {
     return a.a == b.a && a.f == b.f;
-}
-
-std::wstring FiveDigits(unsigned int metres)
-{
-    std::wostringstream out;
-    out << std::setw(5) << std::setfill(L'0') << metres;
-    return out.str();
 }
 } // namespace
 

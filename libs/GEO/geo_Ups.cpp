@@ -78,11 +78,7 @@ PositionWithAlt_t Ups_t::DescToPos(const PosDescriptor_t& text,
                                    const Datum_t& datum) const
 {
     std::wistringstream in(text.Text());
-    std::wstring zone;
-    if (!(in >> zone))
-        TextError(L"Invalid or missing zone.", __FILE__, __LINE__);
-    if (zone.size() != 1)
-        TextError(L"The zone must be 1 character.", __FILE__, __LINE__);
+    const std::wstring zone = ReadZoneWord(in, 1, L"The zone must be 1 character.");
     if (zone != L"A" && zone != L"B" && zone != L"Y" && zone != L"Z")
         TextError(L"The zone letter must be A, B, Y or Z.", __FILE__, __LINE__);
     double easting = 0.0;

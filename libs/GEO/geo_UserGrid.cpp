@@ -19,8 +19,7 @@ UserGrid_t::UserGrid_t(const Grids_t& id, double centralMeridianDegrees, double 
 
 double UserGrid_t::Convergence(const Position_t& position, const Datum_t& datum) const
 {
-    return UtmConvergence(position.Lon().Value() / gcSemicirclesPerRadian - mCentralMeridian,
-                          position.Lat().Value() / gcSemicirclesPerRadian, datum.Spheroid());
+    return PositionConvergence(position, mCentralMeridian, datum.Spheroid());
 }
 
 FloatPosition_t UserGrid_t::ToLatLon(const Spheroid_t& spheroid, double easting,

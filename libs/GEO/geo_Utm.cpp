@@ -70,8 +70,8 @@ double Utm_t::Convergence(const Position_t& position, const Datum_t& datum) cons
 {
     const double lat = position.Lat().Value() / gcSemicirclesPerRadian;
     const double lon = position.Lon().Value() / gcSemicirclesPerRadian;
-    const unsigned int zone = ZoneNumber(lon, ZoneLetter(lat));
-    return UtmConvergence(lon - CentralMeridian(zone), lat, datum.Spheroid());
+    return PositionConvergence(position, CentralMeridian(ZoneNumber(lon, ZoneLetter(lat))),
+                               datum.Spheroid());
 }
 
 GridLines_t Utm_t::GridLines(const Box_t& box, const Semidiff_t& extent, const Datum_t& datum) const

@@ -119,6 +119,13 @@ double UtmBase_t::UtmConvergence(double deltaLon, double latitude, const Spheroi
     return dl * s * (1.0 + b / 3.0 + b * b * (2.0 - t2) / 15.0) * gcDegreesPerRadian;
 }
 
+double UtmBase_t::PositionConvergence(const Position_t& position, double centralMeridian,
+                                      const Spheroid_t& spheroid)
+{
+    return UtmConvergence(position.Lon().Value() / gcSemicirclesPerRadian - centralMeridian,
+                          position.Lat().Value() / gcSemicirclesPerRadian, spheroid);
+}
+
 wchar_t UtmBase_t::GridLetter(unsigned int index) const
 {
     if (index < 1 || index > mcZoneLetters.size())

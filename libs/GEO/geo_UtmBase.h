@@ -28,6 +28,9 @@ public:
     FloatPosition_t LatDeltaLon(const Spheroid_t& spheroid, double k0, double x, double y) const;
     // Degrees; the longitude difference is wrapped first and the spheroid changes nothing.
     static double UtmConvergence(double deltaLon, double latitude, const Spheroid_t& spheroid);
+    // The same at a WGS 84 position itself (no datum shift) from a central meridian in radians.
+    static double PositionConvergence(const Position_t& position, double centralMeridian,
+                                      const Spheroid_t& spheroid);
 
     // The letter at a 1-based index; throws glo::OutOfRange_t outside 1 to 24.
     wchar_t GridLetter(unsigned int index) const;
