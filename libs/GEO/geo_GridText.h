@@ -3,6 +3,7 @@
 // text, and the road from a grid's latitude and longitude back to a stored WGS 84 position.
 
 #include "GEO/geo_Datum.h"
+#include "GEO/geo_Grid.h"
 #include "GEO/geo_PositionWithAlt.h"
 
 #include <cstdint>
@@ -30,6 +31,22 @@ void ReadNorthingEasting(std::wistream& text, double& northing, double& easting)
 
 // Whole metres in 5 digits with leading zeros.
 std::wstring FiveDigits(unsigned int metres);
+
+// The text of a grid of 100 km squares: the square's letters, then the easting and northing
+// inside it in 5 digits ("TQ 30000 80000"), from the grid's FromLatLon on the datum's spheroid.
+template <class SquareGrid_t>
+DescriptorWithAlt_t SquareText(const SquareGrid_t& grid, const Position_t& position,
+                               const glo::Optional_t<double>& altitude, const Datum_t& datum)
+{
+    glo::Optional_t<double> converted(altitude);
+    const FloatPosition_t radians = PositionInDatum(position, converted, datum);
+    std::wstring zone;
+    unsigned int easting = 0;
+    unsigned int northing = 0;
+    grid.FromLatLon(radians, datum.Spheroid(), zone, easting, northing);
+    return {PosDescriptor_t(zone + L" " + FiveDigits(easting) + L" " + FiveDigits(northing)),
+            converted};
+}
 
 // A position in radians in the datum, stored on WGS 84 with the altitude converted alike.
 // Throws glo::OutOfRange_t when a coordinate is not finite (a projection's series taken far

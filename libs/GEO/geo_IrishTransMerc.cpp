@@ -43,14 +43,7 @@ DescriptorWithAlt_t IrishTransMerc_t::PosToDesc(const Position_t& position,
                                                 const glo::Optional_t<double>& altitude,
                                                 const Datum_t& datum) const
 {
-    glo::Optional_t<double> converted(altitude);
-    const FloatPosition_t radians = PositionInDatum(position, converted, datum);
-    std::wstring zone;
-    unsigned int easting = 0;
-    unsigned int northing = 0;
-    FromLatLon(radians, datum.Spheroid(), zone, easting, northing);
-    return {PosDescriptor_t(zone + L" " + FiveDigits(easting) + L" " + FiveDigits(northing)),
-            converted};
+    return SquareText(*this, position, altitude, datum);
 }
 
 PositionWithAlt_t IrishTransMerc_t::DescToPos(const PosDescriptor_t& text,

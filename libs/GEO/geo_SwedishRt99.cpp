@@ -12,11 +12,9 @@ DescriptorWithAlt_t SwedishRt99_t::PosToDesc(const Position_t& position,
                                              const glo::Optional_t<double>& altitude,
                                              const Datum_t& datum) const
 {
-    glo::Optional_t<double> converted(altitude);
-    const FloatPosition_t radians = PositionInDatum(position, converted, datum);
     unsigned int easting = 0;
     unsigned int northing = 0;
-    FromLatLon(radians, datum.Spheroid(), easting, northing);
+    const glo::Optional_t<double> converted = Project(position, altitude, datum, easting, northing);
     return {PosDescriptor_t(std::to_wstring(northing) + L" " + std::to_wstring(easting)),
             converted};
 }
@@ -29,6 +27,6 @@ PositionWithAlt_t SwedishRt99_t::DescToPos(const PosDescriptor_t& text,
     double northing = 0.0;
     double easting = 0.0;
     ReadNorthingEasting(in, northing, easting);
-    return PositionFromDatum(ToLatLon(datum.Spheroid(), easting, northing), altitude, datum);
+    return Unproject(easting, northing, altitude, datum);
 }
 } // namespace geo

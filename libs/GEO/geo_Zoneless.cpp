@@ -10,11 +10,9 @@ DescriptorWithAlt_t Zoneless_t::PosToDesc(const Position_t& position,
                                           const glo::Optional_t<double>& altitude,
                                           const Datum_t& datum) const
 {
-    glo::Optional_t<double> converted(altitude);
-    const FloatPosition_t radians = PositionInDatum(position, converted, datum);
     unsigned int easting = 0;
     unsigned int northing = 0;
-    FromLatLon(radians, datum.Spheroid(), easting, northing);
+    const glo::Optional_t<double> converted = Project(position, altitude, datum, easting, northing);
     return {PosDescriptor_t(std::to_wstring(easting) + L" " + std::to_wstring(northing)),
             converted};
 }
@@ -27,6 +25,23 @@ PositionWithAlt_t Zoneless_t::DescToPos(const PosDescriptor_t& text,
     double easting = 0.0;
     double northing = 0.0;
     ReadEastingNorthing(in, easting, northing);
+    return Unproject(easting, northing, altitude, datum);
+}
+
+glo::Optional_t<double> Zoneless_t::Project(const Position_t& position,
+                                            const glo::Optional_t<double>& altitude,
+                                            const Datum_t& datum, unsigned int& easting,
+                                            unsigned int& northing) const
+{
+    glo::Optional_t<double> converted(altitude);
+    FromLatLon(PositionInDatum(position, converted, datum), datum.Spheroid(), easting, northing);
+    return converted;
+}
+
+PositionWithAlt_t Zoneless_t::Unproject(double easting, double northing,
+                                        const glo::Optional_t<double>& altitude,
+                                        const Datum_t& datum) const
+{
     return PositionFromDatum(ToLatLon(datum.Spheroid(), easting, northing), altitude, datum);
 }
 } // namespace geo

@@ -23,5 +23,15 @@ public:
     // Whole metres; throws glo::OutOfRange_t where the grid has no coordinates.
     virtual void FromLatLon(const FloatPosition_t& position, const Spheroid_t& spheroid,
                             unsigned int& easting, unsigned int& northing) const = 0;
+
+protected:
+    // The whole metres of a WGS 84 position in the datum; returns the altitude converted alike.
+    glo::Optional_t<double> Project(const Position_t& position,
+                                    const glo::Optional_t<double>& altitude, const Datum_t& datum,
+                                    unsigned int& easting, unsigned int& northing) const;
+    // The WGS 84 position of metres in the datum, with the altitude converted alike.
+    PositionWithAlt_t Unproject(double easting, double northing,
+                                const glo::Optional_t<double>& altitude,
+                                const Datum_t& datum) const;
 };
 } // namespace geo
