@@ -1,7 +1,7 @@
 #pragma once
 // A keyed table that can also be asked which of its entries lie in a box: an ordered map and
 // a spatial index over the map's own iterators, kept in step. The box functor turns a value
-// into its BoundingBox_t. A value is never changed in place: erase it and insert the new one.
+// into its BoundingBox_t. A value whose box changes is erased and inserted anew.
 
 #include "GEO/geo_SpatialIndex.h"
 
@@ -51,6 +51,9 @@ public:
     // The end position is ignored.
     void erase(const_iterator position);
     void clear();
+
+    // The value of an entry, to change in place what its box does not depend on.
+    Value& Modifiable(const_iterator position) { return mMap.erase(position, position)->second; }
 
     const_iterator find(const Key& key) const { return mMap.find(key); }
     const_iterator begin() const { return mMap.begin(); }
