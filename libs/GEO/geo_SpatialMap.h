@@ -46,6 +46,8 @@ public:
     // A key already present keeps its value: returns its entry and false. When the functor
     // throws, the map is left as it was.
     std::pair<const_iterator, bool> insert(const value_type& entry);
+    // The same, the entry built in place from copies of the key and the value.
+    std::pair<const_iterator, bool> insert(const Key& key, const Value& value);
     // Returns 1 when an entry was erased, 0 when the key was absent.
     std::size_t erase(const Key& key);
     // The end position is ignored.
@@ -70,6 +72,9 @@ public:
     GroupByMinDistance(std::int32_t minDist) const;
 
 private:
+    // Indexes a new entry; when the functor throws, the entry goes again.
+    std::pair<const_iterator, bool> Index(std::pair<typename Map_t::iterator, bool> inserted);
+
     Map_t mMap;
     SpatialIndex mIndex;
 };
@@ -86,8 +91,23 @@ template <class Key, class Value, class BoxFunctor, class Less>
 std::pair<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator, bool>
 SpatialMap_t<Key, Value, BoxFunctor, Less>::insert(const value_type& entry)
 {
-    const auto [position, inserted] = mMap.insert(entry);
-    if (inserted)
+    return Index(mMap.insert(entry));
+}
+
+template <class Key, class Value, class BoxFunctor, class Less>
+std::pair<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator, bool>
+SpatialMap_t<Key, Value, BoxFunctor, Less>::insert(const Key& key, const Value& value)
+{
+    return Index(mMap.emplace(key, value));
+}
+
+template <class Key, class Value, class BoxFunctor, class Less>
+std::pair<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator, bool>
+SpatialMap_t<Key, Value, BoxFunctor, Less>::Index(
+    std::pair<typename Map_t::iterator, bool> inserted)
+{
+    const auto [position, isNew] = inserted;
+    if (isNew)
     {
         try
         {
@@ -99,7 +119,7 @@ SpatialMap_t<Key, Value, BoxFunctor, Less>::insert(const value_type& entry)
             throw;
         }
     }
-    return {position, inserted};
+    return {position, isNew};
 }
 
 template <class Key, class Value, class BoxFunctor, class Less>

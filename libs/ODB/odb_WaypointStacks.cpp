@@ -267,7 +267,7 @@ std::uint32_t Database_t::NextWptStackId() const
 
 void Database_t::stk_insert(const std::uint32_t& id, const WaypointStack_t& stack)
 {
-    if (!mStacks.insert({id, stack}).second)
+    if (!mStacks.insert(id, stack).second)
         throw KeyExists_t(static_cast<long long>(id), __FILE__, __LINE__);
 }
 
@@ -284,7 +284,7 @@ void Database_t::stk_update(const std::uint32_t& id, const WaypointStack_t& stac
         return;
     }
     mStacks.erase(entry);
-    mStacks.insert({id, stack});
+    mStacks.insert(id, stack);
 }
 
 std::size_t Database_t::stk_erase(const std::uint32_t& id)

@@ -68,7 +68,7 @@ Database_t::wpt_const_iterator Database_t::wpt_insert(const WaypointId_t& key,
     StartTransaction();
     TableChanges(eWaypointTable);
     Record(WptInsert_t(*this, key));
-    const wpt_const_iterator entry = mWaypoints.insert({key, wpt}).first;
+    const wpt_const_iterator entry = mWaypoints.insert(key, wpt).first;
     if (mBuiltStackDist.IsKnown())
         StackForWaypoint(entry, mBuiltStackDist.Value());
     mBroadcaster.wpt_insert(key, wpt);
@@ -100,7 +100,7 @@ Database_t::wpt_const_iterator Database_t::wpt_update(const WaypointId_t& key,
     if (moved)
     {
         mWaypoints.erase(entry);
-        entry = mWaypoints.insert({key, wpt}).first;
+        entry = mWaypoints.insert(key, wpt).first;
     }
     else
     {
@@ -139,7 +139,7 @@ void Database_t::wpt_change_key_helper(const WaypointId_t& oldKey, const Waypoin
     Record(WptChangeKey_t(*this, oldKey, newKey));
     const Waypoint_t wpt(entry->second);
     mWaypoints.erase(entry);
-    mWaypoints.insert({newKey, wpt});
+    mWaypoints.insert(newKey, wpt);
     mBroadcaster.wpt_change_key(oldKey, newKey);
     if (!withRoutes)
         return;
@@ -274,12 +274,12 @@ void Database_t::ForEachInRing(const geo::Circle_t& outer,
     if (inner.IsKnown() && inner.Value().Radius().Value() > outer.Radius().Value())
         throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
     const double outerMetres = Metres(outer.Radius());
-    WaypointIds_t seen;
+    // An entry across 180 degrees may come twice; the result sets keep it once.
     const geo::Box_t candidates = MetricSearchBox(outer.Centre(), outer.Radius().Value());
     const auto candidateEntries = mWaypoints.Index().Find(candidates);
     for (const wpt_const_iterator& entry : *candidateEntries)
     {
-        if (!seen.insert(entry->first).second || !filter.HasWaypoint(entry->first))
+        if (!filter.HasWaypoint(entry->first))
             continue;
         const geo::Position_t& position = entry->second.Position();
         if (!(MetresBetween(outer.Centre(), position) < outerMetres))
