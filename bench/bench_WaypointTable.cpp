@@ -3,15 +3,13 @@
 // the same work done directly on geo::SpatialMap_t. Then unique names: 1,000 and 10,000
 // waypoints all named "WPT" through wpt_unique_key and wpt_insert, beside a std::set of the
 // final names; numbering starts at 1 for every name, so its time grows with the square.
-//
-// <random> is not used: its <cmath> declares glibc's jnl(), which clashes with the journal
-// library's namespace.
 
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
 #include "GLO/glo_Case.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_SearchBox.h"
+#include "TST/tst_Random.h"
 #include "WIN/win_Encoding.h"
 #include "bench_Ratio.h"
 
@@ -31,21 +29,6 @@ constexpr std::size_t scWaypoints = 100000;
 constexpr std::size_t scQueries = 256;
 constexpr int scDegree = 11930465;
 
-class Random_t
-{
-public:
-    explicit Random_t(std::uint64_t seed) : mState(seed) {}
-    int operator()(int low, int high)
-    {
-        mState = mState * 6364136223846793005u + 1442695040888963407u;
-        const std::uint64_t span = std::uint64_t(std::int64_t(high) - low) + 1;
-        return static_cast<int>(low + std::int64_t((mState >> 11) % span));
-    }
-
-private:
-    std::uint64_t mState;
-};
-
 geo::Position_t At(int lat, int lon)
 {
     return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
@@ -56,7 +39,7 @@ const std::vector<std::pair<odb::WaypointId_t, odb::Waypoint_t>>& Entries()
 {
     static const auto entries = []
     {
-        Random_t random(7);
+        tst::Random_t random(7);
         std::vector<std::pair<odb::WaypointId_t, odb::Waypoint_t>> made;
         made.reserve(scWaypoints);
         for (std::size_t i = 0; i < scWaypoints; ++i)
@@ -79,7 +62,7 @@ const std::vector<geo::Position_t>& Centres()
 {
     static const auto centres = []
     {
-        Random_t random(11);
+        tst::Random_t random(11);
         std::vector<geo::Position_t> made(scQueries);
         for (auto& centre : made)
             centre = At(random(-9 * scDegree, 9 * scDegree), random(-9 * scDegree, 9 * scDegree));

@@ -211,6 +211,9 @@ public:
 
 private:
     void Record(const jnl::Action_t& action);
+    // The keys of the entries whose index boxes meet the box and that pass the filter and keep.
+    template <class Keep>
+    WaypointIds_t Meeting(const geo::Box_t& box, const FilterIntf_t& filter, Keep keep) const;
     // The candidates of a circle query that pass the filter and the distance tests.
     template <class Visit>
     void ForEachInRing(const geo::Circle_t& outer, const glo::Optional_t<geo::Circle_t>& inner,

@@ -240,30 +240,31 @@ WaypointId_t NumberedWptKey(const WaypointId_t& key, int number, unsigned maxLen
     return WaypointId_t(Name_t(key.Name().substr(0, room) + digits), key.Type().Value());
 }
 
-Database_t::WaypointIds_t Database_t::wpt_find(const geo::Box_t& box,
-                                               const FilterIntf_t& filter) const
+template <class Keep>
+Database_t::WaypointIds_t Database_t::Meeting(const geo::Box_t& box, const FilterIntf_t& filter,
+                                              Keep keep) const
 {
     WaypointIds_t found;
     if (box.IsEmpty())
         return found;
     const auto candidateEntries = mWaypoints.Index().Find(box);
     for (const wpt_const_iterator& entry : *candidateEntries)
-        if (filter.HasWaypoint(entry->first) && box.Contains(entry->second.Position()))
+        if (filter.HasWaypoint(entry->first) && keep(entry->second))
             found.insert(entry->first);
     return found;
+}
+
+Database_t::WaypointIds_t Database_t::wpt_find(const geo::Box_t& box,
+                                               const FilterIntf_t& filter) const
+{
+    return Meeting(box, filter,
+                   [&box](const Waypoint_t& wpt) { return box.Contains(wpt.Position()); });
 }
 
 Database_t::WaypointIds_t Database_t::wpt_findprox(const geo::Box_t& box,
                                                    const FilterIntf_t& filter) const
 {
-    WaypointIds_t found;
-    if (box.IsEmpty())
-        return found;
-    const auto candidateEntries = mWaypoints.Index().Find(box);
-    for (const wpt_const_iterator& entry : *candidateEntries)
-        if (filter.HasWaypoint(entry->first) && entry->second.Proximity().IsKnown())
-            found.insert(entry->first);
-    return found;
+    return Meeting(box, filter, [](const Waypoint_t& wpt) { return wpt.Proximity().IsKnown(); });
 }
 
 template <class Visit>

@@ -1,4 +1,5 @@
 #include "ODB/odb_Database.h"
+#include "TST/tst_Random.h"
 
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
@@ -18,23 +19,6 @@ namespace
 using test::At;
 using test::Key;
 using Ids_t = Database_t::WaypointIds_t;
-
-// A fixed-seed generator of numbers in [low, high]. <random> is not used: it brings glibc's
-// jnl() from <cmath>, whose name clashes with the journal library's namespace.
-class Random_t
-{
-public:
-    explicit Random_t(std::uint64_t seed) : mState(seed) {}
-    int operator()(int low, int high)
-    {
-        mState = mState * 6364136223846793005u + 1442695040888963407u;
-        const std::uint64_t span = std::uint64_t(std::int64_t(high) - low) + 1;
-        return static_cast<int>(low + std::int64_t((mState >> 11) % span));
-    }
-
-private:
-    std::uint64_t mState;
-};
 
 // Metres per semicircle of arc on the sphere of 6378137 m.
 constexpr double scMetresPerSemicircle = 0.009330691929342794;
@@ -88,6 +72,16 @@ TEST(WaypointTable, UniqueKeysKeepToTheSmallestLimit)
     Database_t::GloballyUniqueWptKey(key, {&large, &small});
     // Large001, cut to the smaller limit.
     EXPECT_EQ(L"Large0", key.Name());
+}
+
+TEST(WaypointTable, NewWaypointsAreStampedOnInsert)
+{
+    Database_t db(Name_t(L"Trip"), 32);
+    Waypoint_t wpt(At(1, 2));
+    ASSERT_FALSE(wpt.CreationTime().IsKnown());
+    const auto entry = db.wpt_insert_new(Key(L"New"), wpt);
+    EXPECT_TRUE(entry->second.CreationTime().IsKnown());
+    EXPECT_TRUE(entry->second.ModificationTime().IsKnown());
 }
 
 TEST(WaypointTable, NumberedKeysLeaveRoomForTheDigits)
@@ -203,7 +197,7 @@ TEST(WaypointTable, RingsKeepTheInnerRadiusOut)
 TEST(WaypointTable, BoxAndRingQueriesEqualABruteForceScan)
 {
     Database_t db(Name_t(L"Random"), 32);
-    Random_t random(4711);
+    tst::Random_t random(4711);
     const int degree = 11930465;
     const auto lon = [&random, degree] { return random(-3 * degree, 3 * degree); };
     const auto lat = [&random, degree] { return random(-2 * degree, 2 * degree); };
