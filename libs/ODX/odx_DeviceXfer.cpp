@@ -82,6 +82,12 @@ std::wstring Localized(const std::wstring& text)
     return win::WResourceString_t(win::ResourceId_t(text, gcTable), __FILE__, __LINE__).Str();
 }
 
+// A file or a folder (win::FileExists answers for files only).
+bool Exists(const std::wstring& path)
+{
+    return win::FileExists(path) || win::DirectoryExists(path);
+}
+
 CommunicationsError_t Missing(std::uint16_t line)
 {
     return CommunicationsError_t(__FILE__, line, Localized(gcFileDidNotExist));
@@ -135,7 +141,7 @@ std::wstring DeviceXfer_t::RelativePath(const std::wstring& absolute) const
 std::wstring DeviceXfer_t::DiskPath(const std::wstring& path) const
 {
     const std::wstring absolute = AbsolutePath(path);
-    if (win::FileExists(absolute))
+    if (Exists(absolute))
         return absolute;
     const std::wstring root = win::NormalizePath(mRoot);
     const std::wstring rest = absolute.substr(root.size());
@@ -148,7 +154,7 @@ std::wstring DeviceXfer_t::DiskPath(const std::wstring& path) const
         std::wstring candidate = resolved + name;
         // The look-up reads "*" and "?" as wildcards: such names are taken as given.
         const bool lookUp = !name.empty() && name.find_first_of(L"*?") == std::wstring::npos;
-        if (lookUp && !win::FileExists(candidate))
+        if (lookUp && !Exists(candidate))
         {
             try
             {
@@ -198,7 +204,7 @@ std::wstring DeviceXfer_t::DisplayName() const
 
 bool DeviceXfer_t::FileExists(const std::wstring& path) const
 {
-    return win::FileExists(DiskPath(path));
+    return Exists(DiskPath(path));
 }
 
 bool DeviceXfer_t::FileExists(const std::wstring& path, const thr::CancelRequested_t&) const
@@ -214,7 +220,7 @@ bool DeviceXfer_t::IsDirectory(const std::wstring& path) const
 std::uint64_t DeviceXfer_t::FileSize(const std::wstring& path) const
 {
     const std::wstring absolute = DiskPath(path);
-    if (!win::FileExists(absolute))
+    if (!Exists(absolute))
         throw Missing(__LINE__);
     try
     {
@@ -290,7 +296,7 @@ std::uint64_t DeviceXfer_t::FreeSpace() const
 std::uint64_t DeviceXfer_t::FreeSpace(const std::wstring& path) const
 {
     const std::wstring absolute = DiskPath(path);
-    const bool file = win::FileExists(absolute) && !win::IsDirectory(absolute);
+    const bool file = win::FileExists(absolute);
     return FreeSpace() + (file ? win::FileSize(absolute) : 0);
 }
 
@@ -306,7 +312,7 @@ glo::SmartPtr_t<dsk::Media_t> DeviceXfer_t::MediaPointer(const std::wstring& pat
 glo::Time_t DeviceXfer_t::ModificationDate(const std::wstring& path) const
 {
     const std::wstring absolute = DiskPath(path);
-    if (!win::FileExists(absolute))
+    if (!Exists(absolute))
         throw Missing(__LINE__);
     return win::FileModificationDate(absolute);
 }
@@ -314,7 +320,7 @@ glo::Time_t DeviceXfer_t::ModificationDate(const std::wstring& path) const
 bool DeviceXfer_t::ModificationDate(const std::wstring& path, const glo::Time_t& time) const
 {
     const std::wstring absolute = DiskPath(path);
-    if (!win::FileExists(absolute))
+    if (!Exists(absolute))
         throw Missing(__LINE__);
     return win::SetFileWriteTimeStamp(absolute, time);
 }
@@ -322,7 +328,7 @@ bool DeviceXfer_t::ModificationDate(const std::wstring& path, const glo::Time_t&
 glo::Time_t DeviceXfer_t::CreationDate(const std::wstring& path) const
 {
     const std::wstring absolute = DiskPath(path);
-    if (!win::FileExists(absolute) || absolute.find_first_of(L"*?") != std::wstring::npos)
+    if (!Exists(absolute) || absolute.find_first_of(L"*?") != std::wstring::npos)
         throw Missing(__LINE__);
     const win::FoundFile_t entry(absolute);
     if (!entry.IsValid())
@@ -333,7 +339,7 @@ glo::Time_t DeviceXfer_t::CreationDate(const std::wstring& path) const
 bool DeviceXfer_t::CreationDate(const std::wstring& path, const glo::Time_t& time) const
 {
     const std::wstring absolute = DiskPath(path);
-    if (!win::FileExists(absolute))
+    if (!Exists(absolute))
         throw Missing(__LINE__);
     return win::SetFileCreationTimeStamp(absolute, time);
 }
