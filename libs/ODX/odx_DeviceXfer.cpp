@@ -254,10 +254,13 @@ void DeviceXfer_t::Find(const std::wstring& pattern, unsigned depth,
     const std::wstring folder = before.substr(0, before.rfind(L'/') + 1);
     const std::wstring ending = absolute.substr(star + 1);
     const bool anyEnding = ending.empty() || ending == L".*";
+    // The folder lies below the root as spelled on disk: what follows the root is the
+    // device path.
+    const std::size_t rootSize = win::NormalizePath(mRoot).size();
     for (const std::wstring& file :
          win::RecursiveFindFile(folder, {}, depth, win::SystemFolderNameIgnores()))
         if (StartsWithNoCase(file, before) && (anyEnding || EndsWithNoCase(file, ending)))
-            found.push_back(RelativePath(file));
+            found.push_back(file.substr(rootSize));
 }
 
 void DeviceXfer_t::FindFiles(const std::wstring& pattern, std::vector<std::wstring>& found) const
