@@ -203,6 +203,28 @@ public:
 };
 } // namespace odx::detail
 
+// The names of a version's classes in its namespace, on the tag of its schema: Device_t,
+// Model_t, ... TransferDirection_t.
+#define ODX_DESCRIPTION_CLASS_NAMES(Schema)                                                        \
+    using Device_t = odx::detail::Device_t<Schema>;                                                \
+    using Model_t = odx::detail::Model_t<Schema>;                                                  \
+    using MassStorageMode_t = odx::detail::MassStorageMode_t<Schema>;                              \
+    using DataType_t = odx::detail::DataType_t<Schema>;                                            \
+    using File_t = odx::detail::File_t<Schema>;                                                    \
+    using Specification_t = odx::detail::Specification_t<Schema>;                                  \
+    using Location_t = odx::detail::Location_t<Schema>;                                            \
+    using UpdateFile_t = odx::detail::UpdateFile_t<Schema>;                                        \
+    using Version_t = odx::detail::Version_t<Schema>;                                              \
+    using OrveltMode_t = odx::detail::OrveltMode_t<Schema>;                                        \
+    using Protocols_t = odx::detail::Protocols_t<Schema>;                                          \
+    using AppProtocol_t = odx::detail::AppProtocol_t<Schema>;                                      \
+    using Protocol_t = odx::detail::Protocol_t<Schema>;                                            \
+    using MemoryRegion_t = odx::detail::MemoryRegion_t<Schema>;                                    \
+    using Extensions_t = odx::Extensions_t<Schema>;                                                \
+    using PartNumber_t = odx::detail::PartNumber_t<Schema>;                                        \
+    using NonZeroToken_t = odx::detail::NonZeroToken_t<Schema>;                                    \
+    using TransferDirection_t = odx::detail::TransferDirection_t<Schema>;
+
 namespace odx
 {
 // Writes the description to a temporary file beside path and renames it over the file
