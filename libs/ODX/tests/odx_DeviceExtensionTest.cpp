@@ -67,6 +67,13 @@ TEST(DeviceExtension, BothVersionsBindInOrder)
     EXPECT_EQ(extensions[1].Make<mstordx2::DeviceExtension_t>().Ifix.Value().Value(), 6u);
     EXPECT_EQ(extensions[2].Make<mstordx2::DeviceExtension_t>().Ifix.Value().Value(), 7u);
     EXPECT_EQ(extensions[1]->Namespace().Value(), mstordx2::gXmlNamespace);
+
+    // What the readers return: a copy of their own.
+    const glo::Optional_t<mstordx2::DeviceExtension_t> copy(
+        extensions[1].Make<mstordx2::DeviceExtension_t>());
+    EXPECT_NE(&copy.Value(), extensions[1].Get());
+    EXPECT_EQ(copy.Value().Ifix.Value().Value(), 6u);
+    EXPECT_EQ(copy.Value().Prefix().Value(), u"x");
 }
 
 TEST(DeviceExtension, OnlyTheGivenChildrenAreKnown)
