@@ -17,6 +17,7 @@
 #include "WIN/win_ResourceString.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace odx
@@ -173,19 +174,13 @@ std::wstring DeviceXfer_t::DiskPath(const std::wstring& path) const
     return resolved;
 }
 
-void DeviceXfer_t::CheckWritable(const std::wstring& absolute) const
+void DeviceXfer_t::Write(const std::wstring& absolute, const std::function<void()>& write) const
 {
-    if (!IsWritable(absolute))
-        throw win::FileWriteProtectError_t(__FILE__, __LINE__, absolute);
-}
-
-void DeviceXfer_t::CreateDirectory(const std::wstring& path) const
-{
-    const std::wstring absolute = DiskPath(path);
     try
     {
-        CheckWritable(absolute);
-        win::EnsureValidPath(absolute);
+        if (!IsWritable(absolute))
+            throw win::FileWriteProtectError_t(__FILE__, __LINE__, absolute);
+        write();
     }
     catch (const win::FileWriteProtectError_t&)
     {
@@ -195,6 +190,16 @@ void DeviceXfer_t::CreateDirectory(const std::wstring& path) const
     {
         throw CommunicationsError_t(__FILE__, __LINE__, error);
     }
+    catch (const glo::FileError_t&)
+    {
+        throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+    }
+}
+
+void DeviceXfer_t::CreateDirectory(const std::wstring& path) const
+{
+    const std::wstring absolute = DiskPath(path);
+    Write(absolute, [&absolute] { win::EnsureValidPath(absolute); });
 }
 
 std::wstring DeviceXfer_t::DisplayName() const
@@ -381,45 +386,13 @@ void DeviceXfer_t::ReceiveFileIfNeeded(const std::wstring&, XferProgress_t&,
 void DeviceXfer_t::RemoveFile(const std::wstring& path) const
 {
     const std::wstring absolute = DiskPath(path);
-    try
-    {
-        CheckWritable(absolute);
-        win::RemoveFile(absolute);
-    }
-    catch (const win::FileWriteProtectError_t&)
-    {
-        throw WriteProtectedError(__FILE__, __LINE__, absolute, mDisplayName);
-    }
-    catch (const win::FileError_t& error)
-    {
-        throw CommunicationsError_t(__FILE__, __LINE__, error);
-    }
-    catch (const glo::FileError_t&)
-    {
-        throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
-    }
+    Write(absolute, [&absolute] { win::RemoveFile(absolute); });
 }
 
 void DeviceXfer_t::RemoveFolderAndContents(const std::wstring& path) const
 {
     const std::wstring absolute = DiskPath(path);
-    try
-    {
-        CheckWritable(absolute);
-        win::RemoveFolderAndContents(absolute);
-    }
-    catch (const win::FileWriteProtectError_t&)
-    {
-        throw WriteProtectedError(__FILE__, __LINE__, absolute, mDisplayName);
-    }
-    catch (const win::FileError_t& error)
-    {
-        throw CommunicationsError_t(__FILE__, __LINE__, error);
-    }
-    catch (const glo::FileError_t&)
-    {
-        throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
-    }
+    Write(absolute, [&absolute] { win::RemoveFolderAndContents(absolute); });
 }
 
 void DeviceXfer_t::SendFile(fil::File_t& source, const std::wstring& path, XferProgress_t& progress,

@@ -9,6 +9,8 @@
 
 #include "ODX/odx_DeviceXferIntf.h"
 
+#include <functional>
+
 namespace odx
 {
 class CommunicationsError_t;
@@ -92,8 +94,9 @@ public:
 private:
     // The absolute path with every existing component spelled as on disk.
     std::wstring DiskPath(const std::wstring& path) const;
-    // Throws win::FileWriteProtectError_t when the volume takes no writes.
-    void CheckWritable(const std::wstring& absolute) const;
+    // Runs a write to the volume after the write-access check; file errors become
+    // CommunicationsError_t (the write-protected text, or an empty reason).
+    void Write(const std::wstring& absolute, const std::function<void()>& write) const;
     void Find(const std::wstring& pattern, unsigned depth, std::vector<std::wstring>& found) const;
 
     std::wstring mRoot;
