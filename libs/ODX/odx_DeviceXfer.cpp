@@ -50,9 +50,24 @@ bool EndsWithNoCase(const std::wstring& text, const std::wstring& suffix)
            AsciiNoCaseEqual(text, text.size() - suffix.size(), suffix);
 }
 
-// The part below the root with "." and ".." taken out; unknown when ".." leaves the root.
-// A leading and a trailing "/" stay.
-glo::Optional_t<std::wstring> Resolved(const std::wstring& rest)
+std::wstring Localized(const std::wstring& text)
+{
+    return win::WResourceString_t(win::ResourceId_t(text, gcTable), __FILE__, __LINE__).Str();
+}
+
+// A file or a folder (win::FileExists answers for files only).
+bool Exists(const std::wstring& path)
+{
+    return win::FileExists(path) || win::DirectoryExists(path);
+}
+
+CommunicationsError_t Missing(std::uint16_t line)
+{
+    return CommunicationsError_t(__FILE__, line, Localized(gcFileDidNotExist));
+}
+} // namespace
+
+glo::Optional_t<std::wstring> ResolvedBelowRoot(const std::wstring& rest)
 {
     std::vector<std::wstring> names;
     std::size_t start = rest.starts_with(L'/') ? 1 : 0;
@@ -77,23 +92,6 @@ glo::Optional_t<std::wstring> Resolved(const std::wstring& rest)
         joined += L'/';
     return joined;
 }
-
-std::wstring Localized(const std::wstring& text)
-{
-    return win::WResourceString_t(win::ResourceId_t(text, gcTable), __FILE__, __LINE__).Str();
-}
-
-// A file or a folder (win::FileExists answers for files only).
-bool Exists(const std::wstring& path)
-{
-    return win::FileExists(path) || win::DirectoryExists(path);
-}
-
-CommunicationsError_t Missing(std::uint16_t line)
-{
-    return CommunicationsError_t(__FILE__, line, Localized(gcFileDidNotExist));
-}
-} // namespace
 
 CommunicationsError_t WriteProtectedError(const char* file, std::uint16_t line,
                                           const std::wstring& path, const std::wstring& device)
@@ -120,7 +118,7 @@ std::wstring DeviceXfer_t::AbsolutePath(const std::wstring& path) const
         rest = normal.substr(root.size());
     else
         rest = !path.empty() && (path[0] == L'/' || path[0] == L'\\') ? normal.substr(1) : normal;
-    const glo::Optional_t<std::wstring> inside = Resolved(rest);
+    const glo::Optional_t<std::wstring> inside = ResolvedBelowRoot(rest);
     if (!inside.IsKnown())
     {
         const win::WResourceString_t text(

@@ -7,6 +7,7 @@
 // not: a component that does not exist as spelled is looked up without regard to case and
 // used as the disk spells it; names that exist nowhere are created as given.
 
+#include "GLO/glo_Optional.h"
 #include "ODX/odx_DeviceXferIntf.h"
 
 #include <functional>
@@ -14,6 +15,10 @@
 namespace odx
 {
 class CommunicationsError_t;
+
+// The part of a device path below the root with its "." and ".." components taken out (a
+// leading and a trailing "/" kept); unknown when a ".." would leave the root.
+glo::Optional_t<std::wstring> ResolvedBelowRoot(const std::wstring& rest);
 
 // The error for a write-protected medium: the localized text naming the file and the device.
 CommunicationsError_t WriteProtectedError(const char* file, std::uint16_t line,
