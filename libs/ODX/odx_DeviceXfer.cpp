@@ -113,8 +113,9 @@ std::wstring DeviceXfer_t::AbsolutePath(const std::wstring& path) const
 {
     const std::wstring root = win::NormalizePath(mRoot);
     const std::wstring normal = win::NormalizePath(path);
+    const bool below = StartsWithNoCase(normal, root);
     std::wstring rest;
-    if (StartsWithNoCase(normal, root))
+    if (below)
         rest = normal.substr(root.size());
     else
         rest = !path.empty() && (path[0] == L'/' || path[0] == L'\\') ? normal.substr(1) : normal;
@@ -127,7 +128,7 @@ std::wstring DeviceXfer_t::AbsolutePath(const std::wstring& path) const
         throw CommunicationsError_t(__FILE__, __LINE__,
                                     text.Replace({path, mDisplayName}, __FILE__, __LINE__));
     }
-    return (StartsWithNoCase(normal, root) ? normal.substr(0, root.size()) : root) + inside.Value();
+    return (below ? normal.substr(0, root.size()) : root) + inside.Value();
 }
 
 std::wstring DeviceXfer_t::RelativePath(const std::wstring& absolute) const
