@@ -17,6 +17,7 @@
 #include "WIN/win_ResourceString.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace odx
@@ -49,9 +50,24 @@ bool EndsWithNoCase(const std::wstring& text, const std::wstring& suffix)
            AsciiNoCaseEqual(text, text.size() - suffix.size(), suffix);
 }
 
-// The part below the root with "." and ".." taken out; unknown when ".." leaves the root.
-// A leading and a trailing "/" stay.
-glo::Optional_t<std::wstring> Resolved(const std::wstring& rest)
+std::wstring Localized(const std::wstring& text)
+{
+    return win::WResourceString_t(win::ResourceId_t(text, gcTable), __FILE__, __LINE__).Str();
+}
+
+// A file or a folder (win::FileExists answers for files only).
+bool Exists(const std::wstring& path)
+{
+    return win::FileExists(path) || win::DirectoryExists(path);
+}
+
+CommunicationsError_t Missing(std::uint16_t line)
+{
+    return CommunicationsError_t(__FILE__, line, Localized(gcFileDidNotExist));
+}
+} // namespace
+
+glo::Optional_t<std::wstring> ResolvedBelowRoot(const std::wstring& rest)
 {
     std::vector<std::wstring> names;
     std::size_t start = rest.starts_with(L'/') ? 1 : 0;
@@ -77,23 +93,6 @@ glo::Optional_t<std::wstring> Resolved(const std::wstring& rest)
     return joined;
 }
 
-std::wstring Localized(const std::wstring& text)
-{
-    return win::WResourceString_t(win::ResourceId_t(text, gcTable), __FILE__, __LINE__).Str();
-}
-
-// A file or a folder (win::FileExists answers for files only).
-bool Exists(const std::wstring& path)
-{
-    return win::FileExists(path) || win::DirectoryExists(path);
-}
-
-CommunicationsError_t Missing(std::uint16_t line)
-{
-    return CommunicationsError_t(__FILE__, line, Localized(gcFileDidNotExist));
-}
-} // namespace
-
 CommunicationsError_t WriteProtectedError(const char* file, std::uint16_t line,
                                           const std::wstring& path, const std::wstring& device)
 {
@@ -114,12 +113,13 @@ std::wstring DeviceXfer_t::AbsolutePath(const std::wstring& path) const
 {
     const std::wstring root = win::NormalizePath(mRoot);
     const std::wstring normal = win::NormalizePath(path);
+    const bool below = StartsWithNoCase(normal, root);
     std::wstring rest;
-    if (StartsWithNoCase(normal, root))
+    if (below)
         rest = normal.substr(root.size());
     else
         rest = !path.empty() && (path[0] == L'/' || path[0] == L'\\') ? normal.substr(1) : normal;
-    const glo::Optional_t<std::wstring> inside = Resolved(rest);
+    const glo::Optional_t<std::wstring> inside = ResolvedBelowRoot(rest);
     if (!inside.IsKnown())
     {
         const win::WResourceString_t text(
@@ -128,7 +128,7 @@ std::wstring DeviceXfer_t::AbsolutePath(const std::wstring& path) const
         throw CommunicationsError_t(__FILE__, __LINE__,
                                     text.Replace({path, mDisplayName}, __FILE__, __LINE__));
     }
-    return (StartsWithNoCase(normal, root) ? normal.substr(0, root.size()) : root) + inside.Value();
+    return (below ? normal.substr(0, root.size()) : root) + inside.Value();
 }
 
 std::wstring DeviceXfer_t::RelativePath(const std::wstring& absolute) const
@@ -173,19 +173,13 @@ std::wstring DeviceXfer_t::DiskPath(const std::wstring& path) const
     return resolved;
 }
 
-void DeviceXfer_t::CheckWritable(const std::wstring& absolute) const
+void DeviceXfer_t::Write(const std::wstring& absolute, const std::function<void()>& write) const
 {
-    if (!IsWritable(absolute))
-        throw win::FileWriteProtectError_t(__FILE__, __LINE__, absolute);
-}
-
-void DeviceXfer_t::CreateDirectory(const std::wstring& path) const
-{
-    const std::wstring absolute = DiskPath(path);
     try
     {
-        CheckWritable(absolute);
-        win::EnsureValidPath(absolute);
+        if (!IsWritable(absolute))
+            throw win::FileWriteProtectError_t(__FILE__, __LINE__, absolute);
+        write();
     }
     catch (const win::FileWriteProtectError_t&)
     {
@@ -195,6 +189,16 @@ void DeviceXfer_t::CreateDirectory(const std::wstring& path) const
     {
         throw CommunicationsError_t(__FILE__, __LINE__, error);
     }
+    catch (const glo::FileError_t&)
+    {
+        throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+    }
+}
+
+void DeviceXfer_t::CreateDirectory(const std::wstring& path) const
+{
+    const std::wstring absolute = DiskPath(path);
+    Write(absolute, [&absolute] { win::EnsureValidPath(absolute); });
 }
 
 std::wstring DeviceXfer_t::DisplayName() const
@@ -381,45 +385,13 @@ void DeviceXfer_t::ReceiveFileIfNeeded(const std::wstring&, XferProgress_t&,
 void DeviceXfer_t::RemoveFile(const std::wstring& path) const
 {
     const std::wstring absolute = DiskPath(path);
-    try
-    {
-        CheckWritable(absolute);
-        win::RemoveFile(absolute);
-    }
-    catch (const win::FileWriteProtectError_t&)
-    {
-        throw WriteProtectedError(__FILE__, __LINE__, absolute, mDisplayName);
-    }
-    catch (const win::FileError_t& error)
-    {
-        throw CommunicationsError_t(__FILE__, __LINE__, error);
-    }
-    catch (const glo::FileError_t&)
-    {
-        throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
-    }
+    Write(absolute, [&absolute] { win::RemoveFile(absolute); });
 }
 
 void DeviceXfer_t::RemoveFolderAndContents(const std::wstring& path) const
 {
     const std::wstring absolute = DiskPath(path);
-    try
-    {
-        CheckWritable(absolute);
-        win::RemoveFolderAndContents(absolute);
-    }
-    catch (const win::FileWriteProtectError_t&)
-    {
-        throw WriteProtectedError(__FILE__, __LINE__, absolute, mDisplayName);
-    }
-    catch (const win::FileError_t& error)
-    {
-        throw CommunicationsError_t(__FILE__, __LINE__, error);
-    }
-    catch (const glo::FileError_t&)
-    {
-        throw CommunicationsError_t(__FILE__, __LINE__, std::wstring());
-    }
+    Write(absolute, [&absolute] { win::RemoveFolderAndContents(absolute); });
 }
 
 void DeviceXfer_t::SendFile(fil::File_t& source, const std::wstring& path, XferProgress_t& progress,

@@ -7,11 +7,18 @@
 // not: a component that does not exist as spelled is looked up without regard to case and
 // used as the disk spells it; names that exist nowhere are created as given.
 
+#include "GLO/glo_Optional.h"
 #include "ODX/odx_DeviceXferIntf.h"
+
+#include <functional>
 
 namespace odx
 {
 class CommunicationsError_t;
+
+// The part of a device path below the root with its "." and ".." components taken out (a
+// leading and a trailing "/" kept); unknown when a ".." would leave the root.
+glo::Optional_t<std::wstring> ResolvedBelowRoot(const std::wstring& rest);
 
 // The error for a write-protected medium: the localized text naming the file and the device.
 CommunicationsError_t WriteProtectedError(const char* file, std::uint16_t line,
@@ -92,8 +99,9 @@ public:
 private:
     // The absolute path with every existing component spelled as on disk.
     std::wstring DiskPath(const std::wstring& path) const;
-    // Throws win::FileWriteProtectError_t when the volume takes no writes.
-    void CheckWritable(const std::wstring& absolute) const;
+    // Runs a write to the volume after the write-access check; file errors become
+    // CommunicationsError_t (the write-protected text, or an empty reason).
+    void Write(const std::wstring& absolute, const std::function<void()>& write) const;
     void Find(const std::wstring& pattern, unsigned depth, std::vector<std::wstring>& found) const;
 
     std::wstring mRoot;

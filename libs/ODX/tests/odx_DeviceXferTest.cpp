@@ -189,17 +189,7 @@ TEST_F(Card, SizesAreSixtyFourBitAndMissingFilesGiveThePartsText)
         [&] { xfer.CreationDate(L"none", glo::Time_t(1000L)); },
     };
     for (const auto& call : missing)
-    {
-        try
-        {
-            call();
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const CommunicationsError_t& error)
-        {
-            EXPECT_EQ(error.Reason(), L"File did not exist");
-        }
-    }
+        EXPECT_EQ(ReasonOf(call), L"File did not exist");
 }
 
 TEST_F(Card, DatesAreReadAndSet)
@@ -269,17 +259,7 @@ TEST_F(Card, AWriteProtectedCardGivesTheTextNamingTheFileAndTheDevice)
         {[&] { xfer.RemoveFolderAndContents(L"Orvelt/POI"); }, root + L"Orvelt/POI"},
     };
     for (const auto& c : cases)
-    {
-        try
-        {
-            c.call();
-            ADD_FAILURE() << "no exception for " << glo::Utf8(c.path);
-        }
-        catch (const CommunicationsError_t& error)
-        {
-            EXPECT_EQ(error.Reason(), Expected(c.path));
-        }
-    }
+        EXPECT_EQ(ReasonOf(c.call), Expected(c.path)) << glo::Utf8(c.path);
     EXPECT_EQ(scratch.Read("card/Orvelt/POI/old.opf"), "old");
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/POI/new.opf")));
 }

@@ -3,6 +3,7 @@
 // write-protected card, a failed file operation) and can report less free space. For tests
 // of code that writes to devices: the tests run as root, where file modes prove nothing.
 
+#include "FIL/fil_FileIntf.h"
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_Exception.h"
 

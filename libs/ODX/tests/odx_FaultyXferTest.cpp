@@ -22,16 +22,10 @@ TEST(FaultyXfer, FailsTheChosenOperationsAndPassesTheOthersThrough)
     fil::File_t source(scratch.Write("a.opf", "poi"), fil::File_t::eRead, fil::File_t::eShareRead);
     PhaseLog_t progress;
     thr::CancelRequestedFunctor_t never(nullptr);
-    try
-    {
-        faulty.SendFile(source, L"Orvelt/POI/a.opf", progress, never);
-        ADD_FAILURE() << "no exception";
-    }
-    catch (const CommunicationsError_t& error)
-    {
-        EXPECT_NE(error.Reason().find(scratch.W("card/Orvelt/POI/a.opf")), std::wstring::npos);
-        EXPECT_NE(error.Reason().find(L"CARD is not write-protected"), std::wstring::npos);
-    }
+    const std::wstring reason =
+        ReasonOf([&] { faulty.SendFile(source, L"Orvelt/POI/a.opf", progress, never); });
+    EXPECT_NE(reason.find(scratch.W("card/Orvelt/POI/a.opf")), std::wstring::npos);
+    EXPECT_NE(reason.find(L"CARD is not write-protected"), std::wstring::npos);
     EXPECT_FALSE(card.FileExists(L"Orvelt/POI/a.opf"));
     EXPECT_THROW(faulty.RemoveFile(L"x"), CommunicationsError_t);
     EXPECT_EQ(faulty.FreeSpace(), 1000U);

@@ -3,6 +3,7 @@
 // fires after a number of questions, a progress that keeps its phases and a write-access
 // check replaced for one scope.
 
+#include "ODX/odx_Exception.h"
 #include "ODX/odx_WriteAccess.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
@@ -10,6 +11,8 @@
 #include "WIN/tests/win_TestTree.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,6 +41,21 @@ public:
 
     std::vector<std::pair<thr::TransferPhase_t, std::uint32_t>> phases;
 };
+
+// The reason of the odx::CommunicationsError_t the call throws; "no exception" when it throws
+// none.
+inline std::wstring ReasonOf(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const CommunicationsError_t& error)
+    {
+        return error.Reason();
+    }
+    return L"no exception";
+}
 
 // Every volume reads as write-protected while it lives.
 class ReadOnlyVolumes_t
