@@ -10,8 +10,16 @@
 // edges (the same pairs), each row of bounds is sorted once (stably, so the order is the
 // insertion order's), and the bounds of a row enter the active edge table each from the
 // place of the one before. The scan-beam walk itself stays linear in the active edges per
-// beam, which for these shapes keeps the growth near n log n.
+// beam, which for these shapes keeps the growth near n log n: from 10k to 100k vertices the
+// grid takes 11-13 x longer (was 27-32 x), 40 ms for intersection at 100k (was 112 ms here and
+// 0.5 s on the machine), and on the grids we take a hundredth of Boost.Geometry's
+// time at 10k vertices.
+// The single wavy ring stays 1.2-1.4 x Boost at 100 to 1,000 vertices and 4-5 x at 100k:
+// every scan beam walks the whole active edge table, and sorting the scan beams and building
+// the bound tables take a third of the time; Boost's overlay of one ring needs neither.
 #include "GLO/glo_PolygonClipping.h"
+
+#include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>
@@ -20,8 +28,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace
@@ -162,46 +168,13 @@ BENCHMARK_TEMPLATE(BM_Boost, glo::GPC_UNION, WavyRing, 50.0)->Apply(Curve);
 BENCHMARK_TEMPLATE(BM_Boost, glo::GPC_INT, SquareGrid, 0.5)->Apply(ShortCurve);
 BENCHMARK_TEMPLATE(BM_Boost, glo::GPC_UNION, SquareGrid, 0.5)->Apply(ShortCurve);
 
-namespace
-{
-// Keeps each run's time to print ours over Boost's at the end.
-class RatioReporter_t : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration)
-                mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void PrintRatios() const
-    {
-        std::printf("\nOur time over Boost.Geometry's:\n");
-        for (const auto& [name, time] : mTimes)
-        {
-            if (name.rfind("BM_Clip", 0) != 0)
-                continue;
-            const auto boost = mTimes.find("BM_Boost" + name.substr(7));
-            if (boost != mTimes.end())
-                std::printf("  %-44s %.2f\n", name.c_str() + 8, time / boost->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
-} // namespace
-
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter_t reporter;
+    bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    std::printf("\nOur time over Boost.Geometry's:\n");
+    reporter.PrintTimeRatios("BM_Clip", "BM_Boost");
     benchmark::Shutdown();
     return 0;
 }
