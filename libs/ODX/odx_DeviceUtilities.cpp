@@ -2,7 +2,13 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Text.h"
+#include "ODB/odb_Database.h"
+#include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_OrveltDeviceFileIntf.h"
+#include "WIN/win_FileOperations.h"
+#include "WIN/win_PathNames.h"
+
+#include <vector>
 
 namespace odx
 {
@@ -27,6 +33,31 @@ std::wstring CleanupModelDescription(const std::wstring& description)
     CutBefore(text, {L"Beta", L"beta"});
     CutBefore(text, {L"("});
     return glo::TrimWhiteSpace(text);
+}
+
+void FixReceivedWptLinks(odb::Database_t& database, const std::wstring& folder)
+{
+    std::vector<odb::WaypointId_t> keys;
+    for (auto entry = database.wpt_begin(); entry != database.wpt_end(); ++entry)
+        keys.push_back(entry->first);
+    for (const odb::WaypointId_t& key : keys)
+    {
+        odb::Waypoint_t waypoint = database.wpt_find(key)->second;
+        odb::Links_t links = waypoint.Links();
+        if (!key.Type().IsGeotaggedPhoto())
+            for (std::wstring& link : links.Vector())
+            {
+                if (link.find(L"http:") != std::wstring::npos ||
+                    !ResolvedBelowRoot(win::NormalizePath(link)).IsKnown())
+                    continue;
+                const std::wstring local = folder + link;
+                if (win::FileExists(local))
+                    link = local;
+            }
+        waypoint.Links(links);
+        waypoint.RefreshThumbnail();
+        database.wpt_update(key, waypoint, true);
+    }
 }
 
 int GpxExtensionMode(const OrveltDeviceFileIntf_t& description)

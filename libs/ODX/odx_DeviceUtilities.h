@@ -1,12 +1,18 @@
 #pragma once
-// Services of the device layer beside the devices: model names fit for display, the GPX
-// extension mode of a described device and the identity of a device database record.
+// Services of the device layer beside the devices: model names fit for display, the file
+// links of received waypoints, the GPX extension mode of a described device and the identity of a
+// device database record.
 
 #include "GLO/glo_Optional.h"
 #include "WIN/win_UniqueDeviceId.h"
 
 #include <cstdint>
 #include <string>
+
+namespace odb
+{
+class Database_t;
+}
 
 namespace odx
 {
@@ -26,6 +32,12 @@ public:
 // The text before "Software" (else "software"), then before "Beta" (else "beta"), then
 // before "(", trimmed of white space.
 std::wstring CleanupModelDescription(const std::wstring& description);
+// Points the file links of received waypoints into the local folder (ending in "/"): a link
+// that names a file below the folder becomes the folder joined with it. Links of geotagged
+// photos, links holding "http:" and links that would lead out of the folder ("..", which
+// could point a waypoint at any local file) stay as they are. Every waypoint is written
+// back, in key order, with its thumbnail refreshed; errors of the database pass through.
+void FixReceivedWptLinks(odb::Database_t& database, const std::wstring& folder);
 // 2 when the description lists a transfer identifier for "UserDataSync" to the device,
 // else 1.
 int GpxExtensionMode(const OrveltDeviceFileIntf_t& description);

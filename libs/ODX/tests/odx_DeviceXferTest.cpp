@@ -157,22 +157,23 @@ TEST_F(Card, AComponentInOtherCaseIsTheFolderOnDiskAndNewNamesAreMadeAsGiven)
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/GPX/old.gpx")));
 }
 
+// A volume whose free space holds still while other programs write to the disk.
+class FixedFreeSpace_t : public DeviceXfer_t
+{
+public:
+    using DeviceXfer_t::DeviceXfer_t;
+    using DeviceXfer_t::FreeSpace;
+    std::uint64_t FreeSpace() const override { return 5000; }
+};
+
 TEST_F(Card, FreeSpaceOfAPathCountsTheFileThereAsFree)
 {
     scratch.Write("card/Orvelt/map.img", std::string(1000, 'm'));
-    EXPECT_EQ(xfer.FreeSpace(L"Orvelt/missing.img") > 0, true);
-    // Other programs change the free space: take a reading that stays put around the call.
-    for (int attempt = 0; attempt < 20; ++attempt)
-    {
-        const std::uint64_t before = xfer.FreeSpace();
-        const std::uint64_t withFile = xfer.FreeSpace(L"Orvelt/map.img");
-        if (before == xfer.FreeSpace())
-        {
-            EXPECT_EQ(withFile, before + 1000);
-            return;
-        }
-    }
-    FAIL() << "the free space never held still";
+    const FixedFreeSpace_t card(root, L"CARD");
+    EXPECT_EQ(card.FreeSpace(L"Orvelt/map.img"), 6000U);
+    EXPECT_EQ(card.FreeSpace(L"orvelt/MAP.img"), 6000U);
+    EXPECT_EQ(card.FreeSpace(L"Orvelt/missing.img"), 5000U);
+    EXPECT_EQ(card.FreeSpace(L"Orvelt"), 5000U);
 }
 
 TEST_F(Card, SizesAreSixtyFourBitAndMissingFilesGiveThePartsText)
