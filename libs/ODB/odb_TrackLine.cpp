@@ -9,8 +9,8 @@ namespace odb
 namespace
 {
 constexpr std::uint16_t gcLineSegmentsVersion = 155;
-// An empty box and an empty polyline.
-constexpr std::uint32_t gcBlockBytes = 21;
+// An empty box (its flag alone) and an empty polyline.
+constexpr std::uint32_t gcBlockBytes = 5;
 constexpr std::uint32_t gcLineSegmentBytes = 4;
 
 void ReadBlocks(doc::Input_t& in, std::uint32_t count, std::vector<TrackLinePointBlock_t>& blocks)
