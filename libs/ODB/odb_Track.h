@@ -279,6 +279,20 @@ std::wstring MakeSegmentsPath(const std::wstring& base, const std::string& id);
 std::uint32_t ReadSegments(doc::Input_t& in, const TrackLine_t& line, Track_t::Chunks_t& chunks);
 // Positions-only points from the line; their number.
 std::uint32_t RecreateSegments(const TrackLine_t& line, Track_t::Chunks_t& chunks);
+// Visits the points of the chunks in track order, continuation copies left out.
+template <class Visit_t> void ForEachPoint(const Track_t::Chunks_t& chunks, Visit_t&& visit)
+{
+    bool firstChunk = true;
+    for (const TrackSegment_t& chunk : chunks)
+    {
+        auto point = chunk.begin();
+        if (!firstChunk && point != chunk.end())
+            ++point;
+        firstChunk = false;
+        for (; point != chunk.end(); ++point)
+            visit(*point);
+    }
+}
 // Appends a point to packed chunks of 100 with continuation copies.
 void AppendPacked(Track_t::Chunks_t& chunks, const Trackpoint_t& point);
 } // namespace odb

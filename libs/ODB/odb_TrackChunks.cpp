@@ -110,35 +110,29 @@ void Track_t::UpdateTrackLine() const
     mTrackLine.clear();
     if (mPointCount != 0)
         LazyLoadSegments();
-    bool firstChunk = true;
-    for (const TrackSegment_t& chunk : mChunks)
-    {
-        auto point = chunk.begin();
-        if (!firstChunk && point != chunk.end())
-            ++point;
-        firstChunk = false;
-        for (; point != chunk.end(); ++point)
-        {
-            if (point->mNewSegment)
-            {
-                if (!mTrackLine.empty())
-                    FinishBlock(mTrackLine);
-                StartLineSegment(mTrackLine);
-            }
-            else if (mTrackLine.empty())
-                StartLineSegment(mTrackLine);
-            else if (mTrackLine.mSegments.back().mBlocks.back().mPolyline.size() >=
-                     gcTrackLineBlockSize)
-            {
-                FinishBlock(mTrackLine);
-                const geo::Position_t repeat =
-                    *std::prev(mTrackLine.mSegments.back().mBlocks.back().mPolyline.end());
-                mTrackLine.mSegments.back().CreatePointBlock(repeat);
-            }
-            mTrackLine.mSegments.back().mBlocks.back().mPolyline.push_back(point->Position());
-        }
-        if (!mTrackLine.empty())
-            FinishBlock(mTrackLine);
-    }
+    ForEachPoint(mChunks,
+                 [this](const Trackpoint_t& point)
+                 {
+                     TrackLine_t& line = mTrackLine;
+                     if (point.mNewSegment)
+                     {
+                         if (!line.empty())
+                             FinishBlock(line);
+                         StartLineSegment(line);
+                     }
+                     else if (line.empty())
+                         StartLineSegment(line);
+                     else if (line.mSegments.back().mBlocks.back().mPolyline.size() >=
+                              gcTrackLineBlockSize)
+                     {
+                         FinishBlock(line);
+                         const geo::Position_t repeat =
+                             *std::prev(line.mSegments.back().mBlocks.back().mPolyline.end());
+                         line.mSegments.back().CreatePointBlock(repeat);
+                     }
+                     line.mSegments.back().mBlocks.back().mPolyline.push_back(point.Position());
+                 });
+    if (!mTrackLine.empty())
+        FinishBlock(mTrackLine);
 }
 } // namespace odb

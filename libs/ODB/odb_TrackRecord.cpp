@@ -42,23 +42,6 @@ void ReadText(doc::Input_t& in, glo::Optional_t<std::wstring>& text)
     text = read.Str();
 }
 
-void WriteTime(doc::Output_t& out, const glo::Optional_t<glo::Time_t>& time)
-{
-    glo::Optional_t<std::int32_t> seconds;
-    if (time.IsKnown())
-        seconds = time.Value().Get();
-    out << seconds;
-}
-
-void ReadTime(doc::Input_t& in, glo::Optional_t<glo::Time_t>& time)
-{
-    glo::Optional_t<std::int32_t> seconds;
-    in >> seconds;
-    time.MakeUnknown();
-    if (seconds.IsKnown())
-        time = glo::Time_t(seconds.Value());
-}
-
 void WriteSpan(doc::Output_t& out, const glo::Optional_t<glo::TimeSpan_t>& span)
 {
     glo::Optional_t<double> seconds;
@@ -80,16 +63,7 @@ void ReadSpan(doc::Input_t& in, glo::Optional_t<glo::TimeSpan_t>& span)
 void WriteSegments(doc::Output_t& out, const Track_t::Chunks_t& chunks, std::uint32_t count)
 {
     out.Stream() << count;
-    bool firstChunk = true;
-    for (const TrackSegment_t& chunk : chunks)
-    {
-        auto point = chunk.begin();
-        if (!firstChunk && point != chunk.end())
-            ++point;
-        firstChunk = false;
-        for (; point != chunk.end(); ++point)
-            point->Write(out);
-    }
+    ForEachPoint(chunks, [&](const Trackpoint_t& point) { point.Write(out); });
 }
 
 std::vector<geo::Position_t> LinePositions(const TrackLine_t& line)

@@ -143,10 +143,8 @@ void Trackpoint_t::Write(doc::Output_t& out) const
         out << geo::PositionWithAlt_t(mPosition, mAltitude);
     else
         out << mAltitude;
-    glo::Optional_t<std::int32_t> seconds;
-    if (mTime.IsKnown())
-        seconds = mTime.Value().Get();
-    out << seconds << mDepth << mTemperature;
+    WriteTime(out, mTime);
+    out << mDepth << mTemperature;
     if (version >= gcSensorVersion)
         out << mWaterTemperature << mAirTemperature << mHeartRate << mCadence;
     if (version >= gcNewSegmentVersion)
