@@ -139,6 +139,22 @@ TEST(Track, CutRecordsLeaveTheTrackUnchanged)
                                        [](const Track_t& t) { return t.size() == 2; });
 }
 
+TEST(Track, DamagedBytesNeverCrash)
+{
+    const test::Bytes_t bytes = test::Written(TrackOf(150), 182);
+    for (std::size_t at = 0; at < bytes.size(); ++at)
+        for (unsigned char value : {0x00, 0x7f, 0xff})
+        {
+            test::Bytes_t damaged = bytes;
+            damaged[at] = value;
+            Track_t read;
+            if (test::ReadWhole(read, damaged, 182))
+            {
+                EXPECT_EQ(read.size(), Points(read).size()) << at;
+            }
+        }
+}
+
 TEST(Track, UpdateOfAChunkEndRefreshesTheNextChunksCopy)
 {
     Track_t track = TrackOf(150);
