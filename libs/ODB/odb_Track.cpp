@@ -262,14 +262,19 @@ bool Track_t::MetaFlag(MetaFlag_t flag) const
     return mMeta[flag];
 }
 
-Track_t::iterator Track_t::begin()
+bool Track_t::HasFirstPoint() const
 {
     if (empty())
-        return end();
+        return false;
     LazyLoadSegments();
-    if (mChunks.empty())
+    if (mChunks.empty() && !empty())
         throw glo::Exception_t(__FILE__, __LINE__, L"", "", false);
-    if (mChunks.front().empty())
+    return !mChunks.empty() && !mChunks.front().empty();
+}
+
+Track_t::iterator Track_t::begin()
+{
+    if (!HasFirstPoint())
         return end();
     return iterator(&mChunks, this, mChunks.begin(), mChunks.front().begin());
 }
@@ -282,12 +287,7 @@ Track_t::iterator Track_t::end()
 
 Track_t::const_iterator Track_t::begin() const
 {
-    if (empty())
-        return end();
-    LazyLoadSegments();
-    if (mChunks.empty())
-        throw glo::Exception_t(__FILE__, __LINE__, L"", "", false);
-    if (mChunks.front().empty())
+    if (!HasFirstPoint())
         return end();
     return const_iterator(&mChunks, this, mChunks.cbegin(), mChunks.front().begin());
 }

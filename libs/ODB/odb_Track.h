@@ -229,6 +229,9 @@ private:
     };
 
     bool MetaFlag(MetaFlag_t flag) const;
+    // Loads the points; whether there is a first one. Throws when points are counted but
+    // none could be loaded.
+    bool HasFirstPoint() const;
     void PointsChanged();
     void AfterRangeChange();
     // Mends the chunks of a track whose points from first's chunk up to last have moved.
