@@ -118,6 +118,25 @@ TEST(Track, InlineRecordRoundTripsEveryPoint)
     EXPECT_FALSE(read.ContainsAnyDepthInfo());
 }
 
+TEST(Track, OlderRecordsComputeAscentAndDescent)
+{
+    Track_t track;
+    for (int i = 0; i < 3; ++i)
+    {
+        Trackpoint_t p = At(i * 1000, 0);
+        p.mAltitude = i == 1 ? 20.0 : 10.0;
+        track.push_back(p);
+    }
+    for (std::uint16_t version : {168, 169})
+    {
+        Track_t read;
+        ASSERT_TRUE(test::RoundTrip(track, read, version));
+        ASSERT_TRUE(read.Ascent().IsKnown()) << version;
+        EXPECT_NEAR(10.0, read.Ascent().Value(), 1e-9) << version;
+        EXPECT_NEAR(10.0, read.Descent().Value(), 1e-9) << version;
+    }
+}
+
 TEST(Track, ColourRules)
 {
     Track_t track = TrackOf(3);
