@@ -17,6 +17,7 @@
 #include "ODB/odb_Stream.h"
 #include "ODB/odb_String.h"
 #include "ODB/odb_Thumbnail.h"
+#include "ODB/odb_Track.h"
 #include "ODB/odb_TrackId.h"
 #include "ODB/odb_Volume.h"
 #include "ODB/odb_Waypoint.h"
@@ -75,6 +76,23 @@ const Reader_t gcReaders[] = {
         odb::GeocacheData_t::Logs_t logs;
         odb::GeocacheData_t::TravelBugs_t bugs;
         odb::GeocacheData_t::ReadLogs(in, logs, bugs);
+    },
+    [](doc::Input_t& in) { ReadOne(in, odb::Trackpoint_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::TrackLine_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::DeviceTrackStats_t()); },
+    // Points inline, as in a memory document.
+    [](doc::Input_t& in) { ReadOne(in, odb::Track_t()); },
+    [](doc::Input_t& in)
+    {
+        // A segment file: its points take their positions from a line of 150.
+        odb::TrackLine_t line;
+        line.push_back(odb::TrackLineSegment_t());
+        line.mSegments.back().CreatePointBlock();
+        for (std::int32_t i = 0; i < 150; ++i)
+            line.mSegments.back().mBlocks.back().mPolyline.push_back(
+                geo::Position_t(geo::Semicircle_t(i), geo::Semicircle_t(i)));
+        odb::Track_t::Chunks_t chunks;
+        odb::ReadSegments(in, line, chunks);
     },
 };
 constexpr std::size_t gcReaderCount = sizeof gcReaders / sizeof gcReaders[0];

@@ -1,0 +1,35 @@
+#pragma once
+// Append filters of tracks: each decides while points are appended which to keep.
+
+#include "ODB/odb_Track.h"
+
+#include <memory>
+
+namespace odb
+{
+class TrackFilterIntf_t
+{
+public:
+    virtual ~TrackFilterIntf_t() = default;
+    // Appends the point or not; true when a point was removed from the track.
+    virtual bool Filter(Track_t& track, const Trackpoint_t& point) = 0;
+    virtual std::unique_ptr<TrackFilterIntf_t> Clone() const = 0;
+};
+
+// Where the filter stands on the track it filters.
+class TrackFilter_t : public TrackFilterIntf_t
+{
+protected:
+    bool mNeedsStart = true;
+    Track_t::iterator mLast;
+    Track_t::iterator mAnchor;
+};
+
+// Keeps every point.
+class NullFilter_t : public TrackFilter_t
+{
+public:
+    bool Filter(Track_t& track, const Trackpoint_t& point) override;
+    std::unique_ptr<TrackFilterIntf_t> Clone() const override;
+};
+} // namespace odb
