@@ -8,19 +8,17 @@
 #include "XSLT/xslt_XmlTransformer.h"
 
 #include "GLO/glo_String.h"
-#include "WIN/win_CustomResource.h"
 #include "WIN/win_SmartTempFile.h"
 
+#include "bench_PlainDomParser.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
 
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/framework/LocalFileInputSource.hpp>
-#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/validators/common/Grammar.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -105,19 +104,10 @@ void BM_PlainDomParse(benchmark::State& state, const std::string& kind, int coun
     xercesc::XMLPlatformUtils::Initialize();
     {
         xercesc::XercesDOMParser parser;
-        parser.setDoNamespaces(true);
-        parser.setValidationScheme(xercesc::XercesDOMParser::Val_Always);
-        parser.setDoSchema(true);
-        parser.setValidationSchemaFullChecking(true);
-        parser.setIncludeIgnorableWhitespace(false);
-        parser.useCachedGrammarInParse(true);
+        std::vector<win::ResourceId_t> schemas;
         for (const xml::NamespaceResource_t& entry : gpxex::SupportedNamespaces())
-        {
-            const std::string schema = win::LoadCustomResource(entry.second);
-            xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(schema.data()),
-                                             schema.size(), u"schema");
-            parser.loadGrammar(input, xercesc::Grammar::SchemaGrammarType, true);
-        }
+            schemas.push_back(entry.second);
+        bench::ConfigurePlainDomParser(parser, schemas);
         const std::u16string path(file.Path().begin(), file.Path().end());
         for (auto _ : state)
         {

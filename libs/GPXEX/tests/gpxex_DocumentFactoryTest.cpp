@@ -19,7 +19,9 @@
 #include <unistd.h>
 #include <xercesc/util/XercesVersion.hpp>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -37,6 +39,25 @@ const std::string gcWaypoints =
     "</gpxx:Address></gpxx:WaypointExtension><gpxx2:WaypointExtension><gpxx2:Proximity>30"
     "</gpxx2:Proximity></gpxx2:WaypointExtension><other:note>kept</other:note></extensions>"
     "</wpt><wpt lat=\"-33.9\" lon=\"-179.5\"><name>Plain</name></wpt>";
+
+// The program's temporary files go to a folder of its own, so that the check for leftovers
+// sees no other program's files.
+class PrivateTemporaryFolder_t : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        mFolder = std::make_unique<tst::ScratchFolder_t>();
+        ::setenv("TMPDIR", mFolder->Path().c_str(), 1);
+    }
+    void TearDown() override { mFolder.reset(); }
+
+private:
+    std::unique_ptr<tst::ScratchFolder_t> mFolder;
+};
+
+::testing::Environment* const gcPrivateTemporaryFolder =
+    ::testing::AddGlobalTestEnvironment(new PrivateTemporaryFolder_t);
 
 class ReadDocumentTest : public ::testing::Test
 {
