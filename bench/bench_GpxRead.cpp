@@ -2,11 +2,13 @@
 // validation against the eleven schemas, binding), beside a plain validating DOM parse of the
 // same file with the parser library alone and the same schemas: 10^4 and 10^5 waypoints and a
 // track of 10^6 points. After the runs each read is printed as a multiple of the plain parse,
-// with the share of the first stylesheet, which every read runs.
+// with the share of the first stylesheet, which every read runs. A read that fails (the
+// 10^6-point track passes the XML runtime's memory cap) is reported as an error of its run.
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "GPXEX/gpxex_Namespaces.h"
 #include "XSLT/xslt_XmlTransformer.h"
 
+#include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_SmartTempFile.h"
 
@@ -84,7 +86,18 @@ void BM_ReadDocument(benchmark::State& state, const std::string& kind, int count
 {
     const win::SmartTempFile_t& file = File(kind, count);
     for (auto _ : state)
-        benchmark::DoNotOptimize(gpxex::ReadDocument(file.Path()).get());
+    {
+        try
+        {
+            benchmark::DoNotOptimize(gpxex::ReadDocument(file.Path()).get());
+        }
+        catch (const glo::Exception_t& error)
+        {
+            // The XML runtime's memory cap, say.
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
     state.SetBytesProcessed(state.iterations() * Size(file));
 }
 
