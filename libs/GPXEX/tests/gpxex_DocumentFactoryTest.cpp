@@ -196,6 +196,9 @@ TEST_F(ReadDocumentTest, FilesThatAreNoGpxFailWithAnEmptyMessage)
           std::string("<gpx xmlns=\"http://www.topografix.com/GPX/1/2\" version=\"1.2\"/>")})
         EXPECT_EQ(Failure(text), L"") << text;
     EXPECT_THROW(ReadDocument(mScratch.W("missing.gpx")), InvalidGpxFile_t);
+    // A GPX 1.0 file that "GPX10toGPX11.xsl" refuses (it has a document type).
+    const std::string gpx10 = Gpx10("<wpt lat=\"1\" lon=\"2\"/>");
+    EXPECT_EQ(Failure("<!DOCTYPE gpx>" + gpx10.substr(gpx10.find('\n') + 1)), L"");
 }
 
 TEST_F(ReadDocumentTest, SchemaViolationFailsWithTheParserMessage)
