@@ -2,10 +2,14 @@
 
 #include "BIN/bin_stringstream.h"
 #include "ODB/odb_DatabaseInfo.h"
+#include "ODB/odb_GeotaggedPhotos.h"
 #include "ODB/odb_Stream.h"
 #include "ODB/odb_Symbol.h"
 #include "ODB/tests/odb_TestDocument.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/tests/win_TestTree.h"
+#include "WIN/win_AppWorkspace.h"
+#include "WIN/win_PathNames.h"
 
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
@@ -386,5 +390,65 @@ TEST_F(WaypointFiles, ThumbnailsFromPhotos)
     point.PhotoPath(mFolder.W("photo.png"));
     point.CleanupFilesOnDisk();
     EXPECT_TRUE(std::filesystem::exists(mFolder.Path("photo.png")));
+}
+// Points the workspace at a scratch folder of the sandbox for one test.
+class PhotoWorkspace : public ::testing::Test
+{
+protected:
+    PhotoWorkspace()
+    {
+        win::test::TestTree();
+        win::SetAppWorkspace(mWorkspace.W());
+        std::filesystem::create_directories(mWorkspace.Path("GeotaggedPhotos"));
+    }
+    ~PhotoWorkspace() override { win::UseDefaultAppWorkspace(); }
+
+    std::wstring SavePhoto(const std::string& relative) const
+    {
+        QImage photo(64, 32, QImage::Format_RGB32);
+        photo.fill(Qt::green);
+        EXPECT_TRUE(photo.save(QString::fromStdString(mWorkspace.Path(relative).string())));
+        return mWorkspace.W(relative);
+    }
+
+    win::test::ScratchFolder_t mWorkspace;
+};
+
+TEST_F(PhotoWorkspace, FixPhotoPathFindsAPhotoMovedIntoTheGeotaggedFolder)
+{
+    const std::wstring moved = SavePhoto("GeotaggedPhotos/beach.png");
+    Waypoint_t point;
+    point.PhotoPath(mWorkspace.W("gone/../elsewhere/beach.png"));
+    ASSERT_TRUE(point.FixPhotoPath());
+    EXPECT_EQ(GeoTaggedPhotosFilePath() + L"beach.png", point.PhotoPath());
+    EXPECT_EQ(win::NormalizePath(moved), win::NormalizePath(point.PhotoPath()));
+    ASSERT_TRUE(point.Thumbnail().HasImage());
+    EXPECT_EQ(64u, point.Thumbnail().Image()->Width());
+    // A working photo, a name missing from the folder and no photo at all stay as they are.
+    EXPECT_FALSE(point.FixPhotoPath());
+    for (const std::wstring& path : {mWorkspace.W("elsewhere/lake.png"), std::wstring()})
+    {
+        Waypoint_t other;
+        other.PhotoPath(path);
+        EXPECT_FALSE(other.FixPhotoPath());
+        EXPECT_EQ(path, other.PhotoPath());
+        EXPECT_FALSE(other.Thumbnail().HasImage());
+    }
+}
+
+TEST_F(PhotoWorkspace, CleanupDeletesOnlyPhotosInsideTheGeotaggedFolder)
+{
+    const std::wstring inside = SavePhoto("GeotaggedPhotos/inside.png");
+    const std::wstring outside = SavePhoto("outside.png");
+    Waypoint_t point;
+    point.PhotoPath(inside);
+    point.CleanupFilesOnDisk();
+    EXPECT_FALSE(std::filesystem::exists(mWorkspace.Path("GeotaggedPhotos/inside.png")));
+    for (const std::wstring& path : {outside, mWorkspace.W("GeotaggedPhotos/../outside.png")})
+    {
+        point.PhotoPath(path);
+        point.CleanupFilesOnDisk();
+        EXPECT_TRUE(std::filesystem::exists(mWorkspace.Path("outside.png")));
+    }
 }
 } // namespace odb
