@@ -51,6 +51,9 @@ extern const xml::XercesString_t gcVptmViaPointTransportationModeExtName;
 // The scheme and host of the opencaching namespace.
 inline constexpr wchar_t gcOpenCachingHost[] = L"http://www.opencaching.example";
 
+// The maker's web address, the link in the metadata of written files.
+inline constexpr wchar_t gcMakerWebAddress[] = L"http://www.orvelt.example";
+
 // The metadata keyword of a file with sailing-race starting lines.
 inline constexpr wchar_t gcSailRace[] = L"sail_race";
 

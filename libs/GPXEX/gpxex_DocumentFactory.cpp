@@ -13,10 +13,14 @@
 
 #include "FIL/fil_File.h"
 #include "GLO/glo_String.h"
+#include "ODB/odb_Database.h"
+#include "THR/thr_CancelRequested.h"
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_SafeReplace.h"
 #include "WIN/win_SmartTempFile.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace gpxex
@@ -102,6 +106,30 @@ glo::AutoPtr<DocumentIntf_t> ReadRepaired(const std::wstring& working,
         throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
     }
 }
+
+// True at the first waypoint of the geocache type.
+bool ContainsGeocacheData(const odb::Database_t& database)
+{
+    for (auto entry = database.wpt_begin(); entry != database.wpt_end(); ++entry)
+        if (entry->first.Type().IsGeocache())
+            return true;
+    return false;
+}
+
+// Builds the document whole, then replaces the file with it; the stylesheets run in place.
+void WriteToPath(const std::wstring& path, Document11_t& document, const odb::Database_t& database,
+                 const thr::CancelRequested_t& cancel, bool geocacheStylesheet,
+                 bool prefixStylesheet)
+{
+    document.GetFromDatabase(database, cancel);
+    if (cancel())
+        return;
+    win::SafeReplaceStream(path, [&document](std::ostream& out) { document.WriteFile(out); });
+    if (geocacheStylesheet && ContainsGeocacheData(database))
+        glo::TransformXmlFile(path, win::ResourceId_t(L"GeocacheToGPX.xsl"));
+    if (prefixStylesheet)
+        glo::TransformXmlFile(path, win::ResourceId_t(L"AddPrefixes.xsl"));
+}
 } // namespace
 
 glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path)
@@ -144,5 +172,61 @@ glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path)
             throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
         return ReadRepaired(working, error.Reason());
     }
+}
+
+void ReadDatabaseFromDocument(const std::wstring& path, const thr::CancelRequested_t& cancel,
+                              odb::Database_t& database)
+{
+    ReadDocument(path)->SendToDatabase(database, cancel);
+}
+
+void ReadDatabaseFromDocument11(const std::wstring& path, const thr::CancelRequested_t& cancel,
+                                odb::Database_t& database)
+{
+    glo::AutoPtr<DocumentIntf_t> document;
+    try
+    {
+        xml::IFileStream_t stream(path, xml::Namespaces_t());
+        xml::Reader_t reader(stream.InputSource(), SupportedNamespaces());
+        if (!VerifyGpx11(reader.Node().Get()->getNamespaceURI()))
+            throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
+        document.reset(BuildDocument(reader).Take());
+    }
+    catch (const xml::ParseException_t& error)
+    {
+        throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
+    }
+    document->SendToDatabase(database, cancel);
+}
+
+void WriteDocument(const std::wstring& path, const odb::Database_t& database,
+                   const thr::CancelRequested_t& cancel, WriteExtensionMode_t mode,
+                   bool geocacheStylesheet, bool prefixStylesheet)
+{
+    Document11_t document(mode);
+    WriteToPath(path, document, database, cancel, geocacheStylesheet, prefixStylesheet);
+}
+
+void WriteDocument(const std::wstring& path, const odb::Database_t& database,
+                   const thr::CancelRequested_t& cancel,
+                   const Document11_t::WaypointDocuments_t& waypointDocuments,
+                   const Document11_t::RouteDocuments_t& routeDocuments,
+                   const Document11_t::TrackDocuments_t& trackDocuments, WriteExtensionMode_t mode,
+                   bool geocacheStylesheet, bool prefixStylesheet)
+{
+    Document11_t document(waypointDocuments, routeDocuments, trackDocuments, mode);
+    WriteToPath(path, document, database, cancel, geocacheStylesheet, prefixStylesheet);
+}
+
+void WriteDocument(std::ostream& stream, const odb::Database_t& database,
+                   const thr::CancelRequested_t& cancel, WriteExtensionMode_t mode)
+{
+    Document11_t document(mode);
+    document.GetFromDatabase(database, cancel);
+    if (cancel())
+        return;
+    document.WriteFile(stream);
+    if (!stream.flush())
+        throw Exception_t(__FILE__, __LINE__, L"The GPX document could not be written.");
 }
 } // namespace gpxex
