@@ -19,8 +19,7 @@
 #include "XML/xml_IStream.h"
 #include "XML/xml_Reader.h"
 
-#include "WIN/win_CustomResource.h"
-
+#include "bench_PlainDomParser.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +28,6 @@
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/validators/common/Grammar.hpp>
 
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
@@ -89,19 +87,10 @@ void BM_Reader(benchmark::State& state)
 void BM_PlainDomParse(benchmark::State& state)
 {
     const std::string& text = Document();
-    const std::string schema = win::LoadCustomResource(win::ResourceId_t(L"TestTrack.xsd"));
     xercesc::XMLPlatformUtils::Initialize();
     {
         xercesc::XercesDOMParser parser;
-        parser.setDoNamespaces(true);
-        parser.setValidationScheme(xercesc::XercesDOMParser::Val_Always);
-        parser.setDoSchema(true);
-        parser.setValidationSchemaFullChecking(true);
-        parser.setIncludeIgnorableWhitespace(false);
-        parser.useCachedGrammarInParse(true);
-        xercesc::MemBufInputSource schemaInput(reinterpret_cast<const XMLByte*>(schema.data()),
-                                               schema.size(), u"schema");
-        parser.loadGrammar(schemaInput, xercesc::Grammar::SchemaGrammarType, true);
+        bench::ConfigurePlainDomParser(parser, {win::ResourceId_t(L"TestTrack.xsd")});
         for (auto _ : state)
         {
             xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()),

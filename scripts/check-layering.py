@@ -14,8 +14,9 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CALL = re.compile(r"\b(kelvane_library|kelvane_bench|kelvane_fuzz)\s*\(([^)]*)\)", re.S)
-KEYS = {"FOLDERS", "LINKS", "PRIVATE_LINKS", "SANITIZE", "SOURCES", "QT_TESTS"}
+CALL = re.compile(r"\b(kelvane_library|kelvane_bench|kelvane_fuzz|kelvane_xsd_sources)\s*\(([^)]*)\)",
+                  re.S)
+KEYS = {"FOLDERS", "FOLDER", "SCHEMAS", "LINKS", "PRIVATE_LINKS", "SANITIZE", "SOURCES", "QT_TESTS"}
 # Every test program links the shared test support as well.
 TEST_SUPPORT = "tst"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
@@ -38,10 +39,14 @@ def calls(path):
 
 def table():
     """Folder of each library target, the targets each links, and what each program links."""
-    folders, links, programs = {}, {}, {}
+    folders, links, programs, generated = {}, {}, {}, {}
     for kind, name, args in calls(os.path.join(ROOT, "libs", "CMakeLists.txt")):
+        if kind == "kelvane_xsd_sources":
+            # Generated headers lie in the folder they are included from ("GPXEX/...").
+            generated["${" + name + "}"] = args.get("FOLDER", [])
         if kind == "kelvane_library":
-            folders[name] = args.get("FOLDERS", [])
+            folders[name] = args.get("FOLDERS", []) + [
+                f for s in args.get("SOURCES", []) for f in generated.get(s, [])]
             links[name] = args.get("LINKS", []) + args.get("PRIVATE_LINKS", [])
     for sub in ("bench", "fuzz"):
         path = os.path.join(ROOT, sub, "CMakeLists.txt")

@@ -279,7 +279,7 @@ Doc_t RunStylesheet(xsltStylesheet* style, xmlDoc* doc,
 // Transforms with the notes of each step; the collector holds the first error of a failure.
 int Apply(const std::wstring& input, const std::wstring& output, const std::string& stylesheet,
           const std::string& baseUrl, const std::map<std::wstring, std::wstring>& parameters,
-          ErrorCollector_t& errors)
+          bool strict, ErrorCollector_t& errors)
 {
     Note(L"GLO_XmlTransformer.transform launching libxslt for: " + input + L"\n");
     const Stylesheet_t style = ParseStylesheet(stylesheet, baseUrl);
@@ -287,7 +287,13 @@ int Apply(const std::wstring& input, const std::wstring& output, const std::stri
     Doc_t result = doc ? RunStylesheet(style.get(), doc.get(), parameters) : nullptr;
     Note(L"GLO_XmlTransformer XSLT transform libxslt returned for: " + input + L"\n\t To: " +
          output + L" With status code: " + (result ? L"0" : L"1") + L"\n");
-    if (style && !doc)
+    if (strict && doc && doc->intSubset != nullptr)
+    {
+        // Its entities would be dropped unread: the caller's own parser is to see them.
+        Note(L"GLO_XmlTransformer.transform refused a document type in: " + input + L"\n");
+        return gcXsltFailed;
+    }
+    if (style && !doc && !strict)
     {
         // The input is not well formed: the recovering reader may still read it.
         Note(L"GLO_XmlTransformer.transform libxslt failed for: " + input + L"\n\t and : " +
@@ -351,14 +357,15 @@ void ThrowOnFailure(int result, const XsltError_t& error, const std::wstring& in
 // Transform with the first error of a failure.
 int TransformWithError(const std::wstring& input, const std::wstring& output,
                        const std::string& stylesheet, const std::string& baseUrl,
-                       const std::map<std::wstring, std::wstring>& parameters, XsltError_t& error)
+                       const std::map<std::wstring, std::wstring>& parameters, XsltError_t& error,
+                       bool strict = false)
 {
     try
     {
         // Started before the collector takes libxml2's handlers.
         SecurityPrefs();
         ErrorCollector_t errors;
-        const int result = Apply(input, output, stylesheet, baseUrl, parameters, errors);
+        const int result = Apply(input, output, stylesheet, baseUrl, parameters, strict, errors);
         error = errors.First();
         return result;
     }
@@ -401,14 +408,29 @@ int XmlTransformer_t::Transform(const std::wstring& input, const std::wstring& o
     return TransformWithError(input, output, stylesheet, baseUrl, parameters, ignored);
 }
 
-void TransformXmlFile(const std::wstring& input, const std::wstring& output,
-                      const win::ResourceId_t& stylesheet)
+namespace
+{
+void TransformWithResource(const std::wstring& input, const std::wstring& output,
+                           const win::ResourceId_t& stylesheet, bool strict)
 {
     const std::string text = win::LoadCustomResource(stylesheet);
     const std::string baseUrl = (win::ResourceFolder() / Utf8(stylesheet.Name())).string();
     XsltError_t error;
-    ThrowOnFailure(TransformWithError(input, output, text, baseUrl, {}, error), error, input,
-                   output);
+    ThrowOnFailure(TransformWithError(input, output, text, baseUrl, {}, error, strict), error,
+                   input, output);
+}
+} // namespace
+
+void TransformXmlFile(const std::wstring& input, const std::wstring& output,
+                      const win::ResourceId_t& stylesheet)
+{
+    TransformWithResource(input, output, stylesheet, false);
+}
+
+void TransformXmlFileStrictly(const std::wstring& input, const std::wstring& output,
+                              const win::ResourceId_t& stylesheet)
+{
+    TransformWithResource(input, output, stylesheet, true);
 }
 
 void TransformXmlFile(const std::wstring& file, const win::ResourceId_t& stylesheet)

@@ -41,6 +41,11 @@ public:
 // win::FileNotFound_t when the resource cannot be read.
 void TransformXmlFile(const std::wstring& input, const std::wstring& output,
                       const win::ResourceId_t& stylesheet);
+// The same, but an input that is not well formed fails instead of going to the recovering
+// reader, and so does one with a document type declaration (its entities would be dropped
+// unread).
+void TransformXmlFileStrictly(const std::wstring& input, const std::wstring& output,
+                              const win::ResourceId_t& stylesheet);
 // In place: the result is written beside the file and renamed over it, keeping the file's
 // mode; on failure the file stays as it was.
 void TransformXmlFile(const std::wstring& file, const win::ResourceId_t& stylesheet);

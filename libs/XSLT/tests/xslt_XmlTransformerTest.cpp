@@ -149,6 +149,18 @@ TEST_F(XmlTransformerTest, InputThatIsNotWellFormedIsReadByTheRecoveringReader)
     EXPECT_NE(Read(Work("out.xml")).find("value"), std::string::npos);
 }
 
+TEST_F(XmlTransformerTest, StrictTransformRefusesBrokenInputAndDocumentTypes)
+{
+    Write(Work("broken.xml"), R"(<in v="value"><open></in>)");
+    Write(Work("doctype.xml"), R"(<!DOCTYPE in [<!ENTITY e "x">]><in v="&e;"/>)");
+    for (const std::string name : {"broken.xml", "doctype.xml"})
+        EXPECT_THROW(glo::TransformXmlFileStrictly(WorkW(name), WorkW("out.xml"),
+                                                   win::ResourceId_t(L"Copy.xsl")),
+                     glo::XsltException_t)
+            << name;
+    EXPECT_FALSE(fs::exists(Work("out.xml")));
+}
+
 TEST_F(XmlTransformerTest, FailuresNameTheInputOrTheOutput)
 {
     Write(Work("empty.xml"), "");

@@ -1,0 +1,183 @@
+// Reading generated GPX 1.1 files with gpxex::ReadDocument (first stylesheet, root test,
+// validation against the eleven schemas, binding), beside a plain validating DOM parse of the
+// same file with the parser library alone and the same schemas: 10^4 and 10^5 waypoints and a
+// track of 10^6 points. After the runs each read is printed as a multiple of the plain parse,
+// with the share of the first stylesheet, which every read runs. A read that fails (the
+// 10^6-point track passes the XML runtime's memory cap) is reported as an error of its run.
+#include "GPXEX/gpxex_DocumentFactory.h"
+#include "GPXEX/gpxex_Namespaces.h"
+#include "XSLT/xslt_XmlTransformer.h"
+
+#include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
+#include "WIN/win_SmartTempFile.h"
+
+#include "bench_PlainDomParser.h"
+#include "bench_Ratio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const gcHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" "
+                             "creator=\"bench\" xmlns:gpxx=\"";
+
+// The file of a case: "wpt" with that many waypoints (a v3 extension on each), or "trk" with
+// one track of that many points. Made on first use, removed at exit.
+const win::SmartTempFile_t& File(const std::string& kind, int count)
+{
+    static std::map<std::string, std::unique_ptr<win::SmartTempFile_t>> files;
+    std::unique_ptr<win::SmartTempFile_t>& file = files[kind + std::to_string(count)];
+    if (file)
+        return *file;
+    file = std::make_unique<win::SmartTempFile_t>(L"benchgpx", 0);
+    std::ofstream out(glo::Utf8(file->Path()), std::ios::binary | std::ios::trunc);
+    out << gcHeader << "http://www.orvelt.example/xmlschemas/RedAvuvirudoz/v3\">\n";
+    char line[512];
+    if (kind == "wpt")
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            std::snprintf(line, sizeof line,
+                          "<wpt lat=\"%.7f\" lon=\"%.7f\"><ele>%.1f</ele><name>P%d</name>"
+                          "<sym>Flag</sym><extensions><gpxx:WaypointExtension><gpxx:Proximity>"
+                          "%d</gpxx:Proximity></gpxx:WaypointExtension></extensions></wpt>\n",
+                          47.0 + i * 1e-5, 8.0 - i * 1e-5, 400.0 + i % 500, i, i % 100);
+            out << line;
+        }
+    }
+    else
+    {
+        out << "<trk><name>Long ride</name><trkseg>\n";
+        for (int i = 0; i < count; ++i)
+        {
+            std::snprintf(line, sizeof line,
+                          "<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>%.2f</ele></trkpt>\n",
+                          47.0 + i * 1e-7, 8.0 - i * 1e-7, 400.0 + (i % 500) * 0.25);
+            out << line;
+        }
+        out << "</trkseg></trk>\n";
+    }
+    out << "</gpx>\n";
+    return *file;
+}
+
+std::int64_t Size(const win::SmartTempFile_t& file)
+{
+    return static_cast<std::int64_t>(std::filesystem::file_size(glo::Utf8(file.Path())));
+}
+
+void BM_ReadDocument(benchmark::State& state, const std::string& kind, int count)
+{
+    const win::SmartTempFile_t& file = File(kind, count);
+    for (auto _ : state)
+    {
+        try
+        {
+            benchmark::DoNotOptimize(gpxex::ReadDocument(file.Path()).get());
+        }
+        catch (const glo::Exception_t& error)
+        {
+            // The XML runtime's memory cap, say.
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * Size(file));
+}
+
+void BM_FirstStylesheet(benchmark::State& state, const std::string& kind, int count)
+{
+    const win::SmartTempFile_t& file = File(kind, count);
+    const win::SmartTempFile_t output(L"benchgpx", 0);
+    for (auto _ : state)
+        glo::TransformXmlFileStrictly(file.Path(), output.Path(),
+                                      win::ResourceId_t(L"GPX101toGPX10.xsl"));
+    state.SetBytesProcessed(state.iterations() * Size(file));
+}
+
+void BM_PlainDomParse(benchmark::State& state, const std::string& kind, int count)
+{
+    const win::SmartTempFile_t& file = File(kind, count);
+    xercesc::XMLPlatformUtils::Initialize();
+    {
+        xercesc::XercesDOMParser parser;
+        std::vector<win::ResourceId_t> schemas;
+        for (const xml::NamespaceResource_t& entry : gpxex::SupportedNamespaces())
+            schemas.push_back(entry.second);
+        bench::ConfigurePlainDomParser(parser, schemas);
+        const std::u16string path(file.Path().begin(), file.Path().end());
+        for (auto _ : state)
+        {
+            xercesc::LocalFileInputSource input(path.c_str());
+            parser.parse(input);
+            benchmark::DoNotOptimize(parser.getDocument()->getDocumentElement());
+            parser.resetDocumentPool();
+        }
+    }
+    xercesc::XMLPlatformUtils::Terminate();
+    state.SetBytesProcessed(state.iterations() * Size(file));
+}
+
+struct Case_t
+{
+    const char* kind;
+    int count;
+};
+constexpr Case_t gcCases[] = {{"wpt", 10'000}, {"wpt", 100'000}, {"trk", 1'000'000}};
+
+std::string Name(const char* what, const Case_t& c)
+{
+    return std::string(what) + "/" + c.kind + "/" + std::to_string(c.count);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
+    for (const Case_t& c : gcCases)
+    {
+        const std::string kind = c.kind;
+        const int count = c.count;
+        for (const auto& [what, function] : {std::pair{"PlainDomParse", &BM_PlainDomParse},
+                                             std::pair{"ReadDocument", &BM_ReadDocument},
+                                             std::pair{"FirstStylesheet", &BM_FirstStylesheet}})
+            benchmark::RegisterBenchmark(Name(what, c).c_str(),
+                                         [function = function, kind, count](benchmark::State& s)
+                                         { function(s, kind, count); })
+                ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter_t reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Case_t& c : gcCases)
+    {
+        const double plain = reporter.SecondsPerByte(Name("PlainDomParse", c));
+        const double read = reporter.SecondsPerByte(Name("ReadDocument", c));
+        const double first = reporter.SecondsPerByte(Name("FirstStylesheet", c));
+        if (plain > 0 && read > 0)
+            std::printf("%s/%d: ReadDocument %.2f x plain DOM parse", c.kind, c.count,
+                        read / plain);
+        if (plain > 0 && read > 0 && first > 0)
+            std::printf(", first stylesheet %.0f %% of it", 100.0 * first / read);
+        if (plain > 0 && read > 0)
+            std::printf("\n");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

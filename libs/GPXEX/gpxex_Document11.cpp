@@ -1,0 +1,188 @@
+#include "GPXEX/gpxex_Document11.h"
+
+#include "GPXEX/gpxex_Constants.h"
+#include "GPXEX/gpxex_GPXv11.h"
+#include "GPXEX/gpxex_Utilities.h"
+
+#include "GEO/geo_Box.h"
+#include "GLO/glo_Assert.h"
+#include "GLO/glo_Exception.h"
+#include "GLO/glo_Time.h"
+#include "ODB/odb_Database.h"
+#include "THR/thr_CancelRequested.h"
+#include "WIN/win_AppMetaData.h"
+
+#include <xercesc/dom/DOMDocument.hpp>
+
+#include <set>
+#include <string>
+
+namespace gpxex
+{
+namespace
+{
+// Sailing races: the waypoints at the two ends of a race's starting line.
+constexpr wchar_t scStartingLineStartPrefix[] = L"SL1_";
+constexpr wchar_t scStartingLineStopPrefix[] = L"SL2_";
+constexpr double gcSemicirclesPerDegree = 11930464.711111112;
+constexpr wchar_t gcMakerLinkText[] = L"Orvelt International";
+
+double Degrees(const geo::Semicircle_t& semicircles)
+{
+    return semicircles.Value() / gcSemicirclesPerDegree;
+}
+
+template <class Documents_t> void Release(Documents_t& documents)
+{
+    for (auto& [id, document] : documents)
+        document->release();
+    documents.clear();
+}
+
+// The races that starting-line waypoints of the database name ("SL1_" or "SL2_" + race).
+std::set<std::wstring> Races(const odb::Database_t& database)
+{
+    std::set<std::wstring> races;
+    for (auto entry = database.wpt_begin(); entry != database.wpt_end(); ++entry)
+    {
+        const std::wstring name = entry->first.Name();
+        for (const std::wstring prefix : {scStartingLineStartPrefix, scStartingLineStopPrefix})
+            if (name.starts_with(prefix))
+                races.insert(name.substr(prefix.size()));
+    }
+    return races;
+}
+} // namespace
+
+Document11_t::Document11_t(WriteExtensionMode_t mode) : mEncoding(win::Utf8Encoding()), mMode(mode)
+{
+}
+
+Document11_t::Document11_t(const WaypointDocuments_t& waypointDocuments,
+                           const RouteDocuments_t& routeDocuments,
+                           const TrackDocuments_t& trackDocuments, WriteExtensionMode_t mode)
+    : mEncoding(win::Utf8Encoding()), mWaypointDocuments(waypointDocuments),
+      mRouteDocuments(routeDocuments), mTrackDocuments(trackDocuments), mMode(mode)
+{
+}
+
+Document11_t::Document11_t(glo::AutoPtr<gpx11::gpxType>& tree)
+    : mGpx(tree.Take()), mEncoding(win::Utf8Encoding()), mMode(WriteExtensionMode_t::Both)
+{
+}
+
+Document11_t::~Document11_t()
+{
+    Release(mWaypointDocuments);
+    Release(mRouteDocuments);
+    Release(mTrackDocuments);
+}
+
+void Document11_t::GetFromDatabase(const odb::Database_t& database,
+                                   const thr::CancelRequested_t& cancel)
+{
+    GetFromDatabaseImpl(database, cancel);
+}
+
+void Document11_t::SendToDatabase(odb::Database_t& database,
+                                  const thr::CancelRequested_t& cancel) const
+{
+    SendToDatabaseImpl(database, cancel);
+}
+
+win::StringEncoding_t Document11_t::Encoding() const
+{
+    return mEncoding;
+}
+
+gpx11::gpxType& Document11_t::Gpx() const
+{
+    return *mGpx;
+}
+
+void Document11_t::WriteFile(std::ostream& stream) const
+{
+    glo::Assert(mGpx.get() != nullptr, __FILE__, __LINE__);
+    xml_schema::namespace_infomap map;
+    map[L""].name = xml::XercesToWide(gcGpx11Namespace);
+    map[L""].schema = xml::XercesToWide(gcGpx11Schema);
+    gpx11::gpx(stream, *mGpx, map, L"UTF-8");
+}
+
+void Document11_t::SendToDatabaseImpl(odb::Database_t& database,
+                                      const thr::CancelRequested_t& cancel) const
+{
+    const gpx11::gpxType& gpx = Gpx();
+    const bool sailRace =
+        gpx.metadata() && gpx.metadata()->keywords() && *gpx.metadata()->keywords() == gcSailRace;
+    for (const gpx11::wptType& wpt : gpx.wpt())
+    {
+        if (cancel())
+            return;
+        ReadUserWaypoint(wpt, database);
+    }
+    for (const gpx11::rteType& rte : gpx.rte())
+    {
+        if (cancel())
+            return;
+        ReadRoute(rte, database);
+    }
+    for (const gpx11::trkType& trk : gpx.trk())
+    {
+        if (cancel())
+            return;
+        ReadTrack(trk, database);
+    }
+    if (!sailRace)
+        return;
+    // The end waypoints of every starting line go; the races' tracks take their lines once
+    // the database holds tracks.
+    for (const std::wstring& race : Races(database))
+        for (const wchar_t* prefix : {scStartingLineStartPrefix, scStartingLineStopPrefix})
+            database.wpt_erase(
+                odb::WaypointId_t(odb::Name_t(prefix + race), odb::WaypointType_t::UserWaypoint));
+}
+
+void Document11_t::GetFromDatabaseImpl(const odb::Database_t& database,
+                                       const thr::CancelRequested_t& cancel)
+{
+    const win::AppMetaData_t& application = win::AppMetaData();
+    mGpx.reset(
+        new gpx11::gpxType(application.ProductName() + L" " + application.FormattedVersion()));
+
+    gpx11::metadataType metadata;
+    gpx11::linkType link(gcMakerWebAddress);
+    link.text(gcMakerLinkText);
+    metadata.link().push_back(link);
+    try
+    {
+        const geo::Box_t extents = database.Extents();
+        const geo::Position_t& sw = extents.SW();
+        const geo::Position_t& ne = extents.NE();
+        metadata.bounds(gpx11::boundsType(Degrees(sw.Lat()), Degrees(sw.Lon()), Degrees(ne.Lat()),
+                                          Degrees(ne.Lon())));
+    }
+    catch (const glo::OutOfRange_t&)
+    {
+        // An empty database has no extents.
+    }
+    metadata.time(DateTimeConvert(glo::Time_t()));
+    mGpx->metadata(metadata);
+
+    for (auto entry = database.wpt_begin(); entry != database.wpt_end(); ++entry)
+    {
+        if (cancel())
+            return;
+        if (entry->first.Type().IsUser())
+            GpxWaypoint(entry->first, entry->second);
+    }
+}
+
+void Document11_t::ReadUserWaypoint(const gpx11::wptType&, odb::Database_t&) const {}
+
+void Document11_t::ReadRoute(const gpx11::rteType&, odb::Database_t&) const {}
+
+void Document11_t::ReadTrack(const gpx11::trkType&, odb::Database_t&) const {}
+
+void Document11_t::GpxWaypoint(const odb::WaypointId_t&, const odb::Waypoint_t&) {}
+} // namespace gpxex

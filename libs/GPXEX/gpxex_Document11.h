@@ -1,0 +1,99 @@
+#pragma once
+// A GPX 1.1 document held as its bound tree (gpx11::gpxType). A document built from a tree
+// is for reading: SendToDatabase adds its records to a database (every top-level waypoint,
+// then the routes, then the tracks, then the sailing-race starting lines), as often as
+// asked. A document built for writing gets its tree from GetFromDatabase, which is then
+// written with WriteFile.
+//
+// The records themselves pass through the per-record mappings below. Until the waypoint,
+// route and track mappings are built, each passes its record over: reading adds nothing,
+// writing gives the metadata alone.
+
+#include "GPXEX/gpxex_Constants.h"
+#include "GPXEX/gpxex_Document.h"
+#include "XML/xml_Lib.h"
+#include "XML/xml_XercesFwd.h"
+
+#include "GLO/glo_AutoPtr.h"
+#include "ODB/odb_RouteId.h"
+#include "ODB/odb_TrackId.h"
+#include "ODB/odb_WaypointId.h"
+
+#include <iosfwd>
+#include <map>
+
+namespace gpx11
+{
+class gpxType;
+class rteType;
+class trkType;
+class wptType;
+} // namespace gpx11
+
+namespace odb
+{
+class Waypoint_t;
+}
+
+namespace gpxex
+{
+class Document11_t : public Document_t
+{
+public:
+    // Extension elements to add to the extensions of the record of that id, each the root of
+    // its DOM document. The document object owns the DOM documents: the extension writers
+    // take out and release the ones they use, the destructor releases the rest.
+    using WaypointDocuments_t = std::multimap<odb::WaypointId_t, xercesc::DOMDocument*>;
+    using RouteDocuments_t = std::multimap<odb::RouteId_t, xercesc::DOMDocument*>;
+    using TrackDocuments_t = std::multimap<odb::TrackId_t, xercesc::DOMDocument*>;
+
+    // For writing: no tree until GetFromDatabase.
+    explicit Document11_t(WriteExtensionMode_t mode);
+    Document11_t(const WaypointDocuments_t& waypointDocuments,
+                 const RouteDocuments_t& routeDocuments, const TrackDocuments_t& trackDocuments,
+                 WriteExtensionMode_t mode);
+    // For reading: takes the tree out of the holder, which is left empty; mode Both.
+    explicit Document11_t(glo::AutoPtr<gpx11::gpxType>& tree);
+    ~Document11_t() override;
+
+    // A new tree: creator, metadata (the maker's link, the database's bounds when it has
+    // extents, the time), then the user waypoints in key order.
+    void GetFromDatabase(const odb::Database_t& database,
+                         const thr::CancelRequested_t& cancel) override;
+    void SendToDatabase(odb::Database_t& database,
+                        const thr::CancelRequested_t& cancel) const override;
+    // UTF-8.
+    win::StringEncoding_t Encoding() const override;
+
+    // The tree; halts when the document has none.
+    gpx11::gpxType& Gpx() const;
+    WriteExtensionMode_t Mode() const { return mMode; }
+
+    // Serializes the tree as UTF-8, indented, with the GPX 1.1 namespace as the default
+    // namespace and its published schema location; halts without a tree.
+    void WriteFile(std::ostream& stream) const;
+
+protected:
+    void SendToDatabaseImpl(odb::Database_t& database,
+                            const thr::CancelRequested_t& cancel) const override;
+
+private:
+    void GetFromDatabaseImpl(const odb::Database_t& database, const thr::CancelRequested_t& cancel);
+
+    // The per-record mappings (waypoints, routes, tracks); each passes its record over until
+    // it is built.
+    void ReadUserWaypoint(const gpx11::wptType& wpt, odb::Database_t& database) const;
+    void ReadRoute(const gpx11::rteType& rte, odb::Database_t& database) const;
+    void ReadTrack(const gpx11::trkType& trk, odb::Database_t& database) const;
+    // Appends the wpt of a user waypoint, with its extensions, to the tree.
+    void GpxWaypoint(const odb::WaypointId_t& id, const odb::Waypoint_t& waypoint);
+
+    xml::Lib_t mLib;
+    glo::AutoPtr<gpx11::gpxType> mGpx;
+    win::StringEncoding_t mEncoding;
+    WaypointDocuments_t mWaypointDocuments;
+    RouteDocuments_t mRouteDocuments;
+    TrackDocuments_t mTrackDocuments;
+    WriteExtensionMode_t mMode;
+};
+} // namespace gpxex

@@ -1,0 +1,52 @@
+#pragma once
+// Reading GPX files of version 1.0, 1.0.1 and 1.1 as validated GPX 1.1 documents, into a
+// database if asked, and writing a database as a GPX 1.1 file.
+
+#include "GPXEX/gpxex_Constants.h"
+#include "GPXEX/gpxex_Document.h"
+#include "GPXEX/gpxex_Document11.h"
+
+#include "GLO/glo_AutoPtr.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace gpxex
+{
+// The file brought up to GPX 1.1 ("GPX101toGPX10.xsl", then "GPX10toGPX11.xsl" for 1.0),
+// validated against SupportedNamespaces() and bound: always a Document11_t. A file that fails
+// only for characters XML forbids is read once more without them. Throws InvalidGpxFile_t
+// for any file that cannot be read as GPX (see InvalidGpxFile_t for its message); a missing
+// stylesheet or schema resource and running out of memory pass through as they are. No
+// temporary file outlives the call.
+glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path);
+
+// ReadDocument, then SendToDatabase; its exceptions pass out, records added stay.
+void ReadDatabaseFromDocument(const std::wstring& path, const thr::CancelRequested_t& cancel,
+                              odb::Database_t& database);
+// The same for a file that must be GPX 1.1 already: no stylesheet, no repair.
+// InvalidGpxFile_t carries the parser's message, or none when the root is not GPX 1.1.
+void ReadDatabaseFromDocument11(const std::wstring& path, const thr::CancelRequested_t& cancel,
+                                odb::Database_t& database);
+
+// The whole database as a GPX 1.1 file (UTF-8), then, unless cancelled, "GeocacheToGPX.xsl"
+// (when asked and the database holds a geocache) and "AddPrefixes.xsl" (when asked) over it.
+// The file is built in full first and replaces the one at the path only when written whole:
+// a cancelled or failing write leaves the old file as it was (or no file). Throws what the
+// document and win::SafeReplaceStream throw, and glo::XsltException_t from a stylesheet,
+// which leaves the file as written before it.
+void WriteDocument(const std::wstring& path, const odb::Database_t& database,
+                   const thr::CancelRequested_t& cancel, WriteExtensionMode_t mode,
+                   bool geocacheStylesheet, bool prefixStylesheet);
+// The same with extension elements per record (see Document11_t), which the call owns.
+void WriteDocument(const std::wstring& path, const odb::Database_t& database,
+                   const thr::CancelRequested_t& cancel,
+                   const Document11_t::WaypointDocuments_t& waypointDocuments,
+                   const Document11_t::RouteDocuments_t& routeDocuments,
+                   const Document11_t::TrackDocuments_t& trackDocuments, WriteExtensionMode_t mode,
+                   bool geocacheStylesheet, bool prefixStylesheet);
+// The document into the stream, nothing when cancelled; no stylesheets. Throws Exception_t
+// when the stream fails.
+void WriteDocument(std::ostream& stream, const odb::Database_t& database,
+                   const thr::CancelRequested_t& cancel, WriteExtensionMode_t mode);
+} // namespace gpxex

@@ -1,0 +1,88 @@
+#pragma once
+// What the GPX mappings share: finding a known extension element among the free-form
+// extensions of a GPX element, assembling extensions from separately written documents, the
+// conversions of XML Schema date-times and durations, and the line ends of texts.
+
+#include "GPXEX/gpxex_GPXv11.h"
+#include "XML/xml_XercesString.h"
+
+#include "GLO/glo_AutoPtr.h"
+#include "GLO/glo_Optional.h"
+#include "GLO/glo_PointerVector.h"
+
+#include <exception>
+#include <string>
+
+namespace glo
+{
+class Time_t;
+class TimeSpan_t;
+} // namespace glo
+
+namespace gpxex
+{
+using ElementSequence_t = gpx11::extensionsType::any_sequence;
+using DateTime_t = xml_schema::date_time;
+using Duration_t = xml_schema::duration;
+
+namespace detail
+{
+// The element's local name and namespace equal the given ones, unit for unit; an element
+// without a namespace never matches.
+bool Matches(const xercesc::DOMElement& element, const xml::XercesString_t& nameSpace,
+             const xml::XercesString_t& localName);
+} // namespace detail
+
+// The first element of that namespace and local name that binds to T (T's constructor from
+// a DOM element); elements that do not bind are skipped. Empty when none binds. Never throws
+// for bad content.
+template <class T>
+glo::AutoPtr<T> FindExtension(const ElementSequence_t& elements,
+                              const xml::XercesString_t& nameSpace,
+                              const xml::XercesString_t& localName)
+{
+    for (const xercesc::DOMElement& element : elements)
+    {
+        if (!detail::Matches(element, nameSpace, localName))
+            continue;
+        try
+        {
+            return glo::AutoPtr<T>(new T(element));
+        }
+        catch (const std::exception&)
+        {
+        }
+    }
+    return glo::AutoPtr<T>();
+}
+
+// The number in the text of the last element of that namespace and local name whose text
+// reads as one (stream extraction, leading white space skipped); unknown when none does.
+// Instantiated for unsigned short (the power extension's watts).
+template <class T>
+glo::Optional_t<T> FindSimpleExtension(const ElementSequence_t& elements,
+                                       const xml::XercesString_t& nameSpace,
+                                       const xml::XercesString_t& localName);
+
+// Replaces the element sequence of extensions by copies of the root elements of the
+// documents, in list order. The list must not be empty (halts otherwise).
+void BuildExtensionsSequence(const glo::PointerVector_t<xercesc::DOMDocument>& documents,
+                             gpx11::extensionsType& extensions);
+
+// The fields as UTC, the fraction of the seconds dropped, the zone (when present) taken
+// off. A date before 1970 becomes 0; throws glo::OutOfRange_t when the zone correction
+// leads before 1970.
+glo::Time_t DateTimeConvert(const DateTime_t& dateTime);
+// In UTC, whole seconds, zone "Z".
+DateTime_t DateTimeConvert(const glo::Time_t& time);
+
+// Years count 365.242 days, months 30 days each and 12 months a year; the sign is not
+// applied (-PT5M is 300 s).
+glo::TimeSpan_t TimeSpanConvert(const Duration_t& duration);
+// Days, hours, minutes and seconds (with their fraction) of the span's magnitude.
+Duration_t TimeSpanConvert(const glo::TimeSpan_t& span);
+
+// Host and GPX files end their lines alike: both give the text back.
+std::wstring ToHostNewLineFormat(std::wstring text);
+std::wstring ToStandardNewLineFormat(std::wstring text);
+} // namespace gpxex
