@@ -205,7 +205,7 @@ void CsvReader_t::Record()
     if ((point.mName.empty() && !mFields[2].empty()) ||
         (mFields.size() == 4 && point.mComment.empty() && !mFields[3].empty()))
         Fail(L"the text is not UTF-8");
-    mPoints.Add(point);
+    mPoints.Add(std::move(point));
 }
 
 void CsvReader_t::Fail(const std::wstring& reason) const

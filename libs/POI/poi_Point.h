@@ -6,6 +6,7 @@
 #include "GLO/glo_Optional.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ class PointListIntf_t
 {
 public:
     virtual ~PointListIntf_t() = default;
-    virtual void Add(const Point_t& point) = 0;
+    virtual void Add(Point_t point) = 0;
     virtual std::uint32_t Count() const = 0;
     virtual void ForEach(const std::function<void(const Point_t&)>& visit) const = 0;
 };
@@ -36,16 +37,17 @@ public:
 class PointList_t : public PointListIntf_t
 {
 public:
-    void Add(const Point_t& point) override { mPoints.push_back(point); }
+    void Add(Point_t point) override { mPoints.push_back(std::move(point)); }
     std::uint32_t Count() const override { return static_cast<std::uint32_t>(mPoints.size()); }
     void ForEach(const std::function<void(const Point_t&)>& visit) const override
     {
         for (const Point_t& point : mPoints)
             visit(point);
     }
-    const std::vector<Point_t>& Points() const { return mPoints; }
+    const std::deque<Point_t>& Points() const { return mPoints; }
 
 private:
-    std::vector<Point_t> mPoints;
+    // Never moved as it grows.
+    std::deque<Point_t> mPoints;
 };
 } // namespace poi

@@ -128,7 +128,7 @@ TEST(CsvReader, CapsTheLineLengthAndThePointCount)
     // Counts without keeping.
     struct Counter_t : PointListIntf_t
     {
-        void Add(const Point_t&) override { ++count; }
+        void Add(Point_t) override { ++count; }
         std::uint32_t Count() const override { return count; }
         void ForEach(const std::function<void(const Point_t&)>&) const override {}
         std::uint32_t count = 0;
