@@ -99,6 +99,8 @@ Point_t ReadPoint(bin::record_t& record)
     std::int32_t lon = 0;
     bool hasProximity = false;
     record >> lat >> lon;
+    if (lat < geo::gcMinLat.Value() || lat > geo::gcMaxLat.Value())
+        throw InvalidOpfFile_t(__FILE__, __LINE__, L"a latitude beyond 90 degrees");
     point.mPosition = geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
     point.mName = ReadText(record);
     point.mComment = ReadText(record);

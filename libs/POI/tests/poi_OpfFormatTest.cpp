@@ -116,6 +116,12 @@ TEST(OpfFormat, RefusesDamagedFiles)
     damaged("one category fewer", [&](auto& b) { --b[counts]; });
     damaged("one point more", [&](auto& b) { ++b[counts + 4]; });
     damaged("one point fewer", [&](auto& b) { --b[counts + 4]; });
+    damaged("latitude beyond 90 degrees",
+            [&](auto& b)
+            {
+                const std::size_t name = std::string(b.begin(), b.end()).find("Blue");
+                b[name - 5] = 0x7F;
+            });
     damaged("cut in the last record", [](auto& b) { b.resize(b.size() - 3); });
     damaged("end record missing", [](auto& b) { b.resize(b.size() - 5); });
     damaged("a record after the end", [](auto& b) { b.insert(b.end(), {0, 0, 0, 0, 'E'}); });
