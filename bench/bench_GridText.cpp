@@ -2,6 +2,7 @@
 // the same abridged Molodensky shift alone through PROJ. Prints the time per position of each
 // over PROJ's.
 
+#include "bench_Positions.h"
 #include "bench_Ratio.h"
 
 #include "GEO/geo_LatLon.h"
@@ -10,15 +11,12 @@
 #include <proj.h>
 
 #include <cstdio>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-constexpr std::size_t scPositions = 100000;
-
 const geo::Datum_t& Osgb()
 {
     return *geo::PredefinedDatums().find(
@@ -28,28 +26,9 @@ const geo::Datum_t& Osgb()
 // Positions spread over Great Britain.
 const std::vector<geo::Position_t>& Positions()
 {
-    static const std::vector<geo::Position_t> positions = []
-    {
-        std::vector<geo::Position_t> result;
-        std::mt19937 random(42);
-        std::uniform_real_distribution<double> lat(50.0, 58.0);
-        std::uniform_real_distribution<double> lon(-6.0, 2.0);
-        for (std::size_t i = 0; i < scPositions; ++i)
-        {
-            geo::Position_t p;
-            p.LatDegrees(lat(random));
-            p.LonDegrees(lon(random));
-            result.push_back(p);
-        }
-        return result;
-    }();
+    static const std::vector<geo::Position_t> positions =
+        bench::RandomPositions(50.0, 58.0, -6.0, 2.0);
     return positions;
-}
-
-// Bytes stand for positions in the reporter's ratios: 8 per position.
-void CountPositions(benchmark::State& state)
-{
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(scPositions) * 8);
 }
 
 void BM_PosToDesc(benchmark::State& state)
@@ -58,7 +37,7 @@ void BM_PosToDesc(benchmark::State& state)
     for (auto _ : state)
         for (const auto& p : Positions())
             benchmark::DoNotOptimize(grid.PosToDesc(p, {}, Osgb()));
-    CountPositions(state);
+    bench::CountPositions(state);
 }
 
 void BM_DescToPos(benchmark::State& state)
@@ -70,7 +49,7 @@ void BM_DescToPos(benchmark::State& state)
     for (auto _ : state)
         for (const auto& text : texts)
             benchmark::DoNotOptimize(grid.DescToPos(text, {}, Osgb()));
-    CountPositions(state);
+    bench::CountPositions(state);
 }
 
 void BM_ProjMolodensky(benchmark::State& state)
@@ -92,7 +71,7 @@ void BM_ProjMolodensky(benchmark::State& state)
                                       p.Lat().Value() / geo::gcSemicirclesPerRadian, 0.0, 0.0)));
     proj_destroy(shift);
     proj_context_destroy(context);
-    CountPositions(state);
+    bench::CountPositions(state);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 // runs the reduced load's time is printed as a multiple of the full decode.
 #include "GDI/gdi_CoreGraphicsImage.h"
 
+#include "bench_Photo.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,7 @@ constexpr int gcWidth = 6000;
 constexpr int gcHeight = 4000;
 constexpr unsigned gcSize = 128;
 
-// A photo-like picture (smooth gradients with fine detail), saved once for the process.
+// The photo, saved once for the process.
 class Photo_t
 {
 public:
@@ -29,14 +30,8 @@ public:
         : mPath(std::filesystem::temp_directory_path() /
                 ("kelvane-bench-photo-" + std::to_string(::getpid()) + ".jpg"))
     {
-        QImage image(gcWidth, gcHeight, QImage::Format_RGB32);
-        for (int y = 0; y < gcHeight; ++y)
-        {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < gcWidth; ++x)
-                line[x] = qRgb(x * 255 / gcWidth, y * 255 / gcHeight, (x * 7 + y * 13) % 256);
-        }
-        image.save(QString::fromStdString(mPath.string()), "JPEG", 90);
+        bench::PhotoLikeImage(gcWidth, gcHeight)
+            .save(QString::fromStdString(mPath.string()), "JPEG", 90);
     }
     ~Photo_t() { std::filesystem::remove(mPath); }
 

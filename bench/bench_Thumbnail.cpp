@@ -3,6 +3,7 @@
 // files. After the runs the thumbnail time is printed as a multiple of Qt's.
 #include "ODB/odb_Thumbnail.h"
 
+#include "bench_Photo.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -32,15 +33,9 @@ public:
                   ("kelvane-bench-thumbnails-" + std::to_string(::getpid())))
     {
         std::filesystem::create_directories(mFolder);
-        QImage image(gcWidth, gcHeight, QImage::Format_RGB32);
-        for (int y = 0; y < gcHeight; ++y)
-        {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < gcWidth; ++x)
-                line[x] = qRgb(x * 255 / gcWidth, y * 255 / gcHeight, (x * 7 + y * 13) % 256);
-        }
         const std::filesystem::path first = mFolder / "photo0.jpg";
-        image.save(QString::fromStdString(first.string()), "JPEG", 90);
+        bench::PhotoLikeImage(gcWidth, gcHeight)
+            .save(QString::fromStdString(first.string()), "JPEG", 90);
         mPaths.push_back(first);
         for (int i = 1; i < gcPhotos; ++i)
         {

@@ -20,13 +20,30 @@ namespace geo
 // The grid identifiers, stored in the settings; the numbers are fixed.
 enum Grids_t : std::int32_t
 {
+    eBritNationalGrid = 0,
+    eGaussKruegerGrid = 1,
+    eIrishTransMercGrid = 14,
     eLatLonDegreesGrid = 15,
     eLatLonDegMinsGrid = 16,
     eLatLonDMSGrid = 17,
+    eMaidenheadGrid = 18,
+    eMgrsGrid = 19,
+    eSwedishRT90Grid = 21,
+    eTaiwanGrid = 23,
+    eUpsGrid = 24,
+    eUtmGrid = 25,
     eUserGrid = 27,
+    eFinnishGrid = 29,
+    eQatarGrid = 30,
     eLoranTDGrid = 31,
+    eSouthAfricanGrid = 32,
+    eRT90Grid = 34,
+    eUsngGrid = 36,
+    eSwedishRT99Grid = 37,
+    eNewZealandTMGrid = 38,
     eBeijing54Grid = 39,
     eXian80Grid = 40,
+    eIrishTMGrid = 41,
 };
 
 // The text of a position in a grid.

@@ -1,7 +1,7 @@
 #pragma once
 // A keyed table that can also be asked which of its entries lie in a box: an ordered map and
 // a spatial index over the map's own iterators, kept in step. The box functor turns a value
-// into its BoundingBox_t. A value is never changed in place: erase it and insert the new one.
+// into its BoundingBox_t. A value whose box changes is erased and inserted anew.
 
 #include "GEO/geo_SpatialIndex.h"
 
@@ -46,11 +46,16 @@ public:
     // A key already present keeps its value: returns its entry and false. When the functor
     // throws, the map is left as it was.
     std::pair<const_iterator, bool> insert(const value_type& entry);
+    // The same, the entry built in place from copies of the key and the value.
+    std::pair<const_iterator, bool> insert(const Key& key, const Value& value);
     // Returns 1 when an entry was erased, 0 when the key was absent.
     std::size_t erase(const Key& key);
     // The end position is ignored.
     void erase(const_iterator position);
     void clear();
+
+    // The value of an entry, to change in place what its box does not depend on.
+    Value& Modifiable(const_iterator position) { return mMap.erase(position, position)->second; }
 
     const_iterator find(const Key& key) const { return mMap.find(key); }
     const_iterator begin() const { return mMap.begin(); }
@@ -67,6 +72,9 @@ public:
     GroupByMinDistance(std::int32_t minDist) const;
 
 private:
+    // Indexes a new entry; when the functor throws, the entry goes again.
+    std::pair<const_iterator, bool> Index(std::pair<typename Map_t::iterator, bool> inserted);
+
     Map_t mMap;
     SpatialIndex mIndex;
 };
@@ -83,8 +91,23 @@ template <class Key, class Value, class BoxFunctor, class Less>
 std::pair<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator, bool>
 SpatialMap_t<Key, Value, BoxFunctor, Less>::insert(const value_type& entry)
 {
-    const auto [position, inserted] = mMap.insert(entry);
-    if (inserted)
+    return Index(mMap.insert(entry));
+}
+
+template <class Key, class Value, class BoxFunctor, class Less>
+std::pair<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator, bool>
+SpatialMap_t<Key, Value, BoxFunctor, Less>::insert(const Key& key, const Value& value)
+{
+    return Index(mMap.emplace(key, value));
+}
+
+template <class Key, class Value, class BoxFunctor, class Less>
+std::pair<typename SpatialMap_t<Key, Value, BoxFunctor, Less>::const_iterator, bool>
+SpatialMap_t<Key, Value, BoxFunctor, Less>::Index(
+    std::pair<typename Map_t::iterator, bool> inserted)
+{
+    const auto [position, isNew] = inserted;
+    if (isNew)
     {
         try
         {
@@ -96,7 +119,7 @@ SpatialMap_t<Key, Value, BoxFunctor, Less>::insert(const value_type& entry)
             throw;
         }
     }
-    return {position, inserted};
+    return {position, isNew};
 }
 
 template <class Key, class Value, class BoxFunctor, class Less>

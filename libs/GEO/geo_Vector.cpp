@@ -8,8 +8,6 @@
 
 namespace geo
 {
-namespace
-{
 // fmod keeps the sign; the window round 0 is wider on the negative side.
 double NormalisedBearing(double bearing)
 {
@@ -18,7 +16,6 @@ double NormalisedBearing(double bearing)
         return 0;
     return b < 0 ? b + 360 : b;
 }
-} // namespace
 
 Vector_t::Vector_t(const Position_t& start, const double& distance, const double& bearing)
     : mStart(start), mDistance(distance), mBearing(NormalisedBearing(bearing))

@@ -8,6 +8,10 @@ namespace geo
 {
 class Line_t;
 
+// Degrees brought into [0, 360); a value less than 0.0001 below a multiple of 360, or less
+// than 0.00001 above it, becomes 0. Not-a-number stays not-a-number.
+double NormalisedBearing(double bearing);
+
 class Vector_t
 {
 public:

@@ -3,6 +3,8 @@
 #include "DOC/doc_Optional.h"
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Stream.h"
+#include "GLO/glo_Assert.h"
+#include "ODB/odb_Database.h"
 #include "ODB/odb_Stream.h"
 #include "ODB/odb_String.h"
 
@@ -31,6 +33,15 @@ Path_t::Path_t(Type_t type, std::uint32_t linkId, const ExtFeatureId_t& extFeatu
 Path_t::Path_t(const geo::Position_t& from, const geo::Position_t& to)
 {
     BuildFromDirect(from, to);
+}
+
+Path_t::Path_t(const WaypointId_t& from, const WaypointId_t& to, const Database_t& database)
+{
+    const auto start = database.wpt_find(from);
+    glo::Assert(start != database.wpt_end(), __FILE__, __LINE__);
+    const auto end = database.wpt_find(to);
+    glo::Assert(end != database.wpt_end(), __FILE__, __LINE__);
+    BuildFromDirect(start->second.Position(), end->second.Position());
 }
 
 Path_t::Path_t(const geo::Position_t& from, const geo::Position_t& to,

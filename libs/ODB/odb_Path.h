@@ -20,6 +20,9 @@
 
 namespace odb
 {
+class Database_t;
+class WaypointId_t;
+
 class Path_t
 {
 public:
@@ -53,6 +56,8 @@ public:
            const geo::Polyline_t& polyline);
     // A new path, then BuildFromDirect(from, to).
     Path_t(const geo::Position_t& from, const geo::Position_t& to);
+    // The direct leg between two waypoints of the database; a missing one halts (glo::Assert).
+    Path_t(const WaypointId_t& from, const WaypointId_t& to, const Database_t& database);
     // A drawn leg, forward: from, the positions of through, then to.
     Path_t(const geo::Position_t& from, const geo::Position_t& to, const geo::Polyline_t& through);
 

@@ -465,6 +465,14 @@ bool Waypoint_t::FixPhotoPath()
 
 void Waypoint_t::CleanupFilesOnDisk()
 {
+    CleanupPhotoFile();
+    mThumbnail.Cleanup();
+    if (mGeocacheData)
+        mGeocacheData->Cleanup();
+}
+
+void Waypoint_t::CleanupPhotoFile()
+{
     try
     {
         if (HasPhoto() && IsInGeoTaggedPhotosFolder(mPhotoPath))
@@ -474,9 +482,6 @@ void Waypoint_t::CleanupFilesOnDisk()
     {
         // The photo stays where it is.
     }
-    mThumbnail.Cleanup();
-    if (mGeocacheData)
-        mGeocacheData->Cleanup();
 }
 
 void Waypoint_t::Duplicate()

@@ -175,6 +175,8 @@ public:
     // Deletes the side files, and the photo when it lies in the workspace's geotagged-photos
     // folder; a photo elsewhere is only forgotten.
     void CleanupFilesOnDisk();
+    // Deletes only the photo, when it lies in the geotagged-photos folder.
+    void CleanupPhotoFile();
     // On a fresh copy: own side files, so the copy's are written apart.
     void Duplicate();
 

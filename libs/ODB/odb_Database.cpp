@@ -1,0 +1,157 @@
+#include "ODB/odb_Database.h"
+
+#include "GLO/glo_Assert.h"
+#include "JNL/jnl_Journal.h"
+#include "ODB/odb_SearchBox.h"
+#include "ODB/odb_UndoActions.h"
+
+namespace odb
+{
+geo::BoundingBox_t WaypointProximityBoundingBoxFunctor_t::operator()(const Waypoint_t& wpt) const
+{
+    const geo::Position_t& position = wpt.Position();
+    if (!wpt.Proximity().IsKnown() || !(wpt.Proximity().Value() > 0))
+        return geo::BoundingBox_t(position.Lat().Value(), position.Lon().Value(),
+                                  position.Lat().Value(), position.Lon().Value());
+    return geo::BoundingBox_t(BoxAround(position, wpt.Proximity().Value() / gcMetresPerSemicircle));
+}
+
+Database_t::Database_t(const Name_t& name, unsigned maxWaypointNameLength)
+    : mVolumes(1), mName(name),
+      mMaxWaypointNameLength(maxWaypointNameLength), mStackedTypes{WaypointType_t::GeotaggedPhoto,
+                                                                   WaypointType_t::Video}
+{
+    glo::Assert(maxWaypointNameLength > 2, __FILE__, __LINE__);
+    mVolumes.front().AutomaticLabel(true);
+}
+
+Database_t::Database_t(const Database_t& other)
+    : jnl::Database_t(), glo::RefCounter_t(), mWaypoints(other.mWaypoints), mVisits(other.mVisits),
+      mMaps(other.mMaps), mVolumes(other.mVolumes), mWptToRoute(other.mWptToRoute),
+      mName(other.mName), mMaxWaypointNameLength(other.mMaxWaypointNameLength),
+      mStackedTypes(other.mStackedTypes)
+{
+    // The copy has no stacks, so no waypoint of it belongs to one.
+    for (auto entry = mWaypoints.begin(); entry != mWaypoints.end(); ++entry)
+        if (entry->second.StackId().IsKnown())
+            Modifiable(entry).ClearStackInfo();
+}
+
+Database_t::~Database_t() = default;
+
+void Database_t::attach(Observer_t& observer) const
+{
+    mBroadcaster.Attach(&observer);
+}
+
+void Database_t::Record(const jnl::Action_t& action)
+{
+    if (recording_journal() != nullptr)
+        recording_journal()->push(action);
+}
+
+void Database_t::StartTransaction()
+{
+    mBroadcaster.start_transaction();
+    jnl::Journal_t* journal = recording_journal();
+    if (journal != nullptr && (journal->empty() || journal->back()->StartPlayback()))
+        journal->push(StartTransaction_t(*this));
+}
+
+void Database_t::transaction_complete()
+{
+    mBroadcaster.transaction_complete(mChanges);
+    jnl::Journal_t* journal = recording_journal();
+    if (journal != nullptr && !journal->empty() && !journal->back()->StartPlayback())
+        journal->push(TransactionComplete_t());
+    mChanges.reset();
+}
+
+void Database_t::clear()
+{
+    ClearRoutesAndWaypoints();
+    vol_clear();
+    visit_clear();
+    stk_clear();
+    if (recording_journal() != nullptr)
+        recording_journal()->clear();
+}
+
+void Database_t::fast_clear()
+{
+    mWaypoints.clear();
+    mMaps.clear();
+    vol_clear();
+    mVisits.clear();
+    mWptToRoute.clear();
+    mStacks.clear();
+    mBuiltStackDist.MakeUnknown();
+    if (recording_journal() != nullptr)
+        recording_journal()->clear();
+}
+
+void Database_t::ClearRoutesAndWaypoints()
+{
+    mNextWaypointKey = 1;
+    if (mWaypoints.empty())
+        return;
+    StartTransaction();
+    TableChanges(eWaypointTable);
+    mWaypoints.clear();
+    mWptToRoute.clear();
+    mBroadcaster.wpt_clear();
+}
+
+void Database_t::vol_clear()
+{
+    const Volume_t before = mVolumes.front();
+    Volume_t& volume = mVolumes.front();
+    volume.Label(std::wstring());
+    volume.AutomaticLabel(true);
+    volume.AutoLabel(mMaps);
+    if (volume == before)
+        return;
+    StartTransaction();
+    TableChanges(eVolumeTable);
+    mBroadcaster.vol_clear();
+}
+
+void Database_t::visit_clear()
+{
+    if (mVisits.empty())
+        return;
+    StartTransaction();
+    TableChanges(eGeocacheVisitTable);
+    mVisits.clear();
+    mBroadcaster.visit_clear();
+}
+
+bool Database_t::empty() const
+{
+    return mMaps.empty() && mWaypoints.empty();
+}
+
+geo::Box_t Database_t::Extents() const
+{
+    geo::Box_t extents;
+    for (const auto& [key, wpt] : mWaypoints)
+        extents = extents.Union(geo::Box_t(wpt.Position(), wpt.Position()));
+    return extents;
+}
+
+bool Database_t::wpt_UserEmpty() const
+{
+    for (const auto& [key, wpt] : mWaypoints)
+        if (key.Type().IsUser())
+            return false;
+    return true;
+}
+
+bool Database_t::prx_empty() const
+{
+    for (const auto& [key, wpt] : mWaypoints)
+        if (wpt.Proximity().IsKnown())
+            return false;
+    return true;
+}
+} // namespace odb

@@ -1,0 +1,96 @@
+#include "ODB/odb_UndoActions.h"
+
+#include "ODB/odb_Database.h"
+
+#include <exception>
+#include <string>
+
+namespace odb
+{
+namespace
+{
+bool SameName(const std::string& a, const std::string& b)
+{
+    return !a.empty() && a == b;
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b)
+{
+    return !a.empty() && a == b;
+}
+
+bool SharesThumbnail(const Thumbnail_t& a, const Thumbnail_t& b)
+{
+    return SameName(a.FileKey(), b.FileKey()) || SamePath(a.ImagePath(), b.ImagePath());
+}
+
+bool SharesLogs(const GeocacheData_t* a, const GeocacheData_t* b)
+{
+    return a != nullptr && b != nullptr &&
+           (SameName(a->LogsFileName(), b->LogsFileName()) ||
+            SamePath(a->LogsPath(), b->LogsPath()));
+}
+
+// Runs a deletion; its failure leaves the file where it is.
+template <class Delete> void IgnoringErrors(Delete remove)
+{
+    try
+    {
+        remove();
+    }
+    catch (const std::exception&)
+    {
+    }
+}
+} // namespace
+
+void StartTransaction_t::Undo() const
+{
+    mDatabase.transaction_complete();
+}
+
+void WptInsert_t::Undo() const
+{
+    mDatabase.wpt_erase(mKey);
+}
+
+void WptUpdate_t::Undo() const
+{
+    mDatabase.wpt_update(mKey, mWaypoint, true);
+}
+
+void WptErase_t::Undo() const
+{
+    mDatabase.wpt_insert(mKey, mWaypoint);
+}
+
+void WptErase_t::Cleanup()
+{
+    bool photoUsed = false;
+    bool thumbnailUsed = false;
+    bool logsUsed = false;
+    for (auto entry = mDatabase.wpt_begin(); entry != mDatabase.wpt_end(); ++entry)
+    {
+        const Waypoint_t& other = entry->second;
+        photoUsed = photoUsed || SamePath(mWaypoint.PhotoPath(), other.PhotoPath());
+        thumbnailUsed = thumbnailUsed || SharesThumbnail(mWaypoint.Thumbnail(), other.Thumbnail());
+        logsUsed = logsUsed || SharesLogs(mWaypoint.GeocacheData(), other.GeocacheData());
+    }
+    if (!photoUsed)
+        IgnoringErrors([this] { mWaypoint.CleanupPhotoFile(); });
+    if (!thumbnailUsed)
+        IgnoringErrors(
+            [this]
+            {
+                Thumbnail_t thumbnail(mWaypoint.Thumbnail());
+                thumbnail.Cleanup();
+            });
+    if (!logsUsed && mWaypoint.GeocacheData() != nullptr)
+        IgnoringErrors([this] { mWaypoint.GeocacheData()->Cleanup(); });
+}
+
+void WptChangeKey_t::Undo() const
+{
+    mDatabase.wpt_change_key(mNewKey, mOldKey);
+}
+} // namespace odb

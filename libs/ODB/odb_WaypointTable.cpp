@@ -1,0 +1,400 @@
+#include "GEO/geo_Line.h"
+#include "GEO/geo_Vector.h"
+#include "GLO/glo_Assert.h"
+#include "GLO/glo_Case.h"
+#include "ODB/odb_Database.h"
+#include "ODB/odb_SearchBox.h"
+#include "ODB/odb_UndoActions.h"
+#include "WIN/win_Encoding.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace odb
+{
+namespace
+{
+// The waypoint's index box moves when its position or its proximity changes.
+bool IndexPlaceChanges(const Waypoint_t& stored, const Waypoint_t& wpt)
+{
+    return !(stored.Position() == wpt.Position()) || !stored.Proximity().Equal(wpt.Proximity());
+}
+
+double Metres(const geo::Semidiff_t& radius)
+{
+    return radius.Value() * gcMetresPerSemicircle;
+}
+
+double MetresBetween(const geo::Position_t& a, const geo::Position_t& b)
+{
+    return geo::Vector_t(geo::Line_t(a, b)).Distance();
+}
+
+bool Contains(const std::wstring& text, const std::wstring& upperNeedle)
+{
+    return glo::toupperstr(text, win::SystemEncoding()).find(upperNeedle) != std::wstring::npos;
+}
+
+// The first of the waypoint's texts that holds the text decides, so any one holding it does.
+bool TextsContain(const WaypointId_t& key, const Waypoint_t& wpt, const std::wstring& needle)
+{
+    const GeocacheData_t* cache = wpt.GeocacheData();
+    const std::wstring& name =
+        cache != nullptr && !cache->Name().empty() ? cache->Name() : key.Name();
+    if (Contains(name, needle) || Contains(wpt.Description(), needle))
+        return true;
+    for (const std::wstring& link : wpt.Links().Vector())
+        if (Contains(link, needle))
+            return true;
+    if (cache == nullptr)
+        return false;
+    if (Contains(cache->EncodedHints(), needle) || Contains(cache->PlacedBy(), needle))
+        return true;
+    for (const auto& description : cache->ShortDescriptions())
+        if (Contains(description.text, needle))
+            return true;
+    for (const auto& description : cache->LongDescriptions())
+        if (Contains(description.text, needle))
+            return true;
+    return false;
+}
+} // namespace
+
+Database_t::wpt_const_iterator Database_t::wpt_insert(const WaypointId_t& key,
+                                                      const Waypoint_t& wpt)
+{
+    if (mWaypoints.find(key) != mWaypoints.end())
+        throw KeyExists_t(key, __FILE__, __LINE__);
+    StartTransaction();
+    TableChanges(eWaypointTable);
+    Record(WptInsert_t(*this, key));
+    const wpt_const_iterator entry = mWaypoints.insert(key, wpt).first;
+    if (mBuiltStackDist.IsKnown())
+        StackForWaypoint(entry, mBuiltStackDist.Value());
+    mBroadcaster.wpt_insert(key, wpt);
+    return entry;
+}
+
+Database_t::wpt_const_iterator Database_t::wpt_insert_new(const WaypointId_t& key, Waypoint_t& wpt)
+{
+    wpt.UpdateTimeStamp();
+    return wpt_insert(key, wpt);
+}
+
+Database_t::wpt_const_iterator Database_t::wpt_update(const WaypointId_t& key,
+                                                      const Waypoint_t& wpt, bool journal)
+{
+    wpt_const_iterator entry = mWaypoints.find(key);
+    if (entry == mWaypoints.end())
+    {
+        if (key.Type().IsRouteOnly())
+            return mWaypoints.end();
+        throw KeyNotFound_t(key.String(), __FILE__, __LINE__);
+    }
+    StartTransaction();
+    TableChanges(eWaypointTable);
+    if (journal)
+        Record(WptUpdate_t(*this, entry->first, entry->second));
+    const bool moved = IndexPlaceChanges(entry->second, wpt);
+    const bool retyped = !(entry->first.Type() == key.Type());
+    if (moved)
+    {
+        mWaypoints.erase(entry);
+        entry = mWaypoints.insert(key, wpt).first;
+    }
+    else
+    {
+        Modifiable(entry) = wpt;
+    }
+    if (mBuiltStackDist.IsKnown() && (moved || retyped))
+        Restack(entry);
+    mBroadcaster.wpt_update(entry->first, entry->second);
+    return entry;
+}
+
+void Database_t::wpt_change_key(WaypointId_t oldKey, const WaypointId_t& newKey)
+{
+    if (oldKey == newKey && oldKey.Name() == newKey.Name())
+        return;
+    wpt_change_key_helper(oldKey, newKey, true);
+}
+
+void Database_t::wpt_change_key_noAutoname(WaypointId_t oldKey, const WaypointId_t& newKey)
+{
+    if (oldKey == newKey && oldKey.Name() == newKey.Name())
+        return;
+    wpt_change_key_helper(oldKey, newKey, false);
+}
+
+void Database_t::wpt_change_key_helper(const WaypointId_t& oldKey, const WaypointId_t& newKey,
+                                       bool withRoutes)
+{
+    if (oldKey != newKey && mWaypoints.find(newKey) != mWaypoints.end())
+        throw KeyExists_t(newKey, __FILE__, __LINE__);
+    const wpt_const_iterator entry = mWaypoints.find(oldKey);
+    if (entry == mWaypoints.end())
+        throw KeyNotFound_t(oldKey.String(), __FILE__, __LINE__);
+    StartTransaction();
+    TableChanges(eWaypointTable);
+    Record(WptChangeKey_t(*this, oldKey, newKey));
+    const Waypoint_t wpt(entry->second);
+    mWaypoints.erase(entry);
+    mWaypoints.insert(newKey, wpt);
+    mBroadcaster.wpt_change_key(oldKey, newKey);
+    if (!withRoutes)
+        return;
+    // The routes that use the waypoint are indexed under the new key.
+    const auto [first, last] = mWptToRoute.equal_range(oldKey);
+    std::vector<RouteId_t> routes;
+    for (auto used = first; used != last; ++used)
+        routes.push_back(used->second);
+    mWptToRoute.erase(first, last);
+    for (const RouteId_t& route : routes)
+        mWptToRoute.insert({newKey, route});
+}
+
+bool Database_t::wpt_erase(const WaypointId_t& key)
+{
+    const wpt_const_iterator entry = mWaypoints.find(key);
+    if (entry == mWaypoints.end())
+        return false;
+    const WaypointId_t erasedKey(entry->first);
+    const Waypoint_t erased(entry->second);
+    StartTransaction();
+    TableChanges(eWaypointTable);
+    mWptToRoute.erase(key);
+    mWaypoints.erase(entry);
+    if (mBuiltStackDist.IsKnown())
+        RemoveWaypointFromStacks(erasedKey);
+    mBroadcaster.wpt_erase(key);
+    Record(WptErase_t(*this, erasedKey, erased));
+    return true;
+}
+
+void Database_t::ClearNonRouteWaypoints()
+{
+    std::vector<WaypointId_t> unused;
+    for (const auto& [key, wpt] : mWaypoints)
+        if (mWptToRoute.find(key) == mWptToRoute.end())
+            unused.push_back(key);
+    for (const WaypointId_t& key : unused)
+        wpt_erase(key);
+}
+
+void Database_t::wpt_new_key(WaypointId_t& key) const
+{
+    const std::wstring prefix = mName.Str().substr(0, mMaxWaypointNameLength - 3);
+    do
+    {
+        wchar_t number[16];
+        std::swprintf(number, sizeof number / sizeof *number, L"%03u", mNextWaypointKey++);
+        key.Name(Name_t(prefix + number));
+    } while (mWaypoints.find(key) != mWaypoints.end());
+}
+
+void Database_t::wpt_new_autoroutenode_key(unsigned maxLength, WaypointId_t& key)
+{
+    glo::Assert(maxLength > 2, __FILE__, __LINE__);
+    struct Restore_t
+    {
+        unsigned& slot;
+        unsigned saved;
+        ~Restore_t() { slot = saved; }
+    } restore{mMaxWaypointNameLength, mMaxWaypointNameLength};
+    mMaxWaypointNameLength = maxLength;
+    wpt_new_key(key);
+}
+
+void Database_t::wpt_unique_key(WaypointId_t& key) const
+{
+    GloballyUniqueWptKey(key, {this});
+}
+
+void Database_t::GloballyUniqueWptKey(WaypointId_t& key,
+                                      const std::vector<const Database_t*>& databases)
+{
+    glo::Assert(!databases.empty(), __FILE__, __LINE__);
+    for (const Database_t* database : databases)
+        glo::Assert(database != nullptr, __FILE__, __LINE__);
+    if (key.Name().empty())
+        databases.front()->wpt_new_key(key);
+    unsigned limit = databases.front()->mMaxWaypointNameLength;
+    for (const Database_t* database : databases)
+        limit = std::min(limit, database->mMaxWaypointNameLength);
+    const auto taken = [&databases](const WaypointId_t& candidate)
+    {
+        return std::any_of(databases.begin(), databases.end(),
+                           [&candidate](const Database_t* database)
+                           { return database->wpt_find(candidate) != database->wpt_end(); });
+    };
+    WaypointId_t candidate(Name_t(key.Name().substr(0, limit)), key.Type().Value());
+    for (int number = 1; taken(candidate); ++number)
+        candidate = NumberedWptKey(key, number, limit);
+    key = candidate;
+}
+
+WaypointId_t NumberedWptKey(const WaypointId_t& key, int number, unsigned maxLength)
+{
+    const std::wstring digits = std::to_wstring(number);
+    const std::size_t room = maxLength > digits.size() ? maxLength - digits.size() : 0;
+    return WaypointId_t(Name_t(key.Name().substr(0, room) + digits), key.Type().Value());
+}
+
+template <class Keep>
+Database_t::WaypointIds_t Database_t::Meeting(const geo::Box_t& box, const FilterIntf_t& filter,
+                                              Keep keep) const
+{
+    WaypointIds_t found;
+    if (box.IsEmpty())
+        return found;
+    const auto candidateEntries = mWaypoints.Index().Find(box);
+    for (const wpt_const_iterator& entry : *candidateEntries)
+        if (filter.HasWaypoint(entry->first) && keep(entry->second))
+            found.insert(entry->first);
+    return found;
+}
+
+Database_t::WaypointIds_t Database_t::wpt_find(const geo::Box_t& box,
+                                               const FilterIntf_t& filter) const
+{
+    return Meeting(box, filter,
+                   [&box](const Waypoint_t& wpt) { return box.Contains(wpt.Position()); });
+}
+
+Database_t::WaypointIds_t Database_t::wpt_findprox(const geo::Box_t& box,
+                                                   const FilterIntf_t& filter) const
+{
+    return Meeting(box, filter, [](const Waypoint_t& wpt) { return wpt.Proximity().IsKnown(); });
+}
+
+template <class Visit>
+void Database_t::ForEachInRing(const geo::Circle_t& outer,
+                               const glo::Optional_t<geo::Circle_t>& inner,
+                               const FilterIntf_t& filter, Visit visit) const
+{
+    if (inner.IsKnown() && inner.Value().Radius().Value() > outer.Radius().Value())
+        throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
+    const double outerMetres = Metres(outer.Radius());
+    // An entry across 180 degrees may come twice; the result sets keep it once.
+    const geo::Box_t candidates = MetricSearchBox(outer.Centre(), outer.Radius().Value());
+    const auto candidateEntries = mWaypoints.Index().Find(candidates);
+    for (const wpt_const_iterator& entry : *candidateEntries)
+    {
+        if (!filter.HasWaypoint(entry->first))
+            continue;
+        const geo::Position_t& position = entry->second.Position();
+        if (!(MetresBetween(outer.Centre(), position) < outerMetres))
+            continue;
+        if (inner.IsKnown() &&
+            MetresBetween(inner.Value().Centre(), position) < Metres(inner.Value().Radius()))
+            continue;
+        visit(entry);
+    }
+}
+
+Database_t::WaypointIds_t Database_t::wpt_find(const geo::Circle_t& outer,
+                                               const glo::Optional_t<geo::Circle_t>& inner,
+                                               const FilterIntf_t& filter) const
+{
+    WaypointIds_t found;
+    ForEachInRing(outer, inner, filter,
+                  [&found](const wpt_const_iterator& entry) { found.insert(entry->first); });
+    return found;
+}
+
+Database_t::WaypointIds_t
+Database_t::wpt_search_for(const std::wstring& text, const geo::Circle_t& outer,
+                           const glo::Optional_t<geo::Circle_t>& inner) const
+{
+    const std::wstring needle = glo::toupperstr(text, win::SystemEncoding());
+    WaypointIds_t found;
+    ForEachInRing(outer, inner, Filter_t(),
+                  [&](const wpt_const_iterator& entry)
+                  {
+                      const WaypointType_t& type = entry->first.Type();
+                      if (!type.IsUser() && type.Value() != WaypointType_t::Poi)
+                          return;
+                      if (needle.empty() || TextsContain(entry->first, entry->second, needle))
+                          found.insert(entry->first);
+                  });
+    return found;
+}
+
+Database_t::WaypointIds_t Database_t::WaypointsOfType(const WaypointType_t::Type_t& type) const
+{
+    WaypointIds_t found;
+    for (const auto& [key, wpt] : mWaypoints)
+        if (key.Type().Value() == type)
+            found.insert(key);
+    return found;
+}
+
+namespace
+{
+struct PositionBox_t
+{
+    geo::BoundingBox_t operator()(const geo::Position_t& position) const
+    {
+        return geo::BoundingBox_t(position.Lat().Value(), position.Lon().Value(),
+                                  position.Lat().Value(), position.Lon().Value());
+    }
+};
+using PositionMap_t = geo::SpatialMap_t<WaypointId_t, geo::Position_t, PositionBox_t>;
+
+Database_t::WaypointIds_t Thinned(const PositionMap_t& candidates,
+                                  const geo::Semicircle_t& minDistance)
+{
+    Database_t::WaypointIds_t kept;
+    const auto representatives = candidates.FilterByMinDistance(minDistance.Value());
+    for (const PositionMap_t::const_iterator& entry : *representatives)
+        kept.insert(entry->first);
+    return kept;
+}
+} // namespace
+
+Database_t::WaypointIds_t Database_t::wpt_find_distfiltered(const geo::Box_t& box,
+                                                            const geo::Semicircle_t& minDistance,
+                                                            unsigned threshold, bool& thinned) const
+{
+    WaypointIds_t found;
+    if (box.IsEmpty())
+        return found;
+    const auto entries = mWaypoints.Index().Find(box);
+    for (const wpt_const_iterator& entry : *entries)
+        found.insert(entry->first);
+    if (found.size() <= threshold)
+        return found;
+    PositionMap_t candidates;
+    for (const wpt_const_iterator& entry : *entries)
+        candidates.insert({entry->first, entry->second.Position()});
+    thinned = true;
+    return Thinned(candidates, minDistance);
+}
+
+Database_t::WaypointIds_t Database_t::wpt_find_distfiltered(const geo::Box_t& box,
+                                                            const geo::Semicircle_t& minDistance,
+                                                            unsigned threshold,
+                                                            const WaypointIds_t& priorityKeys,
+                                                            unsigned priorityLimit, bool& thinned,
+                                                            const FilterIntf_t& filter) const
+{
+    const WaypointIds_t inside = wpt_find(box, filter);
+    if (inside.size() <= threshold)
+        return inside;
+    WaypointIds_t result;
+    for (const WaypointId_t& key : inside)
+        if (priorityKeys.count(key) != 0 && result.size() <= priorityLimit)
+            result.insert(key);
+    PositionMap_t candidates;
+    for (const WaypointId_t& key : inside)
+    {
+        const wpt_const_iterator entry = mWaypoints.find(key);
+        if (entry->first.Type().IsUser())
+            candidates.insert({entry->first, entry->second.Position()});
+    }
+    const WaypointIds_t kept = Thinned(candidates, minDistance);
+    result.insert(kept.begin(), kept.end());
+    thinned = true;
+    return result;
+}
+} // namespace odb

@@ -1,0 +1,26 @@
+#pragma once
+// A small generator of repeatable numbers, for test data and benchmarks that include the
+// journal library: its namespace `jnl` clashes with glibc's jnl(), which <random> brings in
+// through <cmath>.
+
+#include <cstdint>
+
+namespace tst
+{
+class Random_t
+{
+public:
+    explicit Random_t(std::uint64_t seed) : mState(seed) {}
+
+    // A number in [low, high].
+    int operator()(int low, int high)
+    {
+        mState = mState * 6364136223846793005u + 1442695040888963407u;
+        const std::uint64_t span = std::uint64_t(std::int64_t(high) - low) + 1;
+        return static_cast<int>(low + std::int64_t((mState >> 11) % span));
+    }
+
+private:
+    std::uint64_t mState;
+};
+} // namespace tst
