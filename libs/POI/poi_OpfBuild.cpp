@@ -3,6 +3,7 @@
 #include "BIN/bin_ofstream.h"
 #include "FIL/fil_File.h"
 #include "POI/poi_Category.h"
+#include "POI/poi_CategoryDatabase.h"
 #include "POI/poi_CsvReader.h"
 #include "POI/poi_Exception.h"
 #include "POI/poi_OpfFormat.h"
@@ -73,9 +74,12 @@ Category_t ReadSource(const FileInfo_t& info, std::uint64_t& done, thr::Progress
     Category_t category;
     category.mName = CategoryName(info.mPath);
     category.mAlert = AlertOf(info);
+    auto database = std::make_unique<CategoryDatabase_t>(category.mName);
     if (IsGpxFile(info.mPath))
         throw SourceError_t(__FILE__, __LINE__, info.mPath, 0, L"GPX sources are not supported");
-    ReadCsvSource(info.mPath, *category.mPoints, done, progress, cancel);
+    ReadCsvSource(info.mPath, *database, done, progress, cancel);
+    database->Complete();
+    category.mPoints = std::move(database);
     category.mSymbol = ReadSymbol(info.mPath);
     category.mSound = ReadSound(info.mPath);
     if (category.mSound.IsKnown() && !IsPlayableWav(category.mSound.Value()))
