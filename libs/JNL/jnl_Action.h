@@ -2,6 +2,8 @@
 // A recorded change: it can reverse itself on its database. The markers that bracket a
 // transaction answer true to StopPlayback (its start) or StartPlayback (its end).
 
+#include "JNL/jnl_Namespace.h"
+
 namespace jnl
 {
 class Action_t

@@ -2,6 +2,8 @@
 // The recording side of an editable database: the journal it records its changes into and
 // the journal it is being played back from.
 
+#include "JNL/jnl_Namespace.h"
+
 namespace jnl
 {
 class Journal_t;

@@ -1,6 +1,8 @@
 #pragma once
 // A list of recorded actions, oldest first. One playback reverses the newest transaction.
 
+#include "JNL/jnl_Namespace.h"
+
 #include <set>
 #include <vector>
 

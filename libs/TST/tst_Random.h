@@ -1,7 +1,7 @@
 #pragma once
-// A small generator of repeatable numbers, for test data and benchmarks that include the
-// journal library: its namespace `jnl` clashes with glibc's jnl(), which <random> brings in
-// through <cmath>.
+// A small generator of repeatable numbers for test data and benchmarks: the same sequence
+// on every platform and standard library, which std::uniform_int_distribution does not
+// promise.
 
 #include <cstdint>
 
