@@ -1,7 +1,6 @@
 #include "POI/poi_CategoryDatabase.h"
 
 #include "ODB/odb_ContactInfo.h"
-#include "ODB/odb_Database.h"
 #include "POI/poi_CsvReader.h"
 
 namespace poi
@@ -13,15 +12,8 @@ const unsigned gcMaxNameLength = gcMaxCsvRecordBytes;
 } // namespace
 
 CategoryDatabase_t::CategoryDatabase_t(const std::wstring& name)
-    : mDatabase(std::make_unique<odb::Database_t>(odb::Name_t(name), gcMaxNameLength))
+    : mDatabase(odb::Name_t(name), gcMaxNameLength)
 {
-}
-
-CategoryDatabase_t::~CategoryDatabase_t() = default;
-
-void CategoryDatabase_t::Complete()
-{
-    mDatabase->transaction_complete();
 }
 
 void CategoryDatabase_t::Add(Point_t point)
@@ -32,11 +24,11 @@ void CategoryDatabase_t::Add(Point_t point)
     {
         // The numbers below next are taken already: waypoints are never erased here.
         int& next = mNextNumber.try_emplace(point.mName, 1).first->second;
-        while (mDatabase->wpt_find(key) != mDatabase->wpt_end())
+        while (mDatabase.wpt_find(key) != mDatabase.wpt_end())
             key = odb::NumberedWptKey(name, next++, gcMaxNameLength);
     }
     // The name is free now; an empty one gets the database's next name.
-    mDatabase->wpt_unique_key(key);
+    mDatabase.wpt_unique_key(key);
     odb::Waypoint_t waypoint(point.mPosition);
     waypoint.Description(point.mComment);
     waypoint.Proximity(point.mProximity);
@@ -49,17 +41,17 @@ void CategoryDatabase_t::Add(Point_t point)
             phones.emplace_back(phone, glo::Optional_t<std::wstring>());
         waypoint.ContactInfos(phones);
     }
-    mDatabase->wpt_insert(key, waypoint);
+    mDatabase.wpt_insert(key, waypoint);
 }
 
 std::uint32_t CategoryDatabase_t::Count() const
 {
-    return static_cast<std::uint32_t>(mDatabase->wpt_size());
+    return static_cast<std::uint32_t>(mDatabase.wpt_size());
 }
 
 void CategoryDatabase_t::ForEach(const std::function<void(const Point_t&)>& visit) const
 {
-    for (auto entry = mDatabase->wpt_begin(); entry != mDatabase->wpt_end(); ++entry)
+    for (auto entry = mDatabase.wpt_begin(); entry != mDatabase.wpt_end(); ++entry)
     {
         Point_t point;
         point.mPosition = entry->second.Position();

@@ -3,28 +3,19 @@
 // is made unique in the database (equal names are numbered: "Cafe", "Cafe1", "Cafe2", ...).
 // The POI file's writer walks the waypoints in the database's key order.
 
+#include "ODB/odb_Database.h"
 #include "POI/poi_Point.h"
 
 #include <map>
-#include <memory>
 #include <string>
-
-namespace odb
-{
-class Database_t;
-}
 
 namespace poi
 {
-// The database stays out of this header: its journal namespace "jnl" collides with the
-// C library's Bessel function jnl, which <cmath> declares, so no file that includes
-// <cmath> can include the database's header.
 class CategoryDatabase_t : public PointListIntf_t
 {
 public:
     // The database takes the category's name.
     explicit CategoryDatabase_t(const std::wstring& name);
-    ~CategoryDatabase_t() override;
 
     // Inserts the point as a waypoint under a name no other waypoint of the database has.
     void Add(Point_t point) override;
@@ -32,11 +23,11 @@ public:
     void ForEach(const std::function<void(const Point_t&)>& visit) const override;
 
     // Closes the batch of insertions (one transaction).
-    void Complete();
-    const odb::Database_t& Database() const { return *mDatabase; }
+    void Complete() { mDatabase.transaction_complete(); }
+    const odb::Database_t& Database() const { return mDatabase; }
 
 private:
-    std::unique_ptr<odb::Database_t> mDatabase;
+    odb::Database_t mDatabase;
     // Per name, the number its next repetition tries first: numbering stays linear however
     // often a name repeats.
     std::map<std::wstring, int> mNextNumber;

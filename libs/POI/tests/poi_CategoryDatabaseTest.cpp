@@ -2,8 +2,6 @@
 
 #include "POI/poi_CategoryDatabase.h"
 
-#include "ODB/odb_Database.h"
-
 #include <gtest/gtest.h>
 
 namespace
