@@ -1,6 +1,27 @@
-// Typed values and framed records through the memory and file streams, beside a plain memcpy and
-// fwrite of the same bytes. After the runs the time per byte of each stream benchmark is
-// printed as a multiple of the memcpy and fwrite baselines.
+// Typed values and framed records through the memory and file streams, each beside a reference
+// doing the same job: hand-written loops appending the same values little-endian to a
+// std::vector<std::uint8_t> and reading them back from a span, and the memory stream with one
+// fwrite or fread of the whole buffer for the file streams. After the runs each stream
+// benchmark is printed as a multiple of its reference.
+//
+// Profile (perf record, before the change): writing spent its time in a virtual BinOutput per
+// value that appended with vector::insert (an out-of-line range insert and a memmove call for
+// 1 to 8 bytes); reading paid a virtual BinInput per value with its state, end and size tests
+// and a memcpy call; the file streams did one fread or fwrite (with the stdio lock) per value
+// and read texts one byte per fread. Now the typed operators copy straight from or into a
+// buffer that the stream shows them (the buffer of the memory stream, the 64 KiB block of
+// the file streams) after one bounds and state test, and call the stream only at the end of
+// that buffer. The vector append of the reference (resize and memcpy) was the fastest of
+// insert, push_back per byte and resize with memcpy. On this machine's VM a page fault costs
+// tens of microseconds, so main() keeps freed memory in the process (mallopt): otherwise every
+// run measures the kernel zeroing the pages of the growing buffers.
+//
+// After the change, on a loaded 8-core VM: writing 1.0-1.8 x the hand-written loop, reading
+// 1.7-4.6 x the span loop, the file streams 0.7-1.1 x (writing) and 0.9-1.8 x (reading) the
+// memory stream with one fwrite or fread. The rest of the reading gap: the span loop keeps its
+// cursor in a register, while the stream, reached through its abstract base, loads its view,
+// position and state word and stores the position back for every value, because the byte
+// copies may alias them.
 #include "BIN/bin_ifstream.h"
 #include "BIN/bin_ofstream.h"
 #include "BIN/bin_record.h"
@@ -9,10 +30,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -132,9 +157,12 @@ void BM_ReadValuesFromFile(benchmark::State& state)
 void BM_ReadValues(benchmark::State& state)
 {
     const auto& bytes = Bytes(WriteValues);
+    // Reading is measured, not copying the bytes into the stream.
+    bin::stringstream s(bytes);
     for (auto _ : state)
     {
-        bin::stringstream s(bytes);
+        s.clear();
+        s.seekg(0);
         ReadValues(state, s);
     }
     Finish(state, bytes.size());
@@ -175,6 +203,132 @@ void BM_ReadRecords(benchmark::State& state)
     Finish(state, bytes.size());
 }
 
+template <typename T> void Append(std::vector<std::uint8_t>& out, T value)
+{
+    const std::size_t at = out.size();
+    out.resize(at + sizeof value);
+    std::memcpy(out.data() + at, &value, sizeof value);
+}
+
+// The values of WriteValues, appended by hand.
+void BM_HandWrittenWrite(benchmark::State& state)
+{
+    const std::string text = "waypoint";
+    for (auto _ : state)
+    {
+        std::vector<std::uint8_t> out;
+        for (int i = 0; i < gcValues / 6; ++i)
+        {
+            Append(out, static_cast<std::uint8_t>(i));
+            Append(out, static_cast<std::int16_t>(i));
+            Append(out, static_cast<std::uint32_t>(i));
+            Append(out, static_cast<std::int32_t>(i));
+            Append(out, i * 0.5);
+            Append(out, static_cast<std::uint8_t>(i % 2 == 0));
+            if (i % 16 == 0)
+            {
+                const std::size_t at = out.size();
+                out.resize(at + text.size() + 1);
+                std::memcpy(out.data() + at, text.c_str(), text.size() + 1);
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    Finish(state, Bytes(WriteValues).size());
+}
+
+template <typename T> bool Take(std::span<const std::uint8_t>& in, T& value)
+{
+    if (in.size() < sizeof value)
+        return false;
+    std::memcpy(&value, in.data(), sizeof value);
+    in = in.subspan(sizeof value);
+    return true;
+}
+
+// The values of ReadValues, taken by hand from a span with a bounds test each.
+void BM_HandWrittenRead(benchmark::State& state)
+{
+    const auto& bytes = Bytes(WriteValues);
+    for (auto _ : state)
+    {
+        std::span<const std::uint8_t> in(bytes);
+        std::uint8_t u8 = 0;
+        std::int16_t i16 = 0;
+        std::uint32_t u32 = 0;
+        std::int32_t i32 = 0;
+        double d = 0;
+        std::uint8_t b = 0;
+        std::string text;
+        bool ok = true;
+        for (int i = 0; i < gcValues / 6; ++i)
+        {
+            ok = ok && Take(in, u8) && Take(in, i16) && Take(in, u32) && Take(in, i32) &&
+                 Take(in, d) && Take(in, b);
+            if (i % 16 == 0 && ok)
+            {
+                const auto* nul =
+                    static_cast<const std::uint8_t*>(std::memchr(in.data(), 0, in.size()));
+                ok = nul != nullptr;
+                if (ok)
+                {
+                    text.assign(reinterpret_cast<const char*>(in.data()), nul - in.data());
+                    in = in.subspan(nul - in.data() + 1);
+                }
+            }
+        }
+        if (!ok)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(i32);
+    }
+    Finish(state, bytes.size());
+}
+
+// The memory stream, then the whole buffer in one fwrite.
+void BM_WriteValuesThenFwrite(benchmark::State& state)
+{
+    const std::string path = std::filesystem::path(FilePath()).string();
+    for (auto _ : state)
+    {
+        bin::stringstream s;
+        WriteValues(s);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        const bool written = file != nullptr && std::fwrite(s.Buffer().data(), 1, s.Buffer().size(),
+                                                            file) == s.Buffer().size();
+        if (file == nullptr || std::fclose(file) != 0 || !written)
+            state.SkipWithError("write failed");
+    }
+    std::filesystem::remove(path);
+    Finish(state, Bytes(WriteValues).size());
+}
+
+// The whole file in one fread, then the memory stream.
+void BM_FreadThenReadValues(benchmark::State& state)
+{
+    const std::string path = std::filesystem::path(FilePath()).string();
+    const auto& bytes = Bytes(WriteValues);
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    for (auto _ : state)
+    {
+        std::vector<unsigned char> read(bytes.size());
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        const bool ok =
+            file != nullptr && std::fread(read.data(), 1, read.size(), file) == read.size();
+        if (file != nullptr)
+            std::fclose(file);
+        if (!ok)
+            state.SkipWithError("read failed");
+        bin::stringstream s(read);
+        ReadValues(state, s);
+    }
+    std::filesystem::remove(path);
+    Finish(state, bytes.size());
+}
+
 void BM_Memcpy(benchmark::State& state)
 {
     const auto& bytes = Bytes(WriteValues);
@@ -187,43 +341,41 @@ void BM_Memcpy(benchmark::State& state)
     Finish(state, bytes.size());
 }
 
-void BM_Fwrite(benchmark::State& state)
-{
-    const auto& bytes = Bytes(WriteValues);
-    std::FILE* file = std::tmpfile();
-    for (auto _ : state)
-    {
-        std::rewind(file);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fflush(file);
-    }
-    std::fclose(file);
-    Finish(state, bytes.size());
-}
-
 BENCHMARK(BM_WriteValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteValuesToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadValuesFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandWrittenWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandWrittenRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteValuesThenFwrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreadThenReadValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fwrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Freed blocks stay in the process, so that no run pays for fresh pages.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double memcpy = reporter.SecondsPerByte("BM_Memcpy");
-    const double fwrite = reporter.SecondsPerByte("BM_Fwrite");
-    for (const auto& [name, seconds] : reporter.Runs())
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BM_WriteValues", "BM_HandWrittenWrite"},
+        {"BM_ReadValues", "BM_HandWrittenRead"},
+        {"BM_WriteValuesToFile", "BM_WriteValuesThenFwrite"},
+        {"BM_ReadValuesFromFile", "BM_FreadThenReadValues"},
+        {"BM_WriteRecords", "BM_Memcpy"},
+        {"BM_ReadRecords", "BM_Memcpy"}};
+    for (const auto& [ours, reference] : pairs)
     {
-        if (name != "BM_Memcpy" && name != "BM_Fwrite" && memcpy > 0 && fwrite > 0)
-            std::printf("%-18s %7.1f x memcpy  %6.2f x fwrite\n", name.c_str(), seconds / memcpy,
-                        seconds / fwrite);
+        const double ourTime = reporter.SecondsPerByte(ours);
+        const double referenceTime = reporter.SecondsPerByte(reference);
+        if (ourTime > 0 && referenceTime > 0)
+            std::printf("%-22s %7.2f x %s\n", ours, ourTime / referenceTime, reference);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,9 +1,11 @@
-// Console reporter that notes the time per byte of every run, so that a benchmark program
-// can print its runs as multiples of a reference run after they finish.
+// Console reporter that notes the time per byte and the time per iteration of every run, so
+// that a benchmark program can print its runs as multiples of a reference run after they
+// finish.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +23,23 @@ public:
             const auto bytes = run.counters.find("bytes_per_second");
             if (bytes != run.counters.end() && bytes->second.value > 0)
                 mSecondsPerByte[run.benchmark_name()] = 1.0 / bytes->second.value;
+            if (run.run_type == Run::RT_Iteration)
+                mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+
+    // For each run whose name holds `ours`, prints its time over that of the run named with
+    // `reference` in its place.
+    void PrintTimeRatios(const std::string& ours, const std::string& reference) const
+    {
+        for (const auto& [name, time] : mTimes)
+        {
+            const auto at = name.find(ours);
+            if (at == std::string::npos)
+                continue;
+            const auto other = mTimes.find(std::string(name).replace(at, ours.size(), reference));
+            if (other != mTimes.end())
+                std::printf("  %-48s %.2f\n", name.c_str(), time / other->second);
         }
     }
 
@@ -36,5 +55,6 @@ public:
 
 private:
     std::map<std::string, double> mSecondsPerByte;
+    std::map<std::string, double> mTimes;
 };
 } // namespace bench

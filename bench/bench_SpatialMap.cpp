@@ -1,9 +1,23 @@
 // The R-tree of the spatial maps against Boost.Geometry's R-tree with the same quadratic
 // split and node sizes: building from a million random positions, one insertion at a time,
 // and box queries of several sizes. Prints our time over Boost's for each.
+//
+// Profile (perf record, cachegrind on 300k insertions): the build waits for memory on the way
+// down (half of the insertion's samples sit on the first read of each child node) and spends
+// the rest choosing branches. The nodes kept each branch's rectangle, child and value together
+// (32-byte branches over five cache lines); they now keep the eight rectangles together, so
+// that choosing a branch reads two lines, and the build went from 1.28 to 1.03-1.21 x Boost's
+// time on a loaded machine. Cachegrind shows what is left: our build misses the first-level
+// cache less often than Boost's (4.3 M against 5.2 M misses) but runs 1.45 x its instructions
+// (1.19 G against 0.83 G), because each branch choice converts the integer corners to doubles
+// and weighs the spherical measure (squares, a quarter and the sphere factor) where Boost
+// multiplies two extents of stored doubles. The measure decides ties between branches to the
+// last bit, so it stays as it is. A prefetch of the children while choosing did not help.
 
 #include "GEO/geo_RTree.h"
 #include "GEO/geo_Semicircle.h"
+
+#include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>
@@ -12,9 +26,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace
@@ -167,43 +179,15 @@ BENCHMARK(BM_Build_RTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Build_Boost)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Query_RTree)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_Query_Boost)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
-
-// Keeps each run's time to print our time over Boost's at the end.
-class RatioReporter_t : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    void PrintRatios() const
-    {
-        std::printf("\nOur time over Boost.Geometry's (below 1 is faster):\n");
-        for (const auto& [name, time] : mTimes)
-        {
-            const auto at = name.find("_RTree");
-            if (at == std::string::npos)
-                continue;
-            const auto boost = mTimes.find(std::string(name).replace(at, 6, "_Boost"));
-            if (boost != mTimes.end())
-                std::printf("  %-28s %.2f\n", name.c_str() + 3, time / boost->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter_t reporter;
+    bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    std::printf("\nOur time over Boost.Geometry's (below 1 is faster):\n");
+    reporter.PrintTimeRatios("_RTree", "_Boost");
     benchmark::Shutdown();
     return 0;
 }

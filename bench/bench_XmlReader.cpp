@@ -1,7 +1,21 @@
 // Parsing and validating a large generated track document through xml::Reader_t, beside a
 // plain DOM parse of the same bytes with the parser library alone (default memory manager,
-// same schema, same validation settings). After the runs the reader's time is printed as a
-// multiple of the plain parse.
+// same schema, same validation settings) and beside libxml2 reading and validating the same
+// bytes against the same schema. After the runs the reader's time is printed as a multiple of
+// both.
+//
+// Profile (perf record with DWARF call graphs): before the change more than half of the read
+// went to the memory manager, because the library was started with a DOM sub-allocation size
+// of 0: every node, attribute and text of the document was a separate locked allocation, and
+// the pools spent their time laying out free lists over fresh blocks (page faults included).
+// The document now carves nodes up to 1 KiB from its own heap blocks (up to 512 KiB each,
+// taken from the memory manager), as the parser library does by default, and the reader
+// takes about the plain parse's time. What is left is the parser library's own DOM
+// building: its node constructors, a dynamic_cast with type-name compares per node, UTF-16
+// texts and, on this VM, page faults for the fresh memory of a DOM several times the size of
+// the document. The plain parse is itself about 1.5 x libxml2, the reader 1.4-2.1 x libxml2
+// (runs on a loaded machine vary by a third). The safety settings stay as they were: schemas
+// only from the resources, no external entities, network access off.
 #include "XML/xml_IStream.h"
 #include "XML/xml_Reader.h"
 
@@ -16,6 +30,9 @@
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/validators/common/Grammar.hpp>
+
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,8 +115,32 @@ void BM_PlainDomParse(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// libxml2 reading and validating the same bytes against the same schema, network access off.
+void BM_Libxml2(benchmark::State& state)
+{
+    const std::string& text = Document();
+    const std::string schema = win::LoadCustomResource(win::ResourceId_t(L"TestTrack.xsd"));
+    for (auto _ : state)
+    {
+        xmlSchemaParserCtxtPtr schemaParser =
+            xmlSchemaNewMemParserCtxt(schema.data(), static_cast<int>(schema.size()));
+        xmlSchemaPtr grammar = xmlSchemaParse(schemaParser);
+        xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(grammar);
+        xmlDocPtr document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "text",
+                                           nullptr, XML_PARSE_NONET);
+        if (document == nullptr || xmlSchemaValidateDoc(validator, document) != 0)
+            state.SkipWithError("libxml2 rejected the document");
+        xmlFreeDoc(document);
+        xmlSchemaFreeValidCtxt(validator);
+        xmlSchemaFree(grammar);
+        xmlSchemaFreeParserCtxt(schemaParser);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 BENCHMARK(BM_PlainDomParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -112,8 +153,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double plain = reporter.SecondsPerByte("BM_PlainDomParse");
     const double reader = reporter.SecondsPerByte("BM_Reader");
+    const double libxml2 = reporter.SecondsPerByte("BM_Libxml2");
     if (plain > 0 && reader > 0)
         std::printf("xml::Reader_t: %.2f x plain DOM parse\n", reader / plain);
+    if (libxml2 > 0 && reader > 0)
+        std::printf("xml::Reader_t: %.2f x libxml2\n", reader / libxml2);
     benchmark::Shutdown();
     return 0;
 }

@@ -9,8 +9,8 @@ namespace bin
 {
 EncryptedFileInStream_t::EncryptedFileInStream_t(const std::wstring& path,
                                                  fil::FileIntf_t::ShareMode_t share)
-    : ifstream(path, share), mBlock(detail::gcCacheBlockSize), mLength(detail::gcCacheBlockSize),
-      mPosition(detail::gcCacheBlockSize)
+    : ifstream(path, share, Overridden_t()), mBlock(detail::gcCacheBlockSize),
+      mLength(detail::gcCacheBlockSize), mPosition(detail::gcCacheBlockSize)
 {
 }
 

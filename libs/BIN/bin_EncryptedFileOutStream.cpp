@@ -6,7 +6,7 @@ namespace bin
 {
 EncryptedFileOutStream_t::EncryptedFileOutStream_t(const std::wstring& path,
                                                    fil::FileIntf_t::ShareMode_t share)
-    : ofstream(path, share), mBuffer(detail::gcCacheBlockSize)
+    : ofstream(path, share, Overridden_t()), mBuffer(detail::gcCacheBlockSize)
 {
 }
 

@@ -7,17 +7,21 @@
 
 namespace bin
 {
-istream& istream::operator>>(bool& value)
-{
-    unsigned char byte = 0;
-    BinInput(&byte, 1);
-    if (!fail())
-        value = byte != 0;
-    return *this;
-}
-
 istream& istream::operator>>(std::string& text)
 {
+    if (InView(1))
+    {
+        // A NUL before the view's last byte: the text lies in the view.
+        const unsigned char* begin = mView->data() + mViewPos;
+        const auto* nul =
+            static_cast<const unsigned char*>(std::memchr(begin, 0, mView->size() - mViewPos - 1));
+        if (nul != nullptr)
+        {
+            text.assign(reinterpret_cast<const char*>(begin), nul - begin);
+            mViewPos += static_cast<std::uint32_t>(nul - begin + 1);
+            return *this;
+        }
+    }
     std::string read;
     StringInput(read);
     if (!fail())

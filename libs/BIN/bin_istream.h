@@ -7,7 +7,9 @@
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace bin
 {
@@ -48,7 +50,14 @@ public:
     istream& operator>>(float& value) { return Scalar(value); }
     istream& operator>>(double& value) { return Scalar(value); }
     // Any non-zero byte is true.
-    istream& operator>>(bool& value);
+    istream& operator>>(bool& value)
+    {
+        unsigned char byte = 0;
+        Scalar(byte);
+        if (!fail())
+            value = byte != 0;
+        return *this;
+    }
     // A NUL-terminated text.
     istream& operator>>(std::string& text);
     // A NUL-terminated text in the input encoding, which must be known.
@@ -66,10 +75,28 @@ public:
 protected:
     istream() = default;
 
+    // A stream that reads from a byte buffer of its own shows it here, and the typed
+    // operators then copy from it without calling BinInput: the bytes of the view from the
+    // view position on, but never the view's last byte, so that the stream itself always
+    // meets the end of its data. The view is read only while the state is good.
+    const std::vector<unsigned char>* mView = nullptr;
+    std::uint32_t mViewPos = 0;
+
 private:
+    bool InView(std::size_t n) const
+    {
+        return mView != nullptr && mViewPos + n < mView->size() && rdstate() == gcGood;
+    }
+
     template <typename T> istream& Scalar(T& value)
     {
-        BinInput(&value, sizeof value);
+        if (InView(sizeof value))
+        {
+            std::memcpy(&value, mView->data() + mViewPos, sizeof value);
+            mViewPos += sizeof value;
+        }
+        else
+            BinInput(&value, sizeof value);
         return *this;
     }
 
@@ -77,7 +104,7 @@ private:
     template <typename Stored, typename T> istream& Narrow(T& value)
     {
         Stored stored = 0;
-        BinInput(&stored, sizeof stored);
+        Scalar(stored);
         if (!fail())
             value = stored;
         return *this;

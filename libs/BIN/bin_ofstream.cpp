@@ -3,11 +3,24 @@
 #include "BIN/bin_FileStreamDetail.h"
 #include "FIL/fil_Exception.h"
 
+#include <algorithm>
+
 namespace bin
 {
-ofstream::ofstream(const std::wstring& path, fil::FileIntf_t::ShareMode_t share)
+ofstream::ofstream(const std::wstring& path, fil::FileIntf_t::ShareMode_t share) : ofstream()
 {
     open(path, share);
+}
+
+ofstream::ofstream(const std::wstring& path, fil::FileIntf_t::ShareMode_t share, Overridden_t)
+{
+    open(path, share);
+}
+
+ofstream::~ofstream()
+{
+    if (mFile.IsOpen())
+        Flush();
 }
 
 void ofstream::open(const std::wstring& path, fil::FileIntf_t::ShareMode_t share)
@@ -16,6 +29,7 @@ void ofstream::open(const std::wstring& path, fil::FileIntf_t::ShareMode_t share
     try
     {
         detail::OpenFile(mFile, path, fil::FileIntf_t::eWrite, share);
+        mSinkLimit = gcBlockSize;
     }
     catch (const fil::FileError_t&)
     {
@@ -25,12 +39,44 @@ void ofstream::open(const std::wstring& path, fil::FileIntf_t::ShareMode_t share
 
 void ofstream::close()
 {
+    if (!mFile.IsOpen())
+        return;
+    const bool written = Flush();
+    mSinkLimit = 0;
     detail::CloseFile(mFile, *this);
+    if (!written)
+        setstate(gcBad);
+}
+
+bool ofstream::Flush()
+{
+    bool written = true;
+    if (!mBlock.empty())
+    {
+        try
+        {
+            mFile.Write(mBlock.data(), mBlock.size());
+        }
+        catch (const fil::FileError_t&)
+        {
+            setstate(gcBad);
+            written = false;
+        }
+    }
+    mBlock.clear();
+    mSinkPos = 0;
+    return written;
+}
+
+std::uint32_t ofstream::size() const
+{
+    return static_cast<std::uint32_t>(
+        std::max(mFile.Size(), mFile.CurrentPosition() + mBlock.size()));
 }
 
 void ofstream::seekp(std::uint32_t pos)
 {
-    if (!mFile.IsOpen() || fail())
+    if (!mFile.IsOpen() || fail() || !Flush())
         return;
     detail::SeekFile(mFile, *this, pos);
 }
@@ -45,14 +91,24 @@ void ofstream::seekp(int offset, std::ios_base::seekdir direction)
 
 std::uint32_t ofstream::tellp()
 {
-    return !mFile.IsOpen() || fail() ? gcNoPosition
-                                     : static_cast<std::uint32_t>(mFile.CurrentPosition());
+    return !mFile.IsOpen() || fail()
+               ? gcNoPosition
+               : static_cast<std::uint32_t>(mFile.CurrentPosition() + mBlock.size());
 }
 
 void ofstream::BinOutput(const void* src, std::uint32_t n)
 {
     if (!mFile.IsOpen() || fail())
         return;
+    if (mBlock.size() + n > gcBlockSize && !Flush())
+        return;
+    if (n < gcBlockSize)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(src);
+        mBlock.insert(mBlock.end(), bytes, bytes + n);
+        mSinkPos = static_cast<std::uint32_t>(mBlock.size());
+        return;
+    }
     try
     {
         mFile.Write(src, n);

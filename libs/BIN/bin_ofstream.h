@@ -1,6 +1,7 @@
 #pragma once
-// A binary output stream over a file, created or truncated. File errors become the bad bit;
-// a closed stream writes nothing and sets no bit.
+// A binary output stream over a file, created or truncated, written in blocks of 64 KiB.
+// File errors become the bad bit, at the latest on close(); a closed stream writes nothing
+// and sets no bit.
 
 #include "BIN/bin_ostream.h"
 #include "FIL/fil_File.h"
@@ -8,23 +9,26 @@
 
 #include <ios>
 #include <string>
+#include <vector>
 
 namespace bin
 {
 class ofstream : private glo::NonCopyable_t, public ostream
 {
 public:
-    ofstream() = default;
+    ofstream() { mSink = &mBlock; }
     ofstream(const std::wstring& path, fil::FileIntf_t::ShareMode_t share);
+    // Writes what is left, ignoring errors: call close() to learn of them.
+    ~ofstream() override;
 
     // Closes any open file, then creates or truncates the file; a file error sets the bad bit.
     void open(const std::wstring& path, fil::FileIntf_t::ShareMode_t share);
-    // When open: closes the file and resets the state; the bad bit tells that the last
-    // bytes could not be written.
+    // When open: writes what is left, closes the file and resets the state; the bad bit
+    // tells that the last bytes could not be written.
     virtual void close();
     bool is_open() const { return mFile.IsOpen(); }
     // Throws fil::FileError_t when closed.
-    std::uint32_t size() const { return static_cast<std::uint32_t>(mFile.Size()); }
+    std::uint32_t size() const;
 
     // A position beyond the end fails.
     void seekp(std::uint32_t pos) override;
@@ -35,7 +39,23 @@ public:
     // Appends n fill bytes at the end of the file and comes back to the write position.
     virtual void expand(std::uint32_t n, unsigned char byte);
 
+protected:
+    // For a stream that overrides BinOutput: its typed operators then always call it.
+    struct Overridden_t
+    {
+    };
+    ofstream(const std::wstring& path, fil::FileIntf_t::ShareMode_t share, Overridden_t);
+
 private:
+    static constexpr std::uint32_t gcBlockSize = 0x10000;
+
+    // Writes the block at the file's position and empties it; false, with the bad bit set,
+    // when the file took it not.
+    bool Flush();
+
     fil::File_t mFile;
+    // The bytes written since the last flush, to go to the file at its position; the sink
+    // position is its size.
+    std::vector<unsigned char> mBlock;
 };
 } // namespace bin

@@ -4,35 +4,18 @@
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 
-#include <utility>
 #include <vector>
 
 namespace bin
 {
-namespace
+void ostream::TooWide(const std::wstring& value)
 {
-template <typename Stored, typename T> Stored Checked(T value, const char* file, std::uint16_t line)
-{
-    if (!std::in_range<Stored>(value))
-        throw glo::OutOfRange_t(file, line,
-                                L"Value does not fit in 4 bytes: " + std::to_wstring(value));
-    return static_cast<Stored>(value);
-}
-} // namespace
-
-ostream& ostream::operator<<(long value)
-{
-    return Scalar(Checked<std::int32_t>(value, __FILE__, __LINE__));
-}
-
-ostream& ostream::operator<<(unsigned long value)
-{
-    return Scalar(Checked<std::uint32_t>(value, __FILE__, __LINE__));
+    throw glo::OutOfRange_t(__FILE__, __LINE__, L"Value does not fit in 4 bytes: " + value);
 }
 
 ostream& ostream::operator<<(const std::string& text)
 {
-    BinOutput(text.c_str(), static_cast<std::uint32_t>(text.size() + 1));
+    Output(text.c_str(), text.size() + 1);
     return *this;
 }
 
@@ -44,7 +27,7 @@ ostream& ostream::operator<<(const std::wstring& text)
 
 ostream& ostream::write(const void* src, std::uint32_t n)
 {
-    BinOutput(src, n);
+    Output(src, n);
     return *this;
 }
 

@@ -7,7 +7,10 @@
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace bin
 {
@@ -32,8 +35,8 @@ public:
     ostream& operator<<(unsigned short value) { return Scalar(value); }
     ostream& operator<<(int value) { return Scalar(value); }
     ostream& operator<<(unsigned int value) { return Scalar(value); }
-    ostream& operator<<(long value);
-    ostream& operator<<(unsigned long value);
+    ostream& operator<<(long value) { return Scalar(Fit<std::int32_t>(value)); }
+    ostream& operator<<(unsigned long value) { return Scalar(Fit<std::uint32_t>(value)); }
     ostream& operator<<(long long value) { return Scalar(value); }
     ostream& operator<<(unsigned long long value) { return Scalar(value); }
     ostream& operator<<(float value) { return Scalar(value); }
@@ -59,10 +62,39 @@ public:
 protected:
     ostream() = default;
 
+    // A stream that writes into a byte buffer of its own shows it here, and the typed
+    // operators then append to it without calling BinOutput: while the sink position is at
+    // the end of the sink, the sink stays within its limit and the stream has not failed.
+    std::vector<unsigned char>* mSink = nullptr;
+    std::uint32_t mSinkPos = 0;
+    std::uint32_t mSinkLimit = 0;
+
 private:
+    void Output(const void* src, std::size_t n)
+    {
+        if (n > 0 && mSink != nullptr && mSinkPos == mSink->size() && mSinkPos + n <= mSinkLimit &&
+            !fail())
+        {
+            mSink->resize(mSinkPos + n);
+            std::memcpy(mSink->data() + mSinkPos, src, n);
+            mSinkPos += static_cast<std::uint32_t>(n);
+        }
+        else
+            BinOutput(src, static_cast<std::uint32_t>(n));
+    }
+
+    template <typename Stored, typename T> static Stored Fit(T value)
+    {
+        if (!std::in_range<Stored>(value))
+            TooWide(std::to_wstring(value));
+        return static_cast<Stored>(value);
+    }
+    // Throws glo::OutOfRange_t naming the value.
+    [[noreturn]] static void TooWide(const std::wstring& value);
+
     template <typename T> ostream& Scalar(T value)
     {
-        BinOutput(&value, sizeof value);
+        Output(&value, sizeof value);
         return *this;
     }
 

@@ -10,7 +10,7 @@ const unsigned char* stringstream::TextEnd()
 {
     const std::uint32_t remaining = Remaining();
     const void* nul =
-        eof() || remaining == 0 ? nullptr : std::memchr(mBuffer.data() + mGet, 0, remaining);
+        eof() || remaining == 0 ? nullptr : std::memchr(mBuffer.data() + mViewPos, 0, remaining);
     if (nul == nullptr)
         setstate(gcFail);
     return static_cast<const unsigned char*>(nul);
@@ -18,7 +18,7 @@ const unsigned char* stringstream::TextEnd()
 
 void stringstream::Advance(std::size_t pos)
 {
-    mGet = static_cast<std::uint32_t>(pos);
+    mViewPos = static_cast<std::uint32_t>(pos);
     if (pos == mBuffer.size())
         setstate(gcEnd);
 }
@@ -32,7 +32,7 @@ void stringstream::ignore(std::uint32_t n)
         setstate(gcFail);
         return;
     }
-    Advance(mGet + std::min(n, Remaining()));
+    Advance(mViewPos + std::min(n, Remaining()));
 }
 
 void stringstream::ignore_string()
@@ -45,7 +45,7 @@ void stringstream::ignore_string()
 
 int stringstream::peek()
 {
-    return rdstate() == gcGood && Remaining() > 0 ? mBuffer[mGet] : -1;
+    return rdstate() == gcGood && Remaining() > 0 ? mBuffer[mViewPos] : -1;
 }
 
 void stringstream::seekg(std::uint32_t pos)
@@ -55,7 +55,7 @@ void stringstream::seekg(std::uint32_t pos)
     if (pos > mBuffer.size())
         setstate(gcFail);
     else
-        mGet = pos;
+        mViewPos = pos;
 }
 
 void stringstream::BinInput(void* dst, std::uint32_t n)
@@ -68,8 +68,8 @@ void stringstream::BinInput(void* dst, std::uint32_t n)
         return;
     }
     if (n > 0)
-        std::memcpy(dst, mBuffer.data() + mGet, n);
-    Advance(mGet + n);
+        std::memcpy(dst, mBuffer.data() + mViewPos, n);
+    Advance(mViewPos + n);
 }
 
 void stringstream::StringInput(std::string& text)
@@ -78,8 +78,8 @@ void stringstream::StringInput(std::string& text)
         return;
     if (const unsigned char* nul = TextEnd())
     {
-        text.assign(reinterpret_cast<const char*>(mBuffer.data() + mGet),
-                    nul - mBuffer.data() - mGet);
+        text.assign(reinterpret_cast<const char*>(mBuffer.data() + mViewPos),
+                    nul - mBuffer.data() - mViewPos);
         Advance(nul - mBuffer.data() + 1);
     }
 }
@@ -88,28 +88,24 @@ void stringstream::seekp(std::uint32_t pos)
 {
     if (pos > mBuffer.size())
         mBuffer.resize(pos);
-    mPut = pos;
+    mSinkPos = pos;
 }
 
 void stringstream::BinOutput(const void* src, std::uint32_t n)
 {
     if (fail())
         return;
-    const std::uint64_t end = std::uint64_t{mPut} + n;
+    const std::uint64_t end = std::uint64_t{mSinkPos} + n;
     // Positions are 32-bit: a buffer cannot grow past them.
     if (end > std::numeric_limits<std::uint32_t>::max())
     {
         setstate(gcBad);
         return;
     }
-    if (mPut > mBuffer.size())
-        mBuffer.resize(mPut);
-    // Overwrite what lies under the put position, append the rest without zero-filling it.
-    const auto* bytes = static_cast<const unsigned char*>(src);
-    const std::size_t overlap = std::min<std::size_t>(n, mBuffer.size() - mPut);
-    if (overlap > 0)
-        std::memcpy(mBuffer.data() + mPut, bytes, overlap);
-    mBuffer.insert(mBuffer.end(), bytes + overlap, bytes + n);
-    mPut = static_cast<std::uint32_t>(end);
+    if (end > mBuffer.size())
+        mBuffer.resize(end);
+    if (n > 0)
+        std::memcpy(mBuffer.data() + mSinkPos, src, n);
+    mSinkPos = static_cast<std::uint32_t>(end);
 }
 } // namespace bin

@@ -6,6 +6,7 @@
 #include "GLO/glo_NonCopyable.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,22 +15,22 @@ namespace bin
 class stringstream : private glo::NonCopyable_t, public iostream
 {
 public:
-    stringstream() = default;
-    explicit stringstream(const std::vector<unsigned char>& bytes) : mBuffer(bytes) {}
+    stringstream() { Show(); }
+    explicit stringstream(const std::vector<unsigned char>& bytes) : mBuffer(bytes) { Show(); }
 
     void ignore(std::uint32_t n) override;
     void ignore_string() override;
     int peek() override;
     // Leaves the end bit as it is: a reader that hit the end clears the state itself.
     void seekg(std::uint32_t pos) override;
-    std::uint32_t tellg() override { return bad() ? gcNoPosition : mGet; }
+    std::uint32_t tellg() override { return bad() ? gcNoPosition : mViewPos; }
     void BinInput(void* dst, std::uint32_t n) override;
     std::uint32_t RemainingSize() override { return Remaining(); }
     void StringInput(std::string& text) override;
 
     // Grows the buffer with 0 bytes to pos when needed, whatever the state.
     void seekp(std::uint32_t pos) override;
-    std::uint32_t tellp() override { return mPut; }
+    std::uint32_t tellp() override { return mSinkPos; }
     // Overwrites at the put position, growing the buffer; leaves get and the end bit alone.
     void BinOutput(const void* src, std::uint32_t n) override;
 
@@ -41,14 +42,23 @@ public:
 protected:
     void Positions(std::uint32_t get, std::uint32_t put)
     {
-        mGet = get;
-        mPut = put;
+        mViewPos = get;
+        mSinkPos = put;
     }
 
 private:
+    // The typed operators read and append straight from and to the buffer; the get and put
+    // positions are the view and sink positions.
+    void Show()
+    {
+        mView = &mBuffer;
+        mSink = &mBuffer;
+        mSinkLimit = std::numeric_limits<std::uint32_t>::max();
+    }
     std::uint32_t Remaining() const
     {
-        return mGet < mBuffer.size() ? static_cast<std::uint32_t>(mBuffer.size() - mGet) : 0;
+        return mViewPos < mBuffer.size() ? static_cast<std::uint32_t>(mBuffer.size() - mViewPos)
+                                         : 0;
     }
     // The NUL that ends the text at the get position; null, with the fail bit set, when
     // there is none.
@@ -57,7 +67,5 @@ private:
     void Advance(std::size_t pos);
 
     std::vector<unsigned char> mBuffer;
-    std::uint32_t mGet = 0;
-    std::uint32_t mPut = 0;
 };
 } // namespace bin

@@ -65,14 +65,25 @@ private:
         Data data{};
     };
 
+    // The branches lie by field: choosing a branch on the way down reads only the rectangles,
+    // which fill two cache lines.
     struct Node
     {
         int count = 0;
         // 0 for a leaf; -1 while a split empties the node.
         int level = -1;
-        std::array<Branch, gcMaxNodes> branch;
+        std::array<Rect, gcMaxNodes> rect;
+        std::array<std::unique_ptr<Node>, gcMaxNodes> child;
+        std::array<Data, gcMaxNodes> data{};
 
         bool IsLeaf() const { return level == 0; }
+        Branch Take(int i) { return Branch{rect[i], std::move(child[i]), std::move(data[i])}; }
+        void Put(int i, Branch&& branch)
+        {
+            rect[i] = branch.rect;
+            child[i] = std::move(branch.child);
+            data[i] = std::move(branch.data);
+        }
     };
 
     // The working state of one split: 8 branches plus the extra one.
@@ -98,7 +109,16 @@ private:
     }
 
     double Measure(const Rect& rect) const;
-    static Rect CombineRect(const Rect& a, const Rect& b);
+    static Rect CombineRect(const Rect& a, const Rect& b)
+    {
+        Rect combined;
+        for (int d = 0; d < 2; ++d)
+        {
+            combined.min[d] = std::min(a.min[d], b.min[d]);
+            combined.max[d] = std::max(a.max[d], b.max[d]);
+        }
+        return combined;
+    }
     static bool Overlap(const Rect& a, const Rect& b);
     static Rect NodeCover(const Node& node);
     static std::int64_t Extent(const Rect& rect, int dimension)
@@ -123,9 +143,9 @@ private:
     template <class Callback>
     bool SearchRec(const Node& node, const Rect& rect, Callback& callback, int& hits) const;
 
-    void ValuesFilteredByMinDistHelper(const Node& node, const Branch& branch, std::int32_t minDist,
+    void ValuesFilteredByMinDistHelper(const Node& node, int index, std::int32_t minDist,
                                        std::list<Data>& values) const;
-    void ValuesGroupedByMinDistHelper(const Node& node, const Branch& branch, std::int32_t minDist,
+    void ValuesGroupedByMinDistHelper(const Node& node, int index, std::int32_t minDist,
                                       std::list<std::list<Data>>& groups) const;
     static void AddAllLeafData(const Node& node, std::list<Data>& values);
 
@@ -145,18 +165,6 @@ template <class Data> double RTree<Data>::Measure(const Rect& rect) const
     return sum * 0.25 * mUnitSphereFactor;
 }
 
-template <class Data>
-typename RTree<Data>::Rect RTree<Data>::CombineRect(const Rect& a, const Rect& b)
-{
-    Rect combined;
-    for (int d = 0; d < 2; ++d)
-    {
-        combined.min[d] = std::min(a.min[d], b.min[d]);
-        combined.max[d] = std::max(a.max[d], b.max[d]);
-    }
-    return combined;
-}
-
 template <class Data> bool RTree<Data>::Overlap(const Rect& a, const Rect& b)
 {
     for (int d = 0; d < 2; ++d)
@@ -171,9 +179,9 @@ template <class Data> typename RTree<Data>::Rect RTree<Data>::NodeCover(const No
 {
     if (node.count == 0)
         return Rect();
-    Rect cover = node.branch[0].rect;
+    Rect cover = node.rect[0];
     for (int i = 1; i < node.count; ++i)
-        cover = CombineRect(cover, node.branch[i].rect);
+        cover = CombineRect(cover, node.rect[i]);
     return cover;
 }
 
@@ -213,15 +221,15 @@ bool RTree<Data>::InsertRectRec(Branch&& branch, Node& node, std::unique_ptr<Nod
     if (node.level > level)
     {
         const int index = PickBranch(branch.rect, node);
-        Branch& chosen = node.branch[index];
+        Node& chosen = *node.child[index];
         const Rect rect = branch.rect;
         std::unique_ptr<Node> otherNode;
-        if (!InsertRectRec(std::move(branch), *chosen.child, otherNode, level))
+        if (!InsertRectRec(std::move(branch), chosen, otherNode, level))
         {
-            chosen.rect = CombineRect(rect, chosen.rect);
+            node.rect[index] = CombineRect(rect, node.rect[index]);
             return false;
         }
-        chosen.rect = NodeCover(*chosen.child);
+        node.rect[index] = NodeCover(chosen);
         Branch sibling;
         sibling.rect = NodeCover(*otherNode);
         sibling.child = std::move(otherNode);
@@ -240,7 +248,7 @@ template <class Data> int RTree<Data>::PickBranch(const Rect& rect, const Node& 
     double bestArea = 0;
     for (int i = 0; i < node.count; ++i)
     {
-        const Rect& current = node.branch[i].rect;
+        const Rect& current = node.rect[i];
         const double area = Measure(current);
         const double increase = Measure(CombineRect(rect, current)) - area;
         if (i == 0 || increase < bestIncrease || (increase == bestIncrease && area < bestArea))
@@ -258,7 +266,7 @@ bool RTree<Data>::AddBranch(Branch&& branch, Node& node, std::unique_ptr<Node>& 
 {
     if (node.count < gcMaxNodes)
     {
-        node.branch[node.count++] = std::move(branch);
+        node.Put(node.count++, std::move(branch));
         return false;
     }
     SplitNode(node, std::move(branch), newNode);
@@ -282,7 +290,7 @@ template <class Data>
 void RTree<Data>::GetBranches(Node& node, Branch&& branch, PartitionVars& parVars) const
 {
     for (int i = 0; i < gcMaxNodes; ++i)
-        parVars.buffer[i] = std::move(node.branch[i]);
+        parVars.buffer[i] = node.Take(i);
     parVars.buffer[gcMaxNodes] = std::move(branch);
     parVars.coverAll = parVars.buffer[0].rect;
     for (int i = 1; i < PartitionVars::gcTotal; ++i)
@@ -397,8 +405,8 @@ template <class Data> void RTree<Data>::DisconnectBranch(Node& node, int index)
 {
     --node.count;
     if (index != node.count)
-        node.branch[index] = std::move(node.branch[node.count]);
-    node.branch[node.count] = Branch();
+        node.Put(index, node.Take(node.count));
+    node.Put(node.count, Branch());
 }
 
 template <class Data> void RTree<Data>::Remove(const Rect& rect, const Data& data)
@@ -411,10 +419,10 @@ template <class Data> void RTree<Data>::Remove(const Rect& rect, const Data& dat
     for (auto node = removed.rbegin(); node != removed.rend(); ++node)
     {
         for (int i = 0; i < (*node)->count; ++i)
-            InsertRect(std::move((*node)->branch[i]), (*node)->level);
+            InsertRect((*node)->Take(i), (*node)->level);
     }
     if (!mRoot->IsLeaf() && mRoot->count == 1)
-        mRoot = std::move(mRoot->branch[0].child);
+        mRoot = std::move(mRoot->child[0]);
 }
 
 template <class Data>
@@ -425,7 +433,7 @@ bool RTree<Data>::RemoveRectRec(const Rect& rect, const Data& data, Node& node,
     {
         for (int i = 0; i < node.count; ++i)
         {
-            if (node.branch[i].data == data)
+            if (node.data[i] == data)
             {
                 DisconnectBranch(node, i);
                 return true;
@@ -435,16 +443,15 @@ bool RTree<Data>::RemoveRectRec(const Rect& rect, const Data& data, Node& node,
     }
     for (int i = 0; i < node.count; ++i)
     {
-        Branch& branch = node.branch[i];
-        if (!Overlap(rect, branch.rect) || !RemoveRectRec(rect, data, *branch.child, removed))
+        if (!Overlap(rect, node.rect[i]) || !RemoveRectRec(rect, data, *node.child[i], removed))
             continue;
-        if (branch.child->count >= gcMinNodes)
+        if (node.child[i]->count >= gcMinNodes)
         {
-            branch.rect = NodeCover(*branch.child);
+            node.rect[i] = NodeCover(*node.child[i]);
         }
         else
         {
-            removed.push_back(std::move(branch.child));
+            removed.push_back(std::move(node.child[i]));
             DisconnectBranch(node, i);
         }
         return true;
@@ -467,16 +474,15 @@ bool RTree<Data>::SearchRec(const Node& node, const Rect& rect, Callback& callba
 {
     for (int i = 0; i < node.count; ++i)
     {
-        const Branch& branch = node.branch[i];
-        if (!Overlap(rect, branch.rect))
+        if (!Overlap(rect, node.rect[i]))
             continue;
         if (node.IsLeaf())
         {
             ++hits;
-            if (!callback(branch.data))
+            if (!callback(node.data[i]))
                 return false;
         }
-        else if (!SearchRec(*branch.child, rect, callback, hits))
+        else if (!SearchRec(*node.child[i], rect, callback, hits))
         {
             return false;
         }
@@ -489,34 +495,35 @@ std::list<Data> RTree<Data>::ValuesFilteredByMinDist(std::int32_t minDist) const
 {
     std::list<Data> values;
     for (int i = 0; i < mRoot->count; ++i)
-        ValuesFilteredByMinDistHelper(*mRoot, mRoot->branch[i], minDist, values);
+        ValuesFilteredByMinDistHelper(*mRoot, i, minDist, values);
     return values;
 }
 
 template <class Data>
-void RTree<Data>::ValuesFilteredByMinDistHelper(const Node& node, const Branch& branch,
-                                                std::int32_t minDist, std::list<Data>& values) const
+void RTree<Data>::ValuesFilteredByMinDistHelper(const Node& node, int index, std::int32_t minDist,
+                                                std::list<Data>& values) const
 {
     if (node.IsLeaf())
     {
-        values.push_back(branch.data);
+        values.push_back(node.data[index]);
         return;
     }
-    const Node& child = *branch.child;
-    if (Extent(branch.rect, 0) <= minDist || Extent(branch.rect, 1) <= minDist)
+    const Node& child = *node.child[index];
+    const Rect& rect = node.rect[index];
+    if (Extent(rect, 0) <= minDist || Extent(rect, 1) <= minDist)
     {
         // The subtree's first value stands for all of it.
         const Node* first = &child;
         while (first->count > 0 && !first->IsLeaf())
-            first = first->branch[0].child.get();
+            first = first->child[0].get();
         if (first->count == 0)
             WarnBranchMismatch();
         else
-            values.push_back(first->branch[0].data);
+            values.push_back(first->data[0]);
         return;
     }
     for (int i = 0; i < child.count; ++i)
-        ValuesFilteredByMinDistHelper(child, child.branch[i], minDist, values);
+        ValuesFilteredByMinDistHelper(child, i, minDist, values);
 }
 
 template <class Data>
@@ -524,25 +531,24 @@ std::list<std::list<Data>> RTree<Data>::ValuesGroupedByMinDist(std::int32_t minD
 {
     std::list<std::list<Data>> groups;
     for (int i = 0; i < mRoot->count; ++i)
-        ValuesGroupedByMinDistHelper(*mRoot, mRoot->branch[i], minDist, groups);
+        ValuesGroupedByMinDistHelper(*mRoot, i, minDist, groups);
     return groups;
 }
 
 template <class Data>
-void RTree<Data>::ValuesGroupedByMinDistHelper(const Node& node, const Branch& branch,
-                                               std::int32_t minDist,
+void RTree<Data>::ValuesGroupedByMinDistHelper(const Node& node, int index, std::int32_t minDist,
                                                std::list<std::list<Data>>& groups) const
 {
     if (node.IsLeaf())
         return;
-    const Node& child = *branch.child;
-    if (Extent(branch.rect, 0) <= minDist && Extent(branch.rect, 1) <= minDist)
+    const Node& child = *node.child[index];
+    if (Extent(node.rect[index], 0) <= minDist && Extent(node.rect[index], 1) <= minDist)
     {
         AddAllLeafData(child, groups.emplace_back());
         return;
     }
     for (int i = 0; i < child.count; ++i)
-        ValuesGroupedByMinDistHelper(child, child.branch[i], minDist, groups);
+        ValuesGroupedByMinDistHelper(child, i, minDist, groups);
 }
 
 template <class Data> void RTree<Data>::AddAllLeafData(const Node& node, std::list<Data>& values)
@@ -550,9 +556,9 @@ template <class Data> void RTree<Data>::AddAllLeafData(const Node& node, std::li
     for (int i = 0; i < node.count; ++i)
     {
         if (node.IsLeaf())
-            values.push_back(node.branch[i].data);
+            values.push_back(node.data[i]);
         else
-            AddAllLeafData(*node.branch[i].child, values);
+            AddAllLeafData(*node.child[i], values);
     }
 }
 } // namespace geo

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <map>
+#include <queue>
+#include <utility>
 
 namespace glo::detail
 {
@@ -22,19 +25,66 @@ constexpr int gcNextHorizontalState[3][6] = {
     {0, 0, 0, 0, 1, 1},
 };
 
-struct Box_t
-{
-    double min_x = DBL_MAX;
-    double min_y = DBL_MAX;
-    double max_x = -DBL_MAX;
-    double max_y = -DBL_MAX;
-};
-
 // Boxes that only touch overlap; an empty box overlaps nothing.
 bool Overlap(const Box_t& a, const Box_t& b)
 {
     return !(a.max_x < b.min_x || a.min_x > b.max_x || a.max_y < b.min_y || a.min_y > b.max_y);
 }
+
+// The boxes of one list that are open at the sweep's x: by lower y edge, and by upper x edge
+// to close them.
+class OpenBoxes_t
+{
+public:
+    explicit OpenBoxes_t(const std::vector<Box_t>& boxes) : mBoxes(boxes)
+    {
+        for (const Box_t& box : boxes)
+        {
+            // Rounded up, so that no height is underestimated.
+            if (box.min_x <= box.max_x)
+                mTallest = std::max(mTallest, std::nextafter(box.max_y - box.min_y, HUGE_VAL));
+        }
+    }
+
+    void Open(std::size_t index)
+    {
+        mClosing.push({mBoxes[index].max_x, mByMinY.emplace(mBoxes[index].min_y, index)});
+    }
+
+    void CloseBefore(double x)
+    {
+        while (!mClosing.empty() && mClosing.top().first < x)
+        {
+            mByMinY.erase(mClosing.top().second);
+            mClosing.pop();
+        }
+    }
+
+    // Calls found(index) for each open box that overlaps the given one.
+    template <class Found> void Overlapping(const Box_t& box, Found&& found) const
+    {
+        // A box reaching the given one in y starts at most the tallest height below it.
+        for (auto open = mByMinY.lower_bound(box.min_y - mTallest);
+             open != mByMinY.end() && open->first <= box.max_y; ++open)
+        {
+            if (Overlap(mBoxes[open->second], box))
+                found(open->second);
+        }
+    }
+
+private:
+    using ByMinY_t = std::multimap<double, std::size_t>;
+    using Closing_t = std::pair<double, ByMinY_t::iterator>;
+    struct Later_t
+    {
+        bool operator()(const Closing_t& a, const Closing_t& b) const { return a.first > b.first; }
+    };
+
+    const std::vector<Box_t>& mBoxes;
+    double mTallest = 0;
+    ByMinY_t mByMinY;
+    std::priority_queue<Closing_t, std::vector<Closing_t>, Later_t> mClosing;
+};
 
 std::vector<Box_t> create_contour_bboxes(const gpc_polygon& polygon)
 {
@@ -62,18 +112,11 @@ void minimax_test(gpc_op op, const gpc_polygon& subject, const gpc_polygon& clip
     const std::vector<Box_t> subjectBoxes = create_contour_bboxes(subject);
     const std::vector<Box_t> clipBoxes = create_contour_bboxes(clip);
     std::vector<bool> subjectOverlaps(subjectBoxes.size(), false);
+    std::vector<bool> clipOverlaps(clipBoxes.size(), false);
+    MarkOverlaps(subjectBoxes, clipBoxes, subjectOverlaps, clipOverlaps);
     for (std::size_t c = 0; c < clipBoxes.size(); ++c)
     {
-        bool overlaps = false;
-        for (std::size_t s = 0; s < subjectBoxes.size(); ++s)
-        {
-            if (Overlap(subjectBoxes[s], clipBoxes[c]))
-            {
-                overlaps = true;
-                subjectOverlaps[s] = true;
-            }
-        }
-        if (!overlaps)
+        if (!clipOverlaps[c])
             clipContributes[c] = false;
     }
     if (op == GPC_INT)
@@ -144,6 +187,46 @@ int Combine(gpc_op op, int clipInside, int subjectInside)
 }
 } // namespace
 
+void MarkOverlaps(const std::vector<Box_t>& a, const std::vector<Box_t>& b,
+                  std::vector<bool>& aOverlaps, std::vector<bool>& bOverlaps)
+{
+    struct Start_t
+    {
+        double x;
+        int list;
+        std::size_t index;
+    };
+    std::vector<Start_t> starts;
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        if (a[i].min_x <= a[i].max_x)
+            starts.push_back({a[i].min_x, 0, i});
+    }
+    for (std::size_t i = 0; i < b.size(); ++i)
+    {
+        if (b[i].min_x <= b[i].max_x)
+            starts.push_back({b[i].min_x, 1, i});
+    }
+    std::sort(starts.begin(), starts.end(),
+              [](const Start_t& s, const Start_t& t) { return s.x < t.x; });
+    const std::vector<Box_t>* boxes[2] = {&a, &b};
+    std::vector<bool>* flags[2] = {&aOverlaps, &bOverlaps};
+    OpenBoxes_t open[2] = {OpenBoxes_t(a), OpenBoxes_t(b)};
+    // Each overlapping pair is met when the box that starts later (or second) opens.
+    for (const Start_t& start : starts)
+    {
+        const int other = 1 - start.list;
+        open[other].CloseBefore(start.x);
+        open[other].Overlapping((*boxes[start.list])[start.index],
+                                [&](std::size_t found)
+                                {
+                                    (*flags[start.list])[start.index] = true;
+                                    (*flags[other])[found] = true;
+                                });
+        open[start.list].Open(start.index);
+    }
+}
+
 ClipSweep_t::ClipSweep_t(gpc_op op) : mOp(op) {}
 
 bool ClipSweep_t::IsTrivial(gpc_op op, const gpc_polygon& subject, const gpc_polygon& clip)
@@ -170,6 +253,7 @@ void ClipSweep_t::Build(const gpc_polygon& subject, const gpc_polygon& clip)
     mEdges.reserve(optimal);
     build_lmt(subject, SUBJ, subjectContributes);
     build_lmt(clip, CLIP, clipContributes);
+    sort_lmt();
 
     mParity[CLIP] = (mOp == GPC_DIFF && subject.num_contours > 0) ? RIGHT : LEFT;
     mParity[SUBJ] = LEFT;
@@ -223,7 +307,7 @@ void ClipSweep_t::build_lmt(const gpc_polygon& polygon, int kind,
                 lower = &e;
                 v = w;
             } while (ring[step(v)].y > ring[v].y);
-            insert_bound(first->bottom.y, first);
+            mLmt[first->bottom.y].push_back(first);
         };
         for (std::size_t i = 0; i < n; ++i)
         {
@@ -238,22 +322,22 @@ void ClipSweep_t::build_lmt(const gpc_polygon& polygon, int kind,
     }
 }
 
-void ClipSweep_t::insert_bound(double y, edge_shape* bound)
+void ClipSweep_t::sort_lmt()
 {
-    edge_shape** link = &mLmt[y];
-    while (*link && !(bound->bottom.x < (*link)->bottom.x ||
-                      (bound->bottom.x == (*link)->bottom.x && bound->x_step < (*link)->x_step)))
+    for (auto& [y, bounds] : mLmt)
     {
-        link = &(*link)->next_bound;
+        std::stable_sort(bounds.begin(), bounds.end(),
+                         [](const edge_shape* a, const edge_shape* b) {
+                             return a->bottom.x < b->bottom.x ||
+                                    (a->bottom.x == b->bottom.x && a->x_step < b->x_step);
+                         });
     }
-    bound->next_bound = *link;
-    *link = bound;
 }
 
-void ClipSweep_t::add_edge_to_aet(edge_shape* edge)
+void ClipSweep_t::add_edge_to_aet(edge_shape* edge, edge_shape* after)
 {
-    edge_shape* prev = nullptr;
-    edge_shape* at = mAet;
+    edge_shape* prev = after;
+    edge_shape* at = after ? after->next : mAet;
     while (at && !(edge->x_bottom < at->x_bottom ||
                    (edge->x_bottom == at->x_bottom && edge->x_step < at->x_step)))
     {
@@ -299,8 +383,13 @@ void ClipSweep_t::Sweep()
 
         if (minimum != mLmt.end() && minimum->first == mYb)
         {
-            for (edge_shape* bound = minimum->second; bound; bound = bound->next_bound)
-                add_edge_to_aet(bound);
+            // The bounds come in the AET's order: each one's place lies after the last one's.
+            edge_shape* after = nullptr;
+            for (edge_shape* bound : minimum->second)
+            {
+                add_edge_to_aet(bound, after);
+                after = bound;
+            }
             ++minimum;
         }
         bundle_above();

@@ -5,6 +5,7 @@
 
 #include "GLO/glo_PolygonClipping.h"
 
+#include <cfloat>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -47,6 +48,22 @@ template <class T> T* Allocate(std::size_t count)
     return static_cast<T*>(memory);
 }
 
+// The bounding box of a contour; a contour without vertices has the empty box.
+struct Box_t
+{
+    double min_x = DBL_MAX;
+    double min_y = DBL_MAX;
+    double max_x = -DBL_MAX;
+    double max_y = -DBL_MAX;
+};
+
+// Sets the flag of every box of a and of b that overlaps some box of the other list (boxes that
+// only touch overlap; an empty box overlaps nothing), in O(n log n) plus the pairs met: a sweep
+// over the boxes by their lower x edge meets only the boxes of the other list still open there.
+// Flags already set stay set.
+void MarkOverlaps(const std::vector<Box_t>& a, const std::vector<Box_t>& b,
+                  std::vector<bool>& aOverlaps, std::vector<bool>& bOverlaps);
+
 struct FreeDeleter_t
 {
     void operator()(void* memory) const { std::free(memory); }
@@ -88,7 +105,6 @@ struct edge_shape
     edge_shape* next;
     edge_shape* lower;
     edge_shape* upper;
-    edge_shape* next_bound;
 };
 
 // Vertex classes: which of the four quadrants around a vertex lie inside the result.
@@ -149,8 +165,12 @@ private:
     };
 
     void build_lmt(const gpc_polygon& polygon, int kind, const std::vector<bool>& contributing);
-    void insert_bound(double y, edge_shape* bound);
-    void add_edge_to_aet(edge_shape* edge);
+    // Orders the bounds of each local minimum by x, then by slope, keeping the order of
+    // insertion among equals.
+    void sort_lmt();
+    // Inserts the edge into the AET by x, then by slope, after the edges equal to it; the
+    // search starts after `after` (null: at the AET's start), which must not be greater.
+    void add_edge_to_aet(edge_shape* edge, edge_shape* after);
     void bundle_above();
     void classify_row();
     void remove_ended_edges(double yt);
@@ -160,7 +180,7 @@ private:
     void prepare_next_scanbeam(double yt);
 
     std::vector<edge_shape> mEdges;
-    std::map<double, edge_shape*> mLmt; // y of a local minimum -> its first bound
+    std::map<double, std::vector<edge_shape*>> mLmt; // y of a local minimum -> its bounds
     std::vector<double> mScanbeams;
     edge_shape* mAet = nullptr;
     std::vector<Crossing_t> mCrossings;

@@ -2,8 +2,13 @@
 
 #include "GLO/glo_ClipSweep.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <bit>
 #include <cfloat>
+#include <cstdlib>
+#include <new>
 
 namespace glo
 {
@@ -346,6 +351,18 @@ void PolygonSweep_t::Output(gpc_polygon& result)
     result.contour = contours.release();
 }
 
+// Room for count elements, growing by doubling so that adding contours one at a time does not
+// copy the arrays each time; the array is unchanged when that fails.
+template <class T> void Reserve(T*& array, std::size_t count)
+{
+    if (array != nullptr && malloc_usable_size(array) >= count * sizeof(T))
+        return;
+    void* grown = std::realloc(array, std::bit_ceil(count) * sizeof(T));
+    if (!grown)
+        throw std::bad_alloc();
+    array = static_cast<T*>(grown);
+}
+
 gpc_vertex_list CopyContour(const gpc_vertex_list& contour)
 {
     const std::size_t count = static_cast<std::size_t>(std::max(contour.num_vertices, 0));
@@ -384,16 +401,19 @@ void gpc_polygon_clip(gpc_op op, gpc_polygon* subject, gpc_polygon* clip, gpc_po
 void gpc_add_contour(gpc_polygon* polygon, const gpc_vertex_list* contour, int hole)
 {
     const std::size_t count = static_cast<std::size_t>(std::max(polygon->num_contours, 0));
-    MallocPtr_t<std::int32_t> holes(Allocate<std::int32_t>(count + 1));
-    MallocPtr_t<gpc_vertex_list> contours(Allocate<gpc_vertex_list>(count + 1));
-    std::copy_n(polygon->hole, count, holes.get());
-    std::copy_n(polygon->contour, count, contours.get());
-    holes[count] = hole;
-    contours[count] = CopyContour(*contour);
-    std::free(polygon->hole);
-    std::free(polygon->contour);
-    polygon->hole = holes.release();
-    polygon->contour = contours.release();
+    gpc_vertex_list copy = CopyContour(*contour);
+    try
+    {
+        Reserve(polygon->hole, count + 1);
+        Reserve(polygon->contour, count + 1);
+    }
+    catch (const std::bad_alloc&)
+    {
+        gpc_free_contour(&copy);
+        throw;
+    }
+    polygon->hole[count] = hole;
+    polygon->contour[count] = copy;
     polygon->num_contours = static_cast<std::int32_t>(count + 1);
 }
 

@@ -12,7 +12,9 @@ namespace
 {
 constexpr XMLSize_t gcInitialDomHeap = 0x540;
 constexpr XMLSize_t gcMaxDomHeap = 0x80000;
-constexpr XMLSize_t gcMaxDomSubAllocation = 0;
+// Nodes and texts up to this size are carved from the document's heap blocks instead of
+// taking one locked allocation each; it must stay below the first block's size.
+constexpr XMLSize_t gcMaxDomSubAllocation = 0x400;
 } // namespace
 
 ParserLibWrapper_t::ParserLibWrapper_t()

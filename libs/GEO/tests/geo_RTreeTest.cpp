@@ -184,4 +184,59 @@ TEST(RTree, AgreesWithABruteForceScan)
         ASSERT_EQ(All(tree), all);
     }
 }
+// The order of the values that searches and the distance filters give depends on the whole shape
+// of the tree: a digest of it over random insertions and removals on a fixed seed pins that shape
+// to what the tree built before its node storage changed.
+TEST(RTree, KeepsItsShapeOverRandomInsertionsAndRemovals)
+{
+    std::mt19937 random(41);
+    const auto randomRect = [&random]
+    {
+        Rect rect;
+        for (int d = 0; d < 2; ++d)
+        {
+            rect.min[d] = static_cast<std::int32_t>(random() % 2000000000) - 1000000000;
+            rect.max[d] =
+                rect.min[d] + (random() % 3 == 0 ? 0 : static_cast<int>(random() % 5000000));
+        }
+        return rect;
+    };
+    std::uint64_t digest = 14695981039346656037u;
+    const auto add = [&digest](std::int64_t value)
+    { digest = (digest ^ static_cast<std::uint64_t>(value)) * 1099511628211u; };
+    Tree tree;
+    std::vector<std::pair<Rect, int>> stored;
+    for (int i = 0; i < 30000; ++i)
+    {
+        stored.emplace_back(randomRect(), i);
+        tree.Insert(stored.back().first, i);
+        if (i % 7 == 6)
+        {
+            const std::size_t victim = random() % stored.size();
+            tree.Remove(stored[victim].first, stored[victim].second);
+            stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(victim));
+        }
+    }
+    for (int q = 0; q < 200; ++q)
+    {
+        add(tree.Search(randomRect(),
+                        [&add](int value)
+                        {
+                            add(value);
+                            return true;
+                        }));
+    }
+    for (const std::int32_t minDist : {0, 100000, 3000000, 40000000})
+    {
+        for (const int value : tree.ValuesFilteredByMinDist(minDist))
+            add(value);
+        for (const auto& group : tree.ValuesGroupedByMinDist(minDist))
+        {
+            add(-1);
+            for (const int value : group)
+                add(value);
+        }
+    }
+    EXPECT_EQ(digest, 16702888234652465929u);
+}
 } // namespace

@@ -1,5 +1,7 @@
 #include "GLO/glo_PolygonClipping.h"
 
+#include "GLO/glo_ClipSweep.h"
+
 #include "GLO/glo_Exception.h"
 #include "glo_PolygonTestShapes.h"
 
@@ -8,10 +10,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -154,6 +158,108 @@ TEST(PolygonClip, ManyCrossingEdgesStayConsistent)
         }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// The sweep over boxes finds the pairs that comparing every box with every other finds: small,
+// tall, wide, touching, point and empty boxes on integer coordinates, on fixed seeds.
+TEST(PolygonClip, TheBoxSweepMarksWhatComparingEveryPairMarks)
+{
+    const auto overlap = [](const glo::detail::Box_t& a, const glo::detail::Box_t& b)
+    { return !(a.max_x < b.min_x || a.min_x > b.max_x || a.max_y < b.min_y || a.min_y > b.max_y); };
+    for (std::uint32_t seed = 1; seed <= 40; ++seed)
+    {
+        std::mt19937 random(seed);
+        const auto boxes = [&random](std::size_t count)
+        {
+            std::vector<glo::detail::Box_t> made(count);
+            for (glo::detail::Box_t& box : made)
+            {
+                if (random() % 20 == 0)
+                    continue; // empty
+                const double reach = random() % 10 == 0 ? 60 : 3;
+                box.min_x = static_cast<double>(random() % 50);
+                box.min_y = static_cast<double>(random() % 50);
+                box.max_x = box.min_x + static_cast<double>(random() % static_cast<int>(reach));
+                box.max_y = box.min_y + static_cast<double>(random() % static_cast<int>(reach));
+            }
+            return made;
+        };
+        const std::vector<glo::detail::Box_t> a = boxes(random() % 200);
+        const std::vector<glo::detail::Box_t> b = boxes(random() % 200);
+        std::vector<bool> aExpected(a.size());
+        std::vector<bool> bExpected(b.size());
+        for (std::size_t i = 0; i < a.size(); ++i)
+        {
+            for (std::size_t j = 0; j < b.size(); ++j)
+            {
+                if (overlap(a[i], b[j]))
+                    aExpected[i] = bExpected[j] = true;
+            }
+        }
+        std::vector<bool> aFound(a.size());
+        std::vector<bool> bFound(b.size());
+        glo::detail::MarkOverlaps(a, b, aFound, bFound);
+        EXPECT_EQ(aFound, aExpected) << seed;
+        EXPECT_EQ(bFound, bExpected) << seed;
+    }
+}
+
+// Random polygon sets: grids of squares, stars on integer coordinates (shared x and y, touching
+// corners) and holes; every operation on each pair; a digest of every result's contours.
+TEST(PolygonClip, RandomSetsGiveTheResultsTheyGaveBeforeTheSweepWasSpedUp)
+{
+    std::uint64_t digest = 14695981039346656037u;
+    const auto add = [&digest](std::uint64_t value) { digest = (digest ^ value) * 1099511628211u; };
+    for (std::uint32_t seed = 1; seed <= 30; ++seed)
+    {
+        std::mt19937 random(seed);
+        const auto polygon = [&random](glo::gpc_polygon& p)
+        {
+            for (std::uint32_t c = 3 + random() % 40; c > 0; --c)
+            {
+                std::vector<glo::gpc_vertex> ring;
+                const double cx = random() % 30;
+                const double cy = random() % 30;
+                if (random() % 2 == 0)
+                {
+                    const double side = 1 + random() % 4;
+                    ring = {{cx, cy}, {cx + side, cy}, {cx + side, cy + side}, {cx, cy + side}};
+                }
+                else
+                {
+                    for (std::uint32_t v = 3 + random() % 9; v > 0; --v)
+                        ring.push_back({cx + static_cast<double>(random() % 9) - 4,
+                                        cy + static_cast<double>(random() % 9) - 4});
+                }
+                const glo::gpc_vertex_list contour{static_cast<std::int32_t>(ring.size()),
+                                                   ring.data()};
+                glo::gpc_add_contour(&p, &contour, random() % 5 == 0);
+            }
+        };
+        glo::gpc_polygon subject{0, nullptr, nullptr};
+        glo::gpc_polygon clip{0, nullptr, nullptr};
+        polygon(subject);
+        polygon(clip);
+        for (const glo::gpc_op op : {glo::GPC_DIFF, glo::GPC_INT, glo::GPC_XOR, glo::GPC_UNION})
+        {
+            glo::gpc_polygon result{0, nullptr, nullptr};
+            glo::gpc_polygon_clip(op, &subject, &clip, &result);
+            add(static_cast<std::uint64_t>(result.num_contours));
+            for (std::int32_t c = 0; c < result.num_contours; ++c)
+            {
+                add(static_cast<std::uint64_t>(result.hole[c]));
+                for (std::int32_t v = 0; v < result.contour[c].num_vertices; ++v)
+                {
+                    add(std::bit_cast<std::uint64_t>(result.contour[c].vertex[v].x));
+                    add(std::bit_cast<std::uint64_t>(result.contour[c].vertex[v].y));
+                }
+            }
+            glo::gpc_free_polygon(&result);
+        }
+        glo::gpc_free_polygon(&subject);
+        glo::gpc_free_polygon(&clip);
+    }
+    EXPECT_EQ(digest, 17156640354158531680u);
 }
 
 TEST(PointInPolygon, RightAndTopSidesAreInsideAndHolesOutsideInAnyOrder)

@@ -1,0 +1,110 @@
+#pragma once
+// File access on a mounted volume or a local folder that plays one.
+//
+// Device paths are resolved lexically below the root: "." and ".." components are taken out,
+// and a path that would leave the root is refused with odx::CommunicationsError_t before
+// anything is read, written or deleted. Memory cards ignore letter case and Linux folders do
+// not: a component that does not exist as spelled is looked up without regard to case and
+// used as the disk spells it; names that exist nowhere are created as given.
+
+#include "GLO/glo_Optional.h"
+#include "ODX/odx_DeviceXferIntf.h"
+
+#include <functional>
+
+namespace odx
+{
+class CommunicationsError_t;
+
+// The part of a device path below the root with its "." and ".." components taken out (a
+// leading and a trailing "/" kept); unknown when a ".." would leave the root.
+glo::Optional_t<std::wstring> ResolvedBelowRoot(const std::wstring& rest);
+
+// The error for a write-protected medium: the localized text naming the file and the device.
+CommunicationsError_t WriteProtectedError(const char* file, std::uint16_t line,
+                                          const std::wstring& path, const std::wstring& device);
+
+class DeviceXfer_t : public DeviceXferIntf_t
+{
+public:
+    // Block size of the file copies.
+    static constexpr std::uint32_t gcBlockSize = 1048576;
+    // Folder depths of the two searches.
+    static constexpr unsigned gcFindDepth = 1;
+    static constexpr unsigned gcRecursiveFindDepth = 50;
+
+    // Volume roots from the finders end in "/"; a root without one joins paths directly.
+    DeviceXfer_t(const std::wstring& root, const std::wstring& displayName);
+
+    // The normalised root and path joined (one leading "/" or "\" of the path dropped), or
+    // the path itself when it already lies below the root (letter case ignored, ASCII).
+    std::wstring AbsolutePath(const std::wstring& path) const override;
+    // Throws CommunicationsError_t: the write-protected text, or an empty reason.
+    void CreateDirectory(const std::wstring& path) const override;
+    std::wstring DisplayName() const override;
+    bool FileExists(const std::wstring& path) const override;
+    // The cancel test is not consulted.
+    bool FileExists(const std::wstring& path, const thr::CancelRequested_t& cancel) const override;
+    bool IsDirectory(const std::wstring& path) const override;
+    // CommunicationsError_t "File did not exist" for a missing file.
+    std::uint64_t FileSize(const std::wstring& path) const override;
+    std::uint64_t DirectorySize(const std::wstring& path) const override;
+    // The folder is the text before the first "*", the required ending (letter case ignored)
+    // the text after it unless empty or ".*"; depth 1. A pattern without "*" gives itself when
+    // the file exists.
+    void FindFiles(const std::wstring& pattern, std::vector<std::wstring>& found) const override;
+    // 0 when the volume cannot be asked.
+    std::uint64_t FreeSpace() const override;
+    std::uint64_t FreeSpace(const std::wstring& path) const override;
+    // Not yet available for volumes: throws CommunicationsError_t.
+    glo::SmartPtr_t<dsk::Media_t> MediaPointer(const std::wstring& path, bool writable,
+                                               const std::wstring& text,
+                                               const thr::CancelRequested_t& cancel) const override;
+    // Getters and setters throw CommunicationsError_t "File did not exist" for a missing file.
+    glo::Time_t ModificationDate(const std::wstring& path) const override;
+    bool ModificationDate(const std::wstring& path, const glo::Time_t& time) const override;
+    // The birth time where the file system keeps one. Linux cannot set it: the setter
+    // answers false.
+    glo::Time_t CreationDate(const std::wstring& path) const override;
+    bool CreationDate(const std::wstring& path, const glo::Time_t& time) const override;
+    // Phase eFileCopy with the size plus 2 as total, then a copy in 1 MiB blocks. A cancelled
+    // copy returns quietly and leaves the partial file. File errors throw
+    // CommunicationsError_t with their reason.
+    void ReceiveFile(const std::wstring& devicePath, const std::wstring& localPath,
+                     XferProgress_t& progress, thr::CancelRequested_t& cancel) const override;
+    // Nothing: a volume's files are read in place.
+    void ReceiveFileIfNeeded(const std::wstring& path, XferProgress_t& progress,
+                             thr::CancelRequested_t& cancel) const override;
+    // As FindFiles, to depth 50.
+    void RecursiveFindFiles(const std::wstring& pattern,
+                            std::vector<std::wstring>& found) const override;
+    // The cancel test is not consulted.
+    void RecursiveFindFiles(const std::wstring& pattern, const thr::CancelRequested_t& cancel,
+                            std::vector<std::wstring>& found) const override;
+    // The rest after the root, or the normalised path itself when it is not below the root.
+    std::wstring RelativePath(const std::wstring& absolute) const override;
+    // Nothing when no file is there. Throws as CreateDirectory.
+    void RemoveFile(const std::wstring& path) const override;
+    // Throws CommunicationsError_t: the write-protected text, or an empty reason.
+    void RemoveFolderAndContents(const std::wstring& path) const override;
+    // Makes the folders, then copies in 1 MiB blocks into the created or truncated file; the
+    // caller sets the phase and its total. A cancelled copy returns quietly and leaves the
+    // partial file. Throws CommunicationsError_t: the write-protected text, or the file
+    // error's reason.
+    void SendFile(fil::File_t& source, const std::wstring& path, XferProgress_t& progress,
+                  thr::CancelRequested_t& cancel) const override;
+    // A read cache of 12 pages of 4,096 bytes; null when no file is there.
+    glo::SmartPtr_t<fil::FileIntf_t> OpenReadOnlyFile(const std::wstring& path) const override;
+
+private:
+    // The absolute path with every existing component spelled as on disk.
+    std::wstring DiskPath(const std::wstring& path) const;
+    // Runs a write to the volume after the write-access check; file errors become
+    // CommunicationsError_t (the write-protected text, or an empty reason).
+    void Write(const std::wstring& absolute, const std::function<void()>& write) const;
+    void Find(const std::wstring& pattern, unsigned depth, std::vector<std::wstring>& found) const;
+
+    std::wstring mRoot;
+    std::wstring mDisplayName;
+};
+} // namespace odx

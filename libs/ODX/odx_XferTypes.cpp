@@ -1,0 +1,41 @@
+#include "ODX/odx_XferTypes.h"
+
+namespace odx
+{
+XferTypes_t::XferTypes_t(bool maps, bool waypoints, bool proxWaypoints, bool routes, bool tracks)
+{
+    Set(eMaps, maps);
+    Set(eWaypoints, waypoints);
+    Set(eProxWaypoints, proxWaypoints);
+    Set(eRoutes, routes);
+    Set(eTracks, tracks);
+}
+
+XferTypes_t::XferTypes_t(bool all)
+{
+    All(all);
+}
+
+void XferTypes_t::All(bool on)
+{
+    if (on)
+        mTypes.set();
+    else
+        mTypes.reset();
+}
+
+XferTypes_t XferTypes_t::Intersection(const XferTypes_t& a, const XferTypes_t& b)
+{
+    return XferTypes_t(a.mTypes & b.mTypes);
+}
+
+XferTypes_t XferTypes_t::Union(const XferTypes_t& a, const XferTypes_t& b)
+{
+    return XferTypes_t(a.mTypes | b.mTypes);
+}
+
+XferTypes_t XferTypes_t::Difference(const XferTypes_t& a, const XferTypes_t& b)
+{
+    return XferTypes_t(a.mTypes & ~b.mTypes);
+}
+} // namespace odx
