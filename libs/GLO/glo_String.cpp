@@ -1,5 +1,6 @@
 #include "GLO/glo_String.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -154,13 +155,20 @@ std::wstring wstring(const std::string& text, const win::StringEncoding_t& encod
     return wstring(text.c_str(), encoding, false);
 }
 
+// ASCII text, the usual case, is the same in both forms: it needs no converter.
 std::string Utf8(const std::wstring& text)
 {
+    const auto end = std::find(text.begin(), text.end(), L'\0');
+    if (std::all_of(text.begin(), end, [](wchar_t c) { return c >= 0 && c < 0x80; }))
+        return std::string(text.begin(), end);
     return string(text, win::gcEncodingUtf8);
 }
 
 std::wstring FromUtf8(const std::string& text)
 {
+    const auto end = std::find(text.begin(), text.end(), '\0');
+    if (std::all_of(text.begin(), end, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::wstring(text.begin(), end);
     return wstring(text, win::gcEncodingUtf8);
 }
 } // namespace glo

@@ -1,0 +1,27 @@
+// Reads arbitrary bytes as a POI file, header only and whole, and as a WAV header: a damaged
+// file may only end the read with poi::InvalidOpfFile_t.
+#include "BIN/bin_stringstream.h"
+#include "POI/poi_Companions.h"
+#include "POI/poi_Exception.h"
+#include "POI/poi_OpfFormat.h"
+
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<unsigned char> bytes(data, data + size);
+    for (const bool headerOnly : {true, false})
+    {
+        bin::stringstream file(bytes);
+        try
+        {
+            poi::ReadOpfFile(file, headerOnly);
+        }
+        catch (const poi::InvalidOpfFile_t&)
+        {
+        }
+    }
+    poi::IsPlayableWav(poi::Bytes_t(data, data + size));
+    return 0;
+}

@@ -1,0 +1,108 @@
+#include "POI/poi_Companions.h"
+
+#include "FIL/fil_File.h"
+#include "POI/poi_Exception.h"
+#include "POI/poi_FileInfo.h"
+#include "POI/poi_SourceFiles.h"
+#include "WIN/win_Bitmap.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace poi
+{
+namespace
+{
+std::uint32_t Le32(const std::uint8_t* bytes)
+{
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+std::uint16_t Le16(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+} // namespace
+
+glo::Optional_t<Bytes_t> ReadCompanion(const std::wstring& path, std::uint64_t cap)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return {};
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (!StaysInFolder(path, folder.wstring()))
+        throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file links outside its folder");
+    Bytes_t bytes;
+    try
+    {
+        fil::File_t file(path, fil::File_t::eRead, fil::File_t::eShareRead);
+        if (file.Size() > cap)
+            throw SourceError_t(__FILE__, __LINE__, path, 0,
+                                L"the file is larger than " + std::to_wstring(cap) + L" bytes");
+        bytes.resize(file.Size());
+        if (file.Read(bytes.data(), bytes.size()) != bytes.size())
+            throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
+    }
+    catch (const SourceError_t&)
+    {
+        throw;
+    }
+    catch (const glo::Exception_t&)
+    {
+        throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
+    }
+    return bytes;
+}
+
+glo::Optional_t<Bytes_t> ReadSymbol(const std::wstring& sourcePath)
+{
+    const std::wstring path = PathWithoutExtension(sourcePath) + L".bmp";
+    glo::Optional_t<Bytes_t> bytes = ReadCompanion(path, gcMaxSymbolBytes);
+    if (!bytes.IsKnown())
+        return bytes;
+    std::vector<std::uint8_t> header;
+    std::vector<std::uint8_t> pixels;
+    try
+    {
+        win::OpenBitmap(path, header, pixels);
+    }
+    catch (const glo::FileError_t&)
+    {
+        throw SourceError_t(__FILE__, __LINE__, path, 0, L"the symbol is not a bitmap");
+    }
+    return bytes;
+}
+
+glo::Optional_t<Bytes_t> ReadSound(const std::wstring& sourcePath)
+{
+    return ReadCompanion(PathWithoutExtension(sourcePath) + L".wav", gcMaxSoundBytes);
+}
+
+bool IsPlayableWav(const Bytes_t& bytes)
+{
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return false;
+    // Chunks: id, size, body padded to an even length.
+    for (std::size_t pos = 12; bytes.size() - pos >= 8;)
+    {
+        const std::uint32_t size = Le32(bytes.data() + pos + 4);
+        if (std::memcmp(bytes.data() + pos, "fmt ", 4) == 0)
+        {
+            if (size < 16 || bytes.size() - pos - 8 < 16)
+                return false;
+            const std::uint8_t* format = bytes.data() + pos + 8;
+            const std::uint16_t pcm = 1;
+            return Le16(format) == pcm && Le16(format + 2) == 1 && Le16(format + 14) == 16;
+        }
+        const std::uint64_t next = pos + 8 + static_cast<std::uint64_t>(size) + (size & 1);
+        if (next > bytes.size())
+            return false;
+        pos = static_cast<std::size_t>(next);
+    }
+    return false;
+}
+} // namespace poi

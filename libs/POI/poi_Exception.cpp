@@ -1,0 +1,30 @@
+#include "POI/poi_Exception.h"
+
+namespace poi
+{
+namespace
+{
+std::wstring Located(const std::wstring& source, std::uint64_t sourceLine, const std::wstring& what)
+{
+    if (sourceLine == 0)
+        return source + L": " + what;
+    return source + L":" + std::to_wstring(sourceLine) + L": " + what;
+}
+} // namespace
+
+Exception_t::Exception_t(const char* file, std::uint16_t line, const std::wstring& reason)
+    : glo::Exception_t(file, line, reason, "POI", false)
+{
+}
+
+SourceError_t::SourceError_t(const char* file, std::uint16_t line, const std::wstring& source,
+                             std::uint64_t sourceLine, const std::wstring& what)
+    : Exception_t(file, line, Located(source, sourceLine, what))
+{
+}
+
+InvalidOpfFile_t::InvalidOpfFile_t(const char* file, std::uint16_t line, const std::wstring& what)
+    : Exception_t(file, line, L"Invalid POI file: " + what)
+{
+}
+} // namespace poi

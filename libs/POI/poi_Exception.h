@@ -1,0 +1,33 @@
+#pragma once
+// The exceptions of the POI file builder. Their reasons are worded for the user: the
+// builder hands them to its client unchanged.
+
+#include "GLO/glo_Exception.h"
+
+#include <cstdint>
+#include <string>
+
+namespace poi
+{
+class Exception_t : public glo::Exception_t
+{
+public:
+    Exception_t(const char* file, std::uint16_t line, const std::wstring& reason);
+};
+
+// A source file or one of its companion files that cannot be used. The reason reads
+// "<source>:<line>: <what>", or "<source>: <what>" when line is 0.
+class SourceError_t : public Exception_t
+{
+public:
+    SourceError_t(const char* file, std::uint16_t line, const std::wstring& source,
+                  std::uint64_t sourceLine, const std::wstring& what);
+};
+
+// A POI file whose header, records or counts do not hold together.
+class InvalidOpfFile_t : public Exception_t
+{
+public:
+    InvalidOpfFile_t(const char* file, std::uint16_t line, const std::wstring& what);
+};
+} // namespace poi

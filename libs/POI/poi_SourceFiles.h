@@ -1,0 +1,21 @@
+#pragma once
+// Finding the source files of a build.
+
+#include <string>
+#include <vector>
+
+namespace poi
+{
+// For a folder: its files "*.csv" and "*.gpx" (extension without regard to case) and those
+// of its direct sub-folders, sorted by path. An entry whose real path (links resolved)
+// leaves the folder is skipped, as is anything that is not a regular file. For a file with
+// one of the two extensions: that file. Otherwise, and for a path that does not exist,
+// nothing.
+std::vector<std::wstring> ListSourceFiles(const std::wstring& path);
+
+// True when the path's real location (links resolved) lies inside the folder's real one.
+bool StaysInFolder(const std::wstring& path, const std::wstring& folder);
+
+// True for a ".gpx" path (without regard to case); everything else is read as CSV.
+bool IsGpxFile(const std::wstring& path);
+} // namespace poi

@@ -1,0 +1,213 @@
+// The builder's whole road: listing, the build on the worker thread, its one final callback,
+// cancellation and the temporary file.
+
+#include "poi_TestFixtures.h"
+
+#include "POI/poi_OpfFileBuilder.h"
+#include "POI/poi_OpfFormat.h"
+#include "POI/poi_Registry.h"
+#include "THR/thr_RunLoop.h"
+#include "TST/tst_ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace
+{
+using namespace poi;
+using namespace poi::test;
+
+class Client_t : public OpfFileBuilderBridge_t
+{
+public:
+    void CreateOpfSucceeded(const std::vector<std::wstring>& texts) override
+    {
+        ends.push_back(L"succeeded");
+        sounds = texts;
+    }
+    void CreateOpfFailed(const std::wstring& message) override
+    {
+        ends.push_back(L"failed: " + message);
+    }
+    void ProgressPhaseChange(const std::wstring& phase) override { phases.push_back(phase); }
+    void ProgressPercentChange(int percent, const std::wstring&) override
+    {
+        percents.push_back(percent);
+    }
+    void Cancelled() override { ends.push_back(L"cancelled"); }
+
+    std::vector<std::wstring> ends;
+    std::vector<std::wstring> sounds;
+    std::vector<std::wstring> phases;
+    std::vector<int> percents;
+};
+
+// Serves the loop until the builder is idle (at most 30 s).
+void Serve(const OpfFileBuilder_t& builder)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (builder.IsBuilding() && std::chrono::steady_clock::now() < deadline)
+        thr::ProcessMessageUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+    thr::ProcessMessageWithNoWait();
+}
+
+// Temporary POI files of this process.
+std::size_t TempFiles()
+{
+    const std::string prefix = "opf" + std::to_string(::getpid());
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(win::SmartTempFile_t::RootPath())))
+        count += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+// Keeps the Directory setting as it was.
+class BuilderTest : public testing::Test
+{
+protected:
+    BuilderTest() : mDirectory(Registry().mDirectory.Get()) {}
+    ~BuilderTest() override
+    {
+        Registry().mDirectory.Set(mDirectory);
+        Registry().mDirectory.Flush();
+    }
+
+    tst::ScratchFolder_t mFolder;
+    Client_t mClient;
+
+private:
+    std::wstring mDirectory;
+};
+
+TEST_F(BuilderTest, BuildsOneCategoryPerSourceWithAlertsSymbolsAndSounds)
+{
+    const std::string bmp = Bmp2x2();
+    const std::string wav = Wav(1, 2, 8);
+    mFolder.Write("Cameras_50kmh.csv", "lon,lat,name\n13.4,52.5,A\n13.5,52.6,B,note\n");
+    mFolder.Write("Cameras_50kmh.bmp", bmp);
+    mFolder.Write("Cameras_50kmh.wav", wav);
+    mFolder.Write("Quiet.csv", "1,2,Q\n");
+    mFolder.Write("Quiet.wav", Wav(1, 1, 16));
+    mFolder.Write("sub/Schools_300m.csv", "3,4,S\n");
+    const std::wstring root = mFolder.Path().wstring();
+
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(root);
+    ASSERT_EQ(builder.Files().size(), 3u);
+    EXPECT_EQ(Registry().mDirectory.Get(), root);
+    auto schools = std::next(builder.Files().begin(), 2);
+    EXPECT_EQ(schools->mPath, root + L"/sub/Schools_300m.csv");
+    schools->mIgnore = true;
+
+    builder.CreateOpfFile();
+    Serve(builder);
+    ASSERT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
+    EXPECT_EQ(mClient.sounds, std::vector<std::wstring>{root + L"/Cameras_50kmh.wav"});
+    EXPECT_EQ(builder.OpfFile().SoundsThatMayNotPlay(), mClient.sounds);
+    EXPECT_EQ(builder.OpfFile().NumPointsTransferred(), 4u);
+    EXPECT_EQ(mClient.phases,
+              (std::vector<std::wstring>{L"Reading source files...", L"Writing POI file..."}));
+    EXPECT_EQ(mClient.percents.back(), 100);
+
+    const OpfContents_t read = ReadOpfFile(builder.OpfFile().TempFileName(), false);
+    EXPECT_EQ(read.mHeader.mPointCount, 4u);
+    ASSERT_EQ(read.mCategories.size(), 3u);
+    EXPECT_EQ(read.mCategories[0].mName, L"Cameras");
+    EXPECT_EQ(read.mCategories[0].mAlert, (Alert_t{true, eAlertBySpeed, 50 / 3.6, 0.0}));
+    EXPECT_EQ(read.mCategories[0].mPoints->Count(), 2u);
+    EXPECT_EQ(read.mCategories[0].mSymbol.Value(), Bytes_t(bmp.begin(), bmp.end()));
+    EXPECT_EQ(read.mCategories[0].mSound.Value(), Bytes_t(wav.begin(), wav.end()));
+    EXPECT_EQ(read.mCategories[1].mName, L"Quiet");
+    EXPECT_FALSE(read.mCategories[1].mSymbol.IsKnown());
+    EXPECT_EQ(read.mCategories[2].mName, L"Schools");
+    EXPECT_EQ(read.mCategories[2].mAlert, Alert_t());
+    EXPECT_EQ(read.mCategories[2].mPoints->Count(), 1u);
+
+    // A second build replaces the first file.
+    builder.CreateOpfFile();
+    Serve(builder);
+    EXPECT_EQ(mClient.ends.size(), 2u);
+    EXPECT_EQ(TempFiles(), 1u);
+}
+
+TEST_F(BuilderTest, ABadSourceFailsNamingFileAndLineAndLeavesNoFile)
+{
+    mFolder.Write("a.csv", "1,2,A\n");
+    const std::wstring bad = mFolder.Write("b.csv", "1,2,B\n3,91,C\n");
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(mFolder.Path().wstring());
+    builder.CreateOpfFile();
+    Serve(builder);
+    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"failed: " + bad +
+                                                      L":2: the latitude 91 is outside -90 to 90"});
+    EXPECT_TRUE(builder.OpfFile().TempFileName().empty());
+    EXPECT_EQ(TempFiles(), 0u);
+}
+
+TEST_F(BuilderTest, NothingToBuildFails)
+{
+    OpfFileBuilder_t builder(mClient);
+    const std::wstring before = Registry().mDirectory.Get();
+    builder.InitializeOpfFile(mFolder.Path().wstring());
+    EXPECT_TRUE(builder.Files().empty());
+    EXPECT_EQ(Registry().mDirectory.Get(), before);
+    builder.CreateOpfFile();
+    Serve(builder);
+    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"failed: No CSV or GPX files were found."});
+}
+
+class CancelTest : public BuilderTest
+{
+protected:
+    CancelTest()
+    {
+        std::string lines;
+        for (int i = 0; i < 100000; ++i)
+            lines += "13.4,52.5,Point " + std::to_string(i) + "\n";
+        mFolder.Write("big.csv", lines);
+        mBuilder.InitializeOpfFile(mFolder.Path().wstring());
+    }
+
+    OpfFileBuilder_t mBuilder{mClient};
+};
+
+TEST_F(CancelTest, WhileIdleDoesNothing)
+{
+    mBuilder.CancelRequest();
+    thr::ProcessMessageWithNoWait();
+    EXPECT_TRUE(mClient.ends.empty());
+    // Nor does it stop the next build.
+    mBuilder.CreateOpfFile();
+    Serve(mBuilder);
+    mBuilder.CancelRequest();
+    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
+}
+
+TEST_F(CancelTest, OnceStopsTheBuildWhichEndsCancelled)
+{
+    mBuilder.CreateOpfFile();
+    mBuilder.CancelRequest();
+    Serve(mBuilder);
+    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"cancelled"});
+    EXPECT_TRUE(mBuilder.OpfFile().TempFileName().empty());
+    EXPECT_EQ(TempFiles(), 0u);
+}
+
+TEST_F(CancelTest, TwiceReportsAtOnceAndTheBuildsEndStaysSilent)
+{
+    mBuilder.CreateOpfFile();
+    mBuilder.CancelRequest();
+    mBuilder.CancelRequest();
+    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"cancelled"});
+    EXPECT_TRUE(mBuilder.IsBuilding());
+    mBuilder.CancelRequest();
+    Serve(mBuilder);
+    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"cancelled"});
+    EXPECT_EQ(TempFiles(), 0u);
+}
+} // namespace
