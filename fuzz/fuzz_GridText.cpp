@@ -1,47 +1,36 @@
-// Reads arbitrary text (bytes as UTF-8) as a position in every grid, on WGS 84 and on a
-// shifted datum; only the parse and range errors may leave.
-#include "GEO/geo_BritNational.h"
-#include "GEO/geo_GaussKrueger.h"
-#include "GEO/geo_IrishTransMerc.h"
-#include "GEO/geo_LatLon.h"
-#include "GEO/geo_Maidenhead.h"
-#include "GEO/geo_Mgrs.h"
-#include "GEO/geo_SouthAfrican.h"
-#include "GEO/geo_SwedishRt99.h"
-#include "GEO/geo_Ups.h"
-#include "GEO/geo_UserGrid.h"
-#include "GEO/geo_Utm.h"
+// Reads arbitrary text (bytes as UTF-8) as a position in every grid of the grid table and in
+// the Loran-C grid of chain 9960 with W and X, on WGS 84 and on a shifted datum; only the
+// parse and range errors may leave.
+#include "GEO/geo_GridTable.h"
+#include "GEO/geo_LoranTD.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const geo::Ups_t ups;
-    static const geo::Mgrs_t mgrs;
-    static const geo::Usng_t usng;
-    static const geo::UserGrid_t irish(geo::eIrishTMGrid, -8.0, 0.99982, 600000.0, -5179198.0);
-    static const geo::BritNational_t british;
-    static const geo::IrishTransMerc_t irishSquares;
-    static const geo::GaussKrueger_t gaussKrueger;
-    static const geo::SouthAfrican_t southAfrican;
-    static const geo::SwedishRt99_t rt99;
-    static const geo::Maidenhead_t maidenhead;
+    static const geo::LoranTD_t loran = []
+    {
+        geo::LoranTD_t grid(geo::eLoranChain9960, geo::eLoranStationW, geo::eLoranStationX, 0.0,
+                            0.0);
+        grid.SetLoranParameters(grid.Chain(), grid.FirstStation(), grid.SecondStation());
+        return grid;
+    }();
+    static const std::vector<const geo::Grid_t*> grids = []
+    {
+        std::vector<const geo::Grid_t*> all{&loran};
+        for (const auto& entry : geo::GridTable())
+            all.push_back(entry.second);
+        return all;
+    }();
 
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const geo::PosDescriptor_t text(glo::wstring(bytes, win::gcEncodingUtf8));
     const geo::Datum_t& osgb = *geo::PredefinedDatums().find(
         geo::Datum_t(geo::eOrdnanceSurveyGreatBritain, geo::gcWGS84Spheroid, 0, 0, 0));
-    const geo::Grid_t* grids[] = {&geo::LatLonDegrees(),
-                                  &geo::LatLonDegMins(),
-                                  &geo::LatLonDMS(),
-                                  &geo::Utm(),
-                                  &ups,
-                                  &mgrs,
-                                  &usng,
-                                  &irish};
     for (const geo::Grid_t* grid : grids)
         for (const geo::Datum_t* datum : {&geo::WGS84(), &osgb})
         {

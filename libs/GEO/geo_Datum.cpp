@@ -293,7 +293,7 @@ void Datum_t::CET(double latitude, double longitude, double (&matrix)[3][3])
 void Datum_t::Radii(double sinSquaredLatitude, const Spheroid_t& spheroid, double& meridianRadius,
                     double& primeVerticalRadius) const
 {
-    const double e2 = 2.0 * spheroid.f - spheroid.f * spheroid.f;
+    const double e2 = spheroid.SquaredEccentricity();
     const double w = 1.0 / (1.0 - e2 * sinSquaredLatitude);
     meridianRadius = spheroid.a * (1.0 - e2) * w * std::sqrt(w);
     primeVerticalRadius = spheroid.a * std::sqrt(w);

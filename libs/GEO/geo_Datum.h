@@ -20,6 +20,9 @@ struct Spheroid_t
     {
     }
 
+    // e squared: 2f - f^2.
+    constexpr double SquaredEccentricity() const { return 2.0 * f - f * f; }
+
     double a;
     double f;
 };

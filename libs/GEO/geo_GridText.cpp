@@ -53,11 +53,30 @@ void ReadNorthingEasting(std::wistream& text, double& northing, double& easting)
     easting = ReadMetres(text, L"Invalid or missing easting.", L"The easting must be positive.");
 }
 
+unsigned int WholeMetres(double metres, double limit)
+{
+    if (!(metres >= 0.0 && metres < limit))
+        throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
+    return static_cast<unsigned int>(metres + 0.5);
+}
+
+double Finite(double value)
+{
+    if (!std::isfinite(value))
+        throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
+    return value;
+}
+
 std::wstring FiveDigits(unsigned int metres)
 {
     std::wostringstream text;
     text << std::setfill(L'0') << std::setw(5) << metres;
     return text.str();
+}
+
+std::wstring PlainDigits(unsigned int metres)
+{
+    return std::to_wstring(metres);
 }
 
 PositionWithAlt_t PositionFromDatum(FloatPosition_t radians,

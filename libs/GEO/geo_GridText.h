@@ -29,14 +29,26 @@ void ReadEastingNorthing(std::wistream& text, double& easting, double& northing)
 // The same in the other order.
 void ReadNorthingEasting(std::wistream& text, double& northing, double& easting);
 
+// Metres rounded half up to whole metres; throws glo::OutOfRange_t unless 0 <= metres < limit
+// (NaN included). The default limit is what an unsigned field holds.
+unsigned int WholeMetres(double metres, double limit = 4294967295.0);
+// The value itself; throws glo::OutOfRange_t when it is not finite (an inverse projection
+// taken far outside its area).
+double Finite(double value);
+
 // Whole metres in 5 digits with leading zeros.
 std::wstring FiveDigits(unsigned int metres);
 
-// The text of a grid of 100 km squares: the square's letters, then the easting and northing
-// inside it in 5 digits ("TQ 30000 80000"), from the grid's FromLatLon on the datum's spheroid.
+// Whole metres without padding.
+std::wstring PlainDigits(unsigned int metres);
+
+// The text of a grid of lettered squares: the square's letters, then the easting and northing
+// written by the given function, 5 digits by default ("TQ 30000 80000"), from the grid's
+// FromLatLon on the datum's spheroid.
 template <class SquareGrid_t>
 DescriptorWithAlt_t SquareText(const SquareGrid_t& grid, const Position_t& position,
-                               const glo::Optional_t<double>& altitude, const Datum_t& datum)
+                               const glo::Optional_t<double>& altitude, const Datum_t& datum,
+                               std::wstring (*digits)(unsigned int) = FiveDigits)
 {
     glo::Optional_t<double> converted(altitude);
     const FloatPosition_t radians = PositionInDatum(position, converted, datum);
@@ -44,8 +56,7 @@ DescriptorWithAlt_t SquareText(const SquareGrid_t& grid, const Position_t& posit
     unsigned int easting = 0;
     unsigned int northing = 0;
     grid.FromLatLon(radians, datum.Spheroid(), zone, easting, northing);
-    return {PosDescriptor_t(zone + L" " + FiveDigits(easting) + L" " + FiveDigits(northing)),
-            converted};
+    return {PosDescriptor_t(zone + L" " + digits(easting) + L" " + digits(northing)), converted};
 }
 
 // A position in radians in the datum, stored on WGS 84 with the altitude converted alike.

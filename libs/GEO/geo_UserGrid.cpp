@@ -1,15 +1,9 @@
 #include "GEO/geo_UserGrid.h"
 
-#include "GLO/glo_Exception.h"
+#include "GEO/geo_GridText.h"
 
 namespace geo
 {
-namespace
-{
-// Whole metres must fit the unsigned text fields.
-constexpr double scMaxMetres = 4294967295.0;
-} // namespace
-
 UserGrid_t::UserGrid_t(const Grids_t& id, double centralMeridianDegrees, double scaleFactor,
                        double falseEasting, double falseNorthing)
     : mCentralMeridian(centralMeridianDegrees / gcDegreesPerRadian), mScaleFactor(scaleFactor),
@@ -38,12 +32,8 @@ void UserGrid_t::FromLatLon(const FloatPosition_t& position, const Spheroid_t& s
     double y = 0.0;
     TrueCoords(spheroid, mScaleFactor,
                {position.lat, WrapLongitude(position.lon - mCentralMeridian)}, x, y);
-    const double e = mFalseEasting + x;
-    const double n = mFalseNorthing + y;
     // Also refuses the NaN of parameters that are not finite.
-    if (!(e >= 0.0 && n >= 0.0 && e < scMaxMetres && n < scMaxMetres))
-        throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
-    easting = static_cast<unsigned int>(e + 0.5);
-    northing = static_cast<unsigned int>(n + 0.5);
+    easting = WholeMetres(mFalseEasting + x);
+    northing = WholeMetres(mFalseNorthing + y);
 }
 } // namespace geo

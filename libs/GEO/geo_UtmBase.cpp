@@ -17,11 +17,6 @@ constexpr double scSevenHundredTwentieth = 0.001388888888888889;
 // The footpoint search stops below half a metre or after this many arc evaluations.
 constexpr int scMaxArcEvaluations = 10;
 constexpr double scArcTolerance = 0.5;
-
-double SquaredEccentricity(const Spheroid_t& spheroid)
-{
-    return 2.0 * spheroid.f - spheroid.f * spheroid.f;
-}
 } // namespace
 
 double UtmBase_t::MeridionalDistance(const Spheroid_t& spheroid, double latitude) const
@@ -40,7 +35,7 @@ double UtmBase_t::MeridionalDistance(const Spheroid_t& spheroid, double latitude
 void UtmBase_t::TrueCoords(const Spheroid_t& spheroid, double k0, const FloatPosition_t& position,
                            double& x, double& y) const
 {
-    const double e2 = SquaredEccentricity(spheroid);
+    const double e2 = spheroid.SquaredEccentricity();
     const double s = std::sin(position.lat);
     const double c = std::cos(position.lat);
     const double t = s / c;
@@ -74,7 +69,7 @@ void UtmBase_t::TrueCoords(const Spheroid_t& spheroid, double k0, const FloatPos
 FloatPosition_t UtmBase_t::LatDeltaLon(const Spheroid_t& spheroid, double k0, double x,
                                        double y) const
 {
-    const double e2 = SquaredEccentricity(spheroid);
+    const double e2 = spheroid.SquaredEccentricity();
     const double b = spheroid.a * (1.0 - spheroid.f);
     const double mt = y / k0;
     double p = mt / b;

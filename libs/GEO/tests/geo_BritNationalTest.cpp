@@ -8,7 +8,7 @@
 
 namespace
 {
-using geo::test::Degrees;
+using geo::test::At;
 using geo::test::ParseMessage;
 
 const geo::BritNational_t theBritNational;
@@ -22,7 +22,7 @@ TEST(BritNational, WritesSquaresAndFiveDigits)
 {
     const geo::Position_t origin(geo::PosDescriptor_t(L"SV 01234 00056"), Osgb(), theBritNational);
     EXPECT_EQ(origin.Descriptor(Osgb(), theBritNational), L"SV 01234 00056");
-    EXPECT_EQ(Degrees(51.5, -0.1).Descriptor(Osgb(), theBritNational).substr(0, 3), L"TQ ");
+    EXPECT_EQ(At(51.5, -0.1).Descriptor(Osgb(), theBritNational).substr(0, 3), L"TQ ");
     EXPECT_EQ(theBritNational.GridType(), geo::eBritNationalGrid);
 
     const auto p =
@@ -44,8 +44,8 @@ TEST(BritNational, RefusesPositionsOutsideTheGrid)
                  glo::OutOfRange_t);
     EXPECT_NO_THROW(theBritNational.FromLatLon(theBritNational.ToLatLon(airy, L"HZ", 0.0, 99999.0),
                                                airy, zone, easting, northing));
-    EXPECT_THROW(Degrees(50.0, -10.0).Descriptor(Osgb(), theBritNational), glo::OutOfRange_t);
-    EXPECT_THROW(Degrees(49.0, -2.0).Descriptor(Osgb(), theBritNational), glo::OutOfRange_t);
+    EXPECT_THROW(At(50.0, -10.0).Descriptor(Osgb(), theBritNational), glo::OutOfRange_t);
+    EXPECT_THROW(At(49.0, -2.0).Descriptor(Osgb(), theBritNational), glo::OutOfRange_t);
 }
 
 TEST(BritNational, RefusesBadTextWithTheMessage)
@@ -94,7 +94,7 @@ TEST(BritNational, AgreesWithProjOnTheDatumShiftedPosition)
     std::uniform_real_distribution<double> lon(-6.0, 1.5);
     for (int i = 0; i < 200; ++i)
     {
-        const auto p = Degrees(lat(random), lon(random));
+        const auto p = At(lat(random), lon(random));
         glo::Optional_t<double> altitude;
         const geo::FloatPosition_t shifted = geo::PositionInDatum(p, altitude, Osgb());
         std::wstring zone;

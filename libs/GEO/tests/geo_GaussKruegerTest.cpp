@@ -6,7 +6,7 @@
 
 namespace
 {
-using geo::test::Degrees;
+using geo::test::At;
 using geo::test::ParseMessage;
 
 const geo::GaussKrueger_t theGaussKrueger;
@@ -22,15 +22,15 @@ TEST(GaussKrueger, ZonesOfThreeDegrees)
     EXPECT_THROW(theGaussKrueger.Lon0(6), glo::OutOfRange_t);
 
     const auto& potsdam = geo::test::Predefined(99);
-    const auto berlin = Degrees(52.5, 13.4);
+    const auto berlin = At(52.5, 13.4);
     const std::wstring text = berlin.Descriptor(potsdam, theGaussKrueger);
     EXPECT_EQ(text.substr(0, 2), L"4 ") << text;
     const geo::Position_t back(geo::PosDescriptor_t(text), potsdam, theGaussKrueger);
     EXPECT_EQ(back.Descriptor(potsdam, theGaussKrueger), text);
-    EXPECT_EQ(Degrees(0.0, 3.0).Descriptor(geo::WGS84(), theGaussKrueger), L"1 500000 0");
-    EXPECT_THROW(Degrees(52.5, 17.0).Descriptor(potsdam, theGaussKrueger), glo::OutOfRange_t);
-    EXPECT_THROW(Degrees(-0.01, 3.0).Descriptor(geo::WGS84(), theGaussKrueger), glo::OutOfRange_t);
-    EXPECT_THROW(theGaussKrueger.Convergence(Degrees(52.5, 17.0), potsdam), glo::OutOfRange_t);
+    EXPECT_EQ(At(0.0, 3.0).Descriptor(geo::WGS84(), theGaussKrueger), L"1 500000 0");
+    EXPECT_THROW(At(52.5, 17.0).Descriptor(potsdam, theGaussKrueger), glo::OutOfRange_t);
+    EXPECT_THROW(At(-0.01, 3.0).Descriptor(geo::WGS84(), theGaussKrueger), glo::OutOfRange_t);
+    EXPECT_THROW(theGaussKrueger.Convergence(At(52.5, 17.0), potsdam), glo::OutOfRange_t);
     EXPECT_EQ(theGaussKrueger.GridType(), geo::eGaussKruegerGrid);
 }
 

@@ -1,6 +1,7 @@
 #include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
+#include "GEO/tests/geo_TestPosition.h"
 
 #include "GLO/glo_Exception.h"
 
@@ -11,13 +12,7 @@
 
 namespace
 {
-geo::Position_t At(double lat, double lon)
-{
-    geo::Position_t p;
-    p.LatDegrees(lat);
-    p.LonDegrees(lon);
-    return p;
-}
+using geo::test::At;
 
 TEST(GreatCircle, Distances)
 {

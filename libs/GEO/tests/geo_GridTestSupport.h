@@ -1,8 +1,9 @@
-// Helpers of the grid tests: positions in degrees, the message of refused text, and PROJ
+// Helpers of the grid tests: the message of refused text, and PROJ
 // operations made from a definition.
 #pragma once
 
 #include "GEO/geo_Grid.h"
+#include "GEO/tests/geo_TestPosition.h"
 #include "GLO/glo_Exception.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,6 @@
 
 namespace geo::test
 {
-inline Position_t Degrees(double lat, double lon)
-{
-    Position_t p;
-    p.LatDegrees(lat);
-    p.LonDegrees(lon);
-    return p;
-}
-
 inline const Datum_t& Predefined(std::int32_t id)
 {
     return *PredefinedDatums().find(Datum_t(static_cast<Datums_t>(id), gcWGS84Spheroid, 0, 0, 0));

@@ -6,7 +6,7 @@
 
 namespace
 {
-using geo::test::Degrees;
+using geo::test::At;
 using geo::test::ParseMessage;
 
 const geo::IrishTransMerc_t theIrishTransMerc;
@@ -18,7 +18,7 @@ const geo::Datum_t& Ireland1965()
 
 TEST(IrishTransMerc, WritesISquareAndFiveDigits)
 {
-    const auto dublin = Degrees(53.35, -6.26);
+    const auto dublin = At(53.35, -6.26);
     const std::wstring text = dublin.Descriptor(Ireland1965(), theIrishTransMerc);
     EXPECT_EQ(text.substr(0, 3), L"IO ") << text;
     const geo::Position_t back(geo::PosDescriptor_t(text + L" extra"), Ireland1965(),
@@ -29,10 +29,8 @@ TEST(IrishTransMerc, WritesISquareAndFiveDigits)
     const geo::Position_t corner(geo::PosDescriptor_t(L"IV 00012 00034"), Ireland1965(),
                                  theIrishTransMerc);
     EXPECT_EQ(corner.Descriptor(Ireland1965(), theIrishTransMerc), L"IV 00012 00034");
-    EXPECT_THROW(Degrees(53.0, -20.0).Descriptor(Ireland1965(), theIrishTransMerc),
-                 glo::OutOfRange_t);
-    EXPECT_THROW(Degrees(60.0, -8.0).Descriptor(Ireland1965(), theIrishTransMerc),
-                 glo::OutOfRange_t);
+    EXPECT_THROW(At(53.0, -20.0).Descriptor(Ireland1965(), theIrishTransMerc), glo::OutOfRange_t);
+    EXPECT_THROW(At(60.0, -8.0).Descriptor(Ireland1965(), theIrishTransMerc), glo::OutOfRange_t);
     EXPECT_EQ(theIrishTransMerc.GridType(), geo::eIrishTransMercGrid);
 }
 

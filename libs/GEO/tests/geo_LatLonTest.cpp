@@ -1,4 +1,5 @@
 #include "GEO/geo_LatLon.h"
+#include "GEO/tests/geo_TestPosition.h"
 
 #include "GLO/glo_Exception.h"
 
@@ -8,13 +9,7 @@
 
 namespace
 {
-geo::Position_t Degrees(double lat, double lon)
-{
-    geo::Position_t p;
-    p.LatDegrees(lat);
-    p.LonDegrees(lon);
-    return p;
-}
+using geo::test::At;
 
 const geo::Datum_t& Osgb()
 {
@@ -152,7 +147,7 @@ TEST(LatLon, ParserSteps)
 
 TEST(LatLon, ShowsAPositionInAnyDatumAndReadsItBack)
 {
-    const auto wgs84 = Degrees(51.5, -1.0);
+    const auto wgs84 = At(51.5, -1.0);
     for (const geo::LatLon_t* grid : {static_cast<const geo::LatLon_t*>(&geo::LatLonDegrees()),
                                       static_cast<const geo::LatLon_t*>(&geo::LatLonDegMins()),
                                       static_cast<const geo::LatLon_t*>(&geo::LatLonDMS())})
@@ -190,7 +185,7 @@ TEST(LatLon, GridLinesOverABox)
     const auto& grid = geo::LatLonDegrees();
     const geo::Semidiff_t oneDegree(11930465);
 
-    const geo::Box_t box(Degrees(3.0, 12.5), Degrees(0.0, 10.5));
+    const geo::Box_t box(At(3.0, 12.5), At(0.0, 10.5));
     const auto lines = grid.GridLines(box, oneDegree, geo::WGS84());
     std::vector<std::wstring> labels;
     for (const auto& line : lines)
@@ -203,7 +198,7 @@ TEST(LatLon, GridLinesOverABox)
                                                  L"N1.00000", L"N2.00000"}));
 
     // Across 180 degrees: the part from -180 to the east edge first, then the western part.
-    const geo::Box_t across(Degrees(1.5, -178.5), Degrees(0.5, 177.5));
+    const geo::Box_t across(At(1.5, -178.5), At(0.5, 177.5));
     labels.clear();
     for (const auto& line : grid.GridLines(across, oneDegree, geo::WGS84()))
         labels.push_back(line.second);

@@ -1,4 +1,5 @@
 #include "GEO/geo_MagVar.h"
+#include "GEO/tests/geo_TestPosition.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,7 @@ constexpr double scModelTolerance = 1.1;
 // 5 degrees in stored units.
 constexpr double scUnitsPerColumn = 5 * 32768.0 / 180.0;
 
-geo::Position_t At(double lat, double lon)
-{
-    geo::Position_t p;
-    p.LatDegrees(lat);
-    p.LonDegrees(lon);
-    return p;
-}
+using geo::test::At;
 
 double Stored(int row, int column)
 {

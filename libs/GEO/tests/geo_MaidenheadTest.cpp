@@ -8,7 +8,7 @@
 
 namespace
 {
-using geo::test::Degrees;
+using geo::test::At;
 using geo::test::ParseMessage;
 
 const geo::Maidenhead_t theMaidenhead;
@@ -26,7 +26,7 @@ TEST(Maidenhead, WritesFieldSquareAndSubsquare)
         {51.5, -0.1, L"IO91WM"}, {90.0, 0.0, L"JR09AX"},     {-33.9, 18.4, L"JF96EC"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Degrees(c.lat, c.lon).Descriptor(geo::WGS84(), theMaidenhead), c.text) << c.lat;
+        EXPECT_EQ(At(c.lat, c.lon).Descriptor(geo::WGS84(), theMaidenhead), c.text) << c.lat;
     // Latitude 2^30 semicircles lies at the top of field R, never in a field S.
     const geo::Position_t pole(geo::gcMaxLat, geo::Semicircle_t(0));
     EXPECT_EQ(pole.Descriptor(geo::WGS84(), theMaidenhead), L"JR09AX");
@@ -50,7 +50,7 @@ TEST(Maidenhead, ReadsTheCentreOfTheSubsquare)
     std::uniform_real_distribution<double> lon(-180.0, 180.0);
     for (int i = 0; i < 500; ++i)
     {
-        const auto q = Degrees(lat(random), lon(random));
+        const auto q = At(lat(random), lon(random));
         const std::wstring text = q.Descriptor(geo::WGS84(), theMaidenhead);
         const geo::Position_t back(geo::PosDescriptor_t(text), geo::WGS84(), theMaidenhead);
         EXPECT_LE(std::fabs(back.LatDegrees() - q.LatDegrees()), 1.25 / 60.0 + 1e-7) << text;

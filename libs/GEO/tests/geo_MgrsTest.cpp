@@ -9,7 +9,7 @@
 
 namespace
 {
-using geo::test::Degrees;
+using geo::test::At;
 using geo::test::ParseMessage;
 
 const geo::Mgrs_t theMgrs;
@@ -37,8 +37,8 @@ TEST(Mgrs, FormatsPositions)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(Degrees(c.lat, c.lon).Descriptor(geo::WGS84(), theMgrs), c.text) << c.lat;
-        EXPECT_EQ(Degrees(c.lat, c.lon).Descriptor(geo::WGS84(), theUsng), c.text) << c.lat;
+        EXPECT_EQ(At(c.lat, c.lon).Descriptor(geo::WGS84(), theMgrs), c.text) << c.lat;
+        EXPECT_EQ(At(c.lat, c.lon).Descriptor(geo::WGS84(), theUsng), c.text) << c.lat;
     }
     EXPECT_EQ(theMgrs.GridType(), geo::eMgrsGrid);
     EXPECT_EQ(theUsng.GridType(), geo::eUsngGrid);
@@ -81,7 +81,7 @@ TEST(Mgrs, ReadsItsTextBack)
     for (const geo::Datum_t* datum : {&geo::WGS84(), &geo::test::Predefined(72)})
         for (int i = 0; i < 1000; ++i)
         {
-            const auto p = Degrees(8.0 * bands(random) + above(random), lon(random));
+            const auto p = At(8.0 * bands(random) + above(random), lon(random));
             const std::wstring text = p.Descriptor(*datum, theMgrs);
             const geo::Position_t back(geo::PosDescriptor_t(text), *datum, theMgrs);
             EXPECT_LT(geo::Semidiff_t(p, back).Value() * 0.009330691929342794, 1.0) << text;
@@ -98,7 +98,7 @@ TEST(Mgrs, PolarReferencesRoundTrip)
                                    {89.5, 179.0},
                                    {-88.0, -1.0}})
     {
-        const auto p = Degrees(lat, lon);
+        const auto p = At(lat, lon);
         const std::wstring text = p.Descriptor(geo::WGS84(), theMgrs);
         EXPECT_NE(std::wstring(L"ABYZ").find(text[0]), std::wstring::npos) << text;
         for (const std::wstring& form : {text, L"0" + text, L"0 " + text})
@@ -154,7 +154,7 @@ TEST(Mgrs, RowLettersShiftOnOlderDatums)
     EXPECT_EQ(theMgrs.GridAdjustment(geo::test::Predefined(111), 11), 10u);
     EXPECT_EQ(theMgrs.GridAdjustment(geo::test::Predefined(95), 11), 0u);
 
-    const auto p = Degrees(45.0, -122.0);
+    const auto p = At(45.0, -122.0);
     const std::wstring text = p.Descriptor(nad27, theMgrs);
     const std::wstring utm = p.Descriptor(nad27, geo::Utm());
     const unsigned int northing = std::stoul(utm.substr(utm.rfind(L' ') + 1));
@@ -166,16 +166,16 @@ TEST(Mgrs, RowLettersShiftOnOlderDatums)
 
 TEST(Mgrs, ConvergenceOfUtmOrUps)
 {
-    for (const auto& p : {Degrees(45.0, -122.0), Degrees(-33.9, 18.4)})
+    for (const auto& p : {At(45.0, -122.0), At(-33.9, 18.4)})
         EXPECT_DOUBLE_EQ(theMgrs.Convergence(p, geo::WGS84()),
                          geo::Utm().Convergence(p, geo::WGS84()));
-    EXPECT_DOUBLE_EQ(theMgrs.Convergence(Degrees(85.0, 45.0), geo::WGS84()), 45.0);
-    EXPECT_DOUBLE_EQ(theMgrs.Convergence(Degrees(-85.0, 45.0), geo::WGS84()), -45.0);
+    EXPECT_DOUBLE_EQ(theMgrs.Convergence(At(85.0, 45.0), geo::WGS84()), 45.0);
+    EXPECT_DOUBLE_EQ(theMgrs.Convergence(At(-85.0, 45.0), geo::WGS84()), -45.0);
 }
 
 TEST(Mgrs, GridLinesStayInTheirSquares)
 {
-    const geo::Box_t box(Degrees(45.05, -121.6), Degrees(44.95, -121.8));
+    const geo::Box_t box(At(45.05, -121.6), At(44.95, -121.8));
     const geo::Semidiff_t extent(static_cast<unsigned int>(3000 / 0.009330691929342794));
     const auto lines = theUsng.GridLines(box, extent, geo::WGS84());
     std::set<std::wstring> labels;

@@ -5,6 +5,7 @@
 #include "GEO/geo_MapEngineTypes.h"
 #include "GEO/geo_PolylineWithAlt.h"
 #include "GEO/geo_Vector.h"
+#include "GEO/tests/geo_TestPosition.h"
 
 #include "GLO/glo_Exception.h"
 
@@ -14,13 +15,7 @@
 
 namespace
 {
-geo::Position_t At(double lat, double lon)
-{
-    geo::Position_t p;
-    p.LatDegrees(lat);
-    p.LonDegrees(lon);
-    return p;
-}
+using geo::test::At;
 
 geo::Position_t AtSemicircles(int lat, int lon)
 {

@@ -1,4 +1,5 @@
 #include "GEO/geo_Region.h"
+#include "GEO/tests/geo_TestPosition.h"
 
 #include "GLO/tests/glo_PolygonTestShapes.h"
 
@@ -8,13 +9,7 @@
 
 namespace
 {
-geo::Position_t At(double lat, double lon)
-{
-    geo::Position_t p;
-    p.LatDegrees(lat);
-    p.LonDegrees(lon);
-    return p;
-}
+using geo::test::At;
 
 geo::Polyline_t Closed(std::initializer_list<geo::Position_t> positions)
 {

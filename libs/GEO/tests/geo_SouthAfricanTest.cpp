@@ -6,7 +6,7 @@
 
 namespace
 {
-using geo::test::Degrees;
+using geo::test::At;
 using geo::test::ParseMessage;
 
 const geo::SouthAfrican_t theSouthAfrican;
@@ -22,19 +22,19 @@ TEST(SouthAfrican, OddMeridianZones)
     EXPECT_DOUBLE_EQ(theSouthAfrican.Lon0(16), 16.0 * degree);
     EXPECT_THROW(theSouthAfrican.Lon0(34), glo::OutOfRange_t);
 
-    EXPECT_EQ(Degrees(-30.0, 27.0).Descriptor(geo::WGS84(), theSouthAfrican).substr(0, 12),
+    EXPECT_EQ(At(-30.0, 27.0).Descriptor(geo::WGS84(), theSouthAfrican).substr(0, 12),
               L"27 Y0000000 ");
-    const std::wstring east = Degrees(-30.0, 27.5).Descriptor(geo::WGS84(), theSouthAfrican);
+    const std::wstring east = At(-30.0, 27.5).Descriptor(geo::WGS84(), theSouthAfrican);
     EXPECT_EQ(east.substr(0, 5), L"27 Y-") << east;
     EXPECT_EQ(east.size(), 20u) << east;
-    const std::wstring west = Degrees(-30.0, 26.2).Descriptor(geo::WGS84(), theSouthAfrican);
+    const std::wstring west = At(-30.0, 26.2).Descriptor(geo::WGS84(), theSouthAfrican);
     EXPECT_EQ(west.substr(0, 5), L"27 Y0") << west;
     for (const std::wstring& text : {east, west})
     {
         const geo::Position_t back(geo::PosDescriptor_t(text), geo::WGS84(), theSouthAfrican);
         EXPECT_EQ(back.Descriptor(geo::WGS84(), theSouthAfrican), text);
     }
-    EXPECT_THROW(Degrees(1.0, 27.0).Descriptor(geo::WGS84(), theSouthAfrican), glo::OutOfRange_t);
+    EXPECT_THROW(At(1.0, 27.0).Descriptor(geo::WGS84(), theSouthAfrican), glo::OutOfRange_t);
     EXPECT_EQ(theSouthAfrican.GridType(), geo::eSouthAfricanGrid);
 }
 

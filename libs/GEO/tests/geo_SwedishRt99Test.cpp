@@ -6,16 +6,16 @@
 
 namespace
 {
-using geo::test::Degrees;
+using geo::test::At;
 using geo::test::ParseMessage;
 
 const geo::SwedishRt99_t theSwedishRT99;
 
 TEST(SwedishRt99, NorthingComesFirst)
 {
-    EXPECT_EQ(Degrees(0.0, 15.0).Descriptor(geo::WGS84(), theSwedishRT99), L"0 500000");
+    EXPECT_EQ(At(0.0, 15.0).Descriptor(geo::WGS84(), theSwedishRT99), L"0 500000");
     const auto& etrs89 = geo::test::Predefined(129);
-    const std::wstring text = Degrees(59.33, 18.07).Descriptor(etrs89, theSwedishRT99);
+    const std::wstring text = At(59.33, 18.07).Descriptor(etrs89, theSwedishRT99);
     const geo::Position_t back(geo::PosDescriptor_t(text + L" extra"), etrs89, theSwedishRT99);
     EXPECT_EQ(back.Descriptor(etrs89, theSwedishRT99), text);
     EXPECT_NEAR(back.LatDegrees(), 59.33, 1e-5);

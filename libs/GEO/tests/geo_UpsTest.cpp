@@ -9,7 +9,7 @@
 
 namespace
 {
-using geo::test::Degrees;
+using geo::test::At;
 using geo::test::ParseMessage;
 
 const geo::Ups_t theUps;
@@ -33,7 +33,7 @@ TEST(Ups, FormatsAndReadsThePolarCaps)
     };
     for (const auto& c : cases)
     {
-        const auto p = Degrees(c.lat, c.lon);
+        const auto p = At(c.lat, c.lon);
         EXPECT_EQ(p.Descriptor(geo::WGS84(), theUps), c.text) << c.lat;
         const geo::Position_t back(geo::PosDescriptor_t(c.text), geo::WGS84(), theUps);
         EXPECT_NEAR(back.LatDegrees(), c.backLat, 1e-5) << c.text;
@@ -43,8 +43,8 @@ TEST(Ups, FormatsAndReadsThePolarCaps)
         }
     }
     // A stored 84 degrees lies a hair north of 84 and belongs to UPS; 83.9 and -79.9 do not.
-    EXPECT_THROW(Degrees(83.9, 0.0).Descriptor(geo::WGS84(), theUps), glo::OutOfRange_t);
-    EXPECT_THROW(Degrees(-79.9, 0.0).Descriptor(geo::WGS84(), theUps), glo::OutOfRange_t);
+    EXPECT_THROW(At(83.9, 0.0).Descriptor(geo::WGS84(), theUps), glo::OutOfRange_t);
+    EXPECT_THROW(At(-79.9, 0.0).Descriptor(geo::WGS84(), theUps), glo::OutOfRange_t);
     EXPECT_EQ(theUps.GridType(), geo::eUpsGrid);
     EXPECT_FALSE(theUps.SupportsGridLines());
 }
@@ -73,9 +73,9 @@ TEST(Ups, RefusesBadTextWithTheMessage)
 
 TEST(Ups, ConvergenceIsTheLongitude)
 {
-    EXPECT_DOUBLE_EQ(theUps.Convergence(Degrees(85.0, 45.0), geo::WGS84()), 45.0);
-    EXPECT_DOUBLE_EQ(theUps.Convergence(Degrees(-85.0, 45.0), geo::WGS84()), -45.0);
-    EXPECT_THROW(theUps.Convergence(Degrees(60.0, 45.0), geo::WGS84()), glo::OutOfRange_t);
+    EXPECT_DOUBLE_EQ(theUps.Convergence(At(85.0, 45.0), geo::WGS84()), 45.0);
+    EXPECT_DOUBLE_EQ(theUps.Convergence(At(-85.0, 45.0), geo::WGS84()), -45.0);
+    EXPECT_THROW(theUps.Convergence(At(60.0, 45.0), geo::WGS84()), glo::OutOfRange_t);
 }
 
 TEST(Ups, AgreesWithProjOnTheInternationalSpheroid)

@@ -8,7 +8,7 @@
 
 namespace
 {
-using geo::test::Degrees;
+using geo::test::At;
 using geo::test::ParseMessage;
 
 const geo::UserGrid_t& Taiwan()
@@ -19,11 +19,11 @@ const geo::UserGrid_t& Taiwan()
 
 TEST(UserGrid, FormatsAndReadsEastingAndNorthing)
 {
-    EXPECT_EQ(Degrees(0.0, 121.0).Descriptor(geo::WGS84(), Taiwan()), L"250000 0");
+    EXPECT_EQ(At(0.0, 121.0).Descriptor(geo::WGS84(), Taiwan()), L"250000 0");
     EXPECT_EQ(Taiwan().GridType(), geo::eTaiwanGrid);
     EXPECT_DOUBLE_EQ(Taiwan().CentralMeridian() * 57.29577951308238, 121.0);
 
-    const auto p = Degrees(25.04, 121.56);
+    const auto p = At(25.04, 121.56);
     const std::wstring text = p.Descriptor(geo::WGS84(), Taiwan());
     const geo::Position_t back(geo::PosDescriptor_t(text), geo::WGS84(), Taiwan());
     EXPECT_LT(geo::Semidiff_t(p, back).Value() * 0.009330691929342794, 0.75) << text;
@@ -60,11 +60,11 @@ TEST(UserGrid, RefusesBadTextWithTheMessage)
 TEST(UserGrid, RefusesNegativeCoordinates)
 {
     const geo::UserGrid_t irish(geo::eIrishTMGrid, -8.0, 0.99982, 600000.0, -5179198.0);
-    EXPECT_NO_THROW(Degrees(46.9, -8.0).Descriptor(geo::WGS84(), irish));
-    EXPECT_THROW(Degrees(46.7, -8.0).Descriptor(geo::WGS84(), irish), glo::OutOfRange_t);
-    EXPECT_THROW(Degrees(0.0, 110.0).Descriptor(geo::WGS84(), Taiwan()), glo::OutOfRange_t);
+    EXPECT_NO_THROW(At(46.9, -8.0).Descriptor(geo::WGS84(), irish));
+    EXPECT_THROW(At(46.7, -8.0).Descriptor(geo::WGS84(), irish), glo::OutOfRange_t);
+    EXPECT_THROW(At(0.0, 110.0).Descriptor(geo::WGS84(), Taiwan()), glo::OutOfRange_t);
     const geo::UserGrid_t broken(geo::eUserGrid, 0.0, 1.0, std::nan(""), 0.0);
-    EXPECT_THROW(Degrees(0.0, 0.0).Descriptor(geo::WGS84(), broken), glo::OutOfRange_t);
+    EXPECT_THROW(At(0.0, 0.0).Descriptor(geo::WGS84(), broken), glo::OutOfRange_t);
 }
 
 // Longitude -179 is 8 degrees east of a central meridian at 173.
@@ -72,9 +72,8 @@ TEST(UserGrid, WrapsTheLongitudeDifference)
 {
     const geo::UserGrid_t grid(geo::eNewZealandTMGrid, 173.0, 0.9996, 1600000.0, 10000000.0);
     const geo::UserGrid_t greenwich(geo::eUserGrid, 0.0, 0.9996, 1600000.0, 10000000.0);
-    const auto p = Degrees(-41.0, -179.0);
-    EXPECT_EQ(p.Descriptor(geo::WGS84(), grid),
-              Degrees(-41.0, 8.0).Descriptor(geo::WGS84(), greenwich));
+    const auto p = At(-41.0, -179.0);
+    EXPECT_EQ(p.Descriptor(geo::WGS84(), grid), At(-41.0, 8.0).Descriptor(geo::WGS84(), greenwich));
     const geo::Position_t back(geo::PosDescriptor_t(p.Descriptor(geo::WGS84(), grid)), geo::WGS84(),
                                grid);
     EXPECT_NEAR(back.LonDegrees(), -179.0, 1e-5);

@@ -12,7 +12,7 @@
 
 namespace
 {
-using geo::test::Degrees;
+using geo::test::At;
 using geo::test::ParseMessage;
 
 constexpr double scDegree = 3.14159265358979 / 180.0;
@@ -32,7 +32,7 @@ TEST(Utm, FormatsPositions)
         {-79.9, -180.0, L"1 C 441293 1128062"}, {83.9, 179.99, L"60 X 535457 9317850"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Degrees(c.lat, c.lon).Descriptor(geo::WGS84(), geo::Utm()), c.text) << c.lat;
+        EXPECT_EQ(At(c.lat, c.lon).Descriptor(geo::WGS84(), geo::Utm()), c.text) << c.lat;
 }
 
 // Whole metres on both axes: a random position comes back within 0.71 m and the series' error.
@@ -45,7 +45,7 @@ TEST(Utm, ReadsItsTextBack)
     for (const geo::Datum_t* datum : {&geo::WGS84(), &geo::test::Predefined(95)})
         for (int i = 0; i < 200; ++i)
         {
-            const auto p = Degrees(lat(random), lon(random));
+            const auto p = At(lat(random), lon(random));
             const std::wstring text = p.Descriptor(*datum, geo::Utm());
             const geo::Position_t back(geo::PosDescriptor_t(text), *datum, geo::Utm());
             EXPECT_LT(geo::Semidiff_t(p, back).Value() * metresPerSemicircle, 0.75) << text;
@@ -54,8 +54,7 @@ TEST(Utm, ReadsItsTextBack)
 
     const auto p = geo::Utm().DescToPos(geo::PosDescriptor_t(L"10T 578815 4983437 extra"),
                                         glo::Optional_t<double>(12.0), geo::WGS84());
-    EXPECT_LT(geo::Semidiff_t(p.Position(), Degrees(45.0, -122.0)).Value() * metresPerSemicircle,
-              0.5);
+    EXPECT_LT(geo::Semidiff_t(p.Position(), At(45.0, -122.0)).Value() * metresPerSemicircle, 0.5);
     EXPECT_EQ(p.Altitude().Value(), 12.0);
 }
 
@@ -147,10 +146,10 @@ TEST(Utm, BandsAndZones)
     EXPECT_EQ(utm.ZoneLetter(84.0 * 3.14159265358979 / 180.0), L'X');
     EXPECT_THROW(utm.ZoneLetter(84.5 * scDegree), glo::OutOfRange_t);
     EXPECT_THROW(utm.ZoneLetter(-80.01 * scDegree), glo::OutOfRange_t);
-    EXPECT_GT(Degrees(84.0, 0.0).LatDegrees(), 84.0);
-    EXPECT_THROW(Degrees(84.0, 0.0).Descriptor(geo::WGS84(), utm), glo::OutOfRange_t);
-    EXPECT_THROW(Degrees(84.5, 0.0).Descriptor(geo::WGS84(), utm), glo::OutOfRange_t);
-    EXPECT_THROW(Degrees(-80.5, 0.0).Descriptor(geo::WGS84(), utm), glo::OutOfRange_t);
+    EXPECT_GT(At(84.0, 0.0).LatDegrees(), 84.0);
+    EXPECT_THROW(At(84.0, 0.0).Descriptor(geo::WGS84(), utm), glo::OutOfRange_t);
+    EXPECT_THROW(At(84.5, 0.0).Descriptor(geo::WGS84(), utm), glo::OutOfRange_t);
+    EXPECT_THROW(At(-80.5, 0.0).Descriptor(geo::WGS84(), utm), glo::OutOfRange_t);
 
     struct Zone
     {
@@ -188,10 +187,9 @@ TEST(Utm, ConvergenceAgreesWithProj)
         const int zone = static_cast<int>(std::floor(p[1] / 6.0)) + 31 + (p[0] == 60.0 ? 1 : 0);
         const geo::test::Proj_t proj("+proj=utm +ellps=WGS84 +zone=" + std::to_string(zone));
         const double theirs = proj.Convergence(p[0], p[1]);
-        EXPECT_NEAR(geo::Utm().Convergence(Degrees(p[0], p[1]), geo::WGS84()), theirs, 1e-4)
-            << p[0];
+        EXPECT_NEAR(geo::Utm().Convergence(At(p[0], p[1]), geo::WGS84()), theirs, 1e-4) << p[0];
     }
-    EXPECT_THROW(geo::Utm().Convergence(Degrees(85.0, 0.0), geo::WGS84()), glo::OutOfRange_t);
+    EXPECT_THROW(geo::Utm().Convergence(At(85.0, 0.0), geo::WGS84()), glo::OutOfRange_t);
 }
 
 TEST(Utm, GridLineSpacing)
@@ -210,7 +208,7 @@ TEST(Utm, GridLineSpacing)
 
 TEST(Utm, GridLinesWalkBandsAndZones)
 {
-    const geo::Box_t box(Degrees(83.0, 12.0), Degrees(70.0, 0.0));
+    const geo::Box_t box(At(83.0, 12.0), At(70.0, 0.0));
     geo::GridLines_t lines;
     geo::Utm().AddGridLines(1000000, box, geo::WGS84(), lines);
     EXPECT_TRUE(lines.empty());
