@@ -6,6 +6,7 @@
 #include "POI/poi_CategoryDatabase.h"
 #include "POI/poi_CsvReader.h"
 #include "POI/poi_Exception.h"
+#include "POI/poi_GpxSource.h"
 #include "POI/poi_OpfFormat.h"
 #include "POI/poi_SourceFiles.h"
 
@@ -76,8 +77,13 @@ Category_t ReadSource(const FileInfo_t& info, std::uint64_t& done, thr::Progress
     category.mAlert = AlertOf(info);
     auto database = std::make_unique<CategoryDatabase_t>(category.mName);
     if (IsGpxFile(info.mPath))
-        throw SourceError_t(__FILE__, __LINE__, info.mPath, 0, L"GPX sources are not supported");
-    ReadCsvSource(info.mPath, *database, done, progress, cancel);
+    {
+        ReadGpxSource(info.mPath, *database);
+        done += SizeOf(info.mPath);
+        progress.Completed(static_cast<std::uint32_t>(done / 1024));
+    }
+    else
+        ReadCsvSource(info.mPath, *database, done, progress, cancel);
     database->Complete();
     category.mPoints = std::move(database);
     category.mSymbol = ReadSymbol(info.mPath);

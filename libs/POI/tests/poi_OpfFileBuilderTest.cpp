@@ -135,6 +135,35 @@ TEST_F(BuilderTest, BuildsOneCategoryPerSourceWithAlertsSymbolsAndSounds)
     EXPECT_EQ(TempFiles(), 1u);
 }
 
+TEST_F(BuilderTest, GpxSourcesBuildBesideCsvSources)
+{
+    mFolder.Write("Cafes.csv", "13.4,52.5,Cafe\n13.5,52.6,Cafe\n");
+    mFolder.Write("Towers.gpx", TwoWaypoints());
+    mFolder.Write("sub/Huts.csv", "3,4,Hut\n");
+    const std::wstring root = mFolder.Path().wstring();
+
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(root);
+    ASSERT_EQ(builder.Files().size(), 3u);
+    EXPECT_EQ(std::next(builder.Files().begin())->mPath, root + L"/Towers.gpx");
+    builder.CreateOpfFile();
+    Serve(builder);
+    ASSERT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
+    EXPECT_EQ(builder.OpfFile().NumPointsTransferred(), 5u);
+
+    const OpfContents_t read = ReadOpfFile(builder.OpfFile().TempFileName(), false);
+    ASSERT_EQ(read.mCategories.size(), 3u);
+    EXPECT_EQ(read.mCategories[1].mName, L"Towers");
+    std::vector<std::wstring> names;
+    read.mCategories[1].mPoints->ForEach([&](const Point_t& point)
+                                         { names.push_back(point.mName); });
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Gate", L"Tower"}));
+    names.clear();
+    read.mCategories[0].mPoints->ForEach([&](const Point_t& point)
+                                         { names.push_back(point.mName); });
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Cafe", L"Cafe1"}));
+}
+
 TEST_F(BuilderTest, ABadSourceFailsNamingFileAndLineAndLeavesNoFile)
 {
     mFolder.Write("a.csv", "1,2,A\n");

@@ -1,5 +1,9 @@
 #pragma once
-// Binary fixtures written byte by byte: a 2 × 2 bitmap and WAV headers.
+// Fixtures: a 2 × 2 bitmap and WAV headers written byte by byte, a small GPX file.
+
+#include "GLO/glo_String.h"
+#include "GPXEX/gpxex_Constants.h"
+#include "XML/xml_XercesString.h"
 
 #include <cstdint>
 #include <string>
@@ -54,4 +58,27 @@ inline std::string Wav(std::uint16_t format, std::uint16_t channels, std::uint16
     bytes += std::string(4, '\0');
     return bytes;
 }
+inline std::string U8(const xml::XercesString_t& text)
+{
+    return glo::Utf8(xml::XercesToWide(text));
+}
+
+// Two waypoints: one with both extensions, one with v3 only and no comment.
+inline std::string TwoWaypoints()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"" +
+           U8(gpxex::gcGpx11Namespace) + "\" version=\"1.1\" creator=\"test\" xmlns:gpxx=\"" +
+           U8(gpxex::gcGpxx3Namespace) + "\" xmlns:gpxx2=\"" + U8(gpxex::gcGpxx2Namespace) +
+           "\">"
+           "<wpt lat=\"52.5\" lon=\"13.4\"><name>Gate</name><cmt>north side</cmt><desc>d</desc>"
+           "<extensions><gpxx2:WaypointExtension><gpxx2:Proximity>50</gpxx2:Proximity>"
+           "</gpxx2:WaypointExtension><gpxx:WaypointExtension><gpxx:Proximity>80</gpxx:Proximity>"
+           "<gpxx:Address><gpxx:StreetAddress>1 Main St</gpxx:StreetAddress></gpxx:Address>"
+           "<gpxx:PhoneNumber>+49 30 "
+           "1</gpxx:PhoneNumber></gpxx:WaypointExtension></extensions></wpt>"
+           "<wpt lat=\"-33.5\" lon=\"151.25\"><name>Tower</name><desc>only a description</desc>"
+           "<extensions><gpxx:WaypointExtension><gpxx:Proximity>80</gpxx:Proximity>"
+           "</gpxx:WaypointExtension></extensions></wpt></gpx>\n";
+}
+
 } // namespace poi::test
