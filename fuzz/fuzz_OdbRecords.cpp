@@ -12,6 +12,7 @@
 #include "ODB/odb_Map.h"
 #include "ODB/odb_MapIds.h"
 #include "ODB/odb_Path.h"
+#include "ODB/odb_Route.h"
 #include "ODB/odb_RouteId.h"
 #include "ODB/odb_RoutePreferences.h"
 #include "ODB/odb_Stream.h"
@@ -76,6 +77,11 @@ const Reader_t gcReaders[] = {
         odb::GeocacheData_t::TravelBugs_t bugs;
         odb::GeocacheData_t::ReadLogs(in, logs, bugs);
     },
+    // Via points, nodes, paths, preferences and the named road; the schedule runs after.
+    [](doc::Input_t& in) { ReadOne(in, odb::Route_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::RouteWaypoint_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::RouteNode_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::RouteTrail_t()); },
 };
 constexpr std::size_t gcReaderCount = sizeof gcReaders / sizeof gcReaders[0];
 } // namespace

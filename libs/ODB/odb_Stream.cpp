@@ -1,5 +1,7 @@
 #include "ODB/odb_Stream.h"
 
+#include "DOC/doc_Optional.h"
+
 namespace odb
 {
 std::uint16_t DataVersion(const doc::Input_t& in)
@@ -38,5 +40,41 @@ bool ReadInRange(bin::istream& in, std::int32_t& value, std::uint32_t last)
     }
     value = stored;
     return true;
+}
+
+void WriteTime(doc::Output_t& out, const glo::Optional_t<glo::Time_t>& time)
+{
+    glo::Optional_t<std::int32_t> seconds;
+    if (time.IsKnown())
+        seconds = time.Value().Get();
+    out << seconds;
+}
+
+void ReadTime(doc::Input_t& in, glo::Optional_t<glo::Time_t>& time)
+{
+    glo::Optional_t<std::int32_t> seconds;
+    in >> seconds;
+    if (seconds.IsKnown())
+        time = glo::Time_t(seconds.Value());
+    else
+        time.MakeUnknown();
+}
+
+void WriteTimeSpan(doc::Output_t& out, const glo::Optional_t<glo::TimeSpan_t>& span)
+{
+    glo::Optional_t<double> seconds;
+    if (span.IsKnown())
+        seconds = span.Value().Seconds();
+    out << seconds;
+}
+
+void ReadTimeSpan(doc::Input_t& in, glo::Optional_t<glo::TimeSpan_t>& span)
+{
+    glo::Optional_t<double> seconds;
+    in >> seconds;
+    if (seconds.IsKnown())
+        span = glo::TimeSpan_t(seconds.Value());
+    else
+        span.MakeUnknown();
 }
 } // namespace odb

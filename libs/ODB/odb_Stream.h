@@ -7,6 +7,9 @@
 
 #include "DOC/doc_Input.h"
 #include "DOC/doc_Output.h"
+#include "GLO/glo_Optional.h"
+#include "GLO/glo_Time.h"
+#include "GLO/glo_TimeSpan.h"
 
 #include <cstdint>
 
@@ -30,4 +33,10 @@ bool ReadCount(bin::istream& in, std::uint32_t& count, std::uint32_t elementSize
 // Reads a signed 32-bit number into value when it lies within 0 to last; a number outside
 // fails the stream and leaves value unchanged.
 bool ReadInRange(bin::istream& in, std::int32_t& value, std::uint32_t last);
+
+// Times as optional signed 32-bit seconds, time spans as optional doubles of seconds.
+void WriteTime(doc::Output_t& out, const glo::Optional_t<glo::Time_t>& time);
+void ReadTime(doc::Input_t& in, glo::Optional_t<glo::Time_t>& time);
+void WriteTimeSpan(doc::Output_t& out, const glo::Optional_t<glo::TimeSpan_t>& span);
+void ReadTimeSpan(doc::Input_t& in, glo::Optional_t<glo::TimeSpan_t>& span);
 } // namespace odb

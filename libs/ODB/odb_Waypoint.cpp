@@ -35,25 +35,6 @@ std::wstring WithoutTrailingSpaces(const std::wstring& text)
     return end == std::wstring::npos ? std::wstring() : text.substr(0, end + 1);
 }
 
-// Times are stored as optional signed 32-bit seconds.
-void WriteTime(doc::Output_t& out, const glo::Optional_t<glo::Time_t>& time)
-{
-    glo::Optional_t<std::int32_t> seconds;
-    if (time.IsKnown())
-        seconds = time.Value().Get();
-    out << seconds;
-}
-
-void ReadTime(doc::Input_t& in, glo::Optional_t<glo::Time_t>& time)
-{
-    glo::Optional_t<std::int32_t> seconds;
-    in >> seconds;
-    if (seconds.IsKnown())
-        time = glo::Time_t(seconds.Value());
-    else
-        time.MakeUnknown();
-}
-
 bool WithinFuzzy(const glo::Optional_t<double>& a, const glo::Optional_t<double>& b)
 {
     return !a.IsKnown() || !b.IsKnown() || std::fabs(a.Value() - b.Value()) < gcFuzzyTolerance;
