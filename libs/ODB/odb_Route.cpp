@@ -36,12 +36,6 @@ RoutePointIntf_t& LastPoint(Route_t::Segment_t& segment)
         return segment.via;
     return segment.nodes.back();
 }
-
-std::wstring PositionText(const geo::Position_t& position)
-{
-    return L"Lat: " + std::to_wstring(position.Lat().Value()) + L"\tLon: " +
-           std::to_wstring(position.Lon().Value()) + L"\n";
-}
 } // namespace
 
 bool Route_t::Segment_t::operator==(const Segment_t& other) const
@@ -405,8 +399,8 @@ void Route_t::DebugPrint() const
         const geo::Polyline_t& line = segment.via.Path().Polyline();
         if (line.empty())
             continue;
-        text += L"\t\tThe front Wpt Path " + PositionText(*line.begin());
-        text += L"\t\tThe back Wpt Path " + PositionText(*std::prev(line.end()));
+        text += L"\t\tThe front Wpt Path " + DebugPositionText(*line.begin());
+        text += L"\t\tThe back Wpt Path " + DebugPositionText(*std::prev(line.end()));
     }
     text += L"\t\tProfileId: " + std::to_wstring(mProfileId) + L"\n\t\tThe Route Nodes: \n";
     win::DebugServer().PrintStr(text.c_str());

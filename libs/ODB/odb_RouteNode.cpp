@@ -67,8 +67,7 @@ void RouteNode_t::DebugPrint() const
         type = std::to_wstring(static_cast<int>(mType.Value()));
     }
     const std::wstring text = L"\n\t\t\tRouteNode_t Debug Info:\n\t\t\t\tType String: " + type +
-                              L"\n\t\t\t\tLat: " + std::to_wstring(mPosition.Lat().Value()) +
-                              L"\tLon: " + std::to_wstring(mPosition.Lon().Value()) + L"\n";
+                              L"\n\t\t\t\t" + DebugPositionText(mPosition);
     win::DebugServer().PrintStr(text.c_str());
 }
 

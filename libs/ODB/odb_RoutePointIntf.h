@@ -41,4 +41,8 @@ protected:
     RoutePointIntf_t(const RoutePointIntf_t&) = default;
     RoutePointIntf_t& operator=(const RoutePointIntf_t&) = default;
 };
+
+// "Lat: " and the latitude, "\tLon: " and the longitude in semicircles, and a line end: the
+// positions of the debug dumps.
+std::wstring DebugPositionText(const geo::Position_t& position);
 } // namespace odb

@@ -181,13 +181,23 @@ bool ProjectedViaPosition(const geo::Circle_t& circle, const Database_t& databas
                           position, via, where);
 }
 
+namespace
+{
+// The route point of ProjectedPosition.
+bool ProjectedPoint(const geo::Circle_t& circle, const Database_t& database, const Route_t& route,
+                    Route_t::const_iterator& found)
+{
+    geo::Position_t position;
+    geo::Polyline_t::const_iterator where;
+    return ProjectedPosition(circle, database, route, position, found, where);
+}
+} // namespace
+
 Route_t::const_iterator ClosestPoint(const geo::Circle_t& circle, const Database_t& database,
                                      const Route_t& route)
 {
-    geo::Position_t position;
     Route_t::const_iterator found = route.end();
-    geo::Polyline_t::const_iterator where;
-    if (!ProjectedPosition(circle, database, route, position, found, where))
+    if (!ProjectedPoint(circle, database, route, found))
         return route.end();
     Route_t::const_iterator next = found;
     ++next;
@@ -202,10 +212,8 @@ Route_t::const_iterator ClosestPoint(const geo::Circle_t& circle, const Database
 Route_t::const_via_iterator ClosestViaPoint(const geo::Circle_t& circle, const Database_t& database,
                                             const Route_t& route)
 {
-    geo::Position_t position;
     Route_t::const_iterator found = route.end();
-    geo::Polyline_t::const_iterator where;
-    if (!ProjectedPosition(circle, database, route, position, found, where))
+    if (!ProjectedPoint(circle, database, route, found))
         return route.via_end();
     const Route_t::const_via_iterator via = Route_t::PreceedingVia(found);
     Route_t::const_via_iterator next = via;

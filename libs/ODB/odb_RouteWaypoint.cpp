@@ -30,12 +30,13 @@ std::wstring LocalText(const glo::Time_t& time)
     return time.ToStringLocal(1, 2);
 }
 
-std::wstring Semicircles(const geo::Position_t& position)
+} // namespace
+
+std::wstring DebugPositionText(const geo::Position_t& position)
 {
     return L"Lat: " + std::to_wstring(position.Lat().Value()) + L"\tLon: " +
            std::to_wstring(position.Lon().Value()) + L"\n";
 }
-} // namespace
 
 RouteWaypoint_t::RouteWaypoint_t() : mWaypointId(Name_t(), WaypointType_t::UserWaypoint) {}
 
@@ -118,8 +119,8 @@ void RouteWaypoint_t::DebugPrint() const
     }
     else
     {
-        text += indent + L"Path front " + Semicircles(*line.begin());
-        text += indent + L"Path back " + Semicircles(*std::prev(line.end()));
+        text += indent + L"Path front " + DebugPositionText(*line.begin());
+        text += indent + L"Path back " + DebugPositionText(*std::prev(line.end()));
     }
     win::DebugServer().PrintStr(text.c_str());
 }

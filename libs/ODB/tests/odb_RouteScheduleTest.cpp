@@ -11,14 +11,10 @@ namespace odb
 {
 namespace
 {
+using test::After;
 using test::gcStart;
 using test::Node;
 using test::Via;
-
-glo::Time_t At(long seconds)
-{
-    return glo::Time_t(gcStart.Get() + seconds);
-}
 
 // Seconds after the start, or -1 when unknown.
 long Offset(const glo::Optional_t<glo::Time_t>& time)
@@ -70,6 +66,9 @@ TEST(RouteSchedule, RunsForwardFromTheStartTime)
     direct.DefaultStartTime(gcStart);
     direct.push_back(Via(L"A"), Path_t());
     direct.push_back(Via(L"B"), Path_t(test::At(0, 0), test::At(0, test::Arc(1000))));
+    // Appending times the new via point only: A's leg distance waits for the next update.
+    EXPECT_EQ(direct.Via(0)->LegDistance().Value(), 0);
+    direct.UpdateAllViaPointTimes();
     ExpectTimes(direct, {{0, 0}, {0, 0}});
     EXPECT_NEAR(direct.Via(0)->LegDistance().Value(), 1000, 1);
 }
@@ -96,7 +95,7 @@ TEST(RouteSchedule, LayoversAndPlannedStopsDelayTheDeparture)
         [](Route_t& r)
         {
             r.Via(1)->PlannedStopDuration(glo::TimeSpan_t(300));
-            r.Via(1)->ArrivalTime(At(100));
+            r.Via(1)->ArrivalTime(After(100));
         });
     EXPECT_EQ(Offset(anchored.Via(1)->DepartureTimeForDisplay()), 100);
 }
@@ -107,7 +106,7 @@ TEST(RouteSchedule, AFixedArrivalTimesEarlierViasBackwards)
         [](Route_t& r)
         {
             r.Via(1)->Layover(glo::TimeSpan_t(50));
-            r.Via(2)->ArrivalTime(At(1000));
+            r.Via(2)->ArrivalTime(After(1000));
         });
     // C arrives at 1000 after 200 s from B, which stays 50 s; A leaves 100 s before B.
     ExpectTimes(route, {{650, 650}, {750, 800}, {1000, 1000}, {1300, 1300}});
@@ -118,8 +117,8 @@ TEST(RouteSchedule, ASecondAnchorStartsNoSecondBackwardPass)
     const Route_t route = Chain(
         [](Route_t& r)
         {
-            r.Via(1)->ArrivalTime(At(500));
-            r.Via(3)->ArrivalTime(At(5000));
+            r.Via(1)->ArrivalTime(After(500));
+            r.Via(3)->ArrivalTime(After(5000));
         });
     EXPECT_EQ(Offset(route.Via(0)->CalculatedDepartureTime()), 400);
     EXPECT_EQ(Offset(route.Via(2)->CalculatedArrivalTime()), 700);
@@ -140,7 +139,7 @@ TEST(RouteSchedule, AnUntimedPreviousViaLeavesTheViaAlone)
 {
     Route_t route = Chain();
     route.Via(1)->CalculatedDepartureTime(glo::Optional_t<glo::Time_t>());
-    route.Via(2)->CalculatedArrivalTime(At(-5));
+    route.Via(2)->CalculatedArrivalTime(After(-5));
     route.UpdateViaCalculatedTimes(route.Via(2));
     EXPECT_EQ(Offset(route.Via(2)->CalculatedArrivalTime()), -5);
 }

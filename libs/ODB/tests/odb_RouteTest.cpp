@@ -179,7 +179,7 @@ TEST(Route, InsertAndPreconditions)
     EXPECT_THROW(route.insert(route.begin(), Node(0, 0, 0), Path_t(), true), glo::OutOfRange_t);
 
     Route_t empty;
-    EXPECT_THROW(empty.push_back(Node(0, 0, 0), Path_t()), glo::Assert_t);
+    EXPECT_DEATH(empty.push_back(Node(0, 0, 0), Path_t()), "Assertion failed");
     route.erase_nodes(route.Via(2));
     EXPECT_EQ(Names(route), (std::vector<std::wstring>{L"P", L"X", L"Q", L"R"}));
 }
@@ -239,8 +239,15 @@ TEST(Route, CopyAppendsARangeWithItsLegsAndProfile)
     source.ProfileId(3);
     Route_t copy;
     copy.copy(source, source.begin(), source.end());
-    EXPECT_TRUE(copy.Equals(source));
+    EXPECT_EQ(Names(copy), Names(source));
+    EXPECT_EQ(copy.Via(2)->TravelTime().Seconds(), 30);
+    // The copied legs keep the source's profile; with it they match the source.
     EXPECT_TRUE(copy.Via(0)->ProfileId().Equal(3));
+    EXPECT_FALSE(copy.Equals(source));
+    for (auto v = source.via_begin(); v != source.via_end(); ++v)
+        v->ProfileId(3);
+    copy.DefaultStartTime(source.DefaultStartTime());
+    EXPECT_TRUE(copy.Equals(source));
 
     Route_t tail;
     tail.push_back(Via(L"Z"), Path_t());

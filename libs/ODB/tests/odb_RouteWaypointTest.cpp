@@ -13,14 +13,10 @@ namespace odb
 {
 namespace
 {
+using test::After;
 using test::At;
 using test::gcStart;
 using test::Key;
-
-glo::Time_t After(long seconds)
-{
-    return glo::Time_t(gcStart.Get() + seconds);
-}
 
 // Answers no waypoint at all.
 class NoPositions_t : public RoutePointPositionIntf_t
@@ -138,12 +134,12 @@ TEST(RouteWaypoint, OlderLayoutsAndTheOtherKindHalt)
 {
     bin::stringstream stream;
     doc::Output_t out(stream, test::Header(143), L"");
-    EXPECT_THROW(FullVia().Write(out), glo::Assert_t);
+    EXPECT_DEATH(FullVia().Write(out), "Assertion failed");
     RouteWaypoint_t read;
-    EXPECT_THROW(test::ReadWhole(read, {}, 143), glo::Assert_t);
-    EXPECT_THROW(FullVia().RouteNode(), glo::Assert_t);
-    EXPECT_THROW(FullVia().Maneuver(), glo::Assert_t);
-    EXPECT_THROW(test::Node(0, 0, 0).RouteWaypoint(), glo::Assert_t);
+    EXPECT_DEATH(test::ReadWhole(read, {}, 143), "Assertion failed");
+    EXPECT_DEATH(FullVia().RouteNode(), "Assertion failed");
+    EXPECT_DEATH(FullVia().Maneuver(), "Assertion failed");
+    EXPECT_DEATH(test::Node(0, 0, 0).RouteWaypoint(), "Assertion failed");
 }
 
 TEST(RoutePoint, ViaPointsAskTheResolverNodesDoNot)
@@ -208,7 +204,7 @@ TEST(RouteTrail, RecordAndStackForms)
     EXPECT_FALSE(read.equals(RouteTrail_t(L"pacific crest", 7, 9)));
     bin::stringstream stream;
     doc::Output_t out(stream, test::Header(151), L"");
-    EXPECT_THROW(trail.Write(out), glo::Assert_t);
+    EXPECT_DEATH(trail.Write(out), "Assertion failed");
 
     thr::Stack_t stack;
     stack << trail;

@@ -49,4 +49,10 @@ inline RouteNode_t Node(int lat, int lon, double seconds, const std::wstring& tu
 }
 
 inline const glo::Time_t gcStart(1800000000L);
+
+// The given seconds after the start.
+inline glo::Time_t After(long seconds)
+{
+    return glo::Time_t(gcStart.Get() + seconds);
+}
 } // namespace odb::test
