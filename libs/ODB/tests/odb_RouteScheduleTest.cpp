@@ -142,6 +142,10 @@ TEST(RouteSchedule, AnUntimedPreviousViaLeavesTheViaAlone)
     route.Via(2)->CalculatedArrivalTime(After(-5));
     route.UpdateViaCalculatedTimes(route.Via(2));
     EXPECT_EQ(Offset(route.Via(2)->CalculatedArrivalTime()), -5);
+    // Nor is there anything to count back from: the backward pass stops.
+    route.Via(2)->CalculatedDepartureTime(glo::Optional_t<glo::Time_t>());
+    route.UpdateViaDepartureTimes(route.Via(2));
+    EXPECT_EQ(Offset(route.Via(1)->CalculatedArrivalTime()), 100);
 }
 
 TEST(RouteSchedule, TimesNearTheEpochDoNotThrow)

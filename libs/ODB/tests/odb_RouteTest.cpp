@@ -78,6 +78,7 @@ TEST(Route, IteratesViaPointsAndNodesBothWays)
     EXPECT_FALSE(q2 == route.end());
     Route_t::const_iterator constQ2 = q2;
     EXPECT_TRUE(constQ2 == q2);
+    EXPECT_NO_THROW(route.DebugPrint());
 }
 
 TEST(Route, AnEmptyRouteHasNothingAndNeedsRouting)
