@@ -1,6 +1,6 @@
-// Reads one geographic record from arbitrary bytes: the first byte picks the record reader
-// and the data version (1.44 to 1.82), the rest is the record's body. Nothing may crash, hang
-// or allocate more than the input holds.
+// Reads one geographic record from arbitrary bytes: the first byte picks the record reader,
+// the second the data version (1.44 to 1.82), the rest is the record's body. Nothing may crash,
+// hang or allocate more than the input holds.
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Input.h"
 #include "ODB/odb_AdventureMetadata.h"
@@ -12,6 +12,7 @@
 #include "ODB/odb_Map.h"
 #include "ODB/odb_MapIds.h"
 #include "ODB/odb_Path.h"
+#include "ODB/odb_Route.h"
 #include "ODB/odb_RouteId.h"
 #include "ODB/odb_RoutePreferences.h"
 #include "ODB/odb_Stream.h"
@@ -94,22 +95,26 @@ const Reader_t gcReaders[] = {
         odb::Track_t::Chunks_t chunks;
         odb::ReadSegments(in, line, chunks);
     },
+    // Via points, nodes, paths, preferences and the named road; the schedule runs after.
+    [](doc::Input_t& in) { ReadOne(in, odb::Route_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::RouteWaypoint_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::RouteNode_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::RouteTrail_t()); },
 };
 constexpr std::size_t gcReaderCount = sizeof gcReaders / sizeof gcReaders[0];
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
+    if (size < 2)
         return 0;
-    const std::uint8_t pick = data[0];
-    const auto version = static_cast<std::uint16_t>(gcFirstVersion + pick % gcVersionCount);
+    const auto version = static_cast<std::uint16_t>(gcFirstVersion + data[1] % gcVersionCount);
     const doc::Info_t info(doc::DocumentType("VtRc"),
                            doc::ApplicationDataVersion_t(doc::Version_t(version)),
                            doc::AppBuildInfo_t(doc::Version_t(100), L"", L"", L""),
                            doc::AppName_t(L"Kelvane"), doc::Version_t(102));
-    bin::stringstream body(std::vector<unsigned char>(data + 1, data + size));
+    bin::stringstream body(std::vector<unsigned char>(data + 2, data + size));
     doc::Input_t in(body, info, L"");
-    gcReaders[pick % gcReaderCount](in);
+    gcReaders[data[0] % gcReaderCount](in);
     return 0;
 }

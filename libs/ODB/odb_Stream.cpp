@@ -41,6 +41,7 @@ bool ReadInRange(bin::istream& in, std::int32_t& value, std::uint32_t last)
     value = stored;
     return true;
 }
+
 void WriteTime(doc::Output_t& out, const glo::Optional_t<glo::Time_t>& time)
 {
     glo::Optional_t<std::int32_t> seconds;
@@ -57,5 +58,23 @@ void ReadTime(doc::Input_t& in, glo::Optional_t<glo::Time_t>& time)
         time = glo::Time_t(seconds.Value());
     else
         time.MakeUnknown();
+}
+
+void WriteTimeSpan(doc::Output_t& out, const glo::Optional_t<glo::TimeSpan_t>& span)
+{
+    glo::Optional_t<double> seconds;
+    if (span.IsKnown())
+        seconds = span.Value().Seconds();
+    out << seconds;
+}
+
+void ReadTimeSpan(doc::Input_t& in, glo::Optional_t<glo::TimeSpan_t>& span)
+{
+    glo::Optional_t<double> seconds;
+    in >> seconds;
+    if (seconds.IsKnown())
+        span = glo::TimeSpan_t(seconds.Value());
+    else
+        span.MakeUnknown();
 }
 } // namespace odb

@@ -9,6 +9,7 @@
 #include "DOC/doc_Output.h"
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_Time.h"
+#include "GLO/glo_TimeSpan.h"
 
 #include <cstdint>
 
@@ -33,7 +34,9 @@ bool ReadCount(bin::istream& in, std::uint32_t& count, std::uint32_t elementSize
 // fails the stream and leaves value unchanged.
 bool ReadInRange(bin::istream& in, std::int32_t& value, std::uint32_t last);
 
-// A time as optional signed 32-bit seconds since 1970.
+// Times as optional signed 32-bit seconds, time spans as optional doubles of seconds.
 void WriteTime(doc::Output_t& out, const glo::Optional_t<glo::Time_t>& time);
 void ReadTime(doc::Input_t& in, glo::Optional_t<glo::Time_t>& time);
+void WriteTimeSpan(doc::Output_t& out, const glo::Optional_t<glo::TimeSpan_t>& span);
+void ReadTimeSpan(doc::Input_t& in, glo::Optional_t<glo::TimeSpan_t>& span);
 } // namespace odb
