@@ -64,7 +64,7 @@ std::unique_ptr<Opened_t> Open(const std::string& children, const std::string& v
 {
     auto opened = std::make_unique<Opened_t>();
     opened->path = opened->folder.Write("Orvelt/OrveltDevice.xml", Description(children, version));
-    opened->reader = OrveltDeviceFileFactory_t().GetDeviceFile(opened->path);
+    opened->reader.reset(OrveltDeviceFileFactory_t().GetDeviceFile(opened->path).Take());
     return opened;
 }
 
@@ -98,8 +98,8 @@ const std::string gcDtlExtension = "<Extensions><d:DataTypeLocationExtension xml
 
 TEST(OrveltDeviceFile, ThePoiRoadGivesCapability27AndTheFileLocation)
 {
-    const auto opened =
-        Open(DataType("custompoi", File("OPF0.0", "Orvelt/POI", "", "opf", "InputToUnit")));
+    const auto opened = Open(
+        Storage(DataType("custompoi", File("OPF0.0", "Orvelt/POI", "", "opf", "InputToUnit"))));
     OrveltDeviceFileIntf_t& reader = *opened->reader;
     ASSERT_NE(dynamic_cast<OrveltDeviceFilev2_t*>(&reader), nullptr);
     EXPECT_EQ(reader.Capabilities(KnownIdentifiers()), Caps({3, 24, 25, 27}));
@@ -117,7 +117,8 @@ TEST(OrveltDeviceFile, ThePoiRoadGivesCapability27AndTheFileLocation)
 
 TEST(OrveltDeviceFile, TheFirstCapabilitiesAreKept)
 {
-    const auto opened = Open(DataType("CustomPOI", File("OPF0.0", "", "", "opf", "InputToUnit")));
+    const auto opened =
+        Open(Storage(DataType("CustomPOI", File("OPF0.0", "", "", "opf", "InputToUnit"))));
     EXPECT_EQ(opened->reader->Capabilities({}), Caps({3, 24, 25}));
     EXPECT_EQ(opened->reader->Capabilities(KnownIdentifiers()), Caps({3, 24, 25}));
 }
@@ -138,7 +139,7 @@ TEST(OrveltDeviceFile, CapabilityRulesOfVersion2)
         {DataType("ASR", ""), Caps({36})},
         {DataType("SupplementalMaps", File("IMG-Format1", "", "", "img", "InputToUnit")),
          Caps({0})},
-        {DataType("SupplementalMaps", File("img-format2", "", "", "img", "InputOutput")),
+        {DataType("SupplementalMaps", File("IMG-Format2", "", "", "img", "InputOutput")),
          Caps({0, 1, 2})},
         // Known identifiers compare exactly: a lower-case format is no known one.
         {DataType("CustomPOI", File("opf0.0", "", "", "opf", "InputToUnit")), Caps({})},
@@ -189,10 +190,10 @@ TEST(OrveltDeviceFile, LocationsTrimDecodeAndKeepOrder)
         const auto opened = Open(storage, version);
         const OrveltDeviceFileIntf_t& reader = *opened->reader;
         const bool v1 = version == test::gcV1;
-        EXPECT_EQ(reader.LocationForXfer(gcGPSData, gcGPX, L"Def", L"name", gcTo),
+        EXPECT_EQ(reader.LocationForXfer(gcGPSData, L"GPX", L"Def", L"name", gcTo),
                   (Strings_t{v1 ? L"/Orvelt/My GPX//name.gpx" : L"Orvelt/My GPX/name.gpx",
                              L"Second/two.gpx"}));
-        EXPECT_EQ(reader.LocationForXfer(gcGPSData, gcGPX, L"Def", gcFrom),
+        EXPECT_EQ(reader.LocationForXfer(gcGPSData, L"GPX", L"Def", gcFrom),
                   (Strings_t{L"Orvelt/My GPX/*.gpx", L"/Deep/Current.gpx"}));
         EXPECT_EQ(reader.LocationForXfer(gcGPSData, L"", L"Def", L"n", gcFrom),
                   Strings_t{L"Def/n.gpx"});
@@ -215,13 +216,13 @@ TEST(OrveltDeviceFile, LocationsTrimDecodeAndKeepOrder)
 
 TEST(OrveltDeviceFile, LocationsOffTheVolumeAreLeftOut)
 {
-    const auto opened = Open(Storage(DataType(
-        "CustomPOI", File("OPF0.0", "..%2f..%2fetc", "", "opf", "InputOutput") +
-                         File("OPF0.0", "Orvelt/%2e%2e/..", "", "opf", "InputOutput") +
-                         File("OPF0.0", "%2F%2Froot", "", "opf", "InputOutput") +
-                         File("OPF0.0", "ok", "a/b", "opf", "InputOutput") +
-                         File("OPF0.0", "Orvelt/..x/POI", "", "opf", "InputOutput")) +
-        Update("123-X4567-89", 1, 0, "<Path>%2e%2e</Path><FileName>u.bin</FileName>"))));
+    const auto opened = Open(Storage(
+        DataType("CustomPOI", File("OPF0.0", "..%2f..%2fetc", "", "opf", "InputOutput") +
+                                  File("OPF0.0", "Orvelt/%2e%2e/..", "", "opf", "InputOutput") +
+                                  File("OPF0.0", "%2F%2F%2Froot", "", "opf", "InputOutput") +
+                                  File("OPF0.0", "ok", "a/b", "opf", "InputOutput") +
+                                  File("OPF0.0", "Orvelt/..x/POI", "", "opf", "InputOutput")) +
+        Update("123-X4567-89", 1, 0, "<Path>%2e%2e</Path><FileName>u.bin</FileName>")));
     const OrveltDeviceFileIntf_t& reader = *opened->reader;
     EXPECT_EQ(reader.LocationForXfer(gcCustomPOI, gcOPF, L"Orvelt/POI", L"poi", gcTo),
               Strings_t{L"Orvelt/..x/POI/poi.opf"});
@@ -306,11 +307,15 @@ TEST(OrveltDeviceFile, ExtensionsOnlyWhenTheirSchemasLoaded)
     {
         const auto opened = Open(valid + root, version);
         const OrveltDeviceFileIntf_t& reader = *opened->reader;
-        const auto external = reader.ExternalLocationForXfer(gcSupplementalMaps, L"img", gcTo);
+        const auto external =
+            reader.ExternalLocationForXfer(gcSupplementalMaps, std::wstring(L"img"), gcTo);
         EXPECT_EQ(external.IsKnown(), version == test::gcV2);
         if (external.IsKnown())
+        {
             EXPECT_EQ(external.Value(), L"Maps/My Maps");
-        EXPECT_FALSE(reader.ExternalLocationForXfer(gcSupplementalMaps, L"KML", gcTo).IsKnown());
+        }
+        EXPECT_FALSE(reader.ExternalLocationForXfer(gcSupplementalMaps, std::wstring(L"KML"), gcTo)
+                         .IsKnown());
         EXPECT_TRUE(reader.DeviceExtension().IsKnown());
         EXPECT_FALSE(reader.CustomMapsExtension().IsKnown());
     }
@@ -337,8 +342,8 @@ TEST(OrveltDeviceFile, ReadingConstructorsCheckTheVersion)
     const std::wstring v1 = folder.Write("v1.xml", Description(test::gcCustomPoi, test::gcV1));
     EXPECT_EQ(OrveltDeviceFilev2_t(v2, {}).DisplayName().Value(), L"My Trail");
     EXPECT_EQ(OrveltDeviceFilev1_t(v1).DisplayName().Value(), L"My Trail");
-    EXPECT_THROW(OrveltDeviceFilev2_t(v1, {}), glo::CommunicationsError_t);
-    EXPECT_THROW(OrveltDeviceFilev1_t(v2), glo::CommunicationsError_t);
+    EXPECT_THROW(OrveltDeviceFilev2_t(v1, xml::Namespaces_t()), glo::CommunicationsError_t);
+    EXPECT_THROW(OrveltDeviceFilev1_t{v2}, glo::CommunicationsError_t);
     EXPECT_THROW(OrveltDeviceFilev1_t(folder.W("missing.xml")), glo::CommunicationsError_t);
 }
 
