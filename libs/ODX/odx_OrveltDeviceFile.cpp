@@ -144,6 +144,40 @@ bool DoesSupportFileFormat(const Entry& entry, XferDirection_t direction,
     return false;
 }
 
+// The file entries of the data type entries named dataType that serve the direction, in
+// description order.
+template <class File, class DataTypes>
+std::vector<const File*> FilesFor(const DataTypes& dataTypes, const std::wstring& dataType,
+                                  XferDirection_t direction)
+{
+    std::vector<const File*> files;
+    for (const auto& entry : dataTypes)
+        if (NoCaseEqual(entry.Name.Value(), dataType))
+            for (const auto& file : entry.File)
+                if (Serves(file.TransferDirection.Value(), direction))
+                    files.push_back(&file);
+    return files;
+}
+
+// Adds the entry's location unless it leaves the volume.
+template <class Location>
+void AddLocation(std::vector<std::wstring>& locations, const std::wstring& folder,
+                 const Location& location, const std::wstring& defaultBaseName)
+{
+    const auto found = ::odx::Location(
+        folder, location.BaseName.IsKnown() ? location.BaseName.Value().Value() : defaultBaseName,
+        location.FileExtension.Value());
+    if (found.IsKnown())
+        locations.push_back(found.Value());
+}
+
+// Major times 100 plus minor, kept in 16 bits.
+template <class Update> std::uint16_t VersionOf(const Update& update)
+{
+    return static_cast<std::uint16_t>(update.Version.Major.Value() * 100 +
+                                      update.Version.Minor.Value());
+}
+
 using Rule_t = std::function<void(const std::vector<std::wstring>&)>;
 } // namespace
 
@@ -154,6 +188,22 @@ OrveltDeviceFile_t<Schema>::OrveltDeviceFile_t(const xml::Document_t& document,
                                                const std::wstring& path)
     : xml::Document_t(document), mPath(path)
 {
+}
+
+template <class Schema>
+const xml::Vector_t<DataType_t<Schema>>& OrveltDeviceFile_t<Schema>::DataTypes() const
+{
+    static const xml::Vector_t<DataType_t> scNone;
+    const Device_t& device = Description();
+    return device.MassStorageMode.IsKnown() ? device.MassStorageMode.Value().DataType : scNone;
+}
+
+template <class Schema>
+const xml::Vector_t<UpdateFile_t<Schema>>& OrveltDeviceFile_t<Schema>::UpdateFiles() const
+{
+    static const xml::Vector_t<UpdateFile_t> scNone;
+    const Device_t& device = Description();
+    return device.MassStorageMode.IsKnown() ? device.MassStorageMode.Value().UpdateFile : scNone;
 }
 
 template <class Schema> void OrveltDeviceFile_t<Schema>::CheckRoot() const
@@ -320,8 +370,7 @@ std::uint16_t OrveltDeviceFile_t<Schema>::CurrentVersion(const std::wstring& par
         return PartNumber() == partNumber ? ModelVersion() : 0;
     for (const UpdateFile_t& update : device.MassStorageMode.Value().UpdateFile)
         if (update.PartNumber.Value() == partNumber)
-            return static_cast<std::uint16_t>(update.Version.Major.Value() * 100 +
-                                              update.Version.Minor.Value());
+            return VersionOf(update);
     return 0;
 }
 
@@ -371,22 +420,16 @@ OrveltDeviceFile_t<Schema>::AllFilesForIdentifier(const std::wstring& identifier
                                                   const std::wstring& defaultFolder) const
 {
     std::vector<std::wstring> locations;
-    const Device_t& device = Description();
-    if (scVersion1 || !device.MassStorageMode.IsKnown())
-        return locations;
-    for (const DataType_t& entry : device.MassStorageMode.Value().DataType)
-        for (const File_t& file : entry.File)
-        {
-            const auto& location = file.Location;
-            if (!NoCaseEqual(Identifier(file), identifier) || !location.BaseName.IsKnown() ||
-                location.BaseName.Value().Value().empty())
-                continue;
-            const auto found =
-                Location(Folder(location.Path, defaultFolder), location.BaseName.Value().Value(),
-                         location.FileExtension.Value());
-            if (found.IsKnown())
-                locations.push_back(found.Value());
-        }
+    if constexpr (!scVersion1)
+        for (const DataType_t& entry : DataTypes())
+            for (const File_t& file : entry.File)
+            {
+                const auto& location = file.Location;
+                if (NoCaseEqual(Identifier(file), identifier) && location.BaseName.IsKnown() &&
+                    !location.BaseName.Value().Value().empty())
+                    AddLocation(locations, Folder(location.Path, defaultFolder), location,
+                                std::wstring());
+            }
     return locations;
 }
 
@@ -396,27 +439,10 @@ std::vector<std::wstring> OrveltDeviceFile_t<Schema>::LocationForXfer(
     const std::wstring& defaultBaseName, XferDirection_t direction) const
 {
     std::vector<std::wstring> locations;
-    const Device_t& device = Description();
-    if (!device.MassStorageMode.IsKnown())
-        return locations;
-    for (const DataType_t& entry : device.MassStorageMode.Value().DataType)
-    {
-        if (!NoCaseEqual(entry.Name.Value(), dataType))
-            continue;
-        for (const File_t& file : entry.File)
-        {
-            if (!Serves(file.TransferDirection.Value(), direction) ||
-                !NoCaseEqual(Identifier(file), identifier))
-                continue;
-            const auto& location = file.Location;
-            const auto found = Location(
-                Folder(location.Path, defaultFolder, !scVersion1),
-                location.BaseName.IsKnown() ? location.BaseName.Value().Value() : defaultBaseName,
-                location.FileExtension.Value());
-            if (found.IsKnown())
-                locations.push_back(found.Value());
-        }
-    }
+    for (const File_t* file : FilesFor<File_t>(DataTypes(), dataType, direction))
+        if (NoCaseEqual(Identifier(*file), identifier))
+            AddLocation(locations, Folder(file->Location.Path, defaultFolder, !scVersion1),
+                        file->Location, defaultBaseName);
     return locations;
 }
 
@@ -426,27 +452,9 @@ std::vector<std::wstring> OrveltDeviceFile_t<Schema>::LocationForXfer(
     XferDirection_t direction) const
 {
     std::vector<std::wstring> patterns;
-    const Device_t& device = Description();
-    if (!device.MassStorageMode.IsKnown())
-        return patterns;
-    for (const DataType_t& entry : device.MassStorageMode.Value().DataType)
-    {
-        if (!NoCaseEqual(entry.Name.Value(), dataType))
-            continue;
-        for (const File_t& file : entry.File)
-        {
-            if (!Serves(file.TransferDirection.Value(), direction) ||
-                !NoCaseEqual(Identifier(file), identifier))
-                continue;
-            const auto& location = file.Location;
-            const auto found =
-                Location(Folder(location.Path, defaultFolder),
-                         location.BaseName.IsKnown() ? location.BaseName.Value().Value() : L"*",
-                         location.FileExtension.Value());
-            if (found.IsKnown())
-                patterns.push_back(found.Value());
-        }
-    }
+    for (const File_t* file : FilesFor<File_t>(DataTypes(), dataType, direction))
+        if (NoCaseEqual(Identifier(*file), identifier))
+            AddLocation(patterns, Folder(file->Location.Path, defaultFolder), file->Location, L"*");
     return patterns;
 }
 
@@ -472,50 +480,31 @@ OrveltDeviceFile_t<Schema>::ExternalLocationForXfer(const std::wstring& dataType
                                                     const glo::Optional_t<std::wstring>& identifier,
                                                     XferDirection_t direction) const
 {
-    const Device_t& device = Description();
-    if (scVersion1 || !device.MassStorageMode.IsKnown())
-        return {};
-    for (const DataType_t& entry : device.MassStorageMode.Value().DataType)
-    {
-        if (!NoCaseEqual(entry.Name.Value(), dataType))
-            continue;
-        for (const File_t& file : entry.File)
+    if constexpr (!scVersion1)
+        for (const File_t* file : FilesFor<File_t>(DataTypes(), dataType, direction))
         {
-            if (!Serves(file.TransferDirection.Value(), direction) ||
-                (identifier.IsKnown() && !NoCaseEqual(Identifier(file), identifier.Value())) ||
-                !file.Location.Extensions.IsKnown())
+            if ((identifier.IsKnown() && !NoCaseEqual(Identifier(*file), identifier.Value())) ||
+                !file->Location.Extensions.IsKnown())
                 continue;
             for (const xml::WildcardPtr_t& element :
-                 file.Location.Extensions.Value().Wildcards.Elements())
+                 file->Location.Extensions.Value().Wildcards.Elements())
                 if (const auto* extension =
                         dynamic_cast<const dtlx1::DataTypeLocationExtension_t*>(element.Get()))
                     return glo::DecodeUri(extension->ExternalPath.Value());
         }
-    }
     return {};
 }
 
 template <class Schema>
 std::set<std::wstring> OrveltDeviceFile_t<Schema>::AllLocationsForReceiving() const
 {
-    std::set<std::wstring> locations;
-    const Device_t& device = Description();
-    if (!device.MassStorageMode.IsKnown())
-        return locations;
-    for (const DataType_t& entry : device.MassStorageMode.Value().DataType)
+    std::vector<std::wstring> locations;
+    for (const DataType_t& entry : DataTypes())
         for (const File_t& file : entry.File)
-        {
-            if (!Serves(file.TransferDirection.Value(), XferDirection_t::eFromDevice))
-                continue;
-            const auto& location = file.Location;
-            const auto found =
-                Location(Folder(location.Path, std::wstring()),
-                         location.BaseName.IsKnown() ? location.BaseName.Value().Value() : L"*",
-                         location.FileExtension.Value());
-            if (found.IsKnown())
-                locations.insert(found.Value());
-        }
-    return locations;
+            if (Serves(file.TransferDirection.Value(), XferDirection_t::eFromDevice))
+                AddLocation(locations, Folder(file.Location.Path, std::wstring()), file.Location,
+                            L"*");
+    return std::set<std::wstring>(locations.begin(), locations.end());
 }
 
 template <class Schema>
@@ -523,10 +512,7 @@ glo::Optional_t<std::wstring>
 OrveltDeviceFile_t<Schema>::PartNumberForLocation(const std::wstring& folder,
                                                   const std::wstring& fileName) const
 {
-    const Device_t& device = Description();
-    if (!device.MassStorageMode.IsKnown())
-        return {};
-    for (const UpdateFile_t& update : device.MassStorageMode.Value().UpdateFile)
+    for (const UpdateFile_t& update : UpdateFiles())
         if (update.Path.IsKnown() && update.FileName.IsKnown() &&
             NoCaseEqual(Trimmed(update.Path.Value().Value()), folder) &&
             NoCaseEqual(update.FileName.Value().Value(), fileName))
@@ -538,10 +524,7 @@ template <class Schema>
 glo::Optional_t<std::wstring>
 OrveltDeviceFile_t<Schema>::LocationForPartNumber(const std::wstring& partNumber) const
 {
-    const Device_t& device = Description();
-    if (!device.MassStorageMode.IsKnown())
-        return {};
-    for (const UpdateFile_t& update : device.MassStorageMode.Value().UpdateFile)
+    for (const UpdateFile_t& update : UpdateFiles())
         if (NoCaseEqual(update.PartNumber.Value(), partNumber) && update.Path.IsKnown() &&
             update.FileName.IsKnown())
             return update.Path.Value().Value() + L"/" + update.FileName.Value().Value();
@@ -566,16 +549,10 @@ template <class Schema> std::wstring OrveltDeviceFile_t<Schema>::PartNumber() co
 template <class Schema> ioa::ProductInventory_t OrveltDeviceFile_t<Schema>::ProductInventory() const
 {
     ioa::ProductInventory_t inventory;
-    const Device_t& device = Description();
-    if (!device.MassStorageMode.IsKnown())
-        return inventory;
-    for (const UpdateFile_t& update : device.MassStorageMode.Value().UpdateFile)
+    for (const UpdateFile_t& update : UpdateFiles())
         inventory.mRegions.emplace_back(
-            0,
-            static_cast<std::uint16_t>(update.Version.Major.Value() * 100 +
-                                       update.Version.Minor.Value()),
-            std::vector<ioa::RegionInfo_t::InventoryType_t>(), update.PartNumber.Value(),
-            update.PartNumber.Value(),
+            0, VersionOf(update), std::vector<ioa::RegionInfo_t::InventoryType_t>(),
+            update.PartNumber.Value(), update.PartNumber.Value(),
             update.Description.IsKnown() ? update.Description.Value().Value() : std::wstring());
     return inventory;
 }
@@ -591,15 +568,9 @@ OrveltDeviceFile_t<Schema>::XferIdentifiers(const std::wstring& dataType,
                                             XferDirection_t direction) const
 {
     std::vector<std::wstring> identifiers;
-    const Device_t& device = Description();
-    if (!device.MassStorageMode.IsKnown())
-        return identifiers;
-    for (const DataType_t& entry : device.MassStorageMode.Value().DataType)
-        if (NoCaseEqual(entry.Name.Value(), dataType))
-            for (const File_t& file : entry.File)
-                if (Serves(file.TransferDirection.Value(), direction) &&
-                    file.Specification.Identifier.IsKnown())
-                    identifiers.push_back(file.Specification.Identifier.Value().Value());
+    for (const File_t* file : FilesFor<File_t>(DataTypes(), dataType, direction))
+        if (file->Specification.Identifier.IsKnown())
+            identifiers.push_back(file->Specification.Identifier.Value().Value());
     return identifiers;
 }
 
@@ -607,10 +578,7 @@ template <class Schema>
 glo::Optional_t<std::wstring>
 OrveltDeviceFile_t<Schema>::PathForUpdateFilename(const std::wstring& name) const
 {
-    const Device_t& device = Description();
-    if (!device.MassStorageMode.IsKnown())
-        return {};
-    for (const UpdateFile_t& update : device.MassStorageMode.Value().UpdateFile)
+    for (const UpdateFile_t& update : UpdateFiles())
         if (update.Path.IsKnown() && update.FileName.IsKnown() &&
             NoCaseEqual(update.FileName.Value().Value(), name))
             return update.Path.Value().Value();
@@ -621,10 +589,7 @@ template <class Schema>
 glo::Optional_t<std::wstring>
 OrveltDeviceFile_t<Schema>::PartNumberForUpdateFilename(const std::wstring& name) const
 {
-    const Device_t& device = Description();
-    if (!device.MassStorageMode.IsKnown())
-        return {};
-    for (const UpdateFile_t& update : device.MassStorageMode.Value().UpdateFile)
+    for (const UpdateFile_t& update : UpdateFiles())
         if (update.FileName.IsKnown() && NoCaseEqual(update.FileName.Value().Value(), name))
             return update.PartNumber.Value();
     return {};
@@ -635,10 +600,7 @@ glo::Optional_t<std::wstring>
 OrveltDeviceFile_t<Schema>::PathForDataType(const std::wstring& dataType,
                                             const std::wstring& textToRemove) const
 {
-    const Device_t& device = Description();
-    if (!device.MassStorageMode.IsKnown())
-        return {};
-    for (const DataType_t& entry : device.MassStorageMode.Value().DataType)
+    for (const DataType_t& entry : DataTypes())
     {
         std::wstring name = entry.Name.Value();
         const std::size_t found =
@@ -656,10 +618,8 @@ template <class Schema>
 std::vector<std::wstring> OrveltDeviceFile_t<Schema>::UpdateFilePartNumbers() const
 {
     std::vector<std::wstring> partNumbers;
-    const Device_t& device = Description();
-    if (device.MassStorageMode.IsKnown())
-        for (const UpdateFile_t& update : device.MassStorageMode.Value().UpdateFile)
-            partNumbers.push_back(update.PartNumber.Value());
+    for (const UpdateFile_t& update : UpdateFiles())
+        partNumbers.push_back(update.PartNumber.Value());
     return partNumbers;
 }
 

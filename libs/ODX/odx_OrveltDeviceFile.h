@@ -96,6 +96,9 @@ protected:
 
 private:
     const Device_t& Description() const { return Get<Device_t>(); }
+    // Empty without MassStorageMode.
+    const xml::Vector_t<DataType_t>& DataTypes() const;
+    const xml::Vector_t<UpdateFile_t>& UpdateFiles() const;
 
     std::wstring mPath;
     mutable Capabilities_t mCapabilities;
