@@ -26,7 +26,7 @@
 
 namespace
 {
-// The description; with the flag one location carries an extension element its schema
+// The description; with the flag its last location carries an extension element its schema
 // refuses.
 std::string Text(bool secondPass)
 {
@@ -37,7 +37,7 @@ std::string Text(bool secondPass)
         for (int file = 0; file < 10; ++file)
         {
             const std::string extension =
-                secondPass && type == 0 && file == 0
+                secondPass && type == 199 && file == 9
                     ? "<Extensions><d:DataTypeLocationExtension xmlns:d=\"" +
                           odx::test::Ns(odx::test::gcDtl1) +
                           "\"><d:Bogus/></d:DataTypeLocationExtension></Extensions>"
