@@ -1,5 +1,6 @@
 #include "ODX/iom_VolumeQueries.h"
 #include "ODX/linux/iom_MountInfo.h"
+#include "ODX/linux/iom_VolumeNotifier.h"
 
 #include "WIN/tests/win_TestTree.h"
 
@@ -136,5 +137,17 @@ TEST_F(VolumeQueries, PairsVolumesOfOneUsbDevice)
     EXPECT_TRUE(FindAllMediaForDeviceAtVolume(scratch.W("memory")).empty());
     EXPECT_TRUE(FindAllMStorsForMediaAtVolume(scratch.W("card")).empty());
     EXPECT_TRUE(FindAllMStorsForMediaAtVolume(scratch.W("internal/")).empty());
+}
+} // namespace
+
+namespace
+{
+TEST(VolumeNotifier, StopsWithoutCallingBackWhenNothingChanged)
+{
+    int calls = 0;
+    {
+        const iom::VolumeNotifier_t notifier([&calls] { ++calls; });
+    }
+    EXPECT_EQ(calls, 0);
 }
 } // namespace
