@@ -2,6 +2,7 @@
 #include "ODX/linux/iom_MountInfo.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
 
+#include "ODX/tests/odx_CardTestSupport.h"
 #include "WIN/tests/win_TestTree.h"
 
 #include <gtest/gtest.h>
@@ -59,17 +60,13 @@ TEST(MountInfo, DecodesUdevLabels)
     EXPECT_EQ(DecodeUdevValue("\\xzz"), "\\xzz");
 }
 
-class FakeSource_t : public VolumeSource_t
-{
-public:
-    std::vector<Volume_t> Volumes() const override { return volumes; }
-    std::vector<Volume_t> volumes;
-};
-
 class VolumeQueries : public ::testing::Test
 {
 protected:
-    VolumeQueries() : source(std::make_shared<FakeSource_t>()), old(SetVolumeSource(source)) {}
+    VolumeQueries()
+        : source(std::make_shared<odx::test::FakeVolumeSource_t>()), old(SetVolumeSource(source))
+    {
+    }
     ~VolumeQueries() override { SetVolumeSource(old); }
 
     Volume_t& Add(const std::string& folder, const std::wstring& name, bool removable,
@@ -81,7 +78,7 @@ protected:
     }
 
     win::test::ScratchFolder_t scratch;
-    std::shared_ptr<FakeSource_t> source;
+    std::shared_ptr<odx::test::FakeVolumeSource_t> source;
     std::shared_ptr<const VolumeSource_t> old;
 };
 

@@ -4,6 +4,7 @@
 #include "ODX/odx_Exception.h"
 #include "ODX/odx_RemovableMedia.h"
 #include "ODX/odx_RemovableMediaFinder.h"
+#include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_StubDeviceFile.h"
 
 #include "TUI/tui_MessageBox.h"
@@ -19,24 +20,6 @@ namespace
 {
 using namespace odx;
 
-class Asked_t : public tui::MessageBoxIntf_t
-{
-public:
-    int Ask(const std::wstring& text, std::uint32_t style) override
-    {
-        asked.emplace_back(text, style);
-        return 1;
-    }
-    std::vector<std::pair<std::wstring, std::uint32_t>> asked;
-};
-
-class FakeSource_t : public iom::VolumeSource_t
-{
-public:
-    std::vector<iom::Volume_t> Volumes() const override { return volumes; }
-    std::vector<iom::Volume_t> volumes;
-};
-
 // Rejects every description.
 class RejectingFactory_t : public OrveltDeviceFileFactoryIntf_t
 {
@@ -50,7 +33,8 @@ public:
 class Finders : public ::testing::Test
 {
 protected:
-    Finders() : source(std::make_shared<FakeSource_t>()), old(iom::SetVolumeSource(source))
+    Finders()
+        : source(std::make_shared<test::FakeVolumeSource_t>()), old(iom::SetVolumeSource(source))
     {
         Drives().Clear();
         Drives().Factory(&factory);
@@ -79,11 +63,11 @@ protected:
     }
 
     win::test::ScratchFolder_t scratch;
-    std::shared_ptr<FakeSource_t> source;
+    std::shared_ptr<test::FakeVolumeSource_t> source;
     std::shared_ptr<const iom::VolumeSource_t> old;
     RejectingFactory_t factory;
     Finders_t finders;
-    Asked_t box;
+    test::AskLog_t box;
 };
 
 TEST_F(Finders, NoVolumeNoDeviceNothingAsked)

@@ -1,5 +1,6 @@
 #include "ODX/odx_RemovableMedia.h"
 #include "ODX/odx_DeviceFileXfer.h"
+#include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_FaultyXfer.h"
 #include "ODX/tests/odx_StubDeviceFile.h"
 #include "ODX/tests/odx_TestSupport.h"
@@ -17,17 +18,6 @@
 namespace
 {
 using namespace odx;
-
-class Answers_t : public tui::MessageBoxIntf_t
-{
-public:
-    int Ask(const std::wstring& text, std::uint32_t style) override
-    {
-        asked.emplace_back(text, style);
-        return 1;
-    }
-    std::vector<std::pair<std::wstring, std::uint32_t>> asked;
-};
 
 class RemovableMedia : public ::testing::Test
 {
@@ -163,7 +153,7 @@ TEST_F(RemovableMedia, UploadStampsTheLocalFileAndDownloadSkipsAnEqualTime)
     win::SetFileWriteTimeStamp(local, glo::Time_t(1000000000));
     test::PhaseLog_t progress;
     test::CancelAfter_t never(1000);
-    Answers_t answers;
+    test::AskLog_t answers;
     SendPhotoFile(xfer, local, L"Orvelt/JPEG/photo.jpg", never, progress, answers);
     EXPECT_EQ(win::FileModificationDate(local), xfer.ModificationDate(L"Orvelt/JPEG/photo.jpg"));
 
@@ -186,7 +176,7 @@ TEST_F(RemovableMedia, UploadWithoutRoomWarnsAndFails)
     const std::wstring local = scratch.Write("photo.jpg", "jpeg");
     test::PhaseLog_t progress;
     test::CancelAfter_t never(1000);
-    Answers_t answers;
+    test::AskLog_t answers;
     EXPECT_EQ(
         test::ReasonOf([&] { SendPhotoFile(faulty, local, L"p.jpg", never, progress, answers); }),
         L"");
