@@ -1,0 +1,97 @@
+#pragma once
+// A plain memory card: a mounted removable volume without a description file, with a fixed
+// folder layout under the maker folder. The card keeps its own id in "Id.txt" at its root,
+// written the first time the card is seen.
+
+#include "GLO/glo_AutoPtr.h"
+#include "GLO/glo_Optional.h"
+#include "GLO/glo_SmartPtr.h"
+#include "ODX/odx_Device.h"
+#include "ODX/odx_OrveltDeviceFileIntf.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fil
+{
+class File_t;
+}
+
+namespace odx
+{
+extern const std::wstring gcCardIdFileRelativePath;
+
+class RemovableMedia_t : public Device_t
+{
+public:
+    RemovableMedia_t(std::wstring volumePath, const std::wstring& displayName);
+    // The volume path must be known. The parent description is not copied and the card is
+    // not touched.
+    RemovableMedia_t(const RemovableMedia_t& other);
+    RemovableMedia_t& operator=(const RemovableMedia_t&) = delete;
+    ~RemovableMedia_t() override;
+
+    std::wstring DisplayName() const override;
+    const Capabilities_t& Capabilities() const override;
+    std::vector<std::wstring> BaseMapLocations() override;
+    // The free space for a map image, counting the image already there.
+    std::uint64_t ReceiveMapSpace() override;
+    // 3 and 4.
+    std::vector<std::uint32_t> SupportedJnxFileFormats() const override;
+    bool SupportsFileIntf() const override;
+    DeviceXferIntf_t& GetFileXferIntf() override;
+    FileLocationIntf_t& GetFileLocationIntf() override;
+    // No unit id; the volume path and the card id.
+    win::UniqueDeviceId_t UniqueDeviceId() const override;
+
+    // The destination is made relative to the volume.
+    virtual void SendFile(fil::File_t& source, const std::wstring& destination,
+                          XferProgress_t& progress, Cancel_t& cancel);
+
+    // The volume path, or empty text while it is unknown.
+    std::wstring VolumePrefix() const;
+    // The absolute path of folder/name.extension.
+    std::wstring LocationForXfer(const std::wstring& extension, const std::wstring& folder,
+                                 const std::wstring& name) const;
+    // The files folder/**/*.extension, absolute, in the order found; when there is none, the
+    // default location unless the default name is empty.
+    std::vector<std::wstring> LocationsForXfer(const std::wstring& extension,
+                                               const std::wstring& folder,
+                                               const std::wstring& defaultName) const;
+    std::wstring AdmPath() const;
+    std::wstring GpxPath() const;
+    std::wstring FitActivitiesPath() const;
+    std::wstring FitLocationsPath() const;
+    std::wstring StandardMapFilePath() const;
+    std::uint64_t BytesAvailable(const std::wstring& path) const;
+    // The description of the device the volume belongs to decides capabilities 5, 6 and 18;
+    // an empty pointer changes nothing.
+    void ParentDeviceFile(glo::SmartPtr_t<const OrveltDeviceFileIntf_t> description);
+
+    // The hidden-volume marker.
+    void SendHideFile();
+    void RemoveHideFile();
+    bool IsHidden() const;
+
+protected:
+    // For derived kinds: the capabilities only; the derived constructor installs the file
+    // interface and the locations and then calls InitUnitId.
+    explicit RemovableMedia_t(const std::wstring& displayName);
+
+    virtual void InitCapabilities();
+    // Reads the card id, or writes a new one when the file is missing or empty; failures
+    // leave the card id unknown.
+    void InitUnitId(const std::wstring& volumePath);
+    const DeviceXferIntf_t& Xfer() const;
+
+    glo::Optional_t<std::uint32_t> mUnitId;
+    glo::Optional_t<std::wstring> mVolumePath;
+    glo::Optional_t<std::wstring> mCardId;
+    std::wstring mDisplayName;
+    glo::AutoPtr<DeviceXferIntf_t> mXfer;
+    glo::AutoPtr<FileLocationIntf_t> mLocations;
+    glo::SmartPtr_t<const OrveltDeviceFileIntf_t> mParentDescription;
+    Capabilities_t mCapabilities;
+};
+} // namespace odx
