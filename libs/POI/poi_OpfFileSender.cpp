@@ -6,6 +6,7 @@
 #include "ODX/odx_FileLocationIntf.h"
 #include "ODX/odx_Identifiers.h"
 #include "ODX/odx_RemovableMedia.h"
+#include "ODX/odx_XmlDeviceLocations.h"
 #include "POI/poi_Exception.h"
 #include "POI/poi_OpfFormat.h"
 #include "THR/thr_ProgressReporterAdapter.h"
@@ -140,14 +141,15 @@ void SendToDevice(const std::wstring& temp, odx::Device_t& device, const std::ws
     }
 }
 
-// The folders custom POI files may be removed from, spelled as on the disk.
+// The folders custom POI files may be removed from, spelled as on the disk: the fixed one
+// and the description's.
 std::vector<std::wstring> PoiFolders(odx::Device_t& device, const odx::DeviceXferIntf_t& xfer)
 {
-    std::vector<std::wstring> folders = {
-        DiskSpelling(xfer.AbsolutePath(FolderOf(CustomPoiLocation(device, gcDefaultName))))};
-    const std::wstring card = DiskSpelling(xfer.AbsolutePath(gcPoiFolder));
-    if (card != folders.front())
-        folders.push_back(card);
+    std::vector<std::wstring> folders = {DiskSpelling(xfer.AbsolutePath(gcPoiFolder))};
+    const std::wstring described = device.GetFileLocationIntf().LocationForXfer(
+        odx::gcCustomPOI, odx::gcOPF, gcPoiFolder, gcDefaultName, odx::XferDirection_t::eToDevice);
+    if (!described.empty())
+        folders.push_back(DiskSpelling(xfer.AbsolutePath(FolderOf(described))));
     return folders;
 }
 
@@ -654,9 +656,18 @@ void SavePoi(const std::wstring& source, const std::wstring& base, const thr::Ca
 
 std::wstring CustomPoiLocation(odx::Device_t& device, const std::wstring& name)
 {
-    const std::wstring location = device.GetFileLocationIntf().LocationForXfer(
+    const odx::FileLocationIntf_t& locations = device.GetFileLocationIntf();
+    const std::wstring location = locations.LocationForXfer(
         odx::gcCustomPOI, odx::gcOPF, gcPoiFolder, name, odx::XferDirection_t::eToDevice);
-    return location.empty() ? gcPoiFolder + L"/" + name + L"." + gcExtension : location;
+    if (!location.empty())
+        return location;
+    // A description without a usable entry (one leading off the volume is left out) names
+    // no place; only a plain volume has the fixed one.
+    if (dynamic_cast<const odx::XmlDeviceLocations_t*>(&locations) != nullptr)
+        throw Exception_t(
+            __FILE__, __LINE__,
+            Localized(L"%1$@ does not name a place for custom POI files.", {device.DisplayName()}));
+    return gcPoiFolder + L"/" + name + L"." + gcExtension;
 }
 
 bool CheckIfFileExists(const std::wstring& path)

@@ -230,7 +230,8 @@ void SavePoi(const std::wstring& source, const std::wstring& base,
 
 // The device path of the custom POI file of that name: the first "CustomPOI" location of
 // the format "OPF0.0" the device's locations give (folder "Orvelt/POI" and the name filling
-// what is missing), else "Orvelt/POI/<name>.opf". The device must have a file interface.
+// what is missing); for a device without a description "Orvelt/POI/<name>.opf". A described
+// device that names no such location throws poi::Exception_t with a worded text.
 std::wstring CustomPoiLocation(odx::Device_t& device, const std::wstring& name);
 
 // Whether path + ".opf" exists on the computer.

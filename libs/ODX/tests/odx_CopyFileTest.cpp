@@ -186,7 +186,7 @@ TEST_F(CopyFileTest, ASymbolicLinkAtTheDestinationIsNotFollowed)
     const std::wstring source = scratch.Write("source.opf", "new");
     scratch.Write("elsewhere.txt", "keep");
     std::filesystem::create_symlink(scratch.Path("elsewhere.txt"), scratch.Path("poi.opf"));
-    EXPECT_THROW(CopyFile(source, scratch.W("poi.opf"), progress, cancel), glo::FileError_t);
+    EXPECT_THROW(CopyFile(source, scratch.W("poi.opf"), progress, cancel), win::FileError_t);
     EXPECT_EQ(scratch.Read("elsewhere.txt"), "keep");
 }
 

@@ -223,7 +223,9 @@ TEST_F(SenderTest, RefusesWhatItCannotOrMustNotDoAndTouchesNothing)
     ASSERT_EQ(client.ends.size(), 5u);
     EXPECT_EQ(client.ends[0], L"send failed: The device could not be found.  Please confirm that "
                               L"the device is plugged in and turned on and try again.");
-    EXPECT_TRUE(client.ends[1].starts_with(L"send failed: The path ")) << client.ends[1];
+    // The description's entry leads off the volume and is left out: no place is named.
+    EXPECT_EQ(client.ends[1],
+              L"send failed: Described does not name a place for custom POI files.");
     EXPECT_EQ(client.ends[2],
               L"send failed: Custom POI files cannot be loaded onto Trail 500 yet.");
     EXPECT_EQ(client.ends[3],
@@ -231,6 +233,7 @@ TEST_F(SenderTest, RefusesWhatItCannotOrMustNotDoAndTouchesNothing)
     EXPECT_TRUE(client.ends[4].starts_with(L"send failed: The file ")) << client.ends[4];
     EXPECT_FALSE(CheckIfFileExistsOnDevice(L"Cameras", serial));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("escaped")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("escaping/Orvelt/POI")));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("gone/Orvelt")));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("readonly/Orvelt")));
 }
