@@ -1,5 +1,6 @@
 #include "ODX/odx_CopyFile.h"
 
+#include "FIL/fil_File.h"
 #include "GLO/glo_String.h"
 #include "ODX/linux/iom_MountInfo.h"
 #include "ODX/odx_Exception.h"
@@ -14,12 +15,9 @@
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -121,26 +119,10 @@ void CheckDevice(const std::wstring& destination, const std::optional<std::wstri
         throw Failure(__LINE__, gcDeviceNotFound);
 }
 
-// An open descriptor, closed when done.
-class Descriptor_t
-{
-public:
-    explicit Descriptor_t(int fd) : mFd(fd) {}
-    Descriptor_t(const Descriptor_t&) = delete;
-    Descriptor_t& operator=(const Descriptor_t&) = delete;
-    ~Descriptor_t()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    int Get() const { return mFd; }
-
-private:
-    int mFd;
-};
+using Write_t = std::function<void(const char* data, std::size_t count)>;
 
 // The copy loop: the cancel test, then one pass of up to a chunk, until a short read.
-void CopyChunks(int source, int target, const std::wstring& targetPath, XferProgress_t& progress,
+void CopyChunks(fil::File_t& source, const Write_t& write, XferProgress_t& progress,
                 const thr::CancelRequested_t& cancel)
 {
     std::vector<char> chunk(gcCopyChunk);
@@ -149,20 +131,10 @@ void CopyChunks(int source, int target, const std::wstring& targetPath, XferProg
         if (cancel())
             throw glo::Terminate_t(__FILE__, __LINE__);
         std::size_t count = 0;
-        while (count < chunk.size())
-        {
-            const ssize_t got = ::read(source, chunk.data() + count, chunk.size() - count);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throw Failure(__LINE__, gcCannotCopy);
-            if (got == 0)
-                break;
-            count += static_cast<std::size_t>(got);
-        }
         try
         {
-            win::WriteAll(target, std::string_view(chunk.data(), count), targetPath);
+            count = static_cast<std::size_t>(source.Read(chunk.data(), chunk.size()));
+            write(chunk.data(), count);
         }
         catch (const glo::Exception_t&)
         {
@@ -175,16 +147,23 @@ void CopyChunks(int source, int target, const std::wstring& targetPath, XferProg
 }
 
 // The old file stays until the new one is complete.
-void CopyBeside(int source, const std::wstring& destination, XferProgress_t& progress,
+void CopyBeside(fil::File_t& source, const std::wstring& destination, XferProgress_t& progress,
                 const thr::CancelRequested_t& cancel)
 {
-    win::SafeReplace(destination, [&](int target)
-                     { CopyChunks(source, target, destination, progress, cancel); });
+    win::SafeReplace(destination,
+                     [&](int target)
+                     {
+                         CopyChunks(
+                             source,
+                             [&](const char* data, std::size_t count)
+                             { win::WriteAll(target, std::string_view(data, count), destination); },
+                             progress, cancel);
+                     });
 }
 
 // Space only after the old file is gone: delete it, write in place, and take back a partial
 // file.
-void CopyInPlace(int source, const std::wstring& destination, bool replaces,
+void CopyInPlace(fil::File_t& source, const std::wstring& destination, bool replaces,
                  XferProgress_t& progress, const thr::CancelRequested_t& cancel)
 {
     if (replaces)
@@ -198,20 +177,39 @@ void CopyInPlace(int source, const std::wstring& destination, bool replaces,
             throw Failure(__LINE__, gcCannotDelete);
         }
     }
-    const std::string path = glo::Utf8(destination);
-    const Descriptor_t target(
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (target.Get() < 0)
-        throw Failure(__LINE__, gcCannotCreate);
+    fil::File_t target;
     try
     {
-        CopyChunks(source, target.Get(), destination, progress, cancel);
-        if (::fsync(target.Get()) != 0)
-            throw Failure(__LINE__, gcCannotCopy);
+        target.Open(destination, fil::File_t::eWrite, fil::File_t::eShareNone);
+    }
+    catch (const glo::Exception_t&)
+    {
+        throw Failure(__LINE__, gcCannotCreate);
+    }
+    try
+    {
+        CopyChunks(
+            source, [&](const char* data, std::size_t count) { target.Write(data, count); },
+            progress, cancel);
+        target.Close();
     }
     catch (...)
     {
-        ::unlink(path.c_str());
+        // The first failure is the one to report; the partial file goes in any case.
+        try
+        {
+            target.Close();
+        }
+        catch (const glo::Exception_t&)
+        {
+        }
+        try
+        {
+            win::RemoveFile(destination);
+        }
+        catch (const glo::Exception_t&)
+        {
+        }
         throw;
     }
 }
@@ -240,15 +238,21 @@ void CopyFile(const std::wstring& source, const std::wstring& destination, XferP
     if (free + old < size)
         throw Failure(__LINE__, gcNoSpace);
 
-    const Descriptor_t input(::open(glo::Utf8(sourcePath).c_str(), O_RDONLY | O_CLOEXEC));
-    if (input.Get() < 0)
+    fil::File_t input;
+    try
+    {
+        input.Open(sourcePath, fil::File_t::eRead, fil::File_t::eShareRead);
+    }
+    catch (const glo::Exception_t&)
+    {
         throw glo::FileError_t(__FILE__, __LINE__, sourcePath);
+    }
 
     progress.Phase(thr::TransferPhase_t::eFileCopy, static_cast<std::uint32_t>(size));
     if (size <= free)
-        CopyBeside(input.Get(), destination, progress, cancel);
+        CopyBeside(input, destination, progress, cancel);
     else
-        CopyInPlace(input.Get(), destination, replaces, progress, cancel);
+        CopyInPlace(input, destination, replaces, progress, cancel);
 }
 
 void CheckVolume(const std::wstring& volumeRoot)
