@@ -11,7 +11,6 @@
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FoundFile.h"
-#include "WIN/win_PathNames.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
 

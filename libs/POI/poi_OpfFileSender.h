@@ -89,8 +89,9 @@ public:
     void SendNamedOpf(const std::wstring& temp, const DevicePtr_t& device,
                       const std::wstring& name);
     // Deletes the device's custom POI files that this program made; others stay.
-    // RemoveOpfSucceeded, or RemoveOpfFailed with one line per file that could not be
-    // removed. The temporary file is not used.
+    // RemoveOpfSucceeded, RemoveOpfFailed with one line per file of ours that stays (or the
+    // text of a failure that stopped the search), or Cancelled. The temporary file is not
+    // used.
     void RemoveOpf(const std::wstring& temp, const DevicePtr_t& device);
     // While a transfer to a device runs: the first call asks it to stop (it ends with
     // Cancelled unless it ends first), the second reports Cancelled at once and the
