@@ -192,6 +192,31 @@ bool MadeByUs(const std::wstring& path)
     }
 }
 
+// Removes the file when it is ours; the failure text, or empty.
+std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::wstring>& folders,
+                          const std::wstring& path, odx::XferProgress_t& progress,
+                          thr::CancelRequested_t& cancel)
+{
+    const bool inside = std::any_of(folders.begin(), folders.end(),
+                                    [&path](const std::wstring& folder)
+                                    { return win::detail::LiesInside(folder, path); });
+    if (!inside)
+        return Localized(L"%1$@ lies outside the device's POI folder and was not removed.", {path});
+    xfer.ReceiveFileIfNeeded(path, progress, cancel);
+    if (!MadeByUs(path))
+        return std::wstring();
+    try
+    {
+        xfer.RemoveFile(path);
+    }
+    catch (const glo::Exception_t& error)
+    {
+        const std::wstring failure = Localized(L"%1$@ could not be removed.", {path});
+        return error.Reason().empty() ? failure : failure + L" " + error.Reason();
+    }
+    return std::wstring();
+}
+
 // One line per file that stays although it is ours.
 std::wstring RemoveFromDevice(odx::Device_t& device, odx::XferProgress_t& progress,
                               thr::CancelRequested_t& cancel)
@@ -206,27 +231,7 @@ std::wstring RemoveFromDevice(odx::Device_t& device, odx::XferProgress_t& progre
     {
         if (cancel())
             throw glo::Terminate_t(__FILE__, __LINE__);
-        xfer.ReceiveFileIfNeeded(path, progress, cancel);
-        const bool inside = std::any_of(folders.begin(), folders.end(),
-                                        [&path](const std::wstring& folder)
-                                        { return win::detail::LiesInside(folder, path); });
-        std::wstring failure;
-        if (!inside)
-            failure = Localized(L"%1$@ lies outside the device's POI folder and was not removed.",
-                                {path});
-        else if (MadeByUs(path))
-        {
-            try
-            {
-                xfer.RemoveFile(path);
-            }
-            catch (const glo::Exception_t& error)
-            {
-                failure = Localized(L"%1$@ could not be removed.", {path});
-                if (!error.Reason().empty())
-                    failure += L" " + error.Reason();
-            }
-        }
+        const std::wstring failure = RemoveIfOurs(xfer, folders, path, progress, cancel);
         if (!failure.empty())
             failures += (failures.empty() ? L"" : L"\n") + failure;
         progress.Increment(1);
