@@ -211,8 +211,17 @@ std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::ws
     }
     catch (const glo::Exception_t& error)
     {
-        const std::wstring failure = Localized(L"%1$@ could not be removed.", {path});
-        return error.Reason().empty() ? failure : failure + L" " + error.Reason();
+        // One line: the reason's line breaks become spaces.
+        std::wstring failure = Localized(L"%1$@ could not be removed.", {path});
+        bool gap = false;
+        for (const wchar_t c : L" " + error.Reason())
+        {
+            const bool space = c == L'\n' || c == L' ';
+            if (!space || !gap)
+                failure += space ? L' ' : c;
+            gap = space;
+        }
+        return failure;
     }
     return std::wstring();
 }

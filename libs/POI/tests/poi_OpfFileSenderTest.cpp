@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -284,6 +285,26 @@ TEST_F(SenderTest, AFileLinkedFromOutsideThePoiFolderStaysAndIsNamed)
         << client.ends[0];
     EXPECT_EQ(scratch.Read("card/elsewhere.opf"), ours);
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/POI/ours.opf")));
+}
+
+TEST_F(SenderTest, EachOfOurFilesThatStaysGetsALineOfItsOwn)
+{
+    const DevicePtr_t card = Card("card");
+    const std::wstring a = scratch.Write("card/Orvelt/POI/a.opf", ours);
+    const std::wstring b = scratch.Write("card/Orvelt/POI/b.opf", ours);
+    const odx::test::ReadOnlyVolumes_t protect;
+    sender.RemoveOpf(temp, card);
+    Serve();
+    ASSERT_EQ(client.ends.size(), 1u);
+    const std::wstring& text = client.ends[0];
+    EXPECT_TRUE(text.starts_with(L"remove failed: ")) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 1) << text;
+    for (const std::wstring& file : {a, b})
+        EXPECT_NE(text.find(file + L" could not be removed. The file " + file +
+                            L" could not be written. Please check"),
+                  std::wstring::npos)
+            << text;
+    EXPECT_EQ(scratch.Read("card/Orvelt/POI/a.opf"), ours);
 }
 
 TEST_F(SenderTest, ACancelEndsASendOnceAndLeavesNoFileButASaveRunsToItsEnd)
