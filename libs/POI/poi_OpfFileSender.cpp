@@ -211,15 +211,16 @@ std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::ws
     }
     catch (const glo::Exception_t& error)
     {
-        // One line: the reason's line breaks become spaces.
+        // One line: each run of line breaks in the reason becomes a space.
         std::wstring failure = Localized(L"%1$@ could not be removed.", {path});
         bool gap = false;
-        for (const wchar_t c : L" " + error.Reason())
+        for (const wchar_t c : L"\n" + error.Reason())
         {
-            const bool space = c == L'\n' || c == L' ';
-            if (!space || !gap)
-                failure += space ? L' ' : c;
-            gap = space;
+            if (c != L'\n')
+                failure += c;
+            else if (!gap)
+                failure += L' ';
+            gap = c == L'\n';
         }
         return failure;
     }
