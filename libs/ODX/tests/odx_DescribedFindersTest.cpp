@@ -20,6 +20,7 @@
 namespace
 {
 using namespace odx;
+using test::Names;
 
 class DescribedFinders : public ::testing::Test
 {
@@ -42,14 +43,6 @@ protected:
             scratch.Write(folder + "/Orvelt/OrveltDevice.xml", description);
         source->volumes.push_back(
             {scratch.W(folder + "/"), std::wstring(folder.begin(), folder.end()), true, ""});
-    }
-
-    static std::vector<std::wstring> Names(const Devices_t& devices)
-    {
-        std::vector<std::wstring> names;
-        for (const Device_t* device : devices)
-            names.push_back(device->DisplayName());
-        return names;
     }
 
     win::test::ScratchFolder_t scratch;
