@@ -9,7 +9,7 @@ namespace odx
 namespace
 {
 // Marks the family whose type its model number refines.
-constexpr std::int32_t scRefined = -1;
+constexpr std::int32_t gcRefined = -1;
 
 struct Family_t
 {
@@ -20,9 +20,9 @@ struct Family_t
 };
 
 // In testing order: a key that is part of a longer one stands after it.
-constexpr std::array<Family_t, 9> scFamilies = {{
+constexpr std::array<Family_t, 9> gcFamilies = {{
     {L"Pathmark", L"P\u00e1thmark", 1},
-    {L"Trekline", nullptr, scRefined},
+    {L"Trekline", nullptr, gcRefined},
     {L"Summitra", L"Summ\u00edtra", 6},
     {L"Coastrider", nullptr, 3},
     {L"Ridgeway Pro", nullptr, 5},
@@ -40,12 +40,12 @@ struct Suffixes_t
     std::int32_t type;
 };
 
-constexpr std::array<Suffixes_t, 3> scSuffixes = {{
+constexpr std::array<Suffixes_t, 3> gcSuffixes = {{
     {{L" 300", L" 350", L" 405", L" 450", L" 500"}, 2},
     {{L" 40", L" 60", nullptr, nullptr, nullptr}, 8},
     {{L" 70", L" 80", nullptr, nullptr, nullptr}, 9},
 }};
-constexpr std::int32_t scRefinedDefault = 2;
+constexpr std::int32_t gcRefinedDefault = 2;
 
 std::wstring Folded(const std::wstring& text)
 {
@@ -62,17 +62,17 @@ std::int32_t DeviceModelType(const std::wstring& displayName, const std::wstring
         const std::wstring folded = Folded(key);
         return name.find(folded) != std::wstring::npos || model.find(folded) != std::wstring::npos;
     };
-    for (const Family_t& family : scFamilies)
+    for (const Family_t& family : gcFamilies)
     {
         if (!occurs(family.key) && (family.variant == nullptr || !occurs(family.variant)))
             continue;
-        if (family.type != scRefined)
+        if (family.type != gcRefined)
             return family.type;
-        for (const Suffixes_t& group : scSuffixes)
+        for (const Suffixes_t& group : gcSuffixes)
             for (const wchar_t* suffix : group.suffixes)
                 if (suffix != nullptr && occurs(suffix))
                     return group.type;
-        return scRefinedDefault;
+        return gcRefinedDefault;
     }
     return 0;
 }

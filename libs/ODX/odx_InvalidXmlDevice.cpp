@@ -16,13 +16,13 @@ const std::wstring gcUpdateFileName = L"OUPDATE.OCD";
 
 namespace
 {
-const std::string scModelOpen = "<Model>";
-const std::string scModelClose = "</Model>";
-const std::string scPartNumberOpen = "<PartNumber>";
-const std::string scPartNumberClose = "</PartNumber>";
+const std::string gcModelOpen = "<Model>";
+const std::string gcModelClose = "</Model>";
+const std::string gcPartNumberOpen = "<PartNumber>";
+const std::string gcPartNumberClose = "</PartNumber>";
 // The four tags and room for a model and a part number.
-constexpr std::size_t scMinimumSize = 52;
-constexpr std::size_t scScanSize = 2048;
+constexpr std::size_t gcMinimumSize = 52;
+constexpr std::size_t gcScanSize = 2048;
 
 // The text between the first open tag that has a character after it and the first close
 // tag after that; unknown when either is missing.
@@ -48,16 +48,16 @@ std::wstring PartNumberFromInvalidXml(const std::wstring& path)
         return std::wstring();
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) < scMinimumSize)
+    if (size < 0 || static_cast<std::size_t>(size) < gcMinimumSize)
         return std::wstring();
     file.seekg(0);
-    std::array<char, scScanSize + 1> buffer{};
-    file.read(buffer.data(), scScanSize);
+    std::array<char, gcScanSize + 1> buffer{};
+    file.read(buffer.data(), gcScanSize);
     const std::string text(buffer.data());
     std::string model;
     std::string partNumber;
-    if (!Between(text, scModelOpen, scModelClose, model) ||
-        !Between(model, scPartNumberOpen, scPartNumberClose, partNumber))
+    if (!Between(text, gcModelOpen, gcModelClose, model) ||
+        !Between(model, gcPartNumberOpen, gcPartNumberClose, partNumber))
         return std::wstring();
     return glo::TrimWhiteSpace(glo::wstring(partNumber, win::gcEncodingAscii));
 }

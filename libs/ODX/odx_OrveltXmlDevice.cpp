@@ -74,7 +74,8 @@ std::wstring OrveltXmlDevice_t::DisplayName() const
 
 const Capabilities_t& OrveltXmlDevice_t::Capabilities() const
 {
-    return Description().Capabilities(KnownIdentifiers());
+    static const KnownIdentifiers_t known = KnownIdentifiers();
+    return Description().Capabilities(known);
 }
 
 std::uint32_t OrveltXmlDevice_t::ReceiveUnitId()

@@ -14,7 +14,7 @@ namespace odx
 namespace
 {
 // Kept by the maker's online service, never a device.
-const std::wstring scCloudFolder = L"OCloud";
+const std::wstring gcCloudFolder = L"OCloud";
 } // namespace
 
 const std::wstring& ProxyDevicePath()
@@ -35,7 +35,7 @@ void ProxyOrveltMassStorageFinder_t::Find(const std::function<void(Device_t*)>& 
     for (win::FoundFile_t entry(mFolder + L"*"); entry.IsValid(); ++entry)
     {
         const std::wstring name = entry.Name();
-        if (!entry.IsDirectory() || name == L"." || name == L".." || name == scCloudFolder)
+        if (!entry.IsDirectory() || name == L"." || name == L".." || name == gcCloudFolder)
             continue;
         const std::wstring folder = mFolder + name + L"/";
         const std::wstring description = win::GetFilenameOnDisk(folder + gcOrveltDeviceFileName);
