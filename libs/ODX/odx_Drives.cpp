@@ -2,7 +2,7 @@
 #include "GLO/glo_Assert.h"
 #include "ODX/iom_VolumeQueries.h"
 #include "ODX/odx_Exception.h"
-#include "ODX/odx_OrveltDeviceFileIntf.h"
+#include "ODX/odx_OrveltDeviceFileFactory.h"
 #include "WIN/win_Error.h"
 
 namespace odx
@@ -36,6 +36,11 @@ std::wstring OrveltDeviceFilePath(const std::wstring& volumePath)
     return volumePath + gcOrveltDeviceXmlRelativePath;
 }
 
+std::wstring OrveltDeviceFileOnDisk(const std::wstring& volumePath)
+{
+    return iom::GetOrveltDeviceXMLPath({volumePath, volumePath, true, ""});
+}
+
 void Drives_t::Find(const std::set<std::wstring>& accessible)
 {
     if (mFound)
@@ -49,7 +54,7 @@ void Drives_t::Find(const std::set<std::wstring>& accessible)
             mSetAside[path] = name;
             continue;
         }
-        const std::wstring description = iom::GetOrveltDeviceXMLPath({path, name, true, ""});
+        const std::wstring description = OrveltDeviceFileOnDisk(path);
         if (description.empty())
         {
             mPlainMedia[path] = name;
@@ -57,8 +62,8 @@ void Drives_t::Find(const std::set<std::wstring>& accessible)
         }
         try
         {
-            if (mFactory)
-                mFactory->GetDeviceFile(description);
+            static const OrveltDeviceFileFactory_t readers;
+            (mFactory != nullptr ? *mFactory : readers).GetDeviceFile(description);
             mDeviceVolumes[path] = name;
         }
         catch (const InvalidOrveltDeviceFile_t&)

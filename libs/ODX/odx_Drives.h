@@ -15,6 +15,9 @@ extern const std::wstring gcOrveltDeviceFileName;
 
 // The volume path followed by "Orvelt/OrveltDevice.xml".
 std::wstring OrveltDeviceFilePath(const std::wstring& volumePath);
+// The volume's description file as the disk spells it (letter case ignored); empty when the
+// volume has none.
+std::wstring OrveltDeviceFileOnDisk(const std::wstring& volumePath);
 
 class Drives_t
 {
@@ -28,7 +31,8 @@ public:
     // Searching first, with every volume accessible, when not filled.
     const Volumes_t& InvalidMassStorage();
 
-    // Opens the descriptions; not owned. Without one, a description that exists is taken.
+    // Opens the descriptions; not owned. Without one (null), the description readers'
+    // factory.
     void Factory(const OrveltDeviceFileFactoryIntf_t* factory) { mFactory = factory; }
 
     const Volumes_t& DeviceVolumes() const { return mDeviceVolumes; }

@@ -1,8 +1,9 @@
 #pragma once
-// What the card and volume tests share: a message box that keeps what it was asked, and a
-// volume source that lists what the test puts in it.
+// What the card and volume tests share: a message box that keeps what it was asked, a
+// volume source that lists what the test puts in it, and the names of a device list.
 
 #include "ODX/linux/iom_VolumeSource.h"
+#include "ODX/odx_Finder.h"
 #include "TUI/tui_MessageBox.h"
 
 #include <cstdint>
@@ -29,4 +30,12 @@ public:
     std::vector<iom::Volume_t> Volumes() const override { return volumes; }
     std::vector<iom::Volume_t> volumes;
 };
+
+inline std::vector<std::wstring> Names(const Devices_t& devices)
+{
+    std::vector<std::wstring> names;
+    for (const Device_t* device : devices)
+        names.push_back(device->DisplayName());
+    return names;
+}
 } // namespace odx::test

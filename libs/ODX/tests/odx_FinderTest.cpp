@@ -19,6 +19,7 @@
 namespace
 {
 using namespace odx;
+using test::Names;
 
 // Rejects every description.
 class RejectingFactory_t : public OrveltDeviceFileFactoryIntf_t
@@ -52,14 +53,6 @@ protected:
         std::filesystem::create_directories(scratch.Path(folder));
         source->volumes.push_back(
             {scratch.W(folder + "/"), std::wstring(folder.begin(), folder.end()), removable, ""});
-    }
-
-    std::vector<std::wstring> Names(const Devices_t& devices) const
-    {
-        std::vector<std::wstring> names;
-        for (const Device_t* device : devices)
-            names.push_back(device->DisplayName());
-        return names;
     }
 
     win::test::ScratchFolder_t scratch;

@@ -1,0 +1,63 @@
+#include "ODX/odx_OrveltMassStorage.h"
+
+#include "GLO/glo_TimeSpan.h"
+#include "ODX/odx_DeviceXfer.h"
+#include "ODX/odx_Identifiers.h"
+#include "ODX/odx_XmlDeviceLocations.h"
+
+namespace odx
+{
+OrveltMassStorage_t::OrveltMassStorage_t(const std::wstring& root,
+                                         const std::wstring& descriptionPath,
+                                         const OrveltDeviceFileFactoryIntf_t& factory)
+    : mDescriptionPath(descriptionPath)
+{
+    mDescription.Set(factory.GetDeviceFile(descriptionPath).Take());
+    GetDeviceModelType();
+    mXfer.reset(new DeviceXfer_t(root, DisplayName()));
+    mLocations.reset(new XmlDeviceLocations_t(Description(), *mXfer));
+    mUnitId = ReceiveUnitId();
+    mVolumePrefix = VolumePrefix();
+}
+
+OrveltMassStorage_t::~OrveltMassStorage_t()
+{
+    mVolumePrefix.MakeUnknown();
+    mSecondIdentifier.MakeUnknown();
+}
+
+std::wstring OrveltMassStorage_t::DisplayName() const
+{
+    const glo::Optional_t<std::wstring> name = Description().DisplayName();
+    return name.IsKnown() ? name.Value() : Description().ModelDescription();
+}
+
+win::UniqueDeviceId_t OrveltMassStorage_t::UniqueDeviceId() const
+{
+    return win::UniqueDeviceId_t{mUnitId, mVolumePrefix, mSecondIdentifier};
+}
+
+std::wstring OrveltMassStorage_t::XmlFilePath() const
+{
+    return mDescriptionPath;
+}
+
+bool OrveltMassStorage_t::EnsureFileIsMarkedUnread(const std::wstring& path) const
+{
+    if (HasUnreadFile())
+        return true;
+    const std::wstring sent = Xfer().RelativePath(path);
+    if (!Xfer().FileExists(sent))
+        return false;
+    glo::Time_t time = Xfer().ModificationDate(sent);
+    time -= glo::TimeSpan_t(1.0);
+    const std::vector<std::wstring> received = Description().LocationForXfer(
+        gcGPSData, gcGPX, L"Orvelt", L"Temp", XferDirection_t::eFromDevice);
+    if (received.empty())
+        return true;
+    const std::wstring location = Xfer().RelativePath(Xfer().AbsolutePath(received.front()));
+    if (!Xfer().FileExists(location))
+        return true;
+    return Xfer().ModificationDate(location, time);
+}
+} // namespace odx

@@ -1,0 +1,146 @@
+#pragma once
+// A device that shows itself as a file tree carrying a device description: what it takes and
+// gives, in which formats and folders, comes from the description; its files are reached
+// through a file interface. The concrete kinds (a mounted volume, an MTP device) install the
+// description, the file interface and the locations; an operation that reaches one of them
+// missing halts the program.
+//
+// Locations from the description are relative to the device root; "made absolute" means
+// passed through the file interface's AbsolutePath, which refuses a path leaving the root
+// (odx::CommunicationsError_t).
+
+#include "GLO/glo_AutoPtr.h"
+#include "GLO/glo_Optional.h"
+#include "GLO/glo_SmartPtr.h"
+#include "ODX/odx_AsyncDeviceXferIntf.h"
+#include "ODX/odx_Device.h"
+#include "ODX/odx_FileLocationIntf.h"
+#include "ODX/odx_OrveltDeviceFileIntf.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fil
+{
+class File_t;
+}
+
+namespace odx
+{
+class OrveltXmlDevice_t : public Device_t
+{
+public:
+    ~OrveltXmlDevice_t() override;
+    OrveltXmlDevice_t& operator=(const OrveltXmlDevice_t&) = delete;
+
+    // The description's display name, else the model description with " (Unit ID n)";
+    // computed once (an empty name is computed again).
+    std::wstring DisplayName() const override;
+    const Capabilities_t& Capabilities() const override;
+    std::uint32_t ReceiveUnitId() override;
+    // Writes the description file; the cached display name stays.
+    void Rename(const std::wstring& name) override;
+    ioa::ProductInventory_t ReceiveProductInventory() override;
+    bool SupportsFileIntf() const override;
+    DeviceXferIntf_t& GetFileXferIntf() override;
+    // Always empty.
+    glo::AutoPtr<AsyncDeviceXferIntf_t>& GetAsyncFileXferIntf() override;
+    FileLocationIntf_t& GetFileLocationIntf() override;
+
+    virtual std::wstring XmlFilePath() const = 0;
+    // Of the device path as given (not made relative).
+    virtual glo::Time_t FileCreationDate(const std::wstring& path) const;
+    virtual void ReceiveFile(const std::wstring& devicePath, const std::wstring& localPath,
+                             XferProgress_t& progress, Cancel_t& cancel) const;
+    virtual void SendFile(fil::File_t& source, const std::wstring& devicePath,
+                          XferProgress_t& progress, Cancel_t& cancel) const;
+    // The description's receiving patterns, absolute and normalised.
+    virtual std::set<std::wstring> AllLocationsForReceiving() const;
+    // After a user-data file was sent: makes the device take it as unread. False when that
+    // failed.
+    virtual bool EnsureFileIsMarkedUnread(const std::wstring& path) const = 0;
+    virtual glo::Optional_t<std::wstring>
+    LocationForPartNumber(const std::wstring& partNumber) const;
+    virtual void RemoveFile(const std::wstring& devicePath) const;
+
+    // The first location the description gives, absolute; empty when it gives none (the file
+    // interface is then not asked).
+    std::wstring LocationForXfer(const std::wstring& dataType, const std::wstring& fileType,
+                                 const std::wstring& defaultPath, const std::wstring& defaultName,
+                                 XferDirection_t direction) const;
+    // The existing files of the kind, or one default location; absolute, in the order found.
+    std::vector<std::wstring> LocationsForXfer(const std::wstring& dataType,
+                                               const std::wstring& fileType,
+                                               const std::wstring& defaultPath,
+                                               const std::wstring& defaultName,
+                                               XferDirection_t direction) const;
+    std::vector<std::wstring> LocationsForXfer(const std::wstring& dataType,
+                                               const std::vector<std::wstring>& fileTypes,
+                                               const std::wstring& defaultPath,
+                                               const std::wstring& defaultName,
+                                               XferDirection_t direction) const;
+    // Absolute; where the description names no place, the device root.
+    std::wstring LocationForUpdate(const std::wstring& partNumber,
+                                   const std::wstring& defaultFolder,
+                                   const std::wstring& defaultFileName) const;
+    // The root of the device's file tree, absolute.
+    std::wstring VolumePrefix() const;
+    std::vector<std::wstring> AllFilesForIdentifier(const std::vector<std::wstring>& identifiers,
+                                                    const std::wstring& defaultPath) const;
+    // True when the path (absolute, or relative to the root) matches a receiving pattern:
+    // extensions compared without regard to ASCII case; a "*" base name takes every file of
+    // the pattern's folder and its sub-folders, any other only that file (case included).
+    bool IsReadableFilePath(const std::wstring& path) const;
+    // True when the GPX file sent to the device is newer than the one it gives back, or the
+    // latter is missing; false on devices that synchronise user data (21).
+    bool HasUnreadFile() const;
+    void CreateDirectory(const std::wstring& path) const;
+    // Of the device path as given (not made relative).
+    std::uint64_t BytesAvailable(const std::wstring& path) const;
+
+    // The description's answers, unchanged.
+    std::wstring ModelDescription() const;
+    std::wstring PartNumber() const;
+    std::uint16_t ModelVersion() const;
+    std::uint16_t CurrentVersion(const std::wstring& partNumber) const;
+    glo::Optional_t<std::wstring> PartNumberForLocation(const std::wstring& folder,
+                                                        const std::wstring& fileName) const;
+    glo::Optional_t<std::wstring>
+    ExternalLocationForXfer(const std::wstring& dataType,
+                            const glo::Optional_t<std::wstring>& fileType,
+                            XferDirection_t direction) const;
+    const xml::Document_t& XmlDeviceDocument() const;
+    glo::Optional_t<mstorcm1::CustomMapsExtension_t> CustomMapsExtension() const;
+    glo::Optional_t<mstordx2::DeviceExtension_t> DeviceExtension() const;
+    glo::Optional_t<std::wstring> PathForUpdateFilename(const std::wstring& name) const;
+    glo::Optional_t<std::wstring> PartNumberForUpdateFilename(const std::wstring& name) const;
+    glo::Optional_t<std::wstring> PathForDataType(const std::wstring& dataType,
+                                                  const std::wstring& fileType) const;
+    std::vector<std::wstring> UpdateFilePartNumbers() const;
+
+    // Sorts the device into a product family by its names (odx_DeviceModelType.h).
+    void GetDeviceModelType();
+
+protected:
+    OrveltXmlDevice_t() = default;
+    // The model type only: the derived copy installs the description and interfaces.
+    OrveltXmlDevice_t(const OrveltXmlDevice_t& other);
+
+    const OrveltDeviceFileIntf_t& Description() const;
+    const DeviceXferIntf_t& Xfer() const;
+    const FileLocationIntf_t& Locations() const;
+
+    std::int32_t mModelType = 0;
+    glo::SmartPtr_t<OrveltDeviceFileIntf_t> mDescription;
+    glo::AutoPtr<DeviceXferIntf_t> mXfer;
+    glo::AutoPtr<FileLocationIntf_t> mLocations;
+
+private:
+    std::vector<std::wstring> MadeAbsolute(std::vector<std::wstring> paths) const;
+
+    glo::AutoPtr<AsyncDeviceXferIntf_t> mAsync;
+    mutable std::wstring mDisplayName;
+};
+} // namespace odx
