@@ -25,7 +25,8 @@ bool DistanceFilter_t::Filter(Track_t& track, const Trackpoint_t& point)
         mNeedsStart = false;
         return false;
     }
-    if (mNeedsStart)
+    // A copy of a track clones its filter, whose iterators still stand on the original.
+    if (mNeedsStart || mLast.Owner() != &track)
     {
         mLast = --track.end();
         mAnchor = mLast;

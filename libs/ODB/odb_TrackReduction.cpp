@@ -210,6 +210,9 @@ void Track_t::DouglasFilterRec(iterator first, iterator& last, double distanceTo
         {
             const int between = distance(second, spanLast);
             spanLast = ErasePoints(second, spanLast);
+            // The whole-track statistics that a top span reads must not be the old ones.
+            mSummaryValid = false;
+            mStatsValid = false;
             progress.Increment(static_cast<std::uint32_t>(between));
         }
     }

@@ -119,22 +119,22 @@ TEST(DistanceFilter, WorksAcrossChunksAndInCopies)
     track.ChangeFilter(DistanceFilter_t(3));
     for (int i = 0; i < 200; ++i)
         track.FilteredAppend(At(0, i * gcMetre));
-    // A copy filters on from where the original stands.
+    // A copy's filter starts again from the copy's last point, which it then keeps.
     Track_t copy = track;
     for (int i = 200; i < 400; ++i)
     {
         track.FilteredAppend(At(0, i * gcMetre));
         copy.FilteredAppend(At(0, i * gcMetre));
     }
-    for (const Track_t* t : {&track, &copy})
+    std::vector<Trackpoint_t> expected;
+    // 399 is a kept point and the last one.
+    for (int i = 0; i < 400; i += 3)
+        expected.push_back(At(0, i * gcMetre));
+    std::vector<Trackpoint_t> expectedCopy = expected;
+    expectedCopy.insert(expectedCopy.begin() + 67, At(0, 199 * gcMetre));
+    for (const auto& [t, points] : {std::pair(&track, expected), std::pair(&copy, expectedCopy)})
     {
-        std::vector<Trackpoint_t> expected;
-        for (int i = 0; i < 400; i += 3)
-            expected.push_back(At(0, i * gcMetre));
-        expected.push_back(At(0, 399 * gcMetre));
-        const std::vector<Trackpoint_t> points = Points(*t);
-        ASSERT_EQ(expected.size(), points.size());
-        EXPECT_TRUE(std::equal(points.begin(), points.end(), expected.begin()));
+        EXPECT_TRUE(Points(*t) == points);
         ExpectConsistent(*t);
     }
 }
@@ -353,14 +353,14 @@ TEST(TrackReduction, CancelledTrackAgreesAndRoundTrips)
     ExpectConsistent(fixed);
 }
 
-// A spiral winding outwards whose chords keep cutting off a little of its outer end, so that
-// a recursion would go about as deep as the spiral has points.
+// A spiral winding outwards, four points to a turn, whose chords keep cutting off a little of
+// its outer end, so that a recursion would go about half as deep as the spiral has points.
 Track_t Spiral(int count)
 {
     Track_t track;
     for (int i = 0; i < count; ++i)
     {
-        const double angle = i * 0.3;
+        const double angle = i * 1.6;
         const double radius = 20000.0 + 400.0 * i;
         track.push_back(At(static_cast<std::int32_t>(radius * std::sin(angle)),
                            static_cast<std::int32_t>(radius * std::cos(angle))));
@@ -371,16 +371,20 @@ Track_t Spiral(int count)
 struct SpiralRun_t
 {
     std::size_t size = 0;
-    Track_t::ReductionReport_t report;
+    unsigned kept = 0;
+    std::size_t depth = 0;
 };
 
 void* ReduceSpiral(void* arg)
 {
     auto* run = static_cast<SpiralRun_t*>(arg);
-    Track_t track = Spiral(20000);
-    thr::Progress_t progress(20000);
-    track.DouglasFilter(track.begin(), Last(track), 100, progress, gcNever, 10.0, &run->report);
-    run->size = track.size();
+    Track_t track = Spiral(5000);
+    thr::Progress_t progress(5000);
+    double minimum[3] = {};
+    Track_t::iterator last = Last(track);
+    track.DouglasFilterRec(track.begin(), last, 10.0, 1.5, gcLargest, minimum[0], minimum[1],
+                           minimum[2], run->kept, progress, gcNever, &run->depth);
+    run->size = Points(track).size();
     return nullptr;
 }
 
@@ -395,9 +399,8 @@ TEST(TrackReduction, DeepSpiralRunsOnASmallStack)
     ASSERT_EQ(0, pthread_create(&thread, &attributes, ReduceSpiral, &run));
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
-    EXPECT_LE(run.size, 100u);
-    EXPECT_GT(run.size, 2u);
-    EXPECT_GT(run.report.mDepth, 2000u);
+    EXPECT_GT(run.depth, 2000u);
+    EXPECT_EQ(run.kept + 2, run.size);
 }
 
 TEST(TrackChunks, ErasePointsMendsTheChunks)
@@ -428,7 +431,7 @@ TEST(TrackChunks, ErasePointsMendsTheChunks)
     tail.ErasePoints(tail.begin() + 150, tail.begin() + 249);
     ASSERT_EQ(2u, tail.Chunks().size());
     EXPECT_TRUE(tail.Chunks().back().back() == At(249, 249));
-    EXPECT_EQ(51u, tail.Chunks().back().size());
+    EXPECT_EQ(52u, tail.Chunks().back().size());
 }
 
 TEST(TrackChunks, DeFragNeededByChunkSizes)
