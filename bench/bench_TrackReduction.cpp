@@ -54,14 +54,15 @@ std::vector<odb::Trackpoint_t> Wander(int count, unsigned seed = 11)
     return points;
 }
 
-// A spiral winding outwards, 20 points to a turn.
+// A spiral of 100 turns winding outwards from about 190 m to 1.1 km, its turns about 9 m
+// apart.
 std::vector<odb::Trackpoint_t> Spiral(int count)
 {
     std::vector<odb::Trackpoint_t> points;
     for (int i = 0; i < count; ++i)
     {
-        const double angle = i * 0.3;
-        const double radius = 20000.0 + 400.0 * i;
+        const double angle = 628.3185307179586 * i / count;
+        const double radius = 20000.0 + 100000.0 * i / count;
         points.push_back(Point(static_cast<std::int32_t>(radius * std::sin(angle)),
                                static_cast<std::int32_t>(radius * std::cos(angle)), i));
     }

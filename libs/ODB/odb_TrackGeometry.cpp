@@ -62,6 +62,33 @@ private:
     glo::Optional_t<glo::Time_t> mStart;
 };
 
+// From the chunk given on, the first with a known elapsed time that reaches past the offset;
+// before grows by the elapsed times of the chunks passed over. end() when none does.
+Track_t::Chunks_t::const_iterator ChunkAtOffset(const Track_t::Chunks_t& chunks,
+                                                Track_t::Chunks_t::const_iterator chunk,
+                                                double offset, double& before)
+{
+    for (; chunk != chunks.end(); ++chunk)
+    {
+        const glo::Optional_t<glo::TimeSpan_t>& elapsed = chunk->Stats().mElapsedTime;
+        if (!elapsed.IsKnown())
+            continue;
+        if (offset < before + elapsed.Value().Seconds())
+            return chunk;
+        before += elapsed.Value().Seconds();
+    }
+    return chunks.end();
+}
+
+// The chunk after one that held no answer, with its elapsed time added to before.
+Track_t::Chunks_t::const_iterator NextChunkAtOffset(const Track_t::Chunks_t& chunks,
+                                                    Track_t::Chunks_t::const_iterator chunk,
+                                                    double offset, double& before)
+{
+    before += chunk->Stats().mElapsedTime.Value().Seconds();
+    return ChunkAtOffset(chunks, std::next(chunk), offset, before);
+}
+
 // Full blocks of at most 100 positions, each new block beginning with a repeat.
 void AppendBlocked(TrackLineSegment_t& segment, const geo::Position_t& position)
 {
@@ -273,28 +300,23 @@ Track_t::const_iterator Track_t::PointAtOrGreaterThanTimeOffset(const glo::TimeS
 Track_t::const_iterator Track_t::PointAtOrGreaterThanTimeOffset(const glo::TimeSpan_t& offset,
                                                                 glo::TimeSpan_t& found) const
 {
-    double sum = 0;
-    for (auto chunk = Chunks().begin(); chunk != mChunks.end(); ++chunk)
+    double before = 0;
+    for (auto chunk = ChunkAtOffset(Chunks(), mChunks.begin(), offset.Seconds(), before);
+         chunk != mChunks.end();
+         chunk = NextChunkAtOffset(mChunks, chunk, offset.Seconds(), before))
     {
-        const glo::Optional_t<glo::TimeSpan_t>& elapsed = chunk->Stats().mElapsedTime;
-        if (!elapsed.IsKnown())
-            continue;
-        if (offset.Seconds() < sum + elapsed.Value().Seconds())
+        ChunkClock_t clock(before);
+        for (auto point = chunk->begin(); point != chunk->end(); ++point)
         {
-            ChunkClock_t clock(sum);
-            for (auto point = chunk->begin(); point != chunk->end(); ++point)
+            if (!point->mTime.IsKnown())
+                continue;
+            const double at = clock.Offset(*point);
+            if (at >= offset.Seconds())
             {
-                if (!point->mTime.IsKnown())
-                    continue;
-                const double at = clock.Offset(*point);
-                if (at >= offset.Seconds())
-                {
-                    found = glo::TimeSpan_t(at);
-                    return OffCopy(const_iterator(&mChunks, this, chunk, point));
-                }
+                found = glo::TimeSpan_t(at);
+                return OffCopy(const_iterator(&mChunks, this, chunk, point));
             }
         }
-        sum += elapsed.Value().Seconds();
     }
     return end();
 }
@@ -310,37 +332,32 @@ Track_t::const_iterator Track_t::PointAtOrLessThanTimeOffset(const glo::TimeSpan
 {
     if (offset.Seconds() < 0)
         return end();
-    double sum = 0;
-    for (auto chunk = Chunks().begin(); chunk != mChunks.end(); ++chunk)
+    double before = 0;
+    for (auto chunk = ChunkAtOffset(Chunks(), mChunks.begin(), offset.Seconds(), before);
+         chunk != mChunks.end();
+         chunk = NextChunkAtOffset(mChunks, chunk, offset.Seconds(), before))
     {
-        const glo::Optional_t<glo::TimeSpan_t>& elapsed = chunk->Stats().mElapsedTime;
-        if (!elapsed.IsKnown())
-            continue;
-        if (offset.Seconds() < sum + elapsed.Value().Seconds())
+        ChunkClock_t clock(before);
+        auto previous = chunk->begin();
+        double previousAt = before;
+        for (auto point = chunk->begin(); point != chunk->end(); ++point)
         {
-            ChunkClock_t clock(sum);
-            auto previous = chunk->begin();
-            double previousAt = sum;
-            for (auto point = chunk->begin(); point != chunk->end(); ++point)
+            if (!point->mTime.IsKnown())
+                continue;
+            const double at = clock.Offset(*point);
+            if (std::fabs(at - offset.Seconds()) < gcSameOffset)
             {
-                if (!point->mTime.IsKnown())
-                    continue;
-                const double at = clock.Offset(*point);
-                if (std::fabs(at - offset.Seconds()) < gcSameOffset)
-                {
-                    found = glo::TimeSpan_t(at);
-                    return OffCopy(const_iterator(&mChunks, this, chunk, point));
-                }
-                if (at > offset.Seconds())
-                {
-                    found = glo::TimeSpan_t(previousAt);
-                    return OffCopy(const_iterator(&mChunks, this, chunk, previous));
-                }
-                previous = point;
-                previousAt = at;
+                found = glo::TimeSpan_t(at);
+                return OffCopy(const_iterator(&mChunks, this, chunk, point));
             }
+            if (at > offset.Seconds())
+            {
+                found = glo::TimeSpan_t(previousAt);
+                return OffCopy(const_iterator(&mChunks, this, chunk, previous));
+            }
+            previous = point;
+            previousAt = at;
         }
-        sum += elapsed.Value().Seconds();
     }
     return end();
 }
