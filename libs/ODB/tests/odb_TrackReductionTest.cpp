@@ -203,6 +203,24 @@ TEST(TrackReduction, OnlyPointsAboveTheAltitudeChordSplit)
     }
 }
 
+TEST(TrackReduction, LoopEndingWhereItStartsHasNoAltitudeSlope)
+{
+    std::vector<Trackpoint_t> points{At(0, 0), At(0, 100 * gcMetre), At(0, 0)};
+    points[0].mAltitude = 100.0;
+    points[1].mAltitude = 90.0;
+    points[2].mAltitude = 50.0;
+    Track_t track = TrackOf(points);
+    double distance = 0;
+    double altitude = 0;
+    double speed = 0;
+    Track_t::iterator farthest;
+    track.CalcMaxDistanceFromLine(track.begin(), Last(track), distance, altitude, speed, farthest);
+    EXPECT_EQ(0.0, altitude);
+    thr::Progress_t progress;
+    track.DouglasFilter(track.begin(), Last(track), 10.0, 1.5, gcLargest, progress, gcNever);
+    EXPECT_EQ(2u, track.size());
+}
+
 TEST(TrackReduction, DeviationAcrossANorthSouthChordIsScaledByLatitude)
 {
     const std::int32_t lat = 715827882; // 60 degrees
