@@ -156,10 +156,14 @@ void BM_OursEraseDeFrag(benchmark::State& state)
         state.PauseTiming();
         odb::Track_t track = TrackOf(points);
         state.ResumeTiming();
-        // Every other range of 100 points, from the back so that the iterators hold.
-        for (long first = 999900; first >= 0; first -= 200)
-            track.ErasePoints(track.begin() + static_cast<unsigned long>(first),
-                              track.begin() + static_cast<unsigned long>(first + 100));
+        // Keeps 100 points, erases the next 100, and so on.
+        for (auto kept = track.begin(); !kept.IsEnd();)
+        {
+            const odb::Track_t::iterator first = kept + 100;
+            if (first.IsEnd())
+                break;
+            kept = track.ErasePoints(first, first + 100);
+        }
         track.DeFrag(odb::eJoinSegments);
         track.RecalcStats();
         benchmark::DoNotOptimize(track.size());
