@@ -19,6 +19,7 @@
 
 #include "GEO/geo_Box.h"
 #include "GEO/geo_Position.h"
+#include "GEO/geo_Vector.h"
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_Time.h"
 #include "GLO/glo_TimeSpan.h"
@@ -32,13 +33,22 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace thr
+{
+class CancelRequested_t;
+class Progress_t;
+} // namespace thr
+
 namespace odb
 {
+class HeightIntf_t;
 class TrackFilterIntf_t;
+enum SegmentHandling_t : std::int32_t;
 
 // Display colour of routes and tracks, 0 to 17; 0 is unset and stands for the default 9.
 using Color_t = std::int32_t;
@@ -56,6 +66,22 @@ public:
         eZoomMiddle,
         eZoomFar,
         eZoomLevels
+    };
+    // What ClosestPoint found in a circle.
+    enum TrackSelection
+    {
+        ePointInCircle = 0,
+        eLegStart = 1,
+        eLegEnd = 2
+    };
+    // How a reduction to a point count went.
+    struct ReductionReport_t
+    {
+        unsigned mPasses = 0;
+        // Greatest number of spans waiting at once.
+        std::size_t mDepth = 0;
+        // Distance tolerance of the last pass, metres.
+        double mDistanceTolerance = 0;
     };
 
     template <class ChunkIt_t, class PointIt_t, class Chunks_p> class BasicIterator_t
@@ -86,6 +112,7 @@ public:
 
         ChunkIt_t Chunk() const { return mChunk; }
         PointIt_t Point() const { return mPoint; }
+        const Track_t* Owner() const { return mTrack; }
 
     private:
         template <class C, class P, class Q> friend class BasicIterator_t;
@@ -128,7 +155,6 @@ public:
     const glo::Optional_t<std::wstring>& FurtherText() const { return mFurtherText; }
     void FurtherText(const glo::Optional_t<std::wstring>& text) { mFurtherText = text; }
     const glo::Optional_t<StartingLine_t>& StartingLine() const { return mStartingLine; }
-    void StartingLine(const glo::Optional_t<StartingLine_t>& line) { mStartingLine = line; }
     const glo::Optional_t<std::wstring>& SonarFileName() const { return mSonarFileName; }
     void SonarFileName(const std::wstring& name) { mSonarFileName = name; }
     const glo::Optional_t<DeviceTrackStats_t>& DeviceStats() const { return mDeviceStats; }
@@ -196,12 +222,70 @@ public:
     // Chunk upkeep.
     void InitFilter();
     iterator ErasePoints(iterator first, iterator last);
+    iterator erase(iterator pos);
+    // Under the SegmentHandling setting, or the one given.
     bool DeFragNeeded() const;
+    bool DeFragNeeded(SegmentHandling_t handling) const;
     void DeFrag();
+    void DeFrag(SegmentHandling_t handling);
+
+    // Append filters and Douglas-Peucker reductions (odb_TrackReduction.cpp). A cancelled
+    // reduction throws glo::Terminate_t and leaves the track consistent, with the points
+    // erased so far gone.
+    void ChangeFilter(const TrackFilterIntf_t& filter);
+    bool FilteredAppend(const Trackpoint_t& point);
+    // To at most count points from first to last, both included; last must not be end().
+    void DouglasFilter(iterator first, iterator last, unsigned count, thr::Progress_t& progress,
+                       const thr::CancelRequested_t& cancel, const double& distanceTolerance,
+                       ReductionReport_t* report = nullptr);
+    // One pass with fixed tolerances.
+    void DouglasFilter(iterator first, iterator last, const double& distanceTolerance,
+                       const double& altitudeTolerance, const double& speedTolerance,
+                       thr::Progress_t& progress, const thr::CancelRequested_t& cancel);
+    // One pass over first to last; last follows the points erased. The minimums are the
+    // smallest deviations that split, kept the number of points kept between the ends.
+    void DouglasFilterRec(iterator first, iterator& last, double distanceTolerance,
+                          double altitudeTolerance, double speedTolerance, double& minDistance,
+                          double& minAltitude, double& minSpeed, unsigned& kept,
+                          thr::Progress_t& progress, const thr::CancelRequested_t& cancel,
+                          std::size_t* depth = nullptr);
+    // Deviations of the points strictly between first and last from the chord: metres
+    // across it, metres above the altitude chord, metres per second off the average speed.
+    void CalcMaxDistanceFromLine(iterator first, iterator last, double& distance, double& altitude,
+                                 double& speed, iterator& farthest) const;
+
+    // Geometry and time queries (odb_TrackGeometry.cpp). None returns an iterator on a
+    // continuation copy.
+    const_iterator ClosestPoint(const geo::Position_t& pos, glo::Time_t t) const;
+    std::vector<Chunks_t::const_iterator> ClosestPoints(const geo::Position_t& pos,
+                                                        geo::Semidiff_t extent) const;
+    const_iterator ClosestPoint(const geo::Circle_t& circle) const;
+    iterator ClosestPoint(const geo::Circle_t& circle, TrackSelection* selection);
+    std::pair<const_iterator, double> ClosestLine(const geo::Circle_t& circle) const;
+    std::pair<iterator, double> ClosestLine(const geo::Circle_t& circle);
+    bool IntersectsWith(const geo::Circle_t& circle) const;
+    const_iterator PointAtOrGreaterThanTimeOffset(const glo::TimeSpan_t& offset) const;
+    const_iterator PointAtOrGreaterThanTimeOffset(const glo::TimeSpan_t& offset,
+                                                  glo::TimeSpan_t& found) const;
+    const_iterator PointAtOrLessThanTimeOffset(const glo::TimeSpan_t& offset) const;
+    const_iterator PointAtOrLessThanTimeOffset(const glo::TimeSpan_t& offset,
+                                               glo::TimeSpan_t& found) const;
+    glo::Optional_t<glo::TimeSpan_t> FindTimeIntoTrackByDistance(double metres) const;
+    static bool InOrder(const const_iterator& a, const const_iterator& b);
+    std::optional<geo::Vector_t> LegVector(const_iterator it) const;
+    // Points from a up to but not including b.
+    int distance(const iterator& a, const iterator& b) const;
+    int distance(const const_iterator& a, const const_iterator& b) const;
+    // Joins the line into the bounding box while the summary is current.
+    void StartingLine(const StartingLine_t& line);
+    void SetTrackToMapElevation(const HeightIntf_t& height);
 
     // The full-detail display line, built when empty.
     const TrackLine_t& TrackLine() const;
     void UpdateTrackLine() const;
+    // The zoom line for a scale above 800 (thresholds 800, 2500, 8000), else the full line.
+    const TrackLine_t& TrackLine(const double& scale) const;
+    void UpdateZoomLine(TrackZoomLevel_t level) const;
 
     bool equal(const Track_t& other) const;
     bool FuzzyEquals(const Track_t& other) const;
@@ -240,6 +324,11 @@ private:
     void ReadBody(doc::Input_t& in);
     bool ProfileAscentDescent(const_iterator first, const_iterator last, double& ascent,
                               double& descent) const;
+    // The last steps of a reduction: lines, statistics and metadata brought up to date.
+    void AfterReduction();
+    template <class It_t> int DistanceImpl(const It_t& a, const It_t& b) const;
+    // The point itself, moved off a continuation copy onto the chunk before.
+    template <class It_t> It_t OffCopy(It_t it) const;
 
     bool mDisplay = true;
     Color_t mColor = gcDefaultColor;

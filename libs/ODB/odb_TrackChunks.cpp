@@ -61,7 +61,12 @@ Track_t::iterator Track_t::ErasePoints(iterator first, iterator last)
 
 bool Track_t::DeFragNeeded() const
 {
-    if (Registry().SegmentHandling() == eKeepSegments || mChunks.empty())
+    return DeFragNeeded(Registry().SegmentHandling());
+}
+
+bool Track_t::DeFragNeeded(SegmentHandling_t handling) const
+{
+    if (handling == eKeepSegments || mChunks.empty())
         return false;
     double sum = 0;
     for (const TrackSegment_t& chunk : mChunks)
@@ -71,7 +76,12 @@ bool Track_t::DeFragNeeded() const
 
 void Track_t::DeFrag()
 {
-    if (Registry().SegmentHandling() == eKeepSegments)
+    DeFrag(Registry().SegmentHandling());
+}
+
+void Track_t::DeFrag(SegmentHandling_t handling)
+{
+    if (handling == eKeepSegments)
         return;
     for (auto k = mChunks.begin(); k != mChunks.end(); ++k)
     {

@@ -32,4 +32,20 @@ public:
     bool Filter(Track_t& track, const Trackpoint_t& point) override;
     std::unique_ptr<TrackFilterIntf_t> Clone() const override;
 };
+
+// Keeps the points at which the distance travelled since the last kept point, summed over
+// every appended leg, reaches the threshold, and always the last point appended.
+class DistanceFilter_t : public TrackFilter_t
+{
+public:
+    // Metres.
+    explicit DistanceFilter_t(double threshold) : mThreshold(threshold) {}
+
+    bool Filter(Track_t& track, const Trackpoint_t& point) override;
+    std::unique_ptr<TrackFilterIntf_t> Clone() const override;
+
+private:
+    double mThreshold;
+    double mAccumulated = 0;
+};
 } // namespace odb

@@ -4,6 +4,7 @@
 #include "ODB/odb_DatabaseInfo.h"
 #include "ODB/odb_TrackUtilities.h"
 #include "ODB/tests/odb_TestDocument.h"
+#include "ODB/tests/odb_TestTracks.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,8 @@ namespace odb
 {
 namespace
 {
-Trackpoint_t At(std::int32_t lat, std::int32_t lon)
-{
-    return Trackpoint_t(geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon)));
-}
+using test::At;
+using test::Points;
 
 // Point i of a test track: times and altitudes on some points only, segment starts at 120
 // and 250.
@@ -42,14 +41,6 @@ Track_t TrackOf(int count, int from = 0)
     for (int i = from; i < from + count; ++i)
         track.push_back(Numbered(i));
     return track;
-}
-
-std::vector<Trackpoint_t> Points(const Track_t& track)
-{
-    std::vector<Trackpoint_t> points;
-    for (Track_t::const_iterator i = track.begin(); !i.IsEnd(); ++i)
-        points.push_back(*i);
-    return points;
 }
 
 // Every field of every point, the flag included.
@@ -246,43 +237,18 @@ TEST(Track, SpliceMovesARange)
     EXPECT_TRUE(rest[50] == Numbered(180));
 }
 
-class TrackFiles : public ::testing::Test
+class TrackFiles : public ::testing::Test, protected test::TrackFolder_t
 {
 protected:
-    std::wstring Folder(const char* name = "db") const
-    {
-        std::filesystem::create_directories(mFolder.Path(name));
-        return (mFolder.Path(name) / "").wstring();
-    }
-
-    test::Bytes_t Write(const Track_t& track, const std::wstring& folder) const
-    {
-        bin::stringstream stream;
-        doc::Output_t out(stream, DatabaseInfo(), folder);
-        track.Write(out);
-        EXPECT_TRUE(stream.good());
-        return stream.Buffer();
-    }
-
-    bool Read(const test::Bytes_t& bytes, Track_t& track, const std::wstring& folder) const
-    {
-        bin::stringstream stream(bytes);
-        doc::Input_t in(stream, DatabaseInfo(), folder);
-        track.Read(in);
-        return !stream.fail() && stream.RemainingSize() == 0;
-    }
-
     std::vector<std::filesystem::path> SegmentFiles(const char* name = "db") const
     {
         std::vector<std::filesystem::path> files;
-        if (std::filesystem::exists(mFolder.Path(name) / "TrackSegments"))
+        if (std::filesystem::exists(Path(name) / "TrackSegments"))
             for (const auto& entry :
-                 std::filesystem::directory_iterator(mFolder.Path(name) / "TrackSegments"))
+                 std::filesystem::directory_iterator(Path(name) / "TrackSegments"))
                 files.push_back(entry.path());
         return files;
     }
-
-    tst::ScratchFolder_t mFolder;
 };
 
 TEST_F(TrackFiles, SegmentFileRoundTripsAndIsNotRewritten)
@@ -332,7 +298,7 @@ TEST_F(TrackFiles, UnloadedTrackSavedElsewhereTakesItsPointsAlong)
     ASSERT_TRUE(Read(bytes, read, first));
     const test::Bytes_t moved = Write(read, second);
     ASSERT_EQ(1u, SegmentFiles("two").size());
-    std::filesystem::remove_all(mFolder.Path("one"));
+    std::filesystem::remove_all(Path("one"));
     Track_t again;
     ASSERT_TRUE(Read(moved, again, second));
     ExpectPoints(again, 300);
@@ -356,7 +322,7 @@ TEST_F(TrackFiles, IdThatIsNoGuidNamesNoFile)
     EXPECT_TRUE(read.SegmentFileId().empty());
     EXPECT_EQ(20u, Points(read).size());
     Write(read, folder);
-    EXPECT_FALSE(std::filesystem::exists(mFolder.Path("db") / "x"));
+    EXPECT_FALSE(std::filesystem::exists(Path("db") / "x"));
     ASSERT_EQ(1u, SegmentFiles().size());
     EXPECT_EQ(read.SegmentFileId(), SegmentFiles()[0].filename().string());
 }
