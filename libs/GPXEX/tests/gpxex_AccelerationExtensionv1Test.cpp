@@ -38,17 +38,9 @@ TEST(AccelerationExtensionv1, TheFirstMissingAttributeIsReported)
          "z"},
     };
     for (const auto& [content, missing] : cases)
-    {
-        try
-        {
-            Read<accx1::AccelerationExtension_t>("AccelerationExtension", gcAcc, content);
-            ADD_FAILURE() << content;
-        }
-        catch (const xsd::cxx::tree::expected_attribute<wchar_t>& e)
-        {
-            EXPECT_EQ(Narrow(e.name()), missing) << content;
-            EXPECT_TRUE(e.namespace_().empty()) << content;
-        }
-    }
+        EXPECT_EQ(
+            ReadOutcome<accx1::AccelerationExtension_t>("AccelerationExtension", gcAcc, content),
+            "expected_attribute(" + missing + ")")
+            << content;
 }
 } // namespace

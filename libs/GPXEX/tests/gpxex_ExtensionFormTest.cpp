@@ -27,23 +27,7 @@ using Reader_t = std::function<std::string(const std::string& content)>;
 // exception's kind and name instead of the summary.
 template <class T> Reader_t Reader(const std::string& root, const std::string& ns)
 {
-    return [root, ns](const std::string& content) -> std::string
-    {
-        try
-        {
-            return ReadSummary<T>(root, ns, content);
-        }
-        catch (const xsd::cxx::tree::expected_element<wchar_t>& e)
-        {
-            EXPECT_EQ(Narrow(e.namespace_()), ns);
-            return "expected_element(" + Narrow(e.name()) + ")";
-        }
-        catch (const xsd::cxx::tree::expected_attribute<wchar_t>& e)
-        {
-            EXPECT_TRUE(e.namespace_().empty());
-            return "expected_attribute(" + Narrow(e.name()) + ")";
-        }
-    };
+    return [root, ns](const std::string& content) { return ReadOutcome<T>(root, ns, content); };
 }
 
 // Reads the content as the child named inner of the root element.
@@ -594,7 +578,7 @@ TEST(ExtensionForm, ValuesAreReadFromTheirText)
 }
 
 // Floats with six and doubles with fifteen significant digits in general notation; the
-// special values by name.
+// special values by name; integers in decimal.
 TEST(ExtensionForm, NumbersAreWrittenInGeneralNotation)
 {
     const auto pressure = [](double value)
@@ -624,6 +608,11 @@ TEST(ExtensionForm, NumbersAreWrittenInGeneralNotation)
     EXPECT_EQ(accelerationX(1e6f), "1e+06");
     EXPECT_EQ(accelerationX(0.5f), "0.5");
     EXPECT_EQ(accelerationX(std::numeric_limits<float>::infinity()), "INF");
+
+    tmdx1::TripMetaDataExtension_t first(L"T");
+    first.DayNumber(0);
+    EXPECT_EQ(Written(*Serialize(first, Prefix("tmd", gcTmd)), "tmd", gcTmd),
+              "tmd:TripMetaData (tmd:TripName[T] tmd:DayNumber[0])");
 
     // "INF" read is written back as "INF".
     const Document_t read = Element("opencaching", gcOc, "<ratings><size>INF</size></ratings>");

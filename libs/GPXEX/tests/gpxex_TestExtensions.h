@@ -14,6 +14,8 @@
 
 #include "gpxex_TestDom.h"
 
+#include <gtest/gtest.h>
+
 #include <concepts>
 #include <cstdio>
 #include <cstdlib>
@@ -228,5 +230,27 @@ template <class T>
 std::string ReadSummary(const std::string& root, const std::string& ns, const std::string& content)
 {
     return Summary(Read<T>(root, ns, content));
+}
+
+// As ReadSummary, or for a missing required member the exception's kind and name,
+// "expected_element(Name)" (its namespace must be ns) or "expected_attribute(y)" (no
+// namespace).
+template <class T>
+std::string ReadOutcome(const std::string& root, const std::string& ns, const std::string& content)
+{
+    try
+    {
+        return ReadSummary<T>(root, ns, content);
+    }
+    catch (const xsd::cxx::tree::expected_element<wchar_t>& e)
+    {
+        EXPECT_EQ(Narrow(e.namespace_()), ns) << content;
+        return "expected_element(" + Narrow(e.name()) + ")";
+    }
+    catch (const xsd::cxx::tree::expected_attribute<wchar_t>& e)
+    {
+        EXPECT_TRUE(e.namespace_().empty()) << content;
+        return "expected_attribute(" + Narrow(e.name()) + ")";
+    }
 }
 } // namespace gpxex::test

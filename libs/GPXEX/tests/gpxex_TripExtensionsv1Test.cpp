@@ -20,16 +20,8 @@ TEST(TripExtensionsv1, ANamedRoadNeedsNameIdAndProductIdInAnyOrder)
               "ProductId=7)");
     const std::string noName = "<CalculationMode>FasterTime</CalculationMode>"
                                "<NamedRoad><Id>1</Id><ProductId>2</ProductId></NamedRoad>";
-    try
-    {
-        Read<trpx1::ViaPointExtension_t>("ViaPoint", gcTrp, noName);
-        ADD_FAILURE() << "read without Name";
-    }
-    catch (const xsd::cxx::tree::expected_element<wchar_t>& e)
-    {
-        EXPECT_EQ(Narrow(e.name()), "Name");
-        EXPECT_EQ(Narrow(e.namespace_()), gcTrp);
-    }
+    EXPECT_EQ(ReadOutcome<trpx1::ViaPointExtension_t>("ViaPoint", gcTrp, noName),
+              "expected_element(Name)");
     EXPECT_THROW(Read<trpx1::ViaPointExtension_t>(
                      "ViaPoint", gcTrp, "<NamedRoad><Name>A<b/></Name><Id>1</Id></NamedRoad>"),
                  xsd::cxx::tree::expected_text_content<wchar_t>);
