@@ -1,9 +1,20 @@
-// Parses arbitrary bytes without a schema, builds every root class of the four extension
-// bindings from the document element and writes each one that could be read; a rejected
-// document or element must surface as the XML library's or the binding runtime's exception.
+// Parses arbitrary bytes without a schema, builds every root class of the extension
+// bindings from the document element and writes each one that could be read, and reads the
+// power of the root's children as the track reader does; a rejected document or element must
+// surface as the XML library's or the binding runtime's exception.
+#include "GPXEX/gpxex_AccelerationExtensionv1.h"
+#include "GPXEX/gpxex_Constants.h"
+#include "GPXEX/gpxex_CreationTimeExtensionv1.h"
+#include "GPXEX/gpxex_OpenCachingv1.h"
+#include "GPXEX/gpxex_PressureExtensionv1.h"
 #include "GPXEX/gpxex_RedAvuvirudozv2.h"
 #include "GPXEX/gpxex_RedAvuvirudozv3.h"
 #include "GPXEX/gpxex_TrackPointExtensionv1.h"
+#include "GPXEX/gpxex_TrackStatsExtension.h"
+#include "GPXEX/gpxex_TripExtensionsv1.h"
+#include "GPXEX/gpxex_TripMetaDataExtensionsv1.h"
+#include "GPXEX/gpxex_Utilities.h"
+#include "GPXEX/gpxex_ViaPointTransportationModeExtensionsv1.h"
 #include "GPXEX/gpxex_WaypointExtensionv1.h"
 
 #include "XML/xml_Exception.h"
@@ -62,6 +73,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                           { return wptx1::WaypointExtension(x, m, f); });
         Build<trkx1::TrackPointExtension_t>(root, [](const auto& x, const M& m, F f)
                                             { return trkx1::TrackPointExtension(x, m, f); });
+        Build<ocx1::opencaching>(root, [](const auto& x, const M& m, F f)
+                                 { return ocx1::opencaching_(x, m, f); });
+        Build<trpx1::TripExtension_t>(root, [](const auto& x, const M& m, F f)
+                                      { return trpx1::Trip(x, m, f); });
+        Build<trpx1::ViaPointExtension_t>(root, [](const auto& x, const M& m, F f)
+                                          { return trpx1::ViaPoint(x, m, f); });
+        Build<trpx1::ShapingPointExtension_t>(root, [](const auto& x, const M& m, F f)
+                                              { return trpx1::ShapingPoint(x, m, f); });
+        Build<prsx1::PressureExtension_t>(root, [](const auto& x, const M& m, F f)
+                                          { return prsx1::PressureExtension(x, m, f); });
+        Build<gpxtrkx::TrackStatsExtension_t>(root, [](const auto& x, const M& m, F f)
+                                              { return gpxtrkx::TrackStatsExtension(x, m, f); });
+        Build<ctx::CreationTimeExtension_t>(root, [](const auto& x, const M& m, F f)
+                                            { return ctx::CreationTimeExtension(x, m, f); });
+        Build<tmdx1::TripMetaDataExtension_t>(root, [](const auto& x, const M& m, F f)
+                                              { return tmdx1::TripMetaData(x, m, f); });
+        Build<vptmx1::ViaPointTransportationModeExtension_t>(
+            root, [](const auto& x, const M& m, F f)
+            { return vptmx1::ViaPointTransportationMode(x, m, f); });
+        Build<accx1::AccelerationExtension_t>(root, [](const auto& x, const M& m, F f)
+                                              { return accx1::AccelerationExtension(x, m, f); });
+
+        gpxex::ElementSequence_t children(*root.getOwnerDocument());
+        for (const xercesc::DOMElement* child = root.getFirstElementChild(); child;
+             child = child->getNextElementSibling())
+            children.push_back(*child);
+        gpxex::FindSimpleExtension<unsigned short>(children, gpxex::gcPwrx1Namespace,
+                                                   gpxex::gcPowerExtName);
     }
     catch (const xml::Exception_t&)
     {

@@ -1,8 +1,10 @@
 #pragma once
 // The namespaces and element names the GPX documents compare and write, in the parser
 // library's 16-bit form, built before main runs. The maker's namespaces are the schema host
-// (gpxex_SchemaHost.h) followed by a path.
+// (gpxex_SchemaHost.h) followed by a path; the opencaching namespace is the opencaching host
+// of that header followed by its path.
 
+#include "GPXEX/gpxex_SchemaHost.h"
 #include "XML/xml_XercesString.h"
 
 #include <cstdint>
@@ -47,9 +49,6 @@ extern const xml::XercesString_t gcAccelerationExtName;
 extern const xml::XercesString_t gcPowerExtName;
 extern const xml::XercesString_t gcTrkStatsxExtName;
 extern const xml::XercesString_t gcVptmViaPointTransportationModeExtName;
-
-// The scheme and host of the opencaching namespace.
-inline constexpr wchar_t gcOpenCachingHost[] = L"http://www.opencaching.example";
 
 // The maker's web address, the link in the metadata of written files.
 inline constexpr wchar_t gcMakerWebAddress[] = L"http://www.orvelt.example";

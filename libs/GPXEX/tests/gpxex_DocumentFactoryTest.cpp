@@ -5,6 +5,7 @@
 #include "GPXEX/gpxex_Namespaces.h"
 #include "GPXEX/gpxex_RedAvuvirudozv2.h"
 #include "GPXEX/gpxex_RedAvuvirudozv3.h"
+#include "GPXEX/gpxex_TripExtensionsv1.h"
 #include "GPXEX/gpxex_Utilities.h"
 #include "XML/xml_Exception.h"
 #include "XML/xml_IStream.h"
@@ -212,6 +213,81 @@ TEST_F(ReadDocumentTest, SchemaViolationFailsWithTheParserMessage)
                             "</extensions></wpt>"))
                   .find(L"Loud"),
               std::wstring::npos);
+}
+
+// What the writer puts into the extensions of each kind of record reads; the six schemas of
+// the table check their elements, the track statistics and acceleration schemas are not loaded.
+TEST_F(ReadDocumentTest, FurtherExtensionsAreValidatedByTheirSchemas)
+{
+    const auto extensions = [](const std::string& elements)
+    { return "<extensions" + ExtensionPrefixes() + ">" + elements + "</extensions>"; };
+    const auto file = [&extensions](const std::string& wpt, const std::string& rte,
+                                    const std::string& rtept, const std::string& trk,
+                                    const std::string& trkpt)
+    {
+        return Gpx11("<wpt lat=\"1\" lon=\"2\">" + extensions(wpt) + "</wpt><rte>" +
+                     extensions(rte) + "<rtept lat=\"1\" lon=\"2\">" + extensions(rtept) +
+                     "</rtept></rte><trk>" + extensions(trk) +
+                     "<trkseg><trkpt lat=\"1\" lon=\"2\">" + extensions(trkpt) +
+                     "</trkpt></trkseg></trk>");
+    };
+    const std::string wpt = "<ctx:CreationTimeExtension><ctx:CreationTime>2024-02-29T23:59:30Z"
+                            "</ctx:CreationTime></ctx:CreationTimeExtension>";
+    const std::string rte = "<trp:Trip><trp:TransportationMode>Car</trp:TransportationMode>"
+                            "</trp:Trip><tmd:TripMetaData><tmd:TripName>T</tmd:TripName>"
+                            "<tmd:DayNumber>0</tmd:DayNumber></tmd:TripMetaData>";
+    const std::string rtept =
+        "<trp:ViaPoint><trp:StopDuration>PT1M</trp:StopDuration><trp:NamedRoad><trp:Name>N"
+        "</trp:Name><trp:Id>1</trp:Id><trp:ProductId>2</trp:ProductId></trp:NamedRoad>"
+        "</trp:ViaPoint><vptm:ViaPointTransportationMode><vptm:TransportationMode>Car"
+        "</vptm:TransportationMode></vptm:ViaPointTransportationMode>";
+    const std::string trk = "<gpxtrkx:TrackStatsExtension><gpxtrkx:Unknown/>"
+                            "</gpxtrkx:TrackStatsExtension>";
+    const std::string trkpt = "<prs:PressureExtension><prs:apres>1e-05</prs:apres>"
+                              "</prs:PressureExtension><pwr:PowerInWatts>65535</pwr:PowerInWatts>"
+                              "<acc:AccelerationExtension><acc:accel/></acc:AccelerationExtension>";
+    const glo::AutoPtr<DocumentIntf_t> document =
+        ReadDocument(File(file(wpt, rte, rtept, trk, trkpt)));
+    const auto via = FindExtension<trpx1::ViaPointExtension_t>(
+        Tree(document).rte()[0].rtept()[0].extensions()->any(), gcTrpx1Namespace,
+        gcTrpViaPointExtName);
+    ASSERT_NE(via.get(), nullptr);
+    EXPECT_EQ(via->NamedRoad()->Name(), L"N");
+
+    struct Case_t
+    {
+        std::string text;
+        std::wstring named; // a word of the parser's message
+    };
+    for (const Case_t& c : {
+             Case_t{file("<ctx:CreationTimeExtension><ctx:CreationTime>today</ctx:CreationTime>"
+                         "</ctx:CreationTimeExtension>",
+                         rte, rtept, trk, trkpt),
+                    L"today"},
+             Case_t{file(wpt, "<trp:Trip><trp:Mode/></trp:Trip>", rtept, trk, trkpt), L"Mode"},
+             Case_t{file(wpt,
+                         "<tmd:TripMetaData><tmd:DayNumber>1</tmd:DayNumber>"
+                         "</tmd:TripMetaData>",
+                         rtept, trk, trkpt),
+                    L"DayNumber"},
+             Case_t{file(wpt, rte,
+                         "<trp:ViaPoint><trp:NamedRoad><trp:Id>1</trp:Id></trp:NamedRoad>"
+                         "</trp:ViaPoint>",
+                         trk, trkpt),
+                    L"Id"},
+             Case_t{file(wpt, rte,
+                         "<vptm:ViaPointTransportationMode><trp:ShapingPoint/>"
+                         "</vptm:ViaPointTransportationMode>",
+                         trk, trkpt),
+                    L"ShapingPoint"},
+             Case_t{file(wpt, rte, rtept, trk,
+                         "<prs:PressureExtension><prs:bpres>1</prs:bpres><prs:apres>1</prs:apres>"
+                         "</prs:PressureExtension>"),
+                    L"apres"},
+             Case_t{file(wpt, rte, rtept, trk, "<pwr:PowerInWatts>70000</pwr:PowerInWatts>"),
+                    L"70000"},
+         })
+        EXPECT_NE(Failure(c.text).find(c.named), std::wstring::npos) << c.text;
 }
 
 TEST_F(ReadDocumentTest, ForbiddenCharactersAreRemovedOnce)

@@ -1,6 +1,6 @@
 #pragma once
 // Xerces started once per test program, inline documents parsed with namespaces on (no DTD,
-// external entity or schema is loaded), the namespaces of the four extension schemas, and
+// external entity or schema is loaded), the namespaces of the extension schemas, and
 // an outline of a written document that names, orders, prefixes and texts can be compared by.
 
 #include "GPXEX/gpxex_SchemaHost.h"
@@ -46,6 +46,16 @@ inline const std::string gcV2 = Narrow(gcSchemaHost) + "/xmlschemas/RedAvuvirudo
 inline const std::string gcV3 = Narrow(gcSchemaHost) + "/xmlschemas/RedAvuvirudoz/v3";
 inline const std::string gcWpt1 = Narrow(gcSchemaHost) + "/xmlschemas/WaypointExtension/v1";
 inline const std::string gcTrk1 = Narrow(gcSchemaHost) + "/xmlschemas/TrackPointExtension/v1";
+inline const std::string gcOc = Narrow(gcOpenCachingHost) + "/xmlschemas/opencaching/1/0";
+inline const std::string gcTrp = Narrow(gcSchemaHost) + "/xmlschemas/TripExtensions/v1";
+inline const std::string gcPrs = Narrow(gcSchemaHost) + "/xmlschemas/PressureExtension/v1";
+inline const std::string gcStats = Narrow(gcSchemaHost) + "/xmlschemas/TrackStatsExtension/v1";
+inline const std::string gcCtx = Narrow(gcSchemaHost) + "/xmlschemas/CreationTimeExtension/v1";
+inline const std::string gcTmd = Narrow(gcSchemaHost) + "/xmlschemas/TripMetaDataExtensions/v1";
+inline const std::string gcVptm =
+    Narrow(gcSchemaHost) + "/xmlschemas/ViaPointTransportationModeExtensions/v1";
+inline const std::string gcAcc = Narrow(gcSchemaHost) + "/xmlschemas/AccelerationExtension/v1";
+inline const std::string gcPwr = Narrow(gcSchemaHost) + "/xmlschemas/PowerExtension/v1";
 inline const std::string gcForeign = "http://foreign.example/ns";
 
 using Document_t = xsd::cxx::xml::dom::unique_ptr<xercesc::DOMDocument>;
@@ -81,8 +91,8 @@ T Read(const std::string& root, const std::string& ns, const std::string& conten
     return T(*document->getDocumentElement());
 }
 
-// The document written out as UTF-8 and parsed again.
-inline Document_t Reparse(const xercesc::DOMDocument& document)
+// The document written out as UTF-8.
+inline std::string Text(const xercesc::DOMDocument& document)
 {
     xercesc::DOMImplementation* dom =
         xercesc::DOMImplementationRegistry::getDOMImplementation(u"LS");
@@ -94,8 +104,13 @@ inline Document_t Reparse(const xercesc::DOMDocument& document)
     output->setByteStream(&target);
     output->setEncoding(u"UTF-8");
     writer->write(&document, output.get());
-    return Parse(
-        std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen()));
+    return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+}
+
+// The document written out as UTF-8 and parsed again.
+inline Document_t Reparse(const xercesc::DOMDocument& document)
+{
+    return Parse(Text(document));
 }
 
 inline std::string Utf8(const XMLCh* text)

@@ -29,6 +29,16 @@ inline std::string Prefixes()
            "\" xmlns:other=\"http://other.example/ns\"";
 }
 
+// The prefixes the writer gives the namespaces of the further extension schemas.
+inline std::string ExtensionPrefixes()
+{
+    return " xmlns:trp=\"" + U8(gcTrpx1Namespace) + "\" xmlns:prs=\"" + U8(gcPrsx1Namespace) +
+           "\" xmlns:gpxtrkx=\"" + U8(gcTrkStatsxNamespace) + "\" xmlns:ctx=\"" +
+           U8(gcCTX1Namespace) + "\" xmlns:tmd=\"" + U8(gcTmdx1Namespace) + "\" xmlns:vptm=\"" +
+           U8(gcVptmx1Namespace) + "\" xmlns:acc=\"" + U8(gcAccx1Namespace) +
+           "\" xmlns:opencaching=\"" + U8(gcOcx1Namespace) + "\"";
+}
+
 inline std::string Gpx11(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"" + U8(gcGpx11Namespace) +

@@ -10,11 +10,14 @@
 #include "GLO/glo_TimeSpan.h"
 
 #include "gpxex_TestDom.h"
+#include "gpxex_TestExtensions.h"
 #include "gpxex_TestGpx.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -26,7 +29,8 @@ class Extensions_t
 {
 public:
     explicit Extensions_t(const std::string& children)
-        : mDocument(test::Parse("<root" + test::Prefixes() + ">" + children + "</root>")),
+        : mDocument(test::Parse("<root" + test::Prefixes() + test::ExtensionPrefixes() + ">" +
+                                children + "</root>")),
           mElements(*mDocument)
     {
         for (xercesc::DOMElement* child = mDocument->getDocumentElement()->getFirstElementChild();
@@ -83,6 +87,87 @@ TEST(FindExtension, NamesAndNamespacesMatchExactly)
                       .get(),
                   nullptr)
             << element;
+    }
+}
+
+// The summary of the first element of that namespace and name that binds to T, or "absent".
+template <class T>
+std::function<std::string(const ElementSequence_t&)> Find(const xml::XercesString_t& nameSpace,
+                                                          const xml::XercesString_t& localName)
+{
+    return [&nameSpace, &localName](const ElementSequence_t& elements)
+    {
+        const glo::AutoPtr<T> found = FindExtension<T>(elements, nameSpace, localName);
+        return found.get() ? test::Summary(*found) : std::string("absent");
+    };
+}
+
+// An element that fails to bind is passed over: alone it reads as absent, and a later one
+// that binds is found.
+TEST(FindExtension, ElementsThatFailToBindArePassedOver)
+{
+    struct Case_t
+    {
+        std::function<std::string(const ElementSequence_t&)> find;
+        std::string failing;
+        std::string binding;
+        std::string found;
+    };
+    const std::string road = "<trp:Id>1</trp:Id><trp:ProductId>2</trp:ProductId>";
+    const std::vector<Case_t> cases = {
+        {Find<trpx1::ViaPointExtension_t>(gcTrpx1Namespace, gcTrpViaPointExtName),
+         "<trp:ViaPoint><trp:CalculationMode>A</trp:CalculationMode><trp:NamedRoad>" + road +
+             "</trp:NamedRoad></trp:ViaPoint>",
+         "<trp:ViaPoint><trp:NamedRoad><trp:Name>N</trp:Name>" + road +
+             "</trp:NamedRoad></trp:ViaPoint>",
+         "NamedRoad=(Name=[N] Id=1 ProductId=2)"},
+        {Find<trpx1::TripExtension_t>(gcTrpx1Namespace, gcTrpTripExtName),
+         "<trp:Trip><trp:TransportationMode><x/></trp:TransportationMode></trp:Trip>",
+         "<trp:Trip><trp:TransportationMode>Car</trp:TransportationMode></trp:Trip>",
+         "TransportationMode=[Car]"},
+        {Find<trpx1::ShapingPointExtension_t>(gcTrpx1Namespace, gcTrpShapingPointExtName),
+         "<trp:ViaPoint/>", "<trp:ShapingPoint/>", ""},
+        {Find<prsx1::PressureExtension_t>(gcPrsx1Namespace, gcPressureExtName),
+         "<prs:PressureExtension><prs:apres><x/></prs:apres></prs:PressureExtension>",
+         "<prs:PressureExtension><prs:bpres>1</prs:bpres></prs:PressureExtension>", "bpres=1"},
+        {Find<gpxtrkx::TrackStatsExtension_t>(gcTrkStatsxNamespace, gcTrkStatsxExtName),
+         "<gpxtrkx:TrackStatsExtension><gpxtrkx:Calories><x/></gpxtrkx:Calories>"
+         "</gpxtrkx:TrackStatsExtension>",
+         "<gpxtrkx:TrackStatsExtension><gpxtrkx:Calories>5</gpxtrkx:Calories>"
+         "</gpxtrkx:TrackStatsExtension>",
+         "Calories=5"},
+        {Find<vptmx1::ViaPointTransportationModeExtension_t>(
+             gcVptmx1Namespace, gcVptmViaPointTransportationModeExtName),
+         "<vptm:ViaPointTransportationMode/>",
+         "<vptm:ViaPointTransportationMode><vptm:TransportationMode>Car</vptm:TransportationMode>"
+         "</vptm:ViaPointTransportationMode>",
+         "TransportationMode=[Car]"},
+        {Find<accx1::AccelerationExtension_t>(gcAccx1Namespace, gcAccelerationExtName),
+         "<acc:AccelerationExtension><acc:accel offset=\"1\" x=\"1\" y=\"1\" z=\"1\"/>"
+         "<acc:accel offset=\"2\" x=\"2\" z=\"2\"/></acc:AccelerationExtension>",
+         "<acc:AccelerationExtension><acc:accel offset=\"3\" x=\"1\" y=\"2\" z=\"3\"/>"
+         "</acc:AccelerationExtension>",
+         "accel=3/1/2/3"},
+        {Find<ocx1::opencaching>(gcOcx1Namespace, gcOpenCachingExtName),
+         "<opencaching:opencaching><opencaching:tags><opencaching:tag>a<x/></opencaching:tag>"
+         "</opencaching:tags></opencaching:opencaching>",
+         "<opencaching:opencaching><opencaching:tags><opencaching:tag>a</opencaching:tag>"
+         "</opencaching:tags></opencaching:opencaching>",
+         "tags=([a])"},
+        {Find<tmdx1::TripMetaDataExtension_t>(gcTmdx1Namespace, gcTmdTripMetaDataExtName),
+         "<tmd:TripMetaData><tmd:DayNumber>1</tmd:DayNumber></tmd:TripMetaData>",
+         "<tmd:TripMetaData><tmd:TripName>T</tmd:TripName></tmd:TripMetaData>", "TripName=[T]"},
+        {Find<ctx::CreationTimeExtension_t>(gcCTX1Namespace, gcCTXExtName),
+         "<ctx:CreationTimeExtension><ctx:CreationTime>2024<x/></ctx:CreationTime>"
+         "</ctx:CreationTimeExtension>",
+         "<ctx:CreationTimeExtension><ctx:CreationTime>2024-01-02T03:04:05Z</ctx:CreationTime>"
+         "</ctx:CreationTimeExtension>",
+         "CreationTime=2024-01-02T03:04:05+00:00"},
+    };
+    for (const Case_t& c : cases)
+    {
+        EXPECT_EQ(c.find(Extensions_t(c.failing).Elements()), "absent") << c.failing;
+        EXPECT_EQ(c.find(Extensions_t(c.failing + c.binding).Elements()), c.found) << c.binding;
     }
 }
 
