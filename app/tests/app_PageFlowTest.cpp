@@ -176,9 +176,13 @@ TEST_F(Wizard, AnExistingFileAsksWhatToDo)
         EXPECT_EQ(mDialogs.mAlerts, std::vector<std::wstring>{L"Creating POI file..."});
         EXPECT_EQ(mSender->mChecked, std::vector<std::wstring>{mSave.W() + L"POI"});
         if (c.answer == 1)
+        {
             EXPECT_TRUE(Find<QLineEdit>("mDestinationFilename")->hasFocus());
+        }
         if (c.answer == 2)
+        {
             EXPECT_EQ(TextOf("mFinishMsg"), L"Kelvane was cancelled.");
+        }
     }
 }
 

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace app::test
 {
 class Wizard : public testing::Test
@@ -76,9 +78,13 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
+    // Clicks near the left edge: a check box or radio button takes clicks only on its
+    // indicator and text, not across the whole row it spans.
     void Click(const char* name)
     {
-        QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton);
+        QAbstractButton* button = Find<QAbstractButton>(name);
+        QTest::mouseClick(button, Qt::LeftButton, {},
+                          QPoint(std::min(8, button->width() / 2), button->height() / 2));
         Serve();
     }
     // Runs the queued answers.
