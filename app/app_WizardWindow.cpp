@@ -62,14 +62,14 @@ QRadioButton* Radio(QButtonGroup* group, int tag, const char* name, const std::w
     return button;
 }
 
-QDialog* Sheet(QWidget* window, const char* name, QLabel* text, QPushButton* exit)
+QDialog* Sheet(QWidget* window, const char* name, QLabel* text, QPushButton* exit, int width)
 {
     auto* sheet = Named(new QDialog(window), name);
     sheet->setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(sheet);
     text->setParent(sheet);
     text->setWordWrap(true);
-    text->setMinimumWidth(360);
+    text->setMinimumWidth(width);
     layout->addWidget(text);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -109,12 +109,14 @@ void BuildSource(WizardWidgets_t& w)
     row->addWidget(w.mBrowse);
     layout->addLayout(row);
     layout->addSpacing(8);
-    auto* form = new QFormLayout;
+    auto* units = new QHBoxLayout;
     w.mUnitSelection = Named(new QComboBox(page), "mUnitSelection");
     w.mUnitSelection->addItem(Q(Text(L"Metric")));
     w.mUnitSelection->addItem(Q(Text(L"Statute")));
-    form->addRow(Label(L"Units of the alert distances and speeds:", page), w.mUnitSelection);
-    layout->addLayout(form);
+    units->addWidget(new QLabel(Q(Text(L"Units of alert distances and speeds:")), page));
+    units->addWidget(w.mUnitSelection);
+    units->addStretch();
+    layout->addLayout(units);
     layout->addStretch();
 }
 
@@ -264,7 +266,7 @@ WizardWidgets_t BuildWizardWindow()
 
     w.mMessageField = Named(new QLabel, "mMessageField");
     w.mMessageExit = Named(new QPushButton(Q(Text(L"OK"))), "mMessageExit");
-    w.mMessageWindow = Sheet(w.mWindow, "mMessageWindow", w.mMessageField, w.mMessageExit);
+    w.mMessageWindow = Sheet(w.mWindow, "mMessageWindow", w.mMessageField, w.mMessageExit, 360);
     auto* help = Label(L"Kelvane leads you through these steps:\n\n"
                        L"1. Load custom POIs, or remove them from a device.\n"
                        L"2. Choose a folder of CSV and GPX files, or one file. Each file becomes "
@@ -276,7 +278,7 @@ WizardWidgets_t BuildWizardWindow()
                        L"5. Wait for the POI file to be built and put in place.",
                        nullptr);
     w.mHelpExit = Named(new QPushButton(Q(Text(L"Close"))), "mHelpExit");
-    w.mHelpWindow = Sheet(w.mWindow, "mHelpWindow", help, w.mHelpExit);
+    w.mHelpWindow = Sheet(w.mWindow, "mHelpWindow", help, w.mHelpExit, 480);
     w.mWindow->resize(580, 400);
     return w;
 }
