@@ -442,36 +442,31 @@ void AppController::updateButtons()
 
 void AppController::populateDeviceList()
 {
-    QComboBox* list = mWidgets.mDeviceSelection;
-    list->setEnabled(false);
-    list->clear();
-    mDevices.clear();
-    if (mServices.devices != nullptr)
-        for (const Device_t& device : mServices.devices->DestinationDevices())
-        {
-            list->addItem(Q(device->DisplayName()));
-            mDevices[device->DisplayName()] = device;
-        }
-    list->addItem(Q(mSaveOpfFileStr));
-    list->setEnabled(true);
-    KeepChosenDevice("Destination", list);
-    updateButtons();
+    Populate(mWidgets.mDeviceSelection, "Destination");
 }
 
 void AppController::populateRemoveDeviceList()
 {
-    QComboBox* list = mWidgets.mRemoveDeviceSelection;
+    Populate(mWidgets.mRemoveDeviceSelection, "Remove");
+}
+
+void AppController::Populate(QComboBox* list, const char* page)
+{
+    const bool destination = list == mWidgets.mDeviceSelection;
     list->setEnabled(false);
     list->clear();
     mDevices.clear();
     if (mServices.devices != nullptr)
-        for (const Device_t& device : mServices.devices->RemovalDevices())
+        for (const Device_t& device : destination ? mServices.devices->DestinationDevices()
+                                                  : mServices.devices->RemovalDevices())
         {
             list->addItem(Q(device->DisplayName()));
             mDevices[device->DisplayName()] = device;
         }
+    if (destination)
+        list->addItem(Q(mSaveOpfFileStr));
     list->setEnabled(true);
-    KeepChosenDevice("Remove", list);
+    KeepChosenDevice(page, list);
     updateButtons();
 }
 

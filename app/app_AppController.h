@@ -120,6 +120,8 @@ private:
     // Selects the entry of the name when the list has it.
     static void SelectDevice(QComboBox* list, const std::map<std::wstring, Device_t>& devices,
                              const std::wstring& name);
+    // Fills the list of the page (the Destination list ends with "Save to computer...").
+    void Populate(QComboBox* list, const char* page);
     // Repoints the chosen device into the new list; shows the page when it is gone.
     void KeepChosenDevice(const char* page, QComboBox* list);
 

@@ -33,7 +33,10 @@ int main(int argc, char** argv)
     services.makeSender = app::PoiSenderMaker();
     services.dialogs = &dialogs;
     services.reportException = [&dialogs](const glo::Exception_t& error)
-    { dialogs.Tell(error.Reason()); };
+    {
+        dialogs.Tell(error.Reason().empty() ? app::W(QString::fromLatin1(error.what()))
+                                            : error.Reason());
+    };
     services.exit = [](int status) { QApplication::exit(status); };
     app::AppController controller(std::move(services));
     controller.Window().show();

@@ -13,15 +13,8 @@ TEST_F(Wizard, ARealBuildIsSavedIntoTheFolder)
 {
     mSource.Write("Cameras.csv", "lon,lat,name\n13.4,52.5,A\n13.5,52.6,B,note\n");
     mSource.Write("Parks.csv", "1,2,Q\n");
-    AppServices_t services;
-    services.makeBuilder = PoiBuilderMaker();
-    services.makeSender = PoiSenderMaker();
-    services.dialogs = &mDialogs;
-    services.reportException = [this](const glo::Exception_t& error)
-    { mReported.push_back(error.Reason()); };
-    services.exit = [this](int status) { mExits.push_back(status); };
-    mController = std::make_unique<AppController>(std::move(services));
-    mController->Window().show();
+    mMakeBuilder = PoiBuilderMaker();
+    mMakeSender = PoiSenderMaker();
 
     const std::wstring folder = mSave.Path().wstring();
     Click("mForward");

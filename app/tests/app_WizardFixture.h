@@ -43,24 +43,30 @@ protected:
     }
 
     // The controller, made when first asked for, so that a test can set the fakes up first.
+    // Unless a test puts makers of its own in mMakeBuilder and mMakeSender, the builder and
+    // the sender are fakes.
     AppController& Controller()
     {
         if (!mController)
         {
             AppServices_t services;
-            services.makeBuilder = [this](poi::OpfFileBuilderBridge_t& client)
-            {
-                auto builder = std::make_unique<FakeBuilder_t>(client);
-                mBuilder = builder.get();
-                mBuilder->mSources = mSources;
-                return builder;
-            };
-            services.makeSender = [this](poi::OpfFileSenderBridge_t& client)
-            {
-                auto sender = std::make_unique<FakeSender_t>(client);
-                mSender = sender.get();
-                return sender;
-            };
+            services.makeBuilder = mMakeBuilder;
+            if (!services.makeBuilder)
+                services.makeBuilder = [this](poi::OpfFileBuilderBridge_t& client)
+                {
+                    auto builder = std::make_unique<FakeBuilder_t>(client);
+                    mBuilder = builder.get();
+                    mBuilder->mSources = mSources;
+                    return builder;
+                };
+            services.makeSender = mMakeSender;
+            if (!services.makeSender)
+                services.makeSender = [this](poi::OpfFileSenderBridge_t& client)
+                {
+                    auto sender = std::make_unique<FakeSender_t>(client);
+                    mSender = sender.get();
+                    return sender;
+                };
             services.dialogs = &mDialogs;
             services.devices = &mDevices;
             services.reportException = [this](const glo::Exception_t& error)
@@ -122,6 +128,8 @@ protected:
     tst::ScratchFolder_t mSave;
     std::wstring mSourceFile;
     std::vector<poi::FileInfo_t> mSources;
+    MakeBuilder_t mMakeBuilder;
+    MakeSender_t mMakeSender;
     FakeDialogs_t mDialogs;
     FakeDevices_t mDevices;
     FakeBuilder_t* mBuilder = nullptr;
