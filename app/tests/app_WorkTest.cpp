@@ -38,6 +38,8 @@ TEST_F(Work, SavingReportsTheFolder)
     EXPECT_EQ(TextOf("mProgressMessage"), L"Initializing...");
     EXPECT_TRUE(Indeterminate());
     mBuilder->Succeed(12);
+    // The bridge queues the answer: nothing happens within the builder's call.
+    EXPECT_TRUE(mSender->mCalls.empty());
     Serve();
     EXPECT_EQ(TextOf("mPhaseMessage"), L"Saving OPF file to computer...");
     EXPECT_EQ(mSender->mCalls,
