@@ -1,0 +1,288 @@
+#include "ODX/odx_CopyFile.h"
+
+#include "FIL/fil_File.h"
+#include "GLO/glo_String.h"
+#include "ODX/linux/iom_MountInfo.h"
+#include "ODX/odx_Exception.h"
+#include "THR/thr_CancelRequested.h"
+#include "THR/thr_PhasedProgress.h"
+#include "THR/thr_TransferPhase.h"
+#include "WIN/linux/win_PosixFile.h"
+#include "WIN/win_DiskSpace.h"
+#include "WIN/win_FileOperations.h"
+#include "WIN/win_FoundFile.h"
+#include "WIN/win_ResourceString.h"
+#include "WIN/win_SafeReplace.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace odx
+{
+namespace
+{
+const std::wstring gcTable = L"ODX_mac";
+const std::wstring gcDeviceNotFound =
+    L"The device could not be found.  Please confirm that the device is plugged in and turned "
+    L"on and try again.";
+const std::wstring gcSourceNotFound =
+    L"There was a problem opening the file to be transferred to the device.";
+const std::wstring gcNoSpace =
+    L"There is not enough free space on the device to continue with the update.";
+const std::wstring gcCannotDelete = L"There was a problem deleting a pre-existing file on the "
+                                    L"device.";
+const std::wstring gcCannotCreate =
+    L"There was a problem creating a file on the device.  Please confirm that the device is "
+    L"plugged in and turned on and try again.";
+const std::wstring gcCannotCopy =
+    L"There was a problem copying a file to the device.  Please confirm that the device is "
+    L"plugged in and turned on and try again.";
+const std::wstring gcOutsideDevice = L"The file %1$@ does not lie on the device.";
+
+FreeSpaceQuery_t& FreeSpaceQuery()
+{
+    static FreeSpaceQuery_t query;
+    return query;
+}
+
+MountPointCheck_t& MountPointCheck()
+{
+    static MountPointCheck_t check;
+    return check;
+}
+
+std::wstring Localized(const std::wstring& text)
+{
+    return win::WResourceString_t(win::ResourceId_t(text, gcTable), __FILE__, __LINE__).Str();
+}
+
+Exception_t Failure(std::uint16_t line, const std::wstring& text)
+{
+    return Exception_t(__FILE__, line, Localized(text));
+}
+
+std::uint64_t FreeSpace(const std::wstring& folder)
+{
+    return FreeSpaceQuery() ? FreeSpaceQuery()(folder) : win::GetFreeDiskSpace(folder);
+}
+
+bool MountedAt(const std::wstring& folder)
+{
+    return MountPointCheck() ? MountPointCheck()(folder) : IsMountPoint(folder);
+}
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    const std::size_t slash = path.rfind(L'/');
+    if (slash == std::wstring::npos)
+        return L".";
+    return slash == 0 ? L"/" : path.substr(0, slash);
+}
+
+// The nearest folder on the way up from the path that exists; empty when a file is in the
+// way.
+std::wstring NearestExisting(std::wstring path)
+{
+    while (!win::DirectoryExists(path))
+    {
+        if (win::FileExists(path) || path == L"/")
+            return std::wstring();
+        path = FolderOf(path);
+    }
+    return path;
+}
+
+// Step 1: the place the destination goes to.
+void CheckDevice(const std::wstring& destination, const std::optional<std::wstring>& volumeRoot)
+{
+    const bool absolute =
+        destination.starts_with(L'/') && destination.size() > 1 && !destination.ends_with(L'/');
+    if (!absolute)
+        throw Failure(__LINE__, gcDeviceNotFound);
+    if (volumeRoot)
+    {
+        CheckVolume(*volumeRoot);
+        if (!win::detail::LiesInside(*volumeRoot, destination) ||
+            win::detail::LiesInside(destination, *volumeRoot))
+            throw Exception_t(__FILE__, __LINE__,
+                              win::WResourceString_t(win::ResourceId_t(gcOutsideDevice, gcTable),
+                                                     __FILE__, __LINE__)
+                                  .Replace(destination, __FILE__, __LINE__));
+    }
+    if (NearestExisting(FolderOf(destination)).empty())
+        throw Failure(__LINE__, gcDeviceNotFound);
+}
+
+using Write_t = std::function<void(const char* data, std::size_t count)>;
+
+// The copy loop: the cancel test, then one pass of up to a chunk, until a short read.
+void CopyChunks(fil::File_t& source, const Write_t& write, XferProgress_t& progress,
+                const thr::CancelRequested_t& cancel)
+{
+    std::vector<char> chunk(gcCopyChunk);
+    for (;;)
+    {
+        if (cancel())
+            throw glo::Terminate_t(__FILE__, __LINE__);
+        std::size_t count = 0;
+        try
+        {
+            count = static_cast<std::size_t>(source.Read(chunk.data(), chunk.size()));
+            write(chunk.data(), count);
+        }
+        catch (const glo::Exception_t&)
+        {
+            throw Failure(__LINE__, gcCannotCopy);
+        }
+        progress.Increment(static_cast<std::uint32_t>(count));
+        if (count < chunk.size())
+            return;
+    }
+}
+
+// The old file stays until the new one is complete.
+void CopyBeside(fil::File_t& source, const std::wstring& destination, XferProgress_t& progress,
+                const thr::CancelRequested_t& cancel)
+{
+    win::SafeReplace(destination,
+                     [&](int target)
+                     {
+                         CopyChunks(
+                             source,
+                             [&](const char* data, std::size_t count)
+                             { win::WriteAll(target, std::string_view(data, count), destination); },
+                             progress, cancel);
+                     });
+}
+
+// Space only after the old file is gone: delete it, write in place, and take back a partial
+// file.
+void CopyInPlace(fil::File_t& source, const std::wstring& destination, bool replaces,
+                 XferProgress_t& progress, const thr::CancelRequested_t& cancel)
+{
+    if (replaces)
+    {
+        try
+        {
+            win::RemoveFile(destination);
+        }
+        catch (const glo::Exception_t&)
+        {
+            throw Failure(__LINE__, gcCannotDelete);
+        }
+    }
+    fil::File_t target;
+    try
+    {
+        target.Open(destination, fil::File_t::eWrite, fil::File_t::eShareNone);
+    }
+    catch (const glo::Exception_t&)
+    {
+        throw Failure(__LINE__, gcCannotCreate);
+    }
+    try
+    {
+        CopyChunks(
+            source, [&](const char* data, std::size_t count) { target.Write(data, count); },
+            progress, cancel);
+        target.Close();
+    }
+    catch (...)
+    {
+        // The first failure is the one to report; the partial file goes in any case.
+        try
+        {
+            target.Close();
+        }
+        catch (const glo::Exception_t&)
+        {
+        }
+        try
+        {
+            win::RemoveFile(destination);
+        }
+        catch (const glo::Exception_t&)
+        {
+        }
+        throw;
+    }
+}
+} // namespace
+
+void CopyFile(const std::wstring& source, const std::wstring& destination, XferProgress_t& progress,
+              const thr::CancelRequested_t& cancel, const std::optional<std::wstring>& volumeRoot)
+{
+    CheckDevice(destination, volumeRoot);
+
+    // The source's folder is searched for its name without regard to case.
+    const win::FoundFile_t found(source);
+    if (!found.IsValid() || found.IsDirectory())
+        throw Failure(__LINE__, gcSourceNotFound);
+    const std::wstring sourcePath = FolderOf(source) + L"/" + found.Name();
+    const std::uint64_t size = win::FileSize(sourcePath);
+    if (size >= gcCopyLimit)
+        throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
+    if (win::IsDirectory(destination))
+        throw Failure(__LINE__, gcCannotCreate);
+
+    win::EnsureValidPath(destination);
+    const bool replaces = win::FileExists(destination);
+    const std::uint64_t free = FreeSpace(FolderOf(destination));
+    const std::uint64_t old = replaces ? win::FileSize(destination) : 0;
+    if (free + old < size)
+        throw Failure(__LINE__, gcNoSpace);
+
+    fil::File_t input;
+    try
+    {
+        input.Open(sourcePath, fil::File_t::eRead, fil::File_t::eShareRead);
+    }
+    catch (const glo::Exception_t&)
+    {
+        throw glo::FileError_t(__FILE__, __LINE__, sourcePath);
+    }
+
+    progress.Phase(thr::TransferPhase_t::eFileCopy, static_cast<std::uint32_t>(size));
+    if (size <= free)
+        CopyBeside(input, destination, progress, cancel);
+    else
+        CopyInPlace(input, destination, replaces, progress, cancel);
+}
+
+void CheckVolume(const std::wstring& volumeRoot)
+{
+    if (!win::DirectoryExists(volumeRoot) || !MountedAt(volumeRoot))
+        throw Failure(__LINE__, gcDeviceNotFound);
+}
+
+FreeSpaceQuery_t SetFreeSpaceQuery(FreeSpaceQuery_t query)
+{
+    return std::exchange(FreeSpaceQuery(), std::move(query));
+}
+
+MountPointCheck_t SetMountPointCheck(MountPointCheck_t check)
+{
+    return std::exchange(MountPointCheck(), std::move(check));
+}
+
+bool IsMountPoint(const std::wstring& folder)
+{
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(glo::Utf8(folder), error);
+    if (error)
+        return false;
+    std::ifstream table("/proc/self/mountinfo");
+    for (std::string line; std::getline(table, line);)
+    {
+        const std::optional<iom::MountEntry_t> entry = iom::ParseMountInfoLine(line);
+        if (entry && std::filesystem::path(entry->mountPoint) == resolved)
+            return true;
+    }
+    return false;
+}
+} // namespace odx

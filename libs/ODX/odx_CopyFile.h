@@ -1,0 +1,53 @@
+#pragma once
+// Copying one file onto a mounted volume or into a folder of the computer, with progress and
+// cancellation. Failure texts speak of the device and are localized through the table
+// "ODX_mac".
+//
+// Every refusal comes before the old destination is touched. When the free space holds the
+// new file beside the old one, the copy goes to a temporary file in the destination's folder
+// that replaces the old file only when complete (win_SafeReplace.h); otherwise the old file is
+// deleted first and the new one written in place, and a failed or cancelled copy removes what
+// it wrote. Either way a failure never leaves a partial file under the destination's name.
+
+#include "ODX/odx_DeviceXferIntf.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace odx
+{
+// Bytes per pass of the copy; a read that returns less ends it.
+inline constexpr std::uint32_t gcCopyChunk = 1048576;
+// Sources from this size up are refused: the progress counts in 32 bits.
+inline constexpr std::uint64_t gcCopyLimit = 4294967296;
+
+// Copies source to destination, replacing a file of that name. With a volume root, the root
+// must exist and be a mount point and the destination (symbolic links resolved) must lie
+// below it; without one, the destination's folder must exist or be creatable below an
+// existing folder. Missing folders are made. Phase eFileCopy runs with the source's size as
+// total, one step per pass; the cancel test comes before every pass, the first included.
+// Throws odx::Exception_t with a worded text, glo::OutOfRange_t (empty reason) for a source
+// of 4 GiB or more, glo::FileError_t naming a source that cannot be opened, glo::Terminate_t
+// when cancelled, and the file layer's exceptions when a folder or the temporary file cannot
+// be made (win::FileWriteProtectError_t on a read-only volume).
+void CopyFile(const std::wstring& source, const std::wstring& destination, XferProgress_t& progress,
+              const thr::CancelRequested_t& cancel,
+              const std::optional<std::wstring>& volumeRoot = std::nullopt);
+
+// Throws odx::Exception_t with the text of a device that cannot be found unless the volume
+// root exists and is a mount point.
+void CheckVolume(const std::wstring& volumeRoot);
+
+// The free bytes of the file system holding the folder.
+using FreeSpaceQuery_t = std::function<std::uint64_t(const std::wstring& folder)>;
+// Whether the folder is a mount point.
+using MountPointCheck_t = std::function<bool(const std::wstring& folder)>;
+// Replace the queries CopyFile asks, process-wide (an empty function restores the system's
+// answer), returning the ones they replace. For tests; not while copies run.
+FreeSpaceQuery_t SetFreeSpaceQuery(FreeSpaceQuery_t query);
+MountPointCheck_t SetMountPointCheck(MountPointCheck_t check);
+// True when the mount table has a mount at the folder (symbolic links resolved).
+bool IsMountPoint(const std::wstring& folder);
+} // namespace odx

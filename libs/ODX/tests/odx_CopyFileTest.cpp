@@ -1,0 +1,219 @@
+// File copy onto a volume or into a folder: passes, progress, the space rule, refusals before
+// anything is touched, and what a cancelled copy leaves.
+
+#include "odx_TestSupport.h"
+
+#include "GLO/glo_Exception.h"
+#include "ODX/odx_CopyFile.h"
+#include "TST/tst_ScratchFolder.h"
+#include "WIN/win_FileException.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace odx;
+
+constexpr std::uint64_t gcMB = 1000000;
+
+const std::wstring gcDeviceNotFound =
+    L"The device could not be found.  Please confirm that the device is plugged in and turned "
+    L"on and try again.";
+
+class IncrementLog_t : public test::PhaseLog_t
+{
+public:
+    void Increment(std::uint32_t n) override
+    {
+        increments.push_back(n);
+        test::PhaseLog_t::Increment(n);
+    }
+    std::vector<std::uint32_t> increments;
+};
+
+// Free space and mount points as the test says, for the test's scope.
+class CopyFileTest : public testing::Test
+{
+protected:
+    CopyFileTest()
+        : mOldSpace(SetFreeSpaceQuery([this](const std::wstring&) { return free; })),
+          mOldMount(SetMountPointCheck([this](const std::wstring& folder)
+                                       { return folder == scratch.W("volume"); }))
+    {
+    }
+    ~CopyFileTest() override
+    {
+        SetFreeSpaceQuery(mOldSpace);
+        SetMountPointCheck(mOldMount);
+    }
+
+    // The reason of the odx::Exception_t the copy throws.
+    std::wstring Refusal(const std::wstring& source, const std::wstring& destination,
+                         const std::optional<std::wstring>& root = std::nullopt)
+    {
+        try
+        {
+            CopyFile(source, destination, progress, cancel, root);
+        }
+        catch (const Exception_t& error)
+        {
+            return error.Reason();
+        }
+        return L"no refusal";
+    }
+
+    // The names in the folder.
+    std::vector<std::string> Names(const std::string& folder) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.Path(folder)))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    tst::ScratchFolder_t scratch;
+    std::uint64_t free = 100 * gcMB;
+    IncrementLog_t progress;
+    thr::CancelRequestedFunctor_t cancel{nullptr};
+
+private:
+    FreeSpaceQuery_t mOldSpace;
+    MountPointCheck_t mOldMount;
+};
+
+TEST_F(CopyFileTest, CopiesInChunksUntilAShortReadIntoAFolderMadeOnTheWay)
+{
+    struct Case_t
+    {
+        std::size_t size;
+        std::vector<std::uint32_t> increments;
+    };
+    const std::vector<Case_t> cases = {
+        {0, {0}},
+        {5, {5}},
+        {gcCopyChunk, {gcCopyChunk, 0}},
+        {gcCopyChunk + 1, {gcCopyChunk, 1}},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        IncrementLog_t log;
+        std::string bytes(c.size, 'x');
+        for (std::size_t i = 0; i < bytes.size(); i += 4099)
+            bytes[i] = static_cast<char>(i);
+        const std::wstring source = scratch.Write("source.opf", bytes);
+        const std::string target = "out/new/" + std::to_string(c.size) + ".opf";
+        CopyFile(source, scratch.W(target), log, cancel);
+        EXPECT_EQ(scratch.Read(target), bytes);
+        EXPECT_EQ(log.phases, (std::vector<std::pair<thr::TransferPhase_t, std::uint32_t>>{
+                                  {thr::TransferPhase_t::eFileCopy, c.size}}));
+        EXPECT_EQ(log.increments, c.increments);
+    }
+}
+
+TEST_F(CopyFileTest, TheSourceIsFoundWithoutRegardToCase)
+{
+    scratch.Write("Built.OPF", "poi");
+    CopyFile(scratch.W("built.opf"), scratch.W("out.opf"), progress, cancel);
+    EXPECT_EQ(scratch.Read("out.opf"), "poi");
+}
+
+TEST_F(CopyFileTest, AnOldFileIsReplacedBesideItWhenBothFitAndInPlaceWhenOnlyOneDoes)
+{
+    const std::wstring source = scratch.Write("source.opf", std::string(12 * gcMB, 'n'));
+    for (const std::uint64_t space : {100 * gcMB, 5 * gcMB})
+    {
+        SCOPED_TRACE(space);
+        free = space;
+        scratch.Write("volume/Orvelt/POI/poi.opf", std::string(10 * gcMB, 'o'));
+        CopyFile(source, scratch.W("volume/Orvelt/POI/poi.opf"), progress, cancel,
+                 scratch.W("volume"));
+        EXPECT_EQ(scratch.Read("volume/Orvelt/POI/poi.opf"), std::string(12 * gcMB, 'n'));
+        EXPECT_EQ(Names("volume/Orvelt/POI"), std::vector<std::string>{"poi.opf"});
+    }
+    // 1 MB free and 10 MB to be freed do not hold 12 MB: the old file stays.
+    free = gcMB;
+    scratch.Write("volume/Orvelt/POI/poi.opf", "old");
+    EXPECT_EQ(Refusal(source, scratch.W("volume/Orvelt/POI/poi.opf")),
+              L"There is not enough free space on the device to continue with the update.");
+    EXPECT_EQ(scratch.Read("volume/Orvelt/POI/poi.opf"), "old");
+}
+
+TEST_F(CopyFileTest, EveryRefusalComesBeforeTheOldFileIsTouched)
+{
+    const std::wstring source = scratch.Write("source.opf", "new");
+    const std::wstring old = scratch.Write("volume/POI/poi.opf", "old");
+    scratch.Write("other/x", "");
+    std::filesystem::create_directory_symlink(scratch.Path("other"), scratch.Path("volume/out"));
+    const std::wstring root = scratch.W("volume");
+
+    // A source of 4 GiB, sparse.
+    const std::wstring huge = scratch.Write("huge.opf", "");
+    std::filesystem::resize_file(scratch.Path("huge.opf"), gcCopyLimit);
+    EXPECT_THROW(CopyFile(huge, old, progress, cancel), glo::OutOfRange_t);
+
+    EXPECT_EQ(Refusal(scratch.W("missing.opf"), old),
+              L"There was a problem opening the file to be transferred to the device.");
+    EXPECT_EQ(Refusal(source, scratch.W("volume/POI")),
+              L"There was a problem creating a file on the device.  Please confirm that the "
+              L"device is plugged in and turned on and try again.");
+    EXPECT_EQ(Refusal(source, L"poi.opf"), gcDeviceNotFound);
+    // A file in the way of the folder.
+    EXPECT_EQ(Refusal(source, old + L"/poi.opf"), gcDeviceNotFound);
+    // The volume root must still be mounted.
+    EXPECT_EQ(Refusal(source, scratch.W("other/poi.opf"), scratch.W("other")), gcDeviceNotFound);
+    EXPECT_EQ(Refusal(source, scratch.W("gone/poi.opf"), scratch.W("gone")), gcDeviceNotFound);
+    // Leaving the volume by "..", by a symbolic link, or naming the root itself.
+    for (const std::string outside : {"volume/../other/poi.opf", "volume/out/poi.opf", "volume"})
+    {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(Refusal(source, scratch.W(outside), root),
+                  L"The file " + scratch.W(outside) + L" does not lie on the device.");
+    }
+    EXPECT_EQ(scratch.Read("volume/POI/poi.opf"), "old");
+    EXPECT_TRUE(progress.phases.empty());
+    EXPECT_EQ(Names("other"), std::vector<std::string>{"x"});
+}
+
+TEST_F(CopyFileTest, ASymbolicLinkAtTheDestinationIsNotFollowed)
+{
+    const std::wstring source = scratch.Write("source.opf", "new");
+    scratch.Write("elsewhere.txt", "keep");
+    std::filesystem::create_symlink(scratch.Path("elsewhere.txt"), scratch.Path("poi.opf"));
+    EXPECT_THROW(CopyFile(source, scratch.W("poi.opf"), progress, cancel), win::FileError_t);
+    EXPECT_EQ(scratch.Read("elsewhere.txt"), "keep");
+}
+
+TEST_F(CopyFileTest, ACancelledCopyLeavesNoPartialFile)
+{
+    const std::wstring source = scratch.Write("source.opf", std::string(3 * gcCopyChunk, 's'));
+    // Standing before the first pass: nothing is made, an old file stays.
+    cancel.Set();
+    EXPECT_THROW(CopyFile(source, scratch.W("a/poi.opf"), progress, cancel), glo::Terminate_t);
+    scratch.Write("b/poi.opf", "old");
+    EXPECT_THROW(CopyFile(source, scratch.W("b/poi.opf"), progress, cancel), glo::Terminate_t);
+    EXPECT_EQ(Names("a"), std::vector<std::string>{});
+    EXPECT_EQ(scratch.Read("b/poi.opf"), "old");
+
+    // In place (room only once the old file is gone): the partial file goes too.
+    free = 0;
+    test::CancelAfter_t later(1);
+    scratch.Write("c/poi.opf", std::string(3 * gcCopyChunk, 'o'));
+    EXPECT_THROW(CopyFile(source, scratch.W("c/poi.opf"), progress, later), glo::Terminate_t);
+    EXPECT_EQ(Names("c"), std::vector<std::string>{});
+}
+
+TEST(MountPoint, TheRootIsOneAndAnOrdinaryFolderIsNot)
+{
+    tst::ScratchFolder_t scratch;
+    EXPECT_TRUE(IsMountPoint(L"/"));
+    EXPECT_FALSE(IsMountPoint(scratch.W()));
+    EXPECT_FALSE(IsMountPoint(scratch.W("missing")));
+}
+} // namespace

@@ -1,0 +1,347 @@
+// The sender's roads: save into a folder, install on a plain and on a described volume, remove
+// our files and only ours, each ending with one callback; refusals and cancellation.
+
+#include "POI/poi_OpfFileSender.h"
+#include "BIN/bin_stringstream.h"
+#include "ODX/odx_CopyFile.h"
+#include "ODX/odx_OrveltDeviceFileFactory.h"
+#include "ODX/odx_RemovableMedia.h"
+#include "ODX/tests/odx_DescribedVolume.h"
+#include "ODX/tests/odx_DescriptionFixtures.h"
+#include "ODX/tests/odx_TestSupport.h"
+#include "POI/poi_OpfFormat.h"
+#include "THR/thr_RunLoop.h"
+#include "TST/tst_ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace poi;
+
+class Client_t : public OpfFileSenderBridge_t
+{
+public:
+    void SendOpfSucceeded() override { ends.push_back(L"sent"); }
+    void SendOpfFailed(const std::wstring& message) override
+    {
+        ends.push_back(L"send failed: " + message);
+    }
+    void RemoveOpfSucceeded() override { ends.push_back(L"removed"); }
+    void RemoveOpfFailed(const std::wstring& message) override
+    {
+        ends.push_back(L"remove failed: " + message);
+    }
+    void ProgressPhaseChange(const std::wstring& phase) override { phases.push_back(phase); }
+    void ProgressPercentChange(int percent, const std::wstring&) override
+    {
+        percents.push_back(percent);
+    }
+    void Cancelled() override { ends.push_back(L"cancelled"); }
+
+    std::vector<std::wstring> ends;
+    std::vector<std::wstring> phases;
+    std::vector<int> percents;
+};
+
+// A device reached only through its protocol.
+class SerialDevice_t : public odx::Device_t
+{
+public:
+    std::wstring DisplayName() const override { return L"Trail 500"; }
+    const odx::Capabilities_t& Capabilities() const override { return mCapabilities; }
+
+private:
+    odx::Capabilities_t mCapabilities;
+};
+
+// The bytes of a POI file of ours, and of one another program made.
+std::string OpfBytes(const std::string& creator = gcOpfCreator)
+{
+    bin::stringstream out;
+    thr::Progress_t progress;
+    const thr::CancelRequestedFunctor_t cancel(nullptr);
+    WriteOpfFile(out, std::vector<Category_t>(1), progress, cancel);
+    std::string bytes(out.Buffer().begin(), out.Buffer().end());
+    const std::size_t at = bytes.find(gcOpfCreator);
+    bytes.replace(at, creator.size(), creator);
+    return bytes;
+}
+
+std::string CustomPoiIn(const std::string& path)
+{
+    std::string children = odx::test::gcCustomPoi;
+    const std::string from = "<Path>Orvelt/POI</Path>";
+    children.replace(children.find(from), from.size(), "<Path>" + path + "</Path>");
+    return odx::test::Description(children);
+}
+
+class SenderTest : public testing::Test
+{
+protected:
+    SenderTest()
+        : mOldMount(odx::SetMountPointCheck([this](std::wstring folder)
+                                            { return mounted.count(folder) != 0; }))
+    {
+        temp = scratch.Write("build/opf1.opf", ours);
+    }
+    ~SenderTest() override { odx::SetMountPointCheck(mOldMount); }
+
+    // Serves the loop until the sender is idle (at most 30 s).
+    void Serve()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (sender.IsBusy() && std::chrono::steady_clock::now() < deadline)
+            thr::ProcessMessageUntil(std::chrono::steady_clock::now() +
+                                     std::chrono::milliseconds(10));
+        thr::ProcessMessageWithNoWait();
+    }
+
+    // A plain card, mounted at the folder.
+    DevicePtr_t Card(const std::string& folder)
+    {
+        std::filesystem::create_directories(scratch.Path(folder));
+        mounted.insert(scratch.W(folder + "/"));
+        return DevicePtr_t(new odx::RemovableMedia_t(scratch.W(folder + "/"), L"CARD"));
+    }
+
+    // A volume whose description puts custom POI files in the path.
+    DevicePtr_t Described(const std::string& folder, const std::string& path)
+    {
+        const std::wstring file =
+            scratch.Write(folder + "/Orvelt/OrveltDevice.xml", CustomPoiIn(path));
+        mounted.insert(scratch.W(folder + "/"));
+        std::unique_ptr<odx::OrveltDeviceFileIntf_t> description(
+            odx::OrveltDeviceFileFactory_t().GetDeviceFile(file).Take());
+        return DevicePtr_t(
+            new odx::test::DescribedVolume_t(scratch.W(folder + "/"), std::move(description)));
+    }
+
+    std::vector<std::string> Names(const std::string& folder) const
+    {
+        std::set<std::string> names;
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(scratch.Path(folder)))
+            names.insert(entry.path().lexically_relative(scratch.Path(folder)).string());
+        return std::vector<std::string>(names.begin(), names.end());
+    }
+
+    const std::string ours = OpfBytes();
+    tst::ScratchFolder_t scratch;
+    std::wstring temp;
+    std::set<std::wstring> mounted;
+    Client_t client;
+    OpfFileSender_t sender{client};
+
+private:
+    odx::MountPointCheck_t mOldMount;
+};
+
+TEST_F(SenderTest, SavesIntoAFolderWithOneCallback)
+{
+    const std::wstring base = scratch.W("saved/sub/Cameras");
+    EXPECT_FALSE(CheckIfFileExists(base));
+    sender.SaveOpf(temp, base);
+    Serve();
+    EXPECT_EQ(client.ends, std::vector<std::wstring>{L"sent"});
+    EXPECT_EQ(scratch.Read("saved/sub/Cameras.opf"), ours);
+    EXPECT_TRUE(CheckIfFileExists(base));
+    EXPECT_EQ(client.percents.back(), 100);
+
+    // A second save while the first runs is turned away at once; the first still ends.
+    client.ends.clear();
+    sender.SaveOpf(scratch.W("missing.opf"), base);
+    sender.SaveOpf(temp, scratch.W("saved/Other"));
+    Serve();
+    EXPECT_EQ(client.ends,
+              (std::vector<std::wstring>{
+                  L"send failed: Another transfer is still running.",
+                  L"send failed: There was a problem opening the file to be transferred to the "
+                  L"device."}));
+    EXPECT_EQ(scratch.Read("saved/sub/Cameras.opf"), ours);
+}
+
+TEST_F(SenderTest, InstallsOnAPlainCardAndWhereADescriptionSays)
+{
+    struct Case_t
+    {
+        DevicePtr_t device;
+        std::string expected;
+    };
+    const std::vector<Case_t> cases = {
+        {Card("card"), "card/Orvelt/POI/Cameras.opf"},
+        {Described("unit", "Custom/My%20POI"), "unit/Custom/My POI/Cameras.opf"},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        client.ends.clear();
+        EXPECT_FALSE(CheckIfFileExistsOnDevice(L"Cameras", c.device));
+        sender.SendNamedOpf(temp, c.device, L"Cameras");
+        Serve();
+        EXPECT_EQ(client.ends, std::vector<std::wstring>{L"sent"});
+        EXPECT_EQ(scratch.Read(c.expected), ours);
+        EXPECT_TRUE(CheckIfFileExistsOnDevice(L"Cameras", c.device));
+        EXPECT_FALSE(CheckIfFileExistsOnDevice(L"Other", c.device));
+    }
+    // A card whose folders are spelled otherwise gets no second folder.
+    const DevicePtr_t shouting = Card("shouting");
+    scratch.Write("shouting/ORVELT/poi/old.opf", "x");
+    sender.SendNamedOpf(temp, shouting, L"Cameras");
+    Serve();
+    EXPECT_EQ(scratch.Read("shouting/ORVELT/poi/Cameras.opf"), ours);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("shouting/Orvelt")));
+}
+
+TEST_F(SenderTest, RefusesWhatItCannotOrMustNotDoAndTouchesNothing)
+{
+    const DevicePtr_t gone = Card("gone");
+    mounted.clear();
+    const DevicePtr_t escaping = Described("escaping", "Custom/..%2f..%2f..%2fescaped");
+    const DevicePtr_t serial(new SerialDevice_t);
+    const DevicePtr_t readOnly = Card("readonly");
+    const odx::test::ReadOnlyVolumes_t protect;
+
+    sender.SendNamedOpf(temp, gone, L"Cameras");
+    Serve();
+    sender.SendNamedOpf(temp, escaping, L"Cameras");
+    Serve();
+    sender.SendNamedOpf(temp, serial, L"Cameras");
+    Serve();
+    sender.RemoveOpf(temp, serial);
+    Serve();
+    sender.SendNamedOpf(temp, readOnly, L"Cameras");
+    Serve();
+
+    ASSERT_EQ(client.ends.size(), 5u);
+    EXPECT_EQ(client.ends[0], L"send failed: The device could not be found.  Please confirm that "
+                              L"the device is plugged in and turned on and try again.");
+    // The description's entry leads off the volume and is left out: no place is named.
+    EXPECT_EQ(client.ends[1],
+              L"send failed: Described does not name a place for custom POI files.");
+    EXPECT_EQ(client.ends[2],
+              L"send failed: Custom POI files cannot be loaded onto Trail 500 yet.");
+    EXPECT_EQ(client.ends[3],
+              L"remove failed: Custom POI files cannot be loaded onto Trail 500 yet.");
+    EXPECT_TRUE(client.ends[4].starts_with(L"send failed: The file ")) << client.ends[4];
+    EXPECT_FALSE(CheckIfFileExistsOnDevice(L"Cameras", serial));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("escaped")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("escaping/Orvelt/POI")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("gone/Orvelt")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("readonly/Orvelt")));
+}
+
+TEST_F(SenderTest, RemovesOurFilesAndLeavesForeignOnes)
+{
+    const std::string foreign = OpfBytes("custom POI made by Othersss");
+    const DevicePtr_t card = Card("card");
+    const DevicePtr_t described = Described("unit", "Custom/POI");
+    for (const std::string folder : {"card/Orvelt/POI/", "unit/Custom/POI/"})
+    {
+        scratch.Write(folder + "Cameras.opf", ours);
+        scratch.Write(folder + "deep/Schools.OPF", ours);
+        scratch.Write(folder + "random.opf", "\x01\x02 not a POI file");
+        scratch.Write(folder + "other.opf", foreign);
+        scratch.Write(folder + "notes.txt", ours);
+    }
+    for (const DevicePtr_t& device : {card, described})
+    {
+        sender.RemoveOpf(temp, device);
+        Serve();
+    }
+    EXPECT_EQ(client.ends, (std::vector<std::wstring>{L"removed", L"removed"}));
+    EXPECT_EQ(Names("card/Orvelt/POI"),
+              (std::vector<std::string>{"deep", "notes.txt", "other.opf", "random.opf"}));
+    EXPECT_EQ(Names("unit/Custom/POI"),
+              (std::vector<std::string>{"deep", "notes.txt", "other.opf", "random.opf"}));
+
+    // Nothing to remove is no failure, and the default "poi.opf" is not asked for.
+    client.ends.clear();
+    sender.RemoveOpf(temp, Card("empty"));
+    Serve();
+    EXPECT_EQ(client.ends, std::vector<std::wstring>{L"removed"});
+}
+
+TEST_F(SenderTest, AFileLinkedFromOutsideThePoiFolderStaysAndIsNamed)
+{
+    const DevicePtr_t card = Card("card");
+    scratch.Write("card/Orvelt/POI/ours.opf", ours);
+    scratch.Write("card/elsewhere.opf", ours);
+    std::filesystem::create_symlink(scratch.Path("card/elsewhere.opf"),
+                                    scratch.Path("card/Orvelt/POI/link.opf"));
+    sender.RemoveOpf(temp, card);
+    Serve();
+    ASSERT_EQ(client.ends.size(), 1u);
+    EXPECT_TRUE(client.ends[0].starts_with(
+        L"remove failed: " + scratch.W("card/Orvelt/POI/link.opf") + L" lies outside"))
+        << client.ends[0];
+    EXPECT_EQ(scratch.Read("card/elsewhere.opf"), ours);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/POI/ours.opf")));
+}
+
+TEST_F(SenderTest, EachOfOurFilesThatStaysGetsALineOfItsOwn)
+{
+    const DevicePtr_t card = Card("card");
+    const std::wstring a = scratch.Write("card/Orvelt/POI/a.opf", ours);
+    const std::wstring b = scratch.Write("card/Orvelt/POI/b.opf", ours);
+    const odx::test::ReadOnlyVolumes_t protect;
+    sender.RemoveOpf(temp, card);
+    Serve();
+    ASSERT_EQ(client.ends.size(), 1u);
+    const std::wstring& text = client.ends[0];
+    EXPECT_TRUE(text.starts_with(L"remove failed: ")) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 1) << text;
+    for (const std::wstring& file : {a, b})
+        EXPECT_NE(text.find(file + L" could not be removed. The file " + file +
+                            L" could not be written. Please check"),
+                  std::wstring::npos)
+            << text;
+    EXPECT_EQ(scratch.Read("card/Orvelt/POI/a.opf"), ours);
+}
+
+TEST_F(SenderTest, ACancelEndsASendOnceAndLeavesNoFileButASaveRunsToItsEnd)
+{
+    temp = scratch.Write("build/big.opf", std::string(16 * odx::gcCopyChunk, 'b'));
+    const DevicePtr_t card = Card("card");
+
+    sender.CancelRequest();
+    sender.SendNamedOpf(temp, card, L"Big");
+    sender.CancelRequest();
+    Serve();
+    EXPECT_EQ(client.ends, std::vector<std::wstring>{L"cancelled"});
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/POI/Big.opf")));
+
+    // Twice: told at once, and the transfer's own end stays silent.
+    client.ends.clear();
+    sender.SendNamedOpf(temp, card, L"Big");
+    sender.CancelRequest();
+    sender.CancelRequest();
+    EXPECT_EQ(client.ends, std::vector<std::wstring>{L"cancelled"});
+    Serve();
+    EXPECT_EQ(client.ends, std::vector<std::wstring>{L"cancelled"});
+
+    client.ends.clear();
+    sender.SaveOpf(temp, scratch.W("saved/Big"));
+    sender.CancelRequest();
+    Serve();
+    EXPECT_EQ(client.ends, std::vector<std::wstring>{L"sent"});
+    EXPECT_EQ(std::filesystem::file_size(scratch.Path("saved/Big.opf")), 16 * odx::gcCopyChunk);
+}
+
+TEST_F(SenderTest, SuccessTextsNameTheCountAndTheDeviceOrFolder)
+{
+    EXPECT_EQ(GetSuccessStr(Card("card"), 1234),
+              L"Congratulations. You have succesfully installed 1234 Points of Interest on your "
+              L"CARD.");
+    EXPECT_EQ(GetSuccessStr(std::wstring(L"/home/u/POI"), 0),
+              L"Congratulations. You have succesfully saved 0 Points of Interest to /home/u/POI.");
+}
+} // namespace
