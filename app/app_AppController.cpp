@@ -1,0 +1,751 @@
+#include "app_AppController.h"
+
+#include "app_DeviceListProvider.h"
+#include "app_Dialogs.h"
+#include "app_Texts.h"
+
+#include "AFX/afx_FormatterValidator.h"
+#include "GLO/glo_Exception.h"
+#include "MAT/mat_Units.h"
+#include "ODX/odx_Device.h"
+#include "ODX/odx_Registry.h"
+#include "POI/poi_Registry.h"
+#include "WIN/win_FoundFile.h"
+#include "WIN/win_ResourceString.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+
+#include <algorithm>
+#include <cwchar>
+
+namespace app
+{
+namespace
+{
+// Characters that may not appear in a destination name.
+constexpr wchar_t gcIllegalFileNameChars[] = L"#%&*|\\:<>?/.\"";
+const std::wstring gcDefaultDestinationName = L"POI";
+const std::wstring gcCancelledText = L"Kelvane was cancelled.";
+// Sound files named in the note before it ends with "...".
+constexpr std::size_t gcMaxNamedSounds = 3;
+
+std::wstring WithoutIllegalChars(std::wstring name)
+{
+    std::erase_if(name,
+                  [](wchar_t c) { return std::wcschr(gcIllegalFileNameChars, c) != nullptr; });
+    return name;
+}
+
+std::wstring Trimmed(const std::wstring& text)
+{
+    const std::size_t first = text.find_first_not_of(L' ');
+    if (first == std::wstring::npos)
+        return std::wstring();
+    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
+}
+
+std::wstring LastPathComponent(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L'/');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
+{
+    if (!folder.empty() && folder.back() == L'/')
+        return folder + name;
+    return folder + L'/' + name;
+}
+
+// The folder that holds the path ("/" for a path in the root).
+std::wstring ParentFolder(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L'/');
+    if (slash == std::wstring::npos)
+        return std::wstring();
+    return slash == 0 ? std::wstring(L"/") : path.substr(0, slash);
+}
+
+void SetTextBlack(QWidget* widget, bool black)
+{
+    QPalette palette = widget->palette();
+    const QColor colour = black ? QColor(Qt::black) : QColor(Qt::gray);
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+void SetShown(QPushButton* button, bool shown, bool enabled)
+{
+    button->setVisible(shown);
+    button->setEnabled(enabled);
+}
+
+void Store(win::RegValue_t<int>& setting, int value)
+{
+    setting.Set(value);
+    setting.Flush();
+}
+
+void Store(win::RegValue_t<std::wstring>& setting, const std::wstring& value)
+{
+    setting.Set(value);
+    setting.Flush();
+}
+} // namespace
+
+AppController::AppController(AppServices_t services)
+    : mServices(std::move(services)), mWidgets(BuildWizardWindow()), mWindow(mWidgets.mWindow),
+      mOpfFileBuilderBridge(*this), mOpfFileBuilder(mServices.makeBuilder(mOpfFileBuilderBridge)),
+      mOpfFileSenderBridge(*this), mOpfFileSender(mServices.makeSender(mOpfFileSenderBridge))
+{
+    Connect();
+    awakeFromNib();
+}
+
+// The window goes before the bridges' queued calls could reach it: they are dropped with
+// this object.
+AppController::~AppController() = default;
+
+void AppController::Connect()
+{
+    const WizardWidgets_t& w = mWidgets;
+    connect(w.mForward, &QPushButton::clicked, this, &AppController::forwardClicked);
+    connect(w.mBack, &QPushButton::clicked, this, &AppController::backClicked);
+    connect(w.mBrowse, &QPushButton::clicked, this, &AppController::browseClicked);
+    connect(w.mHelp, &QPushButton::clicked, this, &AppController::helpClicked);
+    connect(w.mHelpExit, &QPushButton::clicked, this, &AppController::helpExitClicked);
+    connect(w.mMessageExit, &QPushButton::clicked, this, &AppController::msgExitClicked);
+    connect(w.mCancel, &QPushButton::clicked, this, &AppController::cancelClicked);
+    connect(w.mAlertRadio, &QButtonGroup::idClicked, this, &AppController::alertClicked);
+    connect(w.mIgnoreSwitch, &QCheckBox::clicked, this, &AppController::ignoreClicked);
+    connect(w.mProximitySwitch, &QCheckBox::clicked, this, &AppController::proximityClicked);
+    connect(w.mDirectoryField, &QLineEdit::textChanged, this, &AppController::updateButtons);
+    connect(w.mDestinationFilename, &QLineEdit::textChanged, this, &AppController::updateButtons);
+    connect(w.mSpeedField, &QLineEdit::editingFinished, this,
+            [this] { TakeFieldValue(mWidgets.mSpeedField, mSpeedFormatter, mSpeed); });
+    connect(w.mDistanceField, &QLineEdit::editingFinished, this,
+            [this] { TakeFieldValue(mWidgets.mDistanceField, mDistanceFormatter, mDistance); });
+}
+
+void AppController::awakeFromNib()
+{
+    mSaveOpfFileStr = Text(L"Save to computer...");
+    mDistanceFormatter.setUnitSizePreference(2);
+    mDistanceFormatter.setPrintUnits(false);
+    mDistanceFormatter.setDecimalPlaces(0);
+    mSpeedFormatter.setPrintUnits(false);
+    mSpeedFormatter.setDecimalPlaces(0);
+    mWidgets.mSpeedField->setValidator(
+        new afx::FormatterValidator_t(mSpeedFormatter, mWidgets.mSpeedField));
+    mWidgets.mDistanceField->setValidator(
+        new afx::FormatterValidator_t(mDistanceFormatter, mWidgets.mDistanceField));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    {
+        QRect frame = mWindow->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        mWindow->move(frame.topLeft());
+    }
+    updateButtons();
+}
+
+std::wstring AppController::CurrentPage() const
+{
+    const QWidget* page = mWidgets.mPages->currentWidget();
+    return page != nullptr ? W(page->objectName()) : std::wstring();
+}
+
+void AppController::SelectPage(const std::wstring& id)
+{
+    if (auto* page = mWidgets.mPages->findChild<QWidget*>(Q(id), Qt::FindDirectChildrenOnly))
+        mWidgets.mPages->setCurrentWidget(page);
+}
+
+void AppController::ShowFinish(const std::wstring& text)
+{
+    mWidgets.mFinishMsg->setText(Q(text));
+    SelectPage(L"Finish");
+    updateButtons();
+}
+
+void AppController::forwardClicked()
+{
+    try
+    {
+        ForwardStep();
+    }
+    catch (const glo::Exception_t& error)
+    {
+        mServices.reportException(error);
+        mServices.exit(1);
+    }
+}
+
+void AppController::ForwardStep()
+{
+    const WizardWidgets_t& w = mWidgets;
+    const std::wstring page = CurrentPage();
+    if (page == L"LoadOrRemove")
+    {
+        mLastDevice = odx::Registry().mLastDevice.Get();
+        if (w.mLoadRadio->checkedId() != 0)
+        {
+            populateRemoveDeviceList();
+            SelectDevice(w.mRemoveDeviceSelection, mDevices, mLastDevice);
+            SelectPage(L"Remove");
+        }
+        else
+        {
+            w.mUnitSelection->setCurrentIndex(poi::Registry().mUnits.Get() == poi::eMetric ? 0 : 1);
+            w.mDirectoryField->setText(Q(poi::Registry().mDirectory.Get()));
+            SelectPage(L"Source");
+        }
+    }
+    else if (page == L"Remove")
+    {
+        const std::wstring name = W(w.mRemoveDeviceSelection->currentText());
+        Store(odx::Registry().mLastDevice, name);
+        mChosenDeviceName = name;
+        const auto found = mDevices.find(name);
+        mDeviceChosen = found != mDevices.end() ? found->second : Device_t();
+        if (mDeviceChosen.Get() == nullptr)
+            return;
+        const int answer = mServices.dialogs->Alert(
+            Text(L"Removing custom POIs from device.", L"POI"),
+            Text(L"To reinstall your custom POIs you will need to run Kelvane again.  Are you "
+                 L"sure you want to proceed?",
+                 L"POI"),
+            {Text(L"Remove"), Text(L"Cancel")});
+        if (answer != 0)
+            return;
+        SelectPage(L"Progress");
+        removeOpfFile();
+    }
+    else if (page == L"Source")
+    {
+        if (!validatePoiPath(W(w.mDirectoryField->text())))
+        {
+            mServices.dialogs->Tell(Text(L"The folder or file you selected does not exist."));
+            return;
+        }
+        mLocalSaveDir.clear();
+        createDefaultDestinationFilename();
+        populateDeviceList();
+        SelectDevice(w.mDeviceSelection, mDevices, mLastDevice);
+        const int units = w.mUnitSelection->currentIndex() == 0 ? poi::eMetric : poi::eStatute;
+        Store(poi::Registry().mUnits, units);
+        mat::Units().DistUnitsType(units == poi::eMetric ? mat::DistUnitsMetric
+                                                         : mat::DistUnitsStatute);
+        mSpeedFormatter.setMaximum(poi::gcMaxAlertSpeed);
+        mDistanceFormatter.setMaximum(poi::gcMaxAlertDistance);
+        SelectPage(L"Destination");
+    }
+    else if (page == L"Destination")
+    {
+        ForwardFromDestination();
+        return;
+    }
+    else if (page == L"Mode")
+    {
+        initializeOpfFile();
+        if (w.mInputSelection->currentIndex() != 0)
+        {
+            Store(poi::Registry().mLevel, 0);
+            StartBuild();
+        }
+        else
+        {
+            Store(poi::Registry().mLevel, 1);
+            if (mOpfFileBuilder->Files().empty())
+                StartBuild();
+            else
+            {
+                mFileItr = mOpfFileBuilder->Files().begin();
+                refreshManualTab();
+                SelectPage(L"Manual");
+            }
+        }
+    }
+    else if (page == L"Manual")
+    {
+        saveFileChanges();
+        if (++mFileItr == mOpfFileBuilder->Files().end())
+            StartBuild();
+        else
+            refreshManualTab();
+    }
+    else if (page == L"Finish")
+        mWindow->close();
+    updateButtons();
+}
+
+void AppController::ForwardFromDestination()
+{
+    const WizardWidgets_t& w = mWidgets;
+    const std::wstring title = W(w.mDeviceSelection->currentText());
+    if (title == mSaveOpfFileStr)
+    {
+        mDeviceChosen = Device_t();
+        mChosenDeviceName.clear();
+        const std::optional<std::wstring> folder =
+            mServices.dialogs->ChooseFolder(Text(L"Select the folder to save the OPF file to"),
+                                            ParentFolder(poi::Registry().mSaveDirectory.Get()));
+        if (!folder)
+            return;
+        mLocalSaveDir = *folder;
+        Store(poi::Registry().mSaveDirectory, mLocalSaveDir);
+    }
+    else
+    {
+        Store(odx::Registry().mLastDevice, title);
+        mChosenDeviceName = title;
+        const auto found = mDevices.find(title);
+        mDeviceChosen = found != mDevices.end() ? found->second : Device_t();
+        mLocalSaveDir.clear();
+        if (mDeviceChosen.Get() == nullptr)
+            return;
+    }
+    if (checkFileExists())
+    {
+        const int answer = mServices.dialogs->Alert(
+            Text(L"Creating POI file..."), Text(L"A file with this name already exists."),
+            {Text(L"Overwrite"), Text(L"Rename"), Text(L"Cancel")});
+        if (answer == 2)
+        {
+            ShowFinish(Text(gcCancelledText));
+            return;
+        }
+        if (answer == 1)
+        {
+            w.mDestinationFilename->setFocus();
+            updateButtons();
+            return;
+        }
+    }
+    w.mInputSelection->setCurrentIndex(poi::Registry().mLevel.Get() != 0 ? 0 : 1);
+    SelectPage(L"Mode");
+    updateButtons();
+}
+
+void AppController::StartBuild()
+{
+    SelectPage(L"Progress");
+    mOpfSendStarted = true;
+    createOpfFile();
+}
+
+void AppController::backClicked()
+{
+    const std::wstring page = CurrentPage();
+    if (page == L"Remove" || page == L"Source")
+        SelectPage(L"LoadOrRemove");
+    else if (page == L"Destination")
+        SelectPage(L"Source");
+    else if (page == L"Mode")
+        SelectPage(L"Destination");
+    else if (page == L"Manual")
+    {
+        saveFileChanges();
+        if (mFileItr == mOpfFileBuilder->Files().begin())
+            SelectPage(L"Mode");
+        else
+        {
+            --mFileItr;
+            refreshManualTab();
+        }
+    }
+    updateButtons();
+}
+
+void AppController::browseClicked()
+{
+    const std::wstring directory = poi::Registry().mDirectory.Get();
+    mWidgets.mDirectoryField->setText(Q(directory));
+    const std::optional<std::wstring> chosen =
+        mServices.dialogs->ChooseSource(Text(L"Select a folder or file"), directory);
+    if (!chosen)
+        return;
+    mWidgets.mDirectoryField->setText(Q(*chosen));
+    updateButtons();
+}
+
+void AppController::helpClicked()
+{
+    mWidgets.mHelpWindow->open();
+}
+
+void AppController::helpExitClicked()
+{
+    mWidgets.mHelpWindow->hide();
+}
+
+void AppController::msgExitClicked()
+{
+    mWidgets.mMessageWindow->hide();
+}
+
+void AppController::displayMessageSheetWithText(const std::wstring& text)
+{
+    mWidgets.mMessageField->setText(Q(text));
+    mWidgets.mMessageWindow->open();
+}
+
+void AppController::updateButtons()
+{
+    const WizardWidgets_t& w = mWidgets;
+    const std::wstring page = CurrentPage();
+    if (page == L"LoadOrRemove")
+    {
+        SetShown(w.mBack, false, false);
+        w.mForward->setEnabled(true);
+    }
+    else if (page == L"Remove" || page == L"Source")
+    {
+        SetShown(w.mBack, true, true);
+        w.mBack->setDefault(false);
+        w.mForward->setEnabled(page == L"Remove" ? w.mRemoveDeviceSelection->count() > 0
+                                                 : !w.mDirectoryField->text().isEmpty());
+    }
+    else if (page == L"Destination")
+    {
+        w.mBack->setEnabled(true);
+        w.mForward->setEnabled(!w.mDestinationFilename->text().isEmpty());
+    }
+    else if (page == L"Mode")
+    {
+        w.mBack->setEnabled(true);
+        w.mForward->setEnabled(true);
+    }
+    else if (page == L"Progress")
+    {
+        SetShown(w.mBack, false, false);
+        SetShown(w.mForward, false, false);
+    }
+    else if (page == L"Finish")
+    {
+        SetShown(w.mBack, false, false);
+        SetShown(w.mForward, true, true);
+        w.mForward->setText(Q(Text(L"Done")));
+        w.mForward->setDefault(false);
+    }
+}
+
+void AppController::populateDeviceList()
+{
+    Populate(mWidgets.mDeviceSelection, "Destination");
+}
+
+void AppController::populateRemoveDeviceList()
+{
+    Populate(mWidgets.mRemoveDeviceSelection, "Remove");
+}
+
+void AppController::Populate(QComboBox* list, const char* page)
+{
+    const bool destination = list == mWidgets.mDeviceSelection;
+    list->setEnabled(false);
+    list->clear();
+    mDevices.clear();
+    if (mServices.devices != nullptr)
+        for (const Device_t& device : destination ? mServices.devices->DestinationDevices()
+                                                  : mServices.devices->RemovalDevices())
+        {
+            list->addItem(Q(device->DisplayName()));
+            mDevices[device->DisplayName()] = device;
+        }
+    if (destination)
+        list->addItem(Q(mSaveOpfFileStr));
+    list->setEnabled(true);
+    KeepChosenDevice(page, list);
+    updateButtons();
+}
+
+void AppController::KeepChosenDevice(const char* page, QComboBox* list)
+{
+    if (mDeviceChosen.Get() == nullptr)
+        return;
+    const auto found = mDevices.find(mChosenDeviceName);
+    if (found == mDevices.end())
+    {
+        mDeviceChosen = Device_t();
+        SelectPage(W(QString::fromLatin1(page)));
+        deviceDisconnected();
+        return;
+    }
+    mDeviceChosen = found->second;
+    list->setCurrentText(Q(mChosenDeviceName));
+}
+
+void AppController::SelectDevice(QComboBox* list, const std::map<std::wstring, Device_t>& devices,
+                                 const std::wstring& name)
+{
+    if (devices.count(name) != 0)
+        list->setCurrentText(Q(name));
+}
+
+void AppController::deviceDisconnected()
+{
+    displayMessageSheetWithText(
+        Text(L"The device you selected is disconnected.\n\nPlease reconnect the device."));
+}
+
+void AppController::createDefaultDestinationFilename()
+{
+    mWidgets.mDestinationFilename->setText(Q(gcDefaultDestinationName));
+}
+
+bool AppController::checkFileExists()
+{
+    std::wstring name =
+        Trimmed(WithoutIllegalChars(LastPathComponent(W(mWidgets.mDestinationFilename->text()))));
+    if (name.empty())
+        name = gcDefaultDestinationName;
+    mWidgets.mDestinationFilename->setText(Q(name));
+    if (!mLocalSaveDir.empty())
+        return mOpfFileSender->CheckIfFileExists(JoinPath(mLocalSaveDir, name));
+    return mOpfFileSender->CheckIfFileExistsOnDevice(name, mDeviceChosen);
+}
+
+bool AppController::validatePoiPath(const std::wstring& path) const
+{
+    // A trailing slash names the folder itself.
+    std::wstring pattern = path;
+    while (pattern.size() > 1 && pattern.back() == L'/')
+        pattern.pop_back();
+    if (pattern.empty())
+        return false;
+    const win::FoundFile_t found(pattern);
+    return found.IsValid();
+}
+
+void AppController::initializeOpfFile()
+{
+    mOpfFileBuilder->InitializeOpfFile(W(mWidgets.mDirectoryField->text()));
+}
+
+void AppController::SetIndeterminate(const std::wstring& progressText)
+{
+    mWidgets.mProgress->setRange(0, 0);
+    mWidgets.mProgressMessage->setText(Q(progressText));
+}
+
+void AppController::createOpfFile()
+{
+    mCreateFinished = false;
+    mWidgets.mPhaseMessage->setText(Q(Text(L"Creating POIs from selected files...")));
+    SetIndeterminate(Text(L"Initializing..."));
+    mOpfFileBuilder->CreateOpfFile();
+}
+
+void AppController::sendOpfFile()
+{
+    mWidgets.mPhaseMessage->setText(Q(Text(L"Loading POIs onto device...")));
+    mOpfFileSender->SendNamedOpf(mOpfFileBuilder->TempFileName(), mDeviceChosen,
+                                 W(mWidgets.mDestinationFilename->text()));
+}
+
+void AppController::saveOpfFile()
+{
+    mWidgets.mPhaseMessage->setText(Q(Text(L"Saving OPF file to computer...")));
+    mOpfFileSender->SaveOpf(mOpfFileBuilder->TempFileName(),
+                            JoinPath(mLocalSaveDir, W(mWidgets.mDestinationFilename->text())));
+}
+
+void AppController::removeOpfFile()
+{
+    mWidgets.mPhaseMessage->setText(Q(Text(L"Removing POIs from device...")));
+    SetIndeterminate(Text(L"Initializing..."));
+    mOpfFileSender->RemoveOpf(mOpfFileBuilder->TempFileName(), mDeviceChosen);
+}
+
+void AppController::cancelCreateOpfFile()
+{
+    mOpfFileBuilder->CancelRequest();
+}
+
+void AppController::cancelClicked()
+{
+    cancelCreateOpfFile();
+    mWidgets.mCancel->setEnabled(false);
+    mWidgets.mPhaseMessage->setText(Q(Text(L"Cancelling...")));
+    SetIndeterminate(std::wstring());
+}
+
+void AppController::createOpfSucceeded(const std::vector<std::wstring>&)
+{
+    mCreateFinished = true;
+    SetIndeterminate(Text(L"Initializing..."));
+    if (!mLocalSaveDir.empty())
+        saveOpfFile();
+    else
+        sendOpfFile();
+}
+
+void AppController::createOpfFailed(const std::wstring& message)
+{
+    ShowFinish(message);
+}
+
+void AppController::sendOpfSucceeded()
+{
+    const std::uint32_t points = mOpfFileBuilder->NumPointsTransferred();
+    std::wstring base;
+    if (!mLocalSaveDir.empty())
+        base = mOpfFileSender->SaveSuccessStr(mLocalSaveDir, points);
+    else if (mDeviceChosen.Get() != nullptr)
+        base = mOpfFileSender->SendSuccessStr(mDeviceChosen, points);
+    ShowFinish(getFinishedMsg(base));
+}
+
+void AppController::sendOpfFailed(const std::wstring& message)
+{
+    ShowFinish(message);
+}
+
+void AppController::removeOpfSucceeded()
+{
+    ShowFinish(Text(L"You have successfully removed all custom POIs from the device."));
+}
+
+void AppController::removeOpfFailed(const std::wstring& message)
+{
+    ShowFinish(Text(L"The following errors occured:\n") + message);
+}
+
+void AppController::progressPhaseChange(const std::wstring&) {}
+
+void AppController::progressPercentChange(int percent, const std::wstring& message)
+{
+    if (percent <= 0)
+        return;
+    mWidgets.mProgress->setRange(0, 100);
+    mWidgets.mProgress->setValue(std::min(percent, 100));
+    mWidgets.mProgressMessage->setText(Q(message));
+    if (percent == 100 && !mCreateFinished)
+    {
+        mWidgets.mPhaseMessage->setText(Q(Text(L"File validation...")));
+        SetIndeterminate(Text(L"Initializing..."));
+    }
+}
+
+void AppController::cancelled()
+{
+    ShowFinish(Text(gcCancelledText));
+}
+
+std::wstring AppController::getFinishedMsg(const std::wstring& base) const
+{
+    const std::vector<std::wstring> sounds = mOpfFileBuilder->SoundsThatMayNotPlay();
+    if (sounds.empty())
+        return base;
+    std::wstring note =
+        Text(L"\n\nNote: %d of the loaded WAV files may not play on your device:\n");
+    const std::size_t count = note.find(L"%d");
+    if (count != std::wstring::npos)
+        note.replace(count, 2, std::to_wstring(sounds.size()));
+    std::wstring text = base + note;
+    for (std::size_t i = 0; i < sounds.size() && i < gcMaxNamedSounds; ++i)
+        text += (i == 0 ? L"" : L",\n") + sounds[i];
+    if (sounds.size() > gcMaxNamedSounds)
+        text += L",\n...";
+    return text + Text(L"\n\nConvert these files to 16-bit mono WAV files to ensure that they "
+                       L"will play on your Orvelt device.");
+}
+
+void AppController::refreshManualTab()
+{
+    const WizardWidgets_t& w = mWidgets;
+    const poi::FileInfo_t& file = *mFileItr;
+    w.mManualMsg->setText(
+        Q(win::WResourceString_t(
+              win::ResourceId_t(L"Please choose the settings for the file %1$@", L"POI"), __FILE__,
+              __LINE__)
+              .Replace(file.mPath, __FILE__, __LINE__)));
+    w.mIgnoreSwitch->setChecked(file.mIgnore);
+    w.mProximitySwitch->setChecked(file.mProximity);
+    if (file.mAlertKind == poi::eAlertBySpeed || file.mAlertKind == poi::eAlertByDistance)
+        w.mAlertRadio->button(file.mAlertKind)->setChecked(true);
+    w.mSpeedUnitMsg->setText(Q(mat::Units().SpeedConverter().MajorSuffix()));
+    w.mDistanceUnitMsg->setText(Q(mat::Units().DistanceConverter().MinorSuffix()));
+    mSpeed = file.mSpeed;
+    mDistance = file.mDistance;
+    ShowFieldValue(w.mSpeedField, mSpeedFormatter, mSpeed);
+    ShowFieldValue(w.mDistanceField, mDistanceFormatter, mDistance);
+    updateAlertGuiEnables();
+}
+
+void AppController::saveFileChanges()
+{
+    const WizardWidgets_t& w = mWidgets;
+    TakeFieldValue(w.mSpeedField, mSpeedFormatter, mSpeed);
+    TakeFieldValue(w.mDistanceField, mDistanceFormatter, mDistance);
+    poi::FileInfo_t& file = *mFileItr;
+    file.mIgnore = w.mIgnoreSwitch->isChecked();
+    file.mProximity = w.mProximitySwitch->isChecked();
+    file.mAlertKind = w.mAlertRadio->checkedId() != 0 ? poi::eAlertByDistance : poi::eAlertBySpeed;
+    file.mSpeed = mSpeed;
+    file.mDistance = mDistance;
+}
+
+void AppController::ShowFieldValue(QLineEdit* field, afx::AFXGenericFormatter& formatter,
+                                   double value)
+{
+    field->setText(Q(formatter.stringForObjectValue(value)));
+}
+
+void AppController::TakeFieldValue(QLineEdit* field, afx::AFXGenericFormatter& formatter,
+                                   double& value)
+{
+    // Only what the user typed: the shown text is rounded.
+    if (!field->isModified())
+        return;
+    afx::Value_t typed;
+    formatter.getObjectValue(typed, W(field->text()));
+    value = typed.value_or(0.0);
+    ShowFieldValue(field, formatter, value);
+}
+
+bool AppController::speedEnabled() const
+{
+    return mWidgets.mAlertRadio->checkedId() == 0 && mWidgets.mProximitySwitch->isChecked() &&
+           !mWidgets.mIgnoreSwitch->isChecked();
+}
+
+bool AppController::distanceEnabled() const
+{
+    return mWidgets.mAlertRadio->checkedId() == 1 && mWidgets.mProximitySwitch->isChecked() &&
+           !mWidgets.mIgnoreSwitch->isChecked();
+}
+
+void AppController::updateAlertGuiEnables()
+{
+    const WizardWidgets_t& w = mWidgets;
+    w.mSpeedField->setEnabled(speedEnabled());
+    w.mDistanceField->setEnabled(distanceEnabled());
+    const bool ignore = w.mIgnoreSwitch->isChecked();
+    w.mProximitySwitch->setEnabled(!ignore);
+    const bool alerts = w.mProximitySwitch->isChecked() && !ignore;
+    for (QAbstractButton* button : w.mAlertRadio->buttons())
+        button->setEnabled(alerts);
+    const bool speedBlack = alerts && w.mAlertRadio->checkedId() == 0;
+    const bool distanceBlack = alerts && w.mAlertRadio->checkedId() == 1;
+    for (QWidget* widget :
+         {static_cast<QWidget*>(w.mSpeedField), static_cast<QWidget*>(w.mAlertSpdMsg),
+          static_cast<QWidget*>(w.mSpeedUnitMsg)})
+        SetTextBlack(widget, speedBlack);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(w.mDistanceField), static_cast<QWidget*>(w.mAlertDstMsg),
+          static_cast<QWidget*>(w.mDistanceUnitMsg)})
+        SetTextBlack(widget, distanceBlack);
+}
+} // namespace app

@@ -1,0 +1,152 @@
+#pragma once
+// The controller of the wizard window: the page flow behind Back and Next, the work of each
+// page, and the client of the POI file builder and sender, whose callbacks arrive through
+// the bridges on the GUI thread. Every operation runs on the GUI thread.
+
+#include "app_OpfFileBridges.h"
+#include "app_OpfWork.h"
+#include "app_WizardWindow.h"
+
+#include "AFX/afx_Formatters.h"
+
+#include <QObject>
+
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace glo
+{
+class Exception_t;
+}
+
+namespace app
+{
+class DeviceListProviderIntf_t;
+class DialogsIntf_t;
+
+// What the controller is made with. The dialogs and the device provider must outlive it.
+struct AppServices_t
+{
+    MakeBuilder_t makeBuilder;
+    MakeSender_t makeSender;
+    DialogsIntf_t* dialogs = nullptr;
+    // None: the Destination list offers only "Save to computer...", the Remove list nothing.
+    DeviceListProviderIntf_t* devices = nullptr;
+    // A failed Next step: the exception is reported, then the exit hook gets status 1.
+    std::function<void(const glo::Exception_t&)> reportException;
+    std::function<void(int)> exit;
+};
+
+class AppController : public QObject
+{
+public:
+    explicit AppController(AppServices_t services);
+    ~AppController() override;
+
+    const WizardWidgets_t& Widgets() const { return mWidgets; }
+    QWidget& Window() const { return *mWidgets.mWindow; }
+
+    // Actions of the window.
+    void forwardClicked();
+    void backClicked();
+    void browseClicked();
+    void helpClicked();
+    void helpExitClicked();
+    void msgExitClicked();
+    void cancelClicked();
+    void alertClicked() { updateAlertGuiEnables(); }
+    void ignoreClicked() { updateAlertGuiEnables(); }
+    void proximityClicked() { updateAlertGuiEnables(); }
+
+    void displayMessageSheetWithText(const std::wstring& text);
+    void updateButtons();
+
+    // Device lists and the destination name.
+    void populateDeviceList();
+    void populateRemoveDeviceList();
+    void deviceDisconnected();
+    void createDefaultDestinationFilename();
+    bool checkFileExists();
+    bool validatePoiPath(const std::wstring& path) const;
+
+    // Build, send, save and remove.
+    void initializeOpfFile();
+    void createOpfFile();
+    void sendOpfFile();
+    void saveOpfFile();
+    void removeOpfFile();
+    void cancelCreateOpfFile();
+
+    // Callbacks of the builder and the sender.
+    void createOpfSucceeded(const std::vector<std::wstring>& texts);
+    void createOpfFailed(const std::wstring& message);
+    void sendOpfSucceeded();
+    void sendOpfFailed(const std::wstring& message);
+    void removeOpfSucceeded();
+    void removeOpfFailed(const std::wstring& message);
+    void progressPhaseChange(const std::wstring& phase);
+    void progressPercentChange(int percent, const std::wstring& message);
+    void cancelled();
+
+    // The base text with the note on the sound files that may not play.
+    std::wstring getFinishedMsg(const std::wstring& base) const;
+
+    // The per-file alert page.
+    void refreshManualTab();
+    void saveFileChanges();
+    void updateAlertGuiEnables();
+    bool speedEnabled() const;
+    bool distanceEnabled() const;
+
+private:
+    void Connect();
+    void awakeFromNib();
+    void ForwardStep();
+    void ForwardFromDestination();
+    void StartBuild();
+    std::wstring CurrentPage() const;
+    void SelectPage(const std::wstring& id);
+    void ShowFinish(const std::wstring& text);
+    void SetIndeterminate(const std::wstring& progressText);
+    // Takes what the user typed into a value field (limited by its formatter).
+    void TakeFieldValue(QLineEdit* field, afx::AFXGenericFormatter& formatter, double& value);
+    void ShowFieldValue(QLineEdit* field, afx::AFXGenericFormatter& formatter, double value);
+    // Selects the entry of the name when the list has it.
+    static void SelectDevice(QComboBox* list, const std::map<std::wstring, Device_t>& devices,
+                             const std::wstring& name);
+    // Fills the list of the page (the Destination list ends with "Save to computer...").
+    void Populate(QComboBox* list, const char* page);
+    // Repoints the chosen device into the new list; shows the page when it is gone.
+    void KeepChosenDevice(const char* page, QComboBox* list);
+
+    AppServices_t mServices;
+    WizardWidgets_t mWidgets;
+    std::unique_ptr<QWidget> mWindow;
+
+    OpfFileBuilderBridge_t mOpfFileBuilderBridge;
+    std::unique_ptr<OpfBuilderIntf_t> mOpfFileBuilder;
+    OpfFileSenderBridge_t mOpfFileSenderBridge;
+    std::unique_ptr<OpfSenderIntf_t> mOpfFileSender;
+
+    afx::AFXDistanceFormatter mDistanceFormatter;
+    afx::AFXSpeedFormatter mSpeedFormatter;
+
+    std::list<poi::FileInfo_t>::iterator mFileItr;
+    std::wstring mLocalSaveDir;
+    std::wstring mSaveOpfFileStr;
+    std::wstring mLastDevice; // as read on the first page
+    std::map<std::wstring, Device_t> mDevices;
+    Device_t mDeviceChosen;
+    std::wstring mChosenDeviceName;
+    double mDistance = 0.0;
+    double mSpeed = 0.0;
+    bool mOpfSendStarted = false;
+    bool mCreateFinished = false;
+};
+} // namespace app

@@ -1,0 +1,74 @@
+#pragma once
+// What the wizard asks of the POI file builder and the POI file sender. Both run their work
+// elsewhere and answer through the bridge they were made with (poi::OpfFileBuilderBridge_t,
+// poi::OpfFileSenderBridge_t), one callback per start; the tests put fakes in their place.
+
+#include "GLO/glo_SmartPtr.h"
+#include "POI/poi_FileInfo.h"
+#include "POI/poi_OpfFileBuilderBridge.h"
+#include "POI/poi_OpfFileSenderBridge.h"
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace odx
+{
+class Device_t;
+}
+
+namespace app
+{
+using Device_t = glo::SmartPtr_t<odx::Device_t>;
+
+class OpfBuilderIntf_t
+{
+public:
+    virtual ~OpfBuilderIntf_t() = default;
+
+    // Replaces the list by the source files of the folder or file.
+    virtual void InitializeOpfFile(const std::wstring& path) = 0;
+    // The listed files; positions stay valid until the next InitializeOpfFile.
+    virtual std::list<poi::FileInfo_t>& Files() = 0;
+    // Starts a build; ends with CreateOpfSucceeded, CreateOpfFailed or Cancelled.
+    virtual void CreateOpfFile() = 0;
+    // Asks a running build to stop; does nothing while no build runs.
+    virtual void CancelRequest() = 0;
+
+    // Of the last successful build.
+    virtual std::wstring TempFileName() const = 0;
+    virtual std::uint32_t NumPointsTransferred() const = 0;
+    virtual std::vector<std::wstring> SoundsThatMayNotPlay() const = 0;
+};
+
+class OpfSenderIntf_t
+{
+public:
+    virtual ~OpfSenderIntf_t() = default;
+
+    // Each ends with one callback: SendOpfSucceeded or SendOpfFailed (save and send),
+    // RemoveOpfSucceeded or RemoveOpfFailed.
+    virtual void SaveOpf(const std::wstring& temp, const std::wstring& base) = 0;
+    virtual void SendNamedOpf(const std::wstring& temp, const Device_t& device,
+                              const std::wstring& name) = 0;
+    virtual void RemoveOpf(const std::wstring& temp, const Device_t& device) = 0;
+
+    // Whether the path with ".opf" added exists on the computer.
+    virtual bool CheckIfFileExists(const std::wstring& path) = 0;
+    // Whether the POI file of that name exists on the device.
+    virtual bool CheckIfFileExistsOnDevice(const std::wstring& name, const Device_t& device) = 0;
+
+    // "Congratulations. You have succesfully saved ..." with the count and the folder.
+    virtual std::wstring SaveSuccessStr(const std::wstring& folder, std::uint32_t count) = 0;
+    // "Congratulations. You have succesfully installed ..." with the device's name.
+    virtual std::wstring SendSuccessStr(const Device_t& device, std::uint32_t count) = 0;
+};
+
+using MakeBuilder_t =
+    std::function<std::unique_ptr<OpfBuilderIntf_t>(poi::OpfFileBuilderBridge_t& client)>;
+using MakeSender_t =
+    std::function<std::unique_ptr<OpfSenderIntf_t>(poi::OpfFileSenderBridge_t& client)>;
+} // namespace app

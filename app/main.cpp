@@ -1,0 +1,44 @@
+// Kelvane: the wizard that puts the user's own points of interest on a device or into a
+// folder.
+
+#include "app_AppController.h"
+#include "app_Dialogs.h"
+#include "app_Display.h"
+#include "app_PoiBuilder.h"
+#include "app_PoiSender.h"
+#include "app_Texts.h"
+
+#include "GLO/glo_Exception.h"
+#include "GUI/gui_MainRunLoopDriver.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    // Qt would abort without a display: say what is missing instead.
+    if (!app::HasDisplay())
+    {
+        std::fprintf(stderr, "%s\n", app::NoDisplayMessage());
+        return 1;
+    }
+    QApplication application(argc, argv);
+    // The builder's and the sender's answers arrive through the main run loop.
+    gui::MainRunLoopDriver_t driver;
+    app::QtDialogs_t dialogs;
+    app::AppServices_t services;
+    services.makeBuilder = app::PoiBuilderMaker();
+    services.makeSender = app::PoiSenderMaker();
+    services.dialogs = &dialogs;
+    services.reportException = [&dialogs](const glo::Exception_t& error)
+    {
+        dialogs.Tell(error.Reason().empty() ? app::W(QString::fromLatin1(error.what()))
+                                            : error.Reason());
+    };
+    services.exit = [](int status) { QApplication::exit(status); };
+    app::AppController controller(std::move(services));
+    controller.Window().show();
+    return QApplication::exec();
+}

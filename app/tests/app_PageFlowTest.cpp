@@ -1,0 +1,283 @@
+// The page flow behind Next and Back: the questions on the way, the settings read and
+// written, the button states of each page and the failure of a step.
+
+#include "app_WizardFixture.h"
+
+namespace app::test
+{
+namespace
+{
+struct Buttons_t
+{
+    bool backShown, backEnabled, nextShown, nextEnabled;
+    bool operator==(const Buttons_t&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Buttons_t& b)
+{
+    return out << "back " << b.backShown << b.backEnabled << " next " << b.nextShown
+               << b.nextEnabled;
+}
+} // namespace
+
+TEST_F(Wizard, ButtonsFollowThePage)
+{
+    std::map<std::wstring, Buttons_t> seen;
+    const auto note = [&](const std::wstring& key)
+    {
+        seen[key] = {
+            Find<QPushButton>("mBack")->isVisible(), Find<QPushButton>("mBack")->isEnabled(),
+            Find<QPushButton>("mForward")->isVisible(), Find<QPushButton>("mForward")->isEnabled()};
+    };
+    note(Page());
+    Click("mForward");
+    Find<QLineEdit>("mDirectoryField")->clear();
+    note(L"Source, empty");
+    Find<QLineEdit>("mDirectoryField")->setText(Q(mSourceFile));
+    note(Page());
+    Click("mForward");
+    note(Page());
+    Find<QLineEdit>("mDestinationFilename")->clear();
+    note(L"Destination, no name");
+    Find<QLineEdit>("mDestinationFilename")->setText(QStringLiteral("POI"));
+    mDialogs.mFolder = mSave.W();
+    Click("mForward");
+    note(Page());
+    Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
+    Click("mForward");
+    note(Page());
+    mBuilder->Fail(L"broken");
+    Serve();
+    note(Page());
+    EXPECT_EQ(W(Find<QPushButton>("mForward")->text()), L"Done");
+    EXPECT_FALSE(Find<QPushButton>("mForward")->isDefault());
+
+    const std::map<std::wstring, Buttons_t> expected = {
+        {L"LoadOrRemove", {false, false, true, true}},
+        {L"Source, empty", {true, true, true, false}},
+        {L"Source", {true, true, true, true}},
+        {L"Destination", {true, true, true, true}},
+        {L"Destination, no name", {true, true, true, false}},
+        {L"Mode", {true, true, true, true}},
+        {L"Progress", {false, false, false, false}},
+        {L"Finish", {false, false, true, true}},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Wizard, RemovePageNeedsADevice)
+{
+    Find<QAbstractButton>("mLoadRadioRemove")->click();
+    Click("mForward");
+    EXPECT_EQ(Page(), L"Remove");
+    EXPECT_FALSE(Find<QPushButton>("mForward")->isEnabled());
+    Click("mBack");
+    mDevices.Add(L"Unit A");
+    Click("mForward");
+    EXPECT_TRUE(Find<QPushButton>("mForward")->isEnabled());
+}
+
+TEST_F(Wizard, NauticalUnitsShowAndStoreStatute)
+{
+    poi::Registry().mUnits.Set(poi::eNautical);
+    poi::Registry().mDirectory.Set(mSourceFile);
+    Click("mForward");
+    EXPECT_EQ(Find<QComboBox>("mUnitSelection")->currentIndex(), 1);
+    EXPECT_EQ(W(Find<QLineEdit>("mDirectoryField")->text()), mSourceFile);
+    Click("mForward");
+    EXPECT_EQ(Page(), L"Destination");
+    EXPECT_EQ(poi::Registry().mUnits.Get(), poi::eStatute);
+    EXPECT_EQ(mat::Units().DistanceConverter().MinorSuffix(), L"ft");
+}
+
+TEST_F(Wizard, MissingSourceIsToldAndThePageStays)
+{
+    Click("mForward");
+    Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.W("nothing-here")));
+    Click("mForward");
+    EXPECT_EQ(Page(), L"Source");
+    EXPECT_EQ(mDialogs.mTold,
+              std::vector<std::wstring>{L"The folder or file you selected does not exist."});
+    // A folder named with its trailing slash exists.
+    Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.W()));
+    Click("mForward");
+    EXPECT_EQ(Page(), L"Destination");
+}
+
+TEST_F(Wizard, WithoutDevicesOnlySavingIsOffered)
+{
+    ToDestination();
+    auto* list = Find<QComboBox>("mDeviceSelection");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(W(list->itemText(0)), L"Save to computer...");
+    EXPECT_EQ(W(Find<QLineEdit>("mDestinationFilename")->text()), L"POI");
+}
+
+TEST_F(Wizard, CancelledSavePanelChangesNothing)
+{
+    mDevices.Add(L"Unit A");
+    poi::Registry().mSaveDirectory.Set(L"/data/pois/last");
+    ToDestination();
+    Choose("mDeviceSelection", L"Save to computer...");
+    Click("mForward");
+    EXPECT_EQ(Page(), L"Destination");
+    EXPECT_EQ(mDialogs.mFolderStarts, std::vector<std::wstring>{L"/data/pois"});
+    EXPECT_TRUE(Find<QPushButton>("mBack")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("mForward")->isEnabled());
+    EXPECT_EQ(poi::Registry().mSaveDirectory.Get(), L"/data/pois/last");
+}
+
+TEST_F(Wizard, SaveThenBackAndADeviceSendsToTheDevice)
+{
+    mDevices.Add(L"Unit A");
+    ToModeSaving();
+    EXPECT_EQ(Page(), L"Mode");
+    EXPECT_EQ(poi::Registry().mSaveDirectory.Get(), mSave.W());
+    Click("mBack");
+    EXPECT_EQ(Page(), L"Destination");
+    Choose("mDeviceSelection", L"Unit A");
+    Click("mForward");
+    EXPECT_EQ(odx::Registry().mLastDevice.Get(), L"Unit A");
+    Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
+    Click("mForward");
+    mBuilder->Succeed(7);
+    Serve();
+    EXPECT_EQ(mSender->mCalls, std::vector<std::wstring>{L"send /tmp/built.opf Unit A POI"});
+    mSender->mClient.SendOpfSucceeded();
+    Serve();
+    EXPECT_EQ(TextOf("mFinishMsg"), L"installed 7 on Unit A");
+}
+
+TEST_F(Wizard, LastDeviceIsPreselected)
+{
+    mDevices.Add(L"Unit A");
+    mDevices.Add(L"Unit B");
+    odx::Registry().mLastDevice.Set(L"Unit B");
+    ToDestination();
+    EXPECT_EQ(W(Find<QComboBox>("mDeviceSelection")->currentText()), L"Unit B");
+}
+
+TEST_F(Wizard, AnExistingFileAsksWhatToDo)
+{
+    struct Case_t
+    {
+        int answer;
+        std::wstring page;
+    };
+    for (const Case_t& c : {Case_t{0, L"Mode"}, Case_t{1, L"Destination"}, Case_t{2, L"Finish"}})
+    {
+        mController.reset();
+        Controller().Window().activateWindow();
+        mSender->mExists = true;
+        mDialogs.mAnswers = {c.answer};
+        mDialogs.mAlerts.clear();
+        ToModeSaving();
+        EXPECT_EQ(Page(), c.page) << c.answer;
+        EXPECT_EQ(mDialogs.mAlerts, std::vector<std::wstring>{L"Creating POI file..."});
+        EXPECT_EQ(mSender->mChecked, std::vector<std::wstring>{mSave.W() + L"POI"});
+        if (c.answer == 1)
+        {
+            EXPECT_TRUE(Find<QLineEdit>("mDestinationFilename")->hasFocus());
+        }
+        if (c.answer == 2)
+        {
+            EXPECT_EQ(TextOf("mFinishMsg"), L"Kelvane was cancelled.");
+        }
+    }
+}
+
+TEST_F(Wizard, TheExistenceCheckCleansTheName)
+{
+    ToDestination();
+    Find<QLineEdit>("mDestinationFilename")->setText(QStringLiteral("  a/b:c  "));
+    mDialogs.mFolder = mSave.W();
+    Choose("mDeviceSelection", L"Save to computer...");
+    Click("mForward");
+    EXPECT_EQ(W(Find<QLineEdit>("mDestinationFilename")->text()), L"bc");
+    EXPECT_EQ(mSender->mChecked, std::vector<std::wstring>{mSave.W() + L"bc"});
+}
+
+TEST_F(Wizard, ModeFromFileNamesBuildsAtOnce)
+{
+    mSources = {poi::FileInfo_t{L"/x/a.csv"}};
+    ToModeSaving();
+    EXPECT_EQ(Find<QComboBox>("mInputSelection")->currentIndex(), 1); // Level 0
+    Click("mForward");
+    EXPECT_EQ(Page(), L"Progress");
+    EXPECT_EQ(mBuilder->mListedPath, mSourceFile);
+    EXPECT_EQ(mBuilder->mBuilds, 1);
+    EXPECT_EQ(poi::Registry().mLevel.Get(), 0);
+}
+
+TEST_F(Wizard, PerFileModeWithoutFilesSkipsTheManualPage)
+{
+    poi::Registry().mLevel.Set(1);
+    ToModeSaving();
+    EXPECT_EQ(Find<QComboBox>("mInputSelection")->currentIndex(), 0);
+    Click("mForward");
+    EXPECT_EQ(Page(), L"Progress");
+    EXPECT_EQ(mBuilder->mBuilds, 1);
+    EXPECT_EQ(poi::Registry().mLevel.Get(), 1);
+}
+
+TEST_F(Wizard, ManualPagesWalkTheFilesBothWays)
+{
+    mSources = {poi::FileInfo_t{L"/x/a.csv"}, poi::FileInfo_t{L"/x/b.gpx"}};
+    poi::Registry().mLevel.Set(1);
+    ToModeSaving();
+    Click("mForward");
+    ASSERT_EQ(Page(), L"Manual");
+    EXPECT_EQ(TextOf("mManualMsg"), L"Please choose the settings for the file /x/a.csv");
+    Find<QCheckBox>("mIgnoreSwitch")->setChecked(true);
+    Click("mForward");
+    EXPECT_EQ(TextOf("mManualMsg"), L"Please choose the settings for the file /x/b.gpx");
+    EXPECT_FALSE(Find<QCheckBox>("mIgnoreSwitch")->isChecked());
+    Find<QCheckBox>("mProximitySwitch")->setChecked(true);
+    Click("mBack");
+    EXPECT_EQ(TextOf("mManualMsg"), L"Please choose the settings for the file /x/a.csv");
+    EXPECT_TRUE(Find<QCheckBox>("mIgnoreSwitch")->isChecked());
+    EXPECT_TRUE(mBuilder->mFiles.back().mProximity);
+    Click("mForward");
+    EXPECT_TRUE(Find<QCheckBox>("mProximitySwitch")->isChecked());
+    Click("mBack");
+    Click("mBack");
+    EXPECT_EQ(Page(), L"Mode");
+    Click("mForward"); // lists the files anew
+    Click("mForward");
+    Click("mForward");
+    EXPECT_EQ(Page(), L"Progress");
+    EXPECT_EQ(mBuilder->mBuilds, 1);
+}
+
+TEST_F(Wizard, AFailedStepIsReportedAndEndsTheProgram)
+{
+    ToModeSaving();
+    mBuilder->mThrowOnInitialize = true;
+    Click("mForward");
+    EXPECT_EQ(mReported, std::vector<std::wstring>{L"listing failed"});
+    EXPECT_EQ(mExits, std::vector<int>{1});
+}
+
+TEST_F(Wizard, DoneClosesTheWindow)
+{
+    ToModeSaving();
+    Click("mForward");
+    mBuilder->Fail(L"broken");
+    Serve();
+    EXPECT_EQ(TextOf("mFinishMsg"), L"broken");
+    Click("mForward");
+    EXPECT_FALSE(Controller().Window().isVisible());
+}
+
+TEST_F(Wizard, BrowsePutsTheChoiceIntoTheField)
+{
+    poi::Registry().mDirectory.Set(L"/data/last");
+    Click("mForward");
+    Find<QLineEdit>("mDirectoryField")->setText(QStringLiteral("typed"));
+    Click("mBrowse");
+    EXPECT_EQ(W(Find<QLineEdit>("mDirectoryField")->text()), L"/data/last");
+    mDialogs.mSource = L"/data/new.gpx";
+    Click("mBrowse");
+    EXPECT_EQ(W(Find<QLineEdit>("mDirectoryField")->text()), L"/data/new.gpx");
+}
+} // namespace app::test

@@ -1,0 +1,171 @@
+// Build, send, save and remove: the progress page's texts, the callbacks and the final
+// texts, with the builder and the sender answering through their bridges.
+
+#include "app_WizardFixture.h"
+
+namespace app::test
+{
+namespace
+{
+class Work : public Wizard
+{
+protected:
+    // Starts a build that saves into the scratch folder.
+    void StartSaving()
+    {
+        ToModeSaving();
+        Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
+        Click("mForward");
+        ASSERT_EQ(Page(), L"Progress");
+    }
+    // Starts a removal from "Unit A".
+    void StartRemoving(std::deque<int> answers = {0})
+    {
+        mDevices.Add(L"Unit A");
+        mDialogs.mAnswers = std::move(answers);
+        Find<QAbstractButton>("mLoadRadioRemove")->click();
+        Click("mForward");
+        Click("mForward");
+    }
+    bool Indeterminate() { return Find<QProgressBar>("mProgress")->maximum() == 0; }
+};
+} // namespace
+
+TEST_F(Work, SavingReportsTheFolder)
+{
+    StartSaving();
+    EXPECT_EQ(TextOf("mPhaseMessage"), L"Creating POIs from selected files...");
+    EXPECT_EQ(TextOf("mProgressMessage"), L"Initializing...");
+    EXPECT_TRUE(Indeterminate());
+    mBuilder->Succeed(12);
+    // The bridge queues the answer: nothing happens within the builder's call.
+    EXPECT_TRUE(mSender->mCalls.empty());
+    Serve();
+    EXPECT_EQ(TextOf("mPhaseMessage"), L"Saving OPF file to computer...");
+    EXPECT_EQ(mSender->mCalls,
+              std::vector<std::wstring>{L"save /tmp/built.opf " + mSave.W() + L"POI"});
+    mSender->mClient.SendOpfSucceeded();
+    Serve();
+    EXPECT_EQ(Page(), L"Finish");
+    EXPECT_EQ(TextOf("mFinishMsg"), L"saved 12 to " + mSave.W());
+}
+
+TEST_F(Work, FailuresEndWithTheirMessage)
+{
+    StartSaving();
+    mBuilder->Succeed(1);
+    Serve();
+    mSender->mClient.SendOpfFailed(L"The disk is full.");
+    Serve();
+    EXPECT_EQ(TextOf("mFinishMsg"), L"The disk is full.");
+}
+
+TEST_F(Work, TheSoundNoteNamesThreeFilesAtMost)
+{
+    const std::wstring advice = L"\n\nConvert these files to 16-bit mono WAV files to ensure that "
+                                L"they will play on your Orvelt device.";
+    struct Case_t
+    {
+        std::vector<std::wstring> sounds;
+        std::wstring note;
+    };
+    const Case_t cases[] = {
+        {{}, L""},
+        {{L"a.wav", L"b.wav", L"c.wav"},
+         L"\n\nNote: 3 of the loaded WAV files may not play on your "
+         L"device:\na.wav,\nb.wav,\nc.wav" +
+             advice},
+        {{L"a.wav", L"b.wav", L"c.wav", L"d.wav", L"e.wav"},
+         L"\n\nNote: 5 of the loaded WAV files may not play on your device:\na.wav,\nb.wav,\nc.wav,"
+         L"\n..." +
+             advice},
+    };
+    StartSaving();
+    for (const Case_t& c : cases)
+    {
+        mBuilder->mSounds = c.sounds;
+        EXPECT_EQ(Controller().getFinishedMsg(L"base"), L"base" + c.note) << c.sounds.size();
+    }
+}
+
+TEST_F(Work, ProgressReports)
+{
+    StartSaving();
+    mBuilder->Percent(0, L"nothing yet");
+    Serve();
+    EXPECT_TRUE(Indeterminate());
+    EXPECT_EQ(TextOf("mProgressMessage"), L"Initializing...");
+    mBuilder->Percent(40, L"Reading a.csv");
+    Serve();
+    EXPECT_FALSE(Indeterminate());
+    EXPECT_EQ(Find<QProgressBar>("mProgress")->value(), 40);
+    EXPECT_EQ(TextOf("mProgressMessage"), L"Reading a.csv");
+    // 100 % of the build: the file is being checked.
+    mBuilder->Percent(100, L"written");
+    Serve();
+    EXPECT_EQ(TextOf("mPhaseMessage"), L"File validation...");
+    EXPECT_EQ(TextOf("mProgressMessage"), L"Initializing...");
+    EXPECT_TRUE(Indeterminate());
+    // 100 % of the save: shown as it is.
+    mBuilder->Succeed(3);
+    Serve();
+    mSender->mClient.ProgressPercentChange(100, L"copied");
+    Serve();
+    EXPECT_EQ(TextOf("mPhaseMessage"), L"Saving OPF file to computer...");
+    EXPECT_EQ(TextOf("mProgressMessage"), L"copied");
+    EXPECT_EQ(Find<QProgressBar>("mProgress")->value(), 100);
+}
+
+TEST_F(Work, CancelDuringTheBuildEndsCancelled)
+{
+    StartSaving();
+    Click("mCancel");
+    EXPECT_FALSE(Find<QPushButton>("mCancel")->isEnabled());
+    EXPECT_EQ(Page(), L"Finish");
+    EXPECT_EQ(TextOf("mFinishMsg"), L"Kelvane was cancelled.");
+}
+
+TEST_F(Work, CancelDuringTheSaveLetsItEnd)
+{
+    StartSaving();
+    mBuilder->Succeed(4);
+    Serve();
+    Click("mCancel");
+    EXPECT_EQ(Page(), L"Progress");
+    EXPECT_FALSE(Find<QPushButton>("mCancel")->isEnabled());
+    EXPECT_EQ(TextOf("mPhaseMessage"), L"Cancelling...");
+    EXPECT_EQ(TextOf("mProgressMessage"), L"");
+    mSender->mClient.SendOpfSucceeded();
+    Serve();
+    EXPECT_EQ(TextOf("mFinishMsg"), L"saved 4 to " + mSave.W());
+}
+
+TEST_F(Work, RemovingFromADevice)
+{
+    StartRemoving();
+    EXPECT_EQ(mDialogs.mAlerts, std::vector<std::wstring>{L"Removing custom POIs from device."});
+    EXPECT_EQ(Page(), L"Progress");
+    EXPECT_EQ(TextOf("mPhaseMessage"), L"Removing POIs from device...");
+    EXPECT_EQ(mSender->mCalls, std::vector<std::wstring>{L"remove /tmp/built.opf Unit A"});
+    EXPECT_EQ(odx::Registry().mLastDevice.Get(), L"Unit A");
+    mSender->mClient.RemoveOpfSucceeded();
+    Serve();
+    EXPECT_EQ(TextOf("mFinishMsg"),
+              L"You have successfully removed all custom POIs from the device.");
+}
+
+TEST_F(Work, RemovalFailureIsHeaded)
+{
+    StartRemoving();
+    mSender->mClient.RemoveOpfFailed(L"poi.opf is locked");
+    Serve();
+    EXPECT_EQ(TextOf("mFinishMsg"), L"The following errors occured:\npoi.opf is locked");
+}
+
+TEST_F(Work, RemovalCanBeDeclined)
+{
+    StartRemoving({1});
+    EXPECT_EQ(Page(), L"Remove");
+    EXPECT_TRUE(mSender->mCalls.empty());
+}
+} // namespace app::test
