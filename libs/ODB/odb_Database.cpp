@@ -27,11 +27,11 @@ Database_t::Database_t(const Name_t& name, unsigned maxWaypointNameLength)
 }
 
 Database_t::Database_t(const Database_t& other)
-    : jnl::Database_t(), glo::RefCounter_t(), mWaypoints(other.mWaypoints),
-      mRoutes(other.mRoutes), mTracks(other.mTracks), mVisits(other.mVisits),
-      mVehicles(other.mVehicles), mRoute0(other.mRoute0), mMaps(other.mMaps), mVolumes(other.mVolumes), mWptToRoute(other.mWptToRoute),
-      mName(other.mName), mMaxWaypointNameLength(other.mMaxWaypointNameLength),
-      mStackedTypes(other.mStackedTypes)
+    : jnl::Database_t(), glo::RefCounter_t(), mWaypoints(other.mWaypoints), mRoutes(other.mRoutes),
+      mTracks(other.mTracks), mVisits(other.mVisits), mVehicles(other.mVehicles),
+      mRoute0(other.mRoute0), mMaps(other.mMaps), mVolumes(other.mVolumes),
+      mWptToRoute(other.mWptToRoute), mName(other.mName),
+      mMaxWaypointNameLength(other.mMaxWaypointNameLength), mStackedTypes(other.mStackedTypes)
 {
     // The copy has no stacks, so no waypoint of it belongs to one.
     for (auto entry = mWaypoints.begin(); entry != mWaypoints.end(); ++entry)

@@ -15,9 +15,7 @@ class Route0_t
 {
 public:
     Route0_t() = default;
-    Route0_t(const RouteId_t& routeId, bool alsoSaved) : mRouteId(routeId), mAlsoSaved(alsoSaved)
-    {
-    }
+    Route0_t(const RouteId_t& routeId, bool alsoSaved) : mRouteId(routeId), mAlsoSaved(alsoSaved) {}
 
     RouteId_t RouteId() const { return mRouteId; }
     bool AlsoSaved() const { return mAlsoSaved; }

@@ -20,7 +20,8 @@ bool TakenIn(const Database_t::Databases_t& databases, const Key& key, Find find
 
 bool RouteTaken(const Database_t::Databases_t& databases, const RouteId_t& key)
 {
-    return TakenIn(databases, key, [](const Database_t& database, const RouteId_t& candidate)
+    return TakenIn(databases, key,
+                   [](const Database_t& database, const RouteId_t& candidate)
                    { return database.rte_find(candidate) != database.rte_end(); });
 }
 

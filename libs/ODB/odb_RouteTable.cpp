@@ -22,11 +22,6 @@ bool SameName(const RouteId_t& a, const RouteId_t& b)
     return !(a < b) && !(b < a);
 }
 
-bool SameName(const WaypointId_t& a, const WaypointId_t& b)
-{
-    return !(a < b) && !(b < a);
-}
-
 bool Contains(const std::wstring& text, const std::wstring& upperNeedle)
 {
     return glo::toupperstr(text, win::SystemEncoding()).find(upperNeedle) != std::wstring::npos;
@@ -42,8 +37,7 @@ geo::Box_t SegmentBox(const geo::Position_t& a, const geo::Position_t& b)
 
 // Walks the leg paths of the route's points whose boxes meet the box, segment by segment,
 // until test accepts one.
-template <class Test>
-bool AnyLegSegment(const Route_t& route, const geo::Box_t& box, Test test)
+template <class Test> bool AnyLegSegment(const Route_t& route, const geo::Box_t& box, Test test)
 {
     for (const RoutePointIntf_t& point : route)
     {
@@ -160,8 +154,8 @@ bool Database_t::RouteErase(const RouteId_t& key, bool validateRoute0)
         for (auto via = entry->second.via_begin(); via != entry->second.via_end(); ++via)
         {
             const auto [first, last] = mWptToRoute.equal_range(via->WaypointId());
-            const auto used = std::find_if(first, last, [&key](const auto& index)
-                                           { return SameName(index.second, key); });
+            const auto used = std::find_if(
+                first, last, [&key](const auto& index) { return SameName(index.second, key); });
             if (used != last)
                 mWptToRoute.erase(used);
         }
@@ -190,8 +184,7 @@ void Database_t::EraseUnusedRouteWaypoints(const WaypointIds_t& candidates)
     for (const WaypointId_t& key : candidates)
     {
         const wpt_const_iterator entry = mWaypoints.find(key);
-        if (entry != mWaypoints.end() && entry->first.Type().IsRouteOnly() &&
-            rte_find(key).empty())
+        if (entry != mWaypoints.end() && entry->first.Type().IsRouteOnly() && rte_find(key).empty())
             wpt_erase(key);
     }
 }
@@ -272,8 +265,7 @@ void Database_t::rte_change_key_noAutoname(const RouteId_t& oldKey, const RouteI
     rte_change_key_helper(oldKey, copy, false);
 }
 
-void Database_t::rte_change_key_helper(const RouteId_t& oldKeyArg, RouteId_t& newKey,
-                                       bool autoName)
+void Database_t::rte_change_key_helper(const RouteId_t& oldKeyArg, RouteId_t& newKey, bool autoName)
 {
     glo::Assert(&oldKeyArg != &newKey, __FILE__, __LINE__);
     if (!oldKeyArg.AutoName() && !newKey.AutoName() && oldKeyArg.Name() == newKey.Name())
@@ -364,8 +356,7 @@ Database_t::RouteIds_t Database_t::rte_find(const WaypointId_t& key) const
     return found;
 }
 
-Database_t::RouteIds_t Database_t::rte_find(const geo::Box_t& box,
-                                            const FilterIntf_t& filter) const
+Database_t::RouteIds_t Database_t::rte_find(const geo::Box_t& box, const FilterIntf_t& filter) const
 {
     RouteIds_t found;
     if (box.IsEmpty())
@@ -383,8 +374,9 @@ Database_t::RouteIds_t Database_t::rte_find(const geo::Circle_t& circle,
                                             const FilterIntf_t& filter) const
 {
     const geo::Position_t& centre = circle.Centre();
-    geo::Box_t box(centre, centre);
-    box.InitBox(centre, circle.Radius(), circle.Radius());
+    // The box that holds the whole circle: one of the radius in both directions misses legs
+    // east and west of a centre away from the equator.
+    const geo::Box_t box = MetricSearchBox(centre, circle.Radius().Value());
     const double threshold = circle.Radius().Value() * gcMetresPerSemicircle;
     const auto near = [&centre, threshold](const geo::Position_t& a, const geo::Position_t& b)
     {

@@ -150,8 +150,7 @@ void Database_t::trk_clear()
     mBroadcaster.trk_clear();
 }
 
-Database_t::TrackIds_t Database_t::trk_find(const geo::Box_t& box,
-                                            const FilterIntf_t& filter) const
+Database_t::TrackIds_t Database_t::trk_find(const geo::Box_t& box, const FilterIntf_t& filter) const
 {
     TrackIds_t found;
     if (box.IsEmpty())
@@ -186,8 +185,9 @@ Database_t::TrackIds_t Database_t::trk_find(const geo::Circle_t& circle,
                                             const FilterIntf_t& filter) const
 {
     const geo::Position_t& centre = circle.Centre();
-    geo::Box_t box(centre, centre);
-    box.InitBox(centre, circle.Radius(), circle.Radius());
+    // The box that holds the whole circle: one of the radius in both directions misses legs
+    // east and west of a centre away from the equator.
+    const geo::Box_t box = MetricSearchBox(centre, circle.Radius().Value());
     const double threshold = circle.Radius().Value() * gcMetresPerSemicircle;
     const auto near = [&centre, threshold](const geo::Polyline_t& line)
     {

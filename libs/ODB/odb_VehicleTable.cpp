@@ -23,7 +23,8 @@ void Database_t::vehicle_unique_key(std::int64_t& id) const
 void Database_t::GloballyUniqueVehicleKey(std::int64_t& id, const Databases_t& databases)
 {
     glo::Assert(!databases.empty(), __FILE__, __LINE__);
-    while (std::any_of(databases.begin(), databases.end(), [id](const Database_t* database)
+    while (std::any_of(databases.begin(), databases.end(),
+                       [id](const Database_t* database)
                        { return database->mVehicles.count(id) != 0; }))
         ++id;
 }

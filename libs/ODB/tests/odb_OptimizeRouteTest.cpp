@@ -99,8 +99,7 @@ TEST_F(OptimizeRoute, AnAutomaticallyNamedRouteTakesTheNameOfItsNewEnd)
     db.attach(observer);
     odb::OptimizeRoute(key, db, false);
     db.broadcaster().Detach(&observer);
-    EXPECT_EQ(Names_t({L"rte_change_key P to Q P to R", L"rte_update P to R"}),
-              observer.Changes());
+    EXPECT_EQ(Names_t({L"rte_change_key P to Q P to R", L"rte_update P to R"}), observer.Changes());
 }
 } // namespace
 } // namespace odb

@@ -69,8 +69,8 @@ TEST_F(RouteTable, InvalidRoutesChangeNothing)
 
 TEST_F(RouteTable, AutomaticNamesAreNumberedWhenTaken)
 {
-    const Events_t expected[] = {{L"rte_insert A to C"}, {L"rte_insert A to C 1"},
-                                 {L"rte_insert A to C 2"}};
+    const Events_t expected[] = {
+        {L"rte_insert A to C"}, {L"rte_insert A to C 1"}, {L"rte_insert A to C 2"}};
     for (const Events_t& events : expected)
     {
         RouteId_t key;
@@ -101,7 +101,8 @@ TEST_F(RouteTable, RouteOnlyWaypointsGoWithTheirLastRoute)
     db.wpt_insert(Key(L"M2", WaypointType_t::MapPoint), Waypoint_t(At(20, 0)));
     RouteId_t first = Named(L"First");
     RouteId_t second = Named(L"Second");
-    db.rte_insert(first, Through(db, {Key(L"A"), Key(L"M1", gcMapPoint), Key(L"M2", gcMapPoint), Key(L"B")}));
+    db.rte_insert(
+        first, Through(db, {Key(L"A"), Key(L"M1", gcMapPoint), Key(L"M2", gcMapPoint), Key(L"B")}));
     db.rte_insert(second, Through(db, {Key(L"C"), Key(L"M2", gcMapPoint)}));
 
     // M1 is used by no route any more and goes; the user waypoint B stays.
@@ -232,8 +233,18 @@ TEST_F(RouteTable, CirclesMatchOnlyWhereTheCentreProjectsOntoALeg)
     EXPECT_EQ(1u, db.rte_find(geo::Circle_t(At(test::Arc(200), km), radius), Filter_t()).size());
     EXPECT_EQ(0u, db.rte_find(geo::Circle_t(At(test::Arc(400), km), radius), Filter_t()).size());
     // Beyond the end point, within the radius of it.
-    EXPECT_EQ(0u,
-              db.rte_find(geo::Circle_t(At(0, 2 * km + test::Arc(100)), radius), Filter_t()).size());
+    EXPECT_EQ(
+        0u, db.rte_find(geo::Circle_t(At(0, 2 * km + test::Arc(100)), radius), Filter_t()).size());
+
+    // At 60 degrees north a metre east is two semicircles: the leg 200 m east of the centre
+    // lies 400 semicircles of arc further than the radius.
+    const int north = 715827883;
+    db.wpt_insert(Key(L"South end"), Waypoint_t(At(north - km, 0)));
+    db.wpt_insert(Key(L"North end"), Waypoint_t(At(north + km, 0)));
+    RouteId_t meridian = Named(L"Meridian");
+    db.rte_insert(meridian, Through(db, {Key(L"South end"), Key(L"North end")}));
+    EXPECT_EQ(std::set<std::wstring>({L"Meridian"}),
+              Names(db.rte_find(geo::Circle_t(At(north, 2 * test::Arc(200)), radius), Filter_t())));
 }
 
 TEST_F(RouteTable, TextSearchLooksAtNamesNotesLinksAndVias)

@@ -50,7 +50,8 @@ TEST(TrackTable, UpdatesMoveTheIndexEntryWithTheBox)
     moved.Notes(L"moved north");
     db.trk_update(TrackKey(L"run"), moved);
     const geo::Box_t south(At(100, gcKm / 2 + 100), At(-100, gcKm / 2 - 100));
-    const geo::Box_t north(At(10 * gcKm + 100, gcKm / 2 + 100), At(10 * gcKm - 100, gcKm / 2 - 100));
+    const geo::Box_t north(At(10 * gcKm + 100, gcKm / 2 + 100),
+                           At(10 * gcKm - 100, gcKm / 2 - 100));
     EXPECT_TRUE(db.trk_find(south, Filter_t()).empty());
     EXPECT_EQ(std::set<std::wstring>({L"Run"}), Names(db.trk_find(north, Filter_t())));
     EXPECT_EQ(L"moved north", db.trk_begin()->second.Notes());

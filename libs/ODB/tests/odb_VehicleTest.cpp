@@ -24,9 +24,10 @@ TEST(Vehicle, FuelFlowFollowsTheCurve)
         double flow;
     };
     const Case_t cases[] = {
-        {car, 3, 2},           {car, 5, 3},          {car, 1, 1},      {car, 4, 3},
-        {boat, 3, 2},          {boat, 8, 32},        {boat, 1, 0.125}, {boat, 4, 4},
-        {reference, 0.1, 1.0 / 1800}, {Vehicle_t(), 7, 0},
+        {car, 3, 2},         {car, 5, 3},  {car, 1, 1},
+        {car, 4, 3},         {boat, 3, 2}, {boat, 8, 32},
+        {boat, 1, 0.125},    {boat, 4, 4}, {reference, 0.1, 1.0 / 1800},
+        {Vehicle_t(), 7, 0},
     };
     for (const Case_t& c : cases)
         EXPECT_NEAR(c.flow, c.vehicle.CalculateFuelFlow(c.speed), 1e-12) << c.speed;
