@@ -124,7 +124,8 @@ void BM_Rename_Database(benchmark::State& state)
     bool renamed = false;
     for (auto _ : state)
     {
-        db->wpt_change_key(Key(renamed ? L"Other" : L"Shared"), Key(renamed ? L"Shared" : L"Other"));
+        db->wpt_change_key(Key(renamed ? L"Other" : L"Shared"),
+                           Key(renamed ? L"Shared" : L"Other"));
         renamed = !renamed;
     }
     state.SetBytesProcessed(state.iterations() * scUsers);
@@ -309,8 +310,8 @@ int main(int argc, char** argv)
             std::printf("  %-40s %.2f\n", ours.c_str(), a / b);
     }
     std::printf("\nUnique names, total time growth from 1,000 to 10,000 (10 is linear):\n");
-    for (const char* name : {"UniqueRoutes_Database", "UniqueRoutes_Set", "UniqueTracks_Database",
-                             "UniqueTracks_Set"})
+    for (const char* name :
+         {"UniqueRoutes_Database", "UniqueRoutes_Set", "UniqueTracks_Database", "UniqueTracks_Set"})
     {
         const std::string prefix = std::string("BM_") + name;
         const double small = reporter.SecondsPerByte(prefix + "/1000") * 1000;

@@ -1,6 +1,7 @@
 #include "GLO/glo_Exception.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_InvalidRoute.h"
+#include "ODB/tests/odb_TestDocument.h"
 #include "ODB/tests/odb_TestTables.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,22 @@ TEST_F(RouteTable, RouteZeroNamesAStoredRoute)
     db.rt0_erase();
     db.rt0_erase();
     EXPECT_EQ(Events_t({L"rt0_erase"}), Heard());
+}
+
+TEST(RouteZero, EntriesRoundTripAndShortRecordsChangeNothing)
+{
+    const Route0_t entry(RouteId_t(Name_t(L"Active"), true), true);
+    const test::Bytes_t bytes = test::Written(entry, 182);
+    Route0_t read;
+    EXPECT_TRUE(test::ReadWhole(read, bytes, 182));
+    EXPECT_EQ(L"Active", read.RouteId().Name());
+    EXPECT_TRUE(read.RouteId().AutoName());
+    EXPECT_TRUE(read.AlsoSaved());
+
+    Route0_t kept(Named(L"Kept"), false);
+    EXPECT_FALSE(test::ReadWhole(kept, test::Bytes_t(bytes.begin(), bytes.end() - 1), 182));
+    EXPECT_EQ(L"Kept", kept.RouteId().Name());
+    EXPECT_FALSE(kept.AlsoSaved());
 }
 
 TEST_F(RouteTable, BoxesFindRoutesByTheirLegs)

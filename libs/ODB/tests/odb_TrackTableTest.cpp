@@ -37,7 +37,7 @@ TEST(TrackTable, KeysAreCheckedBeforeAnyChange)
     db.trk_change_key(TrackKey(L"Run"), TrackKey(L"Run"));
     db.trk_change_key(TrackKey(L"Run"), TrackKey(L"RUN"));
     EXPECT_EQ(Events_t({L"trk_change_key Run RUN"}), observer.Changes());
-    EXPECT_EQ(L"RUN", db.trk_begin()->first.Name());
+    EXPECT_EQ(L"RUN", db.trk_find(TrackKey(L"run"))->first.Name());
     EXPECT_FALSE(db.trk_erase(TrackKey(L"Walk")));
     db.broadcaster().Detach(&observer);
 }
