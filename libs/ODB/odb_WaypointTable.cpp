@@ -166,7 +166,9 @@ void Database_t::UpdateRouteWaypointName(const WaypointId_t& oldKey, const Waypo
             (carriesNewName(route.via_front()) || carriesNewName(route.Segments().back().via)))
             renamed.push_back(entry->first);
         else
-            InsertIntoWptToRouteTable(newKey, entry->first);
+            // The old key's entries are gone and the new key, a free waypoint name, had none:
+            // each route enters once.
+            mWptToRoute.emplace(newKey, entry->first);
         mBroadcaster.rte_update(entry->first, entry->second);
     }
     for (const RouteId_t& key : renamed)
