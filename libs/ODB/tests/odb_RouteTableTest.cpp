@@ -203,6 +203,26 @@ TEST_F(RouteTable, RouteZeroNamesAStoredRoute)
     EXPECT_EQ(Events_t({L"rt0_erase"}), Heard());
 }
 
+TEST(RouteZero, UndoAndRedoRestoreTheEntry)
+{
+    test::UndoHost_t host;
+    test::AddRow(host.db);
+    RouteId_t key = Named(L"Active");
+    host.db.rte_insert(key, Through(host.db, {Key(L"A")}));
+    host.db.transaction_complete();
+    host.db.rt0_insert(Route0_t(key, true));
+    host.db.transaction_complete();
+    host.db.rt0_erase();
+    host.db.transaction_complete();
+    host.Undo();
+    ASSERT_EQ(1u, host.db.rt0().size());
+    EXPECT_TRUE(host.db.rt0().front().AlsoSaved());
+    host.Undo();
+    EXPECT_TRUE(host.db.rt0().empty());
+    host.Redo();
+    EXPECT_EQ(L"Active", host.db.rt0().front().RouteId().Name());
+}
+
 TEST(RouteZero, EntriesRoundTripAndShortRecordsChangeNothing)
 {
     const Route0_t entry(RouteId_t(Name_t(L"Active"), true), true);
