@@ -128,7 +128,7 @@ std::wstring WaypointImages_t::CustomSymbolPath()
                                __LINE__)
             .Str();
     std::wstring path = win::AppDataPath(name);
-    if (path.empty() || path.back() != L'/')
+    if (!path.empty() && path.back() != L'/')
         path += L'/';
     return path;
 }
@@ -136,6 +136,8 @@ std::wstring WaypointImages_t::CustomSymbolPath()
 void WaypointImages_t::LoadCustomSymbols()
 {
     const std::wstring folder = CustomSymbolPath();
+    if (folder.empty())
+        return;
     const std::filesystem::path folderPath(Narrow(folder));
     std::error_code error;
     std::filesystem::create_directories(folderPath, error);
@@ -188,11 +190,13 @@ Symbol_t WaypointImages_t::ImageIndexToSymbol(std::uint32_t index) const
 {
     if (index < static_cast<std::uint32_t>(gcBuiltInSymbolCount))
         return static_cast<Symbol_t>(index);
-    const CustomSymbolMapElement_t* element = index < Count() ? mCustomSymbolMap.FindIndex(index) : nullptr;
+    const CustomSymbolMapElement_t* element =
+        index < Count() ? mCustomSymbolMap.FindIndex(index) : nullptr;
     return element != nullptr ? element->mSymbol : gcDefaultSymbol;
 }
 
-glo::SmartPtr_t<gdi::DynamicImageListItem_t> WaypointImages_t::ImageItem(const Symbol_t& symbol) const
+glo::SmartPtr_t<gdi::DynamicImageListItem_t>
+WaypointImages_t::ImageItem(const Symbol_t& symbol) const
 {
     return gdi::DynamicImageList_t::ImageItem(SymbolToImageIndex(symbol));
 }

@@ -41,7 +41,7 @@ public:
     // left unchanged and the result is false.
     bool ChangeCustomSymbolId(Symbol_t first, Symbol_t second);
 
-    // The custom symbol folder, ending in "/".
+    // The custom symbol folder, ending in "/"; empty when the user has no home.
     static std::wstring CustomSymbolPath();
 
 private:

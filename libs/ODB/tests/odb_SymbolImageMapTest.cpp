@@ -30,8 +30,8 @@ TEST(SymbolImageMap, NamesAndAbsentSymbols)
 {
     const odb::SymbolImageMap_t& table = odb::SymbolImageMap();
     const std::vector<std::pair<odb::Symbol_t, std::wstring>> named = {
-        {0, L"Anchor"},         {18, L"Waypoint"},  {67, L"Sondrath Point"},
-        {141, L"Flag, Blue"},   {220, L"Triangle, Red"}, {253, L"Dog, unknown"}};
+        {0, L"Anchor"},       {18, L"Waypoint"},       {67, L"Sondrath Point"},
+        {141, L"Flag, Blue"}, {220, L"Triangle, Red"}, {253, L"Dog, unknown"}};
     for (const auto& [symbol, name] : named)
     {
         ASSERT_EQ(table.count(symbol), 1U) << symbol;

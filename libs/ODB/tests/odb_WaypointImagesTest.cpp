@@ -44,9 +44,24 @@ TEST_F(WaypointImages, BuiltInImagesAreTheDrawnResources)
 void WriteTga(const std::filesystem::path& path, int width, int height)
 {
     std::ofstream file(path, std::ios::binary);
-    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                      static_cast<unsigned char>(width), 0,
-                                      static_cast<unsigned char>(height), 0, 32, 0x28};
+    const unsigned char header[18] = {0,
+                                      0,
+                                      2,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      static_cast<unsigned char>(width),
+                                      0,
+                                      static_cast<unsigned char>(height),
+                                      0,
+                                      32,
+                                      0x28};
     file.write(reinterpret_cast<const char*>(header), sizeof header);
     for (int i = 0; i < width * height; ++i)
         file.write("\x10\x80\xf0\xff", 4);
@@ -64,9 +79,9 @@ TEST_F(WaypointImages, CustomImagesGetIndexesSizesAndTheColourKey)
     WriteText("1.PNG", "not a symbol");
     const odb::WaypointImages_t list;
     ASSERT_EQ(list.Count(), 254U + 6);
-    const std::vector<std::pair<odb::Symbol_t, QSize>> sizes = {
-        {501, {16, 16}}, {502, {16, 16}}, {503, {16, 16}},
-        {504, {16, 40}}, {505, {12, 12}}, {563, {8, 8}}};
+    const std::vector<std::pair<odb::Symbol_t, QSize>> sizes = {{501, {16, 16}}, {502, {16, 16}},
+                                                                {503, {16, 16}}, {504, {16, 40}},
+                                                                {505, {12, 12}}, {563, {8, 8}}};
     for (const auto& [symbol, size] : sizes)
     {
         ASSERT_TRUE(list.CustomSymbolExists(symbol)) << symbol;
