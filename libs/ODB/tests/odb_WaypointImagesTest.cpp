@@ -65,6 +65,8 @@ void WriteTga(const std::filesystem::path& path, int width, int height)
     file.write(reinterpret_cast<const char*>(header), sizeof header);
     for (int i = 0; i < width * height; ++i)
         file.write("\x10\x80\xf0\xff", 4);
+    // The TGA 2.0 footer: no extension area, no developer area, the signature.
+    file.write("\0\0\0\0\0\0\0\0TRUEVISION-XFILE.", 26);
 }
 
 TEST_F(WaypointImages, CustomImagesGetIndexesSizesAndTheColourKey)
@@ -151,6 +153,7 @@ TEST_F(WaypointImages, FailingRenameLeavesFilesAndListUnchanged)
         std::vector<std::string> files;
         std::string blocker;
     };
+    std::filesystem::create_directories(Folder());
     for (const Case_t& test : {Case_t{{"5.png"}, "7.png"}, Case_t{{"5.png", "7.jpg"}, "7.png"},
                                Case_t{{"5.png", "7.jpg"}, "5.jpg"}})
     {
