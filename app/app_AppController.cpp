@@ -534,7 +534,8 @@ void AppController::KeepChosenDevice(const char* page, QComboBox* list)
 {
     if (mDeviceChosen.Get() == nullptr)
         return;
-    const auto found = std::find_if(mDevices.begin(), mDevices.end(), [this](const Device_t& device)
+    const auto found = std::find_if(mDevices.begin(), mDevices.end(),
+                                    [this](const Device_t& device)
                                     { return device->UniqueDeviceId() == mChosenDeviceId; });
     if (found == mDevices.end())
     {

@@ -35,6 +35,7 @@ bool TakesCustomPoiFile(const odx::Device_t& device)
     if (dynamic_cast<const odx::OrveltXmlDevice_t*>(&device) != nullptr)
         return true;
     const auto* card = dynamic_cast<const odx::RemovableMedia_t*>(&device);
-    return card != nullptr && !card->VolumePrefix().empty() && odx::IsWritable(card->VolumePrefix());
+    return card != nullptr && !card->VolumePrefix().empty() &&
+           odx::IsWritable(card->VolumePrefix());
 }
 } // namespace app

@@ -3,6 +3,8 @@
 
 #include "app_WizardFixture.h"
 
+#include "app_PVSandboxBookmarks.h"
+
 #include "ODX/odx_Capability.h"
 
 #include <QDialog>
@@ -38,9 +40,9 @@ TEST_F(Wizard, OnlyWritableVolumesTakingCustomPoiAreListed)
     mDevices.Add(L"Second card", FakeDevices_t::eCard);
 
     ToDestination();
-    EXPECT_EQ(Entries(Find<QComboBox>("mDeviceSelection")),
-              (std::vector<std::wstring>{L"Described", L"Card", L"Second card",
-                                         L"Save to computer..."}));
+    EXPECT_EQ(
+        Entries(Find<QComboBox>("mDeviceSelection")),
+        (std::vector<std::wstring>{L"Described", L"Card", L"Second card", L"Save to computer..."}));
     Controller().populateRemoveDeviceList();
     EXPECT_EQ(Entries(Find<QComboBox>("mRemoveDeviceSelection")),
               (std::vector<std::wstring>{L"Described", L"Card", L"Second card"}));
@@ -100,7 +102,7 @@ TEST_F(Wizard, EveryEventRepopulatesTheShownListOnce)
 
     ToDestination();
     const int before = mDevices.mSearches;
-    Controller().updateConnectedDevices();      // a volume event
+    Controller().updateConnectedDevices();                     // a volume event
     AppController::usbGpsConnectionChange(L"", &Controller()); // a USB event
     EXPECT_TRUE(QTest::qWaitFor([&] { return mDevices.mSearches == before + 2; }, 2000));
     QTest::qWait(50);
@@ -159,11 +161,15 @@ TEST_F(Wizard, TheDestinationNameComesFromTheSource)
     {
         const char* source;
         const wchar_t* name;
-    } cases[] = {{"Trip.Summer.final", L"Trip"}, {".hidden", L"POI"},  {"a?b*c", L"abc"},
-                 {"Parks/", L"Parks"},           {"x&y#z.gpx", L"xyz"}};
+    } cases[] = {{"Trip.Summer.final", L"Trip"},
+                 {".hidden", L"POI"},
+                 {"a?b*c", L"abc"},
+                 {"Parks/", L"Parks"},
+                 {"x&y#z.gpx", L"xyz"}};
     for (const auto& c : cases)
     {
-        Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.W() + W(QString::fromUtf8(c.source))));
+        Find<QLineEdit>("mDirectoryField")
+            ->setText(Q(mSource.W() + W(QString::fromUtf8(c.source))));
         Controller().createDefaultDestinationFilename();
         EXPECT_EQ(W(Find<QLineEdit>("mDestinationFilename")->text()), c.name) << c.source;
     }
@@ -190,5 +196,13 @@ TEST_F(Wizard, TheSourceMustExistWithExactlyItsName)
     EXPECT_TRUE(Controller().validatePoiPath(mSourceFile));
     EXPECT_FALSE(Controller().validatePoiPath(mSource.W() + L"POIS"));
     EXPECT_FALSE(Controller().validatePoiPath(std::wstring()));
+}
+
+TEST(SandboxBookmarks, OutsideASandboxNothingIsGrantedOrLimited)
+{
+    PVSandboxBookmarks& bookmarks = PVSandboxBookmarks::sharedBookmarks();
+    bookmarks.addDeviceUrl(L"/Volumes/ORVELT");
+    EXPECT_TRUE(bookmarks.accessibleDevices().empty());
+    EXPECT_EQ(&bookmarks, &PVSandboxBookmarks::sharedBookmarks());
 }
 } // namespace app::test

@@ -16,8 +16,8 @@
 
 #include <deque>
 #include <memory>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -279,8 +279,7 @@ private:
             for (const Spec_t& spec : *mSpecs)
                 devices.push_back(glo::AutoPtr<odx::Device_t>(Make(spec)));
         }
-        void AppendSmartDevices(odx::SmartDevices_t& devices,
-                                tui::MessageBoxIntf_t&) const override
+        void AppendSmartDevices(odx::SmartDevices_t& devices, tui::MessageBoxIntf_t&) const override
         {
             for (const Spec_t& spec : *mSpecs)
                 devices.emplace_back(Make(spec));

@@ -34,7 +34,8 @@ TEST_F(Wizard, ARealBuildIsSavedIntoTheFolder)
                                     L"Interest to " +
                                         folder + L".");
     const std::wstring name = mSave.Path().filename().wstring();
-    EXPECT_TRUE(std::filesystem::is_regular_file(mSave.Path(std::string(name.begin(), name.end()) + ".opf")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        mSave.Path(std::string(name.begin(), name.end()) + ".opf")));
     EXPECT_TRUE(mReported.empty());
 }
 // A described volume found by the program's finders takes the file, and the remove road
