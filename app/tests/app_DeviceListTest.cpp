@@ -175,17 +175,19 @@ TEST_F(Wizard, TheDestinationNameComesFromTheSource)
     }
 }
 
-TEST_F(Wizard, TypingDropsIllegalCharactersAtTheEndsOnly)
+TEST_F(Wizard, EditingDropsIllegalCharactersAtTheEndsOnly)
 {
     ToDestination();
+    auto* field = Find<QLineEdit>("mDestinationFilename");
     Type("mDestinationFilename", L".name.");
-    EXPECT_EQ(W(Find<QLineEdit>("mDestinationFilename")->text()), L"name");
-    Type("mDestinationFilename", L"na.me");
-    EXPECT_EQ(W(Find<QLineEdit>("mDestinationFilename")->text()), L"na.me");
+    EXPECT_EQ(W(field->text()), L"name");
+    field->setText(QStringLiteral("na.me")); // pasted
+    Controller().controlTextDidChange();
+    EXPECT_EQ(W(field->text()), L"na.me");
     mDialogs.mFolder = mSave.W();
     Choose("mDeviceSelection", L"Save to computer...");
     Click("mForward");
-    EXPECT_EQ(W(Find<QLineEdit>("mDestinationFilename")->text()), L"name");
+    EXPECT_EQ(W(field->text()), L"name");
 }
 
 TEST_F(Wizard, TheSourceMustExistWithExactlyItsName)
