@@ -33,7 +33,7 @@ TEST_F(Wizard, ARealBuildIsSavedIntoTheFolder)
     EXPECT_EQ(TextOf("mFinishMsg"), L"Congratulations. You have succesfully saved 3 Points of "
                                     L"Interest to " +
                                         folder + L".");
-    const std::wstring name = mSave.Path().filename().wstring();
+    const std::wstring name = mSource.Path().filename().wstring();
     EXPECT_TRUE(std::filesystem::is_regular_file(
         mSave.Path(std::string(name.begin(), name.end()) + ".opf")));
     EXPECT_TRUE(mReported.empty());
