@@ -1,17 +1,22 @@
 #include "app_AppController.h"
 
-#include "app_DeviceListProvider.h"
 #include "app_Dialogs.h"
+#include "app_PVSandboxBookmarks.h"
 #include "app_Texts.h"
 
 #include "AFX/afx_FormatterValidator.h"
+#include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 #include "MAT/mat_Units.h"
+#include "ODX/iom_VolumeQueries.h"
 #include "ODX/odx_Device.h"
+#include "ODX/odx_Finder.h"
 #include "ODX/odx_Registry.h"
 #include "POI/poi_Registry.h"
-#include "WIN/win_FoundFile.h"
+#include "TUI/tui_MessageBox.h"
+#include "WIN/win_FileOperations.h"
 #include "WIN/win_ResourceString.h"
+#include "WIN/win_Utilities.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,6 +29,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -39,10 +47,14 @@ const std::wstring gcCancelledText = L"Kelvane was cancelled.";
 // Sound files named in the note before it ends with "...".
 constexpr std::size_t gcMaxNamedSounds = 3;
 
+bool IsIllegal(wchar_t c)
+{
+    return c != L'\0' && std::wcschr(gcIllegalFileNameChars, c) != nullptr;
+}
+
 std::wstring WithoutIllegalChars(std::wstring name)
 {
-    std::erase_if(name,
-                  [](wchar_t c) { return std::wcschr(gcIllegalFileNameChars, c) != nullptr; });
+    std::erase_if(name, IsIllegal);
     return name;
 }
 
@@ -58,6 +70,14 @@ std::wstring LastPathComponent(const std::wstring& path)
 {
     const std::size_t slash = path.find_last_of(L'/');
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// A path with trailing slashes names the folder itself.
+std::wstring WithoutTrailingSlashes(std::wstring path)
+{
+    while (path.size() > 1 && path.back() == L'/')
+        path.pop_back();
+    return path;
 }
 
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
@@ -132,6 +152,8 @@ void AppController::Connect()
     connect(w.mProximitySwitch, &QCheckBox::clicked, this, &AppController::proximityClicked);
     connect(w.mDirectoryField, &QLineEdit::textChanged, this, &AppController::updateButtons);
     connect(w.mDestinationFilename, &QLineEdit::textChanged, this, &AppController::updateButtons);
+    connect(w.mDestinationFilename, &QLineEdit::textEdited, this,
+            &AppController::controlTextDidChange);
     connect(w.mSpeedField, &QLineEdit::editingFinished, this,
             [this] { TakeFieldValue(mWidgets.mSpeedField, mSpeedFormatter, mSpeed); });
     connect(w.mDistanceField, &QLineEdit::editingFinished, this,
@@ -201,7 +223,7 @@ void AppController::ForwardStep()
         if (w.mLoadRadio->checkedId() != 0)
         {
             populateRemoveDeviceList();
-            SelectDevice(w.mRemoveDeviceSelection, mDevices, mLastDevice);
+            SelectDevice(w.mRemoveDeviceSelection, mLastDevice);
             SelectPage(L"Remove");
         }
         else
@@ -216,10 +238,10 @@ void AppController::ForwardStep()
         const std::wstring name = W(w.mRemoveDeviceSelection->currentText());
         Store(odx::Registry().mLastDevice, name);
         mChosenDeviceName = name;
-        const auto found = mDevices.find(name);
-        mDeviceChosen = found != mDevices.end() ? found->second : Device_t();
+        mDeviceChosen = EntryDevice(w.mRemoveDeviceSelection);
         if (mDeviceChosen.Get() == nullptr)
             return;
+        mChosenDeviceId = mDeviceChosen->UniqueDeviceId();
         const int answer = mServices.dialogs->Alert(
             Text(L"Removing custom POIs from device.", L"POI"),
             Text(L"To reinstall your custom POIs you will need to run Kelvane again.  Are you "
@@ -241,7 +263,7 @@ void AppController::ForwardStep()
         mLocalSaveDir.clear();
         createDefaultDestinationFilename();
         populateDeviceList();
-        SelectDevice(w.mDeviceSelection, mDevices, mLastDevice);
+        SelectDevice(w.mDeviceSelection, mLastDevice);
         const int units = w.mUnitSelection->currentIndex() == 0 ? poi::eMetric : poi::eStatute;
         Store(poi::Registry().mUnits, units);
         mat::Units().DistUnitsType(units == poi::eMetric ? mat::DistUnitsMetric
@@ -293,7 +315,8 @@ void AppController::ForwardFromDestination()
 {
     const WizardWidgets_t& w = mWidgets;
     const std::wstring title = W(w.mDeviceSelection->currentText());
-    if (title == mSaveOpfFileStr)
+    const Device_t device = EntryDevice(w.mDeviceSelection);
+    if (device.Get() == nullptr)
     {
         mDeviceChosen = Device_t();
         mChosenDeviceName.clear();
@@ -309,11 +332,9 @@ void AppController::ForwardFromDestination()
     {
         Store(odx::Registry().mLastDevice, title);
         mChosenDeviceName = title;
-        const auto found = mDevices.find(title);
-        mDeviceChosen = found != mDevices.end() ? found->second : Device_t();
+        mDeviceChosen = device;
+        mChosenDeviceId = device->UniqueDeviceId();
         mLocalSaveDir.clear();
-        if (mDeviceChosen.Get() == nullptr)
-            return;
     }
     if (checkFileExists())
     {
@@ -440,41 +461,82 @@ void AppController::updateButtons()
     }
 }
 
-void AppController::populateDeviceList()
+glo::SmartPtr_t<odx::Finders_t> AppController::deviceFinders() const
 {
-    Populate(mWidgets.mDeviceSelection, "Destination");
+    return mServices.finders ? mServices.finders() : DefaultDeviceFinders();
 }
 
-void AppController::populateRemoveDeviceList()
+void AppController::populateDeviceList(bool quiet)
 {
-    Populate(mWidgets.mRemoveDeviceSelection, "Remove");
+    Populate(mWidgets.mDeviceSelection, "Destination", quiet);
 }
 
-void AppController::Populate(QComboBox* list, const char* page)
+void AppController::populateRemoveDeviceList(bool quiet)
+{
+    Populate(mWidgets.mRemoveDeviceSelection, "Remove", quiet);
+}
+
+tui::MessageBoxIntf_t& AppController::MessageBox()
+{
+    if (mServices.messageBox != nullptr)
+        return *mServices.messageBox;
+    if (!mMessageBox)
+        mMessageBox = std::make_unique<tui::MessageBox_t>();
+    return *mMessageBox;
+}
+
+void AppController::Populate(QComboBox* list, const char* page, bool quiet)
 {
     const bool destination = list == mWidgets.mDeviceSelection;
     list->setEnabled(false);
     list->clear();
+    mDeviceFinder = std::make_unique<odx::DeviceFinder_t>();
+    mDeviceFinder->AppendAvailableDevices(*deviceFinders(), MessageBox(), true, true);
     mDevices.clear();
-    if (mServices.devices != nullptr)
-        for (const Device_t& device : destination ? mServices.devices->DestinationDevices()
-                                                  : mServices.devices->RemovalDevices())
-        {
-            list->addItem(Q(device->DisplayName()));
-            mDevices[device->DisplayName()] = device;
-        }
+    odx::Devices_t& found = mDeviceFinder->Devices();
+    for (odx::Device_t*& device : found)
+    {
+        glo::Assert(device != nullptr, __FILE__, __LINE__);
+        if (!TakesCustomPoiFile(*device))
+            continue;
+        list->addItem(Q(device->DisplayName()), static_cast<int>(mDevices.size()));
+        // The entry shares the device from now on: a send may still hold it after the next
+        // population.
+        mDevices.emplace_back(device);
+        device = nullptr;
+    }
     if (destination)
         list->addItem(Q(mSaveOpfFileStr));
     list->setEnabled(true);
+    if (!quiet && !found.empty() && mDevices.empty())
+        mServices.dialogs->Alert(
+            std::wstring(),
+            Text(L"Some devices were found; however, none have the necessary capabilities.\n"
+                 L"Please make sure your device is connected to the computer and turned on, "
+                 L"then try again.\nYou may also need to set the interface option on your GPS "
+                 L"to 'Orvelt' or 'Host'.",
+                 L"ODX"),
+            {Text(L"OK")});
     KeepChosenDevice(page, list);
     updateButtons();
+}
+
+Device_t AppController::EntryDevice(const QComboBox* list) const
+{
+    bool isEntry = false;
+    const int position = list->currentData().toInt(&isEntry);
+    if (!isEntry || position < 0 || static_cast<std::size_t>(position) >= mDevices.size())
+        return Device_t();
+    return mDevices[static_cast<std::size_t>(position)];
 }
 
 void AppController::KeepChosenDevice(const char* page, QComboBox* list)
 {
     if (mDeviceChosen.Get() == nullptr)
         return;
-    const auto found = mDevices.find(mChosenDeviceName);
+    const auto found = std::find_if(mDevices.begin(), mDevices.end(),
+                                    [this](const Device_t& device)
+                                    { return device->UniqueDeviceId() == mChosenDeviceId; });
     if (found == mDevices.end())
     {
         mDeviceChosen = Device_t();
@@ -482,15 +544,57 @@ void AppController::KeepChosenDevice(const char* page, QComboBox* list)
         deviceDisconnected();
         return;
     }
-    mDeviceChosen = found->second;
-    list->setCurrentText(Q(mChosenDeviceName));
+    mDeviceChosen = *found;
+    list->setCurrentIndex(static_cast<int>(found - mDevices.begin()));
 }
 
-void AppController::SelectDevice(QComboBox* list, const std::map<std::wstring, Device_t>& devices,
-                                 const std::wstring& name)
+void AppController::SelectDevice(QComboBox* list, const std::wstring& name)
 {
-    if (devices.count(name) != 0)
-        list->setCurrentText(Q(name));
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemData(i).isValid() && W(list->itemText(i)) == name)
+        {
+            list->setCurrentIndex(i);
+            return;
+        }
+}
+
+void AppController::updateConnectedDevices()
+{
+    if (mOpfSendStarted)
+        return;
+    QTimer::singleShot(mServices.refreshDelayMs, this, &AppController::populateDeviceListTimerCall);
+}
+
+void AppController::populateDeviceListTimerCall()
+{
+    const std::wstring page = CurrentPage();
+    if (page != L"Destination" && page != L"Remove")
+        return;
+    if (win::IsAppSandboxed())
+        checkForDevicesNotBookmarked();
+    if (page == L"Destination")
+        populateDeviceList();
+    else
+        populateRemoveDeviceList();
+}
+
+void AppController::usbGpsConnectionChange(const std::wstring&, void* controller)
+{
+    static_cast<AppController*>(controller)->updateConnectedDevices();
+}
+
+void AppController::checkForDevicesNotBookmarked()
+{
+    PVSandboxBookmarks& bookmarks = PVSandboxBookmarks::sharedBookmarks();
+    bookmarks.refreshBookmarksForDevices();
+    for (const auto& [path, name] : iom::FindAllRemovableVolumes())
+    {
+        if (win::IsFilePathAccessible(path, R_OK))
+            continue;
+        if (const std::optional<std::wstring> granted =
+                mServices.dialogs->ChooseFolder(Text(L"Allow Access"), path))
+            bookmarks.addDeviceUrl(*granted);
+    }
 }
 
 void AppController::deviceDisconnected()
@@ -501,7 +605,29 @@ void AppController::deviceDisconnected()
 
 void AppController::createDefaultDestinationFilename()
 {
-    mWidgets.mDestinationFilename->setText(Q(gcDefaultDestinationName));
+    std::wstring name =
+        LastPathComponent(WithoutTrailingSlashes(W(mWidgets.mDirectoryField->text())));
+    name = WithoutIllegalChars(name.substr(0, name.find(L'.')));
+    mWidgets.mDestinationFilename->setText(Q(name.empty() ? gcDefaultDestinationName : name));
+}
+
+void AppController::controlTextDidChange()
+{
+    QLineEdit* field = mWidgets.mDestinationFilename;
+    const std::wstring typed = W(field->text());
+    std::size_t first = 0;
+    std::size_t last = typed.size();
+    while (first < last && IsIllegal(typed[first]))
+        ++first;
+    while (last > first && IsIllegal(typed[last - 1]))
+        --last;
+    if (first != 0 || last != typed.size())
+    {
+        const int cursor = field->cursorPosition() - static_cast<int>(first);
+        field->setText(Q(typed.substr(first, last - first)));
+        field->setCursorPosition(std::max(cursor, 0));
+    }
+    updateButtons();
 }
 
 bool AppController::checkFileExists()
@@ -518,14 +644,9 @@ bool AppController::checkFileExists()
 
 bool AppController::validatePoiPath(const std::wstring& path) const
 {
-    // A trailing slash names the folder itself.
-    std::wstring pattern = path;
-    while (pattern.size() > 1 && pattern.back() == L'/')
-        pattern.pop_back();
-    if (pattern.empty())
-        return false;
-    const win::FoundFile_t found(pattern);
-    return found.IsValid();
+    // Exactly the name: a folder of another case would fail the build later.
+    const std::wstring name = WithoutTrailingSlashes(path);
+    return !name.empty() && (win::FileExists(name) || win::DirectoryExists(name));
 }
 
 void AppController::initializeOpfFile()

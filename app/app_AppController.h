@@ -3,17 +3,18 @@
 // page, and the client of the POI file builder and sender, whose callbacks arrive through
 // the bridges on the GUI thread. Every operation runs on the GUI thread.
 
+#include "app_DeviceLists.h"
 #include "app_OpfFileBridges.h"
 #include "app_OpfWork.h"
 #include "app_WizardWindow.h"
 
 #include "AFX/afx_Formatters.h"
+#include "WIN/win_UniqueDeviceId.h"
 
 #include <QObject>
 
 #include <functional>
 #include <list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,19 +26,32 @@ namespace glo
 class Exception_t;
 }
 
+namespace odx
+{
+class DeviceFinder_t;
+}
+
+namespace tui
+{
+class MessageBoxIntf_t;
+}
+
 namespace app
 {
-class DeviceListProviderIntf_t;
 class DialogsIntf_t;
 
-// What the controller is made with. The dialogs and the device provider must outlive it.
+// What the controller is made with. The dialogs and the message box must outlive it.
 struct AppServices_t
 {
     MakeBuilder_t makeBuilder;
     MakeSender_t makeSender;
     DialogsIntf_t* dialogs = nullptr;
-    // None: the Destination list offers only "Save to computer...", the Remove list nothing.
-    DeviceListProviderIntf_t* devices = nullptr;
+    // The finders of the device lists; none: DefaultDeviceFinders.
+    MakeFinders_t finders;
+    // Where the finders tell their failures; none: an interactive box.
+    tui::MessageBoxIntf_t* messageBox = nullptr;
+    // From a device or volume event to the refresh of the shown list.
+    int refreshDelayMs = 1000;
     // A failed Next step: the exception is reported, then the exit hook gets status 1.
     std::function<void(const glo::Exception_t&)> reportException;
     std::function<void(int)> exit;
@@ -67,11 +81,19 @@ public:
     void displayMessageSheetWithText(const std::wstring& text);
     void updateButtons();
 
-    // Device lists and the destination name.
-    void populateDeviceList();
-    void populateRemoveDeviceList();
+    // Device lists and the destination name. The controller itself populates quietly.
+    glo::SmartPtr_t<odx::Finders_t> deviceFinders() const;
+    void populateDeviceList(bool quiet = true);
+    void populateRemoveDeviceList(bool quiet = true);
+    // A device or volume came or went: the shown list is refreshed a little later.
+    void updateConnectedDevices();
+    void populateDeviceListTimerCall();
+    // The callback of the USB notifier; the user pointer is the controller.
+    static void usbGpsConnectionChange(const std::wstring& devicePath, void* controller);
+    void checkForDevicesNotBookmarked();
     void deviceDisconnected();
     void createDefaultDestinationFilename();
+    void controlTextDidChange();
     bool checkFileExists();
     bool validatePoiPath(const std::wstring& path) const;
 
@@ -117,13 +139,15 @@ private:
     // Takes what the user typed into a value field (limited by its formatter).
     void TakeFieldValue(QLineEdit* field, afx::AFXGenericFormatter& formatter, double& value);
     void ShowFieldValue(QLineEdit* field, afx::AFXGenericFormatter& formatter, double value);
-    // Selects the entry of the name when the list has it.
-    static void SelectDevice(QComboBox* list, const std::map<std::wstring, Device_t>& devices,
-                             const std::wstring& name);
+    // Selects the first entry of the name when the list has one.
+    static void SelectDevice(QComboBox* list, const std::wstring& name);
     // Fills the list of the page (the Destination list ends with "Save to computer...").
-    void Populate(QComboBox* list, const char* page);
+    void Populate(QComboBox* list, const char* page, bool quiet);
     // Repoints the chosen device into the new list; shows the page when it is gone.
     void KeepChosenDevice(const char* page, QComboBox* list);
+    // The device of the list's current entry; none for "Save to computer...".
+    Device_t EntryDevice(const QComboBox* list) const;
+    tui::MessageBoxIntf_t& MessageBox();
 
     AppServices_t mServices;
     WizardWidgets_t mWidgets;
@@ -141,9 +165,13 @@ private:
     std::wstring mLocalSaveDir;
     std::wstring mSaveOpfFileStr;
     std::wstring mLastDevice; // as read on the first page
-    std::map<std::wstring, Device_t> mDevices;
+    std::unique_ptr<tui::MessageBoxIntf_t> mMessageBox;
+    std::unique_ptr<odx::DeviceFinder_t> mDeviceFinder;
+    // The device of each entry of the shown list, by position; the entries carry the position.
+    std::vector<Device_t> mDevices;
     Device_t mDeviceChosen;
     std::wstring mChosenDeviceName;
+    win::UniqueDeviceId_t mChosenDeviceId;
     double mDistance = 0.0;
     double mSpeed = 0.0;
     bool mOpfSendStarted = false;

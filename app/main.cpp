@@ -10,6 +10,7 @@
 
 #include "GLO/glo_Exception.h"
 #include "GUI/gui_MainRunLoopDriver.h"
+#include "ODX/linux/iom_VolumeNotifier.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     };
     services.exit = [](int status) { QApplication::exit(status); };
     app::AppController controller(std::move(services));
+    // Mounted and unmounted volumes refresh the shown device list.
+    iom::VolumeNotifier_t volumes([&controller] { controller.updateConnectedDevices(); });
     controller.Window().show();
     return QApplication::exec();
 }

@@ -2,15 +2,22 @@
 // Stand-ins for the builder, the sender, the dialogs and the devices. The builder and the
 // sender answer through their bridges, as the real ones do: the answers arrive queued.
 
-#include "app_DeviceListProvider.h"
+#include "app_DeviceLists.h"
 #include "app_Dialogs.h"
 #include "app_OpfWork.h"
 
 #include "GLO/glo_Exception.h"
 #include "ODX/odx_Device.h"
+#include "ODX/odx_Finder.h"
+#include "ODX/odx_OrveltXmlDevice.h"
+#include "ODX/odx_RemovableMedia.h"
+#include "ODX/odx_WriteAccess.h"
+#include "TUI/tui_MessageBox.h"
 
 #include <deque>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,10 +95,12 @@ public:
                       const std::wstring& name) override
     {
         mCalls.push_back(L"send " + temp + L" " + device->DisplayName() + L" " + name);
+        mDevices.push_back(device);
     }
     void RemoveOpf(const std::wstring& temp, const Device_t& device) override
     {
         mCalls.push_back(L"remove " + temp + L" " + device->DisplayName());
+        mDevices.push_back(device);
     }
     bool CheckIfFileExists(const std::wstring& path) override
     {
@@ -114,6 +123,8 @@ public:
 
     poi::OpfFileSenderBridge_t& mClient;
     std::vector<std::wstring> mCalls;
+    // The devices sent to or removed from, in order.
+    std::vector<Device_t> mDevices;
     std::vector<std::wstring> mChecked;
     bool mExists = false;
 };
@@ -150,26 +161,150 @@ public:
     std::optional<std::wstring> mSource;
 };
 
-class FakeDevice_t : public odx::Device_t
+// Devices of the chosen kind, name and capabilities; each is known by its root folder.
+class FakeCard_t : public odx::RemovableMedia_t
 {
 public:
-    explicit FakeDevice_t(std::wstring name) : mName(std::move(name)) {}
+    FakeCard_t(const std::wstring& name, const std::wstring& root, odx::Capabilities_t capabilities)
+        : RemovableMedia_t(name), mOwnCapabilities(std::move(capabilities))
+    {
+        mVolumePath = root;
+    }
+    const odx::Capabilities_t& Capabilities() const override { return mOwnCapabilities; }
+
+private:
+    odx::Capabilities_t mOwnCapabilities;
+};
+
+class FakeDescribed_t : public odx::OrveltXmlDevice_t
+{
+public:
+    FakeDescribed_t(std::wstring name, std::wstring root, odx::Capabilities_t capabilities)
+        : mName(std::move(name)), mRoot(std::move(root)), mOwnCapabilities(std::move(capabilities))
+    {
+    }
     std::wstring DisplayName() const override { return mName; }
-    const odx::Capabilities_t& Capabilities() const override { return mCapabilities; }
+    const odx::Capabilities_t& Capabilities() const override { return mOwnCapabilities; }
+    win::UniqueDeviceId_t UniqueDeviceId() const override
+    {
+        return win::UniqueDeviceId_t{{}, mRoot, {}};
+    }
+    std::wstring XmlFilePath() const override { return mRoot + L"Orvelt/OrveltDevice.xml"; }
+    bool EnsureFileIsMarkedUnread(const std::wstring&) const override { return true; }
 
 private:
     std::wstring mName;
-    odx::Capabilities_t mCapabilities;
+    std::wstring mRoot;
+    odx::Capabilities_t mOwnCapabilities;
 };
 
-class FakeDevices_t : public DeviceListProviderIntf_t
+// Neither a card nor a described volume (an MTP unit, a serial-protocol unit).
+class FakeOtherDevice_t : public odx::Device_t
 {
 public:
-    std::vector<Device_t> DestinationDevices() override { return mDevices; }
-    std::vector<Device_t> RemovalDevices() override { return mDevices; }
+    FakeOtherDevice_t(std::wstring name, odx::Capabilities_t capabilities)
+        : mName(std::move(name)), mOwnCapabilities(std::move(capabilities))
+    {
+    }
+    std::wstring DisplayName() const override { return mName; }
+    const odx::Capabilities_t& Capabilities() const override { return mOwnCapabilities; }
 
-    void Add(const std::wstring& name) { mDevices.push_back(Device_t(new FakeDevice_t(name))); }
+private:
+    std::wstring mName;
+    odx::Capabilities_t mOwnCapabilities;
+};
 
-    std::vector<Device_t> mDevices;
+// What the fake finder finds: every population makes the devices anew, as the real finders
+// do. Plain volumes listed in mReadOnly are mounted read-only.
+class FakeDevices_t
+{
+public:
+    enum Kind_t
+    {
+        eCard,
+        eDescribed,
+        eOther
+    };
+    struct Spec_t
+    {
+        std::wstring name;
+        Kind_t kind;
+        odx::Capabilities_t capabilities;
+        std::wstring root;
+    };
+
+    FakeDevices_t()
+        : mOldCheck(odx::SetWriteAccessCheck([readOnly = mReadOnly](const std::wstring& path)
+                                             { return readOnly->count(path) == 0; }))
+    {
+    }
+    ~FakeDevices_t() { odx::SetWriteAccessCheck(mOldCheck); }
+    FakeDevices_t(const FakeDevices_t&) = delete;
+    FakeDevices_t& operator=(const FakeDevices_t&) = delete;
+
+    // Returns the device's root folder.
+    std::wstring Add(const std::wstring& name, Kind_t kind = eDescribed,
+                     odx::Capabilities_t capabilities = {odx::Capability_t::eCustomPoiToDevice})
+    {
+        const std::wstring root = L"/fake/" + std::to_wstring(mNext++) + L"/";
+        mSpecs->push_back({name, kind, std::move(capabilities), root});
+        return root;
+    }
+    void Unplug(const std::wstring& root)
+    {
+        std::erase_if(*mSpecs, [&root](const Spec_t& spec) { return spec.root == root; });
+    }
+    void MountReadOnly(const std::wstring& root) { mReadOnly->insert(root); }
+
+    MakeFinders_t Finders()
+    {
+        return [this]
+        {
+            ++mSearches;
+            glo::SmartPtr_t<odx::Finders_t> finders(new odx::Finders_t);
+            finders->Add(Finder_t{mSpecs});
+            return finders;
+        };
+    }
+
+    int mSearches = 0;
+
+private:
+    class Finder_t : public odx::Finder_t
+    {
+    public:
+        explicit Finder_t(std::shared_ptr<std::vector<Spec_t>> specs) : mSpecs(std::move(specs)) {}
+        void AppendDevices(odx::Devices_t& devices, tui::MessageBoxIntf_t&) const override
+        {
+            for (const Spec_t& spec : *mSpecs)
+                devices.push_back(glo::AutoPtr<odx::Device_t>(Make(spec)));
+        }
+        void AppendSmartDevices(odx::SmartDevices_t& devices, tui::MessageBoxIntf_t&) const override
+        {
+            for (const Spec_t& spec : *mSpecs)
+                devices.emplace_back(Make(spec));
+        }
+
+    private:
+        static odx::Device_t* Make(const Spec_t& spec)
+        {
+            switch (spec.kind)
+            {
+            case eCard:
+                return new FakeCard_t(spec.name, spec.root, spec.capabilities);
+            case eDescribed:
+                return new FakeDescribed_t(spec.name, spec.root, spec.capabilities);
+            case eOther:
+                break;
+            }
+            return new FakeOtherDevice_t(spec.name, spec.capabilities);
+        }
+        std::shared_ptr<std::vector<Spec_t>> mSpecs;
+    };
+
+    std::shared_ptr<std::vector<Spec_t>> mSpecs = std::make_shared<std::vector<Spec_t>>();
+    std::shared_ptr<std::set<std::wstring>> mReadOnly = std::make_shared<std::set<std::wstring>>();
+    odx::WriteAccessCheck_t mOldCheck;
+    int mNext = 0;
 };
 } // namespace app::test

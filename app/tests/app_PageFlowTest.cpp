@@ -110,7 +110,7 @@ TEST_F(Wizard, WithoutDevicesOnlySavingIsOffered)
     auto* list = Find<QComboBox>("mDeviceSelection");
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(W(list->itemText(0)), L"Save to computer...");
-    EXPECT_EQ(W(Find<QLineEdit>("mDestinationFilename")->text()), L"POI");
+    EXPECT_EQ(W(Find<QLineEdit>("mDestinationFilename")->text()), L"Cameras");
 }
 
 TEST_F(Wizard, CancelledSavePanelChangesNothing)
@@ -142,7 +142,7 @@ TEST_F(Wizard, SaveThenBackAndADeviceSendsToTheDevice)
     Click("mForward");
     mBuilder->Succeed(7);
     Serve();
-    EXPECT_EQ(mSender->mCalls, std::vector<std::wstring>{L"send /tmp/built.opf Unit A POI"});
+    EXPECT_EQ(mSender->mCalls, std::vector<std::wstring>{L"send /tmp/built.opf Unit A Cameras"});
     mSender->mClient.SendOpfSucceeded();
     Serve();
     EXPECT_EQ(TextOf("mFinishMsg"), L"installed 7 on Unit A");
@@ -174,7 +174,7 @@ TEST_F(Wizard, AnExistingFileAsksWhatToDo)
         ToModeSaving();
         EXPECT_EQ(Page(), c.page) << c.answer;
         EXPECT_EQ(mDialogs.mAlerts, std::vector<std::wstring>{L"Creating POI file..."});
-        EXPECT_EQ(mSender->mChecked, std::vector<std::wstring>{mSave.W() + L"POI"});
+        EXPECT_EQ(mSender->mChecked, std::vector<std::wstring>{mSave.W() + L"Cameras"});
         if (c.answer == 1)
         {
             EXPECT_TRUE(Find<QLineEdit>("mDestinationFilename")->hasFocus());

@@ -68,7 +68,10 @@ protected:
                     return sender;
                 };
             services.dialogs = &mDialogs;
-            services.devices = &mDevices;
+            if (!mRealFinders)
+                services.finders = mDevices.Finders();
+            services.messageBox = &mMessageBox;
+            services.refreshDelayMs = mRefreshDelayMs;
             services.reportException = [this](const glo::Exception_t& error)
             { mReported.push_back(error.Reason()); };
             services.exit = [this](int status) { mExits.push_back(status); };
@@ -132,6 +135,10 @@ protected:
     MakeSender_t mMakeSender;
     FakeDialogs_t mDialogs;
     FakeDevices_t mDevices;
+    tui::DummyMessageBox_t mMessageBox;
+    int mRefreshDelayMs = 1000;
+    // The program's finders instead of the fake devices.
+    bool mRealFinders = false;
     FakeBuilder_t* mBuilder = nullptr;
     FakeSender_t* mSender = nullptr;
     std::vector<std::wstring> mReported;

@@ -43,7 +43,7 @@ TEST_F(Work, SavingReportsTheFolder)
     Serve();
     EXPECT_EQ(TextOf("mPhaseMessage"), L"Saving OPF file to computer...");
     EXPECT_EQ(mSender->mCalls,
-              std::vector<std::wstring>{L"save /tmp/built.opf " + mSave.W() + L"POI"});
+              std::vector<std::wstring>{L"save /tmp/built.opf " + mSave.W() + L"Cameras"});
     mSender->mClient.SendOpfSucceeded();
     Serve();
     EXPECT_EQ(Page(), L"Finish");

@@ -1,0 +1,41 @@
+#include "app_DeviceLists.h"
+
+#include "app_PVSandboxBookmarks.h"
+
+#include "ODX/odx_AllFinders.h"
+#include "ODX/odx_Capability.h"
+#include "ODX/odx_OrveltMassStorageFinder.h"
+#include "ODX/odx_OrveltXmlDevice.h"
+#include "ODX/odx_ProxyOrveltMassStorageFinder.h"
+#include "ODX/odx_RemovableMedia.h"
+#include "ODX/odx_RemovableMediaFinder.h"
+#include "ODX/odx_WriteAccess.h"
+#include "WIN/win_Utilities.h"
+
+namespace app
+{
+glo::SmartPtr_t<odx::Finders_t> DefaultDeviceFinders()
+{
+    if (!win::IsAppSandboxed())
+        return odx::GetAllFinders(false);
+    PVSandboxBookmarks& bookmarks = PVSandboxBookmarks::sharedBookmarks();
+    bookmarks.refreshBookmarksForDevices();
+    const std::set<std::wstring>& accessible = bookmarks.accessibleDevices();
+    glo::SmartPtr_t<odx::Finders_t> finders(new odx::Finders_t);
+    finders->Add(odx::OrveltMassStorageFinder_t(accessible));
+    finders->Add(odx::RemovableMediaFinder_t(true, accessible));
+    finders->Add(odx::ProxyOrveltMassStorageFinder_t(odx::ProxyDevicePath()));
+    return finders;
+}
+
+bool TakesCustomPoiFile(const odx::Device_t& device)
+{
+    if (device.Capabilities().count(odx::Capability_t::eCustomPoiToDevice) == 0)
+        return false;
+    if (dynamic_cast<const odx::OrveltXmlDevice_t*>(&device) != nullptr)
+        return true;
+    const auto* card = dynamic_cast<const odx::RemovableMedia_t*>(&device);
+    return card != nullptr && !card->VolumePrefix().empty() &&
+           odx::IsWritable(card->VolumePrefix());
+}
+} // namespace app

@@ -1,0 +1,210 @@
+// The device lists of the Destination and Remove pages: which devices are offered, how the
+// lists follow devices coming and going, and the destination name.
+
+#include "app_WizardFixture.h"
+
+#include "app_PVSandboxBookmarks.h"
+
+#include "ODX/odx_Capability.h"
+
+#include <QDialog>
+
+namespace app::test
+{
+namespace
+{
+std::vector<std::wstring> Entries(QComboBox* list)
+{
+    std::vector<std::wstring> entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries.push_back(W(list->itemText(i)));
+    return entries;
+}
+
+std::wstring RootOf(const Device_t& device)
+{
+    const win::UniqueDeviceId_t id = device->UniqueDeviceId();
+    return id.mIdentifier.IsKnown() ? id.mIdentifier.Value() : std::wstring();
+}
+
+const odx::Capabilities_t gcWithoutPoi = {odx::Capability_t::eUnitId};
+} // namespace
+
+TEST_F(Wizard, OnlyWritableVolumesTakingCustomPoiAreListed)
+{
+    mDevices.Add(L"Described");
+    mDevices.Add(L"Card", FakeDevices_t::eCard);
+    mDevices.MountReadOnly(mDevices.Add(L"Locked card", FakeDevices_t::eCard));
+    mDevices.Add(L"No POI", FakeDevices_t::eDescribed, gcWithoutPoi);
+    mDevices.Add(L"MTP unit", FakeDevices_t::eOther);
+    mDevices.Add(L"Second card", FakeDevices_t::eCard);
+
+    ToDestination();
+    EXPECT_EQ(
+        Entries(Find<QComboBox>("mDeviceSelection")),
+        (std::vector<std::wstring>{L"Described", L"Card", L"Second card", L"Save to computer..."}));
+    Controller().populateRemoveDeviceList();
+    EXPECT_EQ(Entries(Find<QComboBox>("mRemoveDeviceSelection")),
+              (std::vector<std::wstring>{L"Described", L"Card", L"Second card"}));
+}
+
+TEST_F(Wizard, TheCapabilitiesAlertNeedsFoundDevicesNoneQualifyingAndNoQuietFlag)
+{
+    Controller().populateDeviceList(false);
+    mDevices.Add(L"Card", FakeDevices_t::eCard, gcWithoutPoi);
+    Controller().populateDeviceList();
+    EXPECT_TRUE(mDialogs.mAlerts.empty());
+    Controller().populateDeviceList(false);
+    EXPECT_EQ(mDialogs.mAlerts, std::vector<std::wstring>{std::wstring()});
+    mDevices.Add(L"Unit");
+    Controller().populateDeviceList(false);
+    EXPECT_EQ(mDialogs.mAlerts.size(), 1u);
+}
+
+TEST_F(Wizard, TheChosenEntryOfTwoNamedAlikeGetsTheFile)
+{
+    mDevices.Add(L"NO NAME", FakeDevices_t::eCard);
+    const std::wstring second = mDevices.Add(L"NO NAME", FakeDevices_t::eCard);
+    odx::Registry().mLastDevice.Set(L"NO NAME");
+    ToDestination();
+    auto* list = Find<QComboBox>("mDeviceSelection");
+    EXPECT_EQ(list->currentIndex(), 0); // the last device's first entry
+    list->setCurrentIndex(1);
+    Click("mForward");
+    ASSERT_EQ(Page(), L"Mode");
+    Click("mForward");
+    mBuilder->Succeed(1);
+    Serve();
+    ASSERT_EQ(mSender->mDevices.size(), 1u);
+    EXPECT_EQ(RootOf(mSender->mDevices[0]), second);
+}
+
+TEST_F(Wizard, TheRemovePageRemovesFromTheChosenEntry)
+{
+    mDevices.Add(L"Unit");
+    const std::wstring second = mDevices.Add(L"Unit");
+    Click("mLoadRadioRemove");
+    Click("mForward");
+    ASSERT_EQ(Page(), L"Remove");
+    Find<QComboBox>("mRemoveDeviceSelection")->setCurrentIndex(1);
+    Click("mForward");
+    ASSERT_EQ(mSender->mDevices.size(), 1u);
+    EXPECT_EQ(RootOf(mSender->mDevices[0]), second);
+}
+
+TEST_F(Wizard, EveryEventRepopulatesTheShownListOnce)
+{
+    mRefreshDelayMs = 10;
+    mDevices.Add(L"Unit");
+    Controller().updateConnectedDevices(); // first page: no list shown
+    QTest::qWait(50);
+    EXPECT_EQ(mDevices.mSearches, 0);
+
+    ToDestination();
+    const int before = mDevices.mSearches;
+    Controller().updateConnectedDevices();                     // a volume event
+    AppController::usbGpsConnectionChange(L"", &Controller()); // a USB event
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mDevices.mSearches == before + 2; }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(mDevices.mSearches, before + 2);
+}
+
+TEST_F(Wizard, TheChosenDeviceIsFollowedByItsIdentity)
+{
+    mRefreshDelayMs = 10;
+    mDevices.Add(L"Unit");
+    const std::wstring chosen = mDevices.Add(L"Unit");
+    ToDestination();
+    Find<QComboBox>("mDeviceSelection")->setCurrentIndex(1);
+    Click("mForward");
+    Click("mBack");
+    ASSERT_EQ(Page(), L"Destination");
+
+    // Found again by its identity, not as the first entry of its name.
+    const int before = mDevices.mSearches;
+    Controller().updateConnectedDevices();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mDevices.mSearches > before; }, 2000));
+    EXPECT_EQ(Find<QComboBox>("mDeviceSelection")->currentIndex(), 1);
+    Click("mForward");
+    Click("mForward");
+    mBuilder->Succeed(1);
+    Serve();
+    ASSERT_EQ(mSender->mDevices.size(), 1u);
+    EXPECT_EQ(RootOf(mSender->mDevices[0]), chosen);
+}
+
+TEST_F(Wizard, TheChosenDeviceGoneShowsTheSheetAndClearsTheChoice)
+{
+    mRefreshDelayMs = 10;
+    const std::wstring unit = mDevices.Add(L"Unit");
+    ToDestination();
+    Click("mForward");
+    Click("mBack");
+    mDevices.Unplug(unit);
+    Controller().updateConnectedDevices();
+    auto* sheet = Find<QDialog>("mMessageWindow");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isVisible(); }, 2000));
+    EXPECT_EQ(TextOf("mMessageField"),
+              L"The device you selected is disconnected.\n\nPlease reconnect the device.");
+    EXPECT_EQ(Page(), L"Destination");
+    Click("mMessageExit");
+
+    // Cleared: coming back does not ask again.
+    Click("mBack");
+    Click("mForward");
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(Wizard, TheDestinationNameComesFromTheSource)
+{
+    const struct
+    {
+        const char* source;
+        const wchar_t* name;
+    } cases[] = {{"Trip.Summer.final", L"Trip"},
+                 {".hidden", L"POI"},
+                 {"a?b*c", L"abc"},
+                 {"Parks/", L"Parks"},
+                 {"x&y#z.gpx", L"xyz"}};
+    for (const auto& c : cases)
+    {
+        Find<QLineEdit>("mDirectoryField")
+            ->setText(Q(mSource.W() + W(QString::fromUtf8(c.source))));
+        Controller().createDefaultDestinationFilename();
+        EXPECT_EQ(W(Find<QLineEdit>("mDestinationFilename")->text()), c.name) << c.source;
+    }
+}
+
+TEST_F(Wizard, EditingDropsIllegalCharactersAtTheEndsOnly)
+{
+    ToDestination();
+    auto* field = Find<QLineEdit>("mDestinationFilename");
+    Type("mDestinationFilename", L".name.");
+    EXPECT_EQ(W(field->text()), L"name");
+    field->setText(QStringLiteral("na.me")); // pasted
+    Controller().controlTextDidChange();
+    EXPECT_EQ(W(field->text()), L"na.me");
+    mDialogs.mFolder = mSave.W();
+    Choose("mDeviceSelection", L"Save to computer...");
+    Click("mForward");
+    EXPECT_EQ(W(field->text()), L"name");
+}
+
+TEST_F(Wizard, TheSourceMustExistWithExactlyItsName)
+{
+    std::filesystem::create_directories(mSource.Path("pois"));
+    EXPECT_TRUE(Controller().validatePoiPath(mSource.W() + L"pois"));
+    EXPECT_TRUE(Controller().validatePoiPath(mSource.W() + L"pois/"));
+    EXPECT_TRUE(Controller().validatePoiPath(mSourceFile));
+    EXPECT_FALSE(Controller().validatePoiPath(mSource.W() + L"POIS"));
+    EXPECT_FALSE(Controller().validatePoiPath(std::wstring()));
+}
+
+TEST(SandboxBookmarks, OutsideASandboxNothingIsGrantedOrLimited)
+{
+    PVSandboxBookmarks& bookmarks = PVSandboxBookmarks::sharedBookmarks();
+    bookmarks.addDeviceUrl(L"/Volumes/ORVELT");
+    EXPECT_TRUE(bookmarks.accessibleDevices().empty());
+    EXPECT_EQ(&bookmarks, &PVSandboxBookmarks::sharedBookmarks());
+}
+} // namespace app::test
