@@ -18,8 +18,8 @@ std::wstring PreinstalledMapsLocation(const OrveltMassStorage_t& device)
 std::wstring MapsLocationForDataType(const std::wstring& dataType,
                                      const OrveltMassStorage_t& device)
 {
-    const std::wstring location = device.LocationForXfer(
-        dataType, gcIMGFormat2, std::wstring(), gcMapBaseName, XferDirection_t::eToDevice);
+    const std::wstring location = device.LocationForXfer(dataType, gcIMGFormat2, std::wstring(),
+                                                         gcMapBaseName, XferDirection_t::eToDevice);
     if (!location.empty())
         return location;
     return device.LocationForXfer(dataType, gcIMG, std::wstring(), gcMapBaseName,

@@ -206,9 +206,9 @@ std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::ws
                           const std::wstring& path, odx::XferProgress_t& progress,
                           thr::CancelRequested_t& cancel)
 {
-    const bool inside = std::any_of(folders.begin(), folders.end(),
-                                    [&path](const std::wstring& folder)
-                                    { return win::LiesInside(folder, path); });
+    const bool inside =
+        std::any_of(folders.begin(), folders.end(),
+                    [&path](const std::wstring& folder) { return win::LiesInside(folder, path); });
     if (!inside)
         return Localized(L"%1$@ lies outside the device's POI folder and was not removed.", {path});
     xfer.ReceiveFileIfNeeded(path, progress, cancel);

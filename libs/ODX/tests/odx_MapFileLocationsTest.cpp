@@ -36,14 +36,13 @@ public:
     {
         std::string children = "<MassStorageMode>";
         for (const Entry_t& entry : entries)
-            children += "<DataType><Name>" + entry.dataType +
-                        "</Name><File><Specification><Identifier>" + entry.format +
-                        "</Identifier></Specification><Location><Path>" + entry.path +
-                        "</Path>" +
-                        (entry.baseName.empty() ? ""
-                                                : "<BaseName>" + entry.baseName + "</BaseName>") +
-                        "<FileExtension>img</FileExtension></Location>"
-                        "<TransferDirection>InputToUnit</TransferDirection></File></DataType>";
+            children +=
+                "<DataType><Name>" + entry.dataType + "</Name><File><Specification><Identifier>" +
+                entry.format + "</Identifier></Specification><Location><Path>" + entry.path +
+                "</Path>" +
+                (entry.baseName.empty() ? "" : "<BaseName>" + entry.baseName + "</BaseName>") +
+                "<FileExtension>img</FileExtension></Location>"
+                "<TransferDirection>InputToUnit</TransferDirection></File></DataType>";
         children += "</MassStorageMode>\n";
         root = scratch.W(folder + "/");
         const std::wstring file =
