@@ -2,6 +2,7 @@
 
 #include "GLO/glo_IcuText.h"
 #include "GLO/glo_NoCaseCompare.h"
+#include "GLO/glo_String.h"
 #include "GLO/glo_Text.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
