@@ -7,10 +7,10 @@
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_TransferPhase.h"
-#include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_PathContainment.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
 
@@ -107,8 +107,7 @@ void CheckDevice(const std::wstring& destination, const std::optional<std::wstri
     if (volumeRoot)
     {
         CheckVolume(*volumeRoot);
-        if (!win::detail::LiesInside(*volumeRoot, destination) ||
-            win::detail::LiesInside(destination, *volumeRoot))
+        if (!win::LiesInside(*volumeRoot, destination) || win::LiesInside(destination, *volumeRoot))
             throw Exception_t(__FILE__, __LINE__,
                               win::WResourceString_t(win::ResourceId_t(gcOutsideDevice, gcTable),
                                                      __FILE__, __LINE__)

@@ -6,12 +6,13 @@
 
 namespace odx
 {
-class Device_t;
+class OrveltMassStorage_t;
 
 // The absolute path of the preinstalled map image ("PreProgrammedMaps"); empty when the
-// description declares none. The device must have a file interface.
-std::wstring PreinstalledMapsLocation(Device_t& device);
+// description declares none.
+std::wstring PreinstalledMapsLocation(const OrveltMassStorage_t& device);
 // The same for map images of the data type: the location of the format "IMG-Format2", else of
 // "IMG", towards the device, the base name "omapprom" filling a missing one.
-std::wstring MapsLocationForDataType(const std::wstring& dataType, Device_t& device);
+std::wstring MapsLocationForDataType(const std::wstring& dataType,
+                                     const OrveltMassStorage_t& device);
 } // namespace odx

@@ -5,16 +5,17 @@
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_FileLocationIntf.h"
 #include "ODX/odx_Identifiers.h"
+#include "ODX/odx_OrveltMassStorage.h"
+#include "ODX/odx_ProxyOrveltMassStorageFinder.h"
 #include "ODX/odx_RemovableMedia.h"
-#include "ODX/odx_XmlDeviceLocations.h"
 #include "POI/poi_Exception.h"
 #include "POI/poi_OpfFormat.h"
 #include "THR/thr_ProgressReporterAdapter.h"
 #include "THR/thr_RunLoop.h"
 #include "THR/thr_Thread.h"
-#include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_PathContainment.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_ResourceString.h"
 
@@ -98,11 +99,18 @@ std::wstring DiskSpelling(const std::wstring& path)
     return DiskSpelling(folder) + path.substr(folder.size());
 }
 
-// A mounted volume, when the device is one whose root is known.
-odx::RemovableMedia_t* Volume(odx::Device_t& device)
+// The root of a mounted volume, plain or described; empty for other devices, a described
+// device folder kept on disk among them, and while a card's root is unknown.
+std::wstring VolumeRoot(odx::Device_t& device)
 {
-    auto* volume = dynamic_cast<odx::RemovableMedia_t*>(&device);
-    return volume != nullptr && !volume->VolumePrefix().empty() ? volume : nullptr;
+    if (const auto* card = dynamic_cast<const odx::RemovableMedia_t*>(&device))
+        return card->VolumePrefix();
+    const auto* described = dynamic_cast<const odx::OrveltMassStorage_t*>(&device);
+    if (described == nullptr)
+        return std::wstring();
+    const std::wstring root = described->VolumePrefix();
+    const std::wstring& kept = odx::ProxyDevicePath();
+    return !kept.empty() && win::LiesInside(kept, root) ? std::wstring() : root;
 }
 
 odx::DeviceXferIntf_t& FileAccess(odx::Device_t& device, std::uint16_t line)
@@ -119,13 +127,13 @@ void SendToDevice(const std::wstring& temp, odx::Device_t& device, const std::ws
 {
     odx::DeviceXferIntf_t& xfer = FileAccess(device, __LINE__);
     const std::wstring location = CustomPoiLocation(device, name);
-    if (const odx::RemovableMedia_t* volume = Volume(device))
+    if (const std::wstring root = VolumeRoot(device); !root.empty())
     {
         // Nothing is made on a volume that is gone.
-        odx::CheckVolume(volume->VolumePrefix());
+        odx::CheckVolume(root);
         const std::wstring absolute = xfer.AbsolutePath(location);
         xfer.CreateDirectory(location);
-        odx::CopyFile(temp, DiskSpelling(absolute), progress, cancel, volume->VolumePrefix());
+        odx::CopyFile(temp, DiskSpelling(absolute), progress, cancel, root);
         return;
     }
     fil::File_t source(temp, fil::File_t::eRead, fil::File_t::eShareRead);
@@ -160,11 +168,12 @@ std::vector<std::wstring> Candidates(odx::Device_t& device, const odx::DeviceXfe
     device.GetFileLocationIntf().LocationsForXfer(odx::gcCustomPOI, odx::gcOPF, gcPoiFolder,
                                                   gcDefaultName, odx::XferDirection_t::eToDevice,
                                                   found);
-    if (const odx::RemovableMedia_t* volume = Volume(device))
+    if (const auto* card = dynamic_cast<const odx::RemovableMedia_t*>(&device);
+        card != nullptr && !card->VolumePrefix().empty())
     {
-        const std::vector<std::wstring> card =
-            volume->LocationsForXfer(gcExtension, gcPoiFolder, gcDefaultName);
-        found.insert(found.end(), card.begin(), card.end());
+        const std::vector<std::wstring> fixed =
+            card->LocationsForXfer(gcExtension, gcPoiFolder, gcDefaultName);
+        found.insert(found.end(), fixed.begin(), fixed.end());
     }
     std::vector<std::wstring> candidates;
     for (const std::wstring& path : found)
@@ -197,9 +206,9 @@ std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::ws
                           const std::wstring& path, odx::XferProgress_t& progress,
                           thr::CancelRequested_t& cancel)
 {
-    const bool inside = std::any_of(folders.begin(), folders.end(),
-                                    [&path](const std::wstring& folder)
-                                    { return win::detail::LiesInside(folder, path); });
+    const bool inside =
+        std::any_of(folders.begin(), folders.end(),
+                    [&path](const std::wstring& folder) { return win::LiesInside(folder, path); });
     if (!inside)
         return Localized(L"%1$@ lies outside the device's POI folder and was not removed.", {path});
     xfer.ReceiveFileIfNeeded(path, progress, cancel);
@@ -232,6 +241,9 @@ std::wstring RemoveFromDevice(odx::Device_t& device, odx::XferProgress_t& progre
                               thr::CancelRequested_t& cancel)
 {
     odx::DeviceXferIntf_t& xfer = FileAccess(device, __LINE__);
+    // A volume that is gone has nothing removed: that is no success.
+    if (const std::wstring root = VolumeRoot(device); !root.empty())
+        odx::CheckVolume(root);
     const std::vector<std::wstring> folders = PoiFolders(device, xfer);
     const std::vector<std::wstring> candidates = Candidates(device, xfer);
     progress.Phase(thr::TransferPhase_t::eFinalizing,
@@ -678,7 +690,7 @@ std::wstring CustomPoiLocation(odx::Device_t& device, const std::wstring& name)
         return location;
     // A description without a usable entry (one leading off the volume is left out) names
     // no place; only a plain volume has the fixed one.
-    if (dynamic_cast<const odx::XmlDeviceLocations_t*>(&locations) != nullptr)
+    if (dynamic_cast<const odx::OrveltXmlDevice_t*>(&device) != nullptr)
         throw Exception_t(
             __FILE__, __LINE__,
             Localized(L"%1$@ does not name a place for custom POI files.", {device.DisplayName()}));

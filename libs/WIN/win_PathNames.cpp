@@ -2,11 +2,12 @@
 
 #include "GLO/glo_IcuText.h"
 #include "GLO/glo_NoCaseCompare.h"
+#include "GLO/glo_String.h"
 #include "GLO/glo_Text.h"
-#include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_PathContainment.h"
 #include "WIN/win_ResourceFolder.h"
 #include "WIN/win_SpecialFolders.h"
 #include "WIN/win_WPath.h"
@@ -42,6 +43,17 @@ std::vector<std::wstring> FixedFolders()
         folders.push_back(cache.substr(0, cache.size() - 1));
     folders.push_back(glo::FromUtf8(ResourceFolder().string()));
     return folders;
+}
+
+// Equal without regard to case, character by character, as the folder look-up compares.
+bool SameNameBesidesCase(const std::wstring& a, const std::wstring& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](wchar_t x, wchar_t y)
+                      {
+                          return u_foldCase(static_cast<UChar32>(x), U_FOLD_CASE_DEFAULT) ==
+                                 u_foldCase(static_cast<UChar32>(y), U_FOLD_CASE_DEFAULT);
+                      });
 }
 
 bool NoCaseEqual(const std::wstring& a, const std::wstring& b)
@@ -148,7 +160,7 @@ std::wstring UniqueFileName(const std::wstring& name, const std::wstring& refere
     }
 
     std::wstring candidate = folder + result;
-    if (!detail::LiesInside(folder.empty() ? L"." : folder, candidate.empty() ? L"." : candidate))
+    if (!LiesInside(folder.empty() ? L"." : folder, candidate.empty() ? L"." : candidate))
         throw FileError_t(__FILE__, __LINE__, candidate);
     for (unsigned long counter = 1; FileExists(candidate); ++counter)
     {
@@ -176,9 +188,13 @@ std::wstring GetFilenameOnDisk(const std::wstring& path)
     const std::wstring lookup = slash == std::wstring::npos ? path : parent + path.substr(slash);
     // A name spelled exactly as stored wins over others differing only in case.
     const std::wstring wanted = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    // The look-up reads "*" and "?" as wildcards; a name holding them is matched literally.
+    const bool literal = wanted.find_first_of(L"*?") != std::wstring::npos;
     std::wstring stored;
     for (FoundFile_t found(lookup); found.IsValid(); ++found)
     {
+        if (literal && !SameNameBesidesCase(found.Name(), wanted))
+            continue;
         if (stored.empty() || found.Name() == wanted)
             stored = found.Name();
         if (stored == wanted)

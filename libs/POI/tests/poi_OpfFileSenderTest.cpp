@@ -5,8 +5,8 @@
 #include "BIN/bin_stringstream.h"
 #include "ODX/odx_CopyFile.h"
 #include "ODX/odx_OrveltDeviceFileFactory.h"
+#include "ODX/odx_OrveltMassStorage.h"
 #include "ODX/odx_RemovableMedia.h"
-#include "ODX/tests/odx_DescribedVolume.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "ODX/tests/odx_TestSupport.h"
 #include "POI/poi_OpfFormat.h"
@@ -18,9 +18,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -119,10 +119,8 @@ protected:
         const std::wstring file =
             scratch.Write(folder + "/Orvelt/OrveltDevice.xml", CustomPoiIn(path));
         mounted.insert(scratch.W(folder + "/"));
-        std::unique_ptr<odx::OrveltDeviceFileIntf_t> description(
-            odx::OrveltDeviceFileFactory_t().GetDeviceFile(file).Take());
-        return DevicePtr_t(
-            new odx::test::DescribedVolume_t(scratch.W(folder + "/"), std::move(description)));
+        return DevicePtr_t(new odx::OrveltMassStorage_t(scratch.W(folder + "/"), file,
+                                                        odx::OrveltDeviceFileFactory_t()));
     }
 
     std::vector<std::string> Names(const std::string& folder) const
@@ -201,9 +199,32 @@ TEST_F(SenderTest, InstallsOnAPlainCardAndWhereADescriptionSays)
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("shouting/Orvelt")));
 }
 
+TEST_F(SenderTest, ANameWithWildcardCharactersLandsOnlyOnItsOwnFile)
+{
+    const std::string other = OpfBytes("custom POI made by Othersss");
+    const std::vector<std::pair<DevicePtr_t, std::string>> devices = {
+        {Card("card"), "card/Orvelt/POI/"}, {Described("unit", "Custom/POI"), "unit/Custom/POI/"}};
+    for (const auto& [device, folder] : devices)
+    {
+        SCOPED_TRACE(folder);
+        client.ends.clear();
+        scratch.Write(folder + "Cameras.opf", other);
+        for (const std::wstring name : {L"C*", L"Camera?"})
+        {
+            sender.SendNamedOpf(temp, device, name);
+            Serve();
+        }
+        EXPECT_EQ(client.ends, (std::vector<std::wstring>{L"sent", L"sent"}));
+        EXPECT_EQ(scratch.Read(folder + "Cameras.opf"), other);
+        EXPECT_EQ(scratch.Read(folder + "C*.opf"), ours);
+        EXPECT_EQ(scratch.Read(folder + "Camera?.opf"), ours);
+    }
+}
+
 TEST_F(SenderTest, RefusesWhatItCannotOrMustNotDoAndTouchesNothing)
 {
     const DevicePtr_t gone = Card("gone");
+    const DevicePtr_t goneUnit = Described("goneunit", "Custom/POI");
     mounted.clear();
     const DevicePtr_t escaping = Described("escaping", "Custom/..%2f..%2f..%2fescaped");
     const DevicePtr_t serial(new SerialDevice_t);
@@ -211,6 +232,10 @@ TEST_F(SenderTest, RefusesWhatItCannotOrMustNotDoAndTouchesNothing)
     const odx::test::ReadOnlyVolumes_t protect;
 
     sender.SendNamedOpf(temp, gone, L"Cameras");
+    Serve();
+    sender.SendNamedOpf(temp, goneUnit, L"Cameras");
+    Serve();
+    sender.RemoveOpf(temp, goneUnit);
     Serve();
     sender.SendNamedOpf(temp, escaping, L"Cameras");
     Serve();
@@ -221,21 +246,24 @@ TEST_F(SenderTest, RefusesWhatItCannotOrMustNotDoAndTouchesNothing)
     sender.SendNamedOpf(temp, readOnly, L"Cameras");
     Serve();
 
-    ASSERT_EQ(client.ends.size(), 5u);
-    EXPECT_EQ(client.ends[0], L"send failed: The device could not be found.  Please confirm that "
-                              L"the device is plugged in and turned on and try again.");
+    const std::wstring notFound = L"The device could not be found.  Please confirm that the "
+                                  L"device is plugged in and turned on and try again.";
+    ASSERT_EQ(client.ends.size(), 7u);
+    EXPECT_EQ(client.ends[0], L"send failed: " + notFound);
+    EXPECT_EQ(client.ends[1], L"send failed: " + notFound);
+    EXPECT_EQ(client.ends[2], L"remove failed: " + notFound);
     // The description's entry leads off the volume and is left out: no place is named.
-    EXPECT_EQ(client.ends[1],
-              L"send failed: Described does not name a place for custom POI files.");
-    EXPECT_EQ(client.ends[2],
+    EXPECT_EQ(client.ends[3], L"send failed: My Trail does not name a place for custom POI files.");
+    EXPECT_EQ(client.ends[4],
               L"send failed: Custom POI files cannot be loaded onto Trail 500 yet.");
-    EXPECT_EQ(client.ends[3],
+    EXPECT_EQ(client.ends[5],
               L"remove failed: Custom POI files cannot be loaded onto Trail 500 yet.");
-    EXPECT_TRUE(client.ends[4].starts_with(L"send failed: The file ")) << client.ends[4];
+    EXPECT_TRUE(client.ends[6].starts_with(L"send failed: The file ")) << client.ends[6];
     EXPECT_FALSE(CheckIfFileExistsOnDevice(L"Cameras", serial));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("escaped")));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("escaping/Orvelt/POI")));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("gone/Orvelt")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("goneunit/Custom")));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("readonly/Orvelt")));
 }
 

@@ -10,6 +10,7 @@
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FoundFile.h"
+#include "WIN/win_PathContainment.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
 #include "WIN/win_WPath.h"
@@ -241,7 +242,7 @@ bool EnsureValidPath(const std::wstring& folder, const std::wstring& name)
     if (!DirectoryExists(folder))
         throw FileError_t(__FILE__, __LINE__, folder);
     const std::wstring path = folder + name;
-    if (!detail::LiesInside(folder, path))
+    if (!LiesInside(folder, path))
         throw FileError_t(__FILE__, __LINE__, path);
     return EnsureValidPath(path);
 }

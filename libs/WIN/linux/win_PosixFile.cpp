@@ -4,7 +4,6 @@
 #include "WIN/win_FileException.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 
 namespace win::detail
@@ -36,18 +35,4 @@ void ThrowFileError(const char* file, std::uint16_t line, int error, const std::
         throw FileWriteProtectError_t(file, line, path);
     throw FileError_t(file, line, path);
 }
-
-bool LiesInside(const std::wstring& folder, const std::wstring& path)
-{
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::weakly_canonical(Utf8(folder), error);
-    if (error)
-        return false;
-    const std::filesystem::path full = std::filesystem::weakly_canonical(Utf8(path), error);
-    if (error)
-        return false;
-    const std::filesystem::path relative = full.lexically_relative(base);
-    return !relative.empty() && *relative.begin() != "..";
-}
-
 } // namespace win::detail

@@ -27,7 +27,4 @@ std::wstring ErrorText(int error);
 // included) win::FileError_t; both name the path.
 [[noreturn]] void ThrowFileError(const char* file, std::uint16_t line, int error,
                                  const std::wstring& path);
-
-// True when the path, with its symbolic links and "..", lies in the folder or is the folder.
-bool LiesInside(const std::wstring& folder, const std::wstring& path);
 } // namespace win::detail

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -119,6 +121,19 @@ TEST(PathNames, FilenameOnDiskPrefersTheExactSpelling)
     EXPECT_TRUE(fallback == root + L"dir/Report.txt" || fallback == root + L"dir/report.txt" ||
                 fallback == root + L"dir/REPORT.txt")
         << fallback;
+}
+
+TEST(PathNames, FilenameOnDiskMatchesWildcardCharactersLiterally)
+{
+    ScratchFolder_t scratch;
+    for (const char* name : {"Work/abc.opf", "Work/A*.opf"})
+        scratch.Write(name, "");
+    const std::wstring root = scratch.W();
+    EXPECT_EQ(root + L"Work/A*.opf", win::GetFilenameOnDisk(root + L"work/a*.OPF"));
+    const std::vector<std::wstring> missing = {L"work/b*.opf", L"work/ab?.opf", L"W?rk/abc.opf",
+                                               L"*/abc.opf"};
+    for (const std::wstring& path : missing)
+        EXPECT_THROW(win::GetFilenameOnDisk(root + path), win::FileNotFound_t) << path;
 }
 
 TEST(PathNames, FilenameOnDiskTakesTheFixedFoldersAsGiven)

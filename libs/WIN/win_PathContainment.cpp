@@ -1,0 +1,22 @@
+#include "WIN/win_PathContainment.h"
+
+#include "GLO/glo_String.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace win
+{
+bool LiesInside(const std::wstring& folder, const std::wstring& path)
+{
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(glo::Utf8(folder), error);
+    if (error)
+        return false;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(glo::Utf8(path), error);
+    if (error)
+        return false;
+    const std::filesystem::path relative = full.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != "..";
+}
+} // namespace win
