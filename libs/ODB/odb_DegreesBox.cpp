@@ -110,8 +110,8 @@ void DegreesBox_t::UpdatePosition()
         const double x = lon - centreLon;
         const double turnedY = y * cosA - x * sinA + centreY;
         const double turnedX = y * sinA + x * cosA + centreLon;
-        const double turnedLat = (2.0 * std::atan(std::exp(turnedY * gcRadPerDeg)) - gcHalfPi) *
-                                 gcDegPerRad;
+        const double turnedLat =
+            (2.0 * std::atan(std::exp(turnedY * gcRadPerDeg)) - gcHalfPi) * gcDegPerRad;
         return Corner(turnedLat, turnedX);
     };
     mNW = turn(n, w);

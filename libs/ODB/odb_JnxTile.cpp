@@ -274,9 +274,9 @@ void JnxTile_t::Write(doc::Output_t& out) const
     glo::Assert(!mRelativePath.empty() || !mAbsolutePath.empty(), __FILE__, __LINE__);
     bin::ostream& stream = out.Stream();
     stream.encodingp(win::Utf8Encoding());
-    stream << mPathIsRelative << (mPathIsRelative ? mRelativePath : mAbsolutePath)
-           << mDownloadState << mImageFileSize << mLevelScale << mLevelNumber << mImageWidth
-           << mImageHeight << mTileText;
+    stream << mPathIsRelative << (mPathIsRelative ? mRelativePath : mAbsolutePath) << mDownloadState
+           << mImageFileSize << mLevelScale << mLevelNumber << mImageWidth << mImageHeight
+           << mTileText;
     out << geo::BoxWithAlt_t(mTileBox) << geo::BoxWithAlt_t(mImageBox)
         << geo::BoxWithAlt_t(mClipBox);
 }

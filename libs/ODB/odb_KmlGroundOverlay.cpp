@@ -169,7 +169,8 @@ std::wstring KmlGroundOverlay_t::ImagePath() const
     if (mImagePathIsRelative)
     {
         if (mImagePath.empty())
-            throw InvalidOverlay_t(__FILE__, __LINE__, L"GroundOverlay: Empty relative image path!");
+            throw InvalidOverlay_t(__FILE__, __LINE__,
+                                   L"GroundOverlay: Empty relative image path!");
         path = RelativePathRoot() + mImagePath;
     }
     else if (!mImagePath.empty())
@@ -275,7 +276,8 @@ void KmlGroundOverlay_t::Write(doc::Output_t& out) const
 {
     bin::ostream& stream = out.Stream();
     stream.encodingp(win::Utf8Encoding());
-    stream << PathToStore(mFilePath) << (mImagePathIsRelative ? mImagePath : PathToStore(mImagePath));
+    stream << PathToStore(mFilePath)
+           << (mImagePathIsRelative ? mImagePath : PathToStore(mImagePath));
     out << mName;
     stream << mVisibility;
     out << mOpen << mAddress << mPhoneNumber << mSnippet << mDescription << mLookAt << mStyleUrl

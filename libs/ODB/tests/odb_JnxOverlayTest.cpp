@@ -58,8 +58,8 @@ TEST(JnxOverlayData, DownloadStateFollowsTheTileCounts)
 
 TEST(JnxOverlayData, EqualByNameTextAlone)
 {
-    JnxOverlayData_t other(L"", L"Name", L"Other", L"", L"", 0, geo::Box_t(), {}, 0, false, 0, 0,
-                           0, 0);
+    JnxOverlayData_t other(L"", L"Name", L"Other", L"", L"", 0, geo::Box_t(), {}, 0, false, 0, 0, 0,
+                           0);
     EXPECT_TRUE(Imported(1, 1, 0).equal(other));
 }
 
@@ -95,9 +95,9 @@ TEST(JnxOverlayData, RoundTripsAtCurrentAndOldBoxForms)
         EXPECT_EQ(read.LastNumber(), 31u);
         EXPECT_EQ(read.FailedTileCount(), 1);
     }
-    test::ExpectCutBodiesFail<JnxOverlayData_t>(
-        data, JnxOverlayData_t(), 182,
-        [](const JnxOverlayData_t& target) { return target.NameText().empty(); });
+    test::ExpectCutBodiesFail<JnxOverlayData_t>(data, JnxOverlayData_t(), 182,
+                                                [](const JnxOverlayData_t& target)
+                                                { return target.NameText().empty(); });
 }
 
 TEST(JnxTileId, StringNamesTheTile)
@@ -186,9 +186,9 @@ TEST_F(JnxTiles, RecordFormKeepsOneOfTheTwoPaths)
     EXPECT_EQ(read.TileText(), "text");
     EXPECT_DOUBLE_EQ(read.LevelScale(), 2.5);
     EXPECT_TRUE(read.TileBox().Equals(absolute.TileBox()));
-    test::ExpectCutBodiesFail<JnxTile_t>(
-        absolute, JnxTile_t(), 182,
-        [](const JnxTile_t& target) { return target.TileText().empty(); });
+    test::ExpectCutBodiesFail<JnxTile_t>(absolute, JnxTile_t(), 182,
+                                         [](const JnxTile_t& target)
+                                         { return target.TileText().empty(); });
 }
 
 // Only images strictly inside the workspace are deleted.

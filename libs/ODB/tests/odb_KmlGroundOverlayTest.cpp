@@ -84,9 +84,8 @@ TEST(DegreesBox, RotationTurnsCornersCounterClockwise)
     EXPECT_LT(quarter.NW().Lat().Value(), centre.Lat().Value());
     EXPECT_LT(quarter.NW().Lon().Value(), centre.Lon().Value());
     EXPECT_DOUBLE_EQ(WithBox(quarter).Rotation(), 90.0);
-    EXPECT_DOUBLE_EQ(WithBox(DegreesBox_t(Opt(1.0), Opt(0.0), Opt(1.0), Opt(0.0), Opt()))
-                         .Rotation(),
-                     0.0);
+    EXPECT_DOUBLE_EQ(
+        WithBox(DegreesBox_t(Opt(1.0), Opt(0.0), Opt(1.0), Opt(0.0), Opt())).Rotation(), 0.0);
 }
 
 TEST(DegreesBox, TurnedCornerBeyondTheMeridianWrapsAndBadEdgesThrow)
@@ -196,8 +195,8 @@ TEST_F(GroundOverlayFiles, ClearingDeletesOnlyImagesInsideTheOverlayFolder)
     test::SaveImage(inside, 4, 4);
     test::SaveImage(outside, 4, 4);
     fs::create_symlink(outside, kml / "Alps" / "link.png");
-    const std::wstring paths[] = {outside.wstring(), (kml / "Alps" / ".." / ".." / "outside.png")
-                                                         .wstring(),
+    const std::wstring paths[] = {outside.wstring(),
+                                  (kml / "Alps" / ".." / ".." / "outside.png").wstring(),
                                   (kml / "Alps" / "link.png").wstring()};
     for (const std::wstring& path : paths)
     {
@@ -269,9 +268,9 @@ TEST_F(GroundOverlayFiles, GroundOverlayRoundTripsThroughADocument)
     EXPECT_EQ(read.StoredImagePath(), L"KmlOverlays/a/i.png");
     EXPECT_EQ(read.DownloadState(), 1);
     EXPECT_EQ(read.Color().Value(), 0xFF00FF00u);
-    test::ExpectCutBodiesFail<KmlGroundOverlay_t>(
-        overlay, KmlGroundOverlay_t(), 182,
-        [](const KmlGroundOverlay_t& target) { return !target.Name().IsKnown(); });
+    test::ExpectCutBodiesFail<KmlGroundOverlay_t>(overlay, KmlGroundOverlay_t(), 182,
+                                                  [](const KmlGroundOverlay_t& target)
+                                                  { return !target.Name().IsKnown(); });
 }
 
 TEST_F(GroundOverlayFiles, OldHeaderWritesADefaultIconAfterAnUnknownOne)
@@ -325,14 +324,14 @@ TEST(KmlOverlayData, CountsDownloadableAndUndownloadedGroundOverlays)
     KmlGroundOverlay_t pending;
     pending.ImagePath(L"x.png", true, true);
     pending.DownloadState(1);
-    const KmlOverlayData_t some({{KmlGroundOverlayId_t("a"), ready},
-                                 {KmlGroundOverlayId_t("b"), pending}},
-                                geo::Box_t(), L"");
+    const KmlOverlayData_t some(
+        {{KmlGroundOverlayId_t("a"), ready}, {KmlGroundOverlayId_t("b"), pending}}, geo::Box_t(),
+        L"");
     EXPECT_EQ(some.size(), 2u);
     EXPECT_EQ(some.DownloadableCount(), 1u);
     EXPECT_FALSE(some.AllDownloaded());
-    EXPECT_TRUE(KmlOverlayData_t({{KmlGroundOverlayId_t("a"), ready}}, geo::Box_t(), L"")
-                    .AllDownloaded());
+    EXPECT_TRUE(
+        KmlOverlayData_t({{KmlGroundOverlayId_t("a"), ready}}, geo::Box_t(), L"").AllDownloaded());
     // Empty boxes are never equal.
     EXPECT_FALSE(some.equal(some));
 }
