@@ -44,19 +44,4 @@ bool LiesStrictlyInside(const std::wstring& folder, const std::wstring& path)
     return !path.empty() && win::detail::LiesInside(folder, path) &&
            !win::detail::LiesInside(path, folder);
 }
-
-std::wstring SafePathComponent(const std::wstring& text)
-{
-    std::wstring safe;
-    for (const wchar_t c : text)
-    {
-        if (safe.size() == gcMaxPathComponent)
-            break;
-        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-        safe.push_back(c == L'/' || c == L'\\' || control ? L'_' : c);
-    }
-    if (safe.empty() || safe == L"." || safe == L"..")
-        return L"_";
-    return safe;
-}
 } // namespace odb

@@ -23,10 +23,4 @@ const std::wstring& SonarRecordingsFolderPath();
 // True when the path, its symbolic links resolved, lies inside the folder and is not the
 // folder itself: the only paths a record may have deleted.
 bool LiesStrictlyInside(const std::wstring& folder, const std::wstring& path);
-
-// A record's text made fit to be one path component: "/", "\", NUL and control characters
-// become "_", the result is cut to gcMaxPathComponent characters, and "", "." and ".."
-// become "_".
-std::wstring SafePathComponent(const std::wstring& text);
-inline constexpr std::size_t gcMaxPathComponent = 200;
 } // namespace odb
