@@ -102,7 +102,6 @@ TEST(DegreesBox, TurnedCornerBeyondTheMeridianWrapsAndBadEdgesThrow)
 TEST(DegreesBox, CornerFormsByDataVersion)
 {
     const DegreesBox_t box(Opt(10.0), Opt(-5.0), Opt(30.0), Opt(20.0), Opt(15.0));
-    std::size_t previous = 0;
     for (const std::uint16_t version : {137, 138, 143, 144})
     {
         DegreesBox_t read;
@@ -110,11 +109,9 @@ TEST(DegreesBox, CornerFormsByDataVersion)
         EXPECT_TRUE(read.Box().Equals(box.Box())) << version;
         EXPECT_EQ(read.SE(), box.SE()) << version;
         EXPECT_DOUBLE_EQ(read.Rotation().Value(), 15.0);
-        const std::size_t size = test::Written(box, version).size();
-        EXPECT_NE(size, previous) << "form of " << version;
-        if (version != 143)
-            previous = size;
     }
+    EXPECT_LT(test::Written(box, 137).size(), test::Written(box, 138).size());
+    EXPECT_NE(test::Written(box, 143).size(), test::Written(box, 144).size());
     EXPECT_EQ(test::Written(box, 138).size(), test::Written(box, 143).size());
 }
 
