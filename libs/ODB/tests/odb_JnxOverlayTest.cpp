@@ -108,7 +108,10 @@ TEST(JnxTileId, StringNamesTheTile)
 class JnxTiles : public ::testing::Test
 {
 protected:
-    JnxTiles() : mWorkspace(test::OverlayWorkspace()) {}
+    JnxTiles() : mWorkspace(test::OverlayWorkspace())
+    {
+        fs::create_directories(mWorkspace / "tiles");
+    }
 
     // A tile of a 64 x 32 JPEG under the workspace covering the box.
     JnxTile_t Tile(const std::string& name, const geo::Box_t& box) const
