@@ -27,6 +27,9 @@ FloatPosition_t PositionInDatum(const Position_t& position, glo::Optional_t<doub
     FloatPosition_t radians{position.Lat().Value() / gcSemicirclesPerRadian,
                             position.Lon().Value() / gcSemicirclesPerRadian};
     datum.ConvertFromWGS84(radians, altitude);
+    // A datum with parameters that are not finite (a damaged user datum) moves it nowhere.
+    if (!std::isfinite(radians.lat) || !std::isfinite(radians.lon))
+        throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
     return radians;
 }
 

@@ -107,6 +107,7 @@ public:
 };
 
 // A WGS 84 position in radians moved into the datum; the altitude copy is moved with it.
+// Throws glo::OutOfRange_t when the result is not finite.
 FloatPosition_t PositionInDatum(const Position_t& position, glo::Optional_t<double>& altitude,
                                 const Datum_t& datum);
 // A longitude difference wrapped into [-pi, pi).

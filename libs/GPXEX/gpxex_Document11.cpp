@@ -8,9 +8,12 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_Time.h"
+#include "GLO/glo_Uri.h"
 #include "ODB/odb_Database.h"
+#include "ODB/odb_Registry.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_AppMetaData.h"
+#include "WIN/win_ResourceString.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
 
@@ -182,7 +185,75 @@ void Document11_t::ReadUserWaypoint(const gpx11::wptType&, odb::Database_t&) con
 
 void Document11_t::ReadRoute(const gpx11::rteType&, odb::Database_t&) const {}
 
-void Document11_t::ReadTrack(const gpx11::trkType&, odb::Database_t&) const {}
+void Document11_t::ReadTrack(const gpx11::trkType& trk, odb::Database_t& database) const
+{
+    odb::SegmentHandling_t handling = odb::Registry().SegmentHandling();
+    if (handling != odb::eSplitSegments && handling != odb::eKeepSegments)
+        handling = odb::eJoinSegments;
+    odb::Track_t track;
+    for (const gpx11::trksegType& trkseg : trk.trkseg())
+    {
+        bool first = true;
+        for (const gpx11::wptType& trkpt : trkseg.trkpt())
+        {
+            odb::Trackpoint_t point = OdbTrackPt(trkpt);
+            point.mNewSegment = handling == odb::eKeepSegments && first;
+            track.push_back(point);
+            first = false;
+        }
+        if (handling == odb::eSplitSegments)
+        {
+            ProcessTrack(database, trk, track);
+            track = odb::Track_t();
+        }
+    }
+    if (handling != odb::eSplitSegments)
+        ProcessTrack(database, trk, track);
+}
+
+void Document11_t::ProcessTrack(odb::Database_t& database, const gpx11::trkType& trk,
+                                const odb::Track_t& points) const
+{
+    if (points.empty())
+        return;
+    odb::Track_t track(points);
+    if (trk.desc())
+        track.Notes(ToHostNewLineFormat(*trk.desc()));
+    std::vector<std::wstring> links;
+    for (const gpx11::linkType& link : trk.link())
+        links.push_back(glo::DecodeUri(link.href()));
+    track.Links() = odb::Links_t(links);
+    const std::wstring name =
+        trk.name()
+            ? std::wstring(*trk.name())
+            : win::WResourceString_t(win::ResourceId_t(L"Track", L"ODB"), __FILE__, __LINE__).Str();
+    odb::TrackId_t key(odb::Name_t(name), odb::TrackType_t::UserTrack);
+    database.trk_unique_key(key);
+    database.trk_insert(key, track);
+}
+
+odb::Trackpoint_t Document11_t::OdbTrackPt(const gpx11::wptType& trkpt) const
+{
+    geo::Position_t position;
+    position.LatDegrees(trkpt.lat());
+    position.LonDegrees(trkpt.lon());
+    glo::Optional_t<double> altitude;
+    if (trkpt.ele())
+        altitude = static_cast<double>(*trkpt.ele());
+    glo::Optional_t<glo::Time_t> time;
+    if (trkpt.time())
+    {
+        try
+        {
+            time = DateTimeConvert(*trkpt.time());
+        }
+        catch (const glo::OutOfRange_t&)
+        {
+            // The point has no time.
+        }
+    }
+    return odb::Trackpoint_t(position, time, altitude, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+}
 
 void Document11_t::GpxWaypoint(const odb::WaypointId_t&, const odb::Waypoint_t&) {}
 } // namespace gpxex

@@ -5,9 +5,9 @@
 // asked. A document built for writing gets its tree from GetFromDatabase, which is then
 // written with WriteFile.
 //
-// The records themselves pass through the per-record mappings below. Until the waypoint,
-// route and track mappings are built, each passes its record over: reading adds nothing,
-// writing gives the metadata alone.
+// The records themselves pass through the per-record mappings below. Until the waypoint and
+// route mappings are built, each passes its record over; tracks are read without their
+// extensions, and writing gives the metadata alone.
 
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_Document.h"
@@ -32,8 +32,10 @@ class wptType;
 
 namespace odb
 {
+class Track_t;
+class Trackpoint_t;
 class Waypoint_t;
-}
+} // namespace odb
 
 namespace gpxex
 {
@@ -84,7 +86,15 @@ private:
     // it is built.
     void ReadUserWaypoint(const gpx11::wptType& wpt, odb::Database_t& database) const;
     void ReadRoute(const gpx11::rteType& rte, odb::Database_t& database) const;
+    // The track segments as tracks, by the "SegmentHandling" setting: one track (0, and any
+    // value it does not know), one per segment (1), or one that keeps the segments (2).
     void ReadTrack(const gpx11::trkType& trk, odb::Database_t& database) const;
+    // Stores the points, when there are any, as a user track with the trk's name (else
+    // "Track"), made unique, its description as notes and its link addresses.
+    void ProcessTrack(odb::Database_t& database, const gpx11::trkType& trk,
+                      const odb::Track_t& points) const;
+    // Position, altitude and time (a time before 1970 after its zone is dropped).
+    odb::Trackpoint_t OdbTrackPt(const gpx11::wptType& trkpt) const;
     // Appends the wpt of a user waypoint, with its extensions, to the tree.
     void GpxWaypoint(const odb::WaypointId_t& id, const odb::Waypoint_t& waypoint);
 

@@ -23,13 +23,15 @@ Database_t::Database_t(const Name_t& name, unsigned maxWaypointNameLength)
 {
     glo::Assert(maxWaypointNameLength > 2, __FILE__, __LINE__);
     mVolumes.front().AutomaticLabel(true);
+    mRoute0.reserve(1);
 }
 
 Database_t::Database_t(const Database_t& other)
-    : jnl::Database_t(), glo::RefCounter_t(), mWaypoints(other.mWaypoints), mVisits(other.mVisits),
-      mMaps(other.mMaps), mVolumes(other.mVolumes), mWptToRoute(other.mWptToRoute),
-      mName(other.mName), mMaxWaypointNameLength(other.mMaxWaypointNameLength),
-      mStackedTypes(other.mStackedTypes)
+    : jnl::Database_t(), glo::RefCounter_t(), mWaypoints(other.mWaypoints), mRoutes(other.mRoutes),
+      mTracks(other.mTracks), mVisits(other.mVisits), mVehicles(other.mVehicles),
+      mRoute0(other.mRoute0), mMaps(other.mMaps), mVolumes(other.mVolumes),
+      mWptToRoute(other.mWptToRoute), mName(other.mName),
+      mMaxWaypointNameLength(other.mMaxWaypointNameLength), mStackedTypes(other.mStackedTypes)
 {
     // The copy has no stacks, so no waypoint of it belongs to one.
     for (auto entry = mWaypoints.begin(); entry != mWaypoints.end(); ++entry)
@@ -70,6 +72,9 @@ void Database_t::transaction_complete()
 void Database_t::clear()
 {
     ClearRoutesAndWaypoints();
+    trk_clear();
+    rt0_clear();
+    map_clear();
     vol_clear();
     visit_clear();
     stk_clear();
@@ -80,6 +85,9 @@ void Database_t::clear()
 void Database_t::fast_clear()
 {
     mWaypoints.clear();
+    mRoutes.clear();
+    mTracks.clear();
+    mRoute0.clear();
     mMaps.clear();
     vol_clear();
     mVisits.clear();
@@ -95,6 +103,8 @@ void Database_t::ClearRoutesAndWaypoints()
     mNextWaypointKey = 1;
     if (mWaypoints.empty())
         return;
+    if (!mRoutes.empty())
+        rte_clear();
     StartTransaction();
     TableChanges(eWaypointTable);
     mWaypoints.clear();
@@ -128,12 +138,16 @@ void Database_t::visit_clear()
 
 bool Database_t::empty() const
 {
-    return mMaps.empty() && mWaypoints.empty();
+    return mMaps.empty() && mRoutes.empty() && mWaypoints.empty() && mTracks.empty();
 }
 
 geo::Box_t Database_t::Extents() const
 {
     geo::Box_t extents;
+    for (const auto& [key, route] : mRoutes)
+        extents = extents.Union(route.Box());
+    for (const auto& [key, track] : mTracks)
+        extents = extents.Union(track.BoundingBox());
     for (const auto& [key, wpt] : mWaypoints)
         extents = extents.Union(geo::Box_t(wpt.Position(), wpt.Position()));
     return extents;

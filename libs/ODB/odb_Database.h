@@ -6,9 +6,8 @@
 // notifies; the owner closes the batch with transaction_complete. Failed checks throw
 // before anything changes, so a failed call notifies and records nothing.
 //
-// One thread at a time uses a database, its observers and its journals. Later record tables
-// (routes, tracks, overlays, vehicles, route 0) join with their share of clear, fast_clear,
-// the copy and Extents.
+// One thread at a time uses a database, its observers and its journals. The overlay tables
+// join later with their share of clear, fast_clear, the copy and Extents.
 
 #include "GEO/geo_Box.h"
 #include "GEO/geo_SpatialMap.h"
@@ -21,8 +20,13 @@
 #include "ODB/odb_GeocacheVisit.h"
 #include "ODB/odb_Map.h"
 #include "ODB/odb_Name.h"
+#include "ODB/odb_Route.h"
+#include "ODB/odb_Route0.h"
 #include "ODB/odb_RouteId.h"
 #include "ODB/odb_Tables.h"
+#include "ODB/odb_Track.h"
+#include "ODB/odb_TrackId.h"
+#include "ODB/odb_Vehicle.h"
 #include "ODB/odb_Volume.h"
 #include "ODB/odb_Waypoint.h"
 #include "ODB/odb_WaypointId.h"
@@ -44,6 +48,17 @@ struct WaypointProximityBoundingBoxFunctor_t
     geo::BoundingBox_t operator()(const Waypoint_t& wpt) const;
 };
 
+// The index boxes of routes and tracks: their bounding boxes; an empty one stands at (0, 0)
+// and the queries pass it over.
+struct RouteBoundingBoxFunctor_t
+{
+    geo::BoundingBox_t operator()(const Route_t& route) const;
+};
+struct TrackBoundingBoxFunctor_t
+{
+    geo::BoundingBox_t operator()(const Track_t& track) const;
+};
+
 class Database_t : public jnl::Database_t, public glo::RefCounter_t
 {
 public:
@@ -56,6 +71,21 @@ public:
     using VisitTable_t = std::map<std::int64_t, GeocacheVisit_t>;
     using WptToRouteIndex_t = std::multimap<WaypointId_t, RouteId_t>;
     using WaypointIds_t = std::set<WaypointId_t>;
+    using RouteTable_t = geo::SpatialMap_t<RouteId_t, Route_t, RouteBoundingBoxFunctor_t>;
+    using rte_const_iterator = RouteTable_t::const_iterator;
+    using RouteIds_t = std::set<RouteId_t>;
+    using TrackTable_t = geo::SpatialMap_t<TrackId_t, Track_t, TrackBoundingBoxFunctor_t>;
+    using trk_const_iterator = TrackTable_t::const_iterator;
+    using TrackIds_t = std::set<TrackId_t>;
+    using Route0Table_t = std::vector<Route0_t>;
+    using VehicleTable_t = std::map<std::int64_t, glo::SmartPtr_t<VehicleIntf_t>>;
+    using vehicle_const_iterator = VehicleTable_t::const_iterator;
+    using MapTable_t = std::set<Map_t>;
+    using map_const_iterator = MapTable_t::const_iterator;
+    // Product id to the number of its maps.
+    using MapCounts_t = std::map<std::uint32_t, std::size_t>;
+    // A list of databases for the global key operations; never empty (an assertion).
+    using Databases_t = std::vector<const Database_t*>;
 
     // Everything empty, one volume with an empty label and automatic labelling, stacked types
     // {14, 16}, key counters at 1. A name length of 2 or less halts (glo::Assert).
@@ -209,6 +239,146 @@ public:
     stk_const_iterator stk_begin() const { return mStacks.begin(); }
     stk_const_iterator stk_end() const { return mStacks.end(); }
 
+    // The route table. Changes follow the pattern above; every check runs first. A route
+    // needs a via point (odb::InvalidRoute_t) whose waypoints are all stored
+    // (odb::KeyNotFound_t); a taken key throws odb::KeyExists_t, a missing one
+    // odb::KeyNotFound_t. A key with the automatic-name flag receives the route's automatic
+    // name (MakeAutoName); the _noAutoname forms store the key as given.
+    rte_const_iterator rte_insert(RouteId_t& key, const Route_t& route);
+    rte_const_iterator rte_insert_noAutoname(const RouteId_t& key, const Route_t& route);
+    // Replaces the route; route-only vias (types 1 to 13) that no route uses any more are
+    // erased. A rename by automatic naming is journaled and notified as a key change first.
+    // The route-0 entry keeps naming the route.
+    rte_const_iterator rte_update(RouteId_t& key, const Route_t& route);
+    rte_const_iterator rte_update_noAutoname(const RouteId_t& key, const Route_t& route);
+    rte_const_iterator rte_update_helper(RouteId_t& key, const Route_t& route, bool autoName);
+    // Nothing happens when neither key is automatically named and the display names are
+    // identical. The route-0 entry follows the route to its new key.
+    void rte_change_key(const RouteId_t& oldKey, RouteId_t& newKey);
+    void rte_change_key_noAutoname(const RouteId_t& oldKey, const RouteId_t& newKey);
+    void rte_change_key_helper(const RouteId_t& oldKey, RouteId_t& newKey, bool autoName);
+    // Erases the route and then its route-only via waypoints that no route uses; clears
+    // route 0 when it named the route. A missing key is no error.
+    bool rte_erase(const RouteId_t& key);
+    // The erase step: collects the route-only vias only this route uses.
+    bool PerformRouteErase(const RouteId_t& key, const Route_t& route, WaypointIds_t& unused);
+    // Empties the routes, their index and route 0, then erases the route-only via waypoints;
+    // the route key counter restarts at 1. Nothing is journaled.
+    void rte_clear();
+    rte_const_iterator rte_begin() const { return mRoutes.begin(); }
+    rte_const_iterator rte_end() const { return mRoutes.end(); }
+    rte_const_iterator rte_find(const RouteId_t& key) const { return mRoutes.find(key); }
+    std::size_t rte_size() const { return mRoutes.size(); }
+    bool rte_empty() const { return mRoutes.empty(); }
+    // The routes whose vias use the waypoint.
+    RouteIds_t rte_find(const WaypointId_t& key) const;
+    // Routes passing the filter with a leg segment whose box meets the box. Routes with an
+    // empty bounding box are never found.
+    RouteIds_t rte_find(const geo::Box_t& box, const FilterIntf_t& filter) const;
+    // Routes with a leg segment onto which the centre projects within the radius (as
+    // metres); a centre beyond every segment's ends does not match.
+    RouteIds_t rte_find(const geo::Circle_t& circle, const FilterIntf_t& filter) const;
+    // Routes meeting the box (the world without one) whose name, notes, links or via names
+    // contain the text, compared upper-cased; an empty text takes them all.
+    RouteIds_t rte_search_for(const std::wstring& text,
+                              const glo::Optional_t<geo::Box_t>& box) const;
+    // One index entry per waypoint and route, whatever the letter case of the route name.
+    void InsertIntoWptToRouteTable(const WaypointId_t& waypoint, const RouteId_t& route);
+
+    // Route 0, the device's active route: at most one entry, naming a stored route.
+    // Insert throws odb::KeyExists_t when an entry exists; insert and update throw
+    // odb::KeyNotFound_t when the route is not stored or (update) there is no entry.
+    const Route0_t* rt0_insert(const Route0_t& entry);
+    const Route0_t* rt0_update(const Route0_t& entry);
+    void rt0_erase();
+    // Not journaled.
+    void rt0_clear();
+    // Clears route 0 when its route is not stored.
+    void ValidateRoute0();
+    const Route0Table_t& rt0() const { return mRoute0; }
+
+    // The track table. Insert throws odb::KeyExists_t (callers make keys unique first),
+    // update and change of key odb::KeyNotFound_t for a missing key, a change of key
+    // odb::KeyExists_t for a taken new name (a change of letter case only is allowed).
+    trk_const_iterator trk_insert(const TrackId_t& key, const Track_t& track);
+    trk_const_iterator trk_update(const TrackId_t& key, const Track_t& track);
+    void trk_change_key(const TrackId_t& oldKey, const TrackId_t& newKey);
+    bool trk_erase(const TrackId_t& key);
+    // The erase step alone.
+    bool PerformTrackErase(const TrackId_t& key);
+    // Resets the track key counter; not journaled.
+    void trk_clear();
+    trk_const_iterator trk_begin() const { return mTracks.begin(); }
+    trk_const_iterator trk_end() const { return mTracks.end(); }
+    trk_const_iterator trk_find(const TrackId_t& key) const { return mTracks.find(key); }
+    std::size_t trk_size() const { return mTracks.size(); }
+    bool trk_empty() const { return mTracks.empty(); }
+    // Tracks passing the filter whose display line (or, failing that, starting line) meets
+    // the box.
+    TrackIds_t trk_find(const geo::Box_t& box, const FilterIntf_t& filter) const;
+    // Tracks with a point less than the radius (as metres) from the centre, or a segment
+    // the centre projects onto within it.
+    TrackIds_t trk_find(const geo::Circle_t& circle, const FilterIntf_t& filter) const;
+    TrackIds_t trk_search_for(const std::wstring& text,
+                              const glo::Optional_t<geo::Box_t>& box) const;
+    // Some track names the sonar file (exact comparison).
+    bool SonarFileIsUsed(const std::wstring& path) const;
+
+    // Keys. New keys are the table's counter in decimal, skipping taken names; a route key
+    // loses its automatic-name flag, a track key keeps its type.
+    void rte_new_key(RouteId_t& key) const;
+    void trk_new_key(TrackId_t& key) const;
+    void rte_unique_key(RouteId_t& key) const;
+    void trk_unique_key(TrackId_t& key) const;
+    // A user track (type 0) of that name, made unique.
+    TrackId_t trk_unique_key(const std::wstring& name) const;
+    // A free key stays; a taken one is numbered from 1 (Route 1, Track 001) until no
+    // database of the list holds it. An empty name (for a route: without the automatic-name
+    // flag) first gets a new key from the first database.
+    static void GloballyUniqueRteKey(RouteId_t& key, const Databases_t& databases);
+    static void GloballyUniqueTrkKey(TrackId_t& key, const Databases_t& databases);
+    // "<first> to <last>" from the route's first and last via names (a stored geocache's
+    // cache name in their place), "Empty" without vias; numbered until free, flag set. A
+    // current key of that name keeps it.
+    RouteId_t MakeAutoName(const Route_t& route,
+                           const glo::Optional_t<RouteId_t>& currentKey) const;
+    static RouteId_t MakeGloballyUniqueAutoName(const Route_t& route, Databases_t databases,
+                                                const glo::Optional_t<RouteId_t>& currentKey);
+
+    // Vehicles: the table holds its own clones.
+    vehicle_const_iterator vehicle_begin() const { return mVehicles.begin(); }
+    vehicle_const_iterator vehicle_end() const { return mVehicles.end(); }
+    vehicle_const_iterator vehicle_find(std::int64_t id) const { return mVehicles.find(id); }
+    std::size_t vehicle_size() const { return mVehicles.size(); }
+    // The first default vehicle in id order, else the first vehicle; the end when none.
+    vehicle_const_iterator DefaultVehicle() const;
+    void vehicle_unique_key(std::int64_t& id) const;
+    static void GloballyUniqueVehicleKey(std::int64_t& id, const Databases_t& databases);
+    // Throws odb::KeyExists_t ("key already exists.") for a taken id.
+    vehicle_const_iterator vehicle_insert(std::int64_t id,
+                                          const glo::SmartPtr_t<VehicleIntf_t>& vehicle);
+    // Throws odb::KeyNotFound_t ("VehicleId <id> does not exist.").
+    vehicle_const_iterator vehicle_update(std::int64_t id,
+                                          const glo::SmartPtr_t<VehicleIntf_t>& vehicle);
+    bool vehicle_erase(std::int64_t id);
+    // Not journaled.
+    void vehicle_clear();
+    // Routes of the bad vehicle id move to another vehicle (the default one unless it is the
+    // bad one), or lose their vehicle id when there is no vehicle.
+    void UpdateInvalidVehicleIdsInRoutes(std::int64_t badId);
+
+    // Maps. Each change relabels an automatically labelled volume.
+    // Throws odb::KeyExists_t for a map of the same product and map id.
+    map_const_iterator map_insert(const Map_t& map);
+    bool map_erase(const Map_t& map);
+    bool PerformMapErase(const Map_t& map);
+    // Not journaled.
+    void map_clear();
+    MapCounts_t map_counts() const;
+    // Takes the label and flag, relabels when the flag is set; only a changed volume is
+    // journaled and notified.
+    const Volume_t* vol_update(const Volume_t& volume);
+
 private:
     void Record(const jnl::Action_t& action);
     // The keys of the entries whose index boxes meet the box and that pass the filter and keep.
@@ -221,16 +391,38 @@ private:
     Waypoint_t& Modifiable(wpt_const_iterator entry) { return mWaypoints.Modifiable(entry); }
     void ClearStackRoles();
     void Restack(wpt_const_iterator entry);
+    // Route table steps.
+    void ValidateRoute(const RouteId_t& key, const Route_t& route) const;
+    void ValidateVias(const RouteId_t& key, const Route_t& route) const;
+    rte_const_iterator RouteInsert(RouteId_t& key, const Route_t& route);
+    rte_const_iterator RouteInsertNoAutoname(const RouteId_t& key, const Route_t& route);
+    // With validate, a route 0 left without its route is cleared.
+    bool RouteErase(const RouteId_t& key, bool validateRoute0);
+    // Route 0 takes the new key of its route, notified; the route key change's undo puts it
+    // back.
+    void FollowRoute0(const RouteId_t& oldKey, const RouteId_t& newKey);
+    // Erases the waypoints of the set, in key order, that are still stored, route-only and
+    // used by no route.
+    void EraseUnusedRouteWaypoints(const WaypointIds_t& candidates);
+    // Gives every route using the waypoint a Map Point copy of it in place of its vias.
+    void KeepRoutesOfErasedWaypoint(const WaypointId_t& key, const Waypoint_t& wpt);
+    void UpdateRouteWaypointName(const WaypointId_t& oldKey, const WaypointId_t& newKey);
 
     WaypointTable_t mWaypoints;
     StackTable_t mStacks;
+    RouteTable_t mRoutes;
+    TrackTable_t mTracks;
     VisitTable_t mVisits;
+    VehicleTable_t mVehicles;
+    Route0Table_t mRoute0;
     std::set<Map_t> mMaps;
     std::vector<Volume_t> mVolumes;
     WptToRouteIndex_t mWptToRoute;
     TableChanges_t mChanges;
     mutable Broadcaster_t mBroadcaster;
     mutable std::uint32_t mNextWaypointKey = 1;
+    mutable std::uint32_t mNextRouteKey = 1;
+    mutable std::uint32_t mNextTrackKey = 1;
     Name_t mName;
     unsigned mMaxWaypointNameLength;
     glo::Optional_t<geo::Semicircle_t> mBuiltStackDist;
@@ -240,4 +432,8 @@ private:
 // The waypoint key with the number appended to as much of its name as the maximum length
 // leaves room for (none when the digits alone reach it); the type stays.
 WaypointId_t NumberedWptKey(const WaypointId_t& key, int number, unsigned maxLength);
+// The name, a blank and the number; the flag stays.
+RouteId_t NumberedRteKey(const RouteId_t& key, int number);
+// The name, a blank and the number of at least three digits (Track 002); the type stays.
+TrackId_t NumberedTrkKey(const TrackId_t& key, int number);
 } // namespace odb

@@ -394,4 +394,19 @@ void GetMdbVehicleType(pro::ProfileVehicleType_t vehicleType, std::uint8_t& type
     }
     MapVehicleType(mapped, type, subtype);
 }
+
+bool UpdateLegacyRoutes(Database_t& database, int defaultProfile)
+{
+    std::vector<RouteId_t> legacy;
+    for (auto entry = database.rte_begin(); entry != database.rte_end(); ++entry)
+        if (entry->second.ProfileId() == 0)
+            legacy.push_back(entry->first);
+    for (RouteId_t& key : legacy)
+    {
+        Route_t route(database.rte_find(key)->second);
+        EnsureValidProfile(route, defaultProfile);
+        database.rte_update(key, route);
+    }
+    return !legacy.empty();
+}
 } // namespace odb

@@ -77,6 +77,9 @@ RouteStats_t CalculateRouteStats(const Route_t::const_iterator& begin,
 // (profile 6 without automatic routing), else the default profile; sets the profile-assigned
 // flag. A route whose profile exists is left alone.
 void EnsureValidProfile(Route_t& route, int defaultProfile);
+// EnsureValidProfile for every route of profile 0, each stored back with rte_update (a
+// route may take a new automatic name); whether any route was updated.
+bool UpdateLegacyRoutes(Database_t& database, int defaultProfile);
 // The map engine's vehicle type and subtype bytes; a type above 17 leaves both unchanged.
 void GetMdbVehicleType(RoutePreferencesIntf_t::VehicleType_t vehicleType, std::uint8_t& type,
                        std::uint8_t& subtype);

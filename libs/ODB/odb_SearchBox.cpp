@@ -35,4 +35,10 @@ geo::Box_t MetricSearchBox(const geo::Position_t& centre, double radius)
 {
     return BoxAround(centre, radius * gcEllipsoidMargin);
 }
+
+geo::Box_t WorldBox()
+{
+    return geo::Box_t(geo::Position_t(geo::gcMaxLat, geo::gcMaxLon),
+                      geo::Position_t(geo::gcMinLat, geo::gcMinLon));
+}
 } // namespace odb

@@ -16,4 +16,7 @@ geo::Box_t BoxAround(const geo::Position_t& centre, double radius);
 // into metres with gcMetresPerSemicircle) from the centre in geo::Vector_t's metres: the arc
 // is widened by 1 %, since the ellipsoid's distances run up to 0.7 % below the sphere's.
 geo::Box_t MetricSearchBox(const geo::Position_t& centre, double radius);
+
+// Latitudes -2^30 to 2^30, longitudes -2^31 to 2^31 - 1: every position.
+geo::Box_t WorldBox();
 } // namespace odb

@@ -93,4 +93,97 @@ void WptChangeKey_t::Undo() const
 {
     mDatabase.wpt_change_key(mNewKey, mOldKey);
 }
+
+void RteInsert_t::Undo() const
+{
+    mDatabase.rte_erase(mKey);
+}
+
+void RteUpdate_t::Undo() const
+{
+    mDatabase.rte_update_noAutoname(mKey, mRoute);
+}
+
+void RteErase_t::Undo() const
+{
+    mDatabase.rte_insert_noAutoname(mKey, mRoute);
+}
+
+void RteChangeKey_t::Undo() const
+{
+    mDatabase.rte_change_key_noAutoname(mNewKey, mOldKey);
+}
+
+void TrkInsert_t::Undo() const
+{
+    mDatabase.trk_erase(mKey);
+}
+
+void TrkUpdate_t::Undo() const
+{
+    mDatabase.trk_update(mKey, mTrack);
+}
+
+void TrkErase_t::Undo() const
+{
+    mDatabase.trk_insert(mKey, mTrack);
+}
+
+void TrkErase_t::Cleanup()
+{
+    IgnoringErrors([this] { mTrack.Cleanup(); });
+    const glo::Optional_t<std::wstring>& sonar = mTrack.SonarFileName();
+    if (sonar.IsKnown() && !mDatabase.SonarFileIsUsed(sonar.Value()))
+        IgnoringErrors([this] { mTrack.CleanupSonarFile(); });
+}
+
+void TrkChangeKey_t::Undo() const
+{
+    mDatabase.trk_change_key(mNewKey, mOldKey);
+}
+
+void Rt0Insert_t::Undo() const
+{
+    mDatabase.rt0_erase();
+}
+
+void Rt0Update_t::Undo() const
+{
+    mDatabase.rt0_update(mEntry);
+}
+
+void Rt0Erase_t::Undo() const
+{
+    mDatabase.rt0_insert(mEntry);
+}
+
+void MapInsert_t::Undo() const
+{
+    mDatabase.map_erase(mMap);
+}
+
+void MapErase_t::Undo() const
+{
+    mDatabase.map_insert(mMap);
+}
+
+void VolUpdate_t::Undo() const
+{
+    mDatabase.vol_update(mVolume);
+}
+
+void VehicleInsert_t::Undo() const
+{
+    mDatabase.vehicle_erase(mKey);
+}
+
+void VehicleUpdate_t::Undo() const
+{
+    mDatabase.vehicle_update(mKey, mVehicle);
+}
+
+void VehicleErase_t::Undo() const
+{
+    mDatabase.vehicle_insert(mKey, mVehicle);
+}
 } // namespace odb

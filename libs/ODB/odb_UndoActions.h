@@ -5,9 +5,20 @@
 // records to meanwhile (the redo journal while undoing). Actions refer to their database,
 // which must outlive every journal that holds them.
 
+#include "GLO/glo_SmartPtr.h"
 #include "JNL/jnl_Action.h"
+#include "ODB/odb_Map.h"
+#include "ODB/odb_Route.h"
+#include "ODB/odb_Route0.h"
+#include "ODB/odb_RouteId.h"
+#include "ODB/odb_Track.h"
+#include "ODB/odb_TrackId.h"
+#include "ODB/odb_Vehicle.h"
+#include "ODB/odb_Volume.h"
 #include "ODB/odb_Waypoint.h"
 #include "ODB/odb_WaypointId.h"
+
+#include <cstdint>
 
 namespace odb
 {
@@ -102,5 +113,263 @@ private:
     Database_t& mDatabase;
     WaypointId_t mOldKey;
     WaypointId_t mNewKey;
+};
+
+// The route actions reverse without automatic naming, so an undone route keeps exactly the
+// key it had.
+// Undone: erases the inserted route.
+class RteInsert_t : public jnl::Action_t
+{
+public:
+    RteInsert_t(Database_t& database, const RouteId_t& key) : mDatabase(database), mKey(key) {}
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new RteInsert_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    RouteId_t mKey;
+};
+
+// Undone: the route as it was (rte_update_noAutoname).
+class RteUpdate_t : public jnl::Action_t
+{
+public:
+    RteUpdate_t(Database_t& database, const RouteId_t& key, const Route_t& old)
+        : mDatabase(database), mKey(key), mRoute(old)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new RteUpdate_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    RouteId_t mKey;
+    Route_t mRoute;
+};
+
+// Undone: the erased route again (rte_insert_noAutoname).
+class RteErase_t : public jnl::Action_t
+{
+public:
+    RteErase_t(Database_t& database, const RouteId_t& key, const Route_t& old)
+        : mDatabase(database), mKey(key), mRoute(old)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new RteErase_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    RouteId_t mKey;
+    Route_t mRoute;
+};
+
+// Undone: the key changed back (rte_change_key_noAutoname).
+class RteChangeKey_t : public jnl::Action_t
+{
+public:
+    RteChangeKey_t(Database_t& database, const RouteId_t& oldKey, const RouteId_t& newKey)
+        : mDatabase(database), mOldKey(oldKey), mNewKey(newKey)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new RteChangeKey_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    RouteId_t mOldKey;
+    RouteId_t mNewKey;
+};
+
+// Undone: erases the inserted track.
+class TrkInsert_t : public jnl::Action_t
+{
+public:
+    TrkInsert_t(Database_t& database, const TrackId_t& key) : mDatabase(database), mKey(key) {}
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new TrkInsert_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    TrackId_t mKey;
+};
+
+// Undone: the track as it was.
+class TrkUpdate_t : public jnl::Action_t
+{
+public:
+    TrkUpdate_t(Database_t& database, const TrackId_t& key, const Track_t& old)
+        : mDatabase(database), mKey(key), mTrack(old)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new TrkUpdate_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    TrackId_t mKey;
+    Track_t mTrack;
+};
+
+// Undone: the erased track again. Discarded for good (Cleanup), it deletes the track's
+// segment file, and its sonar file when no track left in the database names it.
+class TrkErase_t : public jnl::Action_t
+{
+public:
+    TrkErase_t(Database_t& database, const TrackId_t& key, const Track_t& old)
+        : mDatabase(database), mKey(key), mTrack(old)
+    {
+    }
+    void Undo() const override;
+    void Cleanup() override;
+    jnl::Action_t* Clone() const override { return new TrkErase_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    TrackId_t mKey;
+    Track_t mTrack;
+};
+
+// Undone: the key changed back.
+class TrkChangeKey_t : public jnl::Action_t
+{
+public:
+    TrkChangeKey_t(Database_t& database, const TrackId_t& oldKey, const TrackId_t& newKey)
+        : mDatabase(database), mOldKey(oldKey), mNewKey(newKey)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new TrkChangeKey_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    TrackId_t mOldKey;
+    TrackId_t mNewKey;
+};
+
+// Undone: route 0 erased.
+class Rt0Insert_t : public jnl::Action_t
+{
+public:
+    explicit Rt0Insert_t(Database_t& database) : mDatabase(database) {}
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new Rt0Insert_t(*this); }
+
+private:
+    Database_t& mDatabase;
+};
+
+// Undone: the earlier route-0 entry (rt0_update).
+class Rt0Update_t : public jnl::Action_t
+{
+public:
+    Rt0Update_t(Database_t& database, const Route0_t& old) : mDatabase(database), mEntry(old) {}
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new Rt0Update_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    Route0_t mEntry;
+};
+
+// Undone: the erased route-0 entry again (rt0_insert).
+class Rt0Erase_t : public jnl::Action_t
+{
+public:
+    Rt0Erase_t(Database_t& database, const Route0_t& old) : mDatabase(database), mEntry(old) {}
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new Rt0Erase_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    Route0_t mEntry;
+};
+
+// Undone: the inserted map erased.
+class MapInsert_t : public jnl::Action_t
+{
+public:
+    MapInsert_t(Database_t& database, const Map_t& map) : mDatabase(database), mMap(map) {}
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new MapInsert_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    Map_t mMap;
+};
+
+// Undone: the erased map inserted again.
+class MapErase_t : public jnl::Action_t
+{
+public:
+    MapErase_t(Database_t& database, const Map_t& map) : mDatabase(database), mMap(map) {}
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new MapErase_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    Map_t mMap;
+};
+
+// Undone: the volume as it was (vol_update).
+class VolUpdate_t : public jnl::Action_t
+{
+public:
+    VolUpdate_t(Database_t& database, const Volume_t& old) : mDatabase(database), mVolume(old) {}
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new VolUpdate_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    Volume_t mVolume;
+};
+
+// Undone: the inserted vehicle erased.
+class VehicleInsert_t : public jnl::Action_t
+{
+public:
+    VehicleInsert_t(Database_t& database, std::int64_t key) : mDatabase(database), mKey(key) {}
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new VehicleInsert_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    std::int64_t mKey;
+};
+
+// Undone: the earlier vehicle again. Clones share the captured copy, which nothing changes.
+class VehicleUpdate_t : public jnl::Action_t
+{
+public:
+    VehicleUpdate_t(Database_t& database, std::int64_t key,
+                    const glo::SmartPtr_t<VehicleIntf_t>& old)
+        : mDatabase(database), mKey(key), mVehicle(old)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new VehicleUpdate_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    std::int64_t mKey;
+    glo::SmartPtr_t<VehicleIntf_t> mVehicle;
+};
+
+// Undone: the erased vehicle inserted again.
+class VehicleErase_t : public jnl::Action_t
+{
+public:
+    VehicleErase_t(Database_t& database, std::int64_t key,
+                   const glo::SmartPtr_t<VehicleIntf_t>& old)
+        : mDatabase(database), mKey(key), mVehicle(old)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new VehicleErase_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    std::int64_t mKey;
+    glo::SmartPtr_t<VehicleIntf_t> mVehicle;
 };
 } // namespace odb

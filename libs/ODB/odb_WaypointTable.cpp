@@ -14,6 +14,9 @@ namespace odb
 {
 namespace
 {
+// The symbol of the Map Point copies that stand in for an erased via waypoint.
+constexpr Symbol_t gcWaypointSymbol = 18;
+
 // The waypoint's index box moves when its position or its proximity changes.
 bool IndexPlaceChanges(const Waypoint_t& stored, const Waypoint_t& wpt)
 {
@@ -141,16 +144,38 @@ void Database_t::wpt_change_key_helper(const WaypointId_t& oldKey, const Waypoin
     mWaypoints.erase(entry);
     mWaypoints.insert(newKey, wpt);
     mBroadcaster.wpt_change_key(oldKey, newKey);
-    if (!withRoutes)
-        return;
-    // The routes that use the waypoint are indexed under the new key.
-    const auto [first, last] = mWptToRoute.equal_range(oldKey);
-    std::vector<RouteId_t> routes;
-    for (auto used = first; used != last; ++used)
-        routes.push_back(used->second);
-    mWptToRoute.erase(first, last);
-    for (const RouteId_t& route : routes)
-        mWptToRoute.insert({newKey, route});
+    if (withRoutes)
+        UpdateRouteWaypointName(oldKey, newKey);
+}
+
+void Database_t::UpdateRouteWaypointName(const WaypointId_t& oldKey, const WaypointId_t& newKey)
+{
+    const RouteIds_t routes = rte_find(oldKey);
+    mWptToRoute.erase(oldKey);
+    std::vector<RouteId_t> renamed;
+    for (const RouteId_t& routeKey : routes)
+    {
+        const rte_const_iterator entry = mRoutes.find(routeKey);
+        // Names take no part in the route's box: the route is changed in place.
+        Route_t& route = mRoutes.Modifiable(entry);
+        for (const Route_t::via_iterator& via : route.ViasContainingWaypoint(oldKey))
+            via->WaypointId(newKey);
+        const auto carriesNewName = [&newKey](const RouteWaypoint_t& via)
+        { return !(via.WaypointId() < newKey) && !(newKey < via.WaypointId()); };
+        if (entry->first.AutoName() &&
+            (carriesNewName(route.via_front()) || carriesNewName(route.Segments().back().via)))
+            renamed.push_back(entry->first);
+        else
+            // The old key's entries are gone and the new key, a free waypoint name, had none:
+            // each route enters once.
+            mWptToRoute.emplace(newKey, entry->first);
+        mBroadcaster.rte_update(entry->first, entry->second);
+    }
+    for (const RouteId_t& key : renamed)
+    {
+        RouteId_t newRouteKey(key);
+        rte_change_key_helper(key, newRouteKey, true);
+    }
 }
 
 bool Database_t::wpt_erase(const WaypointId_t& key)
@@ -160,15 +185,38 @@ bool Database_t::wpt_erase(const WaypointId_t& key)
         return false;
     const WaypointId_t erasedKey(entry->first);
     const Waypoint_t erased(entry->second);
+    if (!erasedKey.Type().IsRouteOnly() && mWptToRoute.count(erasedKey) != 0)
+        KeepRoutesOfErasedWaypoint(erasedKey, erased);
     StartTransaction();
     TableChanges(eWaypointTable);
-    mWptToRoute.erase(key);
-    mWaypoints.erase(entry);
+    mWptToRoute.erase(erasedKey);
+    mWaypoints.erase(erasedKey);
     if (mBuiltStackDist.IsKnown())
         RemoveWaypointFromStacks(erasedKey);
     mBroadcaster.wpt_erase(key);
     Record(WptErase_t(*this, erasedKey, erased));
     return true;
+}
+
+void Database_t::KeepRoutesOfErasedWaypoint(const WaypointId_t& key, const Waypoint_t& wpt)
+{
+    Waypoint_t copy(wpt);
+    copy.Symbol(gcWaypointSymbol);
+    copy.UpdateTimeStamp();
+    for (const RouteId_t& routeKey : rte_find(key))
+    {
+        Route_t route(mRoutes.find(routeKey)->second);
+        for (const Route_t::via_iterator& via : route.ViasContainingWaypoint(key))
+        {
+            WaypointId_t copyKey(Name_t(key.Name()), WaypointType_t::MapPoint);
+            wpt_unique_key(copyKey);
+            wpt_insert(copyKey, copy);
+            via->WaypointId(copyKey);
+        }
+        RouteId_t storedKey(routeKey);
+        rte_update_helper(storedKey, route, false);
+    }
+    mWptToRoute.erase(key);
 }
 
 void Database_t::ClearNonRouteWaypoints()

@@ -22,6 +22,8 @@ const std::wstring gcCardIdFileRelativePath = L"Id.txt";
 namespace
 {
 const std::wstring scHideFileName = L".orvelt.hidden";
+// Searched for map images in this order.
+const std::wstring scMapFolders[] = {L"Orvelt", L"Map"};
 
 Capabilities_t CapabilitiesOf(std::initializer_list<int> values)
 {
@@ -29,6 +31,16 @@ Capabilities_t CapabilitiesOf(std::initializer_list<int> values)
     for (const int value : values)
         capabilities.insert(static_cast<Capability_t>(value));
     return capabilities;
+}
+
+// Appends the absolute paths of the files that the recursive search for the pattern finds.
+void FindRecursively(const DeviceXferIntf_t& xfer, const std::wstring& pattern,
+                     std::vector<std::wstring>& locations)
+{
+    std::vector<std::wstring> found;
+    xfer.RecursiveFindFiles(pattern, found);
+    for (const std::wstring& path : found)
+        locations.push_back(xfer.AbsolutePath(path));
 }
 } // namespace
 
@@ -107,6 +119,14 @@ const Capabilities_t& RemovableMedia_t::Capabilities() const
     return mCapabilities;
 }
 
+std::vector<std::wstring> RemovableMedia_t::MapLocations()
+{
+    std::vector<std::wstring> locations;
+    for (const std::wstring& folder : scMapFolders)
+        FindRecursively(Xfer(), Xfer().RelativePath(folder + L"/*.img"), locations);
+    return locations;
+}
+
 std::vector<std::wstring> RemovableMedia_t::BaseMapLocations()
 {
     return {};
@@ -171,12 +191,9 @@ std::vector<std::wstring> RemovableMedia_t::LocationsForXfer(const std::wstring&
                                                              const std::wstring& folder,
                                                              const std::wstring& defaultName) const
 {
-    const std::wstring pattern = Xfer().RelativePath(LocationForXfer(extension, folder, L"*"));
-    std::vector<std::wstring> found;
-    Xfer().RecursiveFindFiles(pattern, found);
     std::vector<std::wstring> locations;
-    for (const std::wstring& path : found)
-        locations.push_back(Xfer().AbsolutePath(path));
+    FindRecursively(Xfer(), Xfer().RelativePath(LocationForXfer(extension, folder, L"*")),
+                    locations);
     if (locations.empty() && !defaultName.empty())
         locations.push_back(LocationForXfer(extension, folder, defaultName));
     return locations;

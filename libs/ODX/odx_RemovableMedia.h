@@ -34,6 +34,9 @@ public:
 
     std::wstring DisplayName() const override;
     const Capabilities_t& Capabilities() const override;
+    // The map images below "Orvelt", then those below "Map" (sub-folders included), absolute,
+    // in the order found.
+    std::vector<std::wstring> MapLocations() override;
     std::vector<std::wstring> BaseMapLocations() override;
     // The free space for a map image, counting the image already there.
     std::uint64_t ReceiveMapSpace() override;

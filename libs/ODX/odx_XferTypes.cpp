@@ -1,5 +1,7 @@
 #include "ODX/odx_XferTypes.h"
 
+#include "ODB/odb_Database.h"
+
 namespace odx
 {
 XferTypes_t::XferTypes_t(bool maps, bool waypoints, bool proxWaypoints, bool routes, bool tracks)
@@ -14,6 +16,12 @@ XferTypes_t::XferTypes_t(bool maps, bool waypoints, bool proxWaypoints, bool rou
 XferTypes_t::XferTypes_t(bool all)
 {
     All(all);
+}
+
+XferTypes_t::XferTypes_t(const odb::Database_t& database)
+    : XferTypes_t(!database.map_empty(), !database.wpt_UserEmpty(), !database.prx_empty(),
+                  !database.rte_empty(), !database.trk_empty())
+{
 }
 
 void XferTypes_t::All(bool on)

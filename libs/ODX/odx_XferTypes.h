@@ -5,6 +5,11 @@
 #include <bitset>
 #include <cstdint>
 
+namespace odb
+{
+class Database_t;
+}
+
 namespace odx
 {
 class XferTypes_t
@@ -22,6 +27,9 @@ public:
     XferTypes_t(bool maps, bool waypoints, bool proxWaypoints, bool routes, bool tracks);
     // All five, or none.
     explicit XferTypes_t(bool all);
+    // The kinds the database holds: maps, waypoints of a user type, waypoints with a
+    // proximity distance, routes, tracks.
+    explicit XferTypes_t(const odb::Database_t& database);
 
     bool Maps() const { return Has(eMaps); }
     void Maps(bool on) { Set(eMaps, on); }

@@ -188,6 +188,34 @@ TEST_F(Document11Test, SailRaceFilesLoseTheirStartingLineWaypoints)
     }
 }
 
+TEST_F(Document11Test, TracksAreStoredUnderUniqueKeys)
+{
+    const std::wstring path = mScratch.Write(
+        "tracks.gpx",
+        Gpx11("<trk><name>Run</name><desc>Morning</desc><link href=\"http://example.org/a%20b\"/>"
+              "<trkseg><trkpt lat=\"1\" lon=\"2\"><ele>10</ele>"
+              "<time>2020-01-01T00:00:00Z</time></trkpt><trkpt lat=\"1.001\" lon=\"2\"/>"
+              "</trkseg><trkseg><trkpt lat=\"1.002\" lon=\"2\"/></trkseg></trk>"
+              "<trk><name>Run</name><trkseg><trkpt lat=\"3\" lon=\"4\"/></trkseg></trk>"
+              "<trk><trkseg><trkpt lat=\"5\" lon=\"6\"/></trkseg></trk>"
+              "<trk><name>Nothing</name><trkseg/></trk>"));
+    ReadDatabaseFromDocument(path, mNever, mDatabase);
+
+    std::wstring names;
+    for (auto entry = mDatabase.trk_begin(); entry != mDatabase.trk_end(); ++entry)
+        names += entry->first.Name() + L"/" + std::to_wstring(entry->second.size()) + L" ";
+    EXPECT_EQ(L"Run/3 Run 001/1 Track/1 ", names);
+    const odb::Track_t& run = mDatabase.trk_begin()->second;
+    EXPECT_EQ(L"Morning", run.Notes());
+    EXPECT_EQ(std::vector<std::wstring>({L"http://example.org/a b"}), run.Links().Vector());
+    const odb::Trackpoint_t& first = run[0];
+    EXPECT_NEAR(1.0, first.Position().LatDegrees(), 1e-7);
+    EXPECT_NEAR(2.0, first.Position().LonDegrees(), 1e-7);
+    EXPECT_DOUBLE_EQ(10.0, first.mAltitude.Value());
+    EXPECT_EQ(1577836800, first.Time().Value().Get());
+    EXPECT_FALSE(run[1].Time().IsKnown());
+}
+
 TEST_F(Document11Test, Gpx11OnlyReadRefusesOtherRoots)
 {
     const auto message = [this](const std::string& text)

@@ -184,6 +184,31 @@ TEST(RouteProfiles, EnsureValidProfileTable)
     }
 }
 
+TEST(RouteProfiles, LegacyRoutesOfADatabaseGetProfiles)
+{
+    test::FakeProfiles_t profiles;
+    profiles.ids.erase(0);
+    Database_t db(Name_t(L"Trip"), 32);
+    db.wpt_insert(test::Key(L"A"), Waypoint_t());
+    Route_t legacy;
+    legacy.push_back(test::Via(L"A"), Path_t());
+    RoutePreferences_t own;
+    own.UseAutoroute(true);
+    own.VehicleType(static_cast<RoutePreferencesIntf_t::VehicleType_t>(5));
+    legacy.OwnPreferences(own);
+    db.rte_insert_noAutoname(RouteId_t(Name_t(L"Old"), false), legacy);
+    Route_t current = legacy;
+    current.ProfileId(3);
+    db.rte_insert_noAutoname(RouteId_t(Name_t(L"New"), false), current);
+
+    EXPECT_TRUE(UpdateLegacyRoutes(db, 2));
+    const Route_t& updated = db.rte_find(RouteId_t(Name_t(L"Old"), false))->second;
+    EXPECT_EQ(4, updated.ProfileId());
+    EXPECT_FALSE(updated.OwnPreferences().IsKnown());
+    EXPECT_TRUE(db.rte_find(RouteId_t(Name_t(L"New"), false))->second.OwnPreferences().IsKnown());
+    EXPECT_FALSE(UpdateLegacyRoutes(db, 2));
+}
+
 TEST(RouteProfiles, MdbVehicleTypes)
 {
     struct Case_t

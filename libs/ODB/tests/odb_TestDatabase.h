@@ -2,6 +2,7 @@
 // What the database tests share: positions, photo waypoints, and an observer that writes
 // down every notification it hears.
 
+#include "JNL/jnl_Journal.h"
 #include "ODB/odb_Database.h"
 
 #include <string>
@@ -47,6 +48,63 @@ public:
         events.push_back(L"wpt_change_key " + oldKey.Name() + L" " + newKey.Name());
     }
     void wpt_clear() override { events.push_back(L"wpt_clear"); }
+    void rte_insert(const RouteId_t& key, const Route_t&) override
+    {
+        events.push_back(L"rte_insert " + key.Name());
+    }
+    void rte_update(const RouteId_t& key, const Route_t&) override
+    {
+        events.push_back(L"rte_update " + key.Name());
+    }
+    void rte_erase(const RouteId_t& key) override { events.push_back(L"rte_erase " + key.Name()); }
+    void rte_change_key(const RouteId_t& oldKey, const RouteId_t& newKey) override
+    {
+        events.push_back(L"rte_change_key " + oldKey.Name() + L" " + newKey.Name());
+    }
+    void rte_clear() override { events.push_back(L"rte_clear"); }
+    void trk_insert(const TrackId_t& key, const Track_t&) override
+    {
+        events.push_back(L"trk_insert " + key.Name());
+    }
+    void trk_update(const TrackId_t& key, const Track_t&) override
+    {
+        events.push_back(L"trk_update " + key.Name());
+    }
+    void trk_erase(const TrackId_t& key) override { events.push_back(L"trk_erase " + key.Name()); }
+    void trk_change_key(const TrackId_t& oldKey, const TrackId_t& newKey) override
+    {
+        events.push_back(L"trk_change_key " + oldKey.Name() + L" " + newKey.Name());
+    }
+    void trk_clear() override { events.push_back(L"trk_clear"); }
+    void rt0_insert(const Route0_t& entry) override
+    {
+        events.push_back(L"rt0_insert " + entry.RouteId().Name());
+    }
+    void rt0_update(const Route0_t& entry) override
+    {
+        events.push_back(L"rt0_update " + entry.RouteId().Name());
+    }
+    void rt0_erase() override { events.push_back(L"rt0_erase"); }
+    void rt0_clear() override { events.push_back(L"rt0_clear"); }
+    void map_insert(const Map_t& map) override { events.push_back(L"map_insert " + map.Name()); }
+    void map_erase(const Map_t& map) override { events.push_back(L"map_erase " + map.Name()); }
+    void map_clear() override { events.push_back(L"map_clear"); }
+    void vol_update(const Volume_t& volume) override
+    {
+        events.push_back(L"vol_update " + volume.Label());
+    }
+    void vehicle_insert(const std::int64_t& key, const VehicleIntf_t&) override
+    {
+        events.push_back(L"vehicle_insert " + std::to_wstring(key));
+    }
+    void vehicle_update(const std::int64_t& key, const VehicleIntf_t&) override
+    {
+        events.push_back(L"vehicle_update " + std::to_wstring(key));
+    }
+    void vehicle_erase(const std::int64_t& key) override
+    {
+        events.push_back(L"vehicle_erase " + std::to_wstring(key));
+    }
     void vol_clear() override { events.push_back(L"vol_clear"); }
     void visit_clear() override { events.push_back(L"visit_clear"); }
     void start_transaction() override { events.push_back(L"start_transaction"); }
@@ -67,5 +125,31 @@ public:
     }
 
     std::vector<std::wstring> events;
+};
+
+// A host with undo and redo, as the editing windows have: undoing records the inverse
+// changes into the redo journal, redoing into the undo journal.
+class UndoHost_t
+{
+public:
+    UndoHost_t() { db.record_to(&undo); }
+    ~UndoHost_t() { db.record_to(nullptr); }
+    UndoHost_t(const UndoHost_t&) = delete;
+    UndoHost_t& operator=(const UndoHost_t&) = delete;
+
+    void Undo() { Swap(redo, undo); }
+    void Redo() { Swap(undo, redo); }
+
+    Database_t db{Name_t(L"Edit"), 32};
+    jnl::Journal_t undo;
+    jnl::Journal_t redo;
+
+private:
+    void Swap(jnl::Journal_t& into, jnl::Journal_t& from)
+    {
+        const jnl::Database_t::Saver_t saver(db, &undo);
+        db.record_to(&into);
+        db.playback_from(from);
+    }
 };
 } // namespace odb::test

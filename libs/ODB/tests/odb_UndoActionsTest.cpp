@@ -23,29 +23,7 @@ using test::At;
 using test::Key;
 using Events_t = std::vector<std::wstring>;
 
-// A host with undo and redo, as the editing windows have: undoing records the inverse
-// changes into the redo journal, redoing into the undo journal.
-class UndoHost_t
-{
-public:
-    UndoHost_t() { db.record_to(&undo); }
-    ~UndoHost_t() { db.record_to(nullptr); }
-
-    void Undo() { Swap(redo, undo); }
-    void Redo() { Swap(undo, redo); }
-
-    Database_t db{Name_t(L"Edit"), 32};
-    jnl::Journal_t undo;
-    jnl::Journal_t redo;
-
-private:
-    void Swap(jnl::Journal_t& into, jnl::Journal_t& from)
-    {
-        const jnl::Database_t::Saver_t saver(db, &undo);
-        db.record_to(&into);
-        db.playback_from(from);
-    }
-};
+using test::UndoHost_t;
 
 Waypoint_t Described(const std::wstring& description)
 {

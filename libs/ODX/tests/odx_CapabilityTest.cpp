@@ -2,6 +2,7 @@
 #include "ODX/odx_XferTypes.h"
 
 #include "IOA/ioa_Protocols.h"
+#include "ODB/odb_Database.h"
 
 #include <gtest/gtest.h>
 
@@ -82,5 +83,29 @@ TEST(XferTypes, SetOperations)
     EXPECT_TRUE(some.All());
     some.All(false);
     EXPECT_TRUE(some.None());
+}
+TEST(XferTypes, FromTheKindsADatabaseHolds)
+{
+    using odb::WaypointType_t;
+    odb::Database_t db(odb::Name_t(L"Device"), 32);
+    EXPECT_TRUE(XferTypes_t(db).None());
+
+    // A route-only waypoint with a proximity alarm is no user waypoint.
+    const odb::WaypointId_t point(odb::Name_t(L"Point"), WaypointType_t::MapPoint);
+    odb::Waypoint_t alarm;
+    alarm.Proximity(100.0);
+    db.wpt_insert(point, alarm);
+    EXPECT_EQ(XferTypes_t(false, false, true, false, false), XferTypes_t(db));
+
+    db.wpt_insert(odb::WaypointId_t(odb::Name_t(L"Home"), WaypointType_t::UserWaypoint),
+                  odb::Waypoint_t());
+    odb::Route_t route;
+    route.push_back(odb::RouteWaypoint_t(point, odb::Path_t()), odb::Path_t());
+    db.rte_insert_noAutoname(odb::RouteId_t(odb::Name_t(L"R"), false), route);
+    EXPECT_EQ(XferTypes_t(false, true, true, true, false), XferTypes_t(db));
+
+    db.map_insert(odb::Map_t(1, L"North", 1, L"", L""));
+    db.trk_insert(odb::TrackId_t(odb::Name_t(L"T"), odb::TrackType_t::UserTrack), odb::Track_t());
+    EXPECT_TRUE(XferTypes_t(db).All());
 }
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,27 @@ TEST_F(RemovableMedia, SendsAndRemovesAPoiFile)
     for (const std::wstring& path : card.LocationsForXfer(L"opf", L"Orvelt/POI", L"poi"))
         card.GetFileXferIntf().RemoveFile(path);
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/POI/Lakes.opf")));
+}
+
+// Images below "Orvelt" come before those below "Map"; other folders are not searched.
+TEST_F(RemovableMedia, MapLocationsSearchTheTwoMapFolders)
+{
+    RemovableMedia_t card(Root(), L"CARD");
+    EXPECT_TRUE(card.MapLocations().empty());
+
+    for (const char* path : {"card/Map/m.img", "card/Map/deep/n.img", "card/Orvelt/omapsupp.img",
+                             "card/Orvelt/Maps/b.IMG", "card/Orvelt/notes.txt", "card/Orvelt/img",
+                             "card/x.img", "card/.System/s.img", "card/Other/Map/o.img"})
+        scratch.Write(path, "map");
+    const std::vector<std::wstring> found = card.MapLocations();
+    ASSERT_EQ(found.size(), 4u);
+    std::vector<std::wstring> orvelt(found.begin(), found.begin() + 2);
+    std::vector<std::wstring> map(found.begin() + 2, found.end());
+    std::sort(orvelt.begin(), orvelt.end());
+    std::sort(map.begin(), map.end());
+    EXPECT_EQ(orvelt, (std::vector<std::wstring>{Root() + L"Orvelt/Maps/b.IMG",
+                                                 Root() + L"Orvelt/omapsupp.img"}));
+    EXPECT_EQ(map, (std::vector<std::wstring>{Root() + L"Map/deep/n.img", Root() + L"Map/m.img"}));
 }
 
 TEST_F(RemovableMedia, CapabilitiesAndParentDescription)

@@ -1,0 +1,157 @@
+#include "GLO/glo_Assert.h"
+#include "GLO/glo_StringReplace.h"
+#include "ODB/odb_Database.h"
+#include "WIN/win_ResourceString.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace odb
+{
+namespace
+{
+template <class Key, class Find>
+bool TakenIn(const Database_t::Databases_t& databases, const Key& key, Find find)
+{
+    return std::any_of(databases.begin(), databases.end(),
+                       [&](const Database_t* database) { return find(*database, key); });
+}
+
+bool RouteTaken(const Database_t::Databases_t& databases, const RouteId_t& key)
+{
+    return TakenIn(databases, key,
+                   [](const Database_t& database, const RouteId_t& candidate)
+                   { return database.rte_find(candidate) != database.rte_end(); });
+}
+
+std::wstring Localized(const wchar_t* text)
+{
+    return win::WResourceString_t(win::ResourceId_t(text, L"ODB"), __FILE__, __LINE__).Str();
+}
+
+// The via's text in an automatic name: a stored geocache's cache name, else the via's name.
+bool GeocacheName(const Database_t& database, const WaypointId_t& key, std::wstring& text)
+{
+    if (!key.Type().IsGeocache())
+        return false;
+    const auto entry = database.wpt_find(key);
+    if (entry == database.wpt_end())
+        return false;
+    const GeocacheData_t* cache = entry->second.GeocacheData();
+    glo::Assert(cache != nullptr, __FILE__, __LINE__);
+    text = cache->Name();
+    return true;
+}
+} // namespace
+
+RouteId_t NumberedRteKey(const RouteId_t& key, int number)
+{
+    return RouteId_t(Name_t(key.Name() + L" " + std::to_wstring(number)), key.AutoName());
+}
+
+TrackId_t NumberedTrkKey(const TrackId_t& key, int number)
+{
+    wchar_t digits[16];
+    std::swprintf(digits, sizeof digits / sizeof *digits, L"%03d", number);
+    return TrackId_t(Name_t(key.Name() + L" " + digits), key.Type().Value());
+}
+
+void Database_t::rte_new_key(RouteId_t& key) const
+{
+    do
+        key = RouteId_t(Name_t(std::to_wstring(mNextRouteKey++)), false);
+    while (mRoutes.find(key) != mRoutes.end());
+}
+
+void Database_t::trk_new_key(TrackId_t& key) const
+{
+    do
+        key = TrackId_t(Name_t(std::to_wstring(mNextTrackKey++)), key.Type().Value());
+    while (mTracks.find(key) != mTracks.end());
+}
+
+void Database_t::rte_unique_key(RouteId_t& key) const
+{
+    GloballyUniqueRteKey(key, {this});
+}
+
+void Database_t::trk_unique_key(TrackId_t& key) const
+{
+    GloballyUniqueTrkKey(key, {this});
+}
+
+TrackId_t Database_t::trk_unique_key(const std::wstring& name) const
+{
+    TrackId_t key(Name_t(name), TrackType_t::UserTrack);
+    trk_unique_key(key);
+    return key;
+}
+
+void Database_t::GloballyUniqueRteKey(RouteId_t& key, const Databases_t& databases)
+{
+    glo::Assert(!databases.empty(), __FILE__, __LINE__);
+    if (key.Name().empty() && !key.AutoName())
+        databases.front()->rte_new_key(key);
+    RouteId_t candidate(key);
+    for (int number = 1; RouteTaken(databases, candidate); ++number)
+        candidate = NumberedRteKey(key, number);
+    key = candidate;
+}
+
+void Database_t::GloballyUniqueTrkKey(TrackId_t& key, const Databases_t& databases)
+{
+    glo::Assert(!databases.empty(), __FILE__, __LINE__);
+    if (key.Name().empty())
+        databases.front()->trk_new_key(key);
+    const auto taken = [&databases](const TrackId_t& candidate)
+    {
+        return TakenIn(databases, candidate,
+                       [](const Database_t& database, const TrackId_t& track)
+                       { return database.trk_find(track) != database.trk_end(); });
+    };
+    TrackId_t candidate(key);
+    for (int number = 1; taken(candidate); ++number)
+        candidate = NumberedTrkKey(key, number);
+    key = candidate;
+}
+
+RouteId_t Database_t::MakeAutoName(const Route_t& route,
+                                   const glo::Optional_t<RouteId_t>& currentKey) const
+{
+    return MakeGloballyUniqueAutoName(route, {this}, currentKey);
+}
+
+RouteId_t Database_t::MakeGloballyUniqueAutoName(const Route_t& route, Databases_t databases,
+                                                 const glo::Optional_t<RouteId_t>& currentKey)
+{
+    glo::Assert(!databases.empty(), __FILE__, __LINE__);
+    std::wstring name = Localized(L"Empty");
+    if (route.via_size() != 0)
+    {
+        const WaypointId_t& first = route.via_front().WaypointId();
+        const WaypointId_t& last = route.Segments().back().via.WaypointId();
+        std::wstring firstText = first.Name();
+        std::wstring lastText = last.Name();
+        bool firstSettled = false;
+        bool lastSettled = false;
+        for (const Database_t* database : databases)
+        {
+            if (firstSettled && lastSettled)
+                break;
+            firstSettled = firstSettled || GeocacheName(*database, first, firstText);
+            lastSettled = lastSettled || GeocacheName(*database, last, lastText);
+        }
+        name = glo::StringReplaceCopy(Localized(L"%1$@ to %2$@"), {firstText, lastText}, __FILE__,
+                                      __LINE__);
+    }
+    const RouteId_t automatic(Name_t(name), true);
+    if (currentKey.IsKnown() && !(currentKey.Value() < automatic) &&
+        !(automatic < currentKey.Value()))
+        return automatic;
+    RouteId_t candidate(automatic);
+    for (int number = 1; RouteTaken(databases, candidate); ++number)
+        candidate = NumberedRteKey(automatic, number);
+    return candidate;
+}
+} // namespace odb

@@ -1,0 +1,413 @@
+#include "GEO/geo_Line.h"
+#include "GLO/glo_Assert.h"
+#include "GLO/glo_Blackbox.h"
+#include "GLO/glo_Case.h"
+#include "ODB/odb_Database.h"
+#include "ODB/odb_InvalidRoute.h"
+#include "ODB/odb_SearchBox.h"
+#include "ODB/odb_UndoActions.h"
+#include "WIN/win_DebugServer.h"
+#include "WIN/win_Encoding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace odb
+{
+namespace
+{
+bool SameName(const RouteId_t& a, const RouteId_t& b)
+{
+    return !(a < b) && !(b < a);
+}
+
+bool Contains(const std::wstring& text, const std::wstring& upperNeedle)
+{
+    return glo::toupperstr(text, win::SystemEncoding()).find(upperNeedle) != std::wstring::npos;
+}
+
+// The box of one leg segment: north above south, the shorter longitude arc.
+geo::Box_t SegmentBox(const geo::Position_t& a, const geo::Position_t& b)
+{
+    geo::Box_t box(a, b);
+    box.Minimize();
+    return box;
+}
+
+// Walks the leg paths of the route's points whose boxes meet the box, segment by segment,
+// until test accepts one.
+template <class Test> bool AnyLegSegment(const Route_t& route, const geo::Box_t& box, Test test)
+{
+    for (const RoutePointIntf_t& point : route)
+    {
+        const Path_t& path = point.Path();
+        if (!path.Box().Overlaps(box))
+            continue;
+        const geo::Polyline_t& line = path.Polyline();
+        for (auto p = line.begin(); p != line.end() && std::next(p) != line.end(); ++p)
+            if (SegmentBox(*p, *std::next(p)).Overlaps(box) && test(*p, *std::next(p)))
+                return true;
+    }
+    return false;
+}
+
+bool RouteTextsContain(const RouteId_t& key, const Route_t& route, const std::wstring& needle)
+{
+    if (Contains(key.Name(), needle) || Contains(route.Notes(), needle))
+        return true;
+    for (const std::wstring& link : route.Links().Vector())
+        if (Contains(link, needle))
+            return true;
+    for (auto via = route.via_begin(); via != route.via_end(); ++via)
+        if (Contains(via->WaypointId().Name(), needle))
+            return true;
+    return false;
+}
+
+// The route-only via waypoints of the route.
+Database_t::WaypointIds_t RouteOnlyVias(const Route_t& route)
+{
+    Database_t::WaypointIds_t vias;
+    for (auto via = route.via_begin(); via != route.via_end(); ++via)
+        if (via->WaypointId().Type().IsRouteOnly())
+            vias.insert(via->WaypointId());
+    return vias;
+}
+} // namespace
+
+geo::BoundingBox_t RouteBoundingBoxFunctor_t::operator()(const Route_t& route) const
+{
+    if (route.Box().IsEmpty())
+        return geo::BoundingBox_t(0, 0, 0, 0);
+    return geo::BoundingBox_t(route.Box());
+}
+
+void Database_t::ValidateVias(const RouteId_t& key, const Route_t& route) const
+{
+    if (route.via_size() == 0)
+        throw InvalidRoute_t(key, __FILE__, __LINE__);
+    for (auto via = route.via_begin(); via != route.via_end(); ++via)
+        if (mWaypoints.find(via->WaypointId()) == mWaypoints.end())
+            throw KeyNotFound_t(via->WaypointId().String(), __FILE__, __LINE__);
+}
+
+void Database_t::ValidateRoute(const RouteId_t& key, const Route_t& route) const
+{
+    if (mRoutes.find(key) != mRoutes.end())
+        throw KeyExists_t(key, __FILE__, __LINE__);
+    ValidateVias(key, route);
+}
+
+Database_t::rte_const_iterator Database_t::RouteInsertNoAutoname(const RouteId_t& key,
+                                                                 const Route_t& route)
+{
+    ValidateRoute(key, route);
+    StartTransaction();
+    TableChanges(eRouteTable);
+    const auto [entry, inserted] = mRoutes.insert(key, route);
+    glo::Assert(inserted, __FILE__, __LINE__);
+    for (auto via = route.via_begin(); via != route.via_end(); ++via)
+        InsertIntoWptToRouteTable(via->WaypointId(), key);
+    return entry;
+}
+
+Database_t::rte_const_iterator Database_t::RouteInsert(RouteId_t& key, const Route_t& route)
+{
+    if (key.AutoName())
+        key = MakeAutoName(route, glo::Optional_t<RouteId_t>());
+    return RouteInsertNoAutoname(key, route);
+}
+
+void Database_t::InsertIntoWptToRouteTable(const WaypointId_t& waypoint, const RouteId_t& route)
+{
+    const auto [first, last] = mWptToRoute.equal_range(waypoint);
+    for (auto entry = first; entry != last; ++entry)
+        if (SameName(entry->second, route))
+            return;
+    mWptToRoute.insert(last, {waypoint, route});
+}
+
+Database_t::rte_const_iterator Database_t::rte_insert(RouteId_t& key, const Route_t& route)
+{
+    route.UpdateDrawnPath();
+    const rte_const_iterator entry = RouteInsert(key, route);
+    Record(RteInsert_t(*this, key));
+    mBroadcaster.rte_insert(key, route);
+    return entry;
+}
+
+Database_t::rte_const_iterator Database_t::rte_insert_noAutoname(const RouteId_t& key,
+                                                                 const Route_t& route)
+{
+    const rte_const_iterator entry = RouteInsertNoAutoname(key, route);
+    Record(RteInsert_t(*this, key));
+    mBroadcaster.rte_insert(key, route);
+    return entry;
+}
+
+bool Database_t::RouteErase(const RouteId_t& key, bool validateRoute0)
+{
+    const rte_const_iterator entry = mRoutes.find(key);
+    if (entry != mRoutes.end())
+    {
+        for (auto via = entry->second.via_begin(); via != entry->second.via_end(); ++via)
+        {
+            const auto [first, last] = mWptToRoute.equal_range(via->WaypointId());
+            const auto used = std::find_if(
+                first, last, [&key](const auto& index) { return SameName(index.second, key); });
+            if (used != last)
+                mWptToRoute.erase(used);
+        }
+    }
+    const bool erased = mRoutes.erase(key) != 0;
+    if (erased && validateRoute0)
+        ValidateRoute0();
+    return erased;
+}
+
+void Database_t::FollowRoute0(const RouteId_t& oldKey, const RouteId_t& newKey)
+{
+    if (mRoute0.empty() || !SameName(mRoute0.front().RouteId(), oldKey))
+        return;
+    const RouteId_t& held = mRoute0.front().RouteId();
+    if (held.Name() == newKey.Name() && held.AutoName() == newKey.AutoName())
+        return;
+    StartTransaction();
+    TableChanges(eRoute0Table);
+    mRoute0.front() = Route0_t(newKey, mRoute0.front().AlsoSaved());
+    mBroadcaster.rt0_update(mRoute0.front());
+}
+
+void Database_t::EraseUnusedRouteWaypoints(const WaypointIds_t& candidates)
+{
+    for (const WaypointId_t& key : candidates)
+    {
+        const wpt_const_iterator entry = mWaypoints.find(key);
+        if (entry != mWaypoints.end() && entry->first.Type().IsRouteOnly() && rte_find(key).empty())
+            wpt_erase(key);
+    }
+}
+
+Database_t::rte_const_iterator Database_t::rte_update(RouteId_t& key, const Route_t& route)
+{
+    return rte_update_helper(key, route, true);
+}
+
+Database_t::rte_const_iterator Database_t::rte_update_noAutoname(const RouteId_t& key,
+                                                                 const Route_t& route)
+{
+    RouteId_t copy(key);
+    return rte_update_helper(copy, route, false);
+}
+
+Database_t::rte_const_iterator Database_t::rte_update_helper(RouteId_t& callerKey,
+                                                             const Route_t& route, bool autoName)
+{
+    const rte_const_iterator entry = mRoutes.find(callerKey);
+    if (entry == mRoutes.end())
+        throw KeyNotFound_t(callerKey.String(), __FILE__, __LINE__);
+    if (&callerKey == &entry->first)
+    {
+        win::Log(L"WARNING: unsafe modification of aKey");
+        glo::Blackbox().Add("Unsafe modification of aKey");
+    }
+    // The stored key goes with the erase below.
+    RouteId_t key(callerKey);
+    ValidateVias(key, route);
+
+    const Route_t oldRoute(entry->second);
+    WaypointIds_t oldVias;
+    for (auto via = oldRoute.via_begin(); via != oldRoute.via_end(); ++via)
+        oldVias.insert(via->WaypointId());
+    WaypointIds_t newVias;
+    for (auto via = route.via_begin(); via != route.via_end(); ++via)
+        newVias.insert(via->WaypointId());
+    WaypointIds_t dropped;
+    std::set_difference(oldVias.begin(), oldVias.end(), newVias.begin(), newVias.end(),
+                        std::inserter(dropped, dropped.end()));
+
+    StartTransaction();
+    TableChanges(eRouteTable);
+    const RouteId_t oldKey(entry->first);
+    RouteErase(key, false);
+    route.UpdateDrawnPath();
+    rte_const_iterator stored;
+    if (autoName)
+    {
+        stored = RouteInsert(key, route);
+        if (!SameName(key, oldKey))
+        {
+            Record(RteChangeKey_t(*this, oldKey, key));
+            mBroadcaster.rte_change_key(oldKey, key);
+        }
+    }
+    else
+    {
+        stored = RouteInsertNoAutoname(key, route);
+    }
+    FollowRoute0(oldKey, key);
+    Record(RteUpdate_t(*this, key, oldRoute));
+    mBroadcaster.rte_update(key, route);
+    callerKey = key;
+    EraseUnusedRouteWaypoints(dropped);
+    return mRoutes.find(key);
+}
+
+void Database_t::rte_change_key(const RouteId_t& oldKey, RouteId_t& newKey)
+{
+    rte_change_key_helper(oldKey, newKey, true);
+}
+
+void Database_t::rte_change_key_noAutoname(const RouteId_t& oldKey, const RouteId_t& newKey)
+{
+    RouteId_t copy(newKey);
+    rte_change_key_helper(oldKey, copy, false);
+}
+
+void Database_t::rte_change_key_helper(const RouteId_t& oldKeyArg, RouteId_t& newKey, bool autoName)
+{
+    glo::Assert(&oldKeyArg != &newKey, __FILE__, __LINE__);
+    if (!oldKeyArg.AutoName() && !newKey.AutoName() && oldKeyArg.Name() == newKey.Name())
+        return;
+    const rte_const_iterator entry = mRoutes.find(oldKeyArg);
+    if (entry == mRoutes.end())
+        throw KeyNotFound_t(oldKeyArg.String(), __FILE__, __LINE__);
+    const bool named = autoName && newKey.AutoName();
+    if (!named && !SameName(newKey, oldKeyArg) && mRoutes.find(newKey) != mRoutes.end())
+        throw KeyExists_t(newKey, __FILE__, __LINE__);
+
+    StartTransaction();
+    TableChanges(eRouteTable);
+    // The old key may be the stored one, which the erase destroys.
+    const RouteId_t oldKey(oldKeyArg);
+    const Route_t route(entry->second);
+    RouteErase(oldKey, false);
+    if (autoName)
+        RouteInsert(newKey, route);
+    else
+        RouteInsertNoAutoname(newKey, route);
+    if (newKey.Name() != oldKey.Name() || newKey.AutoName() != oldKey.AutoName())
+    {
+        Record(RteChangeKey_t(*this, oldKey, newKey));
+        mBroadcaster.rte_change_key(oldKey, newKey);
+    }
+    FollowRoute0(oldKey, newKey);
+}
+
+bool Database_t::PerformRouteErase(const RouteId_t& key, const Route_t& route,
+                                   WaypointIds_t& unused)
+{
+    for (auto via = route.via_begin(); via != route.via_end(); ++via)
+        if (via->WaypointId().Type().IsRouteOnly() && mWptToRoute.count(via->WaypointId()) < 2)
+            unused.insert(via->WaypointId());
+    StartTransaction();
+    TableChanges(eRouteTable);
+    return RouteErase(key, true);
+}
+
+bool Database_t::rte_erase(const RouteId_t& keyArg)
+{
+    const rte_const_iterator entry = mRoutes.find(keyArg);
+    if (entry == mRoutes.end())
+        return false;
+    const RouteId_t key(entry->first);
+    const Route_t route(entry->second);
+    WaypointIds_t unused;
+    const bool erased = PerformRouteErase(key, route, unused);
+    if (erased)
+    {
+        mBroadcaster.rte_erase(key);
+        Record(RteErase_t(*this, key, route));
+    }
+    for (const WaypointId_t& waypoint : unused)
+        if (rte_find(waypoint).empty())
+            wpt_erase(waypoint);
+    return erased;
+}
+
+void Database_t::rte_clear()
+{
+    mNextRouteKey = 1;
+    if (mRoutes.empty())
+        return;
+    StartTransaction();
+    TableChanges(eRouteTable);
+    WaypointIds_t vias;
+    for (const auto& [key, route] : mRoutes)
+    {
+        const WaypointIds_t routeOnly = RouteOnlyVias(route);
+        vias.insert(routeOnly.begin(), routeOnly.end());
+    }
+    mRoutes.clear();
+    mWptToRoute.clear();
+    mBroadcaster.rte_clear();
+    mRoute0.clear();
+    for (const WaypointId_t& key : vias)
+        wpt_erase(key);
+}
+
+Database_t::RouteIds_t Database_t::rte_find(const WaypointId_t& key) const
+{
+    RouteIds_t found;
+    const auto [first, last] = mWptToRoute.equal_range(key);
+    for (auto entry = first; entry != last; ++entry)
+        found.insert(entry->second);
+    return found;
+}
+
+Database_t::RouteIds_t Database_t::rte_find(const geo::Box_t& box, const FilterIntf_t& filter) const
+{
+    RouteIds_t found;
+    if (box.IsEmpty())
+        return found;
+    const auto candidates = mRoutes.Index().Find(box);
+    for (const rte_const_iterator& entry : *candidates)
+        if (!entry->second.Box().IsEmpty() && filter.HasRoute(entry->first) &&
+            AnyLegSegment(entry->second, box,
+                          [](const geo::Position_t&, const geo::Position_t&) { return true; }))
+            found.insert(entry->first);
+    return found;
+}
+
+Database_t::RouteIds_t Database_t::rte_find(const geo::Circle_t& circle,
+                                            const FilterIntf_t& filter) const
+{
+    const geo::Position_t& centre = circle.Centre();
+    // The box that holds the whole circle: one of the radius in both directions misses legs
+    // east and west of a centre away from the equator.
+    const geo::Box_t box = MetricSearchBox(centre, circle.Radius().Value());
+    const double threshold = circle.Radius().Value() * gcMetresPerSemicircle;
+    const auto near = [&centre, threshold](const geo::Position_t& a, const geo::Position_t& b)
+    {
+        double distance = 0.0;
+        geo::Position_t projected;
+        geo::Line_t::Relation_t relation = geo::Line_t::Before;
+        geo::Line_t(a, b).Project(centre, distance, projected, relation);
+        return relation == geo::Line_t::Within && std::fabs(distance) <= threshold;
+    };
+    RouteIds_t found;
+    const auto candidates = mRoutes.Index().Find(box);
+    for (const rte_const_iterator& entry : *candidates)
+        if (!entry->second.Box().IsEmpty() && filter.HasRoute(entry->first) &&
+            AnyLegSegment(entry->second, box, near))
+            found.insert(entry->first);
+    return found;
+}
+
+Database_t::RouteIds_t Database_t::rte_search_for(const std::wstring& text,
+                                                  const glo::Optional_t<geo::Box_t>& box) const
+{
+    const std::wstring needle = glo::toupperstr(text, win::SystemEncoding());
+    const RouteIds_t candidates = rte_find(box.IsKnown() ? box.Value() : WorldBox(), Filter_t());
+    RouteIds_t found;
+    for (const RouteId_t& key : candidates)
+    {
+        const rte_const_iterator entry = mRoutes.find(key);
+        if (entry != mRoutes.end() &&
+            (needle.empty() || RouteTextsContain(entry->first, entry->second, needle)))
+            found.insert(entry->first);
+    }
+    return found;
+}
+} // namespace odb
