@@ -7,6 +7,8 @@
 #include "ODB/odb_ContactInfo.h"
 #include "ODB/odb_GeocacheData.h"
 #include "ODB/odb_GeocacheVisit.h"
+#include "ODB/odb_JnxTile.h"
+#include "ODB/odb_KmlOverlayData.h"
 #include "ODB/odb_Links.h"
 #include "ODB/odb_Maneuver.h"
 #include "ODB/odb_Map.h"
@@ -100,6 +102,11 @@ const Reader_t gcReaders[] = {
     [](doc::Input_t& in) { ReadOne(in, odb::RouteWaypoint_t()); },
     [](doc::Input_t& in) { ReadOne(in, odb::RouteNode_t()); },
     [](doc::Input_t& in) { ReadOne(in, odb::RouteTrail_t()); },
+    // The overlay records: 'k' and 'K' bodies, the JNX overlay and its tile.
+    [](doc::Input_t& in) { ReadOne(in, odb::KmlGroundOverlay_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::KmlOverlayData_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::JnxOverlayData_t()); },
+    [](doc::Input_t& in) { ReadOne(in, odb::JnxTile_t()); },
 };
 constexpr std::size_t gcReaderCount = sizeof gcReaders / sizeof gcReaders[0];
 } // namespace

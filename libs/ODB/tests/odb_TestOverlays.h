@@ -1,0 +1,32 @@
+#pragma once
+// The workspace of the overlay tests: one folder for the whole process, since the overlay
+// folders keep the workspace of their first use.
+
+#include "WIN/tests/win_TestTree.h"
+#include "WIN/win_AppWorkspace.h"
+
+#include <QImage>
+
+#include <filesystem>
+#include <string>
+
+namespace odb::test
+{
+inline std::filesystem::path OverlayWorkspace()
+{
+    const std::filesystem::path folder = win::test::TestTree().Root() / "work" / "overlays";
+    std::filesystem::create_directories(folder);
+    win::SetAppWorkspace(folder.wstring() + L"/");
+    return folder;
+}
+
+// A JPEG or PNG image file of the size, in one colour, its folders made on the way.
+inline void SaveImage(const std::filesystem::path& path, int width, int height,
+                      const char* format = "PNG")
+{
+    std::filesystem::create_directories(path.parent_path());
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    EXPECT_TRUE(image.save(QString::fromStdString(path.string()), format));
+}
+} // namespace odb::test
