@@ -8,6 +8,7 @@
 #include "MTP/mtp_ObjectInfo.h"
 #include "MTP/mtp_StorageInfo.h"
 #include "MTP/mtp_Text.h"
+#include "MTP/mtp_Transaction.h"
 #include "MTP/tests/mtp_FakeUsbPipe.h"
 
 #include <algorithm>
