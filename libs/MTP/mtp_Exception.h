@@ -15,3 +15,14 @@ public:
     Exception_t(const char* file, std::uint16_t line, const std::wstring& reason);
 };
 } // namespace mtp
+
+namespace mtp
+{
+// The device is held by another program, or the user may not open it: the reason tells
+// the user what to do. Opening is not tried again.
+class DeviceUnavailable_t : public Exception_t
+{
+public:
+    using Exception_t::Exception_t;
+};
+} // namespace mtp
