@@ -37,7 +37,8 @@ ReadMtpArray(const std::uint8_t* data, std::size_t available, std::vector<T>& el
         throw Exception_t(__FILE__, __LINE__, L"Incorrect data size for type Array.");
     const std::size_t start = elements.size();
     elements.resize(start + count);
-    std::memcpy(elements.data() + start, data + sizeof count, count * sizeof(T));
+    if (count > 0)
+        std::memcpy(elements.data() + start, data + sizeof count, count * sizeof(T));
     return sizeof count + count * sizeof(T);
 }
 

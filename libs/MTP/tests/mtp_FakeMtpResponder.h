@@ -115,10 +115,10 @@ private:
         }
         const Header_t header = Header_t::Read(data);
         mCurrent.code = header.code;
-        mCurrent.parameters.assign((size - gcBulkDataHeaderSize) / 4, 0);
-        std::memcpy(mCurrent.parameters.data(), data + gcBulkDataHeaderSize,
-                    4 * mCurrent.parameters.size());
-        mCurrent.parameters.resize(5, 0);
+        mCurrent.parameters.assign(5, 0);
+        const std::uint32_t count = std::min<std::uint32_t>((size - gcBulkDataHeaderSize) / 4, 5);
+        for (std::uint32_t i = 0; i < count; ++i)
+            std::memcpy(&mCurrent.parameters[i], data + gcBulkDataHeaderSize + 4 * i, 4);
         mId = header.transactionId;
         mCommands.push_back(mCurrent);
         mAwaitingData = header.code == gcMtpOpSendObjectInfo || header.code == gcMtpOpSendObject ||

@@ -39,8 +39,10 @@ inline Bytes_t Container(std::uint16_t type, std::uint16_t code, std::uint32_t i
 inline Bytes_t Response(std::uint16_t code, std::uint32_t id,
                         std::initializer_list<std::uint32_t> parameters = {})
 {
-    Bytes_t payload(4 * parameters.size());
-    std::memcpy(payload.data(), std::data(parameters), payload.size());
+    Bytes_t payload;
+    for (const std::uint32_t parameter : parameters)
+        for (int shift = 0; shift < 32; shift += 8)
+            payload.push_back(static_cast<std::uint8_t>(parameter >> shift));
     return Container(gcUsbOpTypeResponse, code, id, payload);
 }
 
