@@ -1,6 +1,7 @@
 #include "MTP/mtp_CachedReadFile.h"
 
 #include "FIL/fil_Exception.h"
+#include "FIL/fil_PageCopy.h"
 #include "GLO/glo_Assert.h"
 #include "MTP/mtp_Exception.h"
 #include "WIN/win_WPath.h"
@@ -38,16 +39,18 @@ CachedReadFile_t::CachedReadFile_t(const CachedReadFile_t& other)
 {
 }
 
-const Page_t& CachedReadFile_t::PageAt(std::uint32_t position)
+const Page_t& CachedReadFile_t::PageAt(std::uint64_t position)
 {
-    const std::uint32_t offset = position - position % Page_t::gcSize;
+    const auto offset = static_cast<std::uint32_t>(position - position % Page_t::gcSize);
     if (mLastPage != nullptr && offset == mLastOffset)
         return *mLastPage;
     const Page_t* page = mCache.FindImpl(offset);
     if (page == nullptr)
     {
         std::unique_ptr<Page_t> fresh = mCache.allocateValue();
-        fresh->Read(mController, mName, mId, offset, std::min(Page_t::gcSize, mSize - offset));
+        fresh->Read(
+            mController, mName, mId, offset,
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(Page_t::gcSize, mSize - offset)));
         page = mCache.InsertImpl(offset, std::move(fresh));
     }
     mLastOffset = offset;
@@ -57,22 +60,9 @@ const Page_t& CachedReadFile_t::PageAt(std::uint32_t position)
 
 std::uint64_t CachedReadFile_t::Read(void* buffer, std::uint64_t n)
 {
-    auto* out = static_cast<unsigned char*>(buffer);
-    std::uint64_t copied = 0;
-    while (copied < n && mPosition < mSize)
-    {
-        const Page_t& page = PageAt(mPosition);
-        const std::uint32_t at = mPosition % Page_t::gcSize;
-        const std::uint64_t k = at < page.ValidCount()
-                                    ? std::min<std::uint64_t>(n - copied, page.ValidCount() - at)
-                                    : 0;
-        std::memcpy(out + copied, page.Data() + at, k);
-        mPosition += static_cast<std::uint32_t>(k);
-        copied += k;
-        if (page.ValidCount() < Page_t::gcSize)
-            break;
-    }
-    return copied;
+    return fil::CopyFromPages(mPosition, mSize, buffer, n, Page_t::gcSize,
+                              [this](std::uint64_t position) -> const Page_t&
+                              { return PageAt(position); });
 }
 
 std::uint64_t CachedReadFile_t::ReadAt(std::uint64_t position, void* buffer, std::uint64_t n)
@@ -91,7 +81,7 @@ std::uint64_t CachedReadFile_t::RelativeSeek(std::int64_t offset)
     const std::int64_t target = std::int64_t(mPosition) + offset;
     if (target < 0 || target > std::int64_t(mSize))
         throw fil::FileError_t(__FILE__, __LINE__, mName);
-    mPosition = static_cast<std::uint32_t>(target);
+    mPosition = static_cast<std::uint64_t>(target);
     return mPosition;
 }
 
@@ -101,7 +91,7 @@ std::uint64_t CachedReadFile_t::AbsoluteSeek(std::uint64_t position)
         return mPosition;
     if (position > mSize)
         throw fil::BadPosition(__FILE__, __LINE__, mName, position);
-    mPosition = static_cast<std::uint32_t>(position);
+    mPosition = position;
     return mPosition;
 }
 
@@ -119,7 +109,7 @@ std::uint32_t CachedReadFile_t::GetBuffer(const unsigned char** data, std::uint3
     {
         return 0;
     }
-    const std::uint32_t at = mPosition % Page_t::gcSize;
+    const auto at = static_cast<std::uint32_t>(mPosition % Page_t::gcSize);
     if (at >= page->ValidCount())
         return 0;
     *data = page->Data() + at;

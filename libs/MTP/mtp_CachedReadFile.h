@@ -68,11 +68,11 @@ public:
     void Close() override;
 
 private:
-    const Page_t& PageAt(std::uint32_t position);
+    const Page_t& PageAt(std::uint64_t position);
 
     Controller_t& mController;
-    std::uint32_t mSize;
-    std::uint32_t mPosition = 0;
+    std::uint64_t mSize;
+    std::uint64_t mPosition = 0;
     std::wstring mName;
     ObjectId_t mId;
     glo::PointerMRUCache_t<std::uint32_t, Page_t> mCache;

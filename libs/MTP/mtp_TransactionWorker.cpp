@@ -91,25 +91,9 @@ UsbStatus_t MTPTransactionWorker::DataTransactionThread()
     auto* transaction = dynamic_cast<DataTransaction_t*>(mTransaction);
     if (transaction == nullptr)
         return gcUsbErrorInvalidParam;
-    if (const UsbStatus_t status = WriteOperation(transaction->Operation()))
-        return status;
-    bool foundResponse = false;
-    UsbStatus_t status = gcUsbSuccess;
-    switch (transaction->TransferDirection())
-    {
-    case TransferDirection_t::eHostToDevice:
-        if (transaction->Data())
-            status = WriteData(*transaction);
-        break;
-    case TransferDirection_t::eDeviceToHost:
-        status = ReadData(*transaction, foundResponse);
-        break;
-    case TransferDirection_t::eNone:
-        break;
-    }
-    if (status != gcUsbSuccess || foundResponse)
-        return status;
-    return ReadResponse();
+    return Phases(
+        transaction->Data().has_value(), [&] { return WriteData(*transaction); },
+        [&](bool& foundResponse) { return ReadData(*transaction, foundResponse); });
 }
 
 UsbStatus_t MTPTransactionWorker::FileTransactionThread()
@@ -117,17 +101,26 @@ UsbStatus_t MTPTransactionWorker::FileTransactionThread()
     auto* transaction = dynamic_cast<FileTransaction_t*>(mTransaction);
     if (transaction == nullptr)
         return gcUsbErrorInvalidParam;
-    if (const UsbStatus_t status = WriteOperation(transaction->Operation()))
+    return Phases(
+        true, [&] { return WriteFile(*transaction); },
+        [&](bool& foundResponse) { return ReadFile(*transaction, foundResponse); });
+}
+
+UsbStatus_t MTPTransactionWorker::Phases(bool outgoing, const std::function<UsbStatus_t()>& write,
+                                         const std::function<UsbStatus_t(bool&)>& read)
+{
+    if (const UsbStatus_t status = WriteOperation(mTransaction->Operation()))
         return status;
     bool foundResponse = false;
     UsbStatus_t status = gcUsbSuccess;
-    switch (transaction->TransferDirection())
+    switch (mTransaction->TransferDirection())
     {
     case TransferDirection_t::eHostToDevice:
-        status = WriteFile(*transaction);
+        if (outgoing)
+            status = write();
         break;
     case TransferDirection_t::eDeviceToHost:
-        status = ReadFile(*transaction, foundResponse);
+        status = read(foundResponse);
         break;
     case TransferDirection_t::eNone:
         break;

@@ -44,6 +44,10 @@ private:
     void RunPhases() noexcept;
     UsbStatus_t DataTransactionThread();
     UsbStatus_t FileTransactionThread();
+    // The command, the data phase in the transaction's direction (outgoing only when there
+    // is data to send) and the response unless the data phase met it.
+    UsbStatus_t Phases(bool outgoing, const std::function<UsbStatus_t()>& write,
+                       const std::function<UsbStatus_t(bool&)>& read);
     UsbStatus_t WriteOperation(const Operation_t& operation);
     UsbStatus_t WriteData(const DataTransaction_t& transaction);
     UsbStatus_t WriteFile(FileTransaction_t& transaction);

@@ -55,6 +55,13 @@ std::wstring PathOf(libusb_device* device)
     return path;
 }
 
+// What the user does when the device may not be opened.
+std::wstring AccessDenied()
+{
+    return L"Kelvane may not open the device. Install Kelvane's device access rule, then "
+           L"unplug the device and plug it in again.";
+}
+
 std::wstring ErrorText(int status)
 {
     const char* name = libusb_error_name(status);
@@ -74,10 +81,7 @@ public:
                 continue;
             const int status = libusb_open(device, &mHandle);
             if (status == LIBUSB_ERROR_ACCESS)
-                throw DeviceUnavailable_t(
-                    __FILE__, __LINE__,
-                    L"Kelvane may not open the device. Install Kelvane's device access rule, "
-                    L"then unplug the device and plug it in again.");
+                throw DeviceUnavailable_t(__FILE__, __LINE__, AccessDenied());
             if (status != LIBUSB_SUCCESS)
                 throw Exception_t(__FILE__, __LINE__,
                                   L"The device could not be opened: " + ErrorText(status));
@@ -263,10 +267,7 @@ std::unique_ptr<UsbConnection_t> LibUsbBus_t::Open(const std::wstring& path)
                                   L"Another program is using the device. Close the device in "
                                   L"the file manager, then try again.");
     if (status == LIBUSB_ERROR_ACCESS)
-        throw DeviceUnavailable_t(
-            __FILE__, __LINE__,
-            L"Kelvane may not open the device. Install Kelvane's device access rule, then "
-            L"unplug the device and plug it in again.");
+        throw DeviceUnavailable_t(__FILE__, __LINE__, AccessDenied());
     if (status != LIBUSB_SUCCESS)
         throw Exception_t(__FILE__, __LINE__,
                           L"The device's interface could not be claimed: " + ErrorText(status));

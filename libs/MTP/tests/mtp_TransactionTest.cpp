@@ -49,6 +49,13 @@ class Transactions : public ::testing::Test
 {
 protected:
     void SetUp() override { manager.Initialize(pipe); }
+    // Ids start at 1 again; returns the reads so far.
+    std::size_t Restart()
+    {
+        manager.Shutdown();
+        manager.Initialize(pipe);
+        return pipe->Reads();
+    }
 
     // A GetObjectInfo-like read whose id is the next one the manager gives.
     DataTransaction_t Read()
@@ -214,9 +221,7 @@ TEST_F(Transactions, IncomingDataPhases)
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(c.name);
-        manager.Shutdown();
-        manager.Initialize(pipe);
-        const std::size_t reads = pipe->Reads();
+        const std::size_t reads = Restart();
         pipe->Queue(c.packets);
         DataTransaction_t t = Read();
         manager.PerformTransaction(t);
@@ -261,9 +266,7 @@ TEST_F(Transactions, ABadAnswerFailsAsACommunicationsError)
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(c.name);
-        manager.Shutdown();
-        manager.Initialize(pipe);
-        const std::size_t reads = pipe->Reads();
+        const std::size_t reads = Restart();
         pipe->Queue(c.packets);
         DataTransaction_t t = Read();
         EXPECT_THROW(manager.PerformTransaction(t), glo::CommunicationsError_t);
