@@ -98,9 +98,8 @@ void BM_MemcpyFromResponder(benchmark::State& state)
 void BM_CachedSequentialRead(benchmark::State& state)
 {
     Device_t device;
-    const ObjectId_t id{gcDrive,
-                        HandleText(device.responder->Add(gcStorage, 0, L"map.img", false,
-                                                         Content(gcReadBytes)))};
+    const ObjectId_t id{gcDrive, HandleText(device.responder->Add(gcStorage, 0, L"map.img", false,
+                                                                  Content(gcReadBytes)))};
     std::vector<std::uint8_t> buffer(gcChunk);
     for (auto _ : state)
     {
