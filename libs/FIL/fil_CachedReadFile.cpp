@@ -1,12 +1,13 @@
 #include "FIL/fil_CachedReadFile.h"
 
+#include "FIL/fil_PageCopy.h"
+
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_Path.h"
 #include "FIL/fil_Stdio.h"
 #include "GLO/glo_Assert.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace fil
 {
@@ -98,21 +99,9 @@ std::uint64_t CachedReadFile_t::Size() const
 std::uint64_t CachedReadFile_t::Read(void* buffer, std::uint64_t n)
 {
     CheckOpen(__LINE__);
-    auto* out = static_cast<unsigned char*>(buffer);
-    std::uint64_t copied = 0;
-    while (copied < n)
-    {
-        const Page_t& page = PageAt(mPosition);
-        const auto k = static_cast<std::uint32_t>(mPosition % gcPageSize);
-        const std::uint64_t count =
-            k < page.ValidCount() ? std::min<std::uint64_t>(n - copied, page.ValidCount() - k) : 0;
-        std::memcpy(out + copied, page.Data() + k, count);
-        mPosition += count;
-        copied += count;
-        if (page.ValidCount() < gcPageSize)
-            break;
-    }
-    return copied;
+    return CopyFromPages(mPosition, mSize, buffer, n, gcPageSize,
+                         [this](std::uint64_t position) -> const Page_t&
+                         { return PageAt(position); });
 }
 
 std::uint64_t CachedReadFile_t::ReadAt(std::uint64_t position, void* buffer, std::uint64_t n)

@@ -1,0 +1,34 @@
+#pragma once
+// The copy loop of the paged readers: bytes from the position on, page after page, where
+// pageAt(position) gives the page that holds the position (ValidCount() and Data()). It
+// stops at the size, and after a page holding fewer bytes than a whole page (the end of the
+// data, or a short read).
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace fil
+{
+template <class PageAt>
+std::uint64_t CopyFromPages(std::uint64_t& position, std::uint64_t size, void* buffer,
+                            std::uint64_t n, std::uint32_t pageSize, PageAt pageAt)
+{
+    auto* out = static_cast<unsigned char*>(buffer);
+    std::uint64_t copied = 0;
+    while (copied < n && position < size)
+    {
+        const auto& page = pageAt(position);
+        const auto at = static_cast<std::uint32_t>(position % pageSize);
+        const std::uint64_t count =
+            at < page.ValidCount() ? std::min<std::uint64_t>(n - copied, page.ValidCount() - at)
+                                   : 0;
+        std::memcpy(out + copied, page.Data() + at, count);
+        position += count;
+        copied += count;
+        if (page.ValidCount() < pageSize)
+            break;
+    }
+    return copied;
+}
+} // namespace fil
