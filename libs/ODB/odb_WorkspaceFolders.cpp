@@ -1,7 +1,7 @@
 #include "ODB/odb_WorkspaceFolders.h"
 
-#include "WIN/linux/win_PosixFile.h"
 #include "WIN/win_AppWorkspace.h"
+#include "WIN/win_PathContainment.h"
 
 namespace odb
 {
@@ -41,7 +41,6 @@ const std::wstring& SonarRecordingsFolderPath()
 
 bool LiesStrictlyInside(const std::wstring& folder, const std::wstring& path)
 {
-    return !path.empty() && win::detail::LiesInside(folder, path) &&
-           !win::detail::LiesInside(path, folder);
+    return !path.empty() && win::LiesInside(folder, path) && !win::LiesInside(path, folder);
 }
 } // namespace odb
