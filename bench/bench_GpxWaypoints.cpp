@@ -40,10 +40,9 @@ Source_t MakeSource(bool oneName)
         odb::Waypoint_t wpt(geo::Position_t(geo::Semicircle_t(i * 1000), geo::Semicircle_t(i)));
         source.database->wpt_insert(
             odb::WaypointId_t(odb::Name_t(final), odb::WaypointType_t::UserWaypoint), wpt);
-        source.stored.push_back(
-            {odb::WaypointId_t(odb::Name_t(oneName && i == 0 ? L"Dock" : final),
-                               odb::WaypointType_t::UserWaypoint),
-             wpt});
+        source.stored.push_back({odb::WaypointId_t(odb::Name_t(oneName && i == 0 ? L"Dock" : final),
+                                                   odb::WaypointType_t::UserWaypoint),
+                                 wpt});
     }
     return source;
 }
@@ -84,10 +83,22 @@ void Insert(benchmark::State& state, bool oneName)
     }
 }
 
-void BM_Read_Ours_Distinct(benchmark::State& state) { Read(state, false); }
-void BM_Read_Reference_Distinct(benchmark::State& state) { Insert(state, false); }
-void BM_Read_Ours_OneName(benchmark::State& state) { Read(state, true); }
-void BM_Read_Reference_OneName(benchmark::State& state) { Insert(state, true); }
+void BM_Read_Ours_Distinct(benchmark::State& state)
+{
+    Read(state, false);
+}
+void BM_Read_Reference_Distinct(benchmark::State& state)
+{
+    Insert(state, false);
+}
+void BM_Read_Ours_OneName(benchmark::State& state)
+{
+    Read(state, true);
+}
+void BM_Read_Reference_OneName(benchmark::State& state)
+{
+    Insert(state, true);
+}
 
 void BM_Symbol_Ours(benchmark::State& state)
 {

@@ -207,7 +207,8 @@ void Document11_t::ReadUserWaypoint(const gpx11::wptType& wpt, odb::Database_t& 
         waypoint.RefreshThumbnail();
     }
     else if (key.Type().IsGeocache() && waypoint.GeocacheData() == nullptr)
-        record.first = odb::WaypointId_t(odb::Name_t(key.Name()), odb::WaypointType_t::UserWaypoint);
+        record.first =
+            odb::WaypointId_t(odb::Name_t(key.Name()), odb::WaypointType_t::UserWaypoint);
     SaveWaypointToDB(database, record);
 }
 
@@ -279,8 +280,9 @@ void Document11_t::OdbWaypointExtensions(WaypointRecord_t& record, const gpx11::
     const ElementSequence_t& elements = wpt.extensions()->any();
     odb::Waypoint_t& waypoint = record.second;
     // Geocache data ("cache", "opencaching") is read by the geocache mapping.
-    if (const auto v1 =
-            FindExtension<wptx1::WaypointExtension_t>(elements, gcGpxWptx1Namespace, gcGpxxWptExtName))
+    if (const auto v1 = FindExtension<wptx1::WaypointExtension_t>(elements, gcGpxWptx1Namespace,
+                                                                  gcGpxxWptExtName);
+        v1.get())
     {
         ReadCommon(*v1, waypoint);
         ReadContact(*v1, waypoint);
@@ -290,14 +292,16 @@ void Document11_t::OdbWaypointExtensions(WaypointRecord_t& record, const gpx11::
             waypoint.Expiration(DateTimeConvert(*v1->Expiration()));
         waypoint.UpdateTimeStamp();
     }
-    else if (const auto v3 = FindExtension<gpxx3::WaypointExtension_t>(
-                 elements, gcGpxx3Namespace, gcGpxxWptExtName))
+    else if (const auto v3 = FindExtension<gpxx3::WaypointExtension_t>(elements, gcGpxx3Namespace,
+                                                                       gcGpxxWptExtName);
+             v3.get())
     {
         ReadCommon(*v3, waypoint);
         ReadContact(*v3, waypoint);
     }
-    else if (const auto v2 = FindExtension<gpxx2::WaypointExtension_t>(
-                 elements, gcGpxx2Namespace, gcGpxxWptExtName))
+    else if (const auto v2 = FindExtension<gpxx2::WaypointExtension_t>(elements, gcGpxx2Namespace,
+                                                                       gcGpxxWptExtName);
+             v2.get())
         ReadCommon(*v2, waypoint);
 }
 

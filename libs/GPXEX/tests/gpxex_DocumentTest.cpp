@@ -60,7 +60,8 @@ protected:
     {
         std::wstring text;
         for (auto entry = mDatabase->wpt_begin(); entry != mDatabase->wpt_end(); ++entry)
-            text += entry->first.Name() + L":" + std::to_wstring(entry->first.Type().Value()) + L" ";
+            text +=
+                entry->first.Name() + L":" + std::to_wstring(entry->first.Type().Value()) + L" ";
         return text;
     }
 
@@ -95,13 +96,14 @@ TEST_F(SaveWaypointTest, UserWaypointOverMapPointTakesItsEntryOrPushesItAside)
         const wchar_t* table;
         const wchar_t* resultCity; // the stored map point's fields stay
     } cases[] = {
-        {"same place, 0.8 m", Type::MapPoint, 10.0, Type::UserWaypoint, 10.8, L"DOCK",
-         L"DOCK:0 ", L"kept"},
-        {"map line, same place", Type::MapLine, 10.0, Type::Geocache, 10.0, L"DOCK", L"DOCK:17 ", L"kept"},
+        {"same place, 0.8 m", Type::MapPoint, 10.0, Type::UserWaypoint, 10.8, L"DOCK", L"DOCK:0 ",
+         L"kept"},
+        {"map line, same place", Type::MapLine, 10.0, Type::Geocache, 10.0, L"DOCK", L"DOCK:17 ",
+         L"kept"},
         {"different, 1.5 m", Type::MapPoint, 10.0, Type::UserWaypoint, 11.5, L"DOCK",
          L"DOCK:0 Dock1:8 ", L""},
-        {"map over map, same place", Type::MapPoint, 10.0, Type::MapArea, 10.0, L"Dock",
-         L"Dock:8 ", L"kept"},
+        {"map over map, same place", Type::MapPoint, 10.0, Type::MapArea, 10.0, L"Dock", L"Dock:8 ",
+         L"kept"},
         {"map over map, different", Type::MapPoint, 10.0, Type::MapArea, 20.0, L"DOCK1",
          L"Dock:8 DOCK1:9 ", L""},
         {"route-only type, same place", Type::Airport, 10.0, Type::UserWaypoint, 10.0, L"Dock",
@@ -117,8 +119,9 @@ TEST_F(SaveWaypointTest, UserWaypointOverMapPointTakesItsEntryOrPushesItAside)
         mDatabase->wpt_insert(odb::WaypointId_t(odb::Name_t(L"Dock"), c.stored), map);
         EXPECT_EQ(Save(L"DOCK", c.read, At(1, c.readAltitude)), c.result) << c.name;
         EXPECT_EQ(Table(), c.table) << c.name;
-        EXPECT_EQ(mDatabase->wpt_find(odb::WaypointId_t(odb::Name_t(c.result), c.read))->second.City(),
-                  c.resultCity)
+        EXPECT_EQ(
+            mDatabase->wpt_find(odb::WaypointId_t(odb::Name_t(c.result), c.read))->second.City(),
+            c.resultCity)
             << c.name;
     }
 }

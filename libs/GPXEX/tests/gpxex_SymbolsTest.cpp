@@ -49,8 +49,8 @@ TEST(Symbols, NamesMatchWholeTextIgnoringCaseElseWaypoint)
         const wchar_t* name;
         odb::Symbol_t symbol;
     } cases[] = {
-        {L"Flag, Blue", 141}, {L"flag, blue", 141}, {L"ANCHOR", 0},  {L"Custom 5", 505},
-        {L"Custom 64", 18},   {L" Anchor", 18},     {L"Anchor ", 18}, {L"", 18},
+        {L"Flag, Blue", 141}, {L"flag, blue", 141}, {L"ANCHOR", 0},        {L"Custom 5", 505},
+        {L"Custom 64", 18},   {L" Anchor", 18},     {L"Anchor ", 18},      {L"", 18},
         {L"Flag", 64},        {L"Waypoint", 18},    {L"Dog Unknown", 253},
     };
     for (const auto& c : cases)
