@@ -282,7 +282,9 @@ TEST_F(Document11WaypointWriteTest, ElementsFollowTheRecord)
     EXPECT_EQ(Count(gpx, "<cmt>line</cmt>"), 1u);
     EXPECT_EQ(Count(gpx, "<desc>line</desc>"), 1u);
     EXPECT_EQ(Count(gpx, "<cmt>"), 1u);
-    EXPECT_EQ(Count(gpx, "<link "), 1u);
+    // The metadata's link, and the photo path alone of the photo's links.
+    EXPECT_EQ(Count(gpx, "<link "), 2u);
+    EXPECT_EQ(gpx.find("other.example"), std::string::npos);
     EXPECT_NE(gpx.find("<link href=\"/Users/me/My%20Photo.jpg\"/>"), std::string::npos);
     EXPECT_EQ(Count(gpx, "<type>photo</type>"), 1u);
     EXPECT_EQ(Count(gpx, "<type>user</type>"), 5u);
@@ -296,7 +298,7 @@ TEST_F(Document11WaypointWriteTest, ElementsFollowTheRecord)
     EXPECT_EQ(Count(gpx, "<gpxx:PostalCode>12345</gpxx:PostalCode>"), 1u);
     EXPECT_EQ(Count(gpx, "<time>1970-01-02T00:00:00Z</time>"), 1u);
     EXPECT_EQ(Count(gpx, "<ctx:CreationTime>1970-01-02T00:00:00Z</ctx:CreationTime>"), 1u);
-    EXPECT_EQ(gpx.find("Map"), std::string::npos);
+    EXPECT_EQ(gpx.find("<name>Map</name>"), std::string::npos);
 }
 
 TEST_F(Document11WaypointWriteTest, ModesChooseTheWaypointExtensions)
