@@ -389,8 +389,10 @@ TEST_F(Document11WaypointWriteTest, WrittenWaypointsReadBackEqual)
                                                        << Summary(read->first, read->second);
             EXPECT_EQ(read->second.PhotoPath(), entry->second.PhotoPath());
             if (entry->second.CreationTime().IsKnown())
+            {
                 EXPECT_EQ(read->second.CreationTime().Value().Get(),
                           entry->second.CreationTime().Value().Get());
+            }
         }
     }
 }

@@ -33,7 +33,9 @@ TEST(Document, LinksBecomeValidUriReferencesOrNothing)
         const glo::Optional_t<std::wstring> address = document.GetLinkAsUrl(c.text);
         ASSERT_EQ(address.IsKnown(), c.address != nullptr) << c.text;
         if (c.address)
+        {
             EXPECT_EQ(address.Value(), c.address) << c.text;
+        }
     }
 }
 
