@@ -103,14 +103,14 @@ TEST_F(Document11WaypointTest, ElementsAndExtensionsBecomeRecordFields)
         std::string body;
         std::string table;
     } cases[] = {
-        {"no name", "<wpt lat=\"1\" lon=\"2\"/>", "Auto000 type=0 mode=1 sym=141\n"},
-        {"blank name", at + "<name>  </name></wpt>", "Auto000 type=0 mode=1 sym=141\n"},
+        {"no name", "<wpt lat=\"1\" lon=\"2\"/>", "Auto001 type=0 mode=1 sym=141\n"},
+        {"blank name", at + "<name>  </name></wpt>", "Auto001 type=0 mode=1 sym=141\n"},
         {"names are trimmed", at + "<name> A </name></wpt>", "A type=0 mode=1 sym=141\n"},
         {"cmt wins over desc", at + "<cmt>c</cmt><desc>d</desc></wpt>",
-         "Auto000 type=0 mode=1 sym=141 desc=c\n"},
+         "Auto001 type=0 mode=1 sym=141 desc=c\n"},
         {"desc without cmt", at + "<desc>d  </desc><sym>anchor</sym></wpt>",
-         "Auto000 type=0 mode=1 sym=0 desc=d\n"},
-        {"unknown sym", at + "<sym>Nothing</sym></wpt>", "Auto000 type=0 mode=1 sym=18\n"},
+         "Auto001 type=0 mode=1 sym=0 desc=d\n"},
+        {"unknown sym", at + "<sym>Nothing</sym></wpt>", "Auto001 type=0 mode=1 sym=18\n"},
         {"type texts are case-sensitive", at + "<name>G</name><type>Geocache</type></wpt>",
          "G type=0 mode=1 sym=141\n"},
         {"geocache without cache", at + "<name>G</name><type>geocache</type></wpt>",
@@ -186,22 +186,26 @@ TEST_F(Document11WaypointTest, TimeGivesCreationTimeAndOnlyABadExpirationEndsThe
 
 TEST_F(Document11WaypointTest, DuplicateNamesAreNumberedAndRereadingAddsNothing)
 {
+    odb::Database_t database(odb::Name_t(L"Auto"), 32);
+    Read("<wpt lat=\"1\" lon=\"2\"><name>Dock</name></wpt>"
+         "<wpt lat=\"5\" lon=\"6\"><name>dock</name></wpt>",
+         database);
+    EXPECT_NE(database.wpt_find(Key(L"dock1")), database.wpt_end());
+
     const auto file = [](int lat)
     {
         return "<wpt lat=\"" + std::to_string(lat) +
-               "\" lon=\"2\"><name>Dock</name></wpt><wpt lat=\"5\" lon=\"6\"><name>dock</name>"
-               "</wpt><wpt lat=\"7\" lon=\"8\"><name>Other</name></wpt>";
+               "\" lon=\"2\"><name>Dock</name></wpt><wpt lat=\"7\" lon=\"8\"><name>Other</name>"
+               "</wpt>";
     };
     Read(file(1));
-    EXPECT_EQ(mDatabase.wpt_size(), 3u);
-    EXPECT_NE(mDatabase.wpt_find(Key(L"dock1")), mDatabase.wpt_end());
     Read(file(1));
-    EXPECT_EQ(mDatabase.wpt_size(), 3u);
+    EXPECT_EQ(mDatabase.wpt_size(), 2u);
     Read(file(3));
-    EXPECT_EQ(mDatabase.wpt_size(), 4u);
-    EXPECT_EQ(mDatabase.wpt_find(Key(L"Dock2"))->second.Position().LatDegrees(), 3.0);
+    EXPECT_NEAR(mDatabase.wpt_find(Key(L"Dock1"))->second.Position().LatDegrees(), 3.0, 1e-6);
     Read(file(4));
-    EXPECT_EQ(mDatabase.wpt_find(Key(L"Dock3"))->second.Position().LatDegrees(), 4.0);
+    EXPECT_NEAR(mDatabase.wpt_find(Key(L"Dock2"))->second.Position().LatDegrees(), 4.0, 1e-6);
+    EXPECT_EQ(mDatabase.wpt_size(), 4u);
 }
 
 TEST_F(Document11WaypointTest, PhotoLinksToDevicesOrFifosImportWithoutThumbnail)

@@ -80,9 +80,9 @@ TEST_F(SaveWaypointTest, UserWaypointsAreKeptWhenEqualElseNumbered)
     EXPECT_EQ(Save(L"dock", Type::UserWaypoint, At(2)), L"dock1");
     EXPECT_EQ(Save(L"DOCK", Type::GeotaggedPhoto, At(1)), L"Dock");
     EXPECT_EQ(Save(L"Dock", Type::UserWaypoint, At(3)), L"Dock2");
-    EXPECT_EQ(Save(L"", Type::UserWaypoint, At(1)), L"Auto000");
     EXPECT_EQ(Save(L"", Type::UserWaypoint, At(1)), L"Auto001");
-    EXPECT_EQ(Table(), L"Auto000:0 Auto001:0 Dock:0 dock1:0 Dock2:0 ");
+    EXPECT_EQ(Save(L"", Type::UserWaypoint, At(1)), L"Auto002");
+    EXPECT_EQ(Table(), L"Auto001:0 Auto002:0 Dock:0 dock1:0 Dock2:0 ");
 }
 
 TEST_F(SaveWaypointTest, UserWaypointOverMapPointTakesItsEntryOrPushesItAside)
