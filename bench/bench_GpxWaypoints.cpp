@@ -5,6 +5,7 @@
 // form in a hash map of the lower-case names.
 #include "GLO/glo_Case.h"
 #include "GPXEX/gpxex_Document11.h"
+#include "GPXEX/gpxex_GPXv11.h"
 #include "GPXEX/gpxex_Symbols.h"
 #include "ODB/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
