@@ -53,6 +53,13 @@ extern const xml::XercesString_t gcVptmViaPointTransportationModeExtName;
 // The maker's web address, the link in the metadata of written files.
 inline constexpr wchar_t gcMakerWebAddress[] = L"http://www.orvelt.example";
 
+// The "type" texts of user waypoints.
+inline constexpr wchar_t gcUserWptType[] = L"user";
+inline constexpr wchar_t gcPhotoWptType[] = L"photo";
+inline constexpr wchar_t gcAnnotationWptType[] = L"annotation";
+inline constexpr wchar_t gcVideoWptType[] = L"video";
+inline constexpr wchar_t gcGeocacheWptType[] = L"geocache";
+
 // The metadata keyword of a file with sailing-race starting lines.
 inline constexpr wchar_t gcSailRace[] = L"sail_race";
 

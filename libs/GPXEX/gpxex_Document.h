@@ -2,12 +2,12 @@
 // One GPX document and its conversion to and from a geographic database.
 
 #include "GLO/glo_NonCopyable.h"
+#include "GLO/glo_Optional.h"
+#include "ODB/odb_Database.h"
 #include "WIN/win_Encoding.h"
 
-namespace odb
-{
-class Database_t;
-}
+#include <string>
+#include <utility>
 
 namespace thr
 {
@@ -16,6 +16,9 @@ class CancelRequested_t;
 
 namespace gpxex
 {
+// A waypoint with its key, as the mappings build it before it is stored.
+using WaypointRecord_t = std::pair<odb::WaypointId_t, odb::Waypoint_t>;
+
 class DocumentIntf_t : private glo::NonCopyable_t
 {
 public:
@@ -40,5 +43,22 @@ protected:
 // The base of the documents of one GPX version.
 class Document_t : public DocumentIntf_t
 {
+public:
+    // Stores the record under its name, or finds the stored waypoint that stands for it:
+    // an empty name gets the database's next automatic name; a taken name is kept when the
+    // stored waypoint equals the new one (both user types, odb::Waypoint_t::Equals) or is
+    // the same place (otherwise); a user waypoint at the place of a stored map point takes
+    // the map point's entry under its own key, a different one pushes the map point to a
+    // numbered key; anything else is stored under the name followed by the first free
+    // number. Returns the entry that stands for the record.
+    odb::Database_t::wpt_const_iterator SaveWaypointToDB(odb::Database_t& database,
+                                                         const WaypointRecord_t& record) const;
+    // The symbol whose GPX name equals the text ignoring case (the text is not trimmed);
+    // 18 ("Waypoint") when none does.
+    odb::Symbol_t SymbolFromName(const std::wstring& name) const;
+    // The link address of a stored link: the text when it is a valid URI reference, else
+    // the text with slashes for backslashes, percent-encoded, when that is valid; unknown
+    // for an empty text or one that cannot be made valid.
+    glo::Optional_t<std::wstring> GetLinkAsUrl(const std::wstring& text) const;
 };
 } // namespace gpxex

@@ -17,6 +17,7 @@
 
 #include <xercesc/dom/DOMDocument.hpp>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -176,12 +177,14 @@ void Document11_t::GetFromDatabaseImpl(const odb::Database_t& database,
     {
         if (cancel())
             return;
-        if (entry->first.Type().IsUser())
-            GpxWaypoint(entry->first, entry->second);
+        if (!entry->first.Type().IsUser())
+            continue;
+        const WaypointRecord_t record(entry->first, entry->second);
+        std::unique_ptr<gpx11::wptType> wpt = GpxWaypoint(record);
+        GpxWaypointExtensions(record, *wpt);
+        mGpx->wpt().push_back(std::move(wpt));
     }
 }
-
-void Document11_t::ReadUserWaypoint(const gpx11::wptType&, odb::Database_t&) const {}
 
 void Document11_t::ReadRoute(const gpx11::rteType&, odb::Database_t&) const {}
 
@@ -256,4 +259,5 @@ odb::Trackpoint_t Document11_t::OdbTrackPt(const gpx11::wptType& trkpt) const
 }
 
 void Document11_t::GpxWaypoint(const odb::WaypointId_t&, const odb::Waypoint_t&) {}
+void Document11_t::ReadTrack(const gpx11::trkType&, odb::Database_t&) const {}
 } // namespace gpxex

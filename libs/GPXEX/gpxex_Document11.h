@@ -8,6 +8,8 @@
 // The records themselves pass through the per-record mappings below. Until the waypoint and
 // route mappings are built, each passes its record over; tracks are read without their
 // extensions, and writing gives the metadata alone.
+// The records themselves pass through the per-record mappings below. Until the route and
+// track mappings are built, each passes its record over.
 
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_Document.h"
@@ -21,6 +23,7 @@
 
 #include <iosfwd>
 #include <map>
+#include <memory>
 
 namespace gpx11
 {
@@ -75,6 +78,23 @@ public:
     // namespace and its published schema location; halts without a tree.
     void WriteFile(std::ostream& stream) const;
 
+    // Reads one top-level wpt into the database (SaveWaypointToDB). A photo or video
+    // waypoint takes display mode 3 and its thumbnail; a geocache without geocache data
+    // becomes a user waypoint. Throws glo::OutOfRange_t for a latitude outside -90 to 90
+    // or an Expiration before 1970.
+    void ReadUserWaypoint(const gpx11::wptType& wpt, odb::Database_t& database) const;
+    // The key and waypoint of the wpt's GPX 1.1 fields; a time before 1970 is skipped.
+    WaypointRecord_t OdbWaypoint(const gpx11::wptType& wpt) const;
+    // Completes the record from the first readable waypoint extension: v1, else v3, else v2.
+    void OdbWaypointExtensions(WaypointRecord_t& record, const gpx11::wptType& wpt) const;
+
+    // A new wpt of a record; throws glo::OutOfRange_t for a symbol without a GPX name.
+    std::unique_ptr<gpx11::wptType> GpxWaypoint(const WaypointRecord_t& record) const;
+    // Sets the wpt's extensions: the waypoint extensions of the write mode, the creation
+    // time, then the documents held for the record's key (taken out of the table). Leaves
+    // the wpt without extensions when there is none.
+    void GpxWaypointExtensions(const WaypointRecord_t& record, gpx11::wptType& wpt);
+
 protected:
     void SendToDatabaseImpl(odb::Database_t& database,
                             const thr::CancelRequested_t& cancel) const override;
@@ -82,9 +102,8 @@ protected:
 private:
     void GetFromDatabaseImpl(const odb::Database_t& database, const thr::CancelRequested_t& cancel);
 
-    // The per-record mappings (waypoints, routes, tracks); each passes its record over until
-    // it is built.
-    void ReadUserWaypoint(const gpx11::wptType& wpt, odb::Database_t& database) const;
+    // The per-record mappings of routes and tracks; each passes its record over until it is
+    // built.
     void ReadRoute(const gpx11::rteType& rte, odb::Database_t& database) const;
     // The track segments as tracks, by the "SegmentHandling" setting: one track (0, and any
     // value it does not know), one per segment (1), or one that keeps the segments (2).

@@ -163,12 +163,12 @@ TEST_F(Document11Test, SailRaceFilesLoseTheirStartingLineWaypoints)
         std::wstring left;
     };
     for (const Case_t& c : {
-             Case_t{"<keywords>sail_race</keywords>", 1000, L"Other sl3_Race "},
+             Case_t{"<keywords>sail_race</keywords>", 1000, L"Other Race001 sl3_Race "},
              Case_t{"<keywords>Sail_Race</keywords>", 1000,
-                    L"Other SL1_A SL1_Race sl2_race sl3_Race "},
+                    L"Other Race001 SL1_A SL1_Race sl2_race sl3_Race "},
              Case_t{"<keywords>sail_race regatta</keywords>", 1000,
-                    L"Other SL1_A SL1_Race sl2_race sl3_Race "},
-             Case_t{"", 1000, L"Other SL1_A SL1_Race sl2_race sl3_Race "},
+                    L"Other Race001 SL1_A SL1_Race sl2_race sl3_Race "},
+             Case_t{"", 1000, L"Other Race001 SL1_A SL1_Race sl2_race sl3_Race "},
              Case_t{"<keywords>sail_race</keywords>", 0,
                     L"Other SL1_A SL1_Race sl2_race sl3_Race "},
          })
