@@ -257,7 +257,4 @@ odb::Trackpoint_t Document11_t::OdbTrackPt(const gpx11::wptType& trkpt) const
     }
     return odb::Trackpoint_t(position, time, altitude, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
 }
-
-void Document11_t::GpxWaypoint(const odb::WaypointId_t&, const odb::Waypoint_t&) {}
-void Document11_t::ReadTrack(const gpx11::trkType&, odb::Database_t&) const {}
 } // namespace gpxex

@@ -5,11 +5,8 @@
 // asked. A document built for writing gets its tree from GetFromDatabase, which is then
 // written with WriteFile.
 //
-// The records themselves pass through the per-record mappings below. Until the waypoint and
-// route mappings are built, each passes its record over; tracks are read without their
-// extensions, and writing gives the metadata alone.
-// The records themselves pass through the per-record mappings below. Until the route and
-// track mappings are built, each passes its record over.
+// The records themselves pass through the per-record mappings below. Until the route mapping
+// is built, routes pass over; tracks are read without their extensions and are not written.
 
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_Document.h"
@@ -102,8 +99,7 @@ protected:
 private:
     void GetFromDatabaseImpl(const odb::Database_t& database, const thr::CancelRequested_t& cancel);
 
-    // The per-record mappings of routes and tracks; each passes its record over until it is
-    // built.
+    // The route mapping passes its record over until it is built.
     void ReadRoute(const gpx11::rteType& rte, odb::Database_t& database) const;
     // The track segments as tracks, by the "SegmentHandling" setting: one track (0, and any
     // value it does not know), one per segment (1), or one that keeps the segments (2).
@@ -114,8 +110,6 @@ private:
                       const odb::Track_t& points) const;
     // Position, altitude and time (a time before 1970 after its zone is dropped).
     odb::Trackpoint_t OdbTrackPt(const gpx11::wptType& trkpt) const;
-    // Appends the wpt of a user waypoint, with its extensions, to the tree.
-    void GpxWaypoint(const odb::WaypointId_t& id, const odb::Waypoint_t& waypoint);
 
     xml::Lib_t mLib;
     glo::AutoPtr<gpx11::gpxType> mGpx;
