@@ -43,4 +43,14 @@ std::wstring JnxOverlayDataId_t::String() const
 {
     return L"KML overlay: " + Name();
 }
+
+KmlOverlayDataId_t NumberedKovlKey(const KmlOverlayDataId_t& key, int number)
+{
+    return KmlOverlayDataId_t(Name_t(key.Name() + L" " + std::to_wstring(number)));
+}
+
+JnxOverlayDataId_t NumberedJovlKey(const JnxOverlayDataId_t& key, int number)
+{
+    return JnxOverlayDataId_t(Name_t(key.Name() + L" " + std::to_wstring(number)));
+}
 } // namespace odb

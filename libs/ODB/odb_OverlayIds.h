@@ -87,4 +87,8 @@ public:
     std::wstring String() const override;
     bool operator<(const JnxOverlayDataId_t& other) const { return LessThan(other); }
 };
+
+// The key named with the number appended after a blank ("Alps" and 2 give "Alps 2").
+KmlOverlayDataId_t NumberedKovlKey(const KmlOverlayDataId_t& key, int number);
+JnxOverlayDataId_t NumberedJovlKey(const JnxOverlayDataId_t& key, int number);
 } // namespace odb
