@@ -5,6 +5,7 @@
 #include "app_PoiSender.h"
 #include "app_WizardFixture.h"
 
+#include "ODX/odx_CopyFile.h"
 #include "ODX/odx_Drives.h"
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
@@ -48,6 +49,10 @@ TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)
     auto source = std::make_shared<odx::test::FakeVolumeSource_t>();
     source->volumes.push_back({volume.W(), L"TRAIL", true, ""});
     const auto old = iom::SetVolumeSource(source);
+    // The folder plays a mounted volume.
+    const odx::MountPointCheck_t oldMount =
+        odx::SetMountPointCheck([&volume](const std::wstring& folder)
+                                { return std::filesystem::equivalent(folder, volume.Path()); });
     odx::Drives().Clear();
     mRealFinders = true;
     mSource.Write("Parks.csv", "1,2,Q\n");
@@ -83,5 +88,6 @@ TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)
     mController.reset();
     odx::Drives().Clear();
     iom::SetVolumeSource(old);
+    odx::SetMountPointCheck(oldMount);
 }
 } // namespace app::test
