@@ -126,7 +126,7 @@ void BM_Symbol_Reference(benchmark::State& state)
 
 BENCHMARK(BM_Read_Ours_Distinct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Reference_Distinct)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read_Ours_OneName)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Read_Ours_OneName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Reference_OneName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Symbol_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Symbol_Reference)->Unit(benchmark::kMillisecond);

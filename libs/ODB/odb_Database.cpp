@@ -85,6 +85,7 @@ void Database_t::clear()
 void Database_t::fast_clear()
 {
     mWaypoints.clear();
+    mNextWptNumber.clear();
     mRoutes.clear();
     mTracks.clear();
     mRoute0.clear();
@@ -108,6 +109,7 @@ void Database_t::ClearRoutesAndWaypoints()
     StartTransaction();
     TableChanges(eWaypointTable);
     mWaypoints.clear();
+    mNextWptNumber.clear();
     mWptToRoute.clear();
     mBroadcaster.wpt_clear();
 }

@@ -421,6 +421,9 @@ private:
     TableChanges_t mChanges;
     mutable Broadcaster_t mBroadcaster;
     mutable std::uint32_t mNextWaypointKey = 1;
+    // Per base name and length limit, the number its next numbering tries first: all numbers
+    // below it are taken. Any waypoint removal drops the hints.
+    mutable std::map<std::pair<WaypointId_t, unsigned>, int> mNextWptNumber;
     mutable std::uint32_t mNextRouteKey = 1;
     mutable std::uint32_t mNextTrackKey = 1;
     Name_t mName;

@@ -142,6 +142,7 @@ void Database_t::wpt_change_key_helper(const WaypointId_t& oldKey, const Waypoin
     Record(WptChangeKey_t(*this, oldKey, newKey));
     const Waypoint_t wpt(entry->second);
     mWaypoints.erase(entry);
+    mNextWptNumber.clear();
     mWaypoints.insert(newKey, wpt);
     mBroadcaster.wpt_change_key(oldKey, newKey);
     if (withRoutes)
@@ -191,6 +192,7 @@ bool Database_t::wpt_erase(const WaypointId_t& key)
     TableChanges(eWaypointTable);
     mWptToRoute.erase(erasedKey);
     mWaypoints.erase(erasedKey);
+    mNextWptNumber.clear();
     if (mBuiltStackDist.IsKnown())
         RemoveWaypointFromStacks(erasedKey);
     mBroadcaster.wpt_erase(key);
@@ -276,8 +278,18 @@ void Database_t::GloballyUniqueWptKey(WaypointId_t& key,
                            { return database->wpt_find(candidate) != database->wpt_end(); });
     };
     WaypointId_t candidate(Name_t(key.Name().substr(0, limit)), key.Type().Value());
-    for (int number = 1; taken(candidate); ++number)
-        candidate = NumberedWptKey(key, number, limit);
+    if (!taken(candidate))
+    {
+        key = candidate;
+        return;
+    }
+    // One database keeps where the numbering of this name stopped: the probe goes on from there.
+    auto& hints = databases.front()->mNextWptNumber;
+    int unhinted = 1;
+    int& number =
+        databases.size() == 1 ? hints.try_emplace({candidate, limit}, 1).first->second : unhinted;
+    for (candidate = NumberedWptKey(key, number, limit); taken(candidate);)
+        candidate = NumberedWptKey(key, ++number, limit);
     key = candidate;
 }
 

@@ -18,16 +18,8 @@ CategoryDatabase_t::CategoryDatabase_t(const std::wstring& name)
 
 void CategoryDatabase_t::Add(Point_t point)
 {
-    const odb::WaypointId_t name(odb::Name_t(point.mName), odb::WaypointType_t::UserWaypoint);
-    odb::WaypointId_t key = name;
-    if (!point.mName.empty())
-    {
-        // The numbers below next are taken already: waypoints are never erased here.
-        int& next = mNextNumber.try_emplace(point.mName, 1).first->second;
-        while (mDatabase.wpt_find(key) != mDatabase.wpt_end())
-            key = odb::NumberedWptKey(name, next++, gcMaxNameLength);
-    }
-    // The name is free now; an empty one gets the database's next name.
+    // Equal names are numbered; an empty one gets the database's next name.
+    odb::WaypointId_t key(odb::Name_t(point.mName), odb::WaypointType_t::UserWaypoint);
     mDatabase.wpt_unique_key(key);
     odb::Waypoint_t waypoint(point.mPosition);
     waypoint.Description(point.mComment);

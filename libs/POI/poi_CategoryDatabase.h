@@ -6,7 +6,6 @@
 #include "ODB/odb_Database.h"
 #include "POI/poi_Point.h"
 
-#include <map>
 #include <string>
 
 namespace poi
@@ -28,8 +27,5 @@ public:
 
 private:
     odb::Database_t mDatabase;
-    // Per name, the number its next repetition tries first: numbering stays linear however
-    // often a name repeats.
-    std::map<std::wstring, int> mNextNumber;
 };
 } // namespace poi

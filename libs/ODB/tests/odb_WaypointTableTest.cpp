@@ -74,6 +74,61 @@ TEST(WaypointTable, UniqueKeysKeepToTheSmallestLimit)
     EXPECT_EQ(L"Large0", key.Name());
 }
 
+// Numbering a name over and over goes on where it stopped, yet any name freed or taken in
+// between gives the key a probe from 1 would give.
+TEST(WaypointTable, RepeatedNumberingGivesTheKeysOfAFullProbe)
+{
+    enum Op_t
+    {
+        eAdd,
+        eInsert,
+        eErase,
+        eRename,
+        eUndo
+    };
+    struct Step_t
+    {
+        Op_t op;
+        const wchar_t* name;
+        const wchar_t* result;
+    };
+    const Step_t steps[] = {
+        {eInsert, L"Dock1", L""},  {eAdd, L"Dock", L"Dock"},     {eAdd, L"dock", L"dock2"},
+        {eAdd, L"Dock", L"Dock3"}, {eErase, L"dock2", L""},      {eAdd, L"Dock", L"Dock2"},
+        {eAdd, L"Dock", L"Dock4"}, {eRename, L"Dock1", L"Pier"}, {eAdd, L"DOCK", L"DOCK1"},
+        {eInsert, L"Dock5", L""},  {eAdd, L"Dock", L"Dock6"},    {eUndo, L"", L""},
+        {eAdd, L"Dock", L"Dock6"}, {eAdd, L"Pier", L"Pier1"},    {eAdd, L"Dock", L"Dock7"},
+    };
+    test::UndoHost_t host;
+    Database_t& db = host.db;
+    for (const Step_t& step : steps)
+    {
+        SCOPED_TRACE(std::wstring(step.name) + L" " + step.result);
+        WaypointId_t key = Key(step.name);
+        switch (step.op)
+        {
+        case eAdd:
+            db.wpt_unique_key(key);
+            EXPECT_EQ(step.result, key.Name());
+            db.wpt_insert(key, Waypoint_t());
+            break;
+        case eInsert:
+            db.wpt_insert(key, Waypoint_t());
+            break;
+        case eErase:
+            EXPECT_TRUE(db.wpt_erase(key));
+            break;
+        case eRename:
+            db.wpt_change_key(key, Key(step.result));
+            break;
+        case eUndo:
+            host.Undo();
+            break;
+        }
+        db.transaction_complete();
+    }
+}
+
 TEST(WaypointTable, NewWaypointsAreStampedOnInsert)
 {
     Database_t db(Name_t(L"Trip"), 32);
