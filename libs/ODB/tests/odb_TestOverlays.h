@@ -6,6 +6,7 @@
 #include "WIN/win_AppWorkspace.h"
 
 #include <QImage>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
