@@ -1,6 +1,8 @@
 #pragma once
 // A connection to one SQLite database, shared through glo::SmartPtr_t and used by one
-// thread at a time. SQL texts, table and parameter names are narrow UTF-8.
+// thread at a time. Its holders may live on different threads (the versioned manager hands
+// one connection to every thread that asks), so its count is thread-safe. SQL texts, table
+// and parameter names are narrow UTF-8.
 
 #include "GLO/glo_AutoPtr.h"
 #include "GLO/glo_NonCopyable.h"
@@ -12,7 +14,7 @@
 
 namespace sql
 {
-class DatabaseIntf_t : public glo::RefCounter_t, private glo::NonCopyable_t
+class DatabaseIntf_t : public glo::ThreadSafeRefCounter_t, private glo::NonCopyable_t
 {
 public:
     ~DatabaseIntf_t() override = default;
