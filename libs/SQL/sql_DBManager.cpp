@@ -216,7 +216,8 @@ DBManager_t::DatabaseStatus_t DBManager_t::GetDatabaseStatus(DatabaseIntf_t& dat
         status.mHasCriticalTable = critical;
         return status;
     }
-    glo::AutoPtr<Query_t> query = database.MakeQuery("select VersionNumber from " + VersionTableName());
+    glo::AutoPtr<Query_t> query =
+        database.MakeQuery("select VersionNumber from " + VersionTableName());
     if (!query->GotoNextRow())
     {
         status.mProblem = 1;

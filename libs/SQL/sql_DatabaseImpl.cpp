@@ -32,8 +32,8 @@ sqlite3* DatabaseImpl_t::Connection()
     if (result != SQLITE_OK)
     {
         // A handle that failed to open serves nothing but its message.
-        const std::string text = SqliteDiagnostic("Cannot open database", *this, connection,
-                                                  result, std::string(), std::string());
+        const std::string text = SqliteDiagnostic("Cannot open database", *this, connection, result,
+                                                  std::string(), std::string());
         sqlite3_close(connection);
         ThrowOpenException(__FILE__, __LINE__, text);
     }

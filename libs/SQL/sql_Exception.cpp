@@ -62,8 +62,8 @@ void ThrowSqliteException(const char* file, std::uint16_t line, const std::strin
                           const glo::Optional_t<int>& returnCode, const std::string& parameters,
                           const std::string& sql)
 {
-    throw SqlException_t(
-        file, line, SqliteDiagnostic(message, impl, connection, returnCode, parameters, sql));
+    throw SqlException_t(file, line,
+                         SqliteDiagnostic(message, impl, connection, returnCode, parameters, sql));
 }
 
 void ThrowOpenException(const char* file, std::uint16_t line, const std::string& message,

@@ -206,8 +206,8 @@ void JournalingDatabase_t::AddJournaling(const std::vector<std::string>& tables,
         else
             mDatabase->Execute("create table if not exists " + QuoteIdentifier(cacheTable) +
                                " ( Sql varchar )");
-        glo::AutoPtr<Query_t> store =
-            mDatabase->MakeQuery("insert into " + QuoteIdentifier(cacheTable) + " (Sql) values (@Sql )");
+        glo::AutoPtr<Query_t> store = mDatabase->MakeQuery(
+            "insert into " + QuoteIdentifier(cacheTable) + " (Sql) values (@Sql )");
         store->SetParameter("@Sql", script);
         store->Execute();
     }

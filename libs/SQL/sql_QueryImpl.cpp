@@ -109,8 +109,7 @@ void QueryImpl_t::Bind(const std::string& name, const std::wstring& value)
 {
     const int index = StartBinding(name, glo::string(value, win::SystemEncoding()));
     const std::u16string units = WideToSql(value);
-    CheckBinding(name,
-                 sqlite3_bind_text16(mStatement, index, units.c_str(), -1, SQLITE_TRANSIENT));
+    CheckBinding(name, sqlite3_bind_text16(mStatement, index, units.c_str(), -1, SQLITE_TRANSIENT));
 }
 
 void QueryImpl_t::Bind(const std::string& name, const std::string& value)
@@ -189,9 +188,9 @@ bool QueryImpl_t::GotoNextRow()
     if (result == SQLITE_BUSY)
     {
         const long long elapsed = std::llround(timer.ElapsedTime().Seconds() * 1000.0);
-        ThrowStepFailure(__FILE__, __LINE__,
-              "Cannot step: Database Busy: Elapsed Time: " + std::to_string(elapsed) + " ms",
-              result);
+        ThrowStepFailure(
+            __FILE__, __LINE__,
+            "Cannot step: Database Busy: Elapsed Time: " + std::to_string(elapsed) + " ms", result);
     }
     if (result == SQLITE_ROW)
         mState = eOnRow;
@@ -220,9 +219,8 @@ void QueryImpl_t::ValidateRequest(int index) const
     if ((mState == eFirstRow || mState == eOnRow) && index >= 0 && index < mColumnCount)
         return;
     Throw(__FILE__, __LINE__,
-          "GetRequest invalid  QueryState=" + std::to_string(mState) +
-              " ColumnIndex=" + std::to_string(index) +
-              " NumberOfColumns=" + std::to_string(mColumnCount),
+          "GetRequest invalid  QueryState=" + std::to_string(mState) + " ColumnIndex=" +
+              std::to_string(index) + " NumberOfColumns=" + std::to_string(mColumnCount),
           {});
 }
 
@@ -280,8 +278,8 @@ glo::Time_t QueryImpl_t::ReadDateTime(int index) const
 void QueryImpl_t::ThrowStepFailure(const char* file, int line, const std::string& message,
                                    int returnCode)
 {
-    const std::string text = SqliteDiagnostic(message, mDatabase, mConnection, returnCode,
-                                              mParameterLog.str(), mSql);
+    const std::string text =
+        SqliteDiagnostic(message, mDatabase, mConnection, returnCode, mParameterLog.str(), mSql);
     // A statement that failed its step takes no binding until it is reset; a query left
     // reset keeps its bindings and can be bound again or re-run.
     if (mState == ePrepared)

@@ -21,11 +21,11 @@ class QueryImpl_t : private glo::NonCopyable_t
 public:
     enum State_t
     {
-        ePrepared = 0,    // reset: parameters may be bound, no step taken
-        eFirstRow = 1,    // Execute produced a row GotoNextRow has not reported yet
-        eOnRow = 2,       // positioned on a row
-        eDone = 3,        // the last step ended the statement
-        eClosed = 4       // closed, or not prepared
+        ePrepared = 0, // reset: parameters may be bound, no step taken
+        eFirstRow = 1, // Execute produced a row GotoNextRow has not reported yet
+        eOnRow = 2,    // positioned on a row
+        eDone = 3,     // the last step ended the statement
+        eClosed = 4    // closed, or not prepared
     };
 
     // Opens the database when needed and prepares the first statement of the text; the rest

@@ -1,5 +1,5 @@
-#include "GLO/glo_String.h"
 #include "SQL/sql_DBManager.h"
+#include "GLO/glo_String.h"
 #include "SQL/sql_Exception.h"
 #include "SQL/sql_JournalingDatabase.h"
 #include "SQL/sql_Query.h"
@@ -61,7 +61,10 @@ protected:
     std::filesystem::path mFile = mFolder.Path("test.db");
     TestManager_t mManager{mFolder.W("test.db"), 2};
 
-    std::string Version() { return RawScalar(mFile, "select VersionNumber from TestDatabaseVersion"); }
+    std::string Version()
+    {
+        return RawScalar(mFile, "select VersionNumber from TestDatabaseVersion");
+    }
 };
 
 TEST_F(SqlDBManager, AMissingFileIsCreatedAndUpgradedFromNothing)
@@ -91,7 +94,7 @@ struct StatusCase_t
     const char* name;
     const char* fixture;
     int problem;
-    int userVersion;  // -1: unknown
+    int userVersion; // -1: unknown
     bool critical;
     bool needed;
     int fromVersion;
@@ -125,23 +128,29 @@ TEST_P(SqlDBManagerStatus, StatusAndUpgradeActionOfAFile)
 }
 
 const StatusCase_t gcStatusCases[] = {
-    {"Current", "create table Items (Name, Note); create table TestDatabaseVersion (VersionNumber);"
-                "insert into TestDatabaseVersion values (2);",
+    {"Current",
+     "create table Items (Name, Note); create table TestDatabaseVersion (VersionNumber);"
+     "insert into TestDatabaseVersion values (2);",
      0, 2, true, false, 2, false},
-    {"Older", "create table Items (Name); create table TestDatabaseVersion (VersionNumber);"
-              "insert into TestDatabaseVersion values (1);",
+    {"Older",
+     "create table Items (Name); create table TestDatabaseVersion (VersionNumber);"
+     "insert into TestDatabaseVersion values (1);",
      0, 1, true, true, 1, false},
-    {"NullVersionReadsAsOne", "create table Items (Name); create table TestDatabaseVersion (VersionNumber);"
-                              "insert into TestDatabaseVersion values (NULL);",
+    {"NullVersionReadsAsOne",
+     "create table Items (Name); create table TestDatabaseVersion (VersionNumber);"
+     "insert into TestDatabaseVersion values (NULL);",
      0, 1, true, true, 1, false},
     {"NoVersionTable", "create table Items (Name);", 0, -1, true, true, 1, true},
-    {"EmptyVersionTable", "create table Items (Name); create table TestDatabaseVersion (VersionNumber);",
-     1, 0, false, false, 0, false},
-    {"LaterVersion", "create table Items (Name); create table TestDatabaseVersion (VersionNumber);"
-                     "insert into TestDatabaseVersion values (5);",
+    {"EmptyVersionTable",
+     "create table Items (Name); create table TestDatabaseVersion (VersionNumber);", 1, 0, false,
+     false, 0, false},
+    {"LaterVersion",
+     "create table Items (Name); create table TestDatabaseVersion (VersionNumber);"
+     "insert into TestDatabaseVersion values (5);",
      2, 0, false, false, 0, false},
-    {"NoCriticalTable", "create table TestDatabaseVersion (VersionNumber);"
-                        "insert into TestDatabaseVersion values (1);",
+    {"NoCriticalTable",
+     "create table TestDatabaseVersion (VersionNumber);"
+     "insert into TestDatabaseVersion values (1);",
      3, 0, false, false, 0, false},
 };
 INSTANTIATE_TEST_SUITE_P(Files, SqlDBManagerStatus, ::testing::ValuesIn(gcStatusCases),
@@ -150,8 +159,9 @@ INSTANTIATE_TEST_SUITE_P(Files, SqlDBManagerStatus, ::testing::ValuesIn(gcStatus
 TEST(SqlDBManagerReport, ALaterVersionIsRefusedWithTheProblemReport)
 {
     tst::ScratchFolder_t folder;
-    RawExec(folder.Path("test.db"), "create table Items (Name); create table TestDatabaseVersion (VersionNumber);"
-                                    "insert into TestDatabaseVersion values (5);");
+    RawExec(folder.Path("test.db"),
+            "create table Items (Name); create table TestDatabaseVersion (VersionNumber);"
+            "insert into TestDatabaseVersion values (5);");
     TestManager_t manager(folder.W("test.db"), 1);
     const std::string report = "Sqlite database problem\nDatabaseName:Test\nDatabasePath:" +
                                folder.Path("test.db").string() +
@@ -204,7 +214,9 @@ TEST_F(SqlDBManager, ForcedRebuildRunsEveryStepAgain)
     RawExec(mFile, "insert into TestDatabaseVersion values (2)");
     mManager.ForceDatabaseRebuild();
     EXPECT_EQ(mManager.mSteps, (std::vector<int>{0, 0}));
-    EXPECT_EQ(RawScalar(mFile, "select count(*) || '/' || max(VersionNumber) from TestDatabaseVersion"), "1/2");
+    EXPECT_EQ(
+        RawScalar(mFile, "select count(*) || '/' || max(VersionNumber) from TestDatabaseVersion"),
+        "1/2");
     EXPECT_EQ(RawScalar(mFile, "select count(*) from Items"), "0");
 }
 
@@ -213,10 +225,12 @@ TEST_F(SqlDBManager, ThreadsAskingAtOnceShareOneCheckedConnection)
     sql::DatabaseIntf_t* seen[4] = {};
     std::vector<std::thread> threads;
     for (auto& slot : seen)
-        threads.emplace_back([this, &slot] {
-            const glo::SmartPtr_t<sql::DatabaseIntf_t> connection = mManager.Connection();
-            slot = connection.Get();
-        });
+        threads.emplace_back(
+            [this, &slot]
+            {
+                const glo::SmartPtr_t<sql::DatabaseIntf_t> connection = mManager.Connection();
+                slot = connection.Get();
+            });
     for (std::thread& thread : threads)
         thread.join();
     for (sql::DatabaseIntf_t* connection : seen)

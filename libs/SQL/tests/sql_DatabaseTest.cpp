@@ -22,7 +22,10 @@ protected:
     std::filesystem::path mFile = mFolder.Path("test.db");
     sql::Database_t mDatabase{mFolder.W("test.db")};
 
-    void SetUp() override { mDatabase.ExecuteBatch("create table Items (Id integer primary key, Name text);"); }
+    void SetUp() override
+    {
+        mDatabase.ExecuteBatch("create table Items (Id integer primary key, Name text);");
+    }
 
     std::string Count() { return RawScalar(mFile, "select count(*) from Items"); }
 };
@@ -52,7 +55,8 @@ TEST(SqlTransaction, NamesAreUniqueAcrossThreadsAndConnections)
 {
     tst::ScratchFolder_t folder;
     std::vector<std::string> names[2];
-    auto work = [&folder, &names](int which) {
+    auto work = [&folder, &names](int which)
+    {
         sql::Database_t database(folder.W("db" + std::to_string(which)));
         database.ExecuteBatch("create table Items (Value int)");
         for (int i = 0; i < 50; ++i)
@@ -68,8 +72,9 @@ TEST(SqlTransaction, NamesAreUniqueAcrossThreadsAndConnections)
             names[which].push_back(outer.Name());
             names[which].push_back(inner.Name());
         }
-        EXPECT_EQ(RawScalar(folder.Path("db" + std::to_string(which)), "select count(*) from Items"),
-                  "25");
+        EXPECT_EQ(
+            RawScalar(folder.Path("db" + std::to_string(which)), "select count(*) from Items"),
+            "25");
     };
     std::thread first(work, 0);
     std::thread second(work, 1);
@@ -108,7 +113,8 @@ TEST_F(SqlDatabase, ExecuteCountsChangedRowsAndGivesTheNewRowId)
 TEST_F(SqlDatabase, WideTextRoundTripsWithCharactersBeyondTheBasicPlane)
 {
     const std::wstring name = L"Caf\u00e9 \U0001F600";
-    glo::AutoPtr<sql::Query_t> insert = mDatabase.MakeQuery("insert into Items (Name) values (@Name)");
+    glo::AutoPtr<sql::Query_t> insert =
+        mDatabase.MakeQuery("insert into Items (Name) values (@Name)");
     insert->SetParameter("@Name", name);
     insert->Execute();
     EXPECT_EQ(RawScalar(mFile, "select Name from Items"), "Caf\xC3\xA9 \xF0\x9F\x98\x80");
@@ -167,12 +173,12 @@ TEST_F(SqlDatabase, DiagnosticTextShowsWhatFailed)
     const Case_t cases[] = {
         {"batch: whole text, no parameters",
          [this] { mDatabase.ExecuteBatch("insert into Items (Name) values ('a'); bogus;"); },
-         database +
-             "MESSAGE:near \"bogus\": syntax error\nRETURN CODE=1\n"
-             "SQLITE MESSAGE=near \"bogus\": syntax error\nSQLITE ERROR CODE=1\n"
-             "SQL:insert into Items (Name) values ('a'); bogus;\n"},
+         database + "MESSAGE:near \"bogus\": syntax error\nRETURN CODE=1\n"
+                    "SQLITE MESSAGE=near \"bogus\": syntax error\nSQLITE ERROR CODE=1\n"
+                    "SQL:insert into Items (Name) values ('a'); bogus;\n"},
         {"wrapper failure: no return code, parameter log",
-         [this] {
+         [this]
+         {
              glo::AutoPtr<sql::Query_t> query =
                  mDatabase.MakeQuery("select Name from Items where Id = @Id and Name = @Name");
              query->SetParameter("@Id", 5);
@@ -180,17 +186,15 @@ TEST_F(SqlDatabase, DiagnosticTextShowsWhatFailed)
              query->SetParameter("@Name");
              query->SetParameter("Id", true);
          },
-         database +
-             "MESSAGE:Parameter 'Id' is invalid\n"
-             "SQLITE MESSAGE=not an error\nSQLITE ERROR CODE=0\n"
-             "SQL:select Name from Items where Id = @Id and Name = @Name\n"
-             "PARAMETERS:\n@Id=5\n@Name=2.71828\n@Name=NULL\nId=1\n"},
+         database + "MESSAGE:Parameter 'Id' is invalid\n"
+                    "SQLITE MESSAGE=not an error\nSQLITE ERROR CODE=0\n"
+                    "SQL:select Name from Items where Id = @Id and Name = @Name\n"
+                    "PARAMETERS:\n@Id=5\n@Name=2.71828\n@Name=NULL\nId=1\n"},
         {"query without bindings: no parameters",
          [this] { mDatabase.MakeQuery("select Nothing from Items"); },
-         database +
-             "MESSAGE:Cannot Prepare\nRETURN CODE=1\n"
-             "SQLITE MESSAGE=no such column: Nothing\nSQLITE ERROR CODE=1\n"
-             "SQL:select Nothing from Items\n"},
+         database + "MESSAGE:Cannot Prepare\nRETURN CODE=1\n"
+                    "SQLITE MESSAGE=no such column: Nothing\nSQLITE ERROR CODE=1\n"
+                    "SQL:select Nothing from Items\n"},
     };
     for (const Case_t& c : cases)
     {

@@ -1,5 +1,5 @@
-#include "SQL/sql_Exception.h"
 #include "SQL/sql_JournalingDatabase.h"
+#include "SQL/sql_Exception.h"
 #include "SQL/sql_JournalingSql.h"
 #include "TST/tst_ScratchFolder.h"
 #include "sql_RawDb.h"
@@ -74,7 +74,8 @@ TEST_F(SqlJournaling, ATransactionIsOnePageUndoneNewestFirst)
     const sql::Transaction_t transaction = mDatabase->BeginTransaction();
     mDatabase->Execute("delete from Items where Id = 1");
     mDatabase->Execute("insert into Items (Id, Name) values (1, 'again')");
-    mDatabase->ExecuteBatch("update Items set Size = 9 where Id = 1; delete from Items where Id = 2;");
+    mDatabase->ExecuteBatch(
+        "update Items set Size = 9 where Id = 1; delete from Items where Id = 2;");
     mDatabase->CommitTransaction(transaction);
     EXPECT_EQ(Rows(), "1:again:9.0");
     mDatabase->Undo();
@@ -175,7 +176,9 @@ TEST_F(SqlJournaling, TriggerTextKeptInTheFileIsNeverRun)
 {
     const std::string cached = RawScalar(mFile, "select Sql from Test_UndoCacheSql");
     EXPECT_NE(cached.find("Items_jdt"), std::string::npos);
-    RawExec(mFile, "update Test_UndoCacheSql set Sql = 'delete from Plain; insert into Plain values (666);'");
+    RawExec(
+        mFile,
+        "update Test_UndoCacheSql set Sql = 'delete from Plain; insert into Plain values (666);'");
     RawExec(mFile, "insert into Plain values (1)");
     sql::JournalingDatabase_t reopened(
         glo::AutoPtr<sql::Database_t>(new sql::Database_t(mFolder.W("test.db"))));
@@ -197,8 +200,8 @@ TEST(SqlJournalingNames, NamesFromTheFileAreQuotedAndMainTablesLeftAlone)
             "create table " + sql::QuoteIdentifier(table) +
                 " (\"it's\" text, \"a\"\"b\" int, \"x'); drop table Safe; --\" int);"
                 "create table Safe (v); create table JournalControl (Mine);"
-                "insert into " + sql::QuoteIdentifier(table) +
-                " values ('o''ld', 1, 2);");
+                "insert into " +
+                sql::QuoteIdentifier(table) + " values ('o''ld', 1, 2);");
     sql::JournalingDatabase_t database(
         glo::AutoPtr<sql::Database_t>(new sql::Database_t(folder.W("test.db"))));
     database.AddJournaling({table}, "Test", false);

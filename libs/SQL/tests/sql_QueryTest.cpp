@@ -1,6 +1,6 @@
+#include "SQL/sql_Query.h"
 #include "SQL/sql_Database.h"
 #include "SQL/sql_Exception.h"
-#include "SQL/sql_Query.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -101,9 +101,9 @@ TEST_F(SqlQuery, NullColumnsByGetterForm)
 TEST_F(SqlQuery, BooleanWords)
 {
     const std::pair<const char*, bool> words[] = {
-        {"'yes'", true},  {"'Yes'", true}, {"'y'", true},     {"'TRUE'", true},
-        {"'t'", true},    {"1", true},     {"'no'", false},   {"'n'", false},
-        {"'False'", false}, {"'F'", false}, {"0", false},
+        {"'yes'", true},    {"'Yes'", true}, {"'y'", true},   {"'TRUE'", true},
+        {"'t'", true},      {"1", true},     {"'no'", false}, {"'n'", false},
+        {"'False'", false}, {"'F'", false},  {"0", false},
     };
     for (const auto& [word, value] : words)
     {
