@@ -8,6 +8,17 @@
 
 namespace sql
 {
+namespace
+{
+template <class Text_t> void InsertLogMessage(Database_t& database, const Text_t& text)
+{
+    glo::AutoPtr<Query_t> query =
+        database.MakeQuery("insert into LogMessages (Message) values (@Message)");
+    query->SetParameter("@Message", text);
+    query->Execute();
+}
+} // namespace
+
 Database_t::Database_t(const std::wstring& path) : mImpl(new DatabaseImpl_t(path)) {}
 
 Database_t::~Database_t() = default;
@@ -15,16 +26,6 @@ Database_t::~Database_t() = default;
 glo::AutoPtr<Query_t> Database_t::MakeQuery(const std::string& sql)
 {
     return glo::AutoPtr<Query_t>(new Query_t(*this, sql));
-}
-
-int Database_t::Execute(const std::string& sql)
-{
-    return MakeQuery(sql)->Execute();
-}
-
-int Database_t::Execute(const std::string& sql, long long& rowId)
-{
-    return MakeQuery(sql)->Execute(rowId);
 }
 
 void Database_t::ExecuteBatch(const std::string& sql)
@@ -96,15 +97,11 @@ void Database_t::SetEncryptionKeyPragma(const std::string& key)
 
 void Database_t::LogMessage(const std::wstring& text)
 {
-    glo::AutoPtr<Query_t> query = MakeQuery("insert into LogMessages (Message) values (@Message)");
-    query->SetParameter("@Message", text);
-    query->Execute();
+    InsertLogMessage(*this, text);
 }
 
 void Database_t::LogMessage(const std::string& text)
 {
-    glo::AutoPtr<Query_t> query = MakeQuery("insert into LogMessages (Message) values (@Message)");
-    query->SetParameter("@Message", text);
-    query->Execute();
+    InsertLogMessage(*this, text);
 }
 } // namespace sql

@@ -20,8 +20,6 @@ public:
     ~Database_t() override;
 
     glo::AutoPtr<Query_t> MakeQuery(const std::string& sql) override;
-    int Execute(const std::string& sql) override;
-    int Execute(const std::string& sql, long long& rowId) override;
     // A batch whose last statement returns rows succeeds; its rows are dropped.
     void ExecuteBatch(const std::string& sql) override;
     Transaction_t BeginTransaction() override;

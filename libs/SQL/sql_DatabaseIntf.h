@@ -21,10 +21,10 @@ public:
 
     // A prepared query, owned by the caller, destroyed before this database.
     virtual glo::AutoPtr<Query_t> MakeQuery(const std::string& sql) = 0;
-    // Runs one statement; returns the rows it changed.
-    virtual int Execute(const std::string& sql) = 0;
+    // Runs one statement through a query of MakeQuery; returns the rows it changed.
+    virtual int Execute(const std::string& sql);
     // The same, and the row id of the connection's last insert.
-    virtual int Execute(const std::string& sql, long long& rowId) = 0;
+    virtual int Execute(const std::string& sql, long long& rowId);
     // Runs statements separated by semicolons.
     virtual void ExecuteBatch(const std::string& sql) = 0;
     // Savepoints nest; commit or roll them back newest first.

@@ -45,16 +45,6 @@ glo::AutoPtr<Query_t> JournalingDatabase_t::MakeQuery(const std::string& sql)
     return glo::AutoPtr<Query_t>(new JournalingQuery_t(*this, sql));
 }
 
-int JournalingDatabase_t::Execute(const std::string& sql)
-{
-    return MakeQuery(sql)->Execute();
-}
-
-int JournalingDatabase_t::Execute(const std::string& sql, long long& rowId)
-{
-    return MakeQuery(sql)->Execute(rowId);
-}
-
 void JournalingDatabase_t::ExecuteBatch(const std::string& sql)
 {
     RunJournaled([this, &sql] { mDatabase->ExecuteBatch(sql); });

@@ -55,8 +55,6 @@ public:
     ~JournalingDatabase_t() override;
 
     glo::AutoPtr<Query_t> MakeQuery(const std::string& sql) override;
-    int Execute(const std::string& sql) override;
-    int Execute(const std::string& sql, long long& rowId) override;
     void ExecuteBatch(const std::string& sql) override;
     // The transaction holds a page open until it is committed or rolled back.
     Transaction_t BeginTransaction() override;

@@ -156,14 +156,18 @@ int QueryImpl_t::Execute()
 {
     CheckOpen();
     Reset(false);
-    const int result = sqlite3_step(mStatement);
+    TakeStep(sqlite3_step(mStatement), eFirstRow);
+    return sqlite3_changes(mConnection);
+}
+
+void QueryImpl_t::TakeStep(int result, State_t onRow)
+{
     if (result == SQLITE_ROW)
-        mState = eFirstRow;
+        mState = onRow;
     else if (result == SQLITE_DONE)
         mState = eDone;
     else
         ThrowStepFailure(__FILE__, __LINE__, "Cannot step", result);
-    return sqlite3_changes(mConnection);
 }
 
 long long QueryImpl_t::LastInsertRowId() const
@@ -192,12 +196,7 @@ bool QueryImpl_t::GotoNextRow()
             __FILE__, __LINE__,
             "Cannot step: Database Busy: Elapsed Time: " + std::to_string(elapsed) + " ms", result);
     }
-    if (result == SQLITE_ROW)
-        mState = eOnRow;
-    else if (result == SQLITE_DONE)
-        mState = eDone;
-    else
-        ThrowStepFailure(__FILE__, __LINE__, "Cannot step", result);
+    TakeStep(result, eOnRow);
     return mState == eOnRow;
 }
 

@@ -75,6 +75,8 @@ private:
     int StartBinding(const std::string& name, const std::string& logText);
     void CheckBinding(const std::string& name, int result);
     void CheckOpen() const;
+    // Sets the state after a step: onRow for a row, done at the end; other results throw.
+    void TakeStep(int result, State_t onRow);
     // After capturing SQLite's message, resets a statement whose first step failed.
     [[noreturn]] void ThrowStepFailure(const char* file, int line, const std::string& message,
                                        int returnCode);
