@@ -25,7 +25,7 @@ JournalingDatabase_t::SmartRedoStackClearer_t::~SmartRedoStackClearer_t()
         if (mBefore.IsKnown() && now.IsKnown() && mBefore.Value() != now.Value())
             mDatabase.ClearRedoStack();
     }
-    catch (const SqlException_t&)
+    catch (...)
     {
     }
 }

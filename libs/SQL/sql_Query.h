@@ -122,9 +122,6 @@ public:
     glo::Time_t GetDateTime(const std::string& name, const glo::Time_t& value) const;
     glo::Optional_t<glo::Time_t> GetOptionalDateTime(const std::string& name) const;
 
-protected:
-    Database_t& GetDatabase() const { return mDatabase; }
-
 private:
     template <class T> using Reader_t = T (QueryImpl_t::*)(int) const;
     template <class T> T Get(int index, Reader_t<T> read) const;

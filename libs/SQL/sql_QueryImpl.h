@@ -67,8 +67,6 @@ public:
     glo::Time_t ReadDateTime(int index) const;
 
     const std::map<std::string, int>& ColumnMap() const { return mColumnMap; }
-    int State() const { return mState; }
-    const std::string& Sql() const { return mSql; }
 
 private:
     // Resets and logs the binding; returns the parameter's index.
