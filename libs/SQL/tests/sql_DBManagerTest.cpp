@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <thread>
 
 namespace
@@ -100,6 +101,11 @@ struct StatusCase_t
     int fromVersion;
     bool createTable;
 };
+
+void PrintTo(const StatusCase_t& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SqlDBManagerStatus : public SqlDBManager, public ::testing::WithParamInterface<StatusCase_t>
 {
