@@ -1,7 +1,6 @@
 #include "app_AppController.h"
 
 #include "app_Dialogs.h"
-#include "app_PVSandboxBookmarks.h"
 #include "app_Texts.h"
 
 #include "AFX/afx_FormatterValidator.h"
@@ -18,6 +17,7 @@
 #include "ODX/odx_Finder.h"
 #include "ODX/odx_Registry.h"
 #include "POI/poi_Registry.h"
+#include "Pentavel/pv_PVSandboxBookmarks.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_ResourceString.h"
@@ -610,7 +610,7 @@ void AppController::WatchUsbDevices()
 
 void AppController::checkForDevicesNotBookmarked()
 {
-    PVSandboxBookmarks& bookmarks = PVSandboxBookmarks::sharedBookmarks();
+    pv::PVSandboxBookmarks& bookmarks = pv::PVSandboxBookmarks::sharedBookmarks();
     bookmarks.refreshBookmarksForDevices();
     for (const auto& [path, name] : iom::FindAllRemovableVolumes())
     {

@@ -3,8 +3,6 @@
 
 #include "app_WizardFixture.h"
 
-#include "app_PVSandboxBookmarks.h"
-
 #include "ODX/odx_Capability.h"
 
 #include <QDialog>
@@ -228,13 +226,5 @@ TEST_F(Wizard, TheSourceMustExistWithExactlyItsName)
     EXPECT_TRUE(Controller().validatePoiPath(mSourceFile));
     EXPECT_FALSE(Controller().validatePoiPath(mSource.W() + L"POIS"));
     EXPECT_FALSE(Controller().validatePoiPath(std::wstring()));
-}
-
-TEST(SandboxBookmarks, OutsideASandboxNothingIsGrantedOrLimited)
-{
-    PVSandboxBookmarks& bookmarks = PVSandboxBookmarks::sharedBookmarks();
-    bookmarks.addDeviceUrl(L"/Volumes/ORVELT");
-    EXPECT_TRUE(bookmarks.accessibleDevices().empty());
-    EXPECT_EQ(&bookmarks, &PVSandboxBookmarks::sharedBookmarks());
 }
 } // namespace app::test
