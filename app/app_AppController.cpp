@@ -1,18 +1,23 @@
 #include "app_AppController.h"
 
 #include "app_Dialogs.h"
-#include "app_PVSandboxBookmarks.h"
 #include "app_Texts.h"
 
 #include "AFX/afx_FormatterValidator.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
+#include "IOU/iou_Exception.h"
+#include "IOU/iou_HotplugSource.h"
+#include "IOU/iou_Notifier.h"
 #include "MAT/mat_Units.h"
+#include "MTP/mtp_Registry.h"
 #include "ODX/iom_VolumeQueries.h"
 #include "ODX/odx_Device.h"
 #include "ODX/odx_Finder.h"
 #include "ODX/odx_Registry.h"
 #include "POI/poi_Registry.h"
+#include "Pentavel/pv_PVSandboxBookmarks.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_ResourceString.h"
@@ -172,6 +177,7 @@ void AppController::awakeFromNib()
         new afx::FormatterValidator_t(mSpeedFormatter, mWidgets.mSpeedField));
     mWidgets.mDistanceField->setValidator(
         new afx::FormatterValidator_t(mDistanceFormatter, mWidgets.mDistanceField));
+    WatchUsbDevices();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
     {
         QRect frame = mWindow->frameGeometry();
@@ -583,9 +589,28 @@ void AppController::usbGpsConnectionChange(const std::wstring&, void* controller
     static_cast<AppController*>(controller)->updateConnectedDevices();
 }
 
+void AppController::WatchUsbDevices()
+{
+    const std::uint16_t vendorId = mtp::Registry().mVendorId.Get();
+    try
+    {
+        mNotifier = mServices.makeUsbSource
+                        ? std::make_unique<iou::Notifier_t>(vendorId, mServices.makeUsbSource())
+                        : std::make_unique<iou::Notifier_t>(vendorId);
+    }
+    catch (const iou::Exception_t&)
+    {
+        // The lists still follow the volumes, and every visit of a page searches anew.
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        return;
+    }
+    mNotifier->SetAttachCallback(&AppController::usbGpsConnectionChange, this);
+    mNotifier->SetDetachCallback(&AppController::usbGpsConnectionChange, this);
+}
+
 void AppController::checkForDevicesNotBookmarked()
 {
-    PVSandboxBookmarks& bookmarks = PVSandboxBookmarks::sharedBookmarks();
+    pv::PVSandboxBookmarks& bookmarks = pv::PVSandboxBookmarks::sharedBookmarks();
     bookmarks.refreshBookmarksForDevices();
     for (const auto& [path, name] : iom::FindAllRemovableVolumes())
     {

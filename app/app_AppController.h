@@ -26,6 +26,12 @@ namespace glo
 class Exception_t;
 }
 
+namespace iou
+{
+class HotplugSourceIntf_t;
+class Notifier_t;
+} // namespace iou
+
 namespace odx
 {
 class DeviceFinder_t;
@@ -52,6 +58,8 @@ struct AppServices_t
     tui::MessageBoxIntf_t* messageBox = nullptr;
     // From a device or volume event to the refresh of the shown list.
     int refreshDelayMs = 1000;
+    // Where the maker's USB devices are seen coming and going; none: libusb hotplug.
+    std::function<std::unique_ptr<iou::HotplugSourceIntf_t>()> makeUsbSource;
     // A failed Next step: the exception is reported, then the exit hook gets status 1.
     std::function<void(const glo::Exception_t&)> reportException;
     std::function<void(int)> exit;
@@ -129,6 +137,8 @@ public:
 private:
     void Connect();
     void awakeFromNib();
+    // Makes the USB notifier for the configured vendor id; without USB events when it fails.
+    void WatchUsbDevices();
     void ForwardStep();
     void ForwardFromDestination();
     void StartBuild();
@@ -176,5 +186,7 @@ private:
     double mSpeed = 0.0;
     bool mOpfSendStarted = false;
     bool mCreateFinished = false;
+    // Last: it goes first, so no USB change reaches a controller being destroyed.
+    std::unique_ptr<iou::Notifier_t> mNotifier;
 };
 } // namespace app

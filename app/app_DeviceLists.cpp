@@ -1,7 +1,5 @@
 #include "app_DeviceLists.h"
 
-#include "app_PVSandboxBookmarks.h"
-
 #include "ODX/odx_AllFinders.h"
 #include "ODX/odx_Capability.h"
 #include "ODX/odx_OrveltMassStorageFinder.h"
@@ -10,6 +8,7 @@
 #include "ODX/odx_RemovableMedia.h"
 #include "ODX/odx_RemovableMediaFinder.h"
 #include "ODX/odx_WriteAccess.h"
+#include "Pentavel/pv_PVSandboxBookmarks.h"
 #include "WIN/win_Utilities.h"
 
 namespace app
@@ -18,7 +17,7 @@ glo::SmartPtr_t<odx::Finders_t> DefaultDeviceFinders()
 {
     if (!win::IsAppSandboxed())
         return odx::GetAllFinders(false);
-    PVSandboxBookmarks& bookmarks = PVSandboxBookmarks::sharedBookmarks();
+    pv::PVSandboxBookmarks& bookmarks = pv::PVSandboxBookmarks::sharedBookmarks();
     bookmarks.refreshBookmarksForDevices();
     const std::set<std::wstring>& accessible = bookmarks.accessibleDevices();
     glo::SmartPtr_t<odx::Finders_t> finders(new odx::Finders_t);

@@ -6,6 +6,8 @@ target's folders and those of the targets it links (libs/CMakeLists.txt, kelvane
 transitively; its tests/ and linux/ sub-folders follow its row, and tests/ may also include
 the shared test support (libs/TST), which every test program links. A benchmark or fuzz program
 (bench/ and fuzz/, kelvane_bench and kelvane_fuzz) follows the rows of the targets it links.
+A top-level folder of classes above the libraries (Pentavel/) follows the rows of the targets
+its CMakeLists.txt names in `target_link_libraries(<its library> PUBLIC ...)`.
 Prints the table with --table.
 """
 import os
@@ -20,6 +22,8 @@ KEYS = {"FOLDERS", "FOLDER", "SCHEMAS", "LINKS", "PRIVATE_LINKS", "SANITIZE", "S
 # Every test program links the shared test support as well.
 TEST_SUPPORT = "tst"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+# Top-level folders holding one library each, with the name of that library's target.
+TOP_FOLDERS = {"Pentavel": "pentavel"}
 
 
 def calls(path):
@@ -65,6 +69,14 @@ def table():
     def allowed(targets):
         return sorted({f for t in reach(targets, set()) for f in folders[t]})
 
+    for top, target in TOP_FOLDERS.items():
+        path = os.path.join(ROOT, top, "CMakeLists.txt")
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                text = re.sub(r"#[^\n]*", "", f.read())
+            link = re.compile(r"target_link_libraries\(\s*" + target + r"\s+PUBLIC\s+([^)]*)\)")
+            programs[top] = [w for m in link.finditer(text) for w in m.group(1).split()]
+
     rows = {f: allowed([t]) for t in folders for f in folders[t]}
     program_rows = {p: allowed(l) for p, l in programs.items()}
     test_support = allowed([TEST_SUPPORT]) if TEST_SUPPORT in folders else []
@@ -88,7 +100,8 @@ def main():
         for p in sorted(program_rows):
             print(f"{p}: {' '.join(program_rows[p])}")
         return 0
-    files = subprocess.run(["git", "-c", f"safe.directory={ROOT}", "ls-files", "libs", "bench", "fuzz"], cwd=ROOT, check=True,
+    files = subprocess.run(["git", "-c", f"safe.directory={ROOT}", "ls-files", "libs", "bench", "fuzz",
+                            *TOP_FOLDERS], cwd=ROOT, check=True,
                            capture_output=True, text=True).stdout.split()
     bad = []
     for path in files:
@@ -104,6 +117,11 @@ def main():
                 allowed = sorted(set(allowed) | set(test_support))
         elif path in program_rows:
             allowed, row = program_rows[path], path
+        elif path.split("/")[0] in TOP_FOLDERS and path.split("/")[0] in program_rows:
+            row = path.split("/")[0]
+            allowed = program_rows[row]
+            if "/tests/" in path:
+                allowed = sorted(set(allowed) | set(test_support))
         else:
             continue
         with open(os.path.join(ROOT, path), encoding="utf-8") as f:

@@ -3,8 +3,6 @@
 
 #include "app_WizardFixture.h"
 
-#include "app_PVSandboxBookmarks.h"
-
 #include "ODX/odx_Capability.h"
 
 #include <QDialog>
@@ -109,6 +107,36 @@ TEST_F(Wizard, EveryEventRepopulatesTheShownListOnce)
     EXPECT_EQ(mDevices.mSearches, before + 2);
 }
 
+TEST_F(Wizard, AUsbDeviceComingOrGoingRepopulatesTheShownList)
+{
+    using Change_t = iou::HotplugSourceIntf_t::Change_t;
+    mtp::Registry().mVendorId.Set(0x1234);
+    mRefreshDelayMs = 10;
+    mDevices.Add(L"Unit");
+    ToDestination();
+    ASSERT_EQ(mUsb->startedFor, 0x1234);
+
+    const int before = mDevices.mSearches;
+    mUsb->Tell(Change_t::Attached, L"usb:1-2");
+    mUsb->Tell(Change_t::Detached, L"usb:1-2");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mDevices.mSearches == before + 2; }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(mDevices.mSearches, before + 2);
+
+    mController.reset();
+    EXPECT_TRUE(mUsb->stopped);
+}
+
+TEST_F(Wizard, WithoutUsbEventsTheWizardStillWorks)
+{
+    mtp::Registry().mVendorId.Set(0x1234);
+    mUsb->failStart = true;
+    mDevices.Add(L"Unit");
+    ToDestination();
+    ASSERT_EQ(Page(), L"Destination");
+    EXPECT_EQ(W(Find<QComboBox>("mDeviceSelection")->itemText(0)), L"Unit");
+}
+
 TEST_F(Wizard, TheChosenDeviceIsFollowedByItsIdentity)
 {
     mRefreshDelayMs = 10;
@@ -198,13 +226,5 @@ TEST_F(Wizard, TheSourceMustExistWithExactlyItsName)
     EXPECT_TRUE(Controller().validatePoiPath(mSourceFile));
     EXPECT_FALSE(Controller().validatePoiPath(mSource.W() + L"POIS"));
     EXPECT_FALSE(Controller().validatePoiPath(std::wstring()));
-}
-
-TEST(SandboxBookmarks, OutsideASandboxNothingIsGrantedOrLimited)
-{
-    PVSandboxBookmarks& bookmarks = PVSandboxBookmarks::sharedBookmarks();
-    bookmarks.addDeviceUrl(L"/Volumes/ORVELT");
-    EXPECT_TRUE(bookmarks.accessibleDevices().empty());
-    EXPECT_EQ(&bookmarks, &PVSandboxBookmarks::sharedBookmarks());
 }
 } // namespace app::test

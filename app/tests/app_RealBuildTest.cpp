@@ -14,31 +14,64 @@
 
 namespace app::test
 {
-TEST_F(Wizard, ARealBuildIsSavedIntoTheFolder)
+// The load road with the real builder and sender, saving into the scratch folder.
+class RealBuild : public Wizard
+{
+protected:
+    // Builds the source (a folder or file) with alerts from the file names; true when the
+    // Finish page came.
+    bool SaveToFolder(const std::wstring& source)
+    {
+        mMakeBuilder = PoiBuilderMaker();
+        mMakeSender = PoiSenderMaker();
+        Click("mForward");
+        Find<QLineEdit>("mDirectoryField")->setText(Q(source));
+        Click("mForward");
+        mDialogs.mFolder = mSave.Path().wstring();
+        Click("mForward");
+        EXPECT_EQ(Page(), L"Mode");
+        Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
+        Click("mForward");
+        return QTest::qWaitFor([this] { return Page() == L"Finish"; }, 30000);
+    }
+    std::wstring SavedText(int points) const
+    {
+        return L"Congratulations. You have succesfully saved " + std::to_wstring(points) +
+               L" Points of Interest to " + mSave.Path().wstring() + L".";
+    }
+};
+
+TEST_F(RealBuild, ARealBuildIsSavedIntoTheFolder)
 {
     mSource.Write("Cameras.csv", "lon,lat,name\n13.4,52.5,A\n13.5,52.6,B,note\n");
     mSource.Write("Parks.csv", "1,2,Q\n");
-    mMakeBuilder = PoiBuilderMaker();
-    mMakeSender = PoiSenderMaker();
 
-    const std::wstring folder = mSave.Path().wstring();
-    Click("mForward");
-    Find<QLineEdit>("mDirectoryField")->setText(Q(mSource.Path().wstring()));
-    Click("mForward");
-    mDialogs.mFolder = folder;
-    Click("mForward");
-    ASSERT_EQ(Page(), L"Mode");
-    Find<QComboBox>("mInputSelection")->setCurrentIndex(1);
-    Click("mForward");
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Page() == L"Finish"; }, 30000));
-    EXPECT_EQ(TextOf("mFinishMsg"), L"Congratulations. You have succesfully saved 3 Points of "
-                                    L"Interest to " +
-                                        folder + L".");
+    ASSERT_TRUE(SaveToFolder(mSource.Path().wstring()));
+    EXPECT_EQ(TextOf("mFinishMsg"), SavedText(3));
     const std::wstring name = mSource.Path().filename().wstring();
     EXPECT_TRUE(std::filesystem::is_regular_file(
         mSave.Path(std::string(name.begin(), name.end()) + ".opf")));
     EXPECT_TRUE(mReported.empty());
 }
+
+// CTest also runs this with KELVANE_RESOURCES unset: the GPX schemas then come from the
+// resource folder beside the program, as for an installed program.
+TEST_F(RealBuild, AGpxSourceIsReadThroughTheResourceFolder)
+{
+    const std::wstring gpx =
+        mSource.Write("Towers.gpx", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                    "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                                    "version=\"1.1\" creator=\"test\">"
+                                    "<wpt lat=\"52.5\" lon=\"13.4\"><name>Gate</name></wpt>"
+                                    "<wpt lat=\"-33.5\" lon=\"151.25\"><name>Tower</name></wpt>"
+                                    "</gpx>\n");
+
+    ASSERT_TRUE(SaveToFolder(gpx)) << TextOf("mFinishMsg");
+    EXPECT_EQ(TextOf("mFinishMsg"), SavedText(2));
+    EXPECT_TRUE(std::filesystem::is_regular_file(mSave.Path("Towers.opf")));
+    EXPECT_TRUE(mReported.empty());
+}
+
 // A described volume found by the program's finders takes the file, and the remove road
 // deletes it again, leaving an OPF file outside the POI folder.
 TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)

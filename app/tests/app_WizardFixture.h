@@ -6,7 +6,9 @@
 #include "app_Texts.h"
 
 #include "GLO/glo_Exception.h"
+#include "IOU/tests/iou_FakeHotplugSource.h"
 #include "MAT/mat_Units.h"
+#include "MTP/mtp_Registry.h"
 #include "ODX/odx_Registry.h"
 #include "POI/poi_Registry.h"
 #include "TST/tst_ScratchFolder.h"
@@ -39,6 +41,7 @@ protected:
         poi::Registry().mSaveDirectory.Set(std::wstring());
         odx::Registry().mLastDevice.Set(std::wstring());
         mat::Units().DistUnitsType(mat::DistUnitsMetric);
+        mtp::Registry().mVendorId.Set(0);
         mSourceFile = mSource.Write("Cameras.csv", "13.4,52.5,Gate,north\n");
     }
 
@@ -72,6 +75,8 @@ protected:
                 services.finders = mDevices.Finders();
             services.messageBox = &mMessageBox;
             services.refreshDelayMs = mRefreshDelayMs;
+            services.makeUsbSource = [usb = mUsb]
+            { return std::make_unique<iou::test::FakeHotplugSource_t>(usb); };
             services.reportException = [this](const glo::Exception_t& error)
             { mReported.push_back(error.Reason()); };
             services.exit = [this](int status) { mExits.push_back(status); };
@@ -137,6 +142,9 @@ protected:
     FakeDevices_t mDevices;
     tui::DummyMessageBox_t mMessageBox;
     int mRefreshDelayMs = 1000;
+    // The USB changes the controller's notifier sees (with a vendor id configured).
+    std::shared_ptr<iou::test::FakeHotplugSource_t::Log_t> mUsb =
+        std::make_shared<iou::test::FakeHotplugSource_t::Log_t>();
     // The program's finders instead of the fake devices.
     bool mRealFinders = false;
     FakeBuilder_t* mBuilder = nullptr;

@@ -1,10 +1,10 @@
-#include "app_PVSandboxBookmarks.h"
+#include "Pentavel/pv_PVSandboxBookmarks.h"
 
 #include "WIN/win_Utilities.h"
 
 #include <cwctype>
 
-namespace app
+namespace pv
 {
 namespace
 {
@@ -42,4 +42,4 @@ void PVSandboxBookmarks::addDeviceUrl(const std::wstring& path)
     if (win::IsAppSandboxed() && StartsWithNoCase(path, gcVolumesFolder))
         mDevicePaths.insert(path);
 }
-} // namespace app
+} // namespace pv

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-namespace app
+namespace pv
 {
 class PVSandboxBookmarks
 {
@@ -26,4 +26,4 @@ private:
 
     std::set<std::wstring> mDevicePaths;
 };
-} // namespace app
+} // namespace pv

@@ -1,0 +1,108 @@
+#include "IOU/linux/iou_LibUsbHotplug.h"
+
+#include "GLO/glo_ReportError.h"
+#include "IOU/iou_Exception.h"
+
+#include <libusb.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace iou
+{
+namespace
+{
+std::wstring ErrorText(int status)
+{
+    const std::string name = libusb_error_name(status);
+    return std::wstring(name.begin(), name.end());
+}
+
+// "usb:<bus>-<port>.<port>...", as the MTP drives name a device.
+std::wstring PathOf(libusb_device* device)
+{
+    std::array<std::uint8_t, 8> ports{};
+    const int depth = libusb_get_port_numbers(device, ports.data(), ports.size());
+    std::wstring path = L"usb:" + std::to_wstring(libusb_get_bus_number(device)) + L"-";
+    for (int i = 0; i < depth; ++i)
+        path += (i > 0 ? L"." : L"") + std::to_wstring(ports[static_cast<std::size_t>(i)]);
+    return path;
+}
+
+// No exception may cross back into libusb.
+int LIBUSB_CALL OnHotplug(libusb_context*, libusb_device* device, libusb_hotplug_event event,
+                          void* source)
+{
+    try
+    {
+        static_cast<LibUsbHotplug_t*>(source)->Tell(event == LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED
+                                                        ? HotplugSourceIntf_t::Change_t::Attached
+                                                        : HotplugSourceIntf_t::Change_t::Detached,
+                                                    PathOf(device));
+    }
+    catch (...)
+    {
+        glo::ReportCaughtException(__FILE__, __LINE__);
+    }
+    return 0; // stay registered
+}
+} // namespace
+
+LibUsbHotplug_t::~LibUsbHotplug_t()
+{
+    Stop();
+}
+
+void LibUsbHotplug_t::Start(std::uint16_t vendorId, Handler_t handler)
+{
+    mHandler = std::move(handler);
+    if (const int status = libusb_init(&mContext); status != LIBUSB_SUCCESS)
+    {
+        mContext = nullptr;
+        throw Exception_t(__FILE__, __LINE__,
+                          L"USB devices cannot be watched: " + ErrorText(status));
+    }
+    int status = LIBUSB_ERROR_NOT_SUPPORTED;
+    if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0)
+        status = libusb_hotplug_register_callback(
+            mContext, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT,
+            LIBUSB_HOTPLUG_NO_FLAGS, vendorId, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
+            &OnHotplug, this, &mCallback);
+    if (status != LIBUSB_SUCCESS)
+    {
+        libusb_exit(mContext);
+        mContext = nullptr;
+        throw Exception_t(__FILE__, __LINE__,
+                          L"USB devices cannot be watched: " + ErrorText(status));
+    }
+    mThread = std::thread([this] { HandleEvents(); });
+}
+
+void LibUsbHotplug_t::Stop() noexcept
+{
+    if (mContext == nullptr)
+        return;
+    mStopping = true;
+    libusb_interrupt_event_handler(mContext);
+    if (mThread.joinable())
+        mThread.join();
+    libusb_hotplug_deregister_callback(mContext, mCallback);
+    libusb_exit(mContext);
+    mContext = nullptr;
+}
+
+void LibUsbHotplug_t::HandleEvents() noexcept
+{
+    while (!mStopping)
+    {
+        const int status = libusb_handle_events(mContext);
+        if (status != LIBUSB_SUCCESS && status != LIBUSB_ERROR_INTERRUPTED && !mStopping)
+        {
+            glo::ReportError("USB events are no longer watched: " +
+                             std::string(libusb_error_name(status)));
+            return;
+        }
+    }
+}
+} // namespace iou
