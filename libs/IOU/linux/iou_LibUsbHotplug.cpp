@@ -2,10 +2,10 @@
 
 #include "GLO/glo_ReportError.h"
 #include "IOU/iou_Exception.h"
+#include "IOU/linux/iou_UsbDevicePath.h"
 
 #include <libusb.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -19,17 +19,6 @@ std::wstring ErrorText(int status)
     return std::wstring(name.begin(), name.end());
 }
 
-// "usb:<bus>-<port>.<port>...", as the MTP drives name a device.
-std::wstring PathOf(libusb_device* device)
-{
-    std::array<std::uint8_t, 8> ports{};
-    const int depth = libusb_get_port_numbers(device, ports.data(), ports.size());
-    std::wstring path = L"usb:" + std::to_wstring(libusb_get_bus_number(device)) + L"-";
-    for (int i = 0; i < depth; ++i)
-        path += (i > 0 ? L"." : L"") + std::to_wstring(ports[static_cast<std::size_t>(i)]);
-    return path;
-}
-
 // No exception may cross back into libusb.
 int LIBUSB_CALL OnHotplug(libusb_context*, libusb_device* device, libusb_hotplug_event event,
                           void* source)
@@ -39,7 +28,7 @@ int LIBUSB_CALL OnHotplug(libusb_context*, libusb_device* device, libusb_hotplug
         static_cast<LibUsbHotplug_t*>(source)->Tell(event == LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED
                                                         ? HotplugSourceIntf_t::Change_t::Attached
                                                         : HotplugSourceIntf_t::Change_t::Detached,
-                                                    PathOf(device));
+                                                    iou::UsbDevicePath(device));
     }
     catch (...)
     {

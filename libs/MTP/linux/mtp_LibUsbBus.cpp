@@ -1,5 +1,6 @@
 #include "MTP/linux/mtp_LibUsbBus.h"
 
+#include "IOU/linux/iou_UsbDevicePath.h"
 #include "MTP/linux/mtp_LibUsbPipe.h"
 #include "MTP/mtp_Exception.h"
 
@@ -45,16 +46,6 @@ private:
     std::size_t mCount = 0;
 };
 
-std::wstring PathOf(libusb_device* device)
-{
-    std::array<std::uint8_t, 8> ports{};
-    const int depth = libusb_get_port_numbers(device, ports.data(), ports.size());
-    std::wstring path = L"usb:" + std::to_wstring(libusb_get_bus_number(device)) + L"-";
-    for (int i = 0; i < depth; ++i)
-        path += (i > 0 ? L"." : L"") + std::to_wstring(ports[static_cast<std::size_t>(i)]);
-    return path;
-}
-
 // What the user does when the device may not be opened.
 std::wstring AccessDenied()
 {
@@ -77,7 +68,7 @@ public:
         const DeviceList_t devices(context);
         for (libusb_device* device : devices)
         {
-            if (PathOf(device) != path)
+            if (iou::UsbDevicePath(device) != path)
                 continue;
             const int status = libusb_open(device, &mHandle);
             if (status == LIBUSB_ERROR_ACCESS)
@@ -182,7 +173,7 @@ std::vector<UsbBus_t::Device_t> LibUsbBus_t::Devices()
     {
         libusb_device_descriptor descriptor{};
         if (libusb_get_device_descriptor(device, &descriptor) == LIBUSB_SUCCESS)
-            found.push_back({PathOf(device), descriptor.idVendor});
+            found.push_back({iou::UsbDevicePath(device), descriptor.idVendor});
     }
     return found;
 }
