@@ -25,6 +25,8 @@ namespace
 constexpr double scFontStep = 0.1;
 // The flexible side of an optimal size.
 constexpr double scFlexible = 10000.0;
+// Sizes this close to the minimum count as the minimum (steps of 0.1 do not add up exactly).
+constexpr double scSizeTolerance = 1e-6;
 // Characters of a text that the clipping warning shows.
 constexpr int scWarningTextLength = 25;
 
@@ -90,9 +92,10 @@ double setAutoSizedTitle(QWidget* control, const QString& title, double maximumF
     // are no fonts.
     do
         size -= scFontStep;
-    while (size > minimumFontSize &&
+    while (size > minimumFontSize + scSizeTolerance &&
            QFontMetricsF(LabelFont(size)).horizontalAdvance(title) > available);
-    size = std::max(size, minimumFontSize);
+    if (size < minimumFontSize + scSizeTolerance)
+        size = minimumFontSize;
     control->setFont(LabelFont(size));
     SetControlText(control, title);
     return size;
@@ -114,7 +117,8 @@ void autosizeFont(QWidget* control, double maximumFontSize, double minimumFontSi
     QFont font = control->font();
     font.setPointSizeF(maximumFontSize);
     control->setFont(font);
-    while (isTextClipping(control, usesSingleLineMode) && font.pointSizeF() > minimumFontSize)
+    while (isTextClipping(control, usesSingleLineMode) &&
+           font.pointSizeF() > minimumFontSize + scSizeTolerance)
     {
         font.setPointSizeF(font.pointSizeF() - scFontStep);
         control->setFont(font);
