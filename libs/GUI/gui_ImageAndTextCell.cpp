@@ -81,7 +81,12 @@ void GUIImageAndTextCell::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->save();
     painter->setFont(item.font);
     painter->setPen(option.palette.color(role));
-    painter->drawText(textFrame, static_cast<int>(item.displayAlignment),
+    // In a tree the text hangs from the top of its lowered frame, as the original's text
+    // cells draw; elsewhere it is centred.
+    Qt::Alignment alignment = item.displayAlignment;
+    if (inTree)
+        alignment = (alignment & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
+    painter->drawText(textFrame, static_cast<int>(alignment),
                       item.fontMetrics.elidedText(text, item.textElideMode, textFrame.width()));
     painter->restore();
 }
