@@ -132,6 +132,21 @@ TEST_F(GUIUtilities, OnlyEditableTextWidgetsTakeTypedText)
     EXPECT_FALSE(isObjectEditableText(nullptr));
 }
 
+TEST_F(GUIUtilities, PointIsVisibleOnlyOnTheTopmostWindowThere)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 80, 60);
+    window.show();
+    EXPECT_TRUE(isPointVisible(QPoint(10, 10), &window));
+    EXPECT_FALSE(isPointVisible(QPoint(200, 10), &window));
+    QWidget above;
+    above.setGeometry(100, 100, 30, 30);
+    above.show();
+    above.raise();
+    EXPECT_FALSE(isPointVisible(QPoint(10, 10), &window));
+    EXPECT_TRUE(isPointVisible(QPoint(50, 50), &window));
+}
+
 TEST_F(GUIUtilities, StringFitsWhenItsWrappedHeightDoesNot)
 {
     const QFont font = QApplication::font();
