@@ -163,7 +163,7 @@ void setAutoSizedStringValue(QTextEdit* view, const QString& text, const QRectF&
         layout.setDefaultFont(font);
         if (std::trunc(layout.size().height()) < rect.height())
             break;
-        font.setPointSizeF(size - 1.0);
+        font = LabelFont(size - 1.0);
     }
     view->setFont(font);
     view->setPlainText(text);

@@ -46,9 +46,11 @@ QSizeF optimalSizeHeightFlexible(const QWidget* control);
 // The text's size on one line (width up to 10000), margins included.
 QSizeF optimalSizeWidthFlexible(const QWidget* control);
 
-// Puts the text into the edit in the largest whole point size, from the edit's font size
-// down to the minimum, at which the text laid out at the rectangle's width is lower than
-// the rectangle.
+// Puts the text into the edit in its own font when the text laid out at the rectangle's
+// width is lower than the rectangle there; otherwise in the application font at the
+// first size at which it is, stepping down by 1 pt from the edit's size while the size is
+// above the minimum (so the last step may end up to 1 pt below a minimum that is not a
+// whole step away).
 void setAutoSizedStringValue(QTextEdit* view, const QString& text, const QRectF& rect,
                              double minimumFontSize);
 
