@@ -2,6 +2,8 @@
 
 #include "GUI/gui_ControlAdditions.h"
 
+#include "WIN/tests/win_TestTree.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -74,6 +76,7 @@ TEST(ControlAdditions, ClippingComparesWidthsOnOneLineAndHeightsWhenWrapping)
 
 TEST(ControlAdditions, AutoSizedFontShrinksUntilTheTextFits)
 {
+    win::test::TestTree();
     QLabel label(QStringLiteral("Points of interest"));
     label.resize(80, 40);
     autosizeFont(&label, 30, 4, true);

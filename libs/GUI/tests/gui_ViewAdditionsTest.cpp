@@ -2,8 +2,10 @@
 // sheet alerts.
 
 #include "GUI/gui_ViewAdditions.h"
+
 #include "GUI/gui_AlertSheet.h"
 #include "GUI/gui_TableCopy.h"
+#include "WIN/tests/win_TestTree.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -27,6 +29,8 @@ using namespace gui;
 
 TEST(ViewAdditions, ScreenRectangleOfAViewOutsideAWindowIsInItsTopAncestor)
 {
+    // The conversion without a window writes to the log of the test tree.
+    win::test::TestTree();
     QWidget top;
     auto* middle = new QWidget(&top);
     middle->move(10, 20);
