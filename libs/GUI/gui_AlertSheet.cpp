@@ -37,7 +37,7 @@ void beginSheetModalForWindow(QMessageBox* alert, QWidget* window,
     // The connection ends with the completion it serves.
     auto* attached = new Completion_t(alert, completion);
     if (!alert->parentWidget() && window)
-        alert->setParent(window, alert->windowFlags() | Qt::Sheet | Qt::Dialog);
+        alert->setParent(window, Qt::Dialog);
     QObject::connect(alert, &QDialog::finished, attached,
                      [alert](int result) { alertDidEnd(alert, alert, result); });
     alert->open();

@@ -12,9 +12,10 @@ namespace gui
 // button.
 using AlertCompletion_t = std::function<void(int)>;
 
-// Attaches the completion to the box (replacing one attached before) and opens it as a
-// sheet on the window (QMessageBox::open); the box's finished(int) ends it through
-// alertDidEnd. The box keeps its parent when it has one.
+// Attaches the completion to the box (replacing one attached before) and opens it modal to
+// the window (QMessageBox::open: window-modal, the Linux form of a sheet); the box's
+// finished(int) ends it through alertDidEnd. A box without parent becomes a dialog of the
+// window; one with a parent keeps it.
 void beginSheetModalForWindow(QMessageBox* alert, QWidget* window,
                               const AlertCompletion_t& completion);
 

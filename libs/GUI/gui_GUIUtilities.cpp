@@ -49,8 +49,11 @@ QGraphicsOpacityEffect* Fade(QWidget* view, double opacity)
 
 void EndFade(QWidget* oldView, QWidget* newView)
 {
-    oldView->hide();
-    oldView->setGraphicsEffect(nullptr);
+    if (oldView)
+    {
+        oldView->hide();
+        oldView->setGraphicsEffect(nullptr);
+    }
     newView->setGraphicsEffect(nullptr);
 }
 } // namespace
@@ -119,7 +122,7 @@ void crossFadeView(QWidget* oldView, QWidget* newView, int blockingMode, double 
 {
     newView->show();
     const int ms = static_cast<int>(std::lround(seconds * 1000.0));
-    if (ms <= 0)
+    if (ms <= 0 || !oldView)
     {
         EndFade(oldView, newView);
         return;

@@ -57,7 +57,7 @@ inline constexpr int gcAnimationBlocking = 0;
 inline constexpr int gcAnimationNonBlocking = 1;
 
 // Shows the new view, then fades it in and the old view out in one animation; the old
-// view is hidden when the fade ends.
+// view is hidden when the fade ends. Without an old view the new one is just shown.
 void crossFadeView(QWidget* oldView, QWidget* newView, int blockingMode = gcAnimationBlocking);
 // The same over that many seconds.
 void crossFadeView(QWidget* oldView, QWidget* newView, int blockingMode, double seconds);

@@ -236,7 +236,8 @@ TEST(AlertSheet, TheCompletionIsCalledOnceWithTheResult)
     std::vector<int> results;
     beginSheetModalForWindow(&alert, &window, [&](int result) { results.push_back(result); });
     EXPECT_TRUE(alert.isVisible());
-    EXPECT_TRUE(alert.isModal());
+    EXPECT_EQ(Qt::WindowModal, alert.windowModality());
+    EXPECT_EQ(&window, alert.parentWidget());
 
     QMessageBox other;
     alertDidEnd(&alert, &other, 7);
