@@ -1,0 +1,28 @@
+#include "AFX/afx_TableView.h"
+
+namespace afx
+{
+namespace
+{
+// Return and Enter end an edit with this hint (Tab and Backtab with EditNextItem and
+// EditPreviousItem, Escape with RevertModelCache).
+bool EndedByReturn(QAbstractItemDelegate::EndEditHint hint)
+{
+    return hint == QAbstractItemDelegate::SubmitModelCache;
+}
+} // namespace
+
+void AFXTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    if (EndedByReturn(hint))
+        setFocus();
+}
+
+void AFXOutlineView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeView::closeEditor(editor, hint);
+    if (EndedByReturn(hint))
+        setFocus();
+}
+} // namespace afx
