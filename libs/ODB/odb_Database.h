@@ -575,10 +575,7 @@ private:
     // Gives every route using the waypoint a Map Point copy of it in place of its vias.
     void KeepRoutesOfErasedWaypoint(const WaypointId_t& key, const Waypoint_t& wpt);
     void UpdateRouteWaypointName(const WaypointId_t& oldKey, const WaypointId_t& newKey);
-    // Overlay table steps.
-    void ReplaceKmlOverlay(kovl_const_iterator entry, const KmlOverlayData_t& data);
-    void ReplaceJnxOverlay(jovl_const_iterator entry, const JnxOverlayData_t& data);
-    // The entries of the keys; a missing key throws odb::KeyNotFound_t.
+    // The overlay entries of the keys; a missing key throws odb::KeyNotFound_t.
     kovl_const_iterator StoredKmlOverlay(const KmlOverlayDataId_t& id) const;
     govl_const_iterator StoredGroundOverlay(const KmlGroundOverlayId_t& gid) const;
     jovl_const_iterator StoredJnxOverlay(const JnxOverlayDataId_t& id) const;

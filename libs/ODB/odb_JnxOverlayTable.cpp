@@ -1,38 +1,21 @@
 #include "GLO/glo_Assert.h"
-#include "GLO/glo_Case.h"
 #include "ODB/odb_Database.h"
+#include "ODB/odb_OverlayTableSteps.h"
 #include "ODB/odb_SearchBox.h"
 #include "ODB/odb_UndoActions.h"
-#include "WIN/win_Encoding.h"
 
 namespace odb
 {
-namespace
-{
-bool SameOrder(const NamedOverlayId_t& a, const NamedOverlayId_t& b)
-{
-    return !a.LessThan(b) && !b.LessThan(a);
-}
-
-bool Contains(const std::wstring& text, const std::wstring& upperNeedle)
-{
-    return glo::toupperstr(text, win::SystemEncoding()).find(upperNeedle) != std::wstring::npos;
-}
-} // namespace
+using overlays::SameOrder;
 
 Database_t::jovl_const_iterator Database_t::StoredJnxOverlay(const JnxOverlayDataId_t& id) const
 {
-    const jovl_const_iterator entry = mJnxOverlays.find(id);
-    if (entry == mJnxOverlays.end())
-        throw KeyNotFound_t(id.String(), __FILE__, __LINE__);
-    return entry;
+    return overlays::Stored(mJnxOverlays, id);
 }
 
 void Database_t::jovl_new_key(JnxOverlayDataId_t& id) const
 {
-    do
-        id.SetName(std::to_wstring(mNextJnxOverlayKey++));
-    while (mJnxOverlays.find(id) != mJnxOverlays.end());
+    overlays::NewKey(mJnxOverlays, id, mNextJnxOverlayKey);
 }
 
 void Database_t::jovl_unique_key(JnxOverlayDataId_t& id) const
@@ -52,10 +35,7 @@ void Database_t::GloballyUniqueJovlKey(JnxOverlayDataId_t& id, const Databases_t
                 return true;
         return false;
     };
-    JnxOverlayDataId_t candidate(id);
-    for (int number = 1; taken(candidate); ++number)
-        candidate = NumberedJovlKey(id, number);
-    id = candidate;
+    overlays::NumberWhileTaken(id, taken, NumberedJovlKey);
 }
 
 void Database_t::jdt_insert(const JnxTileId_t& id, const JnxTile_t& tile,
@@ -79,20 +59,8 @@ Database_t::jovl_const_iterator Database_t::jovl_insert(const JnxOverlayDataId_t
     return entry;
 }
 
-void Database_t::ReplaceJnxOverlay(jovl_const_iterator entry, const JnxOverlayData_t& data)
-{
-    if (entry->second.Box().Equals(data.Box()))
-    {
-        mJnxOverlays.Modifiable(entry) = data;
-        return;
-    }
-    const JnxOverlayDataId_t id(entry->first);
-    mJnxOverlays.erase(entry);
-    mJnxOverlays.insert(id, data);
-}
-
-Database_t::jovl_const_iterator
-Database_t::jovl_update(const JnxOverlayDataId_t& id, const JnxOverlayData_t& data, bool journal)
+Database_t::jovl_const_iterator Database_t::jovl_update(const JnxOverlayDataId_t& id,
+                                                        const JnxOverlayData_t& data, bool journal)
 {
     jovl_const_iterator entry = StoredJnxOverlay(id);
     if (journal)
@@ -101,9 +69,7 @@ Database_t::jovl_update(const JnxOverlayDataId_t& id, const JnxOverlayData_t& da
         Record(JovlUpdate_t(*this, entry->first, entry->second));
     }
     TableChanges(eJnxOverlayTable);
-    const JnxOverlayDataId_t storedId(entry->first);
-    ReplaceJnxOverlay(entry, data);
-    entry = mJnxOverlays.find(storedId);
+    entry = overlays::Replace(mJnxOverlays, entry, data);
     mBroadcaster.jovl_update(entry->first, entry->second);
     return entry;
 }
@@ -113,10 +79,8 @@ Database_t::jovl_update_with_compact_version(const JnxOverlayDataId_t& id,
                                              const JnxOverlayData_t& data)
 {
     jovl_const_iterator entry = StoredJnxOverlay(id);
-    const JnxOverlayDataId_t storedId(entry->first);
-    RemoveJnxTiles(storedId, JnxOverlayData_t(entry->second), false);
-    ReplaceJnxOverlay(entry, data);
-    entry = mJnxOverlays.find(storedId);
+    RemoveJnxTiles(JnxOverlayDataId_t(entry->first), JnxOverlayData_t(entry->second), false);
+    entry = overlays::Replace(mJnxOverlays, entry, data);
     mBroadcaster.jovl_update(entry->first, entry->second);
     return entry;
 }
@@ -129,16 +93,7 @@ void Database_t::RemoveJnxTiles(const JnxOverlayDataId_t& id, const JnxOverlayDa
         const jdt_const_iterator tile = mJnxTiles.find(tileId);
         if (tile == mJnxTiles.end())
             continue;
-        const auto [first, last] = mTileIndex.equal_range(tileId);
-        if (first == last)
-            throw KeyNotFound_t(tileId.String(), __FILE__, __LINE__);
-        for (auto owner = first; owner != last; ++owner)
-            if (SameOrder(owner->second, id))
-            {
-                mTileIndex.erase(owner);
-                break;
-            }
-        if (mTileIndex.count(tileId) != 0)
+        if (overlays::DropOwner(mTileIndex, tileId, id))
             continue;
         if (clearImages)
             mJnxTiles.Modifiable(tile).ClearImages();
@@ -155,15 +110,8 @@ void Database_t::jovl_update_path(const JnxOverlayDataId_t& id, const std::wstri
 
 void Database_t::jovl_change_key(const JnxOverlayDataId_t& oldId, const JnxOverlayDataId_t& newId)
 {
-    if (!SameOrder(oldId, newId))
-    {
-        if (mJnxOverlays.find(newId) != mJnxOverlays.end())
-            throw KeyExists_t(newId, __FILE__, __LINE__);
-    }
-    else if (oldId.Name() == newId.Name())
-    {
+    if (!overlays::RenameGoesAhead(mJnxOverlays, oldId, newId))
         return;
-    }
     const jovl_const_iterator entry = StoredJnxOverlay(oldId);
     StartTransaction();
     TableChanges(eJnxOverlayTable);
@@ -223,31 +171,15 @@ Database_t::JnxOverlayIds_t Database_t::jovl_find(const geo::Box_t& box) const
 
 Database_t::JnxOverlayIds_t Database_t::jovl_find(const JnxTileId_t& tileId) const
 {
-    JnxOverlayIds_t found;
-    const auto [first, last] = mTileIndex.equal_range(tileId);
-    for (auto owner = first; owner != last; ++owner)
-        found.insert(owner->second);
-    return found;
+    return overlays::Owners<JnxOverlayIds_t>(mTileIndex, tileId);
 }
 
-Database_t::JnxOverlayIds_t Database_t::jovl_search_for(const std::wstring& text,
-                                                        const glo::Optional_t<geo::Box_t>& box) const
+Database_t::JnxOverlayIds_t
+Database_t::jovl_search_for(const std::wstring& text, const glo::Optional_t<geo::Box_t>& box) const
 {
-    const std::wstring needle = glo::toupperstr(text, win::SystemEncoding());
-    JnxOverlayIds_t found;
-    for (const JnxOverlayDataId_t& id : jovl_find(box.IsKnown() ? box.Value() : WorldBox()))
-    {
-        const jovl_const_iterator entry = mJnxOverlays.find(id);
-        if (entry == mJnxOverlays.end())
-            continue;
-        bool taken = needle.empty() || Contains(entry->first.Name(), needle);
-        for (auto tileId = entry->second.TileIds().begin();
-             !taken && tileId != entry->second.TileIds().end(); ++tileId)
-            taken = mJnxTiles.find(*tileId) != mJnxTiles.end() && Contains(tileId->Name(), needle);
-        if (taken)
-            found.insert(entry->first);
-    }
-    return found;
+    return overlays::SearchFor(
+        text, jovl_find(box.IsKnown() ? box.Value() : WorldBox()), mJnxOverlays,
+        [](const JnxOverlayData_t& data) -> const auto& { return data.TileIds(); }, mJnxTiles);
 }
 
 void Database_t::JdtsFromJovl(const JnxOverlayData_t& data, JnxTileMap_t& tiles) const

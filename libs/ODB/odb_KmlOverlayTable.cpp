@@ -1,47 +1,27 @@
 #include "GLO/glo_Assert.h"
-#include "GLO/glo_Case.h"
 #include "ODB/odb_Database.h"
+#include "ODB/odb_OverlayTableSteps.h"
 #include "ODB/odb_SearchBox.h"
 #include "ODB/odb_UndoActions.h"
-#include "WIN/win_Encoding.h"
 
 namespace odb
 {
-namespace
-{
-bool SameOrder(const NamedOverlayId_t& a, const NamedOverlayId_t& b)
-{
-    return !a.LessThan(b) && !b.LessThan(a);
-}
-
-bool Contains(const std::wstring& text, const std::wstring& upperNeedle)
-{
-    return glo::toupperstr(text, win::SystemEncoding()).find(upperNeedle) != std::wstring::npos;
-}
-} // namespace
+using overlays::SameOrder;
 
 Database_t::kovl_const_iterator Database_t::StoredKmlOverlay(const KmlOverlayDataId_t& id) const
 {
-    const kovl_const_iterator entry = mKmlOverlays.find(id);
-    if (entry == mKmlOverlays.end())
-        throw KeyNotFound_t(id.String(), __FILE__, __LINE__);
-    return entry;
+    return overlays::Stored(mKmlOverlays, id);
 }
 
 Database_t::govl_const_iterator
 Database_t::StoredGroundOverlay(const KmlGroundOverlayId_t& gid) const
 {
-    const govl_const_iterator entry = mGroundOverlays.find(gid);
-    if (entry == mGroundOverlays.end())
-        throw KeyNotFound_t(gid.String(), __FILE__, __LINE__);
-    return entry;
+    return overlays::Stored(mGroundOverlays, gid);
 }
 
 void Database_t::kovl_new_key(KmlOverlayDataId_t& id) const
 {
-    do
-        id.SetName(std::to_wstring(mNextKmlOverlayKey++));
-    while (mKmlOverlays.find(id) != mKmlOverlays.end());
+    overlays::NewKey(mKmlOverlays, id, mNextKmlOverlayKey);
 }
 
 void Database_t::kovl_unique_key(KmlOverlayDataId_t& id) const
@@ -61,10 +41,7 @@ void Database_t::GloballyUniqueKovlKey(KmlOverlayDataId_t& id, const Databases_t
                 return true;
         return false;
     };
-    KmlOverlayDataId_t candidate(id);
-    for (int number = 1; taken(candidate); ++number)
-        candidate = NumberedKovlKey(id, number);
-    id = candidate;
+    overlays::NumberWhileTaken(id, taken, NumberedKovlKey);
 }
 
 Database_t::kovl_const_iterator Database_t::kovl_insert_new(const KmlOverlayDataId_t& id,
@@ -102,20 +79,8 @@ Database_t::kovl_const_iterator Database_t::kovl_insert(const KmlOverlayDataId_t
     return entry;
 }
 
-void Database_t::ReplaceKmlOverlay(kovl_const_iterator entry, const KmlOverlayData_t& data)
-{
-    if (entry->second.Box().Equals(data.Box()))
-    {
-        mKmlOverlays.Modifiable(entry) = data;
-        return;
-    }
-    const KmlOverlayDataId_t id(entry->first);
-    mKmlOverlays.erase(entry);
-    mKmlOverlays.insert(id, data);
-}
-
-Database_t::kovl_const_iterator
-Database_t::kovl_update(const KmlOverlayDataId_t& id, const KmlOverlayData_t& data, bool journal)
+Database_t::kovl_const_iterator Database_t::kovl_update(const KmlOverlayDataId_t& id,
+                                                        const KmlOverlayData_t& data, bool journal)
 {
     kovl_const_iterator entry = StoredKmlOverlay(id);
     if (journal)
@@ -134,9 +99,7 @@ Database_t::kovl_update(const KmlOverlayDataId_t& id, const KmlOverlayData_t& da
             copy.DrawOrder(data.DrawOrder());
             govl_update(gid, copy, false);
         }
-    const KmlOverlayDataId_t storedId(entry->first);
-    ReplaceKmlOverlay(entry, data);
-    entry = mKmlOverlays.find(storedId);
+    entry = overlays::Replace(mKmlOverlays, entry, data);
     mBroadcaster.kovl_update(entry->first, entry->second);
     return entry;
 }
@@ -151,9 +114,7 @@ Database_t::govl_const_iterator Database_t::govl_update(const KmlGroundOverlayId
         StartTransaction();
         TableChanges(eGroundOverlayTable);
     }
-    const geo::Box_t stored = entry->second.BoundingBox();
-    const geo::Box_t box = overlay.BoundingBox();
-    if (stored.Equals(box))
+    if (entry->second.BoundingBox().Equals(overlay.BoundingBox()))
     {
         mGroundOverlays.Modifiable(entry) = overlay;
     }
@@ -208,15 +169,8 @@ void Database_t::kovl_update_path(const KmlOverlayDataId_t& id, const std::wstri
 
 void Database_t::kovl_change_key(const KmlOverlayDataId_t& oldId, const KmlOverlayDataId_t& newId)
 {
-    if (!SameOrder(oldId, newId))
-    {
-        if (mKmlOverlays.find(newId) != mKmlOverlays.end())
-            throw KeyExists_t(newId, __FILE__, __LINE__);
-    }
-    else if (oldId.Name() == newId.Name())
-    {
+    if (!overlays::RenameGoesAhead(mKmlOverlays, oldId, newId))
         return;
-    }
     const kovl_const_iterator entry = StoredKmlOverlay(oldId);
     StartTransaction();
     TableChanges(eKmlOverlayTable);
@@ -275,16 +229,7 @@ std::size_t Database_t::PerformKovlErase(const KmlOverlayDataId_t& id, const Kml
         if (govl == mGroundOverlays.end())
             continue;
         erasedGovls.emplace(gid, govl->second);
-        const auto [first, last] = mGroundOverlayIndex.equal_range(gid);
-        if (first == last)
-            throw KeyNotFound_t(gid.String(), __FILE__, __LINE__);
-        for (auto owner = first; owner != last; ++owner)
-            if (SameOrder(owner->second, id))
-            {
-                mGroundOverlayIndex.erase(owner);
-                break;
-            }
-        if (mGroundOverlayIndex.count(gid) == 0)
+        if (!overlays::DropOwner(mGroundOverlayIndex, gid, id))
         {
             mGroundOverlays.erase(govl);
             erasedIds.push_back(gid);
@@ -314,32 +259,16 @@ Database_t::KmlOverlayIds_t Database_t::kovl_find(const geo::Box_t& box) const
 
 Database_t::KmlOverlayIds_t Database_t::kovl_find(const KmlGroundOverlayId_t& gid) const
 {
-    KmlOverlayIds_t found;
-    const auto [first, last] = mGroundOverlayIndex.equal_range(gid);
-    for (auto owner = first; owner != last; ++owner)
-        found.insert(owner->second);
-    return found;
+    return overlays::Owners<KmlOverlayIds_t>(mGroundOverlayIndex, gid);
 }
 
-Database_t::KmlOverlayIds_t Database_t::kovl_search_for(const std::wstring& text,
-                                                        const glo::Optional_t<geo::Box_t>& box) const
+Database_t::KmlOverlayIds_t
+Database_t::kovl_search_for(const std::wstring& text, const glo::Optional_t<geo::Box_t>& box) const
 {
-    const std::wstring needle = glo::toupperstr(text, win::SystemEncoding());
-    KmlOverlayIds_t found;
-    for (const KmlOverlayDataId_t& id : kovl_find(box.IsKnown() ? box.Value() : WorldBox()))
-    {
-        const kovl_const_iterator entry = mKmlOverlays.find(id);
-        if (entry == mKmlOverlays.end())
-            continue;
-        bool taken = needle.empty() || Contains(entry->first.Name(), needle);
-        for (auto gid = entry->second.GroundOverlayIds().begin();
-             !taken && gid != entry->second.GroundOverlayIds().end(); ++gid)
-            taken = mGroundOverlays.find(*gid) != mGroundOverlays.end() &&
-                    Contains(gid->Name(), needle);
-        if (taken)
-            found.insert(entry->first);
-    }
-    return found;
+    return overlays::SearchFor(
+        text, kovl_find(box.IsKnown() ? box.Value() : WorldBox()), mKmlOverlays,
+        [](const KmlOverlayData_t& data) -> const auto& { return data.GroundOverlayIds(); },
+        mGroundOverlays);
 }
 
 GroundOverlayMap_t Database_t::GovlsFromKovl(const KmlOverlayData_t& data) const

@@ -1,12 +1,12 @@
 #include "ODB/odb_OverlayMoves.h"
 
+#include "ODB/odb_OverlayTableSteps.h"
 #include "ODB/odb_WorkspaceFolders.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_WPath.h"
 
 #include <exception>
-#include <type_traits>
 #include <vector>
 
 namespace odb
@@ -40,15 +40,6 @@ glo::Optional_t<std::wstring> CopyMoved(const std::wstring& oldPath, const std::
     if (!win::CopyFile(oldPath, newPath))
         return glo::Optional_t<std::wstring>();
     return newPath;
-}
-
-// The ids of the table in key order, read before the walk changes the table.
-template <class Iterator> auto IdsOf(Iterator first, Iterator last)
-{
-    std::vector<std::remove_const_t<typename Iterator::value_type::first_type>> ids;
-    for (; first != last; ++first)
-        ids.push_back(first->first);
-    return ids;
 }
 } // namespace
 
@@ -113,15 +104,15 @@ bool MoveJovl(Database_t& database, const std::wstring& newFolder)
     try
     {
         const std::wstring folder = win::WPath_t(newFolder).Folder();
-        for (const JnxOverlayDataId_t& id : IdsOf(database.jovl_begin(), database.jovl_end()))
+        for (const JnxOverlayDataId_t& id :
+             overlays::KeysOf(database.jovl_begin(), database.jovl_end()))
         {
             const JnxOverlayData_t& data = database.jovl_find(id)->second;
             if (!data.JnxFilePath().IsKnown())
                 continue;
             const std::wstring oldPath = win::NormalizePath(data.JnxFilePath().Value());
             const std::wstring newPath = CheckedInside(
-                folder, JnxFilePath(id, std::wstring(), folder,
-                                    win::WPath_t(oldPath).Extension()));
+                folder, JnxFilePath(id, std::wstring(), folder, win::WPath_t(oldPath).Extension()));
             if (newPath == oldPath)
                 continue;
             const auto [copied, movedData] = MoveJnx(data, oldPath, newPath);
@@ -142,13 +133,14 @@ bool MoveKovl(Database_t& database, const std::wstring& newRoot)
     bool moved = false;
     try
     {
-        for (const KmlOverlayDataId_t& id : IdsOf(database.kovl_begin(), database.kovl_end()))
+        for (const KmlOverlayDataId_t& id :
+             overlays::KeysOf(database.kovl_begin(), database.kovl_end()))
         {
             const KmlOverlayData_t& data = database.kovl_find(id)->second;
             const std::wstring newFolder = CheckedInside(
                 win::NormalizePath(newRoot), KmlOverlayPath(id, std::wstring(), newRoot));
-            const MovedKmlOverlay_t result = MoveKmlOverlay(data, database.GovlsFromKovl(data),
-                                                            data.FolderPath(), newFolder);
+            const MovedKmlOverlay_t result =
+                MoveKmlOverlay(data, database.GovlsFromKovl(data), data.FolderPath(), newFolder);
             if (!result.moved)
                 continue;
             database.kovl_update_path(id, newFolder, true);

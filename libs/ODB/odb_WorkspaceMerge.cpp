@@ -2,6 +2,7 @@
 #include "GLO/glo_String.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_GeotaggedPhotos.h"
+#include "ODB/odb_OverlayTableSteps.h"
 #include "ODB/odb_WorkspaceFolders.h"
 #include "WIN/win_AppWorkspace.h"
 #include "WIN/win_FileOperations.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <type_traits>
 #include <vector>
 
 namespace odb
@@ -37,8 +37,8 @@ std::wstring FreeOrSame(const std::wstring& folder, const std::wstring& base,
 {
     std::wstring target = CheckedInside(folder, folder + FileNameOf(base, extension));
     for (int number = 1; win::FileExists(target) && !same(target); ++number)
-        target = CheckedInside(folder,
-                               folder + FileNameOf(base + std::to_wstring(number), extension));
+        target =
+            CheckedInside(folder, folder + FileNameOf(base + std::to_wstring(number), extension));
     return target;
 }
 
@@ -69,21 +69,13 @@ std::wstring Brought(const std::wstring& path, const std::wstring& workspace,
         CopyIn(path, folder, parts.Base(), parts.Extension());
     return copy.IsKnown() ? copy.Value() : path;
 }
-
-template <class Iterator> auto IdsOf(Iterator first, Iterator last)
-{
-    std::vector<std::remove_const_t<typename Iterator::value_type::first_type>> ids;
-    for (; first != last; ++first)
-        ids.push_back(first->first);
-    return ids;
-}
 } // namespace
 
 void Database_t::MergeOverlayImagesFromTemp()
 {
     const std::wstring workspace = win::NormalizePath(win::AppWorkspace());
     bool changed = false;
-    for (const JnxOverlayDataId_t& id : IdsOf(mJnxOverlays.begin(), mJnxOverlays.end()))
+    for (const JnxOverlayDataId_t& id : overlays::KeysOf(mJnxOverlays.begin(), mJnxOverlays.end()))
     {
         const JnxOverlayData_t& data = mJnxOverlays.find(id)->second;
         if (!data.JnxFilePath().IsKnown())
@@ -100,7 +92,7 @@ void Database_t::MergeOverlayImagesFromTemp()
         jovl_update(id, moved, true);
         changed = true;
     }
-    for (const KmlOverlayDataId_t& id : IdsOf(mKmlOverlays.begin(), mKmlOverlays.end()))
+    for (const KmlOverlayDataId_t& id : overlays::KeysOf(mKmlOverlays.begin(), mKmlOverlays.end()))
     {
         const KmlOverlayData_t& data = mKmlOverlays.find(id)->second;
         if (win::NormalizePath(data.FolderPath()).find(workspace) != std::wstring::npos)
@@ -139,7 +131,7 @@ void Database_t::MergeOverlayImagesFromTemp()
 void Database_t::MergeGeoTaggedPhotosFromTemp()
 {
     const std::wstring workspace = win::NormalizePath(win::AppWorkspace());
-    for (const WaypointId_t& key : IdsOf(mWaypoints.begin(), mWaypoints.end()))
+    for (const WaypointId_t& key : overlays::KeysOf(mWaypoints.begin(), mWaypoints.end()))
     {
         const Waypoint_t& wpt = mWaypoints.find(key)->second;
         if (!wpt.HasPhoto())

@@ -35,11 +35,7 @@ KmlGroundOverlay_t Govl(const fs::path& file, const fs::path& image)
 
 KmlOverlayData_t Kovl(const GroundOverlayMap_t& govls, const std::wstring& folder)
 {
-    KmlOverlayData_t data;
-    KmlOverlayData_t::GroundOverlayIds_t ids;
-    for (const auto& entry : govls)
-        ids.insert(entry.first);
-    data.GroundOverlayIds(ids);
+    KmlOverlayData_t data = test::Listing(govls);
     data.FolderPath(folder);
     return data;
 }
@@ -99,8 +95,7 @@ TEST(OverlayPaths, PathsOfOverlayFiles)
 {
     EXPECT_EQ(JnxFilePath(J(L"Alps"), L"", L"/ws//JnxFiles/", L".jnx"), L"/ws/JnxFiles/Alps.jnx");
     EXPECT_EQ(JnxFilePath(J(L"a/../b"), L"/v", L"/f", L".jnx"), L"/v/f/a_.._b.jnx");
-    EXPECT_EQ(KmlOverlayPath(K(L"Trip"), L"", L"/root/KmlOverlays"),
-              L"/root/KmlOverlays/Trip/");
+    EXPECT_EQ(KmlOverlayPath(K(L"Trip"), L"", L"/root/KmlOverlays"), L"/root/KmlOverlays/Trip/");
     const struct
     {
         std::wstring folder;
@@ -142,13 +137,12 @@ TEST_F(OverlayFiles, DiscardedKmlEraseDeletesUnsharedImagesAndTheOverlayFolder)
     Write(trip / "own.png", "own");
     Write(keep / "shared.png", "shared");
     Write(Outside("far.png"), "far");
-    const GroundOverlayMap_t tripGovls{{KmlGroundOverlayId_t("own"), Govl(trip / "a.kml", trip / "own.png")},
-                                       {KmlGroundOverlayId_t("shared"),
-                                        Govl(keep / "b.kml", keep / "shared.png")},
-                                       {KmlGroundOverlayId_t("far"),
-                                        Govl(Outside("c.kml"), Outside("far.png"))}};
-    const GroundOverlayMap_t keepGovls{{KmlGroundOverlayId_t("shared"),
-                                        Govl(keep / "b.kml", keep / "shared.png")}};
+    const GroundOverlayMap_t tripGovls{
+        {KmlGroundOverlayId_t("own"), Govl(trip / "a.kml", trip / "own.png")},
+        {KmlGroundOverlayId_t("shared"), Govl(keep / "b.kml", keep / "shared.png")},
+        {KmlGroundOverlayId_t("far"), Govl(Outside("c.kml"), Outside("far.png"))}};
+    const GroundOverlayMap_t keepGovls{
+        {KmlGroundOverlayId_t("shared"), Govl(keep / "b.kml", keep / "shared.png")}};
     jnl::Journal_t journal;
     db.record_to(&journal);
     db.kovl_insert(K(L"Trip"), Kovl(tripGovls, trip.wstring() + L"/"), tripGovls);
@@ -260,7 +254,8 @@ TEST_F(OverlayFiles, MovedKmlOverlayKeepsSubFoldersBelowItsFolder)
     const std::wstring oldFolder = old.wstring() + L"/";
     const std::wstring newFolder = Outside("new/Trip").wstring() + L"/";
 
-    const MovedKmlOverlay_t moved = MoveKmlOverlay(Kovl(govls, oldFolder), govls, oldFolder, newFolder);
+    const MovedKmlOverlay_t moved =
+        MoveKmlOverlay(Kovl(govls, oldFolder), govls, oldFolder, newFolder);
     ASSERT_TRUE(moved.moved);
     EXPECT_EQ(moved.data.FolderPath(), newFolder);
     const KmlGroundOverlay_t& in = moved.govls.at(KmlGroundOverlayId_t("in"));
@@ -294,7 +289,8 @@ TEST_F(OverlayFiles, MoveKovlStoresTheCopiedPaths)
     const fs::path old = Outside("old/Trip");
     Write(old / "doc.kml", "kml");
     test::SaveImage(old / "img.png", 4, 4);
-    const GroundOverlayMap_t govls{{KmlGroundOverlayId_t("g"), Govl(old / "doc.kml", old / "img.png")}};
+    const GroundOverlayMap_t govls{
+        {KmlGroundOverlayId_t("g"), Govl(old / "doc.kml", old / "img.png")}};
     db.kovl_insert(K(L"Trip"), Kovl(govls, old.wstring() + L"/"), govls);
     db.transaction_complete();
     observer.events.clear();
@@ -306,7 +302,8 @@ TEST_F(OverlayFiles, MoveKovlStoresTheCopiedPaths)
     const KmlGroundOverlay_t& stored = db.govl_find(KmlGroundOverlayId_t("g"))->second;
     EXPECT_EQ(stored.FilePath(), folder + L"doc.kml");
     EXPECT_EQ(stored.ImagePath(), folder + L"img.png");
-    EXPECT_EQ(observer.Changes(), (Strings{L"kovl_update Trip", L"govl_update g", L"govl_update g"}));
+    EXPECT_EQ(observer.Changes(),
+              (Strings{L"kovl_update Trip", L"govl_update g", L"govl_update g"}));
     EXPECT_FALSE(MoveKovl(db, root.wstring()));
 }
 
@@ -354,7 +351,8 @@ TEST_F(OverlayFiles, MergedPhotosAreNumberedUnlessTheSameTimeSaysSamePhoto)
     {
         const fs::path path = Outside(folder + "/IMG_0007.jpg");
         Write(path, folder);
-        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo));
+        fs::last_write_time(path,
+                            fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo));
         return path;
     };
     const fs::path first = photo("a", 10);

@@ -2,6 +2,7 @@
 #include "ODB/odb_Database.h"
 #include "ODB/odb_SearchBox.h"
 #include "ODB/tests/odb_TestDatabase.h"
+#include "ODB/tests/odb_TestOverlays.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,9 @@ constexpr double gcPerDegree = 11930464.711111112;
 
 geo::Box_t Degrees(double north, double east, double south, double west)
 {
-    return geo::Box_t(At(static_cast<int>(north * gcPerDegree), static_cast<int>(east * gcPerDegree)),
-                      At(static_cast<int>(south * gcPerDegree), static_cast<int>(west * gcPerDegree)));
+    return geo::Box_t(
+        At(static_cast<int>(north * gcPerDegree), static_cast<int>(east * gcPerDegree)),
+        At(static_cast<int>(south * gcPerDegree), static_cast<int>(west * gcPerDegree)));
 }
 
 // A ground overlay covering the box in degrees, drawn at the overlays' default order.
@@ -55,11 +57,7 @@ KmlGroundOverlayId_t G(const std::string& id)
 // A KML overlay over the box listing the ground overlays of the map.
 KmlOverlayData_t Kovl(const GroundOverlayMap_t& govls, const geo::Box_t& box)
 {
-    KmlOverlayData_t data;
-    KmlOverlayData_t::GroundOverlayIds_t ids;
-    for (const auto& entry : govls)
-        ids.insert(entry.first);
-    data.GroundOverlayIds(ids);
+    KmlOverlayData_t data = test::Listing(govls);
     data.Box(box);
     return data;
 }
@@ -113,7 +111,8 @@ protected:
 
 TEST_F(OverlayTables, SharedGroundOverlayStaysUntilItsLastOwnerGoes)
 {
-    db.kovl_insert(K(L"A"), Kovl({{G("g1"), Govl(5, 5, 0, 0)}, {G("g2"), Govl(6, 6, 1, 1)}}, gcArea),
+    db.kovl_insert(K(L"A"),
+                   Kovl({{G("g1"), Govl(5, 5, 0, 0)}, {G("g2"), Govl(6, 6, 1, 1)}}, gcArea),
                    {{G("g1"), Govl(5, 5, 0, 0)}, {G("g2"), Govl(6, 6, 1, 1)}});
     // The second owner's copy of g2 is ignored: the stored one stays.
     db.kovl_insert(K(L"B"), Kovl({{G("g2"), Govl(9, 9, 8, 8)}}, gcArea),
@@ -207,9 +206,9 @@ TEST_F(OverlayTables, RenamesMoveTheIndexAndAllowCaseOnlyChanges)
     EXPECT_EQ(db.jovl_find(J(L"alps"))->first.Name(), L"ALPS");
     db.kovl_change_key(K(L"ALPS"), K(L"Ortler"));
     EXPECT_EQ(Index(db), (std::multiset<std::wstring>{L"g>Ortler"}));
-    EXPECT_EQ(observer.Changes(), (Strings{L"kovl_change_key Alps ALPS",
-                                           L"jovl_change_key Alps ALPS",
-                                           L"kovl_change_key ALPS Ortler"}));
+    EXPECT_EQ(observer.Changes(),
+              (Strings{L"kovl_change_key Alps ALPS", L"jovl_change_key Alps ALPS",
+                       L"kovl_change_key ALPS Ortler"}));
 }
 
 TEST_F(OverlayTables, NewAndUniqueKeys)
@@ -248,7 +247,8 @@ TEST_F(OverlayTables, NewAndUniqueKeys)
 
 TEST_F(OverlayTables, NewDrawOrderReachesEveryListedGroundOverlayWithoutTheirFlag)
 {
-    db.kovl_insert(K(L"A"), Kovl({{G("g1"), Govl(1, 1, 0, 0)}, {G("g2"), Govl(2, 2, 1, 1)}}, gcArea),
+    db.kovl_insert(K(L"A"),
+                   Kovl({{G("g1"), Govl(1, 1, 0, 0)}, {G("g2"), Govl(2, 2, 1, 1)}}, gcArea),
                    {{G("g1"), Govl(1, 1, 0, 0)}, {G("g2"), Govl(2, 2, 1, 1)}});
     db.transaction_complete();
     observer.events.clear();
@@ -356,8 +356,8 @@ TEST_F(OverlayTables, ClearsCopiesAndExtentsTakeTheOverlays)
 
     observer.events.clear();
     db.clear();
-    EXPECT_EQ(observer.Changes(), (Strings{L"vol_clear", L"govl_clear", L"kovl_clear",
-                                           L"jovl_clear"}));
+    EXPECT_EQ(observer.Changes(),
+              (Strings{L"vol_clear", L"govl_clear", L"kovl_clear", L"jovl_clear"}));
     EXPECT_TRUE(db.empty());
     EXPECT_EQ(db.govl_size(), 0u);
 }
@@ -386,8 +386,8 @@ TEST(OverlayUndo, EachChangeUndoesAndRedoes)
         for (auto e = db.kovl_begin(); e != db.kovl_end(); ++e)
             text += L"K" + e->first.Name() + L":" + e->second.FolderPath() + L";";
         for (auto e = db.govl_begin(); e != db.govl_end(); ++e)
-            text += L"G" + e->first.Name() + L":" +
-                    std::to_wstring(e->second.DrawOrder().Value()) + L";";
+            text += L"G" + e->first.Name() + L":" + std::to_wstring(e->second.DrawOrder().Value()) +
+                    L";";
         for (const std::wstring& entry : Index(db))
             text += L"I" + entry + L";";
         for (auto e = db.jovl_begin(); e != db.jovl_end(); ++e)
@@ -403,27 +403,37 @@ TEST(OverlayUndo, EachChangeUndoesAndRedoes)
         db.transaction_complete();
         states.push_back(state());
     };
-    step([&] { db.kovl_insert(K(L"A"), Kovl({{G("g"), Govl(1, 1, 0, 0)}}, gcArea),
-                              {{G("g"), Govl(1, 1, 0, 0)}}); });
-    step([&] { db.kovl_insert(K(L"B"), Kovl({{G("g"), Govl(1, 1, 0, 0)}}, gcArea),
-                              {{G("g"), Govl(1, 1, 0, 0)}}); });
-    step([&]
-         {
-             KmlOverlayData_t data = db.kovl_find(K(L"A"))->second;
-             data.FolderPath(L"/A/");
-             data.DrawOrder(3);
-             db.kovl_update(K(L"A"), data, true);
-         });
+    step(
+        [&]
+        {
+            db.kovl_insert(K(L"A"), Kovl({{G("g"), Govl(1, 1, 0, 0)}}, gcArea),
+                           {{G("g"), Govl(1, 1, 0, 0)}});
+        });
+    step(
+        [&]
+        {
+            db.kovl_insert(K(L"B"), Kovl({{G("g"), Govl(1, 1, 0, 0)}}, gcArea),
+                           {{G("g"), Govl(1, 1, 0, 0)}});
+        });
+    step(
+        [&]
+        {
+            KmlOverlayData_t data = db.kovl_find(K(L"A"))->second;
+            data.FolderPath(L"/A/");
+            data.DrawOrder(3);
+            db.kovl_update(K(L"A"), data, true);
+        });
     step([&] { db.kovl_change_key(K(L"A"), K(L"C")); });
     step([&] { db.kovl_erase(K(L"B")); });
     step([&] { db.kovl_erase(K(L"C")); });
     step([&] { db.jovl_insert(J(L"J"), Jovl(gcArea)); });
-    step([&]
-         {
-             JnxOverlayData_t data = Jovl(Degrees(3, 3, 2, 2));
-             data.JnxFilePath(std::wstring(L"/x.jnx"));
-             db.jovl_update(J(L"J"), data, true);
-         });
+    step(
+        [&]
+        {
+            JnxOverlayData_t data = Jovl(Degrees(3, 3, 2, 2));
+            data.JnxFilePath(std::wstring(L"/x.jnx"));
+            db.jovl_update(J(L"J"), data, true);
+        });
     step([&] { db.jovl_change_key(J(L"J"), J(L"K")); });
     step([&] { db.jovl_erase(J(L"K"), true); });
 

@@ -120,7 +120,8 @@ public:
     {
         events.push_back(L"kovl_erase " + key.Name());
     }
-    void kovl_change_key(const KmlOverlayDataId_t& oldKey, const KmlOverlayDataId_t& newKey) override
+    void kovl_change_key(const KmlOverlayDataId_t& oldKey,
+                         const KmlOverlayDataId_t& newKey) override
     {
         events.push_back(L"kovl_change_key " + oldKey.Name() + L" " + newKey.Name());
     }
@@ -146,7 +147,8 @@ public:
     {
         events.push_back(L"jovl_erase " + key.Name());
     }
-    void jovl_change_key(const JnxOverlayDataId_t& oldKey, const JnxOverlayDataId_t& newKey) override
+    void jovl_change_key(const JnxOverlayDataId_t& oldKey,
+                         const JnxOverlayDataId_t& newKey) override
     {
         events.push_back(L"jovl_change_key " + oldKey.Name() + L" " + newKey.Name());
     }
