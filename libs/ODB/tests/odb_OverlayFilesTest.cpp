@@ -246,8 +246,8 @@ TEST_F(OverlayFiles, MovedKmlOverlayKeepsSubFoldersBelowItsFolder)
 {
     const fs::path old = Outside("old/Trip");
     Write(old / "doc.kml", "kml");
-    Write(old / "imgs" / "in.png", "in");
-    Write(Outside("elsewhere/out.png"), "out");
+    test::SaveImage(old / "imgs" / "in.png", 4, 4);
+    test::SaveImage(Outside("elsewhere/out.png"), 4, 4);
     const GroundOverlayMap_t govls{
         {KmlGroundOverlayId_t("in"), Govl(old / "doc.kml", old / "imgs" / "in.png")},
         {KmlGroundOverlayId_t("out"), Govl(old / "doc.kml", Outside("elsewhere/out.png"))}};
@@ -264,7 +264,7 @@ TEST_F(OverlayFiles, MovedKmlOverlayKeepsSubFoldersBelowItsFolder)
     EXPECT_EQ(in.ImagePath(), newFolder + L"imgs/in.png");
     EXPECT_EQ(out.ImagePath(), newFolder + L"out.png");
     EXPECT_EQ(out.DownloadState(), KmlGroundOverlay_t::gcDownloadComplete);
-    EXPECT_EQ(Bytes(Outside("new/Trip/imgs/in.png")), "in");
+    EXPECT_EQ(Bytes(Outside("new/Trip/imgs/in.png")), Bytes(old / "imgs" / "in.png"));
     EXPECT_TRUE(fs::exists(old / "imgs" / "in.png"));
 
     // Already in the new folder: nothing moves.

@@ -356,8 +356,7 @@ TEST_F(OverlayTables, ClearsCopiesAndExtentsTakeTheOverlays)
 
     observer.events.clear();
     db.clear();
-    EXPECT_EQ(observer.Changes(),
-              (Strings{L"vol_clear", L"govl_clear", L"kovl_clear", L"jovl_clear"}));
+    EXPECT_EQ(observer.Changes(), (Strings{L"govl_clear", L"kovl_clear", L"jovl_clear"}));
     EXPECT_TRUE(db.empty());
     EXPECT_EQ(db.govl_size(), 0u);
 }
