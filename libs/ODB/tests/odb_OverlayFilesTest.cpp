@@ -345,6 +345,20 @@ TEST_F(OverlayFiles, MergeBringsOutsideFilesInWithoutMixingDifferentImages)
     EXPECT_TRUE(observer.events.empty());
 }
 
+TEST_F(OverlayFiles, MergeWritesNothingThroughALinkOutOfTheWorkspace)
+{
+    Write(Outside("maps/topo.jnx"), "new");
+    Write(Outside("victim.jnx"), "victim");
+    fs::create_directories(mWorkspace / "JnxFiles");
+    fs::create_symlink(Outside("victim.jnx"), mWorkspace / "JnxFiles" / "Topo.jnx");
+    db.jovl_insert(J(L"Topo"), Jovl(Outside("maps/topo.jnx"), L"Topo"));
+
+    EXPECT_THROW(db.MergeOverlayImagesFromTemp(), glo::InvalidInput_t);
+    EXPECT_EQ(Bytes(Outside("victim.jnx")), "victim");
+    EXPECT_EQ(db.jovl_find(J(L"Topo"))->second.JnxFilePath().Value(),
+              Outside("maps/topo.jnx").wstring());
+}
+
 TEST_F(OverlayFiles, MergedPhotosAreNumberedUnlessTheSameTimeSaysSamePhoto)
 {
     const auto photo = [this](const std::string& folder, int minutesAgo)
