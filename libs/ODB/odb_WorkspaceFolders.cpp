@@ -2,6 +2,7 @@
 
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
+#include "ODB/odb_GeotaggedPhotos.h"
 #include "WIN/win_AppWorkspace.h"
 #include "WIN/win_PathContainment.h"
 
@@ -33,6 +34,12 @@ const std::wstring& ActivityImagesFilePath()
 {
     static std::wstring path;
     return Kept(path, gcActivityImagesFolder);
+}
+
+const std::wstring& GeoTaggedPhotosFilePath()
+{
+    static std::wstring path;
+    return Kept(path, gcGeotaggedPhotosFolder);
 }
 
 const std::wstring& SonarRecordingsFolderPath()

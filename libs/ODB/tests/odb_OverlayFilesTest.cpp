@@ -7,6 +7,7 @@
 #include "ODB/tests/odb_TestDatabase.h"
 #include "ODB/tests/odb_TestOverlays.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_AppWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,23 @@ TEST(OverlayPaths, PathsOfOverlayFiles)
     };
     for (const auto& f : folders)
         EXPECT_EQ(KmlOverlayFolderPath(K(L"Trip"), Kovl({}, f.folder)), f.expected) << f.folder;
+}
+
+TEST(WorkspaceFolders, KeepTheWorkspaceOfTheirFirstCall)
+{
+    const fs::path workspace = test::OverlayWorkspace();
+    const std::vector<const std::wstring* (*)()> folders{
+        [] { return &JnxFilesPath(); }, [] { return &KmlFilesPath(); },
+        [] { return &GeoTaggedPhotosFilePath(); }, [] { return &ActivityImagesFilePath(); },
+        [] { return &SonarRecordingsFolderPath(); }};
+    std::vector<std::wstring> first;
+    for (const auto folder : folders)
+        first.push_back(*folder());
+    EXPECT_EQ(first[2], workspace.wstring() + L"/GeotaggedPhotos/");
+    win::SetAppWorkspace(L"/elsewhere/");
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        EXPECT_EQ(*folders[i](), first[i]);
+    test::OverlayWorkspace();
 }
 
 // The shared workspace of the overlay tests with empty side folders, and a scratch folder
