@@ -107,7 +107,8 @@ void Database_t::MergeOverlayImagesFromTemp()
     }
     for (const auto& [id, data] : mKmlOverlays)
     {
-        const std::wstring folder = KmlFilesPath() + FileNameOf(id.Name()) + L"/";
+        const std::wstring folder =
+            CheckedInside(KmlFilesPath(), KmlFilesPath() + FileNameOf(id.Name())) + L"/";
         for (const KmlGroundOverlayId_t& gid : data.GroundOverlayIds())
         {
             const govl_const_iterator entry = mGroundOverlays.find(gid);
@@ -120,6 +121,8 @@ void Database_t::MergeOverlayImagesFromTemp()
                 continue;
             const std::wstring newImage = Brought(image, workspace, folder);
             const std::wstring newFile = Brought(file, workspace, folder);
+            if (newImage == image && newFile == file)
+                continue;
             govl_update(gid, KmlGroundOverlay_t(govl, newFile, newImage), true);
             changed = true;
         }

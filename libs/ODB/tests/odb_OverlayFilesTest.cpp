@@ -375,6 +375,19 @@ TEST_F(OverlayFiles, MergeWritesNothingThroughALinkOutOfTheWorkspace)
     EXPECT_EQ(Bytes(Outside("victim.jnx")), "victim");
     EXPECT_EQ(db.jovl_find(J(L"Topo"))->second.JnxFilePath().Value(),
               Outside("maps/topo.jnx").wstring());
+
+    // An overlay folder that links out of the workspace takes no images.
+    db.jovl_erase(J(L"Topo"), true);
+    fs::create_directories(Outside("victim"));
+    fs::create_directories(mWorkspace / "KmlOverlays");
+    fs::create_symlink(Outside("victim"), mWorkspace / "KmlOverlays" / "Trip");
+    Write(Outside("one/doc.kml"), "kml");
+    test::SaveImage(Outside("one/img.png"), 4, 4);
+    const GroundOverlayMap_t govls{
+        {KmlGroundOverlayId_t("g"), Govl(Outside("one/doc.kml"), Outside("one/img.png"))}};
+    db.kovl_insert(K(L"Trip"), Kovl(govls, (mWorkspace / "KmlOverlays" / "Trip").wstring()), govls);
+    EXPECT_THROW(db.MergeOverlayImagesFromTemp(), glo::InvalidInput_t);
+    EXPECT_TRUE(fs::is_empty(Outside("victim")));
 }
 
 TEST_F(OverlayFiles, MergedPhotosAreNumberedUnlessTheSameTimeSaysSamePhoto)
