@@ -16,6 +16,37 @@ geo::BoundingBox_t WaypointProximityBoundingBoxFunctor_t::operator()(const Waypo
     return geo::BoundingBox_t(BoxAround(position, wpt.Proximity().Value() / gcMetresPerSemicircle));
 }
 
+namespace
+{
+// Just north of the world: no search box reaches it.
+const geo::BoundingBox_t gcOutsideWorld((1 << 30) + 1, 0, (1 << 30) + 1, 0);
+
+geo::BoundingBox_t IndexBox(const geo::Box_t& box)
+{
+    return box.IsEmpty() ? gcOutsideWorld : geo::BoundingBox_t(box);
+}
+} // namespace
+
+geo::BoundingBox_t BoundingBoxAccessorFunctor_t::operator()(const KmlOverlayData_t& data) const
+{
+    return IndexBox(data.Box());
+}
+
+geo::BoundingBox_t BoundingBoxAccessorFunctor_t::operator()(const KmlGroundOverlay_t& overlay) const
+{
+    return IndexBox(overlay.BoundingBox());
+}
+
+geo::BoundingBox_t BoundingBoxAccessorFunctor_t::operator()(const JnxOverlayData_t& data) const
+{
+    return IndexBox(data.Box());
+}
+
+geo::BoundingBox_t BoundingBoxAccessorFunctor_t::operator()(const JnxTile_t& tile) const
+{
+    return IndexBox(tile.TileBox());
+}
+
 Database_t::Database_t(const Name_t& name, unsigned maxWaypointNameLength)
     : mVolumes(1), mName(name),
       mMaxWaypointNameLength(maxWaypointNameLength), mStackedTypes{WaypointType_t::GeotaggedPhoto,
@@ -30,7 +61,10 @@ Database_t::Database_t(const Database_t& other)
     : jnl::Database_t(), glo::RefCounter_t(), mWaypoints(other.mWaypoints), mRoutes(other.mRoutes),
       mTracks(other.mTracks), mVisits(other.mVisits), mVehicles(other.mVehicles),
       mRoute0(other.mRoute0), mMaps(other.mMaps), mVolumes(other.mVolumes),
-      mWptToRoute(other.mWptToRoute), mName(other.mName),
+      mKmlOverlays(other.mKmlOverlays), mJnxOverlays(other.mJnxOverlays),
+      mGroundOverlays(other.mGroundOverlays), mJnxTiles(other.mJnxTiles),
+      mWptToRoute(other.mWptToRoute), mGroundOverlayIndex(other.mGroundOverlayIndex),
+      mTileIndex(other.mTileIndex), mName(other.mName),
       mMaxWaypointNameLength(other.mMaxWaypointNameLength), mStackedTypes(other.mStackedTypes)
 {
     // The copy has no stacks, so no waypoint of it belongs to one.
@@ -76,6 +110,8 @@ void Database_t::clear()
     rt0_clear();
     map_clear();
     vol_clear();
+    kovl_clear();
+    jovl_clear();
     visit_clear();
     stk_clear();
     if (recording_journal() != nullptr)
@@ -88,11 +124,17 @@ void Database_t::fast_clear()
     mNextWptNumber.clear();
     mRoutes.clear();
     mTracks.clear();
+    mKmlOverlays.clear();
+    mJnxOverlays.clear();
+    mGroundOverlays.clear();
+    mJnxTiles.clear();
     mRoute0.clear();
     mMaps.clear();
     vol_clear();
     mVisits.clear();
     mWptToRoute.clear();
+    mGroundOverlayIndex.clear();
+    mTileIndex.clear();
     mStacks.clear();
     mBuiltStackDist.MakeUnknown();
     if (recording_journal() != nullptr)
@@ -128,6 +170,35 @@ void Database_t::vol_clear()
     mBroadcaster.vol_clear();
 }
 
+void Database_t::kovl_clear()
+{
+    mNextKmlOverlayKey = 1;
+    if (mKmlOverlays.empty())
+        return;
+    StartTransaction();
+    TableChanges(eKmlOverlayTable);
+    TableChanges(eGroundOverlayTable);
+    mKmlOverlays.clear();
+    mGroundOverlays.clear();
+    mGroundOverlayIndex.clear();
+    mBroadcaster.govl_clear();
+    mBroadcaster.kovl_clear();
+}
+
+void Database_t::jovl_clear()
+{
+    mNextJnxOverlayKey = 1;
+    if (mJnxOverlays.empty())
+        return;
+    StartTransaction();
+    TableChanges(eJnxOverlayTable);
+    TableChanges(eJnxTileTable);
+    mJnxOverlays.clear();
+    mJnxTiles.clear();
+    mTileIndex.clear();
+    mBroadcaster.jovl_clear();
+}
+
 void Database_t::visit_clear()
 {
     if (mVisits.empty())
@@ -140,7 +211,8 @@ void Database_t::visit_clear()
 
 bool Database_t::empty() const
 {
-    return mMaps.empty() && mRoutes.empty() && mWaypoints.empty() && mTracks.empty();
+    return mMaps.empty() && mRoutes.empty() && mWaypoints.empty() && mTracks.empty() &&
+           mKmlOverlays.empty() && mJnxOverlays.empty();
 }
 
 geo::Box_t Database_t::Extents() const
@@ -152,6 +224,10 @@ geo::Box_t Database_t::Extents() const
         extents = extents.Union(track.BoundingBox());
     for (const auto& [key, wpt] : mWaypoints)
         extents = extents.Union(geo::Box_t(wpt.Position(), wpt.Position()));
+    for (const auto& [id, data] : mKmlOverlays)
+        extents = extents.Union(data.Box());
+    for (const auto& [id, data] : mJnxOverlays)
+        extents = extents.Union(data.Box());
     return extents;
 }
 

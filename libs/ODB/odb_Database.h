@@ -6,8 +6,7 @@
 // notifies; the owner closes the batch with transaction_complete. Failed checks throw
 // before anything changes, so a failed call notifies and records nothing.
 //
-// One thread at a time uses a database, its observers and its journals. The overlay tables
-// join later with their share of clear, fast_clear, the copy and Extents.
+// One thread at a time uses a database, its observers and its journals.
 
 #include "GEO/geo_Box.h"
 #include "GEO/geo_SpatialMap.h"
@@ -18,8 +17,13 @@
 #include "ODB/odb_Broadcaster.h"
 #include "ODB/odb_Filter.h"
 #include "ODB/odb_GeocacheVisit.h"
+#include "ODB/odb_JnxOverlayData.h"
+#include "ODB/odb_JnxTile.h"
+#include "ODB/odb_KmlGroundOverlay.h"
+#include "ODB/odb_KmlOverlayData.h"
 #include "ODB/odb_Map.h"
 #include "ODB/odb_Name.h"
+#include "ODB/odb_OverlayIds.h"
 #include "ODB/odb_Route.h"
 #include "ODB/odb_Route0.h"
 #include "ODB/odb_RouteId.h"
@@ -59,6 +63,17 @@ struct TrackBoundingBoxFunctor_t
     geo::BoundingBox_t operator()(const Track_t& track) const;
 };
 
+// The index boxes of the overlay tables: the record's box; an empty one is filed just north
+// of the world (latitude 2^30 + 1, longitude 0), where no search box reaches. A ground
+// overlay's box is BoundingBox(), which throws glo::OutOfRange_t for an incomplete lat/lon box.
+struct BoundingBoxAccessorFunctor_t
+{
+    geo::BoundingBox_t operator()(const KmlOverlayData_t& data) const;
+    geo::BoundingBox_t operator()(const KmlGroundOverlay_t& overlay) const;
+    geo::BoundingBox_t operator()(const JnxOverlayData_t& data) const;
+    geo::BoundingBox_t operator()(const JnxTile_t& tile) const;
+};
+
 class Database_t : public jnl::Database_t, public glo::RefCounter_t
 {
 public:
@@ -84,6 +99,24 @@ public:
     using map_const_iterator = MapTable_t::const_iterator;
     // Product id to the number of its maps.
     using MapCounts_t = std::map<std::uint32_t, std::size_t>;
+    using KmlOverlayTable_t =
+        geo::SpatialMap_t<KmlOverlayDataId_t, KmlOverlayData_t, BoundingBoxAccessorFunctor_t>;
+    using kovl_const_iterator = KmlOverlayTable_t::const_iterator;
+    using GroundOverlayTable_t =
+        geo::SpatialMap_t<KmlGroundOverlayId_t, KmlGroundOverlay_t, BoundingBoxAccessorFunctor_t>;
+    using govl_const_iterator = GroundOverlayTable_t::const_iterator;
+    using JnxOverlayTable_t =
+        geo::SpatialMap_t<JnxOverlayDataId_t, JnxOverlayData_t, BoundingBoxAccessorFunctor_t>;
+    using jovl_const_iterator = JnxOverlayTable_t::const_iterator;
+    using JnxTileTable_t = geo::SpatialMap_t<JnxTileId_t, JnxTile_t, BoundingBoxAccessorFunctor_t>;
+    using jdt_const_iterator = JnxTileTable_t::const_iterator;
+    // One entry per (ground overlay, overlay that lists it), and per (tile, JNX overlay).
+    using GroundOverlayIndex_t = std::multimap<KmlGroundOverlayId_t, KmlOverlayDataId_t>;
+    using TileIndex_t = std::multimap<JnxTileId_t, JnxOverlayDataId_t>;
+    using KmlOverlayIds_t = std::set<KmlOverlayDataId_t>;
+    using JnxOverlayIds_t = std::set<JnxOverlayDataId_t>;
+    using GroundOverlayIds_t = std::vector<KmlGroundOverlayId_t>;
+    using JnxTileMap_t = std::map<JnxTileId_t, JnxTile_t>;
     // A list of databases for the global key operations; never empty (an assertion).
     using Databases_t = std::vector<const Database_t*>;
 
@@ -109,6 +142,23 @@ public:
     virtual void wpt_change_key(WaypointId_t oldKey, const WaypointId_t& newKey);
     // The key made unique in this database (GloballyUniqueWptKey).
     virtual void wpt_unique_key(WaypointId_t& key) const;
+    // The overlay operations below, overridable for the same callers. A case-only rename
+    // proceeds; the same name does nothing.
+    virtual void kovl_unique_key(KmlOverlayDataId_t& id) const;
+    virtual void kovl_change_key(const KmlOverlayDataId_t& oldId, const KmlOverlayDataId_t& newId);
+    virtual kovl_const_iterator kovl_insert(const KmlOverlayDataId_t& id,
+                                            const KmlOverlayData_t& data,
+                                            const GroundOverlayMap_t& govls);
+    // A new draw order is written into every listed ground overlay (shared ones too). The id
+    // set is replaced as given: a caller that changes it keeps the ground overlays in step.
+    virtual kovl_const_iterator kovl_update(const KmlOverlayDataId_t& id,
+                                            const KmlOverlayData_t& data, bool journal);
+    virtual void jovl_unique_key(JnxOverlayDataId_t& id) const;
+    virtual void jovl_change_key(const JnxOverlayDataId_t& oldId, const JnxOverlayDataId_t& newId);
+    virtual jovl_const_iterator jovl_insert(const JnxOverlayDataId_t& id,
+                                            const JnxOverlayData_t& data);
+    virtual jovl_const_iterator jovl_update(const JnxOverlayDataId_t& id,
+                                            const JnxOverlayData_t& data, bool journal);
 
     // Observers. A null observer halts. Observers leave through broadcaster().Detach.
     void attach(Observer_t& observer) const;
@@ -136,6 +186,9 @@ public:
     void visit_clear();
     // Clears every stack role, the stack table and the stacking distance.
     void stk_clear();
+    // Each resets its key counter; the ground overlays and tiles go with their overlays.
+    void kovl_clear();
+    void jovl_clear();
 
     // Queries.
     const Name_t& Name() const { return mName; }
@@ -145,8 +198,8 @@ public:
     bool map_empty() const { return mMaps.empty(); }
     const VisitTable_t& visits() const { return mVisits; }
     const WptToRouteIndex_t& WptToRouteIndex() const { return mWptToRoute; }
-    // The map set, routes, waypoints, tracks and overlays are empty; visits and vehicles are
-    // not looked at.
+    // The map set, routes, waypoints, tracks and overlays are empty; visits, vehicles and
+    // ground overlays are not looked at.
     bool empty() const;
     // The union of every record's box (a waypoint's position without its proximity).
     geo::Box_t Extents() const;
@@ -345,6 +398,121 @@ public:
     static RouteId_t MakeGloballyUniqueAutoName(const Route_t& route, Databases_t databases,
                                                 const glo::Optional_t<RouteId_t>& currentKey);
 
+    // KML overlays and their ground overlays. A ground overlay is stored once, whoever lists
+    // it, and stays while an overlay lists it. A taken id throws odb::KeyExists_t, a missing
+    // one odb::KeyNotFound_t; the ground overlays handed in must have complete lat/lon boxes
+    // (glo::OutOfRange_t, thrown before anything changes on insert).
+    kovl_const_iterator kovl_begin() const { return mKmlOverlays.begin(); }
+    kovl_const_iterator kovl_end() const { return mKmlOverlays.end(); }
+    kovl_const_iterator kovl_find(const KmlOverlayDataId_t& id) const
+    {
+        return mKmlOverlays.find(id);
+    }
+    std::size_t kovl_size() const { return mKmlOverlays.size(); }
+    bool kovl_empty() const { return mKmlOverlays.empty(); }
+    govl_const_iterator govl_begin() const { return mGroundOverlays.begin(); }
+    govl_const_iterator govl_end() const { return mGroundOverlays.end(); }
+    govl_const_iterator govl_find(const KmlGroundOverlayId_t& gid) const
+    {
+        return mGroundOverlays.find(gid);
+    }
+    std::size_t govl_size() const { return mGroundOverlays.size(); }
+    const GroundOverlayIndex_t& GroundOverlayIndex() const { return mGroundOverlayIndex; }
+
+    // The name becomes the table's counter in decimal, skipping taken names.
+    void kovl_new_key(KmlOverlayDataId_t& id) const;
+    // An empty name first gets a new key of the first database; a taken id is numbered from
+    // the id as given (Alps 1, Alps 2) until no database holds it.
+    static void GloballyUniqueKovlKey(KmlOverlayDataId_t& id, const Databases_t& databases);
+    // Stamps the creation time, then kovl_insert. Ground overlays already stored under an id
+    // of the map stay as they are.
+    kovl_const_iterator kovl_insert_new(const KmlOverlayDataId_t& id, KmlOverlayData_t& data,
+                                        const GroundOverlayMap_t& govls);
+    // With journal false nothing is recorded and no change flag set; no undo action either way.
+    govl_const_iterator govl_update(const KmlGroundOverlayId_t& gid,
+                                    const KmlGroundOverlay_t& overlay, bool journal);
+    void govl_update_file_path(const KmlGroundOverlayId_t& gid, const std::wstring& path,
+                               bool journal);
+    // The image becomes complete (ImagePath with isDownloadable false).
+    void govl_update_image_path(const KmlGroundOverlayId_t& gid, const std::wstring& path,
+                                bool isRelative, bool journal);
+    void kovl_update_path(const KmlOverlayDataId_t& id, const std::wstring& path, bool journal);
+    // Erases the overlay and the ground overlays no other overlay lists; false when the id is
+    // missing.
+    bool kovl_erase(const KmlOverlayDataId_t& id);
+    // The erase step: every listed ground overlay goes into erasedGovls, the ids of those
+    // erased with it into erasedIds. Returns the number of overlays erased.
+    std::size_t PerformKovlErase(const KmlOverlayDataId_t& id, const KmlOverlayData_t& data,
+                                 GroundOverlayMap_t& erasedGovls, GroundOverlayIds_t& erasedIds);
+    // Overlays meeting the box with a ground overlay whose box overlaps it.
+    KmlOverlayIds_t kovl_find(const geo::Box_t& box) const;
+    // The overlays that list the ground overlay.
+    KmlOverlayIds_t kovl_find(const KmlGroundOverlayId_t& gid) const;
+    // Overlays meeting the box (the world without one) whose name or the id of a stored
+    // ground overlay contains the text, compared upper-cased; an empty text takes them all.
+    KmlOverlayIds_t kovl_search_for(const std::wstring& text,
+                                    const glo::Optional_t<geo::Box_t>& box) const;
+    // The stored ground overlays the overlay lists; a missing one throws odb::KeyNotFound_t.
+    GroundOverlayMap_t GovlsFromKovl(const KmlOverlayData_t& data) const;
+
+    // JNX overlays and their tiles, kept as the KML overlays are. Only the import of the old
+    // layout fills the tile table.
+    jovl_const_iterator jovl_begin() const { return mJnxOverlays.begin(); }
+    jovl_const_iterator jovl_end() const { return mJnxOverlays.end(); }
+    jovl_const_iterator jovl_find(const JnxOverlayDataId_t& id) const
+    {
+        return mJnxOverlays.find(id);
+    }
+    std::size_t jovl_size() const { return mJnxOverlays.size(); }
+    bool jovl_empty() const { return mJnxOverlays.empty(); }
+    jdt_const_iterator jdt_begin() const { return mJnxTiles.begin(); }
+    jdt_const_iterator jdt_end() const { return mJnxTiles.end(); }
+    jdt_const_iterator jdt_find(const JnxTileId_t& id) const { return mJnxTiles.find(id); }
+    std::size_t jdt_size() const { return mJnxTiles.size(); }
+    const TileIndex_t& TileIndex() const { return mTileIndex; }
+    // Files a tile for its owner, without transaction, notification or journal: a tile
+    // already stored under the id stays. For the import of the old layout.
+    void jdt_insert(const JnxTileId_t& id, const JnxTile_t& tile, const JnxOverlayDataId_t& owner);
+
+    void jovl_new_key(JnxOverlayDataId_t& id) const;
+    static void GloballyUniqueJovlKey(JnxOverlayDataId_t& id, const Databases_t& databases);
+    // The data after compaction into one JNX file: the overlay gives up its tiles (those no
+    // other overlay lists leave the table, their images stay) and is replaced without
+    // transaction or journal.
+    jovl_const_iterator jovl_update_with_compact_version(const JnxOverlayDataId_t& id,
+                                                         const JnxOverlayData_t& data);
+    // Drops the overlay's index entries for the tiles of the data; tiles left without an
+    // owner leave the table, with clearImages after their images are deleted.
+    void RemoveJnxTiles(const JnxOverlayDataId_t& id, const JnxOverlayData_t& data,
+                        bool clearImages);
+    // Without transaction, change flag or journal.
+    void jovl_update_path(const JnxOverlayDataId_t& id, const std::wstring& path);
+    // Tiles are not touched. Without journal the JNX file is deleted unless another overlay
+    // names it.
+    bool jovl_erase(const JnxOverlayDataId_t& id, bool journal);
+    std::size_t PerformJovlErase(const JnxOverlayDataId_t& id, const JnxOverlayData_t& data,
+                                 bool journal);
+    JnxOverlayIds_t jovl_find(const geo::Box_t& box) const;
+    JnxOverlayIds_t jovl_find(const JnxTileId_t& tileId) const;
+    JnxOverlayIds_t jovl_search_for(const std::wstring& text,
+                                    const glo::Optional_t<geo::Box_t>& box) const;
+    // The stored tiles the overlay lists; a missing one throws odb::KeyNotFound_t.
+    void JdtsFromJovl(const JnxOverlayData_t& data, JnxTileMap_t& tiles) const;
+
+    // Whether a record still names the side file (exact comparison).
+    bool JnxFileIsUsed(const std::wstring& path) const;
+    // Geotagged-photo waypoints (type 14) only.
+    bool GeoTaggedPhotoIsUsed(const std::wstring& path) const;
+
+    // Brings the JNX files, KML overlay files and ground-overlay images that lie outside the
+    // workspace into its folders (nothing is overwritten, sources stay) and stores the new
+    // paths, journaled; ends the transaction when a record changed.
+    void MergeOverlayImagesFromTemp();
+    // Copies the photos of waypoints that lie outside the workspace into the photos folder,
+    // numbered on a clash with a different file (IMG_0007.jpg, IMG_00071.jpg), and stores
+    // the new paths, journaled.
+    void MergeGeoTaggedPhotosFromTemp();
+
     // Vehicles: the table holds its own clones.
     vehicle_const_iterator vehicle_begin() const { return mVehicles.begin(); }
     vehicle_const_iterator vehicle_end() const { return mVehicles.end(); }
@@ -407,6 +575,10 @@ private:
     // Gives every route using the waypoint a Map Point copy of it in place of its vias.
     void KeepRoutesOfErasedWaypoint(const WaypointId_t& key, const Waypoint_t& wpt);
     void UpdateRouteWaypointName(const WaypointId_t& oldKey, const WaypointId_t& newKey);
+    // The overlay entries of the keys; a missing key throws odb::KeyNotFound_t.
+    kovl_const_iterator StoredKmlOverlay(const KmlOverlayDataId_t& id) const;
+    govl_const_iterator StoredGroundOverlay(const KmlGroundOverlayId_t& gid) const;
+    jovl_const_iterator StoredJnxOverlay(const JnxOverlayDataId_t& id) const;
 
     WaypointTable_t mWaypoints;
     StackTable_t mStacks;
@@ -417,7 +589,13 @@ private:
     Route0Table_t mRoute0;
     std::set<Map_t> mMaps;
     std::vector<Volume_t> mVolumes;
+    KmlOverlayTable_t mKmlOverlays;
+    JnxOverlayTable_t mJnxOverlays;
+    GroundOverlayTable_t mGroundOverlays;
+    JnxTileTable_t mJnxTiles;
     WptToRouteIndex_t mWptToRoute;
+    GroundOverlayIndex_t mGroundOverlayIndex;
+    TileIndex_t mTileIndex;
     TableChanges_t mChanges;
     mutable Broadcaster_t mBroadcaster;
     mutable std::uint32_t mNextWaypointKey = 1;
@@ -426,6 +604,8 @@ private:
     mutable std::map<std::pair<WaypointId_t, unsigned>, int> mNextWptNumber;
     mutable std::uint32_t mNextRouteKey = 1;
     mutable std::uint32_t mNextTrackKey = 1;
+    mutable std::uint32_t mNextKmlOverlayKey = 1;
+    mutable std::uint32_t mNextJnxOverlayKey = 1;
     Name_t mName;
     unsigned mMaxWaypointNameLength;
     glo::Optional_t<geo::Semicircle_t> mBuiltStackDist;

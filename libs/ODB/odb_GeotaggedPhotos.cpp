@@ -1,17 +1,11 @@
 #include "ODB/odb_GeotaggedPhotos.h"
 
-#include "WIN/win_AppWorkspace.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_WPath.h"
 
 namespace odb
 {
-std::wstring GeoTaggedPhotosFilePath()
-{
-    return win::AppWorkspace() + L"GeotaggedPhotos/";
-}
-
 glo::Optional_t<std::wstring> AdjustGeotaggedPhotoPath(const std::wstring& path)
 {
     if (path.empty())

@@ -7,8 +7,9 @@
 
 namespace odb
 {
-// The workspace followed by "GeotaggedPhotos/".
-std::wstring GeoTaggedPhotosFilePath();
+// The workspace followed by "GeotaggedPhotos/", taken at the first call as the other
+// workspace folders are (odb_WorkspaceFolders.h).
+const std::wstring& GeoTaggedPhotosFilePath();
 // The path's file name in the geotagged-photos folder when a file exists there; unknown
 // otherwise and for an empty path.
 glo::Optional_t<std::wstring> AdjustGeotaggedPhotoPath(const std::wstring& path);

@@ -186,4 +186,62 @@ void VehicleErase_t::Undo() const
 {
     mDatabase.vehicle_insert(mKey, mVehicle);
 }
+
+void KovlInsert_t::Undo() const
+{
+    mDatabase.kovl_erase(mId);
+}
+
+void KovlUpdate_t::Undo() const
+{
+    mDatabase.kovl_update(mId, mData, true);
+}
+
+void KovlChangeKey_t::Undo() const
+{
+    mDatabase.kovl_change_key(mNewId, mOldId);
+}
+
+void KovlErase_t::Undo() const
+{
+    mDatabase.kovl_insert(mId, mData, mGovls);
+}
+
+void KovlErase_t::Cleanup()
+{
+    for (auto& [gid, govl] : mGovls)
+        if (mDatabase.kovl_find(gid).empty())
+            govl.ClearGroundOverlayImages();
+    for (auto entry = mDatabase.kovl_begin(); entry != mDatabase.kovl_end(); ++entry)
+        if (SamePath(entry->second.FolderPath(), mData.FolderPath()))
+            return;
+    mData.CleanupFilesOnDisk();
+}
+
+void JovlInsert_t::Undo() const
+{
+    mDatabase.jovl_erase(mId, true);
+}
+
+void JovlUpdate_t::Undo() const
+{
+    mDatabase.jovl_update(mId, mData, true);
+}
+
+void JovlChangeKey_t::Undo() const
+{
+    mDatabase.jovl_change_key(mNewId, mOldId);
+}
+
+void JovlErase_t::Undo() const
+{
+    mDatabase.jovl_insert(mId, mData);
+}
+
+void JovlErase_t::Cleanup()
+{
+    const glo::Optional_t<std::wstring>& path = mData.JnxFilePath();
+    if (path.IsKnown() && !mDatabase.JnxFileIsUsed(path.Value()))
+        mData.CleanupJnxFile();
+}
 } // namespace odb

@@ -7,7 +7,11 @@
 
 #include "GLO/glo_SmartPtr.h"
 #include "JNL/jnl_Action.h"
+#include "ODB/odb_JnxOverlayData.h"
+#include "ODB/odb_KmlOverlayData.h"
 #include "ODB/odb_Map.h"
+#include "ODB/odb_Observer.h"
+#include "ODB/odb_OverlayIds.h"
 #include "ODB/odb_Route.h"
 #include "ODB/odb_Route0.h"
 #include "ODB/odb_RouteId.h"
@@ -371,5 +375,146 @@ private:
     Database_t& mDatabase;
     std::int64_t mKey;
     glo::SmartPtr_t<VehicleIntf_t> mVehicle;
+};
+
+// Undone: the inserted KML overlay erased, with the ground overlays only it lists.
+class KovlInsert_t : public jnl::Action_t
+{
+public:
+    KovlInsert_t(Database_t& database, const KmlOverlayDataId_t& id) : mDatabase(database), mId(id)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new KovlInsert_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    KmlOverlayDataId_t mId;
+};
+
+// Undone: the overlay as it was (kovl_update, journaled).
+class KovlUpdate_t : public jnl::Action_t
+{
+public:
+    KovlUpdate_t(Database_t& database, const KmlOverlayDataId_t& id, const KmlOverlayData_t& old)
+        : mDatabase(database), mId(id), mData(old)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new KovlUpdate_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    KmlOverlayDataId_t mId;
+    KmlOverlayData_t mData;
+};
+
+// Undone: the key changed back.
+class KovlChangeKey_t : public jnl::Action_t
+{
+public:
+    KovlChangeKey_t(Database_t& database, const KmlOverlayDataId_t& oldId,
+                    const KmlOverlayDataId_t& newId)
+        : mDatabase(database), mOldId(oldId), mNewId(newId)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new KovlChangeKey_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    KmlOverlayDataId_t mOldId;
+    KmlOverlayDataId_t mNewId;
+};
+
+// Undone: the overlay inserted again with every ground overlay it listed. Discarded for good
+// (Cleanup), it deletes the images of those ground overlays that no overlay lists any more,
+// then the overlay's folder unless a stored overlay names the same folder.
+class KovlErase_t : public jnl::Action_t
+{
+public:
+    KovlErase_t(Database_t& database, const KmlOverlayDataId_t& id, const KmlOverlayData_t& old,
+                const GroundOverlayMap_t& govls)
+        : mDatabase(database), mId(id), mData(old), mGovls(govls)
+    {
+    }
+    void Undo() const override;
+    void Cleanup() override;
+    jnl::Action_t* Clone() const override { return new KovlErase_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    KmlOverlayDataId_t mId;
+    KmlOverlayData_t mData;
+    GroundOverlayMap_t mGovls;
+};
+
+// Undone: the inserted JNX overlay erased (journaled).
+class JovlInsert_t : public jnl::Action_t
+{
+public:
+    JovlInsert_t(Database_t& database, const JnxOverlayDataId_t& id) : mDatabase(database), mId(id)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new JovlInsert_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    JnxOverlayDataId_t mId;
+};
+
+// Undone: the JNX overlay as it was (jovl_update, journaled).
+class JovlUpdate_t : public jnl::Action_t
+{
+public:
+    JovlUpdate_t(Database_t& database, const JnxOverlayDataId_t& id, const JnxOverlayData_t& old)
+        : mDatabase(database), mId(id), mData(old)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new JovlUpdate_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    JnxOverlayDataId_t mId;
+    JnxOverlayData_t mData;
+};
+
+// Undone: the key changed back.
+class JovlChangeKey_t : public jnl::Action_t
+{
+public:
+    JovlChangeKey_t(Database_t& database, const JnxOverlayDataId_t& oldId,
+                    const JnxOverlayDataId_t& newId)
+        : mDatabase(database), mOldId(oldId), mNewId(newId)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new JovlChangeKey_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    JnxOverlayDataId_t mOldId;
+    JnxOverlayDataId_t mNewId;
+};
+
+// Undone: the erased JNX overlay inserted again. Discarded for good (Cleanup), it deletes the
+// overlay's JNX file when no JNX overlay of the database names it.
+class JovlErase_t : public jnl::Action_t
+{
+public:
+    JovlErase_t(Database_t& database, const JnxOverlayDataId_t& id, const JnxOverlayData_t& old)
+        : mDatabase(database), mId(id), mData(old)
+    {
+    }
+    void Undo() const override;
+    void Cleanup() override;
+    jnl::Action_t* Clone() const override { return new JovlErase_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    JnxOverlayDataId_t mId;
+    JnxOverlayData_t mData;
 };
 } // namespace odb

@@ -457,4 +457,12 @@ Database_t::WaypointIds_t Database_t::wpt_find_distfiltered(const geo::Box_t& bo
     thinned = true;
     return result;
 }
+
+bool Database_t::GeoTaggedPhotoIsUsed(const std::wstring& path) const
+{
+    for (const auto& [key, wpt] : mWaypoints)
+        if (key.Type().IsGeotaggedPhoto() && !wpt.PhotoPath().empty() && wpt.PhotoPath() == path)
+            return true;
+    return false;
+}
 } // namespace odb

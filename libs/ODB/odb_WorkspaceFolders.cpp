@@ -1,5 +1,8 @@
 #include "ODB/odb_WorkspaceFolders.h"
 
+#include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
+#include "ODB/odb_GeotaggedPhotos.h"
 #include "WIN/win_AppWorkspace.h"
 #include "WIN/win_PathContainment.h"
 
@@ -33,6 +36,12 @@ const std::wstring& ActivityImagesFilePath()
     return Kept(path, gcActivityImagesFolder);
 }
 
+const std::wstring& GeoTaggedPhotosFilePath()
+{
+    static std::wstring path;
+    return Kept(path, gcGeotaggedPhotosFolder);
+}
+
 const std::wstring& SonarRecordingsFolderPath()
 {
     static std::wstring path;
@@ -42,5 +51,40 @@ const std::wstring& SonarRecordingsFolderPath()
 bool LiesStrictlyInside(const std::wstring& folder, const std::wstring& path)
 {
     return !path.empty() && win::LiesInside(folder, path) && !win::LiesInside(path, folder);
+}
+
+std::wstring FileNameOf(const std::wstring& name, const std::wstring& extension)
+{
+    const auto clean = [](std::wstring text)
+    {
+        for (wchar_t& c : text)
+            if (c == L'/' || c == L'\\' || c < 0x20 || (c >= 0x7F && c < 0xA0))
+                c = L'_';
+        return text;
+    };
+    const std::wstring suffix = clean(extension);
+    const std::size_t suffixBytes = glo::Utf8(suffix).size();
+    std::wstring base;
+    std::size_t bytes = suffixBytes;
+    for (const wchar_t c : clean(name))
+    {
+        const std::size_t size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (bytes + size > gcMaxFileNameBytes)
+            break;
+        bytes += size;
+        base += c;
+    }
+    const std::wstring fileName = base + suffix;
+    if (fileName.empty() || fileName == L"." || fileName == L".." ||
+        suffixBytes > gcMaxFileNameBytes)
+        throw glo::InvalidInput_t(L"Unusable file name: " + fileName, __FILE__, __LINE__);
+    return fileName;
+}
+
+const std::wstring& CheckedInside(const std::wstring& folder, const std::wstring& path)
+{
+    if (!LiesStrictlyInside(folder, path))
+        throw glo::InvalidInput_t(path + L" lies outside " + folder, __FILE__, __LINE__);
+    return path;
 }
 } // namespace odb

@@ -3,6 +3,7 @@
 // paths a record names inside them. Each folder path is computed at its first call and kept
 // for the life of the process.
 
+#include <cstddef>
 #include <string>
 
 namespace odb
@@ -23,4 +24,15 @@ const std::wstring& SonarRecordingsFolderPath();
 // True when the path, its symbolic links resolved, lies inside the folder and is not the
 // folder itself: the only paths a record may have deleted.
 bool LiesStrictlyInside(const std::wstring& folder, const std::wstring& path);
+
+// The longest file name, in bytes of UTF-8, that a record's text becomes.
+inline constexpr std::size_t gcMaxFileNameBytes = 255;
+
+// A record's text as one file name with the extension: "/", "\", NUL and control characters
+// become "_" and the name is cut to whole characters so that both fit gcMaxFileNameBytes.
+// Throws glo::InvalidInput_t when the result would be empty, "." or "..".
+std::wstring FileNameOf(const std::wstring& name, const std::wstring& extension = std::wstring());
+// The path when it stays strictly inside the folder, its symbolic links resolved; else
+// throws glo::InvalidInput_t naming it. For every path a record's text helped build.
+const std::wstring& CheckedInside(const std::wstring& folder, const std::wstring& path);
 } // namespace odb

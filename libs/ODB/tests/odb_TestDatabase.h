@@ -107,6 +107,52 @@ public:
     }
     void vol_clear() override { events.push_back(L"vol_clear"); }
     void visit_clear() override { events.push_back(L"visit_clear"); }
+    void kovl_insert(const KmlOverlayDataId_t& key, const KmlOverlayData_t&,
+                     const GroundOverlayMap_t&) override
+    {
+        events.push_back(L"kovl_insert " + key.Name());
+    }
+    void kovl_update(const KmlOverlayDataId_t& key, const KmlOverlayData_t&) override
+    {
+        events.push_back(L"kovl_update " + key.Name());
+    }
+    void kovl_erase(const KmlOverlayDataId_t& key) override
+    {
+        events.push_back(L"kovl_erase " + key.Name());
+    }
+    void kovl_change_key(const KmlOverlayDataId_t& oldKey,
+                         const KmlOverlayDataId_t& newKey) override
+    {
+        events.push_back(L"kovl_change_key " + oldKey.Name() + L" " + newKey.Name());
+    }
+    void kovl_clear() override { events.push_back(L"kovl_clear"); }
+    void govl_update(const KmlGroundOverlayId_t& key, const KmlGroundOverlay_t&) override
+    {
+        events.push_back(L"govl_update " + key.Name());
+    }
+    void govl_erase(const KmlGroundOverlayId_t& key) override
+    {
+        events.push_back(L"govl_erase " + key.Name());
+    }
+    void govl_clear() override { events.push_back(L"govl_clear"); }
+    void jovl_insert(const JnxOverlayDataId_t& key, const JnxOverlayData_t&) override
+    {
+        events.push_back(L"jovl_insert " + key.Name());
+    }
+    void jovl_update(const JnxOverlayDataId_t& key, const JnxOverlayData_t&) override
+    {
+        events.push_back(L"jovl_update " + key.Name());
+    }
+    void jovl_erase(const JnxOverlayDataId_t& key) override
+    {
+        events.push_back(L"jovl_erase " + key.Name());
+    }
+    void jovl_change_key(const JnxOverlayDataId_t& oldKey,
+                         const JnxOverlayDataId_t& newKey) override
+    {
+        events.push_back(L"jovl_change_key " + oldKey.Name() + L" " + newKey.Name());
+    }
+    void jovl_clear() override { events.push_back(L"jovl_clear"); }
     void start_transaction() override { events.push_back(L"start_transaction"); }
     void transaction_complete(const TableChanges_t& changes) override
     {

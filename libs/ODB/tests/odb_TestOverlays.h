@@ -2,6 +2,8 @@
 // The workspace of the overlay tests: one folder for the whole process, since the overlay
 // folders keep the workspace of their first use.
 
+#include "ODB/odb_KmlOverlayData.h"
+#include "ODB/odb_Observer.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppWorkspace.h"
 
@@ -29,5 +31,16 @@ inline void SaveImage(const std::filesystem::path& path, int width, int height,
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::blue);
     EXPECT_TRUE(image.save(QString::fromStdString(path.string()), format));
+}
+
+// A KML overlay that lists the ground overlays of the map.
+inline KmlOverlayData_t Listing(const GroundOverlayMap_t& govls)
+{
+    KmlOverlayData_t data;
+    KmlOverlayData_t::GroundOverlayIds_t ids;
+    for (const auto& entry : govls)
+        ids.insert(entry.first);
+    data.GroundOverlayIds(ids);
+    return data;
 }
 } // namespace odb::test
