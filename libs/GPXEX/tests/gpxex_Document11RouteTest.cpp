@@ -331,7 +331,7 @@ TEST_F(Document11RouteTest, AutoroutePointsBecomeNodesAndWriteBackWithoutTheFirs
     EXPECT_EQ(WrittenRpts(written), "N2301040302010D0C0B0A1F01020304050607@1.0030 S@1.0040 "
                                     "N000001000000010000000DFFFFFFFFFFFFFF@1.0050 ");
     EXPECT_TRUE(
-        std::regex_search(written, std::regex("<gpxx:RoutePointExtension>\\s*"
+        std::regex_search(written, std::regex("<gpxx:RoutePointExtension[^>]*>\\s*"
                                               "<gpxx:Subclass>" +
                                               gcUnsetIds + "</gpxx:Subclass>\\s*<gpxx:rpt")));
     EXPECT_TRUE(std::regex_search(written, std::regex("<gpxx:Subclass>" + gcUnsetIds +
@@ -339,39 +339,43 @@ TEST_F(Document11RouteTest, AutoroutePointsBecomeNodesAndWriteBackWithoutTheFirs
                                                       "</gpxx:RoutePointExtension>")));
 }
 
+// An auto-named route with times, a stop, a named road, a shaping point and two modes.
+const std::string gcTimed =
+    "<rte>" +
+    Ext("<gpxx:RouteExtension><gpxx:IsAutoNamed>true</gpxx:IsAutoNamed>"
+        "<gpxx:DisplayColor>DarkCyan</gpxx:DisplayColor></gpxx:RouteExtension>" +
+        Trip("walking")) +
+    Rtept("A", "1", "1",
+          Ext("<trp:ViaPoint><trp:DepartureTime>2024-05-01T10:00:00Z</trp:DepartureTime>"
+              "<trp:StopDuration>PT15M</trp:StopDuration>"
+              "<trp:CalculationMode>FasterTime</trp:CalculationMode>"
+              "<trp:NamedRoad><trp:Name>Trail</trp:Name><trp:Id>5</trp:Id>"
+              "<trp:ProductId>6</trp:ProductId></trp:NamedRoad></trp:ViaPoint>" +
+              Mode("Walking"))) +
+    Rtept("B", "1.01", "1", Ext("<trp:ShapingPoint/>")) +
+    Rtept("C", "1.02", "1",
+          Ext("<trp:ViaPoint><trp:ArrivalTime>2024-05-01T12:00:00+02:00"
+              "</trp:ArrivalTime></trp:ViaPoint>")) +
+    "</rte>";
+
 TEST_F(Document11RouteTest, ViaPointsWriteTheirTimesPreferencesAndModes)
 {
-    Read("<rte><name>R</name>" + Ext(Trip("Hiking")) +
-             Rtept("A", "1", "1",
-                   Ext("<trp:ViaPoint><trp:DepartureTime>2024-05-01T10:00:00Z</trp:DepartureTime>"
-                       "<trp:StopDuration>PT15M</trp:StopDuration>"
-                       "<trp:CalculationMode>FasterTime</trp:CalculationMode>"
-                       "<trp:NamedRoad><trp:Name>Trail</trp:Name><trp:Id>5</trp:Id>"
-                       "<trp:ProductId>6</trp:ProductId></trp:NamedRoad></trp:ViaPoint>" +
-                       Mode("Walking"))) +
-             Rtept("B", "1.01", "1", Ext("<trp:ShapingPoint/>")) +
-             Rtept("C", "1.02", "1",
-                   Ext("<trp:ViaPoint><trp:ArrivalTime>2024-05-01T12:00:00+02:00"
-                       "</trp:ArrivalTime></trp:ViaPoint>")) +
-             "</rte>",
-         mDatabase);
+    Read(gcTimed, mDatabase);
+    // 10:00 UTC on 1 May 2024, both.
+    EXPECT_EQ(Routes(mDatabase), "A to C* c=7 p=3 road=Trail/5/6 | A:0:p3:dep1714557600:stop900 "
+                                 "B:1 C:0:arr1714557600\n");
     const odb::Route_t& route = mDatabase.rte_begin()->second;
-    EXPECT_EQ(route.via_front().DepartureTime().Value().Get(),
-              route.Segments().back().via.ArrivalTime().Value().Get());
-    const std::string read = Routes(mDatabase);
-    EXPECT_EQ(std::regex_replace(read, std::regex("\\d{6,}"), "T"),
-              "R c=14 p=14 road=Trail/5/6 | A:0:p3:depT:stop900 B:1 C:0:arrT\n");
 
-    // Profile 14 has no vehicle type name: no Trip.
     std::string written = Written(mDatabase);
     for (const char* part :
          {"<trp:DepartureTime>2024-05-01T10:00:00Z</trp:DepartureTime>", "<trp:StopDuration>",
           "<trp:CalculationMode>ShorterDistance</trp:CalculationMode>",
           "<trp:ElevationMode>MinimizeAscent</trp:ElevationMode>", "<trp:Name>Trail</trp:Name>",
-          "<vptm:TransportationMode>Walking</vptm:TransportationMode>", "<trp:ShapingPoint/>",
-          "<gpxx:DisplayColor>Magenta</gpxx:DisplayColor>"})
+          "<vptm:TransportationMode>Walking</vptm:TransportationMode>", "<trp:ShapingPoint ",
+          "<gpxx:DisplayColor>DarkCyan</gpxx:DisplayColor>"})
         EXPECT_NE(written.find(part), std::string::npos) << part;
-    EXPECT_EQ(written.find("<trp:Trip>"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(
+        written, std::regex("<trp:Trip[^>]*>\\s*<trp:TransportationMode>Walking<")));
 
     // A calculation type outside the table is left out; the rest is written.
     mProfiles.calcType = static_cast<Prefs_t::CalcType_t>(7);
@@ -382,7 +386,7 @@ TEST_F(Document11RouteTest, ViaPointsWriteTheirTimesPreferencesAndModes)
     mProfiles.calcType = Prefs_t::FasterTime;
 
     // A direct route in colour 0: only the via point with a routing profile of its own is
-    // calculated; no Trip, "Magenta".
+    // calculated; no Trip (direct has no mode), "Magenta".
     odb::RouteId_t key = mDatabase.rte_begin()->first;
     odb::Route_t direct(route);
     direct.ProfileId(odb::Route_t::gcDirectProfileId);
@@ -392,7 +396,7 @@ TEST_F(Document11RouteTest, ViaPointsWriteTheirTimesPreferencesAndModes)
     EXPECT_NE(written.find("<trp:CalculationMode>FasterTime</trp:CalculationMode>"),
               std::string::npos);
     EXPECT_NE(written.find("<trp:CalculationMode>Direct</trp:CalculationMode>"), std::string::npos);
-    EXPECT_EQ(written.find("<trp:Trip>"), std::string::npos);
+    EXPECT_EQ(written.find("<trp:Trip "), std::string::npos);
     EXPECT_NE(written.find("<gpxx:DisplayColor>Magenta</gpxx:DisplayColor>"), std::string::npos);
 
     // A route of profile 1000, whose vehicle type is 7: the Trip names Hiking.
@@ -413,22 +417,7 @@ TEST_F(Document11RouteTest, ThreeRoutesRoundTrip)
               Ext(ViaPoint("FasterTime") + RoutePoint(Subclass(gcLinkIds) + Rpt("10.1", "10") +
                                                       Rpt("10.2", "10", gcLinkIds)))) +
         Rtept("G", "11", "10", Ext(ViaPoint("FasterTime"))) + "</rte>";
-    const std::string timed =
-        "<rte>" +
-        Ext("<gpxx:RouteExtension><gpxx:IsAutoNamed>true</gpxx:IsAutoNamed>"
-            "<gpxx:DisplayColor>DarkCyan</gpxx:DisplayColor></gpxx:RouteExtension>") +
-        Rtept("T", "20", "20",
-              Ext("<trp:ViaPoint><trp:DepartureTime>2024-05-01T10:00:00Z</trp:DepartureTime>"
-                  "<trp:StopDuration>PT1H30M</trp:StopDuration>"
-                  "<trp:CalculationMode>FasterTime</trp:CalculationMode></trp:ViaPoint>" +
-                  Mode("Hiking"))) +
-        Rtept("U", "20.01", "20", Ext("<trp:ShapingPoint/>")) +
-        Rtept("V", "20.02", "20",
-              Ext("<trp:ViaPoint><trp:ArrivalTime>2024-05-01T14:00:00Z</trp:ArrivalTime>"
-                  "<trp:CalculationMode>Direct</trp:CalculationMode></trp:ViaPoint>" +
-                  Mode("Hiking"))) +
-        "</rte>";
-    Read(gcNodes + far + timed, mDatabase);
+    Read(gcNodes + far + gcTimed, mDatabase);
     const std::string routes = Routes(mDatabase);
     ASSERT_EQ(mDatabase.rte_size(), 3U) << routes;
 
