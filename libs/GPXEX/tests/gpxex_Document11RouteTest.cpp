@@ -92,6 +92,14 @@ std::string Trip(const std::string& mode)
     return "<trp:Trip><trp:TransportationMode>" + mode + "</trp:TransportationMode></trp:Trip>";
 }
 
+// The v3 RouteExtension.
+std::string RouteExt(const std::string& autoNamed, const std::string& color = "")
+{
+    return "<gpxx:RouteExtension><gpxx:IsAutoNamed>" + autoNamed + "</gpxx:IsAutoNamed>" +
+           (color.empty() ? "" : "<gpxx:DisplayColor>" + color + "</gpxx:DisplayColor>") +
+           "</gpxx:RouteExtension>";
+}
+
 std::string RoutePoint(const std::string& content)
 {
     return "<gpxx:RoutePointExtension>" + content + "</gpxx:RoutePointExtension>";
@@ -265,24 +273,15 @@ TEST_F(Document11RouteTest, RoutePointsDecideViaTypesAndTheRouteProfile)
          "<name>R</name>" + Ext(Trip("Skating")) +
              Rtept("A", "1", "1", Ext(faster + Mode("Skating"))) + c,
          "R c=14 p=3 | A:0 C:0\n"},
-        {"colour",
-         "<name>R</name>" +
-             Ext("<gpxx:RouteExtension><gpxx:IsAutoNamed>false</gpxx:IsAutoNamed>"
-                 "<gpxx:DisplayColor>Red</gpxx:DisplayColor></gpxx:RouteExtension>") +
-             a + c,
+        {"colour", "<name>R</name>" + Ext(RouteExt("false", "Red")) + a + c,
          "R c=10 p=6 | A:0 C:0\n"},
         {"v2 IsAutoNamed wins",
          "<name>Named</name>" +
-             Ext("<gpxx:RouteExtension><gpxx:IsAutoNamed>false</gpxx:IsAutoNamed>"
-                 "</gpxx:RouteExtension><gpxx2:RouteExtension><gpxx2:IsAutoNamed>true"
-                 "</gpxx2:IsAutoNamed></gpxx2:RouteExtension>") +
+             Ext(RouteExt("false") + "<gpxx2:RouteExtension><gpxx2:IsAutoNamed>true"
+                                     "</gpxx2:IsAutoNamed></gpxx2:RouteExtension>") +
              a + c,
          "A to C* c=14 p=6 | A:0 C:0\n"},
-        {"v3 IsAutoNamed",
-         Ext("<gpxx:RouteExtension><gpxx:IsAutoNamed>true</gpxx:IsAutoNamed>"
-             "</gpxx:RouteExtension>") +
-             a + c,
-         "A to C* c=14 p=6 | A:0 C:0\n"},
+        {"v3 IsAutoNamed", Ext(RouteExt("true")) + a + c, "A to C* c=14 p=6 | A:0 C:0\n"},
     };
     for (const auto& c : cases)
     {
@@ -341,10 +340,7 @@ TEST_F(Document11RouteTest, AutoroutePointsBecomeNodesAndWriteBackWithoutTheFirs
 
 // An auto-named route with times, a stop, a named road, a shaping point and two modes.
 const std::string gcTimed =
-    "<rte>" +
-    Ext("<gpxx:RouteExtension><gpxx:IsAutoNamed>true</gpxx:IsAutoNamed>"
-        "<gpxx:DisplayColor>DarkCyan</gpxx:DisplayColor></gpxx:RouteExtension>" +
-        Trip("walking")) +
+    "<rte>" + Ext(RouteExt("true", "DarkCyan") + Trip("walking")) +
     Rtept("A", "1", "1",
           Ext("<trp:ViaPoint><trp:DepartureTime>2024-05-01T10:00:00Z</trp:DepartureTime>"
               "<trp:StopDuration>PT15M</trp:StopDuration>"
@@ -409,10 +405,7 @@ TEST_F(Document11RouteTest, ViaPointsWriteTheirTimesPreferencesAndModes)
 TEST_F(Document11RouteTest, ThreeRoutesRoundTrip)
 {
     const std::string far =
-        "<rte><name>Far</name>" +
-        Ext("<gpxx:RouteExtension><gpxx:IsAutoNamed>false</gpxx:IsAutoNamed>"
-            "<gpxx:DisplayColor>Red</gpxx:DisplayColor></gpxx:RouteExtension>" +
-            Trip("Walking")) +
+        "<rte><name>Far</name>" + Ext(RouteExt("false", "Red") + Trip("Walking")) +
         Rtept("F", "10", "10",
               Ext(ViaPoint("FasterTime") + RoutePoint(Subclass(gcLinkIds) + Rpt("10.1", "10") +
                                                       Rpt("10.2", "10", gcLinkIds)))) +
