@@ -17,17 +17,17 @@
 
 namespace
 {
-constexpr int scVias = 1000;
+constexpr int gcVias = 1000;
 
 // Via points on a zigzag from 35N 10W to 60N 40E.
 std::vector<geo::Position_t> Positions()
 {
     std::vector<geo::Position_t> positions;
-    for (int i = 0; i < scVias; ++i)
+    for (int i = 0; i < gcVias; ++i)
     {
         geo::Position_t position;
-        position.LatDegrees(35.0 + 25.0 * i / scVias + (i % 2 == 0 ? 0.0 : 1.5));
-        position.LonDegrees(-10.0 + 50.0 * i / scVias);
+        position.LatDegrees(35.0 + 25.0 * i / gcVias + (i % 2 == 0 ? 0.0 : 1.5));
+        position.LonDegrees(-10.0 + 50.0 * i / gcVias);
         positions.push_back(position);
     }
     return positions;
@@ -43,7 +43,7 @@ odb::WaypointId_t Key(int i)
 void Build(const std::vector<geo::Position_t>& positions, odb::Database_t& database)
 {
     odb::Route_t route;
-    for (int i = 0; i < scVias; ++i)
+    for (int i = 0; i < gcVias; ++i)
     {
         const geo::Position_t& position = positions[static_cast<std::size_t>(i)];
         database.wpt_insert(Key(i), odb::Waypoint_t(position, L"", {}, 0, 18));

@@ -9,7 +9,7 @@ namespace
 using Prefs_t = odb::RoutePreferencesIntf_t;
 using Vehicle_t = pro::ProfileVehicleType_t;
 
-constexpr Vehicle_t scDirect = Vehicle_t{6};
+constexpr Vehicle_t gcDirect = Vehicle_t{6};
 
 // The table of the pairs in their order (InsertRange halts on a duplicate value or text).
 template <class Table_t, std::size_t N> Table_t Build(const typename Table_t::Pair_t (&pairs)[N])
@@ -47,7 +47,7 @@ const ProfileTable_t& ProfileConversionTable()
         {Vehicle_t{3}, L"Walking"},
         {Vehicle_t{4}, L"Bicycling"},
         {Vehicle_t{5}, L"Trucking"},
-        {scDirect, L"Direct"},
+        {gcDirect, L"Direct"},
         {Vehicle_t{7}, L"Hiking"},
         {Vehicle_t{8}, L"Mountaineering"},
         {Vehicle_t{9}, L"TourCycling"},
@@ -85,7 +85,7 @@ const ColorTable_t& DisplayColorTable()
 
 glo::Optional_t<std::wstring> GpxProfileName(pro::ProfileVehicleType_t type)
 {
-    if (type == scDirect)
+    if (type == gcDirect)
         return glo::Optional_t<std::wstring>();
     const ProfileTable_t& table = ProfileConversionTable();
     const auto found = table.FindByFirst(type);

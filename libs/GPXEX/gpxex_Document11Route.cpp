@@ -27,12 +27,11 @@ namespace gpxex
 {
 namespace
 {
-constexpr wchar_t scDirectMode[] = L"Direct";
+constexpr wchar_t gcDirectMode[] = L"Direct";
 // The profile of a route whose via points name different modes; no built-in profile has it.
-constexpr std::int32_t scMixedProfiles = 14;
-constexpr odb::Symbol_t scWaypointSymbol = 18;
-constexpr odb::DisplayMode_t scSymbolOnly = 0;
-constexpr unsigned scSubclassShift = 11;
+constexpr std::int32_t gcMixedProfiles = 14;
+constexpr odb::Symbol_t gcWaypointSymbol = 18;
+constexpr odb::DisplayMode_t gcSymbolOnly = 0;
 
 // What reading one rte gathers besides the route.
 struct RouteReading_t
@@ -60,7 +59,7 @@ void MergeProfile(glo::Optional_t<std::int32_t>& candidate, std::int32_t mode)
     if (!candidate.IsKnown())
         candidate = mode;
     else if (candidate.Value() != mode)
-        candidate = scMixedProfiles;
+        candidate = gcMixedProfiles;
 }
 
 // The profile id of a transportation mode: the built-in profiles have the ids of their
@@ -101,7 +100,7 @@ void ReadTripElements(const ElementSequence_t& elements, bool inner, odb::RouteW
         // Other calculation and elevation modes come from the profile when the route is
         // calculated again: they are not kept.
         directLeg = x->CalculationMode() &&
-                    glo::WNoCaseEqualTo_t()(std::wstring(*x->CalculationMode()), scDirectMode);
+                    glo::WNoCaseEqualTo_t()(std::wstring(*x->CalculationMode()), gcDirectMode);
         if (const auto& road = x->NamedRoad())
             reading.route.NamedRoad(odb::RouteTrail_t(road->Name(),
                                                       static_cast<unsigned>(road->Id()),
@@ -156,17 +155,6 @@ template <class Sequence_t> void ReadLinks(const Sequence_t& links, odb::Links_t
         target.Vector().push_back(glo::DecodeUri(link.href()));
 }
 
-// The "Subclass" of map ids: class and subclass in one number, the feature id standing in
-// for a missing link id.
-gpxx3::Subclass_t SubclassOf(const odb::MapIds_t& ids)
-{
-    const auto classAndSubclass =
-        static_cast<std::uint16_t>(ids.FeatureType() | ids.FeatureSubtype() << scSubclassShift);
-    const std::uint32_t secondId =
-        ids.LinkId() == odb::MapIds_t::gcNone ? ids.FeatureId() : ids.LinkId();
-    return GpxxSubclass(classAndSubclass, ids.MapId(), secondId, ids.ExtFeatureId());
-}
-
 trpx1::ViaPointExtension_t GpxViaPoint(const odb::Route_t& route, const odb::RouteWaypoint_t& via)
 {
     trpx1::ViaPointExtension_t x;
@@ -185,7 +173,7 @@ trpx1::ViaPointExtension_t GpxViaPoint(const odb::Route_t& route, const odb::Rou
         preferences = profiles.Preferences(via.ProfileId().Value());
     if (!preferences.UseAutoroute())
     {
-        x.CalculationMode(scDirectMode);
+        x.CalculationMode(gcDirectMode);
         return x;
     }
     // Types outside the tables come from stored preferences: they are left out.
@@ -297,7 +285,7 @@ odb::Database_t::wpt_const_iterator Document11_t::ReadRouteWaypoint(const gpx11:
     if (entry->first.Type().Value() != odb::WaypointType_t::MapPoint)
         return entry;
     odb::Waypoint_t shown(entry->second);
-    shown.DisplayMode(scSymbolOnly);
+    shown.DisplayMode(gcSymbolOnly);
     shown.UpdateTimeStamp();
     return database.wpt_update(entry->first, shown, true);
 }
@@ -373,7 +361,7 @@ Document11_t::GpxRouteWaypoint(const odb::RouteId_t& key, const odb::Route_t& ro
     {
         const geo::Polyline_t& leg = via.Path().Polyline();
         waypoint = odb::Waypoint_t(leg.empty() ? geo::Position_t() : *leg.begin(), std::wstring(),
-                                   glo::Optional_t<double>(), scSymbolOnly, scWaypointSymbol);
+                                   glo::Optional_t<double>(), gcSymbolOnly, gcWaypointSymbol);
     }
 
     auto rtept = std::make_unique<gpx11::wptType>(waypoint.Position().LatDegrees(),
@@ -415,7 +403,7 @@ Document11_t::GpxRouteWaypoint(const odb::RouteId_t& key, const odb::Route_t& ro
         shaping && waypoint.ShapingMapIds().IsValid() ? waypoint.ShapingMapIds()
         : waypoint.DestinationMapIds().IsValid()      ? waypoint.DestinationMapIds()
                                                       : waypoint.ShapingMapIds();
-    point.Subclass(SubclassOf(ids));
+    point.Subclass(GpxxSubclass(ids));
     for (const odb::RouteNode_t& node : segment.nodes)
     {
         gpxx3::AutoroutePoint_t rpt(node.Position().LatDegrees(), node.Position().LonDegrees());

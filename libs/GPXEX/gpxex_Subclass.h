@@ -18,6 +18,10 @@ namespace gpxex
 gpxx3::Subclass_t GpxxSubclass(std::uint16_t classAndSubclass, std::uint32_t mapId,
                                std::uint32_t secondId, const odb::ExtFeatureId_t& extFeatureId);
 
+// The Subclass of map ids: the feature class with the subclass in bits 11 to 15, and the
+// feature id in place of a link id that is unset.
+gpxx3::Subclass_t GpxxSubclass(const odb::MapIds_t& ids);
+
 // The map ids of a Subclass: feature class, subclass, map id, link id and extended feature
 // id; the feature id stays unset. A shorter value is read as far as it goes: a number whose
 // bytes are not all there, and the numbers after it, keep their unset values, as do the

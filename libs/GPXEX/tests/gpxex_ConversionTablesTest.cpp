@@ -101,9 +101,13 @@ TEST(Subclass, EncodesLittleEndianFieldsAndTheExtendedIdByteForByte)
     const odb::ExtFeatureId_t ext(odb::ExtFeatureId_t::Bytes_t{0x0D, 1, 2, 3, 4, 5, 6, 7});
     EXPECT_EQ(Hex(GpxxSubclass(0x123 | 2 << 11, 0x01020304, 0x0A0B0C0D, ext)),
               "2311040302010D0C0B0A0D01020304050607");
-    const odb::MapIds_t unset;
-    EXPECT_EQ(Hex(GpxxSubclass(0, unset.MapId(), unset.LinkId(), unset.ExtFeatureId())),
-              "000000000000FFFFFFFFFFFFFFFFFFFFFFFF");
+    EXPECT_EQ(Hex(GpxxSubclass(odb::MapIds_t())), "000000000000FFFFFFFFFFFFFFFFFFFFFFFF");
+    // Without a link id, the feature id stands in.
+    EXPECT_EQ(Hex(GpxxSubclass(
+                  odb::MapIds_t(0x123, 2, 0x01020304, odb::MapIds_t::gcNone, 0x11223344, ext))),
+              "231104030201443322110D01020304050607");
+    EXPECT_EQ(Hex(GpxxSubclass(odb::MapIds_t(0x123, 2, 0x01020304, 0x0A0B0C0D, 0x11223344, ext))),
+              "2311040302010D0C0B0A0D01020304050607");
 }
 
 TEST(Subclass, DecodesAsFarAsTheBytesGo)
