@@ -184,9 +184,16 @@ void Document11_t::GetFromDatabaseImpl(const odb::Database_t& database,
         GpxWaypointExtensions(record, *wpt);
         mGpx->wpt().push_back(std::move(wpt));
     }
+    for (auto entry = database.rte_begin(); entry != database.rte_end(); ++entry)
+    {
+        if (cancel())
+            return;
+        mGpx->rte().push_back(gpx11::rteType());
+        gpx11::rteType& rte = mGpx->rte().back();
+        GpxRoute(entry->first, entry->second, database, rte);
+        GpxRouteExtensions(entry->first, entry->second, rte);
+    }
 }
-
-void Document11_t::ReadRoute(const gpx11::rteType&, odb::Database_t&) const {}
 
 void Document11_t::ReadTrack(const gpx11::trkType& trk, odb::Database_t& database) const
 {

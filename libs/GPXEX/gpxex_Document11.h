@@ -5,8 +5,8 @@
 // asked. A document built for writing gets its tree from GetFromDatabase, which is then
 // written with WriteFile.
 //
-// The records themselves pass through the per-record mappings below. Until the route mapping
-// is built, routes pass over; tracks are read without their extensions and are not written.
+// The records themselves pass through the per-record mappings below. Tracks are read without
+// their extensions and are not written.
 
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_Document.h"
@@ -14,6 +14,7 @@
 #include "XML/xml_XercesFwd.h"
 
 #include "GLO/glo_AutoPtr.h"
+#include "ODB/odb_Route.h"
 #include "ODB/odb_RouteId.h"
 #include "ODB/odb_TrackId.h"
 #include "ODB/odb_WaypointId.h"
@@ -59,7 +60,7 @@ public:
     ~Document11_t() override;
 
     // A new tree: creator, metadata (the maker's link, the database's bounds when it has
-    // extents, the time), then the user waypoints in key order.
+    // extents, the time), then the user waypoints and the routes in key order.
     void GetFromDatabase(const odb::Database_t& database,
                          const thr::CancelRequested_t& cancel) override;
     void SendToDatabase(odb::Database_t& database,
@@ -92,6 +93,36 @@ public:
     // the wpt without extensions when there is none.
     void GpxWaypointExtensions(const WaypointRecord_t& record, gpx11::wptType& wpt);
 
+    // Reads one rte into the database: its rtept as via and shaping points (stored through
+    // ReadRouteWaypoint), the route nodes and leg shapes of their "rpt" points, times, stop
+    // durations, named road, colour and profile. An rte without rtept stores nothing.
+    // Throws glo::OutOfRange_t for a via-point time before 1970 and for a coordinate of an
+    // "rpt" that is no position.
+    void ReadRoute(const gpx11::rteType& rte, odb::Database_t& database) const;
+    // Stores the waypoint of one rtept, or reuses the stored one of that name at exactly that
+    // position, with the map ids of its "Subclass"; a new one is a map point shown by its
+    // symbol only. Returns the entry that stands for it.
+    odb::Database_t::wpt_const_iterator ReadRouteWaypoint(const gpx11::wptType& rtept,
+                                                          odb::Database_t& database) const;
+    // Auto-named (empty name) when the v2 "IsAutoNamed", else the v3 one, says so or the rte
+    // has no name.
+    odb::RouteId_t OdbRouteId(const gpx11::rteType& rte) const;
+
+    // Fills name, desc, link and one rtept per via point of a stored route.
+    void GpxRoute(const odb::RouteId_t& key, const odb::Route_t& route,
+                  const odb::Database_t& database, gpx11::rteType& rte) const;
+    // Sets the rte's extensions: RouteExtension, the Trip's transportation mode when the
+    // profile has a name, then the documents held for the key (taken out of the table).
+    void GpxRouteExtensions(const odb::RouteId_t& key, const odb::Route_t& route,
+                            gpx11::rteType& rte);
+    // The rtept of one via point of the route stored under the key (halts for a route the
+    // database does not hold), with its route nodes and their leg shapes as "rpt" points.
+    // Throws glo::OutOfRange_t for a symbol without a GPX name.
+    std::unique_ptr<gpx11::wptType> GpxRouteWaypoint(const odb::RouteId_t& key,
+                                                     const odb::Route_t& route,
+                                                     const odb::Route_t::Segment_t& segment,
+                                                     const odb::Database_t& database) const;
+
 protected:
     void SendToDatabaseImpl(odb::Database_t& database,
                             const thr::CancelRequested_t& cancel) const override;
@@ -99,8 +130,6 @@ protected:
 private:
     void GetFromDatabaseImpl(const odb::Database_t& database, const thr::CancelRequested_t& cancel);
 
-    // The route mapping passes its record over until it is built.
-    void ReadRoute(const gpx11::rteType& rte, odb::Database_t& database) const;
     // The track segments as tracks, by the "SegmentHandling" setting: one track (0, and any
     // value it does not know), one per segment (1), or one that keeps the segments (2).
     void ReadTrack(const gpx11::trkType& trk, odb::Database_t& database) const;

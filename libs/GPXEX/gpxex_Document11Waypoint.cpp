@@ -181,18 +181,6 @@ template <class Extension_t> Extension_t WriteCommon(const odb::Waypoint_t& wayp
     return x;
 }
 
-xml_schema::namespace_infomap Prefix(const wchar_t* prefix, const xml::XercesString_t& nameSpace)
-{
-    xml_schema::namespace_infomap map;
-    map[prefix].name = xml::XercesToWide(nameSpace);
-    return map;
-}
-
-void Append(glo::PointerVector_t<xercesc::DOMDocument>& documents,
-            xml_schema::dom::unique_ptr<xercesc::DOMDocument> document)
-{
-    documents.push_back(glo::AutoPtr<xercesc::DOMDocument>(document.release()));
-}
 } // namespace
 
 void Document11_t::ReadUserWaypoint(const gpx11::wptType& wpt, odb::Database_t& database) const
@@ -345,9 +333,9 @@ void Document11_t::GpxWaypointExtensions(const WaypointRecord_t& record, gpx11::
     const bool v1 = mMode == WriteExtensionMode_t::Both || mMode == WriteExtensionMode_t::V1Only;
     glo::Assert(v3 || v1, __FILE__, __LINE__);
     if (v3)
-        Append(documents,
-               gpxx3::WaypointExtension(WriteCommon<gpxx3::WaypointExtension_t>(waypoint),
-                                        Prefix(L"gpxx", gcGpxx3Namespace), 0));
+        AppendDocument(documents,
+                       gpxx3::WaypointExtension(WriteCommon<gpxx3::WaypointExtension_t>(waypoint),
+                                                PrefixMap(L"gpxx", gcGpxx3Namespace), 0));
     if (v1)
     {
         wptx1::WaypointExtension_t x = WriteCommon<wptx1::WaypointExtension_t>(waypoint);
@@ -355,18 +343,17 @@ void Document11_t::GpxWaypointExtensions(const WaypointRecord_t& record, gpx11::
             x.Samples(waypoint.Samples().Value());
         if (waypoint.Expiration().IsKnown())
             x.Expiration(DateTimeConvert(waypoint.Expiration().Value()));
-        Append(documents, wptx1::WaypointExtension(x, Prefix(L"wptx1", gcGpxWptx1Namespace), 0));
+        AppendDocument(documents,
+                       wptx1::WaypointExtension(x, PrefixMap(L"wptx1", gcGpxWptx1Namespace), 0));
     }
     if (waypoint.CreationTime().IsKnown())
     {
         ctx::CreationTimeExtension_t x;
         x.CreationTime(DateTimeConvert(waypoint.CreationTime().Value()));
-        Append(documents, ctx::CreationTimeExtension(x, Prefix(L"ctx", gcCTX1Namespace), 0));
+        AppendDocument(documents,
+                       ctx::CreationTimeExtension(x, PrefixMap(L"ctx", gcCTX1Namespace), 0));
     }
-    const auto [first, last] = mWaypointDocuments.equal_range(key);
-    for (auto entry = first; entry != last; ++entry)
-        documents.push_back(glo::AutoPtr<xercesc::DOMDocument>(entry->second));
-    mWaypointDocuments.erase(first, last);
+    TakeDocuments(mWaypointDocuments, key, documents);
     if (documents.empty())
         return;
     gpx11::extensionsType extensions;

@@ -52,6 +52,19 @@ template glo::Optional_t<unsigned short>
 FindSimpleExtension<unsigned short>(const ElementSequence_t&, const xml::XercesString_t&,
                                     const xml::XercesString_t&);
 
+xml_schema::namespace_infomap PrefixMap(const wchar_t* prefix, const xml::XercesString_t& nameSpace)
+{
+    xml_schema::namespace_infomap map;
+    map[prefix].name = xml::XercesToWide(nameSpace);
+    return map;
+}
+
+void AppendDocument(glo::PointerVector_t<xercesc::DOMDocument>& documents,
+                    xml_schema::dom::unique_ptr<xercesc::DOMDocument> document)
+{
+    documents.push_back(glo::AutoPtr<xercesc::DOMDocument>(document.release()));
+}
+
 void BuildExtensionsSequence(const glo::PointerVector_t<xercesc::DOMDocument>& documents,
                              gpx11::extensionsType& extensions)
 {

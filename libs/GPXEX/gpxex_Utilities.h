@@ -69,6 +69,26 @@ glo::Optional_t<T> FindSimpleExtension(const ElementSequence_t& elements,
 void BuildExtensionsSequence(const glo::PointerVector_t<xercesc::DOMDocument>& documents,
                              gpx11::extensionsType& extensions);
 
+// The namespace map of one prefix that the extension serializers are given.
+xml_schema::namespace_infomap PrefixMap(const wchar_t* prefix,
+                                        const xml::XercesString_t& nameSpace);
+
+// Appends a serializer's document to the list, which takes it over.
+void AppendDocument(glo::PointerVector_t<xercesc::DOMDocument>& documents,
+                    xml_schema::dom::unique_ptr<xercesc::DOMDocument> document);
+
+// Moves the documents held for the key, in their order, from the table to the list, which
+// takes them over.
+template <class Table_t>
+void TakeDocuments(Table_t& table, const typename Table_t::key_type& key,
+                   glo::PointerVector_t<xercesc::DOMDocument>& documents)
+{
+    const auto [first, last] = table.equal_range(key);
+    for (auto entry = first; entry != last; ++entry)
+        documents.push_back(glo::AutoPtr<xercesc::DOMDocument>(entry->second));
+    table.erase(first, last);
+}
+
 // The fields as UTC, the fraction of the seconds dropped, the zone (when present) taken
 // off. A date before 1970 becomes 0; throws glo::OutOfRange_t when the zone correction
 // leads before 1970.

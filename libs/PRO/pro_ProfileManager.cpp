@@ -24,6 +24,11 @@ DefaultProfileManager_t gDefaultManager;
 ProfileManager_t* gInstalled = nullptr;
 } // namespace
 
+ProfileVehicleType_t ProfileManager_t::VehicleType(int id) const
+{
+    return static_cast<ProfileVehicleType_t>(id);
+}
+
 ProfileManager_t& ProfileManager()
 {
     return gInstalled != nullptr ? *gInstalled : gDefaultManager;

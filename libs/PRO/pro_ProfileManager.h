@@ -22,6 +22,9 @@ public:
     // The setting "CurrentProfileId" (a signed integer), 0 when it is not set.
     virtual int CurrentProfileId() const = 0;
     virtual bool ProfileExists(int id) const = 0;
+    // The vehicle type stored with the profile. The built-in profiles 1 to 13 are made with
+    // the vehicle type of their id; this default answers the id for every profile.
+    virtual ProfileVehicleType_t VehicleType(int id) const;
     // Id 0 gives the application's own routing preferences.
     virtual odb::RoutePreferences_t Preferences(int id) const = 0;
 
@@ -32,7 +35,8 @@ protected:
 };
 
 // The installed manager, else the default one: the current-profile setting, every id taken
-// as stored (without a store no route loses its profile), new preferences for every id.
+// as stored (without a store no route loses its profile), the id as vehicle type, new
+// preferences for every id.
 ProfileManager_t& ProfileManager();
 // Installs the manager (not owned; it must outlive its use) and returns the one installed
 // before; null puts the default back. Install at start-up, before other threads ask.
