@@ -170,6 +170,18 @@ void Database_t::vol_clear()
     mBroadcaster.vol_clear();
 }
 
+void Database_t::Cleanup() const
+{
+    if (recording_journal() == nullptr)
+        return;
+    for (auto entry = jovl_begin(); entry != jovl_end(); ++entry)
+        entry->second.CleanupJnxFile();
+    for (auto entry = kovl_begin(); entry != kovl_end(); ++entry)
+        entry->second.CleanupFilesOnDisk();
+    for (auto entry = wpt_begin(); entry != wpt_end(); ++entry)
+        Waypoint_t(entry->second).CleanupFilesOnDisk();
+}
+
 void Database_t::kovl_clear()
 {
     mNextKmlOverlayKey = 1;

@@ -186,6 +186,9 @@ public:
     void visit_clear();
     // Clears every stack role, the stack table and the stacking distance.
     void stk_clear();
+    // While a journal records: deletes the side files of every JNX overlay, KML overlay and
+    // waypoint (the records keep naming them).
+    void Cleanup() const;
     // Each resets its key counter; the ground overlays and tiles go with their overlays.
     void kovl_clear();
     void jovl_clear();

@@ -211,6 +211,35 @@ TEST_F(OverlayFiles, JnxFilesGoOnlyWhenNoOverlayNamesThem)
     EXPECT_FALSE(fs::exists(folder / "shared.jnx"));
 }
 
+TEST_F(OverlayFiles, CleanupDeletesEverySideFileOnlyWhileAJournalRecords)
+{
+    const fs::path jnx = mWorkspace / "JnxFiles" / "a.jnx";
+    const fs::path trip = mWorkspace / "KmlOverlays" / "Trip";
+    const fs::path photo = mWorkspace / "GeotaggedPhotos" / "p.jpg";
+    Write(jnx, "jnx");
+    Write(trip / "a.kml", "kml");
+    Write(photo, "jpg");
+    const GroundOverlayMap_t none;
+    db.jovl_insert(J(L"A"), Jovl(jnx));
+    db.kovl_insert(K(L"Trip"), Kovl(none, trip.wstring() + L"/"), none);
+    Waypoint_t wpt(At(0, 0));
+    wpt.PhotoPath(photo.wstring());
+    db.wpt_insert(test::Key(L"P", WaypointType_t::GeotaggedPhoto), wpt);
+
+    db.Cleanup();
+    for (const fs::path& path : {jnx, trip, photo})
+        EXPECT_TRUE(fs::exists(path)) << path;
+
+    jnl::Journal_t journal;
+    db.record_to(&journal);
+    db.Cleanup();
+    db.record_to(nullptr);
+    for (const fs::path& path : {jnx, trip, photo})
+        EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_EQ(db.jovl_size(), 1u);
+    EXPECT_EQ(db.wpt_size(), 1u);
+}
+
 TEST_F(OverlayFiles, RemovedTilesLoseTheirImagesOnlyWhenUnowned)
 {
     test::SaveImage(mWorkspace / "tiles" / "one.jpg", 8, 8, "JPG");
