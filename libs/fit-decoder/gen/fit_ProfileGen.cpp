@@ -162,11 +162,12 @@ unsigned TypeCode(const Row_t& row, std::size_t cell)
     Fail(row.mWhere, "unknown base type \"" + row.mCells[cell] + "\"");
 }
 
-// Names become parts of C++ identifiers: lower-case words and digits joined by underscores.
+// Names become parts of C++ identifiers: lower-case words and digits joined by underscores,
+// beginning with a letter.
 const std::string& Name(const Row_t& row, std::size_t cell)
 {
     const std::string& name = row.mCells[cell];
-    if (name.empty() || name.front() == '_' || name.back() == '_' ||
+    if (name.empty() || name.front() < 'a' || name.front() > 'z' || name.back() == '_' ||
         name.find("__") != std::string::npos ||
         name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
         Fail(row.mWhere, "\"" + name + "\" is not a name of lower-case words joined by '_'");
@@ -230,14 +231,33 @@ struct RefValue_t
     long mRefField;
 };
 
+// What fields and sub-fields share, in the same columns of their files: name, base type,
+// scale, offset and units, the latter three as C++ literals.
+struct Value_t
+{
+    std::string mName;
+    unsigned mType;
+    std::string mScale;
+    std::string mOffset;
+    std::string mUnits;
+};
+
+Value_t ReadValue(const Row_t& row)
+{
+    return {Name(row, 2), TypeCode(row, 3), FloatLiteral(row, 4, true), FloatLiteral(row, 5, false),
+            StringLiteral(row, 6)};
+}
+
+// The name, units, scale and offset of a table entry.
+std::string Literals(const Value_t& value)
+{
+    return "\"" + value.mName + "\", " + value.mUnits + ", " + value.mScale + ", " + value.mOffset;
+}
+
 struct SubField_t
 {
     Row_t mRow;
-    std::string mName;
-    std::string mUnits;
-    std::string mScale;
-    std::string mOffset;
-    unsigned mType;
+    Value_t mValue;
     std::vector<RefValue_t> mRefValues;
 };
 
@@ -245,11 +265,7 @@ struct Field_t
 {
     Row_t mRow;
     long mNum;
-    std::string mName;
-    std::string mUnits;
-    std::string mScale;
-    std::string mOffset;
-    unsigned mType;
+    Value_t mValue;
     std::vector<SubField_t> mSubFields;
     std::vector<Component_t> mComponents;
 };
@@ -271,6 +287,29 @@ struct Mesg_t
     }
 };
 
+// Names of the tables: fileIdFields, lapTotalCyclesSubFields,
+// recordCompressedSpeedDistanceComponents, lapTotalCyclesTotalStridesMaps.
+std::string FieldsName(const Mesg_t& mesg)
+{
+    return CamelCase(mesg.mName) + "Fields";
+}
+
+std::string SubFieldsName(const Mesg_t& mesg, const Field_t& field)
+{
+    return CamelCase(mesg.mName) + Capitalised(field.mValue.mName) + "SubFields";
+}
+
+std::string ComponentsName(const Mesg_t& mesg, const Field_t& field)
+{
+    return CamelCase(mesg.mName) + Capitalised(field.mValue.mName) + "Components";
+}
+
+std::string MapsName(const Mesg_t& mesg, const Field_t& field, const SubField_t& subField)
+{
+    return CamelCase(mesg.mName) + Capitalised(field.mValue.mName) +
+           Capitalised(subField.mValue.mName) + "Maps";
+}
+
 class Profile_t
 {
 public:
@@ -286,6 +325,8 @@ private:
     SubField_t& SubFieldOf(const Row_t& row);
     void CheckTotals(const std::string& folder) const;
     void CheckNames() const;
+    void WriteTables(std::ostream& out, const std::string& prefix, const std::string& suffix,
+                     bool definitions) const;
 
     std::vector<Mesg_t> mMesgs;
 };
@@ -308,23 +349,15 @@ Profile_t::Profile_t(const std::string& folder)
                               {"message", "number", "name", "type", "scale", "offset", "units"}))
     {
         Mesg_t& mesg = MesgOf(row);
-        Field_t field{row,
-                      Integer(row, 1, 0, 254),
-                      Name(row, 2),
-                      StringLiteral(row, 6),
-                      FloatLiteral(row, 4, true),
-                      FloatLiteral(row, 5, false),
-                      TypeCode(row, 3),
-                      {},
-                      {}};
+        Field_t field{row, Integer(row, 1, 0, 254), ReadValue(row), {}, {}};
         for (const Field_t& other : mesg.mFields)
         {
             if (other.mNum == field.mNum)
                 Fail(row.mWhere, "duplicate field number " + std::to_string(field.mNum) +
                                      " in message " + mesg.mName);
-            if (other.mName == field.mName)
+            if (other.mValue.mName == field.mValue.mName)
                 Fail(row.mWhere,
-                     "duplicate field name " + field.mName + " in message " + mesg.mName);
+                     "duplicate field name " + field.mValue.mName + " in message " + mesg.mName);
         }
         mesg.mFields.push_back(std::move(field));
     }
@@ -338,16 +371,10 @@ Profile_t::Profile_t(const std::string& folder)
                               {"message", "field", "name", "type", "scale", "offset", "units"}))
     {
         Field_t& field = FieldOf(row);
-        SubField_t subField{row,
-                            Name(row, 2),
-                            StringLiteral(row, 6),
-                            FloatLiteral(row, 4, true),
-                            FloatLiteral(row, 5, false),
-                            TypeCode(row, 3),
-                            {}};
+        SubField_t subField{row, ReadValue(row), {}};
         for (const SubField_t& other : field.mSubFields)
-            if (other.mName == subField.mName)
-                Fail(row.mWhere, "duplicate sub-field name " + subField.mName);
+            if (other.mValue.mName == subField.mValue.mName)
+                Fail(row.mWhere, "duplicate sub-field name " + subField.mValue.mName);
         field.mSubFields.push_back(std::move(subField));
     }
 
@@ -398,7 +425,7 @@ Field_t& Profile_t::FieldOf(const Row_t& row)
 {
     Mesg_t& mesg = MesgOf(row);
     for (Field_t& field : mesg.mFields)
-        if (field.mName == row.mCells[1])
+        if (field.mValue.mName == row.mCells[1])
             return field;
     Fail(row.mWhere, "unknown field " + row.mCells[1] + " of message " + mesg.mName);
 }
@@ -407,9 +434,9 @@ SubField_t& Profile_t::SubFieldOf(const Row_t& row)
 {
     Field_t& field = FieldOf(row);
     for (SubField_t& subField : field.mSubFields)
-        if (subField.mName == row.mCells[2])
+        if (subField.mValue.mName == row.mCells[2])
             return subField;
-    Fail(row.mWhere, "unknown sub-field " + row.mCells[2] + " of field " + field.mName);
+    Fail(row.mWhere, "unknown sub-field " + row.mCells[2] + " of field " + field.mValue.mName);
 }
 
 void Profile_t::CheckTotals(const std::string& folder) const
@@ -428,7 +455,7 @@ void Profile_t::CheckTotals(const std::string& folder) const
             {
                 if (subField.mRefValues.empty())
                     Fail(subField.mRow.mWhere,
-                         "sub-field " + subField.mName + " has no reference values");
+                         "sub-field " + subField.mValue.mName + " has no reference values");
                 refValues += subField.mRefValues.size();
             }
         }
@@ -466,16 +493,15 @@ void Profile_t::CheckNames() const
     for (const Mesg_t& mesg : mMesgs)
     {
         take(Capitalised(mesg.mName), mesg.mRow);
-        take(CamelCase(mesg.mName) + "Fields", mesg.mRow);
+        take(FieldsName(mesg), mesg.mRow);
         for (const Field_t& field : mesg.mFields)
         {
-            const std::string prefix = CamelCase(mesg.mName) + Capitalised(field.mName);
             if (!field.mSubFields.empty())
-                take(prefix + "SubFields", field.mRow);
+                take(SubFieldsName(mesg, field), field.mRow);
             if (!field.mComponents.empty())
-                take(prefix + "Components", field.mRow);
+                take(ComponentsName(mesg, field), field.mRow);
             for (const SubField_t& subField : field.mSubFields)
-                take(prefix + Capitalised(subField.mName) + "Maps", subField.mRow);
+                take(MapsName(mesg, field, subField), subField.mRow);
         }
     }
 }
@@ -491,93 +517,80 @@ void Profile_t::WriteMesgIndex(std::ostream& out) const
     out << "};\n";
 }
 
+// Writes "<prefix>Profile::<TYPE> <name>[<size>]"; the definitions follow with " = {".
+void Profile_t::WriteTables(std::ostream& out, const std::string& prefix, const std::string& suffix,
+                            bool definitions) const
+{
+    auto head = [&](const char* type, const std::string& name, std::size_t size) -> std::ostream&
+    { return out << prefix << "Profile::" << type << " " << name << "[" << size << "]" << suffix; };
+    for (const Mesg_t& mesg : mMesgs)
+    {
+        for (const Field_t& field : mesg.mFields)
+        {
+            for (const SubField_t& subField : field.mSubFields)
+            {
+                head("REF_VALUE_ENTRY", MapsName(mesg, field, subField),
+                     subField.mRefValues.size());
+                for (const RefValue_t& refValue : subField.mRefValues)
+                    if (definitions)
+                        out << "    {" << refValue.mValue << ", " << refValue.mRefField << "},\n";
+                out << (definitions ? "};\n" : "");
+            }
+            if (!field.mSubFields.empty())
+            {
+                head("SUBFIELD_ENTRY", SubFieldsName(mesg, field), field.mSubFields.size());
+                for (const SubField_t& subField : field.mSubFields)
+                    if (definitions)
+                        out << "    {" << MapsName(mesg, field, subField) << ", "
+                            << Literals(subField.mValue) << ", " << subField.mRefValues.size()
+                            << ", " << Hex(subField.mValue.mType) << "},\n";
+                out << (definitions ? "};\n" : "");
+            }
+            if (!field.mComponents.empty())
+            {
+                head("COMPONENT_ENTRY", ComponentsName(mesg, field), field.mComponents.size());
+                for (const Component_t& component : field.mComponents)
+                    if (definitions)
+                        out << "    {" << component.mScale << ", " << component.mOffset << ", "
+                            << component.mTarget << ", " << component.mBits << ", "
+                            << component.mAccumulate << "},\n";
+                out << (definitions ? "};\n" : "");
+            }
+        }
+        head("FIELD_ENTRY", FieldsName(mesg), mesg.mFields.size());
+        for (const Field_t& field : mesg.mFields)
+            if (definitions)
+                out << "    {"
+                    << (field.mComponents.empty() ? "nullptr" : ComponentsName(mesg, field)) << ", "
+                    << (field.mSubFields.empty() ? "nullptr" : SubFieldsName(mesg, field)) << ", "
+                    << Literals(field.mValue) << ", " << field.mComponents.size() << ", "
+                    << field.mSubFields.size() << ", " << field.mNum << ", "
+                    << Hex(field.mValue.mType) << "},\n";
+        out << (definitions ? "};\n\n" : "");
+    }
+}
+
 void Profile_t::WriteDeclarations(std::ostream& out) const
 {
     out << "#pragma once\n"
            "// Generated by fit_profile_gen from fit-decoder/data; do not edit.\n\n"
            "#include \"fit-decoder/fit_Profile.h\"\n\n"
            "namespace fit\n{\n";
-    for (const Mesg_t& mesg : mMesgs)
-    {
-        out << "extern const Profile::FIELD_ENTRY " << CamelCase(mesg.mName) << "Fields["
-            << mesg.mFields.size() << "];\n";
-        for (const Field_t& field : mesg.mFields)
-        {
-            const std::string prefix = CamelCase(mesg.mName) + Capitalised(field.mName);
-            if (!field.mSubFields.empty())
-                out << "extern const Profile::SUBFIELD_ENTRY " << prefix << "SubFields["
-                    << field.mSubFields.size() << "];\n";
-            for (const SubField_t& subField : field.mSubFields)
-                out << "extern const Profile::REF_VALUE_ENTRY " << prefix
-                    << Capitalised(subField.mName) << "Maps[" << subField.mRefValues.size()
-                    << "];\n";
-            if (!field.mComponents.empty())
-                out << "extern const Profile::COMPONENT_ENTRY " << prefix << "Components["
-                    << field.mComponents.size() << "];\n";
-        }
-    }
+    WriteTables(out, "extern const ", ";\n", false);
     out << "} // namespace fit\n";
 }
 
+// Each table is defined before the table that points to it.
 void Profile_t::WriteDefinitions(std::ostream& out) const
 {
     out << "// Generated by fit_profile_gen from fit-decoder/data; do not edit.\n\n"
            "#include \"fit-decoder/fit_ProfileTables.h\"\n\n"
            "namespace fit\n{\n";
-    for (const Mesg_t& mesg : mMesgs)
-    {
-        for (const Field_t& field : mesg.mFields)
-        {
-            const std::string prefix = CamelCase(mesg.mName) + Capitalised(field.mName);
-            for (const SubField_t& subField : field.mSubFields)
-            {
-                out << "constexpr Profile::REF_VALUE_ENTRY " << prefix
-                    << Capitalised(subField.mName) << "Maps[" << subField.mRefValues.size()
-                    << "] = {\n";
-                for (const RefValue_t& refValue : subField.mRefValues)
-                    out << "    {" << refValue.mValue << ", " << refValue.mRefField << "},\n";
-                out << "};\n";
-            }
-            if (!field.mSubFields.empty())
-            {
-                out << "constexpr Profile::SUBFIELD_ENTRY " << prefix << "SubFields["
-                    << field.mSubFields.size() << "] = {\n";
-                for (const SubField_t& subField : field.mSubFields)
-                    out << "    {" << prefix << Capitalised(subField.mName) << "Maps, \""
-                        << subField.mName << "\", " << subField.mUnits << ", " << subField.mScale
-                        << ", " << subField.mOffset << ", " << subField.mRefValues.size() << ", "
-                        << Hex(subField.mType) << "},\n";
-                out << "};\n";
-            }
-            if (!field.mComponents.empty())
-            {
-                out << "constexpr Profile::COMPONENT_ENTRY " << prefix << "Components["
-                    << field.mComponents.size() << "] = {\n";
-                for (const Component_t& component : field.mComponents)
-                    out << "    {" << component.mScale << ", " << component.mOffset << ", "
-                        << component.mTarget << ", " << component.mBits << ", "
-                        << component.mAccumulate << "},\n";
-                out << "};\n";
-            }
-        }
-        out << "constexpr Profile::FIELD_ENTRY " << CamelCase(mesg.mName) << "Fields["
-            << mesg.mFields.size() << "] = {\n";
-        for (const Field_t& field : mesg.mFields)
-        {
-            const std::string prefix = CamelCase(mesg.mName) + Capitalised(field.mName);
-            out << "    {" << (field.mComponents.empty() ? "nullptr" : prefix + "Components")
-                << ", " << (field.mSubFields.empty() ? "nullptr" : prefix + "SubFields") << ", \""
-                << field.mName << "\", " << field.mUnits << ", " << field.mScale << ", "
-                << field.mOffset << ", " << field.mComponents.size() << ", "
-                << field.mSubFields.size() << ", " << field.mNum << ", " << Hex(field.mType)
-                << "},\n";
-        }
-        out << "};\n\n";
-    }
+    WriteTables(out, "constexpr ", " = {\n", true);
     out << "constexpr Profile::MESG_ENTRY Profile::mesgs[Profile::gcNumMesgs] = {\n";
     for (const Mesg_t& mesg : mMesgs)
-        out << "    {" << CamelCase(mesg.mName) << "Fields, \"" << mesg.mName << "\", " << mesg.mNum
-            << ", " << mesg.mFields.size() << "},\n";
+        out << "    {" << FieldsName(mesg) << ", \"" << mesg.mName << "\", " << mesg.mNum << ", "
+            << mesg.mFields.size() << "},\n";
     out << "};\n} // namespace fit\n";
 }
 
