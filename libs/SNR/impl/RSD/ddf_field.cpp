@@ -105,8 +105,9 @@ DDF_rcode_t32 ddf_checksum_write(const DDF_serializer_type* serializer, std::uin
     if (start % 8 != 0 || *end % 8 != 0)
         return 1;
     const std::uint32_t crc = Crc(buffer, start, *end);
-    const DDF_rcode_t32 rc = DDF_serialize(ddf_get_format_handle(serializer), &crc, sizeof crc,
-                                           buffer + *end / 8, BytesAfter(buffer_bits, *end), nullptr);
+    const DDF_rcode_t32 rc =
+        DDF_serialize(ddf_get_format_handle(serializer), &crc, sizeof crc, buffer + *end / 8,
+                      BytesAfter(buffer_bits, *end), nullptr);
     if (rc == 0)
         *end += 32;
     return rc;
@@ -118,9 +119,9 @@ DDF_rcode_t32 ddf_checksum_check(const DDF_serializer_type* serializer, const st
     if (start % 8 != 0 || *end % 8 != 0)
         return 1;
     std::uint32_t stored = 0;
-    const DDF_rcode_t32 rc = DDF_deserialize(ddf_get_format_handle(serializer), data + *end / 8,
-                                             BytesAfter(data_bits, *end), &stored, sizeof stored,
-                                             nullptr);
+    const DDF_rcode_t32 rc =
+        DDF_deserialize(ddf_get_format_handle(serializer), data + *end / 8,
+                        BytesAfter(data_bits, *end), &stored, sizeof stored, nullptr);
     if (rc != 0)
         return rc;
     *end += 32;

@@ -77,7 +77,8 @@ DDF_rcode_t32 ValueSize(const DDF_flexmsg_field_desc_type& field, const void* re
 {
     if (!ddf_part_fits(field.offset, field.size, size))
         return 1;
-    const DDF_rcode_t32 rc = DDF_serialized_size_ex(Handle(field), Slot(field, record), field.size, bits);
+    const DDF_rcode_t32 rc =
+        DDF_serialized_size_ex(Handle(field), Slot(field, record), field.size, bits);
     if (rc != 0)
         return rc;
     const std::uint64_t bytes = ddf_bits_to_bytes_round_up(*bits);
@@ -257,7 +258,8 @@ DDF_rcode_t32 flexmsg_deserialize(const void* info, const std::uint8_t* data,
         return 2;
     std::memset(seen, 0, flex->field_count);
     std::uint64_t at = position;
-    DDF_rcode_t32 rc = position <= data_bits ? ReadFields(flex, data, data_bits, &at, record, size, seen) : 1;
+    DDF_rcode_t32 rc =
+        position <= data_bits ? ReadFields(flex, data, data_bits, &at, record, size, seen) : 1;
     if (rc == 0 && flex->checksum)
         rc = ddf_checksum_check(&flex_crc_serializer, data, data_bits, position, &at);
     if (rc == 0)
@@ -289,8 +291,8 @@ DDF_rcode_t32 flexmsg_print(const void* info, const void* record, std::uint32_t 
         else if ((rc = Present(field, record, size, &present)) != 0)
             break;
         else if (present)
-            rc = DDF_print_ex(Handle(field), Slot(field, record), field.size, field.name,
-                              level + 1, printer);
+            rc = DDF_print_ex(Handle(field), Slot(field, record), field.size, field.name, level + 1,
+                              printer);
         else if (printer != nullptr)
             printer(DDF_PRINTER_OUTPUT_VALUE, level + 1, field.name, "UNPOPULATED");
     }
@@ -309,9 +311,15 @@ std::uint32_t flexmsg_field_tag_calc(std::uint32_t id, std::uint32_t length,
     return (id << 3) | (follows ? gcLengthFollows : length);
 }
 
-std::uint32_t flexmsg_field_tag_get_id(std::uint32_t tag) { return tag >> 3; }
+std::uint32_t flexmsg_field_tag_get_id(std::uint32_t tag)
+{
+    return tag >> 3;
+}
 
-std::uint32_t flexmsg_field_tag_get_size(std::uint32_t tag) { return tag & 7; }
+std::uint32_t flexmsg_field_tag_get_size(std::uint32_t tag)
+{
+    return tag & 7;
+}
 
 DDF_rcode_t32 flexmsg_obj_field_present_get(const DDF_flexmsg_field_desc_type* field,
                                             const void* record, std::uint32_t record_size,

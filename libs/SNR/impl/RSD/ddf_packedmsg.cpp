@@ -157,6 +157,11 @@ DDF_rcode_t32 packedmsg_print(const void* info, const void* record, std::uint32_
 }
 } // namespace
 
-const DDF_serializer_functions_type DDF_packedmsg_serializer_functions = {
-    packedmsg_init,        packedmsg_deinit, packedmsg_serialize, packedmsg_serialized_size,
-    packedmsg_deserialize, packedmsg_print,  nullptr,             nullptr};
+const DDF_serializer_functions_type DDF_packedmsg_serializer_functions = {packedmsg_init,
+                                                                          packedmsg_deinit,
+                                                                          packedmsg_serialize,
+                                                                          packedmsg_serialized_size,
+                                                                          packedmsg_deserialize,
+                                                                          packedmsg_print,
+                                                                          nullptr,
+                                                                          nullptr};

@@ -250,8 +250,8 @@ DDF_rcode_t32 ddf_int_val_get(DDF_format_hndl_type handle, const void* record,
     return functions->int_val_get(info, record, record_size, value);
 }
 
-DDF_rcode_t32 ddf_int_val_set(DDF_format_hndl_type handle, void* record,
-                              std::uint32_t record_size, std::int64_t value)
+DDF_rcode_t32 ddf_int_val_set(DDF_format_hndl_type handle, void* record, std::uint32_t record_size,
+                              std::int64_t value)
 {
     const void* info = nullptr;
     const DDF_serializer_functions_type* functions = Functions(handle, &info);
@@ -262,7 +262,10 @@ DDF_rcode_t32 ddf_int_val_set(DDF_format_hndl_type handle, void* record,
     return functions->int_val_set(info, record, record_size, value);
 }
 
-std::uint64_t ddf_bits_to_bytes_round_up(std::uint64_t bits) { return bits / 8 + (bits % 8 != 0); }
+std::uint64_t ddf_bits_to_bytes_round_up(std::uint64_t bits)
+{
+    return bits / 8 + (bits % 8 != 0);
+}
 
 DDF_rcode_t32 ddf_clear_to_byte_boundary(std::uint8_t* buffer, std::uint64_t buffer_bits,
                                          std::uint64_t* position)

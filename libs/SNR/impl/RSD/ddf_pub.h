@@ -108,8 +108,8 @@ DDF_rcode_t32 DDF_print(DDF_format_hndl_type handle, const void* record, std::ui
                         const char* name, DDF_printer_type printer);
 DDF_rcode_t32 ddf_int_val_get(DDF_format_hndl_type handle, const void* record,
                               std::uint32_t record_size, std::int64_t* value);
-DDF_rcode_t32 ddf_int_val_set(DDF_format_hndl_type handle, void* record,
-                              std::uint32_t record_size, std::int64_t value);
+DDF_rcode_t32 ddf_int_val_set(DDF_format_hndl_type handle, void* record, std::uint32_t record_size,
+                              std::int64_t value);
 
 std::uint64_t ddf_bits_to_bytes_round_up(std::uint64_t bits);
 // Zeroes the bits from *position to the next multiple of 8 and moves *position there; 1 with

@@ -68,8 +68,8 @@ DDF_rcode_t32 PrintValue(const char* text, const char* name, std::uint32_t level
 // bit and enum.
 
 DDF_rcode_t32 bit_serialize(const void* info, const void* record, std::uint32_t size,
-                            std::uint8_t* buffer, std::uint64_t buffer_bits,
-                            std::uint64_t position, std::uint64_t* bits)
+                            std::uint8_t* buffer, std::uint64_t buffer_bits, std::uint64_t position,
+                            std::uint64_t* bits)
 {
     const auto* scalar = Scalar(info);
     *bits = 0;
@@ -123,7 +123,8 @@ DDF_rcode_t32 bit_int_val_get(const void* info, const void* record, std::uint32_
     return IntValGet(record, size, Scalar(info)->is_signed, value);
 }
 
-DDF_rcode_t32 bit_int_val_set(const void* info, void* record, std::uint32_t size, std::int64_t value)
+DDF_rcode_t32 bit_int_val_set(const void* info, void* record, std::uint32_t size,
+                              std::int64_t value)
 {
     const auto* scalar = Scalar(info);
     if (NoIntegerView(size, scalar->is_signed))
@@ -141,7 +142,10 @@ DDF_rcode_t32 bit_int_val_set(const void* info, void* record, std::uint32_t size
 
 // float.
 
-bool FloatWidth(std::uint32_t bits) { return bits == 32 || bits == 64; }
+bool FloatWidth(std::uint32_t bits)
+{
+    return bits == 32 || bits == 64;
+}
 
 DDF_rcode_t32 float_init(const void* info, void* record, std::uint32_t size)
 {
@@ -161,7 +165,8 @@ DDF_rcode_t32 float_deinit(const void* info, void* record, std::uint32_t size)
 
 bool FloatUsable(const DDF_scalar_serializer_info_type* scalar, std::uint32_t size)
 {
-    return scalar->zigzag != 1 && FloatWidth(scalar->bits) && std::uint64_t{size} * 8 == scalar->bits;
+    return scalar->zigzag != 1 && FloatWidth(scalar->bits) &&
+           std::uint64_t{size} * 8 == scalar->bits;
 }
 
 DDF_rcode_t32 float_serialize(const void* info, const void* record, std::uint32_t size,
@@ -185,9 +190,9 @@ DDF_rcode_t32 float_serialized_size(const void* info, const void*, std::uint32_t
     return usable ? 0 : 1;
 }
 
-DDF_rcode_t32 float_deserialize(const void* info, const std::uint8_t* data,
-                                std::uint64_t data_bits, std::uint64_t position, void* record,
-                                std::uint32_t size, std::uint64_t* bits)
+DDF_rcode_t32 float_deserialize(const void* info, const std::uint8_t* data, std::uint64_t data_bits,
+                                std::uint64_t position, void* record, std::uint32_t size,
+                                std::uint64_t* bits)
 {
     const auto* scalar = Scalar(info);
     *bits = 0;
@@ -254,7 +259,8 @@ DDF_rcode_t32 vint_serialize(const void* info, const void* record, std::uint32_t
     {
         if (at > buffer_bits || buffer_bits - at < 8)
             return 1;
-        const auto unit = static_cast<std::uint8_t>((value & 0x7F) | ((value >> 7) != 0 ? 0x80 : 0));
+        const auto unit =
+            static_cast<std::uint8_t>((value & 0x7F) | ((value >> 7) != 0 ? 0x80 : 0));
         ddf_bits_put(buffer, at, &unit, 8);
         at += 8;
         value >>= 7;
@@ -338,7 +344,10 @@ DDF_rcode_t32 vint_int_val_set(const void* info, void* record, std::uint32_t siz
 
 // venum: the operations of common_uvint32_serializer on the record.
 
-const void* Uvint32() { return &common_uvint32_serializer_info; }
+const void* Uvint32()
+{
+    return &common_uvint32_serializer_info;
+}
 
 DDF_rcode_t32 venum_init(const void*, void* record, std::uint32_t size)
 {
@@ -402,11 +411,11 @@ void zigzag_decode(void* value, std::uint32_t size)
 }
 
 const DDF_serializer_functions_type DDF_bit_serializer_functions = {
-    ZeroIfHolds,     ZeroIfHolds,     bit_serialize,  bit_serialized_size,
-    bit_deserialize, bit_print,       bit_int_val_get, bit_int_val_set};
+    ZeroIfHolds,     ZeroIfHolds, bit_serialize,   bit_serialized_size,
+    bit_deserialize, bit_print,   bit_int_val_get, bit_int_val_set};
 const DDF_serializer_functions_type DDF_enum_serializer_functions = {
-    ZeroIfHolds,     ZeroIfHolds,     bit_serialize,  bit_serialized_size,
-    bit_deserialize, bit_print,       bit_int_val_get, bit_int_val_set};
+    ZeroIfHolds,     ZeroIfHolds, bit_serialize,   bit_serialized_size,
+    bit_deserialize, bit_print,   bit_int_val_get, bit_int_val_set};
 const DDF_serializer_functions_type DDF_float_serializer_functions = {
     float_init,        float_deinit, float_serialize, float_serialized_size,
     float_deserialize, float_print,  nullptr,         nullptr};

@@ -142,16 +142,17 @@ DDF_rcode_t32 switchedmsg_serialized_size(const void* info, const void* record, 
 }
 
 DDF_rcode_t32 switchedmsg_deserialize(const void* info, const std::uint8_t* data,
-                                      std::uint64_t data_bits, std::uint64_t position,
-                                      void* record, std::uint32_t size, std::uint64_t* bits)
+                                      std::uint64_t data_bits, std::uint64_t position, void* record,
+                                      std::uint32_t size, std::uint64_t* bits)
 {
     const auto* switched = Switched(info);
     *bits = 0;
     if (!ddf_part_fits(switched->id_offset, switched->id_size, size))
         return 1;
     std::uint64_t read = 0;
-    DDF_rcode_t32 rc = DDF_deserialize_ex(IdHandle(switched), data, data_bits, position,
-                                          At(record, switched->id_offset), switched->id_size, &read);
+    DDF_rcode_t32 rc =
+        DDF_deserialize_ex(IdHandle(switched), data, data_bits, position,
+                           At(record, switched->id_offset), switched->id_size, &read);
     std::uint64_t at = position + ddf_bits_to_bytes_round_up(read) * 8;
     std::uint32_t length = 0;
     if (rc == 0)
@@ -220,5 +221,11 @@ switchedmsg_util_lookup_member_info(const DDF_switchedmsg_serializer_info_type* 
 }
 
 const DDF_serializer_functions_type DDF_switchedmsg_serializer_functions = {
-    switchedmsg_init,        switchedmsg_deinit, switchedmsg_serialize, switchedmsg_serialized_size,
-    switchedmsg_deserialize, switchedmsg_print,  nullptr,               nullptr};
+    switchedmsg_init,
+    switchedmsg_deinit,
+    switchedmsg_serialize,
+    switchedmsg_serialized_size,
+    switchedmsg_deserialize,
+    switchedmsg_print,
+    nullptr,
+    nullptr};

@@ -47,8 +47,8 @@ DDF_rcode_t32 fixedstring_serialized_size(const void* info, const void*, std::ui
 }
 
 DDF_rcode_t32 fixedstring_deserialize(const void* info, const std::uint8_t* data,
-                                      std::uint64_t data_bits, std::uint64_t position,
-                                      void* record, std::uint32_t size, std::uint64_t* bits)
+                                      std::uint64_t data_bits, std::uint64_t position, void* record,
+                                      std::uint32_t size, std::uint64_t* bits)
 {
     const auto* fixed = Fixed(info);
     *bits = 0;
@@ -366,14 +366,25 @@ std::uint8_t string_util_get_len(const char* bytes, std::uint64_t length, std::u
 }
 
 const DDF_serializer_functions_type DDF_fixedstring_serializer_functions = {
-    fixedstring_init,        fixedstring_init, fixedstring_serialize, fixedstring_serialized_size,
-    fixedstring_deserialize, print_nothing,    nullptr,               nullptr};
+    fixedstring_init,
+    fixedstring_init,
+    fixedstring_serialize,
+    fixedstring_serialized_size,
+    fixedstring_deserialize,
+    print_nothing,
+    nullptr,
+    nullptr};
 const DDF_serializer_functions_type DDF_buffer_serializer_functions = {
     buffer_init,        buffer_deinit, buffer_serialize, buffer_serialized_size,
     buffer_deserialize, print_nothing, nullptr,          nullptr};
 const DDF_serializer_functions_type DDF_string_serializer_functions = {
     string_init,        string_deinit, string_serialize, string_serialized_size,
     string_deserialize, print_nothing, nullptr,          nullptr};
-const DDF_serializer_functions_type DDF_extended_serializer_functions = {
-    extended_init,        extended_deinit, extended_serialize, extended_serialized_size,
-    extended_deserialize, extended_print,  nullptr,            nullptr};
+const DDF_serializer_functions_type DDF_extended_serializer_functions = {extended_init,
+                                                                         extended_deinit,
+                                                                         extended_serialize,
+                                                                         extended_serialized_size,
+                                                                         extended_deserialize,
+                                                                         extended_print,
+                                                                         nullptr,
+                                                                         nullptr};

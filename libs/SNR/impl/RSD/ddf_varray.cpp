@@ -142,9 +142,8 @@ DDF_rcode_t32 varray_deserialize(const void* info, const std::uint8_t* data,
     for (std::uint32_t i = 0; i < count; ++i)
     {
         std::uint64_t read = 0;
-        const DDF_rcode_t32 failed = DDF_deserialize_ex(handle, data, data_bits, at,
-                                                        Element(array, i), varray->element_size,
-                                                        &read);
+        const DDF_rcode_t32 failed = DDF_deserialize_ex(
+            handle, data, data_bits, at, Element(array, i), varray->element_size, &read);
         if (failed != 0)
         {
             Release(varray, array, i);

@@ -6,7 +6,10 @@
 #include "SNR/impl/RSD/ddf_pub.h"
 
 #define DDF_DEFINE_RECORD_WRAPPERS(PREFIX, SERIALIZER, TYPE)                                       \
-    DDF_format_hndl_type PREFIX##_get_ddf_hndl() { return ddf_get_format_handle(&(SERIALIZER)); } \
+    DDF_format_hndl_type PREFIX##_get_ddf_hndl()                                                   \
+    {                                                                                              \
+        return ddf_get_format_handle(&(SERIALIZER));                                               \
+    }                                                                                              \
     DDF_rcode_t32 PREFIX##_init(TYPE* record)                                                      \
     {                                                                                              \
         return DDF_init(PREFIX##_get_ddf_hndl(), record, sizeof(TYPE));                            \

@@ -139,4 +139,7 @@ std::uint32_t TSK_mem_count()
     return table.live;
 }
 
-void TSK_mem_set_heap_check(TSK_mem_heap_check_type check) { sHeapCheck.store(check); }
+void TSK_mem_set_heap_check(TSK_mem_heap_check_type check)
+{
+    sHeapCheck.store(check);
+}

@@ -31,4 +31,7 @@ std::int64_t UFS_lseek(fil::File_t& file, std::int64_t offset, std::uint8_t orig
     return static_cast<std::uint32_t>(position);
 }
 
-std::int64_t UFS_lseek(fil::File_t& file, std::int64_t offset) { return UFS_lseek(file, offset, 0); }
+std::int64_t UFS_lseek(fil::File_t& file, std::int64_t offset)
+{
+    return UFS_lseek(file, offset, 0);
+}

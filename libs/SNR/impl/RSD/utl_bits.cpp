@@ -70,7 +70,8 @@ void UTL_unpack_bits_ptr(const void* source, void* destination, std::uint16_t of
              static_cast<unsigned char*>(destination), 0, width);
 }
 
-std::uint64_t UTL_unpack_unsigned_bits(const void* source, std::uint16_t offset, std::uint16_t width)
+std::uint64_t UTL_unpack_unsigned_bits(const void* source, std::uint16_t offset,
+                                       std::uint16_t width)
 {
     unsigned char bytes[8];
     UTL_unpack_bits_ptr(source, bytes, offset, width > 64 ? 64 : width, sizeof bytes);

@@ -15,7 +15,8 @@ void UTL_pack_bits_ptr(const void* source, void* buffer, std::uint16_t offset, s
 void UTL_unpack_bits_ptr(const void* source, void* destination, std::uint16_t offset,
                          std::uint16_t width, std::uint32_t size);
 // width up to 64.
-std::uint64_t UTL_unpack_unsigned_bits(const void* source, std::uint16_t offset, std::uint16_t width);
+std::uint64_t UTL_unpack_unsigned_bits(const void* source, std::uint16_t offset,
+                                       std::uint16_t width);
 // width 1 to 64; sign-extended from bit width - 1.
 std::int64_t UTL_unpack_signed_bits(const void* source, std::uint16_t offset, std::uint16_t width);
 // When bit sign of the buffer is 1, sets every bit above it up to byte size - 1; else nothing.

@@ -14,7 +14,8 @@ constexpr std::array<std::uint16_t, 256> Crc16Table()
     {
         auto value = static_cast<std::uint16_t>(i << 8);
         for (int bit = 0; bit < 8; ++bit)
-            value = static_cast<std::uint16_t>((value & 0x8000) ? (value << 1) ^ 0x1021 : value << 1);
+            value =
+                static_cast<std::uint16_t>((value & 0x8000) ? (value << 1) ^ 0x1021 : value << 1);
         table[i] = value;
     }
     return table;
@@ -39,9 +40,15 @@ std::uint32_t UTL_accumulate_crc32(const void* data, std::uint32_t length, std::
     return crc;
 }
 
-std::uint16_t UTL_complete_crc16(std::uint16_t crc) { return static_cast<std::uint16_t>(crc ^ 0xFFFF); }
+std::uint16_t UTL_complete_crc16(std::uint16_t crc)
+{
+    return static_cast<std::uint16_t>(crc ^ 0xFFFF);
+}
 
-std::uint32_t UTL_complete_crc32(std::uint32_t crc) { return ~crc; }
+std::uint32_t UTL_complete_crc32(std::uint32_t crc)
+{
+    return ~crc;
+}
 
 std::uint16_t UTL_calc_crc16(const void* data, std::uint32_t length, std::uint16_t seed)
 {

@@ -19,7 +19,10 @@ struct Header_t
 constexpr std::uint64_t gcHeaderSize = (sizeof(Header_t) + 15) / 16 * 16;
 constexpr std::uint64_t gcMaxBlock = 0xFFFFFFFFu;
 
-Header_t* HeaderOf(const UTL_varray_type* array) { return static_cast<Header_t*>(array->address); }
+Header_t* HeaderOf(const UTL_varray_type* array)
+{
+    return static_cast<Header_t*>(array->address);
+}
 
 unsigned char* Element(const UTL_varray_type* array, std::uint64_t index)
 {
@@ -47,7 +50,8 @@ std::uint8_t UTL_varray_init(UTL_varray_type* array, std::uint32_t pool, std::ui
     const std::uint64_t size = gcHeaderSize + std::uint64_t{count} * element_size;
     if (size > gcMaxBlock)
         return 0;
-    const TSK_mem_hndl_type handle = TSK_mem_allocate(static_cast<std::uint32_t>(size), pool, nullptr);
+    const TSK_mem_hndl_type handle =
+        TSK_mem_allocate(static_cast<std::uint32_t>(size), pool, nullptr);
     if (handle == 0)
         return 0;
     const UTL_varray_type created{TSK_mem_lock(handle), handle};
@@ -144,6 +148,12 @@ std::uint8_t UTL_varray_search(const UTL_varray_type* array, UTL_varray_match_fu
     return 0;
 }
 
-std::uint8_t UTL_varray_lock(UTL_varray_type*) { return 1; }
+std::uint8_t UTL_varray_lock(UTL_varray_type*)
+{
+    return 1;
+}
 
-std::uint8_t UTL_varray_unlock(UTL_varray_type*) { return 1; }
+std::uint8_t UTL_varray_unlock(UTL_varray_type*)
+{
+    return 1;
+}

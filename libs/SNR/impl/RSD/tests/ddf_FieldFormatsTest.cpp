@@ -31,9 +31,9 @@ TEST(DdfVint, EncodesSevenBitGroupsLowFirst)
         std::uint32_t value;
         Bytes_t bytes;
     };
-    for (const Case_t& c : {Case_t{0, {0x00}}, Case_t{127, {0x7F}}, Case_t{128, {0x80, 0x01}},
-                            Case_t{300, {0xAC, 0x02}},
-                            Case_t{0xFFFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}}})
+    for (const Case_t& c :
+         {Case_t{0, {0x00}}, Case_t{127, {0x7F}}, Case_t{128, {0x80, 0x01}},
+          Case_t{300, {0xAC, 0x02}}, Case_t{0xFFFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}}})
     {
         EXPECT_EQ(Encode(common_uvint32_serializer, &c.value, 4), c.bytes) << c.value;
         std::uint32_t back = 1;
@@ -80,9 +80,9 @@ TEST(DdfVint, ZigzagMapsSignedValuesBothWays)
         std::int32_t value;
         std::uint32_t encoded;
     };
-    for (const Case_t& c : {Case_t{0, 0}, Case_t{-1, 1}, Case_t{1, 2}, Case_t{-2, 3},
-                            Case_t{INT32_MIN, 0xFFFFFFFF}, Case_t{1 << 30, 0x80000000u},
-                            Case_t{INT32_MAX, 0xFFFFFFFE}})
+    for (const Case_t& c :
+         {Case_t{0, 0}, Case_t{-1, 1}, Case_t{1, 2}, Case_t{-2, 3}, Case_t{INT32_MIN, 0xFFFFFFFF},
+          Case_t{1 << 30, 0x80000000u}, Case_t{INT32_MAX, 0xFFFFFFFE}})
     {
         EXPECT_EQ(zigzag_encode(&c.value, 4), c.encoded) << c.value;
         std::int32_t back = 0;
@@ -183,9 +183,9 @@ TEST(DdfText, ExtendedValueIsAnOptionalTail)
     EXPECT_EQ(record[2], 0x34);
     EXPECT_EQ(Encode(gcExtended, record, 4), (Bytes_t{0x34, 0x12}));
     std::uint64_t read = 9;
-    EXPECT_EQ(DDF_deserialize_ex(ddf_get_format_handle(&gcExtended), nullptr, 0, 0, record, 4,
-                                 &read),
-              0u);
+    EXPECT_EQ(
+        DDF_deserialize_ex(ddf_get_format_handle(&gcExtended), nullptr, 0, 0, record, 4, &read),
+        0u);
     EXPECT_EQ(record[0], 0);
     EXPECT_EQ(read, 0u);
     std::uint64_t bits = 9;

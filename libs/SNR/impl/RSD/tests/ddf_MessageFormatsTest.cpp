@@ -50,7 +50,8 @@ void DeinitFlex(Flex_t& record)
 // A message with the checksum appended over all its bytes.
 Bytes_t WithCrc(Bytes_t bytes)
 {
-    const std::uint32_t crc = UTL_calc_crc32(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0);
+    const std::uint32_t crc =
+        UTL_calc_crc32(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0);
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
     return bytes;
@@ -140,8 +141,8 @@ TEST_F(DdfFlexmsg, LengthsPastTheDataFail)
 {
     std::uint8_t record[2] = {};
     // An unknown id announcing 0xFFFFFFFF bytes, and one announcing one byte more than remain.
-    EXPECT_EQ(Decode(gcOptional, Bytes_t{0x01, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, record, 2),
-              1u);
+    EXPECT_EQ(
+        Decode(gcOptional, Bytes_t{0x01, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, record, 2), 1u);
     EXPECT_EQ(Decode(gcOptional, Bytes_t{0x01, 0x12, 0xEE}, record, 2), 1u);
     EXPECT_EQ(Decode(gcOptional, Bytes_t{0x01, 0x12, 0xEE, 0xEE}, record, 2), 0u);
     EXPECT_EQ(record[0], 0);
@@ -186,13 +187,13 @@ TEST_F(DdfFlexmsg, ChecksumCoversTheMessage)
     const DDF_format_hndl_type handle = ddf_get_format_handle(&gcFlexCrc);
     EXPECT_EQ(DDF_serialize_ex(handle, &record, sizeof record, buffer, 128, 3, &bits), 1u);
     EXPECT_EQ(bits, 0u);
-    EXPECT_EQ(DDF_serialize_ex(handle, &record, sizeof record, buffer, 8 * (plain.size() + 3), 0,
-                               &bits),
-              1u);
+    EXPECT_EQ(
+        DDF_serialize_ex(handle, &record, sizeof record, buffer, 8 * (plain.size() + 3), 0, &bits),
+        1u);
     Bytes_t shifted(checked.size() + 1, 0);
     std::memcpy(shifted.data() + 1, checked.data(), checked.size());
-    EXPECT_EQ(DDF_deserialize_ex(handle, shifted.data(), 8 * shifted.size(), 4, &back,
-                                 sizeof back, &bits),
+    EXPECT_EQ(DDF_deserialize_ex(handle, shifted.data(), 8 * shifted.size(), 4, &back, sizeof back,
+                                 &bits),
               1u);
     DeinitFlex(record);
 }
@@ -209,7 +210,8 @@ TEST_F(DdfFlexmsg, PrintsUnpopulatedFieldsByName)
         return 0;
     };
     Flex_t record = FlexRecord();
-    EXPECT_EQ(DDF_print(ddf_get_format_handle(&gcFlex), &record, sizeof record, "msg", printer), 0u);
+    EXPECT_EQ(DDF_print(ddf_get_format_handle(&gcFlex), &record, sizeof record, "msg", printer),
+              0u);
     EXPECT_EQ(sLines, "1:0:msg=;0:1:small=UNPOPULATED;0:1:word=16909060;0:1:blob=UNPOPULATED;"
                       "2:0:msg=;");
     DeinitFlex(record);
@@ -283,7 +285,8 @@ TEST_F(DdfVarray, CountsBeyondTheDataOrTheLimitFailBeforeAllocating)
 {
     static std::uint64_t sLargest = 0;
     sLargest = 0;
-    TSK_mem_set_heap_check([](std::uint64_t size) { return (sLargest = std::max(sLargest, size)) < (1u << 20); });
+    TSK_mem_set_heap_check([](std::uint64_t size)
+                           { return (sLargest = std::max(sLargest, size)) < (1u << 20); });
     const DDF_varray_serializer_info_type smallMax = {4, &gcU32, 1};
     const DDF_serializer_type limited = {&DDF_varray_serializer_functions, &smallMax};
     const DDF_varray_serializer_info_type wideInfo = {48, &gcU32, 0xFFFFFFFFu};
@@ -313,8 +316,8 @@ TEST_F(DdfVarray, CountsBeyondTheDataOrTheLimitFailBeforeAllocating)
 TEST_F(DdfVarray, AFailedElementReleasesWhatWasDecoded)
 {
     // Two flexmsgs with buffers, then a third without its mandatory word.
-    const Bytes_t bytes = {0x03, 0x02, 0x4C, 1, 2, 3, 4, 0x62, 0x01, 0xAA, 0x02, 0x4C,
-                           1,    2,    3,    4, 0x62, 0x01, 0xBB, 0x00};
+    const Bytes_t bytes = {0x03, 0x02, 0x4C, 1, 2, 3, 4,    0x62, 0x01, 0xAA,
+                           0x02, 0x4C, 1,    2, 3, 4, 0x62, 0x01, 0xBB, 0x00};
     UTL_varray_type array{};
     EXPECT_EQ(Decode(gcArrayFlex, bytes, &array, sizeof array), 1u);
     EXPECT_EQ(array.handle, 0u);

@@ -11,8 +11,7 @@ namespace ddftest
 using Bytes_t = std::vector<std::uint8_t>;
 
 // The record's encoding into a buffer of exactly its serialized size; empty on failure.
-inline Bytes_t Encode(const DDF_serializer_type& serializer, const void* record,
-                      std::uint32_t size)
+inline Bytes_t Encode(const DDF_serializer_type& serializer, const void* record, std::uint32_t size)
 {
     const DDF_format_hndl_type handle = ddf_get_format_handle(&serializer);
     std::uint32_t bytes = 0;

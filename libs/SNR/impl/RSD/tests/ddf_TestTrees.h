@@ -26,8 +26,7 @@ inline const DDF_serializer_type gcZigzag32 = {&DDF_vint_serializer_functions, &
 inline const DDF_serializer_type gcF32 = {&DDF_float_serializer_functions, &gcF32Info};
 inline const DDF_serializer_type gcString = {&DDF_string_serializer_functions, &gcStringInfo};
 inline const DDF_serializer_type gcBuffer = {&DDF_buffer_serializer_functions, nullptr};
-inline const DDF_serializer_type gcFixed8 = {&DDF_fixedstring_serializer_functions,
-                                             &gcFixed8Info};
+inline const DDF_serializer_type gcFixed8 = {&DDF_fixedstring_serializer_functions, &gcFixed8Info};
 
 // packedmsg of a 32-bit and a 16-bit field, with and without checksum.
 struct Packed_t
@@ -84,8 +83,7 @@ inline const DDF_varray_serializer_info_type gcArrayU32Info = {4, &gcU32, 0xFFFF
 inline const DDF_varray_serializer_info_type gcArrayFlexInfo = {sizeof(Flex_t), &gcFlex,
                                                                 0xFFFFFFFFu};
 inline const DDF_serializer_type gcArrayU32 = {&DDF_varray_serializer_functions, &gcArrayU32Info};
-inline const DDF_serializer_type gcArrayFlex = {&DDF_varray_serializer_functions,
-                                                &gcArrayFlexInfo};
+inline const DDF_serializer_type gcArrayFlex = {&DDF_varray_serializer_functions, &gcArrayFlexInfo};
 
 struct Tree_t
 {
@@ -94,14 +92,13 @@ struct Tree_t
 };
 
 // The trees the fuzz target picks from with its first byte.
-inline const Tree_t gcTrees[] = {
-    {&gcZigzag32, 4},
-    {&gcFixed8, 9},
-    {&gcString, sizeof(DDF_string_type)},
-    {&gcPackedCrc, sizeof(Packed_t)},
-    {&gcFlex, sizeof(Flex_t)},
-    {&gcFlexCrc, sizeof(Flex_t)},
-    {&gcSwitched, sizeof(Switched_t)},
-    {&gcArrayU32, sizeof(UTL_varray_type)},
-    {&gcArrayFlex, sizeof(UTL_varray_type)}};
+inline const Tree_t gcTrees[] = {{&gcZigzag32, 4},
+                                 {&gcFixed8, 9},
+                                 {&gcString, sizeof(DDF_string_type)},
+                                 {&gcPackedCrc, sizeof(Packed_t)},
+                                 {&gcFlex, sizeof(Flex_t)},
+                                 {&gcFlexCrc, sizeof(Flex_t)},
+                                 {&gcSwitched, sizeof(Switched_t)},
+                                 {&gcArrayU32, sizeof(UTL_varray_type)},
+                                 {&gcArrayFlex, sizeof(UTL_varray_type)}};
 } // namespace ddftest

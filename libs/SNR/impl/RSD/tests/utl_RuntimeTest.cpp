@@ -20,7 +20,10 @@ const char gcCheck[] = "123456789";
 
 // Refuses every block above the limit, as a full heap would.
 std::uint64_t sHeapLimit = 0;
-bool BelowLimit(std::uint64_t size) { return size <= sHeapLimit; }
+bool BelowLimit(std::uint64_t size)
+{
+    return size <= sHeapLimit;
+}
 
 struct HeapLimit_t
 {
@@ -54,8 +57,8 @@ TEST(Crc, CheckValuesOfBothCrcs)
     EXPECT_EQ(UTL_calc_crc16(gcCheck, 9, 0), 0xCE3C);
     EXPECT_EQ(UTL_calc_crc16(gcCheck, 9, 0xFFFF), 0xD64E);
     // Chained accumulation over parts equals one pass.
-    EXPECT_EQ(UTL_complete_crc32(UTL_accumulate_crc32(gcCheck + 4, 5,
-                                                      UTL_accumulate_crc32(gcCheck, 4, 0))),
+    EXPECT_EQ(UTL_complete_crc32(
+                  UTL_accumulate_crc32(gcCheck + 4, 5, UTL_accumulate_crc32(gcCheck, 4, 0))),
               0xD202D277u);
 }
 
