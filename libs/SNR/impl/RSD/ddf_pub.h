@@ -69,6 +69,9 @@ struct DDF_n2kstring_type
     TSK_mem_hndl_type handle;
 };
 
+// Record sizes the descriptors of the sonar records are written for.
+static_assert(sizeof(DDF_buffer_type) == 8 && sizeof(DDF_string_type) == 4);
+
 // Handles stay valid for the life of the program; gcDdfNoFormat for a null descriptor.
 DDF_format_hndl_type ddf_get_format_handle(const DDF_serializer_type* serializer);
 // Null for gcDdfNoFormat and unknown handles.
