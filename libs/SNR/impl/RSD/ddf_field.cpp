@@ -99,29 +99,25 @@ std::uint32_t Crc(const std::uint8_t* bytes, std::uint64_t start, std::uint64_t 
 }
 } // namespace
 
-DDF_rcode_t32 ddf_checksum_write(const DDF_serializer_type* serializer, std::uint8_t* buffer,
+DDF_rcode_t32 ddf_checksum_write(DDF_crc_serialize_type write, std::uint8_t* buffer,
                                  std::uint64_t buffer_bits, std::uint64_t start, std::uint64_t* end)
 {
     if (start % 8 != 0 || *end % 8 != 0)
         return 1;
     const std::uint32_t crc = Crc(buffer, start, *end);
-    const DDF_rcode_t32 rc =
-        DDF_serialize(ddf_get_format_handle(serializer), &crc, sizeof crc, buffer + *end / 8,
-                      BytesAfter(buffer_bits, *end), nullptr);
+    const DDF_rcode_t32 rc = write(&crc, buffer + *end / 8, BytesAfter(buffer_bits, *end), nullptr);
     if (rc == 0)
         *end += 32;
     return rc;
 }
 
-DDF_rcode_t32 ddf_checksum_check(const DDF_serializer_type* serializer, const std::uint8_t* data,
+DDF_rcode_t32 ddf_checksum_check(DDF_crc_deserialize_type read, const std::uint8_t* data,
                                  std::uint64_t data_bits, std::uint64_t start, std::uint64_t* end)
 {
     if (start % 8 != 0 || *end % 8 != 0)
         return 1;
     std::uint32_t stored = 0;
-    const DDF_rcode_t32 rc =
-        DDF_deserialize(ddf_get_format_handle(serializer), data + *end / 8,
-                        BytesAfter(data_bits, *end), &stored, sizeof stored, nullptr);
+    const DDF_rcode_t32 rc = read(data + *end / 8, BytesAfter(data_bits, *end), &stored, nullptr);
     if (rc != 0)
         return rc;
     *end += 32;

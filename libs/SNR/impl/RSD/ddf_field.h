@@ -26,10 +26,16 @@ DDF_rcode_t32 ddf_uvint32_read(const std::uint8_t* data, std::uint64_t data_bits
                                std::uint64_t* position, std::uint32_t* value);
 std::uint64_t ddf_uvint32_bits(std::uint32_t value);
 
+// The checksum wrappers of a message format (flex_crc_* or packed_crc_*).
+using DDF_crc_serialize_type = DDF_rcode_t32 (*)(const std::uint32_t* record, std::uint8_t* buffer,
+                                                 std::uint32_t size, std::uint32_t* written);
+using DDF_crc_deserialize_type = DDF_rcode_t32 (*)(const std::uint8_t* data, std::uint32_t size,
+                                                   std::uint32_t* record, std::uint32_t* read);
+
 // The message checksum from byte start / 8 to end / 8 (both multiples of 8), written or
-// checked after end with the wrapper's descriptor; *end advances by 32 bits.
-DDF_rcode_t32 ddf_checksum_write(const DDF_serializer_type* serializer, std::uint8_t* buffer,
+// checked after end through the wrapper; *end advances by 32 bits.
+DDF_rcode_t32 ddf_checksum_write(DDF_crc_serialize_type write, std::uint8_t* buffer,
                                  std::uint64_t buffer_bits, std::uint64_t start,
                                  std::uint64_t* end);
-DDF_rcode_t32 ddf_checksum_check(const DDF_serializer_type* serializer, const std::uint8_t* data,
+DDF_rcode_t32 ddf_checksum_check(DDF_crc_deserialize_type read, const std::uint8_t* data,
                                  std::uint64_t data_bits, std::uint64_t start, std::uint64_t* end);

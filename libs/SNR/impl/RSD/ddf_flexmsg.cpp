@@ -135,7 +135,7 @@ DDF_rcode_t32 flexmsg_serialize(const void* info, const void* record, std::uint3
         at = end;
     }
     if (rc == 0 && flex->checksum)
-        rc = ddf_checksum_write(&flex_crc_serializer, buffer, buffer_bits, position, &at);
+        rc = ddf_checksum_write(flex_crc_serialize, buffer, buffer_bits, position, &at);
     if (rc != 0)
         return rc;
     *bits = at - position;
@@ -261,7 +261,7 @@ DDF_rcode_t32 flexmsg_deserialize(const void* info, const std::uint8_t* data,
     DDF_rcode_t32 rc =
         position <= data_bits ? ReadFields(flex, data, data_bits, &at, record, size, seen) : 1;
     if (rc == 0 && flex->checksum)
-        rc = ddf_checksum_check(&flex_crc_serializer, data, data_bits, position, &at);
+        rc = ddf_checksum_check(flex_crc_deserialize, data, data_bits, position, &at);
     if (rc == 0)
         rc = SettleFields(flex, record, size, seen);
     if (rc != 0)

@@ -69,7 +69,7 @@ DDF_rcode_t32 packedmsg_serialize(const void* info, const void* record, std::uin
     if (packed->checksum)
     {
         const DDF_rcode_t32 rc =
-            ddf_checksum_write(&packed_crc_serializer, buffer, buffer_bits, position, &at);
+            ddf_checksum_write(packed_crc_serialize, buffer, buffer_bits, position, &at);
         if (rc != 0)
             return rc;
     }
@@ -124,7 +124,7 @@ DDF_rcode_t32 packedmsg_deserialize(const void* info, const std::uint8_t* data,
         at += read;
     }
     if (rc == 0 && packed->checksum)
-        rc = ddf_checksum_check(&packed_crc_serializer, data, data_bits, position, &at);
+        rc = ddf_checksum_check(packed_crc_deserialize, data, data_bits, position, &at);
     if (rc != 0)
     {
         for (std::uint32_t i = 0; i < decoded; ++i)
