@@ -24,8 +24,7 @@ void SetFields(iog::D110Wpt_t& record, int i)
     record.Latitude(i * 1000);
     record.Longitude(-i * 1000);
     record.Fields().mSymbol.Value(i % 249);
-    record.Class().Value(i % 2 == 0 ? odb::WaypointType_t::UserWaypoint
-                                    : odb::WaypointType_t::Poi);
+    record.Class().Value(i % 2 == 0 ? odb::WaypointType_t::UserWaypoint : odb::WaypointType_t::Poi);
     record.DisplayColor().Color(i % 18);
     record.DisplayColor().DisplayMode(i % 3);
     record.Fields().mAltitude = static_cast<float>(i);

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                           ioa::Protocols_t({{'A', 904}}));
     try
     {
-        record->AcceptFrame(iol::Frame_t(record->PacketId(),
-                                         std::vector<unsigned char>(data + 1, data + size)));
+        record->AcceptFrame(
+            iol::Frame_t(record->PacketId(), std::vector<unsigned char>(data + 1, data + size)));
         // An accepted record writes a body again.
         record->ProduceFrame();
     }
