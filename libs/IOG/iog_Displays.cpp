@@ -8,6 +8,16 @@ namespace
 {
 constexpr std::uint8_t gcColorBits = 0x1F;
 constexpr std::uint8_t gcDsplBits = 0x03;
+
+// The colour and display codes of the shared byte; false when the stream failed.
+bool ReadShared(bin::istream& in, std::uint32_t& color, std::uint32_t& dspl)
+{
+    std::uint8_t byte = 0;
+    in >> byte;
+    color = byte & gcColorBits;
+    dspl = byte >> 5 & gcDsplBits;
+    return !in.fail();
+}
 } // namespace
 
 // Symbol and name, symbol only, symbol and description.
@@ -46,12 +56,10 @@ void Dspl104_t::Read(bin::istream& in)
 
 void DsplColor109_t::Read(bin::istream& in)
 {
-    std::uint8_t byte = 0;
-    in >> byte;
-    if (in.fail())
+    Code_t color = 0;
+    Code_t dspl = 0;
+    if (!ReadShared(in, color, dspl))
         return;
-    const Code_t color = byte & gcColorBits;
-    const Code_t dspl = byte >> 5 & gcDsplBits;
     if (mcColorTable.FindByFirst(color) != mcColorTable.end())
         mColor = color;
     else
@@ -64,12 +72,10 @@ void DsplColor109_t::Read(bin::istream& in)
 
 void DsplColor110_t::Read(bin::istream& in)
 {
-    std::uint8_t byte = 0;
-    in >> byte;
-    if (in.fail())
+    Code_t color = 0;
+    Code_t dspl = 0;
+    if (!ReadShared(in, color, dspl))
         return;
-    const Code_t color = byte & gcColorBits;
-    const Code_t dspl = byte >> 5 & gcDsplBits;
     mColor = mcColorTable.FindByFirst(color) != mcColorTable.end() ? color : 0;
     mDspl = mcDsplTable.FindByFirst(dspl) != mcDsplTable.end() ? dspl : 0;
 }

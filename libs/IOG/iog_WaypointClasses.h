@@ -5,6 +5,8 @@
 #include "IOG/iog_CodedField.h"
 #include "ODB/odb_WaypointType.h"
 
+#include <array>
+
 namespace iog
 {
 using WaypointKind_t = odb::WaypointType_t::Type_t;
@@ -17,7 +19,7 @@ public:
     static constexpr Code_t gcDefaultCode = 0;
     static constexpr Code_t gcNoRowCode = 255;
     static constexpr WaypointKind_t gcNoRowValue = odb::WaypointType_t::UserWaypoint;
-    static const Pair_t mcArray[13];
+    static const std::array<Pair_t, 13> mcArray;
     static const Table_t mcTable;
 
     Type108_t() : CodedField_t(0) {}
@@ -32,7 +34,7 @@ public:
     static constexpr Code_t gcDefaultCode = 0;
     static constexpr Code_t gcNoRowCode = 255;
     static constexpr WaypointKind_t gcNoRowValue = odb::WaypointType_t::UserWaypoint;
-    static const Pair_t mcArray[14];
+    static const std::array<Pair_t, 14> mcArray;
     static const Table_t mcTable;
 
     Type110_t() : CodedField_t(0) {}
@@ -46,7 +48,7 @@ public:
     using Type_t = Code_t;
     static constexpr Code_t gcDefaultCode = 4;
     static constexpr WaypointKind_t gcNoRowValue = odb::WaypointType_t::UserWaypoint;
-    static const Pair_t mcArray[7];
+    static const std::array<Pair_t, 7> mcArray;
     static const Table_t mcTable;
 
     Type150_t() : CodedField_t(4) {}
@@ -73,7 +75,7 @@ public:
     using Type_t = Code_t;
     static constexpr Code_t gcDefaultCode = 4;
     static constexpr WaypointKind_t gcNoRowValue = odb::WaypointType_t::UserWaypoint;
-    static const Pair_t mcArray[5];
+    static const std::array<Pair_t, 5> mcArray;
     static const Table_t mcTable;
 
     Type152_t() : CodedField_t(4) {}
@@ -87,7 +89,7 @@ public:
     using Type_t = Code_t;
     static constexpr Code_t gcDefaultCode = 4;
     static constexpr WaypointKind_t gcNoRowValue = odb::WaypointType_t::UserWaypoint;
-    static const Pair_t mcArray[8];
+    static const std::array<Pair_t, 8> mcArray;
     static const Table_t mcTable;
 
     Type154_t() : CodedField_t(4) {}
