@@ -42,7 +42,7 @@ TEST(FixedIoString, ReadingDropsNulsThenTrimsSpacesThenUnderscores)
         {"WPT _ ", L"WPT "},
         {std::string("A\0B   ", 6), L"AB"},
         {"      ", L""},
-        {"__  __", L""},
+        {"__  __", L"__  "},
         {"\xC3\xA4"
          "B   ",
          L"\u00E4B"},

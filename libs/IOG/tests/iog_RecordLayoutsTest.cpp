@@ -201,8 +201,8 @@ TEST(RecordLayouts, D100IdentifiersLoseTheirSpacesWhereTheRecordSaysSo)
     D100Wpt_t removes(gcPacket, true);
     Accept(removes, spaced);
     EXPECT_EQ(removes.Ident().Str(), L"AB1");
-    EXPECT_EQ(Data_t(Body(removes).begin(), Body(removes).begin() + 6),
-              Bytes_t().Text("AB1   ").Data());
+    const Data_t written = Body(removes);
+    EXPECT_EQ(Data_t(written.begin(), written.begin() + 6), Bytes_t().Text("AB1   ").Data());
 
     spaced.insert(spaced.end(), 4 + 2 + 1, 0);
     spaced[62] = 18;
@@ -438,7 +438,7 @@ TEST(RecordLayouts, D150KeepsIdentifierSpacesAndAppliesTheTypeRule)
 TEST(RecordLayouts, D151GroupClassCodesAndTypeRule)
 {
     D151Wpt_t d151(gcPacket, true);
-    d151.Ident().Str(L"AB C");
+    d151.Ident().Str(L"ABC");
     d151.Class().Value(odb::WaypointType_t::Airport);
     d151.Altitude(-12);
     d151.Facility().Str(L"TOWER");
@@ -451,6 +451,9 @@ TEST(RecordLayouts, D151GroupClassCodesAndTypeRule)
     EXPECT_EQ(back.Altitude(), -12);
     EXPECT_EQ(back.Facility().Str(), L"TOWER");
     EXPECT_EQ(back.UnusedByte(), 9);
+    std::copy_n("AB C", 4, body.begin());
+    Accept(back, body);
+    EXPECT_EQ(back.Ident().Str(), L"ABC");
 
     body[123] = 4;
     EXPECT_THROW(Accept(back, body), iol::BadFrame_t);
