@@ -3,6 +3,12 @@
 // its frame produced and accepted into a second record. The reference copies the same number
 // of bytes with memcpy, one body at a time. Two sizes show that the time per record stays
 // flat: the tables are searched per field, not per waypoint.
+//
+// On a loaded 8-core VM: about 190,000 records a second (each written and read once), some
+// 800 to 1,000 times the memcpy; 10,000 records take 0.97 times as long per record as 1,000.
+// The profile is led by the text conversions: glo::string and glo::wstring open and close an
+// iconv converter for every text (iconv_open's name parsing, strcmp, malloc and free), not by
+// the records or the table searches.
 #include "IOG/iog_D108Records.h"
 
 #include "bench_Ratio.h"
