@@ -1,0 +1,24 @@
+#include "IOG/iog_Exception.h"
+
+#include "GLO/glo_String.h"
+#include "WIN/win_Encoding.h"
+
+namespace iog
+{
+namespace
+{
+std::wstring Describe(InvalidUserData_t::DataType_t kind, const std::string& name)
+{
+    static const wchar_t* const scKinds[] = {L"waypoint", L"route", L"track", L"track log"};
+    const wchar_t* text = kind >= 0 && kind <= 3 ? scKinds[kind] : L"record";
+    return L"Invalid " + std::wstring(text) + L" received: \"" +
+           glo::wstring(name, win::SystemEncoding()) + L"\"";
+}
+} // namespace
+
+InvalidUserData_t::InvalidUserData_t(DataType_t kind, const std::string& name, const char* file,
+                                     std::uint16_t line)
+    : ioa::Exception_t(file, line, Describe(kind, name)), mKind(kind), mName(name)
+{
+}
+} // namespace iog

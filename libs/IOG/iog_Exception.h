@@ -1,0 +1,33 @@
+#pragma once
+// Received user data that cannot be converted into the geographic records.
+
+#include "IOA/ioa_Exception.h"
+
+#include <cstdint>
+#include <string>
+
+namespace iog
+{
+class InvalidUserData_t : public ioa::Exception_t
+{
+public:
+    enum DataType_t : std::int32_t
+    {
+        Waypoint = 0,
+        Route = 1,
+        Track = 2,
+        TrackLog = 3
+    };
+
+    // The name is the record's narrow text in the system encoding.
+    InvalidUserData_t(DataType_t kind, const std::string& name, const char* file,
+                      std::uint16_t line);
+
+    DataType_t Kind() const { return mKind; }
+    const std::string& Name() const { return mName; }
+
+private:
+    DataType_t mKind;
+    std::string mName;
+};
+} // namespace iog

@@ -1,0 +1,29 @@
+#pragma once
+// The link layer's exceptions, the base of the device protocol's exception family.
+
+#include "GLO/glo_Exception.h"
+#include "IOL/iol_Frame.h"
+
+#include <cstdint>
+#include <string>
+
+namespace iol
+{
+class Exception_t : public glo::CommunicationsError_t
+{
+public:
+    Exception_t(const char* file, std::uint16_t line, const std::wstring& reason);
+};
+
+// A frame whose body does not parse. The reason names the packet id and the body size.
+class BadFrame_t : public Exception_t
+{
+public:
+    BadFrame_t(const Frame_t& frame, const char* file, std::uint16_t line);
+
+    const Frame_t& Frame() const { return mFrame; }
+
+private:
+    Frame_t mFrame;
+};
+} // namespace iol

@@ -1,0 +1,13 @@
+#include "IOL/iol_Frame.h"
+
+#include <utility>
+
+namespace iol
+{
+Frame_t::Frame_t(std::uint16_t id, Bytes_t data)
+    : mId(id), mData(std::make_shared<const Bytes_t>(std::move(data)))
+{
+}
+
+Frame_t::Frame_t(unsigned short id, FrameStream_t& stream) : Frame_t(id, stream.Buffer()) {}
+} // namespace iol
