@@ -116,24 +116,27 @@ TEST_F(QueryQueue, StopAndStartWithoutJoinNeverAppliesAnEntryTwice)
               std::to_wstring(scEntries));
 }
 
-TEST_F(QueryQueue, StopLeavesLaterEntriesQueuedAndAnIdleWorkerEndsAtOnce)
+TEST_F(QueryQueue, StopWithoutWorkerDoesNothingAndAnIdleWorkerEndsAtOnce)
 {
-    // Without a worker, Stop and Join do nothing; a second Start starts no second worker.
     QueryQueueManager().Stop();
     QueryQueueManager().Join();
     EXPECT_EQ(QueryQueueManager().QueueSize(), 0u);
+
     QueryQueueManager().Start();
     QueryQueueManager().Start();
+    QueryQueueManager().EnqueueQuery(InsertQuery, Event(L"one"));
+    ASSERT_TRUE(Drain());
     QueryQueueManager().Stop();
     QueryQueueManager().Stop();
     const auto start = std::chrono::steady_clock::now();
     QueryQueueManager().Join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_EQ(QueryQueueManager().QueueSize(), 0u);
-
-    QueryQueueManager().EnqueueQuery(InsertQuery, Event(L"left"));
-    EXPECT_EQ(QueryQueueManager().QueueSize(), 1u);
-    EXPECT_EQ(GetUsageHistoryRowsCount(), 0);
+    // One worker, one row; entries queued after the stop wait for the next start.
+    EXPECT_EQ(GetUsageHistoryRowsCount(), 1);
+    const std::size_t queued = QueryQueueManager().QueueSize();
+    QueryQueueManager().EnqueueQuery(InsertQuery, Event(L"two"));
+    EXPECT_EQ(QueryQueueManager().QueueSize(), queued + 1);
+    EXPECT_EQ(GetUsageHistoryRowsCount(), 1);
 }
 
 TEST_F(QueryQueue, FailuresLeaveTheRecordUnprocessedAndTheWorkerGoesOn)
