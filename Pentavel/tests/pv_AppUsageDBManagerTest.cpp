@@ -128,8 +128,8 @@ TEST_F(UsageFront, TimedOutWaitLeavesTheRecordAndShutDownIsBounded)
     // worker ended and the leftovers still queued.
     manager.shutDown();
     for (int i = 0; i < 3; ++i)
-        usg::QueryQueueManager().EnqueueQuery(
-            usg::InsertQuery, std::make_shared<usg::UsageCountersData_t>());
+        usg::QueryQueueManager().EnqueueQuery(usg::InsertQuery,
+                                              std::make_shared<usg::UsageCountersData_t>());
     start = Clock_t::now();
     manager.shutDown();
     waited = Clock_t::now() - start;

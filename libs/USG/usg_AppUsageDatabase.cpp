@@ -43,7 +43,8 @@ void AppUsageDatabase_t::UpgradeDatabase(sql::DatabaseIntf_t& database, int from
     for (int version = fromVersion + 1; version <= scLatestVersion; ++version)
     {
         glo::Assert(version == 1, __FILE__, __LINE__);
-        database.ExecuteBatch(win::LoadCustomResource(win::ResourceId_t(scSqlFilename, scSqlFileLib)));
+        database.ExecuteBatch(
+            win::LoadCustomResource(win::ResourceId_t(scSqlFilename, scSqlFileLib)));
     }
 }
 

@@ -50,7 +50,8 @@ template <> const Table_t<SystemInfoData_t>& TableOf()
 {
     using R = SystemInfoData_t;
     static const Table_t<R> table{
-        "select machine_uid,machine_platform,machine_model,cpu_type,processor_speed,physical_memory,"
+        "select "
+        "machine_uid,machine_platform,machine_model,cpu_type,processor_speed,physical_memory,"
         "number_processors,is_64bit_kernel,os_version,opengl_driver_version,framework_version,"
         "gfx_card_model,video_ram,locale,time_zone,app_name,app_version from system_info where "
         "machine_uid=@machine_uid",
@@ -244,7 +245,8 @@ template <> const Table_t<SystemSettingsData_t>& TableOf()
 template <class R> void Bind(sql::Query_t& query, const R& record, const Column_t<R>& column)
 {
     std::visit(
-        [&](auto field) {
+        [&](auto field)
+        {
             const auto& value = record.*field;
             using Value_t = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<Value_t, glo::Optional_t<bool>>)
@@ -265,7 +267,8 @@ template <class R> void Bind(sql::Query_t& query, const R& record, const Column_
 template <class R> void Read(const sql::Query_t& query, R& record, const Column_t<R>& column)
 {
     std::visit(
-        [&](auto field) {
+        [&](auto field)
+        {
             auto& value = record.*field;
             using Value_t = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<Value_t, std::wstring>)
@@ -332,25 +335,29 @@ template <class R> int InsertWithId(sql::DatabaseIntf_t& database, R& record)
 
 template <class R> int Insert(R& record)
 {
-    return InTransaction([&](sql::DatabaseIntf_t& database) {
-        if constexpr (requires { record.mId; })
-            return InsertWithId(database, record);
-        else
+    return InTransaction(
+        [&](sql::DatabaseIntf_t& database)
         {
-            glo::AutoPtr<sql::Query_t> query = database.MakeQuery(TableOf<R>().mInsertSql);
-            BindColumns(*query, record, 0, TableOf<R>().mColumns.size());
-            return query->Execute();
-        }
-    });
+            if constexpr (requires { record.mId; })
+                return InsertWithId(database, record);
+            else
+            {
+                glo::AutoPtr<sql::Query_t> query = database.MakeQuery(TableOf<R>().mInsertSql);
+                BindColumns(*query, record, 0, TableOf<R>().mColumns.size());
+                return query->Execute();
+            }
+        });
 }
 
 template <class R> int Update(R& record)
 {
-    return InTransaction([&](sql::DatabaseIntf_t& database) {
-        glo::AutoPtr<sql::Query_t> query = database.MakeQuery(TableOf<R>().mUpdateSql);
-        BindColumns(*query, record, 0, TableOf<R>().mColumns.size());
-        return query->Execute();
-    });
+    return InTransaction(
+        [&](sql::DatabaseIntf_t& database)
+        {
+            glo::AutoPtr<sql::Query_t> query = database.MakeQuery(TableOf<R>().mUpdateSql);
+            BindColumns(*query, record, 0, TableOf<R>().mColumns.size());
+            return query->Execute();
+        });
 }
 
 // `key` holds the key fields.
@@ -394,7 +401,8 @@ template <class R> int Count()
 template <class Record, class Apply> bool Dispatch(Record& record, Apply apply)
 {
     constexpr bool isConst = std::is_const_v<Record>;
-    auto as = [&]<class R>(R*) {
+    auto as = [&]<class R>(R*)
+    {
         using Target_t = std::conditional_t<isConst, const R, R>;
         apply(static_cast<Target_t&>(record));
         return true;
@@ -572,7 +580,8 @@ bool LoadRecord(TableData_t& record)
 {
     bool found = false;
     glo::Assert(Dispatch(record,
-                         [&](auto& typed) {
+                         [&](auto& typed)
+                         {
                              auto loaded = Load(typed);
                              found = loaded.get() != nullptr;
                              if (found)
@@ -585,19 +594,16 @@ bool LoadRecord(TableData_t& record)
 std::shared_ptr<TableData_t> CopyRecord(const TableData_t& record)
 {
     std::shared_ptr<TableData_t> copy;
-    Dispatch(record, [&](const auto& typed) {
-        copy = std::make_shared<std::decay_t<decltype(typed)>>(typed);
-    });
+    Dispatch(record, [&](const auto& typed)
+             { copy = std::make_shared<std::decay_t<decltype(typed)>>(typed); });
     return copy;
 }
 
 void AssignRecord(TableData_t& to, const TableData_t& from)
 {
     glo::Assert(to.mTableType == from.mTableType, __FILE__, __LINE__);
-    glo::Assert(Dispatch(to,
-                         [&](auto& typed) {
-                             typed = static_cast<const std::decay_t<decltype(typed)>&>(from);
-                         }),
+    glo::Assert(Dispatch(to, [&](auto& typed)
+                         { typed = static_cast<const std::decay_t<decltype(typed)>&>(from); }),
                 __FILE__, __LINE__);
 }
 } // namespace usg

@@ -10,9 +10,9 @@ namespace
 {
 using usg::test::UsageDatabaseTest;
 
-const char* const gcTables[] = {"system_info",    "maps_info",          "devices_info",
-                                "usage_counters", "device_usage_counters", "usage_history",
-                                "heavy_usage_history", "system_settings"};
+const char* const gcTables[] = {
+    "system_info",           "maps_info",     "devices_info",        "usage_counters",
+    "device_usage_counters", "usage_history", "heavy_usage_history", "system_settings"};
 
 usg::SystemSettingsData_t Setting(const wchar_t* name, const wchar_t* value)
 {

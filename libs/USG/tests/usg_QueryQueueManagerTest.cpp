@@ -23,18 +23,23 @@ protected:
     }
     static std::shared_ptr<TableData_t> Event(const std::wstring& name)
     {
-        return std::make_shared<UsageHistoryData_t>(name, glo::Time_t(), glo::Optional_t<std::wstring>());
+        return std::make_shared<UsageHistoryData_t>(name, glo::Time_t(),
+                                                    glo::Optional_t<std::wstring>());
     }
 };
 
 TEST_F(QueryQueue, EntriesQueuedBeforeStartAreAppliedInOrder)
 {
-    auto setting = std::make_shared<SystemSettingsData_t>(L"s", L"1", glo::Optional_t<std::wstring>());
+    auto setting =
+        std::make_shared<SystemSettingsData_t>(L"s", L"1", glo::Optional_t<std::wstring>());
     auto insert = std::make_shared<SystemSettingsData_t>(*setting);
-    auto update = std::make_shared<SystemSettingsData_t>(L"s", L"2", glo::Optional_t<std::wstring>());
+    auto update =
+        std::make_shared<SystemSettingsData_t>(L"s", L"2", glo::Optional_t<std::wstring>());
     auto load = std::make_shared<SystemSettingsData_t>(L"s", L"", glo::Optional_t<std::wstring>());
-    auto missing = std::make_shared<SystemSettingsData_t>(L"none", L"kept", glo::Optional_t<std::wstring>());
-    auto remove = std::make_shared<SystemSettingsData_t>(L"s", L"", glo::Optional_t<std::wstring>());
+    auto missing =
+        std::make_shared<SystemSettingsData_t>(L"none", L"kept", glo::Optional_t<std::wstring>());
+    auto remove =
+        std::make_shared<SystemSettingsData_t>(L"s", L"", glo::Optional_t<std::wstring>());
     QueryQueueManager().EnqueueQuery(InsertQuery, insert);
     QueryQueueManager().EnqueueQuery(UpdateQuery, update);
     QueryQueueManager().EnqueueQuery(LoadQuery, load);
@@ -58,7 +63,8 @@ TEST_F(QueryQueue, EntriesQueuedBeforeStartAreAppliedInOrder)
 
 TEST_F(QueryQueue, HistoryInsertThenUpdateOfTheSameRecordAddressesTheNewRow)
 {
-    auto event = std::make_shared<UsageHistoryData_t>(L"a", glo::Time_t(), glo::Optional_t<std::wstring>());
+    auto event =
+        std::make_shared<UsageHistoryData_t>(L"a", glo::Time_t(), glo::Optional_t<std::wstring>());
     QueryQueueManager().EnqueueQuery(InsertQuery, event);
     QueryQueueManager().EnqueueQuery(UpdateQuery, event);
     QueryQueueManager().Start();
@@ -74,17 +80,20 @@ TEST_F(QueryQueue, FourProducersLandInOrderPerProducer)
     constexpr int scPerProducer = 50;
     std::vector<std::thread> producers;
     for (int p = 0; p < 4; ++p)
-        producers.emplace_back([p] {
-            for (int i = 0; i < scPerProducer; ++i)
-                QueryQueueManager().EnqueueQuery(
-                    InsertQuery, Event(std::to_wstring(p) + L":" + std::to_wstring(i)));
-        });
+        producers.emplace_back(
+            [p]
+            {
+                for (int i = 0; i < scPerProducer; ++i)
+                    QueryQueueManager().EnqueueQuery(
+                        InsertQuery, Event(std::to_wstring(p) + L":" + std::to_wstring(i)));
+            });
     for (std::thread& producer : producers)
         producer.join();
     ASSERT_TRUE(Drain());
 
     sql::Database_t database(DatabaseFilePath());
-    glo::AutoPtr<sql::Query_t> rows = database.MakeQuery("select event_name from usage_history order by id");
+    glo::AutoPtr<sql::Query_t> rows =
+        database.MakeQuery("select event_name from usage_history order by id");
     std::vector<int> next(4, 0);
     int count = 0;
     while (rows->GotoNextRow())
@@ -141,7 +150,8 @@ TEST_F(QueryQueue, StopWithoutWorkerDoesNothingAndAnIdleWorkerEndsAtOnce)
 
 TEST_F(QueryQueue, FailuresLeaveTheRecordUnprocessedAndTheWorkerGoesOn)
 {
-    auto unknown = std::make_shared<SystemSettingsData_t>(L"x", L"1", glo::Optional_t<std::wstring>());
+    auto unknown =
+        std::make_shared<SystemSettingsData_t>(L"x", L"1", glo::Optional_t<std::wstring>());
     unknown->mTableType = 8;
     auto fine = std::make_shared<SystemSettingsData_t>(L"y", L"1", glo::Optional_t<std::wstring>());
     QueryQueueManager().EnqueueQuery(InsertQuery, unknown);
@@ -155,7 +165,8 @@ TEST_F(QueryQueue, FailuresLeaveTheRecordUnprocessedAndTheWorkerGoesOn)
     // A file the manager refuses.
     AppUsageDatabase()->Close();
     Exec("update AppUsageDatabaseVersion set VersionNumber = 2");
-    auto refused = std::make_shared<SystemSettingsData_t>(L"z", L"1", glo::Optional_t<std::wstring>());
+    auto refused =
+        std::make_shared<SystemSettingsData_t>(L"z", L"1", glo::Optional_t<std::wstring>());
     QueryQueueManager().EnqueueQuery(InsertQuery, refused);
     ASSERT_TRUE(Drain());
     EXPECT_EQ(refused->mQueryStatus, 0);

@@ -26,6 +26,7 @@ TEST(UsageSettings, DeleteAnalyticsKeyRemovesTheFlag)
 {
     win::test::TestTree();
     usg::AppAnalyticsReg().Flush();
+    usg::AppAnalyticsPromptUser().Flush();
     ASSERT_TRUE(win::SettingsKey().ValueExists(L"AllowAppAnalytics"));
     usg::DeleteAnalyticsKey();
     EXPECT_FALSE(win::SettingsKey().ValueExists(L"AllowAppAnalytics"));
@@ -39,7 +40,8 @@ TEST(UsageSettings, DatabasePathIsInTheCacheFolderWhateverTheCurrentDirectory)
     std::filesystem::current_path(tree.Root() / "work");
     const std::wstring path = usg::DatabaseFilePath();
     std::filesystem::current_path(before);
-    EXPECT_EQ(path, (tree.Root() / "cache").wstring() + L"/com.orvelt.Kelvane/Analytics/AppUsage.db");
+    EXPECT_EQ(path,
+              (tree.Root() / "cache").wstring() + L"/com.orvelt.Kelvane/Analytics/AppUsage.db");
 }
 
 TEST(UsageSettings, PrivacyUrlCarriesTheLanguageBetweenPrefixAndPath)

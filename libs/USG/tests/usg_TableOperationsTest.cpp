@@ -213,7 +213,10 @@ struct DeviceUsageCounters
     }
     static int Insert(R& r) { return InsertOrReplaceDeviceUsageCountersData(r); }
     static int Update(R& r) { return UpdateDeviceUsageCounterData(r); }
-    static bool Delete(const R& r) { return DeleteDeviceUsageCountersData(r.mDeviceId, r.mCounterName); }
+    static bool Delete(const R& r)
+    {
+        return DeleteDeviceUsageCountersData(r.mDeviceId, r.mCounterName);
+    }
     static glo::AutoPtr<R> Load(const R& r)
     {
         return LoadDeviceUsageCounterData(r.mDeviceId, r.mCounterName);
@@ -286,9 +289,9 @@ struct SystemSettings
 template <class Table> class UsageTable : public UsageDatabaseTest
 {
 };
-using Tables = ::testing::Types<SystemInfo, MapsInfo, DevicesInfo, UsageCounters,
-                                DeviceUsageCounters, UsageHistory, HeavyUsageHistory,
-                                SystemSettings>;
+using Tables =
+    ::testing::Types<SystemInfo, MapsInfo, DevicesInfo, UsageCounters, DeviceUsageCounters,
+                     UsageHistory, HeavyUsageHistory, SystemSettings>;
 TYPED_TEST_SUITE(UsageTable, Tables);
 
 TYPED_TEST(UsageTable, InsertLoadUpdateCountDeleteRoundTrip)
