@@ -2,9 +2,13 @@
 
 #include "USG/tests/usg_TestDatabase.h"
 #include "USG/usg_TableOperations.h"
+#include "WIN/win_DebugServer.h"
+#include "WIN/win_Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -171,5 +175,34 @@ TEST_F(QueryQueue, FailuresLeaveTheRecordUnprocessedAndTheWorkerGoesOn)
     ASSERT_TRUE(Drain());
     EXPECT_EQ(refused->mQueryStatus, 0);
     EXPECT_EQ(refused->mReturnValue, -1);
+}
+// The debug log is on for these tests when the setting is on before the log is first used.
+class DebugLogOn : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        win::test::TestTree();
+        win::Registry().mShowDebug.Set(true);
+        win::Registry().mShowDebug.Flush();
+    }
+};
+const auto* const gcDebugLogOn = ::testing::AddGlobalTestEnvironment(new DebugLogOn);
+
+TEST_F(QueryQueue, UnknownTableTypeIsLoggedWithItsNumber)
+{
+    if (!win::DebugServer().Enabled())
+        GTEST_SKIP() << "the debug log was made before the setting was on";
+    auto record = std::make_shared<UsageCountersData_t>();
+    record->mTableType = 8;
+    QueryQueueManager().EnqueueQuery(InsertQuery, record);
+    QueryQueueManager().EnqueueQuery(DeleteQuery, record);
+    QueryQueueManager().Start();
+    ASSERT_TRUE(Drain());
+    std::ifstream file(std::filesystem::path(win::DebugServer().Path()));
+    std::stringstream log;
+    log << file.rdbuf();
+    EXPECT_NE(log.str().find("ProcessInsertQuery Unknown tableType: 8 "), std::string::npos);
+    EXPECT_NE(log.str().find("ProcessDeleteQuery Unknown tableType: 8 "), std::string::npos);
 }
 } // namespace
