@@ -14,7 +14,7 @@ namespace
 {
 const char* const scDatabaseName = "AppUsage";
 const char* const scCriticalTable = "system_info";
-const int scLatestVersion = 1;
+const int gcLatestVersion = 1;
 const wchar_t* const scSqlFilename = L"CreateUSGTables.sql";
 const wchar_t* const scSqlFileLib = L"AppUsage";
 } // namespace
@@ -23,7 +23,7 @@ AppUsageDatabase_t::AppUsageDatabase_t()
 {
     mDatabaseName = scDatabaseName;
     mCriticalTable = scCriticalTable;
-    mLatestVersion = scLatestVersion;
+    mLatestVersion = gcLatestVersion;
 }
 
 std::wstring AppUsageDatabase_t::DatabasePath()
@@ -40,7 +40,7 @@ std::wstring AppUsageDatabase_t::DatabasePath()
 
 void AppUsageDatabase_t::UpgradeDatabase(sql::DatabaseIntf_t& database, int fromVersion)
 {
-    for (int version = fromVersion + 1; version <= scLatestVersion; ++version)
+    for (int version = fromVersion + 1; version <= gcLatestVersion; ++version)
     {
         glo::Assert(version == 1, __FILE__, __LINE__);
         database.ExecuteBatch(

@@ -8,15 +8,15 @@ namespace usg
 namespace
 {
 const wchar_t* const cRootKey = L"Analytics";
-const wchar_t* const scAllowAppAnalytics = L"AllowAppAnalytics";
-const wchar_t* const scPrivacyPolicyDefaultPrefix = L"https://www.orvelt.example/";
-const wchar_t* const scPrivacyPolicyPath =
+const wchar_t* const gcAllowAppAnalytics = L"AllowAppAnalytics";
+const wchar_t* const gcPrivacyPolicyDefaultPrefix = L"https://www.orvelt.example/";
+const wchar_t* const gcPrivacyPolicyPath =
     L"/site/products/home/products-and-applications-privacy-statement";
 } // namespace
 
 win::RegValue_t<bool>& AppAnalyticsReg()
 {
-    static win::RegValue_t<bool> value(win::SettingsKey(), scAllowAppAnalytics, true);
+    static win::RegValue_t<bool> value(win::SettingsKey(), gcAllowAppAnalytics, true);
     return value;
 }
 
@@ -43,7 +43,7 @@ win::RegValue_t<std::wstring>& AppAnalyticsMuidReg()
 win::RegValue_t<std::wstring>& PrivacyPolicyUrlPrefixReg()
 {
     static win::RegValue_t<std::wstring> value(win::SettingsKey(), L"PrivacyPolicyUrlPrefix",
-                                               std::wstring(scPrivacyPolicyDefaultPrefix));
+                                               std::wstring(gcPrivacyPolicyDefaultPrefix));
     return value;
 }
 
@@ -56,7 +56,7 @@ const win::RegKey_t& AnalyticsKey()
 void DeleteAnalyticsKey()
 {
     static const win::RegKey_t settings(win::SettingsKey(), std::wstring());
-    settings.DeleteSubKey(scAllowAppAnalytics);
+    settings.DeleteSubKey(gcAllowAppAnalytics);
 }
 
 const std::wstring& DatabaseFilePath()
@@ -67,6 +67,6 @@ const std::wstring& DatabaseFilePath()
 
 std::wstring LocalizedPrivacyPolicyUrl()
 {
-    return PrivacyPolicyUrlPrefixReg().Get() + win::AppWinDotNetLangID() + scPrivacyPolicyPath;
+    return PrivacyPolicyUrlPrefixReg().Get() + win::AppWinDotNetLangID() + gcPrivacyPolicyPath;
 }
 } // namespace usg

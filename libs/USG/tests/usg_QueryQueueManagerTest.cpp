@@ -81,13 +81,13 @@ TEST_F(QueryQueue, HistoryInsertThenUpdateOfTheSameRecordAddressesTheNewRow)
 TEST_F(QueryQueue, FourProducersLandInOrderPerProducer)
 {
     QueryQueueManager().Start();
-    constexpr int scPerProducer = 50;
+    constexpr int gcPerProducer = 50;
     std::vector<std::thread> producers;
     for (int p = 0; p < 4; ++p)
         producers.emplace_back(
             [p]
             {
-                for (int i = 0; i < scPerProducer; ++i)
+                for (int i = 0; i < gcPerProducer; ++i)
                     QueryQueueManager().EnqueueQuery(
                         InsertQuery, Event(std::to_wstring(p) + L":" + std::to_wstring(i)));
             });
@@ -108,13 +108,13 @@ TEST_F(QueryQueue, FourProducersLandInOrderPerProducer)
         ++next[producer];
         ++count;
     }
-    EXPECT_EQ(count, 4 * scPerProducer);
+    EXPECT_EQ(count, 4 * gcPerProducer);
 }
 
 TEST_F(QueryQueue, StopAndStartWithoutJoinNeverAppliesAnEntryTwice)
 {
-    constexpr int scEntries = 60;
-    for (int i = 0; i < scEntries; ++i)
+    constexpr int gcEntries = 60;
+    for (int i = 0; i < gcEntries; ++i)
     {
         QueryQueueManager().EnqueueQuery(InsertQuery, Event(std::to_wstring(i)));
         QueryQueueManager().Start();
@@ -124,9 +124,9 @@ TEST_F(QueryQueue, StopAndStartWithoutJoinNeverAppliesAnEntryTwice)
         QueryQueueManager().Start();
     }
     ASSERT_TRUE(Drain());
-    EXPECT_EQ(GetUsageHistoryRowsCount(), scEntries);
+    EXPECT_EQ(GetUsageHistoryRowsCount(), gcEntries);
     EXPECT_EQ(Scalar("select count(distinct event_name) from usage_history"),
-              std::to_wstring(scEntries));
+              std::to_wstring(gcEntries));
 }
 
 TEST_F(QueryQueue, StopWithoutWorkerDoesNothingAndAnIdleWorkerEndsAtOnce)
