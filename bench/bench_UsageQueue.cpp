@@ -13,7 +13,7 @@
 #include "USG/usg_Settings.h"
 #include "USG/usg_TableOperations.h"
 #include "bench_Ratio.h"
-#include "pv_AppUsageDBManager.h"
+#include "Pentavel/pv_AppUsageDBManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,7 +81,7 @@ void BM_DrainDirect(benchmark::State& state)
 
 void BM_CallManager(benchmark::State& state)
 {
-    PVAppUsageDBManager& manager = PVAppUsageDBManager::sharedInstance();
+    pv::PVAppUsageDBManager& manager = pv::PVAppUsageDBManager::sharedInstance();
     manager.ensureStart();
     NewDatabase();
     for (auto _ : state)
@@ -101,7 +101,7 @@ void BM_CallDirect(benchmark::State& state)
 
 void BM_ShutDownWithQueuedRecords(benchmark::State& state)
 {
-    PVAppUsageDBManager& manager = PVAppUsageDBManager::sharedInstance();
+    pv::PVAppUsageDBManager& manager = pv::PVAppUsageDBManager::sharedInstance();
     usg::QueryQueueManager_t& queue = usg::QueryQueueManager();
     double left = 0;
     for (auto _ : state)
