@@ -39,11 +39,6 @@ bool AsciiNoCaseEqual(const std::wstring& a, std::size_t at, const std::wstring&
                       [](wchar_t x, wchar_t y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
-{
-    return AsciiNoCaseEqual(text, 0, prefix);
-}
-
 bool EndsWithNoCase(const std::wstring& text, const std::wstring& suffix)
 {
     return text.size() >= suffix.size() &&
@@ -93,6 +88,20 @@ glo::Optional_t<std::wstring> ResolvedBelowRoot(const std::wstring& rest)
     return joined;
 }
 
+bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
+{
+    return AsciiNoCaseEqual(text, 0, prefix);
+}
+
+CommunicationsError_t OutsideRootError(const char* file, std::uint16_t line,
+                                       const std::wstring& path, const std::wstring& device)
+{
+    const win::WResourceString_t text(
+        win::ResourceId_t(L"The path %1$@ leads outside the Orvelt device %2$@.", gcTable),
+        __FILE__, __LINE__);
+    return CommunicationsError_t(file, line, text.Replace({path, device}, __FILE__, __LINE__));
+}
+
 CommunicationsError_t WriteProtectedError(const char* file, std::uint16_t line,
                                           const std::wstring& path, const std::wstring& device)
 {
@@ -121,13 +130,7 @@ std::wstring DeviceXfer_t::AbsolutePath(const std::wstring& path) const
         rest = !path.empty() && (path[0] == L'/' || path[0] == L'\\') ? normal.substr(1) : normal;
     const glo::Optional_t<std::wstring> inside = ResolvedBelowRoot(rest);
     if (!inside.IsKnown())
-    {
-        const win::WResourceString_t text(
-            win::ResourceId_t(L"The path %1$@ leads outside the Orvelt device %2$@.", gcTable),
-            __FILE__, __LINE__);
-        throw CommunicationsError_t(__FILE__, __LINE__,
-                                    text.Replace({path, mDisplayName}, __FILE__, __LINE__));
-    }
+        throw OutsideRootError(__FILE__, __LINE__, path, mDisplayName);
     return (below ? normal.substr(0, root.size()) : root) + inside.Value();
 }
 

@@ -1,0 +1,237 @@
+#include "FIL/fil_File.h"
+#include "FIL/fil_FileIntf.h"
+#include "ODB/odb_Database.h"
+#include "ODX/odx_AllFinders.h"
+#include "ODX/odx_Identifiers.h"
+#include "ODX/odx_MtpDeviceFinder.h"
+#include "ODX/odx_MtpDeviceManager.h"
+#include "ODX/odx_MtpDevices.h"
+#include "ODX/odx_MtpXfer.h"
+#include "ODX/odx_ParentDevice.h"
+#include "ODX/odx_XferTypes.h"
+#include "ODX/tests/odx_DescriptionFixtures.h"
+#include "ODX/tests/odx_FakeMtp.h"
+#include "ODX/tests/odx_TestSupport.h"
+#include "TUI/tui_MessageBox.h"
+#include "WIN/win_FileOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+using namespace odx;
+using namespace odx::test;
+
+const std::wstring gcDrive = L"usb:1-2";
+const std::string gcRejected = "<Device><Model><PartNumber>006-B1234-00</PartNumber></Model>"
+                               "<Id>1</Id></Device>\n";
+
+class MtpDiscovery : public ::testing::Test
+{
+protected:
+    // A device of the maker with the description (none when empty) and, if asked, a card.
+    mtp::test::FakeMtpResponder_t& AddTrail(const std::string& description, bool card = true)
+    {
+        auto& device = fake.AddDevice(gcDrive, L"Trail 500");
+        if (!description.empty())
+            FakeMtp_t::Put(device, gcInternalStorage, L"Orvelt/OrveltDevice.xml", description);
+        if (card)
+            device.AddStorage(gcCardStorage, mtp::gcMtpStorageTypeRemovableRam, L"SD Card");
+        return device;
+    }
+
+    static SmartDevices_t Smart()
+    {
+        SmartDevices_t devices;
+        AppendAvailableSmartMtpDevices(devices, tui::DummyMessageBox());
+        return devices;
+    }
+
+    static std::vector<std::wstring> Kinds(const SmartDevices_t& devices)
+    {
+        std::vector<std::wstring> kinds;
+        for (const auto& device : devices)
+            kinds.push_back(dynamic_cast<const OrveltMtpDevice_t*>(device.Get())     ? L"described"
+                            : dynamic_cast<const InvalidOrveltMtpDevice_t*>(device.Get()) ? L"invalid"
+                            : dynamic_cast<const MtpRemovableMedia_t*>(device.Get())  ? L"card"
+                                                                                     : L"other");
+        return kinds;
+    }
+
+    FakeMtp_t fake;
+    PhaseLog_t progress;
+    thr::CancelRequestedFunctor_t never{nullptr};
+};
+
+TEST_F(MtpDiscovery, StorageKindsFollowTheDescription)
+{
+    struct Case_t
+    {
+        const char* what;
+        std::string description;
+        std::vector<std::wstring> smart;
+        std::vector<std::wstring> names;
+        std::size_t appended;
+    };
+    const Case_t cases[] = {
+        {"readable", Description(gcCustomPoi), {L"described", L"card"},
+         {L"My Trail", L"Trail 500 SD Card"}, 2},
+        {"none", "", {L"card", L"card"}, {L"Trail 500 Internal Storage", L"Trail 500 SD Card"}, 2},
+        {"rejected with a part number", gcRejected, {L"invalid", L"card"},
+         {L"Trail 500", L"Trail 500 SD Card"}, 1},
+        {"rejected without a part number", "<Device>no description at all, none at all</Device>",
+         {L"card"}, {L"Trail 500 SD Card"}, 1},
+    };
+    for (const Case_t& c : cases)
+    {
+        FakeMtp_t own;
+        auto& device = own.AddDevice(gcDrive, L"Trail 500");
+        if (!c.description.empty())
+            FakeMtp_t::Put(device, gcInternalStorage, L"Orvelt/OrveltDevice.xml", c.description);
+        device.AddStorage(gcCardStorage, mtp::gcMtpStorageTypeRemovableRam, L"SD Card");
+        const SmartDevices_t smart = Smart();
+        EXPECT_EQ(Kinds(smart), c.smart) << c.what;
+        std::vector<std::wstring> names;
+        for (const auto& found : smart)
+            names.push_back(found->DisplayName());
+        EXPECT_EQ(names, c.names) << c.what;
+        Devices_t appended;
+        GetAllFinders(false)->Finders().back()->AppendDevices(appended, tui::DummyMessageBox());
+        EXPECT_EQ(appended.size(), c.appended) << c.what;
+    }
+}
+
+TEST_F(MtpDiscovery, EachKindKeepsItsCapabilitiesAndNames)
+{
+    AddTrail(gcRejected);
+    const SmartDevices_t invalid = Smart();
+    ASSERT_EQ(Kinds(invalid), (std::vector<std::wstring>{L"invalid", L"card"}));
+    EXPECT_EQ(invalid[0]->Capabilities(), Capabilities_t{Capability_t(26)});
+    auto& card = dynamic_cast<MtpRemovableMedia_t&>(*invalid[1]);
+    for (const int absent : {18, 21, 22})
+        EXPECT_EQ(card.Capabilities().count(Capability_t(absent)), 0U) << absent;
+    EXPECT_EQ(card.Capabilities().count(Capability_t(27)), 1U);
+    EXPECT_EQ(card.Capabilities().size(), 21U);
+    EXPECT_EQ(card.UniqueId(), gcDrive + L"/131073");
+    EXPECT_EQ(card.DeviceKey(), gcDrive);
+    EXPECT_EQ(card.VolumePrefix(), card.GetFileXferIntf().AbsolutePath(L""));
+    // The card id was written to the storage and is read back by the next sight.
+    EXPECT_TRUE(card.GetFileXferIntf().FileExists(gcCardIdFileRelativePath));
+    EXPECT_TRUE(card.UniqueDeviceId().mSecond.IsKnown());
+    odb::Database_t database;
+    card.ReceiveFitnessDatabase(
+        database, XferTypes_t(true), never, progress, tui::DummyMessageBox());
+    EXPECT_TRUE(database.wpt_empty());
+}
+
+TEST_F(MtpDiscovery, ADescribedDeviceTakesPoiFilesAndFindsItsCard)
+{
+    AddTrail(Description(gcCustomPoi));
+    const SmartDevices_t smart = Smart();
+    ASSERT_EQ(Kinds(smart), (std::vector<std::wstring>{L"described", L"card"}));
+    auto& unit = dynamic_cast<OrveltMtpDevice_t&>(*smart[0]);
+    const auto& xfer = dynamic_cast<const MtpXfer_t&>(unit.GetFileXferIntf());
+    EXPECT_EQ(unit.XmlFilePath(), xfer.VolumePrefix() + L"Orvelt/OrveltDevice.xml");
+    EXPECT_TRUE(win::FileExists(unit.XmlFilePath()));
+    EXPECT_TRUE(unit.EnsureFileIsMarkedUnread(L"Orvelt/GPX/none.gpx"));
+    EXPECT_EQ(unit.UniqueDeviceId().mIdentifier.Value(), xfer.VolumePrefix());
+
+    // The POI file's road: its place, the send, the listing and the removal.
+    win::test::ScratchFolder_t local;
+    fil::File_t file(local.Write("trip.opf", "POI"), fil::File_t::eRead, fil::File_t::eShareRead);
+    const std::wstring location = unit.LocationForXfer(gcCustomPOI, gcOPF, L"Orvelt/POI", L"trip",
+                                                       XferDirection_t::eToDevice);
+    EXPECT_EQ(location, xfer.VolumePrefix() + L"Orvelt/POI/trip.opf");
+    unit.GetFileXferIntf().SendFile(file, location, progress, never);
+    EXPECT_EQ(unit.LocationsForXfer(gcCustomPOI, gcOPF, L"Orvelt/POI", L"trip",
+                                    XferDirection_t::eToDevice),
+              std::vector<std::wstring>{location});
+    const glo::SmartPtr_t<fil::FileIntf_t> read = xfer.OpenReadOnlyFile(location);
+    ASSERT_NE(read.Get(), nullptr);
+    EXPECT_EQ(read->Size(), 3U);
+    unit.GetFileXferIntf().RemoveFile(location);
+    EXPECT_FALSE(unit.GetFileXferIntf().FileExists(location));
+
+    const auto& card = dynamic_cast<const MtpRemovableMedia_t&>(*smart[1]);
+    EXPECT_EQ(MtpParentDevice(card).Get(), &unit);
+    EXPECT_EQ(ParentDevicePath(&card), gcDrive);
+    EXPECT_TRUE(HasExactDevicePath(&unit, gcDrive));
+    EXPECT_EQ(ParentDevice(smart, 1).Value(), 0U);
+    EXPECT_FALSE(ParentDevice(smart, 0).IsKnown());
+    EXPECT_FALSE(ParentDevice(smart, 2).IsKnown());
+}
+
+TEST_F(MtpDiscovery, ARefusedSendFails)
+{
+    auto& device = AddTrail("", false);
+    device.Refuse(mtp::gcMtpOpSendObjectInfo, mtp::gcMtpRespStoreFull);
+    const SmartDevices_t smart = Smart();
+    ASSERT_EQ(smart.size(), 1U);
+    win::test::ScratchFolder_t local;
+    fil::File_t file(local.Write("poi.opf", "POI"), fil::File_t::eRead, fil::File_t::eShareRead);
+    auto& card = dynamic_cast<MtpRemovableMedia_t&>(*smart[0]);
+    EXPECT_THROW(card.SendFile(file, L"Orvelt/POI/poi.opf", progress, never),
+                 glo::CommunicationsError_t);
+    EXPECT_FALSE(card.GetFileXferIntf().FileExists(L"Orvelt/POI/poi.opf"));
+}
+
+TEST_F(MtpDiscovery, CopiesOwnTheirFileInterface)
+{
+    AddTrail(Description(gcCustomPoi));
+    const SmartDevices_t smart = Smart();
+    Devices_t copies;
+    MtpDeviceFinder_t(false).AppendDevices(copies, tui::DummyMessageBox());
+    ASSERT_EQ(copies.size(), 2U);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const auto& original = dynamic_cast<const MtpXfer_t&>(smart[i]->GetFileXferIntf());
+        const auto& copy = dynamic_cast<const MtpXfer_t&>(copies[i]->GetFileXferIntf());
+        EXPECT_NE(&copy, &original);
+        EXPECT_EQ(copy.DeviceKey(), original.DeviceKey());
+        EXPECT_EQ(copy.VolumePrefix(), original.VolumePrefix());
+        EXPECT_EQ(copy.FileSystem().size(), original.FileSystem().size());
+    }
+    EXPECT_EQ(copies[0]->DisplayName(), L"My Trail");
+    EXPECT_EQ(copies.ParentDevice(1).Value(), 0U);
+    EXPECT_FALSE(copies.ParentDevice(copies.size()).IsKnown());
+}
+
+TEST_F(MtpDiscovery, RefreshesKeepKnownStoragesUntilTheDeviceGoes)
+{
+    auto& device = AddTrail(Description(gcCustomPoi));
+    const SmartDevices_t first = MtpDeviceManager().SearchDevices();
+    ASSERT_EQ(first.size(), 2U);
+    const std::size_t listings = device.Count(mtp::gcMtpOpGetObjectHandles);
+    const auto& xfer = dynamic_cast<const MtpXfer_t&>(first[1]->GetFileXferIntf());
+    const std::wstring marker = xfer.VolumePrefix() + L"marker";
+    ASSERT_TRUE(win::TouchFile(marker));
+
+    const SmartDevices_t second = MtpDeviceManager().SearchDevices();
+    ASSERT_EQ(second.size(), 2U);
+    EXPECT_EQ(second[0].Get(), first[0].Get());
+    EXPECT_EQ(second[1].Get(), first[1].Get());
+    EXPECT_EQ(device.Count(mtp::gcMtpOpGetObjectHandles), listings);
+    EXPECT_TRUE(win::FileExists(marker));
+
+    fake.Bus().failing = true;
+    EXPECT_TRUE(MtpDeviceManager().SearchDevices().empty());
+    fake.Bus().failing = false;
+    EXPECT_EQ(MtpDeviceManager().GetDevices().size(), 2U);
+
+    fake.Bus().Unplug(gcDrive);
+    EXPECT_TRUE(MtpDeviceManager().SearchDevices().empty());
+    EXPECT_FALSE(std::filesystem::exists(glo::Utf8(xfer.VolumePrefix())));
+    EXPECT_EQ(first[1]->DisplayName(), L"Trail 500 SD Card");
+    EXPECT_THROW(MtpDeviceManager().Id(xfer.VolumePrefix() + L"Id.txt"),
+                 glo::CommunicationsError_t);
+}
+
+TEST_F(MtpDiscovery, TheDefaultFindersEndWithTheMtpFinder)
+{
+    const glo::SmartPtr_t<Finders_t> finders = GetAllFinders(true);
+    ASSERT_FALSE(finders->Finders().empty());
+    EXPECT_NE(dynamic_cast<const MtpDeviceFinder_t*>(finders->Finders().back()), nullptr);
+}
+} // namespace
