@@ -122,7 +122,7 @@ void MtpDeviceManager_t::AddStorages(const std::wstring& drive, const std::wstri
             catch (const InvalidOrveltDeviceFile_t&)
             {
                 const std::wstring partNumber = PartNumberFromInvalidXml(description);
-                if (!partNumber.empty())
+                if (!partNumber.empty() && xfer.get() != nullptr)
                     device.Set(new InvalidOrveltMtpDevice_t(product, partNumber, xfer));
             }
         }

@@ -94,8 +94,8 @@ void OrveltMtpDevice_t::SendGeotaggedPhotos(odb::Database_t& database, Cancel_t&
         if (Xfer().FileExists(onDevice, cancel) &&
             !(Xfer().ModificationDate(onDevice) < win::FileModificationDate(photo)))
             continue;
-        const std::wstring destination = Xfer().RelativePath(LocationForXfer(
-            gcGeotaggedPhotos, gcJPG, L"Orvelt", name, XferDirection_t::eToDevice));
+        const std::wstring destination = Xfer().RelativePath(
+            LocationForXfer(gcGeotaggedPhotos, gcJPG, L"Orvelt", name, XferDirection_t::eToDevice));
         fil::File_t source(photo, fil::File_t::eRead, fil::File_t::eShareRead);
         progress.Completed(0);
         progress.Total(static_cast<std::uint32_t>(source.Size()));
@@ -182,8 +182,8 @@ void MtpRemovableMedia_t::ReceiveFitnessDatabase(odb::Database_t&, const XferTyp
 void MtpRemovableMedia_t::InitCapabilities()
 {
     mCapabilities.clear();
-    for (const int value : {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19, 20, 27, 38, 65,
-                            66})
+    for (const int value :
+         {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19, 20, 27, 38, 65, 66})
         mCapabilities.insert(static_cast<Capability_t>(value));
 }
 } // namespace odx

@@ -15,6 +15,7 @@
 #include "WIN/win_PathNames.h"
 #include "WIN/win_SpecialFolders.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace odx
@@ -227,8 +228,8 @@ void MtpXfer_t::Find(const std::wstring& pattern, const thr::CancelRequested_t& 
                 continue;
             // Only the part below the storage root counts: the mirror's own folders may
             // carry any name.
-            const std::wstring inside = entry->first.substr(std::min(prefixKey.size(),
-                                                                     entry->first.size()));
+            const std::wstring inside =
+                entry->first.substr(std::min(prefixKey.size(), entry->first.size()));
             bool listed = true;
             for (const std::wstring& unlisted : scUnlistedFolders)
                 listed = listed && inside.find(unlisted) == std::wstring::npos;
@@ -376,8 +377,8 @@ void MtpXfer_t::RemoveAllPublicContent(const thr::CancelRequested_t& cancel) con
 void MtpXfer_t::SendFile(fil::File_t& source, const std::wstring& path, XferProgress_t& progress,
                          thr::CancelRequested_t&) const
 {
-    mtp::Controller().SendFile(mDeviceKey, mFileSystem, mStorage, source.Name(),
-                               AbsolutePath(path), progress);
+    mtp::Controller().SendFile(mDeviceKey, mFileSystem, mStorage, source.Name(), AbsolutePath(path),
+                               progress);
 }
 
 glo::SmartPtr_t<fil::FileIntf_t> MtpXfer_t::OpenReadOnlyFile(const std::wstring& path) const
@@ -478,8 +479,7 @@ void MtpXfer_t::RemoveFileSystem() const
         if (LiesInsideTempFolder(folder))
             win::RemoveFolderAndContents(folder);
         else
-            win::Log(L"Mirror folder not removed, it lies outside the temporary folder: " +
-                     folder);
+            win::Log(L"Mirror folder not removed, it lies outside the temporary folder: " + folder);
     }
     catch (const glo::Exception_t&)
     {

@@ -67,7 +67,8 @@ std::wstring ParentDevicePath(const Device_t* device)
     const RemovableMedia_t* card = PlainCard(device);
     if (card == nullptr)
         return {};
-    const std::vector<iom::Disk_t> parents = iom::FindAllMStorsForMediaAtVolume(card->VolumePrefix());
+    const std::vector<iom::Disk_t> parents =
+        iom::FindAllMStorsForMediaAtVolume(card->VolumePrefix());
     if (parents.size() != 1)
         return {};
     std::wstring path = iom::GetOrveltDevicePath(parents.front());

@@ -1,6 +1,9 @@
 #include "FIL/fil_File.h"
 #include "FIL/fil_FileIntf.h"
+#include "GLO/glo_String.h"
+#include "MTP/mtp_Text.h"
 #include "ODB/odb_Database.h"
+#include "ODB/odb_Waypoint.h"
 #include "ODX/odx_AllFinders.h"
 #include "ODX/odx_Identifiers.h"
 #include "ODX/odx_MtpDeviceFinder.h"
@@ -14,6 +17,7 @@
 #include "ODX/tests/odx_TestSupport.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_FileTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +57,10 @@ protected:
     {
         std::vector<std::wstring> kinds;
         for (const auto& device : devices)
-            kinds.push_back(dynamic_cast<const OrveltMtpDevice_t*>(device.Get())     ? L"described"
-                            : dynamic_cast<const InvalidOrveltMtpDevice_t*>(device.Get()) ? L"invalid"
-                            : dynamic_cast<const MtpRemovableMedia_t*>(device.Get())  ? L"card"
+            kinds.push_back(dynamic_cast<const OrveltMtpDevice_t*>(device.Get()) ? L"described"
+                            : dynamic_cast<const InvalidOrveltMtpDevice_t*>(device.Get())
+                                ? L"invalid"
+                            : dynamic_cast<const MtpRemovableMedia_t*>(device.Get()) ? L"card"
                                                                                      : L"other");
         return kinds;
     }
@@ -76,13 +81,22 @@ TEST_F(MtpDiscovery, StorageKindsFollowTheDescription)
         std::size_t appended;
     };
     const Case_t cases[] = {
-        {"readable", Description(gcCustomPoi), {L"described", L"card"},
-         {L"My Trail", L"Trail 500 SD Card"}, 2},
+        {"readable",
+         Description(gcCustomPoi),
+         {L"described", L"card"},
+         {L"My Trail", L"Trail 500 SD Card"},
+         2},
         {"none", "", {L"card", L"card"}, {L"Trail 500 Internal Storage", L"Trail 500 SD Card"}, 2},
-        {"rejected with a part number", gcRejected, {L"invalid", L"card"},
-         {L"Trail 500", L"Trail 500 SD Card"}, 1},
-        {"rejected without a part number", "<Device>no description at all, none at all</Device>",
-         {L"card"}, {L"Trail 500 SD Card"}, 1},
+        {"rejected with a part number",
+         gcRejected,
+         {L"invalid", L"card"},
+         {L"Trail 500", L"Trail 500 SD Card"},
+         1},
+        {"rejected without a part number",
+         "<Device>no description at all, none at all</Device>",
+         {L"card"},
+         {L"Trail 500 SD Card"},
+         1},
     };
     for (const Case_t& c : cases)
     {
@@ -121,8 +135,8 @@ TEST_F(MtpDiscovery, EachKindKeepsItsCapabilitiesAndNames)
     EXPECT_TRUE(card.GetFileXferIntf().FileExists(gcCardIdFileRelativePath));
     EXPECT_TRUE(card.UniqueDeviceId().mSecond.IsKnown());
     odb::Database_t database;
-    card.ReceiveFitnessDatabase(
-        database, XferTypes_t(true), never, progress, tui::DummyMessageBox());
+    card.ReceiveFitnessDatabase(database, XferTypes_t(true), never, progress,
+                                tui::DummyMessageBox());
     EXPECT_TRUE(database.wpt_empty());
 }
 
@@ -175,6 +189,53 @@ TEST_F(MtpDiscovery, ARefusedSendFails)
     EXPECT_THROW(card.SendFile(file, L"Orvelt/POI/poi.opf", progress, never),
                  glo::CommunicationsError_t);
     EXPECT_FALSE(card.GetFileXferIntf().FileExists(L"Orvelt/POI/poi.opf"));
+}
+
+TEST_F(MtpDiscovery, GeotaggedPhotosTheDeviceHasAreNotSentAgain)
+{
+    const std::string photos =
+        "  <DisplayName>My Trail</DisplayName>\n"
+        "  <MassStorageMode>\n"
+        "    <DataType>\n"
+        "      <Name>GeotaggedPhotos</Name>\n"
+        "      <File>\n"
+        "        <Specification><Identifier>JPG</Identifier></Specification>\n"
+        "        <Location><Path>Orvelt/JPEG</Path>"
+        "<FileExtension>jpg</FileExtension></Location>\n"
+        "        <TransferDirection>InputOutput</TransferDirection>\n"
+        "      </File>\n"
+        "    </DataType>\n"
+        "  </MassStorageMode>\n";
+    auto& device = AddTrail(Description(photos), false);
+    const glo::Time_t taken(2021, 1, 1);
+    const std::pair<std::wstring, glo::Time_t> onDevice[] = {{L"same", taken},
+                                                             {L"older", glo::Time_t(2020, 12, 31)}};
+    for (const auto& [name, time] : onDevice)
+    {
+        const std::uint32_t handle =
+            FakeMtp_t::Put(device, gcInternalStorage, L"Orvelt/JPEG/" + name + L".jpg", "jpg");
+        const_cast<mtp::test::FakeMtpResponder_t::Object_t&>(device.Objects().at(handle)).modified =
+            mtp::MtpDateString(time);
+    }
+    win::test::ScratchFolder_t local;
+    odb::Database_t database;
+    for (const std::wstring name : {L"same", L"older", L"new"})
+    {
+        const std::wstring photo = local.Write(glo::Utf8(name) + ".jpg", "photo");
+        ASSERT_TRUE(win::SetFileWriteTimeStamp(photo, taken));
+        odb::Waypoint_t waypoint;
+        waypoint.PhotoPath(photo);
+        database.wpt_insert(
+            odb::WaypointId_t(odb::Name_t(name), odb::WaypointType_t::GeotaggedPhoto), waypoint);
+    }
+    const SmartDevices_t smart = Smart();
+    ASSERT_EQ(Kinds(smart), std::vector<std::wstring>{L"described"});
+    const std::size_t sent = device.Count(mtp::gcMtpOpSendObject);
+    smart[0]->SendGeotaggedPhotos(database, never, progress, tui::DummyMessageBox());
+    EXPECT_EQ(device.Count(mtp::gcMtpOpSendObject), sent + 2) << "older and new";
+    ASSERT_FALSE(progress.phases.empty());
+    EXPECT_EQ(progress.phases.front().first, thr::TransferPhase_t::eFileCopy);
+    EXPECT_EQ(progress.phases.back(), std::make_pair(thr::TransferPhase_t::eComplete, 0U));
 }
 
 TEST_F(MtpDiscovery, CopiesOwnTheirFileInterface)

@@ -1,6 +1,7 @@
 #include "ODX/odx_MtpXfer.h"
 #include "FIL/fil_File.h"
 #include "FIL/fil_FileIntf.h"
+#include "GLO/glo_String.h"
 #include "ODX/odx_Exception.h"
 #include "ODX/tests/odx_FakeMtp.h"
 #include "ODX/tests/odx_TestSupport.h"
@@ -32,8 +33,8 @@ protected:
         FakeMtp_t::Put(device, gcInternalStorage, L"Help/e.opf", "help");
         FakeMtp_t::Put(device, gcInternalStorage, L".Trashes/f.opf", "trash");
         FakeMtp_t::Put(device, gcInternalStorage, L".Spotlight-V100/g.opf", "spotlight");
-        xfer = std::make_unique<MtpXfer_t>(gcDrive, L"Trail 500",
-                                           FakeMtp_t::Storages(gcDrive).at(0));
+        xfer =
+            std::make_unique<MtpXfer_t>(gcDrive, L"Trail 500", FakeMtp_t::Storages(gcDrive).at(0));
     }
 
     std::vector<std::wstring> Found(const std::wstring& pattern, bool recursive)
@@ -55,8 +56,8 @@ protected:
 
 TEST_F(MtpXfer, MirrorsTheStorageBelowTheTemporaryFolder)
 {
-    EXPECT_EQ(xfer->VolumePrefix(),
-              win::AppTempPath() + L"usb1-2/Trail 500/Internal Storage/");
+    EXPECT_EQ(xfer->VolumePrefix(), win::AppTempPath() + L"usb1-2/Trail 500/Internal Storage/");
+    EXPECT_TRUE(xfer->FileExists(L"Orvelt/POI/a.opf"));
     EXPECT_TRUE(std::filesystem::is_directory(glo::Utf8(xfer->VolumePrefix() + L"Orvelt/POI")));
 }
 
@@ -194,9 +195,8 @@ TEST_F(MtpXfer, AFailedReceiveForgetsOnlyThatObject)
 {
     device.Refuse(mtp::gcMtpOpGetObject, mtp::gcMtpRespGeneralError);
     win::test::ScratchFolder_t local;
-    EXPECT_THROW(
-        xfer->ReceiveFile(L"Orvelt/POI/a.opf", local.W("a.opf"), progress, never),
-        glo::CommunicationsError_t);
+    EXPECT_THROW(xfer->ReceiveFile(L"Orvelt/POI/a.opf", local.W("a.opf"), progress, never),
+                 glo::CommunicationsError_t);
     EXPECT_FALSE(xfer->FileExists(L"Orvelt/POI/a.opf"));
     EXPECT_TRUE(xfer->FileExists(L"Orvelt/POI/C.OPF"));
     EXPECT_TRUE(xfer->FileExists(L"Orvelt/POI2/d.opf"));
