@@ -3,6 +3,7 @@
 #include "FIL/fil_File.h"
 #include "GLO/glo_Assert.h"
 #include "ODB/odb_Database.h"
+#include "ODX/odx_Drives.h"
 #include "ODX/odx_Identifiers.h"
 #include "ODX/odx_MtpXfer.h"
 #include "ODX/odx_RemovableMediaLocations.h"

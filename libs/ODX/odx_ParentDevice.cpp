@@ -110,11 +110,11 @@ glo::SmartPtr_t<OrveltMassStorage_t> ParentDevice(const RemovableMedia_t& card)
             continue;
         const glo::Optional_t<std::size_t> parent = ParentDevice(devices, i);
         if (!parent.IsKnown())
-            return {};
+            return glo::SmartPtr_t<OrveltMassStorage_t>();
         return glo::SmartPtr_t<OrveltMassStorage_t>(
             dynamic_cast<OrveltMassStorage_t*>(devices[parent.Value()].Get()));
     }
-    return {};
+    return glo::SmartPtr_t<OrveltMassStorage_t>();
 }
 
 glo::SmartPtr_t<OrveltMtpDevice_t> MtpParentDevice(const MtpRemovableMedia_t& storage)
@@ -125,6 +125,6 @@ glo::SmartPtr_t<OrveltMtpDevice_t> MtpParentDevice(const MtpRemovableMedia_t& st
         if (auto* parent = dynamic_cast<OrveltMtpDevice_t*>(device.Get());
             parent != nullptr && parent->DeviceKey() == storage.DeviceKey())
             return glo::SmartPtr_t<OrveltMtpDevice_t>(parent);
-    return {};
+    return glo::SmartPtr_t<OrveltMtpDevice_t>();
 }
 } // namespace odx

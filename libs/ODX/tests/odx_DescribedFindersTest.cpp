@@ -1,6 +1,7 @@
 #include "ODX/odx_AllFinders.h"
 #include "ODX/odx_Drives.h"
 #include "ODX/odx_Identifiers.h"
+#include "ODX/odx_MtpDeviceFinder.h"
 #include "ODX/odx_OrveltMassStorage.h"
 #include "ODX/odx_OrveltMassStorageFinder.h"
 #include "ODX/odx_ProxyOrveltMassStorageFinder.h"
@@ -119,10 +120,11 @@ TEST_F(DescribedFinders, DefaultListAndProxyFolder)
 {
     const glo::SmartPtr_t<Finders_t> finders = GetAllFinders(true);
     const auto& list = finders->Finders();
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 4u);
     EXPECT_NE(dynamic_cast<const OrveltMassStorageFinder_t*>(list[0]), nullptr);
     EXPECT_NE(dynamic_cast<const RemovableMediaFinder_t*>(list[1]), nullptr);
     EXPECT_NE(dynamic_cast<const ProxyOrveltMassStorageFinder_t*>(list[2]), nullptr);
+    EXPECT_NE(dynamic_cast<const MtpDeviceFinder_t*>(list[3]), nullptr);
     EXPECT_TRUE(ProxyDevicePath().ends_with(L"/Orvelt/Devices/"));
 }
 } // namespace

@@ -79,8 +79,8 @@ public:
                     handle = known;
             if (handle == 0)
                 handle = device.Add(storage, parent, name, folder,
-                                    folder ? mtp::Bytes_t()
-                                           : mtp::Bytes_t(content.begin(), content.end()));
+                                    folder ? mtp::test::Bytes_t()
+                                           : mtp::test::Bytes_t(content.begin(), content.end()));
             parent = handle;
             if (!folder)
                 break;

@@ -83,14 +83,14 @@ TEST_F(MtpDiscovery, StorageKindsFollowTheDescription)
     const Case_t cases[] = {
         {"readable",
          Description(gcCustomPoi),
-         {L"described", L"card"},
-         {L"My Trail", L"Trail 500 SD Card"},
+         {L"card", L"described"},
+         {L"Trail 500 SD Card", L"My Trail"},
          2},
-        {"none", "", {L"card", L"card"}, {L"Trail 500 Internal Storage", L"Trail 500 SD Card"}, 2},
+        {"none", "", {L"card", L"card"}, {L"Trail 500 SD Card", L"Trail 500 Internal Storage"}, 2},
         {"rejected with a part number",
          gcRejected,
-         {L"invalid", L"card"},
-         {L"Trail 500", L"Trail 500 SD Card"},
+         {L"card", L"invalid"},
+         {L"Trail 500 SD Card", L"Trail 500"},
          1},
         {"rejected without a part number",
          "<Device>no description at all, none at all</Device>",
@@ -121,9 +121,10 @@ TEST_F(MtpDiscovery, EachKindKeepsItsCapabilitiesAndNames)
 {
     AddTrail(gcRejected);
     const SmartDevices_t invalid = Smart();
-    ASSERT_EQ(Kinds(invalid), (std::vector<std::wstring>{L"invalid", L"card"}));
-    EXPECT_EQ(invalid[0]->Capabilities(), Capabilities_t{Capability_t(26)});
-    auto& card = dynamic_cast<MtpRemovableMedia_t&>(*invalid[1]);
+    // In storage-key order: "usb:1-2/131073" (the card) before "usb:1-2/65537".
+    ASSERT_EQ(Kinds(invalid), (std::vector<std::wstring>{L"card", L"invalid"}));
+    EXPECT_EQ(invalid[1]->Capabilities(), Capabilities_t{Capability_t(26)});
+    auto& card = dynamic_cast<MtpRemovableMedia_t&>(*invalid[0]);
     for (const int absent : {18, 21, 22})
         EXPECT_EQ(card.Capabilities().count(Capability_t(absent)), 0U) << absent;
     EXPECT_EQ(card.Capabilities().count(Capability_t(27)), 1U);
@@ -134,7 +135,7 @@ TEST_F(MtpDiscovery, EachKindKeepsItsCapabilitiesAndNames)
     // The card id was written to the storage and is read back by the next sight.
     EXPECT_TRUE(card.GetFileXferIntf().FileExists(gcCardIdFileRelativePath));
     EXPECT_TRUE(card.UniqueDeviceId().mSecond.IsKnown());
-    odb::Database_t database;
+    odb::Database_t database(odb::Name_t(L"Photos"), 32);
     card.ReceiveFitnessDatabase(database, XferTypes_t(true), never, progress,
                                 tui::DummyMessageBox());
     EXPECT_TRUE(database.wpt_empty());
@@ -144,8 +145,8 @@ TEST_F(MtpDiscovery, ADescribedDeviceTakesPoiFilesAndFindsItsCard)
 {
     AddTrail(Description(gcCustomPoi));
     const SmartDevices_t smart = Smart();
-    ASSERT_EQ(Kinds(smart), (std::vector<std::wstring>{L"described", L"card"}));
-    auto& unit = dynamic_cast<OrveltMtpDevice_t&>(*smart[0]);
+    ASSERT_EQ(Kinds(smart), (std::vector<std::wstring>{L"card", L"described"}));
+    auto& unit = dynamic_cast<OrveltMtpDevice_t&>(*smart[1]);
     const auto& xfer = dynamic_cast<const MtpXfer_t&>(unit.GetFileXferIntf());
     EXPECT_EQ(unit.XmlFilePath(), xfer.VolumePrefix() + L"Orvelt/OrveltDevice.xml");
     EXPECT_TRUE(win::FileExists(unit.XmlFilePath()));
@@ -168,12 +169,12 @@ TEST_F(MtpDiscovery, ADescribedDeviceTakesPoiFilesAndFindsItsCard)
     unit.GetFileXferIntf().RemoveFile(location);
     EXPECT_FALSE(unit.GetFileXferIntf().FileExists(location));
 
-    const auto& card = dynamic_cast<const MtpRemovableMedia_t&>(*smart[1]);
+    const auto& card = dynamic_cast<const MtpRemovableMedia_t&>(*smart[0]);
     EXPECT_EQ(MtpParentDevice(card).Get(), &unit);
     EXPECT_EQ(ParentDevicePath(&card), gcDrive);
     EXPECT_TRUE(HasExactDevicePath(&unit, gcDrive));
-    EXPECT_EQ(ParentDevice(smart, 1).Value(), 0U);
-    EXPECT_FALSE(ParentDevice(smart, 0).IsKnown());
+    EXPECT_EQ(ParentDevice(smart, 0).Value(), 1U);
+    EXPECT_FALSE(ParentDevice(smart, 1).IsKnown());
     EXPECT_FALSE(ParentDevice(smart, 2).IsKnown());
 }
 
@@ -218,7 +219,7 @@ TEST_F(MtpDiscovery, GeotaggedPhotosTheDeviceHasAreNotSentAgain)
             mtp::MtpDateString(time);
     }
     win::test::ScratchFolder_t local;
-    odb::Database_t database;
+    odb::Database_t database(odb::Name_t(L"Photos"), 32);
     for (const std::wstring name : {L"same", L"older", L"new"})
     {
         const std::wstring photo = local.Write(glo::Utf8(name) + ".jpg", "photo");
@@ -254,8 +255,8 @@ TEST_F(MtpDiscovery, CopiesOwnTheirFileInterface)
         EXPECT_EQ(copy.VolumePrefix(), original.VolumePrefix());
         EXPECT_EQ(copy.FileSystem().size(), original.FileSystem().size());
     }
-    EXPECT_EQ(copies[0]->DisplayName(), L"My Trail");
-    EXPECT_EQ(copies.ParentDevice(1).Value(), 0U);
+    EXPECT_EQ(copies[1]->DisplayName(), L"My Trail");
+    EXPECT_EQ(copies.ParentDevice(0).Value(), 1U);
     EXPECT_FALSE(copies.ParentDevice(copies.size()).IsKnown());
 }
 
@@ -265,7 +266,7 @@ TEST_F(MtpDiscovery, RefreshesKeepKnownStoragesUntilTheDeviceGoes)
     const SmartDevices_t first = MtpDeviceManager().SearchDevices();
     ASSERT_EQ(first.size(), 2U);
     const std::size_t listings = device.Count(mtp::gcMtpOpGetObjectHandles);
-    const auto& xfer = dynamic_cast<const MtpXfer_t&>(first[1]->GetFileXferIntf());
+    const auto& xfer = dynamic_cast<const MtpXfer_t&>(first[0]->GetFileXferIntf());
     const std::wstring marker = xfer.VolumePrefix() + L"marker";
     ASSERT_TRUE(win::TouchFile(marker));
 
@@ -284,15 +285,9 @@ TEST_F(MtpDiscovery, RefreshesKeepKnownStoragesUntilTheDeviceGoes)
     fake.Bus().Unplug(gcDrive);
     EXPECT_TRUE(MtpDeviceManager().SearchDevices().empty());
     EXPECT_FALSE(std::filesystem::exists(glo::Utf8(xfer.VolumePrefix())));
-    EXPECT_EQ(first[1]->DisplayName(), L"Trail 500 SD Card");
+    EXPECT_EQ(first[0]->DisplayName(), L"Trail 500 SD Card");
     EXPECT_THROW(MtpDeviceManager().Id(xfer.VolumePrefix() + L"Id.txt"),
                  glo::CommunicationsError_t);
 }
 
-TEST_F(MtpDiscovery, TheDefaultFindersEndWithTheMtpFinder)
-{
-    const glo::SmartPtr_t<Finders_t> finders = GetAllFinders(true);
-    ASSERT_FALSE(finders->Finders().empty());
-    EXPECT_NE(dynamic_cast<const MtpDeviceFinder_t*>(finders->Finders().back()), nullptr);
-}
 } // namespace
