@@ -74,8 +74,7 @@ OrveltMtpDevice_t::~OrveltMtpDevice_t()
 
 std::wstring OrveltMtpDevice_t::DisplayName() const
 {
-    const glo::Optional_t<std::wstring> name = Description().DisplayName();
-    return name.IsKnown() ? name.Value() : Description().ModelDescription();
+    return DescribedName();
 }
 
 void OrveltMtpDevice_t::SendGeotaggedPhotos(odb::Database_t& database, Cancel_t& cancel,

@@ -110,19 +110,7 @@ mtp::ObjectId_t MtpXfer_t::ObjectId(const std::wstring& path) const
 
 std::wstring MtpXfer_t::AbsolutePath(const std::wstring& path) const
 {
-    const std::wstring prefix = win::NormalizePath(mVolumePrefix);
-    const std::wstring normal = win::NormalizePath(path);
-    const bool below = StartsWithNoCase(normal, prefix);
-    std::wstring rest;
-    if (below)
-        rest = normal.substr(prefix.size());
-    else
-        rest = !normal.empty() && (normal[0] == L'/' || normal[0] == L'\\') ? normal.substr(1)
-                                                                            : normal;
-    const glo::Optional_t<std::wstring> inside = ResolvedBelowRoot(rest);
-    if (!inside.IsKnown())
-        throw OutsideRootError(__FILE__, __LINE__, path, mDisplayName);
-    std::wstring absolute = (below ? normal.substr(0, prefix.size()) : prefix) + inside.Value();
+    std::wstring absolute = JoinedBelowRoot(mVolumePrefix, path, mDisplayName);
     ScanFileSystem(absolute);
     // A known object is named as the device spells it: that is the name in the mirror.
     const auto found = mFileSystem.find(mtp::PathToKey(absolute));

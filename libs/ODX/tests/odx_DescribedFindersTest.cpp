@@ -9,6 +9,7 @@
 #include "ODX/odx_RemovableMediaFinder.h"
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
+#include "ODX/tests/odx_VolumeTest.h"
 
 #include "WIN/tests/win_TestTree.h"
 
@@ -23,32 +24,9 @@ namespace
 using namespace odx;
 using test::Names;
 
-class DescribedFinders : public ::testing::Test
+class DescribedFinders : public test::VolumeTest_t
 {
 protected:
-    DescribedFinders()
-        : source(std::make_shared<test::FakeVolumeSource_t>()), old(iom::SetVolumeSource(source))
-    {
-        Drives().Clear();
-    }
-    ~DescribedFinders() override
-    {
-        Drives().Clear();
-        iom::SetVolumeSource(old);
-    }
-
-    void AddVolume(const std::string& folder, const std::string& description = std::string())
-    {
-        std::filesystem::create_directories(scratch.Path(folder));
-        if (!description.empty())
-            scratch.Write(folder + "/Orvelt/OrveltDevice.xml", description);
-        source->volumes.push_back(
-            {scratch.W(folder + "/"), std::wstring(folder.begin(), folder.end()), true, ""});
-    }
-
-    win::test::ScratchFolder_t scratch;
-    std::shared_ptr<test::FakeVolumeSource_t> source;
-    std::shared_ptr<const iom::VolumeSource_t> old;
     test::AskLog_t box;
 };
 

@@ -7,6 +7,7 @@
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "ODX/tests/odx_FakeMtp.h"
 #include "ODX/tests/odx_TestSupport.h"
+#include "ODX/tests/odx_VolumeTest.h"
 #include "TUI/tui_MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -18,41 +19,13 @@ namespace
 {
 using namespace odx;
 
-class ParentDevices : public ::testing::Test
-{
-protected:
-    ParentDevices()
-        : source(std::make_shared<test::FakeVolumeSource_t>()), old(iom::SetVolumeSource(source))
-    {
-        Drives().Clear();
-    }
-    ~ParentDevices() override
-    {
-        Drives().Clear();
-        iom::SetVolumeSource(old);
-    }
-
-    std::wstring AddVolume(const std::string& folder, const std::string& usb,
-                           const std::string& description = std::string())
-    {
-        std::filesystem::create_directories(scratch.Path(folder));
-        if (!description.empty())
-            scratch.Write(folder + "/Orvelt/OrveltDevice.xml", description);
-        source->volumes.push_back(
-            {scratch.W(folder + "/"), std::wstring(folder.begin(), folder.end()), true, usb});
-        return scratch.W(folder + "/");
-    }
-
-    win::test::ScratchFolder_t scratch;
-    std::shared_ptr<test::FakeVolumeSource_t> source;
-    std::shared_ptr<const iom::VolumeSource_t> old;
-};
+using ParentDevices = test::VolumeTest_t;
 
 TEST_F(ParentDevices, ACardFindsTheOneDescribedVolumeOfItsUsbDevice)
 {
-    const std::wstring unit = AddVolume("unit", "usb1", test::Description(test::gcCustomPoi));
-    const std::wstring path = AddVolume("card", "usb1");
-    AddVolume("other", "usb2");
+    const std::wstring unit = AddVolume("unit", test::Description(test::gcCustomPoi), "usb1");
+    const std::wstring path = AddVolume("card", "", "usb1");
+    AddVolume("other", "", "usb2");
     const RemovableMedia_t card(path, L"card");
     EXPECT_EQ(ParentDevicePath(&card), unit);
     const glo::SmartPtr_t<OrveltMassStorage_t> parent = ParentDevice(card);
@@ -63,16 +36,16 @@ TEST_F(ParentDevices, ACardFindsTheOneDescribedVolumeOfItsUsbDevice)
     EXPECT_FALSE(HasExactDevicePath(nullptr, unit));
     EXPECT_EQ(ParentDevicePath(nullptr), L"");
 
-    const RemovableMedia_t lone(AddVolume("lone", "usb2"), L"lone");
+    const RemovableMedia_t lone(AddVolume("lone", "", "usb2"), L"lone");
     EXPECT_EQ(ParentDevicePath(&lone), L"");
     EXPECT_EQ(ParentDevice(lone).Get(), nullptr);
 }
 
 TEST_F(ParentDevices, TwoDescribedVolumesLeaveTheCardWithoutParent)
 {
-    AddVolume("unit", "usb1", test::Description(test::gcCustomPoi));
-    AddVolume("unit2", "usb1", test::Description(test::gcCustomPoi));
-    const RemovableMedia_t card(AddVolume("card", "usb1"), L"card");
+    AddVolume("unit", test::Description(test::gcCustomPoi), "usb1");
+    AddVolume("unit2", test::Description(test::gcCustomPoi), "usb1");
+    const RemovableMedia_t card(AddVolume("card", "", "usb1"), L"card");
     EXPECT_EQ(ParentDevicePath(&card), L"");
     EXPECT_EQ(ParentDevice(card).Get(), nullptr);
 }
@@ -82,9 +55,9 @@ TEST_F(ParentDevices, ReadOnlyCardsWithoutMapsAreRemoved)
     test::FakeMtp_t fake;
     fake.AddDevice(L"usb:1-2", L"Trail 500");
     Devices_t devices;
-    devices.push_back(glo::AutoPtr<Device_t>(new RemovableMedia_t(AddVolume("bare", ""), L"bare")));
+    devices.push_back(glo::AutoPtr<Device_t>(new RemovableMedia_t(AddVolume("bare"), L"bare")));
     scratch.Write("maps/Orvelt/gmapsupp.img", "map");
-    devices.push_back(glo::AutoPtr<Device_t>(new RemovableMedia_t(AddVolume("maps", ""), L"maps")));
+    devices.push_back(glo::AutoPtr<Device_t>(new RemovableMedia_t(AddVolume("maps"), L"maps")));
     MtpDeviceFinder_t(false).AppendDevices(devices, tui::DummyMessageBox());
     ASSERT_EQ(test::Names(devices),
               (std::vector<std::wstring>{L"bare", L"maps", L"Trail 500 Internal Storage"}));
