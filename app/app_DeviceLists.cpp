@@ -2,6 +2,7 @@
 
 #include "ODX/odx_AllFinders.h"
 #include "ODX/odx_Capability.h"
+#include "ODX/odx_MtpDevices.h"
 #include "ODX/odx_OrveltMassStorageFinder.h"
 #include "ODX/odx_OrveltXmlDevice.h"
 #include "ODX/odx_ProxyOrveltMassStorageFinder.h"
@@ -30,6 +31,10 @@ glo::SmartPtr_t<odx::Finders_t> DefaultDeviceFinders()
 bool TakesCustomPoiFile(const odx::Device_t& device)
 {
     if (device.Capabilities().count(odx::Capability_t::eCustomPoiToDevice) == 0)
+        return false;
+    // MTP storages pass the class tests below but are not offered.
+    if (dynamic_cast<const odx::OrveltMtpDevice_t*>(&device) != nullptr ||
+        dynamic_cast<const odx::MtpRemovableMedia_t*>(&device) != nullptr)
         return false;
     if (dynamic_cast<const odx::OrveltXmlDevice_t*>(&device) != nullptr)
         return true;

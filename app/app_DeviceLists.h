@@ -16,6 +16,7 @@ using MakeFinders_t = std::function<glo::SmartPtr_t<odx::Finders_t>()>;
 glo::SmartPtr_t<odx::Finders_t> DefaultDeviceFinders();
 
 // Capability 27 on a volume with a description, or on a plain volume mounted for writing.
-// Serial-protocol devices are not listed: they take no custom POI file yet.
+// Serial-protocol devices are not listed: they take no custom POI file yet; nor are MTP
+// storages, described or plain.
 bool TakesCustomPoiFile(const odx::Device_t& device);
 } // namespace app

@@ -5,6 +5,7 @@
 // counted).
 // The usage database runs with synchronous off here (see NewDatabase).
 
+#include "Pentavel/pv_AppUsageDBManager.h"
 #include "SQL/sql_DBManager.h"
 #include "TST/tst_ScratchFolder.h"
 #include "USG/usg_AppUsageDatabase.h"
@@ -13,7 +14,6 @@
 #include "USG/usg_Settings.h"
 #include "USG/usg_TableOperations.h"
 #include "bench_Ratio.h"
-#include "Pentavel/pv_AppUsageDBManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,9 +8,32 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace mtp
 {
+namespace
+{
+ObjectIdLookup_t& Lookup()
+{
+    static ObjectIdLookup_t lookup;
+    return lookup;
+}
+
+ObjectId_t IdOf(const std::wstring& path)
+{
+    if (!Lookup())
+        throw glo::CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+    return Lookup()(path);
+}
+} // namespace
+
+ObjectIdLookup_t SetObjectIdLookup(ObjectIdLookup_t lookup)
+{
+    std::swap(Lookup(), lookup);
+    return lookup;
+}
+
 std::uint32_t Page_t::Read(Controller_t& controller, const std::wstring& name, const ObjectId_t& id,
                            std::uint32_t offset, std::uint32_t count)
 {
@@ -30,6 +53,11 @@ std::uint32_t Page_t::Read(Controller_t& controller, const std::wstring& name, c
 CachedReadFile_t::CachedReadFile_t(Controller_t& controller, const ObjectId_t& id,
                                    const std::wstring& name, std::size_t pages)
     : mController(controller), mSize(controller.ObjectSize(id)), mName(name), mId(id), mCache(pages)
+{
+}
+
+CachedReadFile_t::CachedReadFile_t(const std::wstring& path, std::size_t pages)
+    : CachedReadFile_t(Controller(), IdOf(path), path, pages)
 {
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace mtp
@@ -33,10 +34,21 @@ private:
     std::array<std::uint8_t, gcSize> mData;
 };
 
+// The object behind a path of a storage's mirror folder. The device layer, which keeps the
+// storages, installs it; it throws glo::CommunicationsError_t for a path no storage knows.
+using ObjectIdLookup_t = std::function<ObjectId_t(const std::wstring& path)>;
+// Returns the look-up installed before.
+ObjectIdLookup_t SetObjectIdLookup(ObjectIdLookup_t lookup);
+
 class CachedReadFile_t : public fil::FileIntf_t
 {
 public:
     static constexpr std::size_t gcDefaultPages = 12;
+
+    // The object behind the mirror path, through the installed look-up, on Controller().
+    // Throws glo::CommunicationsError_t when no look-up is installed or the path is unknown,
+    // mtp::Exception_t when the drive's device is not open.
+    explicit CachedReadFile_t(const std::wstring& path, std::size_t pages = gcDefaultPages);
 
     // The object's size comes from the controller, which throws mtp::Exception_t when the
     // drive's device is not open. The name is the path the object was opened by.

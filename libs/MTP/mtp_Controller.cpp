@@ -5,6 +5,8 @@
 #include "MTP/mtp_Exception.h"
 #include "MTP/mtp_Registry.h"
 
+#include <atomic>
+
 namespace mtp
 {
 Controller_t::Controller_t(std::unique_ptr<UsbBus_t> bus, std::function<std::uint16_t()> vendorId)
@@ -163,8 +165,20 @@ void Controller_t::CreateFolder(const std::wstring& drive, FileSystem_t& fileSys
         device->CreateFolder(fileSystem, storage, folderPath);
 }
 
+namespace
+{
+std::atomic<Controller_t*> gInstalled{nullptr};
+}
+
+Controller_t* InstallController(Controller_t* controller)
+{
+    return gInstalled.exchange(controller);
+}
+
 Controller_t& Controller()
 {
+    if (Controller_t* installed = gInstalled.load())
+        return *installed;
     static Controller_t controller(std::make_unique<LibUsbBus_t>(),
                                    [] { return Registry().mVendorId.Get(); });
     return controller;

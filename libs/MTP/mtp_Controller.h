@@ -73,6 +73,10 @@ private:
     std::map<std::wstring, std::shared_ptr<CachedDevice_t>> mDevices;
 };
 
-// On libusb, with the vendor id of the settings (mtp_Registry.h); made on first use.
+// The installed controller, else the one on libusb with the vendor id of the settings
+// (mtp_Registry.h), made on first use.
 Controller_t& Controller();
+// Makes Controller() answer the given one (null: the one on libusb again) and returns the
+// one installed before. For tests; not while other threads use the controller.
+Controller_t* InstallController(Controller_t* controller);
 } // namespace mtp

@@ -221,7 +221,7 @@ Object_t CreateFolderOnDevice(TransactionManager_t& manager, FileSystem_t& fileS
     folder.keyText = HandleText(*handle);
     folder.name = name;
     folder.parentText = parentText;
-    folder.parentPath = split.Folder();
+    folder.parentPath = parent.Path();
     folder.format = gcMtpObjFmtAssociation;
     fileSystem.emplace(key, folder);
     return folder;

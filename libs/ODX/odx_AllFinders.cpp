@@ -1,5 +1,6 @@
 #include "ODX/odx_AllFinders.h"
 
+#include "ODX/odx_MtpDeviceFinder.h"
 #include "ODX/odx_OrveltMassStorageFinder.h"
 #include "ODX/odx_ProxyOrveltMassStorageFinder.h"
 #include "ODX/odx_RemovableMediaFinder.h"
@@ -12,6 +13,7 @@ glo::SmartPtr_t<Finders_t> GetAllFinders(bool)
     finders->Add(OrveltMassStorageFinder_t());
     finders->Add(RemovableMediaFinder_t(true));
     finders->Add(ProxyOrveltMassStorageFinder_t(ProxyDevicePath()));
+    finders->Add(MtpDeviceFinder_t(false));
     return finders;
 }
 

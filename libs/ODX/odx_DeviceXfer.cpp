@@ -39,11 +39,6 @@ bool AsciiNoCaseEqual(const std::wstring& a, std::size_t at, const std::wstring&
                       [](wchar_t x, wchar_t y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
-{
-    return AsciiNoCaseEqual(text, 0, prefix);
-}
-
 bool EndsWithNoCase(const std::wstring& text, const std::wstring& suffix)
 {
     return text.size() >= suffix.size() &&
@@ -93,6 +88,37 @@ glo::Optional_t<std::wstring> ResolvedBelowRoot(const std::wstring& rest)
     return joined;
 }
 
+bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
+{
+    return AsciiNoCaseEqual(text, 0, prefix);
+}
+
+std::wstring JoinedBelowRoot(const std::wstring& root, const std::wstring& path,
+                             const std::wstring& device)
+{
+    const std::wstring normalRoot = win::NormalizePath(root);
+    const std::wstring normal = win::NormalizePath(path);
+    const bool below = StartsWithNoCase(normal, normalRoot);
+    std::wstring rest;
+    if (below)
+        rest = normal.substr(normalRoot.size());
+    else
+        rest = !path.empty() && (path[0] == L'/' || path[0] == L'\\') ? normal.substr(1) : normal;
+    const glo::Optional_t<std::wstring> inside = ResolvedBelowRoot(rest);
+    if (!inside.IsKnown())
+        throw OutsideRootError(__FILE__, __LINE__, path, device);
+    return (below ? normal.substr(0, normalRoot.size()) : normalRoot) + inside.Value();
+}
+
+CommunicationsError_t OutsideRootError(const char* file, std::uint16_t line,
+                                       const std::wstring& path, const std::wstring& device)
+{
+    const win::WResourceString_t text(
+        win::ResourceId_t(L"The path %1$@ leads outside the Orvelt device %2$@.", gcTable),
+        __FILE__, __LINE__);
+    return CommunicationsError_t(file, line, text.Replace({path, device}, __FILE__, __LINE__));
+}
+
 CommunicationsError_t WriteProtectedError(const char* file, std::uint16_t line,
                                           const std::wstring& path, const std::wstring& device)
 {
@@ -111,24 +137,7 @@ DeviceXfer_t::DeviceXfer_t(const std::wstring& root, const std::wstring& display
 
 std::wstring DeviceXfer_t::AbsolutePath(const std::wstring& path) const
 {
-    const std::wstring root = win::NormalizePath(mRoot);
-    const std::wstring normal = win::NormalizePath(path);
-    const bool below = StartsWithNoCase(normal, root);
-    std::wstring rest;
-    if (below)
-        rest = normal.substr(root.size());
-    else
-        rest = !path.empty() && (path[0] == L'/' || path[0] == L'\\') ? normal.substr(1) : normal;
-    const glo::Optional_t<std::wstring> inside = ResolvedBelowRoot(rest);
-    if (!inside.IsKnown())
-    {
-        const win::WResourceString_t text(
-            win::ResourceId_t(L"The path %1$@ leads outside the Orvelt device %2$@.", gcTable),
-            __FILE__, __LINE__);
-        throw CommunicationsError_t(__FILE__, __LINE__,
-                                    text.Replace({path, mDisplayName}, __FILE__, __LINE__));
-    }
-    return (below ? normal.substr(0, root.size()) : root) + inside.Value();
+    return JoinedBelowRoot(mRoot, path, mDisplayName);
 }
 
 std::wstring DeviceXfer_t::RelativePath(const std::wstring& absolute) const

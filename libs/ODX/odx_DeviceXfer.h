@@ -20,6 +20,19 @@ class CommunicationsError_t;
 // leading and a trailing "/" kept); unknown when a ".." would leave the root.
 glo::Optional_t<std::wstring> ResolvedBelowRoot(const std::wstring& rest);
 
+// True when the text begins with the prefix, ASCII letter case ignored.
+bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix);
+
+// The normalised root and path joined (one leading "/" or "\" of the path dropped), or the
+// path itself when it already lies below the root (ASCII letter case ignored), with "." and
+// ".." taken out. OutsideRootError naming the device when a ".." would leave the root.
+std::wstring JoinedBelowRoot(const std::wstring& root, const std::wstring& path,
+                             const std::wstring& device);
+
+// The error for a device path whose ".." would leave the device root.
+CommunicationsError_t OutsideRootError(const char* file, std::uint16_t line,
+                                       const std::wstring& path, const std::wstring& device);
+
 // The error for a write-protected medium: the localized text naming the file and the device.
 CommunicationsError_t WriteProtectedError(const char* file, std::uint16_t line,
                                           const std::wstring& path, const std::wstring& device);

@@ -3,11 +3,13 @@
 // list runs them in order and collects one device list.
 
 #include "GLO/glo_NonCopyable.h"
+#include "GLO/glo_Optional.h"
 #include "GLO/glo_PointerVector.h"
 #include "GLO/glo_RefCounter.h"
 #include "GLO/glo_SmartPtr.h"
 #include "ODX/odx_Device.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +23,10 @@ namespace odx
 // Owns its devices: clearing or destroying it deletes them.
 class Devices_t : public glo::PointerVector_t<Device_t>
 {
+public:
+    // The first other entry that is the parent of the entry at the index (a card's
+    // described device, an MTP storage's described MTP device); see odx_ParentDevice.h.
+    glo::Optional_t<std::size_t> ParentDevice(std::size_t index) const;
 };
 using SmartDevices_t = std::vector<glo::SmartPtr_t<Device_t>>;
 

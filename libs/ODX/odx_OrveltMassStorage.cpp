@@ -28,8 +28,7 @@ OrveltMassStorage_t::~OrveltMassStorage_t()
 
 std::wstring OrveltMassStorage_t::DisplayName() const
 {
-    const glo::Optional_t<std::wstring> name = Description().DisplayName();
-    return name.IsKnown() ? name.Value() : Description().ModelDescription();
+    return DescribedName();
 }
 
 win::UniqueDeviceId_t OrveltMassStorage_t::UniqueDeviceId() const

@@ -42,6 +42,12 @@ OrveltXmlDevice_t::~OrveltXmlDevice_t()
     mAsync.reset();
 }
 
+std::wstring OrveltXmlDevice_t::DescribedName() const
+{
+    const glo::Optional_t<std::wstring> name = Description().DisplayName();
+    return name.IsKnown() ? name.Value() : Description().ModelDescription();
+}
+
 const OrveltDeviceFileIntf_t& OrveltXmlDevice_t::Description() const
 {
     if (mDescription.Get() == nullptr)

@@ -129,6 +129,8 @@ protected:
     OrveltXmlDevice_t(const OrveltXmlDevice_t& other);
 
     const OrveltDeviceFileIntf_t& Description() const;
+    // The description's display name, else its model description (no unit id).
+    std::wstring DescribedName() const;
     const DeviceXferIntf_t& Xfer() const;
     const FileLocationIntf_t& Locations() const;
 

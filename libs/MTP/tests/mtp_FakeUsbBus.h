@@ -1,7 +1,8 @@
 #pragma once
 // A USB bus of fake devices: each has a vendor id, interface names and a product name, and
 // an MTP responder behind its pipes. Opening can be made to fail, once or for good (another
-// program holds the device); opens and closes are counted.
+// program holds the device); opens and closes are counted. Devices can be unplugged, and the
+// device list can be made to fail.
 
 #include "MTP/mtp_Exception.h"
 #include "MTP/mtp_UsbBus.h"
@@ -44,9 +45,17 @@ public:
         return *device;
     }
     FakeDevice_t& Device(const std::wstring& path) { return *mDevices.at(path); }
+    // Leaves the bus; the object lives on for connections still open.
+    void Unplug(const std::wstring& path)
+    {
+        mUnplugged.push_back(std::move(mDevices.at(path)));
+        mDevices.erase(path);
+    }
 
     std::vector<Device_t> Devices() override
     {
+        if (failing)
+            throw Exception_t(__FILE__, __LINE__, L"bus failed");
         std::vector<Device_t> devices;
         for (const auto& [path, device] : mDevices)
             devices.push_back({path, device->vendorId});
@@ -75,6 +84,9 @@ public:
         return std::make_unique<Connection_t>(device);
     }
 
+    // Devices() throws.
+    bool failing = false;
+
 private:
     class Connection_t : public UsbConnection_t
     {
@@ -88,5 +100,6 @@ private:
     };
 
     std::map<std::wstring, std::unique_ptr<FakeDevice_t>> mDevices;
+    std::vector<std::unique_ptr<FakeDevice_t>> mUnplugged;
 };
 } // namespace mtp::test

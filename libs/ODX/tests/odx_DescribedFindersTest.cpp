@@ -1,6 +1,7 @@
 #include "ODX/odx_AllFinders.h"
 #include "ODX/odx_Drives.h"
 #include "ODX/odx_Identifiers.h"
+#include "ODX/odx_MtpDeviceFinder.h"
 #include "ODX/odx_OrveltMassStorage.h"
 #include "ODX/odx_OrveltMassStorageFinder.h"
 #include "ODX/odx_ProxyOrveltMassStorageFinder.h"
@@ -8,6 +9,7 @@
 #include "ODX/odx_RemovableMediaFinder.h"
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
+#include "ODX/tests/odx_VolumeTest.h"
 
 #include "WIN/tests/win_TestTree.h"
 
@@ -22,32 +24,9 @@ namespace
 using namespace odx;
 using test::Names;
 
-class DescribedFinders : public ::testing::Test
+class DescribedFinders : public test::VolumeTest_t
 {
 protected:
-    DescribedFinders()
-        : source(std::make_shared<test::FakeVolumeSource_t>()), old(iom::SetVolumeSource(source))
-    {
-        Drives().Clear();
-    }
-    ~DescribedFinders() override
-    {
-        Drives().Clear();
-        iom::SetVolumeSource(old);
-    }
-
-    void AddVolume(const std::string& folder, const std::string& description = std::string())
-    {
-        std::filesystem::create_directories(scratch.Path(folder));
-        if (!description.empty())
-            scratch.Write(folder + "/Orvelt/OrveltDevice.xml", description);
-        source->volumes.push_back(
-            {scratch.W(folder + "/"), std::wstring(folder.begin(), folder.end()), true, ""});
-    }
-
-    win::test::ScratchFolder_t scratch;
-    std::shared_ptr<test::FakeVolumeSource_t> source;
-    std::shared_ptr<const iom::VolumeSource_t> old;
     test::AskLog_t box;
 };
 
@@ -119,10 +98,11 @@ TEST_F(DescribedFinders, DefaultListAndProxyFolder)
 {
     const glo::SmartPtr_t<Finders_t> finders = GetAllFinders(true);
     const auto& list = finders->Finders();
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 4u);
     EXPECT_NE(dynamic_cast<const OrveltMassStorageFinder_t*>(list[0]), nullptr);
     EXPECT_NE(dynamic_cast<const RemovableMediaFinder_t*>(list[1]), nullptr);
     EXPECT_NE(dynamic_cast<const ProxyOrveltMassStorageFinder_t*>(list[2]), nullptr);
+    EXPECT_NE(dynamic_cast<const MtpDeviceFinder_t*>(list[3]), nullptr);
     EXPECT_TRUE(ProxyDevicePath().ends_with(L"/Orvelt/Devices/"));
 }
 } // namespace

@@ -1,0 +1,147 @@
+// The recursive search of an MTP storage through its mirror (odx::MtpXfer_t over the
+// in-memory responder, on a worker thread where transactions run inline) beside the same
+// tree of folders and files on a local folder through odx::DeviceXfer_t. Each iteration opens
+// the storage afresh, so every folder is listed from the device once. Run with 200 folders
+// of 100 files and with twice the folders: every folder scan brings the whole mirror up to
+// date, so the MTP time grows with folders times known objects.
+
+#include "bench_Ratio.h"
+
+#include "MTP/mtp_Codes.h"
+#include "MTP/mtp_Controller.h"
+#include "MTP/tests/mtp_FakeUsbBus.h"
+#include "ODX/odx_DeviceXfer.h"
+#include "ODX/odx_MtpXfer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t gcStorage = 0x20001;
+constexpr int gcFilesPerFolder = 100;
+const std::wstring gcDrive = L"usb:1-1";
+
+// The folders "Orvelt/f<n>", each with its files, on a fake device and on a local folder.
+class Tree_t
+{
+public:
+    explicit Tree_t(int folders)
+    {
+        auto bus = std::make_unique<mtp::test::FakeUsbBus_t>();
+        mtp::test::FakeMtpResponder_t& device = bus->Add(gcDrive, 1, {L"MTP"}, L"Bench").responder;
+        device.AddStorage(gcStorage, mtp::gcMtpStorageTypeRemovableRam, L"Card");
+        mController = std::make_unique<mtp::Controller_t>(std::move(bus), [] { return 1; });
+        mtp::InstallController(mController.get());
+
+        char pattern[] = "/dev/shm/kelvane-bench-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        mRoot = made != nullptr ? fs::path(made) : fs::temp_directory_path() / "kelvane-bench";
+        const std::uint32_t top = device.Add(gcStorage, 0, L"Orvelt", true);
+        for (int f = 0; f < folders; ++f)
+        {
+            const std::string name = "f" + std::to_string(f);
+            const std::uint32_t folder =
+                device.Add(gcStorage, top, std::wstring(name.begin(), name.end()), true);
+            fs::create_directories(mRoot / "Orvelt" / name);
+            for (int n = 0; n < gcFilesPerFolder; ++n)
+            {
+                device.Add(gcStorage, folder, L"p" + std::to_wstring(n) + L".opf", false);
+                std::ofstream(mRoot / "Orvelt" / name / ("p" + std::to_string(n) + ".opf")) << n;
+            }
+        }
+        std::vector<mtp::Object_t> storages;
+        mController->GetStorages(gcDrive, storages);
+        mStorage = storages.at(0);
+    }
+    ~Tree_t()
+    {
+        mtp::InstallController(nullptr);
+        fs::remove_all(mRoot);
+    }
+
+    const mtp::Object_t& Storage() const { return mStorage; }
+    std::wstring Root() const
+    {
+        const std::string root = mRoot.string() + "/";
+        return std::wstring(root.begin(), root.end());
+    }
+
+private:
+    std::unique_ptr<mtp::Controller_t> mController;
+    mtp::Object_t mStorage;
+    fs::path mRoot;
+};
+
+void Check(benchmark::State& state, const std::vector<std::wstring>& found, int folders)
+{
+    if (found.size() != static_cast<std::size_t>(folders * gcFilesPerFolder))
+        state.SkipWithError("files missing");
+}
+
+void BM_MtpRecursiveFind(benchmark::State& state)
+{
+    const int folders = static_cast<int>(state.range(0));
+    const Tree_t tree(folders);
+    for (auto _ : state)
+    {
+        std::thread(
+            [&]
+            {
+                const odx::MtpXfer_t xfer(gcDrive, L"Bench", tree.Storage());
+                std::vector<std::wstring> found;
+                xfer.RecursiveFindFiles(L"Orvelt/*.opf", found);
+                Check(state, found, folders);
+                xfer.RemoveFileSystem();
+            })
+            .join();
+    }
+}
+
+void BM_LocalRecursiveFind(benchmark::State& state)
+{
+    const int folders = static_cast<int>(state.range(0));
+    const Tree_t tree(folders);
+    for (auto _ : state)
+    {
+        const odx::DeviceXfer_t xfer(tree.Root(), L"Bench");
+        std::vector<std::wstring> found;
+        xfer.RecursiveFindFiles(L"Orvelt/*.opf", found);
+        Check(state, found, folders);
+    }
+}
+} // namespace
+
+BENCHMARK(BM_MtpRecursiveFind)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_LocalRecursiveFind)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter_t reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nTime over the local search of the same tree:\n");
+    reporter.PrintTimeRatios("BM_MtpRecursiveFind", "BM_LocalRecursiveFind");
+    benchmark::Shutdown();
+    return 0;
+}
