@@ -350,7 +350,10 @@ struct HttpServer_t::Impl_t
                 return false;
         }
         if (sent < body.size())
+        {
+            Pause(answer.mStall);
             return false;
+        }
         return !answer.mChunked || stream.Write("0\r\n\r\n");
     }
 

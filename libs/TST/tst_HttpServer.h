@@ -27,8 +27,9 @@ struct HttpAnswer_t
     std::chrono::milliseconds mDelay{0};
     std::chrono::milliseconds mBodyDelay{0};
     bool mChunked = false;
-    // The connection is closed after this many bytes of the body.
+    // The connection is closed after this many bytes of the body, once mStall has passed.
     std::size_t mCloseAfter = static_cast<std::size_t>(-1);
+    std::chrono::milliseconds mStall{0};
 };
 
 struct HttpRequest_t
