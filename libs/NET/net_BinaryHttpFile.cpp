@@ -12,9 +12,7 @@
 
 namespace net
 {
-BinaryHttpFile_t::BinaryHttpFile_t(HttpConnection_t& connection) : HttpFile_t(connection)
-{
-}
+BinaryHttpFile_t::BinaryHttpFile_t(HttpConnection_t& connection) : HttpFile_t(connection) {}
 
 BinaryHttpFile_t::BinaryHttpFile_t(HttpConnection_t& connection, const std::wstring& urlOrPath)
     : HttpFile_t(connection)
@@ -58,8 +56,8 @@ void BinaryHttpFile_t::SendRequest(bool, HttpCommand_t command, const std::wstri
 }
 
 void BinaryHttpFile_t::SendDataRequest(bool, const std::wstring& url, HttpCommand_t command,
-                                       const void* data, const std::wstring& contentType,
-                                       int size, const Headers_t& requestHeaders,
+                                       const void* data, const std::wstring& contentType, int size,
+                                       const Headers_t& requestHeaders,
                                        std::vector<std::uint8_t>& responseBody,
                                        Headers_t& responseHeaders,
                                        const thr::CancelRequested_t& cancel)

@@ -14,8 +14,7 @@ namespace
 {
 std::wstring Setting(const wchar_t* name, const wchar_t* fallback)
 {
-    const win::ConstRegValue_t<std::wstring> value(win::RegKey_t(win::SettingsKey(), L"NET"),
-                                                   name);
+    const win::ConstRegValue_t<std::wstring> value(win::RegKey_t(win::SettingsKey(), L"NET"), name);
     return value.IsKnown() ? value.Get() : std::wstring(fallback);
 }
 
@@ -76,7 +75,8 @@ std::map<std::wstring, std::wstring> ParseQuery(const std::wstring& query)
 
 std::string UriEncodeParam(const std::string& text)
 {
-    const auto keep = [](char c) {
+    const auto keep = [](char c)
+    {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                c == '-' || c == '.' || c == '_' || c == '~';
     };

@@ -24,14 +24,13 @@ Exception_t::Exception_t(const char* file, std::uint16_t line, const std::wstrin
 {
 }
 
-HttpException_t::HttpException_t(const char* file, std::uint16_t line,
-                                 const std::wstring& subject, const std::wstring& reason)
+HttpException_t::HttpException_t(const char* file, std::uint16_t line, const std::wstring& subject,
+                                 const std::wstring& reason)
     : Exception_t(file, line, reason), mSubject(subject)
 {
 }
 
-HttpCommError_t::HttpCommError_t(const char* file, std::uint16_t line,
-                                 const std::wstring& subject)
+HttpCommError_t::HttpCommError_t(const char* file, std::uint16_t line, const std::wstring& subject)
     : HttpException_t(file, line, subject, std::wstring())
 {
 }
@@ -49,8 +48,7 @@ ConnectionTimeout_t::ConnectionTimeout_t(const char* file, std::uint16_t line,
     AppendIfAny(*this, text);
 }
 
-InvalidRequest_t::InvalidRequest_t(const char* file, std::uint16_t line,
-                                   const std::string& request)
+InvalidRequest_t::InvalidRequest_t(const char* file, std::uint16_t line, const std::string& request)
     : Exception_t(file, line, Ascii(request)), mRequest(request)
 {
 }
@@ -65,8 +63,7 @@ InvalidResponse_t::InvalidResponse_t(const char* file, std::uint16_t line,
         AppendToWhat(L"Response=" + Ascii(response) + L"\n");
 }
 
-DownloadAborted_t::DownloadAborted_t(const char* file, std::uint16_t line,
-                                     const std::wstring& text)
+DownloadAborted_t::DownloadAborted_t(const char* file, std::uint16_t line, const std::wstring& text)
     : Exception_t(file, line, std::wstring())
 {
     AppendIfAny(*this, text);

@@ -33,8 +33,7 @@ class ProxyCredentialStoreIntf_t
 {
 public:
     virtual ~ProxyCredentialStoreIntf_t() = default;
-    virtual std::optional<ProxyCredentials_t> Find(const std::string& host,
-                                                   std::uint16_t port) = 0;
+    virtual std::optional<ProxyCredentials_t> Find(const std::string& host, std::uint16_t port) = 0;
 };
 
 // The user's secret service (libsecret); no answer when none runs.

@@ -58,8 +58,7 @@ void Crack(const std::string& url, std::wstring& scheme, std::wstring& host, std
 std::pair<std::string, std::uint16_t> EnvironmentProxy(const std::wstring& scheme)
 {
     const char* names[] = {scheme == L"https" ? "https_proxy" : "http_proxy",
-                           scheme == L"https" ? "HTTPS_PROXY" : nullptr, "all_proxy",
-                           "ALL_PROXY"};
+                           scheme == L"https" ? "HTTPS_PROXY" : nullptr, "all_proxy", "ALL_PROXY"};
     for (const char* name : names)
     {
         const char* value = name != nullptr ? std::getenv(name) : nullptr;
@@ -359,8 +358,7 @@ void HttpFile_t::CreateAndOpenReadStream()
         }
         else
         {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(mBodySize));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(mBodySize));
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, mBody);
         }
         if (mMethod != "POST")
@@ -513,7 +511,8 @@ void HttpFile_t::HeaderLine(const std::string& line)
     if (line.rfind("HTTP/", 0) == 0)
     {
         const std::size_t space = line.find(' ');
-        mStatus = space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
+        mStatus =
+            space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
         mResponseHeaders.clear();
         mHeaderComplete = false;
         return;
@@ -641,9 +640,11 @@ void HttpFile_t::Redirect()
     if (newHost != oldHost)
     {
         mSendBasic = false;
-        std::erase_if(mHeaders, [](const auto& header) {
-            return SameNoCase(header.first, "Authorization") || SameNoCase(header.first, "Cookie");
-        });
+        std::erase_if(mHeaders,
+                      [](const auto& header) {
+                          return SameNoCase(header.first, "Authorization") ||
+                                 SameNoCase(header.first, "Cookie");
+                      });
     }
     if (HeldStatus() != 307 && mMethod == "POST")
     {
@@ -651,10 +652,11 @@ void HttpFile_t::Redirect()
         mMethod = "GET";
         mHasBody = false;
         mBodyFile.clear();
-        std::erase_if(mHeaders, [](const auto& header) {
-            return SameNoCase(header.first, "Content-Length") ||
-                   SameNoCase(header.first, "Content-Type");
-        });
+        std::erase_if(mHeaders,
+                      [](const auto& header) {
+                          return SameNoCase(header.first, "Content-Length") ||
+                                 SameNoCase(header.first, "Content-Type");
+                      });
     }
     mUrl = target;
 }

@@ -47,8 +47,8 @@ bool PercentDecode(const std::string& text, std::string& decoded)
             out += text[i];
             continue;
         }
-        const int high = i + 2 < text.size() ? HexValue(static_cast<unsigned char>(text[i + 1]))
-                                              : -1;
+        const int high =
+            i + 2 < text.size() ? HexValue(static_cast<unsigned char>(text[i + 1])) : -1;
         const int low = high < 0 ? -1 : HexValue(static_cast<unsigned char>(text[i + 2]));
         if (low < 0)
             return false;

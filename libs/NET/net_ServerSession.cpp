@@ -85,8 +85,8 @@ const std::wstring& ServerSession_t::TestUrl() const
 }
 
 void ServerSession_t::PostXmlRequest(const std::wstring& servletPath,
-                                     const xml::Wildcard_t& request,
-                                     xml::Namespaces_t namespaces, xml::Document_t& response,
+                                     const xml::Wildcard_t& request, xml::Namespaces_t namespaces,
+                                     xml::Document_t& response,
                                      const thr::CancelRequested_t& cancel)
 {
     xml::OStringStream_t output;
@@ -118,8 +118,8 @@ void ServerSession_t::PostXmlRequest(const std::wstring& servletPath,
 }
 
 void ServerSession_t::PostXmlRequest(const std::wstring& servletPath,
-                                     const xml::Wildcard_t& request,
-                                     xml::Namespaces_t namespaces, xml::Document_t& response)
+                                     const xml::Wildcard_t& request, xml::Namespaces_t namespaces,
+                                     xml::Document_t& response)
 {
     const thr::CancelRequestedFunctor_t never(nullptr);
     PostXmlRequest(servletPath, request, std::move(namespaces), response, never);
@@ -139,11 +139,13 @@ void ServerSession_t::DownloadBinaryFile(const std::wstring& path,
         win::Log(L"Error downloading file: status " + std::to_wstring(status));
         throw HttpCommError_t(__FILE__, __LINE__, path);
     }
-    win::SafeReplaceStream(localPath, [&](std::ostream& stream) {
-        std::ifstream input(glo::Utf8(temp.Path()), std::ios::binary);
-        if (input.peek() != std::ifstream::traits_type::eof())
-            stream << input.rdbuf();
-    });
+    win::SafeReplaceStream(localPath,
+                           [&](std::ostream& stream)
+                           {
+                               std::ifstream input(glo::Utf8(temp.Path()), std::ios::binary);
+                               if (input.peek() != std::ifstream::traits_type::eof())
+                                   stream << input.rdbuf();
+                           });
 }
 
 glo::SmartPtr_t<BinaryHttpFileIntf_t>
@@ -158,19 +160,11 @@ glo::SmartPtr_t<BinaryHttpFileIntf_t> ServerSession_t::CreateBinaryHttpFile()
     return glo::SmartPtr_t<BinaryHttpFileIntf_t>(new BinaryHttpFile_t(mImpl->mConnection));
 }
 
-void ServerSession_t::ConnectionTimeout(const win::Duration_t&)
-{
-}
+void ServerSession_t::ConnectionTimeout(const win::Duration_t&) {}
 
-void ServerSession_t::SendReceiveTimeout(const win::Duration_t&)
-{
-}
+void ServerSession_t::SendReceiveTimeout(const win::Duration_t&) {}
 
-void ServerSession_t::MaximumRetryCount(unsigned)
-{
-}
+void ServerSession_t::MaximumRetryCount(unsigned) {}
 
-void ServerSession_t::DownloadTextFile(const std::wstring&, const std::wstring&) const
-{
-}
+void ServerSession_t::DownloadTextFile(const std::wstring&, const std::wstring&) const {}
 } // namespace net

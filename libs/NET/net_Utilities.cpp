@@ -30,8 +30,8 @@ bool IsDigit(wchar_t c)
 // brackets of IPv6 hosts).
 bool IsUrlCharacter(wchar_t c)
 {
-    return IsAlpha(c) || IsDigit(c) || std::wstring_view(L"-_.!~*'();/?:@&=+$,#").find(c) !=
-                                           std::wstring_view::npos;
+    return IsAlpha(c) || IsDigit(c) ||
+           std::wstring_view(L"-_.!~*'();/?:@&=+$,#").find(c) != std::wstring_view::npos;
 }
 
 bool HasValidCharacters(const std::wstring& url)
@@ -176,8 +176,8 @@ bool CrackUrl(const std::wstring& url, std::wstring& scheme, std::wstring& host,
             unsigned long value = 0;
             for (const wchar_t c : portText)
             {
-                if (!IsDigit(c) || (value = value * 10 + static_cast<unsigned long>(c - L'0')) >
-                                       0xffff)
+                if (!IsDigit(c) ||
+                    (value = value * 10 + static_cast<unsigned long>(c - L'0')) > 0xffff)
                     return false;
             }
             port = static_cast<std::uint16_t>(value);
@@ -212,8 +212,7 @@ bool CrackUrl(const std::wstring& url, std::wstring& host, std::wstring& path, s
     return CrackUrl(url, scheme, host, port, path, file, query);
 }
 
-bool CrackUrl(const std::wstring& url, std::wstring& host, std::wstring& path,
-              std::wstring& file)
+bool CrackUrl(const std::wstring& url, std::wstring& host, std::wstring& path, std::wstring& file)
 {
     std::wstring query;
     return CrackUrl(url, host, path, file, query);
@@ -221,12 +220,14 @@ bool CrackUrl(const std::wstring& url, std::wstring& host, std::wstring& path,
 
 std::string UrlEncodeString(const std::string& text)
 {
-    return PercentEncode(text, [](char c) { return IsAlpha(c) || IsDigit(c); }, false);
+    return PercentEncode(
+        text, [](char c) { return IsAlpha(c) || IsDigit(c); }, false);
 }
 
 std::wstring UrlEncodeString(const std::wstring& text)
 {
-    const auto keep = [](char c) {
+    const auto keep = [](char c)
+    {
         return c != '?' && c != '=' && c != '&' && c != '+' && c != '#' &&
                IsUrlCharacter(static_cast<unsigned char>(c));
     };

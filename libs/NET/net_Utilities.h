@@ -16,8 +16,7 @@ bool CrackUrl(const std::wstring& url, std::wstring& scheme, std::wstring& host,
               std::uint16_t& port, std::wstring& path, std::wstring& file, std::wstring& query);
 bool CrackUrl(const std::wstring& url, std::wstring& host, std::wstring& path, std::wstring& file,
               std::wstring& query);
-bool CrackUrl(const std::wstring& url, std::wstring& host, std::wstring& path,
-              std::wstring& file);
+bool CrackUrl(const std::wstring& url, std::wstring& host, std::wstring& path, std::wstring& file);
 
 // Every byte but an ASCII letter or digit becomes "%" and two lower-case hexadecimal digits.
 std::string UrlEncodeString(const std::string& text);

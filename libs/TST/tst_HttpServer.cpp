@@ -8,9 +8,9 @@
 
 #include <arpa/inet.h>
 #include <atomic>
-#include <functional>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
+#include <functional>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -164,9 +164,8 @@ public:
     {
         while (size > 0)
         {
-            const long count = mSsl != nullptr
-                                   ? SSL_write(mSsl, data, static_cast<int>(size))
-                                   : ::send(mFd, data, size, MSG_NOSIGNAL);
+            const long count = mSsl != nullptr ? SSL_write(mSsl, data, static_cast<int>(size))
+                                               : ::send(mFd, data, size, MSG_NOSIGNAL);
             if (count <= 0)
                 return false;
             data += count;
@@ -217,10 +216,11 @@ TestCertificates_t TestCertificates_t::Make(bool selfSigned)
     result.mCaCertificate = Pem([&](BIO* bio) { return PEM_write_bio_X509(bio, ca.get()); });
     result.mServerCertificate =
         Pem([&](BIO* bio) { return PEM_write_bio_X509(bio, server.get()); });
-    result.mServerKey = Pem([&](BIO* bio) {
-        return PEM_write_bio_PrivateKey(bio, serverKey.get(), nullptr, nullptr, 0, nullptr,
-                                        nullptr);
-    });
+    result.mServerKey = Pem(
+        [&](BIO* bio) {
+            return PEM_write_bio_PrivateKey(bio, serverKey.get(), nullptr, nullptr, 0, nullptr,
+                                            nullptr);
+        });
     return result;
 }
 
@@ -314,11 +314,10 @@ struct HttpServer_t::Impl_t
     {
         if (!Pause(answer.mDelay))
             return false;
-        const std::string body = answer.mGeneratedBodySize > 0
-                                     ? GeneratedBody(answer.mGeneratedBodySize)
-                                     : answer.mBody;
-        std::string header = "HTTP/1.1 " + std::to_string(answer.mStatus) + " " +
-                             ReasonOf(answer.mStatus) + "\r\n";
+        const std::string body =
+            answer.mGeneratedBodySize > 0 ? GeneratedBody(answer.mGeneratedBodySize) : answer.mBody;
+        std::string header =
+            "HTTP/1.1 " + std::to_string(answer.mStatus) + " " + ReasonOf(answer.mStatus) + "\r\n";
         bool hasLength = false;
         for (const auto& [name, value] : answer.mHeaders)
         {
@@ -387,8 +386,7 @@ HttpServer_t::HttpServer_t(std::vector<HttpAnswer_t> script)
 {
 }
 
-HttpServer_t::HttpServer_t(std::vector<HttpAnswer_t> script,
-                           const TestCertificates_t& certificates)
+HttpServer_t::HttpServer_t(std::vector<HttpAnswer_t> script, const TestCertificates_t& certificates)
     : mImpl(std::make_unique<Impl_t>())
 {
     mImpl->mScript = std::move(script);
@@ -437,8 +435,8 @@ std::uint16_t HttpServer_t::Port() const
 
 std::string HttpServer_t::Url(const std::string& path) const
 {
-    return std::string(mImpl->mTls != nullptr ? "https" : "http") + "://127.0.0.1:" +
-           std::to_string(mImpl->mPort) + path;
+    return std::string(mImpl->mTls != nullptr ? "https" : "http") +
+           "://127.0.0.1:" + std::to_string(mImpl->mPort) + path;
 }
 
 std::vector<HttpRequest_t> HttpServer_t::Requests() const

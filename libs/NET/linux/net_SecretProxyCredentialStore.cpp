@@ -36,7 +36,8 @@ public:
         {
             auto* item = static_cast<SecretItem*>(items->data);
             GHashTable* itemAttributes = secret_item_get_attributes(item);
-            const auto* user = static_cast<const char*>(g_hash_table_lookup(itemAttributes, "user"));
+            const auto* user =
+                static_cast<const char*>(g_hash_table_lookup(itemAttributes, "user"));
             SecretValue* secret = secret_item_get_secret(item);
             const char* password = secret != nullptr ? secret_value_get_text(secret) : nullptr;
             if (user != nullptr && *user != '\0' && password != nullptr)

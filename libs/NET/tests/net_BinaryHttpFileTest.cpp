@@ -1,6 +1,6 @@
+#include "NET/net_BinaryHttpFile.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_SmartPtr.h"
-#include "NET/net_BinaryHttpFile.h"
 #include "NET/net_Exception.h"
 #include "NET/tests/net_TestSupport.h"
 #include "THR/thr_PhasedProgress.h"
@@ -129,8 +129,8 @@ TEST(BinaryHttpFile, RequestsCarryHeadersAndGiveTheEntityTag)
 
     net::BinaryHttpFile_t data(connection);
     std::vector<std::uint8_t> body{'>'};
-    data.SendDataRequest(false, L"/data", net::ePut, "xyz", L"text/x", 3, {}, body,
-                         responseHeaders, TimedCancel_t());
+    data.SendDataRequest(false, L"/data", net::ePut, "xyz", L"text/x", 3, {}, body, responseHeaders,
+                         TimedCancel_t());
     EXPECT_EQ(std::string(body.begin(), body.end()), ">answer");
 
     const std::wstring form = folder.Write("form.txt", "field=1");

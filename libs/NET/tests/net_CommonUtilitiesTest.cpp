@@ -34,7 +34,7 @@ TEST(UriEncodeParam, KeepsOnlyUnreservedCharacters)
 TEST(UriDecodeParam, DecodesPlusAndEscapesAndEndsAtNul)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"a+b%2Bc", "a b+c"}, {"50%", "50%"}, {"%4", "%4"},        {"ab%00cd", "ab"},
+        {"a+b%2Bc", "a b+c"}, {"50%", "50%"}, {"%4", "%4"},           {"ab%00cd", "ab"},
         {"x%4G", "x\x04"},    {"x%G4y", "x"}, {"%C3%A9", "\xc3\xa9"}, {"%", "%"},
     };
     for (const auto& [in, out] : cases)

@@ -1,6 +1,6 @@
+#include "NET/net_HttpFile.h"
 #include "GLO/glo_Exception.h"
 #include "NET/net_Exception.h"
-#include "NET/net_HttpFile.h"
 #include "NET/tests/net_TestSupport.h"
 #include "TST/tst_HttpServer.h"
 #include "TST/tst_ScratchFolder.h"
@@ -191,8 +191,13 @@ TEST(HttpFile, AProxys407IsAnsweredFromTheStoreAndRemembered)
 
 TEST(HttpFile, A407WithoutProxyAsksNoStore)
 {
-    HttpServer_t server({{407, {}, ""}, {407, {}, ""}, {407, {}, ""}, {407, {}, ""},
-                         {407, {}, ""}, {407, {}, ""}, {407, {}, ""}});
+    HttpServer_t server({{407, {}, ""},
+                         {407, {}, ""},
+                         {407, {}, ""},
+                         {407, {}, ""},
+                         {407, {}, ""},
+                         {407, {}, ""},
+                         {407, {}, ""}});
     net::test::FakeStore_t store;
     net::HttpConnection_t connection(L"127.0.0.1", server.Port());
     connection.ProxyCredentialStore(store);

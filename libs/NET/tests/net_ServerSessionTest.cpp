@@ -1,6 +1,6 @@
+#include "NET/net_ServerSession.h"
 #include "NET/net_Exception.h"
 #include "NET/net_Registry.h"
-#include "NET/net_ServerSession.h"
 #include "NET/tests/net_TestSupport.h"
 #include "TST/tst_HttpServer.h"
 #include "TST/tst_ScratchFolder.h"
@@ -26,8 +26,8 @@ public:
     void Write(xml::OStream_t& stream) const override
     {
         const std::string text = "<r a=\"1\"/>";
-        stream.OutputTarget().writeChars(reinterpret_cast<const XMLByte*>(text.data()),
-                                         text.size(), nullptr);
+        stream.OutputTarget().writeChars(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
+                                         nullptr);
     }
 };
 

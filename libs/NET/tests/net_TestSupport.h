@@ -15,7 +15,8 @@ class TimedCancel_t : public thr::CancelRequestedFunctor_t
 {
 public:
     explicit TimedCancel_t(std::chrono::milliseconds after = std::chrono::hours(1))
-        : thr::CancelRequestedFunctor_t(nullptr), mDeadline(std::chrono::steady_clock::now() + after)
+        : thr::CancelRequestedFunctor_t(nullptr),
+          mDeadline(std::chrono::steady_clock::now() + after)
     {
     }
     bool operator()() const override { return std::chrono::steady_clock::now() >= mDeadline; }

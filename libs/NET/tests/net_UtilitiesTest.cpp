@@ -1,5 +1,5 @@
-#include "NET/net_Exception.h"
 #include "NET/net_Utilities.h"
+#include "NET/net_Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +73,7 @@ TEST(CrackUrl, TellsCompleteUrlsFromOthers)
 
 TEST(UrlEncodeString, NarrowKeepsLettersAndDigitsOnlyWideKeepsUrlMarks)
 {
-    EXPECT_EQ(net::UrlEncodeString(std::string("a b/AZaz09-\xc3\xa9")),
-              "a%20b%2fAZaz09%2d%c3%a9");
+    EXPECT_EQ(net::UrlEncodeString(std::string("a b/AZaz09-\xc3\xa9")), "a%20b%2fAZaz09%2d%c3%a9");
     EXPECT_EQ(net::UrlEncodeString(std::wstring(L"a b&c/d.e?f=g+h%\u00e9")),
               L"a%20b%26c/d.e%3Ff%3Dg%2Bh%25%C3%A9");
 }
@@ -82,11 +81,8 @@ TEST(UrlEncodeString, NarrowKeepsLettersAndDigitsOnlyWideKeepsUrlMarks)
 TEST(UrlDecodeString, DecodesEscapesThenPlusSigns)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"a+b%2Bc", "a b c"},
-        {"%ZZ+x%41", "%ZZ x%41"},
-        {"50%", "50%"},
-        {"%c3%a9", "\xc3\xa9"},
-        {"%ff", "%ff"},
+        {"a+b%2Bc", "a b c"},   {"%ZZ+x%41", "%ZZ x%41"}, {"50%", "50%"},
+        {"%c3%a9", "\xc3\xa9"}, {"%ff", "%ff"},
     };
     for (const auto& [in, out] : cases)
     {
@@ -98,11 +94,8 @@ TEST(UrlDecodeString, DecodesEscapesThenPlusSigns)
 TEST(UrlDecodeString, IntoBytesSkipsWhiteSpaceAndKeepsPlus)
 {
     const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
-        {"%41%42", {0x41, 0x42}},
-        {"A B+", {'A', 'B', '+'}},
-        {"%4", {0x04}},
-        {"%zz", {0x00}},
-        {"% 4 1x", {0x41, 'x'}},
+        {"%41%42", {0x41, 0x42}}, {"A B+", {'A', 'B', '+'}}, {"%4", {0x04}},
+        {"%zz", {0x00}},          {"% 4 1x", {0x41, 'x'}},
     };
     for (const auto& [in, out] : cases)
     {
@@ -122,8 +115,7 @@ TEST(ResolveRelativePath, WalksDotsAndStopsAtTheRoot)
     };
     for (const auto& [relative, result] : cases)
     {
-        EXPECT_EQ(net::ResolveRelativePath(L"http://h.example:81/a/b/index.html", relative),
-                  result)
+        EXPECT_EQ(net::ResolveRelativePath(L"http://h.example:81/a/b/index.html", relative), result)
             << relative;
     }
     EXPECT_THROW(net::ResolveRelativePath(L"http://h.example/a/b/x.html", L"images"),
