@@ -113,6 +113,18 @@ TEST(HttpFile, ReceivesHeadersAndBodyAndReusesTheConnection)
     EXPECT_EQ(server.Connections(), 1U);
 }
 
+TEST(HttpFile, TakesAChunkedBody)
+{
+    HttpAnswer_t chunked{200, {}, HttpServer_t::GeneratedBody(150000)};
+    chunked.mChunked = true;
+    HttpServer_t server({chunked});
+    net::HttpConnection_t connection(L"127.0.0.1", server.Port());
+    net::HttpFile_t file(connection);
+    EXPECT_EQ(Get(file, "/chunked"), 200U);
+    EXPECT_EQ(file.Response(), HttpServer_t::GeneratedBody(150000));
+    EXPECT_FALSE(file.ContentLength().IsKnown());
+}
+
 TEST(HttpFile, Follows302ButNot303)
 {
     HttpServer_t server({{302, {{"Location", "/there"}}, "moved"},
