@@ -153,7 +153,14 @@ TEST(BinaryHttpFile, RequestsCarryHeadersAndGiveTheEntityTag)
     EXPECT_EQ(requests[1].mBody, "xyz");
     EXPECT_EQ(requests[2].mBody, "field=1");
     EXPECT_EQ(requests[3].Header("Content-Length"), "0");
-    EXPECT_DEATH(get.SendDataRequest(L"http://h/x", body, TimedCancel_t()), "");
+}
+
+TEST(BinaryHttpFile, APlainDataRequestTakesAPathOnly)
+{
+    net::HttpConnection_t connection(L"127.0.0.1", 1);
+    net::BinaryHttpFile_t file(connection);
+    std::vector<std::uint8_t> body;
+    EXPECT_DEATH(file.SendDataRequest(L"http://h/x", body, TimedCancel_t()), "");
 }
 
 TEST(BinaryHttpFile, BasicCredentialsStayOffPlainHttpElsewhere)
