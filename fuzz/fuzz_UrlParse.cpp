@@ -1,0 +1,41 @@
+// Splits arbitrary text as a URL, decodes it in every form and parses it as a query; checks
+// that the narrow encoder's output decodes back to the same bytes.
+#include "GLO/glo_String.h"
+#include "NET/net_CommonUtilities.h"
+#include "NET/net_Exception.h"
+#include "NET/net_Utilities.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::wstring wide(text.begin(), text.end());
+    std::wstring scheme;
+    std::wstring host;
+    std::uint16_t port = 0;
+    std::wstring path;
+    std::wstring file;
+    std::wstring query;
+    net::CrackUrl(wide, scheme, host, port, path, file, query);
+    net::UrlDecodeString(text);
+    net::UrlDecodeString(wide);
+    std::vector<std::uint8_t> bytes;
+    net::UrlDecodeString(text, bytes);
+    net::UriDecodeData(text, bytes);
+    net::UriDecodeParam(text);
+    net::UriDecodeParam(wide);
+    try
+    {
+        net::ParseQuery(wide);
+    }
+    catch (const net::Exception_t&)
+    {
+    }
+    if (net::UriDecodeParam(net::UriEncodeParam(text)) != text.substr(0, text.find('\0')))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,176 @@
+#include "NET/net_CommonUtilities.h"
+
+#include "GLO/glo_String.h"
+#include "GLO/glo_StringReplace.h"
+#include "GLO/glo_Uri.h"
+#include "NET/net_Exception.h"
+#include "NET/net_PercentCoding.h"
+#include "WIN/win_RegKey.h"
+#include "WIN/win_RegValue.h"
+
+namespace net
+{
+namespace
+{
+std::wstring Setting(const wchar_t* name, const wchar_t* fallback)
+{
+    const win::ConstRegValue_t<std::wstring> value(win::RegKey_t(win::SettingsKey(), L"NET"), name);
+    return value.IsKnown() ? value.Get() : std::wstring(fallback);
+}
+
+std::wstring EscapeAttribute(const std::wstring& text)
+{
+    std::wstring escaped;
+    for (const wchar_t c : text)
+    {
+        switch (c)
+        {
+        case L'&':
+            escaped += L"&amp;";
+            break;
+        case L'"':
+            escaped += L"&quot;";
+            break;
+        case L'\'':
+            escaped += L"&#39;";
+            break;
+        case L'<':
+            escaped += L"&lt;";
+            break;
+        case L'>':
+            escaped += L"&gt;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+} // namespace
+
+std::map<std::wstring, std::wstring> ParseQuery(const std::wstring& query)
+{
+    std::map<std::wstring, std::wstring> pairs;
+    std::wstring text = query;
+    if (!text.empty() && text.back() == L'\n')
+        text.pop_back();
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        std::size_t end = text.find(L'&', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        const std::wstring segment = text.substr(start, end - start);
+        const std::size_t equals = segment.find(L'=');
+        if (equals == 0)
+            throw Exception_t(__FILE__, __LINE__, std::wstring());
+        if (equals == std::wstring::npos)
+            pairs.emplace(segment, std::wstring());
+        else
+            pairs.emplace(segment.substr(0, equals), segment.substr(equals + 1));
+        start = end + 1;
+    }
+    return pairs;
+}
+
+std::string UriEncodeParam(const std::string& text)
+{
+    const auto keep = [](char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '.' || c == '_' || c == '~';
+    };
+    return PercentEncode(text, keep, true);
+}
+
+std::wstring UriEncodeParam(const std::wstring& text)
+{
+    return glo::FromUtf8(UriEncodeParam(glo::string(text, win::Utf8Encoding())));
+}
+
+std::string UriDecodeParam(const std::string& text)
+{
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c == '+')
+            decoded += ' ';
+        else if (c == '%' && i + 2 < text.size())
+        {
+            const int high = HexValue(static_cast<unsigned char>(text[i + 1]));
+            const int low = HexValue(static_cast<unsigned char>(text[i + 2]));
+            int value = 0;
+            if (high >= 0)
+                value = low >= 0 ? high * 16 + low : high;
+            decoded += static_cast<char>(value);
+            i += 2;
+        }
+        else
+            decoded += c;
+    }
+    return decoded.substr(0, decoded.find('\0'));
+}
+
+std::wstring UriDecodeParam(const std::wstring& text)
+{
+    const std::string bytes = UriDecodeParam(glo::string(text, win::AsciiEncoding()));
+    return IsValidUtf8(bytes) ? glo::wstring(bytes, win::Utf8Encoding()) : std::wstring();
+}
+
+void UriDecodeData(const std::string& text, std::vector<std::uint8_t>& bytes)
+{
+    DecodeData(text, bytes);
+}
+
+SharingSettings_t SharingSettings()
+{
+    return {Setting(L"ShareEndpoint", L"https://share.orvelt.example"),
+            Setting(L"ShareIconSource", L"https://share.orvelt.example/images/"),
+            Setting(L"ShareSecondIconSource", L"https://share.orvelt.example/icons/"),
+            Setting(L"SharePco", L"kelvane-1.0"), Setting(L"SharePubId", L"kelvane")};
+}
+
+std::wstring SocialSharingWidgetHtmlString(const std::wstring& link, bool largeIcons)
+{
+    return SocialSharingWidgetHtmlString(link, largeIcons, SharingSettings());
+}
+
+std::wstring SocialSharingWidgetHtmlString(const std::wstring& link, bool largeIcons,
+                                           const SharingSettings_t& settings)
+{
+    struct Target_t
+    {
+        const wchar_t* mLabel;
+        const wchar_t* mWord;
+    };
+    static constexpr Target_t scTargets[] = {{L"Facebook", L"facebook"},
+                                             {L"Twitter", L"twitter"},
+                                             {L"Google Plus", L"google_plusone_share"},
+                                             {L"Email", L"email"}};
+    const std::wstring size = largeIcons ? L"32" : L"16";
+    std::wstring html = L"<!-- Sharing bar -->          <div style=\"white-space: nowrap;\">\n";
+    bool first = true;
+    for (const Target_t& target : scTargets)
+    {
+        const std::wstring word = target.mWord;
+        std::wstring icon;
+        if (word == L"google_plusone_share")
+            icon = settings.mSecondIconSource + L"gplus-" + size + L".png";
+        else
+            icon = settings.mIconSource + word + (largeIcons ? L"-32.png" : L"-16.gif");
+        if (!first)
+            html += L"              ";
+        first = false;
+        html += L"<a href=\"" + EscapeAttribute(settings.mEndpoint) + L"/oexchange/0.8/forward/" +
+                word + L"/offer?pco=" + EscapeAttribute(settings.mPco) + L"&url=%1$@&pubid=" +
+                EscapeAttribute(settings.mPubId) + L"\" target=\"_blank\"><img src=\"" +
+                EscapeAttribute(icon) + L"\" width=\"" + size + L"\" height=\"" + size +
+                L"\" border=\"0\" alt=\"" + target.mLabel + L"\" title=\"" + target.mLabel +
+                L"\"/></a>";
+    }
+    html += L"\n</div>          <!-- End of sharing bar -->";
+    glo::StringReplace(html, EscapeAttribute(glo::EncodeUri(link)), __FILE__, __LINE__);
+    return html;
+}
+} // namespace net

@@ -1,0 +1,663 @@
+#include "NET/net_HttpFile.h"
+
+#include "GLO/glo_Assert.h"
+#include "GLO/glo_Case.h"
+#include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
+#include "NET/net_Exception.h"
+#include "NET/net_Utilities.h"
+#include "THR/thr_CancelRequested.h"
+#include "WIN/win_AppMetaData.h"
+#include "WIN/win_DebugServer.h"
+#include "WIN/win_Encoding.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <curl/curl.h>
+#include <mutex>
+#include <strings.h>
+
+namespace net
+{
+namespace
+{
+constexpr const char* gcMethods[] = {"HEAD",   "GET",   "POST",    "PUT",
+                                     "DELETE", "TRACE", "OPTIONS", "CONNECT"};
+constexpr int gcMaxAttempts = 7;
+constexpr std::chrono::milliseconds gcDriveSlice{100};
+
+void GlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool SameNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+std::wstring Latin1(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+void Crack(const std::string& url, std::wstring& scheme, std::wstring& host, std::uint16_t& port)
+{
+    std::wstring path;
+    std::wstring file;
+    std::wstring query;
+    if (!CrackUrl(glo::FromUtf8(url), scheme, host, port, path, file, query))
+        scheme.clear();
+    scheme = glo::tolowerstr(scheme, win::AsciiEncoding());
+    host = glo::tolowerstr(host, win::AsciiEncoding());
+}
+
+// The proxy libcurl takes from the environment for the scheme: host and port, or none.
+std::pair<std::string, std::uint16_t> EnvironmentProxy(const std::wstring& scheme)
+{
+    const char* names[] = {scheme == L"https" ? "https_proxy" : "http_proxy",
+                           scheme == L"https" ? "HTTPS_PROXY" : nullptr, "all_proxy", "ALL_PROXY"};
+    for (const char* name : names)
+    {
+        const char* value = name != nullptr ? std::getenv(name) : nullptr;
+        if (value == nullptr || *value == '\0')
+            continue;
+        std::string proxy = value;
+        if (proxy.find("://") == std::string::npos)
+            proxy = "http://" + proxy;
+        std::wstring proxyScheme;
+        std::wstring host;
+        std::uint16_t port = 0;
+        Crack(proxy, proxyScheme, host, port);
+        if (host.empty())
+            return {};
+        return {glo::Utf8(host), port != 0 ? port : 1080};
+    }
+    return {};
+}
+} // namespace
+
+// The libcurl callbacks: they only hand over to the request, which never throws from them.
+struct HttpFileCallbacks_t
+{
+    static size_t Header(char* data, size_t size, size_t count, void* context)
+    {
+        static_cast<HttpFile_t*>(context)->HeaderLine(std::string(data, size * count));
+        return size * count;
+    }
+    static size_t Write(char* data, size_t size, size_t count, void* context)
+    {
+        auto* file = static_cast<HttpFile_t*>(context);
+        file->mLastEvent = std::chrono::steady_clock::now();
+        switch (file->ConnectionHasBytesAvailable(data, size * count))
+        {
+        case HttpFile_t::eBytesTaken:
+            return size * count;
+        case HttpFile_t::eBytesPaused:
+            return CURL_WRITEFUNC_PAUSE;
+        case HttpFile_t::eBytesRefused:
+            break;
+        }
+        return 0;
+    }
+    static size_t Read(char* data, size_t size, size_t count, void* context)
+    {
+        return std::fread(data, 1, size * count, static_cast<FILE*>(context));
+    }
+};
+
+HttpFile_t::HttpFile_t(HttpConnection_t& connection) : mConnection(&connection)
+{
+    GlobalInit();
+}
+
+HttpFile_t::~HttpFile_t()
+{
+    ReleaseTransfer(false);
+}
+
+bool HttpFile_t::SetVerb(HttpCommand_t command)
+{
+    if (command < eHead || command > eConnect)
+    {
+        mMethod.clear();
+        return false;
+    }
+    mMethod = gcMethods[command];
+    return true;
+}
+
+void HttpFile_t::OpenURL(const std::wstring& urlOrPath)
+{
+    glo::Assert(!mMethod.empty(), __FILE__, __LINE__);
+    std::wstring host;
+    std::wstring path;
+    std::wstring file;
+    std::wstring url = urlOrPath;
+    if (!CrackUrl(urlOrPath, host, path, file))
+    {
+        const int port = mConnection->GetServerPort();
+        if (port == 443)
+            url = L"https://" + mConnection->Server() + L":443";
+        else if (port == 80)
+            url = L"http://" + mConnection->Server();
+        else
+            url = L"http://" + mConnection->Server() + L":" + std::to_wstring(port);
+        if (urlOrPath.empty() || urlOrPath[0] != L'/')
+            url += L"/";
+        url += urlOrPath;
+    }
+    mUrl = glo::Utf8(url);
+    mOpen = true;
+    mHeaders.clear();
+    mBodyCopy.clear();
+    mBody = nullptr;
+    mBodySize = 0;
+    mHasBody = false;
+    mBodyFile.clear();
+    mSendBasic = false;
+}
+
+bool HttpFile_t::IsOpen() const
+{
+    return mOpen;
+}
+
+void HttpFile_t::Close()
+{
+    ReleaseTransfer(true);
+}
+
+std::wstring HttpFile_t::Url() const
+{
+    glo::Assert(mOpen, __FILE__, __LINE__);
+    return glo::FromUtf8(mUrl);
+}
+
+void HttpFile_t::AddAuthentication(const std::wstring& userName, const std::wstring& password)
+{
+    mUserName.Value(userName);
+    mPassword.Value(password);
+}
+
+void HttpFile_t::AddHeader(const std::wstring& name, const std::wstring& value)
+{
+    glo::Assert(mOpen, __FILE__, __LINE__);
+    const std::string narrowName = glo::Utf8(name);
+    const std::string narrowValue = glo::Utf8(value);
+    for (auto& header : mHeaders)
+    {
+        if (SameNoCase(header.first, narrowName))
+        {
+            header.second = narrowValue;
+            return;
+        }
+    }
+    mHeaders.emplace_back(narrowName, narrowValue);
+}
+
+void HttpFile_t::AddHeaders(const std::map<std::wstring, std::wstring>& headers)
+{
+    for (const auto& [name, value] : headers)
+        AddHeader(name, value);
+}
+
+void HttpFile_t::SetBodyData(const std::wstring& contentType, const void* data, int size,
+                             const std::map<std::wstring, std::wstring>& headers)
+{
+    glo::Assert(mOpen, __FILE__, __LINE__);
+    if (size < 0 || (data == nullptr && size > 0))
+        return;
+    AddHeader(L"Content-Type", contentType);
+    AddHeaders(headers);
+    mBodyCopy.assign(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    mBody = reinterpret_cast<const std::uint8_t*>(mBodyCopy.data());
+    mBodySize = mBodyCopy.size();
+    mHasBody = true;
+    AddHeader(L"Content-Length", std::to_wstring(size));
+}
+
+void HttpFile_t::SetBodyData(const std::wstring& contentType, const std::wstring& path,
+                             const std::map<std::wstring, std::wstring>& headers)
+{
+    glo::Assert(mOpen, __FILE__, __LINE__);
+    const std::string narrowPath = glo::Utf8(path);
+    FILE* probe = std::fopen(narrowPath.c_str(), "rb");
+    if (probe == nullptr)
+        return;
+    std::fclose(probe);
+    mBodyFile = narrowPath;
+    mHasBody = true;
+    AddHeader(L"Content-Type", contentType);
+    AddHeaders(headers);
+    ApplyBasicCredentials();
+}
+
+bool HttpFile_t::SetMultipartFormDataRequest(const std::vector<std::uint8_t>& body,
+                                             const std::string&, const std::string& contentType,
+                                             const std::string& transferEncoding,
+                                             const std::map<std::wstring, std::wstring>& headers)
+{
+    glo::Assert(mOpen && !body.empty(), __FILE__, __LINE__);
+    AddHeader(L"Content-Type", glo::FromUtf8(contentType));
+    AddHeader(L"Content-Transfer-Encoding", glo::FromUtf8(transferEncoding));
+    AddHeaders(headers);
+    mBodyCopy.clear();
+    mBody = body.data();
+    mBodySize = body.size();
+    mHasBody = true;
+    AddHeader(L"Content-Length", std::to_wstring(body.size()));
+    return true;
+}
+
+void HttpFile_t::ApplyBasicCredentials()
+{
+    if (!mUserName.IsKnown() || !mPassword.IsKnown())
+        return;
+    std::wstring scheme;
+    std::wstring host;
+    std::uint16_t port = 0;
+    Crack(mUrl, scheme, host, port);
+    if (scheme != L"https" && host != L"127.0.0.1")
+        throw HttpException_t(__FILE__, __LINE__, glo::FromUtf8(mUrl),
+                              L"Credentials are sent over https only.");
+    mSendBasic = true;
+}
+
+void HttpFile_t::SetUserAgent()
+{
+    const win::AppMetaData_t& meta = win::AppMetaData();
+    AddHeader(L"User-Agent", meta.ProductName() + L" " + meta.FormattedVersion());
+}
+
+void HttpFile_t::SendRequest(const thr::CancelRequested_t& cancel,
+                             const glo::Optional_t<std::uint64_t>&)
+{
+    SetUserAgent();
+    RunAttempts(cancel);
+    WaitForEnd(cancel);
+    FinishExchange();
+}
+
+void HttpFile_t::RunAttempts(const thr::CancelRequested_t& cancel)
+{
+    for (int attempt = 0; attempt < gcMaxAttempts; ++attempt)
+    {
+        CreateAndOpenReadStream();
+        WaitForServer(cancel);
+        const long status = HeldStatus();
+        if (attempt + 1 == gcMaxAttempts)
+            break;
+        if (status == 407)
+            Authenticate(attempt);
+        else if (status == 301 || status == 302 || status == 307)
+            Redirect();
+        else
+            break;
+    }
+}
+
+void HttpFile_t::CreateAndOpenReadStream()
+{
+    glo::Assert(mOpen && !mMethod.empty(), __FILE__, __LINE__);
+    mMulti = mConnection->Multi();
+    if (mEasy != nullptr)
+        curl_multi_remove_handle(mMulti, mEasy);
+    else
+        mEasy = mConnection->TakeHandle();
+    if (mEasy == nullptr)
+        mEasy = curl_easy_init();
+    if (mHeaderList != nullptr)
+        curl_slist_free_all(static_cast<curl_slist*>(mHeaderList));
+    mHeaderList = nullptr;
+    if (mBodyStream != nullptr)
+        std::fclose(static_cast<FILE*>(mBodyStream));
+    mBodyStream = nullptr;
+
+    CURL* easy = mEasy;
+    curl_easy_reset(easy);
+    curl_easy_setopt(easy, CURLOPT_URL, mUrl.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpFileCallbacks_t::Header);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpFileCallbacks_t::Write);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    if (!mConnection->CertificateAuthorities().empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, mConnection->CertificateAuthorities().c_str());
+
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : mHeaders)
+        list = curl_slist_append(list, (name + ": " + value).c_str());
+    // No "Expect: 100-continue" round trip before a body.
+    list = curl_slist_append(list, "Expect:");
+    mHeaderList = list;
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+
+    if (mHasBody)
+    {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        if (!mBodyFile.empty())
+        {
+            FILE* body = std::fopen(mBodyFile.c_str(), "rb");
+            mBodyStream = body;
+            curl_off_t size = 0;
+            if (body != nullptr && std::fseek(body, 0, SEEK_END) == 0)
+            {
+                size = std::ftell(body);
+                std::rewind(body);
+            }
+            curl_easy_setopt(easy, CURLOPT_READFUNCTION, &HttpFileCallbacks_t::Read);
+            curl_easy_setopt(easy, CURLOPT_READDATA, body);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, size);
+        }
+        else
+        {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(mBodySize));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, mBody);
+        }
+        if (mMethod != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, mMethod.c_str());
+    }
+    else if (mMethod == "HEAD")
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    else if (mMethod != "GET")
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, mMethod.c_str());
+
+    if (mSendBasic)
+    {
+        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+        curl_easy_setopt(easy, CURLOPT_USERNAME, glo::Utf8(mUserName.Value()).c_str());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, glo::Utf8(mPassword.Value()).c_str());
+    }
+    if (mConnection->ProxyCredentials())
+    {
+        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME,
+                         mConnection->ProxyCredentials()->mUserName.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD,
+                         mConnection->ProxyCredentials()->mPassword.c_str());
+    }
+    curl_multi_add_handle(mMulti, easy);
+}
+
+void HttpFile_t::WaitForServer(const thr::CancelRequested_t& cancel)
+{
+    mStatus = 0;
+    mHeaderComplete = false;
+    mResponseHeaders.clear();
+    mError = 0;
+    mBodyTooLarge = false;
+    mInProgress = true;
+    mAwaitingAnswer = true;
+    const auto start = std::chrono::steady_clock::now();
+    mLastEvent = start;
+    const Limits_t& limits = mConnection->Limits();
+    while (mAwaitingAnswer && std::chrono::steady_clock::now() - start < limits.mAnswerWait)
+    {
+        if (cancel())
+            Cancelled();
+        Drive(gcDriveSlice);
+        if (mAwaitingAnswer && std::chrono::steady_clock::now() - mLastEvent >= limits.mSilence)
+        {
+            ReleaseTransfer(false);
+            mInProgress = false;
+            mConnection->KeepAlive(nullptr);
+            mMulti = nullptr;
+            throw ConnectionTimeout_t(__FILE__, __LINE__, L"kCFRunLoopRunTimedOut");
+        }
+    }
+}
+
+void HttpFile_t::WaitForEnd(const thr::CancelRequested_t& cancel)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (mInProgress &&
+           std::chrono::steady_clock::now() - start < mConnection->Limits().mWholeAnswer)
+    {
+        if (cancel())
+            Cancelled();
+        Drive(gcDriveSlice);
+    }
+    mInProgress = false;
+}
+
+void HttpFile_t::FinishExchange()
+{
+    const bool failed = (mError != 0 || mBodyTooLarge) && mHeaderComplete;
+    ReleaseTransfer(!failed);
+    if (failed)
+        throw HttpCommError_t(__FILE__, __LINE__, glo::FromUtf8(mUrl));
+}
+
+void HttpFile_t::Unpause()
+{
+    if (mEasy != nullptr)
+        curl_easy_pause(mEasy, CURLPAUSE_CONT);
+}
+
+void HttpFile_t::Drive(std::chrono::milliseconds wait)
+{
+    if (mMulti == nullptr || mEasy == nullptr)
+    {
+        mInProgress = mAwaitingAnswer = false;
+        return;
+    }
+    int running = 0;
+    curl_multi_perform(mMulti, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(mMulti, &queued))
+    {
+        if (message->msg == CURLMSG_DONE)
+            TransferDone(message->data.result);
+    }
+    if (mInProgress && (mAwaitingAnswer || running > 0))
+        curl_multi_poll(mMulti, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+}
+
+void HttpFile_t::TransferDone(int code)
+{
+    if (code == CURLE_OK)
+    {
+        ConnectionEndOccurred();
+        return;
+    }
+    long connectCode = 0;
+    curl_easy_getinfo(mEasy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+    if (connectCode == 407 && !mHeaderComplete)
+    {
+        // A proxy refused the tunnel: answered like a plain 407.
+        mStatus = 407;
+        mHeaderComplete = true;
+    }
+    ConnectionErrorOccurred(code);
+}
+
+void HttpFile_t::Cancelled()
+{
+    ReleaseTransfer(false);
+    mInProgress = false;
+    mAwaitingAnswer = false;
+    throw glo::Terminate_t(__FILE__, __LINE__);
+}
+
+void HttpFile_t::ReleaseTransfer(bool keepHandle)
+{
+    if (mEasy != nullptr)
+    {
+        curl_multi_remove_handle(mMulti, mEasy);
+        if (keepHandle)
+            mConnection->KeepAlive(mEasy);
+        else
+            curl_easy_cleanup(mEasy);
+        mEasy = nullptr;
+    }
+    if (mHeaderList != nullptr)
+        curl_slist_free_all(static_cast<curl_slist*>(mHeaderList));
+    mHeaderList = nullptr;
+    if (mBodyStream != nullptr)
+        std::fclose(static_cast<FILE*>(mBodyStream));
+    mBodyStream = nullptr;
+}
+
+void HttpFile_t::HeaderLine(const std::string& line)
+{
+    mLastEvent = std::chrono::steady_clock::now();
+    if (line.rfind("HTTP/", 0) == 0)
+    {
+        const std::size_t space = line.find(' ');
+        mStatus =
+            space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
+        mResponseHeaders.clear();
+        mHeaderComplete = false;
+        return;
+    }
+    if (line == "\r\n" || line == "\n")
+    {
+        if (mStatus >= 200 || mStatus < 100)
+        {
+            mHeaderComplete = true;
+            ConnectionOpenCompleted();
+        }
+        return;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos)
+        return;
+    std::string value = line.substr(colon + 1);
+    value.erase(0, value.find_first_not_of(" \t"));
+    value.erase(value.find_last_not_of("\r\n \t") + 1);
+    mResponseHeaders.emplace_back(line.substr(0, colon), value);
+}
+
+void HttpFile_t::ConnectionOpenCompleted()
+{
+    mAwaitingAnswer = false;
+    mResponseBody.clear();
+}
+
+HttpFile_t::BytesAnswer_t HttpFile_t::ConnectionHasBytesAvailable(const char* data,
+                                                                  std::size_t size)
+{
+    if (mResponseBody.size() + size > gcMaxResponseBody)
+    {
+        mBodyTooLarge = true;
+        return eBytesRefused;
+    }
+    mResponseBody.append(data, size);
+    return eBytesTaken;
+}
+
+void HttpFile_t::ConnectionErrorOccurred(int code)
+{
+    mInProgress = false;
+    mAwaitingAnswer = false;
+    mError = code;
+    win::Log(L"\nHttpFile Connection Error Occurred: " + std::to_wstring(code));
+}
+
+void HttpFile_t::ConnectionEndOccurred()
+{
+    mInProgress = false;
+    mAwaitingAnswer = false;
+}
+
+bool HttpFile_t::QueryInfoStatusCode(unsigned long& status) const
+{
+    glo::Assert(mOpen, __FILE__, __LINE__);
+    if (!mHeaderComplete)
+        return false;
+    status = static_cast<unsigned long>(mStatus);
+    return true;
+}
+
+std::map<std::wstring, std::wstring> HttpFile_t::ResponseHeaders() const
+{
+    std::map<std::wstring, std::wstring> headers;
+    for (const auto& [name, value] : mResponseHeaders)
+        headers[glo::toupperstr(Latin1(name), win::AsciiEncoding())] = Latin1(value);
+    return headers;
+}
+
+glo::Optional_t<std::uint64_t> HttpFile_t::ContentLength() const
+{
+    const auto headers = ResponseHeaders();
+    const auto found = headers.find(L"CONTENT-LENGTH");
+    if (found == headers.end())
+        return {};
+    std::uint64_t value = 0;
+    for (const wchar_t c : found->second)
+    {
+        if (c < L'0' || c > L'9')
+            return glo::Optional_t<std::uint64_t>(0);
+        value = value * 10 + static_cast<std::uint64_t>(c - L'0');
+    }
+    return glo::Optional_t<std::uint64_t>(value);
+}
+
+std::string HttpFile_t::Response() const
+{
+    return mResponseBody;
+}
+
+void HttpFile_t::Authenticate(int)
+{
+    std::wstring scheme;
+    std::wstring host;
+    std::uint16_t port = 0;
+    Crack(mUrl, scheme, host, port);
+    const auto [proxyHost, proxyPort] = EnvironmentProxy(scheme);
+    if (proxyHost.empty())
+        return;
+    const std::optional<ProxyCredentials_t> found =
+        mConnection->ProxyCredentialStore().Find(proxyHost, proxyPort);
+    if (found)
+        mConnection->ProxyCredentials(*found);
+}
+
+void HttpFile_t::Redirect()
+{
+    char* location = nullptr;
+    curl_easy_getinfo(mEasy, CURLINFO_REDIRECT_URL, &location);
+    if (location == nullptr)
+        return;
+    const std::string target = location;
+    std::wstring oldScheme;
+    std::wstring oldHost;
+    std::wstring newScheme;
+    std::wstring newHost;
+    std::uint16_t port = 0;
+    Crack(mUrl, oldScheme, oldHost, port);
+    Crack(target, newScheme, newHost, port);
+    if ((newScheme != L"http" && newScheme != L"https") ||
+        (oldScheme == L"https" && newScheme == L"http"))
+        throw HttpCommError_t(__FILE__, __LINE__, glo::FromUtf8(target));
+    if (newHost != oldHost)
+    {
+        mSendBasic = false;
+        std::erase_if(mHeaders,
+                      [](const auto& header) {
+                          return SameNoCase(header.first, "Authorization") ||
+                                 SameNoCase(header.first, "Cookie");
+                      });
+    }
+    if (HeldStatus() != 307 && mMethod == "POST")
+    {
+        // 301 and 302 turn a post into a plain GET, as browsers do.
+        mMethod = "GET";
+        mHasBody = false;
+        mBodyFile.clear();
+        std::erase_if(mHeaders,
+                      [](const auto& header) {
+                          return SameNoCase(header.first, "Content-Length") ||
+                                 SameNoCase(header.first, "Content-Type");
+                      });
+    }
+    mUrl = target;
+}
+} // namespace net

@@ -1,0 +1,144 @@
+#include "NET/net_Utilities.h"
+#include "NET/net_Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST(CrackUrl, SplitsEveryPartAndEncodesTheFileAgain)
+{
+    std::wstring scheme;
+    std::wstring host;
+    std::uint16_t port = 1;
+    std::wstring path;
+    std::wstring file;
+    std::wstring query = L"kept";
+    ASSERT_TRUE(net::CrackUrl(L"http://h.example:8080/dir/my%20file.png?x=1", scheme, host, port,
+                              path, file, query));
+    EXPECT_EQ(scheme, L"http");
+    EXPECT_EQ(host, L"h.example");
+    EXPECT_EQ(port, 8080);
+    EXPECT_EQ(path, L"/dir/");
+    EXPECT_EQ(file, L"my%20file.png");
+    EXPECT_EQ(query, L"x=1");
+}
+
+TEST(CrackUrl, TellsCompleteUrlsFromOthers)
+{
+    struct Case_t
+    {
+        const wchar_t* mUrl;
+        bool mComplete;
+        std::uint16_t mPort;
+        const wchar_t* mPath;
+        const wchar_t* mFile;
+    };
+    const Case_t cases[] = {
+        {L"https://h/a", true, 0, L"/", L"a"},
+        {L"http://h", true, 0, L"", L""},
+        {L"http://user@[::1]:81/x/", true, 81, L"/x/", L""},
+        {L"/status", false, 0, L"", L""},
+        {L"status", false, 0, L"", L""},
+        {L"http:///nohost", false, 0, L"", L""},
+        {L"http://h/a b", false, 0, L"", L""},
+        {L"http://h/%zz", false, 0, L"", L""},
+        {L"http://h:99999/", false, 0, L"", L""},
+        {L"http://h/%ff", false, 0, L"", L""},
+        {L"file:///tmp/x.gpx", true, 0, L"/tmp/", L"x.gpx"},
+    };
+    for (const Case_t& c : cases)
+    {
+        std::wstring scheme;
+        std::wstring host = L"before";
+        std::uint16_t port = 7;
+        std::wstring path;
+        std::wstring file;
+        std::wstring query = L"q";
+        EXPECT_EQ(net::CrackUrl(c.mUrl, scheme, host, port, path, file, query), c.mComplete)
+            << c.mUrl;
+        EXPECT_EQ(port, c.mPort) << c.mUrl;
+        EXPECT_EQ(query, L"q") << c.mUrl;
+        if (c.mComplete)
+        {
+            EXPECT_EQ(path, c.mPath) << c.mUrl;
+            EXPECT_EQ(file, c.mFile) << c.mUrl;
+        }
+    }
+    std::wstring host = L"kept";
+    std::wstring path;
+    std::wstring file;
+    ASSERT_TRUE(net::CrackUrl(L"file:///a/b.txt", host, path, file));
+    EXPECT_EQ(host, L"kept");
+}
+
+TEST(UrlEncodeString, NarrowKeepsLettersAndDigitsOnlyWideKeepsUrlMarks)
+{
+    EXPECT_EQ(net::UrlEncodeString(std::string("a b/AZaz09-\xc3\xa9")), "a%20b%2fAZaz09%2d%c3%a9");
+    EXPECT_EQ(net::UrlEncodeString(std::wstring(L"a b&c/d.e?f=g+h%\u00e9")),
+              L"a%20b%26c/d.e%3Ff%3Dg%2Bh%25%C3%A9");
+}
+
+TEST(UrlDecodeString, DecodesEscapesThenPlusSigns)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a+b%2Bc", "a b c"},   {"%ZZ+x%41", "%ZZ x%41"}, {"50%", "50%"},
+        {"%c3%a9", "\xc3\xa9"}, {"%ff", "%ff"},
+    };
+    for (const auto& [in, out] : cases)
+    {
+        EXPECT_EQ(net::UrlDecodeString(std::string(in)), out) << in;
+    }
+    EXPECT_EQ(net::UrlDecodeString(std::wstring(L"%C3%A9+")), L"\u00e9 ");
+}
+
+TEST(UrlDecodeString, IntoBytesSkipsWhiteSpaceAndKeepsPlus)
+{
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+        {"%41%42", {0x41, 0x42}}, {"A B+", {'A', 'B', '+'}}, {"%4", {0x04}},
+        {"%zz", {0x00}},          {"% 4 1x", {0x41, 'x'}},
+    };
+    for (const auto& [in, out] : cases)
+    {
+        std::vector<std::uint8_t> bytes{9};
+        net::UrlDecodeString(in, bytes);
+        EXPECT_EQ(bytes, out) << in;
+    }
+}
+
+TEST(ResolveRelativePath, WalksDotsAndStopsAtTheRoot)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"../c.png", L"http://h.example/a/c.png"},
+        {L"./c.png", L"http://h.example/a/b/c.png"},
+        {L"c.png", L"http://h.example/a/b/c.png"},
+        {L"../../../../c.png", L"http://h.example/c.png"},
+    };
+    for (const auto& [relative, result] : cases)
+    {
+        EXPECT_EQ(net::ResolveRelativePath(L"http://h.example:81/a/b/index.html", relative), result)
+            << relative;
+    }
+    EXPECT_THROW(net::ResolveRelativePath(L"http://h.example/a/b/x.html", L"images"),
+                 net::InvalidFileUrl_t);
+    EXPECT_THROW(net::ResolveRelativePath(L"http://h.example/a/", L".hidden"),
+                 net::InvalidFileUrl_t);
+}
+
+TEST(ResolveRelativePath, FileUrlsResolveInTheirFolder)
+{
+    EXPECT_EQ(net::ResolveRelativePath(L"file:///home/u/doc.kml", L"../img/a.png"),
+              L"file:///home/img/a.png");
+    EXPECT_EQ(net::ResolveLocalFileUrlRelativePath(L"file:///home/u/doc.kml", L"a.png"),
+              L"file:///home/u/a.png");
+    try
+    {
+        net::ResolveLocalFileUrlRelativePath(L"file:///x/doc.kml", L"noext");
+        FAIL();
+    }
+    catch (const net::InvalidFileUrl_t& e)
+    {
+        EXPECT_EQ(e.Subject(), L"file:///x/doc.kml");
+        EXPECT_EQ(e.Reason(), L"Not a valid file url.");
+    }
+}
+} // namespace
