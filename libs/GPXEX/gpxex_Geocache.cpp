@@ -297,7 +297,8 @@ void AppendGeocacheDocuments(const odb::GeocacheData_t& data,
     if (!data.Tags().empty())
     {
         ocx1::tags tags;
-        tags.tag().assign(data.Tags().begin(), data.Tags().end());
+        for (const std::wstring& tag : data.Tags())
+            tags.tag().push_back(tag);
         opencaching.tags(tags);
     }
     if (opencaching.ratings() || opencaching.tags())
