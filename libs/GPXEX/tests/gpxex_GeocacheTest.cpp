@@ -132,7 +132,7 @@ TEST(Geocache, EveryFieldIsReadAndWrittenBack)
               "name=Old Mill by=Ann owner=Ann#7 owner=Bob# type=Traditional Cache "
               "container=Small ratings=2.25/1.5/0/0 where=Here/There short=s1(html) short=s2 "
               "long=l1 hints=Haqre log{1 2020-01-02 Found it finder=Fay#f text=TFTC/False "
-              "at=562204729,-101408950} log{  finder=Gus# text=x/} log{3  Note} "
+              "at=562204729,-101408950} log{   finder=Gus# text=x/} log{3  Note} "
               "bug=Bug/9/TB1 bug=// id= available= archived=");
 
     EXPECT_EQ(WrittenOutlines(data),
@@ -316,6 +316,14 @@ TEST_F(GeocacheDocument, AGeocacheWithoutDataIsWrittenWithoutCacheAndReadsBackAs
 
 TEST_F(GeocacheDocument, GeocachesWithLogsInTheirSideFileRoundTrip)
 {
+    // Logged positions are written with six significant digits: these come back unchanged.
+    const auto At = [](double lat, double lon)
+    {
+        geo::Position_t position;
+        position.LatDegrees(lat);
+        position.LonDegrees(lon);
+        return position;
+    };
     odb::Database_t database(odb::Name_t(L"Auto"), 32);
     std::vector<Data_t> expected;
     for (const wchar_t* name : {L"GC1", L"GC2"})
@@ -326,10 +334,8 @@ TEST_F(GeocacheDocument, GeocachesWithLogsInTheirSideFileRoundTrip)
         data.Terrain(4.0f);
         data.AddOwner(Data_t::Person_t(L"", L"Ann"));
         data.AddShortDescription(Data_t::Description_t{L"<b>s</b>", true});
-        data.AddLog(Data_t::Log_t(
-            L"2020-01-02", L"Found it", {Data_t::Person_t(L"f", L"Fay")},
-            {Data_t::Text_t{L"TFTC", L""}},
-            {geo::Position_t(geo::Semicircle_t(562204729), geo::Semicircle_t(-101408950))}, name));
+        data.AddLog(Data_t::Log_t(L"2020-01-02", L"Found it", {Data_t::Person_t(L"f", L"Fay")},
+                                  {Data_t::Text_t{L"TFTC", L""}}, {At(47.1235, -8.5)}, name));
         data.AddTravelBug(Data_t::TravelBug_t{L"Bug", L"1", L"TB1"});
         data.CacheId(name);
         data.Available(L"True");
