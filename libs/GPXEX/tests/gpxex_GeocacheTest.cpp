@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -371,5 +372,40 @@ TEST_F(GeocacheDocument, GeocachesWithLogsInTheirSideFileRoundTrip)
         EXPECT_EQ(Summary(*entry->second.GeocacheData()), Summary(data));
         ++entry;
     }
+}
+
+TEST_F(GeocacheDocument, TheGeocacheStylesheetRunsOnlyOverADatabaseWithAGeocache)
+{
+    // A stand-in resource folder whose geocache stylesheet leaves a mark.
+    const tst::ScratchFolder_t resources;
+    resources.Write("GeocacheToGPX.xsl",
+                    "<xsl:stylesheet version=\"1.0\" "
+                    "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                    "<xsl:template match=\"/\"><marked/></xsl:template></xsl:stylesheet>");
+    // Points the resource variable at the folder until the test ends.
+    struct Resources_t
+    {
+        explicit Resources_t(const std::string& folder)
+            : before(std::getenv(name) ? std::getenv(name) : "")
+        {
+            setenv(name, folder.c_str(), 1);
+        }
+        ~Resources_t() { setenv(name, before.c_str(), 1); }
+        const char* const name = "KELVANE_RESOURCES";
+        const std::string before;
+    } const folder(resources.Path().string());
+    const auto Marked = [this](odb::WaypointType_t::Type_t type, bool stylesheet)
+    {
+        odb::Database_t database(odb::Name_t(L"Auto"), 32);
+        odb::Waypoint_t waypoint;
+        waypoint.GeocacheData(Data_t());
+        database.wpt_insert(odb::WaypointId_t(odb::Name_t(L"W"), type), waypoint);
+        WriteDocument(mScratch.W("out.gpx"), database, mNever, WriteExtensionMode_t::Both,
+                      stylesheet, false);
+        return mScratch.Read("out.gpx").find("<marked") != std::string::npos;
+    };
+    EXPECT_TRUE(Marked(odb::WaypointType_t::Geocache, true));
+    EXPECT_FALSE(Marked(odb::WaypointType_t::Geocache, false));
+    EXPECT_FALSE(Marked(odb::WaypointType_t::UserWaypoint, true));
 }
 } // namespace
