@@ -34,7 +34,8 @@ inline constexpr wchar_t gcOpenCachingDomain[] = L"opencaching.example";
 // are kept as read; ratings are the leading number of their text (0, unknown, when there is
 // none); a log_wpt without both "lat" and "lon" is dropped. Sets the opencaching flag when a
 // link of the waypoint holds gcOpenCachingDomain in any case. Throws glo::OutOfRange_t for a
-// log_wpt latitude outside -90 to 90 degrees.
+// log_wpt latitude outside -90 to 90 degrees, and for a coordinate that is not finite ("nan")
+// or beyond the turns geo::Position_t takes.
 void AddCacheExtToWpt(odb::Waypoint_t& waypoint, const gpxgc10::cache& cache);
 // Merges the element into the waypoint's geocache data, which must exist (halts otherwise):
 // its ratings replace the stored ones, its tags are appended, and the opencaching flag is
