@@ -5,6 +5,8 @@
 #include "GPXEX/gpxex_AccelerationExtensionv1.h"
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_CreationTimeExtensionv1.h"
+#include "GPXEX/gpxex_Geocache.h"
+#include "GPXEX/gpxex_GeocacheV10.h"
 #include "GPXEX/gpxex_OpenCachingv1.h"
 #include "GPXEX/gpxex_PressureExtensionv1.h"
 #include "GPXEX/gpxex_RedAvuvirudozv2.h"
@@ -20,6 +22,9 @@
 #include "XML/xml_Exception.h"
 #include "XML/xml_IStream.h"
 #include "XML/xml_Reader.h"
+
+#include "GLO/glo_Exception.h"
+#include "ODB/odb_Waypoint.h"
 
 #include <cstdint>
 #include <string>
@@ -37,6 +42,26 @@ void Build(const xercesc::DOMElement& element, Serializer serialize)
         serialize(object, xml_schema::namespace_infomap(), 0);
     }
     catch (const xsd::cxx::exception&)
+    {
+    }
+}
+
+// Reads the element as a waypoint's geocache data and writes the data back; a logged
+// latitude off the globe is the one error of the reading itself.
+void Geocache(const xercesc::DOMElement& element)
+{
+    try
+    {
+        const gpxgc10::cache cache(element);
+        odb::Waypoint_t waypoint;
+        gpxex::AddCacheExtToWpt(waypoint, cache);
+        glo::PointerVector_t<xercesc::DOMDocument> documents;
+        gpxex::AppendGeocacheDocuments(*waypoint.GeocacheData(), documents);
+    }
+    catch (const xsd::cxx::exception&)
+    {
+    }
+    catch (const glo::OutOfRange_t&)
     {
     }
 }
@@ -94,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             { return vptmx1::ViaPointTransportationMode(x, m, f); });
         Build<accx1::AccelerationExtension_t>(root, [](const auto& x, const M& m, F f)
                                               { return accx1::AccelerationExtension(x, m, f); });
+        Geocache(root);
 
         gpxex::ElementSequence_t children(*root.getOwnerDocument());
         for (const xercesc::DOMElement* child = root.getFirstElementChild(); child;

@@ -83,7 +83,9 @@ public:
     void ReadUserWaypoint(const gpx11::wptType& wpt, odb::Database_t& database) const;
     // The key and waypoint of the wpt's GPX 1.1 fields; a time before 1970 is skipped.
     WaypointRecord_t OdbWaypoint(const gpx11::wptType& wpt) const;
-    // Completes the record from the first readable waypoint extension: v1, else v3, else v2.
+    // Completes the record from the first readable "cache" (the key becomes a geocache) with
+    // its "opencaching", then from the first readable waypoint extension: v1, else v3, else
+    // v2. Throws glo::OutOfRange_t for a logged latitude outside -90 to 90.
     void OdbWaypointExtensions(WaypointRecord_t& record, const gpx11::wptType& wpt) const;
 
     // A new wpt of a record; throws glo::OutOfRange_t for a symbol without a GPX name.

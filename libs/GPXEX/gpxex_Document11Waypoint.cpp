@@ -5,6 +5,9 @@
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_CreationTimeExtensionv1.h"
 #include "GPXEX/gpxex_GPXv11.h"
+#include "GPXEX/gpxex_Geocache.h"
+#include "GPXEX/gpxex_GeocacheV10.h"
+#include "GPXEX/gpxex_OpenCachingv1.h"
 #include "GPXEX/gpxex_RedAvuvirudozv2.h"
 #include "GPXEX/gpxex_RedAvuvirudozv3.h"
 #include "GPXEX/gpxex_Symbols.h"
@@ -267,7 +270,18 @@ void Document11_t::OdbWaypointExtensions(WaypointRecord_t& record, const gpx11::
         return;
     const ElementSequence_t& elements = wpt.extensions()->any();
     odb::Waypoint_t& waypoint = record.second;
-    // Geocache data ("cache", "opencaching") is read by the geocache mapping.
+    if (const auto cache =
+            FindExtension<gpxgc10::cache>(elements, gcGpxGc10Namespace, gcCacheExtName);
+        cache.get())
+    {
+        AddCacheExtToWpt(waypoint, *cache);
+        record.first =
+            odb::WaypointId_t(odb::Name_t(record.first.Name()), odb::WaypointType_t::Geocache);
+        if (const auto opencaching =
+                FindExtension<ocx1::opencaching>(elements, gcOcx1Namespace, gcOpenCachingExtName);
+            opencaching.get())
+            AddOpenCachingExtToWpt(waypoint, *opencaching);
+    }
     if (const auto v1 = FindExtension<wptx1::WaypointExtension_t>(elements, gcGpxWptx1Namespace,
                                                                   gcGpxxWptExtName);
         v1.get())
@@ -346,6 +360,8 @@ void Document11_t::GpxWaypointExtensions(const WaypointRecord_t& record, gpx11::
         AppendDocument(documents,
                        wptx1::WaypointExtension(x, PrefixMap(L"wptx1", gcGpxWptx1Namespace), 0));
     }
+    if (key.Type().IsGeocache() && waypoint.GeocacheData() != nullptr)
+        AppendGeocacheDocuments(*waypoint.GeocacheData(), documents);
     if (waypoint.CreationTime().IsKnown())
     {
         ctx::CreationTimeExtension_t x;
