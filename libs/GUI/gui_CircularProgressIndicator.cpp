@@ -32,8 +32,7 @@ void GUICircularProgressIndicator::timerDidFire()
 void GUICircularProgressIndicator::paintEvent(QPaintEvent*)
 {
     const QRectF bounds = rect();
-    const QPointF centre((bounds.x() + bounds.width()) * 0.5,
-                         (bounds.y() + bounds.height()) * 0.5);
+    const QPointF centre((bounds.x() + bounds.width()) * 0.5, (bounds.y() + bounds.height()) * 0.5);
     const double radius = centre.x() - bounds.x();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -44,8 +43,8 @@ void GUICircularProgressIndicator::paintEvent(QPaintEvent*)
         return;
     const double inner = radius - bounds.width() / gcRimShare;
     QPainterPath wedge(centre);
-    wedge.arcTo(QRectF(centre.x() - inner, centre.y() - inner, 2 * inner, 2 * inner),
-                gcStartAngle, -mDegrees);
+    wedge.arcTo(QRectF(centre.x() - inner, centre.y() - inner, 2 * inner, 2 * inner), gcStartAngle,
+                -mDegrees);
     wedge.closeSubpath();
     painter.fillPath(wedge, QColor::fromRgbF(0, 0.486f, 0.764f, 1.0f));
 }

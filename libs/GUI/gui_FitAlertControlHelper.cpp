@@ -34,7 +34,8 @@ void QueueTestFit(GUIFitAlertProtocol& control)
     QPointer<QWidget> widget(&control.fitWidget());
     QMetaObject::invokeMethod(
         widget.data(),
-        [widget, &control] {
+        [widget, &control]
+        {
             if (widget)
                 control.testFit();
         },
@@ -104,9 +105,8 @@ QString fitAlertDetail(const QRect& frame, const QRect& sized)
 {
     return QString::asprintf("Default size:\nw:%.2f, h:%.2f\n\nFitted size:\nw:%.2f, "
                              "h:%.2f\n\nDelta size:\n w:%.2f, h:%.2f",
-                             double(frame.width()), double(frame.height()),
-                             double(sized.width()), double(sized.height()),
-                             double(sized.width() - frame.width()),
+                             double(frame.width()), double(frame.height()), double(sized.width()),
+                             double(sized.height()), double(sized.width() - frame.width()),
                              double(sized.height() - frame.height()));
 }
 
@@ -116,7 +116,8 @@ void showFitFailedAlertForControl(GUIFitAlertProtocol& control)
     GUIDebugMonitorProtocol* monitor = control.debugMonitor();
     if (monitor != nullptr && monitor->guiDebugIsAlerting())
     {
-        QTimer::singleShot(gcFitAlertRetryMs, &widget, [&control] { control.showFitFailedAlert(); });
+        QTimer::singleShot(gcFitAlertRetryMs, &widget,
+                           [&control] { control.showFitFailedAlert(); });
         return;
     }
     if (monitor != nullptr)

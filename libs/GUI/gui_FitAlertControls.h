@@ -6,19 +6,26 @@
 #include "GUI/gui_FitAlertControlHelper.h"
 
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 
 namespace gui
 {
-class GUIFitAlertTextField : public QLabel, public GUIFitAlertProtocol
+// The fit-alert properties and drawing on a Qt control.
+template <class Base_t> class FitAlertControl_t : public Base_t, public GUIFitAlertProtocol
 {
 public:
-    explicit GUIFitAlertTextField(QWidget* parent = nullptr);
+    explicit FitAlertControl_t(QWidget* parent) : Base_t(parent)
+    {
+        GUIFitAlertControlHelper::startUpControl(*this);
+    }
 
-    void setStringValue(const QString& text);
-
-    void testFit() override;
-    void showFitFailedAlert() override;
+    void testFit() override { GUIFitAlertControlHelper::testFitControl(*this); }
+    void showFitFailedAlert() override
+    {
+        GUIFitAlertControlHelper::showFitFailedAlertForControl(*this);
+    }
     bool doesFit() const override { return mState.doesFit; }
     void setDoesFit(bool flag) override { mState.doesFit = flag; }
     bool alertIsUp() const override { return mState.alertIsUp; }
@@ -26,43 +33,47 @@ public:
     QRect sizedFrame() const override { return mState.sizedFrame; }
     void setSizedFrame(const QRect& frame) override { mState.sizedFrame = frame; }
     GUIDebugMonitorProtocol* debugMonitor() const override { return mState.debugMonitor; }
-    void setDebugMonitor(GUIDebugMonitorProtocol* monitor) override;
+    void setDebugMonitor(GUIDebugMonitorProtocol* monitor) override
+    {
+        mState.debugMonitor = monitor;
+    }
     QWidget& fitWidget() override { return *this; }
-    QString fitText() const override { return text(); }
-    bool wrapsText() const override { return wordWrap(); }
+    QString fitText() const override { return Base_t::text(); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Sets the text, then queues a test.
+    void setTextAndTest(const QString& text)
+    {
+        Base_t::setText(text);
+        GUIFitAlertControlHelper::controlUpdated(*this);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        Base_t::paintEvent(event);
+        QPainter painter(this);
+        GUIFitAlertControlHelper::drawFitWarnings(*this, painter, event->rect());
+    }
 
 private:
     FitAlertState_t mState;
 };
 
-class GUIFitAlertButton : public QPushButton, public GUIFitAlertProtocol
+class GUIFitAlertTextField : public FitAlertControl_t<QLabel>
 {
 public:
-    explicit GUIFitAlertButton(QWidget* parent = nullptr);
+    explicit GUIFitAlertTextField(QWidget* parent = nullptr) : FitAlertControl_t(parent) {}
 
-    void setTitle(const QString& title);
+    void setStringValue(const QString& text) { setTextAndTest(text); }
+    bool wrapsText() const override { return wordWrap(); }
+};
 
-    void testFit() override;
-    void showFitFailedAlert() override;
-    bool doesFit() const override { return mState.doesFit; }
-    void setDoesFit(bool flag) override { mState.doesFit = flag; }
-    bool alertIsUp() const override { return mState.alertIsUp; }
-    void setAlertIsUp(bool flag) override { mState.alertIsUp = flag; }
-    QRect sizedFrame() const override { return mState.sizedFrame; }
-    void setSizedFrame(const QRect& frame) override { mState.sizedFrame = frame; }
-    GUIDebugMonitorProtocol* debugMonitor() const override { return mState.debugMonitor; }
-    void setDebugMonitor(GUIDebugMonitorProtocol* monitor) override;
-    QWidget& fitWidget() override { return *this; }
-    QString fitText() const override { return text(); }
+class GUIFitAlertButton : public FitAlertControl_t<QPushButton>
+{
+public:
+    explicit GUIFitAlertButton(QWidget* parent = nullptr) : FitAlertControl_t(parent) {}
+
+    void setTitle(const QString& title) { setTextAndTest(title); }
     bool wrapsText() const override { return false; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    FitAlertState_t mState;
 };
 } // namespace gui

@@ -42,7 +42,8 @@ GUIMouseTipWindowController::GUIMouseTipWindowController()
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     {
         QObject::connect(app, &QGuiApplication::applicationStateChanged, mWindow.get(),
-                         [this](Qt::ApplicationState state) {
+                         [this](Qt::ApplicationState state)
+                         {
                              if (state == Qt::ApplicationActive)
                                  applicationDidBecomeActive();
                              else

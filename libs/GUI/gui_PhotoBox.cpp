@@ -77,7 +77,8 @@ void GUIPhotoBox::placeHint()
     const int width = std::max(0, this->width() - 2 * gcHintMargin);
     const int height = mHintField->heightForWidth(width);
     const QSize size(width, height < 0 ? mHintField->sizeHint().height() : height);
-    mHintField->setGeometry(frameFromOldFrame(rect(), size, gcAlignKeepCentreX | gcAlignKeepCentreY));
+    mHintField->setGeometry(
+        frameFromOldFrame(rect(), size, gcAlignKeepCentreX | gcAlignKeepCentreY));
 }
 
 void GUIPhotoBox::setHasShadow(bool flag)

@@ -20,11 +20,9 @@ int Milliseconds(double seconds)
 }
 } // namespace
 
-GUIPointerWindowController::GUIPointerWindowController(const QString& title,
-                                                       const QString& info,
-                                                       const QPointF& start,
-                                                       const QPointF& end, double lifetime,
-                                                       QWidget* parentWindow)
+GUIPointerWindowController::GUIPointerWindowController(const QString& title, const QString& info,
+                                                       const QPointF& start, const QPointF& end,
+                                                       double lifetime, QWidget* parentWindow)
     : mTitleText(title), mInfoText(info), mStartPoint(start), mEndPoint(end),
       mLifeSecs(lifetime + gcLifeMargin), mParentWindow(parentWindow)
 {

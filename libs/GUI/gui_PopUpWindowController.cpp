@@ -58,8 +58,7 @@ private:
     GUIPopUpWindowController& mController;
 };
 
-GUIPopUpWindowController::GUIPopUpWindowController(QWidget* contentView,
-                                                   const QRectF& windowRect,
+GUIPopUpWindowController::GUIPopUpWindowController(QWidget* contentView, const QRectF& windowRect,
                                                    const QPointF& calloutPoint,
                                                    QWidget* parentWindow,
                                                    bool closeOnResignedKeyWindow)

@@ -28,8 +28,7 @@ void GUIProgressTextFieldCell::setObjectValue(const QVariant& value)
         if (map.contains(QStringLiteral("ProgressKey")))
             mProgressPercentage = map.value(QStringLiteral("ProgressKey")).toUInt();
         mImage = map.value(QStringLiteral("ImageKey")).value<QImage>();
-        mControlSize =
-            mProgressPercentage < gcNoProgress ? eSmallControlSize : eRegularControlSize;
+        mControlSize = mProgressPercentage < gcNoProgress ? eSmallControlSize : eRegularControlSize;
         mText = map.value(QStringLiteral("NameKey")).toString();
     }
     else if (value.typeId() == QMetaType::QString)
@@ -48,8 +47,8 @@ void GUIProgressTextFieldCell::divideFrame(const QRect& cellFrame, QRect& imageF
     const QSize icon = mImage.deviceIndependentSize().toSize();
     // Integer division truncates toward zero, also for an icon taller than the cell.
     const int offset = (cellFrame.height() - icon.height()) / 2;
-    imageFrame = QRect(cellFrame.x() + gcImageMargin, cellFrame.y() + offset, icon.width(),
-                       icon.height());
+    imageFrame =
+        QRect(cellFrame.x() + gcImageMargin, cellFrame.y() + offset, icon.width(), icon.height());
     textFrame = QRect(cellFrame.x() + gcTextGap + icon.width(), cellFrame.y(),
                       cellFrame.width() - gcTextGap - icon.width(), cellFrame.height());
 }

@@ -76,8 +76,7 @@ private:
     GUIResultTableViewController& mController;
 };
 
-GUIResultTableViewController::GUIResultTableViewController(
-    GUIResultTableDelegateProtocol* delegate)
+GUIResultTableViewController::GUIResultTableViewController(GUIResultTableDelegateProtocol* delegate)
     : mDelegate(delegate), mView(std::make_unique<QWidget>()),
       mTable(new GUIKeyPressTableView(mView.get())), mModel(std::make_unique<Model_t>(*this)),
       mReviewSiteUrl(QString::fromLatin1(gcReviewSiteUrl)),
@@ -238,10 +237,10 @@ void GUIResultTableViewController::refreshFrame()
     if (!mWindow)
         return;
     const int entries = std::min(static_cast<int>(mValues.size()), gcResultVisibleEntries);
-    const int height = entries == 0 ? 0
-                                    : (entries + (mShowMoreEnabled ? 1 : 0) +
-                                       (mHasReviewResults ? 1 : 0)) *
-                                          gcResultRowHeight;
+    const int height = entries == 0
+                           ? 0
+                           : (entries + (mShowMoreEnabled ? 1 : 0) + (mHasReviewResults ? 1 : 0)) *
+                                 gcResultRowHeight;
     QRect frame(mWindow->geometry().topLeft(), QSize(maxValueWidth() + gcWidthPadding, height));
     // The list stops at the bottom of the screen's free area.
     if (const QScreen* screen = mWindow->screen())

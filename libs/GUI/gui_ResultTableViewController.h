@@ -35,8 +35,7 @@ public:
     virtual void moreSelected() {}
 };
 
-class GUIResultTableViewController : public GUIGlassWindowDelegate,
-                                     public GUIKeyPressTableDelegate
+class GUIResultTableViewController : public GUIGlassWindowDelegate, public GUIKeyPressTableDelegate
 {
 public:
     using UrlOpener_t = std::function<void(const QUrl&)>;

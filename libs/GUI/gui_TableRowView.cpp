@@ -64,8 +64,8 @@ void GUITableRowView::drawBackgroundInRect(QPainter& painter, const QRectF& boun
 GUIGroupedTableRowView::GUIGroupedTableRowView(std::int32_t type, const QColor& fill,
                                                const QColor& selectedFill, const QColor& stroke,
                                                double cornerRadius, std::uint32_t gridStyle)
-    : mBgColor(fill), mSelBgColor(selectedFill), mStrokeColor(stroke),
-      mCornerRadius(cornerRadius), mGridStyle(gridStyle), mType(type)
+    : mBgColor(fill), mSelBgColor(selectedFill), mStrokeColor(stroke), mCornerRadius(cornerRadius),
+      mGridStyle(gridStyle), mType(type)
 {
 }
 

@@ -64,8 +64,8 @@ void GUIKeyPressTableView::keyPressEvent(QKeyEvent* event)
             return;
         case Qt::Key_Up:
         {
-            const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows()
-                                                          : QModelIndexList();
+            const QModelIndexList rows =
+                selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
             if (!rows.isEmpty() && rows.front().row() == 0)
             {
                 mKeyDelegate->upPressedOnFirstRow();

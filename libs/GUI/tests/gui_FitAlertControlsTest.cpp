@@ -1,7 +1,7 @@
 // Text-fit tests of labels and buttons with a recording alert presenter.
 
-#include "GUI/gui_AlertPresenter.h"
 #include "GUI/gui_FitAlertControls.h"
+#include "GUI/gui_AlertPresenter.h"
 
 #include <QApplication>
 #include <QImage>
@@ -133,7 +133,8 @@ TEST_F(FitAlert, WithAMonitorAlertsComeOneAfterTheOther)
     QApplication::processEvents();
     EXPECT_EQ(2u, presenter.shown.size()) << "each tested once after it was made";
     presenter.shown.clear();
-    presenter.whileShown = [&] {
+    presenter.whileShown = [&]
+    {
         EXPECT_TRUE(monitor.alerting);
         EXPECT_TRUE(first.alertIsUp());
         second.testFit();

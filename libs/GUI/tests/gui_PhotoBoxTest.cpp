@@ -1,7 +1,7 @@
 // Photo crop, frame inset, hint and double click; the glass window and rounded box.
 
-#include "GUI/gui_GlassWindow.h"
 #include "GUI/gui_PhotoBox.h"
+#include "GUI/gui_GlassWindow.h"
 #include "GUI/gui_RoundedRectBox.h"
 
 #include <QApplication>
@@ -80,10 +80,12 @@ TEST(PhotoBox, FiresItsActionOncePerDoubleClick)
     GUIPhotoBox box;
     box.resize(50, 50);
     int fired = 0;
-    box.setAction([&](GUIPhotoBox& sender) {
-        EXPECT_EQ(&box, &sender);
-        ++fired;
-    });
+    box.setAction(
+        [&](GUIPhotoBox& sender)
+        {
+            EXPECT_EQ(&box, &sender);
+            ++fired;
+        });
     QTest::mouseClick(&box, Qt::LeftButton);
     EXPECT_EQ(0, fired);
     QTest::mouseDClick(&box, Qt::LeftButton);

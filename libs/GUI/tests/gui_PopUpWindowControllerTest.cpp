@@ -1,9 +1,9 @@
 // Bubble shapes, pop-up layout, fading and closing of the callout and pointer windows.
 
+#include "GUI/gui_PopUpWindowController.h"
 #include "GUI/gui_GUIUtilities.h"
 #include "GUI/gui_PointerWindowController.h"
 #include "GUI/gui_PopUpView.h"
-#include "GUI/gui_PopUpWindowController.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -103,8 +103,8 @@ TEST_F(PopUp, ShowsAttachedToItsParentAndFollowsIt)
     parent.setGeometry(50, 50, 400, 300);
     parent.show();
     auto* content = new QLabel(QStringLiteral("Wrong password"));
-    GUIPopUpWindowController popUp(content, QRectF(100, 100, 200, 50), QPointF(80, 170),
-                                   &parent, false);
+    GUIPopUpWindowController popUp(content, QRectF(100, 100, 200, 50), QPointF(80, 170), &parent,
+                                   false);
     Delegate_t delegate;
     popUp.setDelegate(&delegate);
     EXPECT_FALSE(popUp.isWindowLoaded());
@@ -131,8 +131,8 @@ TEST_F(PopUp, ClosesOnLosingTheFocusOnlyWhenAsked)
 {
     for (const bool closeOnResign : {false, true})
     {
-        GUIPopUpWindowController popUp(new QLabel, QRectF(0, 0, 100, 40), QPointF(50, 60),
-                                       nullptr, closeOnResign);
+        GUIPopUpWindowController popUp(new QLabel, QRectF(0, 0, 100, 40), QPointF(50, 60), nullptr,
+                                       closeOnResign);
         popUp.showWindowWithoutAnimation();
         QEvent deactivate(QEvent::WindowDeactivate);
         QApplication::sendEvent(&popUp.window(), &deactivate);
@@ -144,8 +144,8 @@ TEST_F(PopUp, SurvivesAParentClosedFirst)
 {
     auto parent = std::make_unique<QWidget>();
     parent->show();
-    GUIPopUpWindowController popUp(new QLabel, QRectF(0, 0, 100, 40), QPointF(50, 60),
-                                   parent.get(), false);
+    GUIPopUpWindowController popUp(new QLabel, QRectF(0, 0, 100, 40), QPointF(50, 60), parent.get(),
+                                   false);
     popUp.showWindow();
     EXPECT_TRUE(popUp.isChildOfParentWindow());
     parent.reset();
@@ -161,8 +161,8 @@ TEST_F(PopUp, FadesInAndOutAndTheCloseButtonFades)
     gui::AnimationDurations().windowFadeIn = 10;
     gui::AnimationDurations().windowFadeOut = 10;
     gui::AnimationDurations().windowFadeOutClose = 10;
-    GUIPopUpWindowController popUp(new QLabel, QRectF(0, 0, 100, 40), QPointF(50, 60),
-                                   nullptr, false);
+    GUIPopUpWindowController popUp(new QLabel, QRectF(0, 0, 100, 40), QPointF(50, 60), nullptr,
+                                   false);
     popUp.showWindow();
     QWidget& window = popUp.window();
     EXPECT_TRUE(window.isVisible());

@@ -56,8 +56,8 @@ TEST(CircularProgressIndicator, RedrawsOnTimerOnlyWhileActiveOrPartWay)
         bool active;
         bool redraws;
     };
-    const Case_t cases[] = {{1.0f, false, false}, {1.0f, true, true}, {0.5f, false, true},
-                            {0.0f, false, false}};
+    const Case_t cases[] = {
+        {1.0f, false, false}, {1.0f, true, true}, {0.5f, false, true}, {0.0f, false, false}};
     for (const Case_t& c : cases)
     {
         indicator.setPercentage(c.fraction);
@@ -75,7 +75,8 @@ TEST(CircularProgressIndicator, DrawsTheWedgeClockwiseFromTwelve)
     gui::GUICircularProgressIndicator indicator;
     indicator.resize(60, 60);
     QImage image(indicator.size(), QImage::Format_ARGB32);
-    const auto render = [&] {
+    const auto render = [&]
+    {
         image.fill(Qt::transparent);
         indicator.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     };
@@ -93,9 +94,8 @@ TEST(ProgressTextFieldCell, TakesMapsAndTexts)
     GUIProgressTextFieldCell cell;
     EXPECT_EQ(100u, cell.progressPercentage());
     QImage icon(16, 16, QImage::Format_ARGB32);
-    cell.setObjectValue(QVariantMap{{"NameKey", QStringLiteral("Track")},
-                                    {"ProgressKey", 40},
-                                    {"ImageKey", icon}});
+    cell.setObjectValue(
+        QVariantMap{{"NameKey", QStringLiteral("Track")}, {"ProgressKey", 40}, {"ImageKey", icon}});
     EXPECT_EQ(40u, cell.progressPercentage());
     EXPECT_EQ(GUIProgressTextFieldCell::eSmallControlSize, cell.controlSize());
     EXPECT_FALSE(cell.image().isNull());

@@ -180,12 +180,9 @@ TEST(GroupedTableRowView, ShapesJoinRowsOfAGroup)
         QRectF shape;
     };
     const Case_t cases[] = {
-        {0, false, {2.5, 2.5, 95, 15}},
-        {1, false, {2.5, 2.5, 95, 23.5}},
-        {2, false, {2.5, -6, 95, 32}},
-        {3, false, {2.5, -6, 95, 23.5}},
-        {7, false, {2.5, 2.5, 95, 15}},
-        {0, true, {2.5, -6, 95, 32}},
+        {0, false, {2.5, 2.5, 95, 15}}, {1, false, {2.5, 2.5, 95, 23.5}},
+        {2, false, {2.5, -6, 95, 32}},  {3, false, {2.5, -6, 95, 23.5}},
+        {7, false, {2.5, 2.5, 95, 15}}, {0, true, {2.5, -6, 95, 32}},
     };
     for (const Case_t& c : cases)
     {
