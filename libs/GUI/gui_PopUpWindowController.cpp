@@ -91,6 +91,18 @@ std::unique_ptr<QWidget> GUIPopUpWindowController::makeWindow()
     return popUp;
 }
 
+GUIPopUpView* GUIPopUpWindowController::popUpView()
+{
+    window();
+    return mPopUpView;
+}
+
+QScrollArea* GUIPopUpWindowController::scrollView()
+{
+    window();
+    return mScrollView;
+}
+
 void GUIPopUpWindowController::awakeFromNib()
 {
     window().installEventFilter(mFilter.get());

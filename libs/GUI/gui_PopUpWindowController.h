@@ -63,8 +63,9 @@ public:
     void popUpWillClose();
     bool isChildOfParentWindow() const;
 
-    GUIPopUpView* popUpView() const { return mPopUpView; }
-    QScrollArea* scrollView() const { return mScrollView; }
+    // The outlets; asking for one makes the window.
+    GUIPopUpView* popUpView();
+    QScrollArea* scrollView();
     QWidget* documentView() const { return mDocumentView; }
     QRectF windowRect() const { return mWindowRect; }
     void setWindowRect(const QRectF& rect) { mWindowRect = rect; }
