@@ -170,6 +170,29 @@ TEST(ContiguousSelTableView, CtrlClickBeepsAndKeepsTheSelection)
     gui::SetTableBeep({});
 }
 
+TEST(TableRowView, FillsTheSelectionWithAGradientOrAFlatColour)
+{
+    const auto draw = [](const gui::GUITableRowView& row)
+    {
+        QImage image(40, 20, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        row.drawBackgroundInRect(painter, QRectF(0, 0, 40, 20));
+        row.drawSelectionInRect(painter, QRectF(0, 0, 40, 20));
+        return image;
+    };
+    const QImage gradient = draw(gui::GUITableRowView::gradientSelectionRow(
+        Qt::red, Qt::blue, std::nullopt, 4, std::nullopt));
+    EXPECT_GT(gradient.pixelColor(20, 1).red(), gradient.pixelColor(20, 18).red());
+    EXPECT_LT(gradient.pixelColor(20, 1).blue(), gradient.pixelColor(20, 18).blue());
+    EXPECT_EQ(0, gradient.pixelColor(0, 0).alpha()) << "rounded corner";
+
+    const QImage flat = draw(
+        gui::GUITableRowView::flatSelectionRow(Qt::green, QColor(Qt::black), 0, QColor(Qt::gray)));
+    EXPECT_EQ(QColor(Qt::green), flat.pixelColor(20, 10));
+    EXPECT_EQ(QColor(Qt::black), flat.pixelColor(20, 0)) << "stroked";
+}
+
 TEST(GroupedTableRowView, ShapesJoinRowsOfAGroup)
 {
     const QRectF bounds(0, 0, 100, 20);
