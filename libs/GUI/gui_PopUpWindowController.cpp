@@ -113,11 +113,6 @@ void GUIPopUpWindowController::awakeFromNib()
 void GUIPopUpWindowController::updatePopUp()
 {
     QWidget& popUp = window();
-    if (mDocumentView && mScrollView->widget() != mDocumentView)
-    {
-        mScrollView->setWidget(mDocumentView);
-        mDocumentView->move(0, 0);
-    }
     const PopUpLayout_t layout = popUpLayout(mWindowRect, mCalloutPoint);
     const double height = layout.frame.height();
     // The bubble counts y upwards from the view's bottom edge.
@@ -129,6 +124,14 @@ void GUIPopUpWindowController::updatePopUp()
     if (mBackgroundColor)
         mPopUpView->setBackgroundColor(*mBackgroundColor);
     mScrollView->setGeometry(layout.bubble.toRect());
+    // Given its size first, the scroll view shows scroll bars only where needed.
+    if (mDocumentView && mScrollView->widget() != mDocumentView)
+    {
+        mScrollView->setWidget(mDocumentView);
+        // The bubble shows through (the scroll view turns the content's filling on).
+        mDocumentView->setAutoFillBackground(false);
+        mDocumentView->move(0, 0);
+    }
     const QRect frame = layout.frame.toRect();
     popUp.setGeometry(frame);
     mPopUpView->setGeometry(0, 0, frame.width(), frame.height());
