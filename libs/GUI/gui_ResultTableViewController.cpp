@@ -112,7 +112,7 @@ GUIResultTableViewController::~GUIResultTableViewController()
         mView->setParent(nullptr);
 }
 
-void GUIResultTableViewController::showAtPoint(const QPoint& point, QWidget* parentWindow)
+void GUIResultTableViewController::showAtPoint(const QPoint& point, QWidget*)
 {
     if (mWindow)
     {
@@ -125,7 +125,6 @@ void GUIResultTableViewController::showAtPoint(const QPoint& point, QWidget* par
     mWindow->setAttribute(Qt::WA_TranslucentBackground, false);
     mView->setParent(mWindow.get());
     mView->show();
-    mParentWindow = parentWindow;
     mWindow->setGeometry(QRect(point, QSize(0, 0)));
     mWindow->show();
     refreshFrame();

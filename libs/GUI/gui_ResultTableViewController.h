@@ -7,7 +7,6 @@
 #include "GUI/gui_GlassWindow.h"
 #include "GUI/gui_TableViews.h"
 
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -44,7 +43,8 @@ public:
     explicit GUIResultTableViewController(GUIResultTableDelegateProtocol* delegate);
     ~GUIResultTableViewController() override;
 
-    // A new window with its top-left corner at the screen point, above the parent.
+    // A new window with its top-left corner at the screen point. It stays on top and never
+    // takes the focus, so the parent window stays active; it is not attached to it.
     void showAtPoint(const QPoint& point, QWidget* parentWindow);
     const std::vector<QString>& values() const { return mValues; }
     void setValues(std::vector<QString> values);
@@ -85,7 +85,6 @@ private:
     GUIKeyPressTableView* mTable;
     std::unique_ptr<Model_t> mModel;
     std::unique_ptr<GUIGlassWindow> mWindow;
-    QPointer<QWidget> mParentWindow;
     bool mShowMoreEnabled = true;
     bool mHasReviewResults = false;
     QUrl mReviewSiteUrl;
