@@ -48,6 +48,10 @@ struct AnimationDurations_t
 {
     double crossFade = 0.35;
     double viewExchange = 0.25;
+    // Fading windows: in on show, out on close; the window closes after windowFadeOutClose.
+    double windowFadeIn = 0.15;
+    double windowFadeOut = 0.4;
+    double windowFadeOutClose = 0.5;
 };
 AnimationDurations_t& AnimationDurations();
 
