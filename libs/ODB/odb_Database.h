@@ -8,6 +8,8 @@
 //
 // One thread at a time uses a database, its observers and its journals.
 
+#include "DOC/doc_Input.h"
+#include "DOC/doc_Output.h"
 #include "GEO/geo_Box.h"
 #include "GEO/geo_SpatialMap.h"
 #include "GLO/glo_Optional.h"
@@ -550,7 +552,31 @@ public:
     // journaled and notified.
     const Volume_t* vol_update(const Volume_t& volume);
 
+    // The database file: one framed record per stored item, then the end record. Data
+    // versions of 143 and below throw doc::InvalidVersionException_t. With a base folder the
+    // side folders are created first.
+    doc::Output_t& write(doc::Output_t& out) const;
+    // Adds the records of the document to the database. Throws odb::BadStream_t for a damaged
+    // file and doc::InvalidVersionException_t for another document type, a newer data version
+    // or one of 143 and below.
+    void read(doc::Input_t& in);
+
 private:
+    // Readers of the records of the database file.
+    void ReadWaypoint(doc::Input_t& in);
+    void ReadRoute(doc::Input_t& in);
+    void ReadTrack(doc::Input_t& in);
+    void ReadJnxOverlay(doc::Input_t& in);
+    void ReadGroundOverlay(doc::Input_t& in);
+    void ReadKmlOverlay(doc::Input_t& in);
+    void ReadVisit(doc::Input_t& in);
+    void ReadBoat(doc::Input_t& in);
+    void ReadRoute0(doc::Input_t& in);
+    void ReadMap(doc::Input_t& in);
+    void ReadVolume(doc::Input_t& in);
+    void ResolveVias(Route_t& route);
+    void DrawOrdersFromGroundOverlays();
+
     void Record(const jnl::Action_t& action);
     // The keys of the entries whose index boxes meet the box and that pass the filter and keep.
     template <class Keep>
@@ -622,4 +648,6 @@ WaypointId_t NumberedWptKey(const WaypointId_t& key, int number, unsigned maxLen
 RouteId_t NumberedRteKey(const RouteId_t& key, int number);
 // The name, a blank and the number of at least three digits (Track 002); the type stays.
 TrackId_t NumberedTrkKey(const TrackId_t& key, int number);
+
+doc::Output_t& operator<<(doc::Output_t& out, const Database_t& database);
 } // namespace odb

@@ -1,0 +1,161 @@
+// Saving and loading a database file of 100,000 waypoints, 1,000 routes of three vias and
+// 1,000 tracks of 100 points (their segment files beside it), beside fwrite and fread of the
+// same byte count in one call each.
+
+#include "DOC/doc_Input.h"
+#include "DOC/doc_Output.h"
+#include "ODB/odb_Database.h"
+#include "ODB/odb_DatabaseInfo.h"
+#include "ODB/odb_Track.h"
+#include "bench_Ratio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int scWaypoints = 100000;
+constexpr int scRoutes = 1000;
+constexpr int scTracks = 1000;
+constexpr int scTrackPoints = 100;
+
+geo::Position_t At(int lat, int lon)
+{
+    return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
+}
+
+odb::WaypointId_t Key(int n)
+{
+    return odb::WaypointId_t(odb::Name_t(L"W" + std::to_wstring(n)),
+                             odb::WaypointType_t::UserWaypoint);
+}
+
+std::unique_ptr<odb::Database_t> Filled()
+{
+    auto db = std::make_unique<odb::Database_t>(odb::Name_t(L"Bench"), 32);
+    for (int i = 0; i < scWaypoints; ++i)
+        db->wpt_insert(Key(i), odb::Waypoint_t(At(i * 97, i * 13)));
+    for (int r = 0; r < scRoutes; ++r)
+    {
+        odb::Route_t route;
+        for (int v = 0; v < 3; ++v)
+            route.push_back(odb::RouteWaypoint_t(Key(r * 3 + v), odb::Path_t()), odb::Path_t());
+        db->rte_insert_noAutoname(odb::RouteId_t(odb::Name_t(L"R" + std::to_wstring(r)), false),
+                                  route);
+    }
+    for (int t = 0; t < scTracks; ++t)
+    {
+        odb::Track_t track;
+        for (int p = 0; p < scTrackPoints; ++p)
+            track.push_back(odb::Trackpoint_t(At(t * 1000 + p, p * 31)));
+        db->trk_insert(
+            odb::TrackId_t(odb::Name_t(L"T" + std::to_wstring(t)), odb::TrackType_t::UserTrack),
+            track);
+    }
+    return db;
+}
+
+struct Fixture_t
+{
+    Fixture_t() : db(Filled())
+    {
+        char pattern[] = "/tmp/bench_odbfileXXXXXX";
+        folder = mkdtemp(pattern);
+        path = folder / "bench.odb";
+        doc::Output_t out(odb::DatabaseInfo(), path.wstring());
+        out << *db;
+    }
+    ~Fixture_t() { std::filesystem::remove_all(folder); }
+    std::uintmax_t Bytes() const { return std::filesystem::file_size(path); }
+
+    std::unique_ptr<odb::Database_t> db;
+    std::filesystem::path folder;
+    std::filesystem::path path;
+};
+
+Fixture_t& Shared()
+{
+    static Fixture_t fixture;
+    return fixture;
+}
+
+void BM_Save_Database(benchmark::State& state)
+{
+    Fixture_t& f = Shared();
+    for (auto _ : state)
+    {
+        doc::Output_t out(odb::DatabaseInfo(), f.path.wstring());
+        out << *f.db;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Bytes()));
+}
+
+void BM_Load_Database(benchmark::State& state)
+{
+    Fixture_t& f = Shared();
+    for (auto _ : state)
+    {
+        doc::Input_t in(f.path.wstring());
+        odb::Database_t db(odb::Name_t(L"Bench"), 32);
+        db.read(in);
+        benchmark::DoNotOptimize(db.wpt_size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Bytes()));
+}
+
+void BM_Save_Fwrite(benchmark::State& state)
+{
+    Fixture_t& f = Shared();
+    const std::vector<char> bytes(f.Bytes(), 'x');
+    const std::string path = (f.folder / "plain.bin").string();
+    for (auto _ : state)
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_Load_Fread(benchmark::State& state)
+{
+    Fixture_t& f = Shared();
+    std::vector<char> bytes(f.Bytes());
+    for (auto _ : state)
+    {
+        std::FILE* file = std::fopen(f.path.string().c_str(), "rb");
+        benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), file));
+        std::fclose(file);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+} // namespace
+
+BENCHMARK(BM_Save_Database)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_Fwrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Database)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Fread)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter_t reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nDatabase file over plain stdio, time per byte (1 is equal):\n");
+    for (const auto& [ours, reference] :
+         {std::pair<std::string, std::string>{"BM_Save_Database", "BM_Save_Fwrite"},
+          {"BM_Load_Database", "BM_Load_Fread"}})
+    {
+        const double a = reporter.SecondsPerByte(ours);
+        const double b = reporter.SecondsPerByte(reference);
+        if (a > 0 && b > 0)
+            std::printf("  %-40s %.2f\n", ours.c_str(), a / b);
+    }
+    return 0;
+}

@@ -1,0 +1,416 @@
+// The database file: write and read of every table as framed records.
+
+#include "BIN/bin_record.h"
+#include "DOC/doc_Exception.h"
+#include "GLO/glo_Assert.h"
+#include "GLO/glo_Blackbox.h"
+#include "GLO/glo_String.h"
+#include "ODB/odb_BadStream.h"
+#include "ODB/odb_Database.h"
+#include "ODB/odb_DatabaseInfo.h"
+#include "ODB/odb_GeocacheData.h"
+#include "ODB/odb_Stream.h"
+#include "ODB/odb_Thumbnail.h"
+#include "ODB/odb_Track.h"
+#include "WIN/win_DebugServer.h"
+
+#include <filesystem>
+#include <string>
+
+namespace odb
+{
+namespace
+{
+constexpr std::uint16_t gcOldLayoutVersion = gcCurrentLayoutDataVersion - 1;
+constexpr std::uint16_t gcWaypointRepairVersion = 159;
+constexpr Symbol_t gcWaypointSymbol = 18;
+const std::string gcEndOfFile = "EndOfFile";
+
+// Writes one record: the body through a record output sharing the document's context.
+template <class Body> void WriteRecord(doc::Output_t& out, char type, Body body)
+{
+    bin::record_t record(type);
+    doc::Output_t recordOut(record, out.Info(), out.Folder());
+    body(recordOut);
+    out.Stream() << record;
+}
+
+// One record per entry, in key order: the key's stream form, then the value's.
+template <class Table> void WriteKeyed(doc::Output_t& out, char type, const Table& table)
+{
+    for (const auto& [key, value] : table)
+        WriteRecord(out, type,
+                    [&](doc::Output_t& body)
+                    {
+                        key.Write(body);
+                        value.Write(body);
+                    });
+}
+
+void CheckGood(const bin::istream& stream)
+{
+    if (stream.fail())
+        throw BadStream_t(__FILE__, __LINE__);
+}
+
+void MakeSideFolder(const std::wstring& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folder), error);
+}
+
+std::wstring Semicircles(const geo::Semicircle_t& value)
+{
+    return std::to_wstring(static_cast<std::int32_t>(value.Value()));
+}
+
+std::uint16_t DataVersion(const doc::Info_t& info)
+{
+    return info.DataVersion().Version().Value();
+}
+} // namespace
+
+doc::Output_t& Database_t::write(doc::Output_t& out) const
+{
+    const std::uint16_t version = DataVersion(out.Info());
+    if (version <= gcOldLayoutVersion)
+        throw doc::InvalidVersionException_t(__FILE__, __LINE__, version, gcCurrentDataVersion,
+                                             L"the old database layout is not supported");
+    if (!out.Folder().empty())
+    {
+        MakeSideFolder(ThumbnailFolder(out.Folder()));
+        MakeSideFolder(LogsFolder(out.Folder()));
+        MakeSideFolder(SegmentsFolder(out.Folder()));
+    }
+    WriteKeyed(out, 'W', mWaypoints);
+    WriteKeyed(out, 'R', mRoutes);
+    WriteKeyed(out, 'T', mTracks);
+    WriteKeyed(out, 'J', mJnxOverlays);
+    WriteKeyed(out, 'k', mGroundOverlays);
+    WriteKeyed(out, 'K', mKmlOverlays);
+    for (const auto& [key, visit] : mVisits)
+        WriteRecord(out, 'C',
+                    [&](doc::Output_t& body)
+                    {
+                        body.Stream() << key;
+                        visit.Write(body);
+                    });
+    for (const auto& [key, vehicle] : mVehicles)
+        WriteRecord(out, vehicle->RecordType(),
+                    [&](doc::Output_t& body)
+                    {
+                        body.Stream() << key;
+                        vehicle->Write(body);
+                    });
+    for (const Route0_t& route0 : mRoute0)
+        WriteRecord(out, '0', [&](doc::Output_t& body) { route0.Write(body); });
+    for (const Map_t& map : mMaps)
+        WriteRecord(out, 'L', [&](doc::Output_t& body) { map.Write(body); });
+    WriteRecord(out, 'V', [&](doc::Output_t& body) { mVolumes.front().Write(body); });
+    WriteRecord(out, 'X', [&](doc::Output_t& body) { body.Stream() << gcEndOfFile; });
+    return out;
+}
+
+doc::Output_t& operator<<(doc::Output_t& out, const Database_t& database)
+{
+    return database.write(out);
+}
+
+void Database_t::read(doc::Input_t& in)
+{
+    const doc::Info_t current = DatabaseInfo();
+    const std::uint16_t version = DataVersion(in.Info());
+    const std::uint16_t newest = DataVersion(current);
+    if (in.Info().DocumentType() != current.DocumentType())
+        throw doc::InvalidVersionException_t(__FILE__, __LINE__, version, newest,
+                                             L"not a database document");
+    if (version > newest)
+        throw doc::InvalidVersionException_t(__FILE__, __LINE__, version, newest,
+                                             L"the database is newer than this program");
+    if (version <= gcOldLayoutVersion)
+        throw doc::InvalidVersionException_t(__FILE__, __LINE__, version, newest,
+                                             L"the old database layout is not supported");
+
+    bool ended = false;
+    bool sawData = false;
+    for (;;)
+    {
+        bin::record_t record(' ');
+        in.Stream() >> record;
+        if (in.Stream().fail())
+            break;
+        doc::Input_t body(record, in.Info(), in.Folder());
+        bool data = true;
+        switch (record.Type())
+        {
+        case 'W':
+            ReadWaypoint(body);
+            break;
+        case 'R':
+            ReadRoute(body);
+            break;
+        case 'T':
+            ReadTrack(body);
+            break;
+        case 'J':
+            ReadJnxOverlay(body);
+            break;
+        case 'k':
+            ReadGroundOverlay(body);
+            break;
+        case 'K':
+            ReadKmlOverlay(body);
+            break;
+        case 'C':
+            ReadVisit(body);
+            break;
+        case 'B':
+            ReadBoat(body);
+            break;
+        case '0':
+            ReadRoute0(body);
+            break;
+        case 'L':
+            ReadMap(body);
+            break;
+        case 'V':
+            ReadVolume(body);
+            break;
+        case 'X':
+        {
+            std::string text;
+            body.Stream() >> text;
+            CheckGood(body.Stream());
+            ended = text == gcEndOfFile;
+            data = false;
+            break;
+        }
+        default:
+            data = false;
+            break;
+        }
+        sawData = sawData || data;
+    }
+    if (!ended)
+        throw BadStream_t(__FILE__, __LINE__);
+    if (version < gcDrawOrderDataVersion)
+        DrawOrdersFromGroundOverlays();
+    mVolumes.front().AutoLabel(mMaps);
+    if (in.Stream().bad() || !sawData)
+        throw BadStream_t(__FILE__, __LINE__);
+}
+
+void Database_t::ReadWaypoint(doc::Input_t& in)
+{
+    WaypointId_t key(Name_t(), WaypointType_t::UserWaypoint);
+    Waypoint_t wpt;
+    key.Read(in);
+    wpt.Read(in);
+    CheckGood(in.Stream());
+    mChanges.set(eWaypointTable);
+    if (mWaypoints.find(key) != mWaypoints.end())
+        wpt_unique_key(key);
+    WaypointType_t::Type_t type = key.Type().Value();
+    const bool geocache = wpt.GeocacheData() != nullptr;
+    if (DataVersion(in.Info()) <= gcWaypointRepairVersion)
+    {
+        if (geocache && type != WaypointType_t::Geocache)
+            type = WaypointType_t::Geocache;
+        else
+        {
+            if (!geocache && type == WaypointType_t::GeotaggedPhoto)
+                type = WaypointType_t::UserWaypoint;
+            wpt.RefreshThumbnail();
+            if (wpt.DisplayMode() == 3 || wpt.DisplayMode() == 4)
+            {
+                wpt.DisplayMode(wpt.DisplayMode() - 3);
+                wpt.UpdateTimeStamp();
+            }
+        }
+    }
+    if (type == WaypointType_t::Geocache && !geocache)
+        type = WaypointType_t::UserWaypoint;
+    if (type != key.Type().Value())
+        key = WaypointId_t(Name_t(key.Name()), type);
+    if (mWaypoints.find(key) != mWaypoints.end())
+    {
+        const Waypoint_t& old = mWaypoints.find(key)->second;
+        for (const std::wstring& line :
+             {L"Waypoint: " + key.Name() + L", Type: " + key.Type().String() +
+                  L", already exists in database",
+              L"New Waypoint Position: " + Semicircles(wpt.Position().Lat()) + L", " +
+                  Semicircles(wpt.Position().Lon()),
+              L"Old Waypoint Position: " + Semicircles(old.Position().Lat()) + L", " +
+                  Semicircles(old.Position().Lon())})
+        {
+            glo::Blackbox().Add(glo::Utf8(line));
+            win::Log(line);
+        }
+        glo::Assert(false, __FILE__, __LINE__);
+    }
+    mWaypoints.insert(key, wpt);
+}
+
+void Database_t::ResolveVias(Route_t& route)
+{
+    geo::Position_t running;
+    for (auto via = route.via_begin(); via != route.via_end(); ++via)
+    {
+        auto stored = mWaypoints.find(via->WaypointId());
+        if (stored == mWaypoints.end())
+        {
+            win::Log(L"missing route via waypoint " + via->WaypointId().Name() +
+                     L", attempting recovery...");
+            const geo::Polyline_t& points = via->Path().Polyline();
+            const Waypoint_t wpt(points.empty() ? running : *points.begin(), std::wstring(),
+                                 glo::Optional_t<double>(), 0, gcWaypointSymbol);
+            stored = wpt_insert(via->WaypointId(), wpt);
+        }
+        running = stored->second.Position();
+        via->WaypointId(stored->first);
+    }
+}
+
+void Database_t::ReadRoute(doc::Input_t& in)
+{
+    RouteId_t key(Name_t(), false);
+    Route_t route;
+    key.Read(in);
+    route.Read(in);
+    CheckGood(in.Stream());
+    mChanges.set(eRouteTable);
+    if (mRoutes.find(key) != mRoutes.end())
+        rte_unique_key(key);
+    glo::Assert(mRoutes.find(key) == mRoutes.end(), __FILE__, __LINE__);
+    ResolveVias(route);
+    const auto entry = mRoutes.insert(key, route).first;
+    for (auto via = entry->second.via_begin(); via != entry->second.via_end(); ++via)
+        InsertIntoWptToRouteTable(via->WaypointId(), key);
+}
+
+void Database_t::ReadTrack(doc::Input_t& in)
+{
+    TrackId_t key(Name_t(), TrackType_t::Type_t{});
+    Track_t track;
+    key.Read(in);
+    track.Read(in);
+    CheckGood(in.Stream());
+    mChanges.set(eTrackTable);
+    if (mTracks.find(key) != mTracks.end())
+        trk_unique_key(key);
+    glo::Assert(mTracks.find(key) == mTracks.end(), __FILE__, __LINE__);
+    mTracks.insert(key, track);
+}
+
+void Database_t::ReadJnxOverlay(doc::Input_t& in)
+{
+    JnxOverlayDataId_t key{Name_t()};
+    JnxOverlayData_t data;
+    key.Read(in);
+    data.Read(in);
+    CheckGood(in.Stream());
+    mChanges.set(eJnxOverlayTable);
+    if (mJnxOverlays.find(key) != mJnxOverlays.end())
+        jovl_unique_key(key);
+    glo::Assert(mJnxOverlays.find(key) == mJnxOverlays.end(), __FILE__, __LINE__);
+    mJnxOverlays.insert(key, data);
+}
+
+void Database_t::ReadGroundOverlay(doc::Input_t& in)
+{
+    KmlGroundOverlayId_t key;
+    KmlGroundOverlay_t overlay;
+    key.Read(in);
+    overlay.Read(in);
+    CheckGood(in.Stream());
+    mChanges.set(eGroundOverlayTable);
+    if (!mGroundOverlays.insert(key, overlay).second)
+        throw BadStream_t(__FILE__, __LINE__);
+}
+
+void Database_t::ReadKmlOverlay(doc::Input_t& in)
+{
+    KmlOverlayDataId_t key{Name_t()};
+    KmlOverlayData_t data;
+    key.Read(in);
+    data.Read(in);
+    CheckGood(in.Stream());
+    mChanges.set(eKmlOverlayTable);
+    if (mKmlOverlays.find(key) != mKmlOverlays.end())
+        kovl_unique_key(key);
+    glo::Assert(mKmlOverlays.find(key) == mKmlOverlays.end(), __FILE__, __LINE__);
+    for (const KmlGroundOverlayId_t& gid : data.GroundOverlayIds())
+        if (mGroundOverlays.find(gid) == mGroundOverlays.end())
+            throw BadStream_t(__FILE__, __LINE__);
+    mKmlOverlays.insert(key, data);
+    for (const KmlGroundOverlayId_t& gid : data.GroundOverlayIds())
+        mGroundOverlayIndex.emplace(gid, key);
+}
+
+void Database_t::ReadVisit(doc::Input_t& in)
+{
+    std::int64_t key = 0;
+    GeocacheVisit_t visit;
+    in.Stream() >> key;
+    visit.Read(in);
+    CheckGood(in.Stream());
+    mChanges.set(eGeocacheVisitTable);
+    if (!mVisits.emplace(key, visit).second)
+        throw BadStream_t(__FILE__, __LINE__);
+}
+
+void Database_t::ReadBoat(doc::Input_t& in)
+{
+    std::int64_t key = 0;
+    glo::SmartPtr_t<VehicleIntf_t> boat(new Boat_t());
+    in.Stream() >> key;
+    boat->Read(in);
+    CheckGood(in.Stream());
+    mChanges.set(eVehicleTable);
+    if (!mVehicles.emplace(key, boat).second)
+        throw BadStream_t(__FILE__, __LINE__);
+}
+
+void Database_t::ReadRoute0(doc::Input_t& in)
+{
+    Route0_t route0;
+    route0.Read(in);
+    CheckGood(in.Stream());
+    mChanges.set(eRoute0Table);
+    if (!mRoute0.empty() || mRoutes.find(route0.RouteId()) == mRoutes.end())
+        throw BadStream_t(__FILE__, __LINE__);
+    mRoute0.push_back(route0);
+}
+
+void Database_t::ReadMap(doc::Input_t& in)
+{
+    Map_t map(0, std::wstring(), 0, std::wstring(), std::wstring());
+    map.Read(in);
+    CheckGood(in.Stream());
+    mChanges.set(eMapTable);
+    if (!mMaps.insert(map).second)
+        throw BadStream_t(__FILE__, __LINE__);
+}
+
+void Database_t::ReadVolume(doc::Input_t& in)
+{
+    Volume_t volume;
+    volume.Read(in);
+    CheckGood(in.Stream());
+    mVolumes.front() = volume;
+}
+
+void Database_t::DrawOrdersFromGroundOverlays()
+{
+    for (auto entry = mKmlOverlays.begin(); entry != mKmlOverlays.end(); ++entry)
+        for (const KmlGroundOverlayId_t& gid : entry->second.GroundOverlayIds())
+        {
+            const auto govl = mGroundOverlays.find(gid);
+            if (govl != mGroundOverlays.end() && govl->second.DrawOrder().IsKnown())
+            {
+                mKmlOverlays.Modifiable(entry).DrawOrder(govl->second.DrawOrder().Value());
+                break;
+            }
+        }
+}
+} // namespace odb
