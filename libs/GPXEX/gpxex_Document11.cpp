@@ -8,18 +8,16 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_Time.h"
-#include "GLO/glo_Uri.h"
 #include "ODB/odb_Database.h"
-#include "ODB/odb_Registry.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_AppMetaData.h"
-#include "WIN/win_ResourceString.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
 
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace gpxex
 {
@@ -28,6 +26,9 @@ namespace
 // Sailing races: the waypoints at the two ends of a race's starting line.
 constexpr wchar_t scStartingLineStartPrefix[] = L"SL1_";
 constexpr wchar_t scStartingLineStopPrefix[] = L"SL2_";
+constexpr wchar_t scRaceStartPrefix[] = L"SR_";
+// "Dot, White".
+constexpr odb::Symbol_t scLineEndSymbol = 35;
 constexpr double gcSemicirclesPerDegree = 11930464.711111112;
 constexpr wchar_t gcMakerLinkText[] = L"Orvelt International";
 
@@ -43,18 +44,70 @@ template <class Documents_t> void Release(Documents_t& documents)
     documents.clear();
 }
 
-// The races that starting-line waypoints of the database name ("SL1_" or "SL2_" + race).
-std::set<std::wstring> Races(const odb::Database_t& database)
+// The starting lines that the "SL1_" and "SL2_" waypoints of the database give, by race.
+struct LineEnds_t
 {
-    std::set<std::wstring> races;
+    glo::Optional_t<geo::Position_t> start;
+    glo::Optional_t<geo::Position_t> stop;
+};
+
+std::map<std::wstring, LineEnds_t> StartingLines(const odb::Database_t& database)
+{
+    std::map<std::wstring, LineEnds_t> lines;
+    const std::wstring start = scStartingLineStartPrefix;
+    const std::wstring stop = scStartingLineStopPrefix;
     for (auto entry = database.wpt_begin(); entry != database.wpt_end(); ++entry)
     {
         const std::wstring name = entry->first.Name();
-        for (const std::wstring prefix : {scStartingLineStartPrefix, scStartingLineStopPrefix})
-            if (name.starts_with(prefix))
-                races.insert(name.substr(prefix.size()));
+        if (name.starts_with(start))
+            lines[name.substr(start.size())].start = entry->second.Position();
+        else if (name.starts_with(stop))
+            lines[name.substr(stop.size())].stop = entry->second.Position();
     }
-    return races;
+    return lines;
+}
+
+odb::TrackId_t UserTrack(const std::wstring& name)
+{
+    return odb::TrackId_t(odb::Name_t(name), odb::TrackType_t::UserTrack);
+}
+
+void AddLineEnd(odb::Database_t& database, const std::wstring& name,
+                const geo::Position_t& position)
+{
+    odb::WaypointId_t key(odb::Name_t(name), odb::WaypointType_t::UserWaypoint);
+    database.wpt_unique_key(key);
+    odb::Waypoint_t waypoint(position);
+    waypoint.Symbol(scLineEndSymbol);
+    waypoint.UpdateTimeStamp();
+    database.wpt_insert(key, waypoint);
+}
+
+// A copy of the database whose race tracks are "SR_" + name with their starting lines as
+// "SL1_" and "SL2_" waypoints; none when no track has a starting line.
+std::unique_ptr<odb::Database_t> EncodeStartingLines(const odb::Database_t& database)
+{
+    bool any = false;
+    for (auto entry = database.trk_begin(); !any && entry != database.trk_end(); ++entry)
+        any = entry->second.StartingLine().IsKnown();
+    if (!any)
+        return nullptr;
+    auto copy = std::make_unique<odb::Database_t>(database);
+    std::vector<odb::TrackId_t> races;
+    for (auto entry = copy->trk_begin(); entry != copy->trk_end(); ++entry)
+    {
+        const glo::Optional_t<odb::Track_t::StartingLine_t>& line = entry->second.StartingLine();
+        if (!line.IsKnown())
+            continue;
+        const std::wstring name = entry->first.Name();
+        AddLineEnd(*copy, scStartingLineStartPrefix + name, line.Value().first);
+        AddLineEnd(*copy, scStartingLineStopPrefix + name, line.Value().second);
+        races.push_back(entry->first);
+    }
+    for (const odb::TrackId_t& race : races)
+        copy->trk_change_key(race, odb::TrackId_t(odb::Name_t(scRaceStartPrefix + race.Name()),
+                                                  race.Type().Value()));
+    return copy;
 }
 } // namespace
 
@@ -139,17 +192,31 @@ void Document11_t::SendToDatabaseImpl(odb::Database_t& database,
     }
     if (!sailRace)
         return;
-    // The end waypoints of every starting line go; the races' tracks take their lines once
-    // the database holds tracks.
-    for (const std::wstring& race : Races(database))
+    const std::map<std::wstring, LineEnds_t> lines = StartingLines(database);
+    for (const auto& [race, ends] : lines)
         for (const wchar_t* prefix : {scStartingLineStartPrefix, scStartingLineStopPrefix})
             database.wpt_erase(
                 odb::WaypointId_t(odb::Name_t(prefix + race), odb::WaypointType_t::UserWaypoint));
+    for (const auto& [race, ends] : lines)
+    {
+        if (!ends.start.IsKnown() || !ends.stop.IsKnown())
+            continue;
+        const odb::TrackId_t key = UserTrack(scRaceStartPrefix + race);
+        const auto entry = database.trk_find(key);
+        if (entry == database.trk_end())
+            continue;
+        odb::Track_t track(entry->second);
+        track.StartingLine({ends.start.Value(), ends.stop.Value()});
+        database.trk_update(key, track);
+        database.trk_change_key(key, odb::TrackId_t(odb::Name_t(race), key.Type().Value()));
+    }
 }
 
-void Document11_t::GetFromDatabaseImpl(const odb::Database_t& database,
+void Document11_t::GetFromDatabaseImpl(const odb::Database_t& given,
                                        const thr::CancelRequested_t& cancel)
 {
+    const std::unique_ptr<odb::Database_t> races = EncodeStartingLines(given);
+    const odb::Database_t& database = races ? *races : given;
     const win::AppMetaData_t& application = win::AppMetaData();
     mGpx.reset(
         new gpx11::gpxType(application.ProductName() + L" " + application.FormattedVersion()));
@@ -171,6 +238,8 @@ void Document11_t::GetFromDatabaseImpl(const odb::Database_t& database,
         // An empty database has no extents.
     }
     metadata.time(DateTimeConvert(glo::Time_t()));
+    if (races)
+        metadata.keywords(gcSailRace);
     mGpx->metadata(metadata);
 
     for (auto entry = database.wpt_begin(); entry != database.wpt_end(); ++entry)
@@ -193,75 +262,15 @@ void Document11_t::GetFromDatabaseImpl(const odb::Database_t& database,
         GpxRoute(entry->first, entry->second, database, rte);
         GpxRouteExtensions(entry->first, entry->second, rte);
     }
-}
-
-void Document11_t::ReadTrack(const gpx11::trkType& trk, odb::Database_t& database) const
-{
-    odb::SegmentHandling_t handling = odb::Registry().SegmentHandling();
-    if (handling != odb::eSplitSegments && handling != odb::eKeepSegments)
-        handling = odb::eJoinSegments;
-    odb::Track_t track;
-    for (const gpx11::trksegType& trkseg : trk.trkseg())
+    for (auto entry = database.trk_begin(); entry != database.trk_end(); ++entry)
     {
-        bool first = true;
-        for (const gpx11::wptType& trkpt : trkseg.trkpt())
-        {
-            odb::Trackpoint_t point = OdbTrackPt(trkpt);
-            point.mNewSegment = handling == odb::eKeepSegments && first;
-            track.push_back(point);
-            first = false;
-        }
-        if (handling == odb::eSplitSegments)
-        {
-            ProcessTrack(database, trk, track);
-            track = odb::Track_t();
-        }
+        if (cancel())
+            return;
+        mGpx->trk().push_back(gpx11::trkType());
+        gpx11::trkType& trk = mGpx->trk().back();
+        GpxTrack(entry->first, entry->second, trk);
+        GpxTrackExtensions(entry->first, entry->second, trk);
     }
-    if (handling != odb::eSplitSegments)
-        ProcessTrack(database, trk, track);
 }
 
-void Document11_t::ProcessTrack(odb::Database_t& database, const gpx11::trkType& trk,
-                                const odb::Track_t& points) const
-{
-    if (points.empty())
-        return;
-    odb::Track_t track(points);
-    if (trk.desc())
-        track.Notes(ToHostNewLineFormat(*trk.desc()));
-    std::vector<std::wstring> links;
-    for (const gpx11::linkType& link : trk.link())
-        links.push_back(glo::DecodeUri(link.href()));
-    track.Links() = odb::Links_t(links);
-    const std::wstring name =
-        trk.name()
-            ? std::wstring(*trk.name())
-            : win::WResourceString_t(win::ResourceId_t(L"Track", L"ODB"), __FILE__, __LINE__).Str();
-    odb::TrackId_t key(odb::Name_t(name), odb::TrackType_t::UserTrack);
-    database.trk_unique_key(key);
-    database.trk_insert(key, track);
-}
-
-odb::Trackpoint_t Document11_t::OdbTrackPt(const gpx11::wptType& trkpt) const
-{
-    geo::Position_t position;
-    position.LatDegrees(trkpt.lat());
-    position.LonDegrees(trkpt.lon());
-    glo::Optional_t<double> altitude;
-    if (trkpt.ele())
-        altitude = static_cast<double>(*trkpt.ele());
-    glo::Optional_t<glo::Time_t> time;
-    if (trkpt.time())
-    {
-        try
-        {
-            time = DateTimeConvert(*trkpt.time());
-        }
-        catch (const glo::OutOfRange_t&)
-        {
-            // The point has no time.
-        }
-    }
-    return odb::Trackpoint_t(position, time, altitude, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
-}
 } // namespace gpxex

@@ -5,8 +5,7 @@
 // asked. A document built for writing gets its tree from GetFromDatabase, which is then
 // written with WriteFile.
 //
-// The records themselves pass through the per-record mappings below. Tracks are read without
-// their extensions and are not written.
+// The records themselves pass through the per-record mappings below.
 
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_Document.h"
@@ -30,6 +29,11 @@ class rteType;
 class trkType;
 class wptType;
 } // namespace gpx11
+
+namespace gpxtrkx
+{
+class TrackStatsExtension_t;
+} // namespace gpxtrkx
 
 namespace odb
 {
@@ -60,7 +64,7 @@ public:
     ~Document11_t() override;
 
     // A new tree: creator, metadata (the maker's link, the database's bounds when it has
-    // extents, the time), then the user waypoints and the routes in key order.
+    // extents, the time), then the user waypoints, the routes and the tracks in key order.
     void GetFromDatabase(const odb::Database_t& database,
                          const thr::CancelRequested_t& cancel) override;
     void SendToDatabase(odb::Database_t& database,
@@ -136,11 +140,28 @@ private:
     // value it does not know), one per segment (1), or one that keeps the segments (2).
     void ReadTrack(const gpx11::trkType& trk, odb::Database_t& database) const;
     // Stores the points, when there are any, as a user track with the trk's name (else
-    // "Track"), made unique, its description as notes and its link addresses.
+    // "Track"), made unique, its description as notes, its link addresses, its colour (an
+    // unknown name reads as White) and device statistics.
     void ProcessTrack(odb::Database_t& database, const gpx11::trkType& trk,
                       const odb::Track_t& points) const;
-    // Position, altitude and time (a time before 1970 after its zone is dropped).
+    // Every value present in the extension, the others unset; set also when none is present.
+    void OdbTrackStatsExtensions(odb::Track_t& track,
+                                 const gpxtrkx::TrackStatsExtension_t& statistics) const;
+    // Position, altitude, time (a time before 1970 after its zone is dropped) and the sensor
+    // values of the first of the v1, v3 and v2 point extensions, with pressures, acceleration
+    // samples (the first of equal offsets) and power.
     odb::Trackpoint_t OdbTrackPt(const gpx11::wptType& trkpt) const;
+
+    // Fills name, desc, link and the trkseg: one per segment with setting 2 (none for a track
+    // without points), else one.
+    void GpxTrack(const odb::TrackId_t& key, const odb::Track_t& track, gpx11::trkType& trk) const;
+    // Sets the trk's extensions: the colour when it is in the table, the device statistics,
+    // then the documents held for the key (taken out of the table); none when there is none.
+    void GpxTrackExtensions(const odb::TrackId_t& key, const odb::Track_t& track,
+                            gpx11::trkType& trk);
+    // Sets the trkpt's extensions: the point extensions of the write mode, pressure,
+    // acceleration samples and power; none when there is none.
+    void GpxTrackPointExtensions(const odb::Trackpoint_t& point, gpx11::wptType& trkpt) const;
 
     xml::Lib_t mLib;
     glo::AutoPtr<gpx11::gpxType> mGpx;

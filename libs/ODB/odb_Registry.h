@@ -36,6 +36,12 @@ public:
     // thread) and kept: a later change of the setting counts from the next start.
     double MovingSpeedThreshold() const;
     SegmentHandling_t SegmentHandling() const { return mSegmentHandling.Get(); }
+    // Stores the value.
+    void SegmentHandling(SegmentHandling_t handling)
+    {
+        mSegmentHandling.Set(handling);
+        mSegmentHandling.Flush();
+    }
 
 private:
     win::RegKey_t mWaypointKey;

@@ -1,0 +1,418 @@
+// The track mappings of the GPX 1.1 document: trk elements to database tracks and back, with
+// the sensor values of the points and the device statistics of the track.
+
+#include "GPXEX/gpxex_Document11.h"
+
+#include "GPXEX/gpxex_AccelerationExtensionv1.h"
+#include "GPXEX/gpxex_Constants.h"
+#include "GPXEX/gpxex_ConversionTables.h"
+#include "GPXEX/gpxex_GPXv11.h"
+#include "GPXEX/gpxex_PowerExtensionv1.h"
+#include "GPXEX/gpxex_PressureExtensionv1.h"
+#include "GPXEX/gpxex_RedAvuvirudozv2.h"
+#include "GPXEX/gpxex_RedAvuvirudozv3.h"
+#include "GPXEX/gpxex_TrackPointExtensionv1.h"
+#include "GPXEX/gpxex_TrackStatsExtension.h"
+#include "GPXEX/gpxex_Utilities.h"
+
+#include "GLO/glo_Assert.h"
+#include "GLO/glo_Exception.h"
+#include "GLO/glo_Uri.h"
+#include "ODB/odb_Database.h"
+#include "ODB/odb_Registry.h"
+#include "WIN/win_ResourceString.h"
+
+#include <xercesc/dom/DOMDocument.hpp>
+
+#include <string>
+#include <vector>
+
+namespace gpxex
+{
+namespace
+{
+// The v1 cadence has no 255 (its "unknown").
+constexpr std::uint8_t scMaxCadence = 254;
+
+// The setting, any value it does not know read as 0.
+odb::SegmentHandling_t SegmentHandling()
+{
+    const odb::SegmentHandling_t handling = odb::Registry().SegmentHandling();
+    if (handling != odb::eSplitSegments && handling != odb::eKeepSegments)
+        return odb::eJoinSegments;
+    return handling;
+}
+
+template <class Holder> glo::Optional_t<double> Value(const Holder& holder)
+{
+    if (!holder)
+        return {};
+    return static_cast<double>(*holder);
+}
+
+template <class Holder> glo::Optional_t<std::uint8_t> Byte(const Holder& holder)
+{
+    if (!holder)
+        return {};
+    return static_cast<std::uint8_t>(*holder);
+}
+
+template <class Holder, class T> void Set(Holder& holder, const glo::Optional_t<T>& value)
+{
+    if (value.IsKnown())
+        holder = value.Value();
+}
+
+template <class Setter, class T> void SetIf(const glo::Optional_t<T>& value, const Setter& setter)
+{
+    if (value.IsKnown())
+        setter(value.Value());
+}
+
+glo::Optional_t<double> FirstKnown(std::initializer_list<const glo::Optional_t<double>*> values)
+{
+    for (const glo::Optional_t<double>* value : values)
+        if (value->IsKnown())
+            return *value;
+    return {};
+}
+
+gpxtrkx::TrackStatsExtension_t GpxStats(const odb::DeviceTrackStats_t& stats)
+{
+    gpxtrkx::TrackStatsExtension_t x;
+    SetIf(stats.Distance, [&](double v) { x.Distance(gpxtrkx::Meters_t(v)); });
+    SetIf(stats.TimerTime, [&](std::uint32_t v) { x.TimerTime(gpxtrkx::Seconds_t(v)); });
+    SetIf(stats.TotalElapsedTime,
+          [&](std::uint32_t v) { x.TotalElapsedTime(gpxtrkx::Seconds_t(v)); });
+    SetIf(stats.MovingTime, [&](std::uint32_t v) { x.MovingTime(gpxtrkx::Seconds_t(v)); });
+    SetIf(stats.StoppedTime, [&](std::uint32_t v) { x.StoppedTime(gpxtrkx::Seconds_t(v)); });
+    SetIf(stats.MovingSpeed, [&](double v) { x.MovingSpeed(gpxtrkx::MetersPerSec_t(v)); });
+    SetIf(stats.MaxSpeed, [&](double v) { x.MaxSpeed(gpxtrkx::MetersPerSec_t(v)); });
+    SetIf(stats.MaxElevation, [&](double v) { x.MaxElevation(gpxtrkx::Meters_t(v)); });
+    SetIf(stats.MinElevation, [&](double v) { x.MinElevation(gpxtrkx::Meters_t(v)); });
+    SetIf(stats.Ascent, [&](double v) { x.Ascent(gpxtrkx::Meters_t(v)); });
+    SetIf(stats.Descent, [&](double v) { x.Descent(gpxtrkx::Meters_t(v)); });
+    SetIf(stats.AvgAscentRate, [&](double v) { x.AvgAscentRate(gpxtrkx::MetersPerSec_t(v)); });
+    SetIf(stats.MaxAscentRate, [&](double v) { x.MaxAscentRate(gpxtrkx::MetersPerSec_t(v)); });
+    SetIf(stats.AvgDescentRate, [&](double v) { x.AvgDescentRate(gpxtrkx::MetersPerSec_t(v)); });
+    SetIf(stats.MaxDescentRate, [&](double v) { x.MaxDescentRate(gpxtrkx::MetersPerSec_t(v)); });
+    SetIf(stats.Calories, [&](std::uint32_t v) { x.Calories(v); });
+    SetIf(stats.AvgHeartRate, [&](double v) { x.AvgHeartRate(gpxtrkx::PerMinute_t(v)); });
+    SetIf(stats.AvgCadence, [&](double v) { x.AvgCadence(gpxtrkx::PerMinute_t(v)); });
+    return x;
+}
+
+std::unique_ptr<gpx11::wptType> GpxTrackPoint(const odb::Trackpoint_t& point)
+{
+    const geo::Position_t& position = point.Position();
+    auto trkpt = std::make_unique<gpx11::wptType>(position.LatDegrees(), position.LonDegrees());
+    if (point.mAltitude.IsKnown())
+        trkpt->ele(point.mAltitude.Value());
+    if (point.mTime.IsKnown())
+        trkpt->time(DateTimeConvert(point.mTime.Value()));
+    return trkpt;
+}
+} // namespace
+
+void Document11_t::ReadTrack(const gpx11::trkType& trk, odb::Database_t& database) const
+{
+    const odb::SegmentHandling_t handling = SegmentHandling();
+    odb::Track_t track;
+    for (const gpx11::trksegType& trkseg : trk.trkseg())
+    {
+        bool first = true;
+        for (const gpx11::wptType& trkpt : trkseg.trkpt())
+        {
+            odb::Trackpoint_t point = OdbTrackPt(trkpt);
+            point.mNewSegment = handling == odb::eKeepSegments && first;
+            track.push_back(point);
+            first = false;
+        }
+        if (handling == odb::eSplitSegments)
+        {
+            ProcessTrack(database, trk, track);
+            track = odb::Track_t();
+        }
+    }
+    if (handling != odb::eSplitSegments)
+        ProcessTrack(database, trk, track);
+}
+
+void Document11_t::ProcessTrack(odb::Database_t& database, const gpx11::trkType& trk,
+                                const odb::Track_t& points) const
+{
+    if (points.empty())
+        return;
+    odb::Track_t track(points);
+    if (trk.desc())
+        track.Notes(ToHostNewLineFormat(*trk.desc()));
+    std::vector<std::wstring> links;
+    for (const gpx11::linkType& link : trk.link())
+        links.push_back(glo::DecodeUri(link.href()));
+    track.Links() = odb::Links_t(links);
+    const std::wstring name =
+        trk.name()
+            ? std::wstring(*trk.name())
+            : win::WResourceString_t(win::ResourceId_t(L"Track", L"ODB"), __FILE__, __LINE__).Str();
+    odb::TrackId_t key(odb::Name_t(name), odb::TrackType_t::UserTrack);
+    database.trk_unique_key(key);
+    if (trk.extensions())
+    {
+        const ElementSequence_t& elements = trk.extensions()->any();
+        if (const auto x = FindExtension<gpxx3::TrackExtension_t>(elements, gcGpxx3Namespace,
+                                                                  gcGpxxTrkExtName);
+            x.get() && x->DisplayColor())
+        {
+            const ColorTable_t& colors = DisplayColorTable();
+            const auto found = colors.FindBySecond(std::wstring(*x->DisplayColor()));
+            track.Color(found != colors.end() ? found->first : odb::Color_t(16));
+        }
+        if (const auto stats = FindExtension<gpxtrkx::TrackStatsExtension_t>(
+                elements, gcTrkStatsxNamespace, gcTrkStatsxExtName);
+            stats.get())
+            OdbTrackStatsExtensions(track, *stats);
+    }
+    database.trk_insert(key, track);
+}
+
+void Document11_t::OdbTrackStatsExtensions(odb::Track_t& track,
+                                           const gpxtrkx::TrackStatsExtension_t& x) const
+{
+    odb::DeviceTrackStats_t stats;
+    Set(stats.Distance, Value(x.Distance()));
+    if (x.TimerTime())
+        stats.TimerTime = static_cast<std::uint32_t>(*x.TimerTime());
+    if (x.TotalElapsedTime())
+        stats.TotalElapsedTime = static_cast<std::uint32_t>(*x.TotalElapsedTime());
+    if (x.MovingTime())
+        stats.MovingTime = static_cast<std::uint32_t>(*x.MovingTime());
+    if (x.StoppedTime())
+        stats.StoppedTime = static_cast<std::uint32_t>(*x.StoppedTime());
+    Set(stats.MovingSpeed, Value(x.MovingSpeed()));
+    Set(stats.MaxSpeed, Value(x.MaxSpeed()));
+    Set(stats.MaxElevation, Value(x.MaxElevation()));
+    Set(stats.MinElevation, Value(x.MinElevation()));
+    Set(stats.Ascent, Value(x.Ascent()));
+    Set(stats.Descent, Value(x.Descent()));
+    Set(stats.AvgAscentRate, Value(x.AvgAscentRate()));
+    Set(stats.MaxAscentRate, Value(x.MaxAscentRate()));
+    Set(stats.AvgDescentRate, Value(x.AvgDescentRate()));
+    Set(stats.MaxDescentRate, Value(x.MaxDescentRate()));
+    if (x.Calories())
+        stats.Calories = static_cast<std::uint32_t>(*x.Calories());
+    Set(stats.AvgHeartRate, Value(x.AvgHeartRate()));
+    Set(stats.AvgCadence, Value(x.AvgCadence()));
+    track.DeviceStats(stats);
+}
+
+odb::Trackpoint_t Document11_t::OdbTrackPt(const gpx11::wptType& trkpt) const
+{
+    geo::Position_t position;
+    position.LatDegrees(trkpt.lat());
+    position.LonDegrees(trkpt.lon());
+    glo::Optional_t<double> altitude;
+    if (trkpt.ele())
+        altitude = static_cast<double>(*trkpt.ele());
+    glo::Optional_t<glo::Time_t> time;
+    if (trkpt.time())
+    {
+        try
+        {
+            time = DateTimeConvert(*trkpt.time());
+        }
+        catch (const glo::OutOfRange_t&)
+        {
+            // The point has no time.
+        }
+    }
+    glo::Optional_t<double> depth;
+    glo::Optional_t<double> temperature;
+    glo::Optional_t<double> waterTemperature;
+    glo::Optional_t<double> airTemperature;
+    glo::Optional_t<std::uint8_t> heartRate;
+    glo::Optional_t<std::uint8_t> cadence;
+    glo::Optional_t<double> firstPressure;
+    glo::Optional_t<double> secondPressure;
+    odb::Trackpoint_t::Accelerations_t samples;
+    glo::Optional_t<std::uint16_t> power;
+    if (trkpt.extensions())
+    {
+        const ElementSequence_t& elements = trkpt.extensions()->any();
+        if (const auto v1 = FindExtension<trkx1::TrackPointExtension_t>(
+                elements, gcGpxTrkx1Namespace, gcGpxxTrkPtExtName);
+            v1.get())
+        {
+            airTemperature = Value(v1->atemp());
+            waterTemperature = Value(v1->wtemp());
+            depth = Value(v1->depth());
+            heartRate = Byte(v1->hr());
+            cadence = Byte(v1->cad());
+        }
+        else if (const auto v3 = FindExtension<gpxx3::TrackPointExtension_t>(
+                     elements, gcGpxx3Namespace, gcGpxxTrkPtExtName);
+                 v3.get())
+        {
+            temperature = Value(v3->Temperature());
+            depth = Value(v3->Depth());
+        }
+        else if (const auto v2 = FindExtension<gpxx2::TrackPointExtension_t>(
+                     elements, gcGpxx2Namespace, gcGpxxTrkPtExtName);
+                 v2.get())
+        {
+            temperature = Value(v2->Temperature());
+            depth = Value(v2->Depth());
+        }
+        if (const auto x = FindExtension<prsx1::PressureExtension_t>(elements, gcPrsx1Namespace,
+                                                                     gcPressureExtName);
+            x.get())
+        {
+            firstPressure = Value(x->apres());
+            secondPressure = Value(x->bpres());
+        }
+        if (const auto x = FindExtension<accx1::AccelerationExtension_t>(elements, gcAccx1Namespace,
+                                                                         gcAccelerationExtName);
+            x.get())
+            for (const accx1::AccelerationType_t& accel : x->accel())
+                samples.emplace(
+                    static_cast<std::uint16_t>(accel.offset()),
+                    odb::Trackpoint_t::AccelerationVector_t{accel.x(), accel.y(), accel.z()});
+        power = FindSimpleExtension<unsigned short>(elements, gcPwrx1Namespace, gcPowerExtName);
+    }
+    return odb::Trackpoint_t(position, time, altitude, depth, temperature, waterTemperature,
+                             airTemperature, heartRate, cadence, firstPressure, secondPressure,
+                             samples, power);
+}
+
+void Document11_t::GpxTrack(const odb::TrackId_t& key, const odb::Track_t& track,
+                            gpx11::trkType& trk) const
+{
+    trk.name(key.Name());
+    if (!track.Notes().empty())
+        trk.desc(ToStandardNewLineFormat(track.Notes()));
+    for (const std::wstring& link : track.Links().Vector())
+        if (const glo::Optional_t<std::wstring> address = GetLinkAsUrl(link); address.IsKnown())
+            trk.link().push_back(gpx11::linkType(address.Value()));
+    track.LazyLoadSegments();
+    const bool keepSegments = SegmentHandling() == odb::eKeepSegments;
+    if (!keepSegments)
+        trk.trkseg().push_back(gpx11::trksegType());
+    bool first = true;
+    for (const odb::Trackpoint_t& point : track)
+    {
+        if (keepSegments && (first || point.mNewSegment))
+            trk.trkseg().push_back(gpx11::trksegType());
+        first = false;
+        std::unique_ptr<gpx11::wptType> trkpt = GpxTrackPoint(point);
+        GpxTrackPointExtensions(point, *trkpt);
+        trk.trkseg().back().trkpt().push_back(std::move(trkpt));
+    }
+}
+
+void Document11_t::GpxTrackExtensions(const odb::TrackId_t& key, const odb::Track_t& track,
+                                      gpx11::trkType& trk)
+{
+    glo::PointerVector_t<xercesc::DOMDocument> documents;
+    const ColorTable_t& colors = DisplayColorTable();
+    if (const auto color = colors.FindByFirst(track.Color()); color != colors.end())
+    {
+        gpxx3::TrackExtension_t x;
+        x.DisplayColor(gpxx3::DisplayColor_t(color->second));
+        AppendDocument(documents,
+                       gpxx3::TrackExtension(x, PrefixMap(L"gpxx", gcGpxx3Namespace), 0));
+    }
+    if (track.DeviceStats().IsKnown())
+        AppendDocument(documents, gpxtrkx::TrackStatsExtension(
+                                      GpxStats(track.DeviceStats().Value()),
+                                      PrefixMap(L"gpxtrkx", gcTrkStatsxNamespace), 0));
+    TakeDocuments(mTrackDocuments, key, documents);
+    if (documents.empty())
+        return;
+    gpx11::extensionsType extensions;
+    BuildExtensionsSequence(documents, extensions);
+    trk.extensions(extensions);
+}
+
+void Document11_t::GpxTrackPointExtensions(const odb::Trackpoint_t& point,
+                                           gpx11::wptType& trkpt) const
+{
+    const bool sensors = point.mHeartRate.IsKnown() || point.mCadence.IsKnown() ||
+                         point.mTemperature.IsKnown() || point.mWaterTemperature.IsKnown() ||
+                         point.mAirTemperature.IsKnown() || point.mDepth.IsKnown();
+    const bool climate = point.mTemperature.IsKnown() || point.mWaterTemperature.IsKnown() ||
+                         point.mAirTemperature.IsKnown() || point.mDepth.IsKnown();
+    const bool pressure = point.mAmbientPressure.IsKnown() || point.mBarometricPressure.IsKnown();
+    bool v1 = false;
+    bool v3 = false;
+    bool withPressure = false;
+    switch (mMode)
+    {
+    case WriteExtensionMode_t::Both:
+        v1 = sensors;
+        v3 = sensors;
+        withPressure = pressure;
+        break;
+    case WriteExtensionMode_t::V3Only:
+        v3 = climate;
+        break;
+    case WriteExtensionMode_t::V1Only:
+        v1 = sensors;
+        withPressure = pressure;
+        break;
+    default:
+        glo::Assert(false, __FILE__, __LINE__);
+    }
+
+    glo::PointerVector_t<xercesc::DOMDocument> documents;
+    if (v1)
+    {
+        trkx1::TrackPointExtension_t x;
+        if (const glo::Optional_t<double> air =
+                FirstKnown({&point.mAirTemperature, &point.mTemperature});
+            air.IsKnown())
+            x.atemp(trkx1::DegreesCelsius_t(air.Value()));
+        SetIf(point.mWaterTemperature, [&](double v) { x.wtemp(trkx1::DegreesCelsius_t(v)); });
+        SetIf(point.mDepth, [&](double v) { x.depth(trkx1::Meters_t(v)); });
+        if (point.mHeartRate.IsKnown() && point.mHeartRate.Value() != 0)
+            x.hr(trkx1::BeatsPerMinute_t(point.mHeartRate.Value()));
+        SetIf(point.mCadence, [&](std::uint8_t v)
+              { x.cad(trkx1::RevolutionsPerMinute_t(std::min(v, scMaxCadence))); });
+        AppendDocument(documents,
+                       trkx1::TrackPointExtension(x, PrefixMap(L"gpxtpx", gcGpxTrkx1Namespace), 0));
+    }
+    if (v3)
+    {
+        gpxx3::TrackPointExtension_t x;
+        if (const glo::Optional_t<double> temperature =
+                FirstKnown({&point.mTemperature, &point.mAirTemperature, &point.mWaterTemperature});
+            temperature.IsKnown())
+            x.Temperature(gpxx3::DegreesCelsius_t(temperature.Value()));
+        SetIf(point.mDepth, [&](double v) { x.Depth(gpxx3::Meters_t(v)); });
+        AppendDocument(documents,
+                       gpxx3::TrackPointExtension(x, PrefixMap(L"gpxx", gcGpxx3Namespace), 0));
+    }
+    if (withPressure)
+    {
+        prsx1::PressureExtension_t x;
+        SetIf(point.mAmbientPressure, [&](double v) { x.apres(prsx1::PressureInPascals_t(v)); });
+        SetIf(point.mBarometricPressure, [&](double v) { x.bpres(prsx1::PressureInPascals_t(v)); });
+        AppendDocument(documents,
+                       prsx1::PressureExtension(x, PrefixMap(L"prs", gcPrsx1Namespace), 0));
+    }
+    if (!point.mAccelerations.empty())
+    {
+        accx1::AccelerationExtension_t x;
+        for (const auto& [offset, sample] : point.mAccelerations)
+            x.accel().push_back(accx1::AccelerationType_t(offset, sample.x, sample.y, sample.z));
+        AppendDocument(documents,
+                       accx1::AccelerationExtension(x, PrefixMap(L"acc", gcAccx1Namespace), 0));
+    }
+    if (point.mPower.IsKnown())
+        AppendDocument(documents, pwrx1::PowerInWatts(point.mPower.Value(),
+                                                      PrefixMap(L"pwr", gcPwrx1Namespace), 0));
+    if (documents.empty())
+        return;
+    gpx11::extensionsType extensions;
+    BuildExtensionsSequence(documents, extensions);
+    trkpt.extensions(extensions);
+}
+} // namespace gpxex
