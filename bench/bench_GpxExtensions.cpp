@@ -9,6 +9,7 @@
 #include "GPXEX/gpxex_SchemaHost.h"
 #include "GPXEX/gpxex_TrackPointExtensionv1.h"
 
+#include "bench_PeakHeap.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -18,67 +19,11 @@
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
-
-namespace
-{
-std::atomic<std::size_t> gHeap{0};
-std::atomic<std::size_t> gPeak{0};
-
-void Count(void* block)
-{
-    const std::size_t now = gHeap += malloc_usable_size(block);
-    std::size_t peak = gPeak;
-    while (now > peak && !gPeak.compare_exchange_weak(peak, now))
-    {
-    }
-}
-
-// Peak heap of a run in MB, counted from the heap in use when the run started.
-class PeakHeap_t
-{
-public:
-    PeakHeap_t() : mStart(gHeap) { gPeak = mStart; }
-    void Report(benchmark::State& state) const
-    {
-        state.counters["peak_MB"] = static_cast<double>(gPeak - mStart) / 1e6;
-    }
-
-private:
-    std::size_t mStart;
-};
-} // namespace
-
-// Kept out of line: inlined into a caller, GCC takes the free() below for a mismatch with the
-// new expression it sees there.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    void* block = std::malloc(size ? size : 1);
-    if (!block)
-        throw std::bad_alloc();
-    Count(block);
-    return block;
-}
-
-[[gnu::noinline]] void operator delete(void* block) noexcept
-{
-    if (block)
-        gHeap -= malloc_usable_size(block);
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    operator delete(block);
-}
 
 namespace
 {
@@ -149,7 +94,7 @@ private:
 void BM_DomParse(benchmark::State& state)
 {
     const std::string& text = Document();
-    const PeakHeap_t peak;
+    const bench::PeakHeap_t peak;
     {
         Parser_t parser;
         for (auto _ : state)
@@ -164,7 +109,7 @@ void BM_BindingsRead(benchmark::State& state)
     const std::string& text = Document();
     const xsd::cxx::xml::string trk1(gcTrk1);
     const xsd::cxx::xml::string v3(gcV3);
-    const PeakHeap_t peak;
+    const bench::PeakHeap_t peak;
     {
         Parser_t parser;
         for (auto _ : state)
@@ -210,7 +155,7 @@ void BM_DomWrite(benchmark::State& state)
         xsd::cxx::xml::string(L"gpxtpx:atemp"), xsd::cxx::xml::string(L"gpxtpx:wtemp"),
         xsd::cxx::xml::string(L"gpxtpx:depth"), xsd::cxx::xml::string(L"gpxtpx:hr"),
         xsd::cxx::xml::string(L"gpxtpx:cad")};
-    const PeakHeap_t peak;
+    const bench::PeakHeap_t peak;
     for (auto _ : state)
     {
         for (int i = 0; i < gcPoints; ++i)
@@ -243,7 +188,7 @@ void BM_BindingsWrite(benchmark::State& state)
 {
     xml_schema::namespace_infomap map;
     map[L"gpxtpx"].name = gcTrk1;
-    const PeakHeap_t peak;
+    const bench::PeakHeap_t peak;
     for (auto _ : state)
     {
         for (int i = 0; i < gcPoints; ++i)
