@@ -136,7 +136,8 @@ TEST_F(UsageFront, TimedOutWaitLeavesTheRecordAndShutDownIsBounded)
     manager.shutDown();
     waited = Clock_t::now() - start;
     EXPECT_LT(waited, gcUsageWaitLimit + std::chrono::seconds(2));
-    EXPECT_EQ(usg::QueryQueueManager().QueueSize(), 3u);
+    // The three stay queued; a stop marker of an earlier stop may still wait beside them.
+    EXPECT_GE(usg::QueryQueueManager().QueueSize(), 3u);
 
     // A second shutDown after a drained queue returns at once.
     manager.ensureStart();
