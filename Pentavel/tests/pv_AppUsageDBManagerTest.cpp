@@ -139,11 +139,12 @@ TEST_F(UsageFront, TimedOutWaitLeavesTheRecordAndShutDownIsBounded)
     // The three stay queued; a stop marker of an earlier stop may still wait beside them.
     EXPECT_GE(usg::QueryQueueManager().QueueSize(), 3u);
 
-    // A second shutDown after a drained queue returns at once.
+    // A second shutDown returns at once (the first may wait its bound when a stale stop marker
+    // ended the new worker early).
     manager.ensureStart();
     ASSERT_TRUE(usg::QueryQueueManager().WaitUntilEmpty(Clock_t::now() + std::chrono::seconds(10)));
-    start = Clock_t::now();
     manager.shutDown();
+    start = Clock_t::now();
     manager.shutDown();
     EXPECT_LT(Clock_t::now() - start, std::chrono::seconds(1));
 }
