@@ -7,12 +7,12 @@
 #include "ODB/odb_Database.h"
 #include "ODB/odb_DatabaseInfo.h"
 #include "ODB/odb_Track.h"
+#include "TST/tst_ScratchFolder.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -63,19 +63,15 @@ std::unique_ptr<odb::Database_t> Filled()
 
 struct Fixture_t
 {
-    Fixture_t() : db(Filled())
+    Fixture_t() : db(Filled()), path(folder.Path("bench.odb"))
     {
-        char pattern[] = "/tmp/bench_odbfileXXXXXX";
-        folder = mkdtemp(pattern);
-        path = folder / "bench.odb";
         doc::Output_t out(odb::DatabaseInfo(), path.wstring());
         out << *db;
     }
-    ~Fixture_t() { std::filesystem::remove_all(folder); }
     std::uintmax_t Bytes() const { return std::filesystem::file_size(path); }
 
     std::unique_ptr<odb::Database_t> db;
-    std::filesystem::path folder;
+    tst::ScratchFolder_t folder;
     std::filesystem::path path;
 };
 
@@ -113,7 +109,7 @@ void BM_Save_Fwrite(benchmark::State& state)
 {
     Fixture_t& f = Shared();
     const std::vector<char> bytes(f.Bytes(), 'x');
-    const std::string path = (f.folder / "plain.bin").string();
+    const std::string path = f.folder.Path("plain.bin").string();
     for (auto _ : state)
     {
         std::FILE* file = std::fopen(path.c_str(), "wb");

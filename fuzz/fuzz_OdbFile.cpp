@@ -6,25 +6,21 @@
 #include "GLO/glo_Exception.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_DatabaseInfo.h"
+#include "TST/tst_ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace
 {
+// Side files the reader may write land here; removed at exit.
 const std::wstring& BaseFolder()
 {
-    static const std::wstring folder = []
-    {
-        char pattern[] = "/tmp/fuzz_odbfileXXXXXX";
-        const char* made = mkdtemp(pattern);
-        return made != nullptr ? std::filesystem::path(made).wstring() + L"/" : std::wstring();
-    }();
-    return folder;
+    static const tst::ScratchFolder_t folder;
+    static const std::wstring path = folder.W();
+    return path;
 }
 } // namespace
 

@@ -9,10 +9,10 @@
 #include "ODB/odb_Track.h"
 #include "ODB/tests/odb_TestDocument.h"
 #include "ODB/tests/odb_TestTables.h"
+#include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -302,9 +302,8 @@ TEST(DatabaseFile, OldKmlOverlaysTakeTheFirstKnownDrawOrderOfTheirGroundOverlays
 
 TEST(DatabaseFile, ADatabaseRoundTripsByteForByteWithItsSideFolders)
 {
-    char pattern[] = "/tmp/odbfileXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    const std::filesystem::path folder(pattern);
+    const tst::ScratchFolder_t scratch;
+    const std::filesystem::path folder = scratch.Path();
     Database_t db = Fresh();
     test::AddRow(db);
     RouteId_t route = test::Named(L"Leg");
