@@ -41,11 +41,15 @@ DialogRunnerIntf_t& Runner()
     return InstalledRunner() ? *InstalledRunner() : theExecRunner;
 }
 
+// Wide enough that a message wraps into lines of an alert's width, not a narrow column.
+constexpr int gcMessageWidth = 360;
+
 QLabel* MessageField(const char* name)
 {
     auto* field = new QLabel;
     field->setObjectName(QString::fromLatin1(name));
     field->setWordWrap(true);
+    field->setMinimumWidth(gcMessageWidth);
     field->setTextFormat(Qt::PlainText);
     return field;
 }
