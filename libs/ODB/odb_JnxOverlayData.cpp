@@ -7,6 +7,7 @@
 #include "ODB/odb_String.h"
 #include "ODB/odb_WorkspaceFolders.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_PathContainment.h"
 
 namespace odb
 {
@@ -77,7 +78,7 @@ void JnxOverlayData_t::CleanupJnxFile() const
 {
     try
     {
-        if (mJnxFilePath.IsKnown() && LiesStrictlyInside(JnxFilesPath(), mJnxFilePath.Value()))
+        if (mJnxFilePath.IsKnown() && win::LiesStrictlyInside(JnxFilesPath(), mJnxFilePath.Value()))
             win::RemoveFile(mJnxFilePath.Value());
     }
     catch (const std::exception&)

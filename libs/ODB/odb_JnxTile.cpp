@@ -13,6 +13,7 @@
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_Guid.h"
+#include "WIN/win_PathContainment.h"
 #include "WIN/win_SafeReplace.h"
 
 #include <string_view>
@@ -170,7 +171,7 @@ void JnxTile_t::ClearImages()
     try
     {
         const std::wstring path = ImagePath();
-        if (LiesStrictlyInside(RelativePathRoot(), path))
+        if (win::LiesStrictlyInside(RelativePathRoot(), path))
             win::RemoveFile(path);
     }
     catch (const std::exception&)

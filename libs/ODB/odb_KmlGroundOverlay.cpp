@@ -12,6 +12,7 @@
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_PathContainment.h"
 
 namespace odb
 {
@@ -228,7 +229,7 @@ void KmlGroundOverlay_t::ClearGroundOverlayImages()
     try
     {
         const std::wstring path = ImagePath();
-        if (LiesStrictlyInside(KmlFilesPath(), path))
+        if (win::LiesStrictlyInside(KmlFilesPath(), path))
             win::RemoveFile(path);
     }
     catch (const std::exception&)

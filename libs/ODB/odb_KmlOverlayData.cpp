@@ -7,6 +7,7 @@
 #include "ODB/odb_WorkspaceFolders.h"
 #include "WIN/win_AppWorkspace.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_PathContainment.h"
 
 namespace odb
 {
@@ -46,7 +47,7 @@ void KmlOverlayData_t::CleanupFilesOnDisk() const
 {
     try
     {
-        if (LiesStrictlyInside(KmlFilesPath(), mFolderPath))
+        if (win::LiesStrictlyInside(KmlFilesPath(), mFolderPath))
             win::RemoveFolderAndContents(mFolderPath);
     }
     catch (const std::exception&)

@@ -48,11 +48,6 @@ const std::wstring& SonarRecordingsFolderPath()
     return Kept(path, gcRecordedSonarFolder);
 }
 
-bool LiesStrictlyInside(const std::wstring& folder, const std::wstring& path)
-{
-    return !path.empty() && win::LiesInside(folder, path) && !win::LiesInside(path, folder);
-}
-
 std::wstring FileNameOf(const std::wstring& name, const std::wstring& extension)
 {
     const auto clean = [](std::wstring text)
@@ -83,7 +78,7 @@ std::wstring FileNameOf(const std::wstring& name, const std::wstring& extension)
 
 const std::wstring& CheckedInside(const std::wstring& folder, const std::wstring& path)
 {
-    if (!LiesStrictlyInside(folder, path))
+    if (!win::LiesStrictlyInside(folder, path))
         throw glo::InvalidInput_t(path + L" lies outside " + folder, __FILE__, __LINE__);
     return path;
 }

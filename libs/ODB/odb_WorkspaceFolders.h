@@ -21,10 +21,6 @@ const std::wstring& KmlFilesPath();
 const std::wstring& ActivityImagesFilePath();
 const std::wstring& SonarRecordingsFolderPath();
 
-// True when the path, its symbolic links resolved, lies inside the folder and is not the
-// folder itself: the only paths a record may have deleted.
-bool LiesStrictlyInside(const std::wstring& folder, const std::wstring& path);
-
 // The longest file name, in bytes of UTF-8, that a record's text becomes.
 inline constexpr std::size_t gcMaxFileNameBytes = 255;
 

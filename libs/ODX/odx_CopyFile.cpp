@@ -107,7 +107,7 @@ void CheckDevice(const std::wstring& destination, const std::optional<std::wstri
     if (volumeRoot)
     {
         CheckVolume(*volumeRoot);
-        if (!win::LiesInside(*volumeRoot, destination) || win::LiesInside(destination, *volumeRoot))
+        if (!win::LiesStrictlyInside(*volumeRoot, destination))
             throw Exception_t(__FILE__, __LINE__,
                               win::WResourceString_t(win::ResourceId_t(gcOutsideDevice, gcTable),
                                                      __FILE__, __LINE__)

@@ -77,8 +77,7 @@ std::wstring MirrorName(const std::wstring& name, const std::wstring& standIn)
 
 bool LiesInsideTempFolder(const std::wstring& path)
 {
-    const std::wstring& temp = win::AppTempPath();
-    return win::LiesInside(temp, path) && !win::LiesInside(path, temp);
+    return win::LiesStrictlyInside(win::AppTempPath(), path);
 }
 
 MtpXfer_t::MtpXfer_t(const std::wstring& deviceKey, const std::wstring& displayName,

@@ -19,4 +19,9 @@ bool LiesInside(const std::wstring& folder, const std::wstring& path)
     const std::filesystem::path relative = full.lexically_relative(base);
     return !relative.empty() && *relative.begin() != "..";
 }
+
+bool LiesStrictlyInside(const std::wstring& folder, const std::wstring& path)
+{
+    return !path.empty() && LiesInside(folder, path) && !LiesInside(path, folder);
+}
 } // namespace win
