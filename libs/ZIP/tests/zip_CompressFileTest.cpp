@@ -1,0 +1,88 @@
+#include "ZIP/zip_CompressFile.h"
+
+#include "TST/tst_ScratchFolder.h"
+#include "ZIP/zip_Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace zip
+{
+namespace
+{
+TEST(CompressFileTest, UncompressFileNamesItsOutput)
+{
+    tst::ScratchFolder_t folder;
+    const std::string base = folder.Path().string() + "/";
+    folder.Write("plain", "content");
+    CompressFile(base + "plain", base + "a.txt.gz");
+    CompressFile(base + "plain", base + "a.gz.gz");
+    const struct
+    {
+        const char* mPath;
+        const char* mWritten;
+    } cases[] = {{"a.txt.gz", "a.txt"}, {"a.gz.gz", "a.gz"}};
+    for (const auto& c : cases)
+    {
+        UncompressFile(base + c.mPath, glo::Optional_t<std::string>());
+        EXPECT_EQ(folder.Read(c.mWritten), "content") << c.mPath;
+    }
+    folder.Write("a.txt", "stale");
+    UncompressFile(base + "a.txt", glo::Optional_t<std::string>());
+    EXPECT_EQ(folder.Read("a.txt"), "content");
+    UncompressFile(base + "a.txt.gz", std::string(base + "chosen"));
+    EXPECT_EQ(folder.Read("chosen"), "content");
+}
+
+TEST(CompressFileTest, BuffersRoundTripAndForeignBytesComeBack)
+{
+    std::mt19937 random(7);
+    std::vector<unsigned char> noise(300000);
+    for (unsigned char& byte : noise)
+        byte = static_cast<unsigned char>(random());
+    for (const std::vector<unsigned char>& data :
+         {std::vector<unsigned char>(), noise, std::vector<unsigned char>(200000, 'z')})
+    {
+        std::vector<unsigned char> packed;
+        CompressedBuffer(data, packed);
+        ASSERT_GE(packed.size(), 2U);
+        EXPECT_EQ(packed[0], 0x1F);
+        EXPECT_EQ(packed[1], 0x8B);
+        std::string back = "junk";
+        UncompressString(packed, back);
+        EXPECT_EQ(back, std::string(data.begin(), data.end()));
+    }
+    std::string back;
+    UncompressString({'n', 'o', 't', ' ', 'g', 'z'}, back);
+    EXPECT_EQ(back, "not gz");
+
+    std::vector<unsigned char> packed;
+    CompressedString("text text text", packed);
+    UncompressString(packed, back);
+    EXPECT_EQ(back, "text text text");
+}
+
+TEST(CompressFileTest, DamagedOrOversizedDataThrows)
+{
+    std::vector<unsigned char> packed;
+    CompressedBuffer(std::vector<unsigned char>(100000, 'q'), packed);
+    std::string back;
+    EXPECT_THROW(UncompressString({packed.begin(), packed.begin() + 40}, back), Exception_t);
+    EXPECT_THROW(UncompressString(packed, back, 99999), Exception_t);
+    UncompressString(packed, back, 100000);
+    EXPECT_EQ(back.size(), 100000U);
+
+    tst::ScratchFolder_t folder;
+    try
+    {
+        CompressFile(folder.Path("missing").string(), folder.Path("out.gz").string());
+        FAIL();
+    }
+    catch (const Exception_t& error)
+    {
+        EXPECT_EQ(error.Reason(), L"Failed to open the file");
+    }
+}
+} // namespace
+} // namespace zip

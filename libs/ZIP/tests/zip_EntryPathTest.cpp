@@ -1,0 +1,51 @@
+#include "ZIP/zip_EntryPath.h"
+
+#include "GLO/glo_String.h"
+#include "ZIP/zip_Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace zip
+{
+namespace
+{
+TEST(EntryPathTest, NamesResolveBelowTheOutputFolder)
+{
+    const struct
+    {
+        const wchar_t* mName;
+        bool mDecode;
+        const wchar_t* mPath;
+    } cases[] = {
+        {L"images/x%20y.png", true, L"/out/images/x y.png"},
+        {L"images/x%20y.png", false, L"/out/images/x%20y.png"},
+        {L"a%20b/x+y.txt", true, L"/out/a%20b/x y.txt"},
+        {L"dir\\file.txt", false, L"/out/dir/file.txt"},
+        {L"dir/", true, L"/out/dir/"},
+        {L"/out/inner/x.txt", false, L"/out/inner/x.txt"},
+        {L"caf%C3%A9.txt", true, L"/out/café.txt"},
+    };
+    for (const auto& c : cases)
+        for (const wchar_t* folder : {L"/out", L"/out/", L"/out\\"})
+            EXPECT_EQ(JoinEntryPath(folder, ResolveEntryName(c.mName, folder, c.mDecode)), c.mPath)
+                << glo::Utf8(c.mName) << " in " << glo::Utf8(folder);
+}
+
+TEST(EntryPathTest, NamesLeadingOutAreRefused)
+{
+    const struct
+    {
+        const wchar_t* mName;
+        bool mDecode;
+    } cases[] = {
+        {L"../x.txt", false},   {L"/etc/x", false}, {L"a/../../x", false}, {L"a\\..\\..\\x", false},
+        {L"..%2F..%2Fx", true}, {L"a%00b", true},   {L"a%2fb", true},      {L"..", false},
+        {L"a//b.txt", false},   {L"./x", false},    {L"/out2/x", false},   {L"%2E%2E", true},
+        {L"bad%FF", true},      {L"", false},       {L"/", false},         {L"x%5C..%5Cy", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_THROW(ResolveEntryName(c.mName, L"/out", c.mDecode), InvalidZipFileFormatException_t)
+            << glo::Utf8(c.mName);
+}
+} // namespace
+} // namespace zip

@@ -1,0 +1,27 @@
+#pragma once
+// gzip files, and gzip forms of byte buffers and strings (made by way of temporary files in
+// the application's private temporary folder).
+#include "GLO/glo_Optional.h"
+#include "ZIP/zip_Utilities.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zip
+{
+// Writes the gzip form of the file source to the file target. Throws zip::Exception_t.
+void CompressFile(const std::string& source, const std::string& target);
+// Writes the content of a gzip file: path to target when given; else a path ending in ".gz"
+// to the path without it, any other path's ".gz" file to the path. Data that is not gzip is
+// copied as it is. Throws zip::Exception_t (empty reason) for damaged data and when the
+// content passes the size cap; a partly written output stays.
+void UncompressFile(const std::string& path, const glo::Optional_t<std::string>& target,
+                    std::uint64_t sizeCap = gcDefaultSizeCap);
+
+void CompressedBuffer(const std::vector<unsigned char>& data, std::vector<unsigned char>& result);
+void CompressedString(const std::string& text, std::vector<unsigned char>& result);
+// Bytes that are not gzip data come back as they are.
+void UncompressString(const std::vector<unsigned char>& data, std::string& result,
+                      std::uint64_t sizeCap = gcDefaultSizeCap);
+} // namespace zip
