@@ -26,9 +26,9 @@ constexpr int gcIterations = 2;
 // Text of words drawn from a small vocabulary: compressible like real documents.
 std::string Words(std::mt19937& random, std::size_t size)
 {
-    static const char* const words[] = {"track ", "route ", "waypoint ", "summit ", "lake ",
-                                        "47.1234 ", "8.5678 ", "<ele>512</ele>\n", "north ",
-                                        "bridge ", "trail ", "camp "};
+    static const char* const words[] = {"track ", "route ",   "waypoint ", "summit ",
+                                        "lake ",  "47.1234 ", "8.5678 ",   "<ele>512</ele>\n",
+                                        "north ", "bridge ",  "trail ",    "camp "};
     std::string text;
     while (text.size() < size)
         text += words[random() % (sizeof words / sizeof *words)];
