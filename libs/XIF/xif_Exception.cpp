@@ -1,0 +1,9 @@
+#include "XIF/xif_Exception.h"
+
+namespace xif
+{
+Exception_t::Exception_t(const char* file, std::uint16_t line)
+    : glo::Exception_t(file, line, std::wstring(), std::string(), false)
+{
+}
+} // namespace xif
