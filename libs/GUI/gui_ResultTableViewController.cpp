@@ -32,7 +32,7 @@ QString LocalizedGui(const wchar_t* key)
 QUrl ReviewSiteUrl()
 {
     const win::ConstRegValue_t<std::wstring> setting(win::RegKey_t(win::SettingsKey(), L"GUI"),
-                                                      L"ReviewSiteUrl");
+                                                     L"ReviewSiteUrl");
     if (setting.IsKnown())
     {
         const QUrl url(QString::fromStdWString(setting.Get()), QUrl::StrictMode);

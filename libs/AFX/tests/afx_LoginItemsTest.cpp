@@ -53,7 +53,8 @@ TEST_F(LoginItems, AddThenRemove)
     const std::string text = ReadEntry();
     EXPECT_EQ(0u, text.find("[Desktop Entry]\n")) << text;
     EXPECT_NE(std::string::npos, text.find("\nType=Application\n")) << text;
-    EXPECT_NE(std::string::npos, text.find("\nExec=" + afx::detail::DesktopExecValue(ThisProgram())))
+    EXPECT_NE(std::string::npos,
+              text.find("\nExec=" + afx::detail::DesktopExecValue(ThisProgram())))
         << text;
     EXPECT_TRUE(AFX_LoginItems::addApplication()) << "adding again replaces the entry";
 

@@ -230,8 +230,7 @@ TEST_F(PopUp, PointerWindowDetachesBeforeItFadesOut)
     auto parent = std::make_unique<QWidget>();
     parent->show();
     gui::GUIPointerWindowController pointer(QStringLiteral("Title"), QStringLiteral("Info"),
-                                            QPointF(10, 100), QPointF(200, 150), 2.0,
-                                            parent.get());
+                                            QPointF(10, 100), QPointF(200, 150), 2.0, parent.get());
     QWidget& window = pointer.window();
     const QRect frame = window.geometry();
     pointer.close();

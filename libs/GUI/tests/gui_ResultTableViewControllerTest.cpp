@@ -1,9 +1,9 @@
 // The result list's rows, frame, keys and choices; the table views and grouped rows.
 
 #include "GUI/gui_ResultTableViewController.h"
+#include "GUI/gui_AltImageMenu.h"
 #include "GUI/gui_TableRowView.h"
 #include "GUI/gui_TableViews.h"
-#include "GUI/gui_AltImageMenu.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_RegKey.h"
 #include "WIN/win_RegValue.h"
