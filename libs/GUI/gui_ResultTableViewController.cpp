@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -27,6 +28,29 @@ QString LocalizedGui(const wchar_t* key)
     return QString::fromStdWString(
         win::WResourceString_t(win::ResourceId_t(key, L"GUI_mac"), __FILE__, __LINE__).Str());
 }
+
+// The attribution image at its own size (an icon would be squeezed into the icon size).
+QImage AttributionImage()
+{
+    const QIcon icon = imageNamed(QString::fromLatin1(gcReviewAttributionImage));
+    const QList<QSize> sizes = icon.availableSizes();
+    return sizes.isEmpty() ? QImage() : icon.pixmap(sizes.front()).toImage();
+}
+
+// Draws the attribution row's image after its text, as a text attachment follows the text.
+class AttributionDelegate_t : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->features & QStyleOptionViewItem::HasDecoration)
+            option->decorationPosition = QStyleOptionViewItem::Right;
+    }
+};
 } // namespace
 
 QUrl ReviewSiteUrl()
@@ -117,7 +141,7 @@ public:
             case Qt::DisplayRole:
                 return LocalizedGui(L"Reviews by") + QLatin1Char(' ');
             case Qt::DecorationRole:
-                return imageNamed(QString::fromLatin1(gcReviewAttributionImage));
+                return AttributionImage();
             case Qt::TextAlignmentRole:
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
             default:
@@ -151,6 +175,7 @@ GUIResultTableViewController::GUIResultTableViewController(GUIResultTableDelegat
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(mTable);
     mTable->setModel(mModel.get());
+    mTable->setItemDelegate(new AttributionDelegate_t(mTable));
     mTable->setKeyDelegate(this);
     mTable->horizontalHeader()->hide();
     mTable->horizontalHeader()->setStretchLastSection(true);

@@ -56,13 +56,16 @@ void GUIShowOnHoverView::leaveEvent(QEvent* event)
 
 void GUIShowOnHoverView::resizeEvent(QResizeEvent* event)
 {
-    updateTrackingAreas();
+    // As the original, only while in a window.
+    if (isVisible())
+        updateTrackingAreas();
     QWidget::resizeEvent(event);
 }
 
 void GUIShowOnHoverView::moveEvent(QMoveEvent* event)
 {
-    updateTrackingAreas();
+    if (isVisible())
+        updateTrackingAreas();
     QWidget::moveEvent(event);
 }
 

@@ -16,8 +16,8 @@ public:
 
     // Hides the children: call once they are added.
     void awakeFromNib();
-    // After a change of the view's area (run on each resize and move): hides the children
-    // unless the pointer is in the view.
+    // After a change of the view's area (run on each resize and move of the shown view):
+    // hides the children unless the pointer is in the view.
     void updateTrackingAreas();
     void setSubviewsHidden(bool hidden);
     // The pointer lies in the view's rectangle on screen, edges included.

@@ -170,9 +170,8 @@ TEST_F(ResultList, TheAttributionRowShowsTheShippedImage)
 {
     list.setHasReviewResults(true);
     list.setValues(Entries(1));
-    const QIcon image = list.table().model()->index(2, 0).data(Qt::DecorationRole).value<QIcon>();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(16, image.availableSizes().value(0).height());
+    const QImage image = list.table().model()->index(2, 0).data(Qt::DecorationRole).value<QImage>();
+    EXPECT_EQ(QSize(56, 16), image.size());
 }
 
 TEST_F(ResultList, TakesTheParentWindowsKeysOnceItsTableIsFirstResponder)
