@@ -15,6 +15,7 @@ constexpr double gcDisabledTitleWhite = 1.0 / 3.0;
 constexpr int gcBackButtonExtraWidth = 14;
 constexpr double gcBackTitleShift = 3;
 constexpr double gcImageShift = 0.5;
+constexpr double gcImageMargin = 6;
 constexpr double gcPopUpInset = 1;
 constexpr double gcPopUpTitleMargin = 8;
 constexpr double gcPopUpArrowSpace = 14;
@@ -77,7 +78,7 @@ void GUICustomButtonCell::paintEvent(QPaintEvent*)
     if (!icon().isNull())
     {
         const QSize size = iconSize();
-        const QPointF at(content.x() + 6,
+        const QPointF at(content.x() + gcImageMargin,
                          content.center().y() - size.height() / 2.0 + gcImageShift);
         painter.drawPixmap(at, icon().pixmap(size, isEnabled() ? QIcon::Normal : QIcon::Disabled));
         content.setLeft(at.x() + size.width());
