@@ -1,5 +1,7 @@
 #include "GUI/gui_DarkSegmentedControl.h"
 
+#include "GLO/glo_Exception.h"
+
 #include <QAbstractButton>
 #include <QLinearGradient>
 #include <QPainter>
@@ -140,16 +142,25 @@ int GUIDarkSegmentedControl::segmentCount() const
     return static_cast<int>(mSegments.size());
 }
 
+GUIDarkSegmentedControl::Segment_t& GUIDarkSegmentedControl::segmentAt(int segment) const
+{
+    if (segment < 0 || segment >= segmentCount())
+        throw glo::OutOfRange_t(__FILE__, __LINE__,
+                                L"segment " + std::to_wstring(segment) + L" of " +
+                                    std::to_wstring(segmentCount()));
+    return *mSegments[static_cast<std::size_t>(segment)];
+}
+
 void GUIDarkSegmentedControl::setWidthForSegment(double width, int segment)
 {
-    mSegments.at(static_cast<std::size_t>(segment))->width = width;
+    segmentAt(segment).width = width;
     layoutSegments();
     updateGeometry();
 }
 
 double GUIDarkSegmentedControl::widthForSegment(int segment) const
 {
-    return mSegments.at(static_cast<std::size_t>(segment))->width;
+    return segmentAt(segment).width;
 }
 
 int GUIDarkSegmentedControl::selectedSegment() const

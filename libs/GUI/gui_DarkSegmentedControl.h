@@ -49,7 +49,8 @@ public:
     explicit GUIDarkSegmentedControl(QWidget* parent = nullptr);
     ~GUIDarkSegmentedControl() override;
 
-    // Replaces the segments; each is as wide as its label needs until given a width.
+    // Replaces the segments; each is as wide as its label needs until given a width. A segment
+    // index out of range throws glo::OutOfRange_t.
     void setSegments(const QStringList& labels);
     int segmentCount() const;
     void setWidthForSegment(double width, int segment);
@@ -69,6 +70,7 @@ protected:
 private:
     class Segment_t;
     class Overlay_t;
+    Segment_t& segmentAt(int segment) const;
     std::vector<double> widths() const;
     void layoutSegments();
     void paintOverlay(QPainter& painter) const;

@@ -4,6 +4,8 @@
 #include "GUI/gui_CustomButtonCells.h"
 #include "GUI/gui_DarkSegmentedControl.h"
 
+#include "GLO/glo_Exception.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -129,6 +131,7 @@ TEST(DarkSegmentedControl, DrawsDividersAfterEachSegmentButTheLast)
     EXPECT_NEAR(0.1, Grey(image.pixelColor(41, 4)), gcColourTolerance);
     EXPECT_NEAR(0.1, Grey(image.pixelColor(92, 4)), gcColourTolerance);
     EXPECT_GT(Grey(image.pixelColor(45, 4)), 0.2);
+    EXPECT_THROW(control.setWidthForSegment(10, 3), glo::OutOfRange_t);
 }
 
 TEST(DarkSegmentedControl, SegmentsAreExclusiveAndTheSelectedOneTakesTheSelectedColours)
