@@ -111,8 +111,9 @@ std::optional<Entry_t> ReadEntry(const fs::path& path)
 
 bool NamesThisProgram(const Entry_t& entry)
 {
+    // Only a path names a file: a bare name would be looked up in the search path.
     const std::string program = detail::DesktopExecProgram(entry.exec);
-    if (program.empty())
+    if (program.empty() || program.front() != '/')
         return false;
     const fs::path self = ThisProgram();
     std::error_code error;

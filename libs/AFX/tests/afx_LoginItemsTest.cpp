@@ -77,6 +77,7 @@ TEST_F(LoginItems, OnlyAVisibleEntryForThisProgramCounts)
         {"[Desktop Entry]\nHidden=true\n" + exec, false},
         {"[Desktop Action Open]\n" + exec, false},
         {"[Desktop Entry]\nExec=\n", false},
+        {"[Desktop Entry]\nExec=" + fs::path(ThisProgram()).filename().string() + "\n", false},
     };
     for (const Case_t& c : cases)
     {
