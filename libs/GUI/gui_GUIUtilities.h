@@ -52,6 +52,9 @@ struct AnimationDurations_t
     double windowFadeIn = 0.15;
     double windowFadeOut = 0.4;
     double windowFadeOutClose = 0.5;
+    // A swipe view's swipe; a navigation stack's slide (and the title's fade and slide).
+    double swipe = 0.25;
+    double navigationSlide = 0.4;
 };
 AnimationDurations_t& AnimationDurations();
 

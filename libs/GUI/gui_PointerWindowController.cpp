@@ -69,6 +69,22 @@ void GUIPointerWindowController::awakeFromNib()
     }
 }
 
+void GUIPointerWindowController::close()
+{
+    QWidget& win = window();
+    if (mParentWindow && win.parentWidget() == mParentWindow)
+    {
+        // Reparenting hides the window: show it again for the fade.
+        const bool visible = win.isVisible();
+        const QRect frame = win.geometry();
+        win.setParent(nullptr, win.windowFlags());
+        win.setGeometry(frame);
+        if (visible)
+            win.show();
+    }
+    GUIFadeWindowController::close();
+}
+
 QRect GUIPointerWindowController::windowFrameForPointPos(const QPointF& point)
 {
     QRect frame = window().geometry();

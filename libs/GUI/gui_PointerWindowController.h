@@ -30,6 +30,9 @@ public:
     QRect windowFrameForPointPos(const QPointF& point);
     // Slides the window to the end point (gui::AnimationDurations().viewExchange; 0 at once).
     void moveToEndPoint();
+    // Detaches the window from the parent window (it stays the controller's), then fades it
+    // out.
+    void close() override;
     // The one-shot timers of the slide and of the close.
     const QTimer& moveTimer() const { return mMoveTimer; }
     const QTimer& closeTimer() const { return mCloseTimer; }

@@ -1,13 +1,19 @@
 #include "GUI/gui_ResultTableViewController.h"
 
 #include "GUI/gui_AltImageMenu.h"
+#include "WIN/win_RegKey.h"
+#include "WIN/win_RegValue.h"
 #include "WIN/win_ResourceString.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -22,7 +28,86 @@ QString LocalizedGui(const wchar_t* key)
     return QString::fromStdWString(
         win::WResourceString_t(win::ResourceId_t(key, L"GUI_mac"), __FILE__, __LINE__).Str());
 }
+
+// The attribution image at its own size (an icon would be squeezed into the icon size).
+QImage AttributionImage()
+{
+    const QIcon icon = imageNamed(QString::fromLatin1(gcReviewAttributionImage));
+    const QList<QSize> sizes = icon.availableSizes();
+    return sizes.isEmpty() ? QImage() : icon.pixmap(sizes.front()).toImage();
+}
+
+// Draws the attribution row's image after its text, as a text attachment follows the text.
+class AttributionDelegate_t : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->features & QStyleOptionViewItem::HasDecoration)
+            option->decorationPosition = QStyleOptionViewItem::Right;
+    }
+};
 } // namespace
+
+QUrl ReviewSiteUrl()
+{
+    const win::ConstRegValue_t<std::wstring> setting(win::RegKey_t(win::SettingsKey(), L"GUI"),
+                                                     L"ReviewSiteUrl");
+    if (setting.IsKnown())
+    {
+        const QUrl url(QString::fromStdWString(setting.Get()), QUrl::StrictMode);
+        if (url.isValid() && !url.isRelative())
+            return url;
+    }
+    return QUrl(QString::fromLatin1(gcReviewSiteUrl));
+}
+
+// Watches the application while the list is shown: the parent window's moves, and the
+// keys and clicks meant for any widget of the parent window.
+class GUIResultTableViewController::ParentFilter_t : public QObject
+{
+public:
+    explicit ParentFilter_t(GUIResultTableViewController& controller) : mController(controller) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QWidget* parent = mController.mParentWindow;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!parent || !widget || widget->window() != parent)
+            return false;
+        switch (event->type())
+        {
+        case QEvent::Move:
+            if (watched == parent)
+                mController.followParent();
+            return false;
+        case QEvent::MouseButtonPress:
+            mController.mTableFirstResponder = false;
+            return false;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (!mController.mTableFirstResponder || !mController.mWindow ||
+                !mController.mWindow->isVisible())
+                return false;
+            // The table answers the key as the parent window's first responder would.
+            if (event->type() == QEvent::ShortcutOverride)
+                event->accept();
+            else
+                QCoreApplication::sendEvent(mController.mTable, event);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    GUIResultTableViewController& mController;
+};
 
 class GUIResultTableViewController::Model_t : public QAbstractTableModel
 {
@@ -56,7 +141,7 @@ public:
             case Qt::DisplayRole:
                 return LocalizedGui(L"Reviews by") + QLatin1Char(' ');
             case Qt::DecorationRole:
-                return imageNamed(QString::fromLatin1(gcReviewAttributionImage));
+                return AttributionImage();
             case Qt::TextAlignmentRole:
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
             default:
@@ -79,7 +164,7 @@ private:
 GUIResultTableViewController::GUIResultTableViewController(GUIResultTableDelegateProtocol* delegate)
     : mDelegate(delegate), mView(std::make_unique<QWidget>()),
       mTable(new GUIKeyPressTableView(mView.get())), mModel(std::make_unique<Model_t>(*this)),
-      mReviewSiteUrl(QString::fromLatin1(gcReviewSiteUrl)),
+      mParentFilter(std::make_unique<ParentFilter_t>(*this)), mReviewSiteUrl(ReviewSiteUrl()),
       mUrlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     mView->setObjectName(QStringLiteral("GUIResultTableView"));
@@ -90,6 +175,7 @@ GUIResultTableViewController::GUIResultTableViewController(GUIResultTableDelegat
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(mTable);
     mTable->setModel(mModel.get());
+    mTable->setItemDelegate(new AttributionDelegate_t(mTable));
     mTable->setKeyDelegate(this);
     mTable->horizontalHeader()->hide();
     mTable->horizontalHeader()->setStretchLastSection(true);
@@ -112,13 +198,15 @@ GUIResultTableViewController::~GUIResultTableViewController()
         mView->setParent(nullptr);
 }
 
-void GUIResultTableViewController::showAtPoint(const QPoint& point, QWidget*)
+void GUIResultTableViewController::showAtPoint(const QPoint& point, QWidget* parentWindow)
 {
     if (mWindow)
     {
         mWindow->hide();
         mView->setParent(nullptr);
     }
+    mTableFirstResponder = false;
+    mParentWindow = parentWindow ? parentWindow->window() : nullptr;
     mWindow = std::make_unique<GUIGlassWindow>();
     mWindow->setObjectName(QStringLiteral("GUIResultTableWindow"));
     mWindow->setGlassWindowDelegate(this);
@@ -126,8 +214,24 @@ void GUIResultTableViewController::showAtPoint(const QPoint& point, QWidget*)
     mView->setParent(mWindow.get());
     mView->show();
     mWindow->setGeometry(QRect(point, QSize(0, 0)));
+    if (mParentWindow)
+    {
+        // Above the parent as its child window would be; the parent does not own it.
+        mWindow->winId();
+        mWindow->windowHandle()->setTransientParent(mParentWindow->windowHandle());
+        mParentPosition = mParentWindow->geometry().topLeft();
+        qApp->installEventFilter(mParentFilter.get());
+    }
     mWindow->show();
     refreshFrame();
+}
+
+void GUIResultTableViewController::followParent()
+{
+    const QPoint position = mParentWindow->geometry().topLeft();
+    if (mWindow)
+        mWindow->move(mWindow->pos() + position - mParentPosition);
+    mParentPosition = position;
 }
 
 void GUIResultTableViewController::setValues(std::vector<QString> values)
@@ -170,6 +274,7 @@ int GUIResultTableViewController::selectedRow() const
 
 void GUIResultTableViewController::makeTableFirstResponder()
 {
+    mTableFirstResponder = true;
     mTable->setFocus();
     mTable->selectRow(0);
 }
@@ -210,6 +315,8 @@ void GUIResultTableViewController::cancel()
 void GUIResultTableViewController::close()
 {
     mTable->clearSelection();
+    mTableFirstResponder = false;
+    qApp->removeEventFilter(mParentFilter.get());
     if (mWindow)
         mWindow->hide();
 }

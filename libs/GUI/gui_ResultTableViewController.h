@@ -7,6 +7,7 @@
 #include "GUI/gui_GlassWindow.h"
 #include "GUI/gui_TableViews.h"
 
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -21,6 +22,10 @@ inline constexpr int gcResultVisibleEntries = 11;
 // The image of the attribution row and the review site's default address.
 inline constexpr const char* gcReviewAttributionImage = "review-attribution";
 inline constexpr const char* gcReviewSiteUrl = "https://reviews.orvelt.example/";
+
+// The review site's address: the setting "ReviewSiteUrl" under the settings key's "GUI",
+// or gcReviewSiteUrl when it is unset, empty or no valid address.
+QUrl ReviewSiteUrl();
 
 class GUIResultTableDelegateProtocol
 {
@@ -43,12 +48,16 @@ public:
     explicit GUIResultTableViewController(GUIResultTableDelegateProtocol* delegate);
     ~GUIResultTableViewController() override;
 
-    // A new window with its top-left corner at the screen point. It stays on top and never
-    // takes the focus, so the parent window stays active; it is not attached to it.
+    // A new window with its top-left corner at the screen point. It stays above the parent
+    // window, moves with it and never takes the focus, so the parent window stays active.
+    // The parent is not owned and may be destroyed first.
     void showAtPoint(const QPoint& point, QWidget* parentWindow);
     const std::vector<QString>& values() const { return mValues; }
     void setValues(std::vector<QString> values);
+    // Selects row 0 alone and sends the keys typed in the parent window to the table, until
+    // the list closes or a click in the parent window gives the focus back to its widgets.
     void makeTableFirstResponder();
+    bool isTableFirstResponder() const { return mTableFirstResponder; }
     void rowSelected() override;
     void upPressedOnFirstRow() override;
     void cancel() override;
@@ -60,6 +69,7 @@ public:
     void setShowMoreEnabled(bool flag);
     bool hasReviewResults() const { return mHasReviewResults; }
     void setHasReviewResults(bool flag);
+    // ReviewSiteUrl() until set.
     QUrl reviewSiteUrl() const { return mReviewSiteUrl; }
     void setReviewSiteUrl(const QUrl& url) { mReviewSiteUrl = url; }
     // How the review site opens (QDesktopServices::openUrl by default).
@@ -70,9 +80,12 @@ public:
     QWidget& view() { return *mView; }
     // Null until shown.
     GUIGlassWindow* window() { return mWindow.get(); }
+    QWidget* parentWindow() const { return mParentWindow; }
 
 private:
     class Model_t;
+    class ParentFilter_t;
+    void followParent();
     int selectedRow() const;
     void selectionDidChange();
     int maxValueWidth() const;
@@ -85,6 +98,10 @@ private:
     GUIKeyPressTableView* mTable;
     std::unique_ptr<Model_t> mModel;
     std::unique_ptr<GUIGlassWindow> mWindow;
+    QPointer<QWidget> mParentWindow;
+    QPoint mParentPosition;
+    std::unique_ptr<ParentFilter_t> mParentFilter;
+    bool mTableFirstResponder = false;
     bool mShowMoreEnabled = true;
     bool mHasReviewResults = false;
     QUrl mReviewSiteUrl;

@@ -219,5 +219,24 @@ TEST_F(PopUp, PointerWindowShowsSlidesAndClosesOnItsTimers)
     EXPECT_EQ(QPoint(200, 150), QPoint(window.x(), window.y() + window.height() / 2));
     pointer.close();
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(nullptr, window.parentWidget()) << "closing detaches the window";
+    EXPECT_FALSE(parent.findChildren<QWidget*>().contains(&window));
+}
+
+TEST_F(PopUp, PointerWindowDetachesBeforeItFadesOut)
+{
+    gui::AnimationDurations().windowFadeOut = 0.4;
+    gui::AnimationDurations().windowFadeOutClose = 0.5;
+    auto parent = std::make_unique<QWidget>();
+    parent->show();
+    gui::GUIPointerWindowController pointer(QStringLiteral("Title"), QStringLiteral("Info"),
+                                            QPointF(10, 100), QPointF(200, 150), 2.0, parent.get());
+    QWidget& window = pointer.window();
+    const QRect frame = window.geometry();
+    pointer.close();
+    EXPECT_TRUE(window.isVisible()) << "still fading";
+    EXPECT_EQ(frame, window.geometry());
+    parent.reset();
+    EXPECT_TRUE(pointer.isWindowLoaded()) << "the parent no longer owns it";
 }
 } // namespace

@@ -1,11 +1,16 @@
 // The result list's rows, frame, keys and choices; the table views and grouped rows.
 
 #include "GUI/gui_ResultTableViewController.h"
+#include "GUI/gui_AltImageMenu.h"
 #include "GUI/gui_TableRowView.h"
 #include "GUI/gui_TableViews.h"
+#include "WIN/tests/win_TestTree.h"
+#include "WIN/win_RegKey.h"
+#include "WIN/win_RegValue.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -140,6 +145,80 @@ TEST_F(ResultList, ReturnWithoutASelectionDoesNothing)
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(delegate.selected.empty());
     EXPECT_TRUE(list.window()->isVisible());
+}
+
+TEST_F(ResultList, TheReviewSiteIsASettingWithANeutralDefault)
+{
+    win::test::TestTree();
+    win::RegValue_t<std::wstring> setting(win::RegKey_t(win::SettingsKey(), L"GUI"),
+                                          L"ReviewSiteUrl");
+    const auto addressWith = [&](const std::wstring& value)
+    {
+        setting.Set(value);
+        setting.Flush();
+        return GUIResultTableViewController(&delegate).reviewSiteUrl().toString();
+    };
+    EXPECT_EQ(QStringLiteral("https://reviews.example.org/biz"),
+              addressWith(L"https://reviews.example.org/biz"));
+    for (const wchar_t* unusable : {L"", L"no address", L"http://[::1"})
+        EXPECT_EQ(QString::fromLatin1(gui::gcReviewSiteUrl), addressWith(unusable)) << unusable;
+    setting.Key().Delete(L"ReviewSiteUrl");
+    EXPECT_EQ(QString::fromLatin1(gui::gcReviewSiteUrl), gui::ReviewSiteUrl().toString());
+}
+
+TEST_F(ResultList, TheAttributionRowShowsTheShippedImage)
+{
+    list.setHasReviewResults(true);
+    list.setValues(Entries(1));
+    const QImage image = list.table().model()->index(2, 0).data(Qt::DecorationRole).value<QImage>();
+    EXPECT_EQ(QSize(56, 16), image.size());
+}
+
+TEST_F(ResultList, TakesTheParentWindowsKeysOnceItsTableIsFirstResponder)
+{
+    QWidget parent;
+    parent.setGeometry(50, 50, 400, 300);
+    auto* field = new QLineEdit(&parent);
+    parent.show();
+    field->setFocus();
+    list.showAtPoint(QPoint(60, 80), &parent);
+    list.setValues(Entries(4));
+
+    QTest::keyClicks(field, QStringLiteral("ab"));
+    EXPECT_EQ(QStringLiteral("ab"), field->text()) << "keys stay with the parent until asked";
+    list.makeTableFirstResponder();
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(2, SelectedRow());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(std::vector<int>{2}, delegate.selected);
+    EXPECT_FALSE(list.window()->isVisible());
+    EXPECT_FALSE(list.isTableFirstResponder());
+    QTest::keyClicks(field, QStringLiteral("c"));
+    EXPECT_EQ(QStringLiteral("abc"), field->text()) << "a closed list takes no keys";
+
+    list.showAtPoint(QPoint(60, 80), &parent);
+    list.makeTableFirstResponder();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("d"));
+    EXPECT_EQ(QStringLiteral("abcd"), field->text()) << "a click gives the keys back";
+}
+
+TEST_F(ResultList, MovesWithItsParentAndOutlivesIt)
+{
+    auto parent = std::make_unique<QWidget>();
+    parent->setGeometry(50, 50, 400, 300);
+    parent->show();
+    list.showAtPoint(QPoint(60, 80), parent.get());
+    list.setValues(Entries(2));
+    EXPECT_EQ(parent.get(), list.parentWindow());
+    parent->move(parent->pos() + QPoint(10, 20));
+    EXPECT_EQ(QPoint(70, 100), list.window()->pos());
+    parent.reset();
+    EXPECT_EQ(nullptr, list.parentWindow());
+    list.makeTableFirstResponder();
+    QTest::keyClick(&list.table(), Qt::Key_Escape);
+    EXPECT_EQ(1, delegate.canceled);
 }
 
 TEST_F(ResultList, EscapeCancels)
