@@ -129,6 +129,11 @@ ODBWaypointSymbolPicker::~ODBWaypointSymbolPicker()
     delete mWindow.data();
 }
 
+QDialog* ODBWaypointSymbolPicker::window() const
+{
+    return mWindow;
+}
+
 void ODBWaypointSymbolPicker::loadWindow()
 {
     mWindow = new PickerWindow_t(*this, mParentWindow);
@@ -183,7 +188,16 @@ void ODBWaypointSymbolPicker::loadWindow()
                      });
     QObject::connect(mCancelButton, &QPushButton::clicked, mWindow,
                      [this] { cancelClicked(mCancelButton); });
-    awakeFromNib();
+    try
+    {
+        awakeFromNib();
+    }
+    catch (...)
+    {
+        // A window without its grid is not kept: the next showWindow builds it again.
+        delete mWindow.data();
+        throw;
+    }
 }
 
 void ODBWaypointSymbolPicker::awakeFromNib()

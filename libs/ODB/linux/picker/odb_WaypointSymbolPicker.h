@@ -81,7 +81,7 @@ public:
     static void verifySymbolRange(Symbol_t symbol);
 
     // The window, null before the first showWindow.
-    QDialog* window() const { return mWindow; }
+    QDialog* window() const;
 
 private:
     void loadWindow();

@@ -269,13 +269,23 @@ TEST_F(SymbolPicker, AnUnreadableCustomFileLeavesTheWindowClosed)
     WriteText("4.png", "not an image");
     odb::ODBWaypointSymbolPicker picker(mListener, &mParent);
     EXPECT_THROW(picker.showWindow(), gdi::InvalidImage_t);
-    ASSERT_NE(picker.window(), nullptr);
-    EXPECT_FALSE(picker.window()->isVisible());
+    EXPECT_EQ(picker.window(), nullptr);
 
     std::filesystem::remove(File("4.png"));
     odb::ImageBroadcaster().ResetWaypointImageList();
     picker.showWindow();
     EXPECT_TRUE(picker.window()->isVisible());
+    EXPECT_TRUE(Enabled(Cell(picker, 253)));
+
+    // Once built, a failing list leaves the shown grid alone and the window closed.
+    picker.window()->hide();
+    WriteText("4.png", "not an image");
+    odb::ImageBroadcaster().ResetWaypointImageList();
+    EXPECT_THROW(picker.showWindow(), gdi::InvalidImage_t);
+    EXPECT_FALSE(picker.window()->isVisible());
+    EXPECT_THROW(gui::NotificationCenter().Post(odb::cCustomWaypointSymbolChanged),
+                 gdi::InvalidImage_t);
+    EXPECT_TRUE(Enabled(Cell(picker, 253)));
 }
 
 // The parent window may go first: it takes the window along, and the picker stops
