@@ -31,7 +31,6 @@ public:
         application->mBuildType = L"Beta";
         application->mBuildUserId = L"SQA";
         win::SetAppMetaDataContainer(application);
-        win::SetUserDefaultFlagReader(&ReadFlag);
     }
 };
 
@@ -41,6 +40,8 @@ public:
 
 void ReleaseBuild(bool release)
 {
+    // Again each time: the settings store installs its own reader when first used.
+    win::SetUserDefaultFlagReader(&ReadFlag);
     gRelease = release;
 }
 } // namespace upd::test

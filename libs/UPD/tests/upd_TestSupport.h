@@ -19,6 +19,7 @@ namespace upd::test
 // "Beta" built by "SQA", so that the test flag decides whether it counts as a release. The
 // files and settings lie in a temporary tree.
 inline constexpr wchar_t gcPartNumber[] = L"ABC-12345-00";
+// Whether the application counts as a release build from now on.
 void ReleaseBuild(bool release);
 
 inline const thr::CancelRequestedFunctor_t& Never()
