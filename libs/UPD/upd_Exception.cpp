@@ -2,9 +2,7 @@
 
 namespace upd
 {
-UpdateFailure_t::UpdateFailure_t(const char* file, std::uint16_t line) : win::Error_t(file, line)
-{
-}
+UpdateFailure_t::UpdateFailure_t(const char* file, std::uint16_t line) : win::Error_t(file, line) {}
 
 InvalidResponse_t::InvalidResponse_t(const char* file, std::uint16_t line,
                                      const std::wstring& partNumber, const std::string& request,

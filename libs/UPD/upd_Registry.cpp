@@ -24,8 +24,7 @@ Registry_t::Registry_t(const win::RegKey_t& key)
     : mHideBetaDialogVersion(key, L"HideBetaDialogVersion"),
       mDaysBetweenUpdateChecks(key, L"DaysBetweenUpdateChecks", 1U),
       mLastCheckForUpdate(Readable<int>(key, L"LastCheckForUpdate"), L"LastCheckForUpdate"),
-      mDaysBetweenDeviceUpdateChecks(key, L"DaysBetweenDeviceUpdateChecks", 1U),
-      mDBU(key, L"DBU")
+      mDaysBetweenDeviceUpdateChecks(key, L"DaysBetweenDeviceUpdateChecks", 1U), mDBU(key, L"DBU")
 {
 }
 

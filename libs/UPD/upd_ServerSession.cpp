@@ -72,8 +72,8 @@ xml::WildcardPtr_t Post(net::ServerSession_t& session, const std::wstring& path,
 {
     const auto refuse = [&]()
     {
-        throw InvalidResponse_t(__FILE__, __LINE__, partNumber,
-                                withTexts ? request : std::string(), std::string());
+        throw InvalidResponse_t(__FILE__, __LINE__, partNumber, withTexts ? request : std::string(),
+                                std::string());
     };
     const std::string body = "req=" + net::UrlEncodeString(request);
     CappedHttpFile_t file(session.Connection());
@@ -120,16 +120,16 @@ ServerSession_t::ServerSession_t(const std::wstring& server, int port)
 {
 }
 
-updpc2::Responses_t ServerSession_t::PostUpdateRequestsNoProgress(
-    const updpc2::Requests_t& requests, const thr::CancelRequested_t& cancel)
+updpc2::Responses_t
+ServerSession_t::PostUpdateRequestsNoProgress(const updpc2::Requests_t& requests,
+                                              const thr::CancelRequested_t& cancel)
 {
     const std::string request = Text(requests);
     const std::wstring partNumber =
         requests.Request.empty() ? std::wstring() : requests.Request.front().PartNumber.Value();
-    const xml::WildcardPtr_t root =
-        Post(mSession, FilePath() + PCUpdateServletName(), request,
-             updpc2::Namespaces(win::ResourceId_t(L"PcSoftwareUpdatev2.xsd")), cancel, partNumber,
-             true);
+    const xml::WildcardPtr_t root = Post(
+        mSession, FilePath() + PCUpdateServletName(), request,
+        updpc2::Namespaces(win::ResourceId_t(L"PcSoftwareUpdatev2.xsd")), cancel, partNumber, true);
     const auto* responses = dynamic_cast<const updpc2::Responses_t*>(root.Get());
     if (responses == nullptr)
         throw InvalidResponse_t(__FILE__, __LINE__, partNumber, request,
@@ -137,8 +137,9 @@ updpc2::Responses_t ServerSession_t::PostUpdateRequestsNoProgress(
     return *responses;
 }
 
-updunit3::Responses_t ServerSession_t::PostUpdateRequestsNoProgress(
-    const updunit3::Requests_t& requests, const thr::CancelRequested_t& cancel)
+updunit3::Responses_t
+ServerSession_t::PostUpdateRequestsNoProgress(const updunit3::Requests_t& requests,
+                                              const thr::CancelRequested_t& cancel)
 {
     const xml::WildcardPtr_t root =
         Post(mSession, FilePath() + BrackwindServletName(), Text(requests),
@@ -146,8 +147,7 @@ updunit3::Responses_t ServerSession_t::PostUpdateRequestsNoProgress(
              std::wstring(), false);
     const auto* responses = dynamic_cast<const updunit3::Responses_t*>(root.Get());
     if (responses == nullptr)
-        throw InvalidResponse_t(__FILE__, __LINE__, std::wstring(), std::string(),
-                                std::string());
+        throw InvalidResponse_t(__FILE__, __LINE__, std::wstring(), std::string(), std::string());
     return *responses;
 }
 } // namespace upd

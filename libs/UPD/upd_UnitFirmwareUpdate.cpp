@@ -50,14 +50,12 @@ std::wstring Extension(const std::wstring& location)
     if (!net::CrackUrl(location, host, path, file, query))
         return std::wstring();
     const std::wstring extension = win::WPath_t(file).Extension();
-    const bool plain =
-        extension.size() >= 2 && extension.size() <= gcMaxExtensionLength + 1 &&
-        std::all_of(extension.begin() + 1, extension.end(),
-                    [](wchar_t c)
-                    {
-                        return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') ||
-                               (c >= L'a' && c <= L'z');
-                    });
+    const bool plain = extension.size() >= 2 && extension.size() <= gcMaxExtensionLength + 1 &&
+                       std::all_of(extension.begin() + 1, extension.end(),
+                                   [](wchar_t c) {
+                                       return (c >= L'0' && c <= L'9') ||
+                                              (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+                                   });
     return plain ? extension : std::wstring();
 }
 } // namespace
@@ -79,22 +77,21 @@ updunit3::Update_t UnitRegionUpdate_t::Xml() const
     version.VersionMajor = UnsignedShort_t(mRegion.VersionMajor());
     version.VersionMinor = UnsignedShort_t(mRegion.VersionMinor());
     version.BuildType = updunit3::BuildType_t(mRegion.BuildType());
-    return updunit3::Update_t(
-        updunit3::NonEmptyString_t(mDescription),
-        updunit3::RegionId_t(static_cast<std::int8_t>(mRegion.Id())),
-        OptionalValue<String_t>(mAdditionalInfo), version,
-        OptionalValue<updunit3::NonEmptyString_t>(mChangeDescription),
-        OptionalValue<updunit3::NonEmptyString_t>(mNotes),
-        updunit3::DownloadFile_t(String_t(mLocation), updunit3::KiloBytes_t(mSize),
-                                 OptionalValue<String_t>(mChecksum)));
+    return updunit3::Update_t(updunit3::NonEmptyString_t(mDescription),
+                              updunit3::RegionId_t(static_cast<std::int8_t>(mRegion.Id())),
+                              OptionalValue<String_t>(mAdditionalInfo), version,
+                              OptionalValue<updunit3::NonEmptyString_t>(mChangeDescription),
+                              OptionalValue<updunit3::NonEmptyString_t>(mNotes),
+                              updunit3::DownloadFile_t(String_t(mLocation),
+                                                       updunit3::KiloBytes_t(mSize),
+                                                       OptionalValue<String_t>(mChecksum)));
 }
 
 UnitFirmwareUpdate_t::UnitFirmwareUpdate_t(const updunit3::Response_t& response,
                                            const std::vector<UnitProduct_t>& products)
     : mPartNumber(response.RequestedPartNumber.Value()),
       mLicenseLocation(response.LicenseLocation.Value()),
-      mAdditionalInfo(OptionalText(response.AdditionalInfo)), mVersionString(L"0.0"),
-      mTotalSize(0)
+      mAdditionalInfo(OptionalText(response.AdditionalInfo)), mVersionString(L"0.0"), mTotalSize(0)
 {
     const auto product = std::find_if(products.begin(), products.end(),
                                       [&](const UnitProduct_t& candidate)
@@ -159,8 +156,7 @@ std::vector<UnitFirmwareUpdate_t> GetFirmwareUpdates(ServerSession_t& session,
                               xml::Vector_t<updunit3::Region_t>{region.CreateRegion()});
     }
     const updunit3::Responses_t answer = session.PostUpdateRequestsNoProgress(
-        updunit3::Requests_t(requests, xml::OptXercesString_t(), xml::OptXercesString_t()),
-        cancel);
+        updunit3::Requests_t(requests, xml::OptXercesString_t(), xml::OptXercesString_t()), cancel);
     std::vector<UnitFirmwareUpdate_t> updates;
     for (const updunit3::Response_t& response : answer.Response)
         updates.emplace_back(response, products);

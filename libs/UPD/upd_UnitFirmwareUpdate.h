@@ -2,8 +2,8 @@
 // The unit update answer for one device product (a firmware update made of one region
 // update per offered region file), and the query that asks the update server for them.
 
-#include "UPD/upd_UnitProduct.h"
 #include "UPD/UPDUNIT3/updunit3_Responses.h"
+#include "UPD/upd_UnitProduct.h"
 
 #include "GLO/glo_Optional.h"
 

@@ -44,9 +44,9 @@ updpc2::Update_t UpdateFile_t::Xml() const
     version.BuildMajor = UnsignedShort_t(mVersion.Build());
     version.BuildMinor = UnsignedShort_t(mVersion.Revision());
     version.BuildType = updpc2::BuildType_t(mBuildType);
-    return updpc2::Update_t(OptionalValue<String_t>(mAdditionalInfo), version,
-                            String_t(mChangeDescriptionFile),
-                            updpc2::DownloadFile_t(String_t(mLocation), updpc2::KiloBytes_t(mSize)));
+    return updpc2::Update_t(
+        OptionalValue<String_t>(mAdditionalInfo), version, String_t(mChangeDescriptionFile),
+        updpc2::DownloadFile_t(String_t(mLocation), updpc2::KiloBytes_t(mSize)));
 }
 
 bool UpdateFile_t::CompareUpdateVersions_t::operator()(const UpdateFile_t& first,
@@ -71,8 +71,7 @@ void UpdateFilesList_t::Set(const xml::Vector_t<updpc2::Update_t>& updates)
     }
     if (acceptable.empty())
         return;
-    std::stable_sort(acceptable.begin(), acceptable.end(),
-                     UpdateFile_t::CompareUpdateVersions_t());
+    std::stable_sort(acceptable.begin(), acceptable.end(), UpdateFile_t::CompareUpdateVersions_t());
     mFiles.push_back(acceptable.back());
     mTotalSize += acceptable.back().Size();
 }

@@ -43,12 +43,14 @@ xml::Vector_t<T> ReadElements(const xercesc::DOMNode* node, const std::wstring& 
 }
 
 // The text of an optional string value, and the reverse.
-template <class Value> glo::Optional_t<std::wstring> OptionalText(const xml::Optional_t<Value>& value)
+template <class Value>
+glo::Optional_t<std::wstring> OptionalText(const xml::Optional_t<Value>& value)
 {
     return value.IsKnown() ? glo::Optional_t<std::wstring>(value.Value().Value())
                            : glo::Optional_t<std::wstring>();
 }
-template <class Value> xml::Optional_t<Value> OptionalValue(const glo::Optional_t<std::wstring>& text)
+template <class Value>
+xml::Optional_t<Value> OptionalValue(const glo::Optional_t<std::wstring>& text)
 {
     return text.IsKnown() ? xml::Optional_t<Value>(Value(text.Value())) : xml::Optional_t<Value>();
 }

@@ -27,8 +27,7 @@ void DownloadFile_t::AttachChildNodes(xml::DomElement_t& element) const
 Update_t::Update_t(const NonEmptyString_t& description, const RegionId_t& requestedRegionId,
                    const xml::Optional_t<upd::String_t>& additionalInfo, const Version_t& version,
                    const xml::Optional_t<NonEmptyString_t>& changeDescription,
-                   const xml::Optional_t<NonEmptyString_t>& notes,
-                   const DownloadFile_t& updateFile)
+                   const xml::Optional_t<NonEmptyString_t>& notes, const DownloadFile_t& updateFile)
     : Description(description), RequestedRegionId(requestedRegionId),
       AdditionalInfo(additionalInfo), Version(version), ChangeDescription(changeDescription),
       Notes(notes), UpdateFile(updateFile)

@@ -63,8 +63,7 @@ class Responses_t : public xml::Wildcard_t
 {
 public:
     Responses_t(const xml::Vector_t<Response_t>& responses,
-                const xml::OptXercesString_t& schemaLocation,
-                const xml::OptXercesString_t& prefix);
+                const xml::OptXercesString_t& schemaLocation, const xml::OptXercesString_t& prefix);
     Responses_t(const xercesc::DOMNode* node, xml::IStream_t& stream);
     xml::XercesString_t LocalName() const override { return u"Responses"; }
     void AttachChildNodes(xml::DomElement_t& element) const override;

@@ -57,7 +57,8 @@ TEST(Bindings, ValueTypesRefuseWhatTheSchemaRefuses)
 {
     EXPECT_NO_THROW(updpc2::PartNumber_t(L"ABC-12345-00"));
     EXPECT_NO_THROW(updunit3::PartNumber_t(L"006-B1234-00"));
-    for (const wchar_t* bad : {L"abc-12345-00", L"ABC12345-00", L"ABC-12345-000", L"", L"ABC-1234-00"})
+    for (const wchar_t* bad :
+         {L"abc-12345-00", L"ABC12345-00", L"ABC-12345-000", L"", L"ABC-1234-00"})
     {
         EXPECT_THROW(updpc2::PartNumber_t{bad}, glo::OutOfRange_t) << bad;
         EXPECT_THROW(updunit3::PartNumber_t{bad}, glo::OutOfRange_t) << bad;
@@ -72,9 +73,8 @@ TEST(Bindings, ValueTypesRefuseWhatTheSchemaRefuses)
 
 TEST(Bindings, PcRequestsAreWrittenInSchemaOrderAndValidate)
 {
-    EXPECT_NE(Write(updpc2::Requests_t({}, {}, {})).find("<Requests xmlns=\"" +
-                                                         upd::test::Narrow(updpc2::gXmlNamespace) +
-                                                         "\"/>"),
+    EXPECT_NE(Write(updpc2::Requests_t({}, {}, {}))
+                  .find("<Requests xmlns=\"" + upd::test::Narrow(updpc2::gXmlNamespace) + "\"/>"),
               std::string::npos);
 
     const updpc2::Requests_t requests(
@@ -85,8 +85,8 @@ TEST(Bindings, PcRequestsAreWrittenInSchemaOrderAndValidate)
         {}, {});
     const std::string text = Write(requests);
     ExpectInOrder(text, {"<PartNumber>ABC-12345-06", "<Version>", "<VersionMajor>65535",
-                         "<VersionMinor>1", "<BuildMajor>2", "<BuildMinor>3",
-                         "<BuildType>Release", "</Version>", "<LanguageID>0", "ABC-12345-00"});
+                         "<VersionMinor>1", "<BuildMajor>2", "<BuildMinor>3", "<BuildType>Release",
+                         "</Version>", "<LanguageID>0", "ABC-12345-00"});
     EXPECT_EQ(text.find("schemaLocation"), std::string::npos);
 
     const auto read = Read<updpc2::Requests_t>(text, Pc());
@@ -98,12 +98,12 @@ TEST(Bindings, PcRequestsAreWrittenInSchemaOrderAndValidate)
 
 TEST(Bindings, PcAnswersRoundTripWithTheirOptionalElements)
 {
-    const std::string answer = upd::test::PcAnswer(
-        "<Response><RequestedPartNumber>ABC-12345-00</RequestedPartNumber>"
-        "<AdditionalInfo>news</AdditionalInfo>" +
-        upd::test::PcUpdate(3, 1, 0, 0, "Release", 4294967295U, "first") +
-        upd::test::PcUpdate(3, 2, 0, 0, "Beta", 0) +
-        upd::test::PcUpdate(3, 0, 5, 0, "Alpha", 12) + "</Response>");
+    const std::string answer =
+        upd::test::PcAnswer("<Response><RequestedPartNumber>ABC-12345-00</RequestedPartNumber>"
+                            "<AdditionalInfo>news</AdditionalInfo>" +
+                            upd::test::PcUpdate(3, 1, 0, 0, "Release", 4294967295U, "first") +
+                            upd::test::PcUpdate(3, 2, 0, 0, "Beta", 0) +
+                            upd::test::PcUpdate(3, 0, 5, 0, "Alpha", 12) + "</Response>");
     const auto responses = Read<updpc2::Responses_t>(answer, Pc());
     ASSERT_EQ(responses.Response.size(), 1U);
     const updpc2::Response_t& response = responses.Response[0];
@@ -115,9 +115,9 @@ TEST(Bindings, PcAnswersRoundTripWithTheirOptionalElements)
     EXPECT_FALSE(response.Update[1].AdditionalInfo.IsKnown());
 
     const std::string written = Write(responses);
-    ExpectInOrder(written, {"<AdditionalInfo>first", "<Version>", "<ChangeDescriptionFile>",
-                            "<UpdateFile>", "<Location>", "<Size>4294967295", "</Update>",
-                            "<Update>", "<Version>"});
+    ExpectInOrder(written,
+                  {"<AdditionalInfo>first", "<Version>", "<ChangeDescriptionFile>", "<UpdateFile>",
+                   "<Location>", "<Size>4294967295", "</Update>", "<Update>", "<Version>"});
     EXPECT_EQ(written.find("<AdditionalInfo>", written.find("<Update>", written.find("</Update>"))),
               std::string::npos);
     EXPECT_EQ(Write(Read<updpc2::Responses_t>(written, Pc())), written);
@@ -139,10 +139,10 @@ TEST(Bindings, UnitDocumentsAreWrittenInSchemaOrderAndValidate)
                              updunit3::TransferType_t(L"Card"), {})},
         {}, {});
     const std::string text = Write(requests);
-    ExpectInOrder(text, {"<PartNumber>006-B1234-00", "<TransferType>USB", "<Region>",
-                         "<RegionId>-1", "<VersionMajor>2", "<VersionMinor>60",
-                         "<BuildType>Release", "<RegionId>-56", "<TransferType>Card",
-                         "</Request>"});
+    ExpectInOrder(text,
+                  {"<PartNumber>006-B1234-00", "<TransferType>USB", "<Region>", "<RegionId>-1",
+                   "<VersionMajor>2", "<VersionMinor>60", "<BuildType>Release", "<RegionId>-56",
+                   "<TransferType>Card", "</Request>"});
     const auto read = Read<updunit3::Requests_t>(text, Unit());
     ASSERT_EQ(read.Request.size(), 2U);
     EXPECT_EQ(read.Request[0].Region[1].RegionId.Value(), -56);
@@ -150,23 +150,23 @@ TEST(Bindings, UnitDocumentsAreWrittenInSchemaOrderAndValidate)
 
     const updunit3::Update_t full(
         updunit3::NonEmptyString_t(L"Map"), updunit3::RegionId_t(14), upd::String_t(L"info"),
-        region.Version, updunit3::NonEmptyString_t(L"changes"), updunit3::NonEmptyString_t(L"notes"),
-        updunit3::DownloadFile_t(upd::String_t(L"http://h/a.RGN"), updunit3::KiloBytes_t(4294967295U),
-                                 upd::String_t(L"0123")));
-    const updunit3::Update_t bare(updunit3::NonEmptyString_t(L"Map"), updunit3::RegionId_t(3), {},
-                                  region.Version, {}, {},
-                                  updunit3::DownloadFile_t(upd::String_t(L"http://h/b.RGN"),
-                                                           updunit3::KiloBytes_t(0), {}));
+        region.Version, updunit3::NonEmptyString_t(L"changes"),
+        updunit3::NonEmptyString_t(L"notes"),
+        updunit3::DownloadFile_t(upd::String_t(L"http://h/a.RGN"),
+                                 updunit3::KiloBytes_t(4294967295U), upd::String_t(L"0123")));
+    const updunit3::Update_t bare(
+        updunit3::NonEmptyString_t(L"Map"), updunit3::RegionId_t(3), {}, region.Version, {}, {},
+        updunit3::DownloadFile_t(upd::String_t(L"http://h/b.RGN"), updunit3::KiloBytes_t(0), {}));
     const updunit3::Responses_t responses(
         {updunit3::Response_t(updunit3::PartNumber_t(L"006-B1234-00"), upd::String_t(L"lic"), {},
                               {full, bare})},
         {}, {});
     const std::string answer = Write(responses);
-    ExpectInOrder(answer, {"<RequestedPartNumber>", "<LicenseLocation>lic",
-                           "<Description>Map", "<RequestedRegionId>14", "<AdditionalInfo>info",
-                           "<Version>", "<ChangeDescription>changes", "<Notes>notes",
-                           "<UpdateFile>", "<Size>4294967295", "<MD5Sum>0123", "</Update>",
-                           "<RequestedRegionId>3", "<Size>0</Size>", "</UpdateFile>"});
+    ExpectInOrder(answer, {"<RequestedPartNumber>", "<LicenseLocation>lic", "<Description>Map",
+                           "<RequestedRegionId>14", "<AdditionalInfo>info", "<Version>",
+                           "<ChangeDescription>changes", "<Notes>notes", "<UpdateFile>",
+                           "<Size>4294967295", "<MD5Sum>0123", "</Update>", "<RequestedRegionId>3",
+                           "<Size>0</Size>", "</UpdateFile>"});
     const std::string second = answer.substr(answer.find("<RequestedRegionId>3"));
     for (const char* absent : {"<AdditionalInfo>", "<ChangeDescription>", "<Notes>", "<MD5Sum>"})
         EXPECT_EQ(second.find(absent), std::string::npos) << absent;
@@ -178,16 +178,17 @@ TEST(Bindings, AnswersThatBreakTheSchemaAreRefused)
     const std::string valid = upd::test::PcResponse("ABC-12345-00", "");
     for (const std::string& bad :
          {upd::test::PcAnswer(upd::test::PcResponse("abc-12345-00", "")),
-          upd::test::PcAnswer(upd::test::PcResponse("ABC-12345-00",
-                                                    upd::test::PcUpdate(1, 0, 0, 0, "SQA", 1))),
+          upd::test::PcAnswer(
+              upd::test::PcResponse("ABC-12345-00", upd::test::PcUpdate(1, 0, 0, 0, "SQA", 1))),
           upd::test::PcAnswer("<Response><AdditionalInfo>x</AdditionalInfo>"
                               "<RequestedPartNumber>ABC-12345-00</RequestedPartNumber></Response>"),
           upd::test::PcAnswer(upd::test::PcResponse(
               "ABC-12345-00", upd::test::PcUpdate(70000, 0, 0, 0, "Release", 1))),
-          upd::test::UnitAnswer(upd::test::UnitResponse(
-              "006-B1234-00", upd::test::UnitUpdate(128, 1, 0, 1)))})
+          upd::test::UnitAnswer(
+              upd::test::UnitResponse("006-B1234-00", upd::test::UnitUpdate(128, 1, 0, 1)))})
     {
-        const xml::Namespaces_t& table = bad.find("UnitSoftwareUpdate") == std::string::npos ? Pc() : Unit();
+        const xml::Namespaces_t& table =
+            bad.find("UnitSoftwareUpdate") == std::string::npos ? Pc() : Unit();
         xml::IStringStream_t stream(bad, table);
         xml::Document_t document;
         EXPECT_THROW(document.Read(stream), xml::Exception_t) << bad;

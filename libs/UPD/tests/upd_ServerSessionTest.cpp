@@ -1,5 +1,5 @@
-#include "UPD/upd_Exception.h"
 #include "UPD/upd_ServerSession.h"
+#include "UPD/upd_Exception.h"
 
 #include "UPD/tests/upd_TestSupport.h"
 
@@ -58,8 +58,8 @@ TEST(ServerSession, TheDefaultSessionPostsToTheServletsOfTheSettings)
         session.PostUpdateRequestsNoProgress(PcRequests({L"ABC-12345-00"}), upd::test::Never());
     ASSERT_EQ(pc.Response.size(), 1U);
     EXPECT_EQ(pc.Response[0].RequestedPartNumber.Value(), L"ABC-12345-00");
-    EXPECT_TRUE(session.PostUpdateRequestsNoProgress(UnitRequests(), upd::test::Never())
-                    .Response.empty());
+    EXPECT_TRUE(
+        session.PostUpdateRequestsNoProgress(UnitRequests(), upd::test::Never()).Response.empty());
 
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2U);
@@ -68,8 +68,8 @@ TEST(ServerSession, TheDefaultSessionPostsToTheServletsOfTheSettings)
     const std::string pcRequest = Posted(requests[0]);
     EXPECT_NE(pcRequest.find("<PartNumber>ABC-12345-00</PartNumber>"), std::string::npos);
     EXPECT_NE(pcRequest.find(upd::test::Narrow(updpc2::gXmlNamespace)), std::string::npos);
-    EXPECT_NE(Posted(requests[1]).find("<Requests xmlns=\"" +
-                                       upd::test::Narrow(updunit3::gXmlNamespace) + "\"/>"),
+    EXPECT_NE(Posted(requests[1])
+                  .find("<Requests xmlns=\"" + upd::test::Narrow(updunit3::gXmlNamespace) + "\"/>"),
               std::string::npos);
 }
 

@@ -37,8 +37,8 @@ inline std::string Narrow(const xml::XercesString_t& text)
 inline std::string Document(const xml::XercesString_t& nameSpace, const std::string& root,
                             const std::string& content)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + root + " xmlns=\"" +
-           Narrow(nameSpace) + "\">" + content + "</" + root + ">";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + root + " xmlns=\"" + Narrow(nameSpace) +
+           "\">" + content + "</" + root + ">";
 }
 
 inline std::string PcAnswer(const std::string& responses)

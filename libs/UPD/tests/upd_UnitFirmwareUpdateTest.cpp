@@ -1,6 +1,6 @@
+#include "UPD/upd_UnitFirmwareUpdate.h"
 #include "UPD/upd_Exception.h"
 #include "UPD/upd_ServerSession.h"
-#include "UPD/upd_UnitFirmwareUpdate.h"
 
 #include "UPD/tests/upd_TestSupport.h"
 
@@ -101,11 +101,9 @@ TEST(UnitFirmwareUpdate, RegionUpdatesAreGatheredFromTheResponse)
     EXPECT_EQ(written.find("Beta"), std::string::npos);
     EXPECT_NE(written.find("<ChangeDescription>Fixed routing now"), std::string::npos);
     const auto read = upd::test::Read<updunit3::Responses_t>(written, Unit());
-    EXPECT_EQ(upd::UnitFirmwareUpdate_t(read.Response.at(0), products).ProductUpdatesSize(),
-              2148U);
+    EXPECT_EQ(upd::UnitFirmwareUpdate_t(read.Response.at(0), products).ProductUpdatesSize(), 2148U);
 
-    EXPECT_EQ(upd::UnitFirmwareUpdate_t(Response(UnitUpdate(3, 1, 0, 1)), products)
-                  .VersionString(),
+    EXPECT_EQ(upd::UnitFirmwareUpdate_t(Response(UnitUpdate(3, 1, 0, 1)), products).VersionString(),
               L"0.0");
     EXPECT_THROW(upd::UnitFirmwareUpdate_t(Response("", "006-B0042-00"), products),
                  upd::InvalidResponse_t);
@@ -138,9 +136,9 @@ TEST(UnitFirmwareUpdate, RegionPathsBecomeFilesOfThePartNumberInTheFolder)
 
 TEST(UnitFirmwareUpdate, TheQueryAsksForTheFirstRegionOfEveryProduct)
 {
-    const std::string answer = upd::test::UnitAnswer(
-        upd::test::UnitResponse("006-B0002-00", UnitUpdate(14, 3, 0, 10)) +
-        upd::test::UnitResponse("006-B0001-00", ""));
+    const std::string answer =
+        upd::test::UnitAnswer(upd::test::UnitResponse("006-B0002-00", UnitUpdate(14, 3, 0, 10)) +
+                              upd::test::UnitResponse("006-B0001-00", ""));
     tst::HttpServer_t server({{200, {}, answer}, {200, {}, upd::test::UnitAnswer("")}});
     upd::ServerSession_t session(L"127.0.0.1", server.Port());
     const std::vector<upd::UnitProduct_t> products = {

@@ -1,5 +1,5 @@
-#include "UPD/upd_Exception.h"
 #include "UPD/upd_Update.h"
+#include "UPD/upd_Exception.h"
 
 #include "UPD/tests/upd_TestSupport.h"
 
@@ -47,7 +47,8 @@ TEST(Update, TheNewestFileTheBuildMayInstallIsKept)
         {true, PcUpdate(2, 5, 0, 0, "Release", 1), {}},
         {true, PcUpdate(2, 5, 0, 1, "Release", 1), {L"2.5.0.1"}},
         {true, PcUpdate(2, 4, 9, 9, "Release", 1), {}},
-        {true, PcUpdate(2, 9, 9, 9, "Release", 1) + PcUpdate(2, 10, 0, 0, "Release", 1),
+        {true,
+         PcUpdate(2, 9, 9, 9, "Release", 1) + PcUpdate(2, 10, 0, 0, "Release", 1),
          {L"2.10.0.0"}},
         {true,
          PcUpdate(3, 1, 0, 0, "Release", 10) + PcUpdate(3, 2, 0, 0, "Release", 20) +
@@ -121,8 +122,7 @@ TEST(Update, SizesAreShownInBytesWithoutWrapping)
 
 TEST(Update, FilesAndAnswersAreWrittenBackAsTheyWereRead)
 {
-    const updpc2::Response_t response =
-        Response(PcUpdate(3, 1, 2, 3, "Release", 77, "details"));
+    const updpc2::Response_t response = Response(PcUpdate(3, 1, 2, 3, "Release", 77, "details"));
     const upd::UpdateFile_t file(response.Update[0]);
     EXPECT_EQ(file.AdditionalInfo().Value(), L"details");
     EXPECT_EQ(file.ChangeDescriptionFile(), L"http://h/c.html");

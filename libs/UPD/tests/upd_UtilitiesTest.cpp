@@ -1,6 +1,6 @@
+#include "UPD/upd_Utilities.h"
 #include "UPD/upd_Exception.h"
 #include "UPD/upd_Registry.h"
-#include "UPD/upd_Utilities.h"
 
 #include "UPD/tests/upd_TestSupport.h"
 
@@ -83,7 +83,8 @@ TEST(Utilities, SettingsHaveTheirDefaultsAndAnUnreadableTimeIsUnknown)
 
 TEST(Utilities, ServletSettingsComeOnlyFromTheLocalMachineKey)
 {
-    const auto servlets = [] {
+    const auto servlets = []
+    {
         return upd::FilePath() + L"|" + upd::PCUpdateServletName() + L"|" +
                upd::BrackwindServletName() + L"|" + upd::MarineUpdaterServletName();
     };
