@@ -96,6 +96,16 @@ struct NonEmptyRule_t
     static bool Accepts(const std::wstring& text);
 };
 
+// The restricted types of both protocols.
+// Three, five and two upper-case letters or digits joined by hyphens: ABC-12345-00.
+using PartNumber_t = RestrictedString_t<PartNumberRule_t>;
+// "Internal", "Alpha", "Beta" or "Release".
+using BuildType_t = RestrictedString_t<BuildTypeRule_t>;
+// "Serial", "USB" or "Card".
+using TransferType_t = RestrictedString_t<TransferTypeRule_t>;
+using NonEmptyString_t = RestrictedString_t<NonEmptyRule_t>;
+using KiloBytes_t = xml::SchemaBuiltIn_t<xml::unsignedIntConverter_t>;
+
 // The table of one namespace: its schema resource and the factories of the request and the
 // answer document.
 template <class Requests, class Responses>

@@ -17,25 +17,9 @@ extern const xml::XercesString_t gXmlNamespace;
 // back.
 extern const xml::XercesString_t gSchemaLocation;
 
-// ABC-12345-00.
-class PartNumber_t : public upd::RestrictedString_t<upd::PartNumberRule_t>
-{
-public:
-    using upd::RestrictedString_t<upd::PartNumberRule_t>::RestrictedString_t;
-};
-
-// "Internal", "Alpha", "Beta" or "Release".
-class BuildType_t : public upd::RestrictedString_t<upd::BuildTypeRule_t>
-{
-public:
-    using upd::RestrictedString_t<upd::BuildTypeRule_t>::RestrictedString_t;
-};
-
-class KiloBytes_t : public xml::SchemaBuiltIn_t<xml::unsignedIntConverter_t>
-{
-public:
-    using xml::SchemaBuiltIn_t<xml::unsignedIntConverter_t>::SchemaBuiltIn_t;
-};
+using PartNumber_t = upd::PartNumber_t;
+using BuildType_t = upd::BuildType_t;
+using KiloBytes_t = upd::KiloBytes_t;
 
 // Filled member by member.
 class Version_t : public xml::Element_t

@@ -17,46 +17,14 @@ extern const xml::XercesString_t gXmlNamespace;
 // back.
 extern const xml::XercesString_t gSchemaLocation;
 
-// 006-B1234-00.
-class PartNumber_t : public upd::RestrictedString_t<upd::PartNumberRule_t>
-{
-public:
-    using upd::RestrictedString_t<upd::PartNumberRule_t>::RestrictedString_t;
-};
+using PartNumber_t = upd::PartNumber_t;
+using TransferType_t = upd::TransferType_t;
+using BuildType_t = upd::BuildType_t;
+using NonEmptyString_t = upd::NonEmptyString_t;
 
-// "Serial", "USB" or "Card".
-class TransferType_t : public upd::RestrictedString_t<upd::TransferTypeRule_t>
-{
-public:
-    using upd::RestrictedString_t<upd::TransferTypeRule_t>::RestrictedString_t;
-};
-
-// "Internal", "Alpha", "Beta" or "Release".
-class BuildType_t : public upd::RestrictedString_t<upd::BuildTypeRule_t>
-{
-public:
-    using upd::RestrictedString_t<upd::BuildTypeRule_t>::RestrictedString_t;
-};
-
-// At least one character.
-class NonEmptyString_t : public upd::RestrictedString_t<upd::NonEmptyRule_t>
-{
-public:
-    using upd::RestrictedString_t<upd::NonEmptyRule_t>::RestrictedString_t;
-};
-
+using KiloBytes_t = upd::KiloBytes_t;
 // Signed 8 bits, written in decimal: a region number of 200 is written as -56.
-class RegionId_t : public xml::SchemaBuiltIn_t<xml::byteConverter_t>
-{
-public:
-    using xml::SchemaBuiltIn_t<xml::byteConverter_t>::SchemaBuiltIn_t;
-};
-
-class KiloBytes_t : public xml::SchemaBuiltIn_t<xml::unsignedIntConverter_t>
-{
-public:
-    using xml::SchemaBuiltIn_t<xml::unsignedIntConverter_t>::SchemaBuiltIn_t;
-};
+using RegionId_t = xml::SchemaBuiltIn_t<xml::byteConverter_t>;
 
 // Filled member by member.
 class Version_t : public xml::Element_t
