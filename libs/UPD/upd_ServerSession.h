@@ -42,8 +42,6 @@ public:
     updunit3::Responses_t PostUpdateRequestsNoProgress(const updunit3::Requests_t& requests,
                                                        const thr::CancelRequested_t& cancel);
 
-    net::ServerSession_t& Session() { return mSession; }
-
 private:
     net::ServerSession_t mSession;
 };
