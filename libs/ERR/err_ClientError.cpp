@@ -4,7 +4,6 @@
 
 #include "XML/xml_OutputStream.h"
 
-#include "WIN/win_AppMetaData.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_WPath.h"
@@ -22,24 +21,6 @@ namespace err
 {
 namespace
 {
-struct AppValues_t
-{
-    win::Version_t mVersion;
-    std::wstring mBuildDate;
-    std::wstring mBuildTime;
-    std::wstring mBuildType;
-    std::wstring mBuilder;
-    std::wstring mProductName;
-    std::wstring mPartNumber;
-};
-
-AppValues_t MetadataValues()
-{
-    const win::AppMetaData_t& meta = win::AppMetaData();
-    return {meta.Version(),   meta.BuildDate(),   meta.BuildTime(), meta.BuildType(),
-            meta.BuildUserId(), meta.ProductName(), meta.PartNumber()};
-}
-
 bool ReadWholeFile(const std::wstring& path, std::vector<std::uint8_t>& bytes)
 {
     if (!win::FileExists(path))
@@ -78,7 +59,7 @@ xml::Optional_t<ae1::Extra_t> MakeExtra(const std::wstring& extra, const Files_t
 
 std::unique_ptr<ae1::Error_t> MakeError(const std::wstring& sourceName, std::uint16_t line,
                                         const std::wstring& extra, const std::string& subId,
-                                        const Files_t& files, const AppValues_t& app)
+                                        const Files_t& files, const ApplicationFacts_t& app)
 {
     const ReportEnvironment_t& environment = ReportEnvironment();
     const win::Version_t& v = app.mVersion;
@@ -124,7 +105,7 @@ ClientError_t::ClientError_t() = default;
 
 ClientError_t::ClientError_t(const char* file, std::uint16_t line, const std::wstring& extra,
                              const std::string& subId, const Files_t& files)
-    : mError(MakeError(err::Filename(file), line, extra, subId, files, MetadataValues()))
+    : mError(MakeError(err::Filename(file), line, extra, subId, files, ReportEnvironment().mApplication()))
 {
 }
 
@@ -142,7 +123,7 @@ ClientError_t::ClientError_t(const char* file, std::uint16_t line, const std::ws
 
 ClientError_t::ClientError_t(const std::wstring& sourceName, const std::wstring& extra,
                              const Files_t& files)
-    : mError(MakeError(sourceName, 0, extra, std::string(), files, MetadataValues()))
+    : mError(MakeError(sourceName, 0, extra, std::string(), files, ReportEnvironment().mApplication()))
 {
 }
 
@@ -170,7 +151,7 @@ const ae1::Error_t& ClientError_t::Set(const char* file, std::uint16_t line,
                                        const Files_t& files)
 {
     mError.reset();
-    mError = MakeError(err::Filename(file), line, extra, subId, files, MetadataValues());
+    mError = MakeError(err::Filename(file), line, extra, subId, files, ReportEnvironment().mApplication());
     return *mError;
 }
 

@@ -1,8 +1,8 @@
 #include "ERR/err_CrashHandler.h"
 
 #include "ERR/err_CrashLog.h"
+#include "ERR/err_ReportEnvironment.h"
 
-#include "WIN/win_AppMetaData.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileOperations.h"
 
@@ -133,7 +133,7 @@ bool InstallCrashHandler()
         return false;
     }
     const std::string prefix =
-        glo::string(folder + win::AppMetaData().ProductName() + L"_", win::Utf8Encoding());
+        glo::string(folder + ReportEnvironment().mApplication().mProductName + L"_", win::Utf8Encoding());
     if (prefix.size() >= gcMaxPath)
         return false;
     std::memcpy(gPathPrefix, prefix.data(), prefix.size());

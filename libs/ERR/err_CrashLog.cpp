@@ -1,10 +1,10 @@
 #include "ERR/err_CrashLog.h"
 
 #include "ERR/err_ClientError.h"
+#include "ERR/err_ReportEnvironment.h"
 
 #include "XML/xml_OutputStream.h"
 
-#include "WIN/win_AppMetaData.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
@@ -31,9 +31,9 @@ namespace
 constexpr wchar_t gcReportFileName[] = L"ErrorReport.xml";
 constexpr wchar_t gcMarkerSuffix[] = L"Crash.log";
 
-const std::wstring& ProductName()
+std::wstring ProductName()
 {
-    return win::AppMetaData().ProductName();
+    return ReportEnvironment().mApplication().mProductName;
 }
 
 std::string Narrow(const std::wstring& path)

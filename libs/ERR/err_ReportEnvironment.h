@@ -1,7 +1,9 @@
 #pragma once
-// What an error record says about the running program and computer beyond the application
-// metadata: the clock, the computer's texts and the application's language. The platform
-// layer answers by default; tests put fixed answers in place.
+// What an error record says about the running program and computer: the application's
+// facts, the clock, the computer's texts and the application's language. The application
+// metadata and the platform layer answer by default; tests put fixed answers in place.
+
+#include "WIN/win_Version.h"
 
 #include "GLO/glo_Time.h"
 
@@ -11,8 +13,20 @@
 
 namespace err
 {
+struct ApplicationFacts_t
+{
+    win::Version_t mVersion;
+    std::wstring mBuildDate;
+    std::wstring mBuildTime;
+    std::wstring mBuildType;
+    std::wstring mBuilder;
+    std::wstring mProductName;
+    std::wstring mPartNumber;
+};
+
 struct ReportEnvironment_t
 {
+    std::function<ApplicationFacts_t()> mApplication;
     std::function<glo::Time_t()> mNow;
     std::function<std::wstring()> mOsStr;
     std::function<std::wstring()> mProcessorStr;
@@ -20,7 +34,7 @@ struct ReportEnvironment_t
     std::function<std::uint16_t()> mLanguageId;
 };
 
-// The platform's answers.
+// The metadata's (win::AppMetaData) and the platform's answers.
 ReportEnvironment_t PlatformReportEnvironment();
 // The answers in use; PlatformReportEnvironment() until replaced.
 const ReportEnvironment_t& ReportEnvironment();
