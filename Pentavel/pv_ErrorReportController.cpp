@@ -44,6 +44,8 @@ namespace
 {
 constexpr wchar_t gcStringTable[] = L"ERR";
 constexpr int gcMessageWidth = 420;
+// Between the explanation and the fields, and above the buttons.
+constexpr int gcSectionSpacing = 10;
 
 UpdateQueryIntf_t*& InstalledQuery()
 {
@@ -305,6 +307,7 @@ void PVErrorReportController::awakeFromNib()
                  L"technical details of the problem and of your computer, and what you enter "
                  L"below.",
                  mApplicationName)));
+        layout->addSpacing(gcSectionSpacing);
         layout->addWidget(Message(Text(L"Your e-mail address (optional):")));
         mUserEmail = new QLineEdit(QString::fromStdWString(StoredUserEmail()));
         mUserEmail->setObjectName(QStringLiteral("mUserEmail"));
@@ -349,6 +352,7 @@ void PVErrorReportController::awakeFromNib()
         link->setTextInteractionFlags(Qt::TextBrowserInteraction);
         QObject::connect(link, &QLabel::linkActivated,
                          [](const QString& target) { net::OpenBrowser(target.toStdWString()); });
+        layout->addSpacing(gcSectionSpacing / 2);
         layout->addWidget(link);
         QPushButton* ok = Button(Text(L"OK"), "mOKBtn");
         ok->setDefault(true);
@@ -356,6 +360,7 @@ void PVErrorReportController::awakeFromNib()
         buttons->addStretch();
         buttons->addWidget(ok);
     }
+    layout->addSpacing(gcSectionSpacing);
     layout->addLayout(buttons);
 }
 
