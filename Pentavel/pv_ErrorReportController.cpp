@@ -312,7 +312,8 @@ void PVErrorReportController::awakeFromNib()
         mUserEmail = new QLineEdit(QString::fromStdWString(StoredUserEmail()));
         mUserEmail->setObjectName(QStringLiteral("mUserEmail"));
         layout->addWidget(mUserEmail);
-        layout->addWidget(Message(Text(L"What were you doing when the problem happened? (optional)")));
+        layout->addWidget(
+            Message(Text(L"What were you doing when the problem happened? (optional)")));
         mUserDescription = new QPlainTextEdit;
         mUserDescription->setObjectName(QStringLiteral("mUserDescription"));
         layout->addWidget(mUserDescription);
@@ -345,9 +346,8 @@ void PVErrorReportController::awakeFromNib()
         link->setTextFormat(Qt::RichText);
         link->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                           .arg(QString::fromStdWString(url).toHtmlEscaped(),
-                               QString::fromStdWString(scheme == std::wstring::npos
-                                                           ? url
-                                                           : url.substr(scheme + 3))
+                               QString::fromStdWString(
+                                   scheme == std::wstring::npos ? url : url.substr(scheme + 3))
                                    .toHtmlEscaped()));
         link->setTextInteractionFlags(Qt::TextBrowserInteraction);
         QObject::connect(link, &QLabel::linkActivated,
@@ -424,7 +424,8 @@ std::wstring PVErrorReportController::Subject() const
 {
     std::wstring subject = mApplicationName + L" " + mVersionNumber;
     if (mLineNum != 0)
-        subject += L" " + win::WPath_t(mFileName).BaseExtension() + L" " + std::to_wstring(mLineNum);
+        subject +=
+            L" " + win::WPath_t(mFileName).BaseExtension() + L" " + std::to_wstring(mLineNum);
     return subject;
 }
 

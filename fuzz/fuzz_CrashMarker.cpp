@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            path.Value() != folder + L"/Kelvane_1.crash"))
         std::abort();
 
-    for (const wchar_t c : err::CrashLogText(std::string(reinterpret_cast<const char*>(data), size)))
+    for (const wchar_t c :
+         err::CrashLogText(std::string(reinterpret_cast<const char*>(data), size)))
         if (c != L'\uFFFD' && c != L'\t' && c != L'\n' && c != L'\r' && (c < 0x20 || c > 0x7E))
             std::abort();
     return 0;

@@ -10,8 +10,7 @@
 
 namespace ae1
 {
-const xml::XercesString_t gXmlNamespace =
-    err::SchemaNamespace(L"/xmlschemas/ApplicationErrors/v1");
+const xml::XercesString_t gXmlNamespace = err::SchemaNamespace(L"/xmlschemas/ApplicationErrors/v1");
 
 namespace
 {

@@ -105,7 +105,8 @@ ClientError_t::ClientError_t() = default;
 
 ClientError_t::ClientError_t(const char* file, std::uint16_t line, const std::wstring& extra,
                              const std::string& subId, const Files_t& files)
-    : mError(MakeError(err::Filename(file), line, extra, subId, files, ReportEnvironment().mApplication()))
+    : mError(MakeError(err::Filename(file), line, extra, subId, files,
+                       ReportEnvironment().mApplication()))
 {
 }
 
@@ -115,15 +116,16 @@ ClientError_t::ClientError_t(const char* file, std::uint16_t line, const std::ws
                              const std::wstring& builder, const std::wstring& productName,
                              const std::wstring& partNumber, const std::string& subId,
                              const Files_t& files)
-    : mError(MakeError(err::Filename(file), line, extra, subId, files,
-                       {version, buildDate, buildTime, buildType, builder, productName,
-                        partNumber}))
+    : mError(
+          MakeError(err::Filename(file), line, extra, subId, files,
+                    {version, buildDate, buildTime, buildType, builder, productName, partNumber}))
 {
 }
 
 ClientError_t::ClientError_t(const std::wstring& sourceName, const std::wstring& extra,
                              const Files_t& files)
-    : mError(MakeError(sourceName, 0, extra, std::string(), files, ReportEnvironment().mApplication()))
+    : mError(
+          MakeError(sourceName, 0, extra, std::string(), files, ReportEnvironment().mApplication()))
 {
 }
 
@@ -151,7 +153,8 @@ const ae1::Error_t& ClientError_t::Set(const char* file, std::uint16_t line,
                                        const Files_t& files)
 {
     mError.reset();
-    mError = MakeError(err::Filename(file), line, extra, subId, files, ReportEnvironment().mApplication());
+    mError = MakeError(err::Filename(file), line, extra, subId, files,
+                       ReportEnvironment().mApplication());
     return *mError;
 }
 
@@ -173,8 +176,8 @@ glo::Optional_t<std::wstring> ClientError_t::UserEmail() const
 
 void ClientError_t::UserEmail(const glo::Optional_t<std::wstring>& email)
 {
-    Held().UserEmail =
-        email.IsKnown() ? xml::Optional_t<ae1::Token_t>(email.Value()) : xml::Optional_t<ae1::Token_t>();
+    Held().UserEmail = email.IsKnown() ? xml::Optional_t<ae1::Token_t>(email.Value())
+                                       : xml::Optional_t<ae1::Token_t>();
 }
 
 glo::Optional_t<std::wstring> ClientError_t::UserDescription() const
@@ -255,12 +258,12 @@ std::wstring ClientError_t::UserDisplayText() const
 
     std::wostringstream text;
     text << L"\nApp: " << app.Name.Value();
-    const double offsetSeconds = static_cast<double>(
-        static_cast<std::int64_t>(time.Get()) - glo::Time_t::MakeLocalTime(time.Utc()).Get());
+    const double offsetSeconds = static_cast<double>(static_cast<std::int64_t>(time.Get()) -
+                                                     glo::Time_t::MakeLocalTime(time.Utc()).Get());
     text << L"\nAt: " << time.ToStringLocal(1, 2) << L" (UTC" << offsetSeconds / 60 / 60 << L")";
     text << L"\nOS: " << error.Computer.OperatingSystem.Value();
-    text << L"\nProcessor: " << error.Computer.Processor.Value()
-         << L", RAM: " << error.Computer.RamSize.Value();
+    text << L"\nProcessor: " << error.Computer.Processor.Value() << L", RAM: "
+         << error.Computer.RamSize.Value();
     text << L"\n"
          << error.Exception.SourceCodeLocation.SourceFileName.Value() << L"-"
          << error.Exception.SourceCodeLocation.SourceFileLine.Value() << L"-"

@@ -75,7 +75,8 @@ char* Stamp(char* out, long seconds)
     const long z = days + 719468;
     const long era = z / 146097;
     const long dayOfEra = z - era * 146097;
-    const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const long mp = (5 * dayOfYear + 2) / 153;
     const long day = dayOfYear - (153 * mp + 2) / 5 + 1;
@@ -132,8 +133,8 @@ bool InstallCrashHandler()
     {
         return false;
     }
-    const std::string prefix =
-        glo::string(folder + ReportEnvironment().mApplication().mProductName + L"_", win::Utf8Encoding());
+    const std::string prefix = glo::string(
+        folder + ReportEnvironment().mApplication().mProductName + L"_", win::Utf8Encoding());
     if (prefix.size() >= gcMaxPath)
         return false;
     std::memcpy(gPathPrefix, prefix.data(), prefix.size());

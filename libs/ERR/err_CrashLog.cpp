@@ -242,8 +242,9 @@ bool CrashLogToXmlConverter(const std::wstring& partNumber, const std::wstring& 
     std::wstring extra;
     if (kind == eReportKindCrash)
     {
-        const glo::Optional_t<std::wstring> log =
-            marker.IsKnown() ? CrashLogPath(folder, marker.Value()) : glo::Optional_t<std::wstring>();
+        const glo::Optional_t<std::wstring> log = marker.IsKnown()
+                                                      ? CrashLogPath(folder, marker.Value())
+                                                      : glo::Optional_t<std::wstring>();
         std::string bytes;
         if (!log.IsKnown() || !ReadFile(log.Value(), gcMaxCrashLogSize, bytes))
             return false;

@@ -106,7 +106,8 @@ void DisplayErrorAlert(const ClientError_t& record)
 bool SendIssueMail(const std::wstring& address)
 {
     const win::AppMetaData_t& meta = win::AppMetaData();
-    const std::wstring subject = meta.ProductName() + L" " + meta.FormattedVersion() + L" - Feedback";
+    const std::wstring subject =
+        meta.ProductName() + L" " + meta.FormattedVersion() + L" - Feedback";
     const win::WResourceString_t body(
         win::ResourceId_t(L"If you are reporting a bug that you found, please describe the bug and "
                           L"any steps to reproduce it.\n\r\n\rMap products:\n\r%1$@\n\r\n\r"

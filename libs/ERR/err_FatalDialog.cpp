@@ -6,9 +6,7 @@
 
 namespace err
 {
-FatalDialog_t::FatalDialog_t(FatalDialogControllerIntf_t& controller) : mController(controller)
-{
-}
+FatalDialog_t::FatalDialog_t(FatalDialogControllerIntf_t& controller) : mController(controller) {}
 
 void FatalDialog_t::Display(const char* file, std::uint16_t line, const std::wstring& text,
                             const std::string& subId, const std::wstring&)

@@ -24,8 +24,11 @@ ApplicationFacts_t MetadataFacts()
 
 ReportEnvironment_t PlatformReportEnvironment()
 {
-    return {MetadataFacts, [] { return glo::Time_t(); }, [] { return win::OsStr(); },
-            [] { return win::ProcessorStr(); }, [] { return win::RamSizeKilobytes(); },
+    return {MetadataFacts,
+            [] { return glo::Time_t(); },
+            [] { return win::OsStr(); },
+            [] { return win::ProcessorStr(); },
+            [] { return win::RamSizeKilobytes(); },
             [] { return win::AppLanguageId(); }};
 }
 

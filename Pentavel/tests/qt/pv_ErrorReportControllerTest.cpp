@@ -147,7 +147,8 @@ TEST_F(ErrorReportController, ShowsNothingWithoutAnAnswerButTellsAnException)
     PVErrorReportController::reportCrash();
     PVErrorReportController::reportWithClientError(err::ClientError_t("a.cpp", 1, L"", "", {}));
     EXPECT_TRUE(presenter.told.empty());
-    PVErrorReportController::reportWithException(exception, L"Kelvane exception caught and reported.");
+    PVErrorReportController::reportWithException(exception,
+                                                 L"Kelvane exception caught and reported.");
     EXPECT_EQ(runner.runs, 0);
     EXPECT_EQ(presenter.told, std::vector<std::wstring>{L"It failed"});
     EXPECT_FALSE(ReportFileExists()) << "no report file is left for a dialog never shown";
@@ -225,14 +226,16 @@ TEST_F(ErrorReportController, OnlyACrashCanBeReportedLater)
 TEST_F(ErrorReportController, PostsTheReportAsAnEncodedForm)
 {
     tst::HttpServer_t server({tst::HttpAnswer_t{}, tst::HttpAnswer_t{}});
-    SetSetting(L"ReportServiceUrl",
-               glo::wstring(server.Url("/emailDispatch/servlet/EmailDispatch"), win::Utf8Encoding()));
+    SetSetting(L"ReportServiceUrl", glo::wstring(server.Url("/emailDispatch/servlet/EmailDispatch"),
+                                                 win::Utf8Encoding()));
     SetSetting(L"UserEmail", L"old@example.org");
     runner.action = [](QDialog& dialog)
     {
-        EXPECT_EQ(Child<QLineEdit>(dialog, "mUserEmail")->text(), QStringLiteral("old@example.org"));
+        EXPECT_EQ(Child<QLineEdit>(dialog, "mUserEmail")->text(),
+                  QStringLiteral("old@example.org"));
         Child<QLineEdit>(dialog, "mUserEmail")->setText(QStringLiteral("a+b@example.org"));
-        Child<QPlainTextEdit>(dialog, "mUserDescription")->setPlainText(QStringLiteral("x & y = z?"));
+        Child<QPlainTextEdit>(dialog, "mUserDescription")
+            ->setPlainText(QStringLiteral("x & y = z?"));
         Click(dialog, "mReportBtn");
     };
     PVErrorReportController::reportWithException(exception, L"extra");
@@ -294,7 +297,8 @@ TEST_F(ErrorReportController, AReportThatCannotBeMadeOrSentClosesQuietly)
     EXPECT_FALSE(ReportFileExists());
 
     // A part number the report schema refuses: nothing is sent, nothing thrown.
-    SetSetting(L"ReportServiceUrl", glo::wstring(server.Url("/emailDispatch"), win::Utf8Encoding()));
+    SetSetting(L"ReportServiceUrl",
+               glo::wstring(server.Url("/emailDispatch"), win::Utf8Encoding()));
     err::ReportEnvironment(FixedEnvironment(Facts(L"Release", L"bad part")));
     int closed = 0;
     runner.action = [&](QDialog& dialog)

@@ -181,13 +181,13 @@ TEST(ClientError, KeepsToTheSchemasValueRules)
         Sandbox_t sandbox(FixedEnvironment(Facts(L"SQA")));
         EXPECT_EQ(ClientError_t("a.cpp", 1, L"", "", {}).BuildType(), L"Internal");
     }
-    for (const auto& [type, part] : std::vector<std::pair<std::wstring, std::wstring>>{
-             {L"release", L"006-A0123-00"},
-             {L"", L"006-A0123-00"},
-             {L"Release", L"006-a0123-00"},
-             {L"Release", L"006-A0123-000"},
-             {L"Release", L"006A0123-00"},
-             {L"Release", L""}})
+    for (const auto& [type, part] :
+         std::vector<std::pair<std::wstring, std::wstring>>{{L"release", L"006-A0123-00"},
+                                                            {L"", L"006-A0123-00"},
+                                                            {L"Release", L"006-a0123-00"},
+                                                            {L"Release", L"006-A0123-000"},
+                                                            {L"Release", L"006A0123-00"},
+                                                            {L"Release", L""}})
     {
         Sandbox_t sandbox(FixedEnvironment(Facts(type, part)));
         EXPECT_THROW(ClientError_t("a.cpp", 1, L"", "", {}), glo::OutOfRange_t)

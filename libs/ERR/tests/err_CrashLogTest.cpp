@@ -30,7 +30,10 @@ protected:
         return path;
     }
     std::string Marker() const { return sandbox.Folder().Read(sandbox.Marker()); }
-    bool HasMarker() const { return std::filesystem::exists(sandbox.Folder().Path(sandbox.Marker())); }
+    bool HasMarker() const
+    {
+        return std::filesystem::exists(sandbox.Folder().Path(sandbox.Marker()));
+    }
 
     Sandbox_t sandbox;
 };
@@ -68,14 +71,14 @@ TEST_F(CrashLog, TakesOverTheMarkerOfItsEarlierPlace)
     sandbox.Folder().Write("data/Orvelt/Kelvane/KelvaneCrash.log", "Kelvane_1.crash");
     EXPECT_FALSE(err::DetectCrashLogAtStart()) << "the moved marker names the crash already";
     EXPECT_EQ(Marker(), "Kelvane_1.crash");
-    EXPECT_FALSE(std::filesystem::exists(
-        sandbox.Folder().Path("data/Orvelt/Kelvane/KelvaneCrash.log")));
+    EXPECT_FALSE(
+        std::filesystem::exists(sandbox.Folder().Path("data/Orvelt/Kelvane/KelvaneCrash.log")));
 
     sandbox.Folder().Write("data/Orvelt/Kelvane/KelvaneCrash.log", "Kelvane_0.crash");
     EXPECT_FALSE(err::DetectCrashLogAtStart()) << "the marker in place wins";
     EXPECT_EQ(Marker(), "Kelvane_1.crash");
-    EXPECT_FALSE(std::filesystem::exists(
-        sandbox.Folder().Path("data/Orvelt/Kelvane/KelvaneCrash.log")));
+    EXPECT_FALSE(
+        std::filesystem::exists(sandbox.Folder().Path("data/Orvelt/Kelvane/KelvaneCrash.log")));
 }
 
 TEST_F(CrashLog, MarkerTextsNameOnlyCrashLogsInTheFolder)
@@ -92,10 +95,9 @@ TEST_F(CrashLog, MarkerTextsNameOnlyCrashLogsInTheFolder)
     EXPECT_EQ(err::CrashLogPath(folder, L"Kelvane_1.crash").Value(), folder + L"Kelvane_1.crash");
     EXPECT_TRUE(err::CrashLogPath(folder, L"Kelvane_2.CRASH").IsKnown());
     for (const std::wstring& text : std::vector<std::wstring>{
-             L"", L".", L"..", L".crash", L"../../secret.crash", L"../secret.crash",
-          L"/etc/passwd", L"sub/Kelvane_1.crash", L"notes.txt", L"d.crash", L"link.crash",
-          L"missing.crash", std::wstring(L"Kelvane_1.crash\0.x", 18),
-          std::wstring(L"Kelvane_1\0.crash", 16)})
+             L"", L".", L"..", L".crash", L"../../secret.crash", L"../secret.crash", L"/etc/passwd",
+             L"sub/Kelvane_1.crash", L"notes.txt", L"d.crash", L"link.crash", L"missing.crash",
+             std::wstring(L"Kelvane_1.crash\0.x", 18), std::wstring(L"Kelvane_1\0.crash", 16)})
         EXPECT_FALSE(err::CrashLogPath(folder, text).IsKnown()) << testing::PrintToString(text);
     EXPECT_FALSE(err::CrashLogPath(L"", L"Kelvane_1.crash").IsKnown());
 }
@@ -109,7 +111,8 @@ TEST_F(CrashLog, ConvertsTheNoticedCrashIntoTheReport)
     const std::wstring uri = xml::XercesToWide(err::SchemaNamespace(L""));
     EXPECT_EQ(sandbox.Folder().Read(sandbox.Report()),
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
-              "<ErrorReport xmlns=\"" + std::string(uri.begin(), uri.end()) +
+              "<ErrorReport xmlns=\"" +
+                  std::string(uri.begin(), uri.end()) +
                   "/xmlschemas/ApplicationErrors/v1\">\n"
                   "\n"
                   "  <Error>\n"
@@ -169,8 +172,8 @@ TEST_F(CrashLog, AnExistingReportFileMeansAnExceptionReport)
     ASSERT_TRUE(err::DetectCrashLogAtStart());
     sandbox.Folder().Write(sandbox.Report(), "old contents");
 
-    ASSERT_TRUE(err::CrashLogToXmlConverter(L"006-B0001-00", L"K", L"1.0.0.0", L"src/Step.cpp",
-                                            42, L"", L""));
+    ASSERT_TRUE(err::CrashLogToXmlConverter(L"006-B0001-00", L"K", L"1.0.0.0", L"src/Step.cpp", 42,
+                                            L"", L""));
     std::string report = sandbox.Folder().Read(sandbox.Report());
     EXPECT_NE(report.find("<SourceFileName>STEP.CPP</SourceFileName>"), std::string::npos);
     EXPECT_NE(report.find("<SourceFileLine>42</SourceFileLine>"), std::string::npos);
@@ -183,9 +186,9 @@ TEST_F(CrashLog, AnExistingReportFileMeansAnExceptionReport)
     report = sandbox.Folder().Read(sandbox.Report());
     EXPECT_NE(report.find("<Extra>the crash log</Extra>"), std::string::npos) << report;
 
-    EXPECT_THROW(err::CrashLogToXmlConverter(L"not a part number", L"K", L"1.0.0.0", L"a.cpp", 1,
-                                             L"", L""),
-                 glo::OutOfRange_t);
+    EXPECT_THROW(
+        err::CrashLogToXmlConverter(L"not a part number", L"K", L"1.0.0.0", L"a.cpp", 1, L"", L""),
+        glo::OutOfRange_t);
 }
 
 TEST(ProductsString, ListsProductsWithTheMakersNotices)
@@ -195,7 +198,8 @@ TEST(ProductsString, ListsProductsWithTheMakersNotices)
         []
         {
             return std::vector<err::InstalledProduct_t>{
-                {L"City Maps", {L"(c) orvelt Ltd", L"Other data", L"(c) 2020 Orvelt", L"(c) orvelt Ltd"}},
+                {L"City Maps",
+                 {L"(c) orvelt Ltd", L"Other data", L"(c) 2020 Orvelt", L"(c) orvelt Ltd"}},
                 {L"Topo", {}}};
         });
     EXPECT_EQ(err::ProductsString(), L"City Maps -- (c) 2020 Orvelt -- (c) orvelt Ltd\n\rTopo");

@@ -1,5 +1,5 @@
-#include "ERR/err_ErrorAlert.h"
 #include "ERR/err_FatalDialog.h"
+#include "ERR/err_ErrorAlert.h"
 #include "ERR/tests/err_TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,8 @@ TEST(FatalDialog, HandsTheRecordToTheController)
     Sandbox_t sandbox;
     Controller_t controller;
     err::FatalDialog_t dialog(controller);
-    dialog.ReportException(glo::Exception_t("src/Step.cpp", 12, std::wstring(L"why"), "SUB", false));
+    dialog.ReportException(
+        glo::Exception_t("src/Step.cpp", 12, std::wstring(L"why"), "SUB", false));
     dialog.ReportException("src/Other.cpp", 34, std::runtime_error("std"));
 
     ASSERT_EQ(controller.shown.size(), 2U);
@@ -40,7 +41,8 @@ TEST(FatalDialog, ARecordThatCannotBeBuiltShowsNothing)
     Sandbox_t sandbox(FixedEnvironment(Facts(L"Release", L"not-a-part")));
     Controller_t controller;
     err::FatalDialog_t dialog(controller);
-    EXPECT_NO_THROW(dialog.ReportException(glo::Exception_t("a.cpp", 1, std::wstring(L"r"), "", false)));
+    EXPECT_NO_THROW(
+        dialog.ReportException(glo::Exception_t("a.cpp", 1, std::wstring(L"r"), "", false)));
     EXPECT_NO_THROW(dialog.ReportException("a.cpp", 1, std::runtime_error("std")));
     EXPECT_TRUE(controller.shown.empty());
 }

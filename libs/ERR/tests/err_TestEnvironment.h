@@ -14,16 +14,24 @@ namespace err::test
 inline ApplicationFacts_t Facts(const std::wstring& buildType = L"Release",
                                 const std::wstring& partNumber = L"006-A0123-00")
 {
-    return {win::Version_t(L"1.2.3.4"), L"Jan  2 2026", L"10:11:12", buildType, L"builder",
-            L"Kelvane", partNumber};
+    return {win::Version_t(L"1.2.3.4"),
+            L"Jan  2 2026",
+            L"10:11:12",
+            buildType,
+            L"builder",
+            L"Kelvane",
+            partNumber};
 }
 
 // 2026-01-02 03:04:05 UTC.
 inline ReportEnvironment_t FixedEnvironment(const ApplicationFacts_t& facts = Facts())
 {
-    return {[facts] { return facts; }, [] { return glo::Time_t(1767323045L); },
-            [] { return std::wstring(L"Linux 6.1.0"); }, [] { return std::wstring(L"x86_64 CPU"); },
-            [] { return std::uint32_t(16384); }, [] { return std::uint16_t(1033); }};
+    return {[facts] { return facts; },
+            [] { return glo::Time_t(1767323045L); },
+            [] { return std::wstring(L"Linux 6.1.0"); },
+            [] { return std::wstring(L"x86_64 CPU"); },
+            [] { return std::uint32_t(16384); },
+            [] { return std::uint16_t(1033); }};
 }
 
 // Caches and data live in a scratch folder, and reports take the fixed facts, while it
