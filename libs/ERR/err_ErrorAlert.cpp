@@ -1,6 +1,7 @@
 #include "ERR/err_ErrorAlert.h"
 
 #include "ERR/err_CrashLog.h"
+#include "ERR/err_ReportEnvironment.h"
 
 #include "XML/xml_OutputStream.h"
 
@@ -31,7 +32,7 @@ void RunScript(const std::wstring& sourceFile, int line, const std::wstring& tex
 bool MakeAppSupportFolder()
 {
     const glo::Optional_t<std::wstring> folder =
-        win::UsersAppSupportPath(win::AppMetaData().ProductName());
+        win::UsersAppSupportPath(ReportEnvironment().mApplication().mProductName);
     if (!folder.IsKnown())
         return false;
     try

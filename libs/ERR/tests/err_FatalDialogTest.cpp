@@ -2,6 +2,9 @@
 #include "ERR/err_ErrorAlert.h"
 #include "ERR/tests/err_TestEnvironment.h"
 
+#include "WIN/win_AppMetaData.h"
+#include "WIN/win_Desktop.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,5 +67,28 @@ TEST(ErrorAlert, WritesTheReportFileBesideTheScript)
     EXPECT_NO_THROW(
         err::DisplayErrorAlert(glo::Exception_t("a.cpp", 1, std::wstring(L"r"), "", false), L""));
     EXPECT_NO_THROW(err::DisplayErrorAlert(err::ClientError_t("a.cpp", 7, L"", "", {})));
+}
+std::vector<std::string> gLaunched;
+
+TEST(ErrorAlert, TheFeedbackMailNamesProductVersionAndMapProducts)
+{
+    win::SetLaunchHook(
+        [](const std::vector<std::string>& command)
+        {
+            gLaunched = command;
+            return true;
+        });
+    EXPECT_TRUE(err::SendIssueMail(L"support@example.org"));
+    win::SetLaunchHook(nullptr);
+
+    ASSERT_EQ(gLaunched.size(), 2U);
+    const std::string& link = gLaunched[1];
+    const std::wstring version = win::AppMetaData().FormattedVersion();
+    EXPECT_TRUE(link.starts_with("mailto:support@example.org?subject=Kelvane%20" +
+                                 std::string(version.begin(), version.end()) +
+                                 "%20-%20Feedback&body="))
+        << link;
+    EXPECT_NE(link.find("Map%20products%3A%0A%0DNone%0A%0D"), std::string::npos) << link;
+    EXPECT_NE(link.find("Architecture%3A%0A%0DIntel"), std::string::npos) << link;
 }
 } // namespace
