@@ -174,11 +174,45 @@ TEST_F(CrashLog, AnExistingReportFileMeansAnExceptionReport)
 
     ASSERT_TRUE(err::CrashLogToXmlConverter(L"006-B0001-00", L"K", L"1.0.0.0", L"src/Step.cpp", 42,
                                             L"", L""));
+    const std::wstring uri = xml::XercesToWide(err::SchemaNamespace(L""));
     std::string report = sandbox.Folder().Read(sandbox.Report());
-    EXPECT_NE(report.find("<SourceFileName>STEP.CPP</SourceFileName>"), std::string::npos);
-    EXPECT_NE(report.find("<SourceFileLine>42</SourceFileLine>"), std::string::npos);
-    for (const char* absent : {"old contents", "the crash log", "<Extra", "<UserEmail"})
-        EXPECT_EQ(report.find(absent), std::string::npos) << absent;
+    EXPECT_EQ(report, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
+                      "<ErrorReport xmlns=\"" +
+                          std::string(uri.begin(), uri.end()) +
+                          "/xmlschemas/ApplicationErrors/v1\">\n"
+                          "\n"
+                          "  <Error>\n"
+                          "    <Exception>\n"
+                          "      <SourceCodeLocation>\n"
+                          "        <SourceFileName>STEP.CPP</SourceFileName>\n"
+                          "        <SourceFileLine>42</SourceFileLine>\n"
+                          "      </SourceCodeLocation>\n"
+                          "    </Exception>\n"
+                          "    <Application>\n"
+                          "      <Name>K</Name>\n"
+                          "      <Build>\n"
+                          "        <Version>\n"
+                          "          <VersionMajor>1</VersionMajor>\n"
+                          "          <VersionMinor>0</VersionMinor>\n"
+                          "          <BuildMajor>0</BuildMajor>\n"
+                          "          <BuildMinor>0</BuildMinor>\n"
+                          "        </Version>\n"
+                          "        <Type>Release</Type>\n"
+                          "        <Time>Jan  2 2026, 10:11:12</Time>\n"
+                          "        <Builder>builder</Builder>\n"
+                          "      </Build>\n"
+                          "      <LanguageID>1033</LanguageID>\n"
+                          "      <PartNumber>006-B0001-00</PartNumber>\n"
+                          "    </Application>\n"
+                          "    <Computer>\n"
+                          "      <OperatingSystem>Linux 6.1.0</OperatingSystem>\n"
+                          "      <Processor>x86_64 CPU</Processor>\n"
+                          "      <RamSize>16384</RamSize>\n"
+                          "    </Computer>\n"
+                          "    <Time>2026-01-02T03:04:05Z</Time>\n"
+                          "  </Error>\n"
+                          "\n"
+                          "</ErrorReport>\n");
 
     // A report kind given outright wins over a report file left behind.
     ASSERT_TRUE(err::CrashLogToXmlConverter(L"006-B0001-00", L"K", L"1.0.0.0", L"", 0, L"", L"",
