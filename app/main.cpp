@@ -8,6 +8,7 @@
 #include "app_PoiSender.h"
 #include "app_Texts.h"
 
+#include "ERR/err_CrashHandler.h"
 #include "GLO/glo_Exception.h"
 #include "GUI/gui_MainRunLoopDriver.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", app::NoDisplayMessage());
         return 1;
     }
+    // A crash leaves its log for the next start to offer.
+    err::InstallCrashHandler();
     QApplication application(argc, argv);
     // The builder's and the sender's answers arrive through the main run loop.
     gui::MainRunLoopDriver_t driver;

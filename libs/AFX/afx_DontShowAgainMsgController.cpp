@@ -68,6 +68,11 @@ DialogRunnerIntf_t* SetDialogRunner(DialogRunnerIntf_t* runner)
     return previous;
 }
 
+void RunDialog(QDialog& dialog)
+{
+    Runner().Run(dialog);
+}
+
 AFXDontShowAgainMsgController::AFXDontShowAgainMsgController(const QString& key,
                                                              const QString& title,
                                                              const QString& text,

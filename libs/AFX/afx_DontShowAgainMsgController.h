@@ -42,6 +42,8 @@ public:
 // Installs a runner (null restores QDialog::exec); returns the one it replaces, or null
 // for the default.
 DialogRunnerIntf_t* SetDialogRunner(DialogRunnerIntf_t* runner);
+// Runs the dialog through the installed runner.
+void RunDialog(QDialog& dialog);
 
 class AFXDontShowAgainMsgController
 {

@@ -27,6 +27,9 @@ public:
     // Replaces the snapshot note ("\nSnapshot: " and the text); an empty text removes it.
     void Snapshot(const std::string& text);
     std::string CurrentText();
+    // The text read without the lock, for a crash-signal handler, which must not lock: it may
+    // be torn while another thread writes. Read at most gcCapacity - 1 characters of it.
+    const char* UnlockedText() const noexcept { return mBuffer.data(); }
 
 private:
     void AppendCut(const std::string& text);

@@ -1,0 +1,46 @@
+// Marker texts against the crash-folder rules: whatever the text, a crash log it names is a
+// regular "*.crash" file strictly inside the crash folder. The bytes as a crash log give text
+// of plain characters and U+FFFD only.
+#include "ERR/err_CrashLog.h"
+#include "TST/tst_ScratchFolder.h"
+#include "WIN/win_PathContainment.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+struct Folders_t
+{
+    Folders_t()
+    {
+        root.Write("crash/Kelvane_1.crash", "log");
+        root.Write("crash/notes.txt", "text");
+        root.Write("outside.crash", "outside");
+        std::filesystem::create_directories(root.Path("crash/sub.crash"));
+        std::filesystem::create_symlink(root.Path("outside.crash"), root.Path("crash/link.crash"));
+    }
+    tst::ScratchFolder_t root;
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const Folders_t folders;
+    const std::wstring folder = folders.root.W("crash");
+    std::wstring text;
+    for (std::size_t i = 0; i < size; ++i)
+        text += static_cast<wchar_t>(data[i]);
+    const glo::Optional_t<std::wstring> path = err::CrashLogPath(folder, text);
+    if (path.IsKnown() && (!win::LiesStrictlyInside(folder, path.Value()) ||
+                           path.Value() != folder + L"/Kelvane_1.crash"))
+        std::abort();
+
+    for (const wchar_t c :
+         err::CrashLogText(std::string(reinterpret_cast<const char*>(data), size)))
+        if (c != L'\uFFFD' && c != L'\t' && c != L'\n' && c != L'\r' && (c < 0x20 || c > 0x7E))
+            std::abort();
+    return 0;
+}

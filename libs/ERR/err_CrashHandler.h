@@ -1,0 +1,13 @@
+#pragma once
+// The crash handler: on SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL it writes
+// "<product>_<YYYYMMDD-HHMMSS>.crash" (UTC) into err::CrashReportFolder() with the signal,
+// the crash black box and the call stack, then lets the signal end the process as it would
+// have. The handler uses only async-signal-safe calls and takes no lock; everything it needs
+// is prepared when it is installed.
+
+namespace err
+{
+// Makes the crash folder and installs the handler on an alternate signal stack; a second
+// call does nothing. False when the folder is unknown or cannot be made (nothing installed).
+bool InstallCrashHandler();
+} // namespace err
