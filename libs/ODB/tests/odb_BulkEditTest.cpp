@@ -52,14 +52,6 @@ public:
     std::set<std::string> erasedGround;
 };
 
-KmlGroundOverlay_t Ground()
-{
-    using Degrees_t = glo::Optional_t<double>;
-    return KmlGroundOverlay_t(
-        {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-        DegreesBox_t(Degrees_t(1.0), Degrees_t(0.0), Degrees_t(1.0), Degrees_t(0.0), Degrees_t()));
-}
-
 // Waypoints A to F, Map Point M; routes One (A, M, B) and Two (C, M, D) and Solo (E, F); a
 // track, a KML overlay over ground overlays g1 and g2 (g2 also under a second overlay) and a
 // JNX overlay.
@@ -78,10 +70,10 @@ void Fill(Database_t& db)
         db.rte_insert_noAutoname(Named(name), route);
     }
     db.trk_insert(test::TrackKey(L"Walk"), test::Along({test::At(0, 0), test::At(100, 100)}));
-    GroundOverlayMap_t govls{{KmlGroundOverlayId_t("g1"), Ground()},
-                             {KmlGroundOverlayId_t("g2"), Ground()}};
+    GroundOverlayMap_t govls{{KmlGroundOverlayId_t("g1"), test::BoxedGroundOverlay()},
+                             {KmlGroundOverlayId_t("g2"), test::BoxedGroundOverlay()}};
     db.kovl_insert(KmlOverlayDataId_t(Name_t(L"Map")), test::Listing(govls), govls);
-    GroundOverlayMap_t shared{{KmlGroundOverlayId_t("g2"), Ground()}};
+    GroundOverlayMap_t shared{{KmlGroundOverlayId_t("g2"), test::BoxedGroundOverlay()}};
     db.kovl_insert(KmlOverlayDataId_t(Name_t(L"Other")), test::Listing(shared), shared);
     db.jovl_insert(JnxOverlayDataId_t(Name_t(L"Raster")), JnxOverlayData_t());
     db.transaction_complete();

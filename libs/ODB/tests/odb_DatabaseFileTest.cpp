@@ -103,14 +103,6 @@ Database_t Fresh()
     return Database_t(Name_t(L"Trip"), 32);
 }
 
-KmlGroundOverlay_t Ground(int drawOrder)
-{
-    using Degrees_t = glo::Optional_t<double>;
-    return KmlGroundOverlay_t(
-        {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, glo::Optional_t<std::int32_t>(drawOrder),
-        DegreesBox_t(Degrees_t(1.0), Degrees_t(0.0), Degrees_t(1.0), Degrees_t(0.0), Degrees_t()));
-}
-
 // Waypoints A to F, a route through A and B that route 0 names, a track, a map, a JNX
 // overlay, a KML overlay over two ground overlays, two geocache visits and a boat.
 void AddEveryKind(Database_t& db)
@@ -126,11 +118,9 @@ void AddEveryKind(Database_t& db)
     jnx.TileIds({JnxTileId_t("t1"), JnxTileId_t("t2")});
     db.jovl_insert(JnxOverlayDataId_t(Name_t(L"Raster")), jnx);
     GroundOverlayMap_t govls;
-    govls.emplace(KmlGroundOverlayId_t("g1"), Ground(1));
-    govls.emplace(KmlGroundOverlayId_t("g2"), Ground(2));
-    KmlOverlayData_t kml;
-    kml.GroundOverlayIds({KmlGroundOverlayId_t("g1"), KmlGroundOverlayId_t("g2")});
-    db.kovl_insert(KmlOverlayDataId_t(Name_t(L"Photo map")), kml, govls);
+    govls.emplace(KmlGroundOverlayId_t("g1"), test::BoxedGroundOverlay(1));
+    govls.emplace(KmlGroundOverlayId_t("g2"), test::BoxedGroundOverlay(2));
+    db.kovl_insert(KmlOverlayDataId_t(Name_t(L"Photo map")), test::Listing(govls), govls);
     db.visit_insert(3, GeocacheVisit_t(L"GC1", GeocacheVisit_t::eFound, glo::Time_t(100L), L"", {},
                                        {}, {}, false, {}));
     db.visit_insert(9, GeocacheVisit_t(L"GC2", GeocacheVisit_t::eNotFound, glo::Time_t(200L),
@@ -414,12 +404,8 @@ TEST(DatabaseFile, OldKmlOverlaysTakeTheFirstKnownDrawOrderOfTheirGroundOverlays
     const std::pair<const char*, int> drawOrders[] = {{"a", -1}, {"b", 5}, {"c", 7}};
     for (const auto& [id, order] : drawOrders)
     {
-        using Degrees_t = glo::Optional_t<double>;
-        const KmlGroundOverlay_t overlay({}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                                         order >= 0 ? glo::Optional_t<std::int32_t>(order)
-                                                    : glo::Optional_t<std::int32_t>(),
-                                         DegreesBox_t(Degrees_t(1.0), Degrees_t(0.0),
-                                                      Degrees_t(1.0), Degrees_t(0.0), Degrees_t()));
+        const KmlGroundOverlay_t overlay = test::BoxedGroundOverlay(
+            order >= 0 ? glo::Optional_t<std::int32_t>(order) : glo::Optional_t<std::int32_t>());
         Bytes_t body = test::Written(KmlGroundOverlayId_t(id), version);
         const Bytes_t tail = test::Written(overlay, version);
         body.insert(body.end(), tail.begin(), tail.end());

@@ -256,17 +256,27 @@ TEST(Merge, ClashingRoutesAndOverlays)
     // A KML overlay whose ground overlay the source lacks stops the merge.
     auto broken = Fresh();
     GroundOverlayMap_t govls;
-    using Degrees_t = glo::Optional_t<double>;
-    govls.emplace(KmlGroundOverlayId_t("g1"),
-                  KmlGroundOverlay_t({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                                     DegreesBox_t(Degrees_t(1.0), Degrees_t(0.0), Degrees_t(1.0),
-                                                  Degrees_t(0.0), Degrees_t())));
+    govls.emplace(KmlGroundOverlayId_t("g1"), test::BoxedGroundOverlay());
     const KmlOverlayDataId_t id(Name_t(L"Photos"));
     broken->kovl_insert(id, test::Listing(govls), govls);
     KmlOverlayData_t dangling = broken->kovl_find(id)->second;
     dangling.GroundOverlayIds({KmlGroundOverlayId_t("g1"), KmlGroundOverlayId_t("g9")});
     broken->kovl_update(id, dangling, false);
     EXPECT_THROW(MergeDatabase(*broken, *Fresh(), true), KeyNotFound_t);
+}
+
+TEST(Merge, MapsMergeOnlyWhenAsked)
+{
+    auto source = Fresh();
+    auto target = Fresh();
+    source->wpt_insert(Key(L"A"), Waypoint_t(At(0, 0)));
+    source->map_insert(Map_t(7, L"Alps", 3, L"Topo", L"Europe"));
+    source->map_insert(Map_t(7, L"Jura", 4, L"Topo", L"Europe"));
+    target->map_insert(Map_t(7, L"Alps", 3, L"Topo", L"Europe"));
+    MergeDatabase(*source, *target, true);
+    EXPECT_EQ(1u, target->maps().size());
+    target->merge_maps(*source);
+    EXPECT_EQ(2u, target->maps().size());
 }
 
 TEST(Merge, AMergedDatabaseSavedElsewhereKeepsTrackPointsAndLogs)
