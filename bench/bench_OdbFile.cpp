@@ -185,9 +185,11 @@ void BM_Load_Fread(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_Save_Database)->Unit(benchmark::kMillisecond);
+// The database runs take several iterations: the first load also grows the heap, which
+// later loads reuse.
+BENCHMARK(BM_Save_Database)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_Save_Fwrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load_Database)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Database)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_Load_Fread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_UnloadedTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_LoadedTracks)->Unit(benchmark::kMillisecond);
