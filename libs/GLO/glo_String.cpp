@@ -18,6 +18,10 @@ namespace
 {
 using IconvKey_t = std::pair<std::string, std::string>;
 
+// Set when the thread's idle converters are gone: conversions made later by the thread's
+// remaining destructors, or by static destructors after the main thread's, open their own.
+thread_local bool tIdleConvertersGone = false;
+
 // Opening a converter costs more than most conversions: each thread keeps one idle converter
 // per pair of encodings, reset to its initial state, for the next conversion to take.
 class IdleConverters_t
@@ -28,6 +32,7 @@ public:
     IdleConverters_t& operator=(const IdleConverters_t&) = delete;
     ~IdleConverters_t()
     {
+        tIdleConvertersGone = true;
         for (const auto& [key, cd] : mIdle)
             iconv_close(cd);
     }
@@ -54,20 +59,32 @@ private:
     std::map<IconvKey_t, iconv_t> mIdle;
 };
 
-IdleConverters_t& IdleConverters()
+// Null once the thread's converters are gone.
+IdleConverters_t* IdleConverters()
 {
     thread_local IdleConverters_t converters;
-    return converters;
+    return tIdleConvertersGone ? nullptr : &converters;
+}
+
+iconv_t OpenConverter(const IconvKey_t& key)
+{
+    IdleConverters_t* idle = IdleConverters();
+    return idle != nullptr ? idle->Take(key) : iconv_open(key.first.c_str(), key.second.c_str());
 }
 
 class Iconv_t
 {
 public:
-    Iconv_t(const char* to, const char* from) : mKey(to, from), mCd(IdleConverters().Take(mKey)) {}
+    Iconv_t(const char* to, const char* from) : mKey(to, from), mCd(OpenConverter(mKey)) {}
     ~Iconv_t()
     {
-        if (Valid())
-            IdleConverters().Give(mKey, mCd);
+        if (!Valid())
+            return;
+        IdleConverters_t* idle = IdleConverters();
+        if (idle != nullptr)
+            idle->Give(mKey, mCd);
+        else
+            iconv_close(mCd);
     }
     Iconv_t(const Iconv_t&) = delete;
     Iconv_t& operator=(const Iconv_t&) = delete;
