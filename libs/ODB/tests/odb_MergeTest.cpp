@@ -265,6 +265,26 @@ TEST(Merge, ClashingRoutesAndOverlays)
     EXPECT_THROW(MergeDatabase(*broken, *Fresh(), true), KeyNotFound_t);
 }
 
+TEST(Merge, AnAutomaticallyNamedRouteToAMapPointArrivesNumbered)
+{
+    auto source = Fresh();
+    auto target = Fresh();
+    for (Database_t* db : {source.get(), target.get()})
+    {
+        db->wpt_insert(Key(L"A"), Waypoint_t(At(0, 0)));
+        db->wpt_insert(Key(L"M", gcMapPoint), Waypoint_t(At(0, 5000)));
+    }
+    target->wpt_insert(Key(L"C"), Waypoint_t(At(0, 2500)));
+    const RouteId_t key(Name_t(L"A to M"), true);
+    source->rte_insert_noAutoname(key, Through({Key(L"A"), Key(L"M", gcMapPoint)}));
+    target->rte_insert_noAutoname(key, Through({Key(L"A"), Key(L"C"), Key(L"M", gcMapPoint)}));
+    EXPECT_TRUE(MergeDatabase(*source, *target, true));
+    EXPECT_EQ((std::vector<std::wstring>{L"A", L"M"}), Vias(*target, L"A to M 1"));
+    EXPECT_EQ((std::vector<std::wstring>{L"A", L"C", L"M"}), Vias(*target, L"A to M"));
+    EXPECT_NE(source->rte_end(), source->rte_find(Named(L"A to M 1")));
+    EXPECT_EQ(1u, source->rte_size());
+}
+
 TEST(Merge, MapsMergeOnlyWhenAsked)
 {
     auto source = Fresh();
