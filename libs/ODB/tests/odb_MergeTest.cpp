@@ -285,6 +285,29 @@ TEST(Merge, AnAutomaticallyNamedRouteToAMapPointArrivesNumbered)
     EXPECT_EQ(1u, source->rte_size());
 }
 
+TEST(Merge, ARouteNamedByHandDisplacesOneNamedAfterAMapPoint)
+{
+    auto source = Fresh();
+    auto target = Fresh();
+    for (Database_t* db : {source.get(), target.get()})
+    {
+        db->wpt_insert(Key(L"A"), Waypoint_t(At(0, 0)));
+        db->wpt_insert(Key(L"M", gcMapPoint), Waypoint_t(At(0, 5000)));
+    }
+    source->wpt_insert(Key(L"B"), Waypoint_t(At(0, 7000)));
+    target->wpt_insert(Key(L"C"), Waypoint_t(At(0, 2500)));
+    source->rte_insert_noAutoname(RouteId_t(Name_t(L"A to M"), false),
+                                  Through({Key(L"A"), Key(L"B")}));
+    target->rte_insert_noAutoname(RouteId_t(Name_t(L"A to M"), true),
+                                  Through({Key(L"A"), Key(L"C"), Key(L"M", gcMapPoint)}));
+    MergeDatabase(*source, *target, true);
+    // The target's Map Point moves aside, its route follows by its automatic name, and the
+    // source's Map Point and route take the names.
+    EXPECT_EQ((std::vector<std::wstring>{L"A", L"B"}), Vias(*target, L"A to M"));
+    EXPECT_EQ((std::vector<std::wstring>{L"A", L"C", L"M1"}), Vias(*target, L"A to M1"));
+    EXPECT_NE(target->wpt_end(), target->wpt_find(Key(L"M")));
+}
+
 TEST(Merge, MapsMergeOnlyWhenAsked)
 {
     auto source = Fresh();
