@@ -204,8 +204,16 @@ int main(int argc, char** argv)
          {std::pair<std::string, std::string>{"BM_Save_Database", "BM_Save_Fwrite"},
           {"BM_Load_Database", "BM_Load_Fread"}})
     {
-        const double a = reporter.SecondsPerByte(ours);
-        const double b = reporter.SecondsPerByte(reference);
+        // Run names carry their options ("/min_time:3.000") after the benchmark's name.
+        double a = 0;
+        double b = 0;
+        for (const auto& [name, seconds] : reporter.Runs())
+        {
+            if (name.rfind(ours, 0) == 0)
+                a = seconds;
+            if (name.rfind(reference, 0) == 0)
+                b = seconds;
+        }
         if (a > 0 && b > 0)
             std::printf("  %-40s %.2f\n", ours.c_str(), a / b);
     }
