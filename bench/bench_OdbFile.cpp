@@ -1,6 +1,8 @@
-// Saving and loading a database file of 100,000 waypoints, 1,000 routes of three vias and
-// 1,000 tracks of 100 points (their segment files beside it), beside fwrite and fread of the
-// same byte count in one call each.
+// Saving and loading a database file of 100,000 waypoints, 1,000 routes of three vias,
+// 1,000 tracks of 100 points (their segment files beside it) and 10 JNX overlays listing
+// 1,000 tiles each, beside fwrite and fread of the same byte count in one call each; and the
+// first walk over the points of 1,000 tracks just read (their segment files opened on the
+// way), beside a second walk over the same tracks.
 
 #include "DOC/doc_Input.h"
 #include "DOC/doc_Output.h"
@@ -24,6 +26,8 @@ constexpr int scWaypoints = 100000;
 constexpr int scRoutes = 1000;
 constexpr int scTracks = 1000;
 constexpr int scTrackPoints = 100;
+constexpr int scJnxOverlays = 10;
+constexpr int scTilesPerOverlay = 1000;
 
 geo::Position_t At(int lat, int lon)
 {
@@ -58,7 +62,25 @@ std::unique_ptr<odb::Database_t> Filled()
             odb::TrackId_t(odb::Name_t(L"T" + std::to_wstring(t)), odb::TrackType_t::UserTrack),
             track);
     }
+    for (int j = 0; j < scJnxOverlays; ++j)
+    {
+        odb::JnxOverlayData_t data;
+        odb::JnxOverlayData_t::TileIds_t tiles;
+        for (int t = 0; t < scTilesPerOverlay; ++t)
+            tiles.emplace_back("tile-" + std::to_string(j) + "-" + std::to_string(t));
+        data.TileIds(tiles);
+        db->jovl_insert(odb::JnxOverlayDataId_t(odb::Name_t(L"J" + std::to_wstring(j))), data);
+    }
     return db;
+}
+
+// Touches the first point of every track.
+std::int64_t WalkTracks(const odb::Database_t& db)
+{
+    std::int64_t sum = 0;
+    for (auto entry = db.trk_begin(); entry != db.trk_end(); ++entry)
+        sum += (*entry->second.begin()).Position().Lat().Value();
+    return sum;
 }
 
 struct Fixture_t
@@ -105,6 +127,36 @@ void BM_Load_Database(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Bytes()));
 }
 
+void BM_Walk_UnloadedTracks(benchmark::State& state)
+{
+    Fixture_t& f = Shared();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto db = std::make_unique<odb::Database_t>(odb::Name_t(L"Bench"), 32);
+        {
+            doc::Input_t in(f.path.wstring());
+            db->read(in);
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(WalkTracks(*db));
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Walk_LoadedTracks(benchmark::State& state)
+{
+    Fixture_t& f = Shared();
+    odb::Database_t db(odb::Name_t(L"Bench"), 32);
+    doc::Input_t in(f.path.wstring());
+    db.read(in);
+    WalkTracks(db);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WalkTracks(db));
+}
+
 void BM_Save_Fwrite(benchmark::State& state)
 {
     Fixture_t& f = Shared();
@@ -133,10 +185,14 @@ void BM_Load_Fread(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_Save_Database)->Unit(benchmark::kMillisecond);
+// The database runs take several iterations: the first load also grows the heap, which
+// later loads reuse.
+BENCHMARK(BM_Save_Database)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_Save_Fwrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load_Database)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Database)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_Load_Fread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_UnloadedTracks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_LoadedTracks)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -148,10 +204,20 @@ int main(int argc, char** argv)
          {std::pair<std::string, std::string>{"BM_Save_Database", "BM_Save_Fwrite"},
           {"BM_Load_Database", "BM_Load_Fread"}})
     {
-        const double a = reporter.SecondsPerByte(ours);
-        const double b = reporter.SecondsPerByte(reference);
+        // Run names carry their options ("/min_time:3.000") after the benchmark's name.
+        double a = 0;
+        double b = 0;
+        for (const auto& [name, seconds] : reporter.Runs())
+        {
+            if (name.rfind(ours, 0) == 0)
+                a = seconds;
+            if (name.rfind(reference, 0) == 0)
+                b = seconds;
+        }
         if (a > 0 && b > 0)
             std::printf("  %-40s %.2f\n", ours.c_str(), a / b);
     }
+    std::printf("\nFirst walk over 1,000 tracks just read over a second walk (1 is equal):\n");
+    reporter.PrintTimeRatios("Unloaded", "Loaded");
     return 0;
 }

@@ -4,22 +4,86 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <map>
 #include <memory>
+#include <string>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <utility>
 
 namespace glo
 {
 namespace
 {
+using IconvKey_t = std::pair<std::string, std::string>;
+
+// Set when the thread's idle converters are gone: conversions made later by the thread's
+// remaining destructors, or by static destructors after the main thread's, open their own.
+thread_local bool tIdleConvertersGone = false;
+
+// Opening a converter costs more than most conversions: each thread keeps one idle converter
+// per pair of encodings, reset to its initial state, for the next conversion to take.
+class IdleConverters_t
+{
+public:
+    IdleConverters_t() = default;
+    IdleConverters_t(const IdleConverters_t&) = delete;
+    IdleConverters_t& operator=(const IdleConverters_t&) = delete;
+    ~IdleConverters_t()
+    {
+        tIdleConvertersGone = true;
+        for (const auto& [key, cd] : mIdle)
+            iconv_close(cd);
+    }
+
+    iconv_t Take(const IconvKey_t& key)
+    {
+        const auto idle = mIdle.find(key);
+        if (idle == mIdle.end())
+            return iconv_open(key.first.c_str(), key.second.c_str());
+        const iconv_t cd = idle->second;
+        mIdle.erase(idle);
+        return cd;
+    }
+
+    // A converter still in use elsewhere leaves a second one of its pair to be closed.
+    void Give(const IconvKey_t& key, iconv_t cd)
+    {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (!mIdle.emplace(key, cd).second)
+            iconv_close(cd);
+    }
+
+private:
+    std::map<IconvKey_t, iconv_t> mIdle;
+};
+
+// Null once the thread's converters are gone.
+IdleConverters_t* IdleConverters()
+{
+    thread_local IdleConverters_t converters;
+    return tIdleConvertersGone ? nullptr : &converters;
+}
+
+iconv_t OpenConverter(const IconvKey_t& key)
+{
+    IdleConverters_t* idle = IdleConverters();
+    return idle != nullptr ? idle->Take(key) : iconv_open(key.first.c_str(), key.second.c_str());
+}
+
 class Iconv_t
 {
 public:
-    Iconv_t(const char* to, const char* from) : mCd(iconv_open(to, from)) {}
+    Iconv_t(const char* to, const char* from) : mKey(to, from), mCd(OpenConverter(mKey)) {}
     ~Iconv_t()
     {
-        if (Valid())
+        if (!Valid())
+            return;
+        IdleConverters_t* idle = IdleConverters();
+        if (idle != nullptr)
+            idle->Give(mKey, mCd);
+        else
             iconv_close(mCd);
     }
     Iconv_t(const Iconv_t&) = delete;
@@ -59,6 +123,7 @@ public:
     }
 
 private:
+    IconvKey_t mKey;
     iconv_t mCd;
 };
 
@@ -137,12 +202,18 @@ std::wstring wstring(const char* text, const win::StringEncoding_t& encoding, bo
     const char* source = win::IconvName(encoding);
     if (text == nullptr || source == nullptr)
         return {};
+    const std::size_t length = std::strlen(text);
+    // ASCII text reads the same in UTF-8: it needs no converter.
+    if (std::strcmp(source, "UTF-8") == 0 &&
+        std::all_of(text, text + length,
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::wstring(text, text + length);
     Iconv_t cd("UTF-32LE", source);
     if (!cd.Valid())
         return {};
     std::string bytes;
     const char* in = text;
-    std::size_t inLeft = std::strlen(text);
+    std::size_t inLeft = length;
     if (cd.Convert(in, inLeft, bytes) != 0)
         return {};
     std::wstring out(bytes.size() / sizeof(wchar_t), L'\0');

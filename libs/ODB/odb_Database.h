@@ -86,6 +86,7 @@ public:
         geo::SpatialMap_t<std::uint32_t, WaypointStack_t, WaypointStackBoxFunctor_t>;
     using stk_const_iterator = StackTable_t::const_iterator;
     using VisitTable_t = std::map<std::int64_t, GeocacheVisit_t>;
+    using visit_const_iterator = VisitTable_t::const_iterator;
     using WptToRouteIndex_t = std::multimap<WaypointId_t, RouteId_t>;
     using WaypointIds_t = std::set<WaypointId_t>;
     using RouteTable_t = geo::SpatialMap_t<RouteId_t, Route_t, RouteBoundingBoxFunctor_t>;
@@ -242,6 +243,10 @@ public:
     // the first database. The list must not be empty or hold null (an assertion).
     static void GloballyUniqueWptKey(WaypointId_t& key,
                                      const std::vector<const Database_t*>& databases);
+
+    // Points the vias of the routes using the old key at the new key, the route index with
+    // them; automatically named routes that start or end there take their new names.
+    void UpdateRouteWaypointName(const WaypointId_t& oldKey, const WaypointId_t& newKey);
 
     // Waypoints inside the box that pass the filter.
     WaypointIds_t wpt_find(const geo::Box_t& box, const FilterIntf_t& filter) const;
@@ -540,6 +545,87 @@ public:
     // bad one), or lose their vehicle id when there is no vehicle.
     void UpdateInvalidVehicleIdsInRoutes(std::int64_t badId);
 
+    // Geocache visits, keyed by a signed 64-bit number. Visits name their geocache by code,
+    // which the queries compare exactly (case-sensitively).
+    visit_const_iterator visit_begin() const { return mVisits.begin(); }
+    visit_const_iterator visit_end() const { return mVisits.end(); }
+    visit_const_iterator visit_find(std::int64_t key) const { return mVisits.find(key); }
+    std::size_t visit_size() const { return mVisits.size(); }
+    // 0 for an empty table, else the largest key plus 1.
+    std::int64_t visit_new_key() const;
+    // Raises the key by one until no database of the list holds it.
+    static void GloballyUniqueGeocacheVisitKey(std::int64_t& key, const Databases_t& databases);
+    void visit_unique_key(std::int64_t& key) const;
+    // Throws odb::KeyExists_t for a taken key.
+    visit_const_iterator visit_insert(std::int64_t key, const GeocacheVisit_t& visit);
+    // Throws odb::KeyNotFound_t ("VititId <key>") for a missing key.
+    visit_const_iterator visit_update(std::int64_t key, const GeocacheVisit_t& visit);
+    // The number of visits erased; a missing key is no error.
+    std::size_t visit_erase(std::int64_t key);
+    // A stored visit of the same code and type that is found, or not older than the visit.
+    bool visit_exists(const GeocacheVisit_t& visit) const;
+    // The first stored visit of the same code and type older than the visit; the end if none.
+    visit_const_iterator visit_needs_update(const GeocacheVisit_t& visit) const;
+    // The latest visit of the code that is not of type other; the smaller key of two equal
+    // times. The end when there is none.
+    visit_const_iterator visit_find_latest_for_geocache(const std::wstring& code) const;
+    visit_const_iterator visit_find_latest_for_geocache(const WaypointId_t& key) const;
+    // The last visit in key order of the waypoint's name and the type; the end if none.
+    visit_const_iterator visit_find_for_status(const WaypointId_t& key,
+                                               GeocacheVisit_t::VisitType_t type) const;
+    // Switches the waypoint named by the visit's code (letter case ignored) between
+    // "Geocache" (117) and "Geocache Found" (118) as the visit says; whether it changed.
+    bool update_geocache_symbol(const GeocacheVisit_t& visit);
+
+    // Erases the records of the sets that are stored (absent keys are ignored) as one change:
+    // the route-only vias that no remaining route uses go too, routes keep Map Point copies
+    // of erased user waypoints as wpt_erase makes them. One bulk_erase notification replaces
+    // the per-record ones, and the undo actions reach the recording journal together, also
+    // when an exception stops the erase midway. Whether anything was erased.
+    bool bulk_erase(const WaypointIds_t& waypoints, const RouteIds_t& routes,
+                    const TrackIds_t& tracks, const KmlOverlayIds_t& kmlOverlays,
+                    const JnxOverlayIds_t& jnxOverlays);
+    // Copies the records under unique keys through the ordinary inserts and reports the new
+    // keys (emptied first). Geocaches are never copied; a geotagged photo gets a copy of its
+    // photo file in the geotagged-photos folder. A copied route gets copies of its vias that
+    // are not user waypoints, and of user waypoints too with duplicateUserVias. Every copy
+    // has side files of its own.
+    void bulk_duplicate(const WaypointIds_t& waypoints, const RouteIds_t& routes,
+                        const TrackIds_t& tracks, WaypointIds_t& newWaypoints,
+                        RouteIds_t& newRoutes, TrackIds_t& newTracks, bool duplicateUserVias);
+    // Some waypoint has type 14.
+    bool HasGeoTaggedPhotos() const;
+    // The route exists and a via names a stored waypoint of a user type.
+    bool RouteContainsUserWaypoints(const RouteId_t& key) const;
+
+    // Merging (odb_Merge.h): called on the target with the source. Source waypoint keys map
+    // to the keys their records took in the target; an unknown value marks a non-user
+    // waypoint clashing with a target waypoint elsewhere, not yet resolved.
+    using WaypointMap_t = std::map<WaypointId_t, glo::Optional_t<WaypointId_t>>;
+    using RouteRenames_t = std::map<RouteId_t, RouteId_t>;
+    // Copies the tracks of free keys, skips fuzzy-equal ones; the keys of different ones.
+    TrackIds_t merge_trks(const Database_t& source);
+    // Brings in the user waypoints of free keys (type 18 as type 0), merges geocaches and
+    // settles clashes with non-user waypoints; the keys of clashing user waypoints.
+    WaypointIds_t merge_usr_wpts(const Database_t& source, WaypointMap_t& map);
+    // Brings in the routes; the keys of routes that clash with a different route.
+    RouteIds_t merge_rtes(const Database_t& source, WaypointMap_t& map, RouteRenames_t& renames);
+    // Copy the overlays of free keys (KML with their ground overlays); the keys of different
+    // ones. A ground overlay missing from the source throws odb::KeyNotFound_t.
+    KmlOverlayIds_t merge_kovls(const Database_t& source);
+    JnxOverlayIds_t merge_jovls(const Database_t& source);
+    // Inserts the source's maps that this database lacks.
+    void merge_maps(const Database_t& source);
+    // Re-points the route's vias into this database, bringing in their waypoints.
+    void MergeRoutePoints(const Database_t& source, Route_t& route, WaypointMap_t& map,
+                          bool autoName);
+    // The geocache rule of a merge: a found visit for a source marked "Geocache Found", and
+    // the stored copy's symbol set to found when the latest visit is found.
+    void geocache_merge_manage_symbol(const WaypointId_t& key, const Waypoint_t& source,
+                                      Waypoint_t& stored);
+    // A via of the route uses a key of the map (with or without a value).
+    bool RouteWaypointChanged(const WaypointMap_t& map, const Route_t& route) const;
+
     // Maps. Each change relabels an automatically labelled volume.
     // Throws odb::KeyExists_t for a map of the same product and map id.
     map_const_iterator map_insert(const Map_t& map);
@@ -603,7 +689,8 @@ private:
     void EraseUnusedRouteWaypoints(const WaypointIds_t& candidates);
     // Gives every route using the waypoint a Map Point copy of it in place of its vias.
     void KeepRoutesOfErasedWaypoint(const WaypointId_t& key, const Waypoint_t& wpt);
-    void UpdateRouteWaypointName(const WaypointId_t& oldKey, const WaypointId_t& newKey);
+    // The erase step of a waypoint: transaction, change bit, route index and table.
+    void PerformWaypointErase(const WaypointId_t& key);
     // The overlay entries of the keys; a missing key throws odb::KeyNotFound_t.
     kovl_const_iterator StoredKmlOverlay(const KmlOverlayDataId_t& id) const;
     govl_const_iterator StoredGroundOverlay(const KmlGroundOverlayId_t& gid) const;

@@ -244,4 +244,19 @@ void JovlErase_t::Cleanup()
     if (path.IsKnown() && !mDatabase.JnxFileIsUsed(path.Value()))
         mData.CleanupJnxFile();
 }
+
+void GeocacheVisitInsert_t::Undo() const
+{
+    mDatabase.visit_erase(mKey);
+}
+
+void GeocacheVisitUpdate_t::Undo() const
+{
+    mDatabase.visit_update(mKey, mVisit);
+}
+
+void GeocacheVisitErase_t::Undo() const
+{
+    mDatabase.visit_insert(mKey, mVisit);
+}
 } // namespace odb

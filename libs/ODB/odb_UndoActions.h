@@ -7,6 +7,7 @@
 
 #include "GLO/glo_SmartPtr.h"
 #include "JNL/jnl_Action.h"
+#include "ODB/odb_GeocacheVisit.h"
 #include "ODB/odb_JnxOverlayData.h"
 #include "ODB/odb_KmlOverlayData.h"
 #include "ODB/odb_Map.h"
@@ -516,5 +517,54 @@ private:
     Database_t& mDatabase;
     JnxOverlayDataId_t mId;
     JnxOverlayData_t mData;
+};
+
+// Undone: the inserted visit erased.
+class GeocacheVisitInsert_t : public jnl::Action_t
+{
+public:
+    GeocacheVisitInsert_t(Database_t& database, std::int64_t key) : mDatabase(database), mKey(key)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new GeocacheVisitInsert_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    std::int64_t mKey;
+};
+
+// Undone: the visit as it was.
+class GeocacheVisitUpdate_t : public jnl::Action_t
+{
+public:
+    GeocacheVisitUpdate_t(Database_t& database, std::int64_t key, const GeocacheVisit_t& old)
+        : mDatabase(database), mKey(key), mVisit(old)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new GeocacheVisitUpdate_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    std::int64_t mKey;
+    GeocacheVisit_t mVisit;
+};
+
+// Undone: the erased visit inserted again.
+class GeocacheVisitErase_t : public jnl::Action_t
+{
+public:
+    GeocacheVisitErase_t(Database_t& database, std::int64_t key, const GeocacheVisit_t& old)
+        : mDatabase(database), mKey(key), mVisit(old)
+    {
+    }
+    void Undo() const override;
+    jnl::Action_t* Clone() const override { return new GeocacheVisitErase_t(*this); }
+
+private:
+    Database_t& mDatabase;
+    std::int64_t mKey;
+    GeocacheVisit_t mVisit;
 };
 } // namespace odb

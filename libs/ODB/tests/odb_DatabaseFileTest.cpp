@@ -1,6 +1,7 @@
 #include "BIN/bin_record.h"
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Exception.h"
+#include "GLO/glo_String.h"
 #include "ODB/odb_BadStream.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_DatabaseInfo.h"
@@ -8,12 +9,17 @@
 #include "ODB/odb_Thumbnail.h"
 #include "ODB/odb_Track.h"
 #include "ODB/tests/odb_TestDocument.h"
+#include "ODB/tests/odb_TestOverlays.h"
 #include "ODB/tests/odb_TestTables.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/win_DebugServer.h"
+#include "WIN/win_Registry.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +102,75 @@ Database_t Fresh()
 {
     return Database_t(Name_t(L"Trip"), 32);
 }
+
+// Waypoints A to F, a route through A and B that route 0 names, a track, a map, a JNX
+// overlay, a KML overlay over two ground overlays, two geocache visits and a boat.
+void AddEveryKind(Database_t& db)
+{
+    test::AddRow(db);
+    RouteId_t route = test::Named(L"Leg");
+    db.rte_insert(route, test::Through(db, {Key(L"A"), Key(L"B")}));
+    db.rt0_insert(Route0_t(route, true));
+    db.trk_insert(test::TrackKey(L"Walk"), test::Along({test::At(0, 0), test::At(100, 100)}));
+    db.map_insert(Map_t(7, L"Alps", 3, L"Topo", L"Europe"));
+    JnxOverlayData_t jnx(L"", L"Raster", L"Provider", L"", L"", 0, geo::Box_t(), {}, 0, false, 0, 0,
+                         0, 0);
+    jnx.TileIds({JnxTileId_t("t1"), JnxTileId_t("t2")});
+    db.jovl_insert(JnxOverlayDataId_t(Name_t(L"Raster")), jnx);
+    GroundOverlayMap_t govls;
+    govls.emplace(KmlGroundOverlayId_t("g1"), test::BoxedGroundOverlay(1));
+    govls.emplace(KmlGroundOverlayId_t("g2"), test::BoxedGroundOverlay(2));
+    db.kovl_insert(KmlOverlayDataId_t(Name_t(L"Photo map")), test::Listing(govls), govls);
+    db.visit_insert(3, GeocacheVisit_t(L"GC1", GeocacheVisit_t::eFound, glo::Time_t(100L), L"", {},
+                                       {}, {}, false, {}));
+    db.visit_insert(9, GeocacheVisit_t(L"GC2", GeocacheVisit_t::eNotFound, glo::Time_t(200L),
+                                       L"dark", {}, {}, {}, false, {}));
+    db.vehicle_insert(4, glo::SmartPtr_t<VehicleIntf_t>(new Boat_t(L"Skiff")));
+}
+
+// The new part of the application's debug log since the mark (its size then).
+class LogTail_t
+{
+public:
+    LogTail_t() : mMark(Size()) {}
+    std::string Text() const
+    {
+        std::ifstream file(std::filesystem::path(win::DebugServer().Path()), std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(mMark));
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+private:
+    static std::uintmax_t Size()
+    {
+        std::error_code error;
+        const std::uintmax_t size =
+            std::filesystem::file_size(std::filesystem::path(win::DebugServer().Path()), error);
+        return error ? 0 : size;
+    }
+    std::uintmax_t mMark;
+};
+
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The debug log is on when the setting is on before the log is first used.
+class DebugLogOn_t : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        win::test::TestTree();
+        win::Registry().mShowDebug.Set(true);
+        win::Registry().mShowDebug.Flush();
+    }
+};
+const auto* const gcDebugLogOn = ::testing::AddGlobalTestEnvironment(new DebugLogOn_t);
 } // namespace
 
 TEST(DatabaseFile, AnEmptyDatabaseIsItsVolumeAndTheEndRecord)
@@ -164,6 +239,8 @@ TEST(DatabaseFile, ReadingRenamesADuplicateWaypointAndRestoresMissingVias)
     test::AddRow(db);
     RouteId_t route = test::Named(L"Leg");
     db.rte_insert(route, test::Through(db, {Key(L"A"), Key(L"B")}));
+    RouteId_t back = test::Named(L"Back");
+    db.rte_insert(back, test::Through(db, {Key(L"F"), Key(L"B")}));
     Frames_t frames = Split(Saved(db));
     // Drop the record of B and double the one of A.
     Frames_t edited;
@@ -175,36 +252,44 @@ TEST(DatabaseFile, ReadingRenamesADuplicateWaypointAndRestoresMissingVias)
         if (frame.first == 'W' && frame == frames[0])
             edited.push_back(frame);
     }
-    Database_t back = Fresh();
-    Load(back, Joined(edited));
+    Database_t read = Fresh();
+    const LogTail_t log;
+    Load(read, Joined(edited));
     // A, its renamed copy, the re-created B and C to F.
-    ASSERT_EQ(7u, back.wpt_size());
-    const auto a = back.wpt_find(Key(L"A"));
-    const auto b = back.wpt_find(Key(L"B"));
-    ASSERT_NE(back.wpt_end(), a);
-    ASSERT_NE(back.wpt_end(), b);
-    EXPECT_EQ(a->second.Position(), b->second.Position());
+    ASSERT_EQ(7u, read.wpt_size());
+    EXPECT_NE(read.wpt_end(), read.wpt_find(Key(L"A1")));
+    const auto f = read.wpt_find(Key(L"F"));
+    const auto b = read.wpt_find(Key(L"B"));
+    ASSERT_NE(read.wpt_end(), f);
+    ASSERT_NE(read.wpt_end(), b);
+    // Back, read first, re-creates B at the first point of its path from F.
+    EXPECT_EQ(f->second.Position(), b->second.Position());
     EXPECT_EQ(18, b->second.Symbol());
     EXPECT_EQ(0, b->second.DisplayMode());
-    EXPECT_EQ(1u, back.rte_size());
-    EXPECT_EQ(2u, back.WptToRouteIndex().size());
+    EXPECT_EQ(2u, read.rte_size());
+    EXPECT_EQ(4u, read.WptToRouteIndex().size());
+    // Both routes use B: it is re-created, and logged, once.
+    if (win::DebugServer().Enabled())
+    {
+        EXPECT_EQ(1u, Occurrences(log.Text(),
+                                  "Log: missing route via waypoint B, attempting recovery...\n"));
+    }
 }
 
 TEST(DatabaseFile, TakenKeysAndDanglingReferencesAreBadFiles)
 {
     Database_t db = Fresh();
-    test::AddRow(db);
-    RouteId_t route = test::Named(L"Leg");
-    db.rte_insert(route, test::Through(db, {Key(L"A"), Key(L"B")}));
-    db.rt0_insert(Route0_t(route, true));
-    db.map_insert(Map_t(7, L"Alps", 3, L"Topo", L"Europe"));
+    AddEveryKind(db);
     const Frames_t frames = Split(Saved(db));
-    // Each edit doubles or drops the first record of its type.
+    // Each edit doubles or drops the first record of its type: taken keys of ground
+    // overlays, visits, boats, maps and route 0, route 0 without its route, a KML overlay
+    // listing an absent ground overlay.
     const struct
     {
         char type;
         bool doubled;
-    } cases[] = {{'0', true}, {'R', false}, {'L', true}};
+    } cases[] = {{'0', true}, {'R', false}, {'L', true}, {'k', true},
+                 {'C', true}, {'B', true},  {'k', false}};
     for (const auto& c : cases)
     {
         Frames_t edited;
@@ -224,6 +309,18 @@ TEST(DatabaseFile, TakenKeysAndDanglingReferencesAreBadFiles)
     Database_t back = Fresh();
     Load(back, Joined(frames));
     EXPECT_EQ(1u, back.rt0().size());
+    EXPECT_EQ(2u, back.govl_size());
+}
+
+// One record of the key and the value through a body sharing the document's context.
+template <class Key, class Value>
+void WriteRecord(doc::Output_t& out, char type, const Key& key, const Value& value)
+{
+    bin::record_t record(type);
+    doc::Output_t body(record, out.Info(), out.Folder());
+    key.Write(body);
+    value.Write(body);
+    out.Stream() << record;
 }
 
 // A waypoint record of the data version.
@@ -267,6 +364,37 @@ TEST(DatabaseFile, OldWaypointTypesAndDisplayModesAreRepaired)
     }
 }
 
+TEST(DatabaseFile, OldWaypointsGetTheirThumbnailsRebuilt)
+{
+    const tst::ScratchFolder_t scratch;
+    const std::wstring folder = scratch.Path().wstring() + L"/";
+    const std::filesystem::path photo = scratch.Path("photo.png");
+    test::SaveImage(photo, 400, 200);
+    Waypoint_t wpt(test::At(1, 2));
+    wpt.Thumbnail(Thumbnail_t(photo.wstring()));
+    std::filesystem::remove(photo);
+    for (const std::uint16_t version : {159, 160})
+    {
+        bin::stringstream stream;
+        {
+            doc::Output_t out(stream, test::Header(version), folder);
+            WriteRecord(out, 'W', Key(L"P"), wpt);
+        }
+        const std::wstring oldFile =
+            ThumbnailFolder(folder) + glo::FromUtf8(wpt.Thumbnail().FileKey());
+        ASSERT_TRUE(std::filesystem::exists(oldFile)) << version;
+        Database_t db = Fresh();
+        Load(db, Concat({stream.Buffer(), gcEnd}), version, folder);
+        ASSERT_EQ(1u, db.wpt_size());
+        const Thumbnail_t& read = db.wpt_begin()->second.Thumbnail();
+        ASSERT_TRUE(read.HasImage()) << version;
+        EXPECT_EQ(version == 159, read.FileKey() != wpt.Thumbnail().FileKey()) << version;
+        // The rebuilt one replaces the old file; its own is written with the next save.
+        EXPECT_EQ(version != 159, std::filesystem::exists(oldFile)) << version;
+        EXPECT_EQ(128, read.Image()->Width()) << version;
+    }
+}
+
 TEST(DatabaseFile, OldKmlOverlaysTakeTheFirstKnownDrawOrderOfTheirGroundOverlays)
 {
     constexpr std::uint16_t version = 146;
@@ -276,12 +404,8 @@ TEST(DatabaseFile, OldKmlOverlaysTakeTheFirstKnownDrawOrderOfTheirGroundOverlays
     const std::pair<const char*, int> drawOrders[] = {{"a", -1}, {"b", 5}, {"c", 7}};
     for (const auto& [id, order] : drawOrders)
     {
-        using Degrees_t = glo::Optional_t<double>;
-        const KmlGroundOverlay_t overlay({}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                                         order >= 0 ? glo::Optional_t<std::int32_t>(order)
-                                                    : glo::Optional_t<std::int32_t>(),
-                                         DegreesBox_t(Degrees_t(1.0), Degrees_t(0.0),
-                                                      Degrees_t(1.0), Degrees_t(0.0), Degrees_t()));
+        const KmlGroundOverlay_t overlay = test::BoxedGroundOverlay(
+            order >= 0 ? glo::Optional_t<std::int32_t>(order) : glo::Optional_t<std::int32_t>());
         Bytes_t body = test::Written(KmlGroundOverlayId_t(id), version);
         const Bytes_t tail = test::Written(overlay, version);
         body.insert(body.end(), tail.begin(), tail.end());
@@ -305,19 +429,17 @@ TEST(DatabaseFile, ADatabaseRoundTripsByteForByteWithItsSideFolders)
     const tst::ScratchFolder_t scratch;
     const std::filesystem::path folder = scratch.Path();
     Database_t db = Fresh();
-    test::AddRow(db);
-    RouteId_t route = test::Named(L"Leg");
-    db.rte_insert(route, test::Through(db, {Key(L"A"), Key(L"C"), Key(L"F")}));
-    db.trk_insert(test::TrackKey(L"Walk"), test::Along({test::At(0, 0), test::At(100, 100)}));
-    db.map_insert(Map_t(7, L"Alps", 3, L"Topo", L"Europe"));
+    AddEveryKind(db);
     const Bytes_t first = Saved(db, folder.wstring() + L"/");
-    EXPECT_EQ("WWWWWWRTLVX", Types(first));
+    EXPECT_EQ("WWWWWWRTJkkKCCB0LVX", Types(first));
     EXPECT_TRUE(std::filesystem::is_directory(ThumbnailFolder(folder.wstring() + L"/")));
     EXPECT_TRUE(std::filesystem::is_directory(SegmentsFolder(folder.wstring() + L"/")));
     Database_t back = Fresh();
     Load(back, first, gcVersion, folder.wstring() + L"/");
     EXPECT_EQ(first, Saved(back, folder.wstring() + L"/"));
     EXPECT_EQ(db.vol(), back.vol());
+    EXPECT_EQ(2u, back.GroundOverlayIndex().size());
+    EXPECT_EQ(1u, back.rt0().size());
     // In memory the same.
     const Bytes_t memory = Saved(db);
     Database_t inMemory = Fresh();

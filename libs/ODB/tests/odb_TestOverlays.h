@@ -2,6 +2,7 @@
 // The workspace of the overlay tests: one folder for the whole process, since the overlay
 // folders keep the workspace of their first use.
 
+#include "ODB/odb_KmlGroundOverlay.h"
 #include "ODB/odb_KmlOverlayData.h"
 #include "ODB/odb_Observer.h"
 #include "WIN/tests/win_TestTree.h"
@@ -31,6 +32,15 @@ inline void SaveImage(const std::filesystem::path& path, int width, int height,
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::blue);
     EXPECT_TRUE(image.save(QString::fromStdString(path.string()), format));
+}
+
+// A ground overlay over the box of 0 to 1 degrees, with the draw order when given.
+inline KmlGroundOverlay_t BoxedGroundOverlay(const glo::Optional_t<std::int32_t>& drawOrder = {})
+{
+    using Degrees_t = glo::Optional_t<double>;
+    return KmlGroundOverlay_t(
+        {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, drawOrder,
+        DegreesBox_t(Degrees_t(1.0), Degrees_t(0.0), Degrees_t(1.0), Degrees_t(0.0), Degrees_t()));
 }
 
 // A KML overlay that lists the ground overlays of the map.
