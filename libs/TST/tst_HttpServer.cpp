@@ -227,6 +227,7 @@ TestCertificates_t TestCertificates_t::Make(bool selfSigned)
 struct HttpServer_t::Impl_t
 {
     std::vector<HttpAnswer_t> mScript;
+    HttpResponder_t mResponder;
     std::size_t mNext = 0;
     std::vector<HttpRequest_t> mRequests;
     std::size_t mConnections = 0;
@@ -374,6 +375,8 @@ struct HttpServer_t::Impl_t
                 else
                     answer.mStatus = 500;
             }
+            if (mResponder)
+                answer = mResponder(request);
             if (!Answer(stream, answer, request.mMethod == "HEAD"))
                 return;
             request = HttpRequest_t();
@@ -384,6 +387,12 @@ struct HttpServer_t::Impl_t
 HttpServer_t::HttpServer_t(std::vector<HttpAnswer_t> script)
     : HttpServer_t(std::move(script), TestCertificates_t())
 {
+}
+
+HttpServer_t::HttpServer_t(HttpResponder_t responder)
+    : HttpServer_t(std::vector<HttpAnswer_t>(), TestCertificates_t())
+{
+    mImpl->mResponder = std::move(responder);
 }
 
 HttpServer_t::HttpServer_t(std::vector<HttpAnswer_t> script, const TestCertificates_t& certificates)
