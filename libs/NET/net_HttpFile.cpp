@@ -5,6 +5,7 @@
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "NET/net_Exception.h"
+#include "NET/net_RequestRules.h"
 #include "NET/net_Utilities.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_AppMetaData.h"
@@ -13,17 +14,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <curl/curl.h>
 #include <mutex>
-#include <strings.h>
 
 namespace net
 {
 namespace
 {
-constexpr const char* gcMethods[] = {"HEAD",   "GET",   "POST",    "PUT",
-                                     "DELETE", "TRACE", "OPTIONS", "CONNECT"};
 constexpr int gcMaxAttempts = 7;
 constexpr std::chrono::milliseconds gcDriveSlice{100};
 
@@ -33,49 +30,9 @@ void GlobalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool SameNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
-
 std::wstring Latin1(const std::string& text)
 {
     return std::wstring(text.begin(), text.end());
-}
-
-void Crack(const std::string& url, std::wstring& scheme, std::wstring& host, std::uint16_t& port)
-{
-    std::wstring path;
-    std::wstring file;
-    std::wstring query;
-    if (!CrackUrl(glo::FromUtf8(url), scheme, host, port, path, file, query))
-        scheme.clear();
-    scheme = glo::tolowerstr(scheme, win::AsciiEncoding());
-    host = glo::tolowerstr(host, win::AsciiEncoding());
-}
-
-// The proxy libcurl takes from the environment for the scheme: host and port, or none.
-std::pair<std::string, std::uint16_t> EnvironmentProxy(const std::wstring& scheme)
-{
-    const char* names[] = {scheme == L"https" ? "https_proxy" : "http_proxy",
-                           scheme == L"https" ? "HTTPS_PROXY" : nullptr, "all_proxy", "ALL_PROXY"};
-    for (const char* name : names)
-    {
-        const char* value = name != nullptr ? std::getenv(name) : nullptr;
-        if (value == nullptr || *value == '\0')
-            continue;
-        std::string proxy = value;
-        if (proxy.find("://") == std::string::npos)
-            proxy = "http://" + proxy;
-        std::wstring proxyScheme;
-        std::wstring host;
-        std::uint16_t port = 0;
-        Crack(proxy, proxyScheme, host, port);
-        if (host.empty())
-            return {};
-        return {glo::Utf8(host), port != 0 ? port : 1080};
-    }
-    return {};
 }
 } // namespace
 
@@ -120,13 +77,9 @@ HttpFile_t::~HttpFile_t()
 
 bool HttpFile_t::SetVerb(HttpCommand_t command)
 {
-    if (command < eHead || command > eConnect)
-    {
-        mMethod.clear();
-        return false;
-    }
-    mMethod = gcMethods[command];
-    return true;
+    const char* method = detail::MethodName(command);
+    mMethod = method != nullptr ? method : "";
+    return method != nullptr;
 }
 
 void HttpFile_t::OpenURL(const std::wstring& urlOrPath)
@@ -185,17 +138,7 @@ void HttpFile_t::AddAuthentication(const std::wstring& userName, const std::wstr
 void HttpFile_t::AddHeader(const std::wstring& name, const std::wstring& value)
 {
     glo::Assert(mOpen, __FILE__, __LINE__);
-    const std::string narrowName = glo::Utf8(name);
-    const std::string narrowValue = glo::Utf8(value);
-    for (auto& header : mHeaders)
-    {
-        if (SameNoCase(header.first, narrowName))
-        {
-            header.second = narrowValue;
-            return;
-        }
-    }
-    mHeaders.emplace_back(narrowName, narrowValue);
+    detail::SetHeader(mHeaders, glo::Utf8(name), glo::Utf8(value));
 }
 
 void HttpFile_t::AddHeaders(const std::map<std::wstring, std::wstring>& headers)
@@ -256,13 +199,7 @@ void HttpFile_t::ApplyBasicCredentials()
 {
     if (!mUserName.IsKnown() || !mPassword.IsKnown())
         return;
-    std::wstring scheme;
-    std::wstring host;
-    std::uint16_t port = 0;
-    Crack(mUrl, scheme, host, port);
-    if (scheme != L"https" && host != L"127.0.0.1")
-        throw HttpException_t(__FILE__, __LINE__, glo::FromUtf8(mUrl),
-                              L"Credentials are sent over https only.");
+    detail::RequireSafeCredentials(mUrl);
     mSendBasic = true;
 }
 
@@ -319,17 +256,11 @@ void HttpFile_t::CreateAndOpenReadStream()
     CURL* easy = mEasy;
     curl_easy_reset(easy);
     curl_easy_setopt(easy, CURLOPT_URL, mUrl.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    detail::ApplyConnectionOptions(easy, *mConnection);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpFileCallbacks_t::Header);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpFileCallbacks_t::Write);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    if (!mConnection->CertificateAuthorities().empty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, mConnection->CertificateAuthorities().c_str());
 
     curl_slist* list = nullptr;
     for (const auto& [name, value] : mHeaders)
@@ -374,14 +305,6 @@ void HttpFile_t::CreateAndOpenReadStream()
         curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
         curl_easy_setopt(easy, CURLOPT_USERNAME, glo::Utf8(mUserName.Value()).c_str());
         curl_easy_setopt(easy, CURLOPT_PASSWORD, glo::Utf8(mPassword.Value()).c_str());
-    }
-    if (mConnection->ProxyCredentials())
-    {
-        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
-        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME,
-                         mConnection->ProxyCredentials()->mUserName.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD,
-                         mConnection->ProxyCredentials()->mPassword.c_str());
     }
     curl_multi_add_handle(mMulti, easy);
 }
@@ -607,17 +530,7 @@ std::string HttpFile_t::Response() const
 
 void HttpFile_t::Authenticate(int)
 {
-    std::wstring scheme;
-    std::wstring host;
-    std::uint16_t port = 0;
-    Crack(mUrl, scheme, host, port);
-    const auto [proxyHost, proxyPort] = EnvironmentProxy(scheme);
-    if (proxyHost.empty())
-        return;
-    const std::optional<ProxyCredentials_t> found =
-        mConnection->ProxyCredentialStore().Find(proxyHost, proxyPort);
-    if (found)
-        mConnection->ProxyCredentials(*found);
+    detail::LookUpProxyCredentials(*mConnection, mUrl);
 }
 
 void HttpFile_t::Redirect()
@@ -627,24 +540,10 @@ void HttpFile_t::Redirect()
     if (location == nullptr)
         return;
     const std::string target = location;
-    std::wstring oldScheme;
-    std::wstring oldHost;
-    std::wstring newScheme;
-    std::wstring newHost;
-    std::uint16_t port = 0;
-    Crack(mUrl, oldScheme, oldHost, port);
-    Crack(target, newScheme, newHost, port);
-    if ((newScheme != L"http" && newScheme != L"https") ||
-        (oldScheme == L"https" && newScheme == L"http"))
-        throw HttpCommError_t(__FILE__, __LINE__, glo::FromUtf8(target));
-    if (newHost != oldHost)
+    if (detail::CheckRedirect(mUrl, target))
     {
         mSendBasic = false;
-        std::erase_if(mHeaders,
-                      [](const auto& header) {
-                          return SameNoCase(header.first, "Authorization") ||
-                                 SameNoCase(header.first, "Cookie");
-                      });
+        detail::EraseHeaders(mHeaders, {"Authorization", "Cookie"});
     }
     if (HeldStatus() != 307 && mMethod == "POST")
     {
@@ -652,11 +551,7 @@ void HttpFile_t::Redirect()
         mMethod = "GET";
         mHasBody = false;
         mBodyFile.clear();
-        std::erase_if(mHeaders,
-                      [](const auto& header) {
-                          return SameNoCase(header.first, "Content-Length") ||
-                                 SameNoCase(header.first, "Content-Type");
-                      });
+        detail::EraseHeaders(mHeaders, {"Content-Length", "Content-Type"});
     }
     mUrl = target;
 }

@@ -1,0 +1,152 @@
+#include "NET/net_RequestRules.h"
+
+#include "GLO/glo_Case.h"
+#include "GLO/glo_String.h"
+#include "NET/net_Exception.h"
+#include "NET/net_Utilities.h"
+#include "WIN/win_Encoding.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <curl/curl.h>
+#include <strings.h>
+
+namespace net::detail
+{
+namespace
+{
+constexpr const char* gcMethods[] = {"HEAD",   "GET",   "POST",    "PUT",
+                                     "DELETE", "TRACE", "OPTIONS", "CONNECT"};
+
+bool SameNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+void Crack(const std::string& url, std::wstring& scheme, std::wstring& host, std::uint16_t& port)
+{
+    std::wstring path;
+    std::wstring file;
+    std::wstring query;
+    if (!CrackUrl(glo::FromUtf8(url), scheme, host, port, path, file, query))
+        scheme.clear();
+    scheme = glo::tolowerstr(scheme, win::AsciiEncoding());
+    host = glo::tolowerstr(host, win::AsciiEncoding());
+}
+
+// The proxy libcurl takes from the environment for the scheme: host and port, or none.
+std::pair<std::string, std::uint16_t> EnvironmentProxy(const std::wstring& scheme)
+{
+    const char* names[] = {scheme == L"https" ? "https_proxy" : "http_proxy",
+                           scheme == L"https" ? "HTTPS_PROXY" : nullptr, "all_proxy", "ALL_PROXY"};
+    for (const char* name : names)
+    {
+        const char* value = name != nullptr ? std::getenv(name) : nullptr;
+        if (value == nullptr || *value == '\0')
+            continue;
+        std::string proxy = value;
+        if (proxy.find("://") == std::string::npos)
+            proxy = "http://" + proxy;
+        std::wstring proxyScheme;
+        std::wstring host;
+        std::uint16_t port = 0;
+        Crack(proxy, proxyScheme, host, port);
+        if (host.empty())
+            return {};
+        return {glo::Utf8(host), port != 0 ? port : 1080};
+    }
+    return {};
+}
+} // namespace
+
+const char* MethodName(int command)
+{
+    return command >= 0 && command < static_cast<int>(std::size(gcMethods)) ? gcMethods[command]
+                                                                            : nullptr;
+}
+
+void SetHeader(HeaderList_t& headers, const std::string& name, const std::string& value)
+{
+    for (auto& header : headers)
+    {
+        if (SameNoCase(header.first, name))
+        {
+            header.second = value;
+            return;
+        }
+    }
+    headers.emplace_back(name, value);
+}
+
+void EraseHeaders(HeaderList_t& headers, std::initializer_list<const char*> names)
+{
+    std::erase_if(headers,
+                  [&](const auto& header)
+                  {
+                      return std::any_of(names.begin(), names.end(),
+                                         [&](const char* name)
+                                         { return SameNoCase(header.first, name); });
+                  });
+}
+
+void ApplyConnectionOptions(void* handle, const HttpConnection_t& connection)
+{
+    CURL* easy = handle;
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (!connection.CertificateAuthorities().empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, connection.CertificateAuthorities().c_str());
+    if (connection.ProxyCredentials())
+    {
+        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME,
+                         connection.ProxyCredentials()->mUserName.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD,
+                         connection.ProxyCredentials()->mPassword.c_str());
+    }
+}
+
+void RequireSafeCredentials(const std::string& url)
+{
+    std::wstring scheme;
+    std::wstring host;
+    std::uint16_t port = 0;
+    Crack(url, scheme, host, port);
+    if (scheme != L"https" && host != L"127.0.0.1")
+        throw HttpException_t(__FILE__, __LINE__, glo::FromUtf8(url),
+                              L"Credentials are sent over https only.");
+}
+
+bool CheckRedirect(const std::string& from, const std::string& to)
+{
+    std::wstring oldScheme;
+    std::wstring oldHost;
+    std::wstring newScheme;
+    std::wstring newHost;
+    std::uint16_t port = 0;
+    Crack(from, oldScheme, oldHost, port);
+    Crack(to, newScheme, newHost, port);
+    if ((newScheme != L"http" && newScheme != L"https") ||
+        (oldScheme == L"https" && newScheme == L"http"))
+        throw HttpCommError_t(__FILE__, __LINE__, glo::FromUtf8(to));
+    return newHost != oldHost;
+}
+
+void LookUpProxyCredentials(HttpConnection_t& connection, const std::string& url)
+{
+    std::wstring scheme;
+    std::wstring host;
+    std::uint16_t port = 0;
+    Crack(url, scheme, host, port);
+    const auto [proxyHost, proxyPort] = EnvironmentProxy(scheme);
+    if (proxyHost.empty())
+        return;
+    const std::optional<ProxyCredentials_t> found =
+        connection.ProxyCredentialStore().Find(proxyHost, proxyPort);
+    if (found)
+        connection.ProxyCredentials(*found);
+}
+} // namespace net::detail
