@@ -91,9 +91,10 @@ struct AsyncDriver_t::Impl_t : std::enable_shared_from_this<Impl_t>
                     if (mWatched.count(entry.fd) == 0 || !mPosted.insert(entry.fd).second)
                         continue;
                 }
-                const int mask = ((entry.revents & POLLIN) != 0 ? CURL_CSELECT_IN : 0) |
-                                 ((entry.revents & POLLOUT) != 0 ? CURL_CSELECT_OUT : 0) |
-                                 ((entry.revents & (POLLERR | POLLHUP)) != 0 ? CURL_CSELECT_ERR : 0);
+                const int mask =
+                    ((entry.revents & POLLIN) != 0 ? CURL_CSELECT_IN : 0) |
+                    ((entry.revents & POLLOUT) != 0 ? CURL_CSELECT_OUT : 0) |
+                    ((entry.revents & (POLLERR | POLLHUP)) != 0 ? CURL_CSELECT_ERR : 0);
                 const int fd = entry.fd;
                 mLoop->PostTask(
                     [self, fd, mask]
@@ -145,8 +146,9 @@ struct AsyncDriver_t::Impl_t : std::enable_shared_from_this<Impl_t>
             }
             else
             {
-                impl->mWatched[fd] = static_cast<short>(((what & CURL_POLL_IN) != 0 ? POLLIN : 0) |
-                                                        ((what & CURL_POLL_OUT) != 0 ? POLLOUT : 0));
+                impl->mWatched[fd] =
+                    static_cast<short>(((what & CURL_POLL_IN) != 0 ? POLLIN : 0) |
+                                       ((what & CURL_POLL_OUT) != 0 ? POLLOUT : 0));
             }
         }
         impl->Wake();
@@ -161,17 +163,17 @@ struct AsyncDriver_t::Impl_t : std::enable_shared_from_this<Impl_t>
         impl->mTimer = 0;
         if (milliseconds < 0)
             return 0;
-        impl->mTimer = impl->mLoop->AddTimer(
-            thr::RunLoop_t::Clock_t::now() + std::chrono::milliseconds(milliseconds),
-            thr::RunLoop_t::Clock_t::duration::zero(),
-            [self = impl->weak_from_this()]
-            {
-                if (const auto owner = self.lock())
-                {
-                    owner->mTimer = 0;
-                    owner->Perform(CURL_SOCKET_TIMEOUT, 0);
-                }
-            });
+        impl->mTimer = impl->mLoop->AddTimer(thr::RunLoop_t::Clock_t::now() +
+                                                 std::chrono::milliseconds(milliseconds),
+                                             thr::RunLoop_t::Clock_t::duration::zero(),
+                                             [self = impl->weak_from_this()]
+                                             {
+                                                 if (const auto owner = self.lock())
+                                                 {
+                                                     owner->mTimer = 0;
+                                                     owner->Perform(CURL_SOCKET_TIMEOUT, 0);
+                                                 }
+                                             });
         return 0;
     }
 

@@ -94,9 +94,8 @@ ServerSession_t& Run_t::SessionFor(const std::wstring& url)
         mSession->Connection().GetServerPort() != port)
     {
         mSession.reset();
-        mSession = std::make_unique<ServerSession_t>(win::AppMetaData().ProductName(),
-                                                     win::AppMetaData().FormattedVersion(), host,
-                                                     port);
+        mSession = std::make_unique<ServerSession_t>(
+            win::AppMetaData().ProductName(), win::AppMetaData().FormattedVersion(), host, port);
     }
     return *mSession;
 }
@@ -105,9 +104,9 @@ Outcome_t Run_t::Attempt(Download_t& download)
 {
     // The URL goes as given: its scheme, port and escapes stand.
     ServerSession_t& session = SessionFor(download.mUrl);
-    session.ConnectionTimeout(win::Duration_t(
-        download.mConnectionTimeout.IsKnown() ? download.mConnectionTimeout.Value()
-                                              : gcDefaultConnectionTimeout));
+    session.ConnectionTimeout(win::Duration_t(download.mConnectionTimeout.IsKnown()
+                                                  ? download.mConnectionTimeout.Value()
+                                                  : gcDefaultConnectionTimeout));
     session.SendReceiveTimeout(win::Duration_t(download.mSendReceiveTimeout.IsKnown()
                                                    ? download.mSendReceiveTimeout.Value()
                                                    : gcDefaultSendReceiveTimeout));
@@ -130,8 +129,8 @@ Outcome_t Run_t::Attempt(Download_t& download)
         }
         std::vector<std::uint8_t> answer;
         file->SendDataRequest(false, download.mUrl, ePost, body.Path(),
-                              FormContentType(gcFormBoundary), Headers_t(), answer,
-                              responseHeaders, mCancel);
+                              FormContentType(gcFormBoundary), Headers_t(), answer, responseHeaders,
+                              mCancel);
     }
     else
     {
@@ -245,9 +244,8 @@ void BinaryDownloader_t::RetrieveDownloads(const thr::CancelRequested_t& cancel,
     if (win::GetFreeDiskSpacePath(folder) < needed)
         throw InsufficientDownloadDriveSpace_t(__FILE__, __LINE__, NoSpaceText(folder));
     if (progress != nullptr)
-        progress->Phase(ePhaseReceiving,
-                        static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                            needed, std::numeric_limits<std::uint32_t>::max())));
+        progress->Phase(ePhaseReceiving, static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                                             needed, std::numeric_limits<std::uint32_t>::max())));
 
     Run_t run{cancel, progress, mOption, mBroadcaster, mCompleted, mTempFiles, nullptr};
     std::deque<Download_t> queue(mDownloads.begin(), mDownloads.end());

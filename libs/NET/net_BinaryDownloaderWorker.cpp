@@ -70,9 +70,8 @@ void BinaryDownloaderWorker_t::CancelDownloadsAndResume(
         { mList->ResumeDownloads(Functor(), adapter); });
 }
 
-void BinaryDownloaderWorker_t::Run(
-    const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& progress,
-    const std::function<void(thr::PhasedProgress_t<Phase_t>*)>& run)
+void BinaryDownloaderWorker_t::Run(const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& progress,
+                                   const std::function<void(thr::PhasedProgress_t<Phase_t>*)>& run)
 {
     std::unique_ptr<thr::ProgressReporterAdapterProxy_t<Phase_t>> adapter;
     if (progress.Get() != nullptr)

@@ -56,8 +56,9 @@ public:
     // Halts: a worker is never popped into.
     void Pop(thr::Stack_t& stack) override;
 
-    void CancelDownloadsAndResume(const std::vector<Download_t>& downloads,
-                                  const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& progress) override;
+    void
+    CancelDownloadsAndResume(const std::vector<Download_t>& downloads,
+                             const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& progress) override;
     void QueueDownloads(const std::vector<Download_t>& downloads,
                         const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& progress) override;
 
@@ -82,8 +83,9 @@ public:
     void Push(thr::Stack_t& stack) const override { PushOnStack(stack); }
     void Pop(thr::Stack_t& stack) override { PopOffStack(stack); }
 
-    void CancelDownloadsAndResume(const std::vector<Download_t>& downloads,
-                                  const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& progress) override;
+    void
+    CancelDownloadsAndResume(const std::vector<Download_t>& downloads,
+                             const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& progress) override;
     void QueueDownloads(const std::vector<Download_t>& downloads,
                         const glo::SmartPtr_t<thr::ProgressReporterIntf_t>& progress) override;
 };

@@ -14,8 +14,8 @@ Download_t::Download_t(std::uint32_t expectedSize, const std::wstring& url,
                        const glo::Optional_t<std::wstring>& entityTagSent,
                        const glo::Optional_t<unsigned int>& connectionTimeout,
                        const glo::Optional_t<unsigned int>& sendReceiveTimeout)
-    : mExpectedSize(expectedSize), mUrl(url), mLocalPath(localPath), mMd5(md5),
-      mAttempts(attempts), mUser(user), mPassword(password), mEntityTagSent(entityTagSent),
+    : mExpectedSize(expectedSize), mUrl(url), mLocalPath(localPath), mMd5(md5), mAttempts(attempts),
+      mUser(user), mPassword(password), mEntityTagSent(entityTagSent),
       mConnectionTimeout(connectionTimeout), mSendReceiveTimeout(sendReceiveTimeout)
 {
 }
@@ -59,8 +59,8 @@ void Download_t::Push(thr::Stack_t& stack) const
 
 void Download_t::Pop(thr::Stack_t& stack)
 {
-    stack >> mSendReceiveTimeout >> mConnectionTimeout >> mError >> mStatus >>
-        mEntityTagReceived >> mEntityTagSent >> mPassword >> mUser;
+    stack >> mSendReceiveTimeout >> mConnectionTimeout >> mError >> mStatus >> mEntityTagReceived >>
+        mEntityTagSent >> mPassword >> mUser;
     std::uint8_t hasForm = 0;
     stack >> hasForm;
     if (hasForm == 1)

@@ -80,8 +80,7 @@ MultipartFormPost_t::Field_t::Field_t(const std::wstring& name, const std::wstri
 }
 
 MultipartFormPost_t::Field_t::Field_t(const std::wstring& name, const std::wstring& filePath,
-                                      const std::wstring& fileName,
-                                      const std::wstring& contentType,
+                                      const std::wstring& fileName, const std::wstring& contentType,
                                       const std::wstring& transferEncoding)
     : mName(name), mContentType(contentType), mTransferEncoding(transferEncoding),
       mFileName(fileName), mFilePath(filePath)
@@ -123,9 +122,8 @@ void MultipartFormPost_t::WriteBodyData(const std::wstring& boundary, bin::ostre
         Write(output, head);
 
         const bool base64 = IsBase64(field.mTransferEncoding);
-        const std::string encodingHeader =
-            std::string("Content-Transfer-Encoding: ") + (base64 ? "base64" : "binary") + gcCrLf +
-            gcCrLf;
+        const std::string encodingHeader = std::string("Content-Transfer-Encoding: ") +
+                                           (base64 ? "base64" : "binary") + gcCrLf + gcCrLf;
         if (field.mText.IsKnown())
         {
             Write(output, gcCrLf + glo::Utf8(field.mText.Value()) + gcCrLf);
@@ -228,13 +226,11 @@ namespace net
 {
 void MultipartFormPost_t::Field_t::Push(thr::Stack_t& stack) const
 {
-    stack << mName << mContentType << mTransferEncoding << mFileName << mText << mData
-          << mFilePath;
+    stack << mName << mContentType << mTransferEncoding << mFileName << mText << mData << mFilePath;
 }
 
 void MultipartFormPost_t::Field_t::Pop(thr::Stack_t& stack)
 {
-    stack >> mFilePath >> mData >> mText >> mFileName >> mTransferEncoding >> mContentType >>
-        mName;
+    stack >> mFilePath >> mData >> mText >> mFileName >> mTransferEncoding >> mContentType >> mName;
 }
 } // namespace net

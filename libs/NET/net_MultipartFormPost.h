@@ -36,8 +36,9 @@ public:
         Field_t(const std::wstring& name, const std::wstring& value);
         // A file field; the transfer encoding "base64" (exactly) sends it as Base64, anything
         // else as binary.
-        Field_t(const std::wstring& name, const std::wstring& filePath, const std::wstring& fileName,
-                const std::wstring& contentType, const std::wstring& transferEncoding);
+        Field_t(const std::wstring& name, const std::wstring& filePath,
+                const std::wstring& fileName, const std::wstring& contentType,
+                const std::wstring& transferEncoding);
 
         void Push(thr::Stack_t& stack) const;
         void Pop(thr::Stack_t& stack);

@@ -20,8 +20,7 @@ void Erase(std::vector<Download_t>& downloads, const Download_t& download)
 }
 } // namespace
 
-ThreadedBinaryDownloader_t::ThreadedBinaryDownloader_t(unsigned int workers)
-    : mWorkerCount(workers)
+ThreadedBinaryDownloader_t::ThreadedBinaryDownloader_t(unsigned int workers) : mWorkerCount(workers)
 {
     AddReference(std::make_unique<ThreadedBinaryDownloaderRef_t>(*this));
     for (unsigned int i = 0; i < workers; ++i)

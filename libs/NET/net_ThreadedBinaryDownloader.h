@@ -79,8 +79,8 @@ public:
     // Halts: the queue is never popped into.
     void Pop(thr::Stack_t& stack) override;
 
-    void
-    RegisternetBinaryDownloaderWorker(glo::SmartPtr_t<BinaryDownloaderWorkerIntf_t>& worker) override;
+    void RegisternetBinaryDownloaderWorker(
+        glo::SmartPtr_t<BinaryDownloaderWorkerIntf_t>& worker) override;
     void FinishedDownload(const Download_t& download) override;
     void FinishedDownloadWithError(const Download_t& download, const unsigned int& status) override;
     void StartedDownload(const Download_t& download) override;
@@ -115,8 +115,8 @@ public:
     void Push(thr::Stack_t& stack) const override { PushOnStack(stack); }
     void Pop(thr::Stack_t& stack) override { PopOffStack(stack); }
 
-    void
-    RegisternetBinaryDownloaderWorker(glo::SmartPtr_t<BinaryDownloaderWorkerIntf_t>& worker) override;
+    void RegisternetBinaryDownloaderWorker(
+        glo::SmartPtr_t<BinaryDownloaderWorkerIntf_t>& worker) override;
     void FinishedDownload(const Download_t& download) override;
     void FinishedDownloadWithError(const Download_t& download, const unsigned int& status) override;
     void StartedDownload(const Download_t& download) override;

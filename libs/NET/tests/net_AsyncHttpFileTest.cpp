@@ -35,19 +35,13 @@ public:
         if (mOnData)
             mOnData();
     }
-    void DownloadComplete(bool success) override
-    {
-        Note(success ? "complete 1" : "complete 0");
-    }
+    void DownloadComplete(bool success) override { Note(success ? "complete 1" : "complete 0"); }
     void AuthenticationFailed() override { Note("authentication"); }
     void ConnectionFailed() override { Note("failed"); }
     void ConnectionTimedOut() override { Note("timeout"); }
     void RequestCancelled() override { Note("cancelled"); }
 
-    bool Ended() const
-    {
-        return !mEvents.empty() && mEvents.back() != "data";
-    }
+    bool Ended() const { return !mEvents.empty() && mEvents.back() != "data"; }
 
     std::vector<std::string> mEvents;
     std::string mBody;
@@ -119,7 +113,8 @@ TEST(AsyncHttpFile, BuildsTheUrlFromThePathAndTheConnection)
 
 TEST(AsyncHttpFile, DeliversTheBodyOnTheSendingThread)
 {
-    HttpServer_t server({{200, {{"Content-Encoding", "gzip"}}, HttpServer_t::GeneratedBody(100000)}});
+    HttpServer_t server(
+        {{200, {{"Content-Encoding", "gzip"}}, HttpServer_t::GeneratedBody(100000)}});
     Client_t client;
     std::map<std::wstring, std::wstring> headers;
     glo::Optional_t<int> status;
@@ -188,7 +183,8 @@ TEST(AsyncHttpFile, FollowsRedirectsAndRetriesOnlyBeforeTheBody)
 {
     HttpAnswer_t cutBeforeBody{200, {}, "never"};
     cutBeforeBody.mCloseAfter = 0;
-    HttpServer_t server({{302, {{"Location", "/there"}}, "moved"}, cutBeforeBody, {200, {}, "arrived"}});
+    HttpServer_t server(
+        {{302, {{"Location", "/there"}}, "moved"}, cutBeforeBody, {200, {}, "arrived"}});
     Exchange_t exchange(server);
     exchange.Send("/here");
     Serve(exchange.mClient);
@@ -224,9 +220,9 @@ TEST(AsyncHttpFile, TimesOutAnUnansweredOpenAndASilentBody)
         exchange.mConnection.Limits(limits);
         exchange.Send("/t");
         Serve(exchange.mClient, 300ms);
-        const std::vector<std::string> expected =
-            answer.mDelay > 0ms ? std::vector<std::string>{"timeout"}
-                                : std::vector<std::string>{"data", "timeout"};
+        const std::vector<std::string> expected = answer.mDelay > 0ms
+                                                      ? std::vector<std::string>{"timeout"}
+                                                      : std::vector<std::string>{"data", "timeout"};
         EXPECT_EQ(exchange.mClient.mEvents, expected);
         EXPECT_EQ(server.Requests().size(), 1U);
     }

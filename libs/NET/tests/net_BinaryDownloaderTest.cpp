@@ -130,8 +130,8 @@ TEST_F(DownloadList, RetriesFailuresAfterTheOthersAndReportsEachOnce)
 
     EXPECT_EQ(mRecorder.mEvents,
               (std::vector<std::string>{"S /a", "F /a", "S /b", "F /b", "S /c", "S /d", "S /e",
-                                        "S /c", "S /d", "E /d 200 2", "S /e", "E /e 200 3",
-                                        "S /c", "E /c 404 0"}));
+                                        "S /c", "S /d", "E /d 200 2", "S /e", "E /e 200 3", "S /c",
+                                        "E /c 404 0"}));
     EXPECT_EQ(RequestsPerPath(mServer),
               (std::map<std::string, int>{{"/a", 1}, {"/b", 1}, {"/c", 3}, {"/d", 2}, {"/e", 2}}));
     ASSERT_EQ(mRecorder.mFinished.size(), 2U);
@@ -147,8 +147,8 @@ TEST_F(DownloadList, RetriesFailuresAfterTheOthersAndReportsEachOnce)
 TEST_F(DownloadList, ChecksEmptyBodiesAndTreatsZeroAttemptsAsOne)
 {
     Run({Transfer(mServer, "/c", {}, 0), Transfer(mServer, "/empty", mFolder.W("x"), 1)});
-    EXPECT_EQ(mRecorder.mEvents, (std::vector<std::string>{"S /c", "E /c 404 0", "S /empty",
-                                                           "E /empty 200 5"}));
+    EXPECT_EQ(mRecorder.mEvents,
+              (std::vector<std::string>{"S /c", "E /c 404 0", "S /empty", "E /empty 200 5"}));
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path("x")));
 }
 
@@ -184,9 +184,9 @@ TEST_F(DownloadList, ResumeFetchesOnlyWhatFailed)
             return request.mTarget.starts_with("/bad") && !fixed ? HttpAnswer_t{503, {}, ""}
                                                                  : HttpAnswer_t{200, {}, "ok"};
         });
-    net::BinaryDownloader_t list(
-        {Transfer(server, "/1", {}), Transfer(server, "/bad2", {}, 1), Transfer(server, "/3", {}),
-         Transfer(server, "/bad4", {}, 1), Transfer(server, "/5", {})});
+    net::BinaryDownloader_t list({Transfer(server, "/1", {}), Transfer(server, "/bad2", {}, 1),
+                                  Transfer(server, "/3", {}), Transfer(server, "/bad4", {}, 1),
+                                  Transfer(server, "/5", {})});
     list.RetrieveDownloads(mNever, nullptr, {});
     ASSERT_EQ(server.Requests().size(), 5U);
     fixed = true;
@@ -231,7 +231,8 @@ TEST_F(DownloadList, PostsFormsAndFailsAMissingFileAtOnce)
     const auto requests = mServer.Requests();
     ASSERT_EQ(requests.size(), 1U);
     EXPECT_EQ(requests[0].mMethod, "POST");
-    EXPECT_EQ(requests[0].Header("Content-Type"), glo::Utf8(net::FormContentType(net::gcFormBoundary)));
+    EXPECT_EQ(requests[0].Header("Content-Type"),
+              glo::Utf8(net::FormContentType(net::gcFormBoundary)));
     const std::string boundary = glo::Utf8(net::gcFormBoundary);
     EXPECT_EQ(requests[0].mBody, "--" + boundary +
                                      "\r\nContent-Disposition: form-data; name=\"output\"\r\n\r\n"
@@ -243,7 +244,9 @@ TEST_F(DownloadList, PostsFormsAndFailsAMissingFileAtOnce)
 class Detacher_t : public Recorder_t
 {
 public:
-    Detacher_t(net::DownloadBroadcaster_t& broadcaster) : Recorder_t(""), mBroadcaster(broadcaster) {}
+    Detacher_t(net::DownloadBroadcaster_t& broadcaster) : Recorder_t(""), mBroadcaster(broadcaster)
+    {
+    }
     void FinishedDownload(const Download_t& download) override
     {
         Recorder_t::FinishedDownload(download);

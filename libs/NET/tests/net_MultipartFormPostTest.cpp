@@ -25,7 +25,8 @@ std::string Body(const std::vector<Field_t>& fields, const std::wstring& boundar
 const std::string gcFileHead = "--B\r\nContent-Disposition: form-data; name=\"file1\"; "
                                "filename=\"=?UTF-8?B?Zi5iaW4=?=\"\r\n"
                                "Content-Type: application/octet-stream\r\n";
-const std::string gc76 = "YWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFh";
+const std::string gc76 =
+    "YWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFh";
 
 TEST(MultipartFormPost, WritesATextFieldAndTheClosingLine)
 {
@@ -81,7 +82,8 @@ TEST(MultipartFormPost, WritesBytesWithLineFeedsAndOnlyTheFirstContentSource)
     Field_t all(L"t", L"text");
     all.mData.Value(std::vector<std::uint8_t>{1, 2});
     all.mFilePath.Value(L"/nonexistent");
-    EXPECT_EQ(Body({all}), "--B\r\nContent-Disposition: form-data; name=\"t\"\r\n\r\ntext\r\n--B--\r\n");
+    EXPECT_EQ(Body({all}),
+              "--B\r\nContent-Disposition: form-data; name=\"t\"\r\n\r\ntext\r\n--B--\r\n");
 }
 
 TEST(MultipartFormPost, SendsFileNamesAsEncodedWords)

@@ -85,8 +85,8 @@ protected:
     {
         std::vector<Download_t> list;
         for (const char* path : paths)
-            list.push_back(Download_t(0, glo::FromUtf8(mServer.Url(path)), {}, {}, 1, {}, {}, {},
-                                      {}, {}));
+            list.push_back(
+                Download_t(0, glo::FromUtf8(mServer.Url(path)), {}, {}, 1, {}, {}, {}, {}, {}));
         return list;
     }
 
@@ -152,8 +152,8 @@ TEST_F(DownloadQueue, AJobCancelledAsAWholeEndsItsTransfersAndFreesTheQueue)
     ASSERT_TRUE(ServeUntil([&] { return mListener.Has("S /stall"); }));
     queue.Cancel();
     ASSERT_TRUE(ServeUntil([&] { return mListener.Has("F /next"); }));
-    EXPECT_EQ(mListener.mEvents, (std::vector<std::string>{"S /stall", "E /stall", "E /never",
-                                                           "S /next", "F /next"}));
+    EXPECT_EQ(mListener.mEvents,
+              (std::vector<std::string>{"S /stall", "E /stall", "E /never", "S /next", "F /next"}));
 }
 
 TEST_F(DownloadQueue, ShutdownStopsEveryListenerCall)
