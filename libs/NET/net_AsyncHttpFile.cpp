@@ -1,7 +1,6 @@
 #include "NET/net_AsyncHttpFile.h"
 
 #include "GLO/glo_Assert.h"
-#include "GLO/glo_Case.h"
 #include "GLO/glo_String.h"
 #include "NET/net_Exception.h"
 #include "NET/net_Utilities.h"
@@ -21,11 +20,6 @@ namespace
 constexpr unsigned gcMaxRetries = 7;
 constexpr unsigned gcMaxRedirects = 7;
 constexpr long gcReceiveBuffer = 32768;
-
-std::wstring Latin1(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
 
 // Characters allowed in a URL (RFC 3986: unreserved, reserved and the escape sign) stay; every
 // other one is escaped as its UTF-8 bytes.
@@ -84,24 +78,10 @@ void AsyncHttpFile_t::OpenURL(const std::wstring& urlOrPath, HttpCommand_t comma
 {
     const char* method = detail::MethodName(command);
     glo::Assert(method != nullptr, __FILE__, __LINE__);
+    const std::string escaped = EscapeForUrl(detail::UrlOnServer(mConnection, urlOrPath));
     std::wstring host;
     std::wstring path;
     std::wstring file;
-    std::wstring url = urlOrPath;
-    if (!CrackUrl(urlOrPath, host, path, file))
-    {
-        const int port = mConnection.GetServerPort();
-        if (port == 443)
-            url = L"https://" + mConnection.Server() + L":443";
-        else if (port == 80)
-            url = L"http://" + mConnection.Server();
-        else
-            url = L"http://" + mConnection.Server() + L":" + std::to_wstring(port);
-        if (urlOrPath.empty() || urlOrPath[0] != L'/')
-            url += L"/";
-        url += urlOrPath;
-    }
-    const std::string escaped = EscapeForUrl(url);
     if (!CrackUrl(glo::FromUtf8(escaped), host, path, file))
         throw InvalidFileUrl_t(__FILE__, __LINE__, urlOrPath, L"No URL can be made of it");
     mRequest = Request_t();
@@ -162,10 +142,7 @@ void AsyncHttpFile_t::CancelRequest()
 
 std::map<std::wstring, std::wstring> AsyncHttpFile_t::ResponseHeaders() const
 {
-    std::map<std::wstring, std::wstring> headers;
-    for (const auto& [name, value] : mResponseHeaders)
-        headers[glo::toupperstr(Latin1(name), win::AsciiEncoding())] = Latin1(value);
-    return headers;
+    return detail::UpperCasedFields(mResponseHeaders);
 }
 
 glo::Optional_t<int> AsyncHttpFile_t::StatusCode() const
@@ -241,30 +218,8 @@ void AsyncHttpFile_t::CreateAndOpenReadStream()
 void AsyncHttpFile_t::HeaderLine(const std::string& line)
 {
     mLastEvent = std::chrono::steady_clock::now();
-    if (line.rfind("HTTP/", 0) == 0)
-    {
-        const std::size_t space = line.find(' ');
-        mStatus =
-            space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
-        mResponseHeaders.clear();
-        mHeaderComplete = false;
-        if (mOpenPending)
-            ConnectionOpenCompleted();
-        return;
-    }
-    if (line == "\r\n" || line == "\n")
-    {
-        if (mStatus >= 200 || mStatus < 100)
-            mHeaderComplete = true;
-        return;
-    }
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos)
-        return;
-    std::string value = line.substr(colon + 1);
-    value.erase(0, value.find_first_not_of(" \t"));
-    value.erase(value.find_last_not_of("\r\n \t") + 1);
-    mResponseHeaders.emplace_back(line.substr(0, colon), value);
+    if (detail::ReadHeaderLine(line, mStatus, mHeaderComplete, mResponseHeaders) && mOpenPending)
+        ConnectionOpenCompleted();
 }
 
 void AsyncHttpFile_t::ConnectionOpenCompleted()

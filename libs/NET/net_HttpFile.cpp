@@ -1,7 +1,6 @@
 #include "NET/net_HttpFile.h"
 
 #include "GLO/glo_Assert.h"
-#include "GLO/glo_Case.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "NET/net_Exception.h"
@@ -30,10 +29,6 @@ void GlobalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::wstring Latin1(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
 } // namespace
 
 // The libcurl callbacks: they only hand over to the request, which never throws from them.
@@ -85,23 +80,7 @@ bool HttpFile_t::SetVerb(HttpCommand_t command)
 void HttpFile_t::OpenURL(const std::wstring& urlOrPath)
 {
     glo::Assert(!mMethod.empty(), __FILE__, __LINE__);
-    std::wstring host;
-    std::wstring path;
-    std::wstring file;
-    std::wstring url = urlOrPath;
-    if (!CrackUrl(urlOrPath, host, path, file))
-    {
-        const int port = mConnection->GetServerPort();
-        if (port == 443)
-            url = L"https://" + mConnection->Server() + L":443";
-        else if (port == 80)
-            url = L"http://" + mConnection->Server();
-        else
-            url = L"http://" + mConnection->Server() + L":" + std::to_wstring(port);
-        if (urlOrPath.empty() || urlOrPath[0] != L'/')
-            url += L"/";
-        url += urlOrPath;
-    }
+    const std::wstring url = detail::UrlOnServer(*mConnection, urlOrPath);
     mUrl = glo::Utf8(url);
     mOpen = true;
     mHeaders.clear();
@@ -431,31 +410,10 @@ void HttpFile_t::ReleaseTransfer(bool keepHandle)
 void HttpFile_t::HeaderLine(const std::string& line)
 {
     mLastEvent = std::chrono::steady_clock::now();
-    if (line.rfind("HTTP/", 0) == 0)
-    {
-        const std::size_t space = line.find(' ');
-        mStatus =
-            space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
-        mResponseHeaders.clear();
-        mHeaderComplete = false;
-        return;
-    }
-    if (line == "\r\n" || line == "\n")
-    {
-        if (mStatus >= 200 || mStatus < 100)
-        {
-            mHeaderComplete = true;
-            ConnectionOpenCompleted();
-        }
-        return;
-    }
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos)
-        return;
-    std::string value = line.substr(colon + 1);
-    value.erase(0, value.find_first_not_of(" \t"));
-    value.erase(value.find_last_not_of("\r\n \t") + 1);
-    mResponseHeaders.emplace_back(line.substr(0, colon), value);
+    const bool wasComplete = mHeaderComplete;
+    detail::ReadHeaderLine(line, mStatus, mHeaderComplete, mResponseHeaders);
+    if (mHeaderComplete && !wasComplete)
+        ConnectionOpenCompleted();
 }
 
 void HttpFile_t::ConnectionOpenCompleted()
@@ -501,10 +459,7 @@ bool HttpFile_t::QueryInfoStatusCode(unsigned long& status) const
 
 std::map<std::wstring, std::wstring> HttpFile_t::ResponseHeaders() const
 {
-    std::map<std::wstring, std::wstring> headers;
-    for (const auto& [name, value] : mResponseHeaders)
-        headers[glo::toupperstr(Latin1(name), win::AsciiEncoding())] = Latin1(value);
-    return headers;
+    return detail::UpperCasedFields(mResponseHeaders);
 }
 
 glo::Optional_t<std::uint64_t> HttpFile_t::ContentLength() const

@@ -59,6 +59,62 @@ std::pair<std::string, std::uint16_t> EnvironmentProxy(const std::wstring& schem
 }
 } // namespace
 
+std::wstring UrlOnServer(const HttpConnection_t& connection, const std::wstring& urlOrPath)
+{
+    std::wstring host;
+    std::wstring path;
+    std::wstring file;
+    if (CrackUrl(urlOrPath, host, path, file))
+        return urlOrPath;
+    const int port = connection.GetServerPort();
+    std::wstring url;
+    if (port == 443)
+        url = L"https://" + connection.Server() + L":443";
+    else if (port == 80)
+        url = L"http://" + connection.Server();
+    else
+        url = L"http://" + connection.Server() + L":" + std::to_wstring(port);
+    if (urlOrPath.empty() || urlOrPath[0] != L'/')
+        url += L"/";
+    return url + urlOrPath;
+}
+
+bool ReadHeaderLine(const std::string& line, long& status, bool& complete, HeaderList_t& fields)
+{
+    if (line.rfind("HTTP/", 0) == 0)
+    {
+        const std::size_t space = line.find(' ');
+        status =
+            space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
+        fields.clear();
+        complete = false;
+        return true;
+    }
+    if (line == "\r\n" || line == "\n")
+    {
+        complete = complete || status >= 200 || status < 100;
+        return false;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos)
+        return false;
+    std::string value = line.substr(colon + 1);
+    value.erase(0, value.find_first_not_of(" \t"));
+    value.erase(value.find_last_not_of("\r\n \t") + 1);
+    fields.emplace_back(line.substr(0, colon), value);
+    return false;
+}
+
+std::map<std::wstring, std::wstring> UpperCasedFields(const HeaderList_t& fields)
+{
+    const auto latin1 = [](const std::string& text)
+    { return std::wstring(text.begin(), text.end()); };
+    std::map<std::wstring, std::wstring> headers;
+    for (const auto& [name, value] : fields)
+        headers[glo::toupperstr(latin1(name), win::AsciiEncoding())] = latin1(value);
+    return headers;
+}
+
 const char* MethodName(int command)
 {
     return command >= 0 && command < static_cast<int>(std::size(gcMethods)) ? gcMethods[command]

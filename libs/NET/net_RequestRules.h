@@ -4,6 +4,7 @@
 #include "NET/net_HttpConnection.h"
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,17 @@
 namespace net::detail
 {
 using HeaderList_t = std::vector<std::pair<std::string, std::string>>;
+
+// A complete URL as it stands, else the path on the connection's server: https with ":443"
+// on port 443, http without a port on 80, http with the port elsewhere.
+std::wstring UrlOnServer(const HttpConnection_t& connection, const std::wstring& urlOrPath);
+
+// Takes one line of an answer's header: a status line sets the status and clears the fields,
+// the blank line completes the header of a final (not 1xx) answer, any other "name: value"
+// line is a field. True for a status line.
+bool ReadHeaderLine(const std::string& line, long& status, bool& complete, HeaderList_t& fields);
+// The fields under their upper-cased names.
+std::map<std::wstring, std::wstring> UpperCasedFields(const HeaderList_t& fields);
 
 // The method of a command, or null outside eHead..eConnect.
 const char* MethodName(int command);
