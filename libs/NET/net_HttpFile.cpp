@@ -48,6 +48,7 @@ struct HttpFileCallbacks_t
         case HttpFile_t::eBytesTaken:
             return size * count;
         case HttpFile_t::eBytesPaused:
+            file->mPaused = true;
             return CURL_WRITEFUNC_PAUSE;
         case HttpFile_t::eBytesRefused:
             break;
@@ -233,6 +234,7 @@ void HttpFile_t::CreateAndOpenReadStream()
     mBodyStream = nullptr;
 
     CURL* easy = mEasy;
+    mPaused = false;
     curl_easy_reset(easy);
     curl_easy_setopt(easy, CURLOPT_URL, mUrl.c_str());
     detail::ApplyConnectionOptions(easy, *mConnection);
@@ -339,6 +341,7 @@ void HttpFile_t::FinishExchange()
 
 void HttpFile_t::Unpause()
 {
+    mPaused = false;
     if (mEasy != nullptr)
         curl_easy_pause(mEasy, CURLPAUSE_CONT);
 }
@@ -358,7 +361,8 @@ void HttpFile_t::Drive(std::chrono::milliseconds wait)
         if (message->msg == CURLMSG_DONE)
             TransferDone(message->data.result);
     }
-    if (mInProgress && (mAwaitingAnswer || running > 0))
+    // A paused transfer waits for Unpause, not for the network.
+    if (mInProgress && !mPaused && (mAwaitingAnswer || running > 0))
         curl_multi_poll(mMulti, nullptr, 0, static_cast<int>(wait.count()), nullptr);
 }
 

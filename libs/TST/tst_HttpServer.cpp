@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <stdexcept>
 #include <strings.h>
@@ -249,6 +250,9 @@ struct HttpServer_t::Impl_t
             const int fd = ::accept(mListener, nullptr, nullptr);
             if (fd < 0)
                 continue;
+            // Header and body go in separate writes: no wait for the client's delayed ACK.
+            const int noDelay = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
             const std::lock_guard<std::mutex> lock(mLock);
             ++mConnections;
             mWorkers.emplace_back([this, fd] { Serve(fd); });
