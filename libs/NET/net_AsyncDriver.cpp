@@ -40,6 +40,7 @@ struct AsyncDriver_t::Impl_t : std::enable_shared_from_this<Impl_t>
             mWatcher.join();
         if (mTimer != 0)
             mLoop->RemoveTimer(mTimer);
+        mCleaning = true;
         curl_multi_cleanup(mMulti);
         close(mWake);
     }
@@ -161,7 +162,8 @@ struct AsyncDriver_t::Impl_t : std::enable_shared_from_this<Impl_t>
         if (impl->mTimer != 0)
             impl->mLoop->RemoveTimer(impl->mTimer);
         impl->mTimer = 0;
-        if (milliseconds < 0)
+        // Also while the multi handle is cleaned up: no timer outlives the driver.
+        if (milliseconds < 0 || impl->mCleaning)
             return 0;
         impl->mTimer = impl->mLoop->AddTimer(thr::RunLoop_t::Clock_t::now() +
                                                  std::chrono::milliseconds(milliseconds),
@@ -185,6 +187,7 @@ struct AsyncDriver_t::Impl_t : std::enable_shared_from_this<Impl_t>
     std::map<int, short> mWatched;
     std::set<int> mPosted;
     bool mStop = false;
+    bool mCleaning = false;
     std::thread mWatcher;
 };
 

@@ -386,7 +386,9 @@ void AsyncHttpFile_t::HandleTimeout()
 void AsyncHttpFile_t::ConnectionTimedOut()
 {
     End();
-    CloseReadStream();
+    // A timer served inside a client's DataAvailable: the refused bytes end the transfer.
+    if (!mInCallback)
+        CloseReadStream();
     mClient.ConnectionTimedOut();
 }
 
