@@ -5,6 +5,7 @@
 #include "NET/net_Exception.h"
 #include "THR/thr_RunLoop.h"
 #include "TST/tst_HttpServer.h"
+#include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -270,5 +271,35 @@ TEST(AsyncHttpFile, CredentialsGoOnlyWhereTheyAreSafe)
     exchange.mRequest.SendRequest();
     Serve(exchange.mClient);
     EXPECT_EQ(server.Requests()[0].Header("Authorization"), "Basic dTpw");
+}
+
+TEST(AsyncHttpFile, RedirectsNeverLeaveHttpsOrTakeCredentialsElsewhere)
+{
+    const tst::TestCertificates_t trusted = tst::TestCertificates_t::Make(false);
+    const tst::ScratchFolder_t folder;
+    folder.Write("ca.pem", trusted.mCaCertificate);
+    HttpServer_t plain({{200, {}, "plain"}, {200, {}, "elsewhere"}});
+    HttpServer_t secure({{302, {{"Location", plain.Url("/down")}}, ""}}, trusted);
+    Exchange_t down(secure);
+    down.mConnection.CertificateAuthorities(folder.Path("ca.pem").string());
+    down.Send(secure.Url("/s"));
+    Serve(down.mClient);
+    EXPECT_EQ(down.mClient.mEvents, (std::vector<std::string>{"complete 0"}));
+    EXPECT_TRUE(plain.Requests().empty());
+
+    const std::string elsewhere = "http://localhost:" + std::to_string(plain.Port()) + "/e";
+    HttpServer_t moving({{302, {{"Location", elsewhere}}, ""}});
+    Exchange_t moved(moving);
+    moved.mRequest.OpenURL(L"/m", net::eGet);
+    moved.mRequest.AddAuthentication(L"u", L"p");
+    moved.mRequest.RequestHeaders({{L"Cookie", L"c=1"}});
+    moved.mRequest.SendRequest();
+    Serve(moved.mClient);
+    EXPECT_EQ(moved.mClient.mEvents, (std::vector<std::string>{"data", "complete 1"}));
+    ASSERT_EQ(plain.Requests().size(), 1U);
+    EXPECT_FALSE(plain.Requests()[0].HasHeader("Authorization"));
+    EXPECT_FALSE(plain.Requests()[0].HasHeader("Cookie"));
+    EXPECT_EQ(moving.Requests()[0].Header("Cookie"), "c=1");
+    EXPECT_EQ(moving.Requests()[0].Header("Authorization"), "Basic dTpw");
 }
 } // namespace
