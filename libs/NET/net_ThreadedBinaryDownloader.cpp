@@ -72,7 +72,8 @@ void ThreadedBinaryDownloader_t::QueueDownloads(
 {
     if (downloads.empty() || mShutDown)
         return;
-    if (mBusy || mWorkers.size() < mWorkerCount)
+    // A queue without workers keeps its jobs.
+    if (mBusy || mWorkers.empty() || mWorkers.size() < mWorkerCount)
     {
         mQueued.emplace_back(downloads, progress);
         return;
@@ -105,7 +106,7 @@ void ThreadedBinaryDownloader_t::StartNextJob()
     mCancelling = false;
     mCancellations.clear();
     mUnsettled.clear();
-    if (mShutDown || mQueued.empty() || mWorkers.size() < mWorkerCount)
+    if (mShutDown || mQueued.empty() || mWorkers.empty() || mWorkers.size() < mWorkerCount)
         return;
     const Job_t job = mQueued.front();
     mQueued.erase(mQueued.begin());

@@ -260,9 +260,11 @@ TEST(AsyncHttpFile, CredentialsGoOnlyWhereTheyAreSafe)
 {
     Client_t client;
     net::HttpConnection_t connection(L"example.invalid", 80);
-    net::AsyncHttpFile_t request(connection, client);
-    request.OpenURL(L"/x", net::eGet);
-    EXPECT_THROW(request.AddAuthentication(L"u", L"p"), net::HttpException_t);
+    // Shared the way its users hold it.
+    const glo::SmartPtr_t<net::AsyncHttpFile_t> request(
+        new net::AsyncHttpFile_t(connection, client));
+    request->OpenURL(L"/x", net::eGet);
+    EXPECT_THROW(request->AddAuthentication(L"u", L"p"), net::HttpException_t);
 
     HttpServer_t server({{200, {}, "ok"}});
     Exchange_t exchange(server);
