@@ -140,7 +140,10 @@ TEST_F(DownloadQueue, CancellingARunningTransferResumesTheOthers)
     std::map<std::string, int> counts;
     for (const HttpRequest_t& request : mServer.Requests())
         ++counts[request.mTarget];
-    EXPECT_EQ(counts, (std::map<std::string, int>{{"/1", 1}, {"/stall", 1}, {"/3", 1}}));
+    // What completed is not fetched again; the cancel may come before "/stall" is sent.
+    EXPECT_EQ(counts["/1"], 1);
+    EXPECT_EQ(counts["/3"], 1);
+    EXPECT_LE(counts["/stall"], 1);
 }
 
 TEST_F(DownloadQueue, AJobCancelledAsAWholeEndsItsTransfersAndFreesTheQueue)
