@@ -314,11 +314,9 @@ void AsyncHttpFile_t::ConnectionEndOccurred()
 
 bool AsyncHttpFile_t::FollowRedirect()
 {
-    char* location = nullptr;
-    curl_easy_getinfo(static_cast<CURL*>(mEasy), CURLINFO_REDIRECT_URL, &location);
-    if (location == nullptr)
+    const std::string target = detail::RedirectTarget(mCurrent.mUrl, mResponseHeaders);
+    if (target.empty())
         return false;
-    const std::string target = location;
     try
     {
         if (detail::CheckRedirect(mCurrent.mUrl, target))

@@ -494,11 +494,10 @@ void HttpFile_t::Authenticate(int)
 
 void HttpFile_t::Redirect()
 {
-    char* location = nullptr;
-    curl_easy_getinfo(mEasy, CURLINFO_REDIRECT_URL, &location);
-    if (location == nullptr)
+    // From the header: libcurl knows its redirect URL only once the body has been read.
+    const std::string target = detail::RedirectTarget(mUrl, mResponseHeaders);
+    if (target.empty())
         return;
-    const std::string target = location;
     if (detail::CheckRedirect(mUrl, target))
     {
         mSendBasic = false;

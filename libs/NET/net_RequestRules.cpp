@@ -176,6 +176,25 @@ void RequireSafeCredentials(const std::string& url)
                               L"Credentials are sent over https only.");
 }
 
+std::string RedirectTarget(const std::string& url, const HeaderList_t& fields)
+{
+    const auto location =
+        std::find_if(fields.begin(), fields.end(),
+                     [](const auto& field) { return SameNoCase(field.first, "Location"); });
+    if (location == fields.end() || location->second.empty())
+        return std::string();
+    CURLU* resolver = curl_url();
+    std::string target;
+    char* resolved = nullptr;
+    if (resolver != nullptr && curl_url_set(resolver, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(resolver, CURLUPART_URL, location->second.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(resolver, CURLUPART_URL, &resolved, 0) == CURLUE_OK)
+        target = resolved;
+    curl_free(resolved);
+    curl_url_cleanup(resolver);
+    return target;
+}
+
 bool CheckRedirect(const std::string& from, const std::string& to)
 {
     std::wstring oldScheme;

@@ -38,6 +38,9 @@ void ApplyConnectionOptions(void* easy, const HttpConnection_t& connection);
 // Basic server credentials go over https or to 127.0.0.1 only: else net::HttpException_t.
 void RequireSafeCredentials(const std::string& url);
 
+// The answer's "Location" resolved against the URL it answers; empty without one.
+std::string RedirectTarget(const std::string& url, const HeaderList_t& fields);
+
 // Throws net::HttpCommError_t naming the target when it is not http(s) or leaves https for
 // http; true when it names another host than `from`.
 bool CheckRedirect(const std::string& from, const std::string& to);
