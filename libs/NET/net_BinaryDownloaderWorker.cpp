@@ -23,15 +23,27 @@ BinaryDownloaderWorker_t::~BinaryDownloaderWorker_t()
     mList.reset();
 }
 
-void BinaryDownloaderWorker_t::StartThread(const ThreadedBinaryDownloaderIntf_t& queue)
+void BinaryDownloaderWorker_t::StartThread(const ThreadedBinaryDownloaderIntf_t& queue,
+                                           const Alive_t& alive)
 {
+    ++*alive;
     thr::Stack_t stack;
-    stack << queue;
+    // The count travels as a pointer to a copy that the thread takes over.
+    stack << queue << new Alive_t(alive);
     thr::StartThread(&ThreadEntryPoint, stack);
 }
 
 void BinaryDownloaderWorker_t::ThreadEntryPoint(thr::Stack_t& stack)
 {
+    Alive_t* alive = nullptr;
+    stack >> alive;
+    // First, so the count falls after the worker and the queue's proxy are gone.
+    const std::unique_ptr<Alive_t, void (*)(Alive_t*)> ending(alive,
+                                                              [](Alive_t* count)
+                                                              {
+                                                                  --**count;
+                                                                  delete count;
+                                                              });
     glo::SmartPtr_t<ThreadedBinaryDownloaderIntf_t> queue(new ThreadedBinaryDownloaderProxy_t);
     stack >> *queue;
     glo::SmartPtr_t<BinaryDownloaderWorker_t> worker(new BinaryDownloaderWorker_t(queue));

@@ -10,7 +10,9 @@
 #include "THR/thr_Object.h"
 #include "THR/thr_Proxy.h"
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,8 +50,12 @@ public:
     explicit BinaryDownloaderWorker_t(const glo::SmartPtr_t<ThreadedBinaryDownloaderIntf_t>& queue);
     ~BinaryDownloaderWorker_t() override;
 
-    // Starts a thread that makes a worker and registers it with the queue.
-    static void StartThread(const ThreadedBinaryDownloaderIntf_t& queue);
+    // The number of worker threads of one queue that have not ended yet.
+    using Alive_t = std::shared_ptr<std::atomic<int>>;
+
+    // Starts a thread that makes a worker and registers it with the queue; the count grows
+    // by one and falls again when the thread's worker is gone.
+    static void StartThread(const ThreadedBinaryDownloaderIntf_t& queue, const Alive_t& alive);
 
     void Cancel() override { RequestCancel(); }
     void Push(thr::Stack_t& stack) const override { PushOnStack(stack); }

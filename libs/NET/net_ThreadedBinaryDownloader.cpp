@@ -3,14 +3,20 @@
 #include "GLO/glo_Assert.h"
 #include "NET/net_BinaryDownloaderWorker.h"
 #include "THR/thr_ProgressReporter.h"
+#include "THR/thr_RunLoop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace net
 {
 namespace
 {
+// How long destruction waits for the workers' threads, and how often it looks.
+constexpr std::chrono::seconds gcWorkerEndWait{5};
+constexpr std::chrono::milliseconds gcWorkerEndSlice{10};
+
 void Erase(std::vector<Download_t>& downloads, const Download_t& download)
 {
     const auto found = std::find_if(downloads.begin(), downloads.end(),
@@ -20,19 +26,27 @@ void Erase(std::vector<Download_t>& downloads, const Download_t& download)
 }
 } // namespace
 
-ThreadedBinaryDownloader_t::ThreadedBinaryDownloader_t(unsigned int workers) : mWorkerCount(workers)
+ThreadedBinaryDownloader_t::ThreadedBinaryDownloader_t(unsigned int workers)
+    : mWorkerCount(workers), mAlive(std::make_shared<std::atomic<int>>(0))
 {
     AddReference(std::make_unique<ThreadedBinaryDownloaderRef_t>(*this));
     for (unsigned int i = 0; i < workers; ++i)
-        BinaryDownloaderWorker_t::StartThread(*this);
+        BinaryDownloaderWorker_t::StartThread(*this, mAlive);
 }
 
 ThreadedBinaryDownloader_t::~ThreadedBinaryDownloader_t()
 {
     Shutdown();
-    // Their threads end once these proxies are gone.
+    // Their threads end once these proxies are gone; a worker that registers meanwhile is
+    // let go at once.
     mParticipants.clear();
     mWorkers.clear();
+    const auto limit = std::chrono::steady_clock::now() + gcWorkerEndWait;
+    while (*mAlive > 0 && std::chrono::steady_clock::now() < limit)
+    {
+        thr::ProcessMessageUntil(std::chrono::steady_clock::now() + gcWorkerEndSlice);
+        mWorkers.clear();
+    }
 }
 
 void ThreadedBinaryDownloader_t::Pop(thr::Stack_t&)

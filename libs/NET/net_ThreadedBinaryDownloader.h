@@ -10,7 +10,9 @@
 #include "THR/thr_Object.h"
 #include "THR/thr_Proxy.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +59,8 @@ public:
 
     // Starts the worker threads; they register as the owner's run loop serves them.
     explicit ThreadedBinaryDownloader_t(unsigned int workers);
+    // Shuts down, lets the workers go and serves the run loop until their threads have
+    // ended (a few seconds at most).
     ~ThreadedBinaryDownloader_t() override;
 
     // Asks every worker to cancel its share.
@@ -105,6 +109,8 @@ private:
     // The running job's transfers that have not ended, and the workers that took part.
     std::vector<Download_t> mUnsettled;
     std::vector<glo::SmartPtr_t<BinaryDownloaderWorkerIntf_t>> mParticipants;
+    // Worker threads that have not ended.
+    std::shared_ptr<std::atomic<int>> mAlive;
 };
 
 // The queue as its workers see it.
