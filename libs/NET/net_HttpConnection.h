@@ -11,10 +11,13 @@
 
 namespace net
 {
-// The time limits of a synchronous request; tests shorten them.
+// The time limits of requests; tests shorten them.
 struct Limits_t
 {
-    // No event at all while the answer is awaited: net::ConnectionTimeout_t.
+    // An asynchronous request whose server has not begun to answer by then times out.
+    std::chrono::milliseconds mOpenWait{std::chrono::seconds(10)};
+    // No event at all while the answer is awaited: net::ConnectionTimeout_t. An asynchronous
+    // request applies it from the answer's first line on.
     std::chrono::milliseconds mSilence{std::chrono::seconds(60)};
     // An answer whose header has not come by then is taken as it stands.
     std::chrono::milliseconds mAnswerWait{std::chrono::seconds(120)};

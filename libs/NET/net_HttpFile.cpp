@@ -1,10 +1,10 @@
 #include "NET/net_HttpFile.h"
 
 #include "GLO/glo_Assert.h"
-#include "GLO/glo_Case.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "NET/net_Exception.h"
+#include "NET/net_RequestRules.h"
 #include "NET/net_Utilities.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_AppMetaData.h"
@@ -13,17 +13,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <curl/curl.h>
 #include <mutex>
-#include <strings.h>
 
 namespace net
 {
 namespace
 {
-constexpr const char* gcMethods[] = {"HEAD",   "GET",   "POST",    "PUT",
-                                     "DELETE", "TRACE", "OPTIONS", "CONNECT"};
 constexpr int gcMaxAttempts = 7;
 constexpr std::chrono::milliseconds gcDriveSlice{100};
 
@@ -33,50 +29,6 @@ void GlobalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool SameNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
-
-std::wstring Latin1(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
-void Crack(const std::string& url, std::wstring& scheme, std::wstring& host, std::uint16_t& port)
-{
-    std::wstring path;
-    std::wstring file;
-    std::wstring query;
-    if (!CrackUrl(glo::FromUtf8(url), scheme, host, port, path, file, query))
-        scheme.clear();
-    scheme = glo::tolowerstr(scheme, win::AsciiEncoding());
-    host = glo::tolowerstr(host, win::AsciiEncoding());
-}
-
-// The proxy libcurl takes from the environment for the scheme: host and port, or none.
-std::pair<std::string, std::uint16_t> EnvironmentProxy(const std::wstring& scheme)
-{
-    const char* names[] = {scheme == L"https" ? "https_proxy" : "http_proxy",
-                           scheme == L"https" ? "HTTPS_PROXY" : nullptr, "all_proxy", "ALL_PROXY"};
-    for (const char* name : names)
-    {
-        const char* value = name != nullptr ? std::getenv(name) : nullptr;
-        if (value == nullptr || *value == '\0')
-            continue;
-        std::string proxy = value;
-        if (proxy.find("://") == std::string::npos)
-            proxy = "http://" + proxy;
-        std::wstring proxyScheme;
-        std::wstring host;
-        std::uint16_t port = 0;
-        Crack(proxy, proxyScheme, host, port);
-        if (host.empty())
-            return {};
-        return {glo::Utf8(host), port != 0 ? port : 1080};
-    }
-    return {};
-}
 } // namespace
 
 // The libcurl callbacks: they only hand over to the request, which never throws from them.
@@ -96,6 +48,7 @@ struct HttpFileCallbacks_t
         case HttpFile_t::eBytesTaken:
             return size * count;
         case HttpFile_t::eBytesPaused:
+            file->mPaused = true;
             return CURL_WRITEFUNC_PAUSE;
         case HttpFile_t::eBytesRefused:
             break;
@@ -120,35 +73,15 @@ HttpFile_t::~HttpFile_t()
 
 bool HttpFile_t::SetVerb(HttpCommand_t command)
 {
-    if (command < eHead || command > eConnect)
-    {
-        mMethod.clear();
-        return false;
-    }
-    mMethod = gcMethods[command];
-    return true;
+    const char* method = detail::MethodName(command);
+    mMethod = method != nullptr ? method : "";
+    return method != nullptr;
 }
 
 void HttpFile_t::OpenURL(const std::wstring& urlOrPath)
 {
     glo::Assert(!mMethod.empty(), __FILE__, __LINE__);
-    std::wstring host;
-    std::wstring path;
-    std::wstring file;
-    std::wstring url = urlOrPath;
-    if (!CrackUrl(urlOrPath, host, path, file))
-    {
-        const int port = mConnection->GetServerPort();
-        if (port == 443)
-            url = L"https://" + mConnection->Server() + L":443";
-        else if (port == 80)
-            url = L"http://" + mConnection->Server();
-        else
-            url = L"http://" + mConnection->Server() + L":" + std::to_wstring(port);
-        if (urlOrPath.empty() || urlOrPath[0] != L'/')
-            url += L"/";
-        url += urlOrPath;
-    }
+    const std::wstring url = detail::UrlOnServer(*mConnection, urlOrPath);
     mUrl = glo::Utf8(url);
     mOpen = true;
     mHeaders.clear();
@@ -185,17 +118,7 @@ void HttpFile_t::AddAuthentication(const std::wstring& userName, const std::wstr
 void HttpFile_t::AddHeader(const std::wstring& name, const std::wstring& value)
 {
     glo::Assert(mOpen, __FILE__, __LINE__);
-    const std::string narrowName = glo::Utf8(name);
-    const std::string narrowValue = glo::Utf8(value);
-    for (auto& header : mHeaders)
-    {
-        if (SameNoCase(header.first, narrowName))
-        {
-            header.second = narrowValue;
-            return;
-        }
-    }
-    mHeaders.emplace_back(narrowName, narrowValue);
+    detail::SetHeader(mHeaders, glo::Utf8(name), glo::Utf8(value));
 }
 
 void HttpFile_t::AddHeaders(const std::map<std::wstring, std::wstring>& headers)
@@ -256,13 +179,7 @@ void HttpFile_t::ApplyBasicCredentials()
 {
     if (!mUserName.IsKnown() || !mPassword.IsKnown())
         return;
-    std::wstring scheme;
-    std::wstring host;
-    std::uint16_t port = 0;
-    Crack(mUrl, scheme, host, port);
-    if (scheme != L"https" && host != L"127.0.0.1")
-        throw HttpException_t(__FILE__, __LINE__, glo::FromUtf8(mUrl),
-                              L"Credentials are sent over https only.");
+    detail::RequireSafeCredentials(mUrl);
     mSendBasic = true;
 }
 
@@ -317,19 +234,14 @@ void HttpFile_t::CreateAndOpenReadStream()
     mBodyStream = nullptr;
 
     CURL* easy = mEasy;
+    mPaused = false;
     curl_easy_reset(easy);
     curl_easy_setopt(easy, CURLOPT_URL, mUrl.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    detail::ApplyConnectionOptions(easy, *mConnection);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpFileCallbacks_t::Header);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpFileCallbacks_t::Write);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    if (!mConnection->CertificateAuthorities().empty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, mConnection->CertificateAuthorities().c_str());
 
     curl_slist* list = nullptr;
     for (const auto& [name, value] : mHeaders)
@@ -374,14 +286,6 @@ void HttpFile_t::CreateAndOpenReadStream()
         curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
         curl_easy_setopt(easy, CURLOPT_USERNAME, glo::Utf8(mUserName.Value()).c_str());
         curl_easy_setopt(easy, CURLOPT_PASSWORD, glo::Utf8(mPassword.Value()).c_str());
-    }
-    if (mConnection->ProxyCredentials())
-    {
-        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
-        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME,
-                         mConnection->ProxyCredentials()->mUserName.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD,
-                         mConnection->ProxyCredentials()->mPassword.c_str());
     }
     curl_multi_add_handle(mMulti, easy);
 }
@@ -437,6 +341,7 @@ void HttpFile_t::FinishExchange()
 
 void HttpFile_t::Unpause()
 {
+    mPaused = false;
     if (mEasy != nullptr)
         curl_easy_pause(mEasy, CURLPAUSE_CONT);
 }
@@ -456,7 +361,8 @@ void HttpFile_t::Drive(std::chrono::milliseconds wait)
         if (message->msg == CURLMSG_DONE)
             TransferDone(message->data.result);
     }
-    if (mInProgress && (mAwaitingAnswer || running > 0))
+    // A paused transfer waits for Unpause, not for the network.
+    if (mInProgress && !mPaused && (mAwaitingAnswer || running > 0))
         curl_multi_poll(mMulti, nullptr, 0, static_cast<int>(wait.count()), nullptr);
 }
 
@@ -508,31 +414,10 @@ void HttpFile_t::ReleaseTransfer(bool keepHandle)
 void HttpFile_t::HeaderLine(const std::string& line)
 {
     mLastEvent = std::chrono::steady_clock::now();
-    if (line.rfind("HTTP/", 0) == 0)
-    {
-        const std::size_t space = line.find(' ');
-        mStatus =
-            space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
-        mResponseHeaders.clear();
-        mHeaderComplete = false;
-        return;
-    }
-    if (line == "\r\n" || line == "\n")
-    {
-        if (mStatus >= 200 || mStatus < 100)
-        {
-            mHeaderComplete = true;
-            ConnectionOpenCompleted();
-        }
-        return;
-    }
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos)
-        return;
-    std::string value = line.substr(colon + 1);
-    value.erase(0, value.find_first_not_of(" \t"));
-    value.erase(value.find_last_not_of("\r\n \t") + 1);
-    mResponseHeaders.emplace_back(line.substr(0, colon), value);
+    const bool wasComplete = mHeaderComplete;
+    detail::ReadHeaderLine(line, mStatus, mHeaderComplete, mResponseHeaders);
+    if (mHeaderComplete && !wasComplete)
+        ConnectionOpenCompleted();
 }
 
 void HttpFile_t::ConnectionOpenCompleted()
@@ -578,10 +463,7 @@ bool HttpFile_t::QueryInfoStatusCode(unsigned long& status) const
 
 std::map<std::wstring, std::wstring> HttpFile_t::ResponseHeaders() const
 {
-    std::map<std::wstring, std::wstring> headers;
-    for (const auto& [name, value] : mResponseHeaders)
-        headers[glo::toupperstr(Latin1(name), win::AsciiEncoding())] = Latin1(value);
-    return headers;
+    return detail::UpperCasedFields(mResponseHeaders);
 }
 
 glo::Optional_t<std::uint64_t> HttpFile_t::ContentLength() const
@@ -607,44 +489,19 @@ std::string HttpFile_t::Response() const
 
 void HttpFile_t::Authenticate(int)
 {
-    std::wstring scheme;
-    std::wstring host;
-    std::uint16_t port = 0;
-    Crack(mUrl, scheme, host, port);
-    const auto [proxyHost, proxyPort] = EnvironmentProxy(scheme);
-    if (proxyHost.empty())
-        return;
-    const std::optional<ProxyCredentials_t> found =
-        mConnection->ProxyCredentialStore().Find(proxyHost, proxyPort);
-    if (found)
-        mConnection->ProxyCredentials(*found);
+    detail::LookUpProxyCredentials(*mConnection, mUrl);
 }
 
 void HttpFile_t::Redirect()
 {
-    char* location = nullptr;
-    curl_easy_getinfo(mEasy, CURLINFO_REDIRECT_URL, &location);
-    if (location == nullptr)
+    // From the header: libcurl knows its redirect URL only once the body has been read.
+    const std::string target = detail::RedirectTarget(mUrl, mResponseHeaders);
+    if (target.empty())
         return;
-    const std::string target = location;
-    std::wstring oldScheme;
-    std::wstring oldHost;
-    std::wstring newScheme;
-    std::wstring newHost;
-    std::uint16_t port = 0;
-    Crack(mUrl, oldScheme, oldHost, port);
-    Crack(target, newScheme, newHost, port);
-    if ((newScheme != L"http" && newScheme != L"https") ||
-        (oldScheme == L"https" && newScheme == L"http"))
-        throw HttpCommError_t(__FILE__, __LINE__, glo::FromUtf8(target));
-    if (newHost != oldHost)
+    if (detail::CheckRedirect(mUrl, target))
     {
         mSendBasic = false;
-        std::erase_if(mHeaders,
-                      [](const auto& header) {
-                          return SameNoCase(header.first, "Authorization") ||
-                                 SameNoCase(header.first, "Cookie");
-                      });
+        detail::EraseHeaders(mHeaders, {"Authorization", "Cookie"});
     }
     if (HeldStatus() != 307 && mMethod == "POST")
     {
@@ -652,11 +509,7 @@ void HttpFile_t::Redirect()
         mMethod = "GET";
         mHasBody = false;
         mBodyFile.clear();
-        std::erase_if(mHeaders,
-                      [](const auto& header) {
-                          return SameNoCase(header.first, "Content-Length") ||
-                                 SameNoCase(header.first, "Content-Type");
-                      });
+        detail::EraseHeaders(mHeaders, {"Content-Length", "Content-Type"});
     }
     mUrl = target;
 }

@@ -159,6 +159,7 @@ private:
     long mStatus = 0;
     bool mHeaderComplete = false;
     bool mBodyTooLarge = false;
+    bool mPaused = false;
     std::vector<std::pair<std::string, std::string>> mResponseHeaders;
     std::string mResponseBody;
     int mError = 0;

@@ -160,9 +160,19 @@ glo::SmartPtr_t<BinaryHttpFileIntf_t> ServerSession_t::CreateBinaryHttpFile()
     return glo::SmartPtr_t<BinaryHttpFileIntf_t>(new BinaryHttpFile_t(mImpl->mConnection));
 }
 
-void ServerSession_t::ConnectionTimeout(const win::Duration_t&) {}
+void ServerSession_t::ConnectionTimeout(const win::Duration_t& duration)
+{
+    Limits_t limits = mImpl->mConnection.Limits();
+    limits.mSilence = std::chrono::duration_cast<std::chrono::milliseconds>(duration.Steady());
+    mImpl->mConnection.Limits(limits);
+}
 
-void ServerSession_t::SendReceiveTimeout(const win::Duration_t&) {}
+void ServerSession_t::SendReceiveTimeout(const win::Duration_t& duration)
+{
+    Limits_t limits = mImpl->mConnection.Limits();
+    limits.mWholeAnswer = std::chrono::duration_cast<std::chrono::milliseconds>(duration.Steady());
+    mImpl->mConnection.Limits(limits);
+}
 
 void ServerSession_t::MaximumRetryCount(unsigned) {}
 

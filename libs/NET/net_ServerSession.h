@@ -59,9 +59,11 @@ public:
     glo::SmartPtr_t<BinaryHttpFileIntf_t> CreateBinaryHttpFile(const std::wstring& urlOrPath);
     glo::SmartPtr_t<BinaryHttpFileIntf_t> CreateBinaryHttpFile();
 
-    // Accepted without effect: the limits and attempts are the request's own.
+    // The connection's limits: silence while the answer is awaited (net::ConnectionTimeout_t),
+    // and the whole exchange.
     void ConnectionTimeout(const win::Duration_t& duration);
     void SendReceiveTimeout(const win::Duration_t& duration);
+    // Accepted without effect: the attempts are the request's own.
     void MaximumRetryCount(unsigned count);
     void DownloadTextFile(const std::wstring& path, const std::wstring& localPath) const;
 

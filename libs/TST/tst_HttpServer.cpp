@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <stdexcept>
 #include <strings.h>
@@ -227,6 +228,7 @@ TestCertificates_t TestCertificates_t::Make(bool selfSigned)
 struct HttpServer_t::Impl_t
 {
     std::vector<HttpAnswer_t> mScript;
+    HttpResponder_t mResponder;
     std::size_t mNext = 0;
     std::vector<HttpRequest_t> mRequests;
     std::size_t mConnections = 0;
@@ -248,6 +250,9 @@ struct HttpServer_t::Impl_t
             const int fd = ::accept(mListener, nullptr, nullptr);
             if (fd < 0)
                 continue;
+            // Header and body go in separate writes: no wait for the client's delayed ACK.
+            const int noDelay = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
             const std::lock_guard<std::mutex> lock(mLock);
             ++mConnections;
             mWorkers.emplace_back([this, fd] { Serve(fd); });
@@ -374,6 +379,8 @@ struct HttpServer_t::Impl_t
                 else
                     answer.mStatus = 500;
             }
+            if (mResponder)
+                answer = mResponder(request);
             if (!Answer(stream, answer, request.mMethod == "HEAD"))
                 return;
             request = HttpRequest_t();
@@ -384,6 +391,12 @@ struct HttpServer_t::Impl_t
 HttpServer_t::HttpServer_t(std::vector<HttpAnswer_t> script)
     : HttpServer_t(std::move(script), TestCertificates_t())
 {
+}
+
+HttpServer_t::HttpServer_t(HttpResponder_t responder)
+    : HttpServer_t(std::vector<HttpAnswer_t>(), TestCertificates_t())
+{
+    mImpl->mResponder = std::move(responder);
 }
 
 HttpServer_t::HttpServer_t(std::vector<HttpAnswer_t> script, const TestCertificates_t& certificates)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,10 +54,15 @@ struct TestCertificates_t
     static TestCertificates_t Make(bool selfSigned);
 };
 
+// Gives the answer to a request; called on the connections' threads, maybe at once.
+using HttpResponder_t = std::function<HttpAnswer_t(const HttpRequest_t&)>;
+
 class HttpServer_t
 {
 public:
     explicit HttpServer_t(std::vector<HttpAnswer_t> script);
+    // Answers every request with what the responder gives for it.
+    explicit HttpServer_t(HttpResponder_t responder);
     HttpServer_t(std::vector<HttpAnswer_t> script, const TestCertificates_t& certificates);
     ~HttpServer_t();
     HttpServer_t(const HttpServer_t&) = delete;
