@@ -1,0 +1,180 @@
+#include "ADM/adm_FileReaderImpl.h"
+
+#include "ADM/adm_Descriptor.h"
+#include "ADM/adm_Exception.h"
+#include "ADM/adm_Fields.h"
+#include "ADM/adm_FileRecords.h"
+#include "ADM/adm_Route.h"
+#include "ADM/adm_Track.h"
+#include "ADM/adm_Waypoint.h"
+#include "GEO/geo_Line.h"
+#include "GLO/glo_Assert.h"
+#include "ODB/odb_Path.h"
+#include "ODB/odb_Route.h"
+#include "ODB/odb_RouteWaypoint.h"
+
+#include <optional>
+
+namespace adm
+{
+namespace
+{
+bool IsMapType(const odb::WaypointType_t& type)
+{
+    return type.Value() >= odb::WaypointType_t::MapPoint &&
+           type.Value() <= odb::WaypointType_t::MapLine;
+}
+} // namespace
+
+FileReaderImpl_t::FileReaderImpl_t(odb::Database_t& database)
+    : mDatabase(database), mJournal(database)
+{
+}
+
+void FileReaderImpl_t::Read(fil::FileIntf_t& file, thr::Progress_t& progress)
+{
+    const FileHeaderRecord_t header(file);
+    if (header.mVersion >= gcFirstUnreadableVersion)
+        throw VersionMismatch_t(__FILE__, __LINE__);
+    const FileFooterRecord_t footer(file, header.mFooterOffset);
+    if (ByteSum(file, header.mFooterOffset) != footer.mByteSum)
+        throw InvalidFileFormat_t(__FILE__, __LINE__);
+    try
+    {
+        switch (header.mListKind)
+        {
+        case eUserWaypoints:
+        case eProximityWaypoints:
+            ReadWaypointList(file, header.mListOffset, progress);
+            break;
+        case eRoutes:
+            ReadRouteList(file, header.mListOffset, progress);
+            break;
+        case eTracks:
+            ReadTrackList(file, header.mListOffset, progress);
+            break;
+        default:
+            break;
+        }
+    }
+    catch (const glo::OutOfRange_t&)
+    {
+        // A latitude beyond 90 degrees in a waypoint list: damaged bytes like any other.
+        mJournal.rollback();
+        throw InvalidFileFormat_t(__FILE__, __LINE__);
+    }
+    catch (...)
+    {
+        mJournal.rollback();
+        throw;
+    }
+    mDatabase.transaction_complete();
+}
+
+void FileReaderImpl_t::ReadWaypointList(fil::FileIntf_t& file, std::uint32_t listOffset,
+                                        thr::Progress_t& progress)
+{
+    const WptListHeaderRecord_t header(file, listOffset);
+    const DescriptorTable_t table(file, header.mTableOffset, header.mTableCount);
+    progress.Total(header.mRecordCount);
+    RequireRecords(file, header.mFirstRecordOffset, header.mRecordCount, table.GetDataSize());
+    SeekWithin(file, header.mFirstRecordOffset);
+    for (std::uint32_t i = 0; i < header.mRecordCount; ++i)
+    {
+        const auto [key, waypoint] = Waypoint_t(file, table).ProduceOdbWaypoint();
+        if (mDatabase.wpt_find(key) == mDatabase.wpt_end())
+            mDatabase.wpt_insert(key, waypoint);
+        progress.Increment(1);
+    }
+}
+
+void FileReaderImpl_t::ReadRouteList(fil::FileIntf_t& file, std::uint32_t listOffset,
+                                     thr::Progress_t& progress)
+{
+    const RteListHeaderRecord_t header(file, listOffset);
+    const DescriptorTable_t headerTable(file, header.mHeaderTableOffset, header.mHeaderTableCount);
+    const DescriptorTable_t pointTable(file, header.mItemTableOffset, header.mItemTableCount);
+    progress.Total(header.mRecordCount);
+    RequireRecords(file, header.mFirstRecordOffset, header.mRecordCount, headerTable.GetDataSize());
+    SeekWithin(file, header.mFirstRecordOffset);
+    for (std::uint32_t i = 0; i < header.mRecordCount; ++i)
+    {
+        const Route_t record(file, headerTable, pointTable);
+        if (!record.Points().empty())
+        {
+            odb::RouteId_t routeKey = record.ProduceOdbRouteId();
+            odb::Route_t route;
+            route.ProfileId(odb::Route_t::gcDirectProfileId);
+            std::optional<odb::WaypointId_t> previous;
+            for (const Waypoint_t& point : record.Points())
+            {
+                auto [key, waypoint] = point.ProduceOdbWaypoint();
+                SaveRouteWaypoint(key, waypoint);
+                odb::Path_t path;
+                if (previous)
+                {
+                    const auto from = mDatabase.wpt_find(*previous);
+                    glo::Assert(from != mDatabase.wpt_end(), __FILE__, __LINE__);
+                    path.Polyline(
+                        geo::Line_t(from->second.Position(), waypoint.Position()).GreatCircle());
+                }
+                route.push_back(odb::RouteWaypoint_t(key, odb::Path_t()), path);
+                previous = key;
+            }
+            if (mDatabase.rte_find(routeKey) != mDatabase.rte_end())
+                mDatabase.rte_unique_key(routeKey);
+            mDatabase.rte_insert(routeKey, route);
+        }
+        progress.Increment(1);
+    }
+}
+
+void FileReaderImpl_t::ReadTrackList(fil::FileIntf_t& file, std::uint32_t listOffset,
+                                     thr::Progress_t& progress)
+{
+    const TrkListHeaderRecord_t header(file, listOffset);
+    const DescriptorTable_t headerTable(file, header.mHeaderTableOffset, header.mHeaderTableCount);
+    const DescriptorTable_t pointTable(file, header.mItemTableOffset, header.mItemTableCount);
+    progress.Total(header.mRecordCount);
+    RequireRecords(file, header.mFirstRecordOffset, header.mRecordCount, headerTable.GetDataSize());
+    SeekWithin(file, header.mFirstRecordOffset);
+    for (std::uint32_t i = 0; i < header.mRecordCount; ++i)
+    {
+        const Track_t record(file, headerTable, pointTable);
+        if (!record.Points().empty())
+            for (auto& [key, track] : record.ProduceOdbTracks())
+            {
+                if (track.empty())
+                    continue;
+                odb::TrackId_t trackKey = key;
+                if (mDatabase.trk_find(trackKey) != mDatabase.trk_end())
+                    mDatabase.trk_unique_key(trackKey);
+                mDatabase.trk_insert(trackKey, track);
+            }
+        progress.Increment(1);
+    }
+}
+
+void FileReaderImpl_t::SaveRouteWaypoint(odb::WaypointId_t& key, const odb::Waypoint_t& waypoint)
+{
+    const auto stored = mDatabase.wpt_find(key);
+    if (stored == mDatabase.wpt_end())
+    {
+        mDatabase.wpt_insert(key, waypoint);
+        return;
+    }
+    if (stored->second.Equals(waypoint))
+        return;
+    if (key.Type().IsUser() && IsMapType(stored->first.Type()))
+    {
+        const odb::WaypointId_t storedKey = stored->first;
+        odb::WaypointId_t moved = storedKey;
+        mDatabase.wpt_unique_key(moved);
+        mDatabase.wpt_change_key(storedKey, moved);
+        mDatabase.wpt_insert(key, waypoint);
+        return;
+    }
+    mDatabase.wpt_unique_key(key);
+    mDatabase.wpt_insert(key, waypoint);
+}
+} // namespace adm
