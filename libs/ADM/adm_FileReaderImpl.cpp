@@ -19,6 +19,28 @@ namespace adm
 {
 namespace
 {
+// The list header and both tables of a route or track list, the count reported; the position
+// stands at the first record, and the header records fit the bytes behind it.
+struct ItemList_t
+{
+    ItemListHeaderRecord_t header;
+    DescriptorTable_t headerTable;
+    DescriptorTable_t itemTable;
+};
+
+ItemList_t OpenItemList(fil::FileIntf_t& file, std::uint32_t listOffset, thr::Progress_t& progress)
+{
+    const ItemListHeaderRecord_t header(file, listOffset);
+    ItemList_t list{header,
+                    DescriptorTable_t(file, header.mHeaderTableOffset, header.mHeaderTableCount),
+                    DescriptorTable_t(file, header.mItemTableOffset, header.mItemTableCount)};
+    progress.Total(header.mRecordCount);
+    RequireRecords(file, header.mFirstRecordOffset, header.mRecordCount,
+                   list.headerTable.GetDataSize());
+    SeekWithin(file, header.mFirstRecordOffset);
+    return list;
+}
+
 bool IsMapType(const odb::WaypointType_t& type)
 {
     return type.Value() >= odb::WaypointType_t::MapPoint &&
@@ -91,15 +113,10 @@ void FileReaderImpl_t::ReadWaypointList(fil::FileIntf_t& file, std::uint32_t lis
 void FileReaderImpl_t::ReadRouteList(fil::FileIntf_t& file, std::uint32_t listOffset,
                                      thr::Progress_t& progress)
 {
-    const RteListHeaderRecord_t header(file, listOffset);
-    const DescriptorTable_t headerTable(file, header.mHeaderTableOffset, header.mHeaderTableCount);
-    const DescriptorTable_t pointTable(file, header.mItemTableOffset, header.mItemTableCount);
-    progress.Total(header.mRecordCount);
-    RequireRecords(file, header.mFirstRecordOffset, header.mRecordCount, headerTable.GetDataSize());
-    SeekWithin(file, header.mFirstRecordOffset);
-    for (std::uint32_t i = 0; i < header.mRecordCount; ++i)
+    const ItemList_t list = OpenItemList(file, listOffset, progress);
+    for (std::uint32_t i = 0; i < list.header.mRecordCount; ++i)
     {
-        const Route_t record(file, headerTable, pointTable);
+        const Route_t record(file, list.headerTable, list.itemTable);
         if (!record.Points().empty())
         {
             odb::RouteId_t routeKey = record.ProduceOdbRouteId();
@@ -132,15 +149,10 @@ void FileReaderImpl_t::ReadRouteList(fil::FileIntf_t& file, std::uint32_t listOf
 void FileReaderImpl_t::ReadTrackList(fil::FileIntf_t& file, std::uint32_t listOffset,
                                      thr::Progress_t& progress)
 {
-    const TrkListHeaderRecord_t header(file, listOffset);
-    const DescriptorTable_t headerTable(file, header.mHeaderTableOffset, header.mHeaderTableCount);
-    const DescriptorTable_t pointTable(file, header.mItemTableOffset, header.mItemTableCount);
-    progress.Total(header.mRecordCount);
-    RequireRecords(file, header.mFirstRecordOffset, header.mRecordCount, headerTable.GetDataSize());
-    SeekWithin(file, header.mFirstRecordOffset);
-    for (std::uint32_t i = 0; i < header.mRecordCount; ++i)
+    const ItemList_t list = OpenItemList(file, listOffset, progress);
+    for (std::uint32_t i = 0; i < list.header.mRecordCount; ++i)
     {
-        const Track_t record(file, headerTable, pointTable);
+        const Track_t record(file, list.headerTable, list.itemTable);
         if (!record.Points().empty())
             for (auto& [key, track] : record.ProduceOdbTracks())
             {

@@ -9,13 +9,22 @@ namespace adm
 {
 namespace
 {
-// The list header with total size 0, both tables and the records; then the list header
-// again with the total size.
-template <class ListHeader, class Record>
-void WriteItemList(fil::FileIntf_t& file, DescriptorTable_t& headerTable,
-                   DescriptorTable_t& itemTable, const std::vector<Record>& records,
+// Every record made from the entries of [first, last), the tables sized to their texts; then
+// the list header with total size 0, both tables and the records; then the list header again
+// with the total size.
+template <class ListHeader, class Record, class Iterator, class Make>
+void WriteItemList(fil::FileIntf_t& file, DescriptorTableName_t headerName,
+                   DescriptorTableName_t itemName, Iterator first, Iterator last, Make make,
                    thr::Progress_t& progress)
 {
+    DescriptorTable_t headerTable = GetDescriptorTable(headerName);
+    DescriptorTable_t itemTable = GetDescriptorTable(itemName);
+    std::vector<Record> records;
+    for (; first != last; ++first)
+    {
+        records.push_back(make(*first));
+        records.back().UpdateDTableStringSizes(headerTable, itemTable);
+    }
     const auto count = static_cast<std::uint32_t>(records.size());
     const std::uint32_t offset = CurrentOffset(file);
     ListHeader header(offset, 0, headerTable, itemTable, count);
@@ -81,16 +90,12 @@ void FileWriterImpl_t::WriteRoutes(fil::FileIntf_t& file, thr::Progress_t& progr
     WriteFile(file, eRoutes,
               [&]
               {
-                  DescriptorTable_t headerTable = GetDescriptorTable(eRouteHeaderTable);
-                  DescriptorTable_t pointTable = GetDescriptorTable(eRouteWaypointTable);
-                  std::vector<Route_t> routes;
-                  for (auto entry = mDatabase.rte_begin(); entry != mDatabase.rte_end(); ++entry)
-                  {
-                      routes.emplace_back(mDatabase, entry->first, entry->second);
-                      routes.back().UpdateDTableStringSizes(headerTable, pointTable);
-                  }
-                  WriteItemList<RteListHeaderRecord_t>(file, headerTable, pointTable, routes,
-                                                       progress);
+                  WriteItemList<RteListHeaderRecord_t, Route_t>(
+                      file, eRouteHeaderTable, eRouteWaypointTable, mDatabase.rte_begin(),
+                      mDatabase.rte_end(),
+                      [&](const auto& entry)
+                      { return Route_t(mDatabase, entry.first, entry.second); },
+                      progress);
               });
 }
 
@@ -99,16 +104,11 @@ void FileWriterImpl_t::WriteTracks(fil::FileIntf_t& file, thr::Progress_t& progr
     WriteFile(file, eTracks,
               [&]
               {
-                  DescriptorTable_t headerTable = GetDescriptorTable(eTrackHeaderTable);
-                  DescriptorTable_t pointTable = GetDescriptorTable(eTrackPointTable);
-                  std::vector<Track_t> tracks;
-                  for (auto entry = mDatabase.trk_begin(); entry != mDatabase.trk_end(); ++entry)
-                  {
-                      tracks.emplace_back(entry->first, entry->second);
-                      tracks.back().UpdateDTableStringSizes(headerTable, pointTable);
-                  }
-                  WriteItemList<TrkListHeaderRecord_t>(file, headerTable, pointTable, tracks,
-                                                       progress);
+                  WriteItemList<TrkListHeaderRecord_t, Track_t>(
+                      file, eTrackHeaderTable, eTrackPointTable, mDatabase.trk_begin(),
+                      mDatabase.trk_end(),
+                      [](const auto& entry) { return Track_t(entry.first, entry.second); },
+                      progress);
               });
 }
 
