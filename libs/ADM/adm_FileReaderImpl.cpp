@@ -13,6 +13,7 @@
 #include "ODB/odb_Route.h"
 #include "ODB/odb_RouteWaypoint.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace adm
@@ -26,6 +27,17 @@ struct ItemList_t
     ItemListHeaderRecord_t header;
     DescriptorTable_t headerTable;
     DescriptorTable_t itemTable;
+    // The bytes of the items read so far, each counted as at least one.
+    std::uint64_t itemBytes = 0;
+
+    // Item records of a list do not overlap: all of them fit the file. Headers that point at
+    // the same items again and again would otherwise read them without end.
+    void CountItems(const fil::FileIntf_t& file, std::uint32_t count)
+    {
+        itemBytes += std::uint64_t{count} * std::max<std::uint32_t>(itemTable.GetDataSize(), 1);
+        if (itemBytes > file.Size())
+            throw InvalidFileFormat_t(__FILE__, __LINE__);
+    }
 };
 
 ItemList_t OpenItemList(fil::FileIntf_t& file, std::uint32_t listOffset, thr::Progress_t& progress)
@@ -113,10 +125,11 @@ void FileReaderImpl_t::ReadWaypointList(fil::FileIntf_t& file, std::uint32_t lis
 void FileReaderImpl_t::ReadRouteList(fil::FileIntf_t& file, std::uint32_t listOffset,
                                      thr::Progress_t& progress)
 {
-    const ItemList_t list = OpenItemList(file, listOffset, progress);
+    ItemList_t list = OpenItemList(file, listOffset, progress);
     for (std::uint32_t i = 0; i < list.header.mRecordCount; ++i)
     {
         const Route_t record(file, list.headerTable, list.itemTable);
+        list.CountItems(file, record.StoredPointCount());
         if (!record.Points().empty())
         {
             odb::RouteId_t routeKey = record.ProduceOdbRouteId();
@@ -149,10 +162,11 @@ void FileReaderImpl_t::ReadRouteList(fil::FileIntf_t& file, std::uint32_t listOf
 void FileReaderImpl_t::ReadTrackList(fil::FileIntf_t& file, std::uint32_t listOffset,
                                      thr::Progress_t& progress)
 {
-    const ItemList_t list = OpenItemList(file, listOffset, progress);
+    ItemList_t list = OpenItemList(file, listOffset, progress);
     for (std::uint32_t i = 0; i < list.header.mRecordCount; ++i)
     {
         const Track_t record(file, list.headerTable, list.itemTable);
+        list.CountItems(file, record.StoredPointCount());
         if (!record.Points().empty())
             for (auto& [key, track] : record.ProduceOdbTracks())
             {

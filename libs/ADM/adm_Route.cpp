@@ -49,6 +49,7 @@ Route_t::Route_t(fil::FileIntf_t& file, const DescriptorTable_t& headerTable,
             break;
         }
     }
+    mStoredPointCount = count;
     ReadItems(file, offset, count, pointTable, mPoints);
 }
 

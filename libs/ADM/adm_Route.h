@@ -9,6 +9,7 @@
 #include "ODB/odb_Route.h"
 #include "ODB/odb_RouteId.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,12 @@ public:
                                  DescriptorTable_t& pointTable) const;
 
     const std::vector<Waypoint_t>& Points() const { return mPoints; }
+    // The point count of the header record read, points left out included.
+    std::uint32_t StoredPointCount() const { return mStoredPointCount; }
 
 private:
     std::wstring mName;
     std::vector<Waypoint_t> mPoints;
+    std::uint32_t mStoredPointCount = 0;
 };
 } // namespace adm

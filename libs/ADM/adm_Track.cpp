@@ -157,6 +157,7 @@ Track_t::Track_t(fil::FileIntf_t& file, const DescriptorTable_t& headerTable,
             break;
         }
     }
+    mStoredPointCount = count;
     ReadItems(file, offset, count, pointTable, mPoints);
 }
 

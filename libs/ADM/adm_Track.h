@@ -58,11 +58,14 @@ public:
                                  DescriptorTable_t& pointTable) const;
 
     const std::vector<Trackpoint_t>& Points() const { return mPoints; }
+    // The point count of the header record read, points left out included.
+    std::uint32_t StoredPointCount() const { return mStoredPointCount; }
 
 private:
     std::wstring mName;
     std::uint8_t mDisplay = 1;
     iog::Color110_t mColor;
     std::vector<Trackpoint_t> mPoints;
+    std::uint32_t mStoredPointCount = 0;
 };
 } // namespace adm

@@ -195,6 +195,32 @@ TEST(AdmReader, CraftedCountsAreInvalidBeforeAnythingIsReserved)
     EXPECT_TRUE(db.rte_empty());
 }
 
+// Routes whose headers all name the same 40 one-byte points (field 999) behind them.
+std::vector<unsigned char> SharedPointRoutes(std::uint32_t routes)
+{
+    const std::uint32_t first = 15 + 30 + 8 + 4;
+    const std::uint32_t points = first + 8 * routes;
+    test::AdmBuilder file;
+    file.u16(0).u32(points + 40).u8(2).u32(15).u32(100);
+    file.u16(2).u32(points + 40 - 15).u32(45).u32(2).u32(53).u32(1).u32(first).u32(routes);
+    file.field(201, 4).field(202, 4).field(999, 1);
+    for (std::uint32_t i = 0; i < routes; ++i)
+        file.u32(40).u32(points);
+    file.text("", 40);
+    return file.WithFooter();
+}
+
+TEST(AdmReader, HeadersThatReadTheSameItemsAgainAndAgainAreInvalid)
+{
+    odb::Database_t db = Db();
+    test::ReadInto(db, SharedPointRoutes(1));
+    ASSERT_EQ(1U, db.rte_size());
+    EXPECT_EQ(40U, db.rte_begin()->second.Segments().size());
+    odb::Database_t other = Db();
+    EXPECT_THROW(test::ReadInto(other, SharedPointRoutes(50)), InvalidFileFormat_t);
+    EXPECT_TRUE(other.rte_empty());
+}
+
 TEST(AdmReader, ADamagedFileChangesNothingAndOneUndoRemovesAWholeRead)
 {
     odb::test::UndoHost_t host;
