@@ -172,7 +172,7 @@ TEST(UnitFirmwareUpdate, TheQueryAsksForTheFirstRegionOfEveryProduct)
 
 TEST(UnitFirmwareUpdate, TheQueryRefusesProductsItCannotAskForBeforePosting)
 {
-    tst::HttpServer_t server({});
+    tst::HttpServer_t server(std::vector<tst::HttpAnswer_t>{});
     upd::ServerSession_t session(L"127.0.0.1", server.Port());
     for (const auto& product : {Product(1, L"USB", {}), Product(10000, L"USB", {{14, 1, 0}})})
         EXPECT_THROW(upd::GetFirmwareUpdates(session, {product}, upd::test::Never()),
