@@ -21,4 +21,10 @@ InvalidUserData_t::InvalidUserData_t(DataType_t kind, const std::string& name, c
     : ioa::Exception_t(file, line, Describe(kind, name)), mKind(kind), mName(name)
 {
 }
+
+TrackPositionUnknown_t::TrackPositionUnknown_t(bool newSegment, const char* file,
+                                               std::uint16_t line)
+    : glo::Exception_t(file, line, std::wstring(), std::string(), false), mNewSegment(newSegment)
+{
+}
 } // namespace iog

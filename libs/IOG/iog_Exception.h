@@ -30,4 +30,17 @@ private:
     DataType_t mKind;
     std::string mName;
 };
+
+// A received track point whose position is out of range; the reason is empty. The flag is
+// the point's new-segment flag as far as it was known.
+class TrackPositionUnknown_t : public glo::Exception_t
+{
+public:
+    TrackPositionUnknown_t(bool newSegment, const char* file, std::uint16_t line);
+
+    bool NewSegment() const { return mNewSegment; }
+
+private:
+    bool mNewSegment;
+};
 } // namespace iog
