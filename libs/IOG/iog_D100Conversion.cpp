@@ -12,8 +12,6 @@ namespace
 {
 using T = odb::WaypointType_t;
 
-// Colour 9 (dark gray) is the one D107 sends.
-constexpr odb::Color_t gcSentColor = 9;
 constexpr std::uint8_t gcD106MapClass = 255;
 constexpr std::uint16_t gcD106Class82Feature = 41;
 constexpr std::uint16_t gcD106Class91Feature = 32;

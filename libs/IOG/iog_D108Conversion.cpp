@@ -15,8 +15,7 @@ namespace
 using T = odb::WaypointType_t;
 
 constexpr std::uint32_t gcNone = 0xFFFFFFFF;
-// Every record sends colour 9 (dark gray), and display mode 0 and symbol 18 for a route node.
-constexpr odb::Color_t gcSentColor = 9;
+// A route node is sent with display mode 0 and symbol 18.
 constexpr odb::DisplayMode_t gcNodeDisplay = 0;
 constexpr odb::Symbol_t gcNodeSymbol = 18;
 // A D108 feature class is one byte.

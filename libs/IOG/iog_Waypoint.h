@@ -5,6 +5,7 @@
 
 #include "IOA/ioa_Protocols.h"
 #include "IOG/iog_Record.h"
+#include "ODB/odb_Route.h"
 #include "ODB/odb_RouteNode.h"
 #include "ODB/odb_Waypoint.h"
 #include "ODB/odb_WaypointId.h"
@@ -21,6 +22,9 @@ inline bool IsUnknownFloat(float value)
 {
     return value == gcUnknownFloat;
 }
+// The database colour every waypoint record with a colour sends: 9, dark gray.
+inline constexpr odb::Color_t gcSentColor = 9;
+
 // A known value narrowed to float, else the unknown value.
 float ToDeviceFloat(const glo::Optional_t<double>& value);
 // Unknown exactly for the unknown value.
