@@ -22,6 +22,14 @@ InvalidUserData_t::InvalidUserData_t(DataType_t kind, const std::string& name, c
 {
 }
 
+SendLimitExceeded_t::SendLimitExceeded_t(std::size_t records, std::size_t limit, const char* file,
+                                         std::uint16_t line)
+    : ioa::Exception_t(file, line,
+                       L"Too many records to send to the device: " + std::to_wstring(records) +
+                           L", at most " + std::to_wstring(limit) + L" in one transfer.")
+{
+}
+
 TrackPositionUnknown_t::TrackPositionUnknown_t(bool newSegment, const char* file,
                                                std::uint16_t line)
     : glo::Exception_t(file, line, std::wstring(), std::string(), false), mNewSegment(newSegment)
