@@ -69,9 +69,9 @@ Protocols_t ReadProtocols(const iol::Frame_t& frame)
     return Protocols_t(std::move(list));
 }
 
-iol::Frame_t::Bytes_t RegionBody(std::uint16_t region)
+iol::Frame_t::Bytes_t U16Body(std::uint16_t value)
 {
-    return {static_cast<std::uint8_t>(region), static_cast<std::uint8_t>(region >> 8)};
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
 }
 
 // UTF-8 cut to at most n bytes without splitting a character.
@@ -136,9 +136,35 @@ void Channel_t::SetUnitName(const std::wstring& name) const
     mLink.Send(iol::Frame_t(gcUnitName, std::move(body)));
 }
 
+iol::Frame_t Channel_t::Ask(std::uint16_t id) const
+{
+    mLink.Send(iol::Frame_t(gcRequest, U16Body(id)));
+    return Expect(mLink, id);
+}
+
+void Channel_t::GetInitFixData(InitFixData_t& data) const
+{
+    data = ReadInitFixData(Ask(InitFixData_t::gcPacketId));
+}
+
+void Channel_t::GetOmapRgnInfo(OmapRgnInfo_t& info) const
+{
+    info = ReadOmapRgnInfo(Ask(OmapRgnInfo_t::gcPacketId));
+}
+
+void Channel_t::GetProductInventory(ProductInventory_t& inventory) const
+{
+    inventory = ReadProductInventory(Ask(ProductInventory_t::gcPacketId));
+}
+
+TimeData_t Channel_t::GetTimeData() const
+{
+    return ReadTimeData(Ask(TimeData_t::gcPacketId));
+}
+
 std::optional<std::uint64_t> Channel_t::GetRgnSize(std::uint16_t region) const
 {
-    mLink.Send(iol::Frame_t(gcRegionSizeRequest, RegionBody(region)));
+    mLink.Send(iol::Frame_t(gcRegionSizeRequest, U16Body(region)));
     const iol::Frame_t answer = Expect(mLink, gcRegionSize);
     const auto& bytes = answer.Data();
     if ((bytes.size() != 2 && bytes.size() != 10) || U16(bytes, 0) != region)

@@ -4,6 +4,7 @@
 // packets are those of docs/serial-link.md.
 
 #include "IOA/ioa_Protocols.h"
+#include "IOA/ioa_UnitData.h"
 #include "IOL/iol_Link.h"
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_TransferPhase.h"
@@ -59,6 +60,12 @@ public:
     std::wstring DisplayName(const std::wstring& fallback) const;
     // Names the unit (cut to gcMaxUnitNameBytes of UTF-8 at a character boundary).
     void SetUnitName(const std::wstring& name) const;
+    // Ask the unit with the request packet for the packet of that kind and read it.
+    void GetInitFixData(InitFixData_t& data) const;
+    void GetOmapRgnInfo(OmapRgnInfo_t& info) const;
+    void GetProductInventory(ProductInventory_t& inventory) const;
+    TimeData_t GetTimeData() const;
+
     // The free bytes of a region; none when the unit gives no size.
     std::optional<std::uint64_t> GetRgnSize(std::uint16_t region) const;
     // Uploads size bytes of the stream into the region through the region file sender,
@@ -67,6 +74,9 @@ public:
                    TransferProgress_t& progress) const;
 
 private:
+    // Sends the request for the packet id and returns the answer, which must carry it.
+    iol::Frame_t Ask(std::uint16_t id) const;
+
     iol::Link_t& mLink;
     ProductData_t mProductData;
     Protocols_t mProtocols;
