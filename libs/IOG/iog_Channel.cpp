@@ -12,8 +12,10 @@
 #include "IOL/iol_Exception.h"
 #include "ODB/odb_Route.h"
 #include "WIN/win_Encoding.h"
+#include "WIN/win_SafeReplace.h"
 
 #include <optional>
+#include <ostream>
 
 namespace iog
 {
@@ -361,5 +363,53 @@ void Channel_t::SendTracks(const odb::Database_t& db, ioa::TransferProgress_t& p
                     }
                     return 1 + it->second.size();
                 });
+}
+
+void Channel_t::GetMaps(const std::wstring& path, ioa::TransferProgress_t& progress)
+{
+    const std::uint16_t count = StartReceiving(eTransferMaps);
+    progress.Phase(Phase_t::eFileCopy, count);
+    if (count > 0)
+        win::SafeReplaceStream(path,
+                               [&](std::ostream& out)
+                               {
+                                   std::uint64_t written = 0;
+                                   for (std::uint16_t i = 0; i < count; ++i)
+                                   {
+                                       const iol::Frame_t frame = Link().Receive();
+                                       const auto& bytes = frame.Data();
+                                       if (frame.Id() != gcFileData || bytes.size() < 4 ||
+                                           static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8 |
+                                                                      bytes[2] << 16 |
+                                                                      bytes[3] << 24) != written)
+                                           throw iol::BadFrame_t(frame, __FILE__, __LINE__);
+                                       out.write(reinterpret_cast<const char*>(bytes.data() + 4),
+                                                 static_cast<std::streamsize>(bytes.size() - 4));
+                                       written += bytes.size() - 4;
+                                       progress.Completed(i + 1U);
+                                   }
+                               });
+    EndReceiving(eTransferMaps);
+}
+
+void Channel_t::GetWaypointCategoryNames(ioa::TransferProgress_t& progress)
+{
+    const std::uint16_t count = StartReceiving(eTransferCategoryNames);
+    progress.Phase(Phase_t::eWaypointCategoryNames, count);
+    std::array<std::wstring, gcCategoryCount> names;
+    for (std::uint16_t i = 0; i < count; ++i)
+    {
+        const iol::Frame_t frame = Link().Receive();
+        const auto& bytes = frame.Data();
+        if (frame.Id() != gcCategoryName || bytes.size() < 3 || bytes.back() != 0)
+            throw iol::BadFrame_t(frame, __FILE__, __LINE__);
+        const std::size_t index = bytes[0] | bytes[1] << 8;
+        if (index >= gcCategoryCount)
+            throw iol::BadFrame_t(frame, __FILE__, __LINE__);
+        names[index] = glo::FromUtf8(std::string(bytes.begin() + 2, bytes.end() - 1));
+        progress.Completed(i + 1U);
+    }
+    EndReceiving(eTransferCategoryNames);
+    mCategoryNames = names;
 }
 } // namespace iog

@@ -8,7 +8,9 @@
 #include "IOG/iog_SaveTrack.h"
 #include "ODB/odb_Database.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace iog
@@ -16,12 +18,17 @@ namespace iog
 inline constexpr std::uint16_t gcCommand = 0x0F20;
 inline constexpr std::uint16_t gcRecords = 0x0F21;
 inline constexpr std::uint16_t gcTransferComplete = 0x0F22;
+inline constexpr std::uint16_t gcCategoryName = 0x0F23;
+inline constexpr std::uint16_t gcFileData = 0x0F24;
+inline constexpr std::size_t gcCategoryCount = 16;
 
 enum Command_t : std::uint16_t
 {
     eTransferWaypoints = 1,
     eTransferRoutes = 2,
-    eTransferTracks = 3
+    eTransferTracks = 3,
+    eTransferCategoryNames = 4,
+    eTransferMaps = 5
 };
 
 class Channel_t : public ioa::Channel_t
@@ -43,6 +50,18 @@ public:
 
     const BadTracks_t& BadTracks() const { return mBadTracks; }
 
+    // Replaces the file at the path (through win::SafeReplaceStream) by the unit's map-set
+    // file; a unit without one sends no data and the file is left alone. Data out of order is
+    // iol::BadFrame_t, and the file is then untouched.
+    void GetMaps(const std::wstring& path, ioa::TransferProgress_t& progress);
+    // Receives the names of the waypoint categories 1 to 16 into the channel.
+    void GetWaypointCategoryNames(ioa::TransferProgress_t& progress);
+    // Index i names category i + 1; empty where the unit sent no name.
+    const std::array<std::wstring, gcCategoryCount>& WaypointCategoryNames() const
+    {
+        return mCategoryNames;
+    }
+
 private:
     // The transfer protocol of the first number the unit lists, and the data types that
     // follow it; ioa::DataTypeNotFound_t when it lists none or too few data types.
@@ -53,5 +72,6 @@ private:
     void EndReceiving(Command_t command);
 
     BadTracks_t mBadTracks;
+    std::array<std::wstring, gcCategoryCount> mCategoryNames;
 };
 } // namespace iog

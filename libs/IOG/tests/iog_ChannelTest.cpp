@@ -6,6 +6,7 @@
 #include "IOL/iol_Exception.h"
 #include "IOL/tests/iol_FakeLink.h"
 #include "ODB/odb_Route.h"
+#include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,73 @@ TEST_F(Channel_t_, MoreRecordsThanATransferCountsAreNotSent)
     Channel_t channel(link);
     EXPECT_THROW(channel.SendTracks(mSource, mProgress), SendLimitExceeded_t);
     EXPECT_EQ(link.Sent().size(), 1U);
+}
+
+iol::Frame_t FileData(std::uint32_t offset, const std::string& data)
+{
+    iol::Frame_t::Bytes_t body = {
+        static_cast<std::uint8_t>(offset), static_cast<std::uint8_t>(offset >> 8),
+        static_cast<std::uint8_t>(offset >> 16), static_cast<std::uint8_t>(offset >> 24)};
+    body.insert(body.end(), data.begin(), data.end());
+    return iol::Frame_t(gcFileData, body);
+}
+
+TEST_F(Channel_t_, TheMapSetFileReplacesTheLocalOneOnlyWhenWhole)
+{
+    const tst::ScratchFolder_t folder;
+    const std::wstring path = folder.Write("maps.bin", "old");
+    FakeLink_t link;
+    StartUp(link);
+    Channel_t channel(link);
+    const auto script = [&link](std::uint16_t count, std::vector<iol::Frame_t> frames)
+    {
+        link.Script(iol::Frame_t(gcRecords, {static_cast<std::uint8_t>(count), 0}));
+        for (const auto& frame : frames)
+            link.Script(frame);
+        link.Script(iol::Frame_t(gcTransferComplete, {eTransferMaps, 0}));
+    };
+
+    script(0, {});
+    channel.GetMaps(path, mProgress);
+    EXPECT_EQ(folder.Read("maps.bin"), "old");
+    script(2, {FileData(0, "first "), FileData(6, "second")});
+    channel.GetMaps(path, mProgress);
+    EXPECT_EQ(folder.Read("maps.bin"), "first second");
+
+    // A gap in the data: the file stays as it was.
+    script(2, {FileData(0, "first "), FileData(4, "second")});
+    EXPECT_THROW(channel.GetMaps(path, mProgress), iol::BadFrame_t);
+    EXPECT_EQ(folder.Read("maps.bin"), "first second");
+    EXPECT_EQ(link.Sent().back().Data(), (iol::Frame_t::Bytes_t{eTransferMaps, 0}));
+}
+
+iol::Frame_t Category(std::uint16_t index, const std::string& name)
+{
+    iol::Frame_t::Bytes_t body = {static_cast<std::uint8_t>(index),
+                                  static_cast<std::uint8_t>(index >> 8)};
+    body.insert(body.end(), name.begin(), name.end());
+    body.push_back(0);
+    return iol::Frame_t(gcCategoryName, body);
+}
+
+TEST_F(Channel_t_, WaypointCategoryNamesAreKeptOnTheChannel)
+{
+    FakeLink_t link;
+    StartUp(link);
+    Channel_t channel(link);
+    link.Script(iol::Frame_t(gcRecords, {2, 0}));
+    link.Script(Category(0, "Caf\xc3\xa9s"));
+    link.Script(Category(15, "Huts"));
+    link.Script(iol::Frame_t(gcTransferComplete, {eTransferCategoryNames, 0}));
+    channel.GetWaypointCategoryNames(mProgress);
+    EXPECT_EQ(channel.WaypointCategoryNames()[0], L"Caf\u00e9s");
+    EXPECT_EQ(channel.WaypointCategoryNames()[15], L"Huts");
+    EXPECT_EQ(channel.WaypointCategoryNames()[1], L"");
+
+    link.Script(iol::Frame_t(gcRecords, {1, 0}));
+    link.Script(Category(16, "Beyond"));
+    EXPECT_THROW(channel.GetWaypointCategoryNames(mProgress), iol::BadFrame_t);
+    EXPECT_EQ(channel.WaypointCategoryNames()[15], L"Huts");
 }
 } // namespace
 } // namespace iog
