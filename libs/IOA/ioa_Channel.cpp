@@ -69,11 +69,6 @@ Protocols_t ReadProtocols(const iol::Frame_t& frame)
     return Protocols_t(std::move(list));
 }
 
-iol::Frame_t::Bytes_t U16Body(std::uint16_t value)
-{
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
-}
-
 // UTF-8 cut to at most n bytes without splitting a character.
 std::string CutUtf8(std::string text, std::size_t n)
 {
@@ -138,7 +133,7 @@ void Channel_t::SetUnitName(const std::wstring& name) const
 
 iol::Frame_t Channel_t::Ask(std::uint16_t id) const
 {
-    mLink.Send(iol::Frame_t(gcRequest, U16Body(id)));
+    mLink.Send(iol::U16Frame(gcRequest, id));
     return Expect(mLink, id);
 }
 
@@ -164,7 +159,7 @@ TimeData_t Channel_t::GetTimeData() const
 
 std::optional<std::uint64_t> Channel_t::GetRgnSize(std::uint16_t region) const
 {
-    mLink.Send(iol::Frame_t(gcRegionSizeRequest, U16Body(region)));
+    mLink.Send(iol::U16Frame(gcRegionSizeRequest, region));
     const iol::Frame_t answer = Expect(mLink, gcRegionSize);
     const auto& bytes = answer.Data();
     if ((bytes.size() != 2 && bytes.size() != 10) || U16(bytes, 0) != region)

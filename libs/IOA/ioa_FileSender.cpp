@@ -31,18 +31,6 @@ private:
     win::Duration_t mSaved;
 };
 
-void PutLe(iol::Frame_t::Bytes_t& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-iol::Frame_t RegionFrame(std::uint16_t id, std::uint16_t region)
-{
-    iol::Frame_t::Bytes_t body;
-    PutLe(body, region, 2);
-    return iol::Frame_t(id, std::move(body));
-}
 } // namespace
 
 template <class Step> void FileSender_t::Guarded(std::uint16_t region, Step step)
@@ -67,7 +55,7 @@ template <class Step> void FileSender_t::Guarded(std::uint16_t region, Step step
 
 void FileSender_t::SendComplete(std::uint16_t region)
 {
-    mLink.Send(RegionFrame(gcRegionComplete, region));
+    mLink.Send(iol::U16Frame(gcRegionComplete, region));
 }
 
 void FileSender_t::InitializeSend(std::uint16_t region)
@@ -76,7 +64,7 @@ void FileSender_t::InitializeSend(std::uint16_t region)
             [&]
             {
                 const ScopedTimeout_t timeout(mLink, gcRegionStartTimeout);
-                mLink.Send(RegionFrame(gcRegionStart, region));
+                mLink.Send(iol::U16Frame(gcRegionStart, region));
             });
 }
 
@@ -118,11 +106,10 @@ void FileSender_t::CompleteSend(std::uint16_t region, std::uint32_t size, std::i
                     if (static_cast<std::uint32_t>(in.gcount()) != n)
                         throw glo::FileError_t(__FILE__, __LINE__, std::wstring(),
                                                L"The file ended before its size");
-                    iol::Frame_t::Bytes_t body;
-                    body.reserve(gcOffsetBytes + n);
-                    PutLe(body, offset, 4);
-                    body.insert(body.end(), chunk.begin(), chunk.end());
-                    mLink.Send(iol::Frame_t(gcRegionData, std::move(body)));
+                    iol::FrameStream_t body;
+                    body << offset;
+                    body.write(chunk.data(), n);
+                    mLink.Send(iol::Frame_t(gcRegionData, body));
                     offset += n;
                     progress.Completed(offset);
                 }

@@ -26,12 +26,6 @@ using Phase_t = thr::TransferPhase_t;
 // The record count of a transfer is 16 bits.
 constexpr std::size_t gcMaxRecords = 0xFFFF;
 
-iol::Frame_t U16Frame(std::uint16_t id, std::uint16_t value)
-{
-    return iol::Frame_t(id,
-                        {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)});
-}
-
 std::uint16_t U16Of(const iol::Frame_t& frame, std::uint16_t id)
 {
     const auto& bytes = frame.Data();
@@ -56,14 +50,14 @@ void SendRecords(iol::Link_t& link, Command_t command, const std::vector<Item>& 
     if (packets > gcMaxRecords)
         throw SendLimitExceeded_t(packets, gcMaxRecords, __FILE__, __LINE__);
     progress.Phase(phase, static_cast<std::uint32_t>(items.size()));
-    link.Send(U16Frame(gcRecords, static_cast<std::uint16_t>(packets)));
+    link.Send(iol::U16Frame(gcRecords, static_cast<std::uint16_t>(packets)));
     std::uint32_t done = 0;
     for (const Item& item : items)
     {
         fill(item, &link);
         progress.Completed(++done);
     }
-    link.Send(U16Frame(gcTransferComplete, command));
+    link.Send(iol::U16Frame(gcTransferComplete, command));
 }
 
 // A route being received: its header text and points.
@@ -111,7 +105,7 @@ Channel_t::Transfer(std::initializer_list<std::uint16_t> numbers, std::size_t da
 
 std::uint16_t Channel_t::StartReceiving(Command_t command)
 {
-    Link().Send(U16Frame(gcCommand, command));
+    Link().Send(iol::U16Frame(gcCommand, command));
     return U16Of(Link().Receive(), gcRecords);
 }
 
