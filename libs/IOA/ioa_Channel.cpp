@@ -157,6 +157,11 @@ TimeData_t Channel_t::GetTimeData() const
     return ReadTimeData(Ask(TimeData_t::gcPacketId));
 }
 
+std::int32_t Channel_t::GetDeviceDisconnectTimeout() const
+{
+    return ReadDisconnectTimeout(Ask(gcDisconnectTimeout));
+}
+
 std::optional<std::uint64_t> Channel_t::GetRgnSize(std::uint16_t region) const
 {
     mLink.Send(iol::U16Frame(gcRegionSizeRequest, region));

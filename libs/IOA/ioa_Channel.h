@@ -65,6 +65,8 @@ public:
     void GetOmapRgnInfo(OmapRgnInfo_t& info) const;
     void GetProductInventory(ProductInventory_t& inventory) const;
     TimeData_t GetTimeData() const;
+    // Seconds.
+    std::int32_t GetDeviceDisconnectTimeout() const;
 
     // The free bytes of a region; none when the unit gives no size.
     std::optional<std::uint64_t> GetRgnSize(std::uint16_t region) const;

@@ -120,4 +120,10 @@ ProductInventory_t ReadProductInventory(const iol::Frame_t& frame)
     }
     return inventory;
 }
+
+std::int32_t ReadDisconnectTimeout(const iol::Frame_t& frame)
+{
+    BodyReader_t in(frame);
+    return static_cast<std::int32_t>(in.Le(4));
+}
 } // namespace ioa

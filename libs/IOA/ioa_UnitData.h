@@ -46,10 +46,14 @@ struct TimeData_t
     std::uint8_t mSecond = 0;
 };
 
+// The packet that answers a request for the unit's disconnect time-out: seconds, s32.
+inline constexpr std::uint16_t gcDisconnectTimeout = 0x0F33;
+
 // Each reads the body of its packet; a short body, a count beyond the bytes present, a text
 // without its NUL or (OmapRgnInfo_t) a state above 4 throws iol::BadFrame_t.
 InitFixData_t ReadInitFixData(const iol::Frame_t& frame);
 OmapRgnInfo_t ReadOmapRgnInfo(const iol::Frame_t& frame);
 TimeData_t ReadTimeData(const iol::Frame_t& frame);
 ProductInventory_t ReadProductInventory(const iol::Frame_t& frame);
+std::int32_t ReadDisconnectTimeout(const iol::Frame_t& frame);
 } // namespace ioa

@@ -56,6 +56,9 @@ TEST(UnitData, TheChannelAsksForEachPacketByItsId)
     EXPECT_EQ(time.mYear, 2026);
     EXPECT_EQ(time.mSecond, 9);
 
+    link.Script(iol::Frame_t(gcDisconnectTimeout, {0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(channel.GetDeviceDisconnectTimeout(), -2);
+
     link.Script(iol::Frame_t(TimeData_t::gcPacketId + 1, {}));
     EXPECT_THROW(channel.GetTimeData(), iol::BadFrame_t);
 }
