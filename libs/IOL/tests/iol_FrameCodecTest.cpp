@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 
@@ -136,7 +137,7 @@ protected:
         const Bytes_t piece = mPieces.front();
         mPieces.pop_front();
         EXPECT_LE(piece.size(), capacity);
-        std::memcpy(buffer, piece.data(), piece.size());
+        std::copy(piece.begin(), piece.end(), buffer);
         return piece.size();
     }
 };
