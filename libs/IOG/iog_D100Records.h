@@ -26,6 +26,10 @@ public:
     void Unused(std::uint32_t value) { mUnused = value; }
     bool RemovesSpaces() const { return mRemoveSpaces; }
 
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
+
     void Read(bin::istream& in) override;
     void Write(bin::ostream& out) const override;
 
@@ -36,12 +40,17 @@ private:
     bool mRemoveSpaces;
 };
 
-// D100 and a proximity distance (metres, 0 at construction).
+// D100 and a proximity distance (metres, 0 at construction). An unknown distance is sent as 0;
+// a received one is always known.
 class D101Base_t : public D100Wpt_t
 {
 public:
     float Proximity() const { return mProximity; }
     void Proximity(float metres) { mProximity = metres; }
+
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
 
     void Read(bin::istream& in) override;
     void Write(bin::ostream& out) const override;
@@ -62,6 +71,10 @@ public:
     Smbl101_t& Symbol() { return mSymbol; }
     const Smbl101_t& Symbol() const { return mSymbol; }
 
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
+
     void Read(bin::istream& in) override;
     void Write(bin::ostream& out) const override;
 
@@ -78,6 +91,10 @@ public:
     Smbl102_t& Symbol() { return mSymbol; }
     const Smbl102_t& Symbol() const { return mSymbol; }
 
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
+
     void Read(bin::istream& in) override;
     void Write(bin::ostream& out) const override;
 
@@ -93,6 +110,10 @@ public:
 
     Dspl104_t& Display() { return mDisplay; }
     const Dspl104_t& Display() const { return mDisplay; }
+
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
 
     void Read(bin::istream& in) override;
     void Write(bin::ostream& out) const override;
@@ -112,6 +133,10 @@ public:
     Dspl103_t& Display() { return mDisplay; }
     const Dspl103_t& Display() const { return mDisplay; }
 
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
+
     void Read(bin::istream& in) override;
     void Write(bin::ostream& out) const override;
 
@@ -130,6 +155,10 @@ public:
     void Proximity(float metres) { mProximity = metres; }
     Color107_t& Color() { return mColor; }
     const Color107_t& Color() const { return mColor; }
+
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
 
     void Read(bin::istream& in) override;
     void Write(bin::ostream& out) const override;

@@ -20,6 +20,10 @@ public:
     IdentVariableIoString_t& Ident() { return mIdent; }
     const IdentVariableIoString_t& Ident() const { return mIdent; }
 
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
+
     void Read(bin::istream& in) override;
     void Write(bin::ostream& out) const override;
 
@@ -32,6 +36,8 @@ private:
 // it. The block and the link identifier are carried as held. Reading refuses a class other
 // than 0, 0x81 to 0x83 and 0x90 to 0x94, and a subclass part 3 other than 0xA0 to 0xA7 and
 // 0xFF: the field keeps its value, the rest is still read, and the stream fails at the end.
+// A map waypoint (types 8 to 12) is sent with class 255, which reading refuses: devices rely
+// on it.
 class D106Wpt_t : public D105Wpt_t
 {
 public:
@@ -52,6 +58,10 @@ public:
     void Subclass(const Subclass_t& subclass) { mSubclass = subclass; }
     const std::wstring& LinkIdent() const { return mLinkIdent; }
     void LinkIdent(const std::wstring& text) { mLinkIdent = text; }
+
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
 
     void Read(bin::istream& in) override;
     void Write(bin::ostream& out) const override;

@@ -8,7 +8,7 @@
 
 namespace iog
 {
-// 115 bytes. Identifier spaces are never removed.
+// 115 bytes. Identifier spaces are never removed. Sending applies no type rule.
 class D150Wpt_t : public Waypoint_t
 {
 public:
@@ -35,6 +35,10 @@ public:
     // code for a user waypoint.
     void Type(const WaypointKind_t& type);
 
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
+
     void Read(bin::istream& in) override;
     void Write(bin::ostream& out) const override;
 
@@ -51,6 +55,7 @@ private:
 
 // 123 bytes: D101Base_t (58 + 4), facility name (30), city (24), state (2), altitude, country
 // code (2), an unused byte. The group's classes add their class code and more after it.
+// Sending ends with the type rule of the class sent.
 class D151Base_t : public D101Base_t
 {
 public:
@@ -67,11 +72,16 @@ public:
     std::uint8_t UnusedByte() const { return mUnusedByte; }
     void UnusedByte(std::uint8_t value) { mUnusedByte = value; }
 
-    // The waypoint type the class code reads as.
+    // The waypoint type the class code reads as, and the code for a waypoint type.
     virtual WaypointKind_t ClassType() const = 0;
+    virtual void ClassType(const WaypointKind_t& type) = 0;
     // The type rule: altitude 0 unless an airport; no facility name, city, state or country
     // code for a user type.
     void Type(const WaypointKind_t& type);
+
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
 
     void Read(bin::istream& in) override;
     void Write(bin::ostream& out) const override;
@@ -101,6 +111,7 @@ public:
     Type151_t& Class() { return mClass; }
     const Type151_t& Class() const { return mClass; }
     WaypointKind_t ClassType() const override { return mClass.Value(); }
+    void ClassType(const WaypointKind_t& type) override { mClass.Value(type); }
 
 protected:
     void ReadAdded(bin::istream& in) override { mClass.Read(in); }
@@ -119,6 +130,7 @@ public:
     Type152_t& Class() { return mClass; }
     const Type152_t& Class() const { return mClass; }
     WaypointKind_t ClassType() const override { return mClass.Value(); }
+    void ClassType(const WaypointKind_t& type) override { mClass.Value(type); }
 
 protected:
     void ReadAdded(bin::istream& in) override { mClass.Read(in); }
@@ -140,7 +152,11 @@ public:
     Smbl102_t& Symbol() { return mSymbol; }
     const Smbl102_t& Symbol() const { return mSymbol; }
     WaypointKind_t ClassType() const override { return mClass.Value(); }
+    void ClassType(const WaypointKind_t& type) override { mClass.Value(type); }
     bool IsUniquenessGuaranteed() const override;
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
 
 protected:
     void ReadAdded(bin::istream& in) override;
@@ -164,6 +180,10 @@ public:
     Dspl104_t& Display() { return mDisplay; }
     const Dspl104_t& Display() const { return mDisplay; }
     WaypointKind_t ClassType() const override { return mClass.Value(); }
+    void ClassType(const WaypointKind_t& type) override { mClass.Value(type); }
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
 
 protected:
     void ReadAdded(bin::istream& in) override;

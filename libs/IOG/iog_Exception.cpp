@@ -21,4 +21,18 @@ InvalidUserData_t::InvalidUserData_t(DataType_t kind, const std::string& name, c
     : ioa::Exception_t(file, line, Describe(kind, name)), mKind(kind), mName(name)
 {
 }
+
+SendLimitExceeded_t::SendLimitExceeded_t(std::size_t records, std::size_t limit, const char* file,
+                                         std::uint16_t line)
+    : ioa::Exception_t(file, line,
+                       L"Too many records to send to the device: " + std::to_wstring(records) +
+                           L", at most " + std::to_wstring(limit) + L" in one transfer.")
+{
+}
+
+TrackPositionUnknown_t::TrackPositionUnknown_t(bool newSegment, const char* file,
+                                               std::uint16_t line)
+    : glo::Exception_t(file, line, std::wstring(), std::string(), false), mNewSegment(newSegment)
+{
+}
 } // namespace iog

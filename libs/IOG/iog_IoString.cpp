@@ -28,7 +28,11 @@ std::wstring Trimmed(const std::string& bytes)
 
 std::string NarrowCut(const std::wstring& text, std::uint32_t n)
 {
-    std::string narrow = glo::string(text, win::SystemEncoding());
+    return CutAtCharacter(glo::string(text, win::SystemEncoding()), n);
+}
+
+std::string CutAtCharacter(std::string narrow, std::uint32_t n)
+{
     if (narrow.size() <= n)
         return narrow;
     std::size_t cut = n;

@@ -64,4 +64,6 @@ private:
 
 // The text in the system encoding, cut to at most n bytes without splitting a character.
 std::string NarrowCut(const std::wstring& text, std::uint32_t n);
+// Narrow text in the system encoding cut the same way.
+std::string CutAtCharacter(std::string narrow, std::uint32_t n);
 } // namespace iog

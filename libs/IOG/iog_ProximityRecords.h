@@ -20,6 +20,10 @@ public:
     float Proximity() const { return mProximity; }
     void Proximity(float metres) { mProximity = metres; }
 
+    void AcceptOdbWaypoint(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint) override;
+    void ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
+                            odb::Waypoint_t& waypoint) const override;
+
     void Read(bin::istream& in) override;
     void Write(bin::ostream& out) const override;
 

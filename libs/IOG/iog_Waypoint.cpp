@@ -1,7 +1,8 @@
 #include "IOG/iog_Waypoint.h"
 
 #include "GLO/glo_Assert.h"
-#include "IOL/iol_Exception.h"
+#include "IOG/iog_Exception.h"
+#include "ODB/odb_Maneuver.h"
 
 namespace iog
 {
@@ -11,6 +12,25 @@ constexpr std::uint16_t gcWaypointPacket = 35;
 constexpr std::uint16_t gcProxWaypointPacket = 19;
 constexpr std::uint16_t gcRouteWaypointPacket = 30;
 } // namespace
+
+float ToDeviceFloat(const glo::Optional_t<double>& value)
+{
+    return value.IsKnown() ? static_cast<float>(value.Value()) : gcUnknownFloat;
+}
+
+glo::Optional_t<double> FromDeviceFloat(float value)
+{
+    return IsUnknownFloat(value) ? glo::Optional_t<double>() : glo::Optional_t<double>(value);
+}
+
+odb::RouteNode_t MakeRouteNode(const geo::Position_t& position, odb::WaypointType_t::Type_t type,
+                               std::uint16_t featureClass, std::uint32_t mapId,
+                               std::uint32_t linkId, const odb::ExtFeatureId_t& extFeatureId)
+{
+    return odb::RouteNode_t(position, glo::Optional_t<double>(), type, mapId, linkId,
+                            odb::RouteNode_t::gcNoId, extFeatureId, featureClass, glo::TimeSpan_t(),
+                            std::wstring(), odb::Maneuver_t());
+}
 
 std::uint16_t Waypoint_t::GetPacketId(const ioa::Protocol_t& transfer)
 {
@@ -29,21 +49,41 @@ std::uint16_t Waypoint_t::GetPacketId(const ioa::Protocol_t& transfer)
     }
 }
 
-void Waypoint_t::AcceptFrame(const iol::Frame_t& frame)
+void Waypoint_t::AcceptOdbRouteNode(const odb::RouteNode_t& node)
 {
-    glo::Assert(frame.Id() == PacketId(), __FILE__, __LINE__);
-    iol::FrameStream_t in(frame.Data());
-    Read(in);
-    if (in.fail())
-        throw iol::BadFrame_t(frame, __FILE__, __LINE__);
+    AcceptPosition(node.Position());
 }
 
-iol::Frame_t Waypoint_t::ProduceFrame() const
+void Waypoint_t::ProduceOdbRouteNode(odb::RouteNode_t& node) const
 {
-    iol::FrameStream_t out;
-    Write(out);
-    glo::Assert(out.good(), __FILE__, __LINE__);
-    return iol::Frame_t(PacketId(), out);
+    node = MakeRouteNode(ProducePosition());
+}
+
+void Waypoint_t::AcceptPosition(const geo::Position_t& position)
+{
+    mLatitude = position.Lat().Value();
+    mLongitude = position.Lon().Value();
+}
+
+geo::Position_t Waypoint_t::ProducePosition() const
+{
+    try
+    {
+        return geo::Position_t(geo::Semicircle_t(mLatitude), geo::Semicircle_t(mLongitude));
+    }
+    catch (const glo::OutOfRange_t&)
+    {
+        throw InvalidUserData_t(InvalidUserData_t::Waypoint, std::string(), __FILE__, __LINE__);
+    }
+}
+
+void Waypoint_t::ProduceBase(std::string& text, odb::WaypointId_t& key,
+                             odb::Waypoint_t& waypoint) const
+{
+    text.clear();
+    key = odb::WaypointId_t(odb::Name_t(), odb::WaypointType_t::UserWaypoint);
+    waypoint = odb::Waypoint_t();
+    waypoint.Position(ProducePosition());
 }
 
 void Waypoint_t::ReadPosition(bin::istream& in)

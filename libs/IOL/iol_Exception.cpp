@@ -14,4 +14,10 @@ BadFrame_t::BadFrame_t(const Frame_t& frame, const char* file, std::uint16_t lin
       mFrame(frame)
 {
 }
+
+Abort_t::Abort_t(std::uint32_t status, const char* file, std::uint16_t line)
+    : Exception_t(file, line, L"Transfer aborted by the unit: status " + std::to_wstring(status)),
+      mStatus(status)
+{
+}
 } // namespace iol

@@ -26,4 +26,17 @@ public:
 private:
     Frame_t mFrame;
 };
+
+// A transfer the unit aborted: status 1 an error status while receiving data, 2 a region
+// that cannot be programmed.
+class Abort_t : public Exception_t
+{
+public:
+    Abort_t(std::uint32_t status, const char* file, std::uint16_t line);
+
+    std::uint32_t Status() const { return mStatus; }
+
+private:
+    std::uint32_t mStatus;
+};
 } // namespace iol

@@ -28,4 +28,7 @@ private:
     std::uint16_t mId;
     std::shared_ptr<const Bytes_t> mData;
 };
+
+// A frame whose body is one unsigned 16-bit value.
+Frame_t U16Frame(std::uint16_t id, std::uint16_t value);
 } // namespace iol

@@ -2,6 +2,7 @@
 
 #include "GLO/glo_ReportError.h"
 #include "IOU/iou_Exception.h"
+#include "IOU/linux/iou_LibUsbError.h"
 #include "IOU/linux/iou_UsbDevicePath.h"
 
 #include <libusb.h>
@@ -13,12 +14,6 @@ namespace iou
 {
 namespace
 {
-std::wstring ErrorText(int status)
-{
-    const std::string name = libusb_error_name(status);
-    return std::wstring(name.begin(), name.end());
-}
-
 // No exception may cross back into libusb.
 int LIBUSB_CALL OnHotplug(libusb_context*, libusb_device* device, libusb_hotplug_event event,
                           void* source)
@@ -50,7 +45,7 @@ void LibUsbHotplug_t::Start(std::uint16_t vendorId, Handler_t handler)
     {
         mContext = nullptr;
         throw Exception_t(__FILE__, __LINE__,
-                          L"USB devices cannot be watched: " + ErrorText(status));
+                          L"USB devices cannot be watched: " + LibUsbErrorText(status));
     }
     int status = LIBUSB_ERROR_NOT_SUPPORTED;
     if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0)
@@ -63,7 +58,7 @@ void LibUsbHotplug_t::Start(std::uint16_t vendorId, Handler_t handler)
         libusb_exit(mContext);
         mContext = nullptr;
         throw Exception_t(__FILE__, __LINE__,
-                          L"USB devices cannot be watched: " + ErrorText(status));
+                          L"USB devices cannot be watched: " + LibUsbErrorText(status));
     }
     mThread = std::thread([this] { HandleEvents(); });
 }

@@ -1,0 +1,29 @@
+// Feeds arbitrary bytes to the link's frame decoder in pieces whose sizes the first byte picks:
+// frames come out or are refused with iol::BadFrame_t, after which decoding goes on with the
+// rest. Nothing may crash, hang or allocate for a length the bytes do not hold.
+#include "IOL/iol_Exception.h"
+#include "IOL/iol_FrameCodec.h"
+
+#include <algorithm>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const std::size_t piece = data[0] % 16 + 1;
+    iol::FrameDecoder_t decoder;
+    for (std::size_t at = 1; at < size; at += piece)
+    {
+        decoder.Feed(data + at, std::min(piece, size - at));
+        try
+        {
+            while (const auto frame = decoder.Next())
+                iol::EncodeFrame(*frame);
+        }
+        catch (const iol::BadFrame_t&)
+        {
+        }
+    }
+    return 0;
+}

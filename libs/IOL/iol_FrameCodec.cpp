@@ -1,0 +1,104 @@
+#include "IOL/iol_FrameCodec.h"
+
+#include "GLO/glo_Assert.h"
+#include "IOL/iol_Exception.h"
+
+#include <array>
+
+namespace iol
+{
+namespace
+{
+constexpr std::uint32_t gcCrcPolynomial = 0xEDB88320;
+
+constexpr std::array<std::uint32_t, 256> MakeCrcTable()
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i)
+    {
+        std::uint32_t c = i;
+        for (int bit = 0; bit < 8; ++bit)
+            c = (c & 1) != 0 ? gcCrcPolynomial ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+constexpr std::array<std::uint32_t, 256> gcCrcTable = MakeCrcTable();
+
+void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+std::uint32_t GetLe(const std::uint8_t* in, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | in[i];
+    return value;
+}
+} // namespace
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc)
+{
+    crc = ~crc;
+    for (std::size_t i = 0; i < size; ++i)
+        crc = gcCrcTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+std::vector<std::uint8_t> EncodeFrame(const Frame_t& frame)
+{
+    const auto& body = frame.Data();
+    glo::Assert(body.size() <= gcMaxBodyBytes, __FILE__, __LINE__);
+    std::vector<std::uint8_t> out(std::begin(gcFrameMark), std::end(gcFrameMark));
+    out.reserve(gcFrameHeaderBytes + body.size() + gcFrameTrailerBytes);
+    PutLe(out, frame.Id(), 2);
+    PutLe(out, static_cast<std::uint32_t>(body.size()), 4);
+    out.insert(out.end(), body.begin(), body.end());
+    PutLe(out, Crc32(out.data() + 2, out.size() - 2), 4);
+    return out;
+}
+
+void FrameDecoder_t::Feed(const std::uint8_t* data, std::size_t size)
+{
+    mBytes.erase(mBytes.begin(), mBytes.begin() + static_cast<std::ptrdiff_t>(mStart));
+    mStart = 0;
+    mBytes.insert(mBytes.end(), data, data + size);
+}
+
+std::optional<Frame_t> FrameDecoder_t::Next()
+{
+    const std::uint8_t* at = mBytes.data() + mStart;
+    const std::size_t held = Pending();
+    if (held >= 1 && at[0] != gcFrameMark[0])
+        Refuse(0);
+    if (held >= 2 && at[1] != gcFrameMark[1])
+        Refuse(0);
+    if (held < gcFrameHeaderBytes)
+        return std::nullopt;
+    const auto id = static_cast<std::uint16_t>(GetLe(at + 2, 2));
+    const std::uint32_t length = GetLe(at + 4, 4);
+    if (length > gcMaxBodyBytes)
+        Refuse(id);
+    const std::size_t total = gcFrameHeaderBytes + length + gcFrameTrailerBytes;
+    if (held < total)
+        return std::nullopt;
+    const std::uint32_t crc = GetLe(at + gcFrameHeaderBytes + length, 4);
+    if (crc != Crc32(at + 2, gcFrameHeaderBytes - 2 + length))
+        Refuse(id);
+    Frame_t frame(id, Frame_t::Bytes_t(at + gcFrameHeaderBytes, at + gcFrameHeaderBytes + length));
+    mStart += total;
+    return frame;
+}
+
+void FrameDecoder_t::Refuse(std::uint16_t id)
+{
+    Frame_t::Bytes_t held(mBytes.begin() + static_cast<std::ptrdiff_t>(mStart), mBytes.end());
+    mBytes.clear();
+    mStart = 0;
+    throw BadFrame_t(Frame_t(id, std::move(held)), __FILE__, __LINE__);
+}
+} // namespace iol
