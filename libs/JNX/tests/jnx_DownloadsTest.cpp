@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -149,6 +152,23 @@ TEST_F(JnxDownloads, ImageBoxBeyondTheClipBoxStoresTheClippedImage)
     read.ReadTileImage(tile);
     ASSERT_NE(tile->image.Get(), nullptr);
     EXPECT_EQ(tile->image->Width(), 8u);
+}
+
+TEST_F(JnxDownloads, DataBeyondWhatOffsetsReachIsRefusedBeforeItIsWritten)
+{
+    // A sparse file whose trailer ends just short of 4 GiB.
+    const std::filesystem::path file = mScratch.Path("d.jnx");
+    const std::uintmax_t size = 0xFFFFFFF0u;
+    std::filesystem::resize_file(file, size - 8);
+    {
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(size - 8));
+        out << "Corvaine";
+    }
+    EXPECT_THROW(mFile->DownloadCompleted(0, Download("t.jpg", test::Jpeg(8, 8))),
+                 FileWriteException_t);
+    mFile->CloseFile();
+    EXPECT_EQ(std::filesystem::file_size(file), size);
 }
 
 TEST_F(JnxDownloads, UnknownIndexesChangeNothingAndOpenNoFile)
