@@ -17,7 +17,6 @@ namespace jnx
 {
 namespace
 {
-// A file stream with the reason of an open failure or a read failure.
 void ThrowInvalid(const std::wstring& path, const char* file, std::uint16_t line,
                   const std::wstring& message = std::wstring())
 {
@@ -189,23 +188,16 @@ void File_t::WriteHeader(FileWriter_t& writer)
     }
 }
 
-void File_t::WriteFile(FileWriter_t& writer, thr::Progress_t* progress)
+void File_t::WriteImages(FileWriter_t& writer, thr::Progress_t& progress)
 {
-    WriteHeader(writer);
     bin::fstream& out = writer.Stream();
     for (auto& level : mTiles)
     {
         for (const auto& entry : level.second)
         {
             Tile_t& tile = *entry.second;
-            if (progress != nullptr && !IsMain(tile))
-            {
-                progress->Increment(1);
-                continue;
-            }
-            std::vector<unsigned char> bytes;
             bin::ifstream image;
-            if (progress != nullptr && !tile.imagePath.empty())
+            if (IsMain(tile) && !tile.imagePath.empty())
                 image.open(tile.imagePath, fil::FileIntf_t::eShareRead);
             if (image.is_open() && !image.bad())
             {
@@ -213,7 +205,7 @@ void File_t::WriteFile(FileWriter_t& writer, thr::Progress_t* progress)
                 const std::uint32_t size = image.size();
                 if (offset + static_cast<std::uint64_t>(size) > gcMaxFileEnd)
                     throw FileWriteException_t(__FILE__, __LINE__, mPath);
-                bytes.resize(size);
+                std::vector<unsigned char> bytes(size);
                 if (size != 0)
                     image.read(reinterpret_cast<char*>(bytes.data()), size);
                 if (image.fail())
@@ -227,12 +219,9 @@ void File_t::WriteFile(FileWriter_t& writer, thr::Progress_t* progress)
                     out.write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
                 CheckWritten(writer);
             }
-            if (progress != nullptr)
-                progress->Increment(1);
+            progress.Increment(1);
         }
     }
-    out.write(gcTrailer.data(), static_cast<std::uint32_t>(gcTrailer.size()));
-    CheckWritten(writer);
 }
 
 void File_t::WriteTo(const std::wstring& path, thr::Progress_t* progress)
@@ -245,9 +234,14 @@ void File_t::WriteTo(const std::wstring& path, thr::Progress_t* progress)
         win::SafeReplace(path,
                          [&](int fd)
                          {
-                             FileWriter_t writer(progress != nullptr ? mVersion : mHeader.version,
-                                                 DescriptorPath(fd), FileWriter_t::eUpdate);
-                             WriteFile(writer, progress);
+                             FileWriter_t writer(mVersion, DescriptorPath(fd),
+                                                 FileWriter_t::eUpdate);
+                             WriteHeader(writer);
+                             if (progress != nullptr)
+                                 WriteImages(writer, *progress);
+                             writer.Stream().write(gcTrailer.data(),
+                                                   static_cast<std::uint32_t>(gcTrailer.size()));
+                             CheckWritten(writer);
                              if (!writer.Close())
                                  throw FileWriteException_t(__FILE__, __LINE__, mPath);
                          });

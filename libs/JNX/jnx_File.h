@@ -141,8 +141,9 @@ private:
     static bool IsMain(const Tile_t& tile);
     void SetState(const std::uint32_t& index, DownloadState_t state);
     FileWriter_t& KeptWriter();
-    // Writes the whole file to an open writer: front part, image data, trailer.
-    void WriteFile(FileWriter_t& writer, thr::Progress_t* progress);
+    // Copies the image file of each main tile behind the tables and points its entry at it.
+    void WriteImages(FileWriter_t& writer, thr::Progress_t& progress);
+    // The front part, the images when there is a progress, and the trailer.
     void WriteTo(const std::wstring& path, thr::Progress_t* progress);
     void WriteTileRecord(FileWriter_t& writer, TileInfo_t& info);
     void CheckWritten(FileWriter_t& writer) const;

@@ -184,14 +184,15 @@ ImportJnxFile(const std::wstring& sourcePath, odb::Database_t& database,
             local = parts.Folder() + win::UniqueFileName(parts.BaseExtension(), local,
                                                          glo::Optional_t<unsigned long>());
         }
+        // Read first, so that a file that is refused leaves no copy behind.
+        File_t file;
+        file.Read(sourcePath);
         if (!win::FileExists(local))
         {
             win::EnsureValidPath(local);
             if (!win::CopyFile(sourcePath, local))
                 return glo::Optional_t<odb::JnxOverlayDataId_t>();
         }
-        File_t file;
-        file.Read(sourcePath);
 
         odb::JnxOverlayDataId_t key(odb::Name_t(win::WPath_t(sourcePath).Base()));
         if (displayName.IsKnown())

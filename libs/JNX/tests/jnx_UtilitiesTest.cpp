@@ -109,6 +109,7 @@ TEST_F(JnxImport, UnreadableFilesImportNothing)
             ImportJnxFile(path, mDatabase, mFolder + L"Bad.jnx", std::wstring(L"Bad")).IsKnown());
     }
     EXPECT_EQ(mDatabase.jovl_size(), 0u);
+    EXPECT_FALSE(fs::exists(mScratch.Path("JnxFiles/Bad.jnx")));
 }
 
 TEST_F(JnxImport, PathsAreNamedAfterOneSafeComponentInTheFolder)
