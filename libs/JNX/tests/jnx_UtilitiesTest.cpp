@@ -315,7 +315,8 @@ TEST(JnxDrawingResources, AreMadeOnceInTheOverlayColours)
     EXPECT_EQ(InProcessBrush()->GetColor().GetValue(), 0x8080C0FFu);
     EXPECT_EQ(CoverageBrush()->GetColor().GetValue(), 0x204A0000u);
     ASSERT_NE(CorvaineIcon().Get(), nullptr);
-    EXPECT_FALSE(CorvaineIcon()->IsEmpty());
+    // The resource's own image, not the transparent stand-in of a missing one.
+    EXPECT_EQ(CorvaineIcon()->Image().pixelColor(1, 1).alpha(), 255);
 }
 } // namespace
 } // namespace jnx
