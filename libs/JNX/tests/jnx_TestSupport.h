@@ -1,0 +1,157 @@
+#pragma once
+// Support of the JNX tests: one workspace for the whole process (tile images are kept
+// relative to the workspace of their first use), small JPEG images, boxes in semicircles, a
+// writer of hand-made file bytes and an overlay of two levels and three tiles.
+
+#include "JNX/jnx_File.h"
+
+#include "ODB/odb_JnxOverlayData.h"
+#include "ODB/odb_JnxTile.h"
+#include "THR/thr_Progress.h"
+#include "WIN/tests/win_TestTree.h"
+#include "WIN/win_AppWorkspace.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace jnx::test
+{
+inline std::filesystem::path Workspace()
+{
+    const std::filesystem::path folder = win::test::TestTree().Root() / "work" / "jnx";
+    std::filesystem::create_directories(folder);
+    win::SetAppWorkspace(folder.wstring() + L"/");
+    return folder;
+}
+
+// A JPEG of the size in one colour.
+inline std::string Jpeg(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes.toStdString();
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// North, east, south, west in semicircles.
+inline geo::Box_t Box(std::int32_t north, std::int32_t east, std::int32_t south, std::int32_t west)
+{
+    return geo::Box_t(geo::Position_t(geo::Semicircle_t(north), geo::Semicircle_t(east)),
+                      geo::Position_t(geo::Semicircle_t(south), geo::Semicircle_t(west)));
+}
+
+// Little-endian bytes of a hand-made file.
+class Bytes_t
+{
+public:
+    Bytes_t& U32(std::uint32_t value) { return Raw(&value, 4); }
+    Bytes_t& I32(std::int32_t value) { return Raw(&value, 4); }
+    Bytes_t& U16(std::uint16_t value) { return Raw(&value, 2); }
+    Bytes_t& Byte(std::uint8_t value) { return Raw(&value, 1); }
+    Bytes_t& Text(const std::string& text)
+    {
+        mBytes += text;
+        mBytes += '\0';
+        return *this;
+    }
+    Bytes_t& Corners(std::int32_t north, std::int32_t east, std::int32_t south, std::int32_t west)
+    {
+        return I32(north).I32(east).I32(south).I32(west);
+    }
+    Bytes_t& Raw(const void* data, std::size_t size)
+    {
+        mBytes.append(static_cast<const char*>(data), size);
+        return *this;
+    }
+    Bytes_t& Append(const std::string& bytes)
+    {
+        mBytes += bytes;
+        return *this;
+    }
+    std::uint32_t Size() const { return static_cast<std::uint32_t>(mBytes.size()); }
+    const std::string& Str() const { return mBytes; }
+    // Overwrites four bytes.
+    void PatchU32(std::uint32_t at, std::uint32_t value) { mBytes.replace(at, 4, Raw4(value)); }
+
+private:
+    static std::string Raw4(std::uint32_t value)
+    {
+        return std::string(reinterpret_cast<const char*>(&value), 4);
+    }
+
+    std::string mBytes;
+};
+
+inline std::uint32_t U32At(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    bytes.copy(reinterpret_cast<char*>(&value), 4, at);
+    return value;
+}
+
+inline odb::JnxProviderLayer_t Layer(std::uint32_t id)
+{
+    return odb::JnxProviderLayer_t{L"layer" + std::to_wstring(id), L"b", L"c", id};
+}
+
+// The overlay record of the tests, without a file path: levels 1 and 2.
+inline odb::JnxOverlayData_t Overlay(const std::wstring& name = L"Alps")
+{
+    odb::JnxOverlayData_t overlay(L"", name, L"Provider", L"third", L"fourth", 7,
+                                  Box(100000, 100000, 0, 0), {{1, Layer(1)}, {2, Layer(2)}}, 2,
+                                  false, 3, 3, 0, 30);
+    overlay.JnxFilePath(glo::Optional_t<std::wstring>());
+    return overlay;
+}
+
+// A tile of an 8 × 8 JPEG kept in the stored form (without FF D8) under the workspace.
+inline odb::JnxTile_t Tile(const std::string& name, std::uint32_t level, const geo::Box_t& box,
+                           odb::JnxDownloadState_t state = 4)
+{
+    const std::filesystem::path path = Workspace() / "tiles" / name;
+    WriteFile(path, Jpeg(8, 8));
+    odb::JnxTile_t tile(path.wstring(), false, level * 1.5, level, "src-" + name, box);
+    tile.DownloadState(state);
+    return tile;
+}
+
+// The overlay's three tiles: two on level 1, one on level 2.
+inline std::vector<odb::JnxTile_t> Tiles(odb::JnxDownloadState_t state = 4)
+{
+    return {Tile("a.jpg", 1, Box(50000, 50000, 0, 0), state),
+            Tile("b.jpg", 1, Box(100000, 100000, 50000, 50000), state),
+            Tile("c.jpg", 2, Box(100000, 100000, 0, 0), state)};
+}
+
+// A file object built from the overlay and its tiles.
+inline glo::SmartPtr_t<File_t> Built(odb::JnxDownloadState_t state = 4, std::uint32_t version = 4)
+{
+    glo::SmartPtr_t<File_t> file(new File_t(0, version, Overlay()));
+    for (const odb::JnxTile_t& tile : Tiles(state))
+        file->AddTile(tile);
+    return file;
+}
+} // namespace jnx::test
