@@ -9,7 +9,6 @@
 
 #include <locale>
 #include <sstream>
-#include <utility>
 
 namespace odb
 {
@@ -75,20 +74,9 @@ void ReadItem(doc::Input_t& in, std::vector<Record_t::TravelBug_t>& bugs)
     ReadList(in, bugs, gcTravelBugBytes);
 }
 
-// A count no larger than the bytes left allow, then the elements; stops at the first failure.
 template <class T> void ReadList(doc::Input_t& in, std::vector<T>& list, std::uint32_t bytes)
 {
-    std::uint32_t count = 0;
-    if (!ReadCount(in.Stream(), count, bytes))
-        return;
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        T item{};
-        ReadItem(in, item);
-        if (in.Stream().fail())
-            return;
-        list.push_back(std::move(item));
-    }
+    ReadCounted(in, list, bytes, [](doc::Input_t& input, T& item) { ReadItem(input, item); });
 }
 
 void WriteItem(doc::Output_t& out, const Record_t::Person_t& person)
@@ -135,9 +123,7 @@ template <class T> void WriteItem(doc::Output_t& out, const std::vector<T>& list
 
 template <class T> void WriteList(doc::Output_t& out, const std::vector<T>& list)
 {
-    out.Stream() << static_cast<std::uint32_t>(list.size());
-    for (const T& item : list)
-        WriteItem(out, item);
+    WriteCounted(out, list, [](doc::Output_t& output, const T& item) { WriteItem(output, item); });
 }
 
 Record_t::OptionalText_t KnownUnlessEmpty(const std::wstring& text)

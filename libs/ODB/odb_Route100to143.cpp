@@ -71,17 +71,8 @@ void Route100to143_t::Read(doc::Input_t& in)
         return;
     Route100to143_t read;
     in >> read.boundingBox;
-    std::uint32_t count = 0;
-    if (!ReadCount(stream, count, gcMinViaBytes))
-        return;
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        RouteWaypoint100to143_t via;
-        via.Read(in);
-        if (stream.fail())
-            return;
-        read.viaPoints.push_back(via);
-    }
+    ReadCounted(in, read.viaPoints, gcMinViaBytes,
+                [](doc::Input_t& input, RouteWaypoint100to143_t& via) { via.Read(input); });
     read.links.Read(in);
     if (version >= gcColorDataVersion)
     {
@@ -113,9 +104,9 @@ void Route100to143_t::Write(doc::Output_t& out) const
     glo::Assert(version < gcCurrentLayoutDataVersion, __FILE__, __LINE__);
     bin::ostream& stream = out.Stream();
     out << boundingBox;
-    stream << static_cast<std::uint32_t>(viaPoints.size());
-    for (const RouteWaypoint100to143_t& via : viaPoints)
-        via.Write(out);
+    WriteCounted(out, viaPoints,
+                 [](doc::Output_t& output, const RouteWaypoint100to143_t& via)
+                 { via.Write(output); });
     links.Write(out);
     if (version >= gcColorDataVersion)
     {

@@ -142,17 +142,8 @@ void Waypoint100to143_t::Read(doc::Input_t& in)
     }
     if (version >= gcContactDataVersion)
     {
-        std::uint32_t count = 0;
-        if (ReadCount(stream, count, gcContactBytes))
-        {
-            for (std::uint32_t i = 0; i < count && !stream.fail(); ++i)
-            {
-                ContactInfo_t entry;
-                entry.Read(in);
-                if (!stream.fail())
-                    read.contactInfos.push_back(entry);
-            }
-        }
+        ReadCounted(in, read.contactInfos, gcContactBytes,
+                    [](doc::Input_t& input, ContactInfo_t& entry) { entry.Read(input); });
         read.country = ReadText(in);
         read.postalCode = ReadText(in);
     }
@@ -205,9 +196,9 @@ void Waypoint100to143_t::Write(doc::Output_t& out) const
     }
     if (version >= gcContactDataVersion)
     {
-        stream << static_cast<std::uint32_t>(contactInfos.size());
-        for (const ContactInfo_t& entry : contactInfos)
-            entry.Write(out);
+        WriteCounted(out, contactInfos,
+                     [](doc::Output_t& output, const ContactInfo_t& entry)
+                     { entry.Write(output); });
         String_t(country).Write(out);
         String_t(postalCode).Write(out);
     }
