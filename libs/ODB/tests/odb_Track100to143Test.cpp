@@ -68,7 +68,7 @@ TEST(Track100to143Test, EveryPointIsStoredOnce)
     const Bytes_t point = test::Written(test::At(0, 0), 143);
     const Bytes_t links = test::Written(old.links, 143);
     // Display flag, colour, count, the points, the links and the notes.
-    EXPECT_EQ(body.size(), 9 + 250 * point.size() + links.size() + 1);
+    EXPECT_EQ(body.size(), 9 + 250 * point.size() + links.size() + sizeof "Walk");
 
     Old_t read;
     ASSERT_TRUE(test::ReadWhole(read, body, 143));
