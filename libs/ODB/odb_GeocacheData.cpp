@@ -80,17 +80,7 @@ void ReadItem(doc::Input_t& in, GeocacheData_t::Log_t& log)
 // Appends the counted elements; stops at the first failure of the stream.
 template <class T> void ReadList(doc::Input_t& in, std::vector<T>& list, std::uint32_t size)
 {
-    std::uint32_t count = 0;
-    if (!ReadCount(in.Stream(), count, size))
-        return;
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        T item{};
-        ReadItem(in, item);
-        if (in.Stream().fail())
-            return;
-        list.push_back(item);
-    }
+    ReadCounted(in, list, size, [](doc::Input_t& input, T& item) { ReadItem(input, item); });
 }
 
 void WriteItem(doc::Output_t& out, const std::wstring& text)
@@ -136,9 +126,7 @@ void WriteItem(doc::Output_t& out, const GeocacheData_t::Log_t& log)
 
 template <class T> void WriteList(doc::Output_t& out, const std::vector<T>& list)
 {
-    out.Stream() << static_cast<std::uint32_t>(list.size());
-    for (const T& item : list)
-        WriteItem(out, item);
+    WriteCounted(out, list, [](doc::Output_t& output, const T& item) { WriteItem(output, item); });
 }
 
 // Up to data version 1.45 a list of lists, joined on reading; later one list.

@@ -16,6 +16,8 @@
 
 namespace odb
 {
+class GeocacheData100to143_t;
+
 class GeocacheData_t
 {
 public:
@@ -89,6 +91,12 @@ public:
 
     using Logs_t = std::vector<Log_t>;
     using TravelBugs_t = std::vector<TravelBug_t>;
+
+    GeocacheData_t() = default;
+    // The old record's texts (unknown ones empty), ratings parsed from their texts (the
+    // unknown rating when they do not parse), all inner log and travel bug lists joined,
+    // positions without altitudes, and a new side-file name.
+    explicit GeocacheData_t(const GeocacheData100to143_t& old);
 
     bool IsOpenCache() const { return mOpenCache; }
     void OpenCache(bool openCache) { mOpenCache = openCache; }

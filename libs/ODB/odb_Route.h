@@ -33,6 +33,9 @@
 
 namespace odb
 {
+class Route100to143_t;
+class WaypointTable100to143_t;
+
 // The display colour of routes and tracks, 0 to 17; 0 means unset and is stored as 9.
 using Color_t = std::int32_t;
 
@@ -197,6 +200,12 @@ public:
     static constexpr std::int32_t gcDirectProfileId = 6;
 
     Route_t() = default;
+    // An old route over the old waypoints of its document: a via point whose key marks a
+    // routing node becomes a route node (but at the start), every other one a via point; the
+    // profile flag gives profile 6 without own preferences, else EnsureValidProfile with the
+    // current profile; then the schedule and the drawn line. A via point's waypoint missing
+    // from the table throws odb::KeyNotFound_t.
+    Route_t(const Route100to143_t& old, const WaypointTable100to143_t& table);
     Route_t(const Route_t&) = default;
     Route_t& operator=(const Route_t&) = default;
 

@@ -12,6 +12,8 @@
 #include "GLO/glo_TimeSpan.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace odb
 {
@@ -29,6 +31,33 @@ std::uint16_t DataVersion(const doc::Output_t& out);
 // each; a count beyond what is left of the stream fails it. A stream of unknown size vouches
 // for any count. True when the count was read and fits.
 bool ReadCount(bin::istream& in, std::uint32_t& count, std::uint32_t elementSize);
+
+// Reads a count as ReadCount does, then each element into a fresh value with read(in, value),
+// appending every element read whole; stops at the first failure of the stream.
+template <class T, class Read_t>
+void ReadCounted(doc::Input_t& in, std::vector<T>& list, std::uint32_t elementSize, Read_t read)
+{
+    std::uint32_t count = 0;
+    if (!ReadCount(in.Stream(), count, elementSize))
+        return;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        T item{};
+        read(in, item);
+        if (in.Stream().fail())
+            return;
+        list.push_back(std::move(item));
+    }
+}
+
+// The count as an unsigned 32-bit number, then each element with write(out, element).
+template <class T, class Write_t>
+void WriteCounted(doc::Output_t& out, const std::vector<T>& list, Write_t write)
+{
+    out.Stream() << static_cast<std::uint32_t>(list.size());
+    for (const T& item : list)
+        write(out, item);
+}
 
 // Reads a signed 32-bit number into value when it lies within 0 to last; a number outside
 // fails the stream and leaves value unchanged.

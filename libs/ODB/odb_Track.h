@@ -47,6 +47,7 @@ class Progress_t;
 namespace odb
 {
 class HeightIntf_t;
+class Track100to143_t;
 class TrackFilterIntf_t;
 enum SegmentHandling_t : std::int32_t;
 
@@ -126,6 +127,8 @@ public:
         BasicIterator_t<Chunks_t::const_iterator, TrackSegment_t::const_iterator, const Chunks_t*>;
 
     Track_t();
+    // Takes the old track's chunks over.
+    explicit Track_t(const Track100to143_t& old);
     Track_t(const Track_t& other);
     Track_t& operator=(const Track_t& other);
     Track_t(Track_t&& other) noexcept;

@@ -43,11 +43,20 @@ inline constexpr DisplayMode_t gcLastDisplayMode = 5;
 // Latitudes and longitudes this many semicircles apart still match fuzzily.
 inline constexpr std::int32_t gcFuzzyPositionSemicircles = 325;
 
+class Waypoint100to143_t;
+class WaypointId100to143_t;
+
 class Waypoint_t : public glo::RefCounter_t, public glo::Extensible_t
 {
 public:
     Waypoint_t() = default;
     explicit Waypoint_t(const geo::Position_t& position) : mPosition(position) {}
+    // A waypoint of the old layout: the creation time is also the modification time; an
+    // empty city, street address or country takes the alternate city, the alternate address
+    // or the key's country; the key's map ids with the record's subclass are the shaping ids
+    // when valid and a shaping point, else the destination ids. The colour and the
+    // route-node values are dropped.
+    Waypoint_t(const WaypointId100to143_t& id, const Waypoint100to143_t& old);
     // The description loses its trailing spaces.
     Waypoint_t(const geo::Position_t& position, const std::wstring& description,
                const glo::Optional_t<double>& proximity, const DisplayMode_t& mode,

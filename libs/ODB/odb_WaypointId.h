@@ -8,12 +8,17 @@
 
 namespace odb
 {
+class Waypoint100to143_t;
+class WaypointId100to143_t;
+
 class WaypointId_t : public Key_t
 {
 public:
     WaypointId_t(const Name_t& name, const WaypointType_t::Type_t& type) : mName(name), mType(type)
     {
     }
+    // The name and type of a key of the old layout.
+    WaypointId_t(const WaypointId100to143_t& id, const Waypoint100to143_t& waypoint);
 
     // The display text of the name.
     std::wstring Name() const override { return mName.Str(); }
