@@ -8,7 +8,9 @@ BUILD_TARGET ?= all
 TEST_LABEL ?=
 APP := $(BUILD_DIR)/app/kelvane
 
-.PHONY: deps configure build test run bench clean
+PREFIX ?= /usr/local
+
+.PHONY: deps configure build test run bench install package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -31,6 +33,12 @@ run: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR)

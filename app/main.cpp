@@ -7,6 +7,7 @@
 #include "app_PoiBuilder.h"
 #include "app_PoiSender.h"
 #include "app_Texts.h"
+#include "app_Version.h"
 
 #include "ERR/err_CrashHandler.h"
 #include "GLO/glo_Exception.h"
@@ -17,9 +18,16 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+    {
+        const app::VersionReport_t report = app::VersionReport();
+        std::fputs(report.mText.c_str(), report.mResourcesFound ? stdout : stderr);
+        return report.mResourcesFound ? 0 : 1;
+    }
     // Qt would abort without a display: say what is missing instead.
     if (!app::HasDisplay())
     {
@@ -29,6 +37,8 @@ int main(int argc, char** argv)
     // A crash leaves its log for the next start to offer.
     err::InstallCrashHandler();
     QApplication application(argc, argv);
+    // Docks and task switchers take the name and icon from the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.orvelt.Kelvane"));
     // The builder's and the sender's answers arrive through the main run loop.
     gui::MainRunLoopDriver_t driver;
     app::QtDialogs_t dialogs;
