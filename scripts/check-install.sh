@@ -23,13 +23,17 @@ else
 fi
 # From another folder, without the variables of the build tree.
 (cd / && env -u KELVANE_RESOURCES -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-  "$prefix/bin/kelvane" --version) | grep -q "^Resources: $prefix/bin/../share/kelvane"
+  "$prefix/bin/kelvane" --version) | grep -qx "Resources: $prefix/share/kelvane"
 
 (cd "$build" && cpack -G DEB -B "$prefix/package" >/dev/null)
 deb=$(ls "$prefix"/package/kelvane_*.deb)
+# Listings are read whole: grep -q ending a pipe early would fail it under pipefail.
 dpkg-deb --field "$deb" Section | grep -qx utils
 dpkg-deb --field "$deb" Depends | grep -q "libqt6widgets6"
-dpkg-deb --contents "$deb" | grep -q "./usr/share/applications/com.orvelt.Kelvane.desktop"
-dpkg-deb --contents "$deb" | grep -q "./usr/share/doc/kelvane/copyright"
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q "postinst"
+contents=$(dpkg-deb --contents "$deb")
+grep -q "./usr/share/applications/com.orvelt.Kelvane.desktop" <<<"$contents"
+grep -q "./usr/share/doc/kelvane/copyright" <<<"$contents"
+grep -q "./usr/lib/udev/rules.d/60-kelvane.rules" <<<"$contents"
+control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
+grep -q "postinst" <<<"$control"
 echo "Installed tree and package: $(basename "$deb") checked"
