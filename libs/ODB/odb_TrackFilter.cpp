@@ -17,34 +17,30 @@ std::unique_ptr<TrackFilterIntf_t> NullFilter_t::Clone() const
 
 bool DistanceFilter_t::Filter(Track_t& track, const Trackpoint_t& point)
 {
-    if (track.empty())
+    if (track.empty() || mOwner != &track)
     {
-        track.push_back(point);
-        mLast = --track.end();
-        mAnchor = mLast;
-        mNeedsStart = false;
-        return false;
-    }
-    // A copy of a track clones its filter, whose iterators still stand on the original.
-    if (mNeedsStart || mLast.Owner() != &track)
-    {
-        mLast = --track.end();
-        mAnchor = mLast;
-        mNeedsStart = false;
+        mOwner = &track;
+        mLastIsAnchor = true;
+        if (track.empty())
+        {
+            track.push_back(point);
+            return false;
+        }
     }
     track.push_back(point);
-    const std::optional<geo::Vector_t> leg = track.LegVector(mLast);
+    Track_t::iterator previous = --track.end();
+    --previous;
+    const std::optional<geo::Vector_t> leg = track.LegVector(previous);
     glo::Assert(leg.has_value(), __FILE__, __LINE__);
     mAccumulated += leg->Distance();
     const bool reached = mAccumulated >= mThreshold;
     if (reached)
         mAccumulated = 0;
-    const bool removed = !(mLast == mAnchor);
+    // A point between the last kept one and the new one goes.
+    const bool removed = !mLastIsAnchor;
     if (removed)
-        track.erase(mLast);
-    mLast = --track.end();
-    if (reached)
-        mAnchor = mLast;
+        track.erase(previous);
+    mLastIsAnchor = reached;
     return removed;
 }
 

@@ -16,13 +16,16 @@ public:
     virtual std::unique_ptr<TrackFilterIntf_t> Clone() const = 0;
 };
 
-// Where the filter stands on the track it filters.
+// Where the filter stands on the track it filters. No iterator is kept: erasing a point can
+// repack the track's chunks under it.
 class TrackFilter_t : public TrackFilterIntf_t
 {
 protected:
-    bool mNeedsStart = true;
-    Track_t::iterator mLast;
-    Track_t::iterator mAnchor;
+    // The track filtered so far; a copy of a track clones its filter, still naming the
+    // original.
+    const Track_t* mOwner = nullptr;
+    // The track's last point is one to keep.
+    bool mLastIsAnchor = true;
 };
 
 // Keeps every point.
