@@ -36,7 +36,6 @@
 
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMElement.hpp>
-#include <xercesc/dom/DOMNodeList.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -113,12 +112,32 @@ private:
     std::chrono::steady_clock::time_point mDeadline;
 };
 
+// The elements below the root with the tag name, at any depth, in document order.
+std::vector<const xercesc::DOMElement*> Descendants(const xercesc::DOMElement& root,
+                                                    const wchar_t* name)
+{
+    const xml::XercesString_t tag = xml::WideToXerces(name);
+    std::vector<const xercesc::DOMElement*> found;
+    std::vector<const xercesc::DOMElement*> pending{root.getFirstElementChild()};
+    while (!pending.empty())
+    {
+        const xercesc::DOMElement* element = pending.back();
+        pending.pop_back();
+        if (element == nullptr)
+            continue;
+        if (tag == element->getTagName())
+            found.push_back(element);
+        pending.push_back(element->getNextElementSibling());
+        pending.push_back(element->getFirstElementChild());
+    }
+    return found;
+}
+
 template <class T> xml::Vector_t<T> BindAll(const xercesc::DOMElement& root, const wchar_t* name)
 {
     xml::Vector_t<T> bound;
-    const xercesc::DOMNodeList* nodes = root.getElementsByTagName(xml::WideToXerces(name).c_str());
-    for (XMLSize_t i = 0; i < nodes->getLength(); ++i)
-        bound.emplace_back(static_cast<const xercesc::DOMElement&>(*nodes->item(i)));
+    for (const xercesc::DOMElement* element : Descendants(root, name))
+        bound.emplace_back(*element);
     if (bound.empty() && xml::XercesToWide(root.getTagName()) == name)
         bound.emplace_back(root);
     return bound;
@@ -215,14 +234,11 @@ glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path, const std::w
         const xercesc::DOMElement& root = *reader.Node().Get();
         documents = BindAll<kml22::DocumentType>(root, L"Document");
         groundOverlays = BindAll<kml22::GroundOverlayType>(root, L"GroundOverlay");
-        const xercesc::DOMNodeList* nodes =
-            root.getElementsByTagName(xml::WideToXerces(L"NetworkLink").c_str());
-        for (XMLSize_t i = 0; i < nodes->getLength(); ++i)
+        for (const xercesc::DOMElement* element : Descendants(root, L"NetworkLink"))
         {
             try
             {
-                const kml22::NetworkLinkType link(
-                    static_cast<const xercesc::DOMElement&>(*nodes->item(i)));
+                const kml22::NetworkLinkType link(*element);
                 if (link.Link().present() && link.Link()->href().present())
                     ProcessNetworkLink(link.Link()->href().get(), linkFolder, groundOverlays,
                                        warnings, trail);
