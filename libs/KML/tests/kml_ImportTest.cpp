@@ -214,6 +214,17 @@ TEST_F(Import, ImportsPlacemarksAsUserData)
     EXPECT_EQ(mDatabase.wpt_begin()->second.Altitude().Value(), 3000.0);
     ASSERT_EQ(mDatabase.trk_size(), 1U);
     EXPECT_EQ(mDatabase.trk_begin()->second.size(), 3U);
+
+    // Placemarks GPX refuses are a warning; the ground overlays stay.
+    const std::wstring bad = mFolder.Write(
+        "bad.kml", Kml(Overlay(gcBox) + "<Placemark><Point><coordinates>east,north</coordinates>"
+                                        "</Point></Placemark>"));
+    const ImportFileSuccessStatus_t partly =
+        ImportImageryAndUserData(bad, L"KmlOverlays", mDatabase, mFolder.W("unzip/"));
+    EXPECT_EQ(partly.Warnings(),
+              std::vector<std::wstring>{
+                  L"There were problems reading this file.  Some data may have been lost."});
+    EXPECT_EQ(GroundOverlays(L"bad").size(), 1U);
 }
 } // namespace
 } // namespace kml

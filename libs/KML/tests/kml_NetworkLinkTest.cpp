@@ -2,6 +2,7 @@
 #include "KML/tests/kml_TestSupport.h"
 
 #include "ODB/odb_Database.h"
+#include "ODB/odb_WorkspaceFolders.h"
 #include "TST/tst_HttpServer.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,20 @@ TEST_F(NetworkLink, AddsALinkedKmzWithItsImages)
     EXPECT_TRUE(status.Warnings().empty());
     EXPECT_EQ(GroundOverlayCount(), 2U);
     EXPECT_EQ(mFolder.Read("top/files/b.png"), test::Png());
+}
+
+// A link named ".kmz" unpacks into a folder of its own, not into the overlays folder.
+TEST_F(NetworkLink, UnpacksEachLinkedKmzIntoAFolderOfItsOwn)
+{
+    const std::wstring sentinel = odb::KmlFilesPath() + L"keep.kml";
+    std::filesystem::create_directories(std::filesystem::path(odb::KmlFilesPath()));
+    std::ofstream(std::filesystem::path(sentinel)) << "k";
+    const win::test::ScratchFolder_t staging;
+    const std::wstring kmz = test::Kmz(staging, "linked.kmz", {{"doc.kml", Kml(Overlay(gcBox))}});
+    HttpServer_t server({{200, {}, Bytes(kmz)}});
+    EXPECT_TRUE(ImportWithLink(server.Url("/.kmz")).Warnings().empty());
+    EXPECT_EQ(GroundOverlayCount(), 2U);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(sentinel)));
 }
 
 // Each failure is one warning naming the href; nothing else is fetched.
