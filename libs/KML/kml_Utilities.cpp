@@ -41,6 +41,7 @@
 #include <chrono>
 #include <cwctype>
 #include <ostream>
+#include <utility>
 
 namespace kml
 {
@@ -266,7 +267,7 @@ glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path, const std::w
 }
 
 // Leaves only the kept paths inside the unzip folder, at their places. Paths outside it are
-// never moved.
+// never moved. A move that fails ends the pruning with the unzip folder as it was.
 void Prune(const std::wstring& unzipFolder, const std::set<std::wstring>& kept)
 {
     if (!win::DirectoryExists(unzipFolder))
@@ -280,6 +281,7 @@ void Prune(const std::wstring& unzipFolder, const std::set<std::wstring>& kept)
     const std::wstring newFolder =
         odb::KmlFilesPath() + glo::wstring(win::CreateGUID(), win::AsciiEncoding()) + L"/";
     win::CreateDirectoryEx(newFolder);
+    std::vector<std::pair<std::wstring, std::wstring>> moved;
     for (const std::wstring& path : kept)
     {
         const std::wstring normal = win::NormalizePath(path);
@@ -289,9 +291,15 @@ void Prune(const std::wstring& unzipFolder, const std::set<std::wstring>& kept)
         win::EnsureValidPath(target);
         if (!win::MoveFile(normal, target))
         {
-            win::RemoveFolderAndContents(newFolder);
+            // The unzip folder stays as it was: what was moved goes back.
+            bool allBack = true;
+            for (const auto& [from, to] : moved)
+                allBack = win::MoveFile(to, from) && allBack;
+            if (allBack)
+                win::RemoveFolderAndContents(newFolder);
             return;
         }
+        moved.emplace_back(normal, target);
     }
     win::RemoveFolderAndContents(unzipFolder);
     if (!win::MoveFile(FolderWithoutSlash(newFolder), FolderWithoutSlash(root)))
