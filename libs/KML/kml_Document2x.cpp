@@ -14,10 +14,13 @@
 #include "WIN/win_WPath.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <type_traits>
 
 namespace kml
 {
@@ -25,9 +28,23 @@ namespace
 {
 using Icon_t = odb::KmlGroundOverlay_t::Icon_t;
 
+// A double beyond the float range becomes an infinity (the plain conversion is undefined).
+float ToFloat(double value)
+{
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    if (std::isfinite(value) && std::abs(value) > std::numeric_limits<float>::max())
+        return value > 0 ? infinity : -infinity;
+    return static_cast<float>(value);
+}
+
 template <class T, class Optional> glo::Optional_t<T> Known(const Optional& value)
 {
-    return value.present() ? glo::Optional_t<T>(static_cast<T>(value.get())) : glo::Optional_t<T>();
+    if (!value.present())
+        return glo::Optional_t<T>();
+    if constexpr (std::is_same_v<T, float>)
+        return glo::Optional_t<T>(ToFloat(value.get()));
+    else
+        return glo::Optional_t<T>(static_cast<T>(value.get()));
 }
 
 kml22::altitudeModeEnumType AltitudeModeElement(odb::KmlGroundOverlay_t::AltitudeMode_t mode)
