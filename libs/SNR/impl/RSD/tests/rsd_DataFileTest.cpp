@@ -132,7 +132,8 @@ TEST_F(RsdDataFile, HeaderWriteFillsTheRegionAndRefusesALongerRecord)
 {
     const RSD_file_information_type information{1, 2, 3, 4};
     // A channel whose gain table and channel id bring the record to the wanted size.
-    auto sized = [&](std::uint32_t wanted, rsd_file_header_type& header) {
+    auto sized = [&](std::uint32_t wanted, rsd_file_header_type& header)
+    {
         for (std::uint32_t gains = 5000; gains < 5200; ++gains)
             for (std::uint32_t id : {1u, 200u, 20000u, 3000000u, 300000000u})
             {
@@ -225,7 +226,8 @@ TEST_F(RsdDataFile, NextAndPreviousChunkMoves)
 {
     Recording_t r = MakeRecording();
     Open(r.bytes);
-    auto move = [&](auto operation, rsd_channel_type& cursor, Bytes_t* data) {
+    auto move = [&](auto operation, rsd_channel_type& cursor, Bytes_t* data)
+    {
         std::uint8_t* buffer = nullptr;
         std::uint32_t size = 0;
         const bool ok = operation(&mHandle, &cursor, &buffer, &size);
