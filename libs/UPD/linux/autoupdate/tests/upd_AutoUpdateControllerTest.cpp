@@ -1,0 +1,517 @@
+#include "UPD/linux/autoupdate/upd_AutoUpdateController.h"
+#include "UPD/linux/autoupdate/upd_AutoUpdateSettings.h"
+#include "UPD/linux/autoupdate/upd_AutoUpdateWindows.h"
+#include "UPD/linux/autoupdate/upd_UpdatePackage.h"
+#include "UPD/UPDPC2/updpc2_Types.h"
+#include "UPD/upd_Utilities.h"
+
+#include "upd_PackageFixture.h"
+
+#include "GLO/glo_String.h"
+#include "GUI/gui_AlertPresenter.h"
+#include "NET/net_Utilities.h"
+#include "TST/tst_HttpServer.h"
+#include "WIN/tests/win_TestTree.h"
+#include "WIN/win_AppMetaData.h"
+#include "WIN/win_DiskSpace.h"
+#include "WIN/win_RegKey.h"
+#include "WIN/win_RegistryUtils.h"
+#include "XML/xml_Types.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <mutex>
+
+namespace
+{
+namespace fs = std::filesystem;
+constexpr wchar_t gcPartNumber[] = L"ABC-12345-00";
+
+class Environment_t : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        win::test::TestTree();
+        auto* application = new win::AppMetaDataContainer_t{};
+        application->mProductName = L"Kelvane";
+        application->mVersion = win::Version_t(L"2.5.0.0");
+        application->mPartNumber = gcPartNumber;
+        application->mBuildType = L"Beta";
+        application->mBuildUserId = L"SQA";
+        win::SetAppMetaDataContainer(application);
+    }
+};
+
+[[maybe_unused]] const ::testing::Environment* const gEnvironment =
+    ::testing::AddGlobalTestEnvironment(new Environment_t);
+
+// Answers each alert by its message (the default button when none is scripted) and keeps
+// what was shown.
+class Presenter_t : public gui::AlertPresenterIntf_t
+{
+public:
+    int RunAlert(const gui::AlertContent_t& content) override
+    {
+        mShown.push_back(glo::Utf8(content.text));
+        mDetails.push_back(glo::Utf8(content.detail));
+        const auto answer = mAnswers.find(mShown.back());
+        if (answer == mAnswers.end() || answer->second.empty())
+            return 1;
+        const int value = answer->second.front();
+        answer->second.erase(answer->second.begin());
+        return value;
+    }
+    int RunTimed(const gui::AlertContent_t&, double) override { return 0; }
+
+    std::vector<std::string> mShown;
+    std::vector<std::string> mDetails;
+    std::map<std::string, std::vector<int>> mAnswers;
+};
+
+std::string Narrow(const xml::XercesString_t& text)
+{
+    return glo::Utf8(xml::XercesToWide(text));
+}
+
+std::string PcUpdate(const std::string& version, unsigned size, const std::string& location)
+{
+    std::string parts[4];
+    std::size_t start = 0;
+    for (std::string& part : parts)
+    {
+        const std::size_t end = std::min(version.find('.', start), version.size());
+        part = version.substr(start, end - start);
+        start = end + 1;
+    }
+    return "<Update><Version><VersionMajor>" + parts[0] + "</VersionMajor><VersionMinor>" +
+           parts[1] + "</VersionMinor><BuildMajor>" + parts[2] + "</BuildMajor><BuildMinor>" +
+           parts[3] +
+           "</BuildMinor><BuildType>Release</BuildType></Version><ChangeDescriptionFile>"
+           "&lt;p&gt;Better maps&lt;/p&gt;</ChangeDescriptionFile><UpdateFile><Location>" +
+           location + "</Location><Size>" + std::to_string(size) + "</Size></UpdateFile></Update>";
+}
+
+std::string PcResponse(const std::string& partNumber, const std::string& updates)
+{
+    return "<Response><RequestedPartNumber>" + partNumber + "</RequestedPartNumber>" + updates +
+           "</Response>";
+}
+
+std::string PcAnswer(const std::string& responses)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Responses xmlns=\"" +
+           Narrow(updpc2::gXmlNamespace) + "\">" + responses + "</Responses>";
+}
+
+template <class Predicate> bool WaitFor(Predicate predicate)
+{
+    return QTest::qWaitFor(predicate, 20000);
+}
+
+class AutoUpdate : public ::testing::Test
+{
+protected:
+    AutoUpdate()
+        : mServer(
+              [this](const tst::HttpRequest_t& request)
+              {
+                  const std::lock_guard<std::mutex> lock(mMutex);
+                  const auto file = mFiles.find(request.mTarget);
+                  if (request.mMethod == "POST")
+                      return tst::HttpAnswer_t{mAnswerStatus, {}, mAnswer};
+                  if (file == mFiles.end())
+                      return tst::HttpAnswer_t{404, {}, "missing"};
+                  return tst::HttpAnswer_t{200, {}, file->second};
+              }),
+          mPackage(mKey, mFolder.Path(), mFolder.Path("marker"))
+    {
+        const win::RegKey_t& machine = win::OrveltLocalMachineKey();
+        win::RegistryUtils::SetRegistryValue(machine.Hive(), machine.Path(), L"UpdateWebServer",
+                                             std::wstring(L"127.0.0.1"));
+        const std::uint16_t port = mServer.Port();
+        machine.SetBinaryValue(L"UpdateServerPort", &port, sizeof(port));
+        win::SettingsKey().Delete(L"UpdateVersion");
+        upd::ClearUpdateDownload();
+        fs::remove_all(upd::DownloadFolder());
+        mPrevious = gui::SetAlertPresenter(&mPresenter);
+        mParent.show();
+    }
+
+    ~AutoUpdate() override { gui::SetAlertPresenter(mPrevious); }
+
+    // The package served at /pkg/Kelvane-2.6.zip, offered as a file of the given kilobytes
+    // (its own size by default) and version.
+    void Offer(const std::string& version = "2.6.0.0", unsigned kilobytes = 0)
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        const unsigned size = kilobytes != 0
+                                  ? kilobytes
+                                  : static_cast<unsigned>((mPackage.mArchive.size() + 1023) / 1024);
+        mAnswer = PcAnswer(PcResponse("ABC-12345-00", PcUpdate(version, size, mServer.Url("/pkg/Kelvane-2.6.zip"))));
+        mFiles["/pkg/Kelvane-2.6.zip"] = mPackage.mArchive;
+        mFiles["/pkg/Kelvane-2.6.zip.manifest"] = mPackage.mManifestText;
+        mFiles["/pkg/Kelvane-2.6.zip.manifest.sig"] = mPackage.mSignature;
+    }
+
+    void Answer(const std::string& answer, int status = 200)
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mAnswer = answer;
+        mAnswerStatus = status;
+    }
+
+    std::unique_ptr<UPDAutoUpdateController> Make(std::int32_t mode, bool automatic)
+    {
+        auto controller = std::make_unique<UPDAutoUpdateController>(mode, &mParent, automatic);
+        controller->setOutlets(mWindows.Outlets());
+        upd::AutoUpdateEnvironment_t environment;
+        environment.mSheetWait = std::chrono::milliseconds(0);
+        environment.mUnpackWait = std::chrono::milliseconds(0);
+        environment.mPublicKey = mKey.PublicPem();
+        environment.mQuit = [this] { ++mQuits; };
+        environment.mOpenUrl = [this](const QUrl& url) { mOpened.push_back(url.toString().toStdString()); };
+        controller->setEnvironment(environment);
+        QObject::connect(controller.get(), &UPDAutoUpdateController::UpdateCheckComplete,
+                         [this] { mSignals.push_back("complete"); });
+        QObject::connect(controller.get(), &UPDAutoUpdateController::UpdateSheetWasDisplayed,
+                         [this] { mSignals.push_back("sheet"); });
+        QObject::connect(controller.get(), &UPDAutoUpdateController::UpdateDownloadStarted,
+                         [this] { mSignals.push_back("started"); });
+        QObject::connect(controller.get(), &UPDAutoUpdateController::UpdateCheckCanceled,
+                         [this] { mSignals.push_back("canceled"); });
+        return controller;
+    }
+
+    // Runs a check to its end (the offer shown, or UpdateCheckComplete).
+    void Check(UPDAutoUpdateController& controller)
+    {
+        const std::size_t before = Count("complete");
+        controller.checkForUpdates();
+        ASSERT_TRUE(WaitFor([&]
+                            { return Count("complete") > before || mWindows.Outlets().mMainWindow->isVisible(); }));
+    }
+
+    // Takes the offer and waits for the download and what follows it.
+    void Download(UPDAutoUpdateController& controller)
+    {
+        const std::size_t before = Count("complete");
+        mWindows.Outlets().mInstallNowButton->click();
+        ASSERT_TRUE(WaitFor([&] { return Count("complete") > before; }));
+        ASSERT_FALSE(controller.isDownloadingUpdate());
+    }
+
+    std::size_t Count(const std::string& name) const
+    {
+        return static_cast<std::size_t>(std::count(mSignals.begin(), mSignals.end(), name));
+    }
+
+    bool Shown(const std::string& message) const
+    {
+        return std::find(mPresenter.mShown.begin(), mPresenter.mShown.end(), message) !=
+               mPresenter.mShown.end();
+    }
+
+    // What the download folder holds, sorted.
+    std::string DownloadListing() const
+    {
+        std::set<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(upd::DownloadFolder(), error))
+            names.insert(entry.path().filename().string());
+        std::string listing;
+        for (const std::string& name : names)
+            listing += name + " ";
+        return listing;
+    }
+
+    // Nothing was started and nothing installed.
+    void ExpectNothingInstalled()
+    {
+        QTest::qWait(100);
+        EXPECT_TRUE(Shown("Download Failed!"));
+        EXPECT_EQ(mQuits, 0);
+        EXPECT_FALSE(fs::exists(mFolder.Path("marker")));
+        EXPECT_EQ(DownloadListing().find("unpacked-"), std::string::npos) << DownloadListing();
+        EXPECT_EQ(DownloadListing().find("update-"), std::string::npos) << DownloadListing();
+        EXPECT_FALSE(upd::UpdateDownloadFilename().has_value());
+    }
+
+    std::mutex mMutex;
+    std::string mAnswer = PcAnswer(PcResponse("ABC-12345-00", ""));
+    int mAnswerStatus = 200;
+    std::map<std::string, std::string> mFiles;
+    tst::HttpServer_t mServer;
+    upd::test::KeyPair_t mKey;
+    win::test::ScratchFolder_t mFolder;
+    upd::test::Package_t mPackage;
+    Presenter_t mPresenter;
+    gui::AlertPresenterIntf_t* mPrevious = nullptr;
+    QWidget mParent;
+    upd::AutoUpdateWindows_t mWindows{&mParent};
+    std::vector<std::string> mSignals;
+    std::vector<std::string> mOpened;
+    int mQuits = 0;
+};
+
+TEST_F(AutoUpdate, ASilentCheckPostsOnlyItsCompletion)
+{
+    for (const int status : {200, 500})
+    {
+        Answer(PcAnswer(PcResponse("ABC-12345-00", "")), status);
+        mSignals.clear();
+        auto controller = Make(1, true);
+        Check(*controller);
+        QTest::qWait(50);
+        EXPECT_EQ(mSignals, std::vector<std::string>{"complete"}) << status;
+        EXPECT_TRUE(mPresenter.mShown.empty()) << status;
+    }
+}
+
+TEST_F(AutoUpdate, AnInteractiveCheckAsksForThePartNumberAndSaysWhenNothingIsOffered)
+{
+    auto controller = Make(1, false);
+    EXPECT_EQ(controller->partNumbers(), std::vector<std::wstring>{gcPartNumber});
+    Check(*controller);
+    EXPECT_EQ(mSignals, (std::vector<std::string>{"sheet", "complete"}));
+    EXPECT_EQ(mPresenter.mShown, std::vector<std::string>{"Software is up to date."});
+    const auto requests = mServer.Requests();
+    ASSERT_EQ(requests.size(), 1U);
+    const std::string posted = net::UrlDecodeString(requests[0].mBody.substr(4));
+    EXPECT_NE(posted.find("<PartNumber>ABC-12345-00</PartNumber>"), std::string::npos) << posted;
+    EXPECT_NE(posted.find("<VersionMajor>2</VersionMajor><VersionMinor>5</VersionMinor>"), std::string::npos);
+    EXPECT_NE(posted.find("<BuildType>Beta</BuildType>"), std::string::npos);
+
+    // A hidden parent window gets no progress sheet.
+    mParent.hide();
+    mSignals.clear();
+    Check(*controller);
+    EXPECT_EQ(mSignals, std::vector<std::string>{"complete"});
+}
+
+TEST_F(AutoUpdate, AnAutomaticCheckInTheMandatoryModeIsNotSilent)
+{
+    Answer("broken", 500);
+    auto controller = Make(0, true);
+    Check(*controller);
+    EXPECT_EQ(mSignals, (std::vector<std::string>{"sheet", "complete"}));
+    EXPECT_EQ(mPresenter.mShown, std::vector<std::string>{"Checking for Updates Failed!"});
+    EXPECT_EQ(mPresenter.mDetails[0],
+              "We were unable to detect if any new updates are available, please visit "
+              "https://www.orvelt.example/downloads/ to check for any updates.");
+    EXPECT_EQ(mWindows.Outlets().mProgressText->text().toStdString(),
+              "Checking for updates...\n(During the beta phase of Kelvane this is mandatory)");
+}
+
+TEST_F(AutoUpdate, ResponsesAreMatchedByPartNumberAndEmptyUpdatesSkipped)
+{
+    const std::string url = mServer.Url("/pkg/Kelvane-2.6.zip");
+    struct Case_t
+    {
+        const char* mName;
+        std::string mAnswer;
+        bool mOffered;
+    };
+    const std::vector<Case_t> cases = {
+        {"the second part number's file after an empty first",
+         PcAnswer(PcResponse("ABC-12345-99", PcUpdate("2.6.0.0", 20000, url)) +
+                  PcResponse("ABC-12345-00", PcUpdate("2.6.0.0", 0, url))),
+         true},
+        {"no Response for the part numbers asked",
+         PcAnswer(PcResponse("ABC-12345-77", PcUpdate("2.6.0.0", 20000, url)) +
+                  PcResponse("ABC-12345-78", PcUpdate("2.6.0.0", 20000, url))),
+         false},
+        {"one Response for two requests",
+         PcAnswer(PcResponse("ABC-12345-99", PcUpdate("2.6.0.0", 20000, url))), false},
+    };
+    for (const Case_t& test : cases)
+    {
+        Answer(test.mAnswer);
+        mSignals.clear();
+        mPresenter.mShown.clear();
+        auto controller = Make(1, false);
+        controller->setPartNumbers({L"ABC-12345-00", L"ABC-12345-99"});
+        Check(*controller);
+        EXPECT_EQ(mWindows.Outlets().mMainWindow->isVisible(), test.mOffered) << test.mName;
+        mWindows.Outlets().mMainWindow->hide();
+    }
+    EXPECT_EQ(mPresenter.mShown, std::vector<std::string>{"Checking for Updates Failed!"});
+}
+
+TEST_F(AutoUpdate, TheOfferNamesSizeAndTimeInBothModes)
+{
+    Answer(PcAnswer(PcResponse("ABC-12345-00", PcUpdate("2.6.0.0", 20000, mServer.Url("/p.zip")))));
+    const std::wstring size = win::FileSizeString(20000ULL * 1024);
+    const std::wstring time = upd::GetEstimatedDownloadTimeString(20000, true);
+    const std::wstring offer = L"A new version of Kelvane is available.  Its file size is " + size +
+                               L" and is estimated to take " + time +
+                               L" to download using a 256k DSL connection.";
+    auto optional = Make(1, false);
+    Check(*optional);
+    EXPECT_EQ(mWindows.Outlets().mMainText->text().toStdWString(), offer);
+    EXPECT_EQ(mWindows.Outlets().mInstallNowButton->text(), "Download");
+    EXPECT_EQ(mWindows.Outlets().mInstallNextRunButton->text(), "Cancel");
+    EXPECT_EQ(mWindows.Outlets().mWebView->toPlainText(), "Better maps");
+    mWindows.Outlets().mInstallNextRunButton->click();
+    EXPECT_FALSE(mWindows.Outlets().mMainWindow->isVisible());
+    EXPECT_EQ(Count("complete"), 1U);
+
+    auto mandatory = Make(0, false);
+    Check(*mandatory);
+    EXPECT_EQ(mWindows.Outlets().mMainText->text().toStdWString(),
+              offer + L"\n\nDuring the beta phase of Kelvane it is essential that the application "
+                      L"is up to date, therefore this update must be completed before continuing.");
+    EXPECT_EQ(mWindows.Outlets().mInstallNextRunButton->text(), "Quit");
+    // Declining the mandatory offer asks; "Continue Update" keeps running, "Quit" quits.
+    mPresenter.mAnswers["Are you sure you want to cancel?"] = {0, 1};
+    mWindows.Outlets().mInstallNextRunButton->click();
+    EXPECT_EQ(mQuits, 0);
+    mWindows.Outlets().mInstallNextRunButton->click();
+    EXPECT_EQ(mQuits, 1);
+    EXPECT_EQ(Count("canceled"), 1U);
+}
+
+TEST_F(AutoUpdate, InstallLaterThenALaterRunInstallsTheVerifiedPackage)
+{
+    Offer();
+    mPresenter.mAnswers["Update Available"] = {-1};
+    {
+        auto controller = Make(1, false);
+        Check(*controller);
+        Download(*controller);
+        EXPECT_EQ(mPresenter.mShown, std::vector<std::string>{"Update Available"});
+        EXPECT_EQ(mSignals, (std::vector<std::string>{"sheet", "sheet", "started", "complete", "complete"}));
+    }
+    const std::wstring package = upd::DownloadFolder() + L"update-2.6.0.0.zip";
+    EXPECT_EQ(upd::UpdateDownloadFilename(), package);
+    EXPECT_TRUE(upd::UpdateDownloadComplete());
+    EXPECT_EQ(upd::UpdateVersion(), L"2.6.0.0");
+    EXPECT_EQ(DownloadListing(),
+              "update-2.6.0.0.zip update-2.6.0.0.zip.manifest update-2.6.0.0.zip.manifest.sig ");
+    EXPECT_EQ(mQuits, 0);
+
+    // A later run: "More Info", OK, then "Install now".
+    mPresenter.mAnswers["Update Available"] = {0, 1};
+    auto later = Make(1, true);
+    later->displayModalDownloadedUpdateWindow();
+    ASSERT_TRUE(mWindows.Outlets().mMoreInfoWindow->isVisible());
+    mWindows.Outlets().mMoreInfoOkButton->click();
+    ASSERT_TRUE(WaitFor([&] { return mFolder.Read("marker").size() > 0; }));
+    EXPECT_EQ(mQuits, 1);
+    std::string arguments;
+    for (const QString& argument : QCoreApplication::arguments())
+        arguments += argument.toStdString() + "\n";
+    EXPECT_EQ(mFolder.Read("marker"), arguments);
+    EXPECT_FALSE(upd::UpdateDownloadFilename().has_value());
+    EXPECT_FALSE(upd::UpdateDownloadComplete());
+    EXPECT_EQ(DownloadListing().find("update-"), std::string::npos);
+}
+
+TEST_F(AutoUpdate, TheMandatoryModeInstallsRightAfterTheDownload)
+{
+    Offer();
+    auto controller = Make(0, false);
+    Check(*controller);
+    Download(*controller);
+    ASSERT_TRUE(WaitFor([&] { return mFolder.Read("marker").size() > 0; }));
+    EXPECT_EQ(mQuits, 1);
+    EXPECT_TRUE(mPresenter.mShown.empty());
+}
+
+TEST_F(AutoUpdate, APackageThatFailsAnyCheckInstallsNothing)
+{
+    const upd::test::KeyPair_t other;
+    struct Case_t
+    {
+        const char* mName;
+        std::function<void(AutoUpdate&)> mBreak;
+    };
+    const std::vector<Case_t> cases = {
+        {"another key", [&](AutoUpdate& t) { t.mPackage.Sign(other); }},
+        {"no key", [](AutoUpdate& t) { t.mPackage.mSignature.clear(); }},
+        {"one changed byte", [](AutoUpdate& t) { t.mPackage.mArchive[40] ^= 1; }},
+        {"an equal version", [](AutoUpdate& t) { t.mPackage.mManifest.mVersion = "2.5.0.0"; t.mPackage.Sign(t.mKey); }},
+        {"a manifest path with ..", [](AutoUpdate& t) { t.mPackage.mManifest.mExecutable = "../../run.sh"; t.mPackage.Sign(t.mKey); }},
+        {"another file name", [](AutoUpdate& t) { t.mPackage.mManifest.mFile = "Other.zip"; t.mPackage.Sign(t.mKey); }},
+        {"an entry escaping the folder", [](AutoUpdate& t) {
+             const std::string archive = upd::test::ZipArchive(
+                 t.mFolder.Path("evil.zip"),
+                 {{"../../escaped", "x"}, {"Kelvane/bin/run.sh", upd::test::MarkerScript(t.mFolder.Path("marker"))}});
+             t.mPackage.mArchive = archive;
+             t.mPackage.mManifest.mSize = std::to_string(archive.size());
+             t.mPackage.mManifest.mSha256 = upd::test::Sha256(archive);
+             t.mPackage.Sign(t.mKey);
+         }},
+    };
+    for (const Case_t& test : cases)
+    {
+        SCOPED_TRACE(test.mName);
+        mPackage = upd::test::Package_t(mKey, mFolder.Path(), mFolder.Path("marker"));
+        test.mBreak(*this);
+        Offer();
+        mPresenter.mShown.clear();
+        auto controller = Make(1, false);
+        if (std::string(test.mName) == "no key")
+        {
+            upd::AutoUpdateEnvironment_t environment;
+            environment.mSheetWait = std::chrono::milliseconds(0);
+            environment.mQuit = [this] { ++mQuits; };
+            controller->setEnvironment(environment);
+        }
+        Check(*controller);
+        Download(*controller);
+        ExpectNothingInstalled();
+        EXPECT_FALSE(fs::exists(fs::path(upd::DownloadFolder()).parent_path().parent_path() / "escaped"));
+    }
+}
+
+TEST_F(AutoUpdate, AnOfferWhoseSizeDisagreesWithTheDownloadInstallsNothing)
+{
+    Offer("2.6.0.0", static_cast<unsigned>(mPackage.mArchive.size() / 1024 + 3));
+    auto controller = Make(1, false);
+    Check(*controller);
+    Download(*controller);
+    ExpectNothingInstalled();
+}
+
+TEST_F(AutoUpdate, ARecordedPathOutsideTheDownloadFolderIsNeitherInstalledNorTouched)
+{
+    // A complete, correctly signed package, but outside the download folder.
+    const std::wstring package = mFolder.Write("elsewhere/update-2.6.0.0.zip", mPackage.mArchive);
+    mFolder.Write("elsewhere/update-2.6.0.0.zip.manifest", mPackage.mManifestText);
+    mFolder.Write("elsewhere/update-2.6.0.0.zip.manifest.sig", mPackage.mSignature);
+    upd::SetUpdateVersion(L"2.6.0.0");
+    for (const std::wstring& recorded :
+         {package, upd::DownloadFolder() + L"../../../" +
+                       fs::relative(fs::path(package), win::test::TestTree().Root()).wstring()})
+    {
+        upd::SetUpdateDownloadFilename(recorded);
+        mPresenter.mShown.clear();
+        auto controller = Make(1, false);
+        controller->displayModalDownloadedUpdateWindow();
+        ExpectNothingInstalled();
+        EXPECT_EQ(mFolder.Read("elsewhere/update-2.6.0.0.zip"), mPackage.mArchive);
+        EXPECT_EQ(mFolder.Read("elsewhere/update-2.6.0.0.zip.manifest.sig"), mPackage.mSignature);
+    }
+}
+
+TEST_F(AutoUpdate, OnlyWebLinksOfTheDescriptionOpen)
+{
+    auto controller = Make(1, false);
+    for (const char* link : {"https://www.orvelt.example/notes", "file:///etc/passwd", "javascript:x()"})
+        emit mWindows.Outlets().mWebView->anchorClicked(QUrl(link));
+    EXPECT_EQ(mOpened, std::vector<std::string>{"https://www.orvelt.example/notes"});
+}
+} // namespace
