@@ -55,8 +55,8 @@ std::wstring Text(const std::wstring& key, const std::vector<std::wstring>& valu
     std::size_t next = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
     {
-        if (text[i] == L'%' && i + 1 < text.size() && (text[i + 1] == L'@' || text[i + 1] == L'd') &&
-            next < values.size())
+        if (text[i] == L'%' && i + 1 < text.size() &&
+            (text[i + 1] == L'@' || text[i + 1] == L'd') && next < values.size())
         {
             filled += values[next++];
             ++i;
@@ -72,8 +72,8 @@ QString Q(const std::wstring& text)
     return QString::fromStdWString(text);
 }
 
-// Shows an HTML text without scripts, remote loads or local files: every resource it names
-// is answered with nothing.
+// Shows an HTML text without scripts or remote loads: the document's own resource requests
+// are answered with nothing, and links are left to the anchorClicked handler.
 void ShowDescription(QTextBrowser* view, const std::wstring& html)
 {
     if (view == nullptr)
@@ -94,14 +94,15 @@ std::wstring UrlFileName(const std::wstring& url)
 void MakeDownloadFolder(const std::wstring& folder)
 {
     namespace fs = std::filesystem;
-    const fs::path path = fs::path(folder).parent_path() / fs::path(folder).filename();
+    fs::path path(folder);
+    if (!path.has_filename())
+        path = path.parent_path();
     std::error_code error;
-    if (fs::is_symlink(path.has_filename() ? path : path.parent_path(), error))
+    if (fs::is_symlink(path, error))
         throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"download folder is a link");
     fs::create_directories(path, error);
-    if (error || !fs::is_directory(fs::symlink_status(path.has_filename() ? path : path.parent_path())))
+    if (error || !fs::is_directory(fs::symlink_status(path)) || ::chmod(path.c_str(), 0700) != 0)
         throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"no download folder");
-    ::chmod(path.c_str(), 0700);
 }
 
 // GETs the URL into the file; anything but a 200 answer fails.
@@ -113,8 +114,8 @@ void Fetch(net::HttpConnection_t& connection, const std::wstring& url, const std
     file.ReadFile(path, progress, Never(), {});
     unsigned long status = 0;
     if (!file.QueryInfoStatusCode(status) || status != 200)
-        throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"download answered " +
-                                                                  std::to_wstring(status));
+        throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__,
+                                          L"download answered " + std::to_wstring(status));
 }
 
 std::uint64_t FileSize(const std::wstring& path)
@@ -190,7 +191,8 @@ void UPDAutoUpdateController::setEnvironment(const upd::AutoUpdateEnvironment_t&
 void UPDAutoUpdateController::awakeFromNib()
 {
     const std::wstring product = mMetaData.ProductName();
-    const auto connect = [this](QPushButton* button, void (UPDAutoUpdateController::*action)(QObject*))
+    const auto connect =
+        [this](QPushButton* button, void (UPDAutoUpdateController::*action)(QObject*))
     {
         if (button != nullptr)
             QObject::connect(button, &QPushButton::clicked, this,
@@ -242,7 +244,8 @@ void UPDAutoUpdateController::loadApplicationUpdates()
             {
                 std::wstring text = Text(L"Checking for updates...");
                 if (isMandatory())
-                    text += Text(L"\n(During the beta phase of %@ this is mandatory)", {mProductName});
+                    text +=
+                        Text(L"\n(During the beta phase of %@ this is mandatory)", {mProductName});
                 if (mOutlets.mProgressText != nullptr)
                     mOutlets.mProgressText->setText(Q(text));
                 setProgressAnimation(true);
@@ -350,10 +353,11 @@ void UPDAutoUpdateController::loadApplicationUpdatesComplete()
     if (isMandatory())
     {
         std::vector<std::wstring> mandatory = values;
-        mandatory.push_back(Text(L"During the beta phase of %@ it is essential that the application "
-                                 L"is up to date, therefore this update must be completed before "
-                                 L"continuing.",
-                                 {mProductName}));
+        mandatory.push_back(
+            Text(L"During the beta phase of %@ it is essential that the application "
+                 L"is up to date, therefore this update must be completed before "
+                 L"continuing.",
+                 {mProductName}));
         if (mOutlets.mMainText != nullptr)
             mOutlets.mMainText->setText(Q(Text(offer + L"\n\n%@", mandatory)));
         if (mOutlets.mInstallNextRunButton != nullptr)
@@ -561,11 +565,10 @@ void UPDAutoUpdateController::informUserOfCompletedApplicationUpdateDownload()
 
 void UPDAutoUpdateController::displayModalDownloadedUpdateWindow()
 {
-    const int answer =
-        runAlert(Text(L"Update Available"), Text(L"Install now"), Text(L"More Info"),
-                 Text(L"Install Later"),
-                 Text(L"A newer version of %@ has been downloaded from ", {mProductName}) +
-                     upd::DownloadPageUrl() + L".");
+    const int answer = runAlert(
+        Text(L"Update Available"), Text(L"Install now"), Text(L"More Info"), Text(L"Install Later"),
+        Text(L"A newer version of %@ has been downloaded from ", {mProductName}) +
+            upd::DownloadPageUrl() + L".");
     if (answer == 1)
         launchFileFromDiskImageAndQuit(upd::UpdateDownloadFilename().value_or(std::wstring()));
     else if (answer == 0)

@@ -115,7 +115,10 @@ public:
     // The part numbers asked for, in order of preference; buildPartNumbers gives the
     // application's own alone.
     const std::vector<std::wstring>& partNumbers() const { return mPartNumbers; }
-    void setPartNumbers(const std::vector<std::wstring>& partNumbers) { mPartNumbers = partNumbers; }
+    void setPartNumbers(const std::vector<std::wstring>& partNumbers)
+    {
+        mPartNumbers = partNumbers;
+    }
 
 signals:
     void UpdateSheetWasDisplayed();

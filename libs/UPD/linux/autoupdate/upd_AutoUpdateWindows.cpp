@@ -45,9 +45,10 @@ AutoUpdateWindows_t::AutoUpdateWindows_t(QWidget* parent)
     mOutlets.mMainWindow->layout()->addWidget(mOutlets.mWebView);
     QHBoxLayout* mainButtons = Buttons(mOutlets.mMainWindow);
     mOutlets.mInstallNextRunButton =
-        Named(new QPushButton(QObject::tr("Install Later"), mOutlets.mMainWindow), "InstallNextRunButton");
-    mOutlets.mInstallNowButton =
-        Named(new QPushButton(QObject::tr("Install Now"), mOutlets.mMainWindow), "InstallNowButton");
+        Named(new QPushButton(QObject::tr("Install Later"), mOutlets.mMainWindow),
+              "InstallNextRunButton");
+    mOutlets.mInstallNowButton = Named(
+        new QPushButton(QObject::tr("Install Now"), mOutlets.mMainWindow), "InstallNowButton");
     mainButtons->addWidget(mOutlets.mInstallNextRunButton);
     mainButtons->addWidget(mOutlets.mInstallNowButton);
 

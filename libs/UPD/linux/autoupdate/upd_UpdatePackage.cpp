@@ -60,7 +60,8 @@ win::Version_t ParseVersion(const std::string& text)
 // A relative path that stays below its folder whatever the folder is.
 std::wstring ParseRelativePath(const std::string& text)
 {
-    if (text.empty() || text.front() == '/' || text.find_first_of(std::string("\\\0", 2)) != std::string::npos)
+    if (text.empty() || text.front() == '/' ||
+        text.find_first_of(std::string("\\\0", 2)) != std::string::npos)
         Refuse(__FILE__, __LINE__, L"bad executable path");
     std::size_t start = 0;
     while (start <= text.size())
@@ -113,8 +114,7 @@ void VerifySignature(const std::string& manifest, const std::string& signature,
     if (!context ||
         EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
         EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                         signature.size(),
-                         reinterpret_cast<const unsigned char*>(manifest.data()),
+                         signature.size(), reinterpret_cast<const unsigned char*>(manifest.data()),
                          manifest.size()) != 1)
         Refuse(__FILE__, __LINE__, L"bad signature");
 }
@@ -126,7 +126,9 @@ std::pair<std::string, std::uint64_t> Digest(const std::wstring& path)
     if (fd < 0)
         Refuse(__FILE__, __LINE__, L"package missing");
     const Descriptor_t closer{fd};
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         Refuse(__FILE__, __LINE__, L"package is no file");
     MdContext_t context(EVP_MD_CTX_new());
@@ -185,7 +187,8 @@ UpdateManifest_t UpdateManifest_t::Parse(const std::string& text)
             continue;
         }
         const std::size_t colon = line.find(": ");
-        if (colon == std::string::npos || !fields.emplace(line.substr(0, colon), line.substr(colon + 2)).second)
+        if (colon == std::string::npos ||
+            !fields.emplace(line.substr(0, colon), line.substr(colon + 2)).second)
             Refuse(__FILE__, __LINE__, L"bad manifest line");
     }
     static const std::array<const char*, 5> gcKeys = {"Version", "File", "Size", "SHA-256",
@@ -241,7 +244,9 @@ std::string ReadSmallFile(const std::wstring& path, std::size_t cap)
         Refuse(__FILE__, __LINE__, L"missing " + LastComponent(path));
     const Descriptor_t closer{fd};
     std::string bytes;
-    struct stat status{};
+    struct stat status
+    {
+    };
     bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
               static_cast<std::uint64_t>(status.st_size) <= cap;
     std::array<char, 4096> buffer{};

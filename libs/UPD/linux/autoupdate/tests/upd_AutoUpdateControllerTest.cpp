@@ -1,8 +1,8 @@
 #include "UPD/linux/autoupdate/upd_AutoUpdateController.h"
+#include "UPD/UPDPC2/updpc2_Types.h"
 #include "UPD/linux/autoupdate/upd_AutoUpdateSettings.h"
 #include "UPD/linux/autoupdate/upd_AutoUpdateWindows.h"
 #include "UPD/linux/autoupdate/upd_UpdatePackage.h"
-#include "UPD/UPDPC2/updpc2_Types.h"
 #include "UPD/upd_Utilities.h"
 
 #include "upd_PackageFixture.h"
@@ -16,13 +16,14 @@
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_RegKey.h"
 #include "WIN/win_RegistryUtils.h"
-#include "XML/xml_Types.h"
+#include "XML/xml_XercesString.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
 
@@ -31,8 +32,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <mutex>
+#include <set>
 
 namespace
 {
@@ -160,7 +161,8 @@ protected:
         const unsigned size = kilobytes != 0
                                   ? kilobytes
                                   : static_cast<unsigned>((mPackage.mArchive.size() + 1023) / 1024);
-        mAnswer = PcAnswer(PcResponse("ABC-12345-00", PcUpdate(version, size, mServer.Url("/pkg/Kelvane-2.6.zip"))));
+        mAnswer = PcAnswer(PcResponse(
+            "ABC-12345-00", PcUpdate(version, size, mServer.Url("/pkg/Kelvane-2.6.zip"))));
         mFiles["/pkg/Kelvane-2.6.zip"] = mPackage.mArchive;
         mFiles["/pkg/Kelvane-2.6.zip.manifest"] = mPackage.mManifestText;
         mFiles["/pkg/Kelvane-2.6.zip.manifest.sig"] = mPackage.mSignature;
@@ -182,7 +184,8 @@ protected:
         environment.mUnpackWait = std::chrono::milliseconds(0);
         environment.mPublicKey = mKey.PublicPem();
         environment.mQuit = [this] { ++mQuits; };
-        environment.mOpenUrl = [this](const QUrl& url) { mOpened.push_back(url.toString().toStdString()); };
+        environment.mOpenUrl = [this](const QUrl& url)
+        { mOpened.push_back(url.toString().toStdString()); };
         controller->setEnvironment(environment);
         QObject::connect(controller.get(), &UPDAutoUpdateController::UpdateCheckComplete,
                          [this] { mSignals.push_back("complete"); });
@@ -200,8 +203,9 @@ protected:
     {
         const std::size_t before = Count("complete");
         controller.checkForUpdates();
-        ASSERT_TRUE(WaitFor([&]
-                            { return Count("complete") > before || mWindows.Outlets().mMainWindow->isVisible(); }));
+        ASSERT_TRUE(WaitFor(
+            [&]
+            { return Count("complete") > before || mWindows.Outlets().mMainWindow->isVisible(); }));
     }
 
     // Takes the offer and waits for the download and what follows it.
@@ -291,7 +295,8 @@ TEST_F(AutoUpdate, AnInteractiveCheckAsksForThePartNumberAndSaysWhenNothingIsOff
     ASSERT_EQ(requests.size(), 1U);
     const std::string posted = net::UrlDecodeString(requests[0].mBody.substr(4));
     EXPECT_NE(posted.find("<PartNumber>ABC-12345-00</PartNumber>"), std::string::npos) << posted;
-    EXPECT_NE(posted.find("<VersionMajor>2</VersionMajor><VersionMinor>5</VersionMinor>"), std::string::npos);
+    EXPECT_NE(posted.find("<VersionMajor>2</VersionMajor><VersionMinor>5</VersionMinor>"),
+              std::string::npos);
     EXPECT_NE(posted.find("<BuildType>Beta</BuildType>"), std::string::npos);
 
     // A hidden parent window gets no progress sheet.
@@ -392,7 +397,8 @@ TEST_F(AutoUpdate, InstallLaterThenALaterRunInstallsTheVerifiedPackage)
         Check(*controller);
         Download(*controller);
         EXPECT_EQ(mPresenter.mShown, std::vector<std::string>{"Update Available"});
-        EXPECT_EQ(mSignals, (std::vector<std::string>{"sheet", "sheet", "started", "complete", "complete"}));
+        EXPECT_EQ(mSignals,
+                  (std::vector<std::string>{"sheet", "sheet", "started", "complete", "complete"}));
     }
     const std::wstring package = upd::DownloadFolder() + L"update-2.6.0.0.zip";
     EXPECT_EQ(upd::UpdateDownloadFilename(), package);
@@ -436,30 +442,48 @@ TEST_F(AutoUpdate, APackageThatFailsAnyCheckInstallsNothing)
     struct Case_t
     {
         const char* mName;
-        std::function<void(AutoUpdate&)> mBreak;
+        std::function<void()> mBreak;
     };
     const std::vector<Case_t> cases = {
-        {"another key", [&](AutoUpdate& t) { t.mPackage.Sign(other); }},
-        {"no key", [](AutoUpdate& t) { t.mPackage.mSignature.clear(); }},
-        {"one changed byte", [](AutoUpdate& t) { t.mPackage.mArchive[40] ^= 1; }},
-        {"an equal version", [](AutoUpdate& t) { t.mPackage.mManifest.mVersion = "2.5.0.0"; t.mPackage.Sign(t.mKey); }},
-        {"a manifest path with ..", [](AutoUpdate& t) { t.mPackage.mManifest.mExecutable = "../../run.sh"; t.mPackage.Sign(t.mKey); }},
-        {"another file name", [](AutoUpdate& t) { t.mPackage.mManifest.mFile = "Other.zip"; t.mPackage.Sign(t.mKey); }},
-        {"an entry escaping the folder", [](AutoUpdate& t) {
+        {"another key", [&] { mPackage.Sign(other); }},
+        {"no key", [this] { mPackage.mSignature.clear(); }},
+        {"one changed byte", [this] { mPackage.mArchive[40] ^= 1; }},
+        {"an equal version",
+         [this]
+         {
+             mPackage.mManifest.mVersion = "2.5.0.0";
+             mPackage.Sign(mKey);
+         }},
+        {"a manifest path with ..",
+         [this]
+         {
+             mPackage.mManifest.mExecutable = "../../run.sh";
+             mPackage.Sign(mKey);
+         }},
+        {"another file name",
+         [this]
+         {
+             mPackage.mManifest.mFile = "Other.zip";
+             mPackage.Sign(mKey);
+         }},
+        {"an entry escaping the folder",
+         [this]
+         {
              const std::string archive = upd::test::ZipArchive(
-                 t.mFolder.Path("evil.zip"),
-                 {{"../../escaped", "x"}, {"Kelvane/bin/run.sh", upd::test::MarkerScript(t.mFolder.Path("marker"))}});
-             t.mPackage.mArchive = archive;
-             t.mPackage.mManifest.mSize = std::to_string(archive.size());
-             t.mPackage.mManifest.mSha256 = upd::test::Sha256(archive);
-             t.mPackage.Sign(t.mKey);
+                 mFolder.Path("evil.zip"),
+                 {{"../../escaped", "x"},
+                  {"Kelvane/bin/run.sh", upd::test::MarkerScript(mFolder.Path("marker"))}});
+             mPackage.mArchive = archive;
+             mPackage.mManifest.mSize = std::to_string(archive.size());
+             mPackage.mManifest.mSha256 = upd::test::Sha256(archive);
+             mPackage.Sign(mKey);
          }},
     };
     for (const Case_t& test : cases)
     {
         SCOPED_TRACE(test.mName);
         mPackage = upd::test::Package_t(mKey, mFolder.Path(), mFolder.Path("marker"));
-        test.mBreak(*this);
+        test.mBreak();
         Offer();
         mPresenter.mShown.clear();
         auto controller = Make(1, false);
@@ -473,7 +497,8 @@ TEST_F(AutoUpdate, APackageThatFailsAnyCheckInstallsNothing)
         Check(*controller);
         Download(*controller);
         ExpectNothingInstalled();
-        EXPECT_FALSE(fs::exists(fs::path(upd::DownloadFolder()).parent_path().parent_path() / "escaped"));
+        EXPECT_FALSE(
+            fs::exists(fs::path(upd::DownloadFolder()).parent_path().parent_path() / "escaped"));
     }
 }
 
@@ -510,7 +535,8 @@ TEST_F(AutoUpdate, ARecordedPathOutsideTheDownloadFolderIsNeitherInstalledNorTou
 TEST_F(AutoUpdate, OnlyWebLinksOfTheDescriptionOpen)
 {
     auto controller = Make(1, false);
-    for (const char* link : {"https://www.orvelt.example/notes", "file:///etc/passwd", "javascript:x()"})
+    for (const char* link :
+         {"https://www.orvelt.example/notes", "file:///etc/passwd", "javascript:x()"})
         emit mWindows.Outlets().mWebView->anchorClicked(QUrl(link));
     EXPECT_EQ(mOpened, std::vector<std::string>{"https://www.orvelt.example/notes"});
 }

@@ -2,14 +2,14 @@
 
 #include "ZIP/zip_ZipFile.h"
 
+#include <minizip/zip.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
-#include <minizip/zip.h>
 
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 
 namespace upd::test
 {

@@ -45,22 +45,102 @@ TEST(UpdateManifest, RefusesEveryTextThatIsNotExactlyTheFormat)
             {"no final line feed", [](auto m) { return m.Text().substr(0, m.Text().size() - 1); }},
             {"a field twice", [](auto m) { return m.Text() + "Size: 1\n"; }},
             {"an unknown field", [](auto m) { return m.Text() + "Shell: sh\n"; }},
-            {"a missing field", [](auto m) { m.mExecutable.clear(); return m.Text().substr(0, m.Text().rfind("Exec")); }},
-            {"three version parts", [](auto m) { m.mVersion = "2.6.0"; return m.Text(); }},
-            {"a version part too large", [](auto m) { m.mVersion = "2.65536.0.0"; return m.Text(); }},
-            {"a version with letters", [](auto m) { m.mVersion = "2.6.0.x"; return m.Text(); }},
-            {"a signed size", [](auto m) { m.mSize = "-1"; return m.Text(); }},
-            {"a size beyond 64 bits", [](auto m) { m.mSize = "99999999999999999999"; return m.Text(); }},
-            {"an upper-case digest", [](auto m) { m.mSha256 = std::string(64, 'A'); return m.Text(); }},
-            {"a short digest", [](auto m) { m.mSha256 = std::string(63, 'a'); return m.Text(); }},
-            {"a file name with a folder", [](auto m) { m.mFile = "a/b.zip"; return m.Text(); }},
-            {"an executable above the folder", [](auto m) { m.mExecutable = "../run.sh"; return m.Text(); }},
-            {"an executable climbing out", [](auto m) { m.mExecutable = "Kelvane/../../run.sh"; return m.Text(); }},
-            {"an absolute executable", [](auto m) { m.mExecutable = "/bin/sh"; return m.Text(); }},
-            {"an empty component", [](auto m) { m.mExecutable = "Kelvane//run.sh"; return m.Text(); }},
-            {"a dot component", [](auto m) { m.mExecutable = "./run.sh"; return m.Text(); }},
-            {"a backslash", [](auto m) { m.mExecutable = "Kelvane\\..\\run.sh"; return m.Text(); }},
-            {"a folder as executable", [](auto m) { m.mExecutable = "Kelvane/"; return m.Text(); }},
+            {"a missing field",
+             [](auto m)
+             {
+                 m.mExecutable.clear();
+                 return m.Text().substr(0, m.Text().rfind("Exec"));
+             }},
+            {"three version parts",
+             [](auto m)
+             {
+                 m.mVersion = "2.6.0";
+                 return m.Text();
+             }},
+            {"a version part too large",
+             [](auto m)
+             {
+                 m.mVersion = "2.65536.0.0";
+                 return m.Text();
+             }},
+            {"a version with letters",
+             [](auto m)
+             {
+                 m.mVersion = "2.6.0.x";
+                 return m.Text();
+             }},
+            {"a signed size",
+             [](auto m)
+             {
+                 m.mSize = "-1";
+                 return m.Text();
+             }},
+            {"a size beyond 64 bits",
+             [](auto m)
+             {
+                 m.mSize = "99999999999999999999";
+                 return m.Text();
+             }},
+            {"an upper-case digest",
+             [](auto m)
+             {
+                 m.mSha256 = std::string(64, 'A');
+                 return m.Text();
+             }},
+            {"a short digest",
+             [](auto m)
+             {
+                 m.mSha256 = std::string(63, 'a');
+                 return m.Text();
+             }},
+            {"a file name with a folder",
+             [](auto m)
+             {
+                 m.mFile = "a/b.zip";
+                 return m.Text();
+             }},
+            {"an executable above the folder",
+             [](auto m)
+             {
+                 m.mExecutable = "../run.sh";
+                 return m.Text();
+             }},
+            {"an executable climbing out",
+             [](auto m)
+             {
+                 m.mExecutable = "Kelvane/../../run.sh";
+                 return m.Text();
+             }},
+            {"an absolute executable",
+             [](auto m)
+             {
+                 m.mExecutable = "/bin/sh";
+                 return m.Text();
+             }},
+            {"an empty component",
+             [](auto m)
+             {
+                 m.mExecutable = "Kelvane//run.sh";
+                 return m.Text();
+             }},
+            {"a dot component",
+             [](auto m)
+             {
+                 m.mExecutable = "./run.sh";
+                 return m.Text();
+             }},
+            {"a backslash",
+             [](auto m)
+             {
+                 m.mExecutable = "Kelvane\\..\\run.sh";
+                 return m.Text();
+             }},
+            {"a folder as executable",
+             [](auto m)
+             {
+                 m.mExecutable = "Kelvane/";
+                 return m.Text();
+             }},
         };
     for (const auto& [name, make] : cases)
     {
@@ -76,12 +156,15 @@ class UpdatePackage : public ::testing::Test
 protected:
     UpdatePackage() : mPackage(mKey, mFolder.Path(), mFolder.Path("marker")) {}
 
-    std::wstring WriteArchive() const { return mFolder.Write("download/update.zip", mPackage.mArchive); }
+    std::wstring WriteArchive() const
+    {
+        return mFolder.Write("download/update.zip", mPackage.mArchive);
+    }
 
     upd::UpdateManifest_t Verify(const std::string& key) const
     {
-        return upd::VerifyUpdatePackage(WriteArchive(), mPackage.mManifestText,
-                                        mPackage.mSignature, key, gcOffered, gcRunning);
+        return upd::VerifyUpdatePackage(WriteArchive(), mPackage.mManifestText, mPackage.mSignature,
+                                        key, gcOffered, gcRunning);
     }
 
     KeyPair_t mKey;
@@ -98,7 +181,9 @@ TEST_F(UpdatePackage, ACorrectlySignedPackageVerifiesAndUnpacksItsExecutablePriv
     const std::filesystem::path unpacked = path.parent_path().parent_path().parent_path();
     EXPECT_EQ(unpacked.parent_path(), mFolder.Path("download"));
     EXPECT_EQ(unpacked.filename().string().rfind("unpacked-", 0), 0U);
-    struct stat status{};
+    struct stat status
+    {
+    };
     ASSERT_EQ(::stat(unpacked.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700U);
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
@@ -118,41 +203,55 @@ TEST_F(UpdatePackage, NothingButTheSignedPackageOfTheOfferedNewerVersionVerifies
     { EXPECT_THROW(verify(), InvalidUpdatePackage_t) << name; };
     refused("another key", [&] { Verify(other.PublicPem()); });
     refused("no key", [&] { Verify(""); });
-    refused("a key that is no key", [&] { Verify("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"); });
-    refused("a changed archive byte", [&] {
-        mPackage.mArchive[mPackage.mArchive.size() / 2] ^= 1;
-        Verify(mKey.PublicPem());
-    });
+    refused("a key that is no key",
+            [&] { Verify("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"); });
+    refused("a changed archive byte",
+            [&]
+            {
+                mPackage.mArchive[mPackage.mArchive.size() / 2] ^= 1;
+                Verify(mKey.PublicPem());
+            });
     mPackage = Package_t(mKey, mFolder.Path(), mFolder.Path("marker"));
-    refused("a manifest changed after signing", [&] {
-        upd::test::Manifest_t changed = mPackage.mManifest;
-        changed.mExecutable = "Kelvane/bin/other.sh";
-        mPackage.mManifestText = changed.Text();
-        Verify(mKey.PublicPem());
-    });
-    refused("a truncated signature", [&] {
-        mPackage.Sign(mKey);
-        mPackage.mSignature.pop_back();
-        Verify(mKey.PublicPem());
-    });
+    refused("a manifest changed after signing",
+            [&]
+            {
+                upd::test::Manifest_t changed = mPackage.mManifest;
+                changed.mExecutable = "Kelvane/bin/other.sh";
+                mPackage.mManifestText = changed.Text();
+                Verify(mKey.PublicPem());
+            });
+    refused("a truncated signature",
+            [&]
+            {
+                mPackage.Sign(mKey);
+                mPackage.mSignature.pop_back();
+                Verify(mKey.PublicPem());
+            });
     for (const char* version : {"2.5.0.0", "2.4.9.9", "2.6.0.1"})
-        refused(version, [&] {
-            mPackage.mManifest.mVersion = version;
-            mPackage.Sign(mKey);
-            Verify(mKey.PublicPem());
-        });
-    refused("an equal version offered", [&] {
-        mPackage.mManifest.mVersion = "2.5.0.0";
-        mPackage.Sign(mKey);
-        upd::VerifyUpdatePackage(WriteArchive(), mPackage.mManifestText, mPackage.mSignature,
-                                 mKey.PublicPem(), gcRunning, gcRunning);
-    });
+        refused(version,
+                [&]
+                {
+                    mPackage.mManifest.mVersion = version;
+                    mPackage.Sign(mKey);
+                    Verify(mKey.PublicPem());
+                });
+    refused("an equal version offered",
+            [&]
+            {
+                mPackage.mManifest.mVersion = "2.5.0.0";
+                mPackage.Sign(mKey);
+                upd::VerifyUpdatePackage(WriteArchive(), mPackage.mManifestText,
+                                         mPackage.mSignature, mKey.PublicPem(), gcRunning,
+                                         gcRunning);
+            });
     mPackage.mManifest.mVersion = "2.6.0.0";
-    refused("a wrong size", [&] {
-        mPackage.mManifest.mSize = std::to_string(mPackage.mArchive.size() + 1);
-        mPackage.Sign(mKey);
-        Verify(mKey.PublicPem());
-    });
+    refused("a wrong size",
+            [&]
+            {
+                mPackage.mManifest.mSize = std::to_string(mPackage.mArchive.size() + 1);
+                mPackage.Sign(mKey);
+                Verify(mKey.PublicPem());
+            });
 }
 
 TEST_F(UpdatePackage, AnArchiveEntryEscapingTheFolderWritesNothingOutsideIt)
@@ -163,11 +262,9 @@ TEST_F(UpdatePackage, AnArchiveEntryEscapingTheFolderWritesNothingOutsideIt)
     mPackage.mManifest.mSha256 = upd::test::Sha256(archive);
     mPackage.Sign(mKey);
     const std::wstring path = mFolder.Write("download/update.zip", archive);
-    const upd::UpdateManifest_t manifest =
-        upd::VerifyUpdatePackage(path, mPackage.mManifestText, mPackage.mSignature,
-                                 mKey.PublicPem(), gcOffered, gcRunning);
-    EXPECT_THROW(upd::UnpackUpdatePackage(path, manifest, mFolder.W("download")),
-                 zip::Exception_t);
+    const upd::UpdateManifest_t manifest = upd::VerifyUpdatePackage(
+        path, mPackage.mManifestText, mPackage.mSignature, mKey.PublicPem(), gcOffered, gcRunning);
+    EXPECT_THROW(upd::UnpackUpdatePackage(path, manifest, mFolder.W("download")), zip::Exception_t);
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path("escaped")));
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path().parent_path() / "escaped"));
 }
@@ -184,15 +281,16 @@ TEST_F(UpdatePackage, TheExecutableMustBeARegularFileReachedWithoutLinks)
 
     EXPECT_EQ(upd::CheckedExecutable(mFolder.W("pkg"), L"bin/run.sh"),
               mFolder.Path("pkg/bin/run.sh").wstring());
-    for (const wchar_t* relative : {L"bin/link.sh", L"bin/out.sh", L"via/run.sh", L"folder",
-                                    L"bin/missing.sh"})
+    for (const wchar_t* relative :
+         {L"bin/link.sh", L"bin/out.sh", L"via/run.sh", L"folder", L"bin/missing.sh"})
         EXPECT_THROW(upd::CheckedExecutable(mFolder.W("pkg"), relative), InvalidUpdatePackage_t)
             << glo::Utf8(relative);
 }
 
 TEST_F(UpdatePackage, ALaunchedExecutableGetsItsPathAndTheArgumentsWithoutAShell)
 {
-    const std::wstring script = mFolder.Write("run.sh", upd::test::MarkerScript(mFolder.Path("marker")));
+    const std::wstring script =
+        mFolder.Write("run.sh", upd::test::MarkerScript(mFolder.Path("marker")));
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     upd::LaunchExecutable(script, {"first", "two words", "$HOME;"});
     for (int i = 0; i < 500 && mFolder.Read("marker").size() < 20; ++i)
