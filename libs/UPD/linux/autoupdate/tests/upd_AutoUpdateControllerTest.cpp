@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -154,7 +155,8 @@ protected:
     ~AutoUpdate() override { gui::SetAlertPresenter(mPrevious); }
 
     // The package served at /pkg/Kelvane-2.6.zip, offered as a file of the given kilobytes
-    // (its own size by default) and version.
+    // (its own size by default) and version, after an older Update element, so the version
+    // of the answer's first Update is not the chosen file's.
     void Offer(const std::string& version = "2.6.0.0", unsigned kilobytes = 0)
     {
         const std::lock_guard<std::mutex> lock(mMutex);
@@ -162,7 +164,8 @@ protected:
                                   ? kilobytes
                                   : static_cast<unsigned>((mPackage.mArchive.size() + 1023) / 1024);
         mAnswer = PcAnswer(PcResponse(
-            "ABC-12345-00", PcUpdate(version, size, mServer.Url("/pkg/Kelvane-2.6.zip"))));
+            "ABC-12345-00", PcUpdate("2.5.5.0", size, mServer.Url("/pkg/Kelvane-2.5.5.zip")) +
+                                PcUpdate(version, size, mServer.Url("/pkg/Kelvane-2.6.zip"))));
         mFiles["/pkg/Kelvane-2.6.zip"] = mPackage.mArchive;
         mFiles["/pkg/Kelvane-2.6.zip.manifest"] = mPackage.mManifestText;
         mFiles["/pkg/Kelvane-2.6.zip.manifest.sig"] = mPackage.mSignature;
@@ -423,6 +426,43 @@ TEST_F(AutoUpdate, InstallLaterThenALaterRunInstallsTheVerifiedPackage)
     EXPECT_FALSE(upd::UpdateDownloadFilename().has_value());
     EXPECT_FALSE(upd::UpdateDownloadComplete());
     EXPECT_EQ(DownloadListing().find("update-"), std::string::npos);
+}
+
+TEST_F(AutoUpdate, APackageChangedAfterItsDownloadIsRefusedAtInstall)
+{
+    Offer();
+    mPresenter.mAnswers["Update Available"] = {-1};
+    {
+        auto controller = Make(1, false);
+        Check(*controller);
+        Download(*controller);
+    }
+    const std::wstring package = upd::DownloadFolder() + L"update-2.6.0.0.zip";
+    ASSERT_EQ(upd::UpdateDownloadFilename(), package);
+    std::string bytes = mPackage.mArchive;
+    bytes[bytes.size() / 2] ^= 1;
+    std::ofstream(fs::path(package), std::ios::binary | std::ios::trunc) << bytes;
+
+    mPresenter.mShown.clear();
+    auto later = Make(1, false);
+    later->displayModalDownloadedUpdateWindow();
+    ExpectNothingInstalled();
+}
+
+TEST_F(AutoUpdate, AnHttpsLocationIsFetchedOverHttpsWithItsCertificateChecked)
+{
+    // The server's certificate is signed by a test authority the system does not trust.
+    tst::HttpServer_t secure(std::vector<tst::HttpAnswer_t>{},
+                             tst::TestCertificates_t::Make(false));
+    Answer(PcAnswer(
+        PcResponse("ABC-12345-00", PcUpdate("2.6.0.0", 1, secure.Url("/pkg/Kelvane-2.6.zip")))));
+    ASSERT_EQ(secure.Url("/").rfind("https://", 0), 0U);
+    auto controller = Make(1, false);
+    Check(*controller);
+    Download(*controller);
+    ExpectNothingInstalled();
+    EXPECT_GE(secure.Connections(), 1U);
+    EXPECT_TRUE(secure.Requests().empty());
 }
 
 TEST_F(AutoUpdate, TheMandatoryModeInstallsRightAfterTheDownload)
