@@ -7,6 +7,8 @@
 
 #include "upd_PackageFixture.h"
 
+#include "UPD/tests/upd_TestSupport.h"
+
 #include "GLO/glo_String.h"
 #include "GUI/gui_AlertPresenter.h"
 #include "NET/net_Utilities.h"
@@ -16,7 +18,6 @@
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_RegKey.h"
 #include "WIN/win_RegistryUtils.h"
-#include "XML/xml_XercesString.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -39,26 +40,9 @@
 namespace
 {
 namespace fs = std::filesystem;
-constexpr wchar_t gcPartNumber[] = L"ABC-12345-00";
-
-class Environment_t : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        win::test::TestTree();
-        auto* application = new win::AppMetaDataContainer_t{};
-        application->mProductName = L"Kelvane";
-        application->mVersion = win::Version_t(L"2.5.0.0");
-        application->mPartNumber = gcPartNumber;
-        application->mBuildType = L"Beta";
-        application->mBuildUserId = L"SQA";
-        win::SetAppMetaDataContainer(application);
-    }
-};
-
-[[maybe_unused]] const ::testing::Environment* const gEnvironment =
-    ::testing::AddGlobalTestEnvironment(new Environment_t);
+using upd::test::gcPartNumber;
+using upd::test::PcAnswer;
+using upd::test::PcResponse;
 
 // Answers each alert by its message (the default button when none is scripted) and keeps
 // what was shown.
@@ -83,11 +67,6 @@ public:
     std::map<std::string, std::vector<int>> mAnswers;
 };
 
-std::string Narrow(const xml::XercesString_t& text)
-{
-    return glo::Utf8(xml::XercesToWide(text));
-}
-
 std::string PcUpdate(const std::string& version, unsigned size, const std::string& location)
 {
     std::string parts[4];
@@ -104,18 +83,6 @@ std::string PcUpdate(const std::string& version, unsigned size, const std::strin
            "</BuildMinor><BuildType>Release</BuildType></Version><ChangeDescriptionFile>"
            "&lt;p&gt;Better maps&lt;/p&gt;</ChangeDescriptionFile><UpdateFile><Location>" +
            location + "</Location><Size>" + std::to_string(size) + "</Size></UpdateFile></Update>";
-}
-
-std::string PcResponse(const std::string& partNumber, const std::string& updates)
-{
-    return "<Response><RequestedPartNumber>" + partNumber + "</RequestedPartNumber>" + updates +
-           "</Response>";
-}
-
-std::string PcAnswer(const std::string& responses)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Responses xmlns=\"" +
-           Narrow(updpc2::gXmlNamespace) + "\">" + responses + "</Responses>";
 }
 
 template <class Predicate> bool WaitFor(Predicate predicate)
