@@ -187,6 +187,16 @@ protected:
         ASSERT_FALSE(controller.isDownloadingUpdate());
     }
 
+    // Offers the package, downloads it in an interactive check and answers "Install Later".
+    void DownloadForLater()
+    {
+        Offer();
+        mPresenter.mAnswers["Update Available"] = {-1};
+        auto controller = Make(1, false);
+        Check(*controller);
+        Download(*controller);
+    }
+
     std::size_t Count(const std::string& name) const
     {
         return static_cast<std::size_t>(std::count(mSignals.begin(), mSignals.end(), name));
@@ -360,16 +370,10 @@ TEST_F(AutoUpdate, TheOfferNamesSizeAndTimeInBothModes)
 
 TEST_F(AutoUpdate, InstallLaterThenALaterRunInstallsTheVerifiedPackage)
 {
-    Offer();
-    mPresenter.mAnswers["Update Available"] = {-1};
-    {
-        auto controller = Make(1, false);
-        Check(*controller);
-        Download(*controller);
-        EXPECT_EQ(mPresenter.mShown, std::vector<std::string>{"Update Available"});
-        EXPECT_EQ(mSignals,
-                  (std::vector<std::string>{"sheet", "sheet", "started", "complete", "complete"}));
-    }
+    DownloadForLater();
+    EXPECT_EQ(mPresenter.mShown, std::vector<std::string>{"Update Available"});
+    EXPECT_EQ(mSignals,
+              (std::vector<std::string>{"sheet", "sheet", "started", "complete", "complete"}));
     const std::wstring package = upd::DownloadFolder() + L"update-2.6.0.0.zip";
     EXPECT_EQ(upd::UpdateDownloadFilename(), package);
     EXPECT_TRUE(upd::UpdateDownloadComplete());
@@ -397,13 +401,7 @@ TEST_F(AutoUpdate, InstallLaterThenALaterRunInstallsTheVerifiedPackage)
 
 TEST_F(AutoUpdate, APackageChangedAfterItsDownloadIsRefusedAtInstall)
 {
-    Offer();
-    mPresenter.mAnswers["Update Available"] = {-1};
-    {
-        auto controller = Make(1, false);
-        Check(*controller);
-        Download(*controller);
-    }
+    DownloadForLater();
     const std::wstring package = upd::DownloadFolder() + L"update-2.6.0.0.zip";
     ASSERT_EQ(upd::UpdateDownloadFilename(), package);
     std::string bytes = mPackage.mArchive;
