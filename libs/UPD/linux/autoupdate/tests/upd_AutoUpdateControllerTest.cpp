@@ -11,6 +11,7 @@
 
 #include "GLO/glo_String.h"
 #include "GUI/gui_AlertPresenter.h"
+#include "NET/net_Registry.h"
 #include "NET/net_Utilities.h"
 #include "TST/tst_HttpServer.h"
 #include "WIN/tests/win_TestTree.h"
@@ -112,6 +113,8 @@ protected:
                                              std::wstring(L"127.0.0.1"));
         const std::uint16_t port = mServer.Port();
         machine.SetBinaryValue(L"UpdateServerPort", &port, sizeof(port));
+        // The network settings are read once per process.
+        net::Registry().ServerPort().Refresh();
         win::SettingsKey().Delete(L"UpdateVersion");
         upd::ClearUpdateDownload();
         fs::remove_all(upd::DownloadFolder());
@@ -275,9 +278,9 @@ TEST_F(AutoUpdate, AnInteractiveCheckAsksForThePartNumberAndSaysWhenNothingIsOff
     ASSERT_EQ(requests.size(), 1U);
     const std::string posted = net::UrlDecodeString(requests[0].mBody.substr(4));
     EXPECT_NE(posted.find("<PartNumber>ABC-12345-00</PartNumber>"), std::string::npos) << posted;
-    EXPECT_NE(posted.find("<VersionMajor>2</VersionMajor><VersionMinor>5</VersionMinor>"),
-              std::string::npos);
-    EXPECT_NE(posted.find("<BuildType>Beta</BuildType>"), std::string::npos);
+    for (const char* field : {"<VersionMajor>2</VersionMajor>", "<VersionMinor>5</VersionMinor>",
+                              "<BuildType>Beta</BuildType>"})
+        EXPECT_NE(posted.find(field), std::string::npos) << field;
 
     // A hidden parent window gets no progress sheet.
     mParent.hide();
@@ -329,7 +332,8 @@ TEST_F(AutoUpdate, ResponsesAreMatchedByPartNumberAndEmptyUpdatesSkipped)
         auto controller = Make(1, false);
         controller->setPartNumbers({L"ABC-12345-00", L"ABC-12345-99"});
         Check(*controller);
-        EXPECT_EQ(mWindows.Outlets().mMainWindow->isVisible(), test.mOffered) << test.mName;
+        EXPECT_EQ(mWindows.Outlets().mMainWindow->isVisible(), test.mOffered)
+            << test.mName << (mPresenter.mShown.empty() ? "" : mPresenter.mShown.back());
         mWindows.Outlets().mMainWindow->hide();
     }
     EXPECT_EQ(mPresenter.mShown, std::vector<std::string>{"Checking for Updates Failed!"});
