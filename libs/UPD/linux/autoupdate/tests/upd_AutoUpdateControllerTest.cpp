@@ -104,7 +104,9 @@ protected:
                       return tst::HttpAnswer_t{mAnswerStatus, {}, mAnswer};
                   if (file == mFiles.end())
                       return tst::HttpAnswer_t{404, {}, "missing"};
-                  return tst::HttpAnswer_t{200, {}, file->second};
+                  tst::HttpAnswer_t answer{200, {}, file->second};
+                  answer.mBodyDelay = mBodyDelay;
+                  return answer;
               }),
           mPackage(mKey, mFolder.Path(), mFolder.Path("marker"))
     {
@@ -239,6 +241,7 @@ protected:
     std::mutex mMutex;
     std::string mAnswer = PcAnswer(PcResponse("ABC-12345-00", ""));
     int mAnswerStatus = 200;
+    std::chrono::milliseconds mBodyDelay{0};
     std::map<std::string, std::string> mFiles;
     tst::HttpServer_t mServer;
     upd::test::KeyPair_t mKey;
@@ -374,7 +377,15 @@ TEST_F(AutoUpdate, TheOfferNamesSizeAndTimeInBothModes)
 
 TEST_F(AutoUpdate, InstallLaterThenALaterRunInstallsTheVerifiedPackage)
 {
+    // Slow enough for the progress timer to tick.
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mBodyDelay = std::chrono::milliseconds(400);
+    }
     DownloadForLater();
+    const QString progress = mWindows.Outlets().mProgressText->text();
+    EXPECT_TRUE(progress.startsWith("Downloading Update... ") && progress.endsWith(" remaining"))
+        << progress.toStdString();
     EXPECT_EQ(mPresenter.mShown, std::vector<std::string>{"Update Available"});
     EXPECT_EQ(mSignals,
               (std::vector<std::string>{"sheet", "sheet", "started", "complete", "complete"}));
