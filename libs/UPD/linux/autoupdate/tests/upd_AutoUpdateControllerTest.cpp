@@ -350,8 +350,11 @@ TEST_F(AutoUpdate, TheOfferNamesSizeAndTimeInBothModes)
     const std::wstring offer = L"A new version of Kelvane is available.  Its file size is " + size +
                                L" and is estimated to take " + time +
                                L" to download using a 256k DSL connection.";
+    // The offer brings a hidden parent window back.
+    mParent.hide();
     auto optional = Make(1, false);
     Check(*optional);
+    EXPECT_TRUE(mParent.isVisible());
     EXPECT_EQ(mWindows.Outlets().mMainText->text().toStdWString(), offer);
     EXPECT_EQ(mWindows.Outlets().mInstallNowButton->text(), "Download");
     EXPECT_EQ(mWindows.Outlets().mInstallNextRunButton->text(), "Cancel");
@@ -559,5 +562,27 @@ TEST_F(AutoUpdate, OnlyWebLinksOfTheDescriptionOpen)
          {"https://www.orvelt.example/notes", "file:///etc/passwd", "javascript:x()"})
         emit mWindows.Outlets().mWebView->anchorClicked(QUrl(link));
     EXPECT_EQ(mOpened, std::vector<std::string>{"https://www.orvelt.example/notes"});
+}
+
+TEST_F(AutoUpdate, TheInitialisersTakeTheModeFromTheBuildAndTheProductNameAsGiven)
+{
+    for (const bool release : {false, true})
+    {
+        upd::test::ReleaseBuild(release);
+        EXPECT_EQ(UPDAutoUpdateController(&mParent, false).mode(), release ? 1 : 0);
+    }
+    upd::test::ReleaseBuild(false);
+
+    UPDAutoUpdateController controller(&mParent, false, L"Kelvane Beta");
+    controller.setEnvironment({});
+    controller.displayModalDownloadedUpdateWindow();
+    EXPECT_EQ(mPresenter.mShown,
+              (std::vector<std::string>{"Update Available", "Download Failed!"}));
+    EXPECT_EQ(
+        mPresenter.mDetails,
+        (std::vector<std::string>{"A newer version of Kelvane Beta has been downloaded from "
+                                  "https://www.orvelt.example/downloads/.",
+                                  "Please manually download the new version of Kelvane Beta from "
+                                  "https://www.orvelt.example/downloads/."}));
 }
 } // namespace
