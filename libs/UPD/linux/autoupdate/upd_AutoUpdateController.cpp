@@ -32,6 +32,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <future>
 
 namespace
 {
@@ -39,6 +40,7 @@ constexpr int gcDslSpeed = 256;
 constexpr std::chrono::milliseconds gcTimerInterval{100};
 constexpr std::uint64_t gcBytesPerKilobyte = 1024;
 constexpr wchar_t gcTable[] = L"UPD_mac";
+constexpr std::chrono::milliseconds gcHandOverPoll{20};
 
 const thr::CancelRequestedFunctor_t& Never()
 {
@@ -147,6 +149,19 @@ std::vector<std::string> CurrentArguments()
 }
 } // namespace
 
+namespace upd
+{
+void QuitApplication()
+{
+    QCoreApplication::quit();
+}
+
+void OpenInBrowser(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+} // namespace upd
+
 UPDAutoUpdateController::UPDAutoUpdateController(QWidget* parentWindow, bool autoUpdate)
     : UPDAutoUpdateController(win::AppMetaData().IsRelease() ? 1 : 0, parentWindow, autoUpdate)
 {
@@ -165,12 +180,11 @@ UPDAutoUpdateController::UPDAutoUpdateController(std::int32_t mode, QWidget* par
       mProductName(mMetaData.ProductName()), mAutoUpdate(autoUpdate)
 {
     buildPartNumbers();
-    mEnvironment.mQuit = [] { QCoreApplication::quit(); };
-    mEnvironment.mOpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 }
 
 UPDAutoUpdateController::~UPDAutoUpdateController()
 {
+    mClosing = true;
     if (mCheckThread.joinable())
         mCheckThread.join();
     if (mDownloadThread.joinable())
@@ -734,8 +748,22 @@ void UPDAutoUpdateController::onMain(std::function<void()> function, bool wait)
         function();
         return;
     }
-    QMetaObject::invokeMethod(this, std::move(function),
-                              wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+    if (mClosing)
+        return;
+    // Not Qt::BlockingQueuedConnection: a controller being destroyed on the main thread
+    // stops the wait instead of waiting forever for its thread.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    QMetaObject::invokeMethod(
+        this,
+        [function = std::move(function), done]
+        {
+            function();
+            done->set_value();
+        },
+        Qt::QueuedConnection);
+    while (wait && !mClosing && finished.wait_for(gcHandOverPoll) != std::future_status::ready)
+        ;
 }
 
 int UPDAutoUpdateController::runAlert(const std::wstring& message,

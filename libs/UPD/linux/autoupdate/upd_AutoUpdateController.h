@@ -64,6 +64,11 @@ struct AutoUpdateOutlets_t
     QPushButton* mMoreInfoOkButton = nullptr;
 };
 
+// QCoreApplication::quit.
+void QuitApplication();
+// QDesktopServices::openUrl.
+void OpenInBrowser(const QUrl& url);
+
 // What the controller takes from its surroundings; tests replace it.
 struct AutoUpdateEnvironment_t
 {
@@ -71,10 +76,10 @@ struct AutoUpdateEnvironment_t
     std::chrono::milliseconds mSheetWait{2000};
     std::chrono::milliseconds mUnpackWait{1000};
     std::string mPublicKey = BuildUpdatePublicKey();
-    // Ends the application; QCoreApplication::quit by default.
-    std::function<void()> mQuit;
-    // Opens an http or https link in the user's browser; QDesktopServices by default.
-    std::function<void(const QUrl&)> mOpenUrl;
+    // Ends the application.
+    std::function<void()> mQuit = QuitApplication;
+    // Opens an http or https link in the user's browser.
+    std::function<void(const QUrl&)> mOpenUrl = OpenInBrowser;
 };
 } // namespace upd
 
@@ -92,7 +97,8 @@ public:
                             const std::wstring& productName);
     // initWithMode:inWindow:withSelectionType:
     UPDAutoUpdateController(std::int32_t mode, QWidget* parentWindow, bool autoUpdate);
-    // Waits for a running check or download.
+    // Waits for a running check or download; their hand-overs to the main thread are
+    // dropped from now on.
     ~UPDAutoUpdateController() override;
 
     // Connects the interface objects and runs awakeFromNib.
@@ -172,6 +178,7 @@ private:
     bool mAutoUpdate;
     std::atomic<bool> mDownloading{false};
     std::atomic<bool> mChecking{false};
+    std::atomic<bool> mClosing{false};
     std::vector<std::wstring> mPartNumbers;
     upd::AutoUpdateEnvironment_t mEnvironment;
     // Guards mNetProgress between the timer and the download thread.

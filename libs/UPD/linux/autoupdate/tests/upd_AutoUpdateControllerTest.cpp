@@ -585,4 +585,19 @@ TEST_F(AutoUpdate, TheInitialisersTakeTheModeFromTheBuildAndTheProductNameAsGive
                                   "Please manually download the new version of Kelvane Beta from "
                                   "https://www.orvelt.example/downloads/."}));
 }
+
+TEST_F(AutoUpdate, AControllerDestroyedDuringACheckDoesNotWaitForTheMainThread)
+{
+    Answer("broken", 500);
+    {
+        auto controller = Make(0, false);
+        upd::AutoUpdateEnvironment_t environment;
+        environment.mSheetWait = std::chrono::milliseconds(300);
+        controller->setEnvironment(environment);
+        controller->checkForUpdates();
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(mPresenter.mShown.empty());
+    EXPECT_TRUE(mSignals.empty());
+}
 } // namespace
