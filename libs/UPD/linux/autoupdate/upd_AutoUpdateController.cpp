@@ -5,7 +5,6 @@
 #include "UPD/upd_ServerSession.h"
 #include "UPD/upd_Utilities.h"
 
-#include "GLO/glo_String.h"
 #include "GUI/gui_SmartAlert.h"
 #include "NET/net_BinaryHttpFile.h"
 #include "NET/net_ServerSession.h"
@@ -24,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
