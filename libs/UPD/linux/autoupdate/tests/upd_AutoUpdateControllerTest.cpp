@@ -340,6 +340,16 @@ TEST_F(AutoUpdate, ResponsesAreMatchedByPartNumberAndEmptyUpdatesSkipped)
         mWindows.Outlets().mMainWindow->hide();
     }
     EXPECT_EQ(mPresenter.mShown, std::vector<std::string>{"Checking for Updates Failed!"});
+
+    // No part number: a Requests document without Request, answered with no Response.
+    Answer(PcAnswer(""));
+    mPresenter.mShown.clear();
+    auto controller = Make(1, false);
+    controller->setPartNumbers({});
+    Check(*controller);
+    EXPECT_EQ(mPresenter.mShown, std::vector<std::string>{"Software is up to date."});
+    EXPECT_EQ(net::UrlDecodeString(mServer.Requests().back().mBody.substr(4)).find("<Request>"),
+              std::string::npos);
 }
 
 TEST_F(AutoUpdate, TheOfferNamesSizeAndTimeInBothModes)
