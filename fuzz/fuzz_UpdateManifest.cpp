@@ -1,0 +1,19 @@
+// Reads arbitrary bytes as an update package's manifest. Nothing may crash or hang; the only
+// exception that may leave the reader is the refusal of the package.
+#include "UPD/linux/autoupdate/upd_UpdatePackage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    try
+    {
+        upd::UpdateManifest_t::Parse(std::string(reinterpret_cast<const char*>(data), size));
+    }
+    catch (const upd::InvalidUpdatePackage_t&)
+    {
+    }
+    return 0;
+}

@@ -1,0 +1,779 @@
+#include "UPD/linux/autoupdate/upd_AutoUpdateController.h"
+
+#include "UPD/linux/autoupdate/upd_UpdatePackage.h"
+#include "UPD/upd_Exception.h"
+#include "UPD/upd_ServerSession.h"
+#include "UPD/upd_Utilities.h"
+
+#include "GUI/gui_SmartAlert.h"
+#include "NET/net_BinaryHttpFile.h"
+#include "NET/net_ServerSession.h"
+#include "THR/thr_CancelRequested.h"
+#include "THR/thr_PhasedProgress.h"
+#include "WIN/win_DebugServer.h"
+#include "WIN/win_DiskSpace.h"
+#include "WIN/win_PathContainment.h"
+#include "WIN/win_ResourceString.h"
+#include "XML/xml_Exception.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <future>
+
+namespace
+{
+constexpr int gcDslSpeed = 256;
+constexpr std::chrono::milliseconds gcTimerInterval{100};
+constexpr std::uint64_t gcBytesPerKilobyte = 1024;
+constexpr wchar_t gcTable[] = L"UPD_mac";
+constexpr std::chrono::milliseconds gcHandOverPoll{20};
+
+const thr::CancelRequestedFunctor_t& Never()
+{
+    static const thr::CancelRequestedFunctor_t never(nullptr);
+    return never;
+}
+
+// The localized text of the key with "%@" and "%d" filled by the values in order.
+std::wstring Text(const std::wstring& key, const std::vector<std::wstring>& values = {})
+{
+    const std::wstring text =
+        win::WResourceString_t(win::ResourceId_t(key, gcTable), __FILE__, __LINE__).Str();
+    std::wstring filled;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == L'%' && i + 1 < text.size() &&
+            (text[i + 1] == L'@' || text[i + 1] == L'd') && next < values.size())
+        {
+            filled += values[next++];
+            ++i;
+        }
+        else
+            filled += text[i];
+    }
+    return filled;
+}
+
+QString Q(const std::wstring& text)
+{
+    return QString::fromStdWString(text);
+}
+
+// Shows an HTML text without scripts or remote loads: the document's own resource requests
+// are answered with nothing, and links are left to the anchorClicked handler.
+void ShowDescription(QTextBrowser* view, const std::wstring& html)
+{
+    if (view == nullptr)
+        return;
+    view->setOpenLinks(false);
+    view->setOpenExternalLinks(false);
+    view->document()->setResourceProvider([](const QUrl&) { return QVariant(QByteArray()); });
+    view->setHtml(Q(html));
+}
+
+// The path of the URL's last component, percent-decoded.
+std::wstring UrlFileName(const std::wstring& url)
+{
+    return QUrl(Q(url)).fileName(QUrl::FullyDecoded).toStdWString();
+}
+
+// Makes the download folder (mode 0700) when missing; a link in its place is refused.
+void MakeDownloadFolder(const std::wstring& folder)
+{
+    namespace fs = std::filesystem;
+    fs::path path(folder);
+    if (!path.has_filename())
+        path = path.parent_path();
+    std::error_code error;
+    if (fs::is_symlink(path, error))
+        throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"download folder is a link");
+    fs::create_directories(path, error);
+    if (error || !fs::is_directory(fs::symlink_status(path)) || ::chmod(path.c_str(), 0700) != 0)
+        throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"no download folder");
+}
+
+// GETs the URL into the file; anything but a 200 answer fails.
+void Fetch(net::HttpConnection_t& connection, const std::wstring& url, const std::wstring& path,
+           net::DownloadProgress_t* progress)
+{
+    net::BinaryHttpFile_t file(connection, url);
+    file.SendRequest(Never(), {});
+    file.ReadFile(path, progress, Never(), {});
+    unsigned long status = 0;
+    if (!file.QueryInfoStatusCode(status) || status != 200)
+        throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__,
+                                          L"download answered " + std::to_wstring(status));
+}
+
+std::uint64_t FileSize(const std::wstring& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+void RemoveFile(const std::wstring& path)
+{
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+
+void RemovePackage(const std::wstring& packagePath)
+{
+    RemoveFile(packagePath);
+    RemoveFile(upd::ManifestPath(packagePath));
+    RemoveFile(upd::SignaturePath(packagePath));
+}
+
+std::vector<std::string> CurrentArguments()
+{
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments())
+        arguments.push_back(argument.toStdString());
+    return arguments;
+}
+} // namespace
+
+namespace upd
+{
+void QuitApplication()
+{
+    QCoreApplication::quit();
+}
+
+void OpenInBrowser(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+} // namespace upd
+
+UPDAutoUpdateController::UPDAutoUpdateController(QWidget* parentWindow, bool autoUpdate)
+    : UPDAutoUpdateController(win::AppMetaData().IsRelease() ? 1 : 0, parentWindow, autoUpdate)
+{
+}
+
+UPDAutoUpdateController::UPDAutoUpdateController(QWidget* parentWindow, bool autoUpdate,
+                                                 const std::wstring& productName)
+    : UPDAutoUpdateController(parentWindow, autoUpdate)
+{
+    mProductName = productName;
+}
+
+UPDAutoUpdateController::UPDAutoUpdateController(std::int32_t mode, QWidget* parentWindow,
+                                                 bool autoUpdate)
+    : mParentWindow(parentWindow), mMode(mode), mMetaData(win::AppMetaData()),
+      mProductName(mMetaData.ProductName()), mAutoUpdate(autoUpdate)
+{
+    buildPartNumbers();
+}
+
+UPDAutoUpdateController::~UPDAutoUpdateController()
+{
+    mClosing = true;
+    if (mCheckThread.joinable())
+        mCheckThread.join();
+    if (mDownloadThread.joinable())
+        mDownloadThread.join();
+}
+
+void UPDAutoUpdateController::setOutlets(const upd::AutoUpdateOutlets_t& outlets)
+{
+    mOutlets = outlets;
+    awakeFromNib();
+}
+
+void UPDAutoUpdateController::setEnvironment(const upd::AutoUpdateEnvironment_t& environment)
+{
+    mEnvironment = environment;
+}
+
+void UPDAutoUpdateController::awakeFromNib()
+{
+    const std::wstring product = mMetaData.ProductName();
+    const auto connect =
+        [this](QPushButton* button, void (UPDAutoUpdateController::*action)(QObject*))
+    {
+        if (button != nullptr)
+            QObject::connect(button, &QPushButton::clicked, this,
+                             [this, button, action] { (this->*action)(button); });
+    };
+    if (mOutlets.mInstallNowButton != nullptr)
+        mOutlets.mInstallNowButton->setToolTip(
+            Q(Text(L"Install the new version of %@ immediately.", {product})));
+    if (mOutlets.mInstallNextRunButton != nullptr)
+        mOutlets.mInstallNextRunButton->setToolTip(
+            Q(Text(L"Install the update next time you launch %@.", {product})));
+    connect(mOutlets.mInstallNowButton, &UPDAutoUpdateController::installNow);
+    connect(mOutlets.mInstallNextRunButton, &UPDAutoUpdateController::installNextRun);
+    connect(mOutlets.mCancelButton, &UPDAutoUpdateController::cancel);
+    connect(mOutlets.mMoreInfoOkButton, &UPDAutoUpdateController::onOKClicked);
+    // Links open in the user's browser, and only web links.
+    for (QTextBrowser* view : {mOutlets.mWebView, mOutlets.mWebView2})
+        if (view != nullptr)
+            QObject::connect(view, &QTextBrowser::anchorClicked, this,
+                             [this](const QUrl& url)
+                             {
+                                 const QString scheme = url.scheme().toLower();
+                                 if (scheme == "http" || scheme == "https")
+                                     mEnvironment.mOpenUrl(url);
+                             });
+}
+
+void UPDAutoUpdateController::buildPartNumbers()
+{
+    mPartNumbers = upd::OSPartNumbers(mMetaData.PartNumber());
+}
+
+void UPDAutoUpdateController::checkForUpdates()
+{
+    if (mChecking.exchange(true))
+        return;
+    if (mCheckThread.joinable())
+        mCheckThread.join();
+    mCheckThread = std::thread([this] { loadApplicationUpdates(); });
+}
+
+void UPDAutoUpdateController::loadApplicationUpdates()
+{
+    const bool silent = isSilent();
+    if (!silent)
+    {
+        onMain(
+            [this]
+            {
+                std::wstring text = Text(L"Checking for updates...");
+                if (isMandatory())
+                    text +=
+                        Text(L"\n(During the beta phase of %@ this is mandatory)", {mProductName});
+                if (mOutlets.mProgressText != nullptr)
+                    mOutlets.mProgressText->setText(Q(text));
+                setProgressAnimation(true);
+                if (mOutlets.mCancelButton != nullptr)
+                    mOutlets.mCancelButton->setEnabled(false);
+                startProgressWindow();
+            },
+            true);
+        std::this_thread::sleep_for(mEnvironment.mSheetWait);
+    }
+    try
+    {
+        std::unique_ptr<upd::Update_t> update = newestApplicationUpdate();
+        mApplicationUpdate = std::move(update);
+        mChecking = false;
+        onMain([this] { loadApplicationUpdatesComplete(); }, false);
+        return;
+    }
+    catch (const xml::ParseException_t& e)
+    {
+        win::DebugServer_t& log = win::DebugServer();
+        log.PrintStr("\n AutoupdateController: Caught xml::ParseException_t");
+        log.PrintStr("\nFilename: ");
+        log.PrintStr(e.File().c_str());
+        log.PrintStr("\nLine: ");
+        log.PrintData(e.Line());
+        log.PrintStr("\nReason: ");
+        log.PrintStr(e.Reason().c_str());
+        if (!silent)
+            onMain([this] { endProgressWindow(); }, true);
+    }
+    catch (...)
+    {
+        if (!silent)
+            onMain(
+                [this]
+                {
+                    runAlert(Text(L"Checking for Updates Failed!"), std::nullopt, std::nullopt,
+                             std::nullopt,
+                             Text(L"We were unable to detect if any new updates are available, "
+                                  L"please visit ") +
+                                 upd::DownloadPageUrl() + Text(L" to check for any updates."));
+                    endProgressWindow();
+                },
+                true);
+    }
+    mChecking = false;
+    postOnMain(&UPDAutoUpdateController::UpdateCheckComplete);
+}
+
+std::unique_ptr<upd::Update_t> UPDAutoUpdateController::newestApplicationUpdate()
+{
+    const win::Version_t& running = mMetaData.Version();
+    updpc2::Version_t version;
+    version.VersionMajor = running.Major();
+    version.VersionMinor = running.Minor();
+    version.BuildMajor = running.Build();
+    version.BuildMinor = running.Revision();
+    version.BuildType = updpc2::BuildType_t(mMetaData.BuildType());
+    xml::Vector_t<updpc2::Request_t> requests;
+    for (const std::wstring& partNumber : mPartNumbers)
+        requests.emplace_back(updpc2::PartNumber_t(partNumber), version, upd::UnsignedShort_t(0));
+    upd::ServerSession_t session;
+    const updpc2::Responses_t answer =
+        session.PostUpdateRequestsNoProgress(updpc2::Requests_t(requests, {}, {}), Never());
+    if (answer.Response.size() != mPartNumbers.size())
+        throw upd::InvalidResponse_t(__FILE__, __LINE__,
+                                     mPartNumbers.empty() ? std::wstring() : mPartNumbers.front(),
+                                     std::string(), std::string());
+    for (const std::wstring& partNumber : mPartNumbers)
+        for (const updpc2::Response_t& response : answer.Response)
+        {
+            if (response.RequestedPartNumber.Value() != partNumber)
+                continue;
+            auto update = std::make_unique<upd::Update_t>(response, partNumber);
+            if (update->Updates().TotalSize() != 0)
+                return update;
+            break;
+        }
+    return nullptr;
+}
+
+void UPDAutoUpdateController::loadApplicationUpdatesComplete()
+{
+    if (!isSilent())
+        endProgressWindow();
+    if (!mApplicationUpdate || mApplicationUpdate->Updates().Files().size() != 1)
+    {
+        if (!mAutoUpdate)
+        {
+            endProgressWindow();
+            runAlert(Text(L"Software is up to date."), std::nullopt, std::nullopt, std::nullopt,
+                     Text(L"There are no updates currently available for this software."));
+        }
+        emit UpdateCheckComplete();
+        return;
+    }
+    const upd::UpdateFile_t& file = mApplicationUpdate->Updates().Files().front();
+    const std::wstring size = win::FileSizeString(std::uint64_t{file.Size()} * gcBytesPerKilobyte);
+    const std::wstring time = upd::GetEstimatedDownloadTimeString(file.Size(), true);
+    const std::vector<std::wstring> values{mApplicationUpdate->ProductName(), size, time,
+                                           std::to_wstring(gcDslSpeed)};
+    const std::wstring offer = L"A new version of %@ is available.  Its file size is %@ and is "
+                               L"estimated to take %@ to download using a %dk DSL connection.";
+    if (isMandatory())
+    {
+        std::vector<std::wstring> mandatory = values;
+        mandatory.push_back(
+            Text(L"During the beta phase of %@ it is essential that the application "
+                 L"is up to date, therefore this update must be completed before "
+                 L"continuing.",
+                 {mProductName}));
+        if (mOutlets.mMainText != nullptr)
+            mOutlets.mMainText->setText(Q(Text(offer + L"\n\n%@", mandatory)));
+        if (mOutlets.mInstallNextRunButton != nullptr)
+            mOutlets.mInstallNextRunButton->setText(Q(Text(L"Quit")));
+    }
+    else
+    {
+        if (mOutlets.mMainText != nullptr)
+            mOutlets.mMainText->setText(Q(Text(offer, values)));
+        if (mOutlets.mInstallNextRunButton != nullptr)
+            mOutlets.mInstallNextRunButton->setText(Q(Text(L"Cancel")));
+        if (mOutlets.mInstallNowButton != nullptr)
+            mOutlets.mInstallNowButton->setText(Q(Text(L"Download")));
+    }
+    ShowDescription(mOutlets.mWebView, file.ChangeDescriptionFile());
+    ShowDescription(mOutlets.mWebView2, file.ChangeDescriptionFile());
+    if (isSilent())
+    {
+        mDownloading = true;
+        emit UpdateDownloadStarted();
+        downloadApplicationUpdateInBackground();
+        return;
+    }
+    if (mParentWindow != nullptr && !mParentWindow->isVisible())
+    {
+        mParentWindow->show();
+        mParentWindow->raise();
+        mParentWindow->activateWindow();
+    }
+    if (mOutlets.mMainWindow != nullptr)
+    {
+        mOutlets.mMainWindow->setWindowModality(Qt::WindowModal);
+        mOutlets.mMainWindow->open();
+    }
+}
+
+void UPDAutoUpdateController::installNow(QObject*)
+{
+    if (mDownloading)
+        return;
+    if (mOutlets.mProgressText != nullptr)
+        mOutlets.mProgressText->setText(Q(Text(L"Downloading Update...")));
+    setProgressAnimation(true);
+    if (mOutlets.mCancelButton != nullptr)
+        mOutlets.mCancelButton->setEnabled(true);
+    endMainWindow();
+    startProgressWindow();
+    stopTimer();
+    mTimer = new QTimer(this);
+    mTimer->setInterval(gcTimerInterval);
+    QObject::connect(mTimer, &QTimer::timeout, this, [this] { timerDidFire(); });
+    mTimer->start();
+    mDownloading = true;
+    emit UpdateDownloadStarted();
+    downloadApplicationUpdateInBackground();
+}
+
+void UPDAutoUpdateController::installNextRun(QObject* sender)
+{
+    if (isMandatory())
+    {
+        cancel(sender);
+        return;
+    }
+    endMainWindow();
+    emit UpdateCheckComplete();
+}
+
+void UPDAutoUpdateController::cancel(QObject*)
+{
+    const int answer = runAlert(
+        Text(L"Are you sure you want to cancel?"), Text(L"Quit"), Text(L"Continue Update"),
+        std::nullopt,
+        Text(L"This application must be updated before continuing. While this application is in "
+             L"beta you must have the latest version to ensure stability."));
+    if (answer != 1)
+        return;
+    endMainWindow();
+    endProgressWindow();
+    emit UpdateCheckCanceled();
+    emit UpdateCheckComplete();
+    mEnvironment.mQuit();
+}
+
+void UPDAutoUpdateController::onOKClicked(QObject*)
+{
+    if (mOutlets.mMoreInfoWindow != nullptr)
+        mOutlets.mMoreInfoWindow->hide();
+    displayModalDownloadedUpdateWindow();
+}
+
+void UPDAutoUpdateController::downloadApplicationUpdateInBackground()
+{
+    if (!mApplicationUpdate)
+        return;
+    if (mDownloadThread.joinable())
+        mDownloadThread.join();
+    mDownloadThread = std::thread([this] { downloadApplicationUpdate(*mApplicationUpdate); });
+}
+
+void UPDAutoUpdateController::downloadApplicationUpdate(const upd::Update_t& update)
+{
+    upd::SetUpdateDownloadComplete(false);
+    const std::wstring folder = upd::DownloadFolder();
+    std::vector<std::wstring> received;
+    try
+    {
+        if (update.Updates().Files().empty())
+            throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"no file offered");
+        const upd::UpdateFile_t& file = update.Updates().Files().front();
+        // Without a key nothing could be verified: nothing is fetched.
+        if (mEnvironment.mPublicKey.empty())
+            throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"no update key");
+        const std::wstring url = getDownloadUrl();
+        const QUrl address(Q(url));
+        const QString scheme = address.scheme().toLower();
+        if ((scheme != "http" && scheme != "https") || address.host().isEmpty())
+            throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"bad package address");
+        MakeDownloadFolder(folder);
+
+        const std::wstring package = folder + upd::PackageFileName(file.Version());
+        const std::wstring temporary = package + L".download";
+        received = {temporary, upd::ManifestPath(temporary), upd::SignaturePath(temporary)};
+        net::ServerSession_t session(mMetaData.ProductName(), mMetaData.FormattedVersion(),
+                                     address.host().toStdWString(),
+                                     address.port(scheme == "https" ? 443 : 80));
+        {
+            const std::lock_guard<std::recursive_mutex> lock(mLock);
+            mNetProgress = std::make_unique<net::DownloadProgress_t>(0, net::ePhaseStart, 0);
+        }
+        Fetch(session.Connection(), upd::ManifestPath(url), received[1], nullptr);
+        Fetch(session.Connection(), upd::SignaturePath(url), received[2], nullptr);
+        Fetch(session.Connection(), url, received[0], mNetProgress.get());
+
+        const std::uint64_t expected = std::uint64_t{file.Size()} * gcBytesPerKilobyte;
+        const std::uint64_t size = FileSize(received[0]);
+        if ((size > expected ? size - expected : expected - size) >= gcBytesPerKilobyte)
+            throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"size differs from the offer");
+        const std::string manifestText = upd::ReadSmallFile(received[1], upd::gcMaxManifestSize);
+        const upd::UpdateManifest_t manifest = upd::VerifyUpdatePackage(
+            received[0], manifestText, upd::ReadSmallFile(received[2], upd::gcSignatureSize),
+            mEnvironment.mPublicKey, file.Version(), mMetaData.Version());
+        if (manifest.mFileName != UrlFileName(url))
+            throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"file name differs");
+        std::filesystem::rename(received[1], upd::ManifestPath(package));
+        std::filesystem::rename(received[2], upd::SignaturePath(package));
+        std::filesystem::rename(received[0], package);
+        onMain([this] { downloadApplicationUpdateComplete(); }, false);
+        return;
+    }
+    catch (...)
+    {
+        for (const std::wstring& path : received)
+            RemoveFile(path);
+    }
+    downloadFailed();
+}
+
+void UPDAutoUpdateController::downloadFailed()
+{
+    if (!isSilent())
+        onMain(
+            [this]
+            {
+                showDownloadFailedAlert();
+                endProgressWindow();
+            },
+            true);
+    onMain(
+        [this]
+        {
+            mDownloading = false;
+            stopTimer();
+        },
+        false);
+    postOnMain(&UPDAutoUpdateController::UpdateCheckComplete);
+}
+
+void UPDAutoUpdateController::downloadApplicationUpdateComplete()
+{
+    mDownloading = false;
+    if (!isSilent())
+    {
+        endProgressWindow();
+        stopTimer();
+    }
+    const win::Version_t version = mApplicationUpdate->Updates().Files().front().Version();
+    upd::SetUpdateVersion(version.Str());
+    const std::wstring path = upd::DownloadFolder() + upd::PackageFileName(version);
+    emit UpdateCheckComplete();
+    if (isMandatory())
+    {
+        launchFileFromDiskImageAndQuit(path);
+        return;
+    }
+    upd::SetUpdateDownloadComplete(true);
+    upd::SetUpdateDownloadFilename(path);
+    informUserOfCompletedApplicationUpdateDownload();
+}
+
+void UPDAutoUpdateController::informUserOfCompletedApplicationUpdateDownload()
+{
+    displayModalDownloadedUpdateWindow();
+}
+
+void UPDAutoUpdateController::displayModalDownloadedUpdateWindow()
+{
+    const int answer = runAlert(
+        Text(L"Update Available"), Text(L"Install now"), Text(L"More Info"), Text(L"Install Later"),
+        Text(L"A newer version of %@ has been downloaded from ", {mProductName}) +
+            upd::DownloadPageUrl() + L".");
+    if (answer == 1)
+        launchFileFromDiskImageAndQuit(upd::UpdateDownloadFilename().value_or(std::wstring()));
+    else if (answer == 0)
+    {
+        if (mOutlets.mMoreInfoWindow == nullptr)
+            return;
+        if (mParentWindow != nullptr)
+            mOutlets.mMoreInfoWindow->move(mParentWindow->geometry().center() -
+                                           mOutlets.mMoreInfoWindow->rect().center());
+        mOutlets.mMoreInfoWindow->setWindowModality(Qt::ApplicationModal);
+        mOutlets.mMoreInfoWindow->open();
+    }
+    else
+        emit UpdateCheckComplete();
+}
+
+std::wstring UPDAutoUpdateController::getDownloadUrl() const
+{
+    return mApplicationUpdate->Updates().Files().front().Location();
+}
+
+void UPDAutoUpdateController::startProgressWindow()
+{
+    if (mParentWindow == nullptr || !mParentWindow->isVisible())
+        return;
+    if (mOutlets.mProgressWindow != nullptr)
+    {
+        mOutlets.mProgressWindow->setWindowModality(Qt::WindowModal);
+        mOutlets.mProgressWindow->open();
+    }
+    emit UpdateSheetWasDisplayed();
+}
+
+void UPDAutoUpdateController::endProgressWindow()
+{
+    if (mOutlets.mProgressWindow != nullptr)
+        mOutlets.mProgressWindow->hide();
+}
+
+void UPDAutoUpdateController::endMainWindow()
+{
+    if (mOutlets.mMainWindow != nullptr)
+        mOutlets.mMainWindow->hide();
+}
+
+void UPDAutoUpdateController::setProgressAnimation(bool animate)
+{
+    // An indeterminate bar is the animated one.
+    if (mOutlets.mProgress != nullptr)
+        mOutlets.mProgress->setRange(0, animate ? 0 : 100);
+}
+
+void UPDAutoUpdateController::stopTimer()
+{
+    delete mTimer;
+    mTimer = nullptr;
+}
+
+void UPDAutoUpdateController::timerDidFire()
+{
+    const std::lock_guard<std::recursive_mutex> lock(mLock);
+    if (!mNetProgress)
+        return;
+    if (mOutlets.mProgressText != nullptr)
+        mOutlets.mProgressText->setText(
+            Q(Text(L"Downloading Update... %@ remaining", {mNetProgress->PhaseRemainingTime()})));
+    if (mOutlets.mProgress == nullptr)
+        return;
+    const bool indeterminate = mOutlets.mProgress->maximum() == 0;
+    if (mNetProgress->Phase() == net::ePhaseReceiving)
+    {
+        if (indeterminate)
+            setProgressAnimation(false);
+        mOutlets.mProgress->setValue(
+            static_cast<int>(std::round(mNetProgress->ExactPercentComplete())));
+    }
+    else if (!indeterminate)
+        setProgressAnimation(true);
+}
+
+std::wstring UPDAutoUpdateController::extractDMG(const std::wstring& packagePath)
+{
+    const std::optional<std::wstring> recorded = upd::UpdateVersion();
+    if (!recorded)
+        throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"no version recorded");
+    const win::Version_t expected(*recorded);
+    if (std::filesystem::path(packagePath).filename().wstring() != upd::PackageFileName(expected))
+        throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"package name differs");
+    const upd::UpdateManifest_t manifest = upd::VerifyUpdatePackage(
+        packagePath, upd::ReadSmallFile(upd::ManifestPath(packagePath), upd::gcMaxManifestSize),
+        upd::ReadSmallFile(upd::SignaturePath(packagePath), upd::gcSignatureSize),
+        mEnvironment.mPublicKey, expected, mMetaData.Version());
+    return upd::UnpackUpdatePackage(packagePath, manifest, upd::DownloadFolder());
+}
+
+void UPDAutoUpdateController::launchFileFromDiskImageAndQuit(const std::wstring& packagePath)
+{
+    const std::wstring folder = upd::DownloadFolder();
+    // A recorded path is trusted only inside the download folder, and only there is
+    // anything removed.
+    if (packagePath.empty() || !win::LiesStrictlyInside(folder, packagePath) ||
+        std::filesystem::path(packagePath).parent_path() !=
+            std::filesystem::path(folder).parent_path())
+    {
+        upd::ClearUpdateDownload();
+        showDownloadFailedAlert();
+        emit UpdateCheckComplete();
+        return;
+    }
+    const bool cleared = upd::RemoveUnpackedFolders(folder);
+    std::wstring executable;
+    if (cleared)
+    {
+        try
+        {
+            executable = extractDMG(packagePath);
+            std::this_thread::sleep_for(mEnvironment.mUnpackWait);
+        }
+        catch (...)
+        {
+            executable.clear();
+            upd::RemoveUnpackedFolders(folder);
+        }
+    }
+    RemovePackage(packagePath);
+    upd::ClearUpdateDownload();
+    if (!cleared)
+    {
+        cancel(nullptr);
+        return;
+    }
+    try
+    {
+        if (executable.empty())
+            throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"not installed");
+        upd::LaunchExecutable(executable, CurrentArguments());
+    }
+    catch (...)
+    {
+        showDownloadFailedAlert();
+        emit UpdateCheckComplete();
+        return;
+    }
+    mEnvironment.mQuit();
+}
+
+void UPDAutoUpdateController::showDownloadFailedAlert()
+{
+    runAlert(Text(L"Download Failed!"), std::nullopt, std::nullopt, std::nullopt,
+             Text(L"Please manually download the new version of %@ from ", {mProductName}) +
+                 upd::DownloadPageUrl() + L".");
+}
+
+void UPDAutoUpdateController::postOnMain(void (UPDAutoUpdateController::*signal)())
+{
+    onMain([this, signal] { emit(this->*signal)(); }, false);
+}
+
+void UPDAutoUpdateController::onMain(std::function<void()> function, bool wait)
+{
+    if (QThread::currentThread() == thread())
+    {
+        function();
+        return;
+    }
+    if (mClosing)
+        return;
+    // Not Qt::BlockingQueuedConnection: a controller being destroyed on the main thread
+    // stops the wait instead of waiting forever for its thread.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    QMetaObject::invokeMethod(
+        this,
+        [function = std::move(function), done]
+        {
+            function();
+            done->set_value();
+        },
+        Qt::QueuedConnection);
+    while (wait && !mClosing && finished.wait_for(gcHandOverPoll) != std::future_status::ready)
+        ;
+}
+
+int UPDAutoUpdateController::runAlert(const std::wstring& message,
+                                      const std::optional<std::wstring>& defaultButton,
+                                      const std::optional<std::wstring>& alternateButton,
+                                      const std::optional<std::wstring>& otherButton,
+                                      const std::wstring& detail)
+{
+    return gui::AlertPresenter().RunAlert(
+        gui::GUISmartAlert::alertWithMessageText(message, defaultButton, alternateButton,
+                                                 otherButton, detail)
+            .alert());
+}
