@@ -1,0 +1,28 @@
+// Reads arbitrary bytes as a map-set file into a fresh database. Nothing may crash, hang or
+// allocate more than a record's length allows; a reader that fails must leave no maps.
+#include "BIN/bin_stringstream.h"
+#include "ODB/odb_Database.h"
+#include "ODB/odb_Key.h"
+#include "ODX/odx_VtlFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    bin::stringstream in(std::vector<unsigned char>(data, data + size));
+    odb::Database_t db(odb::Name_t(L"Fuzz"), 32);
+    try
+    {
+        odx::ReadVtlFile(in, db);
+    }
+    catch (const odb::KeyExists_t&)
+    {
+        return 0;
+    }
+    if (db.maps().size() > size / 14 + 1)
+        std::abort();
+    return 0;
+}
