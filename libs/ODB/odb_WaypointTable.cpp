@@ -468,4 +468,16 @@ bool Database_t::GeoTaggedPhotoIsUsed(const std::wstring& path) const
             return true;
     return false;
 }
+
+const WaypointFileUse_t& Database_t::wpt_file_use() const
+{
+    if (!mWptFileUse.BuiltAt(mWaypoints.Changes()))
+    {
+        mWptFileUse.Forget();
+        for (const auto& [key, wpt] : mWaypoints)
+            mWptFileUse.Add(wpt);
+        mWptFileUse.Built(mWaypoints.Changes());
+    }
+    return mWptFileUse;
+}
 } // namespace odb
