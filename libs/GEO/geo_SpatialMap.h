@@ -118,7 +118,6 @@ SpatialMap_t<Key, Value, BoxFunctor, Less>::Index(
     const auto [position, isNew] = inserted;
     if (isNew)
     {
-        ++mChanges;
         try
         {
             mIndex.Insert(position);
@@ -128,6 +127,7 @@ SpatialMap_t<Key, Value, BoxFunctor, Less>::Index(
             mMap.erase(position);
             throw;
         }
+        ++mChanges;
     }
     return {position, isNew};
 }
