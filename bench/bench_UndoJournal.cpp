@@ -104,10 +104,10 @@ const Positions_t& Many()
         tst::Random_t random(5);
         auto made = std::make_unique<Positions_t>();
         for (int i = 0; i < scThinned; ++i)
-            made->insert({odb::WaypointId_t(odb::Name_t(L"W" + std::to_wstring(i)),
-                                            odb::WaypointType_t::UserWaypoint),
-                          At(random(-10 * scDegree, 10 * scDegree),
-                             random(-10 * scDegree, 10 * scDegree))});
+            made->insert(
+                {odb::WaypointId_t(odb::Name_t(L"W" + std::to_wstring(i)),
+                                   odb::WaypointType_t::UserWaypoint),
+                 At(random(-10 * scDegree, 10 * scDegree), random(-10 * scDegree, 10 * scDegree))});
         return made;
     }();
     return *map;

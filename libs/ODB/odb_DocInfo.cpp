@@ -26,8 +26,7 @@ doc::Info_t DocInfoOf(const win::AppMetaData_t& app, std::uint16_t dataVersion,
 {
     const auto version =
         static_cast<std::uint16_t>(app.Version().Major() * 100 + app.Version().Minor());
-    return doc::Info_t(gcDocumentType,
-                       doc::ApplicationDataVersion_t(doc::Version_t(dataVersion)),
+    return doc::Info_t(gcDocumentType, doc::ApplicationDataVersion_t(doc::Version_t(dataVersion)),
                        doc::AppBuildInfo_t(doc::Version_t(version), app.BuildUserId(),
                                            app.BuildDate(), app.BuildTime()),
                        doc::AppName_t(app.ProductName()), doc::Version_t(headerVersion));
@@ -81,8 +80,8 @@ std::wstring ExternalOdbVersion(const doc::Info_t& info)
 
 const std::wstring& PreviousVersionMessage()
 {
-    static const std::wstring message = Localized(
-        L"You are attempting to save to a previous file format. Some data may be lost.");
+    static const std::wstring message =
+        Localized(L"You are attempting to save to a previous file format. Some data may be lost.");
     return message;
 }
 

@@ -49,6 +49,7 @@ bool WaypointFileUse_t::ThumbnailUsed(const Thumbnail_t& thumbnail) const
 
 bool WaypointFileUse_t::LogsUsed(const GeocacheData_t* data) const
 {
-    return data != nullptr && (Holds(mNames, data->LogsFileName()) || Holds(mPaths, data->LogsPath()));
+    return data != nullptr &&
+           (Holds(mNames, data->LogsFileName()) || Holds(mPaths, data->LogsPath()));
 }
 } // namespace odb

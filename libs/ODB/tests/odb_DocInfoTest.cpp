@@ -56,8 +56,8 @@ TEST(DocInfoTest, BuildRecordAndNameComeFromTheApplication)
     const win::AppMetaData_t app(std::move(data));
 
     const doc::Info_t info = DocInfoOf(app, 182, 102);
-    EXPECT_EQ(info.Build(), doc::AppBuildInfo_t(doc::Version_t(203), L"builder",
-                                                L"Dec 17 2026", L"16:20:00"));
+    EXPECT_EQ(info.Build(),
+              doc::AppBuildInfo_t(doc::Version_t(203), L"builder", L"Dec 17 2026", L"16:20:00"));
     ASSERT_TRUE(info.AppName().IsKnown());
     EXPECT_EQ(info.AppName().Value().Name(), L"Kelvane Test");
 
@@ -94,12 +94,10 @@ TEST(DocInfoTest, OnlyTheFirstFourBytesTellAVtlOrOdbFile)
         std::string bytes;
         bool expected;
     };
-    const Case_t cases[] = {{"exact", "VtRc", true},
-                            {"followed", std::string("VtRc\0\x01garbage", 12), true},
-                            {"three", "VtR", false},
-                            {"empty", "", false},
-                            {"other", "VtRd", false},
-                            {"lower", "vtrc", false}};
+    const Case_t cases[] = {
+        {"exact", "VtRc", true},  {"followed", std::string("VtRc\0\x01garbage", 12), true},
+        {"three", "VtR", false},  {"empty", "", false},
+        {"other", "VtRd", false}, {"lower", "vtrc", false}};
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -116,8 +114,8 @@ TEST(DocInfoTest, DataVersionsMapToTheVersionsUsersSee)
     EXPECT_EQ(ExternalOdbVersion(PreviousInfo()), L"2");
     EXPECT_EQ(ExternalOdbVersion(DocInfo()), L"3");
     EXPECT_DEATH(ExternalOdbVersion(DatabaseInfo()), "");
-    const doc::Info_t foreign(doc::DocumentType("ABCD"), DocInfo().DataVersion(),
-                              DocInfo().Build(), DocInfo().AppName(), DocInfo().HeaderVersion());
+    const doc::Info_t foreign(doc::DocumentType("ABCD"), DocInfo().DataVersion(), DocInfo().Build(),
+                              DocInfo().AppName(), DocInfo().HeaderVersion());
     EXPECT_DEATH(ExternalOdbVersion(foreign), "");
 }
 

@@ -275,14 +275,14 @@ JnxOverlayDataId_t Jnx(const std::wstring& name)
 
 JnxOverlayData_t Raster(const std::wstring& provider)
 {
-    return JnxOverlayData_t(L"", L"Raster", provider, L"", L"", 0, geo::Box_t(), {}, 0, false, 0,
-                            0, 0, 0);
+    return JnxOverlayData_t(L"", L"Raster", provider, L"", L"", 0, geo::Box_t(), {}, 0, false, 0, 0,
+                            0, 0);
 }
 
 GeocacheVisit_t Visit(const std::wstring& code, long time)
 {
-    return GeocacheVisit_t(code, GeocacheVisit_t::eFound, glo::Time_t(time), L"", {}, {}, {},
-                           false, {});
+    return GeocacheVisit_t(code, GeocacheVisit_t::eFound, glo::Time_t(time), L"", {}, {}, {}, false,
+                           {});
 }
 
 glo::SmartPtr_t<VehicleIntf_t> Boat(const std::wstring& name)
@@ -386,8 +386,7 @@ TEST(UndoActions, AMixedTransactionOverEveryTableUndoesAndRedoesToTheSameFile)
     EXPECT_EQ(1, std::count(observer.events.begin(), observer.events.end(),
                             L"transaction_complete 4095"));
     EXPECT_EQ(L"transaction_complete 4095", observer.events.back());
-    EXPECT_GT(std::count(observer.events.begin(), observer.events.end(), L"start_transaction"),
-              1);
+    EXPECT_GT(std::count(observer.events.begin(), observer.events.end(), L"start_transaction"), 1);
     EXPECT_TRUE(host.redo.HasCompleteTransaction());
 
     host.Redo();
@@ -434,10 +433,10 @@ TEST(Broadcaster, TheEnableFlagSilencesEverySecondaryTableNotification)
     EXPECT_TRUE(observer.events.empty());
     broadcaster.SetNotifyEnabled(true);
     notifyAll();
-    EXPECT_EQ(Events_t({L"rt0_insert R", L"rt0_erase", L"rt0_clear", L"vol_update V", L"vol_clear",
-                        L"vehicle_insert 1", L"vehicle_update 1", L"vehicle_erase 1",
-                        L"vehicle_clear"}),
-              observer.events);
+    EXPECT_EQ(
+        Events_t({L"rt0_insert R", L"rt0_erase", L"rt0_clear", L"vol_update V", L"vol_clear",
+                  L"vehicle_insert 1", L"vehicle_update 1", L"vehicle_erase 1", L"vehicle_clear"}),
+        observer.events);
     broadcaster.Detach(&observer);
 }
 
@@ -457,8 +456,9 @@ TEST(SecondaryTables, ClearingAnUnchangedVolumeOrAnEmptyRouteZeroIsSilent)
     Volume_t named(L"Mine");
     db.vol_update(named);
     db.vol_clear();
-    EXPECT_EQ(Events_t({L"start_transaction", L"vol_update Mine", L"start_transaction", L"vol_clear"}),
-              observer.events);
+    EXPECT_EQ(
+        Events_t({L"start_transaction", L"vol_update Mine", L"start_transaction", L"vol_clear"}),
+        observer.events);
     db.broadcaster().Detach(&observer);
 }
 
@@ -477,25 +477,24 @@ TEST(EraseCleanup, FilesOutsideTheWorkspaceFoldersStay)
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
-    const auto write = [](const fs::path& path) { std::ofstream(path, std::ios::binary) << scPixel; };
+    const auto write = [](const fs::path& path)
+    { std::ofstream(path, std::ios::binary) << scPixel; };
     const fs::path farPhoto = outside.Path("far.png");
     const fs::path farSonar = outside.Path("far.rsd");
     const fs::path linkedPhoto = outside.Path("linked.png");
     const fs::path linkedSonar = outside.Path("linked.rsd");
     const fs::path upPhoto = workspace / "up.png";
     const fs::path upSonar = workspace / "up.rsd";
-    for (const fs::path& path :
-         {farPhoto, farSonar, linkedPhoto, linkedSonar, upPhoto, upSonar, photos / "own.png",
-          sonar / "own.rsd"})
+    for (const fs::path& path : {farPhoto, farSonar, linkedPhoto, linkedSonar, upPhoto, upSonar,
+                                 photos / "own.png", sonar / "own.rsd"})
         write(path);
     fs::create_symlink(linkedPhoto, photos / "link.png");
     fs::create_symlink(linkedSonar, sonar / "link.rsd");
 
-    const std::vector<std::pair<std::wstring, fs::path>> cases = {
-        {L"far", farPhoto},
-        {L"link", photos / "link.png"},
-        {L"up", photos / ".." / "up.png"},
-        {L"own", photos / "own.png"}};
+    const std::vector<std::pair<std::wstring, fs::path>> cases = {{L"far", farPhoto},
+                                                                  {L"link", photos / "link.png"},
+                                                                  {L"up", photos / ".." / "up.png"},
+                                                                  {L"own", photos / "own.png"}};
     const std::vector<fs::path> sonars = {farSonar, sonar / "link.rsd", sonar / ".." / "up.rsd",
                                           sonar / "own.rsd"};
     UndoHost_t host;

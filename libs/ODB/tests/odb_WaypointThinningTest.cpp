@@ -58,15 +58,14 @@ TEST(WaypointThinning, ResultsKeepTheRulesOfTheTreeWalk)
             if (keptNames.count(entry->first.Name()) != 0)
                 continue;
             const geo::Position_t& left = entry->second.Position();
-            EXPECT_TRUE(std::any_of(kept->begin(), kept->end(),
-                                    [&](const Table_t::const_iterator& k)
-                                    {
-                                        const geo::Position_t& p = k->second.Position();
-                                        return Apart(p.Lat().Value(), left.Lat().Value()) <=
-                                                   minDist ||
-                                               Apart(p.Lon().Value(), left.Lon().Value()) <=
-                                                   minDist;
-                                    }))
+            EXPECT_TRUE(
+                std::any_of(kept->begin(), kept->end(),
+                            [&](const Table_t::const_iterator& k)
+                            {
+                                const geo::Position_t& p = k->second.Position();
+                                return Apart(p.Lat().Value(), left.Lat().Value()) <= minDist ||
+                                       Apart(p.Lon().Value(), left.Lon().Value()) <= minDist;
+                            }))
                 << entry->first.Name();
         }
 
@@ -142,8 +141,9 @@ TEST(WaypointThinning, ThinnedQueriesSeeProximityCircles)
             db.wpt_insert(Key(L"W" + std::to_wstring(i)), wpt);
         }
         bool thinned = false;
-        const auto found = db.wpt_find_distfiltered(geo::Box_t(At(1000, test::Arc(50000)), At(-1000, -1)),
-                                                    geo::Semicircle_t(1), 10, thinned);
+        const auto found =
+            db.wpt_find_distfiltered(geo::Box_t(At(1000, test::Arc(50000)), At(-1000, -1)),
+                                     geo::Semicircle_t(1), 10, thinned);
         EXPECT_TRUE(thinned);
         return found.size();
     };
