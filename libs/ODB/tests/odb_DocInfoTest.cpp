@@ -21,6 +21,11 @@ doc::Info_t Blank()
                        glo::Optional_t<doc::AppName_t>(), doc::Version_t());
 }
 
+std::wstring NameOf(const doc::Info_t& info)
+{
+    return info.AppName().IsKnown() ? info.AppName().Value().Name() : L"(none)";
+}
+
 TEST(DocInfoTest, TheFourHeadersDifferOnlyInTheirVersions)
 {
     struct Case_t
@@ -40,7 +45,7 @@ TEST(DocInfoTest, TheFourHeadersDifferOnlyInTheirVersions)
         EXPECT_EQ(c.info.HeaderVersion().Value(), c.header);
         EXPECT_EQ(c.info.DataVersion().Version().Value(), c.data);
         EXPECT_EQ(c.info.Build(), DocInfo().Build());
-        EXPECT_EQ(c.info.AppName(), DocInfo().AppName());
+        EXPECT_EQ(NameOf(c.info), NameOf(DocInfo()));
     }
     EXPECT_EQ(&DatabaseInfo(), &DatabaseInfo());
 }
@@ -65,7 +70,7 @@ TEST(DocInfoTest, BuildRecordAndNameComeFromTheApplication)
     const doc::AppBuildInfo_t& build = DatabaseInfo().Build();
     EXPECT_EQ(build.Version().Value(), running.Version().Major() * 100 + running.Version().Minor());
     EXPECT_EQ(build.UserId(), running.BuildUserId());
-    EXPECT_EQ(DatabaseInfo().AppName().Value().Name(), running.ProductName());
+    EXPECT_EQ(NameOf(DatabaseInfo()), running.ProductName());
 }
 
 TEST(DocInfoTest, AWrittenDatabaseFileCarriesTheDatabaseHeader)
@@ -82,7 +87,7 @@ TEST(DocInfoTest, AWrittenDatabaseFileCarriesTheDatabaseHeader)
     EXPECT_EQ(read.HeaderVersion().Value(), 102);
     EXPECT_EQ(read.DataVersion().Version().Value(), 182);
     EXPECT_EQ(read.Build(), DatabaseInfo().Build());
-    EXPECT_EQ(read.AppName(), DatabaseInfo().AppName());
+    EXPECT_EQ(NameOf(read), NameOf(DatabaseInfo()));
 }
 
 TEST(DocInfoTest, OnlyTheFirstFourBytesTellAVtlOrOdbFile)

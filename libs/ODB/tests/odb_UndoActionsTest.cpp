@@ -1,6 +1,7 @@
 #include "ODB/odb_UndoActions.h"
 
 #include "BIN/bin_stringstream.h"
+#include "GLO/glo_String.h"
 #include "JNL/jnl_Journal.h"
 #include "JNL/jnl_UndoJournal.h"
 #include "ODB/odb_Database.h"
@@ -463,8 +464,8 @@ TEST(SecondaryTables, ClearingAnUnchangedVolumeOrAnEmptyRouteZeroIsSilent)
 }
 
 // Erase actions discarded for good delete only files inside the workspace's folders: a
-// record that names a file elsewhere, or leaves its folder by "..", or through a link, keeps
-// that file.
+// record that names a file elsewhere, leaves its folder by "..", or reaches out through a
+// link, keeps that file. Each table's own file goes as a control.
 TEST(EraseCleanup, FilesOutsideTheWorkspaceFoldersStay)
 {
     namespace fs = std::filesystem;
@@ -472,54 +473,91 @@ TEST(EraseCleanup, FilesOutsideTheWorkspaceFoldersStay)
     const tst::ScratchFolder_t outside;
     const fs::path photos = workspace / "GeotaggedPhotos";
     const fs::path sonar = workspace / "SonarRecordings";
-    for (const fs::path& folder : {photos, sonar})
+    const fs::path kml = workspace / "KmlOverlays";
+    const fs::path jnx = workspace / "JnxFiles";
+    for (const fs::path& folder : {photos, sonar, kml, jnx})
     {
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
+    fs::create_directories(outside.Path("linked"));
     const auto write = [](const fs::path& path)
     { std::ofstream(path, std::ios::binary) << scPixel; };
-    const fs::path farPhoto = outside.Path("far.png");
-    const fs::path farSonar = outside.Path("far.rsd");
-    const fs::path linkedPhoto = outside.Path("linked.png");
-    const fs::path linkedSonar = outside.Path("linked.rsd");
-    const fs::path upPhoto = workspace / "up.png";
-    const fs::path upSonar = workspace / "up.rsd";
-    for (const fs::path& path : {farPhoto, farSonar, linkedPhoto, linkedSonar, upPhoto, upSonar,
-                                 photos / "own.png", sonar / "own.rsd"})
-        write(path);
-    fs::create_symlink(linkedPhoto, photos / "link.png");
-    fs::create_symlink(linkedSonar, sonar / "link.rsd");
+    const std::vector<fs::path> kept = {
+        outside.Path("far.png"),        outside.Path("far.rsd"),      outside.Path("linked.png"),
+        outside.Path("linked.rsd"),     outside.Path("linked/a.kml"), outside.Path("linked.jnx"),
+        outside.Path("linked-img.png"), workspace / "up.png",         workspace / "up.rsd"};
+    const std::vector<fs::path> owned = {photos / "own.png", sonar / "own.rsd", jnx / "own.jnx",
+                                         kml / "Own" / "own.png"};
+    fs::create_directories(kml / "Own");
+    for (const std::vector<fs::path>& files : {kept, owned})
+        for (const fs::path& path : files)
+            write(path);
+    fs::create_symlink(outside.Path("linked.png"), photos / "link.png");
+    fs::create_symlink(outside.Path("linked.rsd"), sonar / "link.rsd");
+    fs::create_symlink(outside.Path("linked"), kml / "Linked");
+    fs::create_symlink(outside.Path("linked.jnx"), jnx / "link.jnx");
+    fs::create_symlink(outside.Path("linked-img.png"), kml / "link-img.png");
 
-    const std::vector<std::pair<std::wstring, fs::path>> cases = {{L"far", farPhoto},
-                                                                  {L"link", photos / "link.png"},
-                                                                  {L"up", photos / ".." / "up.png"},
-                                                                  {L"own", photos / "own.png"}};
-    const std::vector<fs::path> sonars = {farSonar, sonar / "link.rsd", sonar / ".." / "up.rsd",
-                                          sonar / "own.rsd"};
+    struct Case_t
+    {
+        std::wstring name;
+        fs::path photo;
+        fs::path sonar;
+    };
+    const std::vector<Case_t> cases = {{L"far", outside.Path("far.png"), outside.Path("far.rsd")},
+                                       {L"link", photos / "link.png", sonar / "link.rsd"},
+                                       {L"up", photos / ".." / "up.png", sonar / ".." / "up.rsd"},
+                                       {L"own", photos / "own.png", sonar / "own.rsd"}};
     UndoHost_t host;
+    Database_t& db = host.db;
     for (std::size_t i = 0; i < cases.size(); ++i)
     {
         Waypoint_t photo(At(1, static_cast<int>(i)));
-        photo.PhotoPath(cases[i].second.wstring());
-        host.db.wpt_insert(Key(cases[i].first, WaypointType_t::GeotaggedPhoto), photo);
+        photo.PhotoPath(cases[i].photo.wstring());
+        db.wpt_insert(Key(cases[i].name, WaypointType_t::GeotaggedPhoto), photo);
         Track_t track = test::Along({At(2, static_cast<int>(i))});
-        track.SonarFileName(sonars[i].wstring());
-        host.db.trk_insert(test::TrackKey(cases[i].first), track);
+        track.SonarFileName(cases[i].sonar.wstring());
+        db.trk_insert(test::TrackKey(cases[i].name), track);
     }
-    host.db.transaction_complete();
-    for (const auto& [name, path] : cases)
+    const auto kmlOverlay =
+        [&](const std::wstring& name, const fs::path& folder, const fs::path& image)
     {
-        host.db.wpt_erase(Key(name, WaypointType_t::GeotaggedPhoto));
-        host.db.trk_erase(test::TrackKey(name));
+        const GroundOverlayMap_t govls{
+            {KmlGroundOverlayId_t(glo::Utf8(name)),
+             KmlGroundOverlay_t(test::BoxedGroundOverlay(), (folder / "a.kml").wstring(),
+                                image.wstring())}};
+        KmlOverlayData_t data = test::Listing(govls);
+        data.FolderPath(folder.wstring() + L"/");
+        db.kovl_insert(Kml(name), data, govls);
+    };
+    kmlOverlay(L"Linked", kml / "Linked", kml / "link-img.png");
+    kmlOverlay(L"Own", kml / "Own", kml / "Own" / "own.png");
+    JnxOverlayData_t linkedJnx = Raster(L"Linked");
+    linkedJnx.JnxFilePath((jnx / "link.jnx").wstring());
+    db.jovl_insert(Jnx(L"Linked"), linkedJnx);
+    JnxOverlayData_t ownJnx = Raster(L"Own");
+    ownJnx.JnxFilePath((jnx / "own.jnx").wstring());
+    db.jovl_insert(Jnx(L"Own"), ownJnx);
+    db.transaction_complete();
+
+    for (const Case_t& c : cases)
+    {
+        db.wpt_erase(Key(c.name, WaypointType_t::GeotaggedPhoto));
+        db.trk_erase(test::TrackKey(c.name));
     }
-    host.db.transaction_complete();
+    for (const wchar_t* name : {L"Linked", L"Own"})
+    {
+        db.kovl_erase(Kml(name));
+        db.jovl_erase(Jnx(name), true);
+    }
+    db.transaction_complete();
     host.undo.clear();
 
-    for (const fs::path& path : {farPhoto, farSonar, linkedPhoto, linkedSonar, upPhoto, upSonar})
+    for (const fs::path& path : kept)
         EXPECT_TRUE(fs::exists(path)) << path;
-    EXPECT_FALSE(fs::exists(photos / "own.png"));
-    EXPECT_FALSE(fs::exists(sonar / "own.rsd"));
+    for (const fs::path& path : owned)
+        EXPECT_FALSE(fs::exists(path)) << path;
 }
 } // namespace
 } // namespace odb
