@@ -295,8 +295,8 @@ glo::SmartPtr_t<VehicleIntf_t> Boat(const std::wstring& name)
 void AddBase(Database_t& db)
 {
     test::AddRow(db);
-    db.rte_insert(test::Named(L"Leg"), test::Through(db, {Key(L"A"), Key(L"B")}));
-    db.rte_insert(test::Named(L"Spare"), test::Through(db, {Key(L"C"), Key(L"D")}));
+    db.rte_insert_noAutoname(test::Named(L"Leg"), test::Through(db, {Key(L"A"), Key(L"B")}));
+    db.rte_insert_noAutoname(test::Named(L"Spare"), test::Through(db, {Key(L"C"), Key(L"D")}));
     db.rt0_insert(Route0_t(test::Named(L"Leg"), true));
     db.trk_insert(test::TrackKey(L"Walk"), test::Along({At(0, 0), At(100, 100)}));
     db.trk_insert(test::TrackKey(L"Old"), test::Along({At(5, 5)}));
@@ -384,9 +384,10 @@ TEST(UndoActions, AMixedTransactionOverEveryTableUndoesAndRedoesToTheSameFile)
     EXPECT_TRUE(host.undo.empty());
     // The undo became one transaction in the redo journal, announced as the core announces
     // every change: each reversing call opens with start_transaction, one completion closes.
-    EXPECT_EQ(1, std::count(observer.events.begin(), observer.events.end(),
-                            L"transaction_complete 4095"));
-    EXPECT_EQ(L"transaction_complete 4095", observer.events.back());
+    // Every table but the JNX tiles, which no overlay here lists.
+    const std::wstring complete = L"transaction_complete " + std::to_wstring(0xFFF & ~(1 << 9));
+    EXPECT_EQ(1, std::count(observer.events.begin(), observer.events.end(), complete));
+    EXPECT_EQ(complete, observer.events.back());
     EXPECT_GT(std::count(observer.events.begin(), observer.events.end(), L"start_transaction"), 1);
     EXPECT_TRUE(host.redo.HasCompleteTransaction());
 
