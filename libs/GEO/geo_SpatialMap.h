@@ -8,6 +8,7 @@
 #include "GLO/glo_AutoPtr.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
@@ -55,7 +56,14 @@ public:
     void clear();
 
     // The value of an entry, to change in place what its box does not depend on.
-    Value& Modifiable(const_iterator position) { return mMap.erase(position, position)->second; }
+    Value& Modifiable(const_iterator position)
+    {
+        ++mChanges;
+        return mMap.erase(position, position)->second;
+    }
+    // Grows with every new key, erase, clear and Modifiable, so a cache of what the values
+    // hold can tell that it is out of date; a copy starts at 0.
+    std::uint64_t Changes() const { return mChanges; }
 
     const_iterator find(const Key& key) const { return mMap.find(key); }
     const_iterator begin() const { return mMap.begin(); }
@@ -77,6 +85,7 @@ private:
 
     Map_t mMap;
     SpatialIndex mIndex;
+    std::uint64_t mChanges = 0;
 };
 
 template <class Key, class Value, class BoxFunctor, class Less>
@@ -118,6 +127,7 @@ SpatialMap_t<Key, Value, BoxFunctor, Less>::Index(
             mMap.erase(position);
             throw;
         }
+        ++mChanges;
     }
     return {position, isNew};
 }
@@ -137,6 +147,7 @@ void SpatialMap_t<Key, Value, BoxFunctor, Less>::erase(const_iterator position)
 {
     if (position == mMap.end())
         return;
+    ++mChanges;
     mIndex.Remove(position);
     mMap.erase(position);
 }
@@ -144,6 +155,7 @@ void SpatialMap_t<Key, Value, BoxFunctor, Less>::erase(const_iterator position)
 template <class Key, class Value, class BoxFunctor, class Less>
 void SpatialMap_t<Key, Value, BoxFunctor, Less>::clear()
 {
+    ++mChanges;
     mIndex.Clear();
     mMap.clear();
 }

@@ -35,6 +35,7 @@
 #include "ODB/odb_Vehicle.h"
 #include "ODB/odb_Volume.h"
 #include "ODB/odb_Waypoint.h"
+#include "ODB/odb_WaypointFileUse.h"
 #include "ODB/odb_WaypointId.h"
 #include "ODB/odb_WaypointStack.h"
 
@@ -513,6 +514,9 @@ public:
     bool JnxFileIsUsed(const std::wstring& path) const;
     // Geotagged-photo waypoints (type 14) only.
     bool GeoTaggedPhotoIsUsed(const std::wstring& path) const;
+    // The side files the stored waypoints name; rebuilt after the table changed or the
+    // database was written (writing gives thumbnails and logs their paths).
+    const WaypointFileUse_t& wpt_file_use() const;
 
     // Brings the JNX files, KML overlay files and ground-overlay images that lie outside the
     // workspace into its folders (nothing is overwritten, sources stay) and stores the new
@@ -726,6 +730,7 @@ private:
     unsigned mMaxWaypointNameLength;
     glo::Optional_t<geo::Semicircle_t> mBuiltStackDist;
     std::set<WaypointType_t::Type_t> mStackedTypes;
+    mutable WaypointFileUse_t mWptFileUse;
 };
 
 // The waypoint key with the number appended to as much of its name as the maximum length

@@ -82,6 +82,8 @@ doc::Output_t& Database_t::write(doc::Output_t& out) const
         MakeSideFolder(LogsFolder(out.Folder()));
         MakeSideFolder(SegmentsFolder(out.Folder()));
     }
+    // Writing gives thumbnails and logs the paths of this folder.
+    mWptFileUse.Forget();
     WriteKeyed(out, 'W', mWaypoints);
     WriteKeyed(out, 'R', mRoutes);
     WriteKeyed(out, 'T', mTracks);

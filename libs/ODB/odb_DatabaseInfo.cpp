@@ -1,14 +1,15 @@
 #include "ODB/odb_DatabaseInfo.h"
 
+#include "ODB/odb_DocInfo.h"
 #include "ODB/odb_Stream.h"
+#include "WIN/win_AppMetaData.h"
 
 namespace odb
 {
-doc::Info_t DatabaseInfo()
+const doc::Info_t& DatabaseInfo()
 {
-    return doc::Info_t(doc::DocumentType("VtRc"),
-                       doc::ApplicationDataVersion_t(doc::Version_t(gcCurrentDataVersion)),
-                       doc::AppBuildInfo_t(doc::Version_t(100), L"", L"", L""),
-                       doc::AppName_t(L"Kelvane"), doc::Version_t(gcDatabaseHeaderVersion));
+    static const doc::Info_t info =
+        DocInfoOf(win::AppMetaData(), gcCurrentDataVersion, doc::Info_t::gcHeaderVersion);
+    return info;
 }
 } // namespace odb

@@ -5,8 +5,6 @@
 
 namespace odb
 {
-// The header version of database files written by this build.
-inline constexpr std::uint16_t gcDatabaseHeaderVersion = 102;
-
-doc::Info_t DatabaseInfo();
+// Header 1.02, data 1.82, with the build record and name of DocInfo(); built on first use.
+const doc::Info_t& DatabaseInfo();
 } // namespace odb

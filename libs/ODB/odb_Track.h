@@ -299,6 +299,7 @@ public:
     void LazyLoadSegments() const;
     void Duplicate();
     void Cleanup();
+    // Deletes the named sonar recording when it lies inside the workspace's sonar folder.
     void CleanupSonarFile();
 
 private:

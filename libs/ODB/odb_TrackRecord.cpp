@@ -9,9 +9,11 @@
 #include "ODB/odb_String.h"
 #include "ODB/odb_Thumbnail.h"
 #include "ODB/odb_Track.h"
+#include "ODB/odb_WorkspaceFolders.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_Guid.h"
+#include "WIN/win_PathContainment.h"
 #include "WIN/win_SafeReplace.h"
 
 namespace odb
@@ -347,7 +349,11 @@ void Track_t::Cleanup()
 
 void Track_t::CleanupSonarFile()
 {
-    if (mSonarFileName.IsKnown() && win::FileExists(mSonarFileName.Value()))
+    // The name comes from the database file: only a recording in the workspace's sonar
+    // folder is ours to delete.
+    if (mSonarFileName.IsKnown() &&
+        win::LiesStrictlyInside(SonarRecordingsFolderPath(), mSonarFileName.Value()) &&
+        win::FileExists(mSonarFileName.Value()))
         win::RemoveFile(mSonarFileName.Value());
 }
 } // namespace odb

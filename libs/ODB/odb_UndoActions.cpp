@@ -9,26 +9,9 @@ namespace odb
 {
 namespace
 {
-bool SameName(const std::string& a, const std::string& b)
-{
-    return !a.empty() && a == b;
-}
-
 bool SamePath(const std::wstring& a, const std::wstring& b)
 {
     return !a.empty() && a == b;
-}
-
-bool SharesThumbnail(const Thumbnail_t& a, const Thumbnail_t& b)
-{
-    return SameName(a.FileKey(), b.FileKey()) || SamePath(a.ImagePath(), b.ImagePath());
-}
-
-bool SharesLogs(const GeocacheData_t* a, const GeocacheData_t* b)
-{
-    return a != nullptr && b != nullptr &&
-           (SameName(a->LogsFileName(), b->LogsFileName()) ||
-            SamePath(a->LogsPath(), b->LogsPath()));
 }
 
 // Runs a deletion; its failure leaves the file where it is.
@@ -66,26 +49,17 @@ void WptErase_t::Undo() const
 
 void WptErase_t::Cleanup()
 {
-    bool photoUsed = false;
-    bool thumbnailUsed = false;
-    bool logsUsed = false;
-    for (auto entry = mDatabase.wpt_begin(); entry != mDatabase.wpt_end(); ++entry)
-    {
-        const Waypoint_t& other = entry->second;
-        photoUsed = photoUsed || SamePath(mWaypoint.PhotoPath(), other.PhotoPath());
-        thumbnailUsed = thumbnailUsed || SharesThumbnail(mWaypoint.Thumbnail(), other.Thumbnail());
-        logsUsed = logsUsed || SharesLogs(mWaypoint.GeocacheData(), other.GeocacheData());
-    }
-    if (!photoUsed)
+    const WaypointFileUse_t& use = mDatabase.wpt_file_use();
+    if (!use.PhotoUsed(mWaypoint.PhotoPath()))
         IgnoringErrors([this] { mWaypoint.CleanupPhotoFile(); });
-    if (!thumbnailUsed)
+    if (!use.ThumbnailUsed(mWaypoint.Thumbnail()))
         IgnoringErrors(
             [this]
             {
                 Thumbnail_t thumbnail(mWaypoint.Thumbnail());
                 thumbnail.Cleanup();
             });
-    if (!logsUsed && mWaypoint.GeocacheData() != nullptr)
+    if (!use.LogsUsed(mWaypoint.GeocacheData()) && mWaypoint.GeocacheData() != nullptr)
         IgnoringErrors([this] { mWaypoint.GeocacheData()->Cleanup(); });
 }
 

@@ -391,22 +391,25 @@ Database_t::WaypointIds_t Database_t::WaypointsOfType(const WaypointType_t::Type
 
 namespace
 {
-struct PositionBox_t
+// The candidates of a thinned query are indexed by the same proximity rectangles as the
+// table, held as the values themselves.
+struct StoredBox_t
 {
-    geo::BoundingBox_t operator()(const geo::Position_t& position) const
-    {
-        return geo::BoundingBox_t(position.Lat().Value(), position.Lon().Value(),
-                                  position.Lat().Value(), position.Lon().Value());
-    }
+    geo::BoundingBox_t operator()(const geo::BoundingBox_t& box) const { return box; }
 };
-using PositionMap_t = geo::SpatialMap_t<WaypointId_t, geo::Position_t, PositionBox_t>;
+using CandidateMap_t = geo::SpatialMap_t<WaypointId_t, geo::BoundingBox_t, StoredBox_t>;
 
-Database_t::WaypointIds_t Thinned(const PositionMap_t& candidates,
+void AddCandidate(CandidateMap_t& candidates, const WaypointId_t& key, const Waypoint_t& wpt)
+{
+    candidates.insert({key, WaypointProximityBoundingBoxFunctor_t()(wpt)});
+}
+
+Database_t::WaypointIds_t Thinned(const CandidateMap_t& candidates,
                                   const geo::Semicircle_t& minDistance)
 {
     Database_t::WaypointIds_t kept;
     const auto representatives = candidates.FilterByMinDistance(minDistance.Value());
-    for (const PositionMap_t::const_iterator& entry : *representatives)
+    for (const CandidateMap_t::const_iterator& entry : *representatives)
         kept.insert(entry->first);
     return kept;
 }
@@ -424,9 +427,9 @@ Database_t::WaypointIds_t Database_t::wpt_find_distfiltered(const geo::Box_t& bo
         found.insert(entry->first);
     if (found.size() <= threshold)
         return found;
-    PositionMap_t candidates;
+    CandidateMap_t candidates;
     for (const wpt_const_iterator& entry : *entries)
-        candidates.insert({entry->first, entry->second.Position()});
+        AddCandidate(candidates, entry->first, entry->second);
     thinned = true;
     return Thinned(candidates, minDistance);
 }
@@ -445,12 +448,12 @@ Database_t::WaypointIds_t Database_t::wpt_find_distfiltered(const geo::Box_t& bo
     for (const WaypointId_t& key : inside)
         if (priorityKeys.count(key) != 0 && result.size() <= priorityLimit)
             result.insert(key);
-    PositionMap_t candidates;
+    CandidateMap_t candidates;
     for (const WaypointId_t& key : inside)
     {
         const wpt_const_iterator entry = mWaypoints.find(key);
         if (entry->first.Type().IsUser())
-            candidates.insert({entry->first, entry->second.Position()});
+            AddCandidate(candidates, entry->first, entry->second);
     }
     const WaypointIds_t kept = Thinned(candidates, minDistance);
     result.insert(kept.begin(), kept.end());
@@ -464,5 +467,17 @@ bool Database_t::GeoTaggedPhotoIsUsed(const std::wstring& path) const
         if (key.Type().IsGeotaggedPhoto() && !wpt.PhotoPath().empty() && wpt.PhotoPath() == path)
             return true;
     return false;
+}
+
+const WaypointFileUse_t& Database_t::wpt_file_use() const
+{
+    if (!mWptFileUse.BuiltAt(mWaypoints.Changes()))
+    {
+        mWptFileUse.Forget();
+        for (const auto& [key, wpt] : mWaypoints)
+            mWptFileUse.Add(wpt);
+        mWptFileUse.Built(mWaypoints.Changes());
+    }
+    return mWptFileUse;
 }
 } // namespace odb

@@ -150,6 +150,33 @@ TEST(SpatialMap, ClearEmptiesMapAndIndex)
     EXPECT_EQ(Find(map, scEverywhere), (std::multiset<int>{1}));
 }
 
+TEST(SpatialMap, EveryChangeCountsAndACopyStartsAtZero)
+{
+    Map map;
+    std::uint64_t last = map.Changes();
+    const auto grew = [&]
+    {
+        const bool more = map.Changes() > last;
+        last = map.Changes();
+        return more;
+    };
+    map.insert({1, {PointBox(1, 1)}});
+    EXPECT_TRUE(grew());
+    map.insert({1, {PointBox(2, 2)}});
+    EXPECT_FALSE(grew());
+    EXPECT_THROW(map.insert({2, {PointBox(2, 2), true}}), glo::OutOfRange_t);
+    EXPECT_FALSE(grew());
+    map.Modifiable(map.find(1)).brokenBox = false;
+    EXPECT_TRUE(grew());
+    EXPECT_EQ(map.erase(7), 0u);
+    EXPECT_FALSE(grew());
+    map.erase(map.find(1));
+    EXPECT_TRUE(grew());
+    map.clear();
+    EXPECT_TRUE(grew());
+    EXPECT_EQ(Map(map).Changes(), 0u);
+}
+
 TEST(SpatialMap, SmallTablesAreNeitherThinnedNorGrouped)
 {
     Map map;

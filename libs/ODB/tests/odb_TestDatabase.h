@@ -105,6 +105,7 @@ public:
     {
         events.push_back(L"vehicle_erase " + std::to_wstring(key));
     }
+    void vehicle_clear() override { events.push_back(L"vehicle_clear"); }
     void vol_clear() override { events.push_back(L"vol_clear"); }
     void visit_clear() override { events.push_back(L"visit_clear"); }
     void kovl_insert(const KmlOverlayDataId_t& key, const KmlOverlayData_t&,

@@ -1,7 +1,7 @@
 #include "ODB/odb_Database.h"
 #include "ODB/odb_TrackDeviceInfo.h"
+#include "ODB/tests/odb_TestOverlays.h"
 #include "ODB/tests/odb_TestTables.h"
-#include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -123,9 +123,10 @@ TEST(TrackTable, UndoAndRedoRestoreTheTracks)
 
 TEST(TrackTable, ClearingTheJournalDeletesASonarFileNoTrackNames)
 {
-    const tst::ScratchFolder_t folder;
-    const std::filesystem::path shared = folder.Path() / "shared.rsd";
-    const std::filesystem::path own = folder.Path() / "own.rsd";
+    const std::filesystem::path folder = test::OverlayWorkspace() / "SonarRecordings";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path shared = folder / "shared.rsd";
+    const std::filesystem::path own = folder / "own.rsd";
     std::ofstream(shared) << "sonar";
     std::ofstream(own) << "sonar";
     test::UndoHost_t host;

@@ -1,18 +1,23 @@
 #include "ODB/odb_UndoActions.h"
 
 #include "BIN/bin_stringstream.h"
+#include "GLO/glo_String.h"
 #include "JNL/jnl_Journal.h"
 #include "JNL/jnl_UndoJournal.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_DatabaseInfo.h"
 #include "ODB/odb_GeotaggedPhotos.h"
 #include "ODB/tests/odb_TestDatabase.h"
+#include "ODB/tests/odb_TestOverlays.h"
+#include "ODB/tests/odb_TestTables.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_AppWorkspace.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 
 namespace odb
@@ -22,6 +27,7 @@ namespace
 using test::At;
 using test::Key;
 using Events_t = std::vector<std::wstring>;
+using Bytes_t = std::vector<unsigned char>;
 
 using test::UndoHost_t;
 
@@ -248,6 +254,311 @@ TEST_F(WptEraseCleanup, OnlyTheUnsharedFilesGo)
     EXPECT_TRUE(Exists(original.PhotoPath()));
     EXPECT_TRUE(Exists(original.Thumbnail().ImagePath()));
     EXPECT_TRUE(Exists(original.GeocacheData()->LogsPath()));
+}
+
+Bytes_t SavedBytes(const Database_t& db)
+{
+    bin::stringstream stream;
+    doc::Output_t out(stream, DatabaseInfo(), L"");
+    out << db;
+    return stream.Buffer();
+}
+
+KmlOverlayDataId_t Kml(const std::wstring& name)
+{
+    return KmlOverlayDataId_t(Name_t(name));
+}
+
+JnxOverlayDataId_t Jnx(const std::wstring& name)
+{
+    return JnxOverlayDataId_t(Name_t(name));
+}
+
+JnxOverlayData_t Raster(const std::wstring& provider)
+{
+    return JnxOverlayData_t(L"", L"Raster", provider, L"", L"", 0, geo::Box_t(), {}, 0, false, 0, 0,
+                            0, 0);
+}
+
+GeocacheVisit_t Visit(const std::wstring& code, long time)
+{
+    return GeocacheVisit_t(code, GeocacheVisit_t::eFound, glo::Time_t(time), L"", {}, {}, {}, false,
+                           {});
+}
+
+glo::SmartPtr_t<VehicleIntf_t> Boat(const std::wstring& name)
+{
+    return glo::SmartPtr_t<VehicleIntf_t>(new Boat_t(name));
+}
+
+// Records in every table, committed before the journals start.
+void AddBase(Database_t& db)
+{
+    test::AddRow(db);
+    db.rte_insert_noAutoname(test::Named(L"Leg"), test::Through(db, {Key(L"A"), Key(L"B")}));
+    db.rte_insert_noAutoname(test::Named(L"Spare"), test::Through(db, {Key(L"C"), Key(L"D")}));
+    db.rt0_insert(Route0_t(test::Named(L"Leg"), true));
+    db.trk_insert(test::TrackKey(L"Walk"), test::Along({At(0, 0), At(100, 100)}));
+    db.trk_insert(test::TrackKey(L"Old"), test::Along({At(5, 5)}));
+    db.map_insert(Map_t(7, L"Alps", 3, L"Topo", L"Europe"));
+    db.jovl_insert(Jnx(L"Raster"), Raster(L"Provider"));
+    db.jovl_insert(Jnx(L"Gone"), Raster(L"Other"));
+    GroundOverlayMap_t govls{{KmlGroundOverlayId_t("g1"), test::BoxedGroundOverlay(1)}};
+    db.kovl_insert(Kml(L"Photo map"), test::Listing(govls), govls);
+    db.kovl_insert(Kml(L"Spare map"), test::Listing(govls), govls);
+    db.visit_insert(3, Visit(L"GC1", 100));
+    db.visit_insert(4, Visit(L"GC2", 200));
+    db.vehicle_insert(4, Boat(L"Skiff"));
+    db.vehicle_insert(5, Boat(L"Dinghy"));
+    db.transaction_complete();
+}
+
+// One transaction that inserts, updates, re-keys and erases in every table.
+void ChangeEveryTable(Database_t& db)
+{
+    db.wpt_update(Key(L"A"), Described(L"changed"), true);
+    db.wpt_insert(Key(L"G"), Waypoint_t(At(7, 7)));
+    db.wpt_change_key(Key(L"B"), Key(L"B2"));
+    db.wpt_erase(Key(L"F"));
+
+    RouteId_t leg = test::Named(L"Leg");
+    db.rte_update(leg, test::Through(db, {Key(L"A"), Key(L"C"), Key(L"B2")}));
+    RouteId_t renamed = test::Named(L"Leg renamed");
+    db.rte_change_key(leg, renamed);
+    db.rt0_update(Route0_t(renamed, false));
+    RouteId_t back = test::Named(L"Back");
+    db.rte_insert(back, test::Through(db, {Key(L"D"), Key(L"E")}));
+    db.rte_erase(test::Named(L"Spare"));
+
+    db.trk_update(test::TrackKey(L"Walk"), test::Along({At(0, 0), At(200, 200), At(300, 0)}));
+    db.trk_change_key(test::TrackKey(L"Walk"), test::TrackKey(L"Hike"));
+    db.trk_insert(test::TrackKey(L"Run"), test::Along({At(9, 9)}));
+    db.trk_erase(test::TrackKey(L"Old"));
+
+    db.map_insert(Map_t(1, L"Lakes", 3, L"Topo", L""));
+    db.map_erase(Map_t(7, L"Alps", 3, L"Topo", L"Europe"));
+    Volume_t volume(L"Mine");
+    volume.AutomaticLabel(false);
+    db.vol_update(volume);
+
+    GroundOverlayMap_t govls{{KmlGroundOverlayId_t("g2"), test::BoxedGroundOverlay(2)}};
+    KmlOverlayData_t moved = db.kovl_find(Kml(L"Photo map"))->second;
+    moved.FolderPath(L"elsewhere/");
+    db.kovl_update(Kml(L"Photo map"), moved, true);
+    db.kovl_change_key(Kml(L"Photo map"), Kml(L"Photos"));
+    db.kovl_insert(Kml(L"New map"), test::Listing(govls), govls);
+    db.kovl_erase(Kml(L"Spare map"));
+
+    db.jovl_update(Jnx(L"Raster"), Raster(L"Changed"), true);
+    db.jovl_change_key(Jnx(L"Raster"), Jnx(L"Tiles"));
+    db.jovl_insert(Jnx(L"New"), Raster(L"New"));
+    db.jovl_erase(Jnx(L"Gone"), true);
+
+    db.vehicle_update(4, Boat(L"Launch"));
+    db.vehicle_insert(6, Boat(L"Kayak"));
+    db.vehicle_erase(5);
+    db.visit_update(3, Visit(L"GC1", 300));
+    db.visit_insert(8, Visit(L"GC3", 400));
+    db.visit_erase(4);
+    db.transaction_complete();
+}
+
+TEST(UndoActions, AMixedTransactionOverEveryTableUndoesAndRedoesToTheSameFile)
+{
+    UndoHost_t host;
+    Database_t& db = host.db;
+    db.record_to(nullptr);
+    AddBase(db);
+    db.record_to(&host.undo);
+    const Bytes_t before = SavedBytes(db);
+
+    ChangeEveryTable(db);
+    const Bytes_t after = SavedBytes(db);
+    ASSERT_NE(before, after);
+
+    test::RecordingObserver_t observer;
+    db.attach(observer);
+    host.Undo();
+    db.broadcaster().Detach(&observer);
+    EXPECT_EQ(before, SavedBytes(db));
+    EXPECT_TRUE(host.undo.empty());
+    // The undo became one transaction in the redo journal, announced as the core announces
+    // every change: each reversing call opens with start_transaction, one completion closes.
+    // Every table but the JNX tiles, which no overlay here lists.
+    const std::wstring complete = L"transaction_complete " + std::to_wstring(0xFFF & ~(1 << 9));
+    EXPECT_EQ(1, std::count(observer.events.begin(), observer.events.end(), complete));
+    EXPECT_EQ(complete, observer.events.back());
+    EXPECT_GT(std::count(observer.events.begin(), observer.events.end(), L"start_transaction"), 1);
+    EXPECT_TRUE(host.redo.HasCompleteTransaction());
+
+    host.Redo();
+    EXPECT_EQ(after, SavedBytes(db));
+    EXPECT_TRUE(host.redo.empty());
+    host.Undo();
+    EXPECT_EQ(before, SavedBytes(db));
+}
+
+TEST(UndoActions, TheUndoneKeyChangeRecordsTheReverseKeyChange)
+{
+    UndoHost_t host;
+    host.db.trk_insert(test::TrackKey(L"A"), test::Along({At(0, 0)}));
+    host.db.transaction_complete();
+    host.undo.clear();
+    host.db.trk_change_key(test::TrackKey(L"A"), test::TrackKey(L"B"));
+    host.db.transaction_complete();
+    host.Undo();
+    EXPECT_EQ(L"A", host.db.trk_begin()->first.Name());
+    EXPECT_EQ(Events_t({L"trk_change_key A B", L"transaction_complete 4"}),
+              Replayed(host.db, host.redo));
+}
+
+TEST(Broadcaster, TheEnableFlagSilencesEverySecondaryTableNotification)
+{
+    Broadcaster_t broadcaster;
+    test::RecordingObserver_t observer;
+    broadcaster.Attach(&observer);
+    const Boat_t boat(L"Skiff");
+    const auto notifyAll = [&]
+    {
+        broadcaster.rt0_insert(Route0_t(test::Named(L"R"), false));
+        broadcaster.rt0_erase();
+        broadcaster.rt0_clear();
+        broadcaster.vol_update(Volume_t(L"V"));
+        broadcaster.vol_clear();
+        broadcaster.vehicle_insert(1, boat);
+        broadcaster.vehicle_update(1, boat);
+        broadcaster.vehicle_erase(1);
+        broadcaster.vehicle_clear();
+    };
+    broadcaster.SetNotifyEnabled(false);
+    notifyAll();
+    EXPECT_TRUE(observer.events.empty());
+    broadcaster.SetNotifyEnabled(true);
+    notifyAll();
+    EXPECT_EQ(
+        Events_t({L"rt0_insert R", L"rt0_erase", L"rt0_clear", L"vol_update V", L"vol_clear",
+                  L"vehicle_insert 1", L"vehicle_update 1", L"vehicle_erase 1", L"vehicle_clear"}),
+        observer.events);
+    broadcaster.Detach(&observer);
+}
+
+TEST(SecondaryTables, ClearingAnUnchangedVolumeOrAnEmptyRouteZeroIsSilent)
+{
+    Database_t db(Name_t(L"Maps"), 32);
+    db.map_insert(Map_t(1, L"North", 2, L"Topo", L""));
+    db.vol_clear();
+    db.transaction_complete();
+    test::RecordingObserver_t observer;
+    db.attach(observer);
+    db.vol_clear();
+    db.rt0_clear();
+    EXPECT_TRUE(observer.events.empty());
+    EXPECT_EQ(L"North", db.vol().Label());
+
+    Volume_t named(L"Mine");
+    db.vol_update(named);
+    db.vol_clear();
+    EXPECT_EQ(
+        Events_t({L"start_transaction", L"vol_update Mine", L"start_transaction", L"vol_clear"}),
+        observer.events);
+    db.broadcaster().Detach(&observer);
+}
+
+// Erase actions discarded for good delete only files inside the workspace's folders: a
+// record that names a file elsewhere, leaves its folder by "..", or reaches out through a
+// link, keeps that file. Each table's own file goes as a control.
+TEST(EraseCleanup, FilesOutsideTheWorkspaceFoldersStay)
+{
+    namespace fs = std::filesystem;
+    const fs::path workspace = test::OverlayWorkspace();
+    const tst::ScratchFolder_t outside;
+    const fs::path photos = workspace / "GeotaggedPhotos";
+    const fs::path sonar = workspace / "SonarRecordings";
+    const fs::path kml = workspace / "KmlOverlays";
+    const fs::path jnx = workspace / "JnxFiles";
+    for (const fs::path& folder : {photos, sonar, kml, jnx})
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    fs::create_directories(outside.Path("linked"));
+    const auto write = [](const fs::path& path)
+    { std::ofstream(path, std::ios::binary) << scPixel; };
+    const std::vector<fs::path> kept = {
+        outside.Path("far.png"),        outside.Path("far.rsd"),      outside.Path("linked.png"),
+        outside.Path("linked.rsd"),     outside.Path("linked/a.kml"), outside.Path("linked.jnx"),
+        outside.Path("linked-img.png"), workspace / "up.png",         workspace / "up.rsd"};
+    const std::vector<fs::path> owned = {photos / "own.png", sonar / "own.rsd", jnx / "own.jnx",
+                                         kml / "Own" / "own.png"};
+    fs::create_directories(kml / "Own");
+    for (const std::vector<fs::path>& files : {kept, owned})
+        for (const fs::path& path : files)
+            write(path);
+    fs::create_symlink(outside.Path("linked.png"), photos / "link.png");
+    fs::create_symlink(outside.Path("linked.rsd"), sonar / "link.rsd");
+    fs::create_symlink(outside.Path("linked"), kml / "Linked");
+    fs::create_symlink(outside.Path("linked.jnx"), jnx / "link.jnx");
+    fs::create_symlink(outside.Path("linked-img.png"), kml / "link-img.png");
+
+    struct Case_t
+    {
+        std::wstring name;
+        fs::path photo;
+        fs::path sonar;
+    };
+    const std::vector<Case_t> cases = {{L"far", outside.Path("far.png"), outside.Path("far.rsd")},
+                                       {L"link", photos / "link.png", sonar / "link.rsd"},
+                                       {L"up", photos / ".." / "up.png", sonar / ".." / "up.rsd"},
+                                       {L"own", photos / "own.png", sonar / "own.rsd"}};
+    UndoHost_t host;
+    Database_t& db = host.db;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        Waypoint_t photo(At(1, static_cast<int>(i)));
+        photo.PhotoPath(cases[i].photo.wstring());
+        db.wpt_insert(Key(cases[i].name, WaypointType_t::GeotaggedPhoto), photo);
+        Track_t track = test::Along({At(2, static_cast<int>(i))});
+        track.SonarFileName(cases[i].sonar.wstring());
+        db.trk_insert(test::TrackKey(cases[i].name), track);
+    }
+    const auto kmlOverlay =
+        [&](const std::wstring& name, const fs::path& folder, const fs::path& image)
+    {
+        const GroundOverlayMap_t govls{
+            {KmlGroundOverlayId_t(glo::Utf8(name)),
+             KmlGroundOverlay_t(test::BoxedGroundOverlay(), (folder / "a.kml").wstring(),
+                                image.wstring())}};
+        KmlOverlayData_t data = test::Listing(govls);
+        data.FolderPath(folder.wstring() + L"/");
+        db.kovl_insert(Kml(name), data, govls);
+    };
+    kmlOverlay(L"Linked", kml / "Linked", kml / "link-img.png");
+    kmlOverlay(L"Own", kml / "Own", kml / "Own" / "own.png");
+    JnxOverlayData_t linkedJnx = Raster(L"Linked");
+    linkedJnx.JnxFilePath((jnx / "link.jnx").wstring());
+    db.jovl_insert(Jnx(L"Linked"), linkedJnx);
+    JnxOverlayData_t ownJnx = Raster(L"Own");
+    ownJnx.JnxFilePath((jnx / "own.jnx").wstring());
+    db.jovl_insert(Jnx(L"Own"), ownJnx);
+    db.transaction_complete();
+
+    for (const Case_t& c : cases)
+    {
+        db.wpt_erase(Key(c.name, WaypointType_t::GeotaggedPhoto));
+        db.trk_erase(test::TrackKey(c.name));
+    }
+    for (const wchar_t* name : {L"Linked", L"Own"})
+    {
+        db.kovl_erase(Kml(name));
+        db.jovl_erase(Jnx(name), true);
+    }
+    db.transaction_complete();
+    host.undo.clear();
+
+    for (const fs::path& path : kept)
+        EXPECT_TRUE(fs::exists(path)) << path;
+    for (const fs::path& path : owned)
+        EXPECT_FALSE(fs::exists(path)) << path;
 }
 } // namespace
 } // namespace odb
