@@ -1,5 +1,6 @@
 #include "ODB/odb_Import100to143.h"
 
+#include "BIN/bin_record.h"
 #include "ODB/odb_BadStream.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_Export100to143.h"
@@ -239,7 +240,7 @@ TEST_F(Import100to143, RenamesAfterARouteGoOnAndAWaypointRenamedTwiceFails)
 TEST_F(Import100to143, RouteNodesServeTheRouteButAreNoWaypoints)
 {
     WaypointId100to143_t node{Name_t(L"0001")};
-    node.extFeatureId = ExtFeatureId_t(std::string("\x1F\x00\x00\x00\x00\x00\x00\x01", 8));
+    node.extFeatureId = ExtFeatureId_t(ExtFeatureId_t::Bytes_t{31, 0, 0, 0, 0, 0, 0, 1});
     Import(db, Joined({W(OldId(L"A")), W(node), W(OldId(L"B")),
                        R(L"Walk", {OldId(L"A"), node, OldId(L"B")})}));
     EXPECT_EQ(db.wpt_size(), 2U);

@@ -30,7 +30,7 @@ bool ReadOld(const Bytes_t& bytes, Id& id, Record& record, std::uint16_t version
     return !stream.fail() && stream.RemainingSize() == 0;
 }
 
-template <class Spec> Bytes_t Written(const Spec& spec, std::uint16_t version,
+template <class Spec> Bytes_t Spelled(const Spec& spec, std::uint16_t version,
                                       std::uint16_t header = test::gcHeaderVersion)
 {
     return Body([&](doc::Output_t& out) { spec.Write(out); }, version, header);
@@ -50,8 +50,8 @@ OldGovl_t TileSpec()
 
 TEST(OldOverlayRecords, BeforeTheirFirstVersionNothingIsRead)
 {
-    const Bytes_t govl = Written(OldGovl_t(), 126);
-    const Bytes_t ovl = Written(OldOvl_t(), 126);
+    const Bytes_t govl = Spelled(OldGovl_t(), 126);
+    const Bytes_t ovl = Spelled(OldOvl_t(), 126);
     bin::stringstream stream(govl);
     doc::Input_t in(stream, test::Header(125), L"");
     OldGroundOverlay_t g;
@@ -81,7 +81,7 @@ TEST(OldOverlayRecords, AGroundOverlayWithoutMetadataBecomesAKmlGroundOverlay)
     {
         OldGroundOverlayId_t id;
         OldGroundOverlay_t old;
-        ASSERT_TRUE(ReadOld(Written(spec, 130, header), id, old, 130, header)) << header;
+        ASSERT_TRUE(ReadOld(Spelled(spec, 130, header), id, old, 130, header)) << header;
         const KmlGroundOverlay_t govl(old);
         EXPECT_EQ(KmlGroundOverlayId_t(id).Id(), "g1");
         EXPECT_EQ(govl.Name().Value(), L"Lake");
@@ -105,7 +105,7 @@ TEST(OldOverlayRecords, AGroundOverlayWithMetadataBecomesAJnxTile)
 {
     OldGroundOverlayId_t id;
     OldGroundOverlay_t old;
-    ASSERT_TRUE(ReadOld(Written(TileSpec(), 140), id, old, 140));
+    ASSERT_TRUE(ReadOld(Spelled(TileSpec(), 140), id, old, 140));
     const JnxTile_t tile(old);
     EXPECT_EQ(JnxTileId_t(id).Id(), "t?1");
     EXPECT_EQ(tile.RelativeImagePath(), L"images/a.png");
@@ -137,7 +137,7 @@ TEST(OldOverlayRecords, JnxMetadataHasAFourthTextFrom127AndTheLaterOfTwoLayers)
         const auto v = static_cast<std::uint16_t>(version);
         OldOverlayDataId_t id;
         OldOverlayData_t old;
-        ASSERT_TRUE(ReadOld(Written(spec, v), id, old, v)) << version;
+        ASSERT_TRUE(ReadOld(Spelled(spec, v), id, old, v)) << version;
         const JnxOverlayData_t data(old);
         EXPECT_EQ(JnxOverlayDataId_t(id).Name(), L"Alps");
         EXPECT_EQ(data.FirstText(), L"alps");
@@ -167,7 +167,7 @@ TEST(OldOverlayRecords, AnOverlayWithoutMetadataBecomesAKmlOverlay)
     spec.ids = {L"b", L"a"};
     OldOverlayDataId_t id;
     OldOverlayData_t old;
-    ASSERT_TRUE(ReadOld(Written(spec, 130), id, old, 130));
+    ASSERT_TRUE(ReadOld(Spelled(spec, 130), id, old, 130));
     const KmlOverlayData_t data(old);
     EXPECT_EQ(KmlOverlayDataId_t(id).Name(), L"Alps");
     EXPECT_EQ(data.GroundOverlayIds().size(), 2U);
@@ -187,21 +187,21 @@ TEST(OldOverlayRecords, DamagedBodiesFailAndLeaveTheRecord)
     further.furtherEntries = 1;
     OldOverlayDataId_t id;
     OldOverlayData_t old;
-    EXPECT_FALSE(ReadOld(Written(further, 130), id, old, 130));
+    EXPECT_FALSE(ReadOld(Spelled(further, 130), id, old, 130));
     EXPECT_TRUE(old.folder.empty());
 
     OldGovl_t badLatitude;
     badLatitude.north = 95;
     OldGroundOverlayId_t gid;
     OldGroundOverlay_t govl;
-    EXPECT_FALSE(ReadOld(Written(badLatitude, 130), gid, govl, 130));
+    EXPECT_FALSE(ReadOld(Spelled(badLatitude, 130), gid, govl, 130));
     EXPECT_FALSE(govl.latLonBox.IsKnown());
 
     OldOvl_t jnx = further;
     jnx.furtherEntries = 0;
     jnx.ids = {L"t"};
-    const Bytes_t overlay = Written(jnx, 130);
-    const Bytes_t tile = Written(TileSpec(), 130);
+    const Bytes_t overlay = Spelled(jnx, 130);
+    const Bytes_t tile = Spelled(TileSpec(), 130);
     for (const Bytes_t* bytes : {&overlay, &tile})
         for (std::size_t length = 0; length < bytes->size(); ++length)
         {
