@@ -360,8 +360,7 @@ void Import100to143_t::ReadCurrentJnxOverlay(doc::Input_t& body)
 }
 
 void Import100to143_t::wpt_insert_cnvrt(const WaypointId100to143_t& id,
-                                        const Waypoint100to143_t& waypoint,
-                                        PendingTable_t& pending)
+                                        const Waypoint100to143_t& waypoint, PendingTable_t& pending)
 {
     const auto stored = Waypoints().find(id);
     if (stored == Waypoints().end())
@@ -388,8 +387,7 @@ void Import100to143_t::rte_insert_cnvrt(PendingTable_t& pending, NewWaypointIdsT
     Require(mRoutes.emplace(key, route).second, __LINE__);
 }
 
-void Import100to143_t::ConvertBadWaypointIds(PendingTable_t& pending,
-                                             NewWaypointIdsTable_t& newIds)
+void Import100to143_t::ConvertBadWaypointIds(PendingTable_t& pending, NewWaypointIdsTable_t& newIds)
 {
     glo::Assert(!pending.empty(), __FILE__, __LINE__);
     while (!pending.empty())

@@ -122,16 +122,15 @@ KmlGroundOverlay_t::KmlGroundOverlay_t(const OldGroundOverlay_t& old)
       mIcon(old.icon), mAltitude(old.altitude), mAltitudeMode(old.altitudeMode),
       mLatLonBox(old.latLonBox), mFilePath(old.filePath), mImagePath(old.imagePath),
       mImagePathIsRelative(old.imagePathRelative), mImageIsDownloadable(old.downloadable),
-      mDownloadState(old.downloadState), mImageWidth(old.imageWidth),
-      mImageHeight(old.imageHeight), mImageFileSize(FileSize32(old.imageFileSize))
+      mDownloadState(old.downloadState), mImageWidth(old.imageWidth), mImageHeight(old.imageHeight),
+      mImageFileSize(FileSize32(old.imageFileSize))
 {
     glo::Assert(!old.jnxTileMetadata.IsKnown(), __FILE__, __LINE__);
 }
 
 JnxTile_t::JnxTile_t(const OldGroundOverlay_t& old)
     : mRelativePath(old.imagePath), mPathIsRelative(true), mDownloadState(old.downloadState),
-      mImageFileSize(FileSize32(old.imageFileSize)), mImageBox(old.tileBox),
-      mClipBox(old.clipBox)
+      mImageFileSize(FileSize32(old.imageFileSize)), mImageBox(old.tileBox), mClipBox(old.clipBox)
 {
     glo::Assert(old.jnxTileMetadata.IsKnown(), __FILE__, __LINE__);
     const OldGroundOverlay_t::JnxTileMetadata_t& metadata = old.jnxTileMetadata.Value();

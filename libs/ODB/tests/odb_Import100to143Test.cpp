@@ -145,16 +145,15 @@ TEST_F(Import100to143, TheRecordContainerAcceptsOrRefusesWholeDocuments)
         {"unknown letters skipped", gcOldVersion, Joined({rec('Q', {1, 2}), a, rec('w', {})}),
          true},
         {"header only", gcOldVersion, Bytes_t(), false},
-        {"unknown and end records only", 129, Joined({rec('Q', {}), X(L"EndOfFile", 129)}),
-         false},
+        {"unknown and end records only", 129, Joined({rec('Q', {}), X(L"EndOfFile", 129)}), false},
         {"route 0 before its route", gcOldVersion, Joined({a, Route0(L"Walk"), ra}), false},
         {"two route 0 entries", gcOldVersion, Joined({a, ra, Route0(L"Walk"), Route0(L"Walk")}),
          false},
         {"route 0 after its route", gcOldVersion, Joined({a, ra, Route0(L"Walk")}), true},
         {"last record cut short", gcOldVersion, Joined({V(), cut}), false},
         {"length cut short", gcOldVersion, Joined({V(), cutFrame}), false},
-        {"record body cut short", gcOldVersion, Joined({rec('W', Bytes_t(a.begin() + 5, a.end() - 3))}),
-         false},
+        {"record body cut short", gcOldVersion,
+         Joined({rec('W', Bytes_t(a.begin() + 5, a.end() - 3))}), false},
         {"route without via points", gcOldVersion, Joined({a, R(L"Empty", {})}), false},
         {"via point without its waypoint", gcOldVersion, Joined({a, R(L"Walk", {OldId(L"B")})}),
          false},
@@ -197,11 +196,11 @@ TEST_F(Import100to143, RecordsOfEveryKindArriveWithTheirChangeBits)
 
 TEST_F(Import100to143, WaypointsEqualByNameAreKeptUnderNewNamesAndRoutesFollow)
 {
-    Import(db, Joined({W(OldId(L"A")), W(OldId(L"A", L"DE"), gcOldVersion, 100),
-                       W(OldId(L"a", L"FR"), gcOldVersion, 200), W(OldId(L"")),
-                       W(OldId(L"", L"DE")), W(OldId(L"", L"FR")),
-                       R(L"Walk", {OldId(L"A", L"DE"), OldId(L"a", L"FR")}), R(L"Walk", {OldId(L"A")}),
-                       R(L"Walk", {OldId(L"A")})}));
+    Import(db,
+           Joined({W(OldId(L"A")), W(OldId(L"A", L"DE"), gcOldVersion, 100),
+                   W(OldId(L"a", L"FR"), gcOldVersion, 200), W(OldId(L"")), W(OldId(L"", L"DE")),
+                   W(OldId(L"", L"FR")), R(L"Walk", {OldId(L"A", L"DE"), OldId(L"a", L"FR")}),
+                   R(L"Walk", {OldId(L"A")}), R(L"Walk", {OldId(L"A")})}));
     std::vector<std::wstring> names;
     for (auto entry = db.wpt_begin(); entry != db.wpt_end(); ++entry)
         names.push_back(entry->first.Name());
@@ -267,6 +266,7 @@ protected:
         test::OldOvl_t overlay;
         overlay.id = id;
         overlay.jnx = true;
+        overlay.extraFlag = true;
         overlay.texts[0] = nameText;
         overlay.ids = std::move(tiles);
         return overlay;
@@ -285,10 +285,11 @@ TEST_F(OldOverlays, TilesAreCountedAndACompleteTileWithoutItsFileIsReset)
     const std::filesystem::path rootFolder(JnxTile_t::RelativePathRoot());
     Touch(rootFolder / "tiles" / "count-here");
     const std::uint16_t v = 140;
-    Import(db, Joined({Old('G', Tile(L"count-here", 4), v), Old('G', Tile(L"count-gone", 4), v),
-                       Old('G', Tile(L"count-failed", 3), v),
-                       Old('O', Jnx(L"Alps", L"n", {L"count-gone", L"count-here", L"count-failed"}), v),
-                       Old('O', Jnx(L"Bern", L"n", {L"count-gone"}), v), X(L"EndOfFile", v)}),
+    Import(db,
+           Joined({Old('G', Tile(L"count-here", 4), v), Old('G', Tile(L"count-gone", 4), v),
+                   Old('G', Tile(L"count-failed", 3), v),
+                   Old('O', Jnx(L"Alps", L"n", {L"count-gone", L"count-here", L"count-failed"}), v),
+                   Old('O', Jnx(L"Bern", L"n", {L"count-gone"}), v), X(L"EndOfFile", v)}),
            v);
     const JnxOverlayData_t& alps = db.jovl_find(JnxOverlayDataId_t(Name_t(L"Alps")))->second;
     EXPECT_EQ(alps.TileCount(), 3);
@@ -314,13 +315,13 @@ TEST_F(OldOverlays, At131TilesMoveUnderTheOverlayFolderButNeverOutOfTheRoot)
     const std::filesystem::path rootFolder(JnxTile_t::RelativePathRoot());
     Touch(rootFolder / "OcsOverlays" / "second" / "moved");
     const std::uint16_t v = 131;
-    Import(db, Joined({Old('G', Tile(L"moved", 0), v), Old('G', Tile(L"fallback", 0), v),
-                       Old('G', Tile(L"..", 0), v), Old('G', Tile(L"escaping", 0), v),
-                       Old('O', Jnx(L"A1", L"first", {L"moved", L"fallback"}), v),
-                       Old('O', Jnx(L"A2", L"second", {L"moved"}), v),
-                       Old('O', Jnx(L"A3", L"x", {L".."}), v),
-                       Old('O', Jnx(L"A4", L"../../etc", {L"escaping"}), v),
-                       X(L"EndOfFile", v)}),
+    Import(db,
+           Joined({Old('G', Tile(L"moved", 0), v), Old('G', Tile(L"fallback", 0), v),
+                   Old('G', Tile(L"..", 0), v), Old('G', Tile(L"escaping", 0), v),
+                   Old('O', Jnx(L"A1", L"first", {L"moved", L"fallback"}), v),
+                   Old('O', Jnx(L"A2", L"second", {L"moved"}), v),
+                   Old('O', Jnx(L"A3", L"x", {L".."}), v),
+                   Old('O', Jnx(L"A4", L"../../etc", {L"escaping"}), v), X(L"EndOfFile", v)}),
            v);
     const auto path = [&](const char* tile)
     { return db.jdt_find(JnxTileId_t(tile))->second.RelativeImagePath(); };
@@ -330,8 +331,9 @@ TEST_F(OldOverlays, At131TilesMoveUnderTheOverlayFolderButNeverOutOfTheRoot)
     EXPECT_EQ(path("escaping"), L"tiles/escaping");
 
     Database_t later(Name_t(L"Trip"), 32);
-    Import(later, Joined({Old('G', Tile(L"moved", 0), 132),
-                          Old('O', Jnx(L"A2", L"second", {L"moved"}), 132), X(L"EndOfFile", 132)}),
+    Import(later,
+           Joined({Old('G', Tile(L"moved", 0), 132),
+                   Old('O', Jnx(L"A2", L"second", {L"moved"}), 132), X(L"EndOfFile", 132)}),
            132);
     EXPECT_EQ(later.jdt_find(JnxTileId_t("moved"))->second.RelativeImagePath(), L"tiles/moved");
 }
@@ -360,9 +362,10 @@ TEST_F(OldOverlays, Below138RotatedGroundOverlaysWidenTheirKmlOverlay)
                v);
         const auto box = [&](const wchar_t* name)
         { return fresh.kovl_find(KmlOverlayDataId_t(Name_t(name)))->second.Box(); };
-        const geo::Box_t both = fresh.govl_find(KmlGroundOverlayId_t("r"))
-                                    ->second.BoundingBox()
-                                    .Union(fresh.govl_find(KmlGroundOverlayId_t("p"))->second.BoundingBox());
+        const geo::Box_t both =
+            fresh.govl_find(KmlGroundOverlayId_t("r"))
+                ->second.BoundingBox()
+                .Union(fresh.govl_find(KmlGroundOverlayId_t("p"))->second.BoundingBox());
         EXPECT_EQ(box(L"Turned").Equals(both), v == 137) << v;
         EXPECT_TRUE(box(L"Straight").IsEmpty()) << v;
         EXPECT_EQ(fresh.GroundOverlayIndex().size(), 3U);
@@ -371,12 +374,14 @@ TEST_F(OldOverlays, Below138RotatedGroundOverlaysWidenTheirKmlOverlay)
 
 TEST_F(OldOverlays, Below140EveryGroundOverlayTakesTheFirstKnownDrawOrderClamped)
 {
+    // Ground overlay "a" comes first in key order, "b" holds 60 unless "a" holds none.
     const struct
     {
         std::uint16_t version;
         glo::Optional_t<std::int32_t> first;
-        std::int32_t expected;
-    } cases[] = {{139, 150, 100}, {139, -5, 0}, {139, {}, 20}, {140, 150, 150}};
+        std::int32_t a;
+        std::int32_t b;
+    } cases[] = {{139, 150, 100, 100}, {139, -5, 0, 0}, {139, {}, 20, 20}, {140, 150, 150, 60}};
     for (const auto& c : cases)
     {
         test::OldGovl_t a;
@@ -384,19 +389,16 @@ TEST_F(OldOverlays, Below140EveryGroundOverlayTakesTheFirstKnownDrawOrderClamped
         a.drawOrder = c.first;
         test::OldGovl_t b;
         b.id = L"b";
-        b.drawOrder = c.version < 140 ? 60 : 150;
+        if (c.first.IsKnown())
+            b.drawOrder = 60;
         Database_t fresh(Name_t(L"Trip"), 32);
         Import(fresh,
                Joined({Old('G', b, c.version), Old('G', a, c.version), X(L"EndOfFile", c.version)}),
                c.version);
-        for (const char* id : {"a", "b"})
-        {
-            const auto& order = fresh.govl_find(KmlGroundOverlayId_t(id))->second.DrawOrder();
-            if (c.version >= 140 && id[0] == 'a' && !c.first.IsKnown())
-                continue;
-            EXPECT_EQ(order.Value(), id[0] == 'b' && c.version >= 140 ? 150 : c.expected)
-                << c.version << " " << id;
-        }
+        const auto order = [&](const char* id)
+        { return fresh.govl_find(KmlGroundOverlayId_t(id))->second.DrawOrder().Value(); };
+        EXPECT_EQ(order("a"), c.a) << c.version;
+        EXPECT_EQ(order("b"), c.b) << c.version;
     }
 }
 
@@ -413,7 +415,8 @@ TEST_F(OldOverlays, OverlaysNeedTheirTilesAndGroundOverlaysFrom128)
         else
             EXPECT_THROW(Import(fresh, bytes, v), BadStream_t);
         Database_t jnx(Name_t(L"Trip"), 32);
-        const Bytes_t tiles = Joined({Old('O', Jnx(L"J", L"n", {L"t"}), v), Old('G', Tile(L"t", 0), v)});
+        const Bytes_t tiles =
+            Joined({Old('O', Jnx(L"J", L"n", {L"t"}), v), Old('G', Tile(L"t", 0), v)});
         if (v == 127)
             EXPECT_NO_THROW(Import(jnx, tiles, v));
         else
@@ -456,8 +459,7 @@ TEST_F(Export100to143, ExportAndImportRoundTrip)
         for (auto entry = back.wpt_begin(); entry != back.wpt_end(); ++entry)
         {
             names.push_back(entry->first.Name());
-            EXPECT_TRUE(entry->second.Position() ==
-                        db.wpt_find(entry->first)->second.Position());
+            EXPECT_TRUE(entry->second.Position() == db.wpt_find(entry->first)->second.Position());
         }
         EXPECT_EQ(names, (std::vector<std::wstring>{L"A", L"B", L"C", L"D", L"E", L"F"}));
         ASSERT_EQ(back.rte_size(), 1U);

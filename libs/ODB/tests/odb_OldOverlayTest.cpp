@@ -30,8 +30,9 @@ bool ReadOld(const Bytes_t& bytes, Id& id, Record& record, std::uint16_t version
     return !stream.fail() && stream.RemainingSize() == 0;
 }
 
-template <class Spec> Bytes_t Spelled(const Spec& spec, std::uint16_t version,
-                                      std::uint16_t header = test::gcHeaderVersion)
+template <class Spec>
+Bytes_t Spelled(const Spec& spec, std::uint16_t version,
+                std::uint16_t header = test::gcHeaderVersion)
 {
     return Body([&](doc::Output_t& out) { spec.Write(out); }, version, header);
 }
