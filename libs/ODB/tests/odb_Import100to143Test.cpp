@@ -126,6 +126,8 @@ protected:
 TEST_F(Import100to143, TheRecordContainerAcceptsOrRefusesWholeDocuments)
 {
     const Bytes_t a = W(OldId(L"A"));
+    const Bytes_t a128 = W(OldId(L"A"), 128);
+    const Bytes_t a129 = W(OldId(L"A"), 129);
     const Bytes_t ra = R(L"Walk", {OldId(L"A")});
     const Bytes_t cut(a.begin(), a.end() - 1);
     const Bytes_t cutFrame(a.begin(), a.begin() + 2);
@@ -136,12 +138,12 @@ TEST_F(Import100to143, TheRecordContainerAcceptsOrRefusesWholeDocuments)
         Bytes_t bytes;
         bool good;
     } cases[] = {
-        {"1.28 without end record", 128, Joined({a, V()}), true},
-        {"1.29 without end record", 129, Joined({a, V()}), false},
-        {"1.29 with end record", 129, Joined({a, X(L"EndOfFile", 129)}), true},
-        {"1.29 end record of another text", 129, Joined({a, X(L"EndOfFIle", 129)}), false},
-        {"records after the end record", 129, Joined({X(L"EndOfFile", 129), a}), true},
-        {"last end record decides", 129, Joined({a, X(L"EndOfFile", 129), X(L"x", 129)}), false},
+        {"1.28 without end record", 128, Joined({a128, V(128)}), true},
+        {"1.29 without end record", 129, Joined({a129, V(129)}), false},
+        {"1.29 with end record", 129, Joined({a129, X(L"EndOfFile", 129)}), true},
+        {"1.29 end record of another text", 129, Joined({a129, X(L"EndOfFIle", 129)}), false},
+        {"records after the end record", 129, Joined({X(L"EndOfFile", 129), a129}), true},
+        {"last end record decides", 129, Joined({a129, X(L"EndOfFile", 129), X(L"x", 129)}), false},
         {"unknown letters skipped", gcOldVersion, Joined({rec('Q', {1, 2}), a, rec('w', {})}),
          true},
         {"header only", gcOldVersion, Bytes_t(), false},
@@ -234,6 +236,16 @@ TEST_F(Import100to143, RenamesAfterARouteGoOnAndAWaypointRenamedTwiceFails)
     EXPECT_THROW(Import(twice, Joined({a, aDe, walk, aDe})), BadStream_t);
     Database_t pendingTwice(Name_t(L"Trip"), 32);
     EXPECT_THROW(Import(pendingTwice, Joined({a, aDe, aDe})), BadStream_t);
+}
+
+TEST(NewWaypointIdsTable, TellsWhetherANameChanged)
+{
+    NewWaypointIdsTable_t ids;
+    EXPECT_FALSE(ids.HasConvertedPoints());
+    ids.emplace(OldId(L"A", L"DE"), OldId(L"A"));
+    EXPECT_FALSE(ids.HasConvertedPoints());
+    ids.emplace(OldId(L"B", L"DE"), OldId(L"B-1"));
+    EXPECT_TRUE(ids.HasConvertedPoints());
 }
 
 TEST_F(Import100to143, RouteNodesServeTheRouteButAreNoWaypoints)
@@ -432,7 +444,12 @@ protected:
         test::AddRow(db);
         Route_t walk;
         walk.push_back(test::Via(L"A"), Path_t());
-        walk.push_back(test::Node(5, 5, 10.0), Path_t());
+        // The old layout knows a route node by its feature id alone.
+        walk.push_back(RouteNode_t(test::At(5, 5), glo::Optional_t<double>(),
+                                   WaypointType_t::MapPoint, 1, 2, 3,
+                                   ExtFeatureId_t(ExtFeatureId_t::Bytes_t{31, 0, 0, 0, 0, 0, 0, 1}),
+                                   4, glo::TimeSpan_t(10.0), L"", Maneuver_t()),
+                       Path_t());
         walk.push_back(test::Via(L"B"), Path_t());
         db.rte_insert_noAutoname(test::Named(L"Walk"), walk);
         db.trk_insert(test::TrackKey(L"Run"), test::Along({test::At(0, 0), test::At(10, 10)}));
