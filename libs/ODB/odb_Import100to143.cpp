@@ -94,15 +94,21 @@ void Import100to143_t::read(doc::Input_t& in)
 {
     Read100to143(in);
     Database_t& db = mDatabase;
+    // A route keeps a routing node that comes first as a via point: that one stays a waypoint.
+    Database_t::WaypointIds_t vias;
     for (const auto& [key, old] : mRoutes)
     {
         const Route_t route(old, *this);
         db.mChanges.set(eRouteTable);
-        Require(db.mRoutes.insert(key, route).second, __LINE__);
+        const auto entry = db.mRoutes.insert(key, route);
+        Require(entry.second, __LINE__);
+        for (auto via = entry.first->second.via_begin(); via != entry.first->second.via_end();
+             ++via)
+            vias.insert(via->WaypointId());
     }
     for (const auto& [id, old] : Waypoints())
     {
-        if (id.IsRouteNode())
+        if (id.IsRouteNode() && !vias.contains(WaypointId_t(id, old)))
             continue;
         db.mChanges.set(eWaypointTable);
         Require(db.mWaypoints.insert(WaypointId_t(id, old), Waypoint_t(id, old)).second, __LINE__);

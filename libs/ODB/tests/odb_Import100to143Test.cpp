@@ -258,6 +258,13 @@ TEST_F(Import100to143, RouteNodesServeTheRouteButAreNoWaypoints)
     const Route_t& walk = db.rte_begin()->second;
     EXPECT_EQ(walk.via_size(), 2U);
     EXPECT_EQ(walk.total_size(), 3U);
+
+    // A node that comes first stays a via point, so its waypoint is kept.
+    Database_t first(Name_t(L"Trip"), 32);
+    Import(first, Joined({W(node), W(OldId(L"B")), R(L"Walk", {node, OldId(L"B")})}));
+    const Route_t& route = first.rte_begin()->second;
+    ASSERT_EQ(route.via_size(), 2U);
+    EXPECT_NE(first.wpt_find(route.via_begin()->WaypointId()), first.wpt_end());
 }
 
 class OldOverlays : public Import100to143
