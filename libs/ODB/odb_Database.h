@@ -642,16 +642,19 @@ public:
     // journaled and notified.
     const Volume_t* vol_update(const Volume_t& volume);
 
-    // The database file: one framed record per stored item, then the end record. Data
-    // versions of 143 and below throw doc::InvalidVersionException_t. With a base folder the
-    // side folders are created first.
+    // The database file: one framed record per stored item, then the end record. With a base
+    // folder the side folders are created first. Data versions of 143 and below are written
+    // in the old layout (Export100to143_t).
     doc::Output_t& write(doc::Output_t& out) const;
-    // Adds the records of the document to the database. Throws odb::BadStream_t for a damaged
-    // file and doc::InvalidVersionException_t for another document type, a newer data version
-    // or one of 143 and below.
+    // Adds the records of the document to the database; data versions of 143 and below are
+    // read by Import100to143_t. Throws odb::BadStream_t for a damaged file and
+    // doc::InvalidVersionException_t for another document type or a newer data version.
     void read(doc::Input_t& in);
 
 private:
+    // The old layout's reader fills the tables and indexes directly.
+    friend class Import100to143_t;
+
     // Readers of the records of the database file.
     void ReadWaypoint(doc::Input_t& in);
     void ReadRoute(doc::Input_t& in);

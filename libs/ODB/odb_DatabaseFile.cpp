@@ -8,7 +8,9 @@
 #include "ODB/odb_BadStream.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_DatabaseInfo.h"
+#include "ODB/odb_Export100to143.h"
 #include "ODB/odb_GeocacheData.h"
+#include "ODB/odb_Import100to143.h"
 #include "ODB/odb_Stream.h"
 #include "ODB/odb_Thumbnail.h"
 #include "ODB/odb_Track.h"
@@ -72,10 +74,8 @@ std::uint16_t DataVersion(const doc::Info_t& info)
 
 doc::Output_t& Database_t::write(doc::Output_t& out) const
 {
-    const std::uint16_t version = DataVersion(out.Info());
-    if (version <= gcOldLayoutVersion)
-        throw doc::InvalidVersionException_t(__FILE__, __LINE__, version, gcCurrentDataVersion,
-                                             L"the old database layout is not supported");
+    if (DataVersion(out.Info()) <= gcOldLayoutVersion)
+        return Export100to143_t(*this).write(out);
     if (!out.Folder().empty())
     {
         MakeSideFolder(ThumbnailFolder(out.Folder()));
@@ -130,8 +130,11 @@ void Database_t::read(doc::Input_t& in)
         throw doc::InvalidVersionException_t(__FILE__, __LINE__, version, newest,
                                              L"the database is newer than this program");
     if (version <= gcOldLayoutVersion)
-        throw doc::InvalidVersionException_t(__FILE__, __LINE__, version, newest,
-                                             L"the old database layout is not supported");
+    {
+        Import100to143_t(*this).read(in);
+        mVolumes.front().AutoLabel(mMaps);
+        return;
+    }
 
     bool ended = false;
     bool sawData = false;

@@ -17,6 +17,8 @@
 
 namespace odb
 {
+class OldOverlayData_t;
+
 // Three texts carried for the JNX file, and the layer's number.
 struct JnxProviderLayer_t
 {
@@ -52,6 +54,11 @@ public:
                      std::int32_t tileCount, std::int32_t finishedTileCount,
                      std::int32_t failedTileCount, std::uint32_t lastNumber);
 
+    // An old overlay with JNX metadata (glo::Assert): the folder text as first text, the
+    // metadata's four texts, number, box and layers, download state 4 when the old flag is
+    // set (else 0), the creation time; counts 0, all else as a new empty record.
+    explicit JnxOverlayData_t(const OldOverlayData_t& old);
+
     const TileIds_t& TileIds() const { return mTileIds; }
     void TileIds(const TileIds_t& ids) { mTileIds = ids; }
     const std::wstring& FirstText() const { return mFirstText; }
@@ -64,6 +71,8 @@ public:
     void Box(const geo::Box_t& box) { mBox = box; }
     const ProviderLayers_t& ProviderLayers() const { return mLayers; }
     bool Flag() const { return mFlag; }
+    // The old layout's import keeps here whether every tile has its text.
+    void Flag(bool flag) { mFlag = flag; }
     const glo::Optional_t<glo::Time_t>& Time() const { return mTime; }
     void Time(const glo::Optional_t<glo::Time_t>& time) { mTime = time; }
     JnxSubscriptionType_t SubscriptionType() const { return mSubscriptionType; }
@@ -74,6 +83,13 @@ public:
     std::int32_t TileCount() const { return mTileCount; }
     std::int32_t FinishedTileCount() const { return mFinishedTileCount; }
     std::int32_t FailedTileCount() const { return mFailedTileCount; }
+    void TileCounts(std::int32_t tileCount, std::int32_t finishedTileCount,
+                    std::int32_t failedTileCount)
+    {
+        mTileCount = tileCount;
+        mFinishedTileCount = finishedTileCount;
+        mFailedTileCount = failedTileCount;
+    }
     std::uint32_t LastNumber() const { return mLastNumber; }
 
     // The name texts are equal.

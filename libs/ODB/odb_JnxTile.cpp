@@ -118,6 +118,14 @@ const std::wstring& JnxTile_t::RelativePathRoot()
     return root;
 }
 
+void JnxTile_t::RelativeImagePath(const std::wstring& path)
+{
+    mRelativePath = path;
+    mPathIsRelative = true;
+    mAbsolutePath.clear();
+    mValidImageKnown = false;
+}
+
 const std::wstring& JnxTile_t::ImagePath() const
 {
     if (mAbsolutePath.empty())

@@ -14,6 +14,8 @@
 
 namespace odb
 {
+class OldGroundOverlay_t;
+
 class JnxTile_t
 {
 public:
@@ -29,10 +31,16 @@ public:
     // (relative as the source's path is): a copy of the source's image when the box holds the
     // whole tile, else the clipped part.
     JnxTile_t(const JnxTile_t& source, const geo::Box_t& box, const std::wstring& folder);
+    // An old ground overlay with tile metadata (glo::Assert): its image path taken as
+    // relative, state and file size, its two boxes as image and clip box, the metadata's
+    // numbers and text (as UTF-8), and the metadata's box within the clip box as tile box.
+    explicit JnxTile_t(const OldGroundOverlay_t& old);
     JnxTile_t(const JnxTile_t&) = default;
     JnxTile_t& operator=(const JnxTile_t&) = default;
 
     const std::wstring& RelativeImagePath() const { return mRelativePath; }
+    // A new path relative to RelativePathRoot; the absolute path is built again on use.
+    void RelativeImagePath(const std::wstring& path);
     bool PathIsRelative() const { return mPathIsRelative; }
     DownloadState_t DownloadState() const { return mDownloadState; }
     std::uint32_t ImageFileSize() const { return mImageFileSize; }
@@ -46,6 +54,8 @@ public:
     void ClipBox(const geo::Box_t& box) { mClipBox = box; }
     const geo::Box_t& TileBox() const { return mTileBox; }
 
+    // Either path is set, so ImagePath may be asked.
+    bool HasImagePath() const { return !mAbsolutePath.empty() || !mRelativePath.empty(); }
     // The absolute image path, built from the relative one on first use. A tile without
     // either halts (glo::Assert).
     const std::wstring& ImagePath() const;

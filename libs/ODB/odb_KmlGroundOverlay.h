@@ -15,6 +15,8 @@
 
 namespace odb
 {
+class OldGroundOverlay_t;
+
 class KmlGroundOverlay_t
 {
 public:
@@ -85,6 +87,9 @@ public:
                        const glo::Optional_t<std::uint32_t>& color,
                        const glo::Optional_t<std::int32_t>& drawOrder,
                        const glo::Optional_t<DegreesBox_t>& latLonBox);
+    // The KML fields, paths, flags, download state, image size and file size of an old
+    // ground overlay without tile metadata (glo::Assert); its boxes are not used.
+    explicit KmlGroundOverlay_t(const OldGroundOverlay_t& old);
     // A copy with both paths replaced; the image path is taken as absolute.
     KmlGroundOverlay_t(const KmlGroundOverlay_t& source, const std::wstring& filePath,
                        const std::wstring& imagePath);

@@ -19,6 +19,8 @@
 
 namespace odb
 {
+class OldOverlayData_t;
+
 class KmlOverlayData_t
 {
 public:
@@ -29,6 +31,10 @@ public:
     // The listed ids; all downloaded unless a listed ground overlay is below state 2.
     KmlOverlayData_t(const std::vector<std::pair<KmlGroundOverlayId_t, KmlGroundOverlay_t>>& govls,
                      const geo::Box_t& box, const std::wstring& folderPath);
+
+    // An old overlay without JNX metadata (glo::Assert): its ids, box, folder, flags value as
+    // downloadable count, flag byte as all downloaded, creation time; draw order 20.
+    explicit KmlOverlayData_t(const OldOverlayData_t& old);
 
     const GroundOverlayIds_t& GroundOverlayIds() const { return mIds; }
     void GroundOverlayIds(const GroundOverlayIds_t& ids) { mIds = ids; }

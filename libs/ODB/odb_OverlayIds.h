@@ -9,6 +9,9 @@
 
 namespace odb
 {
+class OldGroundOverlayId_t;
+class OldOverlayDataId_t;
+
 // A narrow text ordered byte-wise as unsigned bytes, a proper prefix first.
 class NarrowId_t : public Key_t
 {
@@ -34,6 +37,8 @@ class KmlGroundOverlayId_t : public NarrowId_t
 {
 public:
     using NarrowId_t::NarrowId_t;
+    // The old key's text in ASCII.
+    explicit KmlGroundOverlayId_t(const OldGroundOverlayId_t& old);
     // "KML ground overlay: " and the id.
     std::wstring String() const override;
     bool operator<(const KmlGroundOverlayId_t& other) const { return LessThan(other); }
@@ -44,6 +49,8 @@ class JnxTileId_t : public NarrowId_t
 {
 public:
     using NarrowId_t::NarrowId_t;
+    // The old key's text in ASCII.
+    explicit JnxTileId_t(const OldGroundOverlayId_t& old);
     // "JNX Tile: " and the id.
     std::wstring String() const override;
     bool operator<(const JnxTileId_t& other) const { return LessThan(other); }
@@ -74,6 +81,7 @@ class KmlOverlayDataId_t : public NamedOverlayId_t
 {
 public:
     using NamedOverlayId_t::NamedOverlayId_t;
+    explicit KmlOverlayDataId_t(const OldOverlayDataId_t& old);
     // "KML overlay: " and the name.
     std::wstring String() const override;
     bool operator<(const KmlOverlayDataId_t& other) const { return LessThan(other); }
@@ -83,6 +91,7 @@ class JnxOverlayDataId_t : public NamedOverlayId_t
 {
 public:
     using NamedOverlayId_t::NamedOverlayId_t;
+    explicit JnxOverlayDataId_t(const OldOverlayDataId_t& old);
     // "KML overlay: " and the name, as the KML overlay key says it: key errors show this text.
     std::wstring String() const override;
     bool operator<(const JnxOverlayDataId_t& other) const { return LessThan(other); }

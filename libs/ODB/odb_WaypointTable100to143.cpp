@@ -27,9 +27,9 @@ void WaypointTable100to143_t::UniqueKey(WaypointId100to143_t& id) const
         while (mWaypoints.contains(id));
         return;
     }
-    std::uint32_t n = 1;
-    do
-        id.name = Name_t(base + L"-" + std::to_wstring(n++));
-    while (mWaypoints.contains(id));
+    std::uint32_t& next = mNextNumber.try_emplace(id.name, 1).first->second;
+    id.name = Name_t(base + L"-" + std::to_wstring(next));
+    while (mWaypoints.contains(id))
+        id.name = Name_t(base + L"-" + std::to_wstring(++next));
 }
 } // namespace odb

@@ -27,11 +27,14 @@ public:
 
     // Renames the key until its name is not in the table: a named key becomes "<name>-1",
     // "<name>-2", ...; an unnamed one takes the counter in at least four digits ("0001"),
-    // which advances on every attempt and is never reset. Only the name changes.
+    // which advances on every attempt and is never reset. Only the name changes. Numbering
+    // of a name resumes at the number it gave last, all below being taken: so it holds as
+    // long as entries are only added, which the import and export do.
     void UniqueKey(WaypointId100to143_t& id) const;
 
 private:
     Waypoints_t mWaypoints;
     mutable std::uint32_t mUnnamedCounter = 1;
+    mutable std::map<Name_t, std::uint32_t> mNextNumber;
 };
 } // namespace odb

@@ -224,7 +224,6 @@ TEST(DatabaseFile, AnotherDocumentTypeOrANewerVersionIsRefused)
     const Bytes_t bytes = Concat({gcVolume, gcEnd});
     Database_t db = Fresh();
     EXPECT_THROW(Load(db, bytes, gcVersion + 1), doc::InvalidVersionException_t);
-    EXPECT_THROW(Load(db, bytes, 143), doc::InvalidVersionException_t);
     bin::stringstream stream(bytes);
     doc::Info_t other(doc::DocumentType("VtRx"), test::Header(gcVersion).DataVersion(),
                       doc::AppBuildInfo_t(doc::Version_t(100), L"", L"", L""),
