@@ -125,9 +125,8 @@ void BM_Index_Pread(benchmark::State& state)
         const int fd = open(Narrow(recording.path).c_str(), O_RDONLY);
         for (const std::uint32_t offset : recording.columnOffsets)
         {
-            benchmark::DoNotOptimize(
-                pread(fd, buffer.data(), gcChunkHeaderRead,
-                      static_cast<off_t>(offset - recording.headerSize)));
+            benchmark::DoNotOptimize(pread(fd, buffer.data(), gcChunkHeaderRead,
+                                           static_cast<off_t>(offset - recording.headerSize)));
             benchmark::DoNotOptimize(pread(fd, buffer.data(), gcColumnHeaderRead, offset));
         }
         close(fd);
@@ -137,7 +136,9 @@ void BM_Index_Pread(benchmark::State& state)
 void BM_CacheRead_Ours(benchmark::State& state)
 {
     const Recording_t& recording = TheRecording();
-    { const snr::FileInfo_t warm(recording.path); }
+    {
+        const snr::FileInfo_t warm(recording.path);
+    }
     for (auto _ : state)
     {
         const snr::FileInfo_t info(recording.path);
@@ -155,7 +156,9 @@ void BM_CacheRead_Fread(benchmark::State& state)
 void BM_Import_Ours(benchmark::State& state)
 {
     const Recording_t& recording = TheRecording();
-    { const snr::FileInfo_t warm(recording.path); }
+    {
+        const snr::FileInfo_t warm(recording.path);
+    }
     for (auto _ : state)
     {
         odb::Database_t database(odb::Name_t(L"Bench"), 32);

@@ -58,8 +58,8 @@ void FileIndex_t::Assign(ChannelIndex_t channels, double maxDepth, bool uniformS
 
 std::uint32_t FileIndex_t::PaddingAllowed(std::uint64_t n)
 {
-    const std::uint32_t allowed =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(n, gcMaxPaddingColumns - mPaddingInserted));
+    const std::uint32_t allowed = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(n, gcMaxPaddingColumns - mPaddingInserted));
     mPaddingInserted += allowed;
     return allowed;
 }
@@ -125,12 +125,13 @@ void FileIndex_t::InsertGapFillerColumns()
             if (entries[current].Type() != GapColumn || current + 1 >= entries.size())
                 continue;
             const std::int64_t average = static_cast<std::int32_t>(sum) / count;
-            const std::uint32_t before = current == 0 ? entries[current].Time()
-                                                      : entries[current - 1].Time();
+            const std::uint32_t before =
+                current == 0 ? entries[current].Time() : entries[current - 1].Time();
             const std::int64_t span =
                 static_cast<std::int32_t>(entries[current + 1].Time() - before);
             const std::int64_t n = average == 0 ? 0 : span / average;
-            const std::uint32_t inserted = n > 0 ? PaddingAllowed(static_cast<std::uint64_t>(n)) : 0;
+            const std::uint32_t inserted =
+                n > 0 ? PaddingAllowed(static_cast<std::uint64_t>(n)) : 0;
             std::vector<FileIndexEntry_t> padding;
             padding.reserve(inserted);
             for (std::uint32_t k = 1; k <= inserted; ++k)
@@ -260,9 +261,11 @@ bool FileIndex_t::SameColumns(const FileIndex_t& other) const
 {
     if (mChannels.size() != other.mChannels.size())
         return false;
-    return std::all_of(mChannels.begin(), mChannels.end(), [&other](const auto& channel) {
-        return other.ContainsChannel(channel.first) &&
-               other.ColumnCount(channel.first) == channel.second.size();
-    });
+    return std::all_of(mChannels.begin(), mChannels.end(),
+                       [&other](const auto& channel)
+                       {
+                           return other.ContainsChannel(channel.first) &&
+                                  other.ColumnCount(channel.first) == channel.second.size();
+                       });
 }
 } // namespace snr

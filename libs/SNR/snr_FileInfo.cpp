@@ -6,9 +6,7 @@ namespace snr
 {
 FileInfo_t::FileInfo_t() = default;
 
-FileInfo_t::FileInfo_t(const std::wstring& path) : mImpl(new FileInfoImpl_t(path))
-{
-}
+FileInfo_t::FileInfo_t(const std::wstring& path) : mImpl(new FileInfoImpl_t(path)) {}
 
 FileInfo_t::~FileInfo_t() = default;
 

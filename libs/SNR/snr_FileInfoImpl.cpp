@@ -79,7 +79,8 @@ std::vector<rsd_channel_type> FileInfoImpl_t::GetChannelInfo() const
 {
     std::vector<rsd_channel_type> channels;
     for (const rsd_channel_information_type* info : ChannelDescriptions())
-        channels.push_back({info->data_info, 0, info->first_chunk_offset, info->first_chunk_offset});
+        channels.push_back(
+            {info->data_info, 0, info->first_chunk_offset, info->first_chunk_offset});
     return channels;
 }
 
@@ -87,9 +88,8 @@ void FileInfoImpl_t::BuildIndexFile(rsd_file_type* file)
 {
     std::vector<rsd_channel_type> channels = GetChannelInfo();
     const auto start = std::min_element(channels.begin(), channels.end(),
-                                        [](const rsd_channel_type& a, const rsd_channel_type& b) {
-                                            return a.first_chunk_offset < b.first_chunk_offset;
-                                        });
+                                        [](const rsd_channel_type& a, const rsd_channel_type& b)
+                                        { return a.first_chunk_offset < b.first_chunk_offset; });
     const std::uint64_t fileSize = win::FileSize(mFilePath);
     FileIndex_t index;
     if (start != channels.end())
@@ -152,8 +152,8 @@ std::int32_t FileInfoImpl_t::GainAmp(std::uint32_t channel, std::uint8_t gain) c
     for (const rsd_channel_information_type* info : Descriptions(channel))
     {
         void* element = nullptr;
-        if (UTL_varray_get_by_index(&info->prop_chan_info.dps_channel_information.gain_table,
-                                    gain, &element) != 0)
+        if (UTL_varray_get_by_index(&info->prop_chan_info.dps_channel_information.gain_table, gain,
+                                    &element) != 0)
             return *static_cast<const std::int32_t*>(element);
     }
     return 0;

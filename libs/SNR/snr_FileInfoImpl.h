@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-
 namespace snr
 {
 class FileInfoImpl_t
@@ -42,7 +41,10 @@ public:
     {
         return mIndex.Time(column, channel);
     }
-    std::uint32_t TotalTime(const std::uint32_t& channel) const { return mIndex.TotalTime(channel); }
+    std::uint32_t TotalTime(const std::uint32_t& channel) const
+    {
+        return mIndex.TotalTime(channel);
+    }
     const glo::Time_t& RecordingDate() const { return mRecordingDate; }
     bool Equals(const FileInfoImpl_t& other) const;
     bool IsPaddingColumn(std::uint32_t channel, std::uint32_t column) const

@@ -64,18 +64,26 @@ struct PaddingCase_t
 TEST(FileIndex, PadsOneChannelAsTheExamplesShow)
 {
     const std::vector<PaddingCase_t> cases = {
-        {"late start", {{'D', 3000}, {'D', 4500}, {'D', 6000}},
+        {"late start",
+         {{'D', 3000}, {'D', 4500}, {'D', 6000}},
          {{'P', 2000}, {'P', 3000}, {'P', 4000}, {'D', 3000}, {'D', 4500}, {'D', 6000}}},
-        {"start not late enough", {{'D', 2000}, {'D', 3500}, {'D', 5000}},
+        {"start not late enough",
+         {{'D', 2000}, {'D', 3500}, {'D', 5000}},
          {{'D', 2000}, {'D', 3500}, {'D', 5000}}},
         {"gap filled",
          {{'D', 0}, {'D', 2500}, {'D', 5000}, {'D', 7500}, {'G', 10000}, {'D', 15500}},
-         {{'D', 0}, {'D', 2500}, {'D', 5000}, {'D', 7500}, {'P', 9500}, {'P', 11500},
-          {'P', 13500}, {'P', 15500}, {'D', 15500}}},
+         {{'D', 0},
+          {'D', 2500},
+          {'D', 5000},
+          {'D', 7500},
+          {'P', 9500},
+          {'P', 11500},
+          {'P', 13500},
+          {'P', 15500},
+          {'D', 15500}}},
         {"two markers in a row: the second stays",
          {{'D', 0}, {'D', 1000}, {'D', 2000}, {'G', 3000}, {'G', 4000}, {'D', 6000}},
-         {{'D', 0}, {'D', 1000}, {'D', 2000}, {'P', 2750}, {'P', 3500}, {'G', 4000},
-          {'D', 6000}}},
+         {{'D', 0}, {'D', 1000}, {'D', 2000}, {'P', 2750}, {'P', 3500}, {'G', 4000}, {'D', 6000}}},
         {"leading and trailing markers removed",
          {{'G', 0}, {'G', 500}, {'D', 1000}, {'D', 2000}, {'G', 3000}},
          {{'D', 1000}, {'D', 2000}}},
@@ -90,8 +98,9 @@ TEST(FileIndex, GapSumsRunOnAcrossChannels)
     // (5,000 + 2,000) / 5 = 1,400, not its own 2,000 / 3.
     const FileIndex_t index =
         Aligned({{{'D', 0}, {'D', 5000}}, {{'D', 0}, {'D', 1000}, {'G', 2000}, {'D', 6000}}});
-    EXPECT_EQ(Columns(index, 2), (std::vector<Column_t>{{'D', 0}, {'D', 1000}, {'P', 2400},
-                                                        {'P', 3800}, {'P', 5200}, {'D', 6000}}));
+    EXPECT_EQ(Columns(index, 2),
+              (std::vector<Column_t>{
+                  {'D', 0}, {'D', 1000}, {'P', 2400}, {'P', 3800}, {'P', 5200}, {'D', 6000}}));
 }
 
 TEST(FileIndex, PadsTheEndOfChannelsThatStopEarly)

@@ -54,9 +54,9 @@ TEST(IndexFile, WritesBothLayoutsByteForByte)
         std::uint32_t channel, offset, time, size;
     };
     const std::vector<Record_t> records = {
-        {1, 21600, 0, 1000}, {2, 20500, 0, 1000}, {2, 22700, 100, 1004}, {2, 0, 150, 0},
-        {2, 0, 200, 0},      {2, 0, 250, 0},      {2, 0, 300, 0},        {2, 24900, 300, 1000},
-        {2, 26000, 600, 1000}};
+        {1, 21600, 0, 1000}, {2, 20500, 0, 1000},   {2, 22700, 100, 1004},
+        {2, 0, 150, 0},      {2, 0, 200, 0},        {2, 0, 250, 0},
+        {2, 0, 300, 0},      {2, 24900, 300, 1000}, {2, 26000, 600, 1000}};
     std::string uniform = Le32(4) + Le64(12.5) + '\1' + Le32(1000) + '\1' + std::string(3, '\0');
     std::string mixed = Le32(4) + Le64(12.5) + '\0';
     for (const Record_t& r : records)
@@ -98,9 +98,8 @@ TEST(IndexFile, RefusesFilesThatCannotBelongToTheRecording)
     tst::ScratchFolder_t folder;
     const std::string good = IndexFileBytes(Sample(1004));
     const std::string head = Le32(4) + Le64(1.0) + '\0';
-    const auto record = [](std::uint32_t offset, std::uint32_t size = 1000) {
-        return Le32(1) + Le32(offset) + Le32(0) + Le32(size);
-    };
+    const auto record = [](std::uint32_t offset, std::uint32_t size = 1000)
+    { return Le32(1) + Le32(offset) + Le32(0) + Le32(size); };
     std::string tooMany = head;
     for (std::uint64_t i = 0; i <= (gcRecordingSize - gcRecordingHeaderSize) / gcMinChunkSize; ++i)
         tooMany += record(30000);
@@ -113,9 +112,9 @@ TEST(IndexFile, RefusesFilesThatCannotBelongToTheRecording)
         {"a data size no chunk can have", head + record(30000, 65536)},
         {"more records than chunks fit", tooMany},
         {"a negative depth", Le32(4) + Le64(-1.0) + '\0' + record(30000)},
-        {"records without any chunk size",
-         Le32(4) + Le64(1.0) + '\1' + Le32(0) + std::string(4, '\0') + Le32(1) + Le32(30000) +
-             Le32(0)},
+        {"records without any chunk size", Le32(4) + Le64(1.0) + '\1' + Le32(0) +
+                                               std::string(4, '\0') + Le32(1) + Le32(30000) +
+                                               Le32(0)},
     };
     for (const auto& [name, bytes] : cases)
     {
@@ -135,7 +134,8 @@ TEST(IndexFile, RefusesFilesThatCannotBelongToTheRecording)
 
 TEST(IndexFile, NamesTheCacheFileAfterTheRecordingAndItsDate)
 {
-    EXPECT_EQ(IndexFilePath(L"/Volumes/CARD/Sonar005.RSD", 123), SonarIndexPath() + L"Sonar005_123");
+    EXPECT_EQ(IndexFilePath(L"/Volumes/CARD/Sonar005.RSD", 123),
+              SonarIndexPath() + L"Sonar005_123");
     EXPECT_EQ(IndexFilePath(L"plain", 4294967295u), SonarIndexPath() + L"plain_4294967295");
     const std::string cache = std::getenv("XDG_CACHE_HOME");
     EXPECT_EQ(SonarIndexPath().substr(0, cache.size()), std::wstring(cache.begin(), cache.end()));

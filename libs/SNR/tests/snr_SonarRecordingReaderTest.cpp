@@ -67,13 +67,13 @@ TEST_F(ReaderTest, ReadsRangesOfColumns)
         std::vector<std::uint32_t> times; // padding columns keep the time 0
     };
     const std::vector<Case_t> cases = {
-        {7, 1, 1, {}},              // at the count
-        {0, 0, 1, {}},              // nothing asked
-        {0, 3, 9, {}},              // no such channel
-        {0, 2, 1, {0, 1000}},       //
-        {2, 3, 1, {2000, 0, 0}},    // padding read from nowhere
-        {4, 3, 1, {0, 6000}},       // the marker yields nothing: 3 asked, 2 given
-        {6, 100, 1, {6000}},        // stops at the last column
+        {7, 1, 1, {}},           // at the count
+        {0, 0, 1, {}},           // nothing asked
+        {0, 3, 9, {}},           // no such channel
+        {0, 2, 1, {0, 1000}},    //
+        {2, 3, 1, {2000, 0, 0}}, // padding read from nowhere
+        {4, 3, 1, {0, 6000}},    // the marker yields nothing: 3 asked, 2 given
+        {6, 100, 1, {6000}},     // stops at the last column
         {0, ~0ul, 1, {0, 1000, 2000, 0, 0, 6000}},
     };
     for (const Case_t& c : cases)
@@ -129,8 +129,8 @@ TEST_F(ReaderTest, PositionsComeFromTheFirstChannelThatHasOne)
     std::uint32_t date = 210;
     for (const Case_t& c : cases)
     {
-        const FileInfo_t info(
-            Write("Position.RSD", Recording_t{snrtest::Channels({1, 2}), {c.first, c.second}, ++date}));
+        const FileInfo_t info(Write(
+            "Position.RSD", Recording_t{snrtest::Channels({1, 2}), {c.first, c.second}, ++date}));
         SonarRecordingReader_t reader(info);
         const glo::Optional_t<geo::Position_t> position = reader.Position(0);
         ASSERT_EQ(position.IsKnown(), c.latitude.has_value()) << c.name;

@@ -143,8 +143,8 @@ TEST_F(SonarTracksTest, RelocatesRecordingsIntoTheTargetFolder)
     const std::wstring b = Write("src/b.RSD", snrtest::Pings(3, 351));
     const std::wstring c = Write("src/c.RSD", snrtest::Pings(4, 350)); // a's second
     const std::wstring d = Write("src/d.RSD", snrtest::Pings(3, 352));
-    Write("target/Sonar_351.RSD", snrtest::Pings(3, 351));  // b already there
-    Write("target/Sonar_352.RSD", snrtest::Pings(5, 352));  // another recording
+    Write("target/Sonar_351.RSD", snrtest::Pings(3, 351)); // b already there
+    Write("target/Sonar_352.RSD", snrtest::Pings(5, 352)); // another recording
     const std::wstring inside = Write("target/in.RSD", snrtest::Pings(1, 353));
     AddSonar(L"a", a);
     AddSonar(L"b", b);

@@ -61,7 +61,8 @@ inline Bytes_t PingChunk(const Ping_t& ping)
     data.sampleCnt = static_cast<std::uint32_t>(ping.samples.size());
     Bytes_t bytes = SonarData(data);
     for (std::uint16_t sample : ping.samples)
-        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(sample), static_cast<std::uint8_t>(sample >> 8)});
+        bytes.insert(bytes.end(),
+                     {static_cast<std::uint8_t>(sample), static_cast<std::uint8_t>(sample >> 8)});
     bytes.resize(ping.dataSize, 0);
     ChunkHeader_t header;
     header.state = ping.state;
@@ -97,7 +98,8 @@ inline Bytes_t RecordingBytes(Recording_t recording)
     for (Channel_t& channel : recording.channels)
         if (channel.firstChunkOffset == 0)
             channel.firstChunkOffset = static_cast<std::int64_t>(gcHeaderRegion + chunks.size());
-    return Cat({HeaderRegion(FileHeader(recording.channels, gcFileMagic, 0, recording.date)), chunks});
+    return Cat(
+        {HeaderRegion(FileHeader(recording.channels, gcFileMagic, 0, recording.date)), chunks});
 }
 
 // One channel of n pings 1 s apart, each with a position.
