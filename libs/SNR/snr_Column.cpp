@@ -11,9 +11,7 @@ namespace
 constexpr std::int32_t scNoPosition = static_cast<std::int32_t>(0x80000000u);
 }
 
-Column_t::Column_t() : mImpl(new ColumnImpl_t)
-{
-}
+Column_t::Column_t() : mImpl(new ColumnImpl_t) {}
 
 Column_t::~Column_t() = default;
 

@@ -43,6 +43,8 @@ public:
 
     std::uint32_t Time() const { return mTime; }
     void Time(std::uint32_t milliseconds) { mTime = milliseconds; }
+    // The channel's gain-table value for the gain byte, for the column's holders.
+    int GainAmp() const { return mGainAmp; }
     void GainAmp(int amplification) { mGainAmp = amplification; }
     void Type(SonarColumnType_t type) { mType = type; }
 

@@ -17,9 +17,7 @@ constexpr std::uint32_t scHeaderReadSize = 96;
 constexpr std::uint32_t scMaxChunkData = 65535;
 } // namespace
 
-ColumnImpl_t::ColumnImpl_t() : mHeader{}
-{
-}
+ColumnImpl_t::ColumnImpl_t() : mHeader{} {}
 
 bin::istream& ColumnImpl_t::ReadHeader(bin::istream& stream)
 {

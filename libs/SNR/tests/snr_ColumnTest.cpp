@@ -1,5 +1,5 @@
-#include "SNR/snr_BadRsdFile.h"
 #include "SNR/snr_Column.h"
+#include "SNR/snr_BadRsdFile.h"
 #include "SNR/tests/snr_RsdBytes.h"
 
 #include "BIN/bin_stringstream.h"
@@ -74,7 +74,8 @@ TEST(SnrColumn, MetresPerSampleAndDepths)
         std::int32_t last;
         std::uint32_t samples;
         double perSample;
-    } cases[] = {{0, 20000, 500, 0.04}, {30000, 0, 300, 0.1}, {0, 7620, 254, 0.03}, {0, 5000, 0, 0.0}};
+    } cases[] = {
+        {0, 20000, 500, 0.04}, {30000, 0, 300, 0.1}, {0, 7620, 254, 0.03}, {0, 5000, 0, 0.0}};
     for (const auto& c : cases)
     {
         snr::Column_t column;
@@ -109,8 +110,8 @@ TEST(SnrColumn, PositionsAndUnreadColumns)
         ASSERT_EQ(column.Position().IsKnown(), c.known) << c.lat;
         if (c.known)
         {
-            EXPECT_EQ(column.Position().Value(), geo::Position_t(geo::Semicircle_t(c.lat),
-                                                                 geo::Semicircle_t(c.lon)));
+            EXPECT_EQ(column.Position().Value(),
+                      geo::Position_t(geo::Semicircle_t(c.lat), geo::Semicircle_t(c.lon)));
         }
     }
     SonarData_t beyond;

@@ -201,10 +201,10 @@ inline Bytes_t ChannelInformation(const Channel_t& c)
     Bytes_t gains = Uleb(c.gainTable.size());
     for (std::int32_t gain : c.gainTable)
         gains = Cat({gains, Le(static_cast<std::uint32_t>(gain), 4)});
-    const Bytes_t dps = Message({Field(0, Uleb(c.transducerPort)),
-                                 Field(1, Message({Field(0, Uleb(0)), Field(1, Uleb(0)),
-                                                   Field(2, Uleb(0))})),
-                                 Field(2, Uleb(0)), Field(3, gains)});
+    const Bytes_t dps =
+        Message({Field(0, Uleb(c.transducerPort)),
+                 Field(1, Message({Field(0, Uleb(0)), Field(1, Uleb(0)), Field(2, Uleb(0))})),
+                 Field(2, Uleb(0)), Field(3, gains)});
     return Message({Field(0, DataInfo(c.channelId)),
                     Field(1, Le(static_cast<std::uint64_t>(c.firstChunkOffset), 8)),
                     Field(2, Switched(1, dps))});
@@ -216,8 +216,8 @@ inline Bytes_t FileHeader(const std::vector<Channel_t>& channels, std::uint32_t 
     Bytes_t array = Uleb(channels.size());
     for (const Channel_t& channel : channels)
         array = Cat({array, ChannelInformation(channel)});
-    const Bytes_t information = Message(
-        {Field(0, Le(0, 2)), Field(1, Le(0, 4)), Field(2, Le(0, 2)), Field(3, Le(recordingTime, 4))});
+    const Bytes_t information = Message({Field(0, Le(0, 2)), Field(1, Le(0, 4)), Field(2, Le(0, 2)),
+                                         Field(3, Le(recordingTime, 4))});
     return WithCrc(Message({Field(0, Le(magic, 4)), Field(1, Le(formatVersion, 2)),
                             Field(2, Le(channels.size(), 4)), Field(3, Le(16, 1)),
                             Field(5, information), Field(6, array)}));
@@ -234,6 +234,7 @@ inline Bytes_t HeaderRegion(const Bytes_t& header)
 inline void WriteFile(const std::string& path, const Bytes_t& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 } // namespace snrtest

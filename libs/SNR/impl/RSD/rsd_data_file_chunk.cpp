@@ -34,8 +34,8 @@ std::int64_t Next(std::int64_t offset, const rsd_chunk_header_type& header)
 }
 
 // Reads size bytes at offset and checks them against the chunk's data_crc.
-bool get_chunk_data(rsd_file_type* file, std::int64_t offset, std::uint32_t crc,
-                    std::uint32_t size, std::uint8_t* buffer)
+bool get_chunk_data(rsd_file_type* file, std::int64_t offset, std::uint32_t crc, std::uint32_t size,
+                    std::uint8_t* buffer)
 {
     if (!Seek(file, offset) ||
         static_cast<std::uint32_t>(UFS_read(*file->file, buffer, size)) != size)

@@ -36,9 +36,8 @@ bool rsd_data_file_header_read(rsd_file_type* file, rsd_file_header_type* header
         return false;
     UFS_lseek(*file->file, 0, 0);
     const std::int32_t got = UFS_read(*file->file, buffer.data(), gcRsdHeaderRegionSize);
-    if (got <= 0 ||
-        rsd_file_header_deserialize(buffer.data(), static_cast<std::uint32_t>(got), header,
-                                    nullptr) != 0)
+    if (got <= 0 || rsd_file_header_deserialize(buffer.data(), static_cast<std::uint32_t>(got),
+                                                header, nullptr) != 0)
         return false;
     UFS_lseek(*file->file, position, 0);
     if (header->magic_number != gcRsdFileMagic)

@@ -84,20 +84,20 @@ DDF_DEFINE_RECORD_WRAPPERS(rsd_channel_information, rsd_channel_information_seri
                            rsd_channel_information_type)
 
 // rsd_file_header (no field has the id 4).
-DDF_DEFINE_SCALAR_SERIALIZER(rsd_file_header__magic_number, DDF_bit_serializer_functions, 32, 0,
-                             0);
+DDF_DEFINE_SCALAR_SERIALIZER(rsd_file_header__magic_number, DDF_bit_serializer_functions, 32, 0, 0);
 DDF_DEFINE_SCALAR_SERIALIZER(rsd_file_header__format_version, DDF_bit_serializer_functions, 16, 0,
                              0);
 DDF_DEFINE_SCALAR_SERIALIZER(rsd_file_header__channel_count, DDF_bit_serializer_functions, 32, 0,
                              0);
-DDF_DEFINE_SCALAR_SERIALIZER(rsd_file_header__max_channel_count, DDF_bit_serializer_functions, 8,
-                             0, 0);
+DDF_DEFINE_SCALAR_SERIALIZER(rsd_file_header__max_channel_count, DDF_bit_serializer_functions, 8, 0,
+                             0);
 const DDF_varray_serializer_info_type rsd_file_header__channel_information_array_serializer_info = {
     sizeof(rsd_channel_information_type), &rsd_channel_information_serializer, 0xFFFFFFFFu};
 const DDF_serializer_type rsd_file_header__channel_information_array_serializer = {
     &DDF_varray_serializer_functions, &rsd_file_header__channel_information_array_serializer_info};
 const DDF_flexmsg_field_desc_type rsd_file_header_serializer_info_field_tbl[] = {
-    DDF_FLEXMSG_FIELD(0, rsd_file_header_type, magic_number, rsd_file_header__magic_number_serializer),
+    DDF_FLEXMSG_FIELD(0, rsd_file_header_type, magic_number,
+                      rsd_file_header__magic_number_serializer),
     DDF_FLEXMSG_FIELD(1, rsd_file_header_type, format_version,
                       rsd_file_header__format_version_serializer),
     DDF_FLEXMSG_FIELD(2, rsd_file_header_type, channel_count,

@@ -3,8 +3,8 @@
 // footer, and the records nested in them. Magic numbers are ordinary fields here; the file
 // layer (rsd_data_file.h) checks them.
 
-#include "SNR/impl/RSD/dps_records.h"
 #include "SNR/impl/RSD/ddf_wrappers.h"
+#include "SNR/impl/RSD/dps_records.h"
 #include "SNR/impl/RSD/utl_varray.h"
 
 #include <cstdint>

@@ -132,7 +132,8 @@ TEST_F(RsdDataFile, HeaderWriteFillsTheRegionAndRefusesALongerRecord)
 {
     const RSD_file_information_type information{1, 2, 3, 4};
     // A channel whose gain table and channel id bring the record to the wanted size.
-    auto sized = [&](std::uint32_t wanted, rsd_file_header_type& header) {
+    auto sized = [&](std::uint32_t wanted, rsd_file_header_type& header)
+    {
         for (std::uint32_t gains = 5000; gains < 5200; ++gains)
             for (std::uint32_t id : {1u, 200u, 20000u, 3000000u, 300000000u})
             {
@@ -187,24 +188,50 @@ TEST_F(RsdDataFile, ChunkHeaderNearTheEndUsesWhatRemains)
 TEST_F(RsdDataFile, CurrentChunkWalkReturnsEveryColumnUpToTheLast)
 {
     const Recording_t r = MakeRecording();
-    Open(r.bytes);
-    rsd_channel_type cursor = Cursor(20480, 20480);
-    std::vector<std::int32_t> depths;
-    rsd_chunk_header_type header{};
-    while (get_chunk_header(&mHandle, cursor.current_chunk_offset, &header))
+    // The columns of a walk from the first chunk, and where it stopped.
+    auto walk = [&](const Bytes_t& bytes, std::vector<std::int32_t>& depths)
     {
-        DPS_rsd_sonar_data_type data{};
-        if (!rsd_data_file_current_chunk_get(&mHandle, &cursor, &data, 96, &header))
+        Open(bytes);
+        rsd_channel_type cursor = Cursor(20480, 20480);
+        rsd_chunk_header_type header{};
+        while (get_chunk_header(&mHandle, cursor.current_chunk_offset, &header))
         {
-            // Gap and ignored chunks carry no column: step over them.
-            EXPECT_NE(header.state_data_info.state, 2u);
-            cursor.current_chunk_offset += 37 + header.data_size + 12;
-            continue;
+            DPS_rsd_sonar_data_type data{};
+            if (!rsd_data_file_current_chunk_get(&mHandle, &cursor, &data, 96, &header))
+            {
+                // Gap and ignored chunks carry no column: step over them.
+                EXPECT_NE(header.state_data_info.state, 2u);
+                std::uint32_t size = 0;
+                rsd_chunk_header_serialized_size(&header, &size);
+                cursor.current_chunk_offset += size + header.data_size + 12;
+                continue;
+            }
+            depths.push_back(data.bottom_depth);
         }
-        depths.push_back(data.bottom_depth);
+        return cursor.current_chunk_offset;
+    };
+    Bytes_t badMagic = r.bytes;
+    badMagic[static_cast<std::size_t>(r.chunks[1]) + 2] ^= 0xFF;
+    const struct
+    {
+        const char* name;
+        Bytes_t bytes;
+        std::vector<std::int32_t> depths;
+        std::int64_t end;
+    } cases[] = {{"whole", r.bytes, {1000, 2000, 3000}, static_cast<std::int64_t>(r.bytes.size())},
+                 {"trailing garbage",
+                  Cat({r.bytes, Bytes_t(30, 0x77)}),
+                  {1000, 2000, 3000},
+                  static_cast<std::int64_t>(r.bytes.size())},
+                 {"bad magic mid-file", badMagic, {1000}, r.chunks[1]}};
+    for (const auto& c : cases)
+    {
+        std::vector<std::int32_t> depths;
+        EXPECT_EQ(walk(c.bytes, depths), c.end) << c.name;
+        EXPECT_EQ(depths, c.depths) << c.name;
     }
-    EXPECT_EQ(depths, (std::vector<std::int32_t>{1000, 2000, 3000}));
-    EXPECT_EQ(cursor.current_chunk_offset, static_cast<std::int64_t>(r.bytes.size()));
+    rsd_channel_type cursor{};
+    rsd_chunk_header_type header{};
 
     // One byte short: the last chunk runs past the end and the cursor stays.
     Open(Bytes_t(r.bytes.begin(), r.bytes.end() - 1));
@@ -225,7 +252,8 @@ TEST_F(RsdDataFile, NextAndPreviousChunkMoves)
 {
     Recording_t r = MakeRecording();
     Open(r.bytes);
-    auto move = [&](auto operation, rsd_channel_type& cursor, Bytes_t* data) {
+    auto move = [&](auto operation, rsd_channel_type& cursor, Bytes_t* data)
+    {
         std::uint8_t* buffer = nullptr;
         std::uint32_t size = 0;
         const bool ok = operation(&mHandle, &cursor, &buffer, &size);

@@ -230,9 +230,8 @@ TEST_F(RsdRecords, FileHeaderSkipsAnUnknownIdButNeedsEveryField)
     {
         const Bytes_t withId4 = WithCrc(Cat({Uleb(7), body, Field(4, extra)}));
         rsd_file_header_type record{};
-        ASSERT_EQ(rsd_file_header_deserialize(withId4.data(),
-                                              static_cast<std::uint32_t>(withId4.size()), &record,
-                                              nullptr),
+        ASSERT_EQ(rsd_file_header_deserialize(
+                      withId4.data(), static_cast<std::uint32_t>(withId4.size()), &record, nullptr),
                   0u);
         EXPECT_EQ(Serialize(rsd_file_header_serialize_alloc, record), gcEmptyHeader);
         rsd_file_header_deinit(&record);
@@ -242,8 +241,8 @@ TEST_F(RsdRecords, FileHeaderSkipsAnUnknownIdButNeedsEveryField)
     without.erase(without.begin() + 5, without.begin() + 8);
     const Bytes_t missing = WithCrc(Cat({Uleb(5), without}));
     rsd_file_header_type record{};
-    EXPECT_NE(rsd_file_header_deserialize(missing.data(), static_cast<std::uint32_t>(missing.size()),
-                                          &record, nullptr),
+    EXPECT_NE(rsd_file_header_deserialize(
+                  missing.data(), static_cast<std::uint32_t>(missing.size()), &record, nullptr),
               0u);
 }
 
@@ -264,8 +263,8 @@ TEST_F(RsdRecords, SonarDataFieldEncodings)
                     bytes.begin() + 3)
             << c.bottomDepth;
         DPS_rsd_sonar_data_type back{};
-        ASSERT_EQ(DPS_rsd_sonar_data_deserialize(bytes.data(), static_cast<std::uint32_t>(bytes.size()),
-                                                 &back, nullptr),
+        ASSERT_EQ(DPS_rsd_sonar_data_deserialize(
+                      bytes.data(), static_cast<std::uint32_t>(bytes.size()), &back, nullptr),
                   0u);
         EXPECT_EQ(back.bottom_depth, c.bottomDepth);
     }
@@ -332,66 +331,69 @@ struct Type_t
     std::uint32_t size;
 };
 
-#define RSD_TYPE(NAME, TYPE) Type_t{#NAME, NAME##_get_ddf_hndl, &NAME##_serializer, sizeof(TYPE)}
-const Type_t gcTypes[] = {
-    RSD_TYPE(rsd_file_header, rsd_file_header_type),
-    RSD_TYPE(rsd_channel_information, rsd_channel_information_type),
-    RSD_TYPE(rsd_chunk_header, rsd_chunk_header_type),
-    RSD_TYPE(rsd_chunk_footer, rsd_chunk_footer_type),
-    RSD_TYPE(RSD_file_information, RSD_file_information_type),
-    RSD_TYPE(RSD_data_info, RSD_data_info_type),
-    RSD_TYPE(RSD_state, std::uint32_t),
-    RSD_TYPE(RSD_data_id, std::uint32_t),
-    RSD_TYPE(RSD_state_data_info, RSD_state_data_info_type),
-    RSD_TYPE(RSD_prop_channel_information, RSD_prop_channel_information_type),
-    RSD_TYPE(DPS_rsd_sonar_data, DPS_rsd_sonar_data_type),
-    RSD_TYPE(DPS_rsd_channel_information, DPS_rsd_channel_information_type),
-    RSD_TYPE(DPS_system_alarm, std::uint32_t),
-    RSD_TYPE(DPS_beam_angle, std::uint8_t),
-    RSD_TYPE(DPS_bottom_search, std::uint32_t),
-    RSD_TYPE(DPS_capabilities, std::uint32_t),
-    RSD_TYPE(DPS_channel_enable, std::uint32_t),
-    RSD_TYPE(DPS_channel_availability, std::uint32_t),
-    RSD_TYPE(DPS_channel_id, std::uint32_t),
-    RSD_TYPE(DPS_color_limit, std::uint32_t),
-    RSD_TYPE(DPS_depth_mm, std::int32_t),
-    RSD_TYPE(DPS_echo_stretch, std::int32_t),
-    RSD_TYPE(DPS_edge, std::uint32_t),
-    RSD_TYPE(DPS_filter_detect_width, std::int32_t),
-    RSD_TYPE(DPS_frequency, std::uint32_t),
-    RSD_TYPE(DPS_auto_gain_sensitivity, std::uint32_t),
-    RSD_TYPE(DPS_gain_mode, std::uint32_t),
-    RSD_TYPE(DPS_gain_table, UTL_varray_type),
-    RSD_TYPE(DPS_generation, std::uint32_t),
-    RSD_TYPE(DPS_impedance, std::uint32_t),
-    RSD_TYPE(DPS_interference, std::uint32_t),
-    RSD_TYPE(DPS_keel_offset, float),
-    RSD_TYPE(DPS_noise_reject, std::uint32_t),
-    RSD_TYPE(DPS_noise_reject_enable, std::uint32_t),
-    RSD_TYPE(DPS_power, std::uint32_t),
-    RSD_TYPE(DPS_range_mode, std::uint32_t),
-    RSD_TYPE(DPS_range_index_mode, std::uint32_t),
-    RSD_TYPE(DPS_range_tbl_index, std::uint8_t),
-    RSD_TYPE(DPS_sample_status, std::uint32_t),
-    RSD_TYPE(DPS_scroll_rate, std::uint32_t),
-    RSD_TYPE(DPS_scroll_rate_mode, std::uint32_t),
-    RSD_TYPE(DPS_shift_mode, std::uint32_t),
-    RSD_TYPE(DPS_smoothing, std::uint32_t),
-    RSD_TYPE(DPS_surface_clutter, std::uint32_t),
-    RSD_TYPE(DPS_transmit_enable, std::uint32_t),
-    RSD_TYPE(DPS_transmit_mode, std::uint32_t),
-    RSD_TYPE(DPS_transmit_power, std::uint32_t),
-    RSD_TYPE(DPS_transmit_power_watts, std::uint32_t),
-    RSD_TYPE(DPS_transmit_rate, std::int32_t),
-    RSD_TYPE(DPS_transmit_freq, DPS_transmit_freq_type),
-    RSD_TYPE(DPS_man_xdcr_mode, std::uint32_t),
-    RSD_TYPE(DPS_man_xdcr_allowed, std::uint32_t),
-    RSD_TYPE(DPS_man_xdcr_xmit_support, std::uint32_t),
-    RSD_TYPE(DPS_xdcr_port, std::uint32_t),
-    RSD_TYPE(DPS_man_xdcr_config, DPS_man_xdcr_config_type),
-    RSD_TYPE(DPS_tvg_mode, std::uint32_t),
-    RSD_TYPE(DPS_water_speed_cal, float),
-    RSD_TYPE(DPS_water_temp_offset, float)};
+#define RSD_TYPE(NAME, TYPE)                                                                       \
+    Type_t                                                                                         \
+    {                                                                                              \
+#NAME, NAME##_get_ddf_hndl, &NAME##_serializer, sizeof(TYPE)                               \
+    }
+const Type_t gcTypes[] = {RSD_TYPE(rsd_file_header, rsd_file_header_type),
+                          RSD_TYPE(rsd_channel_information, rsd_channel_information_type),
+                          RSD_TYPE(rsd_chunk_header, rsd_chunk_header_type),
+                          RSD_TYPE(rsd_chunk_footer, rsd_chunk_footer_type),
+                          RSD_TYPE(RSD_file_information, RSD_file_information_type),
+                          RSD_TYPE(RSD_data_info, RSD_data_info_type),
+                          RSD_TYPE(RSD_state, std::uint32_t),
+                          RSD_TYPE(RSD_data_id, std::uint32_t),
+                          RSD_TYPE(RSD_state_data_info, RSD_state_data_info_type),
+                          RSD_TYPE(RSD_prop_channel_information, RSD_prop_channel_information_type),
+                          RSD_TYPE(DPS_rsd_sonar_data, DPS_rsd_sonar_data_type),
+                          RSD_TYPE(DPS_rsd_channel_information, DPS_rsd_channel_information_type),
+                          RSD_TYPE(DPS_system_alarm, std::uint32_t),
+                          RSD_TYPE(DPS_beam_angle, std::uint8_t),
+                          RSD_TYPE(DPS_bottom_search, std::uint32_t),
+                          RSD_TYPE(DPS_capabilities, std::uint32_t),
+                          RSD_TYPE(DPS_channel_enable, std::uint32_t),
+                          RSD_TYPE(DPS_channel_availability, std::uint32_t),
+                          RSD_TYPE(DPS_channel_id, std::uint32_t),
+                          RSD_TYPE(DPS_color_limit, std::uint32_t),
+                          RSD_TYPE(DPS_depth_mm, std::int32_t),
+                          RSD_TYPE(DPS_echo_stretch, std::int32_t),
+                          RSD_TYPE(DPS_edge, std::uint32_t),
+                          RSD_TYPE(DPS_filter_detect_width, std::int32_t),
+                          RSD_TYPE(DPS_frequency, std::uint32_t),
+                          RSD_TYPE(DPS_auto_gain_sensitivity, std::uint32_t),
+                          RSD_TYPE(DPS_gain_mode, std::uint32_t),
+                          RSD_TYPE(DPS_gain_table, UTL_varray_type),
+                          RSD_TYPE(DPS_generation, std::uint32_t),
+                          RSD_TYPE(DPS_impedance, std::uint32_t),
+                          RSD_TYPE(DPS_interference, std::uint32_t),
+                          RSD_TYPE(DPS_keel_offset, float),
+                          RSD_TYPE(DPS_noise_reject, std::uint32_t),
+                          RSD_TYPE(DPS_noise_reject_enable, std::uint32_t),
+                          RSD_TYPE(DPS_power, std::uint32_t),
+                          RSD_TYPE(DPS_range_mode, std::uint32_t),
+                          RSD_TYPE(DPS_range_index_mode, std::uint32_t),
+                          RSD_TYPE(DPS_range_tbl_index, std::uint8_t),
+                          RSD_TYPE(DPS_sample_status, std::uint32_t),
+                          RSD_TYPE(DPS_scroll_rate, std::uint32_t),
+                          RSD_TYPE(DPS_scroll_rate_mode, std::uint32_t),
+                          RSD_TYPE(DPS_shift_mode, std::uint32_t),
+                          RSD_TYPE(DPS_smoothing, std::uint32_t),
+                          RSD_TYPE(DPS_surface_clutter, std::uint32_t),
+                          RSD_TYPE(DPS_transmit_enable, std::uint32_t),
+                          RSD_TYPE(DPS_transmit_mode, std::uint32_t),
+                          RSD_TYPE(DPS_transmit_power, std::uint32_t),
+                          RSD_TYPE(DPS_transmit_power_watts, std::uint32_t),
+                          RSD_TYPE(DPS_transmit_rate, std::int32_t),
+                          RSD_TYPE(DPS_transmit_freq, DPS_transmit_freq_type),
+                          RSD_TYPE(DPS_man_xdcr_mode, std::uint32_t),
+                          RSD_TYPE(DPS_man_xdcr_allowed, std::uint32_t),
+                          RSD_TYPE(DPS_man_xdcr_xmit_support, std::uint32_t),
+                          RSD_TYPE(DPS_xdcr_port, std::uint32_t),
+                          RSD_TYPE(DPS_man_xdcr_config, DPS_man_xdcr_config_type),
+                          RSD_TYPE(DPS_tvg_mode, std::uint32_t),
+                          RSD_TYPE(DPS_water_speed_cal, float),
+                          RSD_TYPE(DPS_water_temp_offset, float)};
 #undef RSD_TYPE
 } // namespace
 
@@ -411,7 +413,8 @@ TEST_F(RsdRecords, EveryTypeRoundTripsThroughItsOwnDescriptor)
         ASSERT_EQ(DDF_serialized_size(type.handle(), record, type.size, &size), 0u);
         Bytes_t bytes(size);
         std::uint32_t written = 0;
-        ASSERT_EQ(DDF_serialize(type.handle(), record, type.size, bytes.data(), size, &written), 0u);
+        ASSERT_EQ(DDF_serialize(type.handle(), record, type.size, bytes.data(), size, &written),
+                  0u);
         EXPECT_EQ(written, size);
         std::uint32_t read = 0;
         ASSERT_EQ(DDF_deserialize(type.handle(), bytes.data(), size, back, type.size, &read), 0u);
