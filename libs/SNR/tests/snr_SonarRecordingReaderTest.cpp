@@ -30,8 +30,8 @@ std::vector<std::uint32_t> Times(const ColumnList_t& columns)
     return times;
 }
 
-// One channel: 0, 1,000, 2,000, two markers at 3,000 and 4,000, 6,000. Indexed: data at
-// 0, 1,000, 2,000, padding (2,750, 3,500), the second marker, data at 6,000.
+// One channel with a gain table: 0, 1,000, 2,000, two markers at 3,000 and 4,000, 6,000. Indexed:
+// data at 0, 1,000, 2,000, padding (2,750, 3,500), the second marker, data at 6,000.
 Recording_t WithMarkers()
 {
     Recording_t recording{snrtest::Channels({1}), {}, 201};
@@ -39,6 +39,8 @@ Recording_t WithMarkers()
         recording.pings.push_back(snrtest::Ping(1, time, time == 3000 || time == 4000 ? 3u : 2u,
                                                 static_cast<std::int32_t>(time), 0));
     recording.pings.back().samples = {7, 8, 9};
+    recording.pings.back().gain = 2;
+    recording.channels[0].gainTable = {10, -20, 30};
     return recording;
 }
 
@@ -92,6 +94,8 @@ TEST_F(ReaderTest, ReadsRangesOfColumns)
     EXPECT_EQ(columns[1]->Size(), 0u) << "header only";
     EXPECT_EQ(columns[2]->Size(), 3u);
     EXPECT_EQ(columns[2]->Sample(1), 8u);
+    EXPECT_EQ(columns[2]->GainAmp(), 30) << "the gain table's entry for the column's gain byte";
+    EXPECT_EQ(columns[2]->Time(), 6000u);
     EXPECT_EQ(columns[2]->Position().Value().Lat().Value(), 6000);
 }
 
