@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace snr
 {
@@ -115,14 +116,18 @@ bool ReadIndexFile(const std::wstring& path, std::uint64_t recordingSize, FileIn
         (uniform && !common.IsKnown() && bytes != 0))
         return false;
 
+    // One read for all records: their count is bounded above.
+    std::vector<unsigned char> records(bytes);
+    if (!ReadExactly(file, records.data(), bytes))
+        return false;
     ChannelIndex_t channels;
+    auto channel = channels.end();
     std::uint64_t dataRecords = 0;
     std::uint64_t paddingRecords = 0;
-    unsigned char record[16];
-    for (std::uint64_t left = bytes / recordSize; left != 0; --left)
+    for (const unsigned char* record = records.data(); record != records.data() + bytes;
+         record += recordSize)
     {
-        if (!ReadExactly(file, record, recordSize))
-            return false;
+        const std::uint32_t id = Get32(record);
         const std::uint32_t offset = Get32(record + 4);
         const std::uint32_t size = uniform ? 0 : Get32(record + 12);
         if (offset == 0)
@@ -132,8 +137,10 @@ bool ReadIndexFile(const std::wstring& path, std::uint64_t recordingSize, FileIn
             return false;
         if (paddingRecords > gcMaxPaddingColumns || size > scMaxDataSize)
             return false;
-        channels[Get32(record)].emplace_back(offset, Get32(record + 8), size,
-                                             offset == 0 ? PaddingColumn : DataColumn);
+        if (channel == channels.end() || channel->first != id)
+            channel = channels.try_emplace(id).first;
+        channel->second.emplace_back(offset, Get32(record + 8), size,
+                                     offset == 0 ? PaddingColumn : DataColumn);
     }
     index.Assign(std::move(channels), depth, uniform, common);
     return true;
