@@ -108,7 +108,7 @@ bool ReadIndexFile(const std::wstring& path, std::uint64_t recordingSize, FileIn
     const std::uint64_t recordSize = uniform ? 12 : 16;
     const std::uint64_t bytes = file.Size() - file.CurrentPosition();
     const std::uint64_t chunkArea =
-        recordingSize > gcRecordingHeaderSize ? recordingSize - gcRecordingHeaderSize : 0;
+        recordingSize > gcRsdHeaderRegionSize ? recordingSize - gcRsdHeaderRegionSize : 0;
     const std::uint64_t maxDataRecords = chunkArea / gcMinChunkSize;
     if (!(depth >= 0.0) || bytes % recordSize != 0 ||
         bytes / recordSize > maxDataRecords + gcMaxPaddingColumns ||
@@ -132,7 +132,7 @@ bool ReadIndexFile(const std::wstring& path, std::uint64_t recordingSize, FileIn
         const std::uint32_t size = uniform ? 0 : Get32(record + 12);
         if (offset == 0)
             ++paddingRecords;
-        else if (offset <= gcRecordingHeaderSize || offset > recordingSize ||
+        else if (offset <= gcRsdHeaderRegionSize || offset > recordingSize ||
                  ++dataRecords > maxDataRecords)
             return false;
         if (paddingRecords > gcMaxPaddingColumns || size > scMaxDataSize)

@@ -11,6 +11,7 @@
 //
 // The kind is not stored: offset 0 reads back as a padding column, anything else as data.
 
+#include "SNR/impl/RSD/rsd_data_file.h"
 #include "SNR/snr_FileIndex.h"
 
 #include <cstdint>
@@ -18,10 +19,8 @@
 
 namespace snr
 {
-// The header region of a recording, before its chunks.
-inline constexpr std::uint32_t gcRecordingHeaderSize = 20480;
-// The smallest chunk: its 12-byte footer and the 4-byte magic number of its header.
-inline constexpr std::uint32_t gcMinChunkSize = 16;
+// The smallest chunk: its footer and the 4-byte magic number of its header.
+inline constexpr std::uint32_t gcMinChunkSize = gcRsdFooterSize + 4;
 
 // The cache folder with "/", computed on the first call.
 const std::wstring& SonarIndexPath();

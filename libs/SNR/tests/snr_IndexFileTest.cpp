@@ -101,13 +101,13 @@ TEST(IndexFile, RefusesFilesThatCannotBelongToTheRecording)
     const auto record = [](std::uint32_t offset, std::uint32_t size = 1000)
     { return Le32(1) + Le32(offset) + Le32(0) + Le32(size); };
     std::string tooMany = head;
-    for (std::uint64_t i = 0; i <= (gcRecordingSize - gcRecordingHeaderSize) / gcMinChunkSize; ++i)
+    for (std::uint64_t i = 0; i <= (gcRecordingSize - gcRsdHeaderRegionSize) / gcMinChunkSize; ++i)
         tooMany += record(30000);
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"another version", Le32(3) + good.substr(4)},
         {"shorter than its head", good.substr(0, 10)},
         {"a partial record", good.substr(0, good.size() - 1)},
-        {"an offset in the header region", head + record(gcRecordingHeaderSize)},
+        {"an offset in the header region", head + record(gcRsdHeaderRegionSize)},
         {"an offset beyond the recording", head + record(gcRecordingSize + 1)},
         {"a data size no chunk can have", head + record(30000, 65536)},
         {"more records than chunks fit", tooMany},
@@ -126,7 +126,7 @@ TEST(IndexFile, RefusesFilesThatCannotBelongToTheRecording)
     }
     FileIndex_t index;
     EXPECT_FALSE(ReadIndexFile(folder.W("missing"), gcRecordingSize, index));
-    folder.Write("index", head + record(gcRecordingHeaderSize + 1) + record(gcRecordingSize) +
+    folder.Write("index", head + record(gcRsdHeaderRegionSize + 1) + record(gcRecordingSize) +
                               Le32(1) + Le32(0) + Le32(5) + Le32(0));
     EXPECT_TRUE(ReadIndexFile(folder.W("index"), gcRecordingSize, index)) << "the bounds";
     EXPECT_EQ(index.ColumnCount(1), 3u);
