@@ -236,6 +236,7 @@ TEST_F(FileInfoTest, EqualityIgnoresPathsAndResetKeepsWhatItHeld)
     b.Reset(folder.W("Other.RSD"));
     EXPECT_TRUE(b == other);
     FileInfo_t empty;
+    EXPECT_DEATH(empty.LongestChannel(), "") << "a query without a recording";
     empty.Reset(folder.W("CopyA.RSD"));
     EXPECT_TRUE(empty == a);
 }
