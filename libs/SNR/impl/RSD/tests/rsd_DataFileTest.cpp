@@ -390,3 +390,16 @@ TEST_F(RsdChannelTable, HeaderUpdateStoresEachCursorInItsOwnEntry)
     rsd_file_header_deinit(&header);
     EXPECT_TRUE(rsd_data_close(&mHandle));
 }
+
+TEST_F(RsdDataFile, OpenNeedsTheDataKindsCallbacksForItsChannels)
+{
+    Open(HeaderRegion(FileHeader({})));
+    EXPECT_TRUE(rsd_data_open("ignored", &mHandle));
+    EXPECT_EQ(mHandle.header_size, 20480u);
+    EXPECT_EQ(mHandle.channel_count, 0u);
+    EXPECT_TRUE(rsd_data_close(&mHandle));
+
+    Open(HeaderRegion(FileHeader({{1, 20480, 7, {3}}})));
+    EXPECT_FALSE(rsd_data_open("ignored", &mHandle));
+    EXPECT_TRUE(rsd_data_close(&mHandle));
+}
