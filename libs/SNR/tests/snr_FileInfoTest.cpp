@@ -210,6 +210,26 @@ TEST_F(FileInfoTest, ARecordingWithoutChannelsHasAnEmptyIndex)
     EXPECT_EQ(info.ChannelFrequency(1), 0u);
 }
 
+TEST_F(FileInfoTest, AChannelCountBeyondTheDescriptionsIsNotWalked)
+{
+    // One description, but a count of 2^32 - 1: opening must not try every index.
+    using namespace snrtest;
+    Channel_t channel;
+    channel.gainTable = {4};
+    const Bytes_t chunks = PingChunk(Ping(1, 0, 2, 5, 6));
+    channel.firstChunkOffset = gcHeaderRegion;
+    const Bytes_t information =
+        Message({Field(0, Le(0, 2)), Field(1, Le(0, 4)), Field(2, Le(0, 2)), Field(3, Le(111, 4))});
+    const Bytes_t header =
+        WithCrc(Message({Field(0, Le(gcFileMagic, 4)), Field(1, Le(0, 2)),
+                         Field(2, Le(0xFFFFFFFF, 4)), Field(3, Le(16, 1)), Field(5, information),
+                         Field(6, Cat({Uleb(1), ChannelInformation(channel)}))}));
+    const FileInfo_t info(Write("Counted.RSD", Cat({HeaderRegion(header), chunks})));
+    EXPECT_EQ(info.ColumnCount(1), 1u);
+    EXPECT_EQ(info.GainAmp(1, 0), 4);
+    EXPECT_EQ(info.GainAmp(2, 0), 0);
+}
+
 TEST_F(FileInfoTest, GainsComeFromTheChannelDescriptions)
 {
     Recording_t recording = snrtest::Pings(1, 108);
