@@ -6,7 +6,7 @@
 
 namespace odx
 {
-// A new list: described volumes, memory cards (flag true), device folders of
+// A new list: serial-protocol units on USB, described volumes, memory cards (flag true), device folders of
 // ProxyDevicePath(), MTP devices (flag false); every volume accessible. The argument has no effect.
 glo::SmartPtr_t<Finders_t> GetAllFinders(bool flag);
 
