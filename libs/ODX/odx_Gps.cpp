@@ -113,12 +113,13 @@ template <class Transfer_t> void Told(tui::MessageBoxIntf_t& messageBox, Transfe
     throw glo::ExitThread_t();
 }
 
-// The requested kinds that the unit's protocol list supports.
+// The requested kinds that the unit's protocol list supports. Map sets are not moved by
+// this device kind, so a request for maps alone ends quietly rather than reporting success.
 XferTypes_t CheckTransferTypes(const XferTypes_t& requested, const ioa::Channel_t& channel)
 {
     const ioa::Protocols_t& protocols = channel.Protocols();
     return XferTypes_t::Intersection(
-        requested, XferTypes_t(protocols.SupportsMapInstallation(),
+        requested, XferTypes_t(false,
                                protocols.SupportsWaypointTransfer(),
                                protocols.SupportsProxWaypointTransfer(),
                                protocols.SupportsRouteTransfer(),

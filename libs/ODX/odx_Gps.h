@@ -41,6 +41,9 @@ public:
     void Init(const ioa::Protocols_t& protocols, const ioa::ProductData_t& productData,
               const CapabilitiesFinderList_t& finders, win::DebugServer_t* log);
 
+    using Device_t::ReceiveDatabase;
+    using Device_t::SendDatabase;
+
     const Capabilities_t& Capabilities() const override { return mCapabilities; }
     // Does nothing.
     void SendAdditionalFiles(const std::set<std::uint32_t>& ids, Cancel_t& cancel,

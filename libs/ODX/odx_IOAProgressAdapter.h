@@ -5,7 +5,9 @@
 
 #include "ODX/odx_DeviceXferIntf.h"
 #include "ODX/odx_XferDirection.h"
+#include "THR/thr_PhasedProgress.h"
 #include "THR/thr_ReportThrottle.h"
+#include "THR/thr_TransferPhase.h"
 
 #include <cstdint>
 #include <string>

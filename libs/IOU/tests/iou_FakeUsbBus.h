@@ -50,7 +50,7 @@ public:
     FakeUsbBus_t(const FakeUsbBus_t&) = delete;
     FakeUsbBus_t& operator=(const FakeUsbBus_t&) = delete;
 
-    // Units are listed in the order they were added.
+    // Units are listed in the order they were added, whatever the vendor id.
     FakeUnit_t& Add(const std::string& path)
     {
         mOrder.push_back(path);
@@ -61,7 +61,7 @@ public:
     std::vector<std::string> FindDevices(std::uint16_t vendorId) override
     {
         lastVendorId = vendorId;
-        return vendorId == 0 ? std::vector<std::string>() : mOrder;
+        return mOrder;
     }
     std::unique_ptr<UsbPort_t> Open(const std::string& path) override
     {

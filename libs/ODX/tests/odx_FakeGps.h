@@ -89,16 +89,22 @@ private:
     FakeUnit_t& mUnit;
 };
 
-// Pauses return at once and are logged; Set cancels.
+// Pauses return at once and are logged; Set cancels, and so does a pause when cancelAtPause
+// is set.
 class PauseLog_t : public thr::CancelRequestedFunctor_t
 {
 public:
     explicit PauseLog_t(FakeUnit_t& unit) : thr::CancelRequestedFunctor_t(nullptr), mUnit(unit) {}
+    using thr::CancelRequestedFunctor_t::Wait;
     int Wait(win::Duration_t duration) const override
     {
         mUnit.log.push_back("pause " + std::to_string(std::lround(duration.Seconds() * 1000)));
+        if (cancelAtPause)
+            const_cast<PauseLog_t*>(this)->Set();
         return (*this)() ? 0 : 1;
     }
+
+    bool cancelAtPause = false;
 
 private:
     FakeUnit_t& mUnit;

@@ -10,6 +10,7 @@
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_FakeGps.h"
 #include "ODX/tests/odx_RecordingDialog.h"
+#include "ODX/tests/odx_TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST_F(Gps, CapabilitiesFollowTheProtocolListWithUpdatesAlwaysAndAvdForLegacyPro
 
     ioa::SetLegacyAvdProducts({501});
     FakeGps_t legacy(mUnit);
-    legacy.Init(ioa::Protocols_t({{'A', 917}}), Product(501), GetAllCapabilitiesFinders(),
+    legacy.Init(ioa::Protocols_t(std::vector<ioa::Protocol_t>{{'A', 917}}), Product(501), GetAllCapabilitiesFinders(),
                 nullptr);
     ioa::SetLegacyAvdProducts({});
     EXPECT_TRUE(legacy.Capabilities().count(Capability_t::eAvdInfo));
@@ -201,10 +202,13 @@ TEST_F(Gps, ACancellationBetweenKindsEndsTheReceive)
     mUnit.StartUp();
     mUnit.Script(iol::U16Frame(iog::gcRecords, 0));
     mUnit.Script(iol::U16Frame(iog::gcTransferComplete, iog::eTransferWaypoints));
-    mCancel.Set();
-    EXPECT_THROW(mGps->ReceiveDatabase(mTarget, XferTypes_t(true), mCancel, mProgress, mBox),
+    mCancel.cancelAtPause = true;
+    EXPECT_THROW(mGps->ReceiveDatabase(mTarget, XferTypes_t(false, true, false, false, true),
+                                       mCancel, mProgress, mBox),
                  glo::Terminate_t);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"get 1", "pause 200"}));
     EXPECT_TRUE(mBox.asked.empty());
+    EXPECT_EQ(mUnit.log.back(), "close");
 }
 
 // A Gps_t whose receive loop fails with the given exception.
