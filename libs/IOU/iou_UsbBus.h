@@ -24,8 +24,7 @@ public:
     virtual void Write(const std::vector<std::uint8_t>& bytes, win::Duration_t timeout) = 0;
     // Reads what arrives on the bulk-in pipe within the wait (0: nothing came). Throws
     // iou::Exception_t for a failure.
-    virtual std::size_t Read(std::uint8_t* buffer, std::size_t capacity,
-                             win::Duration_t wait) = 0;
+    virtual std::size_t Read(std::uint8_t* buffer, std::size_t capacity, win::Duration_t wait) = 0;
 };
 
 class UsbBus_t

@@ -118,12 +118,11 @@ template <class Transfer_t> void Told(tui::MessageBoxIntf_t& messageBox, Transfe
 XferTypes_t CheckTransferTypes(const XferTypes_t& requested, const ioa::Channel_t& channel)
 {
     const ioa::Protocols_t& protocols = channel.Protocols();
-    return XferTypes_t::Intersection(
-        requested, XferTypes_t(false,
-                               protocols.SupportsWaypointTransfer(),
-                               protocols.SupportsProxWaypointTransfer(),
-                               protocols.SupportsRouteTransfer(),
-                               protocols.SupportsTrackTransfer()));
+    return XferTypes_t::Intersection(requested,
+                                     XferTypes_t(false, protocols.SupportsWaypointTransfer(),
+                                                 protocols.SupportsProxWaypointTransfer(),
+                                                 protocols.SupportsRouteTransfer(),
+                                                 protocols.SupportsTrackTransfer()));
 }
 
 // Every route of the database, old ones too, takes the current route profile.
@@ -167,38 +166,42 @@ void Gps_t::SendDatabase(const odb::Database_t& database, const XferTypes_t& typ
                          Cancel_t& cancel, XferProgress_t& progress, MessageBox_t& messageBox)
 {
     const win::SmartCriticalSection_t lock(mLock);
-    Told(messageBox, [&] {
-        const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
-        iog::Channel_t channel(*link);
-        const XferTypes_t reduced = CheckTransferTypes(types, channel);
-        if (reduced.None())
-            throw glo::ExitThread_t();
-        link->Timeout(gcSendTimeout);
-        SendUserData(database, reduced, *link, channel, progress, false);
-        progress.Phase(thr::TransferPhase_t::eComplete, 0);
-    });
+    Told(messageBox,
+         [&]
+         {
+             const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
+             iog::Channel_t channel(*link);
+             const XferTypes_t reduced = CheckTransferTypes(types, channel);
+             if (reduced.None())
+                 throw glo::ExitThread_t();
+             link->Timeout(gcSendTimeout);
+             SendUserData(database, reduced, *link, channel, progress, false);
+             progress.Phase(thr::TransferPhase_t::eComplete, 0);
+         });
 }
 
-void Gps_t::ReceiveDatabase(odb::Database_t& database, const XferTypes_t& types,
-                            Cancel_t& cancel, XferProgress_t& progress, MessageBox_t& messageBox)
+void Gps_t::ReceiveDatabase(odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                            XferProgress_t& progress, MessageBox_t& messageBox)
 {
     const win::SmartCriticalSection_t lock(mLock);
-    Told(messageBox, [&] {
-        const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
-        iog::Channel_t channel(*link);
-        const XferTypes_t reduced = CheckTransferTypes(types, channel);
-        if (reduced.None())
-            throw glo::ExitThread_t();
-        ReceiveUserData(database, reduced, *link, channel, progress, messageBox, false);
-        odb::AddDeviceInfoToTracksInDb(database, glo::Optional_t<std::wstring>(ModelDescription()),
-                                       glo::Optional_t<std::wstring>(PartNumber()));
-        progress.Phase(thr::TransferPhase_t::eComplete, 0);
-    });
+    Told(messageBox,
+         [&]
+         {
+             const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
+             iog::Channel_t channel(*link);
+             const XferTypes_t reduced = CheckTransferTypes(types, channel);
+             if (reduced.None())
+                 throw glo::ExitThread_t();
+             ReceiveUserData(database, reduced, *link, channel, progress, messageBox, false);
+             odb::AddDeviceInfoToTracksInDb(database,
+                                            glo::Optional_t<std::wstring>(ModelDescription()),
+                                            glo::Optional_t<std::wstring>(PartNumber()));
+             progress.Phase(thr::TransferPhase_t::eComplete, 0);
+         });
 }
 
-void Gps_t::SendUserData(const odb::Database_t& database, const XferTypes_t& types,
-                         iol::Link_t&, iog::Channel_t& channel, XferProgress_t& progress,
-                         bool followUp)
+void Gps_t::SendUserData(const odb::Database_t& database, const XferTypes_t& types, iol::Link_t&,
+                         iog::Channel_t& channel, XferProgress_t& progress, bool followUp)
 {
     using Send_t = void (iog::Channel_t::*)(const odb::Database_t&, ioa::TransferProgress_t&);
     const std::pair<bool, Send_t> kinds[] = {
@@ -217,9 +220,9 @@ void Gps_t::SendUserData(const odb::Database_t& database, const XferTypes_t& typ
     }
 }
 
-void Gps_t::ReceiveUserData(odb::Database_t& database, const XferTypes_t& types,
-                            iol::Link_t& link, iog::Channel_t& channel, XferProgress_t& progress,
-                            MessageBox_t&, bool followUp)
+void Gps_t::ReceiveUserData(odb::Database_t& database, const XferTypes_t& types, iol::Link_t& link,
+                            iog::Channel_t& channel, XferProgress_t& progress, MessageBox_t&,
+                            bool followUp)
 {
     using Receive_t = void (iog::Channel_t::*)(odb::Database_t&, ioa::TransferProgress_t&);
     const std::pair<bool, Receive_t> kinds[] = {
@@ -294,8 +297,8 @@ ioa::InitFixData_t Gps_t::ReceiveInitFixData()
     }
 }
 
-void Gps_t::ReceiveWaypointCategoryNames(tui::ProgressDlgIntf_t& dialog,
-                                         MessageBox_t& messageBox, Cancel_t& cancel)
+void Gps_t::ReceiveWaypointCategoryNames(tui::ProgressDlgIntf_t& dialog, MessageBox_t& messageBox,
+                                         Cancel_t& cancel)
 {
     const win::SmartCriticalSection_t lock(mLock);
     try
@@ -319,8 +322,7 @@ void Gps_t::ReceiveWaypointCategoryNames(tui::ProgressDlgIntf_t& dialog,
 
 std::wstring Gps_t::ModelDescription() const
 {
-    return mProductData.mDescriptions.empty() ? std::wstring()
-                                              : mProductData.mDescriptions.front();
+    return mProductData.mDescriptions.empty() ? std::wstring() : mProductData.mDescriptions.front();
 }
 
 std::wstring Gps_t::PartNumber() const

@@ -52,9 +52,8 @@ public:
     // with glo::ExitThread_t. Failures are told through the box (style 48) and end with
     // glo::ExitThread_t; a cancellation between kinds is glo::Terminate_t. Links wait 15 s
     // for replies while sending.
-    void SendDatabase(const odb::Database_t& database, const XferTypes_t& types,
-                      Cancel_t& cancel, XferProgress_t& progress,
-                      MessageBox_t& messageBox) override;
+    void SendDatabase(const odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
+                      XferProgress_t& progress, MessageBox_t& messageBox) override;
     // Received routes take the current route profile, and so do those already there;
     // received tracks take the unit's model and part number.
     void ReceiveDatabase(odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
@@ -73,12 +72,11 @@ public:
     // The per-kind loops of the two database transfers: a 200 ms pause before each kind
     // when `followUp` is set or a kind went before.
     virtual void SendUserData(const odb::Database_t& database, const XferTypes_t& types,
-                              iol::Link_t& link, iog::Channel_t& channel,
-                              XferProgress_t& progress, bool followUp);
+                              iol::Link_t& link, iog::Channel_t& channel, XferProgress_t& progress,
+                              bool followUp);
     virtual void ReceiveUserData(odb::Database_t& database, const XferTypes_t& types,
                                  iol::Link_t& link, iog::Channel_t& channel,
-                                 XferProgress_t& progress, MessageBox_t& messageBox,
-                                 bool followUp);
+                                 XferProgress_t& progress, MessageBox_t& messageBox, bool followUp);
 
     // Received into the user-data channel, which keeps them; the dialog shows the progress.
     void ReceiveWaypointCategoryNames(tui::ProgressDlgIntf_t& dialog, MessageBox_t& messageBox,

@@ -81,9 +81,9 @@ void IOAProgressAdapter_t::SetProgressTitle(const std::wstring& name)
                            : mDirection == XferDirection_t::eFromDevice ? L"Receiving From %1$@"
                                                                         : nullptr;
     if (title != nullptr)
-        mDialog.SetTitle(win::WResourceString_t(win::ResourceId_t(title, L"ODX"), __FILE__,
-                                                __LINE__)
-                             .Replace(name, __FILE__, __LINE__));
+        mDialog.SetTitle(
+            win::WResourceString_t(win::ResourceId_t(title, L"ODX"), __FILE__, __LINE__)
+                .Replace(name, __FILE__, __LINE__));
 }
 
 void IOAProgressAdapter_t::Update() const
@@ -114,8 +114,8 @@ void IOAProgressAdapter_t::ReportPhaseChange() const
 
 void IOAProgressAdapter_t::ReportCompletion() const
 {
-    static const win::WResourceString_t percentOnly(
-        win::ResourceId_t(L"%1$@% complete", L"ODX"), __FILE__, __LINE__);
+    static const win::WResourceString_t percentOnly(win::ResourceId_t(L"%1$@% complete", L"ODX"),
+                                                    __FILE__, __LINE__);
     static const win::WResourceString_t withRemaining(
         win::ResourceId_t(L"%1$@% complete, %2$@ remaining", L"ODX"), __FILE__, __LINE__);
 

@@ -28,8 +28,7 @@ void TellNewerDriver(tui::MessageBoxIntf_t& messageBox)
 
 // Appends a device per attached unit; a unit newer than the program is told once and ends
 // the search.
-template <class Append_t>
-void Search(tui::MessageBoxIntf_t& messageBox, Append_t append)
+template <class Append_t> void Search(tui::MessageBoxIntf_t& messageBox, Append_t append)
 {
     for (const std::string& path : iou::UsbBus().FindDevices(mtp::Registry().mVendorId.Get()))
     {
@@ -48,42 +47,46 @@ void Search(tui::MessageBoxIntf_t& messageBox, Append_t append)
 
 void UsbFinder_t::AppendDevices(Devices_t& devices, tui::MessageBoxIntf_t& messageBox) const
 {
-    Search(messageBox, [&](const std::string& path) {
-        try
-        {
-            devices.push_back(
-                glo::AutoPtr<Device_t>(new UsbGps_t(path, GetAllCapabilitiesFinders())));
-        }
-        catch (const iou::FutureApi_t&)
-        {
-            throw;
-        }
-        catch (const glo::CommunicationsError_t&)
-        {
-        }
-    });
+    Search(messageBox,
+           [&](const std::string& path)
+           {
+               try
+               {
+                   devices.push_back(
+                       glo::AutoPtr<Device_t>(new UsbGps_t(path, GetAllCapabilitiesFinders())));
+               }
+               catch (const iou::FutureApi_t&)
+               {
+                   throw;
+               }
+               catch (const glo::CommunicationsError_t&)
+               {
+               }
+           });
 }
 
 void UsbFinder_t::AppendSmartDevices(SmartDevices_t& devices,
                                      tui::MessageBoxIntf_t& messageBox) const
 {
-    Search(messageBox, [&](const std::string& path) {
-        try
-        {
-            devices.push_back(
-                glo::SmartPtr_t<Device_t>(new UsbGps_t(path, GetAllCapabilitiesFinders())));
-        }
-        catch (const iou::FutureApi_t&)
-        {
-            throw;
-        }
-        catch (const glo::Timeout_t&)
-        {
-        }
-        catch (const iou::Exception_t&)
-        {
-        }
-    });
+    Search(messageBox,
+           [&](const std::string& path)
+           {
+               try
+               {
+                   devices.push_back(
+                       glo::SmartPtr_t<Device_t>(new UsbGps_t(path, GetAllCapabilitiesFinders())));
+               }
+               catch (const iou::FutureApi_t&)
+               {
+                   throw;
+               }
+               catch (const glo::Timeout_t&)
+               {
+               }
+               catch (const iou::Exception_t&)
+               {
+               }
+           });
 }
 
 void AppendAvailableUsbDevices(Devices_t& devices, tui::MessageBoxIntf_t& messageBox)

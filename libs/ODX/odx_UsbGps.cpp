@@ -55,8 +55,7 @@ glo::Time_t UsbGps_t::ReceiveTime()
     thr::CancelRequestedFunctor_t cancel(nullptr);
     const auto link = OpenLink(cancel, mLinkName, iol::gcDefaultTimeout);
     const ioa::TimeData_t time = ioa::Channel_t(*link).GetTimeData();
-    return glo::Time_t(time.mYear, time.mMonth, time.mDay, time.mHour, time.mMinute,
-                       time.mSecond);
+    return glo::Time_t(time.mYear, time.mMonth, time.mDay, time.mHour, time.mMinute, time.mSecond);
 }
 
 win::UniqueDeviceId_t UsbGps_t::UniqueDeviceId() const
@@ -69,8 +68,7 @@ std::unique_ptr<iol::Link_t> UsbGps_t::GetLink(Cancel_t& cancel)
     return OpenLink(cancel, mLinkName, iol::gcDefaultTimeout);
 }
 
-std::unique_ptr<iol::Link_t> UsbGps_t::GetLinkWithTimeout(Cancel_t& cancel,
-                                                          win::Duration_t timeout)
+std::unique_ptr<iol::Link_t> UsbGps_t::GetLinkWithTimeout(Cancel_t& cancel, win::Duration_t timeout)
 {
     return OpenLink(cancel, mLinkName, timeout);
 }

@@ -92,9 +92,8 @@ public:
     std::size_t Read(std::uint8_t* buffer, std::size_t capacity, win::Duration_t wait) override
     {
         int received = 0;
-        const int status =
-            libusb_bulk_transfer(mHandle, mPipes.in, buffer, static_cast<int>(capacity),
-                                 &received, Milliseconds(wait));
+        const int status = libusb_bulk_transfer(
+            mHandle, mPipes.in, buffer, static_cast<int>(capacity), &received, Milliseconds(wait));
         if (status != LIBUSB_SUCCESS && status != LIBUSB_ERROR_TIMEOUT)
             throw Exception_t(__FILE__, __LINE__,
                               L"Reading from the unit failed: " + LibUsbErrorText(status));
@@ -152,8 +151,8 @@ std::unique_ptr<UsbPort_t> LibUsbBus_t::Open(const std::string& path)
     libusb_free_device_list(list, 1);
     if (status != LIBUSB_SUCCESS)
         throw Exception_t(__FILE__, __LINE__,
-                          L"The unit " + glo::FromUtf8(path) +
-                              L" could not be opened: " + LibUsbErrorText(status));
+                          L"The unit " + glo::FromUtf8(path) + L" could not be opened: " +
+                              LibUsbErrorText(status));
     if (!pipes)
     {
         libusb_close(handle);
@@ -165,8 +164,8 @@ std::unique_ptr<UsbPort_t> LibUsbBus_t::Open(const std::string& path)
     {
         libusb_close(handle);
         throw Exception_t(__FILE__, __LINE__,
-                          L"The unit " + glo::FromUtf8(path) +
-                              L" could not be claimed: " + LibUsbErrorText(status));
+                          L"The unit " + glo::FromUtf8(path) + L" could not be claimed: " +
+                              LibUsbErrorText(status));
     }
     return std::make_unique<LibUsbPort_t>(handle, *pipes);
 }

@@ -23,11 +23,11 @@ struct FakeUnit_t
     static iol::Frame_t SessionStarted(std::uint32_t unitId,
                                        std::uint16_t version = gcSessionVersion)
     {
-        return iol::Frame_t(gcSessionStarted,
-                            {static_cast<unsigned char>(version), static_cast<unsigned char>(version >> 8),
-                             static_cast<unsigned char>(unitId), static_cast<unsigned char>(unitId >> 8),
-                             static_cast<unsigned char>(unitId >> 16),
-                             static_cast<unsigned char>(unitId >> 24)});
+        return iol::Frame_t(
+            gcSessionStarted,
+            {static_cast<unsigned char>(version), static_cast<unsigned char>(version >> 8),
+             static_cast<unsigned char>(unitId), static_cast<unsigned char>(unitId >> 8),
+             static_cast<unsigned char>(unitId >> 16), static_cast<unsigned char>(unitId >> 24)});
     }
 
     void Script(const iol::Frame_t& frame) { toHost.push_back(iol::EncodeFrame(frame)); }

@@ -6,11 +6,11 @@
 #include "IOG/iog_Exception.h"
 #include "IOL/iol_Exception.h"
 #include "ODB/odb_Route.h"
-#include "PRO/pro_ProfileManager.h"
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_FakeGps.h"
 #include "ODX/tests/odx_RecordingDialog.h"
 #include "ODX/tests/odx_TestSupport.h"
+#include "PRO/pro_ProfileManager.h"
 
 #include <gtest/gtest.h>
 
@@ -109,8 +109,8 @@ TEST_F(Gps, CapabilitiesFollowTheProtocolListWithUpdatesAlwaysAndAvdForLegacyPro
 
     ioa::SetLegacyAvdProducts({501});
     FakeGps_t legacy(mUnit);
-    legacy.Init(ioa::Protocols_t(std::vector<ioa::Protocol_t>{{'A', 917}}), Product(501), GetAllCapabilitiesFinders(),
-                nullptr);
+    legacy.Init(ioa::Protocols_t(std::vector<ioa::Protocol_t>{{'A', 917}}), Product(501),
+                GetAllCapabilitiesFinders(), nullptr);
     ioa::SetLegacyAvdProducts({});
     EXPECT_TRUE(legacy.Capabilities().count(Capability_t::eAvdInfo));
     EXPECT_TRUE(legacy.Capabilities().count(Capability_t::eCustomPoiToDevice));
@@ -135,8 +135,8 @@ TEST_F(Gps, UserDataGoesOutAndComesBackKindByKindWithPausesBetween)
 
     mUnit.StartUp();
     mGps->SendDatabase(mSource, XferTypes_t(true), mCancel, mProgress, mBox);
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"send", "pause 200", "send", "pause 200",
-                                                 "send"}));
+    EXPECT_EQ(Steps(),
+              (std::vector<std::string>{"send", "pause 200", "send", "pause 200", "send"}));
     EXPECT_EQ(mUnit.timeouts.front(), 3.0);
     EXPECT_EQ(mUnit.timeouts.back(), 15.0);
     EXPECT_EQ(mUnit.log.back(), "close");
@@ -158,8 +158,8 @@ TEST_F(Gps, UserDataGoesOutAndComesBackKindByKindWithPausesBetween)
     mGps->ReceiveDatabase(mTarget, XferTypes_t(true), mCancel, mProgress, mBox);
     pro::InstallProfileManager(nullptr);
 
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"get 1", "pause 200", "get 2", "pause 200",
-                                                 "get 3"}));
+    EXPECT_EQ(Steps(),
+              (std::vector<std::string>{"get 1", "pause 200", "get 2", "pause 200", "get 3"}));
     EXPECT_TRUE(mUnit.script.empty());
     EXPECT_TRUE(mBox.asked.empty());
     EXPECT_EQ(mTarget.wpt_size(), 3u);
@@ -245,9 +245,10 @@ TEST_F(Gps, FailuresAreToldWithTheirTextsAndEndTheTransfer)
         {[] { throw iol::BadFrame_t(iol::Frame_t(7, {}), __FILE__, __LINE__); }, communication},
         {[] { throw iog::SendLimitExceeded_t(70000, 65535, __FILE__, __LINE__); },
          iog::SendLimitExceeded_t(70000, 65535, __FILE__, __LINE__).Reason()},
-        {[] {
-             throw iog::InvalidUserData_t(iog::InvalidUserData_t::Waypoint, "Caf\xC3\xA9",
-                                          __FILE__, __LINE__);
+        {[]
+         {
+             throw iog::InvalidUserData_t(iog::InvalidUserData_t::Waypoint, "Caf\xC3\xA9", __FILE__,
+                                          __LINE__);
          },
          L"An invalid waypoint was received from the GPS.\n\nTo fix this, delete the waypoint "
          L"named \"Caf\u00E9\" from your GPS and perform the transfer again."},
@@ -264,8 +265,7 @@ TEST_F(Gps, FailuresAreToldWithTheirTextsAndEndTheTransfer)
          L"An invalid track was received from the GPS.\n\nIf your GPS allows it, delete the "
          L"track named \"Walk\" from your GPS and perform the transfer again."},
         {[] {
-             throw iog::InvalidUserData_t(iog::InvalidUserData_t::TrackLog, "", __FILE__,
-                                          __LINE__);
+             throw iog::InvalidUserData_t(iog::InvalidUserData_t::TrackLog, "", __FILE__, __LINE__);
          },
          L"An invalid track was received from the GPS.\n\nIf your GPS allows it, delete the "
          L"active track log from your GPS and perform the transfer again."},
@@ -274,8 +274,7 @@ TEST_F(Gps, FailuresAreToldWithTheirTextsAndEndTheTransfer)
     {
         test::AskLog_t box;
         FailingGps_t gps(mUnit, fail);
-        gps.Init(ioa::Protocols_t(gcUserData), Product(501), GetAllCapabilitiesFinders(),
-                 nullptr);
+        gps.Init(ioa::Protocols_t(gcUserData), Product(501), GetAllCapabilitiesFinders(), nullptr);
         mUnit.StartUp();
         EXPECT_THROW(gps.ReceiveDatabase(mTarget, XferTypes_t(true), mCancel, mProgress, box),
                      glo::ExitThread_t);
@@ -292,8 +291,7 @@ TEST_F(Gps, FailuresAreToldWithTheirTextsAndEndTheTransfer)
     FailingGps_t abort3(mUnit, passing[0].first);
     FailingGps_t cancelled(mUnit, passing[1].first);
     for (FailingGps_t* gps : {&abort3, &cancelled})
-        gps->Init(ioa::Protocols_t(gcUserData), Product(501), GetAllCapabilitiesFinders(),
-                  nullptr);
+        gps->Init(ioa::Protocols_t(gcUserData), Product(501), GetAllCapabilitiesFinders(), nullptr);
     mUnit.StartUp();
     EXPECT_THROW(abort3.ReceiveDatabase(mTarget, XferTypes_t(true), mCancel, mProgress, mBox),
                  glo::OutOfRange_t);
@@ -306,8 +304,8 @@ TEST_F(Gps, FailuresAreToldWithTheirTextsAndEndTheTransfer)
 TEST_F(Gps, QueriesAskTheUnitAndLetFailuresPass)
 {
     mUnit.StartUp();
-    mUnit.Script(iol::Frame_t(ioa::OmapRgnInfo_t::gcPacketId,
-                              {1, 0, 10, 0, 0x00, 0x10, 0x00, 0x80, 2}));
+    mUnit.Script(
+        iol::Frame_t(ioa::OmapRgnInfo_t::gcPacketId, {1, 0, 10, 0, 0x00, 0x10, 0x00, 0x80, 2}));
     EXPECT_EQ(mGps->ReceiveMapSpace(), 0x80001000u);
 
     mUnit.StartUp();

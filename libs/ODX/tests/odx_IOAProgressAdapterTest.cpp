@@ -27,10 +27,9 @@ protected:
 TEST_F(IOAProgressAdapter, ConstructionTitlesClearsAndShowsZeroPercent)
 {
     const auto adapter = Adapter(XferDirection_t::eFromDevice);
-    EXPECT_EQ(mDialog.calls,
-              (std::vector<std::wstring>{L"start", L"title Receiving From Trailmark", L"item 5881 ",
-                                         L"item 5882 ", L"item 5883 ", L"position 0",
-                                         L"item 5883 0% complete"}));
+    EXPECT_EQ(mDialog.calls, (std::vector<std::wstring>{L"start", L"title Receiving From Trailmark",
+                                                        L"item 5881 ", L"item 5882 ", L"item 5883 ",
+                                                        L"position 0", L"item 5883 0% complete"}));
     RecordingDialog_t other;
     IOAProgressAdapter_t sending(other, XferDirection_t::eToDevice, L"Trailmark");
     EXPECT_EQ(other.title, L"Sending To Trailmark");
@@ -96,9 +95,9 @@ TEST_F(IOAProgressAdapter, TheEndReportNamesTheDirection)
         adapter.Phase(Phase_t::eComplete, 0);
         EXPECT_EQ(mDialog.title, title);
         const std::vector<std::wstring> end(mDialog.calls.end() - 5, mDialog.calls.end());
-        EXPECT_EQ(end, (std::vector<std::wstring>{L"item 5881 ", L"title " + title,
-                                                  L"item 5882 " + message, L"item 5883 ",
-                                                  L"done"}));
+        EXPECT_EQ(end,
+                  (std::vector<std::wstring>{L"item 5881 ", L"title " + title,
+                                             L"item 5882 " + message, L"item 5883 ", L"done"}));
     }
 }
 
@@ -109,8 +108,8 @@ TEST_F(IOAProgressAdapter, ThisProgramNeverSeesThePhaseEventSoThePhaseLineStaysE
     EXPECT_FALSE(event.IsSignaled(0));
 
     auto adapter = Adapter(XferDirection_t::eToDevice);
-    for (const Phase_t phase : {Phase_t::ePreparingRegion, Phase_t::eWaypoints,
-                                Phase_t::eFinalizing})
+    for (const Phase_t phase :
+         {Phase_t::ePreparingRegion, Phase_t::eWaypoints, Phase_t::eFinalizing})
         adapter.Phase(phase, 10);
     EXPECT_EQ(mDialog.items[5881], L"");
     EXPECT_EQ(std::count(mDialog.calls.begin(), mDialog.calls.end(), L"long step"), 0);

@@ -1,5 +1,5 @@
-#include "ODX/odx_UsbFinder.h"
 #include "ODX/odx_UsbGps.h"
+#include "ODX/odx_UsbFinder.h"
 
 #include "GLO/glo_Exception.h"
 #include "IOA/ioa_Channel.h"
