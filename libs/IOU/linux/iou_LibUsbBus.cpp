@@ -4,6 +4,7 @@
 #include "GLO/glo_String.h"
 #include "IOU/iou_Exception.h"
 #include "IOU/iou_FindDevices.h"
+#include "IOU/linux/iou_BulkPipes.h"
 #include "IOU/linux/iou_LibUsbError.h"
 #include "IOU/linux/iou_UsbDevicePath.h"
 
@@ -18,44 +19,18 @@ namespace iou
 {
 namespace
 {
-struct Endpoints_t
-{
-    int interface = 0;
-    std::uint8_t in = 0;
-    std::uint8_t out = 0;
-};
-
 unsigned Milliseconds(win::Duration_t duration)
 {
     // libusb takes 0 as "no limit": wait at least 1 ms.
     return static_cast<unsigned>(std::max(1.0, std::ceil(duration.Seconds() * 1000.0)));
 }
 
-std::optional<Endpoints_t> FindBulkPipes(libusb_device* device)
+std::optional<BulkPipes_t> FindBulkPipes(libusb_device* device)
 {
     libusb_config_descriptor* config = nullptr;
     if (libusb_get_active_config_descriptor(device, &config) != LIBUSB_SUCCESS)
         return std::nullopt;
-    std::optional<Endpoints_t> found;
-    for (int i = 0; i < config->bNumInterfaces && !found; ++i)
-    {
-        if (config->interface[i].num_altsetting < 1)
-            continue;
-        const libusb_interface_descriptor& setting = config->interface[i].altsetting[0];
-        Endpoints_t pipes{setting.bInterfaceNumber, 0, 0};
-        for (int e = 0; e < setting.bNumEndpoints; ++e)
-        {
-            const libusb_endpoint_descriptor& endpoint = setting.endpoint[e];
-            if ((endpoint.bmAttributes & LIBUSB_TRANSFER_TYPE_MASK) != LIBUSB_TRANSFER_TYPE_BULK)
-                continue;
-            std::uint8_t& slot =
-                (endpoint.bEndpointAddress & LIBUSB_ENDPOINT_IN) != 0 ? pipes.in : pipes.out;
-            if (slot == 0)
-                slot = endpoint.bEndpointAddress;
-        }
-        if (pipes.in != 0 && pipes.out != 0)
-            found = pipes;
-    }
+    const std::optional<BulkPipes_t> found = FindBulkPipes(*config);
     libusb_free_config_descriptor(config);
     return found;
 }
@@ -63,7 +38,7 @@ std::optional<Endpoints_t> FindBulkPipes(libusb_device* device)
 class LibUsbPort_t : public UsbPort_t
 {
 public:
-    LibUsbPort_t(libusb_device_handle* handle, const Endpoints_t& pipes)
+    LibUsbPort_t(libusb_device_handle* handle, const BulkPipes_t& pipes)
         : mHandle(handle), mPipes(pipes)
     {
     }
@@ -102,7 +77,7 @@ public:
 
 private:
     libusb_device_handle* mHandle;
-    Endpoints_t mPipes;
+    BulkPipes_t mPipes;
 };
 } // namespace
 
@@ -114,6 +89,7 @@ LibUsbBus_t::~LibUsbBus_t()
 
 libusb_context* LibUsbBus_t::Context()
 {
+    const std::lock_guard lock(mLock);
     if (mContext == nullptr)
         if (const int status = libusb_init(&mContext); status != LIBUSB_SUCCESS)
         {
@@ -146,7 +122,7 @@ std::unique_ptr<UsbPort_t> LibUsbBus_t::Open(const std::string& path)
             device = list[i];
     libusb_device_handle* handle = nullptr;
     int status = device == nullptr ? LIBUSB_ERROR_NO_DEVICE : libusb_open(device, &handle);
-    const std::optional<Endpoints_t> pipes =
+    const std::optional<BulkPipes_t> pipes =
         status == LIBUSB_SUCCESS ? FindBulkPipes(device) : std::nullopt;
     libusb_free_device_list(list, 1);
     if (status != LIBUSB_SUCCESS)

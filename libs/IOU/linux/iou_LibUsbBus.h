@@ -3,6 +3,8 @@
 
 #include "IOU/iou_UsbBus.h"
 
+#include <mutex>
+
 struct libusb_context;
 
 namespace iou
@@ -24,6 +26,7 @@ private:
     // Started on first use.
     libusb_context* Context();
 
+    std::mutex mLock;
     libusb_context* mContext = nullptr;
 };
 } // namespace iou
