@@ -25,7 +25,8 @@ unsigned Milliseconds(win::Duration_t duration)
     return static_cast<unsigned>(std::max(1.0, std::ceil(duration.Seconds() * 1000.0)));
 }
 
-std::optional<BulkPipes_t> FindBulkPipes(libusb_device* device)
+// The bulk pipes of the device's active configuration.
+std::optional<BulkPipes_t> ActiveBulkPipes(libusb_device* device)
 {
     libusb_config_descriptor* config = nullptr;
     if (libusb_get_active_config_descriptor(device, &config) != LIBUSB_SUCCESS)
@@ -123,7 +124,7 @@ std::unique_ptr<UsbPort_t> LibUsbBus_t::Open(const std::string& path)
     libusb_device_handle* handle = nullptr;
     int status = device == nullptr ? LIBUSB_ERROR_NO_DEVICE : libusb_open(device, &handle);
     const std::optional<BulkPipes_t> pipes =
-        status == LIBUSB_SUCCESS ? FindBulkPipes(device) : std::nullopt;
+        status == LIBUSB_SUCCESS ? ActiveBulkPipes(device) : std::nullopt;
     libusb_free_device_list(list, 1);
     if (status != LIBUSB_SUCCESS)
         throw Exception_t(__FILE__, __LINE__,
