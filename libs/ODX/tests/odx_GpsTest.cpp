@@ -152,9 +152,9 @@ TEST_F(Gps, UserDataGoesOutAndComesBackKindByKindWithPausesBetween)
     ProfileThree_t profile;
     pro::InstallProfileManager(&profile);
     odb::RouteId_t old(odb::Name_t(L"Old"), false);
-    mTarget.wpt_insert(Key(L"Home"), odb::Waypoint_t(Pos(5, 5)));
-    mTarget.wpt_insert(Key(L"Dam"), odb::Waypoint_t(Pos(6, 6)));
-    mTarget.rte_insert(old, Route(L"Home", L"Dam"));
+    mTarget.wpt_insert(Key(L"Dam"), odb::Waypoint_t(Pos(5, 5)));
+    mTarget.wpt_insert(Key(L"Gate"), odb::Waypoint_t(Pos(6, 6)));
+    mTarget.rte_insert(old, Route(L"Dam", L"Gate"));
     mGps->ReceiveDatabase(mTarget, XferTypes_t(true), mCancel, mProgress, mBox);
     pro::InstallProfileManager(nullptr);
 
@@ -162,7 +162,7 @@ TEST_F(Gps, UserDataGoesOutAndComesBackKindByKindWithPausesBetween)
               (std::vector<std::string>{"get 1", "pause 200", "get 2", "pause 200", "get 3"}));
     EXPECT_TRUE(mUnit.script.empty());
     EXPECT_TRUE(mBox.asked.empty());
-    EXPECT_EQ(mTarget.wpt_size(), 3u);
+    EXPECT_EQ(mTarget.wpt_size(), 4u);
     ASSERT_EQ(mTarget.rte_size(), 2u);
     for (auto route = mTarget.rte_begin(); route != mTarget.rte_end(); ++route)
         EXPECT_EQ(route->second.ProfileId(), 3) << route->first.Name();
