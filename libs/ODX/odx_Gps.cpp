@@ -139,6 +139,23 @@ void StampRouteProfile(odb::Database_t& database)
         database.rte_update(id, route);
     }
 }
+// Runs the wanted kinds in order, each that follows another after the unit's pause.
+// `between` runs ahead of every kind, wanted or not.
+template <class Transfer_t, class Between_t, class Run_t>
+void InOrder(const std::vector<std::pair<bool, Transfer_t>>& kinds, iog::Channel_t& channel,
+             bool followUp, Between_t between, Run_t run)
+{
+    for (const auto& [wanted, transfer] : kinds)
+    {
+        between();
+        if (!wanted)
+            continue;
+        if (followUp)
+            channel.DelayForUnit();
+        run(transfer);
+        followUp = true;
+    }
+}
 } // namespace
 
 void Gps_t::Init(const ioa::Protocols_t& protocols, const ioa::ProductData_t& productData,
@@ -204,20 +221,13 @@ void Gps_t::SendUserData(const odb::Database_t& database, const XferTypes_t& typ
                          iog::Channel_t& channel, XferProgress_t& progress, bool followUp)
 {
     using Send_t = void (iog::Channel_t::*)(const odb::Database_t&, ioa::TransferProgress_t&);
-    const std::pair<bool, Send_t> kinds[] = {
+    const std::vector<std::pair<bool, Send_t>> kinds = {
         {types.Waypoints(), &iog::Channel_t::SendAllWaypoints},
         {types.Routes(), &iog::Channel_t::SendRoutes},
         {types.Tracks(), &iog::Channel_t::SendTracks},
     };
-    for (const auto& [wanted, send] : kinds)
-    {
-        if (!wanted)
-            continue;
-        if (followUp)
-            channel.DelayForUnit();
-        (channel.*send)(database, progress);
-        followUp = true;
-    }
+    InOrder(
+        kinds, channel, followUp, [] {}, [&](Send_t send) { (channel.*send)(database, progress); });
 }
 
 void Gps_t::ReceiveUserData(odb::Database_t& database, const XferTypes_t& types, iol::Link_t& link,
@@ -225,23 +235,19 @@ void Gps_t::ReceiveUserData(odb::Database_t& database, const XferTypes_t& types,
                             bool followUp)
 {
     using Receive_t = void (iog::Channel_t::*)(odb::Database_t&, ioa::TransferProgress_t&);
-    const std::pair<bool, Receive_t> kinds[] = {
+    const std::vector<std::pair<bool, Receive_t>> kinds = {
         {types.Waypoints(), &iog::Channel_t::GetAllWaypoints},
         {types.Routes(), &iog::Channel_t::GetRoutes},
         {types.Tracks(), &iog::Channel_t::GetTracks},
     };
-    for (const auto& [wanted, receive] : kinds)
-    {
-        link.CheckCancel();
-        if (!wanted)
-            continue;
-        if (followUp)
-            channel.DelayForUnit();
-        (channel.*receive)(database, progress);
-        if (receive == &iog::Channel_t::GetRoutes)
-            StampRouteProfile(database);
-        followUp = true;
-    }
+    InOrder(
+        kinds, channel, followUp, [&] { link.CheckCancel(); },
+        [&](Receive_t receive)
+        {
+            (channel.*receive)(database, progress);
+            if (receive == &iog::Channel_t::GetRoutes)
+                StampRouteProfile(database);
+        });
 }
 
 void Gps_t::Rename(const std::wstring& name)

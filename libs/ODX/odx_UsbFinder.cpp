@@ -26,9 +26,11 @@ void TellNewerDriver(tui::MessageBoxIntf_t& messageBox)
                    0);
 }
 
-// Appends a device per attached unit; a unit newer than the program is told once and ends
-// the search.
-template <class Append_t> void Search(tui::MessageBoxIntf_t& messageBox, Append_t append)
+// Appends a device per attached unit. A unit newer than the program is told once and ends
+// the search; a time-out or a USB failure skips the unit, and so does any other
+// communication error unless `passOthers` is set.
+template <class Append_t>
+void Search(tui::MessageBoxIntf_t& messageBox, bool passOthers, Append_t append)
 {
     for (const std::string& path : iou::UsbBus().FindDevices(mtp::Registry().mVendorId.Get()))
     {
@@ -41,51 +43,37 @@ template <class Append_t> void Search(tui::MessageBoxIntf_t& messageBox, Append_
             TellNewerDriver(messageBox);
             return;
         }
+        catch (const glo::Timeout_t&)
+        {
+        }
+        catch (const iou::Exception_t&)
+        {
+        }
+        catch (const glo::CommunicationsError_t&)
+        {
+            if (passOthers)
+                throw;
+        }
     }
 }
 } // namespace
 
 void UsbFinder_t::AppendDevices(Devices_t& devices, tui::MessageBoxIntf_t& messageBox) const
 {
-    Search(messageBox,
-           [&](const std::string& path)
-           {
-               try
-               {
-                   devices.push_back(
-                       glo::AutoPtr<Device_t>(new UsbGps_t(path, GetAllCapabilitiesFinders())));
-               }
-               catch (const iou::FutureApi_t&)
-               {
-                   throw;
-               }
-               catch (const glo::CommunicationsError_t&)
-               {
-               }
+    Search(messageBox, false,
+           [&](const std::string& path) {
+               devices.push_back(
+                   glo::AutoPtr<Device_t>(new UsbGps_t(path, GetAllCapabilitiesFinders())));
            });
 }
 
 void UsbFinder_t::AppendSmartDevices(SmartDevices_t& devices,
                                      tui::MessageBoxIntf_t& messageBox) const
 {
-    Search(messageBox,
-           [&](const std::string& path)
-           {
-               try
-               {
-                   devices.push_back(
-                       glo::SmartPtr_t<Device_t>(new UsbGps_t(path, GetAllCapabilitiesFinders())));
-               }
-               catch (const iou::FutureApi_t&)
-               {
-                   throw;
-               }
-               catch (const glo::Timeout_t&)
-               {
-               }
-               catch (const iou::Exception_t&)
-               {
-               }
+    Search(messageBox, true,
+           [&](const std::string& path) {
+               devices.push_back(
+                   glo::SmartPtr_t<Device_t>(new UsbGps_t(path, GetAllCapabilitiesFinders())));
            });
 }
 
