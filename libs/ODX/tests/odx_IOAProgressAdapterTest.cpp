@@ -55,7 +55,7 @@ TEST_F(IOAProgressAdapter, TheCompletionLineRoundsAndShowsTheRemainingTimeAfter5
         {10000, 49, 1, 0, L"0% complete"},
         {10000, 50, 1, 1, L"1% complete"},
         {100, 50, 4999, 50, L"50% complete"},
-        {100, 50, 5001, 50, L"50% complete, 1 hour, 23 minutes, 21 seconds remaining"},
+        {100, 50, 5001, 50, L"50% complete, 1 hour(s), 24 minutes remaining"},
         {100, 0, 9000, 0, L"0% complete"},
     };
     for (const Case_t& c : cases)
