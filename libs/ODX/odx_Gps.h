@@ -12,6 +12,7 @@
 #include "WIN/win_CriticalSection.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,14 @@ public:
     static constexpr win::Duration_t gcSendTimeout = win::Duration_t::FromSeconds(15.0);
 
 private:
+    using Transfer_t =
+        std::function<void(iol::Link_t& link, iog::Channel_t& channel, const XferTypes_t& kinds)>;
+
+    // Under the device lock, on a new link and user-data channel, with the kinds that both the
+    // request and the unit's protocol list name; failures are told and end it.
+    void Transfer(Cancel_t& cancel, const XferTypes_t& types, MessageBox_t& messageBox,
+                  const Transfer_t& transfer);
+
     win::CriticalSection_t mLock;
     Capabilities_t mCapabilities;
     ioa::ProductData_t mProductData;
