@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
@@ -234,22 +235,22 @@ void PVAnalyticsReporter::RunOptQuestion(bool beta)
 
     // The question with the first mention of the privacy statement linked to it.
     const std::wstring words = Text(gcPrivacyWords);
-    const QString question = QString::fromStdWString(
-                                 Text(L"To improve future Orvelt applications and products, do "
-                                      L"you give us permission to collect, process and use "
-                                      L"anonymous data related to your use of this application, "
-                                      L"as detailed in our %1$@?",
-                                      words))
-                                 .toHtmlEscaped();
+    const QString question =
+        QString::fromStdWString(Text(L"To improve future Orvelt applications and products, do "
+                                     L"you give us permission to collect, process and use "
+                                     L"anonymous data related to your use of this application, "
+                                     L"as detailed in our %1$@?",
+                                     words))
+            .toHtmlEscaped();
     const QString escapedWords = QString::fromStdWString(words).toHtmlEscaped();
     QString html = question;
     const qsizetype at = html.indexOf(escapedWords);
     if (at >= 0)
-        html.replace(at, escapedWords.size(),
-                     QStringLiteral("<a href=\"%1\">%2</a>")
-                         .arg(QString::fromStdWString(usg::LocalizedPrivacyPolicyUrl())
-                                  .toHtmlEscaped(),
-                              escapedWords));
+        html.replace(
+            at, escapedWords.size(),
+            QStringLiteral("<a href=\"%1\">%2</a>")
+                .arg(QString::fromStdWString(usg::LocalizedPrivacyPolicyUrl()).toHtmlEscaped(),
+                     escapedWords));
     auto* message = new QLabel(html);
     message->setObjectName(QStringLiteral("mOptMessage"));
     message->setTextFormat(Qt::RichText);
@@ -300,8 +301,8 @@ void PVAnalyticsReporter::onAppStartup()
         usg::UsageHistoryData_t crash(L"crash_time", glo::Time_t(),
                                       glo::Optional_t<std::wstring>(L"detected_on_startup"));
         const int status = PVAppUsageDBManager::sharedInstance().createUsageHistoryData(crash);
-        Log(L"crash_time event id: " + std::to_wstring(crash.mId) +
-            L" status: " + std::to_wstring(status));
+        Log(L"crash_time event id: " + std::to_wstring(crash.mId) + L" status: " +
+            std::to_wstring(status));
     }
     collectSystemInfo();
     logMapsInfo();
@@ -336,16 +337,13 @@ bool PVAnalyticsReporter::IsReportReceived(const FormAnswer_t& answer)
     if (answer.mStatus < 200 || answer.mStatus > 299)
         return false;
     QXmlStreamReader reader(QByteArray::fromStdString(answer.mBody));
-    while (reader.readNextStartElement() || !reader.atEnd())
+    while (!reader.atEnd())
     {
-        if (reader.hasError())
-            return false;
+        reader.readNext();
         if (reader.isStartElement() && reader.name() == QLatin1String("ResponseCode"))
         {
             const std::wstring code = reader.readElementText().toStdWString();
-            if (reader.hasError())
-                return false;
-            return std::wcstol(code.c_str(), nullptr, 10) == 0;
+            return !reader.hasError() && std::wcstol(code.c_str(), nullptr, 10) == 0;
         }
     }
     return false;
@@ -367,10 +365,9 @@ void PVAnalyticsReporter::Upload()
     std::string report;
     glo::Base64Encode(bytes, report, {});
     const std::wstring product = win::AppMetaData().ProductName();
-    const std::string body =
-        FormBody({{"body", glo::wstring(report, win::Utf8Encoding())},
-                  {"subject", product + L" AppUsage Report"},
-                  {"toEmail", AnalyticsMailbox()}});
+    const std::string body = FormBody({{"body", glo::wstring(report, win::Utf8Encoding())},
+                                       {"subject", product + L" AppUsage Report"},
+                                       {"toEmail", AnalyticsMailbox()}});
     try
     {
         const FormAnswer_t answer =
@@ -404,9 +401,8 @@ void PVAnalyticsReporter::sendUsageReportOptoutWithWait(bool wait)
 void PVAnalyticsReporter::SendOptOut()
 {
     const win::AppMetaData_t& application = win::AppMetaData();
-    const std::wstring message = L"machine_platform=Linux\napp_name=" +
-                                 application.ProductName() + L"\napp_version=" +
-                                 application.FormattedVersion() + L"\n";
+    const std::wstring message = L"machine_platform=Linux\napp_name=" + application.ProductName() +
+                                 L"\napp_version=" + application.FormattedVersion() + L"\n";
     const std::string body =
         FormBody({{"body", message},
                   {"subject", application.ProductName() + L" AppAnalytics OptOut"},
@@ -512,8 +508,8 @@ void PVAnalyticsReporter::logMapsInfo()
     }
     catch (const glo::Exception_t& e)
     {
-        Log(L"logMapsInfo: " + e.Reason() + L" " +
-            glo::wstring(e.File(), win::Utf8Encoding()) + L" " + std::to_wstring(e.Line()));
+        Log(L"logMapsInfo: " + e.Reason() + L" " + glo::wstring(e.File(), win::Utf8Encoding()) +
+            L" " + std::to_wstring(e.Line()));
     }
     catch (...)
     {

@@ -14,7 +14,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cctype>
+#include <cwctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -99,8 +99,8 @@ std::wstring PVAppUsageUtility::GetUUID()
     return glo::wstring(win::CreateGUID(), win::Utf8Encoding());
 }
 
-std::optional<std::wstring> PVAppUsageUtility::uuidForString(const std::optional<std::wstring>& text,
-                                                             bool uppercase)
+std::optional<std::wstring>
+PVAppUsageUtility::uuidForString(const std::optional<std::wstring>& text, bool uppercase)
 {
     if (!text)
         return std::nullopt;

@@ -6,9 +6,9 @@
 #include "ERR/err_CrashLog.h"
 #include "ERR/err_NonFatalError.h"
 #include "ERR/err_ReportEnvironment.h"
-#include "USG/usg_AppUsageReportController.h"
 #include "GUI/gui_Alert.h"
 #include "NET/net_Utilities.h"
+#include "USG/usg_AppUsageReportController.h"
 #include "XML/xml_OutputStream.h"
 
 #include "WIN/win_DebugServer.h"
@@ -67,8 +67,7 @@ public:
         const std::optional<std::vector<AvailableUpdate_t>> updates =
             query->FirstResponseUpdates({partNumber}, version);
         if (!updates)
-            throw glo::Exception_t(__FILE__, __LINE__, L"No response for " + partNumber, "",
-                                   false);
+            throw glo::Exception_t(__FILE__, __LINE__, L"No response for " + partNumber, "", false);
         return updates->size();
     }
 };

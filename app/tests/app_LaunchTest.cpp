@@ -3,16 +3,18 @@
 #include "app_Launch.h"
 
 #include "AFX/afx_DontShowAgainMsgController.h"
+#include "GLO/glo_String.h"
 #include "Pentavel/pv_AnalyticsReporter.h"
 #include "Pentavel/pv_AppUsageDBManager.h"
 #include "Pentavel/pv_ErrorReportController.h"
-#include "SQL/sql_Database.h"
 #include "SQL/sql_DBManager.h"
+#include "SQL/sql_Database.h"
 #include "TST/tst_HttpServer.h"
 #include "USG/usg_AppUsageDatabase.h"
 #include "USG/usg_AppUsageReportController.h"
 #include "USG/usg_Settings.h"
 #include "WIN/win_AppMetaData.h"
+#include "WIN/win_Encoding.h"
 #include "WIN/win_RegValue.h"
 
 #include <QDialog>
@@ -89,13 +91,15 @@ protected:
     Query_t query;
     Runner_t runner;
     tst::HttpServer_t server{tst::HttpResponder_t(
-        [](const tst::HttpRequest_t&) { return tst::HttpAnswer_t{500, {}, "busy"}; })};
+        [](const tst::HttpRequest_t&) {
+            return tst::HttpAnswer_t{500, {}, "busy"};
+        })};
 };
 
 TEST_F(Launch, AFailedStepOpensTheErrorReport)
 {
-    app::ReportStepException(glo::Exception_t("src/Step.cpp", 42, std::wstring(L"It failed"), "",
-                                              false));
+    app::ReportStepException(
+        glo::Exception_t("src/Step.cpp", 42, std::wstring(L"It failed"), "", false));
     EXPECT_EQ(runner.shown, std::vector<std::string>{"PVErrorReportController"});
 }
 

@@ -139,8 +139,8 @@ void AnalyticsCollector_t::RecordHeavy(const std::wstring& eventName,
         if (info)
             entry->mRecord.mEventInfo = *info;
     }
-    QueryQueueManager().EnqueueQuery(action,
-                                     std::make_shared<HeavySnapshot_t>(entry->mRecord, mLock, entry));
+    QueryQueueManager().EnqueueQuery(
+        action, std::make_shared<HeavySnapshot_t>(entry->mRecord, mLock, entry));
 }
 
 void AnalyticsCollector_t::RecordSettingsData(const std::wstring& name, const std::wstring& value,

@@ -73,9 +73,9 @@ AppUsageReportController_t::AppUsageReportController_t()
 {
 }
 
-AppUsageReportController_t::AppUsageReportController_t(
-    std::wstring partNumber, std::shared_ptr<UpdateServiceIntf_t> service,
-    std::chrono::milliseconds wait)
+AppUsageReportController_t::AppUsageReportController_t(std::wstring partNumber,
+                                                       std::shared_ptr<UpdateServiceIntf_t> service,
+                                                       std::chrono::milliseconds wait)
     : mPartNumber(std::move(partNumber)), mState(std::make_shared<State_t>())
 {
     mState->mService = std::move(service);
@@ -145,8 +145,8 @@ bool AppUsageReportController_t::AllowAppAnalytics()
         return *state.mAllow;
     if (state.mUpdateCount == -1)
     {
-        const bool ended = state.mAsked.wait_for(lock, state.mWait, [&state]
-                                                 { return !state.mAsking || state.mAllow; });
+        const bool ended = state.mAsked.wait_for(
+            lock, state.mWait, [&state] { return !state.mAsking || state.mAllow; });
         if (state.mAllow)
             return *state.mAllow;
         if (!ended)

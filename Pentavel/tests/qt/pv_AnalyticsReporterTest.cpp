@@ -9,9 +9,10 @@
 
 #include "AFX/afx_DontShowAgainMsgController.h"
 #include "GLO/glo_Base64.h"
+#include "GLO/glo_String.h"
 #include "NET/net_PercentCoding.h"
-#include "SQL/sql_Database.h"
 #include "SQL/sql_DBManager.h"
+#include "SQL/sql_Database.h"
 #include "TST/tst_HttpServer.h"
 #include "USG/usg_AppUsageDatabase.h"
 #include "USG/usg_AppUsageReportController.h"
@@ -19,6 +20,7 @@
 #include "USG/usg_Settings.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
+#include "WIN/win_Encoding.h"
 #include "WIN/win_RegValue.h"
 
 #include <QDialog>
@@ -142,9 +144,9 @@ TEST_F(AnalyticsReporter, TheWholeDatabaseIsPostedEncodedInEveryField)
               std::string::npos);
     const auto fields = Fields(request.mBody);
     ASSERT_EQ(fields.size(), 3u);
-    EXPECT_EQ(fields.at("subject"), glo::string(win::AppMetaData().ProductName(),
-                                                win::Utf8Encoding()) +
-                                        " AppUsage Report");
+    EXPECT_EQ(fields.at("subject"),
+              glo::string(win::AppMetaData().ProductName(), win::Utf8Encoding()) +
+                  " AppUsage Report");
     EXPECT_EQ(fields.at("toEmail"), "appanalytics@orvelt.example");
     EXPECT_EQ(fields.at("body").rfind("begin-base64 644 data.xml.gz\n", 0), 0u);
     std::vector<std::uint8_t> decoded;
@@ -268,9 +270,8 @@ TEST(ComputerDescription, Texts)
     EXPECT_EQ(R::MemoryText(8ull << 20), L"8 GB");
     EXPECT_EQ(R::MemoryText((8ull << 20) - 1), L"7 GB");
 
-    const std::vector<pv::RightsNotice_t> orvelt = {{false, L"© Someone"},
-                                                    {true, L"hidden orvelt"},
-                                                    {false, L"Data by orvelt"}};
+    const std::vector<pv::RightsNotice_t> orvelt = {
+        {false, L"© Someone"}, {true, L"hidden orvelt"}, {false, L"Data by orvelt"}};
     EXPECT_EQ(R::getMapOrigin(orvelt), L"Orvelt");
     EXPECT_EQ(R::getMapOrigin({{true, L"orvelt"}, {false, L"© Maps Inc"}, {false, L"© Other"}}),
               L"© Maps Inc");
@@ -287,12 +288,11 @@ TEST(ComputerDescription, TheMachineIdentifierIsAKeyedHashOfTheMachineId)
     EXPECT_EQ(id.find_first_not_of(L"0123456789ABCDEF"), std::wstring::npos);
     EXPECT_EQ(PVAnalyticsReporter::MachineIdentifier(file.string()), id);
     EXPECT_NE(id, L"0123456789ABCDEF0123456789ABCDEF");
-    EXPECT_NE(id, *pv::PVAppUsageUtility::uuidForString(L"0123456789abcdef0123456789abcdef",
-                                                        true))
+    EXPECT_NE(id, *pv::PVAppUsageUtility::uuidForString(L"0123456789abcdef0123456789abcdef", true))
         << "keyed, not the plain digest";
     // Without a machine id: the hardware address's digest or a random UUID.
-    const std::wstring fallback = PVAnalyticsReporter::MachineIdentifier(
-        (folder.Path() / "none").string());
+    const std::wstring fallback =
+        PVAnalyticsReporter::MachineIdentifier((folder.Path() / "none").string());
     EXPECT_TRUE(fallback.size() == 32u || fallback.size() == 36u) << fallback;
 }
 
@@ -307,10 +307,13 @@ TEST(UsageUtility, DigestsAndHardwareAddress)
 
     const std::string header =
         "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\tMTU\tWindow\tIRTT\n";
-    EXPECT_EQ(U::getMacAddress(header + "lo\t00000000\t0100007F\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"),
-              L"00:00:00:00:00:00");
+    EXPECT_EQ(
+        U::getMacAddress(header + "lo\t00000000\t0100007F\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"),
+        L"00:00:00:00:00:00");
     EXPECT_FALSE(U::getMacAddress(header));
-    EXPECT_FALSE(U::getMacAddress(header + "lo\t0000007F\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0\n"));
-    EXPECT_FALSE(U::getMacAddress(header + "nosuch0\t00000000\t00000000\t0003\t0\t0\t0\t0\t0\t0\t0\n"));
+    EXPECT_FALSE(
+        U::getMacAddress(header + "lo\t0000007F\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0\n"));
+    EXPECT_FALSE(
+        U::getMacAddress(header + "nosuch0\t00000000\t00000000\t0003\t0\t0\t0\t0\t0\t0\t0\n"));
 }
 } // namespace
