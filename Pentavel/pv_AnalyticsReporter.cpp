@@ -62,8 +62,9 @@ std::function<void()>& Terminate()
     static std::function<void()> terminate = []
     {
         if (QCoreApplication::instance() != nullptr)
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::quit(); },
+                Qt::QueuedConnection);
     };
     return terminate;
 }

@@ -14,8 +14,8 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <cstdio>
+#include <cwctype>
 #include <fstream>
 #include <sstream>
 
