@@ -47,8 +47,12 @@ struct AppUsageReportController_t::State_t
     std::chrono::milliseconds mWait;
     std::mutex mLock;
     std::condition_variable mAsked;
+    win::Version_t mVersion;
+    std::wstring mBuildType;
     bool mAsking = false;
     bool mAnswered = false;
+    // The controller is gone: the thread writes no more log lines.
+    bool mAbandoned = false;
     std::size_t mUpdates = 0;
     int mUpdateCount = -1;
     std::optional<bool> mAllow;
@@ -59,6 +63,14 @@ namespace
 void Log(const std::wstring& text)
 {
     win::DebugServer().PrintStr(text.c_str());
+}
+
+// Writes the line unless the controller is gone (at process exit the debug log may be too).
+void LogFor(std::mutex& lock, const bool& abandoned, const std::wstring& text)
+{
+    const std::lock_guard guard(lock);
+    if (!abandoned)
+        Log(text);
 }
 } // namespace
 
@@ -80,10 +92,19 @@ AppUsageReportController_t::AppUsageReportController_t(std::wstring partNumber,
 {
     mState->mService = std::move(service);
     mState->mWait = wait;
+    // Made before the controller is complete, so that they outlive it.
+    const win::AppMetaData_t& application = win::AppMetaData();
+    mState->mVersion = application.Version();
+    mState->mBuildType = application.BuildType();
+    win::DebugServer();
     RetrieveSetting();
 }
 
-AppUsageReportController_t::~AppUsageReportController_t() = default;
+AppUsageReportController_t::~AppUsageReportController_t()
+{
+    const std::lock_guard lock(mState->mLock);
+    mState->mAbandoned = true;
+}
 
 void AppUsageReportController_t::RetrieveSetting()
 {
@@ -91,31 +112,35 @@ void AppUsageReportController_t::RetrieveSetting()
         const std::lock_guard lock(mState->mLock);
         if (mState->mAsking)
             return;
-        mState->mAsking = true;
         mState->mAnswered = false;
+        if (!mState->mService)
+        {
+            Log(L"AppUsageReportController_t: no update service\n");
+            return;
+        }
+        mState->mAsking = true;
     }
     auto ask = [state = mState, partNumber = mPartNumber]
     {
         std::optional<std::size_t> updates;
         try
         {
-            const win::AppMetaData_t& application = win::AppMetaData();
-            if (state->mService)
-                updates = state->mService->UpdateCount(partNumber, application.Version(),
-                                                       application.BuildType());
-            else
-                Log(L"AppUsageReportController_t: no update service\n");
+            updates = state->mService->UpdateCount(partNumber, state->mVersion, state->mBuildType);
         }
         catch (const glo::Exception_t& e)
         {
-            Log(L"\n AppUsageReportController_t::RetrieveSettingInternalThreadFunc: Caught " +
-                partNumber + L"\nFilename: " + glo::wstring(e.File(), glo::gcErrStdEncoding()) +
-                L"\nLine: " + std::to_wstring(e.Line()) + L"\nReason: " + e.Reason() + L"\n");
+            LogFor(state->mLock, state->mAbandoned,
+                   L"\n AppUsageReportController_t::RetrieveSettingInternalThreadFunc: Caught " +
+                       partNumber + L"\nFilename: " +
+                       glo::wstring(e.File(), glo::gcErrStdEncoding()) + L"\nLine: " +
+                       std::to_wstring(e.Line()) + L"\nReason: " + e.Reason() + L"\n");
         }
         catch (...)
         {
-            Log(L"AppUsageReportController_t::RetrieveSettingInternalThreadFunc GOT EXCEPTION: " +
-                partNumber + L"\n");
+            LogFor(state->mLock, state->mAbandoned,
+                   L"AppUsageReportController_t::RetrieveSettingInternalThreadFunc GOT "
+                   L"EXCEPTION: " +
+                       partNumber + L"\n");
         }
         {
             const std::lock_guard lock(state->mLock);
