@@ -1,17 +1,16 @@
 #include "Pentavel/pv_ErrorReportController.h"
 
+#include "Pentavel/pv_FormPost.h"
+
 #include "AFX/afx_DontShowAgainMsgController.h"
 #include "ERR/err_CrashLog.h"
 #include "ERR/err_NonFatalError.h"
 #include "ERR/err_ReportEnvironment.h"
 #include "GUI/gui_Alert.h"
-#include "NET/net_Exception.h"
-#include "NET/net_HttpConnection.h"
-#include "NET/net_HttpFile.h"
 #include "NET/net_Utilities.h"
+#include "USG/usg_AppUsageReportController.h"
 #include "XML/xml_OutputStream.h"
 
-#include "THR/thr_CancelRequested.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_FileOperations.h"
@@ -35,6 +34,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -47,11 +47,30 @@ constexpr int gcMessageWidth = 420;
 // Between the explanation and the fields, and above the buttons.
 constexpr int gcSectionSpacing = 10;
 
-UpdateQueryIntf_t*& InstalledQuery()
+// Read by the usage-reporting permission's thread too.
+std::atomic<UpdateQueryIntf_t*>& InstalledQuery()
 {
-    static UpdateQueryIntf_t* theQuery = nullptr;
+    static std::atomic<UpdateQueryIntf_t*> theQuery = nullptr;
     return theQuery;
 }
+
+// The usage-reporting permission's question through the installed query.
+class UsageUpdateService_t : public usg::UpdateServiceIntf_t
+{
+public:
+    std::size_t UpdateCount(const std::wstring& partNumber, const win::Version_t& version,
+                            const std::wstring&) override
+    {
+        UpdateQueryIntf_t* query = InstalledQuery().load();
+        if (query == nullptr)
+            throw glo::Exception_t(__FILE__, __LINE__, L"No update service", "", false);
+        const std::optional<std::vector<AvailableUpdate_t>> updates =
+            query->FirstResponseUpdates({partNumber}, version);
+        if (!updates)
+            throw glo::Exception_t(__FILE__, __LINE__, L"No response for " + partNumber, "", false);
+        return updates->size();
+    }
+};
 
 win::RegKey_t SettingsKey()
 {
@@ -121,16 +140,6 @@ std::wstring OsVariant(const std::wstring& partNumber)
     return partNumber.substr(0, partNumber.size() - suffix.size()) + suffix;
 }
 
-// The scheme and host of the URL for the post: https, or http to the loopback address.
-bool IsAllowedReportUrl(const std::wstring& url)
-{
-    std::wstring scheme, host, path, file, query;
-    std::uint16_t port = 0;
-    if (!net::CrackUrl(url, scheme, host, port, path, file, query))
-        return false;
-    return scheme == L"https" || (scheme == L"http" && host == L"127.0.0.1");
-}
-
 void RemoveReportFile()
 {
     try
@@ -148,8 +157,8 @@ void RemoveReportFile()
 
 UpdateQueryIntf_t* SetUpdateQuery(UpdateQueryIntf_t* query)
 {
-    UpdateQueryIntf_t* previous = InstalledQuery();
-    InstalledQuery() = query;
+    UpdateQueryIntf_t* previous = InstalledQuery().exchange(query);
+    usg::SetUpdateService(query != nullptr ? std::make_shared<UsageUpdateService_t>() : nullptr);
     return previous;
 }
 
@@ -435,9 +444,6 @@ void PVErrorReportController::postXMLFile()
     try
     {
         const std::wstring url = ReportServiceUrl();
-        if (!IsAllowedReportUrl(url))
-            throw net::HttpException_t(__FILE__, __LINE__, url,
-                                       L"The report service must be reached over https");
         std::ifstream file(glo::string(path, win::Utf8Encoding()), std::ios::binary);
         std::stringstream report;
         report << file.rdbuf();
@@ -446,24 +452,7 @@ void PVErrorReportController::postXMLFile()
                 L"&subject=" + net::UrlEncodeString(Subject()),
             win::Utf8Encoding());
 
-        std::wstring scheme, host, folder, name, query;
-        std::uint16_t port = 0;
-        net::CrackUrl(url, scheme, host, port, folder, name, query);
-        net::HttpConnection_t connection(host, port);
-        net::Limits_t limits;
-        limits.mSilence = gcPostSilence;
-        limits.mAnswerWait = gcPostAnswerWait;
-        limits.mWholeAnswer = gcPostAnswerWait;
-        connection.Limits(limits);
-        net::HttpFile_t request(connection);
-        request.OpenURL(url);
-        request.SetVerb(net::ePost);
-        request.SetBodyData(L"application/x-www-form-urlencoded", body.data(),
-                            static_cast<int>(body.size()), {});
-        request.SendRequest(thr::CancelRequestedFunctor_t(nullptr), {});
-        unsigned long status = 0;
-        if (!request.QueryInfoStatusCode(status))
-            throw net::HttpCommError_t(__FILE__, __LINE__, url);
+        PostForm(url, body, gcPostSilence, gcPostAnswerWait);
     }
     catch (const glo::Exception_t& error)
     {

@@ -55,7 +55,8 @@ public:
                          const win::Version_t& version) = 0;
 };
 // Installs the query (not owned); returns the one it replaces. Without one the service
-// never answers, so no dialog is shown.
+// never answers, so no dialog is shown. The usage-reporting permission asks through it too
+// (usg::SetUpdateService), about the one part number, from a thread of its own.
 UpdateQueryIntf_t* SetUpdateQuery(UpdateQueryIntf_t* query);
 
 // Settings under "ERR" of the settings key: "ReportServiceUrl" (an https URL, or http to

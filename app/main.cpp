@@ -4,13 +4,12 @@
 #include "app_AppController.h"
 #include "app_Dialogs.h"
 #include "app_Display.h"
+#include "app_Launch.h"
 #include "app_PoiBuilder.h"
 #include "app_PoiSender.h"
-#include "app_Texts.h"
 #include "app_Version.h"
 
 #include "ERR/err_CrashHandler.h"
-#include "GLO/glo_Exception.h"
 #include "GUI/gui_MainRunLoopDriver.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
 
@@ -46,15 +45,14 @@ int main(int argc, char** argv)
     services.makeBuilder = app::PoiBuilderMaker();
     services.makeSender = app::PoiSenderMaker();
     services.dialogs = &dialogs;
-    services.reportException = [&dialogs](const glo::Exception_t& error)
-    {
-        dialogs.Tell(error.Reason().empty() ? app::W(QString::fromLatin1(error.what()))
-                                            : error.Reason());
-    };
+    services.reportException = app::ReportStepException;
     services.exit = [](int status) { QApplication::exit(status); };
     app::AppController controller(std::move(services));
     // Mounted and unmounted volumes refresh the shown device list.
     iom::VolumeNotifier_t volumes([&controller] { controller.updateConnectedDevices(); });
     controller.Window().show();
+    // Usage reporting and the crash offer once the window shows; the last report at quit.
+    app::ApplicationDidFinishLaunching();
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &app::ApplicationWillTerminate);
     return QApplication::exec();
 }

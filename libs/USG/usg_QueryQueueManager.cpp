@@ -135,8 +135,10 @@ void QueryQueueManager_t::Process(const char* name, const std::shared_ptr<TableD
     }
     try
     {
+        record->BeforeApply(*work);
         work->mReturnValue = apply(*work);
         work->mQueryStatus = 1;
+        record->AfterApply(*work);
         const std::lock_guard lock(mResultLock);
         AssignRecord(*record, *work);
     }

@@ -52,6 +52,8 @@ public:
     // Waits for the worker's end; at once when none runs. Throws std::system_error when
     // called from the worker itself.
     void Join();
+    // Started and not stopped since.
+    bool IsRunning() const { return mRunning.load(); }
 
     // Never waits for SQL work, whether or not a worker runs.
     void EnqueueQuery(TableAction_t action, std::shared_ptr<TableData_t> record);

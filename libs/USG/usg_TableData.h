@@ -35,6 +35,12 @@ public:
     std::int32_t mQueryStatus = 0;
     std::int32_t mReturnValue = -1;
 
+    // The worker's calls around one action: on the copy it is about to apply, and on the
+    // copy it applied. A record that shares its row id with its producer takes it in and
+    // passes it back here; nothing by default.
+    virtual void BeforeApply(TableData_t& work) const { static_cast<void>(work); }
+    virtual void AfterApply(const TableData_t& work) const { static_cast<void>(work); }
+
 protected:
     explicit TableData_t(UsageTableType_t type) : mTableType(type) {}
     TableData_t(const TableData_t&) = default;
