@@ -122,6 +122,8 @@ protected:
     }
     static bool DatabaseExists() { return std::filesystem::exists(usg::DatabaseFilePath()); }
 
+    // The sandbox first: the reporter's paths are fixed when it is made.
+    const win::test::TestTree_t& tree = win::test::TestTree();
     PVAnalyticsReporter& reporter = PVAnalyticsReporter::sharedInstance();
     Runner_t runner;
 };
