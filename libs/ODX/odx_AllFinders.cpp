@@ -4,12 +4,14 @@
 #include "ODX/odx_OrveltMassStorageFinder.h"
 #include "ODX/odx_ProxyOrveltMassStorageFinder.h"
 #include "ODX/odx_RemovableMediaFinder.h"
+#include "ODX/odx_UsbFinder.h"
 
 namespace odx
 {
 glo::SmartPtr_t<Finders_t> GetAllFinders(bool)
 {
     glo::SmartPtr_t<Finders_t> finders(new Finders_t);
+    finders->Add(UsbFinder_t());
     finders->Add(OrveltMassStorageFinder_t());
     finders->Add(RemovableMediaFinder_t(true));
     finders->Add(ProxyOrveltMassStorageFinder_t(ProxyDevicePath()));

@@ -6,8 +6,9 @@
 
 namespace odx
 {
-// A new list: described volumes, memory cards (flag true), device folders of
-// ProxyDevicePath(), MTP devices (flag false); every volume accessible. The argument has no effect.
+// A new list: serial-protocol units on USB, described volumes, memory cards (flag true), device
+// folders of ProxyDevicePath(), MTP devices (flag false); every volume accessible. The argument has
+// no effect.
 glo::SmartPtr_t<Finders_t> GetAllFinders(bool flag);
 
 // The search over GetAllFinders(false), clearing the list first and telling rejected

@@ -7,6 +7,7 @@
 #include "ODX/odx_ProxyOrveltMassStorageFinder.h"
 #include "ODX/odx_RemovableMedia.h"
 #include "ODX/odx_RemovableMediaFinder.h"
+#include "ODX/odx_UsbFinder.h"
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 #include "ODX/tests/odx_VolumeTest.h"
@@ -96,13 +97,17 @@ TEST_F(DescribedFinders, ProxyFolderWithARejectedDescriptionIsNoDevice)
 
 TEST_F(DescribedFinders, DefaultListAndProxyFolder)
 {
-    const glo::SmartPtr_t<Finders_t> finders = GetAllFinders(true);
-    const auto& list = finders->Finders();
-    ASSERT_EQ(list.size(), 4u);
-    EXPECT_NE(dynamic_cast<const OrveltMassStorageFinder_t*>(list[0]), nullptr);
-    EXPECT_NE(dynamic_cast<const RemovableMediaFinder_t*>(list[1]), nullptr);
-    EXPECT_NE(dynamic_cast<const ProxyOrveltMassStorageFinder_t*>(list[2]), nullptr);
-    EXPECT_NE(dynamic_cast<const MtpDeviceFinder_t*>(list[3]), nullptr);
+    for (const bool flag : {false, true})
+    {
+        const glo::SmartPtr_t<Finders_t> finders = GetAllFinders(flag);
+        const auto& list = finders->Finders();
+        ASSERT_EQ(list.size(), 5u);
+        EXPECT_NE(dynamic_cast<const UsbFinder_t*>(list[0]), nullptr);
+        EXPECT_NE(dynamic_cast<const OrveltMassStorageFinder_t*>(list[1]), nullptr);
+        EXPECT_NE(dynamic_cast<const RemovableMediaFinder_t*>(list[2]), nullptr);
+        EXPECT_NE(dynamic_cast<const ProxyOrveltMassStorageFinder_t*>(list[3]), nullptr);
+        EXPECT_NE(dynamic_cast<const MtpDeviceFinder_t*>(list[4]), nullptr);
+    }
     EXPECT_TRUE(ProxyDevicePath().ends_with(L"/Orvelt/Devices/"));
 }
 } // namespace
