@@ -8,6 +8,7 @@
 #include "ODX/tests/odx_FakeGps.h"
 #include "ODX/tests/odx_RecordingDialog.h"
 #include "ODX/tests/odx_TestSupport.h"
+#include "TUI/tui_MessageBox.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_SmartTempFile.h"
 
@@ -95,6 +96,7 @@ protected:
     glo::SmartPtr_t<FakeGps_t> mGps{new FakeGps_t(mUnit)};
     PhaseLog_t mProgress;
     thr::CancelRequestedFunctor_t mCancel{nullptr};
+    odb::Database_t mDatabase{odb::Name_t(L"Maps"), 32};
 };
 
 TEST_F(GpsMaps, RegionStatesGiveTheirAnswerAndMessage)
@@ -161,7 +163,7 @@ TEST_F(GpsMaps, AnImageIsUploadedIntoTheReportedRegion)
     mUnit.Script(RegionInfo(0, 100));
     mUnit.Script(RegionReady());
     Answer_t box;
-    mGps->SendMapImage(image, odb::Database_t(), L"", mCancel, mProgress, box);
+    mGps->SendMapImage(image, mDatabase, L"", mCancel, mProgress, box);
 
     EXPECT_EQ(Uploaded(), std::make_pair(int{gcMapRegion}, data));
     EXPECT_EQ(mProgress.phases.back(), std::make_pair(thr::TransferPhase_t::eComplete, 0U));
@@ -175,7 +177,7 @@ TEST_F(GpsMaps, DecliningTheEraseQuestionSendsNothing)
     mUnit.StartUp();
     mUnit.Script(RegionInfo(4));
     Answer_t no(7);
-    EXPECT_THROW(mGps->SendMapImage(image, odb::Database_t(), L"", mCancel, mProgress, no),
+    EXPECT_THROW(mGps->SendMapImage(image, mDatabase, L"", mCancel, mProgress, no),
                  glo::ExitThread_t);
     EXPECT_EQ(Uploaded().first, -1);
     EXPECT_TRUE(mProgress.phases.empty());
@@ -188,7 +190,7 @@ TEST_F(GpsMaps, AnImageOf4GiBIsOutOfRange)
     mUnit.StartUp();
     mUnit.Script(RegionInfo(0));
     Answer_t box;
-    EXPECT_THROW(mGps->SendMapImage(image, odb::Database_t(), L"", mCancel, mProgress, box),
+    EXPECT_THROW(mGps->SendMapImage(image, mDatabase, L"", mCancel, mProgress, box),
                  glo::OutOfRange_t);
     EXPECT_EQ(Uploaded().first, -1);
 }
@@ -233,9 +235,39 @@ TEST_F(GpsMaps, ASupplementalImageLargerThanTheMapSpaceIsToldAndNotSent)
     EXPECT_TRUE(box.asked.empty());
 }
 
+TEST_F(GpsMaps, AMapSetReadBackReplacesTheDatabase)
+{
+    // One map record of the map-set file, sent in two data packets.
+    const std::string payload = std::string("\x01\x00\x05\x00\x07\x00\x00\x00", 8) +
+                                std::string("Alps\0Tile 7\0Europe\0", 19);
+    const std::string file = std::string("L") + static_cast<char>(payload.size()) + '\0' +
+                             payload;
+    const std::size_t half = file.size() / 2;
+    mUnit.StartUp();
+    mUnit.Script(RegionInfo(0));
+    mUnit.Script(iol::Frame_t(iog::gcRecords, {2, 0}));
+    Bytes_t first = {0, 0, 0, 0};
+    first.insert(first.end(), file.begin(), file.begin() + static_cast<std::ptrdiff_t>(half));
+    Bytes_t second = {static_cast<std::uint8_t>(half), 0, 0, 0};
+    second.insert(second.end(), file.begin() + static_cast<std::ptrdiff_t>(half), file.end());
+    mUnit.Script(iol::Frame_t(iog::gcFileData, first));
+    mUnit.Script(iol::Frame_t(iog::gcFileData, second));
+    mUnit.Script(iol::Frame_t(iog::gcTransferComplete, {iog::eTransferMaps, 0}));
+    mDatabase.map_insert(odb::Map_t(99, L"Old", 1, L"Old", L"Old"));
+    Answer_t box;
+    mGps->ReceiveSupplementalMaps(mDatabase, mCancel, mProgress, box);
+
+    std::vector<std::uint32_t> ids;
+    for (const odb::Map_t& map : mDatabase.maps())
+        ids.push_back(map.MapId());
+    EXPECT_EQ(ids, std::vector<std::uint32_t>{7});
+    EXPECT_EQ(mProgress.phases.front(), std::make_pair(thr::TransferPhase_t::eFileCopy, 2U));
+    EXPECT_EQ(mProgress.phases.back(), std::make_pair(thr::TransferPhase_t::eComplete, 0U));
+}
+
 TEST_F(GpsMaps, ReceivingMapsAsksNoEraseQuestionAndAFailedReadThrows)
 {
-    odb::Database_t database;
+    odb::Database_t& database = mDatabase;
     mUnit.StartUp();
     mUnit.Script(RegionInfo(4));
     // No map set: the file stays empty and cannot be read.
