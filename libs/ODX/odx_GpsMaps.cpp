@@ -78,8 +78,7 @@ bool OmapRgnInfoIsOK(const ioa::OmapRgnInfo_t& info, XferDirection_t direction,
 }
 
 // The unit's map region; a refusal of OmapRgnInfoIsOK ends with glo::ExitThread_t.
-ioa::OmapRgnInfo_t UpdateOmapRgnInfo(XferDirection_t direction,
-                                     tui::MessageBoxIntf_t& messageBox,
+ioa::OmapRgnInfo_t UpdateOmapRgnInfo(XferDirection_t direction, tui::MessageBoxIntf_t& messageBox,
                                      const ioa::Channel_t& channel)
 {
     ioa::OmapRgnInfo_t info;
@@ -230,15 +229,14 @@ bool Gps_t::CanTransferRegions() const
     return false;
 }
 
-bool Gps_t::TransferRegion(Cancel_t&, bin::istream&, std::uint16_t, std::uint32_t,
-                           XferProgress_t&)
+bool Gps_t::TransferRegion(Cancel_t&, bin::istream&, std::uint16_t, std::uint32_t, XferProgress_t&)
 {
     glo::Assert(false, __FILE__, __LINE__);
     return false;
 }
 
-void Gps_t::TransferMaps(ioa::Channel_t& channel, XferProgress_t& progress,
-                         std::uint16_t region, std::istream& in, std::uint32_t size)
+void Gps_t::TransferMaps(ioa::Channel_t& channel, XferProgress_t& progress, std::uint16_t region,
+                         std::istream& in, std::uint32_t size)
 {
     channel.SetRegion(region, size, in, progress);
 }

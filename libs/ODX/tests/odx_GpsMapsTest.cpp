@@ -230,8 +230,7 @@ TEST_F(GpsMaps, ASupplementalImageLargerThanTheMapSpaceIsToldAndNotSent)
     mUnit.StartUp();
     std::istringstream in(data);
     Answer_t box;
-    EXPECT_THROW(mGps->SendSupplementalMapImage(in, 300, dialog, box, mCancel),
-                 glo::ExitThread_t);
+    EXPECT_THROW(mGps->SendSupplementalMapImage(in, 300, dialog, box, mCancel), glo::ExitThread_t);
     EXPECT_TRUE(box.asked.empty());
 }
 
@@ -240,8 +239,7 @@ TEST_F(GpsMaps, AMapSetReadBackReplacesTheDatabase)
     // One map record of the map-set file, sent in two data packets.
     const std::string payload = std::string("\x01\x00\x05\x00\x07\x00\x00\x00", 8) +
                                 std::string("Alps\0Tile 7\0Europe\0", 19);
-    const std::string file = std::string("L") + static_cast<char>(payload.size()) + '\0' +
-                             payload;
+    const std::string file = std::string("L") + static_cast<char>(payload.size()) + '\0' + payload;
     const std::size_t half = file.size() / 2;
     mUnit.StartUp();
     mUnit.Script(RegionInfo(0));
@@ -310,8 +308,8 @@ std::string Header(std::uint16_t version = 100)
 
 std::string Region(std::uint16_t region, std::uint32_t delay, const std::string& data)
 {
-    return Record('R', U16(region) + U32(delay) + U32(static_cast<std::uint32_t>(data.size())) +
-                           data);
+    return Record('R',
+                  U16(region) + U32(delay) + U32(static_cast<std::uint32_t>(data.size())) + data);
 }
 
 // A kind that uploads region records: it keeps what it was given.
@@ -355,11 +353,11 @@ TEST_F(RegionUpdates, RegionsAreUploadedInOrderAndRegionZeroIsSkipped)
         File("a.RGN", Header() + Region(0, 0, "skipped") + Record('X', "other") +
                           Region(5, 0, "five") + Region(6, 30, "six"));
     mGps->SendUpdates({File("b.txt", "not read"), path}, mCancel, mProgress);
-    EXPECT_EQ(mGps->regions, (std::vector<std::pair<std::uint16_t, std::string>>{
-                                 {5, "five"}, {6, "six"}}));
+    EXPECT_EQ(mGps->regions,
+              (std::vector<std::pair<std::uint16_t, std::string>>{{5, "five"}, {6, "six"}}));
     using P = thr::TransferPhase_t;
-    EXPECT_EQ(mProgress.phases, (std::vector<std::pair<P, std::uint32_t>>{{P::eRegionDelay, 0},
-                                                                          {P::eComplete, 0}}));
+    EXPECT_EQ(mProgress.phases,
+              (std::vector<std::pair<P, std::uint32_t>>{{P::eRegionDelay, 0}, {P::eComplete, 0}}));
 }
 
 TEST_F(RegionUpdates, HeaderOnlyAndRegionZeroFilesCompleteOnEveryKind)
@@ -368,9 +366,8 @@ TEST_F(RegionUpdates, HeaderOnlyAndRegionZeroFilesCompleteOnEveryKind)
     {
         mProgress.phases.clear();
         mPlain->SendUpdates({File("a.rgn", bytes)}, mCancel, mProgress);
-        EXPECT_EQ(mProgress.phases,
-                  (std::vector<std::pair<thr::TransferPhase_t, std::uint32_t>>{
-                      {thr::TransferPhase_t::eComplete, 0}}));
+        EXPECT_EQ(mProgress.phases, (std::vector<std::pair<thr::TransferPhase_t, std::uint32_t>>{
+                                        {thr::TransferPhase_t::eComplete, 0}}));
     }
     EXPECT_TRUE(mUnit.log.empty());
 }
@@ -392,22 +389,22 @@ TEST_F(RegionUpdates, BadFilesAreRefusedBeforeAnythingIsSent)
     {
         SCOPED_TRACE(name);
         // A good file ahead in the list is not sent either.
-        EXPECT_THROW(mGps->SendUpdates({File("good.rgn", good), File("bad.rgn", bytes)}, mCancel,
-                                       mProgress),
-                     BadRegionFile_t);
+        EXPECT_THROW(
+            mGps->SendUpdates({File("good.rgn", good), File("bad.rgn", bytes)}, mCancel, mProgress),
+            BadRegionFile_t);
         EXPECT_TRUE(mGps->regions.empty());
     }
-    EXPECT_THROW(
-        mGps->SendUpdates({mFolder.W("missing.rgn")}, mCancel, mProgress), BadRegionFile_t);
+    EXPECT_THROW(mGps->SendUpdates({mFolder.W("missing.rgn")}, mCancel, mProgress),
+                 BadRegionFile_t);
     EXPECT_TRUE(mProgress.phases.empty());
 }
 
 TEST_F(RegionUpdates, AKindWithoutRegionUploadRefusesNonZeroRegions)
 {
-    EXPECT_THROW(mPlain->SendUpdates({File("a.rgn", Header() + Region(0, 0, "") +
-                                                        Region(9, 0, "nine"))},
-                                     mCancel, mProgress),
-                 BadRegionFile_t);
+    EXPECT_THROW(
+        mPlain->SendUpdates({File("a.rgn", Header() + Region(0, 0, "") + Region(9, 0, "nine"))},
+                            mCancel, mProgress),
+        BadRegionFile_t);
     EXPECT_TRUE(mProgress.phases.empty());
     EXPECT_TRUE(mUnit.log.empty());
 }
@@ -415,9 +412,9 @@ TEST_F(RegionUpdates, AKindWithoutRegionUploadRefusesNonZeroRegions)
 TEST_F(RegionUpdates, AFailedRegionUploadThrows)
 {
     mGps->accept = false;
-    EXPECT_THROW(mGps->SendUpdates({File("a.rgn", Header() + Region(5, 0, "five"))}, mCancel,
-                                   mProgress),
-                 RegionTranferFailure_t);
+    EXPECT_THROW(
+        mGps->SendUpdates({File("a.rgn", Header() + Region(5, 0, "five"))}, mCancel, mProgress),
+        RegionTranferFailure_t);
 }
 } // namespace
 } // namespace odx
