@@ -182,23 +182,31 @@ void Gps_t::SendAdditionalFiles(const std::set<std::uint32_t>&, Cancel_t&, XferP
 void Gps_t::SendDatabase(const odb::Database_t& database, const XferTypes_t& types,
                          Cancel_t& cancel, XferProgress_t& progress, MessageBox_t& messageBox)
 {
-    const win::SmartCriticalSection_t lock(mLock);
-    Told(messageBox,
-         [&]
-         {
-             const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
-             iog::Channel_t channel(*link);
-             const XferTypes_t reduced = CheckTransferTypes(types, channel);
-             if (reduced.None())
-                 throw glo::ExitThread_t();
-             link->Timeout(gcSendTimeout);
-             SendUserData(database, reduced, *link, channel, progress, false);
-             progress.Phase(thr::TransferPhase_t::eComplete, 0);
-         });
+    Transfer(cancel, types, messageBox,
+             [&](iol::Link_t& link, iog::Channel_t& channel, const XferTypes_t& reduced)
+             {
+                 link.Timeout(gcSendTimeout);
+                 SendUserData(database, reduced, link, channel, progress, false);
+                 progress.Phase(thr::TransferPhase_t::eComplete, 0);
+             });
 }
 
 void Gps_t::ReceiveDatabase(odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
                             XferProgress_t& progress, MessageBox_t& messageBox)
+{
+    Transfer(cancel, types, messageBox,
+             [&](iol::Link_t& link, iog::Channel_t& channel, const XferTypes_t& reduced)
+             {
+                 ReceiveUserData(database, reduced, link, channel, progress, messageBox, false);
+                 odb::AddDeviceInfoToTracksInDb(database,
+                                                glo::Optional_t<std::wstring>(ModelDescription()),
+                                                glo::Optional_t<std::wstring>(PartNumber()));
+                 progress.Phase(thr::TransferPhase_t::eComplete, 0);
+             });
+}
+
+void Gps_t::Transfer(Cancel_t& cancel, const XferTypes_t& types, MessageBox_t& messageBox,
+                     const Transfer_t& transfer)
 {
     const win::SmartCriticalSection_t lock(mLock);
     Told(messageBox,
@@ -209,11 +217,7 @@ void Gps_t::ReceiveDatabase(odb::Database_t& database, const XferTypes_t& types,
              const XferTypes_t reduced = CheckTransferTypes(types, channel);
              if (reduced.None())
                  throw glo::ExitThread_t();
-             ReceiveUserData(database, reduced, *link, channel, progress, messageBox, false);
-             odb::AddDeviceInfoToTracksInDb(database,
-                                            glo::Optional_t<std::wstring>(ModelDescription()),
-                                            glo::Optional_t<std::wstring>(PartNumber()));
-             progress.Phase(thr::TransferPhase_t::eComplete, 0);
+             transfer(*link, channel, reduced);
          });
 }
 

@@ -12,6 +12,7 @@
 #include "WIN/win_CriticalSection.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -130,6 +131,14 @@ public:
                                   Cancel_t& cancel);
 
 private:
+    using Transfer_t =
+        std::function<void(iol::Link_t& link, iog::Channel_t& channel, const XferTypes_t& kinds)>;
+
+    // Under the device lock, on a new link and user-data channel, with the kinds that both the
+    // request and the unit's protocol list name; failures are told and end it.
+    void Transfer(Cancel_t& cancel, const XferTypes_t& types, MessageBox_t& messageBox,
+                  const Transfer_t& transfer);
+
     win::CriticalSection_t mLock;
     Capabilities_t mCapabilities;
     ioa::ProductData_t mProductData;
