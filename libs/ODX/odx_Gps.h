@@ -16,6 +16,10 @@
 #include <memory>
 #include <string>
 
+namespace bin
+{
+class istream;
+}
 namespace iog
 {
 class Channel_t;
@@ -89,6 +93,42 @@ public:
 
     // The reply time-out of the links of SendDatabase.
     static constexpr win::Duration_t gcSendTimeout = win::Duration_t::FromSeconds(15.0);
+
+    // Maps and region update files (odx_GpsMaps.cpp).
+    // Asks the unit for its map region; state 4 asks the erase question.
+    bool SupportsMapXfer(MessageBox_t& messageBox) override;
+    // Uploads the image into the unit's map region; 4 GiB or more is glo::OutOfRange_t.
+    void SendMapImage(const win::SmartTempFile_t& image, const odb::Database_t& database,
+                      const std::wstring& name, Cancel_t& cancel, XferProgress_t& progress,
+                      MessageBox_t& messageBox) override;
+    // Replaces the database's content with the unit's map set.
+    void ReceiveSupplementalMaps(odb::Database_t& database, Cancel_t& cancel,
+                                 XferProgress_t& progress, MessageBox_t& messageBox) override;
+    // Every ".rgn" path of the list (any case), others skipped. All are checked before
+    // anything is sent: a damaged file, or a region this kind cannot upload, is
+    // BadRegionFile_t.
+    void SendUpdates(const std::vector<std::wstring>& paths, Cancel_t& cancel,
+                     XferProgress_t& progress) override;
+    // The region records after the header records of an open update file.
+    virtual void SendRegions(bin::istream& in, XferProgress_t& progress, Cancel_t& cancel);
+    // Whether TransferRegion may be called; false here.
+    virtual bool CanTransferRegions() const;
+    // Uploads one region record; a kind that overrides it answers CanTransferRegions.
+    virtual bool TransferRegion(Cancel_t& cancel, bin::istream& in, std::uint16_t region,
+                                std::uint32_t size, XferProgress_t& progress);
+    // Both upload size bytes of the stream into the region.
+    virtual void TransferMaps(ioa::Channel_t& channel, XferProgress_t& progress,
+                              std::uint16_t region, std::istream& in, std::uint32_t size);
+    virtual void SendRegionData(iol::Link_t& link, ioa::Channel_t& channel,
+                                XferProgress_t& progress, std::istream& in, std::uint32_t size,
+                                std::uint16_t region);
+    // False for every serial-protocol unit.
+    virtual bool UseEntireDisk() const;
+    // Uploads a built image under the dialog; an image larger than the map space is told
+    // with ExcessText. Every refusal ends with glo::ExitThread_t.
+    void SendSupplementalMapImage(std::istream& in, std::uint32_t size,
+                                  tui::ProgressDlgIntf_t& dialog, MessageBox_t& messageBox,
+                                  Cancel_t& cancel);
 
 private:
     using Transfer_t =

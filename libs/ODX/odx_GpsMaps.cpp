@@ -1,0 +1,276 @@
+// Map images and region update files of odx::Gps_t.
+
+#include "BIN/bin_ifstream.h"
+#include "FIL/fil_File.h"
+#include "GLO/glo_Assert.h"
+#include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
+#include "IOG/iog_Channel.h"
+#include "ODB/odb_Database.h"
+#include "ODX/odx_ExcessText.h"
+#include "ODX/odx_Gps.h"
+#include "ODX/odx_IOAProgressAdapter.h"
+#include "ODX/odx_RegionFile.h"
+#include "ODX/odx_VtlFile.h"
+#include "TUI/tui_MessageBox.h"
+#include "WIN/win_DebugServer.h"
+#include "WIN/win_ResourceString.h"
+#include "WIN/win_SmartTempFile.h"
+#include "WIN/win_WPath.h"
+
+#include <cwctype>
+#include <fstream>
+#include <limits>
+
+namespace odx
+{
+namespace
+{
+constexpr std::uint32_t gcStyleWarning = 48;
+// Yes and No, No the default.
+constexpr std::uint32_t gcStyleEraseQuestion = 308;
+constexpr int gcAnswerNo = 7;
+constexpr wchar_t gcMakerWebSite[] = L"www.orvelt.com";
+constexpr wchar_t gcRegionFileExtension[] = L".rgn";
+
+std::wstring Text(const wchar_t* english)
+{
+    return win::WResourceString_t(win::ResourceId_t(english, L"ODX"), __FILE__, __LINE__).Str();
+}
+
+std::wstring NoMapTransferMessage()
+{
+    return Text(L"Your GPS does not support map transfer.");
+}
+
+bool OmapRgnInfoIsOK(const ioa::OmapRgnInfo_t& info, XferDirection_t direction,
+                     tui::MessageBoxIntf_t& messageBox)
+{
+    switch (info.mState)
+    {
+    case 0:
+        return true;
+    case 1:
+    case 2:
+        messageBox.Ask(NoMapTransferMessage(), gcStyleWarning);
+        return false;
+    case 3:
+        messageBox.Ask(Text(L"The required memory for storing maps is missing from your "
+                            L"GPS.\n\nIf your GPS uses a programmable data card, check to make "
+                            L"sure it is inserted properly."),
+                       gcStyleWarning);
+        return false;
+    case 4:
+        if (direction != XferDirection_t::eToDevice)
+            return true;
+        return messageBox.Ask(
+                   Text(L"You are about to erase map data that was\npre-programmed by "
+                        L"Orvelt.\n\nIf your GPS uses data cards, we\nrecommend that you NOT "
+                        L"continue, as the\npre-programmed data will be permanently lost.\n\nIf "
+                        L"your GPS does not use data cards,\nyou may later retrieve "
+                        L"pre-programmed data\nthat is erased by going to Orvelt's website "
+                        L"at\n") +
+                       gcMakerWebSite + Text(L".\n\nDo you wish to continue?\n\n"),
+                   gcStyleEraseQuestion) != gcAnswerNo;
+    default:
+        throw glo::OutOfRange_t(__FILE__, __LINE__, L"map region state");
+    }
+}
+
+// The unit's map region; a refusal of OmapRgnInfoIsOK ends with glo::ExitThread_t.
+ioa::OmapRgnInfo_t UpdateOmapRgnInfo(XferDirection_t direction, tui::MessageBoxIntf_t& messageBox,
+                                     const ioa::Channel_t& channel)
+{
+    ioa::OmapRgnInfo_t info;
+    channel.GetOmapRgnInfo(info);
+    if (!OmapRgnInfoIsOK(info, direction, messageBox))
+        throw glo::ExitThread_t();
+    return info;
+}
+
+bool IsRegionFile(const std::wstring& path)
+{
+    const std::wstring extension = win::WPath_t(path).Extension();
+    const std::wstring wanted = gcRegionFileExtension;
+    if (extension.size() != wanted.size())
+        return false;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        if (extension[i] != wanted[i] && !(extension[i] >= L'A' && extension[i] <= L'Z' &&
+                                           extension[i] - L'A' + L'a' == wanted[i]))
+            return false;
+    return true;
+}
+
+void Log(const char* text)
+{
+    win::DebugServer().PrintStr(text);
+}
+
+template <class T> void Log(const char* text, const T& value)
+{
+    win::DebugServer().PrintStr(text);
+    win::DebugServer().PrintData(value);
+}
+} // namespace
+
+bool Gps_t::SupportsMapXfer(MessageBox_t& messageBox)
+{
+    if (!Device_t::SupportsMapXfer(messageBox))
+        return false;
+    thr::CancelRequestedFunctor_t cancel(nullptr);
+    const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
+    const ioa::Channel_t channel(*link);
+    ioa::OmapRgnInfo_t info;
+    channel.GetOmapRgnInfo(info);
+    return OmapRgnInfoIsOK(info, XferDirection_t::eToDevice, messageBox);
+}
+
+void Gps_t::SendMapImage(const win::SmartTempFile_t& image, const odb::Database_t&,
+                         const std::wstring&, Cancel_t& cancel, XferProgress_t& progress,
+                         MessageBox_t& messageBox)
+{
+    const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
+    iog::Channel_t channel(*link);
+    const ioa::OmapRgnInfo_t info =
+        UpdateOmapRgnInfo(XferDirection_t::eToDevice, messageBox, channel);
+    const std::uint64_t size =
+        fil::File_t(image.Path(), fil::FileIntf_t::eRead, fil::FileIntf_t::eShareRead).Size();
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        throw glo::OutOfRange_t(__FILE__, __LINE__, L"map image size");
+    std::ifstream in(glo::Utf8(image.Path()), std::ios::binary);
+    if (!in.is_open())
+        throw glo::Exception_t(__FILE__, __LINE__, L"", "", false);
+    TransferMaps(channel, progress, info.mRegion, in, static_cast<std::uint32_t>(size));
+    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+}
+
+void Gps_t::ReceiveSupplementalMaps(odb::Database_t& database, Cancel_t& cancel,
+                                    XferProgress_t& progress, MessageBox_t& messageBox)
+{
+    const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
+    iog::Channel_t channel(*link);
+    if (!channel.Protocols().SupportsMapInstallation())
+    {
+        messageBox.Ask(NoMapTransferMessage(), gcStyleWarning);
+        throw glo::ExitThread_t();
+    }
+    database.clear();
+    const win::SmartTempFile_t mapSet(L"odx", L".vtl", 0);
+    UpdateOmapRgnInfo(XferDirection_t::eFromDevice, messageBox, channel);
+    progress.Phase(thr::TransferPhase_t::eFileCopy, 2);
+    channel.GetMaps(mapSet.Path(), progress);
+    progress.Increment(1);
+    if (!ReadVtlFile(mapSet.Path(), database))
+        throw glo::Exception_t(__FILE__, __LINE__, L"", "", false);
+    progress.Increment(1);
+    database.transaction_complete();
+    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+}
+
+void Gps_t::SendUpdates(const std::vector<std::wstring>& paths, Cancel_t& cancel,
+                        XferProgress_t& progress)
+{
+    std::vector<std::wstring> files;
+    for (const std::wstring& path : paths)
+        if (IsRegionFile(path))
+            files.push_back(path);
+    // A damaged file or one this kind cannot upload stops the list before anything is sent.
+    for (const std::wstring& path : files)
+    {
+        bin::ifstream in;
+        in.open(path, fil::FileIntf_t::eShareRead);
+        if (!in.is_open() || in.bad())
+            throw BadRegionFile_t(__FILE__, __LINE__);
+        for (const RegionRecord_t& record : ReadRegionList(in))
+            if (record.region != 0 && !CanTransferRegions())
+                throw BadRegionFile_t(__FILE__, __LINE__);
+    }
+    for (const std::wstring& path : files)
+    {
+        bin::ifstream in;
+        OpenRegionFile(in, path);
+        SendRegions(in, progress, cancel);
+        in.close();
+    }
+}
+
+void Gps_t::SendRegions(bin::istream& in, XferProgress_t& progress, Cancel_t& cancel)
+{
+    Log("\nodx::Gps_t: Start Send Regions");
+    while (const std::optional<RegionRecord_t> record = ReadRegionRecord(in))
+    {
+        Log("\nodx::Gps_t: Read a Region: ", record->region);
+        Log("\tDelay Value:", record->delay);
+        Log("\tRegion Size: ", record->size);
+        if (record->region == 0)
+        {
+            if (record->size > 0)
+                in.ignore(record->size);
+        }
+        else
+        {
+            Log("\nodx::Gps_t: Found a Region to Start Sending: ", record->region);
+            const bool sent = TransferRegion(cancel, in, record->region, record->size, progress);
+            Log("\nodx::Gps_t: Region Sent: ", record->region);
+            if (!sent)
+                throw RegionTranferFailure_t(__FILE__, __LINE__);
+        }
+        if (record->delay != 0)
+        {
+            Log("\nodx::Gps_t: Enforcing a Delay for ", record->delay);
+            progress.Phase(thr::TransferPhase_t::eRegionDelay, 0);
+        }
+    }
+    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+}
+
+bool Gps_t::CanTransferRegions() const
+{
+    return false;
+}
+
+bool Gps_t::TransferRegion(Cancel_t&, bin::istream&, std::uint16_t, std::uint32_t, XferProgress_t&)
+{
+    glo::Assert(false, __FILE__, __LINE__);
+    return false;
+}
+
+void Gps_t::TransferMaps(ioa::Channel_t& channel, XferProgress_t& progress, std::uint16_t region,
+                         std::istream& in, std::uint32_t size)
+{
+    channel.SetRegion(region, size, in, progress);
+}
+
+void Gps_t::SendRegionData(iol::Link_t&, ioa::Channel_t& channel, XferProgress_t& progress,
+                           std::istream& in, std::uint32_t size, std::uint16_t region)
+{
+    TransferMaps(channel, progress, region, in, size);
+}
+
+bool Gps_t::UseEntireDisk() const
+{
+    return false;
+}
+
+void Gps_t::SendSupplementalMapImage(std::istream& in, std::uint32_t size,
+                                     tui::ProgressDlgIntf_t& dialog, MessageBox_t& messageBox,
+                                     Cancel_t& cancel)
+{
+    const win::SmartCriticalSection_t lock(mLock);
+    const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
+    iog::Channel_t channel(*link);
+    IOAProgressAdapter_t progress(dialog, XferDirection_t::eToDevice, DisplayName());
+    if (!channel.Protocols().SupportsMapInstallation())
+        throw glo::ExitThread_t();
+    link->Timeout(gcSendTimeout);
+    const ioa::OmapRgnInfo_t info =
+        UpdateOmapRgnInfo(XferDirection_t::eToDevice, messageBox, channel);
+    if (info.mMapSpace < size)
+    {
+        messageBox.Ask(ExcessText(size, info.mMapSpace), gcStyleWarning);
+        throw glo::ExitThread_t();
+    }
+    SendRegionData(*link, channel, progress, in, size, info.mRegion);
+    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+}
+} // namespace odx
