@@ -71,48 +71,6 @@ std::wstring InvalidUserDataMessage(const iog::InvalidUserData_t& e)
         .Replace(glo::wstring(e.Name(), win::SystemEncoding()), __FILE__, __LINE__);
 }
 
-// Runs a database transfer: its failures are told and end it with glo::ExitThread_t. The
-// exceptions of the protocol layers are all communication errors, so the particular ones
-// are caught first.
-template <class Transfer_t> void Told(tui::MessageBoxIntf_t& messageBox, Transfer_t transfer)
-{
-    std::wstring message;
-    try
-    {
-        transfer();
-        return;
-    }
-    catch (const iol::Abort_t& e)
-    {
-        if (e.Status() == 1)
-            message = Text(L"The GPS has returned an error status while receiving data "
-                           L"packets.\nThis could be due to a malfunction in the GPS or an error "
-                           L"in this application.\n\nIf this error continues to occur, please "
-                           L"contact ORVELT Technical Support.");
-        else if (e.Status() == 2)
-            message = Text(L"The GPS is unable to program the requested memory region.\nThis "
-                           L"could be due to an incompatibility between this application and "
-                           L"the GPS.\n\nIf this error continues to occur, please contact ORVELT "
-                           L"Technical Support.");
-        else
-            throw glo::OutOfRange_t(__FILE__, __LINE__, e.Reason());
-    }
-    catch (const iog::SendLimitExceeded_t& e)
-    {
-        message = e.Reason();
-    }
-    catch (const iog::InvalidUserData_t& e)
-    {
-        message = InvalidUserDataMessage(e);
-    }
-    catch (const glo::CommunicationsError_t&)
-    {
-        message = CommunicationMessage();
-    }
-    messageBox.Ask(message, gcStyleWarning);
-    throw glo::ExitThread_t();
-}
-
 // The requested kinds that the unit's protocol list supports. Map sets are not moved by
 // this device kind, so a request for maps alone ends quietly rather than reporting success.
 XferTypes_t CheckTransferTypes(const XferTypes_t& requested, const ioa::Channel_t& channel)
@@ -203,6 +161,47 @@ void Gps_t::ReceiveDatabase(odb::Database_t& database, const XferTypes_t& types,
                                                 glo::Optional_t<std::wstring>(PartNumber()));
                  progress.Phase(thr::TransferPhase_t::eComplete, 0);
              });
+}
+
+// The exceptions of the protocol layers are all communication errors, so the particular ones
+// are caught first.
+void Gps_t::Told(MessageBox_t& messageBox, const std::function<void()>& transfer)
+{
+    std::wstring message;
+    try
+    {
+        transfer();
+        return;
+    }
+    catch (const iol::Abort_t& e)
+    {
+        if (e.Status() == 1)
+            message = Text(L"The GPS has returned an error status while receiving data "
+                           L"packets.\nThis could be due to a malfunction in the GPS or an error "
+                           L"in this application.\n\nIf this error continues to occur, please "
+                           L"contact ORVELT Technical Support.");
+        else if (e.Status() == 2)
+            message = Text(L"The GPS is unable to program the requested memory region.\nThis "
+                           L"could be due to an incompatibility between this application and "
+                           L"the GPS.\n\nIf this error continues to occur, please contact ORVELT "
+                           L"Technical Support.");
+        else
+            throw glo::OutOfRange_t(__FILE__, __LINE__, e.Reason());
+    }
+    catch (const iog::SendLimitExceeded_t& e)
+    {
+        message = e.Reason();
+    }
+    catch (const iog::InvalidUserData_t& e)
+    {
+        message = InvalidUserDataMessage(e);
+    }
+    catch (const glo::CommunicationsError_t&)
+    {
+        message = CommunicationMessage();
+    }
+    messageBox.Ask(message, gcStyleWarning);
+    throw glo::ExitThread_t();
 }
 
 void Gps_t::Transfer(Cancel_t& cancel, const XferTypes_t& types, MessageBox_t& messageBox,

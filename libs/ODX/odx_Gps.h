@@ -131,6 +131,9 @@ public:
                                   Cancel_t& cancel);
 
 private:
+    // Runs a transfer: its failures are told and end it with glo::ExitThread_t.
+    static void Told(MessageBox_t& messageBox, const std::function<void()>& transfer);
+
     using Transfer_t =
         std::function<void(iol::Link_t& link, iog::Channel_t& channel, const XferTypes_t& kinds)>;
 

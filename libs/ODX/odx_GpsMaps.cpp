@@ -257,20 +257,24 @@ void Gps_t::SendSupplementalMapImage(std::istream& in, std::uint32_t size,
                                      Cancel_t& cancel)
 {
     const win::SmartCriticalSection_t lock(mLock);
-    const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
-    iog::Channel_t channel(*link);
-    IOAProgressAdapter_t progress(dialog, XferDirection_t::eToDevice, DisplayName());
-    if (!channel.Protocols().SupportsMapInstallation())
-        throw glo::ExitThread_t();
-    link->Timeout(gcSendTimeout);
-    const ioa::OmapRgnInfo_t info =
-        UpdateOmapRgnInfo(XferDirection_t::eToDevice, messageBox, channel);
-    if (info.mMapSpace < size)
-    {
-        messageBox.Ask(ExcessText(size, info.mMapSpace), gcStyleWarning);
-        throw glo::ExitThread_t();
-    }
-    SendRegionData(*link, channel, progress, in, size, info.mRegion);
-    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+    Told(messageBox,
+         [&]
+         {
+             const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
+             iog::Channel_t channel(*link);
+             IOAProgressAdapter_t progress(dialog, XferDirection_t::eToDevice, DisplayName());
+             if (!channel.Protocols().SupportsMapInstallation())
+                 throw glo::ExitThread_t();
+             link->Timeout(gcSendTimeout);
+             const ioa::OmapRgnInfo_t info =
+                 UpdateOmapRgnInfo(XferDirection_t::eToDevice, messageBox, channel);
+             if (info.mMapSpace < size)
+             {
+                 messageBox.Ask(ExcessText(size, info.mMapSpace), gcStyleWarning);
+                 throw glo::ExitThread_t();
+             }
+             SendRegionData(*link, channel, progress, in, size, info.mRegion);
+             progress.Phase(thr::TransferPhase_t::eComplete, 0);
+         });
 }
 } // namespace odx

@@ -234,6 +234,20 @@ TEST_F(GpsMaps, ASupplementalImageLargerThanTheMapSpaceIsToldAndNotSent)
     EXPECT_TRUE(box.asked.empty());
 }
 
+TEST_F(GpsMaps, ASupplementalUploadTheUnitRefusesIsTold)
+{
+    mUnit.StartUp();
+    mUnit.Script(RegionInfo(0));
+    mUnit.Script(iol::Frame_t(ioa::gcRegionStatus, {gcMapRegion, 0, 1, 0}));
+    std::istringstream in(Data(10));
+    test::RecordingDialog_t dialog;
+    Answer_t box;
+    EXPECT_THROW(mGps->SendSupplementalMapImage(in, 10, dialog, box, mCancel), glo::ExitThread_t);
+    ASSERT_EQ(box.asked.size(), 1U);
+    EXPECT_EQ(box.asked[0].first.find(L"The GPS is unable to program the requested memory region."),
+              0U);
+}
+
 TEST_F(GpsMaps, AMapSetReadBackReplacesTheDatabase)
 {
     // One map record of the map-set file, sent in two data packets.
