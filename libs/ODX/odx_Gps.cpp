@@ -71,13 +71,17 @@ std::wstring InvalidUserDataMessage(const iog::InvalidUserData_t& e)
         .Replace(glo::wstring(e.Name(), win::SystemEncoding()), __FILE__, __LINE__);
 }
 
-// The requested kinds that the unit's protocol list supports. Map sets are not moved by
-// this device kind, so a request for maps alone ends quietly rather than reporting success.
-XferTypes_t CheckTransferTypes(const XferTypes_t& requested, const ioa::Channel_t& channel)
+// The requested kinds that the unit's protocol list supports. Map images are not built yet,
+// so maps are only received: a request to send maps alone ends quietly rather than
+// reporting success.
+XferTypes_t CheckTransferTypes(const XferTypes_t& requested, XferDirection_t direction,
+                               const ioa::Channel_t& channel)
 {
     const ioa::Protocols_t& protocols = channel.Protocols();
+    const bool maps =
+        direction == XferDirection_t::eFromDevice && protocols.SupportsMapInstallation();
     return XferTypes_t::Intersection(requested,
-                                     XferTypes_t(false, protocols.SupportsWaypointTransfer(),
+                                     XferTypes_t(maps, protocols.SupportsWaypointTransfer(),
                                                  protocols.SupportsProxWaypointTransfer(),
                                                  protocols.SupportsRouteTransfer(),
                                                  protocols.SupportsTrackTransfer()));
@@ -140,7 +144,7 @@ void Gps_t::SendAdditionalFiles(const std::set<std::uint32_t>&, Cancel_t&, XferP
 void Gps_t::SendDatabase(const odb::Database_t& database, const XferTypes_t& types,
                          Cancel_t& cancel, XferProgress_t& progress, MessageBox_t& messageBox)
 {
-    Transfer(cancel, types, messageBox,
+    Transfer(cancel, types, XferDirection_t::eToDevice, messageBox,
              [&](iol::Link_t& link, iog::Channel_t& channel, const XferTypes_t& reduced)
              {
                  link.Timeout(gcSendTimeout);
@@ -152,7 +156,7 @@ void Gps_t::SendDatabase(const odb::Database_t& database, const XferTypes_t& typ
 void Gps_t::ReceiveDatabase(odb::Database_t& database, const XferTypes_t& types, Cancel_t& cancel,
                             XferProgress_t& progress, MessageBox_t& messageBox)
 {
-    Transfer(cancel, types, messageBox,
+    Transfer(cancel, types, XferDirection_t::eFromDevice, messageBox,
              [&](iol::Link_t& link, iog::Channel_t& channel, const XferTypes_t& reduced)
              {
                  ReceiveUserData(database, reduced, link, channel, progress, messageBox, false);
@@ -204,8 +208,8 @@ void Gps_t::Told(MessageBox_t& messageBox, const std::function<void()>& transfer
     throw glo::ExitThread_t();
 }
 
-void Gps_t::Transfer(Cancel_t& cancel, const XferTypes_t& types, MessageBox_t& messageBox,
-                     const Transfer_t& transfer)
+void Gps_t::Transfer(Cancel_t& cancel, const XferTypes_t& types, XferDirection_t direction,
+                     MessageBox_t& messageBox, const Transfer_t& transfer)
 {
     const win::SmartCriticalSection_t lock(mLock);
     Told(messageBox,
@@ -213,7 +217,7 @@ void Gps_t::Transfer(Cancel_t& cancel, const XferTypes_t& types, MessageBox_t& m
          {
              const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
              iog::Channel_t channel(*link);
-             const XferTypes_t reduced = CheckTransferTypes(types, channel);
+             const XferTypes_t reduced = CheckTransferTypes(types, direction, channel);
              if (reduced.None())
                  throw glo::ExitThread_t();
              transfer(*link, channel, reduced);
@@ -234,9 +238,16 @@ void Gps_t::SendUserData(const odb::Database_t& database, const XferTypes_t& typ
 }
 
 void Gps_t::ReceiveUserData(odb::Database_t& database, const XferTypes_t& types, iol::Link_t& link,
-                            iog::Channel_t& channel, XferProgress_t& progress, MessageBox_t&,
-                            bool followUp)
+                            iog::Channel_t& channel, XferProgress_t& progress,
+                            MessageBox_t& messageBox, bool followUp)
 {
+    if (types.Maps())
+    {
+        if (followUp)
+            channel.DelayForUnit();
+        ReceiveMaps(database, channel, progress, messageBox);
+        followUp = true;
+    }
     using Receive_t = void (iog::Channel_t::*)(odb::Database_t&, ioa::TransferProgress_t&);
     const std::vector<std::pair<bool, Receive_t>> kinds = {
         {types.Waypoints(), &iog::Channel_t::GetAllWaypoints},

@@ -8,6 +8,7 @@
 #include "IOA/ioa_UnitData.h"
 #include "IOL/iol_Link.h"
 #include "ODX/odx_Device.h"
+#include "ODX/odx_XferDirection.h"
 #include "ODX/odx_XferTypes.h"
 #include "WIN/win_CriticalSection.h"
 
@@ -139,8 +140,14 @@ private:
 
     // Under the device lock, on a new link and user-data channel, with the kinds that both the
     // request and the unit's protocol list name; failures are told and end it.
-    void Transfer(Cancel_t& cancel, const XferTypes_t& types, MessageBox_t& messageBox,
-                  const Transfer_t& transfer);
+    void Transfer(Cancel_t& cancel, const XferTypes_t& types, XferDirection_t direction,
+                  MessageBox_t& messageBox, const Transfer_t& transfer);
+    // The maps step of a database receive: skipped when the region check refuses it.
+    void ReceiveMaps(odb::Database_t& database, iog::Channel_t& channel, XferProgress_t& progress,
+                     MessageBox_t& messageBox);
+    // Reads the unit's map set into the database through a temporary file of the extension.
+    void ReadMapSet(odb::Database_t& database, iog::Channel_t& channel, XferProgress_t& progress,
+                    const std::wstring& extension);
 
     win::CriticalSection_t mLock;
     Capabilities_t mCapabilities;

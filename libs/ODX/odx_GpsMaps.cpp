@@ -155,16 +155,31 @@ void Gps_t::ReceiveSupplementalMaps(odb::Database_t& database, Cancel_t& cancel,
         throw glo::ExitThread_t();
     }
     database.clear();
-    const win::SmartTempFile_t mapSet(L"odx", L".vtl", 0);
     UpdateOmapRgnInfo(XferDirection_t::eFromDevice, messageBox, channel);
+    ReadMapSet(database, channel, progress, L".vtl");
+    database.transaction_complete();
+    progress.Phase(thr::TransferPhase_t::eComplete, 0);
+}
+
+void Gps_t::ReceiveMaps(odb::Database_t& database, iog::Channel_t& channel,
+                        XferProgress_t& progress, MessageBox_t& messageBox)
+{
+    ioa::OmapRgnInfo_t info;
+    channel.GetOmapRgnInfo(info);
+    if (OmapRgnInfoIsOK(info, XferDirection_t::eFromDevice, messageBox))
+        ReadMapSet(database, channel, progress, L".rgn");
+}
+
+void Gps_t::ReadMapSet(odb::Database_t& database, iog::Channel_t& channel, XferProgress_t& progress,
+                       const std::wstring& extension)
+{
+    const win::SmartTempFile_t mapSet(L"odx", extension, 0);
     progress.Phase(thr::TransferPhase_t::eFileCopy, 2);
     channel.GetMaps(mapSet.Path(), progress);
     progress.Increment(1);
     if (!ReadVtlFile(mapSet.Path(), database))
         throw glo::Exception_t(__FILE__, __LINE__, L"", "", false);
     progress.Increment(1);
-    database.transaction_complete();
-    progress.Phase(thr::TransferPhase_t::eComplete, 0);
 }
 
 void Gps_t::SendUpdates(const std::vector<std::wstring>& paths, Cancel_t& cancel,

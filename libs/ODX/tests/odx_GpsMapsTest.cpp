@@ -248,23 +248,28 @@ TEST_F(GpsMaps, ASupplementalUploadTheUnitRefusesIsTold)
               0U);
 }
 
-TEST_F(GpsMaps, AMapSetReadBackReplacesTheDatabase)
+// The unit's side of a map-set read: one map record (id 7), sent in two data packets.
+void ScriptMapSet(FakeUnit_t& unit)
 {
-    // One map record of the map-set file, sent in two data packets.
     const std::string payload = std::string("\x01\x00\x05\x00\x07\x00\x00\x00", 8) +
                                 std::string("Alps\0Tile 7\0Europe\0", 19);
     const std::string file = std::string("L") + static_cast<char>(payload.size()) + '\0' + payload;
     const std::size_t half = file.size() / 2;
-    mUnit.StartUp();
-    mUnit.Script(RegionInfo(0));
-    mUnit.Script(iol::Frame_t(iog::gcRecords, {2, 0}));
+    unit.Script(iol::Frame_t(iog::gcRecords, {2, 0}));
     Bytes_t first = {0, 0, 0, 0};
     first.insert(first.end(), file.begin(), file.begin() + static_cast<std::ptrdiff_t>(half));
     Bytes_t second = {static_cast<std::uint8_t>(half), 0, 0, 0};
     second.insert(second.end(), file.begin() + static_cast<std::ptrdiff_t>(half), file.end());
-    mUnit.Script(iol::Frame_t(iog::gcFileData, first));
-    mUnit.Script(iol::Frame_t(iog::gcFileData, second));
-    mUnit.Script(iol::Frame_t(iog::gcTransferComplete, {iog::eTransferMaps, 0}));
+    unit.Script(iol::Frame_t(iog::gcFileData, first));
+    unit.Script(iol::Frame_t(iog::gcFileData, second));
+    unit.Script(iol::Frame_t(iog::gcTransferComplete, {iog::eTransferMaps, 0}));
+}
+
+TEST_F(GpsMaps, AMapSetReadBackReplacesTheDatabase)
+{
+    mUnit.StartUp();
+    mUnit.Script(RegionInfo(0));
+    ScriptMapSet(mUnit);
     mDatabase.map_insert(odb::Map_t(99, L"Old", 1, L"Old", L"Old"));
     Answer_t box;
     mGps->ReceiveSupplementalMaps(mDatabase, mCancel, mProgress, box);
@@ -275,6 +280,28 @@ TEST_F(GpsMaps, AMapSetReadBackReplacesTheDatabase)
     EXPECT_EQ(ids, std::vector<std::uint32_t>{7});
     EXPECT_EQ(mProgress.phases.front(), std::make_pair(thr::TransferPhase_t::eFileCopy, 2U));
     EXPECT_EQ(mProgress.phases.back(), std::make_pair(thr::TransferPhase_t::eComplete, 0U));
+}
+
+TEST_F(GpsMaps, ADatabaseReceiveReadsTheMapSetUnlessTheRegionCheckRefuses)
+{
+    const XferTypes_t maps(true, false, false, false, false);
+    mUnit.StartUp();
+    mUnit.Script(RegionInfo(0));
+    ScriptMapSet(mUnit);
+    Answer_t box;
+    mGps->ReceiveDatabase(mDatabase, maps, mCancel, mProgress, box);
+    ASSERT_EQ(mDatabase.maps().size(), 1U);
+    EXPECT_EQ(mDatabase.maps().begin()->MapId(), 7U);
+    EXPECT_TRUE(box.asked.empty());
+    EXPECT_EQ(mProgress.phases.back(), std::make_pair(thr::TransferPhase_t::eComplete, 0U));
+
+    // A region without map transfer is told and skipped; the receive still completes.
+    mUnit.StartUp();
+    mUnit.Script(RegionInfo(1));
+    mGps->ReceiveDatabase(mDatabase, maps, mCancel, mProgress, box);
+    ASSERT_EQ(box.asked.size(), 1U);
+    EXPECT_EQ(box.asked[0].first, L"Your GPS does not support map transfer.");
+    EXPECT_TRUE(mUnit.script.empty());
 }
 
 TEST_F(GpsMaps, ReceivingMapsAsksNoEraseQuestionAndAFailedReadThrows)
