@@ -2,6 +2,8 @@
 // data version (1.00 to 1.43) and the header version (1.01 or 1.02), the rest is the record
 // sequence, read into a fresh database. Only the database stream error and the document
 // exceptions may leave; anything else, a crash or a hang is a fault.
+#include "fuzz_OldDocumentInfo.h"
+
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Exception.h"
 #include "DOC/doc_Input.h"
@@ -12,22 +14,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace
-{
-constexpr std::uint16_t gcFirstVersion = 100;
-constexpr std::uint16_t gcVersionCount = 44;
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
-    const auto version = static_cast<std::uint16_t>(gcFirstVersion + data[0] % gcVersionCount);
-    const std::uint16_t header = data[0] / gcVersionCount % 2 == 0 ? 102 : 101;
-    const doc::Info_t info(doc::DocumentType("VtRc"),
-                           doc::ApplicationDataVersion_t(doc::Version_t(version)),
-                           doc::AppBuildInfo_t(doc::Version_t(100), L"", L"", L""),
-                           doc::AppName_t(L"Kelvane"), doc::Version_t(header));
+    const doc::Info_t info = OldDocumentInfo(data[0]);
     bin::stringstream stream(std::vector<unsigned char>(data + 1, data + size));
     doc::Input_t in(stream, info, L"");
     odb::Database_t db(odb::Name_t(L"Fuzz"), 32);

@@ -2,6 +2,8 @@
 // the data version (1.00 to 1.43) and the header version (1.01 or 1.02), the rest is the
 // body. A body read whole is converted to the current record and written again. Nothing may
 // throw, crash, hang or allocate more than the input holds: only the stream may fail.
+#include "fuzz_OldDocumentInfo.h"
+
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Input.h"
 #include "DOC/doc_Output.h"
@@ -20,9 +22,6 @@
 
 namespace
 {
-constexpr std::uint16_t gcFirstVersion = 100;
-constexpr std::uint16_t gcVersionCount = 44;
-
 // Reads the body; when it was read whole, hands the record on and writes it again.
 template <class T, class Use_t>
 void Body(const doc::Info_t& info, const std::vector<unsigned char>& bytes, T record, Use_t use)
@@ -43,12 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    const auto version = static_cast<std::uint16_t>(gcFirstVersion + data[0] % gcVersionCount);
-    const std::uint16_t header = data[0] / gcVersionCount % 2 == 0 ? 102 : 101;
-    const doc::Info_t info(doc::DocumentType("VtRc"),
-                           doc::ApplicationDataVersion_t(doc::Version_t(version)),
-                           doc::AppBuildInfo_t(doc::Version_t(100), L"", L"", L""),
-                           doc::AppName_t(L"Kelvane"), doc::Version_t(header));
+    const doc::Info_t info = OldDocumentInfo(data[0]);
     const std::vector<unsigned char> bytes(data + 1, data + size);
     const odb::WaypointId100to143_t unnamed{odb::Name_t()};
 
