@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 
 namespace
 {
@@ -21,11 +22,13 @@ using upd::test::PcUpdate;
 
 const win::Version_t gcRunning = win::StringToVersion(L"2.5.1.3");
 
+// The request document as posted, without the blanks between its elements.
 std::string Posted(const tst::HttpRequest_t& request)
 {
     EXPECT_EQ(request.mTarget, "/support/PCSoftwareUpdate.jsp");
     EXPECT_EQ(request.mBody.rfind("req=", 0), 0U);
-    return net::UrlDecodeString(request.mBody.substr(4));
+    return std::regex_replace(net::UrlDecodeString(request.mBody.substr(4)), std::regex(">\\s+<"),
+                              "><");
 }
 
 TEST(UpdateQuery, TheFirstResponseGivesTheUpdates)
