@@ -7,11 +7,13 @@
 #include "app_Launch.h"
 #include "app_PoiBuilder.h"
 #include "app_PoiSender.h"
+#include "app_UpdateQuery.h"
 #include "app_Version.h"
 
 #include "ERR/err_CrashHandler.h"
 #include "GUI/gui_MainRunLoopDriver.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
+#include "Pentavel/pv_ErrorReportController.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -38,6 +40,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // Docks and task switchers take the name and icon from the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.orvelt.Kelvane"));
+    // The error reports and the usage-reporting permission ask the update service through it.
+    app::UpdateQuery_t updateQuery;
+    pv::SetUpdateQuery(&updateQuery);
     // The builder's and the sender's answers arrive through the main run loop.
     gui::MainRunLoopDriver_t driver;
     app::QtDialogs_t dialogs;
@@ -54,5 +59,7 @@ int main(int argc, char** argv)
     // Usage reporting and the crash offer once the window shows; the last report at quit.
     app::ApplicationDidFinishLaunching();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app::ApplicationWillTerminate);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit,
+                     [] { pv::SetUpdateQuery(nullptr); });
     return QApplication::exec();
 }
