@@ -3,22 +3,34 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 SANITIZE ?= OFF
 WERROR ?= $(if $(CI),ON,OFF)
+DEBUG_INFO ?= ON
+# gcc (the system's g++) or clang (Debian's clang 16, which the sanitizer and fuzz builds use).
+COMPILER ?= gcc
+FUZZ ?= OFF
 JOBS ?= $(shell nproc)
 BUILD_TARGET ?= all
 TEST_LABEL ?=
+# `make fuzz`: seconds each fuzz target runs.
+SECONDS ?= 60
+FUZZ_DIR ?= build-asan
 APP := $(BUILD_DIR)/app/kelvane
 
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build test run bench install package clean
+COMPILERS_gcc :=
+COMPILERS_clang := CC=clang-16 CXX=clang++-16
+
+.PHONY: deps configure build test run bench fuzz install package clean
 
 deps:
 	./scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja \
+	$(COMPILERS_$(COMPILER)) cmake -S . -B $(BUILD_DIR) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	  -DKELVANE_SANITIZE=$(SANITIZE) \
+	  -DKELVANE_FUZZ=$(FUZZ) \
+	  -DKELVANE_DEBUG_INFO=$(DEBUG_INFO) \
 	  -DKELVANE_WERROR=$(WERROR)
 
 build: configure
@@ -34,8 +46,13 @@ run: build
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# The fuzz targets as libFuzzer programs (clang, with the sanitizers), each run for SECONDS.
+fuzz:
+	$(MAKE) build BUILD_DIR=$(FUZZ_DIR) COMPILER=clang SANITIZE=ON FUZZ=ON BUILD_TARGET=fuzz_targets
+	./scripts/run-fuzzers.sh $(FUZZ_DIR) $(SECONDS)
+
 install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB

@@ -2,6 +2,7 @@
 
 add_custom_target(header_check)
 add_custom_target(sanitize_tests)
+add_custom_target(fuzz_targets)
 
 # kelvane_library(<target> FOLDERS <dir>... [SOURCES <file>...] [LINKS <lib>...]
 #                  [PRIVATE_LINKS <lib>...] [QT_TESTS] [SANITIZE])
@@ -108,32 +109,59 @@ function(kelvane_xsd_sources variable)
 endfunction()
 
 # kelvane_header_check(<target> <folder>...): every header of the folders (with their linux/
-# and tests/ sub-folders) compiles on its own, as a source of its own in <target>_headers,
-# which the header_check target builds.
+# and tests/ sub-folders) compiles on its own. A header with a source file of its name is
+# compiled on its own by that file, whose first line of code includes it
+# (scripts/check-own-header.py holds every source file to this); each other header becomes a
+# source of its own in <target>_headers, which the header_check target builds.
 function(kelvane_header_check target)
-  set(sources)
+  set(headers)
   set(test_dirs)
   foreach(folder IN LISTS ARGN)
-    file(GLOB headers CONFIGURE_DEPENDS
+    file(GLOB found CONFIGURE_DEPENDS
       ${KELVANE_LIBS_DIR}/${folder}/*.h
       ${KELVANE_LIBS_DIR}/${folder}/linux/*.h
       ${KELVANE_LIBS_DIR}/${folder}/tests/*.h)
-    foreach(header IN LISTS headers)
-      file(RELATIVE_PATH name ${KELVANE_LIBS_DIR} ${header})
-      set(source ${CMAKE_BINARY_DIR}/header_check/${name}.cpp)
-      file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${name}\"\n")
-      list(APPEND sources ${source})
-    endforeach()
+    list(APPEND headers ${found})
     list(APPEND test_dirs ${KELVANE_LIBS_DIR}/${folder}/tests)
   endforeach()
-  if(NOT sources)
+  kelvane_header_sources(sources ${KELVANE_LIBS_DIR} ${headers})
+  kelvane_header_objects(${target}_headers SOURCES ${sources}
+    LINKS ${target} $<TARGET_PROPERTY:${target},LINK_LIBRARIES> tst GTest::gmock
+    INCLUDES ${test_dirs})
+endfunction()
+
+# kelvane_header_sources(<variable> <root> <header>...): for each header without a source file
+# of its name, a generated source <build>/header_check/<path below root>.cpp that includes it
+# as "<path below root>"; their list goes into <variable>.
+function(kelvane_header_sources variable root)
+  set(sources)
+  foreach(header IN LISTS ARGN)
+    string(REGEX REPLACE "\\.h$" ".cpp" own_source ${header})
+    if(EXISTS ${own_source})
+      continue()
+    endif()
+    file(RELATIVE_PATH name ${root} ${header})
+    set(source ${CMAKE_BINARY_DIR}/header_check/${name}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${name}\"\n")
+    list(APPEND sources ${source})
+  endforeach()
+  set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+# kelvane_header_objects(<target> SOURCES <source>... LINKS <lib>... INCLUDES <dir>...): the
+# objects of the header check, which the header_check target builds (none without sources).
+# They prove that each header compiles on its own and nothing more, so they are compiled
+# without optimization or debug information.
+function(kelvane_header_objects target)
+  cmake_parse_arguments(K "" "" "SOURCES;LINKS;INCLUDES" ${ARGN})
+  if(NOT K_SOURCES)
     return()
   endif()
-  add_library(${target}_headers OBJECT EXCLUDE_FROM_ALL ${sources})
-  target_link_libraries(${target}_headers PRIVATE
-    ${target} $<TARGET_PROPERTY:${target},LINK_LIBRARIES> tst GTest::gmock)
-  target_include_directories(${target}_headers PRIVATE ${test_dirs})
-  add_dependencies(header_check ${target}_headers)
+  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${K_SOURCES})
+  target_link_libraries(${target} PRIVATE ${K_LINKS})
+  target_include_directories(${target} PRIVATE ${K_INCLUDES})
+  target_compile_options(${target} PRIVATE -O0 -g0)
+  add_dependencies(header_check ${target})
 endfunction()
 
 # kelvane_tests(<folder> <target> [QT] [SANITIZE]): the GoogleTest executable of libs/<folder>/tests, linked
@@ -186,21 +214,25 @@ function(kelvane_bench name)
   target_link_libraries(bench_${name} PRIVATE ${K_LINKS} benchmark::benchmark)
 endfunction()
 
-# kelvane_fuzz(<name> SOURCES <file>... LINKS <lib>...): a libFuzzer target. Without
-# KELVANE_FUZZ it is linked with a replay main, and CTest replays fuzz/corpus/<name>.
+# kelvane_fuzz(<name> SOURCES <file>... LINKS <lib>...): a libFuzzer target. With KELVANE_FUZZ
+# it is a libFuzzer program (scripts/run-fuzzers.sh runs it, `make fuzz`); without, it is linked
+# with a replay main. Either way CTest replays fuzz/corpus/<name> through it.
 function(kelvane_fuzz name)
   cmake_parse_arguments(K "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(fuzz_${name} ${K_SOURCES})
   target_link_libraries(fuzz_${name} PRIVATE ${K_LINKS})
+  set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   if(KELVANE_FUZZ)
-    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    # -runs=0: the corpus is run once and nothing is added to it.
+    set(replay fuzz_${name} -runs=0 ${corpus})
   else()
     target_sources(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/fuzz_Replay.cpp)
+    set(replay fuzz_${name} ${corpus})
   endif()
   add_dependencies(sanitize_tests fuzz_${name})
-  add_test(NAME fuzz_${name}
-    COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+  add_dependencies(fuzz_targets fuzz_${name})
+  add_test(NAME fuzz_${name} COMMAND ${replay})
   set_tests_properties(fuzz_${name} PROPERTIES
     LABELS "fuzz;sanitize"
     ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}")

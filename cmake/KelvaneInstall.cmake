@@ -12,12 +12,49 @@ install(TARGETS kelvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${KELVANE_RESOURCES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvane)
 install(FILES ${dist}/${KELVANE_BUNDLE_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The release date of the AppStream metadata and the Debian changelog: the date of the commit
+# built, or the day of the build outside a git checkout (SOURCE_DATE_EPOCH, when set, fixes it).
+find_package(Git QUIET)
+set(KELVANE_RELEASE_DATE "")
+if(GIT_FOUND AND EXISTS ${CMAKE_SOURCE_DIR}/.git)
+  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE release_epoch
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE git_failed)
+  if(NOT git_failed AND release_epoch MATCHES "^[0-9]+$")
+    set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+    set(ENV{SOURCE_DATE_EPOCH} ${release_epoch})
+    string(TIMESTAMP KELVANE_RELEASE_DATE "%Y-%m-%d" UTC)
+    string(TIMESTAMP KELVANE_RELEASE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
+    set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
+  endif()
+endif()
+if(NOT KELVANE_RELEASE_DATE)
+  string(TIMESTAMP KELVANE_RELEASE_DATE "%Y-%m-%d" UTC)
+  string(TIMESTAMP KELVANE_RELEASE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
+endif()
 configure_file(${dist}/${KELVANE_BUNDLE_ID}.metainfo.xml
   ${installed}/${KELVANE_BUNDLE_ID}.metainfo.xml @ONLY)
 install(FILES ${installed}/${KELVANE_BUNDLE_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-configure_file(${dist}/kelvane.1 ${installed}/kelvane.1 @ONLY)
-install(FILES ${installed}/kelvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The manual page and the Debian changelog are installed compressed, as Debian asks
+# (gzip -n: no name or time stamp in the archive, so the same text gives the same bytes).
+set(KELVANE_DEBIAN_VERSION ${PROJECT_VERSION}-1)
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/kelvane)
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(compressed)
+foreach(entry kelvane.1=${CMAKE_INSTALL_MANDIR}/man1 changelog.Debian=${doc_dir})
+  string(REPLACE "=" ";" entry ${entry})
+  list(GET entry 0 name)
+  list(GET entry 1 destination)
+  configure_file(${dist}/${name} ${installed}/${name} @ONLY)
+  add_custom_command(OUTPUT ${installed}/${name}.gz
+    COMMAND ${GZIP_PROGRAM} -9 -n -f -k ${installed}/${name}
+    DEPENDS ${installed}/${name} VERBATIM)
+  list(APPEND compressed ${installed}/${name}.gz)
+  install(FILES ${installed}/${name}.gz DESTINATION ${destination})
+endforeach()
+add_custom_target(kelvane_compressed_docs ALL DEPENDS ${compressed})
 
 # The icon: the SVG, and PNGs rendered from it at the sizes docks and menus ask for.
 set(icon_svg ${dist}/icons/${KELVANE_BUNDLE_ID}.svg)
@@ -66,11 +103,21 @@ set(CPACK_PACKAGE_NAME kelvane)
 set(CPACK_PACKAGE_VENDOR Orvelt)
 set(CPACK_PACKAGE_CONTACT "Orvelt <support@orvelt.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Put your own points of interest on a GPS device")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+ Kelvane turns a folder of your own points of interest, CSV and GPX files with
+ their symbol bitmaps and sounds, into one custom POI file. It installs the file
+ on a GPS device or a memory card, saves it into a folder, or removes the custom
+ POI files from a device again, all through one wizard window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${dist}/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-install(FILES ${dist}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kelvane)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+# The program is installed without its debug information: the package's binary is stripped
+# and the debug information goes into the kelvane-dbgsym package beside it, when the build
+# has any (a build without, such as CI's, gives none).
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+install(FILES ${dist}/copyright DESTINATION ${doc_dir})
 include(CPack)

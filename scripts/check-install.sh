@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix and checks it as a desktop would read it: the
 # desktop entry, the AppStream metadata, the device access rule, and the installed program
-# finding its resources from another folder. Then builds the Debian package and checks it.
+# finding its resources from another folder, stripped. Then builds the Debian package and checks
+# it as Debian policy asks (lintian: no error).
 # Usage: scripts/check-install.sh <build folder>
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+stripped() { file -b "$1" | grep -q ", stripped" || { echo "$1 is not stripped" >&2; return 1; }; }
+stripped "$prefix/bin/kelvane"
+test -s "$prefix/share/man/man1/kelvane.1.gz"
+gzip -t "$prefix/share/man/man1/kelvane.1.gz"
 desktop-file-validate "$prefix/share/applications/com.orvelt.Kelvane.desktop"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/com.orvelt.Kelvane.metainfo.xml"
 for size in 48 128 256; do
@@ -31,9 +36,25 @@ deb=$(ls "$prefix"/package/kelvane_*.deb)
 dpkg-deb --field "$deb" Section | grep -qx utils
 dpkg-deb --field "$deb" Depends | grep -q "libqt6widgets6"
 contents=$(dpkg-deb --contents "$deb")
-grep -q "./usr/share/applications/com.orvelt.Kelvane.desktop" <<<"$contents"
-grep -q "./usr/share/doc/kelvane/copyright" <<<"$contents"
-grep -q "./usr/lib/udev/rules.d/60-kelvane.rules" <<<"$contents"
+for file in ./usr/share/applications/com.orvelt.Kelvane.desktop \
+  ./usr/share/doc/kelvane/copyright ./usr/share/doc/kelvane/changelog.Debian.gz \
+  ./usr/share/man/man1/kelvane.1.gz ./usr/lib/udev/rules.d/60-kelvane.rules; do
+  grep -q " $file\$" <<<"$contents" || { echo "$(basename "$deb") lacks $file" >&2; exit 1; }
+done
 control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
 grep -q "postinst" <<<"$control"
-echo "Installed tree and package: $(basename "$deb") checked"
+unpacked="$prefix/unpacked"
+dpkg-deb --extract "$deb" "$unpacked"
+stripped "$unpacked/usr/bin/kelvane"
+size=$(stat -c %s "$deb")
+if [ "$size" -ge $((15 * 1024 * 1024)) ]; then
+  echo "$(basename "$deb") is $size bytes: more than 15 MiB" >&2
+  exit 1
+fi
+# Errors fail the check; warnings are listed.
+lintian --tag-display-limit 0 "$deb" | tee "$prefix/lintian.txt"
+if grep -q "^E:" "$prefix/lintian.txt"; then
+  echo "lintian reports errors for $(basename "$deb")" >&2
+  exit 1
+fi
+echo "Installed tree and package: $(basename "$deb") ($((size / 1024)) KiB) checked"

@@ -73,7 +73,8 @@ TEST(SmartPtr, SettingTheHeldPointerKeepsTheObject)
     std::atomic<int> deletions = 0;
     glo::SmartPtr_t<Shared_t> holder(new Shared_t(1, deletions));
     holder.Set(holder.Get());
-    holder = holder;
+    const auto& same = holder; // through a reference: the assignment to itself is the point
+    holder = same;
     EXPECT_EQ(deletions, 0);
     EXPECT_EQ((*holder).mValue, 1);
 }

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Measures CI as the smallest machine runs it: `.ci/run` in a fresh clone of the current commit,
+# pinned to two cores (JOBS=2), first with an empty compiler cache (cold), then in a second
+# fresh clone in another folder with the cache the first run filled (warm). Prints each step's
+# wall time and the cache's statistics of each run. The cache lies in a folder of its own, so
+# the user's cache is neither used nor changed.
+# Usage: scripts/ci-time.sh [cold|warm|both] [cores, default 0,1]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+which=${1:-both}
+cores=${2:-0,1}
+work=$(mktemp -d /tmp/kelvane-ci-time.XXXXXX)
+commit=$(git -C "$root" rev-parse HEAD)
+export CCACHE_DIR="$work/ccache"
+export CCACHE_MAXSIZE=20G
+echo "Commit $commit, cores $cores, work folder $work"
+
+# run <name>: clones into $work/<name>, runs .ci/run there and prints the steps' times.
+run() {
+  local name=$1 clone="$work/$1"
+  git clone --quiet --no-local "$root" "$clone"
+  git -C "$clone" checkout --quiet "$commit"
+  ccache --zero-stats >/dev/null
+  local start=$SECONDS
+  if ! (cd "$clone" && JOBS=2 taskset -c "$cores" bash .ci/run) >"$work/$name.log" 2>&1; then
+    echo "$name: .ci/run failed, see $work/$name.log" >&2
+    return 1
+  fi
+  echo
+  echo "$name run: $((SECONDS - start)) s in all"
+  # The step lines read "==> <step> (m:ss so far)": each step lasts until the next one begins.
+  awk '/^==> / {
+         match($0, /\(([0-9]+):([0-9]+) so far\)/, t); now = t[1] * 60 + t[2];
+         if (step != "") printf "  %-45s %5d s\n", step, now - last;
+         step = $0; sub(/^==> /, "", step); sub(/ \([0-9]+:[0-9]+ so far\)/, "", step); last = now }' \
+    "$work/$name.log"
+  ccache --show-stats | sed -n '/Hits:/,/Misses:/p' | sed 's/^/  cache /'
+  rm -rf "$clone"
+}
+
+case $which in
+  cold) run cold ;;
+  warm) run cold >/dev/null && run warm ;;
+  both) run cold && run warm ;;
+  *) echo "usage: $0 [cold|warm|both] [cores]" >&2; exit 2 ;;
+esac
+rm -rf "$work"

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer program of a fuzz build (`make fuzz`) for the given seconds each, JOBS at
+# a time, starting from its seeds in fuzz/corpus/<name>/ (read only: what a run finds is kept
+# in <build>/fuzz-runs/<name>/, never in the repository). Prints the executions, the inputs the
+# run added and its findings per target; fails when a target found anything (crash, leak,
+# time-out or memory limit), whose input lies in <build>/fuzz-runs/<name>/findings/.
+# Usage: scripts/run-fuzzers.sh <build folder> <seconds>
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:?build folder}" && pwd)
+seconds=${2:?seconds}
+jobs=${JOBS:-$(nproc)}
+runs="$build/fuzz-runs"
+rm -rf "$runs"
+mkdir -p "$runs"
+
+run_one() {
+  local program=$1 seconds=$2 root=$3 runs=$4
+  local name=${program##*/fuzz_}
+  local out="$runs/$name"
+  mkdir -p "$out/corpus" "$out/findings"
+  # A finding ends the run with a non-zero status; the summary reads the log and the findings.
+  "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$out/findings/" "$out/corpus" "$root/fuzz/corpus/$name" \
+    >"$out/log.txt" 2>&1 || true
+}
+export -f run_one
+
+programs=$(find "$build/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable | sort)
+if [ -z "$programs" ]; then
+  echo "No fuzz programs in $build/fuzz: build with KELVANE_FUZZ=ON (make fuzz)" >&2
+  exit 1
+fi
+count=$(wc -l <<<"$programs")
+echo "Fuzzing $count targets for $seconds s each, $jobs at a time"
+xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$root" "$runs" <<<"$programs"
+
+printf '%-22s %14s %10s %9s\n' target executions "new inputs" findings
+failed=0
+for program in $programs; do
+  name=${program##*/fuzz_}
+  out="$runs/$name"
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/log.txt" | tail -1)
+  added=$(find "$out/corpus" -type f | wc -l)
+  findings=$(find "$out/findings" -type f | wc -l)
+  if [ -z "$executions" ]; then
+    executions="?"
+    # No final statistics: the program stopped before fuzzing (a seed that fails, a bad flag).
+    [ "$findings" -gt 0 ] || findings="stopped"
+  fi
+  printf '%-22s %14s %10s %9s\n' "$name" "$executions" "$added" "$findings"
+  if [ "$findings" != 0 ]; then
+    failed=1
+  fi
+done
+if [ "$failed" -ne 0 ]; then
+  echo "Findings and logs: $runs/<target>/" >&2
+  exit 1
+fi
