@@ -3,6 +3,7 @@
 #include "GLO/glo_Exception.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -35,7 +36,7 @@ public:
         mBox.setText(ToQString(content.text));
         mBox.setTextFormat(Qt::PlainText);
         if (!content.detail.empty())
-            mBox.setInformativeText(ToQString(content.detail));
+            ShowDetail(ToQString(content.detail));
         for (std::size_t slot = 0; slot < mButtons.size(); ++slot)
         {
             if (content.titles[slot])
@@ -62,6 +63,17 @@ public:
     QMessageBox& Box() { return mBox; }
 
 private:
+    // Details come from files and devices: shown as plain text, never as markup or links.
+    void ShowDetail(const QString& detail)
+    {
+        mBox.setInformativeText(detail);
+        if (auto* label = mBox.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        {
+            label->setTextFormat(Qt::PlainText);
+            label->setOpenExternalLinks(false);
+        }
+    }
+
     // Checks first that widgets can be made at all.
     static QWidget* NoParent()
     {

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -71,6 +72,17 @@ struct Answer_t
                 if (box.defaultButton())
                     defaultTitle = box.defaultButton()->text();
                 detail = box.informativeText();
+                if (auto* label =
+                        box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+                {
+                    detailIsPlain = label->textFormat() == Qt::PlainText;
+                    detailOpensLinks = label->openExternalLinks();
+                    // As its characters, wider than the words markup would show.
+                    detailWidth = label->sizeHint().width();
+                    label->setTextFormat(Qt::RichText);
+                    markupWidth = label->sizeHint().width();
+                    label->setTextFormat(Qt::PlainText);
+                }
                 onMainThread = box.thread() == qApp->thread();
                 QAbstractButton* button =
                     title == gcDefault ? box.defaultButton() : ButtonTitled(box, title);
@@ -82,6 +94,10 @@ struct Answer_t
     QStringList titles;
     QString defaultTitle;
     QString detail;
+    bool detailIsPlain = false;
+    bool detailOpensLinks = true;
+    int detailWidth = 0;
+    int markupWidth = 0;
     bool onMainThread = false;
 };
 
@@ -133,6 +149,17 @@ TEST_F(QtAlert, DetailTextIsShownLiterally)
     EXPECT_EQ(1, gui::Ask(L"Keep it?", L"100% %@ %d", L"Drop", L"Keep", L""));
     EXPECT_EQ(QStringLiteral("100% %@ %d"), answer.detail);
     EXPECT_EQ(QStringLiteral("Drop"), answer.defaultTitle);
+}
+
+TEST_F(QtAlert, MarkupInTheDetailIsShownAsItsCharacters)
+{
+    const QString markup = QStringLiteral("<b>bold</b> <a href=\"file:///etc\">link</a>");
+    Answer_t answer(QStringLiteral("Keep"));
+    EXPECT_EQ(1, gui::Ask(L"Keep it?", markup.toStdWString(), L"Drop", L"Keep", L""));
+    EXPECT_EQ(markup, answer.detail);
+    EXPECT_TRUE(answer.detailIsPlain);
+    EXPECT_FALSE(answer.detailOpensLinks);
+    EXPECT_GT(answer.detailWidth, answer.markupWidth);
 }
 
 TEST_F(QtAlert, AMessageBoxTimeOutAnswersTheDefaultSlot)
