@@ -49,6 +49,13 @@ void GUISkewedMaskedView::createMaskedImage()
     mHasMasked = true;
 }
 
+void GUISkewedMaskedView::showEvent(QShowEvent* event)
+{
+    if (!mHasMasked)
+        createMaskedImage();
+    QWidget::showEvent(event);
+}
+
 void GUISkewedMaskedView::paintEvent(QPaintEvent*)
 {
     if (!mHasMasked)

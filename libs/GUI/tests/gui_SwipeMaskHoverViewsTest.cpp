@@ -105,6 +105,35 @@ TEST(SkewedMaskedView, KeepsOnlyTheParallelogramOfItsChildrensPicture)
     EXPECT_EQ(QColor(Qt::red), image.pixelColor(100, 20));
 }
 
+// A child that paints its own background and covers the view keeps Qt from painting the
+// view: the picture is made when the window is shown all the same.
+TEST(SkewedMaskedView, MasksAnOpaqueChildInAShownWindow)
+{
+    const auto filled = [](QWidget* widget, Qt::GlobalColor colour)
+    {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, colour);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    };
+    QWidget window;
+    filled(&window, Qt::white);
+    window.resize(240, 80);
+    auto* view = new gui::GUISkewedMaskedView(&window);
+    view->setGeometry(20, 20, 200, 40);
+    auto* child = new QWidget(view);
+    filled(child, Qt::red);
+    child->setGeometry(0, 0, 200, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(view->hasMasked());
+    const QImage shown = window.grab().toImage();
+    EXPECT_EQ(QColor(Qt::red), shown.pixelColor(120, 40));
+    // The corners outside the parallelogram show the window.
+    EXPECT_EQ(QColor(Qt::white), shown.pixelColor(22, 22));
+    EXPECT_EQ(QColor(Qt::white), shown.pixelColor(218, 58));
+}
+
 TEST(ShowOnHoverView, ShowsItsChildrenWhileThePointerIsOver)
 {
     QWidget window;
