@@ -116,6 +116,7 @@ GUINavigationViewController::GUINavigationViewController()
 GUINavigationViewController::~GUINavigationViewController()
 {
     // The levels' views go before the widgets that hold them.
+    mLeaving.clear();
     mStack.clear();
 }
 
@@ -216,30 +217,46 @@ void GUINavigationViewController::push(QWidget* view, const QString& title, QWid
 
 std::unique_ptr<GUIStackItem> GUINavigationViewController::pop()
 {
+    return popLevel(false);
+}
+
+void GUINavigationViewController::backClicked()
+{
+    popLevel(true);
+}
+
+std::unique_ptr<GUIStackItem> GUINavigationViewController::popLevel(bool keep)
+{
     if (mIsModal || mStack.size() < 2)
         return nullptr;
     std::unique_ptr<GUIStackItem> popped = std::move(mStack.back());
     mStack.pop_back();
     GUIStackItem& below = *mStack.back();
-    QWidget* leaving = popped->view();
+    GUIStackItem* const item = popped.get();
+    QWidget* leaving = item->view();
     QWidget* entering = below.view();
     if (mDelegate)
         mDelegate->navigationViewWillSwitchFrom(leaving, entering);
     const QRect bounds = mView->rect();
     entering->setGeometry(bounds.translated(-bounds.width(), 0));
     entering->show();
-    const QPointer<QWidget> oldAction(popped->actionView());
+    const QPointer<QWidget> oldAction(item->actionView());
+    if (oldAction)
+        oldAction->hide();
+    if (keep)
+        mLeaving.push_back(std::move(popped));
+    // Without a slide the end runs at once: nothing below may use the item.
     slide(entering, leaving->pos(), leaving, QPoint(bounds.width(), 0),
-          [this, oldAction](QWidget* outgoing, QWidget* incoming)
+          [this, oldAction, item](QWidget* outgoing, QWidget* incoming)
           {
               // The popped level's item holds its views from now on.
               Detach(outgoing);
               Detach(oldAction);
               if (mDelegate)
                   mDelegate->navigationViewDidSwitchFrom(outgoing, incoming);
+              std::erase_if(mLeaving, [item](const std::unique_ptr<GUIStackItem>& kept)
+                            { return kept.get() == item; });
           });
-    if (popped->actionView())
-        popped->actionView()->hide();
     if (below.actionView())
         addActionView(below.actionView());
     mTitleLabel->setText(below.title());

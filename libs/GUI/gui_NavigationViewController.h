@@ -80,7 +80,8 @@ public:
     std::unique_ptr<GUIStackItem> pop();
     // Replaces the whole stack by one level, fading the view in; nothing while modal.
     void showNewBaseView(QWidget* view, const QString& title, QWidget* actionView = nullptr);
-    void backClicked() { pop(); }
+    // Pops the top level and keeps it until its slide has ended.
+    void backClicked();
     // Null for an empty stack.
     QWidget* currentView() const;
     QWidget* baseView() const;
@@ -105,6 +106,9 @@ private:
     class Bar_t;
     GUIStackItem* top() const { return mStack.empty() ? nullptr : mStack.back().get(); }
     using SlideDone_t = std::function<void(QWidget* outgoing, QWidget* incoming)>;
+    // Pops the top level; with keep set the controller holds it until the slide has ended
+    // and returns null.
+    std::unique_ptr<GUIStackItem> popLevel(bool keep);
     // Slides both views to their ends; done runs at the end with the views still alive.
     void slide(QWidget* incoming, const QPoint& incomingEnd, QWidget* outgoing,
                const QPoint& outgoingEnd, const SlideDone_t& done);
@@ -115,6 +119,8 @@ private:
     QLabel* mTitleLabel;
     GUINavigationDelegate* mDelegate = nullptr;
     std::vector<std::unique_ptr<GUIStackItem>> mStack;
+    // Levels popped by the back button that are still sliding out.
+    std::vector<std::unique_ptr<GUIStackItem>> mLeaving;
     bool mIsModal = false;
 };
 } // namespace gui

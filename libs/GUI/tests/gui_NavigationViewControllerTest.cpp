@@ -4,6 +4,7 @@
 #include "GUI/gui_GUIUtilities.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -163,11 +164,16 @@ TEST_F(Navigation, SlidesTakeTheirTimeAndReportTheSwitchAtTheEnd)
     EXPECT_EQ(-300, a->x());
     EXPECT_FALSE(a->isVisibleTo(&nav.view()));
 
-    std::unique_ptr<gui::GUIStackItem> popped = nav.pop();
+    // The back button keeps the leaving level until its slide has ended.
+    const QPointer<QWidget> leaving(b);
+    nav.backClicked();
     EXPECT_EQ(-300, a->x()) << "comes back from the left";
-    popped.reset();
+    QTest::qWait(10);
+    ASSERT_FALSE(leaving.isNull()) << "still sliding out";
+    EXPECT_TRUE(leaving->isVisible() || leaving->isVisibleTo(&nav.view()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.calls.size() == 4; }, 2000));
-    EXPECT_EQ(nullptr, delegate.calls.back().from) << "the popped view was deleted meanwhile";
+    EXPECT_EQ((Delegate_t::Call_t{"did", b, a}), delegate.calls.back());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 2000)) << "then it goes";
     EXPECT_EQ(0, a->x());
 }
 } // namespace
