@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace gui
@@ -101,7 +102,9 @@ QSize GUIImageAndTextCell::sizeHint(const QStyleOptionViewItem& option,
     const QSize plain =
         Style(option)->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), item.widget);
     const QSize imageSize = Image(option, index).deviceIndependentSize().toSize();
-    return plain + QSize(imageSize.isEmpty() ? scImageGap : SliceWidth(imageSize), 0);
+    const QSize wide = plain + QSize(imageSize.isEmpty() ? scImageGap : SliceWidth(imageSize), 0);
+    // A row never cuts its image: a 16 px icon beside a small font needs the taller row.
+    return {wide.width(), std::max(wide.height(), imageSize.height())};
 }
 
 void GUIImageAndTextCell::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -6,7 +6,8 @@
 // image's size. Text: the cell less a slice of image width + 3 on the left (the whole cell
 // without an image), moved 2 to the right (same width) and, in a tree view, 2 down; in a
 // tree it is drawn from the top of that frame, elsewhere centred vertically.
-// Size: the plain text item's size widened by image width + 3 (by 3 without an image).
+// Size: the plain text item's size widened by image width + 3 (by 3 without an image), and at
+// least as high as the image.
 
 #include <QStyledItemDelegate>
 

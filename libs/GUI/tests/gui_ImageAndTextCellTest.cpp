@@ -51,6 +51,28 @@ TEST(ImageAndTextCell, SizeIsWidenedByTheImageAndThreePixels)
     EXPECT_EQ(plain.width() + 19, cell.sizeHint(option, model.index(1, 0)).width());
 }
 
+TEST(ImageAndTextCell, ARowIsAtLeastAsHighAsItsImage)
+{
+    GUIImageAndTextCell cell;
+    QListView view;
+    QStandardItemModel model;
+    auto* item = new QStandardItem(QStringLiteral("Waypoints"));
+    item->setData(Square(40, Qt::blue), Qt::DecorationRole);
+    model.appendRow(item);
+    view.setModel(&model);
+    view.setItemDelegate(&cell);
+    QFont small = view.font();
+    small.setPixelSize(9);
+    view.setFont(small);
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    EXPECT_GE(cell.sizeHint(option, model.index(0, 0)).height(), 40);
+    view.resize(200, 100);
+    view.show();
+    EXPECT_GE(view.visualRect(model.index(0, 0)).height(), 40);
+}
+
 // The first column from the left with a dark pixel in the row, or -1.
 int FirstDark(const QImage& image, int row)
 {
@@ -62,6 +84,7 @@ int FirstDark(const QImage& image, int row)
 
 TEST(ImageAndTextCell, TextStartsTwoPixelsInAndAfterTheImage)
 {
+    GUIImageAndTextCell cell;
     QListView view;
     view.setFrameShape(QFrame::NoFrame);
     QStandardItemModel model;
@@ -70,7 +93,6 @@ TEST(ImageAndTextCell, TextStartsTwoPixelsInAndAfterTheImage)
     withImage->setData(Square(10, Qt::red), Qt::DecorationRole);
     model.appendRow(withImage);
     view.setModel(&model);
-    GUIImageAndTextCell cell;
     view.setItemDelegate(&cell);
     view.resize(200, 100);
     QImage image(view.size(), QImage::Format_ARGB32);
