@@ -1,16 +1,69 @@
 #include "GUI/gui_MediaSelectionViewController.h"
 
 #include <QAbstractListModel>
+#include <QFile>
 #include <QImageReader>
 #include <QListView>
+#include <QPointer>
+#include <QThreadPool>
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace gui
 {
+namespace
+{
+// Shown while a photo's thumbnail is being made.
+QImage Placeholder()
+{
+    static const QImage placeholder = []
+    {
+        QImage image(gcMediaThumbnailSize, gcMediaThumbnailSize, QImage::Format_RGB32);
+        image.fill(QColor(0xdd, 0xdd, 0xdd));
+        return image;
+    }();
+    return placeholder;
+}
+
+// The thumbnail of an image file: only a regular file is read (a FIFO or a device would
+// block or never end), scaled while it is decoded; a null image for anything else.
+QImage FileThumbnail(const QString& path, int size)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat status = {};
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    {
+        ::close(fd);
+        return {};
+    }
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (full.isValid() && (full.width() > size || full.height() > size))
+        reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+QImage ImageThumbnail(const QImage& image, int size)
+{
+    if (image.isNull() || (image.width() <= size && image.height() <= size))
+        return image;
+    return image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+} // namespace
+
 GUIIKPhoto::GUIIKPhoto(const std::optional<QString>& imagePath, const QString& key,
                        const QString& title, const QString& subtitle)
     : mImagePath(imagePath), mKey(key), mTitle(title), mSubtitle(subtitle)
@@ -43,25 +96,22 @@ GUIIKPhoto::Representation_t GUIIKPhoto::imageRepresentationType() const
 
 QImage GUIIKPhoto::thumbnail(int size) const
 {
-    if (!mImagePath)
-    {
-        if (mImage.isNull() || (mImage.width() <= size && mImage.height() <= size))
-            return mImage;
-        return mImage.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    QImageReader reader(*mImagePath);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid() && (full.width() > size || full.height() > size))
-        reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
-    return reader.read();
+    return mImagePath ? FileThumbnail(*mImagePath, size) : ImageThumbnail(mImage, size);
 }
 
-// The items for the list view; thumbnails are kept by imageUID.
+// The items for the list view; thumbnails are kept by imageUID. They are made on worker
+// threads (a large photo takes tens of milliseconds to decode) while a placeholder shows.
 class GUIMediaSelectionViewController::Model_t : public QAbstractListModel
 {
 public:
     explicit Model_t(const GUIMediaSelectionViewController& controller) : mController(controller) {}
+
+    // Jobs not yet started are dropped; running ones end first and their results go nowhere.
+    ~Model_t() override
+    {
+        mWorkers.clear();
+        mWorkers.waitForDone();
+    }
 
     int rowCount(const QModelIndex& parent) const override
     {
@@ -111,15 +161,47 @@ public:
 private:
     QImage thumbnail(const GUIIKPhoto& photo) const
     {
-        auto found = mThumbnails.find(photo.imageUID());
-        if (found == mThumbnails.end())
-            found =
-                mThumbnails.emplace(photo.imageUID(), photo.thumbnail(gcMediaThumbnailSize)).first;
-        return found->second;
+        const QString& uid = photo.imageUID();
+        if (const auto found = mThumbnails.find(uid); found != mThumbnails.end())
+            return found->second;
+        if (mPending.insert(uid).second)
+        {
+            // The job holds copies only: the photo may change or go meanwhile.
+            const std::optional<QString> path = photo.imagePath();
+            const QImage image = photo.image();
+            const QPointer<Model_t> model(const_cast<Model_t*>(this));
+            mWorkers.start(
+                [model, uid, path, image]
+                {
+                    QImage made = path ? FileThumbnail(*path, gcMediaThumbnailSize)
+                                       : ImageThumbnail(image, gcMediaThumbnailSize);
+                    QMetaObject::invokeMethod(
+                        model,
+                        [model, uid, made = std::move(made)]
+                        {
+                            if (model)
+                                model->thumbnailMade(uid, made);
+                        },
+                        Qt::QueuedConnection);
+                });
+        }
+        return Placeholder();
+    }
+
+    // On the GUI thread: keeps the thumbnail and redraws the items that show it.
+    void thumbnailMade(const QString& uid, const QImage& image)
+    {
+        mPending.erase(uid);
+        mThumbnails[uid] = image;
+        for (int i = 0; i < mController.numberOfItems(); ++i)
+            if (mController.itemAtIndex(i)->imageUID() == uid)
+                emit dataChanged(index(i), index(i), {Qt::DecorationRole});
     }
 
     const GUIMediaSelectionViewController& mController;
     mutable std::map<QString, QImage> mThumbnails;
+    mutable std::set<QString> mPending;
+    mutable QThreadPool mWorkers;
 };
 
 GUIMediaSelectionViewController::GUIMediaSelectionViewController(

@@ -1,6 +1,7 @@
 #pragma once
 // A browser of photos (a list view in icon mode) that reports the photo the user selects.
-// Items cannot be dragged out; a double click does nothing.
+// Items cannot be dragged out; a double click does nothing. Thumbnails are made on worker
+// threads; until one is there, its item shows a grey placeholder of the thumbnail size.
 
 #include <QImage>
 #include <QString>
@@ -47,7 +48,7 @@ public:
     const QString& imageSubtitle() const { return mSubtitle; }
     bool isSelectable() const { return true; }
     // The thumbnail that fits a square of the size: read scaled from the path, or the image
-    // scaled down; a null image when the file cannot be read.
+    // scaled down; a null image when the path names no regular file or cannot be read.
     QImage thumbnail(int size) const;
 
 private:

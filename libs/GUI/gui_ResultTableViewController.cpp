@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace gui
 {
@@ -133,15 +134,18 @@ public:
             return {};
         }
         if (mController.mShowMoreEnabled && row == count)
-            return role == Qt::DisplayRole ? QVariant(LocalizedGui(L"More...")) : QVariant();
+            return role == Qt::DisplayRole
+                       ? QVariant(Cached(mMore, [] { return LocalizedGui(L"More..."); }))
+                       : QVariant();
         if (mController.mHasReviewResults)
         {
             switch (role)
             {
             case Qt::DisplayRole:
-                return LocalizedGui(L"Reviews by") + QLatin1Char(' ');
+                return Cached(mReviewsBy,
+                              [] { return LocalizedGui(L"Reviews by") + QLatin1Char(' '); });
             case Qt::DecorationRole:
-                return AttributionImage();
+                return Cached(mAttribution, AttributionImage);
             case Qt::TextAlignmentRole:
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
             default:
@@ -158,7 +162,19 @@ public:
     }
 
 private:
+    // Looked up once per list: the view asks again at every paint.
+    template <class Value_t, class Make_t>
+    static const Value_t& Cached(std::optional<Value_t>& value, const Make_t& make)
+    {
+        if (!value)
+            value = make();
+        return *value;
+    }
+
     GUIResultTableViewController& mController;
+    mutable std::optional<QString> mMore;
+    mutable std::optional<QString> mReviewsBy;
+    mutable std::optional<QImage> mAttribution;
 };
 
 GUIResultTableViewController::GUIResultTableViewController(GUIResultTableDelegateProtocol* delegate)

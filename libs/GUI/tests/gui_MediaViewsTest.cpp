@@ -11,8 +11,11 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -199,5 +202,32 @@ TEST(MediaSelection, PhotosGetANewUidWithANewImageOrPath)
     EXPECT_EQ(QSize(128, 64), photo->thumbnail(gui::gcMediaThumbnailSize).size());
     photo->setImagePath(path + QStringLiteral(".missing"));
     EXPECT_TRUE(photo->thumbnail(gui::gcMediaThumbnailSize).isNull());
+}
+
+// Decoding waits for workers: the item first shows the placeholder. A path that names no
+// regular file (a FIFO would block a reader) gives no thumbnail, and never hangs.
+TEST(MediaSelection, ThumbnailsAreMadeOnWorkersWithAPlaceholderMeanwhile)
+{
+    const win::test::ScratchFolder_t folder;
+    const QString big = QString::fromStdString((folder.Path() / "big.png").string());
+    QImage image(1600, 800, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(big));
+    const QString pipe = QString::fromStdString((folder.Path() / "pipe.jpg").string());
+    ASSERT_EQ(0, ::mkfifo(pipe.toLocal8Bit().constData(), 0600));
+    auto photo = std::make_shared<gui::GUIIKPhoto>(big, "big", "big", QString());
+    auto fifo = std::make_shared<gui::GUIIKPhoto>(pipe, "pipe", "pipe", QString());
+    EXPECT_TRUE(fifo->thumbnail(gui::gcMediaThumbnailSize).isNull());
+
+    gui::GUIMediaSelectionViewController controller({photo, fifo}, nullptr);
+    QAbstractItemModel& model = *controller.browser().model();
+    const auto shown = [&](int row)
+    { return model.data(model.index(row, 0), Qt::DecorationRole).value<QImage>(); };
+    const QImage placeholder = shown(0);
+    EXPECT_EQ(QSize(128, 128), placeholder.size());
+    EXPECT_EQ(QSize(128, 128), shown(1).size());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(0).size() == QSize(128, 64); }, 10000));
+    EXPECT_EQ(QColor(Qt::red), shown(0).pixelColor(64, 32));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(1).isNull(); }, 10000));
 }
 } // namespace
