@@ -1,5 +1,7 @@
 #include "AFX/afx_TableView.h"
 
+#include "GUI/gui_TableCopy.h"
+
 namespace afx
 {
 namespace
@@ -11,6 +13,12 @@ bool EndedByReturn(QAbstractItemDelegate::EndEditHint hint)
     return hint == QAbstractItemDelegate::SubmitModelCache;
 }
 } // namespace
+
+void AFXTableView::keyPressEvent(QKeyEvent* event)
+{
+    if (!gui::copyOnCopyKey(this, event))
+        QTableView::keyPressEvent(event);
+}
 
 void AFXTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // A table and a tree whose edits, when ended with Return or Enter, leave the edited row
 // current and selected without editing the next one, and give the view the focus. Ending
-// an edit with Tab or Backtab moves on as usual.
+// an edit with Tab or Backtab moves on as usual. In the table the Copy key copies the
+// selected rows (gui::copy).
 
 #include <QTableView>
 #include <QTreeView>
@@ -14,6 +15,7 @@ public:
     using QTableView::QTableView;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 };
 

@@ -10,12 +10,13 @@ namespace
 constexpr int gcImageMargin = 3;
 constexpr int gcTextGap = 6;
 
-void FillGradient(QPainter& painter, const QRectF& rect, const QColor& bottom, const QColor& top)
+void FillGradient(QPainter& painter, const QRectF& rect, const QColor& start, const QColor& end)
 {
-    // Drawn at 90°: from the bottom edge up.
-    QLinearGradient gradient(rect.bottomLeft(), rect.topLeft());
-    gradient.setColorAt(0, bottom);
-    gradient.setColorAt(1, top);
+    // Drawn at 90° in a table, a flipped view: the start colour at the top edge
+    // (docs/interface-kit.md, "Vertical gradients").
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, start);
+    gradient.setColorAt(1, end);
     painter.fillRect(rect, gradient);
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QTableView>
 
 #include <set>
@@ -62,5 +63,14 @@ void copy(const QTableView* table)
         }
     }
     QGuiApplication::clipboard()->setText(text);
+}
+
+bool copyOnCopyKey(const QTableView* table, QKeyEvent* event)
+{
+    if (!event->matches(QKeySequence::Copy))
+        return false;
+    copy(table);
+    event->accept();
+    return true;
 }
 } // namespace gui

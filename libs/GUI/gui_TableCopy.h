@@ -1,6 +1,7 @@
 #pragma once
 // The copy action of a table: its selected rows as tab-separated text on the clipboard.
 
+class QKeyEvent;
 class QTableView;
 
 namespace gui
@@ -15,4 +16,7 @@ namespace gui
 //   line not even its tab.
 // Hidden columns add nothing; header positions count visible columns, cell positions all.
 void copy(const QTableView* table);
+// The platform's Copy key (QKeySequence::Copy) copies the table as above and takes the
+// event; any other key is left alone. True when the event was the Copy key.
+bool copyOnCopyKey(const QTableView* table, QKeyEvent* event);
 } // namespace gui

@@ -44,6 +44,7 @@ void GUITableRowView::drawSelectionInRect(QPainter& painter, const QRectF& bound
     shape.addRoundedRect(bounds, mSelCornerRadius, mSelCornerRadius);
     if (mSelGradient)
     {
+        // A table is a flipped view: the top colour starts at the top edge.
         QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
         gradient.setColorAt(0, mSelGradient->first);
         gradient.setColorAt(1, mSelGradient->second);

@@ -1,5 +1,7 @@
 #include "GUI/gui_TableViews.h"
 
+#include "GUI/gui_TableCopy.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,6 +23,12 @@ TableBeep_t SetTableBeep(TableBeep_t beep)
     TableBeep_t old = std::move(Beep());
     Beep() = std::move(beep);
     return old;
+}
+
+void GUIContiguousSelTableView::keyPressEvent(QKeyEvent* event)
+{
+    if (!copyOnCopyKey(this, event))
+        QTableView::keyPressEvent(event);
 }
 
 void GUIContiguousSelTableView::mousePressEvent(QMouseEvent* event)
@@ -50,6 +58,8 @@ bool GUIKeyPressTableView::event(QEvent* event)
 
 void GUIKeyPressTableView::keyPressEvent(QKeyEvent* event)
 {
+    if (copyOnCopyKey(this, event))
+        return;
     if (mKeyDelegate != nullptr)
     {
         switch (event->key())

@@ -14,13 +14,15 @@ namespace gui
 using TableBeep_t = std::function<void()>;
 TableBeep_t SetTableBeep(TableBeep_t beep);
 
-// A Ctrl-click beeps and is ignored, so that no selection with gaps can be made.
+// A Ctrl-click beeps and is ignored, so that no selection with gaps can be made. The Copy
+// key copies the selected rows (gui::copy).
 class GUIContiguousSelTableView : public QTableView
 {
 public:
     using QTableView::QTableView;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 };
 
@@ -34,7 +36,7 @@ public:
 };
 
 // Enter, Return and Tab pick the selected row, Escape cancels, Up on the first row goes
-// to the delegate; a click picks the row clicked.
+// to the delegate; a click picks the row clicked. The Copy key copies the selected rows.
 class GUIKeyPressTableView : public QTableView
 {
 public:

@@ -4,6 +4,8 @@
 #include "AFX/afx_TableDataSource.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTest>
@@ -107,5 +109,20 @@ TEST(TableDataSource, EveryColumnShowsTheRowsString)
     EXPECT_FALSE(source.index(1, 0).data(Qt::DecorationRole).isValid());
     source.setStrings({});
     EXPECT_EQ(0, source.rowCount());
+}
+
+TEST(AFXTableView, TheCopyKeyCopiesTheSelectedRows)
+{
+    QStandardItemModel model;
+    model.appendRow(
+        {new QStandardItem(QStringLiteral("a")), new QStandardItem(QStringLiteral("b"))});
+    AFXTableView view;
+    view.setModel(&model);
+    view.horizontalHeader()->hide();
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.selectRow(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keySequence(&view, QKeySequence(QKeySequence::Copy));
+    EXPECT_EQ(QStringLiteral("\"a\"\t\"b\""), QGuiApplication::clipboard()->text());
 }
 } // namespace

@@ -152,4 +152,22 @@ TEST(ProgressTextFieldCell, DrawsTheTrackAndTheBarBelowOneHundred)
         EXPECT_EQ(c.bar, left.alpha() == 255 && left.blue() > left.red()) << c.percent;
     }
 }
+
+// Drawn in a table, a flipped view: the start colours (the light blue of the bar, the grey of
+// the track) are at the top edge.
+TEST(ProgressTextFieldCell, GradientsStartAtTheTopEdge)
+{
+    GUIProgressTextFieldCell cell;
+    cell.setObjectValue(QVariantMap{{"ProgressKey", 50}});
+    QImage image(100, 20, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        cell.drawWithFrame(painter, image.rect());
+    }
+    EXPECT_GT(image.pixelColor(10, 0).lightness(), image.pixelColor(10, 19).lightness())
+        << "the bar is light at the top";
+    EXPECT_LT(image.pixelColor(90, 0).red(), image.pixelColor(90, 19).red())
+        << "the track is grey at the top, white at the bottom";
+}
 } // namespace
