@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
@@ -23,6 +24,8 @@ namespace gui
 namespace
 {
 constexpr int gcWidthPadding = 20;
+// Room the style leaves around a row's text and its decoration.
+constexpr int gcAttributionPadding = 12;
 
 QString LocalizedGui(const wchar_t* key)
 {
@@ -363,7 +366,17 @@ void GUIResultTableViewController::refreshFrame()
                            ? 0
                            : (entries + (mShowMoreEnabled ? 1 : 0) + (mHasReviewResults ? 1 : 0)) *
                                  gcResultRowHeight;
-    QRect frame(mWindow->geometry().topLeft(), QSize(maxValueWidth() + gcWidthPadding, height));
+    // The attribution row is never cut: its text and image set the least width.
+    int width = maxValueWidth();
+    if (mHasReviewResults)
+    {
+        const QModelIndex attribution = mModel->index(mModel->rowCount(QModelIndex()) - 1, 0);
+        const QImage image = attribution.data(Qt::DecorationRole).value<QImage>();
+        width = std::max(
+            width, QFontMetrics(mTable->font()).horizontalAdvance(attribution.data().toString()) +
+                       image.width() + gcAttributionPadding);
+    }
+    QRect frame(mWindow->geometry().topLeft(), QSize(width + gcWidthPadding, height));
     // The list stops at the bottom of the screen's free area.
     if (const QScreen* screen = mWindow->screen())
     {

@@ -174,6 +174,18 @@ TEST_F(ResultList, TheAttributionRowShowsTheShippedImage)
     EXPECT_EQ(QSize(56, 16), image.size());
 }
 
+// Short entries leave the attribution row room for its whole text and image.
+TEST_F(ResultList, TheAttributionRowIsNeverCut)
+{
+    list.setValues({QStringLiteral("Bern")});
+    const int narrow = list.window()->width();
+    list.setHasReviewResults(true);
+    const QFontMetrics metrics(list.table().font());
+    EXPECT_GE(list.window()->width(),
+              metrics.horizontalAdvance(QStringLiteral("Reviews by ")) + 56);
+    EXPECT_GT(list.window()->width(), narrow);
+}
+
 TEST_F(ResultList, TakesTheParentWindowsKeysOnceItsTableIsFirstResponder)
 {
     QWidget parent;
