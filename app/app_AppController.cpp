@@ -27,7 +27,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <cwctype>
 
 namespace app
 {
@@ -92,13 +95,26 @@ std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
     return folder + L'/' + name;
 }
 
-// The folder that holds the path ("/" for a path in the root).
-std::wstring ParentFolder(const std::wstring& path)
+// The text with a zero-width space in every run of characters too long to fit a line, so
+// that a long name or code wraps inside the page instead of widening the window.
+std::wstring BreakableAnywhere(const std::wstring& text)
 {
-    const std::size_t slash = path.find_last_of(L'/');
-    if (slash == std::wstring::npos)
-        return std::wstring();
-    return slash == 0 ? std::wstring(L"/") : path.substr(0, slash);
+    constexpr std::size_t scLongestRun = 24;
+    std::wstring broken;
+    broken.reserve(text.size());
+    std::size_t run = 0;
+    for (const wchar_t c : text)
+    {
+        broken += c;
+        const bool breaks = std::iswspace(static_cast<wint_t>(c)) || c == L'/' || c == L'-';
+        run = breaks ? 0 : run + 1;
+        if (run == scLongestRun)
+        {
+            broken += L'\u200B';
+            run = 0;
+        }
+    }
+    return broken;
 }
 
 void SetTextBlack(QWidget* widget, bool black)
@@ -145,6 +161,7 @@ AppController::~AppController() = default;
 void AppController::Connect()
 {
     const WizardWidgets_t& w = mWidgets;
+    w.mWindow->installEventFilter(this);
     connect(w.mForward, &QPushButton::clicked, this, &AppController::forwardClicked);
     connect(w.mBack, &QPushButton::clicked, this, &AppController::backClicked);
     connect(w.mBrowse, &QPushButton::clicked, this, &AppController::browseClicked);
@@ -163,6 +180,23 @@ void AppController::Connect()
             [this] { TakeFieldValue(mWidgets.mSpeedField, mSpeedFormatter, mSpeed); });
     connect(w.mDistanceField, &QLineEdit::editingFinished, this,
             [this] { TakeFieldValue(mWidgets.mDistanceField, mDistanceFormatter, mDistance); });
+}
+
+bool AppController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return and Enter that no field of the page took press the highlighted Next.
+    if (watched == mWidgets.mWindow && event->type() == QEvent::KeyPress)
+    {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QPushButton* next = mWidgets.mForward;
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && next->isDefault() &&
+            next->isVisible() && next->isEnabled())
+        {
+            next->click();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void AppController::awakeFromNib()
@@ -201,7 +235,7 @@ void AppController::SelectPage(const std::wstring& id)
 
 void AppController::ShowFinish(const std::wstring& text)
 {
-    mWidgets.mFinishMsg->setText(Q(text));
+    mWidgets.mFinishMsg->setText(Q(BreakableAnywhere(text)));
     SelectPage(L"Finish");
     updateButtons();
 }
@@ -253,8 +287,9 @@ void AppController::ForwardStep()
             Text(L"To reinstall your custom POIs you will need to run Kelvane again.  Are you "
                  L"sure you want to proceed?",
                  L"POI"),
-            {Text(L"Remove"), Text(L"Cancel")});
-        if (answer != 0)
+            {Text(L"Cancel"), Text(L"Remove")});
+        // Return answers the first button: it keeps the POIs.
+        if (answer != 1)
             return;
         SelectPage(L"Progress");
         removeOpfFile();
@@ -326,9 +361,10 @@ void AppController::ForwardFromDestination()
     {
         mDeviceChosen = Device_t();
         mChosenDeviceName.clear();
+        // The chooser opens in the folder used last.
         const std::optional<std::wstring> folder =
             mServices.dialogs->ChooseFolder(Text(L"Select the folder to save the OPF file to"),
-                                            ParentFolder(poi::Registry().mSaveDirectory.Get()));
+                                            poi::Registry().mSaveDirectory.Get());
         if (!folder)
             return;
         mLocalSaveDir = *folder;
@@ -346,13 +382,14 @@ void AppController::ForwardFromDestination()
     {
         const int answer = mServices.dialogs->Alert(
             Text(L"Creating POI file..."), Text(L"A file with this name already exists."),
-            {Text(L"Overwrite"), Text(L"Rename"), Text(L"Cancel")});
+            {Text(L"Rename"), Text(L"Overwrite"), Text(L"Cancel")});
+        // Return answers the first button: it keeps the existing file.
         if (answer == 2)
         {
             ShowFinish(Text(gcCancelledText));
             return;
         }
-        if (answer == 1)
+        if (answer == 0)
         {
             w.mDestinationFilename->setFocus();
             updateButtons();
@@ -440,8 +477,10 @@ void AppController::updateButtons()
     {
         SetShown(w.mBack, true, true);
         w.mBack->setDefault(false);
-        w.mForward->setEnabled(page == L"Remove" ? w.mRemoveDeviceSelection->count() > 0
+        const bool noDevice = w.mRemoveDeviceSelection->count() == 0;
+        w.mForward->setEnabled(page == L"Remove" ? !noDevice
                                                  : !w.mDirectoryField->text().isEmpty());
+        w.mNoRemoveDeviceMsg->setVisible(noDevice);
     }
     else if (page == L"Destination")
     {
@@ -765,7 +804,7 @@ void AppController::removeOpfSucceeded()
 
 void AppController::removeOpfFailed(const std::wstring& message)
 {
-    ShowFinish(Text(L"The following errors occured:\n") + message);
+    ShowFinish(Text(L"The following errors occurred:\n") + message);
 }
 
 void AppController::progressPhaseChange(const std::wstring&) {}

@@ -134,6 +134,10 @@ public:
     bool speedEnabled() const;
     bool distanceEnabled() const;
 
+protected:
+    // Return and Enter press Next while it is the highlighted button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Connect();
     void awakeFromNib();

@@ -217,6 +217,8 @@ void BuildFinish(WizardWidgets_t& w)
     w.mFinishMsg->setWordWrap(true);
     w.mFinishMsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
     w.mFinishMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The page's width holds the text: a long message wraps, the window keeps its width.
+    w.mFinishMsg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(w.mFinishMsg, 1);
 }
 
@@ -227,6 +229,13 @@ void BuildRemove(WizardWidgets_t& w)
     layout->addWidget(Label(L"Choose the device to remove the custom POIs from.", page));
     w.mRemoveDeviceSelection = Named(new QComboBox(page), "mRemoveDeviceSelection");
     layout->addWidget(w.mRemoveDeviceSelection);
+    w.mNoRemoveDeviceMsg =
+        Named(Label(L"No device holding custom POIs was found. Connect your device to the "
+                    L"computer and turn it on: the list follows devices as they come and go.",
+                    page),
+              "mNoRemoveDeviceMsg");
+    w.mNoRemoveDeviceMsg->hide();
+    layout->addWidget(w.mNoRemoveDeviceMsg);
     layout->addStretch();
 }
 } // namespace
@@ -252,6 +261,8 @@ WizardWidgets_t BuildWizardWindow()
     w.mHelp = Named(new QPushButton(Q(Text(L"Help")), w.mWindow), "mHelp");
     w.mBack = Named(new QPushButton(Q(Text(L"Back")), w.mWindow), "mBack");
     w.mForward = Named(new QPushButton(Q(Text(L"Next")), w.mWindow), "mForward");
+    // Return presses the highlighted Next (see AppController).
+    w.mForward->setDefault(true);
     for (QPushButton* button : {w.mBack, w.mForward})
     {
         QSizePolicy policy = button->sizePolicy();

@@ -34,6 +34,8 @@ struct WizardWidgets_t
     QComboBox* mUnitSelection = nullptr;
     QComboBox* mInputSelection = nullptr;
     QComboBox* mRemoveDeviceSelection = nullptr;
+    // Shown on the Remove page while its list is empty.
+    QLabel* mNoRemoveDeviceMsg = nullptr;
     QLabel* mAlertDstMsg = nullptr;
     QLabel* mAlertSpdMsg = nullptr;
     QLabel* mFinishMsg = nullptr;

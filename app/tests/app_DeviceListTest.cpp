@@ -59,35 +59,41 @@ TEST_F(Wizard, TheCapabilitiesAlertNeedsFoundDevicesNoneQualifyingAndNoQuietFlag
     EXPECT_EQ(mDialogs.mAlerts.size(), 1u);
 }
 
-TEST_F(Wizard, TheChosenEntryOfTwoNamedAlikeGetsTheFile)
+// The first entry of two named alike: a lookup by name that kept the last device of the
+// name would reach the second one.
+TEST_F(Wizard, TheFirstOfTwoEntriesNamedAlikeGetsTheWork)
 {
+    const std::wstring first = mDevices.Add(L"NO NAME", FakeDevices_t::eCard);
     mDevices.Add(L"NO NAME", FakeDevices_t::eCard);
-    const std::wstring second = mDevices.Add(L"NO NAME", FakeDevices_t::eCard);
-    odx::Registry().mLastDevice.Set(L"NO NAME");
-    ToDestination();
-    auto* list = Find<QComboBox>("mDeviceSelection");
-    EXPECT_EQ(list->currentIndex(), 0); // the last device's first entry
-    list->setCurrentIndex(1);
-    Click("mForward");
-    ASSERT_EQ(Page(), L"Mode");
-    Click("mForward");
-    mBuilder->Succeed(1);
-    Serve();
-    ASSERT_EQ(mSender->mDevices.size(), 1u);
-    EXPECT_EQ(RootOf(mSender->mDevices[0]), second);
-}
-
-TEST_F(Wizard, TheRemovePageRemovesFromTheChosenEntry)
-{
-    mDevices.Add(L"Unit");
-    const std::wstring second = mDevices.Add(L"Unit");
-    Click("mLoadRadioRemove");
-    Click("mForward");
-    ASSERT_EQ(Page(), L"Remove");
-    Find<QComboBox>("mRemoveDeviceSelection")->setCurrentIndex(1);
-    Click("mForward");
-    ASSERT_EQ(mSender->mDevices.size(), 1u);
-    EXPECT_EQ(RootOf(mSender->mDevices[0]), second);
+    for (const char* page : {"Destination", "Remove"})
+    {
+        SCOPED_TRACE(page);
+        mController.reset();
+        const bool destination = std::string(page) == "Destination";
+        if (destination)
+            ToDestination();
+        else
+        {
+            Click("mLoadRadioRemove");
+            Click("mForward");
+        }
+        ASSERT_EQ(Page(), W(QString::fromLatin1(page)));
+        auto* list = Find<QComboBox>(destination ? "mDeviceSelection" : "mRemoveDeviceSelection");
+        ASSERT_GE(list->count(), 2);
+        list->setCurrentIndex(0);
+        if (!destination)
+            mDialogs.mAnswers = {L"Remove"};
+        Click("mForward");
+        if (destination)
+        {
+            ASSERT_EQ(Page(), L"Mode");
+            Click("mForward");
+            mBuilder->Succeed(1);
+            Serve();
+        }
+        ASSERT_EQ(mSender->mDevices.size(), 1u);
+        EXPECT_EQ(RootOf(mSender->mDevices[0]), first);
+    }
 }
 
 TEST_F(Wizard, EveryEventRepopulatesTheShownListOnce)

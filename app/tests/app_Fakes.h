@@ -7,6 +7,7 @@
 #include "app_OpfWork.h"
 
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
 #include "ODX/odx_Device.h"
 #include "ODX/odx_Finder.h"
 #include "ODX/odx_OrveltXmlDevice.h"
@@ -14,6 +15,9 @@
 #include "ODX/odx_WriteAccess.h"
 #include "TUI/tui_MessageBox.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -133,14 +137,20 @@ class FakeDialogs_t : public DialogsIntf_t
 {
 public:
     void Tell(const std::wstring& text) override { mTold.push_back(text); }
+    // Presses the button of the next answer's title; without one, the first button (the
+    // default, as Return would).
     int Alert(const std::wstring& message, const std::wstring&,
-              const std::vector<std::wstring>&) override
+              const std::vector<std::wstring>& buttons) override
     {
         mAlerts.push_back(message);
-        const int answer = mAnswers.empty() ? 0 : mAnswers.front();
-        if (!mAnswers.empty())
-            mAnswers.pop_front();
-        return answer;
+        mButtons.push_back(buttons);
+        if (mAnswers.empty())
+            return 0;
+        const std::wstring title = mAnswers.front();
+        mAnswers.pop_front();
+        const auto found = std::find(buttons.begin(), buttons.end(), title);
+        EXPECT_NE(found, buttons.end()) << "no button " << glo::Utf8(title);
+        return static_cast<int>(found - buttons.begin());
     }
     std::optional<std::wstring> ChooseFolder(const std::wstring&,
                                              const std::wstring& start) override
@@ -155,7 +165,8 @@ public:
 
     std::vector<std::wstring> mTold;
     std::vector<std::wstring> mAlerts;
-    std::deque<int> mAnswers;
+    std::vector<std::vector<std::wstring>> mButtons;
+    std::deque<std::wstring> mAnswers; // button titles
     std::optional<std::wstring> mFolder;
     std::vector<std::wstring> mFolderStarts;
     std::optional<std::wstring> mSource;

@@ -65,16 +65,34 @@ TEST_F(Wizard, ButtonsFollowThePage)
     EXPECT_EQ(seen, expected);
 }
 
-TEST_F(Wizard, RemovePageNeedsADevice)
+TEST_F(Wizard, RemovePageNeedsADeviceAndSaysSo)
 {
     Find<QAbstractButton>("mLoadRadioRemove")->click();
     Click("mForward");
     EXPECT_EQ(Page(), L"Remove");
     EXPECT_FALSE(Find<QPushButton>("mForward")->isEnabled());
+    EXPECT_TRUE(Find<QLabel>("mNoRemoveDeviceMsg")->isVisible());
     Click("mBack");
     mDevices.Add(L"Unit A");
     Click("mForward");
     EXPECT_TRUE(Find<QPushButton>("mForward")->isEnabled());
+    EXPECT_FALSE(Find<QLabel>("mNoRemoveDeviceMsg")->isVisible());
+}
+
+TEST_F(Wizard, ReturnPressesTheHighlightedNext)
+{
+    QTest::keyClick(Find<QWidget>("mLoadRadioLoad"), Qt::Key_Return);
+    EXPECT_EQ(Page(), L"Source");
+    // An empty source leaves Next disabled: Return does nothing.
+    Find<QLineEdit>("mDirectoryField")->clear();
+    QTest::keyClick(Find<QLineEdit>("mDirectoryField"), Qt::Key_Return);
+    EXPECT_EQ(Page(), L"Source");
+    Find<QLineEdit>("mDirectoryField")->setText(Q(mSourceFile));
+    QTest::keyClick(Find<QLineEdit>("mDirectoryField"), Qt::Key_Enter);
+    EXPECT_EQ(Page(), L"Destination");
+    QTest::keyClick(Find<QLineEdit>("mDestinationFilename"), Qt::Key_Return);
+    EXPECT_EQ(Page(), L"Destination"); // the save panel was cancelled
+    EXPECT_EQ(mDialogs.mFolderStarts.size(), 1u);
 }
 
 TEST_F(Wizard, NauticalUnitsShowAndStoreStatute)
@@ -121,7 +139,7 @@ TEST_F(Wizard, CancelledSavePanelChangesNothing)
     Choose("mDeviceSelection", L"Save to computer...");
     Click("mForward");
     EXPECT_EQ(Page(), L"Destination");
-    EXPECT_EQ(mDialogs.mFolderStarts, std::vector<std::wstring>{L"/data/pois"});
+    EXPECT_EQ(mDialogs.mFolderStarts, std::vector<std::wstring>{L"/data/pois/last"});
     EXPECT_TRUE(Find<QPushButton>("mBack")->isEnabled());
     EXPECT_TRUE(Find<QPushButton>("mForward")->isEnabled());
     EXPECT_EQ(poi::Registry().mSaveDirectory.Get(), L"/data/pois/last");
@@ -161,10 +179,11 @@ TEST_F(Wizard, AnExistingFileAsksWhatToDo)
 {
     struct Case_t
     {
-        int answer;
+        std::wstring answer;
         std::wstring page;
     };
-    for (const Case_t& c : {Case_t{0, L"Mode"}, Case_t{1, L"Destination"}, Case_t{2, L"Finish"}})
+    for (const Case_t& c : {Case_t{L"Overwrite", L"Mode"}, Case_t{L"Rename", L"Destination"},
+                            Case_t{L"Cancel", L"Finish"}})
     {
         mController.reset();
         Controller().Window().activateWindow();
@@ -172,14 +191,14 @@ TEST_F(Wizard, AnExistingFileAsksWhatToDo)
         mDialogs.mAnswers = {c.answer};
         mDialogs.mAlerts.clear();
         ToModeSaving();
-        EXPECT_EQ(Page(), c.page) << c.answer;
+        EXPECT_EQ(Page(), c.page) << glo::Utf8(c.answer);
         EXPECT_EQ(mDialogs.mAlerts, std::vector<std::wstring>{L"Creating POI file..."});
         EXPECT_EQ(mSender->mChecked, std::vector<std::wstring>{mSave.W() + L"Cameras"});
-        if (c.answer == 1)
+        if (c.answer == L"Rename")
         {
             EXPECT_TRUE(Find<QLineEdit>("mDestinationFilename")->hasFocus());
         }
-        if (c.answer == 2)
+        if (c.answer == L"Cancel")
         {
             EXPECT_EQ(TextOf("mFinishMsg"), L"Kelvane was cancelled.");
         }

@@ -112,6 +112,7 @@ TEST_F(Wizard, ADescribedVolumeTakesTheFileAndGivesItBack)
     Click("mForward");
     ASSERT_EQ(Page(), L"Remove");
     EXPECT_EQ(W(Find<QComboBox>("mRemoveDeviceSelection")->currentText()), L"My Trail");
+    mDialogs.mAnswers = {L"Remove"};
     Click("mForward");
     EXPECT_TRUE(QTest::qWaitFor([this] { return Page() == L"Finish"; }, 30000));
     EXPECT_FALSE(std::filesystem::exists(installed));

@@ -104,7 +104,13 @@ protected:
     // Runs the queued answers.
     static void Serve() { QApplication::processEvents(); }
     std::wstring Page() { return W(Find<QStackedWidget>("mPages")->currentWidget()->objectName()); }
-    std::wstring TextOf(const char* name) { return W(Find<QLabel>(name)->text()); }
+    // What the label reads, without the zero-width spaces that let long words wrap.
+    std::wstring TextOf(const char* name)
+    {
+        std::wstring text = W(Find<QLabel>(name)->text());
+        std::erase(text, L'\u200B');
+        return text;
+    }
     void Type(const char* name, const std::wstring& text)
     {
         auto* field = Find<QLineEdit>(name);

@@ -19,7 +19,7 @@ protected:
         ASSERT_EQ(Page(), L"Progress");
     }
     // Starts a removal from "Unit A".
-    void StartRemoving(std::deque<int> answers = {0})
+    void StartRemoving(std::deque<std::wstring> answers = {L"Remove"})
     {
         mDevices.Add(L"Unit A");
         mDialogs.mAnswers = std::move(answers);
@@ -159,13 +159,50 @@ TEST_F(Work, RemovalFailureIsHeaded)
     StartRemoving();
     mSender->mClient.RemoveOpfFailed(L"poi.opf is locked");
     Serve();
-    EXPECT_EQ(TextOf("mFinishMsg"), L"The following errors occured:\npoi.opf is locked");
+    EXPECT_EQ(TextOf("mFinishMsg"), L"The following errors occurred:\npoi.opf is locked");
+}
+
+// A long message without spaces wraps inside the page: the window keeps its width.
+TEST_F(Work, ALongFailureWrapsInsideThePage)
+{
+    StartRemoving();
+    const int width = Controller().Window().width();
+    const std::wstring code(300, L'X');
+    mSender->mClient.RemoveOpfFailed(L"libusb said " + code);
+    Serve();
+    ASSERT_EQ(Page(), L"Finish");
+    EXPECT_EQ(TextOf("mFinishMsg"), L"The following errors occurred:\nlibusb said " + code);
+    EXPECT_EQ(Controller().Window().width(), width);
+    EXPECT_LE(Controller().Window().minimumSizeHint().width(), width);
+    auto* label = Find<QLabel>("mFinishMsg");
+    EXPECT_GT(label->height(), 3 * label->fontMetrics().height()) << "wrapped onto lines";
 }
 
 TEST_F(Work, RemovalCanBeDeclined)
 {
-    StartRemoving({1});
+    StartRemoving({L"Cancel"});
     EXPECT_EQ(Page(), L"Remove");
     EXPECT_TRUE(mSender->mCalls.empty());
+}
+
+// Return answers a question with its default, the first button: never the one that removes
+// or overwrites.
+TEST_F(Work, ReturnKeepsWhatAQuestionWouldDestroy)
+{
+    StartRemoving({});
+    EXPECT_EQ(mDialogs.mButtons.back(), (std::vector<std::wstring>{L"Cancel", L"Remove"}));
+    EXPECT_EQ(Page(), L"Remove");
+    EXPECT_TRUE(mSender->mCalls.empty());
+
+    mController.reset();
+    mDevices.Add(L"Unit B");
+    ToDestination();
+    Choose("mDeviceSelection", L"Unit B");
+    mSender->mExists = true;
+    Click("mForward");
+    EXPECT_EQ(mDialogs.mButtons.back(),
+              (std::vector<std::wstring>{L"Rename", L"Overwrite", L"Cancel"}));
+    EXPECT_EQ(Page(), L"Destination");
+    EXPECT_TRUE(Find<QLineEdit>("mDestinationFilename")->hasFocus());
 }
 } // namespace app::test
