@@ -113,19 +113,19 @@ std::wstring VolumeRoot(odx::Device_t& device)
     return !kept.empty() && win::LiesInside(kept, root) ? std::wstring() : root;
 }
 
-odx::DeviceXferIntf_t& FileAccess(odx::Device_t& device, std::uint16_t line)
+// The refusal names the work: "... cannot be loaded onto %1$@ yet." or "... removed from".
+odx::DeviceXferIntf_t& FileAccess(odx::Device_t& device, const wchar_t* refusal, std::uint16_t line)
 {
     if (!device.SupportsFileIntf())
-        throw Exception_t(
-            __FILE__, line,
-            Localized(L"Custom POI files cannot be loaded onto %1$@ yet.", {device.DisplayName()}));
+        throw Exception_t(__FILE__, line, Localized(refusal, {device.DisplayName()}));
     return device.GetFileXferIntf();
 }
 
 void SendToDevice(const std::wstring& temp, odx::Device_t& device, const std::wstring& name,
                   odx::XferProgress_t& progress, thr::CancelRequested_t& cancel)
 {
-    odx::DeviceXferIntf_t& xfer = FileAccess(device, __LINE__);
+    odx::DeviceXferIntf_t& xfer =
+        FileAccess(device, L"Custom POI files cannot be loaded onto %1$@ yet.", __LINE__);
     const std::wstring location = CustomPoiLocation(device, name);
     if (const std::wstring root = VolumeRoot(device); !root.empty())
     {
@@ -240,7 +240,8 @@ std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::ws
 std::wstring RemoveFromDevice(odx::Device_t& device, odx::XferProgress_t& progress,
                               thr::CancelRequested_t& cancel)
 {
-    odx::DeviceXferIntf_t& xfer = FileAccess(device, __LINE__);
+    odx::DeviceXferIntf_t& xfer =
+        FileAccess(device, L"Custom POI files cannot be removed from %1$@ yet.", __LINE__);
     // A volume that is gone has nothing removed: that is no success.
     if (const std::wstring root = VolumeRoot(device); !root.empty())
         odx::CheckVolume(root);

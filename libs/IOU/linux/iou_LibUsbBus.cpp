@@ -126,6 +126,11 @@ std::unique_ptr<UsbPort_t> LibUsbBus_t::Open(const std::string& path)
     const std::optional<BulkPipes_t> pipes =
         status == LIBUSB_SUCCESS ? ActiveBulkPipes(device) : std::nullopt;
     libusb_free_device_list(list, 1);
+    // Worded as the MTP path words it: what the user can do about it.
+    if (status == LIBUSB_ERROR_ACCESS)
+        throw Exception_t(__FILE__, __LINE__,
+                          L"Kelvane may not open the device. Install Kelvane's device access "
+                          L"rule, then unplug the device and plug it in again.");
     if (status != LIBUSB_SUCCESS)
         throw Exception_t(__FILE__, __LINE__,
                           L"The unit " + glo::FromUtf8(path) + L" could not be opened: " +

@@ -257,7 +257,7 @@ TEST_F(SenderTest, RefusesWhatItCannotOrMustNotDoAndTouchesNothing)
     EXPECT_EQ(client.ends[4],
               L"send failed: Custom POI files cannot be loaded onto Trail 500 yet.");
     EXPECT_EQ(client.ends[5],
-              L"remove failed: Custom POI files cannot be loaded onto Trail 500 yet.");
+              L"remove failed: Custom POI files cannot be removed from Trail 500 yet.");
     EXPECT_TRUE(client.ends[6].starts_with(L"send failed: The file ")) << client.ends[6];
     EXPECT_FALSE(CheckIfFileExistsOnDevice(L"Cameras", serial));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("escaped")));
