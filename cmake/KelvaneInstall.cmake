@@ -103,11 +103,12 @@ set(CPACK_PACKAGE_NAME kelvane)
 set(CPACK_PACKAGE_VENDOR Orvelt)
 set(CPACK_PACKAGE_CONTACT "Orvelt <support@orvelt.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Put your own points of interest on a GPS device")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Kelvane turns a folder of your own points of interest, CSV and GPX files with
- their symbol bitmaps and sounds, into one custom POI file. It installs the file
- on a GPS device or a memory card, saves it into a folder, or removes the custom
- POI files from a device again, all through one wizard window.")
+# The extended description, below the summary as synopsis; CPack indents its lines.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Kelvane turns a folder of your own points of interest, CSV and GPX
+files with their symbol bitmaps and sounds, into one custom POI file.
+It installs the file on a GPS device or a memory card, saves it into
+a folder, or removes the custom POI files from a device again, all
+through one wizard window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
