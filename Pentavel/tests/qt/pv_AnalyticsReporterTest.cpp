@@ -32,6 +32,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 
@@ -295,6 +296,27 @@ TEST_F(AnalyticsReporter, DontAllowDeletesTheDatabaseWhateverTheUpdateServiceSay
     EXPECT_FALSE(DatabaseExists());
     EXPECT_EQ(server.Connections(), 0u) << "no notice without the service's permission";
     EXPECT_FALSE(usg::AppAnalyticsReg().Get());
+}
+
+TEST_F(AnalyticsReporter, TheQuestionEndsWhileTheOptOutNoticeIsStillOnItsWay)
+{
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    tst::HttpServer_t server{tst::HttpResponder_t(
+        [released](const tst::HttpRequest_t&)
+        {
+            released.wait();
+            return tst::HttpAnswer_t{200, {}, Ok("0")};
+        })};
+    ServeAt(server);
+    MakeDatabase();
+    runner.click = "mDontAllowBtn";
+    reporter.displayAnonymousReportingOptMessage();
+    EXPECT_TRUE(DatabaseExists()) << "the notice, then the deletion, run on their own thread";
+    release.set_value();
+    reporter.waitForOptOut();
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_FALSE(DatabaseExists());
 }
 
 TEST_F(AnalyticsReporter, StartUpSendsThenRecordsTheCrashAndTheComputer)
