@@ -50,6 +50,9 @@ namespace
 {
 constexpr wchar_t gcStringTable[] = L"USG";
 constexpr wchar_t gcPrivacyWords[] = L"Products and Applications Privacy Statement";
+// The result of the opt-in question after "Don't Allow" (or "Quit"); QDialog::Accepted after
+// "Allow Reporting", QDialog::Rejected when the window was closed without an answer.
+constexpr int gcDeclined = 2;
 
 std::atomic<MapProductsProviderIntf_t*>& InstalledProvider()
 {
@@ -170,6 +173,11 @@ PVAnalyticsReporter::PVAnalyticsReporter() : mDBFilePathName(usg::DatabaseFilePa
     PVAppUsageDBManager::sharedInstance().ensureStart();
 }
 
+PVAnalyticsReporter::~PVAnalyticsReporter()
+{
+    waitForOptOut();
+}
+
 void PVAnalyticsReporter::SetTerminate(std::function<void()> terminate)
 {
     Terminate() = std::move(terminate);
@@ -187,15 +195,11 @@ bool PVAnalyticsReporter::isOptMessageNeeded()
     const bool allowed = usg::AppAnalyticsReg().Get();
     if (win::AppMetaData().IsBeta())
         return !allowed;
-    win::RegValue_t<std::wstring>& shownFor = usg::AppAnalyticsAppVersion();
-    if (allowed && !shownFor.Get().empty())
+    const std::wstring answeredFor = usg::AppAnalyticsAppVersion().Get();
+    if (allowed && !answeredFor.empty())
         return false;
-    const std::wstring version = win::AppMetaData().FormattedVersion();
-    if (shownFor.Get() == version)
-        return false;
-    shownFor.Set(version);
-    shownFor.Flush();
-    return true;
+    // Declined for an earlier version, or never answered.
+    return answeredFor != win::AppMetaData().FormattedVersion();
 }
 
 void PVAnalyticsReporter::displayModalNotification()
@@ -275,21 +279,34 @@ void PVAnalyticsReporter::RunOptQuestion(bool beta)
     buttons->addWidget(allow);
     layout->addLayout(buttons);
     QObject::connect(allow, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(other, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(other, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(gcDeclined); });
 
     afx::RunDialog(dialog);
-    win::RegValue_t<bool>& allowed = usg::AppAnalyticsReg();
     if (dialog.result() == QDialog::Accepted)
     {
-        allowed.Set(true);
-        allowed.Flush();
+        RecordAnswer(true);
         return;
     }
-    sendUsageReportOptoutWithWait(true);
-    allowed.Set(false);
-    allowed.Flush();
+    if (dialog.result() == gcDeclined)
+    {
+        RecordAnswer(false);
+        // The notice may wait for the update service and the post: the window goes on.
+        sendUsageReportOptoutWithWait(false);
+    }
+    // A window closed without an answer records nothing: the question comes again at the next
+    // launch. A beta build is not used without the permission.
     if (beta && Terminate())
         Terminate()();
+}
+
+void PVAnalyticsReporter::RecordAnswer(bool allowed)
+{
+    win::RegValue_t<bool>& allow = usg::AppAnalyticsReg();
+    allow.Set(allowed);
+    allow.Flush();
+    win::RegValue_t<std::wstring>& answeredFor = usg::AppAnalyticsAppVersion();
+    answeredFor.Set(win::AppMetaData().FormattedVersion());
+    answeredFor.Flush();
 }
 
 void PVAnalyticsReporter::onAppStartup()
@@ -317,7 +334,8 @@ void PVAnalyticsReporter::onAppTerminate()
 
 bool PVAnalyticsReporter::willSendAppAnalytics()
 {
-    return usg::AppUsageReportController()->AllowAppAnalytics() && usg::AppAnalyticsReg().Get();
+    // The user's answer first: without it the update service is not waited for.
+    return usg::AppAnalyticsReg().Get() && usg::AppUsageReportController()->AllowAppAnalytics();
 }
 
 void PVAnalyticsReporter::sendUsageReportIfExistsWithWait(bool wait)
@@ -391,35 +409,65 @@ void PVAnalyticsReporter::Upload()
 
 void PVAnalyticsReporter::sendUsageReportOptoutWithWait(bool wait)
 {
-    if (!usg::AppUsageReportController()->AllowAppAnalytics())
-        return;
     if (wait)
+    {
         SendOptOut();
-    else
-        std::thread([this] { SendOptOut(); }).detach();
+        return;
+    }
+    waitForOptOut();
+    const std::lock_guard lock(mOptOutLock);
+    mOptOut = std::thread(
+        [this]
+        {
+            try
+            {
+                SendOptOut();
+            }
+            catch (const std::exception& e)
+            {
+                Log(L"sendUsageReportOptout failed: " +
+                    glo::wstring(e.what(), win::Utf8Encoding()));
+            }
+        });
+}
+
+void PVAnalyticsReporter::waitForOptOut()
+{
+    std::thread running;
+    {
+        const std::lock_guard lock(mOptOutLock);
+        running = std::move(mOptOut);
+    }
+    if (running.joinable())
+        running.join();
 }
 
 void PVAnalyticsReporter::SendOptOut()
 {
-    const win::AppMetaData_t& application = win::AppMetaData();
-    const std::wstring message = L"machine_platform=Linux\napp_name=" + application.ProductName() +
-                                 L"\napp_version=" + application.FormattedVersion() + L"\n";
-    const std::string body =
-        FormBody({{"body", message},
-                  {"subject", application.ProductName() + L" AppAnalytics OptOut"},
-                  {"toEmail", AnalyticsMailbox()}});
     const std::lock_guard lock(mUploadLock);
     const QueuePause_t pause;
-    try
+    if (usg::AppUsageReportController()->AllowAppAnalytics())
     {
-        PostForm(UsageReportServiceUrl(), body, gcUsagePostLimit, gcUsagePostLimit);
-        Log(L"Sync sendUsageReportOptout OptOut Message sent. Length:" +
-            std::to_wstring(body.size()));
+        const win::AppMetaData_t& application = win::AppMetaData();
+        const std::wstring message = L"machine_platform=Linux\napp_name=" +
+                                     application.ProductName() + L"\napp_version=" +
+                                     application.FormattedVersion() + L"\n";
+        const std::string body =
+            FormBody({{"body", message},
+                      {"subject", application.ProductName() + L" AppAnalytics OptOut"},
+                      {"toEmail", AnalyticsMailbox()}});
+        try
+        {
+            PostForm(UsageReportServiceUrl(), body, gcUsagePostLimit, gcUsagePostLimit);
+            Log(L"Sync sendUsageReportOptout OptOut Message sent. Length:" +
+                std::to_wstring(body.size()));
+        }
+        catch (const glo::Exception_t& e)
+        {
+            Log(L"sendUsageReportOptout Orvelt Analytics OptOut failed to submit. " + e.Reason());
+        }
     }
-    catch (const glo::Exception_t& e)
-    {
-        Log(L"sendUsageReportOptout Orvelt Analytics OptOut failed to submit. " + e.Reason());
-    }
+    // Declining removes what was collected, whatever the service says.
     RemoveDatabase(mDBFilePathName);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// The application's front to anonymous usage reporting: the opt-in question (once per
-// version; at every launch of a beta build while reporting is off), the description of the
+// The application's front to anonymous usage reporting: the opt-in question (until answered,
+// again with each version after "Don't Allow"; at every launch of a beta build while
+// reporting is off), the description of the
 // computer and of the installed map products, and the upload of the whole usage database to
 // the maker's e-mail dispatch service at start-up and at termination.
 //
 // The database is deleted only after an answer with a 2xx status whose ResponseCode is 0.
+// Consent comes only from the user's answer: until then nothing is collected or sent and the
+// question is asked again at the next launch. "Don't Allow" deletes the usage database.
 // Uploads are serialized; the usage worker is paused and the shared connection closed while
 // the file is read, posted and deleted. Every form field is percent-encoded. The machine
 // identifier is a keyed hash of /etc/machine-id, never the raw id or the host name.
@@ -20,6 +23,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pv
@@ -78,11 +82,12 @@ public:
     // Shows the opt-in question when isOptMessageNeeded.
     void displayAnonymousReportingOptMessage();
     // Beta builds: exactly while "AllowAppAnalytics" is false. Others: not after the user
-    // allowed reporting, nor twice for one version; stores the version when it answers yes.
+    // allowed reporting, nor after the user declined for this version (the answer stores the
+    // version); always while the question was never answered. Stores nothing.
     bool isOptMessageNeeded();
     void displayModalNotification();
     void displayNonBetaOptMessage();
-    // Declining ends the application (SetTerminate).
+    // Anything but "Allow Reporting" ends the application (SetTerminate).
     void displayBetaMessage();
 
     // Start-up work, on a background thread: the upload, a crash event when the previous
@@ -94,9 +99,13 @@ public:
     bool willSendAppAnalytics();
     // Without waiting the upload runs on a thread of its own.
     void sendUsageReportIfExistsWithWait(bool wait);
-    // The opt-out notice (no machine identifier), then the database is deleted whatever the
-    // outcome; only when the update service allows reporting.
+    // The opt-out notice (no machine identifier) when the update service allows reporting,
+    // then the database is deleted whatever the outcome. Without waiting it runs on a thread
+    // of its own, which waitForOptOut (and the destructor) joins.
     void sendUsageReportOptoutWithWait(bool wait);
+    // Returns once no opt-out notice is being sent; the application calls it before it stops
+    // the usage worker at termination.
+    void waitForOptOut();
 
     void collectSystemInfo();
     void logMapsInfo();
@@ -129,7 +138,10 @@ public:
 
 private:
     PVAnalyticsReporter();
+    ~PVAnalyticsReporter();
     void RunOptQuestion(bool beta);
+    // Stores the answer and the version it was given for.
+    void RecordAnswer(bool allowed);
     // Reads, posts and deletes under the upload lock with the usage worker paused.
     void Upload();
     void SendOptOut();
@@ -141,5 +153,8 @@ private:
     std::atomic<bool> mHasCrashed{false};
     usg::SystemInfoData_t mSystemInfoData;
     std::mutex mUploadLock;
+    // Guards mOptOut, the thread of a notice sent without waiting.
+    std::mutex mOptOutLock;
+    std::thread mOptOut;
 };
 } // namespace pv

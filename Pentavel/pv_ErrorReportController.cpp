@@ -6,6 +6,7 @@
 #include "ERR/err_CrashLog.h"
 #include "ERR/err_NonFatalError.h"
 #include "ERR/err_ReportEnvironment.h"
+#include "ERR/err_ReportFile.h"
 #include "GUI/gui_Alert.h"
 #include "NET/net_Utilities.h"
 #include "USG/usg_AppUsageReportController.h"
@@ -36,7 +37,9 @@
 
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace pv
 {
@@ -138,6 +141,53 @@ std::wstring OsVariant(const std::wstring& partNumber)
     if (partNumber.size() < suffix.size())
         return suffix;
     return partNumber.substr(0, partNumber.size() - suffix.size()) + suffix;
+}
+
+// Report posts run on threads of their own, so that the window goes on meanwhile; the
+// application waits for them at termination.
+class PendingPosts_t
+{
+public:
+    ~PendingPosts_t() { Wait(); }
+
+    void Start(const std::wstring& url, std::string body)
+    {
+        const std::lock_guard lock(mLock);
+        mPosts.emplace_back(
+            [url, body = std::move(body)]
+            {
+                try
+                {
+                    // The answer is not examined; a failed post is only logged.
+                    PostForm(url, body, gcPostSilence, gcPostAnswerWait);
+                }
+                catch (const glo::Exception_t& error)
+                {
+                    err::NonFatalError_t(__FILE__, __LINE__, error);
+                }
+            });
+    }
+
+    void Wait()
+    {
+        std::vector<std::thread> posts;
+        {
+            const std::lock_guard lock(mLock);
+            posts.swap(mPosts);
+        }
+        for (std::thread& post : posts)
+            post.join();
+    }
+
+private:
+    std::mutex mLock;
+    std::vector<std::thread> mPosts;
+};
+
+PendingPosts_t& PendingPosts()
+{
+    static PendingPosts_t posts;
+    return posts;
 }
 
 void RemoveReportFile()
@@ -271,10 +321,11 @@ void PVErrorReportController::PrepareReportFile()
         const glo::Optional_t<std::wstring> folder = win::UsersAppSupportPath(mApplicationName);
         if (!folder.IsKnown())
             return;
-        win::CreateDirectoryEx(folder.Value());
-        xml::OFileStream_t stream(err::ErrorReportPath());
+        err::MakePrivateFolder(folder.Value());
+        xml::OStringStream_t stream;
         if (mRecord)
             ae1::ErrorReport_t(xml::Vector_t<ae1::Error_t>{mRecord->Get()}).Write(stream);
+        err::WritePrivateFile(err::ErrorReportPath(), stream.Str());
     }
     catch (const glo::Exception_t& error)
     {
@@ -326,6 +377,18 @@ void PVErrorReportController::awakeFromNib()
         mUserDescription = new QPlainTextEdit;
         mUserDescription->setObjectName(QStringLiteral("mUserDescription"));
         layout->addWidget(mUserDescription);
+        // The technical part of the report, as it will be sent: the crash record can hold
+        // waypoint names, positions and the values of a failed statement.
+        const std::optional<std::string> preview = ReportPreview();
+        if (preview)
+        {
+            layout->addWidget(Message(Text(L"The report holds this, with what you enter above:")));
+            auto* details = new QPlainTextEdit(QString::fromStdString(*preview));
+            details->setObjectName(QStringLiteral("mReportDetails"));
+            details->setReadOnly(true);
+            details->setLineWrapMode(QPlainTextEdit::NoWrap);
+            layout->addWidget(details);
+        }
 
         mReportLaterBtn = Button(Text(L"Report Later"), "mReportLaterBtn");
         // Reporting later is offered for crashes only.
@@ -379,21 +442,46 @@ void PVErrorReportController::Close()
         mWindow->done(0);
 }
 
+std::wstring PVErrorReportController::ReportDescription(const std::wstring& userText) const
+{
+    std::wstring description = userText;
+    if (!mExtraInfo.empty())
+        description += L"\n\nExtra info:\n" + mExtraInfo + L"\n";
+    return description + L"\n\nInstalled Map Products:\n\n" + err::ProductsString();
+}
+
+err::ReportKind_t PVErrorReportController::ReportKind() const
+{
+    return mHasErrorReportXml ? err::eReportKindException : err::eReportKindCrash;
+}
+
+std::optional<std::string> PVErrorReportController::ReportPreview() const
+{
+    try
+    {
+        const glo::Optional_t<std::string> text =
+            err::ErrorReportText(mPartNumber, mApplicationName, mVersionNumber, mFileName, mLineNum,
+                                 std::wstring(), ReportDescription({}), ReportKind());
+        if (text.IsKnown())
+            return text.Value();
+    }
+    catch (const glo::Exception_t& error)
+    {
+        // Nothing can be sent either: Send Report says so in the log.
+        err::NonFatalError_t(__FILE__, __LINE__, error);
+    }
+    return std::nullopt;
+}
+
 void PVErrorReportController::onClickReport()
 {
     mWindow->lower();
     const std::wstring email = mUserEmail->text().trimmed().toStdWString();
-    const std::wstring products = L"\n\nInstalled Map Products:\n\n" + err::ProductsString();
-    mUserDescriptionStr = mUserDescription->toPlainText().toStdWString();
-    if (!mExtraInfo.empty())
-        mUserDescriptionStr += L"\n\nExtra info:\n" + mExtraInfo + L"\n";
-    mUserDescriptionStr += products;
+    mUserDescriptionStr = ReportDescription(mUserDescription->toPlainText().toStdWString());
     try
     {
         if (err::CrashLogToXmlConverter(mPartNumber, mApplicationName, mVersionNumber, mFileName,
-                                        mLineNum, email, mUserDescriptionStr,
-                                        mHasErrorReportXml ? err::eReportKindException
-                                                           : err::eReportKindCrash))
+                                        mLineNum, email, mUserDescriptionStr, ReportKind()))
             postXMLFile();
     }
     catch (const glo::Exception_t& error)
@@ -441,24 +529,29 @@ std::wstring PVErrorReportController::Subject() const
 void PVErrorReportController::postXMLFile()
 {
     const std::wstring path = err::ErrorReportPath();
+    std::string body;
     try
     {
-        const std::wstring url = ReportServiceUrl();
         std::ifstream file(glo::string(path, win::Utf8Encoding()), std::ios::binary);
         std::stringstream report;
         report << file.rdbuf();
-        const std::string body = glo::string(
+        body = glo::string(
             L"body=" + net::UrlEncodeString(glo::wstring(report.str(), win::Utf8Encoding())) +
                 L"&subject=" + net::UrlEncodeString(Subject()),
             win::Utf8Encoding());
-
-        PostForm(url, body, gcPostSilence, gcPostAnswerWait);
     }
     catch (const glo::Exception_t& error)
     {
-        // The answer is not examined; a failed post is only logged.
         err::NonFatalError_t(__FILE__, __LINE__, error);
     }
+    // Gone before the post, so that a report made meanwhile is never deleted with it.
     RemoveReportFile();
+    if (!body.empty())
+        PendingPosts().Start(ReportServiceUrl(), std::move(body));
+}
+
+void PVErrorReportController::waitForPosts()
+{
+    PendingPosts().Wait();
 }
 } // namespace pv

@@ -7,10 +7,11 @@
 // and deletes it.
 //
 // Widgets are named after their roles for tests: mUserEmail, mUserDescription,
-// mReportBtn, mReportLaterBtn, mDoNotReportBtn (report form), mUrlTextField, mOKBtn (update
-// notice). Windows run through afx::RunDialog. The e-mail address is never logged.
+// mReportDetails, mReportBtn, mReportLaterBtn, mDoNotReportBtn (report form), mUrlTextField, mOKBtn
+// (update notice). Windows run through afx::RunDialog. The e-mail address is never logged.
 
 #include "ERR/err_ClientError.h"
+#include "ERR/err_CrashLog.h"
 
 #include "WIN/win_Version.h"
 
@@ -99,8 +100,12 @@ public:
     void onClickReportLater();
     void onClickDonotReport();
     void onOKClicked();
-    // Posts the report file to the report service; the file is deleted in every case.
+    // Reads and deletes the report file, then posts its text to the report service without
+    // waiting for the answer.
     void postXMLFile();
+    // Returns once every report post started so far has ended (each bounds its own waits);
+    // the application calls it at termination.
+    static void waitForPosts();
 
     // "<name> <version>[ <file> <line>]".
     std::wstring Subject() const;
@@ -108,6 +113,11 @@ public:
 
 private:
     void PrepareReportFile();
+    // The user's text followed by the extra information and the installed map products.
+    std::wstring ReportDescription(const std::wstring& userText) const;
+    err::ReportKind_t ReportKind() const;
+    // The report's text without the user's entries; none where nothing could be sent.
+    std::optional<std::string> ReportPreview() const;
     void awakeFromNib();
     void Close();
 

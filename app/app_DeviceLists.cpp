@@ -1,7 +1,7 @@
 #include "app_DeviceLists.h"
 
-#include "ODX/odx_AllFinders.h"
 #include "ODX/odx_Capability.h"
+#include "ODX/odx_MtpDeviceFinder.h"
 #include "ODX/odx_MtpDevices.h"
 #include "ODX/odx_OrveltMassStorageFinder.h"
 #include "ODX/odx_OrveltXmlDevice.h"
@@ -16,8 +16,19 @@ namespace app
 {
 glo::SmartPtr_t<odx::Finders_t> DefaultDeviceFinders()
 {
+    // odx::GetAllFinders without its first finder, the serial-protocol units on USB: the lists
+    // would never show them (they take no custom POI file until the region upload exists),
+    // and asking each of them costs up to its reply time-out on the main thread at every
+    // refresh.
     if (!win::IsAppSandboxed())
-        return odx::GetAllFinders(false);
+    {
+        glo::SmartPtr_t<odx::Finders_t> finders(new odx::Finders_t);
+        finders->Add(odx::OrveltMassStorageFinder_t());
+        finders->Add(odx::RemovableMediaFinder_t(true));
+        finders->Add(odx::ProxyOrveltMassStorageFinder_t(odx::ProxyDevicePath()));
+        finders->Add(odx::MtpDeviceFinder_t(false));
+        return finders;
+    }
     pv::PVSandboxBookmarks& bookmarks = pv::PVSandboxBookmarks::sharedBookmarks();
     bookmarks.refreshBookmarksForDevices();
     const std::set<std::wstring>& accessible = bookmarks.accessibleDevices();

@@ -11,8 +11,9 @@ namespace app
 {
 using MakeFinders_t = std::function<glo::SmartPtr_t<odx::Finders_t>()>;
 
-// odx::GetAllFinders(false); in a sandboxed build the volume finders are limited to the
-// granted device volumes.
+// The finders of odx::GetAllFinders(false) but the one of serial-protocol units on USB, which
+// the lists never offer; in a sandboxed build the volume finders are limited to the granted
+// device volumes.
 glo::SmartPtr_t<odx::Finders_t> DefaultDeviceFinders();
 
 // Capability 27 on a volume with a description, or on a plain volume mounted for writing.

@@ -30,6 +30,9 @@ void ApplicationDidFinishLaunching(
 
 void ApplicationWillTerminate()
 {
+    // A notice or report still being sent ends first (each bounds its own waits).
+    pv::PVAnalyticsReporter::sharedInstance().waitForOptOut();
+    pv::PVErrorReportController::waitForPosts();
     usg::AnalyticsCollector().RecordSettingsData(L"app_store",
                                                  win::IsAppSandboxed() ? L"TRUE" : L"FALSE");
     pv::PVAppUsageDBManager::sharedInstance().shutDown();

@@ -17,7 +17,8 @@ inline constexpr wchar_t gcStepExceptionInfo[] = L"Kelvane exception caught and 
 // report (a new detached thread unless a test passes its own).
 void ApplicationDidFinishLaunching(
     const std::function<void(std::function<void()>)>& startInBackground = {});
-// Runs on the main thread when the application quits.
+// Runs on the main thread when the application quits; waits for an opt-out notice or an
+// error report still being sent.
 void ApplicationWillTerminate();
 // Opens the error-report dialog for the exception (shown only when the update service
 // answers).

@@ -3,6 +3,8 @@
 
 #include "app_WizardFixture.h"
 
+#include "IOU/tests/iou_FakeUsbBus.h"
+#include "MTP/mtp_Registry.h"
 #include "ODX/odx_Capability.h"
 
 #include <QDialog>
@@ -44,6 +46,22 @@ TEST_F(Wizard, OnlyWritableVolumesTakingCustomPoiAreListed)
     Controller().populateRemoveDeviceList();
     EXPECT_EQ(Entries(Find<QComboBox>("mRemoveDeviceSelection")),
               (std::vector<std::wstring>{L"Described", L"Card", L"Second card"}));
+}
+
+TEST_F(Wizard, TheListRefreshesWithoutAskingASerialUnitThatNeverAnswers)
+{
+    iou::test::FakeUsbBus_t bus;
+    const iou::test::FakeUnit_t& silent = bus.Add("usb:1-1");
+    win::RegValue_t<unsigned short>& vendorId = mtp::Registry().mVendorId;
+    const unsigned short before = vendorId.Get();
+    vendorId.Set(0x1234);
+    mRealFinders = true;
+    ToDestination();
+    Controller().populateDeviceList();
+    Controller().populateRemoveDeviceList();
+    vendorId.Set(before);
+    EXPECT_EQ(silent.opened, 0);
+    EXPECT_EQ(Entries(Find<QComboBox>("mDeviceSelection")).back(), L"Save to computer...");
 }
 
 TEST_F(Wizard, TheCapabilitiesAlertNeedsFoundDevicesNoneQualifyingAndNoQuietFlag)

@@ -2,9 +2,9 @@
 
 #include "ERR/err_CrashLog.h"
 #include "ERR/err_ReportEnvironment.h"
+#include "ERR/err_ReportFile.h"
 
 #include "WIN/win_Encoding.h"
-#include "WIN/win_FileOperations.h"
 
 #include "GLO/glo_Blackbox.h"
 #include "GLO/glo_String.h"
@@ -127,7 +127,7 @@ bool InstallCrashHandler()
         return false;
     try
     {
-        win::CreateDirectoryEx(folder);
+        MakePrivateFolder(folder);
     }
     catch (const glo::Exception_t&)
     {

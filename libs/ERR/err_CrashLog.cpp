@@ -2,6 +2,7 @@
 
 #include "ERR/err_ClientError.h"
 #include "ERR/err_ReportEnvironment.h"
+#include "ERR/err_ReportFile.h"
 
 #include "XML/xml_OutputStream.h"
 
@@ -82,7 +83,7 @@ glo::Optional_t<std::wstring> EnsureAppSupportFolder()
         return folder;
     try
     {
-        win::CreateDirectoryEx(folder.Value());
+        MakePrivateFolder(folder.Value());
     }
     catch (const glo::Exception_t&)
     {
@@ -223,21 +224,19 @@ void DeleteExistingCrashLog(const std::wstring&)
         win::RemoveFile(marker);
 }
 
-bool CrashLogToXmlConverter(const std::wstring& partNumber, const std::wstring& applicationName,
-                            const std::wstring& versionText, const std::wstring& sourceFileName,
-                            int line, const std::wstring& email, const std::wstring& description,
-                            ReportKind_t kind)
+glo::Optional_t<std::string>
+ErrorReportText(const std::wstring& partNumber, const std::wstring& applicationName,
+                const std::wstring& versionText, const std::wstring& sourceFileName, int line,
+                const std::wstring& email, const std::wstring& description, ReportKind_t kind)
 {
+    glo::Optional_t<std::string> text;
     const std::wstring folder = CrashReportFolder();
     if (folder.empty())
-        return false;
+        return text;
     const glo::Optional_t<std::wstring> marker = ReadMarker(CrashMarkerPath());
     const win::Version_t version = win::StringToVersion(versionText);
-    if (!EnsureAppSupportFolder().IsKnown())
-        return false;
-    const std::wstring reportPath = ErrorReportPath();
     if (kind == eReportKindFromFile)
-        kind = win::FileExists(reportPath) ? eReportKindException : eReportKindCrash;
+        kind = win::FileExists(ErrorReportPath()) ? eReportKindException : eReportKindCrash;
 
     std::wstring extra;
     if (kind == eReportKindCrash)
@@ -247,7 +246,7 @@ bool CrashLogToXmlConverter(const std::wstring& partNumber, const std::wstring& 
                                                       : glo::Optional_t<std::wstring>();
         std::string bytes;
         if (!log.IsKnown() || !ReadFile(log.Value(), gcMaxCrashLogSize, bytes))
-            return false;
+            return text;
         extra = CrashLogText(bytes);
     }
     const auto checkedLine = static_cast<std::uint16_t>(std::clamp(line, 0, 0xFFFF));
@@ -264,8 +263,24 @@ bool CrashLogToXmlConverter(const std::wstring& partNumber, const std::wstring& 
         ae1::Version_t(version.Major(), version.Minor(), version.Build(), version.Revision());
     error.Application.PartNumber = ae1::PartNumber_t(partNumber);
 
-    xml::OFileStream_t stream(reportPath);
+    xml::OStringStream_t stream;
     ae1::ErrorReport_t(xml::Vector_t<ae1::Error_t>{error}).Write(stream);
+    text.Value(stream.Str());
+    return text;
+}
+
+bool CrashLogToXmlConverter(const std::wstring& partNumber, const std::wstring& applicationName,
+                            const std::wstring& versionText, const std::wstring& sourceFileName,
+                            int line, const std::wstring& email, const std::wstring& description,
+                            ReportKind_t kind)
+{
+    if (CrashReportFolder().empty() || !EnsureAppSupportFolder().IsKnown())
+        return false;
+    const glo::Optional_t<std::string> text = ErrorReportText(
+        partNumber, applicationName, versionText, sourceFileName, line, email, description, kind);
+    if (!text.IsKnown())
+        return false;
+    WritePrivateFile(ErrorReportPath(), text.Value());
     return true;
 }
 

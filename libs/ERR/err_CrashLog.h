@@ -47,11 +47,20 @@ enum ReportKind_t
     eReportKindCrash
 };
 
-// Writes "ErrorReport.xml": for an exception or client-error report a record of the given
+// The text of the report: for an exception or client-error report a record of the given
 // place, for a crash one whose extra text is the crash log named by the marker. The
-// application name, version and part number replace those of the metadata. False, and
-// nothing written, without a crash folder, a data folder, or (for a crash) a readable crash
-// log. A part number outside its pattern throws glo::OutOfRange_t.
+// application name, version and part number replace those of the metadata. Unknown without
+// a crash folder or (for a crash) a readable crash log. Writes nothing. A part number outside
+// its pattern throws glo::OutOfRange_t.
+glo::Optional_t<std::string>
+ErrorReportText(const std::wstring& partNumber, const std::wstring& applicationName,
+                const std::wstring& versionText, const std::wstring& sourceFileName, int line,
+                const std::wstring& email, const std::wstring& description,
+                ReportKind_t kind = eReportKindFromFile);
+
+// Writes that text to "ErrorReport.xml", owner-only (err_ReportFile.h). False, and nothing
+// written, where the text is unknown or there is no data folder. Throws as ErrorReportText,
+// and win::FileError_t when a link or anything but a file stands at the report's place.
 bool CrashLogToXmlConverter(const std::wstring& partNumber, const std::wstring& applicationName,
                             const std::wstring& versionText, const std::wstring& sourceFileName,
                             int line, const std::wstring& email, const std::wstring& description,

@@ -2,13 +2,13 @@
 
 #include "ERR/err_CrashLog.h"
 #include "ERR/err_ReportEnvironment.h"
+#include "ERR/err_ReportFile.h"
 
 #include "XML/xml_OutputStream.h"
 
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_Desktop.h"
 #include "WIN/win_Encoding.h"
-#include "WIN/win_FileOperations.h"
 #include "WIN/win_ResourceId.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SpecialFolders.h"
@@ -37,7 +37,7 @@ bool MakeAppSupportFolder()
         return false;
     try
     {
-        win::CreateDirectoryEx(folder.Value());
+        MakePrivateFolder(folder.Value());
         return true;
     }
     catch (const glo::Exception_t&)
@@ -59,7 +59,7 @@ void DisplayErrorAlert(const glo::Exception_t& exception, const std::wstring& ad
         }
         try
         {
-            xml::OFileStream_t empty(ErrorReportPath());
+            WritePrivateFile(ErrorReportPath(), {});
         }
         catch (const glo::Exception_t&)
         {
@@ -88,8 +88,9 @@ void DisplayErrorAlert(const ClientError_t& record)
         }
         try
         {
-            xml::OFileStream_t stream(ErrorReportPath());
+            xml::OStringStream_t stream;
             ae1::ErrorReport_t(xml::Vector_t<ae1::Error_t>{record.Get()}).Write(stream);
+            WritePrivateFile(ErrorReportPath(), stream.Str());
         }
         catch (const glo::Exception_t&)
         {

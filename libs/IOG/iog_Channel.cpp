@@ -364,25 +364,29 @@ void Channel_t::GetMaps(const std::wstring& path, ioa::TransferProgress_t& progr
     const std::uint16_t count = StartReceiving(eTransferMaps);
     progress.Phase(Phase_t::eFileCopy, count);
     if (count > 0)
-        win::SafeReplaceStream(path,
-                               [&](std::ostream& out)
-                               {
-                                   std::uint64_t written = 0;
-                                   for (std::uint16_t i = 0; i < count; ++i)
-                                   {
-                                       const iol::Frame_t frame = Link().Receive();
-                                       const auto& bytes = frame.Data();
-                                       if (frame.Id() != gcFileData || bytes.size() < 4 ||
-                                           static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8 |
-                                                                      bytes[2] << 16 |
-                                                                      bytes[3] << 24) != written)
-                                           throw iol::BadFrame_t(frame, __FILE__, __LINE__);
-                                       out.write(reinterpret_cast<const char*>(bytes.data() + 4),
-                                                 static_cast<std::streamsize>(bytes.size() - 4));
-                                       written += bytes.size() - 4;
-                                       progress.Completed(i + 1U);
-                                   }
-                               });
+        win::SafeReplaceStream(
+            path,
+            [&](std::ostream& out)
+            {
+                std::uint64_t written = 0;
+                for (std::uint16_t i = 0; i < count; ++i)
+                {
+                    const iol::Frame_t frame = Link().Receive();
+                    const auto& bytes = frame.Data();
+                    if (frame.Id() != gcFileData || bytes.size() < 4 ||
+                        static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
+                                                   bytes[3] << 24) != written)
+                        throw iol::BadFrame_t(frame, __FILE__, __LINE__);
+                    if (bytes.size() - 4 > gcMaxMapSetBytes - written)
+                        throw ioa::Exception_t(__FILE__, __LINE__,
+                                               L"The unit's map-set file is larger than " +
+                                                   std::to_wstring(gcMaxMapSetBytes) + L" bytes");
+                    out.write(reinterpret_cast<const char*>(bytes.data() + 4),
+                              static_cast<std::streamsize>(bytes.size() - 4));
+                    written += bytes.size() - 4;
+                    progress.Completed(i + 1U);
+                }
+            });
     EndReceiving(eTransferMaps);
 }
 

@@ -21,6 +21,8 @@ inline constexpr std::uint16_t gcTransferComplete = 0x0F22;
 inline constexpr std::uint16_t gcCategoryName = 0x0F23;
 inline constexpr std::uint16_t gcFileData = 0x0F24;
 inline constexpr std::size_t gcCategoryCount = 16;
+// The largest map-set file taken from a unit (it lists map segments, a few bytes each).
+inline constexpr std::uint64_t gcMaxMapSetBytes = 16 * 1024 * 1024;
 
 enum Command_t : std::uint16_t
 {
@@ -52,7 +54,8 @@ public:
 
     // Replaces the file at the path (through win::SafeReplaceStream) by the unit's map-set
     // file; a unit without one sends no data and the file is left alone. Data out of order is
-    // iol::BadFrame_t, and the file is then untouched.
+    // iol::BadFrame_t, more than gcMaxMapSetBytes ioa::Exception_t; the file is then
+    // untouched.
     void GetMaps(const std::wstring& path, ioa::TransferProgress_t& progress);
     // Receives the names of the waypoint categories 1 to 16 into the channel.
     void GetWaypointCategoryNames(ioa::TransferProgress_t& progress);

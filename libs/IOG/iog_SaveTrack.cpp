@@ -46,17 +46,11 @@ void SaveTrack3XX(const ioa::Protocol_t& transfer, const odb::TrackId_t& id, uns
                   const odb::Track_t& track, odb::Database_t& db)
 {
     glo::Assert(transfer.mTag == 'A', __FILE__, __LINE__);
-    switch (transfer.mNumber)
-    {
-    case 302:
-        db.trk_insert(id, track);
-        break;
-    case 301:
-        db.trk_insert(A301UniqueId(db, id, counter), track);
-        break;
-    default:
+    // A second track of a name is kept under a numbered one in both transfers: refusing it
+    // would end the download and lose the tracks after it.
+    if (transfer.mNumber != 301 && transfer.mNumber != 302)
         throw ioa::Exception_t(__FILE__, __LINE__, std::wstring());
-    }
+    db.trk_insert(A301UniqueId(db, id, counter), track);
 }
 
 void SaveTrack3XX(const ioa::Protocol_t& transfer, const std::string& text, odb::TrackId_t& id,

@@ -39,9 +39,10 @@ using BadTracks_t = std::list<BadTrack_t>;
 odb::TrackId_t A301UniqueId(const odb::Database_t& db, const odb::TrackId_t& id,
                             unsigned int& counter);
 
-// Inserts the track: A302 under the key, so that a taken key throws odb::KeyExists_t; A301
-// under A301UniqueId. Any other transfer throws ioa::Exception_t (empty reason); an entry that
-// is no application protocol (tag 'A') halts (glo::Assert).
+// Inserts the track under A301UniqueId, for A302 as for A301: a taken name is numbered, so
+// that a second track of a name never ends the download. Any other transfer throws
+// ioa::Exception_t (empty reason); an entry that is no application protocol (tag 'A') halts
+// (glo::Assert).
 void SaveTrack3XX(const ioa::Protocol_t& transfer, const odb::TrackId_t& id, unsigned int& counter,
                   const odb::Track_t& track, odb::Database_t& db);
 

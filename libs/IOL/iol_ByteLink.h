@@ -5,18 +5,30 @@
 #include "IOL/iol_FrameCodec.h"
 #include "IOL/iol_Link.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace iol
 {
+// Limits of ByteLink_t::ReceiveAnswer: the bytes that may come before the answer's start mark
+// (a whole largest frame), and the whole frames of other packets.
+inline constexpr std::size_t gcMaxSkippedBytes =
+    gcFrameHeaderBytes + gcMaxBodyBytes + gcFrameTrailerBytes;
+inline constexpr std::size_t gcMaxSkippedFrames = 16;
+
 class ByteLink_t : public Link_t
 {
 public:
     void Send(const Frame_t& frame) override;
     // Reads in slices of at most gcReadSlice, testing the cancellation flag between them.
     Frame_t Receive() override;
+    // The next frame of the packet id, for the first answer of a session: stray bytes (at
+    // most gcMaxSkippedBytes) and frames of other packets (at most gcMaxSkippedFrames) that
+    // an earlier, interrupted exchange left are passed over. Past a limit it throws
+    // iol::BadFrame_t; otherwise it waits and throws as Receive does.
+    Frame_t ReceiveAnswer(std::uint16_t id);
 
     static constexpr win::Duration_t gcReadSlice = win::Duration_t::FromSeconds(0.1);
 
@@ -29,6 +41,12 @@ protected:
                                   win::Duration_t wait) = 0;
 
 private:
+    using Clock_t = std::chrono::steady_clock;
+    Clock_t::time_point Deadline() const;
+    // Feeds what comes within one slice; throws glo::Timeout_t past the deadline and
+    // glo::Terminate_t on a cancellation.
+    void ReadMore(Clock_t::time_point deadline);
+
     FrameDecoder_t mDecoder;
 };
 } // namespace iol

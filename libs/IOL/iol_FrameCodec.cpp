@@ -94,6 +94,41 @@ std::optional<Frame_t> FrameDecoder_t::Next()
     return frame;
 }
 
+std::optional<Frame_t> FrameDecoder_t::NextSkipping(std::size_t& skipped)
+{
+    while (true)
+    {
+        const std::uint8_t* at = mBytes.data() + mStart;
+        std::size_t held = Pending();
+        // A last byte that may begin a mark stays until the next one comes.
+        std::size_t drop = 0;
+        while (drop < held && !(at[drop] == gcFrameMark[0] &&
+                                (drop + 1 == held || at[drop + 1] == gcFrameMark[1])))
+            ++drop;
+        mStart += drop;
+        skipped += drop;
+        at += drop;
+        held -= drop;
+        if (held < gcFrameHeaderBytes)
+            return std::nullopt;
+        const std::uint32_t length = GetLe(at + 4, 4);
+        const std::size_t total = gcFrameHeaderBytes + length + gcFrameTrailerBytes;
+        if (length <= gcMaxBodyBytes && held < total)
+            return std::nullopt;
+        if (length > gcMaxBodyBytes || GetLe(at + gcFrameHeaderBytes + length, 4) !=
+                                           Crc32(at + 2, gcFrameHeaderBytes - 2 + length))
+        {
+            ++mStart;
+            ++skipped;
+            continue;
+        }
+        Frame_t frame(static_cast<std::uint16_t>(GetLe(at + 2, 2)),
+                      Frame_t::Bytes_t(at + gcFrameHeaderBytes, at + gcFrameHeaderBytes + length));
+        mStart += total;
+        return frame;
+    }
+}
+
 void FrameDecoder_t::Refuse(std::uint16_t id)
 {
     Frame_t::Bytes_t held(mBytes.begin() + static_cast<std::ptrdiff_t>(mStart), mBytes.end());

@@ -32,6 +32,11 @@ public:
     // body length above gcMaxBodyBytes or a wrong CRC throws iol::BadFrame_t (the packet id as
     // far as known and the bytes held) and drops every byte held.
     std::optional<Frame_t> Next();
+    // As Next, but what cannot begin a frame is passed over instead of refused: bytes before
+    // a start mark, and a start mark whose length is above gcMaxBodyBytes or whose CRC is
+    // wrong (its first byte, then the search goes on). Adds the bytes passed over to
+    // `skipped`. Never throws.
+    std::optional<Frame_t> NextSkipping(std::size_t& skipped);
     // Bytes held that do not yet make a frame.
     std::size_t Pending() const { return mBytes.size() - mStart; }
 

@@ -96,9 +96,13 @@ public:
     static constexpr win::Duration_t gcSendTimeout = win::Duration_t::FromSeconds(15.0);
 
     // Maps and region update files (odx_GpsMaps.cpp).
-    // Asks the unit for its map region; state 4 asks the erase question.
+    // False, asking nothing: no map image is built for these units yet.
     bool SupportsMapXfer(MessageBox_t& messageBox) override;
-    // Uploads the image into the unit's map region; 4 GiB or more is glo::OutOfRange_t.
+    // Throws odx::Exception_t (naming the unit) until map images can be built.
+    void BuildMapImage(const odb::Database_t& database, Cancel_t& cancel, XferProgress_t& progress,
+                       MessageBox_t& messageBox, win::SmartTempFile_t& image) override;
+    // Asks the unit for its map region (state 4 asks the erase question; a refusal ends with
+    // glo::ExitThread_t), then uploads the image into it; 4 GiB or more is glo::OutOfRange_t.
     void SendMapImage(const win::SmartTempFile_t& image, const odb::Database_t& database,
                       const std::wstring& name, Cancel_t& cancel, XferProgress_t& progress,
                       MessageBox_t& messageBox) override;

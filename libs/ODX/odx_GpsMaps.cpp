@@ -7,6 +7,7 @@
 #include "GLO/glo_String.h"
 #include "IOG/iog_Channel.h"
 #include "ODB/odb_Database.h"
+#include "ODX/odx_Exception.h"
 #include "ODX/odx_ExcessText.h"
 #include "ODX/odx_Gps.h"
 #include "ODX/odx_IOAProgressAdapter.h"
@@ -113,16 +114,18 @@ template <class T> void Log(const char* text, const T& value)
 }
 } // namespace
 
-bool Gps_t::SupportsMapXfer(MessageBox_t& messageBox)
+bool Gps_t::SupportsMapXfer(MessageBox_t&)
 {
-    if (!Device_t::SupportsMapXfer(messageBox))
-        return false;
-    thr::CancelRequestedFunctor_t cancel(nullptr);
-    const std::unique_ptr<iol::Link_t> link = GetLink(cancel);
-    const ioa::Channel_t channel(*link);
-    ioa::OmapRgnInfo_t info;
-    channel.GetOmapRgnInfo(info);
-    return OmapRgnInfoIsOK(info, XferDirection_t::eToDevice, messageBox);
+    // No map image is built for these units yet: the wizard offers no map transfer, so
+    // nothing asks for one.
+    return false;
+}
+
+void Gps_t::BuildMapImage(const odb::Database_t&, Cancel_t&, XferProgress_t&, MessageBox_t&,
+                          win::SmartTempFile_t&)
+{
+    throw Exception_t(__FILE__, __LINE__,
+                      L"Map images cannot be built for " + DisplayName() + L" yet.");
 }
 
 void Gps_t::SendMapImage(const win::SmartTempFile_t& image, const odb::Database_t&,

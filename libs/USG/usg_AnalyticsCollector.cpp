@@ -61,10 +61,11 @@ AnalyticsCollector_t::~AnalyticsCollector_t() = default;
 
 bool AnalyticsCollector_t::ShouldCollectInfo()
 {
-    if (!AppUsageReportController()->AllowAppAnalytics())
-        return false;
+    // The user's answer first: without it the update service is not waited for.
     const win::RegValue_t<bool>& setting = AppAnalyticsReg();
-    return setting.IsKnown() && setting.Get();
+    if (!setting.IsKnown() || !setting.Get())
+        return false;
+    return AppUsageReportController()->AllowAppAnalytics();
 }
 
 void AnalyticsCollector_t::RecordCounter(const std::wstring& name, long long value)

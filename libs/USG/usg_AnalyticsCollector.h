@@ -29,8 +29,8 @@ public:
     AnalyticsCollector_t(const AnalyticsCollector_t&) = delete;
     AnalyticsCollector_t& operator=(const AnalyticsCollector_t&) = delete;
 
-    // The controller's answer (the first one may wait for the update service), then the
-    // setting; a setting without a value forbids collection.
+    // The setting (the user's answer; false or without a value forbids collection), then the
+    // controller's answer (the first one may wait for the update service).
     static bool ShouldCollectInfo();
 
     void RecordCounter(const std::wstring& name, long long value);

@@ -16,7 +16,7 @@ const wchar_t* const gcPrivacyPolicyPath =
 
 win::RegValue_t<bool>& AppAnalyticsReg()
 {
-    static win::RegValue_t<bool> value(win::SettingsKey(), gcAllowAppAnalytics, true);
+    static win::RegValue_t<bool> value(win::SettingsKey(), gcAllowAppAnalytics, false);
     return value;
 }
 

@@ -10,10 +10,11 @@
 
 namespace usg
 {
-// "AllowAppAnalytics" (default true): the user allows anonymous usage reporting.
+// "AllowAppAnalytics" (default false): the user allowed anonymous usage reporting. Only the
+// user's answer to the reporting question sets it; until then nothing is collected or sent.
 win::RegValue_t<bool>& AppAnalyticsReg();
 // "AppAnalyticsAppVersion" (default empty): the version the reporting question was last
-// shown for.
+// answered for.
 win::RegValue_t<std::wstring>& AppAnalyticsAppVersion();
 // "AppAnalyticsPrompt" (default true): whether the reporting question is to be asked.
 win::RegValue_t<bool>& AppAnalyticsPromptUser();

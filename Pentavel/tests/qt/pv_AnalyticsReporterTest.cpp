@@ -14,6 +14,7 @@
 #include "SQL/sql_DBManager.h"
 #include "SQL/sql_Database.h"
 #include "TST/tst_HttpServer.h"
+#include "USG/usg_AnalyticsCollector.h"
 #include "USG/usg_AppUsageDatabase.h"
 #include "USG/usg_AppUsageReportController.h"
 #include "USG/usg_QueryQueueManager.h"
@@ -31,6 +32,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 
@@ -67,13 +69,24 @@ public:
     void Run(QDialog& dialog) override
     {
         ++runs;
+        link = dialog.findChild<QLabel*>(QStringLiteral("mOptMessage"))->text().toStdString();
+        // Nothing is stored before the answer.
+        const win::ConstRegValue_t<std::wstring> stored(win::SettingsKey(),
+                                                        L"AppAnalyticsAppVersion");
+        answeredFor = stored.IsKnown() ? stored.Get() : std::wstring();
+        if (click == nullptr)
+        {
+            dialog.reject();
+            return;
+        }
         auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(click));
         ASSERT_NE(button, nullptr) << click;
-        link = dialog.findChild<QLabel*>(QStringLiteral("mOptMessage"))->text().toStdString();
         button->click();
     }
     int runs = 0;
+    // None: the window is closed without an answer.
     const char* click = "mAllowBtn";
+    std::wstring answeredFor;
     std::string link;
 };
 
@@ -209,6 +222,7 @@ TEST_F(AnalyticsReporter, TheQuestionIsAskedOncePerVersionUntilAllowed)
     runner.click = "mDontAllowBtn";
     reporter.displayAnonymousReportingOptMessage();
     ASSERT_EQ(runner.runs, 1);
+    reporter.waitForOptOut();
     EXPECT_NE(runner.link.find("<a href=\"" +
                                glo::string(usg::LocalizedPrivacyPolicyUrl(), win::Utf8Encoding()) +
                                "\">Products and Applications Privacy Statement</a>"),
@@ -235,6 +249,74 @@ TEST_F(AnalyticsReporter, TheQuestionIsAskedOncePerVersionUntilAllowed)
     EXPECT_TRUE(usg::AppAnalyticsReg().Get());
     reporter.displayAnonymousReportingOptMessage();
     EXPECT_EQ(runner.runs, 2) << "never again once allowed";
+}
+
+TEST_F(AnalyticsReporter, AnUnansweredQuestionAsksAgainAndNothingIsCollectedOrSent)
+{
+    tst::HttpServer_t server(std::vector<tst::HttpAnswer_t>{});
+    ServeAt(server);
+    usg::AppAnalyticsReg().SetToDefault();
+    usg::AppAnalyticsAppVersion().SetToDefault();
+    runner.click = nullptr;
+    for (int launch = 1; launch <= 2; ++launch)
+    {
+        SCOPED_TRACE(launch);
+        ASSERT_TRUE(reporter.isOptMessageNeeded());
+        reporter.displayAnonymousReportingOptMessage();
+        EXPECT_EQ(runner.runs, launch);
+        EXPECT_EQ(runner.answeredFor, L"");
+        EXPECT_FALSE(usg::AppAnalyticsReg().Get());
+        EXPECT_EQ(usg::AppAnalyticsAppVersion().Get(), L"");
+    }
+    usg::SystemSettingsData_t setting(L"app_store", L"FALSE", {});
+    EXPECT_EQ(pv::PVAppUsageDBManager::sharedInstance().saveSystemSettingData(setting), -1);
+    EXPECT_FALSE(usg::AnalyticsCollector_t::ShouldCollectInfo());
+    reporter.onAppStartup();
+    reporter.onAppTerminate();
+    EXPECT_FALSE(DatabaseExists());
+    EXPECT_EQ(server.Connections(), 0u);
+
+    // An answer, even a late one, is what counts.
+    runner.click = "mAllowBtn";
+    reporter.displayAnonymousReportingOptMessage();
+    EXPECT_TRUE(usg::AppAnalyticsReg().Get());
+    EXPECT_EQ(usg::AppAnalyticsAppVersion().Get(), win::AppMetaData().FormattedVersion());
+    EXPECT_FALSE(reporter.isOptMessageNeeded());
+}
+
+TEST_F(AnalyticsReporter, DontAllowDeletesTheDatabaseWhateverTheUpdateServiceSays)
+{
+    tst::HttpServer_t server(std::vector<tst::HttpAnswer_t>{});
+    ServeAt(server);
+    MakeDatabase();
+    usg::AppUsageReportController()->SetAllowAppAnalytics(false);
+    runner.click = "mDontAllowBtn";
+    reporter.displayAnonymousReportingOptMessage();
+    reporter.waitForOptOut();
+    EXPECT_FALSE(DatabaseExists());
+    EXPECT_EQ(server.Connections(), 0u) << "no notice without the service's permission";
+    EXPECT_FALSE(usg::AppAnalyticsReg().Get());
+}
+
+TEST_F(AnalyticsReporter, TheQuestionEndsWhileTheOptOutNoticeIsStillOnItsWay)
+{
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    tst::HttpServer_t server{tst::HttpResponder_t(
+        [released](const tst::HttpRequest_t&)
+        {
+            released.wait();
+            return tst::HttpAnswer_t{200, {}, Ok("0")};
+        })};
+    ServeAt(server);
+    MakeDatabase();
+    runner.click = "mDontAllowBtn";
+    reporter.displayAnonymousReportingOptMessage();
+    EXPECT_TRUE(DatabaseExists()) << "the notice, then the deletion, run on their own thread";
+    release.set_value();
+    reporter.waitForOptOut();
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_FALSE(DatabaseExists());
 }
 
 TEST_F(AnalyticsReporter, StartUpSendsThenRecordsTheCrashAndTheComputer)

@@ -233,20 +233,30 @@ TEST_F(ErrorReportController, PostsTheReportAsAnEncodedForm)
     {
         EXPECT_EQ(Child<QLineEdit>(dialog, "mUserEmail")->text(),
                   QStringLiteral("old@example.org"));
+        // What will be sent is shown before it is sent.
+        const QString details = Child<QPlainTextEdit>(dialog, "mReportDetails")->toPlainText();
+        EXPECT_TRUE(details.contains(QStringLiteral("Exception reason:\nIt failed")))
+            << details.toStdString();
+        EXPECT_TRUE(details.contains(QStringLiteral("Installed Map Products:")));
         Child<QLineEdit>(dialog, "mUserEmail")->setText(QStringLiteral("a+b@example.org"));
         Child<QPlainTextEdit>(dialog, "mUserDescription")
             ->setPlainText(QStringLiteral("x & y = z?"));
         Click(dialog, "mReportBtn");
     };
     PVErrorReportController::reportWithException(exception, L"extra");
+    PVErrorReportController::waitForPosts();
 
     NoticeCrash();
     runner.action = [](QDialog& dialog)
     {
+        EXPECT_TRUE(Child<QPlainTextEdit>(dialog, "mReportDetails")
+                        ->toPlainText()
+                        .contains(QStringLiteral("crash log text")));
         Child<QLineEdit>(dialog, "mUserEmail")->clear();
         Click(dialog, "mReportBtn");
     };
     PVErrorReportController::reportCrash();
+    PVErrorReportController::waitForPosts();
 
     const std::vector<tst::HttpRequest_t> requests = server.Requests();
     ASSERT_EQ(requests.size(), 2U);
@@ -293,6 +303,7 @@ TEST_F(ErrorReportController, AReportThatCannotBeMadeOrSentClosesQuietly)
                L"http://localhost:" + std::to_wstring(server.Port()) + L"/emailDispatch");
     runner.action = [](QDialog& dialog) { Click(dialog, "mReportBtn"); };
     PVErrorReportController::reportWithException(exception, L"");
+    PVErrorReportController::waitForPosts();
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_FALSE(ReportFileExists());
 
@@ -307,6 +318,7 @@ TEST_F(ErrorReportController, AReportThatCannotBeMadeOrSentClosesQuietly)
         Click(dialog, "mReportBtn");
     };
     EXPECT_NO_THROW(PVErrorReportController::reportWithException(exception, L""));
+    PVErrorReportController::waitForPosts();
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_FALSE(ReportFileExists());

@@ -1,8 +1,12 @@
 #include "ERR/err_CrashLog.h"
+#include "ERR/err_ReportFile.h"
 #include "ERR/err_SchemaNamespace.h"
 #include "ERR/tests/err_TestEnvironment.h"
 
+#include "WIN/win_Encoding.h"
 #include "WIN/win_FileException.h"
+
+#include "GLO/glo_String.h"
 
 #include "XML/xml_XercesString.h"
 
@@ -242,5 +246,70 @@ TEST(ProductsString, ListsProductsWithTheMakersNotices)
     EXPECT_EQ(err::ProductsString(), L"None specified by application");
     err::SetProductsProvider({});
     EXPECT_EQ(err::ProductsString(), L"None");
+}
+} // namespace
+
+namespace
+{
+mode_t ModeOf(const std::string& path)
+{
+    struct stat status = {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// The usual umask while it lives.
+class Umask_t
+{
+public:
+    Umask_t() : mPrevious(umask(022)) {}
+    ~Umask_t() { umask(mPrevious); }
+    Umask_t(const Umask_t&) = delete;
+    Umask_t& operator=(const Umask_t&) = delete;
+
+private:
+    mode_t mPrevious;
+};
+
+TEST_F(CrashLog, TheReportIsTheOwnersAloneAndALinkInItsPlaceIsNotFollowed)
+{
+    const Umask_t umask022;
+    Crash("Kelvane_1.crash", 1000, "the crash log");
+    ASSERT_TRUE(err::DetectCrashLogAtStart());
+    ASSERT_TRUE(err::CrashLogToXmlConverter(L"006-B0001-00", L"K", L"1.0.0.0", L"", 0,
+                                            L"me@example.org", L"", err::eReportKindCrash));
+    const std::string report = sandbox.Folder().Path(sandbox.Report());
+    EXPECT_EQ(ModeOf(report), 0600u);
+    EXPECT_EQ(ModeOf(std::filesystem::path(report).parent_path()), 0700u);
+    EXPECT_EQ(ModeOf(std::filesystem::path(report).parent_path().parent_path()), 0700u);
+
+    // A link planted at the report's place is neither followed nor replaced.
+    const std::string elsewhere = sandbox.Folder().Path("elsewhere.xml");
+    sandbox.Folder().Write("elsewhere.xml", "untouched");
+    std::filesystem::remove(report);
+    std::filesystem::create_symlink(elsewhere, report);
+    EXPECT_THROW(err::CrashLogToXmlConverter(L"006-B0001-00", L"K", L"1.0.0.0", L"", 0, L"", L"",
+                                             err::eReportKindCrash),
+                 win::FileError_t);
+    EXPECT_EQ(sandbox.Folder().Read("elsewhere.xml"), "untouched");
+    EXPECT_TRUE(std::filesystem::is_symlink(report));
+}
+
+TEST(PrivateFolder, MissingFoldersAre0700AndALinkIsRefused)
+{
+    const Umask_t umask022;
+    const tst::ScratchFolder_t folder;
+    const std::string deep = folder.Path("a/b/c");
+    err::MakePrivateFolder(glo::wstring(deep + "/", win::Utf8Encoding()));
+    for (const char* part : {"a", "a/b", "a/b/c"})
+        EXPECT_EQ(ModeOf(folder.Path(part)), 0700u) << part;
+    err::MakePrivateFolder(glo::wstring(deep, win::Utf8Encoding()));
+
+    std::filesystem::create_symlink(deep, folder.Path("link"));
+    EXPECT_THROW(err::MakePrivateFolder(glo::wstring(folder.Path("link"), win::Utf8Encoding())),
+                 win::FileError_t);
+    folder.Write("file", "x");
+    EXPECT_THROW(err::MakePrivateFolder(glo::wstring(folder.Path("file/sub"), win::Utf8Encoding())),
+                 win::FileError_t);
 }
 } // namespace

@@ -4,11 +4,14 @@
 #include "IOA/ioa_Exception.h"
 #include "IOG/iog_Exception.h"
 #include "IOL/iol_Exception.h"
+#include "IOL/iol_FrameCodec.h"
 #include "IOL/tests/iol_FakeLink.h"
 #include "ODB/odb_Route.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace iog
 {
@@ -226,6 +229,21 @@ TEST_F(Channel_t_, TheMapSetFileReplacesTheLocalOneOnlyWhenWhole)
     EXPECT_THROW(channel.GetMaps(path, mProgress), iol::BadFrame_t);
     EXPECT_EQ(folder.Read("maps.bin"), "first second");
     EXPECT_EQ(link.Sent().back().Data(), (iol::Frame_t::Bytes_t{eTransferMaps, 0}));
+
+    // More than the largest map set: refused once the limit is passed, the file untouched.
+    FakeLink_t next;
+    StartUp(next);
+    Channel_t fresh(next);
+    const std::size_t piece = iol::gcMaxBodyBytes - 4;
+    const auto frames = static_cast<std::uint16_t>(gcMaxMapSetBytes / piece + 1);
+    next.Script(iol::Frame_t(
+        gcRecords, {static_cast<std::uint8_t>(frames), static_cast<std::uint8_t>(frames >> 8)}));
+    for (std::uint32_t i = 0; i < frames; ++i)
+        next.Script(std::function<iol::Frame_t()>(
+            [i, piece]
+            { return FileData(static_cast<std::uint32_t>(i * piece), std::string(piece, 'm')); }));
+    EXPECT_THROW(fresh.GetMaps(path, mProgress), ioa::Exception_t);
+    EXPECT_EQ(folder.Read("maps.bin"), "first second");
 }
 
 iol::Frame_t Category(std::uint16_t index, const std::string& name)

@@ -63,7 +63,7 @@ TEST_F(SaveTrack_t, UniqueIdNumbersPastTakenNames)
     }
 }
 
-TEST_F(SaveTrack_t, A301NumbersRepeatedNamesAndA302RefusesThem)
+TEST_F(SaveTrack_t, RepeatedNamesAreNumberedAndBothTracksKept)
 {
     unsigned int counter = 0;
     SaveTrack3XX(gcA301, Id(L"Walk"), counter, odb::Track_t(), mDatabase);
@@ -72,9 +72,12 @@ TEST_F(SaveTrack_t, A301NumbersRepeatedNamesAndA302RefusesThem)
     EXPECT_TRUE(Holds(L"Walk"));
     EXPECT_TRUE(Holds(L"Walk 001"));
 
+    counter = 0;
     SaveTrack3XX(gcA302, Id(L"Run"), counter, odb::Track_t(), mDatabase);
-    EXPECT_THROW(SaveTrack3XX(gcA302, Id(L"RUN"), counter, odb::Track_t(), mDatabase),
-                 odb::KeyExists_t);
+    counter = 0;
+    SaveTrack3XX(gcA302, Id(L"RUN"), counter, odb::Track_t(), mDatabase);
+    EXPECT_TRUE(Holds(L"Run"));
+    EXPECT_TRUE(Holds(L"RUN 001"));
     EXPECT_THROW(SaveTrack3XX({'A', 300}, Id(L"Log"), counter, odb::Track_t(), mDatabase),
                  ioa::Exception_t);
     EXPECT_FALSE(Holds(L"Log"));
@@ -102,8 +105,8 @@ TEST_F(SaveTrack_t, APlatformErrorKeepsTheTrackAsABadTrack)
     EXPECT_EQ(bad.front().Track().Color(), 4);
     EXPECT_FALSE(Holds(L"Walk 001"));
 
-    EXPECT_THROW(SaveTrack3XX(gcA302, "Walk", id, counter, track, mDatabase, bad),
-                 odb::KeyExists_t);
+    SaveTrack3XX(gcA302, "Walk", id, counter, track, mDatabase, bad);
+    EXPECT_TRUE(Holds(L"Walk 002"));
     EXPECT_EQ(bad.size(), 1U);
 }
 } // namespace

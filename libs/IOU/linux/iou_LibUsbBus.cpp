@@ -36,12 +36,25 @@ std::optional<BulkPipes_t> ActiveBulkPipes(libusb_device* device)
     return found;
 }
 
+// One bulk transfer; an endpoint that stalled is cleared and the transfer tried once more.
+int BulkTransfer(libusb_device_handle* handle, std::uint8_t endpoint, std::uint8_t* data, int size,
+                 int& done, unsigned milliseconds)
+{
+    int status = libusb_bulk_transfer(handle, endpoint, data, size, &done, milliseconds);
+    if (status == LIBUSB_ERROR_PIPE && libusb_clear_halt(handle, endpoint) == LIBUSB_SUCCESS)
+        status = libusb_bulk_transfer(handle, endpoint, data, size, &done, milliseconds);
+    return status;
+}
+
 class LibUsbPort_t : public UsbPort_t
 {
 public:
+    // A stall left by an interrupted session is cleared on both pipes first.
     LibUsbPort_t(libusb_device_handle* handle, const BulkPipes_t& pipes)
         : mHandle(handle), mPipes(pipes)
     {
+        libusb_clear_halt(mHandle, mPipes.in);
+        libusb_clear_halt(mHandle, mPipes.out);
     }
     ~LibUsbPort_t() override
     {
@@ -55,9 +68,8 @@ public:
     {
         std::vector<std::uint8_t> data(bytes);
         int sent = 0;
-        const int status =
-            libusb_bulk_transfer(mHandle, mPipes.out, data.data(), static_cast<int>(data.size()),
-                                 &sent, Milliseconds(timeout));
+        const int status = BulkTransfer(mHandle, mPipes.out, data.data(),
+                                        static_cast<int>(data.size()), sent, Milliseconds(timeout));
         if (status == LIBUSB_ERROR_TIMEOUT)
             throw glo::Timeout_t(__FILE__, __LINE__);
         if (status != LIBUSB_SUCCESS || static_cast<std::size_t>(sent) != data.size())
@@ -68,8 +80,8 @@ public:
     std::size_t Read(std::uint8_t* buffer, std::size_t capacity, win::Duration_t wait) override
     {
         int received = 0;
-        const int status = libusb_bulk_transfer(
-            mHandle, mPipes.in, buffer, static_cast<int>(capacity), &received, Milliseconds(wait));
+        const int status = BulkTransfer(mHandle, mPipes.in, buffer, static_cast<int>(capacity),
+                                        received, Milliseconds(wait));
         if (status != LIBUSB_SUCCESS && status != LIBUSB_ERROR_TIMEOUT)
             throw Exception_t(__FILE__, __LINE__,
                               L"Reading from the unit failed: " + LibUsbErrorText(status));

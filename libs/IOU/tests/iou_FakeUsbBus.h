@@ -1,7 +1,10 @@
 #pragma once
-// A USB bus for tests: units by path, each with a script of frames it answers with, in order
-// and whatever was asked, and a record of the frames it was sent. A unit with nothing left to
-// say lets every read wait out its time. Installed while it lives.
+// A USB bus for tests: units by path, each with a script of what it says, in order and
+// whatever was asked, and a record of the frames it was sent. A unit speaks within sessions:
+// each session start it is sent makes readable its script up to the next session answer
+// after the first. Bytes left in the pipe (Leave) are readable at once. A read hands out
+// every readable byte that fits, several frames at once. A unit with nothing readable lets
+// every read wait out its time. Installed while it lives.
 
 #include "IOL/iol_FrameCodec.h"
 #include "IOU/iou_Exception.h"
@@ -14,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace iou::test
 {
@@ -30,11 +34,44 @@ struct FakeUnit_t
              static_cast<unsigned char>(unitId >> 16), static_cast<unsigned char>(unitId >> 24)});
     }
 
-    void Script(const iol::Frame_t& frame) { toHost.push_back(iol::EncodeFrame(frame)); }
+    // A frame the unit says in its session.
+    void Script(const iol::Frame_t& frame)
+    {
+        toHost.push_back({iol::EncodeFrame(frame), false, frame.Id() == gcSessionStarted});
+    }
+    // Raw bytes the unit says in its session (a stray byte, a damaged frame).
+    void Say(std::vector<std::uint8_t> bytes)
+    {
+        toHost.push_back({std::move(bytes), false, false});
+    }
+    // What an interrupted exchange left in the pipe: readable before any session start.
+    void Leave(std::vector<std::uint8_t> bytes)
+    {
+        toHost.push_back({std::move(bytes), true, false});
+    }
+    void Leave(const iol::Frame_t& frame) { Leave(iol::EncodeFrame(frame)); }
 
-    // Encoded frames; a read hands out at most the rest of the first, so that no link reads
-    // what the unit says on the next one.
-    std::deque<std::vector<std::uint8_t>> toHost;
+    // A session start from the host: its part of the script becomes readable.
+    void StartSession()
+    {
+        bool answered = false;
+        for (Chunk_t& chunk : toHost)
+        {
+            if (chunk.readable)
+                continue;
+            if (chunk.sessionAnswer && std::exchange(answered, true))
+                break;
+            chunk.readable = true;
+        }
+    }
+
+    struct Chunk_t
+    {
+        std::vector<std::uint8_t> bytes;
+        bool readable = false;
+        bool sessionAnswer = false;
+    };
+    std::deque<Chunk_t> toHost;
     iol::FrameDecoder_t fromHost;
     std::vector<iol::Frame_t> received;
     bool openFails = false;
@@ -85,21 +122,28 @@ private:
         {
             mUnit->fromHost.Feed(bytes.data(), bytes.size());
             while (auto frame = mUnit->fromHost.Next())
+            {
                 mUnit->received.push_back(*frame);
+                if (frame->Id() == gcSessionStart)
+                    mUnit->StartSession();
+            }
         }
         std::size_t Read(std::uint8_t* buffer, std::size_t capacity, win::Duration_t wait) override
         {
-            if (mUnit->toHost.empty())
+            std::size_t n = 0;
+            auto& chunks = mUnit->toHost;
+            while (n < capacity && !chunks.empty() && chunks.front().readable)
             {
-                std::this_thread::sleep_for(std::chrono::duration<double>(wait.Seconds()));
-                return 0;
+                auto& bytes = chunks.front().bytes;
+                const std::size_t taken = std::min(capacity - n, bytes.size());
+                std::copy_n(bytes.begin(), taken, buffer + n);
+                bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+                n += taken;
+                if (bytes.empty())
+                    chunks.pop_front();
             }
-            auto& bytes = mUnit->toHost.front();
-            const std::size_t n = std::min(capacity, bytes.size());
-            std::copy_n(bytes.begin(), n, buffer);
-            bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
-            if (bytes.empty())
-                mUnit->toHost.pop_front();
+            if (n == 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait.Seconds()));
             return n;
         }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace iou
 {
 namespace
@@ -61,12 +64,11 @@ TEST_F(UsbLink, AnOlderSessionVersionIsSpokenAndANewerOneIsAFutureApi)
     EXPECT_EQ(mUnit.closed, 2);
 }
 
-TEST_F(UsbLink, DamagedOrWrongSessionAnswersAreBadFrames)
+TEST_F(UsbLink, DamagedSessionAnswersAreBadFrames)
 {
     const iol::Frame_t answers[] = {
         iol::Frame_t(gcSessionStarted, {1, 0, 5, 0, 0}),
         iol::Frame_t(gcSessionStarted, {1, 0, 5, 0, 0, 0, 0}),
-        iol::Frame_t(0x0F11, {1, 0, 5, 0, 0, 0}),
     };
     for (const iol::Frame_t& answer : answers)
     {
@@ -74,6 +76,68 @@ TEST_F(UsbLink, DamagedOrWrongSessionAnswersAreBadFrames)
         EXPECT_THROW(UsbLink_t(mCancel, "usb:1-2", 0, gcShortTimeout), iol::BadFrame_t)
             << answer.Data().size();
     }
+}
+
+std::vector<std::uint8_t> Bytes(const iol::Frame_t& frame)
+{
+    return iol::EncodeFrame(frame);
+}
+
+TEST_F(UsbLink, WhatAnInterruptedExchangeLeftDoesNotSpoilTheSessionStart)
+{
+    struct Case_t
+    {
+        const char* name;
+        std::function<void(FakeUnit_t&)> before;
+    };
+    const iol::Frame_t leftover(0x0F24, {0, 0, 0, 0, 'x', 'y'});
+    std::vector<std::uint8_t> tail = Bytes(leftover);
+    tail.erase(tail.begin(), tail.begin() + 3);
+    const Case_t cases[] = {
+        {"a leftover frame in the pipe", [&](FakeUnit_t& u) { u.Leave(leftover); }},
+        {"the tail of a frame in the pipe", [&](FakeUnit_t& u) { u.Leave(tail); }},
+        {"a stray byte before the answer", [](FakeUnit_t& u) { u.Say({0x00}); }},
+        {"a stray start mark before the answer", [](FakeUnit_t& u) { u.Say({0x4B}); }},
+        {"an unawaited frame in one read with the answer",
+         [&](FakeUnit_t& u) { u.Script(leftover); }},
+        {"two unawaited frames and stray bytes in one read with the answer",
+         [&](FakeUnit_t& u)
+         {
+             u.Say({0x4B, 0x56, 0xFF});
+             u.Script(leftover);
+             u.Script(iol::U16Frame(0x0F22, 5));
+         }},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.before(mUnit);
+        mUnit.Script(FakeUnit_t::SessionStarted(0x1234));
+        // The frame after the answer, in the same read, waits for its own Receive.
+        mUnit.Script(iol::U16Frame(0x0F21, 7));
+        UsbLink_t link(mCancel, "usb:1-2", gcCheckedPackets, gcShortTimeout);
+        EXPECT_EQ(link.UnitId(), 0x1234u);
+        EXPECT_EQ(link.Receive().Id(), 0x0F21);
+        EXPECT_TRUE(mUnit.toHost.empty());
+    }
+}
+
+TEST_F(UsbLink, PassingOverHasItsLimits)
+{
+    mUnit.Say(std::vector<std::uint8_t>(iol::gcMaxSkippedBytes + 1, 0x00));
+    mUnit.Script(FakeUnit_t::SessionStarted(1));
+    EXPECT_THROW(UsbLink_t(mCancel, "usb:1-2", 0, gcShortTimeout), iol::BadFrame_t);
+
+    mUnit.toHost.clear();
+    for (std::size_t i = 0; i <= iol::gcMaxSkippedFrames; ++i)
+        mUnit.Script(iol::U16Frame(0x0F21, 7));
+    mUnit.Script(FakeUnit_t::SessionStarted(1));
+    EXPECT_THROW(UsbLink_t(mCancel, "usb:1-2", 0, gcShortTimeout), iol::BadFrame_t);
+
+    // Another packet alone is no answer.
+    mUnit.toHost.clear();
+    mUnit.Script(iol::Frame_t(0x0F11, {1, 0, 5, 0, 0, 0}));
+    EXPECT_THROW(UsbLink_t(mCancel, "usb:1-2", 0, gcShortTimeout), glo::Timeout_t);
 }
 
 TEST_F(UsbLink, FailuresToOpenOrStartAreTold)

@@ -3,6 +3,7 @@
 #include "IOG/iog_Channel.h"
 #include "ODB/odb_Database.h"
 #include "ODX/odx_Capability.h"
+#include "ODX/odx_Exception.h"
 #include "ODX/odx_Gps.h"
 #include "ODX/odx_RegionFile.h"
 #include "ODX/tests/odx_FakeGps.h"
@@ -117,13 +118,26 @@ TEST_F(GpsMaps, RegionStatesGiveTheirAnswerAndMessage)
                             {2, 6, false, noTransfer, 48}, {3, 6, false, missing, 48},
                             {4, 6, true, L"erase", 308},   {4, 7, false, L"erase", 308},
                             {4, 2, true, L"erase", 308}};
+    const win::SmartTempFile_t image(L"img", 0);
+    std::ofstream(std::filesystem::path(image.Path()), std::ios::binary) << Data(10);
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.state) + " answer " + std::to_string(c.answer));
         mUnit.StartUp();
         mUnit.Script(RegionInfo(c.state));
+        if (c.supported)
+            mUnit.Script(RegionReady());
         Answer_t box(c.answer);
-        EXPECT_EQ(mGps->SupportsMapXfer(box), c.supported);
+        bool sent = true;
+        try
+        {
+            mGps->SendMapImage(image, mDatabase, L"", mCancel, mProgress, box);
+        }
+        catch (const glo::ExitThread_t&)
+        {
+            sent = false;
+        }
+        EXPECT_EQ(sent, c.supported);
         if (c.message.empty())
         {
             EXPECT_TRUE(box.asked.empty());
@@ -144,12 +158,16 @@ TEST_F(GpsMaps, RegionStatesGiveTheirAnswerAndMessage)
     }
 }
 
-TEST_F(GpsMaps, AUnitWithoutMapCapabilitiesIsNotAsked)
+TEST_F(GpsMaps, NoUnitOffersMapTransferUntilImagesCanBeBuilt)
 {
-    Protocols({{'A', 100}});
     Answer_t box;
     EXPECT_FALSE(mGps->SupportsMapXfer(box));
+    Protocols({{'A', 100}});
+    EXPECT_FALSE(mGps->SupportsMapXfer(box));
     EXPECT_TRUE(mUnit.log.empty());
+    EXPECT_TRUE(box.asked.empty());
+    win::SmartTempFile_t image(L"img", 0);
+    EXPECT_THROW(mGps->BuildMapImage(mDatabase, mCancel, mProgress, box, image), Exception_t);
     EXPECT_FALSE(mGps->UseEntireDisk());
 }
 

@@ -12,7 +12,7 @@ namespace
 TEST(UsageSettings, DefaultsAreWrittenOnFirstUse)
 {
     win::test::TestTree();
-    EXPECT_TRUE(usg::AppAnalyticsReg().Get());
+    EXPECT_FALSE(usg::AppAnalyticsReg().Get()) << "no consent before an answer";
     EXPECT_EQ(usg::AppAnalyticsAppVersion().Get(), L"");
     EXPECT_TRUE(usg::AppAnalyticsPromptUser().Get());
     EXPECT_EQ(usg::AppAnalyticsMuidReg().Get(), L"");
