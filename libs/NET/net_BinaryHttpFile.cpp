@@ -131,8 +131,9 @@ void BinaryHttpFile_t::ReadFileWithin(const std::wstring& localPath, DownloadPro
     const glo::Optional_t<std::uint64_t> length = ContentLength();
     if (length.IsKnown() && mProgress != nullptr)
         mProgress->Phase(ePhaseReceiving, static_cast<std::uint32_t>(length.Value()));
-    // An announced length past the limit: the first bytes end the transfer.
-    mTooLarge = limit.has_value() && length.IsKnown() && length.Value() > *limit;
+    // A body to write whose announced length passes the limit: its first bytes end the
+    // transfer. Other answers are not written, whatever their length.
+    mTooLarge = mWriting && limit.has_value() && length.IsKnown() && length.Value() > *limit;
     bool created = false;
     try
     {
