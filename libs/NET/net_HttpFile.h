@@ -23,7 +23,9 @@ class CancelRequested_t;
 
 namespace net
 {
-enum HttpCommand_t
+// A fixed underlying type: a value outside the list (refused by SetVerb) is no undefined
+// behaviour.
+enum HttpCommand_t : int
 {
     eHead = 0,
     eGet = 1,
