@@ -9,7 +9,6 @@
 #include "BIN/bin_stringstream.h"
 #include "GDI/gdi_CoreGraphicsImage.h"
 #include "GLO/glo_Assert.h"
-
 #include "WIN/win_SmartTempFile.h"
 
 #include <algorithm>
