@@ -2,9 +2,12 @@
 // over every chunk header and column header), reading the index from its cache file, and
 // importing the recording as a track. References in the same binary: fread of the whole
 // recording, pread of the same chunk and column header bytes, fread of the cache file.
+// Filling the gap markers of one channel of n columns, one in ten a marker, at n and 10n:
+// the reference is the physical limit, appending the filled channel's entries to a new list.
 #include "bench_Ratio.h"
 
 #include "ODB/odb_Database.h"
+#include "SNR/snr_FileIndex.h"
 #include "SNR/snr_FileInfo.h"
 #include "SNR/snr_IndexFile.h"
 #include "SNR/snr_SonarTracks.h"
@@ -179,6 +182,50 @@ void BM_Import_Pread(benchmark::State& state)
     }
 }
 
+// One channel of n columns 100 ms apart, every tenth a gap marker 1 s after its predecessor.
+snr::FileIndex_t GappedIndex(std::uint32_t n)
+{
+    snr::FileIndex_t index;
+    std::uint32_t time = 0;
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        const bool marker = i % 10 == 9;
+        time += marker ? 1000 : 100;
+        index.Append(
+            1, snr::FileIndexEntry_t(i + 1, time, 200, marker ? snr::GapColumn : snr::DataColumn));
+    }
+    return index;
+}
+
+void BM_GapFill_Ours(benchmark::State& state)
+{
+    const snr::FileIndex_t gapped = GappedIndex(static_cast<std::uint32_t>(state.range(0)));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        snr::FileIndex_t index = gapped;
+        state.ResumeTiming();
+        index.InsertGapFillerColumns();
+        benchmark::DoNotOptimize(index.ColumnCount(1));
+    }
+}
+
+void BM_GapFill_Copy(benchmark::State& state)
+{
+    snr::FileIndex_t filled = GappedIndex(static_cast<std::uint32_t>(state.range(0)));
+    filled.InsertGapFillerColumns();
+    const snr::ChannelEntries_t& entries = filled.Channels().at(1);
+    for (auto _ : state)
+    {
+        snr::ChannelEntries_t copy;
+        for (const snr::FileIndexEntry_t& entry : entries)
+            copy.push_back(entry);
+        benchmark::DoNotOptimize(copy.size());
+    }
+}
+
+BENCHMARK(BM_GapFill_Ours)->Arg(40000)->Arg(400000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GapFill_Copy)->Arg(40000)->Arg(400000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Index_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Index_Fread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Index_Pread)->Unit(benchmark::kMillisecond);
@@ -193,8 +240,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("Time relative to the reference (fread of the file, pread of the same bytes):\n");
+    std::printf("Time relative to the reference (fread of the file, pread of the same bytes, "
+                "a copy of the filled channel):\n");
     reporter.PrintTimeRatios("Ours", "Fread");
     reporter.PrintTimeRatios("Ours", "Pread");
+    reporter.PrintTimeRatios("Ours", "Copy");
     return 0;
 }

@@ -16,10 +16,13 @@ void ReadFields(const fit::Mesg& mesg)
     for (std::uint16_t i = 0; i < mesg.GetNumFields(); ++i)
     {
         const std::uint8_t num = mesg.GetFieldByIndex(i)->GetNum();
-        const std::uint8_t values = mesg.GetFieldNumValues(num, fit::activeSubFieldIndex);
-        for (std::uint8_t v = 0; v <= values; ++v)
+        // One index past the last value as well; wider than the 8-bit count so a field of 255
+        // values still ends the loop.
+        const unsigned values = mesg.GetFieldNumValues(num, fit::activeSubFieldIndex);
+        for (unsigned index = 0; index <= values; ++index)
             for (const std::uint16_t sub : {fit::mainFieldIndex, fit::activeSubFieldIndex})
             {
+                const auto v = static_cast<std::uint8_t>(index);
                 mesg.GetFieldENUMValue(num, v, sub);
                 mesg.GetFieldBYTEValue(num, v, sub);
                 mesg.GetFieldSINT8Value(num, v, sub);

@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a zip archive: measures it, then extracts it into a folder of its
-// own. Nothing may crash or hang, and nothing may land beside the archive and that folder.
+// own. Nothing may crash or hang, and nothing may land beside the archive and that folder, nor
+// in the folder above them.
 #include "GLO/glo_Exception.h"
 #include "TST/tst_ScratchFolder.h"
 #include "ZIP/zip_UnzipFile.h"
@@ -26,12 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     namespace fs = std::filesystem;
     const tst::ScratchFolder_t& folder = Folder();
-    fs::remove_all(folder.Path("out"));
-    fs::create_directory(folder.Path("out"));
-    std::ofstream(folder.Path("in.zip"), std::ios::binary | std::ios::trunc)
+    // The archive and its output folder lie in work/, so that the scratch folder shows an
+    // escape by one level more.
+    fs::remove_all(folder.Path("work"));
+    fs::create_directories(folder.Path("work/out"));
+    std::ofstream(folder.Path("work/in.zip"), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    const zip::UnzipFile_t archive(folder.W("in.zip"), gcSizeCap);
+    const zip::UnzipFile_t archive(folder.W("work/in.zip"), gcSizeCap);
     try
     {
         unsigned int count = 0;
@@ -43,12 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try
     {
-        zip::UnzipFile_t(folder.W("in.zip"), gcSizeCap).Unzip(folder.W("out"));
+        zip::UnzipFile_t(folder.W("work/in.zip"), gcSizeCap).Unzip(folder.W("work/out"));
     }
     catch (const glo::Exception_t&)
     {
     }
     for (const auto& item : fs::directory_iterator(folder.Path()))
+        if (item.path().filename() != "work")
+            std::abort();
+    for (const auto& item : fs::directory_iterator(folder.Path("work")))
         if (item.path().filename() != "in.zip" && item.path().filename() != "out")
             std::abort();
     return 0;

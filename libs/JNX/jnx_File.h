@@ -117,7 +117,9 @@ public:
     // is not a usable JPEG marks the tile failed instead. A tile without a tile record throws
     // InvalidFileException_t.
     void DownloadCompleted(const std::uint32_t& index, const std::wstring& imagePath);
-    // Rewrites the front part from the current states.
+    // Rewrites the front part from the current states. A front part that would now reach
+    // past the first stored image or the trailer throws FileWriteException_t, the file
+    // untouched.
     void HideFailedDownloads();
     void AllDownloadsCompleted();
     void CloseFile();
@@ -147,6 +149,8 @@ private:
     void WriteTo(const std::wstring& path, thr::Progress_t* progress);
     void WriteTileRecord(FileWriter_t& writer, TileInfo_t& info);
     void CheckWritten(FileWriter_t& writer) const;
+    // Where the front part must end at the latest: the first stored image, else the trailer.
+    std::uint64_t FrontPartRoom(FileWriter_t& writer) const;
     // Stores the bytes of a downloaded image; false when they cannot be used.
     bool StoreImage(Tile_t& tile, const std::wstring& imagePath);
 

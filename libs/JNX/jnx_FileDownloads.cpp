@@ -9,7 +9,9 @@
 #include "BIN/bin_stringstream.h"
 #include "GDI/gdi_CoreGraphicsImage.h"
 #include "GLO/glo_Assert.h"
+#include "WIN/win_SmartTempFile.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace jnx
@@ -153,9 +155,36 @@ void File_t::DownloadCompleted(const std::uint32_t& index, const std::wstring& i
     WriteTileRecord(writer, *tile->info);
 }
 
+std::uint64_t File_t::FrontPartRoom(FileWriter_t& writer) const
+{
+    bin::fstream& out = writer.Stream();
+    out.seekp(0, std::ios_base::end);
+    CheckWritten(writer);
+    const std::uint64_t size = out.tellp();
+    std::uint64_t room =
+        mHeader.version < 3 || size < gcTrailer.size() ? size : size - gcTrailer.size();
+    for (const auto& level : mTiles)
+        for (const auto& entry : level.second)
+            if (entry.second->entry.dataSize != 0)
+                room = std::min<std::uint64_t>(room, entry.second->entry.dataOffset);
+    return room;
+}
+
 void File_t::HideFailedDownloads()
 {
     FileWriter_t& writer = KeptWriter();
+    const std::uint64_t room = FrontPartRoom(writer);
+    {
+        // Measured first on a scratch file: the positions it sets are the same from offset 0.
+        const win::SmartTempFile_t scratch(L"jnx", 0);
+        FileWriter_t measure(mHeader.version, scratch.Path(), FileWriter_t::eWrite);
+        WriteHeader(measure);
+        const std::uint64_t front = measure.Stream().tellp();
+        CheckWritten(measure);
+        measure.Close();
+        if (front > room)
+            throw FileWriteException_t(__FILE__, __LINE__, mPath);
+    }
     writer.Stream().seekp(0);
     CheckWritten(writer);
     WriteHeader(writer);

@@ -70,10 +70,33 @@ const wchar_t* const gcWorkspaceFolders[] = {
     odb::gcJnxOverlaysFolder,   odb::gcKmlOverlaysFolder,    odb::gcGeotaggedPhotosFolder,
     odb::gcRecordedSonarFolder, odb::gcActivityImagesFolder, odb::gcOcsOverlaysFolder};
 
+// Whether everything in the folder is a regular file that is one of the tiles' images: the
+// folder is the tiles' own, holding nothing of the user's or of another overlay.
+bool HoldsOnlyTheTiles(const std::wstring& tileFolder, const odb::Database_t::JnxTileMap_t& tiles)
+{
+    namespace fs = std::filesystem;
+    std::set<std::string> images;
+    for (const auto& tile : tiles)
+    {
+        const std::wstring& image = tile.second.ImagePath();
+        const std::size_t slash = image.rfind(L'/');
+        if (slash != std::wstring::npos && image.compare(0, slash + 1, tileFolder) == 0)
+            images.insert(glo::Utf8(image.substr(slash + 1)));
+    }
+    std::error_code error;
+    for (fs::directory_iterator entry(fs::path(glo::Utf8(tileFolder)), error), end;
+         !error && entry != end; entry.increment(error))
+        if (!entry->is_regular_file(error) || entry->is_symlink(error) ||
+            images.count(entry->path().filename().string()) == 0)
+            return false;
+    return !error;
+}
+
 // A folder of legacy tile images may go when it lies strictly below the folder tile images
-// are kept under, is no symbolic link itself and holds neither the JNX folder nor another
-// folder of the workspace.
-bool IsRemovableTileFolder(const std::wstring& tileFolder, const std::wstring& jnxFolder)
+// are kept under, is no symbolic link itself, holds neither the JNX folder nor another
+// folder of the workspace, and holds nothing but the overlay's tile images.
+bool IsRemovableTileFolder(const std::wstring& tileFolder, const std::wstring& jnxFolder,
+                           const odb::Database_t::JnxTileMap_t& tiles)
 {
     const std::wstring& root = odb::JnxTile_t::RelativePathRoot();
     std::error_code error;
@@ -86,7 +109,7 @@ bool IsRemovableTileFolder(const std::wstring& tileFolder, const std::wstring& j
     for (const wchar_t* folder : gcWorkspaceFolders)
         if (win::LiesInside(tileFolder, root + folder))
             return false;
-    return true;
+    return HoldsOnlyTheTiles(tileFolder, tiles);
 }
 
 // The counts an overlay record keeps of a file's tiles: all, complete and failed.
@@ -164,7 +187,7 @@ bool CompactOverlay(odb::Database_t& database, const odb::JnxOverlayDataId_t& ke
 
     const std::wstring& imagePath = tiles.begin()->second.ImagePath();
     const std::wstring tileFolder = imagePath.substr(0, imagePath.rfind(L'/') + 1);
-    if (IsRemovableTileFolder(tileFolder, folder))
+    if (IsRemovableTileFolder(tileFolder, folder, tiles))
         win::RemoveFolderAndContents(tileFolder);
     return true;
 }

@@ -59,8 +59,8 @@ bool LegacyFilesFound(odb::Database_t& database);
 // Writes each overlay without a file path into folder + its name + ".jnx" and links it to
 // that file. Throws win::InsufficientDiskSpace_t when a target's volume lacks the space
 // (1000 bytes plus each tile's image size and 232 bytes); an overlay that fails otherwise
-// keeps its tiles and makes the result false. Tile folders are removed only strictly below
-// the legacy tile folder (docs/jnx-files.md).
+// keeps its tiles and makes the result false. A tile folder is removed only when it is the
+// tiles' own folder, strictly below the workspace (docs/jnx-files.md).
 bool CompactJnxData(odb::Database_t& database, const std::wstring& folder,
                     thr::PhasedProgressBase_t<std::wstring>& phases, thr::Progress_t& overall);
 // The free-space test of the compaction: win::SufficientSpaceOnVolume, unless a test puts

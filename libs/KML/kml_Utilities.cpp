@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cwctype>
+#include <filesystem>
 #include <ostream>
 #include <utility>
 
@@ -53,11 +54,18 @@ constexpr std::int32_t gcMaxDrawOrder = 100;
 // A network link's target bigger than this is not read.
 constexpr std::uint64_t gcMaxDownloadBytes = 64ULL * 1024 * 1024;
 
-// Where a chain of network links stands: how deep, and the hrefs already followed.
+// What the network links of one import may still fetch, and the hrefs already fetched.
+struct LinkBudget_t
+{
+    unsigned left = gcMaxNetworkLinks;
+    std::set<std::wstring> fetched;
+};
+
+// Where a chain of network links stands: how deep, and the import's budget.
 struct LinkTrail_t
 {
-    unsigned depth = 0;
-    std::set<std::wstring> hrefs;
+    unsigned depth;
+    LinkBudget_t& budget;
 };
 
 std::wstring Localized(const wchar_t* text, const wchar_t* table)
@@ -93,24 +101,31 @@ bool IsWebUrl(const std::wstring& url, std::wstring& host, std::uint16_t& port)
     return scheme == L"http" || scheme == L"https";
 }
 
-// Cancels a download once its file has grown past the cap or its time is up.
-class DownloadGuard_t : public thr::CancelRequestedFunctor_t
+// Removes a folder with its contents when it goes; errors are ignored.
+class FolderRemover_t
 {
 public:
-    explicit DownloadGuard_t(const std::wstring& path)
-        : thr::CancelRequestedFunctor_t(nullptr), mPath(path),
-          mDeadline(std::chrono::steady_clock::now() + std::chrono::minutes(10))
+    explicit FolderRemover_t(std::wstring path) : mPath(std::move(path)) {}
+    FolderRemover_t(const FolderRemover_t&) = delete;
+    FolderRemover_t& operator=(const FolderRemover_t&) = delete;
+    ~FolderRemover_t()
     {
+        if (mPath.empty())
+            return;
+        try
+        {
+            if (win::DirectoryExists(mPath))
+                win::RemoveFolderAndContents(mPath);
+        }
+        catch (const std::exception&)
+        {
+        }
     }
-    bool operator()() const override
-    {
-        return win::FileSize(mPath) > gcMaxDownloadBytes ||
-               std::chrono::steady_clock::now() > mDeadline;
-    }
+    // Keeps the folder.
+    void Release() { mPath.clear(); }
 
 private:
     std::wstring mPath;
-    std::chrono::steady_clock::time_point mDeadline;
 };
 
 // The elements below the root with the tag name, at any depth, in document order.
@@ -154,17 +169,27 @@ glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path, const std::w
                                           const LinkTrail_t& trail);
 
 // Copies the files of the "files" sub-folder beside an unpacked link target into the link
-// folder's "files" sub-folder.
+// folder's "files" sub-folder. The link folder may be the user's own (beside a plain KML):
+// nothing there is replaced, and a "files" that is a link is not written through.
 void CopyLinkedImages(const std::wstring& unpackFolder, const std::wstring& linkFolder)
 {
+    namespace fs = std::filesystem;
     const std::wstring source = unpackFolder + L"files/";
     if (!win::DirectoryExists(source))
         return;
     const std::wstring target = win::NormalizePath(linkFolder + L"/files/");
     win::CreateDirectoryEx(target);
+    std::error_code error;
+    if (!fs::is_directory(
+            fs::symlink_status(fs::path(glo::Utf8(FolderWithoutSlash(target))), error)))
+        return;
     for (win::FoundFile_t entry(source + L"*"); entry.IsValid(); ++entry)
-        if (!entry.IsDirectory())
-            win::CopyFile(source + entry.Name(), target + entry.Name());
+    {
+        const fs::path to(glo::Utf8(target + entry.Name()));
+        if (entry.IsDirectory() || fs::exists(fs::symlink_status(to, error)))
+            continue;
+        fs::copy_file(fs::path(glo::Utf8(source + entry.Name())), to, error);
+    }
 }
 
 void ProcessNetworkLink(const std::wstring& href, const std::wstring& linkFolder,
@@ -175,32 +200,27 @@ void ProcessNetworkLink(const std::wstring& href, const std::wstring& linkFolder
     {
         std::wstring host;
         std::uint16_t port = 0;
-        if (trail.depth >= gcMaxNetworkLinkDepth || trail.hrefs.count(href) != 0 ||
-            !IsWebUrl(href, host, port))
+        if (trail.depth >= gcMaxNetworkLinkDepth || trail.budget.left == 0 ||
+            !trail.budget.fetched.insert(href).second || !IsWebUrl(href, host, port))
             throw Exception_t(__FILE__, __LINE__, href);
+        --trail.budget.left;
         // Named by us, never after the href: only the extension tells a KMZ.
         const win::SmartTempFile_t target(gcTempPrefix,
                                           HasExtension(href, L".kmz") ? L".kmz" : L".kml", 0);
         DownloadFile(href, target.Path());
         if (win::FileSize(target.Path()) == 0)
             throw Exception_t(__FILE__, __LINE__, href);
+        // Only read here: its images are copied to the link folder.
         const std::wstring unpackFolder =
             odb::KmlFilesPath() + glo::wstring(win::CreateGUID(), win::AsciiEncoding()) + L"/";
+        const FolderRemover_t unpacked(unpackFolder);
         std::wstring file = UnzipKmz(target.Path(), unpackFolder);
         if (file.empty())
-        {
-            if (win::DirectoryExists(unpackFolder))
-                win::RemoveFolderAndContents(unpackFolder);
             file = target.Path();
-        }
         else
-        {
             CopyLinkedImages(unpackFolder, linkFolder);
-        }
-        LinkTrail_t next = trail;
-        ++next.depth;
-        next.hrefs.insert(href);
-        const glo::AutoPtr<DocumentIntf_t> linked = ReadDocument(file, linkFolder, next);
+        const glo::AutoPtr<DocumentIntf_t> linked =
+            ReadDocument(file, linkFolder, LinkTrail_t{trail.depth + 1, trail.budget});
         if (!linked.get())
             throw Exception_t(__FILE__, __LINE__, href);
         const xml::Vector_t<kml22::GroundOverlayType> overlays = linked->GroundOverlays();
@@ -329,8 +349,9 @@ void ReadGroundOverlays(const std::wstring& kmlPath, const std::wstring& baseNam
                         const std::wstring& unzipFolder, const std::set<std::wstring>& keep,
                         ImportFileSuccessStatus_t& status)
 {
+    LinkBudget_t budget;
     glo::AutoPtr<DocumentIntf_t> document =
-        ReadDocument(kmlPath, win::WPath_t(kmlPath).Folder(), LinkTrail_t());
+        ReadDocument(kmlPath, win::WPath_t(kmlPath).Folder(), LinkTrail_t{0, budget});
     if (!document.get())
         return;
     const odb::KmlOverlayDataId_t id{odb::Name_t(baseName)};
@@ -384,6 +405,20 @@ std::wstring KmlToRead(const std::wstring& path, const std::wstring& unzipFolder
     return kml;
 }
 
+// The unzip folder of an import (empty without a path). An overlay of the file's base name
+// owns that folder already: the import is refused before anything there is touched.
+std::wstring FreeUnzipFolder(const std::wstring& path, const std::wstring& unzipRoot,
+                             const odb::Database_t& database)
+{
+    if (path.empty())
+        return std::wstring();
+    const std::wstring folder = UnzipDestinationPath(path, unzipRoot);
+    const odb::KmlOverlayDataId_t id{odb::Name_t(win::WPath_t(path).Base())};
+    if (database.kovl_find(id) != database.kovl_end())
+        throw InvalidKmlFile_t(__FILE__, __LINE__, CouldNotImport());
+    return folder;
+}
+
 // Removes a private folder of the temporary folder when it goes.
 class TempFolder_t
 {
@@ -426,10 +461,9 @@ void ImportFileSuccessStatus_t::AppendToWarnings(const std::vector<std::wstring>
 glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path, const std::wstring& linkFolder,
                                           bool followLinks)
 {
-    LinkTrail_t trail;
-    if (!followLinks)
-        trail.depth = gcMaxNetworkLinkDepth;
-    return ReadDocument(path, linkFolder, trail);
+    LinkBudget_t budget;
+    return ReadDocument(path, linkFolder,
+                        LinkTrail_t{followLinks ? 0 : gcMaxNetworkLinkDepth, budget});
 }
 
 std::wstring UnzipKmz(const std::wstring& path, const std::wstring& destinationFolder)
@@ -441,7 +475,7 @@ std::wstring UnzipKmz(const std::wstring& path, const std::wstring& destinationF
     if (!HasExtension(path, L".kmz"))
         return std::wstring();
     win::CreateDirectoryEx(destinationFolder);
-    zip::UnzipFile_t(path).Unzip(destinationFolder);
+    zip::UnzipFile_t(path, gcMaxKmzBytes, gcMaxKmzEntries).Unzip(destinationFolder);
     std::wstring kml;
     for (win::FoundFile_t entry(destinationFolder + L"/*"); entry.IsValid(); ++entry)
         if (!entry.IsDirectory() && HasExtension(entry.Name(), L".kml"))
@@ -480,11 +514,14 @@ ImportFileSuccessStatus_t ImportImagery(const std::wstring& path, const std::wst
     ImportFileSuccessStatus_t status;
     try
     {
-        const std::wstring unzipFolder =
-            path.empty() ? std::wstring() : UnzipDestinationPath(path, unzipRoot);
+        const std::wstring unzipFolder = FreeUnzipFolder(path, unzipRoot, database);
+        FolderRemover_t madeHere(win::DirectoryExists(unzipFolder) ? std::wstring() : unzipFolder);
         const std::wstring kml = KmlToRead(path, unzipFolder);
         ReadGroundOverlays(kml, win::WPath_t(path).Base(), downloadRoot, database, unzipFolder,
                            keep, status);
+        // Only an overlay record refers to the folder.
+        if (status.Id().IsKnown())
+            madeHere.Release();
     }
     catch (const InvalidKmlFile_t&)
     {
@@ -505,14 +542,17 @@ ImportFileSuccessStatus_t ImportImageryAndUserData(const std::wstring& path,
     ImportFileSuccessStatus_t status;
     try
     {
-        const std::wstring unzipFolder =
-            path.empty() ? std::wstring() : UnzipDestinationPath(path, unzipRoot);
+        const std::wstring unzipFolder = FreeUnzipFolder(path, unzipRoot, database);
+        FolderRemover_t madeHere(win::DirectoryExists(unzipFolder) ? std::wstring() : unzipFolder);
         const std::wstring kml = KmlToRead(path, unzipFolder);
         // The pruning may delete the file read.
         const win::SmartTempFile_t copy(gcTempPrefix, 0);
         win::SafeReplaceCopy(kml, copy.Path());
         ReadGroundOverlays(kml, win::WPath_t(path).Base(), downloadRoot, database, unzipFolder,
                            std::set<std::wstring>(), status);
+        // Only an overlay record refers to the folder.
+        if (status.Id().IsKnown())
+            madeHere.Release();
         try
         {
             const win::SmartTempFile_t kml22(gcTempPrefix, 0);
@@ -601,16 +641,15 @@ void DownloadFile(const std::wstring& url, const std::wstring& path)
         limits.mSilence = std::chrono::seconds(30);
         limits.mAnswerWait = std::chrono::seconds(60);
         limits.mWholeAnswer = std::chrono::minutes(10);
+        limits.mMaxDownload = gcMaxDownloadBytes;
         connection.Limits(limits);
         net::BinaryHttpFile_t request(connection, url);
-        const DownloadGuard_t guard(part.Path());
-        request.SendRequest(false, net::eGet, url, guard);
+        const thr::CancelRequestedFunctor_t never(nullptr);
+        request.SendRequest(false, net::eGet, url, never);
         unsigned long status = 0;
         if (!request.QueryInfoStatusCode(status) || status < 200 || status >= 300)
             return;
-        request.ReadFile(part.Path(), nullptr, guard, glo::Optional_t<unsigned char>());
-        if (guard())
-            return;
+        request.ReadFile(part.Path(), nullptr, never, glo::Optional_t<unsigned char>());
         win::SafeReplaceCopy(part.Path(), path);
     }
     catch (const std::exception& error)

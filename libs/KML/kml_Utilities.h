@@ -5,7 +5,8 @@
 // Reading runs the file through two stylesheets (KML 2.x to 2.2, then the extract of the
 // parts read), validates the result against the KML 2.2, Atom and xAL schemas of the
 // resources and binds it. Network links are followed over http and https only, at most
-// gcMaxNetworkLinkDepth deep and never twice to the same href along one chain.
+// gcMaxNetworkLinkDepth deep, at most gcMaxNetworkLinks of them in one import, and never
+// twice to the same href in one import.
 
 #include "KML/kml_DocumentIntf.h"
 
@@ -14,6 +15,7 @@
 #include "ODB/odb_Observer.h"
 #include "ODB/odb_OverlayIds.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <set>
 #include <string>
@@ -27,6 +29,10 @@ class Database_t;
 namespace kml
 {
 inline constexpr unsigned gcMaxNetworkLinkDepth = 5;
+inline constexpr unsigned gcMaxNetworkLinks = 32;
+// What a KMZ file may unpack to.
+inline constexpr std::uint64_t gcMaxKmzBytes = 256ULL << 20;
+inline constexpr std::uint32_t gcMaxKmzEntries = 2048;
 
 class ImportFileSuccessStatus_t
 {
@@ -45,7 +51,8 @@ private:
 
 // The document of a KML file, or an empty pointer when the file is no KML 2.2 after
 // conversion. The "files" sub-folder of the link folder receives the images of network-
-// linked KMZ files; without following links, each link is a warning. Throws
+// linked KMZ files, never in place of a file already there; without following links, each
+// link is a warning. Throws
 // InvalidKmlFile_t for a file the parser or the binding refuses (logged first) and
 // glo::XsltException_t when a stylesheet fails.
 glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path, const std::wstring& linkFolder,
@@ -53,7 +60,8 @@ glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path, const std::w
 
 // Deletes the ".kml" files directly in the destination folder; then unpacks a ".kmz"
 // archive (any letter case) there and gives the path of the last ".kml" file at its top
-// level. Empty otherwise. Throws the zip::Exception_t family for a damaged archive.
+// level. Empty otherwise. Throws the zip::Exception_t family for a damaged archive and for
+// one of more than gcMaxKmzEntries entries or gcMaxKmzBytes unpacked, writing nothing then.
 std::wstring UnzipKmz(const std::wstring& path, const std::wstring& destinationFolder);
 
 // Unzip root (as a prefix) + the path's base name + "/". Throws InvalidKmlFile_t "File
@@ -68,7 +76,8 @@ std::wstring KmzFileWritePath(const odb::KmlOverlayDataId_t& id, const std::wstr
 
 // The ground overlays of a KML or KMZ file as one new KML overlay record. The unzip folder
 // (UnzipDestinationPath) keeps only the kept paths and the local images. Throws
-// InvalidKmlFile_t.
+// InvalidKmlFile_t, "File could not be imported." before anything is unpacked when an
+// overlay of the file's base name exists; an unzip folder made by a failed import goes.
 ImportFileSuccessStatus_t ImportImagery(const std::wstring& path, const std::wstring& downloadRoot,
                                         odb::Database_t& database, const std::wstring& unzipRoot,
                                         const std::set<std::wstring>& keep);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -176,7 +177,17 @@ Outcome_t Run_t::Receive(Download_t& download, BinaryHttpFileIntf_t& file)
     {
         target = mTempFiles.CreateFile(L"ocd", 0);
     }
-    file.ReadFile(target, mProgress, mCancel, mOption);
+    try
+    {
+        file.ReadFile(target, mProgress, mCancel, mOption);
+    }
+    catch (...)
+    {
+        // A broken-off, stalled or refused body leaves no file behind.
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(glo::Utf8(target)), ignored);
+        throw;
+    }
 
     const std::uint64_t size = win::FileSize(target);
     const glo::Optional_t<std::uint64_t> length = file.ContentLength();

@@ -3,10 +3,13 @@
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
+#include "NET/net_Exception.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 #include "WIN/win_SmartTempFile.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -101,7 +104,10 @@ void BinaryHttpFile_t::ReadBodyThroughTempFile(std::vector<std::uint8_t>& respon
 {
     const win::SmartTempFile_t temp(L"netbinaryhttpfile", 0);
     DownloadProgress_t progress;
-    ReadFile(temp.Path(), &progress, cancel, glo::Optional_t<unsigned char>());
+    std::uint64_t limit = gcMaxResponseBody;
+    if (Limits().mMaxDownload.has_value())
+        limit = std::min(limit, *Limits().mMaxDownload);
+    ReadFileWithin(temp.Path(), &progress, cancel, limit);
     std::ifstream input(glo::Utf8(temp.Path()), std::ios::binary);
     if (input)
         responseBody.insert(responseBody.end(), std::istreambuf_iterator<char>(input),
@@ -112,20 +118,38 @@ void BinaryHttpFile_t::ReadFile(const std::wstring& localPath, DownloadProgress_
                                 const thr::CancelRequested_t& cancel,
                                 const glo::Optional_t<unsigned char>&)
 {
+    ReadFileWithin(localPath, progress, cancel, Limits().mMaxDownload);
+}
+
+void BinaryHttpFile_t::ReadFileWithin(const std::wstring& localPath, DownloadProgress_t* progress,
+                                      const thr::CancelRequested_t& cancel,
+                                      std::optional<std::uint64_t> limit)
+{
     mLocalPath = localPath;
     mProgress = progress;
+    mRoomLeft = limit;
     const glo::Optional_t<std::uint64_t> length = ContentLength();
     if (length.IsKnown() && mProgress != nullptr)
         mProgress->Phase(ePhaseReceiving, static_cast<std::uint32_t>(length.Value()));
+    // A body to write whose announced length passes the limit: its first bytes end the
+    // transfer. Other answers are not written, whatever their length.
+    mTooLarge = mWriting && limit.has_value() && length.IsKnown() && length.Value() > *limit;
+    bool created = false;
     try
     {
         if (mWriting)
         {
             unsigned long status = 0;
             const bool append = QueryInfoStatusCode(status) && status == 206;
-            mOutput = std::fopen(glo::Utf8(localPath).c_str(), append ? "ab" : "wb");
-            if (mOutput == nullptr)
-                throw glo::FileError_t(__FILE__, __LINE__, localPath, L"Cannot write the download");
+            if (!mTooLarge)
+            {
+                mOutput = std::fopen(glo::Utf8(localPath).c_str(), append ? "ab" : "wb");
+                if (mOutput == nullptr)
+                    throw glo::FileError_t(__FILE__, __LINE__, localPath,
+                                           L"Cannot write the download");
+                // A fresh file past the limit goes; an earlier part continued stays.
+                created = !append;
+            }
             Unpause();
         }
         WaitForEnd(cancel);
@@ -136,9 +160,17 @@ void BinaryHttpFile_t::ReadFile(const std::wstring& localPath, DownloadProgress_
     catch (...)
     {
         CloseOutput();
-        throw;
+        if (!mTooLarge)
+            throw;
     }
     CloseOutput();
+    if (mTooLarge)
+    {
+        std::error_code ignored;
+        if (created)
+            std::filesystem::remove(std::filesystem::path(glo::Utf8(localPath)), ignored);
+        throw DownloadTooLarge_t(__FILE__, __LINE__, Url(), limit.value_or(0));
+    }
 }
 
 void BinaryHttpFile_t::ConnectionOpenCompleted()
@@ -165,8 +197,19 @@ HttpFile_t::BytesAnswer_t BinaryHttpFile_t::ConnectionHasBytesAvailable(const ch
         }
         return eBytesPaused;
     }
+    if (mTooLarge)
+        return eBytesRefused;
     if (mOutput == nullptr)
         return eBytesPaused;
+    if (mRoomLeft.has_value())
+    {
+        if (size > *mRoomLeft)
+        {
+            mTooLarge = true;
+            return eBytesRefused;
+        }
+        *mRoomLeft -= size;
+    }
     if (std::fwrite(data, 1, size, mOutput) != size)
     {
         mWriteFailed = true;

@@ -1,7 +1,7 @@
 #pragma once
 // Downloads over HTTP: the body of a 200 or 206 answer goes chunk by chunk into a local file
 // with progress, a partial file is continued with a byte range, and data requests give the
-// answer's body back as bytes (through a temporary file).
+// answer's body back as bytes (through a temporary file, at most gcMaxResponseBody of them).
 #include "GLO/glo_Optional.h"
 #include "NET/net_HttpFile.h"
 #include "NET/net_Phase.h"
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,10 @@ public:
     // Writes the body of a 200 (from the file's start) or 206 answer (appended) into the
     // file and returns at its end; any other answer makes or changes no file. Throws
     // glo::Terminate_t on a cancel (what was written stays), net::HttpCommError_t when the
-    // body breaks off, glo::FileError_t when the file cannot be written.
+    // body breaks off, net::ConnectionTimeout_t when it stalls for the connection's silence
+    // limit, glo::FileError_t when the file cannot be written, and net::DownloadTooLarge_t,
+    // with the file removed, when the body (as announced or as received) passes the
+    // connection's download limit.
     void ReadFile(const std::wstring& localPath, DownloadProgress_t* progress,
                   const thr::CancelRequested_t& cancel,
                   const glo::Optional_t<unsigned char>& option) override;
@@ -101,11 +105,17 @@ private:
     void CloseOutput();
     void ReadBodyThroughTempFile(std::vector<std::uint8_t>& responseBody,
                                  const thr::CancelRequested_t& cancel);
+    // ReadFile with a size limit of its own (none when absent).
+    void ReadFileWithin(const std::wstring& localPath, DownloadProgress_t* progress,
+                        const thr::CancelRequested_t& cancel, std::optional<std::uint64_t> limit);
 
     std::wstring mLocalPath;
     DownloadProgress_t* mProgress = nullptr;
     std::FILE* mOutput = nullptr;
     bool mWriting = false;
     bool mWriteFailed = false;
+    // The bytes the body may still bring; none when unlimited.
+    std::optional<std::uint64_t> mRoomLeft;
+    bool mTooLarge = false;
 };
 } // namespace net

@@ -63,6 +63,13 @@ InvalidResponse_t::InvalidResponse_t(const char* file, std::uint16_t line,
         AppendToWhat(L"Response=" + Ascii(response) + L"\n");
 }
 
+DownloadTooLarge_t::DownloadTooLarge_t(const char* file, std::uint16_t line,
+                                       const std::wstring& url, std::uint64_t limit)
+    : HttpException_t(file, line, url,
+                      L"The download is larger than " + std::to_wstring(limit) + L" bytes")
+{
+}
+
 DownloadAborted_t::DownloadAborted_t(const char* file, std::uint16_t line, const std::wstring& text)
     : Exception_t(file, line, std::wstring())
 {

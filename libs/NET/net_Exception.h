@@ -63,6 +63,14 @@ public:
                       const std::string& response);
 };
 
+// A download's body would pass the size limit of its connection; keeps the URL.
+class DownloadTooLarge_t : public HttpException_t
+{
+public:
+    DownloadTooLarge_t(const char* file, std::uint16_t line, const std::wstring& url,
+                       std::uint64_t limit);
+};
+
 class DownloadAborted_t : public Exception_t
 {
 public:

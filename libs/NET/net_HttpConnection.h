@@ -16,13 +16,17 @@ struct Limits_t
 {
     // An asynchronous request whose server has not begun to answer by then times out.
     std::chrono::milliseconds mOpenWait{std::chrono::seconds(10)};
-    // No event at all while the answer is awaited: net::ConnectionTimeout_t. An asynchronous
-    // request applies it from the answer's first line on.
+    // No event at all while the answer is awaited, nor while its body flows:
+    // net::ConnectionTimeout_t. An asynchronous request applies it from the answer's first
+    // line on.
     std::chrono::milliseconds mSilence{std::chrono::seconds(60)};
     // An answer whose header has not come by then is taken as it stands.
     std::chrono::milliseconds mAnswerWait{std::chrono::seconds(120)};
     // The whole body; the request then stops waiting.
     std::chrono::milliseconds mWholeAnswer{std::chrono::hours(24)};
+    // The most bytes a download written to a file (BinaryHttpFile_t::ReadFile) may bring;
+    // none when absent.
+    std::optional<std::uint64_t> mMaxDownload{};
 };
 
 struct ProxyCredentials_t

@@ -308,27 +308,36 @@ void HttpFile_t::WaitForServer(const thr::CancelRequested_t& cancel)
             Cancelled();
         Drive(gcDriveSlice);
         if (mAwaitingAnswer && std::chrono::steady_clock::now() - mLastEvent >= limits.mSilence)
-        {
-            ReleaseTransfer(false);
-            mInProgress = false;
-            mConnection->KeepAlive(nullptr);
-            mMulti = nullptr;
-            throw ConnectionTimeout_t(__FILE__, __LINE__, L"kCFRunLoopRunTimedOut");
-        }
+            TimedOut();
     }
 }
 
 void HttpFile_t::WaitForEnd(const thr::CancelRequested_t& cancel)
 {
     const auto start = std::chrono::steady_clock::now();
-    while (mInProgress &&
-           std::chrono::steady_clock::now() - start < mConnection->Limits().mWholeAnswer)
+    // The time before the call (a paused transfer waiting for its reader) is no silence.
+    mLastEvent = start;
+    const Limits_t& limits = mConnection->Limits();
+    while (mInProgress && std::chrono::steady_clock::now() - start < limits.mWholeAnswer)
     {
         if (cancel())
             Cancelled();
         Drive(gcDriveSlice);
+        if (mInProgress && !mPaused &&
+            std::chrono::steady_clock::now() - mLastEvent >= limits.mSilence)
+            TimedOut();
     }
     mInProgress = false;
+}
+
+void HttpFile_t::TimedOut()
+{
+    ReleaseTransfer(false);
+    mInProgress = false;
+    mAwaitingAnswer = false;
+    mConnection->KeepAlive(nullptr);
+    mMulti = nullptr;
+    throw ConnectionTimeout_t(__FILE__, __LINE__, L"kCFRunLoopRunTimedOut");
 }
 
 void HttpFile_t::FinishExchange()

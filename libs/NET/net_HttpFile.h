@@ -23,7 +23,9 @@ class CancelRequested_t;
 
 namespace net
 {
-enum HttpCommand_t
+// A fixed underlying type: a value outside the list (refused by SetVerb) is no undefined
+// behaviour.
+enum HttpCommand_t : int
 {
     eHead = 0,
     eGet = 1,
@@ -113,9 +115,11 @@ protected:
     virtual void WaitForServer(const thr::CancelRequested_t& cancel);
     virtual void Redirect();
 
-    // Drives the transfer until the in-progress flag clears, the whole-answer limit passes
-    // or a cancel (glo::Terminate_t).
+    // Drives the transfer until the in-progress flag clears, the whole-answer limit passes,
+    // a silence as long as the silence limit (net::ConnectionTimeout_t) or a cancel
+    // (glo::Terminate_t).
     void WaitForEnd(const thr::CancelRequested_t& cancel);
+    const Limits_t& Limits() const { return mConnection->Limits(); }
     // Resumes a transfer paused by a callback.
     void Unpause();
     // Throws net::HttpCommError_t for a transfer that failed after the answer's header, then
@@ -134,6 +138,7 @@ private:
     void ReleaseTransfer(bool keepHandle);
     void Drive(std::chrono::milliseconds wait);
     void Cancelled();
+    [[noreturn]] void TimedOut();
     void HeaderLine(const std::string& line);
     void TransferDone(int code);
 

@@ -112,18 +112,23 @@ void FileIndex_t::InsertStartPaddingColumns()
 void FileIndex_t::InsertGapFillerColumns()
 {
     // The running sum and count carry over from one channel to the next; only a replaced
-    // marker resets them.
+    // marker resets them. Each channel is copied once into a new list, markers replaced by
+    // their padding, so that the work grows with the columns, not with columns x markers.
     std::uint32_t sum = 0;
     std::int32_t count = 0;
     for (auto& [id, entries] : mChannels)
     {
+        ChannelEntries_t filled;
         std::size_t previous = 0;
         for (std::size_t current = 0; current < entries.size(); previous = current++)
         {
             sum += entries[current].Time() - entries[previous].Time();
             ++count;
             if (entries[current].Type() != GapColumn || current + 1 >= entries.size())
+            {
+                filled.push_back(entries[current]);
                 continue;
+            }
             const std::int64_t average = static_cast<std::int32_t>(sum) / count;
             const std::uint32_t before =
                 current == 0 ? entries[current].Time() : entries[current - 1].Time();
@@ -132,17 +137,14 @@ void FileIndex_t::InsertGapFillerColumns()
             const std::int64_t n = average == 0 ? 0 : span / average;
             const std::uint32_t inserted =
                 n > 0 ? PaddingAllowed(static_cast<std::uint64_t>(n)) : 0;
-            std::vector<FileIndexEntry_t> padding;
-            padding.reserve(inserted);
             for (std::uint32_t k = 1; k <= inserted; ++k)
-                padding.push_back(Padding(before + k * static_cast<std::uint32_t>(average)));
-            auto marker = entries.begin() + static_cast<std::ptrdiff_t>(current);
-            marker = entries.insert(marker, padding.begin(), padding.end()) + inserted;
-            entries.erase(marker);
-            current += inserted; // now the entry behind the marker
+                filled.push_back(Padding(before + k * static_cast<std::uint32_t>(average)));
+            // The entry behind the marker is taken as it stands and only then summed from.
+            filled.push_back(entries[++current]);
             sum = 0;
             count = 0;
         }
+        entries.swap(filled);
     }
 }
 

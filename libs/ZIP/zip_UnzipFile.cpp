@@ -188,9 +188,9 @@ class UnzipFileImpl_t
 {
 public:
     UnzipFileImpl_t(const std::wstring& archivePath, const std::wstring& outputFolder,
-                    ProgressMonitorIntf_t* monitor, std::uint64_t sizeCap)
+                    ProgressMonitorIntf_t* monitor, std::uint64_t sizeCap, std::uint32_t entryCap)
         : mArchivePath(archivePath), mOutputFolder(RemoveTrailingSlash(outputFolder)),
-          mMonitor(monitor), mSizeCap(sizeCap), mBuffer(gcCopyBlock)
+          mMonitor(monitor), mSizeCap(sizeCap), mEntryCap(entryCap), mBuffer(gcCopyBlock)
     {
     }
 
@@ -201,20 +201,13 @@ public:
             throw InvalidZipFileException_t(__FILE__, __LINE__, mArchivePath);
         if (!win::DirectoryExists(mOutputFolder))
             throw InvalidOutputDirectoryException_t(__FILE__, __LINE__, mOutputFolder);
+        ReadComment();
         unsigned int count = 0;
         std::uint64_t total = 0;
         CheckZipFileAndGatherInfo(count, total);
         if (freeSpace(mOutputFolder) < total)
             throw NotEnoughSpaceException_t(__FILE__, __LINE__, mOutputFolder);
         mMonitor.CheckingComplete(count, total);
-    }
-
-    void ReadComment()
-    {
-        const UnzipHandle_t handle(mArchivePath);
-        mDecodeNames =
-            handle.Get() && ZipLibProxy::PunzGetGlobalComment(handle.Get(), gcCommentBytes)
-                                    .find(cGlobalCommentDecodeUrls) != std::string::npos;
     }
 
     void ExtractAllFiles()
@@ -273,12 +266,26 @@ public:
     }
 
 private:
+    void ReadComment()
+    {
+        const UnzipHandle_t handle(mArchivePath);
+        mDecodeNames =
+            handle.Get() && ZipLibProxy::PunzGetGlobalComment(handle.Get(), gcCommentBytes)
+                                    .find(cGlobalCommentDecodeUrls) != std::string::npos;
+    }
+
+    // Every name is resolved here, before the first write, so that a hostile archive writes
+    // nothing at all.
     void CheckZipFileAndGatherInfo(unsigned int& count, std::uint64_t& total)
     {
         const UnzipHandle_t handle(mArchivePath);
         ForEachEntry(handle.Get(),
                      [&]
                      {
+                         if (count >= mEntryCap)
+                             throw InvalidZipFileFormatException_t(__FILE__, __LINE__);
+                         ResolveEntryName(CurrentEntry(handle.Get()).mName, mOutputFolder,
+                                          mDecodeNames);
                          CurrentEntry_t entry(handle.Get());
                          std::uint64_t size = 0;
                          while (Read(handle.Get(), size, total) > 0)
@@ -331,21 +338,22 @@ private:
     const std::wstring mOutputFolder;
     ProgressMonitorManager_t mMonitor;
     std::uint64_t mSizeCap;
+    std::uint32_t mEntryCap;
     std::vector<unsigned char> mBuffer;
     bool mDecodeNames = false;
 };
 } // namespace
 
-UnzipFile_t::UnzipFile_t(const std::wstring& archivePath, std::uint64_t sizeCap)
-    : mArchivePath(archivePath), mSizeCap(sizeCap)
+UnzipFile_t::UnzipFile_t(const std::wstring& archivePath, std::uint64_t sizeCap,
+                         std::uint32_t entryCap)
+    : mArchivePath(archivePath), mSizeCap(sizeCap), mEntryCap(entryCap)
 {
 }
 
 void UnzipFile_t::Unzip(const std::wstring& outputFolder)
 {
-    UnzipFileImpl_t run(mArchivePath, outputFolder, mMonitor, mSizeCap);
+    UnzipFileImpl_t run(mArchivePath, outputFolder, mMonitor, mSizeCap, mEntryCap);
     run.CheckForProblems([this](const std::wstring& folder) { return FreeSpace(folder); });
-    run.ReadComment();
     run.ExtractAllFiles();
     if (!run.CancellationPending())
         run.SetTimeStamps();

@@ -17,6 +17,8 @@ inline const std::string cGlobalCommentDecodeUrls = "Decode Filenames";
 
 // What an archive, or a gzip text, may unpack to unless the caller says otherwise.
 inline constexpr std::uint64_t gcDefaultSizeCap = 4ULL << 30;
+// How many entries an archive may hold unless the caller says otherwise.
+inline constexpr std::uint32_t gcDefaultEntryCap = 10000;
 
 // Pairs of (source file, folder inside the archive).
 using FileList_t = std::vector<std::pair<std::wstring, std::wstring>>;

@@ -5,11 +5,12 @@
 #include "ZIP/zip_Exception.h"
 #include "ZIP/zip_Utilities.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
 #include <vector>
 
 namespace zip
@@ -37,15 +38,55 @@ std::uint32_t Le32(const unsigned char* bytes)
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t(bytes[3]) << 24);
 }
 
+// A descriptor of the regular file and its size, or -1: a pipe or a device is never opened
+// for reading, so it cannot block.
+int OpenRegularFile(const char* path, std::uint64_t& size)
+{
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
+    {
+        ::close(fd);
+        return -1;
+    }
+    size = static_cast<std::uint64_t>(status.st_size);
+    return fd;
+}
+
+// minizip's open for reading, over regular files only.
+voidpf OpenRegularForReading(voidpf /*opaque*/, const void* filename, int /*mode*/)
+{
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(static_cast<const char*>(filename), size);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
 // An end record with no entries and no central directory, its comment reaching the end of
-// the file, and nothing in front of it.
+// the file, and nothing in front of it. Only a file of an end record's size is read.
 bool IsEmptyArchive(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < gcEndRecordSize || bytes.size() > gcEndRecordSize + 0xFFFF)
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(path.c_str(), size);
+    if (fd < 0)
         return false;
-    const auto* record = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::vector<unsigned char> bytes;
+    if (size >= gcEndRecordSize && size <= gcEndRecordSize + 0xFFFF)
+    {
+        bytes.resize(static_cast<std::size_t>(size));
+        if (::pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+            bytes.clear();
+    }
+    ::close(fd);
+    if (bytes.empty())
+        return false;
+    const unsigned char* record = bytes.data();
     const std::size_t comment = record[20] | (record[21] << 8);
     return Le32(record) == gcEndRecordSignature && Le32(record + 4) == 0 && Le32(record + 8) == 0 &&
            Le32(record + 12) == 0 && Le32(record + 16) == 0 &&
@@ -96,7 +137,10 @@ void ZipLibProxy::PzipClose(zipFile handle, const std::string& comment)
 unzFile ZipLibProxy::PunzOpen(const std::wstring& path)
 {
     const std::string narrow = glo::string(path, win::Utf8Encoding());
-    unzFile handle = unzOpen64(narrow.c_str());
+    zlib_filefunc64_def functions;
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = &OpenRegularForReading;
+    unzFile handle = unzOpen2_64(narrow.c_str(), &functions);
     if (!handle && !IsEmptyArchive(narrow))
         throw InvalidZipFileFormatException_t(__FILE__, __LINE__);
     return handle;

@@ -22,7 +22,8 @@ public:
     static void PzipClose(zipFile handle, const std::string& comment);
 
     // No handle (and no error) for a well-formed archive without entries, which minizip
-    // cannot open: callers take it as an archive with nothing in it.
+    // cannot open: callers take it as an archive with nothing in it. Only a regular file is
+    // opened; anything else is a damaged archive.
     static unzFile PunzOpen(const std::wstring& path);
     static void PunzGetGlobalInfo(unzFile handle, unz_global_info64& info);
     // The comment's bytes, at most size of them.

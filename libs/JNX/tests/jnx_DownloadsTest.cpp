@@ -108,6 +108,21 @@ TEST_F(JnxDownloads, PublishingStatesLeavesTheTileDataUnchanged)
     EXPECT_NE(after.substr(0, dataStart), before.substr(0, dataStart));
 }
 
+// An image stored where the front part now reaches (a file from elsewhere whose tables were
+// shorter): rewriting the front part would overwrite it, so nothing is written.
+TEST_F(JnxDownloads, AFrontPartReachingAnImageIsNotWritten)
+{
+    mFile->DownloadCompleted(0, Download("t.jpg", test::Jpeg(8, 8)));
+    mFile->CloseFile();
+    File_t read;
+    read.Read(mPath);
+    read.GetTile(0)->entry.dataOffset = 40;
+    const std::string before = Bytes();
+    EXPECT_THROW(read.HideFailedDownloads(), FileWriteException_t);
+    read.CloseFile();
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(JnxDownloads, UnusableDownloadsMarkTheTileFailedAndLeaveTheDataAlone)
 {
     const std::string html = "<html><body>Not found</body></html>";

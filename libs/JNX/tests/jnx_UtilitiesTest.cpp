@@ -278,6 +278,16 @@ TEST_F(JnxCompaction, TooLittleSpaceStopsWithTheBytesNeeded)
     EXPECT_TRUE(fs::exists(mWorkspace / "tiles" / "Alps"));
 }
 
+// The tile folder is the tiles' own only while it holds nothing else.
+TEST_F(JnxCompaction, AFolderHoldingAnythingButTheTilesStays)
+{
+    AddLegacy("Alps");
+    test::WriteFile(mWorkspace / "tiles" / "Alps" / "notes.txt", "mine");
+    EXPECT_TRUE(CompactJnxData(mDatabase, mFolder, mPhases, mOverall));
+    EXPECT_TRUE(Stored("Alps").JnxFilePath().IsKnown());
+    EXPECT_EQ(test::ReadFile(mWorkspace / "tiles" / "Alps" / "notes.txt"), "mine");
+}
+
 TEST_F(JnxCompaction, NeverRemovesAFolderOutsideTheTileFolders)
 {
     // A tile in the workspace root, and one whose folder is reached through a link out of it.

@@ -196,6 +196,39 @@ TEST_F(Import, KeepsEverythingOutsideTheUnzipFolder)
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path("unzip/kept/doc.kml")));
 }
 
+TEST_F(Import, AReimportUnderAStoredNameIsRefusedAndLeavesTheStoredOverlayWhole)
+{
+    const std::string first = Kml(Overlay(gcBox + "<Icon><href>files/a.png</href></Icon>"));
+    const std::wstring kmz =
+        test::Kmz(mFolder, "map.kmz", {{"doc.kml", first}, {"files/a.png", test::Png()}});
+    ASSERT_TRUE(Imagery(kmz).Id().IsKnown());
+    const win::test::ScratchFolder_t elsewhere;
+    const std::wstring again =
+        test::Kmz(elsewhere, "map.kmz", {{"doc.kml", Kml(Overlay(gcBox))}, {"files/a.png", "x"}});
+    EXPECT_EQ(Message([&] { Imagery(again); }), L"File could not be imported.");
+    EXPECT_EQ(
+        Message(
+            [&]
+            { ImportImageryAndUserData(again, L"KmlOverlays", mDatabase, mFolder.W("unzip/")); }),
+        L"File could not be imported.");
+    EXPECT_EQ(mFolder.Read("unzip/map/files/a.png"), test::Png());
+    EXPECT_EQ(GroundOverlays(L"map").size(), 1U);
+}
+
+TEST_F(Import, AFailedImportLeavesNoUnzipFolder)
+{
+    const std::wstring notKml = test::Kmz(mFolder, "page.kmz", {{"doc.kml", "<html/>"}});
+    EXPECT_FALSE(Imagery(notKml).Id().IsKnown());
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path("unzip/page")));
+
+    std::vector<std::pair<std::string, std::string>> entries{{"doc.kml", Kml(Overlay(gcBox))}};
+    for (std::uint32_t i = 0; i < gcMaxKmzEntries; ++i)
+        entries.emplace_back("files/" + std::to_string(i), "");
+    const std::wstring crowded = test::Kmz(mFolder, "crowded.kmz", entries);
+    EXPECT_EQ(Message([&] { Imagery(crowded); }), L"File could not be imported.");
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path("unzip/crowded")));
+}
+
 TEST_F(Import, ImportsPlacemarksAsUserData)
 {
     const std::wstring path = mFolder.Write(

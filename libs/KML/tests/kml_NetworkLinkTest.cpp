@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -132,6 +133,52 @@ TEST_F(NetworkLink, StopsALongChainOfLinks)
                                         std::wstring(stopped.begin(), stopped.end())});
     EXPECT_EQ(GroundOverlayCount(), 1U + gcMaxNetworkLinkDepth);
     EXPECT_TRUE(chain[0]->Requests().empty());
+}
+
+// Every document links three new ones and itself: one budget and one visited set for the
+// whole import stop the fan-out.
+TEST_F(NetworkLink, LinksFanningOutStopAtTheImportsBudget)
+{
+    std::atomic<int> served{0};
+    std::unique_ptr<HttpServer_t> server;
+    server = std::make_unique<HttpServer_t>(
+        [&](const tst::HttpRequest_t& request)
+        {
+            const int n = ++served;
+            std::string links = Link(server->Url(request.mTarget));
+            for (int k = 0; k < 3; ++k)
+                links +=
+                    Link(server->Url("/" + std::to_string(n) + "-" + std::to_string(k) + ".kml"));
+            return tst::HttpAnswer_t{200, {}, Kml(Overlay(gcBox) + links)};
+        });
+    const ImportFileSuccessStatus_t status = ImportWithLink(server->Url("/first.kml"));
+    EXPECT_EQ(server->Requests().size(), gcMaxNetworkLinks);
+    EXPECT_EQ(GroundOverlayCount(), 1U + gcMaxNetworkLinks);
+    EXPECT_FALSE(status.Warnings().empty());
+}
+
+// A linked KMZ's images join those beside a plain KML without replacing any, and its
+// unpacked folder goes.
+TEST_F(NetworkLink, LinkedImagesReplaceNothingAndTheirUnpackedFolderGoes)
+{
+    mFolder.Write("top/files/c.png", "mine");
+    const win::test::ScratchFolder_t staging;
+    const std::wstring kmz =
+        test::Kmz(staging, "linked.kmz",
+                  {{"doc.kml", Kml(Overlay(gcBox + "<Icon><href>files/b.png</href></Icon>"))},
+                   {"files/b.png", test::Png()},
+                   {"files/c.png", test::Png()}});
+    HttpServer_t server({{200, {}, Bytes(kmz)}});
+    std::filesystem::create_directories(std::filesystem::path(odb::KmlFilesPath()));
+    const auto before = std::distance(
+        std::filesystem::directory_iterator(std::filesystem::path(odb::KmlFilesPath())), {});
+    EXPECT_TRUE(ImportWithLink(server.Url("/linked.kmz")).Warnings().empty());
+    EXPECT_EQ(mFolder.Read("top/files/b.png"), test::Png());
+    EXPECT_EQ(mFolder.Read("top/files/c.png"), "mine");
+    EXPECT_EQ(
+        std::distance(
+            std::filesystem::directory_iterator(std::filesystem::path(odb::KmlFilesPath())), {}),
+        before);
 }
 
 TEST(DownloadFile, StoresOnlyASuccessfulAnswer)

@@ -45,6 +45,13 @@ HttpAnswer_t Answer(const HttpRequest_t& request)
     }
     if (path == "/empty")
         return {200, {}, ""};
+    if (path == "/stall")
+    {
+        HttpAnswer_t stalled{200, {}, std::string(100, 's')};
+        stalled.mCloseAfter = 5;
+        stalled.mStall = 1h;
+        return stalled;
+    }
     if (path == "/slow")
     {
         HttpAnswer_t late{200, {}, "late"};
@@ -161,6 +168,16 @@ TEST_F(DownloadList, AsksWithoutAnEntityTagAndHonoursTheConnectionTimeout)
               (std::vector<std::string>{"S /b", "F /b", "S /slow", "E /slow 0 4"}));
     EXPECT_EQ(mFolder.Read("b"), "beta");
     EXPECT_FALSE(mServer.Requests()[0].HasHeader("If-None-Match"));
+}
+
+TEST_F(DownloadList, AStalledBodyTimesOutAndLeavesNoFile)
+{
+    mFolder.Write("s", "the caller's copy");
+    Download_t stalled = Transfer(mServer, "/stall", mFolder.W("s"), 1);
+    stalled.mConnectionTimeout.Value(300);
+    Run({stalled});
+    EXPECT_EQ(mRecorder.mEvents, (std::vector<std::string>{"S /stall", "E /stall 200 4"}));
+    EXPECT_EQ(mFolder.Read("s"), "the caller's copy");
 }
 
 TEST_F(DownloadList, ReusesTheSessionPerServerAndSendsTheUrlAsGiven)

@@ -112,6 +112,45 @@ TEST(BinaryHttpFile, ABrokenBodyThrowsAndACancelTerminatesBothKeepingWhatCame)
     EXPECT_EQ(folder.Read("c.bin").size(), 1000U);
 }
 
+TEST(BinaryHttpFile, ADownloadPastItsLimitOrStalledEndsWithAClearError)
+{
+    HttpAnswer_t chunked{200, {}, HttpServer_t::GeneratedBody(5000)};
+    chunked.mChunked = true;
+    HttpAnswer_t stalled{200, {}, HttpServer_t::GeneratedBody(2000)};
+    stalled.mCloseAfter = 1000;
+    stalled.mStall = 1h;
+    HttpServer_t server({{200, {}, HttpServer_t::GeneratedBody(4096)},
+                         {200, {}, HttpServer_t::GeneratedBody(5000)},
+                         chunked,
+                         {200, {}, "twenty bytes of text"},
+                         stalled});
+    net::HttpConnection_t connection(L"127.0.0.1", server.Port());
+    net::Limits_t limits;
+    limits.mMaxDownload = 4096;
+    limits.mSilence = 300ms;
+    connection.Limits(limits);
+    const tst::ScratchFolder_t folder;
+
+    EXPECT_EQ(Fetch(connection, folder, {}).mFile.size(), 4096U);
+    std::filesystem::remove(folder.Path("f.bin"));
+    // Announced, then found while the body flows: the file made for it goes.
+    for (const char* kind : {"announced", "chunked"})
+    {
+        EXPECT_THROW(Fetch(connection, folder, {}), net::DownloadTooLarge_t) << kind;
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("f.bin"))) << kind;
+    }
+    limits.mMaxDownload = 10;
+    connection.Limits(limits);
+    net::BinaryHttpFile_t data(connection);
+    std::vector<std::uint8_t> body;
+    EXPECT_THROW(data.SendDataRequest(L"/data", body, TimedCancel_t()), net::DownloadTooLarge_t);
+    EXPECT_TRUE(body.empty());
+
+    limits.mMaxDownload.reset();
+    connection.Limits(limits);
+    EXPECT_THROW(Fetch(connection, folder, {}), net::ConnectionTimeout_t);
+}
+
 TEST(BinaryHttpFile, RequestsCarryHeadersAndGiveTheEntityTag)
 {
     HttpServer_t server({{200, {{"ETag", "\"e1\""}}, "data"},

@@ -1,10 +1,60 @@
 #include "NET/net_Utilities.h"
 #include "NET/net_Exception.h"
+#include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+
 namespace
 {
+// The same question asked another way: IPv4 addresses through SIOCGIFCONF, IPv6 ones from
+// /proc/net/if_inet6, the flags through SIOCGIFFLAGS.
+bool AnInterfaceBesideLoopbackIsUp()
+{
+    const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (probe < 0)
+        return false;
+    std::set<std::string> names;
+    char buffer[16384];
+    ifconf conf{};
+    conf.ifc_len = sizeof buffer;
+    conf.ifc_buf = buffer;
+    if (::ioctl(probe, SIOCGIFCONF, &conf) == 0)
+        for (int at = 0; at + static_cast<int>(sizeof(ifreq)) <= conf.ifc_len;
+             at += static_cast<int>(sizeof(ifreq)))
+            names.insert(reinterpret_cast<const ifreq*>(buffer + at)->ifr_name);
+    std::ifstream inet6("/proc/net/if_inet6");
+    std::string address, index, length, scope, flags, name;
+    while (inet6 >> address >> index >> length >> scope >> flags >> name)
+        names.insert(name);
+    bool up = false;
+    for (const std::string& interface : names)
+    {
+        ifreq request{};
+        std::strncpy(request.ifr_name, interface.c_str(), IFNAMSIZ - 1);
+        if (::ioctl(probe, SIOCGIFFLAGS, &request) != 0)
+            continue;
+        const unsigned bits = static_cast<unsigned short>(request.ifr_flags);
+        up =
+            up || ((bits & IFF_UP) != 0 && (bits & IFF_RUNNING) != 0 && (bits & IFF_LOOPBACK) == 0);
+    }
+    ::close(probe);
+    return up;
+}
+
 TEST(CrackUrl, SplitsEveryPartAndEncodesTheFileAgain)
 {
     std::wstring scheme;
@@ -140,5 +190,49 @@ TEST(ResolveRelativePath, FileUrlsResolveInTheirFolder)
         EXPECT_EQ(e.Subject(), L"file:///x/doc.kml");
         EXPECT_EQ(e.Reason(), L"Not a valid file url.");
     }
+}
+TEST(IsInternetAvailable, AgreesWithTheInterfacesThatAreUpAndAddressed)
+{
+    EXPECT_EQ(net::IsInternetAvailable(), AnInterfaceBesideLoopbackIsUp());
+    EXPECT_EQ(net::IsInternetConnectionAvailable(), net::IsInternetAvailable());
+}
+
+// xdg-open replaced, through PATH, by a script that notes its arguments.
+class OpenBrowserTest : public ::testing::Test
+{
+protected:
+    OpenBrowserTest() : mPath(std::getenv("PATH") ? std::getenv("PATH") : "")
+    {
+        const std::filesystem::path script = mFolder.Path("bin/xdg-open");
+        mFolder.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" +
+                                          mFolder.Path("opened").string() + "\"\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        ::setenv("PATH", mFolder.Path("bin").c_str(), 1);
+    }
+    ~OpenBrowserTest() override { ::setenv("PATH", mPath.c_str(), 1); }
+
+    // What the script was given once it has run, or after a short wait.
+    std::string Opened() const
+    {
+        for (int i = 0; i < 100 && !std::filesystem::exists(mFolder.Path("opened")); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return mFolder.Read("opened");
+    }
+
+    tst::ScratchFolder_t mFolder;
+    std::string mPath;
+};
+
+TEST_F(OpenBrowserTest, OpensOnlyWebAddressesAsOneArgument)
+{
+    for (const wchar_t* ignored :
+         {L"file:///etc/passwd", L"javascript:alert(1)", L"ftp://orvelt.example/x", L"not a url"})
+        net::OpenBrowser(ignored);
+    // Shell syntax in the address stays text: no shell sees it.
+    const std::string url =
+        "HTTPS://orvelt.example/a;$(touch$IFS" + mFolder.Path("x").string() + ")&b='1'";
+    net::OpenBrowser(std::wstring(url.begin(), url.end()));
+    EXPECT_EQ(Opened(), url + "\n");
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path("x")));
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,8 +211,10 @@ inline Bytes_t ChannelInformation(const Channel_t& c)
                     Field(2, Switched(1, dps))});
 }
 
+// claimedCount, when given, is written as the header's channel count in place of the real one.
 inline Bytes_t FileHeader(const std::vector<Channel_t>& channels, std::uint32_t magic = gcFileMagic,
-                          std::uint16_t formatVersion = 0, std::uint32_t recordingTime = 0)
+                          std::uint16_t formatVersion = 0, std::uint32_t recordingTime = 0,
+                          std::optional<std::uint32_t> claimedCount = std::nullopt)
 {
     Bytes_t array = Uleb(channels.size());
     for (const Channel_t& channel : channels)
@@ -219,8 +222,8 @@ inline Bytes_t FileHeader(const std::vector<Channel_t>& channels, std::uint32_t 
     const Bytes_t information = Message({Field(0, Le(0, 2)), Field(1, Le(0, 4)), Field(2, Le(0, 2)),
                                          Field(3, Le(recordingTime, 4))});
     return WithCrc(Message({Field(0, Le(magic, 4)), Field(1, Le(formatVersion, 2)),
-                            Field(2, Le(channels.size(), 4)), Field(3, Le(16, 1)),
-                            Field(5, information), Field(6, array)}));
+                            Field(2, Le(claimedCount.value_or(channels.size()), 4)),
+                            Field(3, Le(16, 1)), Field(5, information), Field(6, array)}));
 }
 
 // The header record padded with zeros to the 20,480-byte header region.

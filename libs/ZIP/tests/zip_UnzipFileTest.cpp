@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -118,7 +120,54 @@ TEST_F(UnzipFileTest, EscapingEntriesAreRefusedAndNothingLandsOutside)
                      InvalidZipFileFormatException_t)
             << c.mName;
         EXPECT_EQ(Outside(), std::vector<std::string>()) << c.mName;
+        EXPECT_TRUE(fs::is_empty(mFolder.Path("out"))) << c.mName;
     }
+}
+
+TEST_F(UnzipFileTest, AnEntryCapRefusesAnArchiveOfTooManyFilesBeforeWriting)
+{
+    std::vector<RawEntry_t> entries;
+    for (int i = 0; i < 5; ++i)
+        entries.push_back({"f" + std::to_string(i) + ".txt", "x"});
+    Archive(entries);
+    EXPECT_THROW(UnzipFile_t(mFolder.W("in.zip"), gcDefaultSizeCap, 4).Unzip(mFolder.W("out")),
+                 InvalidZipFileFormatException_t);
+    EXPECT_TRUE(fs::is_empty(mFolder.Path("out")));
+    UnzipFile_t(mFolder.W("in.zip"), gcDefaultSizeCap, 5).Unzip(mFolder.W("out"));
+    EXPECT_EQ(mFolder.Read("out/f4.txt"), "x");
+}
+
+TEST_F(UnzipFileTest, AChecksumMismatchIsRefusedBeforeWriting)
+{
+    Archive({{"a.txt", "fine"}, {"b.txt", "checked"}});
+    std::string bytes = mFolder.Read("in.zip");
+    // The CRC of b.txt in both its local header (at 14) and its central record (at 16).
+    const auto damage = [&](const std::string& signature, std::size_t crcAt)
+    {
+        std::size_t at = bytes.find(signature);
+        at = bytes.find(signature, at + 1);
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + crcAt] = static_cast<char>(bytes[at + crcAt] ^ 0x01);
+    };
+    damage(std::string("PK\x03\x04", 4), 14);
+    damage(std::string("PK\x01\x02", 4), 16);
+    mFolder.Write("in.zip", bytes);
+    EXPECT_THROW(UnzipFile_t(mFolder.W("in.zip")).Unzip(mFolder.W("out")),
+                 InvalidZipFileFormatException_t);
+    EXPECT_TRUE(fs::is_empty(mFolder.Path("out")));
+}
+
+TEST_F(UnzipFileTest, APipeOrAGiantNonZipIsRefusedWithoutReadingIt)
+{
+    ASSERT_EQ(::mkfifo(mFolder.Path("pipe.zip").c_str(), 0600), 0);
+    EXPECT_THROW(UnzipFile_t(mFolder.W("pipe.zip")).Unzip(mFolder.W("out")),
+                 InvalidZipFileFormatException_t);
+    // Sparse: reading it whole would take a gibibyte.
+    std::ofstream(mFolder.Path("giant.zip")).put('x');
+    fs::resize_file(mFolder.Path("giant.zip"), 1ULL << 30);
+    EXPECT_THROW(UnzipFile_t(mFolder.W("giant.zip")).Unzip(mFolder.W("out")),
+                 InvalidZipFileFormatException_t);
+    EXPECT_TRUE(fs::is_empty(mFolder.Path("out")));
 }
 
 TEST_F(UnzipFileTest, LinksAreNeverMadeNorFollowed)

@@ -6,6 +6,7 @@
 #include "WIN/win_FileTimes.h"
 #include "ZIP/tests/zip_TestSupport.h"
 #include "ZIP/zip_Exception.h"
+#include "ZIP/zip_Utilities.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,17 @@ TEST_F(ZipFileTest, DirectoryEntriesFollowTheArchiveFolder)
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, c.mNames) << glo::Utf8(c.mFolder);
     }
+}
+
+TEST_F(ZipFileTest, AFolderLinkLoopIsWalkedOnce)
+{
+    mFolder.Write("tree/a.txt", "a");
+    mFolder.Write("tree/sub/b.txt", "b");
+    std::filesystem::create_directory_symlink(mFolder.Path("tree"), mFolder.Path("tree/sub/loop"));
+    FileList_t files;
+    GetAllFilesInDirectory(nullptr, files, mFolder.W("tree"), L"", L"*");
+    EXPECT_EQ(files,
+              (FileList_t{{mFolder.W("tree/a.txt"), L""}, {mFolder.W("tree/sub/b.txt"), L"sub/"}}));
 }
 
 TEST_F(ZipFileTest, OnlyTheFileNameIsPercentEncoded)

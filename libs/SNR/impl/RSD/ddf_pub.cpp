@@ -8,18 +8,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
 
 namespace
 {
-// Descriptors get handles in the order they are first asked for; lookups read the array
-// without a lock.
+// Descriptors get handles in the order they are first asked for. Both directions are read
+// without a lock: handle to descriptor through the array, descriptor to handle through an
+// open-addressed table of twice the size, so that a probe always meets an empty slot. Only
+// a descriptor's first registration takes the mutex.
 constexpr std::uint32_t gcMaxFormats = 4096;
+constexpr std::size_t gcSlots = 2 * gcMaxFormats;
+static_assert((gcSlots & (gcSlots - 1)) == 0);
+
+// A slot's handle is stored before its key is published, so a reader that sees the key sees
+// the handle.
+struct Slot_t
+{
+    std::atomic<const DDF_serializer_type*> key{nullptr};
+    std::atomic<DDF_format_hndl_type> handle{gcDdfNoFormat};
+};
 
 struct Registry_t
 {
     std::mutex mutex;
-    std::unordered_map<const DDF_serializer_type*, DDF_format_hndl_type> handles;
+    std::array<Slot_t, gcSlots> slots{};
     std::array<std::atomic<const DDF_serializer_type*>, gcMaxFormats> serializers{};
     std::atomic<std::uint32_t> count{0};
 };
@@ -28,6 +39,25 @@ Registry_t& Registry()
 {
     static Registry_t registry;
     return registry;
+}
+
+std::size_t FirstSlot(const DDF_serializer_type* serializer)
+{
+    // Descriptors are aligned: the low bits carry nothing.
+    const auto bits = reinterpret_cast<std::uintptr_t>(serializer) >> 3;
+    return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ULL) & (gcSlots - 1);
+}
+
+// The descriptor's slot, or the empty slot where it would go.
+Slot_t& FindSlot(Registry_t& registry, const DDF_serializer_type* serializer)
+{
+    for (std::size_t at = FirstSlot(serializer);; at = (at + 1) & (gcSlots - 1))
+    {
+        Slot_t& slot = registry.slots[at];
+        const DDF_serializer_type* key = slot.key.load(std::memory_order_acquire);
+        if (key == serializer || key == nullptr)
+            return slot;
+    }
 }
 
 const DDF_serializer_functions_type* Functions(DDF_format_hndl_type handle, const void** info)
@@ -79,16 +109,21 @@ DDF_format_hndl_type ddf_get_format_handle(const DDF_serializer_type* serializer
     if (serializer == nullptr)
         return gcDdfNoFormat;
     Registry_t& registry = Registry();
+    const Slot_t& known = FindSlot(registry, serializer);
+    if (known.key.load(std::memory_order_acquire) == serializer)
+        return known.handle.load(std::memory_order_relaxed);
+
     const std::lock_guard lock(registry.mutex);
-    const auto found = registry.handles.find(serializer);
-    if (found != registry.handles.end())
-        return found->second;
+    Slot_t& slot = FindSlot(registry, serializer);
+    if (slot.key.load(std::memory_order_relaxed) == serializer)
+        return slot.handle.load(std::memory_order_relaxed);
     const std::uint32_t handle = registry.count.load();
     if (handle == gcMaxFormats)
         return gcDdfNoFormat;
     registry.serializers[handle].store(serializer);
     registry.count.store(handle + 1);
-    registry.handles.emplace(serializer, handle);
+    slot.handle.store(handle, std::memory_order_relaxed);
+    slot.key.store(serializer, std::memory_order_release);
     return handle;
 }
 

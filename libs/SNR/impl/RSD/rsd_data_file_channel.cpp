@@ -1,5 +1,6 @@
 #include "SNR/impl/RSD/rsd_data_channel.h"
 
+#include <algorithm>
 #include <cstring>
 
 rsd_data_file_clbk_type my_data_file_clbk_tbl[2] = {};
@@ -143,10 +144,13 @@ bool rsd_data_open(const char*, rsd_file_type* file)
     rsd_file_header_type header{};
     if (!rsd_data_file_header_read(file, &header))
         return false;
-    file->channel_count = header.channel_count;
-    bool ok = UTL_varray_init(&file->channels, 3, file->channel_count, sizeof(rsd_channel_type),
+    // The header's count is only a claim: the table is sized from the channels really decoded.
+    const std::uint32_t count =
+        std::min(header.channel_count, Count(&header.channel_information_array));
+    file->channel_count = count;
+    bool ok = UTL_varray_init(&file->channels, 3, count, sizeof(rsd_channel_type),
                               channel_element_init, nullptr) != 0;
-    for (std::uint32_t i = 0; ok && i < file->channel_count; ++i)
+    for (std::uint32_t i = 0; ok && i < count; ++i)
     {
         rsd_channel_information_type info{};
         rsd_channel_type channel{};

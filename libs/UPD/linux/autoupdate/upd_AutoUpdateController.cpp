@@ -30,6 +30,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <future>
@@ -42,11 +44,23 @@ constexpr std::uint64_t gcBytesPerKilobyte = 1024;
 constexpr wchar_t gcTable[] = L"UPD_mac";
 constexpr std::chrono::milliseconds gcHandOverPoll{20};
 
-const thr::CancelRequestedFunctor_t& Never()
+constexpr std::uint64_t gcOfferedSizeSlack = 1024;
+// A fetch that brings nothing for this long fails.
+constexpr std::chrono::seconds gcFetchSilence{60};
+
+// Cancels once the flag is set.
+class FlagCancel_t : public thr::CancelRequestedFunctor_t
 {
-    static const thr::CancelRequestedFunctor_t never(nullptr);
-    return never;
-}
+public:
+    explicit FlagCancel_t(const std::atomic<bool>& flag)
+        : thr::CancelRequestedFunctor_t(nullptr), mFlag(flag)
+    {
+    }
+    bool operator()() const override { return mFlag; }
+
+private:
+    const std::atomic<bool>& mFlag;
+};
 
 // The localized text of the key with "%@" and "%d" filled by the values in order.
 std::wstring Text(const std::wstring& key, const std::vector<std::wstring>& values = {})
@@ -107,13 +121,19 @@ void MakeDownloadFolder(const std::wstring& folder)
         throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"no download folder");
 }
 
-// GETs the URL into the file; anything but a 200 answer fails.
+// GETs the URL into the file, at most maxBytes of it; anything but a 200 answer fails, and
+// so do a silence of gcFetchSilence and a cancel.
 void Fetch(net::HttpConnection_t& connection, const std::wstring& url, const std::wstring& path,
-           net::DownloadProgress_t* progress)
+           std::uint64_t maxBytes, net::DownloadProgress_t* progress,
+           const thr::CancelRequested_t& cancel)
 {
+    net::Limits_t limits = connection.Limits();
+    limits.mSilence = std::min<std::chrono::milliseconds>(limits.mSilence, gcFetchSilence);
+    limits.mMaxDownload = maxBytes;
+    connection.Limits(limits);
     net::BinaryHttpFile_t file(connection, url);
-    file.SendRequest(Never(), {});
-    file.ReadFile(path, progress, Never(), {});
+    file.SendRequest(cancel, {});
+    file.ReadFile(path, progress, cancel, {});
     unsigned long status = 0;
     if (!file.QueryInfoStatusCode(status) || status != 200)
         throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__,
@@ -323,8 +343,8 @@ std::unique_ptr<upd::Update_t> UPDAutoUpdateController::newestApplicationUpdate(
     for (const std::wstring& partNumber : mPartNumbers)
         requests.emplace_back(updpc2::PartNumber_t(partNumber), version, upd::UnsignedShort_t(0));
     upd::ServerSession_t session;
-    const updpc2::Responses_t answer =
-        session.PostUpdateRequestsNoProgress(updpc2::Requests_t(requests, {}, {}), Never());
+    const updpc2::Responses_t answer = session.PostUpdateRequestsNoProgress(
+        updpc2::Requests_t(requests, {}, {}), FlagCancel_t(mClosing));
     if (answer.Response.size() != mPartNumbers.size())
         throw upd::InvalidResponse_t(__FILE__, __LINE__,
                                      mPartNumbers.empty() ? std::wstring() : mPartNumbers.front(),
@@ -449,6 +469,8 @@ void UPDAutoUpdateController::cancel(QObject*)
              L"beta you must have the latest version to ensure stability."));
     if (answer != 1)
         return;
+    // Quitting: a download under way stops at once.
+    mClosing = true;
     endMainWindow();
     endProgressWindow();
     emit UpdateCheckCanceled();
@@ -502,11 +524,16 @@ void UPDAutoUpdateController::downloadApplicationUpdate(const upd::Update_t& upd
             const std::lock_guard<std::recursive_mutex> lock(mLock);
             mNetProgress = std::make_unique<net::DownloadProgress_t>(0, net::ePhaseStart, 0);
         }
-        Fetch(session.Connection(), upd::ManifestPath(url), received[1], nullptr);
-        Fetch(session.Connection(), upd::SignaturePath(url), received[2], nullptr);
-        Fetch(session.Connection(), url, received[0], mNetProgress.get());
-
+        // Quitting cancels the download at once.
+        const FlagCancel_t cancel(mClosing);
         const std::uint64_t expected = std::uint64_t{file.Size()} * gcBytesPerKilobyte;
+        Fetch(session.Connection(), upd::ManifestPath(url), received[1], upd::gcMaxManifestSize,
+              nullptr, cancel);
+        Fetch(session.Connection(), upd::SignaturePath(url), received[2], upd::gcSignatureSize,
+              nullptr, cancel);
+        Fetch(session.Connection(), url, received[0], expected + gcOfferedSizeSlack,
+              mNetProgress.get(), cancel);
+
         const std::uint64_t size = FileSize(received[0]);
         if ((size > expected ? size - expected : expected - size) >= gcBytesPerKilobyte)
             throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"size differs from the offer");

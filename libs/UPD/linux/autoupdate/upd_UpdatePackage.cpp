@@ -308,7 +308,7 @@ std::wstring UnpackUpdatePackage(const std::wstring& packagePath, const UpdateMa
     if (::mkdtemp(folderTemplate.data()) == nullptr)
         Refuse(__FILE__, __LINE__, L"no folder to unpack into");
     const std::wstring folder = glo::FromUtf8(folderTemplate);
-    zip::UnzipFile_t(packagePath).Unzip(folder);
+    zip::UnzipFile_t(packagePath, gcMaxUnpackedBytes, gcMaxUnpackedEntries).Unzip(folder);
     const std::wstring executable = CheckedExecutable(folder, manifest.mExecutable);
     if (::chmod(glo::Utf8(executable).c_str(), 0700) != 0)
         Refuse(__FILE__, __LINE__, L"executable cannot be made runnable");

@@ -16,6 +16,9 @@ namespace upd
 // The largest manifest and signature file read.
 inline constexpr std::size_t gcMaxManifestSize = 64 * 1024;
 inline constexpr std::size_t gcSignatureSize = 64;
+// What a package may unpack to: an application's files, not an archive's worst.
+inline constexpr std::uint64_t gcMaxUnpackedBytes = 1ULL << 30;
+inline constexpr std::uint32_t gcMaxUnpackedEntries = 4096;
 // The name of an unpacked package's folder begins with it.
 inline constexpr wchar_t gcUnpackedFolderPrefix[] = L"unpacked-";
 
@@ -63,7 +66,8 @@ bool RemoveUnpackedFolders(const std::wstring& downloadFolder);
 // Unpacks the verified archive into a new mode-0700 folder of the download folder and gives
 // the executable's path, made mode 0700. Throws InvalidUpdatePackage_t when the executable
 // is no regular file inside that folder (a link, a folder, a path through a link), the zip
-// exceptions for an archive that does not unpack.
+// exceptions for an archive that does not unpack or passes gcMaxUnpackedBytes or
+// gcMaxUnpackedEntries.
 std::wstring UnpackUpdatePackage(const std::wstring& packagePath, const UpdateManifest_t& manifest,
                                  const std::wstring& downloadFolder);
 

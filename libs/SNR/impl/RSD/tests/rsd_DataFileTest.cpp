@@ -403,3 +403,15 @@ TEST_F(RsdDataFile, OpenNeedsTheDataKindsCallbacksForItsChannels)
     EXPECT_FALSE(rsd_data_open("ignored", &mHandle));
     EXPECT_TRUE(rsd_data_close(&mHandle));
 }
+
+TEST_F(RsdDataFile, OpenSizesTheChannelTableFromTheChannelsReallyThere)
+{
+    // A header claiming 50 million channels (a 2 GB table) while carrying none.
+    Open(HeaderRegion(FileHeader({}, gcFileMagic, 0, 0, 50'000'000)));
+    ASSERT_TRUE(rsd_data_open("ignored", &mHandle));
+    EXPECT_EQ(mHandle.channel_count, 0u);
+    std::uint32_t entries = 1;
+    UTL_varray_get_count(&mHandle.channels, &entries);
+    EXPECT_EQ(entries, 0u);
+    EXPECT_TRUE(rsd_data_close(&mHandle));
+}

@@ -596,6 +596,28 @@ TEST_F(AutoUpdate, TheInitialisersTakeTheModeFromTheBuildAndTheProductNameAsGive
                                   "https://www.orvelt.example/downloads/."}));
 }
 
+TEST_F(AutoUpdate, QuittingDuringADownloadStopsItAndLeavesNoPart)
+{
+    // The server sends each header, then nothing for an hour.
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mBodyDelay = std::chrono::hours(1);
+    }
+    Offer();
+    mPresenter.mAnswers["Are you sure you want to cancel?"] = {1};
+    {
+        auto controller = Make(1, false);
+        Check(*controller);
+        mWindows.Outlets().mInstallNowButton->click();
+        ASSERT_TRUE(WaitFor([&] { return mServer.Requests().size() >= 2; }));
+        controller->cancel(nullptr);
+        EXPECT_EQ(mQuits, 1);
+        // The destructor waits for the download thread, which the quit has stopped.
+    }
+    EXPECT_EQ(DownloadListing().find("update-"), std::string::npos) << DownloadListing();
+    EXPECT_FALSE(upd::UpdateDownloadFilename().has_value());
+}
+
 TEST_F(AutoUpdate, AControllerDestroyedDuringACheckDoesNotWaitForTheMainThread)
 {
     Answer("broken", 500);
