@@ -273,7 +273,9 @@ void PVAnalyticsReporter::RunOptQuestion(bool beta)
     other->setObjectName(beta ? QStringLiteral("mQuitBtn") : QStringLiteral("mDontAllowBtn"));
     auto* allow = new QPushButton(QString::fromStdWString(Text(L"Allow Reporting")));
     allow->setObjectName(QStringLiteral("mAllowBtn"));
-    allow->setDefault(true);
+    // Return keeps the data private: it presses the other answer, never the one that shares.
+    allow->setAutoDefault(false);
+    other->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(other);
     buttons->addWidget(allow);

@@ -9,7 +9,9 @@
 namespace glo
 {
 // Never thrown: its constructor halts the program with a processor trap. No handler and no
-// destructor runs.
+// destructor runs. A function that returns a value and ends in one writes
+// `throw glo::Assert_t(__FILE__, __LINE__);`: clang's flow analysis does not take a
+// constructor's [[noreturn]] into account, and nothing is thrown since the constructor halts.
 class Assert_t : public Exception_t
 {
 public:

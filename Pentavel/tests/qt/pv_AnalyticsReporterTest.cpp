@@ -74,6 +74,9 @@ public:
         const win::ConstRegValue_t<std::wstring> stored(win::SettingsKey(),
                                                         L"AppAnalyticsAppVersion");
         answeredFor = stored.IsKnown() ? stored.Get() : std::wstring();
+        for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->isDefault())
+                defaultButton = button->objectName().toStdString();
         if (click == nullptr)
         {
             dialog.reject();
@@ -88,6 +91,8 @@ public:
     const char* click = "mAllowBtn";
     std::wstring answeredFor;
     std::string link;
+    // The button that Return presses.
+    std::string defaultButton;
 };
 
 class AnalyticsReporter : public testing::Test
@@ -223,6 +228,7 @@ TEST_F(AnalyticsReporter, TheQuestionIsAskedOncePerVersionUntilAllowed)
     reporter.displayAnonymousReportingOptMessage();
     ASSERT_EQ(runner.runs, 1);
     reporter.waitForOptOut();
+    EXPECT_EQ(runner.defaultButton, "mDontAllowBtn") << "Return shares nothing";
     EXPECT_NE(runner.link.find("<a href=\"" +
                                glo::string(usg::LocalizedPrivacyPolicyUrl(), win::Utf8Encoding()) +
                                "\">Products and Applications Privacy Statement</a>"),
