@@ -154,13 +154,20 @@ std::optional<ObjectInfo_t> ObjectInfoOf(TransactionManager_t& manager, const st
     return std::nullopt;
 }
 
+// The device's answer is not judged; a device that is gone throws.
+void DeleteObject(TransactionManager_t& manager, const std::wstring& handle)
+{
+    DataTransaction_t remove(TransferDirection_t::eNone, gcMtpOpDeleteObject,
+                             HandleFromText(handle));
+    manager.PerformTransaction(remove);
+}
+
+// Clearing up after a failed send: errors are logged only.
 void DeleteObjectFromDevice(TransactionManager_t& manager, const std::wstring& handle)
 {
     try
     {
-        DataTransaction_t remove(TransferDirection_t::eNone, gcMtpOpDeleteObject,
-                                 HandleFromText(handle));
-        manager.PerformTransaction(remove);
+        DeleteObject(manager, handle);
     }
     catch (const glo::CommunicationsError_t& e)
     {
@@ -315,10 +322,13 @@ void TransferToDevice(TransactionManager_t& manager, FileSystem_t& fileSystem,
                       const Object_t& storage, const std::wstring& source,
                       const std::wstring& destination, TransferProgress_t& progress)
 {
+    // Opened and its size checked first: a file the device cannot take leaves the old
+    // object in place.
+    FileTransaction_t send(source, TransferDirection_t::eHostToDevice, gcMtpOpSendObject);
     const std::wstring key = PathToKey(destination);
     if (const auto old = fileSystem.find(key); old != fileSystem.end())
     {
-        DeleteObjectFromDevice(manager, old->second.keyText);
+        DeleteObject(manager, old->second.keyText);
         fileSystem.erase(old);
     }
     const win::WPath_t split(destination);
@@ -334,7 +344,6 @@ void TransferToDevice(TransactionManager_t& manager, FileSystem_t& fileSystem,
     if (!handle)
         throw Exception_t(__FILE__, __LINE__,
                           L"\n\nfailed to send file information\nname: " + name);
-    FileTransaction_t send(source, TransferDirection_t::eHostToDevice, gcMtpOpSendObject);
     try
     {
         manager.PerformTransaction(send, progress);
@@ -399,7 +408,7 @@ void RemoveFromDevice(TransactionManager_t& manager, FileSystem_t& fileSystem,
     const auto found = fileSystem.find(PathToKey(path));
     if (found == fileSystem.end())
         return;
-    DeleteObjectFromDevice(manager, found->second.keyText);
+    DeleteObject(manager, found->second.keyText);
     fileSystem.erase(found);
 }
 

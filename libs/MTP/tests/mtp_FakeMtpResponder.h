@@ -96,10 +96,18 @@ public:
                                                       { return c.code == code; }));
     }
     std::uint32_t SessionId() const { return mSessionId; }
+    // The transaction ids of the commands, in order.
+    const std::vector<std::uint32_t>& TransactionIds() const { return mIds; }
+    std::size_t ZeroLengthPackets() const { return mZeroLengthPackets; }
 
 private:
     void Take(const std::uint8_t* data, std::uint32_t size)
     {
+        if (size == 0)
+        {
+            ++mZeroLengthPackets;
+            return;
+        }
         if (mAwaitingData)
         {
             if (mData.empty())
@@ -120,6 +128,7 @@ private:
         for (std::uint32_t i = 0; i < count; ++i)
             std::memcpy(&mCurrent.parameters[i], data + gcBulkDataHeaderSize + 4 * i, 4);
         mId = header.transactionId;
+        mIds.push_back(mId);
         mCommands.push_back(mCurrent);
         mAwaitingData = header.code == gcMtpOpSendObjectInfo || header.code == gcMtpOpSendObject ||
                         header.code == gcMtpOpSetObjectPropValue;
@@ -267,6 +276,8 @@ private:
     std::map<std::uint16_t, std::uint16_t> mRefused;
     std::optional<std::uint32_t> mOpenSessionId;
     std::vector<Command_t> mCommands;
+    std::vector<std::uint32_t> mIds;
+    std::size_t mZeroLengthPackets = 0;
     Command_t mCurrent{};
     std::uint32_t mNextHandle = 1;
     std::uint32_t mPending = 0;
