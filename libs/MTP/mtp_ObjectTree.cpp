@@ -96,6 +96,8 @@ std::vector<std::uint32_t> ListHandles(TransactionManager_t& manager, std::uint1
 void AddChildren(TransactionManager_t& manager, FileSystem_t& fileSystem, const Object_t& folder,
                  const std::vector<std::uint32_t>& handles, bool vendorListed)
 {
+    // A child's key is the folder's and its own name's (which holds no separator).
+    const std::wstring folderKey = folder.FileSystemKey() + L"/";
     for (const std::uint32_t handle : handles)
     {
         Object_t child;
@@ -114,7 +116,7 @@ void AddChildren(TransactionManager_t& manager, FileSystem_t& fileSystem, const 
         else
             child.parentText = folder.keyText;
         if (Acceptable(child))
-            AddToFileSystem(fileSystem, child);
+            fileSystem.emplace(folderKey + PathToKey(child.name), child);
     }
 }
 

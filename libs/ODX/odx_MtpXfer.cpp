@@ -440,14 +440,19 @@ void MtpXfer_t::MirrorBelow(const std::wstring& folderKey, bool deep) const
     InMirror(
         [&]
         {
+            // Files share their folder: each folder is made once.
+            std::wstring made;
             for (auto entry = mFileSystem.lower_bound(below);
                  entry != mFileSystem.end() && HasPrefix(entry->first, below); ++entry)
             {
                 if (!deep && entry->first.find(L'/', below.size()) != std::wstring::npos)
                     continue;
                 const mtp::Object_t& object = entry->second;
-                win::EnsureValidPath((object.IsFolder() ? object.Path() : object.parentPath) +
-                                     L"/");
+                std::wstring folder =
+                    (object.IsFolder() ? object.Path() : object.parentPath) + L"/";
+                if (folder != made)
+                    win::EnsureValidPath(folder);
+                made = std::move(folder);
             }
         });
 }

@@ -62,6 +62,7 @@ public:
     {
         const std::uint32_t handle = mNextHandle++;
         mObjects[handle] = {storage, parent, name, folder, hidden, std::move(content), L""};
+        mChildren[parent].push_back(handle);
         return handle;
     }
     // Answers the operation with the code (after its data phase, if any).
@@ -156,16 +157,22 @@ private:
     std::vector<std::uint32_t> Children(std::uint32_t storage, std::uint32_t parent, bool all) const
     {
         std::vector<std::uint32_t> handles;
-        const std::uint32_t wanted = parent == 0xFFFFFFFF ? 0 : parent;
-        for (const auto& [handle, object] : mObjects)
-            if (object.storage == storage && object.parent == wanted && (all || !object.hidden))
+        const auto children = mChildren.find(parent == 0xFFFFFFFF ? 0 : parent);
+        if (children == mChildren.end())
+            return handles;
+        for (const std::uint32_t handle : children->second)
+        {
+            const Object_t& object = mObjects.at(handle);
+            if (object.storage == storage && (all || !object.hidden))
                 handles.push_back(handle);
+        }
         return handles;
     }
     void Erase(std::uint32_t handle)
     {
         for (const std::uint32_t child : Children(mObjects[handle].storage, handle, true))
             Erase(child);
+        std::erase(mChildren[mObjects[handle].parent], handle);
         mObjects.erase(handle);
     }
 
@@ -273,6 +280,8 @@ private:
     std::map<std::uint32_t, StorageInfo_t> mStorages;
     std::vector<std::uint32_t> mStorageOrder;
     std::map<std::uint32_t, Object_t> mObjects;
+    // The handles in each folder (0: a storage's root), in the order they were added.
+    std::map<std::uint32_t, std::vector<std::uint32_t>> mChildren;
     std::map<std::uint16_t, std::uint16_t> mRefused;
     std::optional<std::uint32_t> mOpenSessionId;
     std::vector<Command_t> mCommands;
