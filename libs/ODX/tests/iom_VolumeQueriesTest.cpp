@@ -2,6 +2,7 @@
 #include "ODX/linux/iom_MountInfo.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
 #include "ODX/linux/iom_VolumeSource.h"
+#include "ODX/odx_WriteAccess.h"
 
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "WIN/tests/win_TestTree.h"
@@ -104,6 +105,12 @@ TEST(MountInfo, TheCardRule)
         EXPECT_EQ(IsDeviceDisk(c.removable, c.mmcType, c.mountPoints), c.device)
             << c.removable << " " << what;
     }
+}
+
+TEST(MountInfo, AMissingPathIsJudgedByItsNearestFolderUpToTheRoot)
+{
+    EXPECT_EQ(odx::VolumeIsWritable(L"/no/such/folder/at/all"), odx::VolumeIsWritable(L"/"));
+    EXPECT_EQ(odx::VolumeIsWritable(L"/no-such-file"), odx::VolumeIsWritable(L"/"));
 }
 
 TEST(MountInfo, DecodesUdevLabels)
