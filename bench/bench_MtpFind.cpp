@@ -1,9 +1,9 @@
 // The recursive search of an MTP storage through its mirror (odx::MtpXfer_t over the
 // in-memory responder, on a worker thread where transactions run inline) beside the same
-// tree of folders and files on a local folder through odx::DeviceXfer_t. Each iteration opens
-// the storage afresh, so every folder is listed from the device once. Run with 200 folders
-// of 100 files and with twice the folders: every folder scan brings the whole mirror up to
-// date, so the MTP time grows with folders times known objects.
+// tree of folders and files on a local folder through odx::DeviceXfer_t. Each search opens
+// the storage afresh, so every folder is listed from the device once. Run with 40 folders of
+// 100 files and with ten times the folders. Each search is timed by the processor time of
+// the thread that runs it (user and system), so that the ratio holds on a loaded machine.
 
 #include "bench_Ratio.h"
 
@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -83,56 +84,80 @@ private:
     fs::path mRoot;
 };
 
+double ThreadSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void Check(benchmark::State& state, const std::vector<std::wstring>& found, int folders)
 {
     if (found.size() != static_cast<std::size_t>(folders * gcFilesPerFolder))
         state.SkipWithError("files missing");
 }
 
+// Processor seconds of one search on a thread of its own, where transactions run inline.
+double MtpSearch(benchmark::State& state, const Tree_t& tree, int folders)
+{
+    double seconds = 0;
+    std::thread(
+        [&]
+        {
+            const double start = ThreadSeconds();
+            const odx::MtpXfer_t xfer(gcDrive, L"Bench", tree.Storage());
+            std::vector<std::wstring> found;
+            xfer.RecursiveFindFiles(L"Orvelt/*.opf", found);
+            seconds = ThreadSeconds() - start;
+            Check(state, found, folders);
+            xfer.RemoveFileSystem();
+        })
+        .join();
+    return seconds;
+}
+
+double LocalSearch(benchmark::State& state, const Tree_t& tree, int folders)
+{
+    const double start = ThreadSeconds();
+    const odx::DeviceXfer_t xfer(tree.Root(), L"Bench");
+    std::vector<std::wstring> found;
+    xfer.RecursiveFindFiles(L"Orvelt/*.opf", found);
+    const double seconds = ThreadSeconds() - start;
+    Check(state, found, folders);
+    return seconds;
+}
+
+// One search before the timed one: the first use of the text libraries is not counted.
 void BM_MtpRecursiveFind(benchmark::State& state)
 {
     const int folders = static_cast<int>(state.range(0));
     const Tree_t tree(folders);
+    MtpSearch(state, tree, folders);
     for (auto _ : state)
-    {
-        std::thread(
-            [&]
-            {
-                const odx::MtpXfer_t xfer(gcDrive, L"Bench", tree.Storage());
-                std::vector<std::wstring> found;
-                xfer.RecursiveFindFiles(L"Orvelt/*.opf", found);
-                Check(state, found, folders);
-                xfer.RemoveFileSystem();
-            })
-            .join();
-    }
+        state.SetIterationTime(MtpSearch(state, tree, folders));
 }
 
 void BM_LocalRecursiveFind(benchmark::State& state)
 {
     const int folders = static_cast<int>(state.range(0));
     const Tree_t tree(folders);
+    LocalSearch(state, tree, folders);
     for (auto _ : state)
-    {
-        const odx::DeviceXfer_t xfer(tree.Root(), L"Bench");
-        std::vector<std::wstring> found;
-        xfer.RecursiveFindFiles(L"Orvelt/*.opf", found);
-        Check(state, found, folders);
-    }
+        state.SetIterationTime(LocalSearch(state, tree, folders));
 }
 } // namespace
 
 BENCHMARK(BM_MtpRecursiveFind)
-    ->Arg(200)
+    ->Arg(40)
     ->Arg(400)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(1);
 BENCHMARK(BM_LocalRecursiveFind)
-    ->Arg(200)
+    ->Arg(40)
     ->Arg(400)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(1);
 
 int main(int argc, char** argv)

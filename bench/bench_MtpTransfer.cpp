@@ -1,7 +1,9 @@
 // The MTP transaction layer over a fake pipe whose device only counts bytes and answers:
-// SendObject of a 64 MiB file beside a memcpy of the same bytes in 4,096-byte pieces, and
-// 10,000 GetObjectInfo transactions started on the main thread (one thread per transaction)
-// beside the same started on a worker thread (run inline).
+// SendObject of a 64 MiB file, and GetObject of a 6 and a 60 MiB object into a file in memory
+// (the device serves its packets straight from one buffer, as many per read as the read
+// takes), each beside a memcpy of the same bytes in 4,096-byte pieces; and 10,000 GetObjectInfo
+// transactions started on the main thread (one thread per transaction) beside the same
+// started on a worker thread (run inline).
 #include "bench_Ratio.h"
 
 #include "MTP/mtp_ObjectInfo.h"
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -87,6 +90,79 @@ private:
     std::uint64_t mReceived = 0;
 };
 
+// A device whose GetObject data phase comes from one buffer: each read gets the packets
+// that fit it, a short packet ending the transfer, as on the bus.
+class StreamingPipe_t : public FakeUsbPipe_t
+{
+public:
+    explicit StreamingPipe_t(std::size_t payload)
+        : FakeUsbPipe_t(512, 512),
+          mContainer(Container(gcUsbOpTypeData, gcMtpOpGetObject, 0, Bytes_t(payload, 5)))
+    {
+        Device([this](const std::uint8_t* bytes, std::uint32_t)
+               { Start(Header_t::Read(bytes).transactionId); });
+    }
+
+    UsbStatus_t Read(std::uint8_t* buffer, std::uint32_t size, std::uint32_t& received,
+                     unsigned timeout) override
+    {
+        if (mAt >= mContainer.size())
+            return FakeUsbPipe_t::Read(buffer, size, received, timeout);
+        const std::size_t packets = std::max<std::size_t>(size / 512, 1);
+        const std::size_t n = std::min(packets * 512, mContainer.size() - mAt);
+        std::memcpy(buffer, mContainer.data() + mAt, n);
+        mAt += n;
+        received = static_cast<std::uint32_t>(n);
+        return gcUsbSuccess;
+    }
+
+private:
+    void Start(std::uint32_t id)
+    {
+        std::memcpy(mContainer.data() + 8, &id, 4);
+        mAt = 0;
+        Queue(Response(gcMtpRespOk, id));
+    }
+
+    Bytes_t mContainer;
+    std::size_t mAt = 0;
+};
+
+// The object's size in MiB is the argument (n and 10n).
+void BM_GetObject(benchmark::State& state)
+{
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
+    const std::wstring path = L"/dev/shm/kelvane-bench-getobject.bin";
+    auto pipe = std::make_shared<StreamingPipe_t>(bytes);
+    TransactionManager_t manager;
+    manager.Initialize(pipe);
+    for (auto _ : state)
+    {
+        FileTransaction_t get(path, TransferDirection_t::eDeviceToHost, gcMtpOpGetObject, 1u);
+        manager.PerformTransaction(get);
+        get.File()->Close();
+    }
+    std::remove("/dev/shm/kelvane-bench-getobject.bin");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// The reference of BM_GetObject: the same bytes copied in 4,096-byte pieces.
+void BM_MemcpyObject(benchmark::State& state)
+{
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
+    std::vector<std::uint8_t> source(bytes, 5);
+    std::vector<std::uint8_t> piece(gcBulkPayloadSize);
+    for (auto _ : state)
+    {
+        for (std::size_t at = 0; at < source.size(); at += piece.size())
+        {
+            std::memcpy(piece.data(), source.data() + at, piece.size());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 void BM_MemcpyPieces(benchmark::State& state)
 {
     std::vector<std::uint8_t> source(gcObjectBytes, 7);
@@ -154,6 +230,8 @@ void BM_ObjectInfosFromWorkerThread(benchmark::State& state)
 
 BENCHMARK(BM_MemcpyPieces)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SendObject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GetObject)->Arg(6)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MemcpyObject)->Arg(6)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ObjectInfosFromMainThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ObjectInfosFromWorkerThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -169,6 +247,7 @@ int main(int argc, char** argv)
     if (base > 0 && own > 0)
         std::printf("  %-48s %.2f x memcpy in 4,096-byte pieces\n", "SendObject of 64 MiB",
                     own / base);
+    reporter.PrintTimeRatios("BM_GetObject", "BM_MemcpyObject");
     reporter.PrintTimeRatios("MainThread", "WorkerThread");
     benchmark::Shutdown();
     return 0;

@@ -37,7 +37,19 @@ CachedDevice_t::~CachedDevice_t()
 bool CachedDevice_t::IsOpen() const
 {
     const win::SmartCriticalSection_t lock(mLock);
-    return mOpen;
+    return mOpen && !mManager.IsGone();
+}
+
+bool CachedDevice_t::IsGone() const
+{
+    const win::SmartCriticalSection_t lock(mLock);
+    return mOpen && mManager.IsGone();
+}
+
+bool CachedDevice_t::WasRefused() const
+{
+    const win::SmartCriticalSection_t lock(mLock);
+    return !mOpen && !mRetry;
 }
 
 std::wstring CachedDevice_t::OpenFailure() const

@@ -26,7 +26,12 @@ public:
     CachedDevice_t(UsbBus_t& bus, const std::wstring& drivePath);
     ~CachedDevice_t();
 
+    // Opened, and not gone since.
     bool IsOpen() const;
+    // Opened, then timed out or left the bus: its operations fail at once.
+    bool IsGone() const;
+    // Not opened because another program holds it or access was denied.
+    bool WasRefused() const;
     const std::wstring& DrivePath() const { return mDrivePath; }
     // Why the device did not open (for the user); empty when it opened.
     std::wstring OpenFailure() const;

@@ -23,7 +23,11 @@ Controller_t::~Controller_t()
 std::map<std::wstring, std::wstring> Controller_t::GetMtpDrives()
 {
     const win::SmartCriticalSection_t lock(mLock);
-    return mtp::GetMtpDrives(*mBus, mVendorId());
+    std::map<std::wstring, std::wstring> drives = mtp::GetMtpDrives(*mBus, mVendorId());
+    // A device no longer on the bus is forgotten: plugged in again, it is opened afresh.
+    std::erase_if(mDevices,
+                  [&drives](const auto& device) { return !drives.contains(device.first); });
+    return drives;
 }
 
 std::shared_ptr<CachedDevice_t> Controller_t::GetDevice(const std::wstring& drive)
@@ -41,6 +45,16 @@ std::shared_ptr<CachedDevice_t> Controller_t::OpenDevice(const std::wstring& dri
     return device->IsOpen() ? device : nullptr;
 }
 
+std::shared_ptr<CachedDevice_t> Controller_t::OpenDevice(const std::wstring& drive,
+                                                         const std::wstring& failed)
+{
+    std::shared_ptr<CachedDevice_t> device = OpenDevice(drive);
+    if (!device)
+        throw Exception_t(__FILE__, __LINE__,
+                          Invalid(*GetDevice(drive), L"\ninvalid cached device\n" + failed));
+    return device;
+}
+
 std::wstring Controller_t::Invalid(const CachedDevice_t& device, const std::wstring& text)
 {
     return device.OpenFailure() + text;
@@ -48,10 +62,16 @@ std::wstring Controller_t::Invalid(const CachedDevice_t& device, const std::wstr
 
 void Controller_t::GetStorages(const std::wstring& drive, std::vector<Object_t>& storages)
 {
-    const std::shared_ptr<CachedDevice_t> device = GetDevice(drive);
-    if (!device->IsOpen())
-        return DeviceRemoved(drive);
-    device->GetStorages(storages);
+    std::shared_ptr<CachedDevice_t> device = GetDevice(drive);
+    // A device gone since it opened, or held by another program, is opened once more; one
+    // that failed to open otherwise waits until it is plugged in again.
+    if (device->IsGone() || device->WasRefused())
+    {
+        DeviceRemoved(drive);
+        device = GetDevice(drive);
+    }
+    if (device->IsOpen())
+        device->GetStorages(storages);
 }
 
 void Controller_t::DeviceRemoved(const std::wstring& drive)
@@ -125,8 +145,8 @@ std::uint32_t Controller_t::Read(const ObjectId_t& id, std::uint32_t offset, std
 
 void Controller_t::ReceiveFile(const ObjectId_t& id, const std::wstring& destination)
 {
-    if (const auto device = OpenDevice(id.first))
-        device->ReceiveFile(id.second, destination);
+    OpenDevice(id.first, L"failed to receive file\nid: " + id.second)
+        ->ReceiveFile(id.second, destination);
 }
 
 bool Controller_t::ScanFileSystem(const std::wstring& drive, const Object_t& storage,
@@ -147,22 +167,21 @@ void Controller_t::SendFile(const std::wstring& drive, FileSystem_t& fileSystem,
                             const Object_t& storage, const std::wstring& source,
                             const std::wstring& destination, TransferProgress_t& progress)
 {
-    if (const auto device = OpenDevice(drive))
-        device->SendFile(fileSystem, storage, source, destination, progress);
+    OpenDevice(drive, L"failed to send file\npath: " + destination)
+        ->SendFile(fileSystem, storage, source, destination, progress);
 }
 
 void Controller_t::RemoveObject(const std::wstring& drive, FileSystem_t& fileSystem,
                                 const std::wstring& path)
 {
-    if (const auto device = OpenDevice(drive))
-        device->RemoveObject(fileSystem, path);
+    OpenDevice(drive, L"failed to remove object\npath: " + path)->RemoveObject(fileSystem, path);
 }
 
 void Controller_t::CreateFolder(const std::wstring& drive, FileSystem_t& fileSystem,
                                 const Object_t& storage, const std::wstring& folderPath)
 {
-    if (const auto device = OpenDevice(drive))
-        device->CreateFolder(fileSystem, storage, folderPath);
+    OpenDevice(drive, L"failed to create folder\npath: " + folderPath)
+        ->CreateFolder(fileSystem, storage, folderPath);
 }
 
 namespace

@@ -1,8 +1,11 @@
 #pragma once
 // The process-wide registry of open MTP devices, keyed by drive path. The first use of a
 // drive opens its device (under the controller lock); a device that failed to open stays
-// registered, not open, until DeviceRemoved or GetStorages forgets it. Operations on a
-// device that is not open return the neutral values below. Any thread may call; locks nest
+// registered, not open, until DeviceRemoved, or until a drive search no longer finds it
+// (unplugged), so that a failing device is not opened again at every refresh. GetStorages
+// opens afresh a device that went away after opening or that another program held. Queries
+// on a device that is not open return the neutral values below; sending, receiving,
+// removing and creating folders throw mtp::Exception_t. Any thread may call; locks nest
 // controller, device, transaction manager.
 
 #include "GLO/glo_NonCopyable.h"
@@ -30,9 +33,9 @@ public:
     Controller_t(std::unique_ptr<UsbBus_t> bus, std::function<std::uint16_t()> vendorId);
     ~Controller_t();
 
-    // Drive path → product name.
+    // Drive path → product name; registered drives not found are forgotten.
     std::map<std::wstring, std::wstring> GetMtpDrives();
-    // Appends the drive's storages; a drive whose device is not open is forgotten.
+    // Appends the drive's storages (see above for a device that is not open).
     void GetStorages(const std::wstring& drive, std::vector<Object_t>& storages);
     void DeviceRemoved(const std::wstring& drive);
     bool IsOrveltMtpDevice(const std::wstring& drive);
@@ -64,6 +67,9 @@ private:
     std::shared_ptr<CachedDevice_t> GetDevice(const std::wstring& drive);
     // The device when it is open; null otherwise.
     std::shared_ptr<CachedDevice_t> OpenDevice(const std::wstring& drive);
+    // The device when it is open; otherwise throws mtp::Exception_t with the failure.
+    std::shared_ptr<CachedDevice_t> OpenDevice(const std::wstring& drive,
+                                               const std::wstring& failed);
     // The device's open failure (when known), then the text.
     static std::wstring Invalid(const CachedDevice_t& device, const std::wstring& text);
 

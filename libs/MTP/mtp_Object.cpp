@@ -2,8 +2,10 @@
 
 #include "GLO/glo_Case.h"
 #include "MTP/mtp_Codes.h"
+#include "MTP/mtp_Text.h"
 #include "WIN/win_PathNames.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace mtp
@@ -52,7 +54,16 @@ std::wstring HandleText(std::uint32_t handle)
 
 bool IsAcceptableObjectName(const std::wstring& name)
 {
-    return name != L"." && name != L".." && name.find_first_of(L"/\\") == std::wstring::npos &&
+    // A half of a surrogate pair, or no character at all, has no UTF-8 form for the mirror.
+    const bool encodable =
+        std::none_of(name.begin(), name.end(),
+                     [](wchar_t c)
+                     {
+                         const auto code = static_cast<char32_t>(c);
+                         return code > 0x10FFFF || IsHighSurrogate(code) || IsLowSurrogate(code);
+                     });
+    return encodable && name != L"." && name != L".." &&
+           name.find_first_of(L"/\\") == std::wstring::npos &&
            name.find(L'\0') == std::wstring::npos;
 }
 } // namespace mtp

@@ -45,6 +45,6 @@ std::wstring PathToKey(const std::wstring& path);
 std::uint32_t HandleFromText(const std::wstring& text);
 std::wstring HandleText(std::uint32_t handle);
 // False for a name the device sent that cannot be a path component of the mirror: one
-// holding "/", "\" or NUL, or "." or "..".
+// holding "/", "\", NUL or half of a surrogate pair, or "." or "..".
 bool IsAcceptableObjectName(const std::wstring& name);
 } // namespace mtp

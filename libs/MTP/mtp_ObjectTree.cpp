@@ -96,6 +96,8 @@ std::vector<std::uint32_t> ListHandles(TransactionManager_t& manager, std::uint1
 void AddChildren(TransactionManager_t& manager, FileSystem_t& fileSystem, const Object_t& folder,
                  const std::vector<std::uint32_t>& handles, bool vendorListed)
 {
+    // A child's key is the folder's and its own name's (which holds no separator).
+    const std::wstring folderKey = folder.FileSystemKey() + L"/";
     for (const std::uint32_t handle : handles)
     {
         Object_t child;
@@ -114,7 +116,7 @@ void AddChildren(TransactionManager_t& manager, FileSystem_t& fileSystem, const 
         else
             child.parentText = folder.keyText;
         if (Acceptable(child))
-            AddToFileSystem(fileSystem, child);
+            fileSystem.emplace(folderKey + PathToKey(child.name), child);
     }
 }
 
@@ -154,13 +156,20 @@ std::optional<ObjectInfo_t> ObjectInfoOf(TransactionManager_t& manager, const st
     return std::nullopt;
 }
 
+// The device's answer is not judged; a device that is gone throws.
+void DeleteObject(TransactionManager_t& manager, const std::wstring& handle)
+{
+    DataTransaction_t remove(TransferDirection_t::eNone, gcMtpOpDeleteObject,
+                             HandleFromText(handle));
+    manager.PerformTransaction(remove);
+}
+
+// Clearing up after a failed send: errors are logged only.
 void DeleteObjectFromDevice(TransactionManager_t& manager, const std::wstring& handle)
 {
     try
     {
-        DataTransaction_t remove(TransferDirection_t::eNone, gcMtpOpDeleteObject,
-                                 HandleFromText(handle));
-        manager.PerformTransaction(remove);
+        DeleteObject(manager, handle);
     }
     catch (const glo::CommunicationsError_t& e)
     {
@@ -315,10 +324,13 @@ void TransferToDevice(TransactionManager_t& manager, FileSystem_t& fileSystem,
                       const Object_t& storage, const std::wstring& source,
                       const std::wstring& destination, TransferProgress_t& progress)
 {
+    // Opened and its size checked first: a file the device cannot take leaves the old
+    // object in place.
+    FileTransaction_t send(source, TransferDirection_t::eHostToDevice, gcMtpOpSendObject);
     const std::wstring key = PathToKey(destination);
     if (const auto old = fileSystem.find(key); old != fileSystem.end())
     {
-        DeleteObjectFromDevice(manager, old->second.keyText);
+        DeleteObject(manager, old->second.keyText);
         fileSystem.erase(old);
     }
     const win::WPath_t split(destination);
@@ -334,7 +346,6 @@ void TransferToDevice(TransactionManager_t& manager, FileSystem_t& fileSystem,
     if (!handle)
         throw Exception_t(__FILE__, __LINE__,
                           L"\n\nfailed to send file information\nname: " + name);
-    FileTransaction_t send(source, TransferDirection_t::eHostToDevice, gcMtpOpSendObject);
     try
     {
         manager.PerformTransaction(send, progress);
@@ -399,7 +410,7 @@ void RemoveFromDevice(TransactionManager_t& manager, FileSystem_t& fileSystem,
     const auto found = fileSystem.find(PathToKey(path));
     if (found == fileSystem.end())
         return;
-    DeleteObjectFromDevice(manager, found->second.keyText);
+    DeleteObject(manager, found->second.keyText);
     fileSystem.erase(found);
 }
 

@@ -36,9 +36,10 @@ void CreateFolder(TransactionManager_t& manager, FileSystem_t& fileSystem, const
                   const std::wstring& folderPath);
 
 // Sends the local file to the destination path, replacing an object there and creating
-// missing folders; the progress sees every packet. Throws mtp::Exception_t when the device
-// refuses the file (a half-created object is deleted; no entry is added), and passes on
-// transaction and local file errors.
+// missing folders; the progress sees every packet. The source is opened and its size checked
+// before anything on the device changes. Throws mtp::Exception_t when the device refuses the
+// file (a half-created object is deleted; no entry is added) or the file is too large, and
+// passes on transaction and local file errors.
 void TransferToDevice(TransactionManager_t& manager, FileSystem_t& fileSystem,
                       const Object_t& storage, const std::wstring& source,
                       const std::wstring& destination, TransferProgress_t& progress);
@@ -50,7 +51,8 @@ void TransferFromDevice(TransactionManager_t& manager, const std::wstring& handl
 std::uint32_t ReadPartialObject(TransactionManager_t& manager, const std::wstring& handle,
                                 std::uint32_t offset, std::uint32_t count, std::uint8_t* buffer);
 // Deletes the object of the path on the device, ignoring its answer, and erases the entry;
-// a path not in the file system is left alone.
+// a path not in the file system is left alone. A device that is gone throws (the entry
+// stays).
 void RemoveFromDevice(TransactionManager_t& manager, FileSystem_t& fileSystem,
                       const std::wstring& path);
 

@@ -18,6 +18,16 @@ int FieldValue(const std::wstring& text, std::size_t at, std::size_t width)
 }
 } // namespace
 
+bool IsHighSurrogate(char32_t code)
+{
+    return code >= 0xD800 && code <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char32_t code)
+{
+    return code >= 0xDC00 && code <= 0xDFFF;
+}
+
 std::size_t MtpStringSize(const std::uint8_t* data, std::size_t available)
 {
     if (available == 0)
@@ -34,16 +44,49 @@ std::size_t ReadMtpString(const std::uint8_t* data, std::size_t available, std::
     std::size_t units = data[0];
     if (units > 0 && data[2 * units - 1] == 0 && data[2 * units] == 0)
         --units;
+    const auto unit = [data](std::size_t i)
+    { return static_cast<char32_t>(data[1 + 2 * i] | (data[2 + 2 * i] << 8)); };
     for (std::size_t i = 0; i < units; ++i)
-        text.push_back(static_cast<wchar_t>(data[1 + 2 * i] | (data[2 + 2 * i] << 8)));
+    {
+        const char32_t first = unit(i);
+        // A pair of surrogates is one character; a half without its partner stays as it is.
+        if (IsHighSurrogate(first) && i + 1 < units && IsLowSurrogate(unit(i + 1)))
+        {
+            text.push_back(
+                static_cast<wchar_t>(0x10000 + ((first - 0xD800) << 10) + (unit(i + 1) - 0xDC00)));
+            ++i;
+        }
+        else
+            text.push_back(static_cast<wchar_t>(first));
+    }
     return size;
+}
+
+std::u16string MtpStringUnits(const std::wstring& text)
+{
+    std::u16string units;
+    for (const wchar_t c : text)
+    {
+        const auto code = static_cast<char32_t>(c);
+        const std::size_t needed = code > 0xFFFF ? 2 : 1;
+        if (units.size() + needed > gcMaxMtpStringLength)
+            break;
+        if (code > 0xFFFF)
+        {
+            units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        }
+        else
+            units.push_back(static_cast<char16_t>(code));
+    }
+    return units;
 }
 
 std::size_t CalcMtpStringSize(const std::wstring& text)
 {
     if (text.empty())
         return 1;
-    return 2 * std::min<std::size_t>(text.size(), gcMaxMtpStringLength) + 3;
+    return 2 * MtpStringUnits(text).size() + 3;
 }
 
 std::uint8_t WriteMtpString(const std::wstring& text, std::uint8_t* buffer)
@@ -53,11 +96,11 @@ std::uint8_t WriteMtpString(const std::wstring& text, std::uint8_t* buffer)
         buffer[0] = 0;
         return 1;
     }
-    const std::size_t length = std::min<std::size_t>(text.size(), gcMaxMtpStringLength);
-    buffer[0] = static_cast<std::uint8_t>(length + 1);
-    for (std::size_t i = 0; i <= length; ++i)
+    const std::u16string units = MtpStringUnits(text);
+    buffer[0] = static_cast<std::uint8_t>(units.size() + 1);
+    for (std::size_t i = 0; i <= units.size(); ++i)
     {
-        const auto unit = i < length ? static_cast<std::uint16_t>(text[i]) : std::uint16_t(0);
+        const std::uint16_t unit = i < units.size() ? units[i] : 0;
         buffer[1 + 2 * i] = static_cast<std::uint8_t>(unit & 0xFF);
         buffer[2 + 2 * i] = static_cast<std::uint8_t>(unit >> 8);
     }

@@ -2,8 +2,9 @@
 // The PTP encodings of strings, u32 arrays and date-time texts.
 //
 // A PTP string is a u8 count N of UTF-16LE code units, the terminating NUL included (0 for
-// the empty string), then the units; one wide character stands for one code unit in either
-// direction. Written strings hold at most 254 characters. A date-time text is
+// the empty string), then the units. A surrogate pair is read as one character (a half
+// without its partner as itself) and characters beyond the basic plane are written as
+// pairs. Written strings hold at most 254 units, never half a pair. A date-time text is
 // "YYYYMMDDThhmmss", optionally followed by tenths and "Z"; the library writes it with "Z",
 // always in UTC.
 
@@ -20,8 +21,11 @@
 
 namespace mtp
 {
-// The most characters a written string holds, the terminator not counted.
+// The most code units a written string holds, the terminator not counted.
 constexpr std::uint32_t gcMaxMtpStringLength = 254;
+
+bool IsHighSurrogate(char32_t code);
+bool IsLowSurrogate(char32_t code);
 
 // Appends the elements of the array (a u32 count, then the elements) that starts at data,
 // of which available bytes are present; returns the bytes consumed. Throws mtp::Exception_t
@@ -47,7 +51,9 @@ std::size_t MtpStringSize(const std::uint8_t* data, std::size_t available);
 // Appends the characters of the string at data (a last unit 0 is dropped) and returns the
 // bytes consumed. Throws mtp::Exception_t when the string is cut short.
 std::size_t ReadMtpString(const std::uint8_t* data, std::size_t available, std::wstring& text);
-// The bytes WriteMtpString needs: 1 for the empty string, else 2·min(length, 254) + 3.
+// The UTF-16 units a written string carries: at most 254, the last character cut off whole.
+std::u16string MtpStringUnits(const std::wstring& text);
+// The bytes WriteMtpString needs: 1 for the empty string, else 2 per unit + 3.
 std::size_t CalcMtpStringSize(const std::wstring& text);
 // Writes the string into a buffer of at least CalcMtpStringSize bytes; returns N.
 std::uint8_t WriteMtpString(const std::wstring& text, std::uint8_t* buffer);

@@ -27,6 +27,12 @@ bool TransactionManager_t::IsInitialized() const
     return mWorker != nullptr;
 }
 
+bool TransactionManager_t::IsGone() const
+{
+    const win::SmartCriticalSection_t lock(mSection);
+    return mWorker != nullptr && mWorker->IsGone();
+}
+
 void TransactionManager_t::PerformTransaction(TransactionBase_t& transaction,
                                               TransferProgress_t& progress)
 {
@@ -43,7 +49,9 @@ void TransactionManager_t::Perform(TransactionBase_t& transaction, TransferProgr
     const win::SmartCriticalSection_t lock(mSection);
     glo::Assert(mWorker != nullptr, __FILE__, __LINE__);
     Operation_t operation = transaction.Operation();
-    operation.header.transactionId = ++mLastTransactionId;
+    // OpenSession goes with id 0; the session's transactions count from 1.
+    mLastTransactionId = operation.header.code == gcMtpOpOpenSession ? 0 : mLastTransactionId + 1;
+    operation.header.transactionId = mLastTransactionId;
     transaction.Operation(operation);
     mWorker->PerformTransaction(transaction, progress);
 }

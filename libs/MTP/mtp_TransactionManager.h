@@ -1,7 +1,8 @@
 #pragma once
 // The transactions of one opened device, strictly one after the other: the manager numbers
-// them (from 1 after each Initialize) and holds its lock from the numbering to the end of the
-// response phase. Callers above lock the controller, then the device, then the manager.
+// them and holds its lock from the numbering to the end of the response phase. OpenSession
+// goes with id 0; the transactions after it count from 1. Callers above lock the
+// controller, then the device, then the manager.
 
 #include "GLO/glo_NonCopyable.h"
 #include "MTP/mtp_TransactionWorker.h"
@@ -21,9 +22,12 @@ public:
     // Takes the pipes and makes the worker; throws mtp::Exception_t when the pipes'
     // packet sizes cannot be used.
     void Initialize(std::shared_ptr<UsbPipe_t> pipe);
-    // Drops the pipes and the worker; the transaction ids start again at 1.
+    // Drops the pipes and the worker.
     void Shutdown();
     bool IsInitialized() const;
+    // True once the device timed out, left the bus or could not be resynchronised: every
+    // transaction then fails at once, until Shutdown.
+    bool IsGone() const;
 
     // Numbers the transaction and runs it (see MTPTransactionWorker::PerformTransaction).
     // A manager that is not initialized halts the program.

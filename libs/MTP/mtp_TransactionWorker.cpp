@@ -7,6 +7,7 @@
 #include "WIN/win_Thread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <utility>
@@ -17,6 +18,11 @@ namespace
 {
 // The number of packets examined for the expected container before a phase gives up.
 constexpr int gcPacketsExamined = 3;
+// After a Cancel, how often and how long apart the device is asked whether it is ready.
+constexpr int gcStatusPolls = 40;
+constexpr std::chrono::milliseconds gcStatusPollInterval{50};
+// The largest read of the rest of an incoming data phase: many packets per transfer.
+constexpr std::uint32_t gcIncomingTransferSize = 256 * 1024;
 
 std::uint16_t CheckedPacketSize(const UsbPipe_t& pipe, UsbPipe_t::Endpoint_t endpoint)
 {
@@ -31,7 +37,8 @@ std::uint16_t CheckedPacketSize(const UsbPipe_t& pipe, UsbPipe_t::Endpoint_t end
 MTPTransactionWorker::MTPTransactionWorker(std::shared_ptr<UsbPipe_t> pipe)
     : mPipe(std::move(pipe)),
       mInPipeMaxPacketSize(CheckedPacketSize(*mPipe, UsbPipe_t::Endpoint_t::eIn)),
-      mOutPipeMaxPacketSize(CheckedPacketSize(*mPipe, UsbPipe_t::Endpoint_t::eOut))
+      mOutPipeMaxPacketSize(CheckedPacketSize(*mPipe, UsbPipe_t::Endpoint_t::eOut)),
+      mIncoming(gcIncomingTransferSize)
 {
 }
 
@@ -42,27 +49,70 @@ void MTPTransactionWorker::PerformTransaction(TransactionBase_t& transaction,
     if (transaction.TransactionType() != TransactionType_t::eData &&
         transaction.TransactionType() != TransactionType_t::eFile)
         throw glo::OutOfRange_t(__FILE__, __LINE__, L"Unknown MTP transaction type");
+    const std::uint16_t code = transaction.Operation().header.code;
+    if (mGone)
+        throw Failure(code, gcUsbErrorNoDevice);
     mTransaction = &transaction;
     mProgress = progress;
     mTransactionStatus = gcUsbSuccess;
+    mPhase = Phase_t::eCommand;
     mError = nullptr;
     if (win::IsMainThread())
         std::thread([this] { RunPhases(); }).join();
     else
         RunPhases();
-    ClearStalls();
     mTransaction = nullptr;
     mProgress = nullptr;
+    if (!mError && mTransactionStatus == gcUsbSuccess)
+        return;
+    Recover(transaction.Operation().header.transactionId);
     if (mError)
         std::rethrow_exception(std::exchange(mError, nullptr));
-    if (mTransactionStatus != gcUsbSuccess)
+    throw Failure(code, mTransactionStatus);
+}
+
+glo::CommunicationsError_t MTPTransactionWorker::Failure(std::uint16_t code, UsbStatus_t status)
+{
+    win::DebugServer().PrintStr(("MTP Device Operation " + std::to_string(code) +
+                                 " failed with error code " + std::to_string(status) + "\n")
+                                    .c_str());
+    return glo::CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+}
+
+void MTPTransactionWorker::Recover(std::uint32_t transactionId)
+{
+    // A device that timed out or left the bus is not asked again: each question would wait.
+    if (mTransactionStatus == gcUsbErrorTimeout || mTransactionStatus == gcUsbErrorNoDevice)
     {
-        win::DebugServer().PrintStr(
-            ("MTP Device Operation " + std::to_string(transaction.Operation().header.code) +
-             " failed with error code " + std::to_string(mTransactionStatus) + "\n")
-                .c_str());
-        throw glo::CommunicationsError_t(__FILE__, __LINE__, std::wstring());
+        mGone = true;
+        return;
     }
+    // Halfway through a data phase the device must be told to drop the rest.
+    if (mPhase == Phase_t::eData && !Resynchronise(transactionId))
+    {
+        mGone = true;
+        return;
+    }
+    ClearStalls();
+}
+
+bool MTPTransactionWorker::Resynchronise(std::uint32_t transactionId)
+{
+    if (mPipe->Cancel(transactionId) != gcUsbSuccess)
+        return false;
+    for (int poll = 0; poll < gcStatusPolls; ++poll)
+    {
+        std::uint16_t code = 0;
+        if (mPipe->DeviceStatus(code) != gcUsbSuccess)
+            return false;
+        if (code == gcMtpRespOk)
+            return true;
+        // Not busy, the device waits for its halted pipes to be cleared.
+        if (code != gcMtpRespDeviceBusy)
+            ClearStalls();
+        std::this_thread::sleep_for(gcStatusPollInterval);
+    }
+    return false;
 }
 
 void MTPTransactionWorker::RunPhases() noexcept
@@ -81,6 +131,7 @@ void MTPTransactionWorker::RunPhases() noexcept
 
 void MTPTransactionWorker::ClearStalls()
 {
+    // Each question is a control request: asked only after a failure.
     for (const auto endpoint : {UsbPipe_t::Endpoint_t::eIn, UsbPipe_t::Endpoint_t::eOut})
         if (mPipe->IsStalled(endpoint))
             mPipe->ClearStall(endpoint);
@@ -113,6 +164,7 @@ UsbStatus_t MTPTransactionWorker::Phases(bool outgoing, const std::function<UsbS
         return status;
     bool foundResponse = false;
     UsbStatus_t status = gcUsbSuccess;
+    mPhase = Phase_t::eData;
     switch (mTransaction->TransferDirection())
     {
     case TransferDirection_t::eHostToDevice:
@@ -127,6 +179,7 @@ UsbStatus_t MTPTransactionWorker::Phases(bool outgoing, const std::function<UsbS
     }
     if (status != gcUsbSuccess || foundResponse)
         return status;
+    mPhase = Phase_t::eResponse;
     return ReadResponse();
 }
 
@@ -172,12 +225,16 @@ UsbStatus_t MTPTransactionWorker::WriteOutgoing(std::uint32_t payload, const Sou
             mProgress->Increment(n);
         sent += n;
         if (sent == payload)
-            return gcUsbSuccess;
+            break;
         n = std::min(payload - sent, gcBulkPayloadSize);
         source(mPacket.bytes.data(), n);
         if (const UsbStatus_t status = WritePacket(mPacket.bytes.data(), n))
             return status;
     }
+    // A container that fills its last packet is ended by a zero-length packet.
+    if (header.length % mOutPipeMaxPacketSize == 0)
+        return WritePacket(mPacket.bytes.data(), 0);
+    return gcUsbSuccess;
 }
 
 UsbStatus_t MTPTransactionWorker::ReadData(DataTransaction_t& transaction, bool& foundResponse)
@@ -251,14 +308,21 @@ UsbStatus_t MTPTransactionWorker::ReadIncoming(bool& foundResponse, const Begin_
     sink(mPacket.Payload(), static_cast<std::uint32_t>(std::min<std::uint64_t>(received, payload)));
     if (size != mInPipeMaxPacketSize)
         return gcUsbSuccess;
+    // The rest in transfers of many packets, each no longer than what is still declared
+    // (rounded up to whole packets); a short packet ends the phase.
     while (received < payload)
     {
-        if (const UsbStatus_t status = ReadPacket(size))
+        const std::uint64_t rest = payload - received;
+        const std::uint64_t whole =
+            (rest + mInPipeMaxPacketSize - 1) / mInPipeMaxPacketSize * mInPipeMaxPacketSize;
+        const auto asked =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(whole, mIncoming.size()));
+        std::uint32_t got = 0;
+        if (const UsbStatus_t status = mPipe->Read(mIncoming.data(), asked, got, gcUsbTimeoutMs))
             return status;
-        sink(mPacket.bytes.data(),
-             static_cast<std::uint32_t>(std::min<std::uint64_t>(size, payload - received)));
-        received += size;
-        if (size < mInPipeMaxPacketSize)
+        sink(mIncoming.data(), static_cast<std::uint32_t>(std::min<std::uint64_t>(got, rest)));
+        received += got;
+        if (got < asked || got % mInPipeMaxPacketSize != 0)
             break;
     }
     return gcUsbSuccess;

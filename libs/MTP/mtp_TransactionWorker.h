@@ -1,10 +1,18 @@
 #pragma once
 // Runs the USB phases of one transaction at a time on the bulk pipes of a device. Outgoing
 // data goes as a first packet of the out-pipe's maximum packet size, then packets of 4,096
-// bytes, without a closing zero-length packet; incoming data continues only while packets
-// arrive full-size. Started on the main thread, the phases run on a thread of their own
-// while the main thread waits; on any other thread they run inline.
+// bytes, and a zero-length packet when the container fills its last packet. Incoming data
+// continues after a full first packet in transfers of many packets, bounded by the declared
+// length. Started on the main thread, the phases run on a thread of their own while the main
+// thread waits; on any other thread they run inline.
+//
+// After a failure: a device that timed out or left the bus is taken as gone, and every later
+// transaction fails at once without touching the pipes; a data phase cut short is cancelled
+// with the still-image class requests until the device is ready again (or, when it never is,
+// the device is taken as gone); halted pipes are cleared. A transaction that succeeds asks
+// nothing more of the device.
 
+#include "GLO/glo_Exception.h"
 #include "GLO/glo_NonCopyable.h"
 #include "MTP/mtp_Transaction.h"
 #include "MTP/mtp_UsbPipe.h"
@@ -15,6 +23,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace mtp
 {
@@ -29,9 +38,12 @@ public:
 
     // Runs the phases; the response is then in the transaction, whatever its code. Progress,
     // when given, sees the payload bytes of every outgoing packet. Throws
-    // glo::CommunicationsError_t on any USB failure (halted pipes are cleared first),
-    // glo::OutOfRange_t for an unknown transaction type, and passes on a local file's errors.
+    // glo::CommunicationsError_t on any USB failure (after the recovery above) and at once
+    // when the device is gone, glo::OutOfRange_t for an unknown transaction type, and passes
+    // on a local file's errors.
     void PerformTransaction(TransactionBase_t& transaction, TransferProgress_t* progress);
+    // True once the device timed out, left the bus or could not be resynchronised.
+    bool IsGone() const { return mGone; }
     // The transaction being run; null between transactions.
     TransactionBase_t* Transaction() const { return mTransaction; }
 
@@ -41,6 +53,19 @@ private:
     using Begin_t = std::function<bool(const UsbBulkPacket_t& first, std::uint32_t payload)>;
     using Sink_t = std::function<void(const std::uint8_t* bytes, std::uint32_t n)>;
 
+    enum class Phase_t
+    {
+        eCommand,
+        eData,
+        eResponse
+    };
+
+    static glo::CommunicationsError_t Failure(std::uint16_t code, UsbStatus_t status);
+    // After a failed transaction: marks the device gone, or resynchronises it, and clears
+    // halted pipes.
+    void Recover(std::uint32_t transactionId);
+    // Cancel, then Get Device Status until the device is ready; false when it never is.
+    bool Resynchronise(std::uint32_t transactionId);
     void RunPhases() noexcept;
     UsbStatus_t DataTransactionThread();
     UsbStatus_t FileTransactionThread();
@@ -70,6 +95,10 @@ private:
     std::uint16_t mOutPipeMaxPacketSize;
     UsbStatus_t mTransactionStatus = gcUsbSuccess;
     std::exception_ptr mError;
+    Phase_t mPhase = Phase_t::eCommand;
+    bool mGone = false;
     UsbBulkPacket_t mPacket;
+    // The rest of an incoming data phase.
+    std::vector<std::uint8_t> mIncoming;
 };
 } // namespace mtp

@@ -39,8 +39,8 @@ public:
     virtual std::vector<std::wstring> InterfaceNames(const std::wstring& path) = 0;
     // Empty when the device names no product.
     virtual std::wstring ProductName(const std::wstring& path) = 0;
-    // Opens the device, claims its first interface and finds the bulk pipes, whose halts it
-    // clears. Throws mtp::DeviceUnavailable_t when another program holds the interface or
+    // Opens the device, claims its first interface and finds the bulk pipes, whose reported
+    // halts it clears. Throws mtp::DeviceUnavailable_t when another program holds the interface or
     // access is denied, mtp::Exception_t for other failures.
     virtual std::unique_ptr<UsbConnection_t> Open(const std::wstring& path) = 0;
 };

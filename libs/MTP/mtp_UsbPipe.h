@@ -14,6 +14,8 @@ constexpr UsbStatus_t gcUsbSuccess = 0;
 constexpr UsbStatus_t gcUsbErrorIo = -1;
 // A transaction that does not fit its type.
 constexpr UsbStatus_t gcUsbErrorInvalidParam = -2;
+// The device is gone from the bus.
+constexpr UsbStatus_t gcUsbErrorNoDevice = -4;
 constexpr UsbStatus_t gcUsbErrorTimeout = -7;
 // The endpoint is halted (stalled).
 constexpr UsbStatus_t gcUsbErrorPipe = -9;
@@ -42,5 +44,10 @@ public:
     virtual bool IsStalled(Endpoint_t endpoint) = 0;
     // Clears the halt on the device's endpoint and the host's side of the pipe.
     virtual void ClearStall(Endpoint_t endpoint) = 0;
+
+    // The still-image class requests on the interface: Cancel (0x64) of the transaction, and
+    // Get Device Status (0x67), whose response code (such as OK or Device Busy) it gives.
+    virtual UsbStatus_t Cancel(std::uint32_t transactionId) = 0;
+    virtual UsbStatus_t DeviceStatus(std::uint16_t& code) = 0;
 };
 } // namespace mtp

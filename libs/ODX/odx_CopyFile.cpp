@@ -14,6 +14,8 @@
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SafeReplace.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -275,6 +277,15 @@ bool IsMountPoint(const std::wstring& folder)
     const std::filesystem::path resolved = std::filesystem::canonical(glo::Utf8(folder), error);
     if (error)
         return false;
+    // Another file system than the parent's, or a root (whose ".." is itself, as inside a
+    // chroot, whose root no line of the table names).
+    struct stat here = {};
+    struct stat parent = {};
+    if (::stat(resolved.c_str(), &here) != 0 || ::stat((resolved / "..").c_str(), &parent) != 0)
+        return false;
+    if (here.st_dev != parent.st_dev || here.st_ino == parent.st_ino)
+        return true;
+    // A bind mount keeps its file system: the table names it.
     std::ifstream table("/proc/self/mountinfo");
     for (std::string line; std::getline(table, line);)
     {

@@ -48,6 +48,7 @@ using MountPointCheck_t = std::function<bool(const std::wstring& folder)>;
 // answer), returning the ones they replace. For tests; not while copies run.
 FreeSpaceQuery_t SetFreeSpaceQuery(FreeSpaceQuery_t query);
 MountPointCheck_t SetMountPointCheck(MountPointCheck_t check);
-// True when the mount table has a mount at the folder (symbolic links resolved).
+// True when the folder (symbolic links resolved) lies on another file system than its
+// parent, is a root, or the mount table has a mount at it.
 bool IsMountPoint(const std::wstring& folder);
 } // namespace odx

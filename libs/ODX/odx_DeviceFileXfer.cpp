@@ -25,6 +25,8 @@ namespace
 {
 const std::wstring gcTable = L"ODX";
 const std::wstring gcCardIdPrefix = L"Id";
+// A card id is a GUID and its NUL: a file of more than a few KiB is no id.
+constexpr std::uint64_t gcMaxCardIdFileSize = 4096;
 constexpr std::uint32_t gcStyleWarning = 0x30;
 
 std::uint32_t PhaseTotal(std::uint64_t size)
@@ -88,11 +90,16 @@ std::wstring ReadCardIdFile(const DeviceXferIntf_t& xfer, const std::wstring& de
 {
     try
     {
+        // Asked first: a large file is no id and is not copied.
+        if (xfer.FileSize(devicePath) > gcMaxCardIdFileSize)
+            return std::wstring();
         const win::SmartTempFile_t temp(gcCardIdPrefix, 0);
         XferProgress_t progress;
         thr::CancelRequestedFunctor_t never(nullptr);
         xfer.ReceiveFile(devicePath, temp.Path(), progress, never);
         fil::File_t file(temp.Path(), fil::File_t::eRead, fil::File_t::eShareRead);
+        if (file.Size() > gcMaxCardIdFileSize)
+            return std::wstring();
         std::vector<char> bytes(file.Size());
         if (file.Read(bytes.data(), bytes.size()) != bytes.size())
             return std::wstring();

@@ -32,7 +32,7 @@ void SendPhotoFile(const DeviceXferIntf_t& xfer, const std::wstring& localPath,
                    XferProgress_t& progress, tui::MessageBoxIntf_t& messageBox);
 
 // The card id file: the id in UTF-8 and one 0 byte. A file without a 0 byte, or one that
-// cannot be read, gives empty text.
+// cannot be read or is over 4 KiB (not copied), gives empty text.
 std::wstring ReadCardIdFile(const DeviceXferIntf_t& xfer, const std::wstring& devicePath);
 // Failures are swallowed.
 void SendCardIdFile(const DeviceXferIntf_t& xfer, const std::wstring& cardId,

@@ -4,6 +4,7 @@
 #include "FIL/fil_CopyFile.h"
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_File.h"
+#include "GLO/glo_String.h"
 #include "ODX/odx_Exception.h"
 #include "ODX/odx_WriteAccess.h"
 #include "THR/thr_PhasedProgress.h"
@@ -16,9 +17,14 @@
 #include "WIN/win_PathNames.h"
 #include "WIN/win_ResourceString.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace odx
 {
@@ -59,6 +65,34 @@ bool Exists(const std::wstring& path)
 CommunicationsError_t Missing(std::uint16_t line)
 {
     return CommunicationsError_t(__FILE__, line, Localized(gcFileDidNotExist));
+}
+
+CommunicationsError_t NotAFile(std::uint16_t line, const std::wstring& path)
+{
+    return CommunicationsError_t(__FILE__, line, Localized(L"Not a file: ") + path);
+}
+
+// The size of the regular file at the path; none for anything else, a link included. Opened
+// without blocking, so that a named pipe or a device node on a volume cannot hang the caller.
+std::optional<std::uint64_t> RegularFileSize(const std::wstring& path)
+{
+    const int fd =
+        ::open(glo::Utf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status = {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(fd);
+    if (!regular)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+// A regular file, itself no link; nothing is opened.
+bool IsRegularEntry(const std::wstring& path)
+{
+    struct stat status = {};
+    return ::lstat(glo::Utf8(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 } // namespace
 
@@ -235,14 +269,10 @@ std::uint64_t DeviceXfer_t::FileSize(const std::wstring& path) const
     const std::wstring absolute = DiskPath(path);
     if (!Exists(absolute))
         throw Missing(__LINE__);
-    try
-    {
-        return fil::File_t(absolute, fil::File_t::eRead, fil::File_t::eShareRead).Size();
-    }
-    catch (const fil::FileError_t& error)
-    {
-        throw CommunicationsError_t(__FILE__, __LINE__, error.Reason());
-    }
+    const std::optional<std::uint64_t> size = RegularFileSize(absolute);
+    if (!size)
+        throw NotAFile(__LINE__, absolute);
+    return *size;
 }
 
 std::uint64_t DeviceXfer_t::DirectorySize(const std::wstring& path) const
@@ -272,7 +302,8 @@ void DeviceXfer_t::Find(const std::wstring& pattern, unsigned depth,
     const std::size_t rootSize = win::NormalizePath(mRoot).size();
     for (const std::wstring& file :
          win::RecursiveFindFile(folder, {}, depth, win::SystemFolderNameIgnores()))
-        if (StartsWithNoCase(file, before) && (anyEnding || EndsWithNoCase(file, ending)))
+        if (StartsWithNoCase(file, before) && (anyEnding || EndsWithNoCase(file, ending)) &&
+            IsRegularEntry(file))
             found.push_back(file.substr(rootSize));
 }
 
@@ -364,6 +395,8 @@ void DeviceXfer_t::ReceiveFile(const std::wstring& devicePath, const std::wstrin
                                XferProgress_t& progress, thr::CancelRequested_t& cancel) const
 {
     const std::wstring absolute = DiskPath(devicePath);
+    if (!RegularFileSize(absolute))
+        throw Exists(absolute) ? NotAFile(__LINE__, absolute) : Missing(__LINE__);
     try
     {
         fil::File_t source(absolute, fil::File_t::eRead, fil::File_t::eShareRead);
@@ -427,7 +460,7 @@ void DeviceXfer_t::SendFile(fil::File_t& source, const std::wstring& path, XferP
 glo::SmartPtr_t<fil::FileIntf_t> DeviceXfer_t::OpenReadOnlyFile(const std::wstring& path) const
 {
     const std::wstring absolute = DiskPath(path);
-    if (!win::FileExists(absolute))
+    if (!RegularFileSize(absolute))
         return glo::SmartPtr_t<fil::FileIntf_t>();
     return glo::SmartPtr_t<fil::FileIntf_t>(
         new fil::CachedReadFile_t(absolute, fil::CachedReadFile_t::gcDefaultPages));

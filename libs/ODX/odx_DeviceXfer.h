@@ -59,12 +59,13 @@ public:
     // The cancel test is not consulted.
     bool FileExists(const std::wstring& path, const thr::CancelRequested_t& cancel) const override;
     bool IsDirectory(const std::wstring& path) const override;
-    // CommunicationsError_t "File did not exist" for a missing file.
+    // CommunicationsError_t "File did not exist" for a missing file, "Not a file" for anything
+    // but a regular file (a folder, a link, a named pipe or a device node).
     std::uint64_t FileSize(const std::wstring& path) const override;
     std::uint64_t DirectorySize(const std::wstring& path) const override;
     // The folder is the text before the first "*", the required ending (letter case ignored)
     // the text after it unless empty or ".*"; depth 1. A pattern without "*" gives itself when
-    // the file exists.
+    // the file exists. Only regular files are found; linked folders are not entered.
     void FindFiles(const std::wstring& pattern, std::vector<std::wstring>& found) const override;
     // 0 when the volume cannot be asked.
     std::uint64_t FreeSpace() const override;
@@ -82,7 +83,7 @@ public:
     bool CreationDate(const std::wstring& path, const glo::Time_t& time) const override;
     // Phase eFileCopy with the size plus 2 as total, then a copy in 1 MiB blocks. A cancelled
     // copy returns quietly and leaves the partial file. File errors throw
-    // CommunicationsError_t with their reason.
+    // CommunicationsError_t with their reason; what is no regular file is not opened.
     void ReceiveFile(const std::wstring& devicePath, const std::wstring& localPath,
                      XferProgress_t& progress, thr::CancelRequested_t& cancel) const override;
     // Nothing: a volume's files are read in place.
@@ -106,7 +107,7 @@ public:
     // error's reason.
     void SendFile(fil::File_t& source, const std::wstring& path, XferProgress_t& progress,
                   thr::CancelRequested_t& cancel) const override;
-    // A read cache of 12 pages of 4,096 bytes; null when no file is there.
+    // A read cache of 12 pages of 4,096 bytes; null when no regular file is there.
     glo::SmartPtr_t<fil::FileIntf_t> OpenReadOnlyFile(const std::wstring& path) const override;
 
 private:

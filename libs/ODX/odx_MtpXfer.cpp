@@ -14,6 +14,7 @@
 #include "WIN/win_PathContainment.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_SpecialFolders.h"
+#include "WIN/win_WPath.h"
 
 #include <algorithm>
 #include <functional>
@@ -91,6 +92,7 @@ MtpXfer_t::MtpXfer_t(const std::wstring& deviceKey, const std::wstring& displayN
     mVolumePrefix = win::NormalizePath(mStorage.parentPath + L"/" + mStorage.name + L"/");
     RemoveFileSystem();
     mtp::Controller().ScanFileSystem(mDeviceKey, mStorage, mFileSystem);
+    MirrorBelow(mStorage.FileSystemKey());
 }
 
 const mtp::Object_t* MtpXfer_t::Lookup(const std::wstring& path) const
@@ -364,8 +366,11 @@ void MtpXfer_t::RemoveAllPublicContent(const thr::CancelRequested_t& cancel) con
 void MtpXfer_t::SendFile(fil::File_t& source, const std::wstring& path, XferProgress_t& progress,
                          thr::CancelRequested_t&) const
 {
-    mtp::Controller().SendFile(mDeviceKey, mFileSystem, mStorage, source.Name(), AbsolutePath(path),
+    const std::wstring absolute = AbsolutePath(path);
+    mtp::Controller().SendFile(mDeviceKey, mFileSystem, mStorage, source.Name(), absolute,
                                progress);
+    // The folders the send made on the device.
+    InMirror([&] { win::EnsureValidPath(win::WPath_t(absolute).Folder()); });
 }
 
 glo::SmartPtr_t<fil::FileIntf_t> MtpXfer_t::OpenReadOnlyFile(const std::wstring& path) const
@@ -398,6 +403,7 @@ void MtpXfer_t::ScanFileSystem()
     RemoveFileSystem();
     mFileSystem.clear();
     mtp::Controller().ScanFileSystem(mDeviceKey, mStorage, mFileSystem);
+    MirrorBelow(mStorage.FileSystemKey());
 }
 
 void MtpXfer_t::ScanFileSystem(const std::wstring& path) const
@@ -409,21 +415,44 @@ void MtpXfer_t::ScanFileSystem(const std::wstring& path) const
     const std::wstring storageKey = mStorage.FileSystemKey();
     if (found == mFileSystem.end() && !(key == storageKey || HasPrefix(key, storageKey + L"/")))
         return;
+    // The folders on the way that are not listed yet: the scan adds entries below them only.
+    std::vector<std::wstring> unlisted;
+    for (std::size_t end = storageKey.size(); end != std::wstring::npos;
+         end = key.find(L'/', end + 1))
+    {
+        const std::wstring folder = key.substr(0, end);
+        const auto entry = mFileSystem.find(folder);
+        if (entry == mFileSystem.end() || entry->second.FolderNeedsScanned())
+            unlisted.push_back(folder);
+    }
+    if (key.size() > storageKey.size())
+        unlisted.push_back(key);
     mtp::Controller().ScanFileSystemAt(mDeviceKey, mStorage, path, mFileSystem);
-    UpdateMirror();
+    for (const std::wstring& folder : unlisted)
+        if (const auto entry = mFileSystem.find(folder);
+            entry != mFileSystem.end() && !entry->second.FolderNeedsScanned())
+            MirrorBelow(folder, false);
 }
 
-void MtpXfer_t::UpdateMirror() const
+void MtpXfer_t::MirrorBelow(const std::wstring& folderKey, bool deep) const
 {
+    const std::wstring below = folderKey + L"/";
     InMirror(
         [&]
         {
-            for (const auto& [key, object] : mFileSystem)
+            // Files share their folder: each folder is made once.
+            std::wstring made;
+            for (auto entry = mFileSystem.lower_bound(below);
+                 entry != mFileSystem.end() && HasPrefix(entry->first, below); ++entry)
             {
-                if (object.IsFolder())
-                    win::EnsureValidPath(object.Path() + L"/");
-                else if (!win::FileExists(object.Path()))
-                    win::EnsureValidPath(object.parentPath + L"/");
+                if (!deep && entry->first.find(L'/', below.size()) != std::wstring::npos)
+                    continue;
+                const mtp::Object_t& object = entry->second;
+                std::wstring folder =
+                    (object.IsFolder() ? object.Path() : object.parentPath) + L"/";
+                if (folder != made)
+                    win::EnsureValidPath(folder);
+                made = std::move(folder);
             }
         });
 }

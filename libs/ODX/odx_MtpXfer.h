@@ -104,7 +104,7 @@ public:
     // Empties the mirror and the map, then lists the root again.
     void ScanFileSystem();
     // Lists the folders on the way to the mirror path that are not listed yet, and makes
-    // their mirror folders.
+    // mirror folders for the entries that listing added (never for the others again).
     void ScanFileSystem(const std::wstring& path) const;
     // The entries below the folder (folders before their contents), relative to the storage
     // root; the maker's private objects only when asked.
@@ -133,8 +133,9 @@ private:
     // The entry of the device path, or null.
     const mtp::Object_t* Lookup(const std::wstring& path) const;
     mtp::ObjectId_t ObjectId(const std::wstring& path) const;
-    // Folders for every known entry; nothing is downloaded.
-    void UpdateMirror() const;
+    // Mirror folders for the entries below the folder key (only its direct entries unless
+    // deep); nothing is downloaded.
+    void MirrorBelow(const std::wstring& folderKey, bool deep = true) const;
     // Files below the pattern's folder, to the given depth (1 or unlimited).
     void Find(const std::wstring& pattern, const thr::CancelRequested_t& cancel, bool recurse,
               std::vector<std::wstring>& found) const;

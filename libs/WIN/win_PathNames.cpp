@@ -16,6 +16,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 namespace win
@@ -61,6 +62,13 @@ bool NoCaseEqual(const std::wstring& a, const std::wstring& b)
     return glo::NoCaseEqual(a, b, SystemEncoding());
 }
 
+bool IsLink(const std::wstring& path)
+{
+    std::error_code error;
+    return std::filesystem::is_symlink(
+        std::filesystem::symlink_status(glo::string(path, gcEncodingUtf8), error));
+}
+
 std::vector<std::wstring> Search(const std::wstring& folder,
                                  const glo::Optional_t<std::wstring>& extension,
                                  unsigned maximumDepth, const std::set<std::wstring>& skip,
@@ -72,8 +80,9 @@ std::vector<std::wstring> Search(const std::wstring& folder,
         const std::wstring name = entry.Name();
         if (entry.IsDirectory())
         {
+            // A link to a folder is not entered: two links to each other would never end.
             if (NoCaseEqual(name, L".") || NoCaseEqual(name, L"..") || skip.count(name) != 0 ||
-                depth >= maximumDepth)
+                depth >= maximumDepth || IsLink(folder + name))
                 continue;
             const std::vector<std::wstring> below =
                 Search(folder + name + L"/", extension, maximumDepth, skip, depth + 1);

@@ -130,7 +130,7 @@ public:
     LibUsbConnection_t(libusb_device_handle* handle, int interface, std::uint8_t in,
                        std::uint8_t out)
         : mHandle(handle), mInterface(interface),
-          mPipe(std::make_shared<LibUsbPipe_t>(handle, in, out))
+          mPipe(std::make_shared<LibUsbPipe_t>(handle, interface, in, out))
     {
     }
     ~LibUsbConnection_t() override { Close(); }
@@ -264,8 +264,10 @@ std::unique_ptr<UsbConnection_t> LibUsbBus_t::Open(const std::wstring& path)
                           L"The device's interface could not be claimed: " + ErrorText(status));
     auto connection = std::make_unique<LibUsbConnection_t>(handle.Release(), number, in, out);
     const std::shared_ptr<UsbPipe_t> pipe = connection->Pipe();
+    // Clearing a halt resets the data toggle: only a reported halt is cleared.
     for (const auto endpoint : {UsbPipe_t::Endpoint_t::eIn, UsbPipe_t::Endpoint_t::eOut})
-        pipe->ClearStall(endpoint);
+        if (pipe->IsStalled(endpoint))
+            pipe->ClearStall(endpoint);
     return connection;
 }
 } // namespace mtp

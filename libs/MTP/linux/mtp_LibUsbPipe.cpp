@@ -10,6 +10,7 @@ static_assert(gcUsbErrorIo == LIBUSB_ERROR_IO);
 static_assert(gcUsbErrorInvalidParam == LIBUSB_ERROR_INVALID_PARAM);
 static_assert(gcUsbErrorTimeout == LIBUSB_ERROR_TIMEOUT);
 static_assert(gcUsbErrorPipe == LIBUSB_ERROR_PIPE);
+static_assert(gcUsbErrorNoDevice == LIBUSB_ERROR_NO_DEVICE);
 
 namespace
 {
@@ -19,6 +20,17 @@ constexpr std::uint8_t gcEndpointHalt = 0x01;
 constexpr std::uint8_t gcEndpointStatusRequest = std::uint8_t(LIBUSB_ENDPOINT_IN) |
                                                  std::uint8_t(LIBUSB_REQUEST_TYPE_STANDARD) |
                                                  std::uint8_t(LIBUSB_RECIPIENT_ENDPOINT);
+
+constexpr std::uint8_t gcCancelRequest = 0x64;
+constexpr std::uint8_t gcGetDeviceStatus = 0x67;
+// The cancellation code of the Cancel request's data.
+constexpr std::uint16_t gcCancellationCode = 0x4001;
+constexpr std::uint8_t gcClassOut = std::uint8_t(LIBUSB_ENDPOINT_OUT) |
+                                    std::uint8_t(LIBUSB_REQUEST_TYPE_CLASS) |
+                                    std::uint8_t(LIBUSB_RECIPIENT_INTERFACE);
+constexpr std::uint8_t gcClassIn = std::uint8_t(LIBUSB_ENDPOINT_IN) |
+                                   std::uint8_t(LIBUSB_REQUEST_TYPE_CLASS) |
+                                   std::uint8_t(LIBUSB_RECIPIENT_INTERFACE);
 
 std::uint16_t PacketSize(libusb_device_handle* handle, std::uint8_t endpoint)
 {
@@ -33,10 +45,10 @@ std::size_t Index(UsbPipe_t::Endpoint_t endpoint)
 }
 } // namespace
 
-LibUsbPipe_t::LibUsbPipe_t(libusb_device_handle* handle, std::uint8_t inEndpoint,
+LibUsbPipe_t::LibUsbPipe_t(libusb_device_handle* handle, int interface, std::uint8_t inEndpoint,
                            std::uint8_t outEndpoint)
-    : mHandle(handle), mInEndpoint(inEndpoint), mOutEndpoint(outEndpoint),
-      mInMaxPacketSize(PacketSize(handle, inEndpoint)),
+    : mHandle(handle), mInterface(static_cast<std::uint16_t>(interface)), mInEndpoint(inEndpoint),
+      mOutEndpoint(outEndpoint), mInMaxPacketSize(PacketSize(handle, inEndpoint)),
       mOutMaxPacketSize(PacketSize(handle, outEndpoint))
 {
 }
@@ -90,6 +102,31 @@ void LibUsbPipe_t::ClearStall(Endpoint_t endpoint)
     // Clears the device's halt and resets the host's data toggle.
     if (libusb_clear_halt(mHandle, Address(endpoint)) == LIBUSB_SUCCESS)
         mHalted[Index(endpoint)] = false;
+}
+
+UsbStatus_t LibUsbPipe_t::Cancel(std::uint32_t transactionId)
+{
+    unsigned char data[6] = {gcCancellationCode & 0xFF, gcCancellationCode >> 8};
+    for (int i = 0; i < 4; ++i)
+        data[2 + i] = static_cast<unsigned char>(transactionId >> (8 * i));
+    const int result = libusb_control_transfer(mHandle, gcClassOut, gcCancelRequest, 0, mInterface,
+                                               data, sizeof data, gcUsbTimeoutMs);
+    return result < 0 ? result : gcUsbSuccess;
+}
+
+UsbStatus_t LibUsbPipe_t::DeviceStatus(std::uint16_t& code)
+{
+    // The length and the code, then the numbers of halted endpoints, which the transaction
+    // layer asks for itself.
+    unsigned char data[64] = {};
+    const int result = libusb_control_transfer(mHandle, gcClassIn, gcGetDeviceStatus, 0, mInterface,
+                                               data, sizeof data, gcUsbTimeoutMs);
+    if (result < 0)
+        return result;
+    if (result < 4)
+        return gcUsbErrorIo;
+    code = static_cast<std::uint16_t>(data[2] | (data[3] << 8));
+    return gcUsbSuccess;
 }
 
 std::uint8_t LibUsbPipe_t::Address(Endpoint_t endpoint) const

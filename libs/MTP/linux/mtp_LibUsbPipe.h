@@ -13,8 +13,10 @@ namespace mtp
 class LibUsbPipe_t : public UsbPipe_t
 {
 public:
-    // The endpoint addresses as the interface descriptor gives them (bulk-in with bit 7 set).
-    LibUsbPipe_t(libusb_device_handle* handle, std::uint8_t inEndpoint, std::uint8_t outEndpoint);
+    // The interface number and the endpoint addresses as the interface descriptor gives them
+    // (bulk-in with bit 7 set).
+    LibUsbPipe_t(libusb_device_handle* handle, int interface, std::uint8_t inEndpoint,
+                 std::uint8_t outEndpoint);
 
     std::uint16_t MaxPacketSize(Endpoint_t endpoint) const override;
     UsbStatus_t Read(std::uint8_t* buffer, std::uint32_t size, std::uint32_t& received,
@@ -24,6 +26,8 @@ public:
     // counts as stalled too.
     bool IsStalled(Endpoint_t endpoint) override;
     void ClearStall(Endpoint_t endpoint) override;
+    UsbStatus_t Cancel(std::uint32_t transactionId) override;
+    UsbStatus_t DeviceStatus(std::uint16_t& code) override;
 
 private:
     std::uint8_t Address(Endpoint_t endpoint) const;
@@ -31,6 +35,7 @@ private:
                          std::uint32_t& transferred, unsigned timeoutMs);
 
     libusb_device_handle* mHandle;
+    std::uint16_t mInterface;
     std::uint8_t mInEndpoint;
     std::uint8_t mOutEndpoint;
     std::uint16_t mInMaxPacketSize;

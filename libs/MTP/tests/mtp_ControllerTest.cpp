@@ -132,12 +132,13 @@ TEST(CachedDevice, ListsStoragesInIdOrderAndLeavesOutUnreadableOnes)
     EXPECT_EQ(listed.TotalDiskSpace(L"65537"), 8000U);
 }
 
-TEST(Controller, ForgetsDrivesThatFailedAndOpensThemAfresh)
+TEST(Controller, AFailedDriveWaitsUntilItIsPluggedInAgain)
 {
     auto owned = std::make_unique<FakeUsbBus_t>();
     FakeUsbBus_t& bus = *owned;
     FakeUsbBus_t::FakeDevice_t& fake = bus.Add(gcDrive, gcVendor, {L"MTP"}, L"Orvelt Unit");
     fake.failingOpens = 2;
+    fake.responder.AddStorage(0x10001, gcMtpStorageTypeFixedRam, L"Internal Storage");
     Controller_t controller(std::move(owned), [] { return gcVendor; });
     EXPECT_EQ(controller.GetMtpDrives().size(), 1U);
 
@@ -153,23 +154,53 @@ TEST(Controller, ForgetsDrivesThatFailedAndOpensThemAfresh)
                                          L"storage id: 65537"));
     }
     EXPECT_EQ(controller.Read({gcDrive, L"1"}, 0, 10, nullptr), 0U);
+    // Refreshes do not try again.
     std::vector<Object_t> storages;
     controller.GetStorages(gcDrive, storages);
+    controller.GetMtpDrives();
+    controller.GetStorages(gcDrive, storages);
     EXPECT_TRUE(storages.empty());
+    EXPECT_EQ(fake.opens, 0);
+    // Changes on a device that is not open fail instead of seeming to work.
+    FileSystem_t files;
+    Object_t storage;
+    storage.keyText = L"65537";
+    storage.isStorage = true;
+    TransferProgress_t progress(100);
+    EXPECT_THROW(controller.RemoveObject(gcDrive, files, L"/m/a.txt"), Exception_t);
+    EXPECT_THROW(controller.CreateFolder(gcDrive, files, storage, L"/m/x"), Exception_t);
+    EXPECT_THROW(controller.ReceiveFile({gcDrive, L"1"}, L"/nowhere"), Exception_t);
+    EXPECT_THROW(controller.SendFile(gcDrive, files, storage, L"/nowhere", L"/m/a", progress),
+                 Exception_t);
 
-    fake.responder.AddStorage(0x10001, gcMtpStorageTypeFixedRam, L"Internal Storage");
-    const std::uint32_t file = fake.responder.Add(0x10001, 0, L"a.txt", false, {'h', 'i'});
+    // Unplugged and plugged in again, it opens afresh.
+    bus.Unplug(gcDrive);
+    EXPECT_TRUE(controller.GetMtpDrives().empty());
+    FakeUsbBus_t::FakeDevice_t& again = bus.Add(gcDrive, gcVendor, {L"MTP"}, L"Orvelt Unit");
+    again.responder.AddStorage(0x10001, gcMtpStorageTypeFixedRam, L"Internal Storage");
+    const std::uint32_t file = again.responder.Add(0x10001, 0, L"a.txt", false, {'h', 'i'});
+    EXPECT_EQ(controller.GetMtpDrives().size(), 1U);
     controller.GetStorages(gcDrive, storages);
     ASSERT_EQ(storages.size(), 1U);
     EXPECT_TRUE(controller.IsOrveltMtpDevice(gcDrive));
-    EXPECT_EQ(fake.opens, 1);
+    EXPECT_EQ(again.opens, 1);
     std::uint8_t bytes[8] = {};
     EXPECT_EQ(controller.Read({gcDrive, HandleText(file)}, 0, 8, bytes), 2U);
     EXPECT_EQ(controller.ObjectSize({gcDrive, HandleText(file)}), 2U);
+    EXPECT_EQ(again.responder.TransactionIds().front(), 0U);
+
+    // A device that vanishes fails at once, and is opened once more at the next refresh.
+    again.pipe->Unplug();
+    EXPECT_EQ(controller.Read({gcDrive, HandleText(file)}, 0, 8, bytes), 0U);
+    EXPECT_FALSE(controller.IsOrveltMtpDevice(gcDrive));
+    EXPECT_THROW(controller.RemoveObject(gcDrive, files, L"/m/a.txt"), Exception_t);
+    storages.clear();
+    controller.GetStorages(gcDrive, storages);
+    controller.GetStorages(gcDrive, storages);
+    EXPECT_TRUE(storages.empty());
+    EXPECT_EQ(again.opens, 3);
 
     controller.DeviceRemoved(gcDrive);
-    EXPECT_EQ(fake.closes, 1);
-    EXPECT_TRUE(controller.IsOrveltMtpDevice(gcDrive));
-    EXPECT_EQ(fake.opens, 2);
+    EXPECT_EQ(again.closes, 3);
 }
 } // namespace

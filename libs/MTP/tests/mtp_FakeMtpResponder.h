@@ -62,6 +62,7 @@ public:
     {
         const std::uint32_t handle = mNextHandle++;
         mObjects[handle] = {storage, parent, name, folder, hidden, std::move(content), L""};
+        mChildren[parent].push_back(handle);
         return handle;
     }
     // Answers the operation with the code (after its data phase, if any).
@@ -96,10 +97,18 @@ public:
                                                       { return c.code == code; }));
     }
     std::uint32_t SessionId() const { return mSessionId; }
+    // The transaction ids of the commands, in order.
+    const std::vector<std::uint32_t>& TransactionIds() const { return mIds; }
+    std::size_t ZeroLengthPackets() const { return mZeroLengthPackets; }
 
 private:
     void Take(const std::uint8_t* data, std::uint32_t size)
     {
+        if (size == 0)
+        {
+            ++mZeroLengthPackets;
+            return;
+        }
         if (mAwaitingData)
         {
             if (mData.empty())
@@ -120,6 +129,7 @@ private:
         for (std::uint32_t i = 0; i < count; ++i)
             std::memcpy(&mCurrent.parameters[i], data + gcBulkDataHeaderSize + 4 * i, 4);
         mId = header.transactionId;
+        mIds.push_back(mId);
         mCommands.push_back(mCurrent);
         mAwaitingData = header.code == gcMtpOpSendObjectInfo || header.code == gcMtpOpSendObject ||
                         header.code == gcMtpOpSetObjectPropValue;
@@ -147,16 +157,22 @@ private:
     std::vector<std::uint32_t> Children(std::uint32_t storage, std::uint32_t parent, bool all) const
     {
         std::vector<std::uint32_t> handles;
-        const std::uint32_t wanted = parent == 0xFFFFFFFF ? 0 : parent;
-        for (const auto& [handle, object] : mObjects)
-            if (object.storage == storage && object.parent == wanted && (all || !object.hidden))
+        const auto children = mChildren.find(parent == 0xFFFFFFFF ? 0 : parent);
+        if (children == mChildren.end())
+            return handles;
+        for (const std::uint32_t handle : children->second)
+        {
+            const Object_t& object = mObjects.at(handle);
+            if (object.storage == storage && (all || !object.hidden))
                 handles.push_back(handle);
+        }
         return handles;
     }
     void Erase(std::uint32_t handle)
     {
         for (const std::uint32_t child : Children(mObjects[handle].storage, handle, true))
             Erase(child);
+        std::erase(mChildren[mObjects[handle].parent], handle);
         mObjects.erase(handle);
     }
 
@@ -264,9 +280,13 @@ private:
     std::map<std::uint32_t, StorageInfo_t> mStorages;
     std::vector<std::uint32_t> mStorageOrder;
     std::map<std::uint32_t, Object_t> mObjects;
+    // The handles in each folder (0: a storage's root), in the order they were added.
+    std::map<std::uint32_t, std::vector<std::uint32_t>> mChildren;
     std::map<std::uint16_t, std::uint16_t> mRefused;
     std::optional<std::uint32_t> mOpenSessionId;
     std::vector<Command_t> mCommands;
+    std::vector<std::uint32_t> mIds;
+    std::size_t mZeroLengthPackets = 0;
     Command_t mCurrent{};
     std::uint32_t mNextHandle = 1;
     std::uint32_t mPending = 0;

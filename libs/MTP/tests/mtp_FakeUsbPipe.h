@@ -99,31 +99,44 @@ public:
         return mMaxPacket[Index(endpoint)];
     }
 
+    // One transfer, as on a real bus: packets until a short one (a zero-length packet
+    // included) or until the size is filled. A failure after some packets ends the transfer
+    // with them and is met by the next read.
     UsbStatus_t Read(std::uint8_t* buffer, std::uint32_t size, std::uint32_t& received,
                      unsigned) override
     {
         ++mReads;
         received = 0;
+        if (mGone)
+            return gcUsbErrorNoDevice;
         if (mHalted[0])
             return gcUsbErrorPipe;
-        if (mIn.empty())
-            return gcUsbErrorTimeout;
-        const InPacket_t packet = std::move(mIn.front());
-        mIn.pop_front();
-        if (packet.status == gcUsbErrorPipe)
-            mHalted[0] = true;
-        if (packet.status != gcUsbSuccess)
-            return packet.status;
-        // A device packet longer than the read overflows it, as on a real bus.
-        if (packet.bytes.size() > size)
-            return gcOverflow;
-        std::copy(packet.bytes.begin(), packet.bytes.end(), buffer);
-        received = static_cast<std::uint32_t>(packet.bytes.size());
-        return gcUsbSuccess;
+        for (;;)
+        {
+            if (mIn.empty())
+                return received > 0 ? gcUsbSuccess : gcUsbErrorTimeout;
+            if (mIn.front().status != gcUsbSuccess && received > 0)
+                return gcUsbSuccess;
+            const InPacket_t packet = std::move(mIn.front());
+            mIn.pop_front();
+            if (packet.status == gcUsbErrorPipe)
+                mHalted[0] = true;
+            if (packet.status != gcUsbSuccess)
+                return packet.status;
+            // A device packet longer than the read overflows it.
+            if (packet.bytes.size() > size - received)
+                return gcOverflow;
+            std::copy(packet.bytes.begin(), packet.bytes.end(), buffer + received);
+            received += static_cast<std::uint32_t>(packet.bytes.size());
+            if (packet.bytes.size() < mMaxPacket[0] || received == size)
+                return gcUsbSuccess;
+        }
     }
 
     UsbStatus_t Write(const std::uint8_t* data, std::uint32_t size, unsigned) override
     {
+        if (mGone)
+            return gcUsbErrorNoDevice;
         if (mHalted[1])
             return gcUsbErrorPipe;
         if (const UsbStatus_t failure = std::exchange(mWriteFailure, gcUsbSuccess))
@@ -139,12 +152,45 @@ public:
         return gcUsbSuccess;
     }
 
-    bool IsStalled(Endpoint_t endpoint) override { return mHalted[Index(endpoint)]; }
+    bool IsStalled(Endpoint_t endpoint) override
+    {
+        ++mStatusRequests;
+        return mHalted[Index(endpoint)];
+    }
     void ClearStall(Endpoint_t endpoint) override
     {
         mHalted[Index(endpoint)] = false;
         ++mClears[Index(endpoint)];
     }
+    UsbStatus_t Cancel(std::uint32_t transactionId) override
+    {
+        mCancels.push_back(transactionId);
+        // The device drops what it had still to send.
+        mIn.clear();
+        return gcUsbSuccess;
+    }
+    // Answers the queued codes first, then OK; a device that is gone answers nothing.
+    UsbStatus_t DeviceStatus(std::uint16_t& code) override
+    {
+        if (mGone || mStatusRefused)
+            return gcUsbErrorIo;
+        code = gcMtpRespOk;
+        if (!mDeviceStatus.empty())
+        {
+            code = mDeviceStatus.front();
+            mDeviceStatus.pop_front();
+        }
+        return gcUsbSuccess;
+    }
+
+    void QueueDeviceStatus(std::uint16_t code) { mDeviceStatus.push_back(code); }
+    // Every later request fails as on an unplugged device.
+    void Unplug() { mGone = true; }
+    // The status request fails: the device cannot be resynchronised.
+    void RefuseStatus() { mStatusRefused = true; }
+    const std::vector<std::uint32_t>& Cancels() const { return mCancels; }
+    // The GET_STATUS requests for endpoint halts.
+    int StatusRequests() const { return mStatusRequests; }
 
 private:
     struct InPacket_t
@@ -163,6 +209,11 @@ private:
     Device_t mDevice;
     UsbStatus_t mWriteFailure = gcUsbSuccess;
     std::size_t mReads = 0;
+    std::deque<std::uint16_t> mDeviceStatus;
+    std::vector<std::uint32_t> mCancels;
+    int mStatusRequests = 0;
+    bool mGone = false;
+    bool mStatusRefused = false;
     int mClears[2] = {0, 0};
     bool mHalted[2] = {false, false};
 };

@@ -137,6 +137,63 @@ TEST_F(ObjectTree, NamesThatCannotBePathComponentsNeverReachTheMirror)
     EXPECT_TRUE(fileSystem.contains(storage.FileSystemKey() + L"/ok"));
 }
 
+TEST_F(ObjectTree, NamesBeyondTheBasicPlaneKeepTheirCharactersAndHalvesAreLeftOut)
+{
+    responder.Add(gcStorage, 0, L"Trip \x1F600.gpx", false, Text("t"));
+    responder.Add(gcStorage, 0, std::wstring(L"half") + wchar_t(0xD83D), false);
+    responder.Add(gcStorage, 0, L"after.gpx", false);
+    const Object_t storage = Storage(gcMtpStorageTypeRemovableRam);
+    ScanFileSystem(manager, storage, fileSystem);
+    EXPECT_EQ(fileSystem.size(), 3U);
+    const std::wstring key = PathToKey(storage.Path() + L"/trip \x1F600.gpx");
+    ASSERT_TRUE(fileSystem.contains(key));
+    EXPECT_EQ(fileSystem.at(key).name, L"Trip \x1F600.gpx");
+    EXPECT_TRUE(fileSystem.contains(PathToKey(storage.Path() + L"/after.gpx")));
+
+    const std::wstring source = mirror.Write("local/a.gpx", "new");
+    TransferToDevice(manager, fileSystem, storage, source, storage.Path() + L"/\x1F30D.gpx",
+                     progress);
+    EXPECT_NE(responder.Find(0, L"\x1F30D.gpx"), nullptr);
+}
+
+TEST_F(ObjectTree, AFileTooLargeForTheDeviceLeavesTheOldObject)
+{
+    const std::uint32_t old = responder.Add(gcStorage, 0, L"map.img", false, Text("old map"));
+    const Object_t storage = Storage(gcMtpStorageTypeRemovableRam);
+    ScanFileSystem(manager, storage, fileSystem);
+    const std::wstring huge = mirror.Write("local/map.img", "");
+    std::filesystem::resize_file(mirror.Path("local/map.img"), 5ULL << 30);
+    const std::size_t commands = responder.Commands().size();
+    EXPECT_THROW(TransferToDevice(manager, fileSystem, storage, huge, storage.Path() + L"/map.img",
+                                  progress),
+                 Exception_t);
+    EXPECT_EQ(responder.Commands().size(), commands);
+    EXPECT_EQ(responder.Objects().at(old).content, Text("old map"));
+    EXPECT_TRUE(fileSystem.contains(PathToKey(storage.Path() + L"/map.img")));
+}
+
+TEST_F(ObjectTree, AContainerFillingItsLastPacketEndsWithAZeroLengthPacket)
+{
+    const Object_t storage = Storage(gcMtpStorageTypeRemovableRam);
+    ScanFileSystem(manager, storage, fileSystem);
+    // 12 header bytes and 500 make one full packet of 512.
+    const std::wstring source = mirror.Write("local/a.bin", std::string(500, 'z'));
+    TransferToDevice(manager, fileSystem, storage, source, storage.Path() + L"/a.bin", progress);
+    EXPECT_EQ(responder.ZeroLengthPackets(), 1U);
+    EXPECT_EQ(responder.Find(0, L"a.bin")->content, Bytes_t(500, 'z'));
+}
+
+TEST_F(ObjectTree, RemovingOnADeviceThatIsGoneThrowsAndKeepsTheEntry)
+{
+    responder.Add(gcStorage, 0, L"a.txt", false);
+    const Object_t storage = Storage(gcMtpStorageTypeRemovableRam);
+    ScanFileSystem(manager, storage, fileSystem);
+    pipe->Unplug();
+    EXPECT_THROW(RemoveFromDevice(manager, fileSystem, storage.Path() + L"/a.txt"),
+                 glo::CommunicationsError_t);
+    EXPECT_TRUE(fileSystem.contains(PathToKey(storage.Path() + L"/a.txt")));
+}
+
 TEST_F(ObjectTree, SendingCreatesMissingFoldersAndReplacesAnOldObject)
 {
     const Object_t storage = Storage(gcMtpStorageTypeRemovableRam);

@@ -19,8 +19,21 @@ TEST(MtpString, WrittenFormsAndSizes)
 {
     EXPECT_EQ(Written(L""), Bytes_t{0});
     EXPECT_EQ(Written(L"abc"), (Bytes_t{4, 'a', 0, 'b', 0, 'c', 0, 0, 0}));
-    // Beyond 16 bits a character is truncated to its low unit.
-    EXPECT_EQ(Written(L"\x1F600"), (Bytes_t{2, 0x00, 0xF6, 0, 0}));
+    // Beyond 16 bits a character is a surrogate pair, read back as one character.
+    const Bytes_t emoji = Written(L"a\x1F600");
+    EXPECT_EQ(emoji, (Bytes_t{4, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE, 0, 0}));
+    std::wstring read;
+    ReadMtpString(emoji.data(), emoji.size(), read);
+    EXPECT_EQ(read, L"a\x1F600");
+    // Halves without their partners stay as they are.
+    read.clear();
+    const Bytes_t halves = {4, 0x00, 0xDE, 0x3D, 0xD8, 'b', 0, 0, 0};
+    ReadMtpString(halves.data(), halves.size(), read);
+    EXPECT_EQ(read, std::wstring({wchar_t(0xDE00), wchar_t(0xD83D), L'b'}));
+    // The limit of 254 units never splits a pair.
+    const Bytes_t cut = Written(std::wstring(253, L'x') + L"\x1F600");
+    EXPECT_EQ(cut[0], 254);
+    EXPECT_EQ(cut.size(), 2U * 254 + 1);
 
     const Bytes_t longest = Written(std::wstring(300, L'x'));
     ASSERT_EQ(longest.size(), 511U);
@@ -44,7 +57,7 @@ TEST(MtpString, ReadingKeepsUnterminatedTextsAndRefusesCutOnes)
         {{0}, 1, L""},
         {{3, 'h', 0, 'i', 0, 0, 0}, 7, L"hi"},
         {{2, 'h', 0, 'i', 0}, 5, L"hi"},
-        {{2, 0x3A, 0xD8, 0x00, 0xDC}, 5, L"\xD83A\xDC00"},
+        {{2, 0x3A, 0xD8, 0x00, 0xDC}, 5, L"\x1E800"},
         {{3, 'h', 0, 'i', 0, 0}, 0, L""},
         {{}, 0, L""},
     };

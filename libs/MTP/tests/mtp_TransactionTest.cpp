@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -67,30 +68,33 @@ protected:
     TransactionManager_t manager;
 };
 
-TEST_F(Transactions, CommandContainersHoldTheKnownParametersAndIdsCountFromOne)
+TEST_F(Transactions, OpenSessionGoesWithIdZeroAndTheIdsAfterItCountFromOne)
 {
-    DataTransaction_t none(TransferDirection_t::eNone, gcMtpOpOpenSession);
+    DataTransaction_t open(TransferDirection_t::eNone, gcMtpOpOpenSession, 1u);
     DataTransaction_t three(TransferDirection_t::eNone, gcMtpOpGetObjectHandles, 0x10001u, 0u,
                             0xFFFFFFFFu);
-    pipe->Queue(Response(gcMtpRespOk, 1));
-    pipe->Queue(Response(gcMtpRespOk, 2, {5, 6}));
-    manager.PerformTransaction(none);
+    pipe->Queue(Response(gcMtpRespOk, 0));
+    pipe->Queue(Response(gcMtpRespOk, 1, {5, 6}));
+    manager.PerformTransaction(open);
     manager.PerformTransaction(three);
 
     ASSERT_EQ(pipe->Written().size(), 2U);
-    EXPECT_EQ(pipe->Written()[0], Container(gcUsbOpTypeCommand, gcMtpOpOpenSession, 1));
-    EXPECT_EQ(pipe->Written()[1], Container(gcUsbOpTypeCommand, gcMtpOpGetObjectHandles, 2,
+    EXPECT_EQ(pipe->Written()[0],
+              Container(gcUsbOpTypeCommand, gcMtpOpOpenSession, 0, {1, 0, 0, 0}));
+    EXPECT_EQ(pipe->Written()[1], Container(gcUsbOpTypeCommand, gcMtpOpGetObjectHandles, 1,
                                             {1, 0, 1, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(three.Response().header.code, gcMtpRespOk);
     EXPECT_EQ(three.Response().parameters[0], 5U);
     EXPECT_EQ(three.Response().parameters[1], 6U);
     EXPECT_EQ(three.Response().parameters[2], 0U);
+    // Transactions that succeed ask nothing about halted pipes.
+    EXPECT_EQ(pipe->StatusRequests(), 0);
 
     manager.Shutdown();
     EXPECT_FALSE(manager.IsInitialized());
     manager.Initialize(pipe);
     pipe->Queue(Response(gcMtpRespOk, 1));
-    manager.PerformTransaction(none);
+    manager.PerformTransaction(three);
     EXPECT_EQ(HeaderOf(pipe->Written()[2]).transactionId, 1U);
 }
 
@@ -100,7 +104,7 @@ TEST_F(Transactions, ResponseParametersStopAtTheBytesReceived)
     Bytes_t cut = Response(gcMtpRespOk, 1, {9, 8, 7, 6, 5});
     cut.resize(16);
     pipe->Queue(cut);
-    DataTransaction_t t(TransferDirection_t::eNone, gcMtpOpOpenSession, 1u);
+    DataTransaction_t t(TransferDirection_t::eNone, gcMtpOpCloseSession, 1u);
     manager.PerformTransaction(t);
     EXPECT_EQ(t.Response().parameters[0], 9U);
     EXPECT_EQ(t.Response().parameters[1], 0U);
@@ -113,11 +117,12 @@ TEST_F(Transactions, OutgoingDataFillsTheFirstPacketThenGoesIn4096BytePieces)
         std::size_t payload;
         std::vector<std::uint32_t> packets;
     };
+    // A container that fills its last packet is ended by a zero-length packet.
     const Case_t cases[] = {
         {0, {12}},
-        {gcMax - 12, {gcMax}},
+        {gcMax - 12, {gcMax, 0}},
         {gcMax - 11, {gcMax, 1}},
-        {gcMax - 12 + 4096, {gcMax, 4096}},
+        {gcMax - 12 + 4096, {gcMax, 4096, 0}},
         {gcMax - 12 + 4096 + 4097, {gcMax, 4096, 4096, 1}},
     };
     std::uint32_t id = 0;
@@ -148,7 +153,8 @@ TEST_F(Transactions, OutgoingDataFillsTheFirstPacketThenGoesIn4096BytePieces)
         EXPECT_EQ(header.code, gcMtpOpSendObject);
         EXPECT_EQ(header.transactionId, id);
         EXPECT_EQ(Bytes_t(joined.begin() + 12, joined.end()), payload);
-        ASSERT_EQ(progress.increments.size(), c.packets.size());
+        ASSERT_EQ(progress.increments.size(),
+                  c.packets.size() - static_cast<std::size_t>(c.packets.back() == 0));
         EXPECT_EQ(progress.increments.front(), c.packets.front() - 12);
         EXPECT_EQ(progress.Completed(), c.payload);
     }
@@ -164,14 +170,14 @@ TEST_F(Transactions, PhasesLeaveTheMainThreadAndStayOnAnyOther)
             seen.push_back(std::this_thread::get_id());
             pipe->Queue(Response(gcMtpRespOk, static_cast<std::uint32_t>(seen.size())));
         });
-    DataTransaction_t t(TransferDirection_t::eNone, gcMtpOpOpenSession, 1u);
+    DataTransaction_t t(TransferDirection_t::eNone, gcMtpOpCloseSession, 1u);
     manager.PerformTransaction(t);
     std::thread::id worker;
     std::thread(
         [&]
         {
             worker = std::this_thread::get_id();
-            DataTransaction_t other(TransferDirection_t::eNone, gcMtpOpOpenSession, 1u);
+            DataTransaction_t other(TransferDirection_t::eNone, gcMtpOpCloseSession, 1u);
             manager.PerformTransaction(other);
         })
         .join();
@@ -213,7 +219,7 @@ TEST_F(Transactions, IncomingDataPhases)
         {"one packet", Answer({DataContainer(1, 40)}), 40, 2},
         {"exact multiple, then a zero-length packet", Answer(inTwo), exact, 4},
         {"exact multiple ends at the declared length", Answer({inTwo[0], inTwo[1]}), exact, 3},
-        {"a short packet ends the data phase", Answer(shortEnd), gcMax - 12 + gcMax + 100, 4},
+        {"a short packet ends the data phase", Answer(shortEnd), gcMax - 12 + gcMax + 100, 3},
         {"bytes past the declared length", Answer({DataContainer(1, 200, 20)}), 8, 2},
         {"unrelated packets first",
          Answer({DataContainer(9, 4), Response(gcMtpRespOk, 0), DataContainer(1, 4)}), 4, 4},
@@ -278,7 +284,7 @@ TEST_F(Transactions, ABadAnswerFailsAsACommunicationsError)
     manager.Shutdown();
     manager.Initialize(pipe);
     pipe->Queue({Bytes_t(), unrelated, unrelated, Response(gcMtpRespOk, 1)});
-    DataTransaction_t t(TransferDirection_t::eNone, gcMtpOpOpenSession, 1u);
+    DataTransaction_t t(TransferDirection_t::eNone, gcMtpOpCloseSession, 1u);
     manager.PerformTransaction(t);
     pipe->Queue({Bytes_t(), unrelated, unrelated, unrelated, Response(gcMtpRespOk, 2)});
     EXPECT_THROW(manager.PerformTransaction(t), glo::CommunicationsError_t);
@@ -302,6 +308,73 @@ TEST_F(Transactions, HaltedPipesAreClearedBeforeTheErrorLeaves)
     DataTransaction_t next = Read();
     manager.PerformTransaction(next);
     EXPECT_EQ(next.Data()->payload, Pattern(4));
+}
+
+TEST_F(Transactions, ADataPhaseCutShortIsCancelledAndTheNextTransactionWorks)
+{
+    pipe->Queue(Packets(DataContainer(1, 3000), gcMax)[0]);
+    pipe->QueueFailure(gcUsbErrorIo);
+    pipe->QueueDeviceStatus(gcMtpRespDeviceBusy);
+    pipe->QueueDeviceStatus(gcMtpRespTransactionCancelled);
+    DataTransaction_t t = Read();
+    EXPECT_THROW(manager.PerformTransaction(t), glo::CommunicationsError_t);
+    EXPECT_EQ(pipe->Cancels(), std::vector<std::uint32_t>{1});
+    EXPECT_FALSE(manager.IsGone());
+
+    pipe->Queue(DataContainer(2, 4));
+    pipe->Queue(Response(gcMtpRespOk, 2));
+    DataTransaction_t next = Read();
+    manager.PerformTransaction(next);
+    EXPECT_EQ(next.Data()->payload, Pattern(4));
+
+    // A failure outside the data phase cancels nothing.
+    pipe->FailNextWrite(gcUsbErrorIo);
+    EXPECT_THROW(manager.PerformTransaction(next), glo::CommunicationsError_t);
+    EXPECT_EQ(pipe->Cancels().size(), 1U);
+}
+
+TEST_F(Transactions, AfterATimeOutOrAVanishedDeviceEveryTransactionFailsAtOnce)
+{
+    const std::function<void()> failures[] = {
+        [this] { pipe->QueueFailure(gcUsbErrorTimeout); },
+        [this] { pipe->QueueFailure(gcUsbErrorNoDevice); },
+        // A data phase cut short, and a device that never answers the status request.
+        [this]
+        {
+            pipe->Queue(Packets(DataContainer(1, 3000), gcMax)[0]);
+            pipe->QueueFailure(gcUsbErrorIo);
+            pipe->RefuseStatus();
+        },
+    };
+    for (const auto& fail : failures)
+    {
+        Restart();
+        fail();
+        DataTransaction_t t = Read();
+        EXPECT_THROW(manager.PerformTransaction(t), glo::CommunicationsError_t);
+        EXPECT_TRUE(manager.IsGone());
+        const std::size_t reads = pipe->Reads();
+        const std::size_t writes = pipe->Written().size();
+        EXPECT_THROW(manager.PerformTransaction(t), glo::CommunicationsError_t);
+        EXPECT_EQ(pipe->Reads(), reads);
+        EXPECT_EQ(pipe->Written().size(), writes);
+    }
+}
+
+TEST_F(Transactions, ALargeDataPhaseIsReadInFewTransfers)
+{
+    const std::size_t size = 200000;
+    pipe->QueueContainer(DataContainer(1, size, std::nullopt, gcMtpOpGetObject));
+    pipe->Queue(Response(gcMtpRespOk, 1));
+    tst::ScratchFolder_t scratch;
+    FileTransaction_t receive(scratch.W("object.bin"), TransferDirection_t::eDeviceToHost,
+                              gcMtpOpGetObject, 5u);
+    manager.PerformTransaction(receive);
+    receive.File()->Close();
+    const Bytes_t expected = Pattern(size);
+    EXPECT_EQ(scratch.Read("object.bin"), std::string(expected.begin(), expected.end()));
+    // The first packet, the rest in one transfer, the response.
+    EXPECT_EQ(pipe->Reads(), 3U);
 }
 
 TEST_F(Transactions, ATransactionOfTheWrongClassSendsNothing)

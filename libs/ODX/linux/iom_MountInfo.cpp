@@ -1,6 +1,8 @@
 #include "ODX/linux/iom_MountInfo.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <vector>
 
 namespace iom
@@ -79,6 +81,22 @@ std::optional<MountEntry_t> ParseMountInfoLine(std::string_view line)
 
 bool IsVolumeMount(const MountEntry_t& entry)
 {
-    return entry.major != 0 && entry.root == "/" && entry.source.starts_with("/dev/");
+    return entry.root == "/" && entry.source.starts_with("/dev/");
+}
+
+bool IsSystemMountPoint(std::string_view mountPoint)
+{
+    static constexpr std::string_view exact[] = {"/", "/usr", "/var", "/home", "/efi"};
+    return mountPoint.starts_with("/boot") ||
+           std::find(std::begin(exact), std::end(exact), mountPoint) != std::end(exact);
+}
+
+bool IsDeviceDisk(bool removable, std::string_view mmcType,
+                  const std::vector<std::string>& diskMountPoints)
+{
+    if (!removable && mmcType != "SD")
+        return false;
+    return std::none_of(diskMountPoints.begin(), diskMountPoints.end(),
+                        [](const std::string& at) { return IsSystemMountPoint(at); });
 }
 } // namespace iom

@@ -61,7 +61,9 @@ void VolumeNotifier_t::Watch()
                 continue;
             break;
         }
-        if (fds[1].revents)
+        // A stop, or a table that can no longer be watched (which poll would report at once,
+        // for ever).
+        if (fds[1].revents || (fds[0].revents & (POLLNVAL | POLLHUP)))
             break;
         if ((fds[0].revents & (POLLPRI | POLLERR)) && !mState->pending.exchange(true))
         {

@@ -35,6 +35,8 @@ const VolumeSource_t& VolumeSource();
 // replaces. Main thread only.
 std::shared_ptr<const VolumeSource_t> SetVolumeSource(std::shared_ptr<const VolumeSource_t> source);
 
+// The mount point as a volume path, ending in "/"; empty when it is not UTF-8.
+std::wstring VolumePathOf(const std::string& mountPoint);
 // A udev property value with its "\xHH" escapes decoded.
 std::string DecodeUdevValue(const std::string& value);
 } // namespace iom

@@ -23,6 +23,9 @@ bool VolumeIsWritable(const std::wstring& path)
     struct statvfs info = {};
     while (::statvfs(at.c_str(), &info) != 0)
     {
+        // Up to the parent folder; the walk ends at "/" (or at a relative path's first name).
+        if (at == "/" || at.empty())
+            return true;
         const auto slash = at.find_last_of('/', at.size() > 1 ? at.size() - 2 : 0);
         if (slash == std::string::npos)
             return true;

@@ -1,6 +1,8 @@
 #include "ODX/iom_VolumeQueries.h"
 #include "ODX/linux/iom_MountInfo.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
+#include "ODX/linux/iom_VolumeSource.h"
+#include "ODX/odx_WriteAccess.h"
 
 #include "ODX/tests/odx_CardTestSupport.h"
 #include "WIN/tests/win_TestTree.h"
@@ -33,6 +35,12 @@ TEST(MountInfo, ParsesLinesOfTheTable)
         {"38 35 8:1 /home/x /mnt/bind rw shared:2 master:1 - ext4 /dev/sda1 rw", true, false,
          "/mnt/bind", "/dev/sda1"},
         {"39 35 0:22 / /proc rw - proc proc rw", true, false, "/proc", "proc"},
+        // NTFS through FUSE: major 0, the source names the device.
+        {"39 35 0:52 / /media/ann/STICK rw - fuseblk /dev/sdc1 rw", true, true, "/media/ann/STICK",
+         "/dev/sdc1"},
+        {"39 35 0:31 /@home /home rw - btrfs /dev/nvme0n1p2 rw", true, false, "/home",
+         "/dev/nvme0n1p2"},
+        {"39 35 8:1 / /media/\377 rw - vfat /dev/sdd1 rw", true, true, "/media/\xff", "/dev/sdd1"},
         {"40 35 0:45 / /tmp/a\\011b\\134c rw - tmpfs tmpfs rw", true, false, "/tmp/a\tb\\c",
          "tmpfs"},
         {"41 35 8:1 / /x\\04 rw - ext4 /dev/sda1 rw", true, true, "/x\\04", "/dev/sda1"},
@@ -51,6 +59,58 @@ TEST(MountInfo, ParsesLinesOfTheTable)
         EXPECT_EQ(entry->mountPoint, c.mountPoint) << c.line;
         EXPECT_EQ(entry->source, c.source) << c.line;
     }
+}
+
+TEST(MountInfo, OnlyUtf8MountPointsBecomeVolumePaths)
+{
+    EXPECT_EQ(VolumePathOf("/media/ann/NO NAME"), L"/media/ann/NO NAME/");
+    EXPECT_EQ(VolumePathOf("/media/\xc3\xa9t\xc3\xa9/"), L"/media/\u00e9t\u00e9/");
+    EXPECT_EQ(VolumePathOf("/media/\xff"), L"");
+    EXPECT_EQ(VolumePathOf("/media/\xc3"), L"");
+    EXPECT_EQ(VolumePathOf(""), L"");
+}
+
+TEST(MountInfo, TheCardRule)
+{
+    struct Case_t
+    {
+        bool removable;
+        const char* mmcType;
+        std::vector<std::string> mountPoints;
+        bool device;
+    };
+    const Case_t cases[] = {
+        {true, "", {"/media/ann/STICK"}, true},
+        {false, "", {"/media/ann/DATA"}, false},
+        {false, "SD", {"/media/ann/CARD"}, true},
+        // An internal eMMC, and cards of other kinds, are the computer's.
+        {false, "MMC", {"/media/ann/EMMC"}, false},
+        {false, "SDIO", {"/media/ann/WIFI"}, false},
+        // A computer that boots from its card: no volume of that disk is a device.
+        {false, "SD", {"/boot/firmware", "/"}, false},
+        {false, "SD", {"/media/ann/DATA", "/home"}, false},
+        {true, "", {"/boot"}, false},
+        {true, "", {"/bootx"}, false},
+        {true, "", {"/usr"}, false},
+        {true, "", {"/var"}, false},
+        {true, "", {"/efi"}, false},
+        {true, "", {"/usr/local", "/var/cache", "/home/ann/stick"}, true},
+        {true, "", {}, true},
+    };
+    for (const Case_t& c : cases)
+    {
+        std::string what = c.mmcType;
+        for (const std::string& at : c.mountPoints)
+            what += " " + at;
+        EXPECT_EQ(IsDeviceDisk(c.removable, c.mmcType, c.mountPoints), c.device)
+            << c.removable << " " << what;
+    }
+}
+
+TEST(MountInfo, AMissingPathIsJudgedByItsNearestFolderUpToTheRoot)
+{
+    EXPECT_EQ(odx::VolumeIsWritable(L"/no/such/folder/at/all"), odx::VolumeIsWritable(L"/"));
+    EXPECT_EQ(odx::VolumeIsWritable(L"/no-such-file"), odx::VolumeIsWritable(L"/"));
 }
 
 TEST(MountInfo, DecodesUdevLabels)

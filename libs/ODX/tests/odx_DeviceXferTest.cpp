@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -287,6 +289,45 @@ TEST_F(Card, ReadOnlyFilesAreOpenedWhenTheyExist)
     char bytes[3] = {};
     EXPECT_EQ(file->Read(bytes, 3), 3U);
     EXPECT_EQ(std::string(bytes, 3), "abc");
+}
+
+// Hostile contents: named pipes (opening one for reading would wait for a writer), links out
+// of the card and links that loop. Each call ends at once and nothing outside is touched.
+TEST_F(Card, NamedPipesAndLinksAreNoFiles)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(scratch.Path("card/Orvelt/POI"));
+    scratch.Write("card/Orvelt/POI/real.opf", "poi");
+    ASSERT_EQ(::mkfifo(scratch.Path("card/Id.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(scratch.Path("card/Orvelt/POI/x.opf").c_str(), 0600), 0);
+    fs::create_symlink(scratch.Path("victim.txt"), scratch.Path("card/Orvelt/POI/out.opf"));
+    fs::create_directory_symlink(scratch.Path("card/Orvelt"), scratch.Path("card/Orvelt/POI/a"));
+    fs::create_directory_symlink(scratch.Path("card/Orvelt"), scratch.Path("card/Orvelt/POI/b"));
+    scratch.Write("outside/o.opf", "o");
+    fs::create_directory_symlink(scratch.Path("outside"), scratch.Path("card/Orvelt/POI/linked"));
+
+    for (const wchar_t* path : {L"Id.txt", L"Orvelt/POI/x.opf", L"Orvelt/POI/out.opf"})
+    {
+        SCOPED_TRACE(glo::Utf8(path));
+        EXPECT_TRUE(xfer.FileExists(path));
+        EXPECT_THROW(xfer.FileSize(path), CommunicationsError_t);
+        EXPECT_THROW(xfer.ReceiveFile(path, scratch.W("got.txt"), progress, never),
+                     CommunicationsError_t);
+        EXPECT_EQ(xfer.OpenReadOnlyFile(path).Get(), nullptr);
+    }
+    EXPECT_FALSE(fs::exists(scratch.Path("got.txt")));
+
+    std::vector<std::wstring> found;
+    xfer.RecursiveFindFiles(L"Orvelt/*.opf", found);
+    EXPECT_EQ(found, std::vector<std::wstring>{L"Orvelt/POI/real.opf"});
+    found.clear();
+    xfer.FindFiles(L"Orvelt/POI/*", found);
+    EXPECT_EQ(found, std::vector<std::wstring>{L"Orvelt/POI/real.opf"});
+
+    // A linked folder named with a trailing "/" is not emptied.
+    EXPECT_NO_THROW(xfer.RemoveFolderAndContents(L"Orvelt/POI/linked/"));
+    EXPECT_EQ(scratch.Read("outside/o.opf"), "o");
+    EXPECT_EQ(scratch.Read("victim.txt"), "keep");
 }
 
 TEST_F(Card, FreeSpaceOfAMissingVolumeIsZero)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -50,6 +52,22 @@ TEST_F(RemovableMedia, ReplacesAnEmptyCardIdFile)
     const RemovableMedia_t card(Root(), L"CARD");
     EXPECT_EQ(scratch.Read("card/Id.txt").size(), 37u);
     EXPECT_TRUE(card.UniqueDeviceId().mSecond.IsKnown());
+}
+
+TEST_F(RemovableMedia, ANamedPipeOrAHugeFileIsNoCardId)
+{
+    ASSERT_EQ(::mkfifo(scratch.Path("card/Id.txt").c_str(), 0600), 0);
+    EXPECT_FALSE(RemovableMedia_t(Root(), L"CARD").UniqueDeviceId().mSecond.IsKnown());
+
+    std::filesystem::remove(scratch.Path("card/Id.txt"));
+    std::string huge = "ABC";
+    huge.resize(64 * 1024, '\0');
+    scratch.Write("card/Id.txt", huge);
+    const DeviceXfer_t xfer(Root(), L"CARD");
+    EXPECT_EQ(ReadCardIdFile(xfer, L"Id.txt"), L"");
+    huge.resize(37);
+    scratch.Write("card/Id.txt", huge);
+    EXPECT_EQ(ReadCardIdFile(xfer, L"Id.txt"), L"ABC");
 }
 
 TEST_F(RemovableMedia, WriteProtectedCardHasNoCardIdButAVolumePath)

@@ -280,10 +280,13 @@ bool RemoveFile(const std::wstring& path, std::uint32_t attributes)
 
 bool RemoveFolderAndContents(const std::wstring& path)
 {
-    if (!DirectoryExists(path))
+    // Without its trailing "/", so that a link to a folder is not followed: it is no folder.
+    const std::wstring folder = path.substr(0, path.find_last_not_of(L'/') + 1);
+    const auto status = detail::LinkStat(folder);
+    if (!status || !S_ISDIR(status->st_mode))
         return false;
     std::error_code error;
-    fs::remove_all(Utf8(path), error);
+    fs::remove_all(Utf8(folder), error);
     if (error)
         ThrowRemoveError(__FILE__, __LINE__, path, error.value());
     return true;

@@ -204,6 +204,14 @@ TEST(FileOperations, RemoveFolderAndContentsRemovesTheTreeButNotALinksTarget)
     EXPECT_EQ("x", scratch.Read("kept/file"));
     EXPECT_FALSE(win::RemoveFolder(scratch.W("tree")));
     EXPECT_FALSE(win::RemoveFolder(scratch.W("kept/file")));
+
+    // Named with a trailing "/", the link still is no folder to empty.
+    fs::create_directory_symlink(scratch.Path("kept"), scratch.Path("link"));
+    EXPECT_FALSE(win::RemoveFolderAndContents(scratch.W("link/")));
+    EXPECT_FALSE(win::RemoveFolderAndContents(scratch.W("link//"), 0, nullptr));
+    EXPECT_EQ("x", scratch.Read("kept/file"));
+    EXPECT_TRUE(win::RemoveFolderAndContents(scratch.W("kept/")));
+    EXPECT_FALSE(fs::exists(scratch.Path("kept")));
 }
 
 TEST(FileOperations, RemovingATreeFileByFileClearsAttributesAndReportsEachSize)

@@ -177,6 +177,19 @@ TEST(PathNames, RecursiveFindFile)
     EXPECT_LT(at(L"sub1/c.gpx"), at(L"b.GPX"));
 }
 
+TEST(PathNames, RecursiveFindFileDoesNotEnterLinkedFolders)
+{
+    ScratchFolder_t scratch;
+    scratch.Write("tree/a.gpx", "");
+    scratch.Write("outside/b.gpx", "");
+    // Two links to their own folder make 2^50 paths when followed.
+    std::filesystem::create_directory_symlink(scratch.Path("tree"), scratch.Path("tree/one"));
+    std::filesystem::create_directory_symlink(scratch.Path("tree"), scratch.Path("tree/two"));
+    std::filesystem::create_directory_symlink(scratch.Path("outside"), scratch.Path("tree/linked"));
+    EXPECT_EQ(std::vector<std::wstring>{scratch.W("tree/a.gpx")},
+              win::RecursiveFindFile(scratch.W("tree/"), std::wstring(L".gpx"), 50, {}));
+}
+
 TEST(PathNames, SearchIgnoresCaseAndDiacritics)
 {
     struct Case_t
