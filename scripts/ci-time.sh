@@ -28,11 +28,13 @@ run() {
   fi
   echo
   echo "$name run: $((SECONDS - start)) s in all"
-  # The step lines read "==> <step> (m:ss so far)": each step lasts until the next one begins.
+  # The step lines read "==> <step> (m:ss so far, processor m:ss)": each step lasts until the
+  # next one begins.
   awk '/^==> / {
-         match($0, /\(([0-9]+):([0-9]+) so far\)/, t); now = t[1] * 60 + t[2];
-         if (step != "") printf "  %-45s %5d s\n", step, now - last;
-         step = $0; sub(/^==> /, "", step); sub(/ \([0-9]+:[0-9]+ so far\)/, "", step); last = now }' \
+         i = index($0, " ("); split(substr($0, i + 2), t, /[^0-9]+/);
+         now = t[1] * 60 + t[2]; cpu = t[3] * 60 + t[4];
+         if (step != "") printf "  %-45s %5d s wall %6d s processor\n", step, now - last, cpu - lastcpu;
+         step = substr($0, 5, i - 5); last = now; lastcpu = cpu }' \
     "$work/$name.log"
   ccache --show-stats | sed -n '/Hits:/,/Misses:/p' | sed 's/^/  cache /'
   rm -rf "$clone"

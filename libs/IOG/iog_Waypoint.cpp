@@ -45,7 +45,7 @@ std::uint16_t Waypoint_t::GetPacketId(const ioa::Protocol_t& transfer)
     case 201:
         return gcRouteWaypointPacket;
     default:
-        glo::Assert_t(__FILE__, __LINE__);
+        throw glo::Assert_t(__FILE__, __LINE__);
     }
 }
 

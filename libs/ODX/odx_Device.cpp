@@ -9,12 +9,12 @@ namespace odx
 {
 std::vector<std::wstring> Device_t::MapLocations()
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 std::vector<std::wstring> Device_t::BaseMapLocations()
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 bool Device_t::SupportsMapXfer(MessageBox_t&)
@@ -148,12 +148,12 @@ std::wstring Device_t::ReceiveJnxOverlayLocation(const std::wstring& name) const
 
 std::uint32_t Device_t::ReceiveUnitId()
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 glo::Time_t Device_t::ReceiveTime()
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 void Device_t::Rename(const std::wstring&)
@@ -163,12 +163,12 @@ void Device_t::Rename(const std::wstring&)
 
 std::uint64_t Device_t::ReceiveMapSpace()
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 ioa::ProductInventory_t Device_t::ReceiveProductInventory()
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 void Device_t::SendLinkedPhotos(odb::Database_t&, Cancel_t&, XferProgress_t&, MessageBox_t&)
@@ -227,17 +227,17 @@ bool Device_t::SupportsAsyncFileIntf() const
 
 DeviceXferIntf_t& Device_t::GetFileXferIntf()
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 glo::AutoPtr<AsyncDeviceXferIntf_t>& Device_t::GetAsyncFileXferIntf()
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 FileLocationIntf_t& Device_t::GetFileLocationIntf()
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 win::UniqueDeviceId_t Device_t::UniqueDeviceId() const
