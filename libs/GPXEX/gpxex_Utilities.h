@@ -1,6 +1,6 @@
 #pragma once
 // What the GPX mappings share: finding a known extension element among the free-form
-// extensions of a GPX element, assembling extensions from separately written documents, the
+// extensions of a GPX element, writing extensions in place, the
 // conversions of XML Schema date-times and durations, and the line ends of texts.
 
 #include "GPXEX/gpxex_GPXv11.h"
@@ -11,6 +11,7 @@
 #include "GLO/glo_PointerVector.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace glo
@@ -64,14 +65,38 @@ glo::Optional_t<T> FindSimpleExtension(const ElementSequence_t& elements,
                                        const xml::XercesString_t& nameSpace,
                                        const xml::XercesString_t& localName);
 
-// Replaces the element sequence of extensions by copies of the root elements of the
-// documents, in list order. The list must not be empty (halts otherwise).
-void BuildExtensionsSequence(const glo::PointerVector_t<xercesc::DOMDocument>& documents,
-                             gpx11::extensionsType& extensions);
-
 // The namespace map of one prefix that the extension serializers are given.
 xml_schema::namespace_infomap PrefixMap(const wchar_t* prefix,
                                         const xml::XercesString_t& nameSpace);
+
+// Extensions written in place: each element is made in the extensions' own document and
+// filled by its binding's serializer, its prefix declared on it, as the binding's document
+// serializer writes it, without a document of its own or a copy.
+class ExtensionsWriter_t
+{
+public:
+    ExtensionsWriter_t();
+
+    // An element of the prefix, namespace and local name holding the value (a binding
+    // type, or a number for the simple-typed ones).
+    template <class T>
+    void Add(const wchar_t* prefix, const xml::XercesString_t& nameSpace,
+             const xml::XercesString_t& localName, const T& value)
+    {
+        NewElement(prefix, nameSpace, localName) << value;
+    }
+    // Copies of the root elements of the documents, in list order.
+    void AddCopies(const glo::PointerVector_t<xercesc::DOMDocument>& documents);
+
+    // The extensions written; none when nothing was added.
+    std::unique_ptr<gpx11::extensionsType> Take();
+
+private:
+    xercesc::DOMElement& NewElement(const wchar_t* prefix, const xml::XercesString_t& nameSpace,
+                                    const xml::XercesString_t& localName);
+
+    std::unique_ptr<gpx11::extensionsType> mExtensions;
+};
 
 // Appends a serializer's document to the list, which takes it over.
 void AppendDocument(glo::PointerVector_t<xercesc::DOMDocument>& documents,
