@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const thr::CancelRequestedFunctor_t never(nullptr);
-    odb::Database_t database;
+    odb::Database_t database(odb::Name_t(L"Fuzz"), 32);
     try
     {
         document->SendToDatabase(database, never);
