@@ -3,7 +3,9 @@
 // extensions of a GPX element, writing extensions in place, the
 // conversions of XML Schema date-times and durations, and the line ends of texts.
 
+#include "GPXEX/gpxex_Exception.h"
 #include "GPXEX/gpxex_GPXv11.h"
+#include "GPXEX/gpxex_MemoryGuard.h"
 #include "XML/xml_XercesString.h"
 
 #include "GLO/glo_AutoPtr.h"
@@ -36,7 +38,8 @@ bool Matches(const xercesc::DOMElement& element, const xml::XercesString_t& name
 
 // The first element of that namespace and local name that binds to T (T's constructor from
 // a DOM element); elements that do not bind are skipped. Empty when none binds. Never throws
-// for bad content.
+// for bad content; throws Exception_t (gcOutOfMemoryMessage) when the XML runtime runs out
+// of memory.
 template <class T>
 glo::AutoPtr<T> FindExtension(const ElementSequence_t& elements,
                               const xml::XercesString_t& nameSpace,
@@ -49,6 +52,10 @@ glo::AutoPtr<T> FindExtension(const ElementSequence_t& elements,
         try
         {
             return glo::AutoPtr<T>(new T(element));
+        }
+        catch (const xercesc::OutOfMemoryException&)
+        {
+            throw Exception_t(__FILE__, __LINE__, gcOutOfMemoryMessage);
         }
         catch (const std::exception&)
         {
