@@ -1,9 +1,11 @@
 // Reading generated GPX 1.1 files with gpxex::ReadDocument (first stylesheet, root test,
 // validation against the eleven schemas, binding), beside a plain validating DOM parse of the
-// same file with the parser library alone and the same schemas: 10^4 and 10^5 waypoints and a
-// track of 10^6 points. After the runs each read is printed as a multiple of the plain parse,
-// with the share of the first stylesheet, which every read runs. A read that fails (the
-// 10^6-point track passes the XML runtime's memory cap) is reported as an error of its run.
+// same file with the parser library alone and the same schemas, loaded once and reused: 10^4
+// and 10^5 waypoints, a track of 10^6 points, and folders of 100 and 1,000 small files of ten
+// waypoints each (every file read in turn: there the schemas parsed for each read showed).
+// After the runs each read is printed as a multiple of the plain parse, with the share of the
+// first stylesheet, which every read runs. A read that fails (the XML runtime's memory cap,
+// say) is reported as an error of its run.
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "GPXEX/gpxex_Namespaces.h"
 #include "XSLT/xslt_XmlTransformer.h"
@@ -82,14 +84,44 @@ std::int64_t Size(const win::SmartTempFile_t& file)
     return static_cast<std::int64_t>(std::filesystem::file_size(glo::Utf8(file.Path())));
 }
 
+// The files of a case: one file, or for "files" that many files of ten waypoints each.
+std::vector<const win::SmartTempFile_t*> Files(const std::string& kind, int count)
+{
+    if (kind != "files")
+        return {&File(kind, count)};
+    static std::map<int, std::vector<std::unique_ptr<win::SmartTempFile_t>>> folders;
+    std::vector<std::unique_ptr<win::SmartTempFile_t>>& folder = folders[count];
+    if (folder.empty())
+        for (int i = 0; i < count; ++i)
+        {
+            folder.push_back(std::make_unique<win::SmartTempFile_t>(L"benchgpx", 0));
+            std::filesystem::copy_file(glo::Utf8(File("wpt", 10).Path()),
+                                       glo::Utf8(folder.back()->Path()),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    std::vector<const win::SmartTempFile_t*> files;
+    for (const auto& file : folder)
+        files.push_back(file.get());
+    return files;
+}
+
+std::int64_t Size(const std::vector<const win::SmartTempFile_t*>& files)
+{
+    std::int64_t size = 0;
+    for (const win::SmartTempFile_t* file : files)
+        size += Size(*file);
+    return size;
+}
+
 void BM_ReadDocument(benchmark::State& state, const std::string& kind, int count)
 {
-    const win::SmartTempFile_t& file = File(kind, count);
+    const std::vector<const win::SmartTempFile_t*> files = Files(kind, count);
     for (auto _ : state)
     {
         try
         {
-            benchmark::DoNotOptimize(gpxex::ReadDocument(file.Path()).get());
+            for (const win::SmartTempFile_t* file : files)
+                benchmark::DoNotOptimize(gpxex::ReadDocument(file->Path()).get());
         }
         catch (const glo::Exception_t& error)
         {
@@ -98,22 +130,23 @@ void BM_ReadDocument(benchmark::State& state, const std::string& kind, int count
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * Size(file));
+    state.SetBytesProcessed(state.iterations() * Size(files));
 }
 
 void BM_FirstStylesheet(benchmark::State& state, const std::string& kind, int count)
 {
-    const win::SmartTempFile_t& file = File(kind, count);
+    const std::vector<const win::SmartTempFile_t*> files = Files(kind, count);
     const win::SmartTempFile_t output(L"benchgpx", 0);
     for (auto _ : state)
-        glo::TransformXmlFileStrictly(file.Path(), output.Path(),
-                                      win::ResourceId_t(L"GPX101toGPX10.xsl"));
-    state.SetBytesProcessed(state.iterations() * Size(file));
+        for (const win::SmartTempFile_t* file : files)
+            glo::TransformXmlFileStrictly(file->Path(), output.Path(),
+                                          win::ResourceId_t(L"GPX101toGPX10.xsl"));
+    state.SetBytesProcessed(state.iterations() * Size(files));
 }
 
 void BM_PlainDomParse(benchmark::State& state, const std::string& kind, int count)
 {
-    const win::SmartTempFile_t& file = File(kind, count);
+    const std::vector<const win::SmartTempFile_t*> files = Files(kind, count);
     xercesc::XMLPlatformUtils::Initialize();
     {
         xercesc::XercesDOMParser parser;
@@ -121,17 +154,18 @@ void BM_PlainDomParse(benchmark::State& state, const std::string& kind, int coun
         for (const xml::NamespaceResource_t& entry : gpxex::SupportedNamespaces())
             schemas.push_back(entry.second);
         bench::ConfigurePlainDomParser(parser, schemas);
-        const std::u16string path(file.Path().begin(), file.Path().end());
         for (auto _ : state)
-        {
-            xercesc::LocalFileInputSource input(path.c_str());
-            parser.parse(input);
-            benchmark::DoNotOptimize(parser.getDocument()->getDocumentElement());
-            parser.resetDocumentPool();
-        }
+            for (const win::SmartTempFile_t* file : files)
+            {
+                const std::u16string path(file->Path().begin(), file->Path().end());
+                xercesc::LocalFileInputSource input(path.c_str());
+                parser.parse(input);
+                benchmark::DoNotOptimize(parser.getDocument()->getDocumentElement());
+                parser.resetDocumentPool();
+            }
     }
     xercesc::XMLPlatformUtils::Terminate();
-    state.SetBytesProcessed(state.iterations() * Size(file));
+    state.SetBytesProcessed(state.iterations() * Size(files));
 }
 
 struct Case_t
@@ -139,7 +173,8 @@ struct Case_t
     const char* kind;
     int count;
 };
-constexpr Case_t gcCases[] = {{"wpt", 10'000}, {"wpt", 100'000}, {"trk", 1'000'000}};
+constexpr Case_t gcCases[] = {
+    {"wpt", 10'000}, {"wpt", 100'000}, {"trk", 1'000'000}, {"files", 100}, {"files", 1'000}};
 
 std::string Name(const char* what, const Case_t& c)
 {

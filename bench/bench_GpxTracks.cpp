@@ -3,9 +3,11 @@
 // database, beside the parser library parsing the same file as a validating DOM (the same schemas)
 // and serializing that DOM into a file. Prints our reading and writing as multiples of the parse
 // and of the serialization, and the peak heap of every run. A read that fails (the XML runtime's
-// memory cap, say) is reported as an error of its run. Our reading and writing hold about 30 KB of
-// heap per point (each extension element is a DOM document of its own), so 10^6 points would need
-// some 30 GB: not run here.
+// memory cap, say) is reported as an error of its run. Our reading and writing hold about 25-29 KB
+// of heap per point (the bound tree gives each point's extensions a DOM document of its own), so
+// 10^6 points would need some 28 GB: not run here. Writing the extension elements in place (no
+// document and three copies per element) took writing from 19-23 x to 12 x the serialization;
+// freeing the parsed DOM once bound took reading from 2.6-3.5 x to 2.1-2.7 x the parse.
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "GLO/glo_Time.h"

@@ -1,9 +1,14 @@
-// Reads arbitrary bytes as a GPX file; a rejected file must surface as InvalidGpxFile_t,
-// nothing else.
+// Reads arbitrary bytes as a GPX file, then into a database, so that the record mappings see
+// the fuzzed input too. A rejected file must surface as InvalidGpxFile_t, nothing else; a
+// read file may still hold records the database refuses, which fail with exceptions of the
+// program's family.
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "GPXEX/gpxex_Exception.h"
 
+#include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
+#include "ODB/odb_Database.h"
+#include "THR/thr_CancelRequested.h"
 #include "WIN/win_SmartTempFile.h"
 
 #include <cstdint>
@@ -18,11 +23,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(glo::Utf8(file.Path()), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
+    glo::AutoPtr<gpxex::DocumentIntf_t> document;
     try
     {
-        gpxex::ReadDocument(file.Path());
+        document.reset(gpxex::ReadDocument(file.Path()).Take());
     }
     catch (const gpxex::InvalidGpxFile_t&)
+    {
+        return 0;
+    }
+    const thr::CancelRequestedFunctor_t never(nullptr);
+    odb::Database_t database(odb::Name_t(L"Fuzz"), 32);
+    try
+    {
+        document->SendToDatabase(database, never);
+    }
+    catch (const glo::Exception_t&)
     {
     }
     return 0;

@@ -3,10 +3,40 @@
 #include "GLO/glo_Exception.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace bin
 {
+namespace
+{
+// Larger buffers are freed with their record.
+constexpr std::size_t gcMaxSpareBytes = 1024 * 1024;
+
+// The empty buffer, with its capacity, that the thread's last record left.
+std::vector<unsigned char>& SpareBuffer()
+{
+    thread_local std::vector<unsigned char> spare;
+    return spare;
+}
+} // namespace
+
+FramedRecord_t::FramedRecord_t(char type) : mType(type)
+{
+    Buffer().swap(SpareBuffer());
+}
+
+FramedRecord_t::~FramedRecord_t()
+{
+    std::vector<unsigned char>& body = Buffer();
+    std::vector<unsigned char>& spare = SpareBuffer();
+    if (body.capacity() > gcMaxSpareBytes || body.capacity() <= spare.capacity())
+        return;
+    body.clear();
+    spare.swap(body);
+}
+
 void FramedRecord_t::ReadBody(istream& in, char type, std::uint32_t length)
 {
     mType = type;

@@ -17,10 +17,14 @@ namespace bin
 class FramedRecord_t : public stringstream
 {
 public:
+    ~FramedRecord_t() override;
     char Type() const { return mType; }
 
 protected:
-    explicit FramedRecord_t(char type) : mType(type) {}
+    // The body starts empty in the buffer the thread's last record left behind (up to
+    // gcMaxSpareBytes of it), so that records read or written one after another reuse one
+    // buffer instead of allocating their own.
+    explicit FramedRecord_t(char type);
 
     // Takes the type and the body of `length` bytes from `in`. A body longer than what
     // `in` holds is not allocated: the bytes present are taken and `in` is made bad.

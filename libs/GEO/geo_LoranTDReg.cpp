@@ -17,9 +17,16 @@ LoranTDReg_t::LoranTDReg_t(const win::RegKey_t& parent)
 {
 }
 
-LoranTD_t LoranTDReg_t::Get() const
+LoranTD_t LoranTDReg_t::Get()
 {
-    LoranTD_t grid(mChain.Get(), mStation1.Get(), mStation2.Get(), mOffset1.Get(), mOffset2.Get());
+    LoranStationType_t first = mStation1.Get();
+    LoranStationType_t second = mStation2.Get();
+    if (!GEO_vldt_scndry_td_stns(mChain.Get(), first, second))
+    {
+        mStation1.Write(first);
+        mStation2.Write(second);
+    }
+    LoranTD_t grid(mChain.Get(), first, second, mOffset1.Get(), mOffset2.Get());
     grid.SetLoranParameters(grid.Chain(), grid.FirstStation(), grid.SecondStation());
     return grid;
 }

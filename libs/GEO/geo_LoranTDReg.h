@@ -2,7 +2,8 @@
 // The record of the Loran-C grid in the settings: sub-key "Loran TD" with "Chain" (0 to 29,
 // default 22), "Station1" and "Station2" (0 to 4 for V to Z, defaults W and Y) and the
 // offsets "Offset1" and "Offset2" (microseconds, default 0). Missing, unreadable, wrongly sized
-// and out-of-range values take their defaults, written at once.
+// and out-of-range values take their defaults, written at once; a station that the chain
+// lacks is replaced as GEO_vldt_scndry_td_stns replaces it, and written when read.
 
 #include "GEO/geo_LoranTD.h"
 #include "GEO/geo_SettingValue.h"
@@ -15,8 +16,8 @@ class LoranTDReg_t
 public:
     explicit LoranTDReg_t(const win::RegKey_t& parent);
 
-    // With its stations loaded, ready to convert.
-    LoranTD_t Get() const;
+    // With its stations repaired and loaded, ready to convert.
+    LoranTD_t Get();
     void Set(const LoranTD_t& grid);
 
 private:

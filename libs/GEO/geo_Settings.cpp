@@ -3,8 +3,10 @@
 #include "GEO/geo_GridTable.h"
 #include "GEO/geo_LatLon.h"
 #include "GLO/glo_Assert.h"
+#include "GLO/glo_Exception.h"
 
 #include <cmath>
+#include <limits>
 
 namespace geo
 {
@@ -54,7 +56,9 @@ UserMagHeading_t& Settings_t::UserMagHeading() const
 {
     if (mUserMagHeading.get() == nullptr)
     {
-        mUserMagVar.reset(new SettingValue_t<double>(mKey, L"UserMagVar", 0.0));
+        mUserMagVar.reset(new SettingValue_t<double>(mKey, L"UserMagVar", 0.0,
+                                                     std::numeric_limits<double>::lowest(),
+                                                     std::numeric_limits<double>::max()));
         mUserMagHeading.reset(new UserMagHeading_t(mUserMagVar->Get()));
     }
     return *mUserMagHeading;
@@ -157,9 +161,10 @@ void Settings_t::UserDatum(const geo::Datum_t& datum)
 
 void Settings_t::UserMagVar(const double& degrees)
 {
+    if (!std::isfinite(degrees))
+        throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
     const double value = degrees - 360.0 * std::floor((degrees + 180.0) / 360.0);
     UserMagHeading_t& heading = UserMagHeading();
-    // Not-a-number differs from everything, itself included.
     if (value != heading.MagVar())
     {
         heading.MagVar(value);

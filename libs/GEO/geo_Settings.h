@@ -39,8 +39,8 @@ class Settings_t
 public:
     // Reads and repairs everything stored under the key: "GridId" (default 16), "DatumId"
     // (124), "HeadingType" (2), "UserMagVar" (0, read when the user's magnetic heading is
-    // first needed) and the sub-keys "User Grid", "User Datum", "Loran TD", "Beijing54Grid"
-    // and "Xian80Grid".
+    // first needed; a stored value that is not finite is missing) and the sub-keys "User Grid",
+    // "User Datum", "Loran TD", "Beijing54Grid" and "Xian80Grid".
     explicit Settings_t(const win::RegKey_t& key);
     Settings_t(const Settings_t&) = delete;
     Settings_t& operator=(const Settings_t&) = delete;
@@ -78,6 +78,7 @@ public:
     // Takes the spheroid, shift and height flag; the user datum keeps identifier 127.
     void UserDatum(const geo::Datum_t& datum);
     // Brought into [-180, 180) and written when it differs; the listeners are told always.
+    // Throws glo::OutOfRange_t, changing nothing, for a value that is not finite.
     void UserMagVar(const double& degrees);
     // Does nothing for the kind in force; halts for a kind outside 0 to 4.
     void Heading(const Headings_t& kind);

@@ -1,7 +1,9 @@
 #include "GPXEX/gpxex_Document11.h"
 
 #include "GPXEX/gpxex_Constants.h"
+#include "GPXEX/gpxex_Exception.h"
 #include "GPXEX/gpxex_GPXv11.h"
+#include "GPXEX/gpxex_MemoryGuard.h"
 #include "GPXEX/gpxex_Utilities.h"
 
 #include "GEO/geo_Box.h"
@@ -138,13 +140,13 @@ Document11_t::~Document11_t()
 void Document11_t::GetFromDatabase(const odb::Database_t& database,
                                    const thr::CancelRequested_t& cancel)
 {
-    GetFromDatabaseImpl(database, cancel);
+    GuardMemory<Exception_t>([&] { GetFromDatabaseImpl(database, cancel); });
 }
 
 void Document11_t::SendToDatabase(odb::Database_t& database,
                                   const thr::CancelRequested_t& cancel) const
 {
-    SendToDatabaseImpl(database, cancel);
+    GuardMemory<Exception_t>([&] { SendToDatabaseImpl(database, cancel); });
 }
 
 win::StringEncoding_t Document11_t::Encoding() const
@@ -163,7 +165,7 @@ void Document11_t::WriteFile(std::ostream& stream) const
     xml_schema::namespace_infomap map;
     map[L""].name = xml::XercesToWide(gcGpx11Namespace);
     map[L""].schema = xml::XercesToWide(gcGpx11Schema);
-    gpx11::gpx(stream, *mGpx, map, L"UTF-8");
+    GuardMemory<Exception_t>([&] { gpx11::gpx(stream, *mGpx, map, L"UTF-8"); });
 }
 
 void Document11_t::SendToDatabaseImpl(odb::Database_t& database,

@@ -5,7 +5,9 @@
 // asked. A document built for writing gets its tree from GetFromDatabase, which is then
 // written with WriteFile.
 //
-// The records themselves pass through the per-record mappings below.
+// The records themselves pass through the per-record mappings below. GetFromDatabase,
+// SendToDatabase and WriteFile throw Exception_t (gcOutOfMemoryMessage) when the XML runtime
+// runs out of memory.
 
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_Document.h"

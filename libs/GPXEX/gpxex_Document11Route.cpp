@@ -326,24 +326,24 @@ void Document11_t::GpxRoute(const odb::RouteId_t& key, const odb::Route_t& route
 void Document11_t::GpxRouteExtensions(const odb::RouteId_t& key, const odb::Route_t& route,
                                       gpx11::rteType& rte)
 {
-    glo::PointerVector_t<xercesc::DOMDocument> documents;
+    ExtensionsWriter_t writer;
     gpxx3::RouteExtension_t x(key.AutoName());
     const ColorTable_t& colors = DisplayColorTable();
     auto color = colors.FindByFirst(route.Color());
     if (color == colors.end())
         color = colors.FindByFirst(odb::Route_t::gcNewRouteColor);
     x.DisplayColor(gpxx3::DisplayColor_t(color->second));
-    AppendDocument(documents, gpxx3::RouteExtension(x, PrefixMap(L"gpxx", gcGpxx3Namespace), 0));
+    writer.Add(L"gpxx", gcGpxx3Namespace, gcGpxxRteExtName, x);
     if (const glo::Optional_t<std::wstring> mode = ModeOfProfile(route.ProfileId()); mode.IsKnown())
     {
         trpx1::TripExtension_t trip;
         trip.TransportationMode(mode.Value());
-        AppendDocument(documents, trpx1::Trip(trip, PrefixMap(L"trp", gcTrpx1Namespace), 0));
+        writer.Add(L"trp", gcTrpx1Namespace, gcTrpTripExtName, trip);
     }
+    glo::PointerVector_t<xercesc::DOMDocument> documents;
     TakeDocuments(mRouteDocuments, key, documents);
-    gpx11::extensionsType extensions;
-    BuildExtensionsSequence(documents, extensions);
-    rte.extensions(extensions);
+    writer.AddCopies(documents);
+    rte.extensions(writer.Take());
 }
 
 std::unique_ptr<gpx11::wptType>
@@ -382,21 +382,18 @@ Document11_t::GpxRouteWaypoint(const odb::RouteId_t& key, const odb::Route_t& ro
             rtept->link().push_back(gpx11::linkType(address.Value()));
     rtept->sym(SymbolName(waypoint.Symbol()));
 
-    glo::PointerVector_t<xercesc::DOMDocument> documents;
+    ExtensionsWriter_t writer;
     const bool shaping = via.ViaType() == odb::RouteWaypoint_t::ShapingPoint;
     if (shaping)
-        AppendDocument(documents, trpx1::ShapingPoint(trpx1::ShapingPointExtension_t(),
-                                                      PrefixMap(L"trp", gcTrpx1Namespace), 0));
+        writer.Add(L"trp", gcTrpx1Namespace, gcTrpShapingPointExtName,
+                   trpx1::ShapingPointExtension_t());
     else
-        AppendDocument(documents, trpx1::ViaPoint(GpxViaPoint(route, via),
-                                                  PrefixMap(L"trp", gcTrpx1Namespace), 0));
+        writer.Add(L"trp", gcTrpx1Namespace, gcTrpViaPointExtName, GpxViaPoint(route, via));
     if (via.ProfileId().IsKnown())
         if (const glo::Optional_t<std::wstring> mode = ModeOfProfile(via.ProfileId().Value());
             mode.IsKnown())
-            AppendDocument(documents,
-                           vptmx1::ViaPointTransportationMode(
-                               vptmx1::ViaPointTransportationModeExtension_t(mode.Value()),
-                               PrefixMap(L"vptm", gcVptmx1Namespace), 0));
+            writer.Add(L"vptm", gcVptmx1Namespace, gcVptmViaPointTransportationModeExtName,
+                       vptmx1::ViaPointTransportationModeExtension_t(mode.Value()));
 
     gpxx3::RoutePointExtension_t point;
     const odb::MapIds_t& ids =
@@ -418,11 +415,8 @@ Document11_t::GpxRouteWaypoint(const odb::RouteId_t& key, const odb::Route_t& ro
             point.rpt().push_back(
                 gpxx3::AutoroutePoint_t(shape->LatDegrees(), shape->LonDegrees()));
     }
-    AppendDocument(documents,
-                   gpxx3::RoutePointExtension(point, PrefixMap(L"gpxx", gcGpxx3Namespace), 0));
-    gpx11::extensionsType extensions;
-    BuildExtensionsSequence(documents, extensions);
-    rtept->extensions(extensions);
+    writer.Add(L"gpxx", gcGpxx3Namespace, gcGpxxRtePtExtName, point);
+    rtept->extensions(writer.Take());
     return rtept;
 }
 } // namespace gpxex

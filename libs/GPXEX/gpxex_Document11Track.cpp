@@ -311,25 +311,22 @@ void Document11_t::GpxTrack(const odb::TrackId_t& key, const odb::Track_t& track
 void Document11_t::GpxTrackExtensions(const odb::TrackId_t& key, const odb::Track_t& track,
                                       gpx11::trkType& trk)
 {
-    glo::PointerVector_t<xercesc::DOMDocument> documents;
+    ExtensionsWriter_t writer;
     const ColorTable_t& colors = DisplayColorTable();
     if (const auto color = colors.FindByFirst(track.Color()); color != colors.end())
     {
         gpxx3::TrackExtension_t x;
         x.DisplayColor(gpxx3::DisplayColor_t(color->second));
-        AppendDocument(documents,
-                       gpxx3::TrackExtension(x, PrefixMap(L"gpxx", gcGpxx3Namespace), 0));
+        writer.Add(L"gpxx", gcGpxx3Namespace, gcGpxxTrkExtName, x);
     }
     if (track.DeviceStats().IsKnown())
-        AppendDocument(documents, gpxtrkx::TrackStatsExtension(
-                                      GpxStats(track.DeviceStats().Value()),
-                                      PrefixMap(L"gpxtrkx", gcTrkStatsxNamespace), 0));
+        writer.Add(L"gpxtrkx", gcTrkStatsxNamespace, gcTrkStatsxExtName,
+                   GpxStats(track.DeviceStats().Value()));
+    glo::PointerVector_t<xercesc::DOMDocument> documents;
     TakeDocuments(mTrackDocuments, key, documents);
-    if (documents.empty())
-        return;
-    gpx11::extensionsType extensions;
-    BuildExtensionsSequence(documents, extensions);
-    trk.extensions(extensions);
+    writer.AddCopies(documents);
+    if (auto extensions = writer.Take())
+        trk.extensions(std::move(extensions));
 }
 
 void Document11_t::GpxTrackPointExtensions(const odb::Trackpoint_t& point,
@@ -362,7 +359,7 @@ void Document11_t::GpxTrackPointExtensions(const odb::Trackpoint_t& point,
         glo::Assert(false, __FILE__, __LINE__);
     }
 
-    glo::PointerVector_t<xercesc::DOMDocument> documents;
+    ExtensionsWriter_t writer;
     if (v1)
     {
         trkx1::TrackPointExtension_t x;
@@ -376,8 +373,7 @@ void Document11_t::GpxTrackPointExtensions(const odb::Trackpoint_t& point,
             x.hr(trkx1::BeatsPerMinute_t(point.mHeartRate.Value()));
         SetIf(point.mCadence, [&](std::uint8_t v)
               { x.cad(trkx1::RevolutionsPerMinute_t(std::min(v, scMaxCadence))); });
-        AppendDocument(documents,
-                       trkx1::TrackPointExtension(x, PrefixMap(L"gpxtpx", gcGpxTrkx1Namespace), 0));
+        writer.Add(L"gpxtpx", gcGpxTrkx1Namespace, gcGpxxTrkPtExtName, x);
     }
     if (v3)
     {
@@ -387,32 +383,25 @@ void Document11_t::GpxTrackPointExtensions(const odb::Trackpoint_t& point,
             temperature.IsKnown())
             x.Temperature(gpxx3::DegreesCelsius_t(temperature.Value()));
         SetIf(point.mDepth, [&](double v) { x.Depth(gpxx3::Meters_t(v)); });
-        AppendDocument(documents,
-                       gpxx3::TrackPointExtension(x, PrefixMap(L"gpxx", gcGpxx3Namespace), 0));
+        writer.Add(L"gpxx", gcGpxx3Namespace, gcGpxxTrkPtExtName, x);
     }
     if (withPressure)
     {
         prsx1::PressureExtension_t x;
         SetIf(point.mAmbientPressure, [&](double v) { x.apres(prsx1::PressureInPascals_t(v)); });
         SetIf(point.mBarometricPressure, [&](double v) { x.bpres(prsx1::PressureInPascals_t(v)); });
-        AppendDocument(documents,
-                       prsx1::PressureExtension(x, PrefixMap(L"prs", gcPrsx1Namespace), 0));
+        writer.Add(L"prs", gcPrsx1Namespace, gcPressureExtName, x);
     }
     if (!point.mAccelerations.empty())
     {
         accx1::AccelerationExtension_t x;
         for (const auto& [offset, sample] : point.mAccelerations)
             x.accel().push_back(accx1::AccelerationType_t(offset, sample.x, sample.y, sample.z));
-        AppendDocument(documents,
-                       accx1::AccelerationExtension(x, PrefixMap(L"acc", gcAccx1Namespace), 0));
+        writer.Add(L"acc", gcAccx1Namespace, gcAccelerationExtName, x);
     }
     if (point.mPower.IsKnown())
-        AppendDocument(documents, pwrx1::PowerInWatts(point.mPower.Value(),
-                                                      PrefixMap(L"pwr", gcPwrx1Namespace), 0));
-    if (documents.empty())
-        return;
-    gpx11::extensionsType extensions;
-    BuildExtensionsSequence(documents, extensions);
-    trkpt.extensions(extensions);
+        writer.Add(L"pwr", gcPwrx1Namespace, gcPowerExtName, point.mPower.Value());
+    if (auto extensions = writer.Take())
+        trkpt.extensions(std::move(extensions));
 }
 } // namespace gpxex

@@ -342,14 +342,13 @@ std::unique_ptr<gpx11::wptType> Document11_t::GpxWaypoint(const WaypointRecord_t
 void Document11_t::GpxWaypointExtensions(const WaypointRecord_t& record, gpx11::wptType& wpt)
 {
     const auto& [key, waypoint] = record;
-    glo::PointerVector_t<xercesc::DOMDocument> documents;
+    ExtensionsWriter_t writer;
     const bool v3 = mMode == WriteExtensionMode_t::Both || mMode == WriteExtensionMode_t::V3Only;
     const bool v1 = mMode == WriteExtensionMode_t::Both || mMode == WriteExtensionMode_t::V1Only;
     glo::Assert(v3 || v1, __FILE__, __LINE__);
     if (v3)
-        AppendDocument(documents,
-                       gpxx3::WaypointExtension(WriteCommon<gpxx3::WaypointExtension_t>(waypoint),
-                                                PrefixMap(L"gpxx", gcGpxx3Namespace), 0));
+        writer.Add(L"gpxx", gcGpxx3Namespace, gcGpxxWptExtName,
+                   WriteCommon<gpxx3::WaypointExtension_t>(waypoint));
     if (v1)
     {
         wptx1::WaypointExtension_t x = WriteCommon<wptx1::WaypointExtension_t>(waypoint);
@@ -357,23 +356,24 @@ void Document11_t::GpxWaypointExtensions(const WaypointRecord_t& record, gpx11::
             x.Samples(waypoint.Samples().Value());
         if (waypoint.Expiration().IsKnown())
             x.Expiration(DateTimeConvert(waypoint.Expiration().Value()));
-        AppendDocument(documents,
-                       wptx1::WaypointExtension(x, PrefixMap(L"wptx1", gcGpxWptx1Namespace), 0));
+        writer.Add(L"wptx1", gcGpxWptx1Namespace, gcGpxxWptExtName, x);
     }
     if (key.Type().IsGeocache() && waypoint.GeocacheData() != nullptr)
-        AppendGeocacheDocuments(*waypoint.GeocacheData(), documents);
+    {
+        glo::PointerVector_t<xercesc::DOMDocument> geocache;
+        AppendGeocacheDocuments(*waypoint.GeocacheData(), geocache);
+        writer.AddCopies(geocache);
+    }
     if (waypoint.CreationTime().IsKnown())
     {
         ctx::CreationTimeExtension_t x;
         x.CreationTime(DateTimeConvert(waypoint.CreationTime().Value()));
-        AppendDocument(documents,
-                       ctx::CreationTimeExtension(x, PrefixMap(L"ctx", gcCTX1Namespace), 0));
+        writer.Add(L"ctx", gcCTX1Namespace, gcCTXExtName, x);
     }
+    glo::PointerVector_t<xercesc::DOMDocument> documents;
     TakeDocuments(mWaypointDocuments, key, documents);
-    if (documents.empty())
-        return;
-    gpx11::extensionsType extensions;
-    BuildExtensionsSequence(documents, extensions);
-    wpt.extensions(extensions);
+    writer.AddCopies(documents);
+    if (auto extensions = writer.Take())
+        wpt.extensions(std::move(extensions));
 }
 } // namespace gpxex

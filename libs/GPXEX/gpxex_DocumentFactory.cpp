@@ -3,6 +3,7 @@
 #include "GPXEX/gpxex_Document11.h"
 #include "GPXEX/gpxex_Exception.h"
 #include "GPXEX/gpxex_GPXv11.h"
+#include "GPXEX/gpxex_MemoryGuard.h"
 #include "GPXEX/gpxex_Namespaces.h"
 #include "XML/xml_Exception.h"
 #include "XML/xml_IStream.h"
@@ -31,15 +32,14 @@ namespace
 constexpr wchar_t gcTempPrefix[] = L"gpx";
 constexpr wchar_t gcInvalidCharacter[] = L"invalid character";
 
-// ReadDocument11Helper: the validated DOM bound to the GPX 1.1 tree, which owns it.
+// The validated DOM bound to the GPX 1.1 tree; the DOM is freed once bound, since nothing
+// reads it after.
 glo::AutoPtr<DocumentIntf_t> BuildDocument(xml::Reader_t& reader)
 {
     xml_schema::dom::unique_ptr<xercesc::DOMDocument> dom(reader.Document().Release());
     try
     {
-        glo::AutoPtr<gpx11::gpxType> tree(
-            gpx11::gpx(std::move(dom), xml_schema::flags::keep_dom | xml_schema::flags::own_dom)
-                .release());
+        glo::AutoPtr<gpx11::gpxType> tree(gpx11::gpx(std::move(dom)).release());
         return glo::AutoPtr<DocumentIntf_t>(new Document11_t(tree));
     }
     catch (const xml_schema::exception& error)
@@ -86,17 +86,26 @@ std::optional<std::string> WithoutForbiddenCharacters(const std::wstring& path)
     return glo::Utf8(text);
 }
 
+// Writes the working file without its forbidden characters into the output; false when
+// the file cannot be read whole.
+bool WriteRepaired(const std::wstring& working, const std::wstring& output)
+{
+    const std::optional<std::string> text = WithoutForbiddenCharacters(working);
+    if (!text)
+        return false;
+    fil::File_t file(output, fil::File_t::eWrite, fil::File_t::eShareNone);
+    file.Write(text->data(), text->size());
+    file.Close();
+    return true;
+}
+
 // Reads the working file once more without its forbidden characters, as GPX 1.1.
 glo::AutoPtr<DocumentIntf_t> ReadRepaired(const std::wstring& working,
                                           const std::wstring& firstMessage)
 {
     win::SmartTempFile_t repaired(gcTempPrefix, 0);
-    const std::optional<std::string> text = WithoutForbiddenCharacters(working);
-    if (!text)
+    if (!WriteRepaired(working, repaired.Path()))
         throw InvalidGpxFile_t(__FILE__, __LINE__, firstMessage);
-    fil::File_t file(repaired.Path(), fil::File_t::eWrite, fil::File_t::eShareNone);
-    file.Write(text->data(), text->size());
-    file.Close();
     try
     {
         return ReadGpx11(repaired.Path());
@@ -104,6 +113,34 @@ glo::AutoPtr<DocumentIntf_t> ReadRepaired(const std::wstring& working,
     catch (const xml::ParseException_t& error)
     {
         throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
+    }
+}
+
+// Brings the GPX 1.0 working file up to 1.1 into the output. A file that the strict
+// stylesheet step refuses is tried once more without the characters XML forbids, as a GPX
+// 1.1 file is. False when neither can be transformed.
+bool TransformGpx10(const std::wstring& working, const std::wstring& output)
+{
+    const win::ResourceId_t stylesheet(L"GPX10toGPX11.xsl");
+    try
+    {
+        glo::TransformXmlFileStrictly(working, output, stylesheet);
+        return true;
+    }
+    catch (const glo::XsltException_t&)
+    {
+    }
+    win::SmartTempFile_t repaired(gcTempPrefix, 0);
+    if (!WriteRepaired(working, repaired.Path()))
+        return false;
+    try
+    {
+        glo::TransformXmlFileStrictly(repaired.Path(), output, stylesheet);
+        return true;
+    }
+    catch (const glo::XsltException_t&)
+    {
+        return false;
     }
 }
 
@@ -130,9 +167,8 @@ void WriteToPath(const std::wstring& path, Document11_t& document, const odb::Da
     if (prefixStylesheet)
         glo::TransformXmlFile(path, win::ResourceId_t(L"AddPrefixes.xsl"));
 }
-} // namespace
 
-glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path)
+glo::AutoPtr<DocumentIntf_t> ReadAnyVersion(const std::wstring& path)
 {
     win::SmartTempFile_t converted(gcTempPrefix, 0);
     std::wstring working = converted.Path();
@@ -155,15 +191,8 @@ glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path)
         if (!VerifyGpx10(nameSpace))
             throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
         win::SmartTempFile_t gpx11File(gcTempPrefix, 0);
-        try
-        {
-            glo::TransformXmlFileStrictly(working, gpx11File.Path(),
-                                          win::ResourceId_t(L"GPX10toGPX11.xsl"));
-        }
-        catch (const glo::XsltException_t&)
-        {
+        if (!TransformGpx10(working, gpx11File.Path()))
             throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
-        }
         return ReadGpx11(gpx11File.Path());
     }
     catch (const xml::ParseException_t& error)
@@ -172,6 +201,12 @@ glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path)
             throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
         return ReadRepaired(working, error.Reason());
     }
+}
+} // namespace
+
+glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path)
+{
+    return GuardMemory<InvalidGpxFile_t>([&path] { return ReadAnyVersion(path); });
 }
 
 void ReadDatabaseFromDocument(const std::wstring& path, const thr::CancelRequested_t& cancel,
@@ -183,19 +218,22 @@ void ReadDatabaseFromDocument(const std::wstring& path, const thr::CancelRequest
 void ReadDatabaseFromDocument11(const std::wstring& path, const thr::CancelRequested_t& cancel,
                                 odb::Database_t& database)
 {
-    glo::AutoPtr<DocumentIntf_t> document;
-    try
-    {
-        xml::IFileStream_t stream(path, xml::Namespaces_t());
-        xml::Reader_t reader(stream.InputSource(), SupportedNamespaces());
-        if (!VerifyGpx11(reader.Node().Get()->getNamespaceURI()))
-            throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
-        document.reset(BuildDocument(reader).Take());
-    }
-    catch (const xml::ParseException_t& error)
-    {
-        throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
-    }
+    const glo::AutoPtr<DocumentIntf_t> document = GuardMemory<InvalidGpxFile_t>(
+        [&path]
+        {
+            try
+            {
+                xml::IFileStream_t stream(path, xml::Namespaces_t());
+                xml::Reader_t reader(stream.InputSource(), SupportedNamespaces());
+                if (!VerifyGpx11(reader.Node().Get()->getNamespaceURI()))
+                    throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
+                return BuildDocument(reader);
+            }
+            catch (const xml::ParseException_t& error)
+            {
+                throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
+            }
+        });
     document->SendToDatabase(database, cancel);
 }
 

@@ -15,7 +15,8 @@ public:
 };
 
 // A file that is not a readable GPX document. The message is empty when the file is no GPX
-// at all (no root, another root namespace), else the parser's or the binding's text.
+// at all (no root, another root namespace), gcOutOfMemoryMessage (gpxex_MemoryGuard.h) when
+// the XML runtime ran out of memory on it, else the parser's or the binding's text.
 class InvalidGpxFile_t : public Exception_t
 {
 public:

@@ -6,9 +6,12 @@
 #include "GLO/glo_Time.h"
 #include "GLO/glo_TimeSpan.h"
 
+#include <xsd/cxx/xml/dom/serialization-source.hxx>
+
 #include <cmath>
 #include <cstdint>
 #include <sstream>
+#include <utility>
 
 namespace gpxex
 {
@@ -65,14 +68,31 @@ void AppendDocument(glo::PointerVector_t<xercesc::DOMDocument>& documents,
     documents.push_back(glo::AutoPtr<xercesc::DOMDocument>(document.release()));
 }
 
-void BuildExtensionsSequence(const glo::PointerVector_t<xercesc::DOMDocument>& documents,
-                             gpx11::extensionsType& extensions)
+ExtensionsWriter_t::ExtensionsWriter_t() : mExtensions(std::make_unique<gpx11::extensionsType>()) {}
+
+void ExtensionsWriter_t::AddCopies(const glo::PointerVector_t<xercesc::DOMDocument>& documents)
 {
-    glo::Assert(!documents.empty(), __FILE__, __LINE__);
-    ElementSequence_t sequence(*documents.front());
     for (const xercesc::DOMDocument* document : documents)
-        sequence.push_back(*document->getDocumentElement());
-    extensions.any(sequence);
+        mExtensions->any().push_back(*document->getDocumentElement());
+}
+
+std::unique_ptr<gpx11::extensionsType> ExtensionsWriter_t::Take()
+{
+    if (mExtensions->any().empty())
+        return nullptr;
+    return std::move(mExtensions);
+}
+
+xercesc::DOMElement& ExtensionsWriter_t::NewElement(const wchar_t* prefix,
+                                                    const xml::XercesString_t& nameSpace,
+                                                    const xml::XercesString_t& localName)
+{
+    const xml::XercesString_t name = xml::WideToXerces(prefix) + u':' + localName;
+    xercesc::DOMElement* element =
+        mExtensions->dom_document().createElementNS(nameSpace.c_str(), name.c_str());
+    mExtensions->any().push_back(element);
+    xsd::cxx::xml::dom::add_namespaces<wchar_t>(*element, PrefixMap(prefix, nameSpace));
+    return *element;
 }
 
 glo::Time_t DateTimeConvert(const DateTime_t& dateTime)

@@ -1,9 +1,11 @@
 #pragma once
 // What the GPX mappings share: finding a known extension element among the free-form
-// extensions of a GPX element, assembling extensions from separately written documents, the
+// extensions of a GPX element, writing extensions in place, the
 // conversions of XML Schema date-times and durations, and the line ends of texts.
 
+#include "GPXEX/gpxex_Exception.h"
 #include "GPXEX/gpxex_GPXv11.h"
+#include "GPXEX/gpxex_MemoryGuard.h"
 #include "XML/xml_XercesString.h"
 
 #include "GLO/glo_AutoPtr.h"
@@ -11,6 +13,7 @@
 #include "GLO/glo_PointerVector.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace glo
@@ -35,7 +38,8 @@ bool Matches(const xercesc::DOMElement& element, const xml::XercesString_t& name
 
 // The first element of that namespace and local name that binds to T (T's constructor from
 // a DOM element); elements that do not bind are skipped. Empty when none binds. Never throws
-// for bad content.
+// for bad content; throws Exception_t (gcOutOfMemoryMessage) when the XML runtime runs out
+// of memory.
 template <class T>
 glo::AutoPtr<T> FindExtension(const ElementSequence_t& elements,
                               const xml::XercesString_t& nameSpace,
@@ -48,6 +52,10 @@ glo::AutoPtr<T> FindExtension(const ElementSequence_t& elements,
         try
         {
             return glo::AutoPtr<T>(new T(element));
+        }
+        catch (const xercesc::OutOfMemoryException&)
+        {
+            throw Exception_t(__FILE__, __LINE__, gcOutOfMemoryMessage);
         }
         catch (const std::exception&)
         {
@@ -64,14 +72,38 @@ glo::Optional_t<T> FindSimpleExtension(const ElementSequence_t& elements,
                                        const xml::XercesString_t& nameSpace,
                                        const xml::XercesString_t& localName);
 
-// Replaces the element sequence of extensions by copies of the root elements of the
-// documents, in list order. The list must not be empty (halts otherwise).
-void BuildExtensionsSequence(const glo::PointerVector_t<xercesc::DOMDocument>& documents,
-                             gpx11::extensionsType& extensions);
-
 // The namespace map of one prefix that the extension serializers are given.
 xml_schema::namespace_infomap PrefixMap(const wchar_t* prefix,
                                         const xml::XercesString_t& nameSpace);
+
+// Extensions written in place: each element is made in the extensions' own document and
+// filled by its binding's serializer, its prefix declared on it, as the binding's document
+// serializer writes it, without a document of its own or a copy.
+class ExtensionsWriter_t
+{
+public:
+    ExtensionsWriter_t();
+
+    // An element of the prefix, namespace and local name holding the value (a binding
+    // type, or a number for the simple-typed ones).
+    template <class T>
+    void Add(const wchar_t* prefix, const xml::XercesString_t& nameSpace,
+             const xml::XercesString_t& localName, const T& value)
+    {
+        NewElement(prefix, nameSpace, localName) << value;
+    }
+    // Copies of the root elements of the documents, in list order.
+    void AddCopies(const glo::PointerVector_t<xercesc::DOMDocument>& documents);
+
+    // The extensions written; none when nothing was added.
+    std::unique_ptr<gpx11::extensionsType> Take();
+
+private:
+    xercesc::DOMElement& NewElement(const wchar_t* prefix, const xml::XercesString_t& nameSpace,
+                                    const xml::XercesString_t& localName);
+
+    std::unique_ptr<gpx11::extensionsType> mExtensions;
+};
 
 // Appends a serializer's document to the list, which takes it over.
 void AppendDocument(glo::PointerVector_t<xercesc::DOMDocument>& documents,

@@ -8,8 +8,11 @@
 #include "GLO/glo_StringReplace.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace win
 {
@@ -22,7 +25,7 @@ public:
 
 namespace
 {
-const wchar_t gcDefaultTable[] = L"Default";
+const std::wstring gcDefaultTable = L"Default";
 
 // The folders of the user's preferred languages, each tried in full («de_CH»), then by
 // language alone («de»). None for the C locale.
@@ -54,20 +57,73 @@ const StringTable_t& Table(const std::filesystem::path& path)
     return *table;
 }
 
+// The settings a look-up depends on: the resource folder's variable and the language
+// variables, each unset or its text.
+using Settings_t = std::array<std::optional<std::string>, 5>;
+
+Settings_t CurrentSettings()
+{
+    Settings_t settings;
+    std::size_t i = 0;
+    for (const char* name : {"KELVANE_RESOURCES", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+    {
+        if (const char* value = std::getenv(name))
+            settings[i] = value;
+        ++i;
+    }
+    return settings;
+}
+
+// The resource folder, the language folders and the tables of each table name, worked out
+// once and kept until the settings change; strings are looked up from every thread.
+class LookUpCache_t
+{
+public:
+    std::wstring LookUp(const ResourceId_t& id)
+    {
+        const Settings_t settings = CurrentSettings();
+        const std::lock_guard lock(mMutex);
+        if (!mSettings || *mSettings != settings)
+        {
+            mSettings = settings;
+            mFolder = ResourceFolder();
+            mLanguages = Languages();
+            mTables.clear();
+        }
+        if (mFolder.empty())
+            return id.Name();
+        const std::wstring& name = id.Section().empty() ? gcDefaultTable : id.Section();
+        auto tables = mTables.find(name);
+        if (tables == mTables.end())
+            tables = mTables.emplace(name, TablesOf(name)).first;
+        for (const StringTable_t* entries : tables->second)
+            if (const auto found = entries->find(id.Name()); found != entries->end())
+                return found->second;
+        return id.Name();
+    }
+
+private:
+    // The table of that name in each language folder, in the languages' order.
+    std::vector<const StringTable_t*> TablesOf(const std::wstring& name) const
+    {
+        const std::string fileName = glo::string(name, gcEncodingUtf8) + ".txt";
+        std::vector<const StringTable_t*> tables;
+        for (const std::string& language : mLanguages)
+            tables.push_back(&Table(mFolder / "strings" / language / fileName));
+        return tables;
+    }
+
+    std::mutex mMutex;
+    std::optional<Settings_t> mSettings;
+    std::filesystem::path mFolder;
+    std::vector<std::string> mLanguages;
+    std::map<std::wstring, std::vector<const StringTable_t*>> mTables;
+};
+
 std::wstring LookUp(const ResourceId_t& id)
 {
-    const std::filesystem::path folder = ResourceFolder();
-    if (folder.empty())
-        return id.Name();
-    const std::wstring table = id.Section().empty() ? std::wstring(gcDefaultTable) : id.Section();
-    const std::string fileName = glo::string(table, gcEncodingUtf8) + ".txt";
-    for (const std::string& language : Languages())
-    {
-        const StringTable_t& entries = Table(folder / "strings" / language / fileName);
-        if (const auto found = entries.find(id.Name()); found != entries.end())
-            return found->second;
-    }
-    return id.Name();
+    static LookUpCache_t cache;
+    return cache.LookUp(id);
 }
 } // namespace
 

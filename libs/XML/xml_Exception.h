@@ -48,4 +48,11 @@ class SaxException_t : public Exception_t
 public:
     using Exception_t::Exception_t;
 };
+
+// The parser library reached the memory cap (xml_MemoryManager.h) while parsing.
+class OutOfMemory_t : public Exception_t
+{
+public:
+    using Exception_t::Exception_t;
+};
 } // namespace xml

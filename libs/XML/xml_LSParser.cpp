@@ -2,8 +2,8 @@
 
 #include "XML/xml_Exception.h"
 #include "XML/xml_ExceptionConverters.h"
-#include "XML/xml_IStream.h"
 #include "XML/xml_OrderedNamespaces.h"
+#include "XML/xml_ParserLibWrapper.h"
 
 #include "GLO/glo_Assert.h"
 
@@ -15,17 +15,47 @@
 #include <xercesc/dom/DOMImplementationRegistry.hpp>
 #include <xercesc/dom/DOMLSException.hpp>
 #include <xercesc/dom/DOMLSParser.hpp>
-#include <xercesc/sax/SAXException.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
-#include <xercesc/validators/common/Grammar.hpp>
 
 namespace xml
 {
+void ConfigureParser(xercesc::DOMLSParser& parser, DomErrorHandler_t& handler,
+                     LSResourceResolver_t& resolver, xercesc::SecurityManager& securityManager)
+{
+    xercesc::DOMConfiguration* configuration = parser.getDomConfig();
+    configuration->setParameter(xercesc::XMLUni::fgDOMErrorHandler,
+                                static_cast<xercesc::DOMErrorHandler*>(&handler));
+    configuration->setParameter(xercesc::XMLUni::fgDOMResourceResolver,
+                                static_cast<xercesc::DOMLSResourceResolver*>(&resolver));
+    configuration->setParameter(xercesc::XMLUni::fgXercesSecurityManager, &securityManager);
+    configuration->setParameter(xercesc::XMLUni::fgDOMComments, false);
+    configuration->setParameter(xercesc::XMLUni::fgXercesUserAdoptsDOMDocument, true);
+}
+
+void SetSchemaFeatures(xercesc::DOMLSParser& parser)
+{
+    xercesc::DOMConfiguration* configuration = parser.getDomConfig();
+    configuration->setParameter(xercesc::XMLUni::fgDOMValidate, true);
+    configuration->setParameter(xercesc::XMLUni::fgXercesSchema, true);
+    configuration->setParameter(xercesc::XMLUni::fgXercesSchemaFullChecking, true);
+    configuration->setParameter(xercesc::XMLUni::fgDOMElementContentWhitespace, false);
+    configuration->setParameter(xercesc::XMLUni::fgXercesUseCachedGrammarInParse, true);
+    // A document may hold no internal subset then; a locked pool takes no grammar.
+    configuration->setParameter(xercesc::XMLUni::fgXercesCacheGrammarFromParse, true);
+    configuration->setParameter(xercesc::XMLUni::fgDOMDatatypeNormalization, true);
+}
+
 LSParser_t::LSParser_t()
 {
+    Create(nullptr);
+}
+
+void LSParser_t::Create(xercesc::XMLGrammarPool* pool)
+{
+    xercesc::DOMLSParser* parser = nullptr;
     try
     {
         static constexpr XMLCh gcLS[] = u"LS";
@@ -34,25 +64,22 @@ LSParser_t::LSParser_t()
         if (!implementation)
             throw glo::Exception_t(__FILE__, __LINE__, std::wstring(L"Dom LS API not supported"),
                                    std::string(), false);
-        mParser = static_cast<xercesc::DOMImplementationLS*>(implementation)
-                      ->createLSParser(xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
-                                       xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
-        glo::Assert(mParser != nullptr, __FILE__, __LINE__);
-        xercesc::DOMConfiguration* configuration = mParser->getDomConfig();
-        configuration->setParameter(xercesc::XMLUni::fgDOMErrorHandler,
-                                    static_cast<xercesc::DOMErrorHandler*>(&mHandler));
-        configuration->setParameter(xercesc::XMLUni::fgDOMResourceResolver,
-                                    static_cast<xercesc::DOMLSResourceResolver*>(&mResolver));
-        configuration->setParameter(xercesc::XMLUni::fgXercesSecurityManager, &mSecurityManager);
+        parser = static_cast<xercesc::DOMImplementationLS*>(implementation)
+                     ->createLSParser(xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
+                                      xercesc::XMLPlatformUtils::fgMemoryManager, pool);
+        glo::Assert(parser != nullptr, __FILE__, __LINE__);
+        ConfigureParser(*parser, mHandler, mResolver, mSecurityManager);
     }
     catch (const xercesc::DOMException& e)
     {
-        if (mParser)
-            mParser->release();
+        if (parser)
+            parser->release();
         ConvertDomException(e, std::wstring());
     }
-    SetFeature(xercesc::XMLUni::fgDOMComments, false);
-    SetFeature(xercesc::XMLUni::fgXercesUserAdoptsDOMDocument, true);
+    if (mParser)
+        mParser->release();
+    mParser = parser;
+    mSharedPool = pool;
 }
 
 LSParser_t::~LSParser_t()
@@ -120,35 +147,19 @@ void LSParser_t::SetSchemaValidation(const OrderedNamespaces_t& namespaces)
 
 void LSParser_t::LoadSchemas(const Schemas_t& schemas)
 {
-    SetValidationScheme(ValSchemes_t::Always);
-    SetFeature(xercesc::XMLUni::fgXercesSchema, true);
-    SetFeature(xercesc::XMLUni::fgXercesSchemaFullChecking, true);
-    SetFeature(xercesc::XMLUni::fgDOMElementContentWhitespace, false);
-    SetFeature(xercesc::XMLUni::fgXercesUseCachedGrammarInParse, true);
-    SetFeature(xercesc::XMLUni::fgXercesCacheGrammarFromParse, true);
-    SetFeature(xercesc::XMLUni::fgDOMDatatypeNormalization, true);
+    xercesc::XMLGrammarPool& pool = Lib_t::ParserLibWrapper()->GrammarPools().Pool(schemas);
+    if (&pool != mSharedPool)
+        Create(&pool);
     try
     {
-        mParser->resetCachedGrammarPool();
+        SetSchemaFeatures(*mParser);
         for (const auto& [uri, schema] : schemas)
-        {
-            IResourceStream_t stream(schema, gXsdRsrcType);
-            mParser->loadGrammar(&stream.InputSource(), xercesc::Grammar::SchemaGrammarType, true);
             if (uri.empty())
                 SetProperty(xercesc::XMLUni::fgXercesSchemaExternalNoNameSpaceSchemaLocation, u"");
-        }
-    }
-    catch (const xercesc::XMLException& e)
-    {
-        ConvertXmlException(e, std::wstring());
     }
     catch (const xercesc::DOMException& e)
     {
         ConvertDomException(e, std::wstring());
-    }
-    catch (const xercesc::SAXException& e)
-    {
-        ConvertSaxException(e, std::wstring());
     }
 }
 
@@ -190,7 +201,7 @@ DocumentPtr_t LSParser_t::Parse(xercesc::DOMLSInput& input)
     }
     catch (const xercesc::OutOfMemoryException&)
     {
-        throw Exception_t(__FILE__, __LINE__, L"Out of memory while parsing");
+        throw OutOfMemory_t(__FILE__, __LINE__, L"Out of memory while parsing");
     }
     if (mHandler.ErrorSeen())
         throw ParseException_t(__FILE__, __LINE__, mHandler.Message());

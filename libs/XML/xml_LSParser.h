@@ -6,15 +6,15 @@
 #include "XML/xml_Classes.h"
 #include "XML/xml_DomDocument.h"
 #include "XML/xml_DomErrorHandler.h"
+#include "XML/xml_GrammarPools.h"
 #include "XML/xml_LSResourceResolver.h"
 #include "XML/xml_Lib.h"
 
 #include <xercesc/util/SecurityManager.hpp>
 
-#include <vector>
-
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMLSParser;
+class XMLGrammarPool;
 XERCES_CPP_NAMESPACE_END
 
 namespace xml
@@ -44,7 +44,9 @@ public:
     void SetValidationScheme(ValSchemes_t scheme);
 
     // Validation against the table's schema resources only, loaded in URI order or in the
-    // table's own order. Throws win::FileNotFound_t for a missing schema resource.
+    // table's own order, through the shared grammar pool of that list (xml_GrammarPools.h):
+    // schemas parsed for an earlier read are not parsed again. Throws win::FileNotFound_t for
+    // a missing schema resource, ParseException_t for a schema with errors.
     void SetSchemaValidation(const Namespaces_t& namespaces);
     void SetSchemaValidation(const OrderedNamespaces_t& namespaces);
 
@@ -55,11 +57,12 @@ public:
 
     // The parsed document, which the caller owns. Throws ParseException_t with the
     // error's file, line, column and message when the input is not well formed or not
-    // valid, Exception_t when the memory cap is reached.
+    // valid, OutOfMemory_t when the memory cap is reached.
     DocumentPtr_t Parse(xercesc::DOMLSInput& input);
 
 private:
-    using Schemas_t = std::vector<std::pair<XercesString_t, win::ResourceId_t>>;
+    // A new parser on the pool (a pool of its own when null) in place of the old one.
+    void Create(xercesc::XMLGrammarPool* pool);
     void LoadSchemas(const Schemas_t& schemas);
 
     Lib_t mLib;
@@ -67,5 +70,16 @@ private:
     LSResourceResolver_t mResolver;
     xercesc::SecurityManager mSecurityManager;
     xercesc::DOMLSParser* mParser = nullptr;
+    // The shared pool the parser validates against; null while it has its own.
+    xercesc::XMLGrammarPool* mSharedPool = nullptr;
 };
+
+// The setup every parser of ours shares: the handler, the resolver and the security manager
+// set, comments dropped, documents adopted by the caller. Throws DomException_t.
+void ConfigureParser(xercesc::DOMLSParser& parser, DomErrorHandler_t& handler,
+                     LSResourceResolver_t& resolver, xercesc::SecurityManager& securityManager);
+// Validation against schemas: always, fully checked, element content white space dropped,
+// data types normalized, grammars taken from and cached into the parser's pool. Throws
+// DomException_t.
+void SetSchemaFeatures(xercesc::DOMLSParser& parser);
 } // namespace xml

@@ -29,10 +29,12 @@ ParserLibWrapper_t::ParserLibWrapper_t()
     {
         ConvertXmlException(e, std::wstring());
     }
+    mGrammarPools = std::make_unique<GrammarPools_t>();
 }
 
 ParserLibWrapper_t::~ParserLibWrapper_t()
 {
+    mGrammarPools.reset();
     try
     {
         xercesc::XMLPlatformUtils::Terminate();

@@ -1,8 +1,12 @@
 #pragma once
 // The parser library while it is up: constructing one starts the library with this object
 // as its memory manager, destroying one stops it and frees the pools. At most one exists.
+// It holds the shared schema grammars, which go before the library stops.
 
+#include "XML/xml_GrammarPools.h"
 #include "XML/xml_MemoryManager.h"
+
+#include <memory>
 
 namespace xml
 {
@@ -16,5 +20,10 @@ public:
 
     ParserLibWrapper_t(const ParserLibWrapper_t&) = delete;
     ParserLibWrapper_t& operator=(const ParserLibWrapper_t&) = delete;
+
+    GrammarPools_t& GrammarPools() { return *mGrammarPools; }
+
+private:
+    std::unique_ptr<GrammarPools_t> mGrammarPools;
 };
 } // namespace xml

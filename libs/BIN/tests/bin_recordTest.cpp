@@ -177,3 +177,33 @@ TEST(OldRecord, ACutInputFailsAndABodyCutShortMakesTheStreamBad)
         EXPECT_EQ(record.Buffer(), c.body);
     }
 }
+
+// Records one after another share one buffer: a record starts empty whatever the one before
+// held, and writes and reads only its own bytes.
+TEST(Record, ARecordAfterALargerOneHoldsOnlyItsOwnBytes)
+{
+    bin::stringstream file;
+    const unsigned char* first = nullptr;
+    {
+        bin::record_t large('L');
+        large << std::string(300, 'x');
+        first = large.Buffer().data();
+        file << large;
+    }
+    {
+        bin::record_t small('S');
+        EXPECT_TRUE(small.Buffer().empty());
+        EXPECT_EQ(small.tellp(), 0u);
+        small << std::uint8_t{9};
+        EXPECT_EQ(small.Buffer().data(), first);
+        file << small;
+    }
+    EXPECT_EQ(file.Buffer().size(), 5u + 301u + 5u + 1u);
+    for (const std::uint32_t size : {301u, 1u})
+    {
+        bin::record_t read(0);
+        EXPECT_TRUE(read.Buffer().empty());
+        file >> read;
+        EXPECT_EQ(read.Buffer().size(), size);
+    }
+}

@@ -166,6 +166,38 @@ TEST_F(GeoSettings, BadStoredValuesAreRepairedAndWrittenBack)
     EXPECT_EQ(Stored<double>(L"User Grid", L"Lon0"), 0.0);
 }
 
+// A stored station that the chain lacks would make every conversion fail: it is replaced by
+// the chain's next station, and the repair is written back.
+TEST_F(GeoSettings, LoranStationsTheChainLacksAreRepairedAndWrittenBack)
+{
+    Store(L"Loran TD", L"Chain", std::int32_t{0});
+    Store(L"Loran TD", L"Station1", std::int32_t{geo::eLoranStationV});
+    Store(L"Loran TD", L"Station2", std::int32_t{geo::eLoranStationY});
+    const geo::Settings_t settings(key);
+    EXPECT_EQ(settings.LoranTD().FirstStation(), geo::eLoranStationW);
+    EXPECT_EQ(settings.LoranTD().SecondStation(), geo::eLoranStationX);
+    EXPECT_EQ(Stored<std::int32_t>(L"Loran TD", L"Station1"), geo::eLoranStationW);
+    EXPECT_EQ(Stored<std::int32_t>(L"Loran TD", L"Station2"), geo::eLoranStationX);
+}
+
+// A magnetic variation that is not finite is no variation: stored, it reads as missing;
+// given, it is refused.
+TEST_F(GeoSettings, UserMagVarThatIsNotFiniteIsMissingAndRefused)
+{
+    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()})
+    {
+        Store(L"", L"UserMagVar", bad);
+        geo::Settings_t settings(key);
+        EXPECT_EQ(settings.UserMagVar(), 0.0);
+        EXPECT_EQ(Stored<double>(L"", L"UserMagVar"), 0.0);
+        settings.UserMagVar(3.0);
+        EXPECT_THROW(settings.UserMagVar(bad), glo::OutOfRange_t);
+        EXPECT_THROW(settings.UserMagVar(-bad), glo::OutOfRange_t);
+        EXPECT_EQ(settings.UserMagVar(), 3.0);
+        EXPECT_EQ(Stored<double>(L"", L"UserMagVar"), 3.0);
+    }
+}
+
 TEST_F(GeoSettings, StoredChoicesSelectTheSettingsOwnGridsAndDatum)
 {
     Store(L"User Grid", L"Lon0", 9.0);

@@ -2,6 +2,7 @@
 // are no GPX, and what must never happen (outside files read, temporary files left).
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "GPXEX/gpxex_Exception.h"
+#include "GPXEX/gpxex_MemoryGuard.h"
 #include "GPXEX/gpxex_Namespaces.h"
 #include "GPXEX/gpxex_RedAvuvirudozv2.h"
 #include "GPXEX/gpxex_RedAvuvirudozv3.h"
@@ -301,6 +302,19 @@ TEST_F(ReadDocumentTest, ForbiddenCharactersAreRemovedOnce)
     EXPECT_EQ(*Tree(document).wpt()[0].name(), std::wstring(L"ABC\U00010000D"));
 }
 
+TEST_F(ReadDocumentTest, Gpx10FileWithForbiddenCharacterIsRepairedAsGpx11Is)
+{
+    const glo::AutoPtr<DocumentIntf_t> document =
+        ReadDocument(File(Gpx10("<wpt lat=\"1\" lon=\"2\"><name>A\x01"
+                                "B</name></wpt>")));
+    EXPECT_EQ(*Tree(document).wpt()[0].name(), std::wstring(L"AB"));
+}
+
+TEST_F(ReadDocumentTest, Gpx10FileThatIsNotXmlStillFailsAsNoGpx)
+{
+    EXPECT_EQ(Failure(Gpx10("<wpt lat=\"1\" lon=\"2\"><name>A\x01</wpt>")), L"");
+}
+
 TEST_F(ReadDocumentTest, RepairedFileStillInvalidFailsWithTheSecondMessage)
 {
     const std::wstring message =
@@ -377,3 +391,25 @@ TEST_F(ReadDocumentTest, EntityExpansionIsCapped)
     Failure("<?xml version=\"1.0\"?>\n" + doctype + text.substr(text.find('\n') + 1));
 }
 } // namespace
+
+// At its memory cap the parser library throws an exception that is no std::exception: the
+// GPX library hands out its own error instead, whichever layer ran out.
+TEST(GuardMemory, TheRuntimesOutOfMemoryBecomesTheLibrarysError)
+{
+    const auto parserLibrary = [] { throw xercesc::OutOfMemoryException(); };
+    const auto runtime = [] { throw xml::OutOfMemory_t(__FILE__, __LINE__, L"cap"); };
+    try
+    {
+        GuardMemory<InvalidGpxFile_t>(parserLibrary);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const InvalidGpxFile_t& error)
+    {
+        EXPECT_EQ(error.Reason(), gcOutOfMemoryMessage);
+    }
+    EXPECT_THROW(GuardMemory<Exception_t>(runtime), Exception_t);
+    EXPECT_THROW(
+        GuardMemory<Exception_t>([] { throw xml::ParseException_t(__FILE__, __LINE__, L""); }),
+        xml::ParseException_t);
+    EXPECT_EQ(GuardMemory<Exception_t>([] { return 7; }), 7);
+}

@@ -2,8 +2,11 @@
 // conversions.
 #include "GPXEX/gpxex_Utilities.h"
 
+#include "GPXEX/gpxex_AccelerationExtensionv1.h"
 #include "GPXEX/gpxex_Constants.h"
+#include "GPXEX/gpxex_PowerExtensionv1.h"
 #include "GPXEX/gpxex_RedAvuvirudozv3.h"
+#include "GPXEX/gpxex_TrackPointExtensionv1.h"
 
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_Time.h"
@@ -15,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <xercesc/dom/DOM.hpp>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,21 +202,52 @@ TEST(FindSimpleExtension, LastNumberWins)
     }
 }
 
-TEST(BuildExtensionsSequence, RootsInListOrder)
+// The element written alone, as the final document's serializer writes it.
+std::string Written(const xercesc::DOMElement& element)
 {
-    glo::PointerVector_t<xercesc::DOMDocument> documents;
-    for (const char* name : {"First", "Second", "Third"})
-        documents.push_back(glo::AutoPtr<xercesc::DOMDocument>(
-            test::Parse(std::string("<") + name + " xmlns=\"urn:x\"><In/></" + name + ">")
-                .release()));
-    gpx11::extensionsType extensions;
-    BuildExtensionsSequence(documents, extensions);
-    documents.clear();
-    ASSERT_EQ(extensions.any().size(), 3u);
-    std::string names;
-    for (const xercesc::DOMElement& element : extensions.any())
-        names += test::Outline(element) + " ";
-    EXPECT_EQ(names, "First (In) Second (In) Third (In) ");
+    xercesc::DOMImplementation* dom =
+        xercesc::DOMImplementationRegistry::getDOMImplementation(u"LS");
+    std::unique_ptr<xercesc::DOMLSSerializer, void (*)(xercesc::DOMLSSerializer*)> writer(
+        dom->createLSSerializer(), [](xercesc::DOMLSSerializer* s) { s->release(); });
+    XMLCh* text = writer->writeToString(&element);
+    const std::string written = test::Utf8(text);
+    xercesc::XMLString::release(&text);
+    return written;
+}
+
+// Elements written in place read as the binding's own document serializer writes them, in
+// the order added, followed by copies of held documents.
+TEST(ExtensionsWriter, WritesWhatTheDocumentSerializerWritesInOrder)
+{
+    trkx1::TrackPointExtension_t sensors;
+    sensors.hr(trkx1::BeatsPerMinute_t(120));
+    sensors.atemp(trkx1::DegreesCelsius_t(-2.5));
+    accx1::AccelerationExtension_t acceleration;
+    acceleration.accel().push_back(accx1::AccelerationType_t(3, 0.5, -1, 9.75));
+    const std::uint16_t power = 250;
+    glo::PointerVector_t<xercesc::DOMDocument> held;
+    held.push_back(glo::AutoPtr<xercesc::DOMDocument>(
+        test::Parse("<Held xmlns=\"urn:x\"><In/></Held>").release()));
+
+    ExtensionsWriter_t writer;
+    writer.Add(L"gpxtpx", gcGpxTrkx1Namespace, gcGpxxTrkPtExtName, sensors);
+    writer.Add(L"acc", gcAccx1Namespace, gcAccelerationExtName, acceleration);
+    writer.Add(L"pwr", gcPwrx1Namespace, gcPowerExtName, power);
+    writer.AddCopies(held);
+    held.clear();
+    const std::unique_ptr<gpx11::extensionsType> extensions = writer.Take();
+    ASSERT_NE(extensions, nullptr);
+    ASSERT_EQ(extensions->any().size(), 4u);
+
+    const auto expected = {
+        trkx1::TrackPointExtension(sensors, PrefixMap(L"gpxtpx", gcGpxTrkx1Namespace), 0),
+        accx1::AccelerationExtension(acceleration, PrefixMap(L"acc", gcAccx1Namespace), 0),
+        pwrx1::PowerInWatts(power, PrefixMap(L"pwr", gcPwrx1Namespace), 0)};
+    auto element = extensions->any().begin();
+    for (const auto& document : expected)
+        EXPECT_EQ(Written(*element++), Written(*document->getDocumentElement()));
+    EXPECT_EQ(test::Outline(*element), "Held (In)");
+    EXPECT_EQ(ExtensionsWriter_t().Take(), nullptr);
 }
 
 TEST(DateTimeConvert, ZonesAreTakenOff)

@@ -63,6 +63,24 @@ TEST(ResourceString, TheLanguageListComesFirstAsForTheLanguageIds)
               L"day");
 }
 
+// The folder and the languages are kept between look-ups, until a setting changes.
+TEST(ResourceString, ALanguageChangedWhileRunningTakesEffectAtTheNextLookUp)
+{
+    const win::test::TestResources_t resources("fr_FR.UTF-8", "fr");
+    resources.Write("strings/fr/GLO.txt", "day\tjour\n");
+    resources.Write("strings/de/GLO.txt", "day\tTag\n");
+    const auto day = []
+    { return win::WResourceString_t(win::ResourceId_t(L"day", L"GLO"), __FILE__, __LINE__).Str(); };
+    EXPECT_EQ(day(), L"jour");
+    EXPECT_EQ(day(), L"jour");
+    setenv("LANGUAGE", "de", 1);
+    EXPECT_EQ(day(), L"Tag");
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(day(), L"day");
+    const win::test::TestResources_t other("fr_FR.UTF-8", "fr");
+    EXPECT_EQ(day(), L"day");
+}
+
 TEST(ResourceString, AMissingTranslationGivesTheEnglishText)
 {
     for (const char* language : {"C", "POSIX", "en_US.UTF-8", "fr_FR", "../de", ""})

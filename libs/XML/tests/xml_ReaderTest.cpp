@@ -1,8 +1,11 @@
 #include "XML/xml_Reader.h"
 
 #include "XML/xml_Exception.h"
+#include "XML/xml_GrammarPools.h"
 #include "XML/xml_IStream.h"
+#include "XML/xml_Lib.h"
 #include "XML/xml_OrderedNamespaces.h"
+#include "XML/xml_ParserLibWrapper.h"
 #include "XML/xml_Text.h"
 #include "XML/xml_Utilities.h"
 
@@ -25,9 +28,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 using xml::test::Track;
 using xml::test::TrackNamespaces;
@@ -300,4 +306,31 @@ TEST(Reader, KeepsCharactersAboveTheBasicPlane)
         xml::test::TextOf(xml::FindElementByName(reader.Node().Get(), L"name"));
     EXPECT_EQ(name, L"\U0001F6B2 tour \U0001D11E");
     EXPECT_EQ(glo::Utf8(name), "\xF0\x9F\x9A\xB2 tour \xF0\x9D\x84\x9E");
+}
+
+// Schemas are parsed once per list: later readers, on any thread, validate against the shared
+// grammars and still refuse what the schemas refuse.
+TEST(Reader, SharesTheGrammarsOfASchemaListBetweenReaders)
+{
+    const xml::Lib_t lib;
+    xml::GrammarPools_t& pools = xml::Lib_t::ParserLibWrapper()->GrammarPools();
+    const std::string valid = Track("<name>a</name>\n");
+    const std::string invalid = Track("<segment><point lat=\"91\" lon=\"0\"/></segment>\n");
+    EXPECT_EQ(FailureOf(valid), L"no exception");
+    const std::size_t lists = pools.Size();
+    std::vector<std::thread> threads;
+    std::atomic<int> failures = 0;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < 20; ++i)
+                    if (FailureOf(valid) != L"no exception" || FailureOf(invalid).empty() ||
+                        FailureOf(invalid) == L"no exception")
+                        ++failures;
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(pools.Size(), lists);
 }
