@@ -6,8 +6,7 @@
 namespace sql
 {
 Query_t::Query_t(Database_t& database, const std::string& sql)
-    : mDatabase(database), mImpl(new QueryImpl_t(database.Impl(), sql)),
-      mColumnMap(mImpl->ColumnMap())
+    : mImpl(new QueryImpl_t(database.Impl(), sql)), mColumnMap(mImpl->ColumnMap())
 {
 }
 

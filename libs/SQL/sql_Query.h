@@ -128,7 +128,6 @@ private:
     template <class T> T Get(int index, const T& value, Reader_t<T> read) const;
     template <class T> glo::Optional_t<T> GetOptional(int index, Reader_t<T> read) const;
 
-    Database_t& mDatabase;
     glo::AutoPtr<QueryImpl_t> mImpl;
     const std::map<std::string, int>& mColumnMap;
 };
