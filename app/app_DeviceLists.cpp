@@ -36,6 +36,7 @@ glo::SmartPtr_t<odx::Finders_t> DefaultDeviceFinders()
     finders->Add(odx::OrveltMassStorageFinder_t(accessible));
     finders->Add(odx::RemovableMediaFinder_t(true, accessible));
     finders->Add(odx::ProxyOrveltMassStorageFinder_t(odx::ProxyDevicePath()));
+    finders->Add(odx::MtpDeviceFinder_t(false));
     return finders;
 }
 

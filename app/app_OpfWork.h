@@ -61,9 +61,9 @@ public:
     // Whether the POI file of that name exists on the device.
     virtual bool CheckIfFileExistsOnDevice(const std::wstring& name, const Device_t& device) = 0;
 
-    // "Congratulations. You have succesfully saved ..." with the count and the folder.
+    // "Congratulations. You have successfully saved ..." with the count and the folder.
     virtual std::wstring SaveSuccessStr(const std::wstring& folder, std::uint32_t count) = 0;
-    // "Congratulations. You have succesfully installed ..." with the device's name.
+    // "Congratulations. You have successfully installed ..." with the device's name.
     virtual std::wstring SendSuccessStr(const Device_t& device, std::uint32_t count) = 0;
 };
 

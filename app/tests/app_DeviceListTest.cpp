@@ -6,8 +6,12 @@
 #include "IOU/tests/iou_FakeUsbBus.h"
 #include "MTP/mtp_Registry.h"
 #include "ODX/odx_Capability.h"
+#include "ODX/odx_MtpDeviceFinder.h"
+#include "ODX/odx_UsbFinder.h"
 
 #include <QDialog>
+
+#include <cstdlib>
 
 namespace app::test
 {
@@ -62,6 +66,28 @@ TEST_F(Wizard, TheListRefreshesWithoutAskingASerialUnitThatNeverAnswers)
     vendorId.Set(before);
     EXPECT_EQ(silent.opened, 0);
     EXPECT_EQ(Entries(Find<QComboBox>("mDeviceSelection")).back(), L"Save to computer...");
+}
+
+TEST_F(Wizard, SandboxedOrNotTheListsSearchMtpDevicesButNoSerialUnits)
+{
+    for (const bool sandboxed : {false, true})
+    {
+        SCOPED_TRACE(sandboxed);
+        if (sandboxed)
+            setenv("APP_SANDBOX_CONTAINER_ID", "com.orvelt.Kelvane", 1);
+        const glo::SmartPtr_t<odx::Finders_t> finders = DefaultDeviceFinders();
+        unsetenv("APP_SANDBOX_CONTAINER_ID");
+        int mtp = 0;
+        int usb = 0;
+        for (const odx::FinderIntf_t* finder : finders->Finders())
+        {
+            mtp += dynamic_cast<const odx::MtpDeviceFinder_t*>(finder) != nullptr ? 1 : 0;
+            usb += dynamic_cast<const odx::UsbFinder_t*>(finder) != nullptr ? 1 : 0;
+        }
+        EXPECT_EQ(finders->Finders().size(), 4u);
+        EXPECT_EQ(mtp, 1);
+        EXPECT_EQ(usb, 0);
+    }
 }
 
 TEST_F(Wizard, TheCapabilitiesAlertNeedsFoundDevicesNoneQualifyingAndNoQuietFlag)

@@ -36,7 +36,7 @@ protected:
     }
     std::wstring SavedText(int points) const
     {
-        return L"Congratulations. You have succesfully saved " + std::to_wstring(points) +
+        return L"Congratulations. You have successfully saved " + std::to_wstring(points) +
                L" Points of Interest to " + mSave.Path().wstring() + L".";
     }
 };

@@ -241,9 +241,10 @@ bool CheckIfFileExists(const std::wstring& path);
 // access (serial-protocol devices among them).
 bool CheckIfFileExistsOnDevice(const std::wstring& name, const DevicePtr_t& device);
 
-// "Congratulations. You have succesfully installed %1$@ Points of Interest on your %2$@."
+// "Congratulations. You have successfully installed %1$@ Points of Interest on your %2$@."
 // with the device's display name, and "... saved %1$@ Points of Interest to %2$@." with the
-// folder; string table "POI".
+// folder ("Point" for one); the count's digits grouped as the user's locale groups them;
+// string table "POI".
 std::wstring GetSuccessStr(const DevicePtr_t& device, std::uint32_t count);
 std::wstring GetSuccessStr(const std::wstring& folder, std::uint32_t count);
 } // namespace poi

@@ -12,8 +12,8 @@ std::size_t ThreadCount()
     // destructors of its thread-local state.
     std::error_code error;
     std::size_t count = 0;
-    for (std::filesystem::directory_iterator it("/proc/self/task", error), end;
-         !error && it != end; it.increment(error))
+    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+         it.increment(error))
         ++count;
     return count;
 }

@@ -155,7 +155,9 @@ TEST(Region, SetOperationsLeaveAStaleEmptyBox)
     target = sum;
     EXPECT_TRUE(target.BoundingBoxStale());
     EXPECT_TRUE(target.BoundingBox().Equals(b.BoundingBox()));
-    target = target;
+    // Through a reference: the assignment to itself is the point.
+    const geo::Region_t& same = target;
+    target = same;
     EXPECT_TRUE(target.BoundingBox().Equals(b.BoundingBox()));
 
     sum.CalculateBoundingBox();

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/locid.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -366,10 +368,21 @@ TEST_F(SenderTest, ACancelEndsASendOnceAndLeavesNoFileButASaveRunsToItsEnd)
 
 TEST_F(SenderTest, SuccessTextsNameTheCountAndTheDeviceOrFolder)
 {
+    const icu::Locale before = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("en_US"), status);
     EXPECT_EQ(GetSuccessStr(Card("card"), 1234),
-              L"Congratulations. You have succesfully installed 1234 Points of Interest on your "
+              L"Congratulations. You have successfully installed 1,234 Points of Interest on your "
+              L"CARD.");
+    EXPECT_EQ(GetSuccessStr(Card("card"), 1),
+              L"Congratulations. You have successfully installed 1 Point of Interest on your "
               L"CARD.");
     EXPECT_EQ(GetSuccessStr(std::wstring(L"/home/u/POI"), 0),
-              L"Congratulations. You have succesfully saved 0 Points of Interest to /home/u/POI.");
+              L"Congratulations. You have successfully saved 0 Points of Interest to /home/u/POI.");
+    icu::Locale::setDefault(icu::Locale("de_DE"), status);
+    EXPECT_EQ(GetSuccessStr(std::wstring(L"/home/u/POI"), 100000),
+              L"Congratulations. You have successfully saved 100.000 Points of Interest to "
+              L"/home/u/POI.");
+    icu::Locale::setDefault(before, status);
 }
 } // namespace
