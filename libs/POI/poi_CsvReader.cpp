@@ -318,8 +318,8 @@ void CsvReader_t::Record()
         Fail(!columns.mFromHeader
                  ? std::wstring(
                        L"too few fields (longitude, latitude, name and an optional comment)")
-                 : L"too few fields (the header names " + std::to_wstring(columns.mMaxFields) +
-                       L")");
+                 : L"too few fields (the header's coordinates are in column " +
+                       std::to_wstring(columns.mMinFields) + L")");
     for (std::size_t i = columns.mMaxFields; i < mFields.size(); ++i)
         if (!mFields[i].empty())
             Fail(L"too many fields (a " + SeparatorName(Separator()) +
@@ -380,6 +380,15 @@ void CsvReader_t::Header()
         Fail(std::wstring(L"the header names no longitude column (") + gcLongitudeNames + L")");
     if (columns.mLatitude == npos)
         Fail(std::wstring(L"the header names no latitude column (") + gcLatitudeNames + L")");
+    // Past the header's columns the documented order stands: a header "lon,lat,name" leaves
+    // the fourth field to the comment.
+    if (columns.mName == npos && mFields.size() <= 2)
+        columns.mName = 2;
+    if (columns.mComment == npos && mFields.size() <= 3)
+        columns.mComment = 3;
+    for (std::size_t column : {columns.mName, columns.mComment})
+        if (column != npos)
+            columns.mMaxFields = std::max(columns.mMaxFields, column + 1);
     columns.mMinFields = std::max(columns.mLongitude, columns.mLatitude) + 1;
     mColumns = columns;
 }

@@ -3,6 +3,7 @@
 // device node or a folder named like a source, symbol or sound never blocks or feeds the
 // build.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
