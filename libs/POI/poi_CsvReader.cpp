@@ -125,18 +125,25 @@ void CsvReader_t::Feed(const char* bytes, std::size_t count)
                 ++mBomBytes;
                 continue;
             }
-            // Not a byte order mark after all: its bytes so far are text.
-            const std::size_t held = mBomBytes;
-            mBomBytes = 3;
-            for (std::size_t k = 0; k < held; ++k)
-                Scan(gcBom[k]);
+            EndBom();
         }
         Scan(byte);
     }
 }
 
+void CsvReader_t::EndBom()
+{
+    // Not a byte order mark after all: its bytes so far are text.
+    const std::size_t held = mBomBytes;
+    mBomBytes = 3;
+    for (std::size_t k = 0; k < held; ++k)
+        Scan(gcBom[k]);
+}
+
 void CsvReader_t::Finish()
 {
+    if (mBomBytes < 3)
+        EndBom();
     if (mSeparator == 0)
         DecideSeparator();
     if (mState == eQuoted)

@@ -66,6 +66,8 @@ private:
         bool mFromHeader = false;
     };
 
+    // Hands on the bytes held as the start of a byte order mark that did not come whole.
+    void EndBom();
     // Holds the bytes up to the end of the first line that is not blank, then decides the
     // separator and reads them.
     void Scan(char byte);

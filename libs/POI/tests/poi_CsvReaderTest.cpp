@@ -137,6 +137,9 @@ TEST(CsvReader, FailsOnTheFirstBadRecordWithFileAndLine)
         {"text after a closing quote", "1,2,\"A\"x\n", L"pois.csv:1: text after a closing quote"},
         {"open quote", "1,2,A\n1,2,\"B\n", L"pois.csv:2: a quoted field is not closed"},
         {"not UTF-8", "1,2,\xFF\n", L"pois.csv:1: the text is not UTF-8"},
+        {"half a byte order mark", "\xEF\xBB",
+         L"pois.csv:1: too few fields (longitude, latitude, "
+         L"name and an optional comment)"},
         {"NUL byte", std::string("1,2,A\0B\n", 8), L"pois.csv:1: the text holds a NUL byte"},
         {"first line one number", "1,lat,name\n",
          L"pois.csv:1: the latitude is not a number: \"lat\""},
