@@ -54,6 +54,8 @@ const std::wstring gcDefaultDestinationName = L"POI";
 const std::wstring gcCancelledText = L"Kelvane was cancelled.";
 // Sound files named in the note before it ends with "...".
 constexpr std::size_t gcMaxNamedSounds = 3;
+// Sources left out of the build named on the Finish page.
+constexpr std::size_t gcMaxNamedLeftOut = 10;
 
 bool IsIllegal(wchar_t c)
 {
@@ -142,6 +144,18 @@ void Store(win::RegValue_t<std::wstring>& setting, const std::wstring& value)
 {
     setting.Set(value);
     setting.Flush();
+}
+// The sources the build left out, each with its reason ("<file>: no points").
+std::wstring LeftOutNote(const std::vector<std::wstring>& leftOut)
+{
+    if (leftOut.empty())
+        return std::wstring();
+    std::wstring text = Text(L"\n\nThese source files were left out:");
+    for (std::size_t i = 0; i < leftOut.size() && i < gcMaxNamedLeftOut; ++i)
+        text += L"\n" + leftOut[i];
+    if (leftOut.size() > gcMaxNamedLeftOut)
+        text += L"\n...";
+    return text;
 }
 } // namespace
 
@@ -831,8 +845,9 @@ void AppController::cancelled()
 std::wstring AppController::getFinishedMsg(const std::wstring& base) const
 {
     const std::vector<std::wstring> sounds = mOpfFileBuilder->SoundsThatMayNotPlay();
+    const std::wstring leftOut = LeftOutNote(mOpfFileBuilder->SourcesLeftOut());
     if (sounds.empty())
-        return base;
+        return base + leftOut;
     std::wstring note =
         Text(L"\n\nNote: %d of the loaded WAV files may not play on your device:\n");
     const std::size_t count = note.find(L"%d");
@@ -843,8 +858,10 @@ std::wstring AppController::getFinishedMsg(const std::wstring& base) const
         text += (i == 0 ? L"" : L",\n") + sounds[i];
     if (sounds.size() > gcMaxNamedSounds)
         text += L",\n...";
-    return text + Text(L"\n\nConvert these files to 16-bit mono WAV files to ensure that they "
-                       L"will play on your Orvelt device.");
+    return text +
+           Text(L"\n\nConvert these files to 16-bit mono WAV files to ensure that they "
+                L"will play on your Orvelt device.") +
+           leftOut;
 }
 
 void AppController::refreshManualTab()

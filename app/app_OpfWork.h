@@ -42,6 +42,8 @@ public:
     virtual std::wstring TempFileName() const = 0;
     virtual std::uint32_t NumPointsTransferred() const = 0;
     virtual std::vector<std::wstring> SoundsThatMayNotPlay() const = 0;
+    // The sources left out, each with its reason naming the file.
+    virtual std::vector<std::wstring> SourcesLeftOut() const = 0;
 };
 
 class OpfSenderIntf_t

@@ -46,6 +46,11 @@ std::vector<std::wstring> PoiBuilder_t::SoundsThatMayNotPlay() const
     return mBuilder->OpfFile().SoundsThatMayNotPlay();
 }
 
+std::vector<std::wstring> PoiBuilder_t::SourcesLeftOut() const
+{
+    return mBuilder->OpfFile().SourcesLeftOut();
+}
+
 MakeBuilder_t PoiBuilderMaker()
 {
     return [](poi::OpfFileBuilderBridge_t& client) -> std::unique_ptr<OpfBuilderIntf_t>

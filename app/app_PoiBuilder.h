@@ -23,6 +23,7 @@ public:
     std::wstring TempFileName() const override;
     std::uint32_t NumPointsTransferred() const override;
     std::vector<std::wstring> SoundsThatMayNotPlay() const override;
+    std::vector<std::wstring> SourcesLeftOut() const override;
 
 private:
     std::unique_ptr<poi::OpfFileBuilder_t> mBuilder;

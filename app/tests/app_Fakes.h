@@ -57,6 +57,7 @@ public:
     std::wstring TempFileName() const override { return L"/tmp/built.opf"; }
     std::uint32_t NumPointsTransferred() const override { return mPoints; }
     std::vector<std::wstring> SoundsThatMayNotPlay() const override { return mSounds; }
+    std::vector<std::wstring> SourcesLeftOut() const override { return mLeftOut; }
 
     void Succeed(std::uint32_t points, const std::vector<std::wstring>& sounds = {})
     {
@@ -84,6 +85,7 @@ public:
     bool mBuilding = false;
     std::uint32_t mPoints = 0;
     std::vector<std::wstring> mSounds;
+    std::vector<std::wstring> mLeftOut;
 };
 
 class FakeSender_t : public OpfSenderIntf_t

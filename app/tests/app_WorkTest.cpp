@@ -88,6 +88,29 @@ TEST_F(Work, TheSoundNoteNamesThreeFilesAtMost)
     }
 }
 
+TEST_F(Work, TheSourcesLeftOutFollowTheNotes)
+{
+    StartSaving();
+    mBuilder->mSounds = {L"a.wav"};
+    mBuilder->mLeftOut = {L"/p/Empty.csv: no points", L"/p/Bad.gpx:3: the XML is not well-formed"};
+    const std::wstring text = Controller().getFinishedMsg(L"base");
+    EXPECT_EQ(text.substr(text.find(L"device.")),
+              L"device.\n\nThese source files were left out:\n/p/Empty.csv: no points\n"
+              L"/p/Bad.gpx:3: the XML is not well-formed");
+    mBuilder->mSounds.clear();
+    mBuilder->mLeftOut.assign(11, L"x: no points");
+    EXPECT_EQ(
+        Controller().getFinishedMsg(L"base"), L"base\n\nThese source files were left out:" +
+                                                  []
+                                                  {
+                                                      std::wstring lines;
+                                                      for (int i = 0; i < 10; ++i)
+                                                          lines += L"\nx: no points";
+                                                      return lines;
+                                                  }() +
+                                                  L"\n...");
+}
+
 TEST_F(Work, ProgressReports)
 {
     StartSaving();

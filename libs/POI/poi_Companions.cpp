@@ -1,13 +1,14 @@
 #include "POI/poi_Companions.h"
 
-#include "FIL/fil_File.h"
 #include "POI/poi_Exception.h"
 #include "POI/poi_FileInfo.h"
+#include "POI/poi_RegularFile.h"
 #include "POI/poi_SourceFiles.h"
 #include "WIN/win_Bitmap.h"
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace poi
@@ -23,9 +24,10 @@ std::uint16_t Le16(const std::uint8_t* bytes)
 {
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
-} // namespace
 
-glo::Optional_t<Bytes_t> ReadCompanion(const std::wstring& path, std::uint64_t cap)
+// ReadCompanion, with check given the open file's own path before the file is closed.
+glo::Optional_t<Bytes_t> ReadCompanionFile(const std::wstring& path, std::uint64_t cap,
+                                           const std::function<void(const std::wstring&)>& check)
 {
     std::error_code error;
     if (!std::filesystem::exists(path, error))
@@ -35,45 +37,45 @@ glo::Optional_t<Bytes_t> ReadCompanion(const std::wstring& path, std::uint64_t c
         folder = ".";
     if (!StaysInFolder(path, folder.wstring()))
         throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file links outside its folder");
-    Bytes_t bytes;
-    try
-    {
-        fil::File_t file(path, fil::File_t::eRead, fil::File_t::eShareRead);
-        if (file.Size() > cap)
-            throw SourceError_t(__FILE__, __LINE__, path, 0,
-                                L"the file is larger than " + std::to_wstring(cap) + L" bytes");
-        bytes.resize(file.Size());
-        if (file.Read(bytes.data(), bytes.size()) != bytes.size())
-            throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
-    }
-    catch (const SourceError_t&)
-    {
-        throw;
-    }
-    catch (const glo::Exception_t&)
-    {
+    RegularFile_t file(path);
+    if (file.Size() > cap)
+        throw SourceError_t(__FILE__, __LINE__, path, 0,
+                            L"the file is larger than " + std::to_wstring(cap) + L" bytes");
+    Bytes_t bytes(file.Size());
+    std::size_t got = 0;
+    for (std::size_t n = 1; got < bytes.size() && n > 0; got += n)
+        n = file.Read(reinterpret_cast<char*>(bytes.data()) + got, bytes.size() - got);
+    if (got != bytes.size())
         throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
-    }
+    if (check)
+        check(file.OpenPath());
     return bytes;
+}
+} // namespace
+
+glo::Optional_t<Bytes_t> ReadCompanion(const std::wstring& path, std::uint64_t cap)
+{
+    return ReadCompanionFile(path, cap, {});
 }
 
 glo::Optional_t<Bytes_t> ReadSymbol(const std::wstring& sourcePath)
 {
     const std::wstring path = PathWithoutExtension(sourcePath) + L".bmp";
-    glo::Optional_t<Bytes_t> bytes = ReadCompanion(path, gcMaxSymbolBytes);
-    if (!bytes.IsKnown())
-        return bytes;
-    std::vector<std::uint8_t> header;
-    std::vector<std::uint8_t> pixels;
-    try
-    {
-        win::OpenBitmap(path, header, pixels);
-    }
-    catch (const glo::FileError_t&)
-    {
-        throw SourceError_t(__FILE__, __LINE__, path, 0, L"the symbol is not a bitmap");
-    }
-    return bytes;
+    return ReadCompanionFile(path, gcMaxSymbolBytes,
+                             [&](const std::wstring& open)
+                             {
+                                 std::vector<std::uint8_t> header;
+                                 std::vector<std::uint8_t> pixels;
+                                 try
+                                 {
+                                     win::OpenBitmap(open, header, pixels);
+                                 }
+                                 catch (const glo::FileError_t&)
+                                 {
+                                     throw SourceError_t(__FILE__, __LINE__, path, 0,
+                                                         L"the symbol is not a bitmap");
+                                 }
+                             });
 }
 
 glo::Optional_t<Bytes_t> ReadSound(const std::wstring& sourcePath)

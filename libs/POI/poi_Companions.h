@@ -15,9 +15,10 @@ inline constexpr std::uint64_t gcMaxSoundBytes = 16 * 1024 * 1024;
 
 using Bytes_t = std::vector<std::uint8_t>;
 
-// The whole file, when it exists; nothing when it does not. Throws SourceError_t naming the
-// file when it is a link leading out of its folder, is larger than the cap (checked before
-// reading) or cannot be read.
+// The whole file, when it exists; nothing when it does not. Throws Exception_t "<path> is
+// not a file" for anything but a regular file (a pipe or a folder named like it),
+// SourceError_t naming the file when it is a link leading out of its folder, is larger than
+// the cap (checked before reading) or cannot be read.
 glo::Optional_t<Bytes_t> ReadCompanion(const std::wstring& path, std::uint64_t cap);
 
 // The symbol beside the source, checked by the bitmap reader (win::OpenBitmap): throws

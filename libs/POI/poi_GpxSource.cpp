@@ -1,92 +1,336 @@
 #include "POI/poi_GpxSource.h"
 
+#include "GLO/glo_String.h"
 #include "GPXEX/gpxex_Constants.h"
-#include "GPXEX/gpxex_Document11.h"
-#include "GPXEX/gpxex_DocumentFactory.h"
-#include "GPXEX/gpxex_Exception.h"
-#include "GPXEX/gpxex_GPXv11.h"
-#include "GPXEX/gpxex_RedAvuvirudozv2.h"
-#include "GPXEX/gpxex_RedAvuvirudozv3.h"
-#include "GPXEX/gpxex_Utilities.h"
 #include "POI/poi_CsvReader.h"
 #include "POI/poi_Exception.h"
+#include "POI/poi_RegularFile.h"
+#include "XML/xml_XercesString.h"
 
-#include <filesystem>
-#include <system_error>
+#include <libxml/xmlreader.h>
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
 
 namespace poi
 {
 namespace
 {
-// The street address lines of a v3 address, joined.
-std::wstring StreetAddress(const gpxx3::Address_t& address)
+// Nodes read between two progress reports.
+const unsigned gcNodesPerStep = 4096;
+
+std::string Utf8(const xml::XercesString_t& text)
 {
-    std::wstring text;
-    for (const auto& line : address.StreetAddress())
-        text += (text.empty() ? L"" : L", ") + std::wstring(line);
-    return text;
+    return glo::Utf8(xml::XercesToWide(text));
 }
 
-Point_t ReadWaypoint(const gpx11::wptType& wpt)
+// The namespaces of the waypoint extensions, as libxml2 gives them.
+struct Namespaces_t
 {
-    Point_t point;
-    point.mPosition.LatDegrees(wpt.lat());
-    point.mPosition.LonDegrees(wpt.lon());
-    if (wpt.name())
-        point.mName = *wpt.name();
-    if (wpt.cmt())
-        point.mComment = *wpt.cmt();
-    else if (wpt.desc())
-        point.mComment = *wpt.desc();
-    if (!wpt.extensions())
-        return point;
-    const gpxex::ElementSequence_t& elements = wpt.extensions()->any();
-    const auto v2 = gpxex::FindExtension<gpxx2::WaypointExtension_t>(
-        elements, gpxex::gcGpxx2Namespace, gpxex::gcGpxxWptExtName);
-    const auto v3 = gpxex::FindExtension<gpxx3::WaypointExtension_t>(
-        elements, gpxex::gcGpxx3Namespace, gpxex::gcGpxxWptExtName);
-    if (v2.get() != nullptr && v2->Proximity())
-        point.mProximity = static_cast<double>(*v2->Proximity());
-    else if (v3.get() != nullptr && v3->Proximity())
-        point.mProximity = static_cast<double>(*v3->Proximity());
-    if (v3.get() == nullptr)
-        return point;
-    if (v3->Address())
-        point.mStreetAddress = StreetAddress(*v3->Address());
-    for (const auto& phone : v3->PhoneNumber())
-        point.mPhones.push_back(phone);
-    return point;
+    std::string mGpxx2 = Utf8(gpxex::gcGpxx2Namespace);
+    std::string mGpxx3 = Utf8(gpxex::gcGpxx3Namespace);
+};
+
+const Namespaces_t& Namespaces()
+{
+    static const Namespaces_t namespaces;
+    return namespaces;
 }
-glo::AutoPtr<gpxex::DocumentIntf_t> ReadDocument(const std::wstring& path)
+
+std::string_view Text(const xmlChar* text)
 {
+    return text == nullptr ? std::string_view() : reinterpret_cast<const char*>(text);
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool ReadNumber(std::string_view text, double& number)
+{
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
+           std::isfinite(number);
+}
+
+struct FreeReader_t
+{
+    void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
+};
+
+// The first fatal error libxml2 reports, with its line.
+struct ParseError_t
+{
+    bool mSeen = false;
+    int mLine = 0;
+    std::string mMessage;
+};
+
+void OnError(void* data, xmlErrorPtr error)
+{
+    auto& seen = *static_cast<ParseError_t*>(data);
+    // Errors libxml2 recovers from (a namespace prefix never declared) leave the file
+    // readable.
+    if (seen.mSeen || error == nullptr || error->level < XML_ERR_FATAL)
+        return;
+    seen.mSeen = true;
+    seen.mLine = error->line;
+    seen.mMessage = std::string(Trimmed(error->message == nullptr ? "" : error->message));
+}
+
+int ReadFile(void* context, char* buffer, int length)
+{
+    auto& source = *static_cast<std::pair<RegularFile_t*, std::uint64_t>*>(context);
     try
     {
-        return gpxex::ReadDocument(path);
+        const std::size_t read = source.first->Read(buffer, static_cast<std::size_t>(length));
+        source.second += read;
+        return static_cast<int>(read);
     }
-    catch (const gpxex::InvalidGpxFile_t& invalid)
+    catch (const glo::Exception_t&)
     {
-        throw SourceError_t(__FILE__, __LINE__, path, 0,
-                            invalid.Reason().empty() ? L"not a GPX file" : invalid.Reason());
+        return -1;
     }
 }
+
+// Walks the document's nodes, gathering each waypoint as it goes.
+class WaypointReader_t
+{
+public:
+    WaypointReader_t(const std::wstring& path, xmlTextReaderPtr reader, PointListIntf_t& points)
+        : mFile(path), mReader(reader), mPoints(points)
+    {
+    }
+
+    void Element()
+    {
+        const int depth = xmlTextReaderDepth(mReader);
+        const std::string_view name = Text(xmlTextReaderConstLocalName(mReader));
+        const std::string_view space = Text(xmlTextReaderConstNamespaceUri(mReader));
+        if (depth == 0)
+        {
+            if (name != "gpx")
+                Fail(L"not a GPX file (its root element is <" + glo::FromUtf8(std::string(name)) +
+                     L">)");
+            mRoot = space;
+        }
+        std::string key;
+        if (space == mRoot)
+            key = name;
+        else if (space == Namespaces().mGpxx2)
+            key = "x2:" + std::string(name);
+        else if (space == Namespaces().mGpxx3)
+            key = "x3:" + std::string(name);
+        else
+            key = "?";
+        mPath.resize(static_cast<std::size_t>(depth));
+        mPath.push_back((depth == 0 ? std::string() : mPath.back() + "/") + key);
+        const std::string& path = mPath.back();
+        if (path == "gpx/wpt")
+            StartWaypoint();
+        if (xmlTextReaderIsEmptyElement(mReader))
+        {
+            if (path == "gpx/wpt")
+                EndWaypoint();
+            return;
+        }
+        mText = Target(path);
+        mTextDepth = depth;
+    }
+
+    void EndElement()
+    {
+        const auto depth = static_cast<std::size_t>(xmlTextReaderDepth(mReader));
+        if (depth < mPath.size() && mPath[depth] == "gpx/wpt")
+            EndWaypoint();
+        if (mText != nullptr && xmlTextReaderDepth(mReader) == mTextDepth)
+            mText = nullptr;
+    }
+
+    void TextNode()
+    {
+        if (mText == nullptr || xmlTextReaderDepth(mReader) != mTextDepth + 1)
+            return;
+        const std::string_view text = Text(xmlTextReaderConstValue(mReader));
+        if (mText->size() + text.size() > gcMaxCsvRecordBytes)
+            Fail(L"a text longer than " + std::to_wstring(gcMaxCsvRecordBytes) + L" bytes");
+        mText->append(text);
+    }
+
+    [[noreturn]] void Fail(const std::wstring& reason) const
+    {
+        throw SourceError_t(__FILE__, __LINE__, mFile, Line(), reason);
+    }
+
+    std::uint64_t Line() const
+    {
+        const int line = xmlTextReaderGetParserLineNumber(mReader);
+        return line > 0 ? static_cast<std::uint64_t>(line) : 0;
+    }
+
+    bool SawRoot() const { return !mPath.empty(); }
+
+private:
+    // The texts of a waypoint, as read.
+    struct Waypoint_t
+    {
+        std::string mName;
+        std::string mComment;
+        std::string mDescription;
+        std::string mProximity2;
+        std::string mProximity3;
+        std::vector<std::string> mStreet;
+        std::vector<std::string> mPhones;
+    };
+
+    std::string* Target(const std::string& path)
+    {
+        static const std::string ext2 = "gpx/wpt/extensions/x2:WaypointExtension/x2:";
+        static const std::string ext3 = "gpx/wpt/extensions/x3:WaypointExtension/x3:";
+        if (path == "gpx/wpt/name")
+            return &mWaypoint.mName;
+        if (path == "gpx/wpt/cmt")
+            return &mWaypoint.mComment;
+        if (path == "gpx/wpt/desc")
+            return &mWaypoint.mDescription;
+        if (path == ext2 + "Proximity")
+            return &mWaypoint.mProximity2;
+        if (path == ext3 + "Proximity")
+            return &mWaypoint.mProximity3;
+        if (path == ext3 + "Address/x3:StreetAddress")
+            return &mWaypoint.mStreet.emplace_back();
+        if (path == ext3 + "PhoneNumber" && mWaypoint.mPhones.size() < gcMaxPhonesRead)
+            return &mWaypoint.mPhones.emplace_back();
+        return nullptr;
+    }
+
+    void StartWaypoint()
+    {
+        mWaypoint = Waypoint_t();
+        mPoint = Point_t();
+        double lat = 0.0;
+        double lon = 0.0;
+        if (!ReadNumber(Attribute("lat"), lat) || lat < -90.0 || lat > 90.0)
+            Fail(L"the waypoint's latitude is not a number from -90 to 90");
+        if (!ReadNumber(Attribute("lon"), lon) || lon < -180.0 || lon > 180.0)
+            Fail(L"the waypoint's longitude is not a number from -180 to 180");
+        mPoint.mPosition.LatDegrees(lat);
+        mPoint.mPosition.LonDegrees(lon);
+    }
+
+    void EndWaypoint()
+    {
+        if (mPoints.Count() >= gcMaxPointsPerFile)
+            Fail(L"more than " + std::to_wstring(gcMaxPointsPerFile) + L" points");
+        Waypoint_t& w = mWaypoint;
+        mPoint.mName = Wide(w.mName);
+        mPoint.mComment = Wide(Trimmed(w.mComment).empty() ? w.mDescription : w.mComment);
+        double proximity = 0.0;
+        if (ReadNumber(w.mProximity2, proximity) || ReadNumber(w.mProximity3, proximity))
+            mPoint.mProximity = proximity;
+        for (const std::string& line : w.mStreet)
+            if (!Trimmed(line).empty())
+                mPoint.mStreetAddress += (mPoint.mStreetAddress.empty() ? L"" : L", ") + Wide(line);
+        for (const std::string& phone : w.mPhones)
+            if (!Trimmed(phone).empty())
+                mPoint.mPhones.push_back(Wide(phone));
+        mPoints.Add(std::move(mPoint));
+        mPoint = Point_t();
+    }
+
+    std::string Attribute(const char* name) const
+    {
+        xmlChar* value = xmlTextReaderGetAttribute(mReader, reinterpret_cast<const xmlChar*>(name));
+        const std::string text(Text(value));
+        xmlFree(value);
+        return text;
+    }
+
+    static std::wstring Wide(std::string_view text)
+    {
+        return glo::FromUtf8(std::string(Trimmed(text)));
+    }
+
+    // More phone numbers than a point record carries are not kept.
+    static constexpr std::size_t gcMaxPhonesRead = 16;
+
+    std::wstring mFile;
+    xmlTextReaderPtr mReader;
+    PointListIntf_t& mPoints;
+    std::string mRoot;
+    // Each open element's path from the root, its namespace marked ("x2:", "x3:"; "?" for an
+    // element of a namespace the reader does not know).
+    std::vector<std::string> mPath;
+    std::string* mText = nullptr;
+    int mTextDepth = 0;
+    Waypoint_t mWaypoint;
+    Point_t mPoint;
+};
 } // namespace
 
-void ReadGpxSource(const std::wstring& path, PointListIntf_t& points)
+void ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
+                   const ReadProgress_t& progress)
 {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
+    static std::once_flag initialized;
+    std::call_once(initialized, xmlInitParser);
+    RegularFile_t file(path);
+    std::pair<RegularFile_t*, std::uint64_t> source(&file, 0);
+    // No network, no external DTD, entities left as they are.
+    const std::unique_ptr<xmlTextReader, FreeReader_t> reader(xmlReaderForIO(
+        &ReadFile, nullptr, &source, glo::Utf8(path).c_str(), nullptr, XML_PARSE_NONET));
+    if (!reader)
         throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
-    if (size > gcMaxGpxBytes)
-        throw SourceError_t(__FILE__, __LINE__, path, 0,
-                            L"the file is larger than " + std::to_wstring(gcMaxGpxBytes) +
-                                L" bytes");
-    const glo::AutoPtr<gpxex::DocumentIntf_t> document = ReadDocument(path);
-    const gpx11::gpxType& gpx = dynamic_cast<const gpxex::Document11_t&>(*document).Gpx();
-    if (gpx.wpt().size() > gcMaxPointsPerFile)
-        throw SourceError_t(__FILE__, __LINE__, path, 0,
-                            L"more than " + std::to_wstring(gcMaxPointsPerFile) + L" points");
-    for (const gpx11::wptType& wpt : gpx.wpt())
-        points.Add(ReadWaypoint(wpt));
+    ParseError_t error;
+    xmlTextReaderSetStructuredErrorHandler(reader.get(), &OnError, &error);
+    WaypointReader_t walk(path, reader.get(), points);
+    unsigned nodes = 0;
+    int status = 0;
+    while ((status = xmlTextReaderRead(reader.get())) == 1)
+    {
+        switch (xmlTextReaderNodeType(reader.get()))
+        {
+        case XML_READER_TYPE_ELEMENT:
+            walk.Element();
+            break;
+        case XML_READER_TYPE_END_ELEMENT:
+            walk.EndElement();
+            break;
+        case XML_READER_TYPE_TEXT:
+        case XML_READER_TYPE_CDATA:
+        case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+            walk.TextNode();
+            break;
+        default:
+            break;
+        }
+        if (++nodes == gcNodesPerStep && progress)
+        {
+            nodes = 0;
+            progress(source.second);
+        }
+    }
+    if (status != 0 || error.mSeen)
+    {
+        const std::wstring message = glo::FromUtf8(error.mMessage);
+        throw SourceError_t(__FILE__, __LINE__, path,
+                            error.mLine > 0 ? static_cast<std::uint64_t>(error.mLine) : 0,
+                            L"the XML is not well-formed" +
+                                (message.empty() ? std::wstring() : L" (" + message + L")"));
+    }
+    if (!walk.SawRoot())
+        throw SourceError_t(__FILE__, __LINE__, path, 0, L"not a GPX file");
+    if (progress)
+        progress(source.second);
 }
 } // namespace poi

@@ -1,19 +1,26 @@
 #pragma once
-// The GPX source reader: the waypoints of a GPX 1.0 or 1.1 file as points.
+// The GPX source reader: the waypoints of a GPX file as points, read as people's programs
+// write them. The file is streamed, not validated: elements the reader does not know, their
+// order among a waypoint's children and stray text are ignored.
 
 #include "POI/poi_Point.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace poi
 {
-// A GPX file is read whole into memory: larger files are refused before reading.
-inline constexpr std::uint64_t gcMaxGpxBytes = 256 * 1024 * 1024;
+// Told the bytes read so far, now and then; it may throw (glo::Terminate_t to stop).
+using ReadProgress_t = std::function<void(std::uint64_t bytes)>;
 
-// Adds each waypoint of the file: position, name, comment (the waypoint's comment, else its
-// description), proximity (the waypoint extension v2, else v3), street address and phone
-// numbers (v3). Throws SourceError_t naming the file when it is larger than gcMaxGpxBytes,
-// does not read as GPX, or holds more than gcMaxPointsPerFile waypoints.
-void ReadGpxSource(const std::wstring& path, PointListIntf_t& points);
+// Adds each waypoint (a "wpt" child of the root "gpx", GPX 1.0 or 1.1): position, name,
+// comment (its "cmt", else its "desc"), proximity (the waypoint extension v2, else v3),
+// street address and phone numbers (v3). Throws Exception_t "<path> is not a file" for
+// anything but a regular file, SourceError_t "<path>:<line>: <reason>" for a file that
+// cannot be opened or read, is not well-formed XML, is no GPX, holds a waypoint without a
+// valid position or a text longer than gcMaxCsvRecordBytes, or holds more than
+// gcMaxPointsPerFile waypoints.
+void ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
+                   const ReadProgress_t& progress = {});
 } // namespace poi

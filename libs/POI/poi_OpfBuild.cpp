@@ -1,16 +1,18 @@
 #include "POI/poi_OpfBuild.h"
 
+#include "BIN/bin_ifstream.h"
 #include "BIN/bin_ofstream.h"
-#include "FIL/fil_File.h"
 #include "POI/poi_Category.h"
 #include "POI/poi_CategoryDatabase.h"
 #include "POI/poi_CsvReader.h"
 #include "POI/poi_Exception.h"
 #include "POI/poi_GpxSource.h"
-#include "POI/poi_OpfFormat.h"
+#include "POI/poi_RegularFile.h"
 #include "POI/poi_SourceFiles.h"
+#include "WIN/win_SafeReplace.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace poi
@@ -18,6 +20,8 @@ namespace poi
 namespace
 {
 const std::size_t gcChunkBytes = 64 * 1024;
+// Sources named in the message of a build that found no point.
+const std::size_t gcMaxNamedSources = 10;
 
 std::uint64_t SizeOf(const std::wstring& path)
 {
@@ -31,68 +35,121 @@ std::wstring FileName(const std::wstring& path)
     return std::filesystem::path(path).filename().wstring();
 }
 
-// Reads the whole source through the CSV reader, chunk by chunk, adding each chunk's bytes
-// to done (in bytes) and reporting done in KiB.
-void ReadCsvSource(const std::wstring& path, PointListIntf_t& points, std::uint64_t& done,
-                   thr::Progress_t& progress, const thr::CancelRequested_t& cancel)
+// Reads the sources one by one, each into a category that is written and let go before the
+// next is read.
+class SourceReader_t
 {
-    fil::File_t file;
-    try
+public:
+    SourceReader_t(thr::PhasedProgress_t<BuildPhase_t>& progress,
+                   const thr::CancelRequested_t& cancel, BuildResult_t& result)
+        : mProgress(progress), mCancel(cancel), mResult(result)
     {
-        file.Open(path, fil::File_t::eRead, fil::File_t::eShareRead);
     }
-    catch (const glo::Exception_t&)
+
+    // Writes the source's category; a source left out goes to the result's list instead.
+    void Add(const FileInfo_t& info, OpfWriter_t& writer)
     {
-        throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
-    }
-    CsvReader_t reader(path, points);
-    std::vector<char> chunk(gcChunkBytes);
-    for (;;)
-    {
-        if (cancel())
-            throw glo::Terminate_t(__FILE__, __LINE__);
-        std::uint64_t read = 0;
+        const std::uint64_t start = mDone;
+        Category_t category;
+        category.mName = CategoryName(info.mPath);
+        category.mAlert = AlertOf(info);
+        auto database = std::make_unique<CategoryDatabase_t>(category.mName);
+        std::unique_ptr<RegularFile_t> csv;
         try
         {
-            read = file.Read(chunk.data(), chunk.size());
+            if (IsGpxFile(info.mPath))
+                ReadGpxSource(info.mPath, *database,
+                              [&](std::uint64_t bytes) { Done(start + bytes); });
+            else
+                csv = std::make_unique<RegularFile_t>(info.mPath);
         }
-        catch (const glo::Exception_t&)
+        catch (const Exception_t& unreadable)
         {
-            throw SourceError_t(__FILE__, __LINE__, path, 0, L"the file cannot be read");
+            // Whatever was read of it goes too.
+            LeaveOut(unreadable.Reason(), start + SizeOf(info.mPath));
+            return;
         }
-        if (read == 0)
-            break;
-        reader.Feed(chunk.data(), read);
-        done += read;
-        progress.Completed(static_cast<std::uint32_t>(done / 1024));
+        if (csv)
+            ReadCsvSource(*csv, info.mPath, *database, start);
+        database->Complete();
+        if (database->Count() == 0)
+        {
+            LeaveOut(info.mPath + L": no points", mDone);
+            return;
+        }
+        category.mPoints = std::move(database);
+        category.mSymbol = ReadSymbol(info.mPath);
+        category.mSound = ReadSound(info.mPath);
+        if (category.mSound.IsKnown() && !IsPlayableWav(category.mSound.Value()))
+            mResult.mSoundsThatMayNotPlay.push_back(PathWithoutExtension(info.mPath) + L".wav");
+        writer.Add(category, [this](std::uint32_t) { Poll(); });
+        mExpected.mCategories.emplace_back(category.mName, category.mPoints->Count());
+        mResult.mPoints += category.mPoints->Count();
     }
-    reader.Finish();
-}
 
-Category_t ReadSource(const FileInfo_t& info, std::uint64_t& done, thr::Progress_t& progress,
-                      const thr::CancelRequested_t& cancel, BuildResult_t& result)
-{
-    Category_t category;
-    category.mName = CategoryName(info.mPath);
-    category.mAlert = AlertOf(info);
-    auto database = std::make_unique<CategoryDatabase_t>(category.mName);
-    if (IsGpxFile(info.mPath))
+    // What was written; fails when no source gave a point.
+    OpfSummary_t Written(const OpfWriter_t& writer)
     {
-        ReadGpxSource(info.mPath, *database);
-        done += SizeOf(info.mPath);
-        progress.Completed(static_cast<std::uint32_t>(done / 1024));
+        if (writer.Categories() == 0)
+            throw Exception_t(__FILE__, __LINE__, NothingMessage());
+        mExpected.mHeader.mCategoryCount = writer.Categories();
+        mExpected.mHeader.mPointCount = writer.Points();
+        return mExpected;
     }
-    else
-        ReadCsvSource(info.mPath, *database, done, progress, cancel);
-    database->Complete();
-    category.mPoints = std::move(database);
-    category.mSymbol = ReadSymbol(info.mPath);
-    category.mSound = ReadSound(info.mPath);
-    if (category.mSound.IsKnown() && !IsPlayableWav(category.mSound.Value()))
-        result.mSoundsThatMayNotPlay.push_back(PathWithoutExtension(info.mPath) + L".wav");
-    result.mPoints += category.mPoints->Count();
-    return category;
-}
+
+private:
+    // Reads the whole source through the CSV reader, chunk by chunk. Only opening it can
+    // leave it out: a line that cannot be read fails the build.
+    void ReadCsvSource(RegularFile_t& file, const std::wstring& path, PointListIntf_t& points,
+                       std::uint64_t start)
+    {
+        CsvReader_t reader(path, points);
+        std::vector<char> chunk(gcChunkBytes);
+        std::uint64_t read = 0;
+        for (std::size_t n = 0; (n = file.Read(chunk.data(), chunk.size())) > 0;)
+        {
+            reader.Feed(chunk.data(), n);
+            read += n;
+            Done(start + read);
+        }
+        reader.Finish();
+    }
+
+    void LeaveOut(const std::wstring& reason, std::uint64_t done)
+    {
+        mResult.mLeftOut.push_back(reason);
+        Done(done);
+    }
+
+    void Done(std::uint64_t done)
+    {
+        mDone = done;
+        Poll();
+        mProgress.Completed(static_cast<std::uint32_t>(mDone / 1024));
+    }
+
+    void Poll() const
+    {
+        if (mCancel())
+            throw glo::Terminate_t(__FILE__, __LINE__);
+    }
+
+    std::wstring NothingMessage() const
+    {
+        std::wstring text = L"None of the source files holds a point:";
+        for (std::size_t i = 0; i < mResult.mLeftOut.size() && i < gcMaxNamedSources; ++i)
+            text += L"\n" + mResult.mLeftOut[i];
+        if (mResult.mLeftOut.size() > gcMaxNamedSources)
+            text += L"\n...";
+        return text;
+    }
+
+    thr::PhasedProgress_t<BuildPhase_t>& mProgress;
+    const thr::CancelRequested_t& mCancel;
+    BuildResult_t& mResult;
+    OpfSummary_t mExpected;
+    std::uint64_t mDone = 0;
+};
 } // namespace
 
 BuildResult_t BuildOpfFile(const std::vector<FileInfo_t>& files, const std::wstring& path,
@@ -106,21 +163,67 @@ BuildResult_t BuildOpfFile(const std::vector<FileInfo_t>& files, const std::wstr
         total += SizeOf(info.mPath);
     progress.Phase(BuildPhase_t::eReading, static_cast<std::uint32_t>(total / 1024));
     BuildResult_t result;
-    std::vector<Category_t> categories;
-    std::uint64_t done = 0;
-    for (const FileInfo_t& info : files)
-    {
-        message(L"Reading " + FileName(info.mPath));
-        categories.push_back(ReadSource(info, done, progress, cancel, result));
-    }
-    message(L"Writing the POI file");
-    progress.Phase(BuildPhase_t::eWriting, result.mPoints);
-    bin::ofstream out(path, fil::FileIntf_t::eShareNone);
-    WriteOpfFile(out, categories, progress, cancel);
-    const bool written = !out.fail();
-    out.close();
-    if (!written || out.bad())
-        throw Exception_t(__FILE__, __LINE__, L"The POI file could not be written.");
+    ReplaceCheckedOpfFile(
+        path,
+        [&](bin::ostream& out)
+        {
+            SourceReader_t reader(progress, cancel, result);
+            OpfWriter_t writer(out);
+            for (const FileInfo_t& info : files)
+            {
+                message(L"Reading " + FileName(info.mPath));
+                reader.Add(info, writer);
+            }
+            const OpfSummary_t written = reader.Written(writer);
+            writer.Finish();
+            message(L"Checking the POI file");
+            progress.Phase(BuildPhase_t::eWriting, result.mPoints);
+            return written;
+        },
+        [&](std::uint32_t points)
+        {
+            if (cancel())
+                throw glo::Terminate_t(__FILE__, __LINE__);
+            progress.Increment(points);
+        });
     return result;
+}
+
+void ReplaceCheckedOpfFile(const std::wstring& path,
+                           const std::function<OpfSummary_t(bin::ostream&)>& write,
+                           const OpfWriter_t::Step_t& step)
+{
+    win::SafeReplace(
+        path,
+        [&](int fd)
+        {
+            // The new file under a path of its own, for the streams that take one.
+            const std::wstring file = L"/proc/self/fd/" + std::to_wstring(fd);
+            OpfSummary_t written;
+            {
+                bin::ofstream out(file, fil::FileIntf_t::eShareNone);
+                written = write(out);
+                const bool good = !out.fail();
+                out.close();
+                if (!good || out.bad())
+                    throw Exception_t(__FILE__, __LINE__, L"The POI file could not be written.");
+            }
+            bin::ifstream in(file, fil::FileIntf_t::eShareRead);
+            OpfSummary_t read;
+            try
+            {
+                read = SummarizeOpfFile(in, step);
+            }
+            catch (const InvalidOpfFile_t& invalid)
+            {
+                throw Exception_t(__FILE__, __LINE__,
+                                  L"The POI file failed its check: " + invalid.Reason());
+            }
+            if (in.bad() || !(read == written))
+                throw Exception_t(__FILE__, __LINE__,
+                                  L"The POI file failed its check: it does not hold what was "
+                                  L"built.");
+        },
+        0600);
 }
 } // namespace poi

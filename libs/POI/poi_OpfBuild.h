@@ -4,6 +4,7 @@
 // test and answers a cancel with glo::Terminate_t.
 
 #include "POI/poi_FileInfo.h"
+#include "POI/poi_OpfFormat.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 
@@ -17,8 +18,8 @@ namespace poi
 enum class BuildPhase_t : std::uint8_t
 {
     eIdle,
-    eReading, // total: the sources' sizes in KiB
-    eWriting  // total: the points
+    eReading, // sources read and their categories written; total: the sources' sizes in KiB
+    eWriting  // the written file read back; total: the points
 };
 
 struct BuildResult_t
@@ -26,17 +27,32 @@ struct BuildResult_t
     std::uint32_t mPoints = 0;
     // The sound files that may not play on a device (not 16-bit PCM mono).
     std::vector<std::wstring> mSoundsThatMayNotPlay;
+    // The sources left out of the file, each with its reason, naming the file (and the line
+    // where one tells): "<file>: no points", "<file>:<line>: <reason>", "<file> is not a file".
+    std::vector<std::wstring> mLeftOut;
 };
 
 // Tells what is being done ("Reading <file name>", "Writing the POI file").
 using BuildMessage_t = std::function<void(const std::wstring&)>;
 
-// Reads each file into a category of its own (with its symbol and sound), then writes the
-// POI file to the path, which must exist (it is truncated). Throws Exception_t when there
-// is no file or the POI file cannot be written, SourceError_t for a source or companion
-// file that cannot be used, glo::Terminate_t when cancelled. The caller removes the file
-// after a failure.
+// Reads each file into a category of its own (with its symbol and sound) and writes it to
+// the POI file at once, so that one category at a time is held; the file then replaces the
+// one at path (ReplaceCheckedOpfFile). A source that cannot be opened, a GPX source that
+// cannot be read and a source without points are left out and listed in the result. Throws
+// Exception_t when there is no file, no source gave a point (naming each source's reason) or
+// the POI file cannot be written or fails its check, SourceError_t for a CSV line or a
+// companion file that cannot be used, glo::Terminate_t when cancelled. On any throw the file
+// at path is untouched.
 BuildResult_t BuildOpfFile(const std::vector<FileInfo_t>& files, const std::wstring& path,
                            thr::PhasedProgress_t<BuildPhase_t>& progress,
                            const thr::CancelRequested_t& cancel, const BuildMessage_t& message);
+
+// Writes what write puts in the stream (it returns what it wrote) to a new file beside path
+// through win::SafeReplace (mode 0600), reads that file back whole (SummarizeOpfFile, step
+// told the points read) and only when it reads and holds exactly what write wrote renames it
+// over path. Otherwise throws Exception_t "The POI file failed its check: ..." (or write's
+// own exception) and path is untouched.
+void ReplaceCheckedOpfFile(const std::wstring& path,
+                           const std::function<OpfSummary_t(bin::ostream&)>& write,
+                           const OpfWriter_t::Step_t& step);
 } // namespace poi

@@ -150,11 +150,12 @@ void OpfFileBuilder_t::BuildFailed(const std::wstring& message)
 }
 
 void OpfFileBuilder_t::BuildSucceeded(const std::uint32_t& points,
-                                      const std::vector<std::wstring>& sounds)
+                                      const std::vector<std::wstring>& sounds,
+                                      const std::vector<std::wstring>& leftOut)
 {
     if (EndBuild())
     {
-        mOpfFile.Set(mBuildFile, points, sounds);
+        mOpfFile.Set(mBuildFile, points, sounds, leftOut);
         mBuildFile = glo::SmartPtr_t<win::SmartTempFile_t>();
         mClient.CreateOpfSucceeded(sounds);
     }
@@ -186,10 +187,11 @@ void OpfFileBuilderProxy_t::BuildFailed(const std::wstring& message)
 }
 
 void OpfFileBuilderProxy_t::BuildSucceeded(const std::uint32_t& points,
-                                           const std::vector<std::wstring>& sounds)
+                                           const std::vector<std::wstring>& sounds,
+                                           const std::vector<std::wstring>& leftOut)
 {
     thr::Stack_t stack;
-    stack << points << sounds;
+    stack << points << sounds << leftOut;
     CallAsync(eBuildSucceeded, stack);
 }
 
@@ -230,11 +232,12 @@ void OpfFileBuilderRef_t::Call(const thr::Function_t& function, thr::Stack_t& st
     }
     case OpfFileBuilderIntf_t::eBuildSucceeded:
     {
+        std::vector<std::wstring> leftOut;
         std::vector<std::wstring> sounds;
         std::uint32_t points = 0;
-        stack >> sounds >> points;
+        stack >> leftOut >> sounds >> points;
         RequireEmpty(stack, __FILE__, __LINE__);
-        mBuilder.BuildSucceeded(points, sounds);
+        mBuilder.BuildSucceeded(points, sounds, leftOut);
         break;
     }
     case OpfFileBuilderIntf_t::eRegisterpoiOpfFileBuilderWorker:
@@ -306,7 +309,7 @@ void OpfFileBuilderWorker_t::Build(const std::vector<FileInfo_t>& files, const s
         mOwner->BuildFailed(L"There is not enough memory to make the POI file.");
         return;
     }
-    mOwner->BuildSucceeded(result.mPoints, result.mSoundsThatMayNotPlay);
+    mOwner->BuildSucceeded(result.mPoints, result.mSoundsThatMayNotPlay, result.mLeftOut);
 }
 
 void OpfFileBuilderWorkerProxy_t::Build(

@@ -41,7 +41,8 @@ public:
     virtual void BuildCancelled() = 0;
     virtual void BuildFailed(const std::wstring& message) = 0;
     virtual void BuildSucceeded(const std::uint32_t& points,
-                                const std::vector<std::wstring>& sounds) = 0;
+                                const std::vector<std::wstring>& sounds,
+                                const std::vector<std::wstring>& leftOut) = 0;
     // What the build is doing, shown with the next percent report.
     virtual void ProgressMessage(const std::wstring& message) = 0;
     // Synchronous: the worker waits until its owner holds it.
@@ -98,8 +99,8 @@ public:
 
     void BuildCancelled() override;
     void BuildFailed(const std::wstring& message) override;
-    void BuildSucceeded(const std::uint32_t& points,
-                        const std::vector<std::wstring>& sounds) override;
+    void BuildSucceeded(const std::uint32_t& points, const std::vector<std::wstring>& sounds,
+                        const std::vector<std::wstring>& leftOut) override;
     void ProgressMessage(const std::wstring& message) override { mMessage = message; }
     void
     RegisterpoiOpfFileBuilderWorker(glo::SmartPtr_t<OpfFileBuilderWorkerIntf_t>& worker) override
@@ -144,8 +145,8 @@ public:
 
     void BuildCancelled() override;
     void BuildFailed(const std::wstring& message) override;
-    void BuildSucceeded(const std::uint32_t& points,
-                        const std::vector<std::wstring>& sounds) override;
+    void BuildSucceeded(const std::uint32_t& points, const std::vector<std::wstring>& sounds,
+                        const std::vector<std::wstring>& leftOut) override;
     void ProgressMessage(const std::wstring& message) override;
     void
     RegisterpoiOpfFileBuilderWorker(glo::SmartPtr_t<OpfFileBuilderWorkerIntf_t>& worker) override;

@@ -7,8 +7,10 @@
 #include "DOC/doc_Output.h"
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
+#include "POI/poi_RegularFile.h"
 
 #include <limits>
+#include <memory>
 
 namespace poi
 {
@@ -130,11 +132,13 @@ Bytes_t Body(bin::record_t& record)
     return bytes;
 }
 
-Category_t ReadCategory(RecordReader_t& records, std::uint64_t& pointsLeft)
+// Reads one category into the given one: its points go to its list, its symbol and sound
+// are kept when keep.
+void ReadCategory(RecordReader_t& records, std::uint64_t& pointsLeft, Category_t& category,
+                  bool keep, const OpfWriter_t::Step_t& step)
 {
     bin::record_t record(0);
     records.Next(record, gcCategoryRecord, L"category");
-    Category_t category;
     category.mName = ReadText(record);
     std::uint8_t proximity = 0;
     std::uint8_t kind = 0;
@@ -148,25 +152,91 @@ Category_t ReadCategory(RecordReader_t& records, std::uint64_t& pointsLeft)
     if (count > pointsLeft)
         throw InvalidOpfFile_t(__FILE__, __LINE__, L"more points than the file record counts");
     pointsLeft -= count;
+    std::uint32_t done = 0;
     for (std::uint32_t i = 0; i < count; ++i)
     {
         records.Next(record, gcPointRecord, L"point");
         category.mPoints->Add(ReadPoint(record));
+        if (++done == gcPointsPerStep && step)
+        {
+            step(done);
+            done = 0;
+        }
     }
+    if (step)
+        step(done);
     records.Next(record, L"end");
     if (record.Type() == gcSymbolRecord)
     {
-        category.mSymbol = Body(record);
+        if (keep)
+            category.mSymbol = Body(record);
         records.Next(record, L"end");
     }
     if (record.Type() == gcSoundRecord)
     {
-        category.mSound = Body(record);
+        if (keep)
+            category.mSound = Body(record);
         records.Next(record, L"end");
     }
     if (record.Type() != gcEndRecord)
         throw InvalidOpfFile_t(__FILE__, __LINE__, L"end record missing");
-    return category;
+}
+
+// Counts the points it is given.
+class PointCount_t : public PointListIntf_t
+{
+public:
+    void Add(Point_t) override { ++mCount; }
+    std::uint32_t Count() const override { return mCount; }
+    void ForEach(const std::function<void(const Point_t&)>&) const override {}
+
+private:
+    std::uint32_t mCount = 0;
+};
+
+// Reads the header, then each category through read, then checks that the counts add up
+// and nothing follows.
+template <class ReadCategory_t>
+OpfHeader_t ReadWhole(bin::istream& in, bool headerOnly, const ReadCategory_t& read)
+{
+    RecordReader_t records(in);
+    OpfHeader_t header;
+    try
+    {
+        header = ReadHeader(in, records);
+    }
+    catch (const doc::InvalidRecordTypeException_t&)
+    {
+        throw InvalidOpfFile_t(__FILE__, __LINE__, L"not a POI file");
+    }
+    if (headerOnly)
+        return header;
+    std::uint64_t pointsLeft = header.mPointCount;
+    for (std::uint32_t i = 0; i < header.mCategoryCount; ++i)
+        read(records, pointsLeft);
+    if (pointsLeft != 0)
+        throw InvalidOpfFile_t(__FILE__, __LINE__, L"fewer points than the file record counts");
+    bin::record_t record(0);
+    if (records.Read(record))
+        throw InvalidOpfFile_t(__FILE__, __LINE__, L"records after the last category");
+    return header;
+}
+
+void WritePoint(bin::ostream& out, const Point_t& point)
+{
+    bin::record_t record(gcPointRecord);
+    record << point.mPosition.Lat().Value() << point.mPosition.Lon().Value();
+    WriteText(record, point.mName);
+    WriteText(record, point.mComment);
+    record << point.mProximity.IsKnown();
+    if (point.mProximity.IsKnown())
+        record << point.mProximity.Value();
+    WriteText(record, point.mStreetAddress);
+    const std::size_t phones = std::min<std::size_t>(point.mPhones.size(), gcMaxPhones);
+    record << static_cast<std::uint16_t>(phones);
+    for (std::size_t i = 0; i < phones; ++i)
+        WriteText(record, point.mPhones[i]);
+    out << record;
 }
 } // namespace
 
@@ -178,6 +248,64 @@ doc::Info_t OpfFileInfo()
                        doc::AppName_t(L"Kelvane"), doc::Version_t(doc::Info_t::gcHeaderVersion));
 }
 
+OpfWriter_t::OpfWriter_t(bin::ostream& out) : mOut(out)
+{
+    const doc::Output_t output(OpfFileInfo(), out);
+    const std::uint32_t at = out.tellp();
+    bin::record_t file(gcFileRecord);
+    file << std::string(gcOpfFormatId) << std::string(gcOpfCreator);
+    // Past the record's length and type and the two texts.
+    mCountsAt = at + 5 + file.tellp();
+    file << std::uint32_t{0} << std::uint32_t{0};
+    out << file;
+}
+
+void OpfWriter_t::Add(const Category_t& category, const Step_t& step)
+{
+    const std::uint32_t count = category.mPoints->Count();
+    if (count > std::numeric_limits<std::uint32_t>::max() - mPoints)
+        throw Exception_t(__FILE__, __LINE__, L"Too many points for one POI file.");
+    bin::record_t head(gcCategoryRecord);
+    WriteText(head, category.mName);
+    head << static_cast<std::uint8_t>(category.mAlert.mProximity ? 1 : 0)
+         << static_cast<std::uint8_t>(category.mAlert.mKind == eAlertBySpeed ? 0 : 1)
+         << category.mAlert.mSpeed << category.mAlert.mDistance << count;
+    mOut << head;
+    std::uint32_t done = 0;
+    category.mPoints->ForEach(
+        [&](const Point_t& point)
+        {
+            WritePoint(mOut, point);
+            if (++done == gcPointsPerStep)
+            {
+                step(done);
+                done = 0;
+            }
+        });
+    step(done);
+    for (const auto& [type, bytes] :
+         {std::pair{gcSymbolRecord, &category.mSymbol}, std::pair{gcSoundRecord, &category.mSound}})
+    {
+        if (!bytes->IsKnown())
+            continue;
+        bin::record_t record(type);
+        record.write(bytes->Value().data(), static_cast<std::uint32_t>(bytes->Value().size()));
+        mOut << record;
+    }
+    bin::record_t end(gcEndRecord);
+    mOut << end;
+    ++mCategories;
+    mPoints += count;
+}
+
+void OpfWriter_t::Finish()
+{
+    const std::uint32_t end = mOut.tellp();
+    mOut.seekp(mCountsAt);
+    mOut << mCategories << mPoints;
+    mOut.seekp(end);
+}
+
 void WriteOpfFile(bin::ostream& out, const std::vector<Category_t>& categories,
                   thr::Progress_t& progress, const thr::CancelRequested_t& cancel)
 {
@@ -187,89 +315,58 @@ void WriteOpfFile(bin::ostream& out, const std::vector<Category_t>& categories,
     if (points > std::numeric_limits<std::uint32_t>::max())
         throw Exception_t(__FILE__, __LINE__, L"Too many points for one POI file.");
     progress.Total(static_cast<std::uint32_t>(points));
-    const doc::Output_t output(OpfFileInfo(), out);
-    bin::record_t file(gcFileRecord);
-    file << std::string(gcOpfFormatId) << std::string(gcOpfCreator)
-         << static_cast<std::uint32_t>(categories.size()) << static_cast<std::uint32_t>(points);
-    out << file;
-    std::uint32_t step = 0;
+    OpfWriter_t writer(out);
     for (const Category_t& category : categories)
-    {
-        bin::record_t head(gcCategoryRecord);
-        WriteText(head, category.mName);
-        head << static_cast<std::uint8_t>(category.mAlert.mProximity ? 1 : 0)
-             << static_cast<std::uint8_t>(category.mAlert.mKind == eAlertBySpeed ? 0 : 1)
-             << category.mAlert.mSpeed << category.mAlert.mDistance << category.mPoints->Count();
-        out << head;
-        category.mPoints->ForEach(
-            [&](const Point_t& point)
-            {
-                bin::record_t record(gcPointRecord);
-                record << point.mPosition.Lat().Value() << point.mPosition.Lon().Value();
-                WriteText(record, point.mName);
-                WriteText(record, point.mComment);
-                record << point.mProximity.IsKnown();
-                if (point.mProximity.IsKnown())
-                    record << point.mProximity.Value();
-                WriteText(record, point.mStreetAddress);
-                const std::size_t phones = std::min<std::size_t>(point.mPhones.size(), gcMaxPhones);
-                record << static_cast<std::uint16_t>(phones);
-                for (std::size_t i = 0; i < phones; ++i)
-                    WriteText(record, point.mPhones[i]);
-                out << record;
-                if (++step == gcPointsPerStep)
-                {
-                    if (cancel())
-                        throw glo::Terminate_t(__FILE__, __LINE__);
-                    progress.Increment(step);
-                    step = 0;
-                }
-            });
-        for (const auto& [type, bytes] : {std::pair{gcSymbolRecord, &category.mSymbol},
-                                          std::pair{gcSoundRecord, &category.mSound}})
-        {
-            if (!bytes->IsKnown())
-                continue;
-            bin::record_t record(type);
-            record.write(bytes->Value().data(), static_cast<std::uint32_t>(bytes->Value().size()));
-            out << record;
-        }
-        bin::record_t end(gcEndRecord);
-        out << end;
-    }
-    progress.Increment(step);
+        writer.Add(category,
+                   [&](std::uint32_t done)
+                   {
+                       if (done == gcPointsPerStep && cancel())
+                           throw glo::Terminate_t(__FILE__, __LINE__);
+                       progress.Increment(done);
+                   });
+    writer.Finish();
 }
 
 OpfContents_t ReadOpfFile(bin::istream& in, bool headerOnly)
 {
-    RecordReader_t records(in);
     OpfContents_t contents;
-    try
-    {
-        contents.mHeader = ReadHeader(in, records);
-    }
-    catch (const doc::InvalidRecordTypeException_t&)
-    {
-        throw InvalidOpfFile_t(__FILE__, __LINE__, L"not a POI file");
-    }
-    if (headerOnly)
-        return contents;
-    std::uint64_t pointsLeft = contents.mHeader.mPointCount;
-    for (std::uint32_t i = 0; i < contents.mHeader.mCategoryCount; ++i)
-        contents.mCategories.push_back(ReadCategory(records, pointsLeft));
-    if (pointsLeft != 0)
-        throw InvalidOpfFile_t(__FILE__, __LINE__, L"fewer points than the file record counts");
-    bin::record_t record(0);
-    if (records.Read(record))
-        throw InvalidOpfFile_t(__FILE__, __LINE__, L"records after the last category");
+    contents.mHeader = ReadWhole(
+        in, headerOnly,
+        [&](RecordReader_t& records, std::uint64_t& pointsLeft)
+        { ReadCategory(records, pointsLeft, contents.mCategories.emplace_back(), true, {}); });
     return contents;
 }
 
 OpfContents_t ReadOpfFile(const std::wstring& path, bool headerOnly)
 {
-    bin::ifstream in(path, fil::FileIntf_t::eShareRead);
+    std::unique_ptr<RegularFile_t> file;
+    try
+    {
+        file = std::make_unique<RegularFile_t>(path);
+    }
+    catch (const Exception_t&)
+    {
+        throw InvalidOpfFile_t(__FILE__, __LINE__, L"cannot open " + path);
+    }
+    // The very file checked above, whatever its path names meanwhile.
+    bin::ifstream in(file->OpenPath(), fil::FileIntf_t::eShareRead);
     if (in.bad())
         throw InvalidOpfFile_t(__FILE__, __LINE__, L"cannot open " + path);
     return ReadOpfFile(in, headerOnly);
+}
+
+OpfSummary_t SummarizeOpfFile(bin::istream& in, const OpfWriter_t::Step_t& step)
+{
+    OpfSummary_t summary;
+    summary.mHeader =
+        ReadWhole(in, false,
+                  [&](RecordReader_t& records, std::uint64_t& pointsLeft)
+                  {
+                      Category_t category;
+                      category.mPoints = std::make_unique<PointCount_t>();
+                      ReadCategory(records, pointsLeft, category, false, step);
+                      summary.mCategories.emplace_back(category.mName, category.mPoints->Count());
+                  });
+    return summary;
 }
 } // namespace poi

@@ -51,7 +51,13 @@ void AddSourceFiles(const std::wstring& folder, const fs::path& root,
         {
             const std::wstring path = folder + L"/" + found.Name();
             std::error_code error;
-            if (InsideRoot(path, root) && fs::is_regular_file(path, error))
+            if (fs::is_directory(path, error))
+                continue;
+            // A link to nothing, or a pipe or device node named like a source, is listed:
+            // the build leaves it out and says why.
+            const bool dangling = fs::is_symlink(fs::symlink_status(path, error)) &&
+                                  !fs::exists(fs::status(path, error));
+            if (dangling || InsideRoot(path, root))
                 files.push_back(path);
         }
     }

@@ -25,14 +25,15 @@ std::vector<Point_t> Walked(const CategoryDatabase_t& database)
 TEST(CategoryDatabase, NumbersRepeatedNamesAndNamesTheNameless)
 {
     CategoryDatabase_t database(L"Cafes");
-    for (const wchar_t* name : {L"Cafe", L"Cafe1", L"Cafe", L"Cafe", L"", L"Bar", L""})
+    for (const wchar_t* name : {L"Cafe", L"Cafe1", L"Cafe", L"CAFE", L"", L"Bar", L""})
         database.Add(Named(name));
     database.Complete();
     EXPECT_EQ(database.Count(), 7u);
     std::vector<std::wstring> names;
     for (const Point_t& point : Walked(database))
         names.push_back(point.mName);
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"Bar", L"Cafe", L"Cafe1", L"Cafe2", L"Cafe3",
+    // Names differing only in case are the same name.
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Bar", L"Cafe", L"Cafe1", L"Cafe2", L"CAFE3",
                                                 L"Cafes001", L"Cafes002"}));
 }
 

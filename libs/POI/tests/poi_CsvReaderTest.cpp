@@ -44,14 +44,24 @@ struct GoodCase_t
     std::size_t points;
     const wchar_t* firstName;
     const wchar_t* firstComment;
+    double lon = 1.0; // of the first point
+    double lat = 2.0;
 };
 
 TEST(CsvReader, ReadsEveryAcceptedForm)
 {
     const GoodCase_t cases[] = {
-        {"plain", "13.4,52.5,Berlin,capital\n", 1, L"Berlin", L"capital"},
-        {"no comment, no final line break", "13.4,52.5,Berlin", 1, L"Berlin", L""},
-        {"header", "lon,lat,name,comment\n13.4,52.5,Berlin,x\n", 1, L"Berlin", L"x"},
+        {"plain", "13.4,52.5,Berlin,capital\n", 1, L"Berlin", L"capital", 13.4, 52.5},
+        {"no comment, no final line break", "1,2,Berlin", 1, L"Berlin", L""},
+        {"header", "lon,lat,name,comment\n1,2,Berlin,x\n", 1, L"Berlin", L"x"},
+        {"header lat first", "lat,lon,name\n2,1,A\n", 1, L"A", L""},
+        {"header any case, blanks, other names", " Title ;Y; Note ;LNG\nA;2;n;1\n", 1, L"A", L"n"},
+        {"header with other columns", "id,x,y,kind,desc,name\n7,1,2,cafe,d,A\n", 1, L"A", L"d"},
+        {"header without name", "Latitude\tLongitude\n2\t1\n", 1, L"", L""},
+        {"documented order past the header", "lon,lat\n1,2,A,b\n", 1, L"A", L"b"},
+        {"comment past a header of three", "lat,lon,name\n2,1,A,b\n", 1, L"A", L"b"},
+        {"no comment past a named column", "x,y,title,kind\n1,2,A,b\n", 1, L"A", L""},
+        {"header in quotes", "\"lon\",\"lat\",\"name\"\n1,2,A\n", 1, L"A", L""},
         {"byte order mark and header", "\xEF\xBB\xBFLongitude,Latitude,Name\n1,2,A\n", 1, L"A",
          L""},
         {"byte order mark",
@@ -60,12 +70,28 @@ TEST(CsvReader, ReadsEveryAcceptedForm)
          1, L"A", L""},
         {"CRLF and blank lines", "1,2,A\r\n\r\n   \r\n3,4,B\r\n", 2, L"A", L""},
         {"CR only", "1,2,A\r3,4,B\r", 2, L"A", L""},
+        {"semicolons", "1;2;A;b\n", 1, L"A", L"b"},
+        {"semicolons, decimal commas", "13,4;52,5;A,B\n", 1, L"A,B", L"", 13.4, 52.5},
+        {"tabs, decimal commas", "13,4\t52,5\tA B\n", 1, L"A B", L"", 13.4, 52.5},
+        {"quoted decimal commas with commas", "\"13,4\",\"52,5\",Name\n", 1, L"Name", L"", 13.4,
+         52.5},
+        {"semicolons after blank lines", "\n  \n1;2;A\n", 1, L"A", L""},
+        {"commas outnumber a semicolon in a name", "1,2,Cafe; Bar\n", 1, L"Cafe; Bar", L""},
+        {"separators in quotes do not count", "1,2,\"a;b;c;d\"\n", 1, L"a;b;c;d", L""},
+        {"blanks around quoted fields", "1, 2 , \"A, B\" ,\t\"c\"\t\n", 1, L"A, B", L"c"},
+        {"blanks kept inside quotes", "1,2,\" A \"\n", 1, L" A ", L""},
+        {"blanks around plain fields", "1,2,  Berlin Mitte  ,  x \n", 1, L"Berlin Mitte", L"x"},
+        {"empty fields at the end", "1;2;A;;;\n", 1, L"A", L""},
         {"quoted comma and doubled quote", "1,2,\"Cafe, \"\"Blue\"\"\",\"a,b\"\n", 1,
          L"Cafe, \"Blue\"", L"a,b"},
         {"line break inside quotes", "1,2,A,\"two\r\nlines\"\n3,4,B\n", 2, L"A", L"two\r\nlines"},
-        {"UTF-8 and blanks around numbers", " +1.5 , -2e1 ,Caf\xC3\xA9\n", 1, L"Caf\u00E9", L""},
-        {"the limits", "-180,-90,S\n180,90,N\n", 2, L"S", L""},
+        {"UTF-8 and blanks around numbers", " +1.5 , -2e1 ,Caf\xC3\xA9\n", 1, L"Caf\u00E9", L"",
+         1.5, -20.0},
+        {"the limits", "-180,-90,S\n180,90,N\n", 2, L"S", L"", -180.0, -90.0},
         {"text starting like a byte order mark", "1,2,\xEF\x80\x80\n", 1, L"\uF000", L""},
+        {"empty", "", 0, nullptr, nullptr},
+        {"only a byte order mark and blank lines", "\xEF\xBB\xBF\r\n \r\n", 0, nullptr, nullptr},
+        {"header only", "lon;lat;name\r\n", 0, nullptr, nullptr},
     };
     for (const GoodCase_t& c : cases)
     {
@@ -74,13 +100,15 @@ TEST(CsvReader, ReadsEveryAcceptedForm)
         {
             const PointList_t points = Read(c.text, piece);
             ASSERT_EQ(points.Count(), c.points);
-            EXPECT_EQ(points.Points()[0].mName, c.firstName);
-            EXPECT_EQ(points.Points()[0].mComment, c.firstComment);
+            if (c.points == 0)
+                continue;
+            const Point_t& first = points.Points()[0];
+            EXPECT_EQ(first.mName, c.firstName);
+            EXPECT_EQ(first.mComment, c.firstComment);
+            EXPECT_NEAR(first.mPosition.LonDegrees(), c.lon, 1e-7);
+            EXPECT_NEAR(first.mPosition.LatDegrees(), c.lat, 1e-7);
         }
     }
-    const Point_t point = Read(" +1.5 , -2e1 ,X\n").Points()[0];
-    EXPECT_NEAR(point.mPosition.LonDegrees(), 1.5, 1e-7);
-    EXPECT_NEAR(point.mPosition.LatDegrees(), -20.0, 1e-7);
 }
 
 struct BadCase_t
@@ -109,9 +137,32 @@ TEST(CsvReader, FailsOnTheFirstBadRecordWithFileAndLine)
         {"text after a closing quote", "1,2,\"A\"x\n", L"pois.csv:1: text after a closing quote"},
         {"open quote", "1,2,A\n1,2,\"B\n", L"pois.csv:2: a quoted field is not closed"},
         {"not UTF-8", "1,2,\xFF\n", L"pois.csv:1: the text is not UTF-8"},
+        {"half a byte order mark", "\xEF\xBB",
+         L"pois.csv:1: too few fields (longitude, latitude, "
+         L"name and an optional comment)"},
         {"NUL byte", std::string("1,2,A\0B\n", 8), L"pois.csv:1: the text holds a NUL byte"},
         {"first line one number", "1,lat,name\n",
          L"pois.csv:1: the latitude is not a number: \"lat\""},
+        {"header without coordinates", "name,comment\n",
+         L"pois.csv:1: the header names no longitude (lon, lng, long, longitude or x) and no "
+         L"latitude (lat, latitude or y) column"},
+        {"header without latitude", "\n\nname;lon;height\n",
+         L"pois.csv:3: the header names no latitude column (lat, latitude or y)"},
+        {"header without longitude", "lat,name\n",
+         L"pois.csv:1: the header names no longitude "
+         L"column (lon, lng, long, longitude or x)"},
+        {"short of the header's coordinates", "name,lat,lon\nA,2\n",
+         L"pois.csv:2: too few fields (the header's coordinates are in column 3)"},
+        {"text past the header's columns", "lon,lat,name,comment\n1,2,A,b,c\n",
+         L"pois.csv:2: too many fields (a comma inside a field must be in double quotes)"},
+        {"semicolon inside an unquoted field", "1;2;A;b;c\n",
+         L"pois.csv:1: too many fields (a semicolon inside a field must be in double quotes)"},
+        {"decimal commas unquoted in a comma file", "13,4,52,5,Name\n",
+         L"pois.csv:1: too many fields (a comma inside a field must be in double quotes)"},
+        {"two decimal commas", "lon;lat;name\n1,5,5;2;A\n",
+         L"pois.csv:2: the longitude is not a number: \"1,5,5\""},
+        {"text after a closing quote and blanks", "1,2,\"A\" x\n",
+         L"pois.csv:1: text after a closing quote"},
     };
     for (const BadCase_t& c : cases)
     {

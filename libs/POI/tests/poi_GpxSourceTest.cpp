@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cwchar>
+
 namespace
 {
 using namespace poi;
@@ -33,19 +37,121 @@ TEST(GpxSource, ReadsTheWaypointsWithTheirExtensions)
     EXPECT_TRUE(tower.mPhones.empty());
 }
 
-TEST(GpxSource, AFileThatIsNoGpxFailsNamingIt)
+// Waypoints as other programs write them: children out of the schema's order, unknown
+// elements, stray text, GPX 1.0, an empty waypoint, tracks beside.
+TEST(GpxSource, ReadsWaypointsWithoutHoldingThemToTheSchema)
 {
     const tst::ScratchFolder_t folder;
     PointList_t points;
-    const std::wstring path = folder.Write("bad.gpx", "<kml/>");
+    ReadGpxSource(
+        folder.Write("Loose.gpx",
+                     "<?xml version=\"1.0\"?>\n<gpx xmlns=\"" + U8(gpxex::gcGpx11Namespace) +
+                         "\" version=\"1.1\" xmlns:gpxx=\"" + U8(gpxex::gcGpxx3Namespace) +
+                         "\" xmlns:o=\"urn:other\">\n"
+                         "<metadata><o:anything>x</o:anything></metadata>\n"
+                         "<wpt lon=\"13.4\" lat=\"52.5\"><sym>Flag</sym><time>2020-01-01</time>"
+                         "<desc>described</desc><name> Gate </name><o:rating>5</o:rating>"
+                         "<extensions>stray text<o:ext>1</o:ext><gpxx:WaypointExtension>loose"
+                         "<gpxx:PhoneNumber>1</gpxx:PhoneNumber><gpxx:Proximity>80"
+                         "</gpxx:Proximity></gpxx:WaypointExtension>more</extensions></wpt>\n"
+                         "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><name>no</name></trkpt>"
+                         "</trkseg></trk>\n"
+                         "<wpt lat=\"-1\" lon=\"-2\"/>\n"
+                         "<wpt lat=\"3\" lon=\"4\"><cmt><![CDATA[a & b]]></cmt><desc>d</desc>"
+                         "</wpt></gpx>\n"),
+        points);
+    ASSERT_EQ(points.Count(), 3u);
+    const Point_t& gate = points.Points()[0];
+    EXPECT_NEAR(gate.mPosition.LatDegrees(), 52.5, 1e-7);
+    EXPECT_NEAR(gate.mPosition.LonDegrees(), 13.4, 1e-7);
+    EXPECT_EQ(gate.mName, L"Gate");
+    EXPECT_EQ(gate.mComment, L"described");
+    EXPECT_EQ(gate.mProximity.Value(), 80.0);
+    EXPECT_EQ(gate.mPhones, std::vector<std::wstring>{L"1"});
+    EXPECT_EQ(points.Points()[1].mName, L"");
+    EXPECT_NEAR(points.Points()[1].mPosition.LonDegrees(), -2.0, 1e-7);
+    EXPECT_EQ(points.Points()[2].mComment, L"a & b");
+
+    PointList_t old;
+    ReadGpxSource(folder.Write("Old.gpx", "<gpx xmlns=\"http://www.topografix.com/GPX/1/0\" "
+                                          "version=\"1.0\"><wpt lat=\"1\" lon=\"2\"><name>A"
+                                          "</name></wpt></gpx>"),
+                  old);
+    ASSERT_EQ(old.Count(), 1u);
+    EXPECT_EQ(old.Points()[0].mName, L"A");
+
+    // An external entity is never fetched.
+    const tst::ScratchFolder_t outside;
+    const std::string secret = glo::Utf8(outside.Write("secret.txt", "SECRET"));
+    PointList_t entities;
+    ReadGpxSource(folder.Write("Entity.gpx", "<!DOCTYPE gpx [<!ENTITY e SYSTEM \"file://" + secret +
+                                                 "\">]>\n<gpx><wpt lat=\"1\" lon=\"2\"><name>"
+                                                 "&e;</name></wpt></gpx>"),
+                  entities);
+    ASSERT_EQ(entities.Count(), 1u);
+    EXPECT_EQ(entities.Points()[0].mName.find(L"SECRET"), std::wstring::npos);
+
+    PointList_t tracks;
+    ReadGpxSource(folder.Write("Tracks.gpx", "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/>"
+                                             "</trkseg></trk></gpx>"),
+                  tracks);
+    EXPECT_EQ(tracks.Count(), 0u);
+}
+
+struct Unreadable_t
+{
+    const char* name;
+    std::string text;
+    const wchar_t* reason; // after "<path>:"
+};
+
+TEST(GpxSource, AFileThatCannotBeReadIsNamedWithItsLine)
+{
+    const Unreadable_t cases[] = {
+        {"not well-formed", "<gpx>\n<wpt lat=\"1\" lon=\"2\">\n<name>A</nam>\n</wpt></gpx>",
+         L"3: the XML is not well-formed"},
+        {"empty", "", L"1: the XML is not well-formed"},
+        {"cut short", "<gpx>\n<wpt lat=\"1\" lon=\"2\">", L"2: the XML is not well-formed"},
+        {"no GPX", "<?xml version=\"1.0\"?>\n<kml/>",
+         L"2: not a GPX file (its root element is <kml>)"},
+        {"latitude not a number", "<gpx>\n\n<wpt lat=\"north\" lon=\"2\"/></gpx>",
+         L"3: the waypoint's latitude is not a number from -90 to 90"},
+        {"longitude missing", "<gpx><wpt lat=\"1\"></wpt></gpx>",
+         L"1: the waypoint's longitude is not a number from -180 to 180"},
+    };
+    const tst::ScratchFolder_t folder;
+    for (const Unreadable_t& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PointList_t points;
+        const std::wstring path = folder.Write("bad.gpx", c.text);
+        try
+        {
+            ReadGpxSource(path, points);
+            ADD_FAILURE();
+        }
+        catch (const SourceError_t& error)
+        {
+            EXPECT_EQ(error.Reason().substr(0, path.size() + 1 + std::wcslen(c.reason)),
+                      path + L":" + c.reason);
+        }
+    }
+}
+
+TEST(GpxSource, APipeNamedLikeASourceIsNoFile)
+{
+    const tst::ScratchFolder_t folder;
+    const std::wstring path = folder.Path("pipe.gpx").wstring();
+    ASSERT_EQ(::mkfifo(folder.Path("pipe.gpx").c_str(), 0600), 0);
+    PointList_t points;
     try
     {
         ReadGpxSource(path, points);
         ADD_FAILURE();
     }
-    catch (const SourceError_t& error)
+    catch (const Exception_t& error)
     {
-        EXPECT_EQ(error.Reason().rfind(path + L": ", 0), 0u);
+        EXPECT_EQ(error.Reason(), path + L" is not a file");
     }
 }
 } // namespace

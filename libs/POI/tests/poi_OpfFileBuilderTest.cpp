@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -88,7 +89,7 @@ TEST_F(BuilderTest, BuildsOneCategoryPerSourceWithAlertsSymbolsAndSounds)
 {
     const std::string bmp = Bmp2x2();
     const std::string wav = Wav(1, 2, 8);
-    mFolder.Write("Cameras_50kmh.csv", "lon,lat,name\n13.4,52.5,A\n13.5,52.6,B,note\n");
+    mFolder.Write("Cameras_50kmh.csv", "lon,lat,name,note\n13.4,52.5,A\n13.5,52.6,B,note\n");
     mFolder.Write("Cameras_50kmh.bmp", bmp);
     mFolder.Write("Cameras_50kmh.wav", wav);
     mFolder.Write("Quiet.csv", "1,2,Q\n");
@@ -176,6 +177,84 @@ TEST_F(BuilderTest, ABadSourceFailsNamingFileAndLineAndLeavesNoFile)
                                                       L":2: the latitude 91 is outside -90 to 90"});
     EXPECT_TRUE(builder.OpfFile().TempFileName().empty());
     EXPECT_EQ(TempFiles(), 0u);
+}
+
+// A folder as people keep one: good sources beside GPX files other programs wrote, one that
+// is not well-formed, empty sources, a link to nothing and a pipe named like a source.
+TEST_F(BuilderTest, OneBadFileDoesNotSinkTheFolder)
+{
+    const std::string gpx = "<gpx xmlns=\"" + U8(gpxex::gcGpx11Namespace) + "\" version=\"1.1\">\n";
+    mFolder.Write("good.csv", "lat;lon;name\n52,5;13,4;A\n52,6;13,5;B\n");
+    mFolder.Write("Loose.gpx", gpx + "<wpt lat=\"1\" lon=\"2\"><sym>Flag</sym><time>2020-01-01"
+                                     "T00:00:00Z</time><name>L</name></wpt></gpx>");
+    mFolder.Write("Stray.gpx", gpx + "<wpt lat=\"3\" lon=\"4\"><name>S</name><extensions>text"
+                                     "</extensions></wpt></gpx>");
+    mFolder.Write("Broken.gpx", gpx + "<wpt lat=\"1\" lon=\"2\">\n<name>X</wpt></gpx>");
+    mFolder.Write("Tracks.gpx", gpx + "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>"
+                                      "</gpx>");
+    mFolder.Write("Empty.csv", "");
+    mFolder.Write("HeaderOnly.csv", "lon,lat,name\r\n");
+    std::filesystem::create_symlink(mFolder.Path("missing.csv"), mFolder.Path("Gone.csv"));
+    ASSERT_EQ(::mkfifo(mFolder.Path("Pipe.csv").c_str(), 0600), 0);
+    const std::wstring root = mFolder.Path().wstring();
+
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(root);
+    ASSERT_EQ(builder.Files().size(), 9u);
+    builder.CreateOpfFile();
+    Serve(builder);
+    ASSERT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
+    EXPECT_EQ(builder.OpfFile().NumPointsTransferred(), 4u);
+    const std::vector<std::wstring>& leftOut = builder.OpfFile().SourcesLeftOut();
+    ASSERT_EQ(leftOut.size(), 6u);
+    EXPECT_EQ(leftOut[0].rfind(root + L"/Broken.gpx:3: the XML is not well-formed (", 0), 0u)
+        << leftOut[0];
+    EXPECT_EQ(leftOut[1], root + L"/Empty.csv: no points");
+    EXPECT_EQ(leftOut[2], root + L"/Gone.csv: the file does not exist (or is a link to nothing)");
+    EXPECT_EQ(leftOut[3], root + L"/HeaderOnly.csv: no points");
+    EXPECT_EQ(leftOut[4], root + L"/Pipe.csv is not a file");
+    EXPECT_EQ(leftOut[5], root + L"/Tracks.gpx: no points");
+
+    const OpfContents_t read = ReadOpfFile(builder.OpfFile().TempFileName(), false);
+    ASSERT_EQ(read.mCategories.size(), 3u);
+    EXPECT_EQ(read.mCategories[0].mName, L"Loose");
+    EXPECT_EQ(read.mCategories[1].mName, L"Stray");
+    EXPECT_EQ(read.mCategories[2].mName, L"good");
+    std::vector<double> lons;
+    read.mCategories[2].mPoints->ForEach([&](const Point_t& point)
+                                         { lons.push_back(point.mPosition.LonDegrees()); });
+    ASSERT_EQ(lons.size(), 2u);
+    EXPECT_NEAR(lons[0], 13.4, 1e-7);
+}
+
+TEST_F(BuilderTest, NoSourceWithAPointFailsSayingWhy)
+{
+    mFolder.Write("Empty.csv", "\xEF\xBB\xBF");
+    mFolder.Write("Tracks.gpx", "<gpx><trk/></gpx>");
+    mFolder.Write("Wrong.gpx", "<kml/>");
+    const std::wstring root = mFolder.Path().wstring();
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(root);
+    builder.CreateOpfFile();
+    Serve(builder);
+    EXPECT_EQ(mClient.ends,
+              std::vector<std::wstring>{
+                  L"failed: None of the source files holds a point:\n" + root +
+                  L"/Empty.csv: no points\n" + root + L"/Tracks.gpx: no points\n" + root +
+                  L"/Wrong.gpx:1: not a GPX file (its root element is <kml>)"});
+    EXPECT_EQ(TempFiles(), 0u);
+}
+
+TEST_F(BuilderTest, APipeNamedLikeACompanionFailsTheBuild)
+{
+    mFolder.Write("Cafes.csv", "1,2,A\n");
+    ASSERT_EQ(::mkfifo(mFolder.Path("Cafes.wav").c_str(), 0600), 0);
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(mFolder.Path().wstring());
+    builder.CreateOpfFile();
+    Serve(builder);
+    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"failed: " + mFolder.Path().wstring() +
+                                                      L"/Cafes.wav is not a file"});
 }
 
 TEST_F(BuilderTest, NothingToBuildFails)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unicode/locid.h>
 
 #include <algorithm>
@@ -281,6 +282,8 @@ TEST_F(SenderTest, RemovesOurFilesAndLeavesForeignOnes)
         scratch.Write(folder + "random.opf", "\x01\x02 not a POI file");
         scratch.Write(folder + "other.opf", foreign);
         scratch.Write(folder + "notes.txt", ours);
+        // Never opened: a pipe would block its reader.
+        ASSERT_EQ(::mkfifo(scratch.Path(folder + "pipe.opf").c_str(), 0600), 0);
     }
     for (const DevicePtr_t& device : {card, described})
     {
@@ -288,10 +291,10 @@ TEST_F(SenderTest, RemovesOurFilesAndLeavesForeignOnes)
         Serve();
     }
     EXPECT_EQ(client.ends, (std::vector<std::wstring>{L"removed", L"removed"}));
-    EXPECT_EQ(Names("card/Orvelt/POI"),
-              (std::vector<std::string>{"deep", "notes.txt", "other.opf", "random.opf"}));
-    EXPECT_EQ(Names("unit/Custom/POI"),
-              (std::vector<std::string>{"deep", "notes.txt", "other.opf", "random.opf"}));
+    EXPECT_EQ(Names("card/Orvelt/POI"), (std::vector<std::string>{"deep", "notes.txt", "other.opf",
+                                                                  "pipe.opf", "random.opf"}));
+    EXPECT_EQ(Names("unit/Custom/POI"), (std::vector<std::string>{"deep", "notes.txt", "other.opf",
+                                                                  "pipe.opf", "random.opf"}));
 
     // Nothing to remove is no failure, and the default "poi.opf" is not asked for.
     client.ends.clear();

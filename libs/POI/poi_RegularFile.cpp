@@ -1,0 +1,70 @@
+#include "POI/poi_RegularFile.h"
+
+#include "GLO/glo_String.h"
+#include "POI/poi_Exception.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace poi
+{
+namespace
+{
+std::wstring OpenFailure(int error)
+{
+    switch (error)
+    {
+    case ENOENT:
+        return L"the file does not exist (or is a link to nothing)";
+    case EACCES:
+    case EPERM:
+        return L"the file cannot be read (permission denied)";
+    case ELOOP:
+        return L"the file is a loop of links";
+    default:
+        return L"the file cannot be opened";
+    }
+}
+} // namespace
+
+RegularFile_t::RegularFile_t(const std::wstring& path) : mPath(path)
+{
+    mFd = ::open(glo::Utf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (mFd < 0)
+        throw SourceError_t(__FILE__, __LINE__, path, 0, OpenFailure(errno));
+    struct stat status = {};
+    if (::fstat(mFd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
+    {
+        ::close(mFd);
+        throw Exception_t(__FILE__, __LINE__, path + L" is not a file");
+    }
+    // A regular file never blocks; reads go on as usual.
+    ::fcntl(mFd, F_SETFL, ::fcntl(mFd, F_GETFL) & ~O_NONBLOCK);
+    mSize = static_cast<std::uint64_t>(status.st_size);
+}
+
+RegularFile_t::~RegularFile_t()
+{
+    ::close(mFd);
+}
+
+std::wstring RegularFile_t::OpenPath() const
+{
+    return L"/proc/self/fd/" + std::to_wstring(mFd);
+}
+
+std::size_t RegularFile_t::Read(char* bytes, std::size_t count)
+{
+    for (;;)
+    {
+        const ssize_t read = ::read(mFd, bytes, count);
+        if (read >= 0)
+            return static_cast<std::size_t>(read);
+        if (errno != EINTR)
+            throw SourceError_t(__FILE__, __LINE__, mPath, 0, L"the file cannot be read");
+    }
+}
+} // namespace poi
