@@ -8,6 +8,7 @@
 #include "POI/poi_Registry.h"
 #include "THR/thr_RunLoop.h"
 #include "TST/tst_ScratchFolder.h"
+#include "TST/tst_Threads.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,9 @@ protected:
         Registry().mDirectory.Flush();
     }
 
+    // First made, last gone: the builder's worker thread has ended before the next test (and
+    // before the process exits, which would otherwise find its thread-local state).
+    tst::ThreadsEnd_t mThreadsEnd;
     tst::ScratchFolder_t mFolder;
     Client_t mClient;
 

@@ -12,6 +12,7 @@
 #include "POI/poi_OpfFormat.h"
 #include "THR/thr_RunLoop.h"
 #include "TST/tst_ScratchFolder.h"
+#include "TST/tst_Threads.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,9 @@ protected:
         return std::vector<std::string>(names.begin(), names.end());
     }
 
+    // First made, last gone: the sender's worker thread has ended before the next test (and
+    // before the process exits, which would otherwise find its thread-local state).
+    tst::ThreadsEnd_t threadsEnd;
     const std::string ours = OpfBytes();
     tst::ScratchFolder_t scratch;
     std::wstring temp;
