@@ -4,6 +4,7 @@
 // the tolerance of our last pass; erasing every other range of 100 points from a 1M-point
 // track and repacking it, beside compacting a vector of the same points; ClosestPoint in a
 // circle over many tracks, beside a scan of every point.
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
 #include "ODB/odb_Registry.h"
 #include "ODB/odb_Track.h"
@@ -26,7 +27,6 @@ namespace bg = boost::geometry;
 using BoostPoint_t = bg::model::d2::point_xy<double>;
 using BoostLine_t = bg::model::linestring<BoostPoint_t>;
 
-constexpr double gcMetresPerSemicircle = 0.009330691929342794;
 constexpr int gcGeometryTracks = 100;
 constexpr int gcGeometryPoints = 10000;
 
@@ -134,7 +134,7 @@ void BM_Boost(benchmark::State& state)
     for (auto _ : state)
     {
         BoostLine_t simplified;
-        bg::simplify(line, simplified, tolerance / gcMetresPerSemicircle);
+        bg::simplify(line, simplified, tolerance / geo::gcMetresPerSemicircle);
         left = simplified.size();
     }
     state.counters["points"] = static_cast<double>(left);
@@ -224,7 +224,7 @@ void BM_OursClosestPoint(benchmark::State& state)
 void BM_ScanClosestPoint(benchmark::State& state)
 {
     const geo::Circle_t circle = Probe();
-    const double radius = circle.Radius().Value() * gcMetresPerSemicircle;
+    const double radius = circle.Radius().Value() * geo::gcMetresPerSemicircle;
     for (auto _ : state)
         for (const odb::Track_t& track : Tracks())
         {

@@ -1,5 +1,6 @@
 #include "GEO/geo_LoranTD.h"
 
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_GridText.h"
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
@@ -21,7 +22,6 @@ constexpr double scRadiansPerMicrosecond = 4.698731657267558e-05;
 // The value of every field of a slot the chain does not have.
 constexpr double scMissing = 4294967295.0;
 constexpr double scHalfPi = 1.570796326794895;
-constexpr double scEarthRadius = 6378137.0;
 constexpr double scRadiusFlattening = 0.0033471899950706582;
 constexpr int scMaxIterations = 8;
 // Microseconds.
@@ -284,7 +284,7 @@ void LoranTD_t::FromLatLon(const FloatPosition_t& position, const Spheroid_t&, d
                            double& td2) const
 {
     SetLoranParameters(mChain, mFirstStation, mSecondStation);
-    const double radius = scEarthRadius * (1.0 - scRadiusFlattening * std::cos(2.0 * position.lat));
+    const double radius = gcEarthRadius * (1.0 - scRadiusFlattening * std::cos(2.0 * position.lat));
     const double tm = Distance(position, mMaster) / radius;
     const double t1 = Distance(position, mFirst) / radius;
     const double t2 = Distance(position, mSecond) / radius;

@@ -13,6 +13,7 @@ class Position_t;
 inline constexpr double gcPi = 3.14159265358979;
 inline constexpr double gcTwoPi = 6.28318530717958;
 inline constexpr double gcDegreesPerRadian = 57.29577951308238;
+inline constexpr double gcRadiansPerDegree = gcPi / 180.0;
 inline constexpr double gcSemicirclesPerRadian = 683565275.5764323;
 inline constexpr double gcSemicirclesPerDegree = 11930464.711111112;
 

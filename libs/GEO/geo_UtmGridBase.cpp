@@ -1,5 +1,6 @@
 #include "GEO/geo_UtmGridBase.h"
 
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_GridText.h"
 #include "GLO/glo_Exception.h"
 
@@ -12,7 +13,6 @@ namespace geo
 namespace
 {
 // Metres per semicircle of arc on the equator.
-constexpr double scMetresPerSemicircle = 0.009330691929342794;
 // The latitude just south of the equator where the southern half of a box starts.
 constexpr std::int32_t scJustSouth = -107;
 // Band heights in semicircles: 8 degrees, and 12 for band X.
@@ -151,7 +151,7 @@ void UtmGridBase_t::FromLatLonGivenZone(const FloatPosition_t& position, const S
 
 unsigned int UtmGridBase_t::CalculateSpacing(const Semidiff_t& extent)
 {
-    const auto d = static_cast<std::uint64_t>(extent.Value() * scMetresPerSemicircle);
+    const auto d = static_cast<std::uint64_t>(extent.Value() * gcMetresPerSemicircle);
     if (d <= 25)
         return 25;
     for (std::uint64_t r = 25;; r *= 10)

@@ -3,6 +3,7 @@
 #include "JNX/jnx_FileReader.h"
 #include "JNX/jnx_FileWriter.h"
 
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Stream.h"
 #include "GLO/glo_Assert.h"
 
@@ -11,7 +12,6 @@ namespace jnx
 namespace
 {
 // Metres per semicircle on the equator.
-constexpr double gcMetresPerSemicircle = 0.009330691929342794;
 
 void WriteCorners(bin::ostream& out, const geo::Box_t& box)
 {
@@ -67,7 +67,7 @@ Layer_t::Layer_t(std::uint32_t tileCount, std::uint32_t scale, std::uint32_t lev
 
 void Layer_t::CalculateSemisPerPixel()
 {
-    semisPerPixel = scale * 0.001 / gcMetresPerSemicircle;
+    semisPerPixel = scale * 0.001 / geo::gcMetresPerSemicircle;
 }
 
 void Layer_t::Write(FileWriter_t& writer)

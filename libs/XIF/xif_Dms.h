@@ -1,6 +1,8 @@
 #pragma once
 // Degrees, minutes and seconds as EXIF keeps a latitude or longitude: three unsigned
 // rationals.
+#include "GEO/geo_Semicircle.h"
+
 #include <cstdint>
 #include <utility>
 
@@ -17,13 +19,10 @@ struct Dms_t
     bool operator==(const Dms_t&) const = default;
 };
 
-// One degree in semicircles: 2^31 / 180.
-inline constexpr double gcSemicirclesPerDegree = 2147483648.0 / 180.0;
-
 // Degrees to semicircles, truncated toward zero.
 inline std::int32_t DegreesToSemicircles(double degrees)
 {
-    return static_cast<std::int32_t>(degrees * gcSemicirclesPerDegree);
+    return static_cast<std::int32_t>(degrees * geo::gcSemicirclesPerDegree);
 }
 
 // The absolute value as (degrees, 1), (minutes, 1), (seconds x 100 rounded down, 100).

@@ -201,12 +201,12 @@ std::vector<unsigned char> SharedPointRoutes(std::uint32_t routes)
     const std::uint32_t first = 15 + 30 + 8 + 4;
     const std::uint32_t points = first + 8 * routes;
     test::AdmBuilder file;
-    file.u16(0).u32(points + 40).u8(2).u32(15).u32(100);
-    file.u16(2).u32(points + 40 - 15).u32(45).u32(2).u32(53).u32(1).u32(first).u32(routes);
-    file.field(201, 4).field(202, 4).field(999, 1);
+    file.U16(0).U32(points + 40).U8(2).U32(15).U32(100);
+    file.U16(2).U32(points + 40 - 15).U32(45).U32(2).U32(53).U32(1).U32(first).U32(routes);
+    file.Field(201, 4).Field(202, 4).Field(999, 1);
     for (std::uint32_t i = 0; i < routes; ++i)
-        file.u32(40).u32(points);
-    file.text("", 40);
+        file.U32(40).U32(points);
+    file.Text("", 40);
     return file.WithFooter();
 }
 

@@ -27,14 +27,15 @@ const test::Fields_t gcUserFields{{0, 1},  {1, 4},  {2, 4},  {20, 8}, {21, 0},
 AdmBuilder UserRecord(const std::string& name, std::int32_t lat, float depth, std::uint32_t time)
 {
     AdmBuilder record;
-    record.u8(0).i32(lat).i32(-200).text(name, 8).u16(18).u8(3).f32(depth).f32(gcUnknownFloat);
-    return record.u32(time);
+    record.U8(0).I32(lat).I32(-200).Text(name, 8).U16(18).U8(3).F32(depth).F32(gcUnknownFloat);
+    record.U32(time);
+    return record;
 }
 
 std::vector<unsigned char> TwoWaypoints(std::uint32_t version = 100, std::uint8_t kind = 0)
 {
     AdmBuilder records;
-    records.append(UserRecord("Alpha", 100, 2.5F, 1000)).append(UserRecord("Beta", 300, 1, 0));
+    records.Append(UserRecord("Alpha", 100, 2.5F, 1000)).Append(UserRecord("Beta", 300, 1, 0));
     return test::WaypointFile(gcUserFields, records, 2, kind, version);
 }
 
@@ -141,7 +142,7 @@ TEST(AdmFormat, ReaderTakesKnownFieldsSkipsUnknownOnesAndDefaultsMissingOnes)
 {
     AdmBuilder records;
     for (const char* name : {"Alpha", "Beta"})
-        records.u8(0).i32(100).i32(-200).text(name, 5).text("1234567", 7).u16(18).u8(3).f32(2);
+        records.U8(0).I32(100).I32(-200).Text(name, 5).Text("1234567", 7).U16(18).U8(3).F32(2);
     // No id 26 (creation time); id 999 holds 7 bytes nobody knows.
     const test::Fields_t fields{{0, 1},   {1, 4},  {2, 4},  {20, 5},
                                 {999, 7}, {22, 2}, {23, 1}, {24, 4}};
@@ -242,7 +243,7 @@ TEST(AdmFormat, DamagedStructuresAreInvalidEvenWithTheRightSum)
             test::Fields_t fields = gcUserFields;
             fields[5].second = 4;
             AdmBuilder record;
-            record.u8(0).i32(0).i32(0).text("A", 8).u32(18).u8(3).f32(1).f32(1).u32(0);
+            record.U8(0).I32(0).I32(0).Text("A", 8).U32(18).U8(3).F32(1).F32(1).U32(0);
             return test::WaypointFile(fields, record, 1);
         },
         [] { // a latitude above 2^30

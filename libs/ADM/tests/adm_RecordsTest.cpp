@@ -250,14 +250,14 @@ TEST(AdmTracks, AnUnnamedTrackReadsBackAsTrack)
 {
     test::AdmBuilder records;
     // List header at 15, tables at 45 and 61, the track at 69, its point at 77, footer at 85.
-    records.u16(1).u8(1).u8(3).u32(77); // no name: count, display, colour, point offset
-    records.i32(5).i32(6);
+    records.U16(1).U8(1).U8(3).U32(77); // no name: count, display, colour, point offset
+    records.I32(5).I32(6);
     test::AdmBuilder file;
-    file.u16(0).u32(85).u8(3).u32(15).u32(100);
-    file.u16(2).u32(70).u32(45).u32(4).u32(61).u32(2).u32(69).u32(1);
-    file.field(301, 2).field(302, 1).field(303, 1).field(304, 4);
-    file.field(500, 4).field(501, 4);
-    file.append(records);
+    file.U16(0).U32(85).U8(3).U32(15).U32(100);
+    file.U16(2).U32(70).U32(45).U32(4).U32(61).U32(2).U32(69).U32(1);
+    file.Field(301, 2).Field(302, 1).Field(303, 1).Field(304, 4);
+    file.Field(500, 4).Field(501, 4);
+    file.Append(records);
     odb::Database_t db = Db();
     test::ReadInto(db, file.WithFooter());
     ASSERT_EQ(1U, db.trk_size());

@@ -56,12 +56,13 @@ inline std::vector<unsigned char> WaypointFile(const Fields_t& fields, const Adm
                                                std::uint32_t version = 100)
 {
     const auto n = static_cast<std::uint32_t>(fields.size());
-    const auto listSize = static_cast<std::uint32_t>(22 + 4 * n + records.size());
+    const auto listSize = static_cast<std::uint32_t>(22 + 4 * n + records.Size());
     AdmBuilder file;
-    file.u16(0).u32(15 + listSize).u8(kind).u32(15).u32(version);
-    file.u16(2).u32(listSize).u32(37).u32(n).u32(37 + 4 * n).u32(count);
+    file.U16(0).U32(15 + listSize).U8(kind).U32(15).U32(version);
+    file.U16(2).U32(listSize).U32(37).U32(n).U32(37 + 4 * n).U32(count);
     for (const auto& [id, size] : fields)
-        file.field(id, size);
-    return file.append(records).WithFooter();
+        file.Field(id, size);
+    file.Append(records);
+    return file.WithFooter();
 }
 } // namespace adm::test

@@ -1,5 +1,6 @@
 #include "GEO/geo_Datum.h"
 
+#include "GEO/geo_Semicircle.h"
 #include "GLO/glo_Exception.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 
 namespace
 {
-constexpr double cRadiansPerDegree = 3.14159265358979 / 180.0;
+constexpr double cRadiansPerDegree = geo::gcRadiansPerDegree;
 
 geo::FloatPosition_t Degrees(double lat, double lon)
 {

@@ -1,5 +1,6 @@
 #include "GEO/geo_Utm.h"
 
+#include "GEO/geo_Semicircle.h"
 #include "GEO/tests/geo_GridTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace
 using geo::test::At;
 using geo::test::ParseMessage;
 
-constexpr double scDegree = 3.14159265358979 / 180.0;
+constexpr double scDegree = geo::gcRadiansPerDegree;
 
 TEST(Utm, FormatsPositions)
 {

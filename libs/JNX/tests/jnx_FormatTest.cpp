@@ -16,7 +16,8 @@ namespace jnx
 {
 namespace
 {
-using test::Bytes_t;
+using Bytes_t = tst::LeBytes_t;
+using test::Corners;
 
 // A file of one level (id 5) whose tiles are main entries with the given stored data;
 // supplemental versions from 8 on add one tile record per tile, numbered from 10.
@@ -30,28 +31,28 @@ struct HandMade_t
     std::string Bytes(std::uint32_t* tileTableAt = nullptr) const
     {
         Bytes_t b;
-        b.U32(version).U32(0).Corners(100000, 100000, 0, 0).U32(1);
+        Corners(b.U32(version).U32(0), 100000, 100000, 0, 0).U32(1);
         for (int i = 0; i < 5; ++i)
             b.U32(0);
         if (version >= 4)
             b.U32(30);
-        const std::uint32_t levelAt = b.Size();
+        const std::uint32_t levelAt = static_cast<std::uint32_t>(b.Size());
         Level(b, static_cast<std::uint32_t>(data.size()));
-        b.U32(supplementalVersion).Text("Alps").Text("Provider").Text("third").U16(7);
+        b.U32(supplementalVersion).CText("Alps").CText("Provider").CText("third").U16(7);
         if (supplementalVersion >= 2)
-            b.Text("fourth");
-        b.U32(1).Text("a").Text("b").Text("c").U32(5);
+            b.CText("fourth");
+        b.U32(1).CText("a").CText("b").CText("c").U32(5);
         std::uint32_t supplementalLevelAt = 0;
         if (supplementalVersion >= 8)
         {
             b.I32(2).U32(1);
-            supplementalLevelAt = b.Size();
+            supplementalLevelAt = static_cast<std::uint32_t>(b.Size());
             Level(b, 0);
             b.U32(tileRecords);
             for (std::uint32_t i = 0; i < tileRecords; ++i)
-                b.U32(10 + i).I32(4).Text("src").Byte(1).Byte(1);
+                b.U32(10 + i).I32(4).CText("src").U8(1).U8(1);
         }
-        const std::uint32_t tableAt = b.Size();
+        const std::uint32_t tableAt = static_cast<std::uint32_t>(b.Size());
         b.PatchU32(levelAt + 4, tableAt);
         if (supplementalLevelAt != 0)
             b.PatchU32(supplementalLevelAt + 4,
@@ -59,22 +60,22 @@ struct HandMade_t
         std::uint32_t offset = tableAt + static_cast<std::uint32_t>(data.size()) * gcTileEntrySize;
         for (const std::string& block : data)
         {
-            b.Corners(60000, 60000, 10000, 10000).U16(8).U16(8);
+            Corners(b, 60000, 60000, 10000, 10000).U16(8).U16(8);
             b.U32(static_cast<std::uint32_t>(block.size())).U32(offset);
             offset += static_cast<std::uint32_t>(block.size());
         }
         for (const std::string& block : data)
-            b.Append(block);
+            b.Text(block);
         if (tileTableAt != nullptr)
             *tileTableAt = tableAt;
-        return b.Append("Corvaine").Str();
+        return b.Text("Corvaine").Str();
     }
 
     void Level(Bytes_t& b, std::uint32_t count) const
     {
         b.U32(count).U32(0).U32(1000);
         if (version >= 4)
-            b.U32(0).Text("");
+            b.U32(0).CText("");
     }
 };
 
@@ -219,15 +220,13 @@ TEST_F(JnxFormat, DamagedFieldsAreRefusedAsInvalid)
     };
     for (const Case_t& c : cases)
     {
-        Bytes_t damaged;
-        damaged.Append(good);
+        Bytes_t damaged(good);
         damaged.PatchU32(c.at, c.value);
         EXPECT_THROW(File_t().Read(Save(damaged.Str())), InvalidFileException_t) << c.what;
     }
 
     // A data block beyond the file is refused when its tile is read.
-    Bytes_t damaged;
-    damaged.Append(good);
+    Bytes_t damaged(good);
     damaged.PatchU32(tableAt + 24, static_cast<std::uint32_t>(good.size()) - 5);
     File_t file;
     file.Read(Save(damaged.Str()));

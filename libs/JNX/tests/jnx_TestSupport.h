@@ -8,6 +8,7 @@
 #include "ODB/odb_JnxOverlayData.h"
 #include "ODB/odb_JnxTile.h"
 #include "THR/thr_Progress.h"
+#include "TST/tst_LeBytes.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppWorkspace.h"
 
@@ -63,47 +64,12 @@ inline geo::Box_t Box(std::int32_t north, std::int32_t east, std::int32_t south,
                       geo::Position_t(geo::Semicircle_t(south), geo::Semicircle_t(west)));
 }
 
-// Little-endian bytes of a hand-made file.
-class Bytes_t
+// The four corners of a box in a hand-made file: north, east, south, west.
+inline tst::LeBytes_t& Corners(tst::LeBytes_t& bytes, std::int32_t north, std::int32_t east,
+                               std::int32_t south, std::int32_t west)
 {
-public:
-    Bytes_t& U32(std::uint32_t value) { return Raw(&value, 4); }
-    Bytes_t& I32(std::int32_t value) { return Raw(&value, 4); }
-    Bytes_t& U16(std::uint16_t value) { return Raw(&value, 2); }
-    Bytes_t& Byte(std::uint8_t value) { return Raw(&value, 1); }
-    Bytes_t& Text(const std::string& text)
-    {
-        mBytes += text;
-        mBytes += '\0';
-        return *this;
-    }
-    Bytes_t& Corners(std::int32_t north, std::int32_t east, std::int32_t south, std::int32_t west)
-    {
-        return I32(north).I32(east).I32(south).I32(west);
-    }
-    Bytes_t& Raw(const void* data, std::size_t size)
-    {
-        mBytes.append(static_cast<const char*>(data), size);
-        return *this;
-    }
-    Bytes_t& Append(const std::string& bytes)
-    {
-        mBytes += bytes;
-        return *this;
-    }
-    std::uint32_t Size() const { return static_cast<std::uint32_t>(mBytes.size()); }
-    const std::string& Str() const { return mBytes; }
-    // Overwrites four bytes.
-    void PatchU32(std::uint32_t at, std::uint32_t value) { mBytes.replace(at, 4, Raw4(value)); }
-
-private:
-    static std::string Raw4(std::uint32_t value)
-    {
-        return std::string(reinterpret_cast<const char*>(&value), 4);
-    }
-
-    std::string mBytes;
-};
+    return bytes.I32(north).I32(east).I32(south).I32(west);
+}
 
 inline std::uint32_t U32At(const std::string& bytes, std::size_t at)
 {

@@ -9,6 +9,7 @@
 #include "ODX/tests/odx_FakeGps.h"
 #include "ODX/tests/odx_RecordingDialog.h"
 #include "ODX/tests/odx_TestSupport.h"
+#include "TST/tst_LeBytes.h"
 #include "TUI/tui_MessageBox.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_SmartTempFile.h"
@@ -347,12 +348,12 @@ TEST_F(GpsMaps, ReceivingMapsAsksNoEraseQuestionAndAFailedReadThrows)
 // Region update files.
 std::string U16(std::uint16_t v)
 {
-    return {static_cast<char>(v), static_cast<char>(v >> 8)};
+    return tst::LeBytes_t().U16(v).Str();
 }
 
 std::string U32(std::uint32_t v)
 {
-    return U16(static_cast<std::uint16_t>(v)) + U16(static_cast<std::uint16_t>(v >> 16));
+    return tst::LeBytes_t().U32(v).Str();
 }
 
 std::string Record(char type, const std::string& body)

@@ -1,6 +1,7 @@
 #include "ODX/odx_RegionFile.h"
 
 #include "BIN/bin_stringstream.h"
+#include "TST/tst_LeBytes.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,12 @@ namespace
 {
 std::string U16(std::uint16_t value)
 {
-    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+    return tst::LeBytes_t().U16(value).Str();
 }
 
 std::string U32(std::uint32_t value)
 {
-    return U16(static_cast<std::uint16_t>(value & 0xFFFF)) +
-           U16(static_cast<std::uint16_t>(value >> 16));
+    return tst::LeBytes_t().U32(value).Str();
 }
 
 std::string Record(char type, const std::string& body)

@@ -3,6 +3,7 @@
 #include "BIN/bin_stringstream.h"
 #include "JNL/jnl_Journal.h"
 #include "ODB/odb_Key.h"
+#include "TST/tst_LeBytes.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,7 @@ namespace
 {
 std::string U32(std::uint32_t value)
 {
-    std::string bytes;
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes += static_cast<char>((value >> shift) & 0xFF);
-    return bytes;
+    return tst::LeBytes_t().U32(value).Str();
 }
 
 std::string Text(const std::string& text)
@@ -28,9 +26,11 @@ std::string Text(const std::string& text)
 
 std::string Record(char type, const std::string& payload)
 {
-    const auto length = static_cast<std::uint16_t>(payload.size());
-    return std::string(1, type) + static_cast<char>(length & 0xFF) +
-           static_cast<char>(length >> 8) + payload;
+    return tst::LeBytes_t()
+        .Text(std::string(1, type))
+        .U16(static_cast<std::uint16_t>(payload.size()))
+        .Text(payload)
+        .Str();
 }
 
 std::string MapPayload(std::uint32_t mapId, const std::string& tail = std::string())

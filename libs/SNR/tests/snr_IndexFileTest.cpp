@@ -1,10 +1,10 @@
 #include "SNR/snr_IndexFile.h"
 
+#include "TST/tst_LeBytes.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,17 +17,12 @@ constexpr std::uint64_t gcRecordingSize = 100000;
 
 std::string Le32(std::uint32_t value)
 {
-    std::string bytes;
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<char>(value >> shift));
-    return bytes;
+    return tst::LeBytes_t().U32(value).Str();
 }
 
 std::string Le64(double value)
 {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return Le32(static_cast<std::uint32_t>(bits)) + Le32(static_cast<std::uint32_t>(bits >> 32));
+    return tst::LeBytes_t().F64(value).Str();
 }
 
 // Two channels; one gap marker, padding after the alignment.

@@ -2,6 +2,8 @@
 // Writes RSD records and files byte by byte for tests, independently of the serializer:
 // LEB128 and zigzag integers, flexmsg tags and lengths, and the files' CRC-32 through zlib.
 
+#include "TST/tst_LeBytes.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -49,10 +51,7 @@ inline Bytes_t Zigzag(std::int32_t value)
 
 inline Bytes_t Le(std::uint64_t value, int bytes)
 {
-    Bytes_t out;
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    return out;
+    return tst::LeBytes_t().Le(value, bytes).Vector();
 }
 
 inline Bytes_t Cat(std::initializer_list<Bytes_t> parts)

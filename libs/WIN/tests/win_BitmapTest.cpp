@@ -1,6 +1,7 @@
 #include "WIN/win_Bitmap.h"
 
 #include "GLO/glo_Exception.h"
+#include "TST/tst_LeBytes.h"
 #include "WIN/tests/win_TestTree.h"
 
 #include <gtest/gtest.h>
@@ -9,24 +10,22 @@ namespace
 {
 using win::test::ScratchFolder_t;
 
-void PutWord(std::string& bytes, std::size_t at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>(value >> (8 * i));
-}
-
 // "BM", the declared file size, the pixel offset after a 40-byte information header, then
 // the information header and 16 pixel bytes.
+constexpr std::uint32_t gcBitmapSize = 14 + 40 + 16;
+
+tst::LeBytes_t BitmapBytes()
+{
+    tst::LeBytes_t bytes;
+    bytes.Text("BM").U32(gcBitmapSize).U32(0).U32(54);
+    for (std::uint32_t i = 14; i < gcBitmapSize; ++i)
+        bytes.U8(static_cast<std::uint8_t>(i));
+    return bytes;
+}
+
 std::string Bitmap()
 {
-    std::string bytes(14 + 40 + 16, '\0');
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    PutWord(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
-    PutWord(bytes, 10, 54);
-    for (std::size_t i = 14; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i);
-    return bytes;
+    return BitmapBytes().Str();
 }
 
 TEST(Bitmap, ReadsTheHeadersAndThePixels)
@@ -49,19 +48,13 @@ TEST(Bitmap, DamagedFilesThrowFileErrorNamingThePath)
         const char* what;
         std::string bytes;
     };
-    std::string notBm = Bitmap();
-    notBm[1] = 'A';
-    std::string hugeSize = Bitmap();
-    PutWord(hugeSize, 2, 0xFFFFFFFF);
-    std::string sizeBeyondFile = Bitmap();
-    PutWord(sizeBeyondFile, 2, static_cast<std::uint32_t>(sizeBeyondFile.size() + 1));
-    std::string offsetInHeader = Bitmap();
-    PutWord(offsetInHeader, 10, 13);
-    std::string offsetBeyondSize = Bitmap();
-    PutWord(offsetBeyondSize, 10, static_cast<std::uint32_t>(offsetBeyondSize.size() + 1));
-    std::string hugeOffset = Bitmap();
-    PutWord(hugeOffset, 10, 0xFFFFFFF0);
-    PutWord(hugeOffset, 2, 0xFFFFFFFF);
+    const std::string notBm = BitmapBytes().PatchU8(1, 'A').Str();
+    const std::string hugeSize = BitmapBytes().PatchU32(2, 0xFFFFFFFF).Str();
+    const std::string sizeBeyondFile = BitmapBytes().PatchU32(2, gcBitmapSize + 1).Str();
+    const std::string offsetInHeader = BitmapBytes().PatchU32(10, 13).Str();
+    const std::string offsetBeyondSize = BitmapBytes().PatchU32(10, gcBitmapSize + 1).Str();
+    const std::string hugeOffset =
+        BitmapBytes().PatchU32(10, 0xFFFFFFF0).PatchU32(2, 0xFFFFFFFF).Str();
 
     ScratchFolder_t scratch;
     for (const Case_t& c :

@@ -65,7 +65,7 @@ TEST_F(GeotaggingTest, TrackMatchInterpolatesBetweenTimedPoints)
                                      {1000, 0, At(10, 10, 0), {}},
                                      {5000, 0, At(10, 5, 0), {}},
                                      {6000, 0, At(10, 20, 0), {}}});
-    const std::int32_t east = static_cast<std::int32_t>(179 * gcSemicirclesPerDegree);
+    const std::int32_t east = static_cast<std::int32_t>(179 * geo::gcSemicirclesPerDegree);
     const odb::Track_t wrap = Track({{0, east, At(10, 0, 0), {}}, {0, -east, At(10, 0, 10), {}}});
     const struct
     {

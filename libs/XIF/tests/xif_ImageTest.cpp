@@ -115,7 +115,7 @@ TEST_F(ImageTest, PositionsReadFromReferencesAndWriteSecondsRoundedDown)
     EXPECT_NEAR(image.Position().Value().LatDegrees(), 45.0, 1e-6);
     EXPECT_NEAR(image.Position().Value().LonDegrees(), -90.5, 1e-6);
 
-    image.Position(At(static_cast<std::int32_t>(47.5 * gcSemicirclesPerDegree), 0));
+    image.Position(At(static_cast<std::int32_t>(47.5 * geo::gcSemicirclesPerDegree), 0));
     image.SaveExifData();
     EXPECT_EQ(Text(Tags(mPhoto), "Exif.GPSInfo.GPSLatitude"), "47/1 29/1 5999/100");
 

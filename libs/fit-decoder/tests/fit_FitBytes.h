@@ -2,6 +2,8 @@
 // Builds FIT files byte by byte for the decoder's tests; the file CRC comes from a bitwise
 // CRC-16/ARC of its own.
 
+#include "TST/tst_LeBytes.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -78,29 +80,17 @@ public:
     std::string File(std::optional<std::uint32_t> dataSize = std::nullopt) const
     {
         const std::uint32_t size = dataSize.value_or(static_cast<std::uint32_t>(mRecords.size()));
-        std::string file;
-        file.push_back(static_cast<char>(mHeaderSize));
-        file.push_back(static_cast<char>(mProtocol));
-        file += std::string("\x4E\x08", 2);
-        for (int i = 0; i < 4; ++i)
-            file.push_back(static_cast<char>(size >> (8 * i)));
-        file += ".FIT";
+        tst::LeBytes_t file;
+        file.U8(mHeaderSize).U8(mProtocol).U16(0x084E).U32(size).Text(".FIT");
         if (mHeaderSize == 14)
-        {
-            const std::uint16_t headerCrc = BitwiseCrc(file);
-            file.push_back(static_cast<char>(headerCrc & 0xFF));
-            file.push_back(static_cast<char>(headerCrc >> 8));
-        }
-        file += mRecords;
-        return WithCrc(file);
+            file.U16(BitwiseCrc(file.Str()));
+        file.Text(mRecords);
+        return WithCrc(file.Str());
     }
 
-    static std::string WithCrc(std::string file)
+    static std::string WithCrc(const std::string& file)
     {
-        const std::uint16_t crc = BitwiseCrc(file);
-        file.push_back(static_cast<char>(crc & 0xFF));
-        file.push_back(static_cast<char>(crc >> 8));
-        return file;
+        return tst::LeBytes_t(file).U16(BitwiseCrc(file)).Str();
     }
 
 private:
