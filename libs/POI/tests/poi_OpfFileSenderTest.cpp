@@ -307,8 +307,9 @@ TEST_F(SenderTest, RemovesOurFilesAndLeavesForeignOnes)
     EXPECT_EQ(client.ends, std::vector<std::wstring>{L"removed"});
 }
 
-TEST_F(SenderTest, AFileLinkedFromOutsideThePoiFolderStaysAndIsNamed)
+TEST_F(SenderTest, AFileLinkedFromOutsideThePoiFolderIsNeitherFollowedNorRemoved)
 {
+    // A volume's searches list regular files only: the link is no POI file of the device's.
     const DevicePtr_t card = Card("card");
     scratch.Write("card/Orvelt/POI/ours.opf", ours);
     scratch.Write("card/elsewhere.opf", ours);
@@ -316,11 +317,9 @@ TEST_F(SenderTest, AFileLinkedFromOutsideThePoiFolderStaysAndIsNamed)
                                     scratch.Path("card/Orvelt/POI/link.opf"));
     sender.RemoveOpf(temp, card);
     Serve();
-    ASSERT_EQ(client.ends.size(), 1u);
-    EXPECT_TRUE(client.ends[0].starts_with(
-        L"remove failed: " + scratch.W("card/Orvelt/POI/link.opf") + L" lies outside"))
-        << client.ends[0];
+    EXPECT_EQ(client.ends, std::vector<std::wstring>{L"removed"});
     EXPECT_EQ(scratch.Read("card/elsewhere.opf"), ours);
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("card/Orvelt/POI/link.opf")));
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("card/Orvelt/POI/ours.opf")));
 }
 
