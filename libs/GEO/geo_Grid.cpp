@@ -8,17 +8,17 @@ namespace geo
 {
 std::wstring Grid_t::PosToLatDesc(const Position_t&, const Datum_t&) const
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 std::wstring Grid_t::PosToLonDesc(const Position_t&, const Datum_t&) const
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 GridLines_t Grid_t::GridLines(const Box_t&, const Semidiff_t&, const Datum_t&) const
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 FloatPosition_t PositionInDatum(const Position_t& position, glo::Optional_t<double>& altitude,
