@@ -2,6 +2,7 @@
 
 #include "BIN/bin_stringstream.h"
 #include "ODB/odb_DatabaseInfo.h"
+#include "ODB/odb_Stream.h"
 #include "ODB/odb_TrackUtilities.h"
 #include "ODB/tests/odb_TestDocument.h"
 #include "ODB/tests/odb_TestTracks.h"
@@ -187,6 +188,34 @@ TEST(Track, ReverseClearsTheSummary)
     track.reverse();
     EXPECT_EQ(1100, track.StartTime().Value().Get());
     EXPECT_TRUE(track[0] == Numbered(10));
+}
+
+TEST(Track, ReverseStartsEachSegmentAtItsOldLastPoint)
+{
+    Track_t track = TrackOf(300);
+    track.reverse();
+    const std::vector<Trackpoint_t> points = Points(track);
+    ASSERT_EQ(300u, points.size());
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        EXPECT_TRUE(points[i] == Numbered(299 - static_cast<int>(i))) << i;
+        if (points[i].mNewSegment)
+            starts.push_back(i);
+    }
+    // Segments of 120, 130 and 50 points become 50, 130 and 120: no gap drawn as a leg.
+    EXPECT_EQ((std::vector<std::size_t>{50, 180}), starts);
+    std::vector<std::size_t> lengths;
+    for (const auto& segment : track.TrackLine().mSegments)
+    {
+        std::size_t length = 0;
+        for (const auto& block : segment.mBlocks)
+            length += block.mPolyline.size();
+        lengths.push_back(length - (segment.mBlocks.size() - 1));
+    }
+    EXPECT_EQ((std::vector<std::size_t>{50, 130, 120}), lengths);
+    track.reverse();
+    ExpectPoints(track, 300);
 }
 
 TEST(Track, EraseAcrossChunksKeepsThePoints)
@@ -430,6 +459,19 @@ TEST(TrackStats, DeviceValuesOverride)
     ASSERT_TRUE(test::RoundTrip(device, read, 101));
     EXPECT_EQ(99u, read.TotalElapsedTime.Value());
     EXPECT_FALSE(read.Calories.IsKnown());
+}
+
+TEST(Track, HeadersBefore102FollowAnAbsentStartingLineWithTwoPositions)
+{
+    const Track_t without = TrackOf(5);
+    Track_t with = without;
+    with.StartingLine(Track_t::StartingLine_t());
+    EXPECT_EQ(test::Written(with, gcCurrentDataVersion, 101).size(),
+              test::Written(without, gcCurrentDataVersion, 101).size());
+    Track_t read;
+    ASSERT_TRUE(test::RoundTrip(without, read, gcCurrentDataVersion, 101));
+    EXPECT_FALSE(read.StartingLine().IsKnown());
+    ExpectPoints(read, 5);
 }
 
 TEST(TrackStats, AscentDescentProfiles)
