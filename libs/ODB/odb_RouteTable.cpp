@@ -161,6 +161,7 @@ bool Database_t::RouteErase(const RouteId_t& key, bool validateRoute0)
         }
     }
     const bool erased = mRoutes.erase(key) != 0;
+    mNextRteNumber.clear();
     if (erased && validateRoute0)
         ValidateRoute0();
     return erased;
@@ -340,6 +341,7 @@ void Database_t::rte_clear()
         vias.insert(routeOnly.begin(), routeOnly.end());
     }
     mRoutes.clear();
+    mNextRteNumber.clear();
     mWptToRoute.clear();
     mBroadcaster.rte_clear();
     mRoute0.clear();
