@@ -70,6 +70,7 @@ void BM_Vias_Vector(benchmark::State& state)
     for (auto _ : state)
     {
         std::vector<Leg_t> route;
+        route.reserve(input.vias.size());
         geo::Box_t box;
         double distance = 0;
         for (std::size_t i = 0; i < input.vias.size(); ++i)

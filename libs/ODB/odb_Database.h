@@ -360,6 +360,9 @@ public:
                               const glo::Optional_t<geo::Box_t>& box) const;
     // One index entry per waypoint and route, whatever the letter case of the route name.
     void InsertIntoWptToRouteTable(const WaypointId_t& waypoint, const RouteId_t& route);
+    // Enters the vias of a route whose key has no index entries yet, each waypoint once; costs
+    // the route's vias, not the routes already through them.
+    void IndexNewRoute(const RouteId_t& key, const Route_t& route);
 
     // Route 0, the device's active route: at most one entry, naming a stored route.
     // Insert throws odb::KeyExists_t when an entry exists; insert and update throw

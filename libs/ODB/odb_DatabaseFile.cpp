@@ -387,9 +387,7 @@ void Database_t::ReadRoute(doc::Input_t& in)
         rte_unique_key(key);
     glo::Assert(mRoutes.find(key) == mRoutes.end(), __FILE__, __LINE__);
     ResolveVias(route);
-    const auto entry = mRoutes.insert(key, route).first;
-    for (auto via = entry->second.via_begin(); via != entry->second.via_end(); ++via)
-        InsertIntoWptToRouteTable(via->WaypointId(), key);
+    IndexNewRoute(key, mRoutes.insert(key, route).first->second);
 }
 
 void Database_t::ReadTrack(doc::Input_t& in)
