@@ -105,6 +105,9 @@ void Database_t::transaction_complete()
 
 void Database_t::clear()
 {
+    // The journal first: its cleanup keeps the side files that records still stored name.
+    if (recording_journal() != nullptr)
+        recording_journal()->clear();
     ClearRoutesAndWaypoints();
     trk_clear();
     rt0_clear();
@@ -114,16 +117,21 @@ void Database_t::clear()
     jovl_clear();
     visit_clear();
     stk_clear();
+    // What the clearing itself recorded: transaction marks only.
     if (recording_journal() != nullptr)
         recording_journal()->clear();
 }
 
 void Database_t::fast_clear()
 {
+    if (recording_journal() != nullptr)
+        recording_journal()->clear();
     mWaypoints.clear();
     mNextWptNumber.clear();
     mRoutes.clear();
+    mNextRteNumber.clear();
     mTracks.clear();
+    mNextTrkNumber.clear();
     mKmlOverlays.clear();
     mJnxOverlays.clear();
     mGroundOverlays.clear();
@@ -179,7 +187,16 @@ void Database_t::Cleanup() const
     for (auto entry = kovl_begin(); entry != kovl_end(); ++entry)
         entry->second.CleanupFilesOnDisk();
     for (auto entry = wpt_begin(); entry != wpt_end(); ++entry)
-        Waypoint_t(entry->second).CleanupFilesOnDisk();
+    {
+        Waypoint_t wpt(entry->second);
+        wpt.CleanupPhotoFile();
+        Thumbnail_t thumbnail(wpt.Thumbnail());
+        if (OwnsSideFile(thumbnail.ImagePath()))
+            thumbnail.Cleanup();
+        const GeocacheData_t* cache = wpt.GeocacheData();
+        if (cache != nullptr && OwnsSideFile(cache->LogsPath()))
+            cache->Cleanup();
+    }
 }
 
 void Database_t::kovl_clear()

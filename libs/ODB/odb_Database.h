@@ -46,6 +46,11 @@
 #include <utility>
 #include <vector>
 
+namespace thr
+{
+class CancelRequested_t;
+}
+
 namespace odb
 {
 // The index box of a waypoint: its position widened by its proximity distance, so that a
@@ -177,11 +182,13 @@ public:
 
     // Clearing: each sends its notification after start_transaction, and none when the table
     // was empty; nothing is journaled.
-    // The tables in turn, then empties the recording journal.
+    // Empties the recording journal first (so its cleanup keeps the side files that stored
+    // records name), then the tables in turn, then the journal again (the clearing's own
+    // transaction marks).
     void clear();
-    // Empties the tables without transaction, change bits, notification or journal entries
-    // (only the volume notifies when it changes), and empties the recording journal; the key
-    // counters stay.
+    // Empties the recording journal as clear does, then the tables without transaction, change
+    // bits, notification or journal entries (only the volume notifies when it changes); the
+    // key counters stay.
     void fast_clear();
     // Resets the waypoint key counter.
     void ClearRoutesAndWaypoints();
@@ -191,8 +198,13 @@ public:
     // Clears every stack role, the stack table and the stacking distance.
     void stk_clear();
     // While a journal records: deletes the side files of every JNX overlay, KML overlay and
-    // waypoint (the records keep naming them).
+    // waypoint (the records keep naming them); thumbnails and logs only where OwnsSideFile.
     void Cleanup() const;
+    // Whether the path lies strictly inside a side folder (thumbnails, geocache logs, track
+    // segments) of the folder the database was last read from or written to; links and ".."
+    // resolved. Erase cleanups delete only such files: a record copied from another database
+    // may still name that one's. False while the database has no folder.
+    bool OwnsSideFile(const std::wstring& path) const;
     // Each resets its key counter; the ground overlays and tiles go with their overlays.
     void kovl_clear();
     void jovl_clear();
@@ -348,6 +360,9 @@ public:
                               const glo::Optional_t<geo::Box_t>& box) const;
     // One index entry per waypoint and route, whatever the letter case of the route name.
     void InsertIntoWptToRouteTable(const WaypointId_t& waypoint, const RouteId_t& route);
+    // Enters the vias of a route whose key has no index entries yet, each waypoint once; costs
+    // the route's vias, not the routes already through them.
+    void IndexNewRoute(const RouteId_t& key, const Route_t& route);
 
     // Route 0, the device's active route: at most one entry, naming a stored route.
     // Insert throws odb::KeyExists_t when an entry exists; insert and update throw
@@ -650,6 +665,12 @@ public:
     // read by Import100to143_t. Throws odb::BadStream_t for a damaged file and
     // doc::InvalidVersionException_t for another document type or a newer data version.
     void read(doc::Input_t& in);
+    // Saves the database as the file at the path, with its side files in the file's folder:
+    // the document is built whole (new side files under new names), then replaces the file
+    // through win::SafeReplace; only then are the side files it stopped naming deleted. A
+    // failure throws (a side-file write, the replacement) and a cancel, polled between
+    // records, throws glo::Terminate_t: either way the old file stays byte for byte.
+    void Save(const std::wstring& path, const thr::CancelRequested_t& cancel) const;
 
 private:
     // The old layout's reader fills the tables and indexes directly.
@@ -669,6 +690,10 @@ private:
     void ReadVolume(doc::Input_t& in);
     void ResolveVias(Route_t& route);
     void DrawOrdersFromGroundOverlays();
+    // The records of the current layout; the cancel, when given, is polled between records.
+    void WriteRecords(doc::Output_t& out, const thr::CancelRequested_t* cancel) const;
+    // After a save into the folder: deletes the side files that its records stopped naming.
+    void DeleteDroppedSideFiles(const std::wstring& folder) const;
 
     void Record(const jnl::Action_t& action);
     // The keys of the entries whose index boxes meet the box and that pass the filter and keep.
@@ -725,6 +750,10 @@ private:
     // Per base name and length limit, the number its next numbering tries first: all numbers
     // below it are taken. Any waypoint removal drops the hints.
     mutable std::map<std::pair<WaypointId_t, unsigned>, int> mNextWptNumber;
+    // The same for route names (automatic ones too) and track names; any route, or any
+    // track, leaving its key drops them.
+    mutable std::map<RouteId_t, int> mNextRteNumber;
+    mutable std::map<TrackId_t, int> mNextTrkNumber;
     mutable std::uint32_t mNextRouteKey = 1;
     mutable std::uint32_t mNextTrackKey = 1;
     mutable std::uint32_t mNextKmlOverlayKey = 1;
@@ -734,6 +763,10 @@ private:
     glo::Optional_t<geo::Semicircle_t> mBuiltStackDist;
     std::set<WaypointType_t::Type_t> mStackedTypes;
     mutable WaypointFileUse_t mWptFileUse;
+    // The folder of the file last read or written, empty before.
+    mutable std::wstring mFolder;
+    // Side files that a read stopped naming (rebuilt thumbnails); the next save deletes them.
+    mutable std::vector<std::wstring> mDroppedSideFiles;
 };
 
 // The waypoint key with the number appended to as much of its name as the maximum length

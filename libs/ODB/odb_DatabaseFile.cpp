@@ -1,9 +1,11 @@
 // The database file: write and read of every table as framed records.
 
 #include "BIN/bin_record.h"
+#include "BIN/bin_stringstream.h"
 #include "DOC/doc_Exception.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Blackbox.h"
+#include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "ODB/odb_BadStream.h"
 #include "ODB/odb_Database.h"
@@ -14,10 +16,18 @@
 #include "ODB/odb_Stream.h"
 #include "ODB/odb_Thumbnail.h"
 #include "ODB/odb_Track.h"
+#include "THR/thr_CancelRequested.h"
 #include "WIN/win_DebugServer.h"
+#include "WIN/win_FileException.h"
+#include "WIN/win_FileOperations.h"
+#include "WIN/win_PathContainment.h"
+#include "WIN/win_SafeReplace.h"
+#include "WIN/win_WPath.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace odb
 {
@@ -28,9 +38,14 @@ constexpr std::uint16_t gcWaypointRepairVersion = 159;
 constexpr Symbol_t gcWaypointSymbol = 18;
 const std::string gcEndOfFile = "EndOfFile";
 
-// Writes one record: the body through a record output sharing the document's context.
-template <class Body> void WriteRecord(doc::Output_t& out, char type, Body body)
+// Writes one record: the body through a record output sharing the document's context. A
+// cancel requested before it throws glo::Terminate_t.
+template <class Body>
+void WriteRecord(doc::Output_t& out, char type, Body body,
+                 const thr::CancelRequested_t* cancel = nullptr)
 {
+    if (cancel != nullptr && (*cancel)())
+        throw glo::Terminate_t(__FILE__, __LINE__);
     bin::record_t record(type);
     doc::Output_t recordOut(record, out.Info(), out.Folder());
     body(recordOut);
@@ -38,15 +53,19 @@ template <class Body> void WriteRecord(doc::Output_t& out, char type, Body body)
 }
 
 // One record per entry, in key order: the key's stream form, then the value's.
-template <class Table> void WriteKeyed(doc::Output_t& out, char type, const Table& table)
+template <class Table>
+void WriteKeyed(doc::Output_t& out, char type, const Table& table,
+                const thr::CancelRequested_t* cancel)
 {
     for (const auto& [key, value] : table)
-        WriteRecord(out, type,
-                    [&](doc::Output_t& body)
-                    {
-                        key.Write(body);
-                        value.Write(body);
-                    });
+        WriteRecord(
+            out, type,
+            [&](doc::Output_t& body)
+            {
+                key.Write(body);
+                value.Write(body);
+            },
+            cancel);
 }
 
 void CheckGood(const bin::istream& stream)
@@ -76,41 +95,116 @@ doc::Output_t& Database_t::write(doc::Output_t& out) const
 {
     if (DataVersion(out.Info()) <= gcOldLayoutVersion)
         return Export100to143_t(*this).write(out);
+    WriteRecords(out, nullptr);
+    return out;
+}
+
+void Database_t::WriteRecords(doc::Output_t& out, const thr::CancelRequested_t* cancel) const
+{
     if (!out.Folder().empty())
     {
+        mFolder = out.Folder();
         MakeSideFolder(ThumbnailFolder(out.Folder()));
         MakeSideFolder(LogsFolder(out.Folder()));
         MakeSideFolder(SegmentsFolder(out.Folder()));
     }
     // Writing gives thumbnails and logs the paths of this folder.
     mWptFileUse.Forget();
-    WriteKeyed(out, 'W', mWaypoints);
-    WriteKeyed(out, 'R', mRoutes);
-    WriteKeyed(out, 'T', mTracks);
-    WriteKeyed(out, 'J', mJnxOverlays);
-    WriteKeyed(out, 'k', mGroundOverlays);
-    WriteKeyed(out, 'K', mKmlOverlays);
+    WriteKeyed(out, 'W', mWaypoints, cancel);
+    WriteKeyed(out, 'R', mRoutes, cancel);
+    WriteKeyed(out, 'T', mTracks, cancel);
+    WriteKeyed(out, 'J', mJnxOverlays, cancel);
+    WriteKeyed(out, 'k', mGroundOverlays, cancel);
+    WriteKeyed(out, 'K', mKmlOverlays, cancel);
     for (const auto& [key, visit] : mVisits)
-        WriteRecord(out, 'C',
-                    [&](doc::Output_t& body)
-                    {
-                        body.Stream() << key;
-                        visit.Write(body);
-                    });
+        WriteRecord(
+            out, 'C',
+            [&](doc::Output_t& body)
+            {
+                body.Stream() << key;
+                visit.Write(body);
+            },
+            cancel);
     for (const auto& [key, vehicle] : mVehicles)
-        WriteRecord(out, vehicle->RecordType(),
-                    [&](doc::Output_t& body)
-                    {
-                        body.Stream() << key;
-                        vehicle->Write(body);
-                    });
+        WriteRecord(
+            out, vehicle->RecordType(),
+            [&](doc::Output_t& body)
+            {
+                body.Stream() << key;
+                vehicle->Write(body);
+            },
+            cancel);
     for (const Route0_t& route0 : mRoute0)
-        WriteRecord(out, '0', [&](doc::Output_t& body) { route0.Write(body); });
+        WriteRecord(
+            out, '0', [&](doc::Output_t& body) { route0.Write(body); }, cancel);
     for (const Map_t& map : mMaps)
-        WriteRecord(out, 'L', [&](doc::Output_t& body) { map.Write(body); });
-    WriteRecord(out, 'V', [&](doc::Output_t& body) { mVolumes.front().Write(body); });
-    WriteRecord(out, 'X', [&](doc::Output_t& body) { body.Stream() << gcEndOfFile; });
-    return out;
+        WriteRecord(
+            out, 'L', [&](doc::Output_t& body) { map.Write(body); }, cancel);
+    WriteRecord(
+        out, 'V', [&](doc::Output_t& body) { mVolumes.front().Write(body); }, cancel);
+    WriteRecord(
+        out, 'X', [&](doc::Output_t& body) { body.Stream() << gcEndOfFile; }, cancel);
+}
+
+void Database_t::Save(const std::wstring& path, const thr::CancelRequested_t& cancel) const
+{
+    const doc::Info_t info = DatabaseInfo();
+    const std::wstring folder = win::WPath_t(path).Folder();
+    bin::stringstream bytes;
+    bytes << info;
+    doc::Output_t out(bytes, info, folder);
+    WriteRecords(out, &cancel);
+    if (!bytes.good())
+        throw win::FileError_t(__FILE__, __LINE__, path);
+    if (cancel())
+        throw glo::Terminate_t(__FILE__, __LINE__);
+    win::SafeReplaceBytes(path, bytes.str());
+    DeleteDroppedSideFiles(folder);
+}
+
+bool Database_t::OwnsSideFile(const std::wstring& path) const
+{
+    if (mFolder.empty() || path.empty())
+        return false;
+    for (const std::wstring& side :
+         {ThumbnailFolder(mFolder), LogsFolder(mFolder), SegmentsFolder(mFolder)})
+        if (win::LiesStrictlyInside(side, path))
+            return true;
+    return false;
+}
+
+void Database_t::DeleteDroppedSideFiles(const std::wstring& folder) const
+{
+    // Only files of this folder's side folders that no stored record names.
+    std::set<std::wstring> named;
+    for (const auto& [key, track] : mTracks)
+        named.insert(track.SegmentFilePath());
+    for (const auto& [key, wpt] : mWaypoints)
+        named.insert(wpt.Thumbnail().ImagePath());
+    const auto drop = [&](const std::wstring& side, const std::wstring& path)
+    {
+        if (named.count(path) != 0 || !win::LiesStrictlyInside(side, path))
+            return;
+        try
+        {
+            if (win::FileExists(path))
+                win::RemoveFile(path);
+        }
+        catch (const glo::Exception_t&)
+        {
+            // The save stands; a file left behind is only space.
+        }
+    };
+    const std::wstring segments = SegmentsFolder(folder);
+    for (const auto& [key, track] : mTracks)
+    {
+        for (const std::wstring& path : track.DroppedSegmentFiles())
+            drop(segments, path);
+        track.ForgetDroppedSegmentFiles();
+    }
+    for (const std::wstring& path : mDroppedSideFiles)
+        drop(ThumbnailFolder(folder), path);
+    mDroppedSideFiles.clear();
 }
 
 doc::Output_t& operator<<(doc::Output_t& out, const Database_t& database)
@@ -129,6 +223,8 @@ void Database_t::read(doc::Input_t& in)
     if (version > newest)
         throw doc::InvalidVersionException_t(__FILE__, __LINE__, version, newest,
                                              L"the database is newer than this program");
+    if (!in.Folder().empty())
+        mFolder = in.Folder();
     if (version <= gcOldLayoutVersion)
     {
         Import100to143_t(*this).read(in);
@@ -225,7 +321,10 @@ void Database_t::ReadWaypoint(doc::Input_t& in)
         {
             if (!geocache && type == WaypointType_t::GeotaggedPhoto)
                 type = WaypointType_t::UserWaypoint;
-            wpt.RefreshThumbnail();
+            // A read never deletes: the old file goes with the save that stops naming it.
+            const std::wstring old = wpt.RefreshThumbnailKeepingFile();
+            if (!old.empty())
+                mDroppedSideFiles.push_back(old);
             if (wpt.DisplayMode() == 3 || wpt.DisplayMode() == 4)
             {
                 wpt.DisplayMode(wpt.DisplayMode() - 3);
@@ -288,9 +387,7 @@ void Database_t::ReadRoute(doc::Input_t& in)
         rte_unique_key(key);
     glo::Assert(mRoutes.find(key) == mRoutes.end(), __FILE__, __LINE__);
     ResolveVias(route);
-    const auto entry = mRoutes.insert(key, route).first;
-    for (auto via = entry->second.via_begin(); via != entry->second.via_end(); ++via)
-        InsertIntoWptToRouteTable(via->WaypointId(), key);
+    IndexNewRoute(key, mRoutes.insert(key, route).first->second);
 }
 
 void Database_t::ReadTrack(doc::Input_t& in)
@@ -360,7 +457,7 @@ void Database_t::ReadVisit(doc::Input_t& in)
     visit.Read(in);
     CheckGood(in.Stream());
     mChanges.set(eGeocacheVisitTable);
-    if (!mVisits.emplace(key, visit).second)
+    if (!mVisits.emplace(key, std::move(visit)).second)
         throw BadStream_t(__FILE__, __LINE__);
 }
 
@@ -372,7 +469,7 @@ void Database_t::ReadBoat(doc::Input_t& in)
     boat->Read(in);
     CheckGood(in.Stream());
     mChanges.set(eVehicleTable);
-    if (!mVehicles.emplace(key, boat).second)
+    if (!mVehicles.emplace(key, std::move(boat)).second)
         throw BadStream_t(__FILE__, __LINE__);
 }
 
@@ -384,7 +481,7 @@ void Database_t::ReadRoute0(doc::Input_t& in)
     mChanges.set(eRoute0Table);
     if (!mRoute0.empty() || mRoutes.find(route0.RouteId()) == mRoutes.end())
         throw BadStream_t(__FILE__, __LINE__);
-    mRoute0.push_back(route0);
+    mRoute0.push_back(std::move(route0));
 }
 
 void Database_t::ReadMap(doc::Input_t& in)
@@ -393,7 +490,7 @@ void Database_t::ReadMap(doc::Input_t& in)
     map.Read(in);
     CheckGood(in.Stream());
     mChanges.set(eMapTable);
-    if (!mMaps.insert(map).second)
+    if (!mMaps.insert(std::move(map)).second)
         throw BadStream_t(__FILE__, __LINE__);
 }
 

@@ -114,11 +114,7 @@ void Import100to143_t::read(doc::Input_t& in)
         Require(db.mWaypoints.insert(WaypointId_t(id, old), Waypoint_t(id, old)).second, __LINE__);
     }
     for (const auto& [key, old] : mRoutes)
-    {
-        const Route_t& route = db.mRoutes.find(key)->second;
-        for (auto via = route.via_begin(); via != route.via_end(); ++via)
-            db.InsertIntoWptToRouteTable(via->WaypointId(), key);
-    }
+        db.IndexNewRoute(key, db.mRoutes.find(key)->second);
 }
 
 void Import100to143_t::Read100to143(doc::Input_t& in)

@@ -30,8 +30,17 @@ bool HasStartOfImage(const Bytes_t& bytes)
     return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
 }
 
+// Tile images are written only inside the workspace: the path comes from the record.
+void CheckInsideWorkspace(const std::wstring& path)
+{
+    if (!win::LiesStrictlyInside(JnxTile_t::RelativePathRoot(), path))
+        throw gdi::BadImageStream_t(__FILE__, __LINE__,
+                                    L"Tile image outside the workspace: " + path);
+}
+
 void ReplaceWith(const std::wstring& path, const Bytes_t& bytes, std::size_t from)
 {
+    CheckInsideWorkspace(path);
     win::SafeReplaceBytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()) + from,
                                                  bytes.size() - from));
 }
@@ -75,9 +84,10 @@ JnxTile_t::JnxTile_t(const JnxTile_t& source, const geo::Box_t& box, const std::
     if (!mPathIsRelative)
         mAbsolutePath = mRelativePath;
     const std::wstring& target = ImagePath();
-    win::EnsureValidPath(target);
     try
     {
+        CheckInsideWorkspace(target);
+        win::EnsureValidPath(target);
         if (box.Intersect(source.mTileBox).Equals(source.mTileBox))
             win::CopyFile(source.ImagePath(), target);
         else
@@ -202,7 +212,15 @@ void JnxTile_t::Clip()
         return;
     try
     {
-        gdi::CoreGraphicsImage_t image(ImagePath(), 0);
+        Bytes_t bytes;
+        if (!ReadImageFile(ImagePath(), bytes))
+            return;
+        bin::stringstream stream(bytes);
+        const glo::SmartPtr_t<gdi::CoreGraphicsImage_t> loaded =
+            gdi::ImageFromStream(stream, static_cast<std::uint32_t>(bytes.size()));
+        if (loaded.Get() == nullptr)
+            return;
+        gdi::CoreGraphicsImage_t& image = *loaded;
         const float w = static_cast<float>(image.Width());
         const float h = static_cast<float>(image.Height());
         const float boxWidth = static_cast<float>(mImageBox.Width().Value());

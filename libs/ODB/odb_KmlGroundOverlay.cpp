@@ -193,7 +193,8 @@ void KmlGroundOverlay_t::GetImageInfo()
     if (mImageFileSize != 0 && mImageWidth != 0 && mImageHeight != 0)
         return;
     const std::wstring path = ImagePath();
-    if (!win::FileExists(path))
+    // Only a regular file: a pipe or device named by the record would block or never end.
+    if (!IsReadableImageFile(path))
         return;
     mImageFileSize = static_cast<std::uint32_t>(win::FileSize(path));
     if (mImageWidth != 0 && mImageHeight != 0)

@@ -22,7 +22,9 @@ void Links_t::Read(doc::Input_t& in)
         std::uint32_t count = 0;
         if (!ReadCount(stream, count, gcMinLinkBytes))
             return;
-        links.reserve(count);
+        // On a stream of unknown size the count is unchecked: grow as links really come.
+        if (stream.RemainingSize() != bin::ios::gcNoPosition)
+            links.reserve(count);
         for (std::uint32_t i = 0; i < count && !stream.fail(); ++i)
         {
             String_t link;

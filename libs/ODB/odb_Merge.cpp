@@ -49,7 +49,7 @@ void MergeTracks(Database_t& source, Database_t& target)
             if (source.trk_find(numbered) != source.trk_end())
                 continue;
             if (inTarget == target.trk_end())
-                target.trk_insert(numbered, track);
+                target.trk_insert(numbered, OwnCopy(track));
             else if (!inTarget->second.FuzzyEquals(track))
                 continue;
             source.trk_change_key(sourceKey, numbered);
@@ -77,7 +77,7 @@ void MergeWaypoints(Database_t& source, Database_t& target, Database_t::Waypoint
                                      stored.CreationTime().IsKnown() &&
                                      wpt.CreationTime().Value() < stored.CreationTime().Value();
             if (!targetFirst)
-                target.wpt_update(targetEntry->first, wpt, true);
+                target.wpt_update(targetEntry->first, OwnCopy(wpt), true);
             continue;
         }
         MergeWaypointUniqueKey(key, wpt, source, target, map);
@@ -141,6 +141,20 @@ void MergeOverlays(Database_t& source, Database_t& target)
 }
 } // namespace
 
+Waypoint_t OwnCopy(const Waypoint_t& wpt)
+{
+    Waypoint_t own(wpt);
+    own.Duplicate();
+    return own;
+}
+
+Track_t OwnCopy(const Track_t& track)
+{
+    Track_t own(track);
+    own.Duplicate();
+    return own;
+}
+
 bool MergeDatabase(Database_t& source, Database_t& target, bool complete)
 {
     if (source.empty())
@@ -171,7 +185,7 @@ WaypointId_t MergeWaypointUniqueKey(const WaypointId_t& key, const Waypoint_t& w
 {
     if (target.wpt_find(key) == target.wpt_end())
     {
-        target.wpt_insert(key, wpt);
+        target.wpt_insert(key, OwnCopy(wpt));
         return key;
     }
     for (int n = 0;; ++n)
@@ -189,7 +203,7 @@ WaypointId_t MergeWaypointUniqueKey(const WaypointId_t& key, const Waypoint_t& w
         if (inTarget == target.wpt_end() && inSource == source.wpt_end())
         {
             map[key] = candidate;
-            target.wpt_insert(candidate, wpt);
+            target.wpt_insert(candidate, OwnCopy(wpt));
             return candidate;
         }
     }
@@ -229,7 +243,7 @@ std::unique_ptr<Database_t> DatabaseForBox(const Database_t& database, const geo
         return result;
     const Filter_t all;
     for (const WaypointId_t& key : database.wpt_find(box, all))
-        result->wpt_insert(key, database.wpt_find(key)->second);
+        result->wpt_insert(key, OwnCopy(database.wpt_find(key)->second));
     for (const RouteId_t& key : database.rte_find(box, all))
     {
         const Route_t& route = database.rte_find(key)->second;
@@ -240,13 +254,13 @@ std::unique_ptr<Database_t> DatabaseForBox(const Database_t& database, const geo
             const auto stored = database.wpt_find(via->WaypointId());
             if (stored == database.wpt_end())
                 throw KeyNotFound_t(via->WaypointId().String(), __FILE__, __LINE__);
-            result->wpt_insert(stored->first, stored->second);
+            result->wpt_insert(stored->first, OwnCopy(stored->second));
         }
         RouteId_t copyKey(database.rte_find(key)->first);
         result->rte_insert(copyKey, route);
     }
     for (const TrackId_t& key : database.trk_find(box, all))
-        result->trk_insert(key, database.trk_find(key)->second);
+        result->trk_insert(key, OwnCopy(database.trk_find(key)->second));
     return result;
 }
 } // namespace odb

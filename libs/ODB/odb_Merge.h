@@ -7,7 +7,8 @@
 // numbered key, or replaces or displaces the target's record. Where a source record ends up
 // under another key in the target, the source record is re-keyed to it too, so that after
 // the merge the same key names the same record in both. Both databases record their changes
-// in their own open transactions.
+// in their own open transactions. Copied waypoints and tracks get side files of their own
+// (OwnCopy): erasing them in the target never deletes the source's files.
 
 #include "ODB/odb_Database.h"
 
@@ -15,6 +16,11 @@
 
 namespace odb
 {
+// A copy whose thumbnail, geocache logs or track points go to side files of its own
+// (Duplicate); the original's files stay the original's.
+Waypoint_t OwnCopy(const Waypoint_t& wpt);
+Track_t OwnCopy(const Track_t& track);
+
 // Tracks, waypoints (with the vias of the source's routes), routes, then KML and JNX
 // overlays. Whether any table of the target changed, read before its transaction is
 // completed (with complete). An empty source returns false and completes nothing. A KML

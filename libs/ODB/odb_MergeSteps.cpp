@@ -54,7 +54,7 @@ Database_t::TrackIds_t Database_t::merge_trks(const Database_t& source)
     {
         const trk_const_iterator stored = mTracks.find(key);
         if (stored == mTracks.end())
-            trk_insert(key, track);
+            trk_insert(key, OwnCopy(track));
         else if (!stored->second.FuzzyEquals(track))
             different.insert(key);
     }
@@ -89,7 +89,7 @@ Database_t::WaypointIds_t Database_t::merge_usr_wpts(const Database_t& source, W
         {
             const WaypointId_t incoming = Incoming(key);
             if (incoming.Type().IsUser())
-                wpt_insert(incoming, wpt);
+                wpt_insert(incoming, OwnCopy(wpt));
             continue;
         }
         const WaypointId_t storedKey(stored->first);
@@ -123,14 +123,14 @@ Database_t::WaypointIds_t Database_t::merge_usr_wpts(const Database_t& source, W
         {
             if (wpt.PositionFuzzyEquals(stored->second))
             {
-                wpt_update(storedKey, wpt, true);
+                wpt_update(storedKey, OwnCopy(wpt), true);
                 if (!(storedKey.Type() == incoming.Type()))
                     wpt_change_key_helper(storedKey, incoming, true);
             }
             else
             {
                 wpt_change_key(storedKey, Aside(storedKey, *this, source));
-                wpt_insert(incoming, wpt);
+                wpt_insert(incoming, OwnCopy(wpt));
             }
         }
         else if (!wpt.PositionFuzzyEquals(stored->second))
@@ -157,7 +157,7 @@ void Database_t::MergeRoutePoints(const Database_t& source, Route_t& route, Wayp
         const wpt_const_iterator stored = mWaypoints.find(viaKey);
         if (stored == mWaypoints.end())
         {
-            via->WaypointId(wpt_insert(Incoming(viaKey), wpt)->first);
+            via->WaypointId(wpt_insert(Incoming(viaKey), OwnCopy(wpt))->first);
             continue;
         }
         if (wpt.FuzzyEquals(stored->second))
@@ -174,14 +174,14 @@ void Database_t::MergeRoutePoints(const Database_t& source, Route_t& route, Wayp
         {
             if (wpt.PositionFuzzyEquals(stored->second))
             {
-                wpt_update(storedKey, wpt, true);
+                wpt_update(storedKey, OwnCopy(wpt), true);
                 if (!(storedKey.Type() == viaKey.Type()))
                     wpt_change_key_helper(storedKey, viaKey, true);
             }
             else
             {
                 wpt_change_key(storedKey, Aside(storedKey, *this, source));
-                wpt_insert(viaKey, wpt);
+                wpt_insert(viaKey, OwnCopy(wpt));
             }
         }
         else if (storedUser || autoName)
@@ -201,7 +201,7 @@ void Database_t::MergeRoutePoints(const Database_t& source, Route_t& route, Wayp
         else
         {
             wpt_change_key(storedKey, Aside(storedKey, *this, source));
-            wpt_insert(viaKey, wpt);
+            wpt_insert(viaKey, OwnCopy(wpt));
         }
     }
 }
@@ -255,7 +255,7 @@ Database_t::RouteIds_t Database_t::merge_rtes(const Database_t& source, Waypoint
                 wpt_change_key(endEntry->first, Aside(endEntry->first, *this, source));
             const wpt_const_iterator sourceEnd = source.mWaypoints.find(end);
             if (sourceEnd != source.mWaypoints.end() && mWaypoints.find(end) == mWaypoints.end())
-                wpt_insert(sourceEnd->first, sourceEnd->second);
+                wpt_insert(sourceEnd->first, OwnCopy(sourceEnd->second));
         }
         RouteId_t insertKey(key);
         rte_insert(insertKey, incoming);

@@ -54,11 +54,21 @@ void Route_t::clear()
 
 void Route_t::push_back(const RouteWaypoint_t& via, const Path_t& path)
 {
+    // A route built point by point grows its box: only a replaced leg path that had points
+    // of its own makes the box start over.
+    bool grow = true;
     if (!mSegments.empty())
-        LastPoint(mSegments.back()).Path(path);
+    {
+        RoutePointIntf_t& last = LastPoint(mSegments.back());
+        grow = last.Path().Box().IsEmpty();
+        last.Path(path);
+    }
     mSegments.push_back(Segment_t{via, {}});
     UpdateViaTimesToEnd(via_iterator(std::prev(mSegments.end())));
-    UpdateBoundingBox();
+    if (grow)
+        mBox = mBox.Union(path.Box()).Union(via.Path().Box());
+    else
+        UpdateBoundingBox();
 }
 
 void Route_t::push_back(const RouteNode_t& node, const Path_t& path)

@@ -77,7 +77,13 @@ public:
             --mSegment;
             return *this;
         }
-        bool operator==(const BasicViaIterator& other) const { return mSegment == other.mSegment; }
+        // Either constness on either side: one template, so C++20's reversed candidates of a
+        // mixed comparison are not two equally good conversions.
+        template <class OtherIt, class OtherVia>
+        bool operator==(const BasicViaIterator<OtherIt, OtherVia>& other) const
+        {
+            return mSegment == other.Segment();
+        }
 
         const SegmentIt& Segment() const { return mSegment; }
 

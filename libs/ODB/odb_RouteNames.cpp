@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace odb
@@ -23,6 +24,22 @@ bool RouteTaken(const Database_t::Databases_t& databases, const RouteId_t& key)
     return TakenIn(databases, key,
                    [](const Database_t& database, const RouteId_t& candidate)
                    { return database.rte_find(candidate) != database.rte_end(); });
+}
+
+// The key when free, else the first free numbered key. One database keeps, per base key,
+// the number below which every numbered key is taken: the probe goes on from there; with
+// several databases it starts at 1.
+template <class Key, class Numbered, class Taken>
+Key FirstFree(const Key& key, std::map<Key, int>* hints, Numbered numbered, Taken taken)
+{
+    if (!taken(key))
+        return key;
+    int unhinted = 1;
+    int& number = hints != nullptr ? hints->try_emplace(key, 1).first->second : unhinted;
+    Key candidate = numbered(key, number);
+    while (taken(candidate))
+        candidate = numbered(key, ++number);
+    return candidate;
 }
 
 std::wstring Localized(const wchar_t* text)
@@ -93,10 +110,9 @@ void Database_t::GloballyUniqueRteKey(RouteId_t& key, const Databases_t& databas
     glo::Assert(!databases.empty(), __FILE__, __LINE__);
     if (key.Name().empty() && !key.AutoName())
         databases.front()->rte_new_key(key);
-    RouteId_t candidate(key);
-    for (int number = 1; RouteTaken(databases, candidate); ++number)
-        candidate = NumberedRteKey(key, number);
-    key = candidate;
+    key = FirstFree(
+        key, databases.size() == 1 ? &databases.front()->mNextRteNumber : nullptr, NumberedRteKey,
+        [&databases](const RouteId_t& candidate) { return RouteTaken(databases, candidate); });
 }
 
 void Database_t::GloballyUniqueTrkKey(TrackId_t& key, const Databases_t& databases)
@@ -110,10 +126,8 @@ void Database_t::GloballyUniqueTrkKey(TrackId_t& key, const Databases_t& databas
                        [](const Database_t& database, const TrackId_t& track)
                        { return database.trk_find(track) != database.trk_end(); });
     };
-    TrackId_t candidate(key);
-    for (int number = 1; taken(candidate); ++number)
-        candidate = NumberedTrkKey(key, number);
-    key = candidate;
+    key = FirstFree(key, databases.size() == 1 ? &databases.front()->mNextTrkNumber : nullptr,
+                    NumberedTrkKey, taken);
 }
 
 RouteId_t Database_t::MakeAutoName(const Route_t& route,
@@ -149,9 +163,9 @@ RouteId_t Database_t::MakeGloballyUniqueAutoName(const Route_t& route, Databases
     if (currentKey.IsKnown() && !(currentKey.Value() < automatic) &&
         !(automatic < currentKey.Value()))
         return automatic;
-    RouteId_t candidate(automatic);
-    for (int number = 1; RouteTaken(databases, candidate); ++number)
-        candidate = NumberedRteKey(automatic, number);
-    return candidate;
+    return FirstFree(
+        automatic, databases.size() == 1 ? &databases.front()->mNextRteNumber : nullptr,
+        NumberedRteKey,
+        [&databases](const RouteId_t& candidate) { return RouteTaken(databases, candidate); });
 }
 } // namespace odb

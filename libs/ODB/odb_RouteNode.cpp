@@ -51,7 +51,7 @@ bool RouteNode_t::Equal(const RouteNode_t& other) const
 
 const RouteWaypoint_t& RouteNode_t::RouteWaypoint() const
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 void RouteNode_t::DebugPrint() const

@@ -4,6 +4,7 @@
 #include "WIN/win_DebugServer.h"
 
 #include <cmath>
+#include <optional>
 
 namespace odb
 {
@@ -52,9 +53,9 @@ void Route_t::UpdateViaTimesToEnd(via_iterator v)
 {
     if (v == via_end())
         return;
-    bool anchorSeen = false;
-    for (via_iterator before = via_begin(); before != v; ++before)
-        anchorSeen = anchorSeen || before->IsAnchor();
+    // Whether an anchor comes first: asked only of a via point that is an anchor or has a
+    // layover, so that appending a plain via point does not walk the route.
+    std::optional<bool> anchorSeen;
     glo::TimeSpan_t arriving(0);
     if (v != via_begin())
         arriving = NodesTravelTime(std::prev(v.Segment())->nodes);
@@ -67,17 +68,19 @@ void Route_t::UpdateViaTimesToEnd(via_iterator v)
         q->LegDistance(distance);
         arriving = NodesTravelTime(q.Segment()->nodes);
         UpdateViaCalculatedTimes(q);
-        if (anchorSeen)
+        if (!q->IsAnchor() && !q->Layover().IsKnown())
             continue;
+        if (!anchorSeen.has_value())
+        {
+            anchorSeen = false;
+            for (via_iterator before = via_begin(); before != v && !*anchorSeen; ++before)
+                anchorSeen = before->IsAnchor();
+        }
+        if (*anchorSeen)
+            continue;
+        UpdateViaDepartureTimes(q);
         if (q->IsAnchor())
-        {
-            UpdateViaDepartureTimes(q);
             anchorSeen = true;
-        }
-        else if (q->Layover().IsKnown())
-        {
-            UpdateViaDepartureTimes(q);
-        }
     }
 }
 

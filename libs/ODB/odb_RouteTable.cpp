@@ -107,8 +107,7 @@ Database_t::rte_const_iterator Database_t::RouteInsertNoAutoname(const RouteId_t
     TableChanges(eRouteTable);
     const auto [entry, inserted] = mRoutes.insert(key, route);
     glo::Assert(inserted, __FILE__, __LINE__);
-    for (auto via = route.via_begin(); via != route.via_end(); ++via)
-        InsertIntoWptToRouteTable(via->WaypointId(), key);
+    IndexNewRoute(key, route);
     return entry;
 }
 
@@ -117,6 +116,14 @@ Database_t::rte_const_iterator Database_t::RouteInsert(RouteId_t& key, const Rou
     if (key.AutoName())
         key = MakeAutoName(route, glo::Optional_t<RouteId_t>());
     return RouteInsertNoAutoname(key, route);
+}
+
+void Database_t::IndexNewRoute(const RouteId_t& key, const Route_t& route)
+{
+    WaypointIds_t entered;
+    for (auto via = route.via_begin(); via != route.via_end(); ++via)
+        if (entered.insert(via->WaypointId()).second)
+            mWptToRoute.emplace(via->WaypointId(), key);
 }
 
 void Database_t::InsertIntoWptToRouteTable(const WaypointId_t& waypoint, const RouteId_t& route)
@@ -161,6 +168,7 @@ bool Database_t::RouteErase(const RouteId_t& key, bool validateRoute0)
         }
     }
     const bool erased = mRoutes.erase(key) != 0;
+    mNextRteNumber.clear();
     if (erased && validateRoute0)
         ValidateRoute0();
     return erased;
@@ -340,6 +348,7 @@ void Database_t::rte_clear()
         vias.insert(routeOnly.begin(), routeOnly.end());
     }
     mRoutes.clear();
+    mNextRteNumber.clear();
     mWptToRoute.clear();
     mBroadcaster.rte_clear();
     mRoute0.clear();

@@ -57,12 +57,12 @@ bool RouteWaypoint_t::Equal(const RouteWaypoint_t& other) const
 
 const RouteNode_t& RouteWaypoint_t::RouteNode() const
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 Maneuver_t RouteWaypoint_t::Maneuver() const
 {
-    glo::Assert_t(__FILE__, __LINE__);
+    throw glo::Assert_t(__FILE__, __LINE__);
 }
 
 geo::Position_t RouteWaypoint_t::Position(const RoutePointPositionIntf_t& resolver) const

@@ -1,14 +1,15 @@
 #include "ODB/odb_Thumbnail.h"
 
-#include "BIN/bin_ofstream.h"
 #include "BIN/bin_stringstream.h"
 #include "GDI/gdi_Exception.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
 #include "ODB/odb_ImageFile.h"
 #include "ODB/odb_Stream.h"
+#include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_Guid.h"
+#include "WIN/win_SafeReplace.h"
 
 #include <cctype>
 
@@ -24,24 +25,16 @@ std::wstring FilePath(const std::wstring& folder, const std::string& key)
     return ThumbnailFolder(folder) + glo::FromUtf8(key);
 }
 
-// The image and nothing else, as PNG; a temporary file renamed into place, so a cut write
-// never leaves a half file under the key.
+// The image and nothing else, as PNG, through the safe-replace helper: a cut write never
+// leaves a half file under the key, and a failed one throws.
 void WriteImageFile(const gdi::CoreGraphicsImage_t& image, const std::wstring& path)
 {
+    bin::stringstream bytes;
+    image.ImageToPngStream(bytes, false);
+    if (!bytes.good())
+        throw win::FileError_t(__FILE__, __LINE__, path);
     win::EnsureValidPath(path);
-    const std::wstring temporary = path + L".tmp";
-    bool written = false;
-    {
-        bin::ofstream file(temporary, fil::FileIntf_t::eShareNone);
-        if (file.good())
-        {
-            image.ImageToPngStream(file, false);
-            file.close();
-            written = file.good();
-        }
-    }
-    if (!written || !win::RenameFile(temporary, path))
-        win::RemoveFile(temporary);
+    win::SafeReplaceBytes(path, bytes.str());
 }
 } // namespace
 

@@ -51,8 +51,9 @@ public:
     // Reads into a fresh thumbnail and assigns it only when the stream has not failed; an
     // embedded image that does not decode fails the stream.
     void Read(doc::Input_t& in);
-    // Writes the image file of a file document when none exists under the key (a temporary
-    // file renamed into place); an existing file is never rewritten.
+    // Writes the image file of a file document when none exists under the key (through the
+    // safe-replace helper; a failed write throws win::FileError_t); an existing file is never
+    // rewritten.
     void Write(doc::Output_t& out) const;
     // The embedded image: a signed 32-bit byte count, then the image data.
     static void ReadImage(doc::Input_t& in, Thumbnail_t& target);

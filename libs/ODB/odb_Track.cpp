@@ -160,9 +160,9 @@ Track_t::Track_t(const Track_t& other)
       mStats(other.mStatsValid ? other.mStats : TrackSegment_t::Stats_t()),
       mTrackLine(other.mTrackLine), mZoomLines(other.mZoomLines), mChunks(other.mChunks),
       mSegmentFileId(other.mSegmentFileId), mSegmentsChanged(other.mSegmentsChanged),
-      mSegmentFilePath(other.mSegmentFilePath), mFilter(other.mFilter->Clone()),
-      mDeviceStats(other.mDeviceStats), mSonarFileName(other.mSonarFileName),
-      mAscent(other.mAscent), mDescent(other.mDescent)
+      mSegmentFilePath(other.mSegmentFilePath), mDroppedSegmentFiles(other.mDroppedSegmentFiles),
+      mFilter(other.mFilter->Clone()), mDeviceStats(other.mDeviceStats),
+      mSonarFileName(other.mSonarFileName), mAscent(other.mAscent), mDescent(other.mDescent)
 {
 }
 
@@ -434,9 +434,28 @@ void Track_t::splice(iterator pos, Track_t& other, iterator first, iterator last
 void Track_t::reverse()
 {
     LazyLoadSegments();
-    mChunks.reverse();
-    for (TrackSegment_t& chunk : mChunks)
-        chunk.reverse();
+    std::vector<Trackpoint_t> points;
+    points.reserve(mPointCount);
+    ForEachPoint(mChunks, [&points](const Trackpoint_t& point) { points.push_back(point); });
+    // Each segment now begins at what was its last point: a point takes the flag of the one
+    // that followed it, and the old last point, now the first, the flag of the old first.
+    if (!points.empty())
+    {
+        const bool first = points.front().mNewSegment;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            points[i].mNewSegment = points[i + 1].mNewSegment;
+        points.back().mNewSegment = first;
+    }
+    std::reverse(points.begin(), points.end());
+    mChunks.clear();
+    for (const Trackpoint_t& point : points)
+    {
+        if (mChunks.empty())
+            mChunks.emplace_back();
+        else if (point.mNewSegment || mChunks.back().size() >= gcChunkSize)
+            mChunks.emplace_back(mChunks.back().back());
+        mChunks.back().push_back(point);
+    }
     InvalidateTrackLines();
     mSegmentsChanged = true;
     // The start time and the other summary values describe the old direction.

@@ -164,6 +164,10 @@ public:
     void DeviceStats(const glo::Optional_t<DeviceTrackStats_t>& stats) { mDeviceStats = stats; }
     const std::string& SegmentFileId() const { return mSegmentFileId; }
     const std::wstring& SegmentFilePath() const { return mSegmentFilePath; }
+    // Segment files that writes beside a database file stopped naming (changed points go
+    // under a new name); the database's save deletes them once its file is in place.
+    const std::vector<std::wstring>& DroppedSegmentFiles() const { return mDroppedSegmentFiles; }
+    void ForgetDroppedSegmentFiles() const;
 
     // Summary values, recomputed when stale.
     double Length() const;
@@ -360,6 +364,7 @@ private:
     mutable std::string mSegmentFileId;
     mutable bool mSegmentsChanged = false;
     mutable std::wstring mSegmentFilePath;
+    mutable std::vector<std::wstring> mDroppedSegmentFiles;
     std::unique_ptr<TrackFilterIntf_t> mFilter;
     glo::Optional_t<DeviceTrackStats_t> mDeviceStats;
     glo::Optional_t<std::wstring> mSonarFileName;

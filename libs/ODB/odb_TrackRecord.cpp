@@ -202,6 +202,22 @@ void Track_t::Write(doc::Output_t& out) const
             LazyLoadSegments();
             mSegmentsChanged = true;
         }
+        if (!mChunks.empty() && mSegmentsChanged && !mSegmentFileId.empty())
+        {
+            // The file under the old name may be what the database file on disk names: the
+            // changed points go under a new name, the old file goes once the save is in place.
+            const std::wstring old = MakeSegmentsPath(base, mSegmentFileId);
+            if (win::FileExists(old))
+            {
+                mDroppedSegmentFiles.push_back(old);
+                mSegmentFileId = win::CreateGUID();
+            }
+        }
+        else if (mChunks.empty() && mSegmentsChanged && !mSegmentFileId.empty())
+        {
+            mDroppedSegmentFiles.push_back(MakeSegmentsPath(base, mSegmentFileId));
+            mSegmentFileId.clear();
+        }
         if (!mChunks.empty() && mSegmentFileId.empty())
             mSegmentFileId = win::CreateGUID();
         stream << mSegmentFileId;
@@ -209,18 +225,13 @@ void Track_t::Write(doc::Output_t& out) const
         {
             mSegmentFilePath = MakeSegmentsPath(base, mSegmentFileId);
             if (mSegmentsChanged || !win::FileExists(mSegmentFilePath))
-            {
                 WriteSegmentFile(mSegmentFilePath);
-                mSegmentsChanged = false;
-            }
         }
         else if (mSegmentsChanged)
         {
-            if (!mSegmentFileId.empty())
-                win::RemoveFile(MakeSegmentsPath(base, mSegmentFileId));
             mSegmentFilePath.clear();
-            mSegmentsChanged = false;
         }
+        mSegmentsChanged = false;
     }
     if (version >= gcDeviceNameVersion)
     {
@@ -244,9 +255,12 @@ void Track_t::Write(doc::Output_t& out) const
         WriteText(out, mSonarFileName);
     if (version >= gcStartingLineVersion)
     {
+        // Headers before 1.02 follow an absent line with two placeholder positions.
         stream << mStartingLine.IsKnown();
         if (mStartingLine.IsKnown())
             out << mStartingLine.Value().first << mStartingLine.Value().second;
+        else if (doc::detail::HasPlaceholder(out.Info()))
+            out << geo::Position_t() << geo::Position_t();
     }
     if (version >= gcAscentVersion)
         out << mAscent << mDescent;
@@ -317,11 +331,12 @@ void Track_t::ReadBody(doc::Input_t& in)
     {
         bool known = false;
         stream >> known;
-        if (known)
+        if (known || doc::detail::HasPlaceholder(in.Info()))
         {
             StartingLine_t line;
             in >> line.first >> line.second;
-            mStartingLine = line;
+            if (known)
+                mStartingLine = line;
         }
     }
     if (version >= gcAscentVersion)
@@ -336,6 +351,12 @@ void Track_t::Duplicate()
     mSegmentFileId = win::CreateGUID();
     mSegmentsChanged = true;
     mSegmentFilePath.clear();
+    mDroppedSegmentFiles.clear();
+}
+
+void Track_t::ForgetDroppedSegmentFiles() const
+{
+    mDroppedSegmentFiles.clear();
 }
 
 void Track_t::Cleanup()

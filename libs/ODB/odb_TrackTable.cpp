@@ -113,6 +113,7 @@ void Database_t::trk_change_key(const TrackId_t& oldKey, const TrackId_t& newKey
     Record(TrkChangeKey_t(*this, from, to));
     const Track_t track(entry->second);
     mTracks.erase(entry);
+    mNextTrkNumber.clear();
     mTracks.insert(to, track);
     mBroadcaster.trk_change_key(from, to);
 }
@@ -127,6 +128,7 @@ bool Database_t::trk_erase(const TrackId_t& keyArg)
     StartTransaction();
     TableChanges(eTrackTable);
     mTracks.erase(entry);
+    mNextTrkNumber.clear();
     mBroadcaster.trk_erase(key);
     Record(TrkErase_t(*this, key, track));
     return true;
@@ -136,6 +138,7 @@ bool Database_t::PerformTrackErase(const TrackId_t& key)
 {
     StartTransaction();
     TableChanges(eTrackTable);
+    mNextTrkNumber.clear();
     return mTracks.erase(key) != 0;
 }
 
@@ -147,6 +150,7 @@ void Database_t::trk_clear()
     StartTransaction();
     TableChanges(eTrackTable);
     mTracks.clear();
+    mNextTrkNumber.clear();
     mBroadcaster.trk_clear();
 }
 

@@ -52,15 +52,17 @@ void WptErase_t::Cleanup()
     const WaypointFileUse_t& use = mDatabase.wpt_file_use();
     if (!use.PhotoUsed(mWaypoint.PhotoPath()))
         IgnoringErrors([this] { mWaypoint.CleanupPhotoFile(); });
-    if (!use.ThumbnailUsed(mWaypoint.Thumbnail()))
+    if (!use.ThumbnailUsed(mWaypoint.Thumbnail()) &&
+        mDatabase.OwnsSideFile(mWaypoint.Thumbnail().ImagePath()))
         IgnoringErrors(
             [this]
             {
                 Thumbnail_t thumbnail(mWaypoint.Thumbnail());
                 thumbnail.Cleanup();
             });
-    if (!use.LogsUsed(mWaypoint.GeocacheData()) && mWaypoint.GeocacheData() != nullptr)
-        IgnoringErrors([this] { mWaypoint.GeocacheData()->Cleanup(); });
+    const GeocacheData_t* cache = mWaypoint.GeocacheData();
+    if (cache != nullptr && !use.LogsUsed(cache) && mDatabase.OwnsSideFile(cache->LogsPath()))
+        IgnoringErrors([cache] { cache->Cleanup(); });
 }
 
 void WptChangeKey_t::Undo() const
@@ -105,7 +107,8 @@ void TrkErase_t::Undo() const
 
 void TrkErase_t::Cleanup()
 {
-    IgnoringErrors([this] { mTrack.Cleanup(); });
+    if (mDatabase.OwnsSideFile(mTrack.SegmentFilePath()))
+        IgnoringErrors([this] { mTrack.Cleanup(); });
     const glo::Optional_t<std::wstring>& sonar = mTrack.SonarFileName();
     if (sonar.IsKnown() && !mDatabase.SonarFileIsUsed(sonar.Value()))
         IgnoringErrors([this] { mTrack.CleanupSonarFile(); });

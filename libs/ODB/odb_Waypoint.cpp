@@ -334,10 +334,19 @@ void Waypoint_t::Thumbnail(const Thumbnail_t& thumbnail)
 
 void Waypoint_t::RefreshThumbnail()
 {
+    Thumbnail_t old(mThumbnail);
+    RefreshThumbnailKeepingFile();
+    old.Cleanup();
+}
+
+std::wstring Waypoint_t::RefreshThumbnailKeepingFile()
+{
     std::wstring source = mPhotoPath;
     if (source.empty() && mThumbnail.HasImage())
         source = mThumbnail.ImagePath();
-    Thumbnail(Thumbnail_t(source));
+    const std::wstring old = mThumbnail.ImagePath();
+    mThumbnail = Thumbnail_t(source);
+    return old;
 }
 
 void Waypoint_t::DestinationMapIds(const MapIds_t& ids)
@@ -559,6 +568,12 @@ void Waypoint_t::Read(doc::Input_t& in)
         read.mGeocacheData = std::make_unique<GeocacheData_t>();
         read.mGeocacheData->Read(in);
     }
+    else if (!stream.fail() && doc::detail::HasPlaceholder(in.Info()))
+    {
+        // Headers before 1.02 follow absent data with an empty record.
+        GeocacheData_t placeholder;
+        placeholder.Read(in);
+    }
     read.mThumbnail.Read(in);
     in >> read.mSamples;
     ReadTime(in, read.mExpiration);
@@ -622,6 +637,8 @@ void Waypoint_t::Write(doc::Output_t& out) const
     stream << (mGeocacheData != nullptr);
     if (mGeocacheData)
         mGeocacheData->Write(out);
+    else if (doc::detail::HasPlaceholder(out.Info()))
+        GeocacheData_t().Write(out);
     mThumbnail.Write(out);
     out << mSamples;
     WriteTime(out, mExpiration);

@@ -146,6 +146,8 @@ public:
     // A new thumbnail from the photo, or from the current thumbnail's image when there is no
     // photo; the old thumbnail file is deleted.
     void RefreshThumbnail();
+    // The same, keeping the old thumbnail file; returns its path (empty when it had none).
+    std::wstring RefreshThumbnailKeepingFile();
 
     const MapIds_t& DestinationMapIds() const { return mDestinationMapIds; }
     void DestinationMapIds(const MapIds_t& ids);

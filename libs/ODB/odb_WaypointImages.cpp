@@ -1,5 +1,6 @@
 #include "ODB/odb_WaypointImages.h"
 
+#include "ODB/odb_ImageFile.h"
 #include "ODB/odb_SymbolNames.h"
 
 #include "GDI/gdi_Bitmap.h"
@@ -86,6 +87,8 @@ glo::AutoPtr<gdi::CoreGraphicsImage_t> ReadCustomImage(const std::wstring& path)
 {
     try
     {
+        if (!IsReadableImageFile(path))
+            throw gdi::InvalidImage_t(__FILE__, __LINE__, L"Not a readable image file: " + path);
         return glo::AutoPtr<gdi::CoreGraphicsImage_t>(new gdi::CoreGraphicsImage_t(path, 0));
     }
     catch (const gdi::InvalidImage_t& error)

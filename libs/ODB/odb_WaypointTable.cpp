@@ -84,9 +84,11 @@ Database_t::wpt_const_iterator Database_t::wpt_insert_new(const WaypointId_t& ke
     return wpt_insert(key, wpt);
 }
 
-Database_t::wpt_const_iterator Database_t::wpt_update(const WaypointId_t& key,
-                                                      const Waypoint_t& wpt, bool journal)
+Database_t::wpt_const_iterator Database_t::wpt_update(const WaypointId_t& givenKey,
+                                                      const Waypoint_t& givenWpt, bool journal)
 {
+    // Either may be the stored entry itself, which a move erases.
+    const WaypointId_t key(givenKey);
     wpt_const_iterator entry = mWaypoints.find(key);
     if (entry == mWaypoints.end())
     {
@@ -98,16 +100,17 @@ Database_t::wpt_const_iterator Database_t::wpt_update(const WaypointId_t& key,
     TableChanges(eWaypointTable);
     if (journal)
         Record(WptUpdate_t(*this, entry->first, entry->second));
-    const bool moved = IndexPlaceChanges(entry->second, wpt);
+    const bool moved = IndexPlaceChanges(entry->second, givenWpt);
     const bool retyped = !(entry->first.Type() == key.Type());
     if (moved)
     {
+        const Waypoint_t wpt(givenWpt);
         mWaypoints.erase(entry);
         entry = mWaypoints.insert(key, wpt).first;
     }
-    else
+    else if (&entry->second != &givenWpt)
     {
-        Modifiable(entry) = wpt;
+        Modifiable(entry) = givenWpt;
     }
     if (mBuiltStackDist.IsKnown() && (moved || retyped))
         Restack(entry);
@@ -129,9 +132,12 @@ void Database_t::wpt_change_key_noAutoname(WaypointId_t oldKey, const WaypointId
     wpt_change_key_helper(oldKey, newKey, false);
 }
 
-void Database_t::wpt_change_key_helper(const WaypointId_t& oldKey, const WaypointId_t& newKey,
-                                       bool withRoutes)
+void Database_t::wpt_change_key_helper(const WaypointId_t& givenOldKey,
+                                       const WaypointId_t& givenNewKey, bool withRoutes)
 {
+    // Either may be the stored key, which the change erases.
+    const WaypointId_t oldKey(givenOldKey);
+    const WaypointId_t newKey(givenNewKey);
     if (oldKey != newKey && mWaypoints.find(newKey) != mWaypoints.end())
         throw KeyExists_t(newKey, __FILE__, __LINE__);
     const wpt_const_iterator entry = mWaypoints.find(oldKey);

@@ -11,6 +11,7 @@
 #include "ODB/tests/odb_TestDocument.h"
 #include "ODB/tests/odb_TestOverlays.h"
 #include "ODB/tests/odb_TestTables.h"
+#include "THR/thr_CancelRequested.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Registry.h"
@@ -388,9 +389,15 @@ TEST(DatabaseFile, OldWaypointsGetTheirThumbnailsRebuilt)
         const Thumbnail_t& read = db.wpt_begin()->second.Thumbnail();
         ASSERT_TRUE(read.HasImage()) << version;
         EXPECT_EQ(version == 159, read.FileKey() != wpt.Thumbnail().FileKey()) << version;
-        // The rebuilt one replaces the old file; its own is written with the next save.
-        EXPECT_EQ(version != 159, std::filesystem::exists(oldFile)) << version;
         EXPECT_EQ(128, read.Image()->Width()) << version;
+        // A read never deletes: the rebuilt one's file comes, and the old one goes, with the
+        // next save.
+        EXPECT_TRUE(std::filesystem::exists(oldFile)) << version;
+        db.Save(folder + L"db.odb", thr::CancelRequestedFunctor_t(nullptr));
+        EXPECT_EQ(version != 159, std::filesystem::exists(oldFile)) << version;
+        EXPECT_TRUE(
+            std::filesystem::exists(ThumbnailFolder(folder) + glo::FromUtf8(read.FileKey())))
+            << version;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 
 namespace odb
 {
@@ -212,6 +213,33 @@ TEST_F(JnxTiles, ClearImagesDeletesOnlyInsideTheTileRoot)
     JnxTile_t inside = Tile("in.jpg", Box(10, 10, 0, 0));
     inside.ClearImages();
     EXPECT_FALSE(fs::exists(mWorkspace / "tiles" / "in.jpg"));
+}
+
+// The record names the image: a path leading out of the workspace is never written, and only
+// a regular file is opened.
+TEST_F(JnxTiles, ImagesAreWrittenOnlyInsideTheWorkspaceAndReadOnlyFromRegularFiles)
+{
+    const fs::path outside = win::test::TestTree().Root() / "elsewhere" / "x.jpg";
+    test::SaveImage(outside, 64, 32, "JPG");
+    const std::string plain = Bytes(outside);
+    fs::create_symlink(outside, mWorkspace / "tiles" / "x-link.jpg");
+    for (const std::wstring& path :
+         {outside.wstring(), (mWorkspace / "tiles" / ".." / ".." / "elsewhere" / "x.jpg").wstring(),
+          (mWorkspace / "tiles" / "x-link.jpg").wstring()})
+    {
+        JnxTile_t tile(path, false, 1.0, 0, "", Box(1000, 1000, 0, 0));
+        tile.ClipBox(Box(1000, 500, 0, 0));
+        tile.DownloadState(4);
+        EXPECT_EQ(tile.DownloadState(), 3);
+        EXPECT_EQ(Bytes(outside), plain);
+        const JnxTile_t derived(tile, Box(1000, 500, 0, 0), L"../../elsewhere/");
+        EXPECT_FALSE(fs::exists(derived.ImagePath()));
+    }
+    ASSERT_EQ(::mkfifo((mWorkspace / "tiles" / "pipe.jpg").c_str(), 0600), 0);
+    JnxTile_t pipe(L"tiles/pipe.jpg", true, 1.0, 0, "", Box(1000, 1000, 0, 0));
+    pipe.ClipBox(Box(1000, 500, 0, 0));
+    pipe.Clip();
+    EXPECT_EQ(pipe.ImageWidth(), 0);
 }
 } // namespace
 } // namespace odb

@@ -1,9 +1,11 @@
 #include "ODB/odb_Merge.h"
+#include "JNL/jnl_Journal.h"
 #include "ODB/odb_DatabaseInfo.h"
 #include "ODB/odb_GeocacheData.h"
 #include "ODB/odb_Key.h"
 #include "ODB/tests/odb_TestOverlays.h"
 #include "ODB/tests/odb_TestTables.h"
+#include "THR/thr_CancelRequested.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -356,6 +358,96 @@ TEST(Merge, AMergedDatabaseSavedElsewhereKeepsTrackPointsAndLogs)
     ASSERT_NE(nullptr, cache.GeocacheData());
     ASSERT_EQ(1u, cache.GeocacheData()->Logs().size());
     EXPECT_EQ(L"2024-01-01", cache.GeocacheData()->Logs().front().date);
+}
+
+namespace
+{
+// A track whose points carry altitudes: one rebuilt from its line would lose them.
+Track_t Climb()
+{
+    Track_t track;
+    for (int i = 0; i < 3; ++i)
+    {
+        Trackpoint_t point(At(100 * i, 100 * i));
+        point.Alt(10.0 * i);
+        track.push_back(point);
+    }
+    return track;
+}
+
+// Whether the saved database still has its track points, geocache logs and thumbnail.
+void ExpectWhole(const std::wstring& path)
+{
+    auto db = Fresh();
+    doc::Input_t in(path);
+    db->read(in);
+    EXPECT_TRUE(db->trk_find(test::TrackKey(L"Walk"))->second.equal(Climb()));
+    const Waypoint_t& cache = db->wpt_find(Key(L"GC1"))->second;
+    ASSERT_NE(nullptr, cache.GeocacheData());
+    EXPECT_EQ(1u, cache.GeocacheData()->Logs().size());
+    EXPECT_TRUE(db->wpt_find(Key(L"P"))->second.Thumbnail().HasImage());
+}
+
+// Erases everything the database holds and clears its journal, which deletes side files.
+void EraseAllAndForget(Database_t& db)
+{
+    jnl::Journal_t journal;
+    db.record_to(&journal);
+    std::vector<WaypointId_t> waypoints;
+    for (auto entry = db.wpt_begin(); entry != db.wpt_end(); ++entry)
+        waypoints.push_back(entry->first);
+    std::vector<TrackId_t> tracks;
+    for (auto entry = db.trk_begin(); entry != db.trk_end(); ++entry)
+        tracks.push_back(entry->first);
+    for (const WaypointId_t& key : waypoints)
+        db.wpt_erase(key);
+    for (const TrackId_t& key : tracks)
+        db.trk_erase(key);
+    db.transaction_complete();
+    journal.clear();
+    db.record_to(nullptr);
+}
+} // namespace
+
+TEST(Merge, CopiesInAnotherDatabaseNeverDeleteTheSourcesSideFiles)
+{
+    const tst::ScratchFolder_t scratch;
+    const std::wstring sourcePath = scratch.Path("source/source.odb").wstring();
+    std::filesystem::create_directories(scratch.Path("source"));
+    std::filesystem::create_directories(scratch.Path("target"));
+    {
+        auto source = Fresh();
+        source->trk_insert(test::TrackKey(L"Walk"), Climb());
+        source->wpt_insert(Key(L"GC1", gcGeocache), Cache(117, L"2024-01-01", L"Cache"));
+        test::SaveImage(scratch.Path("photo.png"), 20, 10);
+        Waypoint_t photo(At(5, 5));
+        photo.Thumbnail(Thumbnail_t(scratch.Path("photo.png").wstring()));
+        source->wpt_insert(Key(L"P"), photo);
+        source->Save(sourcePath, thr::CancelRequestedFunctor_t(nullptr));
+    }
+    auto source = Fresh();
+    doc::Input_t in(sourcePath);
+    source->read(in);
+    // Merged, then saved beside the source's folder.
+    auto target = Fresh();
+    MergeDatabase(*source, *target, true);
+    target->Save(scratch.Path("target/target.odb").wstring(),
+                 thr::CancelRequestedFunctor_t(nullptr));
+    EraseAllAndForget(*target);
+    ExpectWhole(sourcePath);
+    // Copied by a box.
+    const std::unique_ptr<Database_t> box =
+        DatabaseForBox(*source, geo::Box_t(At(1000, 1000), At(-1000, -1000)));
+    ASSERT_EQ(2u, box->wpt_size());
+    EraseAllAndForget(*box);
+    ExpectWhole(sourcePath);
+    // Copied plainly into a database without a folder of its own: its cleanup stays out.
+    auto plain = Fresh();
+    for (auto entry = source->wpt_begin(); entry != source->wpt_end(); ++entry)
+        plain->wpt_insert(entry->first, entry->second);
+    plain->trk_insert(test::TrackKey(L"Walk"), source->trk_find(test::TrackKey(L"Walk"))->second);
+    EraseAllAndForget(*plain);
+    ExpectWhole(sourcePath);
 }
 
 TEST(Merge, ABoxCopyTakesTheRoutesWithTheirVias)

@@ -16,7 +16,7 @@
 
 namespace odb::test
 {
-inline Trackpoint_t At(std::int32_t lat, std::int32_t lon)
+inline Trackpoint_t PointAt(std::int32_t lat, std::int32_t lon)
 {
     return Trackpoint_t(geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon)));
 }

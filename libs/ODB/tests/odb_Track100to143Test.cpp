@@ -21,7 +21,7 @@ Track_t Line(std::int32_t points)
 {
     Track_t track;
     for (std::int32_t i = 0; i < points; ++i)
-        track.push_back(test::At(i, 2 * i));
+        track.push_back(test::PointAt(i, 2 * i));
     track.Color(4);
     track.Notes(L"Walk");
     track.Links() = Links_t({L"http://t.example"});
@@ -65,7 +65,7 @@ TEST(Track100to143Test, EveryPointIsStoredOnce)
 {
     const Old_t old(Line(250));
     const Bytes_t body = test::Written(old, 143);
-    const Bytes_t point = test::Written(test::At(0, 0), 143);
+    const Bytes_t point = test::Written(test::PointAt(0, 0), 143);
     const Bytes_t links = test::Written(old.links, 143);
     // Display flag, colour, count, the points, the links and the notes.
     EXPECT_EQ(body.size(), 9 + 250 * point.size() + links.size() + sizeof "Walk");

@@ -11,7 +11,7 @@ namespace odb
 {
 namespace
 {
-using test::At;
+using test::PointAt;
 using test::Points;
 
 // Points along the equator, step semicircles apart, timed every 10 s from 1000 s.
@@ -20,7 +20,7 @@ Track_t Line(int count, std::int32_t step = 1000, bool timed = true)
     Track_t track;
     for (int i = 0; i < count; ++i)
     {
-        Trackpoint_t point = At(0, i * step);
+        Trackpoint_t point = PointAt(0, i * step);
         if (timed)
             point.mTime = glo::Time_t(1000 + 10 * i);
         track.push_back(point);
@@ -51,7 +51,7 @@ TEST(TrackGeometry, ClosestPointAtATime)
                            {500, 2500, -1}})
     {
         const Track_t::const_iterator found =
-            track.ClosestPoint(At(0, c.lon).Position(), glo::Time_t(c.seconds));
+            track.ClosestPoint(PointAt(0, c.lon).Position(), glo::Time_t(c.seconds));
         if (c.expected < 0)
         {
             EXPECT_TRUE(found.IsEnd()) << c.lon << " " << c.seconds;
@@ -62,10 +62,10 @@ TEST(TrackGeometry, ClosestPointAtATime)
         EXPECT_TRUE(c.expected != 99 || OnFirstChunk(track, found));
     }
     // Outside every chunk box by more than 1339 semicircles, or without times: nothing.
-    EXPECT_TRUE(track.ClosestPoint(At(1400, 500).Position(), glo::Time_t(1005)).IsEnd());
-    EXPECT_FALSE(track.ClosestPoint(At(1300, 500).Position(), glo::Time_t(1005)).IsEnd());
+    EXPECT_TRUE(track.ClosestPoint(PointAt(1400, 500).Position(), glo::Time_t(1005)).IsEnd());
+    EXPECT_FALSE(track.ClosestPoint(PointAt(1300, 500).Position(), glo::Time_t(1005)).IsEnd());
     EXPECT_TRUE(
-        Line(10, 1000, false).ClosestPoint(At(0, 500).Position(), glo::Time_t(1005)).IsEnd());
+        Line(10, 1000, false).ClosestPoint(PointAt(0, 500).Position(), glo::Time_t(1005)).IsEnd());
 }
 
 TEST(TrackGeometry, ClosestPointInACircle)
@@ -73,7 +73,7 @@ TEST(TrackGeometry, ClosestPointInACircle)
     Track_t track = Line(150);
     // A circle that only the leg from point 99 (the end of the first chunk) to 100 crosses,
     // nearer 99.
-    const geo::Circle_t circle(At(300, 99400).Position(), geo::Semidiff_t(400));
+    const geo::Circle_t circle(PointAt(300, 99400).Position(), geo::Semidiff_t(400));
     Track_t::TrackSelection selection = Track_t::ePointInCircle;
     const Track_t::iterator found = track.ClosestPoint(circle, &selection);
     ASSERT_FALSE(found.IsEnd());
@@ -86,24 +86,24 @@ TEST(TrackGeometry, ClosestPointInACircle)
     EXPECT_TRUE(*++after == track[100]);
 
     // Nearer the far end: that end, as the second point of the leg.
-    const geo::Circle_t later(At(300, 99700).Position(), geo::Semidiff_t(400));
+    const geo::Circle_t later(PointAt(300, 99700).Position(), geo::Semidiff_t(400));
     EXPECT_TRUE(*track.ClosestPoint(later, &selection) == track[100]);
     EXPECT_EQ(Track_t::eLegEnd, selection);
     // A point inside.
     Track_t pair = Line(2, 100000);
-    const geo::Circle_t onPoint(At(10, 0).Position(), geo::Semidiff_t(100));
+    const geo::Circle_t onPoint(PointAt(10, 0).Position(), geo::Semidiff_t(100));
     EXPECT_TRUE(*pair.ClosestPoint(onPoint, &selection) == pair[0]);
     EXPECT_EQ(Track_t::ePointInCircle, selection);
     EXPECT_TRUE(*std::as_const(pair).ClosestPoint(onPoint) == pair[0]);
     // Beside the track.
-    const geo::Circle_t beside(At(1000, 5000).Position(), geo::Semidiff_t(400));
+    const geo::Circle_t beside(PointAt(1000, 5000).Position(), geo::Semidiff_t(400));
     EXPECT_TRUE(track.ClosestPoint(beside, nullptr).IsEnd());
 }
 
 TEST(TrackGeometry, ClosestLineAndIntersection)
 {
     const Track_t track = Line(150);
-    const geo::Circle_t circle(At(300, 99400).Position(), geo::Semidiff_t(400));
+    const geo::Circle_t circle(PointAt(300, 99400).Position(), geo::Semidiff_t(400));
     const auto [leg, metres] = track.ClosestLine(circle);
     ASSERT_FALSE(leg.IsEnd());
     EXPECT_TRUE(*leg == track[99]);
@@ -111,13 +111,13 @@ TEST(TrackGeometry, ClosestLineAndIntersection)
     EXPECT_NEAR(300 * 0.009330691929342794, metres, 0.1);
     EXPECT_TRUE(track.IntersectsWith(circle));
 
-    const geo::Circle_t beside(At(1000, 5000).Position(), geo::Semidiff_t(400));
+    const geo::Circle_t beside(PointAt(1000, 5000).Position(), geo::Semidiff_t(400));
     const auto none = track.ClosestLine(beside);
     EXPECT_TRUE(none.first.IsEnd());
     EXPECT_EQ(0.0, none.second);
     EXPECT_FALSE(track.IntersectsWith(beside));
     // Near an end of a leg but off its ends: the nearer end counts.
-    const geo::Circle_t pastEnd(At(0, 149300).Position(), geo::Semidiff_t(400));
+    const geo::Circle_t pastEnd(PointAt(0, 149300).Position(), geo::Semidiff_t(400));
     const auto end = track.ClosestLine(pastEnd);
     ASSERT_FALSE(end.first.IsEnd());
     EXPECT_TRUE(*end.first == track[148]);
@@ -194,7 +194,7 @@ TEST(TrackGeometry, OrderCountsAndLegs)
     Track_t track;
     for (int i = 0; i < 260; ++i)
     {
-        Trackpoint_t point = At(0, i * 1000);
+        Trackpoint_t point = PointAt(0, i * 1000);
         point.mNewSegment = i == 30 || i == 150;
         track.push_back(point);
     }
@@ -243,7 +243,7 @@ TEST(TrackGeometry, ZoomLinesByScale)
     Track_t track;
     for (int i = 0; i < 1000; ++i)
     {
-        Trackpoint_t point = At(0, i * 108);
+        Trackpoint_t point = PointAt(0, i * 108);
         point.mNewSegment = i == 500;
         track.push_back(point);
     }
@@ -269,7 +269,7 @@ TEST(TrackGeometry, ZoomLinesByScale)
             EXPECT_TRUE(block.mBox.Equals(geo::Box_t(block.mPolyline)));
         }
     // Editing clears them; they come back when asked for.
-    track.push_back(At(0, 1000 * 108));
+    track.push_back(PointAt(0, 1000 * 108));
     EXPECT_GE(Positions(track.TrackLine(800.5)), 90u);
 }
 
@@ -297,7 +297,7 @@ TEST(TrackGeometry, HeightsFromASource)
     Track_t track;
     for (int i = -10; i < 140; ++i)
     {
-        Trackpoint_t point = At(0, i * 1000);
+        Trackpoint_t point = PointAt(0, i * 1000);
         point.mAltitude = 50.0;
         track.push_back(point);
     }
@@ -318,9 +318,9 @@ TEST(TrackGeometry, HeightsFromASource)
 TEST(TrackGeometry, StartingLineJoinsACurrentBox)
 {
     Track_t track = Line(10);
-    EXPECT_FALSE(track.BoundingBox().Contains(At(5000, 5000).Position()));
-    track.StartingLine({At(5000, 5000).Position(), At(4000, 4000).Position()});
-    EXPECT_TRUE(track.BoundingBox().Contains(At(5000, 5000).Position()));
+    EXPECT_FALSE(track.BoundingBox().Contains(PointAt(5000, 5000).Position()));
+    track.StartingLine({PointAt(5000, 5000).Position(), PointAt(4000, 4000).Position()});
+    EXPECT_TRUE(track.BoundingBox().Contains(PointAt(5000, 5000).Position()));
     EXPECT_TRUE(track.StartingLine().IsKnown());
 }
 } // namespace

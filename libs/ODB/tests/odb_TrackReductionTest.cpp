@@ -17,7 +17,7 @@ namespace odb
 {
 namespace
 {
-using test::At;
+using test::PointAt;
 using test::Points;
 
 constexpr double gcLargest = std::numeric_limits<double>::max();
@@ -60,7 +60,7 @@ Track_t Wander(int count, unsigned seed = 7)
         lon += static_cast<std::int32_t>((seed >> 4) % 3001) - 1000;
         altitude += static_cast<double>((seed >> 12) % 11) - 5;
         time += glo::TimeSpan_t(1 + (seed >> 16) % 20);
-        Trackpoint_t point = At(lat, lon);
+        Trackpoint_t point = PointAt(lat, lon);
         point.mAltitude = altitude;
         point.mTime = time;
         track.push_back(point);
@@ -94,22 +94,22 @@ TEST(DistanceFilter, KeepsAPointEveryThresholdAndTheLastOne)
     track.ChangeFilter(DistanceFilter_t(3));
     const bool removed[] = {false, false, true, true, false, true, true, false, true, true, false};
     for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(removed[i], track.FilteredAppend(At(0, i * gcMetre))) << i;
+        EXPECT_EQ(removed[i], track.FilteredAppend(PointAt(0, i * gcMetre))) << i;
     const std::vector<Trackpoint_t> points = Points(track);
     const int kept[] = {0, 3, 6, 9, 10};
     ASSERT_EQ(std::size(kept), points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
-        EXPECT_TRUE(points[i] == At(0, kept[i] * gcMetre)) << i;
+        EXPECT_TRUE(points[i] == PointAt(0, kept[i] * gcMetre)) << i;
 
     // The first point of an empty track is simply appended.
     Track_t single;
     single.ChangeFilter(DistanceFilter_t(3));
-    EXPECT_FALSE(single.FilteredAppend(At(1, 1)));
+    EXPECT_FALSE(single.FilteredAppend(PointAt(1, 1)));
     EXPECT_EQ(1u, single.size());
     // The default filter keeps everything.
     Track_t plain;
     for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(plain.FilteredAppend(At(0, i)));
+        EXPECT_FALSE(plain.FilteredAppend(PointAt(0, i)));
     EXPECT_EQ(5u, plain.size());
 }
 
@@ -118,20 +118,20 @@ TEST(DistanceFilter, WorksAcrossChunksAndInCopies)
     Track_t track;
     track.ChangeFilter(DistanceFilter_t(3));
     for (int i = 0; i < 200; ++i)
-        track.FilteredAppend(At(0, i * gcMetre));
+        track.FilteredAppend(PointAt(0, i * gcMetre));
     // A copy's filter starts again from the copy's last point, which it then keeps.
     Track_t copy = track;
     for (int i = 200; i < 400; ++i)
     {
-        track.FilteredAppend(At(0, i * gcMetre));
-        copy.FilteredAppend(At(0, i * gcMetre));
+        track.FilteredAppend(PointAt(0, i * gcMetre));
+        copy.FilteredAppend(PointAt(0, i * gcMetre));
     }
     std::vector<Trackpoint_t> expected;
     // 399 is a kept point and the last one.
     for (int i = 0; i < 400; i += 3)
-        expected.push_back(At(0, i * gcMetre));
+        expected.push_back(PointAt(0, i * gcMetre));
     std::vector<Trackpoint_t> expectedCopy = expected;
-    expectedCopy.insert(expectedCopy.begin() + 67, At(0, 199 * gcMetre));
+    expectedCopy.insert(expectedCopy.begin() + 67, PointAt(0, 199 * gcMetre));
     for (const auto& [t, points] : {std::pair(&track, expected), std::pair(&copy, expectedCopy)})
     {
         EXPECT_TRUE(Points(*t) == points);
@@ -165,7 +165,7 @@ TEST(TrackReduction, StraightEvenLineGoesToItsEndsInOnePass)
     Track_t track;
     for (int i = 0; i < 300; ++i)
     {
-        Trackpoint_t point = At(0, i * 100 * gcMetre);
+        Trackpoint_t point = PointAt(0, i * 100 * gcMetre);
         point.mAltitude = 40.0;
         point.mTime = glo::Time_t(1000 + 10 * i);
         track.push_back(point);
@@ -192,7 +192,8 @@ TEST(TrackReduction, OnlyPointsAboveTheAltitudeChordSplit)
     };
     for (const Case_t c : {Case_t{2.0, 3}, {1.0, 2}, {-5.0, 2}, {-50.0, 2}})
     {
-        std::vector<Trackpoint_t> points{At(0, 0), At(0, 100 * gcMetre), At(0, 200 * gcMetre)};
+        std::vector<Trackpoint_t> points{PointAt(0, 0), PointAt(0, 100 * gcMetre),
+                                         PointAt(0, 200 * gcMetre)};
         for (Trackpoint_t& point : points)
             point.mAltitude = 100.0;
         points[1].mAltitude = 100.0 + c.height;
@@ -205,7 +206,7 @@ TEST(TrackReduction, OnlyPointsAboveTheAltitudeChordSplit)
 
 TEST(TrackReduction, LoopEndingWhereItStartsHasNoAltitudeSlope)
 {
-    std::vector<Trackpoint_t> points{At(0, 0), At(0, 100 * gcMetre), At(0, 0)};
+    std::vector<Trackpoint_t> points{PointAt(0, 0), PointAt(0, 100 * gcMetre), PointAt(0, 0)};
     points[0].mAltitude = 100.0;
     points[1].mAltitude = 90.0;
     points[2].mAltitude = 50.0;
@@ -231,9 +232,10 @@ TEST(TrackReduction, DeviationAcrossANorthSouthChordIsScaledByLatitude)
     };
     const double scale = std::cos((lat + 10000) / geo::gcSemicirclesPerRadian);
     const Case_t cases[] = {
-        {At(lat, 0), At(lat + 10000, 1000), At(lat + 20000, 0),
+        {PointAt(lat, 0), PointAt(lat + 10000, 1000), PointAt(lat + 20000, 0),
          1000 * scale * 0.009330691929342794},
-        {At(lat, 0), At(lat + 1000, 10000), At(lat, 20000), 1000 * 0.009330691929342794},
+        {PointAt(lat, 0), PointAt(lat + 1000, 10000), PointAt(lat, 20000),
+         1000 * 0.009330691929342794},
     };
     for (const Case_t& c : cases)
     {
@@ -380,8 +382,8 @@ Track_t Spiral(int count)
     {
         const double angle = i * 1.6;
         const double radius = 20000.0 + 400.0 * i;
-        track.push_back(At(static_cast<std::int32_t>(radius * std::sin(angle)),
-                           static_cast<std::int32_t>(radius * std::cos(angle))));
+        track.push_back(PointAt(static_cast<std::int32_t>(radius * std::sin(angle)),
+                                static_cast<std::int32_t>(radius * std::cos(angle))));
     }
     return track;
 }
@@ -427,7 +429,7 @@ TEST(TrackChunks, ErasePointsMendsTheChunks)
     {
         Track_t t;
         for (int i = 0; i < 250; ++i)
-            t.push_back(At(i, i));
+            t.push_back(PointAt(i, i));
         return t;
     };
     Track_t whole = track();
@@ -440,15 +442,15 @@ TEST(TrackChunks, ErasePointsMendsTheChunks)
     across.ErasePoints(across.begin() + 90, across.begin() + 105);
     auto chunk = across.Chunks().begin();
     EXPECT_EQ(91u, chunk->size());
-    EXPECT_TRUE(chunk->back() == At(105, 105));
-    EXPECT_TRUE(std::next(chunk)->front() == At(105, 105));
+    EXPECT_TRUE(chunk->back() == PointAt(105, 105));
+    EXPECT_TRUE(std::next(chunk)->front() == PointAt(105, 105));
     EXPECT_EQ(3u, across.Chunks().size());
 
     // A next chunk left with that one point goes.
     Track_t tail = track();
     tail.ErasePoints(tail.begin() + 150, tail.begin() + 249);
     ASSERT_EQ(2u, tail.Chunks().size());
-    EXPECT_TRUE(tail.Chunks().back().back() == At(249, 249));
+    EXPECT_TRUE(tail.Chunks().back().back() == PointAt(249, 249));
     EXPECT_EQ(52u, tail.Chunks().back().size());
 }
 
@@ -468,7 +470,7 @@ TEST(TrackChunks, DeFragNeededByChunkSizes)
     {
         Track_t track;
         for (int i = 0; i < c.points; ++i)
-            track.push_back(At(i, i));
+            track.push_back(PointAt(i, i));
         EXPECT_EQ(c.needed, track.DeFragNeeded(c.handling)) << c.points << " " << c.handling;
     }
 }
@@ -479,9 +481,9 @@ TEST(TrackChunks, DeFragRepacksUnlessSegmentsAreKept)
     {
         Track_t t;
         for (int i = 0; i < 129; ++i)
-            t.push_back(At(i, i));
+            t.push_back(PointAt(i, i));
         for (int i = 0; i < 50; ++i)
-            t.insert(t.begin() + 10, At(-i, -i));
+            t.insert(t.begin() + 10, PointAt(-i, -i));
         return t;
     };
     Track_t kept = track();

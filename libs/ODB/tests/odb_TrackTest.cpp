@@ -2,6 +2,7 @@
 
 #include "BIN/bin_stringstream.h"
 #include "ODB/odb_DatabaseInfo.h"
+#include "ODB/odb_Stream.h"
 #include "ODB/odb_TrackUtilities.h"
 #include "ODB/tests/odb_TestDocument.h"
 #include "ODB/tests/odb_TestTracks.h"
@@ -17,14 +18,14 @@ namespace odb
 {
 namespace
 {
-using test::At;
+using test::PointAt;
 using test::Points;
 
 // Point i of a test track: times and altitudes on some points only, segment starts at 120
 // and 250.
 Trackpoint_t Numbered(int i)
 {
-    Trackpoint_t p = At(i * 1000, i * 500);
+    Trackpoint_t p = PointAt(i * 1000, i * 500);
     if (i % 3 != 0)
         p.mTime = glo::Time_t(1000 + i * 10);
     if (i % 4 != 0)
@@ -114,7 +115,7 @@ TEST(Track, OlderRecordsComputeAscentAndDescent)
     Track_t track;
     for (int i = 0; i < 3; ++i)
     {
-        Trackpoint_t p = At(i * 1000, 0);
+        Trackpoint_t p = PointAt(i * 1000, 0);
         p.mAltitude = i == 1 ? 20.0 : 10.0;
         track.push_back(p);
     }
@@ -168,7 +169,7 @@ TEST(Track, DamagedBytesNeverCrash)
 TEST(Track, UpdateOfAChunkEndRefreshesTheNextChunksCopy)
 {
     Track_t track = TrackOf(150);
-    Trackpoint_t moved = At(-5000, -5000);
+    Trackpoint_t moved = PointAt(-5000, -5000);
     moved.mTime = glo::Time_t(5);
     track.update(track.begin() + 99, moved);
     EXPECT_TRUE(std::next(track.Chunks().begin())->front() == moved);
@@ -187,6 +188,34 @@ TEST(Track, ReverseClearsTheSummary)
     track.reverse();
     EXPECT_EQ(1100, track.StartTime().Value().Get());
     EXPECT_TRUE(track[0] == Numbered(10));
+}
+
+TEST(Track, ReverseStartsEachSegmentAtItsOldLastPoint)
+{
+    Track_t track = TrackOf(300);
+    track.reverse();
+    const std::vector<Trackpoint_t> points = Points(track);
+    ASSERT_EQ(300u, points.size());
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        EXPECT_TRUE(points[i] == Numbered(299 - static_cast<int>(i))) << i;
+        if (points[i].mNewSegment)
+            starts.push_back(i);
+    }
+    // Segments of 120, 130 and 50 points become 50, 130 and 120: no gap drawn as a leg.
+    EXPECT_EQ((std::vector<std::size_t>{50, 180}), starts);
+    std::vector<std::size_t> lengths;
+    for (const auto& segment : track.TrackLine().mSegments)
+    {
+        std::size_t length = 0;
+        for (const auto& block : segment.mBlocks)
+            length += block.mPolyline.size();
+        lengths.push_back(length - (segment.mBlocks.size() - 1));
+    }
+    EXPECT_EQ((std::vector<std::size_t>{50, 130, 120}), lengths);
+    track.reverse();
+    ExpectPoints(track, 300);
 }
 
 TEST(Track, EraseAcrossChunksKeepsThePoints)
@@ -208,9 +237,9 @@ TEST(Track, EraseAcrossChunksKeepsThePoints)
 TEST(Track, DeFragRepacks)
 {
     Track_t track = TrackOf(150);
-    track.insert(track.begin() + 10, At(1, 1));
+    track.insert(track.begin() + 10, PointAt(1, 1));
     EXPECT_EQ(151u, track.size());
-    EXPECT_TRUE(track[10] == At(1, 1));
+    EXPECT_TRUE(track[10] == PointAt(1, 1));
     EXPECT_TRUE(track[11] == Numbered(10));
     track.DeFrag();
     ASSERT_EQ(2u, track.Chunks().size());
@@ -342,7 +371,7 @@ TEST_F(TrackFiles, DuplicateGetsAFileOfItsOwn)
 
 Trackpoint_t Sensor(std::int32_t lat, int seconds, int heartRate)
 {
-    Trackpoint_t p = At(lat, 0);
+    Trackpoint_t p = PointAt(lat, 0);
     p.mTime = glo::Time_t(seconds);
     p.mHeartRate = std::uint8_t(heartRate);
     return p;
@@ -392,8 +421,8 @@ TEST(TrackStats, AreaOfASquareEitherWay)
     TrackSegment_t backward;
     for (int i = 0; i < 4; ++i)
     {
-        forward.push_back(At(corners[i][0], corners[i][1]));
-        backward.push_back(At(corners[3 - i][0], corners[3 - i][1]));
+        forward.push_back(PointAt(corners[i][0], corners[i][1]));
+        backward.push_back(PointAt(corners[3 - i][0], corners[3 - i][1]));
     }
     const double expected = 1000.0 * 1000.0 * 0.5 * 2 * 0.009330691929342794 * 0.009330691929342794;
     EXPECT_NEAR(expected, forward.Stats().Area(), 1e-9);
@@ -432,11 +461,24 @@ TEST(TrackStats, DeviceValuesOverride)
     EXPECT_FALSE(read.Calories.IsKnown());
 }
 
+TEST(Track, HeadersBefore102FollowAnAbsentStartingLineWithTwoPositions)
+{
+    const Track_t without = TrackOf(5);
+    Track_t with = without;
+    with.StartingLine(Track_t::StartingLine_t());
+    EXPECT_EQ(test::Written(with, gcCurrentDataVersion, 101).size(),
+              test::Written(without, gcCurrentDataVersion, 101).size());
+    Track_t read;
+    ASSERT_TRUE(test::RoundTrip(without, read, gcCurrentDataVersion, 101));
+    EXPECT_FALSE(read.StartingLine().IsKnown());
+    ExpectPoints(read, 5);
+}
+
 TEST(TrackStats, AscentDescentProfiles)
 {
     Track_t none;
     for (int i = 0; i < 4; ++i)
-        none.push_back(At(i * 1000, 0));
+        none.push_back(PointAt(i * 1000, 0));
     double ascent = 0;
     double descent = 0;
     EXPECT_FALSE(none.AscentDescent(none.begin(), none.end(), ascent, descent));
@@ -445,7 +487,7 @@ TEST(TrackStats, AscentDescentProfiles)
     Track_t same;
     for (double altitude : {10.0, 20.0, -1.0, 30.0})
     {
-        Trackpoint_t p = At(0, 0);
+        Trackpoint_t p = PointAt(0, 0);
         if (altitude >= 0)
             p.mAltitude = altitude;
         same.push_back(p);
@@ -458,7 +500,7 @@ TEST(TrackStats, AscentDescentProfiles)
     Track_t filled;
     for (int i = 0; i < 3; ++i)
     {
-        Trackpoint_t p = At(i * 1000, 0);
+        Trackpoint_t p = PointAt(i * 1000, 0);
         if (i != 1)
             p.mAltitude = i == 0 ? 0.0 : 10.0;
         filled.push_back(p);

@@ -198,6 +198,14 @@ protected:
 
     static bool Exists(const std::wstring& path) { return std::filesystem::exists(path); }
 
+    // Writes the database into the folder, which makes the side files there its own.
+    void WriteIntoFolder(const Database_t& db) const
+    {
+        bin::stringstream stream;
+        doc::Output_t out(stream, DatabaseInfo(), mDatabaseFolder.W());
+        db.write(out);
+    }
+
     tst::ScratchFolder_t mWorkspace;
     tst::ScratchFolder_t mDatabaseFolder;
 };
@@ -212,6 +220,7 @@ TEST_F(WptEraseCleanup, FilesThatAnotherWaypointNamesStay)
     db.wpt_insert(Key(L"Copy1", WaypointType_t::GeotaggedPhoto), shared);
     db.wpt_insert(Key(L"Copy2", WaypointType_t::Geocache), shared);
     db.transaction_complete();
+    WriteIntoFolder(db);
 
     db.wpt_erase(Key(L"Copy1"));
     db.transaction_complete();
@@ -236,6 +245,23 @@ TEST_F(WptEraseCleanup, FilesThatAnotherWaypointNamesStay)
     EXPECT_FALSE(Exists(shared.GeocacheData()->LogsPath()));
 }
 
+// A database that never was in the folder leaves the files there alone: they are another
+// database's.
+TEST_F(WptEraseCleanup, FilesOutsideTheDatabasesOwnFolderStay)
+{
+    UndoHost_t host;
+    Database_t& db = host.db;
+    const Waypoint_t copied = WithFiles("own.png");
+    db.wpt_insert(Key(L"Copied", WaypointType_t::GeotaggedPhoto), copied);
+    db.transaction_complete();
+    db.wpt_erase(Key(L"Copied"));
+    db.transaction_complete();
+    host.undo.clear();
+    EXPECT_TRUE(Exists(copied.Thumbnail().ImagePath()));
+    EXPECT_TRUE(Exists(copied.GeocacheData()->LogsPath()));
+    EXPECT_FALSE(db.OwnsSideFile(copied.Thumbnail().ImagePath()));
+}
+
 TEST_F(WptEraseCleanup, OnlyTheUnsharedFilesGo)
 {
     UndoHost_t host;
@@ -247,6 +273,7 @@ TEST_F(WptEraseCleanup, OnlyTheUnsharedFilesGo)
     db.wpt_insert(Key(L"Original", WaypointType_t::GeotaggedPhoto), original);
     db.wpt_insert(Key(L"Other", WaypointType_t::GeotaggedPhoto), other);
     db.transaction_complete();
+    WriteIntoFolder(db);
     db.wpt_erase(Key(L"Other"));
     db.transaction_complete();
     host.undo.clear();

@@ -253,10 +253,10 @@ TEST(WaypointTable, BoxAndRingQueriesEqualABruteForceScan)
 {
     Database_t db(Name_t(L"Random"), 32);
     tst::Random_t random(4711);
-    const int degree = 11930465;
-    const auto lon = [&random, degree] { return random(-3 * degree, 3 * degree); };
-    const auto lat = [&random, degree] { return random(-2 * degree, 2 * degree); };
-    const auto polar = [&random, degree] { return random(86 * degree, 89 * degree); };
+    constexpr int degree = 11930465;
+    const auto lon = [&random] { return random(-3 * degree, 3 * degree); };
+    const auto lat = [&random] { return random(-2 * degree, 2 * degree); };
+    const auto polar = [&random] { return random(86 * degree, 89 * degree); };
     std::vector<std::pair<WaypointId_t, geo::Position_t>> points;
     for (int i = 0; i < 3000; ++i)
     {
@@ -272,7 +272,7 @@ TEST(WaypointTable, BoxAndRingQueriesEqualABruteForceScan)
         points.push_back({key, position});
     }
 
-    const auto extent = [&random, degree] { return random(1, 2 * degree); };
+    const auto extent = [&random] { return random(1, 2 * degree); };
     for (int query = 0; query < 60; ++query)
     {
         SCOPED_TRACE(query);

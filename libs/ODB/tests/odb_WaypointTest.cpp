@@ -226,6 +226,22 @@ TEST(Waypoint, OlderVersionsGateTheirFields)
     EXPECT_TRUE(read.DestinationMapIds().Equals(IdsOfKind(1)));
 }
 
+TEST(Waypoint, HeadersBefore102FollowAbsentGeocacheDataWithAnEmptyRecord)
+{
+    Waypoint_t without = Full();
+    Waypoint_t with = without;
+    with.GeocacheData(GeocacheData_t());
+    // An empty record takes the same room whether it is the data or the placeholder.
+    EXPECT_EQ(test::Written(with, gcCurrentDataVersion, 101).size(),
+              test::Written(without, gcCurrentDataVersion, 101).size());
+    EXPECT_LT(test::Written(without, gcCurrentDataVersion).size(),
+              test::Written(with, gcCurrentDataVersion).size());
+    Waypoint_t read;
+    ASSERT_TRUE(test::RoundTrip(without, read, gcCurrentDataVersion, 101));
+    EXPECT_EQ(nullptr, read.GeocacheData());
+    EXPECT_TRUE(SameRecord(without, read));
+}
+
 TEST(Waypoint, BadSymbolsAndDisplayModesFailTheStream)
 {
     const std::pair<DisplayMode_t, Symbol_t> cases[] = {{1, 254}, {1, 499}, {1, 564},

@@ -1,0 +1,131 @@
+// Numbering names that are taken: 1,000 and 10,000 routes all named "Route", tracks all
+// named "Track" and waypoints all named "WPT", each made unique by the database (Route 1,
+// Track 001, WPT1 ...) and inserted, beside a std::unordered_map of records under plain
+// names that keeps the same next-number hint per name. Both grow linearly when the database
+// keeps its hints.
+
+#include "ODB/odb_Database.h"
+#include "bench_Ratio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+
+namespace
+{
+constexpr unsigned scNameLength = 32;
+
+odb::WaypointId_t Key(const std::wstring& name)
+{
+    return odb::WaypointId_t(odb::Name_t(name), odb::WaypointType_t::UserWaypoint);
+}
+
+void BM_Routes_Database(benchmark::State& state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    odb::Route_t route;
+    route.push_back(odb::RouteWaypoint_t(Key(L"A"), odb::Path_t()), odb::Path_t());
+    for (auto _ : state)
+    {
+        odb::Database_t db(odb::Name_t(L"Bench"), scNameLength);
+        db.wpt_insert(Key(L"A"), odb::Waypoint_t());
+        for (int i = 0; i < count; ++i)
+        {
+            odb::RouteId_t key(odb::Name_t(L"Route"), false);
+            db.rte_unique_key(key);
+            db.rte_insert_noAutoname(key, route);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_Tracks_Database(benchmark::State& state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        odb::Database_t db(odb::Name_t(L"Bench"), scNameLength);
+        for (int i = 0; i < count; ++i)
+            db.trk_insert(db.trk_unique_key(L"Track"), odb::Track_t());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_Waypoints_Database(benchmark::State& state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        odb::Database_t db(odb::Name_t(L"Bench"), scNameLength);
+        for (int i = 0; i < count; ++i)
+        {
+            odb::WaypointId_t key = Key(L"WPT");
+            db.wpt_unique_key(key);
+            db.wpt_insert(key, odb::Waypoint_t());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// The same numbering over an unordered map of records by name, with a hint per base name.
+template <class Record>
+void Numbered(benchmark::State& state, const std::wstring& base, const std::wstring& separator)
+{
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        std::unordered_map<std::wstring, Record> table;
+        std::unordered_map<std::wstring, int> hints;
+        for (int i = 0; i < count; ++i)
+        {
+            std::wstring name = base;
+            if (table.count(name) != 0)
+            {
+                int& number = hints.try_emplace(base, 1).first->second;
+                for (name = base + separator + std::to_wstring(number); table.count(name) != 0;)
+                    name = base + separator + std::to_wstring(++number);
+            }
+            table.emplace(name, Record());
+        }
+        benchmark::DoNotOptimize(table);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_Routes_Map(benchmark::State& state)
+{
+    Numbered<odb::Route_t>(state, L"Route", L" ");
+}
+
+void BM_Tracks_Map(benchmark::State& state)
+{
+    Numbered<odb::Track_t>(state, L"Track", L" ");
+}
+
+void BM_Waypoints_Map(benchmark::State& state)
+{
+    Numbered<odb::Waypoint_t>(state, L"WPT", L"");
+}
+
+BENCHMARK(BM_Routes_Database)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Routes_Map)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tracks_Database)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tracks_Map)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Waypoints_Database)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Waypoints_Map)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter_t reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nDatabase over map, time per name (1 is equal):\n");
+    for (const char* table : {"Routes", "Tracks", "Waypoints"})
+        reporter.PrintTimeRatios(std::string("BM_") + table + "_Database",
+                                 std::string("BM_") + table + "_Map");
+    benchmark::Shutdown();
+    return 0;
+}
