@@ -2,6 +2,7 @@
 
 #include "GPXEX/gpxex_Document11.h"
 #include "GPXEX/gpxex_Exception.h"
+#include "GPXEX/gpxex_ExtensionsType.h"
 #include "GPXEX/gpxex_GPXv11.h"
 #include "GPXEX/gpxex_MemoryGuard.h"
 #include "GPXEX/gpxex_Namespaces.h"
@@ -33,12 +34,13 @@ constexpr wchar_t gcTempPrefix[] = L"gpx";
 constexpr wchar_t gcInvalidCharacter[] = L"invalid character";
 
 // The validated DOM bound to the GPX 1.1 tree; the DOM is freed once bound, since nothing
-// reads it after.
+// reads it after. The extensions of the tree share one document.
 glo::AutoPtr<DocumentIntf_t> BuildDocument(xml::Reader_t& reader)
 {
     xml_schema::dom::unique_ptr<xercesc::DOMDocument> dom(reader.Document().Release());
     try
     {
+        const SharedExtensionsDocument_t shared(SharedExtensionsDocument_t::NewDocument());
         glo::AutoPtr<gpx11::gpxType> tree(gpx11::gpx(std::move(dom)).release());
         return glo::AutoPtr<DocumentIntf_t>(new Document11_t(tree));
     }
