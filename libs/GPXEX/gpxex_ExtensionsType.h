@@ -5,7 +5,8 @@
 // element: a track of 10^5 points took gigabytes. Here the extensions objects made in a
 // thread while a SharedExtensionsDocument_t lives there keep their elements in its one
 // document, which the last of them frees; made outside one, an object has a document of its
-// own, as generated.
+// own, as generated. When the shared document is the parsed one the tree is read from, the
+// extension elements are taken out of it instead of copied.
 //
 // The generated GPX 1.1 header includes this one at its end.
 
@@ -20,6 +21,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace gpxex
 {
@@ -82,6 +84,7 @@ public:
 
     extensionsType() : mDocument(gpxex::SharedExtensionsDocument_t::Document()), mAny(*mDocument) {}
     // The element's children of other namespaces, up to the first of GPX 1.1's or of none.
+    // Children of the shared document itself are taken out of the element, not copied.
     explicit extensionsType(const xercesc::DOMElement& element, ::xml_schema::flags flags = 0,
                             ::xml_schema::container* container = nullptr)
         : ::xml_schema::type(element, flags | ::xml_schema::flags::base, container),
@@ -89,6 +92,7 @@ public:
     {
         if ((flags & ::xml_schema::flags::base) != 0)
             return;
+        std::vector<xercesc::DOMElement*> taken;
         xsd::cxx::xml::dom::parser<wchar_t> parser(element, true, false, false);
         for (; parser.more_content(); parser.next_content(false))
         {
@@ -98,8 +102,14 @@ public:
             if (name.namespace_().empty() ||
                 name.namespace_() == L"http://www.topografix.com/GPX/1/1")
                 break;
-            mAny.push_back(child);
+            if (child.getOwnerDocument() == mDocument.get())
+                taken.push_back(const_cast<xercesc::DOMElement*>(&child));
+            else
+                mAny.push_back(child);
         }
+        for (xercesc::DOMElement* child : taken)
+            mAny.push_back(
+                static_cast<xercesc::DOMElement*>(child->getParentNode()->removeChild(child)));
     }
     extensionsType(const extensionsType& other, ::xml_schema::flags flags = 0,
                    ::xml_schema::container* container = nullptr)
