@@ -3,11 +3,16 @@
 // database, beside the parser library parsing the same file as a validating DOM (the same schemas)
 // and serializing that DOM into a file. Prints our reading and writing as multiples of the parse
 // and of the serialization, and the peak heap of every run. A read that fails (the XML runtime's
-// memory cap, say) is reported as an error of its run. Our reading and writing hold about 25-29 KB
-// of heap per point (the bound tree gives each point's extensions a DOM document of its own), so
-// 10^6 points would need some 28 GB: not run here. Writing the extension elements in place (no
-// document and three copies per element) took writing from 19-23 x to 12 x the serialization;
-// freeing the parsed DOM once bound took reading from 2.6-3.5 x to 2.1-2.7 x the parse.
+// memory cap, say) is reported as an error of its run.
+//
+// The extensions of a tree share one document (the parsed DOM when reading, their elements
+// taken out of it) instead of a DOM document each: peak heap of reading went from 2.87 GB and
+// 2.45 GB (3.4 x and 5.8 x the DOM's) to 0.98 GB and 0.57 GB (1.2 x and 1.3 x), of writing
+// from 2.90 GB and 2.47 GB to 1.61 GB and 0.75 GB (1.9 x and 1.8 x); reading is 1.7-1.8 x the
+// parse (before: 2.0-2.2 x), writing 10-13 x the serialization (before: 12 x; it builds the
+// tree and a DOM of it first). 10^6 points are not run: the DOM of the file alone (some 8 GB in
+// mode 0, 4 GB in mode 1) is far above the XML runtime's 1 GB cap, which our reading and
+// writing, being DOM based, stay under only up to about 10^5 points of mode 0.
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "GLO/glo_Time.h"

@@ -76,8 +76,10 @@ endfunction()
 # target namespace mapped to the C++ namespace <namespace>; the bindings use wide
 # characters and can be serialized. Editing the XSD regenerates them. The generated .cpp
 # files are appended to <variable>; include the headers as "<dir>/<prefix>_<schema>.h".
+# CUSTOM <schema>=<type>=<header>... : the schema's <type> is the hand-written class of that
+# header (included at the end of the generated one) instead of a generated class.
 function(kelvane_xsd_sources variable)
-  cmake_parse_arguments(K "" "FOLDER" "SCHEMAS" ${ARGN})
+  cmake_parse_arguments(K "" "FOLDER" "SCHEMAS;CUSTOM" ${ARGN})
   find_program(XSDCXX_PROGRAM xsdcxx REQUIRED)
   string(TOLOWER ${K_FOLDER} prefix)
   set(output ${KELVANE_GENERATED_DIR}/${K_FOLDER})
@@ -90,10 +92,16 @@ function(kelvane_xsd_sources variable)
     set(xsd ${KELVANE_RESOURCES_DIR}/${schema}.xsd)
     file(STRINGS ${xsd} uri REGEX "targetNamespace=\"[^\"]+\"")
     string(REGEX REPLACE ".*targetNamespace=\"([^\"]+)\".*" "\\1" uri "${uri}")
+    set(custom)
+    foreach(type IN LISTS K_CUSTOM)
+      if(type MATCHES "^${schema}=([^=]+)=(.+)$")
+        list(APPEND custom --custom-type ${CMAKE_MATCH_1} --hxx-epilogue "#include \"${CMAKE_MATCH_2}\"")
+      endif()
+    endforeach()
     add_custom_command(
       OUTPUT ${output}/${prefix}_${schema}.h ${output}/${prefix}_${schema}.cpp
       COMMAND ${XSDCXX_PROGRAM} cxx-tree --std c++11 --char-type wchar_t
-        --generate-serialization --generate-wildcard --root-element-all
+        --generate-serialization --generate-wildcard --root-element-all ${custom}
         --namespace-map ${uri}=${namespace}
         --hxx-regex "/.+/${prefix}_${schema}.h/" --cxx-regex "/.+/${prefix}_${schema}.cpp/"
         --hxx-prologue-file ${CMAKE_SOURCE_DIR}/cmake/xsd_HeaderPrologue.h

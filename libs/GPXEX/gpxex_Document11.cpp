@@ -2,6 +2,7 @@
 
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_Exception.h"
+#include "GPXEX/gpxex_ExtensionsType.h"
 #include "GPXEX/gpxex_GPXv11.h"
 #include "GPXEX/gpxex_MemoryGuard.h"
 #include "GPXEX/gpxex_Utilities.h"
@@ -140,7 +141,12 @@ Document11_t::~Document11_t()
 void Document11_t::GetFromDatabase(const odb::Database_t& database,
                                    const thr::CancelRequested_t& cancel)
 {
-    GuardMemory<Exception_t>([&] { GetFromDatabaseImpl(database, cancel); });
+    GuardMemory<Exception_t>(
+        [&]
+        {
+            const SharedExtensionsDocument_t shared(SharedExtensionsDocument_t::NewDocument());
+            GetFromDatabaseImpl(database, cancel);
+        });
 }
 
 void Document11_t::SendToDatabase(odb::Database_t& database,

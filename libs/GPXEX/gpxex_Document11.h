@@ -67,6 +67,7 @@ public:
 
     // A new tree: creator, metadata (the maker's link, the database's bounds when it has
     // extents, the time), then the user waypoints, the routes and the tracks in key order.
+    // The extensions of the tree share one document (SharedExtensionsDocument_t).
     void GetFromDatabase(const odb::Database_t& database,
                          const thr::CancelRequested_t& cancel) override;
     void SendToDatabase(odb::Database_t& database,

@@ -2,6 +2,7 @@
 
 #include "GPXEX/gpxex_Document11.h"
 #include "GPXEX/gpxex_Exception.h"
+#include "GPXEX/gpxex_ExtensionsType.h"
 #include "GPXEX/gpxex_GPXv11.h"
 #include "GPXEX/gpxex_MemoryGuard.h"
 #include "GPXEX/gpxex_Namespaces.h"
@@ -32,14 +33,17 @@ namespace
 constexpr wchar_t gcTempPrefix[] = L"gpx";
 constexpr wchar_t gcInvalidCharacter[] = L"invalid character";
 
-// The validated DOM bound to the GPX 1.1 tree; the DOM is freed once bound, since nothing
-// reads it after.
+// The validated DOM bound to the GPX 1.1 tree. The extension elements are taken out of the
+// DOM into the tree, so the DOM lives as long as the tree when it has any, and is freed once
+// bound when it has none.
 glo::AutoPtr<DocumentIntf_t> BuildDocument(xml::Reader_t& reader)
 {
-    xml_schema::dom::unique_ptr<xercesc::DOMDocument> dom(reader.Document().Release());
+    const std::shared_ptr<xercesc::DOMDocument> dom(
+        reader.Document().Release(), [](xercesc::DOMDocument* document) { document->release(); });
     try
     {
-        glo::AutoPtr<gpx11::gpxType> tree(gpx11::gpx(std::move(dom)).release());
+        const SharedExtensionsDocument_t shared(dom);
+        glo::AutoPtr<gpx11::gpxType> tree(gpx11::gpx(*dom).release());
         return glo::AutoPtr<DocumentIntf_t>(new Document11_t(tree));
     }
     catch (const xml_schema::exception& error)

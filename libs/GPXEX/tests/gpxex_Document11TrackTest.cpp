@@ -323,6 +323,23 @@ TEST_F(Document11TrackTest, PointExtensionsAreWrittenByMode)
             << c.name;
 }
 
+// The tree made for writing keeps the extension elements of all its points in one document.
+TEST_F(Document11TrackTest, PointExtensionsOfAWrittenTreeShareOneDocument)
+{
+    odb::Trackpoint_t point(Position(1, 2));
+    point.mHeartRate = std::uint8_t(80);
+    odb::Database_t database = WithPoint(point);
+    database.trk_insert(Key(L"U"), database.trk_begin()->second);
+    Document11_t document(WriteExtensionMode_t::Both);
+    document.GetFromDatabase(database, mNever);
+    ASSERT_EQ(document.Gpx().trk().size(), 2u);
+    const auto& first = document.Gpx().trk()[0].trkseg()[0].trkpt()[0].extensions();
+    const auto& second = document.Gpx().trk()[1].trkseg()[0].trkpt()[0].extensions();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->any().size(), 2u);
+    EXPECT_EQ(&first->dom_document(), &second->dom_document());
+}
+
 TEST_F(Document11TrackTest, TemperatureWrittenAsBothComesBackAsAirTemperature)
 {
     odb::Trackpoint_t point(Position(1, 2));

@@ -146,6 +146,26 @@ TEST_F(ReadDocumentTest, WaypointExtensionsAreFoundInTheTree)
     EXPECT_FALSE(waypoints[1].extensions());
 }
 
+// The extensions of a read tree keep their elements in one document; a copy made later has
+// its own and finds the same extension.
+TEST_F(ReadDocumentTest, ExtensionsOfTheTreeShareOneDocument)
+{
+    const glo::AutoPtr<DocumentIntf_t> document =
+        ReadDocument(File(Gpx11(gcWaypoints + gcWaypoints)));
+    const gpx11::gpxType::wpt_sequence& waypoints = Tree(document).wpt();
+    ASSERT_EQ(waypoints.size(), 4u);
+    ASSERT_TRUE(waypoints[0].extensions() && waypoints[2].extensions());
+    const xercesc::DOMDocument& shared = waypoints[0].extensions()->dom_document();
+    EXPECT_EQ(&waypoints[2].extensions()->dom_document(), &shared);
+
+    const gpx11::extensionsType copy(*waypoints[2].extensions());
+    EXPECT_NE(&copy.dom_document(), &shared);
+    const auto v3 =
+        FindExtension<gpxx3::WaypointExtension_t>(copy.any(), gcGpxx3Namespace, gcGpxxWptExtName);
+    ASSERT_NE(v3.get(), nullptr);
+    EXPECT_EQ(*v3->Address()->City(), L"Bern");
+}
+
 TEST_F(ReadDocumentTest, Gpx10FileReadsAsGpx11)
 {
     const std::string text =
