@@ -358,9 +358,18 @@ namespace
 }
 } // namespace
 
+// g++ names the address sanitizer with a macro, clang with a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVANE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 TEST(PolygonSetDeathTest, AFailedAllocationThrowsAndLeavesThePolygonAsItWas)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KELVANE_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
 #endif
     EXPECT_EXIT(AddContourBeyondTheLimit(), testing::ExitedWithCode(3), "");

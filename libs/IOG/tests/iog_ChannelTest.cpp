@@ -234,13 +234,13 @@ TEST_F(Channel_t_, TheMapSetFileReplacesTheLocalOneOnlyWhenWhole)
     FakeLink_t next;
     StartUp(next);
     Channel_t fresh(next);
-    const std::size_t piece = iol::gcMaxBodyBytes - 4;
+    constexpr std::size_t piece = iol::gcMaxBodyBytes - 4;
     const auto frames = static_cast<std::uint16_t>(gcMaxMapSetBytes / piece + 1);
     next.Script(iol::Frame_t(
         gcRecords, {static_cast<std::uint8_t>(frames), static_cast<std::uint8_t>(frames >> 8)}));
     for (std::uint32_t i = 0; i < frames; ++i)
         next.Script(std::function<iol::Frame_t()>(
-            [i, piece]
+            [i]
             { return FileData(static_cast<std::uint32_t>(i * piece), std::string(piece, 'm')); }));
     EXPECT_THROW(fresh.GetMaps(path, mProgress), ioa::Exception_t);
     EXPECT_EQ(folder.Read("maps.bin"), "first second");

@@ -101,7 +101,10 @@ public:
         const auto found = identifiers.find({dataType, direction});
         return found == identifiers.end() ? std::vector<std::wstring>() : found->second;
     }
-    const xml::Document_t& XmlDeviceDocument() const override { glo::Assert_t(__FILE__, __LINE__); }
+    const xml::Document_t& XmlDeviceDocument() const override
+    {
+        throw glo::Assert_t(__FILE__, __LINE__);
+    }
     glo::Optional_t<std::wstring> PathForUpdateFilename(const std::wstring&) const override
     {
         return {};
@@ -124,11 +127,11 @@ public:
     }
     glo::Optional_t<mstorcm1::CustomMapsExtension_t> CustomMapsExtension() const override
     {
-        glo::Assert_t(__FILE__, __LINE__);
+        throw glo::Assert_t(__FILE__, __LINE__);
     }
     glo::Optional_t<mstordx2::DeviceExtension_t> DeviceExtension() const override
     {
-        glo::Assert_t(__FILE__, __LINE__);
+        throw glo::Assert_t(__FILE__, __LINE__);
     }
 
 private:

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <fstream>
 #include <regex>
 
@@ -96,7 +98,9 @@ TEST_F(ImageTest, OnlyAFourEntryVersionIsKept)
         SetTags(mPhoto,
                 [&](Exiv2::ExifData& exif)
                 {
-                    Exiv2::Value::AutoPtr version = Exiv2::Value::create(Exiv2::unsignedByte);
+                    // Exiv2 0.27 hands out a std::auto_ptr: taken over at once.
+                    const std::unique_ptr<Exiv2::Value> version(
+                        Exiv2::Value::create(Exiv2::unsignedByte).release());
                     version->read(bytes);
                     exif.add(Exiv2::ExifKey("Exif.GPSInfo.GPSVersionID"), version.get());
                 });
