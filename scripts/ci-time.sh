@@ -31,7 +31,7 @@ run() {
   # The step lines read "==> <step> (m:ss so far, processor m:ss)": each step lasts until the
   # next one begins.
   awk '/^==> / {
-         i = index($0, " ("); split(substr($0, i + 2), t, /[^0-9]+/);
+         match($0, / \([0-9]+:[0-9]+ so far/); i = RSTART; split(substr($0, i + 2), t, /[^0-9]+/);
          now = t[1] * 60 + t[2]; cpu = t[3] * 60 + t[4];
          if (step != "") printf "  %-45s %5d s wall %6d s processor\n", step, now - last, cpu - lastcpu;
          step = substr($0, 5, i - 5); last = now; lastcpu = cpu }' \

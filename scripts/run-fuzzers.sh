@@ -11,6 +11,9 @@ build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:?seconds}
 jobs=${JOBS:-$(nproc)}
 runs="$build/fuzz-runs"
+# Reports name function, file and line.
+symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true)
+[ -z "$symbolizer" ] || export ASAN_SYMBOLIZER_PATH="$symbolizer" UBSAN_SYMBOLIZER_PATH="$symbolizer"
 rm -rf "$runs"
 mkdir -p "$runs"
 

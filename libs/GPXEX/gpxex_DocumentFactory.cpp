@@ -205,6 +205,11 @@ glo::AutoPtr<DocumentIntf_t> ReadAnyVersion(const std::wstring& path)
             throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
         return ReadRepaired(working, error.Reason());
     }
+    catch (const xml::DomException_t& error)
+    {
+        // The parser's document builder refusing what the file holds: a file it cannot read.
+        throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
+    }
 }
 } // namespace
 

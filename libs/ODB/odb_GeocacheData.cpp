@@ -2,6 +2,7 @@
 
 #include "BIN/bin_stringstream.h"
 #include "GEO/geo_Stack.h"
+#include "GEO/geo_Stream.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "ODB/odb_DatabaseInfo.h"
@@ -58,12 +59,10 @@ void ReadItem(doc::Input_t& in, GeocacheData_t::TravelBug_t& bug)
     in.Stream() >> bug.name >> bug.id >> bug.ref;
 }
 
+// A latitude out of range marks the stream bad, as every position read does.
 void ReadItem(doc::Input_t& in, geo::Position_t& position)
 {
-    std::int32_t lat = 0;
-    std::int32_t lon = 0;
-    in.Stream() >> lat >> lon;
-    position = geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
+    in >> position;
 }
 
 template <class T> void ReadList(doc::Input_t& in, std::vector<T>& list, std::uint32_t size);

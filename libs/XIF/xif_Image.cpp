@@ -256,6 +256,10 @@ private:
             lon = -lon;
         if (latitudeRef->toString() == "S")
             lat = -lat;
+        // Degrees beyond the poles or the date line are no position (the negated test also
+        // turns away what is not a number).
+        if (!(std::abs(lat) <= 90.0 && std::abs(lon) <= 180.0))
+            return;
         mPosition = geo::Position_t(geo::Semicircle_t(DegreesToSemicircles(lat)),
                                     geo::Semicircle_t(DegreesToSemicircles(lon)));
     }

@@ -91,6 +91,11 @@ void WriterImpl_t::Write(OStream_t& stream, const DomDocument_t& document)
     {
         ConvertXmlException(e, std::wstring());
     }
+    catch (const xercesc::DOMException& e)
+    {
+        // The serializer's own failures (DOMLSException among them).
+        ConvertDomException(e, std::wstring());
+    }
     if (!written || mHandler.ErrorSeen())
         throw Exception_t(__FILE__, __LINE__,
                           L"The document could not be written completely. " + mHandler.Message());
