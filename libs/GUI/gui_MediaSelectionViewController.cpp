@@ -1,5 +1,7 @@
 #include "GUI/gui_MediaSelectionViewController.h"
 
+#include "WIN/win_RegularFile.h"
+
 #include <QAbstractListModel>
 #include <QFile>
 #include <QImageReader>
@@ -9,8 +11,6 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,13 +37,12 @@ QImage Placeholder()
 // block or never end), scaled while it is decoded; a null image for anything else.
 QImage FileThumbnail(const QString& path, int size)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::uint64_t bytes = 0;
+    const int fd = win::OpenRegularFile(QFile::encodeName(path).constData(), bytes);
     if (fd < 0)
         return {};
-    struct stat status = {};
     QFile file;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
     {
         ::close(fd);
         return {};

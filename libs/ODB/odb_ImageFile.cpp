@@ -4,13 +4,12 @@
 #include "GLO/glo_String.h"
 #include "WIN/win_AppWorkspace.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_RegularFile.h"
 #include "WIN/win_WPath.h"
 
 #include <algorithm>
 #include <array>
 #include <cwctype>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace odb
@@ -24,17 +23,14 @@ const std::array<std::wstring, 7> gcImageExtensions = {L".GIF", L".JPE", L".JPEG
 // An open descriptor of a regular file within the cap and its size, or -1.
 int OpenImageFile(const std::wstring& path, std::uint64_t& size)
 {
-    const int file = ::open(glo::Utf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int file = win::OpenRegularFile(path, size);
     if (file < 0)
         return -1;
-    struct stat status = {};
-    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
-        static_cast<std::uint64_t>(status.st_size) > gcMaxImageFileBytes)
+    if (size > gcMaxImageFileBytes)
     {
         ::close(file);
         return -1;
     }
-    size = static_cast<std::uint64_t>(status.st_size);
     return file;
 }
 } // namespace

@@ -15,6 +15,7 @@
 #include "WIN/win_FileTimes.h"
 #include "WIN/win_FoundFile.h"
 #include "WIN/win_PathNames.h"
+#include "WIN/win_RegularFile.h"
 #include "WIN/win_ResourceString.h"
 
 #include <fcntl.h>
@@ -76,16 +77,12 @@ CommunicationsError_t NotAFile(std::uint16_t line, const std::wstring& path)
 // without blocking, so that a named pipe or a device node on a volume cannot hang the caller.
 std::optional<std::uint64_t> RegularFileSize(const std::wstring& path)
 {
-    const int fd =
-        ::open(glo::Utf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    std::uint64_t size = 0;
+    const int fd = win::OpenRegularFile(path, size, O_NOFOLLOW);
     if (fd < 0)
         return std::nullopt;
-    struct stat status = {};
-    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     ::close(fd);
-    if (!regular)
-        return std::nullopt;
-    return static_cast<std::uint64_t>(status.st_size);
+    return size;
 }
 
 // A regular file, itself no link; nothing is opened.

@@ -2,9 +2,8 @@
 
 #include "GLO/glo_String.h"
 #include "POI/poi_Exception.h"
+#include "WIN/win_RegularFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,18 +31,11 @@ std::wstring OpenFailure(int error)
 
 RegularFile_t::RegularFile_t(const std::wstring& path) : mPath(path)
 {
-    mFd = ::open(glo::Utf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    mFd = win::OpenRegularFile(path, mSize);
+    if (mFd == win::gcNotRegularFile)
+        throw Exception_t(__FILE__, __LINE__, path + L" is not a file");
     if (mFd < 0)
         throw SourceError_t(__FILE__, __LINE__, path, 0, OpenFailure(errno));
-    struct stat status = {};
-    if (::fstat(mFd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
-    {
-        ::close(mFd);
-        throw Exception_t(__FILE__, __LINE__, path + L" is not a file");
-    }
-    // A regular file never blocks; reads go on as usual.
-    ::fcntl(mFd, F_SETFL, ::fcntl(mFd, F_GETFL) & ~O_NONBLOCK);
-    mSize = static_cast<std::uint64_t>(status.st_size);
 }
 
 RegularFile_t::~RegularFile_t()

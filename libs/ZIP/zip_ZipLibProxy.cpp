@@ -2,11 +2,10 @@
 
 #include "GLO/glo_String.h"
 #include "WIN/win_Encoding.h"
+#include "WIN/win_RegularFile.h"
 #include "ZIP/zip_Exception.h"
 #include "ZIP/zip_Utilities.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -42,17 +41,8 @@ std::uint32_t Le32(const unsigned char* bytes)
 // for reading, so it cannot block.
 int OpenRegularFile(const char* path, std::uint64_t& size)
 {
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
-    {
-        ::close(fd);
-        return -1;
-    }
-    size = static_cast<std::uint64_t>(status.st_size);
-    return fd;
+    const int fd = win::OpenRegularFile(path, size);
+    return fd < 0 ? -1 : fd;
 }
 
 // minizip's open for reading, over regular files only.

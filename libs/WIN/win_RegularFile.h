@@ -1,0 +1,19 @@
+#pragma once
+// Files named by outside input (users' folders, volumes, records) opened for reading only
+// when they are regular files: a named pipe, a device node or a folder named like one is
+// never opened in a way that could block, and never read.
+
+#include <cstdint>
+#include <string>
+
+namespace win
+{
+// OpenRegularFile's answer when the path names something other than a regular file.
+inline constexpr int gcNotRegularFile = -2;
+
+// A descriptor open for reading (close it with ::close) and the file's size when the path
+// names a regular file; -1 when it cannot be opened (errno tells why), gcNotRegularFile for
+// anything else. flags: further open(2) flags, O_NOFOLLOW for one.
+int OpenRegularFile(const char* path, std::uint64_t& size, int flags = 0);
+int OpenRegularFile(const std::wstring& path, std::uint64_t& size, int flags = 0);
+} // namespace win
