@@ -37,19 +37,11 @@ std::uint32_t Le32(const unsigned char* bytes)
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t(bytes[3]) << 24);
 }
 
-// A descriptor of the regular file and its size, or -1: a pipe or a device is never opened
-// for reading, so it cannot block.
-int OpenRegularFile(const char* path, std::uint64_t& size)
-{
-    const int fd = win::OpenRegularFile(path, size);
-    return fd < 0 ? -1 : fd;
-}
-
-// minizip's open for reading, over regular files only.
+// minizip's open for reading, over regular files only: a pipe or a device cannot block it.
 voidpf OpenRegularForReading(voidpf /*opaque*/, const void* filename, int /*mode*/)
 {
     std::uint64_t size = 0;
-    const int fd = OpenRegularFile(static_cast<const char*>(filename), size);
+    const int fd = win::OpenRegularFile(static_cast<const char*>(filename), size);
     if (fd < 0)
         return nullptr;
     std::FILE* file = ::fdopen(fd, "rb");
@@ -63,7 +55,7 @@ voidpf OpenRegularForReading(voidpf /*opaque*/, const void* filename, int /*mode
 bool IsEmptyArchive(const std::string& path)
 {
     std::uint64_t size = 0;
-    const int fd = OpenRegularFile(path.c_str(), size);
+    const int fd = win::OpenRegularFile(path.c_str(), size);
     if (fd < 0)
         return false;
     std::vector<unsigned char> bytes;
