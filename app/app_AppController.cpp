@@ -15,7 +15,6 @@
 #include "ODX/iom_VolumeQueries.h"
 #include "ODX/odx_Device.h"
 #include "ODX/odx_Finder.h"
-#include "ODX/odx_Registry.h"
 #include "POI/poi_Registry.h"
 #include "Pentavel/pv_PVSandboxBookmarks.h"
 #include "TUI/tui_MessageBox.h"
@@ -35,7 +34,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStackedWidget>
 #include <QTimer>
 
 #include <unistd.h>
@@ -51,7 +49,6 @@ namespace
 // Characters that may not appear in a destination name.
 constexpr wchar_t gcIllegalFileNameChars[] = L"#%&*|\\:<>?/.\"";
 const std::wstring gcDefaultDestinationName = L"POI";
-const std::wstring gcCancelledText = L"Kelvane was cancelled.";
 // Sound files named in the note before it ends with "...".
 constexpr std::size_t gcMaxNamedSounds = 3;
 // Sources left out of the build named on the Finish page.
@@ -128,23 +125,6 @@ void SetTextBlack(QWidget* widget, bool black)
     widget->setPalette(palette);
 }
 
-void SetShown(QPushButton* button, bool shown, bool enabled)
-{
-    button->setVisible(shown);
-    button->setEnabled(enabled);
-}
-
-void Store(win::RegValue_t<int>& setting, int value)
-{
-    setting.Set(value);
-    setting.Flush();
-}
-
-void Store(win::RegValue_t<std::wstring>& setting, const std::wstring& value)
-{
-    setting.Set(value);
-    setting.Flush();
-}
 // The sources the build left out, each with its reason ("<file>: no points").
 std::wstring LeftOutNote(const std::vector<std::wstring>& leftOut)
 {
@@ -235,213 +215,10 @@ void AppController::awakeFromNib()
     updateButtons();
 }
 
-std::wstring AppController::CurrentPage() const
-{
-    const QWidget* page = mWidgets.mPages->currentWidget();
-    return page != nullptr ? W(page->objectName()) : std::wstring();
-}
-
-void AppController::SelectPage(const std::wstring& id)
-{
-    if (auto* page = mWidgets.mPages->findChild<QWidget*>(Q(id), Qt::FindDirectChildrenOnly))
-        mWidgets.mPages->setCurrentWidget(page);
-}
-
 void AppController::ShowFinish(const std::wstring& text)
 {
     mWidgets.mFinishMsg->setText(Q(BreakableAnywhere(text)));
     SelectPage(L"Finish");
-    updateButtons();
-}
-
-void AppController::forwardClicked()
-{
-    try
-    {
-        ForwardStep();
-    }
-    catch (const glo::Exception_t& error)
-    {
-        mServices.reportException(error);
-        mServices.exit(1);
-    }
-}
-
-void AppController::ForwardStep()
-{
-    const WizardWidgets_t& w = mWidgets;
-    const std::wstring page = CurrentPage();
-    if (page == L"LoadOrRemove")
-    {
-        mLastDevice = odx::Registry().mLastDevice.Get();
-        if (w.mLoadRadio->checkedId() != 0)
-        {
-            populateRemoveDeviceList();
-            SelectDevice(w.mRemoveDeviceSelection, mLastDevice);
-            SelectPage(L"Remove");
-        }
-        else
-        {
-            w.mUnitSelection->setCurrentIndex(poi::Registry().mUnits.Get() == poi::eMetric ? 0 : 1);
-            w.mDirectoryField->setText(Q(poi::Registry().mDirectory.Get()));
-            SelectPage(L"Source");
-        }
-    }
-    else if (page == L"Remove")
-    {
-        const std::wstring name = W(w.mRemoveDeviceSelection->currentText());
-        Store(odx::Registry().mLastDevice, name);
-        mChosenDeviceName = name;
-        mDeviceChosen = EntryDevice(w.mRemoveDeviceSelection);
-        if (mDeviceChosen.Get() == nullptr)
-            return;
-        mChosenDeviceId = mDeviceChosen->UniqueDeviceId();
-        const int answer = mServices.dialogs->Alert(
-            Text(L"Removing custom POIs from device.", L"POI"),
-            Text(L"To reinstall your custom POIs you will need to run Kelvane again.  Are you "
-                 L"sure you want to proceed?",
-                 L"POI"),
-            {Text(L"Cancel"), Text(L"Remove")});
-        // Return answers the first button: it keeps the POIs.
-        if (answer != 1)
-            return;
-        SelectPage(L"Progress");
-        removeOpfFile();
-    }
-    else if (page == L"Source")
-    {
-        if (!validatePoiPath(W(w.mDirectoryField->text())))
-        {
-            mServices.dialogs->Tell(Text(L"The folder or file you selected does not exist."));
-            return;
-        }
-        mLocalSaveDir.clear();
-        createDefaultDestinationFilename();
-        populateDeviceList();
-        SelectDevice(w.mDeviceSelection, mLastDevice);
-        const int units = w.mUnitSelection->currentIndex() == 0 ? poi::eMetric : poi::eStatute;
-        Store(poi::Registry().mUnits, units);
-        mat::Units().DistUnitsType(units == poi::eMetric ? mat::DistUnitsMetric
-                                                         : mat::DistUnitsStatute);
-        mSpeedFormatter.setMaximum(poi::gcMaxAlertSpeed);
-        mDistanceFormatter.setMaximum(poi::gcMaxAlertDistance);
-        SelectPage(L"Destination");
-    }
-    else if (page == L"Destination")
-    {
-        ForwardFromDestination();
-        return;
-    }
-    else if (page == L"Mode")
-    {
-        initializeOpfFile();
-        if (w.mInputSelection->currentIndex() != 0)
-        {
-            Store(poi::Registry().mLevel, 0);
-            StartBuild();
-        }
-        else
-        {
-            Store(poi::Registry().mLevel, 1);
-            if (mOpfFileBuilder->Files().empty())
-                StartBuild();
-            else
-            {
-                mFileItr = mOpfFileBuilder->Files().begin();
-                refreshManualTab();
-                SelectPage(L"Manual");
-            }
-        }
-    }
-    else if (page == L"Manual")
-    {
-        saveFileChanges();
-        if (++mFileItr == mOpfFileBuilder->Files().end())
-            StartBuild();
-        else
-            refreshManualTab();
-    }
-    else if (page == L"Finish")
-        mWindow->close();
-    updateButtons();
-}
-
-void AppController::ForwardFromDestination()
-{
-    const WizardWidgets_t& w = mWidgets;
-    const std::wstring title = W(w.mDeviceSelection->currentText());
-    const Device_t device = EntryDevice(w.mDeviceSelection);
-    if (device.Get() == nullptr)
-    {
-        mDeviceChosen = Device_t();
-        mChosenDeviceName.clear();
-        // The chooser opens in the folder used last.
-        const std::optional<std::wstring> folder =
-            mServices.dialogs->ChooseFolder(Text(L"Select the folder to save the OPF file to"),
-                                            poi::Registry().mSaveDirectory.Get());
-        if (!folder)
-            return;
-        mLocalSaveDir = *folder;
-        Store(poi::Registry().mSaveDirectory, mLocalSaveDir);
-    }
-    else
-    {
-        Store(odx::Registry().mLastDevice, title);
-        mChosenDeviceName = title;
-        mDeviceChosen = device;
-        mChosenDeviceId = device->UniqueDeviceId();
-        mLocalSaveDir.clear();
-    }
-    if (checkFileExists())
-    {
-        const int answer = mServices.dialogs->Alert(
-            Text(L"Creating POI file..."), Text(L"A file with this name already exists."),
-            {Text(L"Rename"), Text(L"Overwrite"), Text(L"Cancel")});
-        // Return answers the first button: it keeps the existing file.
-        if (answer == 2)
-        {
-            ShowFinish(Text(gcCancelledText));
-            return;
-        }
-        if (answer == 0)
-        {
-            w.mDestinationFilename->setFocus();
-            updateButtons();
-            return;
-        }
-    }
-    w.mInputSelection->setCurrentIndex(poi::Registry().mLevel.Get() != 0 ? 0 : 1);
-    SelectPage(L"Mode");
-    updateButtons();
-}
-
-void AppController::StartBuild()
-{
-    SelectPage(L"Progress");
-    mOpfSendStarted = true;
-    createOpfFile();
-}
-
-void AppController::backClicked()
-{
-    const std::wstring page = CurrentPage();
-    if (page == L"Remove" || page == L"Source")
-        SelectPage(L"LoadOrRemove");
-    else if (page == L"Destination")
-        SelectPage(L"Source");
-    else if (page == L"Mode")
-        SelectPage(L"Destination");
-    else if (page == L"Manual")
-    {
-        saveFileChanges();
-        if (mFileItr == mOpfFileBuilder->Files().begin())
-            SelectPage(L"Mode");
-        else
-        {
-            --mFileItr;
-            refreshManualTab();
-        }
-    }
     updateButtons();
 }
 
@@ -476,48 +253,6 @@ void AppController::displayMessageSheetWithText(const std::wstring& text)
 {
     mWidgets.mMessageField->setText(Q(text));
     mWidgets.mMessageWindow->open();
-}
-
-void AppController::updateButtons()
-{
-    const WizardWidgets_t& w = mWidgets;
-    const std::wstring page = CurrentPage();
-    if (page == L"LoadOrRemove")
-    {
-        SetShown(w.mBack, false, false);
-        w.mForward->setEnabled(true);
-    }
-    else if (page == L"Remove" || page == L"Source")
-    {
-        SetShown(w.mBack, true, true);
-        w.mBack->setDefault(false);
-        const bool noDevice = w.mRemoveDeviceSelection->count() == 0;
-        w.mForward->setEnabled(page == L"Remove" ? !noDevice
-                                                 : !w.mDirectoryField->text().isEmpty());
-        w.mNoRemoveDeviceMsg->setVisible(noDevice);
-    }
-    else if (page == L"Destination")
-    {
-        w.mBack->setEnabled(true);
-        w.mForward->setEnabled(!w.mDestinationFilename->text().isEmpty());
-    }
-    else if (page == L"Mode")
-    {
-        w.mBack->setEnabled(true);
-        w.mForward->setEnabled(true);
-    }
-    else if (page == L"Progress")
-    {
-        SetShown(w.mBack, false, false);
-        SetShown(w.mForward, false, false);
-    }
-    else if (page == L"Finish")
-    {
-        SetShown(w.mBack, false, false);
-        SetShown(w.mForward, true, true);
-        w.mForward->setText(Q(Text(L"Done")));
-        w.mForward->setDefault(false);
-    }
 }
 
 glo::SmartPtr_t<odx::Finders_t> AppController::deviceFinders() const
@@ -622,19 +357,6 @@ void AppController::updateConnectedDevices()
     if (mOpfSendStarted)
         return;
     QTimer::singleShot(mServices.refreshDelayMs, this, &AppController::populateDeviceListTimerCall);
-}
-
-void AppController::populateDeviceListTimerCall()
-{
-    const std::wstring page = CurrentPage();
-    if (page != L"Destination" && page != L"Remove")
-        return;
-    if (win::IsAppSandboxed())
-        checkForDevicesNotBookmarked();
-    if (page == L"Destination")
-        populateDeviceList();
-    else
-        populateRemoveDeviceList();
 }
 
 void AppController::usbGpsConnectionChange(const std::wstring&, void* controller)
@@ -839,7 +561,7 @@ void AppController::progressPercentChange(int percent, const std::wstring& messa
 
 void AppController::cancelled()
 {
-    ShowFinish(Text(gcCancelledText));
+    ShowFinish(Text(L"Kelvane was cancelled."));
 }
 
 std::wstring AppController::getFinishedMsg(const std::wstring& base) const

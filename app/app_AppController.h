@@ -143,11 +143,26 @@ private:
     void awakeFromNib();
     // Makes the USB notifier for the configured vendor id; without USB events when it fails.
     void WatchUsbDevices();
-    void ForwardStep();
-    void ForwardFromDestination();
-    void StartBuild();
-    std::wstring CurrentPage() const;
+    // The row of each page of the wizard: its buttons, its Next and Back, its device list
+    // (app_WizardPages.h; the table is in app_WizardPages.cpp).
+    struct Page_t;
+    // The row of the page of that identifier; none for an unknown one.
+    static const Page_t* FindPage(const std::wstring& id);
+    // The row of the shown page; none before a page is shown.
+    const Page_t* CurrentPage() const;
     void SelectPage(const std::wstring& id);
+    void ForwardStep();
+    // Next on each page.
+    void NextFromLoadOrRemove();
+    void NextFromRemove();
+    void NextFromSource();
+    void NextFromDestination();
+    void NextFromMode();
+    void NextFromManual();
+    void NextFromFinish();
+    // Back on the per-file page: the file before; false on the first file, which Back leaves.
+    bool BackThroughFiles();
+    void StartBuild();
     void ShowFinish(const std::wstring& text);
     void SetIndeterminate(const std::wstring& progressText);
     // Takes what the user typed into a value field (limited by its formatter).

@@ -2,10 +2,11 @@
 """Fails on any #include "X/..." of a library folder that the including file may not use.
 
 The allowed table comes from the build files alone: a library folder may include its own
-target's folders and those of the targets it links (libs/CMakeLists.txt, kelvane_library),
-transitively; its tests/ and linux/ sub-folders follow its row, and tests/ may also include
-the shared test support (libs/TST), which every test program links. A benchmark or fuzz program
-(bench/ and fuzz/, kelvane_bench and kelvane_fuzz) follows the rows of the targets it links.
+target's folders and those of the targets it links (libs/CMakeLists.txt, kelvane_library, and
+the files it includes), transitively; its tests/ and linux/ sub-folders follow its row, and
+tests/ may also include the shared test support (libs/TST), which every test program links. A
+benchmark or fuzz program (bench/ and fuzz/, kelvane_bench and kelvane_fuzz) follows the rows
+of the targets it links.
 A top-level folder of classes above the libraries (Pentavel/) follows the rows of the targets
 its CMakeLists.txt names in `target_link_libraries(<its library> PUBLIC ...)`.
 Prints the table with --table.
@@ -22,13 +23,27 @@ KEYS = {"FOLDERS", "FOLDER", "SCHEMAS", "LINKS", "PRIVATE_LINKS", "SANITIZE", "S
 # Every test program links the shared test support as well.
 TEST_SUPPORT = "tst"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+# A CMake file that libs/CMakeLists.txt reads in place (a library's generated sources).
+INCLUDE_FILE = re.compile(r"\binclude\(\s*([^)\s$]+)\s*\)")
 # Top-level folders holding one library each, with the name of that library's target.
 TOP_FOLDERS = {"Pentavel": "pentavel"}
 
 
-def calls(path):
+def text_of(path, folder):
+    """The file without comments, each include() of a file of the tree replaced by its text
+    (CMake finds a relative one in the folder of the CMakeLists.txt being read)."""
     with open(path, encoding="utf-8") as f:
         text = re.sub(r"#[^\n]*", "", f.read())
+
+    def included(m):
+        name = os.path.join(folder, m.group(1))
+        return text_of(name, folder) if os.path.isfile(name) else m.group(0)
+
+    return INCLUDE_FILE.sub(included, text)
+
+
+def calls(path):
+    text = text_of(path, os.path.dirname(path))
     for m in CALL.finditer(text):
         words = m.group(2).split()
         args, key = {}, None
