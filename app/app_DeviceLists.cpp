@@ -1,14 +1,9 @@
 #include "app_DeviceLists.h"
 
-#include "ODX/odx_Capability.h"
 #include "ODX/odx_MtpDeviceFinder.h"
-#include "ODX/odx_MtpDevices.h"
 #include "ODX/odx_OrveltMassStorageFinder.h"
-#include "ODX/odx_OrveltXmlDevice.h"
 #include "ODX/odx_ProxyOrveltMassStorageFinder.h"
-#include "ODX/odx_RemovableMedia.h"
 #include "ODX/odx_RemovableMediaFinder.h"
-#include "ODX/odx_WriteAccess.h"
 #include "Pentavel/pv_PVSandboxBookmarks.h"
 #include "WIN/win_Utilities.h"
 
@@ -42,16 +37,6 @@ glo::SmartPtr_t<odx::Finders_t> DefaultDeviceFinders()
 
 bool TakesCustomPoiFile(const odx::Device_t& device)
 {
-    if (device.Capabilities().count(odx::Capability_t::eCustomPoiToDevice) == 0)
-        return false;
-    // MTP storages pass the class tests below but are not offered.
-    if (dynamic_cast<const odx::OrveltMtpDevice_t*>(&device) != nullptr ||
-        dynamic_cast<const odx::MtpRemovableMedia_t*>(&device) != nullptr)
-        return false;
-    if (dynamic_cast<const odx::OrveltXmlDevice_t*>(&device) != nullptr)
-        return true;
-    const auto* card = dynamic_cast<const odx::RemovableMedia_t*>(&device);
-    return card != nullptr && !card->VolumePrefix().empty() &&
-           odx::IsWritable(card->VolumePrefix());
+    return device.TakesCustomPoiFile();
 }
 } // namespace app

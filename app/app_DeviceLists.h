@@ -3,6 +3,7 @@
 // a custom POI file.
 
 #include "GLO/glo_SmartPtr.h"
+#include "ODX/odx_Device.h"
 #include "ODX/odx_Finder.h"
 
 #include <functional>
@@ -16,8 +17,9 @@ using MakeFinders_t = std::function<glo::SmartPtr_t<odx::Finders_t>()>;
 // device volumes.
 glo::SmartPtr_t<odx::Finders_t> DefaultDeviceFinders();
 
-// Capability 27 on a volume with a description, or on a plain volume mounted for writing.
-// Serial-protocol devices are not listed: they take no custom POI file yet; nor are MTP
-// storages, described or plain.
+// Whether the lists offer the device, as the device itself answers (TakesCustomPoiFile of
+// odx::Device_t): capability 27 on a volume with a description, or on a plain volume mounted
+// for writing. Serial-protocol devices are not listed: they take no custom POI file yet; nor
+// are MTP storages, described or plain.
 bool TakesCustomPoiFile(const odx::Device_t& device);
 } // namespace app

@@ -2,6 +2,8 @@
 
 #include "GLO/glo_Assert.h"
 #include "ODX/odx_DeviceCache.h"
+#include "ODX/odx_FileLocationIntf.h"
+#include "ODX/odx_Identifiers.h"
 
 #include <algorithm>
 
@@ -243,6 +245,34 @@ FileLocationIntf_t& Device_t::GetFileLocationIntf()
 win::UniqueDeviceId_t Device_t::UniqueDeviceId() const
 {
     return win::UniqueDeviceId_t();
+}
+
+bool Device_t::TakesCustomPoiFile() const
+{
+    return false;
+}
+
+std::wstring Device_t::CustomPoiLocation(const std::wstring& name)
+{
+    const std::wstring location = GetFileLocationIntf().LocationForXfer(
+        gcCustomPOI, gcOPF, CustomPoiFolderPath(), name, XferDirection_t::eToDevice);
+    if (!location.empty())
+        return location;
+    return CustomPoiFolderPath() + L"/" + name + L"." + gcCustomPoiExtension;
+}
+
+std::vector<std::wstring> Device_t::CustomPoiLocations()
+{
+    std::vector<std::wstring> locations;
+    GetFileLocationIntf().LocationsForXfer(gcCustomPOI, gcOPF, CustomPoiFolderPath(),
+                                           gcCustomPoiDefaultName, XferDirection_t::eToDevice,
+                                           locations);
+    return locations;
+}
+
+std::wstring Device_t::MountedVolumeRoot() const
+{
+    return std::wstring();
 }
 
 bool Device_t::SupportsAny(const Capabilities_t& wanted) const

@@ -151,6 +151,25 @@ public:
     // None of the three parts set.
     virtual win::UniqueDeviceId_t UniqueDeviceId() const;
 
+    // Custom POI files (capability 27), as the wizard and the POI sender ask.
+    //
+    // Whether the wizard offers the device for custom POI files. False: serial-protocol
+    // devices take none yet, and MTP storages are not offered.
+    virtual bool TakesCustomPoiFile() const;
+    // The device path of the custom POI file of that name: the first place the locations give
+    // for "CustomPOI" in "OPF0.0" (CustomPoiFolderPath() and the name filling what is
+    // missing), else CustomPoiFolderPath()/<name>.opf. Empty where the device's description
+    // names no place. Only for a device with locations (GetFileLocationIntf).
+    virtual std::wstring CustomPoiLocation(const std::wstring& name);
+    // The files that may be custom POI files, in the order found: those the locations find
+    // for "CustomPOI" in "OPF0.0", or their one default (base name "poi"). Only for a device
+    // with locations.
+    virtual std::vector<std::wstring> CustomPoiLocations();
+    // The root of the mounted volume that the device's files are copied onto directly
+    // (odx::CopyFile, which checks the volume is there); empty where they go through the file
+    // interface. Empty.
+    virtual std::wstring MountedVolumeRoot() const;
+
     // True when Capabilities() and the wanted set share a value.
     bool SupportsAny(const Capabilities_t& wanted) const;
 };

@@ -185,4 +185,12 @@ std::wstring SonarFolderPath()
 {
     return L"Orvelt/Sonar_Recordings";
 }
+
+std::wstring CustomPoiFolderPath()
+{
+    return L"Orvelt/POI";
+}
+
+const std::wstring gcCustomPoiExtension = L"opf";
+const std::wstring gcCustomPoiDefaultName = L"poi";
 } // namespace odx

@@ -101,4 +101,9 @@ std::wstring CorvaineFolderPath();
 std::wstring GeotaggedPhotosJPEGFolderPath();
 std::wstring GeotaggedPhotosDCIMFolderPath();
 std::wstring SonarFolderPath();
+// The folder of custom POI files on a volume without a description ("Orvelt/POI"), their
+// extension ("opf") and the base name of the one file looked for where none is found.
+std::wstring CustomPoiFolderPath();
+extern const std::wstring gcCustomPoiExtension;
+extern const std::wstring gcCustomPoiDefaultName;
 } // namespace odx

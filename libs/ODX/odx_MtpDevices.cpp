@@ -119,6 +119,11 @@ bool OrveltMtpDevice_t::EnsureFileIsMarkedUnread(const std::wstring&) const
     return true;
 }
 
+bool OrveltMtpDevice_t::TakesCustomPoiFile() const
+{
+    return false;
+}
+
 InvalidOrveltMtpDevice_t::InvalidOrveltMtpDevice_t(const std::wstring& driveName,
                                                    const std::wstring& partNumber,
                                                    glo::AutoPtr<MtpXfer_t>& xfer)
@@ -177,6 +182,16 @@ MtpRemovableMedia_t::~MtpRemovableMedia_t() = default;
 void MtpRemovableMedia_t::ReceiveFitnessDatabase(odb::Database_t&, const XferTypes_t&, Cancel_t&,
                                                  XferProgress_t&, MessageBox_t&)
 {
+}
+
+bool MtpRemovableMedia_t::TakesCustomPoiFile() const
+{
+    return false;
+}
+
+std::wstring MtpRemovableMedia_t::MountedVolumeRoot() const
+{
+    return std::wstring();
 }
 
 void MtpRemovableMedia_t::InitCapabilities()

@@ -71,6 +71,8 @@ public:
     std::wstring XmlFilePath() const override;
     // True: the device marks files itself.
     bool EnsureFileIsMarkedUnread(const std::wstring& path) const override;
+    // False: MTP storages are not offered.
+    bool TakesCustomPoiFile() const override;
 
 private:
     glo::Optional_t<std::uint32_t> mUnitId;
@@ -107,6 +109,10 @@ public:
     void ReceiveFitnessDatabase(odb::Database_t& database, const XferTypes_t& types,
                                 Cancel_t& cancel, XferProgress_t& progress,
                                 MessageBox_t& messageBox) override;
+    // False: MTP storages are not offered.
+    bool TakesCustomPoiFile() const override;
+    // Empty: the files go through the storage's file interface, not onto its mirror folder.
+    std::wstring MountedVolumeRoot() const override;
 
 protected:
     // A card's set without linked photos (18), user-data synchronisation (21) and fitness

@@ -3,7 +3,9 @@
 #include "GLO/glo_TimeSpan.h"
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_Identifiers.h"
+#include "ODX/odx_ProxyOrveltMassStorageFinder.h"
 #include "ODX/odx_XmlDeviceLocations.h"
+#include "WIN/win_PathContainment.h"
 
 namespace odx
 {
@@ -58,5 +60,12 @@ bool OrveltMassStorage_t::EnsureFileIsMarkedUnread(const std::wstring& path) con
     if (!Xfer().FileExists(location))
         return true;
     return Xfer().ModificationDate(location, time);
+}
+
+std::wstring OrveltMassStorage_t::MountedVolumeRoot() const
+{
+    const std::wstring root = VolumePrefix();
+    const std::wstring& kept = ProxyDevicePath();
+    return !kept.empty() && win::LiesInside(kept, root) ? std::wstring() : root;
 }
 } // namespace odx

@@ -30,6 +30,9 @@ public:
     // the device reads the sent one. False when the sent file is missing or the time cannot
     // be set; true when there is nothing to set.
     bool EnsureFileIsMarkedUnread(const std::wstring& path) const override;
+    // The root, unless it lies in the proxy device folder (a device folder kept on disk is no
+    // mounted volume).
+    std::wstring MountedVolumeRoot() const override;
 
 private:
     std::wstring mDescriptionPath;

@@ -125,6 +125,17 @@ FileLocationIntf_t& OrveltXmlDevice_t::GetFileLocationIntf()
     return *mLocations;
 }
 
+bool OrveltXmlDevice_t::TakesCustomPoiFile() const
+{
+    return Capabilities().count(Capability_t::eCustomPoiToDevice) != 0;
+}
+
+std::wstring OrveltXmlDevice_t::CustomPoiLocation(const std::wstring& name)
+{
+    return GetFileLocationIntf().LocationForXfer(gcCustomPOI, gcOPF, CustomPoiFolderPath(), name,
+                                                 XferDirection_t::eToDevice);
+}
+
 const FileLocationIntf_t& OrveltXmlDevice_t::Locations() const
 {
     if (mLocations.get() == nullptr)

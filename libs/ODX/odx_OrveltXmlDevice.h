@@ -48,6 +48,11 @@ public:
     // Always empty.
     glo::AutoPtr<AsyncDeviceXferIntf_t>& GetAsyncFileXferIntf() override;
     FileLocationIntf_t& GetFileLocationIntf() override;
+    // With capability 27.
+    bool TakesCustomPoiFile() const override;
+    // Only the place the description gives; empty where it names none (an entry leading off
+    // the device is left out).
+    std::wstring CustomPoiLocation(const std::wstring& name) override;
 
     virtual std::wstring XmlFilePath() const = 0;
     // Of the device path as given (not made relative).

@@ -6,6 +6,7 @@
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_Identifiers.h"
 #include "ODX/odx_RemovableMediaLocations.h"
+#include "ODX/odx_WriteAccess.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_TransferPhase.h"
@@ -167,6 +168,25 @@ FileLocationIntf_t& RemovableMedia_t::GetFileLocationIntf()
 win::UniqueDeviceId_t RemovableMedia_t::UniqueDeviceId() const
 {
     return win::UniqueDeviceId_t{mUnitId, mVolumePath, mCardId};
+}
+
+bool RemovableMedia_t::TakesCustomPoiFile() const
+{
+    const std::wstring root = VolumePrefix();
+    return Capabilities().count(Capability_t::eCustomPoiToDevice) != 0 && !root.empty() &&
+           IsWritable(root);
+}
+
+std::vector<std::wstring> RemovableMedia_t::CustomPoiLocations()
+{
+    if (VolumePrefix().empty())
+        return {};
+    return LocationsForXfer(gcCustomPoiExtension, CustomPoiFolderPath(), gcCustomPoiDefaultName);
+}
+
+std::wstring RemovableMedia_t::MountedVolumeRoot() const
+{
+    return VolumePrefix();
 }
 
 void RemovableMedia_t::SendFile(fil::File_t& source, const std::wstring& destination,

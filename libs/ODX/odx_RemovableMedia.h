@@ -47,6 +47,13 @@ public:
     FileLocationIntf_t& GetFileLocationIntf() override;
     // No unit id; the volume path and the card id.
     win::UniqueDeviceId_t UniqueDeviceId() const override;
+    // With capability 27, on a volume whose root is known and mounted for writing.
+    bool TakesCustomPoiFile() const override;
+    // The files below CustomPoiFolderPath() (sub-folders included), or its default "poi.opf";
+    // nothing while the root is unknown.
+    std::vector<std::wstring> CustomPoiLocations() override;
+    // The volume path (empty while it is unknown).
+    std::wstring MountedVolumeRoot() const override;
 
     // The destination is made relative to the volume.
     virtual void SendFile(fil::File_t& source, const std::wstring& destination,

@@ -1,13 +1,14 @@
 #pragma once
 // The POI file sender: saves the built POI file into a folder, installs it on a device or
-// removes the custom POI files from one, on its worker thread, and reports to its client
-// (OpfFileSenderBridge_t) on the thread that owns it. Two families as for the builder: the
-// sender (owner) and its worker, each as interface, object, proxy and reference; operations
+// removes the custom POI files from one (poi_OpfSend.h), on its worker thread, and reports to
+// its client (OpfFileSenderBridge_t) on the thread that owns it. Two families as for the builder:
+// the sender (owner) and its worker, each as interface, object, proxy and reference; operations
 // from 4 in alphabetical order, the registration last.
 
 #include "GLO/glo_SmartPtr.h"
-#include "ODX/odx_Device.h"
 #include "POI/poi_OpfFileSenderBridge.h"
+#include "POI/poi_OpfSend.h"
+#include "POI/poi_SuccessText.h"
 #include "THR/thr_Interface.h"
 #include "THR/thr_LocalReference.h"
 #include "THR/thr_Object.h"
@@ -23,8 +24,6 @@
 namespace poi
 {
 class OpfFileSenderWorkerIntf_t;
-
-using DevicePtr_t = glo::SmartPtr_t<odx::Device_t>;
 
 class OpfFileSenderIntf_t : public thr::Interface_t
 {
@@ -224,27 +223,4 @@ private:
     OpfFileSenderWorker_t& mWorker;
 };
 
-// Saves the POI file into a folder: odx::CopyFile to base + ".opf" with a cancel test of its
-// own that nothing sets (the one given is not passed on). Throws as odx::CopyFile.
-void SavePoi(const std::wstring& source, const std::wstring& base,
-             const thr::CancelRequested_t& cancel, odx::XferProgress_t& progress);
-
-// The device path of the custom POI file of that name: the first "CustomPOI" location of
-// the format "OPF0.0" the device's locations give (folder "Orvelt/POI" and the name filling
-// what is missing); for a device without a description "Orvelt/POI/<name>.opf". A described
-// device that names no such location throws poi::Exception_t with a worded text.
-std::wstring CustomPoiLocation(odx::Device_t& device, const std::wstring& name);
-
-// Whether path + ".opf" exists on the computer.
-bool CheckIfFileExists(const std::wstring& path);
-// Whether the device holds a custom POI file of that name; false for a device without file
-// access (serial-protocol devices among them).
-bool CheckIfFileExistsOnDevice(const std::wstring& name, const DevicePtr_t& device);
-
-// "Congratulations. You have successfully installed %1$@ Points of Interest on your %2$@."
-// with the device's display name, and "... saved %1$@ Points of Interest to %2$@." with the
-// folder ("Point" for one); the count's digits grouped as the user's locale groups them;
-// string table "POI".
-std::wstring GetSuccessStr(const DevicePtr_t& device, std::uint32_t count);
-std::wstring GetSuccessStr(const std::wstring& folder, std::uint32_t count);
 } // namespace poi

@@ -4,15 +4,18 @@
 #include "POI/poi_OpfFileSender.h"
 #include "BIN/bin_stringstream.h"
 #include "ODX/odx_CopyFile.h"
+#include "ODX/odx_MtpDeviceFinder.h"
 #include "ODX/odx_OrveltDeviceFileFactory.h"
 #include "ODX/odx_OrveltMassStorage.h"
 #include "ODX/odx_RemovableMedia.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
+#include "ODX/tests/odx_FakeMtp.h"
 #include "ODX/tests/odx_TestSupport.h"
 #include "POI/poi_OpfFormat.h"
 #include "THR/thr_RunLoop.h"
 #include "TST/tst_ScratchFolder.h"
 #include "TST/tst_Threads.h"
+#include "TUI/tui_MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -370,6 +373,34 @@ TEST_F(SenderTest, ACancelEndsASendOnceAndLeavesNoFileButASaveRunsToItsEnd)
     Serve();
     EXPECT_EQ(client.ends, std::vector<std::wstring>{L"sent"});
     EXPECT_EQ(std::filesystem::file_size(scratch.Path("saved/Big.opf")), 16 * odx::gcCopyChunk);
+}
+
+// An MTP storage is no mounted volume, although its files have a mirror folder on the
+// computer: the file goes through the storage's file interface, and comes off it again.
+TEST_F(SenderTest, InstallsOnAndRemovesFromAnMtpMemoryCard)
+{
+    odx::test::FakeMtp_t fake;
+    auto& unit = fake.AddDevice(L"usb:1-2", L"Trail 500");
+    odx::SmartDevices_t found;
+    odx::MtpDeviceFinder_t(false).AppendSmartDevices(found, tui::DummyMessageBox());
+    ASSERT_EQ(found.size(), 1U);
+    const auto onUnit = [&unit]() -> std::string
+    {
+        for (const auto& [handle, object] : unit.Objects())
+            if (object.name == L"Cameras.opf")
+                return std::string(object.content.begin(), object.content.end());
+        return "none";
+    };
+
+    sender.SendNamedOpf(temp, found[0], L"Cameras");
+    Serve();
+    EXPECT_EQ(client.ends, std::vector<std::wstring>{L"sent"});
+    EXPECT_EQ(onUnit(), ours);
+
+    sender.RemoveOpf(temp, found[0]);
+    Serve();
+    EXPECT_EQ(client.ends, (std::vector<std::wstring>{L"sent", L"removed"}));
+    EXPECT_EQ(onUnit(), "none");
 }
 
 TEST_F(SenderTest, SuccessTextsNameTheCountAndTheDeviceOrFolder)

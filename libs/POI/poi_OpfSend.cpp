@@ -1,0 +1,226 @@
+#include "POI/poi_OpfSend.h"
+
+#include "FIL/fil_File.h"
+#include "ODX/odx_CopyFile.h"
+#include "ODX/odx_FileLocationIntf.h"
+#include "ODX/odx_Identifiers.h"
+#include "POI/poi_Exception.h"
+#include "POI/poi_Localized.h"
+#include "POI/poi_OpfFormat.h"
+#include "THR/thr_PhasedProgress.h"
+#include "THR/thr_TransferPhase.h"
+#include "WIN/win_FileException.h"
+#include "WIN/win_FileOperations.h"
+#include "WIN/win_PathContainment.h"
+#include "WIN/win_PathNames.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace poi
+{
+namespace
+{
+const std::wstring gcOpfExtension = L"opf";
+
+std::wstring SendFolderOf(const std::wstring& path)
+{
+    const std::size_t slash = path.rfind(L'/');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+// The path spelled as the disk spells it, as far as it exists.
+std::wstring DiskSpelling(const std::wstring& path)
+{
+    try
+    {
+        return win::GetFilenameOnDisk(path);
+    }
+    catch (const win::FileNotFound_t&)
+    {
+    }
+    const std::wstring folder = SendFolderOf(path);
+    if (folder.empty() || folder == path)
+        return path;
+    return DiskSpelling(folder) + path.substr(folder.size());
+}
+
+// The refusal names the work: "... cannot be loaded onto %1$@ yet." or "... removed from".
+odx::DeviceXferIntf_t& DeviceFileAccess(odx::Device_t& device, const wchar_t* refusal,
+                                        std::uint16_t line)
+{
+    if (!device.SupportsFileIntf())
+        throw Exception_t(__FILE__, line, Localized(refusal, {device.DisplayName()}));
+    return device.GetFileXferIntf();
+}
+
+// The folders custom POI files may be removed from, spelled as on the disk: the fixed one
+// and the description's.
+std::vector<std::wstring> PoiFolders(odx::Device_t& device, const odx::DeviceXferIntf_t& xfer)
+{
+    std::vector<std::wstring> folders = {
+        DiskSpelling(xfer.AbsolutePath(odx::CustomPoiFolderPath()))};
+    const std::wstring described = device.GetFileLocationIntf().LocationForXfer(
+        odx::gcCustomPOI, odx::gcOPF, odx::CustomPoiFolderPath(), odx::gcCustomPoiDefaultName,
+        odx::XferDirection_t::eToDevice);
+    if (!described.empty())
+        folders.push_back(DiskSpelling(xfer.AbsolutePath(SendFolderOf(described))));
+    return folders;
+}
+
+// The existing files that may be custom POI files, as absolute paths without repeats.
+std::vector<std::wstring> RemovalCandidates(odx::Device_t& device,
+                                            const odx::DeviceXferIntf_t& xfer)
+{
+    std::vector<std::wstring> candidates;
+    for (const std::wstring& path : device.CustomPoiLocations())
+    {
+        // The default entry names a file that may not be there.
+        if (!xfer.FileExists(path) || xfer.IsDirectory(path))
+            continue;
+        const std::wstring absolute = DiskSpelling(xfer.AbsolutePath(path));
+        if (std::find(candidates.begin(), candidates.end(), absolute) == candidates.end())
+            candidates.push_back(absolute);
+    }
+    return candidates;
+}
+
+bool MadeByUs(const std::wstring& path)
+{
+    try
+    {
+        return ReadOpfFile(path, true).mHeader.mCreator == gcOpfCreator;
+    }
+    catch (const glo::Exception_t&)
+    {
+        // Unreadable or foreign: not ours to delete.
+        return false;
+    }
+}
+
+// Removes the file when it is ours; the failure text, or empty.
+std::wstring RemoveIfOurs(odx::DeviceXferIntf_t& xfer, const std::vector<std::wstring>& folders,
+                          const std::wstring& path, odx::XferProgress_t& progress,
+                          thr::CancelRequested_t& cancel)
+{
+    const bool inside =
+        std::any_of(folders.begin(), folders.end(),
+                    [&path](const std::wstring& folder) { return win::LiesInside(folder, path); });
+    if (!inside)
+        return Localized(L"%1$@ lies outside the device's POI folder and was not removed.", {path});
+    xfer.ReceiveFileIfNeeded(path, progress, cancel);
+    if (!MadeByUs(path))
+        return std::wstring();
+    try
+    {
+        xfer.RemoveFile(path);
+    }
+    catch (const glo::Exception_t& error)
+    {
+        // One line: each run of line breaks in the reason becomes a space.
+        std::wstring failure = Localized(L"%1$@ could not be removed.", {path});
+        bool gap = false;
+        for (const wchar_t c : L"\n" + error.Reason())
+        {
+            if (c != L'\n')
+                failure += c;
+            else if (!gap)
+                failure += L' ';
+            gap = c == L'\n';
+        }
+        return failure;
+    }
+    return std::wstring();
+}
+} // namespace
+
+void SavePoi(const std::wstring& source, const std::wstring& base, const thr::CancelRequested_t&,
+             odx::XferProgress_t& progress)
+{
+    const thr::CancelRequestedFunctor_t own(nullptr);
+    odx::CopyFile(source, base + L"." + gcOpfExtension, progress, own);
+}
+
+void SendOpfFile(const std::wstring& temp, odx::Device_t& device, const std::wstring& name,
+                 odx::XferProgress_t& progress, thr::CancelRequested_t& cancel)
+{
+    odx::DeviceXferIntf_t& xfer =
+        DeviceFileAccess(device, L"Custom POI files cannot be loaded onto %1$@ yet.", __LINE__);
+    const std::wstring location = CustomPoiLocation(device, name);
+    if (const std::wstring root = device.MountedVolumeRoot(); !root.empty())
+    {
+        // Nothing is made on a volume that is gone.
+        odx::CheckVolume(root);
+        const std::wstring absolute = xfer.AbsolutePath(location);
+        xfer.CreateDirectory(location);
+        odx::CopyFile(temp, DiskSpelling(absolute), progress, cancel, root);
+        return;
+    }
+    fil::File_t source(temp, fil::File_t::eRead, fil::File_t::eShareRead);
+    const std::uint64_t size = source.Size();
+    if (size >= odx::gcCopyLimit)
+        throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
+    progress.Phase(thr::TransferPhase_t::eFileCopy, static_cast<std::uint32_t>(size));
+    xfer.SendFile(source, location, progress, cancel);
+    if (cancel())
+    {
+        xfer.RemoveFile(location);
+        throw glo::Terminate_t(__FILE__, __LINE__);
+    }
+}
+
+std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress,
+                            thr::CancelRequested_t& cancel)
+{
+    odx::DeviceXferIntf_t& xfer =
+        DeviceFileAccess(device, L"Custom POI files cannot be removed from %1$@ yet.", __LINE__);
+    // A volume that is gone has nothing removed: that is no success.
+    if (const std::wstring root = device.MountedVolumeRoot(); !root.empty())
+        odx::CheckVolume(root);
+    const std::vector<std::wstring> folders = PoiFolders(device, xfer);
+    const std::vector<std::wstring> candidates = RemovalCandidates(device, xfer);
+    progress.Phase(thr::TransferPhase_t::eFinalizing,
+                   static_cast<std::uint32_t>(candidates.size()));
+    std::wstring failures;
+    for (const std::wstring& path : candidates)
+    {
+        if (cancel())
+            throw glo::Terminate_t(__FILE__, __LINE__);
+        const std::wstring failure = RemoveIfOurs(xfer, folders, path, progress, cancel);
+        if (!failure.empty())
+            failures += (failures.empty() ? L"" : L"\n") + failure;
+        progress.Increment(1);
+    }
+    return failures;
+}
+
+std::wstring CustomPoiLocation(odx::Device_t& device, const std::wstring& name)
+{
+    const std::wstring location = device.CustomPoiLocation(name);
+    if (location.empty())
+        throw Exception_t(
+            __FILE__, __LINE__,
+            Localized(L"%1$@ does not name a place for custom POI files.", {device.DisplayName()}));
+    return location;
+}
+
+bool CheckIfFileExists(const std::wstring& path)
+{
+    return win::FileExists(path + L"." + gcOpfExtension);
+}
+
+bool CheckIfFileExistsOnDevice(const std::wstring& name, const DevicePtr_t& device)
+{
+    if (device.Get() == nullptr || !device->SupportsFileIntf())
+        return false;
+    try
+    {
+        return device->GetFileXferIntf().FileExists(CustomPoiLocation(*device, name));
+    }
+    catch (const glo::Exception_t&)
+    {
+        // A location outside the device names no file on it.
+        return false;
+    }
+}
+} // namespace poi

@@ -1,0 +1,50 @@
+#pragma once
+// The transfers of a built POI file that the sender's worker runs: saving it into a folder,
+// installing it on a device and removing the custom POI files of ours from one. They know
+// nothing of threads: they report through the progress, poll the cancel test and answer a
+// cancel with glo::Terminate_t. Where the file goes the device says (odx::Device_t's custom
+// POI queries).
+
+#include "GLO/glo_SmartPtr.h"
+#include "ODX/odx_Device.h"
+#include "THR/thr_CancelRequested.h"
+
+#include <string>
+
+namespace poi
+{
+using DevicePtr_t = glo::SmartPtr_t<odx::Device_t>;
+
+// Saves the POI file into a folder: odx::CopyFile to base + ".opf" with a cancel test of its
+// own that nothing sets (the one given is not passed on). Throws as odx::CopyFile.
+void SavePoi(const std::wstring& source, const std::wstring& base,
+             const thr::CancelRequested_t& cancel, odx::XferProgress_t& progress);
+
+// Installs the file temp as the device's custom POI file of that name (CustomPoiLocation):
+// onto a mounted volume through odx::CopyFile (the volume checked first), on other devices
+// through the file interface, a cancelled transfer removing what it sent. Throws
+// poi::Exception_t for a device without file access (its display name in the text), as
+// CustomPoiLocation, and the device layer's and the copy's exceptions; glo::Terminate_t when
+// cancelled.
+void SendOpfFile(const std::wstring& temp, odx::Device_t& device, const std::wstring& name,
+                 odx::XferProgress_t& progress, thr::CancelRequested_t& cancel);
+
+// Deletes the device's custom POI files that this program made (their header names our
+// creator); other files, unreadable ones and those lying outside the device's POI folders
+// stay. Returns one line per file of ours that stays (empty when none). Throws
+// poi::Exception_t for a device without file access, the device layer's exceptions (a
+// mounted volume that is gone among them) and glo::Terminate_t when cancelled.
+std::wstring RemoveOpfFiles(odx::Device_t& device, odx::XferProgress_t& progress,
+                            thr::CancelRequested_t& cancel);
+
+// The device path of the custom POI file of that name (odx::Device_t::CustomPoiLocation);
+// where the device's description names no place, throws poi::Exception_t with a worded
+// text.
+std::wstring CustomPoiLocation(odx::Device_t& device, const std::wstring& name);
+
+// Whether path + ".opf" exists on the computer.
+bool CheckIfFileExists(const std::wstring& path);
+// Whether the device holds a custom POI file of that name; false for a device without file
+// access (serial-protocol devices among them).
+bool CheckIfFileExistsOnDevice(const std::wstring& name, const DevicePtr_t& device);
+} // namespace poi
