@@ -183,13 +183,14 @@ ProfileVehicleType_t ProfileManager_t::VehicleType(int id) const
 {
     if (!mStore)
         return static_cast<ProfileVehicleType_t>(id);
-    return Profile(id).VehicleType();
+    const auto found = mStore->mProfiles.find(id);
+    return found != mStore->mProfiles.end() ? found->second.VehicleType() : eUnknownWay;
 }
 
 odb::RoutePreferences_t ProfileManager_t::Preferences(int id) const
 {
     // Made on the manager's thread, like every use of its cache.
-    return odb::RoutePreferences_t(BoundPreferences(id));
+    return odb::RoutePreferences_t(BoundPreferences(ProfileExists(id) ? id : 0));
 }
 
 int ProfileManager_t::CurrentProfile() const

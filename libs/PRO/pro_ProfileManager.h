@@ -52,10 +52,11 @@ public:
     virtual int CurrentProfileId() const;
     // Whether the id is a known profile, hidden ones included; 0 is none.
     virtual bool ProfileExists(int id) const;
-    // The profile's way of travel; throws glo::OutOfRange_t for an unknown id. A stand-in
-    // without a store answers the id, which is the built-in profiles' way of travel.
+    // The profile's way of travel, 0 for an id that is no profile. A stand-in without a
+    // store answers the id, which is the built-in profiles' way of travel.
     virtual ProfileVehicleType_t VehicleType(int id) const;
-    // A copy of StoredPreferences(id).
+    // A copy of StoredPreferences(id); for an id that is no profile (a route may keep the id
+    // of a removed one) a copy of the application's own, StoredPreferences(0).
     virtual odb::RoutePreferences_t Preferences(int id) const;
 
     // The stored current id; any id may be made current. Making another id current calls

@@ -202,7 +202,9 @@ TEST_F(ProfileManagerTest, PreferencesAreBoundOncePerProfile)
     EXPECT_EQ(first->VehicleType(), Prefs_t::VehiclePedestrian);
     manager.RemoveProfile(custom);
     EXPECT_THROW(manager.StoredPreferences(custom), glo::OutOfRange_t);
-    EXPECT_THROW(manager.Preferences(custom), glo::OutOfRange_t);
+    // The route records' copy of a profile that is gone is the application's own.
+    EXPECT_TRUE(manager.Preferences(custom).AvoidTollRoads());
+    EXPECT_EQ(manager.VehicleType(custom), pro::eUnknownWay);
 }
 
 TEST_F(ProfileManagerTest, MakingTheCurrentProfileCurrentAgainDoesNothing)
@@ -229,7 +231,6 @@ TEST_F(ProfileManagerTest, EditsOfAnUnknownIdThrowTheirReasonAndChangeNothing)
         {[&] { manager.Profile(14); }, L"Profile does not exist"},
         {[&] { std::as_const(manager).Profile(14); }, L"Profile does not exist"},
         {[&] { manager.StoredPreferences(14); }, L"Profile does not exist"},
-        {[&] { manager.VehicleType(14); }, L"Profile does not exist"},
         {[&] { manager.RenameProfile(14, L"x"); }, L"Renaming invalid profile id"},
         {[&] { manager.ChangeProfileImage(14, L"x"); },
          L"Changing the image of an invalid profile id"},
