@@ -4,6 +4,7 @@
 
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "ODB/odb_Database.h"
+#include "PRO/pro_Profile.h"
 #include "PRO/pro_ProfileManager.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_RegKey.h"
@@ -44,8 +45,10 @@ TEST(RouteProfiles, TheInstalledManagerAnswersFromTheStoredProfiles)
     odb::Database_t database(odb::Name_t(L"Auto"), 32);
     const odb::WaypointId_t a(odb::Name_t(L"A"), odb::WaypointType_t::UserWaypoint);
     const odb::WaypointId_t b(odb::Name_t(L"B"), odb::WaypointType_t::UserWaypoint);
-    database.wpt_insert(a, odb::Waypoint_t(geo::Position_t(1000, 1000)));
-    database.wpt_insert(b, odb::Waypoint_t(geo::Position_t(2000, 2000)));
+    database.wpt_insert(
+        a, odb::Waypoint_t(geo::Position_t(geo::Semicircle_t(1000), geo::Semicircle_t(1000))));
+    database.wpt_insert(
+        b, odb::Waypoint_t(geo::Position_t(geo::Semicircle_t(2000), geo::Semicircle_t(2000))));
     odb::Route_t route;
     route.push_back(odb::RouteWaypoint_t(a, odb::Path_t()), odb::Path_t());
     route.push_back(odb::RouteWaypoint_t(b, odb::Path_t()), odb::Path_t());

@@ -20,7 +20,8 @@ template <class T> glo::Optional_t<T> RegistryDefault(const T& value)
     return glo::Optional_t<T>(value);
 }
 
-win::RegValue_t<double> BindSpeed(const win::RegKey_t& key, const Prefs_t& defaults, int category)
+win::RegValue_t<double> BindRegistrySpeed(const win::RegKey_t& key, const Prefs_t& defaults,
+                                          int category)
 {
     return {
         key, L"CustomSpeed" + std::to_wstring(category + 1),
@@ -96,9 +97,9 @@ RegistryRoutePreferences_t::RegistryRoutePreferences_t(const win::RegKey_t& key,
       mCalcType(key, L"CalcType", RegistryDefault(defaults.CalcType())),
       mVehicleType(key, L"VehicleType",
                    RegistryDefault(static_cast<unsigned char>(defaults.VehicleType()))),
-      mCustomSpeeds{BindSpeed(key, defaults, 0), BindSpeed(key, defaults, 1),
-                    BindSpeed(key, defaults, 2), BindSpeed(key, defaults, 3),
-                    BindSpeed(key, defaults, 4)},
+      mCustomSpeeds{BindRegistrySpeed(key, defaults, 0), BindRegistrySpeed(key, defaults, 1),
+                    BindRegistrySpeed(key, defaults, 2), BindRegistrySpeed(key, defaults, 3),
+                    BindRegistrySpeed(key, defaults, 4)},
       mElevationType(key, L"ElevationType", RegistryDefault(defaults.ElevationType())),
       mHeight(key, L"Height", RegistryDefault(defaults.Height())),
       mLength(key, L"Length", RegistryDefault(defaults.Length())),
