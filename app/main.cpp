@@ -7,6 +7,7 @@
 #include "app_Launch.h"
 #include "app_PoiBuilder.h"
 #include "app_PoiSender.h"
+#include "app_RouteProfiles.h"
 #include "app_UpdateQuery.h"
 #include "app_Version.h"
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     // The error reports and the usage-reporting permission ask the update service through it.
     app::UpdateQuery_t updateQuery;
     pv::SetUpdateQuery(&updateQuery);
+    // Route records, GPX documents and devices ask the stored route profiles.
+    app::InstallRouteProfiles();
     // The builder's and the sender's answers arrive through the main run loop.
     gui::MainRunLoopDriver_t driver;
     app::QtDialogs_t dialogs;

@@ -23,9 +23,22 @@ public:
         Standard = 0,
         MinimizeAscent = 1
     };
-    // The map engine's vehicle classes 0 to 17; the profile manager names them.
+    // The map engine's vehicle classes 0 to 17, stored in one byte. Classes 1, 2, 3, 7, 8 and
+    // 9 belong to no way of travel.
     enum VehicleType_t : std::int32_t
     {
+        VehicleCar = 0,
+        VehiclePedestrian = 4,
+        VehicleBicycle = 5,
+        VehicleTruck = 6,
+        VehicleMotorcycle = 10,
+        VehicleHiking = 11,
+        VehicleMountaineering = 12,
+        VehicleTourBicycle = 13,
+        VehicleMountainBike = 14,
+        VehicleOffRoad = 15,
+        VehicleDirtBike = 16,
+        VehicleRV = 17
     };
     // The truck's load and kind, stored in one byte each.
     enum HazmatType_t : std::int32_t
@@ -37,6 +50,40 @@ public:
     // The road speed categories 0 to 4.
     enum CustomSpeedCat_t : std::int32_t
     {
+    };
+    // One preference a user may be allowed to change: the avoidance flags in getter order,
+    // then the calculation type, the custom speeds (all five), the vehicle type, the
+    // elevation type and the truck values in getter order; 26 has no getter of its own.
+    // Values above 26 are no property.
+    enum Property_t : std::int32_t
+    {
+        PropertyAvoidTollRoads = 0,
+        PropertyAvoidUnpavedRoads = 1,
+        PropertyAvoidUTurns = 2,
+        PropertyAvoidCarpoolLanes = 3,
+        PropertyAvoidFerries = 4,
+        PropertyAvoidSeasonalClosures = 5,
+        PropertyAvoidInterstates = 6,
+        PropertyAvoidMajorHighways = 7,
+        PropertyAvoidStateHighways = 8,
+        PropertyAvoidResidentialRoads = 9,
+        PropertyAvoidClimbingPaths = 10,
+        PropertyAvoidCableCars = 11,
+        PropertyAvoidRoundabouts = 12,
+        PropertyAvoidNarrowRoads = 13,
+        PropertyCalcType = 14,
+        PropertyCustomSpeed = 15,
+        PropertyVehicleType = 16,
+        PropertyElevationType = 17,
+        PropertyHeight = 18,
+        PropertyLength = 19,
+        PropertyWidth = 20,
+        PropertyWeight = 21,
+        PropertyWeightPerAxle = 22,
+        PropertyNumberOfTrailers = 23,
+        PropertyHazmatType = 24,
+        PropertyTruckType = 25,
+        PropertyUnnamed = 26
     };
     // The older single road preference, as the five avoidance flags of interstates, major
     // highways, state highways, residential roads and unpaved roads give it.
