@@ -4,6 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 SANITIZE ?= OFF
 WERROR ?= $(if $(CI),ON,OFF)
 DEBUG_INFO ?= ON
+UNITY ?= OFF
 # gcc (the system's g++) or clang (Debian's clang 16, which the sanitizer and fuzz builds use).
 COMPILER ?= gcc
 FUZZ ?= OFF
@@ -31,6 +32,7 @@ configure: deps
 	  -DKELVANE_SANITIZE=$(SANITIZE) \
 	  -DKELVANE_FUZZ=$(FUZZ) \
 	  -DKELVANE_DEBUG_INFO=$(DEBUG_INFO) \
+	  -DKELVANE_UNITY=$(UNITY) \
 	  -DKELVANE_WERROR=$(WERROR)
 
 build: configure

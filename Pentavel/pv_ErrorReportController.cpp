@@ -45,7 +45,7 @@ namespace pv
 {
 namespace
 {
-constexpr wchar_t gcStringTable[] = L"ERR";
+constexpr wchar_t gcErrStringTable[] = L"ERR";
 constexpr int gcMessageWidth = 420;
 // Between the explanation and the fields, and above the buttons.
 constexpr int gcSectionSpacing = 10;
@@ -80,7 +80,7 @@ win::RegKey_t SettingsKey()
     return win::RegKey_t(win::SettingsKey(), L"ERR");
 }
 
-std::wstring Setting(const wchar_t* name, const wchar_t* fallback)
+std::wstring ErrSetting(const wchar_t* name, const wchar_t* fallback)
 {
     const win::ConstRegValue_t<std::wstring> value(SettingsKey(), name);
     return value.IsKnown() ? value.Get() : std::wstring(fallback);
@@ -92,16 +92,16 @@ win::RegValue_t<std::wstring> UserEmailSetting()
                                          glo::Optional_t<std::wstring>(std::wstring()));
 }
 
-QString Text(const wchar_t* key)
+QString ErrText(const wchar_t* key)
 {
     return QString::fromStdWString(
-        win::WResourceString_t(win::ResourceId_t(key, gcStringTable), __FILE__, __LINE__).Str());
+        win::WResourceString_t(win::ResourceId_t(key, gcErrStringTable), __FILE__, __LINE__).Str());
 }
 
-QString Text(const wchar_t* key, const std::wstring& value)
+QString ErrText(const wchar_t* key, const std::wstring& value)
 {
     return QString::fromStdWString(
-        win::WResourceString_t(win::ResourceId_t(key, gcStringTable), __FILE__, __LINE__)
+        win::WResourceString_t(win::ResourceId_t(key, gcErrStringTable), __FILE__, __LINE__)
             .Replace({value}, __FILE__, __LINE__));
 }
 
@@ -125,7 +125,7 @@ QLabel* Message(const QString& text)
     return label;
 }
 
-QPushButton* Button(const QString& title, const char* name)
+QPushButton* ErrButton(const QString& title, const char* name)
 {
     auto* button = new QPushButton(title);
     button->setObjectName(QString::fromLatin1(name));
@@ -214,13 +214,13 @@ UpdateQueryIntf_t* SetUpdateQuery(UpdateQueryIntf_t* query)
 
 std::wstring ReportServiceUrl()
 {
-    return Setting(L"ReportServiceUrl",
-                   L"https://orvelt.example/emailDispatch/servlet/EmailDispatch");
+    return ErrSetting(L"ReportServiceUrl",
+                      L"https://orvelt.example/emailDispatch/servlet/EmailDispatch");
 }
 
 std::wstring SoftwarePageUrl()
 {
-    return Setting(L"SoftwarePageUrl", L"https://www.orvelt.example/software/");
+    return ErrSetting(L"SoftwarePageUrl", L"https://www.orvelt.example/software/");
 }
 
 std::wstring StoredUserEmail()
@@ -356,24 +356,24 @@ void PVErrorReportController::awakeFromNib()
     auto* buttons = new QHBoxLayout;
     if (mIsLatestVersion)
     {
-        mWindow->setWindowTitle(Text(L"%1$@ Error Report", mApplicationName));
-        QLabel* heading = Message(Text(L"%1$@ has run into a problem.", mApplicationName));
+        mWindow->setWindowTitle(ErrText(L"%1$@ Error Report", mApplicationName));
+        QLabel* heading = Message(ErrText(L"%1$@ has run into a problem.", mApplicationName));
         QFont bold = heading->font();
         bold.setBold(true);
         heading->setFont(bold);
         layout->addWidget(heading);
         layout->addWidget(Message(
-            Text(L"Please help to improve %1$@ by sending a report of the problem. It holds "
-                 L"technical details of the problem and of your computer, and what you enter "
-                 L"below.",
-                 mApplicationName)));
+            ErrText(L"Please help to improve %1$@ by sending a report of the problem. It holds "
+                    L"technical details of the problem and of your computer, and what you enter "
+                    L"below.",
+                    mApplicationName)));
         layout->addSpacing(gcSectionSpacing);
-        layout->addWidget(Message(Text(L"Your e-mail address (optional):")));
+        layout->addWidget(Message(ErrText(L"Your e-mail address (optional):")));
         mUserEmail = new QLineEdit(QString::fromStdWString(StoredUserEmail()));
         mUserEmail->setObjectName(QStringLiteral("mUserEmail"));
         layout->addWidget(mUserEmail);
         layout->addWidget(
-            Message(Text(L"What were you doing when the problem happened? (optional)")));
+            Message(ErrText(L"What were you doing when the problem happened? (optional)")));
         mUserDescription = new QPlainTextEdit;
         mUserDescription->setObjectName(QStringLiteral("mUserDescription"));
         layout->addWidget(mUserDescription);
@@ -382,7 +382,8 @@ void PVErrorReportController::awakeFromNib()
         const std::optional<std::string> preview = ReportPreview();
         if (preview)
         {
-            layout->addWidget(Message(Text(L"The report holds this, with what you enter above:")));
+            layout->addWidget(
+                Message(ErrText(L"The report holds this, with what you enter above:")));
             auto* details = new QPlainTextEdit(QString::fromStdString(*preview));
             details->setObjectName(QStringLiteral("mReportDetails"));
             details->setReadOnly(true);
@@ -390,11 +391,11 @@ void PVErrorReportController::awakeFromNib()
             layout->addWidget(details);
         }
 
-        mReportLaterBtn = Button(Text(L"Report Later"), "mReportLaterBtn");
+        mReportLaterBtn = ErrButton(ErrText(L"Report Later"), "mReportLaterBtn");
         // Reporting later is offered for crashes only.
         mReportLaterBtn->setVisible(!mHasErrorReportXml);
-        QPushButton* doNotReport = Button(Text(L"Don't Report"), "mDoNotReportBtn");
-        QPushButton* report = Button(Text(L"Send Report"), "mReportBtn");
+        QPushButton* doNotReport = ErrButton(ErrText(L"Don't Report"), "mDoNotReportBtn");
+        QPushButton* report = ErrButton(ErrText(L"Send Report"), "mReportBtn");
         report->setDefault(true);
         QObject::connect(mReportLaterBtn, &QPushButton::clicked, [this] { onClickReportLater(); });
         QObject::connect(doNotReport, &QPushButton::clicked, [this] { onClickDonotReport(); });
@@ -406,11 +407,11 @@ void PVErrorReportController::awakeFromNib()
     }
     else
     {
-        mWindow->setWindowTitle(Text(L"%1$@ Update Available", mApplicationName));
+        mWindow->setWindowTitle(ErrText(L"%1$@ Update Available", mApplicationName));
         layout->addWidget(Message(
-            Text(L"A newer version of %1$@ is available. Please install it: the problem you "
-                 L"met may be solved in it.",
-                 mApplicationName)));
+            ErrText(L"A newer version of %1$@ is available. Please install it: the problem you "
+                    L"met may be solved in it.",
+                    mApplicationName)));
         const std::wstring url = SoftwarePageUrl();
         const std::size_t scheme = url.find(L"://");
         auto* link = new QLabel;
@@ -426,7 +427,7 @@ void PVErrorReportController::awakeFromNib()
                          [](const QString& target) { net::OpenBrowser(target.toStdWString()); });
         layout->addSpacing(gcSectionSpacing / 2);
         layout->addWidget(link);
-        QPushButton* ok = Button(Text(L"OK"), "mOKBtn");
+        QPushButton* ok = ErrButton(ErrText(L"OK"), "mOKBtn");
         ok->setDefault(true);
         QObject::connect(ok, &QPushButton::clicked, [this] { onOKClicked(); });
         buttons->addStretch();

@@ -9,7 +9,7 @@ namespace
 {
 // The normalisation uses these decimal constants, not the full-precision pi.
 constexpr double scPi = 3.14159265358979;
-constexpr double scHalfPi = 1.570796326794895;
+constexpr double scDatumHalfPi = 1.570796326794895;
 constexpr double scTwoPi = 6.28318530717958;
 // One millimetre at the WGS 84 semi-major axis: the smallest cosine of latitude used.
 constexpr double scMinCosLat = 1.567855942887398e-10;
@@ -258,12 +258,12 @@ void Datum_t::Shift(FloatPosition_t& position, glo::Optional_t<double>& height,
 
     double lat = phi + dPhi;
     double lon = lambda + dLambda;
-    if (lat > scHalfPi)
+    if (lat > scDatumHalfPi)
     {
         lat = scPi - lat;
         lon += scPi;
     }
-    else if (lat < -scHalfPi)
+    else if (lat < -scDatumHalfPi)
     {
         lat = -scPi - lat;
         lon += scPi;
@@ -303,7 +303,7 @@ double Datum_t::TrueMSL(double latitude, double longitude)
 {
     const double x = (longitude + scPi) * scMslCellsPerRadian;
     const int k = static_cast<int>(x);
-    const double y = (latitude + scHalfPi) * scMslCellsPerRadian;
+    const double y = (latitude + scDatumHalfPi) * scMslCellsPerRadian;
     const int r = std::min(static_cast<int>(y), 17);
     const int k0 = k % 36;
     const int k1 = (k0 + 1) % 36;

@@ -10,13 +10,13 @@ namespace geo
 namespace
 {
 // The origin in radians.
-constexpr double scLat0 = 0.9102967269009955;
-constexpr double scLon0 = 0.09403203752153921;
+constexpr double scDutchLat0 = 0.9102967269009955;
+constexpr double scDutchLon0 = 0.09403203752153921;
 // Degrees in units of 10000 seconds.
 constexpr double scSeriesUnitsPerDegree = 0.36;
 constexpr double scSeriesMetres = 100000.0;
 constexpr double scSecondsPerDegree = 3600.0;
-constexpr double scMaxMetres = 10000000.0;
+constexpr double scDutchMaxMetres = 10000000.0;
 
 // c x^p y^q.
 struct Term_t
@@ -37,7 +37,7 @@ template <std::size_t N> double Series(const Term_t (&terms)[N], double x, doubl
 
 double Dutch_t::Convergence(const Position_t& position, const Datum_t& datum) const
 {
-    return PositionConvergence(position, scLon0, datum.Spheroid());
+    return PositionConvergence(position, scDutchLon0, datum.Spheroid());
 }
 
 FloatPosition_t Dutch_t::ToLatLon(const Spheroid_t&, double easting, double northing) const
@@ -69,9 +69,10 @@ void Dutch_t::FromLatLon(const FloatPosition_t& position, const Spheroid_t&, uns
         {3, 0, 59.79734},    {2, 2, -6.43481},   {0, 4, 0.09351},    {3, 2, -0.07379},
         {1, 4, -0.05419},    {4, 0, -0.03444}};
     static_assert(std::size(mcEasting) == 9 && std::size(mcNorthing) == 10);
-    const double dphi = (position.lat - scLat0) * gcDegreesPerRadian * scSeriesUnitsPerDegree;
-    const double dlambda = (position.lon - scLon0) * gcDegreesPerRadian * scSeriesUnitsPerDegree;
-    easting = WholeMetres(mcFalseEasting + Series(mcEasting, dphi, dlambda), scMaxMetres);
-    northing = WholeMetres(mcFalseNorthing + Series(mcNorthing, dphi, dlambda), scMaxMetres);
+    const double dphi = (position.lat - scDutchLat0) * gcDegreesPerRadian * scSeriesUnitsPerDegree;
+    const double dlambda =
+        (position.lon - scDutchLon0) * gcDegreesPerRadian * scSeriesUnitsPerDegree;
+    easting = WholeMetres(mcFalseEasting + Series(mcEasting, dphi, dlambda), scDutchMaxMetres);
+    northing = WholeMetres(mcFalseNorthing + Series(mcNorthing, dphi, dlambda), scDutchMaxMetres);
 }
 } // namespace geo

@@ -10,20 +10,20 @@ namespace geo
 {
 namespace
 {
-constexpr int scLastZone = 5;
+constexpr int scGaussKruegerLastZone = 5;
 } // namespace
 
 int GaussKrueger_t::Zone(double longitude) const
 {
     const double zone = std::round(longitude / mcZoneWidth);
-    if (!(zone >= 0.0 && zone <= scLastZone))
+    if (!(zone >= 0.0 && zone <= scGaussKruegerLastZone))
         throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
     return static_cast<int>(zone);
 }
 
 double GaussKrueger_t::Lon0(int zone) const
 {
-    if (zone < 0 || zone > scLastZone)
+    if (zone < 0 || zone > scGaussKruegerLastZone)
         throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
     return zone * mcZoneWidth;
 }
@@ -73,7 +73,7 @@ PositionWithAlt_t GaussKrueger_t::DescToPos(const PosDescriptor_t& text,
     int zone = 0;
     if (!(in >> zone))
         TextError(L"Invalid or missing zone.", __FILE__, __LINE__);
-    if (zone < 0 || zone > scLastZone)
+    if (zone < 0 || zone > scGaussKruegerLastZone)
         TextError(L"The zone must be in the range 0 to 5.", __FILE__, __LINE__);
     double easting = 0.0;
     double northing = 0.0;

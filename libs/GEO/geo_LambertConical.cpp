@@ -8,9 +8,9 @@ namespace geo
 {
 namespace
 {
-constexpr double scQuarterPi = 0.7853981633974475;
-constexpr double scHalfPi = 1.570796326794895;
-constexpr int scMaxEvaluations = 10;
+constexpr double scLambertConicalQuarterPi = 0.7853981633974475;
+constexpr double scLambertConicalHalfPi = 1.570796326794895;
+constexpr int scLambertConicalMaxEvaluations = 10;
 
 // The radius of the cone at the latitude of origin.
 double OriginRadius(const Spheroid_t& spheroid, double latitudeOfOrigin, double scaleFactor)
@@ -33,7 +33,7 @@ LambertConical_t::LambertConical_t(const Grids_t& id, const double& latitudeOfOr
 double LambertConical_t::Q(double latitude, double e)
 {
     const double es = e * std::sin(latitude);
-    return std::log(std::tan(scQuarterPi + latitude / 2.0) *
+    return std::log(std::tan(scLambertConicalQuarterPi + latitude / 2.0) *
                     std::pow((1.0 - es) / (1.0 + es), e / 2.0));
 }
 
@@ -41,12 +41,12 @@ double LambertConical_t::LatitudeOfT(double t, const Spheroid_t& spheroid)
 {
     const double e = std::sqrt(spheroid.SquaredEccentricity());
     const double tolerance = 0.5 / spheroid.a;
-    double latitude = scHalfPi - 2.0 * std::atan(t);
-    for (int i = 1; i < scMaxEvaluations; ++i)
+    double latitude = scLambertConicalHalfPi - 2.0 * std::atan(t);
+    for (int i = 1; i < scLambertConicalMaxEvaluations; ++i)
     {
         const double es = e * std::sin(latitude);
-        const double next =
-            scHalfPi - 2.0 * std::atan(t * std::pow((1.0 - es) / (1.0 + es), e / 2.0));
+        const double next = scLambertConicalHalfPi -
+                            2.0 * std::atan(t * std::pow((1.0 - es) / (1.0 + es), e / 2.0));
         const bool done = std::fabs(next - latitude) <= tolerance;
         latitude = next;
         if (done)

@@ -21,7 +21,7 @@ constexpr double scMicrosecondsPerRadian = 21282.339000000004;
 constexpr double scRadiansPerMicrosecond = 4.698731657267558e-05;
 // The value of every field of a slot the chain does not have.
 constexpr double scMissing = 4294967295.0;
-constexpr double scHalfPi = 1.570796326794895;
+constexpr double scLoranTDHalfPi = 1.570796326794895;
 constexpr double scRadiusFlattening = 0.0033471899950706582;
 constexpr int scMaxIterations = 8;
 // Microseconds.
@@ -185,7 +185,7 @@ constexpr Secondaries_t scSecondary[]{
       {57.438973, -152.369641, 46590.45}}}};
 static_assert(std::size(scMaster) == 30 && std::size(scSecondary) == 30);
 
-FloatPosition_t Radians(const Station_t& station)
+FloatPosition_t LoranTDRadians(const Station_t& station)
 {
     return {station.lat * gcPi / 180.0, station.lon * gcPi / 180.0};
 }
@@ -200,10 +200,10 @@ const Station_t& Secondary(const LoranChainType_t& chain, const LoranStationType
 // A latitude into [-pi/2, pi/2).
 double WrapLatitude(double radians)
 {
-    return radians - gcPi * std::floor((radians + scHalfPi) / gcPi);
+    return radians - gcPi * std::floor((radians + scLoranTDHalfPi) / gcPi);
 }
 
-double Distance(const FloatPosition_t& from, const FloatPosition_t& to)
+double LoranTDDistance(const FloatPosition_t& from, const FloatPosition_t& to)
 {
     return Vector_t(Line_t(from.RadToSemi(), to.RadToSemi())).Distance();
 }
@@ -267,9 +267,9 @@ void LoranTD_t::SetLoranParameters(const LoranChainType_t& chain, const LoranSta
 {
     const Station_t& one = Secondary(chain, first);
     const Station_t& two = Secondary(chain, second);
-    mMaster = Radians(scMaster[static_cast<std::size_t>(chain)]);
-    mFirst = Radians(one);
-    mSecond = Radians(two);
+    mMaster = LoranTDRadians(scMaster[static_cast<std::size_t>(chain)]);
+    mFirst = LoranTDRadians(one);
+    mSecond = LoranTDRadians(two);
     mFirstDelay = one.delay / scMicrosecondsPerRadian;
     mSecondDelay = two.delay / scMicrosecondsPerRadian;
     mSinMaster = std::sin(mMaster.lat);
@@ -285,9 +285,9 @@ void LoranTD_t::FromLatLon(const FloatPosition_t& position, const Spheroid_t&, d
 {
     SetLoranParameters(mChain, mFirstStation, mSecondStation);
     const double radius = gcEarthRadius * (1.0 - scRadiusFlattening * std::cos(2.0 * position.lat));
-    const double tm = Distance(position, mMaster) / radius;
-    const double t1 = Distance(position, mFirst) / radius;
-    const double t2 = Distance(position, mSecond) / radius;
+    const double tm = LoranTDDistance(position, mMaster) / radius;
+    const double t1 = LoranTDDistance(position, mFirst) / radius;
+    const double t2 = LoranTDDistance(position, mSecond) / radius;
     td1 = (t1 + mFirstDelay - tm) * scMicrosecondsPerRadian + mFirstOffset;
     td2 = (t2 + mSecondDelay - tm) * scMicrosecondsPerRadian + mSecondOffset;
 

@@ -13,9 +13,9 @@ namespace
 using Complex_t = std::complex<double>;
 
 // The origin in radians.
-constexpr double scLat0 = -0.7155849933176744;
-constexpr double scLon0 = 3.019419605950187;
-constexpr double scMaxMetres = 10000000.0;
+constexpr double scNewZealandLat0 = -0.7155849933176744;
+constexpr double scNewZealandLon0 = 3.019419605950187;
+constexpr double scNewZealandMaxMetres = 10000000.0;
 
 constexpr double mcA[]{0.6399175073, -0.1358797613, 0.063294409, -0.02526853, 0.0117879,
                        -0.0055161,   0.0026906,     -0.001333,   0.00067,     -0.00034};
@@ -47,7 +47,7 @@ Value_t Power(const Coefficient_t (&coefficients)[N], Value_t x)
 
 double NewZealand_t::Convergence(const Position_t& position, const Datum_t& datum) const
 {
-    return UtmBase_t::PositionConvergence(position, scLon0, datum.Spheroid());
+    return UtmBase_t::PositionConvergence(position, scNewZealandLon0, datum.Spheroid());
 }
 
 FloatPosition_t NewZealand_t::ToLatLon(const Spheroid_t&, double easting, double northing) const
@@ -66,15 +66,16 @@ FloatPosition_t NewZealand_t::ToLatLon(const Spheroid_t&, double easting, double
         numerator += static_cast<double>(n - 1) * mcB[n - 1] * power;
     }
     const Complex_t theta = numerator / denominator;
-    return {Finite(Power(mcD, theta.real()) / mcLatScale + scLat0), Finite(theta.imag() + scLon0)};
+    return {Finite(Power(mcD, theta.real()) / mcLatScale + scNewZealandLat0),
+            Finite(theta.imag() + scNewZealandLon0)};
 }
 
 void NewZealand_t::FromLatLon(const FloatPosition_t& position, const Spheroid_t&,
                               unsigned int& easting, unsigned int& northing) const
 {
-    const double psi = Power(mcA, (position.lat - scLat0) * mcLatScale);
-    const Complex_t zeta = Power(mcB, Complex_t(psi, position.lon - scLon0));
-    northing = WholeMetres(zeta.real() * mcSemiMajorAxis + mcFalseNorthing, scMaxMetres);
-    easting = WholeMetres(zeta.imag() * mcSemiMajorAxis + mcFalseEasting, scMaxMetres);
+    const double psi = Power(mcA, (position.lat - scNewZealandLat0) * mcLatScale);
+    const Complex_t zeta = Power(mcB, Complex_t(psi, position.lon - scNewZealandLon0));
+    northing = WholeMetres(zeta.real() * mcSemiMajorAxis + mcFalseNorthing, scNewZealandMaxMetres);
+    easting = WholeMetres(zeta.imag() * mcSemiMajorAxis + mcFalseEasting, scNewZealandMaxMetres);
 }
 } // namespace geo

@@ -13,7 +13,7 @@ namespace geo
 namespace
 {
 constexpr int scFirstZone = 15;
-constexpr int scLastZone = 33;
+constexpr int scSouthAfricanLastZone = 33;
 constexpr double scMaxWesting = 999999.0;
 constexpr double scMaxSouthing = 9999999.0;
 
@@ -39,14 +39,14 @@ int SouthAfrican_t::Zone(double longitude) const
 {
     const double degrees = std::trunc(longitude / mcZoneWidth);
     const double zone = std::fmod(degrees, 2.0) != 0.0 ? degrees : degrees + 1.0;
-    if (!(zone >= scFirstZone && zone <= scLastZone))
+    if (!(zone >= scFirstZone && zone <= scSouthAfricanLastZone))
         throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
     return static_cast<int>(zone);
 }
 
 double SouthAfrican_t::Lon0(int zone) const
 {
-    if (zone < scFirstZone || zone > scLastZone)
+    if (zone < scFirstZone || zone > scSouthAfricanLastZone)
         throw glo::OutOfRange_t(__FILE__, __LINE__, std::wstring());
     return zone * mcZoneWidth;
 }
@@ -96,7 +96,7 @@ PositionWithAlt_t SouthAfrican_t::DescToPos(const PosDescriptor_t& text,
     int zone = 0;
     if (!(in >> zone))
         TextError(L"Invalid or missing zone.", __FILE__, __LINE__);
-    if (zone < scFirstZone || zone > scLastZone)
+    if (zone < scFirstZone || zone > scSouthAfricanLastZone)
         TextError(L"The zone must be in the range 15 to 33.", __FILE__, __LINE__);
     const double y = ReadPrefixed(in, L'Y', L"Invalid or missing easting.",
                                   L"The easting must begin with a \"Y\".");

@@ -8,12 +8,12 @@ namespace geo
 {
 namespace
 {
-constexpr double scQuarterPi = 0.7853981633974475;
+constexpr double scSwissCH1903QuarterPi = 0.7853981633974475;
 // The central meridian in radians.
-constexpr double scLon0 = 0.1298452240849837;
-constexpr int scMaxEvaluations = 10;
+constexpr double scSwissCH1903Lon0 = 0.1298452240849837;
+constexpr int scSwissCH1903MaxEvaluations = 10;
 
-RSOFactors_t Factors(const Spheroid_t& spheroid)
+RSOFactors_t SwissCH1903Factors(const Spheroid_t& spheroid)
 {
     return RSOFactors_t(spheroid, SwissCH1903_t::mcLat0, SwissCH1903_t::mcK0);
 }
@@ -24,16 +24,17 @@ double SwissCH1903_t::LatAposphere(double latitude, const RSOFactors_t& factors,
 {
     const double e = std::sqrt(spheroid.SquaredEccentricity());
     return 2.0 * (std::atan(std::exp(
-                      factors.alpha * std::log(std::tan(scQuarterPi + latitude / 2.0)) + factors.K -
-                      factors.alpha * e * HalfLogRatio(e * std::sin(latitude)))) -
-                  scQuarterPi);
+                      factors.alpha * std::log(std::tan(scSwissCH1903QuarterPi + latitude / 2.0)) +
+                      factors.K - factors.alpha * e * HalfLogRatio(e * std::sin(latitude)))) -
+                  scSwissCH1903QuarterPi);
 }
 
 double SwissCH1903_t::Convergence(const Position_t& position, const Datum_t& datum) const
 {
-    const RSOFactors_t factors = Factors(datum.Spheroid());
+    const RSOFactors_t factors = SwissCH1903Factors(datum.Spheroid());
     const double lat = position.Lat().Value() / gcSemicirclesPerRadian;
-    const double l = factors.alpha * (position.Lon().Value() / gcSemicirclesPerRadian - scLon0);
+    const double l =
+        factors.alpha * (position.Lon().Value() / gcSemicirclesPerRadian - scSwissCH1903Lon0);
     return std::atan(std::sin(l) / (std::sin(lat) * std::cos(l) +
                                     std::cos(factors.b0) / std::sin(factors.b0) * std::cos(lat))) *
            gcDegreesPerRadian;
@@ -42,7 +43,7 @@ double SwissCH1903_t::Convergence(const Position_t& position, const Datum_t& dat
 FloatPosition_t SwissCH1903_t::ToLatLon(const Spheroid_t& spheroid, double easting,
                                         double northing) const
 {
-    const RSOFactors_t factors = Factors(spheroid);
+    const RSOFactors_t factors = SwissCH1903Factors(spheroid);
     const double e = std::sqrt(spheroid.SquaredEccentricity());
     const double c = Finite(std::exp(2.0 * (northing - mcFalseNorthing) / factors.Rk));
     const double d = (c - 1.0) / (c + 1.0);
@@ -54,28 +55,28 @@ FloatPosition_t SwissCH1903_t::ToLatLon(const Spheroid_t& spheroid, double easti
     const double b = std::atan(
         (std::cos(bo) * std::sin(factors.b0) * std::cos(lo) + std::sin(bo) * std::cos(factors.b0)) /
         std::sqrt(x * x + o * o));
-    const double u = std::log(std::tan(scQuarterPi + b / 2.0));
+    const double u = std::log(std::tan(scSwissCH1903QuarterPi + b / 2.0));
     const double tolerance = 0.5 / spheroid.a;
     double latitude = b;
-    for (int i = 1; i < scMaxEvaluations; ++i)
+    for (int i = 1; i < scSwissCH1903MaxEvaluations; ++i)
     {
         const double next = 2.0 * (std::atan(std::exp(e * HalfLogRatio(e * std::sin(latitude)) +
                                                       (u - factors.K) / factors.alpha)) -
-                                   scQuarterPi);
+                                   scSwissCH1903QuarterPi);
         const bool done = std::fabs(next - latitude) < tolerance;
         latitude = next;
         if (done)
             break;
     }
-    return {Finite(latitude), std::atan(x / o) / factors.alpha + scLon0};
+    return {Finite(latitude), std::atan(x / o) / factors.alpha + scSwissCH1903Lon0};
 }
 
 void SwissCH1903_t::FromLatLon(const FloatPosition_t& position, const Spheroid_t& spheroid,
                                unsigned int& easting, unsigned int& northing) const
 {
-    const RSOFactors_t factors = Factors(spheroid);
+    const RSOFactors_t factors = SwissCH1903Factors(spheroid);
     const double b = LatAposphere(position.lat, factors, spheroid);
-    const double l = factors.alpha * (position.lon - scLon0);
+    const double l = factors.alpha * (position.lon - scSwissCH1903Lon0);
     const double h = std::cos(b) * std::sin(l);
     const double g =
         std::cos(factors.b0) * std::cos(b) * std::cos(l) + std::sin(factors.b0) * std::sin(b);

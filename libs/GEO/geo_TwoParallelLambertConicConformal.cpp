@@ -7,7 +7,7 @@ namespace geo
 {
 namespace
 {
-constexpr double scMaxMetres = 999999.5;
+constexpr double scLambertMaxMetres = 999999.5;
 
 double M(double latitude, double e2)
 {
@@ -23,7 +23,7 @@ double T(double latitude, double e)
 // A value just below 0 is written 0.
 unsigned int Metres(double metres)
 {
-    return WholeMetres(metres > -0.5 && metres < 0.0 ? 0.0 : metres, scMaxMetres);
+    return WholeMetres(metres > -0.5 && metres < 0.0 ? 0.0 : metres, scLambertMaxMetres);
 }
 } // namespace
 

@@ -10,7 +10,7 @@ namespace geo
 {
 namespace
 {
-constexpr double scHalfPi = 1.570796326794895;
+constexpr double scUpsHalfPi = 1.570796326794895;
 constexpr double scFalseOrigin = 2000000.0;
 
 void CheckCaps(double latitudeDegrees)
@@ -24,7 +24,7 @@ void Ups_t::FromLatLon(const FloatPosition_t& position, wchar_t& letter, unsigne
                        unsigned int& northing) const
 {
     const bool south = position.lat < 0.0;
-    const double a = south ? scHalfPi + position.lat : scHalfPi - position.lat;
+    const double a = south ? scUpsHalfPi + position.lat : scUpsHalfPi - position.lat;
     const double a2 = a * a;
     const double r =
         a * (6361536.988459 +
@@ -48,8 +48,8 @@ FloatPosition_t Ups_t::ToLatLon(wchar_t letter, double easting, double northing)
     if (c != 0.0)
         position.lon = std::atan2(b / c, 1.0) + (c < 0.0 ? gcPi : 0.0);
     else if (b != 0.0)
-        position.lon = b > 0.0 ? scHalfPi : -scHalfPi;
-    double p = scHalfPi - 2.0 * std::atan(std::sqrt(b * b + c * c) / 12637640.0);
+        position.lon = b > 0.0 ? scUpsHalfPi : -scUpsHalfPi;
+    double p = scUpsHalfPi - 2.0 * std::atan(std::sqrt(b * b + c * c) / 12637640.0);
     if (letter <= L'B')
         p = -p;
     position.lat =

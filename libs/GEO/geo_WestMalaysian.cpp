@@ -10,16 +10,16 @@ namespace geo
 namespace
 {
 // The central meridian in radians.
-constexpr double scLon0 = 1.8367224212556754;
+constexpr double scWestMalaysianLon0 = 1.8367224212556754;
 // The skew angle, radians.
 constexpr double scGamma = 0.6435011087932844;
-constexpr double scMaxMetres = 1000000.0;
+constexpr double scWestMalaysianMaxMetres = 1000000.0;
 constexpr unsigned int scMajorSquare = 500000;
 constexpr unsigned int scMinorSquare = 100000;
 constexpr unsigned int scSquaresPerRow = 5;
-constexpr int scMaxEvaluations = 10;
+constexpr int scWestMalaysianMaxEvaluations = 10;
 
-RSOFactors_t Factors(const Spheroid_t& spheroid)
+RSOFactors_t WestMalaysianFactors(const Spheroid_t& spheroid)
 {
     return RSOFactors_t(spheroid, WestMalaysian_t::mcLat0, WestMalaysian_t::mcK0);
 }
@@ -28,7 +28,7 @@ double ReadBelowMillion(std::wistream& in, const wchar_t* missing, const wchar_t
                         const wchar_t* tooLarge)
 {
     const double metres = ReadMetres(in, missing, negative);
-    if (metres >= scMaxMetres)
+    if (metres >= scWestMalaysianMaxMetres)
         TextError(tooLarge, __FILE__, __LINE__);
     return metres;
 }
@@ -43,7 +43,7 @@ double WestMalaysian_t::LatComponent(double latitude, const RSOFactors_t& factor
 
 double WestMalaysian_t::LonComponent(double longitude, const RSOFactors_t& factors)
 {
-    return factors.alpha * (scLon0 - longitude);
+    return factors.alpha * (scWestMalaysianLon0 - longitude);
 }
 
 DescriptorWithAlt_t WestMalaysian_t::PosToDesc(const Position_t& position,
@@ -70,7 +70,7 @@ PositionWithAlt_t WestMalaysian_t::DescToPos(const PosDescriptor_t& text,
 
 double WestMalaysian_t::Convergence(const Position_t& position, const Datum_t& datum) const
 {
-    const RSOFactors_t factors = Factors(datum.Spheroid());
+    const RSOFactors_t factors = WestMalaysianFactors(datum.Spheroid());
     const double q =
         LatComponent(position.Lat().Value() / gcSemicirclesPerRadian, factors, datum.Spheroid());
     const double l = LonComponent(position.Lon().Value() / gcSemicirclesPerRadian, factors);
@@ -82,7 +82,7 @@ double WestMalaysian_t::Convergence(const Position_t& position, const Datum_t& d
 FloatPosition_t WestMalaysian_t::ToLatLon(const Spheroid_t& spheroid, double easting,
                                           double northing) const
 {
-    const RSOFactors_t factors = Factors(spheroid);
+    const RSOFactors_t factors = WestMalaysianFactors(spheroid);
     const double e2 = spheroid.SquaredEccentricity();
     const double e = std::sqrt(e2);
     const double v = (mcCosGamma * easting - mcSinGamma * northing - mcYSkewOffset) / factors.Rk;
@@ -92,7 +92,7 @@ FloatPosition_t WestMalaysian_t::ToLatLon(const Spheroid_t& spheroid, double eas
     const double psi = (HalfLogRatio(h) - factors.K) / factors.alpha;
     const double tolerance = 0.5 / spheroid.a;
     double latitude = Finite(psi);
-    for (int i = 1; i < scMaxEvaluations; ++i)
+    for (int i = 1; i < scWestMalaysianMaxEvaluations; ++i)
     {
         const double sin = std::sin(latitude);
         const double next = latitude + (psi - IsometricLatitude(latitude, e)) *
@@ -102,16 +102,16 @@ FloatPosition_t WestMalaysian_t::ToLatLon(const Spheroid_t& spheroid, double eas
         if (done)
             break;
     }
-    return {latitude,
-            scLon0 - std::atan((-mcSinGamma * std::sin(u) - mcCosGamma * s) / std::cos(u)) /
-                         factors.alpha};
+    return {latitude, scWestMalaysianLon0 -
+                          std::atan((-mcSinGamma * std::sin(u) - mcCosGamma * s) / std::cos(u)) /
+                              factors.alpha};
 }
 
 void WestMalaysian_t::FromLatLon(const FloatPosition_t& position, const Spheroid_t& spheroid,
                                  std::wstring& zone, unsigned int& easting,
                                  unsigned int& northing) const
 {
-    const RSOFactors_t factors = Factors(spheroid);
+    const RSOFactors_t factors = WestMalaysianFactors(spheroid);
     const double q = LatComponent(position.lat, factors, spheroid);
     const double l = LonComponent(position.lon, factors);
     const double u = factors.Rk * std::atan((mcCosGamma * std::sinh(q) - mcSinGamma * std::sin(l)) /
@@ -119,8 +119,9 @@ void WestMalaysian_t::FromLatLon(const FloatPosition_t& position, const Spheroid
     const double h = (-mcSinGamma * std::sinh(q) - mcCosGamma * std::sin(l)) / std::cosh(q);
     const double v = factors.Rk * HalfLogRatio(h);
     // Rounded first: a value just below 0 is written 0.
-    easting = WholeMetres(std::round(mcCosGamma * v + mcSinGamma * u + mcERectOffset), scMaxMetres);
-    northing = WholeMetres(std::round(mcCosGamma * u - mcSinGamma * v), scMaxMetres);
+    easting = WholeMetres(std::round(mcCosGamma * v + mcSinGamma * u + mcERectOffset),
+                          scWestMalaysianMaxMetres);
+    northing = WholeMetres(std::round(mcCosGamma * u - mcSinGamma * v), scWestMalaysianMaxMetres);
     zone = {mcGridLetters[((northing / scMajorSquare) % scSquaresPerRow) * scSquaresPerRow +
                           (easting / scMajorSquare) % scSquaresPerRow],
             mcGridLetters[((northing % scMajorSquare) / scMinorSquare) * scSquaresPerRow +

@@ -12,8 +12,9 @@ namespace glo
 {
 namespace
 {
-constexpr double gcSecondsPerHour = TimeSpan_t::mcSecondsPerMinute * TimeSpan_t::mcMinutesPerHour;
-constexpr double gcSecondsPerDay = gcSecondsPerHour * TimeSpan_t::mcHoursPerDay;
+constexpr double gcSpanSecondsPerHour =
+    TimeSpan_t::mcSecondsPerMinute * TimeSpan_t::mcMinutesPerHour;
+constexpr double gcSpanSecondsPerDay = gcSpanSecondsPerHour * TimeSpan_t::mcHoursPerDay;
 
 // Truncated toward zero and saturated; NaN gives 0.
 template <typename T> T Truncate(double value)
@@ -140,10 +141,10 @@ std::wstring DurationString(DurationParts_t parts, bool longForm)
 TimeSpan_t::Units_t TimeSpan_t::Units() const
 {
     Units_t units;
-    units.days = Truncate<std::int32_t>(mSeconds / gcSecondsPerDay);
-    double rest = mSeconds - units.days * gcSecondsPerDay;
-    units.hours = Truncate<std::int16_t>(rest / gcSecondsPerHour);
-    rest -= units.hours * gcSecondsPerHour;
+    units.days = Truncate<std::int32_t>(mSeconds / gcSpanSecondsPerDay);
+    double rest = mSeconds - units.days * gcSpanSecondsPerDay;
+    units.hours = Truncate<std::int16_t>(rest / gcSpanSecondsPerHour);
+    rest -= units.hours * gcSpanSecondsPerHour;
     units.minutes = Truncate<std::int16_t>(rest / mcSecondsPerMinute);
     units.seconds = rest - units.minutes * mcSecondsPerMinute;
     return units;

@@ -20,7 +20,7 @@ constexpr double gcPopUpInset = 1;
 constexpr double gcPopUpTitleMargin = 8;
 constexpr double gcPopUpArrowSpace = 14;
 
-QColor White(double white)
+QColor CellWhite(double white)
 {
     return QColor::fromRgbF(static_cast<float>(white), static_cast<float>(white),
                             static_cast<float>(white), 1.0f);
@@ -30,16 +30,16 @@ QColor White(double white)
 QColor cellTitleColor(const GUIButtonRenderer& renderer, bool enabled)
 {
     if (!enabled)
-        return White(gcDisabledTitleWhite);
+        return CellWhite(gcDisabledTitleWhite);
     return renderer.textColor().value_or(QColor(Qt::black));
 }
 
 void setDarkLook(GUIButtonRenderer& renderer, bool isBackButton)
 {
-    renderer.setStartColor(White(gcDarkStartWhite));
-    renderer.setEndColor(White(gcDarkEndWhite));
+    renderer.setStartColor(CellWhite(gcDarkStartWhite));
+    renderer.setEndColor(CellWhite(gcDarkEndWhite));
     renderer.setCornerRadius(gcDarkCornerRadius);
-    renderer.setTextColor(White(gcDarkTextWhite));
+    renderer.setTextColor(CellWhite(gcDarkTextWhite));
     renderer.setBorderColor(QColor(Qt::black));
     renderer.setIsBackButton(isBackButton);
 }

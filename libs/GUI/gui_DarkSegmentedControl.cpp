@@ -21,7 +21,7 @@ constexpr double gcLabelWhite = 0.9;
 constexpr double gcLabelPadding = 16;
 constexpr int gcControlHeight = 24;
 
-QColor White(double white)
+QColor SegmentWhite(double white)
 {
     const auto level = static_cast<float>(white);
     return QColor::fromRgbF(level, level, level, 1.0f);
@@ -54,7 +54,7 @@ void GUICustomSegmentedCell::drawSegment(QPainter& painter, const QRectF& frame,
     gradient.setColorAt(0, selected ? mSelectedTopColor : mDeselectedTopColor);
     gradient.setColorAt(1, selected ? mSelectedBottomColor : mDeselectedBottomColor);
     painter.fillRect(frame, gradient);
-    painter.setPen(White(gcLabelWhite));
+    painter.setPen(SegmentWhite(gcLabelWhite));
     painter.drawText(frame, Qt::AlignCenter, label);
 }
 
@@ -108,10 +108,10 @@ GUIDarkSegmentedControl::GUIDarkSegmentedControl(QWidget* parent)
     : QWidget(parent), mOverlay(new Overlay_t(*this))
 {
     // The interface file's colours: a dark button's gradient, darker when selected.
-    mCell.setDeselectedTopColor(White(0.29));
-    mCell.setDeselectedBottomColor(White(0.15));
-    mCell.setSelectedTopColor(White(0.12));
-    mCell.setSelectedBottomColor(White(0.2));
+    mCell.setDeselectedTopColor(SegmentWhite(0.29));
+    mCell.setDeselectedBottomColor(SegmentWhite(0.15));
+    mCell.setSelectedTopColor(SegmentWhite(0.12));
+    mCell.setSelectedBottomColor(SegmentWhite(0.2));
     mGroup.setExclusive(true);
     QObject::connect(&mGroup, &QButtonGroup::idToggled, mOverlay, [this] { mOverlay->update(); });
 }
@@ -211,12 +211,12 @@ void GUIDarkSegmentedControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(BodyPath(rect()), White(gcBodyWhite));
+    painter.fillPath(BodyPath(rect()), SegmentWhite(gcBodyWhite));
 }
 
 void GUIDarkSegmentedControl::paintOverlay(QPainter& painter) const
 {
-    const QColor line = White(gcLineWhite);
+    const QColor line = SegmentWhite(gcLineWhite);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.strokePath(BodyPath(rect()), QPen(line, 1));

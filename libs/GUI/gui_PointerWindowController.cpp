@@ -14,7 +14,7 @@ namespace
 constexpr double gcLifeMargin = 0.1;
 constexpr double gcCloseExtra = 1.0;
 
-int Milliseconds(double seconds)
+int PointerMilliseconds(double seconds)
 {
     return static_cast<int>(seconds * 1000 + 0.5);
 }
@@ -59,8 +59,8 @@ void GUIPointerWindowController::awakeFromNib()
 {
     GUIFadeWindowController::awakeFromNib();
     window().setGeometry(windowFrameForPointPos(mStartPoint));
-    mMoveTimer.start(Milliseconds(gcPointerMoveDelay));
-    mCloseTimer.start(Milliseconds(mLifeSecs + gcCloseExtra));
+    mMoveTimer.start(PointerMilliseconds(gcPointerMoveDelay));
+    mCloseTimer.start(PointerMilliseconds(mLifeSecs + gcCloseExtra));
     if (mParentWindow)
     {
         // Keeps the window's own flags: it stays a window, above its parent, and goes
@@ -102,7 +102,7 @@ void GUIPointerWindowController::moveToEndPoint()
         return;
     }
     auto* animation = new QPropertyAnimation(&window(), "geometry", &window());
-    animation->setDuration(Milliseconds(seconds));
+    animation->setDuration(PointerMilliseconds(seconds));
     animation->setEndValue(frame);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -30,7 +30,7 @@ glo::Optional_t<double> ReceivedAltitude(std::int16_t metres, T::Type_t type)
     return type == T::Airport ? glo::Optional_t<double>(metres) : glo::Optional_t<double>();
 }
 
-std::string Narrow(const std::wstring& text)
+std::string D150Narrow(const std::wstring& text)
 {
     return glo::string(text, win::SystemEncoding());
 }
@@ -53,7 +53,7 @@ void D150Wpt_t::ProduceOdbWaypoint(std::string& text, odb::WaypointId_t& key,
                                    odb::Waypoint_t& waypoint) const
 {
     ProduceBase(text, key, waypoint);
-    text = Narrow(mIdent.Str());
+    text = D150Narrow(mIdent.Str());
     waypoint.Country(mCountry.Str());
     const auto type = mClass.Value();
     key = odb::WaypointId_t(odb::Name_t(), type);

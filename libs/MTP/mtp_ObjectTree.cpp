@@ -24,7 +24,7 @@ constexpr std::uint32_t gcRootParent = 0xFFFFFFFF;
 constexpr std::uint32_t gcThreeParameterResponse = gcBulkDataHeaderSize + 3 * 4;
 const std::wstring gcDescriptionPath = L"/Orvelt/OrveltDevice.xml";
 
-void Log(const std::wstring& text)
+void LogTree(const std::wstring& text)
 {
     win::DebugServer().PrintStr((text + L"\n").c_str());
 }
@@ -54,7 +54,7 @@ bool Acceptable(const Object_t& object)
 {
     if (IsAcceptableObjectName(object.name))
         return true;
-    Log(L"MTP object " + object.keyText + L" left out: its name cannot be a path component");
+    LogTree(L"MTP object " + object.keyText + L" left out: its name cannot be a path component");
     return false;
 }
 
@@ -86,7 +86,7 @@ std::vector<std::uint32_t> ListHandles(TransactionManager_t& manager, std::uint1
     }
     catch (const glo::CommunicationsError_t& e)
     {
-        Log(e.Reason());
+        LogTree(e.Reason());
         handles.clear();
     }
     return handles;
@@ -151,7 +151,7 @@ std::optional<ObjectInfo_t> ObjectInfoOf(TransactionManager_t& manager, const st
     }
     catch (const glo::CommunicationsError_t& e)
     {
-        Log(e.Reason());
+        LogTree(e.Reason());
     }
     return std::nullopt;
 }
@@ -173,7 +173,7 @@ void DeleteObjectFromDevice(TransactionManager_t& manager, const std::wstring& h
     }
     catch (const glo::CommunicationsError_t& e)
     {
-        Log(e.Reason());
+        LogTree(e.Reason());
     }
 }
 
@@ -220,7 +220,7 @@ Object_t CreateFolderOnDevice(TransactionManager_t& manager, FileSystem_t& fileS
     }
     catch (const glo::CommunicationsError_t& e)
     {
-        Log(e.Reason());
+        LogTree(e.Reason());
     }
     if (!handle)
         throw Exception_t(__FILE__, __LINE__,
@@ -256,7 +256,7 @@ bool GetMtpObject(TransactionManager_t& manager, std::uint32_t handle, Object_t&
     }
     catch (const glo::CommunicationsError_t& e)
     {
-        Log(e.Reason());
+        LogTree(e.Reason());
         throw;
     }
 }
@@ -399,7 +399,7 @@ std::uint32_t ReadPartialObject(TransactionManager_t& manager, const std::wstrin
     }
     catch (const glo::CommunicationsError_t& e)
     {
-        Log(e.Reason());
+        LogTree(e.Reason());
         return 0;
     }
 }
@@ -442,7 +442,7 @@ bool ModificationDate(TransactionManager_t& manager, const std::wstring& handle,
     }
     catch (const glo::CommunicationsError_t& e)
     {
-        Log(e.Reason());
+        LogTree(e.Reason());
         return false;
     }
 }

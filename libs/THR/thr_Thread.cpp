@@ -9,13 +9,13 @@ namespace thr
 {
 namespace
 {
-using Entry_t = void (*)(Stack_t&);
+using ThreadEntry_t = void (*)(Stack_t&);
 
 void Run(Stack_t stack)
 {
     try
     {
-        Entry_t function = nullptr;
+        ThreadEntry_t function = nullptr;
         stack >> function;
         function(stack);
     }

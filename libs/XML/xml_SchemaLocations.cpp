@@ -6,7 +6,7 @@ namespace xml
 {
 namespace
 {
-constexpr wchar_t gcSchemaInstance[] = L"http://www.w3.org/2001/XMLSchema-instance";
+constexpr wchar_t gcSchemaInstanceUri[] = L"http://www.w3.org/2001/XMLSchema-instance";
 } // namespace
 
 void SchemaLocations_t::Add(const OptXercesString_t& nameSpace, const OptXercesString_t& location)
@@ -30,13 +30,13 @@ void SchemaLocations_t::AddLocationsToElement(DomElement_t& element) const
     }
     if (!joined.empty())
     {
-        element.AddAttribute(L"xmlns:xsi", gcSchemaInstance);
+        element.AddAttribute(L"xmlns:xsi", gcSchemaInstanceUri);
         glo::Assert(!element.HasAttributeWithName(L"xsi:schemaLocation"), __FILE__, __LINE__);
         element.AddAttribute(L"xsi:schemaLocation", joined);
     }
     if (!mNoNamespaceLocation.empty())
     {
-        element.AddAttribute(L"xmlns:xsi", gcSchemaInstance);
+        element.AddAttribute(L"xmlns:xsi", gcSchemaInstanceUri);
         glo::Assert(!element.HasAttributeWithName(L"xsi:noNamespaceSchemaLocation"), __FILE__,
                     __LINE__);
         element.AddAttribute(L"xsi:noNamespaceSchemaLocation", mNoNamespaceLocation);

@@ -17,7 +17,7 @@ namespace zip
 {
 namespace
 {
-constexpr std::size_t gcCopyBlock = 0x4000;
+constexpr std::size_t gcZipCopyBlock = 0x4000;
 constexpr std::uint64_t gcZip64Size = 0xFFFFFFFFULL;
 
 // Ends a run that was cancelled: the replacement is dropped.
@@ -59,7 +59,7 @@ public:
                   bool overwriteIfFound)
         : mFiles(files), mArchivePath(archivePath), mMonitor(monitor), mLevel(level),
           mIgnoreMissingFiles(ignoreMissingFiles), mOverwriteIfFound(overwriteIfFound),
-          mBuffer(gcCopyBlock)
+          mBuffer(gcZipCopyBlock)
     {
     }
 

@@ -50,7 +50,7 @@ public:
     std::vector<std::wstring> asked;
 };
 
-class Runner_t : public afx::DialogRunnerIntf_t
+class ReportRunner_t : public afx::DialogRunnerIntf_t
 {
 public:
     void Run(QDialog& dialog) override
@@ -136,7 +136,7 @@ protected:
 
     Sandbox_t sandbox;
     Query_t query;
-    Runner_t runner;
+    ReportRunner_t runner;
     Presenter_t presenter;
     const glo::Exception_t exception{"src/Step.cpp", 42, std::wstring(L"It failed"), "", false};
 };

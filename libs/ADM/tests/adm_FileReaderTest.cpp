@@ -19,11 +19,6 @@ using odb::test::At;
 using odb::test::Key;
 using T = odb::WaypointType_t;
 
-odb::Database_t Db()
-{
-    return odb::Database_t(odb::Name_t(L"Card"), 32);
-}
-
 // Counts what a read reports.
 class CountingProgress_t : public thr::Progress_t
 {
@@ -55,7 +50,7 @@ odb::Route_t RouteThrough(std::initializer_list<odb::WaypointId_t> keys)
 // its record is added to the written file by hand.
 std::vector<unsigned char> RouteFile()
 {
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     db.wpt_insert(Key(L"A"), odb::Waypoint_t(At(0, 0)));
     db.wpt_insert(Key(L"B"), odb::Waypoint_t(At(1000000, 1000000)));
     db.wpt_insert(Key(L"C"), odb::Waypoint_t(At(2000000, 0)));
@@ -68,10 +63,10 @@ std::vector<unsigned char> RouteFile()
 
 TEST(AdmReader, AWaypointOfATakenNameIsDroppedAndTheStoredOneKept)
 {
-    odb::Database_t source = Db();
+    odb::Database_t source = test::CardDatabase();
     source.wpt_insert(Key(L"Home"), odb::Waypoint_t(At(5, 5)));
     source.wpt_insert(Key(L"Cafe"), odb::Waypoint_t(At(6, 6)));
-    odb::Database_t target = Db();
+    odb::Database_t target = test::CardDatabase();
     odb::Waypoint_t mine(At(9, 9));
     mine.Description(L"mine");
     target.wpt_insert(Key(L"HOME"), mine);
@@ -86,7 +81,7 @@ TEST(AdmReader, AWaypointOfATakenNameIsDroppedAndTheStoredOneKept)
 
 TEST(AdmReader, ARouteFileReadTwiceGivesTwoRoutesOverTheSameWaypoints)
 {
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     const auto bytes = RouteFile();
     test::ReadInto(db, bytes);
     test::ReadInto(db, bytes);
@@ -103,7 +98,7 @@ TEST(AdmReader, ARouteFileReadTwiceGivesTwoRoutesOverTheSameWaypoints)
 
 TEST(AdmReader, RoutePointsTakeMapWaypointNamesAndYieldOtherTakenNames)
 {
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     db.wpt_insert(Key(L"A", T::MapPoint), odb::Waypoint_t(At(7, 7)));
     odb::Waypoint_t other(At(8, 8));
     other.Description(L"other");
@@ -128,7 +123,7 @@ TEST(AdmReader, SegmentFlagsSplitATrackIntoTracksWithFreeNames)
         point.mNewSegment = i == 1 || i == 50 || i == 80;
         track.push_back(point);
     }
-    odb::Database_t source = Db();
+    odb::Database_t source = test::CardDatabase();
     source.trk_insert(odb::TrackId_t(odb::Name_t(L"Hike"), odb::TrackType_t::UserTrack), track);
     auto bytes = test::Written(source, &FileWriter_t::WriteTracks);
     // The writer flags the first point only: flag the 50th and 80th (field 504 of the 21-byte
@@ -137,7 +132,7 @@ TEST(AdmReader, SegmentFlagsSplitATrackIntoTracksWithFreeNames)
     for (std::size_t i : {49U, 79U})
         bytes[points + i * 21 + 16] = 1;
     test::Resum(bytes);
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     test::ReadInto(db, bytes);
     ASSERT_EQ(3U, db.trk_size());
     std::vector<std::size_t> sizes;
@@ -151,14 +146,14 @@ TEST(AdmReader, SegmentFlagsSplitATrackIntoTracksWithFreeNames)
 
 TEST(AdmReader, ABadLatitudeDropsAWaypointListButOnlyOneRoutePoint)
 {
-    odb::Database_t source = Db();
+    odb::Database_t source = test::CardDatabase();
     source.wpt_insert(Key(L"A"), odb::Waypoint_t(At(1, 1)));
     source.wpt_insert(Key(L"Z"), odb::Waypoint_t(At(2, 2)));
     auto waypoints = test::Written(source, &FileWriter_t::WriteUserWaypoints);
     // The last record (24 bytes and a one-byte name) has its latitude behind the kind byte.
     test::PutU32(waypoints, waypoints.size() - 10 - 25 + 1, (1U << 30) + 1);
     test::Resum(waypoints);
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     EXPECT_THROW(test::ReadInto(db, waypoints), InvalidFileFormat_t);
     EXPECT_TRUE(db.wpt_empty());
 
@@ -180,7 +175,7 @@ TEST(AdmReader, CraftedCountsAreInvalidBeforeAnythingIsReserved)
     auto routes = RouteFile();
     test::PutU32(routes, 15 + 26, 0xFFFFFFFF); // route count
     test::Resum(routes);
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     EXPECT_THROW(test::ReadInto(db, routes), InvalidFileFormat_t);
 
     routes = RouteFile();
@@ -212,11 +207,11 @@ std::vector<unsigned char> SharedPointRoutes(std::uint32_t routes)
 
 TEST(AdmReader, HeadersThatReadTheSameItemsAgainAndAgainAreInvalid)
 {
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     test::ReadInto(db, SharedPointRoutes(1));
     ASSERT_EQ(1U, db.rte_size());
     EXPECT_EQ(40U, db.rte_begin()->second.Segments().size());
-    odb::Database_t other = Db();
+    odb::Database_t other = test::CardDatabase();
     EXPECT_THROW(test::ReadInto(other, SharedPointRoutes(50)), InvalidFileFormat_t);
     EXPECT_TRUE(other.rte_empty());
 }
@@ -255,7 +250,7 @@ TEST(AdmReader, AFailedListIsRolledBackAfterItsFirstRecordsWereStored)
         list.mFirstRecordOffset + header.GetDataSize() + 2 * points.GetDataSize();
     test::PutU32(routes, there + header.begin()->Size(), 0x1000000);
     test::Resum(routes);
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     EXPECT_THROW(test::ReadInto(db, routes), InvalidFileFormat_t);
     EXPECT_TRUE(db.rte_empty());
     EXPECT_TRUE(db.wpt_empty());
@@ -263,12 +258,12 @@ TEST(AdmReader, AFailedListIsRolledBackAfterItsFirstRecordsWereStored)
 
 TEST(AdmReader, NonAsciiNamesRoundTripWhole)
 {
-    odb::Database_t source = Db();
+    odb::Database_t source = test::CardDatabase();
     odb::Waypoint_t waypoint(At(1, 1));
     waypoint.Description(L"Z\u00fcrich");
     source.wpt_insert(Key(L"Caf\u00e9"), waypoint);
     source.wpt_insert(Key(L"Zurich"), odb::Waypoint_t(At(2, 2)));
-    odb::Database_t target = Db();
+    odb::Database_t target = test::CardDatabase();
     test::ReadInto(target, test::Written(source, &FileWriter_t::WriteUserWaypoints));
     const auto cafe = target.wpt_find(Key(L"Caf\u00e9"));
     ASSERT_NE(target.wpt_end(), cafe);
@@ -278,7 +273,7 @@ TEST(AdmReader, NonAsciiNamesRoundTripWhole)
 
 TEST(AdmWriter, OnlyUserWaypointsGoToTheUserFileAndOnlyKnownProximitiesToTheOther)
 {
-    odb::Database_t source = Db();
+    odb::Database_t source = test::CardDatabase();
     odb::Waypoint_t near(At(1, 1));
     near.Proximity(100.0);
     source.wpt_insert(Key(L"Near"), near);
@@ -287,7 +282,7 @@ TEST(AdmWriter, OnlyUserWaypointsGoToTheUserFileAndOnlyKnownProximitiesToTheOthe
     source.wpt_insert(Key(L"Spot", T::MapPoint), odb::Waypoint_t(At(3, 3)));
     const auto names = [](test::Write_t write, const odb::Database_t& db)
     {
-        odb::Database_t target = Db();
+        odb::Database_t target = test::CardDatabase();
         test::ReadInto(target, test::Written(db, write));
         std::wstring result;
         for (auto entry = target.wpt_begin(); entry != target.wpt_end(); ++entry)
@@ -303,13 +298,13 @@ TEST(AdmWriter, AFailedWriteLeavesAFileThatReadersRefuse)
     odb::Track_t track;
     for (int i = 0; i < 65536; ++i)
         track.push_back(odb::Trackpoint_t(At(i, 0)));
-    odb::Database_t source = Db();
+    odb::Database_t source = test::CardDatabase();
     source.trk_insert(odb::TrackId_t(odb::Name_t(L"Long"), odb::TrackType_t::UserTrack), track);
     test::MemoryFile_t file;
     thr::Progress_t progress;
     EXPECT_THROW(FileWriter_t(source).WriteTracks(file, progress), glo::OutOfRange_t);
     file.AbsoluteSeek(0);
-    odb::Database_t target = Db();
+    odb::Database_t target = test::CardDatabase();
     EXPECT_THROW(FileReader_t(target).Read(file, progress), InvalidFileFormat_t);
 }
 } // namespace

@@ -39,11 +39,6 @@ std::vector<unsigned char> TwoWaypoints(std::uint32_t version = 100, std::uint8_
     return test::WaypointFile(gcUserFields, records, 2, kind, version);
 }
 
-odb::Database_t Db()
-{
-    return odb::Database_t(odb::Name_t(L"Card"), 32);
-}
-
 std::vector<unsigned char> Bytes(const std::string& text)
 {
     return {text.begin(), text.end()};
@@ -115,7 +110,7 @@ TEST(AdmDescriptorTables, BuiltInTablesHaveTheirFieldsInOrderAndCopiesAreIndepen
 
 TEST(AdmFormat, AnEmptyListIsAValidFileWithItsTableAndTextSizesZero)
 {
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     const auto bytes = test::Written(db, &FileWriter_t::WriteUserWaypoints);
     ASSERT_EQ(15U + 22 + 40 + 10, bytes.size());
     MemoryFile_t file(bytes);
@@ -146,7 +141,7 @@ TEST(AdmFormat, ReaderTakesKnownFieldsSkipsUnknownOnesAndDefaultsMissingOnes)
     // No id 26 (creation time); id 999 holds 7 bytes nobody knows.
     const test::Fields_t fields{{0, 1},   {1, 4},  {2, 4},  {20, 5},
                                 {999, 7}, {22, 2}, {23, 1}, {24, 4}};
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     test::ReadInto(db, test::WaypointFile(fields, records, 2));
     ASSERT_EQ(2U, db.wpt_size());
     const auto beta =
@@ -174,7 +169,7 @@ TEST(AdmFormat, UnknownFloatsAndTimesReadAsUnknownAndNanIsKnown)
     };
     for (const auto& c : cases)
     {
-        odb::Database_t db = Db();
+        odb::Database_t db = test::CardDatabase();
         test::ReadInto(db,
                        test::WaypointFile(gcUserFields, UserRecord("A", 0, c.depth, c.time), 1));
         ASSERT_EQ(1U, db.wpt_size());
@@ -182,7 +177,7 @@ TEST(AdmFormat, UnknownFloatsAndTimesReadAsUnknownAndNanIsKnown)
         EXPECT_EQ(c.depthKnown, waypoint.Depth().IsKnown()) << c.time;
         EXPECT_EQ(c.timeKnown, waypoint.CreationTime().IsKnown()) << c.time;
     }
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     test::ReadInto(db, TwoWaypoints());
     const auto alpha =
         db.wpt_find(odb::WaypointId_t(odb::Name_t(L"ALPHA"), odb::WaypointType_t::UserWaypoint));
@@ -192,10 +187,10 @@ TEST(AdmFormat, UnknownFloatsAndTimesReadAsUnknownAndNanIsKnown)
 
 TEST(AdmFormat, VersionsBelow200AreReadAndLaterOnesRefused)
 {
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     test::ReadInto(db, TwoWaypoints(199));
     EXPECT_EQ(2U, db.wpt_size());
-    odb::Database_t other = Db();
+    odb::Database_t other = test::CardDatabase();
     EXPECT_THROW(test::ReadInto(other, TwoWaypoints(200)), VersionMismatch_t);
     EXPECT_TRUE(other.wpt_empty());
 }
@@ -207,14 +202,14 @@ TEST(AdmFormat, AnyChangedByteBeforeTheFooterIsRefusedButTheFooterSizeIsNotCheck
     {
         auto bytes = sound;
         bytes[i] ^= 0x01;
-        odb::Database_t db = Db();
+        odb::Database_t db = test::CardDatabase();
         // The version's second byte makes version 356: refused as a mismatch instead.
         EXPECT_THROW(test::ReadInto(db, bytes), Exception_t) << i;
         EXPECT_TRUE(db.wpt_empty()) << i;
     }
     auto bytes = sound;
     bytes[bytes.size() - 8] = 99;
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     test::ReadInto(db, bytes);
     EXPECT_EQ(2U, db.wpt_size());
 }
@@ -268,7 +263,7 @@ TEST(AdmFormat, DamagedStructuresAreInvalidEvenWithTheRightSum)
     int n = 0;
     for (const auto& damaged : cases)
     {
-        odb::Database_t db = Db();
+        odb::Database_t db = test::CardDatabase();
         EXPECT_THROW(test::ReadInto(db, damaged()), InvalidFileFormat_t) << n;
         EXPECT_TRUE(db.wpt_empty()) << n++;
     }
@@ -276,7 +271,7 @@ TEST(AdmFormat, DamagedStructuresAreInvalidEvenWithTheRightSum)
 
 TEST(AdmFormat, AListKindAbove3ReadsNothing)
 {
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     EXPECT_NO_THROW(test::ReadInto(db, TwoWaypoints(100, 4)));
     EXPECT_TRUE(db.wpt_empty());
 }

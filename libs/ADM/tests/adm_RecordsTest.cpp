@@ -6,6 +6,7 @@
 #include "IOG/iog_Symbols.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_RouteWaypoint.h"
+#include "ODB/tests/odb_TestDatabase.h"
 #include "adm_TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,28 +19,16 @@ namespace
 {
 using T = odb::WaypointType_t;
 
-geo::Position_t At(int lat, int lon)
-{
-    return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
-}
-
-odb::WaypointId_t Key(const std::wstring& name, T::Type_t type = T::UserWaypoint)
-{
-    return odb::WaypointId_t(odb::Name_t(name), type);
-}
-
-odb::Database_t Db()
-{
-    return odb::Database_t(odb::Name_t(L"Card"), 32);
-}
+using odb::test::At;
+using odb::test::Key;
 
 // The one waypoint of a database written with write and read into an empty one.
 std::pair<odb::WaypointId_t, odb::Waypoint_t>
 RoundTrip(const odb::WaypointId_t& key, const odb::Waypoint_t& waypoint, test::Write_t write)
 {
-    odb::Database_t source = Db();
+    odb::Database_t source = test::CardDatabase();
     source.wpt_insert(key, waypoint);
-    odb::Database_t target = Db();
+    odb::Database_t target = test::CardDatabase();
     test::ReadInto(target, test::Written(source, write));
     EXPECT_EQ(1U, target.wpt_size());
     return *target.wpt_begin();
@@ -135,7 +124,7 @@ TEST(AdmWaypoints, AMapPointKeepsTypeNameAddressAndIdsThroughAProximityFile)
 
 TEST(AdmWaypoints, AMapPointAsRoutePointLosesOnlyItsExtendedFeatureId)
 {
-    odb::Database_t source = Db();
+    odb::Database_t source = test::CardDatabase();
     source.wpt_insert(Key(L"Diner", T::MapPoint), MapPoint());
     source.wpt_insert(Key(L"Home"), odb::Waypoint_t(At(0, 0)));
     odb::Route_t route;
@@ -143,7 +132,7 @@ TEST(AdmWaypoints, AMapPointAsRoutePointLosesOnlyItsExtendedFeatureId)
     route.push_back(odb::RouteWaypoint_t(Key(L"Diner", T::MapPoint), odb::Path_t()), odb::Path_t());
     odb::RouteId_t routeKey(odb::Name_t(L"Lunch"), false);
     source.rte_insert(routeKey, route);
-    odb::Database_t target = Db();
+    odb::Database_t target = test::CardDatabase();
     test::ReadInto(target, test::Written(source, &FileWriter_t::WriteRoutes));
     const auto diner = target.wpt_find(Key(L"Diner"));
     ASSERT_NE(target.wpt_end(), diner);
@@ -165,7 +154,7 @@ TEST(AdmWaypoints, APoiComesBackAsAUserWaypointWithoutItsAddress)
 
 TEST(AdmWaypoints, UnknownValuesAreWrittenAsTheUnknownFloatAndUnknownTime)
 {
-    odb::Database_t source = Db();
+    odb::Database_t source = test::CardDatabase();
     source.wpt_insert(Key(L"A"), odb::Waypoint_t(At(1, 2)));
     const auto bytes = test::Written(source, &FileWriter_t::WriteUserWaypoints);
     // The record ends in depth, temperature and time, just before the footer.
@@ -174,7 +163,7 @@ TEST(AdmWaypoints, UnknownValuesAreWrittenAsTheUnknownFloatAndUnknownTime)
     EXPECT_EQ((std::vector<unsigned char>{0x51, 0x59, 0x04, 0x69, 0x51, 0x59, 0x04, 0x69, 0xFF,
                                           0xFF, 0xFF, 0xFF}),
               tail);
-    odb::Database_t target = Db();
+    odb::Database_t target = test::CardDatabase();
     test::ReadInto(target, bytes);
     const odb::Waypoint_t& read = target.wpt_begin()->second;
     EXPECT_FALSE(read.Depth().IsKnown());
@@ -186,7 +175,7 @@ TEST(AdmWaypoints, SymbolsWithoutADeviceCodeAreWrittenAs36AndUnknownCodesReadAs1
 {
     odb::Waypoint_t waypoint(At(1, 2));
     waypoint.Symbol(123456);
-    odb::Database_t source = Db();
+    odb::Database_t source = test::CardDatabase();
     source.wpt_insert(Key(L"A"), waypoint);
     auto bytes = test::Written(source, &FileWriter_t::WriteUserWaypoints);
     // Record at 77: kind, latitude, longitude, name (1), comment (0), then the symbol.
@@ -195,7 +184,7 @@ TEST(AdmWaypoints, SymbolsWithoutADeviceCodeAreWrittenAs36AndUnknownCodesReadAs1
     bytes[symbol] = 0x0F;
     bytes[symbol + 1] = 0x27; // 9999
     test::Resum(bytes);
-    odb::Database_t target = Db();
+    odb::Database_t target = test::CardDatabase();
     test::ReadInto(target, bytes);
     EXPECT_EQ(SymbolOfCode(18), target.wpt_begin()->second.Symbol());
 }
@@ -232,9 +221,9 @@ TEST(AdmTracks, StoredSegmentsBecomeOneTrackFlaggedOnItsFirstPointOnly)
     EXPECT_FALSE(record.Points()[1].NewSegment());
     EXPECT_FALSE(record.Points()[2].NewSegment());
 
-    odb::Database_t source = Db();
+    odb::Database_t source = test::CardDatabase();
     source.trk_insert(odb::TrackId_t(odb::Name_t(L"Walk"), odb::TrackType_t::UserTrack), track);
-    odb::Database_t target = Db();
+    odb::Database_t target = test::CardDatabase();
     test::ReadInto(target, test::Written(source, &FileWriter_t::WriteTracks));
     ASSERT_EQ(1U, target.trk_size());
     const odb::Track_t& read = target.trk_begin()->second;
@@ -258,7 +247,7 @@ TEST(AdmTracks, AnUnnamedTrackReadsBackAsTrack)
     file.Field(301, 2).Field(302, 1).Field(303, 1).Field(304, 4);
     file.Field(500, 4).Field(501, 4);
     file.Append(records);
-    odb::Database_t db = Db();
+    odb::Database_t db = test::CardDatabase();
     test::ReadInto(db, file.WithFooter());
     ASSERT_EQ(1U, db.trk_size());
     EXPECT_EQ(L"Track", db.trk_begin()->first.Name());

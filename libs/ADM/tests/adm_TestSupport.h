@@ -17,6 +17,12 @@ namespace adm::test
 {
 using Write_t = void (FileWriter_t::*)(fil::FileIntf_t&, thr::Progress_t&);
 
+// An empty database as a memory card's.
+inline odb::Database_t CardDatabase()
+{
+    return odb::Database_t(odb::Name_t(L"Card"), 32);
+}
+
 inline std::vector<unsigned char> Written(const odb::Database_t& database, Write_t write)
 {
     MemoryFile_t file;

@@ -11,11 +11,11 @@ namespace
 {
 using namespace afx;
 
-int gBeeps = 0;
+int gFormatterBeeps = 0;
 
-void CountBeep()
+void CountFormatterBeep()
 {
-    ++gBeeps;
+    ++gFormatterBeeps;
 }
 
 // The user's units in a settings store of the test tree; beeps are counted.
@@ -26,8 +26,8 @@ protected:
     {
         win::test::TestTree();
         Metric();
-        gBeeps = 0;
-        SetBeepHook(&CountBeep);
+        gFormatterBeeps = 0;
+        SetBeepHook(&CountFormatterBeep);
     }
     ~Formatters() override { SetBeepHook(nullptr); }
 
@@ -103,15 +103,15 @@ TEST_F(Formatters, TypingKeepsOnlyTheCharactersOfTheValue)
     for (AFXGenericFormatter* f :
          {static_cast<AFXGenericFormatter*>(&distance), static_cast<AFXGenericFormatter*>(&speed)})
     {
-        gBeeps = 0;
+        gFormatterBeeps = 0;
         EXPECT_FALSE(f->isPartialStringValid(L"12a.5", edited));
         EXPECT_EQ(L"12.5", edited);
-        EXPECT_EQ(1, gBeeps);
+        EXPECT_EQ(1, gFormatterBeeps);
         EXPECT_FALSE(f->isPartialStringValid(L"-5", edited));
         EXPECT_EQ(L"5", edited);
         EXPECT_TRUE(f->isPartialStringValid(L"", edited));
     }
-    gBeeps = 0;
+    gFormatterBeeps = 0;
     for (AFXGenericFormatter* f :
          {static_cast<AFXGenericFormatter*>(&geo), static_cast<AFXGenericFormatter*>(&integer),
           static_cast<AFXGenericFormatter*>(&longitude)})
@@ -121,7 +121,7 @@ TEST_F(Formatters, TypingKeepsOnlyTheCharactersOfTheValue)
     }
     EXPECT_TRUE(longitude.isPartialStringValid(L"W12.5", edited));
     EXPECT_TRUE(longitude.isPartialStringValid(L"e1", edited));
-    EXPECT_EQ(0, gBeeps);
+    EXPECT_EQ(0, gFormatterBeeps);
     EXPECT_FALSE(longitude.isPartialStringValid(L"N1", edited));
     EXPECT_EQ(L"1", edited);
 }

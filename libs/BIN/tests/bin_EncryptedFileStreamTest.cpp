@@ -10,7 +10,6 @@ using bin::ios;
 
 namespace
 {
-constexpr auto gcShare = fil::FileIntf_t::eShareNone;
 
 Bytes_t Pattern(std::size_t n)
 {
@@ -25,7 +24,7 @@ TEST(EncryptedFileStream, WritesWholeBlocksAsDataArrivesAndReadsEveryByteBack)
 {
     TestFolder_t folder;
     const Bytes_t data = Pattern(50000);
-    bin::EncryptedFileOutStream_t out(folder.Path("cache"), gcShare);
+    bin::EncryptedFileOutStream_t out(folder.Path("cache"), fil::FileIntf_t::eShareNone);
     out.write(data.data(), 30000);
     EXPECT_EQ(out.size(), 20480u);
     out.write(data.data() + 30000, 20000);
@@ -40,7 +39,7 @@ TEST(EncryptedFileStream, WritesWholeBlocksAsDataArrivesAndReadsEveryByteBack)
                   data[i])
             << i;
 
-    bin::EncryptedFileInStream_t in(folder.Path("cache"), gcShare);
+    bin::EncryptedFileInStream_t in(folder.Path("cache"), fil::FileIntf_t::eShareNone);
     EXPECT_EQ(in.RemainingSize(), 50000u);
     Bytes_t read(50000);
     in.BinInput(read.data(), 12345);
@@ -59,10 +58,10 @@ TEST(EncryptedFileStream, DestructionWritesTheLastBlockAndEveryByteValueSurvives
     for (int i = 0; i < 256; ++i)
         data[i] = static_cast<unsigned char>(i);
     {
-        bin::EncryptedFileOutStream_t out(folder.Path("cache"), gcShare);
+        bin::EncryptedFileOutStream_t out(folder.Path("cache"), fil::FileIntf_t::eShareNone);
         out.write(data.data(), 256);
     }
-    bin::EncryptedFileInStream_t in(folder.Path("cache"), gcShare);
+    bin::EncryptedFileInStream_t in(folder.Path("cache"), fil::FileIntf_t::eShareNone);
     Bytes_t read(256);
     in.BinInput(read.data(), 256);
     EXPECT_EQ(read, data);
@@ -71,10 +70,10 @@ TEST(EncryptedFileStream, DestructionWritesTheLastBlockAndEveryByteValueSurvives
 TEST(EncryptedFileStream, NothingWrittenGivesAnEmptyFile)
 {
     TestFolder_t folder;
-    bin::EncryptedFileOutStream_t out(folder.Path("cache"), gcShare);
+    bin::EncryptedFileOutStream_t out(folder.Path("cache"), fil::FileIntf_t::eShareNone);
     out.close();
     EXPECT_TRUE(folder.Contents("cache").empty());
-    bin::EncryptedFileInStream_t in(folder.Path("cache"), gcShare);
+    bin::EncryptedFileInStream_t in(folder.Path("cache"), fil::FileIntf_t::eShareNone);
     std::string text;
     in >> text;
     EXPECT_TRUE(in.fail());
@@ -84,11 +83,11 @@ TEST(EncryptedFileStream, ATextIsReadAcrossABlockBoundary)
 {
     TestFolder_t folder;
     {
-        bin::EncryptedFileOutStream_t out(folder.Path("cache"), gcShare);
+        bin::EncryptedFileOutStream_t out(folder.Path("cache"), fil::FileIntf_t::eShareNone);
         out.fill('x', 20470);
         out << std::string("boundary-crossing") << std::string("tail");
     }
-    bin::EncryptedFileInStream_t in(folder.Path("cache"), gcShare);
+    bin::EncryptedFileInStream_t in(folder.Path("cache"), fil::FileIntf_t::eShareNone);
     Bytes_t skip(20470);
     in.BinInput(skip.data(), 20470);
     std::string first;
@@ -105,10 +104,10 @@ TEST(EncryptedFileStream, AShortReadKeepsTheBytesCopiedAndFails)
 {
     TestFolder_t folder;
     {
-        bin::EncryptedFileOutStream_t out(folder.Path("cache"), gcShare);
+        bin::EncryptedFileOutStream_t out(folder.Path("cache"), fil::FileIntf_t::eShareNone);
         out << std::uint32_t{0x04030201} << std::uint16_t{0x0605};
     }
-    bin::EncryptedFileInStream_t in(folder.Path("cache"), gcShare);
+    bin::EncryptedFileInStream_t in(folder.Path("cache"), fil::FileIntf_t::eShareNone);
     std::uint32_t value = 0;
     in >> value;
     EXPECT_EQ(value, 0x04030201u);

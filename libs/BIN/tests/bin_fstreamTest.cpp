@@ -9,7 +9,6 @@ using std::ios_base;
 
 namespace
 {
-constexpr auto gcShare = fil::FileIntf_t::eShareNone;
 }
 
 TEST(ReadWriteFileStream, OpenModesMapToTheFileModes)
@@ -34,7 +33,8 @@ TEST(ReadWriteFileStream, OpenModesMapToTheFileModes)
     for (const Case_t& c : cases)
     {
         TestFolder_t folder;
-        bin::fstream stream(folder.MakeFile("f", Bytes_t(10, 1)), c.mode, gcShare);
+        bin::fstream stream(folder.MakeFile("f", Bytes_t(10, 1)), c.mode,
+                            fil::FileIntf_t::eShareNone);
         EXPECT_EQ(stream.isopen(), c.opens) << c.mode;
         EXPECT_EQ(stream.bad(), !c.opens) << c.mode;
         stream.close();
@@ -42,12 +42,14 @@ TEST(ReadWriteFileStream, OpenModesMapToTheFileModes)
     }
 
     TestFolder_t folder;
-    bin::fstream missing(folder.Path("missing"), ios_base::in | ios_base::out, gcShare);
+    bin::fstream missing(folder.Path("missing"), ios_base::in | ios_base::out,
+                         fil::FileIntf_t::eShareNone);
     EXPECT_TRUE(missing.bad());
-    bin::fstream empty(folder.MakeFile("empty", {}), ios_base::in | ios_base::out, gcShare);
+    bin::fstream empty(folder.MakeFile("empty", {}), ios_base::in | ios_base::out,
+                       fil::FileIntf_t::eShareNone);
     EXPECT_EQ(empty.rdstate(), ios::gcEnd);
     bin::fstream atEnd(folder.MakeFile("g", Bytes_t(6, 2)),
-                       ios_base::in | ios_base::out | ios_base::ate, gcShare);
+                       ios_base::in | ios_base::out | ios_base::ate, fil::FileIntf_t::eShareNone);
     EXPECT_EQ(atEnd.tellg(), 6u);
     EXPECT_EQ(atEnd.tellp(), 6u);
 }
@@ -56,7 +58,7 @@ TEST(ReadWriteFileStream, AWriteIsSeenByTheNextReadNotStaleReadAhead)
 {
     TestFolder_t folder;
     bin::fstream stream(folder.MakeFile("f", Bytes_t(2000, 1)), ios_base::in | ios_base::out,
-                        gcShare);
+                        fil::FileIntf_t::eShareNone);
     std::uint32_t value = 0;
     stream >> value;
     EXPECT_EQ(value, 0x01010101u);
@@ -90,7 +92,7 @@ TEST(ReadWriteFileStream, TextsAndSkipsGoThroughTheBlock)
     bytes.push_back(0);
     const Bytes_t more = BytesOf("next");
     bytes.insert(bytes.end(), more.begin(), more.end());
-    bin::fstream stream(folder.MakeFile("f", bytes), ios_base::in, gcShare);
+    bin::fstream stream(folder.MakeFile("f", bytes), ios_base::in, fil::FileIntf_t::eShareNone);
     std::string text;
     stream >> text;
     EXPECT_EQ(text, std::string(1020, 'a'));
@@ -109,7 +111,7 @@ TEST(ReadWriteFileStream, RelativeSeeksFailOutsideTheFile)
 {
     TestFolder_t folder;
     bin::fstream stream(folder.MakeFile("f", Bytes_t(10, 0)), ios_base::in | ios_base::out,
-                        gcShare);
+                        fil::FileIntf_t::eShareNone);
     stream.seekp(-2, ios_base::end);
     EXPECT_EQ(stream.tellp(), 8u);
     stream.seekp(3, ios_base::cur);
@@ -127,7 +129,7 @@ TEST(ReadWriteFileStream, ExpandsThroughItsOwnWrite)
 {
     TestFolder_t folder;
     bin::fstream stream(folder.MakeFile("f", Bytes_t(10, 5)), ios_base::in | ios_base::out,
-                        gcShare);
+                        fil::FileIntf_t::eShareNone);
     stream.seekp(4);
     stream.expand(16, 0xEE);
     EXPECT_EQ(stream.size(), 26u);

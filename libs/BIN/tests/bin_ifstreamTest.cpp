@@ -9,7 +9,6 @@ using bin::ios;
 
 namespace
 {
-constexpr auto gcShare = fil::FileIntf_t::eShareNone;
 }
 
 TEST(InputFileStream, AMissingFileOrAFolderMakesTheStreamBad)
@@ -18,7 +17,7 @@ TEST(InputFileStream, AMissingFileOrAFolderMakesTheStreamBad)
     for (const std::wstring& path : {folder.Path("missing"), folder.Path("")})
     {
         SCOPED_TRACE(path);
-        bin::ifstream in(path, gcShare);
+        bin::ifstream in(path, fil::FileIntf_t::eShareNone);
         EXPECT_TRUE(in.bad());
         EXPECT_FALSE(in.is_open());
         std::int32_t value = 3;
@@ -35,7 +34,7 @@ TEST(InputFileStream, AMissingFileOrAFolderMakesTheStreamBad)
 TEST(InputFileStream, AnEmptyFileIsAtItsEndAtOnce)
 {
     TestFolder_t folder;
-    bin::ifstream in(folder.MakeFile("empty", {}), gcShare);
+    bin::ifstream in(folder.MakeFile("empty", {}), fil::FileIntf_t::eShareNone);
     EXPECT_EQ(in.rdstate(), ios::gcEnd);
     unsigned char byte = 0;
     in >> byte;
@@ -46,7 +45,7 @@ TEST(InputFileStream, ReadsTypedValuesAndSetsTheEndBitOnTheLastByte)
 {
     TestFolder_t folder;
     bin::ifstream in(folder.MakeFile("f", {0x01, 0x00, 0x00, 0x00, 0x34, 0x12, 'h', 'i', 0x00}),
-                     gcShare);
+                     fil::FileIntf_t::eShareNone);
     EXPECT_EQ(in.size(), 9u);
     std::uint32_t u32 = 0;
     std::uint16_t u16 = 0;
@@ -73,7 +72,7 @@ TEST(InputFileStream, ReadsTypedValuesAndSetsTheEndBitOnTheLastByte)
 TEST(InputFileStream, ATextWithoutTerminatorFails)
 {
     TestFolder_t folder;
-    bin::ifstream in(folder.MakeFile("f", BytesOf("AB")), gcShare);
+    bin::ifstream in(folder.MakeFile("f", BytesOf("AB")), fil::FileIntf_t::eShareNone);
     std::string text = "old";
     in >> text;
     EXPECT_TRUE(in.fail());
@@ -83,7 +82,7 @@ TEST(InputFileStream, ATextWithoutTerminatorFails)
 TEST(InputFileStream, SeekingSetsAndClearsTheEndBit)
 {
     TestFolder_t folder;
-    bin::ifstream in(folder.MakeFile("f", Bytes_t(10, 1)), gcShare);
+    bin::ifstream in(folder.MakeFile("f", Bytes_t(10, 1)), fil::FileIntf_t::eShareNone);
     in.seekg(10);
     EXPECT_EQ(in.rdstate(), ios::gcEnd);
     in.seekg(0);
@@ -105,7 +104,7 @@ TEST(InputFileStream, SeekingSetsAndClearsTheEndBit)
 TEST(InputFileStream, AReadBeyondTheEndFailsWithoutReading)
 {
     TestFolder_t folder;
-    bin::ifstream in(folder.MakeFile("f", {1, 2, 3}), gcShare);
+    bin::ifstream in(folder.MakeFile("f", {1, 2, 3}), fil::FileIntf_t::eShareNone);
     std::int32_t value = 9;
     in >> value;
     EXPECT_TRUE(in.fail());

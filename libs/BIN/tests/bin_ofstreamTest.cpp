@@ -8,14 +8,13 @@ using bin::ios;
 
 namespace
 {
-constexpr auto gcShare = fil::FileIntf_t::eShareNone;
 }
 
 TEST(OutputFileStream, WritesTypedValuesIntoANewFile)
 {
     TestFolder_t folder;
     folder.MakeFile("f", Bytes_t(50, 7));
-    bin::ofstream out(folder.Path("f"), gcShare);
+    bin::ofstream out(folder.Path("f"), fil::FileIntf_t::eShareNone);
     out << std::uint16_t{0x0102} << std::string("ab");
     out.close();
     EXPECT_EQ(out.rdstate(), ios::gcGood);
@@ -25,7 +24,7 @@ TEST(OutputFileStream, WritesTypedValuesIntoANewFile)
 TEST(OutputFileStream, ExpandsAtTheEndAndComesBack)
 {
     TestFolder_t folder;
-    bin::ofstream out(folder.Path("f"), gcShare);
+    bin::ofstream out(folder.Path("f"), fil::FileIntf_t::eShareNone);
     out.fill('x', 10);
     out.seekp(4);
     out.expand(16, 0);
@@ -42,7 +41,7 @@ TEST(OutputFileStream, ExpandsAtTheEndAndComesBack)
 TEST(OutputFileStream, SeeksRelativeToADirection)
 {
     TestFolder_t folder;
-    bin::ofstream out(folder.Path("f"), gcShare);
+    bin::ofstream out(folder.Path("f"), fil::FileIntf_t::eShareNone);
     out.fill('x', 10);
     out.seekp(-2, std::ios_base::end);
     EXPECT_EQ(out.tellp(), 8u);
@@ -60,7 +59,7 @@ TEST(OutputFileStream, SeeksRelativeToADirection)
 
 TEST(OutputFileStream, AFailedFinalWriteShowsAfterClose)
 {
-    bin::ofstream out(L"/dev/full", gcShare);
+    bin::ofstream out(L"/dev/full", fil::FileIntf_t::eShareNone);
     ASSERT_TRUE(out.is_open());
     out.fill('x', 100);
     out.close();
@@ -70,7 +69,7 @@ TEST(OutputFileStream, AFailedFinalWriteShowsAfterClose)
 TEST(OutputFileStream, AClosedStreamWritesNothingAndSetsNoBit)
 {
     TestFolder_t folder;
-    bin::ofstream out(folder.Path("missing/f"), gcShare);
+    bin::ofstream out(folder.Path("missing/f"), fil::FileIntf_t::eShareNone);
     EXPECT_TRUE(out.bad());
     out.clear();
     out << std::int32_t{1};

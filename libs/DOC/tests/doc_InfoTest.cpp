@@ -11,7 +11,7 @@ using Bytes_t = std::vector<unsigned char>;
 
 namespace
 {
-doc::Info_t Header(std::uint16_t headerVersion)
+doc::Info_t InfoHeader(std::uint16_t headerVersion)
 {
     return doc::Info_t(doc::DocumentType("VtRc"),
                        doc::ApplicationDataVersion_t(doc::Version_t(182)),
@@ -36,18 +36,18 @@ const Bytes_t gcHeader102{0x56, 0x74, 0x52, 0x63, 0x66, 0x00, 0x02, 0x00, 0x00, 
 TEST(DocumentHeader, IsWrittenByteForByteAndReadBack)
 {
     bin::stringstream file;
-    doc::Output_t output(Header(102), file);
+    doc::Output_t output(InfoHeader(102), file);
     EXPECT_EQ(file.Buffer(), gcHeader102);
 
     doc::Input_t input(file);
     EXPECT_EQ(file.rdstate(), bin::ios::gcEnd);
-    ExpectSameHeader(input.Info(), Header(102));
+    ExpectSameHeader(input.Info(), InfoHeader(102));
 }
 
 TEST(DocumentHeader, Version100HasNoName)
 {
     bin::stringstream file;
-    file << Header(100);
+    file << InfoHeader(100);
     Bytes_t expected(gcHeader102.begin(), gcHeader102.end() - 2);
     expected[4] = 100;
     EXPECT_EQ(file.Buffer(), expected);

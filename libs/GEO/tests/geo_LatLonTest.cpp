@@ -11,7 +11,7 @@ namespace
 {
 using geo::test::At;
 
-const geo::Datum_t& Osgb()
+const geo::Datum_t& LatLonOsgb()
 {
     return *geo::PredefinedDatums().find(
         geo::Datum_t(geo::eOrdnanceSurveyGreatBritain, geo::gcWGS84Spheroid, 0, 0, 0));
@@ -151,24 +151,24 @@ TEST(LatLon, ShowsAPositionInAnyDatumAndReadsItBack)
     for (const geo::LatLon_t* grid : {static_cast<const geo::LatLon_t*>(&geo::LatLonDegrees()),
                                       static_cast<const geo::LatLon_t*>(&geo::LatLonDegMins()),
                                       static_cast<const geo::LatLon_t*>(&geo::LatLonDMS())})
-        for (const geo::Datum_t* datum : {&geo::WGS84(), &Osgb()})
+        for (const geo::Datum_t* datum : {&geo::WGS84(), &LatLonOsgb()})
         {
             const std::wstring text = wgs84.Descriptor(*datum, *grid);
             const geo::Position_t back(geo::PosDescriptor_t(text), *datum, *grid);
             EXPECT_NEAR(back.LatDegrees(), 51.5, 1e-4) << text;
             EXPECT_NEAR(back.LonDegrees(), -1.0, 1e-4) << text;
         }
-    EXPECT_EQ(wgs84.Descriptor(Osgb(), geo::LatLonDegMins()), L"N51 29.973 W0 59.910");
+    EXPECT_EQ(wgs84.Descriptor(LatLonOsgb(), geo::LatLonDegMins()), L"N51 29.973 W0 59.910");
     EXPECT_EQ(geo::LatLonDMS().PosToLatDesc(wgs84, geo::WGS84()), L"N51 30 00.0");
     EXPECT_EQ(geo::LatLonDMS().PosToLonDesc(wgs84, geo::WGS84()), L"W1 00 00.0");
 
     glo::Optional_t<double> altitude(100.0);
-    const auto desc = geo::LatLonDegMins().PosToDesc(wgs84, altitude, Osgb());
+    const auto desc = geo::LatLonDegMins().PosToDesc(wgs84, altitude, LatLonOsgb());
     EXPECT_EQ(desc.second.Value(), 100.0);
     EXPECT_EQ(geo::LatLonDegMins().GridType(), geo::eLatLonDegMinsGrid);
     EXPECT_EQ(geo::LatLonDegrees().GridType(), 15);
     EXPECT_EQ(geo::LatLonDMS().GridType(), 17);
-    EXPECT_EQ(geo::LatLonDMS().Convergence(wgs84, Osgb()), 0.0);
+    EXPECT_EQ(geo::LatLonDMS().Convergence(wgs84, LatLonOsgb()), 0.0);
 }
 
 TEST(LatLon, GridLineSpacing)

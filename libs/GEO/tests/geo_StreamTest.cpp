@@ -148,7 +148,7 @@ void ReadDocument(const Bytes& bytes, std::uint16_t version, T& target, bool& fa
     failed = stream.fail();
 }
 
-std::vector<geo::Position_t> Vertices(const geo::Polyline_t& polyline)
+std::vector<geo::Position_t> StreamVertices(const geo::Polyline_t& polyline)
 {
     return {polyline.begin(), polyline.end()};
 }
@@ -168,7 +168,7 @@ TEST(Stream, PolylineBytesAndFailedReads)
     bool failed = true;
     ReadDocument(bytes, 102, read, failed);
     EXPECT_FALSE(failed);
-    EXPECT_EQ(Vertices(read), Vertices(polyline));
+    EXPECT_EQ(StreamVertices(read), StreamVertices(polyline));
 
     struct Case
     {
@@ -191,7 +191,7 @@ TEST(Stream, PolylineBytesAndFailedReads)
         target.reverse();
         ReadDocument(c.bytes, 102, target, failed);
         EXPECT_TRUE(failed) << c.what;
-        EXPECT_EQ(Vertices(target), (std::vector{second, gcSample})) << c.what;
+        EXPECT_EQ(StreamVertices(target), (std::vector{second, gcSample})) << c.what;
     }
 
     geo::Polyline_t emptied = polyline;

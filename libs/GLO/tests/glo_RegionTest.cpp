@@ -20,7 +20,7 @@ RegionBase_t Region(std::vector<gpc_vertex> vertices)
     return region;
 }
 
-RegionBase_t Square(double x0, double y0, double x1, double y1)
+RegionBase_t RegionSquare(double x0, double y0, double x1, double y1)
 {
     return Region({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
@@ -46,32 +46,32 @@ std::vector<std::pair<double, int>> Contours(const RegionBase_t& region)
 TEST(Region, EqualityComparesAreasNotContours)
 {
     const RegionBase_t empty;
-    const RegionBase_t square = Square(0, 0, 1, 1);
+    const RegionBase_t square = RegionSquare(0, 0, 1, 1);
     EXPECT_TRUE(empty.IsEqual(RegionBase_t()));
     EXPECT_FALSE(empty.IsEqual(square));
     EXPECT_FALSE(square.IsEqual(empty));
     EXPECT_TRUE(square.IsEqual(Region({{1, 1}, {0, 1}, {0, 0}, {1, 0}})));
-    EXPECT_FALSE(square.IsEqual(Square(0, 0, 1, 2)));
+    EXPECT_FALSE(square.IsEqual(RegionSquare(0, 0, 1, 2)));
 
-    RegionBase_t halves = Square(0, 0, 0.5, 1);
-    halves.Union(Square(0.5, 0, 1, 1));
+    RegionBase_t halves = RegionSquare(0, 0, 0.5, 1);
+    halves.Union(RegionSquare(0.5, 0, 1, 1));
     EXPECT_TRUE(square.IsEqual(halves));
-    EXPECT_EQ(Contours(square), Contours(Square(0, 0, 1, 1)));
+    EXPECT_EQ(Contours(square), Contours(RegionSquare(0, 0, 1, 1)));
 }
 
 TEST(Region, SetOperationsInPlaceAndCombined)
 {
-    RegionBase_t region = Square(0, 0, 4, 4);
+    RegionBase_t region = RegionSquare(0, 0, 4, 4);
     region.Union(region);
     EXPECT_EQ(Contours(region), (std::vector<std::pair<double, int>>{{16, 4}}));
 
-    region.Subtract(Square(1, 1, 3, 3));
+    region.Subtract(RegionSquare(1, 1, 3, 3));
     EXPECT_EQ(Contours(region), (std::vector<std::pair<double, int>>{{-4, 4}, {16, 4}}));
     EXPECT_FALSE(region.Contains({2, 2}));
     EXPECT_TRUE(region.Contains({0.5, 2}));
 
-    const RegionBase_t a = Square(0, 0, 2, 2);
-    const RegionBase_t b = Square(1, 0, 3, 2);
+    const RegionBase_t a = RegionSquare(0, 0, 2, 2);
+    const RegionBase_t b = RegionSquare(1, 0, 3, 2);
     const struct
     {
         RegionBase_t::RegionOperation_t op;
@@ -92,14 +92,14 @@ TEST(Region, SetOperationsInPlaceAndCombined)
             area += contourArea;
         EXPECT_DOUBLE_EQ(area, c.area) << c.op;
     }
-    EXPECT_TRUE(a.IsEqual(Square(0, 0, 2, 2)));
-    EXPECT_TRUE(b.IsEqual(Square(1, 0, 3, 2)));
+    EXPECT_TRUE(a.IsEqual(RegionSquare(0, 0, 2, 2)));
+    EXPECT_TRUE(b.IsEqual(RegionSquare(1, 0, 3, 2)));
 }
 
 TEST(Region, AddedContoursStayApartUntilASetOperation)
 {
-    RegionBase_t region = Square(0, 0, 2, 2);
-    region.AddContour(*Square(0, 0, 2, 2).begin());
+    RegionBase_t region = RegionSquare(0, 0, 2, 2);
+    region.AddContour(*RegionSquare(0, 0, 2, 2).begin());
     EXPECT_EQ(Contours(region).size(), 2u);
     EXPECT_TRUE(region.Contains({1, 1}));
     // Contours of a set overlap by parity: the doubled square cancels out.
@@ -109,12 +109,12 @@ TEST(Region, AddedContoursStayApartUntilASetOperation)
 
 TEST(Region, AssignCopiesAndExtentsSpanAllContours)
 {
-    RegionBase_t region = Square(-1, 2, 3, 5);
+    RegionBase_t region = RegionSquare(-1, 2, 3, 5);
     region.Assign(region);
-    RegionBase_t other = Square(7, -4, 8, 0);
+    RegionBase_t other = RegionSquare(7, -4, 8, 0);
     other.Assign(region);
     EXPECT_TRUE(other.IsEqual(region));
-    other.AddContour(*Square(7, -4, 8, 0).begin());
+    other.AddContour(*RegionSquare(7, -4, 8, 0).begin());
 
     gpc_vertex maximum{};
     gpc_vertex minimum{};
@@ -139,7 +139,7 @@ TEST(Region, IteratorsStopAtTheEnd)
     auto atEnd = empty.end();
     EXPECT_TRUE((++atEnd).Equals(empty.end()));
 
-    const RegionBase_t square = Square(0, 0, 1, 1);
+    const RegionBase_t square = RegionSquare(0, 0, 1, 1);
     auto contour = square.begin();
     auto vertex = contour.VertexListEnd();
     EXPECT_EQ(++vertex, contour.VertexListEnd());

@@ -12,7 +12,7 @@ namespace
 {
 using gui::GUIGradientView;
 
-QImage Render(QWidget& view)
+QImage RenderView(QWidget& view)
 {
     QImage image(view.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -36,7 +36,7 @@ TEST(GradientView, StringColoursTakeTheirOpacity)
     view.setStartColorString(QStringLiteral("FF0000"));
     view.setEndColorString(QStringLiteral("0000FF"));
     view.setStartColorAlpha(0.5);
-    const QImage image = Render(view);
+    const QImage image = RenderView(view);
     const QColor top = image.pixelColor(5, 0);
     EXPECT_NEAR(127, top.alpha(), 3);
     EXPECT_GT(top.red(), 240);
@@ -51,13 +51,13 @@ TEST(GradientView, ColourObjectsBeatStrings)
     view.setEndColorString(QStringLiteral("0000FF"));
     view.setStartColor(QColor(Qt::green));
     view.setEndColor(QColor(Qt::white));
-    const QImage image = Render(view);
+    const QImage image = RenderView(view);
     ExpectColour(QColor(0, 255, 0), image.pixelColor(5, 0), "top");
     ExpectColour(QColor(255, 255, 255), image.pixelColor(5, 99), "bottom");
 
     GUIGradientView nothing;
     nothing.resize(10, 10);
-    EXPECT_EQ(0, Render(nothing).pixelColor(5, 5).alpha());
+    EXPECT_EQ(0, RenderView(nothing).pixelColor(5, 5).alpha());
 }
 
 TEST(GradientView, EdgeLinesAreOnePixelInsideTheStroke)
@@ -68,7 +68,7 @@ TEST(GradientView, EdgeLinesAreOnePixelInsideTheStroke)
     view.setTopLineColor(QColor(Qt::red));
     view.setBottomLineColorString(QStringLiteral("00FF00"));
     // (0, 48, 99, 1) counted from the bottom of R (99 × 49): row 1 from the top.
-    const QImage image = Render(view);
+    const QImage image = RenderView(view);
     ExpectColour(QColor(255, 0, 0), image.pixelColor(0, 1), "top line, left end");
     ExpectColour(QColor(255, 0, 0), image.pixelColor(98, 1), "top line, right end");
     EXPECT_NE(QColor(Qt::red), image.pixelColor(99, 1));
@@ -80,7 +80,7 @@ TEST(GradientView, EdgeLinesAreOnePixelInsideTheStroke)
     plain.setTopLineColorString(QStringLiteral("FF0000"));
     plain.setLeftLineColor(QColor(Qt::blue));
     plain.setRightLineColor(QColor(Qt::green));
-    const QImage lines = Render(plain);
+    const QImage lines = RenderView(plain);
     ExpectColour(QColor(255, 0, 0), lines.pixelColor(50, 0), "top line without stroke");
     ExpectColour(QColor(0, 0, 255), lines.pixelColor(0, 25), "left line");
     ExpectColour(QColor(0, 255, 0), lines.pixelColor(99, 25), "right line");
@@ -94,7 +94,7 @@ TEST(GradientView, RoundedCornersLeaveTheCornerClear)
     view.setStartColor(QColor(Qt::red));
     view.setEndColor(QColor(Qt::red));
     view.setCornerRadius(20.0);
-    const QImage image = Render(view);
+    const QImage image = RenderView(view);
     EXPECT_EQ(0, image.pixelColor(1, 1).alpha());
     ExpectColour(QColor(255, 0, 0), image.pixelColor(30, 30), "centre");
 }

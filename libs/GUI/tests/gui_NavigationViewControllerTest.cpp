@@ -14,7 +14,7 @@ namespace
 {
 using gui::GUINavigationViewController;
 
-class Delegate_t : public gui::GUINavigationDelegate
+class NavigationDelegate_t : public gui::GUINavigationDelegate
 {
 public:
     void navigationViewWillSwitchFrom(QWidget* oldView, QWidget* newView) override
@@ -51,7 +51,7 @@ protected:
 
     gui::AnimationDurations_t saved;
     GUINavigationViewController nav;
-    Delegate_t delegate;
+    NavigationDelegate_t delegate;
 };
 
 TEST_F(Navigation, PushesAndPopsLevelsWithTheBackButtonTitledByTheLevelBelow)
@@ -76,7 +76,7 @@ TEST_F(Navigation, PushesAndPopsLevelsWithTheBackButtonTitledByTheLevelBelow)
     EXPECT_DOUBLE_EQ(1, nav.backButtonAlpha());
     EXPECT_EQ(QStringLiteral("Day 1"), nav.titleLabel().text());
     EXPECT_FALSE(b->isVisibleTo(&nav.view())) << "levels below the top are hidden";
-    EXPECT_EQ((std::vector<Delegate_t::Call_t>{
+    EXPECT_EQ((std::vector<NavigationDelegate_t::Call_t>{
                   {"will", a, b}, {"did", a, b}, {"will", b, c}, {"did", b, c}}),
               delegate.calls);
 
@@ -89,7 +89,8 @@ TEST_F(Navigation, PushesAndPopsLevelsWithTheBackButtonTitledByTheLevelBelow)
     EXPECT_TRUE(b->isVisibleTo(&nav.view()));
     EXPECT_EQ(QStringLiteral("Collections"), nav.backButton().text());
     EXPECT_EQ(QStringLiteral("Trips"), nav.titleLabel().text());
-    EXPECT_EQ((std::vector<Delegate_t::Call_t>{{"will", c, b}, {"did", c, b}}), delegate.calls);
+    EXPECT_EQ((std::vector<NavigationDelegate_t::Call_t>{{"will", c, b}, {"did", c, b}}),
+              delegate.calls);
 
     nav.backClicked();
     EXPECT_EQ(1, nav.levelCount());
@@ -172,7 +173,7 @@ TEST_F(Navigation, SlidesTakeTheirTimeAndReportTheSwitchAtTheEnd)
     ASSERT_FALSE(leaving.isNull()) << "still sliding out";
     EXPECT_TRUE(leaving->isVisible() || leaving->isVisibleTo(&nav.view()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.calls.size() == 4; }, 2000));
-    EXPECT_EQ((Delegate_t::Call_t{"did", b, a}), delegate.calls.back());
+    EXPECT_EQ((NavigationDelegate_t::Call_t{"did", b, a}), delegate.calls.back());
     EXPECT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 2000)) << "then it goes";
     EXPECT_EQ(0, a->x());
 }

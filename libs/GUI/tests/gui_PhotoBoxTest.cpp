@@ -92,7 +92,7 @@ TEST(PhotoBox, FiresItsActionOncePerDoubleClick)
     EXPECT_EQ(1, fired);
 }
 
-class Delegate_t : public gui::GUIGlassWindowDelegate
+class PhotoBoxDelegate_t : public gui::GUIGlassWindowDelegate
 {
 public:
     bool answer = false;
@@ -111,7 +111,7 @@ TEST(GlassWindow, AsksItsDelegateWhetherItTakesTheFocus)
 {
     gui::GUIGlassWindow window;
     EXPECT_TRUE(window.canBecomeKeyWindow());
-    Delegate_t delegate;
+    PhotoBoxDelegate_t delegate;
     window.setGlassWindowDelegate(&delegate);
     EXPECT_FALSE(window.canBecomeKeyWindow());
     EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));

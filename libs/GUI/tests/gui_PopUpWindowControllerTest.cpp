@@ -90,7 +90,7 @@ TEST_F(PopUp, GrowsTowardsTheCalloutPointAndKeepsTheBubbleInPlace)
     EXPECT_EQ(rect, inside.frame);
 }
 
-class Delegate_t : public gui::GUIPopUpWindowViewControllerProtocol
+class PopUpDelegate_t : public gui::GUIPopUpWindowViewControllerProtocol
 {
 public:
     int closed = 0;
@@ -105,7 +105,7 @@ TEST_F(PopUp, ShowsAttachedToItsParentAndFollowsIt)
     auto* content = new QLabel(QStringLiteral("Wrong password"));
     GUIPopUpWindowController popUp(content, QRectF(100, 100, 200, 50), QPointF(80, 170), &parent,
                                    false);
-    Delegate_t delegate;
+    PopUpDelegate_t delegate;
     popUp.setDelegate(&delegate);
     EXPECT_FALSE(popUp.isWindowLoaded());
     popUp.showWindow();

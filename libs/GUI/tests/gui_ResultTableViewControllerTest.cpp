@@ -22,7 +22,7 @@ namespace
 {
 using gui::GUIResultTableViewController;
 
-class Delegate_t : public gui::GUIResultTableDelegateProtocol
+class ResultTableDelegate_t : public gui::GUIResultTableDelegateProtocol
 {
 public:
     bool answer = true;
@@ -66,7 +66,7 @@ protected:
         return rows.isEmpty() ? -1 : rows.front().row();
     }
 
-    Delegate_t delegate;
+    ResultTableDelegate_t delegate;
     GUIResultTableViewController list;
     std::vector<QUrl> opened;
 };

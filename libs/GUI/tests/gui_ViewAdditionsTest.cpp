@@ -164,9 +164,9 @@ TEST(ViewAdditions, DeselectAllSegmentsClearsAnExclusiveGroup)
 }
 
 // A table of three rows; the column titles and cells are "H<column>" and "<row><column>".
-struct Table_t
+struct CopyTable_t
 {
-    explicit Table_t(int columns)
+    explicit CopyTable_t(int columns)
     {
         model.setColumnCount(columns);
         for (int column = 0; column < columns; ++column)
@@ -200,7 +200,7 @@ struct Table_t
 
 TEST(TableCopy, SelectedRowsBecomeTabSeparatedText)
 {
-    Table_t two(2);
+    CopyTable_t two(2);
     EXPECT_EQ(QStringLiteral("H0\tH1\n\"00\"\t\"01\"\n\"20\"\t\"21\""), two.Copy({2, 0}));
     EXPECT_EQ(QStringLiteral("before"), two.Copy({}));
 
@@ -210,7 +210,7 @@ TEST(TableCopy, SelectedRowsBecomeTabSeparatedText)
 
 TEST(TableCopy, HiddenColumnsAndCellsWithoutTextAreLeftOut)
 {
-    Table_t three(3);
+    CopyTable_t three(3);
     three.view.setColumnHidden(1, true);
     three.model.item(0, 0)->setData(QVariant(), Qt::DisplayRole);
     // Header positions count visible columns, so H2 at position 1 of 3 gets a tab; cell
@@ -222,7 +222,7 @@ TEST(TableCopy, HiddenColumnsAndCellsWithoutTextAreLeftOut)
 
 TEST(TableCopy, ATableOfWidgetsCopiesEmptyText)
 {
-    Table_t two(2);
+    CopyTable_t two(2);
     two.view.setIndexWidget(two.model.index(0, 0), new QLabel(QStringLiteral("widget")));
     EXPECT_EQ(QString(), two.Copy({}));
 }

@@ -36,12 +36,12 @@ void StartUp(FakeLink_t& link)
     link.Script(iol::Frame_t(ioa::gcProtocolList, list));
 }
 
-geo::Position_t Pos(int lat, int lon)
+geo::Position_t ChannelPos(int lat, int lon)
 {
     return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
 }
 
-odb::WaypointId_t Key(const std::wstring& name, T::Type_t type = T::UserWaypoint)
+odb::WaypointId_t ChannelKey(const std::wstring& name, T::Type_t type = T::UserWaypoint)
 {
     return odb::WaypointId_t(odb::Name_t(name), type);
 }
@@ -82,15 +82,15 @@ protected:
 
 TEST_F(Channel_t_, WaypointsGoOutAndComeBackWithoutReplacingStoredOnes)
 {
-    mSource.wpt_insert(Key(L"Home"), odb::Waypoint_t(Pos(100, 200)));
-    mSource.wpt_insert(Key(L"Shop", T::MapPoint), odb::Waypoint_t(Pos(300, 400)));
-    mTarget.wpt_insert(Key(L"Home"), odb::Waypoint_t(Pos(5, 5)));
+    mSource.wpt_insert(ChannelKey(L"Home"), odb::Waypoint_t(ChannelPos(100, 200)));
+    mSource.wpt_insert(ChannelKey(L"Shop", T::MapPoint), odb::Waypoint_t(ChannelPos(300, 400)));
+    mTarget.wpt_insert(ChannelKey(L"Home"), odb::Waypoint_t(ChannelPos(5, 5)));
     RoundTrip(&Channel_t::SendAllWaypoints, &Channel_t::GetAllWaypoints);
     EXPECT_EQ(mCommand.Id(), gcCommand);
     EXPECT_EQ(mCommand.Data(), (iol::Frame_t::Bytes_t{eTransferWaypoints, 0}));
     ASSERT_EQ(mTarget.wpt_size(), 2U);
-    EXPECT_EQ(mTarget.wpt_find(Key(L"Home"))->second.Position().Lat().Value(), 5);
-    const auto shop = mTarget.wpt_find(Key(L"Shop"));
+    EXPECT_EQ(mTarget.wpt_find(ChannelKey(L"Home"))->second.Position().Lat().Value(), 5);
+    const auto shop = mTarget.wpt_find(ChannelKey(L"Shop"));
     EXPECT_EQ(shop->first.Type().Value(), T::MapPoint);
     EXPECT_EQ(shop->second.Position().Lon().Value(), 400);
     EXPECT_EQ(mProgress.Completed(), 2U);
@@ -98,13 +98,13 @@ TEST_F(Channel_t_, WaypointsGoOutAndComeBackWithoutReplacingStoredOnes)
 
 TEST_F(Channel_t_, RoutesTravelWithTheirPointsAndLegs)
 {
-    mSource.wpt_insert(Key(L"Home"), odb::Waypoint_t(Pos(100, 200)));
-    mSource.wpt_insert(Key(L"Lake"), odb::Waypoint_t(Pos(300, 400)));
+    mSource.wpt_insert(ChannelKey(L"Home"), odb::Waypoint_t(ChannelPos(100, 200)));
+    mSource.wpt_insert(ChannelKey(L"Lake"), odb::Waypoint_t(ChannelPos(300, 400)));
     odb::Route_t route;
-    route.push_back(odb::RouteWaypoint_t(Key(L"Home"), odb::Path_t()), odb::Path_t());
+    route.push_back(odb::RouteWaypoint_t(ChannelKey(L"Home"), odb::Path_t()), odb::Path_t());
     const odb::Path_t leg(odb::Path_t::Link, 20, odb::ExtFeatureId_t(), 10, 7, odb::Path_t::Forward,
                           geo::Polyline_t());
-    route.push_back(odb::RouteWaypoint_t(Key(L"Lake"), odb::Path_t()), leg);
+    route.push_back(odb::RouteWaypoint_t(ChannelKey(L"Lake"), odb::Path_t()), leg);
     odb::RouteId_t id(odb::Name_t(L"Tour"), false);
     mSource.rte_insert(id, route);
 
@@ -125,9 +125,9 @@ TEST_F(Channel_t_, TracksAreSplitAtSegmentsAndNumberedUnderA301)
 {
     odb::Track_t track;
     track.Color(4);
-    track.push_back(odb::Trackpoint_t(Pos(1, 1)));
-    track.push_back(odb::Trackpoint_t(Pos(2, 2)));
-    odb::Trackpoint_t split(Pos(3, 3));
+    track.push_back(odb::Trackpoint_t(ChannelPos(1, 1)));
+    track.push_back(odb::Trackpoint_t(ChannelPos(2, 2)));
+    odb::Trackpoint_t split(ChannelPos(3, 3));
     split.mNewSegment = true;
     track.push_back(split);
     mSource.trk_insert(TrackKey(L"Walk"), track);
@@ -163,8 +163,8 @@ TEST_F(Channel_t_, ShortDamagedOrCancelledTransfersFail)
     link.Script(iol::Frame_t(gcRecords, {1, 0, 0}));
     EXPECT_THROW(channel.GetAllWaypoints(mTarget, mProgress), iol::BadFrame_t);
 
-    mSource.wpt_insert(Key(L"Home"), odb::Waypoint_t(Pos(100, 200)));
-    mSource.wpt_insert(Key(L"Lake"), odb::Waypoint_t(Pos(300, 400)));
+    mSource.wpt_insert(ChannelKey(L"Home"), odb::Waypoint_t(ChannelPos(100, 200)));
+    mSource.wpt_insert(ChannelKey(L"Lake"), odb::Waypoint_t(ChannelPos(300, 400)));
     link.CancelAfterSends(2);
     EXPECT_THROW(channel.SendAllWaypoints(mSource, mProgress), glo::Terminate_t);
 }
@@ -184,7 +184,7 @@ TEST_F(Channel_t_, MoreRecordsThanATransferCountsAreNotSent)
 {
     odb::Track_t track;
     for (int i = 0; i < 0xFFFF; ++i)
-        track.push_back(odb::Trackpoint_t(Pos(i, 0)));
+        track.push_back(odb::Trackpoint_t(ChannelPos(i, 0)));
     mSource.trk_insert(TrackKey(L"Long"), track);
     FakeLink_t link;
     StartUp(link);

@@ -21,17 +21,17 @@ using Data_t = std::vector<unsigned char>;
 
 constexpr std::uint16_t gcPacket = 35;
 
-std::unique_ptr<Waypoint_t> Make(std::uint16_t dataType)
+std::unique_ptr<Waypoint_t> RecordLayoutsMake(std::uint16_t dataType)
 {
     return MakeWaypoint({'A', 100}, {'D', dataType}, ioa::Protocols_t());
 }
 
-Data_t Body(const Waypoint_t& record)
+Data_t RecordLayoutsBody(const Waypoint_t& record)
 {
     return record.ProduceFrame().Data();
 }
 
-void Accept(Waypoint_t& record, const Data_t& body)
+void RecordLayoutsAccept(Waypoint_t& record, const Data_t& body)
 {
     record.AcceptFrame(iol::Frame_t(record.PacketId(), body));
 }
@@ -39,9 +39,9 @@ void Accept(Waypoint_t& record, const Data_t& body)
 // The record's body read into a new record of the same data type and written again.
 Data_t RoundTrip(std::uint16_t dataType, const Waypoint_t& record)
 {
-    const auto copy = Make(dataType);
-    Accept(*copy, Body(record));
-    return Body(*copy);
+    const auto copy = RecordLayoutsMake(dataType);
+    RecordLayoutsAccept(*copy, RecordLayoutsBody(record));
+    return RecordLayoutsBody(*copy);
 }
 
 Bytes_t D100Part()
@@ -51,25 +51,26 @@ Bytes_t D100Part()
 
 TEST(RecordLayouts, NewRecordsWriteTheirGoldenBytes)
 {
-    EXPECT_EQ(Body(*Make(100)), D100Part().Data());
-    EXPECT_EQ(Body(*Make(101)), D100Part().Zeros(4).U8(18).Data());
-    EXPECT_EQ(Body(*Make(102)), D100Part().Zeros(4).U16(18).Data());
-    EXPECT_EQ(Body(*Make(103)), D100Part().U8(0).U8(0).Data());
-    EXPECT_EQ(Body(*Make(104)), D100Part().Zeros(4).U16(18).U8(3).Data());
-    EXPECT_EQ(Body(*Make(105)), Bytes_t().Zeros(8).U16(18).U8(0).Data());
-    EXPECT_EQ(Body(*Make(106)), Bytes_t()
-                                    .U8(0)
-                                    .U32(0xFFFFFFFF)
-                                    .U16(0)
-                                    .U8(0xFF)
-                                    .U32(0xFFFFFFFF)
-                                    .U16(0)
-                                    .Zeros(8)
-                                    .U16(18)
-                                    .U8(0)
-                                    .U8(0)
-                                    .Data());
-    EXPECT_EQ(Body(*Make(107)), D100Part().U8(0).U8(0).Zeros(4).U8(0).Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(100)), D100Part().Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(101)), D100Part().Zeros(4).U8(18).Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(102)), D100Part().Zeros(4).U16(18).Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(103)), D100Part().U8(0).U8(0).Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(104)), D100Part().Zeros(4).U16(18).U8(3).Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(105)), Bytes_t().Zeros(8).U16(18).U8(0).Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(106)), Bytes_t()
+                                                              .U8(0)
+                                                              .U32(0xFFFFFFFF)
+                                                              .U16(0)
+                                                              .U8(0xFF)
+                                                              .U32(0xFFFFFFFF)
+                                                              .U16(0)
+                                                              .Zeros(8)
+                                                              .U16(18)
+                                                              .U8(0)
+                                                              .U8(0)
+                                                              .Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(107)),
+              D100Part().U8(0).U8(0).Zeros(4).U8(0).Data());
     const Data_t d110 = Bytes_t()
                             .U8(1)
                             .U8(0)
@@ -91,7 +92,7 @@ TEST(RecordLayouts, NewRecordsWriteTheirGoldenBytes)
                             .Zeros(2)
                             .Zeros(6);
     EXPECT_EQ(d110.size(), 68U);
-    EXPECT_EQ(Body(*Make(110)), d110);
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(110)), d110);
     const Bytes_t mapPart = Bytes_t()
                                 .Zeros(4)
                                 .Fill(0xFF, 4)
@@ -101,39 +102,41 @@ TEST(RecordLayouts, NewRecordsWriteTheirGoldenBytes)
                                 .Unknown()
                                 .Unknown()
                                 .Spaces(4);
-    EXPECT_EQ(Body(*Make(108)), Bytes_t()
-                                    .U8(0)
-                                    .U8(255)
-                                    .U8(0)
-                                    .U8(0x60)
-                                    .U16(18)
-                                    .Zeros(2)
-                                    .Text(std::string(mapPart.Data().begin(), mapPart.Data().end()))
-                                    .Zeros(6)
-                                    .Data());
-    EXPECT_EQ(Body(*Make(109)), Bytes_t()
-                                    .U8(1)
-                                    .U8(0)
-                                    .U8(0x1F)
-                                    .U8(0x70)
-                                    .U16(18)
-                                    .Zeros(2)
-                                    .Text(std::string(mapPart.Data().begin(), mapPart.Data().end()))
-                                    .Fill(0xFF, 4)
-                                    .Zeros(6)
-                                    .Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(108)),
+              Bytes_t()
+                  .U8(0)
+                  .U8(255)
+                  .U8(0)
+                  .U8(0x60)
+                  .U16(18)
+                  .Zeros(2)
+                  .Text(std::string(mapPart.Data().begin(), mapPart.Data().end()))
+                  .Zeros(6)
+                  .Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(109)),
+              Bytes_t()
+                  .U8(1)
+                  .U8(0)
+                  .U8(0x1F)
+                  .U8(0x70)
+                  .U16(18)
+                  .Zeros(2)
+                  .Text(std::string(mapPart.Data().begin(), mapPart.Data().end()))
+                  .Fill(0xFF, 4)
+                  .Zeros(6)
+                  .Data());
     const Data_t d150 = Bytes_t().Spaces(6).Spaces(2).U8(4).Zeros(10).Spaces(24 + 2 + 30 + 40);
     EXPECT_EQ(d150.size(), 115U);
-    EXPECT_EQ(Body(*Make(150)), d150);
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(150)), d150);
     const Bytes_t d151Part = D100Part().Zeros(4).Spaces(30 + 24 + 2).Zeros(2).Spaces(2).U8(0);
-    EXPECT_EQ(Body(*Make(151)), Bytes_t(d151Part).U8(2).Data());
-    EXPECT_EQ(Body(*Make(152)), Bytes_t(d151Part).U8(4).Data());
-    EXPECT_EQ(Body(*Make(154)), Bytes_t(d151Part).U8(4).U16(18).Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(151)), Bytes_t(d151Part).U8(2).Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(152)), Bytes_t(d151Part).U8(4).Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(154)), Bytes_t(d151Part).U8(4).U16(18).Data());
     const Data_t d155 = Bytes_t(d151Part).U8(4).U16(18).U8(3);
     EXPECT_EQ(d155.size(), 127U);
-    EXPECT_EQ(Body(*Make(155)), d155);
-    EXPECT_EQ(Body(*Make(400)), D100Part().Zeros(4).Data());
-    EXPECT_EQ(Body(*Make(403)), D100Part().U8(0).U8(0).Zeros(4).Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(155)), d155);
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(400)), D100Part().Zeros(4).Data());
+    EXPECT_EQ(RecordLayoutsBody(*RecordLayoutsMake(403)), D100Part().U8(0).U8(0).Zeros(4).Data());
 }
 
 TEST(RecordLayouts, ShortPacketsAreRefusedAndTrailingBytesIgnored)
@@ -141,16 +144,16 @@ TEST(RecordLayouts, ShortPacketsAreRefusedAndTrailingBytesIgnored)
     for (const std::uint16_t type :
          {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 150, 151, 152, 154, 155, 400, 403})
     {
-        const auto record = Make(type);
-        const Data_t body = Body(*record);
+        const auto record = RecordLayoutsMake(type);
+        const Data_t body = RecordLayoutsBody(*record);
         Data_t shorter(body.begin(), body.end() - 1);
-        EXPECT_THROW(Accept(*record, shorter), iol::BadFrame_t) << type;
+        EXPECT_THROW(RecordLayoutsAccept(*record, shorter), iol::BadFrame_t) << type;
         Data_t longer = body;
         longer.insert(longer.end(), {0x41, 0x42});
-        const auto fresh = Make(type);
-        EXPECT_NO_THROW(Accept(*fresh, longer)) << type;
-        EXPECT_EQ(Body(*fresh), body) << type;
-        EXPECT_THROW(Accept(*fresh, Data_t()), iol::BadFrame_t) << type;
+        const auto fresh = RecordLayoutsMake(type);
+        EXPECT_NO_THROW(RecordLayoutsAccept(*fresh, longer)) << type;
+        EXPECT_EQ(RecordLayoutsBody(*fresh), body) << type;
+        EXPECT_THROW(RecordLayoutsAccept(*fresh, Data_t()), iol::BadFrame_t) << type;
     }
 }
 
@@ -165,11 +168,11 @@ TEST(RecordLayouts, D100FamilyRoundTripsItsFields)
     d104.Proximity(25.5F);
     d104.Symbol().Value(116);
     d104.Display().Value(2);
-    const Data_t body = Body(d104);
+    const Data_t body = RecordLayoutsBody(d104);
     EXPECT_EQ(RoundTrip(104, d104), body);
 
     D104Wpt_t back(gcPacket, false);
-    Accept(back, body);
+    RecordLayoutsAccept(back, body);
     EXPECT_EQ(back.Ident().Str(), L"CAMP 1");
     EXPECT_EQ(back.Latitude(), -123456789);
     EXPECT_EQ(back.Unused(), 0xDEADBEEF);
@@ -184,13 +187,13 @@ TEST(RecordLayouts, D100FamilyRoundTripsItsFields)
     d107.Display().Value(2);
     d107.Proximity(100);
     d107.Color().Value(13);
-    EXPECT_EQ(RoundTrip(107, d107), Body(d107));
-    EXPECT_EQ(Body(d107)[58], 15);
-    EXPECT_EQ(Body(d107)[64], 3);
+    EXPECT_EQ(RoundTrip(107, d107), RecordLayoutsBody(d107));
+    EXPECT_EQ(RecordLayoutsBody(d107)[58], 15);
+    EXPECT_EQ(RecordLayoutsBody(d107)[64], 3);
 
     D403Prx_t d403(19, true);
     d403.Proximity(-1.5F);
-    EXPECT_EQ(RoundTrip(403, d403), Body(d403));
+    EXPECT_EQ(RoundTrip(403, d403), RecordLayoutsBody(d403));
 }
 
 TEST(RecordLayouts, D100IdentifiersLoseTheirSpacesWhereTheRecordSaysSo)
@@ -199,16 +202,16 @@ TEST(RecordLayouts, D100IdentifiersLoseTheirSpacesWhereTheRecordSaysSo)
     Data_t spaced = body;
     std::copy_n("AB 1  ", 6, spaced.begin());
     D100Wpt_t removes(gcPacket, true);
-    Accept(removes, spaced);
+    RecordLayoutsAccept(removes, spaced);
     EXPECT_EQ(removes.Ident().Str(), L"AB1");
-    const Data_t written = Body(removes);
+    const Data_t written = RecordLayoutsBody(removes);
     EXPECT_EQ(Data_t(written.begin(), written.begin() + 6), Bytes_t().Text("AB1   ").Data());
 
     spaced.insert(spaced.end(), 4 + 2 + 1, 0);
     spaced[62] = 18;
     spaced[64] = 1;
     D104Wpt_t keeps(gcPacket, false);
-    Accept(keeps, spaced);
+    RecordLayoutsAccept(keeps, spaced);
     EXPECT_EQ(keeps.Ident().Str(), L"AB 1");
 }
 
@@ -217,24 +220,24 @@ TEST(RecordLayouts, D101WritesWideSymbolCodesAsWaypoint)
     D101Wpt_t d101(gcPacket, true);
     d101.Symbol().Value(500);
     EXPECT_EQ(d101.Symbol().Code(), 7680U);
-    EXPECT_EQ(Body(d101).back(), 18);
+    EXPECT_EQ(RecordLayoutsBody(d101).back(), 18);
 }
 
 TEST(RecordLayouts, D104DisplayZeroIsSymbolAndNameAndTwoFails)
 {
     Data_t body = D100Part().Zeros(4).U16(18).U8(0);
     D104Wpt_t d104(gcPacket, false);
-    Accept(d104, body);
+    RecordLayoutsAccept(d104, body);
     EXPECT_EQ(d104.Display().Code(), 3U);
     body.back() = 2;
-    EXPECT_THROW(Accept(d104, body), iol::BadFrame_t);
+    EXPECT_THROW(RecordLayoutsAccept(d104, body), iol::BadFrame_t);
 }
 
 TEST(RecordLayouts, D105CutsLongIdentifiersAndD106CarriesItsBlock)
 {
     D105Wpt_t d105(gcPacket);
     d105.Ident().Str(std::wstring(70, L'k'));
-    const Data_t body = Body(d105);
+    const Data_t body = RecordLayoutsBody(d105);
     EXPECT_EQ(body.size(), 10U + 63 + 1);
     EXPECT_EQ(RoundTrip(105, d105), body);
 
@@ -243,9 +246,9 @@ TEST(RecordLayouts, D105CutsLongIdentifiersAndD106CarriesItsBlock)
     d106.Subclass({1, 2, 0xA5, 4, 5});
     d106.Ident().Str(L"Trailhead");
     d106.LinkIdent(L"Link \u00E4");
-    EXPECT_EQ(RoundTrip(106, d106), Body(d106));
+    EXPECT_EQ(RoundTrip(106, d106), RecordLayoutsBody(d106));
     D106Wpt_t back(gcPacket);
-    Accept(back, Body(d106));
+    RecordLayoutsAccept(back, RecordLayoutsBody(d106));
     EXPECT_EQ(back.Subclass().mPart3, 0xA5);
     EXPECT_EQ(back.LinkIdent(), L"Link \u00E4");
 }
@@ -263,19 +266,19 @@ TEST(RecordLayouts, D106RefusesBadClassAndSubclassBytes)
     for (const Case_t& c : cases)
     {
         D106Wpt_t source(gcPacket);
-        Data_t body = Body(source);
+        Data_t body = RecordLayoutsBody(source);
         body[0] = c.klass;
         body[7] = c.part3;
         D106Wpt_t record(gcPacket);
         record.Ident().Str(L"KEPT");
         if (c.accepted)
         {
-            EXPECT_NO_THROW(Accept(record, body)) << int{c.klass};
+            EXPECT_NO_THROW(RecordLayoutsAccept(record, body)) << int{c.klass};
             EXPECT_EQ(record.Class(), c.klass);
         }
         else
         {
-            EXPECT_THROW(Accept(record, body), iol::BadFrame_t) << int{c.klass};
+            EXPECT_THROW(RecordLayoutsAccept(record, body), iol::BadFrame_t) << int{c.klass};
             // The rest of the record was still read.
             EXPECT_EQ(record.Ident().Str(), L"");
         }
@@ -307,12 +310,12 @@ TEST(RecordLayouts, D108FamilyRoundTripsItsFields)
     d110.Temperature(-4);
     d110.Time(1000);
     d110.Categories(0x8001);
-    const Data_t body = Body(d110);
+    const Data_t body = RecordLayoutsBody(d110);
     EXPECT_EQ(RoundTrip(110, d110), body);
     EXPECT_EQ(body[1], 1);
     EXPECT_EQ(body[2], 2 << 5 | 16);
     D110Wpt_t back(gcPacket);
-    Accept(back, body);
+    RecordLayoutsAccept(back, body);
     EXPECT_EQ(back.Fields().mFeatureClass, 0x123);
     EXPECT_EQ(back.Fields().mFeatureSubclass, 7);
     EXPECT_EQ(back.Fields().mIdent, "Gr\xC3\xBCn");
@@ -325,8 +328,8 @@ TEST(RecordLayouts, D108FamilyRoundTripsItsFields)
     d109.DisplayColor().Color(0);
     d109.Fields().mFacility = L"Field";
     d109.LegTime(5);
-    EXPECT_EQ(RoundTrip(109, d109), Body(d109));
-    EXPECT_EQ(Body(d109)[1], 64);
+    EXPECT_EQ(RoundTrip(109, d109), RecordLayoutsBody(d109));
+    EXPECT_EQ(RecordLayoutsBody(d109)[1], 64);
 
     D108Wpt_t d108(gcPacket);
     d108.Class().Value(odb::WaypointType_t::MapAddress);
@@ -334,8 +337,8 @@ TEST(RecordLayouts, D108FamilyRoundTripsItsFields)
     d108.Fields().mFeatureClass = 200;
     d108.Fields().mFeatureSubclass = 3;
     d108.Fields().mAddress = L"1 Main Street";
-    EXPECT_EQ(RoundTrip(108, d108), Body(d108));
-    EXPECT_EQ(Body(d108)[6], 200);
+    EXPECT_EQ(RoundTrip(108, d108), RecordLayoutsBody(d108));
+    EXPECT_EQ(RecordLayoutsBody(d108)[6], 200);
 }
 
 TEST(RecordLayouts, FeatureCodesPackIntoOneWordAndClampToIt)
@@ -352,7 +355,7 @@ TEST(RecordLayouts, FeatureCodesPackIntoOneWordAndClampToIt)
         D110Wpt_t d110(gcPacket);
         d110.Fields().mFeatureClass = c.featureClass;
         d110.Fields().mFeatureSubclass = c.subclass;
-        const Data_t body = Body(d110);
+        const Data_t body = RecordLayoutsBody(d110);
         EXPECT_EQ(body[6] | body[7] << 8, c.packed) << c.featureClass << " " << c.subclass;
     }
 }
@@ -362,7 +365,7 @@ std::string Outcome(Waypoint_t& record, const Data_t& body)
 {
     try
     {
-        Accept(record, body);
+        RecordLayoutsAccept(record, body);
         return "ok";
     }
     catch (const iol::BadFrame_t&)
@@ -391,17 +394,17 @@ TEST(RecordLayouts, FormatAndAttributeBytesAreChecked)
     };
     for (const Case_t& c : cases)
     {
-        const auto record = Make(c.type);
-        Data_t body = Body(*record);
+        const auto record = RecordLayoutsMake(c.type);
+        Data_t body = RecordLayoutsBody(*record);
         body[c.offset] = c.byte;
         EXPECT_EQ(Outcome(*record, body), c.outcome) << c.type << " " << int{c.byte};
     }
     // D108 reads any attribute byte and writes 0x60.
-    const auto d108 = Make(108);
-    Data_t body = Body(*d108);
+    const auto d108 = RecordLayoutsMake(108);
+    Data_t body = RecordLayoutsBody(*d108);
     body[3] = 0xAB;
-    Accept(*d108, body);
-    EXPECT_EQ(Body(*d108)[3], 0x60);
+    RecordLayoutsAccept(*d108, body);
+    EXPECT_EQ(RecordLayoutsBody(*d108)[3], 0x60);
 }
 
 TEST(RecordLayouts, D150KeepsIdentifierSpacesAndAppliesTheTypeRule)
@@ -412,7 +415,7 @@ TEST(RecordLayouts, D150KeepsIdentifierSpacesAndAppliesTheTypeRule)
     d150.Altitude(1500);
     d150.City().Str(L"DENVER");
     d150.Facility().Str(L"DIA");
-    const Data_t body = Body(d150);
+    const Data_t body = RecordLayoutsBody(d150);
     EXPECT_EQ(RoundTrip(150, d150), body);
     // The rule runs after every successful read, whether or not bytes follow the record.
     Data_t longer = body;
@@ -420,7 +423,7 @@ TEST(RecordLayouts, D150KeepsIdentifierSpacesAndAppliesTheTypeRule)
     for (const Data_t& data : {body, longer})
     {
         D150Wpt_t airport(gcPacket);
-        Accept(airport, data);
+        RecordLayoutsAccept(airport, data);
         EXPECT_EQ(airport.Ident().Str(), L"A B");
         EXPECT_EQ(airport.Altitude(), 1500);
         EXPECT_EQ(airport.City().Str(), L"DENVER");
@@ -428,7 +431,7 @@ TEST(RecordLayouts, D150KeepsIdentifierSpacesAndAppliesTheTypeRule)
         Data_t user = data;
         user[8] = 4;
         D150Wpt_t waypoint(gcPacket);
-        Accept(waypoint, user);
+        RecordLayoutsAccept(waypoint, user);
         EXPECT_EQ(waypoint.Altitude(), 0);
         EXPECT_EQ(waypoint.City().Str(), L"");
         EXPECT_EQ(waypoint.Facility().Str(), L"");
@@ -443,23 +446,23 @@ TEST(RecordLayouts, D151GroupClassCodesAndTypeRule)
     d151.Altitude(-12);
     d151.Facility().Str(L"TOWER");
     d151.UnusedByte(9);
-    Data_t body = Body(d151);
+    Data_t body = RecordLayoutsBody(d151);
     EXPECT_EQ(RoundTrip(151, d151), body);
 
     D151Wpt_t back(gcPacket, true);
-    Accept(back, body);
+    RecordLayoutsAccept(back, body);
     EXPECT_EQ(back.Altitude(), -12);
     EXPECT_EQ(back.Facility().Str(), L"TOWER");
     EXPECT_EQ(back.UnusedByte(), 9);
     std::copy_n("AB C", 4, body.begin());
-    Accept(back, body);
+    RecordLayoutsAccept(back, body);
     EXPECT_EQ(back.Ident().Str(), L"ABC");
 
     body[123] = 4;
-    EXPECT_THROW(Accept(back, body), iol::BadFrame_t);
+    EXPECT_THROW(RecordLayoutsAccept(back, body), iol::BadFrame_t);
     // Code 3 has no row: a user waypoint, so the rule clears the airport fields.
     body[123] = 3;
-    Accept(back, body);
+    RecordLayoutsAccept(back, body);
     EXPECT_EQ(back.Altitude(), 0);
     EXPECT_EQ(back.Facility().Str(), L"");
 
@@ -469,9 +472,9 @@ TEST(RecordLayouts, D151GroupClassCodesAndTypeRule)
     d155.Symbol().Value(107);
     d155.Display().Value(0);
     d155.Country().Str(L"DE");
-    EXPECT_EQ(RoundTrip(155, d155), Body(d155));
+    EXPECT_EQ(RoundTrip(155, d155), RecordLayoutsBody(d155));
     D155Wpt_t d155back(gcPacket, false);
-    Accept(d155back, Body(d155));
+    RecordLayoutsAccept(d155back, RecordLayoutsBody(d155));
     EXPECT_EQ(d155back.Ident().Str(), L"AB C");
     EXPECT_EQ(d155back.Country().Str(), L"DE");
 }
@@ -481,9 +484,9 @@ TEST(RecordLayouts, D154UniquenessDependsOnTheClassCode)
     for (std::uint8_t code = 0; code <= 9; ++code)
     {
         D154Wpt_t d154(gcPacket, true);
-        Data_t body = Body(d154);
+        Data_t body = RecordLayoutsBody(d154);
         body[123] = code;
-        Accept(d154, body);
+        RecordLayoutsAccept(d154, body);
         EXPECT_EQ(d154.IsUniquenessGuaranteed(), code < 5 || code > 8) << int{code};
     }
     EXPECT_TRUE(D152Wpt_t(gcPacket, true).IsUniquenessGuaranteed());
@@ -493,11 +496,11 @@ TEST(RecordLayouts, D400ReadsSixtyTwoBytesAndIgnoresTwoMore)
 {
     D400Prx_t d400(19, true);
     d400.Proximity(30);
-    Data_t body = Body(d400);
+    Data_t body = RecordLayoutsBody(d400);
     ASSERT_EQ(body.size(), 62U);
     body.insert(body.end(), {0xFF, 0xFF});
     D400Prx_t back(19, true);
-    Accept(back, body);
+    RecordLayoutsAccept(back, body);
     EXPECT_EQ(back.Proximity(), 30.0F);
 }
 } // namespace

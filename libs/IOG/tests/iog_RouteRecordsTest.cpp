@@ -20,22 +20,22 @@ odb::RouteId_t Route(const std::wstring& name)
     return odb::RouteId_t(odb::Name_t(name), false);
 }
 
-struct Header_t
+struct RouteRecordsHeader_t
 {
     std::string text;
     odb::RouteId_t id = Route(L"Stale");
     bool active = false;
 };
 
-Header_t Produce(const RouteHeader_t& header)
+RouteRecordsHeader_t RouteRecordsProduce(const RouteHeader_t& header)
 {
-    Header_t out;
+    RouteRecordsHeader_t out;
     out.active = true;
     header.ProduceOdbRouteId(out.text, out.id, out.active);
     return out;
 }
 
-void Accept(Record_t& record, const Data_t& body)
+void RouteRecordsAccept(Record_t& record, const Data_t& body)
 {
     record.AcceptFrame(iol::Frame_t(record.PacketId(), body));
 }
@@ -56,8 +56,8 @@ TEST(RouteRecords, FactoriesPickTheClassForTheDataType)
 TEST(RouteRecords, D200NumberZeroIsTheActiveRoute)
 {
     auto header = MakeRouteHeader({'D', 200});
-    Accept(*header, Bytes_t().U8(0));
-    Header_t got = Produce(*header);
+    RouteRecordsAccept(*header, Bytes_t().U8(0));
+    RouteRecordsHeader_t got = RouteRecordsProduce(*header);
     EXPECT_TRUE(got.active);
     EXPECT_EQ(got.text, "");
     EXPECT_EQ(got.id.Name(), L"");
@@ -65,7 +65,7 @@ TEST(RouteRecords, D200NumberZeroIsTheActiveRoute)
 
     header->AcceptOdbRouteId(Route(L"Tour"), 3);
     EXPECT_EQ(header->ProduceFrame().Data(), Bytes_t().U8(3).Data());
-    EXPECT_FALSE(Produce(*header).active);
+    EXPECT_FALSE(RouteRecordsProduce(*header).active);
 
     EXPECT_THROW(header->AcceptOdbRouteId(Route(L"Tour"), 256), glo::OutOfRange_t);
     EXPECT_EQ(header->ProduceFrame().Data(), Bytes_t().U8(3).Data());
@@ -79,8 +79,8 @@ TEST(RouteRecords, D201SendsTheNameAsAnUpperCasedComment)
     EXPECT_EQ(sent, Bytes_t().U8(2).Text("LAKE TOUR").Spaces(11).Data());
 
     auto received = MakeRouteHeader({'D', 201});
-    Accept(*received, sent);
-    const Header_t got = Produce(*received);
+    RouteRecordsAccept(*received, sent);
+    const RouteRecordsHeader_t got = RouteRecordsProduce(*received);
     EXPECT_EQ(got.text, "LAKE TOUR");
     EXPECT_FALSE(got.active);
     EXPECT_EQ(received->ProduceFrame().Data(), sent);
@@ -97,20 +97,22 @@ TEST(RouteRecords, D202SendsAtMostSixtyThreeBytesAndNeverAnActiveRoute)
     header->AcceptOdbRouteId(Route(std::wstring(70, L'r')), 999);
     EXPECT_EQ(header->ProduceFrame().Data(), Bytes_t().Sz(std::string(63, 'r')).Data());
 
-    Accept(*header, Bytes_t().Sz("Mixed Case"));
-    const Header_t got = Produce(*header);
+    RouteRecordsAccept(*header, Bytes_t().Sz("Mixed Case"));
+    const RouteRecordsHeader_t got = RouteRecordsProduce(*header);
     EXPECT_EQ(got.text, "Mixed Case");
     EXPECT_FALSE(got.active);
 }
 
 TEST(RouteRecords, DamagedHeadersAreBadFrames)
 {
-    EXPECT_THROW(Accept(*MakeRouteHeader({'D', 200}), Data_t()), iol::BadFrame_t);
-    EXPECT_THROW(Accept(*MakeRouteHeader({'D', 201}), Bytes_t().U8(1).Spaces(19)), iol::BadFrame_t);
-    EXPECT_THROW(Accept(*MakeRouteHeader({'D', 202}), Bytes_t().Text("NoEnd")), iol::BadFrame_t);
+    EXPECT_THROW(RouteRecordsAccept(*MakeRouteHeader({'D', 200}), Data_t()), iol::BadFrame_t);
+    EXPECT_THROW(RouteRecordsAccept(*MakeRouteHeader({'D', 201}), Bytes_t().U8(1).Spaces(19)),
+                 iol::BadFrame_t);
+    EXPECT_THROW(RouteRecordsAccept(*MakeRouteHeader({'D', 202}), Bytes_t().Text("NoEnd")),
+                 iol::BadFrame_t);
     // Bytes after the layout are ignored.
     auto header = MakeRouteHeader({'D', 200});
-    Accept(*header, Bytes_t().U8(4).U8(9));
+    RouteRecordsAccept(*header, Bytes_t().U8(4).U8(9));
     EXPECT_EQ(header->ProduceFrame().Data(), Bytes_t().U8(4).Data());
 }
 
@@ -130,7 +132,7 @@ TEST(RouteRecords, AReceivedLinkBecomesALegPathAndRoundTrips)
 {
     auto link = MakeRouteLink({'D', 210});
     const Data_t body = LinkBody(2, 1, "Ramp");
-    Accept(*link, body);
+    RouteRecordsAccept(*link, body);
     geo::Polyline_t line;
     line.push_back(geo::Position_t());
     odb::Path_t path(odb::Path_t::Drawn, 1, odb::ExtFeatureId_t(), 1, 1, odb::Path_t::Backward,
@@ -151,7 +153,7 @@ TEST(RouteRecords, AReceivedLinkBecomesALegPathAndRoundTrips)
     EXPECT_EQ(sent->ProduceFrame().Data(), body);
 
     // Class 255 has no row: a direct leg.
-    Accept(*link, LinkBody(255, 0, ""));
+    RouteRecordsAccept(*link, LinkBody(255, 0, ""));
     link->ProduceOdbPath(path);
     EXPECT_EQ(path.Type(), odb::Path_t::Direct);
 }
@@ -173,13 +175,14 @@ TEST(RouteRecords, ALegWithAWideLinkTypeIsSentAsAnEmptyPath)
 TEST(RouteRecords, DamagedLinksAreBadFrames)
 {
     auto link = MakeRouteLink({'D', 210});
-    EXPECT_THROW(Accept(*link, LinkBody(4, 0, "")), iol::BadFrame_t);
-    EXPECT_THROW(Accept(*link, LinkBody(0, 3, "")), iol::BadFrame_t);
+    EXPECT_THROW(RouteRecordsAccept(*link, LinkBody(4, 0, "")), iol::BadFrame_t);
+    EXPECT_THROW(RouteRecordsAccept(*link, LinkBody(0, 3, "")), iol::BadFrame_t);
     Data_t noNul = LinkBody(0, 0, "Text").Data();
     noNul.pop_back();
-    EXPECT_THROW(Accept(*link, noNul), iol::BadFrame_t);
-    EXPECT_THROW(Accept(*link, Bytes_t().U16(0).U8(0).U8(0).U32(0).U32(0).Fill(0xFF, 7)),
-                 iol::BadFrame_t);
+    EXPECT_THROW(RouteRecordsAccept(*link, noNul), iol::BadFrame_t);
+    EXPECT_THROW(
+        RouteRecordsAccept(*link, Bytes_t().U16(0).U8(0).U8(0).U32(0).U32(0).Fill(0xFF, 7)),
+        iol::BadFrame_t);
 }
 } // namespace
 } // namespace iog

@@ -8,7 +8,7 @@ namespace
 {
 using T = odb::WaypointType_t;
 
-odb::WaypointId_t Key(const std::wstring& name, T::Type_t type)
+odb::WaypointId_t SaveRouteWaypointKey(const std::wstring& name, T::Type_t type)
 {
     return odb::WaypointId_t(odb::Name_t(name), type);
 }
@@ -22,17 +22,23 @@ class SaveRouteWaypoint_t : public ::testing::Test
 {
 protected:
     // A database holding "Peak" of the stored type at latitude 1000.
-    void Store(T::Type_t type) { mDatabase.wpt_insert(Key(L"Peak", type), At(1000)); }
+    void Store(T::Type_t type)
+    {
+        mDatabase.wpt_insert(SaveRouteWaypointKey(L"Peak", type), At(1000));
+    }
 
     // The type of the entry under the name, or -1.
     int StoredType(const std::wstring& name) const
     {
-        const auto entry = mDatabase.wpt_find(Key(name, T::UserWaypoint));
+        const auto entry = mDatabase.wpt_find(SaveRouteWaypointKey(name, T::UserWaypoint));
         return entry == mDatabase.wpt_end() ? -1 : entry->first.Type().Value();
     }
     int StoredLatitude(const std::wstring& name) const
     {
-        return mDatabase.wpt_find(Key(name, T::UserWaypoint))->second.Position().Lat().Value();
+        return mDatabase.wpt_find(SaveRouteWaypointKey(name, T::UserWaypoint))
+            ->second.Position()
+            .Lat()
+            .Value();
     }
 
     odb::Database_t mDatabase{odb::Name_t(L"Device"), 32};
@@ -40,7 +46,7 @@ protected:
 
 TEST_F(SaveRouteWaypoint_t, AFreeNameTakesTheWaypoint)
 {
-    odb::WaypointId_t key = Key(L"Peak", T::UserWaypoint);
+    odb::WaypointId_t key = SaveRouteWaypointKey(L"Peak", T::UserWaypoint);
     SaveRouteWaypoint(mDatabase, key, At(5), true);
     EXPECT_EQ(key.Name(), L"Peak");
     EXPECT_EQ(StoredLatitude(L"Peak"), 5);
@@ -49,7 +55,7 @@ TEST_F(SaveRouteWaypoint_t, AFreeNameTakesTheWaypoint)
 TEST_F(SaveRouteWaypoint_t, AnEqualWaypointIsReused)
 {
     Store(T::UserWaypoint);
-    odb::WaypointId_t key = Key(L"PEAK", T::UserWaypoint);
+    odb::WaypointId_t key = SaveRouteWaypointKey(L"PEAK", T::UserWaypoint);
     SaveRouteWaypoint(mDatabase, key, At(1000), false);
     EXPECT_EQ(key.Name(), L"PEAK");
     EXPECT_EQ(mDatabase.wpt_size(), 1U);
@@ -58,7 +64,7 @@ TEST_F(SaveRouteWaypoint_t, AnEqualWaypointIsReused)
 TEST_F(SaveRouteWaypoint_t, AUniqueUserWaypointDisplacesAStoredMapPoint)
 {
     Store(T::MapPoint);
-    odb::WaypointId_t key = Key(L"Peak", T::UserWaypoint);
+    odb::WaypointId_t key = SaveRouteWaypointKey(L"Peak", T::UserWaypoint);
     SaveRouteWaypoint(mDatabase, key, At(5), true);
     EXPECT_EQ(key.Name(), L"Peak");
     EXPECT_EQ(StoredLatitude(L"Peak"), 5);
@@ -81,7 +87,7 @@ TEST_F(SaveRouteWaypoint_t, AUniqueUserWaypointDefersToAStoredOneOrAPoi)
     {
         mDatabase.clear();
         Store(stored);
-        odb::WaypointId_t key = Key(L"Peak", T::UserWaypoint);
+        odb::WaypointId_t key = SaveRouteWaypointKey(L"Peak", T::UserWaypoint);
         SaveRouteWaypoint(mDatabase, key, At(5), true);
         EXPECT_EQ(key.Name(), L"Peak") << stored;
         EXPECT_EQ(mDatabase.wpt_size(), 1U) << stored;
@@ -102,7 +108,7 @@ TEST_F(SaveRouteWaypoint_t, OtherwiseTheWaypointTakesANewUniqueName)
     {
         mDatabase.clear();
         Store(T::UserWaypoint);
-        odb::WaypointId_t key = Key(L"Peak", c.received);
+        odb::WaypointId_t key = SaveRouteWaypointKey(L"Peak", c.received);
         SaveRouteWaypoint(mDatabase, key, At(5), c.unique);
         EXPECT_NE(key.Name(), L"Peak") << c.received;
         EXPECT_EQ(mDatabase.wpt_size(), 2U) << c.received;

@@ -26,7 +26,7 @@ using Data_t = std::vector<unsigned char>;
 
 constexpr std::uint32_t gcNone = 0xFFFFFFFF;
 
-std::unique_ptr<Waypoint_t> Make(std::uint16_t dataType, bool autoRouting = false)
+std::unique_ptr<Waypoint_t> WaypointConversionMake(std::uint16_t dataType, bool autoRouting = false)
 {
     const ioa::Protocols_t protocols(autoRouting ? std::vector<ioa::Protocol_t>{{'A', 904}}
                                                  : std::vector<ioa::Protocol_t>{});
@@ -36,15 +36,16 @@ std::unique_ptr<Waypoint_t> Make(std::uint16_t dataType, bool autoRouting = fals
 template <class Record>
 std::unique_ptr<Record> MakeAs(std::uint16_t dataType, bool autoRouting = false)
 {
-    return std::unique_ptr<Record>(dynamic_cast<Record*>(Make(dataType, autoRouting).release()));
+    return std::unique_ptr<Record>(
+        dynamic_cast<Record*>(WaypointConversionMake(dataType, autoRouting).release()));
 }
 
-odb::WaypointId_t Key(const std::wstring& name, T::Type_t type)
+odb::WaypointId_t WaypointConversionKey(const std::wstring& name, T::Type_t type)
 {
     return odb::WaypointId_t(odb::Name_t(name), type);
 }
 
-geo::Position_t Pos(int lat, int lon)
+geo::Position_t WaypointConversionPos(int lat, int lon)
 {
     return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
 }
@@ -52,7 +53,8 @@ geo::Position_t Pos(int lat, int lon)
 // A waypoint with every field the records carry set.
 odb::Waypoint_t Rich()
 {
-    odb::Waypoint_t waypoint(Pos(1000, -2000), std::wstring(60, L'd'), 25.0, 2, 18);
+    odb::Waypoint_t waypoint(WaypointConversionPos(1000, -2000), std::wstring(60, L'd'), 25.0, 2,
+                             18);
     waypoint.City(L"Bern");
     waypoint.StreetAddress(std::wstring(55, L's'));
     waypoint.State(L"BE");
@@ -77,19 +79,19 @@ struct Produced_t
     odb::Waypoint_t waypoint;
 };
 
-Produced_t Produce(const Waypoint_t& record)
+Produced_t WaypointConversionProduce(const Waypoint_t& record)
 {
     Produced_t out;
     record.ProduceOdbWaypoint(out.text, out.key, out.waypoint);
     return out;
 }
 
-Data_t Body(const Waypoint_t& record)
+Data_t WaypointConversionBody(const Waypoint_t& record)
 {
     return record.ProduceFrame().Data();
 }
 
-void Accept(Waypoint_t& record, const Data_t& body)
+void WaypointConversionAccept(Waypoint_t& record, const Data_t& body)
 {
     record.AcceptFrame(iol::Frame_t(record.PacketId(), body));
 }
@@ -136,7 +138,7 @@ Bytes_t D110Body(std::uint8_t classCode, float altitude, float depth, std::uint3
 TEST(WaypointConversion, D110SendsAUserWaypointWithoutMapReferencesCityOrAddress)
 {
     auto record = MakeAs<D110Wpt_t>(110);
-    record->AcceptOdbWaypoint(Key(L"Home", T::UserWaypoint), Rich());
+    record->AcceptOdbWaypoint(WaypointConversionKey(L"Home", T::UserWaypoint), Rich());
     const auto& fields = record->Fields();
     EXPECT_EQ(record->Class().Code(), 0U);
     EXPECT_EQ(record->DisplayColor().ColorCode(), 8U);
@@ -160,7 +162,7 @@ TEST(WaypointConversion, D110SendsAUserWaypointWithoutMapReferencesCityOrAddress
 TEST(WaypointConversion, D109SendsAMapAddressWithItsAddressButNoComment)
 {
     auto record = MakeAs<D109Wpt_t>(109);
-    record->AcceptOdbWaypoint(Key(L"Main St 1", T::MapAddress), Rich());
+    record->AcceptOdbWaypoint(WaypointConversionKey(L"Main St 1", T::MapAddress), Rich());
     const auto& fields = record->Fields();
     EXPECT_EQ(fields.mComment, L"");
     EXPECT_EQ(fields.mCity, L"");
@@ -173,8 +175,9 @@ TEST(WaypointConversion, D109SendsAMapAddressWithItsAddressButNoComment)
 TEST(WaypointConversion, IdentifiersAreCutToFiftyBytesAtACharacterBoundary)
 {
     auto record = MakeAs<D110Wpt_t>(110);
-    record->AcceptOdbWaypoint(Key(std::wstring(49, L'a') + L"\u00e9z", T::UserWaypoint),
-                              odb::Waypoint_t());
+    record->AcceptOdbWaypoint(
+        WaypointConversionKey(std::wstring(49, L'a') + L"\u00e9z", T::UserWaypoint),
+        odb::Waypoint_t());
     EXPECT_EQ(record->Fields().mIdent, std::string(49, 'a'));
 }
 
@@ -183,10 +186,10 @@ TEST(WaypointConversion, D110CarriesTheLinkIdInTheFeatureIdField)
     odb::Waypoint_t waypoint = Rich();
     waypoint.LinkId(1234);
     auto record = MakeAs<D110Wpt_t>(110);
-    record->AcceptOdbWaypoint(Key(L"Shop", T::MapPoint), waypoint);
+    record->AcceptOdbWaypoint(WaypointConversionKey(L"Shop", T::MapPoint), waypoint);
     EXPECT_EQ(record->Fields().mFeatureId, 1234U);
 
-    const Produced_t back = Produce(*record);
+    const Produced_t back = WaypointConversionProduce(*record);
     EXPECT_EQ(back.waypoint.LinkId(), 1234U);
     EXPECT_EQ(back.waypoint.FeatureId(), gcNone);
     EXPECT_EQ(back.waypoint.MapId(), 7U);
@@ -199,16 +202,16 @@ TEST(WaypointConversion, D109BKeepsTheLinkIdThatTheRulesResetElsewhere)
     waypoint.LinkId(77);
     auto d109b = MakeAs<D109BWpt_t>(109, true);
     ASSERT_NE(d109b, nullptr);
-    d109b->AcceptOdbWaypoint(Key(L"Home", T::UserWaypoint), waypoint);
+    d109b->AcceptOdbWaypoint(WaypointConversionKey(L"Home", T::UserWaypoint), waypoint);
     EXPECT_EQ(d109b->Fields().mFeatureId, 77U);
     EXPECT_EQ(d109b->Fields().mMapId, 0U);
 
     auto d110 = MakeAs<D110Wpt_t>(110);
-    d110->AcceptOdbWaypoint(Key(L"Home", T::UserWaypoint), waypoint);
+    d110->AcceptOdbWaypoint(WaypointConversionKey(L"Home", T::UserWaypoint), waypoint);
     EXPECT_EQ(d110->Fields().mFeatureId, gcNone);
 
     auto d109 = MakeAs<D109Wpt_t>(109);
-    d109->AcceptOdbWaypoint(Key(L"Shop", T::MapPoint), waypoint);
+    d109->AcceptOdbWaypoint(WaypointConversionKey(L"Shop", T::MapPoint), waypoint);
     EXPECT_EQ(d109->Fields().mFeatureId, 99U);
 }
 
@@ -217,7 +220,7 @@ TEST(WaypointConversion, D108SendsAWideFeatureClassAsAPlainUserWaypoint)
     odb::Waypoint_t waypoint = Rich();
     waypoint.FeatureClass(300);
     auto record = MakeAs<D108Wpt_t>(108);
-    record->AcceptOdbWaypoint(Key(L"Shop", T::MapPoint), waypoint);
+    record->AcceptOdbWaypoint(WaypointConversionKey(L"Shop", T::MapPoint), waypoint);
     const auto& fields = record->Fields();
     EXPECT_EQ(record->Class().Code(), 0U);
     EXPECT_EQ(record->Color().Code(), 8U);
@@ -236,22 +239,22 @@ TEST(WaypointConversion, D108SendsAWideFeatureClassAsAPlainUserWaypoint)
 TEST(WaypointConversion, ReceivedCityAndAddressFallBackOnIntersectionAndFacility)
 {
     auto record = MakeAs<D110Wpt_t>(110);
-    Accept(*record, D110Body(0, 1, 2, 100, "", "Cross"));
-    EXPECT_EQ(Produce(*record).waypoint.City(), L"Cross");
-    Accept(*record, D110Body(0, 1, 2, 100, "Bern", "Cross"));
-    EXPECT_EQ(Produce(*record).waypoint.City(), L"Bern");
+    WaypointConversionAccept(*record, D110Body(0, 1, 2, 100, "", "Cross"));
+    EXPECT_EQ(WaypointConversionProduce(*record).waypoint.City(), L"Cross");
+    WaypointConversionAccept(*record, D110Body(0, 1, 2, 100, "Bern", "Cross"));
+    EXPECT_EQ(WaypointConversionProduce(*record).waypoint.City(), L"Bern");
 
     record->Fields().mFacility = L"Airfield";
-    EXPECT_EQ(Produce(*record).waypoint.StreetAddress(), L"Airfield");
+    EXPECT_EQ(WaypointConversionProduce(*record).waypoint.StreetAddress(), L"Airfield");
     record->Fields().mAddress = L"Main St";
-    EXPECT_EQ(Produce(*record).waypoint.StreetAddress(), L"Main St");
+    EXPECT_EQ(WaypointConversionProduce(*record).waypoint.StreetAddress(), L"Main St");
 }
 
 TEST(WaypointConversion, D110UnknownValuesAndTimes)
 {
     auto record = MakeAs<D110Wpt_t>(110);
-    Accept(*record, D110Body(0, gcUnknownFloat, 0, 1, "", ""));
-    Produced_t back = Produce(*record);
+    WaypointConversionAccept(*record, D110Body(0, gcUnknownFloat, 0, 1, "", ""));
+    Produced_t back = WaypointConversionProduce(*record);
     EXPECT_FALSE(back.waypoint.Altitude().IsKnown());
     ASSERT_TRUE(back.waypoint.Depth().IsKnown());
     EXPECT_EQ(back.waypoint.Depth().Value(), 0.0);
@@ -262,16 +265,17 @@ TEST(WaypointConversion, D110UnknownValuesAndTimes)
 
     for (const std::uint32_t unknown : {0U, 0x7FFFFFFFU, 0xFFFFFFFFU})
     {
-        Accept(*record, D110Body(0, 1, 2, unknown, "", ""));
-        EXPECT_TRUE(IsAboutNow(Produce(*record).waypoint.CreationTime())) << unknown;
+        WaypointConversionAccept(*record, D110Body(0, 1, 2, unknown, "", ""));
+        EXPECT_TRUE(IsAboutNow(WaypointConversionProduce(*record).waypoint.CreationTime()))
+            << unknown;
     }
 
     odb::Waypoint_t old;
     old.CreationTime(glo::Time_t(1989, 12, 30, 0, 0, 0));
-    record->AcceptOdbWaypoint(Key(L"Old", T::UserWaypoint), old);
+    record->AcceptOdbWaypoint(WaypointConversionKey(L"Old", T::UserWaypoint), old);
     EXPECT_EQ(record->Time(), gcNone);
     old.CreationTime(glo::Time_t(1990, 1, 1, 0, 0, 0));
-    record->AcceptOdbWaypoint(Key(L"Old", T::UserWaypoint), old);
+    record->AcceptOdbWaypoint(WaypointConversionKey(L"Old", T::UserWaypoint), old);
     EXPECT_EQ(record->Time(), 86400U);
 }
 
@@ -279,20 +283,21 @@ TEST(WaypointConversion, AReceivedMapPointFrameRoundTripsByteForByte)
 {
     const Data_t body = D110Body(0x80, 530.5F, 2, 5000, "", "");
     auto record = MakeAs<D110Wpt_t>(110);
-    Accept(*record, body);
-    const Produced_t back = Produce(*record);
+    WaypointConversionAccept(*record, body);
+    const Produced_t back = WaypointConversionProduce(*record);
     ASSERT_EQ(back.key.Type().Value(), T::MapPoint);
 
     auto resent = MakeAs<D110Wpt_t>(110);
-    resent->AcceptOdbWaypoint(Key(glo::FromUtf8(back.text), back.key.Type().Value()),
-                              back.waypoint);
-    EXPECT_EQ(Body(*resent), body);
+    resent->AcceptOdbWaypoint(
+        WaypointConversionKey(glo::FromUtf8(back.text), back.key.Type().Value()), back.waypoint);
+    EXPECT_EQ(WaypointConversionBody(*resent), body);
 }
 
 TEST(WaypointConversion, RouteNodesTravelWithTheirLinkAndLegTime)
 {
     const odb::ExtFeatureId_t routing(odb::ExtFeatureId_t::Bytes_t{31, 0, 0, 0, 0, 0, 0, 1});
-    odb::RouteNode_t node = MakeRouteNode(Pos(500, 600), T::MapPoint, 40, 7, 55, routing);
+    odb::RouteNode_t node =
+        MakeRouteNode(WaypointConversionPos(500, 600), T::MapPoint, 40, 7, 55, routing);
 
     struct Case_t
     {
@@ -305,13 +310,13 @@ TEST(WaypointConversion, RouteNodesTravelWithTheirLinkAndLegTime)
                             Case_t{109, true, 55, 55}, Case_t{108, false, gcNone, gcNone}})
     {
         SCOPED_TRACE(c.dataType);
-        auto record = Make(c.dataType, c.autoRouting);
+        auto record = WaypointConversionMake(c.dataType, c.autoRouting);
         node.TravelTime(glo::TimeSpan_t(12.5));
         record->AcceptOdbRouteNode(node);
         EXPECT_TRUE(record->IsRouteNode());
-        const Data_t body = Body(*record);
-        auto received = Make(c.dataType, c.autoRouting);
-        Accept(*received, body);
+        const Data_t body = WaypointConversionBody(*record);
+        auto received = WaypointConversionMake(c.dataType, c.autoRouting);
+        WaypointConversionAccept(*received, body);
         odb::RouteNode_t back;
         received->ProduceOdbRouteNode(back);
         EXPECT_EQ(back.Position().Lat().Value(), 500);
@@ -338,7 +343,8 @@ TEST(WaypointConversion, RouteNodesTravelWithTheirLinkAndLegTime)
 TEST(WaypointConversion, D108SendsAWideNodeAsAnUnnamedUserWaypoint)
 {
     auto record = MakeAs<D108Wpt_t>(108);
-    record->AcceptOdbRouteNode(MakeRouteNode(Pos(500, 600), T::MapPoint, 300, 7, 55));
+    record->AcceptOdbRouteNode(
+        MakeRouteNode(WaypointConversionPos(500, 600), T::MapPoint, 300, 7, 55));
     EXPECT_EQ(record->Class().Code(), 0U);
     EXPECT_EQ(record->Fields().mMapId, 0U);
     EXPECT_EQ(record->Fields().mIdent, "");
@@ -351,9 +357,9 @@ TEST(WaypointConversion, AnOutOfRangeLatitudeIsInvalidUserData)
     for (const std::uint16_t dataType : {100, 105, 108, 110, 150, 151})
     {
         SCOPED_TRACE(dataType);
-        auto record = Make(dataType);
+        auto record = WaypointConversionMake(dataType);
         record->Latitude((1 << 30) + 1);
-        EXPECT_THROW(Produce(*record), InvalidUserData_t);
+        EXPECT_THROW(WaypointConversionProduce(*record), InvalidUserData_t);
         odb::RouteNode_t node;
         EXPECT_THROW(record->ProduceOdbRouteNode(node), InvalidUserData_t);
     }
@@ -362,9 +368,10 @@ TEST(WaypointConversion, AnOutOfRangeLatitudeIsInvalidUserData)
 TEST(WaypointConversion, D101SendsAnUnknownProximityAsZeroAndReceivesItKnown)
 {
     auto record = MakeAs<D101Wpt_t>(101);
-    record->AcceptOdbWaypoint(Key(L"ab 1", T::UserWaypoint), odb::Waypoint_t(Pos(1, 2)));
+    record->AcceptOdbWaypoint(WaypointConversionKey(L"ab 1", T::UserWaypoint),
+                              odb::Waypoint_t(WaypointConversionPos(1, 2)));
     EXPECT_EQ(record->Proximity(), 0.0F);
-    const Produced_t back = Produce(*record);
+    const Produced_t back = WaypointConversionProduce(*record);
     ASSERT_TRUE(back.waypoint.Proximity().IsKnown());
     EXPECT_EQ(back.waypoint.Proximity().Value(), 0.0);
     EXPECT_EQ(back.text, "ab1");
@@ -373,15 +380,15 @@ TEST(WaypointConversion, D101SendsAnUnknownProximityAsZeroAndReceivesItKnown)
 
 TEST(WaypointConversion, TheD100FamilyKeepsItsFields)
 {
-    const odb::Waypoint_t waypoint(Pos(10, 20), L"Note  ", 30.0, 2, 18);
+    const odb::Waypoint_t waypoint(WaypointConversionPos(10, 20), L"Note  ", 30.0, 2, 18);
     for (const std::uint16_t dataType : {100, 101, 102, 103, 104, 107, 400, 403})
     {
         SCOPED_TRACE(dataType);
-        auto record = Make(dataType);
-        record->AcceptOdbWaypoint(Key(L"Pt", T::MapPoint), waypoint);
-        auto received = Make(dataType);
-        Accept(*received, Body(*record));
-        const Produced_t back = Produce(*received);
+        auto record = WaypointConversionMake(dataType);
+        record->AcceptOdbWaypoint(WaypointConversionKey(L"Pt", T::MapPoint), waypoint);
+        auto received = WaypointConversionMake(dataType);
+        WaypointConversionAccept(*received, WaypointConversionBody(*record));
+        const Produced_t back = WaypointConversionProduce(*received);
         EXPECT_EQ(back.text, "PT");
         EXPECT_EQ(back.key.Type().Value(), T::UserWaypoint);
         EXPECT_EQ(back.waypoint.Description(), L"NOTE");
@@ -404,12 +411,13 @@ TEST(WaypointConversion, TheD100FamilyKeepsItsFields)
 TEST(WaypointConversion, D106ClassesGiveMapTypes)
 {
     auto record = MakeAs<D106Wpt_t>(106);
-    record->AcceptOdbWaypoint(Key(L"Shop", T::MapPoint), odb::Waypoint_t());
+    record->AcceptOdbWaypoint(WaypointConversionKey(L"Shop", T::MapPoint), odb::Waypoint_t());
     EXPECT_EQ(record->Class(), 255);
     // Reading refuses the class it sends for map waypoints; devices rely on it.
     auto received = MakeAs<D106Wpt_t>(106);
-    EXPECT_THROW(Accept(*received, Body(*record)), iol::BadFrame_t);
-    record->AcceptOdbWaypoint(Key(L"Home", T::Poi), odb::Waypoint_t());
+    EXPECT_THROW(WaypointConversionAccept(*received, WaypointConversionBody(*record)),
+                 iol::BadFrame_t);
+    record->AcceptOdbWaypoint(WaypointConversionKey(L"Home", T::Poi), odb::Waypoint_t());
     EXPECT_EQ(record->Class(), 0);
 
     struct Case_t
@@ -425,7 +433,7 @@ TEST(WaypointConversion, D106ClassesGiveMapTypes)
                             Case_t{0x94, T::MapIntersection, 0}})
     {
         record->Class(c.code);
-        const Produced_t back = Produce(*record);
+        const Produced_t back = WaypointConversionProduce(*record);
         EXPECT_EQ(back.key.Type().Value(), c.type) << int(c.code);
         EXPECT_EQ(back.waypoint.DestinationMapIds().FeatureType(), c.featureClass) << int(c.code);
         EXPECT_EQ(back.text, "Home");
@@ -437,7 +445,7 @@ TEST(WaypointConversion, D151GroupAppliesTheTypeRuleAndTruncatesAltitudes)
     odb::Waypoint_t waypoint = Rich();
     waypoint.Altitude(123.9);
     auto record = MakeAs<D151Wpt_t>(151);
-    record->AcceptOdbWaypoint(Key(L"Home", T::UserWaypoint), waypoint);
+    record->AcceptOdbWaypoint(WaypointConversionKey(L"Home", T::UserWaypoint), waypoint);
     EXPECT_EQ(record->Altitude(), 0);
     EXPECT_EQ(record->Facility().Str(), L"");
     EXPECT_EQ(record->City().Str(), L"");
@@ -452,7 +460,7 @@ TEST(WaypointConversion, D151GroupAppliesTheTypeRuleAndTruncatesAltitudes)
     for (const Case_t& c : {Case_t{-12.7, -12}, Case_t{40000, 32767}, Case_t{-40000, -32768}})
     {
         waypoint.Altitude(c.metres);
-        record->AcceptOdbWaypoint(Key(L"LSZB", T::Airport), waypoint);
+        record->AcceptOdbWaypoint(WaypointConversionKey(L"LSZB", T::Airport), waypoint);
         EXPECT_EQ(record->Altitude(), c.field) << c.metres;
     }
     EXPECT_EQ(record->City().Str(), L"Bern");
@@ -464,11 +472,11 @@ TEST(WaypointConversion, D152DescriptionFallsBackOnTheFacility)
     auto record = MakeAs<D152Wpt_t>(152);
     record->Class().Value(T::Airport);
     record->Facility().Str(L"Belp");
-    Produced_t back = Produce(*record);
+    Produced_t back = WaypointConversionProduce(*record);
     EXPECT_EQ(back.waypoint.Description(), L"Belp");
     EXPECT_EQ(back.waypoint.StreetAddress(), L"Belp");
     record->Comment().Str(L"Field");
-    back = Produce(*record);
+    back = WaypointConversionProduce(*record);
     EXPECT_EQ(back.waypoint.Description(), L"Field");
     EXPECT_EQ(back.key.Type().Value(), T::Airport);
 }
@@ -478,15 +486,15 @@ TEST(WaypointConversion, D150AltitudeIsKnownForAirportsOnly)
     auto record = MakeAs<D150Wpt_t>(150);
     record->Class().Value(T::Airport);
     record->Altitude(1500);
-    Produced_t back = Produce(*record);
+    Produced_t back = WaypointConversionProduce(*record);
     ASSERT_TRUE(back.waypoint.Altitude().IsKnown());
     EXPECT_EQ(back.waypoint.Altitude().Value(), 1500.0);
     record->Class().Value(T::UserWaypoint);
-    back = Produce(*record);
+    back = WaypointConversionProduce(*record);
     EXPECT_FALSE(back.waypoint.Altitude().IsKnown());
 
     odb::Waypoint_t waypoint = Rich();
-    record->AcceptOdbWaypoint(Key(L"My Home", T::UserWaypoint), waypoint);
+    record->AcceptOdbWaypoint(WaypointConversionKey(L"My Home", T::UserWaypoint), waypoint);
     EXPECT_EQ(record->Ident().Str(), L"My Home");
     EXPECT_EQ(record->Altitude(), 540);
     EXPECT_EQ(record->City().Str(), L"Bern");

@@ -12,7 +12,7 @@ using namespace mtp;
 using namespace mtp::test;
 
 constexpr std::uint16_t gcVendor = 0x1234;
-const std::wstring gcDrive = L"usb:1-2";
+const std::wstring gcControllerDrive = L"usb:1-2";
 
 TEST(Drives, TheVendorIdAndAnInterfaceNamedMtpInAnyCaseMakeADrive)
 {
@@ -29,12 +29,12 @@ TEST(Drives, TheVendorIdAndAnInterfaceNamedMtpInAnyCaseMakeADrive)
     for (const Case_t& c : cases)
     {
         FakeUsbBus_t bus;
-        bus.Add(gcDrive, gcVendor, c.names, L"Orvelt Unit");
+        bus.Add(gcControllerDrive, gcVendor, c.names, L"Orvelt Unit");
         const auto drives = GetMtpDrives(bus, gcVendor);
         EXPECT_EQ(drives.size(), c.listed ? 1U : 0U) << (c.names.empty() ? L"" : c.names.back());
         if (c.listed)
         {
-            EXPECT_EQ(drives.at(gcDrive), L"Orvelt Unit");
+            EXPECT_EQ(drives.at(gcControllerDrive), L"Orvelt Unit");
         }
     }
 
@@ -58,10 +58,10 @@ TEST(CachedDevice, OpensASessionOrAdoptsTheDevicesOwn)
          {Case_t{std::nullopt, true, 1}, Case_t{7u, true, 7}, Case_t{0u, false, 0}})
     {
         FakeUsbBus_t bus;
-        FakeUsbBus_t::FakeDevice_t& fake = bus.Add(gcDrive, gcVendor);
+        FakeUsbBus_t::FakeDevice_t& fake = bus.Add(gcControllerDrive, gcVendor);
         if (c.alreadyOpen)
             fake.responder.SessionAlreadyOpen(*c.alreadyOpen);
-        const CachedDevice_t device(bus, gcDrive);
+        const CachedDevice_t device(bus, gcControllerDrive);
         EXPECT_EQ(device.IsOpen(), c.open);
         if (c.open)
         {
@@ -82,14 +82,14 @@ TEST(CachedDevice, OpensASessionOrAdoptsTheDevicesOwn)
 TEST(CachedDevice, TriesTwiceButNeverAgainWhenAnotherProgramHoldsTheDevice)
 {
     FakeUsbBus_t bus;
-    bus.Add(gcDrive, gcVendor).failingOpens = 1;
-    EXPECT_TRUE(CachedDevice_t(bus, gcDrive).IsOpen());
-    EXPECT_EQ(bus.Device(gcDrive).closes, 1);
+    bus.Add(gcControllerDrive, gcVendor).failingOpens = 1;
+    EXPECT_TRUE(CachedDevice_t(bus, gcControllerDrive).IsOpen());
+    EXPECT_EQ(bus.Device(gcControllerDrive).closes, 1);
 
-    FakeUsbBus_t::FakeDevice_t& busy = bus.Add(gcDrive, gcVendor);
+    FakeUsbBus_t::FakeDevice_t& busy = bus.Add(gcControllerDrive, gcVendor);
     busy.busy = true;
     {
-        const CachedDevice_t device(bus, gcDrive);
+        const CachedDevice_t device(bus, gcControllerDrive);
         EXPECT_FALSE(device.IsOpen());
         EXPECT_EQ(device.OpenFailure(), L"busy");
     }
@@ -101,24 +101,24 @@ TEST(CachedDevice, TriesTwiceButNeverAgainWhenAnotherProgramHoldsTheDevice)
 TEST(CachedDevice, ListsStoragesInIdOrderAndLeavesOutUnreadableOnes)
 {
     FakeUsbBus_t bus;
-    FakeMtpResponder_t& device = bus.Add(gcDrive, gcVendor).responder;
+    FakeMtpResponder_t& device = bus.Add(gcControllerDrive, gcVendor).responder;
     device.AddStorage(0x20001, gcMtpStorageTypeRemovableRam, L"SD Card");
     device.AddStorage(0x10001, gcMtpStorageTypeFixedRam, L"Internal Storage", 8000, 3000);
     device.AddStorage(0x30001, gcMtpStorageTypeRemovableRam, L"..");
     device.Refuse(gcMtpOpGetStorageInfo, gcMtpRespGeneralError);
 
-    CachedDevice_t cached(bus, gcDrive);
+    CachedDevice_t cached(bus, gcControllerDrive);
     std::vector<Object_t> storages;
     cached.GetStorages(storages);
     EXPECT_TRUE(storages.empty());
     EXPECT_THROW(cached.BytesAvailable(L"65537"), glo::CommunicationsError_t);
 
     FakeUsbBus_t good;
-    FakeMtpResponder_t& other = good.Add(gcDrive, gcVendor).responder;
+    FakeMtpResponder_t& other = good.Add(gcControllerDrive, gcVendor).responder;
     other.AddStorage(0x20001, gcMtpStorageTypeRemovableRam, L"SD Card");
     other.AddStorage(0x10001, gcMtpStorageTypeFixedRam, L"Internal Storage", 8000, 3000);
     other.AddStorage(0x30001, gcMtpStorageTypeRemovableRam, L"..");
-    CachedDevice_t listed(good, gcDrive);
+    CachedDevice_t listed(good, gcControllerDrive);
     listed.GetStorages(storages);
     ASSERT_EQ(storages.size(), 3U);
     EXPECT_EQ(storages[0].keyText, L"65537");
@@ -136,16 +136,17 @@ TEST(Controller, AFailedDriveWaitsUntilItIsPluggedInAgain)
 {
     auto owned = std::make_unique<FakeUsbBus_t>();
     FakeUsbBus_t& bus = *owned;
-    FakeUsbBus_t::FakeDevice_t& fake = bus.Add(gcDrive, gcVendor, {L"MTP"}, L"Orvelt Unit");
+    FakeUsbBus_t::FakeDevice_t& fake =
+        bus.Add(gcControllerDrive, gcVendor, {L"MTP"}, L"Orvelt Unit");
     fake.failingOpens = 2;
     fake.responder.AddStorage(0x10001, gcMtpStorageTypeFixedRam, L"Internal Storage");
     Controller_t controller(std::move(owned), [] { return gcVendor; });
     EXPECT_EQ(controller.GetMtpDrives().size(), 1U);
 
-    EXPECT_FALSE(controller.IsOrveltMtpDevice(gcDrive));
+    EXPECT_FALSE(controller.IsOrveltMtpDevice(gcControllerDrive));
     try
     {
-        controller.BytesAvailable(gcDrive, L"65537");
+        controller.BytesAvailable(gcControllerDrive, L"65537");
         ADD_FAILURE();
     }
     catch (const Exception_t& e)
@@ -153,12 +154,12 @@ TEST(Controller, AFailedDriveWaitsUntilItIsPluggedInAgain)
         EXPECT_TRUE(e.Reason().ends_with(L"\ninvalid cached device\nfailed to get free space\n"
                                          L"storage id: 65537"));
     }
-    EXPECT_EQ(controller.Read({gcDrive, L"1"}, 0, 10, nullptr), 0U);
+    EXPECT_EQ(controller.Read({gcControllerDrive, L"1"}, 0, 10, nullptr), 0U);
     // Refreshes do not try again.
     std::vector<Object_t> storages;
-    controller.GetStorages(gcDrive, storages);
+    controller.GetStorages(gcControllerDrive, storages);
     controller.GetMtpDrives();
-    controller.GetStorages(gcDrive, storages);
+    controller.GetStorages(gcControllerDrive, storages);
     EXPECT_TRUE(storages.empty());
     EXPECT_EQ(fake.opens, 0);
     // Changes on a device that is not open fail instead of seeming to work.
@@ -167,40 +168,42 @@ TEST(Controller, AFailedDriveWaitsUntilItIsPluggedInAgain)
     storage.keyText = L"65537";
     storage.isStorage = true;
     TransferProgress_t progress(100);
-    EXPECT_THROW(controller.RemoveObject(gcDrive, files, L"/m/a.txt"), Exception_t);
-    EXPECT_THROW(controller.CreateFolder(gcDrive, files, storage, L"/m/x"), Exception_t);
-    EXPECT_THROW(controller.ReceiveFile({gcDrive, L"1"}, L"/nowhere"), Exception_t);
-    EXPECT_THROW(controller.SendFile(gcDrive, files, storage, L"/nowhere", L"/m/a", progress),
-                 Exception_t);
+    EXPECT_THROW(controller.RemoveObject(gcControllerDrive, files, L"/m/a.txt"), Exception_t);
+    EXPECT_THROW(controller.CreateFolder(gcControllerDrive, files, storage, L"/m/x"), Exception_t);
+    EXPECT_THROW(controller.ReceiveFile({gcControllerDrive, L"1"}, L"/nowhere"), Exception_t);
+    EXPECT_THROW(
+        controller.SendFile(gcControllerDrive, files, storage, L"/nowhere", L"/m/a", progress),
+        Exception_t);
 
     // Unplugged and plugged in again, it opens afresh.
-    bus.Unplug(gcDrive);
+    bus.Unplug(gcControllerDrive);
     EXPECT_TRUE(controller.GetMtpDrives().empty());
-    FakeUsbBus_t::FakeDevice_t& again = bus.Add(gcDrive, gcVendor, {L"MTP"}, L"Orvelt Unit");
+    FakeUsbBus_t::FakeDevice_t& again =
+        bus.Add(gcControllerDrive, gcVendor, {L"MTP"}, L"Orvelt Unit");
     again.responder.AddStorage(0x10001, gcMtpStorageTypeFixedRam, L"Internal Storage");
     const std::uint32_t file = again.responder.Add(0x10001, 0, L"a.txt", false, {'h', 'i'});
     EXPECT_EQ(controller.GetMtpDrives().size(), 1U);
-    controller.GetStorages(gcDrive, storages);
+    controller.GetStorages(gcControllerDrive, storages);
     ASSERT_EQ(storages.size(), 1U);
-    EXPECT_TRUE(controller.IsOrveltMtpDevice(gcDrive));
+    EXPECT_TRUE(controller.IsOrveltMtpDevice(gcControllerDrive));
     EXPECT_EQ(again.opens, 1);
     std::uint8_t bytes[8] = {};
-    EXPECT_EQ(controller.Read({gcDrive, HandleText(file)}, 0, 8, bytes), 2U);
-    EXPECT_EQ(controller.ObjectSize({gcDrive, HandleText(file)}), 2U);
+    EXPECT_EQ(controller.Read({gcControllerDrive, HandleText(file)}, 0, 8, bytes), 2U);
+    EXPECT_EQ(controller.ObjectSize({gcControllerDrive, HandleText(file)}), 2U);
     EXPECT_EQ(again.responder.TransactionIds().front(), 0U);
 
     // A device that vanishes fails at once, and is opened once more at the next refresh.
     again.pipe->Unplug();
-    EXPECT_EQ(controller.Read({gcDrive, HandleText(file)}, 0, 8, bytes), 0U);
-    EXPECT_FALSE(controller.IsOrveltMtpDevice(gcDrive));
-    EXPECT_THROW(controller.RemoveObject(gcDrive, files, L"/m/a.txt"), Exception_t);
+    EXPECT_EQ(controller.Read({gcControllerDrive, HandleText(file)}, 0, 8, bytes), 0U);
+    EXPECT_FALSE(controller.IsOrveltMtpDevice(gcControllerDrive));
+    EXPECT_THROW(controller.RemoveObject(gcControllerDrive, files, L"/m/a.txt"), Exception_t);
     storages.clear();
-    controller.GetStorages(gcDrive, storages);
-    controller.GetStorages(gcDrive, storages);
+    controller.GetStorages(gcControllerDrive, storages);
+    controller.GetStorages(gcControllerDrive, storages);
     EXPECT_TRUE(storages.empty());
     EXPECT_EQ(again.opens, 3);
 
-    controller.DeviceRemoved(gcDrive);
+    controller.DeviceRemoved(gcControllerDrive);
     EXPECT_EQ(again.closes, 3);
 }
 } // namespace

@@ -31,20 +31,20 @@ public:
     std::vector<std::uint32_t> mTotals;
 };
 
-struct Download_t
+struct HttpDownload_t
 {
     unsigned long mStatus = 0;
     std::string mFile;
     bool mFileExists = false;
 };
 
-Download_t Fetch(net::HttpConnection_t& connection, const tst::ScratchFolder_t& folder,
-                 const glo::Optional_t<std::uint64_t>& offset, Progress_t* progress = nullptr)
+HttpDownload_t Fetch(net::HttpConnection_t& connection, const tst::ScratchFolder_t& folder,
+                     const glo::Optional_t<std::uint64_t>& offset, Progress_t* progress = nullptr)
 {
     net::BinaryHttpFile_t file(connection, L"/f.bin");
     file.SendRequest(TimedCancel_t(), offset);
     file.ReadFile(folder.W("f.bin"), progress, TimedCancel_t(), {});
-    Download_t result;
+    HttpDownload_t result;
     file.QueryInfoStatusCode(result.mStatus);
     result.mFileExists = std::filesystem::exists(folder.Path("f.bin"));
     result.mFile = folder.Read("f.bin");
@@ -60,7 +60,8 @@ TEST(BinaryHttpFile, ResumesWithARangeAndRewritesOnA200)
 
     folder.Write("f.bin", full.substr(0, 1000));
     Progress_t progress;
-    Download_t resumed = Fetch(connection, folder, glo::Optional_t<std::uint64_t>(1000), &progress);
+    HttpDownload_t resumed =
+        Fetch(connection, folder, glo::Optional_t<std::uint64_t>(1000), &progress);
     EXPECT_EQ(resumed.mStatus, 206U);
     EXPECT_EQ(resumed.mFile, full);
     EXPECT_NE(std::find(progress.mTotals.begin(), progress.mTotals.end(), 500U),
@@ -68,7 +69,7 @@ TEST(BinaryHttpFile, ResumesWithARangeAndRewritesOnA200)
     EXPECT_EQ(progress.Phase(), net::ePhaseEnded);
 
     folder.Write("f.bin", full.substr(0, 1000));
-    const Download_t replaced = Fetch(connection, folder, glo::Optional_t<std::uint64_t>(1000));
+    const HttpDownload_t replaced = Fetch(connection, folder, glo::Optional_t<std::uint64_t>(1000));
     EXPECT_EQ(replaced.mStatus, 200U);
     EXPECT_EQ(replaced.mFile, full);
 
@@ -84,7 +85,7 @@ TEST(BinaryHttpFile, MakesNoFileForAnErrorOrAnEmptyBody)
     const tst::ScratchFolder_t folder;
     for (const unsigned long status : {404UL, 200UL})
     {
-        const Download_t result = Fetch(connection, folder, {});
+        const HttpDownload_t result = Fetch(connection, folder, {});
         EXPECT_EQ(result.mStatus, status);
         EXPECT_FALSE(result.mFileExists);
     }

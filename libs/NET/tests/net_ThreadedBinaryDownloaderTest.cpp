@@ -20,7 +20,7 @@ using tst::HttpAnswer_t;
 using tst::HttpRequest_t;
 
 // "/slow..." answers late, everything else at once.
-HttpAnswer_t Answer(const HttpRequest_t& request)
+HttpAnswer_t ThreadedAnswer(const HttpRequest_t& request)
 {
     HttpAnswer_t answer{200, {}, "body of " + request.mTarget};
     if (request.mTarget.starts_with("/slow"))
@@ -90,7 +90,7 @@ protected:
         return list;
     }
 
-    tst::HttpServer_t mServer{&Answer};
+    tst::HttpServer_t mServer{&ThreadedAnswer};
     Listener_t mListener{mServer.Url("")};
     const glo::SmartPtr_t<thr::ProgressReporterIntf_t> mNoProgress;
 };

@@ -13,17 +13,17 @@ namespace snr
 namespace
 {
 // One entry a column: a time, and 'G' for a gap marker, 'P' for padding, 'D' for data.
-struct Column_t
+struct IndexColumn_t
 {
     char kind;
     std::uint32_t time;
-    bool operator==(const Column_t& other) const
+    bool operator==(const IndexColumn_t& other) const
     {
         return kind == other.kind && time == other.time;
     }
 };
 
-std::ostream& operator<<(std::ostream& out, const Column_t& column)
+std::ostream& operator<<(std::ostream& out, const IndexColumn_t& column)
 {
     return out << column.kind << column.time;
 }
@@ -33,9 +33,9 @@ FileIndexEntry_t Chunk(char kind, std::uint32_t time, std::uint32_t size = 1000)
     return FileIndexEntry_t(30000 + time, time, size, kind == 'G' ? GapColumn : DataColumn);
 }
 
-std::vector<Column_t> Columns(const FileIndex_t& index, std::uint32_t channel)
+std::vector<IndexColumn_t> Columns(const FileIndex_t& index, std::uint32_t channel)
 {
-    std::vector<Column_t> columns;
+    std::vector<IndexColumn_t> columns;
     for (const FileIndexEntry_t& entry : index.Channels().at(channel))
         columns.push_back({entry.Type() == PaddingColumn ? 'P'
                            : entry.Type() == GapColumn   ? 'G'
@@ -44,11 +44,11 @@ std::vector<Column_t> Columns(const FileIndex_t& index, std::uint32_t channel)
     return columns;
 }
 
-FileIndex_t Aligned(const std::vector<std::vector<Column_t>>& channels)
+FileIndex_t Aligned(const std::vector<std::vector<IndexColumn_t>>& channels)
 {
     FileIndex_t index;
     for (std::uint32_t id = 0; id < channels.size(); ++id)
-        for (const Column_t& column : channels[id])
+        for (const IndexColumn_t& column : channels[id])
             index.Append(id + 1, Chunk(column.kind, column.time));
     index.AddFillerColumns();
     return index;
@@ -57,8 +57,8 @@ FileIndex_t Aligned(const std::vector<std::vector<Column_t>>& channels)
 struct PaddingCase_t
 {
     const char* name;
-    std::vector<Column_t> in;
-    std::vector<Column_t> out;
+    std::vector<IndexColumn_t> in;
+    std::vector<IndexColumn_t> out;
 };
 
 TEST(FileIndex, PadsOneChannelAsTheExamplesShow)
@@ -99,13 +99,13 @@ TEST(FileIndex, GapSumsRunOnAcrossChannels)
     const FileIndex_t index =
         Aligned({{{'D', 0}, {'D', 5000}}, {{'D', 0}, {'D', 1000}, {'G', 2000}, {'D', 6000}}});
     EXPECT_EQ(Columns(index, 2),
-              (std::vector<Column_t>{
+              (std::vector<IndexColumn_t>{
                   {'D', 0}, {'D', 1000}, {'P', 2400}, {'P', 3800}, {'P', 5200}, {'D', 6000}}));
 }
 
 TEST(FileIndex, PadsTheEndOfChannelsThatStopEarly)
 {
-    std::vector<Column_t> b;
+    std::vector<IndexColumn_t> b;
     for (std::uint32_t time = 0; time <= 50000; time += 2000)
         b.push_back({'D', time});
     b.push_back({'D', 54000});
@@ -113,8 +113,8 @@ TEST(FileIndex, PadsTheEndOfChannelsThatStopEarly)
     const FileIndex_t index = Aligned({{{'D', 0}, {'D', 60000}}, b});
     EXPECT_EQ(index.ColumnCount(1), 2u);
     ASSERT_EQ(index.ColumnCount(2), 30u);
-    EXPECT_EQ(Columns(index, 2).back(), (Column_t{'P', 58000}));
-    EXPECT_EQ(Columns(index, 2)[27], (Column_t{'P', 54000}));
+    EXPECT_EQ(Columns(index, 2).back(), (IndexColumn_t{'P', 58000}));
+    EXPECT_EQ(Columns(index, 2)[27], (IndexColumn_t{'P', 54000}));
     EXPECT_EQ(index.TotalTime(2), 58000u);
 }
 

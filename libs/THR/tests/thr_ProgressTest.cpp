@@ -50,7 +50,7 @@ public:
 };
 
 // Serves the thread's loop until the condition holds or a second has passed.
-template <class Condition_t> void ServeUntil(Condition_t condition)
+template <class Condition_t> void ServeProgressUntil(Condition_t condition)
 {
     const auto deadline = RunLoop_t::Clock_t::now() + std::chrono::seconds(1);
     while (!condition() && RunLoop_t::Clock_t::now() < deadline)
@@ -131,7 +131,7 @@ TEST(PhasedProgress, DeliversTheLatestReportHeldBackWhenItsHalfSecondIsOver)
     RunLoop_t::Current()->RunUntil(RunLoop_t::Clock_t::now() + std::chrono::milliseconds(50));
     EXPECT_EQ(progress.reports, 1);
     progress.now = start + 0.6;
-    ServeUntil([&] { return progress.reports == 2; });
+    ServeProgressUntil([&] { return progress.reports == 2; });
     EXPECT_EQ(progress.reports, 2);
     EXPECT_EQ(progress.reported, 5u);
 

@@ -14,18 +14,18 @@ namespace
 {
 using upd::test::UnitUpdate;
 
-const xml::Namespaces_t& Unit()
+const xml::Namespaces_t& FirmwareUnit()
 {
     static const xml::Namespaces_t table =
         updunit3::Namespaces(win::ResourceId_t(L"UnitSoftwareUpdatev3.xsd"));
     return table;
 }
 
-updunit3::Response_t Response(const std::string& updates,
-                              const std::string& partNumber = "006-B1234-00")
+updunit3::Response_t FirmwareResponse(const std::string& updates,
+                                      const std::string& partNumber = "006-B1234-00")
 {
     return upd::test::Read<updunit3::Responses_t>(
-               upd::test::UnitAnswer(upd::test::UnitResponse(partNumber, updates)), Unit())
+               upd::test::UnitAnswer(upd::test::UnitResponse(partNumber, updates)), FirmwareUnit())
         .Response.at(0);
 }
 
@@ -75,12 +75,12 @@ TEST(UnitFirmwareUpdate, RegionUpdatesAreGatheredFromTheResponse)
     const std::vector<upd::UnitProduct_t> products = {Product(99, L"USB", {}),
                                                       Product(1234, L"USB", {})};
     const upd::UnitFirmwareUpdate_t update(
-        Response(UnitUpdate(14, 2, 60, 100, "Main (ocd only)") +
-                 UnitUpdate(3, 1, 1, 2048, "Maps (for Brackwind) (region file only)",
-                            "http://h/r.RGN", "Beta",
-                            "<ChangeDescription>Fixed%20routing+now</ChangeDescription>"
-                            "<Notes>%FF%FE</Notes>") +
-                 UnitUpdate(14, 2, 61, 0)),
+        FirmwareResponse(UnitUpdate(14, 2, 60, 100, "Main (ocd only)") +
+                         UnitUpdate(3, 1, 1, 2048, "Maps (for Brackwind) (region file only)",
+                                    "http://h/r.RGN", "Beta",
+                                    "<ChangeDescription>Fixed%20routing+now</ChangeDescription>"
+                                    "<Notes>%FF%FE</Notes>") +
+                         UnitUpdate(14, 2, 61, 0)),
         products);
     EXPECT_EQ(update.ProductName(), L"Unit 1234");
     EXPECT_EQ(update.PartNumber(), L"006-B1234-00");
@@ -100,28 +100,29 @@ TEST(UnitFirmwareUpdate, RegionUpdatesAreGatheredFromTheResponse)
     const std::string written = upd::test::Write(update);
     EXPECT_EQ(written.find("Beta"), std::string::npos);
     EXPECT_NE(written.find("<ChangeDescription>Fixed routing now"), std::string::npos);
-    const auto read = upd::test::Read<updunit3::Responses_t>(written, Unit());
+    const auto read = upd::test::Read<updunit3::Responses_t>(written, FirmwareUnit());
     EXPECT_EQ(upd::UnitFirmwareUpdate_t(read.Response.at(0), products).ProductUpdatesSize(), 2148U);
 
-    EXPECT_EQ(upd::UnitFirmwareUpdate_t(Response(UnitUpdate(3, 1, 0, 1)), products).VersionString(),
+    EXPECT_EQ(upd::UnitFirmwareUpdate_t(FirmwareResponse(UnitUpdate(3, 1, 0, 1)), products)
+                  .VersionString(),
               L"0.0");
-    EXPECT_THROW(upd::UnitFirmwareUpdate_t(Response("", "006-B0042-00"), products),
+    EXPECT_THROW(upd::UnitFirmwareUpdate_t(FirmwareResponse("", "006-B0042-00"), products),
                  upd::InvalidResponse_t);
-    EXPECT_THROW(upd::UnitFirmwareUpdate_t(Response(""), {}), upd::InvalidResponse_t);
+    EXPECT_THROW(upd::UnitFirmwareUpdate_t(FirmwareResponse(""), {}), upd::InvalidResponse_t);
 
-    const upd::UnitFirmwareUpdate_t markerOnly(Response(UnitUpdate(3, 1, 0, 1, "(ocd only)")),
-                                               products);
+    const upd::UnitFirmwareUpdate_t markerOnly(
+        FirmwareResponse(UnitUpdate(3, 1, 0, 1, "(ocd only)")), products);
     EXPECT_THROW(upd::test::Write(markerOnly), glo::OutOfRange_t);
 }
 
 TEST(UnitFirmwareUpdate, RegionPathsBecomeFilesOfThePartNumberInTheFolder)
 {
     upd::UnitFirmwareUpdate_t update(
-        Response(UnitUpdate(14, 2, 60, 1, "a", "http://h/files/Main.OCD?x=1") +
-                 UnitUpdate(3, 1, 0, 1, "b", "http://h/files/") +
-                 UnitUpdate(4, 1, 0, 1, "c", "http://h/f/x.tar%2F..%2F..%2Fescape") +
-                 UnitUpdate(5, 1, 0, 1, "d", "http://h/f/x.toolongext") +
-                 UnitUpdate(6, 1, 0, 1, "e", "not an address.RGN")),
+        FirmwareResponse(UnitUpdate(14, 2, 60, 1, "a", "http://h/files/Main.OCD?x=1") +
+                         UnitUpdate(3, 1, 0, 1, "b", "http://h/files/") +
+                         UnitUpdate(4, 1, 0, 1, "c", "http://h/f/x.tar%2F..%2F..%2Fescape") +
+                         UnitUpdate(5, 1, 0, 1, "d", "http://h/f/x.toolongext") +
+                         UnitUpdate(6, 1, 0, 1, "e", "not an address.RGN")),
         {Product(1234, L"Card", {})});
     update.MakeRegionPathsRelative(L"/fw/");
     std::vector<std::wstring> locations;
@@ -155,7 +156,7 @@ TEST(UnitFirmwareUpdate, TheQueryAsksForTheFirstRegionOfEveryProduct)
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2U);
     const auto posted = upd::test::Read<updunit3::Requests_t>(
-        net::UrlDecodeString(requests[0].mBody.substr(4)), Unit());
+        net::UrlDecodeString(requests[0].mBody.substr(4)), FirmwareUnit());
     ASSERT_EQ(posted.Request.size(), 2U);
     const updunit3::Request_t& second = posted.Request[1];
     EXPECT_EQ(second.PartNumber.Value(), L"006-B0002-00");
@@ -166,7 +167,7 @@ TEST(UnitFirmwareUpdate, TheQueryAsksForTheFirstRegionOfEveryProduct)
     EXPECT_EQ(second.Region[0].Version.BuildType.Value(), L"Release");
     EXPECT_EQ(posted.Request[0].TransferType.Value(), L"USB");
     EXPECT_TRUE(upd::test::Read<updunit3::Requests_t>(
-                    net::UrlDecodeString(requests[1].mBody.substr(4)), Unit())
+                    net::UrlDecodeString(requests[1].mBody.substr(4)), FirmwareUnit())
                     .Request.empty());
 }
 

@@ -29,7 +29,7 @@ struct stat Status(const fs::path& path)
     return status;
 }
 
-mode_t Mode(const fs::path& path)
+mode_t ReplacedMode(const fs::path& path)
 {
     return Status(path).st_mode & 07777;
 }
@@ -68,7 +68,7 @@ TEST(SafeReplace, TheNewFileTakesTheOldFilesMode)
         fs::permissions(scratch.Path("target"), static_cast<fs::perms>(mode));
         win::SafeReplaceBytes(target, "new");
         EXPECT_EQ("new", scratch.Read("target"));
-        EXPECT_EQ(mode, Mode(scratch.Path("target")));
+        EXPECT_EQ(mode, ReplacedMode(scratch.Path("target")));
         EXPECT_EQ("target ", scratch.Listing());
     }
 }
@@ -79,12 +79,12 @@ TEST(SafeReplace, ANewFileFollowsTheUmaskUnlessTheCallerFixesTheMode)
     const mode_t old = ::umask(027);
     win::SafeReplaceBytes(scratch.W("new"), "x");
     ::umask(old);
-    EXPECT_EQ(0640u, Mode(scratch.Path("new")));
+    EXPECT_EQ(0640u, ReplacedMode(scratch.Path("new")));
 
     const std::wstring shared = scratch.Write("shared", "x");
     fs::permissions(scratch.Path("shared"), static_cast<fs::perms>(0644));
     win::SafeReplaceBytes(shared, "private", 0600);
-    EXPECT_EQ(0600u, Mode(scratch.Path("shared")));
+    EXPECT_EQ(0600u, ReplacedMode(scratch.Path("shared")));
     EXPECT_EQ("private", scratch.Read("shared"));
 }
 
@@ -128,7 +128,7 @@ TEST(SafeReplace, AFailedWriteLeavesTheTargetByteForByteAndNoTemporaryFile)
         EXPECT_ANY_THROW(c.replace(target));
         EXPECT_EQ(old, scratch.Read("target"));
         EXPECT_EQ(inode, Status(scratch.Path("target")).st_ino);
-        EXPECT_EQ(0644u, Mode(scratch.Path("target")));
+        EXPECT_EQ(0644u, ReplacedMode(scratch.Path("target")));
         EXPECT_EQ("target ", scratch.Listing());
     }
 }
@@ -199,7 +199,7 @@ TEST(SafeReplace, ACopyTakesTheSourcesModeAndTimes)
     const std::wstring target = scratch.Write("target", "old");
     win::SafeReplaceCopy(source, target);
     EXPECT_EQ("copied", scratch.Read("target"));
-    EXPECT_EQ(0750u, Mode(scratch.Path("target")));
+    EXPECT_EQ(0750u, ReplacedMode(scratch.Path("target")));
     EXPECT_EQ(written, fs::last_write_time(scratch.Path("target")));
 
     for (const std::wstring& bad : {scratch.W("missing"), scratch.W(), std::wstring(L"/dev/null")})

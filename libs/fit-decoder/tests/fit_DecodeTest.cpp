@@ -16,17 +16,17 @@
 namespace
 {
 using fit_test::FitBytes;
+using fit_test::gcByte;
+using fit_test::gcHeartRate;
+using fit_test::gcPower;
+using fit_test::gcRecord;
+using fit_test::gcUint16;
+using fit_test::gcUint32;
+using fit_test::gcUint8;
 
-constexpr std::uint16_t gcRecord = 20;
-constexpr std::uint8_t gcUint8 = 0x02;
-constexpr std::uint8_t gcUint16 = 0x84;
-constexpr std::uint8_t gcUint32 = 0x86;
-constexpr std::uint8_t gcByte = 0x0D;
 constexpr std::uint8_t gcTimestamp = 253;
-constexpr std::uint8_t gcHeartRate = 3;
 constexpr std::uint8_t gcDistance = 5;
 constexpr std::uint8_t gcSpeed = 6;
-constexpr std::uint8_t gcPower = 7;
 constexpr std::uint8_t gcCompressedSpeedDistance = 8;
 constexpr std::uint8_t gcCompressedPower = 28;
 constexpr std::uint8_t gcAccumulatedPower = 29;

@@ -11,6 +11,21 @@
 
 namespace fit_test
 {
+// Base type codes.
+inline constexpr std::uint8_t gcEnum = 0x00;
+inline constexpr std::uint8_t gcSint8 = 0x01;
+inline constexpr std::uint8_t gcUint8 = 0x02;
+inline constexpr std::uint8_t gcUint16 = 0x84;
+inline constexpr std::uint8_t gcSint32 = 0x85;
+inline constexpr std::uint8_t gcUint32 = 0x86;
+inline constexpr std::uint8_t gcString = 0x07;
+inline constexpr std::uint8_t gcByte = 0x0D;
+
+// The record message and the numbers of its fields the tests write.
+inline constexpr std::uint16_t gcRecord = 20;
+inline constexpr std::uint8_t gcHeartRate = 3;
+inline constexpr std::uint8_t gcPower = 7;
+
 // Bitwise CRC-16/ARC: polynomial 0xA001 reflected, initial value 0.
 inline std::uint16_t BitwiseCrc(const std::string& bytes)
 {

@@ -13,14 +13,14 @@
 namespace
 {
 using fit_test::FitBytes;
+using fit_test::gcHeartRate;
+using fit_test::gcPower;
+using fit_test::gcRecord;
+using fit_test::gcUint16;
+using fit_test::gcUint8;
 
-constexpr std::uint16_t gcRecord = 20;
 constexpr std::uint16_t gcLap = 19;
-constexpr std::uint8_t gcUint8 = 0x02;
-constexpr std::uint8_t gcUint16 = 0x84;
-constexpr std::uint8_t gcHeartRate = 3;
 constexpr std::uint8_t gcCadence = 4;
-constexpr std::uint8_t gcPower = 7;
 
 // Writes one line per call: "<kind> <number> <heart rate>".
 struct Logger : fit::MesgListener,

@@ -16,7 +16,7 @@ constexpr std::uint8_t gcDataField = 3;
 constexpr std::uint16_t gcVirtualPartnerSpeed = 3; // data while event is 12
 constexpr std::uint16_t gcHrHighAlert = 4;         // data while event is 13
 
-std::string Bytes(std::initializer_list<unsigned> bytes)
+std::string MesgBytes(std::initializer_list<unsigned> bytes)
 {
     std::string result;
     for (const unsigned byte : bytes)
@@ -155,7 +155,7 @@ TEST(FitMesg, WriteLaysFieldsOutByTheDefinition)
     record.SetFieldUINT16Value(2, 0x1234);
     std::ostringstream own;
     EXPECT_EQ(record.Write(own), 3);
-    EXPECT_EQ(own.str(), Bytes({0x03, 0x34, 0x12}));
+    EXPECT_EQ(own.str(), MesgBytes({0x03, 0x34, 0x12}));
 
     fit::MesgDefinition definition(record);
     fit::FieldDefinition padded;
@@ -168,7 +168,7 @@ TEST(FitMesg, WriteLaysFieldsOutByTheDefinition)
     }
     std::ostringstream out;
     EXPECT_EQ(record.Write(out, &definition), 10);
-    EXPECT_EQ(out.str(), Bytes({0x03, 0x34, 0x12, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}));
+    EXPECT_EQ(out.str(), MesgBytes({0x03, 0x34, 0x12, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}));
 
     padded.SetType(0x1F);
     definition.AddField(padded);
@@ -183,14 +183,14 @@ TEST(FitMesgDefinition, WritesHeaderAndFields)
     definition.SetLocalNum(0x12);
     std::ostringstream empty;
     EXPECT_EQ(definition.Write(empty), 6u);
-    EXPECT_EQ(empty.str(), Bytes({0x42, 0, 0, 0x14, 0x01, 0}));
+    EXPECT_EQ(empty.str(), MesgBytes({0x42, 0, 0, 0x14, 0x01, 0}));
 
     fit::Mesg record(fit::Profile::Record);
     record.SetFieldSINT32Value(0, -1);
     const fit::MesgDefinition fromRecord(record);
     std::ostringstream out;
     EXPECT_EQ(fromRecord.Write(out), 9u);
-    EXPECT_EQ(out.str(), Bytes({0x40, 0, 0, 20, 0, 1, 0, 4, 0x85}));
+    EXPECT_EQ(out.str(), MesgBytes({0x40, 0, 0, 20, 0, 1, 0, 4, 0x85}));
 }
 
 TEST(FitMesgDefinition, Supports)

@@ -1,5 +1,6 @@
 #include "fit-decoder/fit_Profile.h"
 #include "fit-decoder/fit_ProfileTables.h"
+#include "fit-decoder/tests/fit_FitBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,18 @@
 namespace
 {
 using fit::Profile;
+using fit_test::gcByte;
+using fit_test::gcEnum;
+using fit_test::gcSint32;
+using fit_test::gcSint8;
+using fit_test::gcString;
+using fit_test::gcUint16;
+using fit_test::gcUint32;
+using fit_test::gcUint8;
 
 constexpr std::uint16_t gcInvalid = 0xFFFF;
 
 // Base type codes.
-constexpr std::uint8_t gcEnum = 0x00;
-constexpr std::uint8_t gcSint8 = 0x01;
-constexpr std::uint8_t gcUint8 = 0x02;
-constexpr std::uint8_t gcUint16 = 0x84;
-constexpr std::uint8_t gcSint32 = 0x85;
-constexpr std::uint8_t gcUint32 = 0x86;
-constexpr std::uint8_t gcString = 0x07;
-constexpr std::uint8_t gcByte = 0x0D;
 
 const Profile::FIELD_ENTRY* FieldByNum(const Profile::MESG_ENTRY& mesg, std::uint8_t num)
 {

@@ -9,13 +9,14 @@ const DDF_packedmsg_serializer_info_type* Packed(const void* info)
     return static_cast<const DDF_packedmsg_serializer_info_type*>(info);
 }
 
-std::uint8_t* Slot(const DDF_packedmsg_field_desc_type& field, const void* record)
+std::uint8_t* PackedSlot(const DDF_packedmsg_field_desc_type& field, const void* record)
 {
     return static_cast<std::uint8_t*>(const_cast<void*>(record)) + field.offset;
 }
 
-DDF_rcode_t32 EachField(const void* info, void* record, std::uint32_t size,
-                        DDF_rcode_t32 (*operation)(DDF_format_hndl_type, void*, std::uint32_t))
+DDF_rcode_t32 PackedEachField(const void* info, void* record, std::uint32_t size,
+                              DDF_rcode_t32 (*operation)(DDF_format_hndl_type, void*,
+                                                         std::uint32_t))
 {
     const auto* packed = Packed(info);
     for (std::uint32_t i = 0; i < packed->field_count; ++i)
@@ -23,8 +24,8 @@ DDF_rcode_t32 EachField(const void* info, void* record, std::uint32_t size,
         const DDF_packedmsg_field_desc_type& field = packed->fields[i];
         if (!ddf_part_fits(field.offset, field.size, size))
             return 1;
-        const DDF_rcode_t32 rc =
-            operation(ddf_get_format_handle(field.serializer), Slot(field, record), field.size);
+        const DDF_rcode_t32 rc = operation(ddf_get_format_handle(field.serializer),
+                                           PackedSlot(field, record), field.size);
         if (rc != 0)
             return rc;
     }
@@ -33,12 +34,12 @@ DDF_rcode_t32 EachField(const void* info, void* record, std::uint32_t size,
 
 DDF_rcode_t32 packedmsg_init(const void* info, void* record, std::uint32_t size)
 {
-    return EachField(info, record, size, DDF_init);
+    return PackedEachField(info, record, size, DDF_init);
 }
 
 DDF_rcode_t32 packedmsg_deinit(const void* info, void* record, std::uint32_t size)
 {
-    return EachField(info, record, size, DDF_deinit);
+    return PackedEachField(info, record, size, DDF_deinit);
 }
 
 DDF_rcode_t32 packedmsg_serialize(const void* info, const void* record, std::uint32_t size,
@@ -56,10 +57,10 @@ DDF_rcode_t32 packedmsg_serialize(const void* info, const void* record, std::uin
         const DDF_format_hndl_type handle = ddf_get_format_handle(field.serializer);
         std::uint64_t written = 0;
         std::uint64_t expected = 0;
-        DDF_rcode_t32 rc = DDF_serialize_ex(handle, Slot(field, record), field.size, buffer,
+        DDF_rcode_t32 rc = DDF_serialize_ex(handle, PackedSlot(field, record), field.size, buffer,
                                             buffer_bits, at, &written);
         if (rc == 0)
-            rc = DDF_serialized_size_ex(handle, Slot(field, record), field.size, &expected);
+            rc = DDF_serialized_size_ex(handle, PackedSlot(field, record), field.size, &expected);
         if (rc != 0)
             return rc;
         if (written != expected)
@@ -89,8 +90,8 @@ DDF_rcode_t32 packedmsg_serialized_size(const void* info, const void* record, st
         if (!ddf_part_fits(field.offset, field.size, size))
             return 1;
         std::uint64_t part = 0;
-        const DDF_rcode_t32 rc = DDF_serialized_size_ex(ddf_get_format_handle(field.serializer),
-                                                        Slot(field, record), field.size, &part);
+        const DDF_rcode_t32 rc = DDF_serialized_size_ex(
+            ddf_get_format_handle(field.serializer), PackedSlot(field, record), field.size, &part);
         if (rc != 0)
             return rc;
         total += part;
@@ -118,7 +119,7 @@ DDF_rcode_t32 packedmsg_deserialize(const void* info, const std::uint8_t* data,
         }
         std::uint64_t read = 0;
         rc = DDF_deserialize_ex(ddf_get_format_handle(field.serializer), data, data_bits, at,
-                                Slot(field, record), field.size, &read);
+                                PackedSlot(field, record), field.size, &read);
         if (rc != 0)
             break;
         at += read;
@@ -129,7 +130,7 @@ DDF_rcode_t32 packedmsg_deserialize(const void* info, const std::uint8_t* data,
     {
         for (std::uint32_t i = 0; i < decoded; ++i)
             DDF_deinit(ddf_get_format_handle(packed->fields[i].serializer),
-                       Slot(packed->fields[i], record), packed->fields[i].size);
+                       PackedSlot(packed->fields[i], record), packed->fields[i].size);
         return rc;
     }
     *bits = at - position;
@@ -147,7 +148,7 @@ DDF_rcode_t32 packedmsg_print(const void* info, const void* record, std::uint32_
     {
         const DDF_packedmsg_field_desc_type& field = packed->fields[i];
         rc = ddf_part_fits(field.offset, field.size, size)
-                 ? DDF_print_ex(ddf_get_format_handle(field.serializer), Slot(field, record),
+                 ? DDF_print_ex(ddf_get_format_handle(field.serializer), PackedSlot(field, record),
                                 field.size, field.name, level + 1, printer)
                  : 1;
     }

@@ -19,14 +19,14 @@ UTL_varray_type* Held(const void* record, std::uint32_t size)
     return size == sizeof(UTL_varray_type) && array->handle != 0 ? array : nullptr;
 }
 
-std::uint32_t Count(const UTL_varray_type* array)
+std::uint32_t VarrayCount(const UTL_varray_type* array)
 {
     std::uint32_t count = 0;
     UTL_varray_get_count(array, &count);
     return count;
 }
 
-void* Element(const UTL_varray_type* array, std::uint32_t index)
+void* VarrayElement(const UTL_varray_type* array, std::uint32_t index)
 {
     void* element = nullptr;
     UTL_varray_get_by_index(array, index, &element);
@@ -40,7 +40,7 @@ DDF_rcode_t32 Release(const DDF_varray_serializer_info_type* info, UTL_varray_ty
     const DDF_format_hndl_type handle = ddf_get_format_handle(info->element);
     DDF_rcode_t32 rc = 0;
     for (std::uint32_t i = 0; i < count && rc == 0; ++i)
-        rc = DDF_deinit(handle, Element(array, i), info->element_size);
+        rc = DDF_deinit(handle, VarrayElement(array, i), info->element_size);
     UTL_varray_free(array);
     return rc;
 }
@@ -60,7 +60,7 @@ DDF_rcode_t32 varray_deinit(const void* info, void* record, std::uint32_t size)
     UTL_varray_type* array = Held(record, size);
     if (array == nullptr)
         return 1;
-    return Release(Array(info), array, Count(array));
+    return Release(Array(info), array, VarrayCount(array));
 }
 
 DDF_rcode_t32 varray_serialize(const void* info, const void* record, std::uint32_t size,
@@ -70,9 +70,9 @@ DDF_rcode_t32 varray_serialize(const void* info, const void* record, std::uint32
     const auto* varray = Array(info);
     *bits = 0;
     const UTL_varray_type* array = Held(record, size);
-    if (array == nullptr || Count(array) > varray->max_count)
+    if (array == nullptr || VarrayCount(array) > varray->max_count)
         return 1;
-    const std::uint32_t count = Count(array);
+    const std::uint32_t count = VarrayCount(array);
     const DDF_format_hndl_type handle = ddf_get_format_handle(varray->element);
     std::uint64_t at = position;
     DDF_rcode_t32 rc = ddf_uvint32_write(buffer, buffer_bits, &at, count);
@@ -80,10 +80,11 @@ DDF_rcode_t32 varray_serialize(const void* info, const void* record, std::uint32
     {
         std::uint64_t written = 0;
         std::uint64_t expected = 0;
-        rc = DDF_serialize_ex(handle, Element(array, i), varray->element_size, buffer, buffer_bits,
-                              at, &written);
+        rc = DDF_serialize_ex(handle, VarrayElement(array, i), varray->element_size, buffer,
+                              buffer_bits, at, &written);
         if (rc == 0)
-            rc = DDF_serialized_size_ex(handle, Element(array, i), varray->element_size, &expected);
+            rc = DDF_serialized_size_ex(handle, VarrayElement(array, i), varray->element_size,
+                                        &expected);
         if (rc == 0 && written != expected)
             rc = 1;
         at += written;
@@ -102,14 +103,14 @@ DDF_rcode_t32 varray_serialized_size(const void* info, const void* record, std::
     const UTL_varray_type* array = Held(record, size);
     if (array == nullptr)
         return 1;
-    const std::uint32_t count = Count(array);
+    const std::uint32_t count = VarrayCount(array);
     const DDF_format_hndl_type handle = ddf_get_format_handle(varray->element);
     std::uint64_t total = ddf_uvint32_bits(count);
     for (std::uint32_t i = 0; i < count; ++i)
     {
         std::uint64_t part = 0;
         const DDF_rcode_t32 rc =
-            DDF_serialized_size_ex(handle, Element(array, i), varray->element_size, &part);
+            DDF_serialized_size_ex(handle, VarrayElement(array, i), varray->element_size, &part);
         if (rc != 0)
             return rc;
         total += part;
@@ -143,7 +144,7 @@ DDF_rcode_t32 varray_deserialize(const void* info, const std::uint8_t* data,
     {
         std::uint64_t read = 0;
         const DDF_rcode_t32 failed = DDF_deserialize_ex(
-            handle, data, data_bits, at, Element(array, i), varray->element_size, &read);
+            handle, data, data_bits, at, VarrayElement(array, i), varray->element_size, &read);
         if (failed != 0)
         {
             Release(varray, array, i);
@@ -164,11 +165,11 @@ DDF_rcode_t32 varray_print(const void* info, const void* record, std::uint32_t s
     const UTL_varray_type* array = Held(record, size);
     DDF_rcode_t32 rc = array == nullptr ? 1 : 0;
     const DDF_format_hndl_type handle = ddf_get_format_handle(varray->element);
-    for (std::uint32_t i = 0; rc == 0 && i < Count(array); ++i)
+    for (std::uint32_t i = 0; rc == 0 && i < VarrayCount(array); ++i)
     {
         char element[24];
         std::snprintf(element, sizeof element, "[%u ]", i);
-        rc = DDF_print_ex(handle, Element(array, i), varray->element_size, element, level + 1,
+        rc = DDF_print_ex(handle, VarrayElement(array, i), varray->element_size, element, level + 1,
                           printer);
     }
     if (printer != nullptr)

@@ -28,7 +28,7 @@ std::uint8_t Matches(void* user_data, const void* element)
 }
 
 // The element of the key's channel, or null (also without callbacks or match).
-void* Find(UTL_varray_type* table, const RSD_data_info_type* key)
+void* FindInTable(UTL_varray_type* table, const RSD_data_info_type* key)
 {
     const rsd_data_file_clbk_type* clbks = rsd_clbks_get(key->id);
     if (clbks == nullptr || clbks->match == nullptr)
@@ -41,7 +41,7 @@ void* Find(UTL_varray_type* table, const RSD_data_info_type* key)
     return found ? element : nullptr;
 }
 
-std::uint32_t Count(const UTL_varray_type* table)
+std::uint32_t TableCount(const UTL_varray_type* table)
 {
     std::uint32_t count = 0;
     UTL_varray_get_count(table, &count);
@@ -51,7 +51,7 @@ std::uint32_t Count(const UTL_varray_type* table)
 // Adds entry at the front while the table holds fewer than max entries.
 bool AddFront(UTL_varray_type* table, std::uint32_t max, const void* entry)
 {
-    if (Count(table) >= max)
+    if (TableCount(table) >= max)
         return false;
     UTL_varray_lock(table);
     UTL_varray_insert(table, nullptr, entry);
@@ -69,7 +69,7 @@ bool channel_get(rsd_file_type* file, const RSD_data_info_type* key, rsd_channel
 {
     if (rsd_clbks_get(key->id) == nullptr)
         return false;
-    if (const void* found = Find(&file->channels, key))
+    if (const void* found = FindInTable(&file->channels, key))
     {
         std::memcpy(channel, found, sizeof *channel);
         return true;
@@ -78,14 +78,14 @@ bool channel_get(rsd_file_type* file, const RSD_data_info_type* key, rsd_channel
     entry.data_info = *key;
     if (!AddFront(&file->channels, file->max_channel_count, &entry))
         return false;
-    file->channel_count = Count(&file->channels);
+    file->channel_count = TableCount(&file->channels);
     *channel = entry;
     return true;
 }
 
 bool channel_update(rsd_file_type* file, const rsd_channel_type* channel)
 {
-    void* found = Find(&file->channels, &channel->data_info);
+    void* found = FindInTable(&file->channels, &channel->data_info);
     if (found == nullptr)
         return true;
     auto* stored = static_cast<rsd_channel_type*>(found);
@@ -102,7 +102,7 @@ bool channel_info_get(rsd_file_header_type* header, const RSD_data_info_type* ke
     const rsd_data_file_clbk_type* clbks = rsd_clbks_get(key->id);
     if (clbks == nullptr)
         return false;
-    if (const void* found = Find(&header->channel_information_array, key))
+    if (const void* found = FindInTable(&header->channel_information_array, key))
     {
         std::memcpy(info, found, sizeof *info);
         return true;
@@ -113,14 +113,14 @@ bool channel_info_get(rsd_file_header_type* header, const RSD_data_info_type* ke
         clbks->prop_chan_info_init(&entry.prop_chan_info);
     if (!AddFront(&header->channel_information_array, header->max_channel_count, &entry))
         return false;
-    header->channel_count = Count(&header->channel_information_array);
+    header->channel_count = TableCount(&header->channel_information_array);
     *info = entry;
     return true;
 }
 
 bool channel_info_update(rsd_file_header_type* header, const rsd_channel_information_type* info)
 {
-    if (void* found = Find(&header->channel_information_array, &info->data_info))
+    if (void* found = FindInTable(&header->channel_information_array, &info->data_info))
         std::memcpy(found, info, sizeof *info);
     return true;
 }
@@ -146,7 +146,7 @@ bool rsd_data_open(const char*, rsd_file_type* file)
         return false;
     // The header's count is only a claim: the table is sized from the channels really decoded.
     const std::uint32_t count =
-        std::min(header.channel_count, Count(&header.channel_information_array));
+        std::min(header.channel_count, TableCount(&header.channel_information_array));
     file->channel_count = count;
     bool ok = UTL_varray_init(&file->channels, 3, count, sizeof(rsd_channel_type),
                               channel_element_init, nullptr) != 0;

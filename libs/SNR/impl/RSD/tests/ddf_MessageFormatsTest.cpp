@@ -48,7 +48,7 @@ void DeinitFlex(Flex_t& record)
 }
 
 // A message with the checksum appended over all its bytes.
-Bytes_t WithCrc(Bytes_t bytes)
+Bytes_t FormatWithCrc(Bytes_t bytes)
 {
     const std::uint32_t crc =
         UTL_calc_crc32(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0);
@@ -168,7 +168,7 @@ TEST_F(DdfFlexmsg, ChecksumCoversTheMessage)
     Flex_t record = FlexRecord();
     const Bytes_t plain = Encode(gcFlex, &record, sizeof record);
     const Bytes_t checked = Encode(gcFlexCrc, &record, sizeof record);
-    EXPECT_EQ(checked, WithCrc(plain));
+    EXPECT_EQ(checked, FormatWithCrc(plain));
     Flex_t back{};
     ASSERT_EQ(Decode(gcFlexCrc, checked, &back, sizeof back), 0u);
     DeinitFlex(back);
@@ -222,10 +222,10 @@ TEST_F(DdfPackedmsg, FieldsBackToBackWithOptionalChecksum)
     const Packed_t record{0x11223344, 0x5566};
     const Bytes_t plain = Encode(gcPacked, &record, sizeof record);
     EXPECT_EQ(plain, (Bytes_t{0x44, 0x33, 0x22, 0x11, 0x66, 0x55}));
-    EXPECT_EQ(Encode(gcPackedCrc, &record, sizeof record), WithCrc(plain));
+    EXPECT_EQ(Encode(gcPackedCrc, &record, sizeof record), FormatWithCrc(plain));
     Packed_t back{};
     std::uint32_t read = 0;
-    EXPECT_EQ(Decode(gcPackedCrc, WithCrc(plain), &back, sizeof back, &read), 0u);
+    EXPECT_EQ(Decode(gcPackedCrc, FormatWithCrc(plain), &back, sizeof back, &read), 0u);
     EXPECT_EQ(read, 10u);
     EXPECT_EQ(back.b, 0x5566);
     EXPECT_EQ(Decode(gcPackedCrc, plain, &back, sizeof back), 1u);
