@@ -1,12 +1,11 @@
 #include "UPD/linux/autoupdate/upd_AutoUpdateController.h"
 #include "UPD/UPDPC2/updpc2_Types.h"
-#include "UPD/linux/autoupdate/upd_AutoUpdateSettings.h"
 #include "UPD/linux/autoupdate/upd_AutoUpdateWindows.h"
-#include "UPD/linux/autoupdate/upd_UpdatePackage.h"
+#include "UPD/linux/upd_AutoUpdateSettings.h"
+#include "UPD/linux/upd_UpdatePackage.h"
 #include "UPD/upd_Utilities.h"
 
-#include "upd_PackageFixture.h"
-
+#include "UPD/tests/upd_PackageFixture.h"
 #include "UPD/tests/upd_TestSupport.h"
 
 #include "GLO/glo_String.h"

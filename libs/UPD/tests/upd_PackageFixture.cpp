@@ -1,4 +1,4 @@
-#include "upd_PackageFixture.h"
+#include "UPD/tests/upd_PackageFixture.h"
 
 #include "ZIP/zip_ZipFile.h"
 
