@@ -9,12 +9,14 @@
 #include "UPD/tests/upd_TestSupport.h"
 
 #include "GLO/glo_String.h"
+#include "GLO/tests/glo_ReportedErrors.h"
 #include "GUI/gui_AlertPresenter.h"
 #include "NET/net_Registry.h"
 #include "NET/net_Utilities.h"
 #include "TST/tst_HttpServer.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
+#include "WIN/win_DebugServer.h"
 #include "WIN/win_DiskSpace.h"
 #include "WIN/win_RegKey.h"
 #include "WIN/win_RegistryUtils.h"
@@ -235,8 +237,17 @@ protected:
         EXPECT_EQ(DownloadListing().find("unpacked-"), std::string::npos) << DownloadListing();
         EXPECT_EQ(DownloadListing().find("update-"), std::string::npos) << DownloadListing();
         EXPECT_FALSE(upd::UpdateDownloadFilename().has_value());
+        // The failure went to the debug log before it was shown.
+        const std::vector<std::string> reports = mReports.Get();
+        EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+                                [](const std::string& line) {
+                                    return line.find("upd_AutoUpdateController.cpp") != line.npos;
+                                }));
     }
 
+    // Made first: the debug log takes the reports over when it is made.
+    const win::DebugServer_t& mLog = win::DebugServer();
+    glo::test::ReportedErrors_t mReports;
     std::mutex mMutex;
     std::string mAnswer = PcAnswer(PcResponse("ABC-12345-00", ""));
     int mAnswerStatus = 200;
