@@ -4,11 +4,8 @@
 #include "UPD/tests/upd_TestSupport.h"
 
 #include "GLO/glo_Exception.h"
-#include "NET/net_Registry.h"
 #include "TST/tst_HttpServer.h"
 #include "WIN/tests/win_TestTree.h"
-#include "WIN/win_RegKey.h"
-#include "WIN/win_RegistryUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -85,15 +82,7 @@ protected:
               }),
           mPackage(mKey, mFolder.Path(), mFolder.Path("marker"))
     {
-        const win::RegKey_t& machine = win::OrveltLocalMachineKey();
-        win::RegistryUtils::SetRegistryValue(machine.Hive(), machine.Path(), L"UpdateWebServer",
-                                             std::wstring(L"127.0.0.1"));
-        const std::uint16_t port = mServer.Port();
-        machine.SetBinaryValue(L"UpdateServerPort", &port, sizeof(port));
-        net::Registry().ServerPort().Refresh();
-        win::SettingsKey().Delete(L"UpdateVersion");
-        upd::ClearUpdateDownload();
-        fs::remove_all(upd::DownloadFolder());
+        upd::test::PrepareSelfUpdate(mServer.Port());
         mEnvironment.mPublicKey = mKey.PublicPem();
         mEnvironment.mUnpackWait = std::chrono::milliseconds(0);
         mEnvironment.mLaunch =

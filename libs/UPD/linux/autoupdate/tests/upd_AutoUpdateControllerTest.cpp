@@ -11,15 +11,12 @@
 #include "GLO/glo_String.h"
 #include "GLO/tests/glo_ReportedErrors.h"
 #include "GUI/gui_AlertPresenter.h"
-#include "NET/net_Registry.h"
 #include "NET/net_Utilities.h"
 #include "TST/tst_HttpServer.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_DiskSpace.h"
-#include "WIN/win_RegKey.h"
-#include "WIN/win_RegistryUtils.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -111,16 +108,7 @@ protected:
               }),
           mPackage(mKey, mFolder.Path(), mFolder.Path("marker"))
     {
-        const win::RegKey_t& machine = win::OrveltLocalMachineKey();
-        win::RegistryUtils::SetRegistryValue(machine.Hive(), machine.Path(), L"UpdateWebServer",
-                                             std::wstring(L"127.0.0.1"));
-        const std::uint16_t port = mServer.Port();
-        machine.SetBinaryValue(L"UpdateServerPort", &port, sizeof(port));
-        // The network settings are read once per process.
-        net::Registry().ServerPort().Refresh();
-        win::SettingsKey().Delete(L"UpdateVersion");
-        upd::ClearUpdateDownload();
-        fs::remove_all(upd::DownloadFolder());
+        upd::test::PrepareSelfUpdate(mServer.Port());
         mPrevious = gui::SetAlertPresenter(&mPresenter);
         mParent.show();
     }
