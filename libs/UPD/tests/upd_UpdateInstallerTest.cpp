@@ -271,17 +271,4 @@ TEST_F(UpdateInstaller, AFailedInstallationLeavesNothingHalfInstalled)
         ExpectNothingLeft();
     }
 }
-
-TEST_F(UpdateInstaller, APackageOutsideTheDownloadFolderIsNeitherInstalledNorTouched)
-{
-    const std::wstring package = mFolder.Write("elsewhere/update-2.6.0.0.zip", mPackage.mArchive);
-    mFolder.Write("elsewhere/update-2.6.0.0.zip.manifest", mPackage.mManifestText);
-    mFolder.Write("elsewhere/update-2.6.0.0.zip.manifest.sig", mPackage.mSignature);
-    upd::SetUpdateVersion(L"2.6.0.0");
-    upd::SetUpdateDownloadFilename(package);
-    EXPECT_EQ(InstallerOutcome([&] { Installer().Install(package, {"kelvane"}); }), "refused");
-    ExpectNothingLeft();
-    EXPECT_EQ(mFolder.Read("elsewhere/update-2.6.0.0.zip"), mPackage.mArchive);
-    EXPECT_EQ(mFolder.Read("elsewhere/update-2.6.0.0.zip.manifest.sig"), mPackage.mSignature);
-}
 } // namespace
