@@ -46,7 +46,7 @@ std::string InstallerOutcome(const std::function<void()>& step)
     }
 }
 
-// Cancels once the flag is set.
+// Cancels once the predicate holds.
 class InstallerCancel_t : public thr::CancelRequestedFunctor_t
 {
 public:
