@@ -24,6 +24,7 @@
 #include "WIN/win_WPath.h"
 
 #include "GLO/glo_Blackbox.h"
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 
 #include <QDialog>
@@ -307,6 +308,7 @@ bool PVErrorReportController::isVersionVerifiable()
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         // No connection, an invalid answer, a refused part number: no answer.
         return false;
     }

@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as an update package's manifest. Nothing may crash or hang; the only
 // exception that may leave the reader is the refusal of the package.
-#include "UPD/linux/autoupdate/upd_UpdatePackage.h"
+#include "UPD/linux/upd_UpdatePackage.h"
 
 #include <cstddef>
 #include <cstdint>

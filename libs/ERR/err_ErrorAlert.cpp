@@ -15,6 +15,7 @@
 #include "WIN/win_WPath.h"
 
 #include "GLO/glo_ErrorReport.h"
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 
 namespace err
@@ -71,6 +72,7 @@ void DisplayErrorAlert(const glo::Exception_t& exception, const std::wstring& ad
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         // An alert about an error must not raise another.
     }
 }
@@ -101,6 +103,7 @@ void DisplayErrorAlert(const ClientError_t& record)
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         // An alert about an error must not raise another.
     }
 }

@@ -2,6 +2,7 @@
 
 #include "THR/thr_Perform.h"
 
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 
 namespace err
@@ -24,6 +25,7 @@ void FatalDialog_t::ReportException(const glo::Exception_t& exception) noexcept
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         // Reporting an error must not raise another.
     }
 }
@@ -38,6 +40,7 @@ void FatalDialog_t::ReportException(const char* file, std::uint16_t line,
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         // Reporting an error must not raise another.
     }
 }

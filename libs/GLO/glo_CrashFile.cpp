@@ -1,5 +1,7 @@
 #include "GLO/glo_CrashFile.h"
 
+#include "GLO/glo_ReportError.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -72,6 +74,7 @@ std::filesystem::path WriteCrashFile(const std::string& text) noexcept
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         return {};
     }
 }

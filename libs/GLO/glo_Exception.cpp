@@ -1,6 +1,7 @@
 #include "GLO/glo_Exception.h"
 
 #include "GLO/glo_Blackbox.h"
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_ResourceString.h"
 
@@ -104,6 +105,7 @@ void Exception_t::MakeWhat() noexcept
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         mWhat.clear();
     }
 }

@@ -1,6 +1,7 @@
 #include "NET/net_BinaryDownloaderWorker.h"
 
 #include "GLO/glo_Assert.h"
+#include "GLO/glo_ReportError.h"
 #include "NET/net_ThreadedBinaryDownloader.h"
 #include "THR/thr_ProgressReporter.h"
 #include "THR/thr_ProgressReporterAdapter.h"
@@ -94,7 +95,8 @@ void BinaryDownloaderWorker_t::Run(const glo::SmartPtr_t<thr::ProgressReporterIn
     }
     catch (...)
     {
-        // A cancel, too little room or a failure of the list: the reason stays here.
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        // A cancel, too little room or a failure of the list: logged, and the list ends.
         mQueue->DownloadsCancelled();
         return;
     }

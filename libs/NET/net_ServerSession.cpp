@@ -1,5 +1,6 @@
 #include "NET/net_ServerSession.h"
 
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 #include "NET/net_Exception.h"
 #include "NET/net_HttpFile.h"
@@ -53,6 +54,7 @@ void LogExchange(const std::string& request, const std::string& response)
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         // The log is no reason to fail the exchange.
     }
 }

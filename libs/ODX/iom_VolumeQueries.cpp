@@ -1,4 +1,5 @@
 #include "ODX/iom_VolumeQueries.h"
+#include "GLO/glo_ReportError.h"
 #include "ODX/odx_DeviceXfer.h"
 
 #include <algorithm>
@@ -108,6 +109,7 @@ std::wstring GetOrveltDeviceXMLPath(const Disk_t& disk)
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
     }
     return std::wstring();
 }

@@ -2,6 +2,7 @@
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_File.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 #include "ODX/odx_Exception.h"
 #include "THR/thr_CancelRequested.h"
@@ -110,6 +111,7 @@ std::wstring ReadCardIdFile(const DeviceXferIntf_t& xfer, const std::wstring& de
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         return std::wstring();
     }
 }
@@ -132,6 +134,7 @@ void SendCardIdFile(const DeviceXferIntf_t& xfer, const std::wstring& cardId,
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
     }
 }
 } // namespace odx

@@ -2,6 +2,7 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 #include "IOA/ioa_Products.h"
 #include "IOG/iog_Channel.h"
@@ -313,6 +314,7 @@ ioa::InitFixData_t Gps_t::ReceiveInitFixData()
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         return {0xFFFF, 0xFF, 0xFF, 0xFFFF};
     }
 }

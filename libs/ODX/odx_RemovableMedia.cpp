@@ -1,6 +1,7 @@
 #include "ODX/odx_RemovableMedia.h"
 #include "FIL/fil_File.h"
 #include "GLO/glo_Assert.h"
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 #include "ODX/odx_DeviceFileXfer.h"
 #include "ODX/odx_DeviceXfer.h"
@@ -100,6 +101,7 @@ void RemovableMedia_t::InitUnitId(const std::wstring& volumePath)
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
     }
 }
 

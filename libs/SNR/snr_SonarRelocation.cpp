@@ -1,3 +1,4 @@
+#include "GLO/glo_ReportError.h"
 #include "ODB/odb_Database.h"
 #include "SNR/snr_FileInfo.h"
 #include "SNR/snr_SonarTracks.h"
@@ -23,6 +24,7 @@ bool SameRecording(const std::wstring& source, const std::wstring& target)
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         return false;
     }
 }
@@ -47,6 +49,7 @@ std::wstring UniqueSonarFileName(const std::wstring& path)
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         return std::wstring();
     }
 }

@@ -3,6 +3,7 @@
 #include "UPD/upd_Exception.h"
 #include "UPD/upd_Utilities.h"
 
+#include "GLO/glo_ReportError.h"
 #include "NET/net_HttpFile.h"
 #include "NET/net_Utilities.h"
 #include "WIN/win_AppMetaData.h"
@@ -57,6 +58,7 @@ void LogExchange(const std::string& request, const std::string& answer)
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         // The log is no reason to fail the exchange.
     }
 }

@@ -1,6 +1,7 @@
 #include "USG/usg_TableOperations.h"
 
 #include "GLO/glo_Assert.h"
+#include "GLO/glo_ReportError.h"
 #include "SQL/sql_DBManager.h"
 #include "USG/usg_AppUsageDatabase.h"
 
@@ -375,6 +376,7 @@ template <class R> bool Delete(const R& key)
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         sql::RollbackQuietly(*database, transaction);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "XIF/xif_Geotagging.h"
 
+#include "GLO/glo_ReportError.h"
 #include "WIN/win_WPath.h"
 #include "XIF/xif_Dms.h"
 #include "XIF/xif_Image.h"
@@ -183,6 +184,7 @@ bool UpdatePhotoExifData(const geo::Position_t& position, const glo::Optional_t<
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         return false;
     }
 }
@@ -223,6 +225,7 @@ odb::WaypointId_t CreateGeotaggedPhoto(const geo::Position_t& position,
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
     }
     waypoint.CreationTime(created);
     waypoint.ResetPhotoImage(path);
@@ -239,6 +242,7 @@ glo::Optional_t<glo::Time_t> GetPhotoCreationTime(const std::wstring& path)
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         return glo::Optional_t<glo::Time_t>();
     }
 }

@@ -1,5 +1,6 @@
 #include "XML/xml_RootNamespace.h"
 
+#include "GLO/glo_ReportError.h"
 #include "XML/xml_Lib.h"
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
@@ -85,6 +86,7 @@ XmlFileInfo_t XmlFileInfo(const std::wstring& path)
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
     }
     return info;
 }

@@ -1,5 +1,6 @@
 #include "XSLT/xslt_XmlTransformer.h"
 
+#include "GLO/glo_ReportError.h"
 #include "GLO/glo_String.h"
 #include "GLO/glo_Uri.h"
 #include "WIN/win_CustomResource.h"
@@ -114,6 +115,7 @@ void OnStructuredError(void*, xmlError* error)
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
     }
 }
 
@@ -137,6 +139,7 @@ void OnGenericError(void*, const char* format, ...)
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
     }
 }
 

@@ -1,18 +1,15 @@
 #include "UPD/linux/autoupdate/upd_AutoUpdateController.h"
 
-#include "UPD/linux/autoupdate/upd_UpdatePackage.h"
-#include "UPD/upd_Exception.h"
-#include "UPD/upd_ServerSession.h"
+#include "UPD/linux/upd_UpdateInstaller.h"
 #include "UPD/upd_Utilities.h"
 
+#include "GLO/glo_ReportError.h"
 #include "GUI/gui_SmartAlert.h"
 #include "NET/net_BinaryHttpFile.h"
-#include "NET/net_ServerSession.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_PhasedProgress.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_DiskSpace.h"
-#include "WIN/win_PathContainment.h"
 #include "WIN/win_ResourceString.h"
 #include "XML/xml_Exception.h"
 
@@ -28,12 +25,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <filesystem>
 #include <future>
 
 namespace
@@ -43,10 +36,6 @@ constexpr std::chrono::milliseconds gcTimerInterval{100};
 constexpr std::uint64_t gcBytesPerKilobyte = 1024;
 constexpr wchar_t gcTable[] = L"UPD_mac";
 constexpr std::chrono::milliseconds gcHandOverPoll{20};
-
-constexpr std::uint64_t gcOfferedSizeSlack = 1024;
-// A fetch that brings nothing for this long fails.
-constexpr std::chrono::seconds gcFetchSilence{60};
 
 // Cancels once the flag is set.
 class FlagCancel_t : public thr::CancelRequestedFunctor_t
@@ -98,66 +87,6 @@ void ShowDescription(QTextBrowser* view, const std::wstring& html)
     view->setOpenExternalLinks(false);
     view->document()->setResourceProvider([](const QUrl&) { return QVariant(QByteArray()); });
     view->setHtml(Q(html));
-}
-
-// The path of the URL's last component, percent-decoded.
-std::wstring UrlFileName(const std::wstring& url)
-{
-    return QUrl(Q(url)).fileName(QUrl::FullyDecoded).toStdWString();
-}
-
-// Makes the download folder (mode 0700) when missing; a link in its place is refused.
-void MakeDownloadFolder(const std::wstring& folder)
-{
-    namespace fs = std::filesystem;
-    fs::path path(folder);
-    if (!path.has_filename())
-        path = path.parent_path();
-    std::error_code error;
-    if (fs::is_symlink(path, error))
-        throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"download folder is a link");
-    fs::create_directories(path, error);
-    if (error || !fs::is_directory(fs::symlink_status(path)) || ::chmod(path.c_str(), 0700) != 0)
-        throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"no download folder");
-}
-
-// GETs the URL into the file, at most maxBytes of it; anything but a 200 answer fails, and
-// so do a silence of gcFetchSilence and a cancel.
-void Fetch(net::HttpConnection_t& connection, const std::wstring& url, const std::wstring& path,
-           std::uint64_t maxBytes, net::DownloadProgress_t* progress,
-           const thr::CancelRequested_t& cancel)
-{
-    net::Limits_t limits = connection.Limits();
-    limits.mSilence = std::min<std::chrono::milliseconds>(limits.mSilence, gcFetchSilence);
-    limits.mMaxDownload = maxBytes;
-    connection.Limits(limits);
-    net::BinaryHttpFile_t file(connection, url);
-    file.SendRequest(cancel, {});
-    file.ReadFile(path, progress, cancel, {});
-    unsigned long status = 0;
-    if (!file.QueryInfoStatusCode(status) || status != 200)
-        throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__,
-                                          L"download answered " + std::to_wstring(status));
-}
-
-std::uint64_t FileSize(const std::wstring& path)
-{
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    return error ? 0 : size;
-}
-
-void RemoveFile(const std::wstring& path)
-{
-    std::error_code error;
-    std::filesystem::remove(path, error);
-}
-
-void RemovePackage(const std::wstring& packagePath)
-{
-    RemoveFile(packagePath);
-    RemoveFile(upd::ManifestPath(packagePath));
-    RemoveFile(upd::SignaturePath(packagePath));
 }
 
 std::vector<std::string> CurrentArguments()
@@ -292,7 +221,8 @@ void UPDAutoUpdateController::loadApplicationUpdates()
     }
     try
     {
-        std::unique_ptr<upd::Update_t> update = newestApplicationUpdate();
+        std::unique_ptr<upd::Update_t> update =
+            installer().NewestApplicationUpdate(mPartNumbers, FlagCancel_t(mClosing));
         mApplicationUpdate = std::move(update);
         mChecking = false;
         onMain([this] { loadApplicationUpdatesComplete(); }, false);
@@ -313,6 +243,7 @@ void UPDAutoUpdateController::loadApplicationUpdates()
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         if (!silent)
             onMain(
                 [this]
@@ -330,36 +261,12 @@ void UPDAutoUpdateController::loadApplicationUpdates()
     postOnMain(&UPDAutoUpdateController::UpdateCheckComplete);
 }
 
-std::unique_ptr<upd::Update_t> UPDAutoUpdateController::newestApplicationUpdate()
+upd::UpdateInstaller_t UPDAutoUpdateController::installer() const
 {
-    const win::Version_t& running = mMetaData.Version();
-    updpc2::Version_t version;
-    version.VersionMajor = running.Major();
-    version.VersionMinor = running.Minor();
-    version.BuildMajor = running.Build();
-    version.BuildMinor = running.Revision();
-    version.BuildType = updpc2::BuildType_t(mMetaData.BuildType());
-    xml::Vector_t<updpc2::Request_t> requests;
-    for (const std::wstring& partNumber : mPartNumbers)
-        requests.emplace_back(updpc2::PartNumber_t(partNumber), version, upd::UnsignedShort_t(0));
-    upd::ServerSession_t session;
-    const updpc2::Responses_t answer = session.PostUpdateRequestsNoProgress(
-        updpc2::Requests_t(requests, {}, {}), FlagCancel_t(mClosing));
-    if (answer.Response.size() != mPartNumbers.size())
-        throw upd::InvalidResponse_t(__FILE__, __LINE__,
-                                     mPartNumbers.empty() ? std::wstring() : mPartNumbers.front(),
-                                     std::string(), std::string());
-    for (const std::wstring& partNumber : mPartNumbers)
-        for (const updpc2::Response_t& response : answer.Response)
-        {
-            if (response.RequestedPartNumber.Value() != partNumber)
-                continue;
-            auto update = std::make_unique<upd::Update_t>(response, partNumber);
-            if (update->Updates().TotalSize() != 0)
-                return update;
-            break;
-        }
-    return nullptr;
+    upd::UpdateInstallerEnvironment_t environment;
+    environment.mPublicKey = mEnvironment.mPublicKey;
+    environment.mUnpackWait = mEnvironment.mUnpackWait;
+    return upd::UpdateInstaller_t(environment);
 }
 
 void UPDAutoUpdateController::loadApplicationUpdatesComplete()
@@ -496,63 +403,20 @@ void UPDAutoUpdateController::downloadApplicationUpdateInBackground()
 
 void UPDAutoUpdateController::downloadApplicationUpdate(const upd::Update_t& update)
 {
-    upd::SetUpdateDownloadComplete(false);
-    const std::wstring folder = upd::DownloadFolder();
-    std::vector<std::wstring> received;
+    {
+        const std::lock_guard<std::recursive_mutex> lock(mLock);
+        mNetProgress = std::make_unique<net::DownloadProgress_t>(0, net::ePhaseStart, 0);
+    }
     try
     {
-        if (update.Updates().Files().empty())
-            throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"no file offered");
-        const upd::UpdateFile_t& file = update.Updates().Files().front();
-        // Without a key nothing could be verified: nothing is fetched.
-        if (mEnvironment.mPublicKey.empty())
-            throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"no update key");
-        const std::wstring url = getDownloadUrl();
-        const QUrl address(Q(url));
-        const QString scheme = address.scheme().toLower();
-        if ((scheme != "http" && scheme != "https") || address.host().isEmpty())
-            throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"bad package address");
-        MakeDownloadFolder(folder);
-
-        const std::wstring package = folder + upd::PackageFileName(file.Version());
-        const std::wstring temporary = package + L".download";
-        received = {temporary, upd::ManifestPath(temporary), upd::SignaturePath(temporary)};
-        net::ServerSession_t session(mMetaData.ProductName(), mMetaData.FormattedVersion(),
-                                     address.host().toStdWString(),
-                                     address.port(scheme == "https" ? 443 : 80));
-        {
-            const std::lock_guard<std::recursive_mutex> lock(mLock);
-            mNetProgress = std::make_unique<net::DownloadProgress_t>(0, net::ePhaseStart, 0);
-        }
         // Quitting cancels the download at once.
-        const FlagCancel_t cancel(mClosing);
-        const std::uint64_t expected = std::uint64_t{file.Size()} * gcBytesPerKilobyte;
-        Fetch(session.Connection(), upd::ManifestPath(url), received[1], upd::gcMaxManifestSize,
-              nullptr, cancel);
-        Fetch(session.Connection(), upd::SignaturePath(url), received[2], upd::gcSignatureSize,
-              nullptr, cancel);
-        Fetch(session.Connection(), url, received[0], expected + gcOfferedSizeSlack,
-              mNetProgress.get(), cancel);
-
-        const std::uint64_t size = FileSize(received[0]);
-        if ((size > expected ? size - expected : expected - size) >= gcBytesPerKilobyte)
-            throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"size differs from the offer");
-        const std::string manifestText = upd::ReadSmallFile(received[1], upd::gcMaxManifestSize);
-        const upd::UpdateManifest_t manifest = upd::VerifyUpdatePackage(
-            received[0], manifestText, upd::ReadSmallFile(received[2], upd::gcSignatureSize),
-            mEnvironment.mPublicKey, file.Version(), mMetaData.Version());
-        if (manifest.mFileName != UrlFileName(url))
-            throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"file name differs");
-        std::filesystem::rename(received[1], upd::ManifestPath(package));
-        std::filesystem::rename(received[2], upd::SignaturePath(package));
-        std::filesystem::rename(received[0], package);
+        installer().Download(update, mNetProgress.get(), FlagCancel_t(mClosing));
         onMain([this] { downloadApplicationUpdateComplete(); }, false);
         return;
     }
     catch (...)
     {
-        for (const std::wstring& path : received)
-            RemoveFile(path);
+        glo::ReportCaughtException(__FILE__, __LINE__);
     }
     downloadFailed();
 }
@@ -585,17 +449,12 @@ void UPDAutoUpdateController::downloadApplicationUpdateComplete()
         endProgressWindow();
         stopTimer();
     }
-    const win::Version_t version = mApplicationUpdate->Updates().Files().front().Version();
-    upd::SetUpdateVersion(version.Str());
-    const std::wstring path = upd::DownloadFolder() + upd::PackageFileName(version);
     emit UpdateCheckComplete();
     if (isMandatory())
     {
-        launchFileFromDiskImageAndQuit(path);
+        launchFileFromDiskImageAndQuit(upd::UpdateDownloadFilename().value_or(std::wstring()));
         return;
     }
-    upd::SetUpdateDownloadComplete(true);
-    upd::SetUpdateDownloadFilename(path);
     informUserOfCompletedApplicationUpdateDownload();
 }
 
@@ -690,65 +549,20 @@ void UPDAutoUpdateController::timerDidFire()
         setProgressAnimation(true);
 }
 
-std::wstring UPDAutoUpdateController::extractDMG(const std::wstring& packagePath)
-{
-    const std::optional<std::wstring> recorded = upd::UpdateVersion();
-    if (!recorded)
-        throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"no version recorded");
-    const win::Version_t expected(*recorded);
-    if (std::filesystem::path(packagePath).filename().wstring() != upd::PackageFileName(expected))
-        throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"package name differs");
-    const upd::UpdateManifest_t manifest = upd::VerifyUpdatePackage(
-        packagePath, upd::ReadSmallFile(upd::ManifestPath(packagePath), upd::gcMaxManifestSize),
-        upd::ReadSmallFile(upd::SignaturePath(packagePath), upd::gcSignatureSize),
-        mEnvironment.mPublicKey, expected, mMetaData.Version());
-    return upd::UnpackUpdatePackage(packagePath, manifest, upd::DownloadFolder());
-}
-
 void UPDAutoUpdateController::launchFileFromDiskImageAndQuit(const std::wstring& packagePath)
 {
-    const std::wstring folder = upd::DownloadFolder();
-    // A recorded path is trusted only inside the download folder, and only there is
-    // anything removed.
-    if (packagePath.empty() || !win::LiesStrictlyInside(folder, packagePath) ||
-        std::filesystem::path(packagePath).parent_path() !=
-            std::filesystem::path(folder).parent_path())
-    {
-        upd::ClearUpdateDownload();
-        showDownloadFailedAlert();
-        emit UpdateCheckComplete();
-        return;
-    }
-    const bool cleared = upd::RemoveUnpackedFolders(folder);
-    std::wstring executable;
-    if (cleared)
-    {
-        try
-        {
-            executable = extractDMG(packagePath);
-            std::this_thread::sleep_for(mEnvironment.mUnpackWait);
-        }
-        catch (...)
-        {
-            executable.clear();
-            upd::RemoveUnpackedFolders(folder);
-        }
-    }
-    RemovePackage(packagePath);
-    upd::ClearUpdateDownload();
-    if (!cleared)
-    {
-        cancel(nullptr);
-        return;
-    }
     try
     {
-        if (executable.empty())
-            throw upd::InvalidUpdatePackage_t(__FILE__, __LINE__, L"not installed");
-        upd::LaunchExecutable(executable, CurrentArguments());
+        if (installer().Install(packagePath, CurrentArguments()) ==
+            upd::InstallOutcome_t::eEarlierFoldersStay)
+        {
+            cancel(nullptr);
+            return;
+        }
     }
     catch (...)
     {
+        glo::ReportCaughtException(__FILE__, __LINE__);
         showDownloadFailedAlert();
         emit UpdateCheckComplete();
         return;

@@ -7,11 +7,13 @@
 //
 // Mode 0 is mandatory (the offer must be taken; declining asks whether to quit), any other
 // mode optional. A check is interactive or automatic; an automatic check in mode 1 is silent.
-// The controller lives on the main thread and works against interface objects the host
-// connects (setOutlets); the check and the download each run on a thread of their own and
-// hand every interface change to the main thread. Questions go through gui::AlertPresenter.
+// The controller lives on the main thread and only shows: the check, the download and the
+// install are upd::UpdateInstaller_t's. It works against interface objects the host connects
+// (setOutlets); the check and the download each run on a thread of their own and hand every
+// interface change to the main thread; a failure is reported to the debug log before it is
+// shown. Questions go through gui::AlertPresenter.
 
-#include "UPD/linux/autoupdate/upd_AutoUpdateSettings.h"
+#include "UPD/linux/upd_UpdateInstaller.h"
 #include "UPD/upd_Update.h"
 
 #include "NET/net_Phase.h"
@@ -139,7 +141,8 @@ private:
     bool isMandatory() const { return mMode == 0; }
 
     void loadApplicationUpdates();
-    std::unique_ptr<upd::Update_t> newestApplicationUpdate();
+    // The installer with the public key and the unpack wait of the environment.
+    upd::UpdateInstaller_t installer() const;
     void loadApplicationUpdatesComplete();
     void downloadApplicationUpdateInBackground();
     void downloadApplicationUpdate(const upd::Update_t& update);
@@ -150,9 +153,6 @@ private:
     void endProgressWindow();
     void setProgressAnimation(bool animate);
     void timerDidFire();
-    // Verifies the package beside its manifest and signature and unpacks it; the path of
-    // the executable to start. Throws when the package must not be installed.
-    std::wstring extractDMG(const std::wstring& packagePath);
     // Installs the package at the path and quits.
     void launchFileFromDiskImageAndQuit(const std::wstring& packagePath);
 

@@ -1,24 +1,22 @@
 #include "UPD/linux/autoupdate/upd_AutoUpdateController.h"
 #include "UPD/UPDPC2/updpc2_Types.h"
-#include "UPD/linux/autoupdate/upd_AutoUpdateSettings.h"
 #include "UPD/linux/autoupdate/upd_AutoUpdateWindows.h"
-#include "UPD/linux/autoupdate/upd_UpdatePackage.h"
+#include "UPD/linux/upd_AutoUpdateSettings.h"
+#include "UPD/linux/upd_UpdatePackage.h"
 #include "UPD/upd_Utilities.h"
 
-#include "upd_PackageFixture.h"
-
+#include "UPD/tests/upd_PackageFixture.h"
 #include "UPD/tests/upd_TestSupport.h"
 
 #include "GLO/glo_String.h"
+#include "GLO/tests/glo_ReportedErrors.h"
 #include "GUI/gui_AlertPresenter.h"
-#include "NET/net_Registry.h"
 #include "NET/net_Utilities.h"
 #include "TST/tst_HttpServer.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppMetaData.h"
+#include "WIN/win_DebugServer.h"
 #include "WIN/win_DiskSpace.h"
-#include "WIN/win_RegKey.h"
-#include "WIN/win_RegistryUtils.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -110,16 +108,7 @@ protected:
               }),
           mPackage(mKey, mFolder.Path(), mFolder.Path("marker"))
     {
-        const win::RegKey_t& machine = win::OrveltLocalMachineKey();
-        win::RegistryUtils::SetRegistryValue(machine.Hive(), machine.Path(), L"UpdateWebServer",
-                                             std::wstring(L"127.0.0.1"));
-        const std::uint16_t port = mServer.Port();
-        machine.SetBinaryValue(L"UpdateServerPort", &port, sizeof(port));
-        // The network settings are read once per process.
-        net::Registry().ServerPort().Refresh();
-        win::SettingsKey().Delete(L"UpdateVersion");
-        upd::ClearUpdateDownload();
-        fs::remove_all(upd::DownloadFolder());
+        upd::test::PrepareSelfUpdate(mServer.Port());
         mPrevious = gui::SetAlertPresenter(&mPresenter);
         mParent.show();
     }
@@ -236,8 +225,17 @@ protected:
         EXPECT_EQ(DownloadListing().find("unpacked-"), std::string::npos) << DownloadListing();
         EXPECT_EQ(DownloadListing().find("update-"), std::string::npos) << DownloadListing();
         EXPECT_FALSE(upd::UpdateDownloadFilename().has_value());
+        // The failure went to the debug log before it was shown.
+        const std::vector<std::string> reports = mReports.Get();
+        EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+                                [](const std::string& line) {
+                                    return line.find("upd_AutoUpdateController.cpp") != line.npos;
+                                }));
     }
 
+    // Made first: the debug log takes the reports over when it is made.
+    const win::DebugServer_t& mLog = win::DebugServer();
+    glo::test::ReportedErrors_t mReports;
     std::mutex mMutex;
     std::string mAnswer = PcAnswer(PcResponse("ABC-12345-00", ""));
     int mAnswerStatus = 200;

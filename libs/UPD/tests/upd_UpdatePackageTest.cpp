@@ -1,6 +1,6 @@
-#include "UPD/linux/autoupdate/upd_UpdatePackage.h"
+#include "UPD/linux/upd_UpdatePackage.h"
 
-#include "upd_PackageFixture.h"
+#include "UPD/tests/upd_PackageFixture.h"
 
 #include "GLO/glo_String.h"
 #include "TST/tst_ScratchFolder.h"

@@ -1,8 +1,9 @@
 #pragma once
 // Signed update packages made by the tests: an Ed25519 key pair, a zip archive holding a
 // small script that writes the arguments it was started with to a marker file, and its
-// manifest and signature.
+// manifest and signature; and the self-update's start of each test.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,10 @@
 
 namespace upd::test
 {
+// Points the update client at 127.0.0.1 and the port, and forgets every earlier download:
+// no recorded version or file, no download folder.
+void PrepareSelfUpdate(std::uint16_t serverPort);
+
 // An Ed25519 key pair made with OpenSSL.
 class KeyPair_t
 {

@@ -1,4 +1,4 @@
-#include "UPD/linux/autoupdate/upd_AutoUpdateSettings.h"
+#include "UPD/linux/upd_AutoUpdateSettings.h"
 
 #include "UPD/upd_UpdatePublicKey.h"
 #include "WIN/win_RegException.h"

@@ -1,4 +1,4 @@
-#include "UPD/linux/autoupdate/upd_UpdatePackage.h"
+#include "UPD/linux/upd_UpdatePackage.h"
 
 #include "GLO/glo_String.h"
 #include "ZIP/zip_UnzipFile.h"

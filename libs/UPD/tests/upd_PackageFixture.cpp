@@ -1,5 +1,10 @@
-#include "upd_PackageFixture.h"
+#include "UPD/tests/upd_PackageFixture.h"
 
+#include "UPD/linux/upd_AutoUpdateSettings.h"
+
+#include "NET/net_Registry.h"
+#include "WIN/win_RegKey.h"
+#include "WIN/win_RegistryUtils.h"
 #include "ZIP/zip_ZipFile.h"
 
 #include <minizip/zip.h>
@@ -28,6 +33,19 @@ std::string ReadAll(const std::filesystem::path& path)
     return bytes.str();
 }
 } // namespace
+
+void PrepareSelfUpdate(std::uint16_t serverPort)
+{
+    const win::RegKey_t& machine = win::OrveltLocalMachineKey();
+    win::RegistryUtils::SetRegistryValue(machine.Hive(), machine.Path(), L"UpdateWebServer",
+                                         std::wstring(L"127.0.0.1"));
+    machine.SetBinaryValue(L"UpdateServerPort", &serverPort, sizeof(serverPort));
+    // The network settings are read once per process.
+    net::Registry().ServerPort().Refresh();
+    win::SettingsKey().Delete(L"UpdateVersion");
+    ClearUpdateDownload();
+    std::filesystem::remove_all(DownloadFolder());
+}
 
 KeyPair_t::KeyPair_t() : mKey(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"))
 {
