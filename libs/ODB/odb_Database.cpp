@@ -156,26 +156,26 @@ void Database_t::ClearRoutesAndWaypoints()
         return;
     if (!mRoutes.empty())
         rte_clear();
-    StartTransaction();
-    TableChanges(eWaypointTable);
-    mWaypoints.clear();
-    mNextWptNumber.clear();
-    mWptToRoute.clear();
-    mBroadcaster.wpt_clear();
+    Commit(
+        {eWaypointTable},
+        [&]
+        {
+            mWaypoints.clear();
+            mNextWptNumber.clear();
+            mWptToRoute.clear();
+        },
+        [&] { mBroadcaster.wpt_clear(); });
 }
 
 void Database_t::vol_clear()
 {
-    const Volume_t before = mVolumes.front();
-    Volume_t& volume = mVolumes.front();
-    volume.Label(std::wstring());
-    volume.AutomaticLabel(true);
-    volume.AutoLabel(mMaps);
-    if (volume == before)
+    Volume_t cleared;
+    cleared.AutomaticLabel(true);
+    cleared.AutoLabel(mMaps);
+    if (cleared == mVolumes.front())
         return;
-    StartTransaction();
-    TableChanges(eVolumeTable);
-    mBroadcaster.vol_clear();
+    Commit(
+        {eVolumeTable}, [&] { mVolumes.front() = cleared; }, [&] { mBroadcaster.vol_clear(); });
 }
 
 void Database_t::Cleanup() const
@@ -204,14 +204,19 @@ void Database_t::kovl_clear()
     mNextKmlOverlayKey = 1;
     if (mKmlOverlays.empty())
         return;
-    StartTransaction();
-    TableChanges(eKmlOverlayTable);
-    TableChanges(eGroundOverlayTable);
-    mKmlOverlays.clear();
-    mGroundOverlays.clear();
-    mGroundOverlayIndex.clear();
-    mBroadcaster.govl_clear();
-    mBroadcaster.kovl_clear();
+    Commit(
+        {eKmlOverlayTable, eGroundOverlayTable},
+        [&]
+        {
+            mKmlOverlays.clear();
+            mGroundOverlays.clear();
+            mGroundOverlayIndex.clear();
+        },
+        [&]
+        {
+            mBroadcaster.govl_clear();
+            mBroadcaster.kovl_clear();
+        });
 }
 
 void Database_t::jovl_clear()
@@ -219,23 +224,23 @@ void Database_t::jovl_clear()
     mNextJnxOverlayKey = 1;
     if (mJnxOverlays.empty())
         return;
-    StartTransaction();
-    TableChanges(eJnxOverlayTable);
-    TableChanges(eJnxTileTable);
-    mJnxOverlays.clear();
-    mJnxTiles.clear();
-    mTileIndex.clear();
-    mBroadcaster.jovl_clear();
+    Commit(
+        {eJnxOverlayTable, eJnxTileTable},
+        [&]
+        {
+            mJnxOverlays.clear();
+            mJnxTiles.clear();
+            mTileIndex.clear();
+        },
+        [&] { mBroadcaster.jovl_clear(); });
 }
 
 void Database_t::visit_clear()
 {
     if (mVisits.empty())
         return;
-    StartTransaction();
-    TableChanges(eGeocacheVisitTable);
-    mVisits.clear();
-    mBroadcaster.visit_clear();
+    Commit(
+        {eGeocacheVisitTable}, [&] { mVisits.clear(); }, [&] { mBroadcaster.visit_clear(); });
 }
 
 bool Database_t::empty() const
