@@ -604,37 +604,11 @@ public:
     // The route exists and a via names a stored waypoint of a user type.
     bool RouteContainsUserWaypoints(const RouteId_t& key) const;
 
-    // Merging (odb_Merge.h): called on the target with the source. Source waypoint keys map
-    // to the keys their records took in the target; an unknown value marks a non-user
-    // waypoint clashing with a target waypoint elsewhere, not yet resolved.
-    using WaypointMap_t = std::map<WaypointId_t, glo::Optional_t<WaypointId_t>>;
-    using RouteRenames_t = std::map<RouteId_t, RouteId_t>;
-    // Copies the tracks of free keys, skips fuzzy-equal ones; the keys of different ones.
-    TrackIds_t merge_trks(const Database_t& source);
-    // Brings in the user waypoints of free keys (type 18 as type 0), merges geocaches and
-    // settles clashes with non-user waypoints; the keys of clashing user waypoints.
-    WaypointIds_t merge_usr_wpts(const Database_t& source, WaypointMap_t& map);
-    // Brings in the routes; the keys of routes that clash with a different route.
-    RouteIds_t merge_rtes(const Database_t& source, WaypointMap_t& map, RouteRenames_t& renames);
-    // Copy the overlays of free keys (KML with their ground overlays); the keys of different
-    // ones. A ground overlay missing from the source throws odb::KeyNotFound_t.
-    KmlOverlayIds_t merge_kovls(const Database_t& source);
-    JnxOverlayIds_t merge_jovls(const Database_t& source);
-    // Inserts the source's maps that this database lacks.
-    void merge_maps(const Database_t& source);
-    // Re-points the route's vias into this database, bringing in their waypoints.
-    void MergeRoutePoints(const Database_t& source, Route_t& route, WaypointMap_t& map,
-                          bool autoName);
-    // The geocache rule of a merge: a found visit for a source marked "Geocache Found", and
-    // the stored copy's symbol set to found when the latest visit is found.
-    void geocache_merge_manage_symbol(const WaypointId_t& key, const Waypoint_t& source,
-                                      Waypoint_t& stored);
-    // A via of the route uses a key of the map (with or without a value).
-    bool RouteWaypointChanged(const WaypointMap_t& map, const Route_t& route) const;
-
     // Maps. Each change relabels an automatically labelled volume.
     // Throws odb::KeyExists_t for a map of the same product and map id.
     map_const_iterator map_insert(const Map_t& map);
+    // Inserts the other database's maps that this one lacks.
+    void merge_maps(const Database_t& source);
     bool map_erase(const Map_t& map);
     // Not journaled.
     void map_clear();
@@ -661,6 +635,8 @@ public:
 private:
     // The old layout's reader fills the tables and indexes directly.
     friend class Import100to143_t;
+    // The merge (odb_Merge.h) changes the type alone of a stored waypoint key.
+    friend class Merger_t;
 
     // Readers of the records of the database file.
     void ReadWaypoint(doc::Input_t& in);

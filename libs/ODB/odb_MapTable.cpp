@@ -25,6 +25,13 @@ Database_t::map_const_iterator Database_t::map_insert(const Map_t& map)
         });
 }
 
+void Database_t::merge_maps(const Database_t& source)
+{
+    for (const Map_t& map : source.mMaps)
+        if (mMaps.count(map) == 0)
+            map_insert(map);
+}
+
 bool Database_t::map_erase(const Map_t& map)
 {
     const auto entry = mMaps.find(map);
