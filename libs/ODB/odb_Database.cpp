@@ -1,5 +1,6 @@
 #include "ODB/odb_Database.h"
 
+#include "GEO/geo_GreatCircle.h"
 #include "GLO/glo_Assert.h"
 #include "JNL/jnl_Journal.h"
 #include "ODB/odb_SearchBox.h"
@@ -13,7 +14,8 @@ geo::BoundingBox_t WaypointProximityBoundingBoxFunctor_t::operator()(const Waypo
     if (!wpt.Proximity().IsKnown() || !(wpt.Proximity().Value() > 0))
         return geo::BoundingBox_t(position.Lat().Value(), position.Lon().Value(),
                                   position.Lat().Value(), position.Lon().Value());
-    return geo::BoundingBox_t(BoxAround(position, wpt.Proximity().Value() / gcMetresPerSemicircle));
+    return geo::BoundingBox_t(
+        BoxAround(position, wpt.Proximity().Value() / geo::gcMetresPerSemicircle));
 }
 
 namespace

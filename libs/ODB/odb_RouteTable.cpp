@@ -1,3 +1,4 @@
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Blackbox.h"
@@ -396,7 +397,7 @@ Database_t::RouteIds_t Database_t::rte_find(const geo::Circle_t& circle,
     // The box that holds the whole circle: one of the radius in both directions misses legs
     // east and west of a centre away from the equator.
     const geo::Box_t box = MetricSearchBox(centre, circle.Radius().Value());
-    const double threshold = circle.Radius().Value() * gcMetresPerSemicircle;
+    const double threshold = circle.Radius().Value() * geo::gcMetresPerSemicircle;
     const auto near = [&centre, threshold](const geo::Position_t& a, const geo::Position_t& b)
     {
         double distance = 0.0;

@@ -1,3 +1,4 @@
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
 #include "GLO/glo_Assert.h"
@@ -27,7 +28,7 @@ bool IndexPlaceChanges(const Waypoint_t& stored, const Waypoint_t& wpt)
 
 double Metres(const geo::Semidiff_t& radius)
 {
-    return radius.Value() * gcMetresPerSemicircle;
+    return radius.Value() * geo::gcMetresPerSemicircle;
 }
 
 double MetresBetween(const geo::Position_t& a, const geo::Position_t& b)

@@ -1,6 +1,7 @@
 #include "ODB/odb_Database.h"
 #include "TST/tst_Random.h"
 
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
 #include "ODB/odb_DatabaseWaypointPosition.h"
@@ -21,8 +22,7 @@ using test::At;
 using test::Key;
 using Ids_t = Database_t::WaypointIds_t;
 
-// Metres per semicircle of arc on the sphere of 6378137 m.
-constexpr double scMetresPerSemicircle = 0.009330691929342794;
+using geo::gcMetresPerSemicircle;
 
 std::set<std::wstring> Names(const Ids_t& ids)
 {
@@ -288,8 +288,8 @@ TEST(WaypointTable, BoxAndRingQueriesEqualABruteForceScan)
         box.Expand(geo::Semidiff_t(extent()), geo::Semidiff_t(extent()));
         const geo::Circle_t outer(centre, geo::Semidiff_t(extent()));
         const geo::Circle_t inner(centre, geo::Semidiff_t(outer.Radius().Value() / 3));
-        const double outerMetres = outer.Radius().Value() * scMetresPerSemicircle;
-        const double innerMetres = inner.Radius().Value() * scMetresPerSemicircle;
+        const double outerMetres = outer.Radius().Value() * gcMetresPerSemicircle;
+        const double innerMetres = inner.Radius().Value() * gcMetresPerSemicircle;
 
         Ids_t inBox;
         Ids_t inRing;
