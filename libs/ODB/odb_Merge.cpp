@@ -5,6 +5,7 @@
 #include "ODB/odb_Registry.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace odb
@@ -53,14 +54,14 @@ WaypointId_t Aside(const WaypointId_t& key, const Database_t& first, const Datab
 }
 } // namespace
 
-// Merges the source into the target, step by step. The merger keeps a copy of the source
-// and re-keys that copy as its records take other keys in the target: a later step (a
-// route after its vias, a numbered key after an earlier one) sees each source record under
-// the key it took, while the source itself stays as it was.
+// Merges the source into the target, step by step. Where source records take other keys in
+// the target, the merger re-keys a copy of the source: a later step (a route after its vias,
+// a numbered key after an earlier one) sees each source record under the key it took, while
+// the source itself stays as it was.
 class Merger_t
 {
 public:
-    Merger_t(const Database_t& source, Database_t& target) : mSource(source), mTarget(target) {}
+    Merger_t(const Database_t& source, Database_t& target) : mOriginal(source), mTarget(target) {}
 
     void Run()
     {
@@ -69,7 +70,7 @@ public:
         if (!mMap.empty())
         {
             // The waypoints of every route come in before any route does.
-            for (auto entry = mSource.rte_begin(); entry != mSource.rte_end(); ++entry)
+            for (auto entry = Source().rte_begin(); entry != Source().rte_end(); ++entry)
             {
                 Route_t route(entry->second);
                 MergeRoutePoints(route, entry->first.AutoName());
@@ -116,7 +117,19 @@ private:
     // A differing overlay goes in under a key free in the target and in the source.
     void MergeOverlays();
 
-    Database_t mSource;
+    // The source as the merge has re-keyed it so far.
+    const Database_t& Source() const { return mRekeyed ? *mRekeyed : mOriginal; }
+    // The copy of the source that the merge re-keys, made when it first re-keys a record: a
+    // merge without clashes copies nothing.
+    Database_t& Rekeyable()
+    {
+        if (!mRekeyed)
+            mRekeyed = std::make_unique<Database_t>(mOriginal);
+        return *mRekeyed;
+    }
+
+    const Database_t& mOriginal;
+    std::unique_ptr<Database_t> mRekeyed;
     Database_t& mTarget;
     WaypointMap_t mMap;
 };
@@ -124,7 +137,7 @@ private:
 void Merger_t::MergeTracks()
 {
     Database_t::TrackIds_t different;
-    for (auto entry = mSource.trk_begin(); entry != mSource.trk_end(); ++entry)
+    for (auto entry = Source().trk_begin(); entry != Source().trk_end(); ++entry)
     {
         const auto stored = mTarget.trk_find(entry->first);
         if (stored == mTarget.trk_end())
@@ -134,11 +147,11 @@ void Merger_t::MergeTracks()
     }
     for (const TrackId_t& key : different)
     {
-        const Track_t& track = mSource.trk_find(key)->second;
+        const Track_t& track = Source().trk_find(key)->second;
         for (int n = 1;; ++n)
         {
             const TrackId_t numbered = NumberedTrkKey(key, n);
-            if (mSource.trk_find(numbered) != mSource.trk_end())
+            if (Source().trk_find(numbered) != Source().trk_end())
                 continue;
             const auto inTarget = mTarget.trk_find(numbered);
             if (inTarget == mTarget.trk_end())
@@ -178,14 +191,14 @@ void Merger_t::DisplaceNonUser(const WaypointId_t& storedKey, const WaypointId_t
             mTarget.wpt_change_key_helper(storedKey, key, true);
         return;
     }
-    mTarget.wpt_change_key(storedKey, Aside(storedKey, mTarget, mSource));
+    mTarget.wpt_change_key(storedKey, Aside(storedKey, mTarget, Source()));
     mTarget.wpt_insert(key, OwnCopy(wpt));
 }
 
 Database_t::WaypointIds_t Merger_t::MergeUserWaypoints()
 {
     Database_t::WaypointIds_t conflicts;
-    for (auto entry = mSource.wpt_begin(); entry != mSource.wpt_end(); ++entry)
+    for (auto entry = Source().wpt_begin(); entry != Source().wpt_end(); ++entry)
     {
         const WaypointId_t& key = entry->first;
         const Waypoint_t& wpt = entry->second;
@@ -236,9 +249,9 @@ void Merger_t::MergeWaypoints()
 {
     for (const WaypointId_t& key : MergeUserWaypoints())
     {
-        const auto sourceEntry = mSource.wpt_find(key);
+        const auto sourceEntry = Source().wpt_find(key);
         const auto targetEntry = mTarget.wpt_find(key);
-        glo::Assert(sourceEntry != mSource.wpt_end() && targetEntry != mTarget.wpt_end(), __FILE__,
+        glo::Assert(sourceEntry != Source().wpt_end() && targetEntry != mTarget.wpt_end(), __FILE__,
                     __LINE__);
         const Waypoint_t wpt(sourceEntry->second);
         const Waypoint_t& stored = targetEntry->second;
@@ -270,14 +283,14 @@ WaypointId_t Merger_t::UniqueWaypointKey(const WaypointId_t& key, const Waypoint
         const WaypointId_t candidate =
             n == 0 ? key : NumberedWptKey(key, n, mTarget.MaxWaypointNameLength());
         const auto inTarget = mTarget.wpt_find(candidate);
-        const auto inSource = mSource.wpt_find(candidate);
+        const auto inSource = Source().wpt_find(candidate);
         if (inTarget != mTarget.wpt_end() && inTarget->second.FuzzyEquals(wpt) &&
-            (inSource == mSource.wpt_end() || inSource->second.FuzzyEquals(wpt)))
+            (inSource == Source().wpt_end() || inSource->second.FuzzyEquals(wpt)))
         {
             mMap[key] = inTarget->first;
             return inTarget->first;
         }
-        if (inTarget == mTarget.wpt_end() && inSource == mSource.wpt_end())
+        if (inTarget == mTarget.wpt_end() && inSource == Source().wpt_end())
         {
             mMap[key] = candidate;
             mTarget.wpt_insert(candidate, OwnCopy(wpt));
@@ -297,8 +310,8 @@ void Merger_t::MergeRoutePoints(Route_t& route, bool autoName)
             via->WaypointId(mapped->second.Value());
             continue;
         }
-        const auto sourceEntry = mSource.wpt_find(viaKey);
-        glo::Assert(sourceEntry != mSource.wpt_end(), __FILE__, __LINE__);
+        const auto sourceEntry = Source().wpt_find(viaKey);
+        glo::Assert(sourceEntry != Source().wpt_end(), __FILE__, __LINE__);
         const Waypoint_t wpt(sourceEntry->second);
         const auto stored = mTarget.wpt_find(viaKey);
         if (stored == mTarget.wpt_end())
@@ -336,7 +349,7 @@ void Merger_t::MergeRoutePoints(Route_t& route, bool autoName)
         }
         else
         {
-            mTarget.wpt_change_key(storedKey, Aside(storedKey, mTarget, mSource));
+            mTarget.wpt_change_key(storedKey, Aside(storedKey, mTarget, Source()));
             mTarget.wpt_insert(viaKey, OwnCopy(wpt));
         }
     }
@@ -348,20 +361,20 @@ void Merger_t::FollowMappedWaypoints()
     {
         if (!newKey.IsKnown())
             continue;
-        const auto entry = mSource.wpt_find(oldKey);
-        if (entry == mSource.wpt_end())
+        const auto entry = Source().wpt_find(oldKey);
+        if (entry == Source().wpt_end())
             continue;
-        if (mSource.wpt_find(newKey.Value()) == mSource.wpt_end())
-            mSource.wpt_change_key(entry->first, newKey.Value());
+        if (Source().wpt_find(newKey.Value()) == Source().wpt_end())
+            Rekeyable().wpt_change_key(entry->first, newKey.Value());
         else
-            mSource.UpdateRouteWaypointName(entry->first, newKey.Value());
+            Rekeyable().UpdateRouteWaypointName(entry->first, newKey.Value());
     }
 }
 
 Database_t::RouteIds_t Merger_t::MergeRouteTable(std::map<RouteId_t, RouteId_t>& renames)
 {
     Database_t::RouteIds_t conflicts;
-    for (auto entry = mSource.rte_begin(); entry != mSource.rte_end(); ++entry)
+    for (auto entry = Source().rte_begin(); entry != Source().rte_end(); ++entry)
     {
         const RouteId_t& key = entry->first;
         const Route_t& route = entry->second;
@@ -397,9 +410,9 @@ Database_t::RouteIds_t Merger_t::MergeRouteTable(std::map<RouteId_t, RouteId_t>&
         {
             const auto endEntry = mTarget.wpt_find(end);
             if (endEntry != mTarget.wpt_end())
-                mTarget.wpt_change_key(endEntry->first, Aside(endEntry->first, mTarget, mSource));
-            const auto sourceEnd = mSource.wpt_find(end);
-            if (sourceEnd != mSource.wpt_end() && mTarget.wpt_find(end) == mTarget.wpt_end())
+                mTarget.wpt_change_key(endEntry->first, Aside(endEntry->first, mTarget, Source()));
+            const auto sourceEnd = Source().wpt_find(end);
+            if (sourceEnd != Source().wpt_end() && mTarget.wpt_find(end) == mTarget.wpt_end())
                 mTarget.wpt_insert(sourceEnd->first, OwnCopy(sourceEnd->second));
         }
         RouteId_t insertKey(key);
@@ -420,11 +433,11 @@ RouteId_t Merger_t::UniqueRouteKey(const RouteId_t& key, Route_t route)
     {
         const RouteId_t candidate = n == 0 ? key : NumberedRteKey(key, n);
         const auto inTarget = mTarget.rte_find(candidate);
-        const auto inSource = mSource.rte_find(candidate);
+        const auto inSource = Source().rte_find(candidate);
         if (inTarget != mTarget.rte_end() && inTarget->second.FuzzyEquals(route) &&
-            (inSource == mSource.rte_end() || inSource->second.FuzzyEquals(route)))
+            (inSource == Source().rte_end() || inSource->second.FuzzyEquals(route)))
             return inTarget->first;
-        if (inTarget == mTarget.rte_end() && inSource == mSource.rte_end())
+        if (inTarget == mTarget.rte_end() && inSource == Source().rte_end())
         {
             mTarget.rte_insert_noAutoname(candidate, route);
             return candidate;
@@ -439,33 +452,33 @@ void Merger_t::MergeRoutes()
     FollowMappedWaypoints();
     for (const auto& [oldKey, newKey] : renames)
         // A source route already under the new key stays as it is.
-        if (mSource.rte_find(oldKey) != mSource.rte_end() &&
-            mSource.rte_find(newKey) == mSource.rte_end())
-            mSource.rte_change_key_noAutoname(mSource.rte_find(oldKey)->first, newKey);
+        if (Source().rte_find(oldKey) != Source().rte_end() &&
+            Source().rte_find(newKey) == Source().rte_end())
+            Rekeyable().rte_change_key_noAutoname(Source().rte_find(oldKey)->first, newKey);
     for (const RouteId_t& key : conflicts)
     {
-        const auto sourceEntry = mSource.rte_find(key);
+        const auto sourceEntry = Source().rte_find(key);
         const auto targetEntry = mTarget.rte_find(key);
-        glo::Assert(sourceEntry != mSource.rte_end() && targetEntry != mTarget.rte_end(), __FILE__,
+        glo::Assert(sourceEntry != Source().rte_end() && targetEntry != mTarget.rte_end(), __FILE__,
                     __LINE__);
         if (targetEntry->second.FuzzyEquals(sourceEntry->second))
             continue;
         const RouteId_t sourceKey(sourceEntry->first);
         const RouteId_t merged = UniqueRouteKey(sourceKey, sourceEntry->second);
         if (!SameMergedRouteName(merged, sourceKey) &&
-            mSource.rte_find(merged) == mSource.rte_end())
-            mSource.rte_change_key_noAutoname(sourceKey, merged);
+            Source().rte_find(merged) == Source().rte_end())
+            Rekeyable().rte_change_key_noAutoname(sourceKey, merged);
     }
 }
 
 void Merger_t::MergeOverlays()
 {
     Database_t::KmlOverlayIds_t differentKml;
-    for (auto entry = mSource.kovl_begin(); entry != mSource.kovl_end(); ++entry)
+    for (auto entry = Source().kovl_begin(); entry != Source().kovl_end(); ++entry)
     {
         const auto stored = mTarget.kovl_find(entry->first);
         if (stored == mTarget.kovl_end())
-            mTarget.kovl_insert(entry->first, entry->second, mSource.GovlsFromKovl(entry->second));
+            mTarget.kovl_insert(entry->first, entry->second, Source().GovlsFromKovl(entry->second));
         else if (!stored->second.equal(entry->second))
             differentKml.insert(entry->first);
     }
@@ -473,14 +486,14 @@ void Merger_t::MergeOverlays()
     {
         KmlOverlayDataId_t free(id);
         mTarget.kovl_unique_key(free);
-        if (mSource.kovl_find(free) != mSource.kovl_end())
-            Database_t::GloballyUniqueKovlKey(free, {&mTarget, &mSource});
-        mSource.kovl_change_key(mSource.kovl_find(id)->first, free);
-        const KmlOverlayData_t& data = mSource.kovl_find(free)->second;
-        mTarget.kovl_insert(free, data, mSource.GovlsFromKovl(data));
+        if (Source().kovl_find(free) != Source().kovl_end())
+            Database_t::GloballyUniqueKovlKey(free, {&mTarget, &Source()});
+        Rekeyable().kovl_change_key(Source().kovl_find(id)->first, free);
+        const KmlOverlayData_t& data = Source().kovl_find(free)->second;
+        mTarget.kovl_insert(free, data, Source().GovlsFromKovl(data));
     }
     Database_t::JnxOverlayIds_t differentJnx;
-    for (auto entry = mSource.jovl_begin(); entry != mSource.jovl_end(); ++entry)
+    for (auto entry = Source().jovl_begin(); entry != Source().jovl_end(); ++entry)
     {
         const auto stored = mTarget.jovl_find(entry->first);
         if (stored == mTarget.jovl_end())
@@ -492,10 +505,10 @@ void Merger_t::MergeOverlays()
     {
         JnxOverlayDataId_t free(id);
         mTarget.jovl_unique_key(free);
-        if (mSource.jovl_find(free) != mSource.jovl_end())
-            Database_t::GloballyUniqueJovlKey(free, {&mTarget, &mSource});
-        mSource.jovl_change_key(mSource.jovl_find(id)->first, free);
-        mTarget.jovl_insert(free, mSource.jovl_find(free)->second);
+        if (Source().jovl_find(free) != Source().jovl_end())
+            Database_t::GloballyUniqueJovlKey(free, {&mTarget, &Source()});
+        Rekeyable().jovl_change_key(Source().jovl_find(id)->first, free);
+        mTarget.jovl_insert(free, Source().jovl_find(free)->second);
     }
 }
 
