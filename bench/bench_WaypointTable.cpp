@@ -4,6 +4,7 @@
 // waypoints all named "WPT" through wpt_unique_key and wpt_insert, beside a std::set of the
 // final names; numbering starts at 1 for every name, so its time grows with the square.
 
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
 #include "GLO/glo_Case.h"
@@ -160,7 +161,7 @@ void BM_Box_SpatialMap(benchmark::State& state)
 // The bare form of a circle query: the candidates of the box around it, tested by distance.
 template <class Keep> std::set<odb::WaypointId_t> BareRing(const geo::Position_t& centre, Keep keep)
 {
-    const double metres = scRadius.Value() * odb::gcMetresPerSemicircle;
+    const double metres = scRadius.Value() * geo::gcMetresPerSemicircle;
     std::set<odb::WaypointId_t> found;
     const auto candidates =
         FilledMap().Index().Find(odb::MetricSearchBox(centre, scRadius.Value()));
@@ -197,7 +198,7 @@ void BM_Ring_SpatialMap(benchmark::State& state)
             [&centre](const Table_t::value_type& entry)
             {
                 return !(geo::Vector_t(geo::Line_t(centre, entry.second.Position())).Distance() <
-                         1000 * odb::gcMetresPerSemicircle);
+                         1000 * geo::gcMetresPerSemicircle);
             }));
     }
     state.SetBytesProcessed(state.iterations());

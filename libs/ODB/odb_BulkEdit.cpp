@@ -40,25 +40,24 @@ glo::Optional_t<std::wstring> CopiedPhoto(const std::wstring& photo, const Waypo
 }
 } // namespace
 
-void Database_t::PerformWaypointErase(const WaypointId_t& key)
-{
-    StartTransaction();
-    TableChanges(eWaypointTable);
-    mWptToRoute.erase(key);
-    mWaypoints.erase(key);
-    mNextWptNumber.clear();
-}
-
 bool Database_t::bulk_erase(const WaypointIds_t& waypoints, const RouteIds_t& routes,
                             const TrackIds_t& tracks, const KmlOverlayIds_t& kmlOverlays,
                             const JnxOverlayIds_t& jnxOverlays)
 {
     jnl::Journal_t collected;
     const bool recording = recording_journal() != nullptr;
-    const auto collect = [&collected, recording](const jnl::Action_t& action)
+    // Each erase runs the change protocol, its undo action going to the collection and its
+    // notice to the one bulk notice at the end.
+    const auto erase = [&](std::initializer_list<tables> marked, auto change, auto undo)
     {
-        if (recording)
-            collected.push(action);
+        return Commit(
+            marked, change,
+            [&]
+            {
+                if (recording)
+                    collected.push(undo());
+            },
+            [] {});
     };
     WaypointIds_t toErase(waypoints);
     WaypointIds_t erasedWaypoints;
@@ -76,11 +75,10 @@ bool Database_t::bulk_erase(const WaypointIds_t& waypoints, const RouteIds_t& ro
                 continue;
             const RouteId_t key(entry->first);
             const Route_t route(entry->second);
-            if (PerformRouteErase(key, route, toErase))
-            {
-                collect(RteErase_t(*this, key, route));
+            if (erase(
+                    {eRouteTable}, [&] { return PerformRouteErase(key, route, toErase); },
+                    [&] { return RteErase_t(*this, key, route); }))
                 erasedRoutes.insert(key);
-            }
         }
         for (const TrackId_t& given : tracks)
         {
@@ -89,11 +87,10 @@ bool Database_t::bulk_erase(const WaypointIds_t& waypoints, const RouteIds_t& ro
                 continue;
             const TrackId_t key(entry->first);
             const Track_t track(entry->second);
-            if (PerformTrackErase(key))
-            {
-                collect(TrkErase_t(*this, key, track));
+            if (erase(
+                    {eTrackTable}, [&] { return PerformTrackErase(key); },
+                    [&] { return TrkErase_t(*this, key, track); }))
                 erasedTracks.insert(key);
-            }
         }
         for (const KmlOverlayDataId_t& given : kmlOverlays)
         {
@@ -104,13 +101,13 @@ bool Database_t::bulk_erase(const WaypointIds_t& waypoints, const RouteIds_t& ro
             const KmlOverlayData_t data(entry->second);
             GroundOverlayMap_t govls;
             GroundOverlayIds_t erasedIds;
-            const bool erased = PerformKovlErase(key, data, govls, erasedIds) != 0;
+            const bool erased = erase(
+                {eKmlOverlayTable, eGroundOverlayTable},
+                [&] { return PerformKovlErase(key, data, govls, erasedIds) != 0; },
+                [&] { return KovlErase_t(*this, key, data, govls); });
             erasedGroundOverlays.insert(erasedIds.begin(), erasedIds.end());
             if (erased)
-            {
-                collect(KovlErase_t(*this, key, data, govls));
                 erasedKmlOverlays.insert(key);
-            }
         }
         for (const JnxOverlayDataId_t& given : jnxOverlays)
         {
@@ -119,11 +116,10 @@ bool Database_t::bulk_erase(const WaypointIds_t& waypoints, const RouteIds_t& ro
                 continue;
             const JnxOverlayDataId_t key(entry->first);
             const JnxOverlayData_t data(entry->second);
-            if (PerformJovlErase(key, data, true) != 0)
-            {
-                collect(JovlErase_t(*this, key, data));
+            if (erase(
+                    {eJnxOverlayTable}, [&] { return PerformJovlErase(key, data, true) != 0; },
+                    [&] { return JovlErase_t(*this, key, data); }))
                 erasedJnxOverlays.insert(key);
-            }
         }
         for (const WaypointId_t& given : toErase)
         {
@@ -134,8 +130,9 @@ bool Database_t::bulk_erase(const WaypointIds_t& waypoints, const RouteIds_t& ro
             const Waypoint_t wpt(entry->second);
             if (!key.Type().IsRouteOnly() && mWptToRoute.count(key) != 0)
                 KeepRoutesOfErasedWaypoint(key, wpt);
-            PerformWaypointErase(key);
-            collect(WptErase_t(*this, key, wpt));
+            erase(
+                {eWaypointTable}, [&] { PerformWaypointErase(key); },
+                [&] { return WptErase_t(*this, key, wpt); });
             erasedWaypoints.insert(key);
         }
     }
@@ -151,10 +148,11 @@ bool Database_t::bulk_erase(const WaypointIds_t& waypoints, const RouteIds_t& ro
                         !erasedJnxOverlays.empty();
     if (!erased)
         return false;
-    mBroadcaster.bulk_erase(erasedWaypoints, erasedRoutes, erasedTracks, erasedKmlOverlays,
-                            erasedJnxOverlays, erasedGroundOverlays);
+    // The undo actions before the notice, as for every change.
     if (recording && recording_journal() != nullptr)
         recording_journal()->move(collected);
+    mBroadcaster.bulk_erase(erasedWaypoints, erasedRoutes, erasedTracks, erasedKmlOverlays,
+                            erasedJnxOverlays, erasedGroundOverlays);
     return true;
 }
 

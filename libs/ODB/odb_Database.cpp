@@ -1,5 +1,6 @@
 #include "ODB/odb_Database.h"
 
+#include "GEO/geo_GreatCircle.h"
 #include "GLO/glo_Assert.h"
 #include "JNL/jnl_Journal.h"
 #include "ODB/odb_SearchBox.h"
@@ -13,7 +14,8 @@ geo::BoundingBox_t WaypointProximityBoundingBoxFunctor_t::operator()(const Waypo
     if (!wpt.Proximity().IsKnown() || !(wpt.Proximity().Value() > 0))
         return geo::BoundingBox_t(position.Lat().Value(), position.Lon().Value(),
                                   position.Lat().Value(), position.Lon().Value());
-    return geo::BoundingBox_t(BoxAround(position, wpt.Proximity().Value() / gcMetresPerSemicircle));
+    return geo::BoundingBox_t(
+        BoxAround(position, wpt.Proximity().Value() / geo::gcMetresPerSemicircle));
 }
 
 namespace
@@ -156,26 +158,26 @@ void Database_t::ClearRoutesAndWaypoints()
         return;
     if (!mRoutes.empty())
         rte_clear();
-    StartTransaction();
-    TableChanges(eWaypointTable);
-    mWaypoints.clear();
-    mNextWptNumber.clear();
-    mWptToRoute.clear();
-    mBroadcaster.wpt_clear();
+    Commit(
+        {eWaypointTable},
+        [&]
+        {
+            mWaypoints.clear();
+            mNextWptNumber.clear();
+            mWptToRoute.clear();
+        },
+        [&] { mBroadcaster.wpt_clear(); });
 }
 
 void Database_t::vol_clear()
 {
-    const Volume_t before = mVolumes.front();
-    Volume_t& volume = mVolumes.front();
-    volume.Label(std::wstring());
-    volume.AutomaticLabel(true);
-    volume.AutoLabel(mMaps);
-    if (volume == before)
+    Volume_t cleared;
+    cleared.AutomaticLabel(true);
+    cleared.AutoLabel(mMaps);
+    if (cleared == mVolumes.front())
         return;
-    StartTransaction();
-    TableChanges(eVolumeTable);
-    mBroadcaster.vol_clear();
+    Commit(
+        {eVolumeTable}, [&] { mVolumes.front() = cleared; }, [&] { mBroadcaster.vol_clear(); });
 }
 
 void Database_t::Cleanup() const
@@ -204,14 +206,19 @@ void Database_t::kovl_clear()
     mNextKmlOverlayKey = 1;
     if (mKmlOverlays.empty())
         return;
-    StartTransaction();
-    TableChanges(eKmlOverlayTable);
-    TableChanges(eGroundOverlayTable);
-    mKmlOverlays.clear();
-    mGroundOverlays.clear();
-    mGroundOverlayIndex.clear();
-    mBroadcaster.govl_clear();
-    mBroadcaster.kovl_clear();
+    Commit(
+        {eKmlOverlayTable, eGroundOverlayTable},
+        [&]
+        {
+            mKmlOverlays.clear();
+            mGroundOverlays.clear();
+            mGroundOverlayIndex.clear();
+        },
+        [&]
+        {
+            mBroadcaster.govl_clear();
+            mBroadcaster.kovl_clear();
+        });
 }
 
 void Database_t::jovl_clear()
@@ -219,23 +226,23 @@ void Database_t::jovl_clear()
     mNextJnxOverlayKey = 1;
     if (mJnxOverlays.empty())
         return;
-    StartTransaction();
-    TableChanges(eJnxOverlayTable);
-    TableChanges(eJnxTileTable);
-    mJnxOverlays.clear();
-    mJnxTiles.clear();
-    mTileIndex.clear();
-    mBroadcaster.jovl_clear();
+    Commit(
+        {eJnxOverlayTable, eJnxTileTable},
+        [&]
+        {
+            mJnxOverlays.clear();
+            mJnxTiles.clear();
+            mTileIndex.clear();
+        },
+        [&] { mBroadcaster.jovl_clear(); });
 }
 
 void Database_t::visit_clear()
 {
     if (mVisits.empty())
         return;
-    StartTransaction();
-    TableChanges(eGeocacheVisitTable);
-    mVisits.clear();
-    mBroadcaster.visit_clear();
+    Commit(
+        {eGeocacheVisitTable}, [&] { mVisits.clear(); }, [&] { mBroadcaster.visit_clear(); });
 }
 
 bool Database_t::empty() const

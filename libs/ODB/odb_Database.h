@@ -2,9 +2,9 @@
 // The in-memory geographic database: keyed, spatially indexed tables of records with unique
 // keys, box, circle and text queries, and transactions. Every changing operation opens a
 // transaction (start_transaction, and a StartTransaction_t marker on the recording journal
-// when none is open), marks its table in the change set, pushes its undo action and
-// notifies; the owner closes the batch with transaction_complete. Failed checks throw
-// before anything changes, so a failed call notifies and records nothing.
+// when none is open), marks its table in the change set, makes the change, pushes its undo
+// action and then notifies; the owner closes the batch with transaction_complete. Failed
+// checks throw before anything changes, so a failed call notifies and records nothing.
 //
 // One thread at a time uses a database, its observers and its journals.
 
@@ -40,9 +40,11 @@
 #include "ODB/odb_WaypointStack.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -238,9 +240,6 @@ public:
     wpt_const_iterator wpt_insert_new(const WaypointId_t& key, Waypoint_t& wpt);
     // Renames the waypoint only: routes and their index stay.
     void wpt_change_key_noAutoname(WaypointId_t oldKey, const WaypointId_t& newKey);
-    // The rename itself, also of the type alone; with withRoutes the route index follows.
-    void wpt_change_key_helper(const WaypointId_t& oldKey, const WaypointId_t& newKey,
-                               bool withRoutes);
     // Whether a waypoint was erased; a missing key is no error.
     bool wpt_erase(const WaypointId_t& key);
     // Erases every waypoint that no route uses, in key order.
@@ -327,17 +326,13 @@ public:
     // The route-0 entry keeps naming the route.
     rte_const_iterator rte_update(RouteId_t& key, const Route_t& route);
     rte_const_iterator rte_update_noAutoname(const RouteId_t& key, const Route_t& route);
-    rte_const_iterator rte_update_helper(RouteId_t& key, const Route_t& route, bool autoName);
     // Nothing happens when neither key is automatically named and the display names are
     // identical. The route-0 entry follows the route to its new key.
     void rte_change_key(const RouteId_t& oldKey, RouteId_t& newKey);
     void rte_change_key_noAutoname(const RouteId_t& oldKey, const RouteId_t& newKey);
-    void rte_change_key_helper(const RouteId_t& oldKey, RouteId_t& newKey, bool autoName);
     // Erases the route and then its route-only via waypoints that no route uses; clears
     // route 0 when it named the route. A missing key is no error.
     bool rte_erase(const RouteId_t& key);
-    // The erase step: collects the route-only vias only this route uses.
-    bool PerformRouteErase(const RouteId_t& key, const Route_t& route, WaypointIds_t& unused);
     // Empties the routes, their index and route 0, then erases the route-only via waypoints;
     // the route key counter restarts at 1. Nothing is journaled.
     void rte_clear();
@@ -383,8 +378,6 @@ public:
     trk_const_iterator trk_update(const TrackId_t& key, const Track_t& track);
     void trk_change_key(const TrackId_t& oldKey, const TrackId_t& newKey);
     bool trk_erase(const TrackId_t& key);
-    // The erase step alone.
-    bool PerformTrackErase(const TrackId_t& key);
     // Resets the track key counter; not journaled.
     void trk_clear();
     trk_const_iterator trk_begin() const { return mTracks.begin(); }
@@ -466,10 +459,6 @@ public:
     // Erases the overlay and the ground overlays no other overlay lists; false when the id is
     // missing.
     bool kovl_erase(const KmlOverlayDataId_t& id);
-    // The erase step: every listed ground overlay goes into erasedGovls, the ids of those
-    // erased with it into erasedIds. Returns the number of overlays erased.
-    std::size_t PerformKovlErase(const KmlOverlayDataId_t& id, const KmlOverlayData_t& data,
-                                 GroundOverlayMap_t& erasedGovls, GroundOverlayIds_t& erasedIds);
     // Overlays meeting the box with a ground overlay whose box overlaps it.
     KmlOverlayIds_t kovl_find(const geo::Box_t& box) const;
     // The overlays that list the ground overlay.
@@ -516,8 +505,6 @@ public:
     // Tiles are not touched. Without journal the JNX file is deleted unless another overlay
     // names it.
     bool jovl_erase(const JnxOverlayDataId_t& id, bool journal);
-    std::size_t PerformJovlErase(const JnxOverlayDataId_t& id, const JnxOverlayData_t& data,
-                                 bool journal);
     JnxOverlayIds_t jovl_find(const geo::Box_t& box) const;
     JnxOverlayIds_t jovl_find(const JnxTileId_t& tileId) const;
     JnxOverlayIds_t jovl_search_for(const std::wstring& text,
@@ -617,39 +604,12 @@ public:
     // The route exists and a via names a stored waypoint of a user type.
     bool RouteContainsUserWaypoints(const RouteId_t& key) const;
 
-    // Merging (odb_Merge.h): called on the target with the source. Source waypoint keys map
-    // to the keys their records took in the target; an unknown value marks a non-user
-    // waypoint clashing with a target waypoint elsewhere, not yet resolved.
-    using WaypointMap_t = std::map<WaypointId_t, glo::Optional_t<WaypointId_t>>;
-    using RouteRenames_t = std::map<RouteId_t, RouteId_t>;
-    // Copies the tracks of free keys, skips fuzzy-equal ones; the keys of different ones.
-    TrackIds_t merge_trks(const Database_t& source);
-    // Brings in the user waypoints of free keys (type 18 as type 0), merges geocaches and
-    // settles clashes with non-user waypoints; the keys of clashing user waypoints.
-    WaypointIds_t merge_usr_wpts(const Database_t& source, WaypointMap_t& map);
-    // Brings in the routes; the keys of routes that clash with a different route.
-    RouteIds_t merge_rtes(const Database_t& source, WaypointMap_t& map, RouteRenames_t& renames);
-    // Copy the overlays of free keys (KML with their ground overlays); the keys of different
-    // ones. A ground overlay missing from the source throws odb::KeyNotFound_t.
-    KmlOverlayIds_t merge_kovls(const Database_t& source);
-    JnxOverlayIds_t merge_jovls(const Database_t& source);
-    // Inserts the source's maps that this database lacks.
-    void merge_maps(const Database_t& source);
-    // Re-points the route's vias into this database, bringing in their waypoints.
-    void MergeRoutePoints(const Database_t& source, Route_t& route, WaypointMap_t& map,
-                          bool autoName);
-    // The geocache rule of a merge: a found visit for a source marked "Geocache Found", and
-    // the stored copy's symbol set to found when the latest visit is found.
-    void geocache_merge_manage_symbol(const WaypointId_t& key, const Waypoint_t& source,
-                                      Waypoint_t& stored);
-    // A via of the route uses a key of the map (with or without a value).
-    bool RouteWaypointChanged(const WaypointMap_t& map, const Route_t& route) const;
-
     // Maps. Each change relabels an automatically labelled volume.
     // Throws odb::KeyExists_t for a map of the same product and map id.
     map_const_iterator map_insert(const Map_t& map);
+    // Inserts the other database's maps that this one lacks.
+    void merge_maps(const Database_t& source);
     bool map_erase(const Map_t& map);
-    bool PerformMapErase(const Map_t& map);
     // Not journaled.
     void map_clear();
     MapCounts_t map_counts() const;
@@ -675,6 +635,8 @@ public:
 private:
     // The old layout's reader fills the tables and indexes directly.
     friend class Import100to143_t;
+    // The merge (odb_Merge.h) changes the type alone of a stored waypoint key.
+    friend class Merger_t;
 
     // Readers of the records of the database file.
     void ReadWaypoint(doc::Input_t& in);
@@ -709,6 +671,8 @@ private:
     // Route table steps.
     void ValidateRoute(const RouteId_t& key, const Route_t& route) const;
     void ValidateVias(const RouteId_t& key, const Route_t& route) const;
+    // The insert into the table and the index, of a route checked before; RouteInsert first
+    // gives a key with the automatic-name flag the route's automatic name.
     rte_const_iterator RouteInsert(RouteId_t& key, const Route_t& route);
     rte_const_iterator RouteInsertNoAutoname(const RouteId_t& key, const Route_t& route);
     // With validate, a route 0 left without its route is cleared.
@@ -721,8 +685,50 @@ private:
     void EraseUnusedRouteWaypoints(const WaypointIds_t& candidates);
     // Gives every route using the waypoint a Map Point copy of it in place of its vias.
     void KeepRoutesOfErasedWaypoint(const WaypointId_t& key, const Waypoint_t& wpt);
-    // The erase step of a waypoint: transaction, change bit, route index and table.
+    // The operations behind the public forms with and without automatic naming, or with and
+    // without the routes following.
+    // The rename itself, also of the type alone; with withRoutes the route index follows.
+    void wpt_change_key_helper(const WaypointId_t& oldKey, const WaypointId_t& newKey,
+                               bool withRoutes);
+    rte_const_iterator rte_update_helper(RouteId_t& key, const Route_t& route, bool autoName);
+    void rte_change_key_helper(const RouteId_t& oldKey, RouteId_t& newKey, bool autoName);
+    // The erase steps that the single and the bulk erase share. Each changes the tables only:
+    // the caller runs it inside Commit.
+    // A waypoint from its route index and table.
     void PerformWaypointErase(const WaypointId_t& key);
+    // Collects the route-only vias only this route uses.
+    bool PerformRouteErase(const RouteId_t& key, const Route_t& route, WaypointIds_t& unused);
+    bool PerformTrackErase(const TrackId_t& key);
+    // Every listed ground overlay goes into erasedGovls, the ids of those erased with it into
+    // erasedIds. Returns the number of overlays erased.
+    std::size_t PerformKovlErase(const KmlOverlayDataId_t& id, const KmlOverlayData_t& data,
+                                 GroundOverlayMap_t& erasedGovls, GroundOverlayIds_t& erasedIds);
+    // Without journal the JNX file is deleted unless another overlay names it.
+    std::size_t PerformJovlErase(const JnxOverlayDataId_t& id, const JnxOverlayData_t& data,
+                                 bool journal);
+    bool PerformMapErase(const Map_t& map);
+
+    // The change protocol, which every operation that changes a table runs in this order:
+    // opens the transaction, marks the tables changed, makes the change, records its undo
+    // action (recordUndo calls Record), tells the observers. The undo action reaches the
+    // journal as soon as the tables hold the change and before any observer runs: a change
+    // that throws records nothing, and an observer that throws leaves a change that undo
+    // still reverses. With journal false no transaction is opened and nothing is recorded.
+    // Returns what the change returns.
+    template <class Change, class RecordUndo, class Notify>
+    auto Commit(std::initializer_list<tables> marked, Change change, RecordUndo recordUndo,
+                Notify notify, bool journal = true);
+    // The protocol of a change without undo action (clearing).
+    template <class Change, class Notify>
+    auto Commit(std::initializer_list<tables> marked, Change change, Notify notify)
+    {
+        return Commit(
+            marked, change, [] {}, notify);
+    }
+    // A change without undo action that, with journal false, opens no transaction and marks
+    // nothing either: the paths and ground overlays that other changes bring along.
+    template <class Change, class Notify>
+    void CommitUnrecorded(tables table, bool journal, Change change, Notify notify);
     // The overlay entries of the keys; a missing key throws odb::KeyNotFound_t.
     kovl_const_iterator StoredKmlOverlay(const KmlOverlayDataId_t& id) const;
     govl_const_iterator StoredGroundOverlay(const KmlGroundOverlayId_t& gid) const;
@@ -768,6 +774,31 @@ private:
     // Side files that a read stopped naming (rebuilt thumbnails); the next save deletes them.
     mutable std::vector<std::wstring> mDroppedSideFiles;
 };
+
+template <class Change, class RecordUndo, class Notify>
+auto Database_t::Commit(std::initializer_list<tables> marked, Change change, RecordUndo recordUndo,
+                        Notify notify, bool journal)
+{
+    if (journal)
+        StartTransaction();
+    for (const tables table : marked)
+        TableChanges(table);
+    if constexpr (std::is_void_v<decltype(change())>)
+    {
+        change();
+        if (journal)
+            recordUndo();
+        notify();
+    }
+    else
+    {
+        auto result = change();
+        if (journal)
+            recordUndo();
+        notify();
+        return result;
+    }
+}
 
 // The waypoint key with the number appended to as much of its name as the maximum length
 // leaves room for (none when the digits alone reach it); the type stays.

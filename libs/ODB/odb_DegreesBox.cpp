@@ -1,6 +1,7 @@
 #include "ODB/odb_DegreesBox.h"
 
 #include "DOC/doc_Optional.h"
+#include "GEO/geo_Semicircle.h"
 #include "GEO/geo_Stream.h"
 #include "GLO/glo_Exception.h"
 #include "ODB/odb_Stream.h"
@@ -12,12 +13,11 @@ namespace odb
 {
 namespace
 {
-constexpr double gcSemicirclesPerDegree = 11930464.711111112;
-constexpr double gcPi = 3.14159265358979;
-constexpr double gcRadPerDeg = gcPi / 180.0;
-constexpr double gcDegPerRad = 180.0 / gcPi;
-constexpr double gcQuarterPi = gcPi / 4.0;
-constexpr double gcHalfPi = gcPi / 2.0;
+using geo::gcDegreesPerRadian;
+using geo::gcRadiansPerDegree;
+using geo::gcSemicirclesPerDegree;
+constexpr double gcQuarterPi = geo::gcPi / 4.0;
+constexpr double gcHalfPi = geo::gcPi / 2.0;
 
 [[noreturn]] void Invalid()
 {
@@ -55,7 +55,7 @@ geo::Position_t Corner(double lat, double lon)
 
 double MercatorY(double lat)
 {
-    return std::log(std::tan(lat * gcRadPerDeg * 0.5 + gcQuarterPi)) * gcDegPerRad;
+    return std::log(std::tan(lat * gcRadiansPerDegree * 0.5 + gcQuarterPi)) * gcDegreesPerRadian;
 }
 
 geo::Box_t Point(const geo::Position_t& position)
@@ -101,7 +101,7 @@ void DegreesBox_t::UpdatePosition()
     }
     const double centreLon = (e + w) * 0.5;
     const double centreY = MercatorY((n + s) * 0.5);
-    const double angle = mRotation.IsKnown() ? mRotation.Value() * -gcRadPerDeg : 0.0;
+    const double angle = mRotation.IsKnown() ? mRotation.Value() * -gcRadiansPerDegree : 0.0;
     const double sinA = std::sin(angle);
     const double cosA = std::cos(angle);
     const auto turn = [&](double lat, double lon)
@@ -111,7 +111,8 @@ void DegreesBox_t::UpdatePosition()
         const double turnedY = y * cosA - x * sinA + centreY;
         const double turnedX = y * sinA + x * cosA + centreLon;
         const double turnedLat =
-            (2.0 * std::atan(std::exp(turnedY * gcRadPerDeg)) - gcHalfPi) * gcDegPerRad;
+            (2.0 * std::atan(std::exp(turnedY * gcRadiansPerDegree)) - gcHalfPi) *
+            gcDegreesPerRadian;
         return Corner(turnedLat, turnedX);
     };
     mNW = turn(n, w);

@@ -42,12 +42,10 @@ Database_t::visit_const_iterator Database_t::visit_insert(std::int64_t key,
 {
     if (mVisits.count(key) != 0)
         throw KeyExists_t(static_cast<long long>(key), __FILE__, __LINE__);
-    StartTransaction();
-    TableChanges(eGeocacheVisitTable);
-    Record(GeocacheVisitInsert_t(*this, key));
-    const visit_const_iterator entry = mVisits.emplace(key, visit).first;
-    mBroadcaster.visit_insert(key, visit);
-    return entry;
+    return Commit(
+        {eGeocacheVisitTable}, [&] { return mVisits.emplace(key, visit).first; },
+        [&] { Record(GeocacheVisitInsert_t(*this, key)); },
+        [&] { mBroadcaster.visit_insert(key, visit); });
 }
 
 Database_t::visit_const_iterator Database_t::visit_update(std::int64_t key,
@@ -56,11 +54,10 @@ Database_t::visit_const_iterator Database_t::visit_update(std::int64_t key,
     const auto entry = mVisits.find(key);
     if (entry == mVisits.end())
         throw KeyNotFound_t(L"VititId " + std::to_wstring(key), __FILE__, __LINE__);
-    StartTransaction();
-    TableChanges(eGeocacheVisitTable);
-    Record(GeocacheVisitUpdate_t(*this, key, entry->second));
-    entry->second = visit;
-    mBroadcaster.visit_update(key, visit);
+    const GeocacheVisitUpdate_t undo(*this, key, entry->second);
+    Commit(
+        {eGeocacheVisitTable}, [&] { entry->second = visit; }, [&] { Record(undo); },
+        [&] { mBroadcaster.visit_update(key, visit); });
     return entry;
 }
 
@@ -70,11 +67,10 @@ std::size_t Database_t::visit_erase(std::int64_t key)
     if (entry == mVisits.end())
         return 0;
     const GeocacheVisit_t old(entry->second);
-    StartTransaction();
-    TableChanges(eGeocacheVisitTable);
-    mVisits.erase(entry);
-    mBroadcaster.visit_erase(key);
-    Record(GeocacheVisitErase_t(*this, key, old));
+    Commit(
+        {eGeocacheVisitTable}, [&] { mVisits.erase(entry); },
+        [&] { Record(GeocacheVisitErase_t(*this, key, old)); },
+        [&] { mBroadcaster.visit_erase(key); });
     return 1;
 }
 

@@ -4,6 +4,8 @@
 #include "ODB/odb_SearchBox.h"
 #include "ODB/odb_UndoActions.h"
 
+#include <optional>
+
 namespace odb
 {
 using overlays::SameOrder;
@@ -50,27 +52,22 @@ Database_t::jovl_const_iterator Database_t::jovl_insert(const JnxOverlayDataId_t
 {
     if (mJnxOverlays.find(id) != mJnxOverlays.end())
         throw KeyExists_t(id, __FILE__, __LINE__);
-    StartTransaction();
-    TableChanges(eJnxOverlayTable);
-    Record(JovlInsert_t(*this, id));
-    const auto [entry, inserted] = mJnxOverlays.insert(id, data);
-    glo::Assert(inserted, __FILE__, __LINE__);
-    mBroadcaster.jovl_insert(entry->first, entry->second);
-    return entry;
+    return Commit(
+        {eJnxOverlayTable}, [&] { return steps::Inserted(mJnxOverlays, id, data); },
+        [&] { Record(JovlInsert_t(*this, id)); }, [&] { mBroadcaster.jovl_insert(id, data); });
 }
 
 Database_t::jovl_const_iterator Database_t::jovl_update(const JnxOverlayDataId_t& id,
                                                         const JnxOverlayData_t& data, bool journal)
 {
     jovl_const_iterator entry = StoredJnxOverlay(id);
+    std::optional<JovlUpdate_t> undo;
     if (journal)
-    {
-        StartTransaction();
-        Record(JovlUpdate_t(*this, entry->first, entry->second));
-    }
-    TableChanges(eJnxOverlayTable);
-    entry = overlays::Replace(mJnxOverlays, entry, data);
-    mBroadcaster.jovl_update(entry->first, entry->second);
+        undo.emplace(*this, entry->first, entry->second);
+    Commit(
+        {eJnxOverlayTable}, [&] { entry = overlays::Replace(mJnxOverlays, entry, data); },
+        [&] { Record(*undo); }, [&] { mBroadcaster.jovl_update(entry->first, entry->second); },
+        journal);
     return entry;
 }
 
@@ -113,16 +110,13 @@ void Database_t::jovl_change_key(const JnxOverlayDataId_t& oldId, const JnxOverl
     if (!overlays::RenameGoesAhead(mJnxOverlays, oldId, newId))
         return;
     const jovl_const_iterator entry = StoredJnxOverlay(oldId);
-    StartTransaction();
-    TableChanges(eJnxOverlayTable);
     // The arguments may be the stored key itself, which the erase destroys.
     const JnxOverlayDataId_t from(oldId);
     const JnxOverlayDataId_t to(newId);
-    Record(JovlChangeKey_t(*this, from, to));
-    const JnxOverlayData_t data(entry->second);
-    mJnxOverlays.erase(entry);
-    mJnxOverlays.insert(to, data);
-    mBroadcaster.jovl_change_key(from, to);
+    Commit(
+        {eJnxOverlayTable}, [&] { steps::Rekeyed(mJnxOverlays, entry, to); },
+        [&] { Record(JovlChangeKey_t(*this, from, to)); },
+        [&] { mBroadcaster.jovl_change_key(from, to); });
 }
 
 bool Database_t::jovl_erase(const JnxOverlayDataId_t& idArg, bool journal)
@@ -132,20 +126,15 @@ bool Database_t::jovl_erase(const JnxOverlayDataId_t& idArg, bool journal)
         return false;
     const JnxOverlayDataId_t id(entry->first);
     const JnxOverlayData_t data(entry->second);
-    if (PerformJovlErase(id, data, journal) == 0)
-        return false;
-    mBroadcaster.jovl_erase(id);
-    if (journal)
-        Record(JovlErase_t(*this, id, data));
-    return true;
+    return Commit(
+        {eJnxOverlayTable}, [&] { return PerformJovlErase(id, data, journal) != 0; },
+        [&] { Record(JovlErase_t(*this, id, data)); }, [&] { mBroadcaster.jovl_erase(id); },
+        journal);
 }
 
 std::size_t Database_t::PerformJovlErase(const JnxOverlayDataId_t& id, const JnxOverlayData_t& data,
                                          bool journal)
 {
-    if (journal)
-        StartTransaction();
-    TableChanges(eJnxOverlayTable);
     if (!journal && data.JnxFilePath().IsKnown())
     {
         bool shared = false;

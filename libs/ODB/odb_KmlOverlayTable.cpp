@@ -4,9 +4,21 @@
 #include "ODB/odb_SearchBox.h"
 #include "ODB/odb_UndoActions.h"
 
+#include <optional>
+
 namespace odb
 {
 using overlays::SameOrder;
+
+template <class Change, class Notify>
+void Database_t::CommitUnrecorded(tables table, bool journal, Change change, Notify notify)
+{
+    if (journal)
+        Commit({table}, change, notify);
+    else
+        Commit(
+            {}, change, [] {}, notify, false);
+}
 
 Database_t::kovl_const_iterator Database_t::StoredKmlOverlay(const KmlOverlayDataId_t& id) const
 {
@@ -63,19 +75,21 @@ Database_t::kovl_const_iterator Database_t::kovl_insert(const KmlOverlayDataId_t
     for (const auto& [gid, govl] : govls)
         if (mGroundOverlays.find(gid) == mGroundOverlays.end())
             govl.BoundingBox();
-    StartTransaction();
-    TableChanges(eKmlOverlayTable);
-    TableChanges(eGroundOverlayTable);
-    Record(KovlInsert_t(*this, id));
-    const auto [entry, inserted] = mKmlOverlays.insert(id, data);
-    glo::Assert(inserted, __FILE__, __LINE__);
-    for (const auto& [gid, govl] : govls)
-    {
-        if (mGroundOverlays.find(gid) == mGroundOverlays.end())
-            glo::Assert(mGroundOverlays.insert(gid, govl).second, __FILE__, __LINE__);
-        mGroundOverlayIndex.emplace(gid, entry->first);
-    }
-    mBroadcaster.kovl_insert(entry->first, entry->second, govls);
+    kovl_const_iterator entry;
+    Commit(
+        {eKmlOverlayTable, eGroundOverlayTable},
+        [&]
+        {
+            entry = steps::Inserted(mKmlOverlays, id, data);
+            for (const auto& [gid, govl] : govls)
+            {
+                if (mGroundOverlays.find(gid) == mGroundOverlays.end())
+                    glo::Assert(mGroundOverlays.insert(gid, govl).second, __FILE__, __LINE__);
+                mGroundOverlayIndex.emplace(gid, entry->first);
+            }
+        },
+        [&] { Record(KovlInsert_t(*this, id)); },
+        [&] { mBroadcaster.kovl_insert(entry->first, entry->second, govls); });
     return entry;
 }
 
@@ -83,24 +97,27 @@ Database_t::kovl_const_iterator Database_t::kovl_update(const KmlOverlayDataId_t
                                                         const KmlOverlayData_t& data, bool journal)
 {
     kovl_const_iterator entry = StoredKmlOverlay(id);
+    std::optional<KovlUpdate_t> undo;
     if (journal)
-    {
-        StartTransaction();
-        Record(KovlUpdate_t(*this, entry->first, entry->second));
-    }
-    TableChanges(eKmlOverlayTable);
-    if (data.DrawOrder() != entry->second.DrawOrder())
-        for (const KmlGroundOverlayId_t& gid : data.GroundOverlayIds())
+        undo.emplace(*this, entry->first, entry->second);
+    Commit(
+        {eKmlOverlayTable},
+        [&]
         {
-            const govl_const_iterator govl = mGroundOverlays.find(gid);
-            if (govl == mGroundOverlays.end())
-                continue;
-            KmlGroundOverlay_t copy(govl->second);
-            copy.DrawOrder(data.DrawOrder());
-            govl_update(gid, copy, false);
-        }
-    entry = overlays::Replace(mKmlOverlays, entry, data);
-    mBroadcaster.kovl_update(entry->first, entry->second);
+            if (data.DrawOrder() != entry->second.DrawOrder())
+                for (const KmlGroundOverlayId_t& gid : data.GroundOverlayIds())
+                {
+                    const govl_const_iterator govl = mGroundOverlays.find(gid);
+                    if (govl == mGroundOverlays.end())
+                        continue;
+                    KmlGroundOverlay_t copy(govl->second);
+                    copy.DrawOrder(data.DrawOrder());
+                    govl_update(gid, copy, false);
+                }
+            entry = overlays::Replace(mKmlOverlays, entry, data);
+        },
+        [&] { Record(*undo); }, [&] { mBroadcaster.kovl_update(entry->first, entry->second); },
+        journal);
     return entry;
 }
 
@@ -109,22 +126,14 @@ Database_t::govl_const_iterator Database_t::govl_update(const KmlGroundOverlayId
                                                         bool journal)
 {
     govl_const_iterator entry = StoredGroundOverlay(gid);
-    if (journal)
-    {
-        StartTransaction();
-        TableChanges(eGroundOverlayTable);
-    }
-    if (entry->second.BoundingBox().Equals(overlay.BoundingBox()))
-    {
-        mGroundOverlays.Modifiable(entry) = overlay;
-    }
-    else
-    {
-        const KmlGroundOverlayId_t storedId(entry->first);
-        mGroundOverlays.erase(entry);
-        entry = mGroundOverlays.insert(storedId, overlay).first;
-    }
-    mBroadcaster.govl_update(entry->first, entry->second);
+    CommitUnrecorded(
+        eGroundOverlayTable, journal,
+        [&]
+        {
+            entry = steps::Replaced(mGroundOverlays, entry, overlay,
+                                    entry->second.BoundingBox().Equals(overlay.BoundingBox()));
+        },
+        [&] { mBroadcaster.govl_update(entry->first, entry->second); });
     return entry;
 }
 
@@ -132,39 +141,28 @@ void Database_t::govl_update_file_path(const KmlGroundOverlayId_t& gid, const st
                                        bool journal)
 {
     const govl_const_iterator entry = StoredGroundOverlay(gid);
-    if (journal)
-    {
-        StartTransaction();
-        TableChanges(eGroundOverlayTable);
-    }
-    mGroundOverlays.Modifiable(entry).FilePath(path);
-    mBroadcaster.govl_update(entry->first, entry->second);
+    CommitUnrecorded(
+        eGroundOverlayTable, journal, [&] { mGroundOverlays.Modifiable(entry).FilePath(path); },
+        [&] { mBroadcaster.govl_update(entry->first, entry->second); });
 }
 
 void Database_t::govl_update_image_path(const KmlGroundOverlayId_t& gid, const std::wstring& path,
                                         bool isRelative, bool journal)
 {
     const govl_const_iterator entry = StoredGroundOverlay(gid);
-    if (journal)
-    {
-        StartTransaction();
-        TableChanges(eGroundOverlayTable);
-    }
-    mGroundOverlays.Modifiable(entry).ImagePath(path, isRelative, false);
-    mBroadcaster.govl_update(entry->first, entry->second);
+    CommitUnrecorded(
+        eGroundOverlayTable, journal,
+        [&] { mGroundOverlays.Modifiable(entry).ImagePath(path, isRelative, false); },
+        [&] { mBroadcaster.govl_update(entry->first, entry->second); });
 }
 
 void Database_t::kovl_update_path(const KmlOverlayDataId_t& id, const std::wstring& path,
                                   bool journal)
 {
     const kovl_const_iterator entry = StoredKmlOverlay(id);
-    if (journal)
-    {
-        StartTransaction();
-        TableChanges(eKmlOverlayTable);
-    }
-    mKmlOverlays.Modifiable(entry).FolderPath(path);
-    mBroadcaster.kovl_update(entry->first, entry->second);
+    CommitUnrecorded(
+        eKmlOverlayTable, journal, [&] { mKmlOverlays.Modifiable(entry).FolderPath(path); },
+        [&] { mBroadcaster.kovl_update(entry->first, entry->second); });
 }
 
 void Database_t::kovl_change_key(const KmlOverlayDataId_t& oldId, const KmlOverlayDataId_t& newId)
@@ -172,28 +170,29 @@ void Database_t::kovl_change_key(const KmlOverlayDataId_t& oldId, const KmlOverl
     if (!overlays::RenameGoesAhead(mKmlOverlays, oldId, newId))
         return;
     const kovl_const_iterator entry = StoredKmlOverlay(oldId);
-    StartTransaction();
-    TableChanges(eKmlOverlayTable);
     // The arguments may be the stored key itself, which the erase destroys.
     const KmlOverlayDataId_t from(oldId);
     const KmlOverlayDataId_t to(newId);
-    Record(KovlChangeKey_t(*this, from, to));
-    const KmlOverlayData_t data(entry->second);
-    mKmlOverlays.erase(entry);
-    mKmlOverlays.insert(to, data);
-    for (const KmlGroundOverlayId_t& gid : data.GroundOverlayIds())
-    {
-        auto [first, last] = mGroundOverlayIndex.equal_range(gid);
-        if (first == last)
-            throw KeyNotFound_t(gid.String(), __FILE__, __LINE__);
-        for (; first != last; ++first)
-            if (SameOrder(first->second, from))
+    Commit(
+        {eKmlOverlayTable},
+        [&]
+        {
+            const KmlOverlayData_t& data = steps::Rekeyed(mKmlOverlays, entry, to)->second;
+            for (const KmlGroundOverlayId_t& gid : data.GroundOverlayIds())
             {
-                first->second = to;
-                break;
+                auto [first, last] = mGroundOverlayIndex.equal_range(gid);
+                if (first == last)
+                    throw KeyNotFound_t(gid.String(), __FILE__, __LINE__);
+                for (; first != last; ++first)
+                    if (SameOrder(first->second, from))
+                    {
+                        first->second = to;
+                        break;
+                    }
             }
-    }
-    mBroadcaster.kovl_change_key(from, to);
+        },
+        [&] { Record(KovlChangeKey_t(*this, from, to)); },
+        [&] { mBroadcaster.kovl_change_key(from, to); });
 }
 
 bool Database_t::kovl_erase(const KmlOverlayDataId_t& idArg)
@@ -205,24 +204,22 @@ bool Database_t::kovl_erase(const KmlOverlayDataId_t& idArg)
     const KmlOverlayData_t data(entry->second);
     GroundOverlayMap_t erasedGovls;
     GroundOverlayIds_t erasedIds;
-    const bool erased = PerformKovlErase(id, data, erasedGovls, erasedIds) != 0;
-    for (const KmlGroundOverlayId_t& gid : erasedIds)
-        mBroadcaster.govl_erase(gid);
-    if (erased)
-    {
-        mBroadcaster.kovl_erase(id);
-        Record(KovlErase_t(*this, id, data, erasedGovls));
-    }
-    return erased;
+    return Commit(
+        {eKmlOverlayTable, eGroundOverlayTable},
+        [&] { return PerformKovlErase(id, data, erasedGovls, erasedIds) != 0; },
+        [&] { Record(KovlErase_t(*this, id, data, erasedGovls)); },
+        [&]
+        {
+            for (const KmlGroundOverlayId_t& gid : erasedIds)
+                mBroadcaster.govl_erase(gid);
+            mBroadcaster.kovl_erase(id);
+        });
 }
 
 std::size_t Database_t::PerformKovlErase(const KmlOverlayDataId_t& id, const KmlOverlayData_t& data,
                                          GroundOverlayMap_t& erasedGovls,
                                          GroundOverlayIds_t& erasedIds)
 {
-    StartTransaction();
-    TableChanges(eKmlOverlayTable);
-    TableChanges(eGroundOverlayTable);
     for (const KmlGroundOverlayId_t& gid : data.GroundOverlayIds())
     {
         const govl_const_iterator govl = mGroundOverlays.find(gid);

@@ -6,6 +6,7 @@
 #include "GLO/glo_Case.h"
 #include "ODB/odb_Key.h"
 #include "ODB/odb_OverlayIds.h"
+#include "ODB/odb_TableSteps.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>
@@ -65,14 +66,7 @@ template <class Table, class Value>
 typename Table::const_iterator Replace(Table& table, typename Table::const_iterator entry,
                                        const Value& value)
 {
-    if (entry->second.Box().Equals(value.Box()))
-    {
-        table.Modifiable(entry) = value;
-        return entry;
-    }
-    const auto id = entry->first;
-    table.erase(entry);
-    return table.insert(id, value).first;
+    return steps::Replaced(table, entry, value, entry->second.Box().Equals(value.Box()));
 }
 
 // Drops the owner's first entry for the child; throws odb::KeyNotFound_t when the child has

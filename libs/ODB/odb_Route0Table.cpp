@@ -9,11 +9,9 @@ const Route0_t* Database_t::rt0_insert(const Route0_t& entry)
         throw KeyExists_t(mRoute0.front().RouteId(), __FILE__, __LINE__);
     if (mRoutes.find(entry.RouteId()) == mRoutes.end())
         throw KeyNotFound_t(entry.RouteId().String(), __FILE__, __LINE__);
-    StartTransaction();
-    TableChanges(eRoute0Table);
-    Record(Rt0Insert_t(*this));
-    mRoute0.push_back(entry);
-    mBroadcaster.rt0_insert(entry);
+    Commit(
+        {eRoute0Table}, [&] { mRoute0.push_back(entry); }, [&] { Record(Rt0Insert_t(*this)); },
+        [&] { mBroadcaster.rt0_insert(entry); });
     return &mRoute0.front();
 }
 
@@ -24,11 +22,10 @@ const Route0_t* Database_t::rt0_update(const Route0_t& entry)
     // As for an insert: the device transfer sends the route route 0 names.
     if (mRoutes.find(entry.RouteId()) == mRoutes.end())
         throw KeyNotFound_t(entry.RouteId().String(), __FILE__, __LINE__);
-    StartTransaction();
-    TableChanges(eRoute0Table);
-    Record(Rt0Update_t(*this, mRoute0.front()));
-    mRoute0.front() = entry;
-    mBroadcaster.rt0_update(entry);
+    const Rt0Update_t undo(*this, mRoute0.front());
+    Commit(
+        {eRoute0Table}, [&] { mRoute0.front() = entry; }, [&] { Record(undo); },
+        [&] { mBroadcaster.rt0_update(entry); });
     return &mRoute0.front();
 }
 
@@ -36,21 +33,18 @@ void Database_t::rt0_erase()
 {
     if (mRoute0.empty())
         return;
-    StartTransaction();
-    TableChanges(eRoute0Table);
-    Record(Rt0Erase_t(*this, mRoute0.front()));
-    mRoute0.clear();
-    mBroadcaster.rt0_erase();
+    const Rt0Erase_t undo(*this, mRoute0.front());
+    Commit(
+        {eRoute0Table}, [&] { mRoute0.clear(); }, [&] { Record(undo); },
+        [&] { mBroadcaster.rt0_erase(); });
 }
 
 void Database_t::rt0_clear()
 {
     if (mRoute0.empty())
         return;
-    StartTransaction();
-    TableChanges(eRoute0Table);
-    mRoute0.clear();
-    mBroadcaster.rt0_clear();
+    Commit(
+        {eRoute0Table}, [&] { mRoute0.clear(); }, [&] { mBroadcaster.rt0_clear(); });
 }
 
 void Database_t::ValidateRoute0()

@@ -1,3 +1,4 @@
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Blackbox.h"
@@ -5,6 +6,7 @@
 #include "ODB/odb_Database.h"
 #include "ODB/odb_InvalidRoute.h"
 #include "ODB/odb_SearchBox.h"
+#include "ODB/odb_TableSteps.h"
 #include "ODB/odb_UndoActions.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Encoding.h"
@@ -102,11 +104,7 @@ void Database_t::ValidateRoute(const RouteId_t& key, const Route_t& route) const
 Database_t::rte_const_iterator Database_t::RouteInsertNoAutoname(const RouteId_t& key,
                                                                  const Route_t& route)
 {
-    ValidateRoute(key, route);
-    StartTransaction();
-    TableChanges(eRouteTable);
-    const auto [entry, inserted] = mRoutes.insert(key, route);
-    glo::Assert(inserted, __FILE__, __LINE__);
+    const rte_const_iterator entry = steps::Inserted(mRoutes, key, route);
     IndexNewRoute(key, route);
     return entry;
 }
@@ -138,19 +136,18 @@ void Database_t::InsertIntoWptToRouteTable(const WaypointId_t& waypoint, const R
 Database_t::rte_const_iterator Database_t::rte_insert(RouteId_t& key, const Route_t& route)
 {
     route.UpdateDrawnPath();
-    const rte_const_iterator entry = RouteInsert(key, route);
-    Record(RteInsert_t(*this, key));
-    mBroadcaster.rte_insert(key, route);
-    return entry;
+    if (key.AutoName())
+        key = MakeAutoName(route, glo::Optional_t<RouteId_t>());
+    return rte_insert_noAutoname(key, route);
 }
 
 Database_t::rte_const_iterator Database_t::rte_insert_noAutoname(const RouteId_t& key,
                                                                  const Route_t& route)
 {
-    const rte_const_iterator entry = RouteInsertNoAutoname(key, route);
-    Record(RteInsert_t(*this, key));
-    mBroadcaster.rte_insert(key, route);
-    return entry;
+    ValidateRoute(key, route);
+    return Commit(
+        {eRouteTable}, [&] { return RouteInsertNoAutoname(key, route); },
+        [&] { Record(RteInsert_t(*this, key)); }, [&] { mBroadcaster.rte_insert(key, route); });
 }
 
 bool Database_t::RouteErase(const RouteId_t& key, bool validateRoute0)
@@ -181,10 +178,9 @@ void Database_t::FollowRoute0(const RouteId_t& oldKey, const RouteId_t& newKey)
     const RouteId_t& held = mRoute0.front().RouteId();
     if (held.Name() == newKey.Name() && held.AutoName() == newKey.AutoName())
         return;
-    StartTransaction();
-    TableChanges(eRoute0Table);
-    mRoute0.front() = Route0_t(newKey, mRoute0.front().AlsoSaved());
-    mBroadcaster.rt0_update(mRoute0.front());
+    Commit(
+        {eRoute0Table}, [&] { mRoute0.front() = Route0_t(newKey, mRoute0.front().AlsoSaved()); },
+        [&] { mBroadcaster.rt0_update(mRoute0.front()); });
 }
 
 void Database_t::EraseUnusedRouteWaypoints(const WaypointIds_t& candidates)
@@ -235,28 +231,34 @@ Database_t::rte_const_iterator Database_t::rte_update_helper(RouteId_t& callerKe
     std::set_difference(oldVias.begin(), oldVias.end(), newVias.begin(), newVias.end(),
                         std::inserter(dropped, dropped.end()));
 
-    StartTransaction();
-    TableChanges(eRouteTable);
     const RouteId_t oldKey(entry->first);
-    RouteErase(key, false);
-    route.UpdateDrawnPath();
-    rte_const_iterator stored;
-    if (autoName)
-    {
-        stored = RouteInsert(key, route);
-        if (!SameName(key, oldKey))
+    bool renamed = false;
+    Commit(
+        {eRouteTable},
+        [&]
         {
-            Record(RteChangeKey_t(*this, oldKey, key));
-            mBroadcaster.rte_change_key(oldKey, key);
-        }
-    }
-    else
-    {
-        stored = RouteInsertNoAutoname(key, route);
-    }
-    FollowRoute0(oldKey, key);
-    Record(RteUpdate_t(*this, key, oldRoute));
-    mBroadcaster.rte_update(key, route);
+            RouteErase(key, false);
+            route.UpdateDrawnPath();
+            if (autoName)
+                RouteInsert(key, route);
+            else
+                RouteInsertNoAutoname(key, route);
+            renamed = autoName && !SameName(key, oldKey);
+        },
+        [&]
+        {
+            if (renamed)
+                Record(RteChangeKey_t(*this, oldKey, key));
+            Record(RteUpdate_t(*this, key, oldRoute));
+        },
+        [&]
+        {
+            if (renamed)
+                mBroadcaster.rte_change_key(oldKey, key);
+            // The route-0 entry follows the new key before observers hear of the update.
+            FollowRoute0(oldKey, key);
+            mBroadcaster.rte_update(key, route);
+        });
     callerKey = key;
     EraseUnusedRouteWaypoints(dropped);
     return mRoutes.find(key);
@@ -285,22 +287,32 @@ void Database_t::rte_change_key_helper(const RouteId_t& oldKeyArg, RouteId_t& ne
     if (!named && !SameName(newKey, oldKeyArg) && mRoutes.find(newKey) != mRoutes.end())
         throw KeyExists_t(newKey, __FILE__, __LINE__);
 
-    StartTransaction();
-    TableChanges(eRouteTable);
     // The old key may be the stored one, which the erase destroys.
     const RouteId_t oldKey(oldKeyArg);
     const Route_t route(entry->second);
-    RouteErase(oldKey, false);
-    if (autoName)
-        RouteInsert(newKey, route);
-    else
-        RouteInsertNoAutoname(newKey, route);
-    if (newKey.Name() != oldKey.Name() || newKey.AutoName() != oldKey.AutoName())
-    {
-        Record(RteChangeKey_t(*this, oldKey, newKey));
-        mBroadcaster.rte_change_key(oldKey, newKey);
-    }
-    FollowRoute0(oldKey, newKey);
+    const auto changed = [&]
+    { return newKey.Name() != oldKey.Name() || newKey.AutoName() != oldKey.AutoName(); };
+    Commit(
+        {eRouteTable},
+        [&]
+        {
+            RouteErase(oldKey, false);
+            if (autoName)
+                RouteInsert(newKey, route);
+            else
+                RouteInsertNoAutoname(newKey, route);
+        },
+        [&]
+        {
+            if (changed())
+                Record(RteChangeKey_t(*this, oldKey, newKey));
+        },
+        [&]
+        {
+            if (changed())
+                mBroadcaster.rte_change_key(oldKey, newKey);
+            FollowRoute0(oldKey, newKey);
+        });
 }
 
 bool Database_t::PerformRouteErase(const RouteId_t& key, const Route_t& route,
@@ -309,8 +321,6 @@ bool Database_t::PerformRouteErase(const RouteId_t& key, const Route_t& route,
     for (auto via = route.via_begin(); via != route.via_end(); ++via)
         if (via->WaypointId().Type().IsRouteOnly() && mWptToRoute.count(via->WaypointId()) < 2)
             unused.insert(via->WaypointId());
-    StartTransaction();
-    TableChanges(eRouteTable);
     return RouteErase(key, true);
 }
 
@@ -322,12 +332,9 @@ bool Database_t::rte_erase(const RouteId_t& keyArg)
     const RouteId_t key(entry->first);
     const Route_t route(entry->second);
     WaypointIds_t unused;
-    const bool erased = PerformRouteErase(key, route, unused);
-    if (erased)
-    {
-        mBroadcaster.rte_erase(key);
-        Record(RteErase_t(*this, key, route));
-    }
+    const bool erased = Commit(
+        {eRouteTable}, [&] { return PerformRouteErase(key, route, unused); },
+        [&] { Record(RteErase_t(*this, key, route)); }, [&] { mBroadcaster.rte_erase(key); });
     for (const WaypointId_t& waypoint : unused)
         if (rte_find(waypoint).empty())
             wpt_erase(waypoint);
@@ -339,19 +346,23 @@ void Database_t::rte_clear()
     mNextRouteKey = 1;
     if (mRoutes.empty())
         return;
-    StartTransaction();
-    TableChanges(eRouteTable);
     WaypointIds_t vias;
-    for (const auto& [key, route] : mRoutes)
-    {
-        const WaypointIds_t routeOnly = RouteOnlyVias(route);
-        vias.insert(routeOnly.begin(), routeOnly.end());
-    }
-    mRoutes.clear();
-    mNextRteNumber.clear();
-    mWptToRoute.clear();
-    mBroadcaster.rte_clear();
-    mRoute0.clear();
+    Commit(
+        {eRouteTable},
+        [&]
+        {
+            for (const auto& [key, route] : mRoutes)
+            {
+                const WaypointIds_t routeOnly = RouteOnlyVias(route);
+                vias.insert(routeOnly.begin(), routeOnly.end());
+            }
+            mRoutes.clear();
+            mNextRteNumber.clear();
+            mWptToRoute.clear();
+            // Route 0 goes with its route, without a notice of its own.
+            mRoute0.clear();
+        },
+        [&] { mBroadcaster.rte_clear(); });
     for (const WaypointId_t& key : vias)
         wpt_erase(key);
 }
@@ -386,7 +397,7 @@ Database_t::RouteIds_t Database_t::rte_find(const geo::Circle_t& circle,
     // The box that holds the whole circle: one of the radius in both directions misses legs
     // east and west of a centre away from the equator.
     const geo::Box_t box = MetricSearchBox(centre, circle.Radius().Value());
-    const double threshold = circle.Radius().Value() * gcMetresPerSemicircle;
+    const double threshold = circle.Radius().Value() * geo::gcMetresPerSemicircle;
     const auto near = [&centre, threshold](const geo::Position_t& a, const geo::Position_t& b)
     {
         double distance = 0.0;

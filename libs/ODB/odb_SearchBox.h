@@ -5,15 +5,12 @@
 
 namespace odb
 {
-// One semicircle of arc on the sphere of radius 6378137 m, in metres.
-inline constexpr double gcMetresPerSemicircle = 0.009330691929342794;
-
 // The smallest box holding every position within the given arc (semicircles) of the centre
 // on the sphere: the whole circle of longitudes once the arc reaches a pole.
 geo::Box_t BoxAround(const geo::Position_t& centre, double radius);
 
 // The candidates' box of a search for positions less than the radius (semicircles, turned
-// into metres with gcMetresPerSemicircle) from the centre in geo::Vector_t's metres: the arc
+// into metres with geo::gcMetresPerSemicircle) from the centre in geo::Vector_t's metres: the arc
 // is widened by 1 %, since the ellipsoid's distances run up to 0.7 % below the sphere's.
 geo::Box_t MetricSearchBox(const geo::Position_t& centre, double radius);
 

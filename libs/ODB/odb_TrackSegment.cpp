@@ -1,6 +1,8 @@
 #include "ODB/odb_TrackSegment.h"
 
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
+#include "GEO/geo_Semicircle.h"
 #include "GEO/geo_Vector.h"
 #include "ODB/odb_Registry.h"
 
@@ -11,8 +13,8 @@ namespace odb
 {
 namespace
 {
-constexpr double gcMetresPerSemicircle = 0.009330691929342794;
-constexpr double gcSemicirclesPerRadian = 683565275.5764323;
+using geo::gcMetresPerSemicircle;
+using geo::gcSemicirclesPerRadian;
 
 template <class T>
 void JoinExtremes(glo::Optional_t<T>& max, glo::Optional_t<T>& min,

@@ -1,9 +1,11 @@
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Case.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_SearchBox.h"
+#include "ODB/odb_TableSteps.h"
 #include "ODB/odb_UndoActions.h"
 #include "WIN/win_Encoding.h"
 
@@ -58,13 +60,9 @@ Database_t::trk_const_iterator Database_t::trk_insert(const TrackId_t& key, cons
 {
     if (mTracks.find(key) != mTracks.end())
         throw KeyExists_t(key, __FILE__, __LINE__);
-    StartTransaction();
-    TableChanges(eTrackTable);
-    Record(TrkInsert_t(*this, key));
-    const auto [entry, inserted] = mTracks.insert(key, track);
-    glo::Assert(inserted, __FILE__, __LINE__);
-    mBroadcaster.trk_insert(key, track);
-    return entry;
+    return Commit(
+        {eTrackTable}, [&] { return steps::Inserted(mTracks, key, track); },
+        [&] { Record(TrkInsert_t(*this, key)); }, [&] { mBroadcaster.trk_insert(key, track); });
 }
 
 Database_t::trk_const_iterator Database_t::trk_update(const TrackId_t& key, const Track_t& track)
@@ -72,22 +70,17 @@ Database_t::trk_const_iterator Database_t::trk_update(const TrackId_t& key, cons
     trk_const_iterator entry = mTracks.find(key);
     if (entry == mTracks.end())
         throw KeyNotFound_t(key.String(), __FILE__, __LINE__);
-    StartTransaction();
-    TableChanges(eTrackTable);
-    Record(TrkUpdate_t(*this, entry->first, entry->second));
-    entry->second.RecalcStats();
-    track.RecalcStats();
-    if (entry->second.BoundingBox().Equals(track.BoundingBox()))
-    {
-        mTracks.Modifiable(entry) = track;
-    }
-    else
-    {
-        const TrackId_t storedKey(entry->first);
-        mTracks.erase(entry);
-        entry = mTracks.insert(storedKey, track).first;
-    }
-    mBroadcaster.trk_update(entry->first, entry->second);
+    const TrkUpdate_t undo(*this, entry->first, entry->second);
+    Commit(
+        {eTrackTable},
+        [&]
+        {
+            entry->second.RecalcStats();
+            track.RecalcStats();
+            entry = steps::Replaced(mTracks, entry, track,
+                                    entry->second.BoundingBox().Equals(track.BoundingBox()));
+        },
+        [&] { Record(undo); }, [&] { mBroadcaster.trk_update(entry->first, entry->second); });
     return entry;
 }
 
@@ -105,17 +98,18 @@ void Database_t::trk_change_key(const TrackId_t& oldKey, const TrackId_t& newKey
     const trk_const_iterator entry = mTracks.find(oldKey);
     if (entry == mTracks.end())
         throw KeyNotFound_t(oldKey.String(), __FILE__, __LINE__);
-    StartTransaction();
-    TableChanges(eTrackTable);
     // The arguments may be the stored key itself, which the erase destroys.
     const TrackId_t from(oldKey);
     const TrackId_t to(newKey);
-    Record(TrkChangeKey_t(*this, from, to));
-    const Track_t track(entry->second);
-    mTracks.erase(entry);
-    mNextTrkNumber.clear();
-    mTracks.insert(to, track);
-    mBroadcaster.trk_change_key(from, to);
+    Commit(
+        {eTrackTable},
+        [&]
+        {
+            steps::Rekeyed(mTracks, entry, to);
+            mNextTrkNumber.clear();
+        },
+        [&] { Record(TrkChangeKey_t(*this, from, to)); },
+        [&] { mBroadcaster.trk_change_key(from, to); });
 }
 
 bool Database_t::trk_erase(const TrackId_t& keyArg)
@@ -125,19 +119,13 @@ bool Database_t::trk_erase(const TrackId_t& keyArg)
         return false;
     const TrackId_t key(entry->first);
     const Track_t track(entry->second);
-    StartTransaction();
-    TableChanges(eTrackTable);
-    mTracks.erase(entry);
-    mNextTrkNumber.clear();
-    mBroadcaster.trk_erase(key);
-    Record(TrkErase_t(*this, key, track));
-    return true;
+    return Commit(
+        {eTrackTable}, [&] { return PerformTrackErase(key); },
+        [&] { Record(TrkErase_t(*this, key, track)); }, [&] { mBroadcaster.trk_erase(key); });
 }
 
 bool Database_t::PerformTrackErase(const TrackId_t& key)
 {
-    StartTransaction();
-    TableChanges(eTrackTable);
     mNextTrkNumber.clear();
     return mTracks.erase(key) != 0;
 }
@@ -147,11 +135,14 @@ void Database_t::trk_clear()
     mNextTrackKey = 1;
     if (mTracks.empty())
         return;
-    StartTransaction();
-    TableChanges(eTrackTable);
-    mTracks.clear();
-    mNextTrkNumber.clear();
-    mBroadcaster.trk_clear();
+    Commit(
+        {eTrackTable},
+        [&]
+        {
+            mTracks.clear();
+            mNextTrkNumber.clear();
+        },
+        [&] { mBroadcaster.trk_clear(); });
 }
 
 Database_t::TrackIds_t Database_t::trk_find(const geo::Box_t& box, const FilterIntf_t& filter) const
@@ -192,7 +183,7 @@ Database_t::TrackIds_t Database_t::trk_find(const geo::Circle_t& circle,
     // The box that holds the whole circle: one of the radius in both directions misses legs
     // east and west of a centre away from the equator.
     const geo::Box_t box = MetricSearchBox(centre, circle.Radius().Value());
-    const double threshold = circle.Radius().Value() * gcMetresPerSemicircle;
+    const double threshold = circle.Radius().Value() * geo::gcMetresPerSemicircle;
     const auto near = [&centre, threshold](const geo::Polyline_t& line)
     {
         for (auto p = line.begin(); p != line.end(); ++p)

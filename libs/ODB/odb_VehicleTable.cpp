@@ -34,12 +34,10 @@ Database_t::vehicle_insert(std::int64_t id, const glo::SmartPtr_t<VehicleIntf_t>
 {
     if (mVehicles.count(id) != 0)
         throw KeyExists_t(static_cast<long long>(id), __FILE__, __LINE__);
-    StartTransaction();
-    TableChanges(eVehicleTable);
-    Record(VehicleInsert_t(*this, id));
-    const vehicle_const_iterator entry = mVehicles.emplace(id, vehicle->Clone()).first;
-    mBroadcaster.vehicle_insert(id, *vehicle);
-    return entry;
+    return Commit(
+        {eVehicleTable}, [&] { return mVehicles.emplace(id, vehicle->Clone()).first; },
+        [&] { Record(VehicleInsert_t(*this, id)); },
+        [&] { mBroadcaster.vehicle_insert(id, *vehicle); });
 }
 
 Database_t::vehicle_const_iterator
@@ -48,11 +46,11 @@ Database_t::vehicle_update(std::int64_t id, const glo::SmartPtr_t<VehicleIntf_t>
     const auto entry = mVehicles.find(id);
     if (entry == mVehicles.end())
         throw KeyNotFound_t(L"VehicleId " + std::to_wstring(id), __FILE__, __LINE__);
-    StartTransaction();
-    TableChanges(eVehicleTable);
-    Record(VehicleUpdate_t(*this, id, entry->second->Clone()));
-    entry->second = vehicle->Clone();
-    mBroadcaster.vehicle_update(id, *entry->second);
+    const glo::SmartPtr_t<VehicleIntf_t> old(entry->second);
+    Commit(
+        {eVehicleTable}, [&] { entry->second = vehicle->Clone(); },
+        [&] { Record(VehicleUpdate_t(*this, id, old->Clone())); },
+        [&] { mBroadcaster.vehicle_update(id, *entry->second); });
     return entry;
 }
 
@@ -62,11 +60,10 @@ bool Database_t::vehicle_erase(std::int64_t id)
     if (entry == mVehicles.end())
         return false;
     const glo::SmartPtr_t<VehicleIntf_t> vehicle(entry->second);
-    StartTransaction();
-    TableChanges(eVehicleTable);
-    mVehicles.erase(entry);
-    mBroadcaster.vehicle_erase(id);
-    Record(VehicleErase_t(*this, id, vehicle->Clone()));
+    Commit(
+        {eVehicleTable}, [&] { mVehicles.erase(entry); },
+        [&] { Record(VehicleErase_t(*this, id, vehicle->Clone())); },
+        [&] { mBroadcaster.vehicle_erase(id); });
     return true;
 }
 
@@ -74,10 +71,8 @@ void Database_t::vehicle_clear()
 {
     if (mVehicles.empty())
         return;
-    StartTransaction();
-    TableChanges(eVehicleTable);
-    mVehicles.clear();
-    mBroadcaster.vehicle_clear();
+    Commit(
+        {eVehicleTable}, [&] { mVehicles.clear(); }, [&] { mBroadcaster.vehicle_clear(); });
 }
 
 void Database_t::UpdateInvalidVehicleIdsInRoutes(std::int64_t badId)

@@ -1,3 +1,4 @@
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
 #include "ODB/odb_Database.h"
@@ -296,7 +297,7 @@ std::set<std::uint32_t> Database_t::stk_find(const geo::Circle_t& circle,
                                              const geo::Semicircle_t& distance) const
 {
     std::set<std::uint32_t> found;
-    const double metres = circle.Radius().Value() * gcMetresPerSemicircle;
+    const double metres = circle.Radius().Value() * geo::gcMetresPerSemicircle;
     const geo::Box_t candidates = MetricSearchBox(circle.Centre(), circle.Radius().Value());
     const auto candidateEntries = mStacks.Index().Find(candidates);
     for (const stk_const_iterator& entry : *candidateEntries)

@@ -1,14 +1,17 @@
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Case.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_SearchBox.h"
+#include "ODB/odb_TableSteps.h"
 #include "ODB/odb_UndoActions.h"
 #include "WIN/win_Encoding.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace odb
 {
@@ -25,7 +28,7 @@ bool IndexPlaceChanges(const Waypoint_t& stored, const Waypoint_t& wpt)
 
 double Metres(const geo::Semidiff_t& radius)
 {
-    return radius.Value() * gcMetresPerSemicircle;
+    return radius.Value() * geo::gcMetresPerSemicircle;
 }
 
 double MetresBetween(const geo::Position_t& a, const geo::Position_t& b)
@@ -68,14 +71,16 @@ Database_t::wpt_const_iterator Database_t::wpt_insert(const WaypointId_t& key,
 {
     if (mWaypoints.find(key) != mWaypoints.end())
         throw KeyExists_t(key, __FILE__, __LINE__);
-    StartTransaction();
-    TableChanges(eWaypointTable);
-    Record(WptInsert_t(*this, key));
-    const wpt_const_iterator entry = mWaypoints.insert(key, wpt).first;
-    if (mBuiltStackDist.IsKnown())
-        StackForWaypoint(entry, mBuiltStackDist.Value());
-    mBroadcaster.wpt_insert(key, wpt);
-    return entry;
+    return Commit(
+        {eWaypointTable},
+        [&]
+        {
+            const wpt_const_iterator entry = mWaypoints.insert(key, wpt).first;
+            if (mBuiltStackDist.IsKnown())
+                StackForWaypoint(entry, mBuiltStackDist.Value());
+            return entry;
+        },
+        [&] { Record(WptInsert_t(*this, key)); }, [&] { mBroadcaster.wpt_insert(key, wpt); });
 }
 
 Database_t::wpt_const_iterator Database_t::wpt_insert_new(const WaypointId_t& key, Waypoint_t& wpt)
@@ -96,25 +101,34 @@ Database_t::wpt_const_iterator Database_t::wpt_update(const WaypointId_t& givenK
             return mWaypoints.end();
         throw KeyNotFound_t(key.String(), __FILE__, __LINE__);
     }
-    StartTransaction();
-    TableChanges(eWaypointTable);
+    std::optional<WptUpdate_t> undo;
     if (journal)
-        Record(WptUpdate_t(*this, entry->first, entry->second));
-    const bool moved = IndexPlaceChanges(entry->second, givenWpt);
-    const bool retyped = !(entry->first.Type() == key.Type());
-    if (moved)
-    {
-        const Waypoint_t wpt(givenWpt);
-        mWaypoints.erase(entry);
-        entry = mWaypoints.insert(key, wpt).first;
-    }
-    else if (&entry->second != &givenWpt)
-    {
-        Modifiable(entry) = givenWpt;
-    }
-    if (mBuiltStackDist.IsKnown() && (moved || retyped))
-        Restack(entry);
-    mBroadcaster.wpt_update(entry->first, entry->second);
+        undo.emplace(*this, entry->first, entry->second);
+    Commit(
+        {eWaypointTable},
+        [&]
+        {
+            const bool moved = IndexPlaceChanges(entry->second, givenWpt);
+            const bool retyped = !(entry->first.Type() == key.Type());
+            if (moved)
+            {
+                const Waypoint_t wpt(givenWpt);
+                mWaypoints.erase(entry);
+                entry = mWaypoints.insert(key, wpt).first;
+            }
+            else if (&entry->second != &givenWpt)
+            {
+                Modifiable(entry) = givenWpt;
+            }
+            if (mBuiltStackDist.IsKnown() && (moved || retyped))
+                Restack(entry);
+        },
+        [&]
+        {
+            if (undo)
+                Record(*undo);
+        },
+        [&] { mBroadcaster.wpt_update(entry->first, entry->second); });
     return entry;
 }
 
@@ -143,14 +157,15 @@ void Database_t::wpt_change_key_helper(const WaypointId_t& givenOldKey,
     const wpt_const_iterator entry = mWaypoints.find(oldKey);
     if (entry == mWaypoints.end())
         throw KeyNotFound_t(oldKey.String(), __FILE__, __LINE__);
-    StartTransaction();
-    TableChanges(eWaypointTable);
-    Record(WptChangeKey_t(*this, oldKey, newKey));
-    const Waypoint_t wpt(entry->second);
-    mWaypoints.erase(entry);
-    mNextWptNumber.clear();
-    mWaypoints.insert(newKey, wpt);
-    mBroadcaster.wpt_change_key(oldKey, newKey);
+    Commit(
+        {eWaypointTable},
+        [&]
+        {
+            steps::Rekeyed(mWaypoints, entry, newKey);
+            mNextWptNumber.clear();
+        },
+        [&] { Record(WptChangeKey_t(*this, oldKey, newKey)); },
+        [&] { mBroadcaster.wpt_change_key(oldKey, newKey); });
     if (withRoutes)
         UpdateRouteWaypointName(oldKey, newKey);
 }
@@ -194,16 +209,24 @@ bool Database_t::wpt_erase(const WaypointId_t& key)
     const Waypoint_t erased(entry->second);
     if (!erasedKey.Type().IsRouteOnly() && mWptToRoute.count(erasedKey) != 0)
         KeepRoutesOfErasedWaypoint(erasedKey, erased);
-    StartTransaction();
-    TableChanges(eWaypointTable);
-    mWptToRoute.erase(erasedKey);
-    mWaypoints.erase(erasedKey);
-    mNextWptNumber.clear();
-    if (mBuiltStackDist.IsKnown())
-        RemoveWaypointFromStacks(erasedKey);
-    mBroadcaster.wpt_erase(key);
-    Record(WptErase_t(*this, erasedKey, erased));
+    Commit(
+        {eWaypointTable},
+        [&]
+        {
+            PerformWaypointErase(erasedKey);
+            if (mBuiltStackDist.IsKnown())
+                RemoveWaypointFromStacks(erasedKey);
+        },
+        [&] { Record(WptErase_t(*this, erasedKey, erased)); },
+        [&] { mBroadcaster.wpt_erase(erasedKey); });
     return true;
+}
+
+void Database_t::PerformWaypointErase(const WaypointId_t& key)
+{
+    mWptToRoute.erase(key);
+    mWaypoints.erase(key);
+    mNextWptNumber.clear();
 }
 
 void Database_t::KeepRoutesOfErasedWaypoint(const WaypointId_t& key, const Waypoint_t& wpt)

@@ -60,7 +60,7 @@ TEST(ContactInfo, OrderAndEquality)
 TEST(ContactInfo, RoundTripAndCutRecord)
 {
     const odb::ContactInfo_t written(L"+41 44 000", std::wstring(L"phone"));
-    EXPECT_EQ(Written(written, 109), LeBytes_t().Text("+41 44 000").U8(1).Text("phone").Get());
+    EXPECT_EQ(Written(written, 109), LeBytes_t().CText("+41 44 000").U8(1).CText("phone").Vector());
     for (const odb::ContactInfo_t& value : {written, odb::ContactInfo_t(L"x", Category())})
     {
         odb::ContactInfo_t read(L"old", std::wstring(L"fax"));

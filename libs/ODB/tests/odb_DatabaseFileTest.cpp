@@ -32,6 +32,7 @@ namespace
 using test::Bytes_t;
 using test::Key;
 using test::LeBytes_t;
+using test::Raw;
 
 constexpr std::uint16_t gcVersion = 182;
 
@@ -75,8 +76,8 @@ Bytes_t Joined(const Frames_t& frames)
     for (const auto& [type, body] : frames)
         bytes.U32(static_cast<std::uint32_t>(body.size()))
             .U8(static_cast<std::uint8_t>(type))
-            .Bytes(body);
-    return bytes.Get();
+            .Text(Raw(body));
+    return bytes.Vector();
 }
 
 std::string Types(const Bytes_t& bytes)
@@ -95,8 +96,8 @@ Bytes_t Concat(std::initializer_list<Bytes_t> parts)
 {
     LeBytes_t bytes;
     for (const Bytes_t& part : parts)
-        bytes.Bytes(part);
-    return bytes.Get();
+        bytes.Text(Raw(part));
+    return bytes.Vector();
 }
 
 Database_t Fresh()
@@ -187,11 +188,11 @@ TEST(DatabaseFile, AnEmptyDatabaseIsItsVolumeAndTheEndRecord)
 
 TEST(DatabaseFile, BadFilesAreRefused)
 {
-    const Bytes_t otherEnd = LeBytes_t().U32(4).U8('X').Text("End").Get();
-    const Bytes_t unknown = LeBytes_t().U32(3).U8('Q').U8(1).U8(2).U8(3).Get();
-    const Bytes_t shortVolume = LeBytes_t().U32(1).U8('V').U8(0).Get();
+    const Bytes_t otherEnd = LeBytes_t().U32(4).U8('X').CText("End").Vector();
+    const Bytes_t unknown = LeBytes_t().U32(3).U8('Q').U8(1).U8(2).U8(3).Vector();
+    const Bytes_t shortVolume = LeBytes_t().U32(1).U8('V').U8(0).Vector();
     const Bytes_t cutFrame = Bytes_t(gcVolume.begin(), gcVolume.begin() + 5);
-    const Bytes_t hugeFrame = LeBytes_t().U32(0xFFFFFFF0u).U8('W').U8(0).Get();
+    const Bytes_t hugeFrame = LeBytes_t().U32(0xFFFFFFF0u).U8('W').U8(0).Vector();
     const struct
     {
         const char* name;

@@ -96,9 +96,9 @@ Bytes_t EmptyBody(bool placeholders)
     LeBytes_t bytes;
     const auto unknown = [&bytes, placeholders]
     {
-        bytes.Bool(false);
+        bytes.U8(false);
         if (placeholders)
-            bytes.Text("");
+            bytes.CText("");
     };
     unknown();
     unknown();
@@ -107,8 +107,8 @@ Bytes_t EmptyBody(bool placeholders)
         unknown();
     bytes.U32(0).U32(0);
     unknown();
-    bytes.U32(0).U32(0).Text("").Text("").Text("");
-    return bytes.Get();
+    bytes.U32(0).U32(0).CText("").CText("").CText("");
+    return bytes.Vector();
 }
 
 TEST(GeocacheData100to143Test, EmptyBodyByHeaderVersionAndNoBodyBefore111)
@@ -140,13 +140,13 @@ TEST(GeocacheData100to143Test, FullRecordRoundTrips)
 TEST(GeocacheData100to143Test, TheSecondDifficultyWins)
 {
     LeBytes_t bytes;
-    bytes.Bool(false).Bool(false).U32(0).Bool(false).Bool(false);
-    bytes.Bool(true).Text("1").Bool(true).Text("3.5");
+    bytes.U8(false).U8(false).U32(0).U8(false).U8(false);
+    bytes.U8(true).CText("1").U8(true).CText("3.5");
     for (int i = 0; i < 3; ++i)
-        bytes.Bool(false);
-    bytes.U32(0).U32(0).Bool(false).U32(0).U32(0).Text("").Text("").Text("");
+        bytes.U8(false);
+    bytes.U32(0).U32(0).U8(false).U32(0).U32(0).CText("").CText("").CText("");
     Old_t read;
-    ASSERT_TRUE(test::ReadWhole(read, bytes.Get(), 120));
+    ASSERT_TRUE(test::ReadWhole(read, bytes.Vector(), 120));
     EXPECT_EQ(read.difficulty.Value(), L"3.5");
 }
 
@@ -157,16 +157,16 @@ TEST(GeocacheData100to143Test, DamagedBodiesLeaveTheRecordUnchanged)
 
     // Counts far beyond the bytes left: the owners, and the logs of the one log list.
     LeBytes_t forgedOwners;
-    forgedOwners.Bool(false).Bool(false).U32(0xFFFFFFFF).Bytes(Bytes_t(64, 0));
+    forgedOwners.U8(false).U8(false).U32(0xFFFFFFFF).Fill(64);
     LeBytes_t forgedLogs;
-    forgedLogs.Bool(false).Bool(false).U32(0);
+    forgedLogs.U8(false).U8(false).U32(0);
     for (int i = 0; i < 7; ++i)
-        forgedLogs.Bool(false);
-    forgedLogs.U32(0).U32(0).Bool(false).U32(1).U32(0xFFFFFFFF).Bytes(Bytes_t(64, 0));
+        forgedLogs.U8(false);
+    forgedLogs.U32(0).U32(0).U8(false).U32(1).U32(0xFFFFFFFF).Fill(64);
     for (const LeBytes_t& bytes : {forgedOwners, forgedLogs})
     {
         Old_t read = Full();
-        EXPECT_FALSE(test::ReadWhole(read, bytes.Get(), 120));
+        EXPECT_FALSE(test::ReadWhole(read, bytes.Vector(), 120));
         EXPECT_EQ(read.cacheId, L"GC1");
     }
 }
@@ -187,7 +187,7 @@ TEST(GeocacheData100to143Test, ConvertsToAndFromTheCurrentRecord)
     EXPECT_TRUE(old.logs[0].empty());
     ASSERT_EQ(old.travelBugs.size(), 1U);
     // A log list count of 1 and a log count of 0, for logs and again for travel bugs.
-    const Bytes_t lists = LeBytes_t().U32(1).U32(0).U32(1).U32(0).Get();
+    const Bytes_t lists = LeBytes_t().U32(1).U32(0).U32(1).U32(0).Vector();
     const Bytes_t body = test::Written(old, 120);
     EXPECT_NE(std::search(body.begin(), body.end(), lists.begin(), lists.end()), body.end());
 

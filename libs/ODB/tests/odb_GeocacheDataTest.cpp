@@ -72,7 +72,7 @@ bool SameListing(const Data_t& a, const Data_t& b)
 // A log with empty texts and lists, as stored.
 test::LeBytes_t& EmptyLog(test::LeBytes_t& bytes, const std::string& id)
 {
-    return bytes.Text("").Text("").U32(0).U32(0).U32(0).Text(id);
+    return bytes.CText("").CText("").U32(0).U32(0).U32(0).CText(id);
 }
 } // namespace
 
@@ -123,9 +123,9 @@ TEST(GeocacheData, RatingsBefore146AreTextsRoundedToHalves)
 
     // A rating text that does not parse fails the stream and keeps the target.
     test::LeBytes_t bad;
-    bad.Text("").Text("").U32(0).Text("").Text("").Text("easy").Text("1");
+    bad.CText("").CText("").U32(0).CText("").CText("").CText("easy").CText("1");
     read = Full();
-    EXPECT_FALSE(test::ReadWhole(read, bad.Get(), 145));
+    EXPECT_FALSE(test::ReadWhole(read, bad.Vector(), 145));
     EXPECT_EQ(L"Old Mill", read.Name());
 }
 
@@ -134,8 +134,8 @@ TEST(GeocacheData, LogListsBefore146AreJoinedAndCountsChecked)
     test::LeBytes_t bytes;
     bytes.U32(2).U32(2);
     EmptyLog(EmptyLog(bytes, "a"), "b").U32(2);
-    EmptyLog(EmptyLog(bytes, "c"), "d").U32(1).U32(1).Text("bug").Text("1").Text("TB1");
-    bin::stringstream stream(bytes.Get());
+    EmptyLog(EmptyLog(bytes, "c"), "d").U32(1).U32(1).CText("bug").CText("1").CText("TB1");
+    bin::stringstream stream(bytes.Vector());
     doc::Input_t in(stream, test::Header(145), L"");
     Data_t::Logs_t logs;
     Data_t::TravelBugs_t bugs;
@@ -149,7 +149,7 @@ TEST(GeocacheData, LogListsBefore146AreJoinedAndCountsChecked)
     // A count beyond the bytes left fails before anything is allocated for it.
     test::LeBytes_t huge;
     huge.U32(0xFFFFFFFFu);
-    bin::stringstream hugeStream(huge.Get());
+    bin::stringstream hugeStream(huge.Vector());
     doc::Input_t hugeIn(hugeStream, test::Header(182), L"");
     Data_t::ReadLogs(hugeIn, logs, bugs);
     EXPECT_TRUE(hugeStream.fail());

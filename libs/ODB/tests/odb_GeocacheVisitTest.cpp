@@ -28,8 +28,8 @@ bool Same(const GeocacheVisit_t& a, const GeocacheVisit_t& b)
 LeBytes_t Stored(std::int32_t type, std::int32_t seconds)
 {
     LeBytes_t bytes;
-    bytes.Text("GC1").I32(type).I32(seconds).Text("").Bool(false).Bool(false).Bool(false);
-    return bytes.Bool(false).Bool(false);
+    bytes.CText("GC1").I32(type).I32(seconds).CText("").U8(false).U8(false).U8(false);
+    return bytes.U8(false).U8(false);
 }
 } // namespace
 
@@ -60,7 +60,7 @@ TEST(GeocacheVisit, OddTypesAndTimes)
     for (const auto& [type, seconds, readType, readSeconds] : cases)
     {
         GeocacheVisit_t read;
-        ASSERT_TRUE(test::ReadWhole(read, Stored(type, seconds).Get(), 182));
+        ASSERT_TRUE(test::ReadWhole(read, Stored(type, seconds).Vector(), 182));
         EXPECT_EQ(readType, read.VisitType()) << type;
         EXPECT_EQ(readSeconds, read.Time().Get()) << seconds;
     }

@@ -51,7 +51,7 @@ TEST(WaypointId, RoundTripAndFailedTypeKeepsIdentifier)
     for (const std::int32_t stored : {21, -1})
     {
         odb::WaypointId_t kept(odb::Name_t(L"Old"), Type::Poi);
-        EXPECT_FALSE(ReadWhole(kept, LeBytes_t().Text("New").I32(stored).Get(), 182)) << stored;
+        EXPECT_FALSE(ReadWhole(kept, LeBytes_t().CText("New").I32(stored).Vector(), 182)) << stored;
         EXPECT_EQ(kept.Name(), L"Old");
         EXPECT_EQ(kept.Type(), Type::Poi);
     }
@@ -68,7 +68,7 @@ TEST(RouteId, DefaultIsAutomaticallyNamed)
     EXPECT_EQ(automatic.String(), L"Route: ");
 
     const odb::RouteId_t given(odb::Name_t(L"To work"), false);
-    EXPECT_EQ(Written(given, 182), LeBytes_t().Text("To work").Bool(false).Get());
+    EXPECT_EQ(Written(given, 182), LeBytes_t().CText("To work").U8(false).Vector());
     odb::RouteId_t read;
     ASSERT_TRUE(RoundTrip(given, read, 182));
     EXPECT_EQ(read.Name(), L"To work");
@@ -99,7 +99,7 @@ TEST(TrackId, TypeStoredFromDataVersion165)
     }
 
     odb::TrackId_t kept(odb::Name_t(L"Old"), odb::TrackType_t::UserTrack);
-    EXPECT_FALSE(ReadWhole(kept, LeBytes_t().Text("New").I32(2).Get(), 182));
+    EXPECT_FALSE(ReadWhole(kept, LeBytes_t().CText("New").I32(2).Vector(), 182));
     EXPECT_EQ(kept.Name(), L"Old");
     EXPECT_TRUE(odb::TrackId_t(odb::Name_t(L"lake"), {}) == sonar);
     ExpectCutBodiesFail<odb::TrackId_t>(sonar, kept, 182,

@@ -1,5 +1,6 @@
 #include "ODB/odb_KmlGroundOverlay.h"
 
+#include "GEO/geo_Semicircle.h"
 #include "GLO/glo_Exception.h"
 #include "ODB/odb_InvalidOverlay.h"
 #include "ODB/odb_KmlOverlayData.h"
@@ -20,16 +21,16 @@ namespace
 using Opt = glo::Optional_t<double>;
 namespace fs = std::filesystem;
 
-constexpr double gcPerDegree = 11930464.711111112;
+using geo::gcSemicirclesPerDegree;
 
 double Lat(const geo::Position_t& p)
 {
-    return p.Lat().Value() / gcPerDegree;
+    return p.Lat().Value() / gcSemicirclesPerDegree;
 }
 
 double Lon(const geo::Position_t& p)
 {
-    return p.Lon().Value() / gcPerDegree;
+    return p.Lon().Value() / gcSemicirclesPerDegree;
 }
 
 KmlGroundOverlay_t WithBox(const DegreesBox_t& box)

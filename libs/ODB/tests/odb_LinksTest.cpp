@@ -19,11 +19,11 @@ TEST(Links, FormsByDataVersion)
         Links read;
     } cases[] = {
         {{L"a", L"b"}, 105, {}, {}},
-        {{L"a", L"b"}, 107, LeBytes_t().Text("a").Get(), {L"a"}},
-        {{}, 107, LeBytes_t().Text("").Get(), {}},
-        {{L"a", L"b"}, 109, LeBytes_t().U32(2).Text("a").Text("b").Get(), {L"a", L"b"}},
-        {{L"a", L"a"}, 182, LeBytes_t().U32(2).Text("a").Text("a").Get(), {L"a", L"a"}},
-        {{}, 182, LeBytes_t().U32(0).Get(), {}},
+        {{L"a", L"b"}, 107, LeBytes_t().CText("a").Vector(), {L"a"}},
+        {{}, 107, LeBytes_t().CText("").Vector(), {}},
+        {{L"a", L"b"}, 109, LeBytes_t().U32(2).CText("a").CText("b").Vector(), {L"a", L"b"}},
+        {{L"a", L"a"}, 182, LeBytes_t().U32(2).CText("a").CText("a").Vector(), {L"a", L"a"}},
+        {{}, 182, LeBytes_t().U32(0).Vector(), {}},
     };
     for (const auto& c : cases)
     {
@@ -46,7 +46,7 @@ TEST(Links, DamagedListKeepsTarget)
     for (const std::uint32_t count : {3u, 0xFFFFFFFFu})
     {
         odb::Links_t read = old;
-        EXPECT_FALSE(ReadWhole(read, LeBytes_t().U32(count).Text("a").Text("b").Get(), 182));
+        EXPECT_FALSE(ReadWhole(read, LeBytes_t().U32(count).CText("a").CText("b").Vector(), 182));
         EXPECT_TRUE(unchanged(read)) << count;
     }
 }

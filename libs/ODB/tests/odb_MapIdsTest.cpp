@@ -134,10 +134,15 @@ TEST(MapIds, EngineIdAndEquality)
 TEST(MapIds, FormsByDataVersion)
 {
     const odb::MapIds_t valid(0x0102, 3, 5, 6, 7, ExtOfKind(13));
-    const Bytes_t body =
-        LeBytes_t().U32(5).U32(7).Bytes({13, 2, 3, 4, 5, 6, 7, 8}).U16(0x0102).U8(3).U32(6).Get();
-    Bytes_t flagged{1};
-    flagged.insert(flagged.end(), body.begin(), body.end());
+    const Bytes_t body = LeBytes_t()
+                             .U32(5)
+                             .U32(7)
+                             .Text(Raw(Bytes_t{13, 2, 3, 4, 5, 6, 7, 8}))
+                             .U16(0x0102)
+                             .U8(3)
+                             .U32(6)
+                             .Vector();
+    const Bytes_t flagged = LeBytes_t().U8(1).Text(Raw(body)).Vector();
     const odb::MapIds_t invalid(0x0102, 3, 0, 6, 7, ExtOfKind(13));
     Bytes_t invalidBody = body;
     std::fill_n(invalidBody.begin(), 4, 0);

@@ -27,14 +27,15 @@ bool SameFields(const odb::Map_t& a, const odb::Map_t& b)
 
 TEST(Map, ExtraNumbersEndWithZero)
 {
-    const Bytes_t head = LeBytes_t().U32(1234).U32(9).Text("Topo").Text("North").Text("Alps").Get();
+    const Bytes_t head =
+        LeBytes_t().U32(1234).U32(9).CText("Topo").CText("North").CText("Alps").Vector();
     const struct
     {
         Numbers extra;
         Bytes_t tail;
     } cases[] = {
-        {{7, 9}, LeBytes_t().U32(7).U32(9).U32(0).Get()},
-        {{}, LeBytes_t().U32(0).Get()},
+        {{7, 9}, LeBytes_t().U32(7).U32(9).U32(0).Vector()},
+        {{}, LeBytes_t().U32(0).Vector()},
     };
     for (const auto& c : cases)
     {
@@ -63,7 +64,7 @@ TEST(Map, CutOrDamagedRecordKeepsTarget)
 
     odb::Map_t read = old;
     const Bytes_t unended =
-        LeBytes_t().U32(1).U32(2).Text("P").Text("M").Text("R").U32(7).U16(0).Get();
+        LeBytes_t().U32(1).U32(2).CText("P").CText("M").CText("R").U32(7).U16(0).Vector();
     EXPECT_FALSE(ReadWhole(read, unended, 182));
     EXPECT_TRUE(unchanged(read));
 }
@@ -123,7 +124,7 @@ TEST(Volume, RecordForm)
 {
     odb::Volume_t volume(L"Card");
     volume.AutomaticLabel(true);
-    EXPECT_EQ(Written(volume, 182), LeBytes_t().Text("Card").Bool(true).Get());
+    EXPECT_EQ(Written(volume, 182), LeBytes_t().CText("Card").U8(true).Vector());
     odb::Volume_t read(L"old");
     ASSERT_TRUE(RoundTrip(volume, read, 182));
     EXPECT_EQ(read, volume);
@@ -140,7 +141,7 @@ TEST(AdventureMetadata, DescriptionPrecedesTitle)
     doc::Output_t out(stream, Header(182), L"");
     adventure.Write(out);
     const Bytes_t expected =
-        LeBytes_t().Text("adv-1").Text("Desc").Text("Title").Text("Hike").U32(3).Get();
+        LeBytes_t().CText("adv-1").CText("Desc").CText("Title").CText("Hike").U32(3).Vector();
     EXPECT_EQ(stream.Buffer(), expected);
 
     const odb::AdventureMetadata_t old("old", L"t", L"d", L"y", 1);

@@ -1,4 +1,5 @@
 #include "ODB/odb_Merge.h"
+#include "BIN/bin_stringstream.h"
 #include "JNL/jnl_Journal.h"
 #include "ODB/odb_DatabaseInfo.h"
 #include "ODB/odb_GeocacheData.h"
@@ -68,6 +69,15 @@ Waypoint_t Photo(int lon, const glo::Optional_t<glo::Time_t>& created, const std
     return wpt;
 }
 
+// The database as its file writes it: every record under its key.
+std::vector<unsigned char> Image(const Database_t& db)
+{
+    bin::stringstream stream;
+    doc::Output_t out(stream, DatabaseInfo(), L"");
+    out << db;
+    return stream.Buffer();
+}
+
 std::size_t Found(const Database_t& db, const std::wstring& code)
 {
     std::size_t count = 0;
@@ -99,7 +109,7 @@ TEST(Merge, AnEmptySourceOrAnEqualCopyChangesNothing)
     EXPECT_TRUE(MergeDatabase(withCache, *target, true));
 }
 
-TEST(Merge, DifferingTracksArriveNumberedAndTheSourceFollows)
+TEST(Merge, DifferingTracksArriveNumberedAndTheSourceStays)
 {
     const Track_t walk = test::Along({At(0, 0), At(100, 100)});
     const Track_t other = test::Along({At(0, 0), At(900000, 900000)});
@@ -117,18 +127,18 @@ TEST(Merge, DifferingTracksArriveNumberedAndTheSourceFollows)
         if (c.equalAtNumbered)
             target->trk_insert(test::TrackKey(L"Track 001"), other);
         target->transaction_complete();
+        const auto before = Image(*source);
         EXPECT_EQ(c.changed, MergeDatabase(*source, *target, true));
         EXPECT_EQ(2u, target->trk_size());
         ASSERT_NE(target->trk_end(), target->trk_find(test::TrackKey(L"Track 001")));
         EXPECT_TRUE(target->trk_find(test::TrackKey(L"Track 001"))->second.FuzzyEquals(other));
-        EXPECT_EQ((std::set<std::wstring>{L"Track 001"}),
-                  test::Names(std::set<TrackId_t>{source->trk_begin()->first}));
+        EXPECT_EQ(before, Image(*source));
     }
 }
 
 TEST(Merge, ClashingUserWaypointsAndTheirRoutes)
 {
-    // Source A elsewhere: numbered, mapped, and the source's route follows in both.
+    // Source A elsewhere: numbered and mapped; the target's copy of the route follows.
     {
         auto source = Fresh();
         auto target = Fresh();
@@ -136,12 +146,12 @@ TEST(Merge, ClashingUserWaypointsAndTheirRoutes)
         source->wpt_insert(Key(L"A"), Waypoint_t(At(0, 500000)));
         source->wpt_insert(Key(L"B"), Waypoint_t(At(0, 600000)));
         source->rte_insert_noAutoname(Named(L"Leg"), Through({Key(L"A"), Key(L"B")}));
+        const auto before = Image(*source);
         EXPECT_TRUE(MergeDatabase(*source, *target, true));
         EXPECT_EQ(At(0, 500000), target->wpt_find(Key(L"A1"))->second.Position());
         EXPECT_EQ(At(0, 0), target->wpt_find(Key(L"A"))->second.Position());
         EXPECT_EQ((std::vector<std::wstring>{L"A1", L"B"}), Vias(*target, L"Leg"));
-        EXPECT_EQ((std::vector<std::wstring>{L"A1", L"B"}), Vias(*source, L"Leg"));
-        EXPECT_NE(source->wpt_end(), source->wpt_find(Key(L"A1")));
+        EXPECT_EQ(before, Image(*source));
     }
     // A user waypoint displaces a Map Point of its name elsewhere.
     {
@@ -246,14 +256,20 @@ TEST(Merge, ClashingRoutesAndOverlays)
         JnxOverlayDataId_t(Name_t(L"Alps")),
         JnxOverlayData_t(L"", L"Target", L"", L"", L"", 0, geo::Box_t(), {}, 0, false, 0, 0, 0, 0));
     target->transaction_complete();
+    source->transaction_complete();
+    const auto before = Image(*source);
+    test::RecordingObserver_t observer;
+    source->attach(observer);
     EXPECT_TRUE(MergeDatabase(*source, *target, true));
+    source->broadcaster().Detach(&observer);
     EXPECT_EQ((std::vector<std::wstring>{L"A", L"B"}), Vias(*target, L"Trip 1"));
     EXPECT_EQ((std::vector<std::wstring>{L"C", L"D"}), Vias(*target, L"Trip"));
-    EXPECT_EQ(source->rte_end(), source->rte_find(Named(L"Trip")));
-    EXPECT_NE(source->rte_end(), source->rte_find(Named(L"Trip 1")));
     EXPECT_EQ(L"Source",
               target->jovl_find(JnxOverlayDataId_t(Name_t(L"Alps 1")))->second.NameText());
-    EXPECT_NE(source->jovl_end(), source->jovl_find(JnxOverlayDataId_t(Name_t(L"Alps 1"))));
+    // The source stays as it was, unchanged and unheard of.
+    EXPECT_EQ(before, Image(*source));
+    EXPECT_TRUE(observer.events.empty());
+    EXPECT_FALSE(source->Changes().any());
 
     // A KML overlay whose ground overlay the source lacks stops the merge.
     auto broken = Fresh();
@@ -280,11 +296,11 @@ TEST(Merge, AnAutomaticallyNamedRouteToAMapPointArrivesNumbered)
     const RouteId_t key(Name_t(L"A to M"), true);
     source->rte_insert_noAutoname(key, Through({Key(L"A"), Key(L"M", gcMapPoint)}));
     target->rte_insert_noAutoname(key, Through({Key(L"A"), Key(L"C"), Key(L"M", gcMapPoint)}));
+    const auto before = Image(*source);
     EXPECT_TRUE(MergeDatabase(*source, *target, true));
     EXPECT_EQ((std::vector<std::wstring>{L"A", L"M"}), Vias(*target, L"A to M 1"));
     EXPECT_EQ((std::vector<std::wstring>{L"A", L"C", L"M"}), Vias(*target, L"A to M"));
-    EXPECT_NE(source->rte_end(), source->rte_find(Named(L"A to M 1")));
-    EXPECT_EQ(1u, source->rte_size());
+    EXPECT_EQ(before, Image(*source));
 }
 
 TEST(Merge, ARouteNamedByHandDisplacesOneNamedAfterAMapPoint)

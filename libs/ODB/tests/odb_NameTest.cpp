@@ -37,7 +37,7 @@ TEST(Name, KeyMayChangeLength)
 TEST(Name, StoredBytesByDataVersion)
 {
     const odb::Name_t name(L"Zürich");
-    const Bytes_t expected = LeBytes_t().Text("Z\xC3\xBCrich").Get();
+    const Bytes_t expected = LeBytes_t().CText("Z\xC3\xBCrich").Vector();
     for (const std::uint16_t version : {108, 109, 182})
         EXPECT_EQ(Written(name, version), expected) << version;
 
@@ -56,13 +56,13 @@ TEST(Name, StoredBytesByDataVersion)
 TEST(Name, ReadTrimsAndKeepsTargetOnFailure)
 {
     odb::Name_t read(L"Old");
-    ASSERT_TRUE(ReadWhole(read, LeBytes_t().Text(" home ").Get(), 182));
+    ASSERT_TRUE(ReadWhole(read, LeBytes_t().CText(" home ").Vector(), 182));
     EXPECT_EQ(read.Str(), L"home");
     EXPECT_TRUE(read == odb::Name_t(L"HOME"));
 
     // A text that ends before its zero byte.
     odb::Name_t kept(L"Old");
-    EXPECT_FALSE(ReadWhole(kept, LeBytes_t().Text("Hom", false).Get(), 182));
+    EXPECT_FALSE(ReadWhole(kept, LeBytes_t().Text("Hom").Vector(), 182));
     EXPECT_EQ(kept.Str(), L"Old");
     EXPECT_TRUE(kept == odb::Name_t(L"OLD"));
 }

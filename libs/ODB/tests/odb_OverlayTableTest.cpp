@@ -1,3 +1,4 @@
+#include "GEO/geo_Semicircle.h"
 #include "GLO/glo_Exception.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_SearchBox.h"
@@ -21,13 +22,14 @@ using test::UndoHost_t;
 using Opt = glo::Optional_t<double>;
 using Strings = std::vector<std::wstring>;
 
-constexpr double gcPerDegree = 11930464.711111112;
+using geo::gcSemicirclesPerDegree;
 
 geo::Box_t Degrees(double north, double east, double south, double west)
 {
-    return geo::Box_t(
-        At(static_cast<int>(north * gcPerDegree), static_cast<int>(east * gcPerDegree)),
-        At(static_cast<int>(south * gcPerDegree), static_cast<int>(west * gcPerDegree)));
+    return geo::Box_t(At(static_cast<int>(north * gcSemicirclesPerDegree),
+                         static_cast<int>(east * gcSemicirclesPerDegree)),
+                      At(static_cast<int>(south * gcSemicirclesPerDegree),
+                         static_cast<int>(west * gcSemicirclesPerDegree)));
 }
 
 // A ground overlay covering the box in degrees, drawn at the overlays' default order.

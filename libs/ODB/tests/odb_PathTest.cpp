@@ -154,7 +154,7 @@ TEST(Path, OlderForms)
     const auto head = [](std::int32_t type, std::int32_t direction, bool byteLinkType)
     {
         LeBytes_t bytes;
-        bytes.Text("Leg").I32(type).U32(77).U32(9);
+        bytes.CText("Leg").I32(type).U32(77).U32(9);
         if (byteLinkType)
             bytes.U8(3);
         else
@@ -166,30 +166,30 @@ TEST(Path, OlderForms)
 
     // 1.00: a one-byte link type and a line with altitudes, no extended feature id.
     LeBytes_t at100 = head(1, 1, true);
-    at100.U32(2).PositionWithoutAlt(0, 0).Position(120000, 0).Bool(true).F64(250.0);
-    at100.Bool(false).PositionWithoutAlt(120000, 0).PositionWithoutAlt(0, 0);
+    at100.U32(2).I32(0).I32(0).U8(0).I32(120000).I32(0).U8(true).F64(250.0);
+    at100.U8(false).I32(120000).I32(0).U8(0).I32(0).I32(0).U8(0);
     Path read;
-    ASSERT_TRUE(ReadWhole(read, at100.Get(), 100));
+    ASSERT_TRUE(ReadWhole(read, at100.Vector(), 100));
     EXPECT_TRUE(SamePath(read, expected));
 
     // 1.43: the extended feature id and the empty second line follow.
     const odb::ExtFeatureId_t ext(odb::ExtFeatureId_t::Bytes_t{15, 0, 0, 0, 0, 0, 0, 1});
     LeBytes_t at143 = head(1, 1, false);
-    at143.U32(2).PositionWithoutAlt(0, 0).PositionWithoutAlt(120000, 0);
-    at143.Bool(false).PositionWithoutAlt(120000, 0).PositionWithoutAlt(0, 0);
-    at143.Bytes({15, 0, 0, 0, 0, 0, 0, 1}).U32(0).Bool(true);
+    at143.U32(2).I32(0).I32(0).U8(0).I32(120000).I32(0).U8(0);
+    at143.U8(false).I32(120000).I32(0).U8(0).I32(0).I32(0).U8(0);
+    at143.Text(Raw(Bytes_t{15, 0, 0, 0, 0, 0, 0, 1})).U32(0).U8(true);
     expected = Path(Path::Routed, 77, ext, 9, 0x0203, Path::Forward, Line({gcA, gcB}));
     expected.Text(L"Leg");
     read = Path();
-    ASSERT_TRUE(ReadWhole(read, at143.Get(), 143));
+    ASSERT_TRUE(ReadWhole(read, at143.Vector(), 143));
     EXPECT_TRUE(SamePath(read, expected));
 
     // 1.50: the current line form, no climb.
     LeBytes_t at150 = head(1, 1, false);
-    at150.U32(2).Position(0, 0).Position(120000, 0);
-    at150.Bool(false).Position(120000, 0).Position(0, 0).Bytes({15, 0, 0, 0, 0, 0, 0, 1});
+    at150.U32(2).I32(0).I32(0).I32(120000).I32(0);
+    at150.U8(false).I32(120000).I32(0).I32(0).I32(0).Text(Raw(Bytes_t{15, 0, 0, 0, 0, 0, 0, 1}));
     read = Path();
-    ASSERT_TRUE(ReadWhole(read, at150.Get(), 150));
+    ASSERT_TRUE(ReadWhole(read, at150.Vector(), 150));
     EXPECT_TRUE(SamePath(read, expected));
 }
 
@@ -206,10 +206,10 @@ TEST(Path, DamagedTypeOrDirectionKeepsTarget)
     for (const auto& c : cases)
     {
         LeBytes_t bytes;
-        bytes.Text("").I32(c.type).U32(1).U32(2).U16(3).I32(c.direction);
-        bytes.U32(0).Bool(true).Bytes({1, 1, 1, 1, 1, 1, 1, 1}).U8(0).U8(0);
+        bytes.CText("").I32(c.type).U32(1).U32(2).U16(3).I32(c.direction);
+        bytes.U32(0).U8(true).Text(Raw(Bytes_t{1, 1, 1, 1, 1, 1, 1, 1})).U8(0).U8(0);
         Path read = Sample();
-        EXPECT_EQ(ReadWhole(read, bytes.Get(), 182), c.good) << c.type << " " << c.direction;
+        EXPECT_EQ(ReadWhole(read, bytes.Vector(), 182), c.good) << c.type << " " << c.direction;
         if (c.good)
         {
             EXPECT_EQ(read.Type(), c.type);

@@ -60,7 +60,7 @@ Prefs Sample()
 LeBytes_t OldHead(std::int32_t roadPref)
 {
     LeBytes_t bytes;
-    bytes.Bool(true).Bool(false).Bool(false).Bool(false).Bool(false).Bool(false).Bool(true);
+    bytes.U8(true).U8(false).U8(false).U8(false).U8(false).U8(false).U8(true);
     bytes.I32(1).U8(5).I32(roadPref);
     for (int i = 0; i < 5; ++i)
         bytes.F64(60.0 + i);
@@ -200,7 +200,7 @@ TEST(RoutePreferences, OldRecordTakesFlagsFromRoadPreference)
         LeBytes_t bytes = OldHead(c.stored);
         bytes.U32(0).U32(0);
         Prefs read = Sample();
-        ASSERT_TRUE(ReadWhole(read, Reserved(bytes).Get(), 149)) << c.stored;
+        ASSERT_TRUE(ReadWhole(read, Reserved(bytes).Vector(), 149)) << c.stored;
         EXPECT_TRUE(HasRow(read, c.row)) << c.stored;
         EXPECT_TRUE(read.AvoidTollRoads());
         EXPECT_TRUE(read.UseAutoroute());
@@ -215,7 +215,7 @@ TEST(RoutePreferences, OldRecordTakesFlagsFromRoadPreference)
     LeBytes_t older = OldHead(1);
     older.U32(0).U32(0);
     Prefs read;
-    ASSERT_TRUE(ReadWhole(read, older.Get(), 111));
+    ASSERT_TRUE(ReadWhole(read, older.Vector(), 111));
     EXPECT_TRUE(read.AvoidUnpavedRoads());
 }
 
@@ -223,30 +223,30 @@ TEST(RoutePreferences, LegacyListsAreSkipped)
 {
     LeBytes_t bytes = OldHead(0);
     // One area: a name and a box with two corners.
-    bytes.U32(1).Text("Area").Bool(false).PositionWithoutAlt(10, 20).PositionWithoutAlt(0, 0);
+    bytes.U32(1).CText("Area").U8(false).I32(10).I32(20).U8(0).I32(0).I32(0).U8(0);
     // One road: name, number, two positions, a line of two positions and one group of four.
-    bytes.U32(1).Text("Road").U32(9).PositionWithoutAlt(1, 2).PositionWithoutAlt(3, 4);
-    bytes.U32(2).PositionWithoutAlt(1, 2).PositionWithoutAlt(3, 4);
+    bytes.U32(1).CText("Road").U32(9).I32(1).I32(2).U8(0).I32(3).I32(4).U8(0);
+    bytes.U32(2).I32(1).I32(2).U8(0).I32(3).I32(4).U8(0);
     bytes.U32(1).U32(1).U32(2).U32(3).U32(4);
     Reserved(bytes);
     Prefs read;
-    ASSERT_TRUE(ReadWhole(read, bytes.Get(), 149));
+    ASSERT_TRUE(ReadWhole(read, bytes.Vector(), 149));
     EXPECT_TRUE(read.UseAutoroute());
 
     for (const std::uint32_t count : {2u, 0xFFFFFFFFu})
     {
         LeBytes_t many = OldHead(0);
         // One area present, and nothing after it.
-        many.U32(count).Text("Area").Bool(true);
+        many.U32(count).CText("Area").U8(true);
         Prefs kept = Sample();
-        EXPECT_FALSE(ReadWhole(kept, many.Get(), 149)) << count;
+        EXPECT_FALSE(ReadWhole(kept, many.Vector(), 149)) << count;
         EXPECT_TRUE(kept.Equals(Sample()));
     }
     LeBytes_t groups = OldHead(0);
-    groups.U32(0).U32(1).Text("Road").U32(9).PositionWithoutAlt(1, 2).PositionWithoutAlt(3, 4);
+    groups.U32(0).U32(1).CText("Road").U32(9).I32(1).I32(2).U8(0).I32(3).I32(4).U8(0);
     groups.U32(0).U32(0x10000000).U32(1).U32(2).U32(3).U32(4);
     Prefs kept = Sample();
-    EXPECT_FALSE(ReadWhole(kept, Reserved(groups).Get(), 149));
+    EXPECT_FALSE(ReadWhole(kept, Reserved(groups).Vector(), 149));
     EXPECT_TRUE(kept.Equals(Sample()));
 }
 

@@ -281,17 +281,17 @@ test::Bytes_t EmptyRecord(std::uint16_t version, std::int32_t color, bool direct
                           std::int32_t profile)
 {
     test::LeBytes_t bytes;
-    bytes.U32(0).Bool(true).U32(0).I32(color).Bool(false).Text("").Bool(direct);
-    bytes.U32(0).Bool(true).Bool(false);
+    bytes.U32(0).U8(true).U32(0).I32(color).U8(false).CText("").U8(direct);
+    bytes.U32(0).U8(true).U8(false);
     if (version >= 145)
         bytes.I32(profile);
     if (version >= 149)
-        bytes.Bool(false);
+        bytes.U8(false);
     if (version >= 152)
-        bytes.Bool(false);
+        bytes.U8(false);
     if (version >= 173)
-        bytes.Bool(false);
-    return bytes.Get();
+        bytes.U8(false);
+    return bytes.Vector();
 }
 
 TEST(Route, RecordFixesColourProfileAndDirectFlag)
@@ -380,7 +380,7 @@ TEST(Route, DamagedRecordsFailAndLeaveTheRoute)
     for (const std::uint32_t count : {0x10000000u, 4u})
     {
         Route_t kept = Pqr();
-        test::Bytes_t bytes = test::LeBytes_t().U32(count).Get();
+        test::Bytes_t bytes = test::LeBytes_t().U32(count).Vector();
         const test::Bytes_t body = EmptyRecord(182, 9, false, 0);
         bytes.insert(bytes.end(), body.begin() + 4, body.end());
         EXPECT_FALSE(test::ReadWhole(kept, bytes, 182)) << count;

@@ -2,6 +2,7 @@
 // What the database tests share: positions, photo waypoints, and an observer that writes
 // down every notification it hears.
 
+#include "GEO/geo_GreatCircle.h"
 #include "JNL/jnl_Journal.h"
 #include "ODB/odb_Database.h"
 
@@ -24,7 +25,7 @@ inline WaypointId_t Key(const std::wstring& name,
 // The semicircles of an arc of the given metres.
 inline int Arc(double metres)
 {
-    return static_cast<int>(metres / 0.009330691929342794);
+    return static_cast<int>(metres / geo::gcMetresPerSemicircle);
 }
 
 // The notifications heard, each as its name and, for waypoints, the key's name.

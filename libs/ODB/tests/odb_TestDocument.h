@@ -1,11 +1,12 @@
 #pragma once
 // Records written to and read from memory documents of a chosen data and header version,
-// and a little-endian byte writer for the forms that the writers no longer make: older data
-// versions and damaged bytes.
+// and the little-endian byte builder for the forms that the writers no longer make: older
+// data versions and damaged bytes.
 
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Input.h"
 #include "DOC/doc_Output.h"
+#include "TST/tst_LeBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace odb::test
@@ -81,45 +83,15 @@ void ExpectCutBodiesFail(const T& value, T target, std::uint16_t dataVersion,
     }
 }
 
-// Little-endian bytes written field by field.
-class LeBytes_t
+// Document bodies are built with the tests' little-endian byte builder: a Boolean is one
+// byte (U8), a text ends in a zero byte (CText), a position is latitude then longitude in
+// semicircles (I32, I32), followed at header version 1.02 by a zero byte for an unknown
+// altitude.
+using tst::LeBytes_t;
+
+// The bytes as they stand, for LeBytes_t::Text.
+inline std::string_view Raw(const Bytes_t& bytes)
 {
-public:
-    LeBytes_t& U8(std::uint8_t value) { return Raw(&value, 1); }
-    LeBytes_t& Bool(bool value) { return U8(value ? 1 : 0); }
-    LeBytes_t& U16(std::uint16_t value) { return Raw(&value, 2); }
-    LeBytes_t& I32(std::int32_t value) { return Raw(&value, 4); }
-    LeBytes_t& U32(std::uint32_t value) { return Raw(&value, 4); }
-    LeBytes_t& F64(double value) { return Raw(&value, 8); }
-    // The text's bytes as they stand and, unless told otherwise, the zero byte.
-    LeBytes_t& Text(const std::string& text, bool ended = true)
-    {
-        Raw(text.data(), text.size());
-        return ended ? U8(0) : *this;
-    }
-    LeBytes_t& Bytes(const Bytes_t& bytes)
-    {
-        mBytes.insert(mBytes.end(), bytes.begin(), bytes.end());
-        return *this;
-    }
-    // Latitude then longitude in semicircles.
-    LeBytes_t& Position(std::int32_t lat, std::int32_t lon) { return I32(lat).I32(lon); }
-    // A position with an unknown altitude at header version 1.02.
-    LeBytes_t& PositionWithoutAlt(std::int32_t lat, std::int32_t lon)
-    {
-        return Position(lat, lon).Bool(false);
-    }
-
-    const Bytes_t& Get() const { return mBytes; }
-
-private:
-    LeBytes_t& Raw(const void* data, std::size_t size)
-    {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        mBytes.insert(mBytes.end(), bytes, bytes + size);
-        return *this;
-    }
-
-    Bytes_t mBytes;
-};
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
 } // namespace odb::test

@@ -38,16 +38,16 @@ inline Bytes_t rec(char type, const Bytes_t& payload)
     LeBytes_t bytes;
     bytes.U32(static_cast<std::uint32_t>(payload.size()))
         .U8(static_cast<std::uint8_t>(type))
-        .Bytes(payload);
-    return bytes.Get();
+        .Text(Raw(payload));
+    return bytes.Vector();
 }
 
 inline Bytes_t Joined(std::initializer_list<Bytes_t> parts)
 {
     LeBytes_t bytes;
     for (const Bytes_t& part : parts)
-        bytes.Bytes(part);
-    return bytes.Get();
+        bytes.Text(Raw(part));
+    return bytes.Vector();
 }
 
 // An old ground overlay body, key first. With a tile text it carries tile metadata.

@@ -102,15 +102,15 @@ TEST(Trackpoint, OlderVersionsCarryFewerFields)
 TEST(Trackpoint, NegativeTimeBecomesZeroAndARepeatedOffsetIsDropped)
 {
     test::LeBytes_t record;
-    record.Bool(false).Bool(true).I32(-5);
+    record.U8(false).U8(true).I32(-5);
     for (int i = 0; i < 6; ++i)
-        record.Bool(false);
-    record.Bool(false).Bool(false).Bool(false).U32(2);
+        record.U8(false);
+    record.U8(false).U8(false).U8(false).U32(2);
     for (float x : {1.0f, 2.0f})
         record.U16(3).U32(std::bit_cast<std::uint32_t>(x)).U32(0).U32(0);
-    record.Bool(false);
+    record.U8(false);
     Trackpoint_t read;
-    ASSERT_TRUE(test::ReadWhole(read, record.Get(), 182));
+    ASSERT_TRUE(test::ReadWhole(read, record.Vector(), 182));
     EXPECT_EQ(0, read.mTime.Value().Get());
     ASSERT_EQ(1u, read.mAccelerations.size());
     EXPECT_EQ(1.0f, read.mAccelerations.at(3).x);
@@ -127,9 +127,9 @@ TEST(TrackLine, OldLinesAreOneSegmentAndCutLinesChangeNothing)
     test::LeBytes_t old;
     old.U32(2);
     for (int block = 0; block < 2; ++block)
-        old.Bool(false).Position(block, block).Position(block, block).U32(1).Position(block, block);
+        old.U8(false).I32(block).I32(block).I32(block).I32(block).U32(1).I32(block).I32(block);
     TrackLine_t line;
-    ASSERT_TRUE(test::ReadWhole(line, old.Get(), 150));
+    ASSERT_TRUE(test::ReadWhole(line, old.Vector(), 150));
     ASSERT_EQ(1u, line.mSegments.size());
     EXPECT_EQ(2u, line.mSegments[0].mBlocks.size());
 

@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
+#include <stdexcept>
 #include <string_view>
 
 namespace odb
@@ -437,6 +440,75 @@ TEST(UndoActions, TheUndoneKeyChangeRecordsTheReverseKeyChange)
     EXPECT_EQ(L"A", host.db.trk_begin()->first.Name());
     EXPECT_EQ(Events_t({L"trk_change_key A B", L"transaction_complete 4"}),
               Replayed(host.db, host.redo));
+}
+
+namespace
+{
+// Fails on hearing of any erase, as an observer may: its exception reaches the caller once
+// the table has changed.
+class FailingOnErase_t : public StdObserver_t
+{
+public:
+    void wpt_erase(const WaypointId_t&) override { Fail(); }
+    void rte_erase(const RouteId_t&) override { Fail(); }
+    void trk_erase(const TrackId_t&) override { Fail(); }
+    void map_erase(const Map_t&) override { Fail(); }
+    void bulk_erase(const std::set<WaypointId_t>&, const std::set<RouteId_t>&,
+                    const std::set<TrackId_t>&, const std::set<KmlOverlayDataId_t>&,
+                    const std::set<JnxOverlayDataId_t>&,
+                    const std::set<KmlGroundOverlayId_t>&) override
+    {
+        Fail();
+    }
+
+private:
+    static void Fail() { throw std::runtime_error("observer failed"); }
+};
+} // namespace
+
+TEST(UndoActions, AnEraseWhoseObserverFailsCanStillBeUndone)
+{
+    const Map_t alps(7, L"Alps", 3, L"Topo", L"Europe");
+    const struct
+    {
+        const char* name;
+        std::function<void(Database_t&)> erase;
+        std::function<bool(const Database_t&)> stored;
+    } cases[] = {
+        {"waypoint", [](Database_t& db) { db.wpt_erase(Key(L"C")); },
+         [](const Database_t& db) { return db.wpt_find(Key(L"C")) != db.wpt_end(); }},
+        {"route", [](Database_t& db) { db.rte_erase(test::Named(L"Leg")); },
+         [](const Database_t& db) { return db.rte_find(test::Named(L"Leg")) != db.rte_end(); }},
+        {"track", [](Database_t& db) { db.trk_erase(test::TrackKey(L"Walk")); },
+         [](const Database_t& db) { return db.trk_find(test::TrackKey(L"Walk")) != db.trk_end(); }},
+        {"map", [&alps](Database_t& db) { db.map_erase(alps); },
+         [](const Database_t& db) { return !db.map_empty(); }},
+        {"bulk",
+         [](Database_t& db) { db.bulk_erase({Key(L"C")}, {test::Named(L"Leg")}, {}, {}, {}); },
+         [](const Database_t& db)
+         {
+             return db.wpt_find(Key(L"C")) != db.wpt_end() &&
+                    db.rte_find(test::Named(L"Leg")) != db.rte_end();
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        UndoHost_t host;
+        test::AddRow(host.db);
+        host.db.rte_insert_noAutoname(test::Named(L"Leg"),
+                                      test::Through(host.db, {Key(L"A"), Key(L"B")}));
+        host.db.trk_insert(test::TrackKey(L"Walk"), test::Along({At(0, 0), At(100, 100)}));
+        host.db.map_insert(alps);
+        host.db.transaction_complete();
+        FailingOnErase_t observer;
+        host.db.attach(observer);
+        EXPECT_THROW(c.erase(host.db), std::runtime_error) << c.name;
+        host.db.broadcaster().Detach(&observer);
+        host.db.transaction_complete();
+        EXPECT_FALSE(c.stored(host.db)) << c.name;
+        host.Undo();
+        EXPECT_TRUE(c.stored(host.db)) << c.name;
+    }
 }
 
 TEST(Broadcaster, TheEnableFlagSilencesEverySecondaryTableNotification)

@@ -236,7 +236,7 @@ TEST(Waypoint100to143Test, TravelTimeIsStoredInWholeSecondsHalvesAwayFromZero)
 TEST(Waypoint100to143Test, UnknownValuesTakePlaceholdersUpToHeader101)
 {
     const Bytes_t start =
-        LeBytes_t().Position(0, 0).Bool(false).F64(0).Text("").Bool(false).F64(0).Get();
+        LeBytes_t().I32(0).I32(0).U8(false).F64(0).CText("").U8(false).F64(0).Vector();
     const Bytes_t written = test::Written(Old_t(), 120, 101);
     EXPECT_TRUE(std::equal(start.begin(), start.end(), written.begin()));
     EXPECT_EQ(I32At(test::Written(Old_t(), 120, 102), gcModeAt), 1);

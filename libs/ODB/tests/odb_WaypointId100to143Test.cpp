@@ -40,7 +40,7 @@ WaypointId100to143_t Sample()
 LeBytes_t Start(std::uint32_t featureSlot = 5, std::uint8_t kind = 1)
 {
     LeBytes_t bytes;
-    bytes.Text("Camp").I32(8).Text("DE").U32(0x01020304).U32(featureSlot).U8(kind);
+    bytes.CText("Camp").I32(8).CText("DE").U32(0x01020304).U32(featureSlot).U8(kind);
     for (std::size_t i = 1; i < gcExtBytes.size(); ++i)
         bytes.U8(gcExtBytes[i]);
     return bytes;
@@ -67,11 +67,11 @@ TEST(WaypointId100to143Test, GoldenBodiesByVersionReadAndWriteByteForByte)
         std::uint32_t linkId;
     };
     const Case_t cases[] = {
-        {100, Start().U8(7).Get(), WaypointId100to143_t::gcNoId},
-        {101, Start().U16(7).Get(), WaypointId100to143_t::gcNoId},
-        {102, Start().U16(7).Get(), WaypointId100to143_t::gcNoId},
-        {103, Start().U16(7).U32(9).Get(), 9},
-        {143, Start().U16(7).U32(9).Get(), 9},
+        {100, Start().U8(7).Vector(), WaypointId100to143_t::gcNoId},
+        {101, Start().U16(7).Vector(), WaypointId100to143_t::gcNoId},
+        {102, Start().U16(7).Vector(), WaypointId100to143_t::gcNoId},
+        {103, Start().U16(7).U32(9).Vector(), 9},
+        {143, Start().U16(7).U32(9).Vector(), 9},
     };
     for (const Case_t& c : cases)
     {
@@ -99,7 +99,7 @@ TEST(WaypointId100to143Test, RoutingNodesOf102KeepTheLinkIdInTheFeatureSlot)
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(int{c.kind});
-        const Bytes_t bytes = Start(1234, c.kind).U16(7).Get();
+        const Bytes_t bytes = Start(1234, c.kind).U16(7).Vector();
         WaypointId100to143_t read{Name_t()};
         ASSERT_TRUE(test::ReadWhole(read, bytes, 102));
         EXPECT_EQ(read.featureId, c.featureId);
@@ -115,7 +115,7 @@ TEST(WaypointId100to143Test, DamagedBodiesLeaveTheIdUnchanged)
                                                     [](const WaypointId100to143_t& id)
                                                     { return id.name.Str() == L"Before"; });
 
-    Bytes_t badType = Start().U16(7).U32(9).Get();
+    Bytes_t badType = Start().U16(7).U32(9).Vector();
     badType[5] = 21;
     WaypointId100to143_t read = before;
     EXPECT_FALSE(test::ReadWhole(read, badType, 103));

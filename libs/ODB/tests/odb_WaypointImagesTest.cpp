@@ -3,7 +3,9 @@
 #include "odb_SymbolImagesFixture.h"
 
 #include "GDI/gdi_Exception.h"
+#include "TST/tst_LeBytes.h"
 
+#include <cstdint>
 #include <fstream>
 
 namespace
@@ -40,33 +42,20 @@ TEST_F(WaypointImages, BuiltInImagesAreTheDrawnResources)
     }
 }
 
-// Targa by hand: uncompressed true colour, 32 bits, top-left origin, BGRA pixels.
+// A Targa file: uncompressed true colour, 32 bits, top-left origin, BGRA pixels.
 void WriteTga(const std::filesystem::path& path, int width, int height)
 {
-    std::ofstream file(path, std::ios::binary);
-    const unsigned char header[18] = {0,
-                                      0,
-                                      2,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      static_cast<unsigned char>(width),
-                                      0,
-                                      static_cast<unsigned char>(height),
-                                      0,
-                                      32,
-                                      0x28};
-    file.write(reinterpret_cast<const char*>(header), sizeof header);
+    tst::LeBytes_t tga;
+    // No image id or colour map; image type 2; origin (0, 0).
+    tga.U8(0).U8(0).U8(2).Fill(9);
+    tga.U16(static_cast<std::uint16_t>(width)).U16(static_cast<std::uint16_t>(height));
+    tga.U8(32).U8(0x28);
     for (int i = 0; i < width * height; ++i)
-        file.write("\x10\x80\xf0\xff", 4);
+        tga.U32(0xfff08010);
     // The TGA 2.0 footer: no extension area, no developer area, the signature.
-    file.write("\0\0\0\0\0\0\0\0TRUEVISION-XFILE.", 26);
+    tga.Fill(8).CText("TRUEVISION-XFILE.");
+    std::ofstream file(path, std::ios::binary);
+    file.write(tga.Str().data(), static_cast<std::streamsize>(tga.Size()));
 }
 
 TEST_F(WaypointImages, CustomImagesGetIndexesSizesAndTheColourKey)

@@ -1,9 +1,11 @@
 #include "ODB/odb_Database.h"
 #include "TST/tst_Random.h"
 
+#include "GEO/geo_GreatCircle.h"
 #include "GEO/geo_Line.h"
 #include "GEO/geo_Vector.h"
 #include "ODB/odb_DatabaseWaypointPosition.h"
+#include "ODB/odb_Merge.h"
 #include "ODB/odb_Path.h"
 #include "ODB/tests/odb_TestDatabase.h"
 
@@ -20,8 +22,7 @@ using test::At;
 using test::Key;
 using Ids_t = Database_t::WaypointIds_t;
 
-// Metres per semicircle of arc on the sphere of 6378137 m.
-constexpr double scMetresPerSemicircle = 0.009330691929342794;
+using geo::gcMetresPerSemicircle;
 
 std::set<std::wstring> Names(const Ids_t& ids)
 {
@@ -175,7 +176,7 @@ TEST(WaypointTable, NewKeysCountOnFromTheDatabaseName)
     EXPECT_EQ(L"001", key.Name());
 }
 
-TEST(WaypointTable, RenamingOnlyTheTypeChangesNothingButTheHelperDoes)
+TEST(WaypointTable, RenamingOnlyTheTypeChangesNothingButAMergeDoes)
 {
     Database_t db(Name_t(L"Trip"), 32);
     db.wpt_insert(Key(L"A"), Waypoint_t(At(5, 5)));
@@ -185,7 +186,10 @@ TEST(WaypointTable, RenamingOnlyTheTypeChangesNothingButTheHelperDoes)
     EXPECT_TRUE(observer.events.empty());
     EXPECT_EQ(WaypointType_t::UserWaypoint, db.wpt_begin()->first.Type().Value());
 
-    db.wpt_change_key_helper(Key(L"A"), Key(L"A", WaypointType_t::GeotaggedPhoto), true);
+    // An equal waypoint of another user type merged in gives the stored key its type.
+    Database_t photos(Name_t(L"Photos"), 32);
+    photos.wpt_insert(Key(L"A", WaypointType_t::GeotaggedPhoto), Waypoint_t(At(5, 5)));
+    MergeDatabase(photos, db, false);
     EXPECT_EQ(WaypointType_t::GeotaggedPhoto, db.wpt_begin()->first.Type().Value());
     // A change of case is a rename too.
     db.wpt_change_key(Key(L"A"), Key(L"a", WaypointType_t::GeotaggedPhoto));
@@ -284,8 +288,8 @@ TEST(WaypointTable, BoxAndRingQueriesEqualABruteForceScan)
         box.Expand(geo::Semidiff_t(extent()), geo::Semidiff_t(extent()));
         const geo::Circle_t outer(centre, geo::Semidiff_t(extent()));
         const geo::Circle_t inner(centre, geo::Semidiff_t(outer.Radius().Value() / 3));
-        const double outerMetres = outer.Radius().Value() * scMetresPerSemicircle;
-        const double innerMetres = inner.Radius().Value() * scMetresPerSemicircle;
+        const double outerMetres = outer.Radius().Value() * gcMetresPerSemicircle;
+        const double innerMetres = inner.Radius().Value() * gcMetresPerSemicircle;
 
         Ids_t inBox;
         Ids_t inRing;

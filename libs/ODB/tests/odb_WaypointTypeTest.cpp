@@ -55,7 +55,7 @@ TEST(WaypointType, WriteDowngradesForOlderReaders)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(Written(Type(c.type), c.version), LeBytes_t().I32(c.stored).Get())
+        EXPECT_EQ(Written(Type(c.type), c.version), LeBytes_t().I32(c.stored).Vector())
             << c.type << " at " << c.version;
         Type read(Type::Video);
         ASSERT_TRUE(RoundTrip(Type(c.type), read, c.version));
@@ -68,17 +68,17 @@ TEST(WaypointType, ReadRefusesNumbersOutsideTheTable)
     for (const std::int32_t stored : {21, -1, 0x7FFFFFFF})
     {
         Type kept(Type::Video);
-        EXPECT_FALSE(ReadWhole(kept, LeBytes_t().I32(stored).Get(), 182)) << stored;
+        EXPECT_FALSE(ReadWhole(kept, LeBytes_t().I32(stored).Vector(), 182)) << stored;
         EXPECT_EQ(kept, Type::Video);
     }
     Type read(Type::Video);
-    EXPECT_TRUE(ReadWhole(read, LeBytes_t().I32(20).Get(), 182));
+    EXPECT_TRUE(ReadWhole(read, LeBytes_t().I32(20).Vector(), 182));
     EXPECT_EQ(read, Type::AdventurePoint);
 
     for (const std::int32_t stored : {2, -1})
     {
         odb::TrackType_t kept(odb::TrackType_t::SonarTrack);
-        EXPECT_FALSE(ReadWhole(kept, LeBytes_t().I32(stored).Get(), 182)) << stored;
+        EXPECT_FALSE(ReadWhole(kept, LeBytes_t().I32(stored).Vector(), 182)) << stored;
         EXPECT_EQ(kept, odb::TrackType_t::SonarTrack);
     }
 }
