@@ -12,7 +12,7 @@ const std::wstring scMakerLine = L"\u00A91995-1999 Orvelt Ltd. or its subsidiari
 const std::wstring scSupplierLegacyLine = L"COPYRIGHT 1984-1999 MERIDANE DATA INC.";
 const std::wstring scSupplierLine = L"\u00A91984-1999 Meridane Data Inc.";
 
-bool FlagBit(std::uint32_t flags, int bit)
+bool CopyrightFlagBit(std::uint32_t flags, int bit)
 {
     return (flags >> bit & 1u) != 0;
 }
@@ -38,10 +38,11 @@ Copyright_t::CopyrightInfo_t::CopyrightInfo_t(const std::wstring& text, bool fla
 }
 
 Copyright_t::CopyrightInfo_t::CopyrightInfo_t(const std::wstring& text, std::uint32_t flags)
-    : CopyrightInfo_t(text, FlagBit(flags, 0), FlagBit(flags, 8),
-                      FlagBit(flags, 1) && FlagBit(flags, 9),
-                      FlagBit(flags, 2) && FlagBit(flags, 9), FlagBit(flags, 10),
-                      FlagBit(flags, 11), static_cast<float>((flags >> 24) / 10.0))
+    : CopyrightInfo_t(text, CopyrightFlagBit(flags, 0), CopyrightFlagBit(flags, 8),
+                      CopyrightFlagBit(flags, 1) && CopyrightFlagBit(flags, 9),
+                      CopyrightFlagBit(flags, 2) && CopyrightFlagBit(flags, 9),
+                      CopyrightFlagBit(flags, 10), CopyrightFlagBit(flags, 11),
+                      static_cast<float>((flags >> 24) / 10.0))
 {
 }
 

@@ -10,7 +10,7 @@ namespace tdb
 {
 namespace
 {
-bool StreamHasFailed(const bin::istream& in)
+bool MetaDataStreamFailed(const bin::istream& in)
 {
     return (in.rdstate() & (bin::ios::gcBad | bin::ios::gcFail)) != 0;
 }
@@ -59,7 +59,7 @@ glo::AutoPtr<DeepmarkMetaDataIntf_t> DeepmarkMetaData_t::Clone() const
 
 void DeepmarkMetaData_t::Read(bin::istream& in)
 {
-    if (StreamHasFailed(in))
+    if (MetaDataStreamFailed(in))
         return;
     std::uint8_t isobathCount = 0;
     in >> mFeatureFlags >> mMinResolution >> mMaxResolution >> isobathCount;
@@ -107,7 +107,7 @@ glo::AutoPtr<DeepmarkMetaDataIntf_t> OldDeepmarkMetaData_t::Clone() const
 
 void OldDeepmarkMetaData_t::Read(bin::istream& in)
 {
-    if (StreamHasFailed(in))
+    if (MetaDataStreamFailed(in))
         return;
     in >> mFirstWord >> mSecondWord >> mThirdWord >> mFeatureFlags;
 }

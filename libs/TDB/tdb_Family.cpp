@@ -19,12 +19,12 @@ const std::wstring sc3DMapsKey = L"3DMaps";
 const std::wstring sc3dMapsKey = L"3dMaps";
 const std::wstring scTimeZoneMapsKey = L"TimeZoneMaps";
 
-glo::Optional_t<std::wstring> ExistingFile(const glo::Optional_t<std::wstring>& path)
+glo::Optional_t<std::wstring> ExistingFamilyFile(const glo::Optional_t<std::wstring>& path)
 {
     return path.IsKnown() && win::FileExists(path.Value()) ? path : glo::Optional_t<std::wstring>();
 }
 
-void CheckSearchIndex(const Family_t& family, bool mustExist)
+void CheckFamilySearchIndex(const Family_t& family, bool mustExist)
 {
     if (!family.mMdrPath.IsKnown())
         return;
@@ -53,15 +53,15 @@ Family_t::Family_t(std::uint16_t id, const std::wstring& name, InstallType_t ins
       mMdrPath(mdrPath), mIdxPath(idxPath), mTrfPath(trfPath), mTypPath(typPath),
       mExtraFiles(extraFiles)
 {
-    CheckSearchIndex(*this, false);
+    CheckFamilySearchIndex(*this, false);
     if (!mExtraFiles.IsKnown())
         return;
-    mJunctionViewPath = ExistingFile(GetFileFromMultiMap(gcLaneAssistKey));
+    mJunctionViewPath = ExistingFamilyFile(GetFileFromMultiMap(gcLaneAssistKey));
     glo::Optional_t<std::wstring> threeD = GetFileFromMultiMap(sc3DMapsKey);
     if (!threeD.IsKnown())
         threeD = GetFileFromMultiMap(sc3dMapsKey);
-    m3dMapsPath = ExistingFile(threeD);
-    mTimeZoneMapsPath = ExistingFile(GetFileFromMultiMap(scTimeZoneMapsKey));
+    m3dMapsPath = ExistingFamilyFile(threeD);
+    mTimeZoneMapsPath = ExistingFamilyFile(GetFileFromMultiMap(scTimeZoneMapsKey));
     mPointAddressFiles = GetFilesFromMultiMap(gcPointAddressingKey);
 }
 
@@ -77,11 +77,11 @@ Family_t::Family_t(std::uint16_t id, const std::wstring& name, InstallType_t ins
                    const std::vector<std::wstring>& pointAddressFiles)
     : mId(id), mName(name), mInstallType(installType), mFileSystemType(fileSystemType),
       mMdrPath(mdrPath), mIdxPath(idxPath), mTrfPath(trfPath), mTypPath(typPath),
-      mJunctionViewPath(ExistingFile(junctionViewPath)), mAuxPath(auxPath),
+      mJunctionViewPath(ExistingFamilyFile(junctionViewPath)), mAuxPath(auxPath),
       m3dMapsPath(threeDMapsPath), mTimeZoneMapsPath(timeZoneMapsPath),
       mPointAddressFiles(pointAddressFiles)
 {
-    CheckSearchIndex(*this, true);
+    CheckFamilySearchIndex(*this, true);
 }
 
 std::vector<std::wstring> Family_t::GetFilesFromMultiMap(const std::wstring& key) const

@@ -52,12 +52,12 @@ const LegacyProduct_t* FindLegacyProduct(const std::string& name)
 }
 
 // Whether the record body has a byte left at the start of an optional group.
-bool GroupPresent(bin::istream& body)
+bool HeaderGroupPresent(bin::istream& body)
 {
     return body.peek() != -1;
 }
 
-glo::Optional_t<std::uint32_t> NonZero(std::uint32_t value)
+glo::Optional_t<std::uint32_t> NonZeroHeaderValue(std::uint32_t value)
 {
     return value != 0 ? glo::Optional_t<std::uint32_t>(value) : glo::Optional_t<std::uint32_t>();
 }
@@ -96,7 +96,7 @@ void Product_t::ReadHeader(bin::istream& in)
         throw UnsupportedFormatVersion_t(__FILE__, __LINE__);
 
     std::string familyName;
-    if (!GroupPresent(header))
+    if (!HeaderGroupPresent(header))
     {
         const LegacyProduct_t* legacy = FindLegacyProduct(name);
         if (legacy == nullptr)
@@ -121,17 +121,17 @@ void Product_t::ReadHeader(bin::istream& in)
         mVersion = version;
     }
 
-    if (GroupPresent(header))
+    if (HeaderGroupPresent(header))
     {
         std::uint32_t unused = 0;
         header >> mReservedFlag >> mFeatureByte >> mHeaderFlag1 >> mHeaderFlag2 >> mHeaderFlag3 >>
             mHeaderFlag4 >> unused;
     }
-    if (GroupPresent(header))
+    if (HeaderGroupPresent(header))
         header >> mRoutingLevel;
     else if (mId == scRoutedLegacyProduct)
         mRoutingLevel = scRoutedLegacyLevel;
-    if (GroupPresent(header))
+    if (HeaderGroupPresent(header))
     {
         bool series0 = false;
         header >> mMapReferenceFlag;
@@ -144,7 +144,7 @@ void Product_t::ReadHeader(bin::istream& in)
                 geo::Box_t(geo::Position_t(geo::Semicircle_t(north), geo::Semicircle_t(east)),
                            geo::Position_t(geo::Semicircle_t(south), geo::Semicircle_t(west)));
     }
-    if (GroupPresent(header))
+    if (HeaderGroupPresent(header))
         header >> mCodePage;
 
     const win::StringEncoding_t encoding =
@@ -158,37 +158,37 @@ void Product_t::ReadHeader(bin::istream& in)
     mFamilyName = glo::wstring(familyName, encoding);
     in.encodingg(encoding);
 
-    if (GroupPresent(header))
+    if (HeaderGroupPresent(header))
         header >> mHeaderValue;
-    if (GroupPresent(header))
+    if (HeaderGroupPresent(header))
     {
         bool unused = false;
         header >> unused;
     }
-    if (GroupPresent(header))
+    if (HeaderGroupPresent(header))
         header >> mHasDem >> mAllowVectorProfiling;
-    if (GroupPresent(header))
+    if (HeaderGroupPresent(header))
     {
         std::uint32_t limitA = 0, limitB = 0;
         header >> limitA >> limitB;
-        mHeaderLimitA = NonZero(limitA);
-        mHeaderLimitB = NonZero(limitB);
+        mHeaderLimitA = NonZeroHeaderValue(limitA);
+        mHeaderLimitB = NonZeroHeaderValue(limitB);
     }
-    if (GroupPresent(header))
+    if (HeaderGroupPresent(header))
     {
         std::uint32_t width = 0, height = 0;
         header >> mScreenRestrictionFlag >> width >> height;
-        mMaxScreenWidth = NonZero(width);
-        mMaxScreenHeight = NonZero(height);
+        mMaxScreenWidth = NonZeroHeaderValue(width);
+        mMaxScreenHeight = NonZeroHeaderValue(height);
     }
-    if (GroupPresent(header))
+    if (HeaderGroupPresent(header))
     {
         std::uint16_t number = 0;
         header >> number;
         if (number != 0)
             mHeaderNumber = number;
     }
-    if (GroupPresent(header))
+    if (HeaderGroupPresent(header))
         header >> mNoRouting;
     mRegionDir->ProductId(mId);
 }

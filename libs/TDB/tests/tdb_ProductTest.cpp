@@ -17,11 +17,11 @@
 
 namespace
 {
-class FakeMap_t : public tdb::MapExtentsIntf_t
+class ProductTestMap_t : public tdb::MapExtentsIntf_t
 {
 public:
-    FakeMap_t() = default;
-    explicit FakeMap_t(const geo::Box_t& extents) : mOpen(true), mExtents(extents) {}
+    ProductTestMap_t() = default;
+    explicit ProductTestMap_t(const geo::Box_t& extents) : mOpen(true), mExtents(extents) {}
     bool IsOpen() const override { return mOpen; }
     geo::Box_t Extents() const override { return mExtents; }
 
@@ -105,15 +105,15 @@ TEST(Product, ProjectionLatitudeFromTheCoverage)
     {
         tdb::Product_t product(++id);
         product.mCoverage = row.coverage;
-        EXPECT_NEAR(product.ProjectionAngle(FakeMap_t()), row.angle, 1e-6) << id;
+        EXPECT_NEAR(product.ProjectionAngle(ProductTestMap_t()), row.angle, 1e-6) << id;
     }
 
     tdb::Product_t fromMap(++id);
-    EXPECT_NEAR(fromMap.ProjectionAngle(FakeMap_t(DegreeBox(10, 10, 0, 0))), 5.0, 1e-6);
-    EXPECT_NEAR(fromMap.ProjectionAngle(FakeMap_t()), 5.0, 1e-6) << "computed once";
+    EXPECT_NEAR(fromMap.ProjectionAngle(ProductTestMap_t(DegreeBox(10, 10, 0, 0))), 5.0, 1e-6);
+    EXPECT_NEAR(fromMap.ProjectionAngle(ProductTestMap_t()), 5.0, 1e-6) << "computed once";
     tdb::Product_t withExtents(++id);
     withExtents.mExtents = DegreeBox(30, 10, 20, 0);
-    EXPECT_NEAR(withExtents.ProjectionAngle(FakeMap_t(DegreeBox(10, 10, 0, 0))), 25.0, 1e-6);
+    EXPECT_NEAR(withExtents.ProjectionAngle(ProductTestMap_t(DegreeBox(10, 10, 0, 0))), 25.0, 1e-6);
 }
 
 // The user's angle, 0 included, wins; setting it shows at once, without a restart.
@@ -122,13 +122,13 @@ TEST(Product, TheUsersProjectionAngleIsUsedAtOnce)
     win::test::TestTree();
     tdb::Product_t product(0x00780001);
     product.mCoverage = DegreeBox(60, -30, 20, -130);
-    EXPECT_NEAR(product.ProjectionAngle(FakeMap_t()), 40.0, 1e-6);
+    EXPECT_NEAR(product.ProjectionAngle(ProductTestMap_t()), 40.0, 1e-6);
     product.UserProjectionAngle(std::uint8_t(0));
     EXPECT_TRUE(product.UserProjectionAngle().Equal(0));
-    EXPECT_EQ(product.ProjectionAngle(FakeMap_t()), 0.0);
+    EXPECT_EQ(product.ProjectionAngle(ProductTestMap_t()), 0.0);
     product.UserProjectionAngle(glo::Optional_t<std::uint8_t>());
     EXPECT_FALSE(product.UserProjectionAngle().IsKnown());
-    EXPECT_NEAR(product.ProjectionAngle(FakeMap_t()), 40.0, 1e-6);
+    EXPECT_NEAR(product.ProjectionAngle(ProductTestMap_t()), 40.0, 1e-6);
 }
 
 TEST(ProjectionAngleSetting, AnglesAbove89AndOtherValuesReadAsUnknown)
@@ -154,10 +154,11 @@ TEST(ProjectionAngleSetting, AnglesAbove89AndOtherValuesReadAsUnknown)
 TEST(Product, ExtentsAreTheProductsOrTheOpenMaps)
 {
     tdb::Product_t product(1);
-    EXPECT_EQ(product.Extents(FakeMap_t(DegreeBox(1, 1, 0, 0))).North().Value(),
+    EXPECT_EQ(product.Extents(ProductTestMap_t(DegreeBox(1, 1, 0, 0))).North().Value(),
               DegreeBox(1, 1, 0, 0).North().Value());
     product.mExtents = DegreeBox(2, 2, 0, 0);
-    EXPECT_EQ(product.Extents(FakeMap_t()).North().Value(), DegreeBox(2, 2, 0, 0).North().Value());
+    EXPECT_EQ(product.Extents(ProductTestMap_t()).North().Value(),
+              DegreeBox(2, 2, 0, 0).North().Value());
 }
 
 TEST(Product, RoutingNeedsALevelOrACardAndNoExclusion)
