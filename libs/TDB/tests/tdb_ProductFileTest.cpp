@@ -126,6 +126,44 @@ TEST(ProductFile, AHeaderCutInsideAGroupKeepsTheDefaultsOfWhatIsMissing)
     }
 }
 
+// The same for the groups after the code page, cut inside group 5, 9, 10 and 11.
+TEST(ProductFile, LaterGroupsCutOffKeepTheirDefaults)
+{
+    tst::LeBytes_t full = FullHeaderBody(0x00010001, "Product", 1250);
+    const std::size_t group5 = full.Size() - 4;
+    full.U32(777).U8(1).U8(1).U8(1).U32(11).U32(12).U8(1).U32(800).U32(600).U16(9).U8(1);
+    const std::size_t group9 = group5 + 4 + 4 + 1 + 2;
+    const std::size_t group10 = group9 + 8;
+    const std::size_t group11 = group10 + 9;
+
+    tst::LeBytes_t inCodePage(full.Str());
+    const tdb::Product_t noCodePage = ReadTdb(TdbBuilder().Record('P', inCodePage.Cut(group5 + 2)));
+    EXPECT_EQ(noCodePage.mCodePage, 1252);
+    EXPECT_EQ(noCodePage.mHeaderValue, 10000u);
+
+    tst::LeBytes_t inLimits(full.Str());
+    const tdb::Product_t oneLimit = ReadTdb(TdbBuilder().Record('P', inLimits.Cut(group9 + 4)));
+    EXPECT_EQ(oneLimit.mCodePage, 1250);
+    EXPECT_TRUE(oneLimit.mHasDem);
+    EXPECT_TRUE(oneLimit.mHeaderLimitA.Equal(11u));
+    EXPECT_FALSE(oneLimit.mHeaderLimitB.IsKnown());
+    EXPECT_FALSE(oneLimit.mScreenRestrictionFlag);
+
+    tst::LeBytes_t inScreen(full.Str());
+    const tdb::Product_t oneScreenLimit =
+        ReadTdb(TdbBuilder().Record('P', inScreen.Cut(group10 + 5)));
+    EXPECT_TRUE(oneScreenLimit.mHeaderLimitB.Equal(12u));
+    EXPECT_TRUE(oneScreenLimit.mScreenRestrictionFlag);
+    EXPECT_TRUE(oneScreenLimit.mMaxScreenWidth.Equal(800u));
+    EXPECT_FALSE(oneScreenLimit.mMaxScreenHeight.IsKnown());
+
+    tst::LeBytes_t inNumber(full.Str());
+    const tdb::Product_t noNumber = ReadTdb(TdbBuilder().Record('P', inNumber.Cut(group11 + 1)));
+    EXPECT_TRUE(noNumber.mMaxScreenHeight.Equal(600u));
+    EXPECT_FALSE(noNumber.mHeaderNumber.IsKnown());
+    EXPECT_FALSE(noNumber.mNoRouting);
+}
+
 TEST(ProductFile, AThreeFieldHeaderIsALegacyProductOfTheTable)
 {
     const tdb::Product_t product =
