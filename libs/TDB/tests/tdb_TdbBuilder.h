@@ -4,7 +4,6 @@
 
 #include "TST/tst_LeBytes.h"
 
-#include "BIN/bin_stringstream.h"
 
 #include <cstdint>
 #include <string>
