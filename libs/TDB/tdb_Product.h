@@ -101,6 +101,7 @@ public:
 
     const DeepmarkMetaDataIntf_t* MarineMetaData() const { return mMarineMetaData.Get(); }
 
+    // The product's fields, set by the constructors and readers, then only read.
     std::wstring mProductPath;
     std::wstring mBaseMapPath;
     std::wstring mTdbPath;
