@@ -16,9 +16,12 @@
 #include "XML/xml_IStream.h"
 #include "XML/xml_OutputStream.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <optional>
 
 namespace tdb
 {
@@ -136,12 +139,73 @@ public:
 private:
     void CheckInside(const std::wstring& root, const std::wstring& path) const
     {
-        if (!win::LiesInside(root, path))
+        if (!LiesInside(root, path))
             Refuse(L"Path outside its folder in the map product description: " + path);
+    }
+
+    // As win::LiesInside, with the folders resolved once per bundle: descriptions list
+    // thousands of files in a few folders. The texts hold no "..", so a path that is no
+    // link lies where its folder lies; only a link is resolved on its own.
+    bool LiesInside(const std::wstring& root, const std::wstring& path) const
+    {
+        std::wstring trimmed = path;
+        while (trimmed.size() > 1 && trimmed.back() == L'/')
+            trimmed.pop_back();
+        const auto slash = trimmed.rfind(L'/');
+        const std::filesystem::path* base = Resolved(root);
+        if (base == nullptr || slash == std::wstring::npos)
+            return false;
+        const std::string narrow = glo::Utf8(trimmed);
+        struct stat status;
+        if (::lstat(narrow.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+        {
+            std::error_code error;
+            const std::filesystem::path full = std::filesystem::weakly_canonical(narrow, error);
+            return !error && Below(full.lexically_normal(), *base);
+        }
+        const std::filesystem::path* parent = Resolved(trimmed.substr(0, slash));
+        if (parent == nullptr)
+            return false;
+        auto known = mBelow.find({parent, base});
+        if (known == mBelow.end())
+            known = mBelow.emplace(std::pair{parent, base}, Below(*parent, *base)).first;
+        // Outside its folder's folder, the path may still be the folder itself.
+        return known->second ||
+               (*parent / glo::Utf8(trimmed.substr(slash + 1))).lexically_normal() == *base;
+    }
+
+    // Whether the resolved path is the resolved folder or lies in it.
+    static bool Below(const std::filesystem::path& path, const std::filesystem::path& folder)
+    {
+        const std::filesystem::path relative = path.lexically_relative(folder);
+        return !relative.empty() && *relative.begin() != "..";
+    }
+
+    // The folder with its links resolved; null when it cannot be.
+    const std::filesystem::path* Resolved(const std::wstring& folder) const
+    {
+        auto found = mResolved.find(folder);
+        if (found == mResolved.end())
+        {
+            std::wstring trimmed = folder;
+            while (trimmed.size() > 1 && trimmed.back() == L'/')
+                trimmed.pop_back();
+            std::error_code error;
+            const std::filesystem::path resolved =
+                std::filesystem::weakly_canonical(glo::Utf8(trimmed), error);
+            found = mResolved
+                        .emplace(folder, error ? std::optional<std::filesystem::path>()
+                                               : std::optional(resolved.lexically_normal()))
+                        .first;
+        }
+        return found->second ? &*found->second : nullptr;
     }
 
     std::wstring mBundlePath;
     std::wstring mFamilyName;
+    mutable std::map<std::wstring, std::optional<std::filesystem::path>> mResolved;
+    mutable std::map<std::pair<const std::filesystem::path*, const std::filesystem::path*>, bool>
+        mBelow;
 };
 
 std::uint16_t BundleId(const BundlePaths_t& paths, std::uint32_t id)
