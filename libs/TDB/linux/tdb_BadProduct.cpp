@@ -34,7 +34,7 @@ std::wstring BadProductText(const wchar_t* key)
     return win::WResourceString_t(win::ResourceId_t(key, L"TDB_linux"), __FILE__, __LINE__).Str();
 }
 
-std::wstring WithoutTrailingSlashes(std::wstring path)
+std::wstring BadProductPathTrimmed(std::wstring path)
 {
     while (path.size() > 1 && path.back() == L'/')
         path.pop_back();
@@ -44,7 +44,7 @@ std::wstring WithoutTrailingSlashes(std::wstring path)
 // The folder holding the path; empty when the path has no "/".
 std::wstring ParentOfBadProduct(const std::wstring& path)
 {
-    const std::wstring trimmed = WithoutTrailingSlashes(path);
+    const std::wstring trimmed = BadProductPathTrimmed(path);
     const auto slash = trimmed.rfind(L'/');
     if (slash == std::wstring::npos)
         return std::wstring();
@@ -57,7 +57,7 @@ void RevealBadProduct(BadProductHandlerIntf_t& handler, const std::wstring& fold
     // The first component below the maps folder: the bundle.
     if (maps.IsKnown() && !folderPath.empty())
     {
-        const std::wstring root = WithoutTrailingSlashes(maps.Value()) + L"/";
+        const std::wstring root = BadProductPathTrimmed(maps.Value()) + L"/";
         if (folderPath.starts_with(root) && folderPath.size() > root.size())
         {
             const auto end = folderPath.find(L'/', root.size());
