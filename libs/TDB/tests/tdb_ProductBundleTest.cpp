@@ -259,6 +259,7 @@ TEST_F(ProductBundle, PathsLeavingTheBundleMakeItBad)
          "<ID>20</ID>" + V2Product(1, "P1", tdbFile) +
              V2Product(2, "P1", tdbFile, "<MapLogosPath>../../x</MapLogosPath>")},
         {"Link", 2, "<ID>20</ID>" + V2Product(1, "P9", tdbFile)},
+        {"ThroughLink", 2, "<ID>20</ID><Files><File id=\"TYP\">P9/p.tdb</File></Files>"},
         {"V1Link", 1, "<ID>20</ID>" + V1Product(1, "P9")},
         {"V1ParentTdb", 1, "<ID>20</ID>" + V1Product(1, "P1", "", "../../secret/p.tdb")},
         {"V1AbsoluteLogo", 1,
