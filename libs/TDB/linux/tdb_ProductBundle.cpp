@@ -153,7 +153,7 @@ private:
             trimmed.pop_back();
         const auto slash = trimmed.rfind(L'/');
         const std::filesystem::path* base = Resolved(root);
-        if (base == nullptr || slash == std::wstring::npos)
+        if (base == nullptr)
             return false;
         const std::string narrow = glo::Utf8(trimmed);
         struct stat status;
@@ -163,7 +163,10 @@ private:
             const std::filesystem::path full = std::filesystem::weakly_canonical(narrow, error);
             return !error && Below(full.lexically_normal(), *base);
         }
-        const std::filesystem::path* parent = Resolved(trimmed.substr(0, slash));
+        const std::filesystem::path* parent =
+            Resolved(slash == std::wstring::npos ? std::wstring(L".")
+                     : slash == 0                ? std::wstring(L"/")
+                                                 : trimmed.substr(0, slash));
         if (parent == nullptr)
             return false;
         auto known = mBelow.find({parent, base});
@@ -171,7 +174,8 @@ private:
             known = mBelow.emplace(std::pair{parent, base}, Below(*parent, *base)).first;
         // Outside its folder's folder, the path may still be the folder itself.
         return known->second ||
-               (*parent / glo::Utf8(trimmed.substr(slash + 1))).lexically_normal() == *base;
+               (*parent / glo::Utf8(trimmed.substr(slash == std::wstring::npos ? 0 : slash + 1)))
+                       .lexically_normal() == *base;
     }
 
     // Whether the resolved path is the resolved folder or lies in it.
