@@ -8,6 +8,7 @@
 #include "GLO/glo_String.h"
 #include "TST/tst_ScratchFolder.h"
 #include "XML/xml_IStream.h"
+#include "XML/xml_Lib.h"
 
 #include "bench_Ratio.h"
 
@@ -73,6 +74,8 @@ BENCHMARK(BM_BundleInfo)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
+    // Both runs find the parser library and its cached schemas up, as a program does.
+    const xml::Lib_t xmlLibrary;
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
