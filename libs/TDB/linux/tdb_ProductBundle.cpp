@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 namespace tdb
 {
@@ -59,13 +60,21 @@ public:
     {
         return mProducts.contains(id) || mNewProducts.contains(id);
     }
-    void Add(const Family_t& family) { mNewFamilies.emplace(family.mId, family); }
-    void Add(std::uint32_t id, const ProductInfo_t& product) { mNewProducts.emplace(id, product); }
-
-    void Commit(FamilyTable_t& families, ProductTable_t& products) const
+    void Add(Family_t family)
     {
-        families.insert(mNewFamilies.begin(), mNewFamilies.end());
-        products.insert(mNewProducts.begin(), mNewProducts.end());
+        const std::uint16_t id = family.mId;
+        mNewFamilies.emplace(id, std::move(family));
+    }
+    void Add(std::uint32_t id, ProductInfo_t product)
+    {
+        mNewProducts.emplace(id, std::move(product));
+    }
+
+    // Hands the entries over; call once.
+    void Commit(FamilyTable_t& families, ProductTable_t& products)
+    {
+        families.merge(mNewFamilies);
+        products.merge(mNewProducts);
     }
 
 private:
