@@ -4,7 +4,6 @@
 
 #include "TST/tst_LeBytes.h"
 
-
 #include <cstdint>
 #include <string>
 #include <string_view>
