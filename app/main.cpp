@@ -2,6 +2,7 @@
 // folder.
 
 #include "app_AppController.h"
+#include "app_BadProductAlert.h"
 #include "app_Dialogs.h"
 #include "app_Display.h"
 #include "app_Launch.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // Docks and task switchers take the name and icon from the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.orvelt.Kelvane"));
+    // A broken map installation is told in a box before the program ends.
+    app::InstallBadProductAlert();
     // The error reports and the usage-reporting permission ask the update service through it.
     app::UpdateQuery_t updateQuery;
     pv::SetUpdateQuery(&updateQuery);
