@@ -131,6 +131,12 @@ Document11_t::Document11_t(glo::AutoPtr<gpx11::gpxType>& tree)
 {
 }
 
+Document11_t::Document11_t(glo::AutoPtr<gpx11::gpxType>& tree, StreamedTracks_t points)
+    : mGpx(tree.Take()), mStreamedPoints(std::move(points)), mEncoding(win::Utf8Encoding()),
+      mMode(WriteExtensionMode_t::Both)
+{
+}
+
 Document11_t::~Document11_t()
 {
     Release(mWaypointDocuments);
@@ -192,11 +198,12 @@ void Document11_t::SendToDatabaseImpl(odb::Database_t& database,
             return;
         ReadRoute(rte, database);
     }
-    for (const gpx11::trkType& trk : gpx.trk())
+    for (std::size_t index = 0; index < gpx.trk().size(); ++index)
     {
         if (cancel())
             return;
-        ReadTrack(trk, database);
+        ReadTrack(gpx.trk()[index],
+                  index < mStreamedPoints.size() ? &mStreamedPoints[index] : nullptr, database);
     }
     if (!sailRace)
         return;

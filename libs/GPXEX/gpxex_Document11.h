@@ -11,6 +11,7 @@
 
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_Document.h"
+#include "GPXEX/gpxex_TrackPointStream.h"
 #include "XML/xml_Lib.h"
 #include "XML/xml_XercesFwd.h"
 
@@ -63,6 +64,9 @@ public:
                  WriteExtensionMode_t mode);
     // For reading: takes the tree out of the holder, which is left empty; mode Both.
     explicit Document11_t(glo::AutoPtr<gpx11::gpxType>& tree);
+    // The same for a tree whose trkseg hold no trkpt: their points, read apart
+    // (TrackPointStream_t), stand for them.
+    Document11_t(glo::AutoPtr<gpx11::gpxType>& tree, StreamedTracks_t points);
     ~Document11_t() override;
 
     // A new tree: creator, metadata (the maker's link, the database's bounds when it has
@@ -94,6 +98,11 @@ public:
     // its "opencaching", then from the first readable waypoint extension: v1, else v3, else
     // v2. Throws glo::OutOfRange_t for a logged latitude outside -90 to 90.
     void OdbWaypointExtensions(WaypointRecord_t& record, const gpx11::wptType& wpt) const;
+
+    // Position, altitude, time (a time before 1970 after its zone is dropped) and the sensor
+    // values of the first of the v1, v3 and v2 point extensions, with pressures, acceleration
+    // samples (the first of equal offsets) and power.
+    static odb::Trackpoint_t OdbTrackPt(const gpx11::wptType& trkpt);
 
     // A new wpt of a record; throws glo::OutOfRange_t for a symbol without a GPX name.
     std::unique_ptr<gpx11::wptType> GpxWaypoint(const WaypointRecord_t& record) const;
@@ -140,8 +149,10 @@ private:
     void GetFromDatabaseImpl(const odb::Database_t& database, const thr::CancelRequested_t& cancel);
 
     // The track segments as tracks, by the "SegmentHandling" setting: one track (0, and any
-    // value it does not know), one per segment (1), or one that keeps the segments (2).
-    void ReadTrack(const gpx11::trkType& trk, odb::Database_t& database) const;
+    // value it does not know), one per segment (1), or one that keeps the segments (2). The
+    // points are the streamed ones of the trk when there are, else the tree's.
+    void ReadTrack(const gpx11::trkType& trk, const std::vector<StreamedSegment_t>* streamed,
+                   odb::Database_t& database) const;
     // Stores the points, when there are any, as a user track with the trk's name (else
     // "Track"), made unique, its description as notes, its link addresses, its colour (an
     // unknown name reads as White) and device statistics.
@@ -150,10 +161,6 @@ private:
     // Every value present in the extension, the others unset; set also when none is present.
     void OdbTrackStatsExtensions(odb::Track_t& track,
                                  const gpxtrkx::TrackStatsExtension_t& statistics) const;
-    // Position, altitude, time (a time before 1970 after its zone is dropped) and the sensor
-    // values of the first of the v1, v3 and v2 point extensions, with pressures, acceleration
-    // samples (the first of equal offsets) and power.
-    odb::Trackpoint_t OdbTrackPt(const gpx11::wptType& trkpt) const;
 
     // Fills name, desc, link and the trkseg: one per segment with setting 2 (none for a track
     // without points), else one.
@@ -168,6 +175,8 @@ private:
 
     xml::Lib_t mLib;
     glo::AutoPtr<gpx11::gpxType> mGpx;
+    // By trk of the tree; empty when its trkseg hold their points.
+    StreamedTracks_t mStreamedPoints;
     win::StringEncoding_t mEncoding;
     WaypointDocuments_t mWaypointDocuments;
     RouteDocuments_t mRouteDocuments;

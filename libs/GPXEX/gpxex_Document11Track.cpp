@@ -114,20 +114,32 @@ std::unique_ptr<gpx11::wptType> GpxTrackPoint(const odb::Trackpoint_t& point)
 }
 } // namespace
 
-void Document11_t::ReadTrack(const gpx11::trkType& trk, odb::Database_t& database) const
+void Document11_t::ReadTrack(const gpx11::trkType& trk,
+                             const std::vector<StreamedSegment_t>* streamed,
+                             odb::Database_t& database) const
 {
     const odb::SegmentHandling_t handling = SegmentHandling();
     odb::Track_t track;
-    for (const gpx11::trksegType& trkseg : trk.trkseg())
+    for (std::size_t index = 0; index < trk.trkseg().size(); ++index)
     {
         bool first = true;
-        for (const gpx11::wptType& trkpt : trkseg.trkpt())
+        const auto add = [&](odb::Trackpoint_t point)
         {
-            odb::Trackpoint_t point = OdbTrackPt(trkpt);
             point.mNewSegment = handling == odb::eKeepSegments && first;
             track.push_back(point);
             first = false;
+        };
+        if (streamed)
+        {
+            const StreamedSegment_t& segment = (*streamed)[index];
+            for (const odb::Trackpoint_t& point : segment.points)
+                add(point);
+            if (segment.error)
+                std::rethrow_exception(segment.error);
         }
+        else
+            for (const gpx11::wptType& trkpt : trk.trkseg()[index].trkpt())
+                add(OdbTrackPt(trkpt));
         if (handling == odb::eSplitSegments)
         {
             ProcessTrack(database, trk, track);
@@ -205,7 +217,7 @@ void Document11_t::OdbTrackStatsExtensions(odb::Track_t& track,
     track.DeviceStats(stats);
 }
 
-odb::Trackpoint_t Document11_t::OdbTrackPt(const gpx11::wptType& trkpt) const
+odb::Trackpoint_t Document11_t::OdbTrackPt(const gpx11::wptType& trkpt)
 {
     geo::Position_t position;
     position.LatDegrees(trkpt.lat());

@@ -218,6 +218,54 @@ TEST_F(Document11TrackTest, SegmentHandlingDecidesTracksAndWrittenSegments)
     }
 }
 
+// A read into a database maps the points as the file streams by; a tree read maps them from
+// the tree. Both store the same tracks; a trk nested in a foreign extension is no track.
+TEST_F(Document11TrackTest, StreamedPointsAreStoredAsTheTreesAre)
+{
+    const std::string sensors =
+        Ext("<gpxtpx:TrackPointExtension><gpxtpx:hr>140</gpxtpx:hr></gpxtpx:TrackPointExtension>"
+            "<prs:PressureExtension><prs:apres>101325</prs:apres></prs:PressureExtension>");
+    const std::string gpx =
+        Gpx("<trk><name>A</name><trkseg><trkpt lat=\"1\" lon=\"2\"><ele>5</ele>"
+            "<time>2020-01-01T00:00:00Z</time>" +
+            sensors + "</trkpt>" + Trkpt("1.5") + "</trkseg><trkseg/>" + Trkseg(2) +
+            "</trk><trk><name>B</name>" + Trkseg(0) + Trkseg(3) +
+            "</trk><trk><name>C</name></trk><extensions><other:wrap><trk><trkseg>" + Trkpt("9") +
+            "</trkseg></trk></other:wrap></extensions>");
+    // Every point's position, altitude, time and values, by track.
+    const auto points = [](const odb::Database_t& database)
+    {
+        std::ostringstream out;
+        for (auto entry = database.trk_begin(); entry != database.trk_end(); ++entry)
+        {
+            out << glo::Utf8(entry->first.Name()) << ":";
+            for (const odb::Trackpoint_t& p : entry->second)
+                out << " " << p.Position().Lat().Value() << "," << p.Position().Lon().Value()
+                    << (p.mNewSegment ? "+" : "") << " "
+                    << (p.mAltitude.IsKnown() ? p.mAltitude.Value() : -1) << " "
+                    << (p.Time().IsKnown() ? p.Time().Value().Get() : -1) << " " << Point(p);
+            out << "\n";
+        }
+        return out.str();
+    };
+    for (const int handling : {0, 1, 2})
+    {
+        Handling(handling);
+        const std::wstring path = mScratch.Write("in.gpx", gpx);
+        odb::Database_t streamed{odb::Name_t(L"S"), 32};
+        ReadDatabaseFromDocument(path, mNever, streamed);
+        odb::Database_t tree{odb::Name_t(L"T"), 32};
+        ReadDocument(path)->SendToDatabase(tree, mNever);
+        EXPECT_EQ(Tracks(streamed), Tracks(tree)) << handling;
+        EXPECT_EQ(points(streamed), points(tree)) << handling;
+        EXPECT_EQ(streamed.trk_size(), handling == 1 ? 3u : 2u);
+
+        odb::Database_t only11{odb::Name_t(L"O"), 32};
+        ReadDatabaseFromDocument11(path, mNever, only11);
+        EXPECT_EQ(points(only11), points(tree)) << handling;
+    }
+}
+
 TEST_F(Document11TrackTest, KeptSegmentsWriteAsOneSegmentWithSettingZero)
 {
     Handling(2);
