@@ -5,6 +5,7 @@
 #include "GPXEX/gpxex_ExtensionsType.h"
 #include "GPXEX/gpxex_GPXv11.h"
 #include "GPXEX/gpxex_MemoryGuard.h"
+#include "GPXEX/gpxex_PointsFormatTarget.h"
 #include "GPXEX/gpxex_Utilities.h"
 
 #include "GEO/geo_Box.h"
@@ -16,6 +17,11 @@
 #include "WIN/win_AppMetaData.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMProcessingInstruction.hpp>
+
+#include <xsd/cxx/tree/error-handler.hxx>
+#include <xsd/cxx/xml/dom/serialization-source.hxx>
 
 #include <map>
 #include <memory>
@@ -114,15 +120,18 @@ std::unique_ptr<odb::Database_t> EncodeStartingLines(const odb::Database_t& data
 }
 } // namespace
 
-Document11_t::Document11_t(WriteExtensionMode_t mode) : mEncoding(win::Utf8Encoding()), mMode(mode)
+Document11_t::Document11_t(WriteExtensionMode_t mode, WrittenPoints_t points)
+    : mEncoding(win::Utf8Encoding()), mMode(mode), mWrittenPoints(points)
 {
 }
 
 Document11_t::Document11_t(const WaypointDocuments_t& waypointDocuments,
                            const RouteDocuments_t& routeDocuments,
-                           const TrackDocuments_t& trackDocuments, WriteExtensionMode_t mode)
+                           const TrackDocuments_t& trackDocuments, WriteExtensionMode_t mode,
+                           WrittenPoints_t points)
     : mEncoding(win::Utf8Encoding()), mWaypointDocuments(waypointDocuments),
-      mRouteDocuments(routeDocuments), mTrackDocuments(trackDocuments), mMode(mode)
+      mRouteDocuments(routeDocuments), mTrackDocuments(trackDocuments), mMode(mode),
+      mWrittenPoints(points)
 {
 }
 
@@ -177,7 +186,55 @@ void Document11_t::WriteFile(std::ostream& stream) const
     xml_schema::namespace_infomap map;
     map[L""].name = xml::XercesToWide(gcGpx11Namespace);
     map[L""].schema = xml::XercesToWide(gcGpx11Schema);
-    GuardMemory<Exception_t>([&] { gpx11::gpx(stream, *mGpx, map, L"UTF-8"); });
+    if (mPendingSegments.empty())
+    {
+        GuardMemory<Exception_t>([&] { gpx11::gpx(stream, *mGpx, map, L"UTF-8"); });
+        return;
+    }
+    GuardMemory<Exception_t>(
+        [&]
+        {
+            xml_schema::dom::unique_ptr<xercesc::DOMDocument> dom = gpx11::gpx(*mGpx, map);
+            MarkPendingSegments(*dom);
+            PointsFormatTarget_t target(stream, [this](std::size_t index, std::ostream& out)
+                                        { WritePendingPoints(index, out); });
+            xsd::cxx::tree::error_handler<wchar_t> handler;
+            if (!xsd::cxx::xml::dom::serialize(target, *dom, std::wstring(L"UTF-8"), handler,
+                                               xml_schema::flags()))
+                handler.throw_if_failed<xsd::cxx::tree::serialization<wchar_t>>();
+        });
+}
+
+void Document11_t::MarkPendingSegments(xercesc::DOMDocument& dom) const
+{
+    static const xml::XercesString_t trkName = u"trk";
+    static const xml::XercesString_t trksegName = u"trkseg";
+    static const xml::XercesString_t target(gcPointsTarget,
+                                            gcPointsTarget + sizeof gcPointsTarget - 1);
+    auto pending = mPendingSegments.begin();
+    std::size_t trkIndex = 0;
+    for (xercesc::DOMElement* trk = dom.getDocumentElement()->getFirstElementChild();
+         trk && pending != mPendingSegments.end(); trk = trk->getNextElementSibling())
+    {
+        if (trkName != trk->getLocalName())
+            continue;
+        std::size_t trksegIndex = 0;
+        for (xercesc::DOMElement* trkseg = trk->getFirstElementChild(); trkseg;
+             trkseg = trkseg->getNextElementSibling())
+        {
+            if (trksegName != trkseg->getLocalName())
+                continue;
+            if (pending != mPendingSegments.end() && pending->trk == trkIndex &&
+                pending->trkseg == trksegIndex)
+            {
+                trkseg->appendChild(dom.createProcessingInstruction(target.c_str(), u""));
+                ++pending;
+            }
+            ++trksegIndex;
+        }
+        ++trkIndex;
+    }
+    glo::Assert(pending == mPendingSegments.end(), __FILE__, __LINE__);
 }
 
 void Document11_t::SendToDatabaseImpl(odb::Database_t& database,
@@ -230,8 +287,9 @@ void Document11_t::SendToDatabaseImpl(odb::Database_t& database,
 void Document11_t::GetFromDatabaseImpl(const odb::Database_t& given,
                                        const thr::CancelRequested_t& cancel)
 {
-    const std::unique_ptr<odb::Database_t> races = EncodeStartingLines(given);
-    const odb::Database_t& database = races ? *races : given;
+    mPendingSegments.clear();
+    mRaces = EncodeStartingLines(given);
+    const odb::Database_t& database = mRaces ? *mRaces : given;
     const win::AppMetaData_t& application = win::AppMetaData();
     mGpx.reset(
         new gpx11::gpxType(application.ProductName() + L" " + application.FormattedVersion()));
@@ -253,7 +311,7 @@ void Document11_t::GetFromDatabaseImpl(const odb::Database_t& given,
         // An empty database has no extents.
     }
     metadata.time(DateTimeConvert(glo::Time_t()));
-    if (races)
+    if (mRaces)
         metadata.keywords(gcSailRace);
     mGpx->metadata(metadata);
 

@@ -18,12 +18,14 @@
 #include "GLO/glo_AutoPtr.h"
 #include "ODB/odb_Route.h"
 #include "ODB/odb_RouteId.h"
+#include "ODB/odb_Track.h"
 #include "ODB/odb_TrackId.h"
 #include "ODB/odb_WaypointId.h"
 
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace gpx11
 {
@@ -57,11 +59,21 @@ public:
     using RouteDocuments_t = std::multimap<odb::RouteId_t, xercesc::DOMDocument*>;
     using TrackDocuments_t = std::multimap<odb::TrackId_t, xercesc::DOMDocument*>;
 
+    // Where a tree for writing holds the track points: in its trkseg, or only in the database
+    // (which must then stay as it is until WriteFile), WriteFile writing them in their place
+    // as it goes, so that no tree or DOM of all points is built.
+    enum class WrittenPoints_t
+    {
+        InTree,
+        Streamed
+    };
+
     // For writing: no tree until GetFromDatabase.
-    explicit Document11_t(WriteExtensionMode_t mode);
+    explicit Document11_t(WriteExtensionMode_t mode,
+                          WrittenPoints_t points = WrittenPoints_t::InTree);
     Document11_t(const WaypointDocuments_t& waypointDocuments,
                  const RouteDocuments_t& routeDocuments, const TrackDocuments_t& trackDocuments,
-                 WriteExtensionMode_t mode);
+                 WriteExtensionMode_t mode, WrittenPoints_t points = WrittenPoints_t::InTree);
     // For reading: takes the tree out of the holder, which is left empty; mode Both.
     explicit Document11_t(glo::AutoPtr<gpx11::gpxType>& tree);
     // The same for a tree whose trkseg hold no trkpt: their points, read apart
@@ -162,9 +174,16 @@ private:
     void OdbTrackStatsExtensions(odb::Track_t& track,
                                  const gpxtrkx::TrackStatsExtension_t& statistics) const;
 
-    // Fills name, desc, link and the trkseg: one per segment with setting 2 (none for a track
-    // without points), else one.
-    void GpxTrack(const odb::TrackId_t& key, const odb::Track_t& track, gpx11::trkType& trk) const;
+    // Fills name, desc, link and the trkseg of the last trk of the tree: one per segment with
+    // setting 2 (none for a track without points), else one; their points are noted as
+    // pending instead when they are streamed.
+    void GpxTrack(const odb::TrackId_t& key, const odb::Track_t& track, gpx11::trkType& trk);
+    // The serialized trkpt of the pending segment's points, as the whole document's serializer
+    // writes them: one after the other, each on a line of its own indented for a trkseg.
+    void WritePendingPoints(std::size_t index, std::ostream& out) const;
+    // Puts the points' marker (gpxex_PointsFormatTarget.h) into each trkseg of the document
+    // made of the tree whose points are pending.
+    void MarkPendingSegments(xercesc::DOMDocument& dom) const;
     // Sets the trk's extensions: the colour when it is in the table, the device statistics,
     // then the documents held for the key (taken out of the table); none when there is none.
     void GpxTrackExtensions(const odb::TrackId_t& key, const odb::Track_t& track,
@@ -182,5 +201,18 @@ private:
     RouteDocuments_t mRouteDocuments;
     TrackDocuments_t mTrackDocuments;
     WriteExtensionMode_t mMode;
+    WrittenPoints_t mWrittenPoints = WrittenPoints_t::InTree;
+    // The points of a trkseg written by WriteFile: count from first, into the trkseg-th trkseg
+    // of the trk-th trk.
+    struct PendingSegment_t
+    {
+        std::size_t trk;
+        std::size_t trkseg;
+        odb::Track_t::const_iterator first;
+        std::size_t count;
+    };
+    std::vector<PendingSegment_t> mPendingSegments;
+    // The copy of the database with the sailing races encoded, when the points come from it.
+    std::unique_ptr<odb::Database_t> mRaces;
 };
 } // namespace gpxex

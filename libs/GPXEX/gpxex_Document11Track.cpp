@@ -6,6 +6,7 @@
 #include "GPXEX/gpxex_AccelerationExtensionv1.h"
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_ConversionTables.h"
+#include "GPXEX/gpxex_ExtensionsType.h"
 #include "GPXEX/gpxex_GPXv11.h"
 #include "GPXEX/gpxex_PowerExtensionv1.h"
 #include "GPXEX/gpxex_PressureExtensionv1.h"
@@ -23,6 +24,14 @@
 #include "WIN/win_ResourceString.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+
+#include <xsd/cxx/tree/error-handler.hxx>
+#include <xsd/cxx/xml/dom/serialization-source.hxx>
+
+#include <ostream>
+#include <string_view>
 
 #include <string>
 #include <vector>
@@ -33,6 +42,8 @@ namespace
 {
 // The v1 cadence has no 255 (its "unknown").
 constexpr std::uint8_t scMaxCadence = 254;
+// Points serialized at a time when they are written as the file goes.
+constexpr std::size_t scPointsPerBatch = 256;
 
 // The setting, any value it does not know read as 0.
 odb::SegmentHandling_t SegmentHandling()
@@ -296,7 +307,7 @@ odb::Trackpoint_t Document11_t::OdbTrackPt(const gpx11::wptType& trkpt)
 }
 
 void Document11_t::GpxTrack(const odb::TrackId_t& key, const odb::Track_t& track,
-                            gpx11::trkType& trk) const
+                            gpx11::trkType& trk)
 {
     trk.name(key.Name());
     if (!track.Notes().empty())
@@ -308,15 +319,70 @@ void Document11_t::GpxTrack(const odb::TrackId_t& key, const odb::Track_t& track
     const bool keepSegments = SegmentHandling() == odb::eKeepSegments;
     if (!keepSegments)
         trk.trkseg().push_back(gpx11::trksegType());
+    const std::size_t trkIndex = mGpx->trk().size() - 1;
     bool first = true;
-    for (const odb::Trackpoint_t& point : track)
+    for (auto point = track.begin(); point != track.end(); ++point)
     {
-        if (keepSegments && (first || point.mNewSegment))
+        if (keepSegments && (first || point->mNewSegment))
             trk.trkseg().push_back(gpx11::trksegType());
         first = false;
-        std::unique_ptr<gpx11::wptType> trkpt = GpxTrackPoint(point);
-        GpxTrackPointExtensions(point, *trkpt);
+        if (mWrittenPoints == WrittenPoints_t::Streamed)
+        {
+            const std::size_t trksegIndex = trk.trkseg().size() - 1;
+            if (mPendingSegments.empty() || mPendingSegments.back().trk != trkIndex ||
+                mPendingSegments.back().trkseg != trksegIndex)
+                mPendingSegments.push_back({trkIndex, trksegIndex, point, 0});
+            ++mPendingSegments.back().count;
+            continue;
+        }
+        std::unique_ptr<gpx11::wptType> trkpt = GpxTrackPoint(*point);
+        GpxTrackPointExtensions(*point, *trkpt);
         trk.trkseg().back().trkpt().push_back(std::move(trkpt));
+    }
+}
+
+void Document11_t::WritePendingPoints(std::size_t index, std::ostream& out) const
+{
+    // A document of the same namespaces and depth as the written one, serialized the same way,
+    // holds a batch of points at a time; the text between the trkseg tags is theirs.
+    xml_schema::namespace_infomap map;
+    map[L""].name = xml::XercesToWide(gcGpx11Namespace);
+    map[L""].schema = xml::XercesToWide(gcGpx11Schema);
+    const std::wstring nameSpace = xml::XercesToWide(gcGpx11Namespace);
+    const PendingSegment_t& segment = mPendingSegments[index];
+    auto point = segment.first;
+    for (std::size_t done = 0; done < segment.count;)
+    {
+        if (done > 0)
+            out << "\n      ";
+        const SharedExtensionsDocument_t shared(SharedExtensionsDocument_t::NewDocument());
+        xml_schema::dom::unique_ptr<xercesc::DOMDocument> dom =
+            xsd::cxx::xml::dom::serialize<wchar_t>(L"gpx", nameSpace, map, xml_schema::flags());
+        xercesc::DOMElement& trk = xsd::cxx::xml::dom::create_element(L"trk", nameSpace.c_str(),
+                                                                      *dom->getDocumentElement());
+        xercesc::DOMElement& trkseg =
+            xsd::cxx::xml::dom::create_element(L"trkseg", nameSpace.c_str(), trk);
+        for (std::size_t batch = 0; batch < scPointsPerBatch && done < segment.count;
+             ++batch, ++done, ++point)
+        {
+            const std::unique_ptr<gpx11::wptType> trkpt = GpxTrackPoint(*point);
+            GpxTrackPointExtensions(*point, *trkpt);
+            xsd::cxx::xml::dom::create_element(L"trkpt", nameSpace.c_str(), trkseg) << *trkpt;
+        }
+        xercesc::MemBufFormatTarget target;
+        xsd::cxx::tree::error_handler<wchar_t> handler;
+        if (!xsd::cxx::xml::dom::serialize(target, *dom, std::wstring(L"UTF-8"), handler,
+                                           xml_schema::flags()))
+            handler.throw_if_failed<xsd::cxx::tree::serialization<wchar_t>>();
+        const std::string_view text(reinterpret_cast<const char*>(target.getRawBuffer()),
+                                    target.getLen());
+        constexpr std::string_view open = "<trkseg>\n      ";
+        constexpr std::string_view close = "\n    </trkseg>";
+        const std::size_t from = text.find(open) + open.size();
+        const std::size_t to = text.rfind(close);
+        glo::Assert(from >= open.size() && to != std::string_view::npos && to >= from, __FILE__,
+                    __LINE__);
+        out.write(text.data() + from, static_cast<std::streamsize>(to - from));
     }
 }
 

@@ -273,7 +273,7 @@ void WriteDocument(const std::wstring& path, const odb::Database_t& database,
                    const thr::CancelRequested_t& cancel, WriteExtensionMode_t mode,
                    bool geocacheStylesheet, bool prefixStylesheet)
 {
-    Document11_t document(mode);
+    Document11_t document(mode, Document11_t::WrittenPoints_t::Streamed);
     WriteToPath(path, document, database, cancel, geocacheStylesheet, prefixStylesheet);
 }
 
@@ -284,14 +284,15 @@ void WriteDocument(const std::wstring& path, const odb::Database_t& database,
                    const Document11_t::TrackDocuments_t& trackDocuments, WriteExtensionMode_t mode,
                    bool geocacheStylesheet, bool prefixStylesheet)
 {
-    Document11_t document(waypointDocuments, routeDocuments, trackDocuments, mode);
+    Document11_t document(waypointDocuments, routeDocuments, trackDocuments, mode,
+                          Document11_t::WrittenPoints_t::Streamed);
     WriteToPath(path, document, database, cancel, geocacheStylesheet, prefixStylesheet);
 }
 
 void WriteDocument(std::ostream& stream, const odb::Database_t& database,
                    const thr::CancelRequested_t& cancel, WriteExtensionMode_t mode)
 {
-    Document11_t document(mode);
+    Document11_t document(mode, Document11_t::WrittenPoints_t::Streamed);
     document.GetFromDatabase(database, cancel);
     if (cancel())
         return;

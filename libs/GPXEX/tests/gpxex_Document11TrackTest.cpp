@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -264,6 +265,61 @@ TEST_F(Document11TrackTest, StreamedPointsAreStoredAsTheTreesAre)
         ReadDatabaseFromDocument11(path, mNever, only11);
         EXPECT_EQ(points(only11), points(tree)) << handling;
     }
+}
+
+// Written as the file goes, the points come out byte for byte as the tree's serializer writes
+// them: across batches, segments, tracks without points and every mode.
+TEST_F(Document11TrackTest, StreamedPointsAreWrittenAsTheTreeWritesThem)
+{
+    odb::Database_t database{odb::Name_t(L"W"), 32};
+    odb::Track_t track;
+    for (int i = 0; i < 600; ++i)
+    {
+        const auto when = [i](int every, auto value)
+        { return i % every == 0 ? glo::Optional_t<decltype(value)>() : value; };
+        odb::Trackpoint_t::Accelerations_t accelerations;
+        if (i % 7 == 0)
+            accelerations[static_cast<std::uint16_t>(i % 3)] = {0.5, -1.0, 9.8};
+        odb::Trackpoint_t point(
+            Position(47.0 + i * 1e-5, 8.0 - i * 1e-5), when(5, glo::Time_t(1600000000L + i)),
+            when(3, 400.0 + i * 0.25), when(4, i * 0.5), when(6, 15.5), when(8, 12.0),
+            when(9, 14.0), when(2, static_cast<std::uint8_t>(60 + i % 100)),
+            when(3, static_cast<std::uint8_t>(i % 255)), when(10, 101000.0 + i), when(11, 99000.5),
+            accelerations, when(4, static_cast<std::uint16_t>(i)));
+        point.mNewSegment = i == 300 || i == 301 || i == 599;
+        track.push_back(point);
+    }
+    database.trk_insert(Key(L"Long"), track);
+    database.trk_insert(Key(L"Empty"), odb::Track_t());
+    odb::Track_t one;
+    one.push_back(
+        odb::Trackpoint_t(Position(1, 2), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    database.trk_insert(Key(L"One & <only>"), one);
+    database.wpt_insert(odb::WaypointId_t(odb::Name_t(L"W"), odb::WaypointType_t::UserWaypoint),
+                        odb::Waypoint_t(Position(3, 4)));
+    // Without the metadata's time, which is the time of writing.
+    const auto timeless = [](std::string text)
+    {
+        const std::size_t from = text.find("<time>");
+        return text.erase(from, text.find("</time>") - from);
+    };
+    for (const int handling : {0, 2})
+        for (const WriteExtensionMode_t mode :
+             {WriteExtensionMode_t::Both, WriteExtensionMode_t::V3Only,
+              WriteExtensionMode_t::V1Only})
+        {
+            Handling(handling);
+            Document11_t tree(mode);
+            tree.GetFromDatabase(database, mNever);
+            const std::string expected = timeless(test::Written(tree));
+            const std::string streamed = timeless(Written(database, mode));
+            const auto [at, unused] =
+                std::mismatch(expected.begin(), expected.end(), streamed.begin(), streamed.end());
+            EXPECT_TRUE(expected == streamed)
+                << handling << " " << static_cast<int>(mode) << " differ from "
+                << expected.substr(at - expected.begin(), 80) << "\n"
+                << streamed.substr(at - expected.begin(), 80);
+        }
 }
 
 TEST_F(Document11TrackTest, KeptSegmentsWriteAsOneSegmentWithSettingZero)
