@@ -9,6 +9,7 @@
 #include "GPXEX/gpxex_Utilities.h"
 
 #include "GEO/geo_Box.h"
+#include "GEO/geo_Semicircle.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_Time.h"
@@ -38,12 +39,11 @@ constexpr wchar_t scStartingLineStopPrefix[] = L"SL2_";
 constexpr wchar_t scRaceStartPrefix[] = L"SR_";
 // "Dot, White".
 constexpr odb::Symbol_t scLineEndSymbol = 35;
-constexpr double gcSemicirclesPerDegree = 11930464.711111112;
 constexpr wchar_t gcMakerLinkText[] = L"Orvelt International";
 
 double Degrees(const geo::Semicircle_t& semicircles)
 {
-    return semicircles.Value() / gcSemicirclesPerDegree;
+    return semicircles.Value() / geo::gcSemicirclesPerDegree;
 }
 
 template <class Documents_t> void Release(Documents_t& documents)
