@@ -6,13 +6,13 @@
 #include "GPXEX/gpxex_AccelerationExtensionv1.h"
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_ConversionTables.h"
-#include "GPXEX/gpxex_ExtensionsType.h"
 #include "GPXEX/gpxex_GPXv11.h"
 #include "GPXEX/gpxex_PowerExtensionv1.h"
 #include "GPXEX/gpxex_PressureExtensionv1.h"
 #include "GPXEX/gpxex_RedAvuvirudozv2.h"
 #include "GPXEX/gpxex_RedAvuvirudozv3.h"
 #include "GPXEX/gpxex_TrackPointExtensionv1.h"
+#include "GPXEX/gpxex_TrackPointText.h"
 #include "GPXEX/gpxex_TrackStatsExtension.h"
 #include "GPXEX/gpxex_Utilities.h"
 
@@ -25,13 +25,8 @@
 
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMElement.hpp>
-#include <xercesc/framework/MemBufFormatTarget.hpp>
-
-#include <xsd/cxx/tree/error-handler.hxx>
-#include <xsd/cxx/xml/dom/serialization-source.hxx>
 
 #include <ostream>
-#include <string_view>
 
 #include <string>
 #include <vector>
@@ -40,10 +35,8 @@ namespace gpxex
 {
 namespace
 {
-// The v1 cadence has no 255 (its "unknown").
-constexpr std::uint8_t scMaxCadence = 254;
-// Points serialized at a time when they are written as the file goes.
-constexpr std::size_t scPointsPerBatch = 256;
+// The text of the points written as the file goes is handed on in pieces of about this size.
+constexpr std::size_t scTextBatchBytes = 1 << 16;
 
 // The setting, any value it does not know read as 0.
 odb::SegmentHandling_t SegmentHandling()
@@ -78,14 +71,6 @@ template <class Setter, class T> void SetIf(const glo::Optional_t<T>& value, con
 {
     if (value.IsKnown())
         setter(value.Value());
-}
-
-glo::Optional_t<double> FirstKnown(std::initializer_list<const glo::Optional_t<double>*> values)
-{
-    for (const glo::Optional_t<double>* value : values)
-        if (value->IsKnown())
-            return *value;
-    return {};
 }
 
 gpxtrkx::TrackStatsExtension_t GpxStats(const odb::DeviceTrackStats_t& stats)
@@ -343,46 +328,19 @@ void Document11_t::GpxTrack(const odb::TrackId_t& key, const odb::Track_t& track
 
 void Document11_t::WritePendingPoints(std::size_t index, std::ostream& out) const
 {
-    // A document of the same namespaces and depth as the written one, serialized the same way,
-    // holds a batch of points at a time; the text between the trkseg tags is theirs.
-    xml_schema::namespace_infomap map;
-    map[L""].name = xml::XercesToWide(gcGpx11Namespace);
-    map[L""].schema = xml::XercesToWide(gcGpx11Schema);
-    const std::wstring nameSpace = xml::XercesToWide(gcGpx11Namespace);
     const PendingSegment_t& segment = mPendingSegments[index];
+    std::string text;
     auto point = segment.first;
-    for (std::size_t done = 0; done < segment.count;)
+    for (std::size_t done = 0; done < segment.count; ++done, ++point)
     {
         if (done > 0)
-            out << "\n      ";
-        const SharedExtensionsDocument_t shared(SharedExtensionsDocument_t::NewDocument());
-        xml_schema::dom::unique_ptr<xercesc::DOMDocument> dom =
-            xsd::cxx::xml::dom::serialize<wchar_t>(L"gpx", nameSpace, map, xml_schema::flags());
-        xercesc::DOMElement& trk = xsd::cxx::xml::dom::create_element(L"trk", nameSpace.c_str(),
-                                                                      *dom->getDocumentElement());
-        xercesc::DOMElement& trkseg =
-            xsd::cxx::xml::dom::create_element(L"trkseg", nameSpace.c_str(), trk);
-        for (std::size_t batch = 0; batch < scPointsPerBatch && done < segment.count;
-             ++batch, ++done, ++point)
+            text += "\n      ";
+        AppendTrackPointText(*point, mMode, text);
+        if (text.size() >= scTextBatchBytes || done + 1 == segment.count)
         {
-            const std::unique_ptr<gpx11::wptType> trkpt = GpxTrackPoint(*point);
-            GpxTrackPointExtensions(*point, *trkpt);
-            xsd::cxx::xml::dom::create_element(L"trkpt", nameSpace.c_str(), trkseg) << *trkpt;
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
         }
-        xercesc::MemBufFormatTarget target;
-        xsd::cxx::tree::error_handler<wchar_t> handler;
-        if (!xsd::cxx::xml::dom::serialize(target, *dom, std::wstring(L"UTF-8"), handler,
-                                           xml_schema::flags()))
-            handler.throw_if_failed<xsd::cxx::tree::serialization<wchar_t>>();
-        const std::string_view text(reinterpret_cast<const char*>(target.getRawBuffer()),
-                                    target.getLen());
-        constexpr std::string_view open = "<trkseg>\n      ";
-        constexpr std::string_view close = "\n    </trkseg>";
-        const std::size_t from = text.find(open) + open.size();
-        const std::size_t to = text.rfind(close);
-        glo::Assert(from >= open.size() && to != std::string_view::npos && to >= from, __FILE__,
-                    __LINE__);
-        out.write(text.data() + from, static_cast<std::streamsize>(to - from));
     }
 }
 
@@ -410,75 +368,41 @@ void Document11_t::GpxTrackExtensions(const odb::TrackId_t& key, const odb::Trac
 void Document11_t::GpxTrackPointExtensions(const odb::Trackpoint_t& point,
                                            gpx11::wptType& trkpt) const
 {
-    const bool sensors = point.mHeartRate.IsKnown() || point.mCadence.IsKnown() ||
-                         point.mTemperature.IsKnown() || point.mWaterTemperature.IsKnown() ||
-                         point.mAirTemperature.IsKnown() || point.mDepth.IsKnown();
-    const bool climate = point.mTemperature.IsKnown() || point.mWaterTemperature.IsKnown() ||
-                         point.mAirTemperature.IsKnown() || point.mDepth.IsKnown();
-    const bool pressure = point.mAmbientPressure.IsKnown() || point.mBarometricPressure.IsKnown();
-    bool v1 = false;
-    bool v3 = false;
-    bool withPressure = false;
-    switch (mMode)
-    {
-    case WriteExtensionMode_t::Both:
-        v1 = sensors;
-        v3 = sensors;
-        withPressure = pressure;
-        break;
-    case WriteExtensionMode_t::V3Only:
-        v3 = climate;
-        break;
-    case WriteExtensionMode_t::V1Only:
-        v1 = sensors;
-        withPressure = pressure;
-        break;
-    default:
-        glo::Assert(false, __FILE__, __LINE__);
-    }
-
+    const TrackPointValues_t values = TrackPointValues(point, mMode);
     ExtensionsWriter_t writer;
-    if (v1)
+    if (values.v1)
     {
         trkx1::TrackPointExtension_t x;
-        if (const glo::Optional_t<double> air =
-                FirstKnown({&point.mAirTemperature, &point.mTemperature});
-            air.IsKnown())
-            x.atemp(trkx1::DegreesCelsius_t(air.Value()));
-        SetIf(point.mWaterTemperature, [&](double v) { x.wtemp(trkx1::DegreesCelsius_t(v)); });
-        SetIf(point.mDepth, [&](double v) { x.depth(trkx1::Meters_t(v)); });
-        if (point.mHeartRate.IsKnown() && point.mHeartRate.Value() != 0)
-            x.hr(trkx1::BeatsPerMinute_t(point.mHeartRate.Value()));
-        SetIf(point.mCadence, [&](std::uint8_t v)
-              { x.cad(trkx1::RevolutionsPerMinute_t(std::min(v, scMaxCadence))); });
+        SetIf(values.v1AirTemperature, [&](double v) { x.atemp(trkx1::DegreesCelsius_t(v)); });
+        SetIf(values.v1WaterTemperature, [&](double v) { x.wtemp(trkx1::DegreesCelsius_t(v)); });
+        SetIf(values.v1Depth, [&](double v) { x.depth(trkx1::Meters_t(v)); });
+        SetIf(values.v1HeartRate, [&](std::uint8_t v) { x.hr(trkx1::BeatsPerMinute_t(v)); });
+        SetIf(values.v1Cadence, [&](std::uint8_t v) { x.cad(trkx1::RevolutionsPerMinute_t(v)); });
         writer.Add(L"gpxtpx", gcGpxTrkx1Namespace, gcGpxxTrkPtExtName, x);
     }
-    if (v3)
+    if (values.v3)
     {
         gpxx3::TrackPointExtension_t x;
-        if (const glo::Optional_t<double> temperature =
-                FirstKnown({&point.mTemperature, &point.mAirTemperature, &point.mWaterTemperature});
-            temperature.IsKnown())
-            x.Temperature(gpxx3::DegreesCelsius_t(temperature.Value()));
-        SetIf(point.mDepth, [&](double v) { x.Depth(gpxx3::Meters_t(v)); });
+        SetIf(values.v3Temperature, [&](double v) { x.Temperature(gpxx3::DegreesCelsius_t(v)); });
+        SetIf(values.v3Depth, [&](double v) { x.Depth(gpxx3::Meters_t(v)); });
         writer.Add(L"gpxx", gcGpxx3Namespace, gcGpxxTrkPtExtName, x);
     }
-    if (withPressure)
+    if (values.pressure)
     {
         prsx1::PressureExtension_t x;
-        SetIf(point.mAmbientPressure, [&](double v) { x.apres(prsx1::PressureInPascals_t(v)); });
-        SetIf(point.mBarometricPressure, [&](double v) { x.bpres(prsx1::PressureInPascals_t(v)); });
+        SetIf(values.ambientPressure, [&](double v) { x.apres(prsx1::PressureInPascals_t(v)); });
+        SetIf(values.barometricPressure, [&](double v) { x.bpres(prsx1::PressureInPascals_t(v)); });
         writer.Add(L"prs", gcPrsx1Namespace, gcPressureExtName, x);
     }
-    if (!point.mAccelerations.empty())
+    if (values.accelerations)
     {
         accx1::AccelerationExtension_t x;
-        for (const auto& [offset, sample] : point.mAccelerations)
+        for (const auto& [offset, sample] : *values.accelerations)
             x.accel().push_back(accx1::AccelerationType_t(offset, sample.x, sample.y, sample.z));
         writer.Add(L"acc", gcAccx1Namespace, gcAccelerationExtName, x);
     }
-    if (point.mPower.IsKnown())
-        writer.Add(L"pwr", gcPwrx1Namespace, gcPowerExtName, point.mPower.Value());
+    if (values.power.IsKnown())
+        writer.Add(L"pwr", gcPwrx1Namespace, gcPowerExtName, values.power.Value());
     if (auto extensions = writer.Take())
         trkpt.extensions(std::move(extensions));
 }

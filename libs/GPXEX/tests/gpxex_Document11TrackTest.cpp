@@ -295,6 +295,14 @@ TEST_F(Document11TrackTest, StreamedPointsAreWrittenAsTheTreeWritesThem)
     one.push_back(
         odb::Trackpoint_t(Position(1, 2), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}));
     database.trk_insert(Key(L"One & <only>"), one);
+    odb::Track_t edges;
+    edges.push_back(odb::Trackpoint_t(Position(-33.9, -151.2), {}, {}, {}, {}, {}, {},
+                                      static_cast<std::uint8_t>(0), {}, {}, {}, {}, {}));
+    edges.push_back(odb::Trackpoint_t(Position(-0.0, 179.9999999), glo::Time_t(0L), -12.5, 1e-7,
+                                      -0.0, 1e20, {}, static_cast<std::uint8_t>(255),
+                                      static_cast<std::uint8_t>(255), 1e-300, {},
+                                      {{65535, {0.1f, -1e-9f, 3e38f}}}, {}));
+    database.trk_insert(Key(L"Edges"), edges);
     database.wpt_insert(odb::WaypointId_t(odb::Name_t(L"W"), odb::WaypointType_t::UserWaypoint),
                         odb::Waypoint_t(Position(3, 4)));
     // Without the metadata's time, which is the time of writing.
