@@ -6,6 +6,11 @@
 // After the runs each read is printed as a multiple of the plain parse, with the share of the
 // first stylesheet, which every read runs. A read that fails (the XML runtime's memory cap,
 // say) is reported as an error of its run.
+//
+// The identity stylesheet is parsed once and kept (libs/XSLT): 1,000 small files went from
+// 21.7 x to 16.9 x the plain parse, the stylesheet step from 1.73 s to 1.05 s of CPU (loaded
+// 8-core VM). What is left of that step is libxml2 reading and writing each file and the
+// synced write of its temporary copy, then the root test reads the copy once more.
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "GPXEX/gpxex_Namespaces.h"
 #include "XSLT/xslt_XmlTransformer.h"

@@ -1,18 +1,21 @@
-// A track of 10^5 points, each with v1 and v3 track point extensions, pressures and power, written
-// as a GPX 1.1 file in extension modes 0 (both) and 1 (v3 only) and read back into an empty
-// database, beside the parser library parsing the same file as a validating DOM (the same schemas)
-// and serializing that DOM into a file. Prints our reading and writing as multiples of the parse
-// and of the serialization, and the peak heap of every run. A read that fails (the XML runtime's
-// memory cap, say) is reported as an error of its run.
+// A track of 10^5 and of 10^6 points, each with v1 and v3 track point extensions, pressures and
+// power, written as a GPX 1.1 file in extension modes 0 (both) and 1 (v3 only) and read back
+// into an empty database, beside the parser library parsing the same file as a validating DOM
+// (the same schemas) and serializing that DOM into a file. Prints our reading and writing as
+// multiples of the parse and of the serialization, and the peak heap of every run (all of the
+// program's heap, the parser library's included: the program starts the library with its own
+// memory manager, so the XML runtime's 1 GB cap does not apply here). A read that fails is
+// reported as an error of its run.
 //
-// The extensions of a tree share one document (the parsed DOM when reading, their elements
-// taken out of it) instead of a DOM document each: peak heap of reading went from 2.87 GB and
-// 2.45 GB (3.4 x and 5.8 x the DOM's) to 0.98 GB and 0.57 GB (1.2 x and 1.3 x), of writing
-// from 2.90 GB and 2.47 GB to 1.61 GB and 0.75 GB (1.9 x and 1.8 x); reading is 1.7-1.8 x the
-// parse (before: 2.0-2.2 x), writing 10-13 x the serialization (before: 12 x; it builds the
-// tree and a DOM of it first). 10^6 points are not run: the DOM of the file alone (some 8 GB in
-// mode 0, 4 GB in mode 1) is far above the XML runtime's 1 GB cap, which our reading and
-// writing, being DOM based, stay under only up to about 10^5 points of mode 0.
+// Reading and writing used to be DOM based: the extensions of every point had a DOM document
+// of their own (reading peaked at 2.9 GB for 10^5 points, 3.4 x the DOM), then shared one
+// (0.98 GB, 1.2 x); a 10^6-point file's DOM alone (8.4 GB in mode 0, 4.3 GB in mode 1) is far
+// above the runtime's cap. Now a read into a database takes each trkpt apart from the DOM as it
+// is parsed and maps it at once, and a write puts the points out as text where their trkseg
+// stand. On a loaded 8-core VM (before: 10^5 only; after: 10^5 and 10^6, modes 0 and 1):
+//   reading  1.66-1.83 x the parse, 0.98 GB | 0.59-0.76 x, 100 MB at 10^5 and 932 MB at 10^6
+//            (0.12-0.23 x the DOM's heap)
+//   writing  12.2-13.3 x the serialization, 1.6 GB | 0.21-0.41 x, 0.24 MB
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "GLO/glo_Time.h"
@@ -50,7 +53,9 @@ struct Case_t
     gpxex::WriteExtensionMode_t mode;
 };
 constexpr Case_t gcCases[] = {{100'000, gpxex::WriteExtensionMode_t::Both},
-                              {100'000, gpxex::WriteExtensionMode_t::V3Only}};
+                              {100'000, gpxex::WriteExtensionMode_t::V3Only},
+                              {1'000'000, gpxex::WriteExtensionMode_t::Both},
+                              {1'000'000, gpxex::WriteExtensionMode_t::V3Only}};
 
 // Every run is one iteration, which its name carries.
 const std::string gcRunSuffix = "/iterations:1";

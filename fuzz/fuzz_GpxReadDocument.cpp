@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a GPX file, then into a database, so that the record mappings see
-// the fuzzed input too. A rejected file must surface as InvalidGpxFile_t, nothing else; a
+// the fuzzed input too; then straight into a database as GPX 1.1, its track points read
+// apart while the file is parsed. A rejected file must surface as InvalidGpxFile_t, nothing else; a
 // read file may still hold records the database refuses, which fail with exceptions of the
 // program's family.
 #include "GPXEX/gpxex_DocumentFactory.h"
@@ -37,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try
     {
         document->SendToDatabase(database, never);
+    }
+    catch (const glo::Exception_t&)
+    {
+    }
+    odb::Database_t streamed(odb::Name_t(L"Fuzz"), 32);
+    try
+    {
+        gpxex::ReadDatabaseFromDocument11(file.Path(), never, streamed);
     }
     catch (const glo::Exception_t&)
     {

@@ -5,9 +5,11 @@
 #include "GPXEX/gpxex_ExtensionsType.h"
 #include "GPXEX/gpxex_GPXv11.h"
 #include "GPXEX/gpxex_MemoryGuard.h"
+#include "GPXEX/gpxex_PointsFormatTarget.h"
 #include "GPXEX/gpxex_Utilities.h"
 
 #include "GEO/geo_Box.h"
+#include "GEO/geo_Semicircle.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_Time.h"
@@ -16,6 +18,11 @@
 #include "WIN/win_AppMetaData.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMProcessingInstruction.hpp>
+
+#include <xsd/cxx/tree/error-handler.hxx>
+#include <xsd/cxx/xml/dom/serialization-source.hxx>
 
 #include <map>
 #include <memory>
@@ -32,12 +39,11 @@ constexpr wchar_t scStartingLineStopPrefix[] = L"SL2_";
 constexpr wchar_t scRaceStartPrefix[] = L"SR_";
 // "Dot, White".
 constexpr odb::Symbol_t scLineEndSymbol = 35;
-constexpr double gcSemicirclesPerDegree = 11930464.711111112;
 constexpr wchar_t gcMakerLinkText[] = L"Orvelt International";
 
 double Degrees(const geo::Semicircle_t& semicircles)
 {
-    return semicircles.Value() / gcSemicirclesPerDegree;
+    return semicircles.Value() / geo::gcSemicirclesPerDegree;
 }
 
 template <class Documents_t> void Release(Documents_t& documents)
@@ -114,20 +120,29 @@ std::unique_ptr<odb::Database_t> EncodeStartingLines(const odb::Database_t& data
 }
 } // namespace
 
-Document11_t::Document11_t(WriteExtensionMode_t mode) : mEncoding(win::Utf8Encoding()), mMode(mode)
+Document11_t::Document11_t(WriteExtensionMode_t mode, WrittenPoints_t points)
+    : mEncoding(win::Utf8Encoding()), mMode(mode), mWrittenPoints(points)
 {
 }
 
 Document11_t::Document11_t(const WaypointDocuments_t& waypointDocuments,
                            const RouteDocuments_t& routeDocuments,
-                           const TrackDocuments_t& trackDocuments, WriteExtensionMode_t mode)
+                           const TrackDocuments_t& trackDocuments, WriteExtensionMode_t mode,
+                           WrittenPoints_t points)
     : mEncoding(win::Utf8Encoding()), mWaypointDocuments(waypointDocuments),
-      mRouteDocuments(routeDocuments), mTrackDocuments(trackDocuments), mMode(mode)
+      mRouteDocuments(routeDocuments), mTrackDocuments(trackDocuments), mMode(mode),
+      mWrittenPoints(points)
 {
 }
 
 Document11_t::Document11_t(glo::AutoPtr<gpx11::gpxType>& tree)
     : mGpx(tree.Take()), mEncoding(win::Utf8Encoding()), mMode(WriteExtensionMode_t::Both)
+{
+}
+
+Document11_t::Document11_t(glo::AutoPtr<gpx11::gpxType>& tree, StreamedTracks_t points)
+    : mGpx(tree.Take()), mStreamedPoints(std::move(points)), mEncoding(win::Utf8Encoding()),
+      mMode(WriteExtensionMode_t::Both)
 {
 }
 
@@ -171,7 +186,55 @@ void Document11_t::WriteFile(std::ostream& stream) const
     xml_schema::namespace_infomap map;
     map[L""].name = xml::XercesToWide(gcGpx11Namespace);
     map[L""].schema = xml::XercesToWide(gcGpx11Schema);
-    GuardMemory<Exception_t>([&] { gpx11::gpx(stream, *mGpx, map, L"UTF-8"); });
+    if (mPendingSegments.empty())
+    {
+        GuardMemory<Exception_t>([&] { gpx11::gpx(stream, *mGpx, map, L"UTF-8"); });
+        return;
+    }
+    GuardMemory<Exception_t>(
+        [&]
+        {
+            xml_schema::dom::unique_ptr<xercesc::DOMDocument> dom = gpx11::gpx(*mGpx, map);
+            MarkPendingSegments(*dom);
+            PointsFormatTarget_t target(stream, [this](std::size_t index, std::ostream& out)
+                                        { WritePendingPoints(index, out); });
+            xsd::cxx::tree::error_handler<wchar_t> handler;
+            if (!xsd::cxx::xml::dom::serialize(target, *dom, std::wstring(L"UTF-8"), handler,
+                                               xml_schema::flags()))
+                handler.throw_if_failed<xsd::cxx::tree::serialization<wchar_t>>();
+        });
+}
+
+void Document11_t::MarkPendingSegments(xercesc::DOMDocument& dom) const
+{
+    static const xml::XercesString_t trkName = u"trk";
+    static const xml::XercesString_t trksegName = u"trkseg";
+    static const xml::XercesString_t target(gcPointsTarget,
+                                            gcPointsTarget + sizeof gcPointsTarget - 1);
+    auto pending = mPendingSegments.begin();
+    std::size_t trkIndex = 0;
+    for (xercesc::DOMElement* trk = dom.getDocumentElement()->getFirstElementChild();
+         trk && pending != mPendingSegments.end(); trk = trk->getNextElementSibling())
+    {
+        if (trkName != trk->getLocalName())
+            continue;
+        std::size_t trksegIndex = 0;
+        for (xercesc::DOMElement* trkseg = trk->getFirstElementChild(); trkseg;
+             trkseg = trkseg->getNextElementSibling())
+        {
+            if (trksegName != trkseg->getLocalName())
+                continue;
+            if (pending != mPendingSegments.end() && pending->trk == trkIndex &&
+                pending->trkseg == trksegIndex)
+            {
+                trkseg->appendChild(dom.createProcessingInstruction(target.c_str(), u""));
+                ++pending;
+            }
+            ++trksegIndex;
+        }
+        ++trkIndex;
+    }
+    glo::Assert(pending == mPendingSegments.end(), __FILE__, __LINE__);
 }
 
 void Document11_t::SendToDatabaseImpl(odb::Database_t& database,
@@ -192,11 +255,12 @@ void Document11_t::SendToDatabaseImpl(odb::Database_t& database,
             return;
         ReadRoute(rte, database);
     }
-    for (const gpx11::trkType& trk : gpx.trk())
+    for (std::size_t index = 0; index < gpx.trk().size(); ++index)
     {
         if (cancel())
             return;
-        ReadTrack(trk, database);
+        ReadTrack(gpx.trk()[index],
+                  index < mStreamedPoints.size() ? &mStreamedPoints[index] : nullptr, database);
     }
     if (!sailRace)
         return;
@@ -223,8 +287,9 @@ void Document11_t::SendToDatabaseImpl(odb::Database_t& database,
 void Document11_t::GetFromDatabaseImpl(const odb::Database_t& given,
                                        const thr::CancelRequested_t& cancel)
 {
-    const std::unique_ptr<odb::Database_t> races = EncodeStartingLines(given);
-    const odb::Database_t& database = races ? *races : given;
+    mPendingSegments.clear();
+    mRaces = EncodeStartingLines(given);
+    const odb::Database_t& database = mRaces ? *mRaces : given;
     const win::AppMetaData_t& application = win::AppMetaData();
     mGpx.reset(
         new gpx11::gpxType(application.ProductName() + L" " + application.FormattedVersion()));
@@ -246,7 +311,7 @@ void Document11_t::GetFromDatabaseImpl(const odb::Database_t& given,
         // An empty database has no extents.
     }
     metadata.time(DateTimeConvert(glo::Time_t()));
-    if (races)
+    if (mRaces)
         metadata.keywords(gcSailRace);
     mGpx->metadata(metadata);
 

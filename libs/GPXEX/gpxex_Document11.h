@@ -11,18 +11,21 @@
 
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_Document.h"
+#include "GPXEX/gpxex_TrackPointStream.h"
 #include "XML/xml_Lib.h"
 #include "XML/xml_XercesFwd.h"
 
 #include "GLO/glo_AutoPtr.h"
 #include "ODB/odb_Route.h"
 #include "ODB/odb_RouteId.h"
+#include "ODB/odb_Track.h"
 #include "ODB/odb_TrackId.h"
 #include "ODB/odb_WaypointId.h"
 
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace gpx11
 {
@@ -56,13 +59,26 @@ public:
     using RouteDocuments_t = std::multimap<odb::RouteId_t, xercesc::DOMDocument*>;
     using TrackDocuments_t = std::multimap<odb::TrackId_t, xercesc::DOMDocument*>;
 
+    // Where a tree for writing holds the track points: in its trkseg, or only in the database
+    // (which must then stay as it is until WriteFile), WriteFile writing them in their place
+    // as it goes, so that no tree or DOM of all points is built.
+    enum class WrittenPoints_t
+    {
+        InTree,
+        Streamed
+    };
+
     // For writing: no tree until GetFromDatabase.
-    explicit Document11_t(WriteExtensionMode_t mode);
+    explicit Document11_t(WriteExtensionMode_t mode,
+                          WrittenPoints_t points = WrittenPoints_t::InTree);
     Document11_t(const WaypointDocuments_t& waypointDocuments,
                  const RouteDocuments_t& routeDocuments, const TrackDocuments_t& trackDocuments,
-                 WriteExtensionMode_t mode);
+                 WriteExtensionMode_t mode, WrittenPoints_t points = WrittenPoints_t::InTree);
     // For reading: takes the tree out of the holder, which is left empty; mode Both.
     explicit Document11_t(glo::AutoPtr<gpx11::gpxType>& tree);
+    // The same for a tree whose trkseg hold no trkpt: their points, read apart
+    // (TrackPointStream_t), stand for them.
+    Document11_t(glo::AutoPtr<gpx11::gpxType>& tree, StreamedTracks_t points);
     ~Document11_t() override;
 
     // A new tree: creator, metadata (the maker's link, the database's bounds when it has
@@ -94,6 +110,11 @@ public:
     // its "opencaching", then from the first readable waypoint extension: v1, else v3, else
     // v2. Throws glo::OutOfRange_t for a logged latitude outside -90 to 90.
     void OdbWaypointExtensions(WaypointRecord_t& record, const gpx11::wptType& wpt) const;
+
+    // Position, altitude, time (a time before 1970 after its zone is dropped) and the sensor
+    // values of the first of the v1, v3 and v2 point extensions, with pressures, acceleration
+    // samples (the first of equal offsets) and power.
+    static odb::Trackpoint_t OdbTrackPt(const gpx11::wptType& trkpt);
 
     // A new wpt of a record; throws glo::OutOfRange_t for a symbol without a GPX name.
     std::unique_ptr<gpx11::wptType> GpxWaypoint(const WaypointRecord_t& record) const;
@@ -140,8 +161,10 @@ private:
     void GetFromDatabaseImpl(const odb::Database_t& database, const thr::CancelRequested_t& cancel);
 
     // The track segments as tracks, by the "SegmentHandling" setting: one track (0, and any
-    // value it does not know), one per segment (1), or one that keeps the segments (2).
-    void ReadTrack(const gpx11::trkType& trk, odb::Database_t& database) const;
+    // value it does not know), one per segment (1), or one that keeps the segments (2). The
+    // points are the streamed ones of the trk when there are, else the tree's.
+    void ReadTrack(const gpx11::trkType& trk, const std::vector<StreamedSegment_t>* streamed,
+                   odb::Database_t& database) const;
     // Stores the points, when there are any, as a user track with the trk's name (else
     // "Track"), made unique, its description as notes, its link addresses, its colour (an
     // unknown name reads as White) and device statistics.
@@ -150,14 +173,17 @@ private:
     // Every value present in the extension, the others unset; set also when none is present.
     void OdbTrackStatsExtensions(odb::Track_t& track,
                                  const gpxtrkx::TrackStatsExtension_t& statistics) const;
-    // Position, altitude, time (a time before 1970 after its zone is dropped) and the sensor
-    // values of the first of the v1, v3 and v2 point extensions, with pressures, acceleration
-    // samples (the first of equal offsets) and power.
-    odb::Trackpoint_t OdbTrackPt(const gpx11::wptType& trkpt) const;
 
-    // Fills name, desc, link and the trkseg: one per segment with setting 2 (none for a track
-    // without points), else one.
-    void GpxTrack(const odb::TrackId_t& key, const odb::Track_t& track, gpx11::trkType& trk) const;
+    // Fills name, desc, link and the trkseg of the last trk of the tree: one per segment with
+    // setting 2 (none for a track without points), else one; their points are noted as
+    // pending instead when they are streamed.
+    void GpxTrack(const odb::TrackId_t& key, const odb::Track_t& track, gpx11::trkType& trk);
+    // The serialized trkpt of the pending segment's points, as the whole document's serializer
+    // writes them: one after the other, each on a line of its own indented for a trkseg.
+    void WritePendingPoints(std::size_t index, std::ostream& out) const;
+    // Puts the points' marker (gpxex_PointsFormatTarget.h) into each trkseg of the document
+    // made of the tree whose points are pending.
+    void MarkPendingSegments(xercesc::DOMDocument& dom) const;
     // Sets the trk's extensions: the colour when it is in the table, the device statistics,
     // then the documents held for the key (taken out of the table); none when there is none.
     void GpxTrackExtensions(const odb::TrackId_t& key, const odb::Track_t& track,
@@ -168,10 +194,25 @@ private:
 
     xml::Lib_t mLib;
     glo::AutoPtr<gpx11::gpxType> mGpx;
+    // By trk of the tree; empty when its trkseg hold their points.
+    StreamedTracks_t mStreamedPoints;
     win::StringEncoding_t mEncoding;
     WaypointDocuments_t mWaypointDocuments;
     RouteDocuments_t mRouteDocuments;
     TrackDocuments_t mTrackDocuments;
     WriteExtensionMode_t mMode;
+    WrittenPoints_t mWrittenPoints = WrittenPoints_t::InTree;
+    // The points of a trkseg written by WriteFile: count from first, into the trkseg-th trkseg
+    // of the trk-th trk.
+    struct PendingSegment_t
+    {
+        std::size_t trk;
+        std::size_t trkseg;
+        odb::Track_t::const_iterator first;
+        std::size_t count;
+    };
+    std::vector<PendingSegment_t> mPendingSegments;
+    // The copy of the database with the sailing races encoded, when the points come from it.
+    std::unique_ptr<odb::Database_t> mRaces;
 };
 } // namespace gpxex

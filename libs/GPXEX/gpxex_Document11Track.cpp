@@ -12,6 +12,7 @@
 #include "GPXEX/gpxex_RedAvuvirudozv2.h"
 #include "GPXEX/gpxex_RedAvuvirudozv3.h"
 #include "GPXEX/gpxex_TrackPointExtensionv1.h"
+#include "GPXEX/gpxex_TrackPointText.h"
 #include "GPXEX/gpxex_TrackStatsExtension.h"
 #include "GPXEX/gpxex_Utilities.h"
 
@@ -23,6 +24,9 @@
 #include "WIN/win_ResourceString.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -31,8 +35,8 @@ namespace gpxex
 {
 namespace
 {
-// The v1 cadence has no 255 (its "unknown").
-constexpr std::uint8_t scMaxCadence = 254;
+// The text of the points written as the file goes is handed on in pieces of about this size.
+constexpr std::size_t scTextBatchBytes = 1 << 16;
 
 // The setting, any value it does not know read as 0.
 odb::SegmentHandling_t SegmentHandling()
@@ -67,14 +71,6 @@ template <class Setter, class T> void SetIf(const glo::Optional_t<T>& value, con
 {
     if (value.IsKnown())
         setter(value.Value());
-}
-
-glo::Optional_t<double> FirstKnown(std::initializer_list<const glo::Optional_t<double>*> values)
-{
-    for (const glo::Optional_t<double>* value : values)
-        if (value->IsKnown())
-            return *value;
-    return {};
 }
 
 gpxtrkx::TrackStatsExtension_t GpxStats(const odb::DeviceTrackStats_t& stats)
@@ -114,20 +110,32 @@ std::unique_ptr<gpx11::wptType> GpxTrackPoint(const odb::Trackpoint_t& point)
 }
 } // namespace
 
-void Document11_t::ReadTrack(const gpx11::trkType& trk, odb::Database_t& database) const
+void Document11_t::ReadTrack(const gpx11::trkType& trk,
+                             const std::vector<StreamedSegment_t>* streamed,
+                             odb::Database_t& database) const
 {
     const odb::SegmentHandling_t handling = SegmentHandling();
     odb::Track_t track;
-    for (const gpx11::trksegType& trkseg : trk.trkseg())
+    for (std::size_t index = 0; index < trk.trkseg().size(); ++index)
     {
         bool first = true;
-        for (const gpx11::wptType& trkpt : trkseg.trkpt())
+        const auto add = [&](odb::Trackpoint_t point)
         {
-            odb::Trackpoint_t point = OdbTrackPt(trkpt);
             point.mNewSegment = handling == odb::eKeepSegments && first;
             track.push_back(point);
             first = false;
+        };
+        if (streamed)
+        {
+            const StreamedSegment_t& segment = (*streamed)[index];
+            for (const odb::Trackpoint_t& point : segment.points)
+                add(point);
+            if (segment.error)
+                std::rethrow_exception(segment.error);
         }
+        else
+            for (const gpx11::wptType& trkpt : trk.trkseg()[index].trkpt())
+                add(OdbTrackPt(trkpt));
         if (handling == odb::eSplitSegments)
         {
             ProcessTrack(database, trk, track);
@@ -205,7 +213,7 @@ void Document11_t::OdbTrackStatsExtensions(odb::Track_t& track,
     track.DeviceStats(stats);
 }
 
-odb::Trackpoint_t Document11_t::OdbTrackPt(const gpx11::wptType& trkpt) const
+odb::Trackpoint_t Document11_t::OdbTrackPt(const gpx11::wptType& trkpt)
 {
     geo::Position_t position;
     position.LatDegrees(trkpt.lat());
@@ -284,7 +292,7 @@ odb::Trackpoint_t Document11_t::OdbTrackPt(const gpx11::wptType& trkpt) const
 }
 
 void Document11_t::GpxTrack(const odb::TrackId_t& key, const odb::Track_t& track,
-                            gpx11::trkType& trk) const
+                            gpx11::trkType& trk)
 {
     trk.name(key.Name());
     if (!track.Notes().empty())
@@ -296,15 +304,43 @@ void Document11_t::GpxTrack(const odb::TrackId_t& key, const odb::Track_t& track
     const bool keepSegments = SegmentHandling() == odb::eKeepSegments;
     if (!keepSegments)
         trk.trkseg().push_back(gpx11::trksegType());
+    const std::size_t trkIndex = mGpx->trk().size() - 1;
     bool first = true;
-    for (const odb::Trackpoint_t& point : track)
+    for (auto point = track.begin(); point != track.end(); ++point)
     {
-        if (keepSegments && (first || point.mNewSegment))
+        if (keepSegments && (first || point->mNewSegment))
             trk.trkseg().push_back(gpx11::trksegType());
         first = false;
-        std::unique_ptr<gpx11::wptType> trkpt = GpxTrackPoint(point);
-        GpxTrackPointExtensions(point, *trkpt);
+        if (mWrittenPoints == WrittenPoints_t::Streamed)
+        {
+            const std::size_t trksegIndex = trk.trkseg().size() - 1;
+            if (mPendingSegments.empty() || mPendingSegments.back().trk != trkIndex ||
+                mPendingSegments.back().trkseg != trksegIndex)
+                mPendingSegments.push_back({trkIndex, trksegIndex, point, 0});
+            ++mPendingSegments.back().count;
+            continue;
+        }
+        std::unique_ptr<gpx11::wptType> trkpt = GpxTrackPoint(*point);
+        GpxTrackPointExtensions(*point, *trkpt);
         trk.trkseg().back().trkpt().push_back(std::move(trkpt));
+    }
+}
+
+void Document11_t::WritePendingPoints(std::size_t index, std::ostream& out) const
+{
+    const PendingSegment_t& segment = mPendingSegments[index];
+    std::string text;
+    auto point = segment.first;
+    for (std::size_t done = 0; done < segment.count; ++done, ++point)
+    {
+        if (done > 0)
+            text += "\n      ";
+        AppendTrackPointText(*point, mMode, text);
+        if (text.size() >= scTextBatchBytes || done + 1 == segment.count)
+        {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
     }
 }
 
@@ -332,75 +368,41 @@ void Document11_t::GpxTrackExtensions(const odb::TrackId_t& key, const odb::Trac
 void Document11_t::GpxTrackPointExtensions(const odb::Trackpoint_t& point,
                                            gpx11::wptType& trkpt) const
 {
-    const bool sensors = point.mHeartRate.IsKnown() || point.mCadence.IsKnown() ||
-                         point.mTemperature.IsKnown() || point.mWaterTemperature.IsKnown() ||
-                         point.mAirTemperature.IsKnown() || point.mDepth.IsKnown();
-    const bool climate = point.mTemperature.IsKnown() || point.mWaterTemperature.IsKnown() ||
-                         point.mAirTemperature.IsKnown() || point.mDepth.IsKnown();
-    const bool pressure = point.mAmbientPressure.IsKnown() || point.mBarometricPressure.IsKnown();
-    bool v1 = false;
-    bool v3 = false;
-    bool withPressure = false;
-    switch (mMode)
-    {
-    case WriteExtensionMode_t::Both:
-        v1 = sensors;
-        v3 = sensors;
-        withPressure = pressure;
-        break;
-    case WriteExtensionMode_t::V3Only:
-        v3 = climate;
-        break;
-    case WriteExtensionMode_t::V1Only:
-        v1 = sensors;
-        withPressure = pressure;
-        break;
-    default:
-        glo::Assert(false, __FILE__, __LINE__);
-    }
-
+    const TrackPointValues_t values = TrackPointValues(point, mMode);
     ExtensionsWriter_t writer;
-    if (v1)
+    if (values.v1)
     {
         trkx1::TrackPointExtension_t x;
-        if (const glo::Optional_t<double> air =
-                FirstKnown({&point.mAirTemperature, &point.mTemperature});
-            air.IsKnown())
-            x.atemp(trkx1::DegreesCelsius_t(air.Value()));
-        SetIf(point.mWaterTemperature, [&](double v) { x.wtemp(trkx1::DegreesCelsius_t(v)); });
-        SetIf(point.mDepth, [&](double v) { x.depth(trkx1::Meters_t(v)); });
-        if (point.mHeartRate.IsKnown() && point.mHeartRate.Value() != 0)
-            x.hr(trkx1::BeatsPerMinute_t(point.mHeartRate.Value()));
-        SetIf(point.mCadence, [&](std::uint8_t v)
-              { x.cad(trkx1::RevolutionsPerMinute_t(std::min(v, scMaxCadence))); });
+        SetIf(values.v1AirTemperature, [&](double v) { x.atemp(trkx1::DegreesCelsius_t(v)); });
+        SetIf(values.v1WaterTemperature, [&](double v) { x.wtemp(trkx1::DegreesCelsius_t(v)); });
+        SetIf(values.v1Depth, [&](double v) { x.depth(trkx1::Meters_t(v)); });
+        SetIf(values.v1HeartRate, [&](std::uint8_t v) { x.hr(trkx1::BeatsPerMinute_t(v)); });
+        SetIf(values.v1Cadence, [&](std::uint8_t v) { x.cad(trkx1::RevolutionsPerMinute_t(v)); });
         writer.Add(L"gpxtpx", gcGpxTrkx1Namespace, gcGpxxTrkPtExtName, x);
     }
-    if (v3)
+    if (values.v3)
     {
         gpxx3::TrackPointExtension_t x;
-        if (const glo::Optional_t<double> temperature =
-                FirstKnown({&point.mTemperature, &point.mAirTemperature, &point.mWaterTemperature});
-            temperature.IsKnown())
-            x.Temperature(gpxx3::DegreesCelsius_t(temperature.Value()));
-        SetIf(point.mDepth, [&](double v) { x.Depth(gpxx3::Meters_t(v)); });
+        SetIf(values.v3Temperature, [&](double v) { x.Temperature(gpxx3::DegreesCelsius_t(v)); });
+        SetIf(values.v3Depth, [&](double v) { x.Depth(gpxx3::Meters_t(v)); });
         writer.Add(L"gpxx", gcGpxx3Namespace, gcGpxxTrkPtExtName, x);
     }
-    if (withPressure)
+    if (values.pressure)
     {
         prsx1::PressureExtension_t x;
-        SetIf(point.mAmbientPressure, [&](double v) { x.apres(prsx1::PressureInPascals_t(v)); });
-        SetIf(point.mBarometricPressure, [&](double v) { x.bpres(prsx1::PressureInPascals_t(v)); });
+        SetIf(values.ambientPressure, [&](double v) { x.apres(prsx1::PressureInPascals_t(v)); });
+        SetIf(values.barometricPressure, [&](double v) { x.bpres(prsx1::PressureInPascals_t(v)); });
         writer.Add(L"prs", gcPrsx1Namespace, gcPressureExtName, x);
     }
-    if (!point.mAccelerations.empty())
+    if (values.accelerations)
     {
         accx1::AccelerationExtension_t x;
-        for (const auto& [offset, sample] : point.mAccelerations)
+        for (const auto& [offset, sample] : *values.accelerations)
             x.accel().push_back(accx1::AccelerationType_t(offset, sample.x, sample.y, sample.z));
         writer.Add(L"acc", gcAccx1Namespace, gcAccelerationExtName, x);
     }
-    if (point.mPower.IsKnown())
-        writer.Add(L"pwr", gcPwrx1Namespace, gcPowerExtName, point.mPower.Value());
+    if (values.power.IsKnown())
+        writer.Add(L"pwr", gcPwrx1Namespace, gcPowerExtName, values.power.Value());
     if (auto extensions = writer.Take())
         trkpt.extensions(std::move(extensions));
 }

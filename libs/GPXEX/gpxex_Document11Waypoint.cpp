@@ -14,6 +14,7 @@
 #include "GPXEX/gpxex_Utilities.h"
 #include "GPXEX/gpxex_WaypointExtensionv1.h"
 
+#include "GEO/geo_Semicircle.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_Uri.h"
@@ -28,7 +29,6 @@ namespace gpxex
 {
 namespace
 {
-constexpr double scSemicirclesPerDegree = 11930464.711111112;
 constexpr odb::DisplayMode_t scSymbolOnly = 0;
 constexpr odb::DisplayMode_t scSymbolAndName = 1;
 constexpr odb::DisplayMode_t scSymbolAndDescription = 2;
@@ -72,7 +72,7 @@ bool IsPhotoOrVideo(const odb::WaypointType_t& type)
 
 double Degrees(std::int32_t semicircles)
 {
-    return semicircles / scSemicirclesPerDegree;
+    return semicircles / geo::gcSemicirclesPerDegree;
 }
 
 // The fields the v1, v3 and v2 waypoint extensions share.

@@ -6,6 +6,7 @@
 #include "GPXEX/gpxex_GPXv11.h"
 #include "GPXEX/gpxex_MemoryGuard.h"
 #include "GPXEX/gpxex_Namespaces.h"
+#include "GPXEX/gpxex_TrackPointStream.h"
 #include "XML/xml_Exception.h"
 #include "XML/xml_IStream.h"
 #include "XML/xml_Reader.h"
@@ -33,18 +34,23 @@ namespace
 constexpr wchar_t gcTempPrefix[] = L"gpx";
 constexpr wchar_t gcInvalidCharacter[] = L"invalid character";
 
-// The validated DOM bound to the GPX 1.1 tree. The extension elements are taken out of the
-// DOM into the tree, so the DOM lives as long as the tree when it has any, and is freed once
-// bound when it has none.
-glo::AutoPtr<DocumentIntf_t> BuildDocument(xml::Reader_t& reader)
+// The validated DOM bound to the GPX 1.1 tree, with the points the stream took out of it
+// when there is one. The extension elements are taken out of the DOM into the tree, so the
+// DOM lives as long as the tree when it has any, and is freed once bound when it has none.
+glo::AutoPtr<DocumentIntf_t> BuildDocument(xml::Reader_t& reader, TrackPointStream_t* points)
 {
     const std::shared_ptr<xercesc::DOMDocument> dom(
         reader.Document().Release(), [](xercesc::DOMDocument* document) { document->release(); });
     try
     {
+        StreamedTracks_t streamed;
+        if (points)
+            streamed = points->Take(*dom);
         const SharedExtensionsDocument_t shared(dom);
         glo::AutoPtr<gpx11::gpxType> tree(gpx11::gpx(*dom).release());
-        return glo::AutoPtr<DocumentIntf_t>(new Document11_t(tree));
+        if (!points)
+            return glo::AutoPtr<DocumentIntf_t>(new Document11_t(tree));
+        return glo::AutoPtr<DocumentIntf_t>(new Document11_t(tree, std::move(streamed)));
     }
     catch (const xml_schema::exception& error)
     {
@@ -55,12 +61,26 @@ glo::AutoPtr<DocumentIntf_t> BuildDocument(xml::Reader_t& reader)
     }
 }
 
+// How the track points are read: into the tree, or into records as the file streams by
+// (for a read into a database).
+enum class Points_t
+{
+    InTree,
+    Streamed
+};
+
 // Parses and validates a GPX 1.1 file; throws xml::ParseException_t.
-glo::AutoPtr<DocumentIntf_t> ReadGpx11(const std::wstring& path)
+glo::AutoPtr<DocumentIntf_t> ReadGpx11(const std::wstring& path, Points_t points)
 {
     xml::IFileStream_t stream(path, xml::Namespaces_t());
-    xml::Reader_t reader(stream.InputSource(), SupportedNamespaces());
-    return BuildDocument(reader);
+    if (points == Points_t::InTree)
+    {
+        xml::Reader_t reader(stream.InputSource(), SupportedNamespaces());
+        return BuildDocument(reader, nullptr);
+    }
+    TrackPointStream_t stream11;
+    xml::Reader_t reader(stream.InputSource(), SupportedNamespaces(), stream11);
+    return BuildDocument(reader, &stream11);
 }
 
 bool IsXmlChar(char32_t c)
@@ -105,14 +125,14 @@ bool WriteRepaired(const std::wstring& working, const std::wstring& output)
 
 // Reads the working file once more without its forbidden characters, as GPX 1.1.
 glo::AutoPtr<DocumentIntf_t> ReadRepaired(const std::wstring& working,
-                                          const std::wstring& firstMessage)
+                                          const std::wstring& firstMessage, Points_t points)
 {
     win::SmartTempFile_t repaired(gcTempPrefix, 0);
     if (!WriteRepaired(working, repaired.Path()))
         throw InvalidGpxFile_t(__FILE__, __LINE__, firstMessage);
     try
     {
-        return ReadGpx11(repaired.Path());
+        return ReadGpx11(repaired.Path(), points);
     }
     catch (const xml::ParseException_t& error)
     {
@@ -172,7 +192,7 @@ void WriteToPath(const std::wstring& path, Document11_t& document, const odb::Da
         glo::TransformXmlFile(path, win::ResourceId_t(L"AddPrefixes.xsl"));
 }
 
-glo::AutoPtr<DocumentIntf_t> ReadAnyVersion(const std::wstring& path)
+glo::AutoPtr<DocumentIntf_t> ReadAnyVersion(const std::wstring& path, Points_t points)
 {
     win::SmartTempFile_t converted(gcTempPrefix, 0);
     std::wstring working = converted.Path();
@@ -191,19 +211,19 @@ glo::AutoPtr<DocumentIntf_t> ReadAnyVersion(const std::wstring& path)
     {
         const xml::OptXercesString_t nameSpace = xml::RootNamespace(working);
         if (VerifyGpx11(nameSpace))
-            return ReadGpx11(working);
+            return ReadGpx11(working, points);
         if (!VerifyGpx10(nameSpace))
             throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
         win::SmartTempFile_t gpx11File(gcTempPrefix, 0);
         if (!TransformGpx10(working, gpx11File.Path()))
             throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
-        return ReadGpx11(gpx11File.Path());
+        return ReadGpx11(gpx11File.Path(), points);
     }
     catch (const xml::ParseException_t& error)
     {
         if (error.Reason().find(gcInvalidCharacter) == std::wstring::npos)
             throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
-        return ReadRepaired(working, error.Reason());
+        return ReadRepaired(working, error.Reason(), points);
     }
     catch (const xml::DomException_t& error)
     {
@@ -215,13 +235,15 @@ glo::AutoPtr<DocumentIntf_t> ReadAnyVersion(const std::wstring& path)
 
 glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path)
 {
-    return GuardMemory<InvalidGpxFile_t>([&path] { return ReadAnyVersion(path); });
+    return GuardMemory<InvalidGpxFile_t>([&path]
+                                         { return ReadAnyVersion(path, Points_t::InTree); });
 }
 
 void ReadDatabaseFromDocument(const std::wstring& path, const thr::CancelRequested_t& cancel,
                               odb::Database_t& database)
 {
-    ReadDocument(path)->SendToDatabase(database, cancel);
+    GuardMemory<InvalidGpxFile_t>([&path] { return ReadAnyVersion(path, Points_t::Streamed); })
+        ->SendToDatabase(database, cancel);
 }
 
 void ReadDatabaseFromDocument11(const std::wstring& path, const thr::CancelRequested_t& cancel,
@@ -233,10 +255,11 @@ void ReadDatabaseFromDocument11(const std::wstring& path, const thr::CancelReque
             try
             {
                 xml::IFileStream_t stream(path, xml::Namespaces_t());
-                xml::Reader_t reader(stream.InputSource(), SupportedNamespaces());
+                TrackPointStream_t points;
+                xml::Reader_t reader(stream.InputSource(), SupportedNamespaces(), points);
                 if (!VerifyGpx11(reader.Node().Get()->getNamespaceURI()))
                     throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
-                return BuildDocument(reader);
+                return BuildDocument(reader, &points);
             }
             catch (const xml::ParseException_t& error)
             {
@@ -250,7 +273,7 @@ void WriteDocument(const std::wstring& path, const odb::Database_t& database,
                    const thr::CancelRequested_t& cancel, WriteExtensionMode_t mode,
                    bool geocacheStylesheet, bool prefixStylesheet)
 {
-    Document11_t document(mode);
+    Document11_t document(mode, Document11_t::WrittenPoints_t::Streamed);
     WriteToPath(path, document, database, cancel, geocacheStylesheet, prefixStylesheet);
 }
 
@@ -261,14 +284,15 @@ void WriteDocument(const std::wstring& path, const odb::Database_t& database,
                    const Document11_t::TrackDocuments_t& trackDocuments, WriteExtensionMode_t mode,
                    bool geocacheStylesheet, bool prefixStylesheet)
 {
-    Document11_t document(waypointDocuments, routeDocuments, trackDocuments, mode);
+    Document11_t document(waypointDocuments, routeDocuments, trackDocuments, mode,
+                          Document11_t::WrittenPoints_t::Streamed);
     WriteToPath(path, document, database, cancel, geocacheStylesheet, prefixStylesheet);
 }
 
 void WriteDocument(std::ostream& stream, const odb::Database_t& database,
                    const thr::CancelRequested_t& cancel, WriteExtensionMode_t mode)
 {
-    Document11_t document(mode);
+    Document11_t document(mode, Document11_t::WrittenPoints_t::Streamed);
     document.GetFromDatabase(database, cancel);
     if (cancel())
         return;

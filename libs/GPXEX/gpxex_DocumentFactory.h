@@ -21,7 +21,9 @@ namespace gpxex
 // schema resource passes through as it is. No temporary file outlives the call.
 glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path);
 
-// ReadDocument, then SendToDatabase; its exceptions pass out, records added stay.
+// ReadDocument, then SendToDatabase; its exceptions pass out, records added stay. The track
+// points are read into records while the file is parsed (TrackPointStream_t), not into the
+// tree, so that a track of millions of points reads within the XML runtime's memory cap.
 void ReadDatabaseFromDocument(const std::wstring& path, const thr::CancelRequested_t& cancel,
                               odb::Database_t& database);
 // The same for a file that must be GPX 1.1 already: no stylesheet, no repair.

@@ -5,6 +5,7 @@
 #include "GPXEX/gpxex_OpenCachingv1.h"
 #include "GPXEX/gpxex_Utilities.h"
 
+#include "GEO/geo_Semicircle.h"
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_Case.h"
 #include "GLO/glo_String.h"
@@ -23,7 +24,6 @@ namespace gpxex
 {
 namespace
 {
-constexpr double scSemicirclesPerDegree = 11930464.711111112;
 
 using Data_t = odb::GeocacheData_t;
 
@@ -41,7 +41,7 @@ float Rating(const std::wstring& text)
 // Degrees as a wide stream writes them by default: at most six significant digits.
 std::wstring DegreesText(std::int32_t semicircles)
 {
-    const double value = semicircles / scSemicirclesPerDegree;
+    const double value = semicircles / geo::gcSemicirclesPerDegree;
     std::wostringstream out;
     out.imbue(std::locale::classic());
     out << value;

@@ -1,24 +1,22 @@
 #include "XML/xml_LSParser.h"
 
+#include "XML/xml_ElementParser.h"
 #include "XML/xml_Exception.h"
 #include "XML/xml_ExceptionConverters.h"
 #include "XML/xml_OrderedNamespaces.h"
 #include "XML/xml_ParserLibWrapper.h"
 
-#include "GLO/glo_Assert.h"
-
 #include <xercesc/dom/DOMConfiguration.hpp>
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMException.hpp>
-#include <xercesc/dom/DOMImplementation.hpp>
-#include <xercesc/dom/DOMImplementationLS.hpp>
-#include <xercesc/dom/DOMImplementationRegistry.hpp>
 #include <xercesc/dom/DOMLSException.hpp>
 #include <xercesc/dom/DOMLSParser.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
+
+#include <exception>
 
 namespace xml
 {
@@ -55,19 +53,11 @@ LSParser_t::LSParser_t()
 
 void LSParser_t::Create(xercesc::XMLGrammarPool* pool)
 {
-    xercesc::DOMLSParser* parser = nullptr;
+    Parser_t* parser = nullptr;
     try
     {
-        static constexpr XMLCh gcLS[] = u"LS";
-        xercesc::DOMImplementation* implementation =
-            xercesc::DOMImplementationRegistry::getDOMImplementation(gcLS);
-        if (!implementation)
-            throw glo::Exception_t(__FILE__, __LINE__, std::wstring(L"Dom LS API not supported"),
-                                   std::string(), false);
-        parser = static_cast<xercesc::DOMImplementationLS*>(implementation)
-                     ->createLSParser(xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
-                                      xercesc::XMLPlatformUtils::fgMemoryManager, pool);
-        glo::Assert(parser != nullptr, __FILE__, __LINE__);
+        xercesc::MemoryManager* manager = xercesc::XMLPlatformUtils::fgMemoryManager;
+        parser = new (manager) Parser_t(manager, pool);
         ConfigureParser(*parser, mHandler, mResolver, mSecurityManager);
     }
     catch (const xercesc::DOMException& e)
@@ -175,6 +165,11 @@ void LSParser_t::Reset()
     }
 }
 
+void LSParser_t::SetElementHook(ElementHook_t* hook)
+{
+    mHook = hook;
+}
+
 void LSParser_t::ClearErrors()
 {
     mHandler.Clear();
@@ -183,6 +178,7 @@ void LSParser_t::ClearErrors()
 DocumentPtr_t LSParser_t::Parse(xercesc::DOMLSInput& input)
 {
     DocumentPtr_t document;
+    mParser->Hook(mHook);
     try
     {
         document.reset(mParser->parse(&input));
@@ -208,6 +204,8 @@ DocumentPtr_t LSParser_t::Parse(xercesc::DOMLSInput& input)
     // Outside input: a missing document or root is a bad document, not a programming error.
     if (!document.get() || !document->getDocumentElement())
         throw ParseException_t(__FILE__, __LINE__, L"The document has no root element.");
+    if (mParser->HookError())
+        std::rethrow_exception(mParser->HookError());
     return document;
 }
 } // namespace xml

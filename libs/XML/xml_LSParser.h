@@ -19,6 +19,7 @@ XERCES_CPP_NAMESPACE_END
 
 namespace xml
 {
+class ElementHook_t;
 class OrderedNamespaces_t;
 
 class LSParser_t
@@ -31,7 +32,7 @@ public:
         Auto
     };
 
-    // Throws glo::Exception_t when the library has no load-and-save support.
+    // Throws DomException_t when the library refuses the setup.
     LSParser_t();
     virtual ~LSParser_t();
     LSParser_t(const LSParser_t&) = delete;
@@ -50,6 +51,9 @@ public:
     void SetSchemaValidation(const Namespaces_t& namespaces);
     void SetSchemaValidation(const OrderedNamespaces_t& namespaces);
 
+    // The hook that sees the elements of the next parses as they complete; none with null.
+    void SetElementHook(ElementHook_t* hook);
+
     // Frees the documents the parser keeps.
     void Reset();
     // Forgets the error of an earlier parse.
@@ -57,10 +61,12 @@ public:
 
     // The parsed document, which the caller owns. Throws ParseException_t with the
     // error's file, line, column and message when the input is not well formed or not
-    // valid, OutOfMemory_t when the memory cap is reached.
+    // valid, OutOfMemory_t when the memory cap is reached, then what the element hook threw.
     DocumentPtr_t Parse(xercesc::DOMLSInput& input);
 
 private:
+    class Parser_t;
+
     // A new parser on the pool (a pool of its own when null) in place of the old one.
     void Create(xercesc::XMLGrammarPool* pool);
     void LoadSchemas(const Schemas_t& schemas);
@@ -69,7 +75,8 @@ private:
     DomErrorHandler_t mHandler;
     LSResourceResolver_t mResolver;
     xercesc::SecurityManager mSecurityManager;
-    xercesc::DOMLSParser* mParser = nullptr;
+    Parser_t* mParser = nullptr;
+    ElementHook_t* mHook = nullptr;
     // The shared pool the parser validates against; null while it has its own.
     xercesc::XMLGrammarPool* mSharedPool = nullptr;
 };

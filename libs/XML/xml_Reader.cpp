@@ -14,6 +14,12 @@ Reader_t::Reader_t(xercesc::DOMLSInput& input, const OrderedNamespaces_t& namesp
 {
 }
 
+Reader_t::Reader_t(xercesc::DOMLSInput& input, const OrderedNamespaces_t& namespaces,
+                   ElementHook_t& hook)
+    : mImpl(new ReaderImpl_t(input, namespaces, &hook))
+{
+}
+
 Reader_t::~Reader_t() = default;
 
 DomElement_t Reader_t::Node() const

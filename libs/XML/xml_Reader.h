@@ -14,6 +14,7 @@
 
 namespace xml
 {
+class ElementHook_t;
 class OrderedNamespaces_t;
 class ReaderImpl_t;
 
@@ -25,6 +26,10 @@ public:
     // a missing schema resource, and the runtime's other exceptions for library failures.
     Reader_t(xercesc::DOMLSInput& input, const Namespaces_t& namespaces);
     Reader_t(xercesc::DOMLSInput& input, const OrderedNamespaces_t& namespaces);
+    // The same with the hook seeing the elements as they complete (xml_ElementHook.h): the
+    // document holds what the hook did not take.
+    Reader_t(xercesc::DOMLSInput& input, const OrderedNamespaces_t& namespaces,
+             ElementHook_t& hook);
     virtual ~Reader_t();
 
     // The root element; the reader must hold its document.

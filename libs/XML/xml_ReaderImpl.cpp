@@ -9,9 +9,12 @@ ReaderImpl_t::ReaderImpl_t(xercesc::DOMLSInput& input, const Namespaces_t& names
 {
 }
 
-ReaderImpl_t::ReaderImpl_t(xercesc::DOMLSInput& input, const OrderedNamespaces_t& namespaces)
-    : mDocument(DoRead(input, namespaces))
+ReaderImpl_t::ReaderImpl_t(xercesc::DOMLSInput& input, const OrderedNamespaces_t& namespaces,
+                           ElementHook_t* hook)
 {
+    mParser.SetElementHook(hook);
+    mDocument.Reset(DoRead(input, namespaces).Take());
+    mParser.SetElementHook(nullptr);
 }
 
 void ReaderImpl_t::Read(xercesc::DOMLSInput& input, const Namespaces_t& namespaces)

@@ -10,7 +10,9 @@ class ReaderImpl_t
 {
 public:
     ReaderImpl_t(xercesc::DOMLSInput& input, const Namespaces_t& namespaces);
-    ReaderImpl_t(xercesc::DOMLSInput& input, const OrderedNamespaces_t& namespaces);
+    // The hook, when given, sees the elements of the first read.
+    ReaderImpl_t(xercesc::DOMLSInput& input, const OrderedNamespaces_t& namespaces,
+                 ElementHook_t* hook = nullptr);
     virtual ~ReaderImpl_t() = default;
 
     void Read(xercesc::DOMLSInput& input, const Namespaces_t& namespaces);

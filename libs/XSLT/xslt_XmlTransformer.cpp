@@ -28,7 +28,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -239,7 +241,7 @@ xsltSecurityPrefs* SecurityPrefs()
     return prefs;
 }
 
-using Stylesheet_t = std::unique_ptr<xsltStylesheet, StylesheetDeleter_t>;
+using Stylesheet_t = std::shared_ptr<const xsltStylesheet>;
 
 Stylesheet_t ParseStylesheet(const std::string& stylesheet, const std::string& baseUrl)
 {
@@ -247,10 +249,58 @@ Stylesheet_t ParseStylesheet(const std::string& stylesheet, const std::string& b
                                  baseUrl.c_str(), nullptr, XML_PARSE_NONET));
     if (!styleDoc)
         return nullptr;
-    Stylesheet_t style(xsltParseStylesheetDoc(styleDoc.get()));
-    if (style)
-        styleDoc.release(); // now owned by the stylesheet
-    return style;
+    std::unique_ptr<xsltStylesheet, StylesheetDeleter_t> style(
+        xsltParseStylesheetDoc(styleDoc.get()));
+    if (!style)
+        return nullptr;
+    styleDoc.release(); // now owned by the stylesheet
+    return Stylesheet_t(style.release(), StylesheetDeleter_t());
+}
+
+// The stylesheets parsed last, by base URL and text: parsing one costs more than running it
+// over a small file. A parsed stylesheet is only read by the transformations, each with a
+// context of its own, so threads share it. One that fails to parse is not kept.
+class StylesheetCache_t
+{
+public:
+    static constexpr std::size_t gcSize = 16;
+
+    Stylesheet_t Get(const std::string& stylesheet, const std::string& baseUrl)
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        const auto found =
+            std::find_if(mEntries.begin(), mEntries.end(),
+                         [&](const Entry_t& entry)
+                         { return entry.baseUrl == baseUrl && entry.text == stylesheet; });
+        if (found != mEntries.end())
+        {
+            mEntries.splice(mEntries.begin(), mEntries, found);
+            return found->style;
+        }
+        Stylesheet_t style = ParseStylesheet(stylesheet, baseUrl);
+        if (!style)
+            return nullptr;
+        mEntries.push_front({baseUrl, stylesheet, style});
+        if (mEntries.size() > gcSize)
+            mEntries.pop_back();
+        return style;
+    }
+
+private:
+    struct Entry_t
+    {
+        std::string baseUrl;
+        std::string text;
+        Stylesheet_t style;
+    };
+    std::mutex mMutex;
+    std::list<Entry_t> mEntries;
+};
+
+Stylesheet_t CachedStylesheet(const std::string& stylesheet, const std::string& baseUrl)
+{
+    static StylesheetCache_t cache;
+    return cache.Get(stylesheet, baseUrl);
 }
 
 Doc_t ReadInput(const std::wstring& input, int options)
@@ -258,9 +308,11 @@ Doc_t ReadInput(const std::wstring& input, int options)
     return Doc_t(xmlReadFile(Utf8(input).c_str(), nullptr, XML_PARSE_NONET | options));
 }
 
-Doc_t RunStylesheet(xsltStylesheet* style, xmlDoc* doc,
+Doc_t RunStylesheet(const Stylesheet_t& shared, xmlDoc* doc,
                     const std::map<std::wstring, std::wstring>& parameters)
 {
+    // libxslt takes it as mutable but only reads it while transforming.
+    xsltStylesheet* style = const_cast<xsltStylesheet*>(shared.get());
     std::unique_ptr<xsltTransformContext, ContextDeleter_t> context(
         xsltNewTransformContext(style, doc));
     if (!context || xsltSetCtxtSecurityPrefs(SecurityPrefs(), context.get()) != 0)
@@ -285,9 +337,9 @@ int Apply(const std::wstring& input, const std::wstring& output, const std::stri
           bool strict, ErrorCollector_t& errors)
 {
     Note(L"GLO_XmlTransformer.transform launching libxslt for: " + input + L"\n");
-    const Stylesheet_t style = ParseStylesheet(stylesheet, baseUrl);
+    const Stylesheet_t style = CachedStylesheet(stylesheet, baseUrl);
     Doc_t doc = style ? ReadInput(input, 0) : nullptr;
-    Doc_t result = doc ? RunStylesheet(style.get(), doc.get(), parameters) : nullptr;
+    Doc_t result = doc ? RunStylesheet(style, doc.get(), parameters) : nullptr;
     Note(L"GLO_XmlTransformer XSLT transform libxslt returned for: " + input + L"\n\t To: " +
          output + L" With status code: " + (result ? L"0" : L"1") + L"\n");
     if (strict && doc && doc->intSubset != nullptr)
@@ -309,7 +361,7 @@ int Apply(const std::wstring& input, const std::wstring& output, const std::stri
             Note(L"Error2 reading " + input + L": " + errors.Describe() + L"\n");
             return gcXsltFailed;
         }
-        result = RunStylesheet(style.get(), doc.get(), parameters);
+        result = RunStylesheet(style, doc.get(), parameters);
     }
     if (!result)
     {
@@ -320,7 +372,8 @@ int Apply(const std::wstring& input, const std::wstring& output, const std::stri
 
     xmlChar* bytes = nullptr;
     int length = 0;
-    if (xsltSaveResultToString(&bytes, &length, result.get(), style.get()) != 0)
+    if (xsltSaveResultToString(&bytes, &length, result.get(),
+                               const_cast<xsltStylesheet*>(style.get())) != 0)
         return gcXsltFailed;
     const std::unique_ptr<xmlChar, XmlFreeDeleter_t> owned(bytes);
     try

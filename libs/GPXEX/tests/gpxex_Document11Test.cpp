@@ -6,6 +6,7 @@
 #include "GPXEX/gpxex_Exception.h"
 #include "GPXEX/gpxex_Utilities.h"
 
+#include "GEO/geo_Semicircle.h"
 #include "GLO/glo_Time.h"
 #include "ODB/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
@@ -28,11 +29,9 @@ namespace
 using namespace gpxex;
 using namespace gpxex::test;
 
-constexpr double gcSemicirclesPerDegree = 11930464.711111112;
-
 geo::Semicircle_t Semicircles(double degrees)
 {
-    return geo::Semicircle_t(static_cast<int>(degrees * gcSemicirclesPerDegree));
+    return geo::Semicircle_t(static_cast<int>(degrees * geo::gcSemicirclesPerDegree));
 }
 
 geo::Position_t At(double lat, double lon)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -216,6 +217,117 @@ TEST_F(Document11TrackTest, SegmentHandlingDecidesTracksAndWrittenSegments)
         EXPECT_EQ(Tracks(database), c.tracks) << c.handling << " " << c.trk;
         EXPECT_EQ(WrittenSegments(Written(database)), c.written) << c.handling << " " << c.trk;
     }
+}
+
+// A read into a database maps the points as the file streams by; a tree read maps them from
+// the tree. Both store the same tracks; a trk nested in a foreign extension is no track.
+TEST_F(Document11TrackTest, StreamedPointsAreStoredAsTheTreesAre)
+{
+    const std::string sensors =
+        Ext("<gpxtpx:TrackPointExtension><gpxtpx:hr>140</gpxtpx:hr></gpxtpx:TrackPointExtension>"
+            "<prs:PressureExtension><prs:apres>101325</prs:apres></prs:PressureExtension>");
+    const std::string gpx =
+        Gpx("<trk><name>A</name><trkseg><trkpt lat=\"1\" lon=\"2\"><ele>5</ele>"
+            "<time>2020-01-01T00:00:00Z</time>" +
+            sensors + "</trkpt>" + Trkpt("1.5") + "</trkseg><trkseg/>" + Trkseg(2) +
+            "</trk><trk><name>B</name>" + Trkseg(0) + Trkseg(3) +
+            "</trk><trk><name>C</name></trk><extensions><other:wrap><trk><trkseg>" + Trkpt("9") +
+            "</trkseg></trk></other:wrap></extensions>");
+    // Every point's position, altitude, time and values, by track.
+    const auto points = [](const odb::Database_t& database)
+    {
+        std::ostringstream out;
+        for (auto entry = database.trk_begin(); entry != database.trk_end(); ++entry)
+        {
+            out << glo::Utf8(entry->first.Name()) << ":";
+            for (const odb::Trackpoint_t& p : entry->second)
+                out << " " << p.Position().Lat().Value() << "," << p.Position().Lon().Value()
+                    << (p.mNewSegment ? "+" : "") << " "
+                    << (p.mAltitude.IsKnown() ? p.mAltitude.Value() : -1) << " "
+                    << (p.Time().IsKnown() ? p.Time().Value().Get() : -1) << " " << Point(p);
+            out << "\n";
+        }
+        return out.str();
+    };
+    for (const int handling : {0, 1, 2})
+    {
+        Handling(handling);
+        const std::wstring path = mScratch.Write("in.gpx", gpx);
+        odb::Database_t streamed{odb::Name_t(L"S"), 32};
+        ReadDatabaseFromDocument(path, mNever, streamed);
+        odb::Database_t tree{odb::Name_t(L"T"), 32};
+        ReadDocument(path)->SendToDatabase(tree, mNever);
+        EXPECT_EQ(Tracks(streamed), Tracks(tree)) << handling;
+        EXPECT_EQ(points(streamed), points(tree)) << handling;
+        EXPECT_EQ(streamed.trk_size(), handling == 1 ? 3u : 2u);
+
+        odb::Database_t only11{odb::Name_t(L"O"), 32};
+        ReadDatabaseFromDocument11(path, mNever, only11);
+        EXPECT_EQ(points(only11), points(tree)) << handling;
+    }
+}
+
+// Written as the file goes, the points come out byte for byte as the tree's serializer writes
+// them: across batches, segments, tracks without points and every mode.
+TEST_F(Document11TrackTest, StreamedPointsAreWrittenAsTheTreeWritesThem)
+{
+    odb::Database_t database{odb::Name_t(L"W"), 32};
+    odb::Track_t track;
+    for (int i = 0; i < 600; ++i)
+    {
+        const auto when = [i](int every, auto value)
+        { return i % every == 0 ? glo::Optional_t<decltype(value)>() : value; };
+        odb::Trackpoint_t::Accelerations_t accelerations;
+        if (i % 7 == 0)
+            accelerations[static_cast<std::uint16_t>(i % 3)] = {0.5, -1.0, 9.8};
+        odb::Trackpoint_t point(
+            Position(47.0 + i * 1e-5, 8.0 - i * 1e-5), when(5, glo::Time_t(1600000000L + i)),
+            when(3, 400.0 + i * 0.25), when(4, i * 0.5), when(6, 15.5), when(8, 12.0),
+            when(9, 14.0), when(2, static_cast<std::uint8_t>(60 + i % 100)),
+            when(3, static_cast<std::uint8_t>(i % 255)), when(10, 101000.0 + i), when(11, 99000.5),
+            accelerations, when(4, static_cast<std::uint16_t>(i)));
+        point.mNewSegment = i == 300 || i == 301 || i == 599;
+        track.push_back(point);
+    }
+    database.trk_insert(Key(L"Long"), track);
+    database.trk_insert(Key(L"Empty"), odb::Track_t());
+    odb::Track_t one;
+    one.push_back(
+        odb::Trackpoint_t(Position(1, 2), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    database.trk_insert(Key(L"One & <only>"), one);
+    odb::Track_t edges;
+    edges.push_back(odb::Trackpoint_t(Position(-33.9, -151.2), {}, {}, {}, {}, {}, {},
+                                      static_cast<std::uint8_t>(0), {}, {}, {}, {}, {}));
+    edges.push_back(odb::Trackpoint_t(Position(-0.0, 179.9999999), glo::Time_t(0L), -12.5, 1e-7,
+                                      -0.0, 1e20, {}, static_cast<std::uint8_t>(255),
+                                      static_cast<std::uint8_t>(255), 1e-300, {},
+                                      {{65535, {0.1f, -1e-9f, 3e38f}}}, {}));
+    database.trk_insert(Key(L"Edges"), edges);
+    database.wpt_insert(odb::WaypointId_t(odb::Name_t(L"W"), odb::WaypointType_t::UserWaypoint),
+                        odb::Waypoint_t(Position(3, 4)));
+    // Without the metadata's time, which is the time of writing.
+    const auto timeless = [](std::string text)
+    {
+        const std::size_t from = text.find("<time>");
+        return text.erase(from, text.find("</time>") - from);
+    };
+    for (const int handling : {0, 2})
+        for (const WriteExtensionMode_t mode :
+             {WriteExtensionMode_t::Both, WriteExtensionMode_t::V3Only,
+              WriteExtensionMode_t::V1Only})
+        {
+            Handling(handling);
+            Document11_t tree(mode);
+            tree.GetFromDatabase(database, mNever);
+            const std::string expected = timeless(test::Written(tree));
+            const std::string streamed = timeless(Written(database, mode));
+            const auto [at, unused] =
+                std::mismatch(expected.begin(), expected.end(), streamed.begin(), streamed.end());
+            EXPECT_TRUE(expected == streamed)
+                << handling << " " << static_cast<int>(mode) << " differ from "
+                << expected.substr(at - expected.begin(), 80) << "\n"
+                << streamed.substr(at - expected.begin(), 80);
+        }
 }
 
 TEST_F(Document11TrackTest, KeptSegmentsWriteAsOneSegmentWithSettingZero)

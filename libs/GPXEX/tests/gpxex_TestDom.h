@@ -1,16 +1,17 @@
 #pragma once
-// Xerces started once per test program, inline documents parsed with namespaces on (no DTD,
-// external entity or schema is loaded), the namespaces of the extension schemas, and
-// an outline of a written document that names, orders, prefixes and texts can be compared by.
+// Xerces started once per test program (through the XML runtime), inline documents parsed with
+// namespaces on (no DTD, external entity or schema is loaded), the namespaces of the extension
+// schemas, and an outline of a written document that names, orders, prefixes and texts can be
+// compared by.
 
 #include "GPXEX/gpxex_SchemaHost.h"
+#include "XML/xml_Lib.h"
 
 #include <gtest/gtest.h>
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 #include <xsd/cxx/xml/dom/auto-ptr.hxx>
 #include <xsd/cxx/xml/dom/serialization-header.hxx>
 #include <xsd/cxx/xml/string.hxx>
@@ -22,11 +23,15 @@
 
 namespace gpxex::test
 {
+// Started as the program starts it, on the XML runtime's memory manager and its cap.
 class XercesEnvironment_t : public ::testing::Environment
 {
 public:
-    void SetUp() override { xercesc::XMLPlatformUtils::Initialize(); }
-    void TearDown() override { xercesc::XMLPlatformUtils::Terminate(); }
+    void SetUp() override { mLib = std::make_unique<xml::Lib_t>(); }
+    void TearDown() override { mLib.reset(); }
+
+private:
+    std::unique_ptr<xml::Lib_t> mLib;
 };
 
 inline ::testing::Environment* const gcXercesEnvironment =

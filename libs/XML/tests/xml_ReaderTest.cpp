@@ -1,5 +1,6 @@
 #include "XML/xml_Reader.h"
 
+#include "XML/xml_ElementHook.h"
 #include "XML/xml_Exception.h"
 #include "XML/xml_GrammarPools.h"
 #include "XML/xml_IStream.h"
@@ -20,6 +21,9 @@
 
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMImplementation.hpp>
+#include <xercesc/dom/DOMLSSerializer.hpp>
+#include <xercesc/util/XMLString.hpp>
 
 #include <gtest/gtest.h>
 
@@ -333,4 +337,117 @@ TEST(Reader, SharesTheGrammarsOfASchemaListBetweenReaders)
         thread.join();
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(pools.Size(), lists);
+}
+
+namespace
+{
+// Takes the elements of a local name, noting the elements it is asked about; throws when asked
+// about the element given.
+class Taker_t : public xml::ElementHook_t
+{
+public:
+    explicit Taker_t(std::wstring name, int throwAt = -1)
+        : mName(std::move(name)), mThrowAt(throwAt)
+    {
+    }
+    bool Takes(const xercesc::DOMElement& parent, const XMLCh*, const XMLCh* localName) override
+    {
+        const std::wstring name = xml::XercesToWide(localName);
+        mAsked += xml::XercesToWide(parent.getLocalName()) + L"/" + name + L" ";
+        if (mAskCount++ == mThrowAt)
+            throw std::runtime_error("hook");
+        return name == mName;
+    }
+    void Complete(const xercesc::DOMElement& parent, const xercesc::DOMElement& element) override
+    {
+        EXPECT_EQ(element.getParentNode(), nullptr);
+        mTaken.push_back(xml::XercesToWide(parent.getLocalName()) + L": " + Serialized(element));
+    }
+    static std::wstring Serialized(const xercesc::DOMNode& node)
+    {
+        xercesc::DOMLSSerializer* serializer =
+            xercesc::DOMImplementation::getImplementation()->createLSSerializer();
+        XMLCh* text = serializer->writeToString(&node);
+        const std::wstring result = xml::XercesToWide(text);
+        xercesc::XMLString::release(&text);
+        serializer->release();
+        return result;
+    }
+
+    std::wstring mAsked;
+    std::vector<std::wstring> mTaken;
+
+private:
+    std::wstring mName;
+    int mThrowAt;
+    int mAskCount = 0;
+};
+
+xml::OrderedNamespaces_t OrderedTrackNamespaces()
+{
+    xml::OrderedNamespaces_t namespaces;
+    for (const auto& [uri, classes] : TrackNamespaces())
+        namespaces.push_back({uri, classes.schema});
+    return namespaces;
+}
+
+const std::string gcHookedTrack =
+    Track("<name>a</name>\n<segment><point lat=\"1\" lon=\"2\"><ele>3</ele></point>\n"
+          "<point lat=\"2\" lon=\"3\"/> <point lat=\"3\" lon=\"4\"/></segment>\n");
+} // namespace
+
+TEST(Reader, AHookReadsElementsApartAsTheParserBuildsThem)
+{
+    const xml::Lib_t lib;
+    {
+        xml::IStringStream_t stream(gcHookedTrack, TrackNamespaces());
+        Taker_t hook(L"point");
+        xml::Reader_t reader(stream.InputSource(), OrderedTrackNamespaces(), hook);
+        // Asked for the children of the document's elements only, never for the root.
+        EXPECT_EQ(hook.mAsked, L"track/name track/segment segment/point segment/point "
+                               L"segment/point ");
+        const std::wstring ns = L" xmlns=\"http://orvelt.example/xml/test/track\"";
+        EXPECT_EQ(hook.mTaken,
+                  (std::vector<std::wstring>{L"segment: <point" + ns +
+                                                 L" lat=\"1\" lon=\"2\"><ele>3</ele></point>",
+                                             L"segment: <point" + ns + L" lat=\"2\" lon=\"3\"/>",
+                                             L"segment: <point" + ns + L" lat=\"3\" lon=\"4\"/>"}));
+        const xercesc::DOMNode* segment = xml::FindElementByName(reader.Node().Get(), L"segment");
+        ASSERT_NE(segment, nullptr);
+        EXPECT_EQ(segment->getFirstChild(), nullptr);
+        EXPECT_NE(xml::FindElementByName(reader.Node().Get(), L"name"), nullptr);
+    }
+    // Namespaced and default attributes, prefixes, joined text, character data and entities
+    // as in the parsed document; comments and processing instructions dropped.
+    const std::string text =
+        "<r xmlns:a=\"urn:a\"><p a:x=\"1\" y=\"2\" xmlns=\"urn:d\"><q>t&amp;u<![CDATA[<c>]]>v"
+        "<!--c-->w</q><?pi x?><a:s a:z=\"&lt;\"/></p></r>";
+    xml::IStringStream_t plain(text, xml::Namespaces_t());
+    xml::Reader_t parsed(plain.InputSource(), xml::Namespaces_t());
+    xercesc::DOMElement* p = parsed.Node().Get()->getFirstElementChild();
+    ASSERT_NE(p, nullptr);
+    p->removeChild(p->getFirstElementChild()->getNextSibling());
+    xml::IStringStream_t stream(text, xml::Namespaces_t());
+    Taker_t hook(L"p");
+    xml::Reader_t reader(stream.InputSource(), xml::OrderedNamespaces_t(), hook);
+    EXPECT_EQ(hook.mTaken, std::vector<std::wstring>{L"r: " + Taker_t::Serialized(*p)});
+}
+
+TEST(Reader, AHooksErrorPassesOutAfterAWholeParseAndAParseErrorComesFirst)
+{
+    const xml::Lib_t lib;
+    {
+        xml::IStringStream_t stream(gcHookedTrack, TrackNamespaces());
+        Taker_t hook(L"point", 3);
+        EXPECT_THROW(xml::Reader_t(stream.InputSource(), OrderedTrackNamespaces(), hook),
+                     std::runtime_error);
+        EXPECT_EQ(hook.mAsked, L"track/name track/segment segment/point segment/point ");
+        EXPECT_EQ(hook.mTaken.size(), 1u);
+    }
+    const std::string invalid =
+        Track("<segment><point lat=\"1\" lon=\"2\"/><point lat=\"91\" lon=\"0\"/></segment>\n");
+    xml::IStringStream_t stream(invalid, TrackNamespaces());
+    Taker_t hook(L"point", 0);
+    EXPECT_THROW(xml::Reader_t(stream.InputSource(), OrderedTrackNamespaces(), hook),
+                 xml::ParseException_t);
 }

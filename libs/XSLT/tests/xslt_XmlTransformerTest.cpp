@@ -11,12 +11,15 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -283,3 +286,47 @@ TEST_F(XmlTransformerTest, TheTransformedFileKeepsItsMode)
     }
 }
 } // namespace
+
+// Parsed stylesheets are kept by their place and text: a stylesheet whose text changed is
+// parsed again, one that failed fails again with its error, and threads share a kept one.
+TEST_F(XmlTransformerTest, KeptStylesheetsFollowTheirTextAndServeThreads)
+{
+    const win::ResourceId_t copy(L"Copy.xsl");
+    glo::TransformXmlFile(WorkW("in.xml"), WorkW("a.xml"), copy);
+    Write(mRoot / "resources" / "Copy.xsl",
+          R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:template match="/"><changed/></xsl:template></xsl:stylesheet>)");
+    glo::TransformXmlFile(WorkW("in.xml"), WorkW("b.xml"), copy);
+    EXPECT_NE(Read(Work("a.xml")).find("<out p=\"none\">value</out>"), std::string::npos);
+    EXPECT_NE(Read(Work("b.xml")).find("<changed/>"), std::string::npos);
+
+    for (int i = 0; i < 2; ++i)
+        try
+        {
+            glo::TransformXmlFile(WorkW("in.xml"), WorkW("c.xml"),
+                                  win::ResourceId_t(L"Broken.xsl"));
+            ADD_FAILURE() << "a broken stylesheet ran";
+        }
+        catch (const glo::XsltException_t& error)
+        {
+            EXPECT_FALSE(error.Error().text.empty()) << i;
+        }
+
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong = 0;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                const std::string name = "t" + std::to_string(t) + ".xml";
+                for (int i = 0; i < 20; ++i)
+                {
+                    glo::TransformXmlFile(WorkW("in.xml"), WorkW(name), copy);
+                    if (Read(Work(name)).find("<changed/>") == std::string::npos)
+                        ++wrong;
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
+}
