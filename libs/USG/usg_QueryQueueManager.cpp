@@ -92,10 +92,23 @@ void QueryQueueManager_t::CopyResult(const TableData_t& queued, TableData_t& to)
 
 void QueryQueueManager_t::ProcessQueue()
 {
-    while (mRunning.load())
+    for (;;)
     {
         QueryEntry_t entry;
         mQueue.wait_and_get(entry);
+        // The worker takes the stop marker that ends it out of the queue, also when the stop
+        // came right after its last entry; a marker left by an earlier worker, stopped while
+        // entries were still queued ahead of it, is dropped.
+        if (entry.first == StopQueue)
+        {
+            mQueue.wait_and_pop(entry);
+            if (!mRunning.load())
+                return;
+            continue;
+        }
+        // Stopped while busy: the entries left stay queued for the next worker.
+        if (!mRunning.load())
+            return;
         switch (entry.first)
         {
         case InsertQuery:

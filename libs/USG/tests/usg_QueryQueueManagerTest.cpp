@@ -152,6 +152,29 @@ TEST_F(QueryQueue, StopWithoutWorkerDoesNothingAndAnIdleWorkerEndsAtOnce)
     EXPECT_EQ(GetUsageHistoryRowsCount(), 1);
 }
 
+TEST_F(QueryQueue, AWorkerEndsOnItsStopMarkerAndLeavesNoneBehind)
+{
+    // A marker left in the queue would keep the next shutdown waiting for an empty queue. The
+    // stop comes before the new worker has looked at the queue, or as it takes its last entry.
+    for (int i = 0; i < 20; ++i)
+    {
+        QueryQueueManager().Start();
+        QueryQueueManager().Stop();
+        QueryQueueManager().Join();
+        ASSERT_EQ(QueryQueueManager().QueueSize(), 0u) << i;
+    }
+    for (int i = 0; i < 20; ++i)
+    {
+        QueryQueueManager().Start();
+        QueryQueueManager().EnqueueQuery(InsertQuery, Event(std::to_wstring(i)));
+        ASSERT_TRUE(Drain());
+        QueryQueueManager().Stop();
+        QueryQueueManager().Join();
+        ASSERT_EQ(QueryQueueManager().QueueSize(), 0u) << i;
+    }
+    EXPECT_EQ(GetUsageHistoryRowsCount(), 20);
+}
+
 TEST_F(QueryQueue, FailuresLeaveTheRecordUnprocessedAndTheWorkerGoesOn)
 {
     auto unknown =
