@@ -24,7 +24,7 @@ namespace odx
 {
 namespace
 {
-const std::wstring gcTable = L"ODX";
+const std::wstring gcDeviceFileXferTable = L"ODX";
 const std::wstring gcCardIdPrefix = L"Id";
 // A card id is a GUID and its NUL: a file of more than a few KiB is no id.
 constexpr std::uint64_t gcMaxCardIdFileSize = 4096;
@@ -47,7 +47,7 @@ void SendFileStamped(const DeviceXferIntf_t& xfer, const std::wstring& localPath
         const win::WResourceString_t text(
             win::ResourceId_t(L"There is not enough free disk space on %1$@.\nPlease free up "
                               L"some space and try again.",
-                              gcTable),
+                              gcDeviceFileXferTable),
             __FILE__, __LINE__);
         messageBox.Ask(text.Replace({xfer.DisplayName()}, __FILE__, __LINE__), gcStyleWarning);
         throw glo::ExitThread_t();

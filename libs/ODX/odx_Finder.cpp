@@ -9,14 +9,15 @@ namespace odx
 {
 namespace
 {
-const std::wstring gcTable = L"ODX";
+const std::wstring gcFinderTable = L"ODX";
 constexpr std::uint32_t gcStyleOk = 0;
 constexpr std::uint32_t gcStyleWarning = 48;
 constexpr Capability_t gcUnitIdCapability = static_cast<Capability_t>(25);
 
 std::wstring Text(const std::wstring& english, const std::vector<std::wstring>& values)
 {
-    const win::WResourceString_t text(win::ResourceId_t(english, gcTable), __FILE__, __LINE__);
+    const win::WResourceString_t text(win::ResourceId_t(english, gcFinderTable), __FILE__,
+                                      __LINE__);
     return values.empty() ? text.Str() : text.Replace(values, __FILE__, __LINE__);
 }
 } // namespace

@@ -24,7 +24,7 @@ namespace odx
 {
 namespace
 {
-constexpr std::uint32_t gcStyleWarning = 48;
+constexpr std::uint32_t gcGpsStyleWarning = 48;
 
 std::wstring Text(const wchar_t* english)
 {
@@ -205,7 +205,7 @@ void Gps_t::Told(MessageBox_t& messageBox, const std::function<void()>& transfer
     {
         message = CommunicationMessage();
     }
-    messageBox.Ask(message, gcStyleWarning);
+    messageBox.Ask(message, gcGpsStyleWarning);
     throw glo::ExitThread_t();
 }
 
@@ -337,7 +337,7 @@ void Gps_t::ReceiveWaypointCategoryNames(tui::ProgressDlgIntf_t& dialog, Message
     }
     catch (const glo::CommunicationsError_t&)
     {
-        messageBox.Ask(CommunicationMessage(), gcStyleWarning);
+        messageBox.Ask(CommunicationMessage(), gcGpsStyleWarning);
         throw glo::ExitThread_t();
     }
 }

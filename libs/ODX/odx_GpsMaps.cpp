@@ -27,21 +27,21 @@ namespace odx
 {
 namespace
 {
-constexpr std::uint32_t gcStyleWarning = 48;
+constexpr std::uint32_t gcGpsMapsStyleWarning = 48;
 // Yes and No, No the default.
 constexpr std::uint32_t gcStyleEraseQuestion = 308;
 constexpr int gcAnswerNo = 7;
 constexpr wchar_t gcMakerWebSite[] = L"www.orvelt.com";
 constexpr wchar_t gcRegionFileExtension[] = L".rgn";
 
-std::wstring Text(const wchar_t* english)
+std::wstring GpsMapsText(const wchar_t* english)
 {
     return win::WResourceString_t(win::ResourceId_t(english, L"ODX"), __FILE__, __LINE__).Str();
 }
 
 std::wstring NoMapTransferMessage()
 {
-    return Text(L"Your GPS does not support map transfer.");
+    return GpsMapsText(L"Your GPS does not support map transfer.");
 }
 
 bool OmapRgnInfoIsOK(const ioa::OmapRgnInfo_t& info, XferDirection_t direction,
@@ -53,25 +53,27 @@ bool OmapRgnInfoIsOK(const ioa::OmapRgnInfo_t& info, XferDirection_t direction,
         return true;
     case 1:
     case 2:
-        messageBox.Ask(NoMapTransferMessage(), gcStyleWarning);
+        messageBox.Ask(NoMapTransferMessage(), gcGpsMapsStyleWarning);
         return false;
     case 3:
-        messageBox.Ask(Text(L"The required memory for storing maps is missing from your "
-                            L"GPS.\n\nIf your GPS uses a programmable data card, check to make "
-                            L"sure it is inserted properly."),
-                       gcStyleWarning);
+        messageBox.Ask(
+            GpsMapsText(L"The required memory for storing maps is missing from your "
+                        L"GPS.\n\nIf your GPS uses a programmable data card, check to make "
+                        L"sure it is inserted properly."),
+            gcGpsMapsStyleWarning);
         return false;
     case 4:
         if (direction != XferDirection_t::eToDevice)
             return true;
         return messageBox.Ask(
-                   Text(L"You are about to erase map data that was\npre-programmed by "
-                        L"Orvelt.\n\nIf your GPS uses data cards, we\nrecommend that you NOT "
-                        L"continue, as the\npre-programmed data will be permanently lost.\n\nIf "
-                        L"your GPS does not use data cards,\nyou may later retrieve "
-                        L"pre-programmed data\nthat is erased by going to Orvelt's website "
-                        L"at\n") +
-                       gcMakerWebSite + Text(L".\n\nDo you wish to continue?\n\n"),
+                   GpsMapsText(
+                       L"You are about to erase map data that was\npre-programmed by "
+                       L"Orvelt.\n\nIf your GPS uses data cards, we\nrecommend that you NOT "
+                       L"continue, as the\npre-programmed data will be permanently lost.\n\nIf "
+                       L"your GPS does not use data cards,\nyou may later retrieve "
+                       L"pre-programmed data\nthat is erased by going to Orvelt's website "
+                       L"at\n") +
+                       gcMakerWebSite + GpsMapsText(L".\n\nDo you wish to continue?\n\n"),
                    gcStyleEraseQuestion) != gcAnswerNo;
     default:
         throw glo::OutOfRange_t(__FILE__, __LINE__, L"map region state");
@@ -154,7 +156,7 @@ void Gps_t::ReceiveSupplementalMaps(odb::Database_t& database, Cancel_t& cancel,
     iog::Channel_t channel(*link);
     if (!channel.Protocols().SupportsMapInstallation())
     {
-        messageBox.Ask(NoMapTransferMessage(), gcStyleWarning);
+        messageBox.Ask(NoMapTransferMessage(), gcGpsMapsStyleWarning);
         throw glo::ExitThread_t();
     }
     database.clear();
@@ -288,7 +290,7 @@ void Gps_t::SendSupplementalMapImage(std::istream& in, std::uint32_t size,
                  UpdateOmapRgnInfo(XferDirection_t::eToDevice, messageBox, channel);
              if (info.mMapSpace < size)
              {
-                 messageBox.Ask(ExcessText(size, info.mMapSpace), gcStyleWarning);
+                 messageBox.Ask(ExcessText(size, info.mMapSpace), gcGpsMapsStyleWarning);
                  throw glo::ExitThread_t();
              }
              SendRegionData(*link, channel, progress, in, size, info.mRegion);

@@ -12,7 +12,7 @@ namespace
 {
 using Phase_t = thr::TransferPhase_t;
 
-std::wstring Text(const wchar_t* english)
+std::wstring IOAProgressAdapterText(const wchar_t* english)
 {
     return win::WResourceString_t(win::ResourceId_t(english, L"ODX"), __FILE__, __LINE__).Str();
 }
@@ -106,8 +106,9 @@ void IOAProgressAdapter_t::ReportPhaseChange() const
                           phase == Phase_t::eFinishing;
     if (longStep)
         mDialog.BeginLongStep();
-    mDialog.SetItemText(gcPhaseItem,
-                        Text(mDirection == XferDirection_t::eToDevice ? line.mSend : line.mOther));
+    mDialog.SetItemText(gcPhaseItem, IOAProgressAdapterText(mDirection == XferDirection_t::eToDevice
+                                                                ? line.mSend
+                                                                : line.mOther));
     if (phase == Phase_t::ePreparingRegion)
         mDialog.BeginLongStep();
 }
@@ -124,7 +125,7 @@ void IOAProgressAdapter_t::ReportCompletion() const
     const Phase_t phase = Phase();
     std::wstring line;
     if (phase == Phase_t::ePreparingRegion)
-        line = Text(L"(this may take a few minutes)");
+        line = IOAProgressAdapterText(L"(this may take a few minutes)");
     else if (phase == Phase_t::eFinishing)
         line.clear();
     else if (percent > 0 && PhaseElapsedTime().Seconds() > gcRemainingTimeAfter)
@@ -143,16 +144,16 @@ void IOAProgressAdapter_t::Finish() const
     switch (mDirection)
     {
     case XferDirection_t::eToDevice:
-        title = Text(L"Transfer Complete");
-        message = Text(L"The data was successfully sent.");
+        title = IOAProgressAdapterText(L"Transfer Complete");
+        message = IOAProgressAdapterText(L"The data was successfully sent.");
         break;
     case XferDirection_t::eFromDevice:
-        title = Text(L"Transfer Complete");
-        message = Text(L"The data was successfully received.");
+        title = IOAProgressAdapterText(L"Transfer Complete");
+        message = IOAProgressAdapterText(L"The data was successfully received.");
         break;
     case XferDirection_t::eErase:
-        title = Text(L"Erase Complete");
-        message = Text(L"The data was successfully erased.");
+        title = IOAProgressAdapterText(L"Erase Complete");
+        message = IOAProgressAdapterText(L"The data was successfully erased.");
         break;
     default:
         glo::Assert(false, __FILE__, __LINE__);

@@ -46,7 +46,7 @@ std::string_view Text(const xmlChar* text)
     return text == nullptr ? std::string_view() : reinterpret_cast<const char*>(text);
 }
 
-std::string_view Trimmed(std::string_view text)
+std::string_view GpxSourceTrimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos)
@@ -54,9 +54,9 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-bool ReadNumber(std::string_view text, double& number)
+bool GpxSourceReadNumber(std::string_view text, double& number)
 {
-    text = Trimmed(text);
+    text = GpxSourceTrimmed(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -86,7 +86,7 @@ void OnError(void* data, xmlErrorPtr error)
         return;
     seen.mSeen = true;
     seen.mLine = error->line;
-    seen.mMessage = std::string(Trimmed(error->message == nullptr ? "" : error->message));
+    seen.mMessage = std::string(GpxSourceTrimmed(error->message == nullptr ? "" : error->message));
 }
 
 int ReadFile(void* context, char* buffer, int length)
@@ -221,9 +221,9 @@ private:
         mPoint = Point_t();
         double lat = 0.0;
         double lon = 0.0;
-        if (!ReadNumber(Attribute("lat"), lat) || lat < -90.0 || lat > 90.0)
+        if (!GpxSourceReadNumber(Attribute("lat"), lat) || lat < -90.0 || lat > 90.0)
             Fail(L"the waypoint's latitude is not a number from -90 to 90");
-        if (!ReadNumber(Attribute("lon"), lon) || lon < -180.0 || lon > 180.0)
+        if (!GpxSourceReadNumber(Attribute("lon"), lon) || lon < -180.0 || lon > 180.0)
             Fail(L"the waypoint's longitude is not a number from -180 to 180");
         mPoint.mPosition.LatDegrees(lat);
         mPoint.mPosition.LonDegrees(lon);
@@ -235,15 +235,16 @@ private:
             Fail(L"more than " + std::to_wstring(gcMaxPointsPerFile) + L" points");
         Waypoint_t& w = mWaypoint;
         mPoint.mName = Wide(w.mName);
-        mPoint.mComment = Wide(Trimmed(w.mComment).empty() ? w.mDescription : w.mComment);
+        mPoint.mComment = Wide(GpxSourceTrimmed(w.mComment).empty() ? w.mDescription : w.mComment);
         double proximity = 0.0;
-        if (ReadNumber(w.mProximity2, proximity) || ReadNumber(w.mProximity3, proximity))
+        if (GpxSourceReadNumber(w.mProximity2, proximity) ||
+            GpxSourceReadNumber(w.mProximity3, proximity))
             mPoint.mProximity = proximity;
         for (const std::string& line : w.mStreet)
-            if (!Trimmed(line).empty())
+            if (!GpxSourceTrimmed(line).empty())
                 mPoint.mStreetAddress += (mPoint.mStreetAddress.empty() ? L"" : L", ") + Wide(line);
         for (const std::string& phone : w.mPhones)
-            if (!Trimmed(phone).empty())
+            if (!GpxSourceTrimmed(phone).empty())
                 mPoint.mPhones.push_back(Wide(phone));
         mPoints.Add(std::move(mPoint));
         mPoint = Point_t();
@@ -259,7 +260,7 @@ private:
 
     static std::wstring Wide(std::string_view text)
     {
-        return glo::FromUtf8(std::string(Trimmed(text)));
+        return glo::FromUtf8(std::string(GpxSourceTrimmed(text)));
     }
 
     // More phone numbers than a point record carries are not kept.

@@ -17,7 +17,7 @@ namespace iom
 {
 namespace
 {
-const char* const gcMountInfoPath = "/proc/self/mountinfo";
+const char* const gcVolumeSourceMountInfoPath = "/proc/self/mountinfo";
 
 struct UdevDelete_t
 {
@@ -99,7 +99,7 @@ public:
         std::vector<Mount_t> mounts;
         // Every mount point of each disk, bind and sub-volume mounts included.
         std::map<std::string, std::vector<std::string>> diskMounts;
-        std::ifstream table(gcMountInfoPath);
+        std::ifstream table(gcVolumeSourceMountInfoPath);
         for (std::string line; std::getline(table, line);)
         {
             std::optional<MountEntry_t> entry = ParseMountInfoLine(line);

@@ -18,12 +18,12 @@ namespace
 using namespace odx;
 using namespace odx::test;
 
-const std::wstring gcDrive = L"usb:1-2";
+const std::wstring gcMtpXferDrive = L"usb:1-2";
 
 class MtpXfer : public ::testing::Test
 {
 protected:
-    MtpXfer() : device(fake.AddDevice(gcDrive, L"Trail 500"))
+    MtpXfer() : device(fake.AddDevice(gcMtpXferDrive, L"Trail 500"))
     {
         FakeMtp_t::Put(device, gcInternalStorage, L"Orvelt/POI/a.opf", "opf-a");
         FakeMtp_t::Put(device, gcInternalStorage, L"Orvelt/POI/C.OPF", "opf-C");
@@ -33,8 +33,8 @@ protected:
         FakeMtp_t::Put(device, gcInternalStorage, L"Help/e.opf", "help");
         FakeMtp_t::Put(device, gcInternalStorage, L".Trashes/f.opf", "trash");
         FakeMtp_t::Put(device, gcInternalStorage, L".Spotlight-V100/g.opf", "spotlight");
-        xfer =
-            std::make_unique<MtpXfer_t>(gcDrive, L"Trail 500", FakeMtp_t::Storages(gcDrive).at(0));
+        xfer = std::make_unique<MtpXfer_t>(gcMtpXferDrive, L"Trail 500",
+                                           FakeMtp_t::Storages(gcMtpXferDrive).at(0));
     }
 
     std::vector<std::wstring> Found(const std::wstring& pattern, bool recursive)
@@ -126,9 +126,10 @@ TEST_F(MtpXfer, RecursiveFindFilesSkipsSystemFoldersAndStopsOnCancel)
 TEST(MtpXferNames, SearchesDoNotDependOnTheProductName)
 {
     FakeMtp_t fake;
-    auto& device = fake.AddDevice(gcDrive, L"Helper Trail");
+    auto& device = fake.AddDevice(gcMtpXferDrive, L"Helper Trail");
     FakeMtp_t::Put(device, gcInternalStorage, L"Orvelt/POI/Sub/c.opf");
-    const MtpXfer_t xfer(gcDrive, L"Helper Trail", FakeMtp_t::Storages(gcDrive).at(0));
+    const MtpXfer_t xfer(gcMtpXferDrive, L"Helper Trail",
+                         FakeMtp_t::Storages(gcMtpXferDrive).at(0));
     std::vector<std::wstring> found;
     xfer.RecursiveFindFiles(L"*.opf", found);
     EXPECT_EQ(found, std::vector<std::wstring>{L"Orvelt/POI/Sub/c.opf"});

@@ -14,7 +14,7 @@
 
 namespace
 {
-std::string U32(std::uint32_t value)
+std::string VtlU32(std::uint32_t value)
 {
     return tst::LeBytes_t().U32(value).Str();
 }
@@ -24,7 +24,7 @@ std::string Text(const std::string& text)
     return text + '\0';
 }
 
-std::string Record(char type, const std::string& payload)
+std::string VtlRecord(char type, const std::string& payload)
 {
     return tst::LeBytes_t()
         .Text(std::string(1, type))
@@ -35,13 +35,13 @@ std::string Record(char type, const std::string& payload)
 
 std::string MapPayload(std::uint32_t mapId, const std::string& tail = std::string())
 {
-    return U32(0x00050001) + U32(mapId) + Text("Alps") + Text("Tile " + std::to_string(mapId)) +
-           Text("Europe") + tail;
+    return VtlU32(0x00050001) + VtlU32(mapId) + Text("Alps") +
+           Text("Tile " + std::to_string(mapId)) + Text("Europe") + tail;
 }
 
 std::string Volume(const std::string& label, char flag)
 {
-    return Record('V', Text(label) + flag);
+    return VtlRecord('V', Text(label) + flag);
 }
 
 struct Read_t
@@ -67,10 +67,10 @@ struct Read_t
 
 TEST(VtlFile, ReadsVolumeAndMapsSkippingOtherRecords)
 {
-    const Read_t read(Record('P', U32(0x00050001) + std::string("\x01\x00", 2) + U32(1)) +
-                      Record('F', U32(5) + Text("Alps family")) + Volume("My maps", 1) +
-                      Record('L', MapPayload(7, U32(7) + U32(9) + U32(0))) +
-                      Record('L', MapPayload(8)) + Record('X', std::string()));
+    const Read_t read(VtlRecord('P', VtlU32(0x00050001) + std::string("\x01\x00", 2) + VtlU32(1)) +
+                      VtlRecord('F', VtlU32(5) + Text("Alps family")) + Volume("My maps", 1) +
+                      VtlRecord('L', MapPayload(7, VtlU32(7) + VtlU32(9) + VtlU32(0))) +
+                      VtlRecord('L', MapPayload(8)) + VtlRecord('X', std::string()));
     EXPECT_FALSE(read.bad);
     ASSERT_EQ(std::vector<std::uint32_t>({7, 8}), read.MapIds());
     const odb::Map_t& first = *read.database.maps().begin();
@@ -94,21 +94,22 @@ TEST(VtlFile, SecondVolumeReplacesTheFirst)
 // Damaged records: every map goes, the stream is bad, a volume read before stays.
 TEST(VtlFile, DamagedRecordsRemoveAllMaps)
 {
-    const std::string good = Volume("Kept", 0) + Record('L', MapPayload(1));
+    const std::string good = Volume("Kept", 0) + VtlRecord('L', MapPayload(1));
     const struct
     {
         const char* name;
         std::string bytes;
     } cases[] = {
         {"empty file", ""},
-        {"only other records", Record('P', U32(1))},
-        {"list without its ending 0", good + Record('L', MapPayload(2, U32(7) + U32(9)))},
-        {"list cut inside a value", good + Record('L', MapPayload(2, std::string("\x07\x00", 2)))},
-        {"map without its texts", good + Record('L', U32(1) + U32(2))},
-        {"map of no bytes", good + Record('L', "")},
-        {"volume of no bytes", good + Record('V', "")},
-        {"volume without its flag", good + Record('V', Text("Label"))},
-        {"label without its zero", good + Record('V', "Label")},
+        {"only other records", VtlRecord('P', VtlU32(1))},
+        {"list without its ending 0", good + VtlRecord('L', MapPayload(2, VtlU32(7) + VtlU32(9)))},
+        {"list cut inside a value",
+         good + VtlRecord('L', MapPayload(2, std::string("\x07\x00", 2)))},
+        {"map without its texts", good + VtlRecord('L', VtlU32(1) + VtlU32(2))},
+        {"map of no bytes", good + VtlRecord('L', "")},
+        {"volume of no bytes", good + VtlRecord('V', "")},
+        {"volume without its flag", good + VtlRecord('V', Text("Label"))},
+        {"label without its zero", good + VtlRecord('V', "Label")},
     };
     for (const auto& c : cases)
     {
@@ -122,8 +123,8 @@ TEST(VtlFile, DamagedRecordsRemoveAllMaps)
 
 TEST(VtlFile, EndOfDataAfterGoodRecordsKeepsTheMaps)
 {
-    const std::string good = Record('L', MapPayload(1));
-    const std::string cut = Record('L', MapPayload(2));
+    const std::string good = VtlRecord('L', MapPayload(1));
+    const std::string cut = VtlRecord('L', MapPayload(2));
     const struct
     {
         const char* name;
@@ -152,7 +153,7 @@ TEST(VtlFile, DuplicateMapPassesKeyExistsAndRestoresTheJournal)
     odb::Database_t database(odb::Name_t(L"Maps"), 32);
     jnl::Journal_t journal;
     database.record_to(&journal);
-    const std::string bytes = Record('L', MapPayload(1)) + Record('L', MapPayload(2));
+    const std::string bytes = VtlRecord('L', MapPayload(1)) + VtlRecord('L', MapPayload(2));
     bin::stringstream once(std::vector<unsigned char>(bytes.begin(), bytes.end()));
     odx::ReadVtlFile(once, database);
     EXPECT_TRUE(journal.empty());
@@ -175,11 +176,11 @@ TEST(VtlFile, ProductEncodingIsLookedUpOncePerProduct)
 {
     gLookUps = 0;
     const odx::ProductEncodingHook_t before = odx::SetProductEncodingHook(&Latin1);
-    const std::string product = U32(0x00050001);
+    const std::string product = VtlU32(0x00050001);
     const std::string tail = Text("Caf\xE9") + Text("Tile") + Text("");
-    const Read_t read(Volume("Caf\xC3\xA9", 0) + Record('L', product + U32(1) + tail) +
-                      Record('L', product + U32(2) + tail) +
-                      Record('L', U32(0x00060001) + U32(3) + tail));
+    const Read_t read(Volume("Caf\xC3\xA9", 0) + VtlRecord('L', product + VtlU32(1) + tail) +
+                      VtlRecord('L', product + VtlU32(2) + tail) +
+                      VtlRecord('L', VtlU32(0x00060001) + VtlU32(3) + tail));
     odx::SetProductEncodingHook(before);
     EXPECT_FALSE(read.bad);
     EXPECT_EQ(2, gLookUps);
@@ -191,7 +192,7 @@ TEST(VtlFile, ProductEncodingIsLookedUpOncePerProduct)
 TEST(VtlFile, ReadByPathAnswersWhetherTheFileWasReadWhole)
 {
     const tst::ScratchFolder_t folder;
-    const std::string good = Record('L', MapPayload(1));
+    const std::string good = VtlRecord('L', MapPayload(1));
     const struct
     {
         const char* name;
@@ -200,7 +201,7 @@ TEST(VtlFile, ReadByPathAnswersWhetherTheFileWasReadWhole)
     } cases[] = {
         {"good", good, true},
         {"empty", "", false},
-        {"damaged after good records", good + Record('L', ""), false},
+        {"damaged after good records", good + VtlRecord('L', ""), false},
         {"payload missing at the end", good + std::string("L\x05\x00", 3), false},
     };
     for (const auto& c : cases)

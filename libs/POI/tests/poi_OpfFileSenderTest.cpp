@@ -34,7 +34,7 @@ namespace
 {
 using namespace poi;
 
-class Client_t : public OpfFileSenderBridge_t
+class SenderClient_t : public OpfFileSenderBridge_t
 {
 public:
     void SendOpfSucceeded() override { ends.push_back(L"sent"); }
@@ -146,7 +146,7 @@ protected:
     tst::ScratchFolder_t scratch;
     std::wstring temp;
     std::set<std::wstring> mounted;
-    Client_t client;
+    SenderClient_t client;
     OpfFileSender_t sender{client};
 
 private:
