@@ -31,16 +31,7 @@ const xercesc::DOMNode* RequiredAttribute(const xercesc::DOMNode* node, const st
 // "Device" in the "Extensions" of a version 2 one, and so on), and each level costs stack.
 const xercesc::DOMNode* CheckDepth(const xercesc::DOMNode* node);
 
-// One object read from every child element of that name, in document order.
-template <class T>
-xml::Vector_t<T> ReadElements(const xercesc::DOMNode* node, const std::wstring& name,
-                              xml::IStream_t& stream)
-{
-    xml::Vector_t<T> elements;
-    for (const xercesc::DOMNode* child : xml::FindElementsByName(node, name))
-        elements.emplace_back(child, stream);
-    return elements;
-}
+using xml::ReadElements;
 
 // A string with a schema type of its own (Type names it); the schema checks the text.
 template <class Type> class XmlString_t : public xml::SchemaBuiltIn_t<xml::stringConverter_t>

@@ -18,30 +18,15 @@
 
 namespace tdb::mpx
 {
+using xml::ReadElements;
+using xml::RequiredAttribute;
+using xml::RequiredElement;
 using String_t = xml::SchemaBuiltIn_t<xml::stringConverter_t>;
 // Unsigned 32 bits; 0 set by the program throws glo::OutOfRange_t.
 using PositiveInteger_t = xml::SchemaBuiltIn_t<xml::positiveIntegerConverter_t>;
 
 // The schema host followed by the path.
 xml::XercesString_t SchemaNamespace(const std::wstring& path);
-
-// The first child element of that name in the node's prefix; xml::Exception_t naming the
-// element when there is none (a valid document has it unless the child is written under
-// another prefix bound to the same namespace).
-const xercesc::DOMNode* RequiredElement(const xercesc::DOMNode* node, const std::wstring& name);
-// The attribute of that name; xml::Exception_t when it is missing.
-const xercesc::DOMNode* RequiredAttribute(const xercesc::DOMNode* node, const std::wstring& name);
-
-// One object read from every child element of that name, in document order.
-template <class T>
-xml::Vector_t<T> ReadElements(const xercesc::DOMNode* node, const std::wstring& name,
-                              xml::IStream_t& stream)
-{
-    xml::Vector_t<T> elements;
-    for (const xercesc::DOMNode* child : xml::FindElementsByName(node, name))
-        elements.emplace_back(child, stream);
-    return elements;
-}
 
 // The table of one version: its namespace with the schema resource and the factory of the
 // root "MapProduct".

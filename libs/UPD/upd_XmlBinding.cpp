@@ -26,16 +26,6 @@ xml::XercesString_t SchemaNamespace(const std::wstring& path)
     return xml::WideToXerces(gpxex::gcSchemaHost + path);
 }
 
-const xercesc::DOMNode* RequiredElement(const xercesc::DOMNode* node, const std::wstring& name)
-{
-    const xercesc::DOMNode* child = xml::FindElementByName(node, name);
-    if (child == nullptr)
-        throw xml::Exception_t(__FILE__, __LINE__,
-                               L"The element " + xml::XercesToWide(node->getNodeName()) +
-                                   L" has no child " + name + L" in its own prefix");
-    return child;
-}
-
 bool PartNumberRule_t::Accepts(const std::wstring& text)
 {
     return xml::MatchesPattern(text, L"[\\p{Lu}\\d]{3}-[\\p{Lu}\\d]{5}-[\\p{Lu}\\d]{2}");

@@ -20,27 +20,13 @@
 
 namespace upd
 {
+using xml::ReadElements;
+using xml::RequiredElement;
 using String_t = xml::SchemaBuiltIn_t<xml::stringConverter_t>;
 using UnsignedShort_t = xml::SchemaBuiltIn_t<xml::unsignedShortConverter_t>;
 
 // The maker's schema host followed by the path.
 xml::XercesString_t SchemaNamespace(const std::wstring& path);
-
-// The first child element of that name in the node's prefix. A document valid against its
-// schema has it unless the child is written under another prefix bound to the same
-// namespace: then xml::Exception_t names the element.
-const xercesc::DOMNode* RequiredElement(const xercesc::DOMNode* node, const std::wstring& name);
-
-// One object read from every child element of that name, in document order.
-template <class T>
-xml::Vector_t<T> ReadElements(const xercesc::DOMNode* node, const std::wstring& name,
-                              xml::IStream_t& stream)
-{
-    xml::Vector_t<T> elements;
-    for (const xercesc::DOMNode* child : xml::FindElementsByName(node, name))
-        elements.emplace_back(child, stream);
-    return elements;
-}
 
 // The text of an optional string value, and the reverse.
 template <class Value>

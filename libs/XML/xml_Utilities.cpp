@@ -1,6 +1,7 @@
 #include "XML/xml_Utilities.h"
 
 #include "XML/xml_DomDocument.h"
+#include "XML/xml_Exception.h"
 #include "XML/xml_ExceptionConverters.h"
 #include "XML/xml_Lib.h"
 #include "XML/xml_XercesString.h"
@@ -94,5 +95,25 @@ bool MatchesPattern(const std::wstring& text, const std::wstring& pattern)
     {
         ConvertXmlException(e, std::wstring());
     }
+}
+
+const xercesc::DOMNode* RequiredElement(const xercesc::DOMNode* node, const std::wstring& name)
+{
+    const xercesc::DOMNode* child = FindElementByName(node, name);
+    if (child == nullptr)
+        throw Exception_t(__FILE__, __LINE__,
+                          L"The element " + XercesToWide(node->getNodeName()) + L" has no child " +
+                              name + L" in its own prefix");
+    return child;
+}
+
+const xercesc::DOMNode* RequiredAttribute(const xercesc::DOMNode* node, const std::wstring& name)
+{
+    const xercesc::DOMNode* attribute = FindAttributeByName(node, name);
+    if (attribute == nullptr)
+        throw Exception_t(__FILE__, __LINE__,
+                          L"The element " + XercesToWide(node->getNodeName()) +
+                              L" has no attribute " + name);
+    return attribute;
 }
 } // namespace xml

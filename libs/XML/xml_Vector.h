@@ -2,12 +2,15 @@
 // A binding element that may repeat, in document order.
 
 #include "XML/xml_DomElement.h"
+#include "XML/xml_Utilities.h"
 
 #include <string>
 #include <vector>
 
 namespace xml
 {
+class IStream_t;
+
 template <class T> class Vector_t : public std::vector<T>
 {
 public:
@@ -20,4 +23,14 @@ public:
             value.AttachNodeTree(parent, name);
     }
 };
+
+// One object read from every child element of that name, in document order.
+template <class T>
+Vector_t<T> ReadElements(const xercesc::DOMNode* node, const std::wstring& name, IStream_t& stream)
+{
+    Vector_t<T> elements;
+    for (const xercesc::DOMNode* child : FindElementsByName(node, name))
+        elements.emplace_back(child, stream);
+    return elements;
+}
 } // namespace xml
