@@ -19,6 +19,23 @@ struct scposn_type
     }
 };
 
+// The map engine's box: north, east, south, west in semicircles. It may cross the 180-degree
+// meridian: a longitude lies inside when (lon - west) <= (east - west) taken modulo 2^32.
+struct MDB_bbox_type
+{
+    std::int32_t north;
+    std::int32_t east;
+    std::int32_t south;
+    std::int32_t west;
+
+    bool Contains(const scposn_type& p) const
+    {
+        return south <= p.lat && p.lat <= north &&
+               static_cast<std::uint32_t>(p.lon) - static_cast<std::uint32_t>(west) <=
+                   static_cast<std::uint32_t>(east) - static_cast<std::uint32_t>(west);
+    }
+};
+
 // The engine's 16-byte global identifier of a map object, as a little-endian byte sequence:
 // bytes 0 to 3 the map id, 4 to 7 a link or feature number, 8 to 15 the extended feature id,
 // whose first byte is the object kind.
