@@ -26,6 +26,18 @@ geo::Box_t BoundingBox_t::Box() const
                       geo::Position_t(geo::Semicircle_t(mSouth), geo::Semicircle_t(mWest)));
 }
 
+bool BoundingBox_t::Overlaps(const BoundingBox_t& other) const
+{
+    if (other.mSouth > mNorth || other.mNorth < mSouth)
+        return false;
+    // Arcs in modular arithmetic: one begins inside the other.
+    const auto inArc = [](std::int32_t lon, std::int32_t west, std::int32_t east) {
+        return std::uint32_t(lon) - std::uint32_t(west) <=
+               std::uint32_t(east) - std::uint32_t(west);
+    };
+    return inArc(other.mWest, mWest, mEast) || inArc(mWest, other.mWest, other.mEast);
+}
+
 bool Region_t::operator<(const Region_t& other) const
 {
     if (ProductId() != other.ProductId())
