@@ -11,10 +11,14 @@
 #include "TST/tst_ScratchFolder.h"
 #include "XML/xml_XercesString.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,11 +70,19 @@ inline ProductInfo_t BundleProductInfo(const std::wstring& folder,
                          false, 0, eBundle, {}, false);
 }
 
-// A version 2 bundle "<name>.omap" of family `familyId` with one product (number 1) in the
-// folder "P1", whose product file holds the given bytes.
-inline std::wstring WriteBundle(const tst::ScratchFolder_t& scratch, const std::string& path,
-                                std::uint16_t familyId, const std::string& familyName,
-                                const std::string& tdbBytes, const std::string& familyFiles = "")
+// Writes the file, making the folders on its way.
+inline void WriteCatalogueFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A version 2 bundle in the folder (named "<name>.omap") of family `familyId` with one
+// product (number 1) in the folder "P1", whose product file holds the given bytes. Returns
+// the folder with "/".
+inline std::wstring WriteBundle(const std::filesystem::path& folder, std::uint16_t familyId,
+                                const std::string& familyName, const std::string& tdbBytes,
+                                const std::string& familyFiles = "")
 {
     const std::string description =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MapProduct xmlns=\"" +
@@ -79,21 +91,30 @@ inline std::wstring WriteBundle(const tst::ScratchFolder_t& scratch, const std::
         familyFiles +
         "<SubProduct><Name>P</Name><ID>1</ID><BaseMap>base</BaseMap><Directory>P1</Directory>"
         "<Files><File id=\"TDB\">p.tdb</File></Files></SubProduct></MapProduct>";
-    scratch.Write(path + "/Info_v2.xml", description);
-    scratch.Write(path + "/P1/p.tdb", tdbBytes);
-    return scratch.W(path) + L"/";
+    WriteCatalogueFile(folder / "Info_v2.xml", description);
+    WriteCatalogueFile(folder / "P1" / "p.tdb", tdbBytes);
+    return folder.wstring() + L"/";
 }
 
 // Runs the body in a process of its own, started afresh, so that the process-wide
-// catalogue objects are built from what the body sets up. The test fails when the body
-// records a failure or ends the process itself.
+// catalogue objects are built from what the body sets up. The test fails, showing the
+// body's failures, when the body records one or ends the process itself.
 template <class Body> void InFreshProcess(Body body)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            body();
-            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+            ::testing::TestPartResultArray failures;
+            {
+                const ::testing::ScopedFakeTestPartResultReporter reporter(
+                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+                body();
+            }
+            for (int i = 0; i < failures.size(); ++i)
+                std::fprintf(stderr, "%s:%d: %s\n", failures.GetTestPartResult(i).file_name(),
+                             failures.GetTestPartResult(i).line_number(),
+                             failures.GetTestPartResult(i).summary());
+            std::exit(failures.size() == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
