@@ -123,9 +123,11 @@ TEST(LeafIndex, FindsWhatAScanOfEveryTileFinds)
     for (int query = 0; query < 200; ++query)
     {
         const tdb::BoundingBox_t box = boxes[std::size_t(query)];
-        const tdb::BoundingBox_t probe(box.mNorth + coordinate(0, gcSpan / 4), box.mEast,
-                                       box.mSouth - coordinate(0, gcSpan / 4),
-                                       box.mWest - coordinate(0, gcSpan / 2));
+        const tdb::BoundingBox_t probe(
+            box.mNorth + coordinate(0, gcSpan / 4), box.mEast,
+            box.mSouth - coordinate(0, gcSpan / 4),
+            static_cast<std::int32_t>(std::uint32_t(box.mWest) -
+                                      std::uint32_t(coordinate(0, gcSpan / 2))));
         std::set<std::uint32_t> scanned;
         for (std::uint32_t id = 1; id <= boxes.size(); ++id)
             if (probe.Overlaps(boxes[id - 1]))
