@@ -33,6 +33,19 @@ BoundingBox_t BoundingBoxOfGeoBox(const geo::Box_t& box)
                          box.West().Value());
 }
 
+// The box of a segment from `from` to `to`: the larger latitude north and the shorter of the
+// two longitude arcs between the ends (from `to` east to `from` on a tie), as
+// geo::Box_t::Minimize makes it.
+BoundingBox_t SegmentBoundingBox(const geo::Position_t& from, const geo::Position_t& to)
+{
+    const std::int32_t a = from.Lat().Value(), b = to.Lat().Value();
+    const std::uint32_t fromLon = std::uint32_t(from.Lon().Value());
+    const std::uint32_t toLon = std::uint32_t(to.Lon().Value());
+    const bool eastward = toLon - fromLon < fromLon - toLon;
+    return BoundingBox_t(std::max(a, b), std::int32_t(eastward ? toLon : fromLon), std::min(a, b),
+                         std::int32_t(eastward ? fromLon : toLon));
+}
+
 // Whether every tile of the product counts, and else the installed ones.
 const InstalledMaps_t::Maps_t* InstalledTilesOf(const Product_t& product)
 {
@@ -113,9 +126,7 @@ void GetIntersectingRegions(const geo::Polyline_t& line, const Product_t& produc
         for (auto previous = line.begin(), point = previous + 1; point != line.end();
              previous = point++)
         {
-            geo::Box_t segment(*previous, *point);
-            segment.Minimize();
-            index.Search(BoundingBoxOfGeoBox(segment),
+            index.Search(SegmentBoundingBox(*previous, *point),
                          [&](const LeafRegion_t& tile)
                          {
                              if (lineBox.Overlaps(tile.BoundingBox()) &&

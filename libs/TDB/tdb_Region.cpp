@@ -53,10 +53,13 @@ AbstRegion_t::AbstRegion_t(std::uint32_t productId, std::uint32_t id, std::uint3
 
 void AbstRegion_t::Read(bin::istream& in)
 {
+    glo::Assert(in.encodingg().IsKnown(), __FILE__, __LINE__);
+    std::string name;
     in >> mId >> mParentId >> mBoundingBox.mNorth >> mBoundingBox.mEast >> mBoundingBox.mSouth >>
-        mBoundingBox.mWest >> mName;
+        mBoundingBox.mWest >> name;
     if (in.fail())
         ThrowBadProduct(__FILE__, __LINE__, L"Error reading record");
+    mName = DecodeProductText(name, in.encodingg().Value());
 }
 
 void AbstRegion_t::Write(std::wostream& out) const
