@@ -100,7 +100,8 @@ TEST(InstalledProducts, AFolderOfBundlesBecomesTheCatalogue)
                         SignedProductFile(0x10001, "Topo v2", 407,
                                           {{0x1000, 0x1000, 0, 0},
                                            {0x3000, 0x3000, 0x2000, 0x2000},
-                                           {-0x5000, -0x5000, -0x6000, -0x6000}}));
+                                           {-0x5000, -0x5000, -0x6000, -0x6000},
+                                           {0x1000, -0x7FFFF000, 0, 0x7FFFF000}}));
             const std::wstring lakes = WriteBundle(
                 maps / "Lakes.omap", 2, "Lakes", SignedProductFile(0x20001, "Lakes 2012", 5),
                 "<Files><File id=\"Trails\">t.db</File></Files>");
@@ -155,9 +156,16 @@ TEST(InstalledProducts, AFolderOfBundlesBecomesTheCatalogue)
                 geo::Position_t(geo::Semicircle_t(0x2800), geo::Semicircle_t(0x2800))};
             tdb::GetIntersectingRegions(geo::Polyline_t(line.begin(), line.end()), topo, tiles);
             EXPECT_EQ(tiles, (std::vector<unsigned int>{1, 2, 3, 9}));
+            // A short segment across 180 degrees meets the tile there, and nothing between.
+            const std::vector<geo::Position_t> across{
+                geo::Position_t(geo::Semicircle_t(0x800), geo::Semicircle_t(0x7FFFFF00)),
+                geo::Position_t(geo::Semicircle_t(0x800), geo::Semicircle_t(-0x7FFFFF00))};
+            tiles.clear();
+            tdb::GetIntersectingRegions(geo::Polyline_t(across.begin(), across.end()), topo, tiles);
+            EXPECT_EQ(tiles, std::vector<unsigned int>{4});
             tiles.clear();
             tdb::GetRegions(topo, tiles);
-            EXPECT_EQ(tiles, (std::vector<unsigned int>{1, 2, 3}));
+            EXPECT_EQ(tiles, (std::vector<unsigned int>{1, 2, 3, 4}));
             EXPECT_TRUE(tdb::InstalledMaps().Contain(0x10001, 4242));
             EXPECT_FALSE(tdb::InstalledMaps().Contain(0, 1));
 
