@@ -12,6 +12,7 @@
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_ResourceFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdlib.h>
@@ -150,6 +151,17 @@ TEST(InstalledProducts, AFolderOfBundlesBecomesTheCatalogue)
 
             // Every tile of a bundle product counts as installed.
             const tdb::Product_t& topo = directory.FindProduct(0x10001);
+            try
+            {
+                topo.mRegionDir->Region(99);
+                ADD_FAILURE();
+            }
+            catch (const tdb::RegionDir_t::RegionNotFound_t& e)
+            {
+                EXPECT_NE(e.Reason().find(L"Product Name: Topo v2\nRegion ID: 99"),
+                          std::wstring::npos)
+                    << e.Reason();
+            }
             std::vector<unsigned int> tiles{9, 3};
             const std::vector<geo::Position_t> line{
                 geo::Position_t(geo::Semicircle_t(0x800), geo::Semicircle_t(0x800)),
@@ -228,6 +240,18 @@ TEST(InstalledProducts, NoProductGivesNoneUntilTheNoMapProductIsAllowed)
             {
                 EXPECT_EQ(e.Reason(), L"Product 0 not found.\n");
             }
+
+            // The application's folder is found in a base-map folder of other letter case.
+            std::wstring shouting = (win::ResourceFolder() / "Maps" / "app.omap/").wstring();
+            std::transform(shouting.begin(), shouting.end(), shouting.begin(),
+                           [](wchar_t c) { return c >= L'a' && c <= L'z' ? c - 32 : c; });
+            tdb::Family_t family;
+            family.mId = 4;
+            tdb::Product_t product(L"App", L"/p/", shouting + L"base/", L"", {}, {}, {}, false, 0,
+                                   tdb::eBundle, {}, false);
+            product.mId = 0x40001;
+            tdb::ProductDir().AddProduct(family, product);
+            EXPECT_EQ(tdb::BundleLocations().DefaultApplicationProduct(), shouting + L"base/");
         });
 }
 } // namespace
