@@ -14,7 +14,7 @@ LeafIndex_t::LeafIndex_t(const RegionDir_t& directory)
         Rects_t rects;
         const int count = IndexRects(region->BoundingBox(), rects);
         for (int i = 0; i < count; ++i)
-            mTree.Insert(rects[std::size_t(i)], static_cast<const LeafRegion_t*>(region));
+            mTree.Insert(rects[std::size_t(i)], Tile_t{id, region->BoundingBox()});
     }
 }
 

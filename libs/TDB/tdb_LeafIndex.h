@@ -11,10 +11,18 @@ namespace tdb
 class LeafIndex_t
 {
 public:
+    // A map tile as the index keeps it: its id and box, copied so that a search touches no
+    // region object.
+    struct Tile_t
+    {
+        std::uint32_t mId = 0;
+        BoundingBox_t mBox;
+    };
+
     // Indexes every map tile of the directory; the directory must outlive the index.
     explicit LeafIndex_t(const RegionDir_t& directory);
 
-    // Calls found(tile) for every tile that the box overlaps (box.Overlaps(tile box)), in no
+    // Calls found(Tile_t) for every tile that the box overlaps (box.Overlaps(tile box)), in no
     // particular order; a tile that crosses 180 degrees may be found twice.
     template <class Found> void Search(const BoundingBox_t& box, Found&& found) const
     {
@@ -22,16 +30,16 @@ public:
         const int count = IndexRects(box, rects);
         for (int i = 0; i < count; ++i)
             mTree.Search(rects[std::size_t(i)],
-                         [&](const LeafRegion_t* tile)
+                         [&](const Tile_t& tile)
                          {
-                             if (box.Overlaps(tile->BoundingBox()))
-                                 found(*tile);
+                             if (box.Overlaps(tile.mBox))
+                                 found(tile);
                              return true;
                          });
     }
 
 private:
-    using Tree_t = geo::RTree<const LeafRegion_t*>;
+    using Tree_t = geo::RTree<Tile_t>;
     using Rects_t = std::array<Tree_t::Rect, 2>;
 
     // The box as one rectangle of latitude (dimension 0) and longitude, or two where it

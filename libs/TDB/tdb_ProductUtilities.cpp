@@ -127,11 +127,10 @@ void GetIntersectingRegions(const geo::Polyline_t& line, const Product_t& produc
              previous = point++)
         {
             index.Search(SegmentBoundingBox(*previous, *point),
-                         [&](const LeafRegion_t& tile)
+                         [&](const LeafIndex_t::Tile_t& tile)
                          {
-                             if (lineBox.Overlaps(tile.BoundingBox()) &&
-                                 TileInstalled(installed, tile.Id()))
-                                 out.push_back(tile.Id());
+                             if (lineBox.Overlaps(tile.mBox) && TileInstalled(installed, tile.mId))
+                                 out.push_back(tile.mId);
                          });
         }
     }

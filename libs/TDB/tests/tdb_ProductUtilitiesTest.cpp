@@ -133,8 +133,8 @@ TEST(LeafIndex, FindsWhatAScanOfEveryTileFinds)
             if (probe.Overlaps(boxes[id - 1]))
                 scanned.insert(id);
         std::set<std::uint32_t> indexed;
-        product.mRegionDir->LeafIndex().Search(probe, [&](const tdb::LeafRegion_t& tile)
-                                               { indexed.insert(tile.Id()); });
+        product.mRegionDir->LeafIndex().Search(probe, [&](const tdb::LeafIndex_t::Tile_t& tile)
+                                               { indexed.insert(tile.mId); });
         EXPECT_EQ(indexed, scanned) << query;
     }
 }
