@@ -218,6 +218,19 @@ TEST(InstalledProducts, ABrokenBundleGivesTheReportNone)
         });
 }
 
+// Everything else that builds the catalogue ends the program over a broken installation.
+TEST(InstalledProducts, ABrokenBundleEndsTheProgramThroughTheHandler)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            WriteBundle(FreshMapsFolder() / "Wrong.omap", 1, "Wrong",
+                        SignedProductFile(0x10002, "W"));
+            tdb::ProductDir();
+        },
+        ::testing::ExitedWithCode(1), "");
+}
+
 TEST(InstalledProducts, NoProductGivesNoneUntilTheNoMapProductIsAllowed)
 {
     tdb::test::InFreshProcess(
