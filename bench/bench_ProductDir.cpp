@@ -2,7 +2,8 @@
 // program.
 // - Directory build: 20 signed product files of n / 20 map tiles each, read, checked and
 //   filed, beside a reference that reads the same files whole with fread, computes their
-//   SHA-1 and inserts the tiles, decoded beforehand, into std::map. n = 20,000 and 200,000.
+//   SHA-1 and inserts the tiles (id, parent, box and name), decoded beforehand, into
+//   std::map. n = 20,000 and 200,000.
 // - Tiles crossed by a route: GetIntersectingRegions for a route of n points over a grid of
 //   n tiles, beside a reference that queries the same segment boxes on a
 //   boost::geometry::index::rtree of the tile boxes. n = 1,000 and 10,000.
@@ -43,6 +44,15 @@ struct BenchTile_t
     std::int32_t box[4];
 };
 
+// A tile as the product file gives it, decoded.
+struct BenchRegion_t
+{
+    std::uint32_t id;
+    std::uint32_t parent;
+    std::int32_t box[4];
+    std::wstring name;
+};
+
 // A square grid of about `count` tiles, ids from 1.
 std::vector<BenchTile_t> TileGrid(int count)
 {
@@ -75,6 +85,7 @@ struct BenchInstallation_t
     std::map<std::uint16_t, tdb::Family_t> families;
     std::map<std::uint32_t, tdb::ProductInfo_t> products;
     std::vector<BenchTile_t> tiles;
+    std::vector<BenchRegion_t> regions;
 };
 
 const BenchInstallation_t& Installation(int tiles)
@@ -85,6 +96,9 @@ const BenchInstallation_t& Installation(int tiles)
     {
         installation = std::make_unique<BenchInstallation_t>();
         installation->tiles = TileGrid(tiles / gcBenchProducts);
+        for (const BenchTile_t& tile : installation->tiles)
+            installation->regions.push_back(BenchRegion_t{
+                tile.id, 0, {tile.box[0], tile.box[1], tile.box[2], tile.box[3]}, L"Tile"});
         for (int i = 1; i <= gcBenchProducts; ++i)
         {
             const std::uint32_t id = std::uint32_t(i) << 16 | 1;
@@ -117,7 +131,7 @@ void BM_DirectoryBuild_Reference(benchmark::State& state)
     std::vector<unsigned char> bytes;
     for (auto _ : state)
     {
-        std::map<std::uint32_t, std::map<std::uint32_t, BenchTile_t>> products;
+        std::map<std::uint32_t, std::map<std::uint32_t, BenchRegion_t>> products;
         for (const auto& [id, info] : installation.products)
         {
             std::FILE* file = std::fopen(glo::Utf8(info.mTdbPath).c_str(), "rb");
@@ -132,8 +146,8 @@ void BM_DirectoryBuild_Reference(benchmark::State& state)
             EVP_Digest(bytes.data(), bytes.size() - tdb::gcSignatureRecordBytes, digest, &size,
                        EVP_sha1(), nullptr);
             benchmark::DoNotOptimize(digest[0]);
-            std::map<std::uint32_t, BenchTile_t>& tiles = products[id];
-            for (const BenchTile_t& tile : installation.tiles)
+            std::map<std::uint32_t, BenchRegion_t>& tiles = products[id];
+            for (const BenchRegion_t& tile : installation.regions)
                 tiles.emplace(tile.id, tile);
         }
         benchmark::DoNotOptimize(products.size());
