@@ -8,6 +8,7 @@
 #include "Pentavel/pv_AnalyticsReporter.h"
 #include "TDB/tdb_Exception.h"
 #include "TDB/tests/tdb_ProductFixture.h"
+#include "TST/tst_FreshProcess.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_Encoding.h"
 
@@ -39,7 +40,7 @@ odx::ProductEncodingHook_t InstalledEncodingHook()
 
 TEST(MapProducts, TheReportsAndMapSetFilesNameTheInstalledProducts)
 {
-    tdb::test::InFreshProcess(
+    tst::InFreshProcess(
         []
         {
             tdb::test::WriteBundle(MapProductsDataFolder() / "Topo.omap", 1, "Topo",
@@ -64,7 +65,7 @@ TEST(MapProducts, TheReportsAndMapSetFilesNameTheInstalledProducts)
 
 TEST(MapProducts, ABrokenInstallationEndsNoReport)
 {
-    tdb::test::InFreshProcess(
+    tst::InFreshProcess(
         []
         {
             tdb::test::WriteBundle(MapProductsDataFolder() / "Wrong.omap", 1, "Wrong",

@@ -7,6 +7,7 @@
 #include "TDB/tdb_ProductDir.h"
 #include "TDB/tdb_ProductUtilities.h"
 #include "TDB/tests/tdb_ProductFixture.h"
+#include "TST/tst_FreshProcess.h"
 
 #include "GEO/geo_Polyline.h"
 #include "WIN/tests/win_TestTree.h"
@@ -92,7 +93,7 @@ TEST(InstalledProducts, TheResourcesComeBeforeTheDataFolders)
 
 TEST(InstalledProducts, AFolderOfBundlesBecomesTheCatalogue)
 {
-    tdb::test::InFreshProcess(
+    tst::InFreshProcess(
         []
         {
             const std::filesystem::path maps = FreshMapsFolder();
@@ -208,7 +209,7 @@ TEST(InstalledProducts, AFolderOfBundlesBecomesTheCatalogue)
 // Reports must come even when the catalogue cannot be built: they never end the program.
 TEST(InstalledProducts, ABrokenBundleGivesTheReportNone)
 {
-    tdb::test::InFreshProcess(
+    tst::InFreshProcess(
         []
         {
             WriteBundle(FreshMapsFolder() / "Wrong.omap", 1, "Wrong",
@@ -233,7 +234,7 @@ TEST(InstalledProducts, ABrokenBundleEndsTheProgramThroughTheHandler)
 
 TEST(InstalledProducts, NoProductGivesNoneUntilTheNoMapProductIsAllowed)
 {
-    tdb::test::InFreshProcess(
+    tst::InFreshProcess(
         []
         {
             FreshMapsFolder();

@@ -11,12 +11,9 @@
 #include "TST/tst_ScratchFolder.h"
 #include "XML/xml_XercesString.h"
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,26 +93,4 @@ inline std::wstring WriteBundle(const std::filesystem::path& folder, std::uint16
     return folder.wstring() + L"/";
 }
 
-// Runs the body in a process of its own, started afresh, so that the process-wide
-// catalogue objects are built from what the body sets up. The test fails, showing the
-// body's failures, when the body records one or ends the process itself.
-template <class Body> void InFreshProcess(Body body)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            ::testing::TestPartResultArray failures;
-            {
-                const ::testing::ScopedFakeTestPartResultReporter reporter(
-                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
-                body();
-            }
-            for (int i = 0; i < failures.size(); ++i)
-                std::fprintf(stderr, "%s:%d: %s\n", failures.GetTestPartResult(i).file_name(),
-                             failures.GetTestPartResult(i).line_number(),
-                             failures.GetTestPartResult(i).summary());
-            std::exit(failures.size() == 0 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
 } // namespace tdb::test
