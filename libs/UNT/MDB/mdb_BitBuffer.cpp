@@ -64,8 +64,8 @@ unsigned BitBufferGather(mdb_fbitbuf_tag_type* r, std::uint8_t bytes[4], bool ba
     }
     unsigned got = 0;
     std::memset(bytes, 0, 4);
-    while (got < 4 &&
-           (backward ? BitBufferBackwardByte(r, bytes + got) : BitBufferForwardByte(r, bytes + got)))
+    while (got < 4 && (backward ? BitBufferBackwardByte(r, bytes + got)
+                                : BitBufferForwardByte(r, bytes + got)))
         ++got;
     return got;
 }
@@ -97,9 +97,9 @@ int BitBufferFetchUsed(mdb_fbitbuf_tag_type* r, std::uint32_t* value, std::uint3
         return mdb_fbitbuf_take_used_bits(r, value, n);
     const std::uint32_t unused = 32 - r->bit_count;
     const std::uint64_t high =
-        unused ? (static_cast<std::uint64_t>(r->word) << r->bit_count & 0xFFFFFFFFu) >>
-                     (32 - unused)
-               : 0;
+        unused
+            ? (static_cast<std::uint64_t>(r->word) << r->bit_count & 0xFFFFFFFFu) >> (32 - unused)
+            : 0;
     std::uint8_t bytes[4];
     if (BitBufferGather(r, bytes, backward) == 0)
         return MDB_STATUS_FAILURE;
@@ -112,8 +112,7 @@ int BitBufferFetchUsed(mdb_fbitbuf_tag_type* r, std::uint32_t* value, std::uint3
 }
 
 // A var-size number or small var-size field, one byte at a time from any of the readers.
-template <typename Byte_t>
-int BitBufferVarSize(Byte_t take_byte, std::uint32_t* value)
+template <typename Byte_t> int BitBufferVarSize(Byte_t take_byte, std::uint32_t* value)
 {
     std::uint32_t byte = 0;
     int status = take_byte(&byte);
@@ -161,9 +160,9 @@ int mdb_fbitbuf_init(MDB_file_hndl_type file, std::uint32_t start, std::uint32_t
     return mdb_fbitbuf_init_custom(file, start, skip_bits, forward_rebuffer, nullptr, reader);
 }
 
-int mdb_fbitbuf_init_custom(MDB_file_hndl_type file, std::uint32_t start,
-                            std::uint32_t skip_bits, mdb_fbitbuf_rebuffer_type rebuffer,
-                            void* user, mdb_fbitbuf_tag_type* reader)
+int mdb_fbitbuf_init_custom(MDB_file_hndl_type file, std::uint32_t start, std::uint32_t skip_bits,
+                            mdb_fbitbuf_rebuffer_type rebuffer, void* user,
+                            mdb_fbitbuf_tag_type* reader)
 {
     *reader = {};
     reader->position = start;
@@ -198,8 +197,8 @@ int mdb_fbitbuf_fetch(mdb_fbitbuf_tag_type* reader, std::uint32_t* value, std::u
         return MDB_STATUS_FAILURE;
     const std::uint32_t word = BitBufferLittle(bytes);
     const std::uint32_t rest = n - left;
-    *value = low | static_cast<std::uint32_t>(
-                       static_cast<std::uint64_t>(word & BitBufferMask(rest)) << left);
+    *value = low | static_cast<std::uint32_t>(static_cast<std::uint64_t>(word & BitBufferMask(rest))
+                                              << left);
     reader->word = word;
     reader->bit_count = 32 - rest;
     return MDB_STATUS_SUCCESS;
@@ -210,8 +209,7 @@ int mdb_fbitbuf_fetch_rev(mdb_fbitbuf_tag_type* reader, std::uint32_t* value, st
     return BitBufferFetchUsed(reader, value, n, false);
 }
 
-int mdb_fbitbuf_fetch_bytes(mdb_fbitbuf_tag_type* reader, void* destination,
-                            std::uint32_t count)
+int mdb_fbitbuf_fetch_bytes(mdb_fbitbuf_tag_type* reader, void* destination, std::uint32_t count)
 {
     auto* out = static_cast<std::uint8_t*>(destination);
     for (std::uint32_t byte = 0; count > 0 && reader->bit_count >= 8; --count)
@@ -258,9 +256,8 @@ int mdb_fbitbuf_get_var_sz(mdb_fbitbuf_tag_type* reader, std::uint32_t* value)
 
 int mdb_fbitbuf_get_var_fld_size(mdb_fbitbuf_tag_type* reader, std::uint32_t* value)
 {
-    return BitBufferVarSize([reader](std::uint32_t* byte)
-                            { return mdb_fbitbuf_get_bits(reader, byte, 8); },
-                            value);
+    return BitBufferVarSize(
+        [reader](std::uint32_t* byte) { return mdb_fbitbuf_get_bits(reader, byte, 8); }, value);
 }
 
 int mdb_fbitbuf_get_sm_var_sz(mdb_fbitbuf_tag_type* reader, std::uint16_t* value,
@@ -305,8 +302,7 @@ int forward_rebuffer(mdb_fbitbuf_tag_type* reader)
     reader->cursor = nullptr;
     reader->end = reader->position;
     if (reader->position > gcBitBufferMaxOffset ||
-        mdb_fseek(reader->file, static_cast<std::int32_t>(reader->position), 0) !=
-            reader->position)
+        mdb_fseek(reader->file, static_cast<std::int32_t>(reader->position), 0) != reader->position)
         return MDB_STATUS_SUCCESS;
     const std::uint8_t* data = nullptr;
     const std::uint32_t n = mdb_get_fbuf(reader->file, &data, nullptr);
@@ -323,8 +319,7 @@ int reverse_rebuffer(mdb_fbitbuf_tag_type* reader)
     reader->cursor = nullptr;
     reader->end = reader->position;
     if (reader->position > gcBitBufferMaxOffset ||
-        mdb_fseek(reader->file, static_cast<std::int32_t>(reader->position), 0) !=
-            reader->position)
+        mdb_fseek(reader->file, static_cast<std::int32_t>(reader->position), 0) != reader->position)
         return MDB_STATUS_SUCCESS;
     const std::uint8_t* data = nullptr;
     std::uint32_t before = 0;
@@ -362,8 +357,8 @@ int mdb_fbitbuf_in_mem_mutli_read_rebuf(mdb_fbitbuf_tag_type* reader)
     return MDB_STATUS_SUCCESS;
 }
 
-int mdb_fbitbuf_rev_init(MDB_file_hndl_type file, std::uint32_t end_offset,
-                         std::uint32_t skip_bits, mdb_fbitbuf_tag_type* reader)
+int mdb_fbitbuf_rev_init(MDB_file_hndl_type file, std::uint32_t end_offset, std::uint32_t skip_bits,
+                         mdb_fbitbuf_tag_type* reader)
 {
     *reader = {};
     reader->bit_count = 32;
@@ -390,8 +385,7 @@ int mdb_fbitbuf_rev_fetch(mdb_fbitbuf_tag_type* reader, std::uint32_t* value, st
     return BitBufferFetchUsed(reader, value, n, true);
 }
 
-int mdb_fbitbuf_rev_get_bytes(mdb_fbitbuf_tag_type* reader, void* destination,
-                              std::uint32_t count)
+int mdb_fbitbuf_rev_get_bytes(mdb_fbitbuf_tag_type* reader, void* destination, std::uint32_t count)
 {
     auto* out = static_cast<std::uint8_t*>(destination);
     for (std::uint32_t byte = 0; count > 0 && reader->bit_count <= 24; --count)
@@ -410,9 +404,8 @@ int mdb_fbitbuf_rev_get_bytes(mdb_fbitbuf_tag_type* reader, void* destination,
 
 int mdb_fbitbuf_rev_get_var_sz(mdb_fbitbuf_tag_type* reader, std::uint32_t* value)
 {
-    return BitBufferVarSize([reader](std::uint32_t* byte)
-                            { return mdb_fbitbuf_rev_get_bits(reader, byte, 8); },
-                            value);
+    return BitBufferVarSize(
+        [reader](std::uint32_t* byte) { return mdb_fbitbuf_rev_get_bits(reader, byte, 8); }, value);
 }
 
 int mdb_fbitbuf_rev_get_sm_var_sz(mdb_fbitbuf_tag_type* reader, std::uint16_t* value,

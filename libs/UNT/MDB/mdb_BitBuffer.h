@@ -64,8 +64,7 @@ struct mdb_mbitbuf_multi_read_user_type
 [[nodiscard]] int mdb_fbitbuf_fetch_bytes(mdb_fbitbuf_tag_type* reader, void* destination,
                                           std::uint32_t count);
 [[nodiscard]] int mdb_fbitbuf_get_var_sz(mdb_fbitbuf_tag_type* reader, std::uint32_t* value);
-[[nodiscard]] int mdb_fbitbuf_get_var_fld_size(mdb_fbitbuf_tag_type* reader,
-                                               std::uint32_t* value);
+[[nodiscard]] int mdb_fbitbuf_get_var_fld_size(mdb_fbitbuf_tag_type* reader, std::uint32_t* value);
 [[nodiscard]] int mdb_fbitbuf_get_sm_var_sz(mdb_fbitbuf_tag_type* reader, std::uint16_t* value,
                                             std::uint16_t* flags, std::uint8_t* flag_width);
 // Puts n (1-32) bits of value back in front of the stream; other n do nothing.
@@ -108,9 +107,8 @@ int mdb_fbitbuf_in_mem_mutli_read_rebuf(mdb_fbitbuf_tag_type* reader);
 [[nodiscard]] int mdb_fbitbuf_rev_get_bytes(mdb_fbitbuf_tag_type* reader, void* destination,
                                             std::uint32_t count);
 [[nodiscard]] int mdb_fbitbuf_rev_get_var_sz(mdb_fbitbuf_tag_type* reader, std::uint32_t* value);
-[[nodiscard]] int mdb_fbitbuf_rev_get_sm_var_sz(mdb_fbitbuf_tag_type* reader,
-                                                std::uint16_t* value, std::uint16_t* flags,
-                                                std::uint8_t* flag_width);
+[[nodiscard]] int mdb_fbitbuf_rev_get_sm_var_sz(mdb_fbitbuf_tag_type* reader, std::uint16_t* value,
+                                                std::uint16_t* flags, std::uint8_t* flag_width);
 // Read a length and skip that many bytes further back.
 [[nodiscard]] int mdb_fbitbuf_rev_skip_var_sz(mdb_fbitbuf_tag_type* reader);
 [[nodiscard]] int mdb_fbitbuf_rev_skip_sm_var_sz(mdb_fbitbuf_tag_type* reader);
@@ -122,8 +120,7 @@ int reverse_rebuffer(mdb_fbitbuf_tag_type* reader);
                                                     std::uint32_t* value, std::uint32_t n)
 {
     *value = static_cast<std::uint32_t>(
-        (static_cast<std::uint64_t>(reader->word) << reader->bit_count & 0xFFFFFFFFu) >>
-        (32 - n));
+        (static_cast<std::uint64_t>(reader->word) << reader->bit_count & 0xFFFFFFFFu) >> (32 - n));
     reader->bit_count += n;
     return 0;
 }

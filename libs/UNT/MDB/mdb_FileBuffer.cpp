@@ -46,11 +46,10 @@ int mdb_fbuf_fetch(mdb_fbuf_type* reader, void* destination, std::uint16_t count
         {
             const std::int64_t left =
                 static_cast<std::int64_t>(reader->file_size) - reader->file_pos;
-            const std::uint8_t e = static_cast<std::uint8_t>(
-                std::clamp<std::int64_t>(left, 1, reader->capacity));
-            const int status =
-                mdb_fread(reader->file, reader->file_pos,
-                          reader->buffer + (reader->capacity - e), e, nullptr);
+            const std::uint8_t e =
+                static_cast<std::uint8_t>(std::clamp<std::int64_t>(left, 1, reader->capacity));
+            const int status = mdb_fread(reader->file, reader->file_pos,
+                                         reader->buffer + (reader->capacity - e), e, nullptr);
             if (status != MDB_STATUS_SUCCESS)
                 return status;
             reader->read_index = static_cast<std::uint8_t>(reader->capacity - e);
@@ -74,8 +73,8 @@ int mdb_fbuf_seek(mdb_fbuf_type* reader, std::int32_t offset)
     const std::int64_t first = static_cast<std::int64_t>(reader->file_pos) - reader->last_refill;
     if (first <= offset && offset < reader->file_pos)
     {
-        reader->read_index = static_cast<std::uint8_t>(reader->capacity -
-                                                       (reader->file_pos - offset));
+        reader->read_index =
+            static_cast<std::uint8_t>(reader->capacity - (reader->file_pos - offset));
         return MDB_STATUS_SUCCESS;
     }
     reader->read_index = reader->capacity;
@@ -130,8 +129,8 @@ int mdb_get_var_fld_size(MDB_file_hndl_type file, std::uint32_t* offset, std::ui
     int status = mdb_fread(file, static_cast<std::int32_t>(*offset), bytes, 1, nullptr);
     const std::uint8_t n = mdb_var_sz_len(bytes[0]);
     if (status == MDB_STATUS_SUCCESS && n > 1)
-        status = mdb_fread(file, static_cast<std::int32_t>(*offset + 1), bytes + 1, n - 1u,
-                           nullptr);
+        status =
+            mdb_fread(file, static_cast<std::int32_t>(*offset + 1), bytes + 1, n - 1u, nullptr);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     *value = mdb_var_sz_value(FileBufferLittleEndian(bytes, n));
@@ -148,8 +147,8 @@ int mdb_get_sm_var_sz_fld(MDB_file_hndl_type file, std::uint32_t* offset, std::u
     int status = mdb_fread(file, static_cast<std::int32_t>(*offset), bytes, 1, nullptr);
     const std::uint8_t n = mdb_sm_var_sz_len(bytes[0]);
     if (status == MDB_STATUS_SUCCESS && n > 1)
-        status = mdb_fread(file, static_cast<std::int32_t>(*offset + 1), bytes + 1, n - 1u,
-                           nullptr);
+        status =
+            mdb_fread(file, static_cast<std::int32_t>(*offset + 1), bytes + 1, n - 1u, nullptr);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     const mdb_sm_var_sz_type field = mdb_sm_var_sz_decode(FileBufferLittleEndian(bytes, n));

@@ -35,8 +35,7 @@ MDB_flist_info_type HeadersTypeList(const std::uint8_t* h, std::uint32_t at)
 {
     const std::uint32_t size = mdb_hdr_u32(h, at + 4);
     const std::uint16_t rec_size = mdb_hdr_u16(h, at + 8);
-    return {mdb_hdr_u32(h, at), static_cast<std::uint16_t>(HeadersCount(size, rec_size)),
-            rec_size};
+    return {mdb_hdr_u32(h, at), static_cast<std::uint16_t>(HeadersCount(size, rec_size)), rec_size};
 }
 
 // Offset, size, 16-bit record size and 32-bit flags (14 bytes).
@@ -101,8 +100,7 @@ bool mdb_cmn_hdr_is(const MDB_cmn_hdr_type& header, const char* type)
 
 bool mdb_tre_version_ok(std::uint16_t version_word)
 {
-    return version_word == 1 || version_word == 2 || version_word == 32769 ||
-           version_word == 32770;
+    return version_word == 1 || version_word == 2 || version_word == 32769 || version_word == 32770;
 }
 
 bool mdb_omp_version_ok(std::uint16_t version_word)
@@ -176,8 +174,7 @@ void mdb_tre_hdr_parse(const std::uint8_t h[gcMdbTreHdrSize], MDB_tre_block_type
         tre->ext_ofs_rec_size = mdb_hdr_u16(h, 132);
         tre->ext_ofs_flags = mdb_hdr_u32(h, 134);
         if (tre->ext_ofs_rec_size != 0)
-            tre->ext_ofs_last_index =
-                static_cast<std::uint16_t>(size / tre->ext_ofs_rec_size - 1);
+            tre->ext_ofs_last_index = static_cast<std::uint16_t>(size / tre->ext_ofs_rec_size - 1);
     }
     if (cmn.year >= 2001 && length > 148)
     {
@@ -222,9 +219,8 @@ bool mdb_is_fhs_map(const std::uint8_t h[gcMdbTreHdrSize])
 {
     const MDB_cmn_hdr_type cmn = mdb_cmn_hdr_parse(h);
     const std::uint32_t map_id = cmn.length > 116 ? mdb_hdr_u32(h, 116) & 0xFFFFFFF : 0;
-    return cmn.year == 2001 && cmn.month == 2 && cmn.day == 2 &&
-           map_id != gcMdbFhsExemptMapId && cmn.length > 63 &&
-           (mdb_hdr_u32(h, 67) >> 16) == 0x000B;
+    return cmn.year == 2001 && cmn.month == 2 && cmn.day == 2 && map_id != gcMdbFhsExemptMapId &&
+           cmn.length > 63 && (mdb_hdr_u32(h, 67) >> 16) == 0x000B;
 }
 
 void mdb_rgn_hdr_parse(const std::uint8_t h[gcMdbRgnHdrSize], MDB_rgn_block_type* rgn)

@@ -88,15 +88,13 @@ bool HooksNoPremium()
 }
 
 constexpr MDB_host_hooks_type gcHooksDefaults = {
-    HooksNoFopen,   HooksNoFopen,     HooksNoFclose,       HooksNoFread, HooksNoFseek,
-    HooksNoFtell,   HooksNoFbuf,      HooksNoOmp,          HooksEnglish, HooksNoCase,
-    HooksNoIconText, HooksNoGenericLabel, HooksNoText,     HooksNoUnits, HooksNoUnits,
-    HooksNoSidOpen, HooksNoSidClose,  HooksNoPremium};
+    HooksNoFopen, HooksNoFopen, HooksNoFclose, HooksNoFread,   HooksNoFseek,    HooksNoFtell,
+    HooksNoFbuf,  HooksNoOmp,   HooksEnglish,  HooksNoCase,    HooksNoIconText, HooksNoGenericLabel,
+    HooksNoText,  HooksNoUnits, HooksNoUnits,  HooksNoSidOpen, HooksNoSidClose, HooksNoPremium};
 
 MDB_host_hooks_type gHooks = gcHooksDefaults;
 
-template <typename Slot_t>
-void HooksTake(Slot_t& slot, Slot_t given, Slot_t fallback)
+template <typename Slot_t> void HooksTake(Slot_t& slot, Slot_t given, Slot_t fallback)
 {
     slot = given ? given : fallback;
 }
@@ -147,8 +145,8 @@ int mdb_fclose(MDB_file_hndl_type* file)
     return gHooks.fclose(file);
 }
 
-int mdb_fread(MDB_file_hndl_type file, std::int32_t offset, void* destination,
-              std::uint32_t count, const mdb_ltoh_type* ltoh)
+int mdb_fread(MDB_file_hndl_type file, std::int32_t offset, void* destination, std::uint32_t count,
+              const mdb_ltoh_type* ltoh)
 {
     return gHooks.fread(file, offset, destination, count, ltoh);
 }
@@ -169,8 +167,7 @@ std::uint32_t mdb_get_fbuf(MDB_file_hndl_type file, const std::uint8_t** data,
     return gHooks.get_fbuf(file, data, before);
 }
 
-bool mdb_is_omp_file(const char* base_name, const char* extension,
-                     MDB_user_hndl_type_struct* host)
+bool mdb_is_omp_file(const char* base_name, const char* extension, MDB_user_hndl_type_struct* host)
 {
     return gHooks.is_omp_file(base_name, extension, host);
 }

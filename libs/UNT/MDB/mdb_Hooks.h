@@ -89,8 +89,7 @@ std::uint32_t mdb_fseek(MDB_file_hndl_type file, std::int32_t offset, int mode);
 std::uint32_t mdb_ftell(MDB_file_hndl_type file);
 std::uint32_t mdb_get_fbuf(MDB_file_hndl_type file, const std::uint8_t** data,
                            std::uint32_t* before);
-bool mdb_is_omp_file(const char* base_name, const char* extension,
-                     MDB_user_hndl_type_struct* host);
+bool mdb_is_omp_file(const char* base_name, const char* extension, MDB_user_hndl_type_struct* host);
 std::uint8_t MDB_get_language();
 void mdb_case_fltr(std::uint16_t code_page, char* text, std::uint32_t capacity);
 const char* mdb_get_icon_txt(std::uint8_t code, bool short_form);

@@ -43,8 +43,7 @@ bool HuffmanVarSize(const std::uint8_t* buffer, std::uint32_t size, std::uint32_
 }
 } // namespace
 
-int mdb_get_gbl_flds(MDB_work_area_tag_type*, const MDB_aux_table_type* table,
-                     std::uint32_t* size)
+int mdb_get_gbl_flds(MDB_work_area_tag_type*, const MDB_aux_table_type* table, std::uint32_t* size)
 {
     for (std::uint32_t word = table->gbl_flds(); word != 0; word >>= 2)
     {
@@ -221,16 +220,16 @@ void mdb_release_huffman_tbl(MDB_huffman_tbl_type* table)
     *table = {};
 }
 
-int mdb_get_huffman_sym(const MDB_huffman_tbl_type* t, std::uint32_t window,
-                        std::uint32_t* symbol, std::uint8_t* code_length)
+int mdb_get_huffman_sym(const MDB_huffman_tbl_type* t, std::uint32_t window, std::uint32_t* symbol,
+                        std::uint8_t* code_length)
 {
     unsigned low = 0;
     unsigned high = 0;
     if (t->lookup_bits > 0)
     {
-        const std::uint8_t* entry = t->lookup_tbl + (window >> (32 - t->lookup_bits)) *
-                                                        static_cast<std::uint32_t>(
-                                                            t->lookup_entry_size);
+        const std::uint8_t* entry =
+            t->lookup_tbl +
+            (window >> (32 - t->lookup_bits)) * static_cast<std::uint32_t>(t->lookup_entry_size);
         const unsigned field = entry[0] >> 1 & 0x1F;
         if (entry[0] & 1)
         {
@@ -275,9 +274,8 @@ int mdb_get_huffman_sym(const MDB_huffman_tbl_type* t, std::uint32_t window,
     const unsigned length = entry[t->code_bytes];
     if (code > v || length == 0 || length > bits)
         return MDB_STATUS_FAILURE;
-    const std::uint64_t index =
-        HuffmanLittle(entry + t->code_bytes + 1, t->index_bytes) +
-        static_cast<std::uint64_t>((v - code) >> (bits - length));
+    const std::uint64_t index = HuffmanLittle(entry + t->code_bytes + 1, t->index_bytes) +
+                                static_cast<std::uint64_t>((v - code) >> (bits - length));
     if (index >= t->symbol_count)
         return MDB_STATUS_FAILURE;
     if (t->symbol_mode == 8)
@@ -423,8 +421,7 @@ int mdb_check_huffman_duplicates(const MDB_huffman_tbl_type* table, bool* repeat
             return MDB_STATUS_SUCCESS;
         }
         // The entries after it that hold the same code.
-        i += length >= 1 && length <= table->lookup_bits ? 1u << (table->lookup_bits - length)
-                                                         : 1u;
+        i += length >= 1 && length <= table->lookup_bits ? 1u << (table->lookup_bits - length) : 1u;
     }
     for (std::uint32_t s = 0; s < table->symbol_count; ++s)
     {
@@ -438,8 +435,7 @@ int mdb_check_huffman_duplicates(const MDB_huffman_tbl_type* table, bool* repeat
             for (unsigned i = 0; i < 5 && bit / 8 + i < table->symbols_size; ++i)
                 bytes |= static_cast<std::uint64_t>(table->symbols[bit / 8 + i]) << (8 * i);
             value = static_cast<std::uint32_t>(bytes >> (bit % 8)) &
-                    (table->symbol_width >= 32 ? 0xFFFFFFFFu
-                                               : (1u << table->symbol_width) - 1);
+                    (table->symbol_width >= 32 ? 0xFFFFFFFFu : (1u << table->symbol_width) - 1);
         }
         if (check_duplicate(values, value, &next, &used))
         {

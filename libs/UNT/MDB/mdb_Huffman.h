@@ -13,9 +13,8 @@
 int mdb_get_gbl_flds(MDB_work_area_tag_type* work_area, const MDB_aux_table_type* table,
                      std::uint32_t* size);
 // Size (length field included) and file offset of record k; 3 when the records end before it.
-[[nodiscard]] int mdb_get_huffman_rec_info(MDB_work_area_tag_type* work_area,
-                                           std::uint32_t record, std::uint32_t* size,
-                                           std::uint32_t* offset);
+[[nodiscard]] int mdb_get_huffman_rec_info(MDB_work_area_tag_type* work_area, std::uint32_t record,
+                                           std::uint32_t* size, std::uint32_t* offset);
 // Allocates and reads record k into *buffer (its size in *size when asked).
 [[nodiscard]] int get_huff_buff(MDB_work_area_tag_type* work_area, std::uint32_t record,
                                 std::uint8_t** buffer, std::uint32_t* size);

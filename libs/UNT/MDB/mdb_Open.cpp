@@ -22,14 +22,13 @@ constexpr MDB_bbox_type gcOpenWorldBox = {0x40000000, 0x7FFFFFFF,
                                           static_cast<std::int32_t>(0xC0000000),
                                           static_cast<std::int32_t>(0x80000000)};
 
-int OpenRead(MDB_file_hndl_type file, std::uint32_t offset, void* destination,
-             std::uint32_t count)
+int OpenRead(MDB_file_hndl_type file, std::uint32_t offset, void* destination, std::uint32_t count)
 {
     if (offset > 0x7FFFFFFFu)
         return MDB_STATUS_FAILURE;
-    return count == 0 ? MDB_STATUS_SUCCESS
-                      : mdb_fread(file, static_cast<std::int32_t>(offset), destination, count,
-                                  nullptr);
+    return count == 0
+               ? MDB_STATUS_SUCCESS
+               : mdb_fread(file, static_cast<std::int32_t>(offset), destination, count, nullptr);
 }
 
 // A subfile header: its 16-bit length at start, then min(length, capacity) bytes into the
@@ -79,8 +78,8 @@ bool OpenAnyFile(const MDB_work_area_tag_type* wa)
 int OpenTre(MDB_work_area_tag_type* wa, std::uint32_t* map_id)
 {
     MDB_tre_block_type& tre = wa->tre;
-    int status = mdb_open_db_file(&tre.tre_file, wa->id.map_name, ".TRE", wa->id.user_hndl,
-                                  &tre.tre_base);
+    int status =
+        mdb_open_db_file(&tre.tre_file, wa->id.map_name, ".TRE", wa->id.user_hndl, &tre.tre_base);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     std::uint8_t header[gcMdbTreHdrSize];
@@ -102,9 +101,9 @@ int OpenTre(MDB_work_area_tag_type* wa, std::uint32_t* map_id)
     if (status != MDB_STATUS_SUCCESS)
         return status;
 
-    *map_id = length >= 117 ? map_id_field & 0xFFFFFFF
-                            : mdb_map_id_from_name(wa->id.map_name, cmn.month, cmn.day,
-                                                   cmn.hour, cmn.minute);
+    *map_id = length >= 117
+                  ? map_id_field & 0xFFFFFFF
+                  : mdb_map_id_from_name(wa->id.map_name, cmn.month, cmn.day, cmn.hour, cmn.minute);
     // We have no descrambler for the level table: a scrambled one cannot be read.
     if (length >= 171 && mdb_hdr_u32(header, 170) != 0)
         return MDB_STATUS_FAILURE;
@@ -124,7 +123,8 @@ int OpenTre(MDB_work_area_tag_type* wa, std::uint32_t* map_id)
         tre.level_bits[level] = static_cast<std::uint8_t>(record >> 8);
         tre.level_display_bits[level] = tre.level_bits[level];
         if ((record & 0x80) == 0)
-            tre.inherited_levels = static_cast<std::uint16_t>(tre.inherited_levels & ~(1u << level));
+            tre.inherited_levels =
+                static_cast<std::uint16_t>(tre.inherited_levels & ~(1u << level));
         tre.min_level = std::min<std::uint8_t>(tre.min_level, static_cast<std::uint8_t>(level));
         tre.max_level = std::max<std::uint8_t>(tre.max_level, static_cast<std::uint8_t>(level));
     }
@@ -146,9 +146,9 @@ int OpenTre(MDB_work_area_tag_type* wa, std::uint32_t* map_id)
         const std::uint32_t size = mdb_hdr_u32(header, 192);
         const std::uint16_t rec_size = mdb_hdr_u16(header, 196);
         const std::uint32_t count =
-            rec_size == 0 ? 0
-                          : std::min<std::uint32_t>(size / rec_size,
-                                                    tre.max_level - tre.min_level + 1u);
+            rec_size == 0
+                ? 0
+                : std::min<std::uint32_t>(size / rec_size, tre.max_level - tre.min_level + 1u);
         for (std::uint32_t i = 0; i < count; ++i)
         {
             std::uint8_t bits = 0;
@@ -172,8 +172,8 @@ int OpenTre(MDB_work_area_tag_type* wa, std::uint32_t* map_id)
 int OpenRgn(MDB_work_area_tag_type* wa)
 {
     MDB_rgn_block_type& rgn = wa->rgn;
-    int status = mdb_open_db_file(&rgn.rgn_file, wa->id.map_name, ".RGN", wa->id.user_hndl,
-                                  &rgn.rgn_base);
+    int status =
+        mdb_open_db_file(&rgn.rgn_file, wa->id.map_name, ".RGN", wa->id.user_hndl, &rgn.rgn_base);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     std::uint8_t header[gcMdbRgnHdrSize];
@@ -201,8 +201,8 @@ int OpenRgn(MDB_work_area_tag_type* wa)
 int OpenLbl(MDB_work_area_tag_type* wa)
 {
     MDB_lbl_block_type& lbl = wa->lbl;
-    int status = mdb_open_db_file(&lbl.lbl_file, wa->id.map_name, ".LBL", wa->id.user_hndl,
-                                  &lbl.lbl_base);
+    int status =
+        mdb_open_db_file(&lbl.lbl_file, wa->id.map_name, ".LBL", wa->id.user_hndl, &lbl.lbl_base);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     std::uint8_t header[gcMdbLblHdrSize] = {};
@@ -330,8 +330,8 @@ int mdb_open_db_file(MDB_file_hndl_type* file, const char* base_name, const char
     return status;
 }
 
-int MDB_open_nod_file(MDB_nod_wa_type* nod, const char* base_name,
-                      MDB_user_hndl_type_struct* host, std::uint32_t* words, std::uint32_t n)
+int MDB_open_nod_file(MDB_nod_wa_type* nod, const char* base_name, MDB_user_hndl_type_struct* host,
+                      std::uint32_t* words, std::uint32_t n)
 {
     OpenClose(&nod->nod_file);
     OpenClose(&nod->nod_file2);
@@ -348,7 +348,8 @@ int MDB_open_nod_file(MDB_nod_wa_type* nod, const char* base_name,
     {
         std::uint8_t bytes[2];
         status = OpenRead(nod->nod_file, nod->nod_base, bytes, 2);
-        if (status == MDB_STATUS_SUCCESS && (bytes[0] | bytes[1] << 8) > static_cast<int>(gcMdbNodHdrSize))
+        if (status == MDB_STATUS_SUCCESS &&
+            (bytes[0] | bytes[1] << 8) > static_cast<int>(gcMdbNodHdrSize))
             status = MDB_STATUS_FAILURE;
     }
     if (status == MDB_STATUS_SUCCESS)

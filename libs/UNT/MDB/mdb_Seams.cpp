@@ -4,8 +4,7 @@
 
 namespace
 {
-template <typename R, typename... A>
-void SeamsFailing(R (*&slot)(A...))
+template <typename R, typename... A> void SeamsFailing(R (*&slot)(A...))
 {
     slot = [](A...) -> R { return static_cast<R>(MDB_STATUS_FAILURE); };
 }

@@ -25,8 +25,7 @@ struct MDB_rte_link_req_type;
 struct MDB_lnk_draw_type;
 struct MDB_line_split_type;
 
-using MDB_srch_prg_cb_type = std::uint8_t (*)(std::uint8_t done, std::uint8_t total,
-                                              void* user);
+using MDB_srch_prg_cb_type = std::uint8_t (*)(std::uint8_t done, std::uint8_t total, void* user);
 
 struct MDB_seams_type
 {
@@ -34,9 +33,8 @@ struct MDB_seams_type
     int (*get_adr_hdr)(MDB_work_area_tag_type* work_area, const MDB_ulnk_hdr_type* link,
                        mdb_uadr_hdr_type* address, void* location, void* search_state);
     int (*get_distances)(MDB_work_area_tag_type* work_area, std::uint32_t link_id,
-                         const scposn_type* position, MDB_uline_type* line,
-                         std::uint32_t point_cap, std::uint32_t* to_nearest,
-                         std::uint32_t* length);
+                         const scposn_type* position, MDB_uline_type* line, std::uint32_t point_cap,
+                         std::uint32_t* to_nearest, std::uint32_t* length);
     int (*get_nxt_anum_rng)(MDB_work_area_tag_type* work_area, mdb_strm_state_type* state,
                             mdb_fbuf_type* reader, std::uint8_t second);
     int (*get_nxt_list_item)(mdb_list_state_type* state, mdb_fbuf_type* reader);
@@ -49,9 +47,9 @@ struct MDB_seams_type
 
     // Routing (subsystem 28).
     int (*fetch_aux_huff_geo_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t offset,
-                                    std::uint8_t bits, std::uint8_t extra_bits,
-                                    std::uint32_t size, mdb_ual_type_tag* feature,
-                                    std::uint32_t wanted, std::uint8_t local_fields);
+                                    std::uint8_t bits, std::uint8_t extra_bits, std::uint32_t size,
+                                    mdb_ual_type_tag* feature, std::uint32_t wanted,
+                                    std::uint8_t local_fields);
     int (*fetch_aux_pnt_huff_frmt2)(MDB_work_area_tag_type* work_area);
     int (*fetch_link_geo_feature_frmt2)(MDB_work_area_tag_type* work_area, MDB_uline_type* line,
                                         std::uint32_t point_cap, void* info);
@@ -67,9 +65,8 @@ struct MDB_seams_type
                                    std::uint32_t block_index, std::uint16_t* link_index,
                                    std::uint16_t* line_count);
     int (*get_node_adj_list)(MDB_rte_nod_wa_type* graph, std::uint32_t node_id,
-                             MDB_rte_adj_type* adjacencies, std::uint8_t mode,
-                             std::uint16_t* count, void* extra, std::uint32_t link_id,
-                             std::uint8_t flag);
+                             MDB_rte_adj_type* adjacencies, std::uint8_t mode, std::uint16_t* count,
+                             void* extra, std::uint32_t link_id, std::uint8_t flag);
     int (*get_node_info)(MDB_rte_nod_wa_type* graph, MDB_rte_nod_blk_type* block,
                          MDB_rte_node_type* node);
     int (*init_lnk_draw_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t block_index,

@@ -10,9 +10,8 @@ namespace
 constexpr MDB_bbox_type gcWorkAreaInvalidBox = {static_cast<std::int32_t>(0xBFFFFFFF), 0x7FFFFFFF,
                                                 static_cast<std::int32_t>(0xBFFFFFFF), 0x7FFFFFFF};
 
-constexpr std::uint16_t gcWorkAreaRoadTypes[25] = {1,  2,  3,  4,  5,  6,  8,  9,  11,
-                                                   10, 12, 7,  13, 14, 15, 16, 17, 18,
-                                                   19, 22, 27, 44, 45, 46, 47};
+constexpr std::uint16_t gcWorkAreaRoadTypes[25] = {
+    1, 2, 3, 4, 5, 6, 8, 9, 11, 10, 12, 7, 13, 14, 15, 16, 17, 18, 19, 22, 27, 44, 45, 46, 47};
 
 void WorkAreaResetFilter(mpl::Filter_t& filter)
 {
@@ -99,8 +98,7 @@ void MDB_create_rte_map_info(MDB_rte_map_info_type* info)
     *info = {};
 }
 
-void MDB_copy_rte_map_info(MDB_rte_map_info_type* destination,
-                           const MDB_rte_map_info_type* source)
+void MDB_copy_rte_map_info(MDB_rte_map_info_type* destination, const MDB_rte_map_info_type* source)
 {
     *destination = *source;
 }

@@ -70,7 +70,7 @@ struct MDB_huffman_tbl_type
     const std::uint8_t* lookup_tbl;
     const std::uint8_t* code_tbl;
     const std::uint8_t* symbols;
-    std::uint32_t symbols_size; // bytes of the symbol table
+    std::uint32_t symbols_size;   // bytes of the symbol table
     std::uint8_t code_entry_size; // cb + 1 + z
     std::uint8_t code_count;      // N
     std::uint8_t symbol_mode;     // 8 byte-aligned, 1 bit-packed
@@ -356,8 +356,7 @@ MDB_work_area_tag_type* MDB_create_work_area(MDB_work_area_tag_type* work_area);
 // Resets without releasing anything (call MDB_close first when the map is open).
 void MDB_init_work_area(MDB_work_area_tag_type* work_area);
 // A shallow copy: the copy shares the source's files and buffers and is never closed.
-void MDB_copy_work_area(MDB_work_area_tag_type* destination,
-                        const MDB_work_area_tag_type* source);
+void MDB_copy_work_area(MDB_work_area_tag_type* destination, const MDB_work_area_tag_type* source);
 // Ends the work area's filters; does not close the map.
 void MDB_destroy_work_area(MDB_work_area_tag_type* work_area);
 
@@ -388,8 +387,7 @@ const std::uint16_t* MDB_get_rd_line_typs();
 
 void MDB_init_rte_map_info(MDB_rte_map_info_type* info);
 void MDB_create_rte_map_info(MDB_rte_map_info_type* info);
-void MDB_copy_rte_map_info(MDB_rte_map_info_type* destination,
-                           const MDB_rte_map_info_type* source);
+void MDB_copy_rte_map_info(MDB_rte_map_info_type* destination, const MDB_rte_map_info_type* source);
 void MDB_destroy_rte_map_info(MDB_rte_map_info_type* info);
 void MDB_init_node_work_area(MDB_nod_wa_type* nod_wa);
 void MDB_copy_node_work_area(MDB_nod_wa_type* destination, const MDB_nod_wa_type* source);

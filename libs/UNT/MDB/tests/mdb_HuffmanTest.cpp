@@ -38,10 +38,9 @@ std::string HuffmanUnpack(const MDB_huffman_tbl_type& table, const Bytes_t& inpu
                           std::int32_t size)
 {
     std::string out(64, '\xEE');
-    const std::int32_t n = mdb_unpack_huffman(reinterpret_cast<std::uint8_t*>(out.data()), size,
-                                              &table, input.data(),
-                                              static_cast<std::uint32_t>(input.size()), nullptr,
-                                              nullptr, nullptr);
+    const std::int32_t n =
+        mdb_unpack_huffman(reinterpret_cast<std::uint8_t*>(out.data()), size, &table, input.data(),
+                           static_cast<std::uint32_t>(input.size()), nullptr, nullptr, nullptr);
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -49,9 +48,9 @@ std::string HuffmanUnpack(const MDB_huffman_tbl_type& table, const Bytes_t& inpu
 mdbw::HuffmanSpec_t HuffmanText(std::uint8_t lookup_bits)
 {
     mdbw::HuffmanSpec_t spec;
-    spec.codes = {{'e', 2}, {'t', 3}, {'a', 3}, {0, 4}, {'o', 4}, {'n', 4}, {'s', 5}, {'h', 5},
-                  {'r', 6}, {'d', 6}, {'l', 6}, {'u', 6}, {' ', 3}, {'i', 6},
-                  {'c', 6},  {'g', 6}, {'w', 6}};
+    spec.codes = {{'e', 2}, {'t', 3}, {'a', 3}, {0, 4},   {'o', 4}, {'n', 4},
+                  {'s', 5}, {'h', 5}, {'r', 6}, {'d', 6}, {'l', 6}, {'u', 6},
+                  {' ', 3}, {'i', 6}, {'c', 6}, {'g', 6}, {'w', 6}};
     spec.lookup_bits = lookup_bits;
     return spec;
 }
@@ -126,10 +125,9 @@ TEST(Huffman, ACodeSplitAcrossCallsContinuesFromThePendingBits)
         std::uint8_t pending_count = 0;
         std::uint32_t used_first = 0;
         std::uint32_t used_second = 0;
-        const std::int32_t first = mdb_unpack_huffman(at, static_cast<std::int32_t>(text.size()),
-                                                      &table, input.data(),
-                                                      static_cast<std::uint32_t>(split), &pending,
-                                                      &pending_count, &used_first);
+        const std::int32_t first = mdb_unpack_huffman(
+            at, static_cast<std::int32_t>(text.size()), &table, input.data(),
+            static_cast<std::uint32_t>(split), &pending, &pending_count, &used_first);
         EXPECT_LT(pending_count, 6);
         const std::int32_t second = mdb_unpack_huffman(
             at + first, static_cast<std::int32_t>(text.size()) - first, &table,
@@ -153,8 +151,8 @@ TEST(Huffman, BitPackedNarrowSymbolsFillBytesLowBitsFirst)
     // 0x15, 0x0A, 0x1F, 0x15: 20 bits -> 0x15 | 0x0A << 5 | 0x1F << 10 | 0x15 << 15.
     const std::uint32_t packed = 0x15 | 0x0A << 5 | 0x1F << 10 | 0x15 << 15;
     std::uint8_t out[2] = {};
-    EXPECT_EQ(2, mdb_unpack_huffman(out, 2, &table, code.Encode({0x15, 0x0A, 0x1F, 0x15}).data(),
-                                    1, nullptr, nullptr, nullptr));
+    EXPECT_EQ(2, mdb_unpack_huffman(out, 2, &table, code.Encode({0x15, 0x0A, 0x1F, 0x15}).data(), 1,
+                                    nullptr, nullptr, nullptr));
     EXPECT_EQ(packed & 0xFF, out[0]);
     EXPECT_EQ(packed >> 8 & 0xFF, out[1]);
 }
@@ -270,10 +268,9 @@ TEST(Huffman, RecordsOfTheRgnFileAreFoundAndTheFirstFourCached)
         MDB_huffman_tbl_type table{};
         ASSERT_EQ(0, mdb_get_huffman_tbl(wa, 5, &table));
         EXPECT_EQ(0, table.cached);
-        EXPECT_EQ("the", HuffmanUnpack(table,
-                                       mdbw::HuffmanCode_t(HuffmanText(4))
-                                           .Encode(HuffmanSymbols("the")),
-                                       3));
+        EXPECT_EQ("the",
+                  HuffmanUnpack(
+                      table, mdbw::HuffmanCode_t(HuffmanText(4)).Encode(HuffmanSymbols("the")), 3));
         mdb_release_huffman_tbl(&table);
         // The work area's own tables are freed when the map closes.
         ASSERT_EQ(0, mdb_get_huffman_tbl(wa, 4, &wa->rgn.huff_tbl[0]));
@@ -296,8 +293,8 @@ TEST(Huffman, GlobalFieldSizesAddTwoBitsAField)
     {
         std::uint32_t word, size;
     };
-    for (const Case_t c : {Case_t{0, 0}, Case_t{3, 3}, Case_t{0x39, 6}, Case_t{4, 1},
-                           Case_t{0x40, 1}})
+    for (const Case_t c :
+         {Case_t{0, 0}, Case_t{3, 3}, Case_t{0x39, 6}, Case_t{4, 1}, Case_t{0x40, 1}})
     {
         MDB_aux_table_type table{};
         table.words[3] = c.word;

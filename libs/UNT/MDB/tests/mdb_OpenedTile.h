@@ -19,10 +19,9 @@ public:
     // omp: the tile as one OMP container, else as separate files named base + extension.
     OpenedTile_t(const mdbw::Tile_t& tile, bool omp, const std::string& base = "12345678",
                  std::uint32_t page_size = 4096)
-        : mHost(omp ? tile.OmpFile(base) : tile.SeparateFiles(base), omp, page_size),
-          mBase(base),
-          mStorage(static_cast<MDB_work_area_tag_type*>(
-              ::operator new(sizeof(MDB_work_area_tag_type))))
+        : mHost(omp ? tile.OmpFile(base) : tile.SeparateFiles(base), omp, page_size), mBase(base),
+          mStorage(
+              static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))))
     {
         mdbw::TileHost_t::Install();
         MDB_create_work_area(mStorage);

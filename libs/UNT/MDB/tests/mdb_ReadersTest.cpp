@@ -19,8 +19,8 @@ public:
     explicit ReadersFile_t(Bytes_t bytes, std::uint32_t page = 4096) : mBytes(std::move(bytes))
     {
         mdbw::TileHost_t::Install();
-        mFile = mdbw::OpenMemoryFile(mBytes.data(), static_cast<std::uint32_t>(mBytes.size()),
-                                     page);
+        mFile =
+            mdbw::OpenMemoryFile(mBytes.data(), static_cast<std::uint32_t>(mBytes.size()), page);
     }
     ~ReadersFile_t() { mdb_fclose(&mFile); }
     ReadersFile_t(const ReadersFile_t&) = delete;
@@ -49,9 +49,9 @@ struct ReadersVarSizeCase_t
 
 // Worked by hand from the encoding: the low bits of the first byte give the length.
 const ReadersVarSizeCase_t gcReadersVarSizes[] = {
-    {{0x03}, 1},                   // xxxxxxx1: bits 1-7
-    {{0x06, 0x01}, 65},            // xxxxxx10: 1 + (1 << 6)
-    {{0x04, 0x10, 0x00}, 512},     // xxxxx100: 0 + (0x0010 << 5)
+    {{0x03}, 1},                    // xxxxxxx1: bits 1-7
+    {{0x06, 0x01}, 65},             // xxxxxx10: 1 + (1 << 6)
+    {{0x04, 0x10, 0x00}, 512},      // xxxxx100: 0 + (0x0010 << 5)
     {{0x00, 0x01, 0x00, 0x00}, 32}, // xxxxx000: 0 + (0x000001 << 5)
     {{0xFF}, 127},
     {{0x08, 0x00, 0x00, 0x80}, 0x10000001},
@@ -95,8 +95,8 @@ TEST(Readers, VarSizeNumbersDecodeAlikeInEveryReader)
         // Backwards: the first byte at the highest offset, the others below it in order.
         Bytes_t reversed(c.bytes.rbegin(), c.bytes.rend());
         const ReadersFile_t back(reversed);
-        ASSERT_EQ(0, mdb_fbitbuf_rev_init(back.Get(), static_cast<std::uint32_t>(reversed.size() - 1),
-                                          0, &bits));
+        ASSERT_EQ(0, mdb_fbitbuf_rev_init(
+                         back.Get(), static_cast<std::uint32_t>(reversed.size() - 1), 0, &bits));
         ASSERT_EQ(0, mdb_fbitbuf_rev_get_var_sz(&bits, &value));
         EXPECT_EQ(c.value, value);
     }

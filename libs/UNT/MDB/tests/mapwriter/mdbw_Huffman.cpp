@@ -114,8 +114,7 @@ Bytes_t HuffmanCode_t::Record() const
     return Concat({VarSize(static_cast<std::uint32_t>(body.size())), body});
 }
 
-Bytes_t HuffmanCode_t::Encode(const std::vector<std::uint32_t>& symbols,
-                              std::uint32_t* bits) const
+Bytes_t HuffmanCode_t::Encode(const std::vector<std::uint32_t>& symbols, std::uint32_t* bits) const
 {
     Bytes_t out;
     std::uint64_t at = 0;

@@ -14,8 +14,7 @@ constexpr std::uint16_t gcSubfileOmpHeaderLength = 53;
 std::uint32_t SubfileOmpSlot(const std::string& type)
 {
     static const std::map<std::string, std::uint32_t> slots = {
-        {"TRE", 25}, {"RGN", 29}, {"LBL", 33}, {"NET", 37},
-        {"NOD", 41}, {"DEM", 45}, {"MAR", 49}};
+        {"TRE", 25}, {"RGN", 29}, {"LBL", 33}, {"NET", 37}, {"NOD", 41}, {"DEM", 45}, {"MAR", 49}};
     return slots.at(type);
 }
 

@@ -44,8 +44,8 @@ public:
     std::uint64_t CurrentPosition() const override { return mPosition; }
     std::uint64_t RelativeSeek(std::int64_t offset) override
     {
-        return AbsoluteSeek(static_cast<std::uint64_t>(static_cast<std::int64_t>(mPosition) +
-                                                       offset));
+        return AbsoluteSeek(
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(mPosition) + offset));
     }
     std::uint64_t AbsoluteSeek(std::uint64_t position) override
     {
@@ -108,8 +108,7 @@ struct TileHost_t::Access_t
         return *reinterpret_cast<TileHost_t*>(handle);
     }
 
-    static int Open(MDB_user_hndl_type_struct* handle, MDB_file_hndl_type* slot,
-                    const char* name)
+    static int Open(MDB_user_hndl_type_struct* handle, MDB_file_hndl_type* slot, const char* name)
     {
         if (!slot || *slot || !handle || !name)
             return 1;
@@ -128,10 +127,11 @@ struct TileHost_t::Access_t
                     &host);
             }
             else
-                *slot = TileHostAdopt(
-                    new fil::CachedReadFile_t(host.mFolder + std::wstring(name, name + std::strlen(name)),
-                                              fil::CachedReadFile_t::gcDefaultPages),
-                    &host);
+                *slot =
+                    TileHostAdopt(new fil::CachedReadFile_t(
+                                      host.mFolder + std::wstring(name, name + std::strlen(name)),
+                                      fil::CachedReadFile_t::gcDefaultPages),
+                                  &host);
             return 0;
         }
         catch (const std::exception&)
