@@ -294,6 +294,225 @@ int mdb_get_huffman_sym(const MDB_huffman_tbl_type* t, std::uint32_t window, std
     return MDB_STATUS_SUCCESS;
 }
 
+namespace
+{
+// A table's code table decoded once for a string: run codes, lengths and first indexes.
+// Padded with codes above every window value, so that a search may count in blocks of 8.
+struct HuffmanRuns_t
+{
+    std::uint32_t code[256 + 8];
+    std::uint32_t first[256];
+    std::uint8_t length[256];
+    // The codes rise strictly and lie below 2^31 (L < 32): the last code not above a value is
+    // then found by counting.
+    bool countable;
+    // Besides, every length lies in 1 to L and every code has zero bits below its length:
+    // symbol index = offset + (v >> shift).
+    bool direct;
+    unsigned blocks;
+    std::int64_t offset[256];
+    std::uint8_t shift[256];
+};
+
+void HuffmanFillRuns(const MDB_huffman_tbl_type* t, HuffmanRuns_t* runs)
+{
+    runs->countable = t->max_code_len < 32;
+    for (unsigned i = 0; i < t->code_count; ++i)
+    {
+        const std::uint8_t* entry = t->code_tbl + i * t->code_entry_size;
+        runs->code[i] = HuffmanBig(entry, t->code_bytes);
+        runs->length[i] = entry[t->code_bytes];
+        runs->first[i] = HuffmanLittle(entry + t->code_bytes + 1, t->index_bytes);
+        runs->countable = runs->countable && (i == 0 || runs->code[i] > runs->code[i - 1]);
+    }
+    for (unsigned i = t->code_count; i < t->code_count + 8u; ++i)
+        runs->code[i] = 0xFFFFFFFFu;
+    runs->blocks = (t->code_count + 7u) / 8;
+    runs->direct = runs->countable;
+    for (unsigned i = 0; i < t->code_count && runs->direct; ++i)
+    {
+        const unsigned length = runs->length[i];
+        runs->direct = length >= 1 && length <= t->max_code_len &&
+                       (runs->code[i] & ((1u << (t->max_code_len - length)) - 1)) == 0;
+        runs->shift[i] = static_cast<std::uint8_t>(t->max_code_len - length);
+        runs->offset[i] = static_cast<std::int64_t>(runs->first[i]) -
+                          static_cast<std::int64_t>(runs->code[i] >> runs->shift[i]);
+    }
+}
+
+// mdb_get_huffman_sym over the decoded runs.
+inline bool HuffmanDecode(const MDB_huffman_tbl_type* t, const HuffmanRuns_t& runs,
+                          std::uint32_t window, std::uint32_t* symbol, unsigned* code_length)
+{
+    unsigned low = 0;
+    unsigned high = 0;
+    if (t->lookup_bits > 0)
+    {
+        const std::uint8_t* entry =
+            t->lookup_tbl + (window >> (32 - t->lookup_bits)) * t->lookup_entry_size;
+        const unsigned field = entry[0] >> 1 & 0x1F;
+        if (entry[0] & 1)
+        {
+            if (field == 0 || field > t->max_code_len)
+                return false;
+            *symbol = t->symbol_bytes == 1 ? entry[1] : HuffmanLittle(entry + 1, t->symbol_bytes);
+            *code_length = field;
+            return true;
+        }
+        low = field;
+        high = entry[1];
+    }
+    else
+    {
+        if (t->code_count == 0)
+            return false;
+        high = t->code_count - 1u;
+    }
+    if (high >= t->code_count || low > high)
+        return false;
+    const unsigned bits = t->max_code_len;
+    const std::uint32_t v = bits == 32 ? window : window >> (32 - bits);
+    if (runs.countable && low == 0)
+    {
+        // Codes rise strictly: the entries not above v are the first ones; the result is
+        // the one the halving search below reaches.
+        unsigned count = 0;
+        for (unsigned i = 0; i <= high; i += 8)
+            for (unsigned j = 0; j < 8; ++j)
+                count += runs.code[i + j] <= v;
+        count = count > high + 1 ? high + 1 : count;
+        low = count == 0 ? 0 : count - 1;
+        high = low;
+    }
+    while (low < high)
+    {
+        const unsigned probe = (low + high + 1) / 2;
+        const std::uint32_t code = runs.code[probe];
+        if (code < v)
+            low = probe;
+        else if (code > v)
+            high = probe - 1;
+        else
+        {
+            low = probe;
+            break;
+        }
+    }
+    const unsigned length = runs.length[low];
+    if (runs.code[low] > v || length == 0 || length > bits)
+        return false;
+    const std::uint64_t index =
+        runs.first[low] + static_cast<std::uint64_t>((v - runs.code[low]) >> (bits - length));
+    if (index >= t->symbol_count)
+        return false;
+    if (t->symbol_mode == 8)
+        *symbol = t->symbol_bytes == 1
+                      ? t->symbols[index]
+                      : HuffmanLittle(t->symbols + index * t->symbol_bytes, t->symbol_bytes);
+    else
+    {
+        const std::uint64_t bit = index * t->symbol_width;
+        const std::uint64_t first = bit / 8;
+        std::uint64_t bytes = 0;
+        for (unsigned i = 0; i < 5 && first + i < t->symbols_size; ++i)
+            bytes |= static_cast<std::uint64_t>(t->symbols[first + i]) << (8 * i);
+        *symbol = static_cast<std::uint32_t>(bytes >> (bit % 8));
+    }
+    *code_length = length;
+    return true;
+}
+} // namespace
+
+namespace
+{
+// The number of runs whose code is not above v (codes rising strictly).
+inline unsigned HuffmanCount(const HuffmanRuns_t& runs, std::uint32_t v)
+{
+    unsigned count = 0;
+    for (unsigned i = 0; i < runs.blocks * 8; ++i)
+        count += runs.code[i] <= v;
+    return count;
+}
+
+// Byte symbols while at least four input bytes remain, so that the window always holds more
+// bits than the longest code: the same decoding as the general loop, without its per-symbol
+// tests. Stops before a bad code and leaves it to the general loop.
+void HuffmanFastBytes(const MDB_huffman_tbl_type* t, const HuffmanRuns_t& runs,
+                      const std::uint8_t* input, std::uint32_t input_length, std::uint8_t* output,
+                      std::uint32_t limit, bool string_mode, std::uint64_t* acc_io,
+                      unsigned* avail_io, std::uint32_t* in_io, std::uint32_t* written_io,
+                      bool* done)
+{
+    std::uint64_t acc = *acc_io;
+    unsigned avail = *avail_io;
+    std::uint32_t in = *in_io;
+    std::uint32_t written = *written_io;
+    const unsigned k = t->lookup_bits;
+    const std::uint8_t* lookup = t->lookup_tbl;
+    const unsigned bits = t->max_code_len;
+    // Without a lookup table, a long input first notes for each value of the top 8 code bits
+    // the run that every code starting so falls in, when there is one such run (bit 8 set).
+    std::uint16_t prefix[256];
+    const bool prefix_runs = k == 0 && runs.direct && bits >= 8 && input_length >= 64;
+    const unsigned prefix_shift = bits >= 8 ? bits - 8 : 0;
+    for (std::uint32_t p = 0; prefix_runs && p < 256; ++p)
+    {
+        const unsigned low = HuffmanCount(runs, p << prefix_shift);
+        const unsigned high = HuffmanCount(runs, ((p + 1) << prefix_shift) - 1);
+        prefix[p] = static_cast<std::uint16_t>(low != 0 && low == high ? 0x100 | (low - 1) : 0);
+    }
+    while (written < limit && input_length - in >= 4)
+    {
+        if (avail <= 32)
+        {
+            acc |= static_cast<std::uint64_t>(HuffmanBig(input + in, 4)) << (32 - avail);
+            avail += 32;
+            in += 4;
+        }
+        const auto window = static_cast<std::uint32_t>(acc >> 32);
+        unsigned length = 0;
+        std::uint32_t symbol = 0;
+        if (k > 0 && (lookup[(window >> (32 - k)) * 2] & 1))
+        {
+            const std::uint8_t* entry = lookup + (window >> (32 - k)) * 2;
+            length = entry[0] >> 1 & 0x1F;
+            symbol = entry[1];
+            if (length == 0 || length > bits)
+                break;
+        }
+        else if (k == 0 && runs.direct)
+        {
+            const std::uint32_t v = window >> (32 - bits);
+            const std::uint16_t hint = prefix_runs ? prefix[v >> prefix_shift] : 0;
+            unsigned count = hint & 0x100 ? (hint & 0xFF) + 1u : HuffmanCount(runs, v);
+            if (count == 0)
+                break;
+            const unsigned run = count - 1;
+            const std::int64_t index = runs.offset[run] + (v >> runs.shift[run]);
+            if (index < 0 || index >= static_cast<std::int64_t>(t->symbol_count))
+                break;
+            length = runs.length[run];
+            symbol = t->symbols[index];
+        }
+        else if (!HuffmanDecode(t, runs, window, &symbol, &length))
+            break;
+        acc <<= length;
+        avail -= length;
+        output[written++] = static_cast<std::uint8_t>(symbol);
+        if (string_mode && static_cast<std::uint8_t>(symbol) == 0)
+        {
+            *done = true;
+            break;
+        }
+    }
+    *done = *done || written >= limit;
+    *acc_io = acc;
+    *avail_io = avail;
+    *in_io = in;
+    *written_io = written;
+}
+} // namespace
+
 std::int32_t mdb_unpack_huffman(std::uint8_t* output, std::int32_t output_size,
                                 const MDB_huffman_tbl_type* table, const std::uint8_t* input,
                                 std::uint32_t input_length, std::uint32_t* pending_bits,
@@ -305,16 +524,16 @@ std::int32_t mdb_unpack_huffman(std::uint8_t* output, std::int32_t output_size,
                                             : static_cast<std::uint32_t>(output_size);
     const unsigned longest = table->max_code_len;
     const unsigned width = table->symbol_width;
+    HuffmanRuns_t runs;
+    HuffmanFillRuns(table, &runs);
 
     // The input bits not yet used, most significant first, in the top avail bits of acc.
     std::uint64_t acc = 0;
     unsigned avail = 0;
-    std::uint64_t used = 0;
     if (pending && *pending_count > 0 && *pending_count <= 32)
     {
         avail = *pending_count;
         acc = static_cast<std::uint64_t>(*pending_bits) << (64 - avail);
-        used = 0 - static_cast<std::uint64_t>(avail);
     }
     std::uint32_t in = 0;
     std::uint32_t written = 0;
@@ -322,14 +541,19 @@ std::int32_t mdb_unpack_huffman(std::uint8_t* output, std::int32_t output_size,
     unsigned packed_bits = 0;
     bool done = limit == 0;
     bool stored = false;
-    auto emit = [&](std::uint8_t byte)
-    {
-        output[written++] = byte;
-        done = written >= limit || (string_mode && byte == 0);
-    };
+    if (width == 8 && table->symbol_mode == 8)
+        HuffmanFastBytes(table, runs, input, input_length, output, limit, string_mode, &acc, &avail,
+                         &in, &written, &done);
     while (!done)
     {
-        // Input is taken byte by byte, never beyond input + input_length.
+        // Input is taken inside [input, input + input_length) only, four bytes at a time
+        // while they are there.
+        if (avail <= 32 && input_length - in >= 4)
+        {
+            acc |= static_cast<std::uint64_t>(HuffmanBig(input + in, 4)) << (32 - avail);
+            avail += 32;
+            in += 4;
+        }
         while (avail <= 56 && in < input_length)
         {
             acc |= static_cast<std::uint64_t>(input[in++]) << (56 - avail);
@@ -339,29 +563,40 @@ std::int32_t mdb_unpack_huffman(std::uint8_t* output, std::int32_t output_size,
         {
             *pending_bits = avail ? static_cast<std::uint32_t>(acc >> (64 - avail)) : 0;
             *pending_count = static_cast<std::uint8_t>(avail);
-            used += avail;
+            avail = 0;
             stored = true;
             break;
         }
         std::uint32_t symbol = 0;
-        std::uint8_t length = 0;
+        unsigned length = 0;
         if (avail == 0 ||
-            mdb_get_huffman_sym(table, static_cast<std::uint32_t>(acc >> 32), &symbol, &length) !=
-                MDB_STATUS_SUCCESS ||
+            !HuffmanDecode(table, runs, static_cast<std::uint32_t>(acc >> 32), &symbol, &length) ||
             length > avail)
             break;
         acc <<= length;
         avail -= length;
-        used += length;
-        if (width % 8 == 0)
+        if (width == 8)
+        {
+            output[written++] = static_cast<std::uint8_t>(symbol);
+            done = written >= limit || (string_mode && static_cast<std::uint8_t>(symbol) == 0);
+        }
+        else if (width % 8 == 0)
             for (unsigned b = 0; b < width / 8 && !done; ++b)
-                emit(static_cast<std::uint8_t>(symbol >> (8 * b)));
+            {
+                const auto byte = static_cast<std::uint8_t>(symbol >> (8 * b));
+                output[written++] = byte;
+                done = written >= limit || (string_mode && byte == 0);
+            }
         else
         {
             packed |= static_cast<std::uint64_t>(symbol & ((1u << width) - 1)) << packed_bits;
             packed_bits += width;
             for (; packed_bits >= 8 && !done; packed_bits -= 8, packed >>= 8)
-                emit(static_cast<std::uint8_t>(packed));
+            {
+                const auto byte = static_cast<std::uint8_t>(packed);
+                output[written++] = byte;
+                done = written >= limit || (string_mode && byte == 0);
+            }
         }
     }
     if (pending && !stored)
@@ -370,8 +605,10 @@ std::int32_t mdb_unpack_huffman(std::uint8_t* output, std::int32_t output_size,
         *pending_bits = 0;
         *pending_count = 0;
     }
+    // The bits this call took from its input: those loaded, less those still unused (the
+    // bits stored as pending count as taken).
     if (bits_used)
-        *bits_used = static_cast<std::uint32_t>(used);
+        *bits_used = 8ull * in > avail ? static_cast<std::uint32_t>(8ull * in - avail) : 0;
     return static_cast<std::int32_t>(written);
 }
 

@@ -37,7 +37,7 @@ MDB_huffman_tbl_type HuffmanTable(Bytes_t& record)
 std::string HuffmanUnpack(const MDB_huffman_tbl_type& table, const Bytes_t& input,
                           std::int32_t size)
 {
-    std::string out(64, '\xEE');
+    std::string out(static_cast<std::size_t>(size < 0 ? -size : size), '\xEE');
     const std::int32_t n =
         mdb_unpack_huffman(reinterpret_cast<std::uint8_t*>(out.data()), size, &table, input.data(),
                            static_cast<std::uint32_t>(input.size()), nullptr, nullptr, nullptr);
@@ -80,11 +80,19 @@ TEST(Huffman, HandAssembledTablesDecodeByLookupAndBySearch)
         EXPECT_EQ('C', symbol);
         EXPECT_EQ(2, length);
     }
+    // With every lookup entry resolved the code table is never searched: spoiling it changes
+    // nothing.
+    full_lookup[7] = 0;
+    full_lookup[10] = 0;
+    EXPECT_EQ("ABCACBA", HuffmanUnpack(HuffmanTable(full_lookup), {0x5B, 0x80}, 7));
 }
 
 TEST(Huffman, LongerCodesDecodeWithAndWithoutLookup)
 {
-    const std::string text = "the rain in the south and the north lands on these hills";
+    std::string text = "the rain in the south and the north lands on these hills";
+    // Long enough for the decoder's prefix index of long inputs.
+    for (int i = 0; i < 3; ++i)
+        text += text;
     for (const std::uint8_t k : {0, 2, 4, 6})
     {
         const mdbw::HuffmanCode_t code(HuffmanText(k));

@@ -81,23 +81,44 @@ private:
     std::uint64_t mPosition = 0;
 };
 
-// A file of the hooks: the file object and the host whose reads it counts (null for none).
+// A handle of the hooks: a file object shared by every handle of one name on one host, and
+// the handle's own position.
 struct TileHostFile_t
 {
     fil::FileIntf_t* file;
     TileHost_t* host;
+    std::string name;
+    std::uint64_t position;
 };
 
+// The handle's file, moved to the handle's position; null for a null handle.
 fil::FileIntf_t* TileHostFileOf(MDB_file_hndl_type handle)
 {
-    return handle ? reinterpret_cast<TileHostFile_t*>(handle)->file : nullptr;
+    if (!handle)
+        return nullptr;
+    auto* h = reinterpret_cast<TileHostFile_t*>(handle);
+    try
+    {
+        h->file->AbsoluteSeek(h->position);
+    }
+    catch (const std::exception&)
+    {
+        return nullptr;
+    }
+    return h->file;
 }
 
-MDB_file_hndl_type TileHostAdopt(fil::FileIntf_t* file, TileHost_t* host)
+void TileHostKeepPosition(MDB_file_hndl_type handle)
+{
+    auto* h = reinterpret_cast<TileHostFile_t*>(handle);
+    h->position = h->file->CurrentPosition();
+}
+
+MDB_file_hndl_type TileHostAdopt(fil::FileIntf_t* file, TileHost_t* host, const std::string& name)
 {
     file->AddRef();
     ++gTileHostOpenFiles;
-    return reinterpret_cast<MDB_file_hndl_type>(new TileHostFile_t{file, host});
+    return reinterpret_cast<MDB_file_hndl_type>(new TileHostFile_t{file, host, name, 0});
 }
 } // namespace
 
@@ -113,31 +134,46 @@ struct TileHost_t::Access_t
         if (!slot || *slot || !handle || !name)
             return 1;
         TileHost_t& host = Of(handle);
+        auto& shared = host.mShared[name];
         try
         {
-            if (host.mInMemory)
+            if (!shared.first)
             {
-                const auto found = host.mFiles.find(name);
-                if (found == host.mFiles.end())
-                    return 1;
-                *slot = TileHostAdopt(
-                    new TileHostMemoryFile_t(found->second.data(),
-                                             static_cast<std::uint32_t>(found->second.size()),
-                                             host.mPageSize),
-                    &host);
+                if (host.mInMemory)
+                {
+                    const auto found = host.mFiles.find(name);
+                    if (found != host.mFiles.end())
+                        shared.first = new TileHostMemoryFile_t(
+                            found->second.data(), static_cast<std::uint32_t>(found->second.size()),
+                            host.mPageSize);
+                }
+                else
+                    shared.first = new fil::CachedReadFile_t(
+                        host.mFolder + std::wstring(name, name + std::strlen(name)),
+                        fil::CachedReadFile_t::gcDefaultPages);
             }
-            else
-                *slot =
-                    TileHostAdopt(new fil::CachedReadFile_t(
-                                      host.mFolder + std::wstring(name, name + std::strlen(name)),
-                                      fil::CachedReadFile_t::gcDefaultPages),
-                                  &host);
-            return 0;
         }
         catch (const std::exception&)
         {
+        }
+        if (!shared.first)
+        {
+            host.mShared.erase(name);
             return 1;
         }
+        ++shared.second;
+        *slot = TileHostAdopt(shared.first, &host, name);
+        return 0;
+    }
+
+    // One handle fewer on the file; the last one ends the host's share of it.
+    static void Release(TileHost_t* host, const std::string& name)
+    {
+        if (!host)
+            return;
+        const auto shared = host->mShared.find(name);
+        if (shared != host->mShared.end() && --shared->second.second == 0)
+            host->mShared.erase(shared);
     }
 
     static bool IsOmp(MDB_user_hndl_type_struct* handle) { return Of(handle).mOmp; }
@@ -159,9 +195,10 @@ int TileHostClose(MDB_file_hndl_type* slot)
 {
     if (!slot || !*slot)
         return 1;
-    auto* file = reinterpret_cast<TileHostFile_t*>(*slot);
-    file->file->RemoveRef();
-    delete file;
+    auto* handle = reinterpret_cast<TileHostFile_t*>(*slot);
+    TileHost_t::Access_t::Release(handle->host, handle->name);
+    handle->file->RemoveRef();
+    delete handle;
     *slot = nullptr;
     --gTileHostOpenFiles;
     return 0;
@@ -177,7 +214,9 @@ int TileHostRead(MDB_file_hndl_type handle, std::int32_t offset, void* destinati
     {
         if (offset >= 0)
             file->AbsoluteSeek(static_cast<std::uint64_t>(offset));
-        if (file->Read(destination, count) != count)
+        const bool whole = file->Read(destination, count) == count;
+        TileHostKeepPosition(handle);
+        if (!whole)
             return 1;
         TileHost_t::Access_t::Count(handle, count);
         if (ltoh && ltoh->callback)
@@ -207,6 +246,7 @@ std::uint32_t TileHostSeek(MDB_file_hndl_type handle, std::int32_t offset, int m
             position = file->AbsoluteSeek(file->Size() - static_cast<std::uint64_t>(offset));
         else
             return bad;
+        TileHostKeepPosition(handle);
         return position >= bad ? bad : static_cast<std::uint32_t>(position);
     }
     catch (const std::exception&)
@@ -291,6 +331,6 @@ int TileHost_t::OpenFiles()
 MDB_file_hndl_type OpenMemoryFile(const std::uint8_t* bytes, std::uint32_t size,
                                   std::uint32_t page_size)
 {
-    return TileHostAdopt(new TileHostMemoryFile_t(bytes, size, page_size), nullptr);
+    return TileHostAdopt(new TileHostMemoryFile_t(bytes, size, page_size), nullptr, std::string());
 }
 } // namespace mdbw

@@ -1,7 +1,9 @@
 #pragma once
 // A host for the engine in tests, the fuzz target and the benchmark: its hooks open the
 // files of a folder through the paged read cache (fil::CachedReadFile_t), or files held in
-// memory served in pages of a chosen size, and count the reads.
+// memory served in pages of a chosen size, and count the reads. Handles of one file name
+// share one file object (and its page cache) while any of them is open; each handle keeps
+// its own position.
 
 #include "mapwriter/mdbw_Subfile.h"
 
@@ -10,6 +12,12 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+
+namespace fil
+{
+class FileIntf_t;
+}
 
 namespace mdbw
 {
@@ -43,6 +51,8 @@ private:
     bool mInMemory;
     bool mOmp;
     std::uint32_t mPageSize;
+    // The open files by name with their handle counts: handles of one name share one file.
+    std::map<std::string, std::pair<fil::FileIntf_t*, int>> mShared;
     std::uint64_t mReads = 0;
     std::uint64_t mBytes = 0;
 };
