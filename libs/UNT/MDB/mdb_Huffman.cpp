@@ -4,8 +4,11 @@
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_VarSize.h"
 
+#include "GLO/glo_Assert.h"
+
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -85,6 +88,7 @@ int mdb_get_huffman_rec_info(MDB_work_area_tag_type* work_area, std::uint32_t re
 int get_huff_buff(MDB_work_area_tag_type* work_area, std::uint32_t record, std::uint8_t** buffer,
                   std::uint32_t* size)
 {
+    glo::Assert(buffer != nullptr, __FILE__, __LINE__);
     std::uint32_t length = 0;
     std::uint32_t offset = 0;
     int status = mdb_get_huffman_rec_info(work_area, record, &length, &offset);
@@ -220,80 +224,6 @@ void mdb_release_huffman_tbl(MDB_huffman_tbl_type* table)
     *table = {};
 }
 
-int mdb_get_huffman_sym(const MDB_huffman_tbl_type* t, std::uint32_t window, std::uint32_t* symbol,
-                        std::uint8_t* code_length)
-{
-    unsigned low = 0;
-    unsigned high = 0;
-    if (t->lookup_bits > 0)
-    {
-        const std::uint8_t* entry =
-            t->lookup_tbl +
-            (window >> (32 - t->lookup_bits)) * static_cast<std::uint32_t>(t->lookup_entry_size);
-        const unsigned field = entry[0] >> 1 & 0x1F;
-        if (entry[0] & 1)
-        {
-            if (field == 0 || field > t->max_code_len)
-                return MDB_STATUS_FAILURE;
-            *symbol = HuffmanLittle(entry + 1, t->symbol_bytes);
-            *code_length = static_cast<std::uint8_t>(field);
-            return MDB_STATUS_SUCCESS;
-        }
-        low = field;
-        high = entry[1];
-    }
-    else
-    {
-        if (t->code_count == 0)
-            return MDB_STATUS_FAILURE;
-        high = t->code_count - 1u;
-    }
-    if (high >= t->code_count || low > high)
-        return MDB_STATUS_FAILURE;
-
-    const unsigned bits = t->max_code_len;
-    const std::uint32_t v = bits == 32 ? window : window >> (32 - bits);
-    auto code_at = [t](unsigned i)
-    { return HuffmanBig(t->code_tbl + i * t->code_entry_size, t->code_bytes); };
-    while (low < high)
-    {
-        const unsigned probe = (low + high + 1) / 2;
-        const std::uint32_t code = code_at(probe);
-        if (code < v)
-            low = probe;
-        else if (code > v)
-            high = probe - 1;
-        else
-        {
-            low = probe;
-            break;
-        }
-    }
-    const std::uint8_t* entry = t->code_tbl + low * t->code_entry_size;
-    const std::uint32_t code = code_at(low);
-    const unsigned length = entry[t->code_bytes];
-    if (code > v || length == 0 || length > bits)
-        return MDB_STATUS_FAILURE;
-    const std::uint64_t index = HuffmanLittle(entry + t->code_bytes + 1, t->index_bytes) +
-                                static_cast<std::uint64_t>((v - code) >> (bits - length));
-    if (index >= t->symbol_count)
-        return MDB_STATUS_FAILURE;
-    if (t->symbol_mode == 8)
-        *symbol = HuffmanLittle(t->symbols + index * t->symbol_bytes, t->symbol_bytes);
-    else
-    {
-        // W bits from the bit offset; the bits above W (the next symbols') are left in.
-        const std::uint64_t bit = index * t->symbol_width;
-        const std::uint64_t first = bit / 8;
-        std::uint64_t bytes = 0;
-        for (unsigned i = 0; i < 5 && first + i < t->symbols_size; ++i)
-            bytes |= static_cast<std::uint64_t>(t->symbols[first + i]) << (8 * i);
-        *symbol = static_cast<std::uint32_t>(bytes >> (bit % 8));
-    }
-    *code_length = static_cast<std::uint8_t>(length);
-    return MDB_STATUS_SUCCESS;
-}
-
 namespace
 {
 // A table's code table decoded once for a string: run codes, lengths and first indexes.
@@ -312,6 +242,10 @@ struct HuffmanRuns_t
     unsigned blocks;
     std::int64_t offset[256];
     std::uint8_t shift[256];
+
+    std::uint32_t Code(unsigned i) const { return code[i]; }
+    unsigned Length(unsigned i) const { return length[i]; }
+    std::uint32_t First(unsigned i) const { return first[i]; }
 };
 
 void HuffmanFillRuns(const MDB_huffman_tbl_type* t, HuffmanRuns_t* runs)
@@ -340,9 +274,31 @@ void HuffmanFillRuns(const MDB_huffman_tbl_type* t, HuffmanRuns_t* runs)
     }
 }
 
-// mdb_get_huffman_sym over the decoded runs.
-inline bool HuffmanDecode(const MDB_huffman_tbl_type* t, const HuffmanRuns_t& runs,
-                          std::uint32_t window, std::uint32_t* symbol, unsigned* code_length)
+// The code table read in place from the table's bytes.
+struct HuffmanTableRuns_t
+{
+    const MDB_huffman_tbl_type* t;
+
+    std::uint32_t Code(unsigned i) const
+    {
+        return HuffmanBig(t->code_tbl + i * t->code_entry_size, t->code_bytes);
+    }
+    unsigned Length(unsigned i) const
+    {
+        return t->code_tbl[i * t->code_entry_size + t->code_bytes];
+    }
+    std::uint32_t First(unsigned i) const
+    {
+        return HuffmanLittle(t->code_tbl + i * t->code_entry_size + t->code_bytes + 1,
+                             t->index_bytes);
+    }
+};
+
+// One symbol from the window: the lookup entry, else the last code-table run whose code is
+// not above the window's top L bits; false when the code leads outside the table.
+template <typename Runs_t>
+bool HuffmanDecode(const MDB_huffman_tbl_type* t, const Runs_t& runs, std::uint32_t window,
+                   std::uint32_t* symbol, unsigned* code_length)
 {
     unsigned low = 0;
     unsigned high = 0;
@@ -372,22 +328,23 @@ inline bool HuffmanDecode(const MDB_huffman_tbl_type* t, const HuffmanRuns_t& ru
         return false;
     const unsigned bits = t->max_code_len;
     const std::uint32_t v = bits == 32 ? window : window >> (32 - bits);
-    if (runs.countable && low == 0)
-    {
-        // Codes rise strictly: the entries not above v are the first ones; the result is
-        // the one the halving search below reaches.
-        unsigned count = 0;
-        for (unsigned i = 0; i <= high; i += 8)
-            for (unsigned j = 0; j < 8; ++j)
-                count += runs.code[i + j] <= v;
-        count = count > high + 1 ? high + 1 : count;
-        low = count == 0 ? 0 : count - 1;
-        high = low;
-    }
+    if constexpr (std::is_same_v<Runs_t, HuffmanRuns_t>)
+        if (runs.countable && low == 0)
+        {
+            // Codes rise strictly: the entries not above v are the first ones; the result is
+            // the one the halving search below reaches.
+            unsigned count = 0;
+            for (unsigned i = 0; i <= high; i += 8)
+                for (unsigned j = 0; j < 8; ++j)
+                    count += runs.code[i + j] <= v;
+            count = count > high + 1 ? high + 1 : count;
+            low = count == 0 ? 0 : count - 1;
+            high = low;
+        }
     while (low < high)
     {
         const unsigned probe = (low + high + 1) / 2;
-        const std::uint32_t code = runs.code[probe];
+        const std::uint32_t code = runs.Code(probe);
         if (code < v)
             low = probe;
         else if (code > v)
@@ -398,11 +355,12 @@ inline bool HuffmanDecode(const MDB_huffman_tbl_type* t, const HuffmanRuns_t& ru
             break;
         }
     }
-    const unsigned length = runs.length[low];
-    if (runs.code[low] > v || length == 0 || length > bits)
+    const unsigned length = runs.Length(low);
+    const std::uint32_t code = runs.Code(low);
+    if (code > v || length == 0 || length > bits)
         return false;
     const std::uint64_t index =
-        runs.first[low] + static_cast<std::uint64_t>((v - runs.code[low]) >> (bits - length));
+        runs.First(low) + static_cast<std::uint64_t>((v - code) >> (bits - length));
     if (index >= t->symbol_count)
         return false;
     if (t->symbol_mode == 8)
@@ -411,6 +369,7 @@ inline bool HuffmanDecode(const MDB_huffman_tbl_type* t, const HuffmanRuns_t& ru
                       : HuffmanLittle(t->symbols + index * t->symbol_bytes, t->symbol_bytes);
     else
     {
+        // W bits from the bit offset; the bits above W (the next symbols') are left in.
         const std::uint64_t bit = index * t->symbol_width;
         const std::uint64_t first = bit / 8;
         std::uint64_t bytes = 0;
@@ -422,6 +381,16 @@ inline bool HuffmanDecode(const MDB_huffman_tbl_type* t, const HuffmanRuns_t& ru
     return true;
 }
 } // namespace
+
+int mdb_get_huffman_sym(const MDB_huffman_tbl_type* table, std::uint32_t window,
+                        std::uint32_t* symbol, std::uint8_t* code_length)
+{
+    unsigned length = 0;
+    if (!HuffmanDecode(table, HuffmanTableRuns_t{table}, window, symbol, &length))
+        return MDB_STATUS_FAILURE;
+    *code_length = static_cast<std::uint8_t>(length);
+    return MDB_STATUS_SUCCESS;
+}
 
 namespace
 {
