@@ -268,6 +268,8 @@ void HuffmanFillRuns(const MDB_huffman_tbl_type* t, HuffmanRuns_t* runs)
         const unsigned length = runs->length[i];
         runs->direct = length >= 1 && length <= t->max_code_len &&
                        (runs->code[i] & ((1u << (t->max_code_len - length)) - 1)) == 0;
+        if (!runs->direct)
+            break;
         runs->shift[i] = static_cast<std::uint8_t>(t->max_code_len - length);
         runs->offset[i] = static_cast<std::int64_t>(runs->first[i]) -
                           static_cast<std::int64_t>(runs->code[i] >> runs->shift[i]);
