@@ -219,6 +219,9 @@ int mdb_fbitbuf_fetch_bytes(mdb_fbitbuf_tag_type* reader, void* destination, std
             return status;
         *out++ = static_cast<std::uint8_t>(byte);
     }
+    if (count == 0)
+        return MDB_STATUS_SUCCESS;
+    // The word is used up (on a byte boundary nothing is left of it): on from memory.
     reader->bit_count = 0;
     while (count > 0)
     {
@@ -395,6 +398,8 @@ int mdb_fbitbuf_rev_get_bytes(mdb_fbitbuf_tag_type* reader, void* destination, s
             return status;
         *out++ = static_cast<std::uint8_t>(byte);
     }
+    if (count == 0)
+        return MDB_STATUS_SUCCESS;
     reader->bit_count = 32;
     for (; count > 0; --count)
         if (!BitBufferBackwardByte(reader, out++))

@@ -211,6 +211,11 @@ TEST(Readers, ForwardFetchTakesBitsLowFirstAndCrossesPages)
     EXPECT_EQ((Bytes_t{2, 3, 4, 5, 6, 7, 8, 9, 10}), Bytes_t(out, out + 9));
     ASSERT_EQ(0, mdb_fbitbuf_get_bits(&bits, &value, 8));
     EXPECT_EQ(11u, value);
+    // A byte taken from the word leaves the rest of the word in place.
+    ASSERT_EQ(0, mdb_fbitbuf_fetch_bytes(&bits, out, 1));
+    EXPECT_EQ(12, out[0]);
+    ASSERT_EQ(0, mdb_fbitbuf_get_bits(&bits, &value, 8));
+    EXPECT_EQ(13u, value);
 
     // The end of the data: a partial last word, then nothing.
     ASSERT_EQ(0, mdb_fbitbuf_init(file.Get(), 14, 0, &bits));
@@ -257,8 +262,10 @@ TEST(Readers, MostSignificantFirstAndBackwardReadersTakeTopBitsFirst)
     ASSERT_EQ(0, mdb_fbitbuf_rev_get_bits(&bits, &value, 12));
     EXPECT_EQ(0x856u, value);
     std::uint8_t out[3];
-    ASSERT_EQ(0, mdb_fbitbuf_rev_get_bytes(&bits, out, 3));
-    EXPECT_EQ((Bytes_t{0x34, 0x12, 0xEF}), Bytes_t(out, out + 3));
+    ASSERT_EQ(0, mdb_fbitbuf_rev_get_bytes(&bits, out, 1));
+    EXPECT_EQ(0x34, out[0]);
+    ASSERT_EQ(0, mdb_fbitbuf_rev_get_bytes(&bits, out, 2));
+    EXPECT_EQ((Bytes_t{0x12, 0xEF}), Bytes_t(out, out + 2));
     ASSERT_EQ(0, mdb_fbitbuf_rev_fetch(&bits, &value, 16));
     EXPECT_EQ(0xCDABu, value);
     // The last word held two bytes: zero bits follow them, then nothing.
