@@ -38,14 +38,11 @@ int OpenReadHeader(MDB_file_hndl_type file, std::uint32_t start, std::uint8_t* b
 {
     std::memset(buffer, 0, capacity);
     std::uint8_t bytes[2];
-    int status = OpenRead(file, start, bytes, 2);
+    const int status = OpenRead(file, start, bytes, 2);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     *length = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-    status = OpenRead(file, start, buffer, std::min<std::uint32_t>(*length, capacity));
-    if (status == MDB_STATUS_SUCCESS && *length < 2)
-        std::memset(buffer, 0, capacity);
-    return status;
+    return OpenRead(file, start, buffer, std::min<std::uint32_t>(*length, capacity));
 }
 
 void OpenClose(MDB_file_hndl_type* file)
