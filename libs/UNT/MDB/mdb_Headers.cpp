@@ -347,8 +347,8 @@ void mdb_lbl_hdr_parse(const std::uint8_t h[gcMdbLblHdrSize], MDB_lbl_block_type
     {
         lbl->text_tbl.offset = mdb_hdr_u32(h, 222);
         lbl->text_tbl.size = mdb_hdr_u32(h, 226);
-        lbl->text_byte1 = h[234];
-        lbl->text_byte2 = h[235];
+        lbl->text_shift = h[234];
+        lbl->text_huffman = h[235];
     }
     if (length > 345)
         HeadersWords(h, 334, lbl->pcf_block, 3);

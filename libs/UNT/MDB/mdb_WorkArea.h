@@ -263,7 +263,8 @@ struct MDB_lbl_block_type
     std::uint32_t tide_block[3];
     MDB_tbl_desc_type tbl208;
     MDB_tbl_desc_type text_tbl;
-    std::uint8_t text_byte1, text_byte2;
+    // The text table's offset shift, and the byte whose bits 0-2 name its default huffman table.
+    std::uint8_t text_shift, text_huffman;
     MDB_tbl_desc_type tbl236, tbl250, tbl264, phonetic_tbl, token_tbl, tbl306, tbl320;
     std::uint32_t pcf_block[3];
     MDB_tbl_desc_type tbl346, tbl360, tbl374;
