@@ -311,3 +311,23 @@ TEST(Huffman, GlobalFieldSizesAddTwoBitsAField)
         EXPECT_EQ(10 + c.size, size) << c.word;
     }
 }
+
+TEST(Huffman, ARecordLargerThanItsFileIsRefusedBeforeAllocation)
+{
+    mdbw::TileValues_t values;
+    // A 4-byte length of 2^29 - 1 bytes.
+    values.huffman_records = {0xF8, 0xFF, 0xFF, 0xFF};
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(values), false);
+    ASSERT_EQ(0, tile.Open());
+    MDB_work_area_tag_type* wa = tile.Wa();
+    // The header's area claims to hold it.
+    wa->rgn.huff_recs_size = 0x7FFFFFFF;
+    std::uint8_t cached = 0;
+    std::uint8_t* buffer = nullptr;
+    EXPECT_EQ(1, mdb_get_huffman_buffer(wa, 0, &cached, &buffer, nullptr));
+    EXPECT_EQ(nullptr, wa->rgn.huff_cache[0]);
+    EXPECT_EQ(1, wa->rgn.huff_stale[0]);
+    // Once the area is right again the next call loads it.
+    wa->rgn.huff_recs_size = 0;
+    EXPECT_EQ(3, mdb_get_huffman_buffer(wa, 0, &cached, &buffer, nullptr));
+}
