@@ -11,19 +11,20 @@
 
 #include <cstdint>
 
+struct MDB_rte_nod_wa_type;
 struct mdb_uadr_hdr_type;
 struct mdb_strm_state_type;
 struct mdb_list_state_type;
 struct MDB_ulnk_hdr_type;
 struct MDB_uline_type;
 struct mdb_ual_type_tag;
-struct MDB_rte_nod_blk_type;
-struct MDB_rte_node_type;
-struct MDB_rte_adj_type;
-struct MDB_rte_link_info_type;
+struct MDB_rte_node_block_type;
+struct MDB_rte_node_info_type;
+struct MDB_adj_node_info_type;
+struct MDB_rte_link_info_frmt2_type;
 struct MDB_rte_link_req_type;
 struct MDB_lnk_draw_type;
-struct MDB_line_split_type;
+struct MDB_2d_split_type;
 
 using MDB_srch_prg_cb_type = std::uint8_t (*)(std::uint8_t done, std::uint8_t total, void* user);
 
@@ -53,22 +54,23 @@ struct MDB_seams_type
     int (*fetch_aux_pnt_huff_frmt2)(MDB_work_area_tag_type* work_area);
     int (*fetch_link_geo_feature_frmt2)(MDB_work_area_tag_type* work_area, MDB_uline_type* line,
                                         std::uint32_t point_cap, void* info);
-    int (*find_link_type_frmt2)(MDB_rte_nod_wa_type* graph, const MDB_rte_nod_blk_type* block,
+    int (*find_link_type_frmt2)(MDB_rte_nod_wa_type* graph, const MDB_rte_node_block_type* block,
                                 std::uint32_t link_index, std::uint16_t* type);
     int (*get_2d_line_splits)(MDB_work_area_tag_type* work_area, std::uint32_t feature_id,
-                              MDB_line_split_type* splits, std::uint8_t* count);
+                              MDB_2d_split_type* splits, std::uint8_t* count);
     int (*get_blk_from_ndx_frmt2)(MDB_rte_nod_wa_type* graph, std::uint32_t block_index,
-                                  MDB_rte_nod_blk_type* block);
-    int (*get_link_info_frmt2)(MDB_rte_nod_wa_type* graph, const MDB_rte_nod_blk_type* block,
-                               std::uint32_t entry, MDB_rte_link_info_type* info);
+                                  MDB_rte_node_block_type* block);
+    int (*get_link_info_frmt2)(MDB_rte_nod_wa_type* graph, const MDB_rte_node_block_type* block,
+                               std::uint32_t entry, MDB_rte_link_info_frmt2_type* info);
     int (*get_lnk_node_info_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t link_id,
                                    std::uint32_t block_index, std::uint16_t* link_index,
                                    std::uint16_t* line_count);
     int (*get_node_adj_list)(MDB_rte_nod_wa_type* graph, std::uint32_t node_id,
-                             MDB_rte_adj_type* adjacencies, std::uint8_t mode, std::uint16_t* count,
-                             void* extra, std::uint32_t link_id, std::uint8_t flag);
-    int (*get_node_info)(MDB_rte_nod_wa_type* graph, MDB_rte_nod_blk_type* block,
-                         MDB_rte_node_type* node);
+                             MDB_adj_node_info_type* adjacencies, std::uint8_t mode,
+                             std::uint16_t* count, void* extra, std::uint32_t link_id,
+                             std::uint8_t flag);
+    int (*get_node_info)(MDB_rte_nod_wa_type* graph, MDB_rte_node_block_type* block,
+                         MDB_rte_node_info_type* node);
     int (*init_lnk_draw_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t block_index,
                                std::uint32_t link_index, MDB_lnk_draw_type* draw);
     int (*open_rte_nod_work_area)(MDB_work_area_tag_type* work_area, MDB_rte_nod_wa_type* graph);
@@ -77,10 +79,12 @@ struct MDB_seams_type
     int (*rte_get_adj_cnts)(mdb_fbitbuf_tag_type* reader, std::uint16_t counts[255]);
     int (*rte_get_link_info_by_index)(MDB_rte_nod_wa_type* graph,
                                       const MDB_rte_link_req_type* request,
-                                      MDB_rte_nod_blk_type* block, MDB_rte_link_info_type* info);
-    int (*rte_get_node_adj_list)(MDB_rte_nod_wa_type* graph, MDB_rte_node_type* node,
-                                 MDB_rte_nod_blk_type* block, MDB_rte_adj_type* adjacencies,
-                                 std::uint32_t capacity, std::uint32_t* count);
+                                      MDB_rte_node_block_type* block,
+                                      MDB_rte_link_info_frmt2_type* info);
+    int (*rte_get_node_adj_list)(MDB_rte_nod_wa_type* graph, MDB_rte_node_info_type* node,
+                                 MDB_rte_node_block_type* block,
+                                 MDB_adj_node_info_type* adjacencies, std::uint32_t capacity,
+                                 std::uint32_t* count);
 
     // The engine's own later readers: the DEM header (3: no elevation data) and the
     // sort-table file.

@@ -130,18 +130,6 @@ void MDB_init_flist_cache(MDB_flist_cache_type* cache)
     *cache = {};
 }
 
-void MDB_create_rte_nod_wa(MDB_rte_nod_wa_type* rte_nod_wa)
-{
-    *rte_nod_wa = {};
-}
-
-void MDB_destroy_rte_nod_wa(MDB_rte_nod_wa_type*) {}
-
-void MDB_init_mdr_work_area(MDB_mdr_wa_type* mdr_wa)
-{
-    *mdr_wa = {};
-}
-
 void TRF_init_work_area(TRF_wa_type* trf_wa)
 {
     *trf_wa = {};

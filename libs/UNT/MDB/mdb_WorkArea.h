@@ -134,28 +134,19 @@ struct MDB_nod_wa_type
     std::uint32_t ext_value30;
 };
 
+// The routing engine's record of one map; it adds the map's information and sort fields.
 struct MDB_rte_map_info_type
 {
-    std::uint32_t map_id;
-    std::uint32_t words[15];
+    std::uint8_t is_base_map;
+    MDB_user_hndl_type_struct* user_hndl;
+    char name[12];
 };
 
-struct MDB_rte_nod_wa_type
-{
-    MDB_nod_wa_type* nod_wa;
-    std::uint32_t words[16];
-};
-
-struct MDB_mdr_wa_type
-{
-    MDB_file_hndl_type mdr_file;
-    std::uint32_t words[16];
-};
-
+// The TRF work area: the file and its version; the TRF reader adds its header fields.
 struct TRF_wa_type
 {
     MDB_file_hndl_type trf_file;
-    std::uint32_t words[16];
+    std::uint16_t version;
 };
 
 // The two-box search window: outer box and inner (excluded) box.
@@ -395,7 +386,4 @@ void MDB_copy_node_work_area(MDB_nod_wa_type* destination, const MDB_nod_wa_type
 void MDB_init_dem_work_area(MDB_dem_wa_type* dem_wa);
 void MDB_init_srt_work_area(MDB_srt_wa_tag_type* srt_wa);
 void MDB_init_flist_cache(MDB_flist_cache_type* cache);
-void MDB_create_rte_nod_wa(MDB_rte_nod_wa_type* rte_nod_wa);
-void MDB_destroy_rte_nod_wa(MDB_rte_nod_wa_type* rte_nod_wa);
-void MDB_init_mdr_work_area(MDB_mdr_wa_type* mdr_wa);
 void TRF_init_work_area(TRF_wa_type* trf_wa);
