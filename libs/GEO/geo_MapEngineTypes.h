@@ -12,6 +12,8 @@ struct scposn_type
     std::int32_t lat;
     std::int32_t lon;
 
+    bool operator==(const scposn_type&) const = default;
+
     // Throws glo::OutOfRange_t for a latitude outside -2^30 to 2^30.
     operator geo::Position_t() const
     {
@@ -27,6 +29,8 @@ struct MDB_bbox_type
     std::int32_t east;
     std::int32_t south;
     std::int32_t west;
+
+    bool operator==(const MDB_bbox_type&) const = default;
 
     bool Contains(const scposn_type& p) const
     {
