@@ -4,9 +4,12 @@
 #include "WIN/win_Encoding.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iconv.h>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -19,6 +22,57 @@ win::StringEncoding_t CodePageEncoding(std::uint16_t codePage)
 {
     const win::StringEncoding_t encoding = win::EncodingOfWindowsCodePage(codePage);
     return encoding != 0xFFFFFFFFu ? encoding : win::EncodingOfWindowsCodePage(gcCodePageDefault);
+}
+
+// Opening a converter costs more than converting a label: each thread keeps one converter to
+// wide text per encoding it has met (at most the encodings of the table), and a scratch copy
+// of the text being converted, until the thread ends.
+class CodePageThread_t
+{
+public:
+    CodePageThread_t() = default;
+    CodePageThread_t(const CodePageThread_t&) = delete;
+    CodePageThread_t& operator=(const CodePageThread_t&) = delete;
+    ~CodePageThread_t()
+    {
+        for (const Decoder_t& decoder : mDecoders)
+            iconv_close(decoder.cd);
+    }
+
+    // The converter from the encoding to UTF-32, or null when there is none.
+    iconv_t* Decoder(win::StringEncoding_t encoding)
+    {
+        for (Decoder_t& decoder : mDecoders)
+        {
+            if (decoder.encoding == encoding)
+                return &decoder.cd;
+        }
+        const char* name = win::IconvName(encoding);
+        if (name == nullptr)
+            return nullptr;
+        const iconv_t cd = iconv_open("UTF-32LE", name);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return nullptr;
+        mDecoders.push_back({encoding, cd});
+        return &mDecoders.back().cd;
+    }
+
+    std::string& Scratch() { return mScratch; }
+
+private:
+    struct Decoder_t
+    {
+        win::StringEncoding_t encoding;
+        iconv_t cd;
+    };
+    std::vector<Decoder_t> mDecoders;
+    std::string mScratch;
+};
+
+CodePageThread_t& CodePageForThread()
+{
+    thread_local CodePageThread_t state;
+    return state;
 }
 
 bool CodePageIsSystem(std::uint16_t codePage)
@@ -95,13 +149,27 @@ int mdb_cnvt_str_to_sys_frmt(char* text, std::uint32_t capacity, std::uint16_t c
 {
     if (text == nullptr || capacity == 0 || CodePageIsSystem(codePage))
         return 1;
-    const std::string narrow(text, strnlen(text, capacity));
-    const std::wstring wide = glo::wstring(narrow, CodePageEncoding(codePage));
-    std::memset(text, 0, capacity);
+    CodePageThread_t& thread = CodePageForThread();
+    std::string& input = thread.Scratch();
+    input.assign(text, strnlen(text, capacity));
     const std::size_t room = capacity / gcCodePageWide;
-    if (room == 0)
-        return 1;
-    std::memcpy(text, wide.data(), std::min(wide.size(), room - 1) * gcCodePageWide);
+    std::size_t written = 0;
+    iconv_t* cd = thread.Decoder(CodePageEncoding(codePage));
+    if (room > 1 && cd != nullptr)
+    {
+        char* in = input.data();
+        std::size_t inLeft = input.size();
+        char* out = text;
+        std::size_t outLeft = (room - 1) * gcCodePageWide;
+        // Output that does not fit is cut (E2BIG); invalid input gives an empty text.
+        const bool converted =
+            iconv(*cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1) ||
+            errno == E2BIG;
+        iconv(*cd, nullptr, nullptr, nullptr, nullptr);
+        if (converted)
+            written = static_cast<std::size_t>(out - text);
+    }
+    std::memset(text + written, 0, capacity - written);
     return 1;
 }
 
