@@ -68,6 +68,8 @@ void BM_Trig_Ref(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+constexpr std::size_t gcBenchLookups = 1000;
+
 // Sorted keys with runs of equal keys, and the keys looked up.
 struct BenchTable_t
 {
@@ -83,7 +85,9 @@ BenchTable_t BenchMakeTable(std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         table.keys[i] = static_cast<std::int32_t>(i / 3 * 2);
     std::mt19937 random(11);
-    table.wanted.resize(1000);
+    // A pool of keys too large for a branch predictor to learn: each iteration looks up the
+    // next 1,000.
+    table.wanted.resize(1 << 20);
     for (std::int32_t& w : table.wanted)
         w = static_cast<std::int32_t>(random() % (count / 3 * 2));
     return table;
@@ -101,36 +105,39 @@ void BM_Search_Mdb(benchmark::State& state)
 {
     BenchTable_t table = BenchMakeTable(static_cast<std::size_t>(state.range(0)));
     const auto last = static_cast<std::int32_t>(table.keys.size() - 1);
+    std::size_t next = 0;
     for (auto _ : state)
     {
         std::uint64_t sum = 0;
-        for (const std::int32_t w : table.wanted)
+        for (std::size_t i = 0; i < gcBenchLookups; ++i)
         {
-            table.key = w;
+            table.key = table.wanted[next++ & (table.wanted.size() - 1)];
             std::int32_t position = 0;
             sum += mdb_binary_search(BenchCompare, &table, 0, last, &position) +
                    static_cast<std::uint64_t>(position);
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(gcBenchLookups));
 }
 
 void BM_Search_Ref(benchmark::State& state)
 {
     const BenchTable_t table = BenchMakeTable(static_cast<std::size_t>(state.range(0)));
+    std::size_t next = 0;
     for (auto _ : state)
     {
         std::uint64_t sum = 0;
-        for (const std::int32_t w : table.wanted)
+        for (std::size_t i = 0; i < gcBenchLookups; ++i)
         {
+            const std::int32_t w = table.wanted[next++ & (table.wanted.size() - 1)];
             const auto range = std::equal_range(table.keys.begin(), table.keys.end(), w);
             sum += static_cast<std::uint64_t>((range.second - range.first) +
                                               (range.first - table.keys.begin()));
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(gcBenchLookups));
 }
 
 // A heap already holding n live blocks takes bursts of 1,000 allocations, freed in a shuffled

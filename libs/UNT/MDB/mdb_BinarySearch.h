@@ -73,10 +73,10 @@ inline std::int32_t RunEnd(mdb_bscf_type compare, void* context, std::int64_t kn
         // A match, or an answer that stops the search.
         if (said != MDB_BSCF_AFTER && said != MDB_BSCF_BEFORE)
             break;
-        // Selects rather than branches: the direction is as good as random.
-        const bool after = said == MDB_BSCF_AFTER;
-        low = after ? std::int64_t{probe} + 1 : low;
-        high = after ? high : std::int64_t{probe} - 1;
+        if (said == MDB_BSCF_AFTER)
+            low = std::int64_t{probe} + 1;
+        else
+            high = std::int64_t{probe} - 1;
     }
     if (low > high || said != MDB_BSCF_MATCH)
     {

@@ -4,12 +4,13 @@
 #include "WIN/win_Encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <iconv.h>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -24,48 +25,116 @@ win::StringEncoding_t CodePageEncoding(std::uint16_t codePage)
     return encoding != 0xFFFFFFFFu ? encoding : win::EncodingOfWindowsCodePage(gcCodePageDefault);
 }
 
+// A converter from one map code page to wide text. A single-byte code page is converted
+// through a table of its 256 bytes that iconv fills once; others by iconv itself.
+class CodePageDecoder_t
+{
+public:
+    CodePageDecoder_t(win::StringEncoding_t encoding, iconv_t cd) : mEncoding(encoding), mCd(cd)
+    {
+        mTable.fill(gcCodePageNoCharacter);
+        mSingleByte = true;
+        for (int byte = 1; byte < 256 && mSingleByte; ++byte)
+        {
+            char in[1] = {static_cast<char>(byte)};
+            char* inPtr = in;
+            std::size_t inLeft = 1;
+            wchar_t out[2];
+            char* outPtr = reinterpret_cast<char*>(out);
+            std::size_t outLeft = sizeof out;
+            const std::size_t rc = iconv(mCd, &inPtr, &inLeft, &outPtr, &outLeft);
+            const int error = errno;
+            iconv(mCd, nullptr, nullptr, nullptr, nullptr);
+            if (rc != static_cast<std::size_t>(-1) && outLeft == sizeof(wchar_t))
+                mTable[static_cast<std::size_t>(byte)] = out[0];
+            else if (rc != static_cast<std::size_t>(-1) || error != EILSEQ)
+                mSingleByte = false; // a byte that begins a longer character
+        }
+    }
+    CodePageDecoder_t(const CodePageDecoder_t&) = delete;
+    CodePageDecoder_t& operator=(const CodePageDecoder_t&) = delete;
+    ~CodePageDecoder_t() { iconv_close(mCd); }
+
+    win::StringEncoding_t Encoding() const { return mEncoding; }
+
+    // Converts length bytes (no NUL among them) to at most room wide characters at out, cut
+    // where they do not fit; the number of characters written, or -1 for bytes that are no
+    // text in the code page.
+    long Convert(const char* text, std::size_t length, char* out, std::size_t room)
+    {
+        if (mSingleByte)
+        {
+            const std::size_t count = std::min(length, room);
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const wchar_t c = mTable[static_cast<unsigned char>(text[i])];
+                if (c == gcCodePageNoCharacter)
+                    return -1;
+                std::memcpy(out + i * gcCodePageWide, &c, sizeof c);
+            }
+            return static_cast<long>(count);
+        }
+        char* in = const_cast<char*>(text);
+        std::size_t inLeft = length;
+        char* outPtr = out;
+        std::size_t outLeft = room * gcCodePageWide;
+        // Output that does not fit is cut (E2BIG).
+        if (iconv(mCd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) &&
+            errno != E2BIG)
+        {
+            iconv(mCd, nullptr, nullptr, nullptr, nullptr);
+            return -1;
+        }
+        return static_cast<long>(static_cast<std::size_t>(outPtr - out) / gcCodePageWide);
+    }
+
+private:
+    static constexpr wchar_t gcCodePageNoCharacter = static_cast<wchar_t>(-1);
+    win::StringEncoding_t mEncoding;
+    iconv_t mCd;
+    bool mSingleByte;
+    std::array<wchar_t, 256> mTable;
+};
+
 // Opening a converter costs more than converting a label: each thread keeps one converter to
 // wide text per encoding it has met (at most the encodings of the table), and a scratch copy
 // of the text being converted, until the thread ends.
 class CodePageThread_t
 {
 public:
-    CodePageThread_t() = default;
-    CodePageThread_t(const CodePageThread_t&) = delete;
-    CodePageThread_t& operator=(const CodePageThread_t&) = delete;
-    ~CodePageThread_t()
+    // The converter from the code page to wide text, or null when there is none. The last
+    // code page asked for is answered without a search: the maps of a thread mostly share one.
+    CodePageDecoder_t* Decoder(std::uint16_t codePage)
     {
-        for (const Decoder_t& decoder : mDecoders)
-            iconv_close(decoder.cd);
-    }
-
-    // The converter from the encoding to UTF-32, or null when there is none.
-    iconv_t* Decoder(win::StringEncoding_t encoding)
-    {
-        for (Decoder_t& decoder : mDecoders)
+        if (mLast != nullptr && codePage == mLastCodePage)
+            return mLast;
+        const win::StringEncoding_t encoding = CodePageEncoding(codePage);
+        CodePageDecoder_t* found = nullptr;
+        for (CodePageDecoder_t& decoder : mDecoders)
         {
-            if (decoder.encoding == encoding)
-                return &decoder.cd;
+            if (decoder.Encoding() == encoding)
+                found = &decoder;
         }
-        const char* name = win::IconvName(encoding);
-        if (name == nullptr)
-            return nullptr;
-        const iconv_t cd = iconv_open("UTF-32LE", name);
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            return nullptr;
-        mDecoders.push_back({encoding, cd});
-        return &mDecoders.back().cd;
+        const char* name = found == nullptr ? win::IconvName(encoding) : nullptr;
+        if (name != nullptr)
+        {
+            const iconv_t cd = iconv_open("UTF-32LE", name);
+            if (cd == reinterpret_cast<iconv_t>(-1))
+                return nullptr;
+            found = &mDecoders.emplace_back(encoding, cd);
+        }
+        mLast = found;
+        mLastCodePage = codePage;
+        return found;
     }
 
     std::string& Scratch() { return mScratch; }
 
 private:
-    struct Decoder_t
-    {
-        win::StringEncoding_t encoding;
-        iconv_t cd;
-    };
-    std::vector<Decoder_t> mDecoders;
+    // A deque: the converters stay where they are as others join.
+    std::deque<CodePageDecoder_t> mDecoders;
+    CodePageDecoder_t* mLast = nullptr;
+    std::uint16_t mLastCodePage = 0;
     std::string mScratch;
 };
 
@@ -154,20 +223,13 @@ int mdb_cnvt_str_to_sys_frmt(char* text, std::uint32_t capacity, std::uint16_t c
     input.assign(text, strnlen(text, capacity));
     const std::size_t room = capacity / gcCodePageWide;
     std::size_t written = 0;
-    iconv_t* cd = thread.Decoder(CodePageEncoding(codePage));
-    if (room > 1 && cd != nullptr)
+    CodePageDecoder_t* decoder = thread.Decoder(codePage);
+    if (room > 1 && decoder != nullptr)
     {
-        char* in = input.data();
-        std::size_t inLeft = input.size();
-        char* out = text;
-        std::size_t outLeft = (room - 1) * gcCodePageWide;
-        // Output that does not fit is cut (E2BIG); invalid input gives an empty text.
-        const bool converted =
-            iconv(*cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1) ||
-            errno == E2BIG;
-        iconv(*cd, nullptr, nullptr, nullptr, nullptr);
-        if (converted)
-            written = static_cast<std::size_t>(out - text);
+        const long count = decoder->Convert(input.data(), input.size(), text, room - 1);
+        // Bytes that are no text in the code page give an empty text.
+        if (count > 0)
+            written = static_cast<std::size_t>(count) * gcCodePageWide;
     }
     std::memset(text + written, 0, capacity - written);
     return 1;

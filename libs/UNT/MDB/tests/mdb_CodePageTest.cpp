@@ -87,6 +87,10 @@ TEST(EngineCodePages, ConversionsCutAtWholeCharactersWithinTheCapacity)
     EXPECT_EQ("c?", CodePageTestFromWide(L"\u0107\u6771", 16, 1252));
     // Bytes invalid in the code page give an empty text, not garbage.
     EXPECT_EQ(L"", CodePageTestToWide("ab\xFF\xFF", 64, 65001));
+    EXPECT_EQ(L"", CodePageTestToWide("a\x81", 64, 1252)); // a byte 1252 leaves undefined
+    // Cut at the capacity in a single-byte and a multi-byte code page alike.
+    EXPECT_EQ(L"\u00E9\u00E9", CodePageTestToWide("\xE9\xE9\xE9", 12, 1252));
+    EXPECT_EQ(L"\u6771\u4EAC", CodePageTestToWide("\x93\x8C\x8B\x9E\x93\x8C", 12, 932));
 }
 
 TEST(EngineCodePages, SystemTextIsWideAndItsHelpersWorkOnBytes)
