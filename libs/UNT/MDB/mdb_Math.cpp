@@ -3,7 +3,6 @@
 #include "GEO/geo_Semicircle.h"
 
 #include <cmath>
-#include <cstddef>
 #include <cstdlib>
 #include <limits>
 
@@ -11,31 +10,32 @@ namespace
 {
 constexpr std::int64_t gcMathOne = 0x7FFFFFFF;
 
-// One Horner step of a Taylor series: t <- 1 - c t k / 2^(32 + s).
-struct MathTerm_t
+// One Horner step of a Taylor series: t <- 1 - ct k / 2^(32 + s), ct being (c t) >> 31 (the
+// first step takes c itself).
+template <std::int64_t K, int S> std::int64_t MathStep(std::int64_t ct)
 {
-    std::int64_t k;
-    int s;
-};
+    return gcMathOne - (((ct * K) >> 32) >> S);
+}
 
 // 1/156, 1/110, 1/72, 1/42, 1/20, 1/6.
-constexpr MathTerm_t gcMathSinTerms[] = {{1762037865, 6}, {1249445031, 5}, {1908874353, 5},
-                                         {1636178017, 4}, {1717986918, 3}, {1431655765, 1}};
-// 1/132, 1/90, 1/56, 1/30, 1/12.
-constexpr MathTerm_t gcMathCosTerms[] = {
-    {2082408386, 6}, {1527099483, 5}, {1227133513, 4}, {1145324612, 3}, {1431655765, 2}};
-
-template <std::size_t N> std::int64_t MathSeries(std::int64_t c, const MathTerm_t (&terms)[N])
+std::int64_t MathSinSeries(std::int64_t c)
 {
-    std::int64_t t = gcMathOne;
-    bool first = true;
-    for (const MathTerm_t& term : terms)
-    {
-        const std::int64_t ct = first ? c : (c * t) >> 31;
-        t = gcMathOne - (((ct * term.k) >> 32) >> term.s);
-        first = false;
-    }
-    return t;
+    std::int64_t t = MathStep<1762037865, 6>(c);
+    t = MathStep<1249445031, 5>((c * t) >> 31);
+    t = MathStep<1908874353, 5>((c * t) >> 31);
+    t = MathStep<1636178017, 4>((c * t) >> 31);
+    t = MathStep<1717986918, 3>((c * t) >> 31);
+    return MathStep<1431655765, 1>((c * t) >> 31);
+}
+
+// 1/132, 1/90, 1/56, 1/30, 1/12.
+std::int64_t MathCosSeries(std::int64_t c)
+{
+    std::int64_t t = MathStep<2082408386, 6>(c);
+    t = MathStep<1527099483, 5>((c * t) >> 31);
+    t = MathStep<1227133513, 4>((c * t) >> 31);
+    t = MathStep<1145324612, 3>((c * t) >> 31);
+    return MathStep<1431655765, 2>((c * t) >> 31);
 }
 
 // The angle in radians, Q31 (1686629713 / 2^29 = pi), and its square.
@@ -49,14 +49,14 @@ std::int32_t MathSinKernel(std::int32_t angle)
 {
     const std::int64_t x = MathRadians(angle);
     const std::int64_t c = (x * x) >> 31;
-    return static_cast<std::int32_t>((MathSeries(c, gcMathSinTerms) * x) >> 31);
+    return static_cast<std::int32_t>((MathSinSeries(c) * x) >> 31);
 }
 
 std::int32_t MathCosKernel(std::int32_t angle)
 {
     const std::int64_t x = MathRadians(angle);
     const std::int64_t c = (x * x) >> 31;
-    return static_cast<std::int32_t>(gcMathOne - ((MathSeries(c, gcMathCosTerms) * c) >> 32));
+    return static_cast<std::int32_t>(gcMathOne - ((MathCosSeries(c) * c) >> 32));
 }
 
 std::int32_t MathSin(std::int32_t angle)
@@ -65,17 +65,9 @@ std::int32_t MathSin(std::int32_t angle)
     const std::uint32_t quadrant = (u + 0x20000000u) >> 30;
     // The angle without its top two bits, sign-extended: |r| <= 45 degrees.
     const std::int32_t r = static_cast<std::int32_t>(u << 2) >> 2;
-    switch (quadrant)
-    {
-    case 0:
-        return MathSinKernel(r);
-    case 1:
-        return MathCosKernel(r);
-    case 2:
-        return -MathSinKernel(r);
-    default:
-        return -MathCosKernel(r);
-    }
+    // Quadrants 1 and 3 take the cosine kernel, 2 and 3 the negative.
+    const std::int32_t value = (quadrant & 1) != 0 ? MathCosKernel(r) : MathSinKernel(r);
+    return (quadrant & 2) != 0 ? -value : value;
 }
 
 std::int32_t MathCos(std::int32_t angle)
