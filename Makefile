@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 SANITIZE ?= OFF
 WERROR ?= $(if $(CI),ON,OFF)
 DEBUG_INFO ?= ON
-# Sources compiled in batches: OFF, TESTS or ALL (docs/building.md).
+# Sources compiled in batches: ON or OFF (docs/building.md).
 UNITY ?= OFF
 # gcc (the system's g++) or clang (Debian's clang 16, which the sanitizer and fuzz builds use).
 COMPILER ?= gcc
@@ -51,7 +51,7 @@ bench: build
 
 # The fuzz targets as libFuzzer programs (clang, with the sanitizers), each run for SECONDS.
 fuzz:
-	$(MAKE) build BUILD_DIR=$(FUZZ_DIR) COMPILER=clang SANITIZE=ON FUZZ=ON UNITY=ALL BUILD_TARGET=fuzz_targets
+	$(MAKE) build BUILD_DIR=$(FUZZ_DIR) COMPILER=clang SANITIZE=ON FUZZ=ON UNITY=ON BUILD_TARGET=fuzz_targets
 	./scripts/run-fuzzers.sh $(FUZZ_DIR) $(SECONDS)
 
 install: build

@@ -6,6 +6,7 @@
 #include "app_Dialogs.h"
 #include "app_Display.h"
 #include "app_Launch.h"
+#include "app_MapProducts.h"
 #include "app_PoiBuilder.h"
 #include "app_PoiSender.h"
 #include "app_RouteProfiles.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("com.orvelt.Kelvane"));
     // A broken map installation is told in a box before the program ends.
     app::InstallBadProductAlert();
+    // Error and usage reports and devices' map-set files name the installed map products.
+    app::InstallMapProductProviders();
     // The error reports and the usage-reporting permission ask the update service through it.
     app::UpdateQuery_t updateQuery;
     pv::SetUpdateQuery(&updateQuery);

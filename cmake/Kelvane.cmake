@@ -22,7 +22,6 @@ function(kelvane_library target)
     list(APPEND sources ${found})
   endforeach()
   add_library(${target} STATIC ${sources})
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${KELVANE_UNITY_LIBRARIES})
   target_include_directories(${target} PUBLIC ${KELVANE_LIBS_DIR} ${KELVANE_GENERATED_DIR})
   target_link_libraries(${target} PUBLIC ${K_LINKS} Threads::Threads PRIVATE ${K_PRIVATE_LINKS})
   target_compile_definitions(${target} PRIVATE
@@ -118,10 +117,11 @@ function(kelvane_xsd_sources variable)
 endfunction()
 
 # kelvane_header_check(<target> <folder>...): every header of the folders (with their linux/
-# and tests/ sub-folders) compiles on its own. A header with a source file of its name is
-# compiled on its own by that file, whose first line of code includes it
-# (scripts/check-own-header.py holds every source file to this); each other header becomes a
-# source of its own in <target>_headers, which the header_check target builds.
+# and tests/ sub-folders) compiles on its own. Without batches a header with a source file of
+# its name is compiled on its own by that file, whose first line of code includes it
+# (scripts/check-own-header.py holds every source file to this); each other header, and with
+# batches every header, becomes a source of its own in <target>_headers, which the
+# header_check target builds.
 function(kelvane_header_check target)
   set(headers)
   set(test_dirs)
@@ -139,14 +139,14 @@ function(kelvane_header_check target)
     INCLUDES ${test_dirs})
 endfunction()
 
-# kelvane_header_sources(<variable> <root> <header>...): for each header without a source file
-# of its name, a generated source <build>/header_check/<path below root>.cpp that includes it
+# kelvane_header_sources(<variable> <root> <header>...): for each header (without batches: each
+# header without a source file of its name), a generated source <build>/header_check/<path below root>.cpp that includes it
 # as "<path below root>"; their list goes into <variable>.
 function(kelvane_header_sources variable root)
   set(sources)
   foreach(header IN LISTS ARGN)
     string(REGEX REPLACE "\\.h$" ".cpp" own_source ${header})
-    if(EXISTS ${own_source})
+    if(EXISTS ${own_source} AND NOT KELVANE_UNITY)
       continue()
     endif()
     file(RELATIVE_PATH name ${root} ${header})
@@ -198,6 +198,13 @@ function(kelvane_tests folder target)
     target_link_libraries(${exe} PRIVATE ${target} tst GTest::gmock GTest::gtest_main)
   endif()
   target_include_directories(${exe} PRIVATE ${KELVANE_LIBS_DIR}/${folder}/tests)
+  if(KELVANE_SANITIZE)
+    kelvane_test_shards(${exe} ${label} "${tests}" ${K_SANITIZE} ${qt_properties})
+    if(K_SANITIZE)
+      add_dependencies(sanitize_tests ${exe})
+    endif()
+    return()
+  endif()
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES
@@ -214,6 +221,33 @@ function(kelvane_tests folder target)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
     add_dependencies(sanitize_tests ${exe})
   endif()
+endfunction()
+
+# kelvane_test_shards(<exe> <label> <sources> <sanitize> [<qt properties>]): in the sanitizer
+# build a test program runs in a few shards of its tests (GoogleTest's own sharding) instead of
+# once per test: every start of a sanitized program costs about 0.4 s of processor time, which
+# per test was most of CI's sanitizer run. One shard per 50 tests its sources declare.
+function(kelvane_test_shards exe label sources sanitize)
+  set(count 0)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} declared REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    list(LENGTH declared n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  math(EXPR shards "${count} / 50 + 1")
+  set(labels ${label})
+  if(sanitize)
+    list(APPEND labels sanitize)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(name ${exe}/${index})
+    add_test(NAME ${name} COMMAND ${exe})
+    set_tests_properties(${name} PROPERTIES
+      LABELS "${labels}"
+      ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+      ${ARGN})
+  endforeach()
 endfunction()
 
 # kelvane_bench(<name> SOURCES <file>... LINKS <lib>...): a Google Benchmark program.

@@ -10,42 +10,42 @@ namespace odb
 {
 namespace
 {
-const std::wstring& Kept(std::wstring& path, const wchar_t* folder)
+// The workspace in force at the first call, with the folder: a function-local static per
+// folder keeps it, made once even when threads ask at once.
+std::wstring InWorkspace(const wchar_t* folder)
 {
-    if (path.empty())
-        path = win::AppWorkspace() + folder + L"/";
-    return path;
+    return win::AppWorkspace() + folder + L"/";
 }
 } // namespace
 
 const std::wstring& JnxFilesPath()
 {
-    static std::wstring path;
-    return Kept(path, gcJnxOverlaysFolder);
+    static const std::wstring path = InWorkspace(gcJnxOverlaysFolder);
+    return path;
 }
 
 const std::wstring& KmlFilesPath()
 {
-    static std::wstring path;
-    return Kept(path, gcKmlOverlaysFolder);
+    static const std::wstring path = InWorkspace(gcKmlOverlaysFolder);
+    return path;
 }
 
 const std::wstring& ActivityImagesFilePath()
 {
-    static std::wstring path;
-    return Kept(path, gcActivityImagesFolder);
+    static const std::wstring path = InWorkspace(gcActivityImagesFolder);
+    return path;
 }
 
 const std::wstring& GeoTaggedPhotosFilePath()
 {
-    static std::wstring path;
-    return Kept(path, gcGeotaggedPhotosFolder);
+    static const std::wstring path = InWorkspace(gcGeotaggedPhotosFolder);
+    return path;
 }
 
 const std::wstring& SonarRecordingsFolderPath()
 {
-    static std::wstring path;
-    return Kept(path, gcRecordedSonarFolder);
+    static const std::wstring path = InWorkspace(gcRecordedSonarFolder);
+    return path;
 }
 
 std::wstring FileNameOf(const std::wstring& name, const std::wstring& extension)

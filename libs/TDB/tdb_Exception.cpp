@@ -20,4 +20,9 @@ NoProductsInstalled_t::NoProductsInstalled_t(const char* file, std::uint16_t lin
     : Exception_t(file, line, std::wstring(), false)
 {
 }
+
+NoProductSelected_t::NoProductSelected_t(const char* file, std::uint16_t line)
+    : Exception_t(file, line, std::wstring(), true)
+{
+}
 } // namespace tdb

@@ -39,4 +39,12 @@ class NoProductsInstalled_t : public Exception_t
 public:
     NoProductsInstalled_t(const char* file, std::uint16_t line);
 };
+
+// A product selection asked for its product before one was chosen; empty text, with the call
+// stack.
+class NoProductSelected_t : public Exception_t
+{
+public:
+    NoProductSelected_t(const char* file, std::uint16_t line);
+};
 } // namespace tdb

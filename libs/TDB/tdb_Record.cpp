@@ -1,9 +1,33 @@
 #include "TDB/tdb_Record.h"
 
+#include "GLO/glo_String.h"
+
+#include <algorithm>
+
 #include "TDB/tdb_Exception.h"
 
 namespace tdb
 {
+namespace
+{
+// The Windows code pages 1250 to 1258, the ISO 8859 family, ASCII and UTF-8.
+bool KeepsAscii(const win::StringEncoding_t& encoding)
+{
+    return (encoding >= 0x0500 && encoding <= 0x0508) ||
+           (encoding >= 0x0201 && encoding <= 0x020F) || encoding == win::gcEncodingAscii ||
+           encoding == win::gcEncodingUtf8;
+}
+} // namespace
+
+std::wstring DecodeProductText(const std::string& bytes, const win::StringEncoding_t& encoding)
+{
+    if (KeepsAscii(encoding) &&
+        std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::wstring(bytes.begin(), bytes.end());
+    return glo::wstring(bytes, encoding);
+}
+
 void ReadRecord(bin::istream& in, bin::oldrecord_t& record)
 {
     in >> record;

@@ -26,6 +26,18 @@ geo::Box_t BoundingBox_t::Box() const
                       geo::Position_t(geo::Semicircle_t(mSouth), geo::Semicircle_t(mWest)));
 }
 
+bool BoundingBox_t::Overlaps(const BoundingBox_t& other) const
+{
+    if (other.mSouth > mNorth || other.mNorth < mSouth)
+        return false;
+    // Arcs in modular arithmetic: one begins inside the other.
+    const auto inArc = [](std::int32_t lon, std::int32_t west, std::int32_t east) {
+        return std::uint32_t(lon) - std::uint32_t(west) <=
+               std::uint32_t(east) - std::uint32_t(west);
+    };
+    return inArc(other.mWest, mWest, mEast) || inArc(mWest, other.mWest, other.mEast);
+}
+
 bool Region_t::operator<(const Region_t& other) const
 {
     if (ProductId() != other.ProductId())
@@ -41,10 +53,13 @@ AbstRegion_t::AbstRegion_t(std::uint32_t productId, std::uint32_t id, std::uint3
 
 void AbstRegion_t::Read(bin::istream& in)
 {
+    glo::Assert(in.encodingg().IsKnown(), __FILE__, __LINE__);
+    std::string name;
     in >> mId >> mParentId >> mBoundingBox.mNorth >> mBoundingBox.mEast >> mBoundingBox.mSouth >>
-        mBoundingBox.mWest >> mName;
+        mBoundingBox.mWest >> name;
     if (in.fail())
         ThrowBadProduct(__FILE__, __LINE__, L"Error reading record");
+    mName = DecodeProductText(name, in.encodingg().Value());
 }
 
 void AbstRegion_t::Write(std::wostream& out) const

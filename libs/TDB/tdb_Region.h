@@ -33,6 +33,10 @@ public:
 
     // A non-empty box; throws glo::OutOfRange_t for a latitude beyond the poles.
     geo::Box_t Box() const;
+    // Whether the boxes share a latitude and a longitude, edges included. The longitude
+    // side of a box is the arc running east from west to east, so a box whose west lies
+    // east of its east crosses 180 degrees.
+    bool Overlaps(const BoundingBox_t& other) const;
 
     std::int32_t mNorth = 0;
     std::int32_t mEast = 0;

@@ -1,5 +1,6 @@
 #include "TDB/tdb_RegionDir.h"
 
+#include "TDB/tdb_LeafIndex.h"
 #include "TDB/tdb_Record.h"
 #include "TDB/tdb_Region.h"
 
@@ -70,6 +71,8 @@ RegionDir_t::NeedUSQuarrowBasemapPatch_t::NeedUSQuarrowBasemapPatch_t(const char
 {
 }
 
+RegionDir_t::RegionDir_t() = default;
+
 RegionDir_t::~RegionDir_t()
 {
     Destroy();
@@ -77,6 +80,7 @@ RegionDir_t::~RegionDir_t()
 
 void RegionDir_t::Read(bin::istream& in)
 {
+    mLeafIndex.reset();
     mOwnsRegions = true;
     for (int type = in.peek(); type == 'B' || type == 'L'; type = in.peek())
     {
@@ -118,15 +122,24 @@ const Region_t& RegionDir_t::Region(std::uint32_t id) const
 void RegionDir_t::AddRegion(Region_t& region)
 {
     glo::Assert(!mOwnsRegions, __FILE__, __LINE__);
+    mLeafIndex.reset();
     mRegions.emplace(region.Id(), &region);
 }
 
 void RegionDir_t::Destroy()
 {
+    mLeafIndex.reset();
     if (mOwnsRegions)
         for (const auto& [id, region] : mRegions)
             delete region;
     mRegions.clear();
+}
+
+const LeafIndex_t& RegionDir_t::LeafIndex() const
+{
+    if (!mLeafIndex)
+        mLeafIndex = std::make_unique<LeafIndex_t>(*this);
+    return *mLeafIndex;
 }
 
 geo::Box_t RegionDir_t::BuildBoundingBox() const

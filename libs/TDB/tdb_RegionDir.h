@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -21,6 +22,7 @@ class istream;
 
 namespace tdb
 {
+class LeafIndex_t;
 class Region_t;
 
 // Whether the readers of map tiles keep each tile's file sizes and names (off at start); the
@@ -53,7 +55,7 @@ public:
         NeedUSQuarrowBasemapPatch_t(const char* file, std::uint16_t line);
     };
 
-    RegionDir_t() = default;
+    RegionDir_t();
     RegionDir_t(const RegionDir_t&) = delete;
     RegionDir_t& operator=(const RegionDir_t&) = delete;
     ~RegionDir_t() override;
@@ -86,6 +88,10 @@ public:
     // The region table: a tab-separated text line per region in ascending id order.
     void Write(std::wostream& out) const;
 
+    // The spatial index of the map tiles, made on the first call and kept until the
+    // directory changes.
+    const LeafIndex_t& LeafIndex() const;
+
     std::uint32_t ProductId() const { return mProductId; }
     void ProductId(std::uint32_t id) { mProductId = id; }
     const std::map<std::uint32_t, Region_t*>& Regions() const { return mRegions; }
@@ -94,5 +100,6 @@ private:
     bool mOwnsRegions = false;
     std::uint32_t mProductId = 0;
     std::map<std::uint32_t, Region_t*> mRegions;
+    mutable std::unique_ptr<LeafIndex_t> mLeafIndex;
 };
 } // namespace tdb

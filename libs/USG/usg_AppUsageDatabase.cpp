@@ -28,14 +28,9 @@ AppUsageDatabase_t::AppUsageDatabase_t()
 
 std::wstring AppUsageDatabase_t::DatabasePath()
 {
-    const std::lock_guard lock(mPathLock);
-    if (mDatabasePath.empty())
-    {
-        const std::wstring& path = DatabaseFilePath();
-        win::EnsureValidPath(path);
-        mDatabasePath = path;
-    }
-    return mDatabasePath;
+    const std::wstring& path = DatabaseFilePath();
+    win::EnsureValidPath(path);
+    return path;
 }
 
 void AppUsageDatabase_t::UpgradeDatabase(sql::DatabaseIntf_t& database, int fromVersion)

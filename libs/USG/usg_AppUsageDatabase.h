@@ -5,7 +5,6 @@
 
 #include "SQL/sql_DBManager.h"
 
-#include <mutex>
 #include <string>
 
 namespace usg
@@ -16,16 +15,12 @@ public:
     AppUsageDatabase_t();
     ~AppUsageDatabase_t() override = default;
 
-    // DatabaseFilePath(), its folder made on the first call when the file is missing; kept
-    // from then on.
+    // DatabaseFilePath(), its folder made when it is missing (also when it went away while
+    // the program ran).
     std::wstring DatabasePath() override;
     // Runs the table script for a file below version 1. A missing script throws
     // win::FileNotFound_t, and the base rolls the upgrade back.
     void UpgradeDatabase(sql::DatabaseIntf_t& database, int fromVersion) override;
-
-private:
-    std::mutex mPathLock;
-    std::wstring mDatabasePath;
 };
 
 // The process-wide manager of the usage database, made on first use.

@@ -11,7 +11,6 @@
 #include "ODB/tests/odb_TestOverlays.h"
 #include "ODB/tests/odb_TestTables.h"
 #include "TST/tst_ScratchFolder.h"
-#include "WIN/win_AppWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -164,18 +163,29 @@ constexpr std::string_view
             "\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
             70);
 
-// Waypoints with a photo in the workspace, a thumbnail file and a geocache log file, read
-// from a database file so that they name their side files.
+// Waypoints with a photo in the geotagged-photos folder of the tests' one workspace, a
+// thumbnail file and a geocache log file, read from a database file so that they name their
+// side files.
 class WptEraseCleanup : public ::testing::Test
 {
 protected:
     WptEraseCleanup()
     {
-        win::SetAppWorkspace(mWorkspace.W());
-        mWorkspace.Write("GeotaggedPhotos/shared.png", scPixel);
-        mWorkspace.Write("GeotaggedPhotos/own.png", scPixel);
+        test::OverlayWorkspace();
+        std::filesystem::create_directories(Photo(""));
+        for (const char* name : {"shared.png", "own.png"})
+            std::ofstream(Photo(name), std::ios::binary) << scPixel;
     }
-    ~WptEraseCleanup() override { win::UseDefaultAppWorkspace(); }
+    ~WptEraseCleanup() override
+    {
+        for (const char* name : {"shared.png", "own.png"})
+            std::filesystem::remove(Photo(name));
+    }
+
+    static std::filesystem::path Photo(const char* name)
+    {
+        return std::filesystem::path(GeoTaggedPhotosFilePath()) / name;
+    }
 
     Waypoint_t WithFiles(const std::string& photo) const
     {
@@ -209,7 +219,6 @@ protected:
         db.write(out);
     }
 
-    tst::ScratchFolder_t mWorkspace;
     tst::ScratchFolder_t mDatabaseFolder;
 };
 

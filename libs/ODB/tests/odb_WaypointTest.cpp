@@ -6,9 +6,8 @@
 #include "ODB/odb_Stream.h"
 #include "ODB/odb_Symbol.h"
 #include "ODB/tests/odb_TestDocument.h"
+#include "ODB/tests/odb_TestOverlays.h"
 #include "TST/tst_ScratchFolder.h"
-#include "WIN/tests/win_TestTree.h"
-#include "WIN/win_AppWorkspace.h"
 #include "WIN/win_PathNames.h"
 
 #include <QtGui/QImage>
@@ -407,34 +406,40 @@ TEST_F(WaypointFiles, ThumbnailsFromPhotos)
     point.CleanupFilesOnDisk();
     EXPECT_TRUE(std::filesystem::exists(mFolder.Path("photo.png")));
 }
-// Points the workspace at a scratch folder of the sandbox for one test.
+// The tests' one workspace (the folders below it are kept from their first use), with the
+// files each test makes there removed at its end.
 class PhotoWorkspace : public ::testing::Test
 {
 protected:
-    PhotoWorkspace()
+    PhotoWorkspace() : mWorkspace(test::OverlayWorkspace())
     {
-        win::test::TestTree();
-        win::SetAppWorkspace(mWorkspace.W());
-        std::filesystem::create_directories(mWorkspace.Path("GeotaggedPhotos"));
+        std::filesystem::create_directories(Path("GeotaggedPhotos"));
     }
-    ~PhotoWorkspace() override { win::UseDefaultAppWorkspace(); }
+    ~PhotoWorkspace() override
+    {
+        for (const char* made : {"GeotaggedPhotos", "elsewhere", "outside.png"})
+            std::filesystem::remove_all(Path(made));
+    }
+
+    std::filesystem::path Path(const std::string& relative) const { return mWorkspace / relative; }
+    std::wstring W(const std::string& relative) const { return Path(relative).wstring(); }
 
     std::wstring SavePhoto(const std::string& relative) const
     {
         QImage photo(64, 32, QImage::Format_RGB32);
         photo.fill(Qt::green);
-        EXPECT_TRUE(photo.save(QString::fromStdString(mWorkspace.Path(relative).string())));
-        return mWorkspace.W(relative);
+        EXPECT_TRUE(photo.save(QString::fromStdString(Path(relative).string())));
+        return W(relative);
     }
 
-    win::test::ScratchFolder_t mWorkspace;
+    const std::filesystem::path mWorkspace;
 };
 
 TEST_F(PhotoWorkspace, FixPhotoPathFindsAPhotoMovedIntoTheGeotaggedFolder)
 {
     const std::wstring moved = SavePhoto("GeotaggedPhotos/beach.png");
     Waypoint_t point;
-    point.PhotoPath(mWorkspace.W("gone/../elsewhere/beach.png"));
+    point.PhotoPath(W("gone/../elsewhere/beach.png"));
     ASSERT_TRUE(point.FixPhotoPath());
     EXPECT_EQ(GeoTaggedPhotosFilePath() + L"beach.png", point.PhotoPath());
     EXPECT_EQ(win::NormalizePath(moved), win::NormalizePath(point.PhotoPath()));
@@ -442,7 +447,7 @@ TEST_F(PhotoWorkspace, FixPhotoPathFindsAPhotoMovedIntoTheGeotaggedFolder)
     EXPECT_EQ(64u, point.Thumbnail().Image()->Width());
     // A working photo, a name missing from the folder and no photo at all stay as they are.
     EXPECT_FALSE(point.FixPhotoPath());
-    for (const std::wstring& path : {mWorkspace.W("elsewhere/lake.png"), std::wstring()})
+    for (const std::wstring& path : {W("elsewhere/lake.png"), std::wstring()})
     {
         Waypoint_t other;
         other.PhotoPath(path);
@@ -459,12 +464,12 @@ TEST_F(PhotoWorkspace, CleanupDeletesOnlyPhotosInsideTheGeotaggedFolder)
     Waypoint_t point;
     point.PhotoPath(inside);
     point.CleanupFilesOnDisk();
-    EXPECT_FALSE(std::filesystem::exists(mWorkspace.Path("GeotaggedPhotos/inside.png")));
-    for (const std::wstring& path : {outside, mWorkspace.W("GeotaggedPhotos/../outside.png")})
+    EXPECT_FALSE(std::filesystem::exists(Path("GeotaggedPhotos/inside.png")));
+    for (const std::wstring& path : {outside, W("GeotaggedPhotos/../outside.png")})
     {
         point.PhotoPath(path);
         point.CleanupFilesOnDisk();
-        EXPECT_TRUE(std::filesystem::exists(mWorkspace.Path("outside.png")));
+        EXPECT_TRUE(std::filesystem::exists(Path("outside.png")));
     }
 }
 } // namespace odb

@@ -1,5 +1,6 @@
 #include "USG/usg_Settings.h"
 
+#include "TST/tst_FreshProcess.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_Locale.h"
 
@@ -9,17 +10,22 @@
 
 namespace
 {
-TEST(UsageSettings, DefaultsAreWrittenOnFirstUse)
+// The settings are written on their first use in the program.
+TEST(UsageSettingsDeathTest, DefaultsAreWrittenOnFirstUse)
 {
-    win::test::TestTree();
-    EXPECT_FALSE(usg::AppAnalyticsReg().Get()) << "no consent before an answer";
-    EXPECT_EQ(usg::AppAnalyticsAppVersion().Get(), L"");
-    EXPECT_TRUE(usg::AppAnalyticsPromptUser().Get());
-    EXPECT_EQ(usg::AppAnalyticsMuidReg().Get(), L"");
-    EXPECT_TRUE(win::SettingsKey().ValueExists(L"AllowAppAnalytics"));
-    EXPECT_TRUE(win::SettingsKey().ValueExists(L"AppAnalyticsAppVersion"));
-    EXPECT_TRUE(win::SharedSettingsKey().ValueExists(L"AppAnalyticsMuid"));
-    EXPECT_EQ(usg::AnalyticsKey().Path(), win::SettingsKey().Path() + L"\\Analytics");
+    tst::InFreshProcess(
+        []
+        {
+            win::test::TestTree();
+            EXPECT_FALSE(usg::AppAnalyticsReg().Get()) << "no consent before an answer";
+            EXPECT_EQ(usg::AppAnalyticsAppVersion().Get(), L"");
+            EXPECT_TRUE(usg::AppAnalyticsPromptUser().Get());
+            EXPECT_EQ(usg::AppAnalyticsMuidReg().Get(), L"");
+            EXPECT_TRUE(win::SettingsKey().ValueExists(L"AllowAppAnalytics"));
+            EXPECT_TRUE(win::SettingsKey().ValueExists(L"AppAnalyticsAppVersion"));
+            EXPECT_TRUE(win::SharedSettingsKey().ValueExists(L"AppAnalyticsMuid"));
+            EXPECT_EQ(usg::AnalyticsKey().Path(), win::SettingsKey().Path() + L"\\Analytics");
+        });
 }
 
 TEST(UsageSettings, DeleteAnalyticsKeyRemovesTheFlag)

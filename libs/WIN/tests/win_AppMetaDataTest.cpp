@@ -1,5 +1,6 @@
 #include "WIN/win_AppMetaData.h"
 
+#include "TST/tst_FreshProcess.h"
 #include "WIN/win_AppInfo.h"
 #include "WIN/win_ResourceFolder.h"
 
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+
+#include <memory>
 
 namespace
 {
@@ -160,19 +163,24 @@ TEST(AppInfo, TheShippedResourceFileIsARelease)
     EXPECT_EQ(data.BuildType(), L"Release");
 }
 
-TEST(AppMetaData, TheInstanceTakesAContainerHandedInBeforeItsFirstUse)
+// The instance is made on its first use, which an earlier test of the program may have made.
+TEST(AppMetaDataDeathTest, TheInstanceTakesAContainerHandedInBeforeItsFirstUse)
 {
-    auto first = std::make_unique<win::AppMetaDataContainer_t>();
-    first->mProductName = L"First";
-    win::SetAppMetaDataContainer(new win::AppMetaDataContainer_t{});
-    win::SetAppMetaDataContainer(first.release());
-    EXPECT_EQ(win::AppMetaData().ProductName(), L"First");
+    tst::InFreshProcess(
+        []
+        {
+            auto first = std::make_unique<win::AppMetaDataContainer_t>();
+            first->mProductName = L"First";
+            win::SetAppMetaDataContainer(new win::AppMetaDataContainer_t{});
+            win::SetAppMetaDataContainer(first.release());
+            EXPECT_EQ(win::AppMetaData().ProductName(), L"First");
 
-    auto late = std::make_unique<win::AppMetaDataContainer_t>();
-    late->mProductName = L"Late";
-    win::SetAppMetaDataContainer(late.release());
-    EXPECT_EQ(win::AppMetaData().ProductName(), L"First");
-    EXPECT_EQ(&win::AppMetaData(), &win::AppMetaData());
+            auto late = std::make_unique<win::AppMetaDataContainer_t>();
+            late->mProductName = L"Late";
+            win::SetAppMetaDataContainer(late.release());
+            EXPECT_EQ(win::AppMetaData().ProductName(), L"First");
+            EXPECT_EQ(&win::AppMetaData(), &win::AppMetaData());
+        });
 }
 
 TEST(AppMetaData, MainBundleIdentifierIsTheApplicationsUntilReplaced)

@@ -45,6 +45,13 @@ bool ServeMainLoopUntil(const std::function<bool()>& condition)
         thr::RunLoop_t::Main()->ServeOne(std::min(deadline, thr::RunLoop_t::Clock_t::now() + 50ms));
     return condition();
 }
+
+// Serves the timers that earlier tests of the process left on the main loop (a settings
+// store flushes through a one-shot timer), so that a test sees only its own.
+void ServeLeftTimers()
+{
+    ASSERT_TRUE(ServeMainLoopUntil([] { return !thr::RunLoop_t::Main()->NextTimerDue(); }));
+}
 } // namespace
 
 TEST(CallbackTimer, AOneShotArmedOnAnotherThreadFiresOnceOnTheMainLoop)
@@ -83,6 +90,7 @@ TEST(CallbackTimer, ARepeatingTimerFiresUntilStoppedFromAnyThread)
 
 TEST(CallbackTimer, DurationRestartsOnlyARunningTimerWithANewInterval)
 {
+    ServeLeftTimers();
     win::CallbackTimer_t timer;
     EXPECT_DOUBLE_EQ(timer.Interval().Seconds(), 0.1);
     timer.Start(win::Duration_t(1000));
@@ -105,6 +113,7 @@ TEST(CallbackTimer, DurationRestartsOnlyARunningTimerWithANewInterval)
 
 TEST(CallbackTimer, ATimerWithoutAHandlerOrWithItsOwnerGoneFiresWithoutEffect)
 {
+    ServeLeftTimers();
     {
         win::CallbackTimer_t timer;
         timer.OneShot(win::Duration_t(1));

@@ -1,0 +1,55 @@
+#include "UNT/MDB/mdb_Seams.h"
+
+#include "UNT/MDB/mdb_Status.h"
+
+namespace
+{
+template <typename R, typename... A> void SeamsFailing(R (*&slot)(A...))
+{
+    slot = [](A...) -> R { return static_cast<R>(MDB_STATUS_FAILURE); };
+}
+
+MDB_seams_type SeamsDefaults()
+{
+    MDB_seams_type s{};
+    SeamsFailing(s.get_adr_hdr);
+    SeamsFailing(s.get_distances);
+    SeamsFailing(s.get_nxt_anum_rng);
+    SeamsFailing(s.get_nxt_list_item);
+    SeamsFailing(s.nearest_segpnt);
+    SeamsFailing(s.set_srch_prg_cb);
+    SeamsFailing(s.substr_make_alphanum);
+    SeamsFailing(s.fetch_aux_huff_geo_frmt2);
+    SeamsFailing(s.fetch_aux_pnt_huff_frmt2);
+    SeamsFailing(s.fetch_link_geo_feature_frmt2);
+    SeamsFailing(s.find_link_type_frmt2);
+    SeamsFailing(s.get_2d_line_splits);
+    SeamsFailing(s.get_blk_from_ndx_frmt2);
+    SeamsFailing(s.get_link_info_frmt2);
+    SeamsFailing(s.get_lnk_node_info_frmt2);
+    SeamsFailing(s.get_node_adj_list);
+    SeamsFailing(s.get_node_info);
+    SeamsFailing(s.init_lnk_draw_frmt2);
+    SeamsFailing(s.open_rte_nod_work_area);
+    SeamsFailing(s.rte_get_1st_node_frmt2);
+    SeamsFailing(s.rte_get_nxt_node_frmt2);
+    SeamsFailing(s.rte_get_adj_cnts);
+    SeamsFailing(s.rte_get_link_info_by_index);
+    SeamsFailing(s.rte_get_node_adj_list);
+    s.dem_read_header = [](MDB_work_area_tag_type*) -> int { return MDB_STATUS_NOTHING; };
+    SeamsFailing(s.open_srt_file);
+    return s;
+}
+} // namespace
+
+const MDB_seams_type& mdb_default_seams()
+{
+    static const MDB_seams_type defaults = SeamsDefaults();
+    return defaults;
+}
+
+MDB_seams_type& mdb_seams()
+{
+    static MDB_seams_type seams = mdb_default_seams();
+    return seams;
+}

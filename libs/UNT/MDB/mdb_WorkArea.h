@@ -1,0 +1,389 @@
+#pragma once
+// The map engine's work area: everything MDB_open reads from a map tile's subfile headers,
+// the open subfiles, and the state of the readers and searches. The caller owns the work
+// area (one thread at a time); MDB_create_work_area prepares it once, MDB_open fills it,
+// MDB_close releases what it holds, MDB_destroy_work_area ends it. Buffers the engine
+// allocates are plain heap blocks (malloc) that MDB_close frees. Positions are semicircles
+// (scposn_type, MDB_bbox_type); offsets kept from headers are positions in the file that
+// holds the subfile (inside an OMP container, from the container's start).
+//
+// Nothing here throws. Statuses: 0 success, 1 failure, 2 a resource limit, 3 nothing (more)
+// or absent, or a host file hook's own status passed on.
+
+#include "GEO/geo_MapEngineTypes.h"
+#include "MPL/mpl_Filter.h"
+#include "UNT/MDB/mdb_Hooks.h"
+
+#include <cstdint>
+
+constexpr unsigned gcMdbLevelCount = 9;
+
+// A list of feature types in TRE: file offset, record count, record size.
+struct MDB_flist_info_type
+{
+    std::uint32_t offset;
+    std::uint16_t count;
+    std::uint16_t rec_size;
+};
+
+// An extended-feature table of the RGN header: offset, size and five further words, the
+// fourth of which (gbl_flds) packs the sizes of every record's global fields.
+struct MDB_aux_table_type
+{
+    std::uint32_t offset;
+    std::uint32_t size;
+    std::uint32_t words[5];
+
+    std::uint32_t gbl_flds() const { return words[3]; }
+};
+
+// The feature-list caches of the searches: three heap buffers.
+struct MDB_flist_cache_type
+{
+    void* buffer[3];
+    std::uint32_t size[3];
+};
+
+// A table descriptor of a subfile header; each keeps what its header gives of these.
+struct MDB_tbl_desc_type
+{
+    std::uint32_t offset;
+    std::uint32_t size;
+    std::uint32_t rec_size;
+    // Size divided by record size (0 when the record size is 0).
+    std::uint32_t count;
+    std::uint32_t flags;
+};
+
+// One huffman table made ready for decoding (mdb_get_huffman_tbl). The pointers point into
+// buffer; the table owns the buffer only when cached is 0 (its holder frees it).
+struct MDB_huffman_tbl_type
+{
+    std::uint8_t lookup_bits;       // k: 2^k lookup entries, 0 for none
+    std::uint8_t lookup_entry_size; // sb + 1
+    std::uint8_t max_code_len;      // L
+    std::uint8_t code_bytes;        // cb = ceil(L / 8)
+    std::uint8_t* buffer;
+    std::uint32_t buffer_size;
+    std::uint32_t code_tbl_offset;
+    std::uint8_t cached;
+    const std::uint8_t* lookup_tbl;
+    const std::uint8_t* code_tbl;
+    const std::uint8_t* symbols;
+    std::uint32_t symbols_size;   // bytes of the symbol table
+    std::uint8_t code_entry_size; // cb + 1 + z
+    std::uint8_t code_count;      // N
+    std::uint8_t symbol_mode;     // 8 byte-aligned, 1 bit-packed
+    std::uint8_t symbol_width;    // W
+    std::uint8_t symbol_bytes;    // sb
+    std::uint8_t index_bytes;     // z
+    std::uint32_t symbol_count;   // S
+};
+
+// The sort-table state; its tables are read by the collation code.
+struct MDB_srt_wa_tag_type
+{
+    MDB_file_hndl_type srt_file;
+    std::uint32_t srt_base;
+};
+
+// The elevation state: the DEM file first, then its start.
+struct MDB_dem_wa_type
+{
+    MDB_file_hndl_type dem_file;
+    std::uint32_t dem_base;
+};
+
+// The NOD subfile: its two handles, header values and the routing engine's search state.
+struct MDB_nod_wa_type
+{
+    MDB_file_hndl_type nod_file;
+    MDB_file_hndl_type nod_file2;
+    std::uint16_t header_length;
+    std::uint32_t section1_offset, section1_size;
+    std::uint32_t flags;
+    std::uint8_t byte33, byte34;
+    std::uint16_t value35;
+    std::uint32_t section2_offset, section2_size;
+    std::uint16_t ext_length;
+    std::uint32_t section3_offset, section3_size;
+    std::uint16_t section3_rec_size;
+    std::uint8_t value59;
+    std::uint32_t section4_offset, section4_size;
+    std::uint32_t value103, value107;
+    std::uint16_t value111;
+    std::uint32_t value113, value117;
+    std::uint16_t value121;
+    std::uint32_t value123;
+    // The routing engine's search state.
+    std::uint32_t search_words[16];
+    std::uint8_t search_byte;
+    std::uint32_t search_unset[8];
+    std::uint8_t search_byte2;
+    std::uint8_t search_bytes[304];
+    std::uint8_t search_flag;
+    // From the extension: 1023 when the extension is too short to hold it.
+    std::uint16_t ext_value26;
+    // Cleared before opening.
+    std::uint32_t pre_open;
+    std::uint32_t nod_base;
+    std::uint32_t ext_value0, ext_value4;
+    std::uint16_t ext_value8;
+    std::uint32_t ext_value10, ext_value14, ext_value18, ext_value22;
+    std::uint32_t ext_value28; // kept multiplied by 107
+    std::uint32_t ext_value30;
+};
+
+// The routing engine's record of one map; it adds the map's information and sort fields.
+struct MDB_rte_map_info_type
+{
+    std::uint8_t is_base_map;
+    MDB_user_hndl_type_struct* user_hndl;
+    char name[12];
+};
+
+// The TRF work area: the file and its version; the TRF reader adds its header fields.
+struct TRF_wa_type
+{
+    MDB_file_hndl_type trf_file;
+    std::uint16_t version;
+};
+
+// The two-box search window: outer box and inner (excluded) box.
+struct MDB_dbl_bbox_type
+{
+    MDB_bbox_type outer;
+    MDB_bbox_type inner;
+};
+
+struct MDB_identity_type
+{
+    char map_name[11];
+    char srt_name[11];
+    MDB_user_hndl_type_struct* user_hndl;
+    // 28 significant bits; 0 while the work area is closed.
+    std::uint32_t map_id;
+    MDB_bbox_type bbox;
+};
+
+struct MDB_tre_block_type
+{
+    MDB_file_hndl_type tre_file;
+    std::uint16_t header_length;
+    std::uint16_t creation_year;
+    std::uint8_t creation_month, creation_day, creation_hour, creation_minute;
+    std::uint32_t subdiv_offset;
+    std::uint16_t subdiv_count;
+    std::uint16_t inherited_levels;
+    std::uint16_t level_first_subdiv[gcMdbLevelCount];
+    std::uint16_t level_subdiv_count[gcMdbLevelCount];
+    std::uint8_t level_bits[gcMdbLevelCount];
+    std::uint8_t level_display_bits[gcMdbLevelCount];
+    std::uint8_t min_level, max_level;
+    std::uint32_t copyright_offset, copyright_size;
+    std::uint16_t copyright_rec_size;
+    std::uint32_t family_series;
+    std::uint32_t scale;
+    // Extended-type offsets table (TRE 124).
+    std::uint16_t ext_ofs_rec_size;
+    std::uint16_t ext_ofs_last_index;
+    std::uint16_t ext_ofs_first_subdiv;
+    std::uint32_t ext_ofs_offset;
+    std::uint32_t ext_ofs_flags;
+    std::uint16_t map_class;
+    std::uint8_t map_subclass;
+    std::uint32_t tre_props;
+    MDB_flist_info_type line_types, area_types, point_types;
+    MDB_flist_info_type ext_line_types, ext_area_types, ext_point_types;
+    std::uint8_t line_types_flags, area_types_flags, point_types_flags;
+    std::uint8_t value206;
+    std::uint32_t value207;
+    std::uint16_t value211;
+    // The subdivision whose record is loaded (0 = none) and that record.
+    std::uint16_t subdiv_number;
+    std::uint8_t subdiv_record[16];
+    std::uint32_t tre_base;
+    MDB_tbl_desc_type table213, table227;
+    // The third table (TRE 241) with what is kept beside it.
+    MDB_tbl_desc_type table241;
+    std::uint16_t table241_value16;
+    std::uint32_t table241_value1, table241_value2;
+    std::uint32_t table241_tre_base;
+    std::uint32_t table241_header_offset;
+    std::uint32_t level_tbl_offset, level_tbl_size;
+    std::uint32_t value174, value178;
+};
+
+struct MDB_rgn_block_type
+{
+    MDB_file_hndl_type rgn_file;
+    std::uint32_t rgn_data_offset, rgn_data_size;
+    MDB_aux_table_type aux_areas, aux_lines, aux_points;
+    std::uint32_t rgn_flags, huff_recs_offset, huff_recs_size;
+    std::uint8_t* huff_cache[4];
+    std::uint32_t huff_cache_size[4];
+    std::uint8_t huff_stale[4];
+    // The extension header, when bit 0 of the flags is set.
+    std::uint16_t ext_length;
+    std::uint32_t ext_values2[7];
+    std::uint16_t ext_value30;
+    std::uint32_t ext_values32[3];
+    std::uint8_t ext_value44;
+    std::uint32_t ext_values48[5];
+    std::uint16_t ext_value68;
+    std::uint32_t ext_value70;
+    // Per-subdivision cursors of the point, line and area readers.
+    std::uint32_t cursors[12];
+    MDB_huffman_tbl_type huff_tbl[2];
+    std::uint32_t rgn_base;
+};
+
+struct MDB_lbl_block_type
+{
+    MDB_file_hndl_type lbl_file;
+    std::uint32_t label_offset, label_size;
+    std::uint8_t label_shift, label_encoding;
+    MDB_tbl_desc_type country_tbl, region_tbl, city_tbl, point_index_tbl;
+    MDB_tbl_desc_type point_info_tbl;
+    std::uint8_t point_info_shift;
+    MDB_tbl_desc_type tbl100, postcode_tbl, highway_tbl, tbl142, exit_tbl;
+    // The language block.
+    std::uint16_t code_page, sort_id, sort_version;
+    std::uint32_t language_words[4];
+    std::uint32_t ext_flags;
+    std::uint32_t tide_block[3];
+    MDB_tbl_desc_type tbl208;
+    MDB_tbl_desc_type text_tbl;
+    // The text table's offset shift, and the byte whose bits 0-2 name its default huffman table.
+    std::uint8_t text_shift, text_huffman;
+    MDB_tbl_desc_type tbl236, tbl250, tbl264, phonetic_tbl, token_tbl, tbl306, tbl320;
+    std::uint32_t pcf_block[3];
+    MDB_tbl_desc_type tbl346, tbl360, tbl374;
+    MDB_tbl_desc_type photo_tbl;
+    std::uint32_t photo_words[3];
+    MDB_tbl_desc_type country_info_tbl, tbl422, tbl434, tbl446, tbl458, tbl472, tbl486, tbl498;
+    MDB_tbl_desc_type metrics3d_tbl, region_code_tbl, tbl542, tbl556, tbl570, tbl582;
+    MDB_tbl_desc_type tbl596;
+    std::uint32_t tbl596_words[3];
+    MDB_tbl_desc_type tbl618;
+    // Bit 0 city flags bit 0, bit 1 not city flags bit 31, bit 2 region flags bit 0, bits 3-4
+    // country flags bits 0-1, bit 5 city flags bit 1.
+    std::uint8_t lbl_flags;
+    // Heap caches of the phonetic table and the label token table.
+    void* phonetic_cache;
+    void* token_cache;
+    std::uint32_t lbl_base;
+};
+
+struct MDB_net_block_type
+{
+    MDB_file_hndl_type net_file, net_file2;
+    std::uint16_t header_length;
+    std::uint32_t road_offset, road_size;
+    std::uint8_t road_shift;
+    std::uint32_t table2_offset, table2_size;
+    std::uint8_t table2_shift;
+    std::uint32_t road_index_offset, road_index_size;
+    std::uint16_t road_index_rec_size;
+    std::uint32_t road_index_count;
+    std::uint8_t road_index_bits; // 0 unless NET byte 53 is 1
+    std::uint32_t value55;
+    std::uint32_t road_class_mask;
+    std::uint32_t net_flags;
+    std::uint32_t value67_offset, value67_size;
+    std::uint8_t value67_byte;
+    // The road index as bit records (used when the table at 39 counts 0).
+    std::uint32_t bit_index_offset, bit_index_size;
+    std::uint16_t bit_index_rec_bits;
+    MDB_tbl_desc_type table86;
+    // Per level: 255 for a level without subdivisions, else 0, 1, 2 ... upwards.
+    std::uint8_t level_index[gcMdbLevelCount];
+    std::uint32_t net_base;
+    void* road_buffer;
+};
+
+// The search state that MDB_open resets and that the searches keep.
+struct MDB_search_state_type
+{
+    std::uint8_t rsltn_level;
+    MDB_dbl_bbox_type srch_bbox;
+    const mpl::Filter_t* active_filter;
+    std::uint8_t walk_byte;
+    std::uint32_t walk_word;
+    std::uint16_t single_subdiv;
+    std::uint16_t subdiv_walk[gcMdbLevelCount];
+    std::uint32_t point_cursor, line_cursor, area_cursor;
+    std::uint32_t region_mask;
+    std::uint32_t point_index_state[8];
+    std::uint16_t index_type;
+    std::uint8_t index_subtype;
+    std::uint32_t index_range_end;
+    std::uint16_t index_threshold;
+    struct Callback_t
+    {
+        void (*function)();
+        void* user;
+    } callbacks[4];
+    MDB_flist_cache_type area_flist_cache, line_flist_cache, point_flist_cache;
+    std::uint32_t further[2];
+};
+
+struct MDB_work_area_tag_type
+{
+    MDB_identity_type id;
+    MDB_tre_block_type tre;
+    MDB_rgn_block_type rgn;
+    MDB_lbl_block_type lbl;
+    MDB_net_block_type net;
+    MDB_nod_wa_type nod_wa;
+    MDB_srt_wa_tag_type srt_wa;
+    MDB_dem_wa_type dem_wa;
+    MDB_search_state_type search;
+    mpl::Filter_t point_filter, line_filter, area_filter;
+};
+
+// Constructs the work area in the caller's storage (raw, or a work area already destroyed):
+// everything cleared, the filters exclusive and empty. Null stays null.
+MDB_work_area_tag_type* MDB_create_work_area(MDB_work_area_tag_type* work_area);
+// Resets without releasing anything (call MDB_close first when the map is open).
+void MDB_init_work_area(MDB_work_area_tag_type* work_area);
+// A shallow copy: the copy shares the source's files and buffers and is never closed.
+void MDB_copy_work_area(MDB_work_area_tag_type* destination, const MDB_work_area_tag_type* source);
+// Ends the work area's filters; does not close the map.
+void MDB_destroy_work_area(MDB_work_area_tag_type* work_area);
+
+// Opens the map base_name (at most 10 characters) with an optional sort table (null or
+// empty for none) through the host handle; on failure the work area is left closed.
+[[nodiscard]] int MDB_open(MDB_work_area_tag_type* work_area, const char* base_name,
+                           const char* srt_name, MDB_user_hndl_type_struct* host);
+// Closes every subfile and frees the engine's buffers; the status of closing TRE (1 when it
+// was not open).
+int MDB_close(MDB_work_area_tag_type* work_area);
+// Opens and reads the NOD header; words (n of them, or null) receive header bytes 71 on.
+[[nodiscard]] int MDB_open_nod_file(MDB_nod_wa_type* nod_wa, const char* base_name,
+                                    MDB_user_hndl_type_struct* host, std::uint32_t* words,
+                                    std::uint32_t n);
+// Opens one subfile (".TRE", ".RGN", ...) separately or from its OMP slot; *start is where
+// the subfile begins in the opened file.
+[[nodiscard]] int mdb_open_db_file(MDB_file_hndl_type* file, const char* base_name,
+                                   const char* extension, MDB_user_hndl_type_struct* host,
+                                   std::uint32_t* start);
+
+void mdb_cleanup_flist_cache(MDB_flist_cache_type* cache);
+// Clears the search cursors (walk state and the point, line and area cursors); returns 0.
+int mdb_reset_srch_wa(MDB_work_area_tag_type* work_area);
+// The one shared invalid box (no point lies inside).
+const MDB_bbox_type* MDB_get_invalid_bbox();
+// The 25 line types that are roads.
+const std::uint16_t* MDB_get_rd_line_typs();
+
+void MDB_init_rte_map_info(MDB_rte_map_info_type* info);
+void MDB_create_rte_map_info(MDB_rte_map_info_type* info);
+void MDB_copy_rte_map_info(MDB_rte_map_info_type* destination, const MDB_rte_map_info_type* source);
+void MDB_destroy_rte_map_info(MDB_rte_map_info_type* info);
+void MDB_init_node_work_area(MDB_nod_wa_type* nod_wa);
+void MDB_copy_node_work_area(MDB_nod_wa_type* destination, const MDB_nod_wa_type* source);
+void MDB_init_dem_work_area(MDB_dem_wa_type* dem_wa);
+void MDB_init_srt_work_area(MDB_srt_wa_tag_type* srt_wa);
+void MDB_init_flist_cache(MDB_flist_cache_type* cache);
+void TRF_init_work_area(TRF_wa_type* trf_wa);

@@ -1,0 +1,100 @@
+#include "mapwriter/mdbw_Tile.h"
+
+namespace mdbw
+{
+namespace
+{
+// A type list of two 3-byte records.
+void TilePutTypeList(Subfile_t& tre, std::uint32_t at, std::uint8_t first_type)
+{
+    const Bytes_t records = {first_type, 0, 0, static_cast<std::uint8_t>(first_type + 1), 0, 0};
+    tre.PutPosition(at, tre.Append(records));
+    tre.Put32(at + 4, static_cast<std::uint32_t>(records.size()));
+    tre.Put16(at + 8, 3);
+}
+} // namespace
+
+Subfile_t MakeTre(const TileValues_t& v)
+{
+    Subfile_t tre("TRE", v.tre_length, v.date, v.tre_version);
+    tre.Put24(21, static_cast<std::uint32_t>(v.north));
+    tre.Put24(24, static_cast<std::uint32_t>(v.east));
+    tre.Put24(27, static_cast<std::uint32_t>(v.south));
+    tre.Put24(30, static_cast<std::uint32_t>(v.west));
+    Bytes_t levels;
+    for (const Level_t& level : v.levels)
+        levels = Concat({levels, Le32(level.number | (level.inherited ? 0x80u : 0u) |
+                                      static_cast<std::uint32_t>(level.bits) << 8 |
+                                      static_cast<std::uint32_t>(level.subdivisions) << 16)});
+    tre.PutPosition(33, tre.Append(levels));
+    tre.Put32(37, static_cast<std::uint32_t>(levels.size()));
+    // No subdivision records yet: an empty table right after the level table.
+    tre.PutPosition(41, tre.Append({}));
+    tre.Put32(63, v.props);
+    tre.Put32(67, v.family);
+    TilePutTypeList(tre, 74, 0x01);
+    TilePutTypeList(tre, 88, 0x10);
+    TilePutTypeList(tre, 102, 0x20);
+    tre.Put32(116, v.map_id);
+    // 170: the level table is plain; 188: no per-level record table.
+    tre.Put32(170, 0);
+    return tre;
+}
+
+Subfile_t MakeRgn(const TileValues_t& v)
+{
+    Subfile_t rgn("RGN", 125, v.date);
+    rgn.PutPosition(21, rgn.Append({}));
+    rgn.Put32(25, 0);
+    rgn.PutPosition(113, rgn.Append(v.huffman_records));
+    rgn.Put32(117, static_cast<std::uint32_t>(v.huffman_records.size()));
+    rgn.Put32(121, v.rgn_flags);
+    if (v.rgn_flags & 1)
+        rgn.SetTrailer(v.rgn_extension);
+    return rgn;
+}
+
+Subfile_t MakeLbl(const TileValues_t& v)
+{
+    Subfile_t lbl("LBL", 632, v.date);
+    const Bytes_t labels = {0, 'A', 0};
+    lbl.PutPosition(21, lbl.Append(labels));
+    lbl.Put32(25, static_cast<std::uint32_t>(labels.size()));
+    lbl.Put32(41, v.country_flags);
+    lbl.Put32(55, v.region_flags);
+    lbl.Put32(69, v.city_flags);
+    lbl.Put16(170, v.code_page);
+    return lbl;
+}
+
+Subfile_t MakeNet(const TileValues_t& v)
+{
+    Subfile_t net("NET", 100, v.date);
+    net.PutPosition(21, net.Append({0, 0, 0, 0}));
+    net.Put32(25, 4);
+    net.Put32(59, v.road_class_mask);
+    return net;
+}
+
+Subfile_t MakeNod(const TileValues_t& v)
+{
+    Subfile_t nod("NOD", 127, v.date);
+    nod.PutPosition(21, nod.Append({0, 0, 0, 0}));
+    nod.Put32(25, 4);
+    nod.Put32(29, v.nod_flags);
+    nod.Put16(47, static_cast<std::uint32_t>(v.nod_extension.size()));
+    nod.SetTrailer(v.nod_extension);
+    return nod;
+}
+
+Tile_t MakeTile(const TileValues_t& v)
+{
+    Tile_t tile;
+    tile.subfiles = {MakeTre(v), MakeRgn(v), MakeLbl(v)};
+    if (v.net)
+        tile.subfiles.push_back(MakeNet(v));
+    if (v.nod)
+        tile.subfiles.push_back(MakeNod(v));
+    return tile;
+}
+} // namespace mdbw

@@ -1,0 +1,49 @@
+#pragma once
+// Whole tiles from plain values: TRE, RGN and LBL headers (and NET and NOD when asked) at
+// full length, with their level table, type lists and huffman records as sections.
+
+#include "mapwriter/mdbw_Subfile.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mdbw
+{
+struct Level_t
+{
+    std::uint8_t number;
+    std::uint8_t bits;
+    std::uint16_t subdivisions;
+    bool inherited = false;
+};
+
+struct TileValues_t
+{
+    Date_t date;
+    std::uint16_t tre_version = 1;
+    std::uint16_t tre_length = 273;
+    // Bounds in 24-bit semicircle units.
+    std::int32_t north = 0x200000, east = 0x100000, south = 0x100000, west = -0x100000;
+    std::vector<Level_t> levels = {{0, 24, 4}, {1, 22, 1}};
+    std::uint32_t map_id = 0x1234567;
+    std::uint32_t props = 0;
+    std::uint32_t family = 0;
+    Bytes_t huffman_records;
+    std::uint32_t rgn_flags = 0;
+    Bytes_t rgn_extension;
+    std::uint16_t code_page = 1252;
+    std::uint32_t country_flags = 0, region_flags = 0, city_flags = 0;
+    bool net = false;
+    std::uint32_t road_class_mask = 0;
+    bool nod = false;
+    std::uint32_t nod_flags = 0;
+    Bytes_t nod_extension;
+};
+
+Subfile_t MakeTre(const TileValues_t& values);
+Subfile_t MakeRgn(const TileValues_t& values);
+Subfile_t MakeLbl(const TileValues_t& values);
+Subfile_t MakeNet(const TileValues_t& values);
+Subfile_t MakeNod(const TileValues_t& values);
+Tile_t MakeTile(const TileValues_t& values);
+} // namespace mdbw

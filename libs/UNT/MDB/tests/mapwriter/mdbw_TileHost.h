@@ -1,0 +1,64 @@
+#pragma once
+// A host for the engine in tests, the fuzz target and the benchmark: its hooks open the
+// files of a folder through the paged read cache (fil::CachedReadFile_t), or files held in
+// memory served in pages of a chosen size, and count the reads. Handles of one file name
+// share one file object (and its page cache) while any of them is open; each handle keeps
+// its own position.
+
+#include "mapwriter/mdbw_Subfile.h"
+
+#include "UNT/MDB/mdb_Hooks.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace fil
+{
+class FileIntf_t;
+}
+
+namespace mdbw
+{
+class TileHost_t
+{
+public:
+    // Maps in a folder ("/" at its end); omp: the host keeps its maps as OMP containers.
+    TileHost_t(const std::wstring& folder, bool omp);
+    // Maps in memory by file name, served in pages of page_size bytes.
+    TileHost_t(std::map<std::string, Bytes_t> files, bool omp, std::uint32_t page_size = 4096);
+
+    // The engine's handle of this host.
+    MDB_user_hndl_type_struct* Handle();
+    // Installs the hooks (once is enough; every host uses the same ones).
+    static void Install();
+    // Files opened through the hooks and not yet closed, over all hosts.
+    static int OpenFiles();
+
+    void SetOmp(bool omp) { mOmp = omp; }
+    std::map<std::string, Bytes_t>& Files() { return mFiles; }
+    // mdb_fread calls and their bytes.
+    std::uint64_t Reads() const { return mReads; }
+    std::uint64_t BytesRead() const { return mBytes; }
+
+    // The hooks' view of a host (implementation detail of the hooks).
+    struct Access_t;
+
+private:
+    std::wstring mFolder;
+    std::map<std::string, Bytes_t> mFiles;
+    bool mInMemory;
+    bool mOmp;
+    std::uint32_t mPageSize;
+    // The open files by name with their handle counts: handles of one name share one file.
+    std::map<std::string, std::pair<fil::FileIntf_t*, int>> mShared;
+    std::uint64_t mReads = 0;
+    std::uint64_t mBytes = 0;
+};
+
+// Opens an in-memory byte block as an engine file handle, in pages of page_size bytes; the
+// block must outlive the handle. Close it with mdb_fclose.
+MDB_file_hndl_type OpenMemoryFile(const std::uint8_t* bytes, std::uint32_t size,
+                                  std::uint32_t page_size);
+} // namespace mdbw
