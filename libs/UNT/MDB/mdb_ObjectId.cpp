@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_ObjectId.h"
 
 #include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_WorkArea.h"
 
 #include <cstring>
 
@@ -87,7 +88,12 @@ void OidBuildPosition(std::uint8_t kind, MDB_omap_id_type* id, const MDB_bld_oma
     if (kind == 15 || kind == 30)
     {
         id->bytes[gcOidKind] = 15;
-        id->bytes[gcOidByte11] = in->obj.level & 0x0F;
+        std::uint8_t byte11 = in->obj.level & 0x0F;
+        // A map without road data keeps its resolution level in the high 4 bits.
+        const MDB_work_area_tag_type* map = in->obj.work_area;
+        if (map != nullptr && map->net.road_size == 0 && map->net.value67_size == 0)
+            byte11 = static_cast<std::uint8_t>(byte11 | map->search.rsltn_level << 4);
+        id->bytes[gcOidByte11] = byte11;
     }
 }
 

@@ -111,7 +111,9 @@ struct MDB_bld_omap_id_input_type
     };
 };
 
-// Packs the id of the kind (cleared first): 0, or 1 for a kind not listed above.
+// Packs the id of the kind (cleared first): 0, or 1 for a kind not listed above. Kinds 15 and
+// 30 also put the work area's resolution level into the high 4 bits of byte 11 when the map
+// has no road data (neither a NET road table nor the NET value at offset 71).
 [[nodiscard]] int MDB_bld_omap_id(std::uint8_t kind, MDB_omap_id_type* id,
                                   const MDB_bld_omap_id_input_type* input);
 

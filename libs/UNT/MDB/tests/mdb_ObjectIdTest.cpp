@@ -1,11 +1,13 @@
 #include "UNT/MDB/mdb_ObjectId.h"
 
 #include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_WorkArea.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -56,6 +58,23 @@ TEST(EngineObjectIds, ObjectAndPositionKindsPackToTheStoredLayout)
     ASSERT_EQ(MDB_STATUS_SUCCESS, MDB_extract_omap_id(&out, &id));
     EXPECT_EQ(7, out.obj.level);
     EXPECT_EQ(nullptr, out.obj.work_area);
+
+    // A map without road data adds its resolution level; one with roads does not.
+    auto* map =
+        static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
+    MDB_create_work_area(map);
+    map->search.rsltn_level = 3;
+    input.obj.work_area = map;
+    ASSERT_EQ(MDB_STATUS_SUCCESS, MDB_bld_omap_id(15, &id, &input));
+    EXPECT_EQ(0x37, id.bytes[11]);
+    ASSERT_EQ(MDB_STATUS_SUCCESS, MDB_extract_omap_id(&out, &id));
+    EXPECT_EQ(7, out.obj.level);
+    EXPECT_EQ(0x30, out.obj.level_high);
+    map->net.value67_size = 4;
+    ASSERT_EQ(MDB_STATUS_SUCCESS, MDB_bld_omap_id(15, &id, &input));
+    EXPECT_EQ(0x07, id.bytes[11]);
+    MDB_destroy_work_area(map);
+    ::operator delete(map);
 }
 
 TEST(EngineObjectIds, BitFieldKindsRoundTrip)
