@@ -73,9 +73,8 @@ public:
     }
     ~TextTestMap_t()
     {
-        mdb_fclose(&mWa->lbl.lbl_file);
-        if (mWa->rgn.rgn_file != nullptr)
-            mdb_fclose(&mWa->rgn.rgn_file);
+        // Closes the files and frees the huffman records the work area keeps; no TRE is open.
+        static_cast<void>(MDB_close(mWa));
         MDB_destroy_work_area(mWa);
         ::operator delete(mWa);
     }
