@@ -28,14 +28,20 @@ Subfile_t MakeTre(const TileValues_t& v)
                                       static_cast<std::uint32_t>(level.subdivisions) << 16)});
     tre.PutPosition(33, tre.Append(levels));
     tre.Put32(37, static_cast<std::uint32_t>(levels.size()));
-    // No subdivision records yet: an empty table right after the level table.
-    tre.PutPosition(41, tre.Append({}));
+    tre.PutPosition(41, tre.Append(v.subdivision_table));
     tre.Put32(63, v.props);
     tre.Put32(67, v.family);
     TilePutTypeList(tre, 74, 0x01);
     TilePutTypeList(tre, 88, 0x10);
     TilePutTypeList(tre, 102, 0x20);
     tre.Put32(116, v.map_id);
+    if (!v.ext_offsets.empty())
+    {
+        tre.PutPosition(124, tre.Append(v.ext_offsets));
+        tre.Put32(128, static_cast<std::uint32_t>(v.ext_offsets.size()));
+        tre.Put16(132, v.ext_offsets_rec_size);
+        tre.Put32(134, v.ext_offsets_flags);
+    }
     // 170: the level table is plain; 188: no per-level record table.
     tre.Put32(170, 0);
     return tre;
@@ -44,8 +50,8 @@ Subfile_t MakeTre(const TileValues_t& v)
 Subfile_t MakeRgn(const TileValues_t& v)
 {
     Subfile_t rgn("RGN", 125, v.date);
-    rgn.PutPosition(21, rgn.Append({}));
-    rgn.Put32(25, 0);
+    rgn.PutPosition(21, rgn.Append(v.rgn_data));
+    rgn.Put32(25, static_cast<std::uint32_t>(v.rgn_data.size()));
     rgn.PutPosition(113, rgn.Append(v.huffman_records));
     rgn.Put32(117, static_cast<std::uint32_t>(v.huffman_records.size()));
     rgn.Put32(121, v.rgn_flags);

@@ -27,6 +27,14 @@ struct TileValues_t
     std::vector<Level_t> levels = {{0, 24, 4}, {1, 22, 1}};
     std::uint32_t map_id = 0x1234567;
     std::uint32_t props = 0;
+    // Subdivision records and the RGN data they point into (mdbw_Subdivision.h); empty by
+    // default.
+    Bytes_t subdivision_table;
+    Bytes_t rgn_data;
+    // The extended-type offsets table (TRE 124), written when it has records.
+    Bytes_t ext_offsets;
+    std::uint16_t ext_offsets_rec_size = 0;
+    std::uint32_t ext_offsets_flags = 0;
     std::uint32_t family = 0;
     Bytes_t huffman_records;
     std::uint32_t rgn_flags = 0;
