@@ -1,0 +1,108 @@
+#include "UNT/MDB/mdb_ClassFields.h"
+
+#include "mapwriter/mdbw_TileHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace
+{
+// A work area whose RGN file is the given bytes.
+class ClassFieldsArea_t
+{
+public:
+    explicit ClassFieldsArea_t(std::vector<std::uint8_t> bytes)
+        : mBytes(std::move(bytes)),
+          mWa(static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))))
+    {
+        mdbw::TileHost_t::Install();
+        MDB_create_work_area(mWa);
+        mWa->rgn.rgn_file =
+            mdbw::OpenMemoryFile(mBytes.data(), static_cast<std::uint32_t>(mBytes.size()), 4096);
+    }
+    ~ClassFieldsArea_t()
+    {
+        mdb_fclose(&mWa->rgn.rgn_file);
+        MDB_destroy_work_area(mWa);
+        ::operator delete(mWa);
+    }
+    ClassFieldsArea_t(const ClassFieldsArea_t&) = delete;
+    ClassFieldsArea_t& operator=(const ClassFieldsArea_t&) = delete;
+    MDB_work_area_tag_type* Wa() { return mWa; }
+
+private:
+    std::vector<std::uint8_t> mBytes;
+    MDB_work_area_tag_type* mWa;
+};
+
+TEST(ClassFields, ClassTableRows)
+{
+    EXPECT_EQ(mdb_get_class(gcMdbGroupExtPoints, 0x103, 1), 2);
+    EXPECT_EQ(mdb_get_class(gcMdbGroupExtPoints, 0x103, 0), 3);
+    EXPECT_EQ(mdb_get_class(gcMdbGroupExtPoints, 0x10F, 9), 14);
+    EXPECT_EQ(mdb_get_class(gcMdbGroupExtPoints, 0x139, 3), 1);
+    EXPECT_EQ(mdb_get_class(gcMdbGroupExtAreas, 0x86, 21), 16);
+    EXPECT_EQ(mdb_get_class(gcMdbGroupExtLines, 0x45, 31), 4);
+    EXPECT_EQ(mdb_get_class(gcMdbGroupExtLines, 0x45, 40), 1);
+    EXPECT_EQ(mdb_get_class(gcMdbGroupExtLines, 0x103, 1), 1);
+}
+
+TEST(ClassFields, BlocksDecodeAndAdvanceByTheirFirstByte)
+{
+    struct Case_t
+    {
+        const char* name;
+        std::uint8_t group;
+        std::uint16_t type;
+        std::uint8_t subtype;
+        std::vector<std::uint8_t> bytes;
+        int status;
+        std::uint8_t cls;
+        std::uint32_t value; // u32 at block 0
+        std::uint32_t advance;
+    };
+    const Case_t cases[] = {
+        {"value in b", 18, 0x109, 3, {0x05}, 0, 10, 5, 1},
+        {"0x85: one byte", 18, 0x109, 3, {0x85, 0x02}, 0, 10, 5 + 32 * 2, 2},
+        {"0xA5: two bytes", 18, 0x108, 0, {0xA5, 0x34, 0x12}, 0, 12, 0x51234, 3},
+        {"LBL label", 18, 0x10B, 0, {0xC0, 0x01, 0x02, 0x43}, 0, 14, 0x030201, 4},
+        {"RGN label", 18, 0x10B, 0, {0xC1, 0x01, 0x02, 0x03}, 0, 14, 0x80000001, 4},
+        {"0xE0: size prefix", 18, 0x200, 0, {0xE0, 0x0B, 1, 2, 3, 4, 5}, 0, 1, 0, 7},
+        {"class 20 too wide", 18, 0x13D, 0, {0xE2, 0x03, 1}, 1, 1, 0, 3},
+        {"class 20", 18, 0x13D, 1, {0xA0, 0x34, 0x12}, 0, 20, 0x1234, 3},
+        {"class 5 with data", 2, 0x86, 1, {0x87, 9}, 0, 1, 0, 2},
+        {"class 15 without data", 18, 0x107, 13, {0x01}, 1, 15, 0, 1},
+        {"marine", 12, 0x44, 0, {0x85, 9}, 3, 4, 0, 2},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClassFieldsArea_t area(c.bytes);
+        MDB_aux_info_tag_type info = {};
+        std::uint32_t offset = 0;
+        EXPECT_EQ(mdb_get_class_flds(area.Wa(), c.group, c.type, c.subtype, &offset, &info),
+                  c.status);
+        EXPECT_EQ(info.cls, c.cls);
+        std::uint32_t value = 0;
+        std::memcpy(&value, info.block, 4);
+        if (c.status == 0)
+        {
+            EXPECT_EQ(value, c.value);
+        }
+        EXPECT_EQ(offset, c.advance);
+        // Without an output the block is only skipped.
+        offset = 0;
+        EXPECT_EQ(mdb_get_class_flds(area.Wa(), c.group, c.type, c.subtype, &offset, nullptr), 0);
+        EXPECT_EQ(offset, c.advance);
+    }
+    // A block whose data runs past the file fails without reading beyond it.
+    ClassFieldsArea_t cut({0xC0, 0x01});
+    MDB_aux_info_tag_type info = {};
+    std::uint32_t offset = 0;
+    EXPECT_NE(mdb_get_class_flds(cut.Wa(), 18, 0x10B, 0, &offset, &info), 0);
+}
+} // namespace
