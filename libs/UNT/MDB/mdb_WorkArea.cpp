@@ -64,6 +64,9 @@ void mdb_cleanup_flist_cache(MDB_flist_cache_type* cache)
         cache->buffer[i] = nullptr;
         cache->size[i] = 0;
     }
+    cache->count = 0;
+    cache->rgn_count = 0;
+    cache->built = 0;
 }
 
 int mdb_reset_srch_wa(MDB_work_area_tag_type* work_area)

@@ -42,6 +42,25 @@ struct MDB_flist_cache_type
 {
     void* buffer[3];
     std::uint32_t size[3];
+    // The type table kept in the buffers (types, subtype masks, region filters): its counts,
+    // and the level it was built for while built is set.
+    std::uint16_t count, rgn_count;
+    std::uint8_t level;
+    std::uint8_t built;
+};
+
+// The point-type index walk over one subdivision's records: the current record, the last
+// record of the current run, the filter element searched, its type, subtype and subtype mask.
+struct MDB_pti_sws_type
+{
+    std::uint32_t record;
+    std::uint32_t run_last;
+    std::uint32_t element;
+    std::uint16_t type;
+    std::uint8_t subtype;
+    std::uint32_t mask;
+    // Set once the walk has started on the subdivision.
+    std::uint8_t started;
 };
 
 // A table descriptor of a subfile header; each keeps what its header gives of these.
@@ -315,6 +334,7 @@ struct MDB_search_state_type
     std::uint32_t point_cursor, line_cursor, area_cursor;
     std::uint32_t region_mask;
     std::uint32_t point_index_state[8];
+    MDB_pti_sws_type pti_sws;
     std::uint16_t index_type;
     std::uint8_t index_subtype;
     std::uint32_t index_range_end;

@@ -31,11 +31,27 @@ Subfile_t MakeTre(const TileValues_t& v)
     tre.PutPosition(41, tre.Append(v.subdivision_table));
     tre.Put32(63, v.props);
     tre.Put32(67, v.family);
-    TilePutTypeList(tre, 74, 0x01);
-    TilePutTypeList(tre, 88, 0x10);
-    TilePutTypeList(tre, 102, 0x20);
+    const std::uint32_t list_at[3] = {74, 88, 102};
+    const std::uint8_t list_first[3] = {0x01, 0x10, 0x20};
+    for (unsigned i = 0; i < 3; ++i)
+        if (v.type_lists[i].empty())
+            TilePutTypeList(tre, list_at[i], list_first[i]);
+        else
+        {
+            tre.PutPosition(list_at[i], tre.Append(v.type_lists[i]));
+            tre.Put32(list_at[i] + 4, static_cast<std::uint32_t>(v.type_lists[i].size()));
+            tre.Put16(list_at[i] + 8, v.type_rec_size);
+        }
+    if (v.ext_types_counts[0] + v.ext_types_counts[1] + v.ext_types_counts[2] > 0)
+    {
+        tre.PutPosition(138, tre.Append(v.ext_types));
+        tre.Put32(142, static_cast<std::uint32_t>(v.ext_types.size()));
+        tre.Put16(146, v.ext_types_rec_size);
+        for (unsigned i = 0; i < 3; ++i)
+            tre.Put16(148 + 2 * i, v.ext_types_counts[i]);
+    }
     tre.Put32(116, v.map_id);
-    if (!v.ext_offsets.empty())
+    if (!v.ext_offsets.empty() || v.ext_offsets_flags != 0)
     {
         tre.PutPosition(124, tre.Append(v.ext_offsets));
         tre.Put32(128, static_cast<std::uint32_t>(v.ext_offsets.size()));

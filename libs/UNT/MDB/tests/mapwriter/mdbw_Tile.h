@@ -35,6 +35,15 @@ struct TileValues_t
     Bytes_t ext_offsets;
     std::uint16_t ext_offsets_rec_size = 0;
     std::uint32_t ext_offsets_flags = 0;
+    // Type lists (lines, areas, points) in place of the default two 3-byte records each:
+    // records of type_rec_size bytes.
+    Bytes_t type_lists[3];
+    std::uint16_t type_rec_size = 3;
+    // The extended-type lists (TRE 138): lines, areas and points one after the other, with
+    // their record counts; written when any count is not 0.
+    Bytes_t ext_types;
+    std::uint16_t ext_types_rec_size = 0;
+    std::uint16_t ext_types_counts[3] = {0, 0, 0};
     std::uint32_t family = 0;
     Bytes_t huffman_records;
     std::uint32_t rgn_flags = 0;
