@@ -86,6 +86,14 @@ Subfile_t MakeLbl(const TileValues_t& v)
     lbl.Put32(55, v.region_flags);
     lbl.Put32(69, v.city_flags);
     lbl.Put16(170, v.code_page);
+    const std::pair<std::uint32_t, const Bytes_t*> tables[] = {{128, &v.highways}, {156, &v.exits}};
+    for (const auto& [at, bytes] : tables)
+        if (!bytes->empty())
+        {
+            lbl.PutPosition(at, lbl.Append(*bytes));
+            lbl.Put32(at + 4, static_cast<std::uint32_t>(bytes->size()));
+            lbl.Put16(at + 8, at == 128 ? v.highway_rec_size : v.exit_rec_size);
+        }
     return lbl;
 }
 

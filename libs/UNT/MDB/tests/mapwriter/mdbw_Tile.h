@@ -49,6 +49,9 @@ struct TileValues_t
     std::uint32_t rgn_flags = 0;
     Bytes_t rgn_extension;
     std::uint16_t code_page = 1252;
+    // LBL highway (128) and exit (156) tables, with their record sizes, written when not empty.
+    Bytes_t highways, exits;
+    std::uint16_t highway_rec_size = 6, exit_rec_size = 3;
     std::uint32_t country_flags = 0, region_flags = 0, city_flags = 0;
     bool net = false;
     std::uint32_t road_class_mask = 0;
