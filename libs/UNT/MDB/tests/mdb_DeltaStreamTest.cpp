@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_DeltaStream.h"
 
+#include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_TileHost.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <new>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -272,6 +274,41 @@ TEST(DeltaStream, RefinementStreamsAddToAShape)
         EXPECT_EQ(list.items[0].lon, 0x7FFFFF40);
         EXPECT_EQ(list.items[0].lat, 0x1000 - 0x40);
         mdb_posn_list_free(&list);
+    }
+}
+
+TEST(DeltaStream, WriterStreamsDecodeToTheirShapes)
+{
+    std::mt19937 random(115);
+    const std::int32_t scales[] = {1, 3, 100, 5000, 1 << 22};
+    for (int round = 0; round < 300; ++round)
+    {
+        const std::int32_t scale = scales[round % 5];
+        std::uniform_int_distribution<std::int32_t> step(-scale, scale);
+        std::uniform_int_distribution<std::int32_t> positive(0, scale);
+        const bool one_sign = round % 3 == 0;
+        std::vector<std::pair<std::int32_t, std::int32_t>> steps(
+            static_cast<std::size_t>(round % 23));
+        for (auto& [lon, lat] : steps)
+        {
+            lon = one_sign ? -positive(random) : step(random);
+            lat = one_sign ? positive(random) : step(random);
+        }
+        // Narrow widths force escapes (a few per step at these scales).
+        const unsigned max_index = round % 7 == 0 && scale <= 100 ? round % 4 : 15;
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const DeltaShape_t shape =
+            DeltaDecode(mdbw::EncodeDeltas(steps, max_index), round % 2 ? 1 : 4096, 0, {0, 0});
+        ASSERT_EQ(shape.points.size(), steps.size() + 1);
+        std::uint32_t lat = 0;
+        std::uint32_t lon = 0;
+        for (std::size_t i = 0; i < steps.size(); ++i)
+        {
+            lon += static_cast<std::uint32_t>(steps[i].first) << 8;
+            lat += static_cast<std::uint32_t>(steps[i].second) << 8;
+            ASSERT_EQ(static_cast<std::uint32_t>(shape.points[i + 1].lon), lon) << i;
+            ASSERT_EQ(static_cast<std::uint32_t>(shape.points[i + 1].lat), lat) << i;
+        }
     }
 }
 } // namespace
