@@ -297,8 +297,11 @@ TEST(DeltaStream, WriterStreamsDecodeToTheirShapes)
         // Narrow widths force escapes (a few per step at these scales).
         const unsigned max_index = round % 7 == 0 && scale <= 100 ? round % 4 : 15;
         SCOPED_TRACE(testing::Message() << "round " << round);
+        const bool extra = round % 4 == 1;
         const DeltaShape_t shape =
-            DeltaDecode(mdbw::EncodeDeltas(steps, max_index), round % 2 ? 1 : 4096, 0, {0, 0});
+            DeltaDecode(mdbw::EncodeDeltas(steps, max_index, extra), round % 2 ? 1 : 4096,
+                        extra ? gcMdbDltExtraBit : 0, {0, 0});
+        EXPECT_EQ(shape.extra_flag, extra);
         ASSERT_EQ(shape.points.size(), steps.size() + 1);
         std::uint32_t lat = 0;
         std::uint32_t lon = 0;

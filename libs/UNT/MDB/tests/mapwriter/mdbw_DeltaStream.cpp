@@ -98,7 +98,7 @@ void DeltaPut(DeltaBits_t& bits, const DeltaAxis_t& axis, std::int64_t v)
 }
 
 Bytes_t DeltaEncode(const std::vector<std::pair<std::int32_t, std::int32_t>>& steps,
-                    unsigned max_index, bool force_signed_lon, bool* needs_filler)
+                    unsigned max_index, bool extra_bits, bool force_signed_lon, bool* needs_filler)
 {
     std::vector<std::int32_t> lons;
     std::vector<std::int32_t> lats;
@@ -117,10 +117,14 @@ Bytes_t DeltaEncode(const std::vector<std::pair<std::int32_t, std::int32_t>>& st
         if (axis->fixed)
             bits.Put(axis->negative, 1, false);
     }
+    if (extra_bits)
+        bits.Put(0, 1);
     for (const auto& [dlon, dlat] : steps)
     {
         DeltaPut(bits, lon, dlon);
         DeltaPut(bits, lat, dlat);
+        if (extra_bits)
+            bits.Put(static_cast<std::uint32_t>(dlat) & 1, 1);
     }
     const std::size_t end = bits.Size();
     const std::size_t padded = (end + 7) / 8 * 8;
@@ -138,13 +142,13 @@ Bytes_t DeltaEncode(const std::vector<std::pair<std::int32_t, std::int32_t>>& st
 } // namespace
 
 Bytes_t EncodeDeltas(const std::vector<std::pair<std::int32_t, std::int32_t>>& steps,
-                     unsigned max_width_index)
+                     unsigned max_width_index, bool extra_bits)
 {
     const unsigned max_index = max_width_index > 15 ? 15 : max_width_index;
     bool needs_filler = false;
-    Bytes_t bytes = DeltaEncode(steps, max_index, false, &needs_filler);
+    Bytes_t bytes = DeltaEncode(steps, max_index, extra_bits, false, &needs_filler);
     if (needs_filler)
-        bytes = DeltaEncode(steps, max_index, true, &needs_filler);
+        bytes = DeltaEncode(steps, max_index, extra_bits, true, &needs_filler);
     return bytes;
 }
 } // namespace mdbw

@@ -13,7 +13,8 @@
 namespace mdbw
 {
 // Steps (longitude, latitude) in level units; max_width_index caps the base width (an index
-// into the width table 2, 3, ..., 23).
+// into the width table 2, 3, ..., 23). With extra_bits, every point (the start point first)
+// carries one extra bit, its latitude step's lowest bit (a stream of flag bit 0).
 Bytes_t EncodeDeltas(const std::vector<std::pair<std::int32_t, std::int32_t>>& steps,
-                     unsigned max_width_index = 15);
+                     unsigned max_width_index = 15, bool extra_bits = false);
 } // namespace mdbw
