@@ -7,6 +7,7 @@
 #include "UNT/MDB/mdb_Subdivision.h"
 #include "UNT/MDB/mdb_TypeFilter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -26,15 +27,30 @@ std::int32_t PointsAddShifted(std::int32_t base, std::int32_t delta, std::uint32
                                      (static_cast<std::uint32_t>(delta) << shift));
 }
 
+// Reads bytes of the loaded subdivision's RGN data (data offsets), through a read-ahead
+// buffer that never reaches past the subdivision's data.
 int PointsReadRgn(MDB_work_area_tag_type* wa, std::uint32_t at, void* destination,
                   std::uint16_t count)
 {
-    const std::uint64_t position =
-        std::uint64_t{wa->rgn.rgn_data_offset} + wa->subdiv.rgn_offset + at;
-    if (position + count > gcPointsMaxOffset)
+    MDB_subdiv_type& sd = wa->subdiv;
+    if (std::uint64_t{at} + count > sd.rgn_length)
         return MDB_STATUS_FAILURE;
-    return mdb_fread(wa->rgn.rgn_file, static_cast<std::int32_t>(position), destination, count,
-                     nullptr);
+    if (at < sd.buffer_start || at + count > sd.buffer_start + sd.buffer_length)
+    {
+        const std::uint32_t n = std::min<std::uint32_t>(sizeof sd.buffer, sd.rgn_length - at);
+        const std::uint64_t position = std::uint64_t{wa->rgn.rgn_data_offset} + sd.rgn_offset + at;
+        if (position + n > gcPointsMaxOffset)
+            return MDB_STATUS_FAILURE;
+        sd.buffer_length = 0;
+        const int status = mdb_fread(wa->rgn.rgn_file, static_cast<std::int32_t>(position),
+                                     sd.buffer, static_cast<std::uint16_t>(n), nullptr);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        sd.buffer_start = at;
+        sd.buffer_length = static_cast<std::uint16_t>(n);
+    }
+    std::memcpy(destination, sd.buffer + (at - sd.buffer_start), count);
+    return MDB_STATUS_SUCCESS;
 }
 
 int PointsLoad(MDB_work_area_tag_type* wa, std::uint16_t subdiv)

@@ -145,6 +145,7 @@ int mdb_get_rlrec(MDB_work_area_tag_type* wa, std::uint16_t number, bool with_lo
     tre.subdiv_number = 0;
     sd.aux.loaded = 0;
     sd.sections_of = 0;
+    sd.buffer_length = 0;
     if (number == 0 || number > tre.subdiv_count)
         return MDB_STATUS_FAILURE;
 

@@ -388,6 +388,11 @@ struct MDB_subdiv_type
     // The subdivision whose sections are laid out below (0 = none).
     std::uint16_t sections_of;
     MDB_rgn_section_type sections[5];
+    // Bytes of the subdivision's RGN data read ahead for the point reader: data offsets
+    // [buffer_start, buffer_start + buffer_length).
+    std::uint32_t buffer_start;
+    std::uint16_t buffer_length;
+    std::uint8_t buffer[256];
 };
 
 struct MDB_work_area_tag_type

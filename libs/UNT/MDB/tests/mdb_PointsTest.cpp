@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_Points.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
+#include "UNT/MDB/mdb_Subdivision.h"
 
 #include "mdb_OpenedTile.h"
 
@@ -138,11 +139,16 @@ TEST(Points, ReadingByIdUsesTheInformationCursor)
     ASSERT_EQ(MDB_get_pnt(wa, &p, nullptr), 0);
     EXPECT_EQ(p.info_offset, 0x10005);
     EXPECT_EQ(p.label, -1);
-    // n + 3 reads the record in between and its own (8 bytes, then its subtype byte).
+    // n + 3 reads on from the cursor, past the record in between (8, 9 and 9 bytes), from the
+    // bytes already read ahead.
+    const MDB_rgn_section_type& info = wa->subdiv.sections[MDB_SECTION_SECOND_POINTS];
+    EXPECT_EQ(info.next_number, 2);
     const std::uint64_t before = tile.Host().Reads();
     MDB_init_pnt(&p, 0x20005);
     ASSERT_EQ(MDB_get_pnt(wa, &p, nullptr), 0);
-    EXPECT_EQ(tile.Host().Reads() - before, 3u);
+    EXPECT_EQ(tile.Host().Reads() - before, 0u);
+    EXPECT_EQ(info.next_number, 4);
+    EXPECT_EQ(info.next_offset, info.start + 8 + 9 + 9);
     EXPECT_EQ(p.type, 0x22);
     EXPECT_EQ(p.subtype, 4);
     EXPECT_EQ(p.label, 8);
