@@ -4,6 +4,7 @@
 
 #include "mdb_OpenedTile.h"
 
+#include "mapwriter/mdbw_FeatureTypes.h"
 #include "mapwriter/mdbw_Subdivision.h"
 
 #include <gtest/gtest.h>
@@ -266,5 +267,47 @@ TEST(Points, ExitRoadsOfHighways)
         EXPECT_EQ(exits.first_exit, c.first);
         EXPECT_EQ(exits.exit_count, c.count);
     }
+}
+
+TEST(Points, RefinementAddsLowBitsAndStaysInItsTable)
+{
+    std::vector<mdbw::SubdivSpec_t> s(3);
+    s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+    s[1] = {0, 1, -0x800, 0x1000, 0x400, 0x400, {}, 0};
+    s[2] = {0, 1, 0x800, 0x1000, 0x400, 0x400, {}, 0};
+    s[1].sections[0] = mdbw::Concat({mdbw::PointRecord(1, 0, 0, 0), mdbw::PointRecord(2, 0, 0, 0)});
+    for (std::uint8_t i = 0; i < 3; ++i)
+        s[2].sections[0] = mdbw::Concat({s[2].sections[0], mdbw::PointRecord(3, 0, i, 0)});
+    mdbw::TileValues_t v;
+    v.date.year = 2005;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, s);
+    v.type_lists[2] = {1, 0, 0, 2, 0, 0, 3, 0, 0};
+    // Refinement width 1 (flags bits 11-13), its table named by extra section 1 (bit 14): one
+    // byte for each child, so the east child's third point has no bits.
+    v.ext_offsets_flags = 1u << 11 | 1u << 14;
+    v.ext_offsets_rec_size = 4;
+    v.ext_offsets = mdbw::Concat({mdbw::Le32(0), mdbw::Le32(0), mdbw::Le32(1), mdbw::Le32(2)});
+    mdbw::RgnExtension_t ext;
+    ext.refinement_base = mdbw::kRgnExtensionData;
+    v.rgn_flags = 1;
+    // West child: point 1 lon +1, lat -1; point 2 lon -2, lat 0 (2-bit values, low bits first).
+    v.rgn_extension = mdbw::RgnExtension(ext, {0x2D, 0x00});
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(v), false);
+    ASSERT_EQ(tile.Open(), 0);
+    MDB_work_area_tag_type* wa = tile.Wa();
+    MDB_upnt_type p;
+    MDB_init_pnt(&p, 0x20001);
+    ASSERT_EQ(MDB_get_pnt(wa, &p, nullptr), 0);
+    EXPECT_EQ(p.lon, -0x80000 + 0x80);
+    EXPECT_EQ(p.lat, 0x100000 - 0x80);
+    MDB_init_pnt(&p, 0x20002);
+    ASSERT_EQ(MDB_get_pnt(wa, &p, nullptr), 0);
+    EXPECT_EQ(p.lon, -0x80000 - 0x100);
+    EXPECT_EQ(p.lat, 0x100000);
+    MDB_init_pnt(&p, 0x30002);
+    EXPECT_EQ(MDB_get_pnt(wa, &p, nullptr), 0);
+    MDB_init_pnt(&p, 0x30003);
+    EXPECT_EQ(MDB_get_pnt(wa, &p, nullptr), 1);
 }
 } // namespace
