@@ -231,7 +231,7 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
                 std::uint32_t last = first;
                 status = mdb_pti_get_next_point_range(wa, &wa->point_filter, &s.pti_sws, &first,
                                                       &last, &offset);
-                if (status == MDB_STATUS_NOTHING || (first & gcMdbPntExtended))
+                if (status == MDB_STATUS_NOTHING)
                 {
                     s.point_cursor = 0;
                     if (single)
@@ -240,6 +240,12 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
                 }
                 if (status != MDB_STATUS_SUCCESS)
                     return status;
+                // Runs of extended points are passed over (their reader comes later).
+                if (first & gcMdbPntExtended)
+                {
+                    s.point_cursor = static_cast<std::uint32_t>(subdiv) << 16;
+                    continue;
+                }
                 number = first & 0xFFF;
                 s.index_range_end = last;
                 s.index_type = s.pti_sws.type;

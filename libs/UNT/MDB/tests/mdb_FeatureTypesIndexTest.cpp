@@ -18,7 +18,7 @@ constexpr std::uint16_t kPtiRecSize = 5;
 
 // One parent and one child holding `types.size()` basic points of the given types, with one
 // PTI record per point in the given order (the records of the parent: none).
-mdbw::TileValues_t PtiValues(const std::vector<std::uint8_t>& types)
+mdbw::TileValues_t PtiValues(const std::vector<std::uint16_t>& types)
 {
     std::vector<mdbw::SubdivSpec_t> s(2);
     s[0] = {1, 0, 0, 0, 0x1000, 0x1000, {}, 0};
@@ -26,7 +26,8 @@ mdbw::TileValues_t PtiValues(const std::vector<std::uint8_t>& types)
     mdbw::Bytes_t records;
     for (std::uint8_t i = 0; i < types.size(); ++i)
     {
-        s[1].sections[0] = mdbw::Concat({s[1].sections[0], mdbw::PointRecord(types[i], i, i, i)});
+        s[1].sections[0] = mdbw::Concat(
+            {s[1].sections[0], mdbw::PointRecord(static_cast<std::uint8_t>(types[i]), i, i, i)});
         records = mdbw::Concat(
             {records, mdbw::PtiRecord(types[i], 0, 8u * i, i + 1u, 1, kPtiWidths, kPtiRecSize)});
     }
@@ -46,8 +47,8 @@ mdbw::TileValues_t PtiValues(const std::vector<std::uint8_t>& types)
     ext.pti_rec_size = kPtiRecSize;
     v.rgn_flags = 1;
     v.rgn_extension = mdbw::RgnExtension(ext, records);
-    for (std::uint8_t t : types)
-        v.type_lists[2] = mdbw::Concat({v.type_lists[2], {t, 0, 0}});
+    for (std::uint16_t t : types)
+        v.type_lists[2] = mdbw::Concat({v.type_lists[2], {static_cast<std::uint8_t>(t), 0, 0}});
     return v;
 }
 
@@ -134,5 +135,21 @@ TEST(FeatureTypesIndex, TypesInABox)
               (std::vector<std::uint16_t>{2, 3, 4}));
     EXPECT_EQ(masks[0], 1u);
     EXPECT_EQ(out.north, 0x400 << 8);
+}
+
+TEST(FeatureTypesIndex, IndexModePassesOverExtendedRuns)
+{
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(PtiValues({0x10, 0x110, 0x11})), false);
+    ASSERT_EQ(tile.Open(), 0);
+    MDB_work_area_tag_type* wa = tile.Wa();
+    wa->search.srch_bbox.outer = {0x40000000, 0x7FFFFFFF, -0x40000000, INT32_MIN};
+    wa->point_filter.insert(0x20); // exclusive: the index is scanned
+    wa->search.index_threshold = 5;
+    std::vector<std::uint32_t> ids;
+    MDB_upnt_type p;
+    for (int status = MDB_get_1st_pnt(wa, &p, nullptr); status == 0;
+         status = MDB_get_nxt_pnt(wa, &p, nullptr))
+        ids.push_back(p.id);
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{0x20001, 0x20003}));
 }
 } // namespace
