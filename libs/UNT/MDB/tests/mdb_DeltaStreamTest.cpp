@@ -103,7 +103,7 @@ std::vector<std::pair<int, int>> DeltaSteps(const DeltaShape_t& shape)
 
 // After the last point: whole 3-bit escapes of base 2 (100) and a tail, so that the last
 // point's reads see a whole byte and nothing after it decodes as a point.
-constexpr std::pair<std::uint32_t, unsigned> kEsc2 = {4, 3};
+constexpr std::pair<std::uint32_t, unsigned> kDeltaEsc2 = {4, 3};
 
 TEST(DeltaStream, HandAssembledStreamsDecodeOnEveryPageSize)
 {
@@ -116,7 +116,7 @@ TEST(DeltaStream, HandAssembledStreamsDecodeOnEveryPageSize)
     const Case_t cases[] = {
         // 0x00: base widths 2 and 2, both signed (3-bit values).
         {"widths 2/2",
-         DeltaPack({{0x00, 8}, {0, 1}, {0, 1}, {3, 3}, {5, 3}, kEsc2, kEsc2, {0, 2}}),
+         DeltaPack({{0x00, 8}, {0, 1}, {0, 1}, {3, 3}, {5, 3}, kDeltaEsc2, kDeltaEsc2, {0, 2}}),
          {{3, -3}}},
         // 0xFF: base widths 23 and 23, signed 24-bit values.
         {"widths 23/23",
@@ -141,9 +141,9 @@ TEST(DeltaStream, HandAssembledStreamsDecodeOnEveryPageSize)
                     {2, 2},
                     {0, 3},
                     {0, 2},
-                    kEsc2,
-                    kEsc2,
-                    kEsc2}),
+                    kDeltaEsc2,
+                    kDeltaEsc2,
+                    kDeltaEsc2}),
          {{-3, 1}, {-2, 0}}},
         // Two points, the stream ending in the middle of a third.
         {"cut third",
@@ -205,10 +205,10 @@ TEST(DeltaStream, ExtraBitsGoIntoTheLowLatitudeBits)
                                                       {1, 3},
                                                       {1, 3},
                                                       {5, 3},
-                                                      kEsc2,
-                                                      kEsc2,
-                                                      kEsc2,
-                                                      kEsc2,
+                                                      kDeltaEsc2,
+                                                      kDeltaEsc2,
+                                                      kDeltaEsc2,
+                                                      kDeltaEsc2,
                                                       {0, 1}}),
                                            4096, gcMdbDltExtraDescriptor | gcMdbDltExtraInLat);
     ASSERT_EQ(shape.points.size(), 2u);
@@ -225,10 +225,10 @@ TEST(DeltaStream, ExtraBitsGoIntoTheLowLatitudeBits)
                                                         {1, 3},
                                                         {1, 3},
                                                         {1, 1},
-                                                        kEsc2,
-                                                        kEsc2,
-                                                        kEsc2,
-                                                        kEsc2,
+                                                        kDeltaEsc2,
+                                                        kDeltaEsc2,
+                                                        kDeltaEsc2,
+                                                        kDeltaEsc2,
                                                         {0, 2}}),
                                              4096, gcMdbDltExtraBit);
     ASSERT_EQ(one_bit.points.size(), 2u);

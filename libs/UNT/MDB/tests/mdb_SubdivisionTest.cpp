@@ -49,14 +49,14 @@ std::vector<std::uint16_t> SubdivWalk(MDB_work_area_tag_type* wa, const MDB_bbox
     return numbers;
 }
 
-constexpr MDB_bbox_type kWorld = {0x40000000, 0x7FFFFFFF, -0x40000000, INT32_MIN};
+constexpr MDB_bbox_type kSubdivWorld = {0x40000000, 0x7FFFFFFF, -0x40000000, INT32_MIN};
 
 TEST(Subdivision, WalkVisitsOnlyChildrenOfParentsInTheWindow)
 {
     mdbt::OpenedTile_t tile(mdbw::MakeTile(SubdivValues(SubdivTree())), false);
     ASSERT_EQ(tile.Open(), 0);
     MDB_work_area_tag_type* wa = tile.Wa();
-    EXPECT_EQ(SubdivWalk(wa, kWorld), (std::vector<std::uint16_t>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(SubdivWalk(wa, kSubdivWorld), (std::vector<std::uint16_t>{3, 4, 5, 6, 7}));
     // A window east of 0: the west parent lies outside, so none of its children is visited,
     // although child 5 (reaching 0x800 + 0x300 level units east) would meet it.
     const MDB_bbox_type east = {0x200000, 0x7FFFFFFF, 0, 0x100};
@@ -66,7 +66,7 @@ TEST(Subdivision, WalkVisitsOnlyChildrenOfParentsInTheWindow)
     EXPECT_EQ(SubdivWalk(wa, east, inner), (std::vector<std::uint16_t>{7}));
     // The top level.
     wa->search.rsltn_level = 1;
-    EXPECT_EQ(SubdivWalk(wa, kWorld), (std::vector<std::uint16_t>{1, 2}));
+    EXPECT_EQ(SubdivWalk(wa, kSubdivWorld), (std::vector<std::uint16_t>{1, 2}));
 }
 
 TEST(Subdivision, RecordsUnpackCentreBoxAndSections)
@@ -184,7 +184,7 @@ TEST(Subdivision, ExtendedLocationsAndRegionMasks)
     EXPECT_EQ(mdb_get_rlrec(wa, 2, true), 0);
     EXPECT_EQ(wa->subdiv.aux.region_mask, 6u);
     // The walk with a region filter mask keeps subdivisions sharing a bit with it.
-    wa->search.srch_bbox.outer = kWorld;
+    wa->search.srch_bbox.outer = kSubdivWorld;
     wa->search.srch_bbox.inner = *MDB_get_invalid_bbox();
     ASSERT_EQ(mdb_reset_srch_wa(wa), 0);
     wa->search.region_mask = 1;
