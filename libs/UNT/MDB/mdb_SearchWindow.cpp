@@ -166,6 +166,22 @@ std::uint32_t MDB_min_dst_to_bbx(const scposn_type* p, const MDB_bbox_type* box)
     return MDB_flat_dist(p, &corner);
 }
 
+std::uint8_t mdb_determine_1way_dir(const scposn_type* a, const scposn_type* b)
+{
+    constexpr std::uint8_t codes[8] = {8, 9, 2, 3, 4, 5, 6, 7};
+    const MDB_q31_type cosine = WindowCosine((a->lat >> 1) + (b->lat >> 1));
+    const auto dlon = static_cast<std::int32_t>(WindowSpan(a->lon, b->lon));
+    const auto dlat = static_cast<std::int32_t>(WindowSpan(a->lat, b->lat));
+    const std::int32_t dx = mdb_fxd_mul_s32(dlon, cosine);
+    if (dx == 0 && dlat == 0)
+        return 1;
+    const std::uint32_t angle =
+        static_cast<std::uint32_t>(mdb_fxd_atan2_s32(
+            static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(dx)), dlat)) +
+        0x10000000u;
+    return codes[angle >> 29];
+}
+
 std::int32_t MDB_scale_s32(std::int32_t a, std::int32_t b, std::int32_t c)
 {
     if (c == 0)

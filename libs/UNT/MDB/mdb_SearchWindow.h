@@ -30,5 +30,8 @@ int mdb_pnt_in_search_bbox(const scposn_type* position, const MDB_dbl_bbox_type*
 std::uint32_t MDB_max_dst_to_bbx(const scposn_type* position, const MDB_bbox_type* box);
 // Distance from the position to the box's nearest edge or corner.
 std::uint32_t MDB_min_dst_to_bbx(const scposn_type* position, const MDB_bbox_type* box);
+// Direction code of the segment from a to b: 1 when they coincide, else 2 north, 3 north-east,
+// 4 east, 5 south-east, 6 south, 7 south-west, 8 west, 9 north-west.
+std::uint8_t mdb_determine_1way_dir(const scposn_type* a, const scposn_type* b);
 // round(a * b / c) with a 64-bit intermediate; 0 when c is 0.
 std::int32_t MDB_scale_s32(std::int32_t a, std::int32_t b, std::int32_t c);

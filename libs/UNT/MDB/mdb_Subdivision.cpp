@@ -397,6 +397,16 @@ int MDB_get_nxt_rgn(MDB_work_area_tag_type* wa, std::uint16_t* number)
     return status;
 }
 
+int MDB_get_rgn_bbox(MDB_work_area_tag_type* wa, MDB_bbox_type* box, std::uint16_t number)
+{
+    if (!wa || !box)
+        return MDB_STATUS_FAILURE;
+    const int status = SubdivEnsureLoaded(wa, number);
+    if (status == MDB_STATUS_SUCCESS)
+        *box = wa->subdiv.bbox;
+    return status;
+}
+
 std::uint8_t mdb_get_ndx_fld_sz(std::uint32_t count)
 {
     if (count == 0)

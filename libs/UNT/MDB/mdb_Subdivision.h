@@ -50,6 +50,10 @@ enum : std::uint8_t
 // One step of that walk at a level index.
 [[nodiscard]] int mdb_get_nxt_rgn(MDB_work_area_tag_type* work_area, std::uint8_t level);
 
+// The box of subdivision number, loading its record when another is loaded.
+[[nodiscard]] int MDB_get_rgn_bbox(MDB_work_area_tag_type* work_area, MDB_bbox_type* box,
+                                   std::uint16_t number);
+
 // The number of bytes an index of 1..count needs: 0 for 0, else the byte length of count - 1
 // (at least 1).
 std::uint8_t mdb_get_ndx_fld_sz(std::uint32_t count);

@@ -236,6 +236,24 @@ TEST(Points, BoxTestsAcross180Degrees)
     EXPECT_EQ(flag, 0);
     EXPECT_EQ(MDB_scale_s32(INT32_MIN, INT32_MIN, INT32_MIN), INT32_MIN); // 2ab would overflow
     EXPECT_EQ(MDB_scale_s32(7, 3, 2), 11);
+    // Distances to a box near the equator (flat units).
+    const MDB_bbox_type small = {100, 300, -100, 200};
+    const scposn_type origin = {0, 0};
+    const scposn_type above = {500, 250};
+    const scposn_type above_west = {500, 0};
+    EXPECT_NEAR(MDB_min_dst_to_bbx(&origin, &small), 200, 1);
+    EXPECT_EQ(MDB_min_dst_to_bbx(&above, &small), 400u);
+    EXPECT_NEAR(MDB_min_dst_to_bbx(&above_west, &small), 447, 1);
+    EXPECT_NEAR(MDB_max_dst_to_bbx(&origin, &small), 316, 1);
+    EXPECT_NEAR(MDB_max_dst_to_bbx(&above, &small), 602, 1);
+    // Direction codes of segments from a point at 45 degrees north.
+    const scposn_type from = {0x20000000, 0x1000};
+    const std::pair<scposn_type, std::uint8_t> directions[] = {
+        {{0x20000000, 0x1000}, 1},   {{0x20010000, 0x1000}, 2},   {{0x20010000, 0x12000}, 3},
+        {{0x20000000, 0x12000}, 4},  {{0x1FFF0000, 0x12000}, 5},  {{0x1FFF0000, 0x1000}, 6},
+        {{0x1FFF0000, -0x10000}, 7}, {{0x20000000, -0x10000}, 8}, {{0x20010000, -0x10000}, 9}};
+    for (const auto& [to, code] : directions)
+        EXPECT_EQ(mdb_determine_1way_dir(&from, &to), code) << to.lat << " " << to.lon;
 }
 
 TEST(Points, ExitRoadsOfHighways)

@@ -100,6 +100,10 @@ TEST(Subdivision, RecordsUnpackCentreBoxAndSections)
     EXPECT_EQ(sec[MDB_SECTION_LINES].length, 3u);
     EXPECT_EQ(sec[MDB_SECTION_AREAS].length, 0u);
 
+    MDB_bbox_type box = {};
+    ASSERT_EQ(MDB_get_rgn_bbox(wa, &box, 2), 0);
+    EXPECT_EQ(box.west, 0x100000 - (0x400 << 10));
+    EXPECT_EQ(wa->tre.subdiv_number, 2);
     EXPECT_EQ(mdb_get_rlrec(wa, 8, false), 1);
     EXPECT_EQ(mdb_get_rlrec(wa, 0, false), 1);
     EXPECT_EQ(wa->tre.subdiv_number, 0);
