@@ -1,5 +1,7 @@
 #include "UNT/MDB/mdb_ClassFields.h"
 
+#include "mdb_OpenedTile.h"
+
 #include "mapwriter/mdbw_TileHost.h"
 
 #include <gtest/gtest.h>
@@ -104,5 +106,47 @@ TEST(ClassFields, BlocksDecodeAndAdvanceByTheirFirstByte)
     MDB_aux_info_tag_type info = {};
     std::uint32_t offset = 0;
     EXPECT_NE(mdb_get_class_flds(cut.Wa(), 18, 0x10B, 0, &offset, &info), 0);
+}
+
+TEST(ClassFields, ChartMetadataRecords)
+{
+    mdbw::TileValues_t v;
+    // Record 2: codes 2 and 1 (byte 0 = 0b0110), labels 1..4, six coordinates, a value, dates
+    // 3/2001, 12/2010 and 7/2015 day 9, a byte and a 24-bit value.
+    mdbw::Bytes_t record = {0x06, 1, 0, 0, 2, 0, 0};
+    for (std::uint8_t i = 1; i <= 6; ++i)
+        record = mdbw::Concat({record, {i, 0, 0}});
+    record = mdbw::Concat({record,
+                           mdbw::Le32(0x12345678),
+                           {3, 0, 0, 4, 0, 0},
+                           mdbw::Le16(3u << 12 | 2001),
+                           mdbw::Le16(12u << 12 | 2010),
+                           mdbw::Le16(7u << 12 | 2015),
+                           {9, 0x55, 0x21, 0x43, 0x65}});
+    ASSERT_EQ(record.size(), 46u);
+    v.chart_metadata = mdbw::Concat({mdbw::Bytes_t(46, 0), record});
+    v.chart_flags = 1;
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(v), false);
+    ASSERT_EQ(tile.Open(), 0);
+    MDB_chart_meta_tag_type meta = {};
+    meta.number = 2;
+    ASSERT_EQ(MDB_get_chart_metadata(tile.Wa(), &meta), 0);
+    EXPECT_EQ(meta.code, 2);
+    EXPECT_EQ(meta.second_code, 2);
+    EXPECT_EQ(meta.name_label, 1u);
+    EXPECT_EQ(meta.fourth_label, 4u);
+    EXPECT_EQ(meta.coords[5], 6 << 8);
+    EXPECT_EQ(meta.value25, 0x12345678u);
+    EXPECT_EQ(meta.first_date.year, 2001);
+    EXPECT_EQ(meta.first_date.month, 3);
+    EXPECT_EQ(meta.second_date.month, 12);
+    EXPECT_EQ(meta.third_date.day, 10); // 9, plus 1 by the table's flag bit 0
+    EXPECT_EQ(meta.value42, 0x55);
+    EXPECT_EQ(meta.value43, 0x654321u);
+    for (const std::uint32_t number : {0u, 3u})
+    {
+        meta.number = number;
+        EXPECT_EQ(MDB_get_chart_metadata(tile.Wa(), &meta), 3);
+    }
 }
 } // namespace

@@ -86,13 +86,18 @@ Subfile_t MakeLbl(const TileValues_t& v)
     lbl.Put32(55, v.region_flags);
     lbl.Put32(69, v.city_flags);
     lbl.Put16(170, v.code_page);
-    const std::pair<std::uint32_t, const Bytes_t*> tables[] = {{128, &v.highways}, {156, &v.exits}};
+    const std::pair<std::uint32_t, const Bytes_t*> tables[] = {
+        {128, &v.highways}, {156, &v.exits}, {208, &v.chart_metadata}};
     for (const auto& [at, bytes] : tables)
         if (!bytes->empty())
         {
             lbl.PutPosition(at, lbl.Append(*bytes));
             lbl.Put32(at + 4, static_cast<std::uint32_t>(bytes->size()));
-            lbl.Put16(at + 8, at == 128 ? v.highway_rec_size : v.exit_rec_size);
+            lbl.Put16(at + 8, at == 128   ? v.highway_rec_size
+                              : at == 156 ? v.exit_rec_size
+                                          : v.chart_rec_size);
+            if (at == 208)
+                lbl.Put32(at + 10, v.chart_flags);
         }
     return lbl;
 }

@@ -52,6 +52,10 @@ struct TileValues_t
     // LBL highway (128) and exit (156) tables, with their record sizes, written when not empty.
     Bytes_t highways, exits;
     std::uint16_t highway_rec_size = 6, exit_rec_size = 3;
+    // LBL chart metadata table (208), written when not empty.
+    Bytes_t chart_metadata;
+    std::uint16_t chart_rec_size = 46;
+    std::uint32_t chart_flags = 0;
     std::uint32_t country_flags = 0, region_flags = 0, city_flags = 0;
     bool net = false;
     std::uint32_t road_class_mask = 0;
