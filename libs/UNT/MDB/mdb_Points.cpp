@@ -55,6 +55,8 @@ int PointsReadRgn(MDB_work_area_tag_type* wa, std::uint32_t at, void* destinatio
 
 int PointsLoad(MDB_work_area_tag_type* wa, std::uint16_t subdiv)
 {
+    if (wa->tre.subdiv_number == subdiv && wa->subdiv.sections_of == subdiv)
+        return MDB_STATUS_SUCCESS;
     if (wa->tre.subdiv_number != subdiv)
     {
         const int status = mdb_get_rlrec(wa, subdiv, false);

@@ -122,15 +122,6 @@ int mdb_bbox_in_search_bbox(const MDB_bbox_type* box, const MDB_dbl_bbox_type* w
     return !inside;
 }
 
-int mdb_pnt_in_search_bbox(const scposn_type* position, const MDB_dbl_bbox_type* window)
-{
-    std::uint8_t in_outer = 0;
-    std::uint8_t in_inner = 0;
-    MDB_pnt_in_bbx(&window->outer, position, &in_outer);
-    MDB_pnt_in_bbx(&window->inner, position, &in_inner);
-    return in_outer && !in_inner;
-}
-
 std::uint32_t MDB_max_dst_to_bbx(const scposn_type* p, const MDB_bbox_type* box)
 {
     scposn_type corner;

@@ -23,8 +23,18 @@ int mdb_rgn_in_bbx(const MDB_bbox_type* outer, const MDB_bbox_type* inner, std::
 int MDB_bbxs_ovrlp(const MDB_bbox_type* a, const MDB_bbox_type* b, std::uint8_t* overlap);
 // 1 when the box meets the outer box and does not lie wholly inside the inner box.
 int mdb_bbox_in_search_bbox(const MDB_bbox_type* box, const MDB_dbl_bbox_type* window);
-// 1 when the position lies in the outer box and not in the inner box.
-int mdb_pnt_in_search_bbox(const scposn_type* position, const MDB_dbl_bbox_type* window);
+// 1 when the position lies in the outer box and not in the inner box (inline: the point walk
+// asks it of every point).
+inline int mdb_pnt_in_search_bbox(const scposn_type* p, const MDB_dbl_bbox_type* window)
+{
+    const auto inside = [p](const MDB_bbox_type& box)
+    {
+        return box.south <= p->lat && p->lat <= box.north &&
+               static_cast<std::uint32_t>(p->lon) - static_cast<std::uint32_t>(box.west) <=
+                   static_cast<std::uint32_t>(box.east) - static_cast<std::uint32_t>(box.west);
+    };
+    return inside(window->outer) && !inside(window->inner);
+}
 
 // Flat distance from the position to the box's farthest corner.
 std::uint32_t MDB_max_dst_to_bbx(const scposn_type* position, const MDB_bbox_type* box);
