@@ -194,7 +194,7 @@ int PointsGet(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_typ
 bool PointsIndexMode(const MDB_work_area_tag_type* wa)
 {
     const mpl::Filter_t& f = wa->point_filter;
-    return mdb_pti_exists(wa) && f.size() != 0 && f.size() < wa->search.index_threshold;
+    return f.size() != 0 && f.size() < wa->search.index_threshold && mdb_pti_exists(wa);
 }
 
 // The next point of the walk; the point filter is the active filter.
