@@ -124,7 +124,7 @@ TEST_F(SidTest, TextLengthsOutsideTheFileAreRefusedWithoutAllocating)
     const mdbw::Bytes_t good = mdbw::SidFile(spec);
     const std::uint32_t at = mdbw::SidFilePlaces(spec).copyright;
     const auto size = static_cast<std::uint32_t>(good.size());
-    for (std::uint32_t length : {0xFFFFFFFFu, size - at - 4 + 1, 0x7FFFFFF0u})
+    for (std::uint32_t length : {0xFFFFFFFFu, size + 1, size - at - 4 + 1, 0x7FFFFFF0u})
     {
         mdbw::Bytes_t bytes = good;
         for (unsigned i = 0; i < 4; ++i)
