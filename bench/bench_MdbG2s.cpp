@@ -7,6 +7,7 @@
 // of a lookup that the linear MRU search can take.
 #include "bench_Ratio.h"
 
+#include "FIL/fil_Page.h"
 #include "UNT/MDB/mdb_G2s.h"
 
 #include "TST/tst_ScratchFolder.h"
@@ -56,7 +57,9 @@ struct BenchMph_t
     {
         const mdbw::MphTable_t table = mdbw::BuildMph(keys, 4, 3, 3);
         folder.Write("K.MPH", std::string(table.bytes.begin(), table.bytes.end()));
-        host = std::make_unique<mdbw::TileHost_t>(folder.W(), false);
+        // The page cache holds the whole table, as a map's host keeps a table it looks up in.
+        const std::uint64_t pages = table.bytes.size() / fil::Page_t::gcSize + 1;
+        host = std::make_unique<mdbw::TileHost_t>(folder.W(), false, pages);
         mdbw::TileHost_t::Install();
         if (mdb_fopen(host->Handle(), &file, "K.MPH") != 0 ||
             MDB_mph_open_wa(file, 0, 1, 41, &wa) != 0)
