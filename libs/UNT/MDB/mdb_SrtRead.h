@@ -1,0 +1,18 @@
+#pragma once
+// The sort-table readers shared by the table lookups and the collation functions.
+
+#include "UNT/MDB/mdb_WorkArea.h"
+
+#include <cstdint>
+
+// Reads count bytes at a file offset: from the image when one is attached (inside its size),
+// else through the file hook (inside the signed 32-bit file range).
+[[nodiscard]] int mdb_srt_read(const MDB_srt_wa_tag_type* srt, std::uint64_t offset,
+                               void* destination, std::uint32_t count);
+// Bytes of the contraction offset in a character entry (0 to 3).
+std::uint32_t mdb_srt_cnt_offset_bytes(const MDB_srt_wa_tag_type* srt);
+// Whether a code point is a Han ideograph with computed weights.
+bool mdb_srt_is_han(std::uint32_t code_point);
+// The weight at level of the weight record at offset.
+[[nodiscard]] int mdb_srt_lvl_weight(const MDB_srt_wa_tag_type* srt, std::uint8_t level,
+                                     std::uint64_t offset, std::uint16_t* weight);
