@@ -151,31 +151,23 @@ int SrtReadEntry(const MDB_srt_wa_tag_type* srt, std::uint64_t offset,
     return MDB_STATUS_SUCCESS;
 }
 
-// Bit widths of the five levels.
-void SrtLevelWidths(std::uint32_t flags, unsigned widths[5])
+// The first bit and the width of each level's field in a weight record, by the width flags:
+// neither, 0x100, 0x200, both, and 0x4000.
+struct SrtLevelField_t
 {
-    if (flags & 0x4000)
-    {
-        const unsigned wide[5] = {16, 10, 6, 16, 16};
-        std::memcpy(widths, wide, sizeof wide);
-        return;
-    }
-    widths[0] = flags & 0x100 ? 16 : 8;
-    for (unsigned i = 1; i < 5; ++i)
-        widths[i] = flags & 0x200 ? 8 : 4;
-}
+    std::uint8_t bit;
+    std::uint8_t width;
+};
+constexpr SrtLevelField_t gcSrtLevelFields[5][5] = {
+    {{0, 8}, {8, 4}, {12, 4}, {16, 4}, {20, 4}},      {{0, 16}, {16, 4}, {20, 4}, {24, 4}, {28, 4}},
+    {{0, 8}, {8, 8}, {16, 8}, {24, 8}, {32, 8}},      {{0, 16}, {16, 8}, {24, 8}, {32, 8}, {40, 8}},
+    {{0, 16}, {16, 10}, {26, 6}, {32, 16}, {48, 16}},
+};
 } // namespace
 
-int mdb_srt_read(const MDB_srt_wa_tag_type* srt, std::uint64_t offset, void* destination,
-                 std::uint32_t count)
+int mdb_srt_read_file(const MDB_srt_wa_tag_type* srt, std::uint64_t offset, void* destination,
+                      std::uint32_t count)
 {
-    if (srt->image)
-    {
-        if (offset > srt->image_size || count > srt->image_size - offset)
-            return MDB_STATUS_FAILURE;
-        std::memcpy(destination, srt->image + offset, count);
-        return MDB_STATUS_SUCCESS;
-    }
     if (!srt->srt_file || offset + count > gcSrtOffsetLimit)
         return MDB_STATUS_FAILURE;
     if (count == 0)
@@ -386,12 +378,10 @@ int mdb_srt_lvl_weight(const MDB_srt_wa_tag_type* srt, std::uint8_t level, std::
     *weight = 0;
     if (level > 4)
         return MDB_STATUS_FAILURE;
-    unsigned widths[5];
-    SrtLevelWidths(srt->flags, widths);
-    unsigned bit = 0;
-    for (unsigned i = 0; i < level; ++i)
-        bit += widths[i];
-    const unsigned width = widths[level];
+    const SrtLevelField_t field =
+        gcSrtLevelFields[srt->flags & 0x4000 ? 4 : srt->flags >> 8 & 3][level];
+    const unsigned bit = field.bit;
+    const unsigned width = field.width;
     const unsigned bytes = (bit % 8 + width + 7) / 8;
     std::uint8_t b[3] = {};
     const int status = mdb_srt_read(srt, offset + bit / 8, b, bytes);

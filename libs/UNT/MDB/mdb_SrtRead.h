@@ -5,10 +5,26 @@
 
 #include <cstdint>
 
+// Reads count bytes at a file offset through the file hook (inside the signed 32-bit file
+// range).
+[[nodiscard]] int mdb_srt_read_file(const MDB_srt_wa_tag_type* srt, std::uint64_t offset,
+                                    void* destination, std::uint32_t count);
+
 // Reads count bytes at a file offset: from the image when one is attached (inside its size),
-// else through the file hook (inside the signed 32-bit file range).
-[[nodiscard]] int mdb_srt_read(const MDB_srt_wa_tag_type* srt, std::uint64_t offset,
-                               void* destination, std::uint32_t count);
+// else from the file. Lookups read a few bytes at a time, so the image's copy is inline.
+[[nodiscard]] inline int mdb_srt_read(const MDB_srt_wa_tag_type* srt, std::uint64_t offset,
+                                      void* destination, std::uint32_t count)
+{
+    if (!srt->image)
+        return mdb_srt_read_file(srt, offset, destination, count);
+    if (offset > srt->image_size || count > srt->image_size - offset)
+        return 1;
+    const std::uint8_t* from = srt->image + offset;
+    auto* to = static_cast<std::uint8_t*>(destination);
+    for (std::uint32_t i = 0; i < count; ++i)
+        to[i] = from[i];
+    return 0;
+}
 // Bytes of the contraction offset in a character entry (0 to 3).
 std::uint32_t mdb_srt_cnt_offset_bytes(const MDB_srt_wa_tag_type* srt);
 // Whether a code point is a Han ideograph with computed weights.

@@ -376,8 +376,12 @@ TEST(Collation, SubstringSearch)
     const Case_t cases[] = {
         {"xxABC", "abc", 2, 2, 3}, // A match may begin at an ignorable character; the length counts
                                    // elements.
-        {"a-bc", "bc", 1, 1, 2},       {"ache", "che", 1, 1, 2},  {"b\xE6", "ae", 1, 1, 1},
-        {"Eglise", "\xE9gl", 0, 0, 3}, {"abc", "abcd", -1, 0, 0}, {"abc", "x", -1, 0, 0},
+        {"a-bc", "bc", 1, 1, 2},
+        {"ache", "che", 1, 1, 2},
+        {"b\xE6", "ae", 1, 1, 1},
+        {"Eglise", "\xE9gl", 0, 0, 3},
+        {"abc", "abcd", -1, 0, 0},
+        {"abc", "x", -1, 0, 0},
     };
     for (const Case_t& c : cases)
     {
@@ -506,5 +510,32 @@ TEST(Collation, BrokenTablesFailWithoutReadingOutside)
             std::uint32_t position = 0;
             mdb_chr_strstr(broken.Srt(), c.text, c.text, &position, nullptr);
         }
+    }
+}
+
+TEST(Collation, LevelFieldsOfEveryWidthLayout)
+{
+    struct Case_t
+    {
+        std::uint32_t flags;
+        mdbw::SrtWeights_t weights;
+    };
+    const Case_t cases[] = {
+        {4, {0xA5, 0xF, 0x9, 0xE, 0x7}},
+        {4 | 0x100, {0xBEEF, 0xF, 0x9, 0xE, 0x7}},
+        {4 | 0x200, {0xA5, 0xFE, 0x81, 0x7F, 0xC3}},
+        {4 | 0x300, {0xBEEF, 0xFE, 0x81, 0x7F, 0xC3}},
+        {4 | 0x4300, {0xBEEF, 0x3A5, 0x2B, 0xFACE, 0x8001}},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.flags);
+        mdbw::SrtTable_t t;
+        t.flags = c.flags;
+        t.chars['x'] = {{c.weights}};
+        const CollTestTable_t table(mdbw::SrtFile({t}));
+        for (std::uint8_t level = 0; level < 5; ++level)
+            EXPECT_EQ(std::vector<std::uint16_t>({c.weights[level]}),
+                      CollTestWeights(table.Srt(), "x", level));
     }
 }
