@@ -30,6 +30,8 @@ struct CollChar_t
     std::uint64_t offset = 0;
     std::uint32_t stride = 0;
     std::uint32_t value = 0;
+    // The single element's record as read with the entry (size 0 when not read).
+    mdb_srt_record_copy_type record{};
 };
 
 std::uint32_t CollMode(const MDB_srt_wa_tag_type* srt)
@@ -92,7 +94,7 @@ int CollOpenSubTable(const MDB_srt_wa_tag_type* srt, const mdb_srt_ndx_tbl_entry
 
 // The weights of an entry: its own record, or its run of expansion records.
 int CollFromEntry(const MDB_srt_wa_tag_type* table, const mdb_srt_ndx_tbl_entry_type& entry,
-                  CollChar_t* c)
+                  CollChar_t* c, const mdb_srt_record_copy_type* record = nullptr)
 {
     c->elements = (entry.flags >> 4 & 7) + 1u;
     c->kind = CollKind_t::Records;
@@ -100,13 +102,18 @@ int CollFromEntry(const MDB_srt_wa_tag_type* table, const mdb_srt_ndx_tbl_entry_
     if (c->elements == 1)
     {
         c->offset = static_cast<std::uint32_t>(entry.weights_offset);
+        if (record)
+            c->record = *record;
         return MDB_STATUS_SUCCESS;
     }
     std::uint16_t first = 0;
-    const int status =
-        mdb_srt_lvl_weight(table, 0, static_cast<std::uint32_t>(entry.weights_offset), &first);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
+    if (!record || !mdb_srt_copy_weight(table, 0, *record, &first))
+    {
+        const int status =
+            mdb_srt_lvl_weight(table, 0, static_cast<std::uint32_t>(entry.weights_offset), &first);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
     if (first == 0 || first - 1u + c->elements > table->expansion_count)
         return MDB_STATUS_FAILURE;
     c->offset =
@@ -187,7 +194,8 @@ int CollMatchContraction(const MDB_srt_wa_tag_type* srt, const MDB_srt_wa_tag_ty
 
 // A character entry with its contraction run tried first.
 int CollFromEntryOrContraction(const MDB_srt_wa_tag_type* srt, const MDB_srt_wa_tag_type* table,
-                               const mdb_srt_ndx_tbl_entry_type& entry, const std::uint8_t* p,
+                               const mdb_srt_ndx_tbl_entry_type& entry,
+                               const mdb_srt_record_copy_type& record, const std::uint8_t* p,
                                std::uint32_t length, CollChar_t* c)
 {
     if (entry.contraction_offset != 0)
@@ -197,7 +205,7 @@ int CollFromEntryOrContraction(const MDB_srt_wa_tag_type* srt, const MDB_srt_wa_
             return status;
     }
     c->length = length;
-    return CollFromEntry(table, entry, c);
+    return CollFromEntry(table, entry, c, &record);
 }
 
 // Classifies the character at p (not the terminator). With weights false a table without
@@ -210,6 +218,7 @@ int CollClassify(const MDB_srt_wa_tag_type* srt, const std::uint8_t* p, bool wei
     c->value = p[0];
     const std::uint32_t mode = CollMode(srt);
     mdb_srt_ndx_tbl_entry_type entry{};
+    mdb_srt_record_copy_type record{};
     if (mode == 3)
     {
         std::uint32_t code_point = 0;
@@ -218,7 +227,7 @@ int CollClassify(const MDB_srt_wa_tag_type* srt, const std::uint8_t* p, bool wei
         if (status != MDB_STATUS_SUCCESS)
             return status;
         if (code_point <= 254)
-            status = mdb_chr_get_ndx_info(srt, &entry, code_point - 1);
+            status = mdb_srt_get_entry(srt, code_point - 1, &entry, &record);
         else
         {
             bool implicit = false;
@@ -234,7 +243,7 @@ int CollClassify(const MDB_srt_wa_tag_type* srt, const std::uint8_t* p, bool wei
         if (status != MDB_STATUS_SUCCESS)
             return status;
         const std::uint32_t length = c->length;
-        status = CollFromEntry(srt, entry, c);
+        status = CollFromEntry(srt, entry, c, &record);
         c->length = length;
         return status;
     }
@@ -249,9 +258,9 @@ int CollClassify(const MDB_srt_wa_tag_type* srt, const std::uint8_t* p, bool wei
             return status;
         status = CollOpenSubTable(srt, entry, sub);
         if (status == MDB_STATUS_SUCCESS)
-            status = mdb_chr_get_ndx_info(sub, &entry, p[1] - 1u);
+            status = mdb_srt_get_entry(sub, p[1] - 1u, &entry, &record);
         if (status == MDB_STATUS_SUCCESS)
-            status = CollFromEntryOrContraction(srt, sub, entry, p, 2, c);
+            status = CollFromEntryOrContraction(srt, sub, entry, record, p, 2, c);
         if (status != MDB_STATUS_SUCCESS)
         {
             c->length = 2;
@@ -261,9 +270,9 @@ int CollClassify(const MDB_srt_wa_tag_type* srt, const std::uint8_t* p, bool wei
     }
     if (!weights && !CollHasContractions(srt) && !CollHasExpansions(srt))
         return MDB_STATUS_SUCCESS;
-    int status = mdb_chr_get_ndx_info(srt, &entry, p[0] - 1u);
+    int status = mdb_srt_get_entry(srt, p[0] - 1u, &entry, &record);
     if (status == MDB_STATUS_SUCCESS)
-        status = CollFromEntryOrContraction(srt, srt, entry, p, 1, c);
+        status = CollFromEntryOrContraction(srt, srt, entry, record, p, 1, c);
     if (status != MDB_STATUS_SUCCESS)
     {
         c->length = 1;
@@ -299,6 +308,11 @@ int CollWeights(const CollChar_t& c, std::uint8_t level, std::uint16_t out[gcCol
         }
         break;
     case CollKind_t::Records:
+        if (c.record.size > 0 && mdb_srt_copy_weight(c.table, level, c.record, &w[0]))
+        {
+            n = 1;
+            break;
+        }
         for (std::uint32_t e = 0; e < c.elements && e < gcCollMaxWeights; ++e)
         {
             const int status = mdb_srt_lvl_weight(

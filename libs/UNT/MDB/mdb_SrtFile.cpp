@@ -130,11 +130,23 @@ int SrtReadTableHeader(const MDB_srt_wa_tag_type* srt, const SrtDirectory_t& dir
 
 // Reads an entry (flags and contraction offset) at a file offset of the table.
 int SrtReadEntry(const MDB_srt_wa_tag_type* srt, std::uint64_t offset,
-                 mdb_srt_ndx_tbl_entry_type* entry)
+                 mdb_srt_ndx_tbl_entry_type* entry, mdb_srt_record_copy_type* record = nullptr)
 {
     const std::uint32_t n = mdb_srt_cnt_offset_bytes(srt);
-    std::uint8_t bytes[4] = {};
-    const int status = mdb_srt_read(srt, offset, bytes, 1 + n);
+    std::uint8_t bytes[12] = {};
+    std::uint32_t copy = 0;
+    if (record)
+    {
+        record->size = 0;
+        copy = srt->weight_size < 8 ? srt->weight_size : 8;
+    }
+    int status = mdb_srt_read(srt, offset, bytes, 1 + n + copy);
+    if (status != MDB_STATUS_SUCCESS && copy > 0)
+    {
+        // Near the end of the file: the entry alone.
+        copy = 0;
+        status = mdb_srt_read(srt, offset, bytes, 1 + n);
+    }
     if (status != MDB_STATUS_SUCCESS)
         return status;
     std::uint32_t cnt = 0;
@@ -148,6 +160,11 @@ int SrtReadEntry(const MDB_srt_wa_tag_type* srt, std::uint64_t offset,
     if (weights > gcSrtOffsetLimit)
         return MDB_STATUS_FAILURE;
     entry->weights_offset = static_cast<std::int32_t>(weights);
+    if (record)
+    {
+        std::memcpy(record->bytes, bytes + 1 + n, copy);
+        record->size = static_cast<std::uint8_t>(copy);
+    }
     return MDB_STATUS_SUCCESS;
 }
 
@@ -305,6 +322,16 @@ int mdb_chr_get_ndx_info(const MDB_srt_wa_tag_type* srt, mdb_srt_ndx_tbl_entry_t
         srt, srt->char_table + static_cast<std::uint64_t>(index) * srt->char_entry_size, entry);
 }
 
+int mdb_srt_get_entry(const MDB_srt_wa_tag_type* srt, std::uint32_t index,
+                      mdb_srt_ndx_tbl_entry_type* entry, mdb_srt_record_copy_type* record)
+{
+    if (!mdb_srt_is_open(srt) || index >= srt->char_count)
+        return MDB_STATUS_FAILURE;
+    return SrtReadEntry(srt,
+                        srt->char_table + static_cast<std::uint64_t>(index) * srt->char_entry_size,
+                        entry, record);
+}
+
 bool mdb_srt_is_han(std::uint32_t code_point)
 {
     return (code_point >= 0x4E00 && code_point <= 0x9FBB) ||
@@ -370,6 +397,24 @@ int mdb_chr_get_unicode_val(const MDB_srt_wa_tag_type*, const char* text, std::u
     *code_point = cp;
     *length = n;
     return MDB_STATUS_SUCCESS;
+}
+
+bool mdb_srt_copy_weight(const MDB_srt_wa_tag_type* srt, std::uint8_t level,
+                         const mdb_srt_record_copy_type& record, std::uint16_t* weight)
+{
+    if (level > 4)
+        return false;
+    const SrtLevelField_t field =
+        gcSrtLevelFields[srt->flags & 0x4000 ? 4 : srt->flags >> 8 & 3][level];
+    const unsigned first = field.bit / 8u;
+    const unsigned bytes = (field.bit % 8u + field.width + 7) / 8;
+    if (first + bytes > record.size)
+        return false;
+    std::uint32_t raw = 0;
+    for (unsigned i = 0; i < bytes; ++i)
+        raw |= static_cast<std::uint32_t>(record.bytes[first + i]) << 8 * i;
+    *weight = static_cast<std::uint16_t>(raw >> field.bit % 8 & ((1u << field.width) - 1));
+    return true;
 }
 
 int mdb_srt_lvl_weight(const MDB_srt_wa_tag_type* srt, std::uint8_t level, std::uint64_t offset,

@@ -1,6 +1,7 @@
 #pragma once
 // The sort-table readers shared by the table lookups and the collation functions.
 
+#include "UNT/MDB/mdb_Srt.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
 #include <cstdint>
@@ -32,3 +33,18 @@ bool mdb_srt_is_han(std::uint32_t code_point);
 // The weight at level of the weight record at offset.
 [[nodiscard]] int mdb_srt_lvl_weight(const MDB_srt_wa_tag_type* srt, std::uint8_t level,
                                      std::uint64_t offset, std::uint16_t* weight);
+
+// The first bytes of a weight record read together with its entry (size 0: not read).
+struct mdb_srt_record_copy_type
+{
+    std::uint8_t bytes[8];
+    std::uint8_t size;
+};
+// The character entry of byte value index + 1 (mdb_chr_get_ndx_info) in one read with the
+// first bytes of its weight record, when the file holds them.
+[[nodiscard]] int mdb_srt_get_entry(const MDB_srt_wa_tag_type* srt, std::uint32_t index,
+                                    mdb_srt_ndx_tbl_entry_type* entry,
+                                    mdb_srt_record_copy_type* record);
+// The weight at level from a record copy; false when the copy does not hold the field.
+bool mdb_srt_copy_weight(const MDB_srt_wa_tag_type* srt, std::uint8_t level,
+                         const mdb_srt_record_copy_type& record, std::uint16_t* weight);
