@@ -214,7 +214,14 @@ int CollFromEntryOrContraction(const MDB_srt_wa_tag_type* srt, const MDB_srt_wa_
 int CollClassify(const MDB_srt_wa_tag_type* srt, const std::uint8_t* p, bool weights,
                  MDB_srt_wa_tag_type* sub, CollChar_t* c)
 {
-    *c = {};
+    // Field by field: a whole-record copy here stalls on its own fresh stores.
+    c->length = 1;
+    c->elements = 1;
+    c->kind = CollKind_t::Code;
+    c->table = nullptr;
+    c->offset = 0;
+    c->stride = 0;
+    c->record.size = 0;
     c->value = p[0];
     const std::uint32_t mode = CollMode(srt);
     mdb_srt_ndx_tbl_entry_type entry{};
