@@ -92,14 +92,16 @@ int CollOpenSubTable(const MDB_srt_wa_tag_type* srt, const mdb_srt_ndx_tbl_entry
     return mdb_open_srt_wa_by_ndx(sub, index, 1);
 }
 
-// The weights of an entry: its own record, or its run of expansion records.
+// The weights of an entry: its own record, or its run of expansion records (located only when
+// weights are wanted: a step needs the element count alone).
 int CollFromEntry(const MDB_srt_wa_tag_type* table, const mdb_srt_ndx_tbl_entry_type& entry,
-                  CollChar_t* c, const mdb_srt_record_copy_type* record = nullptr)
+                  CollChar_t* c, const mdb_srt_record_copy_type* record = nullptr,
+                  bool weights = true)
 {
     c->elements = (entry.flags >> 4 & 7) + 1u;
     c->kind = CollKind_t::Records;
     c->table = table;
-    if (c->elements == 1)
+    if (c->elements == 1 || !weights)
     {
         c->offset = static_cast<std::uint32_t>(entry.weights_offset);
         if (record)
@@ -196,7 +198,7 @@ int CollMatchContraction(const MDB_srt_wa_tag_type* srt, const MDB_srt_wa_tag_ty
 int CollFromEntryOrContraction(const MDB_srt_wa_tag_type* srt, const MDB_srt_wa_tag_type* table,
                                const mdb_srt_ndx_tbl_entry_type& entry,
                                const mdb_srt_record_copy_type& record, const std::uint8_t* p,
-                               std::uint32_t length, CollChar_t* c)
+                               std::uint32_t length, bool weights, CollChar_t* c)
 {
     if (entry.contraction_offset != 0)
     {
@@ -205,7 +207,7 @@ int CollFromEntryOrContraction(const MDB_srt_wa_tag_type* srt, const MDB_srt_wa_
             return status;
     }
     c->length = length;
-    return CollFromEntry(table, entry, c, &record);
+    return CollFromEntry(table, entry, c, &record, weights);
 }
 
 // Classifies the character at p (not the terminator). With weights false a table without
@@ -250,7 +252,7 @@ int CollClassify(const MDB_srt_wa_tag_type* srt, const std::uint8_t* p, bool wei
         if (status != MDB_STATUS_SUCCESS)
             return status;
         const std::uint32_t length = c->length;
-        status = CollFromEntry(srt, entry, c, &record);
+        status = CollFromEntry(srt, entry, c, &record, weights);
         c->length = length;
         return status;
     }
@@ -267,7 +269,7 @@ int CollClassify(const MDB_srt_wa_tag_type* srt, const std::uint8_t* p, bool wei
         if (status == MDB_STATUS_SUCCESS)
             status = mdb_srt_get_entry(sub, p[1] - 1u, &entry, &record);
         if (status == MDB_STATUS_SUCCESS)
-            status = CollFromEntryOrContraction(srt, sub, entry, record, p, 2, c);
+            status = CollFromEntryOrContraction(srt, sub, entry, record, p, 2, weights, c);
         if (status != MDB_STATUS_SUCCESS)
         {
             c->length = 2;
@@ -279,7 +281,7 @@ int CollClassify(const MDB_srt_wa_tag_type* srt, const std::uint8_t* p, bool wei
         return MDB_STATUS_SUCCESS;
     int status = mdb_srt_get_entry(srt, p[0] - 1u, &entry, &record);
     if (status == MDB_STATUS_SUCCESS)
-        status = CollFromEntryOrContraction(srt, srt, entry, record, p, 1, c);
+        status = CollFromEntryOrContraction(srt, srt, entry, record, p, 1, weights, c);
     if (status != MDB_STATUS_SUCCESS)
     {
         c->length = 1;

@@ -511,6 +511,11 @@ TEST(Collation, BrokenTablesFailWithoutReadingOutside)
             mdb_chr_strstr(broken.Srt(), c.text, c.text, &position, nullptr);
         }
     }
+    // A step needs only the entry's element count, not its expansion run.
+    Bytes_t bytes = good;
+    bytes[ae] = 200;
+    const CollTestTable_t broken(bytes);
+    EXPECT_EQ(2u, MDB_chr_coll_elem_cnt(broken.Srt(), "\xE6"));
 }
 
 TEST(Collation, LevelFieldsOfEveryWidthLayout)
