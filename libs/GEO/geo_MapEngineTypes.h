@@ -1,7 +1,9 @@
 #pragma once
-// Stand-ins for the types of the map engine, declared here until the map engine itself is
-// built; they keep its names and layouts.
+// The map engine's shared value types, declared here so that the engine (libs/UNT/MDB) and
+// the geographic records above geodesy share one definition; they keep the engine's names and
+// layouts, with the conversions to the geodesy types.
 
+#include "GEO/geo_Box.h"
 #include "GEO/geo_Position.h"
 
 #include <cstdint>
@@ -11,6 +13,15 @@ struct scposn_type
 {
     std::int32_t lat;
     std::int32_t lon;
+
+    bool operator==(const scposn_type&) const = default;
+
+    // Takes the latitude and longitude of a position.
+    void cvt(const geo::Position_t& position)
+    {
+        lat = position.Lat().Value();
+        lon = position.Lon().Value();
+    }
 
     // Throws glo::OutOfRange_t for a latitude outside -2^30 to 2^30.
     operator geo::Position_t() const
@@ -27,6 +38,26 @@ struct MDB_bbox_type
     std::int32_t east;
     std::int32_t south;
     std::int32_t west;
+
+    bool operator==(const MDB_bbox_type&) const = default;
+
+    // North and east from the box's north-east corner, south and west from its south-west
+    // corner. Throws glo::OutOfRange_t for an empty box.
+    void cvt(const geo::Box_t& box)
+    {
+        north = box.NE().Lat().Value();
+        east = box.NE().Lon().Value();
+        south = box.SW().Lat().Value();
+        west = box.SW().Lon().Value();
+    }
+
+    // The box of the corners (north, east) and (south, west). Throws glo::OutOfRange_t for a
+    // latitude outside -2^30 to 2^30, as in the invalid box.
+    operator geo::Box_t() const
+    {
+        return geo::Box_t(static_cast<geo::Position_t>(scposn_type{north, east}),
+                          static_cast<geo::Position_t>(scposn_type{south, west}));
+    }
 
     bool Contains(const scposn_type& p) const
     {
