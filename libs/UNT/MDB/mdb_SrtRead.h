@@ -2,6 +2,7 @@
 // The sort-table readers shared by the table lookups and the collation functions.
 
 #include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
 #include <cstdint>
@@ -19,13 +20,14 @@
     if (!srt->image)
         return mdb_srt_read_file(srt, offset, destination, count);
     if (offset > srt->image_size || count > srt->image_size - offset)
-        return 1;
+        return MDB_STATUS_FAILURE;
     const std::uint8_t* from = srt->image + offset;
     auto* to = static_cast<std::uint8_t*>(destination);
     for (std::uint32_t i = 0; i < count; ++i)
         to[i] = from[i];
-    return 0;
+    return MDB_STATUS_SUCCESS;
 }
+
 // Bytes of the contraction offset in a character entry (0 to 3).
 std::uint32_t mdb_srt_cnt_offset_bytes(const MDB_srt_wa_tag_type* srt);
 // Whether a code point is a Han ideograph with computed weights.
