@@ -158,11 +158,29 @@ struct MDB_rte_map_info_type
     char name[12];
 };
 
-// The TRF work area: the file and its version; the TRF reader adds its header fields.
+// The TRF work area: the file, its header fields and the map table (mdb_Trf.h).
 struct TRF_wa_type
 {
     MDB_file_hndl_type trf_file;
     std::uint16_t version;
+    std::uint16_t header_length;
+    // Bits of each of the four values of a country record.
+    std::uint8_t coord_bits;
+    std::uint8_t held_byte22;
+    // The base of every per-country table offset, and the size that decides their width.
+    std::uint32_t loc_tbl_offset, loc_tbl_size;
+    std::uint32_t lbl_tbl_offset, lbl_tbl_size;
+    std::uint16_t held_word39;
+    std::uint32_t info_tbl_offset, info_tbl_size;
+    std::uint32_t cntry_tbl_offset, cntry_tbl_size;
+    std::uint16_t cntry_rec_size;
+    std::uint32_t map_tbl_offset, map_tbl_size;
+    std::uint16_t map_rec_size;
+    std::uint32_t held_word69;
+    // Table size divided by record size, kept to 16 bits (0 when the record size is 0).
+    std::uint16_t cntry_count, map_count;
+    // map_count records of map_rec_size bytes (heap; TRF_close frees it).
+    std::uint8_t* map_tbl;
 };
 
 // The two-box search window: outer box and inner (excluded) box.
