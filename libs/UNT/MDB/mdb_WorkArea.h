@@ -80,11 +80,27 @@ struct MDB_huffman_tbl_type
     std::uint32_t symbol_count;   // S
 };
 
-// The sort-table state; its tables are read by the collation code.
+// The sort-table state: the open sort file and the chosen table (offsets are file offsets).
+// The collation functions (mdb_Srt.h) read its tables.
 struct MDB_srt_wa_tag_type
 {
     MDB_file_hndl_type srt_file;
     std::uint32_t srt_base;
+    std::uint32_t table_offset;
+    std::uint16_t code_page;
+    std::uint32_t flags;
+    std::uint32_t char_table, char_count, char_entry_size;
+    std::uint32_t expansion_table, expansion_count, weight_size;
+    std::uint32_t contraction_table, contraction_size;
+    std::uint32_t dir_value_1, dir_value_2;
+    std::uint32_t first_page, last_page;
+    std::uint32_t page_table, page_record_size;
+    std::uint32_t ext_table, ext_entry_size;
+    // Table header words 40, 64, 72, 80 and 88.
+    std::uint32_t copied[5];
+    // Null, or the whole file in memory (image_size bytes): table reads copy from it.
+    const std::uint8_t* image;
+    std::uint32_t image_size;
 };
 
 // The elevation state: the DEM file first, then its start.
