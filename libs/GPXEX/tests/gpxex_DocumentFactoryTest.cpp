@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xercesc/util/XercesVersion.hpp>
 
@@ -217,7 +218,11 @@ TEST_F(ReadDocumentTest, FilesThatAreNoGpxFailWithAnEmptyMessage)
           std::string("not xml at all"),
           std::string("<gpx xmlns=\"http://www.topografix.com/GPX/1/2\" version=\"1.2\"/>")})
         EXPECT_EQ(Failure(text), L"") << text;
-    EXPECT_THROW(ReadDocument(mScratch.W("missing.gpx")), InvalidGpxFile_t);
+    // Nothing but a regular file is read: a pipe would keep the read waiting for a writer.
+    ASSERT_EQ(::mkfifo(mScratch.Path("pipe.gpx").c_str(), 0600), 0);
+    fs::create_directory(mScratch.Path("folder.gpx"));
+    for (const char* name : {"missing.gpx", "pipe.gpx", "folder.gpx"})
+        EXPECT_THROW(ReadDocument(mScratch.W(name)), InvalidGpxFile_t) << name;
     // A GPX 1.0 file that "GPX10toGPX11.xsl" refuses (it has a document type).
     const std::string gpx10 = Gpx10("<wpt lat=\"1\" lon=\"2\"/>");
     EXPECT_EQ(Failure("<!DOCTYPE gpx>" + gpx10.substr(gpx10.find('\n') + 1)), L"");
@@ -225,8 +230,12 @@ TEST_F(ReadDocumentTest, FilesThatAreNoGpxFailWithAnEmptyMessage)
 
 TEST_F(ReadDocumentTest, SchemaViolationFailsWithTheParserMessage)
 {
-    const std::wstring message = Failure(Gpx11("<wpt lat=\"95\" lon=\"0\"/>"));
+    // The message names the user's file and the line there.
+    const std::wstring message =
+        Failure(Gpx11("\n<wpt lat=\"0\" lon=\"0\"/>\n<wpt lat=\"95\" lon=\"0\"/>"));
     EXPECT_NE(message.find(L"95"), std::wstring::npos) << glo::Utf8(message);
+    EXPECT_NE(message.find(mScratch.W("in.gpx") + L", line: 4,"), std::wstring::npos)
+        << glo::Utf8(message);
     EXPECT_NE(Failure(Gpx11("<trk><bogus/></trk>")).find(L"bogus"), std::wstring::npos);
     // The extension schemas of the table check their elements.
     EXPECT_NE(Failure(Gpx11("<wpt lat=\"0\" lon=\"0\"><extensions><gpxx:WaypointExtension>"
