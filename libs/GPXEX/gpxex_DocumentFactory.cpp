@@ -124,52 +124,35 @@ xml::OptXercesString_t NamespaceFromUtf8(const std::optional<std::string>& utf8)
     return xml::OptXercesString_t(xml::WideToXerces(glo::FromUtf8(*utf8)));
 }
 
-// The document a read works on. The first stylesheet ("GPX101toGPX10.xsl") gives a GPX 1.1
-// document back unchanged, so it runs only for other roots; strictly, since the recovering
-// reader would quietly read a file cut short as the part before the cut, and a document type
-// goes to the parser, which refuses it. When it fails, the input's bytes are read instead.
-WorkingDocument_t WorkingDocument(const std::wstring& path)
+// Which roots a parse takes.
+enum class Roots_t
 {
-    WorkingDocument_t working{path, InputBytes(path), {}};
-    if (!working.bytes)
-    {
-        working.rootNamespace = xml::RootNamespace(path);
-        return working;
-    }
-    working.rootNamespace = xml::RootNamespaceOfBytes(*working.bytes);
-    if (VerifyGpx11(working.rootNamespace))
-        return working;
-    try
-    {
-        glo::TransformedXml_t transformed = glo::TransformXmlStrictly(
-            *working.bytes, path, win::ResourceId_t(L"GPX101toGPX10.xsl"));
-        working.bytes = std::move(transformed.bytes);
-        working.rootNamespace = NamespaceFromUtf8(transformed.rootNamespace);
-    }
-    catch (const glo::XsltException_t&)
-    {
-    }
-    return working;
-}
+    Any,
+    Gpx11Only
+};
 
-// Parses and validates a GPX 1.1 document; throws xml::ParseException_t.
-glo::AutoPtr<DocumentIntf_t> ReadGpx11(xml::IStream_t& stream, Points_t points)
+// Parses and validates a GPX 1.1 document; throws xml::ParseException_t. Null when the root
+// is not GPX 1.1 and only GPX 1.1 is taken.
+glo::AutoPtr<DocumentIntf_t> ReadGpx11(xml::IStream_t& stream, Points_t points,
+                                       Roots_t roots = Roots_t::Any)
 {
+    const auto taken = [roots](const xml::Reader_t& reader)
+    { return roots == Roots_t::Any || VerifyGpx11(reader.Node().Get()->getNamespaceURI()); };
     if (points == Points_t::InTree)
     {
         xml::Reader_t reader(stream.InputSource(), SupportedNamespaces());
-        return BuildDocument(reader, nullptr);
+        return taken(reader) ? BuildDocument(reader, nullptr) : glo::AutoPtr<DocumentIntf_t>();
     }
     TrackPointStream_t stream11;
     xml::Reader_t reader(stream.InputSource(), SupportedNamespaces(), stream11);
-    return BuildDocument(reader, &stream11);
+    return taken(reader) ? BuildDocument(reader, &stream11) : glo::AutoPtr<DocumentIntf_t>();
 }
 
 glo::AutoPtr<DocumentIntf_t> ReadGpx11(std::string_view bytes, const std::wstring& path,
-                                       Points_t points)
+                                       Points_t points, Roots_t roots = Roots_t::Any)
 {
     xml::IBytesStream_t stream(bytes, path, xml::Namespaces_t());
-    return ReadGpx11(stream, points);
+    return ReadGpx11(stream, points, roots);
 }
 
 glo::AutoPtr<DocumentIntf_t> ReadGpx11(const WorkingDocument_t& working, Points_t points)
@@ -178,6 +161,56 @@ glo::AutoPtr<DocumentIntf_t> ReadGpx11(const WorkingDocument_t& working, Points_
         return ReadGpx11(*working.bytes, working.path, points);
     xml::IFileStream_t stream(working.path, xml::Namespaces_t());
     return ReadGpx11(stream, points);
+}
+
+// Most files are GPX 1.1: they are parsed at once, and the root is tested in the parsed
+// document. Null when the root is another, or when the parse failed and the root is not
+// GPX 1.1: the root test then sends the file its way. The failure of a GPX 1.1 file stands.
+glo::AutoPtr<DocumentIntf_t> ReadAtOnce(const WorkingDocument_t& working, Points_t points)
+{
+    if (!working.bytes)
+        return glo::AutoPtr<DocumentIntf_t>();
+    try
+    {
+        return ReadGpx11(*working.bytes, working.path, points, Roots_t::Gpx11Only);
+    }
+    catch (const xml::ParseException_t&)
+    {
+        if (VerifyGpx11(xml::RootNamespaceOfBytes(*working.bytes)))
+            throw;
+    }
+    catch (const xml::DomException_t&)
+    {
+        if (VerifyGpx11(xml::RootNamespaceOfBytes(*working.bytes)))
+            throw;
+    }
+    return glo::AutoPtr<DocumentIntf_t>();
+}
+
+// The root test, and the first stylesheet ("GPX101toGPX10.xsl"), which gives a GPX 1.1
+// document back unchanged and so runs only for other roots; strictly, since the recovering
+// reader would quietly read a file cut short as the part before the cut, and a document type
+// goes to the parser, which refuses it. When it fails, the input's bytes are read instead.
+void FirstStylesheet(WorkingDocument_t& working)
+{
+    if (!working.bytes)
+    {
+        working.rootNamespace = xml::RootNamespace(working.path);
+        return;
+    }
+    working.rootNamespace = xml::RootNamespaceOfBytes(*working.bytes);
+    if (VerifyGpx11(working.rootNamespace))
+        return;
+    try
+    {
+        glo::TransformedXml_t transformed = glo::TransformXmlStrictly(
+            *working.bytes, working.path, win::ResourceId_t(L"GPX101toGPX10.xsl"));
+        working.bytes = std::move(transformed.bytes);
+        working.rootNamespace = NamespaceFromUtf8(transformed.rootNamespace);
+    }
+    catch (const glo::XsltException_t&)
+    {
+    }
 }
 
 bool IsXmlChar(char32_t c)
@@ -265,9 +298,13 @@ void WriteToPath(const std::wstring& path, Document11_t& document, const odb::Da
 
 glo::AutoPtr<DocumentIntf_t> ReadAnyVersion(const std::wstring& path, Points_t points)
 {
-    const WorkingDocument_t working = WorkingDocument(path);
+    WorkingDocument_t working{path, InputBytes(path), {}};
     try
     {
+        glo::AutoPtr<DocumentIntf_t> document = ReadAtOnce(working, points);
+        if (document.get())
+            return document;
+        FirstStylesheet(working);
         if (VerifyGpx11(working.rootNamespace))
             return ReadGpx11(working, points);
         if (!VerifyGpx10(working.rootNamespace))
