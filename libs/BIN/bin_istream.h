@@ -75,6 +75,9 @@ public:
 protected:
     istream() = default;
 
+    // Reads the view with a cursor of its own (bin_FieldReader.h).
+    friend class FieldReader_t;
+
     // A stream that reads from a byte buffer of its own shows it here, and the typed
     // operators then copy from it without calling BinInput: the bytes of the view from the
     // view position on, but never the view's last byte, so that the stream itself always
