@@ -22,6 +22,18 @@
 // cursor in a register, while the stream, reached through its abstract base, loads its view,
 // position and state word and stores the position back for every value, because the byte
 // copies may alias them.
+//
+// The field reader (bin_FieldReader.h) closes that gap: a local object with the pointer and
+// the end of the bytes shown, which the compiler keeps in registers; only a field at the last
+// byte or past it goes to the stream. The loops now keep every value they read (each ends
+// with all of them to DoNotOptimize): the span loop kept only one, so the compiler dropped
+// the loads of the five others. On the same VM, medians of 3-7 runs: the stream's own
+// operators 2.1-2.5 x the span loop, the field reader 1.1-1.4 x (with the old span loop,
+// which loaded one value of six: 2.4-3.1 x and 1.1-1.8 x).
+// Records (a record read, then its five fields through a field reader) are 6-7 x a span loop
+// that reads the frames and fields in place: the frame, not the fields, costs there (the
+// record object, its body copy and the last field, which ends the body). Copying the body
+// straight from the stream's bytes took record reads from 10.2 to 8.7 ms.
 #include "BIN/bin_FieldReader.h"
 #include "BIN/bin_ifstream.h"
 #include "BIN/bin_ofstream.h"
@@ -118,7 +130,12 @@ void ReadValues(benchmark::State& state, bin::istream& s)
     }
     if (s.fail())
         state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(u8);
+    benchmark::DoNotOptimize(i16);
+    benchmark::DoNotOptimize(u32);
     benchmark::DoNotOptimize(i64);
+    benchmark::DoNotOptimize(d);
+    benchmark::DoNotOptimize(b);
 }
 
 // ReadValues through a field reader.
@@ -142,7 +159,12 @@ void ReadValuesByFields(benchmark::State& state, bin::istream& s)
     }
     if (s.fail())
         state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(u8);
+    benchmark::DoNotOptimize(i16);
+    benchmark::DoNotOptimize(u32);
     benchmark::DoNotOptimize(i64);
+    benchmark::DoNotOptimize(d);
+    benchmark::DoNotOptimize(b);
 }
 
 std::wstring FilePath()
@@ -342,7 +364,12 @@ void BM_HandWrittenRead(benchmark::State& state)
         }
         if (!ok)
             state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(u8);
+        benchmark::DoNotOptimize(i16);
+        benchmark::DoNotOptimize(u32);
         benchmark::DoNotOptimize(i32);
+        benchmark::DoNotOptimize(d);
+        benchmark::DoNotOptimize(b);
     }
     Finish(state, bytes.size());
 }
