@@ -117,6 +117,16 @@ std::optional<std::string> InputBytes(const std::wstring& path)
     return bytes;
 }
 
+// True for something that exists and is no regular file.
+bool IsNoRegularFile(const std::wstring& path)
+{
+    std::uint64_t size = 0;
+    const int fd = win::OpenRegularFile(path, size);
+    if (fd >= 0)
+        ::close(fd);
+    return fd == win::gcNotRegularFile;
+}
+
 xml::OptXercesString_t NamespaceFromUtf8(const std::optional<std::string>& utf8)
 {
     if (!utf8)
@@ -347,6 +357,9 @@ void ReadDatabaseFromDocument11(const std::wstring& path, const thr::CancelReque
     const glo::AutoPtr<DocumentIntf_t> document = GuardMemory<InvalidGpxFile_t>(
         [&path]
         {
+            // A pipe or a device named like the file would keep the parser waiting.
+            if (IsNoRegularFile(path))
+                throw InvalidGpxFile_t(__FILE__, __LINE__, std::wstring());
             try
             {
                 xml::IFileStream_t stream(path, xml::Namespaces_t());
