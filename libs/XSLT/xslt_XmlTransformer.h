@@ -35,7 +35,7 @@ public:
                          const std::map<std::wstring, std::wstring>& parameters);
 };
 
-// The three below throw XsltException_t with the input path when the transformation fails,
+// The functions below throw XsltException_t with the input path when the transformation fails,
 // with the output path when the output cannot be written, and XsltOutOfMemoryException_t;
 // XsltException_t::Error() holds the first error libxml2 or libxslt reported.
 
