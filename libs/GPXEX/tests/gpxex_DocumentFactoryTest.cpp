@@ -125,6 +125,32 @@ TEST_F(ReadDocumentTest, Gpx11FileReadsAsItsDirectParse)
     EXPECT_EQ(Tree(document).trk().front().trkseg().front().trkpt().size(), 1u);
 }
 
+// The parser reads the file in the encoding it declares, as the text it holds.
+TEST_F(ReadDocumentTest, FilesInOtherEncodingsReadAsTheirText)
+{
+    const auto file = [](const std::string& encoding, const std::string& name)
+    {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<gpx xmlns=\"" +
+               U8(gcGpx11Namespace) + "\" version=\"1.1\" creator=\"test\"><wpt lat=\"1\" " +
+               "lon=\"2\"><name>" + name + "</name></wpt></gpx>\n";
+    };
+    const struct
+    {
+        std::string bytes;
+        std::wstring name;
+    } cases[] = {
+        {file("UTF-8", "Z\xC3\xBCrich \xE2\x82\xAC"), L"Z\u00FCrich \u20AC"},
+        {file("ISO-8859-1", "Z\xFCrich"), L"Z\u00FCrich"},
+        {file("windows-1252", "Z\xFCrich \x80"), L"Z\u00FCrich \u20AC"},
+    };
+    for (const auto& c : cases)
+    {
+        const glo::AutoPtr<DocumentIntf_t> document = ReadDocument(File(c.bytes));
+        ASSERT_EQ(Tree(document).wpt().size(), 1u) << c.bytes;
+        EXPECT_EQ(*Tree(document).wpt()[0].name(), c.name) << c.bytes;
+    }
+}
+
 // The POI file builder's road: the waypoints of the tree and their v3 and v2 extensions.
 TEST_F(ReadDocumentTest, WaypointExtensionsAreFoundInTheTree)
 {
