@@ -3,9 +3,11 @@
 // string stream, a file stream's block) with the results, state and get position of the
 // stream's own operators, but faster: the reader keeps a pointer to the next byte and the end
 // of the bytes shown, so a field that lies within them is one compare and one copy, with no
-// call into the stream and no state word. A field that would reach the last byte shown or go
-// past it, a wide text, and every field of a stream that is not good go through the stream's
-// own operators, which set the end and failure bits as ever. The stream's get position is
+// call into the stream and no state word. A field that ends at the last byte of the stream's
+// data sets the stream's end bit, as the stream would. A field that would reach the last byte
+// shown when that is not the end of the data (a file stream's block) or go past it, a wide
+// text, and every field of a stream that is not good go through the stream's own operators,
+// which set the end and failure bits as ever. The stream's get position is
 // brought up to date before each of those and when the reader goes away; the stream must not
 // be used otherwise while the reader lives.
 //
@@ -45,12 +47,12 @@ public:
     FieldReader_t& operator>>(double& value) { return Scalar(value); }
     FieldReader_t& operator>>(bool& value)
     {
-        if (Fits(1))
-        {
-            value = *mCursor.at++ != 0;
-            return *this;
-        }
-        return ThroughStream(value);
+        unsigned char byte = 0;
+        if (Take<1>(&byte))
+            value = byte != 0;
+        else
+            ThroughStream(value);
+        return *this;
     }
     FieldReader_t& operator>>(std::string& text)
     {
@@ -67,6 +69,14 @@ public:
                 return *this;
             }
         }
+        // Or the last byte of the data.
+        if (mCursor.all && mCursor.end - mCursor.at >= 1 && mCursor.end[-1] == 0)
+        {
+            text.assign(reinterpret_cast<const char*>(mCursor.at),
+                        static_cast<std::size_t>(mCursor.end - 1 - mCursor.at));
+            mCursor = AtTheEnd(mStream, mCursor);
+            return *this;
+        }
         return ThroughStream(text);
     }
     FieldReader_t& operator>>(std::wstring& text) { return ThroughStream(text); }
@@ -79,6 +89,8 @@ private:
         const unsigned char* begin = nullptr;
         const unsigned char* at = nullptr;
         const unsigned char* end = nullptr;
+        // The bytes shown end where the stream's data ends.
+        bool all = false;
     };
 
     static Cursor_t Load(const istream& stream)
@@ -87,7 +99,7 @@ private:
         if (view == nullptr || stream.rdstate() != ios::gcGood || stream.mViewPos >= view->size())
             return {};
         const unsigned char* begin = view->data();
-        return {begin, begin + stream.mViewPos, begin + view->size()};
+        return {begin, begin + stream.mViewPos, begin + view->size(), stream.mViewIsAll};
     }
     static void Store(istream& stream, const Cursor_t& cursor)
     {
@@ -101,28 +113,46 @@ private:
         return mCursor.end - mCursor.at > static_cast<std::ptrdiff_t>(n);
     }
 
+    // Copies the next N bytes when the reader may: false when the stream is to read them.
+    // Always inline, so that the copy is of a known size and the cursor stays in registers.
+    template <std::size_t N> [[gnu::always_inline]] bool Take(void* target)
+    {
+        const std::ptrdiff_t left = mCursor.end - mCursor.at;
+        if (left > static_cast<std::ptrdiff_t>(N))
+        {
+            std::memcpy(target, mCursor.at, N);
+            mCursor.at += N;
+            return true;
+        }
+        if (!mCursor.all || left != static_cast<std::ptrdiff_t>(N))
+            return false;
+        std::memcpy(target, mCursor.at, N);
+        mCursor = AtTheEnd(mStream, mCursor);
+        return true;
+    }
+    // Past the last byte of the data, as the stream's own read there leaves it.
+    static Cursor_t AtTheEnd(istream& stream, Cursor_t cursor)
+    {
+        cursor.at = cursor.end;
+        stream.setstate(ios::gcEnd);
+        return cursor;
+    }
+
     template <typename T> FieldReader_t& Scalar(T& value)
     {
-        if (Fits(sizeof value))
-        {
-            std::memcpy(&value, mCursor.at, sizeof value);
-            mCursor.at += sizeof value;
-            return *this;
-        }
-        return ThroughStream(value);
+        if (!Take<sizeof value>(&value))
+            ThroughStream(value);
+        return *this;
     }
 
     template <typename Stored, typename T> FieldReader_t& Narrow(T& value)
     {
         Stored stored = 0;
-        if (Fits(sizeof stored))
-        {
-            std::memcpy(&stored, mCursor.at, sizeof stored);
-            mCursor.at += sizeof stored;
+        if (Take<sizeof stored>(&stored))
             value = stored;
-            return *this;
-        }
-        return ThroughStream(value);
+        else
+            ThroughStream(value);
+        return *this;
     }
 
     // Out of line, and given the cursor and a scalar by value, so that neither the reader's

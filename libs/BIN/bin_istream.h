@@ -95,6 +95,9 @@ protected:
     // meets the end of its data. The view is read only while the state is good.
     const std::vector<unsigned char>* mView = nullptr;
     std::uint32_t mViewPos = 0;
+    // The view holds all of the stream's data: a read that ends at its last byte ends at the
+    // end of the data.
+    bool mViewIsAll = false;
 
 private:
     bool InView(std::size_t n) const
