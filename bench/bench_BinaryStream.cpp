@@ -30,10 +30,11 @@
 // the loads of the five others. On the same VM, medians of 3-7 runs: the stream's own
 // operators 2.1-2.5 x the span loop, the field reader 1.1-1.4 x (with the old span loop,
 // which loaded one value of six: 2.4-3.1 x and 1.1-1.8 x).
-// Records (a record read, then its five fields through a field reader) are 6-7 x a span loop
+// Records (a record read, then its five fields through a field reader) are 4-6 x a span loop
 // that reads the frames and fields in place: the frame, not the fields, costs there (the
-// record object, its body copy and the last field, which ends the body). Copying the body
-// straight from the stream's bytes took record reads from 10.2 to 8.7 ms.
+// record object and its body copy). Copying the body straight from the stream's bytes took
+// record reads from 10.2 to 8.7 ms; the field reader reading a body's last byte itself
+// (instead of through the record) took 10-15 % off the records read by fields.
 #include "BIN/bin_FieldReader.h"
 #include "BIN/bin_ifstream.h"
 #include "BIN/bin_ofstream.h"

@@ -14,8 +14,8 @@
 // read once into memory, parsed at once and its root tested in the parsed document; the
 // stylesheet runs only for roots other than GPX 1.1, in memory. Small files, CPU time (wall
 // time before, with the fsyncs, in brackets):
-//   100 files:   7.27 x (11.0 x) before, 1.26-1.57 x after;
-//   1,000 files: 6.56 x (9.6 x) before, 1.51-1.60 x after;
+//   100 files:   7.27 x (11.0 x) before, 1.26-1.70 x after;
+//   1,000 files: 6.56 x (9.6 x) before, 1.49-1.60 x after;
 // and after: 10^4 waypoints 1.42 x, 10^5 waypoints 1.66 x. The track of 10^6 points does not
 // fit the XML runtime's cap as a tree (a read into a database streams it: bench_GpxTracks).
 #include "GPXEX/gpxex_DocumentFactory.h"
