@@ -22,6 +22,20 @@
 // cursor in a register, while the stream, reached through its abstract base, loads its view,
 // position and state word and stores the position back for every value, because the byte
 // copies may alias them.
+//
+// The field reader (bin_FieldReader.h) closes that gap: a local object with the pointer and
+// the end of the bytes shown, which the compiler keeps in registers; only a field at the last
+// byte or past it goes to the stream. The loops now keep every value they read (each ends
+// with all of them to DoNotOptimize): the span loop kept only one, so the compiler dropped
+// the loads of the five others. On the same VM, medians of 3-7 runs: the stream's own
+// operators 2.1-2.5 x the span loop, the field reader 1.1-1.4 x (with the old span loop,
+// which loaded one value of six: 2.4-3.1 x and 1.1-1.8 x).
+// Records (a record read, then its five fields through a field reader) are 4-6 x a span loop
+// that reads the frames and fields in place: the frame, not the fields, costs there (the
+// record object and its body copy). Copying the body straight from the stream's bytes took
+// record reads from 10.2 to 8.7 ms; the field reader reading a body's last byte itself
+// (instead of through the record) took 10-15 % off the records read by fields.
+#include "BIN/bin_FieldReader.h"
 #include "BIN/bin_ifstream.h"
 #include "BIN/bin_ofstream.h"
 #include "BIN/bin_record.h"
@@ -117,7 +131,41 @@ void ReadValues(benchmark::State& state, bin::istream& s)
     }
     if (s.fail())
         state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(u8);
+    benchmark::DoNotOptimize(i16);
+    benchmark::DoNotOptimize(u32);
     benchmark::DoNotOptimize(i64);
+    benchmark::DoNotOptimize(d);
+    benchmark::DoNotOptimize(b);
+}
+
+// ReadValues through a field reader.
+void ReadValuesByFields(benchmark::State& state, bin::istream& s)
+{
+    std::uint8_t u8 = 0;
+    std::int16_t i16 = 0;
+    std::uint32_t u32 = 0;
+    std::int64_t i64 = 0;
+    double d = 0;
+    bool b = false;
+    std::string text;
+    {
+        bin::FieldReader_t fields(s);
+        for (int i = 0; i < gcValues / 6; ++i)
+        {
+            fields >> u8 >> i16 >> u32 >> i64 >> d >> b;
+            if (i % 16 == 0)
+                fields >> text;
+        }
+    }
+    if (s.fail())
+        state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(u8);
+    benchmark::DoNotOptimize(i16);
+    benchmark::DoNotOptimize(u32);
+    benchmark::DoNotOptimize(i64);
+    benchmark::DoNotOptimize(d);
+    benchmark::DoNotOptimize(b);
 }
 
 std::wstring FilePath()
@@ -168,6 +216,19 @@ void BM_ReadValues(benchmark::State& state)
     Finish(state, bytes.size());
 }
 
+void BM_ReadValuesByFields(benchmark::State& state)
+{
+    const auto& bytes = Bytes(WriteValues);
+    bin::stringstream s(bytes);
+    for (auto _ : state)
+    {
+        s.clear();
+        s.seekg(0);
+        ReadValuesByFields(state, s);
+    }
+    Finish(state, bytes.size());
+}
+
 void BM_WriteRecords(benchmark::State& state)
 {
     for (auto _ : state)
@@ -195,6 +256,31 @@ void BM_ReadRecords(benchmark::State& state)
             bin::record_t record(0);
             s >> record;
             record >> number >> x >> y >> name >> flag;
+        }
+        if (s.fail())
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(number);
+    }
+    Finish(state, bytes.size());
+}
+
+// The fields of each record through a field reader over its body.
+void BM_ReadRecordsByFields(benchmark::State& state)
+{
+    const auto& bytes = Bytes(WriteRecords);
+    for (auto _ : state)
+    {
+        bin::stringstream s(bytes);
+        std::uint32_t number = 0;
+        double x = 0;
+        double y = 0;
+        std::string name;
+        bool flag = false;
+        for (int i = 0; i < gcRecords; ++i)
+        {
+            bin::record_t record(0);
+            s >> record;
+            bin::FieldReader_t(record) >> number >> x >> y >> name >> flag;
         }
         if (s.fail())
             state.SkipWithError("read failed");
@@ -279,7 +365,54 @@ void BM_HandWrittenRead(benchmark::State& state)
         }
         if (!ok)
             state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(u8);
+        benchmark::DoNotOptimize(i16);
+        benchmark::DoNotOptimize(u32);
         benchmark::DoNotOptimize(i32);
+        benchmark::DoNotOptimize(d);
+        benchmark::DoNotOptimize(b);
+    }
+    Finish(state, bytes.size());
+}
+
+// The records of WriteRecords taken by hand from a span: length and type, then the fields of
+// the body where it lies, each with a bounds test.
+void BM_HandWrittenRecordRead(benchmark::State& state)
+{
+    const auto& bytes = Bytes(WriteRecords);
+    for (auto _ : state)
+    {
+        std::span<const std::uint8_t> in(bytes);
+        std::uint32_t number = 0;
+        double x = 0;
+        double y = 0;
+        std::string name;
+        std::uint8_t flag = 0;
+        bool ok = true;
+        for (int i = 0; i < gcRecords && ok; ++i)
+        {
+            std::uint32_t length = 0;
+            std::uint8_t type = 0;
+            ok = Take(in, length) && Take(in, type) && in.size() >= length;
+            if (!ok)
+                break;
+            std::span<const std::uint8_t> body = in.first(length);
+            in = in.subspan(length);
+            ok = Take(body, number) && Take(body, x) && Take(body, y);
+            const auto* nul =
+                ok ? static_cast<const std::uint8_t*>(std::memchr(body.data(), 0, body.size()))
+                   : nullptr;
+            ok = nul != nullptr;
+            if (ok)
+            {
+                name.assign(reinterpret_cast<const char*>(body.data()), nul - body.data());
+                body = body.subspan(nul - body.data() + 1);
+                ok = Take(body, flag);
+            }
+        }
+        if (!ok)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(number);
     }
     Finish(state, bytes.size());
 }
@@ -343,12 +476,15 @@ void BM_Memcpy(benchmark::State& state)
 
 BENCHMARK(BM_WriteValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadValuesByFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteValuesToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadValuesFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRecordsByFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandWrittenWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandWrittenRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandWrittenRecordRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteValuesThenFwrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreadThenReadValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
@@ -366,10 +502,13 @@ int main(int argc, char** argv)
     const std::pair<const char*, const char*> pairs[] = {
         {"BM_WriteValues", "BM_HandWrittenWrite"},
         {"BM_ReadValues", "BM_HandWrittenRead"},
+        {"BM_ReadValuesByFields", "BM_HandWrittenRead"},
         {"BM_WriteValuesToFile", "BM_WriteValuesThenFwrite"},
         {"BM_ReadValuesFromFile", "BM_FreadThenReadValues"},
         {"BM_WriteRecords", "BM_Memcpy"},
-        {"BM_ReadRecords", "BM_Memcpy"}};
+        {"BM_ReadRecords", "BM_Memcpy"},
+        {"BM_ReadRecords", "BM_HandWrittenRecordRead"},
+        {"BM_ReadRecordsByFields", "BM_HandWrittenRecordRead"}};
     for (const auto& [ours, reference] : pairs)
     {
         const double ourTime = reporter.SecondsPerByte(ours);

@@ -1,19 +1,25 @@
-// Reading generated GPX 1.1 files with gpxex::ReadDocument (first stylesheet, root test,
-// validation against the eleven schemas, binding), beside a plain validating DOM parse of the
-// same file with the parser library alone and the same schemas, loaded once and reused: 10^4
-// and 10^5 waypoints, a track of 10^6 points, and folders of 100 and 1,000 small files of ten
-// waypoints each (every file read in turn: there the schemas parsed for each read showed).
-// After the runs each read is printed as a multiple of the plain parse, with the share of the
-// first stylesheet, which every read runs. A read that fails (the XML runtime's memory cap,
-// say) is reported as an error of its run.
+// Reading generated GPX 1.1 files with gpxex::ReadDocument (the file read once, validation
+// against the eleven schemas, binding), beside a plain validating DOM parse of the same file
+// with the parser library alone and the same schemas, loaded once and reused: 10^4 and 10^5
+// waypoints, a track of 10^6 points, and folders of 100 and 1,000 small files of ten
+// waypoints each (every file read in turn: there the cost of each read apart from the parse
+// shows). After the runs each read is printed as a multiple of the plain parse (CPU time). A
+// read that fails (the XML runtime's memory cap, say) is reported as an error of its run.
 //
 // The identity stylesheet is parsed once and kept (libs/XSLT): 1,000 small files went from
-// 21.7 x to 16.9 x the plain parse, the stylesheet step from 1.73 s to 1.05 s of CPU (loaded
-// 8-core VM). What is left of that step is libxml2 reading and writing each file and the
-// synced write of its temporary copy, then the root test reads the copy once more.
+// 21.7 x to 16.9 x the plain parse (loaded 8-core VM).
+//
+// Each read used to run the identity stylesheet file to file, the output replacing a
+// temporary copy with two fsyncs, then test the copy's root and parse it. Now the file is
+// read once into memory, parsed at once and its root tested in the parsed document; the
+// stylesheet runs only for roots other than GPX 1.1, in memory. Small files, CPU time (wall
+// time before, with the fsyncs, in brackets):
+//   100 files:   7.27 x (11.0 x) before, 1.26-1.70 x after;
+//   1,000 files: 6.56 x (9.6 x) before, 1.49-1.60 x after;
+// and after: 10^4 waypoints 1.42 x, 10^5 waypoints 1.66 x. The track of 10^6 points does not
+// fit the XML runtime's cap as a tree (a read into a database streams it: bench_GpxTracks).
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "GPXEX/gpxex_Namespaces.h"
-#include "XSLT/xslt_XmlTransformer.h"
 
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
@@ -138,17 +144,6 @@ void BM_ReadDocument(benchmark::State& state, const std::string& kind, int count
     state.SetBytesProcessed(state.iterations() * Size(files));
 }
 
-void BM_FirstStylesheet(benchmark::State& state, const std::string& kind, int count)
-{
-    const std::vector<const win::SmartTempFile_t*> files = Files(kind, count);
-    const win::SmartTempFile_t output(L"benchgpx", 0);
-    for (auto _ : state)
-        for (const win::SmartTempFile_t* file : files)
-            glo::TransformXmlFileStrictly(file->Path(), output.Path(),
-                                          win::ResourceId_t(L"GPX101toGPX10.xsl"));
-    state.SetBytesProcessed(state.iterations() * Size(files));
-}
-
 void BM_PlainDomParse(benchmark::State& state, const std::string& kind, int count)
 {
     const std::vector<const win::SmartTempFile_t*> files = Files(kind, count);
@@ -195,8 +190,7 @@ int main(int argc, char** argv)
         const std::string kind = c.kind;
         const int count = c.count;
         for (const auto& [what, function] : {std::pair{"PlainDomParse", &BM_PlainDomParse},
-                                             std::pair{"ReadDocument", &BM_ReadDocument},
-                                             std::pair{"FirstStylesheet", &BM_FirstStylesheet}})
+                                             std::pair{"ReadDocument", &BM_ReadDocument}})
             benchmark::RegisterBenchmark(Name(what, c).c_str(),
                                          [function = function, kind, count](benchmark::State& s)
                                          { function(s, kind, count); })
@@ -209,14 +203,9 @@ int main(int argc, char** argv)
     {
         const double plain = reporter.SecondsPerByte(Name("PlainDomParse", c));
         const double read = reporter.SecondsPerByte(Name("ReadDocument", c));
-        const double first = reporter.SecondsPerByte(Name("FirstStylesheet", c));
         if (plain > 0 && read > 0)
-            std::printf("%s/%d: ReadDocument %.2f x plain DOM parse", c.kind, c.count,
+            std::printf("%s/%d: ReadDocument %.2f x plain DOM parse\n", c.kind, c.count,
                         read / plain);
-        if (plain > 0 && read > 0 && first > 0)
-            std::printf(", first stylesheet %.0f %% of it", 100.0 * first / read);
-        if (plain > 0 && read > 0)
-            std::printf("\n");
     }
     benchmark::Shutdown();
     return 0;

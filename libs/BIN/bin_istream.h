@@ -75,12 +75,29 @@ public:
 protected:
     istream() = default;
 
+    // Reads the view with a cursor of its own (bin_FieldReader.h).
+    friend class FieldReader_t;
+
+    // The next n bytes of the stream's view, taken, when they lie before the view's last byte
+    // and the stream is good; null, with nothing taken, otherwise.
+    static const unsigned char* TakeShown(istream& in, std::uint32_t n)
+    {
+        if (!in.InView(n))
+            return nullptr;
+        const unsigned char* bytes = in.mView->data() + in.mViewPos;
+        in.mViewPos += n;
+        return bytes;
+    }
+
     // A stream that reads from a byte buffer of its own shows it here, and the typed
     // operators then copy from it without calling BinInput: the bytes of the view from the
     // view position on, but never the view's last byte, so that the stream itself always
     // meets the end of its data. The view is read only while the state is good.
     const std::vector<unsigned char>* mView = nullptr;
     std::uint32_t mViewPos = 0;
+    // The view holds all of the stream's data: a read that ends at its last byte ends at the
+    // end of the data.
+    bool mViewIsAll = false;
 
 private:
     bool InView(std::size_t n) const

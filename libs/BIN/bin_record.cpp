@@ -40,16 +40,22 @@ FramedRecord_t::~FramedRecord_t()
 void FramedRecord_t::ReadBody(istream& in, char type, std::uint32_t length)
 {
     mType = type;
-    // The length comes from the data: never allocate more than is there.
-    const std::uint32_t present = std::min(length, in.RemainingSize());
     std::vector<unsigned char>& body = Buffer();
-    body.assign(present, 0);
-    if (present > 0)
-        in.read(reinterpret_cast<char*>(body.data()), present);
-    if (in.fail() || present < length)
-        in.setstate(gcBad | gcFail);
+    std::uint32_t present = length;
+    if (const unsigned char* bytes = TakeShown(in, length))
+        body.assign(bytes, bytes + length);
+    else
+    {
+        // The length comes from the data: never allocate more than is there.
+        present = std::min(length, in.RemainingSize());
+        body.assign(present, 0);
+        if (present > 0)
+            in.read(reinterpret_cast<char*>(body.data()), present);
+        if (in.fail() || present < length)
+            in.setstate(gcBad | gcFail);
+    }
     clear();
-    Positions(tellg(), present); // get stays where it was
+    Positions(stringstream::tellg(), present); // get stays where it was
     encodingg(in.encodingg());
 }
 

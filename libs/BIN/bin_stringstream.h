@@ -52,6 +52,7 @@ private:
     void Show()
     {
         mView = &mBuffer;
+        mViewIsAll = true;
         mSink = &mBuffer;
         mSinkLimit = std::numeric_limits<std::uint32_t>::max();
     }

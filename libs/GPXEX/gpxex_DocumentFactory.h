@@ -13,12 +13,14 @@
 
 namespace gpxex
 {
-// The file brought up to GPX 1.1 ("GPX101toGPX10.xsl", then "GPX10toGPX11.xsl" for 1.0),
-// validated against SupportedNamespaces() and bound: always a Document11_t. A file that fails
-// only for characters XML forbids (in either version) is read once more without them. Throws
-// InvalidGpxFile_t for any file that cannot be read as GPX (see InvalidGpxFile_t for its
-// message), also when the XML runtime runs out of memory on it; a missing stylesheet or
-// schema resource passes through as it is. No temporary file outlives the call.
+// The file brought up to GPX 1.1 ("GPX101toGPX10.xsl" for any other root, then
+// "GPX10toGPX11.xsl" for 1.0), validated against SupportedNamespaces() and bound: always a
+// Document11_t. The file is read once, in memory, and must be a regular file; the parser's
+// messages name it. A file that fails only for characters XML forbids (in either version) is
+// read once more without them. Throws InvalidGpxFile_t for any file that cannot be read as
+// GPX (see InvalidGpxFile_t for its message), also when the XML runtime runs out of memory on
+// it; a missing stylesheet or schema resource passes through as it is. No temporary file is
+// made.
 glo::AutoPtr<DocumentIntf_t> ReadDocument(const std::wstring& path);
 
 // ReadDocument, then SendToDatabase; its exceptions pass out, records added stay. The track

@@ -19,6 +19,22 @@ namespace xml
 namespace
 {
 constexpr XMLCh gcStringStreamId[] = u"String Stream";
+// The parser's input over bytes that stay where they are.
+std::unique_ptr<xercesc::DOMLSInput> MemoryInput(std::string_view bytes, const XMLCh* name)
+{
+    try
+    {
+        auto* source = new xercesc::MemBufInputSource(
+            reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), name, false,
+            xercesc::XMLPlatformUtils::fgMemoryManager);
+        return std::make_unique<xercesc::Wrapper4InputSource>(
+            source, true, xercesc::XMLPlatformUtils::fgMemoryManager);
+    }
+    catch (const xercesc::XMLException& e)
+    {
+        ConvertXmlException(e, std::wstring());
+    }
+}
 } // namespace
 
 IStream_t::IStream_t(const Namespaces_t& namespaces) : mNamespaces(namespaces) {}
@@ -75,25 +91,26 @@ xercesc::DOMLSInput& IFileStream_t::InputSource()
 }
 
 IStringStream_t::IStringStream_t(const std::string& text, const Namespaces_t& namespaces)
-    : IStream_t(namespaces), mBytes(text)
+    : IStream_t(namespaces), mBytes(text), mInput(MemoryInput(mBytes, gcStringStreamId))
 {
-    try
-    {
-        auto* source = new xercesc::MemBufInputSource(
-            reinterpret_cast<const XMLByte*>(mBytes.data()), mBytes.size(), gcStringStreamId, false,
-            xercesc::XMLPlatformUtils::fgMemoryManager);
-        mInput.reset(new xercesc::Wrapper4InputSource(source, true,
-                                                      xercesc::XMLPlatformUtils::fgMemoryManager));
-    }
-    catch (const xercesc::XMLException& e)
-    {
-        ConvertXmlException(e, std::wstring());
-    }
 }
 
 IStringStream_t::~IStringStream_t() = default;
 
 xercesc::DOMLSInput& IStringStream_t::InputSource()
+{
+    return *mInput;
+}
+
+IBytesStream_t::IBytesStream_t(std::string_view bytes, const std::wstring& name,
+                               const Namespaces_t& namespaces)
+    : IStream_t(namespaces), mInput(MemoryInput(bytes, WideToXerces(name).c_str()))
+{
+}
+
+IBytesStream_t::~IBytesStream_t() = default;
+
+xercesc::DOMLSInput& IBytesStream_t::InputSource()
 {
     return *mInput;
 }

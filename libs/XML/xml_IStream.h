@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace xml
 {
@@ -65,6 +66,20 @@ public:
 
 private:
     std::string mBytes;
+    std::unique_ptr<xercesc::DOMLSInput> mInput;
+};
+
+// Bytes the caller keeps while the stream lives, seen by the parser under the name given (a
+// file's path, say).
+class IBytesStream_t : public IStream_t
+{
+public:
+    IBytesStream_t(std::string_view bytes, const std::wstring& name,
+                   const Namespaces_t& namespaces);
+    ~IBytesStream_t() override;
+    xercesc::DOMLSInput& InputSource() override;
+
+private:
     std::unique_ptr<xercesc::DOMLSInput> mInput;
 };
 

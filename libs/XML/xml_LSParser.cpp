@@ -46,9 +46,13 @@ void SetSchemaFeatures(xercesc::DOMLSParser& parser)
     configuration->setParameter(xercesc::XMLUni::fgDOMDatatypeNormalization, true);
 }
 
-LSParser_t::LSParser_t()
+LSParser_t::LSParser_t() = default;
+
+LSParser_t::Parser_t& LSParser_t::Parser()
 {
-    Create(nullptr);
+    if (!mParser)
+        Create(nullptr);
+    return *mParser;
 }
 
 void LSParser_t::Create(xercesc::XMLGrammarPool* pool)
@@ -74,14 +78,15 @@ void LSParser_t::Create(xercesc::XMLGrammarPool* pool)
 
 LSParser_t::~LSParser_t()
 {
-    mParser->release();
+    if (mParser)
+        mParser->release();
 }
 
 void LSParser_t::SetFeature(const XMLCh* name, bool value)
 {
     try
     {
-        mParser->getDomConfig()->setParameter(name, value);
+        Parser().getDomConfig()->setParameter(name, value);
     }
     catch (const xercesc::DOMException& e)
     {
@@ -93,7 +98,7 @@ void LSParser_t::SetProperty(const XMLCh* name, const void* value)
 {
     try
     {
-        mParser->getDomConfig()->setParameter(name, value);
+        Parser().getDomConfig()->setParameter(name, value);
     }
     catch (const xercesc::DOMException& e)
     {
@@ -142,7 +147,7 @@ void LSParser_t::LoadSchemas(const Schemas_t& schemas)
         Create(&pool);
     try
     {
-        SetSchemaFeatures(*mParser);
+        SetSchemaFeatures(Parser());
         for (const auto& [uri, schema] : schemas)
             if (uri.empty())
                 SetProperty(xercesc::XMLUni::fgXercesSchemaExternalNoNameSpaceSchemaLocation, u"");
@@ -155,6 +160,8 @@ void LSParser_t::LoadSchemas(const Schemas_t& schemas)
 
 void LSParser_t::Reset()
 {
+    if (!mParser)
+        return;
     try
     {
         mParser->resetDocumentPool();
@@ -178,7 +185,7 @@ void LSParser_t::ClearErrors()
 DocumentPtr_t LSParser_t::Parse(xercesc::DOMLSInput& input)
 {
     DocumentPtr_t document;
-    mParser->Hook(mHook);
+    Parser().Hook(mHook);
     try
     {
         document.reset(mParser->parse(&input));

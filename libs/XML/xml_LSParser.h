@@ -32,7 +32,8 @@ public:
         Auto
     };
 
-    // Throws DomException_t when the library refuses the setup.
+    // The library's parser is made on first use, on the shared pool when schema validation
+    // comes first; its setup throws DomException_t when the library refuses it.
     LSParser_t();
     virtual ~LSParser_t();
     LSParser_t(const LSParser_t&) = delete;
@@ -69,6 +70,8 @@ private:
 
     // A new parser on the pool (a pool of its own when null) in place of the old one.
     void Create(xercesc::XMLGrammarPool* pool);
+    // The parser, made with a pool of its own when there is none yet.
+    Parser_t& Parser();
     void LoadSchemas(const Schemas_t& schemas);
 
     Lib_t mLib;

@@ -34,11 +34,12 @@ DocumentPtr_t ReaderImpl_t::DoRead(xercesc::DOMLSInput& input, const Table_t& na
 {
     mParser.ClearErrors();
     mParser.Reset();
-    mParser.SetDoNamespaces(true);
+    // The schemas first: they choose the parser's pool, and so the parser.
     if (namespaces.empty())
         mParser.SetValidationScheme(LSParser_t::ValSchemes_t::Auto);
     else
         mParser.SetSchemaValidation(namespaces);
+    mParser.SetDoNamespaces(true);
     return mParser.Parse(input);
 }
 } // namespace xml

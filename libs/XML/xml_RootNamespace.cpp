@@ -4,6 +4,7 @@
 #include "XML/xml_Lib.h"
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
@@ -44,7 +45,7 @@ struct XmlFileInfo_t
     OptXercesString_t rootNamespace;
 };
 
-XmlFileInfo_t XmlFileInfo(const std::wstring& path)
+XmlFileInfo_t XmlInfo(const xercesc::InputSource& input)
 {
     XmlFileInfo_t info;
     try
@@ -67,9 +68,6 @@ XmlFileInfo_t XmlFileInfo(const std::wstring& path)
         reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &securityManager);
         reader->setContentHandler(&handler);
 
-        // Always a local file, whatever the path looks like.
-        const xercesc::LocalFileInputSource input(WideToXerces(path).c_str(),
-                                                  xercesc::XMLPlatformUtils::fgMemoryManager);
         xercesc::XMLPScanToken token;
         if (reader->parseFirst(input, token))
         {
@@ -90,11 +88,45 @@ XmlFileInfo_t XmlFileInfo(const std::wstring& path)
     }
     return info;
 }
+
+XmlFileInfo_t XmlFileInfo(const std::wstring& path)
+{
+    try
+    {
+        const Lib_t lib;
+        // Always a local file, whatever the path looks like.
+        const xercesc::LocalFileInputSource input(WideToXerces(path).c_str(),
+                                                  xercesc::XMLPlatformUtils::fgMemoryManager);
+        return XmlInfo(input);
+    }
+    catch (...)
+    {
+        glo::ReportCaughtException(__FILE__, __LINE__);
+    }
+    return {};
+}
 } // namespace
 
 OptXercesString_t RootNamespace(const std::wstring& path)
 {
     return XmlFileInfo(path).rootNamespace;
+}
+
+OptXercesString_t RootNamespaceOfBytes(std::string_view bytes)
+{
+    try
+    {
+        const Lib_t lib;
+        const xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(bytes.data()),
+                                               bytes.size(), u"bytes", false,
+                                               xercesc::XMLPlatformUtils::fgMemoryManager);
+        return XmlInfo(input).rootNamespace;
+    }
+    catch (...)
+    {
+        glo::ReportCaughtException(__FILE__, __LINE__);
+    }
+    return {};
 }
 
 bool IsXmlFile(const std::wstring& path)

@@ -28,12 +28,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace glo
 {
@@ -43,6 +46,8 @@ constexpr int gcMaxTemplateDepth = 10000;
 // libxslt's line that places an error: "<kind> error: file <path> line <n> element <name>".
 constexpr std::string_view gcPlaceFile = "error: file ";
 constexpr std::string_view gcPlaceLine = " line ";
+// The output named in the notes of a transformation kept in memory.
+constexpr wchar_t gcInMemory[] = L"(memory)";
 
 struct DocDeleter_t
 {
@@ -303,10 +308,37 @@ Stylesheet_t CachedStylesheet(const std::string& stylesheet, const std::string& 
     return cache.Get(stylesheet, baseUrl);
 }
 
-Doc_t ReadInput(const std::wstring& input, int options)
+// What a transformation reads: the file of that name, or the bytes given for it.
+struct XsltInput_t
 {
-    return Doc_t(xmlReadFile(Utf8(input).c_str(), nullptr, XML_PARSE_NONET | options));
+    const std::wstring& name;
+    std::optional<std::string_view> bytes;
+};
+
+Doc_t ReadInput(const XsltInput_t& input, int options)
+{
+    const std::string name = Utf8(input.name);
+    if (!input.bytes)
+        return Doc_t(xmlReadFile(name.c_str(), nullptr, XML_PARSE_NONET | options));
+    if (input.bytes->size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return nullptr;
+    return Doc_t(xmlReadMemory(input.bytes->data(), static_cast<int>(input.bytes->size()),
+                               name.c_str(), nullptr, XML_PARSE_NONET | options));
 }
+
+// The serialized result of a transformation.
+struct XsltResult_t
+{
+    std::unique_ptr<xmlChar, XmlFreeDeleter_t> bytes;
+    int length = 0;
+    std::optional<std::string> rootNamespace;
+
+    std::string_view View() const
+    {
+        return {reinterpret_cast<const char*>(bytes.get()),
+                static_cast<std::size_t>(std::max(length, 0))};
+    }
+};
 
 Doc_t RunStylesheet(const Stylesheet_t& shared, xmlDoc* doc,
                     const std::map<std::wstring, std::wstring>& parameters)
@@ -331,14 +363,16 @@ Doc_t RunStylesheet(const Stylesheet_t& shared, xmlDoc* doc,
     return result;
 }
 
-// Transforms with the notes of each step; the collector holds the first error of a failure.
-int Apply(const std::wstring& input, const std::wstring& output, const std::string& stylesheet,
+// Transforms into the result with the notes of each step; the collector holds the first
+// error of a failure.
+int Apply(const XsltInput_t& in, const std::wstring& output, const std::string& stylesheet,
           const std::string& baseUrl, const std::map<std::wstring, std::wstring>& parameters,
-          bool strict, ErrorCollector_t& errors)
+          bool strict, ErrorCollector_t& errors, XsltResult_t& transformed)
 {
+    const std::wstring& input = in.name;
     Note(L"GLO_XmlTransformer.transform launching libxslt for: " + input + L"\n");
     const Stylesheet_t style = CachedStylesheet(stylesheet, baseUrl);
-    Doc_t doc = style ? ReadInput(input, 0) : nullptr;
+    Doc_t doc = style ? ReadInput(in, 0) : nullptr;
     Doc_t result = doc ? RunStylesheet(style, doc.get(), parameters) : nullptr;
     Note(L"GLO_XmlTransformer XSLT transform libxslt returned for: " + input + L"\n\t To: " +
          output + L" With status code: " + (result ? L"0" : L"1") + L"\n");
@@ -355,7 +389,7 @@ int Apply(const std::wstring& input, const std::wstring& output, const std::stri
              output + L"\n");
         Note(L"Error reading " + input + L": " + errors.Describe() + L"\n");
         errors.Clear();
-        doc = ReadInput(input, XML_PARSE_RECOVER);
+        doc = ReadInput(in, XML_PARSE_RECOVER);
         if (!doc)
         {
             Note(L"Error2 reading " + input + L": " + errors.Describe() + L"\n");
@@ -371,16 +405,22 @@ int Apply(const std::wstring& input, const std::wstring& output, const std::stri
     }
 
     xmlChar* bytes = nullptr;
-    int length = 0;
-    if (xsltSaveResultToString(&bytes, &length, result.get(),
+    if (xsltSaveResultToString(&bytes, &transformed.length, result.get(),
                                const_cast<xsltStylesheet*>(style.get())) != 0)
         return gcXsltFailed;
-    const std::unique_ptr<xmlChar, XmlFreeDeleter_t> owned(bytes);
+    transformed.bytes.reset(bytes);
+    const xmlNode* root = xmlDocGetRootElement(result.get());
+    if (root != nullptr && root->ns != nullptr && root->ns->href != nullptr)
+        transformed.rootNamespace = reinterpret_cast<const char*>(root->ns->href);
+    return gcXsltTransformed;
+}
+
+// Replaces the output file with the result.
+int WriteResult(const XsltResult_t& result, const std::wstring& output, ErrorCollector_t& errors)
+{
     try
     {
-        win::SafeReplaceBytes(output,
-                              std::string_view(reinterpret_cast<const char*>(bytes),
-                                               static_cast<std::size_t>(std::max(length, 0))));
+        win::SafeReplaceBytes(output, result.View());
     }
     catch (const Exception_t& error)
     {
@@ -410,24 +450,29 @@ void ThrowOnFailure(int result, const XsltError_t& error, const std::wstring& in
     }
 }
 
-// Transform with the first error of a failure.
-int TransformWithError(const std::wstring& input, const std::wstring& output,
+// Transform with the first error of a failure. The result is written to the output file,
+// or kept in memory when there is somewhere to keep it.
+int TransformWithError(const XsltInput_t& input, const std::wstring& output,
                        const std::string& stylesheet, const std::string& baseUrl,
                        const std::map<std::wstring, std::wstring>& parameters, XsltError_t& error,
-                       bool strict = false)
+                       bool strict, XsltResult_t* kept = nullptr)
 {
     try
     {
         // Started before the collector takes libxml2's handlers.
         SecurityPrefs();
         ErrorCollector_t errors;
-        const int result = Apply(input, output, stylesheet, baseUrl, parameters, strict, errors);
+        XsltResult_t transformed;
+        int result = Apply(input, output, stylesheet, baseUrl, parameters, strict, errors,
+                           kept ? *kept : transformed);
+        if (result == gcXsltTransformed && !kept)
+            result = WriteResult(transformed, output, errors);
         error = errors.First();
         return result;
     }
     catch (const std::bad_alloc&)
     {
-        Note(L"GLO_XmlTransformer.transform out of memory for: " + input + L"\n");
+        Note(L"GLO_XmlTransformer.transform out of memory for: " + input.name + L"\n");
         return gcXsltOutOfMemory;
     }
 }
@@ -461,19 +506,27 @@ int XmlTransformer_t::Transform(const std::wstring& input, const std::wstring& o
                                 const std::map<std::wstring, std::wstring>& parameters)
 {
     XsltError_t ignored;
-    return TransformWithError(input, output, stylesheet, baseUrl, parameters, ignored);
+    return TransformWithError(XsltInput_t{input, std::nullopt}, output, stylesheet, baseUrl,
+                              parameters, ignored, false);
 }
 
 namespace
 {
+// The stylesheet resource's text and the URL its references resolve against.
+std::pair<std::string, std::string> ResourceText(const win::ResourceId_t& stylesheet)
+{
+    return {win::LoadCustomResource(stylesheet),
+            (win::ResourceFolder() / Utf8(stylesheet.Name())).string()};
+}
+
 void TransformWithResource(const std::wstring& input, const std::wstring& output,
                            const win::ResourceId_t& stylesheet, bool strict)
 {
-    const std::string text = win::LoadCustomResource(stylesheet);
-    const std::string baseUrl = (win::ResourceFolder() / Utf8(stylesheet.Name())).string();
+    const auto [text, baseUrl] = ResourceText(stylesheet);
     XsltError_t error;
-    ThrowOnFailure(TransformWithError(input, output, text, baseUrl, {}, error, strict), error,
-                   input, output);
+    ThrowOnFailure(TransformWithError(XsltInput_t{input, std::nullopt}, output, text, baseUrl, {},
+                                      error, strict),
+                   error, input, output);
 }
 } // namespace
 
@@ -487,6 +540,18 @@ void TransformXmlFileStrictly(const std::wstring& input, const std::wstring& out
                               const win::ResourceId_t& stylesheet)
 {
     TransformWithResource(input, output, stylesheet, true);
+}
+
+TransformedXml_t TransformXmlStrictly(std::string_view input, const std::wstring& name,
+                                      const win::ResourceId_t& stylesheet)
+{
+    const auto [text, baseUrl] = ResourceText(stylesheet);
+    XsltError_t error;
+    XsltResult_t kept;
+    ThrowOnFailure(TransformWithError(XsltInput_t{name, input}, gcInMemory, text, baseUrl, {},
+                                      error, true, &kept),
+                   error, name, name);
+    return {std::string(kept.View()), std::move(kept.rootNamespace)};
 }
 
 void TransformXmlFile(const std::wstring& file, const win::ResourceId_t& stylesheet)
@@ -507,7 +572,8 @@ void TransformXmlFile(const std::wstring& input, const std::wstring& output,
     if (stream.bad())
         throw win::FileNotFound_t(__FILE__, __LINE__, stylesheetUrl);
     XsltError_t error;
-    ThrowOnFailure(TransformWithError(input, output, text, path.string(), parameters, error), error,
-                   input, output);
+    ThrowOnFailure(TransformWithError(XsltInput_t{input, std::nullopt}, output, text, path.string(),
+                                      parameters, error, false),
+                   error, input, output);
 }
 } // namespace glo

@@ -8,7 +8,9 @@
 #include "WIN/win_ResourceId.h"
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace glo
 {
@@ -33,7 +35,7 @@ public:
                          const std::map<std::wstring, std::wstring>& parameters);
 };
 
-// The three below throw XsltException_t with the input path when the transformation fails,
+// The functions below throw XsltException_t with the input path when the transformation fails,
 // with the output path when the output cannot be written, and XsltOutOfMemoryException_t;
 // XsltException_t::Error() holds the first error libxml2 or libxslt reported.
 
@@ -46,6 +48,17 @@ void TransformXmlFile(const std::wstring& input, const std::wstring& output,
 // unread).
 void TransformXmlFileStrictly(const std::wstring& input, const std::wstring& output,
                               const win::ResourceId_t& stylesheet);
+// The same from the bytes of a document to the bytes of the result, with no file read or
+// written; name stands for the input in the notes and errors and resolves its relative
+// references.
+struct TransformedXml_t
+{
+    std::string bytes;
+    // The namespace of the result's root element (UTF-8); absent when the root has none.
+    std::optional<std::string> rootNamespace;
+};
+TransformedXml_t TransformXmlStrictly(std::string_view input, const std::wstring& name,
+                                      const win::ResourceId_t& stylesheet);
 // In place: the result is written beside the file and renamed over it, keeping the file's
 // mode; on failure the file stays as it was.
 void TransformXmlFile(const std::wstring& file, const win::ResourceId_t& stylesheet);

@@ -2,6 +2,7 @@
 // little-endian encoding of the same values: texts and long runs cross the blocks in which the
 // file streams read and write. Raw runs are never empty: the input file stream fails a read of
 // 0 bytes.
+#include "BIN/bin_FieldReader.h"
 #include "BIN/bin_ifstream.h"
 #include "BIN/bin_ofstream.h"
 #include "BIN/bin_stringstream.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <variant>
@@ -154,7 +156,81 @@ void ExpectReadsBack(bin::istream& in, const Sequence_t& s, std::uint32_t seed)
     in >> byte;
     EXPECT_TRUE(in.fail());
 }
+// Reads a value of the kind `kind` holds from the stream's own operators, or from the field
+// reader when there is one; raw runs always from the stream.
+Value_t ReadLike(bin::istream& in, bin::FieldReader_t* fields, const Value_t& kind)
+{
+    return std::visit(
+        [&](const auto& k) -> Value_t
+        {
+            using T = std::decay_t<decltype(k)>;
+            T v{};
+            if constexpr (std::is_same_v<T, std::vector<unsigned char>>)
+            {
+                v.resize(k.size());
+                in.read(reinterpret_cast<char*>(v.data()), static_cast<std::uint32_t>(v.size()));
+            }
+            else if (fields)
+                *fields >> v;
+            else
+                in >> v;
+            return v;
+        },
+        kind);
+}
+
+// Both streams hold the same bytes, cut anywhere. One is read with its own operators, the
+// other with field readers, a new one after each raw run: the values, the state after every
+// value and the positions where a reader gives its stream back are the same.
+void ExpectFieldsReadAsTheStream(bin::istream& own, bin::istream& byFields, const Sequence_t& s)
+{
+    std::optional<bin::FieldReader_t> fields;
+    for (std::size_t i = 0; i < s.values.size(); ++i)
+    {
+        const bool raw = std::holds_alternative<std::vector<unsigned char>>(s.values[i]);
+        if (raw && fields)
+        {
+            fields.reset();
+            ASSERT_EQ(byFields.tellg(), own.tellg()) << i;
+        }
+        if (!raw && !fields)
+            fields.emplace(byFields);
+        ASSERT_EQ(ReadLike(byFields, fields ? &*fields : nullptr, s.values[i]),
+                  ReadLike(own, nullptr, s.values[i]))
+            << i;
+        ASSERT_EQ(byFields.rdstate(), own.rdstate()) << i;
+    }
+    fields.reset();
+    EXPECT_EQ(byFields.tellg(), own.tellg());
+}
 } // namespace
+
+TEST(RandomValues, AFieldReaderReadsAsTheStreamItself)
+{
+    TestFolder_t folder;
+    for (std::uint32_t seed : {7u, 8u, 9u})
+    {
+        SCOPED_TRACE(seed);
+        const Sequence_t s = RandomSequence(seed, 3000);
+        std::mt19937 random(seed);
+        for (const std::size_t size : {s.bytes.size(), std::size_t{random() % s.bytes.size()},
+                                       std::size_t{s.offsets[1000] + 1}})
+        {
+            SCOPED_TRACE(size);
+            const std::vector<unsigned char> bytes(s.bytes.begin(), s.bytes.begin() + size);
+            bin::stringstream own(bytes);
+            bin::stringstream byFields(bytes);
+            ExpectFieldsReadAsTheStream(own, byFields, s);
+            {
+                bin::ofstream out(folder.Path("values"), fil::FileIntf_t::eShareNone);
+                out.write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+            }
+            bin::ifstream ownFile(folder.Path("values"), fil::FileIntf_t::eShareNone);
+            bin::ifstream fileByFields(folder.Path("values"), fil::FileIntf_t::eShareNone);
+            ExpectFieldsReadAsTheStream(ownFile, fileByFields, s);
+        }
+    }
+}
 
 TEST(RandomValues, TravelThroughTheBufferStreamAsTheirLittleEndianBytes)
 {

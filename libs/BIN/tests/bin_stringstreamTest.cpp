@@ -1,4 +1,5 @@
 #include "BIN/bin_stringstream.h"
+#include "BIN/bin_FieldReader.h"
 #include "BIN/bin_istream_iterator.h"
 #include "GLO/glo_Exception.h"
 #include "bin_TestBytes.h"
@@ -235,4 +236,47 @@ TEST(StringStream, AByteIteratorYieldsEveryByteUpToTheEnd)
     bin::istream_iterator<unsigned char> it(atEnd);
     EXPECT_EQ(it, bin::istream_iterator<unsigned char>());
     EXPECT_FALSE(it.equals(bin::istream_iterator<unsigned char>(atEnd)));
+}
+
+// A field reader that reads up to the last byte leaves the stream as the stream's own read
+// does: at its end, with the end bit, and a further read fails.
+TEST(StringStream, AFieldReaderEndsOnTheLastByteAsTheStreamDoes)
+{
+    // The fields: a number, a byte and a text, or a text.
+    const struct
+    {
+        Bytes_t bytes;
+        bool number;
+    } cases[] = {
+        {{1, 0, 0, 0, 7, 'A', 'B', 0}, true}, {{7, 0}, true}, {{'A', 'B', 0}, false}, {{0}, false}};
+    for (const auto& c : cases)
+    {
+        const auto read = [&c](auto& in, int& number, unsigned char& byte, std::string& text)
+        {
+            if (c.number && c.bytes.size() > 2)
+                in >> number >> byte >> text;
+            else if (c.number)
+                in >> byte >> byte;
+            else
+                in >> text;
+        };
+        bin::stringstream own(c.bytes);
+        bin::stringstream byFields(c.bytes);
+        int numbers[2] = {};
+        unsigned char bytes[2] = {};
+        std::string texts[2];
+        read(own, numbers[0], bytes[0], texts[0]);
+        {
+            bin::FieldReader_t fields(byFields);
+            read(fields, numbers[1], bytes[1], texts[1]);
+        }
+        EXPECT_EQ(numbers[1], numbers[0]);
+        EXPECT_EQ(bytes[1], bytes[0]);
+        EXPECT_EQ(texts[1], texts[0]);
+        EXPECT_EQ(byFields.rdstate(), ios::gcEnd);
+        EXPECT_EQ(byFields.rdstate(), own.rdstate());
+        EXPECT_EQ(byFields.tellg(), own.tellg());
+        bin::FieldReader_t(byFields) >> bytes[1];
+        EXPECT_TRUE(byFields.fail());
+    }
 }

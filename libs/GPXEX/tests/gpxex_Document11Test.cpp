@@ -18,6 +18,7 @@
 #include "gpxex_TestGpx.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -238,6 +239,10 @@ TEST_F(Document11Test, Gpx11OnlyReadRefusesOtherRoots)
               L"");
     EXPECT_NO_THROW(ReadDatabaseFromDocument(
         mScratch.Write("in.gpx", Gpx10("<wpt lat=\"1\" lon=\"2\"/>")), mNever, mDatabase));
+    // Nothing but a regular file is parsed: a pipe would keep the read waiting for a writer.
+    ASSERT_EQ(::mkfifo(mScratch.Path("pipe.gpx").c_str(), 0600), 0);
+    EXPECT_THROW(ReadDatabaseFromDocument11(mScratch.W("pipe.gpx"), mNever, mDatabase),
+                 InvalidGpxFile_t);
 }
 
 // The extension documents belong to the document object, used or not (the sanitizer run

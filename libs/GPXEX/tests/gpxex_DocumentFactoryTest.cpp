@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xercesc/util/XercesVersion.hpp>
 
@@ -124,6 +125,32 @@ TEST_F(ReadDocumentTest, Gpx11FileReadsAsItsDirectParse)
     EXPECT_EQ(Tree(document).trk().front().trkseg().front().trkpt().size(), 1u);
 }
 
+// The parser reads the file in the encoding it declares, as the text it holds.
+TEST_F(ReadDocumentTest, FilesInOtherEncodingsReadAsTheirText)
+{
+    const auto file = [](const std::string& encoding, const std::string& name)
+    {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<gpx xmlns=\"" +
+               U8(gcGpx11Namespace) + "\" version=\"1.1\" creator=\"test\"><wpt lat=\"1\" " +
+               "lon=\"2\"><name>" + name + "</name></wpt></gpx>\n";
+    };
+    const struct
+    {
+        std::string bytes;
+        std::wstring name;
+    } cases[] = {
+        {file("UTF-8", "Z\xC3\xBCrich \xE2\x82\xAC"), L"Z\u00FCrich \u20AC"},
+        {file("ISO-8859-1", "Z\xFCrich"), L"Z\u00FCrich"},
+        {file("windows-1252", "Z\xFCrich \x80"), L"Z\u00FCrich \u20AC"},
+    };
+    for (const auto& c : cases)
+    {
+        const glo::AutoPtr<DocumentIntf_t> document = ReadDocument(File(c.bytes));
+        ASSERT_EQ(Tree(document).wpt().size(), 1u) << c.bytes;
+        EXPECT_EQ(*Tree(document).wpt()[0].name(), c.name) << c.bytes;
+    }
+}
+
 // The POI file builder's road: the waypoints of the tree and their v3 and v2 extensions.
 TEST_F(ReadDocumentTest, WaypointExtensionsAreFoundInTheTree)
 {
@@ -217,7 +244,11 @@ TEST_F(ReadDocumentTest, FilesThatAreNoGpxFailWithAnEmptyMessage)
           std::string("not xml at all"),
           std::string("<gpx xmlns=\"http://www.topografix.com/GPX/1/2\" version=\"1.2\"/>")})
         EXPECT_EQ(Failure(text), L"") << text;
-    EXPECT_THROW(ReadDocument(mScratch.W("missing.gpx")), InvalidGpxFile_t);
+    // Nothing but a regular file is read: a pipe would keep the read waiting for a writer.
+    ASSERT_EQ(::mkfifo(mScratch.Path("pipe.gpx").c_str(), 0600), 0);
+    fs::create_directory(mScratch.Path("folder.gpx"));
+    for (const char* name : {"missing.gpx", "pipe.gpx", "folder.gpx"})
+        EXPECT_THROW(ReadDocument(mScratch.W(name)), InvalidGpxFile_t) << name;
     // A GPX 1.0 file that "GPX10toGPX11.xsl" refuses (it has a document type).
     const std::string gpx10 = Gpx10("<wpt lat=\"1\" lon=\"2\"/>");
     EXPECT_EQ(Failure("<!DOCTYPE gpx>" + gpx10.substr(gpx10.find('\n') + 1)), L"");
@@ -225,8 +256,12 @@ TEST_F(ReadDocumentTest, FilesThatAreNoGpxFailWithAnEmptyMessage)
 
 TEST_F(ReadDocumentTest, SchemaViolationFailsWithTheParserMessage)
 {
-    const std::wstring message = Failure(Gpx11("<wpt lat=\"95\" lon=\"0\"/>"));
+    // The message names the user's file and the line there.
+    const std::wstring message =
+        Failure(Gpx11("\n<wpt lat=\"0\" lon=\"0\"/>\n<wpt lat=\"95\" lon=\"0\"/>"));
     EXPECT_NE(message.find(L"95"), std::wstring::npos) << glo::Utf8(message);
+    EXPECT_NE(message.find(mScratch.W("in.gpx") + L", line: 4,"), std::wstring::npos)
+        << glo::Utf8(message);
     EXPECT_NE(Failure(Gpx11("<trk><bogus/></trk>")).find(L"bogus"), std::wstring::npos);
     // The extension schemas of the table check their elements.
     EXPECT_NE(Failure(Gpx11("<wpt lat=\"0\" lon=\"0\"><extensions><gpxx:WaypointExtension>"

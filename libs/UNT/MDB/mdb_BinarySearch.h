@@ -19,11 +19,6 @@ using mdb_bscf_type = mdb_bscf_rslt_type (*)(void* context, std::int32_t index);
 
 namespace mdb_detail
 {
-inline std::int32_t SearchMiddle(std::int32_t low, std::int32_t high)
-{
-    return static_cast<std::int32_t>(low + (std::int64_t{high} - low) / 2);
-}
-
 // The farthest match from a known match towards the bound (direction 1: the bound lies right of
 // it; -1: left), matches being contiguous: steps doubling until one does not match, then
 // halving what is left, so that a short run costs a few probes whatever the range.
@@ -61,28 +56,36 @@ inline std::int32_t RunEnd(mdb_bscf_type compare, void* context, std::int64_t kn
                                                      std::int32_t first, std::int32_t last,
                                                      std::int32_t* position)
 {
+    // The entries low .. low + count - 1 are still in question.
     std::int64_t low = first;
-    std::int64_t high = last;
+    std::int64_t count = std::int64_t{last} - first + 1;
     std::int32_t probe = first;
     mdb_bscf_rslt_type said = MDB_BSCF_BEFORE;
-    while (low <= high)
+    while (count > 0)
     {
-        probe = mdb_detail::SearchMiddle(static_cast<std::int32_t>(low),
-                                         static_cast<std::int32_t>(high));
+        const std::int64_t half = count >> 1;
+        probe = static_cast<std::int32_t>(low + half);
         said = compare(context, probe);
-        // A match, or an answer that stops the search.
-        if (said != MDB_BSCF_AFTER && said != MDB_BSCF_BEFORE)
-            break;
         if (said == MDB_BSCF_AFTER)
+        {
             low = std::int64_t{probe} + 1;
+            count -= half + 1;
+        }
+        else if (said == MDB_BSCF_BEFORE)
+        {
+            count = half;
+        }
         else
-            high = std::int64_t{probe} - 1;
+        {
+            break; // a match, or an answer that stops the search
+        }
     }
-    if (low > high || said != MDB_BSCF_MATCH)
+    if (said != MDB_BSCF_MATCH)
     {
         *position = said == MDB_BSCF_AFTER ? probe + 1 : probe;
         return 0;
     }
+    const std::int64_t high = low + count - 1;
     // Every match lies within the range the search narrowed to, next to the probe.
     const std::int32_t firstMatch = mdb_detail::RunEnd(compare, context, probe, low, -1);
     const std::int32_t lastMatch = mdb_detail::RunEnd(compare, context, probe, high, 1);

@@ -3,7 +3,8 @@
 // page number; one that no table here knows is read as 1252). System text is the host's wide
 // text: wchar_t, 4-byte UTF-32 characters. Its code page is win::AppCodePage(), 1200: in this
 // system 1200 names that UTF-32 text, not UTF-16. Conversions happen in place in the caller's
-// buffer; a text that does not fit is cut at a whole character. Nothing here throws.
+// buffer; a text that does not fit is cut at a whole character. Each thread keeps its own
+// converters from the code pages it meets, until it ends. Nothing here throws.
 
 #include <cstdint>
 

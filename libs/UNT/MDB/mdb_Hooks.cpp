@@ -130,6 +130,11 @@ void MDB_set_host_hooks(const MDB_host_hooks_type* hooks)
               d.premium_pnt_addr_supported);
 }
 
+MDB_host_hooks_type MDB_get_host_hooks()
+{
+    return gHooks;
+}
+
 int mdb_fopen(MDB_user_hndl_type_struct* host, MDB_file_hndl_type* file, const char* name)
 {
     return gHooks.fopen(host, file, name);

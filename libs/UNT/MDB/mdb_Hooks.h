@@ -76,6 +76,8 @@ struct MDB_host_hooks_type
 // Installs the host's table (copied; null slots keep their defaults); null restores the
 // defaults. Install before any map opens: the table is read without locking.
 void MDB_set_host_hooks(const MDB_host_hooks_type* hooks);
+// The table in use, so that a host (or a test) can change a few slots of it.
+MDB_host_hooks_type MDB_get_host_hooks();
 
 // The forwarders, under the names the engine calls.
 [[nodiscard]] int mdb_fopen(MDB_user_hndl_type_struct* host, MDB_file_hndl_type* file,

@@ -2,7 +2,8 @@
 // The engine's calls into the subsystems above it (search, routing) and into its own readers
 // that come later (the DEM header, the sort-table opener): a table of function pointers that
 // those subsystems fill when they start. Until they do, every entry fails: 1, except the DEM
-// header reader, which answers 3 (no elevation data). Tests install fakes. The types named
+// header reader, which answers 3 (no elevation data), and the sort-table opener, which opens
+// the sort file (mdb_open_map_srt). Tests install fakes. The types named
 // here are completed by the subsystems that own them.
 
 #include "UNT/MDB/mdb_BitBuffer.h"

@@ -99,11 +99,27 @@ struct MDB_huffman_tbl_type
     std::uint32_t symbol_count;   // S
 };
 
-// The sort-table state; its tables are read by the collation code.
+// The sort-table state: the open sort file and the chosen table (offsets are file offsets).
+// The collation functions (mdb_Srt.h) read its tables.
 struct MDB_srt_wa_tag_type
 {
     MDB_file_hndl_type srt_file;
     std::uint32_t srt_base;
+    std::uint32_t table_offset;
+    std::uint16_t code_page;
+    std::uint32_t flags;
+    std::uint32_t char_table, char_count, char_entry_size;
+    std::uint32_t expansion_table, expansion_count, weight_size;
+    std::uint32_t contraction_table, contraction_size;
+    std::uint32_t dir_value_1, dir_value_2;
+    std::uint32_t first_page, last_page;
+    std::uint32_t page_table, page_record_size;
+    std::uint32_t ext_table, ext_entry_size;
+    // Table header words 40, 64, 72, 80 and 88.
+    std::uint32_t copied[5];
+    // Null, or the whole file in memory (image_size bytes): table reads copy from it.
+    const std::uint8_t* image;
+    std::uint32_t image_size;
 };
 
 // The elevation state: the DEM file first, then its start.
@@ -161,11 +177,29 @@ struct MDB_rte_map_info_type
     char name[12];
 };
 
-// The TRF work area: the file and its version; the TRF reader adds its header fields.
+// The TRF work area: the file, its header fields and the map table (mdb_Trf.h).
 struct TRF_wa_type
 {
     MDB_file_hndl_type trf_file;
     std::uint16_t version;
+    std::uint16_t header_length;
+    // Bits of each of the four values of a country record.
+    std::uint8_t coord_bits;
+    std::uint8_t held_byte22;
+    // The base of every per-country table offset, and the size that decides their width.
+    std::uint32_t loc_tbl_offset, loc_tbl_size;
+    std::uint32_t lbl_tbl_offset, lbl_tbl_size;
+    std::uint16_t held_word39;
+    std::uint32_t info_tbl_offset, info_tbl_size;
+    std::uint32_t cntry_tbl_offset, cntry_tbl_size;
+    std::uint16_t cntry_rec_size;
+    std::uint32_t map_tbl_offset, map_tbl_size;
+    std::uint16_t map_rec_size;
+    std::uint32_t held_word69;
+    // Table size divided by record size, kept to 16 bits (0 when the record size is 0).
+    std::uint16_t cntry_count, map_count;
+    // map_count records of map_rec_size bytes (heap; TRF_close frees it).
+    std::uint8_t* map_tbl;
 };
 
 // The two-box search window: outer box and inner (excluded) box.

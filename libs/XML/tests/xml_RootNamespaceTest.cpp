@@ -35,9 +35,13 @@ TEST(RootNamespace, TellsXmlFilesAndTheirRootNamespaceFromTheStartTag)
         EXPECT_EQ(xml::IsXmlFile(path), c.isXml) << c.name;
         EXPECT_EQ(rootNamespace.IsKnown(), !c.rootNamespace.empty()) << c.name;
         EXPECT_EQ(xml::RootNamespace(path).IsKnown(), !c.rootNamespace.empty()) << c.name;
-        if (rootNamespace.IsKnown())
+        // The same from the bytes.
+        const xml::OptXercesString_t ofBytes = xml::RootNamespaceOfBytes(c.bytes);
+        EXPECT_EQ(ofBytes.IsKnown(), !c.rootNamespace.empty()) << c.name;
+        if (rootNamespace.IsKnown() && ofBytes.IsKnown())
         {
             EXPECT_EQ(rootNamespace.Value(), c.rootNamespace) << c.name;
+            EXPECT_EQ(ofBytes.Value(), c.rootNamespace) << c.name;
         }
     }
     EXPECT_FALSE(xml::IsXmlFile((folder.Folder() / "missing.xml").wstring()));

@@ -164,6 +164,40 @@ TEST_F(XmlTransformerTest, StrictTransformRefusesBrokenInputAndDocumentTypes)
     EXPECT_FALSE(fs::exists(Work("out.xml")));
 }
 
+TEST_F(XmlTransformerTest, InMemoryGivesTheFileResultAndItsRootNamespace)
+{
+    Write(mRoot / "resources" / "Identity.xsl",
+          R"x(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:template match="@*|node()"><xsl:copy><xsl:apply-templates select="@*|node()"/></xsl:copy>
+  </xsl:template></xsl:stylesheet>)x");
+    const std::string input = R"(<a:in xmlns:a="urn:a" v="1"><a:x>t</a:x></a:in>)";
+    Write(Work("ns.xml"), input);
+    glo::TransformXmlFileStrictly(WorkW("ns.xml"), WorkW("out.xml"),
+                                  win::ResourceId_t(L"Identity.xsl"));
+    const glo::TransformedXml_t made =
+        glo::TransformXmlStrictly(input, WorkW("ns.xml"), win::ResourceId_t(L"Identity.xsl"));
+    EXPECT_EQ(made.bytes, Read(Work("out.xml")));
+    EXPECT_EQ(made.rootNamespace, "urn:a");
+    EXPECT_EQ(
+        glo::TransformXmlStrictly("<in/>", L"x", win::ResourceId_t(L"Identity.xsl")).rootNamespace,
+        std::nullopt);
+
+    // Strict, naming the input by the name given.
+    for (const std::string text :
+         {R"(<in v="value"><open></in>)", R"(<!DOCTYPE in [<!ENTITY e "x">]><in v="&e;"/>)"})
+    {
+        try
+        {
+            glo::TransformXmlStrictly(text, WorkW("named.xml"), win::ResourceId_t(L"Copy.xsl"));
+            ADD_FAILURE() << text;
+        }
+        catch (const glo::XsltException_t& error)
+        {
+            EXPECT_EQ(error.Reason(), WorkW("named.xml"));
+        }
+    }
+}
+
 TEST_F(XmlTransformerTest, FailuresNameTheInputOrTheOutput)
 {
     Write(Work("empty.xml"), "");

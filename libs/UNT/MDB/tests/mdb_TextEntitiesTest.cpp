@@ -252,6 +252,27 @@ TEST(EngineTextEntities, TextListsPickTheLanguageOrTheFirstEntry)
     EXPECT_STREQ("Hel", text);
 }
 
+TEST(EngineTextEntities, CodedTextListTextsDecodeWithTableZeroWithinTheCapacity)
+{
+    mdbw::HuffmanSpec_t spec;
+    spec.codes = {{'H', 2}, {'i', 2}, {'!', 2}, {0, 2}};
+    const mdbw::HuffmanCode_t code(spec);
+    const TextBytes_t coded = code.Encode({'H', 'i', '!', 'H', 'i', 0});
+    TextBytes_t table{0xEE, 0xEE};
+    TextTestAppend(table, coded);
+    TextTestMap_t map(table, 1252, code.Record());
+
+    char text[16];
+    const auto length = static_cast<std::uint16_t>(coded.size());
+    ASSERT_EQ(MDB_STATUS_SUCCESS, MDB_get_txtlist_text(map.Wa(), 2, text, sizeof text, length));
+    EXPECT_STREQ("Hi!Hi", text);
+    ASSERT_EQ(MDB_STATUS_SUCCESS, MDB_get_txtlist_text(map.Wa(), 2, text, 4, length));
+    EXPECT_STREQ("Hi!", text);
+    // Coded bytes beyond the text table.
+    EXPECT_EQ(MDB_STATUS_FAILURE, MDB_get_txtlist_text(map.Wa(), 2, text, sizeof text,
+                                                       static_cast<std::uint16_t>(length + 1)));
+}
+
 TEST(EngineTextEntities, DamagedTextListRecordsLeaveTheOutputsAlone)
 {
     const auto record = [](std::uint32_t length, const TextBytes_t& body)

@@ -149,8 +149,7 @@ struct TileHost_t::Access_t
                 }
                 else
                     shared.first = new fil::CachedReadFile_t(
-                        host.mFolder + std::wstring(name, name + std::strlen(name)),
-                        fil::CachedReadFile_t::gcDefaultPages);
+                        host.mFolder + std::wstring(name, name + std::strlen(name)), host.mPages);
             }
         }
         catch (const std::exception&)
@@ -295,13 +294,13 @@ bool TileHostIsOmp(const char*, const char*, MDB_user_hndl_type_struct* handle)
 }
 } // namespace
 
-TileHost_t::TileHost_t(const std::wstring& folder, bool omp)
-    : mFolder(folder), mInMemory(false), mOmp(omp), mPageSize(0)
+TileHost_t::TileHost_t(const std::wstring& folder, bool omp, std::uint64_t pages)
+    : mFolder(folder), mInMemory(false), mOmp(omp), mPageSize(0), mPages(pages)
 {
 }
 
 TileHost_t::TileHost_t(std::map<std::string, Bytes_t> files, bool omp, std::uint32_t page_size)
-    : mFiles(std::move(files)), mInMemory(true), mOmp(omp), mPageSize(page_size)
+    : mFiles(std::move(files)), mInMemory(true), mOmp(omp), mPageSize(page_size), mPages(0)
 {
 }
 

@@ -7,6 +7,7 @@
 
 #include "mapwriter/mdbw_Subfile.h"
 
+#include "FIL/fil_CachedReadFile.h"
 #include "UNT/MDB/mdb_Hooks.h"
 
 #include <cstdint>
@@ -14,18 +15,15 @@
 #include <string>
 #include <utility>
 
-namespace fil
-{
-class FileIntf_t;
-}
-
 namespace mdbw
 {
 class TileHost_t
 {
 public:
-    // Maps in a folder ("/" at its end); omp: the host keeps its maps as OMP containers.
-    TileHost_t(const std::wstring& folder, bool omp);
+    // Maps in a folder ("/" at its end); omp: the host keeps its maps as OMP containers. Each
+    // open file caches up to pages pages (fil::CachedReadFile_t::gcPageSize bytes each).
+    TileHost_t(const std::wstring& folder, bool omp,
+               std::uint64_t pages = fil::CachedReadFile_t::gcDefaultPages);
     // Maps in memory by file name, served in pages of page_size bytes.
     TileHost_t(std::map<std::string, Bytes_t> files, bool omp, std::uint32_t page_size = 4096);
 
@@ -51,6 +49,7 @@ private:
     bool mInMemory;
     bool mOmp;
     std::uint32_t mPageSize;
+    std::uint64_t mPages;
     // The open files by name with their handle counts: handles of one name share one file.
     std::map<std::string, std::pair<fil::FileIntf_t*, int>> mShared;
     std::uint64_t mReads = 0;
