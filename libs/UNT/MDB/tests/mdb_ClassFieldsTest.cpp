@@ -108,6 +108,42 @@ TEST(ClassFields, BlocksDecodeAndAdvanceByTheirFirstByte)
     EXPECT_NE(mdb_get_class_flds(cut.Wa(), 18, 0x10B, 0, &offset, &info), 0);
 }
 
+TEST(ClassFields, PackedClassesUseTheMapsCounts)
+{
+    const auto u32 = [](const MDB_aux_info_tag_type& info, unsigned at)
+    {
+        std::uint32_t value = 0;
+        std::memcpy(&value, info.block + at, 4);
+        return value;
+    };
+    // Class 19: a region index as wide as the region count needs (5 regions: 3 bits), then
+    // 7 bits, most significant first; b bit 1 is the flag.
+    ClassFieldsArea_t regions({0x87, 0xA1});
+    regions.Wa()->lbl.region_tbl.count = 5;
+    MDB_aux_info_tag_type info = {};
+    std::uint32_t offset = 0;
+    ASSERT_EQ(mdb_get_class_flds(regions.Wa(), 2, 0x93, 7, &offset, &info), 0);
+    EXPECT_EQ(info.cls, 19);
+    EXPECT_EQ(u32(info, 0), 5u);
+    EXPECT_EQ(u32(info, 4), 4u);
+    EXPECT_EQ(info.block[36], 1);
+    EXPECT_EQ(offset, 2u);
+    // Class 16 with b bit 0: codes 0x18 + bits 1-2 and 0x18 + bits 3-4.
+    ClassFieldsArea_t codes({0x8B, 0x01});
+    ASSERT_EQ(mdb_get_class_flds(codes.Wa(), 2, 0x86, 19, &(offset = 0), &info), 0);
+    EXPECT_EQ(info.cls, 16);
+    EXPECT_EQ(info.block[0], 0x19);
+    EXPECT_EQ(info.block[1], 0x19);
+    // Class 15 without photos: the byte, the second flag's top byte, the offset after them.
+    ClassFieldsArea_t photo({0xA3, 0x07, 0x09});
+    ASSERT_EQ(mdb_get_class_flds(photo.Wa(), 18, 0x107, 13, &(offset = 0), &info), 0);
+    EXPECT_EQ(info.cls, 15);
+    EXPECT_EQ(info.block[8], 0x07);
+    EXPECT_EQ(u32(info, 12), 0x09000000u);
+    EXPECT_EQ(u32(info, 16), 3u);
+    EXPECT_EQ(offset, 3u);
+}
+
 TEST(ClassFields, ChartMetadataRecords)
 {
     mdbw::TileValues_t v;
