@@ -38,6 +38,7 @@ void MDB_init_work_area(MDB_work_area_tag_type* work_area)
     MDB_init_srt_work_area(&work_area->srt_wa);
     MDB_init_dem_work_area(&work_area->dem_wa);
     work_area->search = {};
+    work_area->subdiv = {};
     WorkAreaResetFilter(work_area->point_filter);
     WorkAreaResetFilter(work_area->line_filter);
     WorkAreaResetFilter(work_area->area_filter);
@@ -63,6 +64,9 @@ void mdb_cleanup_flist_cache(MDB_flist_cache_type* cache)
         cache->buffer[i] = nullptr;
         cache->size[i] = 0;
     }
+    cache->count = 0;
+    cache->rgn_count = 0;
+    cache->built = 0;
 }
 
 int mdb_reset_srch_wa(MDB_work_area_tag_type* work_area)

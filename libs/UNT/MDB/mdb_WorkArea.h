@@ -42,6 +42,25 @@ struct MDB_flist_cache_type
 {
     void* buffer[3];
     std::uint32_t size[3];
+    // The type table kept in the buffers (types, subtype masks, region filters): its counts,
+    // and the level it was built for while built is set.
+    std::uint16_t count, rgn_count;
+    std::uint8_t level;
+    std::uint8_t built;
+};
+
+// The point-type index walk over one subdivision's records: the current record, the last
+// record of the current run, the filter element searched, its type, subtype and subtype mask.
+struct MDB_pti_sws_type
+{
+    std::uint32_t record;
+    std::uint32_t run_last;
+    std::uint32_t element;
+    std::uint16_t type;
+    std::uint8_t subtype;
+    std::uint32_t mask;
+    // Set once the walk has started on the subdivision.
+    std::uint8_t started;
 };
 
 // A table descriptor of a subfile header; each keeps what its header gives of these.
@@ -349,6 +368,7 @@ struct MDB_search_state_type
     std::uint32_t point_cursor, line_cursor, area_cursor;
     std::uint32_t region_mask;
     std::uint32_t point_index_state[8];
+    MDB_pti_sws_type pti_sws;
     std::uint16_t index_type;
     std::uint8_t index_subtype;
     std::uint32_t index_range_end;
@@ -362,6 +382,53 @@ struct MDB_search_state_type
     std::uint32_t further[2];
 };
 
+// Extended-section locations of a subdivision: offsets and, from the next subdivision's
+// record, lengths of its extended areas, lines and points, their second streams and the extra
+// sections 1-4; and its region mask.
+struct MDB_aux_lctn_type
+{
+    std::uint8_t loaded;
+    std::uint32_t offset[10];
+    std::uint32_t length[10];
+    std::uint32_t region_mask;
+};
+
+// One RGN section of the loaded subdivision (offsets from the subdivision's RGN data) with its
+// read cursor: the next record's number (from 1) and offset.
+struct MDB_rgn_section_type
+{
+    std::uint32_t start;
+    std::uint32_t length;
+    std::uint16_t next_number;
+    std::uint32_t next_offset;
+};
+
+// The loaded subdivision, unpacked (tre.subdiv_number names it).
+struct MDB_subdiv_type
+{
+    std::uint8_t level;
+    std::uint8_t bits;
+    std::uint32_t rgn_offset;
+    std::uint32_t rgn_length;
+    // Bit 0 points, 1 second points, 2 lines, 3 areas, 4 road references.
+    std::uint8_t kinds;
+    scposn_type centre;
+    MDB_bbox_type bbox;
+    std::uint16_t first_child;
+    std::uint8_t last_child;
+    // Class-field precision of the most detailed level (also its point refinement width).
+    std::uint8_t precision;
+    MDB_aux_lctn_type aux;
+    // The subdivision whose sections are laid out below (0 = none).
+    std::uint16_t sections_of;
+    MDB_rgn_section_type sections[5];
+    // Bytes of the subdivision's RGN data read ahead for the point reader: data offsets
+    // [buffer_start, buffer_start + buffer_length).
+    std::uint32_t buffer_start;
+    std::uint16_t buffer_length;
+    std::uint8_t buffer[256];
+};
+
 struct MDB_work_area_tag_type
 {
     MDB_identity_type id;
@@ -373,6 +440,7 @@ struct MDB_work_area_tag_type
     MDB_srt_wa_tag_type srt_wa;
     MDB_dem_wa_type dem_wa;
     MDB_search_state_type search;
+    MDB_subdiv_type subdiv;
     mpl::Filter_t point_filter, line_filter, area_filter;
 };
 

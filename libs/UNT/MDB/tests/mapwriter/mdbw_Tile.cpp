@@ -28,14 +28,36 @@ Subfile_t MakeTre(const TileValues_t& v)
                                       static_cast<std::uint32_t>(level.subdivisions) << 16)});
     tre.PutPosition(33, tre.Append(levels));
     tre.Put32(37, static_cast<std::uint32_t>(levels.size()));
-    // No subdivision records yet: an empty table right after the level table.
-    tre.PutPosition(41, tre.Append({}));
+    tre.PutPosition(41, tre.Append(v.subdivision_table));
     tre.Put32(63, v.props);
     tre.Put32(67, v.family);
-    TilePutTypeList(tre, 74, 0x01);
-    TilePutTypeList(tre, 88, 0x10);
-    TilePutTypeList(tre, 102, 0x20);
+    const std::uint32_t list_at[3] = {74, 88, 102};
+    const std::uint8_t list_first[3] = {0x01, 0x10, 0x20};
+    for (unsigned i = 0; i < 3; ++i)
+        if (v.type_lists[i].empty())
+            TilePutTypeList(tre, list_at[i], list_first[i]);
+        else
+        {
+            tre.PutPosition(list_at[i], tre.Append(v.type_lists[i]));
+            tre.Put32(list_at[i] + 4, static_cast<std::uint32_t>(v.type_lists[i].size()));
+            tre.Put16(list_at[i] + 8, v.type_rec_size);
+        }
+    if (v.ext_types_counts[0] + v.ext_types_counts[1] + v.ext_types_counts[2] > 0)
+    {
+        tre.PutPosition(138, tre.Append(v.ext_types));
+        tre.Put32(142, static_cast<std::uint32_t>(v.ext_types.size()));
+        tre.Put16(146, v.ext_types_rec_size);
+        for (unsigned i = 0; i < 3; ++i)
+            tre.Put16(148 + 2 * i, v.ext_types_counts[i]);
+    }
     tre.Put32(116, v.map_id);
+    if (!v.ext_offsets.empty() || v.ext_offsets_flags != 0)
+    {
+        tre.PutPosition(124, tre.Append(v.ext_offsets));
+        tre.Put32(128, static_cast<std::uint32_t>(v.ext_offsets.size()));
+        tre.Put16(132, v.ext_offsets_rec_size);
+        tre.Put32(134, v.ext_offsets_flags);
+    }
     // 170: the level table is plain; 188: no per-level record table.
     tre.Put32(170, 0);
     return tre;
@@ -44,8 +66,8 @@ Subfile_t MakeTre(const TileValues_t& v)
 Subfile_t MakeRgn(const TileValues_t& v)
 {
     Subfile_t rgn("RGN", 125, v.date);
-    rgn.PutPosition(21, rgn.Append({}));
-    rgn.Put32(25, 0);
+    rgn.PutPosition(21, rgn.Append(v.rgn_data));
+    rgn.Put32(25, static_cast<std::uint32_t>(v.rgn_data.size()));
     rgn.PutPosition(113, rgn.Append(v.huffman_records));
     rgn.Put32(117, static_cast<std::uint32_t>(v.huffman_records.size()));
     rgn.Put32(121, v.rgn_flags);
@@ -64,6 +86,19 @@ Subfile_t MakeLbl(const TileValues_t& v)
     lbl.Put32(55, v.region_flags);
     lbl.Put32(69, v.city_flags);
     lbl.Put16(170, v.code_page);
+    const std::pair<std::uint32_t, const Bytes_t*> tables[] = {
+        {128, &v.highways}, {156, &v.exits}, {208, &v.chart_metadata}};
+    for (const auto& [at, bytes] : tables)
+        if (!bytes->empty())
+        {
+            lbl.PutPosition(at, lbl.Append(*bytes));
+            lbl.Put32(at + 4, static_cast<std::uint32_t>(bytes->size()));
+            lbl.Put16(at + 8, at == 128   ? v.highway_rec_size
+                              : at == 156 ? v.exit_rec_size
+                                          : v.chart_rec_size);
+            if (at == 208)
+                lbl.Put32(at + 10, v.chart_flags);
+        }
     return lbl;
 }
 
