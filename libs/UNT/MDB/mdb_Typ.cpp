@@ -559,10 +559,12 @@ int GetSymbol(MDB_file_hndl_type file, const MDB_typ_image_info_type* info,
     if (!info || !image || info->colour_table_offset < 0)
         return info && image ? 3 : 1;
     const bool hasNight = (info->bitmap_flags & 2) != 0;
-    const bool nightPixels = info->bitmap_flags == 3;
     const bool dayTransparent = (info->flags & 1) != 0;
     const bool nightTransparent = (info->flags & 2) != 0;
     const std::uint32_t dayStored = TypStoredColours(info->day_colour_count, dayTransparent);
+    const std::uint32_t nightStored = TypStoredColours(info->night_colour_count, nightTransparent);
+    // Night pixels of its own, paletted or (without night colours) true colours.
+    const bool nightPixels = hasNight && (info->bitmap_flags == 3 || nightStored == 0);
     const bool night = day_only == 0 && hasNight;
     std::uint64_t at = static_cast<std::uint32_t>(info->colour_table_offset);
     int status = 0;
@@ -592,9 +594,8 @@ int GetSymbol(MDB_file_hndl_type file, const MDB_typ_image_info_type* info,
                             nightTransparent, image);
     if (status != 0)
         return status;
-    const std::uint32_t nightStored = TypStoredColours(info->night_colour_count, nightTransparent);
     at += (std::uint64_t{nightStored} * info->night_colour_bits + 7) / 8;
-    if (nightPixels || nightStored == 0)
+    if (nightPixels)
         status = TypReadPixels(file, at, info, nightStored, info->night_bpp,
                                info->night_colour_bits, nightTransparent, image, 2);
     return status;
