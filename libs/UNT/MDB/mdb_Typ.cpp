@@ -710,28 +710,55 @@ int mdb_typ_find_feature(const MDB_typ_wa_type* wa, const mdb_typ_loc_wa_type* k
         wanted = mdb_typ_type_key(key->kind, key->type, key->subtype);
     if (key->kind == MDB_TYP_KIND_EXT_LINE)
         wanted |= (std::uint32_t{key->key1} << 16) | (std::uint32_t{key->key2} << 24);
+    const std::uint32_t keyBytes = TypKeyBytes(wa, key->kind);
+    const std::uint32_t offsetBytes = mdb_typ_detail::OffsetBytes(TypDataSize(wa, key->kind));
+    const std::uint32_t recordSize = index->record_size;
+    if (keyBytes + offsetBytes > recordSize)
+        return 1;
+    // Probes read one record each until the window fits a block, which is searched in memory.
+    std::uint8_t block[256];
     std::uint32_t low = 0;
     std::uint32_t high = index->count;
     while (low < high)
     {
+        const bool inBlock = std::uint64_t{high - low} * recordSize <= sizeof block;
         const std::uint32_t probe = low + (high - low) / 2;
-        std::uint32_t probeKey = 0;
-        std::uint32_t probeOffset = 0;
-        if (const int status = TypIndexRecord(wa, key->kind, probe, &probeKey, nullptr))
+        const std::uint32_t first = inBlock ? low : probe;
+        const std::uint32_t bytes = inBlock ? (high - low) * recordSize : keyBytes + offsetBytes;
+        if (const int status = TypReadAt(
+                wa->file, index->offset + std::uint64_t{first} * recordSize, block, bytes))
             return status;
-        if (wanted < probeKey)
-            high = probe;
-        else if (wanted > probeKey)
+        std::uint32_t from = probe;
+        std::uint32_t to = probe + 1;
+        if (inBlock)
+        {
+            from = low;
+            to = high;
+        }
+        while (from < to)
+        {
+            const std::uint32_t at = from + (to - from) / 2;
+            const std::uint8_t* record = block + (inBlock ? (at - low) * recordSize : 0);
+            const std::uint32_t probeKey = TypLe(record, keyBytes);
+            if (wanted == probeKey)
+            {
+                const std::uint32_t found = TypLe(record + keyBytes, offsetBytes);
+                if (found > 0x7FFFFFFFu)
+                    return 1;
+                *offset = static_cast<std::int32_t>(found);
+                return 0;
+            }
+            if (wanted < probeKey)
+                to = at;
+            else
+                from = at + 1;
+        }
+        if (inBlock)
+            break;
+        if (from > probe)
             low = probe + 1;
         else
-        {
-            if (const int status = TypIndexRecord(wa, key->kind, probe, &probeKey, &probeOffset))
-                return status;
-            if (probeOffset > 0x7FFFFFFFu)
-                return 1;
-            *offset = static_cast<std::int32_t>(probeOffset);
-            return 0;
-        }
+            high = probe;
     }
     return 0;
 }

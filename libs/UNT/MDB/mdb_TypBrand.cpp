@@ -33,14 +33,18 @@ int BrandTableRead(const MDB_typ_wa_type* wa, std::uint32_t offset, std::uint32_
         firstBytes + secondBytes + trailingBytes > record_size)
         return 1;
     const std::uint64_t at = offset + std::uint64_t{index} * record_size;
-    std::uint32_t trailing = 0;
-    int status = mdb_typ_detail::ReadNumber(wa->file, at, firstBytes, &record->first);
-    if (status == 0)
-        status =
-            mdb_typ_detail::ReadNumber(wa->file, at + firstBytes, secondBytes, &record->second);
-    if (status == 0 && trailingBytes != 0)
-        status = mdb_typ_detail::ReadNumber(wa->file, at + firstBytes + secondBytes, 1, &trailing);
-    record->trailing = static_cast<std::uint8_t>(trailing);
+    std::uint8_t raw[9] = {};
+    const std::uint32_t bytes = firstBytes + secondBytes + trailingBytes;
+    if (at + bytes > 0x7FFFFFFFu)
+        return 1;
+    const int status = mdb_fread(wa->file, static_cast<std::int32_t>(at), raw, bytes, nullptr);
+    record->first = 0;
+    record->second = 0;
+    for (std::uint32_t i = 0; i < firstBytes; ++i)
+        record->first |= std::uint32_t{raw[i]} << (8 * i);
+    for (std::uint32_t i = 0; i < secondBytes; ++i)
+        record->second |= std::uint32_t{raw[firstBytes + i]} << (8 * i);
+    record->trailing = trailingBytes != 0 ? raw[firstBytes + secondBytes] : 0;
     return status;
 }
 

@@ -100,11 +100,14 @@ TEST(TypIndex, HandWorkedKeysAndLookups)
     EXPECT_EQ(0x2020, mdb_typ_type_key(MDB_TYP_KIND_LINE, 65, 0));
     EXPECT_EQ(0x1FE0 | 0x1F, mdb_typ_type_key(MDB_TYP_KIND_POINT, 255, 0xFF));
 
-    // Many areas, so that the search takes several probes, over pages of 16 bytes.
+    // Many areas, so that the search probes before it reads its last window, over pages of 16
+    // bytes.
     mdbw::TypFile_t writer;
     for (std::uint32_t type = 1; type < 250; type += 3)
-        writer.AddArea(mdb_typ_type_key(MDB_TYP_KIND_AREA, static_cast<std::uint16_t>(type), 2),
-                       TypTestSolidArea(type));
+        for (const std::uint8_t subtype : {2, 9, 30})
+            writer.AddArea(
+                mdb_typ_type_key(MDB_TYP_KIND_AREA, static_cast<std::uint16_t>(type), subtype),
+                TypTestSolidArea(type * 32 + subtype));
     writer.AddPoint(0x2141, Bytes_t{0x00});
     writer.AddLine(0xA0, Bytes_t{0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8});
     TypTestFile_t file(writer.Bytes(), 16);
@@ -117,7 +120,7 @@ TEST(TypIndex, HandWorkedKeysAndLookups)
         ASSERT_EQ(type % 3 == 1 ? 0 : 3, status) << type;
         if (status == 0)
         {
-            EXPECT_EQ(type, area.day_colour1);
+            EXPECT_EQ(type * 32 + 2, area.day_colour1);
         }
     }
     MDB_typ_carea_tag_type area{};
