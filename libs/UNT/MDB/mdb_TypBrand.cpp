@@ -23,41 +23,50 @@ struct BrandTableRecord_t
     std::uint8_t trailing;
 };
 
+// Reads count consecutive records from index: count x record size must fit 256 bytes, or count
+// be 1.
 int BrandTableRead(const MDB_typ_wa_type* wa, std::uint32_t offset, std::uint32_t record_size,
-                   std::uint32_t layout, std::uint32_t index, BrandTableRecord_t* record)
+                   std::uint32_t layout, std::uint32_t index, std::uint32_t count,
+                   BrandTableRecord_t* records)
 {
     const std::uint32_t firstBytes = layout & 7;
     const std::uint32_t secondBytes = (layout >> 3) & 7;
     const std::uint32_t trailingBytes = (layout >> 6) & 1;
+    const std::uint32_t fields = firstBytes + secondBytes + trailingBytes;
     if (firstBytes == 0 || firstBytes > 4 || secondBytes == 0 || secondBytes > 4 ||
-        firstBytes + secondBytes + trailingBytes > record_size)
+        fields > record_size)
         return 1;
+    const std::uint64_t bytes = count == 1 ? fields : std::uint64_t{count} * record_size;
     const std::uint64_t at = offset + std::uint64_t{index} * record_size;
-    std::uint8_t raw[9] = {};
-    const std::uint32_t bytes = firstBytes + secondBytes + trailingBytes;
-    if (at + bytes > 0x7FFFFFFFu)
+    std::uint8_t raw[256];
+    if (bytes > sizeof raw || at + bytes > 0x7FFFFFFFu)
         return 1;
-    const int status = mdb_fread(wa->file, static_cast<std::int32_t>(at), raw, bytes, nullptr);
-    record->first = 0;
-    record->second = 0;
-    for (std::uint32_t i = 0; i < firstBytes; ++i)
-        record->first |= std::uint32_t{raw[i]} << (8 * i);
-    for (std::uint32_t i = 0; i < secondBytes; ++i)
-        record->second |= std::uint32_t{raw[firstBytes + i]} << (8 * i);
-    record->trailing = trailingBytes != 0 ? raw[firstBytes + secondBytes] : 0;
+    const int status = mdb_fread(wa->file, static_cast<std::int32_t>(at), raw,
+                                 static_cast<std::uint32_t>(bytes), nullptr);
+    for (std::uint32_t k = 0; k < count; ++k)
+    {
+        const std::uint8_t* field = raw + std::uint64_t{k} * record_size;
+        BrandTableRecord_t& record = records[k];
+        record = {};
+        for (std::uint32_t i = 0; i < firstBytes; ++i)
+            record.first |= std::uint32_t{field[i]} << (8 * i);
+        for (std::uint32_t i = 0; i < secondBytes; ++i)
+            record.second |= std::uint32_t{field[firstBytes + i]} << (8 * i);
+        record.trailing = trailingBytes != 0 ? field[firstBytes + secondBytes] : 0;
+    }
     return status;
 }
 
 int BrandIdRecord(const MDB_typ_wa_type* wa, std::uint32_t index, BrandTableRecord_t* record)
 {
     return BrandTableRead(wa, wa->brand_id_offset, wa->brand_id_record_size, wa->brand_id_layout,
-                          index, record);
+                          index, 1, record);
 }
 
 int BrandNameRecord(const MDB_typ_wa_type* wa, std::uint32_t index, BrandTableRecord_t* record)
 {
     return BrandTableRead(wa, wa->brand_name_offset, wa->brand_name_record_size,
-                          wa->brand_name_layout, index, record);
+                          wa->brand_name_layout, index, 1, record);
 }
 
 struct BrandSearch_t
@@ -399,23 +408,31 @@ int MDB_typ_find_brand_ids(const MDB_typ_wa_type* wa, const char* pattern, bool 
         *count = 1;
         return 0;
     }
-    for (std::uint32_t i = 0; i < wa->brand_name_count; ++i)
+    // The records are read in blocks of up to 256 bytes.
+    const std::uint32_t perBlock =
+        wa->brand_name_record_size <= 256 ? 256 / wa->brand_name_record_size : 1;
+    BrandTableRecord_t block[256];
+    for (std::uint32_t first = 0; first < wa->brand_name_count; first += perBlock)
     {
-        BrandTableRecord_t record{};
-        char label[kBrandLabelMax];
-        int status = BrandNameRecord(wa, i, &record);
-        if (status == 0)
-            status = MDB_typ_get_lbl(wa, record.first, label, sizeof label);
-        if (status == 0)
-            status = mdb_seams().substr_make_alphanum(wa->srt, label, wa->srt->code_page);
-        if (status != 0)
+        const std::uint32_t inBlock = std::min(perBlock, wa->brand_name_count - first);
+        if (const int status = BrandTableRead(wa, wa->brand_name_offset, wa->brand_name_record_size,
+                                              wa->brand_name_layout, first, inBlock, block))
             return status;
-        std::uint32_t position = 0;
-        if (!mdb_chr_strstr(wa->srt, label, pattern, &position, nullptr))
-            continue;
-        if (*count == capacity)
-            return 2;
-        ids[(*count)++] = record.second;
+        for (std::uint32_t k = 0; k < inBlock; ++k)
+        {
+            char label[kBrandLabelMax];
+            int status = MDB_typ_get_lbl(wa, block[k].first, label, sizeof label);
+            if (status == 0)
+                status = mdb_seams().substr_make_alphanum(wa->srt, label, wa->srt->code_page);
+            if (status != 0)
+                return status;
+            std::uint32_t position = 0;
+            if (!mdb_chr_strstr(wa->srt, label, pattern, &position, nullptr))
+                continue;
+            if (*count == capacity)
+                return 2;
+            ids[(*count)++] = block[k].second;
+        }
     }
     std::sort(ids, ids + *count);
     return 0;
