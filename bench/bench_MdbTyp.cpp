@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -37,13 +36,16 @@ std::string BenchTypLabel(std::uint32_t i)
     return text;
 }
 
+// The search's reduction of a label: ASCII characters other than letters and digits go.
 int BenchTypAlphanum(MDB_srt_wa_tag_type*, char* text, std::uint16_t)
 {
     char* to = text;
     for (const char* from = text; *from; ++from)
-        if (static_cast<unsigned char>(*from) >= 0x80 ||
-            std::isalnum(static_cast<unsigned char>(*from)))
+    {
+        const auto c = static_cast<unsigned char>(*from);
+        if (c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))
             *to++ = *from;
+    }
     *to = 0;
     return 0;
 }
