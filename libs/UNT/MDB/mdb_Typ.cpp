@@ -896,9 +896,11 @@ int MDB_typ_read_area_lyrs(const MDB_typ_wa_type* wa, std::uint32_t* position, s
     const std::uint32_t records = size / step;
     if (*position >= size || records == 0)
         return 3;
+    // Walking backwards a position is the offset just past the next record to read, so that a
+    // walk that stops before the first record never hands back 0, which starts at the end.
     std::int64_t at = 0;
     if (*position != 0)
-        at = *position / step;
+        at = *position / step - (backwards ? 1 : 0);
     else if (backwards)
         at = records - 1;
     const std::int64_t direction = backwards ? -1 : 1;
@@ -920,7 +922,9 @@ int MDB_typ_read_area_lyrs(const MDB_typ_wa_type* wa, std::uint32_t* position, s
         masks[*count] = mask != 0 ? mask : 0xFFFFFFFFu;
         ++*count;
     }
-    *position = at < 0 || at >= records ? size : static_cast<std::uint32_t>(at * step);
+    *position = at < 0 || at >= records
+                    ? size
+                    : static_cast<std::uint32_t>((at + (backwards ? 1 : 0)) * step);
     return 0;
 }
 

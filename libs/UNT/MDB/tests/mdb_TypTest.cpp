@@ -412,6 +412,23 @@ TEST(TypDrawOrder, LevelsForwardAndBackwards)
     EXPECT_EQ(4 + 128, types[0]);
     EXPECT_EQ(3, types[1]);
     EXPECT_EQ(3, MDB_typ_read_area_lyrs(&file.wa, &position, types, masks, &count, 8, true));
+
+    // A separator right after the first record: walking backwards stops before the first record
+    // and goes on with it, rather than starting again at the end.
+    mdbw::TypFile_t second;
+    second.AddDrawOrder(3, 0);
+    second.AddDrawOrder(0, 0);
+    second.AddDrawOrder(7, 0);
+    TypTestFile_t other(second.Bytes());
+    ASSERT_EQ(0, other.Open());
+    position = 0;
+    ASSERT_EQ(0, MDB_typ_read_area_lyrs(&other.wa, &position, types, masks, &count, 8, true));
+    ASSERT_EQ(1u, count);
+    EXPECT_EQ(7, types[0]);
+    ASSERT_EQ(0, MDB_typ_read_area_lyrs(&other.wa, &position, types, masks, &count, 8, true));
+    ASSERT_EQ(1u, count);
+    EXPECT_EQ(3, types[0]);
+    EXPECT_EQ(3, MDB_typ_read_area_lyrs(&other.wa, &position, types, masks, &count, 8, true));
 }
 
 TEST(TypIteration, EveryKindInKeyOrder)
