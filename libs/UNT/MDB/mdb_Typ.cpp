@@ -842,14 +842,15 @@ int MDB_typ_expand_cpnt_info(const MDB_typ_image_info_type* info, const MDB_typ_
     const std::uint64_t pixels = std::uint64_t{info->width} * info->height;
     if (capacity < pixels)
         return 2;
-    if (!image->pixels)
+    const std::uint32_t bits = !day && info->night_bpp != 0 ? info->night_bpp : info->day_bpp;
+    // True-colour pixels were read into the colour array.
+    if (!image->pixels || bits >= 24)
     {
         if (image->colour_capacity < pixels)
             return 1;
         std::copy(image->colours, image->colours + pixels, out);
         return 0;
     }
-    const std::uint32_t bits = !day && info->night_bpp != 0 ? info->night_bpp : info->day_bpp;
     if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
         return 1;
     const std::uint64_t rowBytes = TypRowBytes(info->width, bits);

@@ -310,7 +310,7 @@ TEST(TypSymbols, PalettedTrueColourAndTransparency)
 
     ASSERT_EQ(0, MDB_typ_get_cpnt_info(&file.wa, 3, 0, &point));
     EXPECT_EQ(24, point.image.day_bpp);
-    MDB_typ_image_type trueColour{colours, 8, nullptr, 0};
+    MDB_typ_image_type trueColour{colours, 8, pixels, 8}; // the pixel buffer stays unused
     ASSERT_EQ(0, MDB_typ_get_cpnt_sym(&file.wa, &point, &trueColour, 1));
     ASSERT_EQ(0, MDB_typ_expand_cpnt_info(&point.image, &trueColour, 1, out, 3));
     EXPECT_EQ(0x020202u, out[0]);
