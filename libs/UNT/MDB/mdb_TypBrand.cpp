@@ -13,10 +13,10 @@
 namespace
 {
 // Longest brand label compared by the brand search, with its terminator.
-constexpr std::uint32_t kBrandLabelMax = 153;
+constexpr std::uint32_t kTypBrandLabelMax = 153;
 
 // A brand table record: first field, second field, trailing byte.
-struct BrandTableRecord_t
+struct TypBrandTableRecord_t
 {
     std::uint32_t first;
     std::uint32_t second;
@@ -25,9 +25,9 @@ struct BrandTableRecord_t
 
 // Reads count consecutive records from index: count x record size must fit 256 bytes, or count
 // be 1.
-int BrandTableRead(const MDB_typ_wa_type* wa, std::uint32_t offset, std::uint32_t record_size,
-                   std::uint32_t layout, std::uint32_t index, std::uint32_t count,
-                   BrandTableRecord_t* records)
+int TypBrandTableRead(const MDB_typ_wa_type* wa, std::uint32_t offset, std::uint32_t record_size,
+                      std::uint32_t layout, std::uint32_t index, std::uint32_t count,
+                      TypBrandTableRecord_t* records)
 {
     const std::uint32_t firstBytes = layout & 7;
     const std::uint32_t secondBytes = (layout >> 3) & 7;
@@ -46,7 +46,7 @@ int BrandTableRead(const MDB_typ_wa_type* wa, std::uint32_t offset, std::uint32_
     for (std::uint32_t k = 0; k < count; ++k)
     {
         const std::uint8_t* field = raw + std::uint64_t{k} * record_size;
-        BrandTableRecord_t& record = records[k];
+        TypBrandTableRecord_t& record = records[k];
         record = {};
         for (std::uint32_t i = 0; i < firstBytes; ++i)
             record.first |= std::uint32_t{field[i]} << (8 * i);
@@ -57,19 +57,20 @@ int BrandTableRead(const MDB_typ_wa_type* wa, std::uint32_t offset, std::uint32_
     return status;
 }
 
-int BrandIdRecord(const MDB_typ_wa_type* wa, std::uint32_t index, BrandTableRecord_t* record)
+int TypBrandIdRecord(const MDB_typ_wa_type* wa, std::uint32_t index, TypBrandTableRecord_t* record)
 {
-    return BrandTableRead(wa, wa->brand_id_offset, wa->brand_id_record_size, wa->brand_id_layout,
-                          index, 1, record);
+    return TypBrandTableRead(wa, wa->brand_id_offset, wa->brand_id_record_size, wa->brand_id_layout,
+                             index, 1, record);
 }
 
-int BrandNameRecord(const MDB_typ_wa_type* wa, std::uint32_t index, BrandTableRecord_t* record)
+int TypBrandNameRecord(const MDB_typ_wa_type* wa, std::uint32_t index,
+                       TypBrandTableRecord_t* record)
 {
-    return BrandTableRead(wa, wa->brand_name_offset, wa->brand_name_record_size,
-                          wa->brand_name_layout, index, 1, record);
+    return TypBrandTableRead(wa, wa->brand_name_offset, wa->brand_name_record_size,
+                             wa->brand_name_layout, index, 1, record);
 }
 
-struct BrandSearch_t
+struct TypBrandSearch_t
 {
     const MDB_typ_wa_type* wa;
     std::uint32_t brandId;
@@ -78,36 +79,37 @@ struct BrandSearch_t
 };
 
 // Ends the search as not found; the status says why.
-constexpr auto kBrandSearchFailed = static_cast<mdb_bscf_rslt_type>(3);
+constexpr auto kTypBrandSearchFailed = static_cast<mdb_bscf_rslt_type>(3);
 
-mdb_bscf_rslt_type BrandCompareId(void* context, std::int32_t index)
+mdb_bscf_rslt_type TypBrandCompareId(void* context, std::int32_t index)
 {
-    auto& search = *static_cast<BrandSearch_t*>(context);
-    BrandTableRecord_t record{};
-    if ((search.status = BrandIdRecord(search.wa, static_cast<std::uint32_t>(index), &record)) != 0)
-        return kBrandSearchFailed;
+    auto& search = *static_cast<TypBrandSearch_t*>(context);
+    TypBrandTableRecord_t record{};
+    if ((search.status = TypBrandIdRecord(search.wa, static_cast<std::uint32_t>(index), &record)) !=
+        0)
+        return kTypBrandSearchFailed;
     return search.brandId == record.first  ? MDB_BSCF_MATCH
            : search.brandId < record.first ? MDB_BSCF_BEFORE
                                            : MDB_BSCF_AFTER;
 }
 
-mdb_bscf_rslt_type BrandCompareName(void* context, std::int32_t index)
+mdb_bscf_rslt_type TypBrandCompareName(void* context, std::int32_t index)
 {
-    auto& search = *static_cast<BrandSearch_t*>(context);
-    BrandTableRecord_t record{};
-    char label[kBrandLabelMax];
-    search.status = BrandNameRecord(search.wa, static_cast<std::uint32_t>(index), &record);
+    auto& search = *static_cast<TypBrandSearch_t*>(context);
+    TypBrandTableRecord_t record{};
+    char label[kTypBrandLabelMax];
+    search.status = TypBrandNameRecord(search.wa, static_cast<std::uint32_t>(index), &record);
     if (search.status == 0)
         search.status = MDB_typ_get_lbl(search.wa, record.first, label, sizeof label);
     if (search.status != 0)
-        return kBrandSearchFailed;
+        return kTypBrandSearchFailed;
     const int order = mdb_chr_strncmp_lvls(search.wa->srt, search.pattern, label, 0xFFFFFFFFu, 0);
     return order == 0 ? MDB_BSCF_MATCH : order < 0 ? MDB_BSCF_BEFORE : MDB_BSCF_AFTER;
 }
 
 // Describes the image whose record (length bytes) starts at offset.
-int BrandReadImageInfo(MDB_file_hndl_type file, std::uint64_t offset, std::uint32_t length,
-                       MDB_typ_image_info_type* info)
+int TypBrandReadImageInfo(MDB_file_hndl_type file, std::uint64_t offset, std::uint32_t length,
+                          MDB_typ_image_info_type* info)
 {
     *info = {};
     info->colour_table_offset = info->day_vector_offset = info->night_vector_offset = -1;
@@ -247,7 +249,7 @@ int MDB_typ_get_cbrand_image_info_ex(std::uint32_t brand_id, const MDB_typ_wa_ty
     }
     if (chosen == 0)
         return 1;
-    const int status = BrandReadImageInfo(wa->file, chosen, chosenLength, info);
+    const int status = TypBrandReadImageInfo(wa->file, chosen, chosenLength, info);
     info->day = options->day;
     return status;
 }
@@ -319,18 +321,18 @@ int MDB_typ_find_brand_label_id_ex(const MDB_typ_wa_type* wa, std::uint32_t bran
         return 3;
     if (wa->brand_id_count == 0)
         return 3;
-    BrandSearch_t search{wa, brand_id, nullptr, 0};
+    TypBrandSearch_t search{wa, brand_id, nullptr, 0};
     std::int32_t first = 0;
     const std::uint32_t run = mdb_binary_search(
-        BrandCompareId, &search, 0,
+        TypBrandCompareId, &search, 0,
         static_cast<std::int32_t>(std::min<std::uint32_t>(wa->brand_id_count - 1, 0x7FFFFFFE)),
         &first);
     if (search.status != 0)
         return search.status;
     if (run == 0)
         return 3;
-    BrandTableRecord_t record{};
-    if (const int status = BrandIdRecord(wa, static_cast<std::uint32_t>(first), &record))
+    TypBrandTableRecord_t record{};
+    if (const int status = TypBrandIdRecord(wa, static_cast<std::uint32_t>(first), &record))
         return status;
     *label_offset = record.second;
     if (run == 1 || ((wa->brand_id_layout >> 6) & 1) == 0)
@@ -338,8 +340,8 @@ int MDB_typ_find_brand_label_id_ex(const MDB_typ_wa_type* wa, std::uint32_t bran
     std::int64_t fallback = -1;
     for (std::uint32_t i = 0; i < run; ++i)
     {
-        BrandTableRecord_t entry{};
-        if (const int status = BrandIdRecord(wa, static_cast<std::uint32_t>(first) + i, &entry))
+        TypBrandTableRecord_t entry{};
+        if (const int status = TypBrandIdRecord(wa, static_cast<std::uint32_t>(first) + i, &entry))
             return status;
         if ((entry.trailing & 0x7F) == language)
         {
@@ -388,10 +390,10 @@ int MDB_typ_find_brand_ids(const MDB_typ_wa_type* wa, const char* pattern, bool 
         return 1;
     if (exact)
     {
-        BrandSearch_t search{wa, 0, pattern, 0};
+        TypBrandSearch_t search{wa, 0, pattern, 0};
         std::int32_t first = 0;
         const std::uint32_t run =
-            mdb_binary_search(BrandCompareName, &search, 0,
+            mdb_binary_search(TypBrandCompareName, &search, 0,
                               static_cast<std::int32_t>(
                                   std::min<std::uint32_t>(wa->brand_name_count - 1, 0x7FFFFFFE)),
                               &first);
@@ -401,8 +403,8 @@ int MDB_typ_find_brand_ids(const MDB_typ_wa_type* wa, const char* pattern, bool 
             return 3;
         if (capacity == 0)
             return 2;
-        BrandTableRecord_t record{};
-        if (const int status = BrandNameRecord(wa, static_cast<std::uint32_t>(first), &record))
+        TypBrandTableRecord_t record{};
+        if (const int status = TypBrandNameRecord(wa, static_cast<std::uint32_t>(first), &record))
             return status;
         ids[0] = record.second;
         *count = 1;
@@ -411,16 +413,17 @@ int MDB_typ_find_brand_ids(const MDB_typ_wa_type* wa, const char* pattern, bool 
     // The records are read in blocks of up to 256 bytes.
     const std::uint32_t perBlock =
         wa->brand_name_record_size <= 256 ? 256 / wa->brand_name_record_size : 1;
-    BrandTableRecord_t block[256];
+    TypBrandTableRecord_t block[256];
     for (std::uint32_t first = 0; first < wa->brand_name_count; first += perBlock)
     {
         const std::uint32_t inBlock = std::min(perBlock, wa->brand_name_count - first);
-        if (const int status = BrandTableRead(wa, wa->brand_name_offset, wa->brand_name_record_size,
-                                              wa->brand_name_layout, first, inBlock, block))
+        if (const int status =
+                TypBrandTableRead(wa, wa->brand_name_offset, wa->brand_name_record_size,
+                                  wa->brand_name_layout, first, inBlock, block))
             return status;
         for (std::uint32_t k = 0; k < inBlock; ++k)
         {
-            char label[kBrandLabelMax];
+            char label[kTypBrandLabelMax];
             int status = MDB_typ_get_lbl(wa, block[k].first, label, sizeof label);
             if (status == 0)
                 status = mdb_seams().substr_make_alphanum(wa->srt, label, wa->srt->code_page);
