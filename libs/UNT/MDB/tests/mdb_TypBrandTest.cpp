@@ -191,6 +191,16 @@ TEST(TypBrands, LabelsByIdAndLanguage)
             EXPECT_STREQ("Sol", text);
         }
     }
+    // A brand id table whose first field is 5 bytes wide.
+    mdbw::TypFile_t wide;
+    wide.AddBrandLabel({5, 0, false, "Wide"});
+    Bytes_t bytes = wide.Bytes();
+    bytes[142] = 5 | 4 << 3 | 1 << 6;
+    TypBrandFile_t wideFile(bytes);
+    ASSERT_EQ(0, wideFile.Open());
+    char wideText[8];
+    EXPECT_EQ(1, MDB_typ_find_brand_label_ex(&wideFile.wa, 5, wideText, sizeof wideText, false));
+
     mdbw::TypFile_t writer;
     writer.labelFlags = 1;
     writer.AddBrandLabel({5, 0, false, "Hidden"});

@@ -135,6 +135,12 @@ TEST(TypIndex, HandWorkedKeysAndLookups)
     EXPECT_EQ(8, line.border_width);
     // An extended line key without a record falls back to the plain index.
     EXPECT_EQ(0, MDB_typ_get_cline_info_ex(&file.wa, 5, 0, 1, 2, &line));
+    // An index record too short for its key and offset.
+    Bytes_t bytes = writer.Bytes();
+    bytes[75] = 2;
+    TypTestFile_t shortRecords(bytes);
+    ASSERT_EQ(0, shortRecords.Open());
+    EXPECT_EQ(1, MDB_typ_get_carea_info(&shortRecords.wa, 1, 2, &area));
     mdb_typ_loc_wa_type bad{};
     bad.kind = 5;
     std::int32_t offset = 0;
