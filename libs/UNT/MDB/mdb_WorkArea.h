@@ -429,6 +429,17 @@ struct MDB_subdiv_type
     std::uint8_t buffer[256];
 };
 
+// Where every 64th record of a line or polygon section starts (records 1, 65, 129, ...),
+// filled as the section is read, so that a read by id scans from the nearest checkpoint
+// rather than from the section's start.
+struct MDB_section_checkpoints_type
+{
+    // The subdivision whose section the offsets belong to (0 = none).
+    std::uint16_t subdiv;
+    std::uint8_t count;
+    std::uint32_t offset[64];
+};
+
 struct MDB_work_area_tag_type
 {
     MDB_identity_type id;
@@ -442,6 +453,7 @@ struct MDB_work_area_tag_type
     MDB_search_state_type search;
     MDB_subdiv_type subdiv;
     mpl::Filter_t point_filter, line_filter, area_filter;
+    MDB_section_checkpoints_type line_checkpoints, area_checkpoints;
 };
 
 // Constructs the work area in the caller's storage (raw, or a work area already destroyed):
