@@ -2,6 +2,8 @@
 
 #include "UNT/MDB/mdb_FeatureTypes.h"
 #include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/mdb_LinesRoadRefs.h"
+#include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_Subdivision.h"
@@ -146,9 +148,42 @@ int LinesRead(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t ca
     return LinesReadBasic(wa, line, cap);
 }
 
+// Lets the routing graph's reader fetch the shape of the road reference the cursor has read.
+int LinesFetchRoadRef(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t cap,
+                      MDB_aux_info_tag_type* aux, MDB_uline_optional_info_type* info)
+{
+    const std::uint32_t id = line->ual.id;
+    MDB_init_line(line, id);
+    if (aux)
+        *aux = {};
+    if (info)
+        info->count = 0;
+    return mdb_seams().fetch_link_geo_feature_frmt2(wa, line, cap, info);
+}
+
+// Road reference `index` of the walk's subdivision: the next entry when the cursor has just
+// read the one before, else by its number.
+int LinesNextRoadRef(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t cap,
+                     MDB_aux_info_tag_type* aux, MDB_uline_optional_info_type* info,
+                     std::uint32_t cursor)
+{
+    const auto subdiv = static_cast<std::uint16_t>(cursor >> 16);
+    int status = LinesLoad(wa, subdiv);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    const std::uint32_t index = cursor & 0xFFF;
+    const MDB_road_ref_cursor_type& c = wa->road_ref;
+    status = c.subdiv == subdiv && c.number + 1 == index ? mdb_get_nxt_road_ref(wa)
+                                                         : mdb_get_road_ref(wa, index);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    line->ual.id = cursor;
+    return LinesFetchRoadRef(wa, line, cap, aux, info);
+}
+
 // The next line of the walk; the line filter is the active filter.
 int LinesNext(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t cap,
-              MDB_aux_info_tag_type* aux)
+              MDB_aux_info_tag_type* aux, MDB_uline_optional_info_type* info)
 {
     MDB_search_state_type& s = wa->search;
     const bool single = s.single_subdiv != 0;
@@ -174,10 +209,21 @@ int LinesNext(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t ca
             const int status = LinesLoad(wa, subdiv);
             if (status != MDB_STATUS_SUCCESS)
                 return status;
-            // Road references and extended lines end the subdivision until their readers
-            // are joined to this walk.
-            if ((cursor & (gcMdbLineExtended | gcMdbLineRoadRef)) != 0 ||
+            if ((cursor & (gcMdbLineExtended | gcMdbLineRoadRef)) == 0 &&
                 wa->subdiv.sections[MDB_SECTION_LINES].length == 0)
+                cursor |= gcMdbLineRoadRef;
+            if ((cursor & gcMdbLineRoadRef) != 0)
+            {
+                const int first = wa->subdiv.sections[MDB_SECTION_ROAD_REFS].length == 0
+                                      ? MDB_STATUS_NOTHING
+                                      : mdb_get_road_ref_blk(wa, 0);
+                if (first != MDB_STATUS_SUCCESS && first != MDB_STATUS_NOTHING)
+                    return first;
+                if (first == MDB_STATUS_NOTHING)
+                    cursor = (cursor & 0xFFFF0000u) | gcMdbLineExtended;
+            }
+            // Extended lines end the subdivision until their reader is joined to this walk.
+            if ((cursor & gcMdbLineExtended) != 0)
             {
                 s.line_cursor = 0;
                 if (single)
@@ -190,7 +236,26 @@ int LinesNext(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t ca
         if ((cursor & 0xFFF) == 0)
         {
             // More records than ids: the rest of the section is never named.
-            s.line_cursor = (cursor & 0xFFFF0000u) | gcMdbLineRoadRef;
+            s.line_cursor = (cursor & 0xFFFF0000u) |
+                            ((cursor & gcMdbLineRoadRef) ? gcMdbLineExtended : gcMdbLineRoadRef);
+            continue;
+        }
+        if (cursor & gcMdbLineRoadRef)
+        {
+            const int status = LinesNextRoadRef(wa, line, cap, aux, info, cursor);
+            if (status == MDB_STATUS_NOTHING)
+            {
+                s.line_cursor = (cursor & 0xFFFF0000u) | gcMdbLineExtended;
+                continue;
+            }
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            if (single || LinesInWindow(wa, &line->ual))
+            {
+                if (aux)
+                    *aux = {};
+                return MDB_STATUS_SUCCESS;
+            }
             continue;
         }
         line->ual.id = cursor;
@@ -388,12 +453,12 @@ int MDB_get_nxt_line(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint
 }
 
 int MDB_get_nxt_line_ex(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t cap,
-                        MDB_aux_info_tag_type* aux, MDB_uline_optional_info_type* /*info*/)
+                        MDB_aux_info_tag_type* aux, MDB_uline_optional_info_type* info)
 {
     if (!wa || !line)
         return MDB_STATUS_FAILURE;
     wa->search.active_filter = &wa->line_filter;
-    const int status = LinesNext(wa, line, cap, aux);
+    const int status = LinesNext(wa, line, cap, aux, info);
     wa->search.active_filter = nullptr;
     return status;
 }
@@ -405,18 +470,29 @@ int MDB_get_line(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t
 }
 
 int MDB_get_line_ex(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t cap,
-                    MDB_aux_info_tag_type* aux, MDB_uline_optional_info_type* /*info*/)
+                    MDB_aux_info_tag_type* aux, MDB_uline_optional_info_type* info)
 {
     if (!wa || !line)
         return MDB_STATUS_FAILURE;
     wa->search.active_filter = nullptr;
-    // Road references come with the routing graph's reader.
     if (line->ual.id & gcMdbLineRoadRef)
     {
-        MDB_init_line(line, line->ual.id);
-        if (aux)
-            *aux = {};
-        return MDB_STATUS_NOTHING;
+        const auto subdiv = static_cast<std::uint16_t>(line->ual.id >> 16);
+        int status = LinesLoad(wa, subdiv);
+        if (status == MDB_STATUS_SUCCESS)
+            status = mdb_get_road_ref(wa, line->ual.id & 0xFFF);
+        if (status != MDB_STATUS_SUCCESS)
+        {
+            MDB_init_line(line, line->ual.id);
+            if (aux)
+                *aux = {};
+            return status;
+        }
+        const std::uint8_t level = wa->search.rsltn_level;
+        wa->search.rsltn_level = wa->subdiv.level;
+        status = LinesFetchRoadRef(wa, line, cap, aux, info);
+        wa->search.rsltn_level = level;
+        return status;
     }
     return LinesRead(wa, line, cap, aux);
 }
