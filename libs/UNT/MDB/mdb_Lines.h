@@ -1,10 +1,11 @@
 #pragma once
 // RGN lines: the unpacked line or area record shared with the area reader, the basic line
-// records of a subdivision's line section, the walk over the lines of the search level in the
-// search window through the line filter, and the reading of one line by its id. Road
-// references and extended lines end their phase of the walk at once until their readers are
-// joined to it. Statuses: 0, 1 bad data or argument, 2 point decoding failed, 3 no (more)
-// lines or filtered out; host read statuses pass through.
+// records of a subdivision's line section, its road references (whose shapes the routing
+// graph's reader fetches through the seams table), the walk over the lines of the search level
+// in the search window through the line filter, and the reading of one line by its id.
+// Extended lines end their phase of the walk at once until their reader is joined to it.
+// Statuses: 0, 1 bad data or argument, 2 point decoding failed, 3 no (more) lines or filtered
+// out; host read statuses pass through.
 
 #include "UNT/MDB/mdb_DeltaStream.h"
 #include "UNT/MDB/mdb_Points.h"
