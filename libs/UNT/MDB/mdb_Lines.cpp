@@ -16,7 +16,7 @@
 namespace
 {
 constexpr std::uint32_t gcLinesMaxOffset = 0x7FFFFFFF;
-constexpr std::uint32_t gcLinesCheckpointStep = 64;
+constexpr std::uint32_t gcLinesCheckpointStep = 16;
 // Region filter entries the line cache keeps.
 constexpr std::uint16_t gcLinesRegionCapacity = 64;
 

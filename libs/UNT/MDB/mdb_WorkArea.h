@@ -429,15 +429,15 @@ struct MDB_subdiv_type
     std::uint8_t buffer[256];
 };
 
-// Where every 64th record of a line or polygon section starts (records 1, 65, 129, ...),
+// Where every 16th record of a line or polygon section starts (records 1, 17, 33, ...),
 // filled as the section is read, so that a read by id scans from the nearest checkpoint
 // rather than from the section's start.
 struct MDB_section_checkpoints_type
 {
     // The subdivision whose section the offsets belong to (0 = none).
     std::uint16_t subdiv;
-    std::uint8_t count;
-    std::uint32_t offset[64];
+    std::uint16_t count;
+    std::uint32_t offset[256];
 };
 
 // The road-reference cursor over the loaded subdivision's road-reference section (offsets
