@@ -2,12 +2,15 @@
 // container, else separate subfiles each given by a 16-bit length and its bytes; upper bits
 // the host's page size), and walks every point at every level through the world window,
 // without a filter, with an inclusive and with an exclusive one, in index mode too, and
-// reads each point's class field. Its seeds are writer-made tiles. Nothing may crash, read
+// reads each point's class field; walks every line and area and reads each again by its id.
+// Its seeds are writer-made tiles. Nothing may crash, read
 // outside its input, hang or leak.
+#include "UNT/MDB/mdb_Areas.h"
 #include "UNT/MDB/mdb_ClassFields.h"
 #include "UNT/MDB/mdb_FeatureTypes.h"
 #include "UNT/MDB/mdb_FeatureTypesIndex.h"
 #include "UNT/MDB/mdb_Points.h"
+#include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
 
 #include "mapwriter/mdbw_TileHost.h"
@@ -17,6 +20,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -60,6 +64,42 @@ void FuzzFeaturesWalk(MDB_work_area_tag_type* wa)
                                  p.subtype, &offset, &aux);
     }
 }
+// A routing graph that gives every road reference an empty shape.
+int FuzzFeaturesFetch(MDB_work_area_tag_type*, MDB_uline_type*, std::uint32_t, void*)
+{
+    return 0;
+}
+
+void FuzzFeaturesLinesAndAreas(MDB_work_area_tag_type* wa)
+{
+    constexpr std::size_t kMaxFeatures = 2000;
+    std::vector<std::uint32_t> ids;
+    MDB_uline_type line = {};
+    MDB_init_line(&line, 0);
+    for (int status = MDB_get_1st_line(wa, &line, 600, nullptr);
+         status == 0 && ids.size() < kMaxFeatures;
+         status = MDB_get_nxt_line(wa, &line, 600, nullptr))
+        ids.push_back(line.ual.id);
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+    {
+        line.ual.id = *it;
+        (void)MDB_get_line(wa, &line, 0x8000 | 3, nullptr);
+    }
+    mdb_free_ual(&line.ual);
+    ids.clear();
+    mdb_ual_type_tag area = {};
+    MDB_init_area(&area, 0);
+    for (int status = MDB_get_1st_area(wa, &area, 600, nullptr);
+         status == 0 && ids.size() < kMaxFeatures;
+         status = MDB_get_nxt_area(wa, &area, 600, nullptr))
+        ids.push_back(area.id);
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+    {
+        area.id = *it;
+        (void)MDB_get_area(wa, &area, 1, nullptr);
+    }
+    mdb_free_ual(&area);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -72,8 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mdbw::TileHost_t::Install();
     auto* wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
     MDB_create_work_area(wa);
+    mdb_seams().fetch_link_geo_feature_frmt2 = FuzzFeaturesFetch;
     if (MDB_open(wa, "F", nullptr, host.Handle()) == 0)
     {
+        wa->road_ref.link_blocks = 300;
         const scposn_type centre = {0, 0};
         MDB_set_srch_bbox(wa, &centre, 0x3FFFFFFF, 0);
         for (std::uint8_t level = 0; level < gcMdbLevelCount; ++level)
@@ -81,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             wa->search.rsltn_level = level;
             wa->search.index_threshold = 0;
             FuzzFeaturesWalk(wa);
+            FuzzFeaturesLinesAndAreas(wa);
             wa->point_filter.make_inclusive();
             wa->point_filter.insert(0x10);
             wa->point_filter.insert(0x2A);

@@ -39,6 +39,9 @@ void MDB_init_work_area(MDB_work_area_tag_type* work_area)
     MDB_init_dem_work_area(&work_area->dem_wa);
     work_area->search = {};
     work_area->subdiv = {};
+    work_area->line_checkpoints = {};
+    work_area->area_checkpoints = {};
+    work_area->road_ref = {};
     WorkAreaResetFilter(work_area->point_filter);
     WorkAreaResetFilter(work_area->line_filter);
     WorkAreaResetFilter(work_area->area_filter);

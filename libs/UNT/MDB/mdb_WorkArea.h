@@ -429,6 +429,38 @@ struct MDB_subdiv_type
     std::uint8_t buffer[256];
 };
 
+// Where every 16th record of a line or polygon section starts (records 1, 17, 33, ...),
+// filled as the section is read, so that a read by id scans from the nearest checkpoint
+// rather than from the section's start.
+struct MDB_section_checkpoints_type
+{
+    // The subdivision whose section the offsets belong to (0 = none).
+    std::uint16_t subdiv;
+    std::uint16_t count;
+    std::uint32_t offset[256];
+};
+
+// The road-reference cursor over the loaded subdivision's road-reference section (offsets
+// from the section's start): the current block, its link-block index, where it and the next
+// block start, its three entry counts and their total, the next entry and the last one read.
+struct MDB_road_ref_cursor_type
+{
+    // The routing graph's number of link blocks (its reader sets it; 0: none).
+    std::uint32_t link_blocks;
+    std::uint16_t subdiv;
+    std::uint16_t block;
+    std::uint32_t link_block;
+    std::uint32_t block_start, next_block;
+    std::uint16_t counts[3];
+    std::uint16_t total;
+    std::uint32_t entries_start;
+    std::uint32_t entry_offset;
+    std::uint16_t entry_index;
+    // The number (from 1, over all blocks) of the last entry read, and what it names.
+    std::uint32_t number;
+    std::uint8_t link_index, feature_index;
+};
+
 struct MDB_work_area_tag_type
 {
     MDB_identity_type id;
@@ -442,6 +474,8 @@ struct MDB_work_area_tag_type
     MDB_search_state_type search;
     MDB_subdiv_type subdiv;
     mpl::Filter_t point_filter, line_filter, area_filter;
+    MDB_section_checkpoints_type line_checkpoints, area_checkpoints;
+    MDB_road_ref_cursor_type road_ref;
 };
 
 // Constructs the work area in the caller's storage (raw, or a work area already destroyed):

@@ -1,0 +1,147 @@
+#include "UNT/MDB/mdb_Areas.h"
+
+#include "UNT/MDB/mdb_FeatureTypes.h"
+#include "UNT/MDB/mdb_SearchWindow.h"
+#include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_Subdivision.h"
+#include "UNT/MDB/mdb_TypeFilter.h"
+
+namespace
+{
+// Region filter entries the area cache keeps.
+constexpr std::uint16_t gcAreasRegionCapacity = 64;
+
+int AreasRead(MDB_work_area_tag_type* wa, mdb_ual_type_tag* a, std::uint16_t cap,
+              MDB_aux_info_tag_type* aux)
+{
+    MDB_init_area(a, a->id);
+    if (aux)
+        *aux = {};
+    // Extended areas come with the extended-feature readers.
+    if (a->id & gcMdbAreaExtended)
+        return MDB_STATUS_NOTHING;
+    const int status = mdb_get_basic_ual(wa, static_cast<std::uint16_t>(a->id >> 16),
+                                         MDB_SECTION_AREAS, a->id & 0xFFF, cap, a);
+    if (status == MDB_STATUS_SUCCESS || status == MDB_STATUS_LIMIT)
+        a->label &= 0x3FFFFF;
+    return status;
+}
+
+// The next area of the walk; the area filter is the active filter.
+int AreasNext(MDB_work_area_tag_type* wa, mdb_ual_type_tag* a, std::uint16_t cap,
+              MDB_aux_info_tag_type* aux)
+{
+    MDB_search_state_type& s = wa->search;
+    const bool single = s.single_subdiv != 0;
+    for (;;)
+    {
+        std::uint32_t cursor = s.area_cursor;
+        auto subdiv = static_cast<std::uint16_t>(cursor >> 16);
+        const std::uint32_t number = cursor & 0xFFF;
+        if (subdiv != 0 && number != 0)
+            cursor = (cursor & ~0xFFFu) | ((number + 1) & 0xFFF);
+        else
+        {
+            if (subdiv == 0)
+            {
+                if (single)
+                    return MDB_STATUS_NOTHING;
+                const int status = mdb_get_nxt_rgn(wa, s.rsltn_level);
+                if (status != MDB_STATUS_SUCCESS)
+                    return status;
+                subdiv = wa->tre.subdiv_number;
+                cursor = (static_cast<std::uint32_t>(subdiv) << 16) | (cursor & 0x7000);
+            }
+            int status = MDB_STATUS_SUCCESS;
+            if (wa->tre.subdiv_number != subdiv || wa->subdiv.sections_of != subdiv)
+            {
+                status = mdb_get_rlrec(wa, subdiv, false);
+                if (status == MDB_STATUS_SUCCESS)
+                    status = mdb_get_rrec(wa);
+                if (status != MDB_STATUS_SUCCESS)
+                    return status;
+            }
+            // Extended areas end the subdivision until their reader is joined to this walk.
+            if ((cursor & gcMdbAreaExtended) != 0 ||
+                wa->subdiv.sections[MDB_SECTION_AREAS].length == 0)
+            {
+                s.area_cursor = cursor & 0x7000;
+                if (single)
+                    return MDB_STATUS_NOTHING;
+                continue;
+            }
+            cursor |= 1;
+        }
+        s.area_cursor = cursor;
+        if ((cursor & 0xFFF) == 0)
+        {
+            s.area_cursor = (cursor & 0xFFFF7000u) | gcMdbAreaExtended;
+            continue;
+        }
+        a->id = cursor;
+        const int status = AreasRead(wa, a, cap, aux);
+        const MDB_rgn_section_type& sec = wa->subdiv.sections[MDB_SECTION_AREAS];
+        if (wa->tre.subdiv_number == (cursor >> 16) && sec.next_offset >= sec.start + sec.length)
+            s.area_cursor = (cursor & 0xFFFF7000u) | gcMdbAreaExtended;
+        if (status == MDB_STATUS_NOTHING)
+            continue;
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        if (single || mdb_bbox_in_search_bbox(&a->box, &s.srch_bbox))
+            return MDB_STATUS_SUCCESS;
+    }
+}
+} // namespace
+
+void MDB_init_area(mdb_ual_type_tag* a, std::uint32_t id)
+{
+    mdb_init_ual(a, id, gcMdbUalArea);
+}
+
+int MDB_get_1st_area(MDB_work_area_tag_type* wa, mdb_ual_type_tag* a, std::uint16_t cap,
+                     MDB_aux_info_tag_type* aux)
+{
+    if (!wa || !a)
+        return MDB_STATUS_FAILURE;
+    MDB_search_state_type& s = wa->search;
+    if (!mdb_filter_in_flist(wa, &wa->area_filter, &wa->tre.area_types, &wa->tre.ext_area_types,
+                             gcAreasRegionCapacity, &s.area_flist_cache))
+        return MDB_STATUS_NOTHING;
+    const std::uint32_t mask = mdb_bld_rgn_fltr_mask(wa, &s.area_flist_cache, &wa->area_filter);
+    int status = mdb_reset_srch_wa(wa);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    s.region_mask = mask;
+    if (s.single_subdiv != 0)
+    {
+        wa->tre.subdiv_number = 0;
+        wa->subdiv.sections_of = 0;
+        status = mdb_get_rlrec(wa, s.single_subdiv, true);
+        if (status == MDB_STATUS_SUCCESS)
+            status = mdb_get_rrec(wa);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        s.area_cursor = static_cast<std::uint32_t>(s.single_subdiv) << 16;
+    }
+    return MDB_get_nxt_area(wa, a, cap, aux);
+}
+
+int MDB_get_nxt_area(MDB_work_area_tag_type* wa, mdb_ual_type_tag* a, std::uint16_t cap,
+                     MDB_aux_info_tag_type* aux)
+{
+    if (!wa || !a)
+        return MDB_STATUS_FAILURE;
+    wa->search.active_filter = &wa->area_filter;
+    const int status = AreasNext(wa, a, cap, aux);
+    wa->search.active_filter = nullptr;
+    return status;
+}
+
+int MDB_get_area(MDB_work_area_tag_type* wa, mdb_ual_type_tag* a, std::uint16_t cap,
+                 MDB_aux_info_tag_type* aux)
+{
+    if (!wa || !a)
+        return MDB_STATUS_FAILURE;
+    wa->search.active_filter = nullptr;
+    return AreasRead(wa, a, cap, aux);
+}
