@@ -8,6 +8,7 @@
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_Subdivision.h"
 #include "UNT/MDB/mdb_TypeFilter.h"
+#include "UNT/MDB/mdb_VarSize.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -91,6 +92,8 @@ void LinesMark(MDB_work_area_tag_type* wa, std::uint8_t section, std::uint32_t n
     {
         marks.subdiv = wa->tre.subdiv_number;
         marks.count = 0;
+        marks.extra_count = 0;
+        marks.extra_next_number = 0;
     }
     if ((number - 1) % gcLinesCheckpointStep != 0)
         return;
@@ -100,6 +103,119 @@ void LinesMark(MDB_work_area_tag_type* wa, std::uint8_t section, std::uint32_t n
         marks.offset[k] = offset;
         ++marks.count;
     }
+}
+
+// Finds entry `number` of the loaded subdivision's extra-resolution stream of the section:
+// its data's RGN position and size. Every entry must lie inside the stream (else 1).
+int LinesExtraEntry(MDB_work_area_tag_type* wa, std::uint8_t section, std::uint32_t number,
+                    std::uint32_t* at, std::uint32_t* size)
+{
+    const bool lines = section == MDB_SECTION_LINES;
+    const std::uint8_t slot = lines ? MDB_AUX_EXTRA2 : MDB_AUX_EXTRA3;
+    const std::uint32_t length = wa->subdiv.aux.length[slot];
+    const std::uint64_t base =
+        std::uint64_t{wa->rgn.ext_values2[lines ? 3 : 4]} + wa->subdiv.aux.offset[slot];
+    MDB_section_checkpoints_type& marks = LinesCheckpoints(wa, section);
+    std::uint32_t n = 1;
+    std::uint32_t offset = 0;
+    if (marks.extra_count != 0)
+    {
+        const std::uint32_t k =
+            std::min<std::uint32_t>((number - 1) / gcLinesCheckpointStep, marks.extra_count - 1u);
+        n = k * gcLinesCheckpointStep + 1;
+        offset = marks.extra_offset[k];
+    }
+    if (marks.extra_next_number != 0 && marks.extra_next_number <= number &&
+        marks.extra_next_number >= n)
+    {
+        n = marks.extra_next_number;
+        offset = marks.extra_next_offset;
+    }
+    for (;; ++n)
+    {
+        const std::uint32_t k = (n - 1) / gcLinesCheckpointStep;
+        if ((n - 1) % gcLinesCheckpointStep == 0 && k == marks.extra_count &&
+            k < sizeof marks.extra_offset / sizeof marks.extra_offset[0])
+            marks.extra_offset[marks.extra_count++] = offset;
+        if (offset >= length || base + offset + 4 > gcLinesMaxOffset)
+            return MDB_STATUS_FAILURE;
+        std::uint8_t raw[4] = {};
+        const int status = mdb_fread(
+            wa->rgn.rgn_file, static_cast<std::int32_t>(base + offset), raw,
+            static_cast<std::uint16_t>(std::min<std::uint32_t>(4, length - offset)), nullptr);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        const std::uint32_t field = mdb_var_sz_len(raw[0]);
+        const std::uint32_t value = mdb_var_sz_value(
+            raw[0] | static_cast<std::uint32_t>(raw[1]) << 8 |
+            static_cast<std::uint32_t>(raw[2]) << 16 | static_cast<std::uint32_t>(raw[3]) << 24);
+        const std::uint64_t next = std::uint64_t{offset} + field + value;
+        if (next > length)
+            return MDB_STATUS_FAILURE;
+        if (n == number)
+        {
+            *at = static_cast<std::uint32_t>(base + offset + field);
+            *size = value;
+            marks.extra_next_number = static_cast<std::uint16_t>(n + 1);
+            marks.extra_next_offset = static_cast<std::uint32_t>(next);
+            return MDB_STATUS_SUCCESS;
+        }
+        offset = static_cast<std::uint32_t>(next);
+    }
+}
+
+// Refines the decoded points of record `number` by its extra-resolution entry, m extra bits
+// (the subdivision's precision) in the map's refinement mode: 1 fixed-width deltas, 0 a
+// second delta stream from the first point at the level's bits + m whose points replace the
+// first ones. An empty entry, or a subdivision without the stream, leaves the points as
+// decoded.
+int LinesRefine(MDB_work_area_tag_type* wa, std::uint8_t section, std::uint32_t number,
+                mdb_ual_type_tag* r)
+{
+    if (wa->subdiv.aux.length[section == MDB_SECTION_LINES ? MDB_AUX_EXTRA2 : MDB_AUX_EXTRA3] == 0)
+        return MDB_STATUS_SUCCESS;
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;
+    const int status = LinesExtraEntry(wa, section, number, &at, &size);
+    if (status != MDB_STATUS_SUCCESS || size == 0)
+        return status;
+    const std::uint32_t m = wa->subdiv.precision;
+    const std::uint32_t mode = wa->rgn.ext_values32[0] & 0xFF;
+    mdb_fseek(wa->rgn.rgn_file, static_cast<std::int32_t>(at), 0);
+    if (mode == 1)
+    {
+        MDB_unpck_er_dlts_ws_type ers = {};
+        ers.bits = static_cast<std::uint8_t>(m);
+        ers.bytes_left = size;
+        ers.work_area = wa;
+        if (mdb_unpck_nbit_er_dlts(&ers, &r->points) == 0)
+            return MDB_STATUS_LIMIT;
+        r->box = {ers.north, ers.east, ers.south, ers.west};
+        return MDB_STATUS_SUCCESS;
+    }
+    if (mode != 0)
+        return MDB_STATUS_FAILURE;
+    MDB_unpck_dlts_ws_type ws = {};
+    ws.bits = static_cast<std::uint8_t>(wa->subdiv.bits + m);
+    ws.bytes_left = static_cast<std::int32_t>(size);
+    ws.start_lat = r->points.items[0].lat;
+    ws.start_lon = r->points.items[0].lon;
+    ws.work_area = wa;
+    MDB_posn_list_type fine = {};
+    const std::uint32_t k = mdb_unpck_dlts(&ws, &fine, 0, 0);
+    const std::uint32_t n = r->points.count;
+    std::copy_n(fine.items, std::min(k, n), r->points.items);
+    mdb_posn_list_free(&fine);
+    if (k == 0)
+        return MDB_STATUS_LIMIT;
+    if (k + 1 == n)
+        r->points.count = k;
+    if (k >= r->points.count)
+        r->box = {ws.north, ws.east, ws.south, ws.west};
+    else
+        r->box = {std::max(r->box.north, ws.north), std::max(r->box.east, ws.east),
+                  std::min(r->box.south, ws.south), std::min(r->box.west, ws.west)};
+    return MDB_STATUS_SUCCESS;
 }
 
 void LinesBoxOfPoint(mdb_ual_type_tag* r, const scposn_type& p)
@@ -406,8 +522,14 @@ int mdb_get_basic_ual(MDB_work_area_tag_type* wa, std::uint16_t subdiv, std::uin
     const std::uint32_t n = mdb_unpck_dlts(&ws, &r->points, 0, 0);
     if (n == 0 || r->points.count == 0)
         return MDB_STATUS_LIMIT;
-    r->points.count = std::min<std::uint32_t>(r->points.count, wanted);
     r->box = {ws.north, ws.east, ws.south, ws.west};
+    if (wa->subdiv.precision != 0)
+    {
+        status = LinesRefine(wa, section, number, r);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    r->points.count = std::min<std::uint32_t>(r->points.count, wanted);
     r->extra_flag = ws.extra_flag;
     return MDB_STATUS_SUCCESS;
 }

@@ -438,6 +438,12 @@ struct MDB_section_checkpoints_type
     std::uint16_t subdiv;
     std::uint16_t count;
     std::uint32_t offset[256];
+    // The same for the entries of the section's extra-resolution stream (offsets from the
+    // stream's start), with the stream's cursor: the next entry's number (0 = none) and offset.
+    std::uint16_t extra_count;
+    std::uint16_t extra_next_number;
+    std::uint32_t extra_next_offset;
+    std::uint32_t extra_offset[256];
 };
 
 // The road-reference cursor over the loaded subdivision's road-reference section (offsets

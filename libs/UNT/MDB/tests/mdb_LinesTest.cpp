@@ -1,9 +1,11 @@
 #include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_Areas.h"
 #include "UNT/MDB/mdb_Subdivision.h"
 
 #include "mdb_OpenedTile.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
+#include "mapwriter/mdbw_FeatureTypes.h"
 #include "mapwriter/mdbw_Lines.h"
 #include "mapwriter/mdbw_Subdivision.h"
 
@@ -178,6 +180,7 @@ TEST(Lines, ByIdMatchesTheWalkForwardsAndBackwards)
     for (const mdbw::Bytes_t& r : records)
         s[1].sections[2].insert(s[1].sections[2].end(), r.begin(), r.end());
     mdbw::TileValues_t v;
+    v.date.year = 2005;
     v.levels = {{0, 24, 0}, {1, 22, 0}};
     mdbw::PutSubdivisions(v, s);
     v.type_lists[0] = {5, 0, 0};
@@ -223,6 +226,145 @@ TEST(Lines, RecordsReachingPastTheSectionAreErrors)
         LinesLine_t l;
         l.line.ual.id = 0x20001;
         EXPECT_EQ(MDB_get_line(tile.Wa(), &l.line, 100, nullptr), 1) << cut;
+    }
+}
+} // namespace
+
+namespace
+{
+// Subdivision 2 holds three lines (3, 3 and 2 points) and a 3-point polygon; the most
+// detailed level has one extra bit (flags bits 11-13) and the extra-resolution streams of
+// lines (extra section 2, bit 15) and areas (extra section 3, bit 16). Subdivision 3 has no
+// stream. cut drops that many bytes from the end of the line stream's extent.
+mdbw::TileValues_t LinesRefinedValues(std::uint8_t mode, const std::vector<mdbw::Bytes_t>& lines,
+                                      const mdbw::Bytes_t& area, std::uint32_t cut = 0)
+{
+    std::vector<mdbw::SubdivSpec_t> s(3);
+    s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+    s[1] = {0, 1, -0x800, 0x1000, 0x400, 0x400, {}, 0};
+    s[2] = {0, 1, 0x800, 0x1000, 0x400, 0x400, {}, 0};
+    s[1].sections[2] = mdbw::Concat({
+        mdbw::ShapeRecord(0x05, 1, 0, 0, mdbw::EncodeDeltas({{1, 2}, {3, -1}})),
+        mdbw::ShapeRecord(0x05, 2, 0, 0, mdbw::EncodeDeltas({{1, 1}, {1, 1}})),
+        mdbw::ShapeRecord(0x05, 3, 0, 0, mdbw::EncodeDeltas({{1, 1}})),
+    });
+    s[1].sections[3] = mdbw::ShapeRecord(0x4C, 4, 0, 0, mdbw::EncodeDeltas({{4, 0}, {0, 4}}));
+    s[2].sections[2] = mdbw::ShapeRecord(0x05, 5, 0, 0, mdbw::EncodeDeltas({{1, 0}}));
+    mdbw::TileValues_t v;
+    v.date.year = 2005;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, s);
+    v.type_lists[0] = {5, 0, 0};
+    v.type_lists[1] = {0x4C, 0, 0};
+    mdbw::Bytes_t line_stream;
+    for (const mdbw::Bytes_t& entry : lines)
+        line_stream = mdbw::Concat({line_stream, mdbw::ExtraEntry(entry)});
+    const mdbw::Bytes_t area_stream = mdbw::ExtraEntry(area);
+    const auto line_end = static_cast<std::uint32_t>(line_stream.size()) - cut;
+    const auto area_end = static_cast<std::uint32_t>(area_stream.size());
+    v.ext_offsets_flags = 1u << 11 | 1u << 15 | 1u << 16;
+    v.ext_offsets_rec_size = 8;
+    v.ext_offsets = mdbw::Concat({mdbw::Le32(0), mdbw::Le32(0), mdbw::Le32(0), mdbw::Le32(0),
+                                  mdbw::Le32(line_end), mdbw::Le32(area_end), mdbw::Le32(line_end),
+                                  mdbw::Le32(area_end)});
+    mdbw::RgnExtension_t ext;
+    ext.line_refinement_base = mdbw::kRgnExtensionData;
+    ext.area_refinement_base =
+        mdbw::kRgnExtensionData + static_cast<std::uint32_t>(line_stream.size());
+    ext.refinement_mode = mode;
+    v.rgn_flags = 1;
+    v.rgn_extension = mdbw::RgnExtension(ext, mdbw::Concat({line_stream, area_stream}));
+    return v;
+}
+
+TEST(Lines, ExtraResolutionRefinesLinesAndAreasInBothModes)
+{
+    const std::int32_t lat = 0x100000;
+    const std::int32_t lon = -0x80000;
+    using Points_t = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    struct Case_t
+    {
+        std::uint8_t mode;
+        std::vector<mdbw::Bytes_t> lines;
+        mdbw::Bytes_t area;
+        std::vector<Points_t> points;
+        Points_t area_points;
+    };
+    // One extra bit: refinement steps are 0x80, half a level step.
+    const std::vector<Case_t> cases = {
+        // Fixed-width deltas: all points refined; a short entry cuts the line; an empty one
+        // leaves it alone.
+        {1,
+         {mdbw::FixedRefinement({{1, -1}, {-1, 0}, {1, 1}}, 1),
+          mdbw::FixedRefinement({{1, 1}}, 1),
+          {}},
+         mdbw::FixedRefinement({{-1, 1}, {0, 1}, {1, 0}}, 1),
+         {{{lat - 0x80, lon + 0x80},
+           {lat + 0x200, lon + 0x100 - 0x80},
+           {lat + 0x100 + 0x80, lon + 0x400 + 0x80}},
+          {{lat + 0x80, lon + 0x80}},
+          {{lat, lon}, {lat + 0x100, lon + 0x100}}},
+         {{lat + 0x80, lon - 0x80}, {lat + 0x80, lon + 0x400}, {lat + 0x400, lon + 0x400 + 0x80}}},
+        // A second delta stream at the level's bits + 1 from the first point; one point fewer
+        // than decoded cuts the line.
+        {0,
+         {mdbw::EncodeDeltas({{3, 4}, {6, -3}}), mdbw::EncodeDeltas({{2, 2}}), {}},
+         mdbw::EncodeDeltas({{9, 0}, {0, 7}}),
+         {{{lat, lon}, {lat + 0x200, lon + 0x180}, {lat + 0x80, lon + 0x480}},
+          {{lat, lon}, {lat + 0x100, lon + 0x100}},
+          {{lat, lon}, {lat + 0x100, lon + 0x100}}},
+         {{lat, lon}, {lat, lon + 0x480}, {lat + 0x380, lon + 0x480}}},
+    };
+    for (const Case_t& c : cases)
+    {
+        mdbt::OpenedTile_t tile(mdbw::MakeTile(LinesRefinedValues(c.mode, c.lines, c.area)), false);
+        ASSERT_EQ(tile.Open(), 0);
+        MDB_work_area_tag_type* wa = tile.Wa();
+        wa->search.srch_bbox.outer = kLinesWorld;
+        wa->search.srch_bbox.inner = *MDB_get_invalid_bbox();
+        const std::vector<LinesRow_t> walk = LinesWalk(wa);
+        ASSERT_EQ(walk.size(), 4u) << int{c.mode};
+
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(std::get<5>(walk[i]), c.points[i]) << int{c.mode} << " line " << i;
+        // The east child has no stream: its line is as decoded.
+        EXPECT_EQ(std::get<5>(walk[3]).size(), 2u);
+        // By id, backwards, the entries are found again.
+        for (std::uint32_t i = 3; i > 0; --i)
+        {
+            LinesLine_t l;
+            MDB_init_line(&l.line, 0x20000 | i);
+            ASSERT_EQ(MDB_get_line(wa, &l.line, 100, nullptr), 0);
+            EXPECT_EQ(LinesRowOf(l.line), walk[i - 1]);
+        }
+        mdb_ual_type_tag a = {};
+        MDB_init_area(&a, 0x20001);
+        EXPECT_EQ(MDB_get_area(wa, &a, 100, nullptr), 0);
+        Points_t area_points;
+        for (std::uint32_t i = 0; i < a.points.count; ++i)
+            area_points.emplace_back(a.points.items[i].lat, a.points.items[i].lon);
+        EXPECT_EQ(area_points, c.area_points) << int{c.mode};
+        mdb_free_ual(&a);
+    }
+}
+
+TEST(Lines, ExtraResolutionEntriesStayInTheirStream)
+{
+    const std::vector<mdbw::Bytes_t> lines = {mdbw::FixedRefinement({{1, 1}}, 1),
+                                              mdbw::FixedRefinement({{1, 1}}, 1),
+                                              mdbw::FixedRefinement({{1, 1}}, 1)};
+    const mdbw::Bytes_t area = mdbw::FixedRefinement({{1, 1}}, 1);
+    // The last entry reaches past the stream's extent; an unknown mode is an error.
+    const std::tuple<std::uint8_t, std::uint32_t, int> cases[] = {{1, 1, 1}, {2, 0, 1}};
+    for (const auto& [mode, cut, status3] : cases)
+    {
+        mdbt::OpenedTile_t tile(mdbw::MakeTile(LinesRefinedValues(mode, lines, area, cut)), false);
+        ASSERT_EQ(tile.Open(), 0);
+        LinesLine_t l;
+        MDB_init_line(&l.line, 0x20002);
+        EXPECT_EQ(MDB_get_line(tile.Wa(), &l.line, 100, nullptr), mode == 1 ? 0 : 1);
+        MDB_init_line(&l.line, 0x20003);
+        EXPECT_EQ(MDB_get_line(tile.Wa(), &l.line, 100, nullptr), status3);
     }
 }
 } // namespace

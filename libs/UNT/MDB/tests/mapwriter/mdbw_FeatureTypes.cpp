@@ -14,7 +14,10 @@ Bytes_t RgnExtension(const RgnExtension_t& v, const Bytes_t& data)
     put(2, v.refinement_base, 4);
     put(6, v.pti_base, 4);
     put(10, v.pti_widths, 4);
+    put(14, v.line_refinement_base, 4);
+    put(18, v.area_refinement_base, 4);
     put(30, v.pti_rec_size, 2);
+    put(32, v.refinement_mode, 1);
     put(68, (v.stadium_flags & 7u) | (v.pti ? 0x8000u : 0u), 2);
     return Concat({ext, data});
 }

@@ -12,6 +12,10 @@ struct RgnExtension_t
 {
     std::uint32_t refinement_base = 0;
     std::uint32_t pti_base = 0;
+    // Bases of the line and area extra-resolution streams and their refinement mode.
+    std::uint32_t line_refinement_base = 0;
+    std::uint32_t area_refinement_base = 0;
+    std::uint8_t refinement_mode = 0;
     std::uint32_t pti_widths = 0; // bits 0-4, 5-8, 9-12: offset, index and count widths - 1
     std::uint16_t pti_rec_size = 0;
     std::uint8_t stadium_flags = 0;

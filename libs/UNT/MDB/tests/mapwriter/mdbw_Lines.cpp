@@ -1,5 +1,7 @@
 #include "mapwriter/mdbw_Lines.h"
 
+#include "mapwriter/mdbw_Huffman.h"
+
 #include <stdexcept>
 
 namespace mdbw
@@ -80,6 +82,41 @@ Bytes_t RoadRefBlock(const RoadRefBlock_t& b)
     else
         throw std::invalid_argument("road-reference block too long");
     out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+} // namespace mdbw
+
+namespace mdbw
+{
+Bytes_t ExtraEntry(const Bytes_t& data)
+{
+    return Concat({VarSize(static_cast<std::uint32_t>(data.size())), data});
+}
+
+Bytes_t FixedRefinement(const std::vector<std::pair<std::int32_t, std::int32_t>>& deltas,
+                        unsigned bits)
+{
+    Bytes_t out;
+    unsigned at = 0;
+    const unsigned width = bits + 1;
+    const auto put = [&out, &at, width](std::int32_t value)
+    {
+        for (unsigned i = 0; i < width; ++i, ++at)
+        {
+            if (at % 8 == 0)
+                out.push_back(0);
+            if (static_cast<std::uint32_t>(value) >> i & 1)
+                out.back() |= static_cast<std::uint8_t>(1u << at % 8);
+        }
+    };
+    for (const auto& [lon, lat] : deltas)
+    {
+        put(lon);
+        put(lat);
+    }
+    put(-(std::int32_t{1} << bits));
+    // A value is read only when whole bytes hold it: one more byte lets the marker be read.
+    out.push_back(0);
     return out;
 }
 } // namespace mdbw

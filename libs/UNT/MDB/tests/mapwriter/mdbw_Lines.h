@@ -34,3 +34,13 @@ struct RoadRefBlock_t
 // A road-reference block with its var-size length field.
 Bytes_t RoadRefBlock(const RoadRefBlock_t& block);
 } // namespace mdbw
+
+namespace mdbw
+{
+// An entry of an extra-resolution stream: its var-size length, then the data.
+Bytes_t ExtraEntry(const Bytes_t& data);
+// Fixed-width refinement data: (longitude, latitude) values of bits + 1 bits each, least
+// significant bit first, closed by the end marker -2^bits and a zero byte (bits up to 7).
+Bytes_t FixedRefinement(const std::vector<std::pair<std::int32_t, std::int32_t>>& deltas,
+                        unsigned bits);
+} // namespace mdbw
