@@ -145,18 +145,28 @@ int LabelGather(MDB_file_hndl_type file, std::uint32_t offset, std::uint32_t nee
     return MDB_STATUS_SUCCESS;
 }
 
-// The label token table (whole, in the work area): its record for byte b, 0 when none.
+// The label token table in the work area: the texts of the tokens met so far (those that
+// fit a slot), then the table's bytes.
+constexpr std::uint32_t gcLabelTokenSlot = 32;
+struct LabelTokenCache_t
+{
+    // The record of each byte value (0 beyond the table).
+    std::uint32_t record[256];
+    // 0 not decoded yet, 1 text held, 2 too long to hold (decoded each time).
+    std::uint8_t state[256];
+    std::uint8_t length[256];
+    char text[256][gcLabelTokenSlot];
+};
+
+LabelTokenCache_t* LabelTokens(const MDB_work_area_tag_type* wa)
+{
+    return static_cast<LabelTokenCache_t*>(wa->lbl.token_cache);
+}
+
+// The token record of byte b, 0 when none.
 std::uint32_t LabelToken(const MDB_work_area_tag_type* wa, std::uint8_t byte)
 {
-    const MDB_tbl_desc_type& t = wa->lbl.token_tbl;
-    const std::uint64_t at = std::uint64_t{byte} * t.rec_size;
-    if (at + t.rec_size > t.size)
-        return 0;
-    const auto* table = static_cast<const std::uint8_t*>(wa->lbl.token_cache);
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < t.rec_size; ++i)
-        value |= std::uint32_t{table[at + i]} << (8 * i);
-    return value;
+    return LabelTokens(wa)->record[byte];
 }
 
 int LabelTokenTable(MDB_work_area_tag_type* wa)
@@ -166,11 +176,60 @@ int LabelTokenTable(MDB_work_area_tag_type* wa)
         return MDB_STATUS_FAILURE;
     if (wa->lbl.token_cache)
         return MDB_STATUS_SUCCESS;
-    std::uint8_t* table = nullptr;
-    const int status = mdb_lbl_load_table(wa->lbl.lbl_file, t.offset, t.size, &table);
-    if (status == MDB_STATUS_SUCCESS)
-        wa->lbl.token_cache = table;
-    return status;
+    std::uint8_t* block = nullptr;
+    const int status =
+        mdb_lbl_load_table(wa->lbl.lbl_file, t.offset, t.size, sizeof(LabelTokenCache_t), &block);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    auto* cache = reinterpret_cast<LabelTokenCache_t*>(block);
+    std::memset(cache->state, 0, sizeof cache->state);
+    const std::uint8_t* table = block + sizeof(LabelTokenCache_t);
+    for (std::uint32_t b = 0; b < 256; ++b)
+    {
+        const std::uint64_t at = std::uint64_t{b} * t.rec_size;
+        cache->record[b] = 0;
+        for (std::uint32_t i = 0; at + t.rec_size <= t.size && i < t.rec_size; ++i)
+            cache->record[b] |= std::uint32_t{table[at + i]} << (8 * i);
+    }
+    wa->lbl.token_cache = cache;
+    return MDB_STATUS_SUCCESS;
+}
+
+// Puts the text of token byte b (record `token`) at text, in room bytes; 2 when it does not
+// fit.
+int LabelTokenText(MDB_work_area_tag_type* wa, const MDB_huffman_tbl_type* table, std::uint8_t byte,
+                   std::uint32_t token, char* text, std::uint32_t room)
+{
+    LabelTokenCache_t* cache = LabelTokens(wa);
+    std::uint32_t offset = 0;
+    std::uint32_t next = 0;
+    if (cache->state[byte] == 0)
+    {
+        int status = mdb_lbl_data_offset(wa, token & 0x7FFFFF, &offset);
+        if (status == MDB_STATUS_SUCCESS)
+            status = mdb_lbl_decode_huffman(table, wa->lbl.lbl_file, offset, cache->text[byte],
+                                            gcLabelTokenSlot, &next);
+        if (status == MDB_STATUS_SUCCESS)
+        {
+            cache->state[byte] = 1;
+            cache->length[byte] = static_cast<std::uint8_t>(std::strlen(cache->text[byte]));
+        }
+        else if (status == MDB_STATUS_LIMIT)
+            cache->state[byte] = 2;
+        else
+            return status;
+    }
+    if (cache->state[byte] == 1)
+    {
+        if (cache->length[byte] + 1u > room)
+            return MDB_STATUS_LIMIT;
+        std::memcpy(text, cache->text[byte], cache->length[byte] + 1u);
+        return MDB_STATUS_SUCCESS;
+    }
+    const int status = mdb_lbl_data_offset(wa, token & 0x7FFFFF, &offset);
+    return status != MDB_STATUS_SUCCESS
+               ? status
+               : mdb_lbl_decode_huffman(table, wa->lbl.lbl_file, offset, text, room, &next);
 }
 
 // Rebuilds text (length bytes in scratch) with every token replaced by its label.
@@ -204,8 +263,8 @@ int LabelExpandTokens(MDB_work_area_tag_type* wa, const MDB_huffman_tbl_type* ta
             space_after = false;
             if (out + run >= capacity)
                 return MDB_STATUS_LIMIT;
-            std::memcpy(text + out, scratch + i, run);
-            out += run;
+            for (std::uint32_t k = 0; k < run; ++k)
+                text[out++] = scratch[i + k];
             i += run - 1;
             continue;
         }
@@ -214,12 +273,7 @@ int LabelExpandTokens(MDB_work_area_tag_type* wa, const MDB_huffman_tbl_type* ta
             !put_space())
             break;
         space_after = (token & 0x800000) != 0;
-        std::uint32_t offset = 0;
-        std::uint32_t next = 0;
-        int status = mdb_lbl_data_offset(wa, token & 0x7FFFFF, &offset);
-        if (status == MDB_STATUS_SUCCESS)
-            status = mdb_lbl_decode_huffman(table, wa->lbl.lbl_file, offset, text + out,
-                                            capacity - out, &next);
+        const int status = LabelTokenText(wa, table, byte, token, text + out, capacity - out);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         out += static_cast<std::uint32_t>(std::strlen(text + out));
@@ -285,8 +339,17 @@ int LabelDecodeHuffman(MDB_work_area_tag_type* wa, MDB_file_hndl_type file, std:
         if (status != MDB_STATUS_SUCCESS)
             return status;
         const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
-        std::vector<char> scratch(text, text + length);
-        status = LabelExpandTokens(wa, table, scratch.data(), length, text, capacity);
+        char stack[gcLabelStackInput];
+        std::vector<char> heap;
+        char* scratch = stack;
+        if (length > sizeof stack)
+        {
+            heap.assign(text, text + length);
+            scratch = heap.data();
+        }
+        else
+            std::memcpy(stack, text, length);
+        status = LabelExpandTokens(wa, table, scratch, length, text, capacity);
         if (status != MDB_STATUS_SUCCESS)
             return status;
     }
@@ -424,6 +487,25 @@ int mdb_lbl_decode_8bit(MDB_file_hndl_type file, std::uint32_t offset, char* tex
             return status;
         for (std::uint32_t i = 0; i < count && !done; ++i)
         {
+            // Plain bytes (no control, marker, NUL or lead byte) are copied in a run.
+            if (phase == Phase_t::Normal && code_page == 0)
+            {
+                const std::uint32_t room = capacity - 1 - length;
+                std::uint32_t run = 0;
+                const std::uint32_t most = std::min(count - i, room);
+                while (run < most && data[i + run] >= 0x20 && data[i + run] != 0x7F)
+                    text[length + run] = static_cast<char>(data[i + run]), ++run;
+                length += run;
+                read += run;
+                i += run;
+                if (length >= capacity - 1)
+                {
+                    done = true;
+                    break;
+                }
+                if (i >= count)
+                    break;
+            }
             std::uint8_t byte = data[i];
             ++read;
             switch (phase)
@@ -567,18 +649,19 @@ int mdb_lbl_data_offset(const MDB_work_area_tag_type* wa, std::uint32_t label,
 }
 
 int mdb_lbl_load_table(MDB_file_hndl_type file, std::uint32_t offset, std::uint32_t count,
-                       std::uint8_t** table)
+                       std::uint32_t before, std::uint8_t** table)
 {
     *table = nullptr;
     const std::uint32_t size = mdb_fseek(file, 0, 2);
     if (size == 0xFFFFFFFF || std::uint64_t{offset} + count > size)
         return MDB_STATUS_FAILURE;
-    auto* block = static_cast<std::uint8_t*>(std::malloc(std::max<std::uint32_t>(count, 1)));
+    auto* block = static_cast<std::uint8_t*>(
+        std::malloc(std::max<std::size_t>(std::size_t{before} + count, 1)));
     if (!block)
         return MDB_STATUS_LIMIT;
-    const int status =
-        count == 0 ? MDB_STATUS_SUCCESS
-                   : mdb_fread(file, static_cast<std::int32_t>(offset), block, count, nullptr);
+    const int status = count == 0 ? MDB_STATUS_SUCCESS
+                                  : mdb_fread(file, static_cast<std::int32_t>(offset),
+                                              block + before, count, nullptr);
     if (status != MDB_STATUS_SUCCESS)
     {
         std::free(block);

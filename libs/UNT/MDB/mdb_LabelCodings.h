@@ -38,9 +38,10 @@ struct mdb_lbl_markers_type
 [[nodiscard]] int mdb_lbl_data_offset(const MDB_work_area_tag_type* work_area, std::uint32_t label,
                                       std::uint32_t* offset);
 // Reads count bytes of the LBL table at offset into a new heap block (the caller frees it),
-// when the table lies inside the file.
+// after `before` bytes left for the caller, when the table lies inside the file.
 [[nodiscard]] int mdb_lbl_load_table(MDB_file_hndl_type file, std::uint32_t offset,
-                                     std::uint32_t count, std::uint8_t** table);
+                                     std::uint32_t count, std::uint32_t before,
+                                     std::uint8_t** table);
 // The phonetic form of the label whose data ends at next (the phonetic field follows).
 [[nodiscard]] int mdb_lbl_phonetic(MDB_work_area_tag_type* work_area, MDB_file_hndl_type file,
                                    std::uint32_t next, char* text, std::uint32_t capacity,

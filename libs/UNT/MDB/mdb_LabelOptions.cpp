@@ -146,6 +146,14 @@ int mdb_lbl_apply_options(MDB_srt_wa_tag_type*, char* text, std::uint32_t capaci
 {
     if (!text || capacity == 0)
         return 0;
+    // A text without control bytes changes only under the options that empty it or hand it
+    // to the host.
+    const char* c = text;
+    while (static_cast<unsigned char>(*c) >= 0x20)
+        ++c;
+    if (*c == '\0' && (options & (MDB_LBL_ONLY_SECOND | MDB_LBL_ELEVATION | MDB_LBL_DEPTH |
+                                  MDB_LBL_AFTER_MARK)) == 0)
+        return 0;
     if ((options & MDB_LBL_KEEP_PARTS) == 0)
         OptionsTwoParts(text, options);
     if ((options & MDB_LBL_SHIELD_TEXT) && OptionsIsShield(text[0]))

@@ -29,8 +29,9 @@ int PhoneticEntries(MDB_work_area_tag_type* wa, const std::uint32_t** entries)
     if (!wa->lbl.phonetic_cache && t.count != 0)
     {
         std::uint8_t* raw = nullptr;
-        int status = t.rec_size < 3 ? MDB_STATUS_FAILURE
-                                    : mdb_lbl_load_table(wa->lbl.lbl_file, t.offset, t.size, &raw);
+        int status = t.rec_size < 3
+                         ? MDB_STATUS_FAILURE
+                         : mdb_lbl_load_table(wa->lbl.lbl_file, t.offset, t.size, 0, &raw);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         auto* values = static_cast<std::uint32_t*>(std::malloc(t.count * sizeof(std::uint32_t)));
