@@ -200,7 +200,7 @@ void PutTokenTable(Subfile_t& lbl, const std::vector<std::uint32_t>& tokens, std
     Bytes_t records;
     for (std::uint32_t token : tokens)
         for (unsigned i = 0; i < rec_size; ++i)
-            records.push_back(static_cast<std::uint8_t>(token >> (8 * i)));
+            records.push_back(i < 4 ? static_cast<std::uint8_t>(token >> (8 * i)) : 0);
     PutLblTable(lbl, 292, records, rec_size);
 }
 
