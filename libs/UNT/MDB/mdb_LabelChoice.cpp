@@ -559,14 +559,21 @@ int MDB_get_lbl_id_ex(MDB_work_area_tag_type* wa, void* feature, std::uint8_t ki
     work[0] = '\0';
     options |= ChoiceTypeOptions(kind, f);
     std::uint16_t code_page = wa->lbl.code_page;
-    if (!(f.contour && (options & MDB_LBL_ELEVATION)) &&
-        mdb_get_lbl_offset(wa, f.label, work, room, options | MDB_LBL_MAP_CODE_PAGE, nullptr,
-                           extra) != MDB_STATUS_SUCCESS)
+    // A failing decode leaves an empty text, and its status unless a generic name fills it.
+    int decoded = MDB_STATUS_SUCCESS;
+    if (!(f.contour && (options & MDB_LBL_ELEVATION)))
+        decoded = mdb_get_lbl_offset(wa, f.label, work, room, options | MDB_LBL_MAP_CODE_PAGE,
+                                     nullptr, extra);
+    if (decoded != MDB_STATUS_SUCCESS)
         work[0] = '\0';
     if (work[0] == '\0' && ((options & MDB_LBL_GENERIC) ||
                             ((options & MDB_LBL_GENERIC_0809) && kind == MDB_LBL_KIND_LINE &&
                              (f.type == 0x08 || f.type == 0x09))))
+    {
         code_page = ChoiceGeneric(wa, kind, f, work, room, code_page);
+        if (work[0] != '\0')
+            decoded = MDB_STATUS_SUCCESS;
+    }
     const bool map_code_page = code_page == wa->lbl.code_page;
     if (kind == MDB_LBL_KIND_POINT && f.type >= 0x20 && f.type <= 0x27 &&
         (options & (MDB_LBL_SHIELD_SPACE | MDB_LBL_PHONETIC)) == 0)
@@ -589,7 +596,7 @@ int MDB_get_lbl_id_ex(MDB_work_area_tag_type* wa, void* feature, std::uint8_t ki
     {
         if (work != text)
             std::memcpy(text, work, std::min(capacity, room));
-        return MDB_STATUS_SUCCESS;
+        return decoded;
     }
     if (ChoiceStrlen(work, room) + 1 > capacity)
     {
@@ -601,5 +608,5 @@ int MDB_get_lbl_id_ex(MDB_work_area_tag_type* wa, void* feature, std::uint8_t ki
         std::memcpy(text, work, ChoiceStrlen(work, room) + 1);
     if ((options & MDB_LBL_MAP_CODE_PAGE) == 0)
         mdb_cnvt_str_to_sys_frmt(text, capacity, code_page);
-    return MDB_STATUS_SUCCESS;
+    return decoded;
 }

@@ -118,6 +118,30 @@ TEST(Label, IdsZeroInvalidAndBeyondTheLabelData)
     EXPECT_EQ(status, 3);
 }
 
+TEST(Label, LabelsInRgnCountFromTheRgnSubfilesStart)
+{
+    mdbw::LabelArea_t area;
+    area.Add(mdbw::EightBitLabel("A"));
+    mdbw::TileValues_t values;
+    values.rgn_data = mdbw::EightBitLabel("RIVER");
+    const mdbw::Tile_t t = mdbt::LabelTile(area, 9, 1252, {}, values);
+    for (const bool omp : {false, true})
+    {
+        mdbt::OpenedTile_t tile(t, omp);
+        ASSERT_EQ(tile.Open(), 0);
+        MDB_work_area_tag_type* wa = tile.Wa();
+        const std::uint32_t id = 0x80000000u | (wa->rgn.rgn_data_offset - wa->rgn.rgn_base);
+        EXPECT_EQ(LabelRead(wa, id), "RIVER") << omp;
+        // MDB_get_lbl_id_ex hands out the status of a failing decode with an empty text.
+        char text[16] = "x";
+        std::uint32_t invalid = 0xFFFFFFFF;
+        EXPECT_EQ(MDB_get_lbl_id_ex(wa, &invalid, MDB_LBL_KIND_LABEL, text, sizeof text, 0x800000,
+                                    nullptr),
+                  3);
+        EXPECT_STREQ(text, "");
+    }
+}
+
 TEST(Label, SixBitHandVectorsAndTheEndInTrailingBits)
 {
     mdbw::LabelArea_t area;
