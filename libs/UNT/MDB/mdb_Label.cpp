@@ -195,10 +195,10 @@ int LabelTokenTable(MDB_work_area_tag_type* wa)
     return MDB_STATUS_SUCCESS;
 }
 
-// Puts the text of token byte b (record `token`) at text, in room bytes; 2 when it does not
-// fit.
+// Puts the text of token byte b (record `token`) at text, in room bytes, and its length in
+// *length; 2 when it does not fit.
 int LabelTokenText(MDB_work_area_tag_type* wa, const MDB_huffman_tbl_type* table, std::uint8_t byte,
-                   std::uint32_t token, char* text, std::uint32_t room)
+                   std::uint32_t token, char* text, std::uint32_t room, std::uint32_t* length)
 {
     LabelTokenCache_t* cache = LabelTokens(wa);
     std::uint32_t offset = 0;
@@ -224,12 +224,14 @@ int LabelTokenText(MDB_work_area_tag_type* wa, const MDB_huffman_tbl_type* table
         if (cache->length[byte] + 1u > room)
             return MDB_STATUS_LIMIT;
         std::memcpy(text, cache->text[byte], cache->length[byte] + 1u);
+        *length = cache->length[byte];
         return MDB_STATUS_SUCCESS;
     }
-    const int status = mdb_lbl_data_offset(wa, token & 0x7FFFFF, &offset);
-    return status != MDB_STATUS_SUCCESS
-               ? status
-               : mdb_lbl_decode_huffman(table, wa->lbl.lbl_file, offset, text, room, &next);
+    int status = mdb_lbl_data_offset(wa, token & 0x7FFFFF, &offset);
+    if (status == MDB_STATUS_SUCCESS)
+        status = mdb_lbl_decode_huffman(table, wa->lbl.lbl_file, offset, text, room, &next);
+    *length = static_cast<std::uint32_t>(std::strlen(text));
+    return status;
 }
 
 // Rebuilds text (length bytes in scratch) with every token replaced by its label.
@@ -273,10 +275,12 @@ int LabelExpandTokens(MDB_work_area_tag_type* wa, const MDB_huffman_tbl_type* ta
             !put_space())
             break;
         space_after = (token & 0x800000) != 0;
-        const int status = LabelTokenText(wa, table, byte, token, text + out, capacity - out);
+        std::uint32_t added = 0;
+        const int status =
+            LabelTokenText(wa, table, byte, token, text + out, capacity - out, &added);
         if (status != MDB_STATUS_SUCCESS)
             return status;
-        out += static_cast<std::uint32_t>(std::strlen(text + out));
+        out += added;
     }
     text[out] = '\0';
     return MDB_STATUS_SUCCESS;
@@ -287,9 +291,16 @@ int LabelExpandTokens(MDB_work_area_tag_type* wa, const MDB_huffman_tbl_type* ta
 int LabelHuffmanPostPass(char* text, std::uint16_t code_page, bool check_double_byte,
                          mdb_lbl_markers_type* markers)
 {
-    const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
+    // Nothing to do for a text of plain bytes.
     std::uint32_t out = 0;
-    for (std::uint32_t i = 0; i < length; ++i)
+    while (
+        static_cast<std::uint8_t>(text[out]) >= 0x20 && text[out] != 0x7F &&
+        (!check_double_byte || !mdb_is_lead_byte(code_page, static_cast<std::uint8_t>(text[out]))))
+        ++out;
+    if (text[out] == '\0')
+        return MDB_STATUS_SUCCESS;
+    const std::uint32_t length = out + static_cast<std::uint32_t>(std::strlen(text + out));
+    for (std::uint32_t i = out; i < length; ++i)
     {
         const auto byte = static_cast<std::uint8_t>(text[i]);
         if (check_double_byte && mdb_is_lead_byte(code_page, byte))
