@@ -124,22 +124,25 @@ int LabelGather(MDB_file_hndl_type file, std::uint32_t offset, std::uint32_t nee
         *length = need;
         return MDB_STATUS_SUCCESS;
     }
-    std::uint8_t* buffer = stack;
-    if (need > gcLabelStackInput)
-    {
-        heap->resize(need);
-        buffer = heap->data();
-    }
+    // On the stack while it fits; else on the heap, grown only by bytes the file holds.
     std::uint32_t have = 0;
     while (true)
     {
         const std::uint32_t take = std::min(count, need - have);
-        std::memcpy(buffer + have, data, take);
+        if (have + take <= gcLabelStackInput && heap->empty())
+            std::memcpy(stack + have, data, take);
+        else
+        {
+            if (heap->empty())
+                heap->assign(stack, stack + have);
+            heap->insert(heap->end(), data, data + take);
+        }
         have += take;
         // The end of the file ends the input; the decoder pads it with zero bits.
         if (have >= need || LabelNextChunk(&chunks, &data, &count) != MDB_STATUS_SUCCESS)
             break;
     }
+    const std::uint8_t* buffer = heap->empty() ? stack : heap->data();
     *input = buffer;
     *length = have;
     return MDB_STATUS_SUCCESS;
@@ -615,8 +618,9 @@ int mdb_lbl_decode_huffman(const MDB_huffman_tbl_type* table, MDB_file_hndl_type
                            std::uint32_t* next)
 {
     // No code is longer than the table's longest, and capacity symbols end any label.
-    const std::uint32_t need = static_cast<std::uint32_t>(
-        (std::uint64_t{capacity} * std::max<std::uint8_t>(table->max_code_len, 1) + 7) / 8 + 4);
+    const std::uint32_t need = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        (std::uint64_t{capacity} * std::max<std::uint8_t>(table->max_code_len, 1) + 7) / 8 + 4,
+        0x7FFFFFFF));
     std::uint8_t stack[gcLabelStackInput];
     std::vector<std::uint8_t> heap;
     const std::uint8_t* input = nullptr;

@@ -76,8 +76,11 @@ TEST(Label, EveryEncodingDecodesToTheMapCodePageAndToSystemText)
     {
         std::vector<std::uint32_t> ids;
         LabelOne_t one = LabelEncode(encoding, texts, &ids);
-        mdbt::OpenedTile_t tile(mdbt::LabelTile(one.area, encoding, 1252, {}, one.values), false);
+        // Pages of 16 bytes: labels cross page ends.
+        mdbt::OpenedTile_t tile(mdbt::LabelTile(one.area, encoding, 1252, {}, one.values), false,
+                                "12345678", 16);
         ASSERT_EQ(tile.Open(), 0);
+        EXPECT_EQ(LabelRead(tile.Wa(), ids[1], 3000), texts[1]) << int(encoding);
         for (std::size_t i = 0; i < texts.size(); ++i)
         {
             int status = -1;
