@@ -289,6 +289,55 @@ TEST_F(LabelChoice, PointsAreasAndFinishing)
     mdb_free_ual(&area);
 }
 
+TEST_F(LabelChoice, SpotHeightsGoToTheHostsConversion)
+{
+    mdbt::LabelHostHooks_t elevation(
+        [](MDB_host_hooks_type& h)
+        {
+            h.cnvt_elev_str = [](char* text, std::uint32_t capacity, bool metric)
+            { std::strncat(text, metric ? " m" : " ft", capacity - std::strlen(text) - 1); };
+        });
+    // A spot height (type 0x63) is an elevation as a whole; with option 0x2 not metric.
+    MDB_upnt_type peak{};
+    MDB_init_pnt(&peak, 0x20001);
+    peak.lat = peak.lon = 0;
+    peak.type = 0x63;
+    peak.label = static_cast<std::int32_t>(Label("ELM ST"));
+    char text[64];
+    ASSERT_EQ(
+        MDB_get_lbl_id_ex(Wa(), &peak, MDB_LBL_KIND_POINT, text, sizeof text, 0x800000, nullptr),
+        0);
+    EXPECT_STREQ(text, "ELM ST m");
+    ASSERT_EQ(MDB_get_lbl_id_ex(Wa(), &peak, MDB_LBL_KIND_POINT, text, sizeof text, 0x800000 | 0x2,
+                                nullptr),
+              0);
+    EXPECT_STREQ(text, "ELM ST ft");
+}
+
+TEST(LabelShortened, FewLabelsOfOneMapEndBeforeTheirCode)
+{
+    mdbw::LabelArea_t area;
+    area.Add(mdbw::Bytes_t(1419, 0));
+    const std::uint32_t id = area.Add(mdbw::EightBitLabel("MAIN CITY:5"));
+    const std::uint32_t other = area.Add(mdbw::EightBitLabel("MAIN CITY:5"));
+    ASSERT_EQ(id, 1420u);
+    for (const std::uint32_t map_id : {0x200181u, 0x200182u})
+    {
+        mdbw::TileValues_t values;
+        values.map_id = map_id;
+        mdbt::OpenedTile_t tile(mdbt::LabelTile(area, 9, 1252, {}, values), false);
+        ASSERT_EQ(tile.Open(), 0);
+        char text[32];
+        for (std::uint32_t label : {id, other})
+        {
+            ASSERT_EQ(MDB_get_lbl_id_ex(tile.Wa(), &label, MDB_LBL_KIND_LABEL, text, sizeof text,
+                                        0x800000, nullptr),
+                      0);
+            EXPECT_STREQ(text, map_id == 0x200181u && label == id ? "MAIN" : "MAIN CITY:5");
+        }
+    }
+}
+
 TEST_F(LabelChoice, PointInformationAndPostcodeLabels)
 {
     // The tile has neither table: every index lies beyond it.
