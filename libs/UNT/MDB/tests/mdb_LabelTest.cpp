@@ -17,17 +17,17 @@
 namespace
 {
 // One label in an encoding: the label data and the huffman records it needs.
-struct LabelOne_t
+struct LabelTestOne_t
 {
     mdbw::LabelArea_t area;
     mdbw::TileValues_t values;
     std::uint32_t id = 0;
 };
 
-LabelOne_t LabelEncode(std::uint8_t encoding, const std::vector<std::string>& texts,
-                       std::vector<std::uint32_t>* ids = nullptr)
+LabelTestOne_t LabelTestEncode(std::uint8_t encoding, const std::vector<std::string>& texts,
+                               std::vector<std::uint32_t>* ids = nullptr)
 {
-    LabelOne_t one;
+    LabelTestOne_t one;
     std::vector<std::uint32_t> placed;
     const mdbw::HuffmanCode_t code(mdbw::LabelHuffmanSpec(texts));
     if (encoding == 11 || encoding == 12)
@@ -58,9 +58,9 @@ LabelOne_t LabelEncode(std::uint8_t encoding, const std::vector<std::string>& te
     return one;
 }
 
-std::string LabelRead(MDB_work_area_tag_type* wa, std::uint32_t id, std::uint32_t capacity = 64,
-                      std::uint32_t options = 0, int* status = nullptr,
-                      std::uint32_t* next = nullptr)
+std::string LabelTestRead(MDB_work_area_tag_type* wa, std::uint32_t id, std::uint32_t capacity = 64,
+                          std::uint32_t options = 0, int* status = nullptr,
+                          std::uint32_t* next = nullptr)
 {
     std::vector<char> text(capacity, 'x');
     const int s = mdb_get_lbl_offset(wa, id, text.data(), capacity, options, next, nullptr);
@@ -75,17 +75,17 @@ TEST(Label, EveryEncodingDecodesToTheMapCodePageAndToSystemText)
     for (const std::uint8_t encoding : {6, 7, 9, 10, 11, 12})
     {
         std::vector<std::uint32_t> ids;
-        LabelOne_t one = LabelEncode(encoding, texts, &ids);
+        LabelTestOne_t one = LabelTestEncode(encoding, texts, &ids);
         // Pages of 16 bytes: labels cross page ends.
         mdbt::OpenedTile_t tile(mdbt::LabelTile(one.area, encoding, 1252, {}, one.values), false,
                                 "12345678", 16);
         ASSERT_EQ(tile.Open(), 0);
-        EXPECT_EQ(LabelRead(tile.Wa(), ids[1], 3000), texts[1]) << int(encoding);
+        EXPECT_EQ(LabelTestRead(tile.Wa(), ids[1], 3000), texts[1]) << int(encoding);
         for (std::size_t i = 0; i < texts.size(); ++i)
         {
             int status = -1;
             std::uint32_t next = 0;
-            EXPECT_EQ(LabelRead(tile.Wa(), ids[i], 64, 0, &status, &next), texts[i])
+            EXPECT_EQ(LabelTestRead(tile.Wa(), ids[i], 64, 0, &status, &next), texts[i])
                 << int(encoding);
             EXPECT_EQ(status, 0);
             // The next offset is the end of the label: the next label's start.
@@ -107,17 +107,17 @@ TEST(Label, EveryEncodingDecodesToTheMapCodePageAndToSystemText)
 
 TEST(Label, IdsZeroInvalidAndBeyondTheLabelData)
 {
-    LabelOne_t one = LabelEncode(9, {"A"});
+    LabelTestOne_t one = LabelTestEncode(9, {"A"});
     mdbt::OpenedTile_t tile(mdbt::LabelTile(one.area, 9), false);
     ASSERT_EQ(tile.Open(), 0);
     const std::uint64_t reads = tile.Host().Reads();
     int status = -1;
-    EXPECT_EQ(LabelRead(tile.Wa(), 0, 8, 0, &status), "");
+    EXPECT_EQ(LabelTestRead(tile.Wa(), 0, 8, 0, &status), "");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(tile.Host().Reads(), reads);
-    EXPECT_EQ(LabelRead(tile.Wa(), 0xFFFFFFFF, 8, 0, &status), "");
+    EXPECT_EQ(LabelTestRead(tile.Wa(), 0xFFFFFFFF, 8, 0, &status), "");
     EXPECT_EQ(status, 3);
-    EXPECT_EQ(LabelRead(tile.Wa(), tile.Wa()->lbl.label_size, 8, 0, &status), "");
+    EXPECT_EQ(LabelTestRead(tile.Wa(), tile.Wa()->lbl.label_size, 8, 0, &status), "");
     EXPECT_EQ(status, 3);
 }
 
@@ -134,7 +134,7 @@ TEST(Label, LabelsInRgnCountFromTheRgnSubfilesStart)
         ASSERT_EQ(tile.Open(), 0);
         MDB_work_area_tag_type* wa = tile.Wa();
         const std::uint32_t id = 0x80000000u | (wa->rgn.rgn_data_offset - wa->rgn.rgn_base);
-        EXPECT_EQ(LabelRead(wa, id), "RIVER") << omp;
+        EXPECT_EQ(LabelTestRead(wa, id), "RIVER") << omp;
         // MDB_get_lbl_id_ex hands out the status of a failing decode with an empty text.
         char text[16] = "x";
         std::uint32_t invalid = 0xFFFFFFFF;
@@ -154,10 +154,10 @@ TEST(Label, SixBitHandVectorsAndTheEndInTrailingBits)
     ASSERT_EQ(mdbw::SixBitPack({8}), mdbw::Bytes_t{0x23});
     mdbt::OpenedTile_t tile(mdbt::LabelTile(area, 6), false);
     ASSERT_EQ(tile.Open(), 0);
-    EXPECT_EQ(LabelRead(tile.Wa(), hello), "Hello");
+    EXPECT_EQ(LabelTestRead(tile.Wa(), hello), "Hello");
     int status = -1;
     std::uint32_t next = 0;
-    EXPECT_EQ(LabelRead(tile.Wa(), last, 64, 0, &status, &next), "H");
+    EXPECT_EQ(LabelTestRead(tile.Wa(), last, 64, 0, &status, &next), "H");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(next, tile.Wa()->lbl.label_offset + last + 1);
 
@@ -182,14 +182,14 @@ TEST(Label, CutAtCapacityAndHuffmanLabelsThatDoNotFit)
     for (const Case_t c : {Case_t{6, 0}, Case_t{7, 0}, Case_t{9, 0}, Case_t{11, 2}})
     {
         std::vector<std::uint32_t> ids;
-        LabelOne_t one = LabelEncode(c.encoding, {"ABCD", "ABCDEFGH"}, &ids);
+        LabelTestOne_t one = LabelTestEncode(c.encoding, {"ABCD", "ABCDEFGH"}, &ids);
         mdbt::OpenedTile_t tile(mdbt::LabelTile(one.area, c.encoding, 1252, {}, one.values), false);
         ASSERT_EQ(tile.Open(), 0);
         int status = -1;
         // Exactly the capacity with its NUL.
-        EXPECT_EQ(LabelRead(tile.Wa(), ids[0], 5, 0, &status), "ABCD") << int(c.encoding);
+        EXPECT_EQ(LabelTestRead(tile.Wa(), ids[0], 5, 0, &status), "ABCD") << int(c.encoding);
         EXPECT_EQ(status, 0);
-        const std::string over = LabelRead(tile.Wa(), ids[1], 5, 0, &status);
+        const std::string over = LabelTestRead(tile.Wa(), ids[1], 5, 0, &status);
         EXPECT_EQ(status, c.status_over) << int(c.encoding);
         EXPECT_EQ(over, c.status_over == 0 ? "ABCD" : "") << int(c.encoding);
     }
@@ -300,11 +300,11 @@ TEST(Label, DoubleByteLabelsRoundTripIn932And949)
     for (const Case_t& c : cases)
         for (const std::uint8_t encoding : {10, 12})
         {
-            LabelOne_t one = LabelEncode(encoding, {c.bytes});
+            LabelTestOne_t one = LabelTestEncode(encoding, {c.bytes});
             mdbt::OpenedTile_t tile(
                 mdbt::LabelTile(one.area, encoding, c.code_page, {}, one.values), false);
             ASSERT_EQ(tile.Open(), 0);
-            EXPECT_EQ(LabelRead(tile.Wa(), one.id, 32, 0x800000), c.bytes);
+            EXPECT_EQ(LabelTestRead(tile.Wa(), one.id, 32, 0x800000), c.bytes);
             char wide[64];
             std::uint32_t id = one.id;
             ASSERT_EQ(MDB_get_lbl_id_ex(tile.Wa(), &id, MDB_LBL_KIND_LABEL, wide, sizeof wide, 0,
@@ -316,7 +316,7 @@ TEST(Label, DoubleByteLabelsRoundTripIn932And949)
             // not fit fail instead).
             if (encoding == 10)
             {
-                EXPECT_EQ(LabelRead(tile.Wa(), one.id, 4), c.bytes.substr(0, 2));
+                EXPECT_EQ(LabelTestRead(tile.Wa(), one.id, 4), c.bytes.substr(0, 2));
             }
         }
 }
@@ -324,21 +324,21 @@ TEST(Label, DoubleByteLabelsRoundTripIn932And949)
 TEST(Label, HuffmanDoubleByteCheckRejectsALeadByteWithoutItsTrail)
 {
     std::vector<std::uint32_t> ids;
-    LabelOne_t one = LabelEncode(12, {"A\x93", "A\x93\x0A", "\x93\x8C"}, &ids);
+    LabelTestOne_t one = LabelTestEncode(12, {"A\x93", "A\x93\x0A", "\x93\x8C"}, &ids);
     mdbt::OpenedTile_t tile(mdbt::LabelTile(one.area, 12, 932, {}, one.values), false);
     ASSERT_EQ(tile.Open(), 0);
     for (std::size_t i = 0; i < 2; ++i)
     {
         int status = -1;
-        EXPECT_EQ(LabelRead(tile.Wa(), ids[i], 16, 0, &status), "");
+        EXPECT_EQ(LabelTestRead(tile.Wa(), ids[i], 16, 0, &status), "");
         EXPECT_EQ(status, 1) << i;
     }
     // A trail byte in the lead-byte range is a valid character (the first of Tokyo).
-    EXPECT_EQ(LabelRead(tile.Wa(), ids[2], 16), "\x93\x8C");
+    EXPECT_EQ(LabelTestRead(tile.Wa(), ids[2], 16), "\x93\x8C");
 }
 
 // A huffman label area with a token table: every byte 'a' to 'd' stands for a 4-byte label.
-struct LabelTokens_t
+struct LabelTestTokens_t
 {
     mdbw::LabelArea_t area;
     mdbw::TileValues_t values;
@@ -346,9 +346,9 @@ struct LabelTokens_t
     std::uint32_t text = 0, spaced = 0;
 };
 
-LabelTokens_t LabelTokenTile()
+LabelTestTokens_t LabelTestTokenTile()
 {
-    LabelTokens_t t;
+    LabelTestTokens_t t;
     const std::vector<std::string> texts = {"NORD", "WEST",  "KAMP",    "WEG ",
                                             "abcd", "X a Y", "abcdabcd"};
     const mdbw::HuffmanCode_t code(mdbw::LabelHuffmanSpec(texts));
@@ -360,7 +360,8 @@ LabelTokens_t LabelTokenTile()
     return t;
 }
 
-mdbw::Tile_t LabelTokenMap(const LabelTokens_t& t, std::uint32_t spacing, std::uint16_t rec_size)
+mdbw::Tile_t LabelTestTokenMap(const LabelTestTokens_t& t, std::uint32_t spacing,
+                               std::uint16_t rec_size)
 {
     return mdbt::LabelTile(
         t.area, 11, 1252,
@@ -376,11 +377,11 @@ mdbw::Tile_t LabelTokenMap(const LabelTokens_t& t, std::uint32_t spacing, std::u
 
 TEST(Label, TokensExpandWithinTheCapacity)
 {
-    const LabelTokens_t t = LabelTokenTile();
-    mdbt::OpenedTile_t plain(LabelTokenMap(t, 0, 3), false);
+    const LabelTestTokens_t t = LabelTestTokenTile();
+    mdbt::OpenedTile_t plain(LabelTestTokenMap(t, 0, 3), false);
     ASSERT_EQ(plain.Open(), 0);
     int status = -1;
-    EXPECT_EQ(LabelRead(plain.Wa(), t.text, 64, 0, &status), "NORDWESTKAMPWEG ");
+    EXPECT_EQ(LabelTestRead(plain.Wa(), t.text, 64, 0, &status), "NORDWESTKAMPWEG ");
     EXPECT_EQ(status, 0);
     // Every byte expands to 4: a capacity that holds the coded text but not its expansion
     // fails, and nothing is written past it.
@@ -389,14 +390,14 @@ TEST(Label, TokensExpandWithinTheCapacity)
     EXPECT_EQ(std::string(text.begin() + 9, text.end()), std::string(8, 'z'));
     EXPECT_EQ(text[0], '\0');
 
-    mdbt::OpenedTile_t spaced(LabelTokenMap(t, 0x800000, 4), false);
+    mdbt::OpenedTile_t spaced(LabelTestTokenMap(t, 0x800000, 4), false);
     ASSERT_EQ(spaced.Open(), 0);
-    EXPECT_EQ(LabelRead(spaced.Wa(), t.text), "NORD WEST KAMP WEG ");
-    EXPECT_EQ(LabelRead(spaced.Wa(), t.spaced), "X NORD Y");
+    EXPECT_EQ(LabelTestRead(spaced.Wa(), t.text), "NORD WEST KAMP WEG ");
+    EXPECT_EQ(LabelTestRead(spaced.Wa(), t.spaced), "X NORD Y");
 
-    mdbt::OpenedTile_t bad(LabelTokenMap(t, 0, 5), false);
+    mdbt::OpenedTile_t bad(LabelTestTokenMap(t, 0, 5), false);
     ASSERT_EQ(bad.Open(), 0);
-    EXPECT_EQ(LabelRead(bad.Wa(), t.text, 64, 0, &status), "");
+    EXPECT_EQ(LabelTestRead(bad.Wa(), t.text, 64, 0, &status), "");
     EXPECT_EQ(status, 1);
 }
 
