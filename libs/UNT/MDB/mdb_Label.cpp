@@ -507,8 +507,8 @@ int mdb_lbl_decode_8bit(MDB_file_hndl_type file, std::uint32_t offset, char* tex
                 const std::uint32_t room = capacity - 1 - length;
                 std::uint32_t run = 0;
                 const std::uint32_t most = std::min(count - i, room);
-                while (run < most && data[i + run] >= 0x20 && data[i + run] != 0x7F)
-                    text[length + run] = static_cast<char>(data[i + run]), ++run;
+                for (; run < most && data[i + run] >= 0x20 && data[i + run] != 0x7F; ++run)
+                    text[length + run] = static_cast<char>(data[i + run]);
                 length += run;
                 read += run;
                 i += run;

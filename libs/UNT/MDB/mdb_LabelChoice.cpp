@@ -598,14 +598,16 @@ int MDB_get_lbl_id_ex(MDB_work_area_tag_type* wa, void* feature, std::uint8_t ki
             std::memcpy(text, work, std::min(capacity, room));
         return decoded;
     }
-    if (ChoiceStrlen(work, room) + 1 > capacity)
+    std::uint32_t length = ChoiceStrlen(work, room);
+    if (length + 1 > capacity)
     {
         if ((options & MDB_LBL_NO_ABBREVIATION) == 0)
             mdb_abbr_str(work, capacity);
         ChoiceCut(work, capacity - 1, code_page);
+        length = ChoiceStrlen(work, room);
     }
     if (work != text)
-        std::memcpy(text, work, ChoiceStrlen(work, room) + 1);
+        std::memcpy(text, work, length + 1);
     if ((options & MDB_LBL_MAP_CODE_PAGE) == 0)
         mdb_cnvt_str_to_sys_frmt(text, capacity, code_page);
     return decoded;
