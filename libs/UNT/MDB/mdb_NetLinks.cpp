@@ -108,6 +108,9 @@ int MDB_get_lnk_hdr(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint8
     h->box = {0x40000000, 0x7FFFFFFF, static_cast<std::int32_t>(0xC0000000),
               static_cast<std::int32_t>(0x80000000)};
     const MDB_net_block_type& net = wa->net;
+    // Format-2 link records (a link section at NET 67) are not read here.
+    if (net.value67_size != 0)
+        return MDB_STATUS_FAILURE;
     if (link_id == gcNetLinksNone || !net.net_file || net.road_shift > 31)
         return MDB_STATUS_NOTHING;
     const std::uint64_t relative = std::uint64_t{link_id} << net.road_shift;

@@ -53,7 +53,8 @@ constexpr std::uint16_t gcMdbLnkLocalNames = 0x8;
 // The slot argument asking for all four labels.
 constexpr std::uint8_t gcMdbLnkAllSlots = 4;
 
-// Reads the classic record of header->link_id; the box is the world.
+// Reads the classic record of header->link_id; the box is the world. A map with format-2 link
+// records gives 1.
 [[nodiscard]] int MDB_get_lnk_hdr(MDB_work_area_tag_type* work_area, MDB_ulnk_hdr_type* header,
                                   std::uint8_t reversed);
 // The label id(s) of a link: with a net id (not all ones) the label carrying it; else slot 0-3,

@@ -210,6 +210,11 @@ TEST_F(LabelChoice, LinkHeadersLabelIdsAndNetRecords)
     EXPECT_EQ(mdb_net2lnk_id(Wa(), 2, &link), 3);
     EXPECT_EQ(mdb_net2lnk_id(Wa(), gcChoiceTestNone, &link), 3);
 
+    // Format-2 link records are not read as classic ones.
+    Wa()->net.value67_size = 8;
+    EXPECT_EQ(MDB_get_lnk_hdr(Wa(), &h, 0), 1);
+    Wa()->net.value67_size = 0;
+
     MDB_net_rec_lbl_type record{0, gcChoiceTestNone, gcChoiceTestNone};
     ASSERT_EQ(MDB_get_lbl_id_ex(Wa(), &record, MDB_LBL_KIND_NET_REC, nullptr, 0, 0, nullptr), 0);
     EXPECT_EQ(record.link_id, Link("street"));
