@@ -441,6 +441,38 @@ TEST(Label, PhoneticFormsAndTheirEmptyResult)
     EXPECT_EQ(mdbt::LabelWide(wide, sizeof wide), L"");
 }
 
+TEST(Label, HuffmanPhoneticFormsWithAFlagByte)
+{
+    const mdbw::HuffmanCode_t code(mdbw::LabelHuffmanSpec({"Aachen", "\x01\x02\x03", "xn"}));
+    mdbw::TileValues_t values;
+    values.huffman_records = code.Record();
+    mdbw::LabelArea_t area;
+    // A flag byte (bits 2-3 of the table flags: 2 bytes skipped) gives the alphabet 0x10 >> 1.
+    const std::uint32_t coded =
+        area.Add(mdbw::Concat({mdbw::HuffmanLabel(code, "Aachen"),
+                               mdbw::PhoneticField(mdbw::Concat(
+                                   {{0x10, 0xEE}, mdbw::HuffmanLabel(code, "\x01\x02\x03")}))}));
+    // With bit 0 of the flag byte a huffman form has no bytes: 1.
+    const std::uint32_t refused = area.Add(mdbw::Concat(
+        {mdbw::HuffmanLabel(code, "Aachen"), mdbw::PhoneticField({0x11, 0xEE, 0x00})}));
+    const std::uint32_t syllable = area.Add(mdbw::HuffmanLabel(code, "xn"));
+    const std::vector<std::uint32_t> entries = {'a', 'k', 0xC00000 | syllable};
+    mdbt::OpenedTile_t tile(
+        mdbt::LabelTile(
+            area, 11, 1252,
+            [&](mdbw::Tile_t& t) { mdbw::PutPhoneticTable(t.Get("LBL"), entries, 0x0B); }, values),
+        false);
+    ASSERT_EQ(tile.Open(), 0);
+    char narrow[16];
+    ASSERT_EQ(
+        mdb_get_lbl_offset(tile.Wa(), coded, narrow, sizeof narrow, 0xA00000, nullptr, nullptr), 0);
+    EXPECT_STREQ(narrow, "\x08"
+                         "ak xn");
+    EXPECT_EQ(
+        mdb_get_lbl_offset(tile.Wa(), refused, narrow, sizeof narrow, 0xA00000, nullptr, nullptr),
+        1);
+}
+
 TEST(Label, PhoneticTableWithoutFormsClearsTheText)
 {
     mdbw::LabelArea_t area;
