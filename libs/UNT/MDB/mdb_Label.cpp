@@ -166,12 +166,6 @@ LabelTokenCache_t* LabelTokens(const MDB_work_area_tag_type* wa)
     return static_cast<LabelTokenCache_t*>(wa->lbl.token_cache);
 }
 
-// The token record of byte b, 0 when none.
-std::uint32_t LabelToken(const MDB_work_area_tag_type* wa, std::uint8_t byte)
-{
-    return LabelTokens(wa)->record[byte];
-}
-
 int LabelTokenTable(MDB_work_area_tag_type* wa)
 {
     const MDB_tbl_desc_type& t = wa->lbl.token_tbl;
@@ -252,10 +246,19 @@ int LabelExpandTokens(MDB_work_area_tag_type* wa, const MDB_huffman_tbl_type* ta
         text[out++] = ' ';
         return true;
     };
+    const std::uint32_t* records = LabelTokens(wa)->record;
     for (std::uint32_t i = 0; i < length; ++i)
     {
         const auto byte = static_cast<std::uint8_t>(scratch[i]);
-        const std::uint32_t token = byte == gcLabelMarker ? 0 : LabelToken(wa, byte);
+        const std::uint32_t token = byte == gcLabelMarker ? 0 : records[byte];
+        // Plain literals first: no marker, no pending space.
+        if (token == 0 && byte != gcLabelMarker && !space_after)
+        {
+            if (out + 1 >= capacity)
+                return MDB_STATUS_LIMIT;
+            text[out++] = static_cast<char>(byte);
+            continue;
+        }
         if (token == 0)
         {
             std::uint32_t run = 1;
