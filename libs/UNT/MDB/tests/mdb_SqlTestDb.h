@@ -64,6 +64,13 @@ inline std::string SqlTestTrail(std::uint32_t id, const std::string& name, std::
            ", " + std::to_string(east) + ");";
 }
 
+// 100 semicircles further, wrapping at the meridian.
+inline std::int32_t SqlTestPlus100(std::int32_t value)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + 100);
+}
+
+// A segment whose destination lies 100 semicircles north-east of its origin.
 inline std::string SqlTestSeg(std::uint32_t trail, std::uint32_t map, std::uint32_t link,
                               std::uint32_t org, std::uint32_t dst, std::int32_t lat,
                               std::int32_t lon)
@@ -71,7 +78,7 @@ inline std::string SqlTestSeg(std::uint32_t trail, std::uint32_t map, std::uint3
     return "INSERT INTO trail_segs VALUES (" + std::to_string(trail) + ", " + std::to_string(map) +
            ", " + std::to_string(link) + ", " + std::to_string(org) + ", " + std::to_string(dst) +
            ", " + std::to_string(lat) + ", " + std::to_string(lon) + ", " +
-           std::to_string(lat + 100) + ", " + std::to_string(lon + 100) + ");";
+           std::to_string(SqlTestPlus100(lat)) + ", " + std::to_string(SqlTestPlus100(lon)) + ");";
 }
 
 inline mdb::SqlFileSystem_t*& SqlTestRegistrySlot()
