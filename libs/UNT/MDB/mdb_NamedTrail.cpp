@@ -94,8 +94,14 @@ bool TrailBoxCandidates(SQL_dbhndl_struct* db, std::uint32_t slot, const MDB_bbo
         return false;
     while (SQL_step(trails) == SQL_STATUS_ROW)
     {
-        const MDB_bbox_type trailBox{SQL_read_sint32(trails, 2), SQL_read_sint32(trails, 4),
-                                     SQL_read_sint32(trails, 1), SQL_read_sint32(trails, 3)};
+        // Latitudes first: most trails of a file lie north or south of a search box, and
+        // their longitudes need not be read.
+        const std::int32_t south = SQL_read_sint32(trails, 1);
+        const std::int32_t north = SQL_read_sint32(trails, 2);
+        if (north < box->south || box->north < south)
+            continue;
+        const MDB_bbox_type trailBox{north, SQL_read_sint32(trails, 4), south,
+                                     SQL_read_sint32(trails, 3)};
         std::uint8_t overlap = 0;
         MDB_bbxs_ovrlp(&trailBox, box, &overlap);
         if (overlap)
