@@ -124,6 +124,21 @@ TEST_F(SqlLookupTest, BorrowsConnectionsByExactPathOrIndex)
     EXPECT_EQ(MDB_open_db_idx(2, &db), 0);
 }
 
+TEST_F(SqlLookupTest, AFileItsOwnerClosedWithoutRemovingItCountsAsMissing)
+{
+    const auto file = Add("t.db", 13);
+    const std::string path = file->FilePath();
+    file->Close();
+    std::uint32_t value = 7;
+    EXPECT_EQ(SQL_get_db_class(1, &value), 0);
+    EXPECT_EQ(SQL_get_next_db_by_class(13, &value), 0);
+    EXPECT_EQ(value, 7u);
+    SQL_dbhndl_struct* db = nullptr;
+    EXPECT_EQ(MDB_open_db_idx(1, &db), 0);
+    EXPECT_EQ(SQL_open_utf8(path.c_str(), &db), SQL_STATUS_ERROR);
+    EXPECT_EQ(db, nullptr);
+}
+
 TEST(SqlLookupRegistry, EachThreadHasItsOwnUntilAProviderIsInstalled)
 {
     const tst::ScratchFolder_t folder;
