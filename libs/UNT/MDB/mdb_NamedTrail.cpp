@@ -23,8 +23,9 @@ TrailLonRange_t TrailLonRange(std::int64_t west, std::int64_t east, bool crosses
                 false};
     const auto wrapped = [](std::int64_t lon)
     { return static_cast<std::int32_t>(static_cast<std::uint32_t>(lon)); };
-    const TrailLonRange_t range{wrapped(west), wrapped(east), false};
-    return {range.west, range.east, range.west > range.east};
+    const std::int32_t w = wrapped(west);
+    const std::int32_t e = wrapped(east);
+    return {w, e, w > e};
 }
 
 const char* TrailLonTest(const TrailLonRange_t& range)

@@ -6,7 +6,6 @@
 #include "UNT/MDB/mdb_NamedTrail.h"
 
 #include <cstdint>
-#include <string>
 
 namespace mdb
 {

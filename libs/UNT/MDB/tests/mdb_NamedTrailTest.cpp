@@ -1,4 +1,5 @@
 #include "UNT/MDB/mdb_NamedTrail.h"
+#include "UNT/MDB/mdb_NamedTrailQuery.h"
 
 #include "TST/tst_ScratchFolder.h"
 #include "mdb_SqlTestDb.h"
@@ -290,6 +291,35 @@ TEST_F(NamedTrailTest, BoxesAreTheStoredOnes)
     ASSERT_EQ(MDB_get_trail_bbox(&mWa, gcNtSlot1 | 1, &box), 0);
     EXPECT_EQ(box, (MDB_bbox_type{gcNtSouth + 9000, gcNtWest + 9000, gcNtSouth, gcNtWest}));
     EXPECT_EQ(MDB_get_trail_bbox(&mWa, 99, &box), 1);
+}
+
+TEST(NamedTrailLonRange, WrapsAtTheMeridianAndCoversTheCircleAtMost)
+{
+    constexpr std::int64_t max = 2147483647;
+    struct Case
+    {
+        std::int64_t west, east;
+        bool crosses;
+        mdb::TrailLonRange_t range;
+    };
+    const Case cases[] = {
+        {10, 20, false, {10, 20, false}},
+        {max - 9, -max + 9, true, {max - 9, -max + 9, true}},
+        // Widened past the meridian on one side.
+        {-max - 100, -max + 50, false, {max - 98, -max + 50, true}},
+        {max - 50, max + 100, false, {max - 50, -max + 98, true}},
+        // The whole circle or more: every longitude.
+        {-max - 100000, max + 100000, false, {-max - 1, max, false}},
+        {100, 99, true, {-max - 1, max, false}},
+        {100, 50, true, {100, 50, true}},
+    };
+    for (const Case& c : cases)
+    {
+        const mdb::TrailLonRange_t range = mdb::TrailLonRange(c.west, c.east, c.crosses);
+        EXPECT_EQ(range.west, c.range.west) << c.west << " " << c.east;
+        EXPECT_EQ(range.east, c.range.east) << c.west << " " << c.east;
+        EXPECT_EQ(range.split, c.range.split) << c.west << " " << c.east;
+    }
 }
 
 TEST(NamedTrailCopy, CopiesWholeCharactersThatFitWithTheTerminator)
