@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_ClassFields.h"
 
 #include "UNT/MDB/mdb_FileBuffer.h"
+#include "UNT/MDB/mdb_Marine.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_Subdivision.h"
 
@@ -187,19 +188,36 @@ int ClassDecode(const MDB_work_area_tag_type* wa, std::uint8_t b, std::uint32_t 
         info->block[1] = static_cast<std::uint8_t>(value >> 8);
         return MDB_STATUS_SUCCESS;
     }
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-    case 17:
-        // Marine data: decoded by the marine readers.
-        return MDB_STATUS_NOTHING;
     default:
         return MDB_STATUS_SUCCESS;
+    }
+}
+
+// The marine classes go to their decoders; 3 for every other class.
+int ClassMarine(MDB_work_area_tag_type* wa, std::uint8_t b, std::uint32_t size, bool variable,
+                std::uint32_t at, MDB_aux_info_tag_type* info)
+{
+    switch (info->cls)
+    {
+    case 2:
+    case 3:
+        return mdb_get_depth_height_data(wa, at, b, size, info);
+    case 4:
+        return mdb_get_color_linestyle_data(wa, at, b, size, info);
+    case 6:
+        return mdb_get_rcmnd_route_data(wa, at, b, size, variable, info);
+    case 7:
+        return mdb_get_marine_light_data(wa, at, b, size, info);
+    case 8:
+        return mdb_get_marine_buoy_data(wa, at, b, size, info);
+    case 9:
+        return mdb_get_isolated_danger_data(wa, at, b, size, info);
+    case 11:
+        return mdb_get_chart_id_data(wa, at, b, size, info);
+    case 17:
+        return mdb_get_marine_route_data(wa, at, b, size, variable, info);
+    default:
+        return MDB_STATUS_NOTHING;
     }
 }
 
@@ -249,16 +267,21 @@ int mdb_get_class_flds(MDB_work_area_tag_type* wa, std::uint8_t group, std::uint
     {
         *info = {};
         info->cls = mdb_get_class(group, type, subtype);
-        std::uint8_t data[gcClassDataMax] = {};
-        const std::uint32_t n = size < gcClassDataMax ? size : gcClassDataMax;
-        if (n > 0)
+        info->field_end = at + size;
+        result = ClassMarine(wa, b, size, variable, at, info);
+        if (result == MDB_STATUS_NOTHING)
         {
-            status = mdb_fread(file, static_cast<std::int32_t>(at), data,
-                               static_cast<std::uint16_t>(n), nullptr);
-            if (status != MDB_STATUS_SUCCESS)
-                return status;
+            std::uint8_t data[gcClassDataMax] = {};
+            const std::uint32_t n = size < gcClassDataMax ? size : gcClassDataMax;
+            if (n > 0)
+            {
+                status = mdb_fread(file, static_cast<std::int32_t>(at), data,
+                                   static_cast<std::uint16_t>(n), nullptr);
+                if (status != MDB_STATUS_SUCCESS)
+                    return status;
+            }
+            result = ClassDecode(wa, b, size, variable, data, at, info);
         }
-        result = ClassDecode(wa, b, size, variable, data, at, info);
     }
     *offset = at + size;
     return result;

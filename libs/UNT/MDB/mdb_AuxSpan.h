@@ -1,0 +1,51 @@
+#pragma once
+// A bounded reader of the bytes of one field of an extended record: it reads the RGN file
+// from pos up to (not including) end, through a small buffer refilled on demand, and refuses
+// any read that would reach past end. The local-field and marine readers take their counts
+// from the file; going through this reader keeps every such count inside its field. Statuses:
+// 0, 1 for a read past the end (or a position beyond 2 GiB), or the host's read status.
+
+#include "UNT/MDB/mdb_Hooks.h"
+
+#include <cstdint>
+
+struct mdb_aux_span_type
+{
+    MDB_file_hndl_type file;
+    // The next byte to read and the end of the field (RGN positions).
+    std::uint32_t pos, end;
+    // Bytes buffered from buffer_at on.
+    std::uint32_t buffer_at;
+    std::uint8_t buffered;
+    std::uint8_t buffer[64];
+};
+
+void mdb_aux_span_init(mdb_aux_span_type* span, MDB_file_hndl_type file, std::uint32_t pos,
+                       std::uint32_t end);
+[[nodiscard]] int mdb_aux_span_bytes(mdb_aux_span_type* span, void* destination,
+                                     std::uint32_t count);
+// A little-endian value of count (0-4) bytes; 0 bytes give 0.
+[[nodiscard]] int mdb_aux_span_le(mdb_aux_span_type* span, std::uint32_t count,
+                                  std::uint32_t* value);
+// A var-size number (the size prefix of a variable-size field).
+[[nodiscard]] int mdb_aux_span_var_size(mdb_aux_span_type* span, std::uint32_t* value);
+// Moves on by count bytes (1 past the end).
+[[nodiscard]] int mdb_aux_span_skip(mdb_aux_span_type* span, std::uint32_t count);
+
+// Bits of a span, least significant bit of each byte first.
+struct mdb_aux_bits_type
+{
+    mdb_aux_span_type span;
+    std::uint64_t store;
+    std::uint8_t count;
+};
+
+// Starts at byte pos of the field [pos, end) after skip (0-7) bits.
+[[nodiscard]] int mdb_aux_bits_init(mdb_aux_bits_type* bits, MDB_file_hndl_type file,
+                                    std::uint32_t pos, std::uint32_t end, std::uint32_t skip);
+// The next n (0-32) bits; 1 when the field ends before them.
+[[nodiscard]] int mdb_aux_bits_take(mdb_aux_bits_type* bits, std::uint32_t n, std::uint32_t* value);
+// A var-size number from the bit stream (its first 8 bits say its length).
+[[nodiscard]] int mdb_aux_bits_var_size(mdb_aux_bits_type* bits, std::uint32_t* value);
+// The byte and bit (0-7) of the next bit to read.
+void mdb_aux_bits_tell(const mdb_aux_bits_type* bits, std::uint32_t* byte, std::uint8_t* bit);
