@@ -20,21 +20,6 @@ void LocalFieldTable_t::Words(std::uint32_t words[5]) const
     }
 }
 
-Bytes_t VarSize(std::uint32_t value)
-{
-    if (value < 0x80)
-        return {static_cast<std::uint8_t>(value << 1 | 1)};
-    if (value < 0x4000)
-        return Le16(value << 2 | 2);
-    if (value < 0x200000)
-    {
-        const std::uint32_t v = value << 3 | 4;
-        return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                static_cast<std::uint8_t>(v >> 16)};
-    }
-    return Le32(value << 3);
-}
-
 Bytes_t LocalFields(const LocalFieldTable_t& table,
                     const std::vector<std::pair<unsigned, Bytes_t>>& present)
 {

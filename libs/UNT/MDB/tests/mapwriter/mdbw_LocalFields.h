@@ -3,6 +3,7 @@
 // features, local fields and marine data"), and the bit-packed and variable-size pieces their
 // contents are made of.
 
+#include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Subfile.h"
 
 #include <cstdint>
@@ -29,9 +30,6 @@ struct LocalFieldTable_t
 // field not given is absent (which needs the bitmap). Variable-size data gets its size prefix.
 Bytes_t LocalFields(const LocalFieldTable_t& table,
                     const std::vector<std::pair<unsigned, Bytes_t>>& present);
-
-// A var-size number (1-4 bytes by its value).
-Bytes_t VarSize(std::uint32_t value);
 
 // Bits written least significant first.
 class LsbBits_t
