@@ -99,7 +99,7 @@ int AuxReadHeader(MDB_work_area_tag_type* wa, const MDB_finfo_type& c, bool with
                   AuxHeader_t* h)
 {
     mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa->rgn.rgn_file, c.start + c.next_offset, c.start + c.length);
+    mdb_aux_span_init(&span, wa, c.start + c.next_offset, c.start + c.length);
     std::uint8_t b[6] = {};
     int status = mdb_aux_span_bytes(&span, b, 6);
     if (status != MDB_STATUS_SUCCESS)
@@ -127,7 +127,7 @@ int AuxReadHeader(MDB_work_area_tag_type* wa, const MDB_finfo_type& c, bool with
 int AuxLabel(MDB_work_area_tag_type* wa, std::uint32_t* at, std::uint32_t end, std::uint32_t* label)
 {
     mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa->rgn.rgn_file, *at, end);
+    mdb_aux_span_init(&span, wa, *at, end);
     std::uint32_t v = 0;
     const int status = mdb_aux_span_le(&span, 3, &v);
     if (status != MDB_STATUS_SUCCESS)
@@ -159,8 +159,7 @@ int AuxExtraEntry(MDB_work_area_tag_type* wa, MDB_finfo_type* extra, std::uint32
                   std::uint32_t* size)
 {
     mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa->rgn.rgn_file, extra->start + extra->next_offset,
-                      extra->start + extra->length);
+    mdb_aux_span_init(&span, wa, extra->start + extra->next_offset, extra->start + extra->length);
     int status = mdb_aux_span_var_size(&span, size);
     if (status != MDB_STATUS_SUCCESS)
         return status;
@@ -234,8 +233,7 @@ int AuxRefinePoint(MDB_work_area_tag_type* wa, std::uint32_t number, MDB_upnt_ty
     mdb_aux_bits_type bits;
     std::uint32_t dlat = 0;
     std::uint32_t dlon = 0;
-    int status = mdb_aux_bits_init(&bits, wa->rgn.rgn_file,
-                                   start + static_cast<std::uint32_t>(first_bit / 8),
+    int status = mdb_aux_bits_init(&bits, wa, start + static_cast<std::uint32_t>(first_bit / 8),
                                    start + length, static_cast<std::uint32_t>(first_bit % 8));
     if (status == MDB_STATUS_SUCCESS)
         status = mdb_aux_bits_take(&bits, width, &dlat);

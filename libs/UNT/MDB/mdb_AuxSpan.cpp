@@ -11,14 +11,13 @@ namespace
 constexpr std::uint32_t gcAuxSpanMaxOffset = 0x7FFFFFFF;
 } // namespace
 
-void mdb_aux_span_init(mdb_aux_span_type* span, MDB_file_hndl_type file, std::uint32_t pos,
+void mdb_aux_span_init(mdb_aux_span_type* span, MDB_work_area_tag_type* wa, std::uint32_t pos,
                        std::uint32_t end)
 {
-    span->file = file;
+    span->window = &wa->aux.window;
+    span->file = wa->rgn.rgn_file;
     span->pos = pos;
     span->end = end;
-    span->buffer_at = 0;
-    span->buffered = 0;
 }
 
 int mdb_aux_span_bytes(mdb_aux_span_type* span, void* destination, std::uint32_t count)
@@ -27,39 +26,33 @@ int mdb_aux_span_bytes(mdb_aux_span_type* span, void* destination, std::uint32_t
         return MDB_STATUS_SUCCESS;
     if (span->pos > span->end || count > span->end - span->pos)
         return MDB_STATUS_FAILURE;
-    auto* out = static_cast<std::uint8_t*>(destination);
-    while (count > 0)
+    MDB_aux_window_type& w = *span->window;
+    if (w.file != span->file)
+        w = {span->file, 0, 0, 0, {}};
+    if (span->pos < w.start || std::uint64_t{span->pos} + count > std::uint64_t{w.start} + w.length)
     {
-        if (span->pos < span->buffer_at || span->pos >= span->buffer_at + span->buffered)
+        if (w.file_size == 0)
         {
-            const std::uint32_t n =
-                std::min<std::uint32_t>(sizeof span->buffer, span->end - span->pos);
-            if (std::uint64_t{span->pos} + n > gcAuxSpanMaxOffset)
-                return MDB_STATUS_FAILURE;
-            span->buffered = 0;
-            const int status = mdb_fread(span->file, static_cast<std::int32_t>(span->pos),
-                                         span->buffer, n, nullptr);
-            if (status != MDB_STATUS_SUCCESS)
-            {
-                // Reading ahead may pass the end of the file where the wanted bytes do not.
-                if (n <= count)
-                    return status;
-                const int direct = mdb_fread(span->file, static_cast<std::int32_t>(span->pos), out,
-                                             count, nullptr);
-                if (direct == MDB_STATUS_SUCCESS)
-                    span->pos += count;
-                return direct;
-            }
-            span->buffer_at = span->pos;
-            span->buffered = static_cast<std::uint8_t>(n);
+            const std::uint32_t size = mdb_fseek(span->file, 0, 2);
+            w.file_size = size > gcAuxSpanMaxOffset ? gcAuxSpanMaxOffset : size;
         }
-        const std::uint32_t at = span->pos - span->buffer_at;
-        const std::uint32_t n = std::min<std::uint32_t>(count, span->buffered - at);
-        std::memcpy(out, span->buffer + at, n);
-        out += n;
-        span->pos += n;
-        count -= n;
+        // Read ahead as far as the file goes; the field's end bounds what is handed out.
+        const std::uint32_t n =
+            span->pos < w.file_size
+                ? std::min<std::uint32_t>(sizeof w.bytes, w.file_size - span->pos)
+                : 0;
+        if (n < count)
+            return MDB_STATUS_FAILURE;
+        w.length = 0;
+        const int status =
+            mdb_fread(span->file, static_cast<std::int32_t>(span->pos), w.bytes, n, nullptr);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        w.start = span->pos;
+        w.length = n;
     }
+    std::memcpy(destination, w.bytes + (span->pos - w.start), count);
+    span->pos += count;
     return MDB_STATUS_SUCCESS;
 }
 
@@ -99,10 +92,10 @@ int mdb_aux_span_skip(mdb_aux_span_type* span, std::uint32_t count)
     return MDB_STATUS_SUCCESS;
 }
 
-int mdb_aux_bits_init(mdb_aux_bits_type* bits, MDB_file_hndl_type file, std::uint32_t pos,
+int mdb_aux_bits_init(mdb_aux_bits_type* bits, MDB_work_area_tag_type* wa, std::uint32_t pos,
                       std::uint32_t end, std::uint32_t skip)
 {
-    mdb_aux_span_init(&bits->span, file, pos, end);
+    mdb_aux_span_init(&bits->span, wa, pos, end);
     bits->store = 0;
     bits->count = 0;
     std::uint32_t dropped = 0;

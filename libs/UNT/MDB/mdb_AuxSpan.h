@@ -1,27 +1,26 @@
 #pragma once
 // A bounded reader of the bytes of one field of an extended record: it reads the RGN file
-// from pos up to (not including) end, through a small buffer refilled on demand, and refuses
+// from pos up to (not including) end, through the work area's read-ahead window, and refuses
 // any read that would reach past end. The local-field and marine readers take their counts
 // from the file; going through this reader keeps every such count inside its field. Statuses:
 // 0, 1 for a read past the end (or a position beyond 2 GiB), or the host's read status.
 
-#include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/mdb_WorkArea.h"
 
 #include <cstdint>
 
 struct mdb_aux_span_type
 {
+    MDB_aux_window_type* window;
     MDB_file_hndl_type file;
     // The next byte to read and the end of the field (RGN positions).
     std::uint32_t pos, end;
-    // Bytes buffered from buffer_at on.
-    std::uint32_t buffer_at;
-    std::uint8_t buffered;
-    std::uint8_t buffer[64];
 };
 
-void mdb_aux_span_init(mdb_aux_span_type* span, MDB_file_hndl_type file, std::uint32_t pos,
-                       std::uint32_t end);
+// A span of the work area's RGN file.
+void mdb_aux_span_init(mdb_aux_span_type* span, MDB_work_area_tag_type* work_area,
+                       std::uint32_t pos, std::uint32_t end);
+// count: at most the window's 1,024 bytes.
 [[nodiscard]] int mdb_aux_span_bytes(mdb_aux_span_type* span, void* destination,
                                      std::uint32_t count);
 // A little-endian value of count (0-4) bytes; 0 bytes give 0.
@@ -41,7 +40,7 @@ struct mdb_aux_bits_type
 };
 
 // Starts at byte pos of the field [pos, end) after skip (0-7) bits.
-[[nodiscard]] int mdb_aux_bits_init(mdb_aux_bits_type* bits, MDB_file_hndl_type file,
+[[nodiscard]] int mdb_aux_bits_init(mdb_aux_bits_type* bits, MDB_work_area_tag_type* work_area,
                                     std::uint32_t pos, std::uint32_t end, std::uint32_t skip);
 // The next n (0-32) bits; 1 when the field ends before them.
 [[nodiscard]] int mdb_aux_bits_take(mdb_aux_bits_type* bits, std::uint32_t n, std::uint32_t* value);

@@ -30,7 +30,7 @@ bool LclKept(std::uint8_t kind, unsigned n, const MDB_work_area_tag_type* wa)
 // A variable-size field at offset: the span of its data.
 int LclOpenVariable(MDB_work_area_tag_type* wa, std::int32_t offset, mdb_aux_span_type* span)
 {
-    mdb_aux_span_init(span, wa->rgn.rgn_file, static_cast<std::uint32_t>(offset), gcLclMaxOffset);
+    mdb_aux_span_init(span, wa, static_cast<std::uint32_t>(offset), gcLclMaxOffset);
     std::uint32_t size = 0;
     const int status = mdb_aux_span_var_size(span, &size);
     if (status != MDB_STATUS_SUCCESS)
@@ -64,7 +64,7 @@ int LclNextAlias(MDB_work_area_tag_type* wa, mdb_lcl_alias_info_type* info,
     if (info->next < 0 || info->next >= info->end)
         return MDB_STATUS_NOTHING;
     mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa->rgn.rgn_file, static_cast<std::uint32_t>(info->next),
+    mdb_aux_span_init(&span, wa, static_cast<std::uint32_t>(info->next),
                       static_cast<std::uint32_t>(info->end));
     std::uint32_t entry = 0;
     const int status = mdb_aux_span_le(&span, 4, &entry);
@@ -175,7 +175,7 @@ int mdb_get_lcl_flds(MDB_work_area_tag_type* wa, const MDB_aux_table_type* table
     if (!wa || !table || !offset || *offset > gcLclMaxOffset)
         return MDB_STATUS_FAILURE;
     mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa->rgn.rgn_file, *offset, gcLclMaxOffset);
+    mdb_aux_span_init(&span, wa, *offset, gcLclMaxOffset);
     const std::uint32_t mask = mdb_lcl_defined_mask(table);
     std::uint32_t presence = 0xFFFFFFFF;
     int status = MDB_STATUS_SUCCESS;
@@ -428,7 +428,7 @@ int mdb_get_lcl_ha_types(MDB_work_area_tag_type* wa, mdb_lcl_alias_type* alias,
     if (info->start >= 0 && info->start < info->end)
     {
         mdb_aux_span_type span;
-        mdb_aux_span_init(&span, wa->rgn.rgn_file, static_cast<std::uint32_t>(info->start),
+        mdb_aux_span_init(&span, wa, static_cast<std::uint32_t>(info->start),
                           static_cast<std::uint32_t>(info->end));
         return LclByte(&span, &alias->ha);
     }
@@ -444,7 +444,7 @@ int MDB_get_lcl_color_style(MDB_work_area_tag_type* wa, std::int32_t offset, std
     if (offset <= 0 || mdb_lcl_size_code(&wa->rgn.aux_lines, 0) != 1)
         return MDB_STATUS_FAILURE;
     mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa->rgn.rgn_file, static_cast<std::uint32_t>(offset),
+    mdb_aux_span_init(&span, wa, static_cast<std::uint32_t>(offset),
                       static_cast<std::uint32_t>(offset) + 2);
     std::uint32_t v = 0;
     const int status = mdb_aux_span_le(&span, 2, &v);
@@ -464,7 +464,7 @@ int MDB_get_lcl_fill_style(MDB_work_area_tag_type* wa, std::int32_t offset, std:
     if (offset <= 0 || mdb_lcl_size_code(&wa->rgn.aux_areas, 0) == 0)
         return MDB_STATUS_FAILURE;
     mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa->rgn.rgn_file, static_cast<std::uint32_t>(offset),
+    mdb_aux_span_init(&span, wa, static_cast<std::uint32_t>(offset),
                       static_cast<std::uint32_t>(offset) + 2);
     std::uint32_t v = 0;
     const int status = mdb_aux_span_le(&span, 2, &v);
@@ -643,7 +643,7 @@ int MDB_get_lcl_pnt_symbol(MDB_work_area_tag_type* wa, std::int32_t offset, std:
     if (offset < 0 || code > 1)
         return MDB_STATUS_FAILURE;
     mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa->rgn.rgn_file, static_cast<std::uint32_t>(offset),
+    mdb_aux_span_init(&span, wa, static_cast<std::uint32_t>(offset),
                       static_cast<std::uint32_t>(offset) + code + 1);
     return mdb_aux_span_le(&span, code + 1u, symbol);
 }

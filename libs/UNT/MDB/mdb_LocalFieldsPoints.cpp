@@ -12,8 +12,7 @@ int LclPntOpen(MDB_work_area_tag_type* wa, std::int32_t offset, mdb_aux_span_typ
 {
     if (offset <= 0)
         return MDB_STATUS_FAILURE;
-    mdb_aux_span_init(span, wa->rgn.rgn_file, static_cast<std::uint32_t>(offset),
-                      gcLclPntMaxOffset);
+    mdb_aux_span_init(span, wa, static_cast<std::uint32_t>(offset), gcLclPntMaxOffset);
     std::uint32_t size = 0;
     const int status = mdb_aux_span_var_size(span, &size);
     if (status != MDB_STATUS_SUCCESS)
@@ -39,7 +38,7 @@ std::uint32_t LclPntRange(std::uint32_t p, std::uint32_t m)
 int LclPntYellowTexts(MDB_work_area_tag_type* wa, const MDB_lcl_yellow_pages_wa_type* s,
                       mdb_aux_bits_type* bits)
 {
-    return mdb_aux_bits_init(bits, wa->rgn.rgn_file, s->text_byte, s->end, s->text_bit);
+    return mdb_aux_bits_init(bits, wa, s->text_byte, s->end, s->text_bit);
 }
 
 int LclPntYellowText(mdb_aux_bits_type* bits, const MDB_lcl_yellow_pages_wa_type* s,
@@ -145,7 +144,7 @@ int MDB_get_nxt_external_record(MDB_work_area_tag_type* wa, MDB_external_info_sw
         return MDB_STATUS_NOTHING;
     const std::uint32_t end = s->info.first + s->info.length;
     mdb_aux_bits_type bits;
-    int status = mdb_aux_bits_init(&bits, wa->rgn.rgn_file, s->byte_offset, end, s->bit_offset);
+    int status = mdb_aux_bits_init(&bits, wa, s->byte_offset, end, s->bit_offset);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     const std::uint32_t kind_bits = s->info.flags & 8 ? 8 : 4;
@@ -200,7 +199,7 @@ int MDB_get_lcl_pnt_yellow_pages_init(MDB_work_area_tag_type* wa, MDB_lcl_yellow
     mdb_aux_bits_type bits;
     std::uint32_t skipped = 0;
     std::uint32_t count = 0;
-    status = mdb_aux_bits_init(&bits, wa->rgn.rgn_file, s->data, s->end, 0);
+    status = mdb_aux_bits_init(&bits, wa, s->data, s->end, 0);
     if (status == MDB_STATUS_SUCCESS)
         status = mdb_aux_bits_take(&bits, s->widths[2] + 1u, &skipped);
     if (status == MDB_STATUS_SUCCESS)
@@ -227,7 +226,7 @@ int MDB_get_lcl_pnt_yellow_pages_info(MDB_work_area_tag_type* wa,
     mdb_aux_bits_type bits;
     std::uint32_t category = 0;
     std::uint32_t flag = 0;
-    int status = mdb_aux_bits_init(&bits, wa->rgn.rgn_file, s->data, s->end, 0);
+    int status = mdb_aux_bits_init(&bits, wa, s->data, s->end, 0);
     if (status == MDB_STATUS_SUCCESS)
         status = mdb_aux_bits_take(&bits, s->widths[2], &category);
     if (status == MDB_STATUS_SUCCESS)
@@ -308,8 +307,7 @@ int MDB_get_lcl_pnt_poi_to_poi_open_wa(MDB_work_area_tag_type* wa, MDB_lcl_poi_t
         return MDB_STATUS_FAILURE;
     mdb_aux_bits_type bits;
     std::uint32_t count = 0;
-    int status =
-        mdb_aux_bits_init(&bits, wa->rgn.rgn_file, static_cast<std::uint32_t>(at), size, 0);
+    int status = mdb_aux_bits_init(&bits, wa, static_cast<std::uint32_t>(at), size, 0);
     if (status == MDB_STATUS_SUCCESS)
         status = mdb_aux_bits_take(&bits, s->widths[3], &count);
     if (status != MDB_STATUS_SUCCESS)
@@ -338,7 +336,7 @@ int MDB_get_lcl_pnt_poi_to_poi_info(MDB_work_area_tag_type* wa, const MDB_lcl_po
         return MDB_STATUS_SUCCESS;
     const std::uint32_t size = mdb_fseek(wa->rgn.rgn_file, 0, 2);
     mdb_aux_bits_type bits;
-    int status = mdb_aux_bits_init(&bits, wa->rgn.rgn_file, s->byte, size, s->bit);
+    int status = mdb_aux_bits_init(&bits, wa, s->byte, size, s->bit);
     for (std::uint16_t i = 0; i < s->count && status == MDB_STATUS_SUCCESS; ++i)
     {
         std::uint32_t v[5] = {};
@@ -502,7 +500,7 @@ int MDB_get_nxt_lcl_navaid_light(MDB_work_area_tag_type* wa, MDB_lcl_navaid_type
     if (s->lights_read >= s->light_count || s->next_light < 0)
         return MDB_STATUS_FAILURE;
     mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa->rgn.rgn_file, static_cast<std::uint32_t>(s->next_light), s->end);
+    mdb_aux_span_init(&span, wa, static_cast<std::uint32_t>(s->next_light), s->end);
     std::uint32_t size = 0;
     int status = mdb_aux_span_var_size(&span, &size);
     if (status == MDB_STATUS_SUCCESS && size > s->end - span.pos)
@@ -561,7 +559,7 @@ int MDB_get_nxt_lcl_navaid_light_sector(MDB_work_area_tag_type* wa, MDB_lcl_nava
     if (s->sectors_read >= s->sector_count || s->next_sector < 0)
         return MDB_STATUS_FAILURE;
     mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa->rgn.rgn_file, static_cast<std::uint32_t>(s->next_sector), s->end);
+    mdb_aux_span_init(&span, wa, static_cast<std::uint32_t>(s->next_sector), s->end);
     int status = LclPntSector(&span, s, sector);
     if (status != MDB_STATUS_SUCCESS)
         return status;

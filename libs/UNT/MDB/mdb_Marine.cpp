@@ -18,7 +18,7 @@ int MarineOpen(MDB_work_area_tag_type* wa, std::uint32_t pos, std::uint32_t n,
     if (!wa || !info || pos > gcMarineMaxOffset || n > gcMarineMaxOffset - pos)
         return MDB_STATUS_FAILURE;
     info->field_end = pos + n;
-    mdb_aux_span_init(span, wa->rgn.rgn_file, pos, pos + n);
+    mdb_aux_span_init(span, wa, pos, pos + n);
     return MDB_STATUS_SUCCESS;
 }
 
@@ -477,7 +477,7 @@ int MDB_get_1st_light_sctr(MDB_work_area_tag_type* wa, const MDB_aux_info_tag_ty
         if (d.colour_tbl_pos != 0)
         {
             mdb_aux_span_type span;
-            mdb_aux_span_init(&span, wa->rgn.rgn_file, d.colour_tbl_pos, s->end);
+            mdb_aux_span_init(&span, wa, d.colour_tbl_pos, s->end);
             std::uint32_t t = 0;
             const int status = MarineByte(&span, &t);
             if (status != MDB_STATUS_SUCCESS)
@@ -487,7 +487,7 @@ int MDB_get_1st_light_sctr(MDB_work_area_tag_type* wa, const MDB_aux_info_tag_ty
         return MDB_STATUS_SUCCESS;
     }
     mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa->rgn.rgn_file, d.sector_pos, s->end);
+    mdb_aux_span_init(&span, wa, d.sector_pos, s->end);
     const int status = MarineRawSector(&span, &s->first_angle, &s->pending_colour, &s->pending_last,
                                        &s->pending_extra);
     if (status != MDB_STATUS_SUCCESS)
@@ -509,7 +509,7 @@ int MDB_get_nxt_light_sctr(MDB_work_area_tag_type* wa, MDB_light_sctr_sws_type* 
     if (s->colour_tbl_pos != 0)
     {
         mdb_aux_span_type table;
-        mdb_aux_span_init(&table, wa->rgn.rgn_file, s->colour_tbl_pos + s->counter / 2u, s->end);
+        mdb_aux_span_init(&table, wa, s->colour_tbl_pos + s->counter / 2u, s->end);
         std::uint32_t t = 0;
         const int status = MarineByte(&table, &t);
         if (status != MDB_STATUS_SUCCESS)
@@ -523,7 +523,7 @@ int MDB_get_nxt_light_sctr(MDB_work_area_tag_type* wa, MDB_light_sctr_sws_type* 
         return MDB_STATUS_SUCCESS;
     }
     mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa->rgn.rgn_file, s->pos, s->end);
+    mdb_aux_span_init(&span, wa, s->pos, s->end);
     std::uint16_t angle = 0;
     std::uint8_t colour = 0;
     std::uint8_t last = 0;
@@ -566,7 +566,7 @@ int MDB_get_1st_light_flash(MDB_work_area_tag_type* wa, const MDB_aux_info_tag_t
         return MDB_STATUS_NOTHING;
     s->end = info->field_end;
     mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa->rgn.rgn_file, at, s->end);
+    mdb_aux_span_init(&span, wa, at, s->end);
     const int status = MarineSkipPhases(&span, count);
     if (status != MDB_STATUS_SUCCESS)
         return status;
@@ -585,12 +585,12 @@ int MDB_get_nxt_light_flash(MDB_work_area_tag_type* wa, MDB_light_flash_sws_type
     if (s->left == 0)
         return MDB_STATUS_NOTHING;
     mdb_aux_span_type on;
-    mdb_aux_span_init(&on, wa->rgn.rgn_file, s->on_pos, s->end);
+    mdb_aux_span_init(&on, wa, s->on_pos, s->end);
     int status = MarinePhase(&on, &s->on_value, &s->on_repeat);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     mdb_aux_span_type off;
-    mdb_aux_span_init(&off, wa->rgn.rgn_file, s->off_pos, s->end);
+    mdb_aux_span_init(&off, wa, s->off_pos, s->end);
     status = MarinePhase(&off, &s->off_value, &s->off_repeat);
     if (status != MDB_STATUS_SUCCESS)
         return status;

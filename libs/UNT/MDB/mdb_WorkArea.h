@@ -479,11 +479,23 @@ struct MDB_finfo_type
     std::uint32_t next_offset;
 };
 
-// The extended-feature readers' cursors (cleared when a map opens).
+// Bytes of the RGN file read ahead for the extended-feature and local-field readers: file
+// positions [start, start + length) of file (whose size is noted once known, 0 before).
+struct MDB_aux_window_type
+{
+    MDB_file_hndl_type file;
+    std::uint32_t file_size;
+    std::uint32_t start;
+    std::uint32_t length;
+    std::uint8_t bytes[1024];
+};
+
+// The extended-feature readers' cursors and read-ahead window (cleared when a map opens).
 struct MDB_aux_state_type
 {
     MDB_finfo_type areas, lines, points;
     MDB_finfo_type area_extra, line_extra;
+    MDB_aux_window_type window;
 };
 
 // The caller's settings of the extended-feature readers, kept from map to map.
