@@ -69,7 +69,8 @@ mdbw::Tile_t BenchAuxTile(std::uint32_t n, bool aux)
             const auto dlat = static_cast<std::int16_t>(i / 64 * 2 - 64);
             if (!aux)
             {
-                basic = mdbw::Concat({basic, mdbw::PointRecord(3, i, dlon, dlat)});
+                const mdbw::Bytes_t record = mdbw::PointRecord(3, i, dlon, dlat);
+                basic.insert(basic.end(), record.begin(), record.end());
                 continue;
             }
             if (i < per_points)
@@ -82,7 +83,8 @@ mdbw::Tile_t BenchAuxTile(std::uint32_t n, bool aux)
                 r.local_fields = mdbw::LocalFields(
                     points, {{1, mdbw::AliasData(4, {{i + 1, 0, 2}, {i + 2, 1, 3}})},
                              {4, {static_cast<std::uint8_t>(i)}}});
-                aux_points = mdbw::Concat({aux_points, mdbw::AuxRecord(r)});
+                const mdbw::Bytes_t record = mdbw::AuxRecord(r);
+                aux_points.insert(aux_points.end(), record.begin(), record.end());
             }
             else
             {
@@ -95,7 +97,8 @@ mdbw::Tile_t BenchAuxTile(std::uint32_t n, bool aux)
                 r.label = i;
                 r.class_fields = mdbw::ClassField(0x45, {});
                 r.local_fields = mdbw::LocalFields(lines, {{1, mdbw::Le16(0x1C5)}});
-                aux_lines = mdbw::Concat({aux_lines, mdbw::AuxRecord(r)});
+                const mdbw::Bytes_t record = mdbw::AuxRecord(r);
+                aux_lines.insert(aux_lines.end(), record.begin(), record.end());
             }
         }
         s[1 + d].sections[0] = basic;

@@ -4,7 +4,6 @@
 #include "UNT/MDB/mdb_VarSize.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -20,52 +19,31 @@ void mdb_aux_span_init(mdb_aux_span_type* span, MDB_work_area_tag_type* wa, std:
     span->end = end;
 }
 
-int mdb_aux_span_bytes(mdb_aux_span_type* span, void* destination, std::uint32_t count)
+int mdb_aux_span_fill(mdb_aux_span_type* span, std::uint32_t count)
 {
-    if (count == 0)
-        return MDB_STATUS_SUCCESS;
     if (span->pos > span->end || count > span->end - span->pos)
         return MDB_STATUS_FAILURE;
     MDB_aux_window_type& w = *span->window;
     if (w.file != span->file)
         w = {span->file, 0, 0, 0, {}};
-    if (span->pos < w.start || std::uint64_t{span->pos} + count > std::uint64_t{w.start} + w.length)
+    if (w.file_size == 0)
     {
-        if (w.file_size == 0)
-        {
-            const std::uint32_t size = mdb_fseek(span->file, 0, 2);
-            w.file_size = size > gcAuxSpanMaxOffset ? gcAuxSpanMaxOffset : size;
-        }
-        // Read ahead as far as the file goes; the field's end bounds what is handed out.
-        const std::uint32_t n =
-            span->pos < w.file_size
-                ? std::min<std::uint32_t>(sizeof w.bytes, w.file_size - span->pos)
-                : 0;
-        if (n < count)
-            return MDB_STATUS_FAILURE;
-        w.length = 0;
-        const int status =
-            mdb_fread(span->file, static_cast<std::int32_t>(span->pos), w.bytes, n, nullptr);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        w.start = span->pos;
-        w.length = n;
+        const std::uint32_t size = mdb_fseek(span->file, 0, 2);
+        w.file_size = size > gcAuxSpanMaxOffset ? gcAuxSpanMaxOffset : size;
     }
-    std::memcpy(destination, w.bytes + (span->pos - w.start), count);
-    span->pos += count;
-    return MDB_STATUS_SUCCESS;
-}
-
-int mdb_aux_span_le(mdb_aux_span_type* span, std::uint32_t count, std::uint32_t* value)
-{
-    std::uint8_t b[4] = {};
-    if (count > 4)
+    // Read ahead as far as the file goes; the field's end bounds what is handed out.
+    const std::uint32_t n = span->pos < w.file_size
+                                ? std::min<std::uint32_t>(sizeof w.bytes, w.file_size - span->pos)
+                                : 0;
+    if (n < count)
         return MDB_STATUS_FAILURE;
-    const int status = mdb_aux_span_bytes(span, b, count);
+    w.length = 0;
+    const int status =
+        mdb_fread(span->file, static_cast<std::int32_t>(span->pos), w.bytes, n, nullptr);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    *value = b[0] | static_cast<std::uint32_t>(b[1]) << 8 | static_cast<std::uint32_t>(b[2]) << 16 |
-             static_cast<std::uint32_t>(b[3]) << 24;
+    w.start = span->pos;
+    w.length = n;
     return MDB_STATUS_SUCCESS;
 }
 

@@ -20,12 +20,54 @@ struct mdb_aux_span_type
 // A span of the work area's RGN file.
 void mdb_aux_span_init(mdb_aux_span_type* span, MDB_work_area_tag_type* work_area,
                        std::uint32_t pos, std::uint32_t end);
+// Makes the window hold [span->pos, span->pos + count) (count at most its 1,024 bytes).
+[[nodiscard]] int mdb_aux_span_fill(mdb_aux_span_type* span, std::uint32_t count);
+
+// Whether the window holds the span's next count bytes; 1 when they pass the span's end.
+[[nodiscard]] inline int mdb_aux_span_ready(mdb_aux_span_type* span, std::uint32_t count)
+{
+    if (span->pos > span->end || count > span->end - span->pos)
+        return 1;
+    const MDB_aux_window_type& w = *span->window;
+    if (w.file == span->file && span->pos >= w.start &&
+        std::uint64_t{span->pos} + count <= std::uint64_t{w.start} + w.length)
+        return 0;
+    return mdb_aux_span_fill(span, count);
+}
+
 // count: at most the window's 1,024 bytes.
-[[nodiscard]] int mdb_aux_span_bytes(mdb_aux_span_type* span, void* destination,
-                                     std::uint32_t count);
+[[nodiscard]] inline int mdb_aux_span_bytes(mdb_aux_span_type* span, void* destination,
+                                            std::uint32_t count)
+{
+    const int status = mdb_aux_span_ready(span, count);
+    if (status != 0)
+        return status;
+    const std::uint8_t* from = span->window->bytes + (span->pos - span->window->start);
+    auto* to = static_cast<std::uint8_t*>(destination);
+    for (std::uint32_t i = 0; i < count; ++i)
+        to[i] = from[i];
+    span->pos += count;
+    return 0;
+}
+
 // A little-endian value of count (0-4) bytes; 0 bytes give 0.
-[[nodiscard]] int mdb_aux_span_le(mdb_aux_span_type* span, std::uint32_t count,
-                                  std::uint32_t* value);
+[[nodiscard]] inline int mdb_aux_span_le(mdb_aux_span_type* span, std::uint32_t count,
+                                         std::uint32_t* value)
+{
+    if (count > 4)
+        return 1;
+    const int status = mdb_aux_span_ready(span, count);
+    if (status != 0)
+        return status;
+    const std::uint8_t* from = span->window->bytes + (span->pos - span->window->start);
+    std::uint32_t v = 0;
+    for (std::uint32_t i = 0; i < count; ++i)
+        v |= static_cast<std::uint32_t>(from[i]) << 8 * i;
+    *value = v;
+    span->pos += count;
+    return 0;
+}
+
 // A var-size number (the size prefix of a variable-size field).
 [[nodiscard]] int mdb_aux_span_var_size(mdb_aux_span_type* span, std::uint32_t* value);
 // Moves on by count bytes (1 past the end).
