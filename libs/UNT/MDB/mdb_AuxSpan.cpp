@@ -10,15 +10,6 @@ namespace
 constexpr std::uint32_t gcAuxSpanMaxOffset = 0x7FFFFFFF;
 } // namespace
 
-void mdb_aux_span_init(mdb_aux_span_type* span, MDB_work_area_tag_type* wa, std::uint32_t pos,
-                       std::uint32_t end)
-{
-    span->window = &wa->aux.window;
-    span->file = wa->rgn.rgn_file;
-    span->pos = pos;
-    span->end = end;
-}
-
 int mdb_aux_span_fill(mdb_aux_span_type* span, std::uint32_t count)
 {
     if (span->pos > span->end || count > span->end - span->pos)

@@ -18,8 +18,14 @@ struct mdb_aux_span_type
 };
 
 // A span of the work area's RGN file.
-void mdb_aux_span_init(mdb_aux_span_type* span, MDB_work_area_tag_type* work_area,
-                       std::uint32_t pos, std::uint32_t end);
+inline void mdb_aux_span_init(mdb_aux_span_type* span, MDB_work_area_tag_type* work_area,
+                              std::uint32_t pos, std::uint32_t end)
+{
+    span->window = &work_area->aux.window;
+    span->file = work_area->rgn.rgn_file;
+    span->pos = pos;
+    span->end = end;
+}
 // Makes the window hold [span->pos, span->pos + count) (count at most its 1,024 bytes).
 [[nodiscard]] int mdb_aux_span_fill(mdb_aux_span_type* span, std::uint32_t count);
 

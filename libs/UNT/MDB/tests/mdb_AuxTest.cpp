@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_Aux.h"
 #include "UNT/MDB/mdb_Areas.h"
+#include "UNT/MDB/mdb_Seams.h"
 
 #include "mdb_OpenedTile.h"
 
@@ -76,7 +77,8 @@ mdbw::Bytes_t AuxShape(std::uint8_t type, std::int16_t dlat,
 }
 
 // Subdivision 2: a basic point, a basic line, extended points and an extended line.
-// Subdivision 3: no basic section; two extended areas and an extended line.
+// Subdivision 3: no basic section but a road reference; two extended areas and an extended
+// line.
 mdbw::TileValues_t AuxValues()
 {
     const mdbw::LocalFieldTable_t points = AuxPointTable();
@@ -103,6 +105,11 @@ mdbw::TileValues_t AuxValues()
     s[2] = {0, 1, 0x800, 0x1000, 0x400, 0x400, {}, 0};
     s[1].sections[0] = mdbw::PointRecord(0x05, 9, 0, 0);
     s[1].sections[2] = mdbw::ShapeRecord(0x05, 1, 0, 0, mdbw::EncodeDeltas({{1, 0}}));
+    mdbw::RoadRefBlock_t refs;
+    refs.link_block = 5;
+    refs.codes[1] = refs.codes[2] = 0;
+    refs.ones = {1};
+    s[2].sections[4] = mdbw::RoadRefBlock(refs);
     mdbw::TileValues_t v;
     v.date.year = 2005;
     v.levels = {{0, 24, 0}, {1, 22, 0}};
@@ -132,6 +139,13 @@ mdbw::TileValues_t AuxValues()
     mdbw::PutAuxExtension(v.rgn_extension, aux_ext);
     v.rgn_flags = 1;
     return v;
+}
+
+// A routing graph that gives a road reference one point at latitude 0.
+int AuxFakeFetch(MDB_work_area_tag_type*, MDB_uline_type* line, std::uint32_t, void*)
+{
+    line->ual.box = {0, 0, 0, 0};
+    return mdb_posn_list_append(&line->ual.points, {0, 0});
 }
 
 class AuxTile_t
@@ -270,7 +284,10 @@ TEST(Aux, AreasAndLinesOfTheExtendedSections)
         EXPECT_EQ(MDB_get_area(wa, &a, 2, nullptr), 0);
     }
     mdb_free_ual(&a);
-    // Lines: the basic line, then the extended ones; subdivision 3 has only an extended line.
+    // Lines: the basic line, then the extended ones; subdivision 3 yields its road reference
+    // after an empty line section, then its extended line.
+    wa->road_ref.link_blocks = 10;
+    mdb_seams().fetch_link_geo_feature_frmt2 = AuxFakeFetch;
     std::vector<Row_t> lines;
     MDB_uline_type l;
     l.ual = {};
@@ -278,8 +295,10 @@ TEST(Aux, AreasAndLinesOfTheExtendedSections)
     for (int status = MDB_get_1st_line(wa, &l, 1, nullptr); status == 0;
          status = MDB_get_nxt_line(wa, &l, 1, nullptr))
         lines.push_back(rows_of(l.ual));
+    mdb_seams() = mdb_default_seams();
     EXPECT_EQ(lines, (std::vector<Row_t>{{0x20001, 5, 1, {kAuxLat}},
                                          {0x28001, 65, 0x42, {kAuxLat}},
+                                         {0x32001, 0, 0xFFFFFFFF, {0}},
                                          {0x38001, 66, 0x42, {kAuxLat + 0x400}}}));
     // Cap 0 reads no point; all points decode from the stream after its descriptor.
     l.ual.id = 0x28001;
@@ -291,6 +310,74 @@ TEST(Aux, AreasAndLinesOfTheExtendedSections)
     EXPECT_EQ(l.ual.points.items[2].lon, kAuxLon2 + 0x300);
     l.ual.id = 0x28002;
     EXPECT_EQ(MDB_get_line(wa, &l, 10, nullptr), 3);
+    mdb_free_ual(&l.ual);
+}
+
+// Subdivision 2 at the most detailed level with one extra bit of precision: two extended
+// points with their refinement table, and an extended line with a fixed-width refinement.
+mdbw::TileValues_t AuxRefinedValues()
+{
+    const mdbw::Bytes_t points = mdbw::Concat({AuxPoint(3, 0, 0x10), AuxPoint(4, 0, 0x20)});
+    // Latitude, then longitude, 2 bits each: (+1, -1) and (-2, +1).
+    const mdbw::Bytes_t table = mdbw::LsbBits_t().Put(1, 2).Put(3, 2).Put(2, 2).Put(1, 2).Bytes();
+    const mdbw::Bytes_t line = AuxShape(1, 0, {{2, 2}, {1, -1}});
+    const mdbw::Bytes_t extra = mdbw::ExtraEntry(mdbw::FixedRefinement({{1, -1}}, 1));
+    std::vector<mdbw::SubdivSpec_t> s(3);
+    s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+    s[1] = {0, 1, -0x800, 0x1000, 0x400, 0x400, {}, 0};
+    s[2] = {0, 1, 0x800, 0x1000, 0x400, 0x400, {}, 0};
+    mdbw::TileValues_t v;
+    v.date.year = 2005;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, s);
+    const auto size = [](const mdbw::Bytes_t& b) { return static_cast<std::uint32_t>(b.size()); };
+    // Lines, points, the lines' extra stream and the points' refinement table.
+    const std::uint32_t lines_end = size(line);
+    const std::uint32_t points_end = size(points);
+    const mdbw::AuxLocations_t locations = mdbw::AuxLocations(
+        {{0, 0, lines_end, points_end},
+         {0, 0, lines_end, points_end},
+         {lines_end, points_end, lines_end + size(extra), points_end + size(table)},
+         {lines_end, points_end, lines_end + size(extra), points_end + size(table)}},
+        0x6 | 1u << 11);
+    v.ext_offsets = locations.records;
+    v.ext_offsets_rec_size = locations.rec_size;
+    v.ext_offsets_flags = locations.flags;
+    v.aux_data[1] = mdbw::Concat({line, extra});
+    v.aux_data[2] = mdbw::Concat({points, table});
+    mdbw::RgnExtension_t ext;
+    ext.refinement_mode = 1;
+    v.rgn_extension = mdbw::RgnExtension(ext);
+    v.rgn_flags = 1;
+    return v;
+}
+
+TEST(Aux, ExtraPrecisionRefinesExtendedPointsAndLines)
+{
+    mdbt::OpenedTile_t tile(mdbw::MakeTile(AuxRefinedValues()), false);
+    ASSERT_EQ(tile.Open(), 0);
+    MDB_work_area_tag_type* wa = tile.Wa();
+    MDB_upnt_type p;
+    std::vector<std::pair<std::int32_t, std::int32_t>> got;
+    for (const std::uint32_t id : {0x28002u, 0x28001u})
+    {
+        MDB_init_pnt(&p, id);
+        ASSERT_EQ(MDB_get_pnt(wa, &p, nullptr), 0) << id;
+        got.emplace_back(p.lat, p.lon);
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<std::int32_t, std::int32_t>>{
+                       {kAuxLat + 0x2000 - 0x100, kAuxLon2 + 0x100 + 0x80},
+                       {kAuxLat + 0x1000 + 0x80, kAuxLon2 + 0x100 - 0x80}}));
+    MDB_uline_type l;
+    l.ual = {};
+    MDB_init_line(&l, 0x28001);
+    ASSERT_EQ(MDB_get_line(wa, &l, 10, nullptr), 0);
+    ASSERT_GE(l.ual.points.count, 1u);
+    EXPECT_EQ(l.ual.points.items[0].lat, kAuxLat - 0x80);
+    EXPECT_EQ(l.ual.points.items[0].lon, kAuxLon2 + 0x80);
+    // Cap 1 hands out the first position unrefined.
+    ASSERT_EQ(MDB_get_line(wa, &l, 1, nullptr), 0);
+    EXPECT_EQ(l.ual.points.items[0].lat, kAuxLat);
     mdb_free_ual(&l.ual);
 }
 } // namespace
