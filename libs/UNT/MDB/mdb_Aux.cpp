@@ -298,11 +298,6 @@ int AuxReadFields(MDB_work_area_tag_type* wa, const MDB_finfo_type& c,
 }
 } // namespace
 
-bool mdb_aux_section_done(const MDB_finfo_type* c)
-{
-    return c->next_offset >= c->length;
-}
-
 int mdb_aux_get_common(MDB_work_area_tag_type* wa, MDB_finfo_type* cursor, mdb_ual_type_tag* f,
                        std::uint16_t cap, MDB_aux_info_tag_type* aux, MDB_finfo_type* extra,
                        std::uint8_t lcl_mode)

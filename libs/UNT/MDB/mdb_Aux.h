@@ -28,7 +28,10 @@
 [[nodiscard]] int mdb_aux_get_pnt(MDB_work_area_tag_type* work_area, MDB_upnt_type* point,
                                   MDB_aux_info_tag_type* aux);
 // Whether the cursor's subdivision has no extended record left after the ones read.
-bool mdb_aux_section_done(const MDB_finfo_type* cursor);
+inline bool mdb_aux_section_done(const MDB_finfo_type* cursor)
+{
+    return cursor->next_offset >= cursor->length;
+}
 
 // With the height filter on, an area with a height local field (and no external-information
 // field) passes when its height times the factor of its unit reaches the threshold.

@@ -38,29 +38,6 @@ int mdb_aux_span_fill(mdb_aux_span_type* span, std::uint32_t count)
     return MDB_STATUS_SUCCESS;
 }
 
-int mdb_aux_span_var_size(mdb_aux_span_type* span, std::uint32_t* value)
-{
-    std::uint8_t first = 0;
-    int status = mdb_aux_span_bytes(span, &first, 1);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
-    const std::uint32_t length = mdb_var_sz_len(first);
-    std::uint32_t rest = 0;
-    status = mdb_aux_span_le(span, length - 1, &rest);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
-    *value = mdb_var_sz_value(first | rest << 8);
-    return MDB_STATUS_SUCCESS;
-}
-
-int mdb_aux_span_skip(mdb_aux_span_type* span, std::uint32_t count)
-{
-    if (span->pos > span->end || count > span->end - span->pos)
-        return MDB_STATUS_FAILURE;
-    span->pos += count;
-    return MDB_STATUS_SUCCESS;
-}
-
 int mdb_aux_bits_init(mdb_aux_bits_type* bits, MDB_work_area_tag_type* wa, std::uint32_t pos,
                       std::uint32_t end, std::uint32_t skip)
 {

@@ -5,6 +5,7 @@
 // from the file; going through this reader keeps every such count inside its field. Statuses:
 // 0, 1 for a read past the end (or a position beyond 2 GiB), or the host's read status.
 
+#include "UNT/MDB/mdb_VarSize.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
 #include <cstdint>
@@ -75,9 +76,29 @@ inline void mdb_aux_span_init(mdb_aux_span_type* span, MDB_work_area_tag_type* w
 }
 
 // A var-size number (the size prefix of a variable-size field).
-[[nodiscard]] int mdb_aux_span_var_size(mdb_aux_span_type* span, std::uint32_t* value);
+[[nodiscard]] inline int mdb_aux_span_var_size(mdb_aux_span_type* span, std::uint32_t* value)
+{
+    std::uint32_t first = 0;
+    int status = mdb_aux_span_le(span, 1, &first);
+    if (status != 0)
+        return status;
+    const std::uint32_t length = mdb_var_sz_len(static_cast<std::uint8_t>(first));
+    std::uint32_t rest = 0;
+    status = mdb_aux_span_le(span, length - 1, &rest);
+    if (status != 0)
+        return status;
+    *value = mdb_var_sz_value(first | rest << 8);
+    return 0;
+}
+
 // Moves on by count bytes (1 past the end).
-[[nodiscard]] int mdb_aux_span_skip(mdb_aux_span_type* span, std::uint32_t count);
+[[nodiscard]] inline int mdb_aux_span_skip(mdb_aux_span_type* span, std::uint32_t count)
+{
+    if (span->pos > span->end || count > span->end - span->pos)
+        return 1;
+    span->pos += count;
+    return 0;
+}
 
 // Bits of a span, least significant bit of each byte first.
 struct mdb_aux_bits_type

@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_ClassFields.h"
 
+#include "UNT/MDB/mdb_AuxSpan.h"
 #include "UNT/MDB/mdb_FileBuffer.h"
 #include "UNT/MDB/mdb_Marine.h"
 #include "UNT/MDB/mdb_Status.h"
@@ -245,21 +246,24 @@ int mdb_get_class_flds(MDB_work_area_tag_type* wa, std::uint8_t group, std::uint
     if (!wa || !offset || *offset > 0x7FFFFFFF)
         return MDB_STATUS_FAILURE;
     MDB_file_hndl_type file = wa->rgn.rgn_file;
+    // The first byte and the size prefix come through the extended readers' window.
+    mdb_aux_span_type span;
+    mdb_aux_span_init(&span, wa, *offset, 0x7FFFFFFF);
     std::uint8_t b = 0;
-    int status = mdb_fread(file, static_cast<std::int32_t>(*offset), &b, 1, nullptr);
+    int status = mdb_aux_span_bytes(&span, &b, 1);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    std::uint32_t at = *offset + 1;
     std::uint32_t size = 0;
     const bool variable = b >> 5 == 7;
     if (variable)
     {
-        status = mdb_get_var_fld_size(file, &at, &size);
+        status = mdb_aux_span_var_size(&span, &size);
         if (status != MDB_STATUS_SUCCESS)
             return status;
     }
     else if (b >= 0x80)
         size = (b >> 5) - 3u;
+    const std::uint32_t at = span.pos;
     if (at > 0x7FFFFFFF || size > 0x7FFFFFFF - at)
         return MDB_STATUS_FAILURE;
     int result = MDB_STATUS_SUCCESS;

@@ -4,6 +4,7 @@
 #include "UNT/MDB/mdb_BitBuffer.h"
 #include "UNT/MDB/mdb_Status.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -194,10 +195,9 @@ int mdb_get_lcl_flds(MDB_work_area_tag_type* wa, const MDB_aux_table_type* table
         presence = b & 1 ? value >> 1 : b & 2 ? value >> 2 : value >> 3;
     }
     unsigned index = 0;
-    for (unsigned n = 1; n <= 29; ++n)
+    for (std::uint32_t defined = mask & 0x1FFFFFFF; defined != 0; defined &= defined - 1)
     {
-        if (!(mask >> (n - 1) & 1))
-            continue;
+        const unsigned n = static_cast<unsigned>(std::countr_zero(defined)) + 1;
         const std::uint8_t code = mdb_lcl_size_code(table, index++);
         if (!(presence & 1))
         {
