@@ -233,6 +233,13 @@ TEST(Aux, FiltersSwitchesAndStadiumPoints)
     EXPECT_EQ(wa->aux.points.next_number, 2u);
     filter.insert(269, 1u << 25);
     EXPECT_EQ(read(0x28003), 3);
+    // With local types the filter asks the type the point ends with: the replaced one, or the
+    // stored one when its local fields hold no type (never no type at all).
+    mpl::Filter_t replaced(mpl::Filter_t::eInclusive);
+    replaced.insert(276);
+    wa->search.active_filter = &replaced;
+    EXPECT_EQ(read(0x28007), 0);
+    EXPECT_EQ(read(0x28003), 3);
     wa->search.active_filter = nullptr;
     // Type 313 needs switch bit 0; the other types are never switched off.
     wa->aux_settings.map_func_switches = 0;
