@@ -344,4 +344,56 @@ TEST(LocalFields, ValueFieldsReadTheirFlags)
     LocalFieldsArea_t cut({0x05, 0x19, 0x01});
     EXPECT_EQ(MDB_get_lcl_hgtdepth(cut.Wa(), 1, &h), 1);
 }
+
+TEST(LocalFields, SmallFieldsTakeTheirWidthsFromTablesAndExtension)
+{
+    // At 1 a landmark, 3 airport data, 8 a group, 13 a style word, 15 a symbol.
+    const mdbw::Bytes_t landmark = mdbw::LsbBits_t().PutVarSize(1).Put(21, 5).Bytes();
+    LocalFieldsArea_t area(mdbw::Concat({landmark,
+                                         mdbw::VarSize(4),
+                                         {0x12, 0x80, 0xAA, 0xBB},
+                                         mdbw::VarSize(4),
+                                         mdbw::Le32(0x12345678),
+                                         mdbw::Le16(0xA9C5),
+                                         mdbw::Le16(0x0102)}));
+    MDB_work_area_tag_type* wa = area.Wa();
+    wa->rgn.ext_value44 = 5;
+    wa->rgn.ext_values32[2] = 1000;
+    MDB_lcl_landmark_type mark;
+    ASSERT_EQ(MDB_get_lcl_landmark_info(wa, 1, &mark), 0);
+    EXPECT_EQ(mark.id, 1021u);
+    EXPECT_EQ(MDB_get_lcl_landmark_info(wa, -1, &mark), 3);
+    MDB_lcl_airptdat_type airport;
+    ASSERT_EQ(MDB_get_lcl_airptdat(wa, 3, &airport), 0);
+    EXPECT_EQ(airport.flags, 0x8012);
+    EXPECT_EQ(airport.value[0], 0xAA);
+    EXPECT_EQ(airport.value[1], 0xBB);
+    std::uint32_t group = 0;
+    ASSERT_EQ(MDB_get_lcl_group_id(wa, 8, &group), 0);
+    EXPECT_EQ(group, 0x12345678u);
+    // Styles need a first field of the right width: 2 bytes for lines, more than 1 for areas.
+    std::uint8_t c[3] = {};
+    EXPECT_EQ(MDB_get_lcl_color_style(wa, 13, &c[0], &c[1]), 1);
+    EXPECT_EQ(MDB_get_lcl_fill_style(wa, 13, &c[0], &c[1], &c[2]), 1);
+    wa->rgn.aux_lines.words[2] = 1;
+    wa->rgn.aux_areas.words[2] = 1;
+    ASSERT_EQ(MDB_get_lcl_color_style(wa, 13, &c[0], &c[1]), 0);
+    EXPECT_EQ(c[0], 0x05);
+    EXPECT_EQ(c[1], 0x07);
+    ASSERT_EQ(MDB_get_lcl_fill_style(wa, 13, &c[0], &c[1], &c[2]), 0);
+    EXPECT_EQ(c[0], 0x2A);
+    EXPECT_EQ(c[1], 0x05);
+    EXPECT_EQ(c[2], 0x07);
+    EXPECT_EQ(MDB_get_lcl_color_style(wa, -1, &c[0], &c[1]), 1);
+    // The symbol is as wide as point field 4's size code says; 3 bytes are refused.
+    mdbw::LocalFieldTable_t t;
+    t.fields = {{1, 3}, {4, 1}};
+    t.Words(wa->rgn.aux_points.words);
+    std::uint32_t symbol = 0;
+    ASSERT_EQ(MDB_get_lcl_pnt_symbol(wa, 15, &symbol), 0);
+    EXPECT_EQ(symbol, 0x0102u);
+    t.fields = {{4, 2}};
+    t.Words(wa->rgn.aux_points.words);
+    EXPECT_EQ(MDB_get_lcl_pnt_symbol(wa, 15, &symbol), 1);
+}
 } // namespace
