@@ -8,20 +8,33 @@
 namespace
 {
 constexpr std::uint32_t gcAuxSpanMaxOffset = 0x7FFFFFFF;
+// Points the window at the file and notes the file's size (at most 2 GiB) once.
+void AuxSpanMeasure(MDB_aux_window_type& w, MDB_file_hndl_type file)
+{
+    if (w.file != file)
+        w = {file, 0, 0, 0, {}};
+    if (w.file_size != 0)
+        return;
+    // Measuring the file must not move it for readers that go on from its position.
+    const std::uint32_t position = mdb_ftell(file);
+    const std::uint32_t size = mdb_fseek(file, 0, 2);
+    mdb_fseek(file, static_cast<std::int32_t>(position), 0);
+    w.file_size = size > gcAuxSpanMaxOffset ? gcAuxSpanMaxOffset : size;
+}
 } // namespace
+
+std::uint32_t mdb_aux_rgn_size(MDB_work_area_tag_type* wa)
+{
+    AuxSpanMeasure(wa->aux.window, wa->rgn.rgn_file);
+    return wa->aux.window.file_size;
+}
 
 int mdb_aux_span_fill(mdb_aux_span_type* span, std::uint32_t count)
 {
     if (span->pos > span->end || count > span->end - span->pos)
         return MDB_STATUS_FAILURE;
     MDB_aux_window_type& w = *span->window;
-    if (w.file != span->file)
-        w = {span->file, 0, 0, 0, {}};
-    if (w.file_size == 0)
-    {
-        const std::uint32_t size = mdb_fseek(span->file, 0, 2);
-        w.file_size = size > gcAuxSpanMaxOffset ? gcAuxSpanMaxOffset : size;
-    }
+    AuxSpanMeasure(w, span->file);
     // Read ahead as far as the file goes; the field's end bounds what is handed out.
     const std::uint32_t n = span->pos < w.file_size
                                 ? std::min<std::uint32_t>(sizeof w.bytes, w.file_size - span->pos)

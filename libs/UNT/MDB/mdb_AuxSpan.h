@@ -27,6 +27,9 @@ inline void mdb_aux_span_init(mdb_aux_span_type* span, MDB_work_area_tag_type* w
     span->pos = pos;
     span->end = end;
 }
+// The size of the work area's RGN file (at most 2 GiB), measured once per window.
+std::uint32_t mdb_aux_rgn_size(MDB_work_area_tag_type* work_area);
+
 // Makes the window hold [span->pos, span->pos + count) (count at most its 1,024 bytes).
 [[nodiscard]] int mdb_aux_span_fill(mdb_aux_span_type* span, std::uint32_t count);
 

@@ -302,7 +302,7 @@ int MDB_get_lcl_pnt_poi_to_poi_open_wa(MDB_work_area_tag_type* wa, MDB_lcl_poi_t
         s->widths[i] = LclPntWidth(w, 5 * i, 0x1F);
     s->widths[3] = LclPntWidth(w, 15, 0xF);
     const std::uint64_t at = std::uint64_t{wa->rgn.ext_values48[3]} + offset;
-    const std::uint32_t size = mdb_fseek(wa->rgn.rgn_file, 0, 2);
+    const std::uint32_t size = mdb_aux_rgn_size(wa);
     if (at >= size || size > gcLclPntMaxOffset)
         return MDB_STATUS_FAILURE;
     mdb_aux_bits_type bits;
@@ -334,7 +334,7 @@ int MDB_get_lcl_pnt_poi_to_poi_info(MDB_work_area_tag_type* wa, const MDB_lcl_po
         return MDB_STATUS_FAILURE;
     if (s->count == 0)
         return MDB_STATUS_SUCCESS;
-    const std::uint32_t size = mdb_fseek(wa->rgn.rgn_file, 0, 2);
+    const std::uint32_t size = mdb_aux_rgn_size(wa);
     mdb_aux_bits_type bits;
     int status = mdb_aux_bits_init(&bits, wa, s->byte, size, s->bit);
     for (std::uint16_t i = 0; i < s->count && status == MDB_STATUS_SUCCESS; ++i)
