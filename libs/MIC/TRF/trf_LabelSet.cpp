@@ -10,11 +10,10 @@ LabelSet_t::~LabelSet_t()
 
 std::pair<LabelSet_t::Set_t::iterator, bool> LabelSet_t::insert(std::unique_ptr<LabelLang_t> label)
 {
-    const auto found = mLabels.find(label.get());
-    if (found != mLabels.end())
-        return {found, false};
+    // One walk of the tree: a label already present stays, the given one is deleted.
     const auto inserted = mLabels.insert(label.get());
-    label.release();
+    if (inserted.second)
+        label.release();
     return inserted;
 }
 } // namespace trf

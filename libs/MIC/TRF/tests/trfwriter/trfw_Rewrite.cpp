@@ -3,6 +3,7 @@
 #include "MIC/TRF/trf_Reader.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace trfw
 {
@@ -33,6 +34,8 @@ void ReadAll(const TRF_wa_type& wa, ReadFile_t& file)
     {
         ReadCountry_t& c = file.countries[k];
         trf::TRF_Reader_t::ReadCountryRec(wa, k, c.record);
+        c.points.reserve(c.record.loc_count);
+        c.pointInfos.reserve(c.record.loc_count);
         for (std::uint32_t i = 0; i < c.record.loc_count; ++i)
         {
             c.points.push_back(std::make_unique<trf::LocationRecord_t>());
@@ -103,9 +106,13 @@ void WriteAll(const TRF_wa_type& wa, ReadFile_t& file, trf::TRF_Writer_t& writer
         for (std::size_t i = 0; i < c.areas.size(); ++i)
             infos.push_back({c.record.info_offsets[2] + c.areas[i]->infoOffset, k, 2, i});
     }
-    std::stable_sort(infos.begin(), infos.end(),
-                     [](const RewriteInfo_t& a, const RewriteInfo_t& b)
-                     { return a.source < b.source; });
+    const auto before = [](const RewriteInfo_t& a, const RewriteInfo_t& b)
+    {
+        return std::tie(a.source, a.country, a.kind, a.index) <
+               std::tie(b.source, b.country, b.kind, b.index);
+    };
+    if (!std::is_sorted(infos.begin(), infos.end(), before))
+        std::sort(infos.begin(), infos.end(), before);
     const std::uint32_t infoOffset = writer.GetCurrentSize();
     h.Set(trf::gcHdrInfoTblOffset, 4, infoOffset);
     const auto mapCount = static_cast<std::uint32_t>(file.mapIds.size());
