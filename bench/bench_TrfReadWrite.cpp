@@ -94,7 +94,9 @@ void BM_TrfReadWrite_Ours(benchmark::State& state)
         }
         trfw::ReadFile_t file;
         trfw::ReadAll(wa, file);
+        // Written into memory sized for the file, as a file stream would buffer it.
         bin::stringstream out;
+        out.Buffer().reserve(bytes.size());
         trf::TRF_Writer_t writer(out);
         trfw::WriteAll(wa, file, writer);
         benchmark::DoNotOptimize(out.Buffer().data());
@@ -117,14 +119,17 @@ void BM_TrfReadWrite_Zlib(benchmark::State& state)
 }
 } // namespace
 
+// Two seconds each, so that the first pass's page faults weigh little at 10n.
 BENCHMARK(BM_TrfReadWrite_Ours)
     ->Arg(gcBenchTrfPoints)
     ->Arg(10 * gcBenchTrfPoints)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK(BM_TrfReadWrite_Zlib)
     ->Arg(gcBenchTrfPoints)
     ->Arg(10 * gcBenchTrfPoints)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 
 int main(int argc, char** argv)
 {

@@ -23,18 +23,15 @@ std::uint32_t bit_buffer::append_value(std::uint32_t value, std::uint32_t nbits)
         return reverse_append_value(value, nbits);
     mBitCount += nbits;
     std::uint32_t started = 0;
-    std::uint64_t rest = value;
+    // Bits are only ever added above those of the current byte, which were zero, so each
+    // part can be ORed in once the value holds no bits beyond the field.
+    std::uint32_t rest = nbits >= 32 ? value : value & ((1u << nbits) - 1);
     for (std::uint32_t left = nbits; left > 0;)
     {
         started += start_byte_if_full();
         const std::uint32_t n = std::min<std::uint32_t>(8u - mCurBits, left);
         if (!mSizeOnly)
-        {
-            const std::uint32_t mask = ((1u << n) - 1) << mCurBits;
-            std::uint8_t& byte = (*mBytes)[mCurByte];
-            byte = static_cast<std::uint8_t>((byte & ~mask) |
-                                             (static_cast<std::uint32_t>(rest << mCurBits) & mask));
-        }
+            (*mBytes)[mCurByte] = static_cast<std::uint8_t>((*mBytes)[mCurByte] | rest << mCurBits);
         mCurBits = static_cast<std::uint8_t>(mCurBits + n);
         rest >>= n;
         left -= n;

@@ -2,14 +2,6 @@
 
 namespace trf
 {
-bool FetchBits(mdb_fbitbuf_tag_type& reader, std::uint32_t n, std::uint32_t& value)
-{
-    value = 0;
-    if (n == 0)
-        return true;
-    return n <= 32 && mdb_fbitbuf_get_bits(&reader, &value, n) == 0;
-}
-
 std::uint64_t BitPosition(const mdb_fbitbuf_tag_type& reader)
 {
     // The unread bits of the current word were loaded from the bytes just before position.

@@ -11,7 +11,14 @@
 namespace trf
 {
 // The next n bits, least significant first; n = 0 gives 0, n above 32 fails.
-[[nodiscard]] bool FetchBits(mdb_fbitbuf_tag_type& reader, std::uint32_t n, std::uint32_t& value);
+[[nodiscard]] inline bool FetchBits(mdb_fbitbuf_tag_type& reader, std::uint32_t n,
+                                    std::uint32_t& value)
+{
+    value = 0;
+    if (n == 0)
+        return true;
+    return n <= 32 && mdb_fbitbuf_get_bits(&reader, &value, n) == 0;
+}
 // The file position of the next unread bit, in bits.
 std::uint64_t BitPosition(const mdb_fbitbuf_tag_type& reader);
 // Drops the bits left of the current byte.

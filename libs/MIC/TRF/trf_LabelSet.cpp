@@ -1,5 +1,7 @@
 #include "MIC/TRF/trf_LabelSet.h"
 
+#include <algorithm>
+
 namespace trf
 {
 LabelSet_t::~LabelSet_t()
@@ -8,12 +10,33 @@ LabelSet_t::~LabelSet_t()
         delete label;
 }
 
-std::pair<LabelSet_t::Set_t::iterator, bool> LabelSet_t::insert(std::unique_ptr<LabelLang_t> label)
+std::pair<LabelSet_t::LabelLang_t*, bool> LabelSet_t::insert(std::unique_ptr<LabelLang_t> label)
 {
-    // One walk of the tree: a label already present stays, the given one is deleted.
-    const auto inserted = mLabels.insert(label.get());
-    if (inserted.second)
-        label.release();
-    return inserted;
+    const std::uint64_t key = std::uint64_t{label->sourceLabelId} << 8 | label->languageId;
+    const auto [at, inserted] = mByKey.try_emplace(key, label.get());
+    if (!inserted)
+        return {at->second, false};
+    try
+    {
+        mLabels.push_back(label.get());
+    }
+    catch (...)
+    {
+        mByKey.erase(at);
+        throw;
+    }
+    if (mLabels.size() > 1 && LabelLangLessThan_t()(label.get(), mLabels[mLabels.size() - 2]))
+        mOrdered = false;
+    return {label.release(), true};
+}
+
+const std::vector<LabelSet_t::LabelLang_t*>& LabelSet_t::Ordered() const
+{
+    if (!mOrdered)
+    {
+        std::sort(mLabels.begin(), mLabels.end(), LabelLangLessThan_t());
+        mOrdered = true;
+    }
+    return mLabels;
 }
 } // namespace trf

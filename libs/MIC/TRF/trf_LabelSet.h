@@ -1,12 +1,14 @@
 #pragma once
 // The labels of all kept info records, one element per (source label id, language id), so
-// that records naming the same label share it and it is copied once. Owns its labels.
+// that records naming the same label share it and it is copied once. Owns its labels; hands
+// them out in the order of LabelLangLessThan_t.
 
 #include "MIC/TRF/trf_InfoRecordBase.h"
 
 #include <memory>
-#include <set>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace trf
 {
@@ -23,7 +25,6 @@ public:
                                                         : a->languageId < b->languageId;
         }
     };
-    using Set_t = std::set<LabelLang_t*, LabelLangLessThan_t>;
 
     LabelSet_t() = default;
     LabelSet_t(const LabelSet_t&) = delete;
@@ -32,13 +33,19 @@ public:
 
     // Takes the label over; when its key is already present the given label is deleted and
     // the element present is returned (second false).
-    std::pair<Set_t::iterator, bool> insert(std::unique_ptr<LabelLang_t> label);
+    std::pair<LabelLang_t*, bool> insert(std::unique_ptr<LabelLang_t> label);
 
-    Set_t::const_iterator begin() const { return mLabels.begin(); }
-    Set_t::const_iterator end() const { return mLabels.end(); }
+    // The labels by source label id, then language id.
+    std::vector<LabelLang_t*>::const_iterator begin() const { return Ordered().begin(); }
+    std::vector<LabelLang_t*>::const_iterator end() const { return Ordered().end(); }
     std::size_t size() const { return mLabels.size(); }
 
 private:
-    Set_t mLabels;
+    const std::vector<LabelLang_t*>& Ordered() const;
+
+    std::unordered_map<std::uint64_t, LabelLang_t*> mByKey;
+    // In insertion order until ordered for reading.
+    mutable std::vector<LabelLang_t*> mLabels;
+    mutable bool mOrdered = true;
 };
 } // namespace trf

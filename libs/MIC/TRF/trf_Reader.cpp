@@ -175,7 +175,7 @@ void TRF_Reader_t::ReadLabelLangRecords(const TRF_wa_type& workArea, mdb_fbitbuf
             label = std::make_unique<InfoRecordBase_t::LabelLang_t>(lang, id);
         else
             label = std::make_unique<InfoTableRoadRecord_t::RoadMainLabelLang_t>(lang, id);
-        labels.push_back(*set.insert(std::move(label)).first);
+        labels.push_back(set.insert(std::move(label)).first);
     }
     if (pad)
         SkipToByteBoundary(reader);

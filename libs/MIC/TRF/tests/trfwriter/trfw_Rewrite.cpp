@@ -96,6 +96,10 @@ void WriteAll(const TRF_wa_type& wa, ReadFile_t& file, trf::TRF_Writer_t& writer
     // Info records in their source order; each map table range starts where its first
     // source record went.
     std::vector<RewriteInfo_t> infos;
+    std::size_t records = 0;
+    for (const ReadCountry_t& c : file.countries)
+        records += c.points.size() + c.roads.size() + c.areas.size();
+    infos.reserve(records);
     for (std::size_t k = 0; k < file.countries.size(); ++k)
     {
         const ReadCountry_t& c = file.countries[k];
