@@ -23,7 +23,7 @@ std::uint32_t ReaderLittleEndian(const std::uint8_t* bytes, std::uint32_t count)
 
 // The map table is searched in memory and its info offsets read from its records: every
 // record must hold bytes(info table size) bytes of offset and a 4-byte map id.
-void CheckMapTable(const TRF_wa_type& wa)
+void TrfCheckMapTable(const TRF_wa_type& wa)
 {
     if (wa.map_count == 0)
         return;
@@ -34,7 +34,7 @@ void CheckMapTable(const TRF_wa_type& wa)
 }
 
 // Every table the header names lies inside the file, and no count derived from it wraps.
-void CheckTables(const TRF_wa_type& wa)
+void TrfCheckTables(const TRF_wa_type& wa)
 {
     const std::uint32_t end = mdb_fseek(wa.trf_file, 0, 2);
     if (end == 0xFFFFFFFF)
@@ -53,13 +53,13 @@ void CheckTables(const TRF_wa_type& wa)
     if (!inside(wa.cntry_tbl_offset, std::uint64_t{wa.cntry_count} * wa.cntry_rec_size) ||
         !inside(wa.map_tbl_offset, std::uint64_t{wa.map_count} * wa.map_rec_size))
         throw Assert_t("TRF table lies outside the file", __FILE__, __LINE__);
-    CheckMapTable(wa);
+    TrfCheckMapTable(wa);
 }
 
 // The map table record whose range holds the file position.
-std::uint32_t FindMapIndex(const TRF_wa_type& wa, std::uint64_t position)
+std::uint32_t TrfFindMapIndex(const TRF_wa_type& wa, std::uint64_t position)
 {
-    CheckMapTable(wa);
+    TrfCheckMapTable(wa);
     TRF_Reader_t::MapSearchContext_t context{static_cast<std::int32_t>(position), &wa};
     std::int32_t found = 0;
     const std::uint32_t matches = mdb_binary_search(TRF_Reader_t::FindMapBscf, &context, 0,
@@ -80,13 +80,13 @@ void TRF_Reader_t::ReadHeader(const TRF_wa_type& workArea, trf_pckd_trf_hdr_type
     std::memset(header.bytes, 0, sizeof header.bytes);
     if (count > 0 && mdb_fread(workArea.trf_file, 0, header.bytes, count, nullptr) != 0)
         throw Assert_t("Can't get TRF header from TRF file", __FILE__, __LINE__);
-    CheckTables(workArea);
+    TrfCheckTables(workArea);
 }
 
 void TRF_Reader_t::ReadCountryRec(const TRF_wa_type& workArea, std::uint16_t index,
                                   trf_cntry_tbl_rec_type& country)
 {
-    CheckTables(workArea);
+    TrfCheckTables(workArea);
     country = {};
     country.index = index;
     // The engine only reads the work area.
@@ -106,7 +106,7 @@ void TRF_Reader_t::ReadCountryRec(const TRF_wa_type& workArea, std::uint16_t ind
 
 void TRF_Reader_t::GetMapIdList(const TRF_wa_type& workArea, std::vector<std::uint32_t>& ids)
 {
-    CheckTables(workArea);
+    TrfCheckTables(workArea);
     ids.assign(workArea.map_count, 0);
     for (std::uint32_t i = 0; i < workArea.map_count; ++i)
         ids[i] = ReaderLittleEndian(
@@ -116,7 +116,7 @@ void TRF_Reader_t::GetMapIdList(const TRF_wa_type& workArea, std::vector<std::ui
 std::uint32_t TRF_Reader_t::GetInfoBytesForMapId(const TRF_wa_type& workArea,
                                                  const std::vector<std::uint32_t>& mapIds)
 {
-    CheckTables(workArea);
+    TrfCheckTables(workArea);
     const std::uint32_t size = workArea.info_tbl_size;
     const std::uint32_t offsetBytes = workArea.map_rec_size - 4u;
     const auto offsetOf = [&workArea, offsetBytes, size](std::uint32_t i)
@@ -229,7 +229,7 @@ void TRF_Reader_t::ReadMapInfoRecords(const TRF_wa_type& workArea, mdb_fbitbuf_t
         else
         {
             if (first)
-                sectionMap = FindMapIndex(workArea, start);
+                sectionMap = TrfFindMapIndex(workArea, start);
             info.mapIndex = sectionMap;
         }
         std::uint32_t direction = 0;

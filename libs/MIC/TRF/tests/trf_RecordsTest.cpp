@@ -1,4 +1,5 @@
 #include "MIC/TRF/trf_Assert.h"
+#include "MIC/TRF/trf_CountryLessThan.h"
 #include "MIC/TRF/trf_InfoTableRecord.h"
 #include "MIC/TRF/trf_InfoTableRoadRecord.h"
 #include "MIC/TRF/trf_LabelSet.h"
@@ -45,6 +46,29 @@ TEST(TrfAssert, SaysWhereItWasRaised)
     const trf::Assert_t e("Map index too large!", "libs/MIC/TRF/x.cpp", 42);
     EXPECT_STREQ(e.what(), "Map index too large!\nAt libs/MIC/TRF/x.cpp:42");
     EXPECT_EQ(e.Line(), 42);
+}
+
+TEST(TrfOrders, CountriesByCodeThenTableThenExtension)
+{
+    const auto country = [](std::uint8_t code, std::uint8_t table, std::uint8_t extension)
+    {
+        trf_cntry_tbl_rec_type c{};
+        c.code3 = code;
+        c.code2 = table;
+        c.code1 = extension;
+        return c;
+    };
+    const trf::CountryLessThan_t before;
+    EXPECT_TRUE(before(country(1, 63, 255), country(2, 0, 0)));
+    EXPECT_TRUE(before(country(2, 0, 255), country(2, 1, 0)));
+    EXPECT_TRUE(before(country(2, 1, 0), country(2, 1, 200)));
+    EXPECT_FALSE(before(country(2, 1, 7), country(2, 1, 7)));
+
+    trf::LocationRecord_t low, high;
+    low.locationId = 5;
+    high.locationId = 0x8000;
+    EXPECT_TRUE(trf::LocLessThan_t()(&low, &high));
+    EXPECT_FALSE(trf::LocLessThan_t()(&high, &low));
 }
 
 TEST(TrfLabelEntry, LanguageAndLabelMustFitTheirWidths)
