@@ -101,6 +101,9 @@ TEST_F(TrfFileTest, TwoCountriesRoundTripIdentically)
 {
     const trfw::Bytes_t bytes = trfw::Encode(trf_test::TwoCountries());
     EXPECT_EQ(Rewrite(bytes), bytes);
+    // Map 250 keeps its record with an empty range.
+    EXPECT_EQ(trf::TRF_Reader_t::GetInfoBytesForMapId(Open(bytes), {250}), 0u);
+    EXPECT_GT(trf::TRF_Reader_t::GetInfoBytesForMapId(Open(bytes), {200}), 0u);
 }
 
 TEST_F(TrfFileTest, TheOlderCodingIsRewrittenInTheCurrentOne)

@@ -73,9 +73,10 @@ protected:
     TRF_wa_type mWa;
 };
 
-// Two countries: points in three maps (one point with explicit map indices, one without map
-// info reached only as a negative location), roads with a parent and a main label in two
-// parts, areas with a parent, label lists with languages and one label shared by two lists.
+// Two countries: points in three of four maps (one point with explicit map indices, one without
+// map info reached only as a negative location; map 250 has no point and an empty range), roads
+// with a parent and a main label in two parts, areas with a parent, label lists with languages and
+// one label shared by two lists.
 inline trfw::File_t TwoCountries()
 {
     trfw::File_t f;
@@ -85,7 +86,7 @@ inline trfw::File_t TwoCountries()
     f.carried39 = 0x1234;
     f.labels = {"Alpha", "Bravo", "Main St", "",       "Ring", "North",
                 "Lake",  "Park",  "Zone A",  "Zone B", "Sud"};
-    f.mapIds = {100, 200, 300};
+    f.mapIds = {100, 200, 250, 300};
 
     trfw::Country_t c0;
     c0.code = 3;
@@ -112,7 +113,7 @@ inline trfw::File_t TwoCountries()
     p.id = 11;
     p.posLoc = 0;
     p.explicitIndex = true;
-    p.maps = {{0, 0, 1, 0, 1, {}}, {1, 1, 2, 1, 0, {}}, {2, 0, 3, 1, 1, {1, 1, 1, 1}}};
+    p.maps = {{0, 0, 1, 0, 1, {}}, {1, 1, 2, 1, 0, {}}, {3, 0, 3, 1, 1, {1, 1, 1, 1}}};
     p.carriedFlags = 0x80;
     c0.points.push_back(p);
     p = {};
@@ -160,11 +161,11 @@ inline trfw::File_t TwoCountries()
     c1.coordBits = 32;
     p = {};
     p.id = 1;
-    p.group = 2;
+    p.group = 3;
     p.position1 = 0xFFFFFFFF;
     p.area = 0;
     p.labels = trfw::Labels_t{1, {{1, 0}, {3, 10}}};
-    p.maps = {{2, 1, 0x800, 1, 0, {1, 0, 1, 1}}};
+    p.maps = {{3, 1, 0x800, 1, 0, {1, 0, 1, 1}}};
     c1.points.push_back(p);
     a = {};
     a.id = 7;
