@@ -81,9 +81,20 @@ TEST(TrfWriter, AFileIsReplacedOnlyWhenWrittenWhole)
 {
     const tst::ScratchFolder_t folder;
     const std::wstring path = folder.Write("T.TRF", "old");
+    // The header is written first and again at the end, over the file stream.
     trf::TRF_Writer_t::WriteFile(path,
-                                 [](trf::TRF_Writer_t& writer) { writer.WriteString("new"); });
-    EXPECT_EQ(folder.Read("T.TRF"), std::string("new\0", 4));
+                                 [](trf::TRF_Writer_t& writer)
+                                 {
+                                     trf_pckd_trf_hdr_type header{};
+                                     writer.WriteHeader(header);
+                                     writer.WriteString("new");
+                                     header.Set(trf::gcHdrLength, 2, trf::gcHeaderSize);
+                                     writer.WriteHeader(header);
+                                 });
+    const std::string written = folder.Read("T.TRF");
+    EXPECT_EQ(written.size(), trf::gcHeaderSize + 4);
+    EXPECT_EQ(written[0], 73);
+    EXPECT_EQ(written.substr(trf::gcHeaderSize), std::string("new\0", 4));
 
     EXPECT_THROW(trf::TRF_Writer_t::WriteFile(path,
                                               [](trf::TRF_Writer_t& writer)
@@ -92,7 +103,7 @@ TEST(TrfWriter, AFileIsReplacedOnlyWhenWrittenWhole)
                                                   throw trf::Assert_t("stop", __FILE__, __LINE__);
                                               }),
                  trf::Assert_t);
-    EXPECT_EQ(folder.Read("T.TRF"), std::string("new\0", 4));
+    EXPECT_EQ(folder.Read("T.TRF"), written);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1);
