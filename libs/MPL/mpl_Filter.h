@@ -28,6 +28,8 @@ public:
     void clear() { mElements.clear(); }
     // Adds the type with every subtype.
     void insert(std::uint16_t type) { mElements[type] = gcAllSubtypes; }
+    // Adds the type with the subtypes of a mask (bit s for subtype s).
+    void insert(std::uint16_t type, std::uint32_t subtypes) { mElements[type] = subtypes; }
     std::size_t size() const { return mElements.size(); }
     // The elements in type order: (type, subtype mask).
     Elements_t::const_iterator begin() const { return mElements.begin(); }

@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_Areas.h"
 
+#include "UNT/MDB/mdb_Aux.h"
 #include "UNT/MDB/mdb_FeatureTypes.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
 #include "UNT/MDB/mdb_Status.h"
@@ -17,9 +18,8 @@ int AreasRead(MDB_work_area_tag_type* wa, mdb_ual_type_tag* a, std::uint16_t cap
     MDB_init_area(a, a->id);
     if (aux)
         *aux = {};
-    // Extended areas come with the extended-feature readers.
     if (a->id & gcMdbAreaExtended)
-        return MDB_STATUS_NOTHING;
+        return mdb_aux_get_common(wa, &wa->aux.areas, a, cap, aux, &wa->aux.area_extra, 0);
     const int status = mdb_get_basic_ual(wa, static_cast<std::uint16_t>(a->id >> 16),
                                          MDB_SECTION_AREAS, a->id & 0xFFF, cap, a);
     if (status == MDB_STATUS_SUCCESS || status == MDB_STATUS_LIMIT)
@@ -61,9 +61,14 @@ int AreasNext(MDB_work_area_tag_type* wa, mdb_ual_type_tag* a, std::uint16_t cap
                 if (status != MDB_STATUS_SUCCESS)
                     return status;
             }
-            // Extended areas end the subdivision until their reader is joined to this walk.
-            if ((cursor & gcMdbAreaExtended) != 0 ||
+            // Without a polygon section the walk goes on to the extended areas; none in the map
+            // or the subdivision ends it.
+            if ((cursor & gcMdbAreaExtended) == 0 &&
                 wa->subdiv.sections[MDB_SECTION_AREAS].length == 0)
+                cursor |= gcMdbAreaExtended;
+            if ((cursor & gcMdbAreaExtended) != 0 &&
+                (!(wa->tre.ext_ofs_flags & 1) || !wa->subdiv.aux.loaded ||
+                 wa->subdiv.aux.length[MDB_AUX_AREAS] == 0))
             {
                 s.area_cursor = cursor & 0x7000;
                 if (single)
@@ -75,13 +80,22 @@ int AreasNext(MDB_work_area_tag_type* wa, mdb_ual_type_tag* a, std::uint16_t cap
         s.area_cursor = cursor;
         if ((cursor & 0xFFF) == 0)
         {
-            s.area_cursor = (cursor & 0xFFFF7000u) | gcMdbAreaExtended;
+            s.area_cursor = (cursor & gcMdbAreaExtended)
+                                ? cursor & 0x7000
+                                : (cursor & 0xFFFF7000u) | gcMdbAreaExtended;
             continue;
         }
         a->id = cursor;
         const int status = AreasRead(wa, a, cap, aux);
         const MDB_rgn_section_type& sec = wa->subdiv.sections[MDB_SECTION_AREAS];
-        if (wa->tre.subdiv_number == (cursor >> 16) && sec.next_offset >= sec.start + sec.length)
+        if (cursor & gcMdbAreaExtended)
+        {
+            // After the last extended area the subdivision is done.
+            if (mdb_aux_section_done(&wa->aux.areas))
+                s.area_cursor = cursor & 0x7000;
+        }
+        else if (wa->tre.subdiv_number == (cursor >> 16) &&
+                 sec.next_offset >= sec.start + sec.length)
             s.area_cursor = (cursor & 0xFFFF7000u) | gcMdbAreaExtended;
         if (status == MDB_STATUS_NOTHING)
             continue;

@@ -2,8 +2,8 @@
 // RGN areas: the basic polygon records of a subdivision's polygon section read into the
 // record shared with lines (7-bit types, label bits 22 and 23 dropped), the walk over the
 // areas of the search level in the search window through the area filter, and the reading of
-// one area by its id. Extended areas end their phase of the walk at once until their reader is
-// joined to it. Statuses as for lines.
+// one area by its id; after the basic areas the walk reads the extended ones (mdb_Aux.h).
+// Statuses as for lines.
 
 #include "UNT/MDB/mdb_Lines.h"
 

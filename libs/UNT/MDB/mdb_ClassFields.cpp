@@ -1,6 +1,8 @@
 #include "UNT/MDB/mdb_ClassFields.h"
 
+#include "UNT/MDB/mdb_AuxSpan.h"
 #include "UNT/MDB/mdb_FileBuffer.h"
+#include "UNT/MDB/mdb_Marine.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_Subdivision.h"
 
@@ -187,19 +189,36 @@ int ClassDecode(const MDB_work_area_tag_type* wa, std::uint8_t b, std::uint32_t 
         info->block[1] = static_cast<std::uint8_t>(value >> 8);
         return MDB_STATUS_SUCCESS;
     }
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-    case 17:
-        // Marine data: decoded by the marine readers.
-        return MDB_STATUS_NOTHING;
     default:
         return MDB_STATUS_SUCCESS;
+    }
+}
+
+// The marine classes go to their decoders; 3 for every other class.
+int ClassMarine(MDB_work_area_tag_type* wa, std::uint8_t b, std::uint32_t size, bool variable,
+                std::uint32_t at, MDB_aux_info_tag_type* info)
+{
+    switch (info->cls)
+    {
+    case 2:
+    case 3:
+        return mdb_get_depth_height_data(wa, at, b, size, info);
+    case 4:
+        return mdb_get_color_linestyle_data(wa, at, b, size, info);
+    case 6:
+        return mdb_get_rcmnd_route_data(wa, at, b, size, variable, info);
+    case 7:
+        return mdb_get_marine_light_data(wa, at, b, size, info);
+    case 8:
+        return mdb_get_marine_buoy_data(wa, at, b, size, info);
+    case 9:
+        return mdb_get_isolated_danger_data(wa, at, b, size, info);
+    case 11:
+        return mdb_get_chart_id_data(wa, at, b, size, info);
+    case 17:
+        return mdb_get_marine_route_data(wa, at, b, size, variable, info);
+    default:
+        return MDB_STATUS_NOTHING;
     }
 }
 
@@ -227,21 +246,24 @@ int mdb_get_class_flds(MDB_work_area_tag_type* wa, std::uint8_t group, std::uint
     if (!wa || !offset || *offset > 0x7FFFFFFF)
         return MDB_STATUS_FAILURE;
     MDB_file_hndl_type file = wa->rgn.rgn_file;
+    // The first byte and the size prefix come through the extended readers' window.
+    mdb_aux_span_type span;
+    mdb_aux_span_init(&span, wa, *offset, 0x7FFFFFFF);
     std::uint8_t b = 0;
-    int status = mdb_fread(file, static_cast<std::int32_t>(*offset), &b, 1, nullptr);
+    int status = mdb_aux_span_bytes(&span, &b, 1);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    std::uint32_t at = *offset + 1;
     std::uint32_t size = 0;
     const bool variable = b >> 5 == 7;
     if (variable)
     {
-        status = mdb_get_var_fld_size(file, &at, &size);
+        status = mdb_aux_span_var_size(&span, &size);
         if (status != MDB_STATUS_SUCCESS)
             return status;
     }
     else if (b >= 0x80)
         size = (b >> 5) - 3u;
+    const std::uint32_t at = span.pos;
     if (at > 0x7FFFFFFF || size > 0x7FFFFFFF - at)
         return MDB_STATUS_FAILURE;
     int result = MDB_STATUS_SUCCESS;
@@ -249,16 +271,21 @@ int mdb_get_class_flds(MDB_work_area_tag_type* wa, std::uint8_t group, std::uint
     {
         *info = {};
         info->cls = mdb_get_class(group, type, subtype);
-        std::uint8_t data[gcClassDataMax] = {};
-        const std::uint32_t n = size < gcClassDataMax ? size : gcClassDataMax;
-        if (n > 0)
+        info->field_end = at + size;
+        result = ClassMarine(wa, b, size, variable, at, info);
+        if (result == MDB_STATUS_NOTHING)
         {
-            status = mdb_fread(file, static_cast<std::int32_t>(at), data,
-                               static_cast<std::uint16_t>(n), nullptr);
-            if (status != MDB_STATUS_SUCCESS)
-                return status;
+            std::uint8_t data[gcClassDataMax] = {};
+            const std::uint32_t n = size < gcClassDataMax ? size : gcClassDataMax;
+            if (n > 0)
+            {
+                status = mdb_fread(file, static_cast<std::int32_t>(at), data,
+                                   static_cast<std::uint16_t>(n), nullptr);
+                if (status != MDB_STATUS_SUCCESS)
+                    return status;
+            }
+            result = ClassDecode(wa, b, size, variable, data, at, info);
         }
-        result = ClassDecode(wa, b, size, variable, data, at, info);
     }
     *offset = at + size;
     return result;

@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_Lines.h"
 
+#include "UNT/MDB/mdb_Aux.h"
 #include "UNT/MDB/mdb_FeatureTypes.h"
 #include "UNT/MDB/mdb_Hooks.h"
 #include "UNT/MDB/mdb_LinesRoadRefs.h"
@@ -258,9 +259,8 @@ int LinesRead(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t ca
     MDB_init_line(line, line->ual.id);
     if (aux)
         *aux = {};
-    // Extended lines come with the extended-feature readers.
     if (line->ual.id & gcMdbLineExtended)
-        return MDB_STATUS_NOTHING;
+        return mdb_aux_get_common(wa, &wa->aux.lines, &line->ual, cap, aux, &wa->aux.line_extra, 0);
     return LinesReadBasic(wa, line, cap);
 }
 
@@ -338,8 +338,10 @@ int LinesNext(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t ca
                 if (first == MDB_STATUS_NOTHING)
                     cursor = (cursor & 0xFFFF0000u) | gcMdbLineExtended;
             }
-            // Extended lines end the subdivision until their reader is joined to this walk.
-            if ((cursor & gcMdbLineExtended) != 0)
+            // Extended lines: none in the map or the subdivision ends it.
+            if ((cursor & gcMdbLineExtended) != 0 &&
+                (!(wa->tre.ext_ofs_flags & 2) || !wa->subdiv.aux.loaded ||
+                 wa->subdiv.aux.length[MDB_AUX_LINES] == 0))
             {
                 s.line_cursor = 0;
                 if (single)
@@ -352,8 +354,11 @@ int LinesNext(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t ca
         if ((cursor & 0xFFF) == 0)
         {
             // More records than ids: the rest of the section is never named.
-            s.line_cursor = (cursor & 0xFFFF0000u) |
-                            ((cursor & gcMdbLineRoadRef) ? gcMdbLineExtended : gcMdbLineRoadRef);
+            s.line_cursor =
+                (cursor & gcMdbLineExtended)
+                    ? 0
+                    : (cursor & 0xFFFF0000u) |
+                          ((cursor & gcMdbLineRoadRef) ? gcMdbLineExtended : gcMdbLineRoadRef);
             continue;
         }
         if (cursor & gcMdbLineRoadRef)
@@ -377,7 +382,14 @@ int LinesNext(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t ca
         line->ual.id = cursor;
         const int status = LinesRead(wa, line, cap, aux);
         const MDB_rgn_section_type& sec = wa->subdiv.sections[MDB_SECTION_LINES];
-        if (wa->tre.subdiv_number == (cursor >> 16) && sec.next_offset >= sec.start + sec.length)
+        if (cursor & gcMdbLineExtended)
+        {
+            // After the last extended line the subdivision is done.
+            if (mdb_aux_section_done(&wa->aux.lines))
+                s.line_cursor = 0;
+        }
+        else if (wa->tre.subdiv_number == (cursor >> 16) &&
+                 sec.next_offset >= sec.start + sec.length)
             s.line_cursor = (cursor & 0xFFFF0000u) | gcMdbLineRoadRef;
         if (status == MDB_STATUS_NOTHING)
             continue;
@@ -395,6 +407,7 @@ void mdb_init_ual(mdb_ual_type_tag* r, std::uint32_t id, std::uint8_t kind)
         std::abort();
     const MDB_posn_list_type points = r->points;
     *r = {};
+    mdb_init_lcl_flds(&r->lcl, kind);
     r->id = id;
     r->label = 0xFFFFFFFF;
     r->box.north = r->box.south = static_cast<std::int32_t>(0xBFFFFFFF);

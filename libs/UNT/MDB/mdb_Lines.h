@@ -3,7 +3,7 @@
 // records of a subdivision's line section, its road references (whose shapes the routing
 // graph's reader fetches through the seams table), the walk over the lines of the search level
 // in the search window through the line filter, and the reading of one line by its id.
-// Extended lines end their phase of the walk at once until their reader is joined to it.
+// After the basic lines and road references the walk reads the extended lines (mdb_Aux.h).
 // Statuses: 0, 1 bad data or argument, 2 point decoding failed, 3 no (more) lines or filtered
 // out; host read statuses pass through.
 

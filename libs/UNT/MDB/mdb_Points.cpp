@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_Points.h"
 
+#include "UNT/MDB/mdb_Aux.h"
 #include "UNT/MDB/mdb_FeatureTypes.h"
 #include "UNT/MDB/mdb_FeatureTypesIndex.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
@@ -185,10 +186,15 @@ int PointsGet(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_typ
     int status = PointsLoad(wa, subdiv);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    // Extended points come with the extended-feature readers.
     if (p->id & gcMdbPntExtended)
-        return MDB_STATUS_NOTHING;
+        return mdb_aux_get_pnt(wa, p, aux);
     return PointsReadRecord(wa, p->id & 0xFFF, p);
+}
+
+// Whether the loaded subdivision has an extended point section.
+bool PointsHasExtended(const MDB_work_area_tag_type* wa)
+{
+    return wa->subdiv.aux.loaded && wa->subdiv.aux.length[MDB_AUX_POINTS] != 0;
 }
 
 bool PointsIndexMode(const MDB_work_area_tag_type* wa)
@@ -207,6 +213,7 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
     {
         std::uint16_t subdiv = static_cast<std::uint16_t>(s.point_cursor >> 16);
         std::uint32_t number = s.point_cursor & 0xFFF;
+        std::uint32_t extended = s.point_cursor & gcMdbPntExtended;
         int status = MDB_STATUS_SUCCESS;
         if (subdiv == 0)
         {
@@ -217,6 +224,7 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
                 return status;
             subdiv = wa->tre.subdiv_number;
             number = 0;
+            extended = 0;
             mdb_pti_reset_sws(&s.pti_sws);
             s.index_range_end = 0;
         }
@@ -259,7 +267,9 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
         }
         else if (number == 0)
         {
-            if ((wa->subdiv.kinds & 3) == 0)
+            if (!extended && (wa->subdiv.kinds & 3) == 0)
+                extended = PointsHasExtended(wa) ? gcMdbPntExtended : 0;
+            if (!extended && (wa->subdiv.kinds & 3) == 0)
             {
                 s.point_cursor = 0;
                 if (single)
@@ -277,22 +287,33 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
                 return MDB_STATUS_NOTHING;
             continue;
         }
-        s.point_cursor = static_cast<std::uint32_t>(subdiv) << 16 | number;
+        s.point_cursor = static_cast<std::uint32_t>(subdiv) << 16 | extended | number;
         p->id = s.point_cursor;
         status = at_offset ? MDB_get_pnt_at_offset(wa, p, aux, offset) : PointsGet(wa, p, aux);
-        if (status == MDB_STATUS_NOTHING)
+        const bool section_done = extended && mdb_aux_section_done(&wa->aux.points);
+        if (status == MDB_STATUS_NOTHING && !extended && !index_mode && PointsHasExtended(wa))
         {
-            // No such point: the subdivision is done (its extended phase ends at once).
+            // The basic and information points are done: on to the extended ones.
+            s.point_cursor = static_cast<std::uint32_t>(subdiv) << 16 | gcMdbPntExtended;
+            continue;
+        }
+        if (status == MDB_STATUS_NOTHING && (!extended || section_done))
+        {
+            // No such point: the subdivision is done.
             s.point_cursor = 0;
             if (single)
                 return MDB_STATUS_NOTHING;
             continue;
         }
+        // An extended point filtered out: the walk goes on after it.
+        if (status == MDB_STATUS_NOTHING)
+            continue;
         if (status != MDB_STATUS_SUCCESS)
             return status;
         if (index_mode && (p->type != (s.index_type & 0xFF) || p->subtype != s.index_subtype))
             continue;
-        if (!wa->point_filter.has(p->type, p->subtype))
+        // The extended reader has passed its points through the filter already.
+        if (!extended && !wa->point_filter.has(p->type, p->subtype))
             continue;
         const scposn_type position = {p->lat, p->lon};
         if (single || mdb_pnt_in_search_bbox(&position, &s.srch_bbox))
@@ -304,6 +325,7 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
 void MDB_init_pnt(MDB_upnt_type* p, std::uint32_t id)
 {
     *p = {};
+    mdb_init_lcl_flds(&p->lcl, gcMdbLclPoint);
     p->id = id;
     p->label = -1;
     p->lat = static_cast<std::int32_t>(0xBFFFFFFF);
@@ -354,7 +376,7 @@ int MDB_get_pnt(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_t
     if (!wa || !p)
         return MDB_STATUS_FAILURE;
     const int status = PointsGet(wa, p, aux);
-    if (status == MDB_STATUS_SUCCESS && wa->search.active_filter &&
+    if (status == MDB_STATUS_SUCCESS && !(p->id & gcMdbPntExtended) && wa->search.active_filter &&
         !wa->search.active_filter->has(p->type, p->subtype))
         return MDB_STATUS_NOTHING;
     return status;

@@ -1,22 +1,16 @@
 #pragma once
 // RGN points: the basic (8-byte) and information (8- or 9-byte) point records of a
 // subdivision, the walk over the points of the search level in the search window through the
-// point filter, the reading of one point by its id, and the exit roads of a highway. Extended
-// points are read by the extended-feature readers; until they are joined to this walk its
-// extended phase ends at once. Statuses: 0, 1 bad data or argument, 3 no (more) points or
-// filtered out; host read statuses pass through.
+// point filter, the reading of one point by its id, and the exit roads of a highway. After a
+// subdivision's basic and information points the walk reads its extended points (mdb_Aux.h).
+// Statuses: 0, 1 bad data or argument, 3 no (more) points or filtered out; host read statuses
+// pass through.
 
 #include "UNT/MDB/mdb_ClassFields.h"
+#include "UNT/MDB/mdb_LocalFields.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
 #include <cstdint>
-
-// The local fields of a feature; cleared until the local-field reader fills them.
-struct MDB_lcl_field_type
-{
-    std::uint32_t offset;
-    std::uint16_t count;
-};
 
 // Point id: bits 16-31 subdivision, bit 15 extended, bits 12-14 kept for the cursor, bits
 // 0-11 the number within the subdivision (from 1).
@@ -34,8 +28,12 @@ struct MDB_upnt_type
     MDB_lcl_field_type lcl;
     // Offset into the LBL point-information table; -1 for none.
     std::int32_t info_offset;
-    // Filled by the extended readers.
+    // Filled by the extended readers: ext_word is the RGN position of an extended-information
+    // point's class fields; saved_type and saved_subtype keep the stored type of a point whose
+    // local type field replaced it.
     std::uint32_t ext_word;
+    std::uint16_t saved_type;
+    std::uint8_t saved_subtype;
     std::int16_t ext_value1;
     std::uint16_t ext_value2;
     std::uint8_t ext_byte;

@@ -467,6 +467,47 @@ struct MDB_road_ref_cursor_type
     std::uint8_t link_index, feature_index;
 };
 
+// A cursor over one extended section of a subdivision (or its extra-resolution stream): the
+// subdivision it belongs to (0 = none), where the section starts in the RGN file and its
+// length, and the next record's number (from 1) and offset from the start.
+struct MDB_finfo_type
+{
+    std::uint16_t subdiv;
+    std::uint32_t start;
+    std::uint32_t length;
+    std::uint32_t next_number;
+    std::uint32_t next_offset;
+};
+
+// Bytes of the RGN file read ahead for the extended-feature and local-field readers: file
+// positions [start, start + length) of file (whose size is noted once known, 0 before).
+struct MDB_aux_window_type
+{
+    MDB_file_hndl_type file;
+    std::uint32_t file_size;
+    std::uint32_t start;
+    std::uint32_t length;
+    std::uint8_t bytes[1024];
+};
+
+// The extended-feature readers' cursors and read-ahead window (cleared when a map opens).
+struct MDB_aux_state_type
+{
+    MDB_finfo_type areas, lines, points;
+    MDB_finfo_type area_extra, line_extra;
+    MDB_aux_window_type window;
+};
+
+// The caller's settings of the extended-feature readers, kept from map to map.
+struct MDB_aux_settings_type
+{
+    // Map-function switches: point type 313 needs bit 0, 314 bit 1, 320 bit 2, 317 bit 3.
+    std::uint32_t map_func_switches = 0xFFFFFFFF;
+    // The building-height filter of extended areas: on when not 0, and its threshold.
+    std::uint8_t height_filter = 0;
+    std::uint32_t height_threshold = 0;
+};
+
 struct MDB_work_area_tag_type
 {
     MDB_identity_type id;
@@ -482,6 +523,8 @@ struct MDB_work_area_tag_type
     mpl::Filter_t point_filter, line_filter, area_filter;
     MDB_section_checkpoints_type line_checkpoints, area_checkpoints;
     MDB_road_ref_cursor_type road_ref;
+    MDB_aux_state_type aux;
+    MDB_aux_settings_type aux_settings;
 };
 
 // Constructs the work area in the caller's storage (raw, or a work area already destroyed):

@@ -78,7 +78,7 @@ TEST(ClassFields, BlocksDecodeAndAdvanceByTheirFirstByte)
         {"class 20", 18, 0x13D, 1, {0xA0, 0x34, 0x12}, 0, 20, 0x1234, 3},
         {"class 5 with data", 2, 0x86, 1, {0x87, 9}, 0, 1, 0, 2},
         {"class 15 without data", 18, 0x107, 13, {0x01}, 1, 15, 0, 1},
-        {"marine", 12, 0x44, 0, {0x85, 9}, 3, 4, 0, 2},
+        {"marine: colour and line style", 12, 0x44, 0, {0x85, 9}, 0, 4, 0x010105, 2},
     };
     for (const Case_t& c : cases)
     {

@@ -98,7 +98,8 @@ void DeltaPut(DeltaBits_t& bits, const DeltaAxis_t& axis, std::int64_t v)
 }
 
 Bytes_t DeltaEncode(const std::vector<std::pair<std::int32_t, std::int32_t>>& steps,
-                    unsigned max_index, bool extra_bits, bool force_signed_lon, bool* needs_filler)
+                    unsigned max_index, bool extra_bits, bool descriptor, bool force_signed_lon,
+                    bool* needs_filler)
 {
     std::vector<std::int32_t> lons;
     std::vector<std::int32_t> lats;
@@ -117,7 +118,7 @@ Bytes_t DeltaEncode(const std::vector<std::pair<std::int32_t, std::int32_t>>& st
         if (axis->fixed)
             bits.Put(axis->negative, 1, false);
     }
-    if (extra_bits)
+    if (extra_bits || descriptor)
         bits.Put(0, 1);
     for (const auto& [dlon, dlat] : steps)
     {
@@ -142,13 +143,13 @@ Bytes_t DeltaEncode(const std::vector<std::pair<std::int32_t, std::int32_t>>& st
 } // namespace
 
 Bytes_t EncodeDeltas(const std::vector<std::pair<std::int32_t, std::int32_t>>& steps,
-                     unsigned max_width_index, bool extra_bits)
+                     unsigned max_width_index, bool extra_bits, bool descriptor)
 {
     const unsigned max_index = max_width_index > 15 ? 15 : max_width_index;
     bool needs_filler = false;
-    Bytes_t bytes = DeltaEncode(steps, max_index, extra_bits, false, &needs_filler);
+    Bytes_t bytes = DeltaEncode(steps, max_index, extra_bits, descriptor, false, &needs_filler);
     if (needs_filler)
-        bytes = DeltaEncode(steps, max_index, extra_bits, true, &needs_filler);
+        bytes = DeltaEncode(steps, max_index, extra_bits, descriptor, true, &needs_filler);
     return bytes;
 }
 } // namespace mdbw

@@ -14,7 +14,9 @@ namespace mdbw
 {
 // Steps (longitude, latitude) in level units; max_width_index caps the base width (an index
 // into the width table 2, 3, ..., 23). With extra_bits, every point (the start point first)
-// carries one extra bit, its latitude step's lowest bit (a stream of flag bit 0).
+// carries one extra bit, its latitude step's lowest bit (a stream of flag bit 0). With
+// descriptor, the stream begins with an extra-bits descriptor saying "none" (flag bit 2).
 Bytes_t EncodeDeltas(const std::vector<std::pair<std::int32_t, std::int32_t>>& steps,
-                     unsigned max_width_index = 15, bool extra_bits = false);
+                     unsigned max_width_index = 15, bool extra_bits = false,
+                     bool descriptor = false);
 } // namespace mdbw

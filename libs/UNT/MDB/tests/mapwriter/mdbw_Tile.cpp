@@ -70,6 +70,15 @@ Subfile_t MakeRgn(const TileValues_t& v)
     rgn.Put32(25, static_cast<std::uint32_t>(v.rgn_data.size()));
     rgn.PutPosition(113, rgn.Append(v.huffman_records));
     rgn.Put32(117, static_cast<std::uint32_t>(v.huffman_records.size()));
+    for (unsigned k = 0; k < 3; ++k)
+        if (!v.aux_data[k].empty())
+        {
+            const std::uint32_t at = 29 + 28 * k;
+            rgn.PutPosition(at, rgn.Append(v.aux_data[k]));
+            rgn.Put32(at + 4, static_cast<std::uint32_t>(v.aux_data[k].size()));
+            for (unsigned w = 0; w < 5; ++w)
+                rgn.Put32(at + 8 + 4 * w, v.aux_words[k][w]);
+        }
     rgn.Put32(121, v.rgn_flags);
     if (v.rgn_flags & 1)
         rgn.SetTrailer(v.rgn_extension);

@@ -46,6 +46,10 @@ struct TileValues_t
     std::uint16_t ext_types_counts[3] = {0, 0, 0};
     std::uint32_t family = 0;
     Bytes_t huffman_records;
+    // The extended areas, lines and points tables (RGN 29, 57, 85): their data and five words,
+    // written when the data is not empty.
+    Bytes_t aux_data[3];
+    std::uint32_t aux_words[3][5] = {};
     std::uint32_t rgn_flags = 0;
     Bytes_t rgn_extension;
     std::uint16_t code_page = 1252;
