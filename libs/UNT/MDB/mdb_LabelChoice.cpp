@@ -4,6 +4,7 @@
 #include "UNT/MDB/mdb_Chars.h"
 #include "UNT/MDB/mdb_CodePage.h"
 #include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_LocalFields.h"
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_Points.h"
 #include "UNT/MDB/mdb_Seams.h"
@@ -104,6 +105,20 @@ struct ChoiceFeature_t
     bool contour = false;
 };
 
+// With option 0x10000, the alias of an extended feature in the current language replaces its
+// label.
+int ChoiceAlias(MDB_work_area_tag_type* wa, std::uint32_t id, const MDB_lcl_field_type& lcl,
+                std::uint32_t options, std::uint32_t* label)
+{
+    if ((options & MDB_LBL_LANGUAGE) == 0 || (id & 0x8000) == 0 || *label == gcChoiceNone)
+        return MDB_STATUS_SUCCESS;
+    const std::int32_t aliases = mdb_lcl_aliases(&lcl);
+    if (aliases < 0)
+        return MDB_STATUS_SUCCESS;
+    std::uint32_t number = 0;
+    return mdb_get_alias_lang_idx(wa, aliases, *label, label, &number);
+}
+
 int ChoiceLinkLabel(MDB_work_area_tag_type* wa, std::uint32_t link, bool language,
                     std::uint32_t* label)
 {
@@ -136,7 +151,7 @@ int ChoiceLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint32_t o
     if (line->ual.label != gcChoiceNone)
     {
         f->label = line->ual.label;
-        return MDB_STATUS_SUCCESS;
+        return ChoiceAlias(wa, line->ual.id, line->ual.lcl, options, &f->label);
     }
     if (line->link_id == gcChoiceNone)
     {
@@ -153,7 +168,8 @@ int ChoiceLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint32_t o
                            (options & MDB_LBL_LANGUAGE) && MDB_get_language() != 0, &f->label);
 }
 
-int ChoicePoint(MDB_work_area_tag_type* wa, MDB_upnt_type* point, ChoiceFeature_t* f)
+int ChoicePoint(MDB_work_area_tag_type* wa, MDB_upnt_type* point, std::uint32_t options,
+                ChoiceFeature_t* f)
 {
     if (point->lat == static_cast<std::int32_t>(0xBFFFFFFF))
     {
@@ -173,7 +189,9 @@ int ChoicePoint(MDB_work_area_tag_type* wa, MDB_upnt_type* point, ChoiceFeature_
         point->label = static_cast<std::int32_t>(label);
     }
     f->label = static_cast<std::uint32_t>(point->label);
-    return MDB_STATUS_SUCCESS;
+    const int status = ChoiceAlias(wa, point->id, point->lcl, options, &f->label);
+    point->label = static_cast<std::int32_t>(f->label);
+    return status;
 }
 
 // Step 3: the label id of the feature, stored back into it.
@@ -191,6 +209,9 @@ int ChoiceResolve(MDB_work_area_tag_type* wa, void* feature, std::uint8_t kind,
         f->label = area->label;
         f->type = area->type;
         f->subtype = area->subtype;
+        if (status == MDB_STATUS_SUCCESS)
+            status = ChoiceAlias(wa, area->id, area->lcl, options, &f->label);
+        area->label = f->label;
         return status;
     }
     case MDB_LBL_KIND_EXIT:
@@ -220,7 +241,7 @@ int ChoiceResolve(MDB_work_area_tag_type* wa, void* feature, std::uint8_t kind,
         return status;
     }
     case MDB_LBL_KIND_POINT:
-        return ChoicePoint(wa, static_cast<MDB_upnt_type*>(feature), f);
+        return ChoicePoint(wa, static_cast<MDB_upnt_type*>(feature), options, f);
     case MDB_LBL_KIND_LABEL:
         f->label = *static_cast<const std::uint32_t*>(feature);
         return MDB_STATUS_SUCCESS;

@@ -2,11 +2,14 @@
 
 #include "UNT/MDB/mdb_Areas.h"
 #include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_LocalFields.h"
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_Points.h"
 #include "UNT/MDB/mdb_Seams.h"
 
+#include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Label.h"
+#include "mapwriter/mdbw_LocalFields.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mdb_LabelTile.h"
 #include "mdb_OpenedTile.h"
@@ -353,6 +356,60 @@ TEST_F(LabelChoice, PointInformationAndPostcodeLabels)
     EXPECT_EQ(label, gcChoiceTestNone);
     ASSERT_EQ(mdb_pcode2lbl_id(Wa(), 0, &label), 0);
     EXPECT_EQ(label, 0u);
+}
+
+TEST(LabelAliases, ExtendedFeaturesTakeTheirAliasInTheCurrentLanguage)
+{
+    mdbw::LabelArea_t area;
+    const std::uint32_t own = area.Add(mdbw::EightBitLabel("HAUPTSTRASSE"));
+    const std::uint32_t english = area.Add(mdbw::EightBitLabel("MAIN STREET"));
+    const std::uint32_t french = area.Add(mdbw::EightBitLabel("RUE PRINCIPALE"));
+    // Another label of the same text, and one of another.
+    const std::uint32_t same_text = area.Add(mdbw::EightBitLabel("MAIN STREET"));
+    const std::uint32_t other = area.Add(mdbw::EightBitLabel("ELM"));
+    const mdbw::Bytes_t aliases = mdbw::AliasData(4, {{english, 0, 2}, {french, 0, 1}});
+    mdbw::TileValues_t values;
+    values.rgn_data =
+        mdbw::Concat({mdbw::VarSize(static_cast<std::uint32_t>(aliases.size())), aliases});
+    mdbt::OpenedTile_t tile(mdbt::LabelTile(area, 9, 1252, {}, values), false);
+    ASSERT_EQ(tile.Open(), 0);
+    mdbt::LabelHostHooks_t hooks([](MDB_host_hooks_type& h)
+                                 { h.get_language = []() -> std::uint8_t { return 2; }; });
+    MDB_work_area_tag_type* wa = tile.Wa();
+    const auto offset = static_cast<std::int32_t>(wa->rgn.rgn_data_offset);
+
+    mdb_ual_type_tag polygon{};
+    MDB_init_area(&polygon, 0x28001);
+    polygon.label = own;
+    polygon.type = 0x17;
+    polygon.lcl.field[3] = offset;
+    MDB_upnt_type point{};
+    MDB_init_pnt(&point, 0x28001);
+    point.lat = point.lon = 0;
+    point.label = static_cast<std::int32_t>(own);
+    point.lcl.field[0] = offset;
+    char text[32];
+    for (const std::uint32_t options : {0x800000u, 0x810000u})
+    {
+        const char* expected = options & 0x10000 ? "MAIN STREET" : "HAUPTSTRASSE";
+        ASSERT_EQ(
+            MDB_get_lbl_id_ex(wa, &polygon, MDB_LBL_KIND_AREA, text, sizeof text, options, nullptr),
+            0);
+        EXPECT_STREQ(text, expected);
+        ASSERT_EQ(
+            MDB_get_lbl_id_ex(wa, &point, MDB_LBL_KIND_POINT, text, sizeof text, options, nullptr),
+            0);
+        EXPECT_STREQ(text, expected);
+    }
+    // The alias is stored back into the feature.
+    EXPECT_EQ(polygon.label, english);
+    EXPECT_EQ(point.label, static_cast<std::int32_t>(english));
+
+    // An alias found by its id, by its text, or not at all.
+    EXPECT_EQ(mdb_get_alias_idx(wa, offset, own, french), 2u);
+    EXPECT_EQ(mdb_get_alias_idx(wa, offset, own, same_text), 1u);
+    EXPECT_EQ(mdb_get_alias_idx(wa, offset, own, other), 0u);
+    mdb_free_ual(&polygon);
 }
 
 TEST(LabelLookups, PointInformationAndPostcodeTables)
