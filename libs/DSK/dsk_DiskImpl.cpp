@@ -1,6 +1,7 @@
 #include "DSK/dsk_DiskImpl.h"
 
 #include "DSK/dsk_Exception.h"
+#include "FIL/fil_Exception.h"
 #include "GLO/glo_Assert.h"
 
 #include <algorithm>
@@ -68,16 +69,26 @@ PrivPartition_t& DiskImpl_t::CreatePartition(const std::wstring& label,
 
     const std::size_t index = partitions.size();
     const BootRecord_t bootRecord(label, geometry, params.mBlockExponent, params.mBlockCount);
+    const FirstImageSector_t before = mFirstSector;
     std::uint8_t& flags = mFirstSector.mHeader.mFlags;
     flags = static_cast<std::uint8_t>((flags & ~ImageHeader_t::mcRewritable) |
                                       (rewritable ? ImageHeader_t::mcRewritable : 0));
     partitions.push_back(descriptor);
     if (index == 0)
         mFirstSector.mBootRecord = bootRecord;
-    const Sector_t firstSector =
-        index == 0 ? PlainFirstSector() : FirstPartitionSector_t(bootRecord).Bytes();
-    mPartitions[index] = std::make_unique<PrivPartition_t>(mMedium, bootRecord, first, mCacheBlocks,
-                                                           mFirstSector.mKey, firstSector);
+    try
+    {
+        const Sector_t firstSector =
+            index == 0 ? PlainFirstSector() : FirstPartitionSector_t(bootRecord).Bytes();
+        mPartitions[index] = std::make_unique<PrivPartition_t>(
+            mMedium, bootRecord, first, mCacheBlocks, mFirstSector.mKey, firstSector);
+    }
+    catch (...)
+    {
+        // A medium that refuses the partition's first block leaves the disk as it was.
+        mFirstSector = before;
+        throw;
+    }
     mHeaderChanged = true;
     return *mPartitions[index];
 }
@@ -109,6 +120,9 @@ void DiskImpl_t::PartitionMagic()
 {
     std::vector<PartitionDescriptor_t>& partitions = mFirstSector.mPartitions;
     glo::Assert(!partitions.empty(), __FILE__, __LINE__);
+    // Refused before the partition changes in memory.
+    if (mMedium->IsReadOnly())
+        throw fil::BadFile_t(__FILE__, __LINE__, mMedium->Name());
     const std::size_t index = partitions.size() - 1;
     PrivPartition_t& partition = GetPartition(index);
     // Only blocks past the highest one in use go: a released block below it stays.
