@@ -10,17 +10,22 @@
 
 namespace dsk
 {
-Block_t::Block_t(Cache_t& owner, std::uint16_t number)
+Block_t::Block_t(Cache_t& owner, std::uint16_t number, bool load)
     : mOwner(owner), mNumber(number),
       mOffset(owner.mPartitionOffset + std::uint64_t{number} * owner.BlockSize()),
-      mBytes(owner.BlockSize(), gcNoData)
+      mSize(owner.BlockSize()), mBytes(owner.TakeBytes())
 {
-    Media_t& medium = *owner.mMedium;
-    if (mOffset >= medium.Size())
+    if (!load)
         return;
-    medium.Seek(mOffset);
-    const std::uint64_t read = medium.Read(mBytes.data(), mBytes.size());
-    owner.mKey.Decrypt(mBytes.data(), std::min<std::uint64_t>(read, mBytes.size()));
+    Media_t& medium = *owner.mMedium;
+    std::uint64_t read = 0;
+    if (mOffset < medium.Size())
+    {
+        medium.Seek(mOffset);
+        read = std::min<std::uint64_t>(medium.Read(mBytes.get(), mSize), mSize);
+        owner.mKey.Decrypt(mBytes.get(), read);
+    }
+    std::fill(mBytes.get() + read, mBytes.get() + mSize, gcNoData);
 }
 
 Block_t::~Block_t()
@@ -33,16 +38,18 @@ Block_t::~Block_t()
     }
     catch (...)
     {
-        mOwner.mDirty.erase(mNumber);
+        mOwner.Clean(this);
         if (!mOwner.mEvictionError)
             mOwner.mEvictionError = std::current_exception();
     }
+    mOwner.mSpareBytes = std::move(mBytes);
 }
 
 void Block_t::MarkModified()
 {
+    if (!mModified)
+        mOwner.mDirty.push_back(this);
     mModified = true;
-    mOwner.mDirty[mNumber] = this;
 }
 
 void Block_t::WriteBack()
@@ -50,13 +57,20 @@ void Block_t::WriteBack()
     if (!mModified)
         return;
     Media_t& medium = *mOwner.mMedium;
-    std::vector<std::uint8_t> stored(mBytes);
-    mOwner.mKey.Decrypt(stored.data(), stored.size());
+    // A plain image writes the block's own bytes; a scrambled one an encoded copy.
+    std::vector<std::uint8_t> encoded;
+    const std::uint8_t* stored = mBytes.get();
+    if (mOwner.mKey.Key() != 0)
+    {
+        encoded.assign(mBytes.get(), mBytes.get() + mSize);
+        mOwner.mKey.Decrypt(encoded.data(), encoded.size());
+        stored = encoded.data();
+    }
     const std::uint64_t size = medium.Size();
     if (size < mOffset)
     {
         // The gap lies in free blocks: plain 0xFF, also in a scrambled image.
-        const std::vector<std::uint8_t> gap(std::min<std::uint64_t>(mOffset - size, mBytes.size()),
+        const std::vector<std::uint8_t> gap(std::min<std::uint64_t>(mOffset - size, mSize),
                                             gcNoData);
         medium.Seek(size);
         for (std::uint64_t left = mOffset - size; left > 0;)
@@ -67,9 +81,9 @@ void Block_t::WriteBack()
         }
     }
     medium.Seek(mOffset);
-    medium.Write(stored.data(), stored.size());
+    medium.Write(stored, mSize);
     mModified = false;
-    mOwner.mDirty.erase(mNumber);
+    mOwner.Clean(this);
 }
 
 Cache_t::Cache_t(const glo::SmartPtr_t<Media_t>& medium, const BootRecord_t& bootRecord,
@@ -113,16 +127,42 @@ Cache_t::~Cache_t()
 
 Block_t& Cache_t::GetBlock(std::uint16_t number)
 {
+    return FindOrLoad(number, true);
+}
+
+Block_t& Cache_t::GetBlockToOverwrite(std::uint16_t number)
+{
+    return FindOrLoad(number, false);
+}
+
+Block_t& Cache_t::FindOrLoad(std::uint16_t number, bool load)
+{
     Block_t* block = mBlocks.FindImpl(number);
     if (block == nullptr)
     {
         // Forget the last block first: the insertion may evict it.
         mLastBlock = nullptr;
-        block = mBlocks.InsertImpl(number, std::make_unique<Block_t>(*this, number));
+        block = mBlocks.InsertImpl(number, std::make_unique<Block_t>(*this, number, load));
     }
     mLastNumber = number;
     mLastBlock = block;
     return *block;
+}
+
+std::unique_ptr<std::uint8_t[]> Cache_t::TakeBytes()
+{
+    if (mSpareBytes)
+        return std::move(mSpareBytes);
+    return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[BlockSize()]);
+}
+
+void Cache_t::Clean(Block_t* block)
+{
+    const auto found = std::find(mDirty.begin(), mDirty.end(), block);
+    if (found == mDirty.end())
+        return;
+    *found = mDirty.back();
+    mDirty.pop_back();
 }
 
 Block_t& Cache_t::LastOrGetBlock(std::uint16_t number)
@@ -155,7 +195,8 @@ void Cache_t::WriteBlock(std::uint16_t number, const std::uint8_t* in)
     if (mMedium->IsReadOnly())
         throw fil::BadFile_t(__FILE__, __LINE__, mMedium->Name());
     glo::Assert(number <= mLimit, __FILE__, __LINE__);
-    Block_t& block = GetBlock(number);
+    // Every byte is overwritten: a block not in the cache need not be read first.
+    Block_t& block = GetBlockToOverwrite(number);
     std::memcpy(block.Data(), in, block.Size());
     block.MarkModified();
     if (number == mLimit)
@@ -168,9 +209,9 @@ void Cache_t::Flush()
     // Every block is tried, so one bad write loses no other block.
     std::exception_ptr error;
     std::swap(error, mEvictionError);
-    std::vector<Block_t*> dirty;
-    for (const auto& [number, block] : mDirty)
-        dirty.push_back(block);
+    std::vector<Block_t*> dirty(mDirty);
+    std::sort(dirty.begin(), dirty.end(),
+              [](const Block_t* a, const Block_t* b) { return a->Number() < b->Number(); });
     for (Block_t* block : dirty)
     {
         try

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 #include <exception>
-#include <map>
+#include <memory>
 #include <vector>
 
 namespace dsk
@@ -23,9 +23,10 @@ class Cache_t;
 class Block_t : private glo::NonCopyable_t
 {
 public:
-    // Loads block `number` of the owner's partition: the bytes the medium holds, decoded with
-    // the key; bytes beyond the end of the medium are 0xFF.
-    Block_t(Cache_t& owner, std::uint16_t number);
+    // Block `number` of the owner's partition, loaded when asked: the bytes the medium holds,
+    // decoded with the key, and 0xFF beyond the end of the medium. Unloaded, its bytes are
+    // undefined until the owner overwrites all of them.
+    Block_t(Cache_t& owner, std::uint16_t number, bool load);
     // Writes the block back when it is modified. A failure is handed to the owner, which
     // raises it from its next Flush.
     ~Block_t();
@@ -33,9 +34,9 @@ public:
     std::uint16_t Number() const { return mNumber; }
     std::uint64_t Offset() const { return mOffset; }
     bool IsModified() const { return mModified; }
-    std::uint8_t* Data() { return mBytes.data(); }
-    const std::uint8_t* Data() const { return mBytes.data(); }
-    std::uint32_t Size() const { return static_cast<std::uint32_t>(mBytes.size()); }
+    std::uint8_t* Data() { return mBytes.get(); }
+    const std::uint8_t* Data() const { return mBytes.get(); }
+    std::uint32_t Size() const { return mSize; }
 
     void MarkModified();
     // When modified: encodes a copy with the key, extends a shorter medium with plain 0xFF up
@@ -47,7 +48,9 @@ private:
     std::uint16_t mNumber;
     std::uint64_t mOffset;
     bool mModified = false;
-    std::vector<std::uint8_t> mBytes;
+    std::uint32_t mSize;
+    // Not value-initialised: a block is either loaded or overwritten whole.
+    std::unique_ptr<std::uint8_t[]> mBytes;
 };
 
 class Cache_t : private glo::NonCopyable_t
@@ -65,6 +68,8 @@ public:
     // The block, loaded on a miss (which, at capacity, first evicts the least recently used
     // block). It stays valid until the next GetBlock, ReadBlock or WriteBlock.
     Block_t& GetBlock(std::uint16_t number);
+    // GetBlock for a block that is about to be overwritten whole: a miss does not read it.
+    Block_t& GetBlockToOverwrite(std::uint16_t number);
     // The block last handed out when it has this number, else GetBlock.
     Block_t& LastOrGetBlock(std::uint16_t number);
     // A block number above the limit is a programming error; reading the block at the limit
@@ -92,14 +97,21 @@ public:
 private:
     friend class Block_t;
 
+    Block_t& FindOrLoad(std::uint16_t number, bool load);
+    std::unique_ptr<std::uint8_t[]> TakeBytes();
+    void Clean(Block_t* block);
+
     glo::SmartPtr_t<Media_t> mMedium;
     std::uint32_t mLimit;
     std::uint8_t mBlockSizeExponent;
     bool mModified = false;
     Enigma_t<std::uint8_t> mKey;
     std::uint64_t mPartitionOffset;
-    // The modified blocks by number, for Flush; a block leaves when it is written back.
-    std::map<std::uint16_t, Block_t*> mDirty;
+    // The modified blocks, for Flush (at most the capacity); a block leaves when it is
+    // written back.
+    std::vector<Block_t*> mDirty;
+    // The bytes of the block that left last, for the next block loaded.
+    std::unique_ptr<std::uint8_t[]> mSpareBytes;
     // The write-back failure of an evicted block, raised by the next Flush.
     std::exception_ptr mEvictionError;
     std::uint16_t mLastNumber = 0;
