@@ -139,11 +139,6 @@ bool Disk_t::IsDemo() const
     return Impl().FirstSector().mHeader.mDemo;
 }
 
-bool Disk_t::IsEncrypted() const
-{
-    return Impl().FirstSector().IsEncrypted();
-}
-
 std::wstring Disk_t::Pathname() const
 {
     return Impl().Medium()->Name();

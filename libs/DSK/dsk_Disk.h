@@ -62,8 +62,6 @@ public:
     // A factory-programmed card image: bit 0 of the header flags is clear.
     bool IsPreprogrammed() const;
     bool IsDemo() const;
-    // Stored XOR-ed with a key byte.
-    bool IsEncrypted() const;
     std::wstring Pathname() const;
     // The label of partition 0 as the first image sector holds it.
     std::wstring Label() const;

@@ -19,7 +19,7 @@ namespace dsk::test
 {
 namespace
 {
-using Bytes_t = std::vector<std::uint8_t>;
+using DiskBytes_t = std::vector<std::uint8_t>;
 
 std::vector<std::string> gDiskReports;
 
@@ -32,7 +32,7 @@ void DiskTestReport(const std::string& line)
 class DskDisk : public ::testing::Test
 {
 protected:
-    glo::SmartPtr_t<Media_t> Medium(Bytes_t bytes, bool readOnly = false)
+    glo::SmartPtr_t<Media_t> Medium(DiskBytes_t bytes, bool readOnly = false)
     {
         mMedia = new RecordingMedia_t(std::move(bytes), readOnly);
         return glo::SmartPtr_t<Media_t>(mMedia);
@@ -43,19 +43,19 @@ protected:
         return disk.Impl().GetPartition(index);
     }
 
-    Bytes_t Block(std::size_t number, std::size_t size = 512) const
+    DiskBytes_t Block(std::size_t number, std::size_t size = 512) const
     {
-        const Bytes_t& bytes = mMedia->Bytes();
-        return Bytes_t(bytes.begin() + number * size, bytes.begin() + (number + 1) * size);
+        const DiskBytes_t& bytes = mMedia->Bytes();
+        return DiskBytes_t(bytes.begin() + number * size, bytes.begin() + (number + 1) * size);
     }
 
     ScopedRootReader_t mReader;
     RecordingMedia_t* mMedia = nullptr;
 };
 
-Bytes_t Filled(std::uint8_t byte, std::size_t size = 512)
+DiskBytes_t DiskFilled(std::uint8_t byte, std::size_t size = 512)
 {
-    return Bytes_t(size, byte);
+    return DiskBytes_t(size, byte);
 }
 } // namespace
 
@@ -101,7 +101,7 @@ TEST_F(DskDisk, ACreatedDiskClosesAndReopensWithItsHeaderTableAndBootRecords)
         EXPECT_EQ(disk.UnpartitionedSectors(), 256u);
         disk.Close();
     }
-    const Bytes_t stored = mMedia->Bytes();
+    const DiskBytes_t stored = mMedia->Bytes();
     glo::SmartPtr_t<Media_t> again = Medium(stored);
     Disk_t disk(again, 8);
     EXPECT_EQ(disk.Size(), 1024u);
@@ -131,7 +131,7 @@ TEST_F(DskDisk, HeaderTextsOfAnImage)
     EXPECT_EQ(disk.Version(), L"1.05");
     EXPECT_EQ(disk.Label(), L"MAPS");
     EXPECT_FALSE(disk.IsDemo());
-    EXPECT_FALSE(disk.IsEncrypted());
+    EXPECT_FALSE(disk.Impl().FirstSector().IsEncrypted());
 
     glo::SmartPtr_t<Media_t> demo = Medium(Img32("DSDIMG"));
     EXPECT_TRUE(Disk_t(demo, 8).IsDemo());
@@ -149,54 +149,54 @@ TEST_F(DskDisk, AnEmptySlotBetweenPartitionsReads)
 
 TEST_F(DskDisk, AScrambledImageIsReadDecodedAndWrittenBackScrambled)
 {
-    const Bytes_t plain = Img32();
+    const DiskBytes_t plain = Img32();
     glo::SmartPtr_t<Media_t> medium = Medium(Scrambled(plain, 0x5A));
     {
         Disk_t disk(medium, 8);
-        EXPECT_TRUE(disk.IsEncrypted());
+        EXPECT_TRUE(disk.Impl().FirstSector().IsEncrypted());
         PrivPartition_t& partition = Partition(disk, 0);
-        Bytes_t block(512);
+        DiskBytes_t block(512);
         partition.ReadBlock(10, block.data());
-        EXPECT_EQ(block, Filled('a'));
+        EXPECT_EQ(block, DiskFilled('a'));
         EXPECT_EQ(partition.AllocateBlock(), 12);
-        partition.WriteBlock(12, Filled(0x33).data());
+        partition.WriteBlock(12, DiskFilled(0x33).data());
         disk.Version(106);
         disk.Close();
     }
-    EXPECT_EQ(Block(12), Filled(0x33 ^ 0x5A));
+    EXPECT_EQ(Block(12), DiskFilled(0x33 ^ 0x5A));
     // The first sector too is stored scrambled, with the new version.
-    Bytes_t expected = plain;
+    DiskBytes_t expected = plain;
     expected[0x09] = 6;
     expected.resize(512);
     EXPECT_EQ(Block(0), Scrambled(expected, 0x5A));
 
     glo::SmartPtr_t<Media_t> again = Medium(mMedia->Bytes());
     Disk_t disk(again, 8);
-    EXPECT_TRUE(disk.IsEncrypted());
+    EXPECT_TRUE(disk.Impl().FirstSector().IsEncrypted());
     // No directory names block 12 yet: read it through the cache.
-    Bytes_t block(512);
+    DiskBytes_t block(512);
     Partition(disk, 0).Cache().ReadBlock(12, block.data());
-    EXPECT_EQ(block, Filled(0x33));
+    EXPECT_EQ(block, DiskFilled(0x33));
 }
 
 TEST_F(DskDisk, BlocksBeyondAShortMediumReadAsNoDataAndAFarWriteIsPaddedPlain)
 {
-    Bytes_t image = Scrambled(Img32(), 0x5A);
+    DiskBytes_t image = Scrambled(Img32(), 0x5A);
     image.resize(10 * 512);
     glo::SmartPtr_t<Media_t> medium = Medium(image);
     Disk_t disk(medium, 8);
     PrivPartition_t& partition = Partition(disk, 0);
-    Bytes_t block(512);
+    DiskBytes_t block(512);
     partition.ReadBlock(11, block.data());
-    EXPECT_EQ(block, Filled(0xFF));
+    EXPECT_EQ(block, DiskFilled(0xFF));
 
     partition.AllocateBlock(20);
-    partition.WriteBlock(20, Filled(0x01).data());
+    partition.WriteBlock(20, DiskFilled(0x01).data());
     disk.Flush();
     ASSERT_EQ(mMedia->Size(), 21u * 512);
     for (std::size_t gap = 10; gap < 20; ++gap)
-        EXPECT_EQ(Block(gap), Filled(0xFF)) << gap;
-    EXPECT_EQ(Block(20), Filled(0x01 ^ 0x5A));
+        EXPECT_EQ(Block(gap), DiskFilled(0xFF)) << gap;
+    EXPECT_EQ(Block(20), DiskFilled(0x01 ^ 0x5A));
 }
 
 TEST_F(DskDisk, AnEvictedBlockIsWrittenOnceAndAnUnchangedOneNever)
@@ -205,16 +205,16 @@ TEST_F(DskDisk, AnEvictedBlockIsWrittenOnceAndAnUnchangedOneNever)
     {
         Disk_t disk(medium, 2);
         PrivPartition_t& partition = Partition(disk, 0);
-        Bytes_t block(512);
+        DiskBytes_t block(512);
         for (std::uint16_t number = 12; number < 15; ++number)
         {
             EXPECT_EQ(partition.AllocateBlock(), number);
-            partition.WriteBlock(number, Filled(static_cast<std::uint8_t>(number)).data());
+            partition.WriteBlock(number, DiskFilled(static_cast<std::uint8_t>(number)).data());
         }
         // Block 12 left the cache when 14 came in; read again, it leaves unchanged.
         EXPECT_EQ(WritesAt(*mMedia, 12 * 512), 1u);
         partition.ReadBlock(12, block.data());
-        EXPECT_EQ(block, Filled(12));
+        EXPECT_EQ(block, DiskFilled(12));
         partition.ReadBlock(10, block.data());
         partition.ReadBlock(11, block.data());
         disk.Close();
@@ -222,7 +222,7 @@ TEST_F(DskDisk, AnEvictedBlockIsWrittenOnceAndAnUnchangedOneNever)
     for (std::uint64_t number : {12, 13, 14})
         EXPECT_EQ(WritesAt(*mMedia, number * 512), 1u) << number;
     EXPECT_EQ(WritesAt(*mMedia, 10 * 512), 0u);
-    EXPECT_EQ(Block(13), Filled(13));
+    EXPECT_EQ(Block(13), DiskFilled(13));
 }
 
 TEST_F(DskDisk, ACachedBlockZeroDoesNotHideTheRewrittenFirstSector)
@@ -231,7 +231,7 @@ TEST_F(DskDisk, ACachedBlockZeroDoesNotHideTheRewrittenFirstSector)
     {
         Disk_t disk(medium, 8);
         PrivPartition_t& partition = Partition(disk, 0);
-        Bytes_t block(512);
+        DiskBytes_t block(512);
         partition.ReadBlock(0, block.data());
         partition.WriteBlock(0, block.data());
         // Blocks 12-31 are free: the partition shrinks and the table changes in sector 0.
@@ -259,9 +259,9 @@ TEST_F(DskDisk, AllocationFollowsTheHintAndAReleasedBlockComesFirst)
     partition.ReleaseBlock(10);
     EXPECT_FALSE(partition.BlockIsAllocated(10));
     EXPECT_EQ(partition.AllocateBlock(), 10);
-    Bytes_t block(512);
+    DiskBytes_t block(512);
     partition.ReadBlock(10, block.data());
-    EXPECT_EQ(block, Filled(0xFF));
+    EXPECT_EQ(block, DiskFilled(0xFF));
     EXPECT_EQ(partition.AllocateBlock(), 14);
 
     EXPECT_THROW(partition.AllocateBlock(32), BadImageHeader_t);
@@ -269,7 +269,7 @@ TEST_F(DskDisk, AllocationFollowsTheHintAndAReleasedBlockComesFirst)
         partition.AllocateBlock();
     EXPECT_THROW(partition.AllocateBlock(), DiskFull_t);
     disk.Close();
-    EXPECT_EQ(Block(10), Filled(0xFF));
+    EXPECT_EQ(Block(10), DiskFilled(0xFF));
 }
 
 TEST_F(DskDisk, PartitionMagicKeepsBlocksInUseAboveAReleasedOne)
@@ -334,9 +334,9 @@ TEST_F(DskDisk, AReadOnlyMediumReadsButRefusesEveryWrite)
     glo::SmartPtr_t<Media_t> medium = Medium(Img32(), true);
     Disk_t disk(medium, 8);
     PrivPartition_t& partition = Partition(disk, 0);
-    Bytes_t block(512);
+    DiskBytes_t block(512);
     partition.ReadBlock(10, block.data());
-    EXPECT_EQ(block, Filled('a'));
+    EXPECT_EQ(block, DiskFilled('a'));
     EXPECT_THROW(partition.WriteBlock(10, block.data()), fil::BadFile_t);
     EXPECT_THROW(partition.ReleaseBlock(10), fil::BadFile_t);
     EXPECT_TRUE(partition.BlockIsAllocated(10));
@@ -361,7 +361,7 @@ TEST_F(DskDisk, FlushRaisesTheMediumsErrorsAndTheDestructorReportsThem)
         glo::SmartPtr_t<Media_t> medium = Medium(Img32());
         Disk_t disk(medium, 8);
         PrivPartition_t& partition = Partition(disk, 0);
-        partition.WriteBlock(partition.AllocateBlock(), Filled(1).data());
+        partition.WriteBlock(partition.AllocateBlock(), DiskFilled(1).data());
         mMedia->mFailWrites = true;
         EXPECT_THROW(disk.Flush(), fil::BadFile_t);
         EXPECT_THROW(disk.Close(), fil::BadFile_t);
@@ -375,15 +375,15 @@ TEST_F(DskDisk, AFailedEvictionIsRaisedByTheNextFlush)
     glo::SmartPtr_t<Media_t> medium = Medium(Img32());
     Disk_t disk(medium, 1);
     PrivPartition_t& partition = Partition(disk, 0);
-    partition.WriteBlock(partition.AllocateBlock(), Filled(1).data());
+    partition.WriteBlock(partition.AllocateBlock(), DiskFilled(1).data());
     mMedia->mFailWrites = true;
     // Block 12 leaves the cache and cannot be written.
-    partition.WriteBlock(partition.AllocateBlock(), Filled(2).data());
+    partition.WriteBlock(partition.AllocateBlock(), DiskFilled(2).data());
     mMedia->mFailWrites = false;
     EXPECT_THROW(disk.Flush(), fil::BadFile_t);
-    EXPECT_EQ(Block(13), Filled(2));
+    EXPECT_EQ(Block(13), DiskFilled(2));
     EXPECT_NO_THROW(disk.Flush());
-    EXPECT_EQ(Block(12), Filled(0xFF));
+    EXPECT_EQ(Block(12), DiskFilled(0xFF));
 }
 
 TEST_F(DskDisk, ACopyOnAnotherMediumKeepsTheAllocationOfPartitionZero)
@@ -397,7 +397,7 @@ TEST_F(DskDisk, ACopyOnAnotherMediumKeepsTheAllocationOfPartitionZero)
     EXPECT_EQ(copy.Label(), L"MAPS");
     PrivPartition_t& partition = Partition(copy, 0);
     EXPECT_EQ(partition.AllocateBlock(), 13);
-    partition.WriteBlock(13, Filled(7).data());
+    partition.WriteBlock(13, DiskFilled(7).data());
     copy.Close();
     EXPECT_EQ(other->Size(), 32u * 512);
     EXPECT_TRUE(mMedia->mWrites.empty());
@@ -417,14 +417,14 @@ TEST(DskDiskWithoutDirectories, AnOpenedPartitionCountsEveryBlockInUse)
 
 TEST_F(DskDisk, ABrokenImageIsRefusedOnOpen)
 {
-    Bytes_t image = Img32();
+    DiskBytes_t image = Img32();
     image[0x41] = 'X';
     glo::SmartPtr_t<Media_t> medium = Medium(image);
     EXPECT_THROW(Disk_t(medium, 8), BadStream_t);
-    glo::SmartPtr_t<Media_t> tiny = Medium(Bytes_t(100, 0));
+    glo::SmartPtr_t<Media_t> tiny = Medium(DiskBytes_t(100, 0));
     EXPECT_THROW(Disk_t(tiny, 8), BadStream_t);
     // A later partition whose first sector is not there.
-    Bytes_t cut = TwoPartitionImage();
+    DiskBytes_t cut = TwoPartitionImage();
     cut.resize(256 * 512);
     glo::SmartPtr_t<Media_t> short2 = Medium(cut);
     Disk_t disk(short2, 8);

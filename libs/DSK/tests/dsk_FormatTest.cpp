@@ -18,9 +18,9 @@ namespace dsk::test
 {
 namespace
 {
-using Bytes_t = std::vector<std::uint8_t>;
+using FormatBytes_t = std::vector<std::uint8_t>;
 
-Bytes_t FormatFirstSector(Bytes_t image)
+FormatBytes_t FormatFirstSector(FormatBytes_t image)
 {
     image.resize(512);
     return image;
@@ -219,14 +219,14 @@ TEST(DskFirstImageSector, ReadsTheHeaderBootRecordAndTable)
     EXPECT_FALSE(sector.IsEncrypted());
     // Written again it gives the same bytes.
     const Sector_t written = sector.Bytes();
-    EXPECT_EQ(Bytes_t(written.begin(), written.end()), FormatFirstSector(Img32()));
+    EXPECT_EQ(FormatBytes_t(written.begin(), written.end()), FormatFirstSector(Img32()));
 
     EXPECT_TRUE(FirstImageSector_t(Img32("DSDIMG").data()).mHeader.mDemo);
 }
 
 TEST(DskFirstImageSector, AScrambledSectorTakesItsKeyFromTheSignature)
 {
-    const Bytes_t stored = Scrambled(Img32("DSDIMG"), 0x5A);
+    const FormatBytes_t stored = Scrambled(Img32("DSDIMG"), 0x5A);
     EXPECT_EQ(stored[0x10] ^ 'D', 0x5A);
     const FirstImageSector_t sector(stored.data());
     EXPECT_TRUE(sector.IsEncrypted());
@@ -234,7 +234,7 @@ TEST(DskFirstImageSector, AScrambledSectorTakesItsKeyFromTheSignature)
     EXPECT_TRUE(sector.mHeader.mDemo);
     EXPECT_EQ(sector.mBootRecord.mLabel, L"MAPS");
     const Sector_t written = sector.Bytes();
-    EXPECT_EQ(Bytes_t(written.begin(), written.end()), FormatFirstSector(stored));
+    EXPECT_EQ(FormatBytes_t(written.begin(), written.end()), FormatFirstSector(stored));
 }
 
 TEST(DskFirstImageSector, AnEmptySlotBetweenPartitionsIsSkipped)
@@ -284,12 +284,12 @@ TEST(DskFirstImageSector, RefusesEachBrokenField)
     };
     for (const Case_t& c : cases)
     {
-        const Bytes_t image = FormatFirstSector(Img32());
+        const FormatBytes_t image = FormatFirstSector(Img32());
         tst::LeBytes_t bytes(std::string(image.begin(), image.end()));
         bytes.Patch(c.at, c.value, c.width);
         EXPECT_THROW(FirstImageSector_t(bytes.Vector().data()), BadStream_t) << c.what;
         // The same damage in a scrambled image.
-        const Bytes_t scrambled = Scrambled(bytes.Vector(), 0x5A);
+        const FormatBytes_t scrambled = Scrambled(bytes.Vector(), 0x5A);
         if (c.at != gcAtSignature)
         {
             EXPECT_THROW(FirstImageSector_t(scrambled.data()), BadStream_t) << c.what;
@@ -299,7 +299,7 @@ TEST(DskFirstImageSector, RefusesEachBrokenField)
 
 TEST(DskFirstPartitionSector, HoldsTheBootRecordAt0x40)
 {
-    const Bytes_t image = TwoPartitionImage();
+    const FormatBytes_t image = TwoPartitionImage();
     const FirstPartitionSector_t sector(image.data() + 256 * 512, Enigma_t<std::uint8_t>());
     EXPECT_EQ(sector.mBootRecord.mLabel, L"SECOND");
     EXPECT_EQ(sector.mBootRecord.mBlockExponent, 1);

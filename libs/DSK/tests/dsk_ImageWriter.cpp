@@ -5,7 +5,7 @@ namespace dsk::test
 namespace
 {
 // The three position bytes of a sector.
-void PutPosition(tst::LeBytes_t& bytes, std::uint32_t sector, const TestGeometry_t& geometry)
+void WriterPutPosition(tst::LeBytes_t& bytes, std::uint32_t sector, const TestGeometry_t& geometry)
 {
     const std::uint32_t perCylinder = std::uint32_t{geometry.sectorsPerTrack} * geometry.heads;
     const std::uint32_t cylinder = sector / perCylinder;
@@ -16,10 +16,10 @@ void PutPosition(tst::LeBytes_t& bytes, std::uint32_t sector, const TestGeometry
         .U8(static_cast<std::uint8_t>(cylinder & 0xFF));
 }
 
-std::vector<std::uint8_t> FirstSector(const TestGeometry_t& geometry, const std::string& signature,
-                                      const std::string& label, std::uint8_t blockExponent,
-                                      std::uint16_t blockCount,
-                                      const std::vector<TestPartition_t>& slots)
+std::vector<std::uint8_t> WriterFirstSector(const TestGeometry_t& geometry,
+                                            const std::string& signature, const std::string& label,
+                                            std::uint8_t blockExponent, std::uint16_t blockCount,
+                                            const std::vector<TestPartition_t>& slots)
 {
     tst::LeBytes_t bytes = PutHeader(geometry, signature);
     bytes.Append(PutBootRecord(label, geometry, blockExponent, blockCount));
@@ -67,9 +67,9 @@ tst::LeBytes_t PutTable(const TestGeometry_t& geometry, const std::vector<TestPa
         }
         const TestPartition_t& partition = slots[slot];
         bytes.U8(0);
-        PutPosition(bytes, partition.firstSector, geometry);
+        WriterPutPosition(bytes, partition.firstSector, geometry);
         bytes.U8(0);
-        PutPosition(bytes, partition.firstSector + partition.sectorCount - 1, geometry);
+        WriterPutPosition(bytes, partition.firstSector + partition.sectorCount - 1, geometry);
         bytes.U32(partition.firstSector).U32(partition.sectorCount);
     }
     bytes.U8(0x55).U8(0xAA);
@@ -95,7 +95,7 @@ std::vector<std::uint8_t> Img32(const std::string& signature)
 {
     const TestGeometry_t geometry{1, 1, 32};
     std::vector<std::uint8_t> image =
-        FirstSector(geometry, signature, "MAPS", 0, 32, {TestPartition_t{0, 32}});
+        WriterFirstSector(geometry, signature, "MAPS", 0, 32, {TestPartition_t{0, 32}});
     image.resize(8 * 512, 0);
     const tst::LeBytes_t root = PutRecord("", "", 10 * 512, 3, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     const tst::LeBytes_t file = PutRecord("A", "TXT", 600, 0, 0, {10, 11});
@@ -119,9 +119,9 @@ std::vector<std::uint8_t> Scrambled(std::vector<std::uint8_t> bytes, std::uint8_
 std::vector<std::uint8_t> TwoPartitionImage()
 {
     const TestGeometry_t geometry{4, 16, 16};
-    std::vector<std::uint8_t> image =
-        FirstSector(geometry, "DSKIMG", "FIRST", 0, 256,
-                    {TestPartition_t{0, 256}, TestPartition_t{0, 0}, TestPartition_t{256, 256}});
+    std::vector<std::uint8_t> image = WriterFirstSector(
+        geometry, "DSKIMG", "FIRST", 0, 256,
+        {TestPartition_t{0, 256}, TestPartition_t{0, 0}, TestPartition_t{256, 256}});
     image.resize(256 * 512, 0);
     tst::LeBytes_t second;
     second.Fill(64).Append(PutBootRecord("SECOND", geometry, 1, 128)).Fill(381);
