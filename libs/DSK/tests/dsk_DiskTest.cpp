@@ -137,6 +137,20 @@ TEST_F(DskDisk, HeaderTextsOfAnImage)
     EXPECT_TRUE(Disk_t(demo, 8).IsDemo());
 }
 
+TEST_F(DskDisk, AForeignGeometryIsCheckedOnItsTrueSectorCounts)
+{
+    // 63 × 2000 sectors per cylinder do not fit in 16 bits.
+    const TestGeometry_t geometry{63, 2000, 2};
+    tst::LeBytes_t sector = PutHeader(geometry);
+    sector.Append(PutBootRecord("WIDE", geometry, 0, 1000));
+    sector.Append(PutTable(geometry, {{0, 1000}, {1000, 126000}}));
+    glo::SmartPtr_t<Media_t> medium = Medium(sector.Vector());
+    Disk_t disk(medium, 8);
+    EXPECT_EQ(disk.Size(), 252000u);
+    EXPECT_EQ(disk.UnpartitionedSectors(), 125000u);
+    EXPECT_EQ(disk.Impl().FirstSector().mPartitions[1].mFirstSector, 1000u);
+}
+
 TEST_F(DskDisk, AnEmptySlotBetweenPartitionsReads)
 {
     glo::SmartPtr_t<Media_t> medium = Medium(TwoPartitionImage());
