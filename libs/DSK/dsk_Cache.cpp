@@ -30,8 +30,6 @@ Block_t::Block_t(Cache_t& owner, std::uint16_t number, bool load)
 
 Block_t::~Block_t()
 {
-    if (!mModified)
-        return;
     try
     {
         WriteBack();
