@@ -1,0 +1,228 @@
+#include "DSK/dsk_Cache.h"
+
+#include "DSK/dsk_ImageSector.h"
+#include "FIL/fil_Exception.h"
+#include "GLO/glo_ReportError.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace dsk
+{
+Block_t::Block_t(Cache_t& owner, std::uint16_t number, bool load)
+    : mOwner(owner), mNumber(number),
+      mOffset(owner.mPartitionOffset + std::uint64_t{number} * owner.BlockSize()),
+      mSize(owner.BlockSize()), mBytes(owner.TakeBytes())
+{
+    if (!load)
+        return;
+    Media_t& medium = *owner.mMedium;
+    std::uint64_t read = 0;
+    if (mOffset < medium.Size())
+    {
+        medium.Seek(mOffset);
+        read = std::min<std::uint64_t>(medium.Read(mBytes.get(), mSize), mSize);
+        owner.mKey.Decrypt(mBytes.get(), read);
+    }
+    std::fill(mBytes.get() + read, mBytes.get() + mSize, gcNoData);
+}
+
+Block_t::~Block_t()
+{
+    try
+    {
+        WriteBack();
+    }
+    catch (...)
+    {
+        mOwner.Clean(this);
+        if (!mOwner.mEvictionError)
+            mOwner.mEvictionError = std::current_exception();
+    }
+    mOwner.mSpareBytes = std::move(mBytes);
+}
+
+void Block_t::MarkModified()
+{
+    if (!mModified)
+        mOwner.mDirty.push_back(this);
+    mModified = true;
+}
+
+void Block_t::WriteBack()
+{
+    if (!mModified)
+        return;
+    Media_t& medium = *mOwner.mMedium;
+    // A plain image writes the block's own bytes; a scrambled one an encoded copy.
+    std::vector<std::uint8_t> encoded;
+    const std::uint8_t* stored = mBytes.get();
+    if (mOwner.mKey.Key() != 0)
+    {
+        encoded.assign(mBytes.get(), mBytes.get() + mSize);
+        mOwner.mKey.Decrypt(encoded.data(), encoded.size());
+        stored = encoded.data();
+    }
+    const std::uint64_t size = medium.Size();
+    if (size < mOffset)
+    {
+        // The gap lies in free blocks: plain 0xFF, also in a scrambled image.
+        const std::vector<std::uint8_t> gap(std::min<std::uint64_t>(mOffset - size, mSize),
+                                            gcNoData);
+        medium.Seek(size);
+        for (std::uint64_t left = mOffset - size; left > 0;)
+        {
+            const std::uint64_t part = std::min<std::uint64_t>(left, gap.size());
+            medium.Write(gap.data(), part);
+            left -= part;
+        }
+    }
+    medium.Seek(mOffset);
+    medium.Write(stored, mSize);
+    mModified = false;
+    mOwner.Clean(this);
+}
+
+Cache_t::Cache_t(const glo::SmartPtr_t<Media_t>& medium, const BootRecord_t& bootRecord,
+                 std::size_t capacity, const Enigma_t<std::uint8_t>& key, std::uint32_t firstSector)
+    : mMedium(medium), mLimit(bootRecord.mBlockCount),
+      mBlockSizeExponent(bootRecord.BlockSizeExponent()), mKey(key),
+      mPartitionOffset(std::uint64_t{firstSector} * gcSectorSize), mBlocks(capacity)
+{
+}
+
+Cache_t::Cache_t(const Cache_t& other, const glo::SmartPtr_t<Media_t>& medium)
+    : mMedium(medium), mLimit(other.mLimit), mBlockSizeExponent(other.mBlockSizeExponent),
+      mKey(other.mKey), mPartitionOffset(other.mPartitionOffset), mBlocks(other.Capacity())
+{
+}
+
+Cache_t::~Cache_t()
+{
+    try
+    {
+        Flush();
+    }
+    catch (...)
+    {
+        glo::ReportCaughtException(__FILE__, __LINE__);
+    }
+    mLastBlock = nullptr;
+    mBlocks.clear();
+    if (mEvictionError)
+    {
+        try
+        {
+            std::rethrow_exception(mEvictionError);
+        }
+        catch (...)
+        {
+            glo::ReportCaughtException(__FILE__, __LINE__);
+        }
+    }
+}
+
+Block_t& Cache_t::GetBlock(std::uint16_t number)
+{
+    return FindOrLoad(number, true);
+}
+
+Block_t& Cache_t::GetBlockToOverwrite(std::uint16_t number)
+{
+    return FindOrLoad(number, false);
+}
+
+Block_t& Cache_t::FindOrLoad(std::uint16_t number, bool load)
+{
+    Block_t* block = mBlocks.FindImpl(number);
+    if (block == nullptr)
+    {
+        // Forget the last block first: the insertion may evict it.
+        mLastBlock = nullptr;
+        block = mBlocks.InsertImpl(number, std::make_unique<Block_t>(*this, number, load));
+    }
+    mLastNumber = number;
+    mLastBlock = block;
+    return *block;
+}
+
+std::unique_ptr<std::uint8_t[]> Cache_t::TakeBytes()
+{
+    if (mSpareBytes)
+        return std::move(mSpareBytes);
+    return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[BlockSize()]);
+}
+
+void Cache_t::Clean(Block_t* block)
+{
+    const auto found = std::find(mDirty.begin(), mDirty.end(), block);
+    if (found == mDirty.end())
+        return;
+    *found = mDirty.back();
+    mDirty.pop_back();
+}
+
+Block_t& Cache_t::LastOrGetBlock(std::uint16_t number)
+{
+    if (mLastBlock != nullptr && mLastNumber == number)
+        return *mLastBlock;
+    return GetBlock(number);
+}
+
+Block_t* Cache_t::Cached(std::uint16_t number)
+{
+    return mBlocks.FindImpl(number);
+}
+
+void Cache_t::ReadBlock(std::uint16_t number, std::uint8_t* out)
+{
+    glo::Assert(number <= mLimit, __FILE__, __LINE__);
+    if (number == mLimit)
+    {
+        if (mMedium->IsReadOnly())
+            throw fil::BadFile_t(__FILE__, __LINE__, mMedium->Name());
+        ++mLimit;
+    }
+    const Block_t& block = GetBlock(number);
+    std::memcpy(out, block.Data(), block.Size());
+}
+
+void Cache_t::WriteBlock(std::uint16_t number, const std::uint8_t* in)
+{
+    if (mMedium->IsReadOnly())
+        throw fil::BadFile_t(__FILE__, __LINE__, mMedium->Name());
+    glo::Assert(number <= mLimit, __FILE__, __LINE__);
+    // Every byte is overwritten: a block not in the cache need not be read first.
+    Block_t& block = GetBlockToOverwrite(number);
+    std::memcpy(block.Data(), in, block.Size());
+    block.MarkModified();
+    if (number == mLimit)
+        ++mLimit;
+    mModified = true;
+}
+
+void Cache_t::Flush()
+{
+    // Every block is tried, so one bad write loses no other block.
+    std::exception_ptr error;
+    std::swap(error, mEvictionError);
+    std::vector<Block_t*> dirty(mDirty);
+    std::sort(dirty.begin(), dirty.end(),
+              [](const Block_t* a, const Block_t* b) { return a->Number() < b->Number(); });
+    for (Block_t* block : dirty)
+    {
+        try
+        {
+            block->WriteBack();
+        }
+        catch (...)
+        {
+            if (!error)
+                error = std::current_exception();
+        }
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+} // namespace dsk
