@@ -2,6 +2,8 @@
 
 #include "UNT/MDB/mdb_AuxSpan.h"
 #include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/mdb_Label.h"
+#include "UNT/MDB/mdb_Srt.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <bit>
@@ -389,14 +391,35 @@ std::uint32_t mdb_get_alias_idx(MDB_work_area_tag_type* wa, std::int32_t offset,
     mdb_lcl_alias_info_type info;
     if (mdb_get_lcl_alias_info(wa, offset, own_label, &info) != MDB_STATUS_SUCCESS)
         return 0;
-    // First pass: the alias whose label id is the sought one. The second pass, which compares
-    // the decoded texts of the sought label and of each alias, belongs to the label reader.
+    // First pass: the alias whose label id is the sought one.
+    const mdb_lcl_alias_info_type first = info;
     mdb_lcl_alias_type alias = {info.lang, 0, own_label, 0};
     for (std::uint32_t n = 0;; ++n)
     {
         if (n != 0 && LclNextAlias(wa, &info, &alias) != MDB_STATUS_SUCCESS)
-            return 0;
+            break;
         if (alias.label == sought)
+            return n;
+    }
+    // Second pass: the alias whose text equals the sought label's at the primary and secondary
+    // levels. A label that cannot be decoded equals none.
+    constexpr std::uint32_t text_size = 151;
+    char wanted[text_size];
+    if (mdb_get_lbl_offset(wa, sought, wanted, text_size, MDB_LBL_MAP_CODE_PAGE, nullptr,
+                           nullptr) != MDB_STATUS_SUCCESS ||
+        wanted[0] == '\0')
+        return 0;
+    const std::uint16_t code_page = wa->lbl.code_page;
+    info = first;
+    alias = {info.lang, 0, own_label, 0};
+    for (std::uint32_t n = 0;; ++n)
+    {
+        if (n != 0 && LclNextAlias(wa, &info, &alias) != MDB_STATUS_SUCCESS)
+            return 0;
+        char text[text_size];
+        if (mdb_get_lbl_offset(wa, alias.label, text, text_size, MDB_LBL_MAP_CODE_PAGE, nullptr,
+                               nullptr) == MDB_STATUS_SUCCESS &&
+            mdb_chr_strncmp_cp(&wa->srt_wa, wanted, code_page, text, code_page, text_size) == 0)
             return n;
     }
 }

@@ -1,0 +1,60 @@
+#pragma once
+// Classic NET road records with their label slots, for the tests: the record (labels with
+// optional net ids, flags, length, level counts, line references) and the prefix stored just
+// below it (label-info byte, extension byte, per-label nibbles and values), and the 5-byte
+// records of the NET second table that name a link.
+
+#include "mapwriter/mdbw_Subfile.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mdbw
+{
+struct NetLabel_t
+{
+    std::uint32_t label;
+    // A net id follows the label when not negative.
+    std::int64_t net_id = -1;
+    // The 4-bit value (a direction code) and the per-label value (a language).
+    std::uint8_t nibble = 0;
+    std::uint8_t value = 0;
+};
+
+struct NetRoad_t
+{
+    std::vector<NetLabel_t> labels;
+    // The label-info byte; none (flags bit 2) when negative.
+    int label_info = -1;
+    bool nibbles = false;
+    // Bits per label value: 0 (none), 2, 4 or 6.
+    std::uint8_t value_width = 0;
+    bool address = false;
+    std::uint32_t length = 0;
+    // Line references per level group (subdivision << 16 | index), lowest level first.
+    std::vector<std::vector<std::uint32_t>> lines = {{0x10001}};
+};
+
+// The road record section; records start on multiples of 2^shift.
+class NetRoads_t
+{
+public:
+    explicit NetRoads_t(std::uint8_t shift = 0);
+    // Adds the road; returns its link id.
+    std::uint32_t Add(const NetRoad_t& road);
+    const Bytes_t& Data() const { return mData; }
+    std::uint8_t Shift() const { return mShift; }
+
+private:
+    std::uint8_t mShift;
+    Bytes_t mData;
+};
+
+// The road section at NET 21 (offset, size, shift), and the address bit width at 53 so that
+// the address flag of records counts.
+void PutNetRoads(Subfile_t& net, const NetRoads_t& roads);
+// The second table at NET 30 (offset, size, shift): for each link id a 5-byte record (bytes 2-3
+// and the low 6 bits of byte 4 the link id) on a multiple of 2^shift.
+void PutNetLinkTable(Subfile_t& net, const std::vector<std::uint32_t>& link_ids,
+                     std::uint8_t shift);
+} // namespace mdbw
