@@ -95,8 +95,8 @@ void FileBuffer_t::Write(const void* in, std::uint32_t n, std::uint32_t& positio
     if (end > std::numeric_limits<std::uint32_t>::max())
         throw DiskFull_t(__FILE__, __LINE__);
     // Blocks from here on are new: their old bytes are not read, the rest of a partial one is
-    // free space.
-    const std::size_t fresh = mBlocks.size();
+    // free space. Not so for the root, whose block 0 holds the partition's first sector.
+    const std::size_t fresh = IsRoot() ? std::numeric_limits<std::size_t>::max() : mBlocks.size();
     const std::size_t needed = static_cast<std::size_t>((end + mBlockMask) >> mBlockExponent);
     if (needed > mBlocks.size())
         Grow(needed - mBlocks.size());
