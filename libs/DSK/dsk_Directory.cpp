@@ -106,6 +106,9 @@ void DirectoryImpl_t::Read(DirectoryReading_t& reading)
         root ? std::uint32_t{partition.BootRecord().mBootSectorCount} * gcSectorSize : 0;
     if (at >= mOwn.Size())
         return;
+    // Its blocks must hold its size before anything is allocated for it.
+    if (std::uint64_t{mOwn.Size()} > std::uint64_t{mOwn.Blocks().size()} * mOwn.BlockSize())
+        throw fil::BadFile_t(__FILE__, __LINE__, mOwn.Name());
     std::vector<std::uint8_t> bytes(mOwn.Size() - at);
     mOwn.Open(FileBuffer_t::eRead);
     try
