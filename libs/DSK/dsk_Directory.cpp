@@ -341,6 +341,32 @@ std::vector<std::uint8_t> DirectoryImpl_t::Records(bool rootReadOnly) const
     return bytes;
 }
 
+void DirectoryImpl_t::WriteChanged(const std::vector<std::uint8_t>& records, std::uint32_t start)
+{
+    // Block by block: a rewrite after one entry changed writes the blocks of that entry, not
+    // the whole directory again.
+    const std::uint32_t blockSize = mOwn.BlockSize();
+    const auto end = static_cast<std::uint32_t>(start + records.size());
+    std::vector<std::uint8_t> stored(blockSize);
+    for (std::uint32_t at = start; at < end;)
+    {
+        const std::uint32_t next = std::min(end, (at / blockSize + 1) * blockSize);
+        const std::uint32_t n = next - at;
+        const std::uint8_t* wanted = records.data() + (at - start);
+        if (next <= mOwn.Size())
+        {
+            std::uint32_t from = at;
+            mOwn.Read(stored.data(), n, from);
+            if (std::equal(wanted, wanted + n, stored.begin()))
+            {
+                at = next;
+                continue;
+            }
+        }
+        mOwn.Write(wanted, n, at);
+    }
+}
+
 void DirectoryImpl_t::Flush()
 {
     if (mSuspended)
@@ -374,10 +400,9 @@ void DirectoryImpl_t::Flush()
             while (start + records.size() < mOwn.Size())
                 records.insert(records.end(), empty.begin(), empty.end());
         }
-        std::uint32_t at = start;
-        mOwn.Write(records.data(), static_cast<std::uint32_t>(records.size()), at);
+        WriteChanged(records, start);
         if (!root)
-            mOwn.Truncate(at);
+            mOwn.Truncate(start + static_cast<std::uint32_t>(records.size()));
         opened.Close();
     }
     catch (...)

@@ -71,6 +71,8 @@ private:
     void SetAside(const DirectoryRecord_t& record, const RawRecord_t& raw, const wchar_t* why);
     // The records of every entry in name order, then those set aside.
     std::vector<std::uint8_t> Records(bool rootReadOnly) const;
+    // Writes the records at start, skipping the blocks that already hold them.
+    void WriteChanged(const std::vector<std::uint8_t>& records, std::uint32_t start);
 
     FileBuffer_t& mOwn;
     Entries_t mEntries;
