@@ -506,7 +506,15 @@ TEST_F(DskFiles, AHostFileThatFailsMidwayIsAnErrorNotAShortCopy)
     // A regular file by its type whose every read fails.
     Create();
     File_t target(L"MEM.BIN", Root(), File_t::eWrite, mDisk);
-    EXPECT_THROW(CopyDskFile(L"/proc/self/mem", target), glo::FileError_t);
+    try
+    {
+        CopyDskFile(L"/proc/self/mem", target);
+        ADD_FAILURE() << "a failed read copied as an empty file";
+    }
+    catch (const glo::FileError_t& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("Read failed"), std::string::npos) << error.what();
+    }
 }
 
 TEST_F(DskFiles, TheReferenceImageIsReadAndReproduced)
