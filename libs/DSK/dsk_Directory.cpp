@@ -141,7 +141,7 @@ void DirectoryImpl_t::Read(DirectoryReading_t& reading)
         {
             RawRecord_t copy;
             std::copy(raw, raw + copy.size(), copy.begin());
-            SetAside(record, copy, L"a name the format cannot hold");
+            SetAside(record, copy);
             continue;
         }
         parsed.push_back({std::move(record), std::move(key), i});
@@ -173,12 +173,17 @@ void DirectoryImpl_t::Read(DirectoryReading_t& reading)
             RawRecord_t copy;
             const std::uint8_t* raw = bytes.data() + item.index * DirectoryRecord_t::mcSize;
             std::copy(raw, raw + copy.size(), copy.begin());
-            SetAside(item.record, copy, L"a continuation without its first record");
+            SetAside(item.record, copy);
             continue;
         }
         std::vector<std::uint16_t>& list = pending.back().blocks;
         list.insert(list.end(), item.record.mBlocks.begin(), item.record.mBlocks.end());
     }
+    // One line per directory, however many records a damaged one holds.
+    if (!mSetAside.empty())
+        win::Log(L"IMG directory \"" + mOwn.Name() + L"\": " + std::to_wstring(mSetAside.size()) +
+                 L" records kept out of the listing (a name the format cannot hold, or a "
+                 L"continuation without its first record)");
     for (Pending_t& entry : pending)
     {
         const bool directory = (entry.first.mFlags & DirectoryRecord_t::mcDirectory) != 0;
@@ -197,13 +202,11 @@ void DirectoryImpl_t::Read(DirectoryReading_t& reading)
     }
 }
 
-void DirectoryImpl_t::SetAside(const DirectoryRecord_t& record, const RawRecord_t& raw,
-                               const wchar_t* why)
+void DirectoryImpl_t::SetAside(const DirectoryRecord_t& record, const RawRecord_t& raw)
 {
     for (std::uint16_t number : record.mBlocks)
         mOwn.Partition().AllocateBlock(number);
     mSetAside.push_back(raw);
-    win::Log(L"IMG directory \"" + mOwn.Name() + L"\": record skipped, " + why);
 }
 
 FileBuffer_t* DirectoryImpl_t::Find(const std::wstring& name) const

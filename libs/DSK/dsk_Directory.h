@@ -67,8 +67,8 @@ private:
     using RawRecord_t = std::array<std::uint8_t, DirectoryRecord_t::mcSize>;
 
     void Read(DirectoryReading_t& reading);
-    // A record kept out of the listing: logged, its blocks in use, written back as it was.
-    void SetAside(const DirectoryRecord_t& record, const RawRecord_t& raw, const wchar_t* why);
+    // A record kept out of the listing: its blocks in use, written back as it was.
+    void SetAside(const DirectoryRecord_t& record, const RawRecord_t& raw);
     // The records of every entry in name order, then those set aside.
     std::vector<std::uint8_t> Records(bool rootReadOnly) const;
     // Writes the records at start, skipping the blocks that already hold them.
