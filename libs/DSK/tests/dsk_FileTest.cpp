@@ -5,6 +5,7 @@
 #include "DSK/dsk_Disk.h"
 #include "DSK/dsk_DiskImpl.h"
 #include "DSK/dsk_Exception.h"
+#include "DSK/dsk_FileBufStream.h"
 #include "DSK/dsk_MemoryMedia.h"
 #include "FIL/fil_Exception.h"
 #include "TST/tst_ScratchFolder.h"
@@ -676,5 +677,48 @@ TEST_F(DskFiles, ADirectoryLoopOrTooDeepATreeIsRefused)
     EXPECT_EQ(directory.NumFiles(), 0u);
     // An entry read as a directory whose size is not whole records.
     EXPECT_THROW(Open(DamagedImage({PutRecord("NOTDIR", "", 1000, 1, 0, {20})})), fil::BadFile_t);
+}
+} // namespace dsk::test
+
+namespace dsk::test
+{
+TEST_F(DskFiles, RecordStreamsReadAndWriteThroughTheBuffer)
+{
+    Create();
+    File_t(L"REC.BIN", Root(), File_t::eWrite, mDisk).Close();
+    FileBuffer_t& buffer = *Root().Impl().Find(L"REC.BIN");
+    buffer.Open(FileBuffer_t::eWrite);
+    OFileBufStream_t out(buffer, 0);
+    out << std::uint32_t{0x01020304};
+    out.write("name", 5);
+    out << std::uint8_t{7};
+    EXPECT_EQ(out.tellp(), 10u);
+    out.seekp(11);
+    EXPECT_TRUE(out.fail());
+    buffer.Close();
+    EXPECT_EQ(out.tellp(), bin::ios::gcNoPosition);
+
+    buffer.Open(FileBuffer_t::eRead);
+    IFileBufStream_t in(buffer, 0);
+    std::uint32_t value = 0;
+    std::string text;
+    in >> value;
+    EXPECT_EQ(value, 0x01020304u);
+    EXPECT_EQ(in.peek(), 'n');
+    in.StringInput(text);
+    EXPECT_EQ(text, "name");
+    EXPECT_EQ(in.RemainingSize(), 1u);
+    in.ignore(5);
+    EXPECT_TRUE(in.eof());
+    EXPECT_EQ(in.peek(), -1);
+    in >> value;
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(in.tellg(), bin::ios::gcNoPosition);
+    IFileBufStream_t unended(buffer, 4);
+    unended.ignore_string();
+    EXPECT_FALSE(unended.fail());
+    unended.ignore_string();
+    EXPECT_TRUE(unended.fail());
+    buffer.Close();
 }
 } // namespace dsk::test
