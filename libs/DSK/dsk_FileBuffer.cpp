@@ -1,6 +1,7 @@
 #include "DSK/dsk_FileBuffer.h"
 
 #include "DSK/dsk_Directory.h"
+#include "DSK/dsk_DirectoryRecord.h"
 #include "DSK/dsk_Exception.h"
 #include "DSK/dsk_ImageSector.h"
 #include "DSK/dsk_Partition.h"
@@ -135,6 +136,10 @@ void FileBuffer_t::Grow(std::size_t blocks)
 {
     for (std::size_t i = 0; i < blocks; ++i)
     {
+        // Beyond 255 records of 240 blocks the entry could not be written to its directory.
+        if (mBlocks.size() >=
+            DirectoryRecord_t::mcMaxRecords * DirectoryRecord_t::mcBlocksPerRecord)
+            throw DiskFull_t(__FILE__, __LINE__);
         std::uint16_t number = 0;
         if (IsRoot())
         {

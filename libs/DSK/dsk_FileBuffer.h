@@ -40,8 +40,8 @@ public:
     // fil::BadFilePosition_t carrying position + n, the position unchanged.
     void Read(void* out, std::uint32_t n, std::uint32_t& position);
     // n bytes at the position, growing the file; the position advances. A file cannot pass
-    // 4 GiB (dsk::DiskFull_t); the root directory's blocks stay one run from block 0
-    // (dsk::RootDirFull_t when the next block is taken).
+    // 4 GiB or 61,200 blocks (dsk::DiskFull_t); the root directory's blocks stay one run from block
+    // 0 (dsk::RootDirFull_t when the next block is taken).
     void Write(const void* in, std::uint32_t n, std::uint32_t& position);
     // Adds blocks at the end.
     void Grow(std::size_t blocks);

@@ -362,6 +362,22 @@ TEST_F(DskFiles, AFileOfTwoHundredFortyOneBlocksTakesTwoRecords)
     EXPECT_EQ(image[4096 + 1024 + 17], 1);
 }
 
+TEST_F(DskFiles, AFileStopsWhereItsRecordsWouldRunOut)
+{
+    // 255 records of 240 blocks: one more block could not be listed in the directory.
+    mMedia = nullptr;
+    glo::SmartPtr_t<Media_t>& medium = Keep(new MemoryMedia_t());
+    mDisk.Set(new Disk_t(medium, 8, Geometry_t(32, 256, 8), false));
+    mDisk->CreatePartition(L"BIG", PartitionParams_t(65535, 0), true).Format(270);
+    File_t file(L"HUGE.IMG", Root(), File_t::eWrite, mDisk);
+    const FileBytes_t bytes(61200 * 512, 1);
+    file.Write(bytes.data(), bytes.size());
+    EXPECT_THROW(file.Write(bytes.data(), 1), DiskFull_t);
+    file.Close();
+    Reopen();
+    EXPECT_EQ(File_t(L"HUGE.IMG", Root(), File_t::eRead, mDisk).Size(), 61200u * 512);
+}
+
 TEST_F(DskFiles, FormattingForUserDataSizesTheRootByTheTenthRule)
 {
     Partition_t& partition = Create(PartitionParams_t(20, 3), 0);
