@@ -29,7 +29,7 @@ void FuzzDiskImage(const std::uint8_t* data, std::size_t size)
         dsk::PrivPartition_t& partition = disk.Impl().GetPartition(index);
         std::vector<std::uint8_t> block(partition.BlockSize());
         if (partition.BlockCount() > 0)
-            partition.ReadBlock(0, block.data());
+            partition.Cache().ReadBlock(0, block.data());
         (void)partition.Label();
     }
 }

@@ -19,6 +19,11 @@ ExceededMaxDiskSize_t::ExceededMaxDiskSize_t(const char* file, std::uint16_t lin
 {
 }
 
+RootDirFull_t::RootDirFull_t(const char* file, std::uint16_t line)
+    : glo::Exception_t(file, line, std::wstring(), std::string(), false)
+{
+}
+
 BadImageHeader_t::BadImageHeader_t(const char* file, std::uint16_t line)
     : glo::Exception_t(file, line, std::wstring(), std::string(), false)
 {

@@ -31,7 +31,15 @@ public:
     ExceededMaxDiskSize_t(const char* file, std::uint16_t line);
 };
 
-// A directory names a block beyond its partition.
+// The root directory cannot grow: the block after its last one is taken.
+class RootDirFull_t : public glo::Exception_t
+{
+public:
+    RootDirFull_t(const char* file, std::uint16_t line);
+};
+
+// A directory names a block beyond its partition, or a block another directory holds, or
+// nests deeper than gcMaxDirectoryDepth.
 class BadImageHeader_t : public glo::Exception_t
 {
 public:

@@ -13,6 +13,10 @@
 
 namespace dsk
 {
+class Directory_t;
+class DirectoryImpl_t;
+class FileBuffer_t;
+
 class Partition_t
 {
 public:
@@ -23,6 +27,17 @@ public:
     virtual std::uint64_t AvailableSpace() const = 0;
     virtual std::uint64_t UsedSpace() const = 0;
     virtual std::wstring Label() const = 0;
+
+    // Formats with a read-only root directory of rootBlocks blocks (0 is a programming error).
+    // dsk::DiskFull_t, with nothing changed, when the partition is smaller or the root cannot
+    // hold the boot sectors and its own records.
+    virtual void Format(std::uint16_t rootBlocks) = 0;
+    // A read-only root sized for files of these byte sizes.
+    virtual void Format(const std::vector<unsigned long>& sizes) = 0;
+    // A writable root of up to 240 sectors and at most a tenth of the partition.
+    virtual void FormatForUserData() = 0;
+    // The partition must have been formatted or opened.
+    virtual Directory_t RootDirectory() const = 0;
 };
 
 class PrivPartition_t : public Partition_t, private glo::NonCopyable_t
@@ -34,18 +49,24 @@ public:
     PrivPartition_t(const glo::SmartPtr_t<Media_t>& medium, const BootRecord_t& bootRecord,
                     std::uint32_t firstSectorNumber, std::size_t cacheBlocks,
                     const Enigma_t<std::uint8_t>& key, const Sector_t& firstSector);
-    // An existing partition whose boot record was read: every block free, then the installed
-    // root-directory reader marks the blocks its directories name.
+    // An existing partition whose boot record was read: its root directory is found at the
+    // boot sectors' end and its tree read; the blocks the tree names are in use, the others
+    // free. A broken tree: dsk::BadStream_t, dsk::BadImageHeader_t or fil::BadFile_t.
     PrivPartition_t(const glo::SmartPtr_t<Media_t>& medium, const BootRecord_t& bootRecord,
                     std::uint32_t firstSectorNumber, std::size_t cacheBlocks,
                     const Enigma_t<std::uint8_t>& key);
     // A copy over another medium holding the same image: boot record, allocation map and hint,
-    // with an empty cache.
+    // with an empty cache; its tree is read from that medium.
     PrivPartition_t(const PrivPartition_t& other, const glo::SmartPtr_t<Media_t>& medium);
+    ~PrivPartition_t() override;
 
     std::uint64_t AvailableSpace() const override;
     std::uint64_t UsedSpace() const override;
     std::wstring Label() const override { return mBootRecord.mLabel; }
+    void Format(std::uint16_t rootBlocks) override;
+    void Format(const std::vector<unsigned long>& sizes) override;
+    void FormatForUserData() override;
+    Directory_t RootDirectory() const override;
 
     const BootRecord_t& BootRecord() const { return mBootRecord; }
     std::uint16_t BlockCount() const { return mBootRecord.mBlockCount; }
@@ -79,18 +100,19 @@ public:
     void Shrink(std::uint16_t blockCount);
 
 private:
+    void FormatRoot(std::uint16_t rootBlocks, bool readOnly);
+    // Finds the root's records, makes its buffer and reads the tree.
+    void OpenRoot();
+    // Reads the tree below the root buffer.
+    void ReadTree();
+
     BootRecord_t mBootRecord;
     // One flag per block, true when the block is free.
     std::vector<bool> mFree;
     std::uint16_t mHint = 0;
     mutable Cache_t mCache;
+    // After the cache: the tree goes before it.
+    std::unique_ptr<FileBuffer_t> mRootBuffer;
+    std::unique_ptr<DirectoryImpl_t> mRoot;
 };
-
-// Reads a freshly opened partition's directories and marks every block they name as in use
-// (PrivPartition_t::AllocateBlock(number)). The directory layer installs it. Without one, an
-// opened partition counts every block as in use, so nothing is allocated over data the disk
-// layer cannot see.
-using RootDirectoryReader_t = void (*)(PrivPartition_t& partition);
-// Installs the reader (null: none) and returns the one it replaces.
-RootDirectoryReader_t InstallRootDirectoryReader(RootDirectoryReader_t reader);
 } // namespace dsk

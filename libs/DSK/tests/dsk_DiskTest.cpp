@@ -7,7 +7,6 @@
 #include "GLO/glo_ReportError.h"
 #include "dsk_ImageWriter.h"
 #include "dsk_TestMedia.h"
-#include "dsk_TestRootReader.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,7 @@ void DiskTestReport(const std::string& line)
     gDiskReports.push_back(line);
 }
 
-// An image on a recording medium, with the test root reader installed.
+// An image on a recording medium.
 class DskDisk : public ::testing::Test
 {
 protected:
@@ -49,7 +48,6 @@ protected:
         return DiskBytes_t(bytes.begin() + number * size, bytes.begin() + (number + 1) * size);
     }
 
-    ScopedRootReader_t mReader;
     RecordingMedia_t* mMedia = nullptr;
 };
 
@@ -415,18 +413,6 @@ TEST_F(DskDisk, ACopyOnAnotherMediumKeepsTheAllocationOfPartitionZero)
     copy.Close();
     EXPECT_EQ(other->Size(), 32u * 512);
     EXPECT_TRUE(mMedia->mWrites.empty());
-}
-
-TEST(DskDiskWithoutDirectories, AnOpenedPartitionCountsEveryBlockInUse)
-{
-    glo::SmartPtr_t<Media_t> medium(new MemoryMedia_t(Img32()));
-    Disk_t disk(medium, 8);
-    PrivPartition_t& partition = disk.Impl().GetPartition(0);
-    EXPECT_EQ(partition.AvailableSpace(), 0u);
-    EXPECT_THROW(partition.AllocateBlock(), DiskFull_t);
-    std::vector<std::uint8_t> block(512);
-    partition.ReadBlock(31, block.data());
-    EXPECT_EQ(block, std::vector<std::uint8_t>(512, 0xFF));
 }
 
 TEST_F(DskDisk, ABrokenImageIsRefusedOnOpen)
