@@ -57,6 +57,7 @@ void InfoTableRoadRecord_t::Init(const TRF_wa_type& workArea, const trf_cntry_tb
     if (flags & gcThirdLabels)
         TRF_Reader_t::ReadLabelLangRecords(workArea, reader, thirdCode, thirdLabels, labelSet, true,
                                            TRF_Reader_t::ePlainLabel);
+    EndRead(reader);
     if (!(flags & gcExtension))
         return;
     if (!FetchBits(reader, 3, value))
@@ -79,6 +80,7 @@ void InfoTableRoadRecord_t::Init(const TRF_wa_type& workArea, const trf_cntry_tb
     if ((flags & gcEx2) && !FetchBits(reader, (workArea.held_word69 & gcFlagsWxMask) >> 2, ex2))
         throw Assert_t("Can't get ex2 flags for road info record", __FILE__, __LINE__);
     SkipToByteBoundary(reader);
+    EndRead(reader);
     if (!(ex2 & 1))
         return;
     for (LabelLang_t* label : mainLabels)
