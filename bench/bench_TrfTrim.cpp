@@ -2,10 +2,11 @@
 // through the safe-replace helper into /dev/shm), beside zlib's compress2 at level 1 of the
 // same file's bytes: n = 20,000 points with 10,000 labels and 10n = 200,000 points with
 // 100,000 labels, in 40 countries. Every point has a label, one map info record, its
-// neighbour as negative location and an area; every tenth point a road, the roads a chain.
+// neighbour in the same map as negative location and an area; every tenth point a road, the
+// roads of one map a chain.
 // The peak resident memory of a trim is measured in a child process of its own (this
 // program run again with --trim-rss), against the size of the source.
-// Then EstimateSize on a table of 10,000 and 100,000 maps.
+// Then EstimateSize on a table of 5,000 and 50,000 maps.
 #include "bench_Ratio.h"
 
 #include "MIC/TRF/trf_Trimmer.h"
@@ -15,7 +16,6 @@
 #include "trfwriter/trfw_Encoder.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -46,7 +46,9 @@ trfw::File_t BenchTrimShape(std::uint32_t points, std::uint32_t maps)
     for (std::uint32_t k = 0; k < gcBenchTrimCountries; ++k)
     {
         trfw::Country_t c;
-        c.code = static_cast<std::uint8_t>(k);
+        // Country codes take 4 bits and table numbers 6.
+        c.code = static_cast<std::uint8_t>(k % 16);
+        c.table = static_cast<std::uint8_t>(k / 16);
         c.coordBits = 24;
         for (std::uint32_t a = 0; a < 10; ++a)
         {
@@ -69,7 +71,11 @@ trfw::File_t BenchTrimShape(std::uint32_t points, std::uint32_t maps)
             p.asegBits = 8;
             p.boundsBits = 8;
             p.area = i % 10;
-            if (i > 0)
+            // References stay within a map, as locations along one road do: a reference
+            // keeps its target, and a chain through the country would keep every point.
+            const auto mapOf = [perCountry, maps](std::uint32_t at)
+            { return static_cast<std::uint32_t>(std::uint64_t{at} * maps / perCountry); };
+            if (i > 0 && mapOf(i - 1) == p.group)
                 p.negLoc = i - 1;
             if (i % 10 == 0)
             {
@@ -78,7 +84,7 @@ trfw::File_t BenchTrimShape(std::uint32_t points, std::uint32_t maps)
                 r.id = static_cast<std::uint16_t>(i / 10);
                 r.main = trfw::Labels_t{0, {{0, (k + i) % (points / 2)}}};
                 r.location = i;
-                if (i + 10 < perCountry)
+                if (i + 10 < perCountry && mapOf(i + 10) == p.group)
                     r.posRoad = i / 10 + 1;
                 c.roads.push_back(r);
             }
@@ -199,11 +205,15 @@ void BM_TrfEstimate(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * maps));
 }
 
+// The peak resident memory of this process image (VmHWM, which a new program starts
+// afresh, unlike getrusage's maximum).
 long BenchTrimPeakKiB()
 {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
 }
 
 // The child: reads the source file, notes its resident memory, trims once and prints the
@@ -273,7 +283,7 @@ BENCHMARK(BM_TrfTrim_Zlib)
     ->Arg(10 * gcBenchTrimPoints)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
-BENCHMARK(BM_TrfEstimate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrfEstimate)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
