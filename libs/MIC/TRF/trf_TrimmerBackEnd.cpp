@@ -153,16 +153,16 @@ TRF_TrimmerBackEnd_t::CountryFor(const trf_cntry_tbl_rec_type& country)
 void TRF_TrimmerBackEnd_t::GetNeededRecords(const trf_cntry_tbl_rec_type& country,
                                             std::uint32_t index)
 {
-    auto point = std::make_unique<LocationRecord_t>();
-    point->Init(mWorkArea, country, index);
+    LocationRecord_t point;
+    point.Init(mWorkArea, country, index);
     // A location id kept already keeps its first record; this one is not even read.
     KeptCountry_t* kept = mCountryBySource[country.index];
-    if (kept && TrimmerFindKept(kept->points, point->locationId))
+    if (kept && TrimmerFindKept(kept->points, point.locationId))
         return;
     // Read first with labels of its own, so that a point left out adds none to the file.
-    LabelSet_t scratch;
+    mScratchLabels.clear();
     auto info = std::make_unique<InfoTableRecord_t>();
-    info->Init(mWorkArea, country, *point, scratch);
+    info->Init(mWorkArea, country, point, mScratchLabels);
     CountInfoBytes(*info);
     if (!NeedLocation(*info))
         return;
@@ -171,11 +171,12 @@ void TRF_TrimmerBackEnd_t::GetNeededRecords(const trf_cntry_tbl_rec_type& countr
                     .insert(std::make_unique<InfoRecordBase_t::LabelLang_t>(label->languageId,
                                                                             label->sourceLabelId))
                     .first;
-    KeptCountry_t& country_ = CountryFor(country);
-    LocationRecord_t& added = *point;
-    country_.ownedRecords.push_back(std::move(point));
-    country_.points.insert(&added);
-    KeepLocation(country_, added, std::move(info), true);
+    KeptCountry_t& keeping = CountryFor(country);
+    auto added = std::make_unique<LocationRecord_t>(point);
+    LocationRecord_t& record = *added;
+    keeping.ownedRecords.push_back(std::move(added));
+    keeping.points.insert(&record);
+    KeepLocation(keeping, record, std::move(info), true);
 }
 
 void TRF_TrimmerBackEnd_t::KeepLocation(KeptCountry_t& kept, LocationRecord_t& point,

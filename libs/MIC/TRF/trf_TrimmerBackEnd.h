@@ -119,6 +119,8 @@ private:
     // Location info records by group key (map id), in the order they were found.
     std::map<std::uint32_t, std::vector<InfoTableRecord_t*>> mLocationInfos;
     LabelSet_t mLabels;
+    // The labels of the point the scan reads, until it is known to be kept.
+    LabelSet_t mScratchLabels;
     std::stack<DelayedOffsetTraversal, std::deque<DelayedOffsetTraversal>> mPending;
     // (info table offset, map id) of each group as written.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> mGroupOffsets;
