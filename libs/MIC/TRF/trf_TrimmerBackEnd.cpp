@@ -111,12 +111,10 @@ void TRF_TrimmerBackEnd_t::InitProgressMeter()
 void TRF_TrimmerBackEnd_t::CleanUpTrimMapList(std::vector<std::uint32_t>& keptMapIds)
 {
     TRF_Reader_t::GetMapIdList(mWorkArea, mSourceMapIds);
-    std::erase_if(keptMapIds,
-                  [this](std::uint32_t id)
-                  {
-                      return id == 0 || std::find(mSourceMapIds.begin(), mSourceMapIds.end(), id) ==
-                                            mSourceMapIds.end();
-                  });
+    std::vector<std::uint32_t> present = mSourceMapIds;
+    std::sort(present.begin(), present.end());
+    std::erase_if(keptMapIds, [&present](std::uint32_t id)
+                  { return id == 0 || !std::binary_search(present.begin(), present.end(), id); });
     mKeptMapIds = keptMapIds;
 }
 

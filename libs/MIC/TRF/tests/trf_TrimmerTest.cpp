@@ -122,6 +122,13 @@ trfw::File_t TrimSource()
     return f;
 }
 
+// A progress callback that notes each percentage in a std::vector<int>.
+bool TrimHear(std::uint8_t percent, void* heard)
+{
+    static_cast<std::vector<int>*>(heard)->push_back(percent);
+    return true;
+}
+
 class TrfTrimTest : public TrfFileTest
 {
 protected:
@@ -294,7 +301,7 @@ TEST_F(TrfTrimTest, ATrimToOneMapReadsBackWhole)
             for (const auto& map : point->info->mapInfos)
                 EXPECT_EQ(file.mapIds.at(map.mapIndex), 1007u);
         }
-    // Read again with the same maps, the file gives itself back.
+    // The trimmed file trims again to the same maps, to a file of its own size.
     EXPECT_EQ(trf::TRF_Reader_t::GetInfoBytesForMapId(mWa, {1007}), mWa.info_tbl_size);
     const trfw::Bytes_t again = Trim(trimmed, {1007});
     trfw::ReadFile_t second;
@@ -305,17 +312,12 @@ TEST_F(TrfTrimTest, ATrimToOneMapReadsBackWhole)
 TEST_F(TrfTrimTest, NoFileWithoutAKeptMapOrPoint)
 {
     std::vector<int> heard;
-    const auto record = [](std::uint8_t percent, void* context)
-    {
-        static_cast<std::vector<int>*>(context)->push_back(percent);
-        return true;
-    };
     // Only maps the source lacks: completion reported.
-    EXPECT_TRUE(Trim(trfw::Encode(TrimSource()), {5, 0}, record, &heard).empty());
+    EXPECT_TRUE(Trim(trfw::Encode(TrimSource()), {5, 0}, TrimHear, &heard).empty());
     EXPECT_EQ(heard, std::vector<int>{100});
     // A kept map without points: the scan reports each point and the end.
     heard.clear();
-    EXPECT_TRUE(Trim(trfw::Encode(TrimSource()), {1049}, record, &heard).empty());
+    EXPECT_TRUE(Trim(trfw::Encode(TrimSource()), {1049}, TrimHear, &heard).empty());
     EXPECT_EQ(heard.size(), 9u);
     EXPECT_EQ(heard.back(), 100);
     // No point at all: 0 at the end.
@@ -323,19 +325,14 @@ TEST_F(TrfTrimTest, NoFileWithoutAKeptMapOrPoint)
     for (trfw::Country_t& c : empty.countries)
         c.points.clear();
     heard.clear();
-    EXPECT_TRUE(Trim(trfw::Encode(empty), {1007}, record, &heard).empty());
+    EXPECT_TRUE(Trim(trfw::Encode(empty), {1007}, TrimHear, &heard).empty());
     EXPECT_EQ(heard, std::vector<int>{0});
 }
 
 TEST_F(TrfTrimTest, ProgressRisesToTheEndAndACancelLeavesNoFile)
 {
     std::vector<int> heard;
-    const auto record = [](std::uint8_t percent, void* context)
-    {
-        static_cast<std::vector<int>*>(context)->push_back(percent);
-        return true;
-    };
-    Trim(trfw::Encode(TrimSource()), {1005}, record, &heard);
+    Trim(trfw::Encode(TrimSource()), {1005}, TrimHear, &heard);
     // One report per source point (8) and the end.
     ASSERT_EQ(heard.size(), 9u);
     EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
