@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace
@@ -31,18 +32,27 @@ int FuzzTrimOpen(MDB_user_hndl_type_struct*, MDB_file_hndl_type* file, const cha
     return 0;
 }
 
-// The output, in a folder of this process's own.
-const std::filesystem::path& FuzzTrimOutput()
+// The output, in a folder of this process's own that goes when the process ends.
+struct FuzzTrimFolder_t
 {
-    static const std::filesystem::path path = []
+    FuzzTrimFolder_t()
+        : folder(std::filesystem::temp_directory_path() /
+                 ("fuzz_TrfTrim_" + std::to_string(::getpid())))
     {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("fuzz_TrfTrim_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        std::atexit([] { std::filesystem::remove_all(FuzzTrimOutput().parent_path()); });
-        return folder / "T.TRF";
-    }();
-    return path;
+    }
+    ~FuzzTrimFolder_t()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::filesystem::path folder;
+};
+
+std::filesystem::path FuzzTrimOutput()
+{
+    static const FuzzTrimFolder_t output;
+    return output.folder / "T.TRF";
 }
 
 bool FuzzTrimOpenBytes(const std::uint8_t* data, std::size_t size, TRF_wa_type& wa)

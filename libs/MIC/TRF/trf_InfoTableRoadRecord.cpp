@@ -34,6 +34,16 @@ void InfoTableRoadRecord_t::RoadMainLabelLang_t::CopyLabelTo(const TRF_wa_type& 
     writer.WriteString(second);
 }
 
+void InfoTableRoadRecord_t::RoadMainLabelLang_t::NotePlainUse(LabelLang_t& label)
+{
+    auto* main = dynamic_cast<RoadMainLabelLang_t*>(&label);
+    if (!main)
+        return;
+    if (main->twoPart)
+        throw Assert_t("Unrecognized road label type", __FILE__, __LINE__);
+    main->plainUse = true;
+}
+
 void InfoTableRoadRecord_t::Init(const TRF_wa_type& workArea, const trf_cntry_tbl_rec_type& country,
                                  const RoadRecord_t& road, LabelSet_t& labelSet)
 {
@@ -86,7 +96,7 @@ void InfoTableRoadRecord_t::Init(const TRF_wa_type& workArea, const trf_cntry_tb
     for (LabelLang_t* label : mainLabels)
     {
         auto* main = dynamic_cast<RoadMainLabelLang_t*>(label);
-        if (!main)
+        if (!main || main->plainUse)
             throw Assert_t("Unrecognized road label type", __FILE__, __LINE__);
         main->twoPart = true;
     }

@@ -179,6 +179,8 @@ void TRF_Reader_t::ReadLabelLangRecords(const TRF_wa_type& workArea, mdb_fbitbuf
         else
             label = std::make_unique<InfoTableRoadRecord_t::RoadMainLabelLang_t>(lang, id);
         labels.push_back(set.insert(std::move(label)).first);
+        if (type == ePlainLabel)
+            InfoTableRoadRecord_t::RoadMainLabelLang_t::NotePlainUse(*labels.back());
     }
     if (pad)
         SkipToByteBoundary(reader);

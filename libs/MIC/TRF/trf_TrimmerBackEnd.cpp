@@ -165,10 +165,13 @@ void TRF_TrimmerBackEnd_t::GetNeededRecords(const trf_cntry_tbl_rec_type& countr
     if (!NeedLocation(*info))
         return;
     for (InfoRecordBase_t::LabelLang_t*& label : info->labels)
+    {
         label = mLabels
                     .insert(std::make_unique<InfoRecordBase_t::LabelLang_t>(label->languageId,
                                                                             label->sourceLabelId))
                     .first;
+        InfoTableRoadRecord_t::RoadMainLabelLang_t::NotePlainUse(*label);
+    }
     KeptCountry_t& keeping = CountryFor(country);
     auto added = std::make_unique<LocationRecord_t>(point);
     LocationRecord_t& record = *added;
