@@ -16,11 +16,15 @@ void InfoRecordBase_t::OpenInfoReader(const TRF_wa_type& workArea, std::uint32_t
     const std::uint64_t relative = std::uint64_t{countryInfoOffset} + recordInfoOffset;
     if (relative >= workArea.info_tbl_size)
         throw Assert_t(outOfRange, __FILE__, __LINE__);
-    if (mdb_fbitbuf_init(workArea.trf_file,
-                         static_cast<std::uint32_t>(workArea.info_tbl_offset + relative), 0,
-                         &reader) != 0)
+    mReadStart = static_cast<std::uint32_t>(workArea.info_tbl_offset + relative);
+    if (mdb_fbitbuf_init(workArea.trf_file, mReadStart, 0, &reader) != 0)
         throw Assert_t("Failed to initialize bit buffer while reading location info record",
                        __FILE__, __LINE__);
+}
+
+void InfoRecordBase_t::EndRead(const mdb_fbitbuf_tag_type& reader)
+{
+    readBytes = static_cast<std::uint32_t>((BitPosition(reader) + 7) / 8 - mReadStart);
 }
 
 std::uint32_t InfoRecordBase_t::ReadReference(mdb_fbitbuf_tag_type& reader, bool present,

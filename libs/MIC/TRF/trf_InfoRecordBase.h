@@ -90,13 +90,19 @@ public:
     virtual std::uint32_t GetRecordLoc() const { return recordLoc; }
 
     std::uint8_t flags = 0;
+    // The bytes Init read, from the record's first byte to the last one it took bits from.
+    // Info records of one file do not overlap, so a trim sums these to notice records that
+    // share their bytes.
+    std::uint32_t readBytes = 0;
 
 protected:
     // Places the reader on the info record at the country's info offset of its kind plus
     // the record's own offset, which must lie inside the info table.
-    static void OpenInfoReader(const TRF_wa_type& workArea, std::uint32_t countryInfoOffset,
-                               std::uint32_t recordInfoOffset, const char* outOfRange,
-                               mdb_fbitbuf_tag_type& reader);
+    void OpenInfoReader(const TRF_wa_type& workArea, std::uint32_t countryInfoOffset,
+                        std::uint32_t recordInfoOffset, const char* outOfRange,
+                        mdb_fbitbuf_tag_type& reader);
+    // Sets readBytes from where the reader stands.
+    void EndRead(const mdb_fbitbuf_tag_type& reader);
     // A record number of a kind with count records when present (number + 1), else gcNone;
     // older files store road info references + 2 (plainNumbers false).
     static std::uint32_t ReadReference(mdb_fbitbuf_tag_type& reader, bool present,
@@ -115,5 +121,8 @@ protected:
     static void WriteIndex(utl::bit_buffer& bits, std::uint32_t index, bool linked,
                            std::uint32_t count, const char* outOfRange);
     std::uint32_t recordLoc = gcNone;
+
+private:
+    std::uint32_t mReadStart = 0;
 };
 } // namespace trf

@@ -37,6 +37,7 @@ void InfoTableAreaRecord_t::Init(const TRF_wa_type& workArea, const trf_cntry_tb
             throw Assert_t("Record reference out of range", __FILE__, __LINE__);
         parentIndex = value;
     }
+    EndRead(reader);
 }
 
 void InfoTableAreaRecord_t::Write(utl::bit_buffer& bits, std::uint32_t recordLocation,
@@ -51,7 +52,15 @@ void InfoTableAreaRecord_t::Write(utl::bit_buffer& bits, std::uint32_t recordLoc
     if (flags & gcLabels)
         TRF_Writer_t::WriteLabelLangRecs(bits, labelWidthCode, labels, header, true);
     if (flags & gcParentArea)
-        bits.append_value(parentIndex, TRF_Reader_t::GetRequiredBits(newCountry.area_count - 1));
+    {
+        // The parent's position among the written areas, which need not be its source one.
+        if (!parentArea)
+            throw Assert_t("Reference flagged but its record is not linked", __FILE__, __LINE__);
+        if (parentArea->newIndex >= newCountry.area_count)
+            throw Assert_t("Parent area index out of range!", __FILE__, __LINE__);
+        bits.append_value(parentArea->newIndex,
+                          TRF_Reader_t::GetRequiredBits(newCountry.area_count - 1));
+    }
     bits.pad_to_byte();
 }
 } // namespace trf

@@ -19,7 +19,7 @@ public:
 
     void Init(const TRF_wa_type& workArea, const trf_cntry_tbl_rec_type& country,
               const AreaRecord_t& area, LabelSet_t& labelSet);
-    // The corners take the new country's coordinate width and the parent index
+    // The corners take the new country's coordinate width and the linked parent's new index
     // bits(area count - 1) of its area count.
     void Write(utl::bit_buffer& bits, std::uint32_t recordLocation,
                const trf_pckd_trf_hdr_type& header, const trf_cntry_tbl_rec_type& newCountry);
@@ -31,5 +31,7 @@ public:
     std::vector<LabelLang_t*> labels;
     // 0-based position among the country's areas as read, gcNone when absent.
     std::uint32_t parentIndex = gcNone;
+    // The kept parent; not owned, null until linked.
+    AreaRecord_t* parentArea = nullptr;
 };
 } // namespace trf

@@ -35,6 +35,7 @@ void InfoTableRecord_t::Init(const TRF_wa_type& workArea, const trf_cntry_tbl_re
         TRF_Reader_t::ReadMapInfoRecords(workArea, reader, mapInfoFlags, extraSize, recordSize,
                                          mapInfos);
     }
+    EndRead(reader);
     countryIndex = country.index;
 }
 

@@ -34,6 +34,16 @@ void InfoTableRoadRecord_t::RoadMainLabelLang_t::CopyLabelTo(const TRF_wa_type& 
     writer.WriteString(second);
 }
 
+void InfoTableRoadRecord_t::RoadMainLabelLang_t::NotePlainUse(LabelLang_t& label)
+{
+    auto* main = dynamic_cast<RoadMainLabelLang_t*>(&label);
+    if (!main)
+        return;
+    if (main->twoPart)
+        throw Assert_t("Unrecognized road label type", __FILE__, __LINE__);
+    main->plainUse = true;
+}
+
 void InfoTableRoadRecord_t::Init(const TRF_wa_type& workArea, const trf_cntry_tbl_rec_type& country,
                                  const RoadRecord_t& road, LabelSet_t& labelSet)
 {
@@ -57,6 +67,7 @@ void InfoTableRoadRecord_t::Init(const TRF_wa_type& workArea, const trf_cntry_tb
     if (flags & gcThirdLabels)
         TRF_Reader_t::ReadLabelLangRecords(workArea, reader, thirdCode, thirdLabels, labelSet, true,
                                            TRF_Reader_t::ePlainLabel);
+    EndRead(reader);
     if (!(flags & gcExtension))
         return;
     if (!FetchBits(reader, 3, value))
@@ -79,12 +90,13 @@ void InfoTableRoadRecord_t::Init(const TRF_wa_type& workArea, const trf_cntry_tb
     if ((flags & gcEx2) && !FetchBits(reader, (workArea.held_word69 & gcFlagsWxMask) >> 2, ex2))
         throw Assert_t("Can't get ex2 flags for road info record", __FILE__, __LINE__);
     SkipToByteBoundary(reader);
+    EndRead(reader);
     if (!(ex2 & 1))
         return;
     for (LabelLang_t* label : mainLabels)
     {
         auto* main = dynamic_cast<RoadMainLabelLang_t*>(label);
-        if (!main)
+        if (!main || main->plainUse)
             throw Assert_t("Unrecognized road label type", __FILE__, __LINE__);
         main->twoPart = true;
     }

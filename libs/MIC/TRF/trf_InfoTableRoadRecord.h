@@ -23,8 +23,12 @@ public:
         using LabelLang_t::LabelLang_t;
         void CopyLabelTo(const TRF_wa_type& workArea, const trf_pckd_trf_hdr_type& header,
                          TRF_Writer_t& writer) override;
+        // Notes that a plain label list names the label. A two-part main label cannot also be
+        // a plain one, whichever is met first: raises trf::Assert_t.
+        static void NotePlainUse(LabelLang_t& label);
 
         bool twoPart = false;
+        bool plainUse = false;
     };
 
     // Flags.

@@ -6,8 +6,16 @@ namespace trf
 {
 LabelSet_t::~LabelSet_t()
 {
+    clear();
+}
+
+void LabelSet_t::clear()
+{
     for (LabelLang_t* label : mLabels)
         delete label;
+    mLabels.clear();
+    mByKey.clear();
+    mOrdered = true;
 }
 
 std::pair<LabelSet_t::LabelLang_t*, bool> LabelSet_t::insert(std::unique_ptr<LabelLang_t> label)

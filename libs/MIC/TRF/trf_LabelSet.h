@@ -39,6 +39,8 @@ public:
     std::vector<LabelLang_t*>::const_iterator begin() const { return Ordered().begin(); }
     std::vector<LabelLang_t*>::const_iterator end() const { return Ordered().end(); }
     std::size_t size() const { return mLabels.size(); }
+    // Deletes every label; the set's storage is kept for reuse.
+    void clear();
 
 private:
     const std::vector<LabelLang_t*>& Ordered() const;

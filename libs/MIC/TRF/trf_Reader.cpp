@@ -128,12 +128,15 @@ std::uint32_t TRF_Reader_t::GetInfoBytesForMapId(const TRF_wa_type& workArea,
                               size)
                    : size;
     };
+    // Sorted once, so that a table of many maps is not searched once per map.
+    std::vector<std::uint32_t> wanted = mapIds;
+    std::sort(wanted.begin(), wanted.end());
     std::uint64_t total = 0;
     for (std::uint32_t i = 0; i < workArea.map_count; ++i)
     {
         const std::uint8_t* record = workArea.map_tbl + std::size_t{i} * workArea.map_rec_size;
         const std::uint32_t id = ReaderLittleEndian(record + offsetBytes, 4);
-        if (id != 0 && std::find(mapIds.begin(), mapIds.end(), id) == mapIds.end())
+        if (id != 0 && !std::binary_search(wanted.begin(), wanted.end(), id))
             continue;
         // An unsorted table gives a record whose next one starts below it no bytes.
         const std::uint32_t from = offsetOf(i);
@@ -176,6 +179,8 @@ void TRF_Reader_t::ReadLabelLangRecords(const TRF_wa_type& workArea, mdb_fbitbuf
         else
             label = std::make_unique<InfoTableRoadRecord_t::RoadMainLabelLang_t>(lang, id);
         labels.push_back(set.insert(std::move(label)).first);
+        if (type == ePlainLabel)
+            InfoTableRoadRecord_t::RoadMainLabelLang_t::NotePlainUse(*labels.back());
     }
     if (pad)
         SkipToByteBoundary(reader);

@@ -200,15 +200,33 @@ TEST_F(TrfFileTest, RoadMainLabelsSpanTwoStringsWhenWxIsSet)
     }
 }
 
-TEST_F(TrfFileTest, ATwoPartMainLabelFirstMetAsAPlainLabelIsRefused)
+TEST_F(TrfFileTest, ATwoPartMainLabelThatIsAlsoAPlainLabelIsRefusedInEitherOrder)
 {
     TRF_wa_type& wa = Open(trfw::Encode(trf_test::TwoCountries()));
     trf_cntry_tbl_rec_type country;
     trf::TRF_Reader_t::ReadCountryRec(wa, 0, country);
     trf::RoadRecord_t road;
     road.Init(wa, country, 1);
+    using Main_t = trf::InfoTableRoadRecord_t::RoadMainLabelLang_t;
+    // Road 1's main label "Ring" (label id 21) has two parts.
+    for (const bool plainFirst : {true, false})
+    {
+        trf::LabelSet_t set;
+        if (plainFirst)
+            set.insert(std::make_unique<InfoRecordBase_t::LabelLang_t>(0, 21));
+        trf::InfoTableRoadRecord_t info;
+        const std::string message = RecordsMessage(
+            [&]
+            {
+                info.Init(wa, country, road, set);
+                Main_t::NotePlainUse(
+                    *set.insert(std::make_unique<InfoRecordBase_t::LabelLang_t>(0, 21)).first);
+            });
+        EXPECT_EQ(message, "Unrecognized road label type") << plainFirst;
+    }
+    // A main label named by a plain list before a road makes it two-part.
     trf::LabelSet_t set;
-    set.insert(std::make_unique<InfoRecordBase_t::LabelLang_t>(0, 21));
+    Main_t::NotePlainUse(*set.insert(std::make_unique<Main_t>(0, 21)).first);
     trf::InfoTableRoadRecord_t info;
     EXPECT_EQ(RecordsMessage([&] { info.Init(wa, country, road, set); }),
               "Unrecognized road label type");

@@ -80,6 +80,9 @@ void ReadAll(const TRF_wa_type& wa, ReadFile_t& file)
             if (info->parentIndex != trf::gcNone)
                 info->parentRoad = c.roads.at(info->parentIndex).get();
         }
+        for (auto& info : c.areaInfos)
+            if (info->parentIndex != trf::gcNone)
+                info->parentArea = c.areas.at(info->parentIndex).get();
     }
 }
 
