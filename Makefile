@@ -14,7 +14,7 @@ BUILD_TARGET ?= all
 TEST_LABEL ?=
 # `make fuzz`: seconds each fuzz target runs.
 SECONDS ?= 60
-FUZZ_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
 APP := $(BUILD_DIR)/app/kelvane
 
 PREFIX ?= /usr/local
