@@ -70,7 +70,7 @@ Frames_t Split(const Bytes_t& bytes)
     }
 }
 
-Bytes_t Joined(const Frames_t& frames)
+Bytes_t JoinedFrames(const Frames_t& frames)
 {
     LeBytes_t bytes;
     for (const auto& [type, body] : frames)
@@ -255,7 +255,7 @@ TEST(DatabaseFile, ReadingRenamesADuplicateWaypointAndRestoresMissingVias)
     }
     Database_t read = FreshTrip();
     const LogTail_t log;
-    Load(read, Joined(edited));
+    Load(read, JoinedFrames(edited));
     // A, its renamed copy, the re-created B and C to F.
     ASSERT_EQ(7u, read.wpt_size());
     EXPECT_NE(read.wpt_end(), read.wpt_find(Key(L"A1")));
@@ -305,10 +305,10 @@ TEST(DatabaseFile, TakenKeysAndDanglingReferencesAreBadFiles)
                 edited.push_back(frame);
         }
         Database_t back = FreshTrip();
-        EXPECT_THROW(Load(back, Joined(edited)), BadStream_t) << c.type;
+        EXPECT_THROW(Load(back, JoinedFrames(edited)), BadStream_t) << c.type;
     }
     Database_t back = FreshTrip();
-    Load(back, Joined(frames));
+    Load(back, JoinedFrames(frames));
     EXPECT_EQ(1u, back.rt0().size());
     EXPECT_EQ(2u, back.govl_size());
 }
@@ -330,7 +330,7 @@ Bytes_t WaypointRecord(const WaypointId_t& key, const Waypoint_t& wpt, std::uint
     Bytes_t body = test::Written(key, version);
     const Bytes_t tail = test::Written(wpt, version);
     body.insert(body.end(), tail.begin(), tail.end());
-    return Joined({{'W', body}});
+    return JoinedFrames({{'W', body}});
 }
 
 TEST(DatabaseFile, OldWaypointTypesAndDisplayModesAreRepaired)
@@ -425,7 +425,7 @@ TEST(DatabaseFile, OldKmlOverlaysTakeTheFirstKnownDrawOrderOfTheirGroundOverlays
     body.insert(body.end(), tail.begin(), tail.end());
     frames.emplace_back('K', body);
     Database_t db = FreshTrip();
-    Load(db, Concat({Joined(frames), gcEnd}), version);
+    Load(db, Concat({JoinedFrames(frames), gcEnd}), version);
     ASSERT_EQ(1u, db.kovl_size());
     EXPECT_EQ(5, db.kovl_begin()->second.DrawOrder());
     EXPECT_EQ(3u, db.GroundOverlayIndex().size());

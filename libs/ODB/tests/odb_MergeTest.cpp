@@ -31,7 +31,7 @@ std::unique_ptr<Database_t> NewTrip()
     return std::make_unique<Database_t>(Name_t(L"Trip"), 32);
 }
 
-Route_t Through(std::initializer_list<WaypointId_t> vias)
+Route_t RouteThrough(std::initializer_list<WaypointId_t> vias)
 {
     Route_t route;
     for (const WaypointId_t& via : vias)
@@ -92,7 +92,7 @@ TEST(Merge, AnEmptySourceOrAnEqualCopyChangesNothing)
 {
     auto target = NewTrip();
     test::AddRow(*target);
-    target->rte_insert_noAutoname(Named(L"Leg"), Through({Key(L"A"), Key(L"B")}));
+    target->rte_insert_noAutoname(Named(L"Leg"), RouteThrough({Key(L"A"), Key(L"B")}));
     target->trk_insert(test::TrackKey(L"Walk"), test::Along({At(0, 0), At(100, 100)}));
     target->transaction_complete();
     auto empty = NewTrip();
@@ -145,7 +145,7 @@ TEST(Merge, ClashingUserWaypointsAndTheirRoutes)
         target->wpt_insert(Key(L"A"), Waypoint_t(At(0, 0)));
         source->wpt_insert(Key(L"A"), Waypoint_t(At(0, 500000)));
         source->wpt_insert(Key(L"B"), Waypoint_t(At(0, 600000)));
-        source->rte_insert_noAutoname(Named(L"Leg"), Through({Key(L"A"), Key(L"B")}));
+        source->rte_insert_noAutoname(Named(L"Leg"), RouteThrough({Key(L"A"), Key(L"B")}));
         const auto before = Image(*source);
         EXPECT_TRUE(MergeDatabase(*source, *target, true));
         EXPECT_EQ(At(0, 500000), target->wpt_find(Key(L"A1"))->second.Position());
@@ -247,8 +247,8 @@ TEST(Merge, ClashingRoutesAndOverlays)
     auto target = NewTrip();
     test::AddRow(*source);
     test::AddRow(*target);
-    source->rte_insert_noAutoname(Named(L"Trip"), Through({Key(L"A"), Key(L"B")}));
-    target->rte_insert_noAutoname(Named(L"Trip"), Through({Key(L"C"), Key(L"D")}));
+    source->rte_insert_noAutoname(Named(L"Trip"), RouteThrough({Key(L"A"), Key(L"B")}));
+    target->rte_insert_noAutoname(Named(L"Trip"), RouteThrough({Key(L"C"), Key(L"D")}));
     source->jovl_insert(
         JnxOverlayDataId_t(Name_t(L"Alps")),
         JnxOverlayData_t(L"", L"Source", L"", L"", L"", 0, geo::Box_t(), {}, 0, false, 0, 0, 0, 0));
@@ -294,9 +294,9 @@ TEST(Merge, AnAutomaticallyNamedRouteToAMapPointArrivesNumbered)
     }
     target->wpt_insert(Key(L"C"), Waypoint_t(At(0, 2500)));
     const RouteId_t key(Name_t(L"A to M"), true);
-    source->rte_insert_noAutoname(key, Through({Key(L"A"), Key(L"M", test::gcMapPoint)}));
-    target->rte_insert_noAutoname(key,
-                                  Through({Key(L"A"), Key(L"C"), Key(L"M", test::gcMapPoint)}));
+    source->rte_insert_noAutoname(key, RouteThrough({Key(L"A"), Key(L"M", test::gcMapPoint)}));
+    target->rte_insert_noAutoname(
+        key, RouteThrough({Key(L"A"), Key(L"C"), Key(L"M", test::gcMapPoint)}));
     const auto before = Image(*source);
     EXPECT_TRUE(MergeDatabase(*source, *target, true));
     EXPECT_EQ((std::vector<std::wstring>{L"A", L"M"}), Vias(*target, L"A to M 1"));
@@ -316,9 +316,10 @@ TEST(Merge, ARouteNamedByHandDisplacesOneNamedAfterAMapPoint)
     source->wpt_insert(Key(L"B"), Waypoint_t(At(0, 7000)));
     target->wpt_insert(Key(L"C"), Waypoint_t(At(0, 2500)));
     source->rte_insert_noAutoname(RouteId_t(Name_t(L"A to M"), false),
-                                  Through({Key(L"A"), Key(L"B")}));
-    target->rte_insert_noAutoname(RouteId_t(Name_t(L"A to M"), true),
-                                  Through({Key(L"A"), Key(L"C"), Key(L"M", test::gcMapPoint)}));
+                                  RouteThrough({Key(L"A"), Key(L"B")}));
+    target->rte_insert_noAutoname(
+        RouteId_t(Name_t(L"A to M"), true),
+        RouteThrough({Key(L"A"), Key(L"C"), Key(L"M", test::gcMapPoint)}));
     MergeDatabase(*source, *target, true);
     // The target's Map Point moves aside, its route follows by its automatic name, and the
     // source's Map Point and route take the names.
