@@ -398,7 +398,10 @@ TEST_F(WaypointFiles, ThumbnailsFromPhotos)
     EXPECT_NE(oldKey, read.Thumbnail().FileKey());
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path("Thumbnails/" + oldKey)));
 
-    // A photo outside the geotagged-photos folder is never deleted.
+    // A photo outside the geotagged-photos folder is never deleted. The cleanup fixes the
+    // workspace's folders at their first use: the tests' one workspace, whatever the order of
+    // the tests.
+    test::OverlayWorkspace();
     point.PhotoPath(mFolder.W("photo.png"));
     point.CleanupFilesOnDisk();
     EXPECT_TRUE(std::filesystem::exists(mFolder.Path("photo.png")));
