@@ -41,7 +41,7 @@ constexpr wchar_t scRaceStartPrefix[] = L"SR_";
 constexpr odb::Symbol_t scLineEndSymbol = 35;
 constexpr wchar_t gcMakerLinkText[] = L"Orvelt International";
 
-double Degrees(const geo::Semicircle_t& semicircles)
+double SemicircleDegrees(const geo::Semicircle_t& semicircles)
 {
     return semicircles.Value() / geo::gcSemicirclesPerDegree;
 }
@@ -303,8 +303,9 @@ void Document11_t::GetFromDatabaseImpl(const odb::Database_t& given,
         const geo::Box_t extents = database.Extents();
         const geo::Position_t& sw = extents.SW();
         const geo::Position_t& ne = extents.NE();
-        metadata.bounds(gpx11::boundsType(Degrees(sw.Lat()), Degrees(sw.Lon()), Degrees(ne.Lat()),
-                                          Degrees(ne.Lon())));
+        metadata.bounds(gpx11::boundsType(SemicircleDegrees(sw.Lat()), SemicircleDegrees(sw.Lon()),
+                                          SemicircleDegrees(ne.Lat()),
+                                          SemicircleDegrees(ne.Lon())));
     }
     catch (const glo::OutOfRange_t&)
     {

@@ -70,7 +70,7 @@ bool IsPhotoOrVideo(const odb::WaypointType_t& type)
     return type.IsGeotaggedPhoto() || type.IsVideo();
 }
 
-double Degrees(std::int32_t semicircles)
+double WaypointDegrees(std::int32_t semicircles)
 {
     return semicircles / geo::gcSemicirclesPerDegree;
 }
@@ -310,8 +310,8 @@ void Document11_t::OdbWaypointExtensions(WaypointRecord_t& record, const gpx11::
 std::unique_ptr<gpx11::wptType> Document11_t::GpxWaypoint(const WaypointRecord_t& record) const
 {
     const auto& [key, waypoint] = record;
-    auto wpt = std::make_unique<gpx11::wptType>(Degrees(waypoint.Position().Lat().Value()),
-                                                Degrees(waypoint.Position().Lon().Value()));
+    auto wpt = std::make_unique<gpx11::wptType>(WaypointDegrees(waypoint.Position().Lat().Value()),
+                                                WaypointDegrees(waypoint.Position().Lon().Value()));
     if (waypoint.Altitude().IsKnown())
         wpt->ele(waypoint.Altitude().Value());
     if (waypoint.CreationTime().IsKnown())

@@ -64,7 +64,7 @@ Data_t::Person_t Person(const gpxgc10::person_t& person)
     return Data_t::Person_t(TextOf(person.id()), person);
 }
 
-double Degrees(const gpxgc10::log_wpt_t::lat_type& text)
+double LogDegrees(const gpxgc10::log_wpt_t::lat_type& text)
 {
     return std::atof(glo::string(text, win::Utf8Encoding()).c_str());
 }
@@ -83,8 +83,8 @@ Data_t::Log_t Log(const gpxgc10::log_t& log)
         if (!at.lat() || !at.lon())
             continue;
         geo::Position_t position;
-        position.LatDegrees(Degrees(*at.lat()));
-        position.LonDegrees(Degrees(*at.lon()));
+        position.LatDegrees(LogDegrees(*at.lat()));
+        position.LonDegrees(LogDegrees(*at.lon()));
         read.AddLogWpt(position);
     }
     read.logId = TextOf(log.id());

@@ -35,14 +35,14 @@ namespace
 {
 constexpr std::uint16_t gcOldLayoutVersion = gcCurrentLayoutDataVersion - 1;
 constexpr std::uint16_t gcWaypointRepairVersion = 159;
-constexpr Symbol_t gcWaypointSymbol = 18;
+constexpr Symbol_t gcFileWaypointSymbol = 18;
 const std::string gcEndOfFile = "EndOfFile";
 
 // Writes one record: the body through a record output sharing the document's context. A
 // cancel requested before it throws glo::Terminate_t.
 template <class Body>
-void WriteRecord(doc::Output_t& out, char type, Body body,
-                 const thr::CancelRequested_t* cancel = nullptr)
+void WriteFileRecord(doc::Output_t& out, char type, Body body,
+                     const thr::CancelRequested_t* cancel = nullptr)
 {
     if (cancel != nullptr && (*cancel)())
         throw glo::Terminate_t(__FILE__, __LINE__);
@@ -58,7 +58,7 @@ void WriteKeyed(doc::Output_t& out, char type, const Table& table,
                 const thr::CancelRequested_t* cancel)
 {
     for (const auto& [key, value] : table)
-        WriteRecord(
+        WriteFileRecord(
             out, type,
             [&](doc::Output_t& body)
             {
@@ -80,12 +80,12 @@ void MakeSideFolder(const std::wstring& folder)
     std::filesystem::create_directories(std::filesystem::path(folder), error);
 }
 
-std::wstring Semicircles(const geo::Semicircle_t& value)
+std::wstring SemicirclesText(const geo::Semicircle_t& value)
 {
     return std::to_wstring(static_cast<std::int32_t>(value.Value()));
 }
 
-std::uint16_t DataVersion(const doc::Info_t& info)
+std::uint16_t FileDataVersion(const doc::Info_t& info)
 {
     return info.DataVersion().Version().Value();
 }
@@ -93,7 +93,7 @@ std::uint16_t DataVersion(const doc::Info_t& info)
 
 doc::Output_t& Database_t::write(doc::Output_t& out) const
 {
-    if (DataVersion(out.Info()) <= gcOldLayoutVersion)
+    if (FileDataVersion(out.Info()) <= gcOldLayoutVersion)
         return Export100to143_t(*this).write(out);
     WriteRecords(out, nullptr);
     return out;
@@ -117,7 +117,7 @@ void Database_t::WriteRecords(doc::Output_t& out, const thr::CancelRequested_t* 
     WriteKeyed(out, 'k', mGroundOverlays, cancel);
     WriteKeyed(out, 'K', mKmlOverlays, cancel);
     for (const auto& [key, visit] : mVisits)
-        WriteRecord(
+        WriteFileRecord(
             out, 'C',
             [&](doc::Output_t& body)
             {
@@ -126,7 +126,7 @@ void Database_t::WriteRecords(doc::Output_t& out, const thr::CancelRequested_t* 
             },
             cancel);
     for (const auto& [key, vehicle] : mVehicles)
-        WriteRecord(
+        WriteFileRecord(
             out, vehicle->RecordType(),
             [&](doc::Output_t& body)
             {
@@ -135,14 +135,14 @@ void Database_t::WriteRecords(doc::Output_t& out, const thr::CancelRequested_t* 
             },
             cancel);
     for (const Route0_t& route0 : mRoute0)
-        WriteRecord(
+        WriteFileRecord(
             out, '0', [&](doc::Output_t& body) { route0.Write(body); }, cancel);
     for (const Map_t& map : mMaps)
-        WriteRecord(
+        WriteFileRecord(
             out, 'L', [&](doc::Output_t& body) { map.Write(body); }, cancel);
-    WriteRecord(
+    WriteFileRecord(
         out, 'V', [&](doc::Output_t& body) { mVolumes.front().Write(body); }, cancel);
-    WriteRecord(
+    WriteFileRecord(
         out, 'X', [&](doc::Output_t& body) { body.Stream() << gcEndOfFile; }, cancel);
 }
 
@@ -215,8 +215,8 @@ doc::Output_t& operator<<(doc::Output_t& out, const Database_t& database)
 void Database_t::read(doc::Input_t& in)
 {
     const doc::Info_t current = DatabaseInfo();
-    const std::uint16_t version = DataVersion(in.Info());
-    const std::uint16_t newest = DataVersion(current);
+    const std::uint16_t version = FileDataVersion(in.Info());
+    const std::uint16_t newest = FileDataVersion(current);
     if (in.Info().DocumentType() != current.DocumentType())
         throw doc::InvalidVersionException_t(__FILE__, __LINE__, version, newest,
                                              L"not a database document");
@@ -313,7 +313,7 @@ void Database_t::ReadWaypoint(doc::Input_t& in)
         wpt_unique_key(key);
     WaypointType_t::Type_t type = key.Type().Value();
     const bool geocache = wpt.GeocacheData() != nullptr;
-    if (DataVersion(in.Info()) <= gcWaypointRepairVersion)
+    if (FileDataVersion(in.Info()) <= gcWaypointRepairVersion)
     {
         if (geocache && type != WaypointType_t::Geocache)
             type = WaypointType_t::Geocache;
@@ -342,10 +342,10 @@ void Database_t::ReadWaypoint(doc::Input_t& in)
         for (const std::wstring& line :
              {L"Waypoint: " + key.Name() + L", Type: " + key.Type().String() +
                   L", already exists in database",
-              L"New Waypoint Position: " + Semicircles(wpt.Position().Lat()) + L", " +
-                  Semicircles(wpt.Position().Lon()),
-              L"Old Waypoint Position: " + Semicircles(old.Position().Lat()) + L", " +
-                  Semicircles(old.Position().Lon())})
+              L"New Waypoint Position: " + SemicirclesText(wpt.Position().Lat()) + L", " +
+                  SemicirclesText(wpt.Position().Lon()),
+              L"Old Waypoint Position: " + SemicirclesText(old.Position().Lat()) + L", " +
+                  SemicirclesText(old.Position().Lon())})
         {
             glo::Blackbox().Add(glo::Utf8(line));
             win::Log(line);
@@ -367,7 +367,7 @@ void Database_t::ResolveVias(Route_t& route)
                      L", attempting recovery...");
             const geo::Polyline_t& points = via->Path().Polyline();
             const Waypoint_t wpt(points.empty() ? running : *points.begin(), std::wstring(),
-                                 glo::Optional_t<double>(), 0, gcWaypointSymbol);
+                                 glo::Optional_t<double>(), 0, gcFileWaypointSymbol);
             stored = wpt_insert(via->WaypointId(), wpt);
         }
         running = stored->second.Position();

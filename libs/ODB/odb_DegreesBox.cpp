@@ -25,7 +25,7 @@ constexpr double gcHalfPi = geo::gcPi / 2.0;
 }
 
 // Truncates toward zero; the position constructor refuses a latitude beyond the poles.
-geo::Semicircle_t Semicircles(double degrees)
+geo::Semicircle_t BoxSemicircles(double degrees)
 {
     if (!std::isfinite(degrees) || std::fabs(degrees) > 90.0)
         Invalid();
@@ -50,7 +50,7 @@ geo::Semicircle_t LonSemicircles(double degrees)
 
 geo::Position_t Corner(double lat, double lon)
 {
-    return geo::Position_t(Semicircles(lat), LonSemicircles(lon));
+    return geo::Position_t(BoxSemicircles(lat), LonSemicircles(lon));
 }
 
 double MercatorY(double lat)

@@ -15,7 +15,7 @@ constexpr std::uint16_t gcPreviousDataVersion = 108;
 constexpr std::uint16_t gcVtlDataVersion = 105;
 constexpr std::uint16_t gcVtlHeaderVersion = 100;
 
-std::wstring Localized(const wchar_t* key)
+std::wstring LocalizedInfoText(const wchar_t* key)
 {
     return win::WResourceString_t(win::ResourceId_t(key, L"ODB"), __FILE__, __LINE__).Str();
 }
@@ -80,8 +80,8 @@ std::wstring ExternalOdbVersion(const doc::Info_t& info)
 
 const std::wstring& PreviousVersionMessage()
 {
-    static const std::wstring message =
-        Localized(L"You are attempting to save to a previous file format. Some data may be lost.");
+    static const std::wstring message = LocalizedInfoText(
+        L"You are attempting to save to a previous file format. Some data may be lost.");
     return message;
 }
 

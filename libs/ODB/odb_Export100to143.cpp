@@ -14,11 +14,11 @@ namespace odb
 {
 namespace
 {
-constexpr std::uint16_t gcLastOldLayoutVersion = gcCurrentLayoutDataVersion - 1;
-constexpr std::uint16_t gcEndMarkerVersion = 129;
-const std::wstring gcEndOfFileText = L"EndOfFile";
+constexpr std::uint16_t gcExportLastOldLayoutVersion = gcCurrentLayoutDataVersion - 1;
+constexpr std::uint16_t gcExportEndMarkerVersion = 129;
+const std::wstring gcExportEndOfFileText = L"EndOfFile";
 
-template <class Body> void WriteRecord(doc::Output_t& out, char type, Body body)
+template <class Body> void WriteOldRecord(doc::Output_t& out, char type, Body body)
 {
     bin::record_t record(type);
     doc::Output_t recordOut(record, out.Info(), out.Folder());
@@ -46,35 +46,36 @@ doc::Output_t& Export100to143_t::write(doc::Output_t& out)
 
 doc::Output_t& Export100to143_t::Write100to143(doc::Output_t& out) const
 {
-    glo::Assert(DataVersion(out) <= gcLastOldLayoutVersion, __FILE__, __LINE__);
+    glo::Assert(DataVersion(out) <= gcExportLastOldLayoutVersion, __FILE__, __LINE__);
     for (const auto& [id, waypoint] : Waypoints())
-        WriteRecord(out, 'W',
-                    [&](doc::Output_t& body)
-                    {
-                        id.Write(body);
-                        waypoint.Write(body);
-                    });
+        WriteOldRecord(out, 'W',
+                       [&](doc::Output_t& body)
+                       {
+                           id.Write(body);
+                           waypoint.Write(body);
+                       });
     for (const auto& [key, route] : mRoutes)
-        WriteRecord(out, 'R',
-                    [&](doc::Output_t& body)
-                    {
-                        key.Write(body);
-                        route.Write(body);
-                    });
+        WriteOldRecord(out, 'R',
+                       [&](doc::Output_t& body)
+                       {
+                           key.Write(body);
+                           route.Write(body);
+                       });
     for (auto entry = mDatabase.trk_begin(); entry != mDatabase.trk_end(); ++entry)
-        WriteRecord(out, 'T',
-                    [&](doc::Output_t& body)
-                    {
-                        entry->first.Write(body);
-                        Track100to143_t(entry->second).Write(body);
-                    });
+        WriteOldRecord(out, 'T',
+                       [&](doc::Output_t& body)
+                       {
+                           entry->first.Write(body);
+                           Track100to143_t(entry->second).Write(body);
+                       });
     for (const Route0_t& entry : mDatabase.rt0())
-        WriteRecord(out, '0', [&](doc::Output_t& body) { entry.Write(body); });
+        WriteOldRecord(out, '0', [&](doc::Output_t& body) { entry.Write(body); });
     for (const Map_t& map : mDatabase.maps())
-        WriteRecord(out, 'L', [&](doc::Output_t& body) { map.Write(body); });
-    WriteRecord(out, 'V', [&](doc::Output_t& body) { mDatabase.vol().Write(body); });
-    if (DataVersion(out) >= gcEndMarkerVersion)
-        WriteRecord(out, 'X', [&](doc::Output_t& body) { String_t(gcEndOfFileText).Write(body); });
+        WriteOldRecord(out, 'L', [&](doc::Output_t& body) { map.Write(body); });
+    WriteOldRecord(out, 'V', [&](doc::Output_t& body) { mDatabase.vol().Write(body); });
+    if (DataVersion(out) >= gcExportEndMarkerVersion)
+        WriteOldRecord(out, 'X',
+                       [&](doc::Output_t& body) { String_t(gcExportEndOfFileText).Write(body); });
     return out;
 }
 } // namespace odb

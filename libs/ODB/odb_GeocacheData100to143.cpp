@@ -17,113 +17,114 @@ namespace
 constexpr std::uint16_t gcFirstGeocacheDataVersion = 111;
 
 // The fewest bytes each stored element takes: empty texts, unknown optionals, zero counts.
-constexpr std::uint32_t gcPersonBytes = 2;
-constexpr std::uint32_t gcDescriptionBytes = 2;
-constexpr std::uint32_t gcTextBytes = 2;
-constexpr std::uint32_t gcPositionBytes = 9;
-constexpr std::uint32_t gcLogBytes = 15;
-constexpr std::uint32_t gcTravelBugBytes = 3;
-constexpr std::uint32_t gcListBytes = 4;
+constexpr std::uint32_t gcOldPersonBytes = 2;
+constexpr std::uint32_t gcOldDescriptionBytes = 2;
+constexpr std::uint32_t gcOldTextBytes = 2;
+constexpr std::uint32_t gcOldPositionBytes = 9;
+constexpr std::uint32_t gcOldLogBytes = 15;
+constexpr std::uint32_t gcOldTravelBugBytes = 3;
+constexpr std::uint32_t gcOldListBytes = 4;
 
 using Record_t = GeocacheData100to143_t;
 
-void ReadItem(doc::Input_t& in, Record_t::Person_t& person)
+void ReadOldItem(doc::Input_t& in, Record_t::Person_t& person)
 {
     in.Stream() >> person.id >> person.name;
 }
 
-void ReadItem(doc::Input_t& in, Record_t::Description_t& description)
+void ReadOldItem(doc::Input_t& in, Record_t::Description_t& description)
 {
     in.Stream() >> description.text >> description.html;
 }
 
-void ReadItem(doc::Input_t& in, Record_t::Text_t& text)
+void ReadOldItem(doc::Input_t& in, Record_t::Text_t& text)
 {
     in.Stream() >> text.text >> text.encoded;
 }
 
-void ReadItem(doc::Input_t& in, geo::PositionWithAlt_t& position)
+void ReadOldItem(doc::Input_t& in, geo::PositionWithAlt_t& position)
 {
     in >> position;
 }
 
-template <class T> void ReadList(doc::Input_t& in, std::vector<T>& list, std::uint32_t bytes);
+template <class T> void ReadOldList(doc::Input_t& in, std::vector<T>& list, std::uint32_t bytes);
 
-void ReadItem(doc::Input_t& in, Record_t::Log_t& log)
+void ReadOldItem(doc::Input_t& in, Record_t::Log_t& log)
 {
     in >> log.date >> log.type;
-    ReadList(in, log.finders, gcPersonBytes);
-    ReadList(in, log.texts, gcTextBytes);
-    ReadList(in, log.logWpts, gcPositionBytes);
+    ReadOldList(in, log.finders, gcOldPersonBytes);
+    ReadOldList(in, log.texts, gcOldTextBytes);
+    ReadOldList(in, log.logWpts, gcOldPositionBytes);
     in >> log.id;
 }
 
-void ReadItem(doc::Input_t& in, Record_t::TravelBug_t& bug)
+void ReadOldItem(doc::Input_t& in, Record_t::TravelBug_t& bug)
 {
     in >> bug.name;
     in.Stream() >> bug.id >> bug.reference;
 }
 
-void ReadItem(doc::Input_t& in, std::vector<Record_t::Log_t>& logs)
+void ReadOldItem(doc::Input_t& in, std::vector<Record_t::Log_t>& logs)
 {
-    ReadList(in, logs, gcLogBytes);
+    ReadOldList(in, logs, gcOldLogBytes);
 }
 
-void ReadItem(doc::Input_t& in, std::vector<Record_t::TravelBug_t>& bugs)
+void ReadOldItem(doc::Input_t& in, std::vector<Record_t::TravelBug_t>& bugs)
 {
-    ReadList(in, bugs, gcTravelBugBytes);
+    ReadOldList(in, bugs, gcOldTravelBugBytes);
 }
 
-template <class T> void ReadList(doc::Input_t& in, std::vector<T>& list, std::uint32_t bytes)
+template <class T> void ReadOldList(doc::Input_t& in, std::vector<T>& list, std::uint32_t bytes)
 {
-    ReadCounted(in, list, bytes, [](doc::Input_t& input, T& item) { ReadItem(input, item); });
+    ReadCounted(in, list, bytes, [](doc::Input_t& input, T& item) { ReadOldItem(input, item); });
 }
 
-void WriteItem(doc::Output_t& out, const Record_t::Person_t& person)
+void WriteOldItem(doc::Output_t& out, const Record_t::Person_t& person)
 {
     out.Stream() << person.id << person.name;
 }
 
-void WriteItem(doc::Output_t& out, const Record_t::Description_t& description)
+void WriteOldItem(doc::Output_t& out, const Record_t::Description_t& description)
 {
     out.Stream() << description.text << description.html;
 }
 
-void WriteItem(doc::Output_t& out, const Record_t::Text_t& text)
+void WriteOldItem(doc::Output_t& out, const Record_t::Text_t& text)
 {
     out.Stream() << text.text << text.encoded;
 }
 
-void WriteItem(doc::Output_t& out, const geo::PositionWithAlt_t& position)
+void WriteOldItem(doc::Output_t& out, const geo::PositionWithAlt_t& position)
 {
     out << position;
 }
 
-template <class T> void WriteList(doc::Output_t& out, const std::vector<T>& list);
+template <class T> void WriteOldList(doc::Output_t& out, const std::vector<T>& list);
 
-void WriteItem(doc::Output_t& out, const Record_t::Log_t& log)
+void WriteOldItem(doc::Output_t& out, const Record_t::Log_t& log)
 {
     out << log.date << log.type;
-    WriteList(out, log.finders);
-    WriteList(out, log.texts);
-    WriteList(out, log.logWpts);
+    WriteOldList(out, log.finders);
+    WriteOldList(out, log.texts);
+    WriteOldList(out, log.logWpts);
     out << log.id;
 }
 
-void WriteItem(doc::Output_t& out, const Record_t::TravelBug_t& bug)
+void WriteOldItem(doc::Output_t& out, const Record_t::TravelBug_t& bug)
 {
     out << bug.name;
     out.Stream() << bug.id << bug.reference;
 }
 
-template <class T> void WriteItem(doc::Output_t& out, const std::vector<T>& list)
+template <class T> void WriteOldItem(doc::Output_t& out, const std::vector<T>& list)
 {
-    WriteList(out, list);
+    WriteOldList(out, list);
 }
 
-template <class T> void WriteList(doc::Output_t& out, const std::vector<T>& list)
+template <class T> void WriteOldList(doc::Output_t& out, const std::vector<T>& list)
 {
-    WriteCounted(out, list, [](doc::Output_t& output, const T& item) { WriteItem(output, item); });
+    WriteCounted(out, list,
+                 [](doc::Output_t& output, const T& item) { WriteOldItem(output, item); });
 }
 
 Record_t::OptionalText_t KnownUnlessEmpty(const std::wstring& text)
@@ -200,15 +201,15 @@ void GeocacheData100to143_t::Read(doc::Input_t& in)
     stream.encodingg(win::Utf8Encoding());
     GeocacheData100to143_t read;
     in >> read.cacheName >> read.placedBy;
-    ReadList(in, read.owners, gcPersonBytes);
+    ReadOldList(in, read.owners, gcOldPersonBytes);
     // The difficulty is stored twice; the second one stays.
     in >> read.cacheType >> read.container >> read.difficulty >> read.difficulty >> read.terrain >>
         read.country >> read.state;
-    ReadList(in, read.shortDescriptions, gcDescriptionBytes);
-    ReadList(in, read.longDescriptions, gcDescriptionBytes);
+    ReadOldList(in, read.shortDescriptions, gcOldDescriptionBytes);
+    ReadOldList(in, read.longDescriptions, gcOldDescriptionBytes);
     in >> read.encodedHints;
-    ReadList(in, read.logs, gcListBytes);
-    ReadList(in, read.travelBugs, gcListBytes);
+    ReadOldList(in, read.logs, gcOldListBytes);
+    ReadOldList(in, read.travelBugs, gcOldListBytes);
     stream >> read.cacheId >> read.available >> read.archived;
     if (!stream.fail())
         *this = read;
@@ -221,13 +222,13 @@ void GeocacheData100to143_t::Write(doc::Output_t& out) const
     bin::ostream& stream = out.Stream();
     stream.encodingp(win::Utf8Encoding());
     out << cacheName << placedBy;
-    WriteList(out, owners);
+    WriteOldList(out, owners);
     out << cacheType << container << difficulty << difficulty << terrain << country << state;
-    WriteList(out, shortDescriptions);
-    WriteList(out, longDescriptions);
+    WriteOldList(out, shortDescriptions);
+    WriteOldList(out, longDescriptions);
     out << encodedHints;
-    WriteList(out, logs);
-    WriteList(out, travelBugs);
+    WriteOldList(out, logs);
+    WriteOldList(out, travelBugs);
     stream << cacheId << available << archived;
 }
 

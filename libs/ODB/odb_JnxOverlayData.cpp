@@ -27,7 +27,7 @@ bool DownloadFinished(JnxDownloadState_t state)
     return state >= 2 && state <= 4;
 }
 
-void ReadText(doc::Input_t& in, std::wstring& text)
+void ReadJnxText(doc::Input_t& in, std::wstring& text)
 {
     String_t read;
     read.Read(in);
@@ -38,9 +38,9 @@ void ReadText(doc::Input_t& in, std::wstring& text)
 void JnxProviderLayer_t::Read(doc::Input_t& in)
 {
     JnxProviderLayer_t read;
-    ReadText(in, read.text1);
-    ReadText(in, read.text2);
-    ReadText(in, read.text3);
+    ReadJnxText(in, read.text1);
+    ReadJnxText(in, read.text2);
+    ReadJnxText(in, read.text3);
     in.Stream() >> read.number;
     if (!in.Stream().fail())
         *this = read;
@@ -99,11 +99,11 @@ void JnxOverlayData_t::Read(doc::Input_t& in)
             id.Read(in);
             read.mTileIds.push_back(id);
         }
-    ReadText(in, read.mFirstText);
-    ReadText(in, read.mNameText);
-    ReadText(in, read.mProviderName);
-    ReadText(in, read.mFourthText);
-    ReadText(in, read.mFifthText);
+    ReadJnxText(in, read.mFirstText);
+    ReadJnxText(in, read.mNameText);
+    ReadJnxText(in, read.mProviderName);
+    ReadJnxText(in, read.mFourthText);
+    ReadJnxText(in, read.mFifthText);
     stream >> read.mSupplementalNumber;
     if (version >= gcCurrentLayoutDataVersion)
         in >> read.mBox;

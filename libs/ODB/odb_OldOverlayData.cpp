@@ -17,7 +17,7 @@ constexpr std::uint32_t gcSmallestLayer = 7;
 // An overlay key is at least its zero byte.
 constexpr std::uint32_t gcSmallestId = 1;
 
-void ReadText(doc::Input_t& in, std::wstring& text)
+void ReadOldOverlayText(doc::Input_t& in, std::wstring& text)
 {
     String_t read;
     read.Read(in);
@@ -28,13 +28,13 @@ void ReadText(doc::Input_t& in, std::wstring& text)
 void OldOverlayData_t::JnxMetadata_t::Read(doc::Input_t& in)
 {
     bin::istream& stream = in.Stream();
-    ReadText(in, text1);
-    ReadText(in, text2);
-    ReadText(in, text3);
+    ReadOldOverlayText(in, text1);
+    ReadOldOverlayText(in, text2);
+    ReadOldOverlayText(in, text3);
     stream >> number;
     in >> box;
     if (DataVersion(in) >= gcOldFourthTextDataVersion)
-        ReadText(in, text4);
+        ReadOldOverlayText(in, text4);
     std::uint32_t count = 0;
     if (ReadCount(stream, count, gcSmallestLayer))
         for (std::uint32_t i = 0; i < count && !stream.fail(); ++i)
@@ -56,7 +56,7 @@ void OldOverlayData_t::Read(doc::Input_t& in)
         return;
     OldOverlayData_t read;
     in >> read.boundingBox;
-    ReadText(in, read.folder);
+    ReadOldOverlayText(in, read.folder);
     in >> read.jnxMetadata;
     stream >> read.flags >> read.extraFlag;
     ReadTime(in, read.creationTime);

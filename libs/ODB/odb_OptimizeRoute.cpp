@@ -13,7 +13,7 @@ namespace odb
 {
 namespace
 {
-bool SameName(const WaypointId_t& a, const WaypointId_t& b)
+bool SameWaypointName(const WaypointId_t& a, const WaypointId_t& b)
 {
     return !(a < b) && !(b < a);
 }
@@ -33,7 +33,7 @@ void OptimizeRoute(RouteId_t key, Database_t& database, bool keepEnd)
     auto last = old.via_end();
     --last;
     for (auto via = old.via_begin(); via != old.via_end(); ++via)
-        if (!(keepEnd && via == last) && !SameName(via->WaypointId(), start.WaypointId()))
+        if (!(keepEnd && via == last) && !SameWaypointName(via->WaypointId(), start.WaypointId()))
             remaining.push_back(*via);
 
     geo::Position_t current = positions.Position(start.WaypointId());

@@ -17,10 +17,10 @@ namespace
 {
 constexpr std::uint16_t gcColorDataVersion = 109;
 constexpr std::uint16_t gcProfileFlagDataVersion = 113;
-constexpr std::uint16_t gcTrailDataVersion = 115;
+constexpr std::uint16_t gcOldTrailDataVersion = 115;
 constexpr std::uint16_t gcExtraNumberDataVersion = 118;
 // A via point is at least its key (23 bytes at 1.00) and its path (23 bytes).
-constexpr std::uint32_t gcMinViaBytes = 46;
+constexpr std::uint32_t gcOldMinViaBytes = 46;
 
 // The table's entry of the waypoint of that name; throws odb::KeyNotFound_t when missing.
 WaypointTable100to143_t::Waypoints_t::const_iterator
@@ -71,7 +71,7 @@ void Route100to143_t::Read(doc::Input_t& in)
         return;
     Route100to143_t read;
     in >> read.boundingBox;
-    ReadCounted(in, read.viaPoints, gcMinViaBytes,
+    ReadCounted(in, read.viaPoints, gcOldMinViaBytes,
                 [](doc::Input_t& input, RouteWaypoint100to143_t& via) { via.Read(input); });
     read.links.Read(in);
     if (version >= gcColorDataVersion)
@@ -85,7 +85,7 @@ void Route100to143_t::Read(doc::Input_t& in)
     }
     if (version >= gcProfileFlagDataVersion)
         stream >> read.profileFlag;
-    if (version >= gcTrailDataVersion)
+    if (version >= gcOldTrailDataVersion)
         in >> read.trail >> read.trailBox;
     if (version >= gcExtraNumberDataVersion)
     {
@@ -116,7 +116,7 @@ void Route100to143_t::Write(doc::Output_t& out) const
     }
     if (version >= gcProfileFlagDataVersion)
         stream << profileFlag;
-    if (version >= gcTrailDataVersion)
+    if (version >= gcOldTrailDataVersion)
         out << trail << trailBox;
     if (version >= gcExtraNumberDataVersion)
         out << Wide(extraNumber);

@@ -42,7 +42,7 @@ Key FirstFree(const Key& key, std::map<Key, int>* hints, Numbered numbered, Take
     return candidate;
 }
 
-std::wstring Localized(const wchar_t* text)
+std::wstring LocalizedRouteText(const wchar_t* text)
 {
     return win::WResourceString_t(win::ResourceId_t(text, L"ODB"), __FILE__, __LINE__).Str();
 }
@@ -140,7 +140,7 @@ RouteId_t Database_t::MakeGloballyUniqueAutoName(const Route_t& route, Databases
                                                  const glo::Optional_t<RouteId_t>& currentKey)
 {
     glo::Assert(!databases.empty(), __FILE__, __LINE__);
-    std::wstring name = Localized(L"Empty");
+    std::wstring name = LocalizedRouteText(L"Empty");
     if (route.via_size() != 0)
     {
         const WaypointId_t& first = route.via_front().WaypointId();
@@ -156,8 +156,8 @@ RouteId_t Database_t::MakeGloballyUniqueAutoName(const Route_t& route, Databases
             firstSettled = firstSettled || GeocacheName(*database, first, firstText);
             lastSettled = lastSettled || GeocacheName(*database, last, lastText);
         }
-        name = glo::StringReplaceCopy(Localized(L"%1$@ to %2$@"), {firstText, lastText}, __FILE__,
-                                      __LINE__);
+        name = glo::StringReplaceCopy(LocalizedRouteText(L"%1$@ to %2$@"), {firstText, lastText},
+                                      __FILE__, __LINE__);
     }
     const RouteId_t automatic(Name_t(name), true);
     if (currentKey.IsKnown() && !(currentKey.Value() < automatic) &&

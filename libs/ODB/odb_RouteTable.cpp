@@ -19,18 +19,18 @@ namespace odb
 {
 namespace
 {
-bool SameName(const RouteId_t& a, const RouteId_t& b)
+bool SameRouteName(const RouteId_t& a, const RouteId_t& b)
 {
     return !(a < b) && !(b < a);
 }
 
-bool Contains(const std::wstring& text, const std::wstring& upperNeedle)
+bool RouteTextContains(const std::wstring& text, const std::wstring& upperNeedle)
 {
     return glo::toupperstr(text, win::SystemEncoding()).find(upperNeedle) != std::wstring::npos;
 }
 
 // The box of one leg segment: north above south, the shorter longitude arc.
-geo::Box_t SegmentBox(const geo::Position_t& a, const geo::Position_t& b)
+geo::Box_t RouteSegmentBox(const geo::Position_t& a, const geo::Position_t& b)
 {
     geo::Box_t box(a, b);
     box.Minimize();
@@ -48,7 +48,7 @@ template <class Test> bool AnyLegSegment(const Route_t& route, const geo::Box_t&
             continue;
         const geo::Polyline_t& line = path.Polyline();
         for (auto p = line.begin(); p != line.end() && std::next(p) != line.end(); ++p)
-            if (SegmentBox(*p, *std::next(p)).Overlaps(box) && test(*p, *std::next(p)))
+            if (RouteSegmentBox(*p, *std::next(p)).Overlaps(box) && test(*p, *std::next(p)))
                 return true;
     }
     return false;
@@ -56,13 +56,13 @@ template <class Test> bool AnyLegSegment(const Route_t& route, const geo::Box_t&
 
 bool RouteTextsContain(const RouteId_t& key, const Route_t& route, const std::wstring& needle)
 {
-    if (Contains(key.Name(), needle) || Contains(route.Notes(), needle))
+    if (RouteTextContains(key.Name(), needle) || RouteTextContains(route.Notes(), needle))
         return true;
     for (const std::wstring& link : route.Links().Vector())
-        if (Contains(link, needle))
+        if (RouteTextContains(link, needle))
             return true;
     for (auto via = route.via_begin(); via != route.via_end(); ++via)
-        if (Contains(via->WaypointId().Name(), needle))
+        if (RouteTextContains(via->WaypointId().Name(), needle))
             return true;
     return false;
 }
@@ -128,7 +128,7 @@ void Database_t::InsertIntoWptToRouteTable(const WaypointId_t& waypoint, const R
 {
     const auto [first, last] = mWptToRoute.equal_range(waypoint);
     for (auto entry = first; entry != last; ++entry)
-        if (SameName(entry->second, route))
+        if (SameRouteName(entry->second, route))
             return;
     mWptToRoute.insert(last, {waypoint, route});
 }
@@ -158,8 +158,9 @@ bool Database_t::RouteErase(const RouteId_t& key, bool validateRoute0)
         for (auto via = entry->second.via_begin(); via != entry->second.via_end(); ++via)
         {
             const auto [first, last] = mWptToRoute.equal_range(via->WaypointId());
-            const auto used = std::find_if(
-                first, last, [&key](const auto& index) { return SameName(index.second, key); });
+            const auto used = std::find_if(first, last,
+                                           [&key](const auto& index)
+                                           { return SameRouteName(index.second, key); });
             if (used != last)
                 mWptToRoute.erase(used);
         }
@@ -173,7 +174,7 @@ bool Database_t::RouteErase(const RouteId_t& key, bool validateRoute0)
 
 void Database_t::FollowRoute0(const RouteId_t& oldKey, const RouteId_t& newKey)
 {
-    if (mRoute0.empty() || !SameName(mRoute0.front().RouteId(), oldKey))
+    if (mRoute0.empty() || !SameRouteName(mRoute0.front().RouteId(), oldKey))
         return;
     const RouteId_t& held = mRoute0.front().RouteId();
     if (held.Name() == newKey.Name() && held.AutoName() == newKey.AutoName())
@@ -243,7 +244,7 @@ Database_t::rte_const_iterator Database_t::rte_update_helper(RouteId_t& callerKe
                 RouteInsert(key, route);
             else
                 RouteInsertNoAutoname(key, route);
-            renamed = autoName && !SameName(key, oldKey);
+            renamed = autoName && !SameRouteName(key, oldKey);
         },
         [&]
         {
@@ -284,7 +285,7 @@ void Database_t::rte_change_key_helper(const RouteId_t& oldKeyArg, RouteId_t& ne
     if (entry == mRoutes.end())
         throw KeyNotFound_t(oldKeyArg.String(), __FILE__, __LINE__);
     const bool named = autoName && newKey.AutoName();
-    if (!named && !SameName(newKey, oldKeyArg) && mRoutes.find(newKey) != mRoutes.end())
+    if (!named && !SameRouteName(newKey, oldKeyArg) && mRoutes.find(newKey) != mRoutes.end())
         throw KeyExists_t(newKey, __FILE__, __LINE__);
 
     // The old key may be the stored one, which the erase destroys.

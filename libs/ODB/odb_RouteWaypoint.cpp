@@ -13,7 +13,7 @@ namespace odb
 namespace
 {
 constexpr std::uint16_t gcViaTypeDataVersion = 153;
-constexpr std::uint16_t gcProfileIdDataVersion = 167;
+constexpr std::uint16_t gcViaProfileIdDataVersion = 167;
 constexpr std::uint16_t gcPlannedStopDataVersion = 178;
 constexpr double gcSpanTolerance = 0.0001;
 
@@ -143,7 +143,7 @@ void RouteWaypoint_t::Read(doc::Input_t& in)
         stream >> type;
         read.mViaType = static_cast<Type_t>(type);
     }
-    if (version >= gcProfileIdDataVersion)
+    if (version >= gcViaProfileIdDataVersion)
         in >> read.mProfileId;
     if (version >= gcPlannedStopDataVersion)
         ReadTimeSpan(in, read.mPlannedStopDuration);
@@ -163,7 +163,7 @@ void RouteWaypoint_t::Write(doc::Output_t& out) const
     out << mStoredValue1 << mStoredValue2 << mStoredFlag;
     if (version >= gcViaTypeDataVersion)
         out.Stream() << static_cast<std::int32_t>(mViaType);
-    if (version >= gcProfileIdDataVersion)
+    if (version >= gcViaProfileIdDataVersion)
         out << mProfileId;
     if (version >= gcPlannedStopDataVersion)
         WriteTimeSpan(out, mPlannedStopDuration);

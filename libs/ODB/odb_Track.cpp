@@ -9,7 +9,7 @@ namespace odb
 {
 namespace
 {
-constexpr std::size_t gcChunkSize = 100;
+constexpr std::size_t gcTrackChunkSize = 100;
 
 // The point after the continuation copy heading a chunk; end() when the chunk holds nothing
 // else.
@@ -315,7 +315,7 @@ void AppendPacked(Track_t::Chunks_t& chunks, const Trackpoint_t& point)
 {
     if (chunks.empty())
         chunks.emplace_back();
-    else if (chunks.back().size() >= gcChunkSize)
+    else if (chunks.back().size() >= gcTrackChunkSize)
         chunks.emplace_back(chunks.back().back());
     chunks.back().push_back(point);
 }
@@ -325,7 +325,7 @@ void Track_t::push_back(const Trackpoint_t& point)
     LazyLoadSegments();
     if (mChunks.empty())
         mChunks.emplace_back();
-    else if (point.mNewSegment || mChunks.back().size() >= gcChunkSize)
+    else if (point.mNewSegment || mChunks.back().size() >= gcTrackChunkSize)
         mChunks.emplace_back(mChunks.back().back());
     mChunks.back().push_back(point);
     InvalidateTrackLines();
@@ -452,7 +452,7 @@ void Track_t::reverse()
     {
         if (mChunks.empty())
             mChunks.emplace_back();
-        else if (point.mNewSegment || mChunks.back().size() >= gcChunkSize)
+        else if (point.mNewSegment || mChunks.back().size() >= gcTrackChunkSize)
             mChunks.emplace_back(mChunks.back().back());
         mChunks.back().push_back(point);
     }

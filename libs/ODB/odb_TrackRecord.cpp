@@ -37,7 +37,7 @@ void WriteText(doc::Output_t& out, const glo::Optional_t<std::wstring>& text)
     OptionalString_t(text).Write(out);
 }
 
-void ReadText(doc::Input_t& in, glo::Optional_t<std::wstring>& text)
+void ReadTrackText(doc::Input_t& in, glo::Optional_t<std::wstring>& text)
 {
     OptionalString_t read;
     read.Read(in);
@@ -312,8 +312,8 @@ void Track_t::ReadBody(doc::Input_t& in)
     }
     if (version >= gcDeviceNameVersion)
     {
-        ReadText(in, mRecordingDevName);
-        ReadText(in, mRecordingDevPartNumber);
+        ReadTrackText(in, mRecordingDevName);
+        ReadTrackText(in, mRecordingDevPartNumber);
     }
     if (version >= gcMetaFlagsVersion)
         for (int flag = eDepth; flag <= eCadence; ++flag)
@@ -322,11 +322,11 @@ void Track_t::ReadBody(doc::Input_t& in)
         stream >> mMeta[eAmbientPressure] >> mMeta[eBarometricPressure];
     mMetaValid = version >= gcValidFlagsVersion;
     if (version >= gcFurtherTextVersion)
-        ReadText(in, mFurtherText);
+        ReadTrackText(in, mFurtherText);
     if (version >= gcDeviceStatsVersion)
         in >> mDeviceStats;
     if (version >= gcSonarVersion)
-        ReadText(in, mSonarFileName);
+        ReadTrackText(in, mSonarFileName);
     if (version >= gcStartingLineVersion)
     {
         bool known = false;

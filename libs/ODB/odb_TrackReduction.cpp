@@ -50,7 +50,7 @@ struct Span_t
 constexpr std::size_t gcTopSpan = std::numeric_limits<std::size_t>::max();
 
 // The average speed of the leg from a to b, as its statistics give it.
-glo::Optional_t<double> LegSpeed(const Trackpoint_t& a, const Trackpoint_t& b)
+glo::Optional_t<double> ReductionLegSpeed(const Trackpoint_t& a, const Trackpoint_t& b)
 {
     if (!a.mTime.IsKnown() || !b.mTime.IsKnown())
         return {};
@@ -116,7 +116,7 @@ void Track_t::CalcMaxDistanceFromLine(iterator first, iterator last, double& dis
         ++next;
         if (averageSpeed.IsKnown() && !(next == last))
         {
-            const glo::Optional_t<double> legSpeed = LegSpeed(*p, *next);
+            const glo::Optional_t<double> legSpeed = ReductionLegSpeed(*p, *next);
             if (legSpeed.IsKnown())
             {
                 const double v = std::fabs(legSpeed.Value() - averageSpeed.Value());

@@ -15,12 +15,12 @@ namespace odb
 {
 namespace
 {
-bool Contains(const std::wstring& text, const std::wstring& upperNeedle)
+bool TrackTextContains(const std::wstring& text, const std::wstring& upperNeedle)
 {
     return glo::toupperstr(text, win::SystemEncoding()).find(upperNeedle) != std::wstring::npos;
 }
 
-geo::Box_t SegmentBox(const geo::Position_t& a, const geo::Position_t& b)
+geo::Box_t TrackSegmentBox(const geo::Position_t& a, const geo::Position_t& b)
 {
     geo::Box_t box(a, b);
     box.Minimize();
@@ -39,10 +39,10 @@ template <class Visit> bool AnyBlock(const Track_t& track, const geo::Box_t& box
 
 bool TrackTextsContain(const TrackId_t& key, const Track_t& track, const std::wstring& needle)
 {
-    if (Contains(key.Name(), needle) || Contains(track.Notes(), needle))
+    if (TrackTextContains(key.Name(), needle) || TrackTextContains(track.Notes(), needle))
         return true;
     for (const std::wstring& link : track.Links().Vector())
-        if (Contains(link, needle))
+        if (TrackTextContains(link, needle))
             return true;
     return false;
 }
@@ -157,7 +157,7 @@ Database_t::TrackIds_t Database_t::trk_find(const geo::Box_t& box, const FilterI
         if (box.Contains(*line.begin()))
             return true;
         for (auto p = line.begin(); std::next(p) != line.end(); ++p)
-            if (SegmentBox(*p, *std::next(p)).Overlaps(box))
+            if (TrackSegmentBox(*p, *std::next(p)).Overlaps(box))
                 return true;
         return false;
     };
@@ -170,7 +170,7 @@ Database_t::TrackIds_t Database_t::trk_find(const geo::Box_t& box, const FilterI
         const auto& start = track.StartingLine();
         if (AnyBlock(track, box, meets) ||
             (start.IsKnown() &&
-             SegmentBox(start.Value().first, start.Value().second).Overlaps(box)))
+             TrackSegmentBox(start.Value().first, start.Value().second).Overlaps(box)))
             found.insert(entry->first);
     }
     return found;

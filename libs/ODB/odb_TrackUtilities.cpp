@@ -35,7 +35,7 @@ geo::Semicircle_t BlendSemicircle(const geo::Semicircle_t& a, const geo::Semicir
     return geo::Semicircle_t(static_cast<std::int32_t>(std::round(value)));
 }
 
-glo::Optional_t<double> LegSpeed(const Trackpoint_t& a, const Trackpoint_t& b)
+glo::Optional_t<double> StatsLegSpeed(const Trackpoint_t& a, const Trackpoint_t& b)
 {
     if (!a.mTime.IsKnown() || !b.mTime.IsKnown())
         return {};
@@ -82,12 +82,12 @@ InterpolatedTrackStats_t InterpolatedTrackStats(const Track_t& track, Track_t::c
     result.mPosition =
         geo::Position_t(BlendSemicircle(a->Position().Lat(), b->Position().Lat(), f),
                         BlendSemicircle(a->Position().Lon(), b->Position().Lon(), f));
-    result.mSpeed = LegSpeed(*a, *b);
+    result.mSpeed = StatsLegSpeed(*a, *b);
     Track_t::const_iterator n = b;
     ++n;
     if (result.mSpeed.IsKnown() && !n.IsEnd())
     {
-        const glo::Optional_t<double> next = LegSpeed(*b, *n);
+        const glo::Optional_t<double> next = StatsLegSpeed(*b, *n);
         if (next.IsKnown())
             result.mSpeed = result.mSpeed.Value() + (next.Value() - result.mSpeed.Value()) * f;
     }

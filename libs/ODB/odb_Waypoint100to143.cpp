@@ -33,7 +33,7 @@ constexpr std::int32_t gcDisplayModeBefore4 = 1;
 constexpr std::uint32_t gcContactBytes = 2;
 constexpr double gcTwoTo32 = 4294967296.0;
 
-std::wstring ReadText(doc::Input_t& in)
+std::wstring ReadOldWaypointText(doc::Input_t& in)
 {
     String_t text;
     text.Read(in);
@@ -103,7 +103,7 @@ void Waypoint100to143_t::Read(doc::Input_t& in)
         return;
     Waypoint100to143_t read;
     in >> read.position;
-    read.description = ReadText(in);
+    read.description = ReadOldWaypointText(in);
     in >> read.proximity;
     std::int32_t mode = 0;
     stream >> mode;
@@ -117,19 +117,19 @@ void Waypoint100to143_t::Read(doc::Input_t& in)
     stream >> read.symbol;
     if (!IsValidSymbol(read.symbol))
         stream.setstate(bin::ios::gcFail);
-    read.city = ReadText(in);
-    read.state = ReadText(in);
-    read.alternateAddress = ReadText(in);
+    read.city = ReadOldWaypointText(in);
+    read.state = ReadOldWaypointText(in);
+    read.alternateAddress = ReadOldWaypointText(in);
     stream >> read.featureSubClass;
     in >> read.depth;
-    read.streetAddress = ReadText(in);
-    read.alternateCity = ReadText(in);
+    read.streetAddress = ReadOldWaypointText(in);
+    read.alternateCity = ReadOldWaypointText(in);
     if (version >= gcRouteNodeDataVersion)
     {
         std::uint32_t seconds = 0;
         stream >> seconds;
         read.travelTime = glo::TimeSpan_t(seconds);
-        read.turnDirections = ReadText(in);
+        read.turnDirections = ReadOldWaypointText(in);
     }
     read.links.Read(in);
     if (version >= gcCategoryDataVersion)
@@ -144,8 +144,8 @@ void Waypoint100to143_t::Read(doc::Input_t& in)
     {
         ReadCounted(in, read.contactInfos, gcContactBytes,
                     [](doc::Input_t& input, ContactInfo_t& entry) { entry.Read(input); });
-        read.country = ReadText(in);
-        read.postalCode = ReadText(in);
+        read.country = ReadOldWaypointText(in);
+        read.postalCode = ReadOldWaypointText(in);
     }
     if (version >= gcManeuverDataVersion)
         in >> read.maneuver;

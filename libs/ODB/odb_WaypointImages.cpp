@@ -24,7 +24,7 @@ namespace odb
 {
 namespace
 {
-constexpr Symbol_t gcFirstCustomSymbol = 500;
+constexpr Symbol_t gcImagesFirstCustomSymbol = 500;
 constexpr unsigned long gcImageSide = 24;
 constexpr unsigned long gcCustomSide = 16;
 constexpr wchar_t gcImageType[] = L"tiff";
@@ -233,7 +233,7 @@ bool WaypointImages_t::ChangeCustomSymbolId(Symbol_t first, Symbol_t second)
         CustomSymbolMapElement_t& element = a != nullptr ? *a : *b;
         const Symbol_t target = a != nullptr ? second : first;
         const std::wstring name =
-            std::to_wstring(target - gcFirstCustomSymbol) + FileExtension(element.mFileName);
+            std::to_wstring(target - gcImagesFirstCustomSymbol) + FileExtension(element.mFileName);
         if (!RenameNoReplace(folder + element.mFileName, folder + name))
             return false;
         element.mSymbol = target;

@@ -36,7 +36,7 @@ double MetresBetween(const geo::Position_t& a, const geo::Position_t& b)
     return geo::Vector_t(geo::Line_t(a, b)).Distance();
 }
 
-bool Contains(const std::wstring& text, const std::wstring& upperNeedle)
+bool WaypointTextContains(const std::wstring& text, const std::wstring& upperNeedle)
 {
     return glo::toupperstr(text, win::SystemEncoding()).find(upperNeedle) != std::wstring::npos;
 }
@@ -47,20 +47,21 @@ bool TextsContain(const WaypointId_t& key, const Waypoint_t& wpt, const std::wst
     const GeocacheData_t* cache = wpt.GeocacheData();
     const std::wstring& name =
         cache != nullptr && !cache->Name().empty() ? cache->Name() : key.Name();
-    if (Contains(name, needle) || Contains(wpt.Description(), needle))
+    if (WaypointTextContains(name, needle) || WaypointTextContains(wpt.Description(), needle))
         return true;
     for (const std::wstring& link : wpt.Links().Vector())
-        if (Contains(link, needle))
+        if (WaypointTextContains(link, needle))
             return true;
     if (cache == nullptr)
         return false;
-    if (Contains(cache->EncodedHints(), needle) || Contains(cache->PlacedBy(), needle))
+    if (WaypointTextContains(cache->EncodedHints(), needle) ||
+        WaypointTextContains(cache->PlacedBy(), needle))
         return true;
     for (const auto& description : cache->ShortDescriptions())
-        if (Contains(description.text, needle))
+        if (WaypointTextContains(description.text, needle))
             return true;
     for (const auto& description : cache->LongDescriptions())
-        if (Contains(description.text, needle))
+        if (WaypointTextContains(description.text, needle))
             return true;
     return false;
 }

@@ -56,18 +56,6 @@ private:
     pro::ProfileManager_t* mBefore;
 };
 
-std::string Gpx(const std::string& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"" + U8(gcGpx11Namespace) +
-           "\" version=\"1.1\" creator=\"test\"" + Prefixes() + ExtensionPrefixes() + ">" + body +
-           "</gpx>\n";
-}
-
-std::string Ext(const std::string& elements)
-{
-    return "<extensions>" + elements + "</extensions>";
-}
-
 std::string Rtept(const std::string& name, const std::string& lat, const std::string& lon,
                   const std::string& extensions = "")
 {
@@ -133,7 +121,7 @@ std::string Degrees(const geo::Position_t& position)
 // Name (* when auto-named), colour, profile, named road, then per via point its name, type,
 // profile, times and stop, and per route node its position, class, map and link ids and the
 // number of points of its leg.
-std::string Summary(const odb::RouteId_t& key, const odb::Route_t& route)
+std::string RouteSummary(const odb::RouteId_t& key, const odb::Route_t& route)
 {
     std::ostringstream out;
     out << glo::Utf8(key.Name()) << (key.AutoName() ? "*" : "") << " c=" << route.Color()
@@ -167,7 +155,7 @@ std::string Routes(const odb::Database_t& database)
 {
     std::string text;
     for (auto entry = database.rte_begin(); entry != database.rte_end(); ++entry)
-        text += Summary(entry->first, entry->second) + "\n";
+        text += RouteSummary(entry->first, entry->second) + "\n";
     return text;
 }
 
@@ -204,7 +192,8 @@ class Document11RouteTest : public ::testing::Test
 protected:
     void Read(const std::string& body, odb::Database_t& database)
     {
-        ReadDatabaseFromDocument(mScratch.Write("in.gpx", Gpx(body)), mNever, database);
+        ReadDatabaseFromDocument(mScratch.Write("in.gpx", Gpx11WithExtensions(body)), mNever,
+                                 database);
     }
     std::string Written(const odb::Database_t& database) const
     {
@@ -422,18 +411,6 @@ TEST_F(Document11RouteTest, ThreeRoutesRoundTrip)
     EXPECT_EQ(Routes(back), routes);
     EXPECT_EQ(Waypoints(back), Waypoints(mDatabase));
 }
-
-// True from the given poll on.
-class CancelAfter_t : public thr::CancelRequestedFunctor_t
-{
-public:
-    explicit CancelAfter_t(int polls) : thr::CancelRequestedFunctor_t(nullptr), mFrom(polls) {}
-    bool operator()() const override { return ++mPolls >= mFrom; }
-
-private:
-    int mFrom;
-    mutable int mPolls = 0;
-};
 
 TEST_F(Document11RouteTest, CancellingStopsBetweenRoutesAndDocumentsGoOutOnce)
 {

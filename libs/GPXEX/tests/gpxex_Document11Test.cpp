@@ -40,25 +40,6 @@ geo::Position_t At(double lat, double lon)
     return geo::Position_t(Semicircles(lat), Semicircles(lon));
 }
 
-odb::WaypointId_t Key(const std::wstring& name,
-                      odb::WaypointType_t::Type_t type = odb::WaypointType_t::UserWaypoint)
-{
-    return odb::WaypointId_t(odb::Name_t(name), type);
-}
-
-// True from the given poll on; counts the polls.
-class CancelAfter_t : public thr::CancelRequestedFunctor_t
-{
-public:
-    explicit CancelAfter_t(int polls) : thr::CancelRequestedFunctor_t(nullptr), mFrom(polls) {}
-    bool operator()() const override { return ++mPolls >= mFrom; }
-    int Polls() const { return mPolls; }
-
-private:
-    int mFrom;
-    mutable int mPolls = 0;
-};
-
 class Document11Test : public ::testing::Test
 {
 protected:
@@ -103,8 +84,8 @@ TEST_F(Document11Test, EmptyDatabaseGivesCreatorLinkAndTimeWithoutBounds)
 
 TEST_F(Document11Test, BoundsAreTheExtentsInDegrees)
 {
-    mDatabase.wpt_insert(Key(L"North"), odb::Waypoint_t(At(47.5, -8.25)));
-    mDatabase.wpt_insert(Key(L"South"), odb::Waypoint_t(At(-33.9, 151.2)));
+    mDatabase.wpt_insert(WaypointKey(L"North"), odb::Waypoint_t(At(47.5, -8.25)));
+    mDatabase.wpt_insert(WaypointKey(L"South"), odb::Waypoint_t(At(-33.9, 151.2)));
     std::ostringstream out;
     WriteDocument(out, mDatabase, mNever, WriteExtensionMode_t::V3Only);
     const std::wstring path = mScratch.Write("out.gpx", out.str());
@@ -146,7 +127,7 @@ TEST_F(Document11Test, CancelledOrFailedWritesLeaveThePreviousFile)
 TEST_F(Document11Test, CancellationStopsTheWaypoints)
 {
     for (const wchar_t* name : {L"A", L"B", L"C"})
-        mDatabase.wpt_insert(Key(name), odb::Waypoint_t(At(1, 2)));
+        mDatabase.wpt_insert(WaypointKey(name), odb::Waypoint_t(At(1, 2)));
     Document11_t document(WriteExtensionMode_t::Both);
     const CancelAfter_t cancel(2);
     document.GetFromDatabase(mDatabase, cancel);
@@ -175,7 +156,7 @@ TEST_F(Document11Test, SailRaceFilesLoseTheirStartingLineWaypoints)
     {
         odb::Database_t database(odb::Name_t(L"Race"), 32);
         for (const wchar_t* name : {L"SL1_Race", L"sl2_race", L"SL1_A", L"sl3_Race", L"Other"})
-            database.wpt_insert(Key(name), odb::Waypoint_t(At(1, 2)));
+            database.wpt_insert(WaypointKey(name), odb::Waypoint_t(At(1, 2)));
         const std::wstring path = mScratch.Write(
             "race.gpx",
             Gpx11((c.metadata.empty() ? "" : "<metadata>" + c.metadata + "</metadata>") +
@@ -252,7 +233,7 @@ TEST_F(Document11Test, ExtensionDocumentsAreReleased)
     Document11_t::WaypointDocuments_t waypoints;
     Document11_t::RouteDocuments_t routes;
     Document11_t::TrackDocuments_t tracks;
-    waypoints.emplace(Key(L"A"), Parse("<x:E xmlns:x=\"urn:x\"/>").release());
+    waypoints.emplace(WaypointKey(L"A"), Parse("<x:E xmlns:x=\"urn:x\"/>").release());
     routes.emplace(odb::RouteId_t(odb::Name_t(L"R"), false),
                    Parse("<x:E xmlns:x=\"urn:x\"/>").release());
     tracks.emplace(odb::TrackId_t(odb::Name_t(L"T"), odb::TrackType_t::UserTrack),

@@ -23,18 +23,6 @@ namespace
 using namespace gpxex;
 using namespace gpxex::test;
 
-std::string Gpx(const std::string& body, const std::string& metadata = "")
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"" + U8(gcGpx11Namespace) +
-           "\" version=\"1.1\" creator=\"test\"" + Prefixes() + ExtensionPrefixes() + ">" +
-           metadata + body + "</gpx>\n";
-}
-
-std::string Ext(const std::string& elements)
-{
-    return "<extensions>" + elements + "</extensions>";
-}
-
 std::string Trkpt(const std::string& lat, const std::string& extensions = "")
 {
     return "<trkpt lat=\"" + lat + "\" lon=\"2\">" + extensions + "</trkpt>";
@@ -57,7 +45,7 @@ geo::Position_t Position(double lat, double lon)
     return position;
 }
 
-odb::TrackId_t Key(const std::wstring& name)
+odb::TrackId_t TrackKey(const std::wstring& name)
 {
     return odb::TrackId_t(odb::Name_t(name), odb::TrackType_t::UserTrack);
 }
@@ -179,7 +167,7 @@ protected:
         odb::Database_t database{odb::Name_t(L"P"), 32};
         odb::Track_t track;
         track.push_back(point);
-        database.trk_insert(Key(L"T"), track);
+        database.trk_insert(TrackKey(L"T"), track);
         return database;
     }
 
@@ -213,7 +201,7 @@ TEST_F(Document11TrackTest, SegmentHandlingDecidesTracksAndWrittenSegments)
     {
         Handling(c.handling);
         odb::Database_t database{odb::Name_t(L"S"), 32};
-        Read(Gpx("<trk>" + c.trk + "</trk>"), database);
+        Read(Gpx11WithExtensions("<trk>" + c.trk + "</trk>"), database);
         EXPECT_EQ(Tracks(database), c.tracks) << c.handling << " " << c.trk;
         EXPECT_EQ(WrittenSegments(Written(database)), c.written) << c.handling << " " << c.trk;
     }
@@ -227,12 +215,12 @@ TEST_F(Document11TrackTest, StreamedPointsAreStoredAsTheTreesAre)
         Ext("<gpxtpx:TrackPointExtension><gpxtpx:hr>140</gpxtpx:hr></gpxtpx:TrackPointExtension>"
             "<prs:PressureExtension><prs:apres>101325</prs:apres></prs:PressureExtension>");
     const std::string gpx =
-        Gpx("<trk><name>A</name><trkseg><trkpt lat=\"1\" lon=\"2\"><ele>5</ele>"
-            "<time>2020-01-01T00:00:00Z</time>" +
-            sensors + "</trkpt>" + Trkpt("1.5") + "</trkseg><trkseg/>" + Trkseg(2) +
-            "</trk><trk><name>B</name>" + Trkseg(0) + Trkseg(3) +
-            "</trk><trk><name>C</name></trk><extensions><other:wrap><trk><trkseg>" + Trkpt("9") +
-            "</trkseg></trk></other:wrap></extensions>");
+        Gpx11WithExtensions("<trk><name>A</name><trkseg><trkpt lat=\"1\" lon=\"2\"><ele>5</ele>"
+                            "<time>2020-01-01T00:00:00Z</time>" +
+                            sensors + "</trkpt>" + Trkpt("1.5") + "</trkseg><trkseg/>" + Trkseg(2) +
+                            "</trk><trk><name>B</name>" + Trkseg(0) + Trkseg(3) +
+                            "</trk><trk><name>C</name></trk><extensions><other:wrap><trk><trkseg>" +
+                            Trkpt("9") + "</trkseg></trk></other:wrap></extensions>");
     // Every point's position, altitude, time and values, by track.
     const auto points = [](const odb::Database_t& database)
     {
@@ -289,12 +277,12 @@ TEST_F(Document11TrackTest, StreamedPointsAreWrittenAsTheTreeWritesThem)
         point.mNewSegment = i == 300 || i == 301 || i == 599;
         track.push_back(point);
     }
-    database.trk_insert(Key(L"Long"), track);
-    database.trk_insert(Key(L"Empty"), odb::Track_t());
+    database.trk_insert(TrackKey(L"Long"), track);
+    database.trk_insert(TrackKey(L"Empty"), odb::Track_t());
     odb::Track_t one;
     one.push_back(
         odb::Trackpoint_t(Position(1, 2), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}));
-    database.trk_insert(Key(L"One & <only>"), one);
+    database.trk_insert(TrackKey(L"One & <only>"), one);
     odb::Track_t edges;
     edges.push_back(odb::Trackpoint_t(Position(-33.9, -151.2), {}, {}, {}, {}, {}, {},
                                       static_cast<std::uint8_t>(0), {}, {}, {}, {}, {}));
@@ -302,7 +290,7 @@ TEST_F(Document11TrackTest, StreamedPointsAreWrittenAsTheTreeWritesThem)
                                       -0.0, 1e20, {}, static_cast<std::uint8_t>(255),
                                       static_cast<std::uint8_t>(255), 1e-300, {},
                                       {{65535, {0.1f, -1e-9f, 3e38f}}}, {}));
-    database.trk_insert(Key(L"Edges"), edges);
+    database.trk_insert(TrackKey(L"Edges"), edges);
     database.wpt_insert(odb::WaypointId_t(odb::Name_t(L"W"), odb::WaypointType_t::UserWaypoint),
                         odb::Waypoint_t(Position(3, 4)));
     // Without the metadata's time, which is the time of writing.
@@ -334,12 +322,14 @@ TEST_F(Document11TrackTest, KeptSegmentsWriteAsOneSegmentWithSettingZero)
 {
     Handling(2);
     odb::Database_t database{odb::Name_t(L"S"), 32};
-    Read(Gpx("<trk><name>Run</name>" + Trkseg(3) + Trkseg(0) + Trkseg(2) + "</trk>"), database);
+    Read(
+        Gpx11WithExtensions("<trk><name>Run</name>" + Trkseg(3) + Trkseg(0) + Trkseg(2) + "</trk>"),
+        database);
     Handling(0);
     EXPECT_EQ(WrittenSegments(Written(database)), "5;");
 
     odb::Database_t empty{odb::Name_t(L"E"), 32};
-    empty.trk_insert(Key(L"Empty"), odb::Track_t());
+    empty.trk_insert(TrackKey(L"Empty"), odb::Track_t());
     EXPECT_EQ(WrittenSegments(Written(empty)), "0;");
     Handling(2);
     EXPECT_EQ(WrittenSegments(Written(empty)), ";");
@@ -377,8 +367,9 @@ TEST_F(Document11TrackTest, PointExtensionsAreReadByPrecedence)
     for (const auto& c : cases)
     {
         odb::Database_t database{odb::Name_t(L"P"), 32};
-        Read(Gpx("<trk><name>T</name><trkseg>" +
-                 Trkpt("1", c.extensions.empty() ? "" : Ext(c.extensions)) + "</trkseg></trk>"),
+        Read(Gpx11WithExtensions("<trk><name>T</name><trkseg>" +
+                                 Trkpt("1", c.extensions.empty() ? "" : Ext(c.extensions)) +
+                                 "</trkseg></trk>"),
              database);
         ASSERT_EQ(database.trk_size(), 1u) << c.extensions;
         EXPECT_EQ(Point(database.trk_begin()->second[0]), c.point) << c.extensions;
@@ -441,7 +432,7 @@ TEST_F(Document11TrackTest, PointExtensionsOfAWrittenTreeShareOneDocument)
     odb::Trackpoint_t point(Position(1, 2));
     point.mHeartRate = std::uint8_t(80);
     odb::Database_t database = WithPoint(point);
-    database.trk_insert(Key(L"U"), database.trk_begin()->second);
+    database.trk_insert(TrackKey(L"U"), database.trk_begin()->second);
     Document11_t document(WriteExtensionMode_t::Both);
     document.GetFromDatabase(database, mNever);
     ASSERT_EQ(document.Gpx().trk().size(), 2u);
@@ -468,13 +459,13 @@ TEST_F(Document11TrackTest, ColoursAndStatisticsRoundTrip)
                               "<gpxtrkx:AvgCadence>80.5</gpxtrkx:AvgCadence>"
                               "</gpxtrkx:TrackStatsExtension>";
     odb::Database_t database{odb::Name_t(L"C"), 32};
-    Read(Gpx("<trk><name>A</name>" +
-             Ext("<gpxx:TrackExtension><gpxx:DisplayColor>Red</gpxx:DisplayColor>"
-                 "</gpxx:TrackExtension>" +
-                 stats) +
-             Trkseg(1) + "</trk><trk><name>B</name>" + Trkseg(1) + "</trk><trk>" +
-             Ext("<gpxtrkx:TrackStatsExtension/>") + Trkseg(1) + "</trk><trk>" + Trkseg(1) +
-             "</trk>"),
+    Read(Gpx11WithExtensions("<trk><name>A</name>" +
+                             Ext("<gpxx:TrackExtension><gpxx:DisplayColor>Red</gpxx:DisplayColor>"
+                                 "</gpxx:TrackExtension>" +
+                                 stats) +
+                             Trkseg(1) + "</trk><trk><name>B</name>" + Trkseg(1) + "</trk><trk>" +
+                             Ext("<gpxtrkx:TrackStatsExtension/>") + Trkseg(1) + "</trk><trk>" +
+                             Trkseg(1) + "</trk>"),
          database);
     EXPECT_EQ(Tracks(database), "A/1/0 c10 sdca\nB/1/0 c9\nTrack/1/0 c9 s\nTrack 001/1/0 c9\n");
 
@@ -490,10 +481,10 @@ TEST_F(Document11TrackTest, ColoursAndStatisticsRoundTrip)
               "<gpxx:TrackExtension><gpxx:DisplayColor>DarkGray</gpxx:DisplayColor>"
               "</gpxx:TrackExtension><gpxtrkx:TrackStatsExtension/>");
 
-    odb::Track_t uncoloured = database.trk_find(Key(L"B"))->second;
+    odb::Track_t uncoloured = database.trk_find(TrackKey(L"B"))->second;
     // Outside the table (the record turns 0 into the default colour).
     uncoloured.Color(odb::gcLastColor + 1);
-    database.trk_update(Key(L"B"), uncoloured);
+    database.trk_update(TrackKey(L"B"), uncoloured);
     EXPECT_EQ(WrittenExtensions(Written(database), "<name>B</name>", "</trk>"), "-");
 }
 
@@ -514,7 +505,7 @@ TEST_F(Document11TrackTest, MixedDatabaseRoundTripsInEveryMode)
     odb::DeviceTrackStats_t stats;
     stats.Calories = 12u;
     track.DeviceStats(stats);
-    database.trk_update(Key(L"T"), track);
+    database.trk_update(TrackKey(L"T"), track);
     database.wpt_insert(odb::WaypointId_t(odb::Name_t(L"W"), odb::WaypointType_t::UserWaypoint),
                         odb::Waypoint_t(Position(3, 4)));
     const std::string v1 = "water=6 air=5 depth=2 hr=120 cad=80 p1=100 acc1=1,2,3 power=300 ";
@@ -551,7 +542,7 @@ private:
 TEST_F(Document11TrackTest, CancelStopsAtTheNextTrack)
 {
     odb::Database_t database = WithPoint(odb::Trackpoint_t(Position(1, 2)));
-    database.trk_insert(Key(L"U"), odb::Track_t());
+    database.trk_insert(TrackKey(L"U"), odb::Track_t());
     Document11_t document(WriteExtensionMode_t::Both);
     document.GetFromDatabase(database, CancelSecond_t());
     ASSERT_EQ(document.Gpx().trk().size(), 1u);
@@ -564,7 +555,7 @@ TEST_F(Document11TrackTest, StartingLinesTravelAsWaypointsAndComeBack)
     odb::Track_t race;
     race.push_back(odb::Trackpoint_t(Position(10, 20)));
     race.StartingLine({Position(10.001, 20.001), Position(10.002, 20.002)});
-    database.trk_insert(Key(L"Race"), race);
+    database.trk_insert(TrackKey(L"Race"), race);
     const odb::Database_t before(database);
 
     const std::string written = Written(database);
@@ -590,7 +581,8 @@ TEST_F(Document11TrackTest, StartingLinesTravelAsWaypointsAndComeBack)
 TEST_F(Document11TrackTest, StartWithoutStopIsErasedAndChangesNoTrack)
 {
     odb::Database_t database{odb::Name_t(L"W"), 32};
-    Read(Gpx("<wpt lat=\"1\" lon=\"1\"><name>SL1_A</name></wpt><trk><name>SR_A</name>" + Trkseg(1) +
+    Read(Gpx11WithExtensions(
+             "<wpt lat=\"1\" lon=\"1\"><name>SL1_A</name></wpt><trk><name>SR_A</name>" + Trkseg(1) +
                  "</trk>",
              "<metadata><keywords>sail_race</keywords></metadata>"),
          database);

@@ -28,13 +28,8 @@ using namespace gpxex;
 using namespace gpxex::test;
 using Type = odb::WaypointType_t;
 
-odb::WaypointId_t Key(const std::wstring& name, Type::Type_t type = Type::UserWaypoint)
-{
-    return odb::WaypointId_t(odb::Name_t(name), type);
-}
-
 // The record's fields that differ from an empty waypoint, as one line.
-std::string Summary(const odb::WaypointId_t& key, const odb::Waypoint_t& w)
+std::string WaypointSummary(const odb::WaypointId_t& key, const odb::Waypoint_t& w)
 {
     std::wostringstream out;
     out << key.Name() << " type=" << key.Type().Value() << " mode=" << w.DisplayMode()
@@ -79,7 +74,7 @@ protected:
     {
         std::string text;
         for (auto entry = mDatabase.wpt_begin(); entry != mDatabase.wpt_end(); ++entry)
-            text += Summary(entry->first, entry->second) + "\n";
+            text += WaypointSummary(entry->first, entry->second) + "\n";
         return text;
     }
     std::string Written(WriteExtensionMode_t mode) const
@@ -156,7 +151,7 @@ TEST_F(Document11WaypointTest, ElementsAndExtensionsBecomeRecordFields)
         Read(c.body, database);
         std::string table;
         for (auto entry = database.wpt_begin(); entry != database.wpt_end(); ++entry)
-            table += Summary(entry->first, entry->second) + "\n";
+            table += WaypointSummary(entry->first, entry->second) + "\n";
         EXPECT_EQ(table, c.table) << c.name;
     }
 }
@@ -166,11 +161,12 @@ TEST_F(Document11WaypointTest, TimeGivesCreationTimeAndOnlyABadExpirationEndsThe
     const glo::Time_t before;
     Read("<wpt lat=\"1\" lon=\"2\"><time>2001-02-03T04:05:06Z</time><name>T</name></wpt>"
          "<wpt lat=\"1\" lon=\"2\"><time>1970-01-01T00:00:00+01:00</time><name>U</name></wpt>");
-    const odb::Waypoint_t& t = mDatabase.wpt_find(Key(L"T"))->second;
+    const odb::Waypoint_t& t = mDatabase.wpt_find(WaypointKey(L"T"))->second;
     EXPECT_EQ(t.CreationTime().Value().Get(),
               DateTimeConvert(DateTime_t(2001, 2, 3, 4, 5, 6, 0, 0)).Get());
     EXPECT_GE(t.ModificationTime().Value().Get(), before.Get());
-    EXPECT_GE(mDatabase.wpt_find(Key(L"U"))->second.CreationTime().Value().Get(), before.Get());
+    EXPECT_GE(mDatabase.wpt_find(WaypointKey(L"U"))->second.CreationTime().Value().Get(),
+              before.Get());
 
     odb::Database_t database(odb::Name_t(L"Auto"), 32);
     const std::string expiring = "<wpt lat=\"1\" lon=\"2\"><name>B</name><extensions>"
@@ -190,7 +186,7 @@ TEST_F(Document11WaypointTest, DuplicateNamesAreNumberedAndRereadingAddsNothing)
     Read("<wpt lat=\"1\" lon=\"2\"><name>Dock</name></wpt>"
          "<wpt lat=\"5\" lon=\"6\"><name>dock</name></wpt>",
          database);
-    EXPECT_NE(database.wpt_find(Key(L"dock1")), database.wpt_end());
+    EXPECT_NE(database.wpt_find(WaypointKey(L"dock1")), database.wpt_end());
 
     const auto file = [](int lat)
     {
@@ -202,9 +198,11 @@ TEST_F(Document11WaypointTest, DuplicateNamesAreNumberedAndRereadingAddsNothing)
     Read(file(1));
     EXPECT_EQ(mDatabase.wpt_size(), 2u);
     Read(file(3));
-    EXPECT_NEAR(mDatabase.wpt_find(Key(L"Dock1"))->second.Position().LatDegrees(), 3.0, 1e-6);
+    EXPECT_NEAR(mDatabase.wpt_find(WaypointKey(L"Dock1"))->second.Position().LatDegrees(), 3.0,
+                1e-6);
     Read(file(4));
-    EXPECT_NEAR(mDatabase.wpt_find(Key(L"Dock2"))->second.Position().LatDegrees(), 4.0, 1e-6);
+    EXPECT_NEAR(mDatabase.wpt_find(WaypointKey(L"Dock2"))->second.Position().LatDegrees(), 4.0,
+                1e-6);
     EXPECT_EQ(mDatabase.wpt_size(), 4u);
 }
 
@@ -217,7 +215,7 @@ TEST_F(Document11WaypointTest, PhotoLinksToDevicesOrFifosImportWithoutThumbnail)
          fifo + "\"/><type>photo</type></wpt>");
     for (const wchar_t* name : {L"Z", L"F"})
     {
-        const odb::Waypoint_t& photo = mDatabase.wpt_find(Key(name))->second;
+        const odb::Waypoint_t& photo = mDatabase.wpt_find(WaypointKey(name))->second;
         EXPECT_FALSE(photo.PhotoPath().empty()) << name;
         EXPECT_FALSE(photo.Thumbnail().HasImage()) << name;
     }
@@ -248,7 +246,7 @@ protected:
     // A waypoint that Store puts into the database.
     odb::Waypoint_t& Add(const wchar_t* name, Type::Type_t type = Type::UserWaypoint)
     {
-        return mRecords.emplace_back(Key(name, type), odb::Waypoint_t()).second;
+        return mRecords.emplace_back(WaypointKey(name, type), odb::Waypoint_t()).second;
     }
     void Store()
     {
@@ -388,9 +386,10 @@ TEST_F(Document11WaypointWriteTest, WrittenWaypointsReadBackEqual)
             const auto read = back.wpt_find(entry->first);
             ASSERT_NE(read, back.wpt_end());
             EXPECT_EQ(read->first.Type(), entry->first.Type());
-            EXPECT_TRUE(read->second.Equals(expected)) << static_cast<int>(mode) << "\n"
-                                                       << Summary(entry->first, expected) << "\n"
-                                                       << Summary(read->first, read->second);
+            EXPECT_TRUE(read->second.Equals(expected))
+                << static_cast<int>(mode) << "\n"
+                << WaypointSummary(entry->first, expected) << "\n"
+                << WaypointSummary(read->first, read->second);
             EXPECT_EQ(read->second.PhotoPath(), entry->second.PhotoPath());
             if (entry->second.CreationTime().IsKnown())
             {

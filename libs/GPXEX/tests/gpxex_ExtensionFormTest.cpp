@@ -19,8 +19,6 @@ namespace
 {
 using namespace gpxex::test;
 
-const std::string gcF = "<f:X xmlns:f=\"" + gcForeign + "\"/>";
-
 using Reader_t = std::function<std::string(const std::string& content)>;
 
 // Reads the content into a T below <root xmlns="ns">; a missing required member gives the
@@ -77,7 +75,7 @@ const std::vector<Type_t> gcTypes = {
      {"<tags><tag>b</tag><tag>a</tag></tags><ratings><size>3</size></ratings>",
       "ratings=(size=3) tags=([b][a])"},
      {"<tags><tag>a</tag></tags><tags><tag>b</tag></tags><ratings/>", "tags=([a])"},
-     {gcF + "<ratings><size>1</size></ratings>", "ratings=(size=1) any=1"},
+     {gcForeignElement + "<ratings><size>1</size></ratings>", "ratings=(size=1) any=1"},
      {"<ratings xmlns=\"\"><size>1</size></ratings><tags/>", ""}},
     {"ocx1::ratings",
      Inside("ratings", gcReadOpenCaching),
@@ -85,17 +83,18 @@ const std::vector<Type_t> gcTypes = {
       "ratings=(awesomeness=1 difficulty=2.5 size=3 terrain=4)"},
      {"<difficulty>1</difficulty><difficulty>2</difficulty><terrain>3</terrain>",
       "ratings=(difficulty=1)"},
-     {gcF + "<terrain>3</terrain>", "ratings=(terrain=3 any=1)"},
+     {gcForeignElement + "<terrain>3</terrain>", "ratings=(terrain=3 any=1)"},
      {"<size>1</size><terrain xmlns=\"\">3</terrain><awesomeness>2</awesomeness>",
       "ratings=(size=1)"}},
     {"trpx1::TripExtension_t",
      gcReadTrip,
-     {"<Extensions>" + gcF + "</Extensions><TransportationMode>Car</TransportationMode>",
+     {"<Extensions>" + gcForeignElement +
+          "</Extensions><TransportationMode>Car</TransportationMode>",
       "TransportationMode=[Car] Extensions=1"},
      {"<TransportationMode>A</TransportationMode><TransportationMode>B</TransportationMode>"
       "<Extensions/>",
       "TransportationMode=[A]"},
-     {gcF + "<TransportationMode>A</TransportationMode>", ""},
+     {gcForeignElement + "<TransportationMode>A</TransportationMode>", ""},
      {"<TransportationMode xmlns=\"\">A</TransportationMode><Extensions/>", ""}},
     {"trpx1::ViaPointExtension_t",
      gcReadViaPoint,
@@ -110,7 +109,7 @@ const std::vector<Type_t> gcTypes = {
      {"<CalculationMode>A</CalculationMode><CalculationMode>B</CalculationMode><NamedRoad>" +
           gcRoad + "</NamedRoad>",
       "CalculationMode=[A]"},
-     {gcF + "<ElevationMode>E</ElevationMode>", ""},
+     {gcForeignElement + "<ElevationMode>E</ElevationMode>", ""},
      {"<ElevationMode>E</ElevationMode><CalculationMode xmlns=\"\">C</CalculationMode>"
       "<StopDuration>PT1S</StopDuration>",
       "ElevationMode=[E]"}},
@@ -119,20 +118,20 @@ const std::vector<Type_t> gcTypes = {
      {"<Extensions/><ProductId>7</ProductId><Id>-5</Id><Name> Main  St </Name>",
       "NamedRoad=(Name=[ Main  St ] Id=-5 ProductId=7 Extensions=0)"},
      {"<Name>A</Name><Id>1</Id><Id>2</Id><ProductId>3</ProductId>", "expected_element(ProductId)"},
-     {gcF + gcRoad, "expected_element(Name)"},
+     {gcForeignElement + gcRoad, "expected_element(Name)"},
      {"<Name>A</Name><Id xmlns=\"\">1</Id><Id>1</Id><ProductId>3</ProductId>",
       "expected_element(Id)"}},
     {"trpx1::ShapingPointExtension_t",
      gcReadShapingPoint,
-     {"<Extensions>" + gcF + gcF + "</Extensions>", "Extensions=2"},
-     {"<Extensions>" + gcF + "</Extensions><Extensions/>", "Extensions=1"},
-     {gcF + "<Extensions/>", ""},
+     {"<Extensions>" + gcForeignElement + gcForeignElement + "</Extensions>", "Extensions=2"},
+     {"<Extensions>" + gcForeignElement + "</Extensions><Extensions/>", "Extensions=1"},
+     {gcForeignElement + "<Extensions/>", ""},
      {"<Extensions xmlns=\"\"/><Extensions/>", ""}},
     {"prsx1::PressureExtension_t",
      gcReadPressure,
      {"<Extensions/><bpres>2</bpres><apres>1</apres>", "apres=1 bpres=2 Extensions=0"},
      {"<apres>1</apres><apres>2</apres><bpres>3</bpres>", "apres=1"},
-     {"<bpres>2</bpres>" + gcF + "<apres>1</apres>", "bpres=2"},
+     {"<bpres>2</bpres>" + gcForeignElement + "<apres>1</apres>", "bpres=2"},
      {"<apres xmlns=\"\">1</apres><bpres>2</bpres>", ""}},
     {"gpxtrkx::TrackStatsExtension_t",
      gcReadStats,
@@ -148,7 +147,7 @@ const std::vector<Type_t> gcTypes = {
       "MaxAscentRate=13 AvgDescentRate=14 MaxDescentRate=15 Calories=16 AvgHeartRate=17 "
       "AvgCadence=18 Extensions=0"},
      {"<TimerTime>1</TimerTime><TimerTime>2</TimerTime><Distance>3</Distance>", "TimerTime=1"},
-     {"<Calories>5</Calories>" + gcF + "<Ascent>1</Ascent>", "Calories=5"},
+     {"<Calories>5</Calories>" + gcForeignElement + "<Ascent>1</Ascent>", "Calories=5"},
      {"<Distance xmlns=\"\">1</Distance><Ascent>2</Ascent>", ""}},
     {"ctx::CreationTimeExtension_t",
      gcReadCreationTime,
@@ -157,7 +156,7 @@ const std::vector<Type_t> gcTypes = {
      {"<CreationTime>2024-01-01T00:00:00</CreationTime>"
       "<CreationTime>2025-01-01T00:00:00</CreationTime><Extensions/>",
       "CreationTime=2024-01-01T00:00:00"},
-     {gcF + "<CreationTime>2024-01-01T00:00:00</CreationTime>", ""},
+     {gcForeignElement + "<CreationTime>2024-01-01T00:00:00</CreationTime>", ""},
      {"<CreationTime xmlns=\"\">2024-01-01T00:00:00</CreationTime><Extensions/>", ""}},
     {"tmdx1::TripMetaDataExtension_t",
      gcReadTripMetaData,
@@ -167,16 +166,18 @@ const std::vector<Type_t> gcTypes = {
      {"<TripName>A</TripName><DayNumber>1</DayNumber><DayNumber>2</DayNumber>"
       "<Date>2024-06-01T00:00:00Z</Date>",
       "TripName=[A] DayNumber=1"},
-     {"<TripName>A</TripName>" + gcF + "<DayNumber>1</DayNumber>", "TripName=[A]"},
+     {"<TripName>A</TripName>" + gcForeignElement + "<DayNumber>1</DayNumber>", "TripName=[A]"},
      {"<TripName xmlns=\"\">A</TripName><TripName>B</TripName>", "expected_element(TripName)"}},
     {"vptmx1::ViaPointTransportationModeExtension_t",
      gcReadViaPointMode,
-     {"<Extensions>" + gcF + "</Extensions><TransportationMode>Car</TransportationMode>",
+     {"<Extensions>" + gcForeignElement +
+          "</Extensions><TransportationMode>Car</TransportationMode>",
       "TransportationMode=[Car] Extensions=1"},
      {"<TransportationMode>A</TransportationMode><TransportationMode>B</TransportationMode>"
       "<Extensions/>",
       "TransportationMode=[A]"},
-     {gcF + "<TransportationMode>A</TransportationMode>", "expected_element(TransportationMode)"},
+     {gcForeignElement + "<TransportationMode>A</TransportationMode>",
+      "expected_element(TransportationMode)"},
      {"<TransportationMode xmlns=\"\">A</TransportationMode>"
       "<TransportationMode>B</TransportationMode>",
       "expected_element(TransportationMode)"}},
@@ -185,7 +186,7 @@ const std::vector<Type_t> gcTypes = {
      {"<accel offset=\"2\" x=\"4\" y=\"5\" z=\"6\"/>" + gcAccel, "accel=2/4/5/6 accel=1/1/2/3"},
      // A sequence takes every repetition, equal offsets included.
      {gcAccel + gcAccel, "accel=1/1/2/3 accel=1/1/2/3"},
-     {gcAccel + gcF + gcAccel, "accel=1/1/2/3"},
+     {gcAccel + gcForeignElement + gcAccel, "accel=1/1/2/3"},
      {gcAccel + "<accel xmlns=\"\" offset=\"9\" x=\"9\" y=\"9\" z=\"9\"/>" + gcAccel,
       "accel=1/1/2/3"}},
 };
@@ -217,52 +218,52 @@ TEST(ExtensionForm, AChildWithoutNamespaceEndsTheReading)
 using Map_t = xml_schema::namespace_infomap;
 
 // The new-document serializer of each root, as the program calls it (flags 0).
-Document_t Serialize(const ocx1::opencaching& x, const Map_t& m)
+DomDocument_t Serialize(const ocx1::opencaching& x, const Map_t& m)
 {
     return ocx1::opencaching_(x, m);
 }
-Document_t Serialize(const trpx1::TripExtension_t& x, const Map_t& m)
+DomDocument_t Serialize(const trpx1::TripExtension_t& x, const Map_t& m)
 {
     return trpx1::Trip(x, m);
 }
-Document_t Serialize(const trpx1::ViaPointExtension_t& x, const Map_t& m)
+DomDocument_t Serialize(const trpx1::ViaPointExtension_t& x, const Map_t& m)
 {
     return trpx1::ViaPoint(x, m);
 }
-Document_t Serialize(const trpx1::ShapingPointExtension_t& x, const Map_t& m)
+DomDocument_t Serialize(const trpx1::ShapingPointExtension_t& x, const Map_t& m)
 {
     return trpx1::ShapingPoint(x, m);
 }
-Document_t Serialize(const prsx1::PressureExtension_t& x, const Map_t& m)
+DomDocument_t Serialize(const prsx1::PressureExtension_t& x, const Map_t& m)
 {
     return prsx1::PressureExtension(x, m);
 }
-Document_t Serialize(const gpxtrkx::TrackStatsExtension_t& x, const Map_t& m)
+DomDocument_t Serialize(const gpxtrkx::TrackStatsExtension_t& x, const Map_t& m)
 {
     return gpxtrkx::TrackStatsExtension(x, m);
 }
-Document_t Serialize(const ctx::CreationTimeExtension_t& x, const Map_t& m)
+DomDocument_t Serialize(const ctx::CreationTimeExtension_t& x, const Map_t& m)
 {
     return ctx::CreationTimeExtension(x, m);
 }
-Document_t Serialize(const tmdx1::TripMetaDataExtension_t& x, const Map_t& m)
+DomDocument_t Serialize(const tmdx1::TripMetaDataExtension_t& x, const Map_t& m)
 {
     return tmdx1::TripMetaData(x, m);
 }
-Document_t Serialize(const vptmx1::ViaPointTransportationModeExtension_t& x, const Map_t& m)
+DomDocument_t Serialize(const vptmx1::ViaPointTransportationModeExtension_t& x, const Map_t& m)
 {
     return vptmx1::ViaPointTransportationMode(x, m);
 }
-Document_t Serialize(const accx1::AccelerationExtension_t& x, const Map_t& m)
+DomDocument_t Serialize(const accx1::AccelerationExtension_t& x, const Map_t& m)
 {
     return accx1::AccelerationExtension(x, m);
 }
-Document_t Serialize(unsigned short watts, const Map_t& m)
+DomDocument_t Serialize(unsigned short watts, const Map_t& m)
 {
     return pwrx1::PowerInWatts(watts, m);
 }
 
-using Writer_t = std::function<Document_t()>;
+using Writer_t = std::function<DomDocument_t()>;
 
 // Writes the object with the map of one prefix.
 template <class T>
@@ -342,7 +343,7 @@ TEST(ExtensionForm, AnEmptyElementIsAnObjectWithNothingSet)
     for (const Empty_t& c : cases)
     {
         EXPECT_EQ(c.reader(""), c.read) << c.written.name;
-        const Document_t document = c.written.write();
+        const DomDocument_t document = c.written.write();
         EXPECT_EQ(Written(*document, c.written.prefix, c.written.ns), c.written.outline)
             << c.written.name;
         EXPECT_EQ(SchemaErrors(*document, c.written.schema), "") << c.written.name;
@@ -472,7 +473,7 @@ TEST(ExtensionForm, SerializersDeclareOnlyTheirPrefixAndWriteValidDocuments)
     };
     for (const Written_t& c : cases)
     {
-        const Document_t document = c.write();
+        const DomDocument_t document = c.write();
         EXPECT_EQ(Written(*document, c.prefix, c.ns), c.outline) << c.name;
         EXPECT_EQ(Declarations(*document->getDocumentElement()),
                   std::set<std::string>{"xmlns:" + c.prefix + "=" + c.ns})
@@ -531,7 +532,7 @@ TEST(ExtensionForm, WritingClearsTheElementButKeepsItsNamespaceDeclarations)
     };
     for (const Case_t& c : cases)
     {
-        const Document_t document = existing(c.root, c.prefix, c.ns);
+        const DomDocument_t document = existing(c.root, c.prefix, c.ns);
         c.write(*document);
         const xercesc::DOMElement& root = *document->getDocumentElement();
         EXPECT_EQ(Outline(root),
@@ -542,7 +543,7 @@ TEST(ExtensionForm, WritingClearsTheElementButKeepsItsNamespaceDeclarations)
                                          "xmlns:xsi=http://www.w3.org/2001/XMLSchema-instance"}))
             << c.name;
     }
-    const Document_t other = existing("Other", "trp", gcTrp);
+    const DomDocument_t other = existing("Other", "trp", gcTrp);
     EXPECT_THROW(trpx1::Trip(*other, trpx1::TripExtension_t()),
                  xsd::cxx::tree::unexpected_element<wchar_t>);
 }
@@ -593,7 +594,7 @@ TEST(ExtensionForm, NumbersAreWrittenInGeneralNotation)
     {
         accx1::AccelerationExtension_t x;
         x.accel().push_back(accx1::AccelerationType_t(0, value, 0, 0));
-        const Document_t document = accx1::AccelerationExtension(x, Prefix("acc", gcAcc), 0);
+        const DomDocument_t document = accx1::AccelerationExtension(x, Prefix("acc", gcAcc), 0);
         return Utf8(document->getDocumentElement()->getFirstElementChild()->getAttribute(u"x"));
     };
     EXPECT_EQ(pressure(987.65), "prs:apres[987.65]");
@@ -615,7 +616,7 @@ TEST(ExtensionForm, NumbersAreWrittenInGeneralNotation)
               "tmd:TripMetaData (tmd:TripName[T] tmd:DayNumber[0])");
 
     // "INF" read is written back as "INF".
-    const Document_t read = Element("opencaching", gcOc, "<ratings><size>INF</size></ratings>");
+    const DomDocument_t read = Element("opencaching", gcOc, "<ratings><size>INF</size></ratings>");
     const ocx1::opencaching infinite(*read->getDocumentElement());
     EXPECT_EQ(Written(*ocx1::opencaching_(infinite, Prefix("oc", gcOc), 0), "oc", gcOc),
               "oc:opencaching (oc:ratings (oc:size[INF]))");

@@ -9,7 +9,7 @@ namespace
 {
 using namespace gpxex::test;
 
-std::string Read(const std::string& content)
+std::string ReadOpenCaching(const std::string& content)
 {
     return ReadSummary<ocx1::opencaching>("opencaching", gcOc, content);
 }
@@ -26,16 +26,16 @@ TEST(OpenCachingv1, TagsEndAtTheFirstChildThatIsNoTag)
         {"<Other/><ratings><size>1</size></ratings><tags/>", ""},
     };
     for (const auto& [content, read] : cases)
-        EXPECT_EQ(Read(content), read) << content;
-    EXPECT_THROW(Read("<tags><tag>a<b/></tag></tags>"),
+        EXPECT_EQ(ReadOpenCaching(content), read) << content;
+    EXPECT_THROW(ReadOpenCaching("<tags><tag>a<b/></tag></tags>"),
                  xsd::cxx::tree::expected_text_content<wchar_t>);
-    EXPECT_THROW(Read("<ratings><size><b/></size></ratings>"),
+    EXPECT_THROW(ReadOpenCaching("<ratings><size><b/></size></ratings>"),
                  xsd::cxx::tree::expected_text_content<wchar_t>);
 }
 
 TEST(OpenCachingv1, EmptyRatingsAndTagsAreWrittenAsEmptyElements)
 {
-    const Document_t read = Element("opencaching", gcOc, "<tags/><ratings/>");
+    const DomDocument_t read = Element("opencaching", gcOc, "<tags/><ratings/>");
     EXPECT_EQ(Written(*ocx1::opencaching_(ocx1::opencaching(*read->getDocumentElement()),
                                           Prefix("opencaching", gcOc)),
                       "opencaching", gcOc),

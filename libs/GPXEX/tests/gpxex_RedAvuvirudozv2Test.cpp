@@ -102,7 +102,7 @@ TEST(RedAvuvirudozv2, TrackPointExtensionsMayBeEmpty)
 
 TEST(RedAvuvirudozv2, RootParsesCheckTheDocumentElement)
 {
-    const Document_t v3 = Element("WaypointExtension", gcV3, "");
+    const DomDocument_t v3 = Element("WaypointExtension", gcV3, "");
     try
     {
         gpxx2::WaypointExtension(*v3);

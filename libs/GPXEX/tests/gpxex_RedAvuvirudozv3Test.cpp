@@ -12,7 +12,7 @@ namespace
 {
 using namespace gpxex::test;
 
-std::string Text(const std::wstring& text)
+std::string NarrowText(const std::wstring& text)
 {
     return Narrow(text);
 }
@@ -23,27 +23,27 @@ std::string Summary(const gpxx3::WaypointExtension_t& x)
     std::ostringstream out;
     WaypointNumbers(out, x);
     if (x.DisplayMode())
-        out << "DisplayMode=" << Text(*x.DisplayMode()) << ' ';
+        out << "DisplayMode=" << NarrowText(*x.DisplayMode()) << ' ';
     if (x.Categories())
     {
         out << "Categories=";
         for (const auto& category : x.Categories()->Category())
-            out << '[' << Text(category) << ']';
+            out << '[' << NarrowText(category) << ']';
         out << ' ';
     }
     if (const auto& address = x.Address())
     {
         out << "Address=";
         for (const auto& line : address->StreetAddress())
-            out << Text(line) << '/';
+            out << NarrowText(line) << '/';
         for (const auto* part :
              {&address->City(), &address->State(), &address->Country(), &address->PostalCode()})
-            out << (*part ? Text(**part) : "-") << '|';
+            out << (*part ? NarrowText(**part) : "-") << '|';
         out << ' ';
     }
     for (const auto& phone : x.PhoneNumber())
-        out << "Phone=[" << Text(phone)
-            << (phone.Category() ? "]{" + Text(*phone.Category()) : "]{") << "} ";
+        out << "Phone=[" << NarrowText(phone)
+            << (phone.Category() ? "]{" + NarrowText(*phone.Category()) : "]{") << "} ";
     if (x.Extensions())
         out << "Extensions=" << x.Extensions()->any().size() << ' ';
     return Line(out);
@@ -126,7 +126,7 @@ TEST(RedAvuvirudozv3, EveryDisplayLiteralConvertsToItsEnumeratorAndAnyOtherTextF
         EXPECT_EQ(static_cast<std::size_t>(*route.DisplayColor()), i) << colors[i];
         const auto track = Read<gpxx3::TrackExtension_t>(
             "TrackExtension", gcV3, "<DisplayColor>" + colors[i] + "</DisplayColor>");
-        EXPECT_EQ(Text(*track.DisplayColor()), colors[i]);
+        EXPECT_EQ(NarrowText(*track.DisplayColor()), colors[i]);
     }
     for (const char* text : {"red", "Purple", "", "Dark Red"})
     {
@@ -190,8 +190,8 @@ TEST(RedAvuvirudozv3, RoutesNeedTheirAutoNameFlag)
         }
         catch (const xsd::cxx::tree::expected_element<wchar_t>& e)
         {
-            EXPECT_EQ(Text(e.name()), "IsAutoNamed");
-            EXPECT_EQ(Text(e.namespace_()), gcV3);
+            EXPECT_EQ(NarrowText(e.name()), "IsAutoNamed");
+            EXPECT_EQ(NarrowText(e.namespace_()), gcV3);
         }
     }
 }
@@ -241,8 +241,8 @@ TEST(RedAvuvirudozv3, RoutePointsCollectTheirPathUntilASecondSubclass)
         }
         catch (const xsd::cxx::tree::expected_attribute<wchar_t>& e)
         {
-            EXPECT_EQ(Text(e.name()), missing) << attributes;
-            EXPECT_EQ(Text(e.namespace_()), "");
+            EXPECT_EQ(NarrowText(e.name()), missing) << attributes;
+            EXPECT_EQ(NarrowText(e.namespace_()), "");
         }
     }
 }
@@ -345,9 +345,9 @@ TEST(RedAvuvirudozv3, CopiesKeepTheirOwnWildcardDocument)
 
 TEST(RedAvuvirudozv3, RootParsesCheckTheDocumentElement)
 {
-    const Document_t document = Element("WaypointExtension", gcV2, "<Proximity>1</Proximity>");
+    const DomDocument_t document = Element("WaypointExtension", gcV2, "<Proximity>1</Proximity>");
     EXPECT_THROW(gpxx3::WaypointExtension(*document), xsd::cxx::tree::unexpected_element<wchar_t>);
-    const Document_t right = Element("WaypointExtension", gcV3, "<Proximity>1</Proximity>");
+    const DomDocument_t right = Element("WaypointExtension", gcV3, "<Proximity>1</Proximity>");
     EXPECT_EQ(*gpxx3::WaypointExtension(*right)->Proximity(), 1.0);
 }
 } // namespace

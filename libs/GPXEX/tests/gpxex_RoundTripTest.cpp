@@ -15,7 +15,7 @@ namespace
 {
 using namespace gpxex::test;
 
-std::string Gpx()
+std::string RoundTripGpx()
 {
     return "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"test\""
            " xmlns:gpxx=\"" +
@@ -65,8 +65,8 @@ std::string Gpx()
 }
 
 // The one extension element of that namespace and name in the document.
-const xercesc::DOMElement& Find(const xercesc::DOMDocument& gpx, const std::string& ns,
-                                const std::string& name)
+const xercesc::DOMElement& FindElement(const xercesc::DOMDocument& gpx, const std::string& ns,
+                                       const std::string& name)
 {
     const xercesc::DOMNodeList* found = gpx.getElementsByTagNameNS(
         xsd::cxx::xml::string(Wide(ns)).c_str(), xsd::cxx::xml::string(Wide(name)).c_str());
@@ -82,17 +82,17 @@ template <class T, class Write>
 void RoundTrip(const xercesc::DOMDocument& gpx, const std::string& ns, const std::string& name,
                const std::string& prefix, Write write)
 {
-    const T read(Find(gpx, ns, name));
-    const Document_t first = Reparse(*write(read, Prefix(prefix, ns), 0));
+    const T read(FindElement(gpx, ns, name));
+    const DomDocument_t first = Reparse(*write(read, Prefix(prefix, ns), 0));
     const T again(*first->getDocumentElement());
-    const std::string source = Outline(Find(gpx, ns, name));
+    const std::string source = Outline(FindElement(gpx, ns, name));
     EXPECT_EQ(Written(*first, prefix, ns), source) << name;
     EXPECT_EQ(Written(*write(again, Prefix(prefix, ns), 0), prefix, ns), source) << name;
 }
 
 TEST(RoundTrip, AGpxDocumentWithAllFourExtensionsReadsWritesAndReadsBack)
 {
-    const Document_t gpx = Parse(Gpx());
+    const DomDocument_t gpx = Parse(RoundTripGpx());
     using W = xml_schema::namespace_infomap;
     RoundTrip<wptx1::WaypointExtension_t>(*gpx, gcWpt1, "WaypointExtension", "wptx1",
                                           [](const auto& x, const W& m, xml_schema::flags f)
@@ -117,8 +117,10 @@ TEST(RoundTrip, AGpxDocumentWithAllFourExtensionsReadsWritesAndReadsBack)
                                             { return trkx1::TrackPointExtension(x, m, f); });
 
     // v2 is only read.
-    EXPECT_EQ(*gpxx2::WaypointExtension_t(Find(*gpx, gcV2, "WaypointExtension")).Proximity(), 30.0);
-    EXPECT_FALSE(gpxx2::RouteExtension_t(Find(*gpx, gcV2, "RouteExtension")).IsAutoNamed());
-    EXPECT_EQ(*gpxx2::TrackPointExtension_t(Find(*gpx, gcV2, "TrackPointExtension")).Depth(), 2.0);
+    EXPECT_EQ(*gpxx2::WaypointExtension_t(FindElement(*gpx, gcV2, "WaypointExtension")).Proximity(),
+              30.0);
+    EXPECT_FALSE(gpxx2::RouteExtension_t(FindElement(*gpx, gcV2, "RouteExtension")).IsAutoNamed());
+    EXPECT_EQ(*gpxx2::TrackPointExtension_t(FindElement(*gpx, gcV2, "TrackPointExtension")).Depth(),
+              2.0);
 }
 } // namespace

@@ -62,11 +62,13 @@ inline const std::string gcVptm =
 inline const std::string gcAcc = Narrow(gcSchemaHost) + "/xmlschemas/AccelerationExtension/v1";
 inline const std::string gcPwr = Narrow(gcSchemaHost) + "/xmlschemas/PowerExtension/v1";
 inline const std::string gcForeign = "http://foreign.example/ns";
+// An element of that foreign namespace.
+inline const std::string gcForeignElement = "<f:X xmlns:f=\"" + gcForeign + "\"/>";
 
-using Document_t = xsd::cxx::xml::dom::unique_ptr<xercesc::DOMDocument>;
+using DomDocument_t = xsd::cxx::xml::dom::unique_ptr<xercesc::DOMDocument>;
 
 // The document of the text; throws std::runtime_error when it is not well formed.
-inline Document_t Parse(const std::string& text)
+inline DomDocument_t Parse(const std::string& text)
 {
     xercesc::XercesDOMParser parser;
     parser.setDoNamespaces(true);
@@ -78,12 +80,12 @@ inline Document_t Parse(const std::string& text)
     parser.parse(input);
     if (parser.getErrorCount() != 0 || !parser.getDocument())
         throw std::runtime_error("not well formed: " + text);
-    return Document_t(parser.adoptDocument());
+    return DomDocument_t(parser.adoptDocument());
 }
 
 // A document whose root <root xmlns="ns"> holds the content.
-inline Document_t Element(const std::string& root, const std::string& ns,
-                          const std::string& content)
+inline DomDocument_t Element(const std::string& root, const std::string& ns,
+                             const std::string& content)
 {
     return Parse("<" + root + " xmlns=\"" + ns + "\">" + content + "</" + root + ">");
 }
@@ -92,7 +94,7 @@ inline Document_t Element(const std::string& root, const std::string& ns,
 template <class T>
 T Read(const std::string& root, const std::string& ns, const std::string& content)
 {
-    const Document_t document = Element(root, ns, content);
+    const DomDocument_t document = Element(root, ns, content);
     return T(*document->getDocumentElement());
 }
 
@@ -113,7 +115,7 @@ inline std::string Text(const xercesc::DOMDocument& document)
 }
 
 // The document written out as UTF-8 and parsed again.
-inline Document_t Reparse(const xercesc::DOMDocument& document)
+inline DomDocument_t Reparse(const xercesc::DOMDocument& document)
 {
     return Parse(Text(document));
 }
@@ -182,7 +184,7 @@ inline xsd::cxx::xml::dom::namespace_infomap<wchar_t> Prefix(const std::string& 
 inline std::string Written(const xercesc::DOMDocument& document, const std::string& prefix,
                            const std::string& ns)
 {
-    const Document_t again = Reparse(document);
+    const DomDocument_t again = Reparse(document);
     const xercesc::DOMElement& root = *again->getDocumentElement();
     EXPECT_EQ(Utf8(root.getNamespaceURI()), ns);
     EXPECT_EQ(Utf8(root.getPrefix()), prefix);

@@ -5,6 +5,8 @@
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_Document11.h"
 #include "GPXEX/gpxex_GPXv11.h"
+#include "ODB/odb_WaypointId.h"
+#include "THR/thr_CancelRequested.h"
 #include "TST/tst_ScratchFolder.h"
 #include "XML/xml_XercesString.h"
 
@@ -50,6 +52,40 @@ inline std::string Gpx10(const std::string& body)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"" + U8(gcGpx10Namespace) +
            "\" version=\"1.0\" creator=\"test\"" + Prefixes() + ">" + body + "</gpx>\n";
 }
+
+// A GPX 1.1 root that also declares the prefixes of the further extension schemas, around the
+// metadata and the body.
+inline std::string Gpx11WithExtensions(const std::string& body, const std::string& metadata = "")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"" + U8(gcGpx11Namespace) +
+           "\" version=\"1.1\" creator=\"test\"" + Prefixes() + ExtensionPrefixes() + ">" +
+           metadata + body + "</gpx>\n";
+}
+
+inline std::string Ext(const std::string& elements)
+{
+    return "<extensions>" + elements + "</extensions>";
+}
+
+inline odb::WaypointId_t
+WaypointKey(const std::wstring& name,
+            odb::WaypointType_t::Type_t type = odb::WaypointType_t::UserWaypoint)
+{
+    return odb::WaypointId_t(odb::Name_t(name), type);
+}
+
+// True from the given poll on; counts the polls.
+class CancelAfter_t : public thr::CancelRequestedFunctor_t
+{
+public:
+    explicit CancelAfter_t(int polls) : thr::CancelRequestedFunctor_t(nullptr), mFrom(polls) {}
+    bool operator()() const override { return ++mPolls >= mFrom; }
+    int Polls() const { return mPolls; }
+
+private:
+    int mFrom;
+    mutable int mPolls = 0;
+};
 
 // What the document writes.
 inline std::string Written(const Document11_t& document)

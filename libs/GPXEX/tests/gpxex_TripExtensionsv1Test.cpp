@@ -8,8 +8,6 @@ namespace
 {
 using namespace gpxex::test;
 
-const std::string gcF = "<f:X xmlns:f=\"" + gcForeign + "\"/>";
-
 TEST(TripExtensionsv1, ANamedRoadNeedsNameIdAndProductIdInAnyOrder)
 {
     EXPECT_EQ(ReadSummary<trpx1::ViaPointExtension_t>(
@@ -35,12 +33,14 @@ TEST(TripExtensionsv1, ExtensionsEndAtAnElementOfTheTargetNamespace)
     // The reading of the enclosing type goes on after Extensions.
     EXPECT_EQ(ReadSummary<trpx1::TripExtension_t>(
                   "Trip", gcTrp,
-                  "<Extensions>" + gcF + "<TransportationMode>In</TransportationMode>" + gcF +
+                  "<Extensions>" + gcForeignElement +
+                      "<TransportationMode>In</TransportationMode>" + gcForeignElement +
                       "</Extensions><TransportationMode>Car</TransportationMode>"),
               "TransportationMode=[Car] Extensions=1");
-    EXPECT_EQ(ReadSummary<trpx1::ShapingPointExtension_t>(
-                  "ShapingPoint", gcTrp,
-                  "<Extensions>" + gcF + "<Plain xmlns=\"\"/>" + gcF + "</Extensions>"),
+    EXPECT_EQ(ReadSummary<trpx1::ShapingPointExtension_t>("ShapingPoint", gcTrp,
+                                                          "<Extensions>" + gcForeignElement +
+                                                              "<Plain xmlns=\"\"/>" +
+                                                              gcForeignElement + "</Extensions>"),
               "Extensions=1");
 }
 

@@ -46,7 +46,7 @@ public:
     const ElementSequence_t& Elements() const { return mElements; }
 
 private:
-    test::Document_t mDocument;
+    test::DomDocument_t mDocument;
     ElementSequence_t mElements;
 };
 
@@ -98,8 +98,8 @@ TEST(FindExtension, NamesAndNamespacesMatchExactly)
 
 // The summary of the first element of that namespace and name that binds to T, or "absent".
 template <class T>
-std::function<std::string(const ElementSequence_t&)> Find(const xml::XercesString_t& nameSpace,
-                                                          const xml::XercesString_t& localName)
+std::function<std::string(const ElementSequence_t&)>
+FoundSummary(const xml::XercesString_t& nameSpace, const xml::XercesString_t& localName)
 {
     return [&nameSpace, &localName](const ElementSequence_t& elements)
     {
@@ -121,49 +121,49 @@ TEST(FindExtension, ElementsThatFailToBindArePassedOver)
     };
     const std::string road = "<trp:Id>1</trp:Id><trp:ProductId>2</trp:ProductId>";
     const std::vector<Case_t> cases = {
-        {Find<trpx1::ViaPointExtension_t>(gcTrpx1Namespace, gcTrpViaPointExtName),
+        {FoundSummary<trpx1::ViaPointExtension_t>(gcTrpx1Namespace, gcTrpViaPointExtName),
          "<trp:ViaPoint><trp:CalculationMode>A</trp:CalculationMode><trp:NamedRoad>" + road +
              "</trp:NamedRoad></trp:ViaPoint>",
          "<trp:ViaPoint><trp:NamedRoad><trp:Name>N</trp:Name>" + road +
              "</trp:NamedRoad></trp:ViaPoint>",
          "NamedRoad=(Name=[N] Id=1 ProductId=2)"},
-        {Find<trpx1::TripExtension_t>(gcTrpx1Namespace, gcTrpTripExtName),
+        {FoundSummary<trpx1::TripExtension_t>(gcTrpx1Namespace, gcTrpTripExtName),
          "<trp:Trip><trp:TransportationMode><x/></trp:TransportationMode></trp:Trip>",
          "<trp:Trip><trp:TransportationMode>Car</trp:TransportationMode></trp:Trip>",
          "TransportationMode=[Car]"},
-        {Find<trpx1::ShapingPointExtension_t>(gcTrpx1Namespace, gcTrpShapingPointExtName),
+        {FoundSummary<trpx1::ShapingPointExtension_t>(gcTrpx1Namespace, gcTrpShapingPointExtName),
          "<trp:ViaPoint/>", "<trp:ShapingPoint/>", ""},
-        {Find<prsx1::PressureExtension_t>(gcPrsx1Namespace, gcPressureExtName),
+        {FoundSummary<prsx1::PressureExtension_t>(gcPrsx1Namespace, gcPressureExtName),
          "<prs:PressureExtension><prs:apres><x/></prs:apres></prs:PressureExtension>",
          "<prs:PressureExtension><prs:bpres>1</prs:bpres></prs:PressureExtension>", "bpres=1"},
-        {Find<gpxtrkx::TrackStatsExtension_t>(gcTrkStatsxNamespace, gcTrkStatsxExtName),
+        {FoundSummary<gpxtrkx::TrackStatsExtension_t>(gcTrkStatsxNamespace, gcTrkStatsxExtName),
          "<gpxtrkx:TrackStatsExtension><gpxtrkx:Calories><x/></gpxtrkx:Calories>"
          "</gpxtrkx:TrackStatsExtension>",
          "<gpxtrkx:TrackStatsExtension><gpxtrkx:Calories>5</gpxtrkx:Calories>"
          "</gpxtrkx:TrackStatsExtension>",
          "Calories=5"},
-        {Find<vptmx1::ViaPointTransportationModeExtension_t>(
+        {FoundSummary<vptmx1::ViaPointTransportationModeExtension_t>(
              gcVptmx1Namespace, gcVptmViaPointTransportationModeExtName),
          "<vptm:ViaPointTransportationMode/>",
          "<vptm:ViaPointTransportationMode><vptm:TransportationMode>Car</vptm:TransportationMode>"
          "</vptm:ViaPointTransportationMode>",
          "TransportationMode=[Car]"},
-        {Find<accx1::AccelerationExtension_t>(gcAccx1Namespace, gcAccelerationExtName),
+        {FoundSummary<accx1::AccelerationExtension_t>(gcAccx1Namespace, gcAccelerationExtName),
          "<acc:AccelerationExtension><acc:accel offset=\"1\" x=\"1\" y=\"1\" z=\"1\"/>"
          "<acc:accel offset=\"2\" x=\"2\" z=\"2\"/></acc:AccelerationExtension>",
          "<acc:AccelerationExtension><acc:accel offset=\"3\" x=\"1\" y=\"2\" z=\"3\"/>"
          "</acc:AccelerationExtension>",
          "accel=3/1/2/3"},
-        {Find<ocx1::opencaching>(gcOcx1Namespace, gcOpenCachingExtName),
+        {FoundSummary<ocx1::opencaching>(gcOcx1Namespace, gcOpenCachingExtName),
          "<opencaching:opencaching><opencaching:tags><opencaching:tag>a<x/></opencaching:tag>"
          "</opencaching:tags></opencaching:opencaching>",
          "<opencaching:opencaching><opencaching:tags><opencaching:tag>a</opencaching:tag>"
          "</opencaching:tags></opencaching:opencaching>",
          "tags=([a])"},
-        {Find<tmdx1::TripMetaDataExtension_t>(gcTmdx1Namespace, gcTmdTripMetaDataExtName),
+        {FoundSummary<tmdx1::TripMetaDataExtension_t>(gcTmdx1Namespace, gcTmdTripMetaDataExtName),
          "<tmd:TripMetaData><tmd:DayNumber>1</tmd:DayNumber></tmd:TripMetaData>",
          "<tmd:TripMetaData><tmd:TripName>T</tmd:TripName></tmd:TripMetaData>", "TripName=[T]"},
-        {Find<ctx::CreationTimeExtension_t>(gcCTX1Namespace, gcCTXExtName),
+        {FoundSummary<ctx::CreationTimeExtension_t>(gcCTX1Namespace, gcCTXExtName),
          "<ctx:CreationTimeExtension><ctx:CreationTime>2024<x/></ctx:CreationTime>"
          "</ctx:CreationTimeExtension>",
          "<ctx:CreationTimeExtension><ctx:CreationTime>2024-01-02T03:04:05Z</ctx:CreationTime>"
@@ -203,7 +203,7 @@ TEST(FindSimpleExtension, LastNumberWins)
 }
 
 // The element written alone, as the final document's serializer writes it.
-std::string Written(const xercesc::DOMElement& element)
+std::string WrittenElement(const xercesc::DOMElement& element)
 {
     xercesc::DOMImplementation* dom =
         xercesc::DOMImplementationRegistry::getDOMImplementation(u"LS");
@@ -245,7 +245,7 @@ TEST(ExtensionsWriter, WritesWhatTheDocumentSerializerWritesInOrder)
         pwrx1::PowerInWatts(power, PrefixMap(L"pwr", gcPwrx1Namespace), 0)};
     auto element = extensions->any().begin();
     for (const auto& document : expected)
-        EXPECT_EQ(Written(*element++), Written(*document->getDocumentElement()));
+        EXPECT_EQ(WrittenElement(*element++), WrittenElement(*document->getDocumentElement()));
     EXPECT_EQ(test::Outline(*element), "Held (In)");
     EXPECT_EQ(ExtensionsWriter_t().Take(), nullptr);
 }

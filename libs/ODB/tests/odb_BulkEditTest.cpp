@@ -24,8 +24,7 @@ namespace
 {
 using test::Key;
 using test::Named;
-
-constexpr auto gcMapPoint = WaypointType_t::MapPoint;
+using test::SavedBytes;
 
 // Also writes down the sets of each bulk_erase notification.
 class BulkObserver_t : public test::RecordingObserver_t
@@ -58,11 +57,12 @@ public:
 void Fill(Database_t& db)
 {
     test::AddRow(db);
-    db.wpt_insert(Key(L"M", gcMapPoint), Waypoint_t(test::At(50, 50)));
-    for (const auto& [name, vias] : {std::pair<const wchar_t*, std::vector<WaypointId_t>>{
-                                         L"One", {Key(L"A"), Key(L"M", gcMapPoint), Key(L"B")}},
-                                     {L"Two", {Key(L"C"), Key(L"M", gcMapPoint), Key(L"D")}},
-                                     {L"Solo", {Key(L"E"), Key(L"F")}}})
+    db.wpt_insert(Key(L"M", test::gcMapPoint), Waypoint_t(test::At(50, 50)));
+    for (const auto& [name, vias] :
+         {std::pair<const wchar_t*, std::vector<WaypointId_t>>{
+              L"One", {Key(L"A"), Key(L"M", test::gcMapPoint), Key(L"B")}},
+          {L"Two", {Key(L"C"), Key(L"M", test::gcMapPoint), Key(L"D")}},
+          {L"Solo", {Key(L"E"), Key(L"F")}}})
     {
         Route_t route;
         for (const WaypointId_t& via : vias)
@@ -77,14 +77,6 @@ void Fill(Database_t& db)
     db.kovl_insert(KmlOverlayDataId_t(Name_t(L"Other")), test::Listing(shared), shared);
     db.jovl_insert(JnxOverlayDataId_t(Name_t(L"Raster")), JnxOverlayData_t());
     db.transaction_complete();
-}
-
-test::Bytes_t Saved(const Database_t& db)
-{
-    bin::stringstream stream;
-    doc::Output_t out(stream, DatabaseInfo(), L"");
-    out << db;
-    return stream.Buffer();
 }
 
 // Fails its inserts while told to.
@@ -168,7 +160,7 @@ TEST(BulkErase, TheUndoActionsFormOneTransactionAndRestoreEveryTable)
     test::UndoHost_t host;
     Fill(host.db);
     host.undo.clear();
-    const test::Bytes_t before = Saved(host.db);
+    const test::Bytes_t before = SavedBytes(host.db);
     test::RecordingObserver_t observer;
     host.db.attach(observer);
     // Two user waypoints no route uses and a route without route-only vias.
@@ -182,7 +174,7 @@ TEST(BulkErase, TheUndoActionsFormOneTransactionAndRestoreEveryTable)
     EXPECT_EQ((std::vector<std::wstring>{L"wpt_insert F", L"wpt_insert E", L"rte_insert Solo",
                                          L"transaction_complete 3"}),
               observer.Changes());
-    EXPECT_EQ(before, Saved(host.db));
+    EXPECT_EQ(before, SavedBytes(host.db));
 
     // Everything at once, then undone: every table as it was.
     host.db.bulk_erase({Key(L"A"), Key(L"C")}, {Named(L"One"), Named(L"Two")},
@@ -193,7 +185,7 @@ TEST(BulkErase, TheUndoActionsFormOneTransactionAndRestoreEveryTable)
     EXPECT_TRUE(host.db.kovl_empty() && host.db.jovl_empty() && host.db.trk_empty());
     EXPECT_EQ(0u, host.db.govl_size());
     host.Undo();
-    EXPECT_EQ(before, Saved(host.db));
+    EXPECT_EQ(before, SavedBytes(host.db));
 }
 
 TEST(BulkErase, WhatAnExceptionLeavesErasedCanBeUndone)
@@ -203,7 +195,7 @@ TEST(BulkErase, WhatAnExceptionLeavesErasedCanBeUndone)
     db.record_to(&undo);
     Fill(db);
     undo.clear();
-    const test::Bytes_t before = Saved(db);
+    const test::Bytes_t before = SavedBytes(db);
     db.fail = true;
     // Solo goes first; erasing A, which route One uses, needs a Map Point copy that fails.
     EXPECT_THROW(db.bulk_erase({Key(L"A")}, {Named(L"Solo")}, {}, {}, {}), std::runtime_error);
@@ -217,7 +209,7 @@ TEST(BulkErase, WhatAnExceptionLeavesErasedCanBeUndone)
         db.playback_from(undo);
     }
     db.record_to(nullptr);
-    EXPECT_EQ(before, Saved(db));
+    EXPECT_EQ(before, SavedBytes(db));
 }
 
 TEST(BulkDuplicate, CopiesGetUniqueKeysAndViaCopies)
@@ -244,7 +236,7 @@ TEST(BulkDuplicate, CopiesGetUniqueKeysAndViaCopies)
     for (auto via = copy.via_begin(); via != copy.via_end(); ++via)
         vias.push_back(via->WaypointId().Name());
     EXPECT_EQ((std::vector<std::wstring>{L"A", L"M1", L"B"}), vias);
-    EXPECT_EQ(gcMapPoint, db.wpt_find(Key(L"M1"))->first.Type().Value());
+    EXPECT_EQ(test::gcMapPoint, db.wpt_find(Key(L"M1"))->first.Type().Value());
 
     db.bulk_duplicate({}, {Named(L"Solo")}, {}, waypoints, routes, tracks, true);
     EXPECT_EQ((std::set<std::wstring>{L"E1", L"F1"}), test::Names(waypoints));

@@ -70,7 +70,7 @@ Frames_t Split(const Bytes_t& bytes)
     }
 }
 
-Bytes_t Joined(const Frames_t& frames)
+Bytes_t JoinedFrames(const Frames_t& frames)
 {
     LeBytes_t bytes;
     for (const auto& [type, body] : frames)
@@ -80,7 +80,7 @@ Bytes_t Joined(const Frames_t& frames)
     return bytes.Vector();
 }
 
-std::string Types(const Bytes_t& bytes)
+std::string FrameTypes(const Bytes_t& bytes)
 {
     std::string types;
     for (const auto& frame : Split(bytes))
@@ -100,7 +100,7 @@ Bytes_t Concat(std::initializer_list<Bytes_t> parts)
     return bytes.Vector();
 }
 
-Database_t Fresh()
+Database_t FreshTrip()
 {
     return Database_t(Name_t(L"Trip"), 32);
 }
@@ -177,10 +177,10 @@ const auto* const gcDebugLogOn = ::testing::AddGlobalTestEnvironment(new DebugLo
 
 TEST(DatabaseFile, AnEmptyDatabaseIsItsVolumeAndTheEndRecord)
 {
-    const Database_t db = Fresh();
+    const Database_t db = FreshTrip();
     const Bytes_t bytes = Saved(db);
     EXPECT_EQ(Concat({gcVolume, gcEnd}), bytes);
-    Database_t back = Fresh();
+    Database_t back = FreshTrip();
     Load(back, bytes);
     EXPECT_TRUE(back.empty());
     EXPECT_EQ(db.vol(), back.vol());
@@ -213,7 +213,7 @@ TEST(DatabaseFile, BadFilesAreRefused)
     };
     for (const auto& c : cases)
     {
-        Database_t db = Fresh();
+        Database_t db = FreshTrip();
         if (c.good)
             EXPECT_NO_THROW(Load(db, c.bytes)) << c.name;
         else
@@ -224,7 +224,7 @@ TEST(DatabaseFile, BadFilesAreRefused)
 TEST(DatabaseFile, AnotherDocumentTypeOrANewerVersionIsRefused)
 {
     const Bytes_t bytes = Concat({gcVolume, gcEnd});
-    Database_t db = Fresh();
+    Database_t db = FreshTrip();
     EXPECT_THROW(Load(db, bytes, gcVersion + 1), doc::InvalidVersionException_t);
     bin::stringstream stream(bytes);
     doc::Info_t other(doc::DocumentType("VtRx"), test::Header(gcVersion).DataVersion(),
@@ -236,7 +236,7 @@ TEST(DatabaseFile, AnotherDocumentTypeOrANewerVersionIsRefused)
 
 TEST(DatabaseFile, ReadingRenamesADuplicateWaypointAndRestoresMissingVias)
 {
-    Database_t db = Fresh();
+    Database_t db = FreshTrip();
     test::AddRow(db);
     RouteId_t route = test::Named(L"Leg");
     db.rte_insert(route, test::Through(db, {Key(L"A"), Key(L"B")}));
@@ -253,9 +253,9 @@ TEST(DatabaseFile, ReadingRenamesADuplicateWaypointAndRestoresMissingVias)
         if (frame.first == 'W' && frame == frames[0])
             edited.push_back(frame);
     }
-    Database_t read = Fresh();
+    Database_t read = FreshTrip();
     const LogTail_t log;
-    Load(read, Joined(edited));
+    Load(read, JoinedFrames(edited));
     // A, its renamed copy, the re-created B and C to F.
     ASSERT_EQ(7u, read.wpt_size());
     EXPECT_NE(read.wpt_end(), read.wpt_find(Key(L"A1")));
@@ -279,7 +279,7 @@ TEST(DatabaseFile, ReadingRenamesADuplicateWaypointAndRestoresMissingVias)
 
 TEST(DatabaseFile, TakenKeysAndDanglingReferencesAreBadFiles)
 {
-    Database_t db = Fresh();
+    Database_t db = FreshTrip();
     AddEveryKind(db);
     const Frames_t frames = Split(Saved(db));
     // Each edit doubles or drops the first record of its type: taken keys of ground
@@ -304,11 +304,11 @@ TEST(DatabaseFile, TakenKeysAndDanglingReferencesAreBadFiles)
             if (hit && c.doubled)
                 edited.push_back(frame);
         }
-        Database_t back = Fresh();
-        EXPECT_THROW(Load(back, Joined(edited)), BadStream_t) << c.type;
+        Database_t back = FreshTrip();
+        EXPECT_THROW(Load(back, JoinedFrames(edited)), BadStream_t) << c.type;
     }
-    Database_t back = Fresh();
-    Load(back, Joined(frames));
+    Database_t back = FreshTrip();
+    Load(back, JoinedFrames(frames));
     EXPECT_EQ(1u, back.rt0().size());
     EXPECT_EQ(2u, back.govl_size());
 }
@@ -330,7 +330,7 @@ Bytes_t WaypointRecord(const WaypointId_t& key, const Waypoint_t& wpt, std::uint
     Bytes_t body = test::Written(key, version);
     const Bytes_t tail = test::Written(wpt, version);
     body.insert(body.end(), tail.begin(), tail.end());
-    return Joined({{'W', body}});
+    return JoinedFrames({{'W', body}});
 }
 
 TEST(DatabaseFile, OldWaypointTypesAndDisplayModesAreRepaired)
@@ -357,7 +357,7 @@ TEST(DatabaseFile, OldWaypointTypesAndDisplayModesAreRepaired)
     };
     for (const auto& c : cases)
     {
-        Database_t db = Fresh();
+        Database_t db = FreshTrip();
         Load(db, Concat({WaypointRecord(Key(L"P", c.type), c.wpt, c.version), gcEnd}), c.version);
         ASSERT_EQ(1u, db.wpt_size());
         EXPECT_EQ(c.expectedType, db.wpt_begin()->first.Type().Value()) << c.version;
@@ -384,7 +384,7 @@ TEST(DatabaseFile, OldWaypointsGetTheirThumbnailsRebuilt)
         const std::wstring oldFile =
             ThumbnailFolder(folder) + glo::FromUtf8(wpt.Thumbnail().FileKey());
         ASSERT_TRUE(std::filesystem::exists(oldFile)) << version;
-        Database_t db = Fresh();
+        Database_t db = FreshTrip();
         Load(db, Concat({stream.Buffer(), gcEnd}), version, folder);
         ASSERT_EQ(1u, db.wpt_size());
         const Thumbnail_t& read = db.wpt_begin()->second.Thumbnail();
@@ -424,8 +424,8 @@ TEST(DatabaseFile, OldKmlOverlaysTakeTheFirstKnownDrawOrderOfTheirGroundOverlays
     const Bytes_t tail = test::Written(data, version);
     body.insert(body.end(), tail.begin(), tail.end());
     frames.emplace_back('K', body);
-    Database_t db = Fresh();
-    Load(db, Concat({Joined(frames), gcEnd}), version);
+    Database_t db = FreshTrip();
+    Load(db, Concat({JoinedFrames(frames), gcEnd}), version);
     ASSERT_EQ(1u, db.kovl_size());
     EXPECT_EQ(5, db.kovl_begin()->second.DrawOrder());
     EXPECT_EQ(3u, db.GroundOverlayIndex().size());
@@ -435,13 +435,13 @@ TEST(DatabaseFile, ADatabaseRoundTripsByteForByteWithItsSideFolders)
 {
     const tst::ScratchFolder_t scratch;
     const std::filesystem::path folder = scratch.Path();
-    Database_t db = Fresh();
+    Database_t db = FreshTrip();
     AddEveryKind(db);
     const Bytes_t first = Saved(db, folder.wstring() + L"/");
-    EXPECT_EQ("WWWWWWRTJkkKCCB0LVX", Types(first));
+    EXPECT_EQ("WWWWWWRTJkkKCCB0LVX", FrameTypes(first));
     EXPECT_TRUE(std::filesystem::is_directory(ThumbnailFolder(folder.wstring() + L"/")));
     EXPECT_TRUE(std::filesystem::is_directory(SegmentsFolder(folder.wstring() + L"/")));
-    Database_t back = Fresh();
+    Database_t back = FreshTrip();
     Load(back, first, gcVersion, folder.wstring() + L"/");
     EXPECT_EQ(first, Saved(back, folder.wstring() + L"/"));
     EXPECT_EQ(db.vol(), back.vol());
@@ -449,7 +449,7 @@ TEST(DatabaseFile, ADatabaseRoundTripsByteForByteWithItsSideFolders)
     EXPECT_EQ(1u, back.rt0().size());
     // In memory the same.
     const Bytes_t memory = Saved(db);
-    Database_t inMemory = Fresh();
+    Database_t inMemory = FreshTrip();
     Load(inMemory, memory);
     EXPECT_EQ(memory, Saved(inMemory));
     std::filesystem::remove_all(folder);

@@ -22,22 +22,16 @@ namespace
 {
 namespace fs = std::filesystem;
 
-class CancelAfter_t : public thr::CancelRequestedFunctor_t
+class CancelFromPoll_t : public thr::CancelRequestedFunctor_t
 {
 public:
-    explicit CancelAfter_t(int polls) : thr::CancelRequestedFunctor_t(nullptr), mFrom(polls) {}
+    explicit CancelFromPoll_t(int polls) : thr::CancelRequestedFunctor_t(nullptr), mFrom(polls) {}
     bool operator()() const override { return ++mPolls >= mFrom; }
 
 private:
     int mFrom;
     mutable int mPolls = 0;
 };
-
-std::string Contents(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 Trackpoint_t Climbing(int i)
 {
@@ -47,7 +41,7 @@ Trackpoint_t Climbing(int i)
 }
 
 // A track whose points carry altitudes, which a track rebuilt from its line would not have.
-Track_t Climb(int count)
+Track_t ClimbOf(int count)
 {
     Track_t track;
     for (int i = 0; i < count; ++i)
@@ -68,9 +62,9 @@ protected:
         Waypoint_t wpt(mDb.wpt_begin()->second);
         wpt.Thumbnail(Thumbnail_t(photo.wstring()));
         mDb.wpt_update(mDb.wpt_begin()->first, wpt, false);
-        mDb.trk_insert(mTrack, Climb(5));
+        mDb.trk_insert(mTrack, ClimbOf(5));
         Save(mDb);
-        mSaved = Contents(mPath);
+        mSaved = test::FileBytes(mPath);
     }
 
     void Save(const Database_t& db, const thr::CancelRequested_t& cancel = Never()) const
@@ -129,18 +123,18 @@ TEST_F(DatabaseSaveTest, AFailedOrCancelledSaveLeavesTheOldFileAndItsSideFiles)
     Block("TrackSegments");
     EXPECT_THROW(Save(mDb), glo::Exception_t);
     Unblock("TrackSegments");
-    EXPECT_EQ(mSaved, Contents(mPath));
+    EXPECT_EQ(mSaved, test::FileBytes(mPath));
     // Nine records: before the first, before the track, and after the last.
     for (int polls : {1, 7, 10})
     {
-        EXPECT_THROW(Save(mDb, CancelAfter_t(polls)), glo::Terminate_t) << polls;
-        EXPECT_EQ(mSaved, Contents(mPath)) << polls;
+        EXPECT_THROW(Save(mDb, CancelFromPoll_t(polls)), glo::Terminate_t) << polls;
+        EXPECT_EQ(mSaved, test::FileBytes(mPath)) << polls;
     }
     // The old file still reads back whole: its segment file was never rewritten.
     EXPECT_TRUE(fs::exists(oldSegments));
     const Database_t old = Loaded();
-    EXPECT_TRUE(old.trk_find(mTrack)->second.equal(Climb(5)));
-    EXPECT_EQ(mSaved, Contents(mPath));
+    EXPECT_TRUE(old.trk_find(mTrack)->second.equal(ClimbOf(5)));
+    EXPECT_EQ(mSaved, test::FileBytes(mPath));
 }
 
 TEST_F(DatabaseSaveTest, AChangedTrackGoesUnderANewNameAndTheOldFileGoesAfterTheSave)
@@ -153,7 +147,7 @@ TEST_F(DatabaseSaveTest, AChangedTrackGoesUnderANewNameAndTheOldFileGoesAfterThe
     EXPECT_FALSE(fs::exists(oldSegments));
     EXPECT_TRUE(fs::exists(newSegments));
     const Database_t back = Loaded();
-    EXPECT_TRUE(back.trk_find(mTrack)->second.equal(Climb(6)));
+    EXPECT_TRUE(back.trk_find(mTrack)->second.equal(ClimbOf(6)));
 }
 
 TEST_F(DatabaseSaveTest, AThumbnailThatCannotBeWrittenFailsTheSave)
@@ -163,7 +157,7 @@ TEST_F(DatabaseSaveTest, AThumbnailThatCannotBeWrittenFailsTheSave)
     mDb.wpt_update(mDb.wpt_begin()->first, wpt, false);
     Block("Thumbnails");
     EXPECT_THROW(Save(mDb), glo::Exception_t);
-    EXPECT_EQ(mSaved, Contents(mPath));
+    EXPECT_EQ(mSaved, test::FileBytes(mPath));
 }
 
 TEST_F(DatabaseSaveTest, APlantedLinkAtATemporaryNameIsNeverFollowed)
@@ -177,7 +171,7 @@ TEST_F(DatabaseSaveTest, APlantedLinkAtATemporaryNameIsNeverFollowed)
     fs::create_symlink(outside, Side("Thumbnails") / (key + ".tmp"));
     fs::create_symlink(outside, mScratch.Path("db.odb.tmp"));
     Save(mDb);
-    EXPECT_EQ("keep", Contents(outside));
+    EXPECT_EQ("keep", test::FileBytes(outside));
     EXPECT_TRUE(fs::is_regular_file(Side("Thumbnails") / key));
     EXPECT_TRUE(Loaded().wpt_begin()->second.Thumbnail().HasImage());
 }

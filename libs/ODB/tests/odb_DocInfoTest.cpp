@@ -21,7 +21,7 @@ doc::Info_t Blank()
                        glo::Optional_t<doc::AppName_t>(), doc::Version_t());
 }
 
-std::wstring NameOf(const doc::Info_t& info)
+std::wstring AppNameOf(const doc::Info_t& info)
 {
     return info.AppName().IsKnown() ? info.AppName().Value().Name() : L"(none)";
 }
@@ -45,7 +45,7 @@ TEST(DocInfoTest, TheFourHeadersDifferOnlyInTheirVersions)
         EXPECT_EQ(c.info.HeaderVersion().Value(), c.header);
         EXPECT_EQ(c.info.DataVersion().Version().Value(), c.data);
         EXPECT_EQ(c.info.Build(), DocInfo().Build());
-        EXPECT_EQ(NameOf(c.info), NameOf(DocInfo()));
+        EXPECT_EQ(AppNameOf(c.info), AppNameOf(DocInfo()));
     }
     EXPECT_EQ(&DatabaseInfo(), &DatabaseInfo());
 }
@@ -70,7 +70,7 @@ TEST(DocInfoTest, BuildRecordAndNameComeFromTheApplication)
     const doc::AppBuildInfo_t& build = DatabaseInfo().Build();
     EXPECT_EQ(build.Version().Value(), running.Version().Major() * 100 + running.Version().Minor());
     EXPECT_EQ(build.UserId(), running.BuildUserId());
-    EXPECT_EQ(NameOf(DatabaseInfo()), running.ProductName());
+    EXPECT_EQ(AppNameOf(DatabaseInfo()), running.ProductName());
 }
 
 TEST(DocInfoTest, AWrittenDatabaseFileCarriesTheDatabaseHeader)
@@ -87,7 +87,7 @@ TEST(DocInfoTest, AWrittenDatabaseFileCarriesTheDatabaseHeader)
     EXPECT_EQ(read.HeaderVersion().Value(), 102);
     EXPECT_EQ(read.DataVersion().Version().Value(), 182);
     EXPECT_EQ(read.Build(), DatabaseInfo().Build());
-    EXPECT_EQ(NameOf(read), NameOf(DatabaseInfo()));
+    EXPECT_EQ(AppNameOf(read), AppNameOf(DatabaseInfo()));
 }
 
 TEST(DocInfoTest, OnlyTheFirstFourBytesTellAVtlOrOdbFile)

@@ -14,17 +14,17 @@ namespace
 {
 using test::Bytes_t;
 using test::LeBytes_t;
-using Old_t = GeocacheData100to143_t;
+using OldData_t = GeocacheData100to143_t;
 
-geo::PositionWithAlt_t At(std::int32_t lat, std::int32_t lon, glo::Optional_t<double> alt = {})
+geo::PositionWithAlt_t AltAt(std::int32_t lat, std::int32_t lon, glo::Optional_t<double> alt = {})
 {
     return geo::PositionWithAlt_t(geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon)),
                                   alt);
 }
 
-Old_t Full()
+OldData_t FullOldData()
 {
-    Old_t data;
+    OldData_t data;
     data.cacheName = std::wstring(L"Höhle");
     data.placedBy = std::wstring(L"Ann");
     data.owners = {{L"7", L"Ann"}};
@@ -35,11 +35,11 @@ Old_t Full()
     data.shortDescriptions = {{L"short", false}};
     data.longDescriptions = {{L"<b>long</b>", true}, {L"more", false}};
     data.encodedHints = std::wstring(L"under");
-    Old_t::Log_t log;
+    OldData_t::Log_t log;
     log.date = std::wstring(L"2009-05-01");
     log.finders = {{L"8", L"Bob"}};
     log.texts = {{L"found", L"False"}};
-    log.logWpts = {At(10, 20, 300.0), At(-10, -20)};
+    log.logWpts = {AltAt(10, 20, 300.0), AltAt(-10, -20)};
     data.logs = {{log}, {}, {log}};
     data.travelBugs = {{{std::wstring(L"Bug"), L"TB1", L"R1"}, {{}, L"TB2", L""}}};
     data.cacheId = L"GC1";
@@ -48,7 +48,7 @@ Old_t Full()
     return data;
 }
 
-bool SameLog(const Old_t::Log_t& a, const Old_t::Log_t& b)
+bool SameLog(const OldData_t::Log_t& a, const OldData_t::Log_t& b)
 {
     if (a.logWpts.size() != b.logWpts.size())
         return false;
@@ -61,7 +61,7 @@ bool SameLog(const Old_t::Log_t& a, const Old_t::Log_t& b)
            a.texts.size() == b.texts.size() && a.texts[0].encoded == b.texts[0].encoded;
 }
 
-void ExpectSame(const Old_t& a, const Old_t& b)
+void ExpectSame(const OldData_t& a, const OldData_t& b)
 {
     EXPECT_TRUE(a.cacheName.Equal(b.cacheName));
     EXPECT_TRUE(a.placedBy.Equal(b.placedBy));
@@ -113,15 +113,15 @@ Bytes_t EmptyBody(bool placeholders)
 
 TEST(GeocacheData100to143Test, EmptyBodyByHeaderVersionAndNoBodyBefore111)
 {
-    EXPECT_EQ(test::Written(Old_t(), 111), EmptyBody(false));
-    EXPECT_EQ(test::Written(Old_t(), 143, 101), EmptyBody(true));
-    Old_t read = Full();
+    EXPECT_EQ(test::Written(OldData_t(), 111), EmptyBody(false));
+    EXPECT_EQ(test::Written(OldData_t(), 143, 101), EmptyBody(true));
+    OldData_t read = FullOldData();
     ASSERT_TRUE(test::ReadWhole(read, EmptyBody(true), 111, 101));
     EXPECT_FALSE(read.cacheName.IsKnown());
     EXPECT_TRUE(read.logs.empty());
 
-    EXPECT_TRUE(test::Written(Full(), 110).empty());
-    read = Full();
+    EXPECT_TRUE(test::Written(FullOldData(), 110).empty());
+    read = FullOldData();
     EXPECT_TRUE(test::ReadWhole(read, Bytes_t(), 110));
     EXPECT_EQ(read.cacheId, L"GC1");
 }
@@ -131,9 +131,9 @@ TEST(GeocacheData100to143Test, FullRecordRoundTrips)
     for (const std::uint16_t version : {111, 143})
     {
         SCOPED_TRACE(version);
-        Old_t read;
-        ASSERT_TRUE(test::RoundTrip(Full(), read, version));
-        ExpectSame(Full(), read);
+        OldData_t read;
+        ASSERT_TRUE(test::RoundTrip(FullOldData(), read, version));
+        ExpectSame(FullOldData(), read);
     }
 }
 
@@ -145,15 +145,16 @@ TEST(GeocacheData100to143Test, TheSecondDifficultyWins)
     for (int i = 0; i < 3; ++i)
         bytes.U8(false);
     bytes.U32(0).U32(0).U8(false).U32(0).U32(0).CText("").CText("").CText("");
-    Old_t read;
+    OldData_t read;
     ASSERT_TRUE(test::ReadWhole(read, bytes.Vector(), 120));
     EXPECT_EQ(read.difficulty.Value(), L"3.5");
 }
 
 TEST(GeocacheData100to143Test, DamagedBodiesLeaveTheRecordUnchanged)
 {
-    test::ExpectCutBodiesFail<Old_t>(Full(), Old_t(), 120,
-                                     [](const Old_t& data) { return data.cacheId.empty(); });
+    test::ExpectCutBodiesFail<OldData_t>(FullOldData(), OldData_t(), 120,
+                                         [](const OldData_t& data)
+                                         { return data.cacheId.empty(); });
 
     // Counts far beyond the bytes left: the owners, and the logs of the one log list.
     LeBytes_t forgedOwners;
@@ -165,7 +166,7 @@ TEST(GeocacheData100to143Test, DamagedBodiesLeaveTheRecordUnchanged)
     forgedLogs.U32(0).U32(0).U8(false).U32(1).U32(0xFFFFFFFF).Fill(64);
     for (const LeBytes_t& bytes : {forgedOwners, forgedLogs})
     {
-        Old_t read = Full();
+        OldData_t read = FullOldData();
         EXPECT_FALSE(test::ReadWhole(read, bytes.Vector(), 120));
         EXPECT_EQ(read.cacheId, L"GC1");
     }
@@ -178,7 +179,7 @@ TEST(GeocacheData100to143Test, ConvertsToAndFromTheCurrentRecord)
     current.Difficulty(GeocacheData_t::gcUnknownRating);
     current.Terrain(3.5f);
     current.CacheId(L"GC2");
-    Old_t old(current);
+    OldData_t old(current);
     EXPECT_TRUE(old.cacheName.Equal(std::wstring(L"Cave")));
     EXPECT_FALSE(old.placedBy.IsKnown());
     EXPECT_FALSE(old.difficulty.IsKnown());
@@ -193,10 +194,10 @@ TEST(GeocacheData100to143Test, ConvertsToAndFromTheCurrentRecord)
 
     current.Difficulty(2.0f);
     current.Terrain(1.5f);
-    EXPECT_TRUE(Old_t(current).difficulty.Equal(std::wstring(L"2")));
-    EXPECT_TRUE(Old_t(current).terrain.Equal(std::wstring(L"1.5")));
+    EXPECT_TRUE(OldData_t(current).difficulty.Equal(std::wstring(L"2")));
+    EXPECT_TRUE(OldData_t(current).terrain.Equal(std::wstring(L"1.5")));
 
-    Old_t full = Full();
+    OldData_t full = FullOldData();
     full.terrain = std::wstring(L"steep");
     const GeocacheData_t back(full);
     EXPECT_EQ(back.Name(), L"Höhle");

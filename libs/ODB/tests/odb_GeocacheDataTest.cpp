@@ -26,7 +26,7 @@ Data_t::Log_t Log(const std::wstring& id)
     return log;
 }
 
-Data_t Full()
+Data_t FullData()
 {
     Data_t data;
     data.Name(L"Old Mill");
@@ -91,7 +91,7 @@ TEST(GeocacheData, DefaultsAndNames)
 
 TEST(GeocacheData, MemoryRoundTripKeepsEverythingInline)
 {
-    const Data_t data = Full();
+    const Data_t data = FullData();
     Data_t read;
     ASSERT_TRUE(test::RoundTrip(data, read, gcCurrentDataVersion));
     EXPECT_TRUE(SameListing(data, read));
@@ -113,18 +113,18 @@ TEST(GeocacheData, RatingsBefore146AreTextsRoundedToHalves)
         EXPECT_EQ(c.text, RatingText(c.value)) << c.value;
 
     Data_t read;
-    ASSERT_TRUE(test::RoundTrip(Full(), read, 145));
+    ASSERT_TRUE(test::RoundTrip(FullData(), read, 145));
     EXPECT_EQ(2.5f, read.Difficulty());
     EXPECT_EQ(-1.5f, read.Terrain());
     EXPECT_EQ(0.0f, read.Awesomeness());
     EXPECT_EQ(0.0f, read.SizeRating());
     EXPECT_TRUE(read.Tags().empty());
-    EXPECT_EQ(Full().Logs(), read.Logs());
+    EXPECT_EQ(FullData().Logs(), read.Logs());
 
     // A rating text that does not parse fails the stream and keeps the target.
     test::LeBytes_t bad;
     bad.CText("").CText("").U32(0).CText("").CText("").CText("easy").CText("1");
-    read = Full();
+    read = FullData();
     EXPECT_FALSE(test::ReadWhole(read, bad.Vector(), 145));
     EXPECT_EQ(L"Old Mill", read.Name());
 }
@@ -158,7 +158,7 @@ TEST(GeocacheData, LogListsBefore146AreJoinedAndCountsChecked)
 
 TEST(GeocacheData, StackRoundTrip)
 {
-    const Data_t data = Full();
+    const Data_t data = FullData();
     thr::Stack_t stack;
     data.Push(stack);
     Data_t popped;
@@ -215,7 +215,7 @@ protected:
 
 TEST_F(GeocacheFiles, LogsLiveInASideFileWrittenOnceAndLoadedLazily)
 {
-    const Data_t data = Full();
+    const Data_t data = FullData();
     const Bytes_t bytes = WriteToFile(data);
     ASSERT_EQ(1u, SideFiles());
     const std::filesystem::path file = mFolder.Path("GeocacheLogs/" + data.LogsFileName());
@@ -251,7 +251,7 @@ TEST_F(GeocacheFiles, LogsLiveInASideFileWrittenOnceAndLoadedLazily)
 
 TEST_F(GeocacheFiles, LogsAddedAfterTheFileWasWrittenSurvive)
 {
-    Data_t data = Full();
+    Data_t data = FullData();
     const Bytes_t first = WriteToFile(data);
     Data_t read;
     ASSERT_TRUE(ReadFromFile(first, read));
@@ -274,7 +274,7 @@ TEST_F(GeocacheFiles, LogsWithoutANameGetOneWhenWritten)
 {
     // Read from a memory document, the logs have no side-file name.
     Data_t fromMemory;
-    ASSERT_TRUE(test::RoundTrip(Full(), fromMemory, gcCurrentDataVersion));
+    ASSERT_TRUE(test::RoundTrip(FullData(), fromMemory, gcCurrentDataVersion));
     ASSERT_TRUE(fromMemory.LogsFileName().empty());
     const Bytes_t bytes = WriteToFile(fromMemory);
     Data_t read;
@@ -293,7 +293,7 @@ TEST_F(GeocacheFiles, LogsWithoutANameGetOneWhenWritten)
 
 TEST_F(GeocacheFiles, SavingElsewhereTakesTheUnloadedLogsAlong)
 {
-    const Bytes_t bytes = WriteToFile(Full());
+    const Bytes_t bytes = WriteToFile(FullData());
     Data_t read;
     ASSERT_TRUE(ReadFromFile(bytes, read));
     const tst::ScratchFolder_t other;
@@ -302,13 +302,13 @@ TEST_F(GeocacheFiles, SavingElsewhereTakesTheUnloadedLogsAlong)
     std::filesystem::remove_all(mFolder.Path("GeocacheLogs"));
     Data_t moved;
     ASSERT_TRUE(ReadFromFile(otherBytes, moved, other.W()));
-    EXPECT_EQ(Full().Logs(), moved.Logs());
+    EXPECT_EQ(FullData().Logs(), moved.Logs());
 }
 
 TEST_F(GeocacheFiles, NamesThatAreNoGuidNameNoFile)
 {
     mFolder.Write("victim", "keep");
-    const Data_t data = Full();
+    const Data_t data = FullData();
     Bytes_t bytes = WriteToFile(data);
     const std::string name = data.LogsFileName();
     const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
@@ -328,7 +328,7 @@ TEST_F(GeocacheFiles, NamesThatAreNoGuidNameNoFile)
 TEST_F(GeocacheFiles, WaypointsCarryGeocacheData)
 {
     Waypoint_t point;
-    point.GeocacheData(Full());
+    point.GeocacheData(FullData());
     Waypoint_t inMemory;
     ASSERT_TRUE(test::RoundTrip(point, inMemory, gcCurrentDataVersion));
     ASSERT_NE(nullptr, inMemory.GeocacheData());

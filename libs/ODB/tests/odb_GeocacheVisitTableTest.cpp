@@ -13,13 +13,13 @@ namespace
 {
 using test::Key;
 
-GeocacheVisit_t Visit(const std::wstring& code, GeocacheVisit_t::VisitType_t type, long time)
+GeocacheVisit_t VisitOf(const std::wstring& code, GeocacheVisit_t::VisitType_t type, long time)
 {
     return GeocacheVisit_t(code, type, glo::Time_t(time), L"", {}, {}, {}, false, {});
 }
 
 // The keys and times of the table, for comparing whole tables.
-std::vector<std::pair<std::int64_t, long>> Contents(const Database_t& db)
+std::vector<std::pair<std::int64_t, long>> VisitRows(const Database_t& db)
 {
     std::vector<std::pair<std::int64_t, long>> contents;
     for (auto entry = db.visit_begin(); entry != db.visit_end(); ++entry)
@@ -30,7 +30,7 @@ std::vector<std::pair<std::int64_t, long>> Contents(const Database_t& db)
 constexpr auto gcFound = GeocacheVisit_t::eFound;
 constexpr auto gcNotFound = GeocacheVisit_t::eNotFound;
 constexpr auto gcOther = GeocacheVisit_t::eOther;
-constexpr auto gcNone = GeocacheVisit_t::eNone;
+constexpr auto gcNoVisit = GeocacheVisit_t::eNone;
 } // namespace
 
 TEST(GeocacheVisitTable, NewKeysFollowTheLargestAndUniqueKeysSkipEveryDatabase)
@@ -38,14 +38,14 @@ TEST(GeocacheVisitTable, NewKeysFollowTheLargestAndUniqueKeysSkipEveryDatabase)
     Database_t db(Name_t(L"Caches"), 32);
     EXPECT_EQ(0, db.visit_new_key());
     for (const std::int64_t key : {0, 5, 2})
-        db.visit_insert(key, Visit(L"GC1", gcFound, 1));
+        db.visit_insert(key, VisitOf(L"GC1", gcFound, 1));
     EXPECT_EQ(6, db.visit_new_key());
 
     Database_t first(Name_t(L"A"), 32);
     Database_t second(Name_t(L"B"), 32);
-    first.visit_insert(3, Visit(L"GC1", gcFound, 1));
-    first.visit_insert(4, Visit(L"GC1", gcFound, 1));
-    second.visit_insert(5, Visit(L"GC1", gcFound, 1));
+    first.visit_insert(3, VisitOf(L"GC1", gcFound, 1));
+    first.visit_insert(4, VisitOf(L"GC1", gcFound, 1));
+    second.visit_insert(5, VisitOf(L"GC1", gcFound, 1));
     std::int64_t key = 3;
     Database_t::GloballyUniqueGeocacheVisitKey(key, {&first, &second});
     EXPECT_EQ(6, key);
@@ -59,29 +59,29 @@ TEST(GeocacheVisitTable, ChangesJournalNotifyAndUndo)
     test::UndoHost_t host;
     test::RecordingObserver_t observer;
     host.db.attach(observer);
-    host.db.visit_insert(1, Visit(L"GC1", gcFound, 100));
+    host.db.visit_insert(1, VisitOf(L"GC1", gcFound, 100));
     host.db.transaction_complete();
-    host.db.visit_update(1, Visit(L"GC1", gcNotFound, 200));
+    host.db.visit_update(1, VisitOf(L"GC1", gcNotFound, 200));
     host.db.transaction_complete();
     EXPECT_EQ(1u, host.db.visit_erase(1));
     host.db.transaction_complete();
-    EXPECT_TRUE(Contents(host.db).empty());
+    EXPECT_TRUE(VisitRows(host.db).empty());
 
     host.Undo();
-    EXPECT_EQ((std::vector<std::pair<std::int64_t, long>>{{1, 200}}), Contents(host.db));
+    EXPECT_EQ((std::vector<std::pair<std::int64_t, long>>{{1, 200}}), VisitRows(host.db));
     host.Undo();
-    EXPECT_EQ((std::vector<std::pair<std::int64_t, long>>{{1, 100}}), Contents(host.db));
+    EXPECT_EQ((std::vector<std::pair<std::int64_t, long>>{{1, 100}}), VisitRows(host.db));
     host.Undo();
-    EXPECT_TRUE(Contents(host.db).empty());
+    EXPECT_TRUE(VisitRows(host.db).empty());
     host.Redo();
-    EXPECT_EQ((std::vector<std::pair<std::int64_t, long>>{{1, 100}}), Contents(host.db));
+    EXPECT_EQ((std::vector<std::pair<std::int64_t, long>>{{1, 100}}), VisitRows(host.db));
 
     // Failures change, notify and journal nothing.
     const std::size_t events = observer.events.size();
-    EXPECT_THROW(host.db.visit_insert(1, Visit(L"GC2", gcFound, 1)), KeyExists_t);
+    EXPECT_THROW(host.db.visit_insert(1, VisitOf(L"GC2", gcFound, 1)), KeyExists_t);
     try
     {
-        host.db.visit_update(42, Visit(L"GC2", gcFound, 1));
+        host.db.visit_update(42, VisitOf(L"GC2", gcFound, 1));
         ADD_FAILURE() << "no exception";
     }
     catch (const KeyNotFound_t& error)
@@ -96,12 +96,12 @@ TEST(GeocacheVisitTable, ChangesJournalNotifyAndUndo)
 TEST(GeocacheVisitTable, QueriesCompareCodesExactly)
 {
     Database_t db(Name_t(L"Caches"), 32);
-    db.visit_insert(1, Visit(L"GC1", gcNotFound, 100));
-    db.visit_insert(2, Visit(L"GC1", gcOther, 200));
-    db.visit_insert(3, Visit(L"GC1", gcFound, 150));
-    db.visit_insert(4, Visit(L"GC1", gcNotFound, 150));
-    db.visit_insert(5, Visit(L"gc1", gcFound, 900));
-    db.visit_insert(6, Visit(L"GC1", gcNotFound, 120));
+    db.visit_insert(1, VisitOf(L"GC1", gcNotFound, 100));
+    db.visit_insert(2, VisitOf(L"GC1", gcOther, 200));
+    db.visit_insert(3, VisitOf(L"GC1", gcFound, 150));
+    db.visit_insert(4, VisitOf(L"GC1", gcNotFound, 150));
+    db.visit_insert(5, VisitOf(L"gc1", gcFound, 900));
+    db.visit_insert(6, VisitOf(L"GC1", gcNotFound, 120));
 
     // Type 3 is never the latest; of two equal times the smaller key wins.
     EXPECT_EQ(3, db.visit_find_latest_for_geocache(L"GC1")->first);
@@ -117,12 +117,12 @@ TEST(GeocacheVisitTable, QueriesCompareCodesExactly)
         bool exists;
         std::int64_t needsUpdate; // -1: none
     } cases[] = {
-        {Visit(L"GC1", gcFound, 5000), true, 3},    // found: whatever the time
-        {Visit(L"GC1", gcNotFound, 150), true, 1},  // one as new
-        {Visit(L"GC1", gcNotFound, 151), false, 1}, // all older
-        {Visit(L"GC1", gcNotFound, 100), true, -1}, // none older
-        {Visit(L"GC1", gcNone, 100), false, -1},    // no visit of the type
-        {Visit(L"Gc1", gcFound, 100), false, -1},   // letter case counts
+        {VisitOf(L"GC1", gcFound, 5000), true, 3},    // found: whatever the time
+        {VisitOf(L"GC1", gcNotFound, 150), true, 1},  // one as new
+        {VisitOf(L"GC1", gcNotFound, 151), false, 1}, // all older
+        {VisitOf(L"GC1", gcNotFound, 100), true, -1}, // none older
+        {VisitOf(L"GC1", gcNoVisit, 100), false, -1}, // no visit of the type
+        {VisitOf(L"Gc1", gcFound, 100), false, -1},   // letter case counts
     };
     for (const auto& c : cases)
     {
@@ -152,12 +152,12 @@ TEST(GeocacheVisitTable, VisitsSwitchTheGeocacheSymbol)
         bool changed;
         Symbol_t symbol;
     } steps[] = {
-        {Visit(L"gc1", gcFound, 1), true, 118}, // the waypoint's name ignores letter case
-        {Visit(L"GC1", gcFound, 2), false, 118},
-        {Visit(L"GC1", gcNotFound, 3), true, 117},
-        {Visit(L"GC1", gcNotFound, 4), false, 117},
-        {Visit(L"GC2", gcFound, 5), false, 117}, // neither 117 nor 118
-        {Visit(L"GC9", gcFound, 6), false, 117}, // no such waypoint
+        {VisitOf(L"gc1", gcFound, 1), true, 118}, // the waypoint's name ignores letter case
+        {VisitOf(L"GC1", gcFound, 2), false, 118},
+        {VisitOf(L"GC1", gcNotFound, 3), true, 117},
+        {VisitOf(L"GC1", gcNotFound, 4), false, 117},
+        {VisitOf(L"GC2", gcFound, 5), false, 117}, // neither 117 nor 118
+        {VisitOf(L"GC9", gcFound, 6), false, 117}, // no such waypoint
     };
     for (const auto& step : steps)
     {

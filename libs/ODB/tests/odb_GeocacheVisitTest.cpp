@@ -10,13 +10,13 @@ namespace
 {
 using test::LeBytes_t;
 
-GeocacheVisit_t Full()
+GeocacheVisit_t FullVisit()
 {
     return GeocacheVisit_t(L"GC12ÄB", GeocacheVisit_t::eFound, glo::Time_t(1700000000), L"Schön",
                            1.5, {}, -2.0, true, std::wstring(L"x"));
 }
 
-bool Same(const GeocacheVisit_t& a, const GeocacheVisit_t& b)
+bool SameVisit(const GeocacheVisit_t& a, const GeocacheVisit_t& b)
 {
     return a.Code() == b.Code() && a.VisitType() == b.VisitType() &&
            a.Time().Get() == b.Time().Get() && a.Comment() == b.Comment() &&
@@ -25,7 +25,7 @@ bool Same(const GeocacheVisit_t& a, const GeocacheVisit_t& b)
            a.ExtraText().Equal(b.ExtraText());
 }
 
-LeBytes_t Stored(std::int32_t type, std::int32_t seconds)
+LeBytes_t StoredVisit(std::int32_t type, std::int32_t seconds)
 {
     LeBytes_t bytes;
     bytes.CText("GC1").I32(type).I32(seconds).CText("").U8(false).U8(false).U8(false);
@@ -38,8 +38,8 @@ TEST(GeocacheVisit, RoundTripsInUtf8AtEveryVersion)
     for (std::uint16_t version : {100, 144, 182})
     {
         GeocacheVisit_t read;
-        ASSERT_TRUE(test::RoundTrip(Full(), read, version)) << version;
-        EXPECT_TRUE(Same(Full(), read)) << version;
+        ASSERT_TRUE(test::RoundTrip(FullVisit(), read, version)) << version;
+        EXPECT_TRUE(SameVisit(FullVisit(), read)) << version;
     }
     // Header 1.01: placeholders after the absent values.
     const GeocacheVisit_t sparse(L"GC1", GeocacheVisit_t::eOther, glo::Time_t(5), L"", {}, {}, {},
@@ -48,7 +48,7 @@ TEST(GeocacheVisit, RoundTripsInUtf8AtEveryVersion)
     EXPECT_EQ(test::Written(sparse, 182).size() + 3 * 8 + 1, bytes.size());
     GeocacheVisit_t read;
     ASSERT_TRUE(test::ReadWhole(read, bytes, 182, 101));
-    EXPECT_TRUE(Same(sparse, read));
+    EXPECT_TRUE(SameVisit(sparse, read));
 }
 
 TEST(GeocacheVisit, OddTypesAndTimes)
@@ -60,12 +60,13 @@ TEST(GeocacheVisit, OddTypesAndTimes)
     for (const auto& [type, seconds, readType, readSeconds] : cases)
     {
         GeocacheVisit_t read;
-        ASSERT_TRUE(test::ReadWhole(read, Stored(type, seconds).Vector(), 182));
+        ASSERT_TRUE(test::ReadWhole(read, StoredVisit(type, seconds).Vector(), 182));
         EXPECT_EQ(readType, read.VisitType()) << type;
         EXPECT_EQ(readSeconds, read.Time().Get()) << seconds;
     }
-    test::ExpectCutBodiesFail<GeocacheVisit_t>(
-        Full(), GeocacheVisit_t(), 182, [](const GeocacheVisit_t& v) { return v.Code().empty(); });
+    test::ExpectCutBodiesFail<GeocacheVisit_t>(FullVisit(), GeocacheVisit_t(), 182,
+                                               [](const GeocacheVisit_t& v)
+                                               { return v.Code().empty(); });
 }
 
 TEST(GeocacheVisit, OpenCachesAndTheStack)
@@ -79,10 +80,10 @@ TEST(GeocacheVisit, OpenCachesAndTheStack)
             << std::string(code.begin(), code.end());
 
     thr::Stack_t stack;
-    stack << Full();
+    stack << FullVisit();
     GeocacheVisit_t popped;
     stack >> popped;
     EXPECT_TRUE(stack.Empty());
-    EXPECT_TRUE(Same(Full(), popped));
+    EXPECT_TRUE(SameVisit(FullVisit(), popped));
 }
 } // namespace odb

@@ -102,7 +102,7 @@ Bytes_t Export(const Database_t& db, std::uint16_t version)
     return stream.Buffer();
 }
 
-std::string Types(const Bytes_t& bytes)
+std::string RecordTypes(const Bytes_t& bytes)
 {
     std::string types;
     bin::stringstream stream(bytes);
@@ -469,8 +469,8 @@ protected:
 
 TEST_F(Export100to143, RecordsComeGroupedAndTheEndRecordFrom129)
 {
-    EXPECT_EQ(Types(Export(db, 109)), "WWWWWWWRT0LV");
-    EXPECT_EQ(Types(Export(db, 129)), "WWWWWWWRT0LVX");
+    EXPECT_EQ(RecordTypes(Export(db, 109)), "WWWWWWWRT0LV");
+    EXPECT_EQ(RecordTypes(Export(db, 129)), "WWWWWWWRT0LVX");
 }
 
 TEST_F(Export100to143, ExportAndImportRoundTrip)

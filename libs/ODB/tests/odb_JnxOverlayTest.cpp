@@ -35,12 +35,6 @@ JnxOverlayData_t Imported(std::int32_t tiles, std::int32_t finished, std::int32_
                             Box(100, 100, 0, 0), layers, 1, true, tiles, finished, failed, 31);
 }
 
-std::string Bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(JnxOverlayData, DownloadStateFollowsTheTileCounts)
 {
     const struct
@@ -128,14 +122,14 @@ protected:
 TEST_F(JnxTiles, CompletionStoresTheImageWithoutItsMarkerOnce)
 {
     JnxTile_t tile = Tile("a.jpg", Box(1000, 1000, 0, 0));
-    const std::string plain = Bytes(mWorkspace / "tiles" / "a.jpg");
+    const std::string plain = test::FileBytes(mWorkspace / "tiles" / "a.jpg");
     ASSERT_EQ(plain.substr(0, 2), "\xFF\xD8");
     tile.DownloadState(4);
     EXPECT_EQ(tile.DownloadState(), 4);
-    EXPECT_EQ(Bytes(mWorkspace / "tiles" / "a.jpg"), plain.substr(2));
+    EXPECT_EQ(test::FileBytes(mWorkspace / "tiles" / "a.jpg"), plain.substr(2));
     EXPECT_EQ(tile.ImageFileSize(), plain.size());
     tile.DownloadComplete();
-    EXPECT_EQ(Bytes(mWorkspace / "tiles" / "a.jpg"), plain.substr(2));
+    EXPECT_EQ(test::FileBytes(mWorkspace / "tiles" / "a.jpg"), plain.substr(2));
 }
 
 TEST_F(JnxTiles, OneByteImageFailsAndStaysUntouched)
@@ -144,16 +138,16 @@ TEST_F(JnxTiles, OneByteImageFailsAndStaysUntouched)
     JnxTile_t tile(L"tiles/one.jpg", true, 1.0, 0, "", Box(10, 10, 0, 0));
     tile.DownloadState(4);
     EXPECT_EQ(tile.DownloadState(), 3);
-    EXPECT_EQ(Bytes(mWorkspace / "tiles" / "one.jpg"), "x");
+    EXPECT_EQ(test::FileBytes(mWorkspace / "tiles" / "one.jpg"), "x");
 }
 
 TEST_F(JnxTiles, ClipCropsOnlyWhenTheClipBoxCutsTheImage)
 {
     JnxTile_t whole = Tile("w.jpg", Box(1000, 1000, 0, 0));
-    const std::string plain = Bytes(mWorkspace / "tiles" / "w.jpg");
+    const std::string plain = test::FileBytes(mWorkspace / "tiles" / "w.jpg");
     whole.ClipBox(Box(2000, 2000, -10, -10));
     whole.Clip();
-    EXPECT_EQ(Bytes(mWorkspace / "tiles" / "w.jpg"), plain);
+    EXPECT_EQ(test::FileBytes(mWorkspace / "tiles" / "w.jpg"), plain);
 
     JnxTile_t half = Tile("h.jpg", Box(1000, 1000, 0, 0));
     half.ClipBox(Box(1000, 500, 0, 0));
@@ -169,11 +163,11 @@ TEST_F(JnxTiles, DerivedTileCopiesOrClipsTheSourceImage)
     JnxTile_t source = Tile("s.jpg", Box(1000, 1000, 0, 0));
     source.DownloadState(4);
     const JnxTile_t copy(source, Box(2000, 2000, -5, -5), L"derived/");
-    EXPECT_EQ(Bytes(copy.ImagePath()), Bytes(source.ImagePath()));
+    EXPECT_EQ(test::FileBytes(copy.ImagePath()), test::FileBytes(source.ImagePath()));
     EXPECT_EQ(copy.RelativeImagePath().rfind(L"derived/", 0), 0u);
 
     const JnxTile_t east(source, Box(1000, 1000, 0, 500), L"derived/");
-    const std::string stored = Bytes(east.ImagePath());
+    const std::string stored = test::FileBytes(east.ImagePath());
     ASSERT_GT(stored.size(), 2u);
     EXPECT_NE(stored.substr(0, 2), "\xFF\xD8");
     EXPECT_EQ(east.ImageWidth(), 32);
@@ -221,7 +215,7 @@ TEST_F(JnxTiles, ImagesAreWrittenOnlyInsideTheWorkspaceAndReadOnlyFromRegularFil
 {
     const fs::path outside = win::test::TestTree().Root() / "elsewhere" / "x.jpg";
     test::SaveImage(outside, 64, 32, "JPG");
-    const std::string plain = Bytes(outside);
+    const std::string plain = test::FileBytes(outside);
     fs::create_symlink(outside, mWorkspace / "tiles" / "x-link.jpg");
     for (const std::wstring& path :
          {outside.wstring(), (mWorkspace / "tiles" / ".." / ".." / "elsewhere" / "x.jpg").wstring(),
@@ -231,7 +225,7 @@ TEST_F(JnxTiles, ImagesAreWrittenOnlyInsideTheWorkspaceAndReadOnlyFromRegularFil
         tile.ClipBox(Box(1000, 500, 0, 0));
         tile.DownloadState(4);
         EXPECT_EQ(tile.DownloadState(), 3);
-        EXPECT_EQ(Bytes(outside), plain);
+        EXPECT_EQ(test::FileBytes(outside), plain);
         const JnxTile_t derived(tile, Box(1000, 500, 0, 0), L"../../elsewhere/");
         EXPECT_FALSE(fs::exists(derived.ImagePath()));
     }

@@ -231,7 +231,7 @@ TEST_F(GroundOverlayFiles, CleanupDeletesOnlyAnOverlayFolderInsideTheKmlFolder)
     EXPECT_TRUE(fs::exists(kml));
 }
 
-KmlGroundOverlay_t Full()
+KmlGroundOverlay_t FullOverlay()
 {
     KmlGroundOverlay_t::LookAtType_t lookAt;
     lookAt.position = geo::Position_t(geo::Semicircle_t(100), geo::Semicircle_t(-200));
@@ -251,7 +251,7 @@ KmlGroundOverlay_t Full()
 
 TEST_F(GroundOverlayFiles, GroundOverlayRoundTripsThroughADocument)
 {
-    const KmlGroundOverlay_t overlay = Full();
+    const KmlGroundOverlay_t overlay = FullOverlay();
     KmlGroundOverlay_t read;
     ASSERT_TRUE(test::RoundTrip(overlay, read, 182));
     EXPECT_EQ(read.Name().Value(), L"Gipfel ü");
@@ -273,7 +273,7 @@ TEST_F(GroundOverlayFiles, GroundOverlayRoundTripsThroughADocument)
 
 TEST_F(GroundOverlayFiles, OldHeaderWritesADefaultIconAfterAnUnknownOne)
 {
-    KmlGroundOverlay_t overlay = Full();
+    KmlGroundOverlay_t overlay = FullOverlay();
     overlay.Icon({});
     const std::size_t current = test::Written(overlay, 182).size();
     const std::size_t old = test::Written(overlay, 182, 101).size();
@@ -286,7 +286,7 @@ TEST_F(GroundOverlayFiles, OldHeaderWritesADefaultIconAfterAnUnknownOne)
 
 TEST_F(GroundOverlayFiles, AbsolutePathsAreStoredRelativeToTheWorkspace)
 {
-    KmlGroundOverlay_t overlay = Full();
+    KmlGroundOverlay_t overlay = FullOverlay();
     const std::wstring file = (mWorkspace / "KmlOverlays" / "a" / "doc.kml").wstring();
     overlay.FilePath(file);
     KmlGroundOverlay_t read;

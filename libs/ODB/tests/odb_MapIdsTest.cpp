@@ -22,7 +22,7 @@ MDB_omap_id_type EngineId(std::uint8_t kind)
     return MDB_omap_id_type{{0x05, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, kind, 1, 2, 3, 4, 5, 6, 7}};
 }
 
-bool Same(const odb::MapIds_t& a, const odb::MapIds_t& b)
+bool SameIds(const odb::MapIds_t& a, const odb::MapIds_t& b)
 {
     return a.Equals(b) && a.FeatureType() == b.FeatureType();
 }
@@ -165,10 +165,10 @@ TEST(MapIds, FormsByDataVersion)
         EXPECT_EQ(Written(c.ids, c.version), c.stored) << c.version;
         odb::MapIds_t read(9, 9, 9, 9, 9, ExtOfKind(9));
         ASSERT_TRUE(ReadWhole(read, c.stored, c.version)) << c.version;
-        EXPECT_TRUE(Same(read, c.read)) << c.version;
+        EXPECT_TRUE(SameIds(read, c.read)) << c.version;
     }
 
-    const auto unchanged = [](const odb::MapIds_t& read) { return Same(read, odb::MapIds_t()); };
+    const auto unchanged = [](const odb::MapIds_t& read) { return SameIds(read, odb::MapIds_t()); };
     ExpectCutBodiesFail<odb::MapIds_t>(valid, odb::MapIds_t(), 182, unchanged);
     ExpectCutBodiesFail<odb::MapIds_t>(valid, odb::MapIds_t(), 150, unchanged);
 }

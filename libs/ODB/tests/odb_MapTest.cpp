@@ -11,7 +11,7 @@ namespace
 using namespace odb::test;
 using Numbers = std::vector<std::uint32_t>;
 
-odb::Map_t Sample(const Numbers& extra)
+odb::Map_t SampleMap(const Numbers& extra)
 {
     odb::Map_t map(9, L" North ", 1234, L"Topo", L"Alps");
     map.ExtraNumbers(extra);
@@ -39,7 +39,7 @@ TEST(Map, ExtraNumbersEndWithZero)
     };
     for (const auto& c : cases)
     {
-        const odb::Map_t map = Sample(c.extra);
+        const odb::Map_t map = SampleMap(c.extra);
         Bytes_t expected = head;
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(Written(map, 182), expected);
@@ -51,7 +51,7 @@ TEST(Map, ExtraNumbersEndWithZero)
 
     odb::Map_t ended(1, L"old", 2, L"", L"");
     ASSERT_TRUE(ReadWhole(ended, head, 182));
-    EXPECT_TRUE(SameFields(ended, Sample({})));
+    EXPECT_TRUE(SameFields(ended, SampleMap({})));
 }
 
 TEST(Map, CutOrDamagedRecordKeepsTarget)
@@ -60,7 +60,7 @@ TEST(Map, CutOrDamagedRecordKeepsTarget)
     const auto unchanged = [&old](const odb::Map_t& read) { return SameFields(read, old); };
     // Ending right after the region name is a complete record.
     const std::size_t afterRegion = 8 + 5 + 6 + 5;
-    ExpectCutBodiesFail<odb::Map_t>(Sample({7, 9}), old, 182, unchanged, {afterRegion});
+    ExpectCutBodiesFail<odb::Map_t>(SampleMap({7, 9}), old, 182, unchanged, {afterRegion});
 
     odb::Map_t read = old;
     const Bytes_t unended =
@@ -81,7 +81,7 @@ TEST(Map, OrdersByProductThenMap)
     EXPECT_FALSE(two < odb::Map_t(2, L"other", 5, L"", L""));
     EXPECT_FALSE(odb::Map_t(2, L"other", 5, L"", L"") < two);
     // Zeros would end the stored list early.
-    EXPECT_EQ(Sample({7, 0, 9}).ExtraNumbers(), (Numbers{7, 9}));
+    EXPECT_EQ(SampleMap({7, 0, 9}).ExtraNumbers(), (Numbers{7, 9}));
 }
 
 TEST(Volume, Labels)

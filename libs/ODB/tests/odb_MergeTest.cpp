@@ -24,15 +24,14 @@ using test::At;
 using test::Key;
 using test::Named;
 
-constexpr auto gcMapPoint = WaypointType_t::MapPoint;
 constexpr auto gcGeocache = WaypointType_t::Geocache;
 
-std::unique_ptr<Database_t> Fresh()
+std::unique_ptr<Database_t> NewTrip()
 {
     return std::make_unique<Database_t>(Name_t(L"Trip"), 32);
 }
 
-Route_t Through(std::initializer_list<WaypointId_t> vias)
+Route_t RouteThrough(std::initializer_list<WaypointId_t> vias)
 {
     Route_t route;
     for (const WaypointId_t& via : vias)
@@ -61,7 +60,8 @@ Waypoint_t Cache(Symbol_t symbol, const std::wstring& logDate, const std::wstrin
     return wpt;
 }
 
-Waypoint_t Photo(int lon, const glo::Optional_t<glo::Time_t>& created, const std::wstring& text)
+Waypoint_t PhotoWaypoint(int lon, const glo::Optional_t<glo::Time_t>& created,
+                         const std::wstring& text)
 {
     Waypoint_t wpt(At(0, lon), text, {}, 0, 141);
     wpt.PhotoPath(L"/photos/IMG_0001.jpg");
@@ -90,12 +90,12 @@ std::size_t Found(const Database_t& db, const std::wstring& code)
 
 TEST(Merge, AnEmptySourceOrAnEqualCopyChangesNothing)
 {
-    auto target = Fresh();
+    auto target = NewTrip();
     test::AddRow(*target);
-    target->rte_insert_noAutoname(Named(L"Leg"), Through({Key(L"A"), Key(L"B")}));
+    target->rte_insert_noAutoname(Named(L"Leg"), RouteThrough({Key(L"A"), Key(L"B")}));
     target->trk_insert(test::TrackKey(L"Walk"), test::Along({At(0, 0), At(100, 100)}));
     target->transaction_complete();
-    auto empty = Fresh();
+    auto empty = NewTrip();
     EXPECT_FALSE(MergeDatabase(*empty, *target, true));
 
     Database_t copy(*target);
@@ -120,8 +120,8 @@ TEST(Merge, DifferingTracksArriveNumberedAndTheSourceStays)
     } cases[] = {{false, true}, {true, false}};
     for (const auto& c : cases)
     {
-        auto source = Fresh();
-        auto target = Fresh();
+        auto source = NewTrip();
+        auto target = NewTrip();
         source->trk_insert(test::TrackKey(L"Track"), other);
         target->trk_insert(test::TrackKey(L"Track"), walk);
         if (c.equalAtNumbered)
@@ -140,12 +140,12 @@ TEST(Merge, ClashingUserWaypointsAndTheirRoutes)
 {
     // Source A elsewhere: numbered and mapped; the target's copy of the route follows.
     {
-        auto source = Fresh();
-        auto target = Fresh();
+        auto source = NewTrip();
+        auto target = NewTrip();
         target->wpt_insert(Key(L"A"), Waypoint_t(At(0, 0)));
         source->wpt_insert(Key(L"A"), Waypoint_t(At(0, 500000)));
         source->wpt_insert(Key(L"B"), Waypoint_t(At(0, 600000)));
-        source->rte_insert_noAutoname(Named(L"Leg"), Through({Key(L"A"), Key(L"B")}));
+        source->rte_insert_noAutoname(Named(L"Leg"), RouteThrough({Key(L"A"), Key(L"B")}));
         const auto before = Image(*source);
         EXPECT_TRUE(MergeDatabase(*source, *target, true));
         EXPECT_EQ(At(0, 500000), target->wpt_find(Key(L"A1"))->second.Position());
@@ -155,20 +155,20 @@ TEST(Merge, ClashingUserWaypointsAndTheirRoutes)
     }
     // A user waypoint displaces a Map Point of its name elsewhere.
     {
-        auto source = Fresh();
-        auto target = Fresh();
-        target->wpt_insert(Key(L"A", gcMapPoint), Waypoint_t(At(0, 0)));
+        auto source = NewTrip();
+        auto target = NewTrip();
+        target->wpt_insert(Key(L"A", test::gcMapPoint), Waypoint_t(At(0, 0)));
         source->wpt_insert(Key(L"A"), Waypoint_t(At(0, 500000)));
         MergeDatabase(*source, *target, true);
         const auto a = target->wpt_find(Key(L"A"));
         EXPECT_EQ(WaypointType_t::UserWaypoint, a->first.Type().Value());
         EXPECT_EQ(At(0, 500000), a->second.Position());
-        EXPECT_EQ(gcMapPoint, target->wpt_find(Key(L"A1"))->first.Type().Value());
+        EXPECT_EQ(test::gcMapPoint, target->wpt_find(Key(L"A1"))->first.Type().Value());
     }
     // Type 18 arrives as type 0.
     {
-        auto source = Fresh();
-        auto target = Fresh();
+        auto source = NewTrip();
+        auto target = NewTrip();
         source->wpt_insert(Key(L"R", WaypointType_t::Reserved18), Waypoint_t(At(0, 0)));
         MergeDatabase(*source, *target, true);
         EXPECT_EQ(WaypointType_t::UserWaypoint, target->wpt_find(Key(L"R"))->first.Type().Value());
@@ -193,11 +193,11 @@ TEST(Merge, TheSamePhotoKeepsTheLaterCreation)
     };
     for (const auto& c : cases)
     {
-        auto source = Fresh();
-        auto target = Fresh();
+        auto source = NewTrip();
+        auto target = NewTrip();
         const WaypointId_t key = Key(L"IMG", WaypointType_t::GeotaggedPhoto);
-        source->wpt_insert(key, Photo(c.sourceLon, c.source, L"source"));
-        target->wpt_insert(key, Photo(0, c.target, L"target"));
+        source->wpt_insert(key, PhotoWaypoint(c.sourceLon, c.source, L"source"));
+        target->wpt_insert(key, PhotoWaypoint(0, c.target, L"target"));
         MergeDatabase(*source, *target, true);
         EXPECT_EQ(c.kept, target->wpt_find(key)->second.Description()) << c.sourceLon;
         EXPECT_EQ(c.sourceLon == 5000, target->wpt_find(Key(L"IMG1")) != target->wpt_end());
@@ -226,8 +226,8 @@ TEST(Merge, GeocachesFollowTheVisitAndLogRules)
     };
     for (const auto& c : cases)
     {
-        auto source = Fresh();
-        auto target = Fresh();
+        auto source = NewTrip();
+        auto target = NewTrip();
         source->wpt_insert(Key(L"GC1", gcGeocache), c.source);
         target->wpt_insert(Key(L"GC1", gcGeocache), c.target);
         EXPECT_TRUE(MergeDatabase(*source, *target, true)) << c.name;
@@ -243,12 +243,12 @@ TEST(Merge, GeocachesFollowTheVisitAndLogRules)
 
 TEST(Merge, ClashingRoutesAndOverlays)
 {
-    auto source = Fresh();
-    auto target = Fresh();
+    auto source = NewTrip();
+    auto target = NewTrip();
     test::AddRow(*source);
     test::AddRow(*target);
-    source->rte_insert_noAutoname(Named(L"Trip"), Through({Key(L"A"), Key(L"B")}));
-    target->rte_insert_noAutoname(Named(L"Trip"), Through({Key(L"C"), Key(L"D")}));
+    source->rte_insert_noAutoname(Named(L"Trip"), RouteThrough({Key(L"A"), Key(L"B")}));
+    target->rte_insert_noAutoname(Named(L"Trip"), RouteThrough({Key(L"C"), Key(L"D")}));
     source->jovl_insert(
         JnxOverlayDataId_t(Name_t(L"Alps")),
         JnxOverlayData_t(L"", L"Source", L"", L"", L"", 0, geo::Box_t(), {}, 0, false, 0, 0, 0, 0));
@@ -272,7 +272,7 @@ TEST(Merge, ClashingRoutesAndOverlays)
     EXPECT_FALSE(source->Changes().any());
 
     // A KML overlay whose ground overlay the source lacks stops the merge.
-    auto broken = Fresh();
+    auto broken = NewTrip();
     GroundOverlayMap_t govls;
     govls.emplace(KmlGroundOverlayId_t("g1"), test::BoxedGroundOverlay());
     const KmlOverlayDataId_t id(Name_t(L"Photos"));
@@ -280,22 +280,23 @@ TEST(Merge, ClashingRoutesAndOverlays)
     KmlOverlayData_t dangling = broken->kovl_find(id)->second;
     dangling.GroundOverlayIds({KmlGroundOverlayId_t("g1"), KmlGroundOverlayId_t("g9")});
     broken->kovl_update(id, dangling, false);
-    EXPECT_THROW(MergeDatabase(*broken, *Fresh(), true), KeyNotFound_t);
+    EXPECT_THROW(MergeDatabase(*broken, *NewTrip(), true), KeyNotFound_t);
 }
 
 TEST(Merge, AnAutomaticallyNamedRouteToAMapPointArrivesNumbered)
 {
-    auto source = Fresh();
-    auto target = Fresh();
+    auto source = NewTrip();
+    auto target = NewTrip();
     for (Database_t* db : {source.get(), target.get()})
     {
         db->wpt_insert(Key(L"A"), Waypoint_t(At(0, 0)));
-        db->wpt_insert(Key(L"M", gcMapPoint), Waypoint_t(At(0, 5000)));
+        db->wpt_insert(Key(L"M", test::gcMapPoint), Waypoint_t(At(0, 5000)));
     }
     target->wpt_insert(Key(L"C"), Waypoint_t(At(0, 2500)));
     const RouteId_t key(Name_t(L"A to M"), true);
-    source->rte_insert_noAutoname(key, Through({Key(L"A"), Key(L"M", gcMapPoint)}));
-    target->rte_insert_noAutoname(key, Through({Key(L"A"), Key(L"C"), Key(L"M", gcMapPoint)}));
+    source->rte_insert_noAutoname(key, RouteThrough({Key(L"A"), Key(L"M", test::gcMapPoint)}));
+    target->rte_insert_noAutoname(
+        key, RouteThrough({Key(L"A"), Key(L"C"), Key(L"M", test::gcMapPoint)}));
     const auto before = Image(*source);
     EXPECT_TRUE(MergeDatabase(*source, *target, true));
     EXPECT_EQ((std::vector<std::wstring>{L"A", L"M"}), Vias(*target, L"A to M 1"));
@@ -305,19 +306,20 @@ TEST(Merge, AnAutomaticallyNamedRouteToAMapPointArrivesNumbered)
 
 TEST(Merge, ARouteNamedByHandDisplacesOneNamedAfterAMapPoint)
 {
-    auto source = Fresh();
-    auto target = Fresh();
+    auto source = NewTrip();
+    auto target = NewTrip();
     for (Database_t* db : {source.get(), target.get()})
     {
         db->wpt_insert(Key(L"A"), Waypoint_t(At(0, 0)));
-        db->wpt_insert(Key(L"M", gcMapPoint), Waypoint_t(At(0, 5000)));
+        db->wpt_insert(Key(L"M", test::gcMapPoint), Waypoint_t(At(0, 5000)));
     }
     source->wpt_insert(Key(L"B"), Waypoint_t(At(0, 7000)));
     target->wpt_insert(Key(L"C"), Waypoint_t(At(0, 2500)));
     source->rte_insert_noAutoname(RouteId_t(Name_t(L"A to M"), false),
-                                  Through({Key(L"A"), Key(L"B")}));
-    target->rte_insert_noAutoname(RouteId_t(Name_t(L"A to M"), true),
-                                  Through({Key(L"A"), Key(L"C"), Key(L"M", gcMapPoint)}));
+                                  RouteThrough({Key(L"A"), Key(L"B")}));
+    target->rte_insert_noAutoname(
+        RouteId_t(Name_t(L"A to M"), true),
+        RouteThrough({Key(L"A"), Key(L"C"), Key(L"M", test::gcMapPoint)}));
     MergeDatabase(*source, *target, true);
     // The target's Map Point moves aside, its route follows by its automatic name, and the
     // source's Map Point and route take the names.
@@ -328,8 +330,8 @@ TEST(Merge, ARouteNamedByHandDisplacesOneNamedAfterAMapPoint)
 
 TEST(Merge, MapsMergeOnlyWhenAsked)
 {
-    auto source = Fresh();
-    auto target = Fresh();
+    auto source = NewTrip();
+    auto target = NewTrip();
     source->wpt_insert(Key(L"A"), Waypoint_t(At(0, 0)));
     source->map_insert(Map_t(7, L"Alps", 3, L"Topo", L"Europe"));
     source->map_insert(Map_t(7, L"Jura", 4, L"Topo", L"Europe"));
@@ -347,7 +349,7 @@ TEST(Merge, AMergedDatabaseSavedElsewhereKeepsTrackPointsAndLogs)
     const std::wstring sourcePath = sourceFolder.Path("source.odb").wstring();
     const std::wstring targetPath = targetFolder.Path("target.odb").wstring();
     {
-        auto source = Fresh();
+        auto source = NewTrip();
         source->trk_insert(test::TrackKey(L"Walk"),
                            test::Along({At(0, 0), At(100, 100), At(200, 300)}));
         source->wpt_insert(Key(L"GC1", gcGeocache), Cache(117, L"2024-01-01", L"Cache"));
@@ -355,16 +357,16 @@ TEST(Merge, AMergedDatabaseSavedElsewhereKeepsTrackPointsAndLogs)
         out << *source;
     }
     {
-        auto source = Fresh();
+        auto source = NewTrip();
         doc::Input_t in(sourcePath);
         source->read(in);
-        auto target = Fresh();
+        auto target = NewTrip();
         MergeDatabase(*source, *target, true);
         doc::Output_t out(DatabaseInfo(), targetPath);
         out << *target;
     }
     std::filesystem::remove_all(sourceFolder.Path());
-    auto back = Fresh();
+    auto back = NewTrip();
     doc::Input_t in(targetPath);
     back->read(in);
     const Track_t& track = back->trk_find(test::TrackKey(L"Walk"))->second;
@@ -379,7 +381,7 @@ TEST(Merge, AMergedDatabaseSavedElsewhereKeepsTrackPointsAndLogs)
 namespace
 {
 // A track whose points carry altitudes: one rebuilt from its line would lose them.
-Track_t Climb()
+Track_t ShortClimb()
 {
     Track_t track;
     for (int i = 0; i < 3; ++i)
@@ -394,10 +396,10 @@ Track_t Climb()
 // Whether the saved database still has its track points, geocache logs and thumbnail.
 void ExpectWhole(const std::wstring& path)
 {
-    auto db = Fresh();
+    auto db = NewTrip();
     doc::Input_t in(path);
     db->read(in);
-    EXPECT_TRUE(db->trk_find(test::TrackKey(L"Walk"))->second.equal(Climb()));
+    EXPECT_TRUE(db->trk_find(test::TrackKey(L"Walk"))->second.equal(ShortClimb()));
     const Waypoint_t& cache = db->wpt_find(Key(L"GC1"))->second;
     ASSERT_NE(nullptr, cache.GeocacheData());
     EXPECT_EQ(1u, cache.GeocacheData()->Logs().size());
@@ -432,8 +434,8 @@ TEST(Merge, CopiesInAnotherDatabaseNeverDeleteTheSourcesSideFiles)
     std::filesystem::create_directories(scratch.Path("source"));
     std::filesystem::create_directories(scratch.Path("target"));
     {
-        auto source = Fresh();
-        source->trk_insert(test::TrackKey(L"Walk"), Climb());
+        auto source = NewTrip();
+        source->trk_insert(test::TrackKey(L"Walk"), ShortClimb());
         source->wpt_insert(Key(L"GC1", gcGeocache), Cache(117, L"2024-01-01", L"Cache"));
         test::SaveImage(scratch.Path("photo.png"), 20, 10);
         Waypoint_t photo(At(5, 5));
@@ -441,11 +443,11 @@ TEST(Merge, CopiesInAnotherDatabaseNeverDeleteTheSourcesSideFiles)
         source->wpt_insert(Key(L"P"), photo);
         source->Save(sourcePath, thr::CancelRequestedFunctor_t(nullptr));
     }
-    auto source = Fresh();
+    auto source = NewTrip();
     doc::Input_t in(sourcePath);
     source->read(in);
     // Merged, then saved beside the source's folder.
-    auto target = Fresh();
+    auto target = NewTrip();
     MergeDatabase(*source, *target, true);
     target->Save(scratch.Path("target/target.odb").wstring(),
                  thr::CancelRequestedFunctor_t(nullptr));
@@ -458,7 +460,7 @@ TEST(Merge, CopiesInAnotherDatabaseNeverDeleteTheSourcesSideFiles)
     EraseAllAndForget(*box);
     ExpectWhole(sourcePath);
     // Copied plainly into a database without a folder of its own: its cleanup stays out.
-    auto plain = Fresh();
+    auto plain = NewTrip();
     for (auto entry = source->wpt_begin(); entry != source->wpt_end(); ++entry)
         plain->wpt_insert(entry->first, entry->second);
     plain->trk_insert(test::TrackKey(L"Walk"), source->trk_find(test::TrackKey(L"Walk"))->second);
@@ -468,7 +470,7 @@ TEST(Merge, CopiesInAnotherDatabaseNeverDeleteTheSourcesSideFiles)
 
 TEST(Merge, ABoxCopyTakesTheRoutesWithTheirVias)
 {
-    auto db = Fresh();
+    auto db = NewTrip();
     test::AddRow(*db);
     RouteId_t leg = Named(L"Leg");
     db->rte_insert(leg, test::Through(*db, {Key(L"A"), Key(L"F")}));
@@ -480,6 +482,6 @@ TEST(Merge, ABoxCopyTakesTheRoutesWithTheirVias)
     EXPECT_NE(copy->wpt_end(), copy->wpt_find(Key(L"F")));
     EXPECT_EQ(1u, copy->rte_size());
     EXPECT_TRUE(copy->trk_empty());
-    EXPECT_TRUE(DatabaseForBox(*Fresh(), box)->empty());
+    EXPECT_TRUE(DatabaseForBox(*NewTrip(), box)->empty());
 }
 } // namespace odb

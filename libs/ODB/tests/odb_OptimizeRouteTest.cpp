@@ -17,16 +17,17 @@ using test::Named;
 using test::Through;
 using Names_t = std::vector<std::wstring>;
 
-const int gcKm = test::Arc(1000);
-
 class OptimizeRoute : public ::testing::Test
 {
 protected:
     OptimizeRoute()
     {
         // P, then along the equator Q at 1 km, S at 2 km, R at 3 km; Y 1 km west of P.
-        const std::pair<const wchar_t*, int> row[] = {
-            {L"P", 0}, {L"Q", gcKm}, {L"S", 2 * gcKm}, {L"R", 3 * gcKm}, {L"Y", -gcKm}};
+        const std::pair<const wchar_t*, int> row[] = {{L"P", 0},
+                                                      {L"Q", test::gcKm},
+                                                      {L"S", 2 * test::gcKm},
+                                                      {L"R", 3 * test::gcKm},
+                                                      {L"Y", -test::gcKm}};
         for (const auto& [name, lon] : row)
             db.wpt_insert(Key(name), Waypoint_t(At(0, lon)));
     }

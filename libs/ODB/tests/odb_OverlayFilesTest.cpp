@@ -24,49 +24,35 @@ namespace
 {
 namespace fs = std::filesystem;
 using test::At;
+using test::J;
+using test::K;
 using Opt = glo::Optional_t<double>;
 using Strings = std::vector<std::wstring>;
 
-KmlGroundOverlay_t Govl(const fs::path& file, const fs::path& image)
+KmlGroundOverlay_t GovlOfFile(const fs::path& file, const fs::path& image)
 {
     const KmlGroundOverlay_t boxed({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
                                    DegreesBox_t(Opt(1.0), Opt(0.0), Opt(1.0), Opt(0.0), Opt()));
     return KmlGroundOverlay_t(boxed, file.wstring(), image.wstring());
 }
 
-KmlOverlayData_t Kovl(const GroundOverlayMap_t& govls, const std::wstring& folder)
+KmlOverlayData_t KovlInFolder(const GroundOverlayMap_t& govls, const std::wstring& folder)
 {
     KmlOverlayData_t data = test::Listing(govls);
     data.FolderPath(folder);
     return data;
 }
 
-JnxOverlayData_t Jovl(const fs::path& file, const std::wstring& nameText = L"Name")
+JnxOverlayData_t JovlOfFile(const fs::path& file, const std::wstring& nameText = L"Name")
 {
     return JnxOverlayData_t(file.wstring(), nameText, L"", L"", L"", 0, geo::Box_t(), {}, 2, false,
                             0, 0, 0, 30);
-}
-
-KmlOverlayDataId_t K(const std::wstring& name)
-{
-    return KmlOverlayDataId_t(Name_t(name));
-}
-
-JnxOverlayDataId_t J(const std::wstring& name)
-{
-    return JnxOverlayDataId_t(Name_t(name));
 }
 
 void Write(const fs::path& path, const std::string& bytes)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(OverlayPaths, RecordTextsBecomeOneFileName)
@@ -108,7 +94,8 @@ TEST(OverlayPaths, PathsOfOverlayFiles)
         {L"/root/KmlOverlays/Trip", L"/root/KmlOverlays/Trip"},
     };
     for (const auto& f : folders)
-        EXPECT_EQ(KmlOverlayFolderPath(K(L"Trip"), Kovl({}, f.folder)), f.expected) << f.folder;
+        EXPECT_EQ(KmlOverlayFolderPath(K(L"Trip"), KovlInFolder({}, f.folder)), f.expected)
+            << f.folder;
 }
 
 TEST(WorkspaceFolders, KeepTheWorkspaceOfTheirFirstCall)
@@ -156,22 +143,22 @@ TEST_F(OverlayFiles, DiscardedKmlEraseDeletesUnsharedImagesAndTheOverlayFolder)
     Write(keep / "shared.png", "shared");
     Write(Outside("far.png"), "far");
     const GroundOverlayMap_t tripGovls{
-        {KmlGroundOverlayId_t("own"), Govl(trip / "a.kml", trip / "own.png")},
-        {KmlGroundOverlayId_t("shared"), Govl(keep / "b.kml", keep / "shared.png")},
-        {KmlGroundOverlayId_t("far"), Govl(Outside("c.kml"), Outside("far.png"))}};
+        {KmlGroundOverlayId_t("own"), GovlOfFile(trip / "a.kml", trip / "own.png")},
+        {KmlGroundOverlayId_t("shared"), GovlOfFile(keep / "b.kml", keep / "shared.png")},
+        {KmlGroundOverlayId_t("far"), GovlOfFile(Outside("c.kml"), Outside("far.png"))}};
     const GroundOverlayMap_t keepGovls{
-        {KmlGroundOverlayId_t("shared"), Govl(keep / "b.kml", keep / "shared.png")}};
+        {KmlGroundOverlayId_t("shared"), GovlOfFile(keep / "b.kml", keep / "shared.png")}};
     jnl::Journal_t journal;
     db.record_to(&journal);
-    db.kovl_insert(K(L"Trip"), Kovl(tripGovls, trip.wstring() + L"/"), tripGovls);
-    db.kovl_insert(K(L"Keep"), Kovl(keepGovls, keep.wstring() + L"/"), keepGovls);
+    db.kovl_insert(K(L"Trip"), KovlInFolder(tripGovls, trip.wstring() + L"/"), tripGovls);
+    db.kovl_insert(K(L"Keep"), KovlInFolder(keepGovls, keep.wstring() + L"/"), keepGovls);
     db.kovl_erase(K(L"Trip"));
     // An overlay outside the workspace's folder, and one whose folder another stored overlay
     // also names.
     const GroundOverlayMap_t none;
-    db.kovl_insert(K(L"Out"), Kovl(none, mOutside.Path().wstring() + L"/"), none);
+    db.kovl_insert(K(L"Out"), KovlInFolder(none, mOutside.Path().wstring() + L"/"), none);
     db.kovl_erase(K(L"Out"));
-    db.kovl_insert(K(L"Twin"), Kovl(none, keep.wstring() + L"/"), none);
+    db.kovl_insert(K(L"Twin"), KovlInFolder(none, keep.wstring() + L"/"), none);
     db.kovl_erase(K(L"Twin"));
     journal.clear();
     db.record_to(nullptr);
@@ -190,10 +177,10 @@ TEST_F(OverlayFiles, JnxFilesGoOnlyWhenNoOverlayNamesThem)
     Write(Outside("out.jnx"), "jnx");
     jnl::Journal_t journal;
     db.record_to(&journal);
-    db.jovl_insert(J(L"A"), Jovl(folder / "a.jnx"));
-    db.jovl_insert(J(L"S1"), Jovl(folder / "shared.jnx"));
-    db.jovl_insert(J(L"S2"), Jovl(folder / "shared.jnx"));
-    db.jovl_insert(J(L"Out"), Jovl(Outside("out.jnx")));
+    db.jovl_insert(J(L"A"), JovlOfFile(folder / "a.jnx"));
+    db.jovl_insert(J(L"S1"), JovlOfFile(folder / "shared.jnx"));
+    db.jovl_insert(J(L"S2"), JovlOfFile(folder / "shared.jnx"));
+    db.jovl_insert(J(L"Out"), JovlOfFile(Outside("out.jnx")));
     for (const wchar_t* id : {L"A", L"S1", L"Out"})
         db.jovl_erase(J(id), true);
     EXPECT_TRUE(fs::exists(folder / "a.jnx"));
@@ -204,7 +191,7 @@ TEST_F(OverlayFiles, JnxFilesGoOnlyWhenNoOverlayNamesThem)
     EXPECT_TRUE(fs::exists(Outside("out.jnx")));
 
     // An erase without journal deletes at once, unless another overlay names the file.
-    db.jovl_insert(J(L"S3"), Jovl(folder / "shared.jnx"));
+    db.jovl_insert(J(L"S3"), JovlOfFile(folder / "shared.jnx"));
     db.jovl_erase(J(L"S2"), false);
     EXPECT_TRUE(fs::exists(folder / "shared.jnx"));
     db.jovl_erase(J(L"S3"), false);
@@ -220,8 +207,8 @@ TEST_F(OverlayFiles, CleanupDeletesEverySideFileOnlyWhileAJournalRecords)
     Write(trip / "a.kml", "kml");
     Write(photo, "jpg");
     const GroundOverlayMap_t none;
-    db.jovl_insert(J(L"A"), Jovl(jnx));
-    db.kovl_insert(K(L"Trip"), Kovl(none, trip.wstring() + L"/"), none);
+    db.jovl_insert(J(L"A"), JovlOfFile(jnx));
+    db.kovl_insert(K(L"Trip"), KovlInFolder(none, trip.wstring() + L"/"), none);
     Waypoint_t wpt(At(0, 0));
     wpt.PhotoPath(photo.wstring());
     db.wpt_insert(test::Key(L"P", WaypointType_t::GeotaggedPhoto), wpt);
@@ -261,14 +248,14 @@ TEST_F(OverlayFiles, MoveJovlCopiesIntoTheParentOfAFolderWithoutSlash)
     const fs::path target = Outside("Adventure");
     Write(Outside("src/a.jnx"), "a");
     Write(target / "B.jnx", "b");
-    db.jovl_insert(J(L"A"), Jovl(Outside("src/a.jnx")));
-    db.jovl_insert(J(L"B"), Jovl(target / "B.jnx"));
+    db.jovl_insert(J(L"A"), JovlOfFile(Outside("src/a.jnx")));
+    db.jovl_insert(J(L"B"), JovlOfFile(target / "B.jnx"));
     observer.events.clear();
 
     EXPECT_TRUE(MoveJovl(db, (target / "JnxFiles").wstring()));
     EXPECT_EQ(observer.Changes(), (Strings{L"jovl_update A"}));
     EXPECT_EQ(db.jovl_find(J(L"A"))->second.JnxFilePath().Value(), (target / "A.jnx").wstring());
-    EXPECT_EQ(Bytes(target / "A.jnx"), "a");
+    EXPECT_EQ(test::FileBytes(target / "A.jnx"), "a");
     EXPECT_TRUE(fs::exists(Outside("src/a.jnx")));
     EXPECT_FALSE(MoveJovl(db, (target / "JnxFiles").wstring()));
 }
@@ -276,15 +263,15 @@ TEST_F(OverlayFiles, MoveJovlCopiesIntoTheParentOfAFolderWithoutSlash)
 TEST_F(OverlayFiles, MovedOverlayNamesStayInsideTheNewFolder)
 {
     Write(Outside("src/x.jnx"), "x");
-    db.jovl_insert(J(L"../../evil"), Jovl(Outside("src/x.jnx")));
+    db.jovl_insert(J(L"../../evil"), JovlOfFile(Outside("src/x.jnx")));
     EXPECT_TRUE(MoveJovl(db, Outside("dst/").wstring()));
-    EXPECT_EQ(Bytes(Outside("dst/.._.._evil.jnx")), "x");
+    EXPECT_EQ(test::FileBytes(Outside("dst/.._.._evil.jnx")), "x");
     EXPECT_FALSE(fs::exists(Outside("evil.jnx")));
 
     // A KML overlay named ".." has no folder of its own: the walk stops there.
     const GroundOverlayMap_t none;
-    db.kovl_insert(K(L".."), Kovl(none, Outside("src/").wstring()), none);
-    db.kovl_insert(K(L"Z"), Kovl(none, Outside("src/").wstring()), none);
+    db.kovl_insert(K(L".."), KovlInFolder(none, Outside("src/").wstring()), none);
+    db.kovl_insert(K(L"Z"), KovlInFolder(none, Outside("src/").wstring()), none);
     EXPECT_FALSE(MoveKovl(db, Outside("kml").wstring()));
     EXPECT_EQ(db.kovl_find(K(L"Z"))->second.FolderPath(), Outside("src/").wstring());
 }
@@ -296,13 +283,13 @@ TEST_F(OverlayFiles, MovedKmlOverlayKeepsSubFoldersBelowItsFolder)
     test::SaveImage(old / "imgs" / "in.png", 4, 4);
     test::SaveImage(Outside("elsewhere/out.png"), 4, 4);
     const GroundOverlayMap_t govls{
-        {KmlGroundOverlayId_t("in"), Govl(old / "doc.kml", old / "imgs" / "in.png")},
-        {KmlGroundOverlayId_t("out"), Govl(old / "doc.kml", Outside("elsewhere/out.png"))}};
+        {KmlGroundOverlayId_t("in"), GovlOfFile(old / "doc.kml", old / "imgs" / "in.png")},
+        {KmlGroundOverlayId_t("out"), GovlOfFile(old / "doc.kml", Outside("elsewhere/out.png"))}};
     const std::wstring oldFolder = old.wstring() + L"/";
     const std::wstring newFolder = Outside("new/Trip").wstring() + L"/";
 
     const MovedKmlOverlay_t moved =
-        MoveKmlOverlay(Kovl(govls, oldFolder), govls, oldFolder, newFolder);
+        MoveKmlOverlay(KovlInFolder(govls, oldFolder), govls, oldFolder, newFolder);
     ASSERT_TRUE(moved.moved);
     EXPECT_EQ(moved.data.FolderPath(), newFolder);
     const KmlGroundOverlay_t& in = moved.govls.at(KmlGroundOverlayId_t("in"));
@@ -311,7 +298,8 @@ TEST_F(OverlayFiles, MovedKmlOverlayKeepsSubFoldersBelowItsFolder)
     EXPECT_EQ(in.ImagePath(), newFolder + L"imgs/in.png");
     EXPECT_EQ(out.ImagePath(), newFolder + L"out.png");
     EXPECT_EQ(out.DownloadState(), KmlGroundOverlay_t::gcDownloadComplete);
-    EXPECT_EQ(Bytes(Outside("new/Trip/imgs/in.png")), Bytes(old / "imgs" / "in.png"));
+    EXPECT_EQ(test::FileBytes(Outside("new/Trip/imgs/in.png")),
+              test::FileBytes(old / "imgs" / "in.png"));
     EXPECT_TRUE(fs::exists(old / "imgs" / "in.png"));
 
     // Already in the new folder: nothing moves.
@@ -322,10 +310,10 @@ TEST_F(OverlayFiles, MovedKmlOverlayRefusesPathsLeavingTheNewFolder)
 {
     const fs::path old = Outside("old/Trip");
     Write(Outside("escape.png"), "x");
-    const GroundOverlayMap_t govls{
-        {KmlGroundOverlayId_t("up"), Govl(old / "doc.kml", old / ".." / ".." / "escape.png")}};
+    const GroundOverlayMap_t govls{{KmlGroundOverlayId_t("up"),
+                                    GovlOfFile(old / "doc.kml", old / ".." / ".." / "escape.png")}};
     const std::wstring oldFolder = old.wstring() + L"/";
-    EXPECT_THROW(MoveKmlOverlay(Kovl(govls, oldFolder), govls, oldFolder,
+    EXPECT_THROW(MoveKmlOverlay(KovlInFolder(govls, oldFolder), govls, oldFolder,
                                 Outside("a/b/Trip").wstring() + L"/"),
                  glo::InvalidInput_t);
     EXPECT_FALSE(fs::exists(Outside("a/escape.png")));
@@ -337,8 +325,8 @@ TEST_F(OverlayFiles, MoveKovlStoresTheCopiedPaths)
     Write(old / "doc.kml", "kml");
     test::SaveImage(old / "img.png", 4, 4);
     const GroundOverlayMap_t govls{
-        {KmlGroundOverlayId_t("g"), Govl(old / "doc.kml", old / "img.png")}};
-    db.kovl_insert(K(L"Trip"), Kovl(govls, old.wstring() + L"/"), govls);
+        {KmlGroundOverlayId_t("g"), GovlOfFile(old / "doc.kml", old / "img.png")}};
+    db.kovl_insert(K(L"Trip"), KovlInFolder(govls, old.wstring() + L"/"), govls);
     db.transaction_complete();
     observer.events.clear();
 
@@ -361,19 +349,19 @@ TEST_F(OverlayFiles, MergeBringsOutsideFilesInWithoutMixingDifferentImages)
     Write(Outside("two/img.png"), "second");
     Write(Outside("three/img.png"), "first");
     Write(Outside("one/doc.kml"), "kml");
-    db.jovl_insert(J(L"Topo"), Jovl(Outside("maps/topo.jnx"), L"../../Topo"));
+    db.jovl_insert(J(L"Topo"), JovlOfFile(Outside("maps/topo.jnx"), L"../../Topo"));
     const GroundOverlayMap_t govls{
-        {KmlGroundOverlayId_t("1"), Govl(Outside("one/doc.kml"), Outside("one/img.png"))},
-        {KmlGroundOverlayId_t("2"), Govl(Outside("one/doc.kml"), Outside("two/img.png"))},
-        {KmlGroundOverlayId_t("3"), Govl(Outside("one/doc.kml"), Outside("three/img.png"))}};
-    db.kovl_insert(K(L"Trip"), Kovl(govls, Outside("one").wstring()), govls);
+        {KmlGroundOverlayId_t("1"), GovlOfFile(Outside("one/doc.kml"), Outside("one/img.png"))},
+        {KmlGroundOverlayId_t("2"), GovlOfFile(Outside("one/doc.kml"), Outside("two/img.png"))},
+        {KmlGroundOverlayId_t("3"), GovlOfFile(Outside("one/doc.kml"), Outside("three/img.png"))}};
+    db.kovl_insert(K(L"Trip"), KovlInFolder(govls, Outside("one").wstring()), govls);
     db.transaction_complete();
     observer.events.clear();
 
     db.MergeOverlayImagesFromTemp();
     const fs::path jnx = mWorkspace / "JnxFiles" / ".._.._Topo.jnx";
     EXPECT_EQ(db.jovl_find(J(L"Topo"))->second.JnxFilePath().Value(), jnx.wstring());
-    EXPECT_EQ(Bytes(jnx), "jnx");
+    EXPECT_EQ(test::FileBytes(jnx), "jnx");
     const fs::path trip = mWorkspace / "KmlOverlays" / "Trip";
     EXPECT_EQ(db.kovl_find(K(L"Trip"))->second.FolderPath(), trip.wstring());
     const auto image = [this](const char* gid)
@@ -381,7 +369,7 @@ TEST_F(OverlayFiles, MergeBringsOutsideFilesInWithoutMixingDifferentImages)
     EXPECT_EQ(image("1"), (trip / "img.png").wstring());
     EXPECT_EQ(image("2"), (trip / "img1.png").wstring());
     EXPECT_EQ(image("3"), (trip / "img.png").wstring());
-    EXPECT_EQ(Bytes(trip / "img1.png"), "second");
+    EXPECT_EQ(test::FileBytes(trip / "img1.png"), "second");
     EXPECT_EQ(db.govl_find(KmlGroundOverlayId_t("1"))->second.FilePath(),
               (trip / "doc.kml").wstring());
     EXPECT_EQ(observer.Changes().back(), L"transaction_complete 448");
@@ -398,10 +386,10 @@ TEST_F(OverlayFiles, MergeWritesNothingThroughALinkOutOfTheWorkspace)
     Write(Outside("victim.jnx"), "victim");
     fs::create_directories(mWorkspace / "JnxFiles");
     fs::create_symlink(Outside("victim.jnx"), mWorkspace / "JnxFiles" / "Topo.jnx");
-    db.jovl_insert(J(L"Topo"), Jovl(Outside("maps/topo.jnx"), L"Topo"));
+    db.jovl_insert(J(L"Topo"), JovlOfFile(Outside("maps/topo.jnx"), L"Topo"));
 
     EXPECT_THROW(db.MergeOverlayImagesFromTemp(), glo::InvalidInput_t);
-    EXPECT_EQ(Bytes(Outside("victim.jnx")), "victim");
+    EXPECT_EQ(test::FileBytes(Outside("victim.jnx")), "victim");
     EXPECT_EQ(db.jovl_find(J(L"Topo"))->second.JnxFilePath().Value(),
               Outside("maps/topo.jnx").wstring());
 
@@ -413,8 +401,9 @@ TEST_F(OverlayFiles, MergeWritesNothingThroughALinkOutOfTheWorkspace)
     Write(Outside("one/doc.kml"), "kml");
     test::SaveImage(Outside("one/img.png"), 4, 4);
     const GroundOverlayMap_t govls{
-        {KmlGroundOverlayId_t("g"), Govl(Outside("one/doc.kml"), Outside("one/img.png"))}};
-    db.kovl_insert(K(L"Trip"), Kovl(govls, (mWorkspace / "KmlOverlays" / "Trip").wstring()), govls);
+        {KmlGroundOverlayId_t("g"), GovlOfFile(Outside("one/doc.kml"), Outside("one/img.png"))}};
+    db.kovl_insert(K(L"Trip"), KovlInFolder(govls, (mWorkspace / "KmlOverlays" / "Trip").wstring()),
+                   govls);
     EXPECT_THROW(db.MergeOverlayImagesFromTemp(), glo::InvalidInput_t);
     EXPECT_TRUE(fs::is_empty(Outside("victim")));
 }
@@ -449,8 +438,8 @@ TEST_F(OverlayFiles, MergedPhotosAreNumberedUnlessTheSameTimeSaysSamePhoto)
     EXPECT_EQ(stored(L"A"), (folder / "IMG_0007.jpg").wstring());
     EXPECT_EQ(stored(L"B"), (folder / "IMG_00071.jpg").wstring());
     EXPECT_EQ(stored(L"C"), (folder / "IMG_0007.jpg").wstring());
-    EXPECT_EQ(Bytes(folder / "IMG_0007.jpg"), "a");
-    EXPECT_EQ(Bytes(folder / "IMG_00071.jpg"), "b");
+    EXPECT_EQ(test::FileBytes(folder / "IMG_0007.jpg"), "a");
+    EXPECT_EQ(test::FileBytes(folder / "IMG_00071.jpg"), "b");
     EXPECT_FALSE(fs::exists(folder / "IMG_00072.jpg"));
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "ODB/odb_SearchBox.h"
 #include "ODB/tests/odb_TestDatabase.h"
 #include "ODB/tests/odb_TestOverlays.h"
+#include "ODB/tests/odb_TestTables.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@ namespace odb
 namespace
 {
 using test::At;
+using test::J;
+using test::K;
+using test::Names;
 using test::RecordingObserver_t;
 using test::UndoHost_t;
 using Opt = glo::Optional_t<double>;
@@ -41,16 +45,6 @@ KmlGroundOverlay_t Govl(double north, double east, double south, double west)
     return govl;
 }
 
-KmlOverlayDataId_t K(const std::wstring& name)
-{
-    return KmlOverlayDataId_t(Name_t(name));
-}
-
-JnxOverlayDataId_t J(const std::wstring& name)
-{
-    return JnxOverlayDataId_t(Name_t(name));
-}
-
 KmlGroundOverlayId_t G(const std::string& id)
 {
     return KmlGroundOverlayId_t(id);
@@ -73,14 +67,6 @@ JnxOverlayData_t Jovl(const geo::Box_t& box, std::initializer_list<const char*> 
         ids.emplace_back(tile);
     data.TileIds(ids);
     return data;
-}
-
-template <class Ids> std::set<std::wstring> Names(const Ids& ids)
-{
-    std::set<std::wstring> names;
-    for (const auto& id : ids)
-        names.insert(id.Name());
-    return names;
 }
 
 std::set<std::wstring> GovlNames(const Database_t& db)

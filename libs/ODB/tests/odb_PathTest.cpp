@@ -17,7 +17,7 @@ geo::Position_t P(std::int32_t lat, std::int32_t lon)
     return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
 }
 
-geo::Polyline_t Line(const std::vector<geo::Position_t>& positions)
+geo::Polyline_t PolylineOf(const std::vector<geo::Position_t>& positions)
 {
     geo::Polyline_t line;
     for (const geo::Position_t& position : positions)
@@ -25,7 +25,7 @@ geo::Polyline_t Line(const std::vector<geo::Position_t>& positions)
     return line;
 }
 
-std::vector<geo::Position_t> Positions(const geo::Polyline_t& line)
+std::vector<geo::Position_t> PositionsOf(const geo::Polyline_t& line)
 {
     return std::vector<geo::Position_t>(line.begin(), line.end());
 }
@@ -40,7 +40,7 @@ bool SamePath(const Path& a, const Path& b)
     return a.Text() == b.Text() && a.Type() == b.Type() && a.LinkId() == b.LinkId() &&
            a.ExtFeatureId() == b.ExtFeatureId() && a.MapId() == b.MapId() &&
            a.LinkType() == b.LinkType() && a.Direction() == b.Direction() &&
-           Positions(a.Polyline()) == Positions(b.Polyline()) && SameBox(a.Box(), b.Box()) &&
+           PositionsOf(a.Polyline()) == PositionsOf(b.Polyline()) && SameBox(a.Box(), b.Box()) &&
            a.Ascent().Equal(b.Ascent()) && a.Descent().Equal(b.Descent());
 }
 
@@ -49,11 +49,11 @@ const geo::Position_t gcA = P(0, 0);
 const geo::Position_t gcB = P(120000, 0);
 const geo::Position_t gcOff = P(60000, 60000);
 
-Path Sample()
+Path SamplePath()
 {
     Path path(Path::Routed, 77,
               odb::ExtFeatureId_t(odb::ExtFeatureId_t::Bytes_t{31, 1, 2, 3, 4, 5, 6, 7}), 9, 0x0203,
-              Path::Backward, Line({gcA, gcOff, gcB}));
+              Path::Backward, PolylineOf({gcA, gcOff, gcB}));
     path.Text(L"Main Street");
     path.Ascent(12.5);
     path.Descent(3.0);
@@ -78,16 +78,16 @@ TEST(Path, DirectLengthIgnoresThePointsBetween)
 {
     Path direct(gcA, gcB);
     EXPECT_EQ(direct.Type(), Path::Direct);
-    EXPECT_EQ(Positions(direct.Polyline()).front(), gcA);
-    EXPECT_EQ(Positions(direct.Polyline()).back(), gcB);
+    EXPECT_EQ(PositionsOf(direct.Polyline()).front(), gcA);
+    EXPECT_EQ(PositionsOf(direct.Polyline()).back(), gcB);
     const double distance = geo::Vector_t(geo::Line_t(gcA, gcB)).Distance();
     EXPECT_DOUBLE_EQ(direct.Length(), distance);
 
-    direct.Polyline(Line({gcA, gcOff, gcB}));
+    direct.Polyline(PolylineOf({gcA, gcOff, gcB}));
     EXPECT_DOUBLE_EQ(direct.Length(), distance);
     EXPECT_TRUE(direct.Box().Contains(gcOff));
     const Path routed(Path::Routed, 1, odb::ExtFeatureId_t(), 1, 0, Path::Forward,
-                      Line({gcA, gcOff, gcB}));
+                      PolylineOf({gcA, gcOff, gcB}));
     EXPECT_DOUBLE_EQ(routed.Length(), routed.Polyline().length());
     EXPECT_GT(routed.Length(), distance * 1.2);
     EXPECT_TRUE(SameBox(routed.Box(), direct.Box()));
@@ -95,11 +95,11 @@ TEST(Path, DirectLengthIgnoresThePointsBetween)
 
 TEST(Path, DrawnThroughPositions)
 {
-    const Path drawn(gcA, gcB, Line({gcOff}));
+    const Path drawn(gcA, gcB, PolylineOf({gcOff}));
     EXPECT_EQ(drawn.Type(), Path::Drawn);
     EXPECT_EQ(drawn.Direction(), Path::Forward);
     EXPECT_EQ(drawn.LinkId(), 0xFFFFFFFFu);
-    EXPECT_EQ(Positions(drawn.Polyline()), (std::vector<geo::Position_t>{gcA, gcOff, gcB}));
+    EXPECT_EQ(PositionsOf(drawn.Polyline()), (std::vector<geo::Position_t>{gcA, gcOff, gcB}));
     EXPECT_TRUE(drawn.Box().Contains(gcOff));
 }
 
@@ -115,22 +115,23 @@ TEST(Path, Reverse)
     for (const auto& c : cases)
     {
         const Path path(Path::Routed, 1, odb::ExtFeatureId_t(), 1, 0, c.direction,
-                        Line({gcA, gcOff, gcB}));
+                        PolylineOf({gcA, gcOff, gcB}));
         Path reversed = path;
         reversed.Reverse();
         EXPECT_EQ(reversed.Direction(), c.reversed);
-        EXPECT_EQ(Positions(reversed.Polyline()), (std::vector<geo::Position_t>{gcB, gcOff, gcA}));
+        EXPECT_EQ(PositionsOf(reversed.Polyline()),
+                  (std::vector<geo::Position_t>{gcB, gcOff, gcA}));
         reversed.Reverse();
         EXPECT_TRUE(SamePath(reversed, path));
     }
-    Path single(Path::Drawn, 1, odb::ExtFeatureId_t(), 1, 0, Path::Forward, Line({gcA}));
+    Path single(Path::Drawn, 1, odb::ExtFeatureId_t(), 1, 0, Path::Forward, PolylineOf({gcA}));
     single.Reverse();
-    EXPECT_EQ(Positions(single.Polyline()), std::vector<geo::Position_t>{gcA});
+    EXPECT_EQ(PositionsOf(single.Polyline()), std::vector<geo::Position_t>{gcA});
 }
 
 TEST(Path, RoundTripByDataVersion)
 {
-    const Path sample = Sample();
+    const Path sample = SamplePath();
     for (const std::uint16_t version : {151, 182})
     {
         Path read;
@@ -161,7 +162,8 @@ TEST(Path, OlderForms)
             bytes.U16(0x0203);
         return bytes.I32(direction);
     };
-    Path expected(Path::Routed, 77, odb::ExtFeatureId_t(), 9, 3, Path::Forward, Line({gcA, gcB}));
+    Path expected(Path::Routed, 77, odb::ExtFeatureId_t(), 9, 3, Path::Forward,
+                  PolylineOf({gcA, gcB}));
     expected.Text(L"Leg");
 
     // 1.00: a one-byte link type and a line with altitudes, no extended feature id.
@@ -178,7 +180,7 @@ TEST(Path, OlderForms)
     at143.U32(2).I32(0).I32(0).U8(0).I32(120000).I32(0).U8(0);
     at143.U8(false).I32(120000).I32(0).U8(0).I32(0).I32(0).U8(0);
     at143.Text(Raw(Bytes_t{15, 0, 0, 0, 0, 0, 0, 1})).U32(0).U8(true);
-    expected = Path(Path::Routed, 77, ext, 9, 0x0203, Path::Forward, Line({gcA, gcB}));
+    expected = Path(Path::Routed, 77, ext, 9, 0x0203, Path::Forward, PolylineOf({gcA, gcB}));
     expected.Text(L"Leg");
     read = Path();
     ASSERT_TRUE(ReadWhole(read, at143.Vector(), 143));
@@ -208,7 +210,7 @@ TEST(Path, DamagedTypeOrDirectionKeepsTarget)
         LeBytes_t bytes;
         bytes.CText("").I32(c.type).U32(1).U32(2).U16(3).I32(c.direction);
         bytes.U32(0).U8(true).Text(Raw(Bytes_t{1, 1, 1, 1, 1, 1, 1, 1})).U8(0).U8(0);
-        Path read = Sample();
+        Path read = SamplePath();
         EXPECT_EQ(ReadWhole(read, bytes.Vector(), 182), c.good) << c.type << " " << c.direction;
         if (c.good)
         {
@@ -217,11 +219,11 @@ TEST(Path, DamagedTypeOrDirectionKeepsTarget)
         }
         else
         {
-            EXPECT_TRUE(SamePath(read, Sample()));
+            EXPECT_TRUE(SamePath(read, SamplePath()));
         }
     }
     for (const std::uint16_t version : {100, 143, 150, 182})
-        ExpectCutBodiesFail<Path>(Sample(), Path(), version,
+        ExpectCutBodiesFail<Path>(SamplePath(), Path(), version,
                                   [](const Path& read) { return SamePath(read, Path()); });
 }
 } // namespace

@@ -16,12 +16,12 @@ namespace
 {
 using test::At;
 using test::Bytes_t;
-using Old_t = Route100to143_t;
+using OldRoute_t = Route100to143_t;
 using OldVia_t = RouteWaypoint100to143_t;
 
 constexpr std::int64_t gcBigNumber = (std::int64_t{1} << 40) + 1;
 
-OldVia_t FullVia(const std::wstring& name)
+OldVia_t FullOldVia(const std::wstring& name)
 {
     OldVia_t via(WaypointId100to143_t(Name_t(name)), Path_t(At(1, 1), At(2, 2)));
     via.arrivalTime = glo::Time_t(1000L);
@@ -35,7 +35,7 @@ OldVia_t FullVia(const std::wstring& name)
 
 OldVia_t ExpectedVia(const std::wstring& name, std::uint16_t version)
 {
-    OldVia_t via = FullVia(name);
+    OldVia_t via = FullOldVia(name);
     if (version < 109)
     {
         via.arrivalTime.MakeUnknown();
@@ -66,11 +66,11 @@ void ExpectSameVia(const OldVia_t& a, const OldVia_t& b)
     EXPECT_TRUE(a.flag.Equal(b.flag));
 }
 
-Old_t Full()
+OldRoute_t FullOldRoute()
 {
-    Old_t route;
+    OldRoute_t route;
     route.boundingBox = geo::Box_t(At(10, 10), At(-10, -10));
-    route.viaPoints = {FullVia(L"A"), FullVia(L"B")};
+    route.viaPoints = {FullOldVia(L"A"), FullOldVia(L"B")};
     route.links = Links_t({L"http://r.example"});
     route.color = 5;
     route.preferences = RoutePreferences_t();
@@ -91,7 +91,7 @@ TEST(Route100to143Test, ViaPointFieldsAppearWithTheirVersions)
     {
         SCOPED_TRACE(version);
         OldVia_t read;
-        ASSERT_TRUE(test::RoundTrip(FullVia(L"A"), read, version));
+        ASSERT_TRUE(test::RoundTrip(FullOldVia(L"A"), read, version));
         ExpectSameVia(read, ExpectedVia(L"A", version));
     }
     // Two presence bytes more at 1.17: the layover and the first number.
@@ -104,14 +104,14 @@ TEST(Route100to143Test, RouteFieldsAppearWithTheirVersions)
     for (const std::uint16_t version : {100, 108, 109, 112, 113, 114, 115, 117, 118, 143})
     {
         SCOPED_TRACE(version);
-        Old_t read;
-        ASSERT_TRUE(test::RoundTrip(Full(), read, version));
-        EXPECT_TRUE(geo::Box_t(read.boundingBox).Equals(geo::Box_t(Full().boundingBox)));
+        OldRoute_t read;
+        ASSERT_TRUE(test::RoundTrip(FullOldRoute(), read, version));
+        EXPECT_TRUE(geo::Box_t(read.boundingBox).Equals(geo::Box_t(FullOldRoute().boundingBox)));
         ASSERT_EQ(read.viaPoints.size(), 2U);
         ExpectSameVia(read.viaPoints[1], ExpectedVia(L"B", version));
         EXPECT_EQ(read.links.Vector().size(), version < 106 ? 0U : 1U);
         const bool v109 = version >= 109;
-        EXPECT_EQ(read.color, v109 ? 5 : Old_t::gcNewRouteColor);
+        EXPECT_EQ(read.color, v109 ? 5 : OldRoute_t::gcNewRouteColor);
         EXPECT_EQ(read.preferences.IsKnown(), v109);
         EXPECT_EQ(read.notes, v109 ? L"Notes" : L"");
         EXPECT_EQ(read.profileFlag, version >= 113);
@@ -121,15 +121,15 @@ TEST(Route100to143Test, RouteFieldsAppearWithTheirVersions)
                                                ? glo::Optional_t<std::int64_t>(gcBigNumber)
                                                : glo::Optional_t<std::int64_t>()));
     }
-    Old_t empty;
-    ASSERT_TRUE(test::RoundTrip(Old_t(), empty, 143));
+    OldRoute_t empty;
+    ASSERT_TRUE(test::RoundTrip(OldRoute_t(), empty, 143));
     EXPECT_TRUE(empty.viaPoints.empty());
 }
 
 TEST(Route100to143Test, ColourAndCountAreChecked)
 {
     // The last fields at 1.09 with no preferences and no notes: colour, a byte, a byte.
-    const Bytes_t body = test::Written(Old_t(), 109);
+    const Bytes_t body = test::Written(OldRoute_t(), 109);
     const std::size_t colorAt = body.size() - 6;
     const std::size_t countAt = colorAt - 8;
     const auto patched = [&body](std::size_t at, std::uint32_t value)
@@ -138,18 +138,18 @@ TEST(Route100to143Test, ColourAndCountAreChecked)
         std::memcpy(bytes.data() + at, &value, sizeof value);
         return bytes;
     };
-    Old_t read;
+    OldRoute_t read;
     ASSERT_TRUE(test::ReadWhole(read, patched(colorAt, 0), 109));
     EXPECT_EQ(read.color, 9);
     for (const Bytes_t& bad : {patched(colorAt, 18), patched(colorAt, 0xFFFFFFFF),
                                patched(countAt, 0xFFFFFFFF), patched(countAt, 1)})
     {
-        read = Full();
+        read = FullOldRoute();
         EXPECT_FALSE(test::ReadWhole(read, bad, 109));
         EXPECT_EQ(read.notes, L"Notes");
     }
-    test::ExpectCutBodiesFail<Old_t>(Full(), Old_t(), 143,
-                                     [](const Old_t& r) { return r.viaPoints.empty(); });
+    test::ExpectCutBodiesFail<OldRoute_t>(FullOldRoute(), OldRoute_t(), 143,
+                                          [](const OldRoute_t& r) { return r.viaPoints.empty(); });
 }
 
 class Route100to143ConversionTest : public testing::Test
@@ -173,7 +173,7 @@ protected:
 
 TEST_F(Route100to143ConversionTest, RouteNodesBecomeCounterNamedWaypoints)
 {
-    const Old_t old(mRoute, mTable);
+    const OldRoute_t old(mRoute, mTable);
     ASSERT_EQ(old.viaPoints.size(), 5U);
     const wchar_t* names[] = {L"a", L"0001", L"0002", L"0003", L"B"};
     for (std::size_t i = 0; i < 5; ++i)
@@ -192,7 +192,7 @@ TEST_F(Route100to143ConversionTest, MissingWaypointsThrowNotFound)
     mTable.Waypoints().erase(WaypointId100to143_t(Name_t(L"B")));
     try
     {
-        const Old_t old(mRoute, mTable);
+        const OldRoute_t old(mRoute, mTable);
         FAIL() << "converted";
     }
     catch (const KeyNotFound_t& missing)
@@ -200,16 +200,16 @@ TEST_F(Route100to143ConversionTest, MissingWaypointsThrowNotFound)
         EXPECT_EQ(missing.Reason(), L"B does not exist.");
     }
 
-    Old_t old;
-    old.viaPoints = {FullVia(L"Nowhere")};
+    OldRoute_t old;
+    old.viaPoints = {FullOldVia(L"Nowhere")};
     EXPECT_THROW((Route_t(old, mTable)), KeyNotFound_t);
 }
 
 TEST_F(Route100to143ConversionTest, RoutingNodeKeysBecomeRouteNodesAgain)
 {
     // Keys of routing nodes, as an old document stores them.
-    Old_t old;
-    old.viaPoints = {FullVia(L"a"), FullVia(L"n1"), FullVia(L"n2"), FullVia(L"B")};
+    OldRoute_t old;
+    old.viaPoints = {FullOldVia(L"a"), FullOldVia(L"n1"), FullOldVia(L"n2"), FullOldVia(L"B")};
     old.color = 7;
     old.notes = L"old";
     old.extraNumber = gcBigNumber;

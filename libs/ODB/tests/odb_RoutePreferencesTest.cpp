@@ -45,7 +45,7 @@ bool HasRow(const Prefs& prefs, const Row_t& row)
 }
 
 // Every field set, none to its default.
-Prefs Sample()
+Prefs SamplePrefs()
 {
     return Prefs(true, false, true, false, true, false, true, true, false, true, false, true, false,
                  true, true, odb::RoutePreferencesIntf_t::CurvyRoads,
@@ -138,7 +138,7 @@ TEST(RoutePreferences, Equality)
     nan.Weight(std::numeric_limits<double>::quiet_NaN());
     EXPECT_FALSE(nan.Equals(nan));
 
-    const Prefs sample = Sample();
+    const Prefs sample = SamplePrefs();
     EXPECT_TRUE(sample.Equals(Prefs(static_cast<const odb::RoutePreferencesIntf_t&>(sample))));
     Prefs changed = sample;
     changed.NumberOfTrailers(3);
@@ -150,7 +150,7 @@ TEST(RoutePreferences, Equality)
 
 TEST(RoutePreferences, RoundTripByDataVersion)
 {
-    const Prefs sample = Sample();
+    const Prefs sample = SamplePrefs();
     Prefs read;
     ASSERT_TRUE(RoundTrip(sample, read, 182));
     EXPECT_TRUE(read.Equals(sample));
@@ -175,7 +175,7 @@ TEST(RoutePreferences, RoundTripByDataVersion)
     highways.AvoidStateHighways(true);
     highways.AvoidRoundabouts(true);
     highways.ElevationType(odb::RoutePreferencesIntf_t::MinimizeAscent);
-    read = Sample();
+    read = SamplePrefs();
     ASSERT_TRUE(RoundTrip(highways, read, 149));
     Prefs expected = highways;
     expected.AvoidRoundabouts(false);
@@ -199,7 +199,7 @@ TEST(RoutePreferences, OldRecordTakesFlagsFromRoadPreference)
     {
         LeBytes_t bytes = OldHead(c.stored);
         bytes.U32(0).U32(0);
-        Prefs read = Sample();
+        Prefs read = SamplePrefs();
         ASSERT_TRUE(ReadWhole(read, Reserved(bytes).Vector(), 149)) << c.stored;
         EXPECT_TRUE(HasRow(read, c.row)) << c.stored;
         EXPECT_TRUE(read.AvoidTollRoads());
@@ -238,22 +238,22 @@ TEST(RoutePreferences, LegacyListsAreSkipped)
         LeBytes_t many = OldHead(0);
         // One area present, and nothing after it.
         many.U32(count).CText("Area").U8(true);
-        Prefs kept = Sample();
+        Prefs kept = SamplePrefs();
         EXPECT_FALSE(ReadWhole(kept, many.Vector(), 149)) << count;
-        EXPECT_TRUE(kept.Equals(Sample()));
+        EXPECT_TRUE(kept.Equals(SamplePrefs()));
     }
     LeBytes_t groups = OldHead(0);
     groups.U32(0).U32(1).CText("Road").U32(9).I32(1).I32(2).U8(0).I32(3).I32(4).U8(0);
     groups.U32(0).U32(0x10000000).U32(1).U32(2).U32(3).U32(4);
-    Prefs kept = Sample();
+    Prefs kept = SamplePrefs();
     EXPECT_FALSE(ReadWhole(kept, Reserved(groups).Vector(), 149));
-    EXPECT_TRUE(kept.Equals(Sample()));
+    EXPECT_TRUE(kept.Equals(SamplePrefs()));
 }
 
 TEST(RoutePreferences, CutRecordKeepsTarget)
 {
     const auto unchanged = [](const Prefs& read) { return read.Equals(Prefs()); };
     for (const std::uint16_t version : {149, 150, 182})
-        ExpectCutBodiesFail<Prefs>(Sample(), Prefs(), version, unchanged);
+        ExpectCutBodiesFail<Prefs>(SamplePrefs(), Prefs(), version, unchanged);
 }
 } // namespace

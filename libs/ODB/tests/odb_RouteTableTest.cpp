@@ -16,7 +16,6 @@ using test::Named;
 using test::Names;
 using test::Through;
 using Events_t = std::vector<std::wstring>;
-constexpr WaypointType_t::Type_t gcMapPoint = WaypointType_t::MapPoint;
 
 class RouteTable : public ::testing::Test
 {
@@ -102,12 +101,12 @@ TEST_F(RouteTable, RouteOnlyWaypointsGoWithTheirLastRoute)
     db.wpt_insert(Key(L"M2", WaypointType_t::MapPoint), Waypoint_t(At(20, 0)));
     RouteId_t first = Named(L"First");
     RouteId_t second = Named(L"Second");
-    db.rte_insert(
-        first, Through(db, {Key(L"A"), Key(L"M1", gcMapPoint), Key(L"M2", gcMapPoint), Key(L"B")}));
-    db.rte_insert(second, Through(db, {Key(L"C"), Key(L"M2", gcMapPoint)}));
+    db.rte_insert(first, Through(db, {Key(L"A"), Key(L"M1", test::gcMapPoint),
+                                      Key(L"M2", test::gcMapPoint), Key(L"B")}));
+    db.rte_insert(second, Through(db, {Key(L"C"), Key(L"M2", test::gcMapPoint)}));
 
     // M1 is used by no route any more and goes; the user waypoint B stays.
-    db.rte_update(first, Through(db, {Key(L"A"), Key(L"M2", gcMapPoint)}));
+    db.rte_update(first, Through(db, {Key(L"A"), Key(L"M2", test::gcMapPoint)}));
     EXPECT_EQ(db.wpt_end(), db.wpt_find(Key(L"M1")));
     EXPECT_NE(db.wpt_end(), db.wpt_find(Key(L"B")));
     // M2 is still used by Second.
@@ -310,7 +309,7 @@ TEST_F(RouteTable, ClearingRestartsTheNumbersAndTakesRouteOnlyVias)
     RouteId_t key(Name_t(L""), false);
     db.rte_unique_key(key);
     EXPECT_EQ(L"1", key.Name());
-    db.rte_insert(key, Through(db, {Key(L"A"), Key(L"M", gcMapPoint)}));
+    db.rte_insert(key, Through(db, {Key(L"A"), Key(L"M", test::gcMapPoint)}));
     db.rt0_insert(Route0_t(key, false));
     RouteId_t next(Name_t(L""), false);
     db.rte_unique_key(next);

@@ -38,23 +38,23 @@ Route_t Pqr()
     return route;
 }
 
-std::wstring NameOf(const RoutePointIntf_t& point)
+std::wstring PointNameOf(const RoutePointIntf_t& point)
 {
     return point.IsRouteNode() ? point.TurnDirections() : point.RouteWaypoint().WaypointId().Name();
 }
 
-std::vector<std::wstring> Names(const Route_t& route)
+std::vector<std::wstring> PointNames(const Route_t& route)
 {
     std::vector<std::wstring> names;
     for (const RoutePointIntf_t& point : route)
-        names.push_back(NameOf(point));
+        names.push_back(PointNameOf(point));
     return names;
 }
 
 TEST(Route, IteratesViaPointsAndNodesBothWays)
 {
     Route_t route = Pqr();
-    EXPECT_EQ(Names(route), (std::vector<std::wstring>{L"P", L"Q", L"Q1", L"Q2", L"R"}));
+    EXPECT_EQ(PointNames(route), (std::vector<std::wstring>{L"P", L"Q", L"Q1", L"Q2", L"R"}));
     EXPECT_EQ(route.total_size(), 5u);
     EXPECT_EQ(route.via_size(), 3u);
 
@@ -63,7 +63,7 @@ TEST(Route, IteratesViaPointsAndNodesBothWays)
     for (int step = 0; step < 6; ++step)
     {
         --it;
-        backwards.push_back(NameOf(*it));
+        backwards.push_back(PointNameOf(*it));
     }
     EXPECT_EQ(backwards, (std::vector<std::wstring>{L"R", L"Q2", L"Q1", L"Q", L"P", L"P"}));
     EXPECT_TRUE(it == route.begin());
@@ -151,7 +151,7 @@ TEST(Route, EraseRangeRemovesNodesAndSegmentsUpToTheLastVia)
     ++q1;
     ++q1;
     route.erase(q1, route.Via(3), Leg(100, 400));
-    EXPECT_EQ(Names(route), (std::vector<std::wstring>{L"P", L"Q", L"S"}));
+    EXPECT_EQ(PointNames(route), (std::vector<std::wstring>{L"P", L"Q", L"S"}));
     EXPECT_EQ(route.Via(1)->Path().Polyline().end()[-1].Lat().Value(), 400);
 
     Route_t other = Pqr();
@@ -166,7 +166,7 @@ TEST(Route, InsertAndPreconditions)
 {
     Route_t route = Pqr();
     route.insert(route.Via(1), Via(L"X"));
-    EXPECT_EQ(Names(route), (std::vector<std::wstring>{L"P", L"X", L"Q", L"Q1", L"Q2", L"R"}));
+    EXPECT_EQ(PointNames(route), (std::vector<std::wstring>{L"P", L"X", L"Q", L"Q1", L"Q2", L"R"}));
     EXPECT_TRUE(route.Segments().front().via.Path().Polyline().empty());
 
     Route_t::iterator r = route.begin();
@@ -175,14 +175,14 @@ TEST(Route, InsertAndPreconditions)
     ++r;
     const Route_t::iterator added = route.insert(r, Node(250, 0, 5, L"Q3"), Leg(200, 250), true);
     EXPECT_EQ(added->TurnDirections(), L"Q3");
-    EXPECT_EQ(Names(route),
+    EXPECT_EQ(PointNames(route),
               (std::vector<std::wstring>{L"P", L"X", L"Q", L"Q1", L"Q2", L"Q3", L"R"}));
     EXPECT_THROW(route.insert(route.begin(), Node(0, 0, 0), Path_t(), true), glo::OutOfRange_t);
 
     Route_t empty;
     EXPECT_DEATH(empty.push_back(Node(0, 0, 0), Path_t()), "Assertion failed");
     route.erase_nodes(route.Via(2));
-    EXPECT_EQ(Names(route), (std::vector<std::wstring>{L"P", L"X", L"Q", L"R"}));
+    EXPECT_EQ(PointNames(route), (std::vector<std::wstring>{L"P", L"X", L"Q", L"R"}));
 }
 
 TEST(Route, ViaRangeAndViasContainingWaypoint)
@@ -215,7 +215,7 @@ TEST(Route, ReversingARoutedRouteMakesItDirect)
     Route_t route = Pqr();
     route.Via(0)->ProfileId(4);
     route.reverse();
-    EXPECT_EQ(Names(route), (std::vector<std::wstring>{L"R", L"Q", L"P"}));
+    EXPECT_EQ(PointNames(route), (std::vector<std::wstring>{L"R", L"Q", L"P"}));
     // The nodes go first, and with them every leg path: the reversed legs are empty.
     EXPECT_TRUE(route.IsDirectRoute());
     for (const RoutePointIntf_t& point : route)
@@ -228,7 +228,7 @@ TEST(Route, ReversingARoutedRouteMakesItDirect)
     direct.push_back(Via(L"B"), Leg(0, 100));
     direct.push_back(Via(L"C"), Leg(100, 300));
     direct.reverse();
-    EXPECT_EQ(Names(direct), (std::vector<std::wstring>{L"C", L"B", L"A"}));
+    EXPECT_EQ(PointNames(direct), (std::vector<std::wstring>{L"C", L"B", L"A"}));
     EXPECT_EQ(direct.Via(0)->Path().Polyline().begin()->Lat().Value(), 300);
     EXPECT_EQ(direct.Via(1)->Path().Polyline().end()[-1].Lat().Value(), 0);
     EXPECT_TRUE(direct.Via(2)->Path().Polyline().empty());
@@ -240,7 +240,7 @@ TEST(Route, CopyAppendsARangeWithItsLegsAndProfile)
     source.ProfileId(3);
     Route_t copy;
     copy.copy(source, source.begin(), source.end());
-    EXPECT_EQ(Names(copy), Names(source));
+    EXPECT_EQ(PointNames(copy), PointNames(source));
     EXPECT_EQ(copy.Via(2)->TravelTime().Seconds(), 30);
     // The copied legs keep the source's profile; with it they match the source.
     EXPECT_TRUE(copy.Via(0)->ProfileId().Equal(3));
@@ -255,7 +255,7 @@ TEST(Route, CopyAppendsARangeWithItsLegsAndProfile)
     Route_t::const_iterator q = source.begin();
     ++q;
     tail.copy(source, q, source.end());
-    EXPECT_EQ(Names(tail), (std::vector<std::wstring>{L"Z", L"Q", L"Q1", L"Q2", L"R"}));
+    EXPECT_EQ(PointNames(tail), (std::vector<std::wstring>{L"Z", L"Q", L"Q1", L"Q2", L"R"}));
     EXPECT_EQ(tail.Via(0)->Path().Polyline().end()[-1].Lat().Value(), 100);
 }
 

@@ -2,9 +2,12 @@
 // What the database tests share: positions, photo waypoints, and an observer that writes
 // down every notification it hears.
 
+#include "BIN/bin_stringstream.h"
+#include "DOC/doc_Output.h"
 #include "GEO/geo_GreatCircle.h"
 #include "JNL/jnl_Journal.h"
 #include "ODB/odb_Database.h"
+#include "ODB/odb_DatabaseInfo.h"
 
 #include <string>
 #include <vector>
@@ -26,6 +29,18 @@ inline WaypointId_t Key(const std::wstring& name,
 inline int Arc(double metres)
 {
     return static_cast<int>(metres / geo::gcMetresPerSemicircle);
+}
+
+inline const int gcKm = Arc(1000);
+inline constexpr WaypointType_t::Type_t gcMapPoint = WaypointType_t::MapPoint;
+
+// The database as its file holds it.
+inline std::vector<unsigned char> SavedBytes(const Database_t& db)
+{
+    bin::stringstream stream;
+    doc::Output_t out(stream, DatabaseInfo(), L"");
+    out << db;
+    return stream.Buffer();
 }
 
 // The notifications heard, each as its name and, for waypoints, the key's name.

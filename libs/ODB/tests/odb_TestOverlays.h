@@ -5,6 +5,7 @@
 #include "ODB/odb_KmlGroundOverlay.h"
 #include "ODB/odb_KmlOverlayData.h"
 #include "ODB/odb_Observer.h"
+#include "ODB/odb_OverlayIds.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_AppWorkspace.h"
 
@@ -12,10 +13,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace odb::test
 {
+inline KmlOverlayDataId_t K(const std::wstring& name)
+{
+    return KmlOverlayDataId_t(Name_t(name));
+}
+
+inline JnxOverlayDataId_t J(const std::wstring& name)
+{
+    return JnxOverlayDataId_t(Name_t(name));
+}
+
+// The bytes of the file.
+inline std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 inline std::filesystem::path OverlayWorkspace()
 {
     const std::filesystem::path folder = win::test::TestTree().Root() / "work" / "overlays";

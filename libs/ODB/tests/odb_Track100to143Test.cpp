@@ -15,9 +15,9 @@ namespace odb
 namespace
 {
 using test::Bytes_t;
-using Old_t = Track100to143_t;
+using OldTrack_t = Track100to143_t;
 
-Track_t Line(std::int32_t points)
+Track_t LineOf(std::int32_t points)
 {
     Track_t track;
     for (std::int32_t i = 0; i < points; ++i)
@@ -28,7 +28,7 @@ Track_t Line(std::int32_t points)
     return track;
 }
 
-std::vector<std::size_t> ChunkSizes(const Old_t& track)
+std::vector<std::size_t> ChunkSizes(const OldTrack_t& track)
 {
     std::vector<std::size_t> sizes;
     for (const TrackSegment_t& chunk : track.Segments())
@@ -53,7 +53,7 @@ TEST(Track100to143Test, ChunksShareTheirBoundaryPoints)
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(c.points);
-        const Old_t old(Line(c.points));
+        const OldTrack_t old(LineOf(c.points));
         EXPECT_EQ(old.PointCount(), static_cast<std::uint32_t>(c.points));
         EXPECT_EQ(ChunkSizes(old), c.sizes);
         for (auto chunk = old.Segments().begin(); std::next(chunk) != old.Segments().end(); ++chunk)
@@ -63,25 +63,25 @@ TEST(Track100to143Test, ChunksShareTheirBoundaryPoints)
 
 TEST(Track100to143Test, EveryPointIsStoredOnce)
 {
-    const Old_t old(Line(250));
+    const OldTrack_t old(LineOf(250));
     const Bytes_t body = test::Written(old, 143);
     const Bytes_t point = test::Written(test::PointAt(0, 0), 143);
     const Bytes_t links = test::Written(old.links, 143);
     // Display flag, colour, count, the points, the links and the notes.
     EXPECT_EQ(body.size(), 9 + 250 * point.size() + links.size() + sizeof "Walk");
 
-    Old_t read;
+    OldTrack_t read;
     ASSERT_TRUE(test::ReadWhole(read, body, 143));
     EXPECT_EQ(ChunkSizes(read), ChunkSizes(old));
     const Track_t back(read);
     EXPECT_EQ(back.size(), 250U);
-    EXPECT_EQ(test::Points(back), test::Points(Line(250)));
+    EXPECT_EQ(test::Points(back), test::Points(LineOf(250)));
     EXPECT_EQ(back.Color(), 4);
     EXPECT_EQ(back.Notes(), L"Walk");
     EXPECT_EQ(back.Links(), old.links);
     // A track without points: the flag, the colour, a zero count, the links and the notes.
-    EXPECT_EQ(test::Written(Old_t(), 143).size(), 9U + 4 + 1);
-    ASSERT_TRUE(test::ReadWhole(read, test::Written(Old_t(), 143), 143));
+    EXPECT_EQ(test::Written(OldTrack_t(), 143).size(), 9U + 4 + 1);
+    ASSERT_TRUE(test::ReadWhole(read, test::Written(OldTrack_t(), 143), 143));
     EXPECT_TRUE(read.Segments().empty());
 }
 
@@ -100,10 +100,10 @@ TEST(Track100to143Test, FieldsAndColoursByVersion)
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(c.version);
-        Old_t old(Line(3));
+        OldTrack_t old(LineOf(3));
         old.color = c.color;
         old.display = false;
-        Old_t read;
+        OldTrack_t read;
         ASSERT_TRUE(test::RoundTrip(old, read, c.version));
         EXPECT_EQ(read.color, c.stored);
         EXPECT_FALSE(read.display);
@@ -117,14 +117,14 @@ TEST(Track100to143Test, DamagedBodiesLeaveTheTrackUnchanged)
 {
     const auto patched = [](std::size_t at, std::uint32_t value)
     {
-        Bytes_t bytes = test::Written(Old_t(), 120);
+        Bytes_t bytes = test::Written(OldTrack_t(), 120);
         std::memcpy(bytes.data() + at, &value, sizeof value);
         return bytes;
     };
-    Old_t read;
+    OldTrack_t read;
     ASSERT_TRUE(test::ReadWhole(read, patched(1, 0), 120));
     EXPECT_EQ(read.color, 9);
-    const Old_t before(Line(2));
+    const OldTrack_t before(LineOf(2));
     for (const Bytes_t& bad :
          {patched(1, 18), patched(1, 0xFFFFFFFF), patched(5, 0xFFFFFFFF), patched(5, 1)})
     {
@@ -132,8 +132,8 @@ TEST(Track100to143Test, DamagedBodiesLeaveTheTrackUnchanged)
         EXPECT_FALSE(test::ReadWhole(read, bad, 120));
         EXPECT_EQ(read.PointCount(), 2U);
     }
-    test::ExpectCutBodiesFail<Old_t>(Old_t(Line(3)), before, 120,
-                                     [](const Old_t& t) { return t.PointCount() == 2; });
+    test::ExpectCutBodiesFail<OldTrack_t>(OldTrack_t(LineOf(3)), before, 120,
+                                          [](const OldTrack_t& t) { return t.PointCount() == 2; });
 }
 } // namespace
 } // namespace odb

@@ -15,7 +15,7 @@ using test::PointAt;
 using test::Points;
 
 // Points along the equator, step semicircles apart, timed every 10 s from 1000 s.
-Track_t Line(int count, std::int32_t step = 1000, bool timed = true)
+Track_t TimedLine(int count, std::int32_t step = 1000, bool timed = true)
 {
     Track_t track;
     for (int i = 0; i < count; ++i)
@@ -35,7 +35,7 @@ bool OnFirstChunk(const Track_t& track, const Track_t::const_iterator& it)
 
 TEST(TrackGeometry, ClosestPointAtATime)
 {
-    const Track_t track = Line(150);
+    const Track_t track = TimedLine(150);
     struct Case_t
     {
         std::int32_t lon;
@@ -64,13 +64,14 @@ TEST(TrackGeometry, ClosestPointAtATime)
     // Outside every chunk box by more than 1339 semicircles, or without times: nothing.
     EXPECT_TRUE(track.ClosestPoint(PointAt(1400, 500).Position(), glo::Time_t(1005)).IsEnd());
     EXPECT_FALSE(track.ClosestPoint(PointAt(1300, 500).Position(), glo::Time_t(1005)).IsEnd());
-    EXPECT_TRUE(
-        Line(10, 1000, false).ClosestPoint(PointAt(0, 500).Position(), glo::Time_t(1005)).IsEnd());
+    EXPECT_TRUE(TimedLine(10, 1000, false)
+                    .ClosestPoint(PointAt(0, 500).Position(), glo::Time_t(1005))
+                    .IsEnd());
 }
 
 TEST(TrackGeometry, ClosestPointInACircle)
 {
-    Track_t track = Line(150);
+    Track_t track = TimedLine(150);
     // A circle that only the leg from point 99 (the end of the first chunk) to 100 crosses,
     // nearer 99.
     const geo::Circle_t circle(PointAt(300, 99400).Position(), geo::Semidiff_t(400));
@@ -90,7 +91,7 @@ TEST(TrackGeometry, ClosestPointInACircle)
     EXPECT_TRUE(*track.ClosestPoint(later, &selection) == track[100]);
     EXPECT_EQ(Track_t::eLegEnd, selection);
     // A point inside.
-    Track_t pair = Line(2, 100000);
+    Track_t pair = TimedLine(2, 100000);
     const geo::Circle_t onPoint(PointAt(10, 0).Position(), geo::Semidiff_t(100));
     EXPECT_TRUE(*pair.ClosestPoint(onPoint, &selection) == pair[0]);
     EXPECT_EQ(Track_t::ePointInCircle, selection);
@@ -102,7 +103,7 @@ TEST(TrackGeometry, ClosestPointInACircle)
 
 TEST(TrackGeometry, ClosestLineAndIntersection)
 {
-    const Track_t track = Line(150);
+    const Track_t track = TimedLine(150);
     const geo::Circle_t circle(PointAt(300, 99400).Position(), geo::Semidiff_t(400));
     const auto [leg, metres] = track.ClosestLine(circle);
     ASSERT_FALSE(leg.IsEnd());
@@ -127,7 +128,7 @@ TEST(TrackGeometry, ClosestLineAndIntersection)
 TEST(TrackGeometry, TimeOffsets)
 {
     // Chunks of 990 s and 500 s.
-    const Track_t track = Line(150);
+    const Track_t track = TimedLine(150);
     struct Case_t
     {
         bool greater;
@@ -165,7 +166,7 @@ TEST(TrackGeometry, TimeOffsets)
         EXPECT_TRUE(c.expected != 99 || OnFirstChunk(track, it));
     }
     // Offsets count from the first point with a time.
-    Track_t late = Line(5);
+    Track_t late = TimedLine(5);
     Track_t::iterator first = late.begin();
     Trackpoint_t untimed = *first;
     untimed.mTime.MakeUnknown();
@@ -175,7 +176,7 @@ TEST(TrackGeometry, TimeOffsets)
 
 TEST(TrackGeometry, TimeAtADistance)
 {
-    const Track_t track = Line(150);
+    const Track_t track = TimedLine(150);
     const double leg = 1000 * 0.009330691929342794;
     EXPECT_EQ(0.0, track.FindTimeIntoTrackByDistance(0).Value().Seconds());
     EXPECT_NEAR(5.0, track.FindTimeIntoTrackByDistance(leg / 2).Value().Seconds(), 0.5);
@@ -185,7 +186,7 @@ TEST(TrackGeometry, TimeAtADistance)
     const Track_t empty;
     EXPECT_EQ(0.0, empty.FindTimeIntoTrackByDistance(0).Value().Seconds());
     EXPECT_FALSE(empty.FindTimeIntoTrackByDistance(1).IsKnown());
-    EXPECT_FALSE(Line(10, 1000, false).FindTimeIntoTrackByDistance(leg).IsKnown());
+    EXPECT_FALSE(TimedLine(10, 1000, false).FindTimeIntoTrackByDistance(leg).IsKnown());
 }
 
 TEST(TrackGeometry, OrderCountsAndLegs)
@@ -220,7 +221,7 @@ TEST(TrackGeometry, OrderCountsAndLegs)
         EXPECT_EQ(c.a < c.b && c.b < 260, Track_t::InOrder(a, b)) << c.a << " " << c.b;
         EXPECT_FALSE(Track_t::InOrder(b, a)) << c.a << " " << c.b;
     }
-    const Track_t other = Line(10);
+    const Track_t other = TimedLine(10);
     EXPECT_FALSE(Track_t::InOrder(other.begin(), view.begin() + 1));
 
     EXPECT_FALSE(view.LegVector(--view.end()).has_value());
@@ -230,7 +231,7 @@ TEST(TrackGeometry, OrderCountsAndLegs)
     EXPECT_NEAR(90.0, leg->Bearing(), 1e-6);
 }
 
-std::size_t Positions(const TrackLine_t& line)
+std::size_t PositionCount(const TrackLine_t& line)
 {
     std::size_t count = 0;
     line.ForEachPosition([&count](const geo::Position_t&) { ++count; });
@@ -258,7 +259,7 @@ TEST(TrackGeometry, ZoomLinesByScale)
         const TrackLine_t& line = track.TrackLine(c.scale);
         EXPECT_NE(&track.TrackLine(), &line);
         EXPECT_EQ(2u, line.mSegments.size()) << c.scale;
-        const std::size_t count = Positions(line);
+        const std::size_t count = PositionCount(line);
         EXPECT_GE(count, c.least) << c.scale;
         EXPECT_LE(count, c.most) << c.scale;
     }
@@ -270,7 +271,7 @@ TEST(TrackGeometry, ZoomLinesByScale)
         }
     // Editing clears them; they come back when asked for.
     track.push_back(PointAt(0, 1000 * 108));
-    EXPECT_GE(Positions(track.TrackLine(800.5)), 90u);
+    EXPECT_GE(PositionCount(track.TrackLine(800.5)), 90u);
 }
 
 class Heights_t : public HeightIntf_t
@@ -317,7 +318,7 @@ TEST(TrackGeometry, HeightsFromASource)
 
 TEST(TrackGeometry, StartingLineJoinsACurrentBox)
 {
-    Track_t track = Line(10);
+    Track_t track = TimedLine(10);
     EXPECT_FALSE(track.BoundingBox().Contains(PointAt(5000, 5000).Position()));
     track.StartingLine({PointAt(5000, 5000).Position(), PointAt(4000, 4000).Position()});
     EXPECT_TRUE(track.BoundingBox().Contains(PointAt(5000, 5000).Position()));

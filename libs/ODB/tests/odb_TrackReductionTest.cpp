@@ -25,10 +25,10 @@ constexpr double gcLargest = std::numeric_limits<double>::max();
 constexpr std::int32_t gcMetre = 108;
 
 // Answers true from the given poll on.
-class CancelAfter_t : public thr::CancelRequestedFunctor_t
+class CancelAfterPolls_t : public thr::CancelRequestedFunctor_t
 {
 public:
-    explicit CancelAfter_t(int polls) : CancelRequestedFunctor_t(nullptr), mPolls(polls) {}
+    explicit CancelAfterPolls_t(int polls) : CancelRequestedFunctor_t(nullptr), mPolls(polls) {}
     bool operator()() const override { return --mPolls < 0; }
 
 private:
@@ -37,7 +37,7 @@ private:
 
 const thr::CancelRequestedFunctor_t gcNever(nullptr);
 
-Track_t TrackOf(const std::vector<Trackpoint_t>& points)
+Track_t TrackOfPoints(const std::vector<Trackpoint_t>& points)
 {
     Track_t track;
     for (const Trackpoint_t& point : points)
@@ -197,7 +197,7 @@ TEST(TrackReduction, OnlyPointsAboveTheAltitudeChordSplit)
         for (Trackpoint_t& point : points)
             point.mAltitude = 100.0;
         points[1].mAltitude = 100.0 + c.height;
-        Track_t track = TrackOf(points);
+        Track_t track = TrackOfPoints(points);
         thr::Progress_t progress;
         track.DouglasFilter(track.begin(), Last(track), 10.0, 1.5, gcLargest, progress, gcNever);
         EXPECT_EQ(c.kept, track.size()) << c.height;
@@ -210,7 +210,7 @@ TEST(TrackReduction, LoopEndingWhereItStartsHasNoAltitudeSlope)
     points[0].mAltitude = 100.0;
     points[1].mAltitude = 90.0;
     points[2].mAltitude = 50.0;
-    Track_t track = TrackOf(points);
+    Track_t track = TrackOfPoints(points);
     double distance = 0;
     double altitude = 0;
     double speed = 0;
@@ -239,7 +239,7 @@ TEST(TrackReduction, DeviationAcrossANorthSouthChordIsScaledByLatitude)
     };
     for (const Case_t& c : cases)
     {
-        Track_t track = TrackOf({c.a, c.p, c.b});
+        Track_t track = TrackOfPoints({c.a, c.p, c.b});
         double distance = 0;
         double altitude = 0;
         double speed = 0;
@@ -348,7 +348,7 @@ TEST(TrackReduction, CancelledTrackAgreesAndRoundTrips)
 {
     Track_t track = Wander(3000);
     const std::vector<Trackpoint_t> before = Points(track);
-    const CancelAfter_t cancel(200);
+    const CancelAfterPolls_t cancel(200);
     thr::Progress_t progress(3000);
     EXPECT_THROW(track.DouglasFilter(track.begin(), Last(track), 50, progress, cancel, 10.0),
                  glo::Terminate_t);
@@ -368,7 +368,7 @@ TEST(TrackReduction, CancelledTrackAgreesAndRoundTrips)
     // The fixed-tolerance form also throws, and the track agrees.
     Track_t fixed = Wander(500);
     EXPECT_THROW(fixed.DouglasFilter(fixed.begin(), Last(fixed), 10.0, 1.5, gcLargest, progress,
-                                     CancelAfter_t(20)),
+                                     CancelAfterPolls_t(20)),
                  glo::Terminate_t);
     ExpectConsistent(fixed);
 }

@@ -18,13 +18,11 @@ using test::Names;
 using test::TrackKey;
 using Events_t = std::vector<std::wstring>;
 
-const int gcKm = test::Arc(1000);
-
 TEST(TrackTable, KeysAreCheckedBeforeAnyChange)
 {
     Database_t db(Name_t(L"Trip"), 32);
     test::RecordingObserver_t observer;
-    db.trk_insert(TrackKey(L"Run"), Along({At(0, 0), At(0, gcKm)}));
+    db.trk_insert(TrackKey(L"Run"), Along({At(0, 0), At(0, test::gcKm)}));
     db.trk_insert(TrackKey(L"Ride"), Along({At(0, 0)}));
     db.attach(observer);
     EXPECT_THROW(db.trk_insert(TrackKey(L"RUN"), Track_t()), KeyExists_t);
@@ -45,13 +43,13 @@ TEST(TrackTable, KeysAreCheckedBeforeAnyChange)
 TEST(TrackTable, UpdatesMoveTheIndexEntryWithTheBox)
 {
     Database_t db(Name_t(L"Trip"), 32);
-    db.trk_insert(TrackKey(L"Run"), Along({At(0, 0), At(0, gcKm)}));
-    Track_t moved = Along({At(10 * gcKm, 0), At(10 * gcKm, gcKm)});
+    db.trk_insert(TrackKey(L"Run"), Along({At(0, 0), At(0, test::gcKm)}));
+    Track_t moved = Along({At(10 * test::gcKm, 0), At(10 * test::gcKm, test::gcKm)});
     moved.Notes(L"moved north");
     db.trk_update(TrackKey(L"run"), moved);
-    const geo::Box_t south(At(100, gcKm / 2 + 100), At(-100, gcKm / 2 - 100));
-    const geo::Box_t north(At(10 * gcKm + 100, gcKm / 2 + 100),
-                           At(10 * gcKm - 100, gcKm / 2 - 100));
+    const geo::Box_t south(At(100, test::gcKm / 2 + 100), At(-100, test::gcKm / 2 - 100));
+    const geo::Box_t north(At(10 * test::gcKm + 100, test::gcKm / 2 + 100),
+                           At(10 * test::gcKm - 100, test::gcKm / 2 - 100));
     EXPECT_TRUE(db.trk_find(south, Filter_t()).empty());
     EXPECT_EQ(std::set<std::wstring>({L"Run"}), Names(db.trk_find(north, Filter_t())));
     EXPECT_EQ(L"moved north", db.trk_begin()->second.Notes());
@@ -61,31 +59,33 @@ TEST(TrackTable, QueriesFollowTheDisplayLine)
 {
     Database_t db(Name_t(L"Trip"), 32);
     // An L: north, then east.
-    db.trk_insert(TrackKey(L"Ell"), Along({At(0, 0), At(4 * gcKm, 0), At(4 * gcKm, 4 * gcKm)}));
-    Track_t race = Along({At(-gcKm, 0)});
-    race.StartingLine(Track_t::StartingLine_t(At(-2 * gcKm, 2 * gcKm), At(-2 * gcKm, 3 * gcKm)));
+    db.trk_insert(TrackKey(L"Ell"),
+                  Along({At(0, 0), At(4 * test::gcKm, 0), At(4 * test::gcKm, 4 * test::gcKm)}));
+    Track_t race = Along({At(-test::gcKm, 0)});
+    race.StartingLine(Track_t::StartingLine_t(At(-2 * test::gcKm, 2 * test::gcKm),
+                                              At(-2 * test::gcKm, 3 * test::gcKm)));
     race.Notes(L"Regatta");
     db.trk_insert(TrackKey(L"Race"), race);
 
     const auto box = [](int lat, int lon)
     { return geo::Box_t(At(lat + 100, lon + 100), At(lat - 100, lon - 100)); };
     const std::pair<geo::Box_t, std::set<std::wstring>> boxes[] = {
-        {box(2 * gcKm, 0), {L"Ell"}},
-        {box(2 * gcKm, 2 * gcKm), {}},
-        {box(-2 * gcKm, 5 * gcKm / 2), {L"Race"}},
-        {box(-gcKm, 0), {L"Race"}},
+        {box(2 * test::gcKm, 0), {L"Ell"}},
+        {box(2 * test::gcKm, 2 * test::gcKm), {}},
+        {box(-2 * test::gcKm, 5 * test::gcKm / 2), {L"Race"}},
+        {box(-test::gcKm, 0), {L"Race"}},
     };
     for (const auto& [query, expected] : boxes)
         EXPECT_EQ(expected, Names(db.trk_find(query, Filter_t())));
 
     const geo::Semidiff_t radius(test::Arc(300));
     const std::pair<geo::Position_t, std::set<std::wstring>> circles[] = {
-        {At(2 * gcKm, test::Arc(200)), {L"Ell"}},
-        {At(2 * gcKm, test::Arc(400)), {}},
+        {At(2 * test::gcKm, test::Arc(200)), {L"Ell"}},
+        {At(2 * test::gcKm, test::Arc(400)), {}},
         // Near a point beyond the line's end.
-        {At(4 * gcKm, 4 * gcKm + test::Arc(200)), {L"Ell"}},
+        {At(4 * test::gcKm, 4 * test::gcKm + test::Arc(200)), {L"Ell"}},
         // The starting line plays no part.
-        {At(-2 * gcKm, 5 * gcKm / 2), {}},
+        {At(-2 * test::gcKm, 5 * test::gcKm / 2), {}},
     };
     for (const auto& [centre, expected] : circles)
         EXPECT_EQ(expected, Names(db.trk_find(geo::Circle_t(centre, radius), Filter_t())));
@@ -98,9 +98,9 @@ TEST(TrackTable, UndoAndRedoRestoreTheTracks)
 {
     test::UndoHost_t host;
     Database_t& edit = host.db;
-    edit.trk_insert(TrackKey(L"Run"), Along({At(0, 0), At(0, gcKm)}));
+    edit.trk_insert(TrackKey(L"Run"), Along({At(0, 0), At(0, test::gcKm)}));
     edit.transaction_complete();
-    edit.trk_update(TrackKey(L"Run"), Along({At(0, 0), At(0, 2 * gcKm)}));
+    edit.trk_update(TrackKey(L"Run"), Along({At(0, 0), At(0, 2 * test::gcKm)}));
     edit.trk_change_key(TrackKey(L"Run"), TrackKey(L"Long run"));
     edit.transaction_complete();
     edit.trk_erase(TrackKey(L"Long run"));

@@ -36,7 +36,7 @@ Trackpoint_t Numbered(int i)
     return p;
 }
 
-Track_t TrackOf(int count, int from = 0)
+Track_t NumberedTrack(int count, int from = 0)
 {
     Track_t track;
     for (int i = from; i < from + count; ++i)
@@ -69,7 +69,7 @@ TEST(Track, EmptyTrack)
 
 TEST(Track, ChunksOfAHundredWithContinuationCopies)
 {
-    const Track_t track = TrackOf(101);
+    const Track_t track = NumberedTrack(101);
     ASSERT_EQ(2u, track.Chunks().size());
     EXPECT_EQ(100u, track.Chunks().front().size());
     EXPECT_EQ(2u, track.Chunks().back().size());
@@ -84,7 +84,7 @@ TEST(Track, ChunksOfAHundredWithContinuationCopies)
 
 TEST(Track, SegmentStartsBeginChunksAfterACopy)
 {
-    const Track_t track = TrackOf(300);
+    const Track_t track = NumberedTrack(300);
     ExpectPoints(track, 300);
     for (unsigned long i : {119ul, 120ul, 121ul, 249ul, 250ul, 299ul})
         EXPECT_TRUE(track[i] == Numbered(static_cast<int>(i))) << i;
@@ -101,7 +101,7 @@ TEST(Track, SegmentStartsBeginChunksAfterACopy)
 
 TEST(Track, InlineRecordRoundTripsEveryPoint)
 {
-    const Track_t track = TrackOf(320);
+    const Track_t track = NumberedTrack(320);
     Track_t read;
     ASSERT_TRUE(test::RoundTrip(track, read, 182));
     ExpectPoints(read, 320);
@@ -131,12 +131,12 @@ TEST(Track, OlderRecordsComputeAscentAndDescent)
 
 TEST(Track, ColourRules)
 {
-    Track_t track = TrackOf(3);
+    Track_t track = NumberedTrack(3);
     track.Color(0);
     EXPECT_EQ(9, track.Color());
     test::Bytes_t bytes = test::Written(track, 182);
     bytes[1] = 18;
-    Track_t read = TrackOf(2);
+    Track_t read = NumberedTrack(2);
     EXPECT_FALSE(test::ReadWhole(read, bytes, 182));
     EXPECT_EQ(2u, read.size());
     bytes[1] = 0;
@@ -146,13 +146,13 @@ TEST(Track, ColourRules)
 
 TEST(Track, CutRecordsLeaveTheTrackUnchanged)
 {
-    test::ExpectCutBodiesFail<Track_t>(TrackOf(5), TrackOf(2), 182,
+    test::ExpectCutBodiesFail<Track_t>(NumberedTrack(5), NumberedTrack(2), 182,
                                        [](const Track_t& t) { return t.size() == 2; });
 }
 
 TEST(Track, DamagedBytesNeverCrash)
 {
-    const test::Bytes_t bytes = test::Written(TrackOf(150), 182);
+    const test::Bytes_t bytes = test::Written(NumberedTrack(150), 182);
     for (std::size_t at = 0; at < bytes.size(); ++at)
         for (unsigned char value : {0x00, 0x7f, 0xff})
         {
@@ -168,14 +168,14 @@ TEST(Track, DamagedBytesNeverCrash)
 
 TEST(Track, UpdateOfAChunkEndRefreshesTheNextChunksCopy)
 {
-    Track_t track = TrackOf(150);
+    Track_t track = NumberedTrack(150);
     Trackpoint_t moved = PointAt(-5000, -5000);
     moved.mTime = glo::Time_t(5);
     track.update(track.begin() + 99, moved);
     EXPECT_TRUE(std::next(track.Chunks().begin())->front() == moved);
     EXPECT_EQ(150u, Points(track).size());
     EXPECT_EQ(150u, track.size());
-    Track_t fresh = TrackOf(150);
+    Track_t fresh = NumberedTrack(150);
     EXPECT_GT(track.Length(), fresh.Length());
     TrackSegment_t::Stats_t second = std::next(track.Chunks().begin())->Stats();
     EXPECT_TRUE(second.mFirstPoint.Value() == moved);
@@ -183,7 +183,7 @@ TEST(Track, UpdateOfAChunkEndRefreshesTheNextChunksCopy)
 
 TEST(Track, ReverseClearsTheSummary)
 {
-    Track_t track = TrackOf(10, 1);
+    Track_t track = NumberedTrack(10, 1);
     ASSERT_EQ(1010, track.StartTime().Value().Get());
     track.reverse();
     EXPECT_EQ(1100, track.StartTime().Value().Get());
@@ -192,7 +192,7 @@ TEST(Track, ReverseClearsTheSummary)
 
 TEST(Track, ReverseStartsEachSegmentAtItsOldLastPoint)
 {
-    Track_t track = TrackOf(300);
+    Track_t track = NumberedTrack(300);
     track.reverse();
     const std::vector<Trackpoint_t> points = Points(track);
     ASSERT_EQ(300u, points.size());
@@ -220,7 +220,7 @@ TEST(Track, ReverseStartsEachSegmentAtItsOldLastPoint)
 
 TEST(Track, EraseAcrossChunksKeepsThePoints)
 {
-    Track_t track = TrackOf(250);
+    Track_t track = NumberedTrack(250);
     const Track_t::iterator after = track.erase(track.begin() + 50, track.begin() + 180);
     EXPECT_TRUE(*after == Numbered(180));
     const std::vector<Trackpoint_t> points = Points(track);
@@ -236,7 +236,7 @@ TEST(Track, EraseAcrossChunksKeepsThePoints)
 
 TEST(Track, DeFragRepacks)
 {
-    Track_t track = TrackOf(150);
+    Track_t track = NumberedTrack(150);
     track.insert(track.begin() + 10, PointAt(1, 1));
     EXPECT_EQ(151u, track.size());
     EXPECT_TRUE(track[10] == PointAt(1, 1));
@@ -250,14 +250,14 @@ TEST(Track, DeFragRepacks)
 
 TEST(Track, SpliceMovesARange)
 {
-    Track_t source = TrackOf(250);
-    Track_t target = TrackOf(5);
+    Track_t source = NumberedTrack(250);
+    Track_t target = NumberedTrack(5);
     target.splice(target.end(), source, source.begin() + 150, source.end());
     EXPECT_EQ(150u, source.size());
     EXPECT_EQ(105u, target.size());
     EXPECT_EQ(150u, Points(source).size());
     EXPECT_TRUE(target[5] == Numbered(150));
-    Track_t middle = TrackOf(250);
+    Track_t middle = NumberedTrack(250);
     Track_t other;
     other.splice(other.end(), middle, middle.begin() + 50, middle.begin() + 180);
     EXPECT_EQ(130u, other.size());
@@ -283,7 +283,7 @@ protected:
 TEST_F(TrackFiles, SegmentFileRoundTripsAndIsNotRewritten)
 {
     const std::wstring folder = Folder();
-    const Track_t track = TrackOf(320);
+    const Track_t track = NumberedTrack(320);
     const test::Bytes_t bytes = Write(track, folder);
     auto files = SegmentFiles();
     ASSERT_EQ(1u, files.size());
@@ -306,7 +306,7 @@ TEST_F(TrackFiles, SegmentFileRoundTripsAndIsNotRewritten)
 TEST_F(TrackFiles, DeletedSegmentFileLeavesPositionsAndIsWrittenAgain)
 {
     const std::wstring folder = Folder();
-    const test::Bytes_t bytes = Write(TrackOf(150), folder);
+    const test::Bytes_t bytes = Write(NumberedTrack(150), folder);
     std::filesystem::remove(SegmentFiles()[0]);
     Track_t read;
     ASSERT_TRUE(Read(bytes, read, folder));
@@ -322,7 +322,7 @@ TEST_F(TrackFiles, UnloadedTrackSavedElsewhereTakesItsPointsAlong)
 {
     const std::wstring first = Folder("one");
     const std::wstring second = Folder("two");
-    const test::Bytes_t bytes = Write(TrackOf(300), first);
+    const test::Bytes_t bytes = Write(NumberedTrack(300), first);
     Track_t read;
     ASSERT_TRUE(Read(bytes, read, first));
     const test::Bytes_t moved = Write(read, second);
@@ -336,7 +336,7 @@ TEST_F(TrackFiles, UnloadedTrackSavedElsewhereTakesItsPointsAlong)
 TEST_F(TrackFiles, IdThatIsNoGuidNamesNoFile)
 {
     const std::wstring folder = Folder();
-    const Track_t track = TrackOf(20);
+    const Track_t track = NumberedTrack(20);
     test::Bytes_t bytes = Write(track, folder);
     std::filesystem::remove(SegmentFiles()[0]);
     const std::string id = track.SegmentFileId();
@@ -359,7 +359,7 @@ TEST_F(TrackFiles, IdThatIsNoGuidNamesNoFile)
 TEST_F(TrackFiles, DuplicateGetsAFileOfItsOwn)
 {
     const std::wstring folder = Folder();
-    const Track_t track = TrackOf(10);
+    const Track_t track = NumberedTrack(10);
     Write(track, folder);
     Track_t copy = track;
     copy.Duplicate();
@@ -431,7 +431,7 @@ TEST(TrackStats, AreaOfASquareEitherWay)
 
 TEST(TrackStats, WholeTrackAndRanges)
 {
-    const Track_t track = TrackOf(320);
+    const Track_t track = NumberedTrack(320);
     EXPECT_EQ(320u, track.Stats().mCount);
     const TrackSegment_t::Stats_t whole = track.Stats(track.begin(), track.end());
     EXPECT_EQ(track.Stats().mCount, whole.mCount);
@@ -448,7 +448,7 @@ TEST(TrackStats, WholeTrackAndRanges)
 
 TEST(TrackStats, DeviceValuesOverride)
 {
-    Track_t track = TrackOf(10);
+    Track_t track = NumberedTrack(10);
     DeviceTrackStats_t device;
     device.Distance = 1234.0;
     device.TotalElapsedTime = 99u;
@@ -463,7 +463,7 @@ TEST(TrackStats, DeviceValuesOverride)
 
 TEST(Track, HeadersBefore102FollowAnAbsentStartingLineWithTwoPositions)
 {
-    const Track_t without = TrackOf(5);
+    const Track_t without = NumberedTrack(5);
     Track_t with = without;
     with.StartingLine(Track_t::StartingLine_t());
     EXPECT_EQ(test::Written(with, gcCurrentDataVersion, 101).size(),

@@ -1,6 +1,7 @@
 #include "ODB/odb_Trackpoint.h"
 #include "ODB/odb_TrackLine.h"
 #include "ODB/tests/odb_TestDocument.h"
+#include "ODB/tests/odb_TestTracks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,9 @@ namespace odb
 {
 namespace
 {
-Trackpoint_t At(std::int32_t lat, std::int32_t lon)
+Trackpoint_t FullPoint()
 {
-    return Trackpoint_t(geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon)));
-}
-
-Trackpoint_t Full()
-{
-    Trackpoint_t p = At(100, 200);
+    Trackpoint_t p = test::PointAt(100, 200);
     p.mAltitude = 12.5;
     p.mTime = glo::Time_t(1000);
     p.mDepth = 3.0;
@@ -37,7 +33,7 @@ Trackpoint_t Full()
 
 TEST(Trackpoint, EqualityTolerances)
 {
-    const Trackpoint_t a = Full();
+    const Trackpoint_t a = FullPoint();
     Trackpoint_t b = a;
     b.mAltitude = 13.0;
     EXPECT_TRUE(a == b);
@@ -59,7 +55,7 @@ TEST(Trackpoint, EqualityTolerances)
 
 TEST(Trackpoint, DisplayTemperature)
 {
-    Trackpoint_t p = At(0, 0);
+    Trackpoint_t p = test::PointAt(0, 0);
     p.mWaterTemperature = 10.0;
     EXPECT_EQ(10.0, p.DisplayTemperature().Value());
     p.mAirTemperature = 12.0;
@@ -70,10 +66,10 @@ TEST(Trackpoint, DisplayTemperature)
 
 TEST(Trackpoint, RecordRoundTripsAndKeepsThePosition)
 {
-    Trackpoint_t read = At(7, 8);
-    ASSERT_TRUE(test::RoundTrip(Full(), read, 182));
+    Trackpoint_t read = test::PointAt(7, 8);
+    ASSERT_TRUE(test::RoundTrip(FullPoint(), read, 182));
     EXPECT_EQ(7, read.Position().Lat().Value());
-    Trackpoint_t expected = Full();
+    Trackpoint_t expected = FullPoint();
     expected.mPosition = read.mPosition;
     EXPECT_TRUE(expected == read);
     EXPECT_EQ(expected.mAccelerations, read.mAccelerations);
@@ -84,17 +80,17 @@ TEST(Trackpoint, RecordRoundTripsAndKeepsThePosition)
 TEST(Trackpoint, OlderVersionsCarryFewerFields)
 {
     Trackpoint_t read;
-    ASSERT_TRUE(test::RoundTrip(Full(), read, 118));
+    ASSERT_TRUE(test::RoundTrip(FullPoint(), read, 118));
     EXPECT_EQ(100, read.Position().Lat().Value());
     EXPECT_EQ(12.5, read.mAltitude.Value());
     EXPECT_TRUE(read.mDepth.IsKnown());
     EXPECT_FALSE(read.mWaterTemperature.IsKnown());
     EXPECT_FALSE(read.mHeartRate.IsKnown());
     EXPECT_FALSE(read.mCadence.IsKnown());
-    ASSERT_TRUE(test::RoundTrip(Full(), read, 156));
+    ASSERT_TRUE(test::RoundTrip(FullPoint(), read, 156));
     EXPECT_TRUE(read.mNewSegment);
     EXPECT_FALSE(read.mAmbientPressure.IsKnown());
-    ASSERT_TRUE(test::RoundTrip(Full(), read, 180));
+    ASSERT_TRUE(test::RoundTrip(FullPoint(), read, 180));
     EXPECT_TRUE(read.mAccelerations.empty());
     EXPECT_FALSE(read.mPower.IsKnown());
 }
@@ -118,8 +114,9 @@ TEST(Trackpoint, NegativeTimeBecomesZeroAndARepeatedOffsetIsDropped)
 
 TEST(Trackpoint, CutRecordLeavesThePointUnchanged)
 {
-    test::ExpectCutBodiesFail<Trackpoint_t>(
-        Full(), At(5, 5), 182, [](const Trackpoint_t& p) { return !p.mTime.IsKnown(); });
+    test::ExpectCutBodiesFail<Trackpoint_t>(FullPoint(), test::PointAt(5, 5), 182,
+                                            [](const Trackpoint_t& p)
+                                            { return !p.mTime.IsKnown(); });
 }
 
 TEST(TrackLine, OldLinesAreOneSegmentAndCutLinesChangeNothing)

@@ -28,6 +28,7 @@ namespace
 {
 using test::At;
 using test::Key;
+using test::SavedBytes;
 using Events_t = std::vector<std::wstring>;
 using Bytes_t = std::vector<unsigned char>;
 
@@ -295,14 +296,6 @@ TEST_F(WptEraseCleanup, OnlyTheUnsharedFilesGo)
     EXPECT_TRUE(Exists(original.GeocacheData()->LogsPath()));
 }
 
-Bytes_t SavedBytes(const Database_t& db)
-{
-    bin::stringstream stream;
-    doc::Output_t out(stream, DatabaseInfo(), L"");
-    out << db;
-    return stream.Buffer();
-}
-
 KmlOverlayDataId_t Kml(const std::wstring& name)
 {
     return KmlOverlayDataId_t(Name_t(name));
@@ -319,7 +312,7 @@ JnxOverlayData_t Raster(const std::wstring& provider)
                             0, 0);
 }
 
-GeocacheVisit_t Visit(const std::wstring& code, long time)
+GeocacheVisit_t FoundVisit(const std::wstring& code, long time)
 {
     return GeocacheVisit_t(code, GeocacheVisit_t::eFound, glo::Time_t(time), L"", {}, {}, {}, false,
                            {});
@@ -345,8 +338,8 @@ void AddBase(Database_t& db)
     GroundOverlayMap_t govls{{KmlGroundOverlayId_t("g1"), test::BoxedGroundOverlay(1)}};
     db.kovl_insert(Kml(L"Photo map"), test::Listing(govls), govls);
     db.kovl_insert(Kml(L"Spare map"), test::Listing(govls), govls);
-    db.visit_insert(3, Visit(L"GC1", 100));
-    db.visit_insert(4, Visit(L"GC2", 200));
+    db.visit_insert(3, FoundVisit(L"GC1", 100));
+    db.visit_insert(4, FoundVisit(L"GC2", 200));
     db.vehicle_insert(4, Boat(L"Skiff"));
     db.vehicle_insert(5, Boat(L"Dinghy"));
     db.transaction_complete();
@@ -396,8 +389,8 @@ void ChangeEveryTable(Database_t& db)
     db.vehicle_update(4, Boat(L"Launch"));
     db.vehicle_insert(6, Boat(L"Kayak"));
     db.vehicle_erase(5);
-    db.visit_update(3, Visit(L"GC1", 300));
-    db.visit_insert(8, Visit(L"GC3", 400));
+    db.visit_update(3, FoundVisit(L"GC1", 300));
+    db.visit_insert(8, FoundVisit(L"GC3", 400));
     db.visit_erase(4);
     db.transaction_complete();
 }

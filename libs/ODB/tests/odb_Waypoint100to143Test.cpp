@@ -4,6 +4,7 @@
 #include "ODB/odb_Waypoint.h"
 #include "ODB/odb_WaypointId.h"
 #include "ODB/odb_WaypointId100to143.h"
+#include "ODB/tests/odb_TestDatabase.h"
 #include "ODB/tests/odb_TestDocument.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,10 @@ namespace odb
 {
 namespace
 {
+using test::At;
 using test::Bytes_t;
 using test::LeBytes_t;
-using Old_t = Waypoint100to143_t;
+using OldWaypoint_t = Waypoint100to143_t;
 
 // Offsets in the body of a default record at header version 1.02.
 constexpr std::size_t gcModeAt = 11;
@@ -26,14 +28,9 @@ constexpr std::size_t gcColorAt = 15;
 constexpr std::size_t gcSymbolAt = 19;
 constexpr std::size_t gcTravelTimeAt = 30;
 
-geo::Position_t At(std::int32_t lat, std::int32_t lon)
+OldWaypoint_t FullOldWaypoint()
 {
-    return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
-}
-
-Old_t Full()
-{
-    Old_t w;
+    OldWaypoint_t w;
     w.position = geo::PositionWithAlt_t(At(100, 200), 12.5);
     w.description = L"Desc";
     w.proximity = 50.0;
@@ -66,10 +63,10 @@ Old_t Full()
 }
 
 // The full record as a document of the version holds it.
-Old_t Expected(std::uint16_t version)
+OldWaypoint_t Expected(std::uint16_t version)
 {
-    Old_t w = Full();
-    const Old_t none;
+    OldWaypoint_t w = FullOldWaypoint();
+    const OldWaypoint_t none;
     if (version < 102)
     {
         w.travelTime = none.travelTime;
@@ -100,7 +97,7 @@ Old_t Expected(std::uint16_t version)
     return w;
 }
 
-void ExpectSame(const Old_t& a, const Old_t& b)
+void ExpectSame(const OldWaypoint_t& a, const OldWaypoint_t& b)
 {
     EXPECT_TRUE(a.position.Position() == b.position.Position());
     EXPECT_TRUE(a.position.Altitude().Equal(b.position.Altitude()));
@@ -140,7 +137,7 @@ std::int32_t I32At(const Bytes_t& bytes, std::size_t at)
 
 Bytes_t Patched(std::uint16_t version, std::size_t at, std::int32_t value)
 {
-    Bytes_t bytes = test::Written(Old_t(), version);
+    Bytes_t bytes = test::Written(OldWaypoint_t(), version);
     std::memcpy(bytes.data() + at, &value, sizeof value);
     return bytes;
 }
@@ -151,8 +148,8 @@ TEST(Waypoint100to143Test, EachFieldAppearsWithItsVersion)
          {100, 101, 102, 105, 106, 108, 109, 110, 111, 112, 118, 119, 143})
     {
         SCOPED_TRACE(version);
-        Old_t read;
-        ASSERT_TRUE(test::RoundTrip(Full(), read, version));
+        OldWaypoint_t read;
+        ASSERT_TRUE(test::RoundTrip(FullOldWaypoint(), read, version));
         ExpectSame(read, Expected(version));
     }
 }
@@ -181,7 +178,7 @@ TEST(Waypoint100to143Test, StoredModeColourAndSymbolAreCheckedOnReading)
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.version << " at " << c.at << ": " << c.stored);
-        Old_t read = Full();
+        OldWaypoint_t read = FullOldWaypoint();
         EXPECT_EQ(test::ReadWhole(read, Patched(c.version, c.at, c.stored), c.version), c.good);
         if (!c.good)
         {
@@ -214,7 +211,7 @@ TEST(Waypoint100to143Test, WritersStoreWhatTheTargetVersionKnows)
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.version << " at " << c.at << ": " << c.value);
-        Old_t w;
+        OldWaypoint_t w;
         (c.at == gcModeAt ? w.displayMode : c.at == gcColorAt ? w.color : w.symbol) = c.value;
         EXPECT_EQ(I32At(test::Written(w, c.version), c.at), c.stored);
     }
@@ -227,7 +224,7 @@ TEST(Waypoint100to143Test, TravelTimeIsStoredInWholeSecondsHalvesAwayFromZero)
     for (const auto& [seconds, stored] : cases)
     {
         SCOPED_TRACE(seconds);
-        Old_t w;
+        OldWaypoint_t w;
         w.travelTime = glo::TimeSpan_t(seconds);
         EXPECT_EQ(static_cast<std::uint32_t>(I32At(test::Written(w, 120), gcTravelTimeAt)), stored);
     }
@@ -237,24 +234,25 @@ TEST(Waypoint100to143Test, UnknownValuesTakePlaceholdersUpToHeader101)
 {
     const Bytes_t start =
         LeBytes_t().I32(0).I32(0).U8(false).F64(0).CText("").U8(false).F64(0).Vector();
-    const Bytes_t written = test::Written(Old_t(), 120, 101);
+    const Bytes_t written = test::Written(OldWaypoint_t(), 120, 101);
     EXPECT_TRUE(std::equal(start.begin(), start.end(), written.begin()));
-    EXPECT_EQ(I32At(test::Written(Old_t(), 120, 102), gcModeAt), 1);
+    EXPECT_EQ(I32At(test::Written(OldWaypoint_t(), 120, 102), gcModeAt), 1);
 
-    Old_t read;
+    OldWaypoint_t read;
     EXPECT_TRUE(test::ReadWhole(read, written, 120, 101));
     EXPECT_FALSE(read.geocacheData.IsKnown());
 }
 
 TEST(Waypoint100to143Test, DamagedBodiesLeaveTheRecordUnchanged)
 {
-    test::ExpectCutBodiesFail<Old_t>(Full(), Old_t(), 119,
-                                     [](const Old_t& w) { return w.description.empty(); });
+    test::ExpectCutBodiesFail<OldWaypoint_t>(FullOldWaypoint(), OldWaypoint_t(), 119,
+                                             [](const OldWaypoint_t& w)
+                                             { return w.description.empty(); });
 
-    Bytes_t forged = test::Written(Old_t(), 109);
+    Bytes_t forged = test::Written(OldWaypoint_t(), 109);
     const std::size_t countAt = forged.size() - 6;
     forged[countAt] = forged[countAt + 1] = forged[countAt + 2] = forged[countAt + 3] = 0xFF;
-    Old_t read = Full();
+    OldWaypoint_t read = FullOldWaypoint();
     EXPECT_FALSE(test::ReadWhole(read, forged, 109));
     EXPECT_EQ(read.description, L"Desc");
 }
@@ -263,7 +261,7 @@ TEST(Waypoint100to143Test, ConvertsFromRouteNodesAndCurrentWaypoints)
 {
     const RouteNode_t node(At(1, 2), 7.0, WaypointType_t::MapPoint, 1, 2, 3, ExtFeatureId_t(), 4,
                            glo::TimeSpan_t(12), L"Right", Maneuver_t(10));
-    const Old_t fromNode(node);
+    const OldWaypoint_t fromNode(node);
     EXPECT_EQ(fromNode.displayMode, 0);
     EXPECT_EQ(fromNode.color, 9);
     EXPECT_EQ(fromNode.symbol, 18);
@@ -279,7 +277,7 @@ TEST(Waypoint100to143Test, ConvertsFromRouteNodesAndCurrentWaypoints)
     cache.CacheId(L"GC9");
     current.GeocacheData(cache);
     current.DestinationMapIds(MapIds_t(1, 2, 3, 4, 5, ExtFeatureId_t()));
-    const Old_t old(current);
+    const OldWaypoint_t old(current);
     EXPECT_EQ(old.color, 9);
     EXPECT_FALSE(old.maneuver.IsKnown());
     EXPECT_EQ(old.travelTime.Seconds(), 0.0);
@@ -301,7 +299,7 @@ TEST(Waypoint100to143Test, ConvertsFromRouteNodesAndCurrentWaypoints)
 
 TEST(Waypoint100to143Test, BuildsTheCurrentWaypoint)
 {
-    Old_t old = Full();
+    OldWaypoint_t old = FullOldWaypoint();
     old.city.clear();
     old.country.clear();
     WaypointId100to143_t id{Name_t(L"Home")};

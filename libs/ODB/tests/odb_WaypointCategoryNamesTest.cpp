@@ -18,7 +18,7 @@ public:
     int mCalls = 0;
 };
 
-std::wstring Stored(int category)
+std::wstring StoredName(int category)
 {
     return win::ConstRegValue_t<std::wstring>(
                win::RegKey_t(win::SettingsKey(), L"WaypointCategoryNames"),
@@ -36,7 +36,7 @@ TEST(WaypointCategoryNames, DefaultsChangesListenersAndTheLengthReset)
     EXPECT_EQ(L"Category 1", defaults[0]);
     EXPECT_EQ(L"Category 16", defaults[15]);
     EXPECT_EQ(defaults, names.CategoryNames());
-    EXPECT_EQ(L"Category 16", Stored(16));
+    EXPECT_EQ(L"Category 16", StoredName(16));
     EXPECT_THROW(WaypointCategoryNames_t::DefaultValue(16), std::out_of_range);
     EXPECT_THROW(WaypointCategoryNames_t::DefaultValue(-1), std::out_of_range);
 
@@ -51,7 +51,7 @@ TEST(WaypointCategoryNames, DefaultsChangesListenersAndTheLengthReset)
     EXPECT_EQ(2, second.mCalls);
     names.RemoveListener(&second);
     EXPECT_EQ(L"Friends", names.CategoryNames()[0]);
-    EXPECT_EQ(L"Friends", Stored(1));
+    EXPECT_EQ(L"Friends", StoredName(1));
 
     Waypoint_t point;
     point.Categories(0x0009);
@@ -64,7 +64,7 @@ TEST(WaypointCategoryNames, DefaultsChangesListenersAndTheLengthReset)
     const WaypointCategoryNames_t reloaded;
     EXPECT_EQ(std::wstring(16, L'x'), reloaded.CategoryNames()[1]);
     EXPECT_EQ(L"Category 3", reloaded.CategoryNames()[2]);
-    EXPECT_EQ(L"Category 3", Stored(3));
+    EXPECT_EQ(L"Category 3", StoredName(3));
 
     names.RemoveListener(&first);
     for (int index = 0; index < gcCategoryCount; ++index)

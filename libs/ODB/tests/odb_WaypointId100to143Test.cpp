@@ -25,7 +25,7 @@ WaypointId100to143_t Id(const std::wstring& name, WaypointType_t::Type_t type = 
     return id;
 }
 
-WaypointId100to143_t Sample()
+WaypointId100to143_t SampleId()
 {
     WaypointId100to143_t id = Id(L"Camp", WaypointType_t::MapPoint, L"DE");
     id.mapId = 0x01020304;
@@ -76,7 +76,7 @@ TEST(WaypointId100to143Test, GoldenBodiesByVersionReadAndWriteByteForByte)
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(c.version);
-        WaypointId100to143_t expected = Sample();
+        WaypointId100to143_t expected = SampleId();
         expected.linkId = c.linkId;
         EXPECT_EQ(test::Written(expected, c.version), c.bytes);
         WaypointId100to143_t read{Name_t()};
@@ -111,7 +111,7 @@ TEST(WaypointId100to143Test, RoutingNodesOf102KeepTheLinkIdInTheFeatureSlot)
 TEST(WaypointId100to143Test, DamagedBodiesLeaveTheIdUnchanged)
 {
     const WaypointId100to143_t before = Id(L"Before");
-    test::ExpectCutBodiesFail<WaypointId100to143_t>(Sample(), before, 103,
+    test::ExpectCutBodiesFail<WaypointId100to143_t>(SampleId(), before, 103,
                                                     [](const WaypointId100to143_t& id)
                                                     { return id.name.Str() == L"Before"; });
 
@@ -124,13 +124,13 @@ TEST(WaypointId100to143Test, DamagedBodiesLeaveTheIdUnchanged)
 
 TEST(WaypointId100to143Test, OldOrderTellsApartWhatTheNameOrderJoins)
 {
-    WaypointId100to143_t mapB = Sample();
+    WaypointId100to143_t mapB = SampleId();
     mapB.mapId += 1;
-    WaypointId100to143_t highExt = Sample();
+    WaypointId100to143_t highExt = SampleId();
     highExt.extFeatureId = ExtFeatureId_t(ExtFeatureId_t::Bytes_t{0x80, 0, 0, 0, 0, 0, 0, 0});
-    WaypointId100to143_t lowExt = Sample();
+    WaypointId100to143_t lowExt = SampleId();
     lowExt.extFeatureId = ExtFeatureId_t(ExtFeatureId_t::Bytes_t{0x7F, 0xFF, 0, 0, 0, 0, 0, 0});
-    WaypointId100to143_t link10 = Sample();
+    WaypointId100to143_t link10 = SampleId();
     link10.linkId = 10;
 
     struct Case_t
@@ -144,9 +144,9 @@ TEST(WaypointId100to143Test, OldOrderTellsApartWhatTheNameOrderJoins)
         {"case-equal names by type", Id(L"CAMP"), Id(L"camp", WaypointType_t::MapPoint)},
         {"country exact, upper case first", Id(L"x", {}, L"DE"), Id(L"x", {}, L"de")},
         {"country prefix first", Id(L"x", {}, L"D"), Id(L"x", {}, L"DE")},
-        {"map id", Sample(), mapB},
+        {"map id", SampleId(), mapB},
         {"extended id by unsigned bytes", lowExt, highExt},
-        {"link id last", Sample(), link10},
+        {"link id last", SampleId(), link10},
     };
     for (const Case_t& c : cases)
     {
@@ -155,8 +155,8 @@ TEST(WaypointId100to143Test, OldOrderTellsApartWhatTheNameOrderJoins)
         EXPECT_FALSE(c.more.OldStyleless_than(c.less));
         EXPECT_FALSE(c.less.OldStyleEquals(c.more));
     }
-    EXPECT_FALSE(Sample().OldStyleless_than(Sample()));
-    EXPECT_TRUE(Sample().OldStyleEquals(Sample()));
+    EXPECT_FALSE(SampleId().OldStyleless_than(SampleId()));
+    EXPECT_TRUE(SampleId().OldStyleEquals(SampleId()));
 
     std::map<WaypointId100to143_t, int, OldStyleLessThan_t> byOldOrder;
     byOldOrder.emplace(Id(L"Camp"), 1);

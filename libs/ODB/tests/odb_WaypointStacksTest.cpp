@@ -14,7 +14,7 @@ using test::Key;
 
 const geo::Semicircle_t scDistance(1000);
 
-WaypointId_t Photo(const std::wstring& name)
+WaypointId_t PhotoKey(const std::wstring& name)
 {
     return Key(name, WaypointType_t::GeotaggedPhoto);
 }
@@ -35,9 +35,9 @@ TEST(WaypointStacks, ASecondPhotoCloseByStartsAStackWithItAsTop)
 {
     Database_t db(Name_t(L"Photos"), 32);
     db.WptStackDist(scDistance);
-    db.wpt_insert(Photo(L"A"), Waypoint_t(At(0, 0)));
+    db.wpt_insert(PhotoKey(L"A"), Waypoint_t(At(0, 0)));
     EXPECT_EQ(0, Role(db, L"A"));
-    db.wpt_insert(Photo(L"B"), Waypoint_t(At(0, Arc(5))));
+    db.wpt_insert(PhotoKey(L"B"), Waypoint_t(At(0, Arc(5))));
     EXPECT_EQ(2, Role(db, L"A"));
     EXPECT_EQ(1, Role(db, L"B"));
     ASSERT_EQ(1u, StackCount(db));
@@ -46,8 +46,8 @@ TEST(WaypointStacks, ASecondPhotoCloseByStartsAStackWithItAsTop)
     // 10 m away is beyond 9.33 m.
     Database_t apart(Name_t(L"Photos"), 32);
     apart.WptStackDist(scDistance);
-    apart.wpt_insert(Photo(L"A"), Waypoint_t(At(0, 0)));
-    apart.wpt_insert(Photo(L"B"), Waypoint_t(At(0, Arc(10))));
+    apart.wpt_insert(PhotoKey(L"A"), Waypoint_t(At(0, 0)));
+    apart.wpt_insert(PhotoKey(L"B"), Waypoint_t(At(0, Arc(10))));
     EXPECT_EQ(0, Role(apart, L"A"));
     EXPECT_EQ(0, Role(apart, L"B"));
     EXPECT_EQ(0u, StackCount(apart));
@@ -59,15 +59,15 @@ TEST(WaypointStacks, OnlyPhotosAndVideosWithoutProximityAreStacked)
     db.WptStackDist(scDistance);
     Waypoint_t alarm(At(0, 0));
     alarm.Proximity(50.0);
-    db.wpt_insert(Photo(L"Alarm"), alarm);
+    db.wpt_insert(PhotoKey(L"Alarm"), alarm);
     db.wpt_insert(Key(L"User"), Waypoint_t(At(0, 1)));
-    db.wpt_insert(Photo(L"Photo"), Waypoint_t(At(0, 2)));
+    db.wpt_insert(PhotoKey(L"PhotoKey"), Waypoint_t(At(0, 2)));
     EXPECT_EQ(0u, StackCount(db));
     db.wpt_insert(Key(L"Video", WaypointType_t::Video), Waypoint_t(At(0, 3)));
     EXPECT_EQ(1u, StackCount(db));
     EXPECT_EQ(0, Role(db, L"Alarm"));
     EXPECT_EQ(0, Role(db, L"User"));
-    EXPECT_EQ(2, Role(db, L"Photo"));
+    EXPECT_EQ(2, Role(db, L"PhotoKey"));
     EXPECT_EQ(1, Role(db, L"Video"));
 }
 
@@ -75,24 +75,24 @@ TEST(WaypointStacks, UpdatesKeepTheRoleUnlessTheWaypointMoves)
 {
     Database_t db(Name_t(L"Photos"), 32);
     db.WptStackDist(scDistance);
-    db.wpt_insert(Photo(L"A"), Waypoint_t(At(0, 0)));
-    db.wpt_insert(Photo(L"B"), Waypoint_t(At(0, Arc(5))));
+    db.wpt_insert(PhotoKey(L"A"), Waypoint_t(At(0, 0)));
+    db.wpt_insert(PhotoKey(L"B"), Waypoint_t(At(0, Arc(5))));
     const std::uint32_t id = db.stk_begin()->first;
 
     Waypoint_t described(At(0, 0));
     described.Description(L"sunset");
-    db.wpt_update(Photo(L"A"), described, true);
+    db.wpt_update(PhotoKey(L"A"), described, true);
     EXPECT_EQ(2, Role(db, L"A"));
     EXPECT_TRUE(db.wpt_find(Key(L"A"))->second.StackId().Equal(id));
 
     // Moved far away: out of the stack, which then has one member and goes.
-    db.wpt_update(Photo(L"A"), Waypoint_t(At(0, Arc(1000))), true);
+    db.wpt_update(PhotoKey(L"A"), Waypoint_t(At(0, Arc(1000))), true);
     EXPECT_EQ(0, Role(db, L"A"));
     EXPECT_EQ(0, Role(db, L"B"));
     EXPECT_EQ(0u, StackCount(db));
 
     // Moved back close by: stacked again.
-    db.wpt_update(Photo(L"A"), Waypoint_t(At(0, 1)), true);
+    db.wpt_update(PhotoKey(L"A"), Waypoint_t(At(0, 1)), true);
     EXPECT_EQ(1u, StackCount(db));
     EXPECT_NE(0, Role(db, L"A"));
     EXPECT_NE(0, Role(db, L"B"));
@@ -102,9 +102,9 @@ TEST(WaypointStacks, ErasingOneOfTwoMembersErasesTheStack)
 {
     Database_t db(Name_t(L"Photos"), 32);
     db.WptStackDist(scDistance);
-    db.wpt_insert(Photo(L"A"), Waypoint_t(At(0, 0)));
-    db.wpt_insert(Photo(L"B"), Waypoint_t(At(0, Arc(5))));
-    db.wpt_insert(Photo(L"C"), Waypoint_t(At(0, Arc(2))));
+    db.wpt_insert(PhotoKey(L"A"), Waypoint_t(At(0, 0)));
+    db.wpt_insert(PhotoKey(L"B"), Waypoint_t(At(0, Arc(5))));
+    db.wpt_insert(PhotoKey(L"C"), Waypoint_t(At(0, Arc(2))));
     ASSERT_EQ(1u, StackCount(db));
     EXPECT_EQ(3u, db.stk_begin()->second.Members().size());
     db.wpt_erase(Key(L"C"));
@@ -119,8 +119,8 @@ TEST(WaypointStacks, ADistanceSetAgainReusesItsStacks)
 {
     Database_t db(Name_t(L"Photos"), 32);
     for (int i = 0; i < 12; ++i)
-        db.wpt_insert(Photo(L"P" + std::to_wstring(i)), Waypoint_t(At(0, i * Arc(1))));
-    db.wpt_insert(Photo(L"Far"), Waypoint_t(At(Arc(5000), 0)));
+        db.wpt_insert(PhotoKey(L"P" + std::to_wstring(i)), Waypoint_t(At(0, i * Arc(1))));
+    db.wpt_insert(PhotoKey(L"Far"), Waypoint_t(At(Arc(5000), 0)));
     db.wpt_insert(Key(L"User"), Waypoint_t(At(0, Arc(3))));
 
     db.WptStackDist(scDistance);
@@ -159,8 +159,8 @@ TEST(WaypointStacks, StackIdsAndTheirErrors)
     Database_t db(Name_t(L"Photos"), 32);
     EXPECT_EQ(0u, db.NextWptStackId());
     WaypointStack_t stack(scDistance);
-    stack.AddWaypoint(Photo(L"A"), Waypoint_t(At(10, 10)));
-    stack.AddWaypoint(Photo(L"A"), Waypoint_t(At(20, 20)));
+    stack.AddWaypoint(PhotoKey(L"A"), Waypoint_t(At(10, 10)));
+    stack.AddWaypoint(PhotoKey(L"A"), Waypoint_t(At(20, 20)));
     EXPECT_EQ(At(10, 10), stack.Box().NE());
     db.stk_insert(0, stack);
     EXPECT_EQ(1u, db.NextWptStackId());
@@ -182,7 +182,7 @@ TEST(WaypointStacks, StackIdsAndTheirErrors)
     {
         EXPECT_STREQ("Waypoint stack does not exist.", error.what());
     }
-    stack.AddWaypoint(Photo(L"B"), Waypoint_t(At(30, 30)));
+    stack.AddWaypoint(PhotoKey(L"B"), Waypoint_t(At(30, 30)));
     db.stk_update(0, stack);
     EXPECT_EQ(std::set<std::uint32_t>({0}),
               db.stk_find(geo::Circle_t(At(20, 20), geo::Semidiff_t(100u)), scDistance));

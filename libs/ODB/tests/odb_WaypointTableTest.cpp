@@ -8,6 +8,7 @@
 #include "ODB/odb_Merge.h"
 #include "ODB/odb_Path.h"
 #include "ODB/tests/odb_TestDatabase.h"
+#include "ODB/tests/odb_TestTables.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,10 @@ namespace
 {
 using test::At;
 using test::Key;
+using test::Names;
 using Ids_t = Database_t::WaypointIds_t;
 
 using geo::gcMetresPerSemicircle;
-
-std::set<std::wstring> Names(const Ids_t& ids)
-{
-    std::set<std::wstring> names;
-    for (const WaypointId_t& id : ids)
-        names.insert(id.Name());
-    return names;
-}
 
 TEST(WaypointTable, KeysAreUniqueWithoutRegardToCase)
 {

@@ -5,6 +5,7 @@
 #include "ODB/odb_GeotaggedPhotos.h"
 #include "ODB/odb_Stream.h"
 #include "ODB/odb_Symbol.h"
+#include "ODB/tests/odb_TestDatabase.h"
 #include "ODB/tests/odb_TestDocument.h"
 #include "ODB/tests/odb_TestOverlays.h"
 #include "TST/tst_ScratchFolder.h"
@@ -19,12 +20,8 @@ namespace odb
 {
 namespace
 {
+using test::At;
 using test::Bytes_t;
-
-geo::Position_t At(int lat, int lon)
-{
-    return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
-}
 
 Thumbnail_t DrawnThumbnail(int width, int height)
 {
@@ -42,7 +39,7 @@ MapIds_t IdsOfKind(std::uint8_t kind)
     return MapIds_t(3, 1, 77, 5, 9, ExtFeatureId_t(bytes));
 }
 
-Waypoint_t Full()
+Waypoint_t FullWaypoint()
 {
     Waypoint_t point(At(1000, -2000), L"Note", 25.0, 2, 18);
     point.Temperature(12.5);
@@ -114,7 +111,7 @@ TEST(Waypoint, SettersStampAndStackRolesStayWithTheTarget)
 
     Waypoint_t top;
     top.MakeStackTop(4);
-    Waypoint_t child(Full());
+    Waypoint_t child(FullWaypoint());
     child.MakeStackChild(9);
     top = child;
     EXPECT_TRUE(top.IsStackTop());
@@ -170,7 +167,7 @@ TEST(Waypoint, ExactAndFuzzyEquality)
         {"source name", [](Waypoint_t& w) { w.SourceName(std::wstring(L"other")); }, true, false},
         {"shaping ids", [](Waypoint_t& w) { w.ShapingMapIds(MapIds_t()); }, false, true},
     };
-    Waypoint_t base = Full();
+    Waypoint_t base = FullWaypoint();
     base.Description(L"a\nb");
     for (const Case_t& c : cases)
     {
@@ -184,7 +181,7 @@ TEST(Waypoint, ExactAndFuzzyEquality)
 
 TEST(Waypoint, RecordRoundTripsInMemoryWithAnEmbeddedThumbnail)
 {
-    Waypoint_t point = Full();
+    Waypoint_t point = FullWaypoint();
     point.Thumbnail(DrawnThumbnail(2, 2));
     Waypoint_t read;
     read.MakeStackTop(3);
@@ -201,7 +198,7 @@ TEST(Waypoint, RecordRoundTripsInMemoryWithAnEmbeddedThumbnail)
 
 TEST(Waypoint, OlderVersionsGateTheirFields)
 {
-    Waypoint_t point = Full();
+    Waypoint_t point = FullWaypoint();
     point.CreationTime(glo::Optional_t<glo::Time_t>());
     Waypoint_t read;
     ASSERT_TRUE(test::RoundTrip(point, read, 157));
@@ -227,7 +224,7 @@ TEST(Waypoint, OlderVersionsGateTheirFields)
 
 TEST(Waypoint, HeadersBefore102FollowAbsentGeocacheDataWithAnEmptyRecord)
 {
-    Waypoint_t without = Full();
+    Waypoint_t without = FullWaypoint();
     Waypoint_t with = without;
     with.GeocacheData(GeocacheData_t());
     // An empty record takes the same room whether it is the data or the placeholder.
@@ -262,7 +259,7 @@ TEST(Waypoint, BadSymbolsAndDisplayModesFailTheStream)
 
 TEST(Waypoint, CutRecordsLeaveTheTargetUnchanged)
 {
-    Waypoint_t point = Full();
+    Waypoint_t point = FullWaypoint();
     point.Thumbnail(DrawnThumbnail(2, 2));
     test::ExpectCutBodiesFail<Waypoint_t>(point, Waypoint_t(At(5, 5)), gcCurrentDataVersion,
                                           [](const Waypoint_t& w)
@@ -304,7 +301,7 @@ protected:
 
 TEST_F(WaypointFiles, ThumbnailLivesInItsOwnFileWrittenOnce)
 {
-    Waypoint_t point = Full();
+    Waypoint_t point = FullWaypoint();
     point.Thumbnail(DrawnThumbnail(200, 100));
     const Bytes_t bytes = WriteToFile(point);
     const auto files = Thumbnails();
@@ -401,7 +398,10 @@ TEST_F(WaypointFiles, ThumbnailsFromPhotos)
     EXPECT_NE(oldKey, read.Thumbnail().FileKey());
     EXPECT_FALSE(std::filesystem::exists(mFolder.Path("Thumbnails/" + oldKey)));
 
-    // A photo outside the geotagged-photos folder is never deleted.
+    // A photo outside the geotagged-photos folder is never deleted. The cleanup fixes the
+    // workspace's folders at their first use: the tests' one workspace, whatever the order of
+    // the tests.
+    test::OverlayWorkspace();
     point.PhotoPath(mFolder.W("photo.png"));
     point.CleanupFilesOnDisk();
     EXPECT_TRUE(std::filesystem::exists(mFolder.Path("photo.png")));
