@@ -56,12 +56,23 @@ Bytes_t NetRecord(const NetRoad_t& road)
             NetPut24(record, static_cast<std::uint32_t>(l.net_id));
     }
     const bool extension = road.nibbles || road.value_width != 0;
-    record.push_back(static_cast<std::uint8_t>((road.label_info < 0 ? 0x04 : 0) |
-                                               (road.address ? 0x10 : 0) | (extension ? 0x80 : 0)));
+    record.push_back(
+        static_cast<std::uint8_t>((road.wide_counts ? 0x01 : 0) | (road.special ? 0x02 : 0) |
+                                  (road.label_info < 0 ? 0x04 : 0) | (road.address ? 0x10 : 0) |
+                                  (road.rte_size_code != 0 ? 0x40 : 0) | (extension ? 0x80 : 0)));
     NetPut24(record, road.length);
     for (std::size_t g = 0; g < road.lines.size(); ++g)
-        record.push_back(static_cast<std::uint8_t>(road.lines[g].size() |
-                                                   (g + 1 == road.lines.size() ? 0x80 : 0)));
+    {
+        const bool last = g + 1 == road.lines.size();
+        const std::size_t n = road.lines[g].size();
+        if (road.wide_counts)
+        {
+            record.push_back(static_cast<std::uint8_t>(n));
+            record.push_back(static_cast<std::uint8_t>((n >> 8 & 0x7F) | (last ? 0x80 : 0)));
+        }
+        else
+            record.push_back(static_cast<std::uint8_t>((n & 0x7F) | (last ? 0x80 : 0)));
+    }
     for (const std::vector<std::uint32_t>& group : road.lines)
         for (std::uint32_t line : group)
         {
@@ -69,6 +80,12 @@ Bytes_t NetRecord(const NetRoad_t& road)
             record.push_back(static_cast<std::uint8_t>(line >> 16));
             record.push_back(static_cast<std::uint8_t>(line >> 24));
         }
+    if (road.rte_size_code != 0)
+    {
+        record.push_back(static_cast<std::uint8_t>(road.rte_size_code | road.road_kind << 2));
+        for (unsigned i = 0; i < road.rte_size_code + 1u; ++i)
+            record.push_back(static_cast<std::uint8_t>(road.rte_pointer >> (8 * i)));
+    }
     return record;
 }
 } // namespace
@@ -112,5 +129,29 @@ void PutNetLinkTable(Subfile_t& net, const std::vector<std::uint32_t>& link_ids,
     net.PutPosition(30, net.Append(records));
     net.Put32(34, static_cast<std::uint32_t>(records.size()));
     net.Put8(38, shift);
+}
+
+void PutNetRoadTable(Subfile_t& net,
+                     const std::vector<std::pair<std::uint32_t, std::uint8_t>>& entries)
+{
+    Bytes_t records;
+    for (const auto& [link, slot] : entries)
+        NetPut24(records, (link & 0x3FFFFF) | std::uint32_t{slot & 3u} << 22);
+    net.PutPosition(39, net.Append(records));
+    net.Put32(43, static_cast<std::uint32_t>(records.size()));
+    net.Put16(47, 3);
+}
+
+void PutNetLinkBlocks(Subfile_t& net, const std::vector<std::uint32_t>& first_links,
+                      std::uint8_t width)
+{
+    Bytes_t entries;
+    for (std::uint32_t link : first_links)
+        for (unsigned i = 0; i < width; ++i)
+            entries.push_back(static_cast<std::uint8_t>(link >> (8 * i)));
+    net.PutPosition(86, net.Append(entries));
+    net.Put32(90, static_cast<std::uint32_t>(entries.size()));
+    net.Put16(94, width);
+    net.Put32(96, width - 1u);
 }
 } // namespace mdbw

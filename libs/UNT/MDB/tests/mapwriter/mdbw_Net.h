@@ -7,6 +7,7 @@
 #include "mapwriter/mdbw_Subfile.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace mdbw
@@ -33,6 +34,14 @@ struct NetRoad_t
     std::uint32_t length = 0;
     // Line references per level group (subdivision << 16 | index), lowest level first.
     std::vector<std::vector<std::uint32_t>> lines = {{0x10001}};
+    // Level counts of 2 bytes (flags bit 0), the special-road flag (bit 1).
+    bool wide_counts = false;
+    bool special = false;
+    // The routing-record pointer after the line references (flags bit 6): its size code (1-3;
+    // 0 none), the pointer and the road-kind code of the pointer flags' bits 2-4.
+    std::uint8_t rte_size_code = 0;
+    std::uint32_t rte_pointer = 0;
+    std::uint8_t road_kind = 0;
 };
 
 // The road record section; records start on multiples of 2^shift.
@@ -57,4 +66,12 @@ void PutNetRoads(Subfile_t& net, const NetRoads_t& roads);
 // and the low 6 bits of byte 4 the link id) on a multiple of 2^shift.
 void PutNetLinkTable(Subfile_t& net, const std::vector<std::uint32_t>& link_ids,
                      std::uint8_t shift);
+// The sorted road table at NET 39 (offset, size, record size 3): 22 bits link id, 2 bits label
+// slot, least significant bit first.
+void PutNetRoadTable(Subfile_t& net,
+                     const std::vector<std::pair<std::uint32_t, std::uint8_t>>& entries);
+// The link-block location table at NET 86 (offset, size, entry size, flags): the first link id
+// of each link block, in `width` bytes (1-4) each.
+void PutNetLinkBlocks(Subfile_t& net, const std::vector<std::uint32_t>& first_links,
+                      std::uint8_t width);
 } // namespace mdbw

@@ -1,0 +1,267 @@
+#include "UNT/MDB/mdb_NetLinks.h"
+
+#include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_Seams.h"
+
+#include "mapwriter/mdbw_DeltaStream.h"
+#include "mapwriter/mdbw_Lines.h"
+#include "mapwriter/mdbw_Net.h"
+#include "mapwriter/mdbw_Subdivision.h"
+#include "mdb_OpenedTile.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace
+{
+constexpr std::uint32_t gcNetTestNone = 0xFFFFFFFF;
+
+// Subdivision 1 (level 1) holds line 0x10001; subdivision 2 (level 0) lines 0x20001-0x20003,
+// a road drawn west to east in three pieces.
+struct NetTestMap_t
+{
+    std::map<const char*, std::uint32_t> links;
+    mdbw::Tile_t tile;
+};
+
+NetTestMap_t NetTestMakeMap()
+{
+    std::vector<mdbw::SubdivSpec_t> s(2);
+    s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+    s[1] = {0, 1, 0, 0x1000, 0x800, 0x800, {}, 0};
+    s[0].sections[2] = mdbw::ShapeRecord(0x06, 1, -0x10, 0, mdbw::EncodeDeltas({{0x20, 0}}));
+    s[1].sections[2] = mdbw::Concat({
+        mdbw::ShapeRecord(0x06, 1, -0x100, 0, mdbw::EncodeDeltas({{0x40, 0}, {0x40, 0x10}})),
+        mdbw::ShapeRecord(0x06, 1, -0x80, 0x10, mdbw::EncodeDeltas({{0x80, 0}})),
+        mdbw::ShapeRecord(0x06, 1, 0, 0x10, mdbw::EncodeDeltas({{0x100, -0x10}})),
+    });
+    mdbw::TileValues_t v;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, s);
+    v.type_lists[0] = {6, 0, 0};
+    v.net = true;
+
+    NetTestMap_t m;
+    mdbw::NetRoads_t roads(2);
+    mdbw::NetRoad_t road;
+    road.labels = {{0x11}, {0x12}, {0x13, 0xABCDEF}};
+    road.length = 0x300;
+    road.lines = {{0x20001, 0x20002, 0x20003}, {0x10001}};
+    road.special = true;
+    m.links["road"] = roads.Add(road);
+    mdbw::NetRoad_t wide;
+    wide.labels = {{0x21, 0x55}, {0x22}};
+    wide.wide_counts = true;
+    wide.lines = {{0x20002}};
+    m.links["wide"] = roads.Add(wide);
+    mdbw::NetRoad_t four;
+    four.labels = {{0x31}, {0x32, 7}, {0x33}, {0x34}};
+    four.lines = {{0x20003, 0x20003}};
+    m.links["four"] = roads.Add(four);
+    m.tile = mdbw::MakeTile(v);
+    mdbw::PutNetRoads(m.tile.Get("NET"), roads);
+    mdbw::PutNetRoadTable(m.tile.Get("NET"),
+                          {{m.links["four"], 1}, {m.links["road"], 0}, {m.links["wide"], 2}});
+    mdbw::PutNetLinkBlocks(m.tile.Get("NET"), {0, 40, 0x1234}, 2);
+    return m;
+}
+
+struct NetTestLine_t
+{
+    NetTestLine_t() { MDB_init_line(&line, 0); }
+    ~NetTestLine_t() { mdb_free_ual(&line.ual); }
+    NetTestLine_t(const NetTestLine_t&) = delete;
+    NetTestLine_t& operator=(const NetTestLine_t&) = delete;
+    MDB_uline_type line = {};
+};
+
+class NetLinks : public ::testing::Test
+{
+protected:
+    NetLinks() : mMap(NetTestMakeMap()), mTile(mMap.tile, false)
+    {
+        EXPECT_EQ(mTile.Open(), 0);
+        Wa()->search.rsltn_level = 0;
+    }
+    MDB_work_area_tag_type* Wa() { return mTile.Wa(); }
+    std::uint32_t Link(const char* name) { return mMap.links.at(name); }
+    MDB_ulnk_hdr_type Header(const char* name, std::uint8_t reversed = 0)
+    {
+        MDB_ulnk_hdr_type h{};
+        h.link_id = Link(name);
+        EXPECT_EQ(MDB_get_lnk_hdr(Wa(), &h, reversed), 0) << name;
+        return h;
+    }
+    // The first point's longitude of every line of a walk, and the walk's end status.
+    std::vector<std::int32_t> Walk(MDB_ulnk_hdr_type& h, int* end)
+    {
+        std::vector<std::int32_t> starts;
+        NetTestLine_t l;
+        int status = MDB_get_lnk_1st_line(Wa(), &h, &l.line, 10);
+        for (; status == 0; status = MDB_get_lnk_next_line(Wa(), &h, &l.line, 10))
+        {
+            EXPECT_EQ(l.line.ual.id, gcNetTestNone);
+            starts.push_back(l.line.ual.points.items[0].lon);
+        }
+        *end = status;
+        return starts;
+    }
+
+    NetTestMap_t mMap;
+    mdbt::OpenedTile_t mTile;
+};
+
+TEST_F(NetLinks, HeadersKeepNetIdsLevelsAndWideCounts)
+{
+    MDB_ulnk_hdr_type h = Header("road");
+    EXPECT_EQ(h.labels[0].label, 0x11u);
+    EXPECT_EQ(h.labels[1].net_id, gcNetTestNone);
+    // The third label with bit 22 takes 6 bytes and keeps its net id.
+    EXPECT_EQ(h.labels[2].label, 0x13u);
+    EXPECT_EQ(h.labels[2].net_id, 0xABCDEFu);
+    EXPECT_EQ(h.labels[3].label, gcNetTestNone);
+    EXPECT_EQ(h.road_length, 0x30000u);
+    EXPECT_EQ(h.special_road, 1);
+    EXPECT_EQ(h.line_count, 3);
+    EXPECT_EQ(h.highest_level, 1);
+    // The label-info byte is absent.
+    EXPECT_EQ(h.label_info, 0xF0);
+
+    Wa()->search.rsltn_level = 1;
+    h = Header("road", 1);
+    EXPECT_EQ(h.line_count, 1);
+    EXPECT_EQ(h.line_index, 0);
+
+    Wa()->search.rsltn_level = 0;
+    h = Header("wide");
+    EXPECT_EQ(h.labels[0].net_id, 0x55u);
+    EXPECT_EQ(h.labels[1].label, 0x22u);
+    EXPECT_EQ(h.line_count, 1);
+    h = Header("four");
+    EXPECT_EQ(h.labels[3].label, 0x34u);
+    EXPECT_EQ(h.labels[1].net_id, 7u);
+
+    std::uint32_t ids[4];
+    ASSERT_EQ(mdb_lnk2net_id(Wa(), Link("road"), gcNetTestNone, 4, ids), 0);
+    EXPECT_EQ(ids[2], 0xABCDEFu);
+    EXPECT_EQ(ids[0], gcNetTestNone);
+    ASSERT_EQ(mdb_lnk2net_id(Wa(), Link("four"), 0x32, 0, ids), 0);
+    EXPECT_EQ(ids[0], 7u);
+    EXPECT_EQ(mdb_lnk2net_id(Wa(), Link("four"), 0x31, 0, ids), 3);
+    EXPECT_EQ(mdb_lnk2net_id(Wa(), Link("road"), gcNetTestNone, 1, ids), 3);
+    std::uint32_t line = 0;
+    ASSERT_EQ(mdb_lnk2line_id(Wa(), Link("road"), &line), 0);
+    EXPECT_EQ(line, 0x20001u);
+}
+
+TEST_F(NetLinks, LineWalksRunBothWaysAndPositionsMapThroughTheDirection)
+{
+    MDB_ulnk_hdr_type h = Header("road");
+    int end = 0;
+    const std::vector<std::int32_t> forward = Walk(h, &end);
+    EXPECT_EQ(end, 3);
+    ASSERT_EQ(forward.size(), 3u);
+    EXPECT_LT(forward[0], forward[1]);
+    EXPECT_LT(forward[1], forward[2]);
+
+    h = Header("road", 1);
+    const std::vector<std::int32_t> backward = Walk(h, &end);
+    EXPECT_EQ(end, 3);
+    EXPECT_EQ(backward, std::vector<std::int32_t>(forward.rbegin(), forward.rend()));
+    // A reversed walk ends below the first line.
+    EXPECT_EQ(h.line_index, 0xFFFF);
+
+    h = Header("road", 1);
+    std::uint32_t ids[3];
+    ASSERT_EQ(MDB_get_lnk_lines(Wa(), &h, ids, 2), 0);
+    EXPECT_EQ(ids[0], 0x20003u);
+    EXPECT_EQ(ids[1], 0x20002u);
+    EXPECT_EQ(MDB_get_lnk_lines(Wa(), &h, ids, 2), 3);
+    EXPECT_EQ(h.line_index, 0);
+
+    std::uint16_t index = 9;
+    ASSERT_EQ(MDB_line_2_lnk_feat_ndx(Wa(), &h, 0x20001, &index), 0);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(MDB_line_2_lnk_feat_ndx(Wa(), &h, 0x10001, &index), 1);
+    EXPECT_EQ(h.line_index, 0);
+    NetTestLine_t l;
+    ASSERT_EQ(MDB_get_line_from_lnk_feat_ndx(Wa(), &h, 0, &l.line, 10), 0);
+    EXPECT_EQ(l.line.ual.points.items[0].lon, forward[2]);
+    EXPECT_EQ(MDB_get_line_from_lnk_feat_ndx(Wa(), &h, 3, &l.line, 10), 3);
+    // The same line twice: the last position counts.
+    h = Header("four");
+    ASSERT_EQ(MDB_line_2_lnk_feat_ndx(Wa(), &h, 0x20003, &index), 0);
+    EXPECT_EQ(index, 1);
+
+    std::uint8_t has = 9;
+    ASSERT_EQ(MDB_lnk_has_geo_at_lvl(Wa(), &h, &has), 0);
+    EXPECT_EQ(has, 1);
+    Wa()->search.rsltn_level = 1;
+    h = Header("four");
+    ASSERT_EQ(MDB_lnk_has_geo_at_lvl(Wa(), &h, &has), 0);
+    EXPECT_EQ(has, 0);
+}
+
+TEST_F(NetLinks, BoxesComeFromTheLowestLinesOnTheLevelGrid)
+{
+    NetTestLine_t l;
+    MDB_ulnk_hdr_type h{};
+    h.link_id = Link("road");
+    ASSERT_EQ(MDB_get_lnk_hdr(Wa(), &h, 0, &l.line, 10), 0);
+    // The first line's first point and the last line's last point, widened by one grid unit
+    // (256 at 24 bits) and snapped.
+    for (const std::int32_t v : {h.box.north, h.box.east, h.box.south, h.box.west})
+        EXPECT_EQ(v % 256, 0);
+    EXPECT_LE(h.box.west, (-0x100 - 0x10) * 256 - 256);
+    EXPECT_GE(h.box.east, 0x100 * 256);
+    EXPECT_GT(h.box.north, h.box.south);
+    // One line in the lowest group: that line's box.
+    h.link_id = Link("wide");
+    ASSERT_EQ(MDB_get_lnk_hdr(Wa(), &h, 0, &l.line, 10), 0);
+    EXPECT_EQ(h.box.west % 256, 0);
+    EXPECT_LT(h.box.east - h.box.west, 0x200 * 256);
+    // Without a cap the box is the world.
+    ASSERT_EQ(MDB_get_lnk_hdr(Wa(), &h, 0, &l.line, 0), 0);
+    EXPECT_EQ(h.box.north, 0x40000000);
+}
+
+TEST_F(NetLinks, CountsReachingPastTheSectionAreErrors)
+{
+    MDB_ulnk_hdr_type h{};
+    h.link_id = Link("road");
+    // Cut the road section inside the record's line references.
+    Wa()->net.road_size = (Link("road") << 2) + 20;
+    EXPECT_EQ(MDB_get_lnk_hdr(Wa(), &h, 0), 1);
+    // Past the section: no such link.
+    h.link_id = Link("four");
+    EXPECT_EQ(MDB_get_lnk_hdr(Wa(), &h, 0), 3);
+    h.link_id = gcNetTestNone;
+    EXPECT_EQ(MDB_get_lnk_hdr(Wa(), &h, 0), 3);
+}
+
+TEST_F(NetLinks, RoadTableAndLinkBlocks)
+{
+    mdb_lnk_loc_type loc{};
+    ASSERT_EQ(mdb_get_lnk_loc(Wa(), Wa()->net.net_file, 2, &loc), 0);
+    EXPECT_EQ(loc.link_id, Link("wide"));
+    EXPECT_EQ(loc.label_slot, 2u);
+    EXPECT_EQ(loc.city, gcNetTestNone);
+    EXPECT_EQ(mdb_get_lnk_loc(Wa(), Wa()->net.net_file, 3, &loc), 3);
+
+    struct Case_t
+    {
+        std::uint32_t link;
+        int status;
+        std::uint32_t block;
+    };
+    for (const Case_t& c : {Case_t{0, 0, 0}, Case_t{39, 0, 0}, Case_t{40, 0, 1},
+                            Case_t{0x1233, 0, 1}, Case_t{0x1234, 0, 2}, Case_t{0xFFFFFF, 0, 2}})
+    {
+        std::uint32_t block = 0;
+        EXPECT_EQ(mdb_find_link_node_block_ndx(Wa(), c.link, &block), c.status) << c.link;
+        EXPECT_EQ(block, c.block) << c.link;
+    }
+}
+} // namespace
