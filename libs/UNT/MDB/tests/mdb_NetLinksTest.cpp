@@ -26,7 +26,7 @@ struct NetTestMap_t
     mdbw::Tile_t tile;
 };
 
-NetTestMap_t NetTestMakeMap()
+NetTestMap_t NetTestMakeMap(bool frmt2 = false)
 {
     std::vector<mdbw::SubdivSpec_t> s(2);
     s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
@@ -61,6 +61,35 @@ NetTestMap_t NetTestMakeMap()
     four.lines = {{0x20003, 0x20003}};
     m.links["four"] = roads.Add(four);
     m.tile = mdbw::MakeTile(v);
+    if (frmt2)
+    {
+        mdbw::NetLinks2_t links(1);
+        mdbw::NetLink2_t a;
+        a.labels = {{0x11, true}, {0x12, true}, {0x13, false}};
+        a.nibbles = {1, 2, 3};
+        a.value_width = 4;
+        a.values = {5, 6, 7};
+        a.reference = 0x123456;
+        a.blocks[1] = {9, 9};
+        a.guidance_size = 2;
+        a.guidance = {0x21, 0x43};
+        a.road_flag4 = true;
+        m.links["road"] = links.Add(a);
+        mdbw::NetLink2_t b;
+        b.labels = {{0x21, false}, {0x22, true}};
+        b.address = {1, 2, 3};
+        b.class_bit = true;
+        m.links["wide"] = links.Add(b);
+        m.links["bare"] = links.Add(mdbw::NetLink2_t{});
+        mdbw::PutNetLinks2(m.tile.Get("NET"), links);
+        m.tile.Get("NET").Put32(63, 0x8000);
+        // 2 bits slot, 5 bits link id, 2 bits postcode, 2 bits city.
+        mdbw::PutNetBitRoadTable(m.tile.Get("NET"), 11,
+                                 {{{1, 2}, {m.links["wide"], 5}, {0, 2}, {3, 2}},
+                                  {{0, 2}, {m.links["road"], 5}, {2, 2}, {0, 2}}});
+        mdbw::PutNetLinkBlocks(m.tile.Get("NET"), {0, 3}, 1);
+        return m;
+    }
     mdbw::PutNetRoads(m.tile.Get("NET"), roads);
     mdbw::PutNetRoadTable(m.tile.Get("NET"),
                           {{m.links["four"], 1}, {m.links["road"], 0}, {m.links["wide"], 2}});
@@ -262,6 +291,137 @@ TEST_F(NetLinks, RoadTableAndLinkBlocks)
         std::uint32_t block = 0;
         EXPECT_EQ(mdb_find_link_node_block_ndx(Wa(), c.link, &block), c.status) << c.link;
         EXPECT_EQ(block, c.block) << c.link;
+    }
+}
+
+// Format-2 lines come from the routing graph: the fake hands out the classic lines of
+// subdivision 2 by feature index, so that both formats draw the same road.
+int NetTestFetch(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint32_t cap, void*)
+{
+    if (wa->road_ref.link_block != 0 || wa->road_ref.link_index != 7 || wa->search.rsltn_level != 0)
+        return 1;
+    MDB_init_line(line, 0x20001u + wa->road_ref.feature_index);
+    return MDB_get_line(wa, line, static_cast<std::uint16_t>(cap), nullptr);
+}
+
+int NetTestNodeInfo(MDB_work_area_tag_type*, std::uint32_t link_id, std::uint32_t block,
+                    std::uint16_t* link_index, std::uint16_t* line_count)
+{
+    if (block != 0 || link_id != 0)
+        return 1;
+    *link_index = 7;
+    if (line_count)
+        *line_count = 3;
+    return 0;
+}
+
+class NetLinksFrmt2 : public NetLinks
+{
+protected:
+    NetLinksFrmt2() : mFrmt2(NetTestMakeMap(true)), mTile2(mFrmt2.tile, false)
+    {
+        EXPECT_EQ(mTile2.Open(), 0);
+        mSaved = mdb_seams();
+        mdb_seams().fetch_link_geo_feature_frmt2 = NetTestFetch;
+        mdb_seams().get_lnk_node_info_frmt2 = NetTestNodeInfo;
+    }
+    ~NetLinksFrmt2() override { mdb_seams() = mSaved; }
+    MDB_ulnk_hdr_type Header2(const char* name, std::uint8_t reversed = 0)
+    {
+        MDB_ulnk_hdr_type h{};
+        h.link_id = mFrmt2.links.at(name);
+        EXPECT_EQ(MDB_get_lnk_hdr(mTile2.Wa(), &h, reversed), 0) << name;
+        return h;
+    }
+
+    NetTestMap_t mFrmt2;
+    mdbt::OpenedTile_t mTile2;
+    MDB_seams_type mSaved{};
+};
+
+TEST_F(NetLinksFrmt2, RecordsGiveSlotsCodesAndOffsets)
+{
+    MDB_ulnk_hdr_type h = Header2("road");
+    EXPECT_EQ(h.labels[0].label, 0x11u);
+    EXPECT_EQ(h.labels[2].label, 0x13u);
+    EXPECT_EQ(h.labels[3].label, gcNetTestNone);
+    EXPECT_EQ(h.labels[2].net_id, gcNetTestNone);
+    // The third label is the first unmarked one (k = 2): code k + 1, and bit 3 for the
+    // reference.
+    EXPECT_EQ(h.label_info, 3 | 8);
+    EXPECT_EQ(h.frmt2_ref, 0x123456u);
+    EXPECT_EQ(h.nibbles[1], 2);
+    EXPECT_EQ(h.values[2], 7);
+    EXPECT_EQ(h.road_flag4, 1);
+    EXPECT_EQ(h.guidance_size, 2);
+    EXPECT_NE(h.opt_offsets[1], 0u);
+    EXPECT_EQ(h.opt_offsets[0], 0u);
+    EXPECT_EQ(h.guidance_offset, h.opt_offsets[1] + 3);
+    EXPECT_EQ(h.rte_class, 2);
+    EXPECT_EQ(h.line_count, 0xFFFF);
+    EXPECT_EQ(h.rte_rec_flag, 1);
+
+    // The first label unmarked: code 0; an address block is skipped.
+    h = Header2("wide");
+    EXPECT_EQ(h.label_info, 0);
+    EXPECT_EQ(h.labels[1].label, 0x22u);
+    EXPECT_EQ(h.adr_flag, 1);
+    EXPECT_EQ(h.rte_class, 1);
+    // No labels: one label, id 0.
+    h = Header2("bare");
+    EXPECT_EQ(h.labels[0].label, 0u);
+    EXPECT_EQ(h.labels[1].label, gcNetTestNone);
+    // All four marked: k = 4, code 5.
+    mdbw::NetLinks2_t links;
+    mdbw::NetLink2_t all;
+    all.labels = {{1, true}, {2, true}, {3, true}, {4, true}};
+    links.Add(all);
+    mdbw::Tile_t t = mFrmt2.tile;
+    mdbw::PutNetLinks2(t.Get("NET"), links);
+    mdbt::OpenedTile_t tile(t, false);
+    ASSERT_EQ(tile.Open(), 0);
+    h = {};
+    h.link_id = 0;
+    ASSERT_EQ(MDB_get_lnk_hdr(tile.Wa(), &h, 0), 0);
+    EXPECT_EQ(h.label_info & 7, 5);
+    // A record position past the section is an error.
+    h.link_id = 0x1000;
+    EXPECT_EQ(MDB_get_lnk_hdr(tile.Wa(), &h, 0), 1);
+}
+
+TEST_F(NetLinksFrmt2, BitRoadTableEntriesAndLineWalksMatchTheClassicRoad)
+{
+    mdbt::OpenedTile_t& tile = mTile2;
+    tile.Wa()->lbl.postcode_tbl.count = 3;
+    tile.Wa()->lbl.city_tbl.count = 3;
+    mdb_lnk_loc_type loc{};
+    ASSERT_EQ(mdb_get_lnk_loc(tile.Wa(), tile.Wa()->net.net_file, 0, &loc), 0);
+    EXPECT_EQ(loc.label_slot, 1u);
+    EXPECT_EQ(loc.link_id, mFrmt2.links.at("wide"));
+    // A postcode field of 0 is none.
+    EXPECT_EQ(loc.postcode, gcNetTestNone);
+    EXPECT_EQ(loc.city, 3u);
+    ASSERT_EQ(mdb_get_lnk_loc(tile.Wa(), tile.Wa()->net.net_file, 1, &loc), 0);
+    EXPECT_EQ(loc.postcode, 2u);
+    EXPECT_EQ(loc.city, gcNetTestNone);
+    EXPECT_EQ(mdb_get_lnk_loc(tile.Wa(), tile.Wa()->net.net_file, 2, &loc), 3);
+
+    tile.Wa()->search.rsltn_level = 0;
+    for (const std::uint8_t reversed : {0, 1})
+    {
+        MDB_ulnk_hdr_type classic = Header("road", reversed);
+        int end = 0;
+        const std::vector<std::int32_t> expected = Walk(classic, &end);
+        MDB_ulnk_hdr_type h = Header2("road", reversed);
+        std::vector<std::int32_t> got;
+        NetTestLine_t l;
+        int status = MDB_get_lnk_1st_line(tile.Wa(), &h, &l.line, 10);
+        for (; status == 0; status = MDB_get_lnk_next_line(tile.Wa(), &h, &l.line, 10))
+            got.push_back(l.line.ual.points.items[0].lon);
+        EXPECT_EQ(status, 3);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(h.link_block, 0u);
+        EXPECT_EQ(h.link_index, 7);
     }
 }
 } // namespace

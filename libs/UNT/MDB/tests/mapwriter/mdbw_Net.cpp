@@ -154,4 +154,99 @@ void PutNetLinkBlocks(Subfile_t& net, const std::vector<std::uint32_t>& first_li
     net.Put16(94, width);
     net.Put32(96, width - 1u);
 }
+
+namespace
+{
+void NetPutVarSize(Bytes_t& bytes, std::size_t value)
+{
+    if (value >= 128)
+        throw std::invalid_argument("var-size value too large for the writer");
+    bytes.push_back(static_cast<std::uint8_t>(value << 1 | 1));
+}
+
+void NetPutBits(Bytes_t& bytes, std::uint64_t at, std::uint32_t value, unsigned width)
+{
+    for (unsigned k = 0; k < width; ++k, ++at)
+    {
+        if (bytes.size() <= at / 8)
+            bytes.resize(at / 8 + 1, 0);
+        if (value >> k & 1)
+            bytes[at / 8] = static_cast<std::uint8_t>(bytes[at / 8] | 1u << (at % 8));
+    }
+}
+} // namespace
+
+std::uint32_t NetLinks2_t::Add(const NetLink2_t& l)
+{
+    const std::size_t unit = std::size_t{1} << mShift;
+    mData.resize((mData.size() + unit - 1) / unit * unit, 0);
+    const auto id = static_cast<std::uint32_t>(mData.size() >> mShift);
+    const bool second = !l.nibbles.empty() || l.value_width != 0 || l.reference >= 0 ||
+                        !l.blocks[0].empty() || !l.blocks[1].empty() || l.guidance_size != 0;
+    Bytes_t r;
+    r.push_back(static_cast<std::uint8_t>((l.labels.empty() ? 0 : 1) | (l.address.empty() ? 0 : 2) |
+                                          (l.road_flag4 ? 4 : 0) | (l.road_flag1 ? 8 : 0) |
+                                          (l.road_flag3 ? 0x10 : 0) | (second ? 0x20 : 0) |
+                                          (l.class_bit ? 0x40 : 0)));
+    for (std::size_t i = 0; i < l.labels.size(); ++i)
+        NetPut24(r, (l.labels[i].first & 0x3FFFFF) | (l.labels[i].second ? 0x400000u : 0u) |
+                        (i + 1 == l.labels.size() ? 0x800000u : 0u));
+    if (!l.address.empty())
+    {
+        NetPutVarSize(r, l.address.size());
+        r.insert(r.end(), l.address.begin(), l.address.end());
+    }
+    if (second)
+    {
+        r.push_back(static_cast<std::uint8_t>(
+            (l.nibbles.empty() ? 0 : 1) | (l.value_width & 6) | (l.reference >= 0 ? 8 : 0) |
+            (l.blocks[0].empty() ? 0 : 0x10) | (l.blocks[1].empty() ? 0 : 0x20) |
+            (l.guidance_size & 3) << 6));
+        Bytes_t run;
+        for (std::size_t i = 0; i < l.nibbles.size(); ++i)
+            NetPutBits(run, i * 4, l.nibbles[i], 4);
+        r.insert(r.end(), run.begin(), run.end());
+        run.clear();
+        for (std::size_t i = 0; l.value_width != 0 && i < l.values.size(); ++i)
+            NetPutBits(run, i * l.value_width, l.values[i], l.value_width);
+        r.insert(r.end(), run.begin(), run.end());
+        if (l.reference >= 0)
+            NetPut24(r, static_cast<std::uint32_t>(l.reference));
+        for (const Bytes_t& block : l.blocks)
+            if (!block.empty())
+            {
+                NetPutVarSize(r, block.size());
+                r.insert(r.end(), block.begin(), block.end());
+            }
+        r.insert(r.end(), l.guidance.begin(), l.guidance.end());
+    }
+    mData.insert(mData.end(), r.begin(), r.end());
+    return id;
+}
+
+void PutNetLinks2(Subfile_t& net, const NetLinks2_t& links)
+{
+    net.PutPosition(67, net.Append(links.Data()));
+    net.Put32(71, static_cast<std::uint32_t>(links.Data().size()));
+    net.Put8(75, links.Shift());
+}
+
+void PutNetBitRoadTable(Subfile_t& net, std::uint16_t record_bits,
+                        const std::vector<std::vector<std::pair<std::uint32_t, unsigned>>>& entries)
+{
+    Bytes_t bytes;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        std::uint64_t at = std::uint64_t{i} * record_bits;
+        for (const auto& [value, width] : entries[i])
+        {
+            NetPutBits(bytes, at, value, width);
+            at += width;
+        }
+        bytes.resize((std::uint64_t{i + 1} * record_bits + 7) / 8, 0);
+    }
+    net.PutPosition(76, net.Append(bytes));
+    net.Put32(80, static_cast<std::uint32_t>(bytes.size()));
+    net.Put16(84, record_bits);
+}
 } // namespace mdbw
