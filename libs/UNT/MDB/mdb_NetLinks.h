@@ -74,6 +74,8 @@ struct mdb_uadr_hdr_type
 {
     // The road's next link; all ones when there is none.
     std::uint32_t next_link;
+    // Bytes of the link's address data in the NET record.
+    std::uint32_t length = 0;
 };
 
 // Label flags of mdb_lnk2lbl_id: bit 3 asks for the road's local names.
