@@ -34,7 +34,9 @@ std::uint8_t NetLinksHighestLevel(const MDB_work_area_tag_type* wa, std::uint32_
 int NetLinksReadPrefix(MDB_work_area_tag_type* wa, std::uint32_t position, std::uint8_t flags,
                        unsigned label_count, MDB_ulnk_hdr_type* h)
 {
-    const std::uint32_t count = std::min(gcNetLinksPrefixBytes, position);
+    // The prefix lies within the road section.
+    const std::uint32_t count =
+        std::min(gcNetLinksPrefixBytes, position - std::min(position, wa->net.road_offset));
     std::uint8_t prefix[gcNetLinksPrefixBytes] = {};
     if (count != 0)
     {

@@ -270,6 +270,30 @@ TEST_F(NetLinks, CountsReachingPastTheSectionAreErrors)
     EXPECT_EQ(MDB_get_lnk_hdr(Wa(), &h, 0), 3);
 }
 
+// The prefix of a record at the start of the road section would lie outside it.
+TEST(NetLinksPrefix, APrefixBelowTheSectionIsAnError)
+{
+    mdbw::NetRoads_t roads;
+    mdbw::NetRoad_t road;
+    road.labels = {{0x10}};
+    road.label_info = 1;
+    ASSERT_EQ(roads.Add(road), 1u);
+    mdbw::TileValues_t v;
+    v.net = true;
+    mdbw::Tile_t t = mdbw::MakeTile(v);
+    mdbw::PutNetRoads(t.Get("NET"), roads);
+    mdbt::OpenedTile_t tile(t, false);
+    ASSERT_EQ(tile.Open(), 0);
+    MDB_ulnk_hdr_type h{};
+    h.link_id = 1;
+    ASSERT_EQ(MDB_get_lnk_hdr(tile.Wa(), &h, 0), 0);
+    EXPECT_EQ(h.label_info, 1);
+    tile.Wa()->net.road_offset += 1;
+    tile.Wa()->net.road_size -= 1;
+    h.link_id = 0;
+    EXPECT_EQ(MDB_get_lnk_hdr(tile.Wa(), &h, 0), 1);
+}
+
 TEST_F(NetLinks, RoadTableAndLinkBlocks)
 {
     mdb_lnk_loc_type loc{};
