@@ -147,39 +147,52 @@ int mdb_split_insert(MDB_posn_list_type* points, MDB_2d_split_type* splits, std:
         if (splits[i].segment >= n || (splits[i].fraction != 0 && splits[i].segment + 1u >= n) ||
             (i != 0 && splits[i].segment < splits[i - 1].segment))
             return MDB_STATUS_FAILURE;
-    const std::vector<scposn_type> original(points->items, points->items + n);
-    std::vector<scposn_type> merged;
-    merged.reserve(n + count);
-    std::uint8_t next = 0;
-    for (std::uint32_t i = 0; i < n; ++i)
+    // Grow by the inserted points, then merge from the back in place.
+    std::uint16_t segments[gcMdbSplitCapacity];
+    std::uint32_t inserted = 0;
+    for (std::uint8_t i = 0; i < count; ++i)
     {
-        merged.push_back(original[i]);
-        for (; next < count && splits[next].segment == i; ++next)
-        {
-            MDB_2d_split_type& s = splits[next];
-            if (s.fraction == 0)
-            {
-                s.segment = static_cast<std::uint16_t>(merged.size() - 1);
-                continue;
-            }
-            const scposn_type& a = original[i];
-            const scposn_type& b = original[i + 1];
-            const auto along = [&](std::int32_t from, std::int32_t to)
-            {
-                const std::int64_t d = std::int64_t{to} - from;
-                return static_cast<std::int32_t>(from + d * s.fraction / 255);
-            };
-            merged.push_back({along(a.lat, b.lat), along(a.lon, b.lon)});
-            s.segment = static_cast<std::uint16_t>(merged.size() - 1);
-        }
+        segments[i] = splits[i].segment;
+        inserted += splits[i].fraction != 0;
     }
-    for (std::size_t i = n; i < merged.size(); ++i)
-        if (mdb_posn_list_append(points, merged[i]) != MDB_STATUS_SUCCESS)
+    for (std::uint32_t k = 0; k < inserted; ++k)
+        if (mdb_posn_list_append(points, scposn_type{}) != MDB_STATUS_SUCCESS)
         {
             points->count = n;
             return MDB_STATUS_FAILURE;
         }
-    std::copy(merged.begin(), merged.end(), points->items);
+    // Runs of points between inserted splits move up as blocks, from the back.
+    scposn_type* p = points->items;
+    std::uint32_t shift = inserted;
+    std::uint32_t end = n;
+    scposn_type second{};
+    for (int k = count - 1; k >= 0 && shift != 0; --k)
+    {
+        const MDB_2d_split_type& split = splits[k];
+        if (split.fraction == 0)
+            continue;
+        const std::uint32_t at = segments[k];
+        if (at + 1 < end)
+            second = p[at + 1];
+        std::copy_backward(p + at + 1, p + end, p + end + shift);
+        const scposn_type first = p[at];
+        const auto along = [&split](std::int32_t from, std::int32_t to)
+        {
+            const std::int64_t d = std::int64_t{to} - from;
+            return static_cast<std::int32_t>(from + d * split.fraction / 255);
+        };
+        p[at + shift] = {along(first.lat, second.lat), along(first.lon, second.lon)};
+        --shift;
+        end = at + 1;
+    }
+    // The entries name their points: a split's inserted point, or the point it sits on.
+    std::uint32_t offset = 0;
+    for (std::uint8_t i = 0; i < count; ++i)
+    {
+        if (splits[i].fraction != 0)
+            ++offset;
+        splits[i].segment = static_cast<std::uint16_t>(segments[i] + offset);
+    }
     return MDB_STATUS_SUCCESS;
 }
 

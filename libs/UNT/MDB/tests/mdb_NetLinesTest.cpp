@@ -60,6 +60,20 @@ TEST(NetLinesSplits, InsertStampMirrorAndAppend)
     EXPECT_EQ(line.Pairs(), (std::vector<std::pair<std::int32_t, std::int32_t>>{
                                 {1, 2}, {1, (half & ~0xF) | 2}, {3, 0x1004}, {0x803, 0x1004}}));
 
+    // Two splits on one segment and an entry sitting on a point between inserted ones.
+    NetLinesTestPoints_t three({{0, 0}, {0, 0x1000}, {0, 0x2000}});
+    MDB_2d_split_type many[5] = {{0, 64, 1}, {0, 192, 2}, {1, 0, 3}, {1, 128, 4}, {2, 0, 5}};
+    ASSERT_EQ(mdb_split_insert(&three.list, many, 5, 100), 0);
+    EXPECT_EQ(three.Pairs(),
+              (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 0},
+                                                                  {0, 0x1000 * 64 / 255},
+                                                                  {0, 0x1000 * 192 / 255},
+                                                                  {0, 0x1000},
+                                                                  {0, 0x1000 + 0x1000 * 128 / 255},
+                                                                  {0, 0x2000}}));
+    for (unsigned i = 0; i < 5; ++i)
+        EXPECT_EQ(many[i].segment, i + 1) << i;
+
     // Mirroring a 4-point line: runs keep their codes.
     MDB_2d_split_type mirrored[3] = {{0, 55, 0x01}, {1, 0, 0x02}, {3, 0, 0x03}};
     ASSERT_EQ(mdb_split_mirror(mirrored, 3, 4), 0);
