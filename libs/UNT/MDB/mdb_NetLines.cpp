@@ -3,6 +3,8 @@
 #include "UNT/MDB/mdb_Box.h"
 #include "UNT/MDB/mdb_FlatDistance.h"
 #include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_Math.h"
+#include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
@@ -238,7 +240,115 @@ int MDB_get_1st_net_line(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::
     return MDB_get_nxt_net_line(wa, line, flags, d, ws);
 }
 
-int MDB_get_nxt_net_line(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t,
+namespace
+{
+// The box of a line's points.
+void NetLinesBox(MDB_uline_type* line)
+{
+    const MDB_posn_list_type& p = line->ual.points;
+    if (p.count == 0)
+        return;
+    line->ual.box = {p.items[0].lat, p.items[0].lon, p.items[0].lat, p.items[0].lon};
+    for (std::uint32_t i = 1; i < p.count; ++i)
+        MDB_update_bbox(&line->ual.box, &p.items[i]);
+}
+
+// Replaces the line's points by the given ones.
+int NetLinesSetPoints(MDB_uline_type* line, const std::vector<scposn_type>& points)
+{
+    line->ual.points.count = 0;
+    for (const scposn_type& p : points)
+        if (mdb_posn_list_append(&line->ual.points, p) != MDB_STATUS_SUCCESS)
+            return MDB_STATUS_FAILURE;
+    return MDB_STATUS_SUCCESS;
+}
+
+// The next line of a one-sublink walk over a link.
+int NetLinesSublinkLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t cap,
+                        const MDB_lnk_dscrptr_type* d, MDB_netline_ws_type* ws)
+{
+    const MDB_sublink_type& sub = *d->sublink;
+    const std::uint8_t level = wa->search.rsltn_level;
+    wa->search.rsltn_level = wa->tre.min_level;
+    const auto restore = [wa, level](int status)
+    {
+        wa->search.rsltn_level = level;
+        return status;
+    };
+    const bool degenerate = sub.start_line == 0xFFFF;
+    if (ws->first_call)
+    {
+        const bool reversed =
+            !degenerate && (sub.end_line < sub.start_line ||
+                            (sub.end_line == sub.start_line && sub.end_point < sub.start_point));
+        ws->header = {};
+        ws->header.link_id = d->link_id;
+        const int status = MDB_get_lnk_hdr(wa, &ws->header, reversed ? 1 : 0);
+        if (status != MDB_STATUS_SUCCESS)
+            return restore(status);
+        ws->line_count = ws->header.line_count;
+        const auto mirror = [&](std::uint16_t index)
+        { return static_cast<std::uint16_t>(reversed ? ws->line_count - 1 - index : index); };
+        ws->line_index = degenerate ? mirror(sub.end_line) : mirror(sub.start_line);
+        // The walk's last line.
+        ws->batch[0] = mirror(sub.end_line);
+    }
+    else if (degenerate || ws->line_index > ws->batch[0])
+        return restore(MDB_STATUS_NOTHING);
+    const std::uint16_t index = ws->line_index;
+    const bool first = ws->first_call != 0;
+    ws->first_call = 0;
+    int status = MDB_get_line_from_lnk_feat_ndx(wa, &ws->header, index, line, cap);
+    if (status != MDB_STATUS_SUCCESS)
+        return restore(status);
+    ++ws->line_index;
+    std::vector<scposn_type> points(line->ual.points.items,
+                                    line->ual.points.items + line->ual.points.count);
+    const bool reversed = ws->header.reversed != 0;
+    if (reversed)
+        std::reverse(points.begin(), points.end());
+    const auto n = static_cast<std::uint32_t>(points.size());
+    const auto local = [&](std::uint16_t p) -> std::uint32_t
+    { return reversed ? (p < n ? n - 1 - p : 0) : std::min<std::uint32_t>(p, n ? n - 1 : 0); };
+    if (degenerate)
+    {
+        points = {d->start};
+        if (NetLinesIsSet(sub.start))
+            points.push_back(sub.start);
+        if (NetLinesIsSet(sub.end))
+            points.push_back(sub.end);
+        points.push_back(d->end);
+        status = NetLinesSetPoints(line, points);
+        MDB_calc_rough_bbox(&d->start, &d->end, 0, &line->ual.box);
+        return restore(status);
+    }
+    if (index == ws->batch[0] && n != 0)
+    {
+        points.resize(local(sub.end_point) + 1);
+        if (NetLinesIsSet(sub.end))
+            points.push_back(sub.end);
+        points.push_back(d->end);
+    }
+    if (first && n != 0)
+    {
+        const std::uint32_t start = local(sub.start_point);
+        if (start > 1)
+            points.erase(points.begin(), points.begin() + (start - 1));
+        if (start >= 1)
+            points.front() = d->start;
+        else if (points.front().lat != d->start.lat || points.front().lon != d->start.lon)
+            points.insert(points.begin(), d->start);
+        if (NetLinesIsSet(sub.start))
+            points.insert(points.begin() + 1, sub.start);
+    }
+    status = NetLinesSetPoints(line, points);
+    NetLinesBox(line);
+    line->ual.id = 0xFFFFFFFF;
+    return restore(status);
+}
+} // namespace
+
+int MDB_get_nxt_net_line(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t flags,
                          const MDB_lnk_dscrptr_type* d, MDB_netline_ws_type* ws)
 {
     if (!wa || !line || !d || !ws)
@@ -249,9 +359,17 @@ int MDB_get_nxt_net_line(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::
         ws->splits = nullptr;
         return status;
     };
-    // Only the one-sublink descriptor without a link is walked here.
-    if (d->kind != 1 || d->link_id != 0xFFFFFFFF)
+    // Chains of links are not walked here.
+    if (d->kind != 1)
         return finish(MDB_STATUS_FAILURE);
+    if (d->link_id != 0xFFFFFFFF)
+    {
+        if (!d->sublink)
+            return finish(MDB_STATUS_FAILURE);
+        const int status =
+            NetLinesSublinkLine(wa, line, static_cast<std::uint16_t>(flags & 0x7FFF), d, ws);
+        return status == MDB_STATUS_SUCCESS ? status : finish(status);
+    }
     if (!ws->first_call)
         return finish(MDB_STATUS_NOTHING);
     ws->first_call = 0;
@@ -269,6 +387,123 @@ int MDB_get_nxt_net_line(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::
             return finish(MDB_STATUS_FAILURE);
     MDB_calc_rough_bbox(&d->start, &d->end, 0, &line->ual.box);
     ws->last_point = d->end;
+    return MDB_STATUS_SUCCESS;
+}
+
+namespace
+{
+// The best candidate of one position along a link.
+struct NetLinesNearest_t
+{
+    std::uint32_t distance = 0xFFFFFFFF;
+    std::uint32_t along = 0;
+    scposn_type projection{};
+    bool inside = false;
+    std::uint16_t line = 0;
+    std::uint16_t point = 0;
+};
+} // namespace
+
+int MDB_get_sublink(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t cap,
+                    std::uint32_t link_id, const scposn_type positions[2], const std::uint8_t* mode,
+                    MDB_sublink_type* sublink)
+{
+    if (!wa || !line || !positions || !sublink)
+        return MDB_STATUS_FAILURE;
+    *sublink = {};
+    sublink->start = sublink->end = {gcNetLinesUnset, gcNetLinesUnset};
+    const std::uint8_t level = wa->search.rsltn_level;
+    wa->search.rsltn_level = wa->tre.min_level;
+    MDB_ulnk_hdr_type h{};
+    h.link_id = link_id;
+    int status = MDB_STATUS_SUCCESS;
+    if (mode && (*mode & 0x80))
+    {
+        // The whole link: its last line (the first of a reversed walk) gives the last point.
+        status = MDB_get_lnk_hdr(wa, &h, 1);
+        if (status == MDB_STATUS_SUCCESS)
+            status = MDB_get_lnk_1st_line(wa, &h, line, cap);
+        wa->search.rsltn_level = level;
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        const auto last_line = static_cast<std::uint16_t>(h.line_count - 1);
+        const auto last_point = static_cast<std::uint16_t>(
+            line->ual.points.count == 0 ? 0 : line->ual.points.count - 1);
+        const bool forward = (*mode & 0x40) != 0;
+        sublink->start_line = forward ? 0 : last_line;
+        sublink->start_point = forward ? 0 : last_point;
+        sublink->end_line = forward ? last_line : 0;
+        sublink->end_point = forward ? last_point : 0;
+        sublink->length_level = h.road_length << 4 | (wa->tre.min_level & 0xF);
+        MDB_calc_rough_bbox(
+            &positions[0], &positions[1],
+            static_cast<std::int32_t>(std::min<std::uint32_t>(h.road_length, 0x7FFFFFFF)),
+            &sublink->box);
+        return MDB_STATUS_SUCCESS;
+    }
+    NetLinesNearest_t best[2];
+    std::uint32_t walked = 0;
+    status = MDB_get_lnk_hdr(wa, &h, 0);
+    for (std::uint16_t l = 0; status == MDB_STATUS_SUCCESS; ++l)
+    {
+        status = l == 0 ? MDB_get_lnk_1st_line(wa, &h, line, cap)
+                        : MDB_get_lnk_next_line(wa, &h, line, cap);
+        if (status != MDB_STATUS_SUCCESS)
+            break;
+        const MDB_posn_list_type& p = line->ual.points;
+        for (std::uint32_t i = 0; i + 1 < p.count; ++i)
+        {
+            for (unsigned k = 0; k < 2; ++k)
+            {
+                MDB_q31_type cosine = mdb_fxd_cos_s32(positions[k].lat);
+                if (cosine == 0)
+                    cosine = 1;
+                scposn_type nearest{};
+                const std::uint32_t d = mdb_seams().nearest_segpnt(&p.items[i], &p.items[i + 1],
+                                                                   &positions[k], &nearest, cosine);
+                if (d > best[k].distance)
+                    continue;
+                best[k].distance = d;
+                best[k].along = walked + MDB_flat_dist(&p.items[i], &nearest);
+                best[k].projection = nearest;
+                best[k].inside =
+                    !(nearest.lat == p.items[i].lat && nearest.lon == p.items[i].lon) &&
+                    !(nearest.lat == p.items[i + 1].lat && nearest.lon == p.items[i + 1].lon);
+                best[k].line = l;
+                best[k].point = static_cast<std::uint16_t>(i);
+            }
+            walked += MDB_flat_dist(&p.items[i], &p.items[i + 1]);
+        }
+    }
+    wa->search.rsltn_level = level;
+    if (status != MDB_STATUS_NOTHING)
+        return status;
+    if (best[0].distance == 0xFFFFFFFF || best[1].distance == 0xFFFFFFFF)
+        return MDB_STATUS_FAILURE;
+    // Positions well off the road keep their projections.
+    if (best[0].distance > 50)
+        sublink->start = best[0].projection;
+    if (best[1].distance > 50)
+        sublink->end = best[1].projection;
+    sublink->start_line = best[0].line;
+    sublink->start_point = best[0].point;
+    sublink->end_line = best[1].line;
+    sublink->end_point = best[1].point;
+    if (best[0].line == best[1].line && best[0].point == best[1].point)
+        sublink->start_line = 0xFFFF;
+    else
+    {
+        const bool start_first = best[0].along <= best[1].along;
+        NetLinesNearest_t& first = best[start_first ? 0 : 1];
+        if (first.inside)
+            ++(start_first ? sublink->start_point : sublink->end_point);
+    }
+    const std::uint32_t length = best[0].along > best[1].along ? best[0].along - best[1].along
+                                                               : best[1].along - best[0].along;
+    sublink->length_level = length << 4 | (wa->tre.min_level & 0xF);
+    MDB_calc_rough_bbox(&best[0].projection, &best[1].projection,
+                        static_cast<std::int32_t>(std::min<std::uint32_t>(length, 0x7FFFFFFF)),
+                        &sublink->box);
     return MDB_STATUS_SUCCESS;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// Net lines and sublinks: the part of a road link between two places on it, the split lists
-// of a line's 2-D splits (kept in step when points are inserted, replaced, appended or the
-// line is reversed, inserted as points and stamped into the points' low bits), the points of a
-// link between two segment points, and the net line walk of a one-sublink descriptor without
-// a link. Statuses: 0, 1 bad data, argument or memory, 3 end; reader statuses pass through.
+// Net lines and sublinks: the part of a road link between two places on it (by projection,
+// or between segment points), the split lists of a line's 2-D splits (kept in step when the
+// line is reversed or a point appended, inserted as points and stamped into the points' low
+// bits), the points of a link between two segment points, and the net line walk of a
+// one-sublink descriptor (without 2-D split points; chains of links are not walked yet).
+// Statuses: 0, 1 bad data, argument or memory, 3 end; reader statuses pass through.
 
 #include "GEO/geo_MapEngineTypes.h"
 #include "UNT/MDB/mdb_NetLinks.h"
@@ -92,6 +93,14 @@ void mdb_split_stamp(MDB_posn_list_type* points, const MDB_2d_split_type* splits
 [[nodiscard]] int MDB_get_nxt_net_line(MDB_work_area_tag_type* work_area, MDB_uline_type* line,
                                        std::uint16_t flags, const MDB_lnk_dscrptr_type* descriptor,
                                        MDB_netline_ws_type* state);
+
+// The sublink of the link between two positions (positions[0] start, positions[1] end): each
+// position's projection onto its nearest segment at the lowest level. With a mode whose bit 7
+// is set, the whole link (forward with bit 6, else from its end to its start).
+[[nodiscard]] int MDB_get_sublink(MDB_work_area_tag_type* work_area, MDB_uline_type* line,
+                                  std::uint16_t point_cap, std::uint32_t link_id,
+                                  const scposn_type positions[2], const std::uint8_t* mode,
+                                  MDB_sublink_type* sublink);
 
 // The sublink between segment points first and last of the link, with their positions (mark
 // bits cleared).

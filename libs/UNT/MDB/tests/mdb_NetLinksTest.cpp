@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_NetLinks.h"
 
 #include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_NetLines.h"
 #include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -268,6 +271,94 @@ TEST_F(NetLinks, CountsReachingPastTheSectionAreErrors)
     EXPECT_EQ(MDB_get_lnk_hdr(Wa(), &h, 0), 3);
     h.link_id = gcNetTestNone;
     EXPECT_EQ(MDB_get_lnk_hdr(Wa(), &h, 0), 3);
+}
+
+// The projection onto a segment by its longitude; the distance is the sum of the offsets.
+std::uint32_t NetTestNearest(const scposn_type* a, const scposn_type* b, const scposn_type* p,
+                             scposn_type* nearest, std::int32_t)
+{
+    const double span = static_cast<double>(b->lon) - a->lon;
+    const double t =
+        span == 0 ? 0 : std::clamp((static_cast<double>(p->lon) - a->lon) / span, 0.0, 1.0);
+    nearest->lat = static_cast<std::int32_t>(a->lat + t * (static_cast<double>(b->lat) - a->lat));
+    nearest->lon = static_cast<std::int32_t>(a->lon + t * span);
+    return static_cast<std::uint32_t>(std::abs(static_cast<std::int64_t>(p->lat) - nearest->lat) +
+                                      std::abs(static_cast<std::int64_t>(p->lon) - nearest->lon));
+}
+
+TEST_F(NetLinks, SublinksByProjectionAndTheirWalks)
+{
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().nearest_segpnt = NetTestNearest;
+    const std::int32_t lat = 0x1000 << 8;
+    // On line 0's first segment, and on line 2's first segment.
+    const scposn_type west{lat, -0xE0 << 8}, east{lat + (8 << 8), 0x80 << 8};
+    NetTestLine_t l;
+    struct Case_t
+    {
+        scposn_type from, to;
+        std::uint16_t start_line, start_point, end_line, end_point;
+        std::vector<std::uint32_t> counts;
+        std::int32_t first_lon, last_lon;
+    };
+    const Case_t cases[] = {
+        {west, east, 0, 1, 2, 0, {3, 2, 2}, west.lon, east.lon},
+        {east, west, 2, 0, 0, 1, {2, 2, 3}, east.lon, west.lon},
+    };
+    for (const Case_t& c : cases)
+    {
+        const scposn_type positions[2] = {c.from, c.to};
+        MDB_sublink_type sub{};
+        ASSERT_EQ(MDB_get_sublink(Wa(), &l.line, 100, Link("road"), positions, nullptr, &sub), 0);
+        EXPECT_EQ(sub.start_line, c.start_line);
+        EXPECT_EQ(sub.start_point, c.start_point);
+        EXPECT_EQ(sub.end_line, c.end_line);
+        EXPECT_EQ(sub.end_point, c.end_point);
+        EXPECT_EQ(sub.start.lat, static_cast<std::int32_t>(0xBFFFFFFF));
+        EXPECT_GT(sub.length_level >> 4, 0u);
+
+        MDB_lnk_dscrptr_type d{1, 0, c.from, c.to, Link("road"), &sub};
+        MDB_netline_ws_type ws{};
+        std::vector<std::uint32_t> counts;
+        std::int32_t first_lon = 0, last_lon = 0;
+        int status = MDB_get_1st_net_line(Wa(), &l.line, 100, &d, &ws);
+        for (; status == 0; status = MDB_get_nxt_net_line(Wa(), &l.line, 100, &d, &ws))
+        {
+            if (counts.empty())
+                first_lon = l.line.ual.points.items[0].lon;
+            counts.push_back(l.line.ual.points.count);
+            last_lon = l.line.ual.points.items[l.line.ual.points.count - 1].lon;
+        }
+        EXPECT_EQ(status, 3);
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(first_lon, c.first_lon);
+        EXPECT_EQ(last_lon, c.last_lon);
+    }
+
+    // Both on the same point of the same line: degenerate, walked as one line.
+    const scposn_type near_west{lat, -0xD0 << 8};
+    const scposn_type same[2] = {west, near_west};
+    MDB_sublink_type sub{};
+    ASSERT_EQ(MDB_get_sublink(Wa(), &l.line, 100, Link("road"), same, nullptr, &sub), 0);
+    EXPECT_EQ(sub.start_line, 0xFFFF);
+    MDB_lnk_dscrptr_type d{1, 0, west, near_west, Link("road"), &sub};
+    MDB_netline_ws_type ws{};
+    ASSERT_EQ(MDB_get_1st_net_line(Wa(), &l.line, 100, &d, &ws), 0);
+    EXPECT_EQ(l.line.ual.points.count, 2u);
+    EXPECT_EQ(MDB_get_nxt_net_line(Wa(), &l.line, 100, &d, &ws), 3);
+
+    // A position well off the road keeps its projection; the whole link by mode.
+    const scposn_type off[2] = {{lat + (0x100 << 8), -0xE0 << 8}, east};
+    ASSERT_EQ(MDB_get_sublink(Wa(), &l.line, 100, Link("road"), off, nullptr, &sub), 0);
+    EXPECT_EQ(sub.start.lat, lat);
+    EXPECT_EQ(sub.end.lat, static_cast<std::int32_t>(0xBFFFFFFF));
+    const std::uint8_t whole = 0x80;
+    ASSERT_EQ(MDB_get_sublink(Wa(), &l.line, 100, Link("road"), off, &whole, &sub), 0);
+    EXPECT_EQ(sub.start_line, 2);
+    EXPECT_EQ(sub.start_point, 1);
+    EXPECT_EQ(sub.end_line, 0);
+    EXPECT_EQ(sub.length_level >> 4, 0x30000u);
+    mdb_seams() = saved;
 }
 
 // The prefix of a record at the start of the road section would lie outside it.
