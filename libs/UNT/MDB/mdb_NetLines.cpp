@@ -308,6 +308,13 @@ int NetLinesSublinkLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::u
     if (reversed)
         std::reverse(points.begin(), points.end());
     const auto n = static_cast<std::uint32_t>(points.size());
+    // The line's 2-D splits (none when they cannot be read), in walking order.
+    std::uint8_t splits = 0;
+    if (ws->splits && mdb_seams().get_2d_line_splits(wa, line->geo_feature_id, ws->splits,
+                                                     &splits) != MDB_STATUS_SUCCESS)
+        splits = 0;
+    if (reversed && mdb_split_mirror(ws->splits, splits, n) != MDB_STATUS_SUCCESS)
+        splits = 0;
     const auto local = [&](std::uint16_t p) -> std::uint32_t
     { return reversed ? (p < n ? n - 1 - p : 0) : std::min<std::uint32_t>(p, n ? n - 1 : 0); };
     if (degenerate)
@@ -324,25 +331,69 @@ int NetLinesSublinkLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::u
     }
     if (index == ws->batch[0] && n != 0)
     {
-        points.resize(local(sub.end_point) + 1);
+        const std::uint32_t keep = local(sub.end_point) + 1;
+        // Splits past the kept points go; the run-ending entry moves to the new end.
+        std::uint8_t kept = 0;
+        while (kept < splits && ws->splits[kept].segment + 1u < keep)
+            ++kept;
+        if (kept < splits)
+        {
+            const std::uint8_t code = ws->splits[kept].code;
+            ws->splits[kept++] = {static_cast<std::uint16_t>(keep - 1), 0, code};
+        }
+        splits = kept;
+        points.resize(keep);
         if (NetLinesIsSet(sub.end))
+        {
             points.push_back(sub.end);
+            mdb_split_appended(ws->splits, splits, static_cast<std::uint32_t>(points.size()));
+        }
         points.push_back(d->end);
+        mdb_split_appended(ws->splits, splits, static_cast<std::uint32_t>(points.size()));
     }
     if (first && n != 0)
     {
         const std::uint32_t start = local(sub.start_point);
         if (start > 1)
-            points.erase(points.begin(), points.begin() + (start - 1));
+        {
+            // Splits on dropped segments go; the others move down.
+            const std::uint32_t dropped = start - 1;
+            std::uint8_t kept = 0;
+            for (std::uint8_t k = 0; k < splits; ++k)
+                if (ws->splits[k].segment >= dropped)
+                {
+                    ws->splits[kept] = ws->splits[k];
+                    ws->splits[kept++].segment =
+                        static_cast<std::uint16_t>(ws->splits[k].segment - dropped);
+                }
+            splits = kept;
+            points.erase(points.begin(), points.begin() + dropped);
+        }
         if (start >= 1)
             points.front() = d->start;
         else if (points.front().lat != d->start.lat || points.front().lon != d->start.lon)
             points.insert(points.begin(), d->start);
         if (NetLinesIsSet(sub.start))
+        {
             points.insert(points.begin() + 1, sub.start);
+            for (std::uint8_t k = 0; k < splits; ++k)
+                ++ws->splits[k].segment;
+        }
     }
     status = NetLinesSetPoints(line, points);
     NetLinesBox(line);
+    if (status == MDB_STATUS_SUCCESS && ws->splits)
+    {
+        // A line with more points and splits than the cap ends the split processing; it is
+        // returned as it is.
+        if (mdb_split_insert(&line->ual.points, ws->splits, splits, cap) != MDB_STATUS_SUCCESS)
+        {
+            std::free(ws->splits);
+            ws->splits = nullptr;
+        }
+        else
+            mdb_split_stamp(&line->ual.points, ws->splits, splits);
+    }
     line->ual.id = 0xFFFFFFFF;
     return restore(status);
 }

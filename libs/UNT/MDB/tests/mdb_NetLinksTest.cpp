@@ -361,6 +361,64 @@ TEST_F(NetLinks, SublinksByProjectionAndTheirWalks)
     mdb_seams() = saved;
 }
 
+// The second line read has a split half-way (code 0x21) and its run-ending entry (0x43).
+unsigned gNetTestSplitCalls = 0;
+int NetTestSplits(MDB_work_area_tag_type*, std::uint32_t, MDB_2d_split_type* splits,
+                  std::uint8_t* count)
+{
+    *count = 0;
+    if (gNetTestSplitCalls++ == 1)
+    {
+        splits[0] = {0, 128, 0x21};
+        splits[1] = {1, 0, 0x43};
+        *count = 2;
+    }
+    return 0;
+}
+
+TEST_F(NetLinks, SublinkWalksInsertAndStampSplitsWithinThePointCap)
+{
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().nearest_segpnt = NetTestNearest;
+    mdb_seams().get_2d_line_splits = NetTestSplits;
+    const std::int32_t lat = 0x1000 << 8;
+    const scposn_type positions[2] = {{lat, -0xE0 << 8}, {lat + (8 << 8), 0x80 << 8}};
+    NetTestLine_t l;
+    MDB_sublink_type sub{};
+    ASSERT_EQ(MDB_get_sublink(Wa(), &l.line, 100, Link("road"), positions, nullptr, &sub), 0);
+    MDB_lnk_dscrptr_type d{1, 0, positions[0], positions[1], Link("road"), &sub};
+    for (const std::uint16_t cap : {100, 4})
+    {
+        gNetTestSplitCalls = 0;
+        MDB_netline_ws_type ws{};
+        std::vector<std::vector<std::pair<int, int>>> codes;
+        int status = MDB_get_1st_net_line(Wa(), &l.line, 0x8000 | cap, &d, &ws);
+        for (; status == 0; status = MDB_get_nxt_net_line(Wa(), &l.line, 0x8000 | cap, &d, &ws))
+        {
+            codes.emplace_back();
+            for (std::uint32_t i = 0; i < l.line.ual.points.count; ++i)
+                codes.back().emplace_back(l.line.ual.points.items[i].lat & 0xF,
+                                          l.line.ual.points.items[i].lon & 0xF);
+        }
+        EXPECT_EQ(status, 3);
+        EXPECT_EQ(ws.splits, nullptr);
+        ASSERT_EQ(codes.size(), 3u);
+        if (cap == 100)
+        {
+            // The middle line gains its split point; its runs carry their codes.
+            EXPECT_EQ(codes[1], (std::vector<std::pair<int, int>>{{2, 1}, {2, 1}, {4, 3}}));
+            EXPECT_EQ(codes[2], (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}}));
+        }
+        else
+        {
+            // Points plus splits reach the cap: no split points, nothing stamped from then on.
+            EXPECT_EQ(codes[1].size(), 2u);
+            EXPECT_EQ(codes[2].size(), 2u);
+        }
+    }
+    mdb_seams() = saved;
+}
+
 // The prefix of a record at the start of the road section would lie outside it.
 TEST(NetLinksPrefix, APrefixBelowTheSectionIsAnError)
 {
