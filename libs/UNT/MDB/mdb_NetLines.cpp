@@ -397,6 +397,159 @@ int NetLinesSublinkLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::u
     line->ual.id = 0xFFFFFFFF;
     return restore(status);
 }
+bool NetLinesOverlaps(const MDB_bbox_type& a, const MDB_bbox_type& b)
+{
+    MDB_bbox_type both{};
+    MDB_combine_bbxs(&both, &a, &b);
+    return both.north >= both.south &&
+           static_cast<std::int32_t>(static_cast<std::uint32_t>(both.east) -
+                                     static_cast<std::uint32_t>(both.west)) >= 0;
+}
+
+std::uint32_t NetLinesSegment(const scposn_type& a, const scposn_type& b, MDB_q31_type cosine)
+{
+    return mdb_seglen(static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lon) -
+                                                static_cast<std::uint32_t>(a.lon)),
+                      static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lat) -
+                                                static_cast<std::uint32_t>(a.lat)),
+                      cosine);
+}
+
+MDB_q31_type NetLinesCosine(std::int32_t lat)
+{
+    const MDB_q31_type cosine = mdb_fxd_cos_s32(lat);
+    return cosine == 0 ? 1 : cosine;
+}
+
+// Opens the next link of a chain: its header (at its highest level when it has no lines at
+// the current one) and, for the first and last links, the start and end distances.
+int NetLinesOpenChainLink(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t cap,
+                          const MDB_lnk_dscrptr_type* d, MDB_netline_ws_type* ws)
+{
+    if (ws->links_started >= d->link_count)
+        return MDB_STATUS_NOTHING;
+    const std::uint32_t entry = d->chain[ws->links_started++];
+    ws->header = {};
+    ws->header.link_id = entry & 0x3FFFFF;
+    const std::uint8_t reversed = entry >> 22 & 1;
+    int status = MDB_get_lnk_hdr(wa, &ws->header, reversed);
+    if (status == MDB_STATUS_SUCCESS && ws->header.line_count == 0)
+    {
+        const std::uint8_t level = wa->search.rsltn_level;
+        wa->search.rsltn_level = ws->header.highest_level;
+        status = MDB_get_lnk_hdr(wa, &ws->header, reversed);
+        wa->search.rsltn_level = level;
+    }
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    const auto distance = [&](const scposn_type& position, std::uint32_t* out)
+    {
+        std::uint32_t nearest = 0, length = 0;
+        const int result = mdb_seams().get_distances(wa, ws->header.link_id, &position, line, cap,
+                                                     &nearest, &length);
+        *out = reversed ? length - std::min(nearest, length) : nearest;
+        return result;
+    };
+    if (ws->links_started == 1 && (status = distance(d->start, &ws->start_distance)) != 0)
+        return status;
+    if (ws->links_started == d->link_count && (status = distance(d->end, &ws->end_distance)) != 0)
+        return status;
+    ws->walked = 0;
+    ws->line_index = 0;
+    ws->line_count = ws->header.line_count;
+    ws->batch_index = ws->batch_size = 0;
+    return MDB_STATUS_SUCCESS;
+}
+
+// The next line of a chain walk.
+int NetLinesChainLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t cap,
+                      const MDB_lnk_dscrptr_type* d, MDB_netline_ws_type* ws)
+{
+    for (;;)
+    {
+        if (ws->links_started == 0 || ws->line_index >= ws->line_count)
+        {
+            const int status = NetLinesOpenChainLink(wa, line, cap, d, ws);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            continue;
+        }
+        if (ws->batch_index >= ws->batch_size)
+        {
+            const auto n = static_cast<std::uint16_t>(
+                std::min<std::uint32_t>(4, ws->line_count - ws->line_index));
+            const int status = MDB_get_lnk_lines(wa, &ws->header, ws->batch, n);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            ws->batch_size = n;
+            ws->batch_index = 0;
+        }
+        const std::uint32_t id = ws->batch[ws->batch_index++];
+        ++ws->line_index;
+        const bool last_line = ws->line_index >= ws->line_count;
+        const bool last_link = ws->links_started == d->link_count;
+        MDB_init_line(line, id);
+        int status = MDB_get_line(wa, line, cap, nullptr);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        std::vector<scposn_type> points(line->ual.points.items,
+                                        line->ual.points.items + line->ual.points.count);
+        if (ws->header.reversed)
+            std::reverse(points.begin(), points.end());
+        if (points.size() < 2)
+            continue;
+        std::size_t from = 0;
+        if (ws->first_call)
+        {
+            // Cut the start: the segment where the walked distance reaches it.
+            const MDB_q31_type cosine = NetLinesCosine(d->start.lat);
+            std::size_t i = 0;
+            std::uint32_t before = ws->walked;
+            for (; i + 1 < points.size(); ++i)
+            {
+                const std::uint32_t after =
+                    before + NetLinesSegment(points[i], points[i + 1], cosine);
+                if (after >= ws->start_distance ||
+                    (last_line && last_link && i + 2 == points.size()))
+                    break;
+                before = after;
+            }
+            if (i + 1 >= points.size())
+            {
+                // The line ends before the start.
+                ws->walked = before;
+                continue;
+            }
+            points.erase(points.begin(), points.begin() + static_cast<long>(i));
+            ws->walked = before + NetLinesSegment(points[0], d->start, cosine);
+            points[0] = d->start;
+            ws->first_call = 0;
+        }
+        if (last_link)
+        {
+            // Cut the end at the segment where the walked distance reaches it.
+            const MDB_q31_type cosine = NetLinesCosine(d->end.lat);
+            for (std::size_t i = from; i + 1 < points.size(); ++i)
+            {
+                ws->walked += NetLinesSegment(points[i], points[i + 1], cosine);
+                if (ws->walked >= ws->end_distance || (last_line && i + 2 == points.size()))
+                {
+                    points.resize(i + 2);
+                    points.back() = d->end;
+                    ws->line_index = ws->line_count;
+                    break;
+                }
+            }
+        }
+        status = NetLinesSetPoints(line, points);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        NetLinesBox(line);
+        ws->last_point = points.back();
+        if (NetLinesOverlaps(line->ual.box, wa->search.srch_bbox.outer))
+            return MDB_STATUS_SUCCESS;
+    }
+}
 } // namespace
 
 int MDB_get_nxt_net_line(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t flags,
@@ -410,9 +563,14 @@ int MDB_get_nxt_net_line(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::
         ws->splits = nullptr;
         return status;
     };
-    // Chains of links are not walked here.
     if (d->kind != 1)
-        return finish(MDB_STATUS_FAILURE);
+    {
+        // Chains use no split buffer.
+        finish(MDB_STATUS_SUCCESS);
+        if (!d->chain)
+            return MDB_STATUS_FAILURE;
+        return NetLinesChainLine(wa, line, flags, d, ws);
+    }
     if (d->link_id != 0xFFFFFFFF)
     {
         if (!d->sublink)

@@ -3,7 +3,7 @@
 // or between segment points), the split lists of a line's 2-D splits (kept in step when the
 // line is reversed or a point appended, inserted as points and stamped into the points' low
 // bits), the points of a link between two segment points, and the net line walk of a
-// one-sublink descriptor (without 2-D split points; chains of links are not walked yet).
+// one-sublink descriptor or of a chain of links cut at its start and end positions.
 // Statuses: 0, 1 bad data, argument or memory, 3 end; reader statuses pass through.
 
 #include "GEO/geo_MapEngineTypes.h"
@@ -46,6 +46,8 @@ struct MDB_lnk_dscrptr_type
     scposn_type start, end;
     std::uint32_t link_id;
     MDB_sublink_type* sublink;
+    // A chain's links (link_count of them): bits 0-21 link id, bit 22 walk it reversed.
+    const std::uint32_t* chain = nullptr;
 };
 
 struct MDB_netline_ws_type

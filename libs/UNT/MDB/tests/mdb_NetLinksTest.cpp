@@ -361,6 +361,60 @@ TEST_F(NetLinks, SublinksByProjectionAndTheirWalks)
     mdb_seams() = saved;
 }
 
+// Distances along the road from its west end, by the position's longitude (flat units are
+// the 32-bit coordinate differences here, near the equator).
+int NetTestDistances(MDB_work_area_tag_type*, std::uint32_t, const scposn_type* position,
+                     MDB_uline_type*, std::uint32_t, std::uint32_t* nearest, std::uint32_t* length)
+{
+    *nearest = static_cast<std::uint32_t>(position->lon + (0x100 << 8));
+    *length = 0x200 << 8;
+    return 0;
+}
+
+TEST_F(NetLinks, ChainWalksCutTheirEnds)
+{
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().get_distances = NetTestDistances;
+    Wa()->search.srch_bbox.outer = {0x40000000, 0x7FFFFFFF, -0x40000000, INT32_MIN};
+    const std::int32_t lat = 0x1000 << 8;
+    NetTestLine_t l;
+    struct Case_t
+    {
+        std::uint32_t entry;
+        scposn_type from, to;
+        std::vector<std::uint32_t> counts;
+    };
+    const std::uint32_t road = Link("road");
+    const Case_t cases[] = {
+        // One link, start and end on its first line: that line cut at both ends.
+        {road, {lat, -0xE0 << 8}, {lat + (8 << 8), -0xA0 << 8}, {3}},
+        // Start on the first line, end on the last.
+        {road, {lat, -0xE0 << 8}, {lat + (8 << 8), 0x80 << 8}, {3, 2, 2}},
+        // Reversed: from the east end's line to the first line.
+        {road | 0x400000, {lat + (8 << 8), 0x80 << 8}, {lat, -0xE0 << 8}, {2, 2, 3}},
+    };
+    for (const Case_t& c : cases)
+    {
+        MDB_lnk_dscrptr_type d{0, 1, c.from, c.to, gcNetTestNone, nullptr, &c.entry};
+        MDB_netline_ws_type ws{};
+        std::vector<std::uint32_t> counts;
+        scposn_type first{}, last{};
+        int status = MDB_get_1st_net_line(Wa(), &l.line, 100, &d, &ws);
+        for (; status == 0; status = MDB_get_nxt_net_line(Wa(), &l.line, 100, &d, &ws))
+        {
+            if (counts.empty())
+                first = l.line.ual.points.items[0];
+            counts.push_back(l.line.ual.points.count);
+            last = l.line.ual.points.items[l.line.ual.points.count - 1];
+        }
+        EXPECT_EQ(status, 3);
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(first.lon, c.from.lon);
+        EXPECT_EQ(last.lon, c.to.lon);
+    }
+    mdb_seams() = saved;
+}
+
 // The second line read has a split half-way (code 0x21) and its run-ending entry (0x43).
 unsigned gNetTestSplitCalls = 0;
 int NetTestSplits(MDB_work_area_tag_type*, std::uint32_t, MDB_2d_split_type* splits,
