@@ -5,8 +5,8 @@
 // road table and the link-block location table. The tile's level-0 subdivision holds two lines
 // with segment-point marks. Every link header is read (with and without its box), its lines
 // are walked both ways, and its routing information, guidance, node walks and segment-point
-// blocks are read against a fake routing graph. Nothing may crash, read outside its input,
-// hang or leak.
+// blocks are read against a fake routing graph; sublinks and chains over it are walked. Nothing may
+// crash, read outside its input, hang or leak.
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_NetLines.h"
@@ -99,6 +99,30 @@ int FuzzNetNodeInfo(MDB_work_area_tag_type*, std::uint32_t link_id, std::uint32_
     return 0;
 }
 
+std::uint32_t FuzzNetNearest(const scposn_type* a, const scposn_type*, const scposn_type* p,
+                             scposn_type* nearest, std::int32_t)
+{
+    *nearest = *a;
+    return static_cast<std::uint32_t>(p->lon - a->lon) >> 4;
+}
+
+int FuzzNetDistances(MDB_work_area_tag_type*, std::uint32_t link_id, const scposn_type*,
+                     MDB_uline_type*, std::uint32_t, std::uint32_t* nearest, std::uint32_t* length)
+{
+    *nearest = link_id << 8;
+    *length = 0x10000;
+    return 0;
+}
+
+int FuzzNetSplits(MDB_work_area_tag_type*, std::uint32_t, MDB_2d_split_type* splits,
+                  std::uint8_t* count)
+{
+    splits[0] = {0, 100, 0x12};
+    splits[1] = {1, 0, 0x34};
+    *count = 2;
+    return 0;
+}
+
 int FuzzNetOpen(MDB_work_area_tag_type*, MDB_rte_nod_wa_type*)
 {
     return 0;
@@ -160,6 +184,29 @@ void FuzzNetLink(MDB_work_area_tag_type* wa, std::uint32_t link_id, MDB_uline_ty
     scposn_type a{}, b{};
     MDB_sublink_type sublink{};
     (void)MDB_get_sublink_aseg_idxs(wa, line, 10, link_id, 0, 1, &a, &b, &sublink);
+    // Sublinks by projection and by mode, their walks with splits, and a chain of this link.
+    const scposn_type positions[2] = {{0x1000 << 8, 0x10 << 8}, {0x1008 << 8, 0x90 << 8}};
+    for (const std::uint8_t mode : {0x00, 0x80, 0xC0})
+    {
+        if (MDB_get_sublink(wa, line, 10, link_id, positions, mode ? &mode : nullptr, &sublink) !=
+            0)
+            continue;
+        MDB_lnk_dscrptr_type d{1, 0, positions[0], positions[1], link_id, &sublink};
+        MDB_netline_ws_type ws{};
+        unsigned walked = 0;
+        for (int status = MDB_get_1st_net_line(wa, line, 0x8000 | 10, &d, &ws);
+             status == 0 && walked < kMaxLines;
+             status = MDB_get_nxt_net_line(wa, line, 0x8000 | 10, &d, &ws))
+            ++walked;
+        std::free(ws.splits);
+    }
+    const std::uint32_t chain[2] = {link_id, link_id | 0x400000};
+    MDB_lnk_dscrptr_type d{0, 2, positions[0], positions[1], 0xFFFFFFFF, nullptr, chain};
+    MDB_netline_ws_type ws{};
+    unsigned walked = 0;
+    for (int status = MDB_get_1st_net_line(wa, line, 10, &d, &ws);
+         status == 0 && walked < kMaxLines; status = MDB_get_nxt_net_line(wa, line, 10, &d, &ws))
+        ++walked;
     std::uint32_t ids[4];
     (void)mdb_lnk2net_id(wa, link_id, 0xFFFFFFFF, 4, ids);
     (void)mdb_lnk2line_id(wa, link_id, ids);
@@ -179,11 +226,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mdb_seams().get_lnk_node_info_frmt2 = FuzzNetNodeInfo;
     mdb_seams().open_rte_nod_work_area = FuzzNetOpen;
     mdb_seams().get_node_adj_list = FuzzNetAdjacency;
+    mdb_seams().nearest_segpnt = FuzzNetNearest;
+    mdb_seams().get_distances = FuzzNetDistances;
+    mdb_seams().get_2d_line_splits = FuzzNetSplits;
     auto* wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
     MDB_create_work_area(wa);
     if (MDB_open(wa, "F", nullptr, host.Handle()) == 0)
     {
         wa->search.rsltn_level = 0;
+        wa->search.srch_bbox.outer = {0x40000000, 0x7FFFFFFF, -0x40000000, INT32_MIN};
         MDB_uline_type line{};
         MDB_init_line(&line, 0);
         // Link ids up to the data's length (at most 256 links per run).
