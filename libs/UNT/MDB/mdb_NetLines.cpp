@@ -3,6 +3,7 @@
 #include "UNT/MDB/mdb_Box.h"
 #include "UNT/MDB/mdb_FlatDistance.h"
 #include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_Math.h"
 #include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_Status.h"
@@ -711,6 +712,96 @@ int MDB_get_sublink(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint1
                                                                : best[1].along - best[0].along;
     sublink->length_level = length << 4 | (wa->tre.min_level & 0xF);
     MDB_calc_rough_bbox(&best[0].projection, &best[1].projection,
+                        static_cast<std::int32_t>(std::min<std::uint32_t>(length, 0x7FFFFFFF)),
+                        &sublink->box);
+    return MDB_STATUS_SUCCESS;
+}
+
+int MDB_get_sublink_nodes(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t cap,
+                          std::uint32_t link_id, const scposn_type positions[2],
+                          const std::uint32_t nodes[2], MDB_sublink_type* sublink)
+{
+    if (!wa || !line || !positions || !nodes || !sublink)
+        return MDB_STATUS_FAILURE;
+    const bool missing[2] = {nodes[0] == 0xFFFFFFFF, nodes[1] == 0xFFFFFFFF};
+    if (missing[0] || missing[1])
+    {
+        const int status = MDB_get_sublink(wa, line, static_cast<std::uint16_t>(cap | 0x8000),
+                                           link_id, positions, nullptr, sublink);
+        if (status != MDB_STATUS_SUCCESS || (missing[0] && missing[1]))
+            return status;
+        // A degenerate sublink over less than two points stays as it is.
+        if (sublink->start_line == 0xFFFF &&
+            std::max(sublink->start_point, sublink->end_point) -
+                    std::min(sublink->start_point, sublink->end_point) <
+                2)
+            return MDB_STATUS_SUCCESS;
+    }
+    else
+    {
+        *sublink = {};
+        sublink->start = sublink->end = {gcNetLinesUnset, gcNetLinesUnset};
+    }
+    std::vector<NetLinesPoint_t> points;
+    int status = NetLinesLinkPoints(wa, line, cap, link_id, &points);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    MDB_ulnk_hdr_type h{};
+    h.link_id = link_id;
+    const std::uint8_t level = wa->search.rsltn_level;
+    wa->search.rsltn_level = wa->tre.min_level;
+    status = MDB_get_lnk_hdr(wa, &h, 0);
+    wa->search.rsltn_level = level;
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    // The points where the nodes are met: segment point k of the node walk is the k-th
+    // segment point of the lines.
+    const std::vector<std::uint32_t> numbers = NetLinesNumbers(points);
+    long found[2] = {-1, -1};
+    mdb_lnk_node_walk_type walk{};
+    std::uint32_t node = 0xFFFFFFFF;
+    status = mdb_get_1st_lnk_node(wa, &h, &walk, &node);
+    for (std::uint32_t k = 0; status == MDB_STATUS_SUCCESS;
+         ++k, status = mdb_get_nxt_lnk_node(wa, &walk, &node))
+        for (unsigned e = 0; e < 2; ++e)
+            if (!missing[e] && found[e] < 0 && node == nodes[e])
+                found[e] = NetLinesFind(points, numbers, k);
+    if (status != MDB_STATUS_NOTHING)
+        return status;
+    for (unsigned e = 0; e < 2; ++e)
+        if (!missing[e] && found[e] < 0)
+            return MDB_STATUS_FAILURE;
+    // The ends taken from positions keep their points.
+    const auto index_of = [&](unsigned e) -> long
+    {
+        if (!missing[e])
+            return found[e];
+        const std::uint16_t l = e == 0 ? sublink->start_line : sublink->end_line;
+        const std::uint16_t p = e == 0 ? sublink->start_point : sublink->end_point;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (points[i].line == l && points[i].point >= p)
+                return static_cast<long>(i);
+        return static_cast<long>(points.size()) - 1;
+    };
+    const long a = index_of(0), b = index_of(1);
+    std::uint32_t length = 0;
+    for (long i = std::min(a, b); i < std::max(a, b); ++i)
+        length += MDB_flat_dist(&points[static_cast<std::size_t>(i)].position,
+                                &points[static_cast<std::size_t>(i) + 1].position);
+    const NetLinesPoint_t& s0 = points[static_cast<std::size_t>(a)];
+    const NetLinesPoint_t& e0 = points[static_cast<std::size_t>(b)];
+    if (!missing[0])
+    {
+        sublink->start_line = s0.line;
+        sublink->start_point = s0.point;
+    }
+    if (!missing[1])
+    {
+        sublink->end_line = e0.line;
+        sublink->end_point = e0.point;
+    }
+    sublink->length_level = length << 4 | (wa->tre.min_level & 0xF);
+    MDB_calc_rough_bbox(&s0.position, &e0.position,
                         static_cast<std::int32_t>(std::min<std::uint32_t>(length, 0x7FFFFFFF)),
                         &sublink->box);
     return MDB_STATUS_SUCCESS;

@@ -104,6 +104,13 @@ void mdb_split_stamp(MDB_posn_list_type* points, const MDB_2d_split_type* splits
                                   const scposn_type positions[2], const std::uint8_t* mode,
                                   MDB_sublink_type* sublink);
 
+// The sublink between two routing nodes of the link (nodes[0] start, nodes[1] end); a node id
+// of all ones keeps the end found from its position.
+[[nodiscard]] int MDB_get_sublink_nodes(MDB_work_area_tag_type* work_area, MDB_uline_type* line,
+                                        std::uint16_t point_cap, std::uint32_t link_id,
+                                        const scposn_type positions[2],
+                                        const std::uint32_t nodes[2], MDB_sublink_type* sublink);
+
 // The sublink between segment points first and last of the link, with their positions (mark
 // bits cleared).
 [[nodiscard]] int MDB_get_sublink_aseg_idxs(MDB_work_area_tag_type* work_area, MDB_uline_type* line,

@@ -2,10 +2,13 @@
 
 #include "UNT/MDB/mdb_DeltaStream.h"
 #include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_LinkRoute.h"
+#include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Lines.h"
 #include "mapwriter/mdbw_Net.h"
+#include "mapwriter/mdbw_Nod.h"
 #include "mapwriter/mdbw_Subdivision.h"
 #include "mdb_OpenedTile.h"
 
@@ -148,13 +151,24 @@ TEST(NetLinesWalk, SegmentPointsGiveSublinksAndPointBlocks)
     mdbw::PutSubdivisions(v, s);
     v.type_lists[0] = {6, 0, 0};
     v.net = true;
+    v.nod = true;
     mdbw::NetRoads_t roads;
     mdbw::NetRoad_t road;
     road.labels = {{0x10}};
     road.lines = {{0x20001, 0x20002}};
+    road.rte_size_code = 1;
+    road.rte_pointer = 1;
     const std::uint32_t link = roads.Add(road);
     mdbw::Tile_t t = mdbw::MakeTile(v);
     mdbw::PutNetRoads(t.Get("NET"), roads);
+    // Nodes 500, 501 and 502 at the three segment points.
+    mdbw::NodRoad_t nodes;
+    nodes.first_node = 500;
+    nodes.nodes = {true, true, true};
+    mdbw::Bytes_t data = {0};
+    const mdbw::Bytes_t record = mdbw::NodRoadRecord(nodes);
+    data.insert(data.end(), record.begin(), record.end());
+    mdbw::PutNodRoadData(t.Get("NOD"), data);
     mdbt::OpenedTile_t tile(t, false);
     ASSERT_EQ(tile.Open(), 0);
 
@@ -193,6 +207,45 @@ TEST(NetLinesWalk, SegmentPointsGiveSublinksAndPointBlocks)
     EXPECT_EQ(b.lon, lon + (0x100 << 8));
     EXPECT_GT(sublink.length_level >> 4, 0u);
     EXPECT_EQ(MDB_get_sublink_aseg_idxs(tile.Wa(), &line, 100, link, 1, 3, &a, &b, &sublink), 1);
+
+    // Between routing nodes: nodes 501 and 502 sit at segment points 1 and 2.
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().open_rte_nod_work_area = [](MDB_work_area_tag_type*, MDB_rte_nod_wa_type*)
+    { return 0; };
+    mdb_seams().get_node_adj_list = [](MDB_rte_nod_wa_type*, std::uint32_t node,
+                                       MDB_adj_node_info_type* adj, std::uint8_t,
+                                       std::uint16_t* count, void*, std::uint32_t, std::uint8_t)
+    {
+        adj[0] = {4, node + 1};
+        *count = 1;
+        return 0;
+    };
+    const scposn_type positions[2] = {{0, 0}, {0, 0}};
+    const std::uint32_t between[2] = {501, 502};
+    MDB_sublink_type by_nodes{};
+    ASSERT_EQ(MDB_get_sublink_nodes(tile.Wa(), &line, 100, link, positions, between, &by_nodes), 0);
+    EXPECT_EQ(by_nodes.start_line, sublink.start_line);
+    EXPECT_EQ(by_nodes.start_point, sublink.start_point);
+    EXPECT_EQ(by_nodes.end_line, sublink.end_line);
+    EXPECT_EQ(by_nodes.end_point, sublink.end_point);
+    EXPECT_EQ(by_nodes.length_level, sublink.length_level);
+    const std::uint32_t unknown[2] = {501, 777};
+    EXPECT_EQ(MDB_get_sublink_nodes(tile.Wa(), &line, 100, link, positions, unknown, &by_nodes), 1);
+
+    // Where node 502 lies: the link's last point.
+    MDB_rte_aseg_info_tag_type info{};
+    info.link_id = link;
+    info.node_id = 502;
+    ASSERT_EQ(MDB_get_node_segpoint(tile.Wa(), &line, 100, &info), 0);
+    EXPECT_EQ(info.segpoint, 2);
+    EXPECT_EQ(info.ordinal, 2);
+    EXPECT_EQ(info.line_index, 1);
+    EXPECT_EQ(info.point_index, 2);
+    EXPECT_EQ(info.position.lon, lon + (0x100 << 8));
+    EXPECT_EQ(info.reserved, 0xFFFFFFFFu);
+    // From the link's start, longer than the sublink from segment point 1.
+    EXPECT_GT(info.distance, sublink.length_level >> 4);
+    mdb_seams() = saved;
     mdb_free_ual(&line.ual);
 }
 } // namespace
