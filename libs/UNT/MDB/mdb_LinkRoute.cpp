@@ -97,6 +97,88 @@ int LinkRouteAllNodes(MDB_work_area_tag_type* wa, const MDB_ulnk_hdr_type* h,
         nodes->push_back(node);
     return status == MDB_STATUS_NOTHING ? MDB_STATUS_SUCCESS : status;
 }
+// The attributes of a format-2 link from its entry in its link block.
+int LinkRouteFrmt2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint16_t segment,
+                   MDB_lnk_rte_info_ex_wa_t* a)
+{
+    int status = mdb_lnk_locate_frmt2(wa, h);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    MDB_rte_nod_wa_type graph{wa};
+    status = mdb_seams().open_rte_nod_work_area(wa, &graph);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    MDB_rte_node_block_type block{};
+    status = mdb_seams().get_blk_from_ndx_frmt2(&graph, h->link_block, &block);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    MDB_rte_link_info_frmt2_type entry{};
+    status = mdb_seams().get_link_info_frmt2(&graph, &block, h->link_index, &entry);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    const std::uint32_t w = entry.info;
+    const auto bit = [w](unsigned n) { return static_cast<std::uint8_t>(w >> n & 1); };
+    a->road_class = w >> 4 & 7;
+    a->speed_class = w & 7;
+    a->value_w8 = w >> 8 & 7;
+    a->flag_w11 = bit(11);
+    a->flag_w13 = bit(13);
+    a->flag_w26 = bit(26);
+    a->flag_w27 = bit(27);
+    a->flag_w28 = bit(28);
+    a->flag_w30 = bit(30);
+    a->value_e0 = entry.extra & 3;
+    a->flag_w12 = bit(12);
+    a->flag_w14 = bit(14);
+    a->special_road = bit(3);
+    a->flag_w7 = bit(7);
+    a->flag_w24 = bit(24);
+    a->flag_w21 = bit(21);
+    a->flag_w22 = bit(22);
+    a->flag_w20 = static_cast<std::uint8_t>(bit(20) ^ (block.flags >> 4 & 1));
+    a->flag_w29 = bit(29);
+    a->flag_w23 = bit(23);
+    a->link_value = entry.value32;
+    std::copy(entry.bytes, entry.bytes + 4, a->link_bytes);
+    a->flag_e2 = entry.extra >> 2 & 1;
+    a->flag_e3 = entry.extra >> 3 & 1;
+    a->flag_e4 = entry.extra >> 4 & 1;
+    a->node_value = entry.value16;
+    std::uint32_t position = 0;
+    std::uint8_t size = 0;
+    status = MDB_get_seg_guidance_offset(wa, h, &position, &size, nullptr);
+    if (status == MDB_STATUS_SUCCESS && size != 0)
+        status = MDB_get_seg_guidance_attrs(wa, position, size, segment, &a->guidance_attrs);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (a->road_kind)
+    {
+        *a->road_kind = h->road_flag4;
+        std::uint16_t type = 0;
+        if (mdb_seams().find_link_type_frmt2(&graph, &block, h->link_index, &type) ==
+                MDB_STATUS_SUCCESS &&
+            mdb_road_kind_of_type(type) != 0)
+            *a->road_kind = mdb_road_kind_of_type(type);
+    }
+    if (a->both_ends)
+    {
+        // The first and the last segment points are both nodes.
+        std::uint32_t node = 0xFFFFFFFF;
+        bool first = false, last = false;
+        status = mdb_seams().rte_get_1st_node_frmt2(wa, &node);
+        first = status == MDB_STATUS_SUCCESS && node != 0xFFFFFFFF;
+        // At most one node per possible segment point.
+        for (unsigned k = 0; status == MDB_STATUS_SUCCESS && k < 0x10000; ++k)
+        {
+            last = node != 0xFFFFFFFF;
+            status = mdb_seams().rte_get_nxt_node_frmt2(wa, &node);
+        }
+        *a->both_ends = first && last;
+        if (status != MDB_STATUS_NOTHING && status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    return MDB_STATUS_SUCCESS;
+}
 } // namespace
 
 std::uint8_t mdb_road_kind_of_type(std::uint16_t type)
@@ -140,7 +222,19 @@ int MDB_get_lnk_rte_info(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::
         if (out)
             *out = 0;
     if (wa->net.value67_size != 0)
-        return MDB_STATUS_FAILURE;
+    {
+        MDB_lnk_rte_info_ex_wa_t a{};
+        a.road_kind = road_kind;
+        a.both_ends = both_ends;
+        const int status = MDB_get_lnk_rte_info_ex2(wa, h, 0, &a);
+        if (road_class)
+            *road_class = a.road_class;
+        if (speed_class)
+            *speed_class = a.speed_class;
+        if (special_road)
+            *special_road = a.special_road;
+        return status;
+    }
     LinkRouteRecord_t r{};
     int status = LinkRouteFind(wa, h, &r);
     if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
@@ -199,7 +293,7 @@ int MDB_get_lnk_rte_info_ex(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h,
 }
 
 int MDB_get_lnk_rte_info_ex2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h,
-                             std::uint16_t /*segment*/, MDB_lnk_rte_info_ex_wa_t* a)
+                             std::uint16_t segment, MDB_lnk_rte_info_ex_wa_t* a)
 {
     if (!wa || !h || !a)
         return MDB_STATUS_FAILURE;
@@ -208,9 +302,8 @@ int MDB_get_lnk_rte_info_ex2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h,
     *a = {};
     a->road_kind = kind;
     a->both_ends = both;
-    // The format-2 link entries belong to the routing graph's readers.
     if (wa->net.value67_size != 0)
-        return MDB_STATUS_FAILURE;
+        return LinkRouteFrmt2(wa, h, segment, a);
     int status =
         MDB_get_lnk_rte_info(wa, h, &a->road_class, &a->speed_class, kind, both, &a->special_road);
     if (status != MDB_STATUS_SUCCESS)

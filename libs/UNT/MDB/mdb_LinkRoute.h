@@ -29,6 +29,28 @@ struct MDB_adj_node_info_type
     std::uint32_t node_id;
 };
 
+// A link block of the format-2 routing graph (its least form): where it starts, its entry
+// counts and entry bits, its layout word and flags.
+struct MDB_rte_node_block_type
+{
+    std::uint32_t offset;
+    std::uint16_t counts[2];
+    std::uint8_t entry_bits;
+    std::uint16_t layout;
+    std::uint8_t flags;
+};
+
+// A link's entry in its format-2 link block (its least form): the 32-bit information word W,
+// the extra byte E, a 32-bit and a 16-bit value and four byte values.
+struct MDB_rte_link_info_frmt2_type
+{
+    std::uint32_t info;
+    std::uint8_t extra;
+    std::uint32_t value32;
+    std::uint16_t value16;
+    std::uint8_t bytes[4];
+};
+
 // Adjacencies asked of the routing graph at one time.
 constexpr std::uint16_t gcMdbAdjCapacity = 64;
 

@@ -16,27 +16,6 @@ bool LinkLinesFrmt2(const MDB_work_area_tag_type* wa)
     return wa->net.value67_size != 0;
 }
 
-// Makes sure a format-2 header knows its link block, its index in it and its line count.
-int LinkLinesLocate(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h)
-{
-    if (h->link_block == gcLinkLinesNone)
-    {
-        const int status = mdb_find_link_node_block_ndx(wa, h->link_id, &h->link_block);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-    }
-    if (h->link_index == 0xFFFF)
-    {
-        std::uint16_t lines = h->line_count;
-        const int status = mdb_seams().get_lnk_node_info_frmt2(wa, h->link_id, h->link_block,
-                                                               &h->link_index, &lines);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        h->line_count = lines;
-    }
-    return MDB_STATUS_SUCCESS;
-}
-
 // The format-2 feature at the header's line index, fetched from the routing graph at the
 // lowest level; the road-reference cursor and the level are restored.
 int LinkLinesFetchFrmt2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, MDB_uline_type* line,
@@ -56,6 +35,28 @@ int LinkLinesFetchFrmt2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, MDB_ul
     return status;
 }
 } // namespace
+
+int mdb_lnk_locate_frmt2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h)
+{
+    if (!wa || !h)
+        return MDB_STATUS_FAILURE;
+    if (h->link_block == gcLinkLinesNone)
+    {
+        const int status = mdb_find_link_node_block_ndx(wa, h->link_id, &h->link_block);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    if (h->link_index == 0xFFFF)
+    {
+        std::uint16_t lines = h->line_count;
+        const int status = mdb_seams().get_lnk_node_info_frmt2(wa, h->link_id, h->link_block,
+                                                               &h->link_index, &lines);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        h->line_count = lines;
+    }
+    return MDB_STATUS_SUCCESS;
+}
 
 int MDB_get_lnk_lines(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint32_t* ids,
                       std::uint16_t count)
@@ -127,7 +128,7 @@ int MDB_get_lnk_1st_line(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, MDB_u
         return MDB_STATUS_FAILURE;
     if (LinkLinesFrmt2(wa))
     {
-        const int status = LinkLinesLocate(wa, h);
+        const int status = mdb_lnk_locate_frmt2(wa, h);
         if (status != MDB_STATUS_SUCCESS)
             return status;
     }
@@ -143,7 +144,7 @@ int MDB_get_line_from_lnk_feat_ndx(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type
         return MDB_STATUS_FAILURE;
     if (LinkLinesFrmt2(wa))
     {
-        const int status = LinkLinesLocate(wa, h);
+        const int status = mdb_lnk_locate_frmt2(wa, h);
         if (status != MDB_STATUS_SUCCESS)
             return status;
     }
@@ -205,7 +206,7 @@ int MDB_lnk_has_geo_at_lvl(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std
     *has = 0;
     if (LinkLinesFrmt2(wa))
     {
-        const int status = LinkLinesLocate(wa, h);
+        const int status = mdb_lnk_locate_frmt2(wa, h);
         if (status != MDB_STATUS_SUCCESS)
             return status;
     }

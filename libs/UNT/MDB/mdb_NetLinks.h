@@ -113,6 +113,10 @@ constexpr std::uint8_t gcMdbLnkAllSlots = 4;
 [[nodiscard]] int MDB_lnk_has_geo_at_lvl(MDB_work_area_tag_type* work_area,
                                          MDB_ulnk_hdr_type* header, std::uint8_t* has);
 
+// Makes sure a format-2 header knows its link block, its index in it and its line count.
+[[nodiscard]] int mdb_lnk_locate_frmt2(MDB_work_area_tag_type* work_area,
+                                       MDB_ulnk_hdr_type* header);
+
 // The link block of the format-2 routing graph that holds the link: the last entry of the
 // link-block location table (NET 86) not above the link id.
 [[nodiscard]] int mdb_find_link_node_block_ndx(MDB_work_area_tag_type* work_area,

@@ -307,4 +307,104 @@ TEST_F(LinkRoute, NodeWalksAndSegmentRanges)
     h = Header("eight");
     EXPECT_EQ(mdb_get_1st_lnk_node(Wa(), &h, &walk, &node), 1);
 }
+
+// A format-2 link: its entry word, its link type 27, nodes at its first and last segment points.
+unsigned gRouteTestNodeCalls = 0;
+
+TEST(LinkRouteFrmt2, AttributesComeFromTheLinkEntry)
+{
+    mdbw::TileValues_t v;
+    v.net = true;
+    v.nod = true;
+    mdbw::Tile_t t = mdbw::MakeTile(v);
+    mdbw::NetLinks2_t links;
+    mdbw::NetLink2_t link;
+    link.labels = {{0x10, false}};
+    link.road_flag4 = true;
+    link.guidance_size = 2;
+    link.guidance = {0x05, 0x81};
+    links.Add(link);
+    mdbw::PutNetLinks2(t.Get("NET"), links);
+    mdbw::PutNetLinkBlocks(t.Get("NET"), {0}, 1);
+    mdbt::OpenedTile_t tile(t, false);
+    ASSERT_EQ(tile.Open(), 0);
+
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().get_lnk_node_info_frmt2 = [](MDB_work_area_tag_type*, std::uint32_t, std::uint32_t,
+                                             std::uint16_t* index, std::uint16_t* lines)
+    {
+        *index = 3;
+        if (lines)
+            *lines = 1;
+        return 0;
+    };
+    mdb_seams().open_rte_nod_work_area = RouteTestOpen;
+    mdb_seams().get_blk_from_ndx_frmt2 =
+        [](MDB_rte_nod_wa_type*, std::uint32_t block, MDB_rte_node_block_type* out)
+    {
+        *out = {};
+        out->flags = 0x10;
+        return block == 0 ? 0 : 1;
+    };
+    mdb_seams().get_link_info_frmt2 = [](MDB_rte_nod_wa_type*, const MDB_rte_node_block_type*,
+                                         std::uint32_t entry, MDB_rte_link_info_frmt2_type* info)
+    {
+        *info = {};
+        info->info = 0x5 | 0x30 | 0x8 | 0x100 | 0x100000 | 0x40000000;
+        info->extra = 0x1D;
+        info->value16 = 0x77;
+        info->bytes[2] = 9;
+        return entry == 3 ? 0 : 1;
+    };
+    mdb_seams().find_link_type_frmt2 =
+        [](MDB_rte_nod_wa_type*, const MDB_rte_node_block_type*, std::uint32_t, std::uint16_t* type)
+    {
+        *type = 27;
+        return 0;
+    };
+    mdb_seams().rte_get_1st_node_frmt2 = [](MDB_work_area_tag_type*, std::uint32_t* node)
+    {
+        gRouteTestNodeCalls = 0;
+        *node = 10;
+        return 0;
+    };
+    mdb_seams().rte_get_nxt_node_frmt2 = [](MDB_work_area_tag_type*, std::uint32_t* node)
+    {
+        ++gRouteTestNodeCalls;
+        *node = gRouteTestNodeCalls == 1 ? 0xFFFFFFFF : 11;
+        return gRouteTestNodeCalls > 2 ? 3 : 0;
+    };
+
+    MDB_ulnk_hdr_type h{};
+    h.link_id = 0;
+    ASSERT_EQ(MDB_get_lnk_hdr(tile.Wa(), &h, 0), 0);
+    MDB_lnk_rte_info_ex_wa_t a{};
+    std::uint8_t kind = 0, both = 0;
+    a.road_kind = &kind;
+    a.both_ends = &both;
+    ASSERT_EQ(MDB_get_lnk_rte_info_ex2(tile.Wa(), &h, 5, &a), 0);
+    EXPECT_EQ(a.speed_class, 5);
+    EXPECT_EQ(a.road_class, 3);
+    EXPECT_EQ(a.special_road, 1);
+    EXPECT_EQ(a.value_w8, 1);
+    // W bit 20 against bit 4 of the block's flags.
+    EXPECT_EQ(a.flag_w20, 0);
+    EXPECT_EQ(a.flag_w30, 1);
+    EXPECT_EQ(a.value_e0, 1);
+    EXPECT_EQ(a.flag_e2, 1);
+    EXPECT_EQ(a.flag_e3, 1);
+    EXPECT_EQ(a.flag_e4, 1);
+    EXPECT_EQ(a.node_value, 0x77);
+    EXPECT_EQ(a.link_bytes[2], 9);
+    // Size code 2 guidance in the NET record: segment 5 has the high byte.
+    EXPECT_EQ(a.guidance_attrs, 0x81);
+    EXPECT_EQ(kind, 4);
+    EXPECT_EQ(both, 1);
+    std::uint8_t road_class = 0, speed = 0;
+    ASSERT_EQ(MDB_get_lnk_rte_info(tile.Wa(), &h, &road_class, &speed, nullptr, nullptr, nullptr),
+              0);
+    EXPECT_EQ(road_class, 3);
+    EXPECT_EQ(speed, 5);
+    mdb_seams() = saved;
+}
 } // namespace
