@@ -371,9 +371,33 @@ int NetLinesSublinkLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::u
             points.erase(points.begin(), points.begin() + dropped);
         }
         if (start >= 1)
+        {
+            // Splits on the shortened first segment: those before the start go, the others
+            // are rescaled to what is left of it.
+            const std::uint8_t g =
+                points.size() > 1 ? mdb_split_fraction(&points[0], &points[1], &d->start) : 0;
+            std::uint8_t kept = 0;
+            for (std::uint8_t k = 0; k < splits; ++k)
+            {
+                MDB_2d_split_type split = ws->splits[k];
+                if (split.segment == 0 && split.fraction != 0)
+                {
+                    if (split.fraction <= g)
+                        continue;
+                    const unsigned f = (split.fraction - g) * 255u / (255u - g);
+                    split.fraction = static_cast<std::uint8_t>(std::max(f, 1u));
+                }
+                ws->splits[kept++] = split;
+            }
+            splits = kept;
             points.front() = d->start;
+        }
         else if (points.front().lat != d->start.lat || points.front().lon != d->start.lon)
+        {
             points.insert(points.begin(), d->start);
+            for (std::uint8_t k = 0; k < splits; ++k)
+                ++ws->splits[k].segment;
+        }
         if (NetLinesIsSet(sub.start))
         {
             points.insert(points.begin() + 1, sub.start);

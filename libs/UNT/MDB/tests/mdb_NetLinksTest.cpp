@@ -417,11 +417,22 @@ TEST_F(NetLinks, ChainWalksCutTheirEnds)
 
 // The second line read has a split half-way (code 0x21) and its run-ending entry (0x43).
 unsigned gNetTestSplitCalls = 0;
+bool gNetTestSplitsOnFirst = false;
 int NetTestSplits(MDB_work_area_tag_type*, std::uint32_t, MDB_2d_split_type* splits,
                   std::uint8_t* count)
 {
     *count = 0;
-    if (gNetTestSplitCalls++ == 1)
+    const unsigned call = gNetTestSplitCalls++;
+    if (call == 0 && gNetTestSplitsOnFirst)
+    {
+        // On the first line's first segment: one split before the start (64) and one after it
+        // (192); the start lies half-way.
+        splits[0] = {0, 64, 0x11};
+        splits[1] = {0, 192, 0x22};
+        splits[2] = {2, 0, 0x33};
+        *count = 3;
+    }
+    if (call == 1)
     {
         splits[0] = {0, 128, 0x21};
         splits[1] = {1, 0, 0x43};
@@ -470,6 +481,23 @@ TEST_F(NetLinks, SublinkWalksInsertAndStampSplitsWithinThePointCap)
             EXPECT_EQ(codes[2].size(), 2u);
         }
     }
+
+    // The start cut drops the split before the start and rescales the one after it: the
+    // first line keeps the start, one split point, then its two points.
+    gNetTestSplitsOnFirst = true;
+    gNetTestSplitCalls = 0;
+    MDB_netline_ws_type ws{};
+    ASSERT_EQ(MDB_get_1st_net_line(Wa(), &l.line, 0x8000 | 100, &d, &ws), 0);
+    ASSERT_EQ(l.line.ual.points.count, 4u);
+    const scposn_type* p = l.line.ual.points.items;
+    EXPECT_EQ(p[0].lat & 0xF, 2);
+    EXPECT_EQ(p[1].lat & 0xF, 2);
+    EXPECT_EQ(p[2].lat & 0xF, 3);
+    // The split point lies between the start and the segment's end, past half-way.
+    EXPECT_GT(p[1].lon & ~0xF, (-0xE0 << 8) + 0x1000);
+    EXPECT_LT(p[1].lon & ~0xF, -0xC0 << 8);
+    std::free(ws.splits);
+    gNetTestSplitsOnFirst = false;
     mdb_seams() = saved;
 }
 
