@@ -422,13 +422,16 @@ int NetLinesSublinkLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::u
     line->ual.id = 0xFFFFFFFF;
     return restore(status);
 }
+// Whether two boxes meet; longitudes are compared by their 32-bit differences.
 bool NetLinesOverlaps(const MDB_bbox_type& a, const MDB_bbox_type& b)
 {
-    MDB_bbox_type both{};
-    MDB_combine_bbxs(&both, &a, &b);
-    return both.north >= both.south &&
-           static_cast<std::int32_t>(static_cast<std::uint32_t>(both.east) -
-                                     static_cast<std::uint32_t>(both.west)) >= 0;
+    if (a.north < b.south || a.south > b.north)
+        return false;
+    const auto span = [](std::int32_t from, std::int32_t to)
+    { return static_cast<std::uint32_t>(to) - static_cast<std::uint32_t>(from); };
+    const std::uint32_t width_b = span(b.west, b.east);
+    return span(b.west, a.west) <= width_b || span(b.west, a.east) <= width_b ||
+           span(a.west, b.west) <= span(a.west, a.east);
 }
 
 std::uint32_t NetLinesSegment(const scposn_type& a, const scposn_type& b, MDB_q31_type cosine)
@@ -600,8 +603,13 @@ int MDB_get_nxt_net_line(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::
     {
         if (!d->sublink)
             return finish(MDB_STATUS_FAILURE);
-        const int status =
-            NetLinesSublinkLine(wa, line, static_cast<std::uint16_t>(flags & 0x7FFF), d, ws);
+        // With the box test, lines outside the search window are passed over.
+        int status = MDB_STATUS_SUCCESS;
+        do
+            status =
+                NetLinesSublinkLine(wa, line, static_cast<std::uint16_t>(flags & 0x7FFF), d, ws);
+        while (status == MDB_STATUS_SUCCESS && ws->box_test &&
+               !NetLinesOverlaps(line->ual.box, wa->search.srch_bbox.outer));
         return status == MDB_STATUS_SUCCESS ? status : finish(status);
     }
     if (!ws->first_call)

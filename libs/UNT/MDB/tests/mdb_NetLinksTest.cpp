@@ -335,6 +335,24 @@ TEST_F(NetLinks, SublinksByProjectionAndTheirWalks)
         EXPECT_EQ(last_lon, c.last_lon);
     }
 
+    // With the box test only the lines in the search window come back: here the east line.
+    {
+        const scposn_type positions[2] = {west, east};
+        MDB_sublink_type sub{};
+        ASSERT_EQ(MDB_get_sublink(Wa(), &l.line, 100, Link("road"), positions, nullptr, &sub), 0);
+        MDB_lnk_dscrptr_type d{1, 0, west, east, Link("road"), &sub};
+        MDB_netline_ws_type ws{};
+        ws.box_test = 1;
+        Wa()->search.srch_bbox.outer = {lat + (0x20 << 8), 0x200 << 8, lat - (0x20 << 8),
+                                        0x10 << 8};
+        std::vector<std::uint32_t> counts;
+        int status = MDB_get_1st_net_line(Wa(), &l.line, 100, &d, &ws);
+        for (; status == 0; status = MDB_get_nxt_net_line(Wa(), &l.line, 100, &d, &ws))
+            counts.push_back(l.line.ual.points.count);
+        EXPECT_EQ(status, 3);
+        EXPECT_EQ(counts, std::vector<std::uint32_t>{2});
+    }
+
     // Both on the same point of the same line: degenerate, walked as one line.
     const scposn_type near_west{lat, -0xD0 << 8};
     const scposn_type same[2] = {west, near_west};
