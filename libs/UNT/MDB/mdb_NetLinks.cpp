@@ -1,6 +1,9 @@
 #include "UNT/MDB/mdb_NetLinks.h"
 
+#include "UNT/MDB/mdb_Box.h"
+#include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_VarSize.h"
 
 #include <algorithm>
 
@@ -31,7 +34,9 @@ std::uint8_t NetLinksHighestLevel(const MDB_work_area_tag_type* wa, std::uint32_
 int NetLinksReadPrefix(MDB_work_area_tag_type* wa, std::uint32_t position, std::uint8_t flags,
                        unsigned label_count, MDB_ulnk_hdr_type* h)
 {
-    const std::uint32_t count = std::min(gcNetLinksPrefixBytes, position);
+    // The prefix lies within the road section.
+    const std::uint32_t count =
+        std::min(gcNetLinksPrefixBytes, position - std::min(position, wa->net.road_offset));
     std::uint8_t prefix[gcNetLinksPrefixBytes] = {};
     if (count != 0)
     {
@@ -93,7 +98,224 @@ int NetLinksReadPrefix(MDB_work_area_tag_type* wa, std::uint32_t position, std::
 }
 } // namespace
 
-int MDB_get_lnk_hdr(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint8_t reversed)
+namespace
+{
+// Reads n bytes at a file position that must end within [.., limit); else 1.
+int NetLinksFetch(MDB_file_hndl_type file, std::uint64_t position, std::uint64_t limit,
+                  std::uint8_t* bytes, std::uint32_t n)
+{
+    if (position + n > limit)
+        return MDB_STATUS_FAILURE;
+    return mdb_fread(file, static_cast<std::int32_t>(position), bytes, n, nullptr);
+}
+
+// A var-size length at *position, which moves past it.
+int NetLinksVarSize(MDB_file_hndl_type file, std::uint64_t* position, std::uint64_t limit,
+                    std::uint32_t* value)
+{
+    std::uint8_t first = 0;
+    int status = NetLinksFetch(file, *position, limit, &first, 1);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    const std::uint8_t length = mdb_var_sz_len(first);
+    std::uint8_t bytes[4] = {};
+    status = NetLinksFetch(file, *position, limit, bytes, length);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    *value = mdb_var_sz_value(bytes[0] | std::uint32_t{bytes[1]} << 8 |
+                              std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
+    *position += length;
+    return MDB_STATUS_SUCCESS;
+}
+
+// The format-2 link record (NET link section at 67).
+int NetLinksReadFrmt2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h)
+{
+    const MDB_net_block_type& net = wa->net;
+    h->line_count = 0xFFFF;
+    h->rte_rec_flag = 1;
+    h->box = wa->id.bbox;
+    if (h->link_id == gcNetLinksNone || net.value67_byte > 31)
+        return MDB_STATUS_FAILURE;
+    const std::uint64_t relative = std::uint64_t{h->link_id} << net.value67_byte;
+    if (relative >= net.value67_size)
+        return MDB_STATUS_FAILURE;
+    const MDB_file_hndl_type file = net.net_file;
+    const std::uint64_t limit = std::uint64_t{net.value67_offset} + net.value67_size;
+    std::uint64_t at = net.value67_offset + relative;
+    std::uint8_t flags = 0;
+    int status = NetLinksFetch(file, at++, limit, &flags, 1);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    h->road_flag4 = flags >> 2 & 1;
+    h->road_flag1 = flags >> 3 & 1;
+    h->road_flag3 = flags >> 4 & 1;
+    h->adr_flag = flags >> 1 & 1;
+    if (net.net_flags & 0x8000)
+        h->rte_class = (flags & 0x40) ? 1 : 2;
+    unsigned label_count = 1;
+    h->labels[0].label = 0;
+    if (flags & 1)
+    {
+        label_count = 0;
+        unsigned unmarked = 4;
+        for (bool last = false; !last && label_count < 4; ++label_count)
+        {
+            std::uint8_t b[3];
+            status = NetLinksFetch(file, at, limit, b, 3);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            at += 3;
+            const std::uint32_t value = NetLinksU24(b);
+            last = (value & 0x800000) != 0;
+            if ((value & 0x400000) == 0 && unmarked == 4)
+                unmarked = label_count;
+            h->labels[label_count].label = value & 0x3FFFFF;
+        }
+        if (unmarked != 0)
+            h->label_info = static_cast<std::uint8_t>(std::min(unmarked, label_count) + 1);
+        else
+            h->label_info = 0;
+    }
+    else
+        h->label_info = 0;
+    if (flags & 2)
+    {
+        h->adr_offset = static_cast<std::uint32_t>(at);
+        std::uint32_t length = 0;
+        status = NetLinksVarSize(file, &at, limit, &length);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        at += length;
+    }
+    if ((flags & 0x20) == 0)
+        return at <= limit ? MDB_STATUS_SUCCESS : MDB_STATUS_FAILURE;
+    std::uint8_t second = 0;
+    status = NetLinksFetch(file, at++, limit, &second, 1);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (second & 1)
+    {
+        std::uint8_t b[2] = {};
+        const std::uint32_t n = (4 * label_count + 7) / 8;
+        status = NetLinksFetch(file, at, limit, b, n);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        at += n;
+        for (unsigned i = 0; i < label_count; ++i)
+            h->nibbles[i] = static_cast<std::uint8_t>(b[i / 2] >> (i % 2 * 4) & 0x0F);
+    }
+    h->value_width = static_cast<std::uint8_t>(second & 6);
+    if (h->value_width != 0)
+    {
+        std::uint8_t b[3] = {};
+        const std::uint32_t n = (h->value_width * label_count + 7) / 8;
+        status = NetLinksFetch(file, at, limit, b, n);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        at += n;
+        const std::uint32_t packed = NetLinksU24(b);
+        for (unsigned i = 0; i < label_count; ++i)
+            h->values[i] = static_cast<std::uint8_t>(packed >> (i * h->value_width) &
+                                                     ((1u << h->value_width) - 1));
+    }
+    if (second & 8)
+    {
+        std::uint8_t b[3];
+        status = NetLinksFetch(file, at, limit, b, 3);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        at += 3;
+        h->frmt2_ref = NetLinksU24(b);
+        h->label_info |= 0x08;
+    }
+    for (unsigned block = 0; block < 2; ++block)
+        if (second & (0x10 << block))
+        {
+            h->opt_offsets[block] = static_cast<std::uint32_t>(at);
+            std::uint32_t length = 0;
+            status = NetLinksVarSize(file, &at, limit, &length);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            at += length;
+        }
+    h->guidance_size = second >> 6;
+    if (h->guidance_size != 0)
+        h->guidance_offset = static_cast<std::uint32_t>(at);
+    return at <= limit ? MDB_STATUS_SUCCESS : MDB_STATUS_FAILURE;
+}
+
+// Widens the box to the grid of the current level: north and east up, south and west down.
+void NetLinksGridBox(const MDB_work_area_tag_type* wa, MDB_bbox_type* box)
+{
+    const std::uint8_t bits =
+        wa->tre.level_bits[std::min<unsigned>(wa->search.rsltn_level, gcMdbLevelCount - 1)];
+    if (bits == 0 || bits > 32)
+        return;
+    const std::uint64_t u = std::uint64_t{1} << (32 - bits);
+    const auto snap = [u](std::int32_t value, bool up)
+    {
+        const std::int64_t moved = std::int64_t{value} + (up ? std::int64_t(u) : -std::int64_t(u));
+        const std::int64_t unit = static_cast<std::int64_t>(u);
+        const std::int64_t floored = (moved >= 0 ? moved : moved - unit + 1) / unit * unit;
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(floored));
+    };
+    box->north = snap(box->north, true);
+    box->east = snap(box->east, true);
+    box->south = snap(box->south, false);
+    box->west = snap(box->west, false);
+}
+
+std::uint32_t NetLinksRefId(const std::uint8_t* ref)
+{
+    return std::uint32_t{ref[1]} << 16 | std::uint32_t{ref[2]} << 24 | ref[0];
+}
+
+// The box of a classic link from the lowest group's lines (first_ref: its first reference).
+int NetLinksBox(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint32_t first_ref,
+                std::uint32_t group_lines, MDB_uline_type* line, std::uint16_t cap)
+{
+    if (group_lines == 0)
+        return MDB_STATUS_FAILURE;
+    const MDB_net_block_type& net = wa->net;
+    const std::uint64_t limit = std::uint64_t{net.road_offset} + net.road_size;
+    std::uint8_t ref[3];
+    int status = NetLinksFetch(net.net_file, first_ref, limit, ref, 3);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    MDB_init_line(line, NetLinksRefId(ref));
+    status = MDB_get_line(wa, line, group_lines == 1 ? cap : 1, nullptr);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (group_lines == 1)
+        h->box = line->ual.box;
+    else
+    {
+        if (line->ual.points.count == 0)
+            return MDB_STATUS_FAILURE;
+        const scposn_type first = line->ual.points.items[0];
+        status = NetLinksFetch(net.net_file, first_ref + (group_lines - 1) * 3, limit, ref, 3);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        MDB_init_line(line, NetLinksRefId(ref));
+        status = MDB_get_line(wa, line, cap, nullptr);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        if (line->ual.points.count == 0)
+            return MDB_STATUS_FAILURE;
+        const scposn_type last = line->ual.points.items[line->ual.points.count - 1];
+        MDB_calc_rough_bbox(
+            &first, &last,
+            static_cast<std::int32_t>(std::min<std::uint32_t>(h->road_length, 0x7FFFFFFF)),
+            &h->box);
+    }
+    NetLinksGridBox(wa, &h->box);
+    return MDB_STATUS_SUCCESS;
+}
+} // namespace
+
+int MDB_get_lnk_hdr(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint8_t reversed,
+                    MDB_uline_type* line, std::uint16_t point_cap)
 {
     if (!wa || !h)
         return MDB_STATUS_FAILURE;
@@ -105,13 +327,17 @@ int MDB_get_lnk_hdr(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint8
     h->label_info = 0xF0;
     h->highest_level = wa->tre.min_level;
     h->reversed = reversed;
+    h->link_index = 0xFFFF;
+    h->link_block = gcNetLinksNone;
+    h->frmt2_ref = gcNetLinksNone;
     h->box = {0x40000000, 0x7FFFFFFF, static_cast<std::int32_t>(0xC0000000),
               static_cast<std::int32_t>(0x80000000)};
     const MDB_net_block_type& net = wa->net;
-    // Format-2 link records (a link section at NET 67) are not read here.
+    if (!net.net_file)
+        return MDB_STATUS_NOTHING;
     if (net.value67_size != 0)
-        return MDB_STATUS_FAILURE;
-    if (link_id == gcNetLinksNone || !net.net_file || net.road_shift > 31)
+        return NetLinksReadFrmt2(wa, h);
+    if (link_id == gcNetLinksNone || net.road_shift > 31)
         return MDB_STATUS_NOTHING;
     const std::uint64_t relative = std::uint64_t{link_id} << net.road_shift;
     if (relative >= net.road_size)
@@ -165,7 +391,7 @@ int MDB_get_lnk_hdr(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint8
     const std::uint32_t last_bit = (flags & 1) ? 0x8000 : 0x80;
     const std::uint8_t current =
         wa->net.level_index[std::min<unsigned>(wa->search.rsltn_level, gcMdbLevelCount - 1)];
-    std::uint32_t groups = 0, before = 0, total = 0, lines = 0;
+    std::uint32_t groups = 0, before = 0, total = 0, lines = 0, lowest = 0;
     for (bool last = false; !last; ++groups)
     {
         if (at + count_bytes > count)
@@ -175,18 +401,27 @@ int MDB_get_lnk_hdr(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint8
         at += count_bytes;
         last = (value & last_bit) != 0;
         const std::uint32_t n = value & (last_bit - 1);
+        if (groups == 0)
+            lowest = n;
         if (groups < current)
             before += n;
         else if (groups == current)
             lines = n;
         total += n;
     }
+    // Every line reference lies within the road section.
+    if (std::uint64_t{position} + at + std::uint64_t{total} * 3 >
+        std::uint64_t{net.road_offset} + net.road_size)
+        return MDB_STATUS_FAILURE;
     h->line_count = static_cast<std::uint16_t>(current == 255 ? 0 : lines);
     h->line_index = static_cast<std::uint16_t>(reversed && h->line_count ? h->line_count - 1 : 0);
     h->line_tbl_offset = position + at + before * 3;
     h->adr_offset = position + at + total * 3;
     h->highest_level = NetLinksHighestLevel(wa, groups);
-    return NetLinksReadPrefix(wa, position, flags, label_count, h);
+    status = NetLinksReadPrefix(wa, position, flags, label_count, h);
+    if (status != MDB_STATUS_SUCCESS || !line || (point_cap & 0x7FFF) == 0)
+        return status;
+    return NetLinksBox(wa, h, position + at, lowest, line, point_cap);
 }
 
 int mdb_lnk2lbl_id(MDB_work_area_tag_type* wa, std::uint32_t link_id, std::uint32_t net_id,

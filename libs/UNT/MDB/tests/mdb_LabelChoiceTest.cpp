@@ -87,6 +87,10 @@ ChoiceMap_t ChoiceTestMap()
     road("first", {ChoiceTestSlot(m, "CO RD 12")}, 0, true);
     road("second", {ChoiceTestSlot(m, "ELM ST")});
     road("loop", {ChoiceTestSlot(m, "CO RD 12")}, 0, true);
+    // A road of three links; only the middle one carries a preferred name.
+    road("west", {ChoiceTestSlot(m, "CO RD 12")}, 0, true);
+    road("middle", {ChoiceTestSlot(m, "CO RD 12"), ChoiceTestSlot(m, "SPRING ST")}, 0, true);
+    road("east", {ChoiceTestSlot(m, "CO RD 12")}, 0, true);
     mdbw::NetLabel_t with_net = ChoiceTestSlot(m, "ELM ST");
     with_net.net_id = 0x1234;
     road("three", {ChoiceTestSlot(m, "MAIN ST"), ChoiceTestSlot(m, "SPRING ST"), with_net});
@@ -97,7 +101,10 @@ ChoiceMap_t ChoiceTestMap()
             mdbw::PutNetRoads(t.Get("NET"), roads);
             mdbw::PutNetLinkTable(t.Get("NET"), {m.links["street"], m.links["three"]}, 3);
         });
-    gChoiceTestNext = {{m.links["first"], m.links["second"]}, {m.links["loop"], m.links["loop"]}};
+    gChoiceTestNext = {{m.links["first"], m.links["second"]},
+                       {m.links["loop"], m.links["loop"]},
+                       {m.links["west"], m.links["middle"]},
+                       {m.links["middle"], m.links["east"]}};
     return m;
 }
 
@@ -169,6 +176,9 @@ TEST_F(LabelChoice, LocalNamesPreferStreetNamesToPseudoShieldsInTheCurrentLangua
         {"first", true, false, "ELM ST", 0, "second"},
         // A road whose next link is itself ends.
         {"loop", true, false, "CO RD 12", 0, "loop"},
+        {"west", true, false, "SPRING ST", 1, "middle"},
+        {"west", false, false, "CO RD 12", 0, "west"},
+        {"east", true, false, "CO RD 12", 0, "east"},
     };
     for (const Case_t& c : cases)
     {

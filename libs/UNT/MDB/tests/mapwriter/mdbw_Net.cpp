@@ -56,12 +56,23 @@ Bytes_t NetRecord(const NetRoad_t& road)
             NetPut24(record, static_cast<std::uint32_t>(l.net_id));
     }
     const bool extension = road.nibbles || road.value_width != 0;
-    record.push_back(static_cast<std::uint8_t>((road.label_info < 0 ? 0x04 : 0) |
-                                               (road.address ? 0x10 : 0) | (extension ? 0x80 : 0)));
+    record.push_back(
+        static_cast<std::uint8_t>((road.wide_counts ? 0x01 : 0) | (road.special ? 0x02 : 0) |
+                                  (road.label_info < 0 ? 0x04 : 0) | (road.address ? 0x10 : 0) |
+                                  (road.rte_size_code != 0 ? 0x40 : 0) | (extension ? 0x80 : 0)));
     NetPut24(record, road.length);
     for (std::size_t g = 0; g < road.lines.size(); ++g)
-        record.push_back(static_cast<std::uint8_t>(road.lines[g].size() |
-                                                   (g + 1 == road.lines.size() ? 0x80 : 0)));
+    {
+        const bool last = g + 1 == road.lines.size();
+        const std::size_t n = road.lines[g].size();
+        if (road.wide_counts)
+        {
+            record.push_back(static_cast<std::uint8_t>(n));
+            record.push_back(static_cast<std::uint8_t>((n >> 8 & 0x7F) | (last ? 0x80 : 0)));
+        }
+        else
+            record.push_back(static_cast<std::uint8_t>((n & 0x7F) | (last ? 0x80 : 0)));
+    }
     for (const std::vector<std::uint32_t>& group : road.lines)
         for (std::uint32_t line : group)
         {
@@ -69,6 +80,12 @@ Bytes_t NetRecord(const NetRoad_t& road)
             record.push_back(static_cast<std::uint8_t>(line >> 16));
             record.push_back(static_cast<std::uint8_t>(line >> 24));
         }
+    if (road.rte_size_code != 0)
+    {
+        record.push_back(static_cast<std::uint8_t>(road.rte_size_code | road.road_kind << 2));
+        for (unsigned i = 0; i < road.rte_size_code + 1u; ++i)
+            record.push_back(static_cast<std::uint8_t>(road.rte_pointer >> (8 * i)));
+    }
     return record;
 }
 } // namespace
@@ -112,5 +129,124 @@ void PutNetLinkTable(Subfile_t& net, const std::vector<std::uint32_t>& link_ids,
     net.PutPosition(30, net.Append(records));
     net.Put32(34, static_cast<std::uint32_t>(records.size()));
     net.Put8(38, shift);
+}
+
+void PutNetRoadTable(Subfile_t& net,
+                     const std::vector<std::pair<std::uint32_t, std::uint8_t>>& entries)
+{
+    Bytes_t records;
+    for (const auto& [link, slot] : entries)
+        NetPut24(records, (link & 0x3FFFFF) | std::uint32_t{slot & 3u} << 22);
+    net.PutPosition(39, net.Append(records));
+    net.Put32(43, static_cast<std::uint32_t>(records.size()));
+    net.Put16(47, 3);
+}
+
+void PutNetLinkBlocks(Subfile_t& net, const std::vector<std::uint32_t>& first_links,
+                      std::uint8_t width)
+{
+    Bytes_t entries;
+    for (std::uint32_t link : first_links)
+        for (unsigned i = 0; i < width; ++i)
+            entries.push_back(static_cast<std::uint8_t>(link >> (8 * i)));
+    net.PutPosition(86, net.Append(entries));
+    net.Put32(90, static_cast<std::uint32_t>(entries.size()));
+    net.Put16(94, width);
+    net.Put32(96, width - 1u);
+}
+
+namespace
+{
+void NetPutVarSize(Bytes_t& bytes, std::size_t value)
+{
+    if (value >= 128)
+        throw std::invalid_argument("var-size value too large for the writer");
+    bytes.push_back(static_cast<std::uint8_t>(value << 1 | 1));
+}
+
+void NetPutBits(Bytes_t& bytes, std::uint64_t at, std::uint32_t value, unsigned width)
+{
+    for (unsigned k = 0; k < width; ++k, ++at)
+    {
+        if (bytes.size() <= at / 8)
+            bytes.resize(at / 8 + 1, 0);
+        if (value >> k & 1)
+            bytes[at / 8] = static_cast<std::uint8_t>(bytes[at / 8] | 1u << (at % 8));
+    }
+}
+} // namespace
+
+std::uint32_t NetLinks2_t::Add(const NetLink2_t& l)
+{
+    const std::size_t unit = std::size_t{1} << mShift;
+    mData.resize((mData.size() + unit - 1) / unit * unit, 0);
+    const auto id = static_cast<std::uint32_t>(mData.size() >> mShift);
+    const bool second = !l.nibbles.empty() || l.value_width != 0 || l.reference >= 0 ||
+                        !l.blocks[0].empty() || !l.blocks[1].empty() || l.guidance_size != 0;
+    Bytes_t r;
+    r.push_back(static_cast<std::uint8_t>((l.labels.empty() ? 0 : 1) | (l.address.empty() ? 0 : 2) |
+                                          (l.road_flag4 ? 4 : 0) | (l.road_flag1 ? 8 : 0) |
+                                          (l.road_flag3 ? 0x10 : 0) | (second ? 0x20 : 0) |
+                                          (l.class_bit ? 0x40 : 0)));
+    for (std::size_t i = 0; i < l.labels.size(); ++i)
+        NetPut24(r, (l.labels[i].first & 0x3FFFFF) | (l.labels[i].second ? 0x400000u : 0u) |
+                        (i + 1 == l.labels.size() ? 0x800000u : 0u));
+    if (!l.address.empty())
+    {
+        NetPutVarSize(r, l.address.size());
+        r.insert(r.end(), l.address.begin(), l.address.end());
+    }
+    if (second)
+    {
+        r.push_back(static_cast<std::uint8_t>(
+            (l.nibbles.empty() ? 0 : 1) | (l.value_width & 6) | (l.reference >= 0 ? 8 : 0) |
+            (l.blocks[0].empty() ? 0 : 0x10) | (l.blocks[1].empty() ? 0 : 0x20) |
+            (l.guidance_size & 3) << 6));
+        Bytes_t run;
+        for (std::size_t i = 0; i < l.nibbles.size(); ++i)
+            NetPutBits(run, i * 4, l.nibbles[i], 4);
+        r.insert(r.end(), run.begin(), run.end());
+        run.clear();
+        for (std::size_t i = 0; l.value_width != 0 && i < l.values.size(); ++i)
+            NetPutBits(run, i * l.value_width, l.values[i], l.value_width);
+        r.insert(r.end(), run.begin(), run.end());
+        if (l.reference >= 0)
+            NetPut24(r, static_cast<std::uint32_t>(l.reference));
+        for (const Bytes_t& block : l.blocks)
+            if (!block.empty())
+            {
+                NetPutVarSize(r, block.size());
+                r.insert(r.end(), block.begin(), block.end());
+            }
+        r.insert(r.end(), l.guidance.begin(), l.guidance.end());
+    }
+    mData.insert(mData.end(), r.begin(), r.end());
+    return id;
+}
+
+void PutNetLinks2(Subfile_t& net, const NetLinks2_t& links)
+{
+    net.PutPosition(67, net.Append(links.Data()));
+    net.Put32(71, static_cast<std::uint32_t>(links.Data().size()));
+    net.Put8(75, links.Shift());
+}
+
+void PutNetBitRoadTable(Subfile_t& net, std::uint16_t record_bits,
+                        const std::vector<std::vector<std::pair<std::uint32_t, unsigned>>>& entries)
+{
+    Bytes_t bytes;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        std::uint64_t at = std::uint64_t{i} * record_bits;
+        for (const auto& [value, width] : entries[i])
+        {
+            NetPutBits(bytes, at, value, width);
+            at += width;
+        }
+        bytes.resize((std::uint64_t{i + 1} * record_bits + 7) / 8, 0);
+    }
+    net.PutPosition(76, net.Append(bytes));
+    net.Put32(80, static_cast<std::uint32_t>(bytes.size()));
+    net.Put16(84, record_bits);
 }
 } // namespace mdbw

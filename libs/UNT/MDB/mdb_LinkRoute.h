@@ -1,0 +1,164 @@
+#pragma once
+// Routing information of road links from their classic routing records in the NOD road-data
+// section: road and speed class, road kind, whether both ends are routing nodes, the segment
+// attributes of the guidance data, rush-hour categories, and the routing nodes along a link
+// (the node bitmap of the record, later nodes through the routing graph's adjacency lists).
+// Links without a routing record take default classes from their first line's type. Every
+// count read from a record (segment points, bitmap bytes, guidance entries) is checked against
+// the section, and every result against the caller's buffer. Statuses: 0, 1 bad data or
+// argument, 2 the caller's array is too small, 3 none; host read statuses pass through.
+
+#include "GEO/geo_MapEngineTypes.h"
+#include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/mdb_WorkArea.h"
+
+#include <cstdint>
+
+struct MDB_uline_type;
+
+// The routing graph view of a map (its least form: the map it belongs to).
+struct MDB_rte_nod_wa_type
+{
+    MDB_work_area_tag_type* work_area;
+};
+
+// One adjacency of a node (its least form): its flag word and the adjacent node.
+struct MDB_adj_node_info_type
+{
+    std::uint32_t flags;
+    std::uint32_t node_id;
+};
+
+// A link block of the format-2 routing graph (its least form): where it starts, its entry
+// counts and entry bits, its layout word and flags.
+struct MDB_rte_node_block_type
+{
+    std::uint32_t offset;
+    std::uint16_t counts[2];
+    std::uint8_t entry_bits;
+    std::uint16_t layout;
+    std::uint8_t flags;
+};
+
+// A link's entry in its format-2 link block (its least form): the 32-bit information word W,
+// the extra byte E, a 32-bit and a 16-bit value and four byte values.
+struct MDB_rte_link_info_frmt2_type
+{
+    std::uint32_t info;
+    std::uint8_t extra;
+    std::uint32_t value32;
+    std::uint16_t value16;
+    std::uint8_t bytes[4];
+};
+
+// Adjacencies asked of the routing graph at one time.
+constexpr std::uint16_t gcMdbAdjCapacity = 64;
+
+// The routing attributes of a link.
+struct MDB_lnk_rte_info_ex_wa_t
+{
+    std::uint8_t road_class, speed_class;
+    std::uint8_t value_w8;
+    std::uint8_t guidance_attrs;
+    std::uint8_t flag_w11, flag_w13;
+    std::uint8_t flag_w26, flag_w27, flag_w28, flag_w30;
+    std::uint8_t value_e0;
+    std::uint8_t flag_w12, flag_w14;
+    std::uint8_t special_road;
+    std::uint8_t flag_w7;
+    std::uint8_t flag_w24, flag_w21, flag_w22;
+    std::uint8_t flag_w20;
+    std::uint8_t flag_w29, flag_w23;
+    std::uint32_t link_value;
+    std::uint8_t link_bytes[4];
+    std::uint8_t flag_e2, flag_e3, flag_e4;
+    std::uint16_t node_value;
+    // Filled when given.
+    std::uint8_t* road_kind;
+    std::uint8_t* both_ends;
+};
+
+// A walk over the segment points of a link (classic).
+struct mdb_lnk_node_walk_type
+{
+    MDB_ulnk_hdr_type header;
+    MDB_rte_nod_wa_type graph;
+    // Set once the routing graph view is open (needed from the second node on).
+    std::uint8_t graph_open;
+    std::uint32_t first_node;
+    // The last node returned (all ones before the first).
+    std::uint32_t last_node;
+    std::uint16_t counter;
+    std::uint16_t count;
+    std::uint8_t bitmap_byte;
+    // File position of the next bitmap byte, and the end of the road-data section.
+    std::uint32_t position;
+    std::uint32_t limit;
+};
+
+// Where a routing node lies on its link.
+struct MDB_rte_aseg_info_tag_type
+{
+    std::uint32_t link_id;
+    std::uint32_t node_id;
+    std::uint32_t reserved;
+    std::uint16_t line_index;
+    scposn_type position;
+    std::uint16_t point_index;
+    std::uint16_t segpoint;
+    std::uint16_t ordinal;
+    std::uint8_t speed_class;
+    std::uint32_t distance;
+};
+
+// The road kind code of a line type (27: 4, 12: 2, 8 and 9: 3, else 0).
+std::uint8_t mdb_road_kind_of_type(std::uint16_t type);
+// Default road and speed class of a link without a routing record, by its first line's type.
+void mdb_dflt_lnk_classes(std::uint16_t type, std::uint8_t* road_class, std::uint8_t* speed_class);
+
+[[nodiscard]] int MDB_get_lnk_rte_info(MDB_work_area_tag_type* work_area, MDB_ulnk_hdr_type* header,
+                                       std::uint8_t* road_class, std::uint8_t* speed_class,
+                                       std::uint8_t* road_kind, std::uint8_t* both_ends,
+                                       std::uint8_t* special_road);
+[[nodiscard]] int MDB_get_lnk_rte_info_ex(MDB_work_area_tag_type* work_area,
+                                          MDB_ulnk_hdr_type* header,
+                                          MDB_lnk_rte_info_ex_wa_t* attributes);
+[[nodiscard]] int MDB_get_lnk_rte_info_ex2(MDB_work_area_tag_type* work_area,
+                                           MDB_ulnk_hdr_type* header, std::uint16_t segment,
+                                           MDB_lnk_rte_info_ex_wa_t* attributes);
+// Where the link's guidance data starts, its size code (0: none) and the second flag.
+[[nodiscard]] int MDB_get_seg_guidance_offset(MDB_work_area_tag_type* work_area,
+                                              MDB_ulnk_hdr_type* header, std::uint32_t* position,
+                                              std::uint8_t* size_code, std::uint8_t* second);
+// The guidance attributes of one segment (0 when it has none).
+[[nodiscard]] int MDB_get_seg_guidance_attrs(MDB_work_area_tag_type* work_area,
+                                             std::uint32_t position, std::uint8_t size_code,
+                                             std::uint16_t segment, std::uint8_t* attributes);
+[[nodiscard]] int MDB_get_lnk_rush_hour_info(MDB_work_area_tag_type* work_area,
+                                             MDB_ulnk_hdr_type* header, std::uint8_t* category1,
+                                             std::uint8_t* category2);
+
+// The node at the link's first segment point, then one node per segment point: all ones for a
+// segment point that is not a node; 3 after the last.
+[[nodiscard]] int mdb_get_1st_lnk_node(MDB_work_area_tag_type* work_area,
+                                       const MDB_ulnk_hdr_type* header,
+                                       mdb_lnk_node_walk_type* walk, std::uint32_t* node_id);
+[[nodiscard]] int mdb_get_nxt_lnk_node(MDB_work_area_tag_type* work_area,
+                                       mdb_lnk_node_walk_type* walk, std::uint32_t* node_id);
+// The last node at a segment point <= first and the first node at a segment point >= last.
+[[nodiscard]] int MDB_get_lnk_seg_nodes(MDB_work_area_tag_type* work_area,
+                                        MDB_ulnk_hdr_type* header, std::uint16_t first,
+                                        std::uint16_t last, std::uint32_t* before,
+                                        std::uint32_t* after);
+// The nodes of segment points first..last into nodes (capacity entries).
+[[nodiscard]] int MDB_lnk_all_seg_nodes(MDB_work_area_tag_type* work_area, std::uint32_t link_id,
+                                        std::uint16_t first, std::uint16_t last,
+                                        std::uint32_t* nodes, std::uint16_t* count,
+                                        std::uint16_t capacity, bool skip_missing);
+// The node's segment point number and its ordinal among the link's nodes.
+[[nodiscard]] int MDB_get_node_segpoint_idx(MDB_work_area_tag_type* work_area,
+                                            std::uint32_t node_id, MDB_ulnk_hdr_type* header,
+                                            std::uint16_t* segpoint, std::uint16_t* ordinal);
+// Position and distance along the link of the node of info (link id and node id set).
+[[nodiscard]] int MDB_get_node_segpoint(MDB_work_area_tag_type* work_area, MDB_uline_type* line,
+                                        std::uint16_t point_cap, MDB_rte_aseg_info_tag_type* info);
