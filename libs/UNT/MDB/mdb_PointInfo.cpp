@@ -4,6 +4,7 @@
 #include "UNT/MDB/mdb_FileBuffer.h"
 #include "UNT/MDB/mdb_LabelChoice.h"
 #include "UNT/MDB/mdb_LocalFields.h"
+#include "UNT/MDB/mdb_PointInfoExt.h"
 #include "UNT/MDB/mdb_Points.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_VarSize.h"
@@ -473,7 +474,7 @@ int MDB_get_pinfo_with_opts(MDB_work_area_tag_type* wa, MDB_upinfo_tag_type* inf
         // read yet.
         if (point->info_offset != -1 && (point->info_offset & 0x1FFFF) != 0)
             return MDB_STATUS_NOTHING;
-        return MDB_STATUS_NOTHING;
+        return mdb_get_embedded_epnt_info(wa, point, info, options);
     }
     const MDB_lbl_block_type& lbl = wa->lbl;
     const MDB_tbl_desc_type& table = lbl.point_info_tbl;

@@ -1,5 +1,6 @@
 #include "mapwriter/mdbw_PointInfo.h"
 
+#include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Label.h"
 
 #include <cstring>
@@ -96,5 +97,26 @@ void PutPhoneTables(Subfile_t& lbl, const std::vector<PhoneArea_t>& areas, unsig
         number_records.insert(number_records.end(), digits.begin(), digits.end());
     }
     PutLblTable(lbl, 320, number_records, static_cast<std::uint16_t>(d), d);
+}
+void PutPhoneFormats(Subfile_t& lbl, const std::vector<std::uint32_t>& patterns,
+                     std::uint32_t flags)
+{
+    Bytes_t records;
+    for (std::uint32_t pattern : patterns)
+    {
+        const Bytes_t record = LeN(pattern, 4);
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    PutLblTable(lbl, 458, records, 4, flags);
+}
+
+Bytes_t EpntRecord(std::uint8_t lead, const Bytes_t& label, const Bytes_t& fields)
+{
+    Bytes_t record = {lead};
+    const Bytes_t length = VarSize(static_cast<std::uint32_t>(label.size() + fields.size()));
+    record.insert(record.end(), length.begin(), length.end());
+    record.insert(record.end(), label.begin(), label.end());
+    record.insert(record.end(), fields.begin(), fields.end());
+    return record;
 }
 } // namespace mdbw

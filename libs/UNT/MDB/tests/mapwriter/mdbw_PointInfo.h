@@ -36,4 +36,11 @@ struct PhoneArea_t
 };
 void PutPhoneTables(Subfile_t& lbl, const std::vector<PhoneArea_t>& areas, unsigned p, unsigned n,
                     const std::vector<std::string>& numbers, unsigned d);
+// The phone-format table (LBL 458): 4-byte records of pattern label ids; flags bits 1-6 the
+// width of explicit indexes, bit 0 formats given as labels.
+void PutPhoneFormats(Subfile_t& lbl, const std::vector<std::uint32_t>& patterns,
+                     std::uint32_t flags);
+// An extended point record: the lead byte, the var-size length of the rest, then the label in
+// place (when given) and the fields' bytes.
+Bytes_t EpntRecord(std::uint8_t lead, const Bytes_t& label, const Bytes_t& fields);
 } // namespace mdbw
