@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace
 {
@@ -43,7 +42,16 @@ int PinfoBytes(PinfoCursor_t* c, void* out, std::uint32_t n)
 {
     if (c->pos > c->end || c->end - c->pos < n)
         return MDB_STATUS_FAILURE;
-    const int status = mdb_fbuf_fetch(&c->reader, out, static_cast<std::uint16_t>(n), nullptr);
+    mdb_fbuf_type& r = c->reader;
+    // Bytes already buffered are copied here; the reader refills for the rest.
+    if (std::uint32_t{r.read_index} + n <= r.capacity)
+    {
+        std::memcpy(out, r.buffer + r.read_index, n);
+        r.read_index = static_cast<std::uint8_t>(r.read_index + n);
+        c->pos += n;
+        return MDB_STATUS_SUCCESS;
+    }
+    const int status = mdb_fbuf_fetch(&r, out, static_cast<std::uint16_t>(n), nullptr);
     if (status == MDB_STATUS_SUCCESS)
         c->pos += n;
     return status;
@@ -213,36 +221,44 @@ int PinfoSecond(PinfoCursor_t* c, MDB_upinfo_tag_type* info)
 // holds the street on entry).
 void PinfoComposeAddress(MDB_upinfo_tag_type* info)
 {
-    const std::string street(info->address, strnlen(info->address, gcMdbPinfoAddrSize));
+    char street[gcMdbPinfoAddrSize];
+    const std::size_t street_len = strnlen(info->address, gcMdbPinfoAddrSize - 1);
+    std::memcpy(street, info->address, street_len);
     const char* number = info->number;
     const std::size_t number_len = strnlen(number, gcMdbPinfoNumSize);
-    std::string house;
+    char* line = info->address;
+    std::memset(line, 0, gcMdbPinfoAddrSize);
+    std::size_t length = 0;
+    const auto put = [&](const char* text, std::size_t n)
+    {
+        n = std::min(n, gcMdbPinfoAddrSize - 1 - length);
+        std::memcpy(line + length, text, n);
+        length += n;
+    };
     std::size_t i = 0;
     for (; i < number_len; ++i)
     {
         if (number[i] != '-')
-            house.push_back(number[i]);
+            put(number + i, 1);
         else if (i + 1 < number_len && number[i + 1] == '-')
-            house.push_back(number[i++]);
+            put(number + i++, 1);
         else
             break;
     }
-    std::string line;
-    if (!house.empty())
-        line = house + " ";
-    line += street;
-    if (i < number_len && i + 1 < number_len)
+    const std::size_t house_len = length;
+    if (house_len > 0)
+        put(" ", 1);
+    put(street, street_len);
+    if (i + 1 < number_len)
     {
-        if (!line.empty())
-            line.push_back(' ');
-        line += mdb_pinfo_unit_designator(number[i + 1]);
-        line.append(number + i + 2, number + number_len);
+        if (length > 0)
+            put(" ", 1);
+        const char* unit = mdb_pinfo_unit_designator(number[i + 1]);
+        put(unit, std::strlen(unit));
+        put(number + i + 2, number_len - i - 2);
     }
-    line.resize(std::min<std::size_t>(line.size(), gcMdbPinfoAddrSize - 1));
-    std::memset(info->address, 0, gcMdbPinfoAddrSize);
-    std::memcpy(info->address, line.data(), line.size());
-    info->house_len = static_cast<std::uint8_t>(std::min<std::size_t>(house.size(), 255));
-    info->addr_len = static_cast<std::uint8_t>(std::min<std::size_t>(line.size(), 255));
+    info->house_len = static_cast<std::uint8_t>(house_len);
+    info->addr_len = static_cast<std::uint8_t>(length);
 }
 
 void PinfoInit(MDB_upinfo_tag_type* info, const MDB_upnt_type* point)
