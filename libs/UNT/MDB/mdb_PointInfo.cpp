@@ -93,9 +93,27 @@ std::uint32_t PinfoIndexWidth(std::uint32_t count)
     return count < 256 ? 1 : count <= 65535 ? 2 : 3;
 }
 
+// Appends the two characters of a BCD-plus byte while they fit (capacity counts the NUL).
+void PinfoBcdPair(std::uint8_t byte, char* output, std::uint32_t* length, std::uint32_t capacity)
+{
+    const std::uint8_t v = byte & 0x7F;
+    if (*length + 1 < capacity)
+        output[(*length)++] = gcPinfoBcdChars[v / 11];
+    if (*length + 1 < capacity)
+        output[(*length)++] = gcPinfoBcdChars[v % 11];
+}
+
+// Drops trailing dashes and ends the text.
+void PinfoBcdEnd(char* output, std::uint32_t length)
+{
+    while (length > 0 && output[length - 1] == '-')
+        --length;
+    output[length] = 0;
+}
+
 int PinfoBcdPlus(MDB_work_area_tag_type* wa, PinfoCursor_t* c, char* output)
 {
-    std::memset(output, 0, gcMdbPinfoNumSize);
+    output[0] = 0;
     std::uint8_t b = 0;
     int status = PinfoBytes(c, &b, 1);
     if (status != MDB_STATUS_SUCCESS)
@@ -110,24 +128,22 @@ int PinfoBcdPlus(MDB_work_area_tag_type* wa, PinfoCursor_t* c, char* output)
         return MDB_get_lbl_id_ex(wa, &label, MDB_LBL_KIND_LABEL, output, gcMdbPinfoNumSize,
                                  gcMdbPinfoMapText, nullptr);
     }
-    std::uint8_t bytes[gcMdbPinfoNumSize];
-    std::uint32_t count = 0;
-    bytes[count++] = b;
     // The run ends at the first byte after the lead with bit 7 set; characters beyond the
     // output's room are read and dropped.
-    for (;;)
+    std::uint32_t length = 0;
+    PinfoBcdPair(b, output, &length, gcMdbPinfoNumSize);
+    for (std::uint8_t next = 0; (next & 0x80) == 0;)
     {
-        std::uint8_t next = 0;
         status = PinfoBytes(c, &next, 1);
         if (status != MDB_STATUS_SUCCESS)
+        {
+            output[0] = 0;
             return status;
-        if (count < sizeof bytes)
-            bytes[count++] = next;
-        if (next & 0x80)
-            break;
+        }
+        PinfoBcdPair(next, output, &length, gcMdbPinfoNumSize);
     }
-    std::uint32_t used = 0;
-    return mdb_bcd_plus_text(bytes, count, output, gcMdbPinfoNumSize, &used);
+    PinfoBcdEnd(output, length);
+    return MDB_STATUS_SUCCESS;
 }
 
 int PinfoSkippable(PinfoCursor_t* c, MDB_upinfo_tag_type* info)
@@ -442,27 +458,22 @@ bool mdb_pinfo_is_extended_type(std::uint16_t type)
 int mdb_bcd_plus_text(const std::uint8_t* bytes, std::uint32_t count, char* output,
                       std::uint32_t capacity, std::uint32_t* used)
 {
-    if (!bytes || !output || capacity == 0 || count < 2)
+    if (!bytes || !output || capacity == 0 || !used)
         return MDB_STATUS_FAILURE;
+    output[0] = 0;
     std::uint32_t length = 0;
-    std::uint32_t i = 0;
-    for (;; ++i)
+    for (std::uint32_t i = 0; i < count; ++i)
     {
-        if (i == count)
-            return MDB_STATUS_FAILURE;
-        const std::uint8_t v = bytes[i] & 0x7F;
-        for (const std::uint8_t digit :
-             {static_cast<std::uint8_t>(v / 11), static_cast<std::uint8_t>(v % 11)})
-            if (length + 1 < capacity)
-                output[length++] = gcPinfoBcdChars[digit];
+        PinfoBcdPair(bytes[i], output, &length, capacity);
         if (i > 0 && (bytes[i] & 0x80))
-            break;
+        {
+            PinfoBcdEnd(output, length);
+            *used = i + 1;
+            return MDB_STATUS_SUCCESS;
+        }
     }
-    while (length > 0 && output[length - 1] == '-')
-        --length;
-    output[length] = 0;
-    *used = i + 1;
-    return MDB_STATUS_SUCCESS;
+    output[0] = 0;
+    return MDB_STATUS_FAILURE;
 }
 
 int get_bcd_plus(MDB_work_area_tag_type* wa, MDB_file_hndl_type file, std::uint32_t* position,
