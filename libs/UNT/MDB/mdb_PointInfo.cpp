@@ -20,11 +20,12 @@ constexpr char gcPinfoBcdChars[] = "0123456789-?";
 // The fields of the map-wide flags in record order (bit numbers).
 constexpr unsigned gcPinfoFieldBits[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 13, 19};
 
-// Bytes of the point-information table read through a 16-byte buffer, never at or past end.
+// Bytes of the point-information table read through a 64-byte buffer (a whole record in one
+// read, mostly), never at or past end.
 struct PinfoCursor_t
 {
     mdb_fbuf_type reader;
-    std::uint8_t buffer[16];
+    std::uint8_t buffer[64];
     std::uint32_t pos;
     std::uint32_t end;
 };
