@@ -2,6 +2,8 @@
 
 #include "UNT/MDB/mdb_Status.h"
 
+#include <algorithm>
+
 namespace
 {
 std::uint32_t ExitServiceRecSize(const MDB_tbl_desc_type& table)
@@ -48,8 +50,11 @@ int MDB_get_n_exit_srvcs(MDB_work_area_tag_type* wa, std::uint32_t first, std::u
     if (first == 0 || first > records)
         return MDB_STATUS_NOTHING;
     const std::uint32_t size = ExitServiceRecSize(table);
-    // The services end at the record marked last, which must lie inside the table.
-    for (std::uint32_t number = first; number <= records; ++number)
+    // The services end at the record marked last, which must lie inside the table (and
+    // within the count's range).
+    const auto last =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(records, std::uint64_t{first} + 0xFFFE));
+    for (std::uint32_t number = first; number <= last; ++number)
     {
         std::uint8_t bytes[3] = {};
         const int status = mdb_fread(wa->lbl.lbl_file,

@@ -139,6 +139,35 @@ TEST(EntryPoints, LabelsVariablePartsSubRecordsAndBlocks)
     EXPECT_EQ(out[4].number, 3u);
 }
 
+TEST(EntryPoints, BlockInRgnAtABitPhase)
+{
+    // The extended readers' extra block: bit 3 of the second byte names RGN, bits 0-2 the
+    // phase. The block starts 3 bits into the data's second byte.
+    mdbw::EntryBlock_t block;
+    block.entries = {EntryTestAt(7, 8)};
+    const mdbw::Bytes_t bytes = mdbw::EntryBlocks({block}, 0);
+    mdbw::Bytes_t data = {0xAA, 0x05};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+    {
+        data[data.size() - 1] = static_cast<std::uint8_t>(data.back() | bytes[i] << 3);
+        data.push_back(static_cast<std::uint8_t>(bytes[i] >> 5));
+    }
+    mdbw::TileValues_t values;
+    values.rgn_data = data;
+    mdbt::OpenedTile_t tile(mdbt::LabelTile(mdbw::LabelArea_t(), 9, 1252, {}, values), false);
+    ASSERT_EQ(tile.Open(), 0);
+    MDB_upinfo_tag_type info = {};
+    info.second_byte = mdbw::EntryBlockFlags(block, false);
+    info.second_byte2 = 8 | 3;
+    info.second_pos = tile.Wa()->rgn.rgn_data_offset + 1;
+    MDB_entry_pnt_sws_type walker = {};
+    walker.pinfo = &info;
+    ASSERT_EQ(MDB_get_1st_entry_point(tile.Wa(), &walker), 0);
+    EXPECT_EQ(walker.lon, 7 * 256);
+    EXPECT_EQ(walker.lat, 8 * 256);
+    EXPECT_EQ(MDB_get_nxt_entry_point(tile.Wa(), &walker), 3);
+}
+
 TEST(EntryPoints, NoBlockAndMissingArguments)
 {
     mdbt::OpenedTile_t tile(mdbt::LabelTile(mdbw::LabelArea_t(), 9), false);
