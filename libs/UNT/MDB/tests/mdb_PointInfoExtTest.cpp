@@ -193,6 +193,37 @@ TEST(ExtendedPointData, FullRecordWithFormatsAndUnits)
     EXPECT_EQ(mdbt::LabelWide(info.number, sizeof info.number), L"123");
 }
 
+TEST(ExtendedPointData, TextsByLanguage)
+{
+    EpntTestTile_t t(
+        {"ONE", "DEUX-1B", "RUE", "ROAD"},
+        [](const std::vector<std::uint32_t>& l) -> std::vector<mdbw::Bytes_t>
+        {
+            mdbw::LsbBits_t bits;
+            // Nothing up to the phone, no brand; address lines by language (the
+            // last in language 4 wins), then street labels by language.
+            EpntTestSkipLabel(bits)
+                .Put(0, 6)
+                .Put(1, 1)
+                .Put(l[0] | 4u << 22 | 1u << 28, 29)
+                .Put(l[1] | 4u << 22 | 1u << 28, 29)
+                .Put(l[0] | 9u << 22, 29)
+                .Put(1, 1)
+                .Put(l[3] | 9u << 22 | 1u << 28, 29)
+                .Put(l[2] | 4u << 22, 29);
+            return {mdbw::EpntRecord(0xF0, {}, bits.Bytes())};
+        },
+        1u << 20 | 1u << 21);
+    mdbt::LabelHostHooks_t hooks([](MDB_host_hooks_type& h)
+                                 { h.get_language = []() -> std::uint8_t { return 4; }; });
+    ASSERT_EQ(t.tile.Open(), 0);
+    MDB_upnt_type point = t.Point(0);
+    MDB_upinfo_tag_type info;
+    ASSERT_EQ(MDB_get_pinfo_with_opts(t.tile.Wa(), &info, &point, gcMdbPinfoMapText), 0);
+    EXPECT_EQ(EpntTestText(info.address, sizeof info.address), "DEUX RUE APT B");
+    EXPECT_EQ(info.street_label, t.labels[2]);
+}
+
 TEST(ExtendedPointData, UnitSplits)
 {
     mdbt::OpenedTile_t tile(mdbt::LabelTile(mdbw::LabelArea_t(), 9), false);
