@@ -208,6 +208,8 @@ int EpntRead(MDB_work_area_tag_type* wa, MDB_upinfo_tag_type* info, std::uint32_
     }
     if (status != MDB_STATUS_SUCCESS)
         return status;
+    if (EpntBitPos(r) > std::uint64_t{end} * 8)
+        return MDB_STATUS_FAILURE;
     std::memcpy(info->number, raw_phone, sizeof raw_phone);
     std::memcpy(info->phone_fmt, raw_phone, gcEpntPhoneCopy);
     mdb_cnvt_str_to_sys_frmt(info->phone_fmt, gcMdbPinfoPhoneFmtSize, lbl.code_page);
@@ -318,7 +320,11 @@ int EpntRead(MDB_work_area_tag_type* wa, MDB_upinfo_tag_type* info, std::uint32_
     if (status != MDB_STATUS_SUCCESS)
         return status;
     info->hours_flag = info->hours_pos != gcMdbPinfoNone ? 1 : 0;
-    return mdb_read_pinfo_ext_flags(r, end, flags, &info->ext_pflags);
+    status = mdb_read_pinfo_ext_flags(r, end, flags, &info->ext_pflags);
+    // A last field may start inside the record but not run past its end.
+    return status == MDB_STATUS_SUCCESS && EpntBitPos(r) > std::uint64_t{end} * 8
+               ? MDB_STATUS_FAILURE
+               : status;
 }
 } // namespace
 

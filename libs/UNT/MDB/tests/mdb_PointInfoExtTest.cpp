@@ -311,4 +311,25 @@ TEST(ExtendedPointData, NothingReadPastTheRecord)
     ASSERT_EQ(open_run.tile.Open(), 0);
     point = open_run.Point(0);
     EXPECT_EQ(MDB_get_pinfo(open_run.tile.Wa(), &info, &point), 1);
+
+    // A street label that runs past the record (the ones after it would read as flags), and a
+    // last field that starts inside the record but ends past it.
+    EpntTestTile_t short_street(
+        {"A"},
+        [](const std::vector<std::uint32_t>&) -> std::vector<mdbw::Bytes_t>
+        {
+            mdbw::LsbBits_t bits;
+            EpntTestSkipLabel(bits).Put(0, 1).Put(1, 1).Put(5, 22).Put(0, 3);
+            mdbw::Bytes_t bytes = bits.Bytes();
+            bytes.resize(5);
+            mdbw::LsbBits_t late;
+            EpntTestSkipLabel(late).Put(0, 6).Put(1, 1).Put(0xABC, 11);
+            return {mdbw::EpntRecord(0xF0, {}, bytes), mdbw::EpntRecord(0xF0, {}, late.Bytes())};
+        },
+        1u << 24);
+    ASSERT_EQ(short_street.tile.Open(), 0);
+    point = short_street.Point(0);
+    EXPECT_EQ(MDB_get_pinfo(short_street.tile.Wa(), &info, &point), 1);
+    point = short_street.Point(1);
+    EXPECT_EQ(MDB_get_pinfo(short_street.tile.Wa(), &info, &point), 1);
 }
