@@ -523,6 +523,9 @@ int mdb_get_embedded_epnt_info(MDB_work_area_tag_type* wa, const MDB_upnt_type* 
     info->second_pos = 0;
     info->hours_flag = 0;
     info->ext_pflags = 0;
+    // Without class fields the point has no extended record.
+    if (point->ext_word == 0)
+        return MDB_STATUS_NOTHING;
     mdb_fbitbuf_tag_type reader;
     int status = mdb_fbitbuf_init(wa->rgn.rgn_file, point->ext_word, 0, &reader);
     if (status == MDB_STATUS_SUCCESS)

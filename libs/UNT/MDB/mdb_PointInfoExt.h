@@ -12,7 +12,8 @@
 
 #include <cstdint>
 
-// Fills info from the point's extended record (point->ext_word, an RGN file position).
+// Fills info from the point's extended record (point->ext_word, an RGN file position; 0: none,
+// status 3).
 [[nodiscard]] int mdb_get_embedded_epnt_info(MDB_work_area_tag_type* work_area,
                                              const MDB_upnt_type* point, MDB_upinfo_tag_type* info,
                                              std::uint32_t options);

@@ -111,6 +111,9 @@ TEST(ExtendedPointData, LeadBytesAndHouseNumbers)
     point = t.Point(2);
     ASSERT_EQ(MDB_get_pinfo_with_opts(t.tile.Wa(), &info, &point, gcMdbPinfoMapText), 0);
     EXPECT_EQ(EpntTestText(info.address, sizeof info.address), "11");
+    // No class fields: no record.
+    point.ext_word = 0;
+    EXPECT_EQ(MDB_get_pinfo(t.tile.Wa(), &info, &point), 3);
 }
 
 TEST(ExtendedPointData, FullRecordWithFormatsAndUnits)
