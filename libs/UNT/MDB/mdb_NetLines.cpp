@@ -684,15 +684,23 @@ int MDB_get_sublink(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint1
         return MDB_STATUS_SUCCESS;
     }
     NetLinesNearest_t best[2];
+    // On a special road (asked by bit 15 of the cap), the start's candidate last replaced on a
+    // one-way line of the special kind.
+    NetLinesNearest_t replaced;
     std::uint32_t walked = 0;
+    const auto line_cap = static_cast<std::uint16_t>(cap & ~gcMdbCapExtraInLat);
     status = MDB_get_lnk_hdr(wa, &h, 0);
+    const bool special = (cap & gcMdbCapExtraInLat) && h.special_road;
     for (std::uint16_t l = 0; status == MDB_STATUS_SUCCESS; ++l)
     {
-        status = l == 0 ? MDB_get_lnk_1st_line(wa, &h, line, cap)
-                        : MDB_get_lnk_next_line(wa, &h, line, cap);
+        status = l == 0 ? MDB_get_lnk_1st_line(wa, &h, line, line_cap)
+                        : MDB_get_lnk_next_line(wa, &h, line, line_cap);
         if (status != MDB_STATUS_SUCCESS)
             break;
         const MDB_posn_list_type& p = line->ual.points;
+        const bool special_line =
+            special && line->one_way &&
+            (line->ual.type == 12 || (line->ual.type == 72 && line->ual.subtype == 11));
         for (std::uint32_t i = 0; i + 1 < p.count; ++i)
         {
             for (unsigned k = 0; k < 2; ++k)
@@ -705,6 +713,8 @@ int MDB_get_sublink(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint1
                                                                    &positions[k], &nearest, cosine);
                 if (d > best[k].distance)
                     continue;
+                if (k == 0 && special_line && best[0].distance != 0xFFFFFFFF)
+                    replaced = best[0];
                 best[k].distance = d;
                 best[k].along = walked + MDB_flat_dist(&p.items[i], &nearest);
                 best[k].projection = nearest;
@@ -722,6 +732,14 @@ int MDB_get_sublink(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint1
         return status;
     if (best[0].distance == 0xFFFFFFFF || best[1].distance == 0xFFFFFFFF)
         return MDB_STATUS_FAILURE;
+    // Both on a special one-way road with the end before the start: the start goes back to the
+    // candidate it replaced, so that it lies on the segment reached first against the travel.
+    if (replaced.distance != 0xFFFFFFFF && best[0].distance == 0 && best[1].distance == 0 &&
+        best[1].along < best[0].along)
+    {
+        best[0] = replaced;
+        best[0].distance = best[1].distance = 2;
+    }
     // Positions well off the road keep their projections.
     if (best[0].distance > 50)
         sublink->start = best[0].projection;
