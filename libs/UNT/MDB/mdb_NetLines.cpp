@@ -254,6 +254,14 @@ void NetLinesBox(MDB_uline_type* line)
         MDB_update_bbox(&line->ual.box, &p.items[i]);
 }
 
+// The place of a split at its fraction along the segment from a to b.
+scposn_type NetLinesSplitPlace(const scposn_type& a, const scposn_type& b, std::uint8_t fraction)
+{
+    const auto along = [fraction](std::int32_t from, std::int32_t to)
+    { return static_cast<std::int32_t>(from + (std::int64_t{to} - from) * fraction / 255); };
+    return {along(a.lat, b.lat), along(a.lon, b.lon)};
+}
+
 // Replaces the line's points by the given ones.
 int NetLinesSetPoints(MDB_uline_type* line, const std::vector<scposn_type>& points)
 {
@@ -332,25 +340,50 @@ int NetLinesSublinkLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::u
     }
     if (index == ws->batch[0] && n != 0)
     {
-        const std::uint32_t keep = local(sub.end_point) + 1;
-        // Splits past the kept points go; the run-ending entry moves to the new end.
+        const std::uint32_t keep = std::min(local(sub.end_point) + 1, n);
+        // Splits past the kept points go; the run-ending entry moves to the new end. A split
+        // inside the segment leaving the last kept point waits for the appended end point.
         std::uint8_t kept = 0;
         while (kept < splits && ws->splits[kept].segment + 1u < keep)
             ++kept;
+        bool waiting = false;
+        MDB_2d_split_type split{};
+        std::uint8_t following = 0;
+        scposn_type place{};
         if (kept < splits)
         {
-            const std::uint8_t code = ws->splits[kept].code;
-            ws->splits[kept++] = {static_cast<std::uint16_t>(keep - 1), 0, code};
+            split = ws->splits[kept];
+            waiting =
+                split.segment + 1u == keep && split.fraction != 0 && keep < n && kept + 1u < splits;
+            if (waiting)
+            {
+                following = ws->splits[kept + 1].code;
+                place = NetLinesSplitPlace(points[keep - 1], points[keep], split.fraction);
+            }
+            else
+                ws->splits[kept++] = {static_cast<std::uint16_t>(keep - 1), 0, split.code};
         }
         splits = kept;
         points.resize(keep);
-        if (NetLinesIsSet(sub.end))
+        const auto append = [&](const scposn_type& end)
         {
-            points.push_back(sub.end);
-            mdb_split_appended(ws->splits, splits, static_cast<std::uint32_t>(points.size()));
-        }
-        points.push_back(d->end);
-        mdb_split_appended(ws->splits, splits, static_cast<std::uint32_t>(points.size()));
+            points.push_back(end);
+            const auto m = static_cast<std::uint32_t>(points.size());
+            if (!waiting)
+            {
+                mdb_split_appended(ws->splits, splits, m);
+                return;
+            }
+            // The waiting split on the new last segment, then the run that follows it.
+            split.segment = static_cast<std::uint16_t>(m - 2);
+            split.fraction = mdb_split_fraction(&points[m - 2], &end, &place);
+            ws->splits[splits++] = split;
+            ws->splits[splits++] = {static_cast<std::uint16_t>(m - 1), 0, following};
+            waiting = false;
+        };
+        if (NetLinesIsSet(sub.end))
+            append(sub.end);
+        append(d->end);
     }
     if (first && n != 0)
     {

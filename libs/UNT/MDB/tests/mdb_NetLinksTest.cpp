@@ -436,6 +436,7 @@ TEST_F(NetLinks, ChainWalksCutTheirEnds)
 // The second line read has a split half-way (code 0x21) and its run-ending entry (0x43).
 unsigned gNetTestSplitCalls = 0;
 bool gNetTestSplitsOnFirst = false;
+bool gNetTestSplitsOnLast = false;
 int NetTestSplits(MDB_work_area_tag_type*, std::uint32_t, MDB_2d_split_type* splits,
                   std::uint8_t* count)
 {
@@ -449,6 +450,13 @@ int NetTestSplits(MDB_work_area_tag_type*, std::uint32_t, MDB_2d_split_type* spl
         splits[1] = {0, 192, 0x22};
         splits[2] = {2, 0, 0x33};
         *count = 3;
+    }
+    if (call == 2 && gNetTestSplitsOnLast)
+    {
+        // On the last line's first segment, a quarter along (code 0x56), then 0x78.
+        splits[0] = {0, 64, 0x56};
+        splits[1] = {1, 0, 0x78};
+        *count = 2;
     }
     if (call == 1)
     {
@@ -516,6 +524,27 @@ TEST_F(NetLinks, SublinkWalksInsertAndStampSplitsWithinThePointCap)
     EXPECT_LT(p[1].lon & ~0xF, -0xC0 << 8);
     std::free(ws.splits);
     gNetTestSplitsOnFirst = false;
+
+    // The end cut keeps the last line's first point; its split waits for the appended end and
+    // lands on the new segment with its code, the end taking the following run's code.
+    gNetTestSplitsOnLast = true;
+    gNetTestSplitCalls = 0;
+    ws = {};
+    int status = MDB_get_1st_net_line(Wa(), &l.line, 0x8000 | 100, &d, &ws);
+    for (unsigned k = 1; status == 0 && k < 3; ++k)
+        status = MDB_get_nxt_net_line(Wa(), &l.line, 0x8000 | 100, &d, &ws);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(l.line.ual.points.count, 3u);
+    p = l.line.ual.points.items;
+    EXPECT_EQ(p[0].lat & 0xF, 5);
+    EXPECT_EQ(p[0].lon & 0xF, 6);
+    EXPECT_EQ(p[1].lat & 0xF, 5);
+    EXPECT_EQ(p[2].lat & 0xF, 7);
+    EXPECT_EQ(p[2].lon & 0xF, 8);
+    // The split's place, a quarter along the original segment: half-way to the end.
+    EXPECT_NEAR(p[1].lon, 0x40 << 8, 0x100);
+    EXPECT_EQ(MDB_get_nxt_net_line(Wa(), &l.line, 0x8000 | 100, &d, &ws), 3);
+    gNetTestSplitsOnLast = false;
     mdb_seams() = saved;
 }
 
