@@ -7,6 +7,7 @@
 #include "UNT/MDB/mdb_Math.h"
 #include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_Subdivision.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -549,6 +550,14 @@ int NetLinesChainLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uin
         ++ws->line_index;
         const bool last_line = ws->line_index >= ws->line_count;
         const bool last_link = ws->links_started == d->link_count;
+        // A line in the middle of the walk whose subdivision lies outside the window is passed
+        // over unread.
+        MDB_bbox_type subdivision{};
+        if (!ws->first_call && !last_link && !last_line &&
+            MDB_get_rgn_bbox(wa, &subdivision, static_cast<std::uint16_t>(id >> 16)) ==
+                MDB_STATUS_SUCCESS &&
+            !NetLinesOverlaps(subdivision, wa->search.srch_bbox.outer))
+            continue;
         MDB_init_line(line, id);
         int status = MDB_get_line(wa, line, cap, nullptr);
         if (status != MDB_STATUS_SUCCESS)
