@@ -329,6 +329,17 @@ int NetLinesSublinkLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::u
     { return reversed ? (p < n ? n - 1 - p : 0) : std::min<std::uint32_t>(p, n ? n - 1 : 0); };
     if (degenerate)
     {
+        // The line lies at one point of the road: it carries the code of the run that point
+        // lies in.
+        const std::uint32_t at = local(sub.end_point);
+        std::uint8_t kept = 0;
+        for (std::uint8_t k = 0; k < splits; ++k)
+            if (ws->splits[k].segment >= at)
+            {
+                ws->splits[0] = {0, 0, ws->splits[k].code};
+                kept = 1;
+                break;
+            }
         points = {d->start};
         if (NetLinesIsSet(sub.start))
             points.push_back(sub.start);
@@ -337,6 +348,11 @@ int NetLinesSublinkLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::u
         points.push_back(d->end);
         status = NetLinesSetPoints(line, points);
         MDB_calc_rough_bbox(&d->start, &d->end, 0, &line->ual.box);
+        if (status == MDB_STATUS_SUCCESS && ws->splits)
+        {
+            ws->splits[0].segment = static_cast<std::uint16_t>(points.size() - 1);
+            mdb_split_stamp(&line->ual.points, ws->splits, kept);
+        }
         return restore(status);
     }
     if (index == ws->batch[0] && n != 0)

@@ -587,6 +587,25 @@ TEST_F(NetLinks, SublinkWalksInsertAndStampSplitsWithinThePointCap)
     EXPECT_GT(p[1].lon & ~0xF, (-0xE0 << 8) + 0x1000);
     EXPECT_LT(p[1].lon & ~0xF, -0xC0 << 8);
     std::free(ws.splits);
+
+    // A sublink at one point of the first line: its line takes the code of the run that point
+    // lies in.
+    const scposn_type same[2] = {{lat, -0xE0 << 8}, {lat, -0xD0 << 8}};
+    MDB_sublink_type at_point{};
+    ASSERT_EQ(MDB_get_sublink(Wa(), &l.line, 100, Link("road"), same, nullptr, &at_point), 0);
+    ASSERT_EQ(at_point.start_line, 0xFFFF);
+    MDB_lnk_dscrptr_type one{1, 0, same[0], same[1], Link("road"), &at_point};
+    gNetTestSplitCalls = 0;
+    ws = {};
+    ASSERT_EQ(MDB_get_1st_net_line(Wa(), &l.line, 0x8000 | 100, &one, &ws), 0);
+    ASSERT_EQ(l.line.ual.points.count, 2u);
+    for (std::uint32_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(l.line.ual.points.items[i].lat & 0xF, 1);
+        EXPECT_EQ(l.line.ual.points.items[i].lon & 0xF, 1);
+    }
+    EXPECT_EQ(MDB_get_nxt_net_line(Wa(), &l.line, 0x8000 | 100, &one, &ws), 3);
+    EXPECT_EQ(ws.splits, nullptr);
     gNetTestSplitsOnFirst = false;
 
     // The end cut keeps the last line's first point; its split waits for the appended end and
