@@ -7,6 +7,7 @@
 #include "UNT/MDB/mdb_VarSize.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace
@@ -179,6 +180,99 @@ int LinkRouteFrmt2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint16
     }
     return MDB_STATUS_SUCCESS;
 }
+
+// The routing graph declares rush-hour categories in its blocks.
+constexpr std::uint32_t gcLinkRouteRushHourFlag = 1u << 14;
+
+// The rush-hour categories of entry i of a routing graph block. Format-2 entries hold them as
+// two 3-bit fields, least significant bit first, after the entry's leading bits; classic
+// entries in the low 6 bits of one byte.
+int LinkRouteRushEntry(MDB_work_area_tag_type* wa, const MDB_rte_nod_wa_type& graph,
+                       const MDB_rte_node_block_type& block, std::uint32_t i, std::uint8_t* c1,
+                       std::uint8_t* c2)
+{
+    if (i >= block.counts[0])
+        return MDB_STATUS_FAILURE;
+    const std::uint64_t start = std::uint64_t{block.offset}
+                                << std::min<unsigned>(graph.block_shift, 31);
+    const std::uint64_t limit = 0x7FFFFFFF;
+    std::uint8_t b[2] = {};
+    if (wa->net.value67_size != 0)
+    {
+        std::uint64_t bit = std::uint64_t{i} * block.entry_bits + (block.layout >> 2 & 0x1F) + 20;
+        const unsigned further = block.layout >> 11 & 1;
+        if (further)
+            bit += static_cast<unsigned>(std::bit_width(block.further_value));
+        const std::uint64_t at = start + bit / 8 + further + graph.table_offset + 19;
+        const int status = LinkRouteRead(wa->nod_wa.nod_file, at, limit, b, 2);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        const std::uint32_t value = (b[0] | std::uint32_t{b[1]} << 8) >> (bit % 8);
+        *c1 = value & 7;
+        *c2 = value >> 3 & 7;
+        return MDB_STATUS_SUCCESS;
+    }
+    const std::uint64_t at = ((wa->nod_wa.flags & 4) ? 14 : 13) +
+                             std::uint64_t{graph.table_offset} + start +
+                             std::uint64_t{i} * graph.record_size;
+    const int status = LinkRouteRead(wa->nod_wa.nod_file, at, limit, b, 1);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    *c1 = b[0] & 7;
+    *c2 = b[0] >> 3 & 7;
+    return MDB_STATUS_SUCCESS;
+}
+
+// The rush-hour categories of a link from the routing graph: format 2 from the link's entry in
+// its block, classic from the entry of the link's first node (at segment point 0, else 1).
+int LinkRouteRushHour(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint8_t* c1,
+                      std::uint8_t* c2)
+{
+    const bool frmt2 = wa->net.value67_size != 0;
+    std::uint32_t node = gcLinkRouteNone;
+    if (frmt2)
+    {
+        const int status = mdb_lnk_locate_frmt2(wa, h);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    else
+    {
+        mdb_lnk_node_walk_type walk{};
+        int status = mdb_get_1st_lnk_node(wa, h, &walk, &node);
+        if (status == MDB_STATUS_SUCCESS && node == gcLinkRouteNone)
+            status = mdb_get_nxt_lnk_node(wa, &walk, &node);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        if (node == gcLinkRouteNone)
+            return MDB_STATUS_NOTHING;
+    }
+    MDB_rte_nod_wa_type graph{wa};
+    int status = mdb_seams().open_rte_nod_work_area(wa, &graph);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    MDB_rte_node_block_type block{};
+    if (frmt2)
+    {
+        status = mdb_seams().get_blk_from_ndx_frmt2(&graph, h->link_block, &block);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        return LinkRouteRushEntry(wa, graph, block, h->link_index, c1, c2);
+    }
+    MDB_adj_node_info_type adjacencies[gcMdbAdjCapacity] = {};
+    std::uint16_t count = 0;
+    status =
+        mdb_seams().get_node_adj_list(&graph, node, adjacencies, 0, &count, nullptr, h->link_id, 0);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (count == 0)
+        return MDB_STATUS_NOTHING;
+    MDB_rte_node_info_type info{node, 0, 0, 0};
+    status = mdb_seams().get_node_info(&graph, &block, &info);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    return LinkRouteRushEntry(wa, graph, block, info.index, c1, c2);
+}
 } // namespace
 
 std::uint8_t mdb_road_kind_of_type(std::uint16_t type)
@@ -333,7 +427,8 @@ int MDB_get_lnk_rte_info_ex2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h,
         return status;
     if (count != 0)
     {
-        a->node_value = static_cast<std::uint16_t>(adjacencies[0].flags >> 17 & 0x3FF);
+        a->node_value = static_cast<std::uint16_t>((adjacencies[0].flags >> 17 & 0x3FF) |
+                                                   (adjacencies[0].link_attr2 & 0x3F) << 10);
         a->flag_w7 = adjacencies[0].flags >> 27 & 1;
     }
     return MDB_STATUS_SUCCESS;
@@ -528,11 +623,17 @@ int MDB_get_lnk_rush_hour_info(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h,
     if (MDB_get_lnk_rte_info(wa, h, nullptr, &speed, nullptr, nullptr, nullptr) !=
         MDB_STATUS_SUCCESS)
         return MDB_STATUS_FAILURE;
-    // Rush-hour data in the routing graph's blocks is read by its own readers; without them
-    // both categories are the speed class.
     *category1 = speed;
     *category2 = speed;
-    return MDB_STATUS_SUCCESS;
+    if ((wa->nod_wa.flags & gcLinkRouteRushHourFlag) == 0)
+        return MDB_STATUS_SUCCESS;
+    std::uint8_t c1 = speed, c2 = speed;
+    const int status = LinkRouteRushHour(wa, h, &c1, &c2);
+    if (status == MDB_STATUS_NOTHING)
+        return MDB_STATUS_SUCCESS;
+    *category1 = c1;
+    *category2 = c2;
+    return status;
 }
 
 int mdb_get_1st_lnk_node(MDB_work_area_tag_type* wa, const MDB_ulnk_hdr_type* h,

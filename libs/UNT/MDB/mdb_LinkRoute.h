@@ -16,21 +16,39 @@
 
 struct MDB_uline_type;
 
-// The routing graph view of a map (its least form: the map it belongs to).
+// The routing graph view of a map (its least form): the map it belongs to, and where its block
+// table lies: the table offset in the NOD file, the shift of block offsets, and the record size
+// of a classic block entry.
 struct MDB_rte_nod_wa_type
 {
     MDB_work_area_tag_type* work_area;
+    std::uint32_t table_offset = 0;
+    std::uint8_t block_shift = 0;
+    std::uint16_t record_size = 0;
 };
 
-// One adjacency of a node (its least form): its flag word and the adjacent node.
+// One adjacency of a node (its least form): its flag word, the adjacent node and the second
+// link attribute word (bits 0-5 continue bits 17-26 of the flag word).
 struct MDB_adj_node_info_type
 {
     std::uint32_t flags;
     std::uint32_t node_id;
+    std::uint16_t link_attr2 = 0;
 };
 
-// A link block of the format-2 routing graph (its least form): where it starts, its entry
-// counts and entry bits, its layout word and flags.
+// A node of the routing graph (its least form): its offset (input), its block and its index in
+// the block, and its flags.
+struct MDB_rte_node_info_type
+{
+    std::uint32_t offset;
+    std::uint32_t block_index;
+    std::uint16_t index;
+    std::uint32_t flags;
+};
+
+// A block of the routing graph (its least form): where it starts, its entry counts (the first is
+// the number of entries), entry bits, layout word and flags, and the further 16-bit value of a
+// format-2 block header (present when layout bit 11 is set).
 struct MDB_rte_node_block_type
 {
     std::uint32_t offset;
@@ -38,6 +56,7 @@ struct MDB_rte_node_block_type
     std::uint8_t entry_bits;
     std::uint16_t layout;
     std::uint8_t flags;
+    std::uint16_t further_value = 0;
 };
 
 // A link's entry in its format-2 link block (its least form): the 32-bit information word W,

@@ -7,6 +7,7 @@
 #include "UNT/MDB/mdb_Math.h"
 #include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_Subdivision.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -254,6 +255,14 @@ void NetLinesBox(MDB_uline_type* line)
         MDB_update_bbox(&line->ual.box, &p.items[i]);
 }
 
+// The place of a split at its fraction along the segment from a to b.
+scposn_type NetLinesSplitPlace(const scposn_type& a, const scposn_type& b, std::uint8_t fraction)
+{
+    const auto along = [fraction](std::int32_t from, std::int32_t to)
+    { return static_cast<std::int32_t>(from + (std::int64_t{to} - from) * fraction / 255); };
+    return {along(a.lat, b.lat), along(a.lon, b.lon)};
+}
+
 // Replaces the line's points by the given ones.
 int NetLinesSetPoints(MDB_uline_type* line, const std::vector<scposn_type>& points)
 {
@@ -320,6 +329,17 @@ int NetLinesSublinkLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::u
     { return reversed ? (p < n ? n - 1 - p : 0) : std::min<std::uint32_t>(p, n ? n - 1 : 0); };
     if (degenerate)
     {
+        // The line lies at one point of the road: it carries the code of the run that point
+        // lies in.
+        const std::uint32_t at = local(sub.end_point);
+        std::uint8_t kept = 0;
+        for (std::uint8_t k = 0; k < splits; ++k)
+            if (ws->splits[k].segment >= at)
+            {
+                ws->splits[0] = {0, 0, ws->splits[k].code};
+                kept = 1;
+                break;
+            }
         points = {d->start};
         if (NetLinesIsSet(sub.start))
             points.push_back(sub.start);
@@ -328,29 +348,59 @@ int NetLinesSublinkLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::u
         points.push_back(d->end);
         status = NetLinesSetPoints(line, points);
         MDB_calc_rough_bbox(&d->start, &d->end, 0, &line->ual.box);
+        if (status == MDB_STATUS_SUCCESS && ws->splits)
+        {
+            ws->splits[0].segment = static_cast<std::uint16_t>(points.size() - 1);
+            mdb_split_stamp(&line->ual.points, ws->splits, kept);
+        }
         return restore(status);
     }
     if (index == ws->batch[0] && n != 0)
     {
-        const std::uint32_t keep = local(sub.end_point) + 1;
-        // Splits past the kept points go; the run-ending entry moves to the new end.
+        const std::uint32_t keep = std::min(local(sub.end_point) + 1, n);
+        // Splits past the kept points go; the run-ending entry moves to the new end. A split
+        // inside the segment leaving the last kept point waits for the appended end point.
         std::uint8_t kept = 0;
         while (kept < splits && ws->splits[kept].segment + 1u < keep)
             ++kept;
+        bool waiting = false;
+        MDB_2d_split_type split{};
+        std::uint8_t following = 0;
+        scposn_type place{};
         if (kept < splits)
         {
-            const std::uint8_t code = ws->splits[kept].code;
-            ws->splits[kept++] = {static_cast<std::uint16_t>(keep - 1), 0, code};
+            split = ws->splits[kept];
+            waiting =
+                split.segment + 1u == keep && split.fraction != 0 && keep < n && kept + 1u < splits;
+            if (waiting)
+            {
+                following = ws->splits[kept + 1].code;
+                place = NetLinesSplitPlace(points[keep - 1], points[keep], split.fraction);
+            }
+            else
+                ws->splits[kept++] = {static_cast<std::uint16_t>(keep - 1), 0, split.code};
         }
         splits = kept;
         points.resize(keep);
-        if (NetLinesIsSet(sub.end))
+        const auto append = [&](const scposn_type& end)
         {
-            points.push_back(sub.end);
-            mdb_split_appended(ws->splits, splits, static_cast<std::uint32_t>(points.size()));
-        }
-        points.push_back(d->end);
-        mdb_split_appended(ws->splits, splits, static_cast<std::uint32_t>(points.size()));
+            points.push_back(end);
+            const auto m = static_cast<std::uint32_t>(points.size());
+            if (!waiting)
+            {
+                mdb_split_appended(ws->splits, splits, m);
+                return;
+            }
+            // The waiting split on the new last segment, then the run that follows it.
+            split.segment = static_cast<std::uint16_t>(m - 2);
+            split.fraction = mdb_split_fraction(&points[m - 2], &end, &place);
+            ws->splits[splits++] = split;
+            ws->splits[splits++] = {static_cast<std::uint16_t>(m - 1), 0, following};
+            waiting = false;
+        };
+        if (NetLinesIsSet(sub.end))
+            append(sub.end);
+        append(d->end);
     }
     if (first && n != 0)
     {
@@ -516,6 +566,14 @@ int NetLinesChainLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uin
         ++ws->line_index;
         const bool last_line = ws->line_index >= ws->line_count;
         const bool last_link = ws->links_started == d->link_count;
+        // A line in the middle of the walk whose subdivision lies outside the window is passed
+        // over unread.
+        MDB_bbox_type subdivision{};
+        if (!ws->first_call && !last_link && !last_line &&
+            MDB_get_rgn_bbox(wa, &subdivision, static_cast<std::uint16_t>(id >> 16)) ==
+                MDB_STATUS_SUCCESS &&
+            !NetLinesOverlaps(subdivision, wa->search.srch_bbox.outer))
+            continue;
         MDB_init_line(line, id);
         int status = MDB_get_line(wa, line, cap, nullptr);
         if (status != MDB_STATUS_SUCCESS)
@@ -684,15 +742,23 @@ int MDB_get_sublink(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint1
         return MDB_STATUS_SUCCESS;
     }
     NetLinesNearest_t best[2];
+    // On a special road (asked by bit 15 of the cap), the start's candidate last replaced on a
+    // one-way line of the special kind.
+    NetLinesNearest_t replaced;
     std::uint32_t walked = 0;
+    const auto line_cap = static_cast<std::uint16_t>(cap & ~gcMdbCapExtraInLat);
     status = MDB_get_lnk_hdr(wa, &h, 0);
+    const bool special = (cap & gcMdbCapExtraInLat) && h.special_road;
     for (std::uint16_t l = 0; status == MDB_STATUS_SUCCESS; ++l)
     {
-        status = l == 0 ? MDB_get_lnk_1st_line(wa, &h, line, cap)
-                        : MDB_get_lnk_next_line(wa, &h, line, cap);
+        status = l == 0 ? MDB_get_lnk_1st_line(wa, &h, line, line_cap)
+                        : MDB_get_lnk_next_line(wa, &h, line, line_cap);
         if (status != MDB_STATUS_SUCCESS)
             break;
         const MDB_posn_list_type& p = line->ual.points;
+        const bool special_line =
+            special && line->one_way &&
+            (line->ual.type == 12 || (line->ual.type == 72 && line->ual.subtype == 11));
         for (std::uint32_t i = 0; i + 1 < p.count; ++i)
         {
             for (unsigned k = 0; k < 2; ++k)
@@ -705,6 +771,8 @@ int MDB_get_sublink(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint1
                                                                    &positions[k], &nearest, cosine);
                 if (d > best[k].distance)
                     continue;
+                if (k == 0 && special_line && best[0].distance != 0xFFFFFFFF)
+                    replaced = best[0];
                 best[k].distance = d;
                 best[k].along = walked + MDB_flat_dist(&p.items[i], &nearest);
                 best[k].projection = nearest;
@@ -722,6 +790,14 @@ int MDB_get_sublink(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint1
         return status;
     if (best[0].distance == 0xFFFFFFFF || best[1].distance == 0xFFFFFFFF)
         return MDB_STATUS_FAILURE;
+    // Both on a special one-way road with the end before the start: the start goes back to the
+    // candidate it replaced, so that it lies on the segment reached first against the travel.
+    if (replaced.distance != 0xFFFFFFFF && best[0].distance == 0 && best[1].distance == 0 &&
+        best[1].along < best[0].along)
+    {
+        best[0] = replaced;
+        best[0].distance = best[1].distance = 2;
+    }
     // Positions well off the road keep their projections.
     if (best[0].distance > 50)
         sublink->start = best[0].projection;

@@ -24,6 +24,8 @@ struct RouteTestMap_t
 {
     std::map<std::string, std::uint32_t> links;
     std::map<std::string, std::uint32_t> guidance;
+    // Each routing record's offset in the road-data section.
+    std::map<std::string, std::uint32_t> records;
     mdbw::Tile_t tile;
 };
 
@@ -80,6 +82,7 @@ RouteTestMap_t RouteTestMakeMap()
     code2.guidance = {0x03, 0xA5};
     const std::map<std::string, std::uint32_t> pointers = {
         record("eight", eight), record("three", three), record("code2", code2)};
+    m.records = pointers;
 
     mdbw::NetRoads_t roads;
     for (const auto& [name, pointer] : pointers)
@@ -111,7 +114,7 @@ RouteTestMap_t RouteTestMakeMap()
 int RouteTestAdjacency(MDB_rte_nod_wa_type*, std::uint32_t node, MDB_adj_node_info_type* adj,
                        std::uint8_t, std::uint16_t* count, void*, std::uint32_t, std::uint8_t)
 {
-    adj[0] = {0x08000000u | 0x15u << 17, 999};
+    adj[0] = {0x08000000u | 0x15u << 17, 999, 0x6B};
     adj[1] = {4, node + 1};
     *count = node == 101 ? 1 : 2;
     return 0;
@@ -202,7 +205,8 @@ TEST_F(LinkRoute, ClassesKindsAndBothEnds)
     EXPECT_EQ(a.speed_class, 5);
     EXPECT_EQ(a.value_w8, 7);
     EXPECT_EQ(a.flag_w7, 1);
-    EXPECT_EQ(a.node_value, 0x15);
+    // Flag word bits 17-26, then bits 0-5 of the second link attribute word.
+    EXPECT_EQ(a.node_value, 0x2B << 10 | 0x15);
     EXPECT_EQ(both, 1);
 }
 
@@ -246,11 +250,56 @@ TEST_F(LinkRoute, GuidanceBySizeCode)
         MDB_get_seg_guidance_attrs(
             Wa(), Wa()->nod_wa.section2_offset + Wa()->nod_wa.section2_size - 1, 3, 0, &attributes),
         1);
-    MDB_ulnk_hdr_type h = Header("three");
-    std::uint8_t c1 = 0, c2 = 0;
-    ASSERT_EQ(MDB_get_lnk_rush_hour_info(Wa(), &h, &c1, &c2), 0);
-    EXPECT_EQ(c1, 5);
-    EXPECT_EQ(c2, 5);
+}
+
+// The classic block entry of a node: the fake places entry 1 of block 0 on the byte after the
+// "three" record's first byte (its first node 200 = 0xC8: categories 0 and 1).
+std::uint32_t gRouteTestTable = 0;
+std::uint16_t gRouteTestEntries = 2;
+
+TEST_F(LinkRoute, RushHourCategoriesFromTheNodeBlock)
+{
+    gRouteTestTable = Wa()->nod_wa.section2_offset + mMap.records.at("three") - 13;
+    mdb_seams().open_rte_nod_work_area = [](MDB_work_area_tag_type*, MDB_rte_nod_wa_type* graph)
+    {
+        graph->table_offset = gRouteTestTable;
+        graph->record_size = 1;
+        return 0;
+    };
+    mdb_seams().get_node_info =
+        [](MDB_rte_nod_wa_type*, MDB_rte_node_block_type* block, MDB_rte_node_info_type* node)
+    {
+        *block = {};
+        block->counts[0] = gRouteTestEntries;
+        node->index = node->offset == 200 ? 1 : 0;
+        return 0;
+    };
+    struct Case_t
+    {
+        const char* link;
+        bool declared;
+        std::uint16_t entries;
+        int status;
+        std::uint8_t c1, c2;
+    };
+    for (const Case_t& c : {
+             // Without the graph's rush-hour flag both are the speed class.
+             Case_t{"three", false, 2, 0, 5, 5},
+             Case_t{"three", true, 2, 0, 0, 1},
+             // An entry past the block's count.
+             Case_t{"three", true, 1, 1, 5, 5},
+             // No routing nodes: the speed class.
+             Case_t{"code2", true, 2, 0, 7, 7},
+         })
+    {
+        Wa()->nod_wa.flags = c.declared ? 1u << 14 : 0;
+        gRouteTestEntries = c.entries;
+        MDB_ulnk_hdr_type h = Header(c.link);
+        std::uint8_t c1 = 9, c2 = 9;
+        EXPECT_EQ(MDB_get_lnk_rush_hour_info(Wa(), &h, &c1, &c2), c.status) << c.link;
+        EXPECT_EQ(c1, c.c1) << c.link << c.entries;
+        EXPECT_EQ(c2, c.c2) << c.link << c.entries;
+    }
 }
 
 TEST_F(LinkRoute, NodeWalksAndSegmentRanges)
@@ -326,6 +375,8 @@ TEST(LinkRouteFrmt2, AttributesComeFromTheLinkEntry)
     links.Add(link);
     mdbw::PutNetLinks2(t.Get("NET"), links);
     mdbw::PutNetLinkBlocks(t.Get("NET"), {0}, 1);
+    // Rush-hour categories 6 and 2 at bit 6.
+    mdbw::PutNodRoadData(t.Get("NOD"), {0x80, 0x05, 0});
     mdbt::OpenedTile_t tile(t, false);
     ASSERT_EQ(tile.Open(), 0);
 
@@ -405,6 +456,33 @@ TEST(LinkRouteFrmt2, AttributesComeFromTheLinkEntry)
               0);
     EXPECT_EQ(road_class, 3);
     EXPECT_EQ(speed, 5);
+
+    // Rush-hour categories of entry 3: bit 3 × 12 + 3 + 20, plus 3 bits for the further value 5;
+    // the fake table puts byte 62 / 8 + 1 + 19 of the block at the road-data section's start.
+    tile.Wa()->nod_wa.flags = 1u << 14;
+    gRouteTestTable = tile.Wa()->nod_wa.section2_offset - 27;
+    mdb_seams().open_rte_nod_work_area = [](MDB_work_area_tag_type*, MDB_rte_nod_wa_type* graph)
+    {
+        graph->table_offset = gRouteTestTable;
+        return 0;
+    };
+    mdb_seams().get_blk_from_ndx_frmt2 =
+        [](MDB_rte_nod_wa_type*, std::uint32_t, MDB_rte_node_block_type* out)
+    {
+        *out = {};
+        out->counts[0] = gRouteTestEntries;
+        out->entry_bits = 12;
+        out->layout = 3 << 2 | 1 << 11;
+        out->further_value = 5;
+        return 0;
+    };
+    std::uint8_t c1 = 0, c2 = 0;
+    gRouteTestEntries = 4;
+    ASSERT_EQ(MDB_get_lnk_rush_hour_info(tile.Wa(), &h, &c1, &c2), 0);
+    EXPECT_EQ(c1, 6);
+    EXPECT_EQ(c2, 2);
+    gRouteTestEntries = 3;
+    EXPECT_EQ(MDB_get_lnk_rush_hour_info(tile.Wa(), &h, &c1, &c2), 1);
     mdb_seams() = saved;
 }
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -247,5 +248,72 @@ TEST(NetLinesWalk, SegmentPointsGiveSublinksAndPointBlocks)
     EXPECT_GT(info.distance, sublink.length_level >> 4);
     mdb_seams() = saved;
     mdb_free_ual(&line.ual);
+}
+
+// Projection onto a segment along the longitude; the distance is the sum of the offsets.
+std::uint32_t NetLinesTestNearest(const scposn_type* a, const scposn_type* b, const scposn_type* p,
+                                  scposn_type* nearest, std::int32_t)
+{
+    const std::int64_t lo = std::min(a->lon, b->lon), hi = std::max(a->lon, b->lon);
+    nearest->lat = a->lat;
+    nearest->lon = static_cast<std::int32_t>(std::clamp<std::int64_t>(p->lon, lo, hi));
+    return static_cast<std::uint32_t>(std::abs(std::int64_t{p->lat} - nearest->lat) +
+                                      std::abs(std::int64_t{p->lon} - nearest->lon));
+}
+
+// One one-way line of type 12 (p0 p1 p2 p3, west to east) under a special road and a plain
+// one. A start exactly on p2 meets the segments p1-p2 and p2-p3; an end inside p0-p1 lies
+// before it. On the special road with bit 15 the start goes back to the segment p1-p2.
+TEST(NetLinesWalk, SpecialOneWayRoadKeepsTheStartOnTheEarlierSegment)
+{
+    std::vector<mdbw::SubdivSpec_t> s(2);
+    s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+    s[1] = {0, 1, 0, 0x1000, 0x800, 0x800, {}, 0};
+    s[0].sections[2] = mdbw::ShapeRecord(0x06, 1, 0, 0, mdbw::EncodeDeltas({{0x20, 0}}));
+    s[1].sections[2] =
+        mdbw::ShapeRecord(0x4C, 1, 0, 0, mdbw::EncodeDeltas({{0x40, 0}, {0x40, 0}, {0x40, 0}}));
+    mdbw::TileValues_t v;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, s);
+    v.type_lists[0] = {6, 0, 0, 12, 0, 0};
+    v.net = true;
+    mdbw::NetRoads_t roads;
+    mdbw::NetRoad_t road;
+    road.labels = {{0x10}};
+    road.lines = {{0x20001}};
+    const std::uint32_t plain = roads.Add(road);
+    road.special = true;
+    const std::uint32_t special = roads.Add(road);
+    mdbw::Tile_t t = mdbw::MakeTile(v);
+    mdbw::PutNetRoads(t.Get("NET"), roads);
+    mdbt::OpenedTile_t tile(t, false);
+    ASSERT_EQ(tile.Open(), 0);
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().nearest_segpnt = NetLinesTestNearest;
+
+    const std::int32_t lat = 0x1000 << 8;
+    const scposn_type positions[2] = {{lat, 0x80 << 8}, {lat, 0x20 << 8}};
+    struct Case_t
+    {
+        std::uint32_t link;
+        std::uint16_t cap;
+        std::uint16_t start_point;
+    };
+    for (const Case_t& c : {Case_t{special, 0x8000 | 100, 1}, Case_t{special, 100, 2},
+                            Case_t{plain, 0x8000 | 100, 2}})
+    {
+        MDB_uline_type line{};
+        MDB_init_line(&line, 0);
+        MDB_sublink_type sub{};
+        ASSERT_EQ(MDB_get_sublink(tile.Wa(), &line, c.cap, c.link, positions, nullptr, &sub), 0);
+        EXPECT_EQ(sub.start_line, 0) << c.link << " " << c.cap;
+        EXPECT_EQ(sub.start_point, c.start_point) << c.link << " " << c.cap;
+        // The end lies inside its segment and comes first: its point moves on by one.
+        EXPECT_EQ(sub.end_point, 1) << c.link << " " << c.cap;
+        EXPECT_NEAR(sub.length_level >> 4, 0x60 << 8, 2);
+        EXPECT_EQ(sub.start.lat, gcNetLinesTestUnset);
+        mdb_free_ual(&line.ual);
+    }
+    mdb_seams() = saved;
 }
 } // namespace

@@ -433,9 +433,74 @@ TEST_F(NetLinks, ChainWalksCutTheirEnds)
     mdb_seams() = saved;
 }
 
+// A link of three lines whose middle line lies beside the others but belongs to a small
+// subdivision far to the north, then a last link. The middle line is passed over unread when
+// its subdivision lies outside the window, though its own points lie inside.
+TEST(NetLinesChain, MiddleLinesOfSubdivisionsOutsideTheWindowArePassedOver)
+{
+    std::vector<mdbw::SubdivSpec_t> s(3);
+    s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+    s[1] = {0, 1, 0, 0x1000, 0x800, 0x800, {}, 0};
+    s[2] = {0, 1, 0, 0x3000, 0x10, 0x10, {}, 0};
+    s[0].sections[2] = mdbw::ShapeRecord(0x06, 1, 0, 0, mdbw::EncodeDeltas({{0x20, 0}}));
+    s[1].sections[2] = mdbw::Concat({
+        mdbw::ShapeRecord(0x06, 1, -0x100, 0x10, mdbw::EncodeDeltas({{0x80, 0}})),
+        mdbw::ShapeRecord(0x06, 1, -0x40, 0x10, mdbw::EncodeDeltas({{0x40, 0}})),
+    });
+    s[2].sections[2] = mdbw::ShapeRecord(0x06, 1, -0x80, -0x1FF0, mdbw::EncodeDeltas({{0x40, 0}}));
+    mdbw::TileValues_t v;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, s);
+    v.type_lists[0] = {6, 0, 0};
+    v.net = true;
+    mdbw::NetRoads_t roads;
+    mdbw::NetRoad_t road;
+    road.labels = {{0x10}};
+    road.lines = {{0x20001, 0x30001, 0x20002}};
+    const std::uint32_t middle = roads.Add(road);
+    road.lines = {{0x20002}};
+    const std::uint32_t last = roads.Add(road);
+    mdbw::Tile_t t = mdbw::MakeTile(v);
+    mdbw::PutNetRoads(t.Get("NET"), roads);
+    mdbt::OpenedTile_t tile(t, false);
+    ASSERT_EQ(tile.Open(), 0);
+    MDB_work_area_tag_type* wa = tile.Wa();
+    wa->search.rsltn_level = 0;
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().get_distances = NetTestDistances;
+
+    const std::int32_t lat = 0x1010 << 8;
+    const std::uint32_t chain[2] = {middle, last};
+    MDB_lnk_dscrptr_type d{0,       2,    {lat, -0xE0 << 8}, {lat, -0x20 << 8}, gcNetTestNone,
+                           nullptr, chain};
+    struct Case_t
+    {
+        std::int32_t north;
+        std::vector<std::int32_t> starts;
+    };
+    for (const Case_t& c : {
+             // The window reaches the northern subdivision: the middle line is read.
+             Case_t{0x3100 << 8, {-0xE0 << 8, -0x80 << 8, -0x40 << 8, -0x40 << 8}},
+             Case_t{0x1100 << 8, {-0xE0 << 8, -0x40 << 8, -0x40 << 8}},
+         })
+    {
+        wa->search.srch_bbox.outer = {c.north, 0x7FFFFFFF, 0xF00 << 8, INT32_MIN};
+        NetTestLine_t l;
+        MDB_netline_ws_type ws{};
+        std::vector<std::int32_t> starts;
+        int status = MDB_get_1st_net_line(wa, &l.line, 100, &d, &ws);
+        for (; status == 0; status = MDB_get_nxt_net_line(wa, &l.line, 100, &d, &ws))
+            starts.push_back(l.line.ual.points.items[0].lon);
+        EXPECT_EQ(status, 3);
+        EXPECT_EQ(starts, c.starts) << c.north;
+    }
+    mdb_seams() = saved;
+}
+
 // The second line read has a split half-way (code 0x21) and its run-ending entry (0x43).
 unsigned gNetTestSplitCalls = 0;
 bool gNetTestSplitsOnFirst = false;
+bool gNetTestSplitsOnLast = false;
 int NetTestSplits(MDB_work_area_tag_type*, std::uint32_t, MDB_2d_split_type* splits,
                   std::uint8_t* count)
 {
@@ -449,6 +514,13 @@ int NetTestSplits(MDB_work_area_tag_type*, std::uint32_t, MDB_2d_split_type* spl
         splits[1] = {0, 192, 0x22};
         splits[2] = {2, 0, 0x33};
         *count = 3;
+    }
+    if (call == 2 && gNetTestSplitsOnLast)
+    {
+        // On the last line's first segment, a quarter along (code 0x56), then 0x78.
+        splits[0] = {0, 64, 0x56};
+        splits[1] = {1, 0, 0x78};
+        *count = 2;
     }
     if (call == 1)
     {
@@ -515,7 +587,47 @@ TEST_F(NetLinks, SublinkWalksInsertAndStampSplitsWithinThePointCap)
     EXPECT_GT(p[1].lon & ~0xF, (-0xE0 << 8) + 0x1000);
     EXPECT_LT(p[1].lon & ~0xF, -0xC0 << 8);
     std::free(ws.splits);
+
+    // A sublink at one point of the first line: its line takes the code of the run that point
+    // lies in.
+    const scposn_type same[2] = {{lat, -0xE0 << 8}, {lat, -0xD0 << 8}};
+    MDB_sublink_type at_point{};
+    ASSERT_EQ(MDB_get_sublink(Wa(), &l.line, 100, Link("road"), same, nullptr, &at_point), 0);
+    ASSERT_EQ(at_point.start_line, 0xFFFF);
+    MDB_lnk_dscrptr_type one{1, 0, same[0], same[1], Link("road"), &at_point};
+    gNetTestSplitCalls = 0;
+    ws = {};
+    ASSERT_EQ(MDB_get_1st_net_line(Wa(), &l.line, 0x8000 | 100, &one, &ws), 0);
+    ASSERT_EQ(l.line.ual.points.count, 2u);
+    for (std::uint32_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(l.line.ual.points.items[i].lat & 0xF, 1);
+        EXPECT_EQ(l.line.ual.points.items[i].lon & 0xF, 1);
+    }
+    EXPECT_EQ(MDB_get_nxt_net_line(Wa(), &l.line, 0x8000 | 100, &one, &ws), 3);
+    EXPECT_EQ(ws.splits, nullptr);
     gNetTestSplitsOnFirst = false;
+
+    // The end cut keeps the last line's first point; its split waits for the appended end and
+    // lands on the new segment with its code, the end taking the following run's code.
+    gNetTestSplitsOnLast = true;
+    gNetTestSplitCalls = 0;
+    ws = {};
+    int status = MDB_get_1st_net_line(Wa(), &l.line, 0x8000 | 100, &d, &ws);
+    for (unsigned k = 1; status == 0 && k < 3; ++k)
+        status = MDB_get_nxt_net_line(Wa(), &l.line, 0x8000 | 100, &d, &ws);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(l.line.ual.points.count, 3u);
+    p = l.line.ual.points.items;
+    EXPECT_EQ(p[0].lat & 0xF, 5);
+    EXPECT_EQ(p[0].lon & 0xF, 6);
+    EXPECT_EQ(p[1].lat & 0xF, 5);
+    EXPECT_EQ(p[2].lat & 0xF, 7);
+    EXPECT_EQ(p[2].lon & 0xF, 8);
+    // The split's place, a quarter along the original segment: half-way to the end.
+    EXPECT_NEAR(p[1].lon, 0x40 << 8, 0x100);
+    EXPECT_EQ(MDB_get_nxt_net_line(Wa(), &l.line, 0x8000 | 100, &d, &ws), 3);
+    gNetTestSplitsOnLast = false;
     mdb_seams() = saved;
 }
 
