@@ -22,9 +22,7 @@ function(kelvane_library target)
     list(APPEND sources ${found})
   endforeach()
   add_library(${target} STATIC ${sources})
-  # With TESTS a library's own sources prove its headers; one of generated sources alone
-  # (the XML bindings) has no header to prove and stays batched.
-  if(KELVANE_UNITY STREQUAL "TESTS" AND K_FOLDERS)
+  if(KELVANE_UNITY STREQUAL "TESTS")
     set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   endif()
   target_include_directories(${target} PUBLIC ${KELVANE_LIBS_DIR} ${KELVANE_GENERATED_DIR})
