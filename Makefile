@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 SANITIZE ?= OFF
 WERROR ?= $(if $(CI),ON,OFF)
 DEBUG_INFO ?= ON
-# Sources compiled in batches: OFF, TESTS (all but the libraries) or ON (docs/building.md).
+# Sources compiled in batches: ON or OFF (docs/building.md).
 UNITY ?= OFF
 # gcc (the system's g++) or clang (Debian's clang 16, which the sanitizer and fuzz builds use).
 COMPILER ?= gcc

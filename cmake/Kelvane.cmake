@@ -22,9 +22,6 @@ function(kelvane_library target)
     list(APPEND sources ${found})
   endforeach()
   add_library(${target} STATIC ${sources})
-  if(KELVANE_UNITY STREQUAL "TESTS")
-    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-  endif()
   target_include_directories(${target} PUBLIC ${KELVANE_LIBS_DIR} ${KELVANE_GENERATED_DIR})
   target_link_libraries(${target} PUBLIC ${K_LINKS} Threads::Threads PRIVATE ${K_PRIVATE_LINKS})
   target_compile_definitions(${target} PRIVATE
@@ -120,10 +117,11 @@ function(kelvane_xsd_sources variable)
 endfunction()
 
 # kelvane_header_check(<target> <folder>...): every header of the folders (with their linux/
-# and tests/ sub-folders) compiles on its own. A header with a source file of its name that is
-# compiled outside a batch is compiled on its own by that file, whose first line of code
-# includes it (scripts/check-own-header.py holds every source file to this); each other header
-# becomes a source of its own in <target>_headers, which the header_check target builds.
+# and tests/ sub-folders) compiles on its own. Without batches a header with a source file of
+# its name is compiled on its own by that file, whose first line of code includes it
+# (scripts/check-own-header.py holds every source file to this); each other header, and with
+# batches every header, becomes a source of its own in <target>_headers, which the
+# header_check target builds.
 function(kelvane_header_check target)
   set(headers)
   set(test_dirs)
@@ -141,21 +139,14 @@ function(kelvane_header_check target)
     INCLUDES ${test_dirs})
 endfunction()
 
-# kelvane_header_sources(<variable> <root> <header>...): for each header that no source of its
-# name compiled outside a batch proves, a generated source
-# <build>/header_check/<path below root>.cpp that includes it as "<path below root>"; their
-# list goes into <variable>. Batched are: nothing with KELVANE_UNITY OFF, everything but the
-# libraries' own sources (those below libs/ outside tests/) with TESTS, everything with ON.
+# kelvane_header_sources(<variable> <root> <header>...): for each header (without batches: each
+# header without a source file of its name), a generated source <build>/header_check/<path below root>.cpp that includes it
+# as "<path below root>"; their list goes into <variable>.
 function(kelvane_header_sources variable root)
   set(sources)
   foreach(header IN LISTS ARGN)
     string(REGEX REPLACE "\\.h$" ".cpp" own_source ${header})
-    set(batched ${KELVANE_UNITY})
-    if(KELVANE_UNITY STREQUAL "TESTS" AND root STREQUAL KELVANE_LIBS_DIR
-       AND NOT header MATCHES "/tests/")
-      set(batched OFF)
-    endif()
-    if(EXISTS ${own_source} AND NOT batched)
+    if(EXISTS ${own_source} AND NOT KELVANE_UNITY)
       continue()
     endif()
     file(RELATIVE_PATH name ${root} ${header})
