@@ -347,17 +347,9 @@ int MDB_get_1st_pnt(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_t
         return status;
     s.region_mask = mask;
     mdb_pti_reset_sws(&s.pti_sws);
-    if (s.single_subdiv != 0)
-    {
-        wa->tre.subdiv_number = 0;
-        wa->subdiv.sections_of = 0;
-        status = mdb_get_rlrec(wa, s.single_subdiv, true);
-        if (status == MDB_STATUS_SUCCESS)
-            status = mdb_get_rrec(wa);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        s.point_cursor = static_cast<std::uint32_t>(s.single_subdiv) << 16;
-    }
+    status = mdb_start_single_subdiv(wa, &s.point_cursor);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
     return MDB_get_nxt_pnt(wa, p, aux);
 }
 
