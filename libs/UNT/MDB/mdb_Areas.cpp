@@ -52,15 +52,9 @@ int AreasNext(MDB_work_area_tag_type* wa, mdb_ual_type_tag* a, std::uint16_t cap
                 subdiv = wa->tre.subdiv_number;
                 cursor = (static_cast<std::uint32_t>(subdiv) << 16) | (cursor & 0x7000);
             }
-            int status = MDB_STATUS_SUCCESS;
-            if (wa->tre.subdiv_number != subdiv || wa->subdiv.sections_of != subdiv)
-            {
-                status = mdb_get_rlrec(wa, subdiv, false);
-                if (status == MDB_STATUS_SUCCESS)
-                    status = mdb_get_rrec(wa);
-                if (status != MDB_STATUS_SUCCESS)
-                    return status;
-            }
+            const int status = mdb_load_subdiv(wa, subdiv);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
             // Without a polygon section the walk goes on to the extended areas; none in the map
             // or the subdivision ends it.
             if ((cursor & gcMdbAreaExtended) == 0 &&

@@ -32,15 +32,7 @@ int LinesLoad(MDB_work_area_tag_type* wa, std::uint16_t subdiv)
 {
     if (subdiv == 0)
         return MDB_STATUS_FAILURE;
-    if (wa->tre.subdiv_number == subdiv && wa->subdiv.sections_of == subdiv)
-        return MDB_STATUS_SUCCESS;
-    if (wa->tre.subdiv_number != subdiv)
-    {
-        const int status = mdb_get_rlrec(wa, subdiv, false);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-    }
-    return mdb_get_rrec(wa);
+    return mdb_load_subdiv(wa, subdiv);
 }
 
 // Bytes of the loaded subdivision's RGN data (data offsets).
