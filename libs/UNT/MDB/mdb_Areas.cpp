@@ -52,15 +52,9 @@ int AreasNext(MDB_work_area_tag_type* wa, mdb_ual_type_tag* a, std::uint16_t cap
                 subdiv = wa->tre.subdiv_number;
                 cursor = (static_cast<std::uint32_t>(subdiv) << 16) | (cursor & 0x7000);
             }
-            int status = MDB_STATUS_SUCCESS;
-            if (wa->tre.subdiv_number != subdiv || wa->subdiv.sections_of != subdiv)
-            {
-                status = mdb_get_rlrec(wa, subdiv, false);
-                if (status == MDB_STATUS_SUCCESS)
-                    status = mdb_get_rrec(wa);
-                if (status != MDB_STATUS_SUCCESS)
-                    return status;
-            }
+            const int status = mdb_load_subdiv(wa, subdiv);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
             // Without a polygon section the walk goes on to the extended areas; none in the map
             // or the subdivision ends it.
             if ((cursor & gcMdbAreaExtended) == 0 &&
@@ -126,17 +120,9 @@ int MDB_get_1st_area(MDB_work_area_tag_type* wa, mdb_ual_type_tag* a, std::uint1
     if (status != MDB_STATUS_SUCCESS)
         return status;
     s.region_mask = mask;
-    if (s.single_subdiv != 0)
-    {
-        wa->tre.subdiv_number = 0;
-        wa->subdiv.sections_of = 0;
-        status = mdb_get_rlrec(wa, s.single_subdiv, true);
-        if (status == MDB_STATUS_SUCCESS)
-            status = mdb_get_rrec(wa);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        s.area_cursor = static_cast<std::uint32_t>(s.single_subdiv) << 16;
-    }
+    status = mdb_start_single_subdiv(wa, &s.area_cursor);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
     return MDB_get_nxt_area(wa, a, cap, aux);
 }
 

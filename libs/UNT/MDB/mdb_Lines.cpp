@@ -32,15 +32,7 @@ int LinesLoad(MDB_work_area_tag_type* wa, std::uint16_t subdiv)
 {
     if (subdiv == 0)
         return MDB_STATUS_FAILURE;
-    if (wa->tre.subdiv_number == subdiv && wa->subdiv.sections_of == subdiv)
-        return MDB_STATUS_SUCCESS;
-    if (wa->tre.subdiv_number != subdiv)
-    {
-        const int status = mdb_get_rlrec(wa, subdiv, false);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-    }
-    return mdb_get_rrec(wa);
+    return mdb_load_subdiv(wa, subdiv);
 }
 
 // Bytes of the loaded subdivision's RGN data (data offsets).
@@ -567,17 +559,9 @@ int MDB_get_1st_line_ex(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::u
     if (status != MDB_STATUS_SUCCESS)
         return status;
     s.region_mask = mask;
-    if (s.single_subdiv != 0)
-    {
-        wa->tre.subdiv_number = 0;
-        wa->subdiv.sections_of = 0;
-        status = mdb_get_rlrec(wa, s.single_subdiv, true);
-        if (status == MDB_STATUS_SUCCESS)
-            status = mdb_get_rrec(wa);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        s.line_cursor = static_cast<std::uint32_t>(s.single_subdiv) << 16;
-    }
+    status = mdb_start_single_subdiv(wa, &s.line_cursor);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
     return MDB_get_nxt_line_ex(wa, line, cap, aux, info);
 }
 

@@ -54,19 +54,6 @@ int PointsReadRgn(MDB_work_area_tag_type* wa, std::uint32_t at, void* destinatio
     return MDB_STATUS_SUCCESS;
 }
 
-int PointsLoad(MDB_work_area_tag_type* wa, std::uint16_t subdiv)
-{
-    if (wa->tre.subdiv_number == subdiv && wa->subdiv.sections_of == subdiv)
-        return MDB_STATUS_SUCCESS;
-    if (wa->tre.subdiv_number != subdiv)
-    {
-        const int status = mdb_get_rlrec(wa, subdiv, false);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-    }
-    return mdb_get_rrec(wa);
-}
-
 // The point's refinement, when its subdivision has a refinement width.
 int PointsRefine(MDB_work_area_tag_type* wa, std::uint32_t number, MDB_upnt_type* p)
 {
@@ -183,7 +170,7 @@ int PointsGet(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_typ
     if (aux)
         *aux = {};
     const auto subdiv = static_cast<std::uint16_t>(p->id >> 16);
-    int status = PointsLoad(wa, subdiv);
+    int status = mdb_load_subdiv(wa, subdiv);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     if (p->id & gcMdbPntExtended)
@@ -228,7 +215,7 @@ int PointsNext(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_tag_ty
             mdb_pti_reset_sws(&s.pti_sws);
             s.index_range_end = 0;
         }
-        status = PointsLoad(wa, subdiv);
+        status = mdb_load_subdiv(wa, subdiv);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         std::uint32_t offset = 0;
@@ -347,17 +334,9 @@ int MDB_get_1st_pnt(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_t
         return status;
     s.region_mask = mask;
     mdb_pti_reset_sws(&s.pti_sws);
-    if (s.single_subdiv != 0)
-    {
-        wa->tre.subdiv_number = 0;
-        wa->subdiv.sections_of = 0;
-        status = mdb_get_rlrec(wa, s.single_subdiv, true);
-        if (status == MDB_STATUS_SUCCESS)
-            status = mdb_get_rrec(wa);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        s.point_cursor = static_cast<std::uint32_t>(s.single_subdiv) << 16;
-    }
+    status = mdb_start_single_subdiv(wa, &s.point_cursor);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
     return MDB_get_nxt_pnt(wa, p, aux);
 }
 
@@ -387,7 +366,7 @@ int MDB_get_pnt_at_offset(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_
 {
     if (!wa || !p)
         return MDB_STATUS_FAILURE;
-    const int status = PointsLoad(wa, static_cast<std::uint16_t>(p->id >> 16));
+    const int status = mdb_load_subdiv(wa, static_cast<std::uint16_t>(p->id >> 16));
     if (status != MDB_STATUS_SUCCESS)
         return status;
     const std::uint32_t number = p->id & 0xFFF;

@@ -376,6 +376,34 @@ int mdb_get_nxt_rgn(MDB_work_area_tag_type* wa, std::uint8_t from)
     }
 }
 
+int mdb_load_subdiv(MDB_work_area_tag_type* wa, std::uint16_t number)
+{
+    if (wa->tre.subdiv_number == number && wa->subdiv.sections_of == number)
+        return MDB_STATUS_SUCCESS;
+    if (wa->tre.subdiv_number != number)
+    {
+        const int status = mdb_get_rlrec(wa, number, false);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    return mdb_get_rrec(wa);
+}
+
+int mdb_start_single_subdiv(MDB_work_area_tag_type* wa, std::uint32_t* cursor)
+{
+    const std::uint16_t single = wa->search.single_subdiv;
+    if (single == 0)
+        return MDB_STATUS_SUCCESS;
+    wa->tre.subdiv_number = 0;
+    wa->subdiv.sections_of = 0;
+    int status = mdb_get_rlrec(wa, single, true);
+    if (status == MDB_STATUS_SUCCESS)
+        status = mdb_get_rrec(wa);
+    if (status == MDB_STATUS_SUCCESS)
+        *cursor = static_cast<std::uint32_t>(single) << 16;
+    return status;
+}
+
 int MDB_get_1st_rgn(MDB_work_area_tag_type* wa, std::uint16_t* number)
 {
     if (!number)

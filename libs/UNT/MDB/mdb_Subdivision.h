@@ -42,6 +42,10 @@ enum : std::uint8_t
 [[nodiscard]] int mdb_get_rrec(MDB_work_area_tag_type* work_area);
 // Loads the extended-section locations of subdivision number into the loaded record.
 [[nodiscard]] int mdb_get_aux_lctn_rec(MDB_work_area_tag_type* work_area, std::uint16_t number);
+// Loads subdivision number's record and lays out its RGN sections, unless already done.
+[[nodiscard]] int mdb_load_subdiv(MDB_work_area_tag_type* work_area, std::uint16_t number);
+// When the search is held to one subdivision, loads it afresh and points cursor at its start.
+[[nodiscard]] int mdb_start_single_subdiv(MDB_work_area_tag_type* work_area, std::uint32_t* cursor);
 
 // The subdivisions of the search level that meet the search window (and share a bit with the
 // region filter mask when one is set), parents first; 3 when there are no more.
