@@ -6,6 +6,7 @@
 #include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_Math.h"
 #include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/mdb_SearchWindow.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_Subdivision.h"
 
@@ -472,16 +473,12 @@ int NetLinesSublinkLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::u
     line->ual.id = 0xFFFFFFFF;
     return restore(status);
 }
-// Whether two boxes meet; longitudes are compared by their 32-bit differences.
+// Whether two boxes meet.
 bool NetLinesOverlaps(const MDB_bbox_type& a, const MDB_bbox_type& b)
 {
-    if (a.north < b.south || a.south > b.north)
-        return false;
-    const auto span = [](std::int32_t from, std::int32_t to)
-    { return static_cast<std::uint32_t>(to) - static_cast<std::uint32_t>(from); };
-    const std::uint32_t width_b = span(b.west, b.east);
-    return span(b.west, a.west) <= width_b || span(b.west, a.east) <= width_b ||
-           span(a.west, b.west) <= span(a.west, a.east);
+    std::uint8_t overlap = 0;
+    MDB_bbxs_ovrlp(&a, &b, &overlap);
+    return overlap != 0;
 }
 
 std::uint32_t NetLinesSegment(const scposn_type& a, const scposn_type& b, MDB_q31_type cosine)
