@@ -581,7 +581,6 @@ int NetLinesChainLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uin
             std::reverse(points.begin(), points.end());
         if (points.size() < 2)
             continue;
-        std::size_t from = 0;
         if (ws->first_call)
         {
             // Cut the start: the segment where the walked distance reaches it.
@@ -612,7 +611,7 @@ int NetLinesChainLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uin
         {
             // Cut the end at the segment where the walked distance reaches it.
             const MDB_q31_type cosine = NetLinesCosine(d->end.lat);
-            for (std::size_t i = from; i + 1 < points.size(); ++i)
+            for (std::size_t i = 0; i + 1 < points.size(); ++i)
             {
                 ws->walked += NetLinesSegment(points[i], points[i + 1], cosine);
                 if (ws->walked >= ws->end_distance || (last_line && i + 2 == points.size()))
