@@ -70,6 +70,14 @@ int NetLinesLinkPoints(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::ui
     return status == MDB_STATUS_NOTHING ? MDB_STATUS_SUCCESS : status;
 }
 
+// The place of a split at its fraction along the segment from a to b.
+scposn_type NetLinesSplitPlace(const scposn_type& a, const scposn_type& b, std::uint8_t fraction)
+{
+    const auto along = [fraction](std::int32_t from, std::int32_t to)
+    { return static_cast<std::int32_t>(from + (std::int64_t{to} - from) * fraction / 255); };
+    return {along(a.lat, b.lat), along(a.lon, b.lon)};
+}
+
 // The segment point number of each point (the link's last point is the final one).
 std::vector<std::uint32_t> NetLinesNumbers(const std::vector<NetLinesPoint_t>& points)
 {
@@ -180,13 +188,7 @@ int mdb_split_insert(MDB_posn_list_type* points, MDB_2d_split_type* splits, std:
         if (at + 1 < end)
             second = p[at + 1];
         std::copy_backward(p + at + 1, p + end, p + end + shift);
-        const scposn_type first = p[at];
-        const auto along = [&split](std::int32_t from, std::int32_t to)
-        {
-            const std::int64_t d = std::int64_t{to} - from;
-            return static_cast<std::int32_t>(from + d * split.fraction / 255);
-        };
-        p[at + shift] = {along(first.lat, second.lat), along(first.lon, second.lon)};
+        p[at + shift] = NetLinesSplitPlace(p[at], second, split.fraction);
         --shift;
         end = at + 1;
     }
@@ -254,14 +256,6 @@ void NetLinesBox(MDB_uline_type* line)
     line->ual.box = {p.items[0].lat, p.items[0].lon, p.items[0].lat, p.items[0].lon};
     for (std::uint32_t i = 1; i < p.count; ++i)
         MDB_update_bbox(&line->ual.box, &p.items[i]);
-}
-
-// The place of a split at its fraction along the segment from a to b.
-scposn_type NetLinesSplitPlace(const scposn_type& a, const scposn_type& b, std::uint8_t fraction)
-{
-    const auto along = [fraction](std::int32_t from, std::int32_t to)
-    { return static_cast<std::int32_t>(from + (std::int64_t{to} - from) * fraction / 255); };
-    return {along(a.lat, b.lat), along(a.lon, b.lon)};
 }
 
 // Replaces the line's points by the given ones.
