@@ -173,9 +173,11 @@ int LabelTokenTable(MDB_work_area_tag_type* wa)
         return MDB_STATUS_FAILURE;
     if (wa->lbl.token_cache)
         return MDB_STATUS_SUCCESS;
+    // Only the records of the 256 byte values are ever read.
+    const std::uint32_t size = std::min<std::uint32_t>(t.size, 256 * t.rec_size);
     std::uint8_t* block = nullptr;
     const int status =
-        mdb_lbl_load_table(wa->lbl.lbl_file, t.offset, t.size, sizeof(LabelTokenCache_t), &block);
+        mdb_lbl_load_table(wa->lbl.lbl_file, t.offset, size, sizeof(LabelTokenCache_t), &block);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     auto* cache = reinterpret_cast<LabelTokenCache_t*>(block);
@@ -185,7 +187,7 @@ int LabelTokenTable(MDB_work_area_tag_type* wa)
     {
         const std::uint64_t at = std::uint64_t{b} * t.rec_size;
         cache->record[b] = 0;
-        for (std::uint32_t i = 0; at + t.rec_size <= t.size && i < t.rec_size; ++i)
+        for (std::uint32_t i = 0; at + t.rec_size <= size && i < t.rec_size; ++i)
             cache->record[b] |= std::uint32_t{table[at + i]} << (8 * i);
     }
     wa->lbl.token_cache = cache;

@@ -89,3 +89,9 @@ int mdb_lbl_apply_options(MDB_srt_wa_tag_type* srt, char* text, std::uint32_t ca
 
 // Clears an empty result in system text: 2 system characters, at most capacity bytes.
 void mdb_lbl_clear_sys_text(char* text, std::uint32_t capacity);
+
+// Whether a label byte is a highway shield code.
+inline bool mdb_lbl_is_shield(char byte)
+{
+    return byte >= 0x01 && byte <= 0x06;
+}

@@ -30,11 +30,6 @@ constexpr const char* gcChoicePseudoIcons[] = {"BIA-", "BLM-",        "CO HWY ",
                                                "CR-",  "FOREST RTE ", "INDIAN RTE ", "NF-",
                                                "SH ",  "SR-",         "TH "};
 
-bool ChoiceIsShield(char byte)
-{
-    return byte >= 0x01 && byte <= 0x06;
-}
-
 // Whether every character after the first is a letter or a digit.
 bool ChoiceAlnumAfterFirst(const char* text, std::uint16_t code_page)
 {
@@ -470,7 +465,7 @@ int mdb_get_local_name(MDB_work_area_tag_type* wa, std::uint32_t* link_id, std::
                                         nullptr);
             if (status != MDB_STATUS_SUCCESS)
                 return status;
-            if (early_exit && s == 0 && ChoiceIsShield(text[0]))
+            if (early_exit && s == 0 && mdb_lbl_is_shield(text[0]))
             {
                 chosen.Take(h.labels[s].label, s, link, true, true);
                 break;

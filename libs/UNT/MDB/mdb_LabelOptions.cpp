@@ -10,11 +10,6 @@ namespace
 {
 constexpr char gcOptionsAlternative = 0x1D;
 
-bool OptionsIsShield(char byte)
-{
-    return byte >= 0x01 && byte <= 0x06;
-}
-
 // Moves the bytes from `from` (up to its NUL) to `to`.
 void OptionsMoveDown(char* to, const char* from)
 {
@@ -90,7 +85,7 @@ void OptionsMarkedPart(char* text)
         *mark = '\0';
         return;
     }
-    char* target = OptionsIsShield(text[0]) ? text + 1 : text;
+    char* target = mdb_lbl_is_shield(text[0]) ? text + 1 : text;
     char* end = mark + 1 + std::strcspn(mark + 1, "\x1C\x1F");
     const auto length = static_cast<std::size_t>(end - (mark + 1));
     std::memmove(target, mark + 1, length);
@@ -156,7 +151,7 @@ int mdb_lbl_apply_options(MDB_srt_wa_tag_type*, char* text, std::uint32_t capaci
         return 0;
     if ((options & MDB_LBL_KEEP_PARTS) == 0)
         OptionsTwoParts(text, options);
-    if ((options & MDB_LBL_SHIELD_TEXT) && OptionsIsShield(text[0]))
+    if ((options & MDB_LBL_SHIELD_TEXT) && mdb_lbl_is_shield(text[0]))
         OptionsShield(text, capacity, options);
     const bool metric = (options & MDB_LBL_SHIELD_SPACE) == 0;
     if (options & MDB_LBL_ELEVATION)

@@ -6,6 +6,7 @@
 #include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_Math.h"
 #include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/mdb_SearchWindow.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_Subdivision.h"
 
@@ -67,6 +68,14 @@ int NetLinesLinkPoints(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::ui
     }
     wa->search.rsltn_level = level;
     return status == MDB_STATUS_NOTHING ? MDB_STATUS_SUCCESS : status;
+}
+
+// The place of a split at its fraction along the segment from a to b.
+scposn_type NetLinesSplitPlace(const scposn_type& a, const scposn_type& b, std::uint8_t fraction)
+{
+    const auto along = [fraction](std::int32_t from, std::int32_t to)
+    { return static_cast<std::int32_t>(from + (std::int64_t{to} - from) * fraction / 255); };
+    return {along(a.lat, b.lat), along(a.lon, b.lon)};
 }
 
 // The segment point number of each point (the link's last point is the final one).
@@ -179,13 +188,7 @@ int mdb_split_insert(MDB_posn_list_type* points, MDB_2d_split_type* splits, std:
         if (at + 1 < end)
             second = p[at + 1];
         std::copy_backward(p + at + 1, p + end, p + end + shift);
-        const scposn_type first = p[at];
-        const auto along = [&split](std::int32_t from, std::int32_t to)
-        {
-            const std::int64_t d = std::int64_t{to} - from;
-            return static_cast<std::int32_t>(from + d * split.fraction / 255);
-        };
-        p[at + shift] = {along(first.lat, second.lat), along(first.lon, second.lon)};
+        p[at + shift] = NetLinesSplitPlace(p[at], second, split.fraction);
         --shift;
         end = at + 1;
     }
@@ -253,14 +256,6 @@ void NetLinesBox(MDB_uline_type* line)
     line->ual.box = {p.items[0].lat, p.items[0].lon, p.items[0].lat, p.items[0].lon};
     for (std::uint32_t i = 1; i < p.count; ++i)
         MDB_update_bbox(&line->ual.box, &p.items[i]);
-}
-
-// The place of a split at its fraction along the segment from a to b.
-scposn_type NetLinesSplitPlace(const scposn_type& a, const scposn_type& b, std::uint8_t fraction)
-{
-    const auto along = [fraction](std::int32_t from, std::int32_t to)
-    { return static_cast<std::int32_t>(from + (std::int64_t{to} - from) * fraction / 255); };
-    return {along(a.lat, b.lat), along(a.lon, b.lon)};
 }
 
 // Replaces the line's points by the given ones.
@@ -472,16 +467,12 @@ int NetLinesSublinkLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::u
     line->ual.id = 0xFFFFFFFF;
     return restore(status);
 }
-// Whether two boxes meet; longitudes are compared by their 32-bit differences.
+// Whether two boxes meet.
 bool NetLinesOverlaps(const MDB_bbox_type& a, const MDB_bbox_type& b)
 {
-    if (a.north < b.south || a.south > b.north)
-        return false;
-    const auto span = [](std::int32_t from, std::int32_t to)
-    { return static_cast<std::uint32_t>(to) - static_cast<std::uint32_t>(from); };
-    const std::uint32_t width_b = span(b.west, b.east);
-    return span(b.west, a.west) <= width_b || span(b.west, a.east) <= width_b ||
-           span(a.west, b.west) <= span(a.west, a.east);
+    std::uint8_t overlap = 0;
+    MDB_bbxs_ovrlp(&a, &b, &overlap);
+    return overlap != 0;
 }
 
 std::uint32_t NetLinesSegment(const scposn_type& a, const scposn_type& b, MDB_q31_type cosine)
@@ -584,7 +575,6 @@ int NetLinesChainLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uin
             std::reverse(points.begin(), points.end());
         if (points.size() < 2)
             continue;
-        std::size_t from = 0;
         if (ws->first_call)
         {
             // Cut the start: the segment where the walked distance reaches it.
@@ -615,7 +605,7 @@ int NetLinesChainLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uin
         {
             // Cut the end at the segment where the walked distance reaches it.
             const MDB_q31_type cosine = NetLinesCosine(d->end.lat);
-            for (std::size_t i = from; i + 1 < points.size(); ++i)
+            for (std::size_t i = 0; i + 1 < points.size(); ++i)
             {
                 ws->walked += NetLinesSegment(points[i], points[i + 1], cosine);
                 if (ws->walked >= ws->end_distance || (last_line && i + 2 == points.size()))

@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_NetLinks.h"
 
 #include "UNT/MDB/mdb_Box.h"
+#include "UNT/MDB/mdb_Headers.h"
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_VarSize.h"
@@ -13,11 +14,6 @@ namespace
 constexpr std::uint32_t gcNetLinksRecordBytes = 46;
 constexpr std::uint32_t gcNetLinksPrefixBytes = 7;
 constexpr std::uint32_t gcNetLinksNone = 0xFFFFFFFF;
-
-std::uint32_t NetLinksU24(const std::uint8_t* bytes)
-{
-    return bytes[0] | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16;
-}
 
 // The map level of the last level group of a record with `groups` groups: level groups count
 // the levels that have subdivisions, from the lowest up.
@@ -166,7 +162,7 @@ int NetLinksReadFrmt2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h)
             if (status != MDB_STATUS_SUCCESS)
                 return status;
             at += 3;
-            const std::uint32_t value = NetLinksU24(b);
+            const std::uint32_t value = mdb_hdr_u24(b, 0);
             last = (value & 0x800000) != 0;
             if ((value & 0x400000) == 0 && unmarked == 4)
                 unmarked = label_count;
@@ -214,7 +210,7 @@ int NetLinksReadFrmt2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h)
         if (status != MDB_STATUS_SUCCESS)
             return status;
         at += n;
-        const std::uint32_t packed = NetLinksU24(b);
+        const std::uint32_t packed = mdb_hdr_u24(b, 0);
         for (unsigned i = 0; i < label_count; ++i)
             h->values[i] = static_cast<std::uint8_t>(packed >> (i * h->value_width) &
                                                      ((1u << h->value_width) - 1));
@@ -226,7 +222,7 @@ int NetLinksReadFrmt2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h)
         if (status != MDB_STATUS_SUCCESS)
             return status;
         at += 3;
-        h->frmt2_ref = NetLinksU24(b);
+        h->frmt2_ref = mdb_hdr_u24(b, 0);
         h->label_info |= 0x08;
     }
     for (unsigned block = 0; block < 2; ++block)
@@ -358,14 +354,14 @@ int MDB_get_lnk_hdr(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint8
     {
         if (at + 3 > count)
             return MDB_STATUS_FAILURE;
-        const std::uint32_t value = NetLinksU24(record + at);
+        const std::uint32_t value = mdb_hdr_u24(record, at);
         at += 3;
         std::uint32_t net_id = gcNetLinksNone;
         if (value & 0x400000)
         {
             if (at + 3 > count)
                 return MDB_STATUS_FAILURE;
-            net_id = NetLinksU24(record + at);
+            net_id = mdb_hdr_u24(record, at);
             at += 3;
         }
         last = (value & 0x800000) != 0;
@@ -378,7 +374,7 @@ int MDB_get_lnk_hdr(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint8
     if (at + 4 > count)
         return MDB_STATUS_FAILURE;
     const std::uint8_t flags = record[at];
-    h->road_length = NetLinksU24(record + at + 1) << 8;
+    h->road_length = mdb_hdr_u24(record, at + 1) << 8;
     at += 4;
     h->special_road = flags >> 1 & 1;
     h->road_flag2 = (net.net_flags & 2) ? (flags >> 3 & 1) : 0;

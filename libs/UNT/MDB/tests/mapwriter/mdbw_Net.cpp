@@ -1,5 +1,7 @@
 #include "mapwriter/mdbw_Net.h"
 
+#include "mapwriter/mdbw_Huffman.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -157,13 +159,6 @@ void PutNetLinkBlocks(Subfile_t& net, const std::vector<std::uint32_t>& first_li
 
 namespace
 {
-void NetPutVarSize(Bytes_t& bytes, std::size_t value)
-{
-    if (value >= 128)
-        throw std::invalid_argument("var-size value too large for the writer");
-    bytes.push_back(static_cast<std::uint8_t>(value << 1 | 1));
-}
-
 void NetPutBits(Bytes_t& bytes, std::uint64_t at, std::uint32_t value, unsigned width)
 {
     for (unsigned k = 0; k < width; ++k, ++at)
@@ -193,7 +188,8 @@ std::uint32_t NetLinks2_t::Add(const NetLink2_t& l)
                         (i + 1 == l.labels.size() ? 0x800000u : 0u));
     if (!l.address.empty())
     {
-        NetPutVarSize(r, l.address.size());
+        const Bytes_t size = VarSize(static_cast<std::uint32_t>(l.address.size()));
+        r.insert(r.end(), size.begin(), size.end());
         r.insert(r.end(), l.address.begin(), l.address.end());
     }
     if (second)
@@ -215,7 +211,8 @@ std::uint32_t NetLinks2_t::Add(const NetLink2_t& l)
         for (const Bytes_t& block : l.blocks)
             if (!block.empty())
             {
-                NetPutVarSize(r, block.size());
+                const Bytes_t size = VarSize(static_cast<std::uint32_t>(block.size()));
+                r.insert(r.end(), size.begin(), size.end());
                 r.insert(r.end(), block.begin(), block.end());
             }
         r.insert(r.end(), l.guidance.begin(), l.guidance.end());

@@ -1,27 +1,11 @@
 #include "mapwriter/mdbw_Nod.h"
 
+#include "mapwriter/mdbw_Huffman.h"
+
 #include <stdexcept>
 
 namespace mdbw
 {
-namespace
-{
-// A var-size number of one or two bytes.
-void NodPutVarSize(Bytes_t& bytes, std::uint32_t value)
-{
-    if (value < 128)
-        bytes.push_back(static_cast<std::uint8_t>(value << 1 | 1));
-    else if (value < 16384)
-    {
-        const std::uint32_t word = value << 2 | 2;
-        bytes.push_back(static_cast<std::uint8_t>(word));
-        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-    }
-    else
-        throw std::invalid_argument("var-size value too large for the writer");
-}
-} // namespace
-
 Bytes_t NodRoadRecord(const NodRoad_t& road)
 {
     Bytes_t r;
@@ -50,7 +34,8 @@ Bytes_t NodRoadRecord(const NodRoad_t& road)
     for (unsigned b = 0; b < 2; ++b)
         if (road.with_blocks[b])
         {
-            NodPutVarSize(r, static_cast<std::uint32_t>(road.blocks[b].size()));
+            const Bytes_t size = VarSize(static_cast<std::uint32_t>(road.blocks[b].size()));
+            r.insert(r.end(), size.begin(), size.end());
             r.insert(r.end(), road.blocks[b].begin(), road.blocks[b].end());
         }
     r.insert(r.end(), road.guidance.begin(), road.guidance.end());
@@ -82,8 +67,7 @@ Bytes_t NodGuidance3(std::uint8_t index_bits, std::uint8_t entry_size, std::uint
         for (unsigned i = 0; i < entry_size; ++i)
             body.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     }
-    Bytes_t out;
-    NodPutVarSize(out, static_cast<std::uint32_t>(body.size()));
+    Bytes_t out = VarSize(static_cast<std::uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
