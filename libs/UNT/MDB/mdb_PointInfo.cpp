@@ -44,16 +44,7 @@ int PinfoBytes(PinfoCursor_t* c, void* out, std::uint32_t n)
 {
     if (c->pos > c->end || c->end - c->pos < n)
         return MDB_STATUS_FAILURE;
-    mdb_fbuf_type& r = c->reader;
-    // Bytes already buffered are copied here; the reader refills for the rest.
-    if (std::uint32_t{r.read_index} + n <= r.capacity)
-    {
-        std::memcpy(out, r.buffer + r.read_index, n);
-        r.read_index = static_cast<std::uint8_t>(r.read_index + n);
-        c->pos += n;
-        return MDB_STATUS_SUCCESS;
-    }
-    const int status = mdb_fbuf_fetch(&r, out, static_cast<std::uint16_t>(n), nullptr);
+    const int status = mdb_fbuf_fetch(&c->reader, out, static_cast<std::uint16_t>(n), nullptr);
     if (status == MDB_STATUS_SUCCESS)
         c->pos += n;
     return status;
