@@ -10,6 +10,7 @@
 #include "UNT/MDB/mdb_VarSize.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -43,16 +44,7 @@ int PinfoBytes(PinfoCursor_t* c, void* out, std::uint32_t n)
 {
     if (c->pos > c->end || c->end - c->pos < n)
         return MDB_STATUS_FAILURE;
-    mdb_fbuf_type& r = c->reader;
-    // Bytes already buffered are copied here; the reader refills for the rest.
-    if (std::uint32_t{r.read_index} + n <= r.capacity)
-    {
-        std::memcpy(out, r.buffer + r.read_index, n);
-        r.read_index = static_cast<std::uint8_t>(r.read_index + n);
-        c->pos += n;
-        return MDB_STATUS_SUCCESS;
-    }
-    const int status = mdb_fbuf_fetch(&r, out, static_cast<std::uint16_t>(n), nullptr);
+    const int status = mdb_fbuf_fetch(&c->reader, out, static_cast<std::uint16_t>(n), nullptr);
     if (status == MDB_STATUS_SUCCESS)
         c->pos += n;
     return status;
@@ -562,14 +554,6 @@ int PinfoBits(mdb_fbitbuf_tag_type* r, std::uint32_t* value, std::uint32_t n, st
     return status;
 }
 
-std::uint32_t PinfoBitWidth(std::uint64_t value)
-{
-    std::uint32_t bits = 0;
-    for (; value != 0; value >>= 1)
-        ++bits;
-    return bits;
-}
-
 int PinfoTableUint(MDB_file_hndl_type file, std::uint32_t at, std::uint32_t n, std::uint32_t* value)
 {
     std::uint8_t bytes[4] = {};
@@ -667,7 +651,7 @@ int mdb_get_phone_num(MDB_work_area_tag_type* wa, mdb_fbitbuf_tag_type* r, char*
     std::uint32_t entry = 0;
     if (range > 1)
     {
-        const std::uint32_t width = PinfoBitWidth(range - 1);
+        const std::uint32_t width = static_cast<std::uint32_t>(std::bit_width(range - 1));
         status = PinfoBits(r, &entry, width, bits_used);
         if (status != MDB_STATUS_SUCCESS)
             return status;
@@ -685,7 +669,7 @@ int mdb_get_phone_num(MDB_work_area_tag_type* wa, mdb_fbitbuf_tag_type* r, char*
     std::uint64_t largest = 1;
     for (std::uint32_t i = 0; i < digits; ++i)
         largest *= 10;
-    const std::uint32_t width = PinfoBitWidth(largest - 1);
+    const std::uint32_t width = static_cast<std::uint32_t>(std::bit_width(largest - 1));
     const std::uint32_t length = static_cast<std::uint32_t>(strnlen(text, capacity));
     if (width > 32 || digits + length >= capacity)
         return MDB_STATUS_LIMIT;

@@ -7,6 +7,7 @@
 #include "UNT/MDB/mdb_Points.h"
 #include "UNT/MDB/mdb_Status.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -43,14 +44,6 @@ int EpntSeekBits(mdb_fbitbuf_tag_type* r, std::uint64_t bits)
                             static_cast<std::uint32_t>(bits % 8), r);
 }
 
-std::uint32_t EpntBitWidth(std::uint32_t value)
-{
-    std::uint32_t bits = 0;
-    for (; value != 0; value >>= 1)
-        ++bits;
-    return bits;
-}
-
 // A flag bit; *present gets it.
 int EpntFlag(mdb_fbitbuf_tag_type* r, bool* present)
 {
@@ -70,7 +63,7 @@ int EpntIndex(mdb_fbitbuf_tag_type* r, std::uint32_t count, std::uint32_t* index
         *index = 1;
         return MDB_STATUS_SUCCESS;
     }
-    const int status = EpntBits(r, EpntBitWidth(count - 1), index);
+    const int status = EpntBits(r, static_cast<std::uint32_t>(std::bit_width(count - 1)), index);
     *index += 1;
     return status;
 }

@@ -8,6 +8,7 @@
 #include "UNT/MDB/mdb_VarSize.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -124,14 +125,6 @@ int PcfSkipBytes(mdb_rte_huff_state_type* s, std::uint32_t bytes)
     return MDB_STATUS_SUCCESS;
 }
 
-std::uint32_t PcfBitWidth(std::uint32_t value)
-{
-    std::uint32_t bits = 0;
-    for (; value != 0; value >>= 1)
-        ++bits;
-    return bits;
-}
-
 int PcfExtended(mdb_rte_huff_state_type* s, std::uint32_t flags, std::uint32_t wanted,
                 std::uint32_t record_start, const scposn_type& entry,
                 MDB_pcode_fndr_ext_info_type* ext)
@@ -215,7 +208,7 @@ int PcfRead(MDB_work_area_tag_type* wa, mdb_rte_huff_state_type* s, std::uint32_
     const std::uint32_t postcodes = wa->lbl.postcode_tbl.count;
     if (count > 256 || wanted >= count || postcodes == 0)
         return MDB_STATUS_FAILURE;
-    const std::uint32_t width = std::max<std::uint32_t>(PcfBitWidth(postcodes - 1), 1);
+    const std::uint32_t width = std::max<std::uint32_t>(std::bit_width(postcodes - 1), 1);
     std::uint32_t index = 0;
     status = PcfBits(s, width, &index);
     if (status != MDB_STATUS_SUCCESS)

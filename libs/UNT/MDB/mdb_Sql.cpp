@@ -1,10 +1,10 @@
 #include "UNT/MDB/mdb_Sql.h"
 
+#include "WIN/win_RegularFile.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -23,13 +23,14 @@ sqlite3_stmt* SqlStmt(SQL_stmt_struct* statement)
 // and go on only for a regular file, or for a missing one that may be created.
 bool SqlPathMayOpen(const char* path, std::uint8_t mode)
 {
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    std::uint64_t size = 0;
+    const int fd = win::OpenRegularFile(path, size);
+    if (fd == -1)
         return errno == ENOENT && (mode & SQL_OPEN_CREATE) != 0;
-    struct stat info;
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (fd < 0)
+        return false;
     ::close(fd);
-    return regular;
+    return true;
 }
 } // namespace
 

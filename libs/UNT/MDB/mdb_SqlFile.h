@@ -104,7 +104,6 @@ public:
     SqlStatement_t(const SqlStatement_t&) = delete;
     SqlStatement_t& operator=(const SqlStatement_t&) = delete;
 
-    SQL_stmt_struct* Statement() const { return mStatement; }
     operator SQL_stmt_struct*() const { return mStatement; }
 
 private:

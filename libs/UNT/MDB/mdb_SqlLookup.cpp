@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <new>
 #include <string>
 
 namespace mdb
@@ -173,14 +172,9 @@ SQL_status_type SQL_open_utf8(const char* path, SQL_dbhndl_struct** handle)
 
 std::uint8_t MDB_open_db_idx(std::uint32_t index, SQL_dbhndl_struct** handle)
 {
-    std::uint32_t length = 0;
-    if (!SQL_get_db_file_path_len_utf8(index, &length))
+    const mdb::SqlFile_t* file = SqlLookupFile(index);
+    if (file == nullptr)
         return 0;
-    char* const path = new (std::nothrow) char[length];
-    if (path == nullptr)
-        return 0;
-    const bool borrowed = SQL_get_db_file_path_utf8(index, path, length) &&
-                          SQL_open_utf8(path, handle) == SQL_STATUS_OK;
-    delete[] path;
-    return borrowed ? 1 : 0;
+    *handle = file->DatabaseHandle();
+    return 1;
 }
