@@ -89,7 +89,6 @@ public:
     std::uint32_t BlockSize() const { return std::uint32_t{1} << mBlockSizeExponent; }
     std::uint32_t Limit() const { return mLimit; }
     void Limit(std::uint32_t limit) { mLimit = limit; }
-    std::uint64_t PartitionOffset() const { return mPartitionOffset; }
     Media_t& Medium() const { return *mMedium; }
     const Enigma_t<std::uint8_t>& Key() const { return mKey; }
     std::size_t Capacity() const { return mBlocks.Capacity(); }

@@ -289,6 +289,32 @@ void DirectoryImpl_t::RemoveDirectory(const std::wstring& name)
 
 void DirectoryImpl_t::CopyFrom(DirectoryImpl_t& source)
 {
+    // One rewrite at the end, not one per copied entry.
+    const bool suspended = mSuspended;
+    mSuspended = true;
+    try
+    {
+        CopyEntriesFrom(source);
+    }
+    catch (...)
+    {
+        mSuspended = suspended;
+        try
+        {
+            Flush();
+        }
+        catch (...)
+        {
+            glo::ReportCaughtException(__FILE__, __LINE__);
+        }
+        throw;
+    }
+    mSuspended = suspended;
+    Flush();
+}
+
+void DirectoryImpl_t::CopyEntriesFrom(DirectoryImpl_t& source)
+{
     for (const auto& [name, buffer] : source.mEntries)
     {
         // A root's own entry is not copied.

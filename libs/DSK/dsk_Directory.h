@@ -67,6 +67,8 @@ private:
     using RawRecord_t = std::array<std::uint8_t, DirectoryRecord_t::mcSize>;
 
     void Read(DirectoryReading_t& reading);
+    // CopyFrom's work, with the rewrites held back.
+    void CopyEntriesFrom(DirectoryImpl_t& source);
     // A record kept out of the listing: its blocks in use, written back as it was.
     void SetAside(const DirectoryRecord_t& record, const RawRecord_t& raw);
     // The records of every entry in name order, then those set aside.
