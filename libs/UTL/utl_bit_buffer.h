@@ -16,7 +16,6 @@ public:
     // The vector must outlive the buffer; appends go behind what it holds (the first append
     // starts a new byte).
     explicit bit_buffer(std::vector<std::uint8_t>& bytes) : mBytes(&bytes) {}
-    virtual ~bit_buffer() = default;
 
     // Appends the low nbits bits of value (bits above 31 are zeros); returns the number of
     // bytes this call started. nbits 0 appends nothing. In most-significant-first mode it
