@@ -5,6 +5,7 @@
 // MDB_get_nxt_line, reading every point's aliases and symbol and every line's class field and
 // colour style. Reference: the plain basic-point walk over a tile of as many basic points as
 // there are extended points and lines. Host reads per query are reported.
+#include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_Aux.h"
@@ -23,7 +24,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace
@@ -134,37 +134,15 @@ const mdbw::Tile_t& BenchAuxData(std::uint32_t n, bool aux)
     return *tile;
 }
 
-// Opens the tile in a work area for the duration of a run.
-class BenchAuxOpen_t
+// The tile opened, searching the whole world.
+class BenchAuxOpen_t : public bench::MdbTileOpen_t
 {
 public:
-    BenchAuxOpen_t(const mdbw::Tile_t& tile)
-        : mHost(tile.SeparateFiles("12345678"), false),
-          mWa(MDB_create_work_area(
-              static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)))))
+    BenchAuxOpen_t(const mdbw::Tile_t& tile) : MdbTileOpen_t(tile)
     {
-        mdbw::TileHost_t::Install();
-        mOpen = MDB_open(mWa, "12345678", nullptr, mHost.Handle()) == 0;
-        mWa->search.srch_bbox.outer = {0x40000000, 0x7FFFFFFF, -0x40000000, INT32_MIN};
-        mWa->search.srch_bbox.inner = *MDB_get_invalid_bbox();
+        Wa()->search.srch_bbox.outer = {0x40000000, 0x7FFFFFFF, -0x40000000, INT32_MIN};
+        Wa()->search.srch_bbox.inner = *MDB_get_invalid_bbox();
     }
-    ~BenchAuxOpen_t()
-    {
-        if (mOpen)
-            MDB_close(mWa);
-        MDB_destroy_work_area(mWa);
-        ::operator delete(mWa);
-    }
-    BenchAuxOpen_t(const BenchAuxOpen_t&) = delete;
-    BenchAuxOpen_t& operator=(const BenchAuxOpen_t&) = delete;
-    bool Open() const { return mOpen; }
-    MDB_work_area_tag_type* Wa() { return mWa; }
-    mdbw::TileHost_t& Host() { return mHost; }
-
-private:
-    mdbw::TileHost_t mHost;
-    MDB_work_area_tag_type* mWa;
-    bool mOpen = false;
 };
 
 void BM_AuxWalk_Ours(benchmark::State& state)

@@ -6,6 +6,7 @@
 // - Split insertion: a full split list (255 entries) inserted into a line of n points (the
 //   point cap allows 32767) against std::merge of the split places into the point list.
 // Host reads per query are reported for the tile runs.
+#include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_DeltaStream.h"
@@ -26,7 +27,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace
@@ -93,35 +93,13 @@ const BenchRoadsMap_t& BenchRoadsData()
     return *map;
 }
 
-class BenchRoadsOpen_t
+class BenchRoadsOpen_t : public bench::MdbTileOpen_t
 {
 public:
-    explicit BenchRoadsOpen_t(const mdbw::Tile_t& tile)
-        : mHost(tile.SeparateFiles("12345678"), false),
-          mWa(MDB_create_work_area(
-              static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)))))
+    explicit BenchRoadsOpen_t(const mdbw::Tile_t& tile) : MdbTileOpen_t(tile)
     {
-        mdbw::TileHost_t::Install();
-        mOpen = MDB_open(mWa, "12345678", nullptr, mHost.Handle()) == 0;
-        mWa->search.rsltn_level = 0;
+        Wa()->search.rsltn_level = 0;
     }
-    ~BenchRoadsOpen_t()
-    {
-        if (mOpen)
-            MDB_close(mWa);
-        MDB_destroy_work_area(mWa);
-        ::operator delete(mWa);
-    }
-    BenchRoadsOpen_t(const BenchRoadsOpen_t&) = delete;
-    BenchRoadsOpen_t& operator=(const BenchRoadsOpen_t&) = delete;
-    bool Open() const { return mOpen; }
-    MDB_work_area_tag_type* Wa() { return mWa; }
-    mdbw::TileHost_t& Host() { return mHost; }
-
-private:
-    mdbw::TileHost_t mHost;
-    MDB_work_area_tag_type* mWa;
-    bool mOpen = false;
 };
 
 void BM_Headers_Ours(benchmark::State& state)

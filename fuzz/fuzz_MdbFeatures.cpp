@@ -18,42 +18,16 @@
 #include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
 
+#include "fuzz_MdbTileFiles.h"
 #include "mapwriter/mdbw_TileHost.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <new>
-#include <string>
 #include <vector>
 
 namespace
 {
-std::map<std::string, mdbw::Bytes_t> FuzzFeaturesFiles(const std::uint8_t* data, std::size_t size,
-                                                       bool omp)
-{
-    std::map<std::string, mdbw::Bytes_t> files;
-    if (omp)
-    {
-        files["F.OMP"] = mdbw::Bytes_t(data, data + size);
-        return files;
-    }
-    for (const char* extension : {".TRE", ".RGN", ".LBL", ".NET", ".NOD"})
-    {
-        if (size < 2)
-            break;
-        std::size_t length = data[0] | static_cast<std::size_t>(data[1]) << 8;
-        data += 2;
-        size -= 2;
-        length = length < size ? length : size;
-        if (length > 0)
-            files[std::string("F") + extension] = mdbw::Bytes_t(data, data + length);
-        data += length;
-        size -= length;
-    }
-    return files;
-}
-
 // Every light sector and flash of a class field.
 void FuzzFeaturesMarine(MDB_work_area_tag_type* wa, const MDB_aux_info_tag_type& aux)
 {
@@ -215,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const bool omp = data[0] & 1;
     const std::uint32_t page_size = 1u << (data[0] >> 1 & 0x0F);
-    mdbw::TileHost_t host(FuzzFeaturesFiles(data + 1, size - 1, omp), omp, page_size);
+    mdbw::TileHost_t host(FuzzMdbTileFiles(data + 1, size - 1, omp), omp, page_size);
     mdbw::TileHost_t::Install();
     auto* wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
     MDB_create_work_area(wa);

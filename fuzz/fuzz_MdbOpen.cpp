@@ -10,41 +10,15 @@
 #include "UNT/MDB/mdb_Huffman.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
+#include "fuzz_MdbTileFiles.h"
 #include "mapwriter/mdbw_TileHost.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <new>
-#include <string>
 
 namespace
 {
-std::map<std::string, mdbw::Bytes_t> FuzzMdbFiles(const std::uint8_t* data, std::size_t size,
-                                                  bool omp)
-{
-    std::map<std::string, mdbw::Bytes_t> files;
-    if (omp)
-    {
-        files["F.OMP"] = mdbw::Bytes_t(data, data + size);
-        return files;
-    }
-    for (const char* extension : {".TRE", ".RGN", ".LBL", ".NET", ".NOD"})
-    {
-        if (size < 2)
-            break;
-        std::size_t length = data[0] | static_cast<std::size_t>(data[1]) << 8;
-        data += 2;
-        size -= 2;
-        length = length < size ? length : size;
-        if (length > 0)
-            files[std::string("F") + extension] = mdbw::Bytes_t(data, data + length);
-        data += length;
-        size -= length;
-    }
-    return files;
-}
-
 void FuzzMdbHuffman(MDB_work_area_tag_type* wa, const std::uint8_t* data, std::size_t size)
 {
     for (std::uint32_t record = 0; record < 6; ++record)
@@ -103,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const bool omp = data[0] & 1;
     const std::uint32_t page_size = 1u << (data[0] >> 1 & 0x0F);
-    mdbw::TileHost_t host(FuzzMdbFiles(data + 1, size - 1, omp), omp, page_size);
+    mdbw::TileHost_t host(FuzzMdbTileFiles(data + 1, size - 1, omp), omp, page_size);
     mdbw::TileHost_t::Install();
     auto* wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
     MDB_create_work_area(wa);

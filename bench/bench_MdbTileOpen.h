@@ -1,0 +1,42 @@
+// A writer-made map tile opened in a work area for the duration of a benchmark run.
+#pragma once
+
+#include "UNT/MDB/mdb_WorkArea.h"
+
+#include "mapwriter/mdbw_Tile.h"
+#include "mapwriter/mdbw_TileHost.h"
+
+#include <new>
+
+namespace bench
+{
+class MdbTileOpen_t
+{
+public:
+    explicit MdbTileOpen_t(const mdbw::Tile_t& tile)
+        : mHost(tile.SeparateFiles("12345678"), false),
+          mWa(MDB_create_work_area(
+              static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)))))
+    {
+        mdbw::TileHost_t::Install();
+        mOpen = MDB_open(mWa, "12345678", nullptr, mHost.Handle()) == 0;
+    }
+    ~MdbTileOpen_t()
+    {
+        if (mOpen)
+            MDB_close(mWa);
+        MDB_destroy_work_area(mWa);
+        ::operator delete(mWa);
+    }
+    MdbTileOpen_t(const MdbTileOpen_t&) = delete;
+    MdbTileOpen_t& operator=(const MdbTileOpen_t&) = delete;
+    bool Open() const { return mOpen; }
+    MDB_work_area_tag_type* Wa() { return mWa; }
+    mdbw::TileHost_t& Host() { return mHost; }
+
+private:
+    mdbw::TileHost_t mHost;
+    MDB_work_area_tag_type* mWa;
+    bool mOpen = false;
+};
+} // namespace bench
