@@ -30,8 +30,7 @@ MDB_bbox_type MapCircleBox(const geo::Circle_t& circle)
 } // namespace
 
 Map_t::Map_t()
-    : mEncoding(win::AsciiEncoding()),
-      mLabelCache(std::make_unique<std::map<CacheKey_t, std::wstring>>()),
+    : mEncoding(win::AsciiEncoding()), mLabelCache(std::make_unique<LabelCache_t>()),
       mLabelBuffer(gcLabelChars, L'\0')
 {
 }
@@ -79,7 +78,7 @@ void Map_t::Close()
     mWorkArea.Set(nullptr);
     mOpen = false;
     mInfo = glo::Optional_t<MDB_map_info_tag_type>();
-    mLabelCache->clear();
+    mLabelCache->Clear();
     mHandle.Set(nullptr);
 }
 

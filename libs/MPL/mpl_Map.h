@@ -11,6 +11,7 @@
 
 #include "MPL/mpl_Features.h"
 #include "MPL/mpl_HostFiles.h"
+#include "MPL/mpl_LabelCache.h"
 #include "MPL/mpl_MapWorkArea.h"
 #include "MPL/mpl_MapsDatabase.h"
 
@@ -23,7 +24,6 @@
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,18 +31,6 @@
 
 namespace mpl
 {
-// A decoded label in the label cache: its label id and the options it was decoded with.
-struct CacheKey_t
-{
-    std::uint32_t labelId;
-    std::uint32_t options;
-
-    bool operator<(const CacheKey_t& other) const
-    {
-        return labelId != other.labelId ? labelId < other.labelId : options < other.options;
-    }
-};
-
 class Map_t : public tdb::MapExtentsIntf_t
 {
 public:
@@ -190,7 +178,7 @@ private:
     bool mOpen = false;
     win::StringEncoding_t mEncoding;
     mutable glo::Optional_t<MDB_map_info_tag_type> mInfo;
-    std::unique_ptr<std::map<CacheKey_t, std::wstring>> mLabelCache;
+    std::unique_ptr<LabelCache_t> mLabelCache;
     mutable std::vector<wchar_t> mLabelBuffer;
 };
 } // namespace mpl

@@ -90,11 +90,11 @@ std::wstring Map_t::CachedLabel(void* record, unsigned long size, std::uint8_t k
     if (labelId == 0 || labelId == gcLabelsUnknownId || !useCache)
         return GetLabel(record, size, kind, options);
     const CacheKey_t key{labelId, options};
-    const auto found = mLabelCache->find(key);
-    if (found != mLabelCache->end())
-        return found->second;
-    std::wstring text = GetLabel(record, size, kind, options);
-    mLabelCache->emplace(key, text);
+    std::wstring text;
+    if (mLabelCache->Find(key, text))
+        return text;
+    text = GetLabel(record, size, kind, options);
+    mLabelCache->Insert(key, text);
     return text;
 }
 
