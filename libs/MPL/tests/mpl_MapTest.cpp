@@ -6,6 +6,7 @@
 #include "MPL/mpl_LabelCase.h"
 #include "mpl_TestMaps.h"
 
+#include "MAT/mat_Units.h"
 #include "TDB/tdb_Product.h"
 #include "UNT/MDB/mdb_LabelChoice.h"
 #include "UNT/MDB/mdb_Srt.h"
@@ -211,6 +212,27 @@ TEST(Map, UnopenedAndOpenedIdentity)
     }
 }
 
+TEST(Map, LevelTableWithoutUsableLevelThrows)
+{
+    tst::ScratchFolder_t folder;
+    mdbw::TileValues_t values;
+    values.levels = {{0, 24, 0, true}, {1, 22, 0, true}};
+    mplt::WriteFiles(folder, mdbw::MakeTile(values).SeparateFiles("12345678"));
+    const mpl::Map_t map(1, mplt::Database(folder), L"12345678", L"");
+    for (const bool highest : {true, false})
+    {
+        try
+        {
+            static_cast<void>(highest ? map.MinResolution() : map.MaxResolution());
+            FAIL();
+        }
+        catch (const mpl::MdbException_t& e)
+        {
+            EXPECT_EQ(L"Map: 19088743\nError code: 1\n", e.Reason());
+        }
+    }
+}
+
 TEST(Map, InfoGivesSeriesPartialAndBackground)
 {
     struct Case_t
@@ -396,6 +418,15 @@ TEST(Map, FeaturesByIndexAndLineHeightsAndDepths)
     std::uint32_t symbol = 0;
     EXPECT_FALSE(map.GetLocalPointSymbol(point, symbol));
 
+    // A navaid needs its field; a point symbol is read only when its field is set.
+    mpl::Point_t navaid = point;
+    mdb_init_lcl_flds(&navaid.main.lcl, gcMdbLclPoint);
+    EXPECT_FALSE(map.HasLocalNavaid(navaid));
+    EXPECT_FALSE(map.GetLocalPointSymbol(navaid, symbol));
+    navaid.main.lcl.field[2] = 100;
+    EXPECT_TRUE(map.HasLocalNavaid(navaid));
+    EXPECT_FALSE(map.HasLocalClearance(navaid));
+
     const mpl::Line_t contour = map.Line(gcMapTestLine);
     EXPECT_EQ(35, contour.main.ual.type);
     ASSERT_EQ(2u, contour.main.ual.points.count);
@@ -468,6 +499,25 @@ TEST(Map, FeaturesByIndexAndLineHeightsAndDepths)
             EXPECT_NEAR(c.depth, d.Value(), 1e-9);
         }
     }
+}
+
+TEST(Map, LineHeightsAndDepthsFromLabelsInTheUsersUnits)
+{
+    MapTestFolder_t f;
+    const mpl::Map_t map(1, mplt::Database(f.folder), L"12345678", L"");
+    // The label's number is in the user's elevation (or depth) unit, whichever it is.
+    const mat::Units_t& units = mat::Units();
+    mpl::Line_t line;
+    line.main.ual.type = 73;
+    line.main.ual.subtype = 2;
+    EXPECT_DOUBLE_EQ(units.ElevationConverter().MinorToValue(120),
+                     map.GetLineHeight(line, L" 120 ft").Value());
+    EXPECT_FALSE(map.GetLineHeight(line, L"Peak 120").IsKnown());
+    EXPECT_FALSE(map.GetLineDepth(line, L"120").IsKnown());
+    line.main.ual.type = 35;
+    line.main.ual.subtype = 0;
+    EXPECT_DOUBLE_EQ(units.DepthConverter().MinorToValue(7.5),
+                     map.GetLineDepth(line, L"7.5").Value());
 }
 
 TEST(Map, LabelsAreCachedByIdAndOptions)
