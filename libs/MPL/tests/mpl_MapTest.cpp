@@ -406,8 +406,10 @@ TEST(Map, FeaturesByIndexAndLineHeightsAndDepths)
     // and 12 m (a depth).
     const mdbw::Bytes_t height = mdbw::Concat({mdbw::VarSize(3), {0x0B, 0x31, 0x01}});
     const mdbw::Bytes_t depth = mdbw::Concat({mdbw::VarSize(2), {0x04, 12}});
+    // A clearance: flags 2 (one 1-byte value), the value 42.
+    const mdbw::Bytes_t clearance = mdbw::Concat({mdbw::VarSize(5), mdbw::Le32(2), {42}});
     MapTestOptions_t options;
-    options.local_fields = mdbw::Concat({height, depth});
+    options.local_fields = mdbw::Concat({clearance, height, depth});
     MapTestFolder_t f(options);
     const mpl::Map_t map(1, mplt::Database(f.folder), L"12345678", L"");
 
@@ -453,6 +455,18 @@ TEST(Map, FeaturesByIndexAndLineHeightsAndDepths)
     { return static_cast<std::int32_t>(rgnData + map.WorkArea().rgn.rgn_data_size - fromEnd); };
     const std::int32_t heightAt = at(height.size() + depth.size());
     const std::int32_t depthAt = at(depth.size());
+
+    mpl::Line_t cleared;
+    MDB_lcl_clear_info_tag_type info{};
+    EXPECT_FALSE(map.HasLocalClearance(cleared));
+    cleared.main.ual.lcl.field[1] = at(clearance.size() + height.size() + depth.size());
+    EXPECT_TRUE(map.HasLocalClearance(cleared));
+    ASSERT_TRUE(map.GetLocalLineClearance(cleared, info));
+    EXPECT_EQ(2u, info.flags);
+    EXPECT_EQ(42u, info.values[0]);
+    // Data beyond the file: false, not an exception.
+    cleared.main.ual.lcl.field[1] = 0x7FFFFFF0;
+    EXPECT_FALSE(map.GetLocalLineClearance(cleared, info));
     struct Case_t
     {
         std::uint16_t type;
