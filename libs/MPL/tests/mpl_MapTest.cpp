@@ -340,7 +340,8 @@ TEST(Map, CopiesShareTheMapButNotTheCaches)
 {
     MapTestFolder_t f;
     mpl::Map_t a(1, mplt::Database(f.folder), L"12345678", L"");
-    a = a;
+    const mpl::Map_t& same = a;
+    a = same;
     EXPECT_TRUE(a.IsOpen());
     mpl::Map_t b;
     b = a;
