@@ -399,6 +399,12 @@ TEST(Map, BoxesAndExclusionBoxes)
     const geo::Box_t fromMap = product.Extents(map);
     EXPECT_EQ(extents.NE().Lat().Value(), fromMap.NE().Lat().Value());
     EXPECT_EQ(extents.SW().Lon().Value(), fromMap.SW().Lon().Value());
+    // Its projection latitude is the middle of the map's extents (22.5 to 45 degrees), unless
+    // the user stored one for the product.
+    if (!product.UserProjectionAngle().IsKnown())
+    {
+        EXPECT_DOUBLE_EQ(33.75, product.ProjectionAngle(map));
+    }
 }
 
 TEST(Map, FeaturesByIndexAndLineHeightsAndDepths)
