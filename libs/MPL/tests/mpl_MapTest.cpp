@@ -64,10 +64,13 @@ mdbw::Tile_t MapTestTile(const MapTestOptions_t& options, MapTestLabels_t* label
     s[1] = {0, 1, 0, 0x1000, 0x400, 0x400, {}, 0};
     s[1].sections[0] = mdbw::PointRecord(0x2F, l.street, 4, 4);
     s[1].sections[2] = mdbw::ShapeRecord(0x23, l.contour, 0, 0, mdbw::EncodeDeltas({{2, 2}}));
+    s[1].sections[3] =
+        mdbw::ShapeRecord(0x4C, l.street, 0x10, 0x10, mdbw::EncodeDeltas({{1, 1}, {1, -1}}));
     mdbw::TileValues_t v;
     v.levels = {{0, 24, 0}, {1, 22, 0}};
     mdbw::PutSubdivisions(v, s);
     v.type_lists[0] = {0x23, 0, 0};
+    v.type_lists[1] = {0x4C, 0, 0};
     v.type_lists[2] = {0x2F, 0, 0};
     v.code_page = options.code_page;
     v.family = options.family;
@@ -89,8 +92,12 @@ mdbw::Tile_t MapTestTile(const MapTestOptions_t& options, MapTestLabels_t* label
     tre.Put16(57, 3);
 
     mdbw::Subfile_t& lbl = tile.Get("LBL");
-    const mdbw::Bytes_t postcode = mdbw::Le32(l.street);
-    mdbw::PutLblTable(lbl, 114, mdbw::Bytes_t(postcode.begin(), postcode.begin() + 3), 3);
+    // Postcode 1 names the street, postcode 2 a label beyond the label data.
+    mdbw::PutLblTable(lbl, 114,
+                      mdbw::Concat({mdbw::Bytes_t{static_cast<std::uint8_t>(l.street),
+                                                  static_cast<std::uint8_t>(l.street >> 8), 0},
+                                    mdbw::Bytes_t{0xFF, 0xFF, 0x3F}}),
+                      3);
     if (options.sort)
     {
         lbl.Put16(172, 7);
@@ -340,9 +347,16 @@ TEST(Map, CopiesShareTheMapButNotTheCaches)
 {
     MapTestFolder_t f;
     mpl::Map_t a(1, mplt::Database(f.folder), L"12345678", L"");
+    EXPECT_EQ(L"MAIN STREET", a.GetLabel(f.labels.street, 0));
     const mpl::Map_t& same = a;
     a = same;
     EXPECT_TRUE(a.IsOpen());
+    {
+        // Its cache too stays.
+        MapTestReads_t reads;
+        EXPECT_EQ(L"MAIN STREET", a.GetLabel(f.labels.street, 0));
+        EXPECT_EQ(0, reads.Count());
+    }
     mpl::Map_t b;
     b = a;
     const mpl::Map_t c(a);
@@ -577,9 +591,12 @@ TEST(Map, LabelsAreCachedByIdAndOptions)
     EXPECT_EQ(-1, point.label);
     EXPECT_EQ(L"MAIN STREET", map.GetLabel(point, 0));
 
-    // An area record takes the resolved label id itself.
+    // An area record takes the resolved label id itself; label id 0 has no text.
     mdb_ual_type_tag area{};
     MDB_init_area(&area, 0x20001);
+    ASSERT_EQ(0xFFFFFFFFu, area.label);
+    EXPECT_EQ(L"MAIN STREET", map.GetLabel(area, 0));
+    EXPECT_EQ(f.labels.street, area.label);
     area.label = 0;
     EXPECT_EQ(L"", map.GetLabel(area, 0));
     mdb_free_ual(&area);
@@ -619,8 +636,35 @@ TEST(Map, LabelFailuresNameWhatWasAsked)
                                   L"\nError while finding label 4194303\n";
         EXPECT_EQ(tail, reason.substr(reason.size() - tail.size()));
     }
-    // A postcode whose index lies beyond the table fails in the engine's look-up.
-    EXPECT_THROW(static_cast<void>(map.PostalCode(2)), mpl::MdbException_t);
+    // A postcode whose label cannot be decoded: the record text, the status line, the label
+    // line, then the postcode lines.
+    try
+    {
+        static_cast<void>(map.PostalCode(2));
+        FAIL();
+    }
+    catch (const mpl::MdbException_t& e)
+    {
+        const std::wstring& reason = e.Reason();
+        const std::size_t record = reason.find(L"Record type: 5\nRecord:\n");
+        const std::size_t status = reason.find(L"Error code: 3\n");
+        const std::size_t label = reason.find(L"Error while finding label 4194303\n");
+        const std::wstring tail = L"mpl::Map_t::PostalCode\nPostalCodeId: 2\n";
+        ASSERT_NE(std::wstring::npos, record);
+        EXPECT_LT(record, status);
+        EXPECT_LT(status, label);
+        EXPECT_EQ(tail, reason.substr(reason.size() - tail.size()));
+    }
+    // A postcode index beyond the table fails in the engine's look-up, without those lines.
+    try
+    {
+        static_cast<void>(map.PostalCode(3));
+        FAIL();
+    }
+    catch (const mpl::MdbException_t& e)
+    {
+        EXPECT_EQ(L"Map: 19088743\nError code: 3\n", e.Reason());
+    }
 }
 
 TEST(Map, CopyrightsGrowTheirBufferAndSignEachText)
