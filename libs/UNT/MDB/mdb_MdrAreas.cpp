@@ -156,9 +156,12 @@ int MdrAreaZoneAlphas(MDB_mdr_work_area_type* wa, std::uint32_t country,
             return status;
         total += n;
     }
-    // Each member's records lie in the alpha table, so the total is bounded by the file.
-    if (total == 0 || total > wa->cntry_alpha_tbl.count * std::uint64_t{matches})
+    if (total == 0)
         return MDB_STATUS_NOTHING;
+    // The members' runs are slices of the alpha table that do not overlap: more records than
+    // the table holds name one country twice.
+    if (total > wa->cntry_alpha_tbl.count)
+        return MDB_STATUS_FAILURE;
     auto* out = static_cast<MDB_mdr_ucntry_alpha_type*>(
         std::malloc(static_cast<std::size_t>(total) * sizeof(MDB_mdr_ucntry_alpha_type)));
     if (!out)

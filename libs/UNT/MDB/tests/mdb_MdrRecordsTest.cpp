@@ -163,25 +163,40 @@ TEST(MdrAreaRecords, ReadsBitPackedPostcodeFinderLists)
     EXPECT_EQ(MDB_mdr_get_state_pcode_fndr_id(mdr->Wa(), 4, &v), 1);
 }
 
-TEST(MdrAreaRecords, ListsAZoneCountrysAlphaRecordsByMap)
+// Country spell records (first alpha record; G bits 1 and 9: location references): 1 a zone
+// country (no reference, second reference 1), 2 and 3 plain countries; alpha records of maps
+// 5 and 2 (country 2) and 5 (country 3); zone records (zone, member) as given.
+mdbw::MdrWriter_t RecordsTestZones(const Bytes_t& zones)
 {
-    // Country spell records (first alpha record; G bits 1 and 9: location references):
-    // 1 zone country (no reference, second reference 1), 2 and 3 its members.
     const std::uint32_t g = 0x2 | 0x200;
     mdbw::MdrWriter_t w;
     w.PutTable(412,
                Concat({MdrLe(1, 1), MdrLe(0, 1), MdrLe(1, 1), MdrLe(1, 1), MdrLe(1, 1), MdrLe(0, 1),
                        MdrLe(3, 1), MdrLe(1, 1), MdrLe(0, 1)}),
                3, g);
-    // Alpha records (map, country index, label): member 2 has maps 5 and 2, member 3 map 5.
     w.PutTable(342,
                Concat({MdrLe(5, 1), MdrLe(1, 2), MdrLe(0xA, 3), MdrLe(2, 1), MdrLe(1, 2),
                        MdrLe(0xB, 3), MdrLe(5, 1), MdrLe(2, 2), MdrLe(0xC, 3)}),
                6);
     w.PutTable(314, Bytes_t(4, 0), 4);
-    // Zone records (zone country, member country).
-    w.PutPhoneTable(644, Concat({MdrLe(1, 1), MdrLe(2, 1), MdrLe(1, 1), MdrLe(3, 1)}), 2, 3);
-    auto mdr = RecordsTestOpen(w);
+    w.PutPhoneTable(644, zones, 2, 3);
+    return w;
+}
+
+TEST(MdrAreaRecords, RefusesAZoneThatNamesAMemberTwice)
+{
+    auto mdr = RecordsTestOpen(RecordsTestZones(
+        Concat({MdrLe(1, 1), MdrLe(2, 1), MdrLe(1, 1), MdrLe(2, 1), MdrLe(1, 1), MdrLe(3, 1)})));
+    MDB_mdr_ucntry_alpha_type* list = nullptr;
+    std::uint32_t count = 0;
+    EXPECT_EQ(mdb_mdr_get_cntry_alpha_range(mdr->Wa(), 1, &list, &count), 1);
+    EXPECT_EQ(list, nullptr);
+}
+
+TEST(MdrAreaRecords, ListsAZoneCountrysAlphaRecordsByMap)
+{
+    auto mdr = RecordsTestOpen(
+        RecordsTestZones(Concat({MdrLe(1, 1), MdrLe(2, 1), MdrLe(1, 1), MdrLe(3, 1)})));
     MDB_mdr_ucntry_alpha_type* list = nullptr;
     std::uint32_t count = 0;
     ASSERT_EQ(mdb_mdr_get_cntry_alpha_range(mdr->Wa(), 1, &list, &count), 0);
