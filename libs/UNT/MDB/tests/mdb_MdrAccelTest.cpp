@@ -140,6 +140,47 @@ TEST(MdrAccel, SearchesTheEntriesOfOneCountry)
     EXPECT_EQ(count, 0u);
 }
 
+TEST(MdrAccel, SearchesTheBlockOfOneCountryAndOfAZone)
+{
+    // Country spell records: first alpha, location reference (G bit 1), accelerator start
+    // (bits 4-5: 1 byte), accelerator format (bit 6), second location reference (bit 9).
+    // Country 1 is a zone country (no reference, second reference 3); country 2 has 5.
+    const std::uint32_t g = 0x2 | 0x10 | 0x40 | 0x200;
+    mdbw::MdrWriter_t w;
+    w.PutTable(412,
+               Concat({MdrLe(0, 1), MdrLe(0, 1), MdrLe(0, 1), MdrLe(0x0109, 2), MdrLe(3, 1),
+                       MdrLe(0, 1), MdrLe(5, 1), MdrLe(6, 1), MdrLe(0x0109, 2), MdrLe(0, 1)}),
+               6, g);
+    w.PutTable(314, Bytes_t(10, 0), 1);
+    w.Put32(640, 9); // the zone countries' range ends at record 9
+    const Bytes_t entries = Concat(
+        {Bytes_t{'A', 'A', 0}, Bytes_t{'B', 'B', 1}, Bytes_t{'A', 'A', 0}, Bytes_t{'C', 'C', 2}});
+    w.PutAccelerators({Concat({mdbw::Le16(0x8000), mdbw::Le16(0), entries})});
+    auto mdr = AccelTestOpen(w);
+    MDB_mdr_splfnd_tbl_type t;
+    ASSERT_EQ(mdb_mdr_get_splfnd_tbl(mdr->Wa(), 1, 10, &t), 0);
+    const struct
+    {
+        std::uint32_t owner;
+        const char* key;
+        std::uint32_t base, last, first, count;
+    } cases[] = {{1, "BB", 3, 9, 4, 6}, {2, "CC", 5, 10, 7, 4}};
+    for (const auto& c : cases)
+    {
+        mdb_mdr_accel_blk_info_type block;
+        ASSERT_EQ(mdb_mdr_get_cntry_lloc_accel_block_info(mdr->Wa(), c.owner, t.bytes, &block), 0);
+        EXPECT_EQ(block.base, c.base) << c.owner;
+        EXPECT_EQ(block.count, 2u) << c.owner;
+        EXPECT_EQ(block.last_target, c.last) << c.owner;
+        std::uint32_t first = 0, count = 0;
+        ASSERT_EQ(mdb_mdr_csc_accel_srch(mdr->Wa(), &t, &first, &count, nullptr, c.key, 2, c.owner,
+                                         gcMdrAccelCountry, false),
+                  0);
+        EXPECT_EQ(first, c.first) << c.owner;
+        EXPECT_EQ(count, c.count) << c.owner;
+    }
+}
+
 TEST(MdrAccel, SearchesTheBlockOfOneState)
 {
     // State spell records: first alpha, location reference (H bit 1), accelerator start

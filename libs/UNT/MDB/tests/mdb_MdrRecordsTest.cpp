@@ -297,6 +297,55 @@ TEST(MdrStreetRecords, ReadsCompactAndBitPackedLocationRecords)
     EXPECT_EQ(v, 0u);
 }
 
+TEST(MdrStreetRecords, ReadsFullLocationRecordsWithTheirOwnFlagBits)
+{
+    // String offset (bit 0), name start (bit 2), a 1-byte extra field (bits 3-5), P = 2.
+    const std::uint32_t flags = 0x1 | 0x4 | 1u << 3 | 2u << 6;
+    mdbw::MdrWriter_t w;
+    w.PutTable(
+        314,
+        Concat({MdrLe(1, 1), MdrLe(0x10, 3), MdrLe(0x20, 3), MdrLe(4, 1), MdrLe(0b1101'0111, 1)}),
+        9, flags);
+    auto mdr = RecordsTestOpen(w);
+    MDB_mdr_ustreet_type s;
+    ASSERT_EQ(MDB_mdr_get_cntry_lloc(mdr->Wa(), &s, 1), 0);
+    EXPECT_EQ(s.str_offset, 0x20u);
+    EXPECT_EQ(s.name_start, 4u);
+    EXPECT_EQ(s.group_flag, 1u);
+    EXPECT_EQ(s.bit_set, 0b11u);
+    EXPECT_EQ(s.extra_value, 0b11010u);
+    EXPECT_EQ(MDB_mdr_get_cntry_lloc(mdr->Wa(), &s, 2), 1);
+}
+
+TEST(MdrAreaRecords, SlicesTheCountryStateTableByCountry)
+{
+    // Country spell records with a 1-byte state list start (G bit 3): 1, none, 4.
+    mdbw::MdrWriter_t w;
+    w.PutTable(
+        412, Concat({MdrLe(0, 1), MdrLe(1, 1), MdrLe(0, 1), MdrLe(0, 1), MdrLe(0, 1), MdrLe(4, 1)}),
+        2, 0x8);
+    w.PutTable(370, Bytes_t{1, 2, 3, 4, 5}, 1);
+    auto mdr = RecordsTestOpen(w);
+    const struct
+    {
+        std::uint32_t country;
+        int status;
+        std::uint32_t first, last;
+    } cases[] = {{1, 0, 1, 3},
+                 {2, 3, 0, 0},
+                 {3, 0, 4, 5},
+                 {gcMdrNone, 0, gcMdrNone, gcMdrNone},
+                 {4, 1, 0, 0}};
+    for (const auto& c : cases)
+    {
+        std::uint32_t first = 7, last = 7;
+        EXPECT_EQ(mdb_mdr_get_cntry_state_range(mdr->Wa(), c.country, &first, &last), c.status)
+            << c.country;
+        EXPECT_EQ(first, c.first) << c.country;
+        EXPECT_EQ(last, c.last) << c.country;
+    }
+}
+
 TEST(MdrStreetRecords, ReadsPostcodesAndPostcodeFinders)
 {
     mdbw::MdrWriter_t w;
