@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_MdrAccel.h"
 
 #include "mapwriter/mdbw_Mdr.h"
+#include "mapwriter/mdbw_Srt.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,33 @@ TEST(MdrAccel, CountsMatchingEntriesOnRequest)
     ASSERT_EQ(mdb_mdr_accel_srch(mdr->Wa(), &t, &first, &count, nullptr, "AB", 2, false), 0);
     EXPECT_EQ(first, 4u);
     EXPECT_EQ(count, 5u); // records 4 to 8: the entry "AC" starts at 9
+}
+
+TEST(MdrAccel, ComparesKeysUnderTheIndexCollation)
+{
+    // Letters of either case weigh alike at level 0.
+    mdbw::SrtTable_t table;
+    for (char c = 'a'; c <= 'z'; ++c)
+    {
+        const auto primary = static_cast<std::uint16_t>(10 + 2 * (c - 'a'));
+        table.chars[static_cast<std::uint8_t>(c)] = {{{primary, 1, 1, 0, 0}}};
+        table.chars[static_cast<std::uint8_t>(c - 32)] = {{{primary, 1, 2, 0, 0}}};
+    }
+    mdbw::MdrWriter_t w;
+    w.PutAccelerators({mdbw::MdrAccelTable(0x0119, {{"MA", 1}, {"OA", 4}})});
+    const Bytes_t index = w.Bytes();
+    for (const bool sorted : {false, true})
+    {
+        mdbw::MdrOpened_t mdr({{"FAMILY.MDR", index}, {"SORT.SRT", mdbw::SrtFile({table})}});
+        ASSERT_EQ(mdr.Open("FAMILY", sorted ? "SORT" : nullptr), 0);
+        MDB_mdr_splfnd_tbl_type t;
+        ASSERT_EQ(mdb_mdr_get_splfnd_tbl(mdr.Wa(), 1, 9, &t), 0);
+        std::uint32_t first = 0, count = 0;
+        ASSERT_EQ(mdb_mdr_accel_srch(mdr.Wa(), &t, &first, &count, nullptr, "main", 4, true), 0);
+        // Bytes: "ma" sorts after "OA"; under the table it matches "MA".
+        EXPECT_EQ(count, sorted ? 1u : 0u);
+        EXPECT_EQ(first, sorted ? 1u : 4u);
+    }
 }
 
 TEST(MdrAccel, SearchesTheEntriesOfOneCountry)

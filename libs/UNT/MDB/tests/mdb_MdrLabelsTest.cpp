@@ -2,6 +2,7 @@
 
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Mdr.h"
+#include "mapwriter/mdbw_Srt.h"
 #include "mdb_LabelTile.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,26 @@ TEST(MdrLabels, ReadsPlainStringsToTheTableEnd)
     EXPECT_EQ(mdbt::LabelWide(text, sizeof text), L"Hello");
     for (std::uint8_t kind : {11, 15, 17})
         EXPECT_EQ(MDB_mdr_get_lbl(wa, &hello, kind, text, sizeof text, 0), 1) << int(kind);
+}
+
+TEST(MdrLabels, FoldsToBaseCharactersThroughTheSortTable)
+{
+    mdbw::SrtTable_t table;
+    for (char c = 'a'; c <= 'z'; ++c)
+    {
+        const auto primary = static_cast<std::uint16_t>(10 + 2 * (c - 'a'));
+        table.chars[static_cast<std::uint8_t>(c)] = {{{primary, 1, 1, 0, 0}}};
+        table.chars[static_cast<std::uint8_t>(c - 32)] = {{{primary, 1, 2, 0, 0}}};
+    }
+    table.chars[0xC9] = {{{18, 2, 2, 0, 0}}}; // an accented E
+    mdbw::MdrStrings_t strings;
+    const std::uint32_t name = strings.Add("\xC9mile");
+    mdbw::MdrWriter_t w;
+    w.PutStrings(strings.Bytes());
+    mdbw::MdrOpened_t mdr({{"FAMILY.MDR", w.Bytes()}, {"SORT.SRT", mdbw::SrtFile({table})}});
+    ASSERT_EQ(mdr.Open("FAMILY", "SORT"), 0);
+    EXPECT_EQ(LabelsTestString(mdr.Wa(), name, gcLabelsTestKeep | MDB_MDR_LBL_BASE_CHARS), "EMILE");
+    EXPECT_EQ(LabelsTestString(mdr.Wa(), name), "\xC9mile");
 }
 
 TEST(MdrLabels, DecodesHuffmanStringsUpToTheTableEnd)
