@@ -8,7 +8,7 @@
 // header whose tables do not lie inside the file, a bad name, a record number out of range, a
 // member map the host cannot lend; 2 out of memory; 3 not found; 4 stopped by the progress
 // callback. Statuses of the host's hooks and of the sort services pass through. Nothing here
-// throws. The layouts the specification leaves open are written in docs/map-engine.md.
+// throws. Layout choices are written in docs/map-engine.md ("The MDR search index").
 
 #include "UNT/MDB/mdb_Bloom.h"
 #include "UNT/MDB/mdb_Hooks.h"
