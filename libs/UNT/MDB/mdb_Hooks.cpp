@@ -87,10 +87,21 @@ bool HooksNoPremium()
     return false;
 }
 
+int HooksNoMdrLoad(MDB_mdr_work_area_type*, std::uint32_t)
+{
+    return MDB_STATUS_FAILURE;
+}
+
+int HooksNoMdrRelease(MDB_mdr_work_area_type*)
+{
+    return MDB_STATUS_SUCCESS;
+}
+
 constexpr MDB_host_hooks_type gcHooksDefaults = {
-    HooksNoFopen, HooksNoFopen, HooksNoFclose, HooksNoFread,   HooksNoFseek,    HooksNoFtell,
-    HooksNoFbuf,  HooksNoOmp,   HooksEnglish,  HooksNoCase,    HooksNoIconText, HooksNoGenericLabel,
-    HooksNoText,  HooksNoUnits, HooksNoUnits,  HooksNoSidOpen, HooksNoSidClose, HooksNoPremium};
+    HooksNoFopen,    HooksNoFopen,        HooksNoFclose,  HooksNoFread,   HooksNoFseek,
+    HooksNoFtell,    HooksNoFbuf,         HooksNoOmp,     HooksEnglish,   HooksNoCase,
+    HooksNoIconText, HooksNoGenericLabel, HooksNoText,    HooksNoUnits,   HooksNoUnits,
+    HooksNoSidOpen,  HooksNoSidClose,     HooksNoPremium, HooksNoMdrLoad, HooksNoMdrRelease};
 
 MDB_host_hooks_type gHooks = gcHooksDefaults;
 
@@ -128,6 +139,8 @@ void MDB_set_host_hooks(const MDB_host_hooks_type* hooks)
     HooksTake(gHooks.sid_close, h.sid_close, d.sid_close);
     HooksTake(gHooks.premium_pnt_addr_supported, h.premium_pnt_addr_supported,
               d.premium_pnt_addr_supported);
+    HooksTake(gHooks.mdr_load_usr_data, h.mdr_load_usr_data, d.mdr_load_usr_data);
+    HooksTake(gHooks.mdr_rel_usr_data, h.mdr_rel_usr_data, d.mdr_rel_usr_data);
 }
 
 MDB_host_hooks_type MDB_get_host_hooks()
@@ -233,6 +246,16 @@ int mdb_sid_close(MDB_sid_hndl_type* sid, MDB_sid_wa_type* work_area)
 bool MDB_premium_pnt_addr_supported()
 {
     return gHooks.premium_pnt_addr_supported();
+}
+
+int MDB_mdr_load_usr_data(MDB_mdr_work_area_type* work_area, std::uint32_t map_rnum)
+{
+    return gHooks.mdr_load_usr_data(work_area, map_rnum);
+}
+
+int MDB_mdr_rel_usr_data(MDB_mdr_work_area_type* work_area)
+{
+    return gHooks.mdr_rel_usr_data(work_area);
 }
 
 void mdb_ltoh16(void*, std::uint32_t) {}
