@@ -87,10 +87,16 @@ bool HooksNoPremium()
     return false;
 }
 
+int HooksNoSidIterate(std::uint8_t, MDB_sid_hndl_type*)
+{
+    return MDB_STATUS_FAILURE;
+}
+
 constexpr MDB_host_hooks_type gcHooksDefaults = {
-    HooksNoFopen, HooksNoFopen, HooksNoFclose, HooksNoFread,   HooksNoFseek,    HooksNoFtell,
-    HooksNoFbuf,  HooksNoOmp,   HooksEnglish,  HooksNoCase,    HooksNoIconText, HooksNoGenericLabel,
-    HooksNoText,  HooksNoUnits, HooksNoUnits,  HooksNoSidOpen, HooksNoSidClose, HooksNoPremium};
+    HooksNoFopen,    HooksNoFopen,        HooksNoFclose,  HooksNoFread,      HooksNoFseek,
+    HooksNoFtell,    HooksNoFbuf,         HooksNoOmp,     HooksEnglish,      HooksNoCase,
+    HooksNoIconText, HooksNoGenericLabel, HooksNoText,    HooksNoUnits,      HooksNoUnits,
+    HooksNoSidOpen,  HooksNoSidClose,     HooksNoPremium, HooksNoSidIterate, HooksNoSidIterate};
 
 MDB_host_hooks_type gHooks = gcHooksDefaults;
 
@@ -128,6 +134,8 @@ void MDB_set_host_hooks(const MDB_host_hooks_type* hooks)
     HooksTake(gHooks.sid_close, h.sid_close, d.sid_close);
     HooksTake(gHooks.premium_pnt_addr_supported, h.premium_pnt_addr_supported,
               d.premium_pnt_addr_supported);
+    HooksTake(gHooks.sid_iterate_first, h.sid_iterate_first, d.sid_iterate_first);
+    HooksTake(gHooks.sid_iterate_next, h.sid_iterate_next, d.sid_iterate_next);
 }
 
 MDB_host_hooks_type MDB_get_host_hooks()
@@ -240,3 +248,13 @@ void mdb_ltoh16(void*, std::uint32_t) {}
 void mdb_ltoh24(void*, std::uint32_t) {}
 
 void mdb_ltoh32(void*, std::uint32_t) {}
+
+int MDB_sid_iterate_first(std::uint8_t kind, MDB_sid_hndl_type* sid)
+{
+    return gHooks.sid_iterate_first(kind, sid);
+}
+
+int MDB_sid_iterate_next(std::uint8_t kind, MDB_sid_hndl_type* sid)
+{
+    return gHooks.sid_iterate_next(kind, sid);
+}

@@ -71,6 +71,10 @@ struct MDB_host_hooks_type
     int (*sid_open)(MDB_sid_hndl_type sid, MDB_file_hndl_type* file);
     int (*sid_close)(MDB_sid_hndl_type* sid, MDB_sid_wa_type* work_area);
     bool (*premium_pnt_addr_supported)();
+    // The first and the next SID file of a kind (1: point addresses) of the open map family:
+    // 0 with the handle set, 3 when none is left.
+    int (*sid_iterate_first)(std::uint8_t kind, MDB_sid_hndl_type* sid);
+    int (*sid_iterate_next)(std::uint8_t kind, MDB_sid_hndl_type* sid);
 };
 
 // Installs the host's table (copied; null slots keep their defaults); null restores the
@@ -105,6 +109,8 @@ void MDB_sid_init_hndl(MDB_sid_hndl_type* sid);
 [[nodiscard]] int mdb_sid_open(MDB_sid_hndl_type sid, MDB_file_hndl_type* file);
 int mdb_sid_close(MDB_sid_hndl_type* sid, MDB_sid_wa_type* work_area);
 bool MDB_premium_pnt_addr_supported();
+[[nodiscard]] int MDB_sid_iterate_first(std::uint8_t kind, MDB_sid_hndl_type* sid);
+[[nodiscard]] int MDB_sid_iterate_next(std::uint8_t kind, MDB_sid_hndl_type* sid);
 
 // Whether a file slot holds an open file.
 inline bool MDB_fopen_chk(MDB_file_hndl_type file)
