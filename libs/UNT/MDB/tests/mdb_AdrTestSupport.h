@@ -1,6 +1,6 @@
 #pragma once
 // Support of the address data tests: a work area that no map is opened in (its fields set by
-// the test), and memory files served through the tests' host.
+// the test), and memory files served through the tests' host (installed by the test).
 
 #include "UNT/MDB/mdb_FileBuffer.h"
 #include "UNT/MDB/mdb_WorkArea.h"
@@ -18,7 +18,6 @@ public:
     AdrWorkArea_t()
         : mWa(static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))))
     {
-        mdbw::TileHost_t::Install();
         MDB_create_work_area(mWa);
     }
     ~AdrWorkArea_t()
@@ -44,7 +43,6 @@ public:
     explicit AdrMemoryFile_t(const mdbw::Bytes_t& bytes, std::uint32_t page_size = 16)
         : mBytes(bytes)
     {
-        mdbw::TileHost_t::Install();
         mFile = mdbw::OpenMemoryFile(mBytes.data(), static_cast<std::uint32_t>(mBytes.size()),
                                      page_size);
     }
