@@ -1,12 +1,12 @@
 #include "UNT/MDB/mdb_AdrHeader.h"
 
+#include "UNT/MDB/mdb_AdrBits.h"
 #include "UNT/MDB/mdb_BinarySearch.h"
 #include "UNT/MDB/mdb_LabelChoice.h"
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_StreetLabel.h"
-#include "UNT/MDB/mdb_VarSize.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
 #include <algorithm>
@@ -21,125 +21,6 @@ constexpr std::uint32_t gcAdrHdrListLimit = 0x8000;
 constexpr std::uint32_t gcAdrHdrStreamLimit = 0x10000;
 // A single value repeats for every range of a format-2 link.
 constexpr std::int16_t gcAdrHdrRepeatAll = 0x7FFF;
-
-// A read cursor over one file between a start and a limit: bytes, and bits most significant
-// first. Nothing is read at or beyond the limit.
-class AdrHdrCursor_t
-{
-public:
-    AdrHdrCursor_t(MDB_file_hndl_type file, std::uint64_t position, std::uint64_t limit)
-        : mFile(file), mPosition(position), mLimit(limit)
-    {
-    }
-    MDB_file_hndl_type File() const { return mFile; }
-    // The offset of the next whole byte.
-    std::uint64_t Offset() const { return mPosition + (mBit != 0 ? 1 : 0); }
-    std::uint64_t Limit() const { return mLimit; }
-    // Bits of the current byte already read (0-7).
-    std::uint8_t BitOffset() const { return mBit; }
-    std::uint64_t Position() const { return mPosition; }
-
-    void Align()
-    {
-        if (mBit != 0)
-        {
-            ++mPosition;
-            mBit = 0;
-        }
-    }
-    // Moves to an offset at or before the limit.
-    int Seek(std::uint64_t offset)
-    {
-        if (offset > mLimit)
-            return MDB_STATUS_FAILURE;
-        mPosition = offset;
-        mBit = 0;
-        return MDB_STATUS_SUCCESS;
-    }
-    int Skip(std::uint64_t count)
-    {
-        Align();
-        return Seek(mPosition + count);
-    }
-    int Bits(std::uint32_t count, std::uint32_t* value)
-    {
-        std::uint32_t v = 0;
-        for (std::uint32_t i = 0; i < count; ++i)
-        {
-            std::uint8_t byte = 0;
-            const int status = At(mPosition, &byte);
-            if (status != MDB_STATUS_SUCCESS)
-                return status;
-            v = v << 1 | (byte >> (7 - mBit) & 1);
-            if (++mBit == 8)
-            {
-                mBit = 0;
-                ++mPosition;
-            }
-        }
-        *value = v;
-        return MDB_STATUS_SUCCESS;
-    }
-    // count (0-4) whole bytes, little-endian.
-    int Le(std::uint32_t count, std::uint32_t* value)
-    {
-        Align();
-        std::uint32_t v = 0;
-        for (std::uint32_t i = 0; i < count; ++i)
-        {
-            std::uint8_t byte = 0;
-            const int status = At(mPosition, &byte);
-            if (status != MDB_STATUS_SUCCESS)
-                return status;
-            v |= static_cast<std::uint32_t>(byte) << (8 * i);
-            ++mPosition;
-        }
-        *value = v;
-        return MDB_STATUS_SUCCESS;
-    }
-    int VarSize(std::uint32_t* value)
-    {
-        std::uint32_t first = 0;
-        int status = Le(1, &first);
-        const std::uint8_t n = mdb_var_sz_len(static_cast<std::uint8_t>(first));
-        std::uint32_t rest = 0;
-        if (status == MDB_STATUS_SUCCESS && n > 1)
-            status = Le(n - 1u, &rest);
-        if (status == MDB_STATUS_SUCCESS)
-            *value = mdb_var_sz_value(first | rest << 8);
-        return status;
-    }
-
-private:
-    int At(std::uint64_t offset, std::uint8_t* byte)
-    {
-        if (offset >= mLimit)
-            return MDB_STATUS_FAILURE;
-        if (offset < mCacheStart || offset >= mCacheStart + mCacheLength)
-        {
-            const auto n =
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(sizeof mCache, mLimit - offset));
-            if (offset > 0x7FFFFFFFu)
-                return MDB_STATUS_FAILURE;
-            const int status =
-                mdb_fread(mFile, static_cast<std::int32_t>(offset), mCache, n, nullptr);
-            if (status != MDB_STATUS_SUCCESS)
-                return status;
-            mCacheStart = offset;
-            mCacheLength = n;
-        }
-        *byte = mCache[offset - mCacheStart];
-        return MDB_STATUS_SUCCESS;
-    }
-
-    MDB_file_hndl_type mFile;
-    std::uint64_t mPosition;
-    std::uint64_t mLimit;
-    std::uint8_t mBit = 0;
-    std::uint8_t mCache[16] = {};
-    std::uint64_t mCacheStart = 0;
-    std::uint32_t mCacheLength = 0;
-};
 
 // What the reader takes from the link header before the address header is zeroed.
 struct AdrHdrLink_t
@@ -209,7 +90,7 @@ std::int16_t AdrHdrWidth(std::uint64_t count)
 }
 
 // A list body of length bytes at the cursor: kept and skipped.
-int AdrHdrListBody(AdrHdrCursor_t* c, mdb_list_state_type* list, std::uint32_t length)
+int AdrHdrListBody(AdrBitCursor_t* c, mdb_list_state_type* list, std::uint32_t length)
 {
     if (length >= gcAdrHdrListLimit)
         return MDB_STATUS_FAILURE;
@@ -219,7 +100,7 @@ int AdrHdrListBody(AdrHdrCursor_t* c, mdb_list_state_type* list, std::uint32_t l
 }
 
 // A stream body of length bytes at the cursor.
-int AdrHdrStream(AdrHdrCursor_t* c, mdb_strm_state_type* stream, std::uint32_t length)
+int AdrHdrStream(AdrBitCursor_t* c, mdb_strm_state_type* stream, std::uint32_t length)
 {
     if (length >= gcAdrHdrStreamLimit)
         return MDB_STATUS_FAILURE;
@@ -230,7 +111,7 @@ int AdrHdrStream(AdrHdrCursor_t* c, mdb_strm_state_type* stream, std::uint32_t l
 
 // One extra city list: its descriptor byte and data. single_repeat is the repeat count of a
 // single value.
-int AdrHdrExtraList(AdrHdrCursor_t* c, mdb_extra_city_list_type* e, std::uint64_t cities,
+int AdrHdrExtraList(AdrBitCursor_t* c, mdb_extra_city_list_type* e, std::uint64_t cities,
                     std::int16_t single_repeat)
 {
     std::uint32_t g = 0;
@@ -271,7 +152,7 @@ int AdrHdrExtraList(AdrHdrCursor_t* c, mdb_extra_city_list_type* e, std::uint64_
 int AdrHdrFrmt1(MDB_work_area_tag_type* wa, const AdrHdrLink_t& l, mdb_uadr_hdr_type* h)
 {
     const MDB_net_block_type& net = wa->net;
-    AdrHdrCursor_t c(net.net_file, l.offset, std::uint64_t{net.road_offset} + net.road_size);
+    AdrBitCursor_t c(net.net_file, l.offset, std::uint64_t{net.road_offset} + net.road_size);
     const std::uint64_t nc = wa->lbl.city_tbl.count;
     int status = MDB_STATUS_SUCCESS;
     if (l.has_data)
@@ -374,7 +255,7 @@ int AdrHdrFrmt1(MDB_work_area_tag_type* wa, const AdrHdrLink_t& l, mdb_uadr_hdr_
 }
 
 // The first item of a format-2 list, coded in bits with the default value.
-int get_defaulted_first_list_item(mdb_list_state_type* list, AdrHdrCursor_t* c,
+int get_defaulted_first_list_item(mdb_list_state_type* list, AdrBitCursor_t* c,
                                   std::int32_t default_value)
 {
     const std::uint64_t start = c->Position();
@@ -435,7 +316,7 @@ int get_defaulted_first_list_item(mdb_list_state_type* list, AdrHdrCursor_t* c,
 }
 
 // A format-2 postcode or city list, or its default for every range.
-int AdrHdrFrmt2List(AdrHdrCursor_t* c, bool present, mdb_list_state_type* list, std::uint64_t count,
+int AdrHdrFrmt2List(AdrBitCursor_t* c, bool present, mdb_list_state_type* list, std::uint64_t count,
                     std::uint32_t default_value)
 {
     std::uint32_t bits = 0;
@@ -505,7 +386,7 @@ int AdrHdrLocation(MDB_work_area_tag_type* wa, const AdrHdrLink_t& l, mdb_lnk_lo
 }
 
 // The point-address part of a format-2 link (after the byte R0).
-int AdrHdrPoints(MDB_work_area_tag_type* wa, const AdrHdrLink_t& l, AdrHdrCursor_t* c,
+int AdrHdrPoints(MDB_work_area_tag_type* wa, const AdrHdrLink_t& l, AdrBitCursor_t* c,
                  mdb_uadr_hdr_type* h, mdb_apt_adr_srch_wa_type* points)
 {
     std::uint32_t r0 = 0;
@@ -513,8 +394,8 @@ int AdrHdrPoints(MDB_work_area_tag_type* wa, const AdrHdrLink_t& l, AdrHdrCursor
     if (status != MDB_STATUS_SUCCESS)
         return status;
     std::uint32_t s = 0;
-    AdrHdrCursor_t* at = c;
-    AdrHdrCursor_t side(nullptr, 0, 0);
+    AdrBitCursor_t* at = c;
+    AdrBitCursor_t side(nullptr, 0, 0);
     if (r0 & 1)
     {
         if ((status = c->VarSize(&s)) != MDB_STATUS_SUCCESS)
@@ -544,7 +425,7 @@ int AdrHdrPoints(MDB_work_area_tag_type* wa, const AdrHdrLink_t& l, AdrHdrCursor
             return MDB_STATUS_SUCCESS;
         const std::uint64_t data =
             std::uint64_t{points->sid.content_header_offset} + points->header[7];
-        side = AdrHdrCursor_t(points->sid.sid_file, data + offset, data + points->header[6]);
+        side = AdrBitCursor_t(points->sid.sid_file, data + offset, data + points->header[6]);
         at = &side;
         std::uint32_t block = 0;
         std::uint32_t q = 0;
@@ -595,6 +476,7 @@ int AdrHdrPoints(MDB_work_area_tag_type* wa, const AdrHdrLink_t& l, AdrHdrCursor
             labels.code_width = static_cast<std::uint8_t>((m & 7) * 2 + 8);
             labels.position = static_cast<std::int32_t>(at->Position());
             labels.bit_offset = at->BitOffset();
+            labels.reader.file = at->File();
             if ((status = at->Seek(end)) != MDB_STATUS_SUCCESS)
                 return status;
         }
@@ -618,7 +500,7 @@ int AdrHdrFrmt2(MDB_work_area_tag_type* wa, const AdrHdrLink_t& l, mdb_uadr_hdr_
         location = &found;
     }
     const MDB_net_block_type& net = wa->net;
-    AdrHdrCursor_t c(net.net_file, l.offset, std::uint64_t{net.value67_offset} + net.value67_size);
+    AdrBitCursor_t c(net.net_file, l.offset, std::uint64_t{net.value67_offset} + net.value67_size);
     std::uint32_t t = 0;
     std::uint32_t f = 0;
     if ((status = c.VarSize(&t)) != MDB_STATUS_SUCCESS)
