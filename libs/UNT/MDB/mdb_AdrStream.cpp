@@ -35,12 +35,23 @@ int AdrStreamRefill(mdb_strm_state_type* s, mdb_fbuf_type* reader)
     if (n == 0)
         return MDB_STATUS_SUCCESS;
     std::uint8_t bytes[4];
-    const int status = mdb_fbuf_fetch(reader, bytes, static_cast<std::uint16_t>(n), nullptr);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
+    const std::uint8_t* from = bytes;
+    if (reader->read_index < reader->capacity &&
+        static_cast<std::uint32_t>(reader->capacity - reader->read_index) >= n)
+    {
+        // The bytes are in the reader's buffer already.
+        from = reader->buffer + reader->read_index;
+        reader->read_index = static_cast<std::uint8_t>(reader->read_index + n);
+    }
+    else
+    {
+        const int status = mdb_fbuf_fetch(reader, bytes, static_cast<std::uint16_t>(n), nullptr);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
     for (std::uint32_t i = 0; i < n; ++i)
     {
-        s->window |= static_cast<std::uint32_t>(bytes[i]) << s->bits_left;
+        s->window |= static_cast<std::uint32_t>(from[i]) << s->bits_left;
         s->bits_left = static_cast<std::uint8_t>(s->bits_left + 8);
     }
     s->bytes_left = static_cast<std::uint16_t>(s->bytes_left - n);
@@ -52,12 +63,57 @@ bool AdrStreamHasData(const mdb_strm_state_type* s)
     return s->bytes_left != 0 || s->bits_left != 0;
 }
 
+// The bits when the window holds fewer than asked: refills on the way.
+int AdrStreamBitsSlow(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::uint32_t* target,
+                      std::uint32_t bit_count)
+{
+    if (bit_count > 32)
+        return MDB_STATUS_FAILURE;
+    if (!AdrStreamHasData(s))
+        return MDB_STATUS_SUCCESS;
+    std::uint32_t value = 0;
+    std::uint32_t got = 0;
+    while (got < bit_count)
+    {
+        if (s->bits_left == 0 || s->bits_left < bit_count - got)
+        {
+            const int status = AdrStreamRefill(s, reader);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            if (s->bits_left == 0)
+                break;
+        }
+        const std::uint32_t n = std::min<std::uint32_t>(bit_count - got, s->bits_left);
+        const std::uint32_t part = n == 32 ? s->window : s->window & ((std::uint32_t{1} << n) - 1);
+        value |= part << got;
+        s->window = n == 32 ? 0 : s->window >> n;
+        s->bits_left = static_cast<std::uint8_t>(s->bits_left - n);
+        got += n;
+    }
+    *target = value;
+    return MDB_STATUS_SUCCESS;
+}
+
+// The next bits, from the window in place when it holds them.
+inline int AdrStreamBits(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::uint32_t* target,
+                         std::uint32_t bit_count)
+{
+    if (bit_count <= s->bits_left)
+    {
+        *target = bit_count == 32 ? s->window : s->window & ((std::uint32_t{1} << bit_count) - 1);
+        s->window = bit_count == 32 ? 0 : s->window >> bit_count;
+        s->bits_left = static_cast<std::uint8_t>(s->bits_left - bit_count);
+        return MDB_STATUS_SUCCESS;
+    }
+    return AdrStreamBitsSlow(s, reader, target, bit_count);
+}
+
 // The stream's header: descriptors and the start number of both cursors.
 int AdrStreamHeader(MDB_work_area_tag_type* wa, mdb_strm_state_type* s, mdb_fbuf_type* reader,
                     bool point)
 {
     std::uint32_t h = 0;
-    int status = get_sbits(s, reader, &h, point ? 20 : 17);
+    int status = AdrStreamBits(s, reader, &h, point ? 20 : 17);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     std::uint32_t start = 0;
@@ -91,7 +147,7 @@ int AdrStreamHeader(MDB_work_area_tag_type* wa, mdb_strm_state_type* s, mdb_fbuf
         width = point ? low : low + 5;
     if (width > 0)
     {
-        status = get_sbits(s, reader, &start, width);
+        status = AdrStreamBits(s, reader, &start, width);
         if (status != MDB_STATUS_SUCCESS)
             return status;
     }
@@ -160,13 +216,13 @@ int AdrStreamRange(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::uint32_t 
         std::uint32_t more = 0;
         if (q & 2)
         {
-            if ((status = get_sbits(s, reader, &more, 3)) != MDB_STATUS_SUCCESS)
+            if ((status = AdrStreamBits(s, reader, &more, 3)) != MDB_STATUS_SUCCESS)
                 return status;
             k = q | more << 3;
         }
         else
         {
-            if ((status = get_sbits(s, reader, &more, 2)) != MDB_STATUS_SUCCESS)
+            if ((status = AdrStreamBits(s, reader, &more, 2)) != MDB_STATUS_SUCCESS)
                 return status;
             k = (q & 3) | (q >> 2 & 1) << 3 | more << 4;
         }
@@ -187,7 +243,7 @@ int AdrStreamRange(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::uint32_t 
                       s->default_parity_a, skip_a, length_a);
         const std::uint32_t g_bits = ((k & 8) ? 0 : 1) + ((k & 2) ? 0 : 1);
         std::uint32_t g = 0;
-        if (g_bits > 0 && (status = get_sbits(s, reader, &g, g_bits)) != MDB_STATUS_SUCCESS)
+        if (g_bits > 0 && (status = AdrStreamBits(s, reader, &g, g_bits)) != MDB_STATUS_SUCCESS)
             return status;
         if (k & 2)
             g = 2 * g + 1;
@@ -214,7 +270,7 @@ int AdrStreamRange(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::uint32_t 
     if (point)
     {
         std::uint32_t complete = 0;
-        if ((status = get_sbits(s, reader, &complete, 1)) != MDB_STATUS_SUCCESS)
+        if ((status = AdrStreamBits(s, reader, &complete, 1)) != MDB_STATUS_SUCCESS)
             return status;
         if (complete)
             s->item_complete = 1;
@@ -235,7 +291,7 @@ int AdrStreamItem(mdb_strm_state_type* s, mdb_fbuf_type* reader, bool point)
             return MDB_STATUS_SUCCESS;
         }
         std::uint32_t q = 0;
-        int status = get_sbits(s, reader, &q, 3);
+        int status = AdrStreamBits(s, reader, &q, 3);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         if (q & 1)
@@ -244,7 +300,7 @@ int AdrStreamItem(mdb_strm_state_type* s, mdb_fbuf_type* reader, bool point)
         if ((q & 2) == 0)
         {
             // A parity code, and in point streams the formats and the label mask.
-            if ((status = get_sbits(s, reader, &more, 3)) != MDB_STATUS_SUCCESS)
+            if ((status = AdrStreamBits(s, reader, &more, 3)) != MDB_STATUS_SUCCESS)
                 return status;
             const std::uint32_t k = q | more << 3;
             s->default_parity_a = static_cast<std::uint8_t>(k >> 2 & 3);
@@ -252,19 +308,20 @@ int AdrStreamItem(mdb_strm_state_type* s, mdb_fbuf_type* reader, bool point)
             if (!point)
                 continue;
             std::uint32_t f = 0;
-            if ((status = get_sbits(s, reader, &f, 3)) != MDB_STATUS_SUCCESS)
+            if ((status = AdrStreamBits(s, reader, &f, 3)) != MDB_STATUS_SUCCESS)
                 return status;
             std::uint32_t v = 0;
-            if ((f & 1) && (status = get_sbits(s, reader, &v, 8)) == MDB_STATUS_SUCCESS)
+            if ((f & 1) && (status = AdrStreamBits(s, reader, &v, 8)) == MDB_STATUS_SUCCESS)
                 s->format_a = static_cast<std::uint8_t>(v);
             if (status == MDB_STATUS_SUCCESS && (f & 2) &&
-                (status = get_sbits(s, reader, &v, 8)) == MDB_STATUS_SUCCESS)
+                (status = AdrStreamBits(s, reader, &v, 8)) == MDB_STATUS_SUCCESS)
                 s->format_b = static_cast<std::uint8_t>(v);
             if (status == MDB_STATUS_SUCCESS && (f & 4))
             {
                 v = 0;
                 if (s->label_count > 0)
-                    status = get_sbits(s, reader, &v, std::min<std::uint32_t>(s->label_count, 8));
+                    status =
+                        AdrStreamBits(s, reader, &v, std::min<std::uint32_t>(s->label_count, 8));
                 s->label_mask = static_cast<std::uint8_t>(v);
             }
             if (status != MDB_STATUS_SUCCESS)
@@ -273,7 +330,7 @@ int AdrStreamItem(mdb_strm_state_type* s, mdb_fbuf_type* reader, bool point)
         else if ((q & 4) == 0)
         {
             // A width code: new widths for the rest of this call only.
-            if ((status = get_sbits(s, reader, &more, point ? 8 : 7)) != MDB_STATUS_SUCCESS)
+            if ((status = AdrStreamBits(s, reader, &more, point ? 8 : 7)) != MDB_STATUS_SUCCESS)
                 return status;
             const std::uint32_t k = q | more << 3;
             const std::uint32_t width = point ? (k >> 6 & 31) : (k >> 6 & 15) + ((k & 8) ? 2 : 5);
@@ -286,14 +343,14 @@ int AdrStreamItem(mdb_strm_state_type* s, mdb_fbuf_type* reader, bool point)
         else
         {
             // A skip code: this item and the following ones have no numbers.
-            if ((status = get_sbits(s, reader, &more, 6)) != MDB_STATUS_SUCCESS)
+            if ((status = AdrStreamBits(s, reader, &more, 6)) != MDB_STATUS_SUCCESS)
                 return status;
             std::uint32_t k = q | more << 3;
             std::uint32_t value = k >> 4 & 0x1F;
             if ((k >> 1 & 7) == 7)
             {
                 std::uint32_t high = 0;
-                if ((status = get_sbits(s, reader, &high, 5)) != MDB_STATUS_SUCCESS)
+                if ((status = AdrStreamBits(s, reader, &high, 5)) != MDB_STATUS_SUCCESS)
                     return status;
                 k |= high << 9;
                 value = k >> 4 & 0x3FF;
@@ -327,36 +384,7 @@ bool AdrStreamUnits(std::uint8_t format)
 int get_sbits(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::uint32_t* target,
               std::uint32_t bit_count)
 {
-    if (bit_count == 0)
-    {
-        *target = 0;
-        return MDB_STATUS_SUCCESS;
-    }
-    if (bit_count > 32)
-        return MDB_STATUS_FAILURE;
-    if (!AdrStreamHasData(s))
-        return MDB_STATUS_SUCCESS;
-    std::uint32_t value = 0;
-    std::uint32_t got = 0;
-    while (got < bit_count)
-    {
-        if (s->bits_left == 0 || s->bits_left < bit_count - got)
-        {
-            const int status = AdrStreamRefill(s, reader);
-            if (status != MDB_STATUS_SUCCESS)
-                return status;
-            if (s->bits_left == 0)
-                break;
-        }
-        const std::uint32_t n = std::min<std::uint32_t>(bit_count - got, s->bits_left);
-        const std::uint32_t part = n == 32 ? s->window : s->window & ((std::uint32_t{1} << n) - 1);
-        value |= part << got;
-        s->window = n == 32 ? 0 : s->window >> n;
-        s->bits_left = static_cast<std::uint8_t>(s->bits_left - n);
-        got += n;
-    }
-    *target = value;
-    return MDB_STATUS_SUCCESS;
+    return AdrStreamBits(s, reader, target, bit_count);
 }
 
 int get_sw_field(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::int32_t* target,
@@ -367,7 +395,7 @@ int get_sw_field(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::int32_t* ta
     if (width > 32)
         return MDB_STATUS_FAILURE;
     std::uint32_t value = 0;
-    const int status = get_sbits(s, reader, &value, width);
+    const int status = AdrStreamBits(s, reader, &value, width);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     if (descriptor & 0x40)
