@@ -1,11 +1,54 @@
 #include "UNT/MDB/mdb_PointAddrGeo.h"
 
 #include "UNT/MDB/mdb_Huffman.h"
+#include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_Math.h"
+#include "UNT/MDB/mdb_NetLines.h"
+#include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
+
+#include <vector>
 
 namespace
 {
 constexpr std::uint32_t gcPointGeoLimit = 0x7FFFFFFF;
+// The unit length of a direction from a heading.
+constexpr std::int32_t gcPointGeoUnit = 0x7FFFFFFF;
+// Points gathered from a link's lines, at most.
+constexpr std::size_t gcPointGeoMaxPoints = 1u << 20;
+
+std::int32_t PointGeoAdd(std::int32_t a, std::int64_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint64_t>(b));
+}
+
+// The direction of a point address's offset and the position it turns around.
+struct PointGeoFrame_t
+{
+    std::int32_t north;
+    std::int32_t east;
+    std::uint32_t length;
+};
+
+// One position from the frame: a heading replaces the direction; a zero offset stays on base.
+int PointGeoPlace(const scposn_type& base, PointGeoFrame_t* frame, const scposn_type& offset,
+                  std::uint8_t heading_present, std::int32_t heading, scposn_type* out)
+{
+    if (heading_present)
+    {
+        frame->north = static_cast<std::int32_t>(std::int64_t{mdb_fxd_cos_s32(heading)});
+        frame->east = static_cast<std::int32_t>(std::int64_t{mdb_fxd_sin_s32(heading)});
+        frame->length = gcPointGeoUnit;
+    }
+    *out = base;
+    if (offset.lat == 0 && offset.lon == 0)
+        return MDB_STATUS_SUCCESS;
+    if (frame->length == 0)
+        return MDB_STATUS_FAILURE;
+    mdb_fxd_rot_to_latlon(&base, offset.lat, offset.lon, frame->north, frame->east, frame->length,
+                          mdb_fxd_cos_s32(base.lat), out);
+    return MDB_STATUS_SUCCESS;
+}
 
 // Tops the look-ahead window up to more than 56 bits, no further than the data's end.
 int PointGeoFill(mdb_addr_pnt_geo_stream_state_type* s)
@@ -210,6 +253,98 @@ int mdb_get_nxt_point_address_geo(mdb_addr_pnt_geo_stream_state_type* s,
     if (s->bits_read >= s->length_bits)
         s->end = 1;
     return status;
+}
+
+void mdb_fxd_rot_to_latlon(const scposn_type* base, std::int32_t along, std::int32_t across,
+                           std::int32_t north, std::int32_t east, std::uint32_t length,
+                           std::int32_t cosine, scposn_type* out)
+{
+    *out = *base;
+    if (length == 0)
+        return;
+    const std::int64_t n = (std::int64_t{along} * north - std::int64_t{across} * east) / length;
+    const std::int64_t e = (std::int64_t{along} * east + std::int64_t{across} * north) / length;
+    // The eastward part is scaled by the cosine; longitude is that much wider.
+    const std::int64_t lon = cosine > 0 ? e * 0x80000000ll / cosine : e;
+    out->lat = PointGeoAdd(base->lat, n);
+    out->lon = PointGeoAdd(base->lon, lon);
+}
+
+int mdb_adr_pnt_place_on_shape(const scposn_type* points, std::uint32_t count,
+                               std::int32_t link_length, const mdb_addr_pnt_geo_info_type* record,
+                               scposn_type* first, scposn_type* second)
+{
+    const std::int64_t wanted = std::int64_t{link_length} * record->place / (1 << 20);
+    if (wanted < 0 || count == 0)
+        return MDB_STATUS_FAILURE;
+    std::int64_t walked = 0;
+    for (std::uint32_t i = 0; i + 1 < count; ++i)
+    {
+        const scposn_type& a = points[i];
+        const scposn_type& b = points[i + 1];
+        const std::int32_t dlat = static_cast<std::int32_t>(std::int64_t{b.lat} - a.lat);
+        const std::int32_t dlon = static_cast<std::int32_t>(std::int64_t{b.lon} - a.lon);
+        const std::int32_t mean = static_cast<std::int32_t>((std::int64_t{a.lat} + b.lat) / 2);
+        const std::int32_t cosine = mdb_fxd_cos_s32(mean);
+        const std::uint32_t length = mdb_seglen(dlon, dlat, cosine);
+        if (length == 0 || walked + length < wanted)
+        {
+            walked += length;
+            continue;
+        }
+        const std::int64_t into = wanted - walked;
+        const scposn_type base{PointGeoAdd(a.lat, std::int64_t{dlat} * into / length),
+                               PointGeoAdd(a.lon, std::int64_t{dlon} * into / length)};
+        PointGeoFrame_t frame{dlat, mdb_fxd_mul_s32(dlon, cosine), length};
+        const int status = PointGeoPlace(base, &frame, record->offset1, record->heading1_present,
+                                         record->heading1, first);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        return PointGeoPlace(*first, &frame, record->offset2, record->heading2_present,
+                             record->heading2, second);
+    }
+    return MDB_STATUS_FAILURE;
+}
+
+int mdb_convert_point_address_geo_pnt(MDB_work_area_tag_type* wa,
+                                      const MDB_lnk_dscrptr_type* sublinks, MDB_uline_type* line,
+                                      std::uint16_t resolution, std::int32_t link_length,
+                                      const mdb_addr_pnt_geo_info_type* record, scposn_type* first,
+                                      scposn_type* second)
+{
+    std::vector<scposn_type> shape;
+    const auto take = [&]
+    {
+        const MDB_posn_list_type& p = line->ual.points;
+        for (std::uint32_t i = 0; i < p.count && shape.size() < gcPointGeoMaxPoints; ++i)
+            shape.push_back(p.items[i]);
+    };
+    int status = MDB_STATUS_SUCCESS;
+    if (sublinks)
+    {
+        MDB_netline_ws_type state{};
+        for (status = MDB_get_1st_net_line(wa, line, resolution, sublinks, &state);
+             status == MDB_STATUS_SUCCESS;
+             status = MDB_get_nxt_net_line(wa, line, resolution, sublinks, &state))
+            take();
+        if (status != MDB_STATUS_LIMIT && status != MDB_STATUS_NOTHING)
+            return status;
+    }
+    else
+    {
+        MDB_ulnk_hdr_type header{};
+        header.link_id = line->link_id;
+        if ((status = MDB_get_lnk_hdr(wa, &header, 0)) != MDB_STATUS_SUCCESS)
+            return status;
+        for (status = MDB_get_lnk_1st_line(wa, &header, line, resolution);
+             status == MDB_STATUS_SUCCESS;
+             status = MDB_get_lnk_next_line(wa, &header, line, resolution))
+            take();
+        if (status != MDB_STATUS_NOTHING)
+            return status;
+    }
+    return mdb_adr_pnt_place_on_shape(shape.data(), static_cast<std::uint32_t>(shape.size()),
+                                      link_length, record, first, second);
 }
 
 int mdb_get_point_addr_lbl(const mdb_addr_pnt_lbl_state_type* labels, std::uint8_t language,

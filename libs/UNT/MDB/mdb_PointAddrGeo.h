@@ -11,6 +11,8 @@
 #include <cstdint>
 
 struct mdb_apt_adr_srch_wa_type;
+struct MDB_lnk_dscrptr_type;
+struct MDB_uline_type;
 
 // One point address's place (a signed fraction of the link in units of 2^-20) and its two
 // offsets with optional headings (semicircle angles).
@@ -65,6 +67,28 @@ void mdb_destroy_point_address_geo_stream(mdb_addr_pnt_geo_stream_state_type* st
                                   std::uint8_t* heading_present, std::int32_t* heading);
 [[nodiscard]] int mdb_decode_huff_sym_frwd(mdb_addr_pnt_geo_stream_state_type* state,
                                            std::uint32_t table, std::uint32_t* symbol);
+
+// The two positions of a point address on a link: its place measured along the link's lines
+// (through the sub-link descriptor when given, else the lines of line->link_id at the current
+// level, read into line with the point cap), the offsets rotated from the direction there
+// (offset latitude along it, longitude across it to the right). 1 when the place lies beyond
+// the lines or a direction is zero.
+[[nodiscard]] int mdb_convert_point_address_geo_pnt(MDB_work_area_tag_type* work_area,
+                                                    const MDB_lnk_dscrptr_type* sublinks,
+                                                    MDB_uline_type* line, std::uint16_t resolution,
+                                                    std::int32_t link_length,
+                                                    const mdb_addr_pnt_geo_info_type* record,
+                                                    scposn_type* first, scposn_type* second);
+// The same on a shape of count points.
+[[nodiscard]] int mdb_adr_pnt_place_on_shape(const scposn_type* points, std::uint32_t count,
+                                             std::int32_t link_length,
+                                             const mdb_addr_pnt_geo_info_type* record,
+                                             scposn_type* first, scposn_type* second);
+// An offset (along, across to the right) in the frame of a direction (north, east scaled by
+// the cosine; its length) turned into a position around base; cosine of the base latitude.
+void mdb_fxd_rot_to_latlon(const scposn_type* base, std::int32_t along, std::int32_t across,
+                           std::int32_t north, std::int32_t east, std::uint32_t length,
+                           std::int32_t cosine, scposn_type* out);
 
 // Where the label reader of one link stands, and the label found.
 struct mdb_addr_pnt_lbl_strm_state_type

@@ -145,3 +145,52 @@ TEST_F(PointAddrGeoTest, LabelsPreferTheWantedLanguage)
     EXPECT_EQ(label, 11);
     EXPECT_EQ(language, 0);
 }
+
+TEST(PointAddrPositionTest, PlacesPointAddressesAlongTheShape)
+{
+    // East 1000 units, then north 1000, at the equator.
+    const scposn_type shape[] = {{0, 0}, {0, 1000}, {1000, 1000}};
+    mdb_addr_pnt_geo_info_type r{};
+    r.place = 1 << 18;
+    scposn_type first{}, second{};
+    ASSERT_EQ(mdb_adr_pnt_place_on_shape(shape, 3, 2000, &r, &first, &second), 0);
+    EXPECT_EQ(first.lat, 0);
+    EXPECT_EQ(first.lon, 500);
+    EXPECT_EQ(second.lon, 500);
+    // Along the road and to its right (south of an eastward road).
+    r.offset1 = {100, 50};
+    ASSERT_EQ(mdb_adr_pnt_place_on_shape(shape, 3, 2000, &r, &first, &second), 0);
+    EXPECT_EQ(first.lat, -50);
+    EXPECT_EQ(first.lon, 600);
+    // A heading (north) replaces the road's direction for both offsets.
+    r.offset1 = {100, 0};
+    r.heading1_present = 1;
+    r.heading1 = 0;
+    r.offset2 = {10, 0};
+    ASSERT_EQ(mdb_adr_pnt_place_on_shape(shape, 3, 2000, &r, &first, &second), 0);
+    EXPECT_EQ(first.lat, 100);
+    EXPECT_EQ(first.lon, 500);
+    EXPECT_EQ(second.lat, 110);
+    EXPECT_EQ(second.lon, 500);
+    // At the start: the first point and the first segment of some length.
+    const scposn_type doubled[] = {{0, 0}, {0, 0}, {0, 1000}};
+    r = {};
+    r.offset1 = {0, 10};
+    ASSERT_EQ(mdb_adr_pnt_place_on_shape(doubled, 3, 1000, &r, &first, &second), 0);
+    EXPECT_EQ(first.lat, -10);
+    EXPECT_EQ(first.lon, 0);
+}
+
+TEST(PointAddrPositionTest, PlacesBeyondTheShapeOrWithoutDirectionGiveStatus1)
+{
+    const scposn_type shape[] = {{0, 0}, {0, 1000}};
+    const scposn_type still[] = {{5, 5}, {5, 5}};
+    mdb_addr_pnt_geo_info_type r{};
+    scposn_type first{}, second{};
+    r.place = 1 << 19;
+    EXPECT_EQ(mdb_adr_pnt_place_on_shape(shape, 2, 5000, &r, &first, &second), 1);
+    EXPECT_EQ(mdb_adr_pnt_place_on_shape(still, 2, 0, &r, &first, &second), 1);
+    EXPECT_EQ(mdb_adr_pnt_place_on_shape(shape, 0, 1000, &r, &first, &second), 1);
+    r.place = -(1 << 20);
+    EXPECT_EQ(mdb_adr_pnt_place_on_shape(shape, 2, 1000, &r, &first, &second), 1);
+}
