@@ -108,6 +108,57 @@ inline int AdrStreamBits(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::uin
     return AdrStreamBitsSlow(s, reader, target, bit_count);
 }
 
+// A field read with a descriptor: its width, then its sign mode.
+inline int AdrStreamField(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::int32_t* target,
+                          std::uint8_t descriptor)
+{
+    *target = 0;
+    const std::uint32_t width = descriptor & 0x3F;
+    if (width > 32)
+        return MDB_STATUS_FAILURE;
+    std::uint32_t value = 0;
+    const int status = AdrStreamBits(s, reader, &value, width);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (descriptor & 0x40)
+        value = 0u - value;
+    else if ((descriptor & 0x80) && width > 0 && width < 32 && (value >> (width - 1) & 1))
+        value |= ~std::uint32_t{0} << width;
+    *target = static_cast<std::int32_t>(value);
+    return MDB_STATUS_SUCCESS;
+}
+
+// The stored end one step past the last number made inclusive, with the parity.
+inline void AdrStreamInclusive(std::uint8_t parity, std::int32_t* start, std::int32_t* end)
+{
+    if (*start < *end)
+        --*end;
+    else if (*start > *end)
+        ++*end;
+    std::int32_t* low = *start <= *end ? start : end;
+    std::int32_t* high = *start <= *end ? end : start;
+    switch (parity)
+    {
+    case 0:
+        *start = *end = 0;
+        break;
+    case 1:
+        if (*low & 1)
+            ++*low;
+        if (*high & 1)
+            --*high;
+        break;
+    case 2:
+        if ((*low & 1) == 0)
+            ++*low;
+        if ((*high & 1) == 0)
+            --*high;
+        break;
+    default:
+        break;
+    }
+}
+
 // The stream's header: descriptors and the start number of both cursors.
 int AdrStreamHeader(MDB_work_area_tag_type* wa, mdb_strm_state_type* s, mdb_fbuf_type* reader,
                     bool point)
@@ -186,7 +237,7 @@ int AdrStreamRange(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::uint32_t 
 {
     int status = MDB_STATUS_SUCCESS;
     const auto field = [&](std::int32_t* target, std::uint8_t descriptor)
-    { return get_sw_field(s, reader, target, descriptor); };
+    { return AdrStreamField(s, reader, target, descriptor); };
     if (s->default_parity_a == 0 || s->default_parity_b == 0)
     {
         if (s->default_parity_a == 0)
@@ -265,8 +316,8 @@ int AdrStreamRange(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::uint32_t 
         AdrStreamSide(&s->cursor_b, &s->start_b, &s->end_b, &s->last_length_b, &s->parity_b,
                       s->default_parity_b, skip_b, length_b);
     }
-    make_ends_inclusive(s->parity_a, &s->start_a, &s->end_a);
-    make_ends_inclusive(s->parity_b, &s->start_b, &s->end_b);
+    AdrStreamInclusive(s->parity_a, &s->start_a, &s->end_a);
+    AdrStreamInclusive(s->parity_b, &s->start_b, &s->end_b);
     if (point)
     {
         std::uint32_t complete = 0;
@@ -390,20 +441,7 @@ int get_sbits(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::uint32_t* targ
 int get_sw_field(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::int32_t* target,
                  std::uint8_t descriptor)
 {
-    *target = 0;
-    const std::uint32_t width = descriptor & 0x3F;
-    if (width > 32)
-        return MDB_STATUS_FAILURE;
-    std::uint32_t value = 0;
-    const int status = AdrStreamBits(s, reader, &value, width);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
-    if (descriptor & 0x40)
-        value = 0u - value;
-    else if ((descriptor & 0x80) && width > 0 && width < 32 && (value >> (width - 1) & 1))
-        value |= ~std::uint32_t{0} << width;
-    *target = static_cast<std::int32_t>(value);
-    return MDB_STATUS_SUCCESS;
+    return AdrStreamField(s, reader, target, descriptor);
 }
 
 int mdb_get_nxt_anum_rng(MDB_work_area_tag_type* work_area, mdb_strm_state_type* state,
@@ -431,32 +469,7 @@ int mdb_get_nxt_anum_rng(MDB_work_area_tag_type* work_area, mdb_strm_state_type*
 
 void make_ends_inclusive(std::uint8_t parity, std::int32_t* start, std::int32_t* end)
 {
-    if (*start < *end)
-        --*end;
-    else if (*start > *end)
-        ++*end;
-    std::int32_t* low = *start <= *end ? start : end;
-    std::int32_t* high = *start <= *end ? end : start;
-    switch (parity)
-    {
-    case 0:
-        *start = *end = 0;
-        break;
-    case 1:
-        if (*low & 1)
-            ++*low;
-        if (*high & 1)
-            --*high;
-        break;
-    case 2:
-        if ((*low & 1) == 0)
-            ++*low;
-        if ((*high & 1) == 0)
-            --*high;
-        break;
-    default:
-        break;
-    }
+    AdrStreamInclusive(parity, start, end);
 }
 
 void mdb_get_point_addr_rng_cnt(std::int32_t a, std::int32_t b, std::uint8_t parity,
