@@ -94,7 +94,7 @@ TEST_F(PointAddrGeoTest, DataCutShortGivesStatus1)
 TEST_F(PointAddrGeoTest, LabelsPreferTheWantedLanguage)
 {
     // Two points: (language 2 label 100, language 5 label 200), then (language 7 label 300).
-    mdbw::MsbBits_t bits;
+    mdbw::AdrMsbBits_t bits;
     bits.Put(0, 3); // what lies before the section in its byte
     for (const auto& [last, language, label] :
          {std::tuple{0u, 2u, 100u}, std::tuple{1u, 5u, 200u}, std::tuple{1u, 7u, 300u}})
@@ -128,7 +128,7 @@ TEST_F(PointAddrGeoTest, LabelsPreferTheWantedLanguage)
     }
     // Without a language field the first alternative is taken.
     labels.language_width = 0;
-    mdbw::MsbBits_t plain;
+    mdbw::AdrMsbBits_t plain;
     for (const auto& [last, label] : {std::pair{0u, 11u}, std::pair{1u, 12u}})
     {
         plain.Put(last, 1);

@@ -20,7 +20,7 @@ void AdrAppend(Bytes_t* out, const Bytes_t& more)
 }
 } // namespace
 
-void MsbBits_t::Put(std::uint32_t value, std::uint32_t bits)
+void AdrMsbBits_t::Put(std::uint32_t value, std::uint32_t bits)
 {
     for (std::uint32_t i = bits; i-- > 0; ++mBits)
     {
@@ -31,13 +31,13 @@ void MsbBits_t::Put(std::uint32_t value, std::uint32_t bits)
     }
 }
 
-void MsbBits_t::PutBytes(const Bytes_t& bytes)
+void AdrMsbBits_t::PutBytes(const Bytes_t& bytes)
 {
     for (std::uint8_t b : bytes)
         Put(b, 8);
 }
 
-void MsbBits_t::Align()
+void AdrMsbBits_t::Align()
 {
     mBits = (mBits + 7) / 8 * 8;
 }
@@ -129,7 +129,7 @@ namespace
 {
 Bytes_t AdrList2Bytes(const AdrList2_t& list, std::uint32_t width)
 {
-    MsbBits_t bits;
+    AdrMsbBits_t bits;
     const std::uint32_t r = list.repeat - 1;
     if (r < 32 && list.kind != 7)
         bits.Put(r << 3 | list.kind, 8);
@@ -159,7 +159,7 @@ Bytes_t AdrPointsPart(const AdrPoints2_t& points)
     }
     if (points.label_m)
     {
-        MsbBits_t bits;
+        AdrMsbBits_t bits;
         bits.Put(*points.label_m, 4);
         for (std::uint32_t i = 0; i < points.label_bit_count; ++i)
             bits.Put(points.label_bits[i / 8] >> (7 - i % 8) & 1, 1);

@@ -12,7 +12,7 @@
 namespace mdbw
 {
 // Bits packed most significant first into bytes.
-class MsbBits_t
+class AdrMsbBits_t
 {
 public:
     void Put(std::uint32_t value, std::uint32_t bits);

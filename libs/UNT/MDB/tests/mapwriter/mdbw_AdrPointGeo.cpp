@@ -13,7 +13,7 @@ HuffmanCode_t AdrFixedHuffman(std::uint32_t bits)
 
 Bytes_t AdrPointGeo(const std::vector<AdrPointGeo_t>& records, std::uint32_t symbol_bits)
 {
-    MsbBits_t bits;
+    AdrMsbBits_t bits;
     std::uint32_t width = 0;
     for (const AdrPointGeo_t& r : records)
     {

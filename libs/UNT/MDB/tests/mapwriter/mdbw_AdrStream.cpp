@@ -2,7 +2,7 @@
 
 namespace mdbw
 {
-void LsbBits_t::Put(std::uint32_t value, std::uint32_t bits)
+void AdrLsbBits_t::Put(std::uint32_t value, std::uint32_t bits)
 {
     for (std::uint32_t i = 0; i < bits; ++i, ++mBits)
     {

@@ -11,7 +11,7 @@
 namespace mdbw
 {
 // Bits packed least significant first into bytes.
-class LsbBits_t
+class AdrLsbBits_t
 {
 public:
     void Put(std::uint32_t value, std::uint32_t bits);
@@ -84,7 +84,7 @@ private:
     void EndRange(bool complete);
 
     AdrStreamSpec_t mSpec;
-    LsbBits_t mBits;
+    AdrLsbBits_t mBits;
     AdrField_t mSkip, mLength;
 };
 } // namespace mdbw
