@@ -128,7 +128,9 @@ int mdb_lnk_has_csc_pcode(MDB_work_area_tag_type* wa, const MDB_ulnk_hdr_type* l
             ended = ended && h->cities.end;
             if ((status = AdrFilterSides(wa, cities, entry, &place_match)) != MDB_STATUS_SUCCESS)
                 break;
-            for (std::uint8_t i = 0; i < extra_count && (!code || !place_match); ++i)
+            // Every extra list moves on with the ranges, so that each stays in step even
+            // when the city list already matched.
+            for (std::uint8_t i = 0; i < extra_count; ++i)
             {
                 if ((status = extras[i].Next()) != MDB_STATUS_SUCCESS)
                     break;

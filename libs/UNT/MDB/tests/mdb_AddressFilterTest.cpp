@@ -125,6 +125,29 @@ TEST_F(AddressFilterTest, LinksQualifyByTheirRangesAndExtraCities)
     EXPECT_EQ(Qualifies({gcAdrFilterTestNone, MDB_CSC_CITY}, 7), 0);
 }
 
+TEST_F(AddressFilterTest, ExtraCitiesStayWithTheirRanges)
+{
+    // City 3 on range 1 in both the city list and an extra list, on no range 2; postcode 6 only
+    // on range 2: no range has both.
+    mdbw::AdrHeader1Spec_t spec;
+    spec.range_count = 2;
+    spec.cities = {0, 0,
+                   mdbw::Concat({mdbw::AdrListItem(1, 0, 1, 3), mdbw::AdrListItem(1, 0, 1, 2)})};
+    spec.postcodes = {0, 0,
+                      mdbw::Concat({mdbw::AdrListItem(1, 0, 1, 5), mdbw::AdrListItem(1, 0, 1, 6)})};
+    spec.flags_byte = true;
+    spec.extras = {{static_cast<std::uint8_t>(4 | 1 << 4),
+                    mdbw::Concat({mdbw::AdrListItem(1, 0, 1, 3), mdbw::AdrListItem(1, 4, 1)})}};
+    mData = mdbw::AdrHeader1(spec);
+    MDB_work_area_tag_type* wa = mTile.Wa();
+    mdb_fclose(&wa->net.net_file);
+    wa->net.net_file =
+        mdbw::OpenMemoryFile(mData.data(), static_cast<std::uint32_t>(mData.size()), 16);
+    wa->net.road_size = static_cast<std::uint32_t>(mData.size());
+    EXPECT_EQ(Qualifies({3, MDB_CSC_CITY}, 6), 0);
+    EXPECT_EQ(Qualifies({3, MDB_CSC_CITY}, 5), 1);
+}
+
 TEST_F(AddressFilterTest, AFilterPassesWhenOneEntryDoes)
 {
     const MDB_csc_type entries[] = {{9, MDB_CSC_CITY}, {2, MDB_CSC_COUNTRY}};
