@@ -6,10 +6,15 @@
 #include "mapwriter/mdbw_AdrHeader.h"
 #include "mapwriter/mdbw_AdrStream.h"
 #include "mapwriter/mdbw_Huffman.h"
+#include "mapwriter/mdbw_Label.h"
+#include "mapwriter/mdbw_Net.h"
 #include "mdb_AdrTestSupport.h"
+#include "mdb_LabelTile.h"
+#include "mdb_OpenedTile.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -325,4 +330,61 @@ TEST_F(AdrHeaderTest, DamagedFormat2DataGivesStatus1)
     mdbw::Bytes_t cut = mdbw::AdrHeader2(longer);
     cut.resize(cut.size() - 2);
     EXPECT_EQ(read(cut), MDB_STATUS_FAILURE);
+}
+
+TEST(AdrHeaderIndexTest, Format2DefaultsComeFromTheStreetIndex)
+{
+    // ELM ST is in the street index with postcode 2 and city 3; OAK ST is not.
+    mdbw::LabelArea_t area;
+    const std::uint32_t elm = area.Add(mdbw::EightBitLabel("ELM\x1f"
+                                                           "ST"));
+    const std::uint32_t oak = area.Add(mdbw::EightBitLabel("OAK\x1f"
+                                                           "ST"));
+    mdbw::AdrHeader2Spec_t spec;
+    spec.stream = mdbw::Bytes_t{1, 2};
+    const mdbw::Bytes_t data = mdbw::AdrHeader2(spec);
+    std::uint32_t ids[2] = {};
+    const mdbw::Tile_t tile = mdbt::LabelTile(
+        area, 9, 1252,
+        [&](mdbw::Tile_t& t)
+        {
+            mdbw::NetLinks2_t links;
+            for (int i = 0; i < 2; ++i)
+            {
+                mdbw::NetLink2_t link;
+                link.labels = {{i == 0 ? elm : oak, false}};
+                link.address = mdbw::Bytes_t(data.begin() + 1, data.end());
+                ids[i] = links.Add(link);
+            }
+            mdbw::PutNetLinks2(t.Get("NET"), links);
+            unsigned link_bits = 0;
+            for (auto n = links.Data().size(); n != 0; n >>= 1)
+                ++link_bits;
+            mdbw::PutNetBitRoadTable(t.Get("NET"), static_cast<std::uint16_t>(6 + link_bits),
+                                     {{{0, 2}, {ids[0], link_bits}, {2, 2}, {3, 2}}});
+        });
+    mdbt::OpenedTile_t opened(tile, false);
+    ASSERT_EQ(opened.Open(), 0);
+    MDB_work_area_tag_type* wa = opened.Wa();
+    wa->lbl.postcode_tbl.count = 3;
+    wa->lbl.city_tbl.count = 3;
+    ASSERT_EQ(wa->net.road_index_count, 1u);
+    struct Case_t
+    {
+        int link;
+        std::int32_t postcode, city;
+    };
+    for (const Case_t& c : {Case_t{0, 2, 3}, Case_t{1, -1, -1}})
+    {
+        MDB_ulnk_hdr_type h{};
+        h.link_id = ids[c.link];
+        ASSERT_EQ(MDB_get_lnk_hdr(wa, &h, 0), 0);
+        ASSERT_EQ(h.adr_flag, 1);
+        auto address = std::make_unique<mdb_uadr_hdr_type>();
+        ASSERT_EQ(mdb_get_adr_hdr(wa, &h, address.get(), nullptr, nullptr), 0) << c.link;
+        EXPECT_EQ(address->postcodes.first, c.postcode) << c.link;
+        EXPECT_EQ(address->cities.second, c.city) << c.link;
+        EXPECT_EQ(address->numbers.bytes_left, 2);
+        EXPECT_EQ(address->length, data.size());
+    }
 }
