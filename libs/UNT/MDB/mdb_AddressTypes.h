@@ -48,7 +48,8 @@ struct mdb_strm_state_type
     // 0 none, 1 even, 2 odd, 3 all.
     std::uint8_t parity_a, parity_b;
     std::uint8_t default_parity_a, default_parity_b;
-    std::uint32_t window;
+    // Up to 64 bits not yet taken, the next one lowest.
+    std::uint64_t window;
     // File offset of the stream's first byte.
     std::int32_t position;
     // Bytes of the stream not yet loaded into the window.

@@ -30,11 +30,11 @@ std::uint8_t AdrStreamDescriptor(std::uint32_t width, std::uint32_t mode)
 // Loads whole bytes into the window while it has room and the stream has bytes.
 int AdrStreamRefill(mdb_strm_state_type* s, mdb_fbuf_type* reader)
 {
-    const std::uint32_t room = (32 - s->bits_left) / 8;
+    const std::uint32_t room = (64 - s->bits_left) / 8;
     const std::uint32_t n = std::min<std::uint32_t>(room, s->bytes_left);
     if (n == 0)
         return MDB_STATUS_SUCCESS;
-    std::uint8_t bytes[4];
+    std::uint8_t bytes[8];
     const std::uint8_t* from = bytes;
     if (reader->read_index < reader->capacity &&
         static_cast<std::uint32_t>(reader->capacity - reader->read_index) >= n)
@@ -51,7 +51,7 @@ int AdrStreamRefill(mdb_strm_state_type* s, mdb_fbuf_type* reader)
     }
     for (std::uint32_t i = 0; i < n; ++i)
     {
-        s->window |= static_cast<std::uint32_t>(from[i]) << s->bits_left;
+        s->window |= static_cast<std::uint64_t>(from[i]) << s->bits_left;
         s->bits_left = static_cast<std::uint8_t>(s->bits_left + 8);
     }
     s->bytes_left = static_cast<std::uint16_t>(s->bytes_left - n);
@@ -84,9 +84,9 @@ int AdrStreamBitsSlow(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::uint32
                 break;
         }
         const std::uint32_t n = std::min<std::uint32_t>(bit_count - got, s->bits_left);
-        const std::uint32_t part = n == 32 ? s->window : s->window & ((std::uint32_t{1} << n) - 1);
+        const auto part = static_cast<std::uint32_t>(s->window & ((std::uint64_t{1} << n) - 1));
         value |= part << got;
-        s->window = n == 32 ? 0 : s->window >> n;
+        s->window >>= n;
         s->bits_left = static_cast<std::uint8_t>(s->bits_left - n);
         got += n;
     }
@@ -100,8 +100,8 @@ inline int AdrStreamBits(mdb_strm_state_type* s, mdb_fbuf_type* reader, std::uin
 {
     if (bit_count <= s->bits_left)
     {
-        *target = bit_count == 32 ? s->window : s->window & ((std::uint32_t{1} << bit_count) - 1);
-        s->window = bit_count == 32 ? 0 : s->window >> bit_count;
+        *target = static_cast<std::uint32_t>(s->window & ((std::uint64_t{1} << bit_count) - 1));
+        s->window >>= bit_count;
         s->bits_left = static_cast<std::uint8_t>(s->bits_left - bit_count);
         return MDB_STATUS_SUCCESS;
     }
