@@ -69,13 +69,48 @@ struct mdb_lnk_loc_type
     std::uint32_t postcode;
 };
 
-// The address header of a link as the search code reads it (its least form: the next link).
+// A run-length list of city or postcode indexes of a link's address data as its reader
+// (mdb_get_nxt_list_item) walks it: the current entry's values per side (all ones for none).
+struct mdb_list_state_type
+{
+    std::uint8_t end;
+    std::int32_t second_value;
+    std::int32_t first_value;
+    std::int16_t repeat;
+    // The NET file offset of the list's body and its bytes left.
+    std::int32_t position;
+    std::int16_t bytes_left;
+    std::int16_t width;
+};
+
+// An address-number range stream of a link as its reader (mdb_get_nxt_anum_rng) walks it
+// (its least form): the current range's first and last numbers of sides A and B, where the
+// stream lies in the NET file, its end, and the labels the current range belongs to (bit i:
+// the link's label i).
+struct mdb_strm_state_type
+{
+    std::int32_t start_a, start_b;
+    std::int32_t end_a, end_b;
+    std::int32_t position;
+    std::uint16_t bytes_left;
+    std::uint8_t end_of_stream;
+    std::uint8_t label_mask;
+};
+
+// The address header of a link as the search code reads it (its least form: the next link,
+// the length of the address data, the city and postcode lists and the two range streams).
 struct mdb_uadr_hdr_type
 {
     // The road's next link; all ones when there is none.
     std::uint32_t next_link;
     // Bytes of the link's address data in the NET record.
     std::uint32_t length = 0;
+    mdb_list_state_type postcodes = {};
+    mdb_list_state_type cities = {};
+    mdb_strm_state_type numbers = {};
+    // The second range stream, whose ranges carry a label mask each, when has_second is set.
+    mdb_strm_state_type second = {};
+    std::uint8_t has_second = 0;
 };
 
 // Label flags of mdb_lnk2lbl_id: bit 3 asks for the road's local names.
