@@ -6,6 +6,7 @@
 
 #include "mapwriter/mdbw_Aux.h"
 #include "mapwriter/mdbw_DeltaStream.h"
+#include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Lines.h"
 #include "mapwriter/mdbw_Lpl.h"
@@ -444,4 +445,101 @@ TEST(LplGroups, HouseNumbersStreetsAndBrands)
     p = LplPoint(t.Wa(), 0x28005);
     ASSERT_EQ(MDB_get_pinfo_with_opts(t.Wa(), &info, &p, gcMdbPinfoMapText), 0);
     EXPECT_EQ(LplText(info.address, sizeof info.address), "1705 OAK AVE");
+}
+
+namespace
+{
+// A type-10 record of the subtype whose class field is the lead byte, the var-size size of
+// rest, and rest.
+mdbw::Bytes_t LplRawRecord(std::uint8_t subtype, std::uint8_t lead, const mdbw::Bytes_t& rest)
+{
+    mdbw::AuxRecord_t r;
+    r.type_byte = 10;
+    r.subtype = subtype;
+    r.dlon = 1;
+    r.class_fields =
+        mdbw::Concat({{lead}, mdbw::VarSize(static_cast<std::uint32_t>(rest.size())), rest});
+    return mdbw::AuxRecord(r);
+}
+
+// A name entry of a 22-bit label id 5 and no position number (1-byte size field).
+const mdbw::Bytes_t kLplEntry = {0x18, 0x05, 0x00, 0x00};
+} // namespace
+
+TEST(LplGroups, DamagedGroupsGiveOne)
+{
+    struct Case_t
+    {
+        const char* name;
+        mdbw::Bytes_t record;
+        // The points read before the walk ends, and its status.
+        std::size_t points;
+        int status;
+    };
+    const mdbw::Bytes_t two_entries = mdbw::Concat({{0x00}, kLplEntry, kLplEntry});
+    const Case_t cases[] = {
+        {"lead byte 0xC0", LplRawRecord(0, 0xC0, {0, 0, 0}), 0, 1},
+        {"entry past the group's end", LplRawRecord(0, 0xE0, {0x00, 0xF8, 0x05, 0x00, 0x00, 0x20}),
+         0, 1},
+        {"type list past the group's end",
+         LplRawRecord(2, 0xE0, mdbw::Concat({two_entries, kLplEntry, {0x20, 0x20}})), 0, 1},
+        {"no room for the sign codes",
+         LplRawRecord(1, 0xE0, mdbw::Concat({two_entries, {0x20, 0x20}})), 0, 1},
+        {"position stream past the group's end",
+         LplRawRecord(1, 0xE0, mdbw::Concat({two_entries, {0x20, 0x20, 0x00}})), 1, 1},
+        {"a valid group of two",
+         LplRawRecord(1, 0xE0, mdbw::Concat({two_entries, {0x20, 0x20, 0, 0, 0}})), 3, 3},
+    };
+    for (const Case_t& c : cases)
+    {
+        LplSeams_t seams;
+        LplTile_t t(
+            [&](const LplLabels_t&) {
+                return mdbw::Concat({c.record, LplPlainPoint(5, 2)});
+            });
+        int end = 0;
+        EXPECT_EQ(LplWalk(t.Wa(), &end).size(), c.points) << c.name;
+        EXPECT_EQ(end, c.status) << c.name;
+    }
+}
+
+TEST(LplGroups, GroupsBeforeTheWantedPointAreSkippedUnread)
+{
+    LplSeams_t seams;
+    // Entries that overrun the group: a group of one point, and one of five (subtype 31, count
+    // byte 4), then a plain point.
+    const mdbw::Bytes_t bad = {0x00, 0xF8, 0x05, 0x00, 0x00, 0x20};
+    LplTile_t t(
+        [&](const LplLabels_t&)
+        {
+            return mdbw::Concat(
+                {LplRawRecord(0, 0xE0, bad),
+                 LplRawRecord(31, 0xE0, mdbw::Concat({{0x00, 0x04}, {bad.begin() + 1, bad.end()}})),
+                 LplPlainPoint(5, 2)});
+        });
+    const MDB_upnt_type p = LplPoint(t.Wa(), 0x28007);
+    EXPECT_EQ(p.type, 261);
+    MDB_upnt_type q;
+    MDB_init_pnt(&q, 0x28001);
+    EXPECT_EQ(MDB_get_pnt(t.Wa(), &q, nullptr), 1);
+}
+
+TEST(LplGroups, AOnePointGroupEndsWithItsStart)
+{
+    LplSeams_t seams;
+    LplTile_t t(
+        [](const LplLabels_t&)
+        {
+            return mdbw::Concat({LplRawRecord(0, 0xE0, mdbw::Concat({{0x00}, kLplEntry, {0x41}})),
+                                 LplPlainPoint(5, 2)});
+        });
+    MDB_upnt_type p = LplPoint(t.Wa(), 0x28001);
+    EXPECT_EQ(p.type, 269);
+    EXPECT_EQ(p.subtype, 1);
+    EXPECT_EQ(p.label, 5);
+    EXPECT_EQ(p.info_offset, 1);
+    EXPECT_EQ(t.Wa()->aux.lpl.type_list, 0u);
+    EXPECT_EQ(mdb_get_nxt_lpl_pnt(t.Wa(), &p), 1);
+    p = LplPoint(t.Wa(), 0x28002);
+    EXPECT_EQ(p.type, 261);
 }
