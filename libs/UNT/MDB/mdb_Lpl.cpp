@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_Lpl.h"
 
+#include "UNT/MDB/mdb_AuxSpan.h"
 #include "UNT/MDB/mdb_BitBuffer.h"
 #include "UNT/MDB/mdb_CodePage.h"
 #include "UNT/MDB/mdb_FileBuffer.h"
@@ -10,6 +11,7 @@
 #include "UNT/MDB/mdb_PointInfoExt.h"
 #include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_VarSize.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,41 +112,70 @@ std::uint16_t LplTakeNumber(lpl_name_seek_t* seek, std::uint32_t width)
     return static_cast<std::uint16_t>(number);
 }
 
+// The size field of the name entry at the span's position (read through the extended
+// readers' window); the span is left after it.
+int LplEntrySize(mdb_aux_span_type* span, mdb_sm_var_sz_type* field, std::uint32_t* end)
+{
+    int status = mdb_aux_span_ready(span, 1);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    const std::uint8_t* bytes = span->window->bytes + (span->pos - span->window->start);
+    const std::uint32_t length = mdb_sm_var_sz_len(bytes[0]);
+    status = mdb_aux_span_ready(span, length);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    bytes = span->window->bytes + (span->pos - span->window->start);
+    std::uint32_t value = 0;
+    for (std::uint32_t i = 0; i < length; ++i)
+        value |= std::uint32_t{bytes[i]} << 8 * i;
+    span->pos += length;
+    *field = mdb_sm_var_sz_decode(value);
+    *end = span->pos + field->value;
+    return *end > span->end ? MDB_STATUS_FAILURE : MDB_STATUS_SUCCESS;
+}
+
 // A name entry for the traversal (get_aseg_lbl_and_skip): its label and position number; *end
-// gets the next entry's position. The entry must end by `limit`.
+// gets the next entry's position. The entry must end by `limit`. The entry's bytes up to its
+// label are whole bytes, read as the bit reader would take them.
 int LplReadEntry(MDB_work_area_tag_type* wa, std::uint32_t at, std::uint32_t limit,
                  std::uint32_t reference, std::uint32_t* label, std::uint16_t* number,
                  std::uint32_t* end)
 {
-    mdb_fbitbuf_tag_type r;
-    int status = mdb_fbitbuf_init(wa->rgn.rgn_file, at, 0, &r);
+    mdb_aux_span_type span;
+    mdb_aux_span_init(&span, wa, at, limit);
+    mdb_sm_var_sz_type field;
+    int status = LplEntrySize(&span, &field, end);
     if (status != MDB_STATUS_SUCCESS)
         return status;
+    span.end = *end;
     const std::uint32_t width = LplNumberWidth(reference);
-    lpl_name_seek_t seek;
-    status = LplSeekToLbl(&r, width, &seek);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
-    const std::uint32_t here = static_cast<std::uint32_t>(LplBitPos(&r) / 8);
-    if (seek.end > limit || here > seek.end)
-        return MDB_STATUS_FAILURE;
+    lpl_name_seek_t seek = {*end, (field.flags & 1) != 0, (field.flags & 2) != 0,
+                            static_cast<std::uint32_t>(field.flags >> 2), field.flag_width - 2u};
+    if (seek.has_number && seek.pending_bits < width)
+    {
+        const std::uint32_t extra = (width - field.flag_width + 9) / 8;
+        std::uint32_t bytes = 0;
+        status = mdb_aux_span_le(&span, extra, &bytes);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        seek.pending |= bytes << seek.pending_bits;
+        seek.pending_bits += 8 * extra;
+    }
     if (seek.in_place)
     {
-        if (here < wa->rgn.rgn_base)
+        if (span.pos < wa->rgn.rgn_base)
             return MDB_STATUS_FAILURE;
-        *label = 0x80000000u | (here - wa->rgn.rgn_base);
+        *label = 0x80000000u | (span.pos - wa->rgn.rgn_base);
     }
     else
     {
         // A 22-bit label id, then 2 bits to the next byte boundary.
-        if (here + 3 > seek.end)
-            return MDB_STATUS_FAILURE;
-        status = LplBits(&r, 22, label);
+        status = mdb_aux_span_le(&span, 3, label);
         if (status != MDB_STATUS_SUCCESS)
             return status;
+        *label &= 0x3FFFFF;
     }
     *number = seek.has_number ? LplTakeNumber(&seek, width) : 0;
-    *end = seek.end;
     return MDB_STATUS_SUCCESS;
 }
 
@@ -152,24 +183,19 @@ int LplReadEntry(MDB_work_area_tag_type* wa, std::uint32_t at, std::uint32_t lim
 int LplSkipEntry(MDB_work_area_tag_type* wa, std::uint32_t at, std::uint32_t limit,
                  std::uint32_t* end)
 {
-    mdb_fbitbuf_tag_type r;
-    int status = mdb_fbitbuf_init(wa->rgn.rgn_file, at, 0, &r);
-    std::uint16_t size = 0, flags = 0;
-    std::uint8_t flag_width = 0;
-    if (status == MDB_STATUS_SUCCESS)
-        status = mdb_fbitbuf_get_sm_var_sz(&r, &size, &flags, &flag_width);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
-    *end = static_cast<std::uint32_t>(LplBitPos(&r) / 8) + size;
-    return *end > limit ? MDB_STATUS_FAILURE : MDB_STATUS_SUCCESS;
+    mdb_aux_span_type span;
+    mdb_aux_span_init(&span, wa, at, limit);
+    mdb_sm_var_sz_type field;
+    return LplEntrySize(&span, &field, end);
 }
 
 // The type byte at `at`: engine type 267 to 274 and subtype.
 int LplTypeByte(MDB_work_area_tag_type* wa, std::uint32_t at, MDB_upnt_type* p)
 {
-    std::uint8_t byte = 0;
-    const int status =
-        mdb_fread(wa->rgn.rgn_file, static_cast<std::int32_t>(at), &byte, 1, nullptr);
+    mdb_aux_span_type span;
+    mdb_aux_span_init(&span, wa, at, at + 1);
+    std::uint32_t byte = 0;
+    const int status = mdb_aux_span_le(&span, 1, &byte);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     p->type = static_cast<std::uint16_t>(byte / 32 + 267);

@@ -42,7 +42,8 @@ int LplFakePointReader(MDB_work_area_tag_type* wa)
     MDB_lpl_state_type& s = wa->aux.lpl;
     mdb_fbitbuf_tag_type r;
     std::uint32_t dlat = 0, dlon = 0;
-    int status = mdb_fbitbuf_rev_init(wa->rgn.rgn_file, s.group_end - 1, s.consumed_bits, &r);
+    int status = mdb_fbitbuf_rev_init(wa->rgn.rgn_file, s.group_end - 1 - s.consumed_bits / 8,
+                                      s.consumed_bits % 8, &r);
     if (status == 0)
         status = mdb_fbitbuf_rev_get_bits(&r, &dlat, 8);
     if (status == 0)
