@@ -1,26 +1,19 @@
 #include "UNT/MDB/mdb_Lpl.h"
 
 #include "UNT/MDB/mdb_Aux.h"
-#include "UNT/MDB/mdb_NetLinks.h"
-#include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_Aux.h"
-#include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Huffman.h"
-#include "mapwriter/mdbw_Label.h"
-#include "mapwriter/mdbw_Lines.h"
 #include "mapwriter/mdbw_Lpl.h"
-#include "mapwriter/mdbw_Net.h"
-#include "mapwriter/mdbw_PointInfo.h"
-#include "mapwriter/mdbw_Subdivision.h"
+#include "mapwriter/mdbw_LplRoads.h"
 #include "mdb_LabelTile.h"
+#include "mdb_LplStandIns.h"
 #include "mdb_OpenedTile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -34,101 +27,6 @@ constexpr std::uint32_t kLplNone = 0xFFFFFFFF;
 constexpr std::int32_t kLplLat = 0x100000;
 constexpr std::int32_t kLplLon = -0x80000;
 constexpr std::int32_t kLplUnit = 0x100;
-
-// The routing graph's point reader as the tests have it: 8 bits of latitude and 8 of
-// longitude per delta (in level units), read backwards after the bits already consumed.
-int LplFakePointReader(MDB_work_area_tag_type* wa)
-{
-    MDB_lpl_state_type& s = wa->aux.lpl;
-    mdb_fbitbuf_tag_type r;
-    std::uint32_t dlat = 0, dlon = 0;
-    int status = mdb_fbitbuf_rev_init(wa->rgn.rgn_file, s.group_end - 1 - s.consumed_bits / 8,
-                                      s.consumed_bits % 8, &r);
-    if (status == 0)
-        status = mdb_fbitbuf_rev_get_bits(&r, &dlat, 8);
-    if (status == 0)
-        status = mdb_fbitbuf_rev_get_bits(&r, &dlon, 8);
-    if (status != 0)
-        return status;
-    const auto sign = [](std::int8_t code) { return code < 0 ? -1 : 1; };
-    s.position.lat += sign(s.signs[0]) * static_cast<std::int32_t>(dlat) * kLplUnit;
-    s.position.lon += sign(s.signs[1]) * static_cast<std::int32_t>(dlon) * kLplUnit;
-    s.consumed_bits += 16;
-    return 0;
-}
-
-// Address data of the search code as the tests have it: links by id with their next link;
-// list entry i of a list at position p holds p * 100 + i + 1 on the first side and
-// p * 100 + 50 + i + 1 on the second; range i of the first stream runs from 120 + 100 i up by
-// 20 on side A and down by 20 on side B, eight ranges; range i of the second stream starts at
-// 1000 + 100 i on both sides (rising on A), label mask 1 for even i, 2 for odd i.
-std::map<std::uint32_t, std::uint32_t> gLplNextLinks;
-std::uint32_t gLplSecondLink = kLplNone;
-
-int LplFakeAdrHdr(MDB_work_area_tag_type*, const MDB_ulnk_hdr_type* link, mdb_uadr_hdr_type* a,
-                  void* location, void* state)
-{
-    if (location || state)
-        return 1;
-    *a = {};
-    const auto next = gLplNextLinks.find(link->link_id);
-    a->next_link = next == gLplNextLinks.end() ? kLplNone : next->second;
-    a->cities.position = 1;
-    a->postcodes.position = 2;
-    a->has_second = link->link_id == gLplSecondLink;
-    return 0;
-}
-
-int LplFakeListItem(mdb_list_state_type* list, mdb_fbuf_type* reader)
-{
-    if (!reader)
-        return 1;
-    const std::int32_t i = list->repeat++;
-    list->first_value = list->position * 100 + i + 1;
-    list->second_value = list->position * 100 + 50 + i + 1;
-    return 0;
-}
-
-int LplFakeRange(MDB_work_area_tag_type*, mdb_strm_state_type* s, mdb_fbuf_type*,
-                 std::uint8_t second)
-{
-    const std::int32_t i = s->bytes_left++;
-    if (!second && i >= 8)
-    {
-        s->end_of_stream = 1;
-        return 0;
-    }
-    const std::int32_t start = (second ? 1000 : 120) + 100 * i;
-    s->start_a = s->start_b = start;
-    s->end_a = start + 20;
-    s->end_b = second ? start + 20 : start - 20;
-    s->label_mask = second ? (i % 2 ? 2 : 1) : 0xFF;
-    return 0;
-}
-
-// The seams table with the fakes, restored at the end.
-class LplSeams_t
-{
-public:
-    LplSeams_t() : mSaved(mdb_seams())
-    {
-        mdb_seams().fetch_aux_pnt_huff_frmt2 = LplFakePointReader;
-        mdb_seams().get_adr_hdr = LplFakeAdrHdr;
-        mdb_seams().get_nxt_list_item = LplFakeListItem;
-        mdb_seams().get_nxt_anum_rng = LplFakeRange;
-    }
-    ~LplSeams_t()
-    {
-        mdb_seams() = mSaved;
-        gLplNextLinks.clear();
-        gLplSecondLink = kLplNone;
-    }
-    LplSeams_t(const LplSeams_t&) = delete;
-    LplSeams_t& operator=(const LplSeams_t&) = delete;
-
-private:
-    MDB_seams_type mSaved;
-};
 
 mdbw::LplEntry_t LplEntry(std::uint32_t label, std::optional<std::uint32_t> number,
                           const mdbw::LplBits_t& attributes)
@@ -172,89 +70,26 @@ mdbw::Bytes_t LplPlainPoint(std::uint8_t type, std::int16_t dlat)
     return mdbw::AuxRecord(r);
 }
 
-struct LplLabels_t
-{
-    std::uint32_t cafe, main, oak, elm, pine, unit_house, seven;
-};
+using LplLabels_t = mdbw::LplRoadLabels_t;
 
-// A tile whose subdivision 2 holds three road lines (links A of lines 1 and 2, B of none,
-// C of line 3 without address data) and the extended points `points` makes from the labels.
+// The road tile with the extended points `points` makes from its labels, opened, searching the
+// whole world.
 struct LplTile_t
 {
     using Points_t = std::function<mdbw::Bytes_t(const LplLabels_t&)>;
-    explicit LplTile_t(const Points_t& points) : tile(Build(points), false)
+    explicit LplTile_t(const Points_t& points)
+        : road(mdbw::LplRoadTile(points)), labels(road.labels), links(road.links),
+          tile(road.tile, false)
     {
         EXPECT_EQ(tile.Open(), 0);
         tile.Wa()->search.srch_bbox.outer = kLplWorld;
         tile.Wa()->search.srch_bbox.inner = *MDB_get_invalid_bbox();
-        gLplNextLinks[links[0]] = links[1];
-    }
-    mdbw::Tile_t Build(const Points_t& points)
-    {
-        mdbw::LabelArea_t area;
-        labels.cafe = area.Add(mdbw::EightBitLabel("CAFE"));
-        labels.main = area.Add(mdbw::EightBitLabel("MAIN ST"));
-        labels.oak = area.Add(mdbw::EightBitLabel("OAK AVE"));
-        labels.elm = area.Add(mdbw::EightBitLabel("ELM ST"));
-        labels.pine = area.Add(mdbw::EightBitLabel("PINE RD"));
-        labels.unit_house = area.Add(mdbw::EightBitLabel("12-3B"));
-        labels.seven = area.Add(mdbw::EightBitLabel("7"));
-        mdbw::NetRoads_t roads;
-        mdbw::NetRoad_t a;
-        a.labels = {{labels.main}, {labels.oak}};
-        a.address = true;
-        a.lines = {{0x20001, 0x20002}};
-        links.push_back(roads.Add(a));
-        mdbw::NetRoad_t b;
-        b.labels = {{labels.elm}};
-        b.address = true;
-        b.lines = {{0x20003}};
-        links.push_back(roads.Add(b));
-        mdbw::NetRoad_t c;
-        c.labels = {{labels.pine}};
-        c.lines = {{0x20003}};
-        links.push_back(roads.Add(c));
-
-        std::vector<mdbw::SubdivSpec_t> s(3);
-        s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
-        s[1] = {0, 1, -0x800, 0x1000, 0x400, 0x400, {}, 0};
-        s[2] = {0, 1, 0x800, 0x1000, 0x400, 0x400, {}, 0};
-        // Line 1 has two address-bearing points (odd latitude steps), line 2 one.
-        s[1].sections[2] = mdbw::Concat({
-            mdbw::ShapeRecord(0x06, 0xC00000 | links[0], 0, 0,
-                              mdbw::EncodeDeltas({{4, 1}, {4, 2}, {4, 3}}, 15, true)),
-            mdbw::ShapeRecord(0x06, 0xC00000 | links[0], 12, 6,
-                              mdbw::EncodeDeltas({{4, 1}, {4, 2}}, 15, true)),
-            mdbw::ShapeRecord(0x06, 0xC00000 | links[2], 0, 0x20,
-                              mdbw::EncodeDeltas({{4, 0}}, 15, true)),
-        });
-        const mdbw::Bytes_t aux_points = points(labels);
-        mdbw::TileValues_t v;
-        v.date.year = 2005;
-        v.levels = {{0, 24, 0}, {1, 22, 0}};
-        mdbw::PutSubdivisions(v, s);
-        v.type_lists[0] = {6, 0, 0};
-        const auto size = [](const mdbw::Bytes_t& b)
-        { return static_cast<std::uint32_t>(b.size()); };
-        const mdbw::AuxLocations_t locations = mdbw::AuxLocations(
-            {{0, 0, 0}, {0, 0, 0}, {0, 0, size(aux_points)}, {0, 0, size(aux_points)}}, 0x7);
-        v.ext_offsets = locations.records;
-        v.ext_offsets_rec_size = locations.rec_size;
-        v.ext_offsets_flags = locations.flags;
-        v.aux_data[2] = aux_points;
-        // Brand ids of 4 bits.
-        return mdbt::LabelTile(
-            area, 9, 1252,
-            [&](mdbw::Tile_t& t)
-            {
-                mdbw::PutPinfoTable(t.Get("LBL"), {}, 0, 3u << 14);
-                mdbw::PutNetRoads(t.Get("NET"), roads);
-            },
-            v);
+        mdbt::LplStandIns_t::NextLinks()[links[0]] = links[1];
     }
     MDB_work_area_tag_type* Wa() { return tile.Wa(); }
 
-    LplLabels_t labels = {};
+    mdbw::LplRoadTile_t road;
+    LplLabels_t labels;
     std::vector<std::uint32_t> links;
     mdbt::OpenedTile_t tile;
 };
@@ -345,7 +180,7 @@ MDB_upnt_type LplPoint(MDB_work_area_tag_type* wa, std::uint32_t id)
 
 TEST(LplGroups, PointWalkHandsOutEveryGroupPoint)
 {
-    LplSeams_t seams;
+    mdbt::LplStandIns_t stand_ins;
     LplTile_t t(LplPoints);
     int end = 0;
     const std::vector<LplRow_t> rows = LplWalk(t.Wa(), &end);
@@ -385,7 +220,7 @@ TEST(LplGroups, PointWalkHandsOutEveryGroupPoint)
 
 TEST(LplGroups, HouseNumbersStreetsAndBrands)
 {
-    LplSeams_t seams;
+    mdbt::LplStandIns_t stand_ins;
     LplTile_t t(LplPoints);
     struct Row_t
     {
@@ -442,7 +277,7 @@ TEST(LplGroups, HouseNumbersStreetsAndBrands)
     EXPECT_EQ(info.postcode, 201u);
     // With a second range stream the range comes from it, counting only the ranges of the
     // point's street (kind 1: odd ranges): entry 3 is range 7.
-    gLplSecondLink = t.links[0];
+    mdbt::LplStandIns_t::SecondLink() = t.links[0];
     p = LplPoint(t.Wa(), 0x28005);
     ASSERT_EQ(MDB_get_pinfo_with_opts(t.Wa(), &info, &p, gcMdbPinfoMapText), 0);
     EXPECT_EQ(LplText(info.address, sizeof info.address), "1705 OAK AVE");
@@ -493,7 +328,7 @@ TEST(LplGroups, DamagedGroupsGiveOne)
     };
     for (const Case_t& c : cases)
     {
-        LplSeams_t seams;
+        mdbt::LplStandIns_t stand_ins;
         LplTile_t t(
             [&](const LplLabels_t&) {
                 return mdbw::Concat({c.record, LplPlainPoint(5, 2)});
@@ -506,7 +341,7 @@ TEST(LplGroups, DamagedGroupsGiveOne)
 
 TEST(LplGroups, GroupsBeforeTheWantedPointAreSkippedUnread)
 {
-    LplSeams_t seams;
+    mdbt::LplStandIns_t stand_ins;
     // Entries that overrun the group: a group of one point, and one of five (subtype 31, count
     // byte 4), then a plain point.
     const mdbw::Bytes_t bad = {0x00, 0xF8, 0x05, 0x00, 0x00, 0x20};
@@ -527,7 +362,7 @@ TEST(LplGroups, GroupsBeforeTheWantedPointAreSkippedUnread)
 
 TEST(LplGroups, AOnePointGroupEndsWithItsStart)
 {
-    LplSeams_t seams;
+    mdbt::LplStandIns_t stand_ins;
     LplTile_t t(
         [](const LplLabels_t&)
         {
