@@ -1,20 +1,19 @@
 // LPL point groups beside plain extended points in one program. Ours: a tile of n points in
 // groups of 20 (each point with a name entry: a label id, a position number and a house-number
-// offset; the deltas read by a stand-in for the routing graph's point reader) in 100
+// offset; the deltas read by the tests' stand-in for the routing graph's point reader) in 100
 // subdivisions, walked by MDB_get_1st_pnt/MDB_get_nxt_pnt. Reference: the same walk over a
 // tile of n plain extended points with labels. Host reads per query are reported.
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_Aux.h"
-#include "UNT/MDB/mdb_AuxSpan.h"
 #include "UNT/MDB/mdb_Points.h"
-#include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_Aux.h"
 #include "mapwriter/mdbw_Lpl.h"
 #include "mapwriter/mdbw_Subdivision.h"
 #include "mapwriter/mdbw_Tile.h"
+#include "mdb_LplStandIns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,29 +27,6 @@ namespace
 constexpr std::uint32_t gcBenchLplPoints = 20000;
 constexpr std::uint32_t gcBenchLplGroup = 20;
 constexpr unsigned gcBenchLplSubdivs = 100;
-
-// The routing graph's point reader as the benchmark has it: 8 bits of latitude and 8 of
-// longitude per delta, read backwards after the bits already consumed, through the extended
-// readers' window.
-int BenchLplPointReader(MDB_work_area_tag_type* wa)
-{
-    MDB_lpl_state_type& s = wa->aux.lpl;
-    const std::uint32_t high = s.group_end - 1 - s.consumed_bits / 8;
-    const std::uint32_t low = s.group_end - 1 - (s.consumed_bits + 15) / 8;
-    mdb_aux_span_type span;
-    mdb_aux_span_init(&span, wa, low, high + 1);
-    std::uint32_t bytes = 0;
-    const int status = mdb_aux_span_le(&span, high - low + 1, &bytes);
-    if (status != 0)
-        return status;
-    // The bytes from the highest down, top bit first.
-    const std::uint32_t width = 8 * (high - low + 1);
-    const std::uint32_t bits = bytes >> (width - s.consumed_bits % 8 - 16) & 0xFFFF;
-    s.position.lat += static_cast<std::int32_t>(bits >> 8) << 8;
-    s.position.lon += static_cast<std::int32_t>(bits & 0xFF) << 8;
-    s.consumed_bits += 16;
-    return 0;
-}
 
 mdbw::Bytes_t BenchLplGroup(std::uint32_t first, std::int16_t dlon, std::int16_t dlat)
 {
@@ -144,8 +120,7 @@ void BenchLplWalk(benchmark::State& state, bool lpl)
         state.SkipWithError("open failed");
         return;
     }
-    const MDB_seams_type saved = mdb_seams();
-    mdb_seams().fetch_aux_pnt_huff_frmt2 = BenchLplPointReader;
+    const mdbt::LplStandIns_t stand_ins;
     MDB_work_area_tag_type* wa = tile.Wa();
     wa->search.srch_bbox.outer = {0x40000000, 0x7FFFFFFF, -0x40000000, INT32_MIN};
     wa->search.srch_bbox.inner = *MDB_get_invalid_bbox();
@@ -162,7 +137,6 @@ void BenchLplWalk(benchmark::State& state, bool lpl)
             ++found;
         }
     }
-    mdb_seams() = saved;
     benchmark::DoNotOptimize(sum);
     if (found != static_cast<std::uint64_t>(state.iterations()) * n)
         state.SkipWithError("walked wrong");
