@@ -252,8 +252,7 @@ TEST(LplGroups, HouseNumbersStreetsAndBrands)
     {
         const MDB_upnt_type p = LplPoint(t.Wa(), row.id);
         MDB_upinfo_tag_type info;
-        EXPECT_EQ(MDB_get_pinfo_with_opts(t.Wa(), &info, &p, gcMdbPinfoMapText), row.status)
-            << std::hex << row.id;
+        EXPECT_EQ(MDB_get_pinfo(t.Wa(), &info, &p), row.status) << std::hex << row.id;
         EXPECT_EQ(LplText(info.address, sizeof info.address), row.address) << std::hex << row.id;
         EXPECT_EQ(info.city, row.city) << std::hex << row.id;
     }
