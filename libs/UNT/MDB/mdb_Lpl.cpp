@@ -72,6 +72,15 @@ struct lpl_name_seek_t
     std::uint32_t pending_bits;
 };
 
+// The bytes of position-number bits after the size field of flag width flag_width: with a
+// position number and fewer pending bits than its width, enough for the width (at most 16 bits
+// in all, so the pending bits never pass 32).
+std::uint32_t LplExtraBytes(const lpl_name_seek_t& seek, std::uint32_t width,
+                            std::uint32_t flag_width)
+{
+    return seek.has_number && seek.pending_bits < width ? (width - flag_width + 9) / 8 : 0;
+}
+
 int LplSeekToLbl(mdb_fbitbuf_tag_type* r, std::uint32_t width, lpl_name_seek_t* seek)
 {
     std::uint16_t size = 0, flags = 0;
@@ -84,18 +93,15 @@ int LplSeekToLbl(mdb_fbitbuf_tag_type* r, std::uint32_t width, lpl_name_seek_t* 
     seek->has_number = (flags & 2) != 0;
     seek->pending = flags >> 2;
     seek->pending_bits = flag_width - 2u;
-    if (seek->has_number && seek->pending_bits < width)
+    const std::uint32_t extra = LplExtraBytes(*seek, width, flag_width);
+    for (std::uint32_t i = 0; i < extra; ++i)
     {
-        const std::uint32_t extra = (width - flag_width + 9) / 8;
-        for (std::uint32_t i = 0; i < extra; ++i)
-        {
-            std::uint32_t byte = 0;
-            status = LplBits(r, 8, &byte);
-            if (status != MDB_STATUS_SUCCESS)
-                return status;
-            seek->pending |= byte << seek->pending_bits;
-            seek->pending_bits += 8;
-        }
+        std::uint32_t byte = 0;
+        status = LplBits(r, 8, &byte);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        seek->pending |= byte << seek->pending_bits;
+        seek->pending_bits += 8;
     }
     return MDB_STATUS_SUCCESS;
 }
@@ -151,16 +157,13 @@ int LplReadEntry(MDB_work_area_tag_type* wa, std::uint32_t at, std::uint32_t lim
     const std::uint32_t width = LplNumberWidth(reference);
     lpl_name_seek_t seek = {*end, (field.flags & 1) != 0, (field.flags & 2) != 0,
                             static_cast<std::uint32_t>(field.flags >> 2), field.flag_width - 2u};
-    if (seek.has_number && seek.pending_bits < width)
-    {
-        const std::uint32_t extra = (width - field.flag_width + 9) / 8;
-        std::uint32_t bytes = 0;
-        status = mdb_aux_span_le(&span, extra, &bytes);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        seek.pending |= bytes << seek.pending_bits;
-        seek.pending_bits += 8 * extra;
-    }
+    const std::uint32_t extra = LplExtraBytes(seek, width, field.flag_width);
+    std::uint32_t bytes = 0;
+    status = mdb_aux_span_le(&span, extra, &bytes);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    seek.pending |= bytes << seek.pending_bits;
+    seek.pending_bits += 8 * extra;
     if (seek.in_place)
     {
         if (span.pos < wa->rgn.rgn_base)
