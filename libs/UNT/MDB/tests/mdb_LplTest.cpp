@@ -151,22 +151,33 @@ mdbw::Bytes_t LplPoints(const LplLabels_t& l)
 
 using LplRow_t = std::tuple<std::uint32_t, int, int, std::uint32_t, std::int32_t, std::int32_t>;
 
-std::vector<LplRow_t> LplWalk(MDB_work_area_tag_type* wa, int* end)
+std::string LplText(const char* text, std::size_t capacity)
+{
+    return std::string(text, strnlen(text, capacity));
+}
+
+// The points of a walk; with addresses, each point's address line (or its status) read
+// between the walk's steps.
+std::vector<LplRow_t> LplWalk(MDB_work_area_tag_type* wa, int* end,
+                              std::vector<std::string>* addresses = nullptr)
 {
     std::vector<LplRow_t> rows;
     MDB_upnt_type p;
     MDB_init_pnt(&p, 0);
     int status = MDB_get_1st_pnt(wa, &p, nullptr);
     for (; status == 0; status = MDB_get_nxt_pnt(wa, &p, nullptr))
+    {
         rows.emplace_back(p.id, p.type, p.subtype, static_cast<std::uint32_t>(p.label), p.lat,
                           p.lon);
+        if (!addresses || !mdb_is_lpl_pnt(&p))
+            continue;
+        MDB_upinfo_tag_type info;
+        const int read = MDB_get_pinfo(wa, &info, &p);
+        addresses->push_back(read == 0 ? LplText(info.address, sizeof info.address)
+                                       : "status " + std::to_string(read));
+    }
     *end = status;
     return rows;
-}
-
-std::string LplText(const char* text, std::size_t capacity)
-{
-    return std::string(text, strnlen(text, capacity));
 }
 
 MDB_upnt_type LplPoint(MDB_work_area_tag_type* wa, std::uint32_t id)
@@ -203,6 +214,15 @@ TEST(LplGroups, PointWalkHandsOutEveryGroupPoint)
     EXPECT_EQ(std::get<4>(at(6)), kLplLat + 0x41 * kLplUnit);
     EXPECT_EQ(std::get<0>(at(11)), 0x2800Cu);
     EXPECT_EQ(std::get<1>(at(11)), 261);
+
+    // Reading each group point's address between the walk's steps leaves the walk as it was.
+    std::vector<std::string> addresses;
+    EXPECT_EQ(LplWalk(t.Wa(), &end, &addresses), rows);
+    EXPECT_EQ(end, 3);
+    EXPECT_EQ(addresses,
+              (std::vector<std::string>{"123 MAIN ST", "117 MAIN ST", "MAIN ST", "425 OAK AVE",
+                                        "122 ELM ST", "12 MAIN ST DEPT B", "status 1", "7 PINE RD",
+                                        "status 1", "status 1"}));
 
     // Reading by id gives the same points, backwards and forwards.
     MDB_upnt_type p = LplPoint(t.Wa(), 0x28004);
