@@ -2,7 +2,8 @@
 // subdivision holds road lines, their NET roads and street labels, so that type-10 records
 // among them are LPL groups along those roads. Every point is walked and read by its id with
 // the tests' stand-ins for the address and position readers (a second range stream on the
-// first road for inputs of odd length), and every group point's point information (house
+// first road for inputs of odd length; the point-information flags enable every field after
+// the phone for lengths of 2 or 3 modulo 4), and every group point's point information (house
 // number, street, phone) and brand id is read. Nothing may crash, read outside its input, hang
 // or leak.
 #include "UNT/MDB/mdb_Lpl.h"
@@ -40,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > gcFuzzLplMaxInput)
         return 0;
     const mdbw::Bytes_t points(data, data + size);
+    // Inputs whose length is 2 or 3 modulo 4 have every field after the phone enabled.
+    const std::uint32_t flags = size % 4 >= 2 ? 0x07C02000u | 3u << 14 | 1u << 8 : 3u << 14;
     const mdbw::LplRoadTile_t road =
-        mdbw::LplRoadTile([&](const mdbw::LplRoadLabels_t&) { return points; });
+        mdbw::LplRoadTile([&](const mdbw::LplRoadLabels_t&) { return points; }, flags);
     mdbt::LplStandIns_t stand_ins;
     mdbt::LplStandIns_t::NextLinks()[road.links[0]] = road.links[1];
     if (size % 2)

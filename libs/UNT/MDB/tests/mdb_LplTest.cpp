@@ -77,8 +77,8 @@ using LplLabels_t = mdbw::LplRoadLabels_t;
 struct LplTile_t
 {
     using Points_t = std::function<mdbw::Bytes_t(const LplLabels_t&)>;
-    explicit LplTile_t(const Points_t& points)
-        : road(mdbw::LplRoadTile(points)), labels(road.labels), links(road.links),
+    explicit LplTile_t(const Points_t& points, std::uint32_t pinfo_flags = 3u << 14)
+        : road(mdbw::LplRoadTile(points, pinfo_flags)), labels(road.labels), links(road.links),
           tile(road.tile, false)
     {
         EXPECT_EQ(tile.Open(), 0);
@@ -131,6 +131,7 @@ mdbw::Bytes_t LplPoints(const LplLabels_t& l)
 
     mdbw::LplGroup_t g4;
     g4.line_index = 2;
+    g4.wide_line = true;
     mdbw::LplBits_t seven = {{0, 1}};
     mdbw::LplHouseLabel(seven, l.seven);
     seven.push_back({0, 1});
@@ -397,4 +398,60 @@ TEST(LplGroups, AOnePointGroupEndsWithItsStart)
     EXPECT_EQ(mdb_get_nxt_lpl_pnt(t.Wa(), &p), 1);
     p = LplPoint(t.Wa(), 0x28002);
     EXPECT_EQ(p.type, 261);
+}
+
+TEST(LplGroups, PhonesLabelReferencesAndFieldsAfterThePhone)
+{
+    mdbt::LplStandIns_t stand_ins;
+    // Brand ids of 4 bits, the extra label reference, the 24-bit value and extended flags.
+    const std::uint32_t flags = 3u << 14 | 1u << 13 | 1u << 24 | 1u << 26;
+    LplTile_t t(
+        [](const LplLabels_t& l)
+        {
+            mdbw::LplGroup_t g;
+            // Attribute reference bit 22: each entry may hold a label reference.
+            g.attributes = 0x20;
+            mdbw::LplBits_t all = {{0, 1}};
+            mdbw::LplHouseOffset(all, 4);
+            all.insert(all.end(), {{1, 1},
+                                   {0x2ABCDE, 22},
+                                   // The phone: a label.
+                                   {1, 1},
+                                   {0, 1},
+                                   {l.phone, 22},
+                                   {1, 1},
+                                   {7, 4},
+                                   {1, 1},
+                                   {0x1234, 22},
+                                   {1, 1},
+                                   {0xABCDEF, 24},
+                                   {1, 1},
+                                   {0, 2},
+                                   {0x5A, 8}});
+            // No fields after the phone: the entry ends there, whatever the flags say.
+            const mdbw::LplBits_t bare = {{1, 1}, {15, 4}, {0, 1}, {0, 1}};
+            g.entries = {LplEntry(l.cafe, 0, all), LplEntry(0, 0, bare)};
+            g.types = {0x20, 0x20};
+            g.stream = mdbw::LplPositionStream({{0, 1}, {0, 1}, {0, 8}, {0, 8}});
+            return LplRecord(g, 0);
+        },
+        flags);
+    MDB_upinfo_tag_type info;
+    MDB_upnt_type p = LplPoint(t.Wa(), 0x28001);
+    ASSERT_EQ(MDB_get_pinfo(t.Wa(), &info, &p), 0);
+    EXPECT_EQ(LplText(info.address, sizeof info.address), "124 MAIN ST");
+    EXPECT_EQ(LplText(info.number, sizeof info.number), "5551234");
+    EXPECT_EQ(mdbt::LabelWide(info.phone_fmt, sizeof info.phone_fmt), L"5551234");
+    EXPECT_EQ(info.brand, 7u);
+    EXPECT_EQ(info.extra_label, 0x1234u);
+    EXPECT_EQ(info.extra_value, 0xABCDEFu);
+    EXPECT_EQ(info.ext_pflags, 0x5Au);
+    EXPECT_EQ(info.label, t.labels.cafe);
+    p = LplPoint(t.Wa(), 0x28002);
+    ASSERT_EQ(MDB_get_pinfo(t.Wa(), &info, &p), 0);
+    EXPECT_EQ(LplText(info.address, sizeof info.address), "MAIN ST");
+    EXPECT_EQ(info.city, 151u);
+    EXPECT_EQ(info.brand, kLplNone);
+    EXPECT_EQ(info.extra_label, kLplNone);
+    EXPECT_EQ(info.ext_pflags, 0u);
 }

@@ -10,7 +10,8 @@
 
 namespace mdbw
 {
-LplRoadTile_t LplRoadTile(const std::function<Bytes_t(const LplRoadLabels_t&)>& points)
+LplRoadTile_t LplRoadTile(const std::function<Bytes_t(const LplRoadLabels_t&)>& points,
+                          std::uint32_t pinfo_flags)
 {
     LplRoadTile_t out;
     LplRoadLabels_t& l = out.labels;
@@ -22,6 +23,7 @@ LplRoadTile_t LplRoadTile(const std::function<Bytes_t(const LplRoadLabels_t&)>& 
     l.pine = area.Add(EightBitLabel("PINE RD"));
     l.unit_house = area.Add(EightBitLabel("12-3B"));
     l.seven = area.Add(EightBitLabel("7"));
+    l.phone = area.Add(EightBitLabel("5551234"));
     NetRoads_t roads;
     NetRoad_t a;
     a.labels = {{l.main}, {l.oak}};
@@ -65,7 +67,7 @@ LplRoadTile_t LplRoadTile(const std::function<Bytes_t(const LplRoadLabels_t&)>& 
     v.code_page = 1252;
     v.net = true;
     out.tile = MakeTile(v);
-    PutPinfoTable(out.tile.Get("LBL"), {}, 0, 3u << 14);
+    PutPinfoTable(out.tile.Get("LBL"), {}, 0, pinfo_flags);
     PutNetRoads(out.tile.Get("NET"), roads);
     PutLabelArea(out.tile.Get("LBL"), area, 9);
     return out;

@@ -1,8 +1,8 @@
 #pragma once
 // A tile for LPL point groups along roads: subdivision 2 (level 0, 24 bits) holds three road
 // lines and the extended points given; NET holds the roads of those lines; LBL the street and
-// house-number labels (8-bit, code page 1252) and a point-information flags word giving brand
-// ids of 4 bits.
+// house-number and phone labels (8-bit, code page 1252) and the point-information flags word
+// (by default brand ids of 4 bits).
 
 #include "mapwriter/mdbw_Tile.h"
 
@@ -14,7 +14,7 @@ namespace mdbw
 {
 struct LplRoadLabels_t
 {
-    std::uint32_t cafe, main, oak, elm, pine, unit_house, seven;
+    std::uint32_t cafe, main, oak, elm, pine, unit_house, seven, phone;
 };
 
 struct LplRoadTile_t
@@ -28,5 +28,6 @@ struct LplRoadTile_t
 };
 
 // Subdivision 2's centre: latitude 0x1000 and longitude -0x800 in 24-bit units.
-LplRoadTile_t LplRoadTile(const std::function<Bytes_t(const LplRoadLabels_t&)>& points);
+LplRoadTile_t LplRoadTile(const std::function<Bytes_t(const LplRoadLabels_t&)>& points,
+                          std::uint32_t pinfo_flags = 3u << 14);
 } // namespace mdbw
