@@ -80,6 +80,11 @@ struct lpl_name_attr_t
 [[nodiscard]] int mdb_get_lpl_epnt_info(MDB_work_area_tag_type* work_area,
                                         const MDB_upnt_type* point, MDB_upinfo_tag_type* info,
                                         std::uint32_t options);
+// Decodes the name entry of a group point (point->ext_word, its LPL reference) and its
+// attributes (get_name_attr); the phone formats are read too. 1 for an entry that runs past its
+// end.
+[[nodiscard]] int mdb_lpl_get_name_attr(MDB_work_area_tag_type* work_area,
+                                        const MDB_upnt_type* point, lpl_name_attr_t* attributes);
 // The brand id of a group point (all ones when absent); 1 without an output.
 [[nodiscard]] int mdb_get_lpl_brand_id(MDB_work_area_tag_type* work_area,
                                        const MDB_upnt_type* point, std::uint32_t* brand);
