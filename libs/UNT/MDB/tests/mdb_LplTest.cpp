@@ -455,3 +455,61 @@ TEST(LplGroups, PhonesLabelReferencesAndFieldsAfterThePhone)
     EXPECT_EQ(info.extra_label, kLplNone);
     EXPECT_EQ(info.ext_pflags, 0u);
 }
+
+TEST(LplGroups, HouseNumberPrefixesAndAttributeFields)
+{
+    mdbt::LplStandIns_t stand_ins;
+    struct Case_t
+    {
+        mdbw::LplBits_t house;
+        std::uint32_t value;
+        std::uint8_t not_offset;
+    };
+    const auto offset = [](std::uint32_t v)
+    {
+        mdbw::LplBits_t b;
+        mdbw::LplHouseOffset(b, v);
+        return b;
+    };
+    mdbw::LplBits_t label;
+    mdbw::LplHouseLabel(label, 0x2ABCDE);
+    mdbw::LplBits_t none;
+    mdbw::LplHouseNone(none);
+    const std::vector<Case_t> cases = {{offset(200), 200, 0},
+                                       {offset(3000), 3000, 0},
+                                       {offset(60000), 60000, 0},
+                                       {label, 0x2ABCDE, 1},
+                                       {none, kLplNone, 1}};
+    LplTile_t t(
+        [&](const LplLabels_t&)
+        {
+            mdbw::LplGroup_t g;
+            // Width code 3 (10-bit numbers), kind 3 (each entry its own), link counts.
+            g.attributes = 0x1F;
+            for (std::size_t i = 0; i < cases.size(); ++i)
+            {
+                mdbw::LplBits_t bits = {{1, 1}, {static_cast<std::uint32_t>(i % 4), 2}, {5, 3}};
+                bits.insert(bits.end(), cases[i].house.begin(), cases[i].house.end());
+                bits.push_back({0, 1});
+                g.entries.push_back(LplEntry(0, 1000 - i, bits));
+                g.types.push_back(0x20);
+            }
+            mdbw::LplBits_t stream = {{0, 1}, {0, 1}};
+            for (std::size_t i = 1; i < cases.size(); ++i)
+                stream.insert(stream.end(), {{0, 8}, {0, 8}});
+            g.stream = mdbw::LplPositionStream(stream);
+            return LplRecord(g, 0);
+        });
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        const MDB_upnt_type p = LplPoint(t.Wa(), 0x28001 + static_cast<std::uint32_t>(i));
+        lpl_name_attr_t a;
+        ASSERT_EQ(mdb_lpl_get_name_attr(t.Wa(), &p, &a), 0) << i;
+        EXPECT_EQ(a.house, cases[i].value) << i;
+        EXPECT_EQ(a.not_offset, cases[i].not_offset) << i;
+        EXPECT_EQ(a.number, 1000 - i) << i;
+        EXPECT_EQ(a.side, 1) << i;
+        EXPECT_EQ(a.kind, i % 4) << i;
+        EXPECT_EQ(a.link_count, 5) << i;
+    }
+}
