@@ -3,6 +3,7 @@
 #include "UNT/MDB/mdb_AuxSpan.h"
 #include "UNT/MDB/mdb_Huffman.h"
 #include "UNT/MDB/mdb_LocalFieldsPoints.h"
+#include "UNT/MDB/mdb_Lpl.h"
 #include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_Subdivision.h"
@@ -296,6 +297,66 @@ int AuxReadFields(MDB_work_area_tag_type* wa, const MDB_finfo_type& c,
         return status;
     return AuxInside(*at, c);
 }
+// A point of an LPL group passes the filter, its map-function switch and the closed-point
+// test; one that does not loses its LPL reference (3).
+int AuxLplPasses(MDB_work_area_tag_type* wa, MDB_upnt_type* p)
+{
+    bool passes = true;
+    const int status =
+        mdb_pnt_is_in_filter_with_external_info(wa, wa->search.active_filter, p, &passes);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (!passes || !mdb_map_func_is_pnt_enabled(wa, p->type) ||
+        (MDB_sql_poi_is_enabled() && MDB_sql_is_poi_closed(wa->id.map_id, p->id)))
+    {
+        p->info_offset = 0;
+        p->ext_value1 = -1;
+        return MDB_STATUS_NOTHING;
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
+// The type-10 record at the cursor: its fields are passed over and its LPL group started (the
+// group's first point goes into p when it is the wanted one, and the cursor counts it) or
+// skipped (the cursor moves past the record and its points).
+int AuxLplGroup(MDB_work_area_tag_type* wa, MDB_finfo_type& c, const MDB_aux_table_type& table,
+                const AuxHeader_t& h, MDB_upnt_type* p, MDB_aux_info_tag_type* aux)
+{
+    const std::uint8_t subtype = h.flags & 0x1F;
+    std::uint32_t at = h.next;
+    AuxFields_t fields = {nullptr, nullptr, nullptr, 0};
+    int status = AuxReadFields(wa, c, table, gcMdbGroupExtPoints, 256 + gcAuxLplGroup, subtype,
+                               h.flags, &at, &fields);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    // The group is the record's class field.
+    if (fields.class_pos == 0)
+        return MDB_STATUS_FAILURE;
+    MDB_upnt_type q = *p;
+    q.type = 256 + gcAuxLplGroup;
+    q.subtype = subtype;
+    q.label = 0;
+    mdb_init_lcl_flds(&q.lcl, gcMdbLclPoint);
+    const std::uint32_t shift = 32u - wa->subdiv.bits;
+    q.lat = AuxAddShifted(wa->subdiv.centre.lat, h.dlat, shift);
+    q.lon = AuxAddShifted(wa->subdiv.centre.lon, h.dlon, shift);
+    status = mdb_init_or_skip_lpl_traversal(wa, &q, aux, fields.class_pos);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    MDB_lpl_state_type& lpl = wa->aux.lpl;
+    if (!lpl.started)
+    {
+        c.next_offset = at - c.start;
+        c.next_number += lpl.count;
+        return MDB_STATUS_SUCCESS;
+    }
+    lpl.record_end = at;
+    if (lpl.type_list == 0)
+        c.next_offset = at - c.start;
+    if (c.next_number++ == (p->id & 0xFFF))
+        *p = q;
+    return MDB_STATUS_SUCCESS;
+}
 } // namespace
 
 int mdb_aux_get_common(MDB_work_area_tag_type* wa, MDB_finfo_type* cursor, mdb_ual_type_tag* f,
@@ -429,19 +490,43 @@ int mdb_aux_get_pnt(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_t
     const std::uint16_t subdiv = static_cast<std::uint16_t>(p->id >> 16);
     const std::uint32_t wanted = p->id & 0xFFF;
     MDB_finfo_type& c = wa->aux.points;
+    MDB_lpl_state_type& lpl = wa->aux.lpl;
     int status = AuxLoad(wa, subdiv);
     const MDB_aux_table_type& table = wa->rgn.aux_points;
+    const std::uint16_t cursor_subdiv = c.subdiv;
     if (status == MDB_STATUS_SUCCESS)
         status = AuxCursor(wa, MDB_AUX_POINTS, table, &c);
     if (status != MDB_STATUS_SUCCESS)
         return status;
+    if (c.subdiv != cursor_subdiv)
+        lpl = {};
     if (wanted == 0)
         return MDB_STATUS_NOTHING;
     if (wanted < c.next_number)
+    {
         AuxRestart(&c);
+        lpl = {};
+    }
     const std::uint16_t map_flags = wa->rgn.ext_value68;
     for (;;)
     {
+        if (lpl.type_list != 0)
+        {
+            // The next point of the group under way; the record stays the cursor's until the
+            // group's last point.
+            MDB_upnt_type other;
+            MDB_upnt_type* q = c.next_number == wanted ? p : &other;
+            if (q == &other)
+                other = *p;
+            status = mdb_get_nxt_lpl_pnt(wa, q);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            if (lpl.type_list == 0)
+                c.next_offset = lpl.record_end - c.start;
+            if (c.next_number++ == wanted)
+                return AuxLplPasses(wa, p);
+            continue;
+        }
         if (mdb_aux_section_done(&c))
             return MDB_STATUS_NOTHING;
         AuxHeader_t h;
@@ -450,10 +535,14 @@ int mdb_aux_get_pnt(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_t
             return status;
         if (h.type_byte == gcAuxLplGroup)
         {
-            // LPL point groups are read by their own reader; without it the extended points
-            // of the subdivision end at the group.
-            c.next_offset = c.length;
-            return MDB_STATUS_NOTHING;
+            status = AuxLplGroup(wa, c, table, h, p, aux);
+            if (status != MDB_STATUS_SUCCESS || c.next_number - 1 != wanted || !lpl.started)
+            {
+                if (status != MDB_STATUS_SUCCESS)
+                    return status;
+                continue;
+            }
+            return AuxLplPasses(wa, p);
         }
         std::uint16_t type = static_cast<std::uint16_t>(256 + h.type_byte);
         std::uint8_t subtype = h.flags & 0x1F;

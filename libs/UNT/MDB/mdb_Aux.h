@@ -24,7 +24,8 @@
                                      MDB_aux_info_tag_type* aux, MDB_finfo_type* extra,
                                      std::uint8_t lcl_mode);
 // Reads the extended point numbered by point->id through the active filter, the map-function
-// switches and the closed-point test.
+// switches and the closed-point test. A record of type byte 10 heads an LPL group (mdb_Lpl.h)
+// whose points take one record number each.
 [[nodiscard]] int mdb_aux_get_pnt(MDB_work_area_tag_type* work_area, MDB_upnt_type* point,
                                   MDB_aux_info_tag_type* aux);
 // Whether the cursor's subdivision has no extended record left after the ones read.

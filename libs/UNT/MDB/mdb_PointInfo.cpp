@@ -4,6 +4,7 @@
 #include "UNT/MDB/mdb_FileBuffer.h"
 #include "UNT/MDB/mdb_LabelChoice.h"
 #include "UNT/MDB/mdb_LocalFields.h"
+#include "UNT/MDB/mdb_Lpl.h"
 #include "UNT/MDB/mdb_PointInfoExt.h"
 #include "UNT/MDB/mdb_Points.h"
 #include "UNT/MDB/mdb_Status.h"
@@ -488,14 +489,12 @@ int MDB_get_pinfo_with_opts(MDB_work_area_tag_type* wa, MDB_upinfo_tag_type* inf
     if (!wa || !info || !point)
         return MDB_STATUS_FAILURE;
     PinfoInit(info, point);
+    // Group points of type 274 hold an LPL reference too, never a point-information index.
+    if ((mdb_pinfo_is_extended_type(point->type) || point->type == gcMdbLplLastType) &&
+        mdb_is_lpl_pnt(point))
+        return mdb_get_lpl_epnt_info(wa, point, info, options);
     if (mdb_pinfo_is_extended_type(point->type))
-    {
-        // Points with an LPL reference are read from their group, which this engine does not
-        // read yet.
-        if (point->info_offset != -1 && (point->info_offset & 0x1FFFF) != 0)
-            return MDB_STATUS_NOTHING;
         return mdb_get_embedded_epnt_info(wa, point, info, options);
-    }
     const MDB_lbl_block_type& lbl = wa->lbl;
     const MDB_tbl_desc_type& table = lbl.point_info_tbl;
     if (point->info_offset == -1 || lbl.point_info_shift > 31)
@@ -534,6 +533,9 @@ int MDB_get_brand_id(MDB_work_area_tag_type* wa, const MDB_upnt_type* point, std
         return MDB_STATUS_FAILURE;
     if (point->info_offset == -1)
         return MDB_STATUS_SUCCESS;
+    if ((mdb_pinfo_is_extended_type(point->type) || point->type == gcMdbLplLastType) &&
+        mdb_is_lpl_pnt(point))
+        return mdb_get_lpl_brand_id(wa, point, brand);
     MDB_upinfo_tag_type info;
     const int status = MDB_get_pinfo_with_opts(wa, &info, point, gcMdbPinfoDefaultOptions);
     if (status == MDB_STATUS_SUCCESS)

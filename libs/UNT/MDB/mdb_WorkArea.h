@@ -490,12 +490,36 @@ struct MDB_aux_window_type
     std::uint8_t bytes[1024];
 };
 
+// The traversal of an LPL point group (mdb_Lpl.h): positions are RGN file positions.
+struct MDB_lpl_state_type
+{
+    // The group's LPL reference (line index + 1, attribute byte in bits 17-24) and end.
+    std::uint32_t reference;
+    std::uint32_t group_end;
+    // The next name entry; the type list (0: no traversal under way) and its next byte.
+    std::uint32_t next_name;
+    std::uint32_t type_list;
+    std::uint32_t next_type;
+    // Bits of the position stream consumed from the group's end, sign codes (0, 1, -1).
+    std::uint32_t consumed_bits;
+    std::int8_t signs[2];
+    // The current point's position and position number.
+    scposn_type position;
+    std::uint16_t number;
+    std::uint16_t count;
+    // Set when the last start began a traversal (clear: the group was skipped); the end of
+    // the group's record.
+    std::uint8_t started;
+    std::uint32_t record_end;
+};
+
 // The extended-feature readers' cursors and read-ahead window (cleared when a map opens).
 struct MDB_aux_state_type
 {
     MDB_finfo_type areas, lines, points;
     MDB_finfo_type area_extra, line_extra;
     MDB_aux_window_type window;
+    MDB_lpl_state_type lpl;
 };
 
 // The caller's settings of the extended-feature readers, kept from map to map.
