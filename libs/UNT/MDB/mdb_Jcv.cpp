@@ -509,11 +509,26 @@ namespace
 // No score yet: above every 32-bit score.
 constexpr std::uint64_t gcJcvNoScore = std::uint64_t{1} << 32;
 
+bool JcvScoreFor(const mdb_jcv_file_score_type& kept, const MDB_jcv_wa_type& work_area,
+                 const MDB_jcv_img_cfg_tag_struct& cfg)
+{
+    return std::memcmp(kept.identity, work_area.identity, sizeof kept.identity) == 0 &&
+           kept.day_night == cfg.day_night && kept.language == cfg.language &&
+           kept.stretch_x == cfg.stretch_x && kept.stretch_y == cfg.stretch_y &&
+           kept.compare == cfg.compare && kept.user == cfg.user;
+}
+
 // The lowest score of the file's image dimension records for the configuration (gcJcvNoScore
-// when it has none).
+// when it has none), kept in the work area per file and configuration.
 int JcvFileScore(MDB_jcv_wa_type* work_area, const MDB_jcv_img_cfg_tag_struct* cfg,
                  std::uint64_t* score)
 {
+    for (std::uint32_t i = 0; i < work_area->score_count; ++i)
+        if (JcvScoreFor(work_area->scores[i], *work_area, *cfg))
+        {
+            *score = work_area->scores[i].score;
+            return MDB_STATUS_SUCCESS;
+        }
     const MDB_jcv_img_cmp_type compare = cfg->compare ? cfg->compare : compare_day_night_lang;
     *score = gcJcvNoScore;
     for (std::uint32_t i = 0; i < work_area->dim_count; ++i)
@@ -524,6 +539,19 @@ int JcvFileScore(MDB_jcv_wa_type* work_area, const MDB_jcv_img_cfg_tag_struct* c
             return status;
         *score = std::min<std::uint64_t>(*score, compare(cfg, &candidate));
     }
+    mdb_jcv_file_score_type& kept = work_area->scores[work_area->score_next];
+    std::memcpy(kept.identity, work_area->identity, sizeof kept.identity);
+    kept.day_night = cfg->day_night;
+    kept.language = cfg->language;
+    kept.stretch_x = cfg->stretch_x;
+    kept.stretch_y = cfg->stretch_y;
+    kept.compare = cfg->compare;
+    kept.user = cfg->user;
+    kept.score = *score;
+    work_area->score_next =
+        static_cast<std::uint8_t>((work_area->score_next + 1) % gcMdbJcvScoreCache);
+    work_area->score_count = static_cast<std::uint8_t>(
+        std::min<std::uint32_t>(work_area->score_count + 1u, gcMdbJcvScoreCache));
     return MDB_STATUS_SUCCESS;
 }
 } // namespace

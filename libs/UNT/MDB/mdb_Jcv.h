@@ -25,6 +25,12 @@ constexpr std::uint32_t gcMdbJcvAdjCapacity = 30;
 // No point list, no node, no link.
 constexpr std::uint32_t gcMdbJcvNone = 0xFFFFFFFFu;
 
+struct MDB_jcv_img_cfg_tag_struct;
+struct mdb_jcv_img_cand_type;
+// Scores a candidate for the wanted configuration; lower (unsigned) is better.
+using MDB_jcv_img_cmp_type = std::uint32_t (*)(const MDB_jcv_img_cfg_tag_struct* wanted,
+                                               const mdb_jcv_img_cand_type* candidate);
+
 // The packed header, field by field.
 struct mdb_pckd_jcv_hdr_tag_type
 {
@@ -49,6 +55,20 @@ struct mdb_pckd_jcv_hdr_tag_type
     std::uint32_t dim_tbl_pos;
     std::uint16_t dim_rec_size;
     std::uint32_t dim_tbl_size;
+};
+
+// The best score of a file's image dimension records for one configuration, kept so that a
+// search for a map's file scores each file once per configuration.
+constexpr std::uint32_t gcMdbJcvScoreCache = 16;
+struct mdb_jcv_file_score_type
+{
+    std::uint8_t identity[12];
+    std::uint8_t day_night, language;
+    std::uint32_t stretch_x, stretch_y;
+    MDB_jcv_img_cmp_type compare;
+    void* user;
+    // Above 32 bits: the file has no dimension records.
+    std::uint64_t score;
 };
 
 // One open JCV file.
@@ -80,6 +100,9 @@ struct MDB_jcv_wa_type
     std::uint32_t stretch_x, stretch_y;
     // Set by the caller: second path lists are read.
     std::uint8_t admit_second;
+    // Scores of the files met (kept across opens; the oldest is replaced).
+    mdb_jcv_file_score_type scores[gcMdbJcvScoreCache];
+    std::uint8_t score_count, score_next;
 };
 
 // One map within a JCV file.
@@ -210,11 +233,6 @@ struct mdb_jcv_img_cand_type
     std::uint8_t variant;
     std::uint32_t width, height;
 };
-
-struct MDB_jcv_img_cfg_tag_struct;
-// Scores a candidate for the wanted configuration; lower (unsigned) is better.
-using MDB_jcv_img_cmp_type = std::uint32_t (*)(const MDB_jcv_img_cfg_tag_struct* wanted,
-                                               const mdb_jcv_img_cand_type* candidate);
 
 // What the caller wants: day or night, language (0: the host's), display stretch x and y (0:
 // none), a comparison (null: by day or night and language) and its user pointer.

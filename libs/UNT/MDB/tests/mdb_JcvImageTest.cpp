@@ -374,3 +374,47 @@ TEST_F(JcvImageTest, AStretchChoosesTheFileWithTheBestImageSize)
     }
 }
 } // namespace
+
+namespace
+{
+std::uint32_t JcvCountingCompare(const MDB_jcv_img_cfg_tag_struct* wanted,
+                                 const mdb_jcv_img_cand_type* candidate)
+{
+    ++*static_cast<int*>(wanted->user);
+    return MDB_jcv_img_cfg_compare_xaxis_stretch(wanted, candidate);
+}
+
+TEST_F(JcvImageTest, FileScoresAreKeptPerFileAndConfiguration)
+{
+    auto file = [](const char* identity, std::uint32_t map)
+    {
+        mdbw::JcvSpec_t spec = JcvImageSpec({JcvImageLevel(0, 0, 7)});
+        spec.identity = identity;
+        spec.maps[0].map_id = map;
+        spec.dimensions = {{100, 100}, {160, 90}, {90, 160}};
+        return mdbw::JcvFile(spec);
+    };
+    mdbw::JcvFileSet_t set({file("A", 1), file("B", 2), file("C", 1)});
+    int scored = 0;
+    MDB_jcv_img_cfg_tag_struct cfg;
+    MDB_jcv_init_img_cfg(&cfg);
+    cfg.stretch_x = 1600;
+    cfg.stretch_y = 900;
+    cfg.compare = JcvCountingCompare;
+    cfg.user = &scored;
+    MDB_jcv_wa_type wa{};
+    MDB_jcv_map_wa_type map{};
+    ASSERT_EQ(find_jcv_map_wa(1, &wa, &map, mdbw::JcvFileSet_t::Open, &set, &cfg), 0);
+    EXPECT_EQ(scored, 6);
+    ASSERT_EQ(find_jcv_map_wa(2, &wa, &map, mdbw::JcvFileSet_t::Open, &set, &cfg), 0);
+    EXPECT_EQ(scored, 9);
+    // Back to map 1: both of its files are scored already.
+    ASSERT_EQ(find_jcv_map_wa(1, &wa, &map, mdbw::JcvFileSet_t::Open, &set, &cfg), 0);
+    EXPECT_EQ(scored, 9);
+    // Another stretch is scored again.
+    cfg.stretch_y = 1000;
+    ASSERT_EQ(find_jcv_map_wa(1, &wa, &map, mdbw::JcvFileSet_t::Open, &set, &cfg), 0);
+    EXPECT_EQ(scored, 15);
+    MDB_jcv_close_wa(&wa);
+}
+} // namespace
