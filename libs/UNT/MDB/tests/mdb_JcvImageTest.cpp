@@ -418,3 +418,49 @@ TEST_F(JcvImageTest, FileScoresAreKeptPerFileAndConfiguration)
     MDB_jcv_close_wa(&wa);
 }
 } // namespace
+
+namespace
+{
+TEST_F(JcvImageTest, PointListHeadersAndSecondListsAreRead)
+{
+    struct Case_t
+    {
+        const char* name;
+        std::uint8_t header_size, count_width;
+        int status;
+    };
+    const Case_t cases[] = {
+        {"fits", 2, 8, MDB_STATUS_SUCCESS},
+        {"no count width", 2, 0, MDB_STATUS_FAILURE},
+        {"header too small for its fields", 1, 8, MDB_STATUS_FAILURE},
+    };
+    for (const Case_t& c : cases)
+    {
+        mdbw::JcvSpec_t spec = JcvImageSpec({JcvImageLevel(0, 0, 7)});
+        spec.point_ref_bits = 3;
+        spec.point_header_size = c.header_size;
+        spec.point_count_width = c.count_width;
+        spec.point_lists = {{1, {{1, 2, 1}, {3, 4, 1}}}};
+        spec.maps[0].links[0].first[0].extra_width = 3;
+        spec.maps[0].links[0].first[0].levels[0].point_list = 0;
+        OpenPath(spec);
+        mdb_jcv_img_lvl_info_tag_type image{};
+        EXPECT_EQ(mdb_jcv_get_first_img_lvl_info(&mWa, &mPath, nullptr, &image), c.status)
+            << c.name;
+        if (c.status == MDB_STATUS_SUCCESS)
+        {
+            EXPECT_EQ(image.point_count, 2u);
+        }
+    }
+
+    // A path of the second list is variant 1.
+    mdbw::JcvSpec_t spec = JcvImageSpec({JcvImageLevel(0, 0, 7)});
+    std::swap(spec.maps[0].links[0].first, spec.maps[0].links[0].second);
+    mWa.admit_second = 1;
+    OpenPath(spec);
+    EXPECT_EQ(mPath.list, 1);
+    mdb_jcv_img_lvl_info_tag_type image{};
+    ASSERT_EQ(mdb_jcv_get_first_img_lvl_info(&mWa, &mPath, nullptr, &image), MDB_STATUS_SUCCESS);
+    EXPECT_EQ(image.candidate.variant, 1);
+}
+} // namespace
