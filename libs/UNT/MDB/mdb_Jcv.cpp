@@ -249,14 +249,6 @@ int MDB_jcv_close_wa(MDB_jcv_wa_type* work_area)
     return MDB_STATUS_SUCCESS;
 }
 
-void mdb_jcv_init_bitbuf_user_hndl(const MDB_jcv_wa_type* work_area,
-                                   mdb_mbitbuf_multi_read_user_type* user)
-{
-    *user = {};
-    user->file = work_area->file;
-    user->file_length = work_area->file_size;
-}
-
 int mdb_jcv_read_map_rec(MDB_jcv_wa_type* work_area, std::uint32_t index, bool id_only,
                          mdb_jcv_map_rec_type* record, MDB_jcv_map_wa_type* map)
 {

@@ -311,8 +311,6 @@ struct mdb_jcv_rte_req_type
 void ltoh_pckd_jcv_hdr(void* record, std::uint32_t user);
 [[nodiscard]] int MDB_jcv_open_wa(MDB_jcv_wa_type* work_area);
 int MDB_jcv_close_wa(MDB_jcv_wa_type* work_area);
-void mdb_jcv_init_bitbuf_user_hndl(const MDB_jcv_wa_type* work_area,
-                                   mdb_mbitbuf_multi_read_user_type* user);
 
 // Maps and links.
 [[nodiscard]] int MDB_jcv_find_jcv_map_wa(std::uint32_t map_id, MDB_jcv_wa_type* work_area,
