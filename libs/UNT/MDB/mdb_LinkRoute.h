@@ -27,13 +27,15 @@ struct MDB_rte_nod_wa_type
     std::uint16_t record_size = 0;
 };
 
-// One adjacency of a node (its least form): its flag word, the adjacent node and the second
-// link attribute word (bits 0-5 continue bits 17-26 of the flag word).
+// One adjacency of a node (its least form): its flag word (bit 2: the direction), the adjacent
+// node, the second link attribute word (bits 0-5 continue bits 17-26 of the flag word) and the
+// link id.
 struct MDB_adj_node_info_type
 {
     std::uint32_t flags;
     std::uint32_t node_id;
     std::uint16_t link_attr2 = 0;
+    std::uint32_t link_id = 0;
 };
 
 // A node of the routing graph (its least form): its offset (input), its block and its index in
@@ -60,7 +62,8 @@ struct MDB_rte_node_block_type
 };
 
 // A link's entry in its format-2 link block (its least form): the 32-bit information word W,
-// the extra byte E, a 32-bit and a 16-bit value and four byte values.
+// the extra byte E, a 32-bit and a 16-bit value and four byte values; and the link id, which
+// the link read by its index at a node gives.
 struct MDB_rte_link_info_frmt2_type
 {
     std::uint32_t info;
@@ -68,6 +71,15 @@ struct MDB_rte_link_info_frmt2_type
     std::uint32_t value32;
     std::uint16_t value16;
     std::uint8_t bytes[4];
+    std::uint32_t link_id = 0;
+};
+
+// A link asked for by its index at a node (its least form): the map, the node and the index.
+struct MDB_rte_link_req_type
+{
+    std::uint32_t map_id;
+    const MDB_rte_node_info_type* node;
+    std::uint8_t link_index;
 };
 
 // Adjacencies asked of the routing graph at one time.
