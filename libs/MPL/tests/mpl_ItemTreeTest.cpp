@@ -254,3 +254,17 @@ TEST(ItemTree, DistanceIsThePositionInThePickerList)
     // The filter is not asked about pinned items.
     EXPECT_EQ(0, t.category.Distance(at(250), ItemTreeAccept_t(250)));
 }
+
+TEST(ItemTree, ContractViolationsHalt)
+{
+    ItemTree_t t;
+    const auto& children = t.category.Children();
+    EXPECT_DEATH(t.top.Add(t.leaves[0]), "mpl_ItemComponent.cpp");
+    // A sorted child that the filter rejects is not in the picker list.
+    EXPECT_DEATH(static_cast<void>(t.category.Distance(
+                     children.find(static_cast<mpl::Items_t>(301)), ItemTreeAccept_t(301))),
+                 "mpl_ItemComposite.cpp");
+    EXPECT_DEATH(static_cast<void>(t.category.Distance(children.end(), ItemTreeAccept_t())),
+                 "mpl_ItemComposite.cpp");
+    EXPECT_DEATH(static_cast<void>(mpl::Category_t(0x2A, 0xFF).Subtype()), "mpl_Category.h");
+}

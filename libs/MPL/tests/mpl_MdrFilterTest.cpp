@@ -36,6 +36,7 @@ TEST(MdrFilterElement, MasksFromSubtypesAndWordsStartZero)
     EXPECT_EQ(0xFFFFFFFFu, one.All().Subtypes());
     const mpl::MdrFilterElement_t sum = one += mpl::MdrFilterElement_t(0x10, std::uint32_t{0});
     EXPECT_EQ(0xFFFFFFFFu, sum.Subtypes());
+    EXPECT_DEATH(one += mpl::MdrFilterElement_t(0x11, std::uint8_t{1}), "mpl_MdrFilterElement.cpp");
 
     // The engine reads the element as bytes: four zero words, the type, the mask, a zero word.
     const mpl::MdrFilterElement_t raw(0x2F, std::uint32_t{0x80000001u});

@@ -260,4 +260,9 @@ TEST(OutdoorSearchParameters, ValidationAndPickerPositions)
     EXPECT_EQ(1, p.GetSubtypeSelectionIndex(223, 304, everything));
     EXPECT_EQ(2, p.GetSubtypeSelectionIndex(223, 305, everything));
     EXPECT_EQ(0, p.GetSubtypeSelectionIndex(201, 9999, everything));
+
+    // Ids the tree lacks halt where ValidateTypes answers false.
+    EXPECT_DEATH(static_cast<void>(p.GenerateFindFilter(9999, 0)), "mpl_SearchParameters.cpp");
+    EXPECT_DEATH(static_cast<void>(p.GetSubtypeSelectionIndex(223, 9999, everything)),
+                 "mpl_SearchParameters.cpp");
 }
