@@ -11,7 +11,7 @@
 
 namespace
 {
-using Component_t = mpl::ItemComponent_t;
+using ItemTreeComponent_t = mpl::ItemComponent_t;
 
 glo::Optional_t<win::ResourceId_t> ItemTreeLabel(const wchar_t* key)
 {
@@ -19,7 +19,7 @@ glo::Optional_t<win::ResourceId_t> ItemTreeLabel(const wchar_t* key)
 }
 
 mpl::ItemLeaf_t ItemTreeLeaf(int id, const wchar_t* key, std::vector<mpl::Category_t> entries,
-                             Component_t::ItemType_t type)
+                             ItemTreeComponent_t::ItemType_t type)
 {
     return mpl::ItemLeaf_t(static_cast<mpl::Items_t>(id), ItemTreeLabel(key), entries.data(),
                            entries.data() + entries.size(), true, true, type,
@@ -32,16 +32,17 @@ mpl::ItemLeaf_t ItemTreeLeaf(int id, const wchar_t* key, std::vector<mpl::Catego
 struct ItemTree_t
 {
     ItemTree_t()
-        : leaves{ItemTreeLeaf(301, L"Zeta", {{0x2A, 0xFF}}, Component_t::SearchAndDisplay),
-                 ItemTreeLeaf(300, L"alpha", {{0x110, 9}, {0x110, 3}}, Component_t::Search),
-                 ItemTreeLeaf(302, L"Mid", {{0x30, 2}}, Component_t::Display)},
-          top(ItemTreeLeaf(201, L"Top", {{0x01, 0xFF}}, Component_t::SearchAndDisplay)),
+        : leaves{ItemTreeLeaf(301, L"Zeta", {{0x2A, 0xFF}}, ItemTreeComponent_t::SearchAndDisplay),
+                 ItemTreeLeaf(300, L"alpha", {{0x110, 9}, {0x110, 3}}, ItemTreeComponent_t::Search),
+                 ItemTreeLeaf(302, L"Mid", {{0x30, 2}}, ItemTreeComponent_t::Display)},
+          top(ItemTreeLeaf(201, L"Top", {{0x01, 0xFF}}, ItemTreeComponent_t::SearchAndDisplay)),
           all(mpl::ItemAllAutoServices, ItemTreeLabel(L"All Subcategories"), leaves.begin(),
-              leaves.end(), true, false, Component_t::SearchAndDisplay, mpl::ItemClass_t::Point),
+              leaves.end(), true, false, ItemTreeComponent_t::SearchAndDisplay,
+              mpl::ItemClass_t::Point),
           category(static_cast<mpl::Items_t>(220), ItemTreeLabel(L"Cat"), leaves.begin(),
-                   leaves.end(), true, true, Component_t::SearchAndDisplay,
+                   leaves.end(), true, true, ItemTreeComponent_t::SearchAndDisplay,
                    mpl::ItemClass_t::Point),
-          root(mpl::ItemRoot, {}, true, true, Component_t::SearchAndDisplay,
+          root(mpl::ItemRoot, {}, true, true, ItemTreeComponent_t::SearchAndDisplay,
                mpl::ItemClass_t::Point)
     {
         category.Add(all);
@@ -91,9 +92,9 @@ TEST(ItemTree, LabelListsFollowListedSearchableAndDisplayable)
     EXPECT_EQ((std::vector<int>{300, 301, 301, 302}), ItemTreeIds(sorted));
 
     // A composite that is not listed yields nothing, although its children are listed.
-    const mpl::ItemComposite_t hidden(static_cast<mpl::Items_t>(221), ItemTreeLabel(L"Hidden"),
-                                      t.leaves.begin(), t.leaves.end(), false, true,
-                                      Component_t::SearchAndDisplay, mpl::ItemClass_t::Point);
+    const mpl::ItemComposite_t hidden(
+        static_cast<mpl::Items_t>(221), ItemTreeLabel(L"Hidden"), t.leaves.begin(), t.leaves.end(),
+        false, true, ItemTreeComponent_t::SearchAndDisplay, mpl::ItemClass_t::Point);
     std::vector<mpl::ItemLabel_t> none1, none2;
     hidden.GetSearchLabels(none1, none2);
     hidden.GetDisplayFilterLabels(none1, none2);
@@ -143,15 +144,15 @@ TEST(ItemTree, FilterMaskIsTheFirstMaskOfASearchableLeaf)
 {
     const std::vector<mpl::Category_t> entries = {
         {0x12, 0xFF}, {0x12, 0xFF, 0x40u}, {0x12, 0xFF, 0x80u}};
-    const auto leaf = [&](Component_t::ItemType_t type)
+    const auto leaf = [&](ItemTreeComponent_t::ItemType_t type)
     {
         return mpl::ItemLeaf_t(static_cast<mpl::Items_t>(395), ItemTreeLabel(L"Repairs"),
                                entries.data(), entries.data() + entries.size(), true, true, type,
                                mpl::ItemClass_t::Point);
     };
-    EXPECT_EQ(0x40u, leaf(Component_t::Search).GenerateFilterMask().Value());
-    EXPECT_EQ(0x40u, leaf(Component_t::SearchAndDisplay).GenerateFilterMask().Value());
-    EXPECT_FALSE(leaf(Component_t::Display).GenerateFilterMask().IsKnown());
+    EXPECT_EQ(0x40u, leaf(ItemTreeComponent_t::Search).GenerateFilterMask().Value());
+    EXPECT_EQ(0x40u, leaf(ItemTreeComponent_t::SearchAndDisplay).GenerateFilterMask().Value());
+    EXPECT_FALSE(leaf(ItemTreeComponent_t::Display).GenerateFilterMask().IsKnown());
     EXPECT_FALSE(ItemTree_t().category.GenerateFilterMask().IsKnown());
 }
 
@@ -159,7 +160,7 @@ TEST(ItemTree, FirstChildOfAnIdStaysAndLabelsFallBackToTheirKeys)
 {
     ItemTree_t t;
     const mpl::ItemLeaf_t other =
-        ItemTreeLeaf(301, L"Other", {{0x77, 0xFF}}, Component_t::SearchAndDisplay);
+        ItemTreeLeaf(301, L"Other", {{0x77, 0xFF}}, ItemTreeComponent_t::SearchAndDisplay);
     t.category.Add(other);
     t.category.Remove(static_cast<mpl::Items_t>(999));
     EXPECT_EQ(4u, t.category.Children().size());
@@ -193,7 +194,8 @@ TEST(ItemTree, GetItemsReportsCategoriesAndAllSubcategoriesButNeverTheRoot)
     EXPECT_TRUE(items.empty());
     EXPECT_FALSE(t.all.GetItem(0x2A, 1u).IsKnown());
     // Subtype 33 is bit 1 of the mask.
-    const mpl::ItemLeaf_t one = ItemTreeLeaf(303, L"One", {{0x44, 33}}, Component_t::Display);
+    const mpl::ItemLeaf_t one =
+        ItemTreeLeaf(303, L"One", {{0x44, 33}}, ItemTreeComponent_t::Display);
     EXPECT_EQ(303, one.GetItem(0x44, 1u << 1).Value());
 }
 
