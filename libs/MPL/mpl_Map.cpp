@@ -347,4 +347,40 @@ void Map_t::ExclusionarySearchCircle(const glo::Optional_t<geo::Circle_t>& circl
     WorkArea().search.srch_bbox.inner =
         circle.IsKnown() ? MapCircleBox(circle.Value()) : *MDB_get_invalid_bbox();
 }
+
+const Filter_t& Map_t::AreaTypes() const
+{
+    AssertOpen(__LINE__);
+    return WorkArea().area_filter;
+}
+
+const Filter_t& Map_t::LineTypes() const
+{
+    AssertOpen(__LINE__);
+    return WorkArea().line_filter;
+}
+
+const Filter_t& Map_t::PointTypes() const
+{
+    AssertOpen(__LINE__);
+    return WorkArea().point_filter;
+}
+
+void Map_t::ValidAreaTypes(const Filter_t& filter) const
+{
+    if (mOpen)
+        WorkArea().area_filter = filter;
+}
+
+void Map_t::ValidLineTypes(const Filter_t& filter) const
+{
+    if (mOpen)
+        WorkArea().line_filter = filter;
+}
+
+void Map_t::ValidPointTypes(const Filter_t& filter) const
+{
+    if (mOpen)
+        WorkArea().point_filter = filter;
+}
 } // namespace mpl

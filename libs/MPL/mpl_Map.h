@@ -10,6 +10,7 @@
 // error and halts (glo::Assert); engine failures throw mpl::MdbException_t (mpl_Exception.h).
 
 #include "MPL/mpl_Features.h"
+#include "MPL/mpl_Filter.h"
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_LabelCache.h"
 #include "MPL/mpl_MapWorkArea.h"
@@ -109,6 +110,14 @@ public:
     glo::Optional_t<geo::Box_t> ExclusionaryBoundingBox() const;
     void ExclusionaryBoundingBox(const glo::Optional_t<geo::Box_t>& box) const;
     void ExclusionarySearchCircle(const glo::Optional_t<geo::Circle_t>& circle) const;
+    // The engine's type filters of searches (a map that is not open halts). The setters copy
+    // the filter as given, mode and elements (nothing on a map that is not open).
+    const Filter_t& AreaTypes() const;
+    const Filter_t& LineTypes() const;
+    const Filter_t& PointTypes() const;
+    void ValidAreaTypes(const Filter_t& filter) const;
+    void ValidLineTypes(const Filter_t& filter) const;
+    void ValidPointTypes(const Filter_t& filter) const;
 
     // Features by index; an engine failure throws MdbException_t.
     Point_t Point(std::uint32_t index) const;
