@@ -1,5 +1,7 @@
 #include "mapwriter/mdbw_Dem.h"
 
+#include <algorithm>
+
 namespace mdbw
 {
 namespace
@@ -29,6 +31,46 @@ DemTile_t DemCodedTile(const JlsTile_t& tile, std::int16_t base, std::uint8_t re
     t.reserved = reserved;
     t.stream = JlsEncode(tile);
     return t;
+}
+
+DemLayer_t DemGridLayer(const std::vector<std::vector<std::int16_t>>& grid,
+                        std::uint32_t tile_width, std::uint32_t tile_height)
+{
+    DemLayer_t layer;
+    const auto height = static_cast<std::uint32_t>(grid.size());
+    const auto width = static_cast<std::uint32_t>(grid.at(0).size());
+    layer.tile_width = tile_width;
+    layer.tile_height = tile_height;
+    layer.cols = (width + tile_width - 1) / tile_width;
+    layer.rows = (height + tile_height - 1) / tile_height;
+    layer.last_col_width = width - (layer.cols - 1) * tile_width;
+    layer.last_row_height = height - (layer.rows - 1) * tile_height;
+    for (std::uint32_t row = 0; row < layer.rows; ++row)
+        for (std::uint32_t col = 0; col < layer.cols; ++col)
+        {
+            JlsTile_t tile;
+            tile.width = col + 1 == layer.cols ? layer.last_col_width : tile_width;
+            tile.height = row + 1 == layer.rows ? layer.last_row_height : tile_height;
+            int low = 32767, high = -32768;
+            for (std::uint32_t y = 0; y < tile.height; ++y)
+                for (std::uint32_t x = 0; x < tile.width; ++x)
+                {
+                    const int v = grid[row * tile_height + y][col * tile_width + x];
+                    low = std::min(low, v);
+                    high = std::max(high, v);
+                }
+            tile.maxval = static_cast<std::uint16_t>(high - low);
+            for (std::uint32_t y = 0; y < tile.height; ++y)
+                for (std::uint32_t x = 0; x < tile.width; ++x)
+                    tile.samples.push_back(static_cast<std::uint16_t>(
+                        grid[row * tile_height + y][col * tile_width + x] - low));
+            DemTile_t coded;
+            coded.base = static_cast<std::int16_t>(low);
+            if (high > low)
+                coded = DemCodedTile(tile, static_cast<std::int16_t>(low));
+            layer.tiles.push_back(coded);
+        }
+    return layer;
 }
 
 Bytes_t DemBytes(const DemValues_t& v, std::uint32_t base)

@@ -55,6 +55,12 @@ struct DemValues_t
 // A tile coded from its samples (offsets from base, 0 to tile.maxval).
 DemTile_t DemCodedTile(const JlsTile_t& tile, std::int16_t base, std::uint8_t reserved = 0);
 
+// A layer over a grid of elevations (rows from the north, each of the same length), cut into
+// tiles of tile_width x tile_height: each tile's base is its lowest value, and a tile of one
+// value is constant. The grid's remainder gives the last column's and row's sizes.
+DemLayer_t DemGridLayer(const std::vector<std::vector<std::int16_t>>& grid,
+                        std::uint32_t tile_width, std::uint32_t tile_height);
+
 // The subfile as stored at base in its file.
 Bytes_t DemBytes(const DemValues_t& values, std::uint32_t base);
 // The subfile beside a tile's separate files (base + ".DEM"), or appended to its OMP container
