@@ -79,19 +79,26 @@ int DemParseLayer(const MDB_work_area_tag_type* wa, const std::uint8_t* h,
     l.tile_cols = static_cast<std::uint32_t>(cols);
     l.tile_rows = static_cast<std::uint32_t>(rows);
 
-    const std::int64_t south =
-        north - static_cast<std::int64_t>(l.tile_height * (rows - 1) + last_height) * l.lat_step;
+    // Spans in 64 bits: lines beyond 2^31 reach past a pole whatever the step.
+    const std::uint64_t lines = l.tile_height * (rows - 1) + last_height;
+    const std::uint64_t samples = l.tile_width * (cols - 1) + last_width;
+    if (lines > 0x80000000ull)
+        return MDB_STATUS_FAILURE;
+    const std::int64_t south = north - static_cast<std::int64_t>(lines) * l.lat_step;
     if (north > gcDemPole || north < -gcDemPole || south > gcDemPole || south < -gcDemPole)
         return MDB_STATUS_FAILURE;
-    const std::int64_t east =
-        west + static_cast<std::int64_t>(l.tile_width * (cols - 1) + last_width) * l.lon_step;
+    // East wraps round the globe; more than 2^32 samples certainly pass 0x7FFFFFFF.
+    const std::uint64_t span = samples * static_cast<std::uint64_t>(l.lon_step);
+    const bool beyond =
+        samples > 0x100000000ull || west + static_cast<std::int64_t>(span) > 0x7FFFFFFF;
     l.bbox.north = north;
     l.bbox.south = static_cast<std::int32_t>(south);
     l.bbox.west = west;
-    if (east > 0x7FFFFFFF && west == static_cast<std::int32_t>(0x80000000))
+    if (beyond && west == static_cast<std::int32_t>(0x80000000))
         l.bbox.east = 0x7FFFFFFF;
     else
-        l.bbox.east = static_cast<std::int32_t>(static_cast<std::uint32_t>(east));
+        l.bbox.east = static_cast<std::int32_t>(static_cast<std::uint32_t>(west) +
+                                                static_cast<std::uint32_t>(span));
     return MDB_STATUS_SUCCESS;
 }
 
