@@ -62,9 +62,10 @@ void FuzzDemLayer(MDB_work_area_tag_type* wa, const MDB_dem_layer_info_t& layer)
         }
     std::int32_t high = 0, low = 0;
     (void)MDB_dem_get_area_elev_range(wa, &layer.bbox, &high, &low);
-    const MDB_bbox_type inner = {layer.bbox.north - layer.lat_step,
-                                 layer.bbox.west + layer.lon_step,
-                                 layer.bbox.north - 3 * layer.lat_step, layer.bbox.west};
+    const MDB_bbox_type inner = {FuzzDemOffset(layer.bbox.north, 1, layer.lat_step, -1, 0xFFFFFFFF),
+                                 FuzzDemOffset(layer.bbox.west, 1, layer.lon_step, 1, 0xFFFFFFFF),
+                                 FuzzDemOffset(layer.bbox.north, 3, layer.lat_step, -1, 0xFFFFFFFF),
+                                 layer.bbox.west};
     (void)MDB_dem_get_area_elev_range(wa, &inner, &high, &low);
 }
 } // namespace
