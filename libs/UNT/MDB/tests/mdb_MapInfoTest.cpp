@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -57,6 +58,37 @@ TEST(MapInfoTest, DatesFromTheTreHeader)
         const MapInfoTestResult_t r = MapInfoTestRun(values);
         ASSERT_EQ(0, r.status);
         EXPECT_EQ(c.date, r.info.date) << c.year;
+    }
+}
+
+TEST(MapInfoTest, MarineChartsTakeTheLaterChartDate)
+{
+    const auto word = [](std::uint16_t year, std::uint8_t month)
+    {
+        return mdbw::Bytes_t{static_cast<std::uint8_t>(year),
+                             static_cast<std::uint8_t>(month << 4 | year >> 8)};
+    };
+    const struct
+    {
+        const char* name;
+        mdbw::Bytes_t first, second;
+        std::uint16_t date;
+    } cases[] = {{"second later", word(2010, 3), word(2012, 7), 112 * 16 + 7},
+                 {"first later", word(2013, 1), word(2012, 7), 113 * 16 + 1},
+                 {"first before 1900, no second", word(1850, 5), word(0, 0), 5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mdbw::TileValues_t values;
+        values.family = 18u << 16;
+        values.date.year = 2005;
+        mdbw::Bytes_t record(46, 0);
+        std::copy(c.first.begin(), c.first.end(), record.begin() + 35);
+        std::copy(c.second.begin(), c.second.end(), record.begin() + 37);
+        values.chart_metadata = record;
+        const MapInfoTestResult_t r = MapInfoTestRun(values);
+        ASSERT_EQ(0, r.status);
+        EXPECT_EQ(c.date, r.info.date);
     }
 }
 
