@@ -322,6 +322,40 @@ TEST(DemTest, ReservedBandThresholdAndLayerLimits)
     }
 }
 
+TEST(DemTest, NearWidensTheReservedBand)
+{
+    // MAXVAL 20, NEAR 2, bit 0: the band is 18 to 22, so the coded 18, 19 and 20 (each within
+    // 2 of its sample) give no elevation.
+    mdbw::JlsTile_t samples{21, 1, 20, 2, {}};
+    for (std::uint16_t i = 0; i <= 20; ++i)
+        samples.samples.push_back(i);
+    std::vector<std::uint16_t> decoded;
+    mdbw::DemTile_t tile;
+    tile.base = 100;
+    tile.max_delta = 20;
+    tile.reserved = 1;
+    tile.stream = mdbw::JlsEncode(samples, &decoded);
+    mdbw::DemLayer_t layer;
+    layer.tile_width = layer.last_col_width = 21;
+    layer.tile_height = layer.last_row_height = 1;
+    layer.near_value = 2;
+    layer.rec_flags = 0x1C;
+    layer.tiles = {tile};
+    DemTestMap_t map(DemTestValues(layer));
+    ASSERT_EQ(0, map.mOpen);
+    ASSERT_EQ(0, map.Init());
+    int voids = 0;
+    for (std::uint32_t i = 0; i <= 20; ++i)
+    {
+        std::int32_t e = 0;
+        ASSERT_EQ(0, map.At(0, i, 0, 0, false, &e));
+        const bool in_band = decoded[i] >= 18;
+        voids += in_band ? 1 : 0;
+        EXPECT_EQ(in_band ? gcMdbDemNoElevation : (100 + decoded[i]) * 256, e) << i;
+    }
+    EXPECT_GE(voids, 3);
+}
+
 TEST(DemTest, TheLineCacheUsesThePreviousLineAndRestartsGoingBack)
 {
     const DemTestGrid_t grid = DemTestRamp(5, 8);
