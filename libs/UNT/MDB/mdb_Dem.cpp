@@ -7,6 +7,7 @@
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -240,6 +241,8 @@ int MDB_dem_init_read(MDB_work_area_tag_type* wa, std::uint8_t level, void* buff
         return MDB_STATUS_NOTHING;
     if (!buffer || length < needed)
         return MDB_STATUS_LIMIT;
+    if (reinterpret_cast<std::uintptr_t>(buffer) % alignof(UTL_jls_expand_type) != 0)
+        return MDB_STATUS_FAILURE;
     MDB_dem_wa_type& dem = wa->dem_wa;
     const MDB_dem_layer_info_t& layer = dem.layers[0][level];
     auto* bytes = static_cast<std::uint8_t*>(buffer);

@@ -37,9 +37,10 @@ struct mdb_dem_read_struct
 // The buffer size for the level: decoder state and two lines of W + 3 slots (W the level's
 // widest tile); 0 when no DEM is open or the level has no layer.
 std::uint32_t MDB_dem_get_min_mem_size(const MDB_work_area_tag_type* work_area, std::uint8_t level);
-// Prepares reading the level into the buffer (its contents are overwritten); *used gets the
-// bytes taken (with the tile table copy when it fits and is at most 65,535 bytes). 3 when no
-// DEM is open or the level has no layer, 2 when the buffer is too short.
+// Prepares reading the level into the buffer (its contents are overwritten; aligned as malloc
+// aligns); *used gets the bytes taken (with the tile table copy when it fits and is at most
+// 65,535 bytes). 3 when no DEM is open or the level has no layer, 2 when the buffer is too
+// short, 1 when it is not aligned.
 [[nodiscard]] int MDB_dem_init_read(MDB_work_area_tag_type* work_area, std::uint8_t level,
                                     void* buffer, std::uint32_t length, std::uint32_t* used);
 // Forgets the level and the buffer (type-0 set, no level, no tile, no line).

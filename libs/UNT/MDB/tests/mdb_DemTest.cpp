@@ -194,6 +194,9 @@ TEST(DemTest, BufferSizeAndTheTileTableCopy)
     EXPECT_EQ(2, MDB_dem_init_read(map.Wa(), 0, small.data(), size - 1, &used));
     EXPECT_EQ(0u, used);
     EXPECT_EQ(3, MDB_dem_init_read(map.Wa(), 1, small.data(), size, &used));
+    std::vector<std::uint64_t> room(size / 8 + 2);
+    EXPECT_EQ(1, MDB_dem_init_read(map.Wa(), 0, reinterpret_cast<std::uint8_t*>(room.data()) + 1,
+                                   size, &used));
 
     // With room, the nine 5-byte records are copied behind the lines; without, read from the
     // file: the same elevations either way.
