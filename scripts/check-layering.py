@@ -58,15 +58,20 @@ def calls(path):
 
 def table():
     """Folder of each library target, the targets each links, and what each program links."""
-    folders, links, programs, generated = {}, {}, {}, {}
+    folders, links, programs, generated, owners = {}, {}, {}, {}, {}
     for kind, name, args in calls(os.path.join(ROOT, "libs", "CMakeLists.txt")):
         if kind == "kelvane_xsd_sources":
             # Generated headers lie in the folder they are included from ("GPXEX/...").
             generated["${" + name + "}"] = args.get("FOLDER", [])
         if kind == "kelvane_library":
+            # A source listed by its path ("MPL/mpl_Map.cpp") puts its folder in the library.
+            listed = [s for s in args.get("SOURCES", []) if s.endswith(".cpp") and "$" not in s]
             folders[name] = args.get("FOLDERS", []) + [
                 f for s in args.get("SOURCES", []) for f in generated.get(s, [])]
+            folders[name] += sorted({os.path.dirname(s) for s in listed} - set(folders[name]))
             links[name] = args.get("LINKS", []) + args.get("PRIVATE_LINKS", [])
+            for source in listed:
+                owners[source[:-len(".cpp")]] = name
     for sub in ("bench", "fuzz"):
         path = os.path.join(ROOT, sub, "CMakeLists.txt")
         if os.path.exists(path):
@@ -92,10 +97,14 @@ def table():
             link = re.compile(r"target_link_libraries\(\s*" + target + r"\s+PUBLIC\s+([^)]*)\)")
             programs[top] = [w for m in link.finditer(text) for w in m.group(1).split()]
 
+    # A folder shared by several libraries follows the last of them (the highest); a listed
+    # source and its header follow their own library.
     rows = {f: allowed([t]) for t in folders for f in folders[t]}
+    file_rows = {f"libs/{stem}{ext}": allowed([t]) for stem, t in owners.items()
+                 for ext in (".cpp", ".h")}
     program_rows = {p: allowed(l) for p, l in programs.items()}
     test_support = allowed([TEST_SUPPORT]) if TEST_SUPPORT in folders else []
-    return rows, program_rows, test_support
+    return rows, program_rows, test_support, file_rows
 
 
 def folder_of(path, folders):
@@ -108,7 +117,7 @@ def folder_of(path, folders):
 
 
 def main():
-    rows, program_rows, test_support = table()
+    rows, program_rows, test_support, file_rows = table()
     if "--table" in sys.argv:
         for f in sorted(rows):
             print(f"{f}: {' '.join(rows[f])}")
@@ -127,7 +136,7 @@ def main():
             if own is None:
                 bad.append(f"{path}: its folder is not declared with kelvane_library")
                 continue
-            allowed, row = rows[own], own
+            allowed, row = file_rows.get(path, rows[own]), own
             if "/tests/" in path:
                 allowed = sorted(set(allowed) | set(test_support))
         elif path in program_rows:

@@ -196,9 +196,9 @@ int mdb_pti_get_next_point_range(MDB_work_area_tag_type* wa, const mpl::Filter_t
             return MDB_STATUS_NOTHING;
         }
         const auto it = std::next(filter->begin(), static_cast<std::ptrdiff_t>(element));
-        sws->type = it->first;
-        sws->mask = it->second;
-        const auto low = static_cast<std::uint8_t>(it->first & 0xFF);
+        sws->type = it->Type();
+        sws->mask = it->Mask();
+        const auto low = static_cast<std::uint8_t>(it->Type() & 0xFF);
         std::uint32_t lo = 0;
         std::uint32_t hi = 0;
         status = PtiLowerBound(wa, first, count, low, &lo);

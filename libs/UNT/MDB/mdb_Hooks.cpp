@@ -87,10 +87,27 @@ bool HooksNoPremium()
     return false;
 }
 
+int HooksNoSidIterate(std::uint8_t, MDB_sid_hndl_type*)
+{
+    return MDB_STATUS_FAILURE;
+}
+
+int HooksNoMdrLoad(MDB_mdr_work_area_type*, std::uint32_t)
+{
+    return MDB_STATUS_FAILURE;
+}
+
+int HooksNoMdrRelease(MDB_mdr_work_area_type*)
+{
+    return MDB_STATUS_SUCCESS;
+}
+
 constexpr MDB_host_hooks_type gcHooksDefaults = {
-    HooksNoFopen, HooksNoFopen, HooksNoFclose, HooksNoFread,   HooksNoFseek,    HooksNoFtell,
-    HooksNoFbuf,  HooksNoOmp,   HooksEnglish,  HooksNoCase,    HooksNoIconText, HooksNoGenericLabel,
-    HooksNoText,  HooksNoUnits, HooksNoUnits,  HooksNoSidOpen, HooksNoSidClose, HooksNoPremium};
+    HooksNoFopen,      HooksNoFopen,        HooksNoFclose,  HooksNoFread,   HooksNoFseek,
+    HooksNoFtell,      HooksNoFbuf,         HooksNoOmp,     HooksEnglish,   HooksNoCase,
+    HooksNoIconText,   HooksNoGenericLabel, HooksNoText,    HooksNoUnits,   HooksNoUnits,
+    HooksNoSidOpen,    HooksNoSidClose,     HooksNoPremium, HooksNoMdrLoad, HooksNoMdrRelease,
+    HooksNoSidIterate, HooksNoSidIterate};
 
 MDB_host_hooks_type gHooks = gcHooksDefaults;
 
@@ -128,6 +145,10 @@ void MDB_set_host_hooks(const MDB_host_hooks_type* hooks)
     HooksTake(gHooks.sid_close, h.sid_close, d.sid_close);
     HooksTake(gHooks.premium_pnt_addr_supported, h.premium_pnt_addr_supported,
               d.premium_pnt_addr_supported);
+    HooksTake(gHooks.mdr_load_usr_data, h.mdr_load_usr_data, d.mdr_load_usr_data);
+    HooksTake(gHooks.mdr_rel_usr_data, h.mdr_rel_usr_data, d.mdr_rel_usr_data);
+    HooksTake(gHooks.sid_iterate_first, h.sid_iterate_first, d.sid_iterate_first);
+    HooksTake(gHooks.sid_iterate_next, h.sid_iterate_next, d.sid_iterate_next);
 }
 
 MDB_host_hooks_type MDB_get_host_hooks()
@@ -235,8 +256,28 @@ bool MDB_premium_pnt_addr_supported()
     return gHooks.premium_pnt_addr_supported();
 }
 
+int MDB_mdr_load_usr_data(MDB_mdr_work_area_type* work_area, std::uint32_t map_rnum)
+{
+    return gHooks.mdr_load_usr_data(work_area, map_rnum);
+}
+
+int MDB_mdr_rel_usr_data(MDB_mdr_work_area_type* work_area)
+{
+    return gHooks.mdr_rel_usr_data(work_area);
+}
+
 void mdb_ltoh16(void*, std::uint32_t) {}
 
 void mdb_ltoh24(void*, std::uint32_t) {}
 
 void mdb_ltoh32(void*, std::uint32_t) {}
+
+int MDB_sid_iterate_first(std::uint8_t kind, MDB_sid_hndl_type* sid)
+{
+    return gHooks.sid_iterate_first(kind, sid);
+}
+
+int MDB_sid_iterate_next(std::uint8_t kind, MDB_sid_hndl_type* sid)
+{
+    return gHooks.sid_iterate_next(kind, sid);
+}

@@ -16,6 +16,7 @@ using MDB_file_hndl_type = mdb_file_tag_type*;
 using MDB_sid_hndl_type = std::uintptr_t;
 struct MDB_work_area_tag_type;
 struct MDB_sid_wa_type;
+struct MDB_mdr_work_area_type;
 
 // Byte-order hook of a packed record just read: the callback gets the record and the user
 // data. On a little-endian host every hook is empty.
@@ -71,6 +72,14 @@ struct MDB_host_hooks_type
     int (*sid_open)(MDB_sid_hndl_type sid, MDB_file_hndl_type* file);
     int (*sid_close)(MDB_sid_hndl_type* sid, MDB_sid_wa_type* work_area);
     bool (*premium_pnt_addr_supported)();
+    // (search index, map record number): lends that member map's work area in the index's
+    // map_wa; 1 when the map cannot be found or opened. The release clears it again.
+    int (*mdr_load_usr_data)(MDB_mdr_work_area_type* work_area, std::uint32_t map_rnum);
+    int (*mdr_rel_usr_data)(MDB_mdr_work_area_type* work_area);
+    // The first and the next SID file of a kind (1: point addresses) of the open map family:
+    // 0 with the handle set, 3 when none is left.
+    int (*sid_iterate_first)(std::uint8_t kind, MDB_sid_hndl_type* sid);
+    int (*sid_iterate_next)(std::uint8_t kind, MDB_sid_hndl_type* sid);
 };
 
 // Installs the host's table (copied; null slots keep their defaults); null restores the
@@ -105,6 +114,10 @@ void MDB_sid_init_hndl(MDB_sid_hndl_type* sid);
 [[nodiscard]] int mdb_sid_open(MDB_sid_hndl_type sid, MDB_file_hndl_type* file);
 int mdb_sid_close(MDB_sid_hndl_type* sid, MDB_sid_wa_type* work_area);
 bool MDB_premium_pnt_addr_supported();
+[[nodiscard]] int MDB_mdr_load_usr_data(MDB_mdr_work_area_type* work_area, std::uint32_t map_rnum);
+int MDB_mdr_rel_usr_data(MDB_mdr_work_area_type* work_area);
+[[nodiscard]] int MDB_sid_iterate_first(std::uint8_t kind, MDB_sid_hndl_type* sid);
+[[nodiscard]] int MDB_sid_iterate_next(std::uint8_t kind, MDB_sid_hndl_type* sid);
 
 // Whether a file slot holds an open file.
 inline bool MDB_fopen_chk(MDB_file_hndl_type file)

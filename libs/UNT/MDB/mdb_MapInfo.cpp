@@ -65,9 +65,9 @@ void MapInfoLevels(const MDB_work_area_tag_type* wa, const std::uint8_t* header,
         info->level_display_bits[info->level_count++] = tre.level_display_bits[level];
         const MDB_dem_layer_info_t& layer = wa->dem_wa.layers[0][level];
         if (dem && layer.rec_size != 0 &&
-            static_cast<std::uint32_t>(layer.lat_step) < (info->elevation_content & 0xFFFFFF))
-            info->elevation_content =
-                (info->elevation_content & 0xFF000000) | static_cast<std::uint32_t>(layer.lat_step);
+            static_cast<std::uint32_t>(layer.lat_step) < (info->elevation & 0xFFFFFF))
+            info->elevation =
+                (info->elevation & 0xFF000000) | static_cast<std::uint32_t>(layer.lat_step);
     }
 }
 
@@ -189,39 +189,38 @@ int MDB_get_map_info(MDB_work_area_tag_type* wa, MDB_map_info_tag_type* info,
     info->tre_value207 = wa->tre.value207;
     if (read == MDB_STATUS_SUCCESS)
     {
-        info->capability_flags = MapInfoCapabilities(wa, header);
+        info->flags = MapInfoCapabilities(wa, header);
         const std::uint16_t length = mdb_hdr_u16(header, 0);
         if (length >= 67)
         {
             const std::uint32_t props = mdb_hdr_u32(header, 63);
-            info->map_flags_a =
-                static_cast<std::uint8_t>((props >> 8 & 0x1F) | (props >> 1 & 1) << 5);
+            info->flags_a = static_cast<std::uint8_t>((props >> 8 & 0x1F) | (props >> 1 & 1) << 5);
         }
         if (length >= 71)
         {
-            info->series_byte = static_cast<std::uint8_t>(mdb_hdr_u32(header, 67) >> 8);
-            info->family_code = MapInfoFamily(header);
+            info->series = static_cast<std::uint8_t>(mdb_hdr_u32(header, 67) >> 8);
+            info->family = MapInfoFamily(header);
         }
         const std::uint32_t scale = mdb_hdr_u32(header, 120);
         if (length >= 124 && scale != 0)
-            info->scale_byte = static_cast<std::uint8_t>(
+            info->scale = static_cast<std::uint8_t>(
                 std::floor(std::log10(static_cast<double>(scale)) * -20 + 255));
     }
     const bool nod = MDB_fopen_chk(wa->nod_wa.nod_file);
     if ((wa->lbl.sort_version & 0x8000) && wa->lbl.label_encoding != 6 &&
         wa->lbl.label_encoding != 7)
-        info->capability_flags |= 1u << 11;
-    if (nod && info->family_code != gcMapInfoNoRoutingFamily)
-        info->capability_flags |= 1u << 14;
+        info->flags |= 1u << 11;
+    if (nod && info->family != gcMapInfoNoRoutingFamily)
+        info->flags |= 1u << 14;
     if (nod && (wa->nod_wa.flags >> 22 & 1))
-        info->elevation_content |= 1u << 25;
+        info->elevation |= 1u << 25;
     if (wa->tre.tre_props >> 28 & 1)
-        info->capability_flags |= 1u << 21;
+        info->flags |= 1u << 21;
     if (read != MDB_STATUS_SUCCESS)
         return read;
 
     info->map_id = wa->id.map_id;
-    info->bounds = wa->id.bbox;
+    info->bbox = wa->id.bbox;
     const MDB_tre_block_type& tre = wa->tre;
     if (mdb_hdr_u16(header, 0) >= 63 && tre.copyright_rec_size != 0)
     {
@@ -240,28 +239,28 @@ int MDB_get_map_info(MDB_work_area_tag_type* wa, MDB_map_info_tag_type* info,
     }
 
     if (tre.tre_props >> 29 & 1)
-        info->elevation_content |= 1u << 26;
+        info->elevation |= 1u << 26;
     const bool dem = MDB_fopen_chk(wa->dem_wa.dem_file);
     if (dem)
-        info->elevation_content |= gcMapInfoNoDemStep | (wa->dem_wa.flags2 >> 1 & 1) << 27;
+        info->elevation |= gcMapInfoNoDemStep | (wa->dem_wa.flags2 >> 1 & 1) << 27;
     MapInfoLevels(wa, header, dem, info);
 
     if (wa->rgn.ext_values48[0] != 0)
-        info->elevation_content |= 1u << 28;
+        info->elevation |= 1u << 28;
     if (nod && (wa->nod_wa.flags >> 28 & 1))
-        info->elevation_content |= 1u << 29;
+        info->elevation |= 1u << 29;
     if (wa->lbl.tbl582.size != 0)
-        info->elevation_content |= 1u << 30;
+        info->elevation |= 1u << 30;
     mdb_mar_wa_t mar{};
     if (mdb_mar_read_header(&mar, wa->id.map_name, wa->id.user_hndl, wa->id.map_id) ==
         MDB_STATUS_SUCCESS)
-        info->elevation_content |= 1u << 24;
+        info->elevation |= 1u << 24;
     if (MDB_fopen_chk(mar.mar_file))
         mdb_fclose(&mar.mar_file);
 
     if (mdb_is_fhs_map(header))
-        info->capability_flags |= 1u << 19;
-    info->date = MapInfoDate(wa, info->family_code);
+        info->flags |= 1u << 19;
+    info->date = MapInfoDate(wa, info->family);
     return MapInfoSeries(wa, header, info);
 }
 
@@ -274,7 +273,7 @@ int MDB_get_map_fam_ser_rsltn(MDB_work_area_tag_type* wa, MDB_map_info_tag_type*
     const int status = MapInfoReadTre(wa, header);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    info->family_code = MapInfoFamily(header);
+    info->family = MapInfoFamily(header);
     MapInfoLevels(wa, header, false, info);
     return MapInfoSeries(wa, header, info);
 }

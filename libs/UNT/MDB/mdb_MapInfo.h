@@ -17,20 +17,20 @@ struct MDB_map_info_tag_type
     // Display bits of each level with subdivisions that is not inherited, from level 0 up.
     std::uint8_t level_display_bits[gcMdbLevelCount];
     // Bits 0-4: TRE properties bits 8-12; bit 5: its bit 1.
-    std::uint8_t map_flags_a;
-    std::uint8_t series_byte;
-    std::uint16_t family_code;
-    std::uint8_t scale_byte;
+    std::uint8_t flags_a;
+    std::uint8_t series;
+    std::uint16_t family;
+    std::uint8_t scale;
     std::uint8_t resolution;
     std::uint32_t map_id;
-    std::uint32_t capability_flags;
-    MDB_bbox_type bounds;
+    std::uint32_t flags;
+    MDB_bbox_type bbox;
     // (year - 1900) x 16 + month.
     std::uint16_t date;
     std::int16_t series_code;
     // Bits 0-23: the smallest DEM latitude step over the listed levels (0xFFFFFF with a DEM
     // but no layer, 0 without a DEM); bits 24-31: content flags.
-    std::uint32_t elevation_content;
+    std::uint32_t elevation;
     std::uint32_t tre_value207;
 };
 

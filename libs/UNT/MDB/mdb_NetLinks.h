@@ -7,6 +7,7 @@
 // or argument, 2 the caller's buffer is too small, 3 no such link, slot, line or record; host
 // read statuses pass through. Nothing here throws.
 
+#include "UNT/MDB/mdb_AddressTypes.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
 struct MDB_uline_type;
@@ -57,6 +58,12 @@ struct MDB_ulnk_hdr_type
     std::uint32_t frmt2_ref;
     // Format 2: file offsets of the two optional blocks (their length prefix); 0 when absent.
     std::uint32_t opt_offsets[2];
+    // Classic address data: the sides are listed right side first, an address flags byte
+    // follows the ranges, and the address byte (high nibble the label mask of every range,
+    // bit 3 a link reference after the data).
+    std::uint8_t adr_sides_reversed;
+    std::uint8_t adr_flags_byte;
+    std::uint8_t adr_byte;
 };
 
 // One entry of the sorted road table.
@@ -67,15 +74,6 @@ struct mdb_lnk_loc_type
     // All ones when absent.
     std::uint32_t city;
     std::uint32_t postcode;
-};
-
-// The address header of a link as the search code reads it (its least form: the next link).
-struct mdb_uadr_hdr_type
-{
-    // The road's next link; all ones when there is none.
-    std::uint32_t next_link;
-    // Bytes of the link's address data in the NET record.
-    std::uint32_t length = 0;
 };
 
 // Label flags of mdb_lnk2lbl_id: bit 3 asks for the road's local names.

@@ -1,6 +1,10 @@
 #include "UNT/MDB/mdb_Seams.h"
 
+#include "UNT/MDB/mdb_AdrHeader.h"
+#include "UNT/MDB/mdb_AdrStream.h"
 #include "UNT/MDB/mdb_Dem.h"
+#include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_Srt.h"
 #include "UNT/MDB/mdb_Status.h"
 
@@ -14,10 +18,16 @@ template <typename R, typename... A> void SeamsFailing(R (*&slot)(A...))
 MDB_seams_type SeamsDefaults()
 {
     MDB_seams_type s{};
-    SeamsFailing(s.get_adr_hdr);
+    s.get_adr_hdr = [](MDB_work_area_tag_type* work_area, const MDB_ulnk_hdr_type* link,
+                       mdb_uadr_hdr_type* address, void* location, void* points) -> int
+    {
+        return mdb_get_adr_hdr(work_area, link, address,
+                               static_cast<const mdb_lnk_loc_type*>(location),
+                               static_cast<mdb_apt_adr_srch_wa_type*>(points));
+    };
     SeamsFailing(s.get_distances);
-    SeamsFailing(s.get_nxt_anum_rng);
-    SeamsFailing(s.get_nxt_list_item);
+    s.get_nxt_anum_rng = mdb_get_nxt_anum_rng;
+    s.get_nxt_list_item = mdb_get_nxt_list_item;
     SeamsFailing(s.nearest_segpnt);
     SeamsFailing(s.set_srch_prg_cb);
     SeamsFailing(s.substr_make_alphanum);

@@ -98,9 +98,10 @@ int mdb_filter_in_flist(MDB_work_area_tag_type* wa, const mpl::Filter_t* filter,
     const auto* masks = static_cast<const std::uint32_t*>(cache->buffer[1]);
     if (!filter->exclusive())
     {
-        for (const auto& [type, mask] : *filter)
+        for (const mpl::FilterElement_t& element : *filter)
         {
-            const int status = mdb_type_in_map(type, mask, types, masks, cache->count, nullptr);
+            const int status = mdb_type_in_map(element.Type(), element.Mask(), types, masks,
+                                               cache->count, nullptr);
             if (status == MDB_STATUS_SUCCESS)
                 return 1;
             if (status != MDB_STATUS_NOTHING)
@@ -132,8 +133,10 @@ std::uint32_t mdb_bld_rgn_fltr_mask(const MDB_work_area_tag_type* wa,
     const auto* masks = static_cast<const std::uint32_t*>(cache->buffer[1]);
     const auto* regions = static_cast<const MDB_rgn_fltr_type*>(cache->buffer[2]);
     std::uint32_t result = 0;
-    for (const auto& [type, element_mask] : *filter)
+    for (const mpl::FilterElement_t& element : *filter)
     {
+        const std::uint16_t type = element.Type();
+        const std::uint32_t element_mask = element.Mask();
         std::uint16_t index = 0;
         const std::uint32_t wanted_mask = element_mask == 0 ? 0xFFFFFFFFu : element_mask;
         if (mdb_type_in_map(type, wanted_mask, types, masks, cache->count, &index) !=

@@ -223,19 +223,20 @@ TEST(Aux, FiltersSwitchesAndStadiumPoints)
     };
     // Only stadium subtype 26: the stadium point whose external record sets bits 0 and 2
     // passes; one without an external-information field fails without halting.
-    mpl::Filter_t filter(mpl::Filter_t::eInclusive);
-    filter.insert(269, 1u << 26);
+    mpl::Filter_t filter(mpl::Filter_t::Inclusive);
+    filter.insert(269, 26);
     wa->search.active_filter = &filter;
     EXPECT_EQ(read(0x28003), 0);
     EXPECT_EQ(read(0x28005), 3);
     EXPECT_EQ(read(0x28001), 3);
     // A record filtered out still moves the cursor past it.
     EXPECT_EQ(wa->aux.points.next_number, 2u);
-    filter.insert(269, 1u << 25);
+    filter.erase(269);
+    filter.insert(269, 25);
     EXPECT_EQ(read(0x28003), 3);
     // With local types the filter asks the type the point ends with: the replaced one, or the
     // stored one when its local fields hold no type (never no type at all).
-    mpl::Filter_t replaced(mpl::Filter_t::eInclusive);
+    mpl::Filter_t replaced(mpl::Filter_t::Inclusive);
     replaced.insert(276);
     wa->search.active_filter = &replaced;
     EXPECT_EQ(read(0x28007), 0);

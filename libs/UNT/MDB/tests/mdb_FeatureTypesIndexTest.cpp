@@ -77,7 +77,7 @@ std::vector<std::uint32_t> PtiRanges(MDB_work_area_tag_type* wa, const mpl::Filt
 TEST(FeatureTypesIndex, NineRecordsAreScannedTenAreSearched)
 {
     // Type 9 stands first, out of order: the scan finds it, the binary search does not.
-    mpl::Filter_t filter(mpl::Filter_t::eInclusive);
+    mpl::Filter_t filter(mpl::Filter_t::Inclusive);
     filter.insert(9);
     filter.insert(4);
     {
@@ -91,10 +91,10 @@ TEST(FeatureTypesIndex, NineRecordsAreScannedTenAreSearched)
         ASSERT_EQ(tile.Open(), 0);
         EXPECT_EQ(PtiRanges(tile.Wa(), filter), (std::vector<std::uint32_t>{0x20005}));
         // An exclusive filter scans.
-        mpl::Filter_t exclusive(mpl::Filter_t::eExclusive);
+        mpl::Filter_t exclusive(mpl::Filter_t::Exclusive);
         exclusive.insert(1);
         EXPECT_EQ(PtiRanges(tile.Wa(), exclusive).size(), 9u);
-        EXPECT_TRUE(PtiRanges(tile.Wa(), mpl::Filter_t(mpl::Filter_t::eInclusive)).empty());
+        EXPECT_TRUE(PtiRanges(tile.Wa(), mpl::Filter_t(mpl::Filter_t::Inclusive)).empty());
     }
 }
 

@@ -93,20 +93,20 @@ TEST(FeatureTypes, FilterInListAnswersByKindAndLevel)
     const auto answer = [&](const mpl::Filter_t& f) {
         return mdb_filter_in_flist(wa, &f, &wa->tre.line_types, &wa->tre.ext_line_types, 0, &cache);
     };
-    mpl::Filter_t inclusive(mpl::Filter_t::eInclusive);
+    mpl::Filter_t inclusive(mpl::Filter_t::Inclusive);
     EXPECT_EQ(answer(inclusive), 1); // empty
     inclusive.insert(0x30);
     EXPECT_EQ(answer(inclusive), 0); // absent types only
     inclusive.insert(2);
     EXPECT_EQ(answer(inclusive), 1);
-    mpl::Filter_t exclusive(mpl::Filter_t::eExclusive);
+    mpl::Filter_t exclusive(mpl::Filter_t::Exclusive);
     for (std::uint16_t type : {1, 2, 7})
         exclusive.insert(type);
     EXPECT_EQ(answer(exclusive), 1); // 69 passes
     exclusive.insert(69);
     EXPECT_EQ(answer(exclusive), 0); // everything listed is excluded
     // The cache follows the level: type 2 occurs only at level 0.
-    mpl::Filter_t only2(mpl::Filter_t::eInclusive);
+    mpl::Filter_t only2(mpl::Filter_t::Inclusive);
     only2.insert(2);
     wa->search.rsltn_level = 1;
     EXPECT_EQ(answer(only2), 0);
@@ -133,7 +133,7 @@ TEST(FeatureTypes, RegionFilterMaskFromRegionBytes)
     const std::pair<std::uint16_t, std::uint32_t> cases[] = {{0x10, 0b11}, {0x11, 0b01}};
     for (const auto& [type, result] : cases)
     {
-        mpl::Filter_t f(mpl::Filter_t::eInclusive);
+        mpl::Filter_t f(mpl::Filter_t::Inclusive);
         f.insert(type);
         ASSERT_EQ(
             mdb_filter_in_flist(wa, &f, &wa->tre.point_types, &wa->tre.ext_point_types, 8, &cache),
@@ -141,7 +141,7 @@ TEST(FeatureTypes, RegionFilterMaskFromRegionBytes)
         EXPECT_EQ(mdb_bld_rgn_fltr_mask(wa, &cache, &f), result) << type;
     }
     // An exclusive filter never restricts.
-    mpl::Filter_t exclusive(mpl::Filter_t::eExclusive);
+    mpl::Filter_t exclusive(mpl::Filter_t::Exclusive);
     exclusive.insert(0x11);
     EXPECT_EQ(mdb_bld_rgn_fltr_mask(wa, &cache, &exclusive), 0u);
 }

@@ -113,8 +113,8 @@ TEST(MapInfoTest, RoutingBitsNeedTheNodSubfile)
         values.family = c.family;
         const MapInfoTestResult_t r = MapInfoTestRun(values);
         ASSERT_EQ(0, r.status);
-        EXPECT_EQ(c.capability, r.info.capability_flags & routing);
-        EXPECT_EQ(c.content, r.info.elevation_content & (nod25 | nod29));
+        EXPECT_EQ(c.capability, r.info.flags & routing);
+        EXPECT_EQ(c.content, r.info.elevation & (nod25 | nod29));
     }
 }
 
@@ -133,7 +133,7 @@ TEST(MapInfoTest, ScaleByteFromTheTreValueAt120)
         const MapInfoTestResult_t r = MapInfoTestRun(
             values, false, 4, [&](mdbw::Tile_t& t) { t.Get("TRE").Put32(120, c.value); });
         ASSERT_EQ(0, r.status);
-        EXPECT_EQ(c.scale, r.info.scale_byte) << c.value << " " << c.length;
+        EXPECT_EQ(c.scale, r.info.scale) << c.value << " " << c.length;
     }
 }
 
@@ -170,8 +170,7 @@ TEST(MapInfoTest, CitySearchAndPointSearchByTableOrByTheirTypes)
                                    mdbw::PutLblTable(t.Get("LBL"), 73, {1, 0, 0, 2, 0, 0}, 3);
                            });
         ASSERT_EQ(0, r.status);
-        EXPECT_EQ(c.flags,
-                  r.info.capability_flags & (city_table | city_search | poi_table | poi_search));
+        EXPECT_EQ(c.flags, r.info.flags & (city_table | city_search | poi_table | poi_search));
     }
 }
 
@@ -184,11 +183,11 @@ TEST(MapInfoTest, PropertiesFamilyAndSeriesByte)
     ASSERT_EQ(0, r.status);
     const std::uint32_t expected = 1u << 5 | 1u << 6 | 1u << 7 | 1u << 12 | 1u << 13 | 1u << 15 |
                                    1u << 19 | 1u << 21 | 1u << 22 | 1u << 23;
-    EXPECT_EQ(expected, r.info.capability_flags & ~(1u << 11));
-    EXPECT_EQ(0x3F, r.info.map_flags_a);
-    EXPECT_EQ(0x34, r.info.series_byte);
-    EXPECT_EQ(0x12, r.info.family_code);
-    EXPECT_EQ(1u << 26, r.info.elevation_content);
+    EXPECT_EQ(expected, r.info.flags & ~(1u << 11));
+    EXPECT_EQ(0x3F, r.info.flags_a);
+    EXPECT_EQ(0x34, r.info.series);
+    EXPECT_EQ(0x12, r.info.family);
+    EXPECT_EQ(1u << 26, r.info.elevation);
     EXPECT_EQ(0x1234567u, r.info.map_id);
 }
 
@@ -239,7 +238,7 @@ TEST(MapInfoTest, LevelsResolutionAndSeriesCode)
         EXPECT_EQ(info.level_count, short_info.level_count);
         EXPECT_EQ(info.resolution, short_info.resolution);
         EXPECT_EQ(info.series_code, short_info.series_code);
-        EXPECT_EQ(0, short_info.capability_flags);
+        EXPECT_EQ(0, short_info.flags);
     }
 }
 
@@ -285,7 +284,7 @@ TEST(MapInfoTest, ElevationAndMarineContent)
                                    mdbw::AddMarFile(files, "12345678", mar);
                            });
         ASSERT_EQ(0, r.status);
-        EXPECT_EQ(c.content, r.info.elevation_content);
+        EXPECT_EQ(c.content, r.info.elevation);
     }
 }
 

@@ -1,0 +1,76 @@
+#include "MPL/mpl_Exception.h"
+
+#include "GLO/glo_Blackbox.h"
+
+namespace mpl
+{
+namespace
+{
+bool ExceptionStatusPasses(int status, MdbReturnCodes_t kind)
+{
+    switch (kind)
+    {
+    case MdbStrict:
+        return status == 0;
+    case MdbNotFoundOk:
+        return status == 0 || status == 3 || status == 4;
+    case MdbFailureOnly:
+        return status != 1;
+    }
+    return false;
+}
+
+[[noreturn]] void ExceptionFail(int status, const char* file, std::uint16_t line,
+                                std::uint32_t mapId, const std::string& blackboxHead)
+{
+    glo::Blackbox().Add(blackboxHead + " Map: " + std::to_string(mapId) +
+                        "\n File: " + (file ? file : "") + " Line: " + std::to_string(line));
+    const std::wstring message =
+        mapId != 0 ? L"Map: " + std::to_wstring(mapId) + L"\n" : std::wstring();
+    throw MdbException_t(file, line, status, message);
+}
+} // namespace
+
+Exception_t::Exception_t(const char* file, std::uint16_t line, const std::wstring& text)
+    : glo::Exception_t(file, line, text, std::string(), false)
+{
+}
+
+Exception_t::Exception_t(const char* file, std::uint16_t line, const std::wstring& text,
+                         const std::string& subId)
+    : glo::Exception_t(file, line, text, subId, false)
+{
+}
+
+MdbException_t::MdbException_t(const char* file, std::uint16_t line, int status,
+                               const std::wstring& text)
+    : Exception_t(file, line, text, std::to_string(status))
+{
+    AppendToWhat(L"Error code: " + std::to_wstring(status) + L"\n");
+}
+
+SearchException_t::SearchException_t(const char* file, std::uint16_t line, int status,
+                                     const std::wstring& text)
+    : MdbException_t(file, line, status, std::wstring())
+{
+    AppendToWhat(L"String: " + text + L"\n");
+}
+
+MapException_t::MapException_t(const char* file, std::uint16_t line, const std::wstring& text)
+    : Exception_t(file, line, text)
+{
+}
+
+void MdbAssert(int status, const char* file, std::uint16_t line, MdbReturnCodes_t kind,
+               std::uint32_t mapId)
+{
+    if (!ExceptionStatusPasses(status, kind))
+        ExceptionFail(status, file, line, mapId, " Error: " + std::to_string(status));
+}
+
+void MdbAssert(bool ok, const char* file, std::uint16_t line, std::uint32_t mapId)
+{
+    if (!ok)
+        ExceptionFail(1, file, line, mapId, std::string());
+}
+} // namespace mpl

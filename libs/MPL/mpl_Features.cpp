@@ -1,0 +1,98 @@
+#include "MPL/mpl_Features.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace mpl
+{
+namespace
+{
+// The record with a shape of its own: a copy of the source's positions.
+void FeaturesCopyRecord(mdb_ual_type_tag& target, const mdb_ual_type_tag& source)
+{
+    if (&target == &source)
+        return;
+    MDB_posn_list_type points = target.points;
+    if (points.capacity < source.points.count)
+    {
+        void* grown = std::realloc(points.items, sizeof(scposn_type) * source.points.count);
+        if (!grown)
+            throw std::bad_alloc();
+        points.items = static_cast<scposn_type*>(grown);
+        points.capacity = source.points.count;
+    }
+    if (source.points.count != 0)
+        std::memcpy(points.items, source.points.items, sizeof(scposn_type) * source.points.count);
+    points.count = source.points.count;
+    target = source;
+    target.points = points;
+}
+} // namespace
+
+Line_t::Line_t()
+{
+    MDB_init_line(&main, 0);
+    aux.cls = 255;
+}
+
+Line_t::Line_t(const Line_t& other) : Line_t()
+{
+    *this = other;
+}
+
+Line_t& Line_t::operator=(const Line_t& other)
+{
+    if (this == &other)
+        return *this;
+    mdb_ual_type_tag ual = main.ual;
+    FeaturesCopyRecord(ual, other.main.ual);
+    main = other.main;
+    main.ual = ual;
+    aux = other.aux;
+    return *this;
+}
+
+Line_t::~Line_t()
+{
+    mdb_free_ual(&main.ual);
+}
+
+Area_t::Area_t()
+{
+    MDB_init_area(&main, 0);
+    aux.cls = 255;
+}
+
+Area_t::Area_t(const Area_t& other) : Area_t()
+{
+    *this = other;
+}
+
+Area_t& Area_t::operator=(const Area_t& other)
+{
+    if (this != &other)
+    {
+        FeaturesCopyRecord(main, other.main);
+        aux = other.aux;
+    }
+    return *this;
+}
+
+Area_t::~Area_t()
+{
+    mdb_free_ual(&main);
+}
+
+Area_t& Area_t::Main(const mdb_ual_type_tag& record)
+{
+    FeaturesCopyRecord(main, record);
+    return *this;
+}
+
+Area_t& Area_t::Aux(const MDB_aux_info_tag_type& info)
+{
+    aux = info;
+    return *this;
+}
+} // namespace mpl

@@ -1,0 +1,183 @@
+#include "MPL/mpl_HostFiles.h"
+
+#include <exception>
+#include <mutex>
+
+namespace mpl
+{
+namespace
+{
+constexpr std::uint32_t gcHostFilesBadPosition = 0xFFFFFFFFu;
+
+// What an engine file handle of this host points at.
+struct HostFile_t
+{
+    glo::SmartPtr_t<fil::FileIntf_t> file;
+};
+
+fil::FileIntf_t* HostFileOf(MDB_file_hndl_type handle)
+{
+    return handle ? reinterpret_cast<HostFile_t*>(handle)->file.Get() : nullptr;
+}
+
+MDB_file_hndl_type HostFileAdopt(const glo::SmartPtr_t<fil::FileIntf_t>& file)
+{
+    auto* held = new HostFile_t{file};
+    return reinterpret_cast<MDB_file_hndl_type>(held);
+}
+
+int HostFilesOpen(MDB_user_hndl_type_struct* host, MDB_file_hndl_type* slot, const char* name)
+{
+    if (!host || !slot || *slot || !name || !host->database.IsOpen())
+        return 1;
+    try
+    {
+        glo::SmartPtr_t<fil::FileIntf_t> file = host->database.Database().OpenFile(name);
+        if (!file.Get())
+            return 1;
+        *slot = HostFileAdopt(file);
+        return 0;
+    }
+    catch (const std::exception&)
+    {
+        return 1;
+    }
+}
+
+int HostFilesClose(MDB_file_hndl_type* slot)
+{
+    if (!slot || !*slot)
+        return 1;
+    delete reinterpret_cast<HostFile_t*>(*slot);
+    *slot = nullptr;
+    return 0;
+}
+
+int HostFilesRead(MDB_file_hndl_type handle, std::int32_t offset, void* destination,
+                  std::uint32_t count, const mdb_ltoh_type* ltoh)
+{
+    fil::FileIntf_t* file = HostFileOf(handle);
+    if (!file)
+        return 1;
+    try
+    {
+        if (offset >= 0)
+            file->AbsoluteSeek(static_cast<std::uint64_t>(offset));
+        if (file->Read(destination, count) != count)
+            return 1;
+        if (ltoh && ltoh->callback)
+            ltoh->callback(destination, ltoh->user);
+        return 0;
+    }
+    catch (const std::exception&)
+    {
+        return 1;
+    }
+}
+
+std::uint32_t HostFilesSeek(MDB_file_hndl_type handle, std::int32_t offset, int mode)
+{
+    fil::FileIntf_t* file = HostFileOf(handle);
+    if (!file)
+        return gcHostFilesBadPosition;
+    try
+    {
+        std::uint64_t position = 0;
+        if (mode == 0 && offset >= 0)
+            position = file->AbsoluteSeek(static_cast<std::uint64_t>(offset));
+        else if (mode == 1)
+            position = file->RelativeSeek(offset);
+        else if (mode == 2 && offset >= 0 && static_cast<std::uint64_t>(offset) <= file->Size())
+            position = file->AbsoluteSeek(file->Size() - static_cast<std::uint64_t>(offset));
+        else
+            return gcHostFilesBadPosition;
+        return position >= gcHostFilesBadPosition ? gcHostFilesBadPosition
+                                                  : static_cast<std::uint32_t>(position);
+    }
+    catch (const std::exception&)
+    {
+        return gcHostFilesBadPosition;
+    }
+}
+
+std::uint32_t HostFilesTell(MDB_file_hndl_type handle)
+{
+    fil::FileIntf_t* file = HostFileOf(handle);
+    try
+    {
+        return file ? static_cast<std::uint32_t>(file->CurrentPosition()) : 0;
+    }
+    catch (const std::exception&)
+    {
+        return 0;
+    }
+}
+
+std::uint32_t HostFilesPage(MDB_file_hndl_type handle, const std::uint8_t** data,
+                            std::uint32_t* before)
+{
+    *data = nullptr;
+    fil::FileIntf_t* file = HostFileOf(handle);
+    if (!file)
+        return 0;
+    try
+    {
+        const std::uint32_t n = file->GetBuffer(data, before);
+        if (n == 0)
+            *data = nullptr;
+        return n;
+    }
+    catch (const std::exception&)
+    {
+        *data = nullptr;
+        return 0;
+    }
+}
+
+bool HostFilesIsOmp(const char*, const char*, MDB_user_hndl_type_struct* host)
+{
+    try
+    {
+        return host && host->database.IsOpen() && host->database.Database().IsOmp();
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+} // namespace
+
+void InstallHostFileHooks()
+{
+    static std::once_flag installed;
+    std::call_once(installed,
+                   []
+                   {
+                       MDB_host_hooks_type hooks = MDB_get_host_hooks();
+                       hooks.fopen = HostFilesOpen;
+                       hooks.fclose = HostFilesClose;
+                       hooks.fread = HostFilesRead;
+                       hooks.fseek = HostFilesSeek;
+                       hooks.ftell = HostFilesTell;
+                       hooks.get_fbuf = HostFilesPage;
+                       hooks.is_omp_file = HostFilesIsOmp;
+                       MDB_set_host_hooks(&hooks);
+                   });
+}
+
+MDB_file_hndl_type CloneHostFile(MDB_file_hndl_type handle)
+{
+    fil::FileIntf_t* file = HostFileOf(handle);
+    if (!file)
+        return nullptr;
+    try
+    {
+        glo::SmartPtr_t<fil::FileIntf_t> clone = file->CloneForRead();
+        return clone.Get() ? HostFileAdopt(clone) : nullptr;
+    }
+    catch (const std::exception&)
+    {
+        return nullptr;
+    }
+}
+} // namespace mpl

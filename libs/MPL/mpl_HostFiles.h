@@ -1,0 +1,35 @@
+#pragma once
+// The map library's side of the engine's file hooks: the host handle of one open map, and the
+// hooks that open, read and close the map's subfiles through the handle's maps database.
+// The hooks never throw: a failure of the database or the file gives status 1 (a seek
+// 0xFFFFFFFF), as the engine's hook table states (mdb_Hooks.h).
+
+#include "MPL/mpl_MapsDatabase.h"
+#include "UNT/MDB/mdb_Hooks.h"
+
+#include "GLO/glo_RefCounter.h"
+
+#include <cstdint>
+#include <string>
+
+// The engine's host handle of one map: the maps database that holds its files, the folder
+// prefix of the standard opener (emptied when a map opens) and the family id of the map's
+// product. Shared by a map and its copies; deleted with the last of them.
+struct MDB_user_hndl_type_struct : public glo::RefCounter_t
+{
+    mpl::MapsDatabase_t database;
+    std::wstring prefix;
+    std::uint16_t family_id = 0;
+};
+
+namespace mpl
+{
+// Installs the file hooks into the engine's hook table; later calls do nothing. Map_t::Open
+// calls it before the first map opens.
+void InstallHostFileHooks();
+
+// A second handle on the file of an open handle, with a read position of its own (through
+// fil::FileIntf_t::CloneForRead); null for a null handle or when the file cannot be cloned.
+// Close it with mdb_fclose.
+MDB_file_hndl_type CloneHostFile(MDB_file_hndl_type file);
+} // namespace mpl

@@ -1,0 +1,184 @@
+#pragma once
+// One open map as an object. A map owns, shared with its copies, the engine work area on
+// which every engine call for it runs and the host handle through which the engine opens its
+// files from a maps database; copies therefore share one engine state (level, boxes, filters,
+// search positions) and are used by one thread at a time. Each object keeps caches of its own:
+// the map's info record and the decoded label texts.
+//
+// The label cache has no bound while the map stays open: every (label id, options) decoded is
+// kept until Close. Calling a member that needs an open map on a closed one is a programming
+// error and halts (glo::Assert); engine failures throw mpl::MdbException_t (mpl_Exception.h).
+
+#include "MPL/mpl_Features.h"
+#include "MPL/mpl_HostFiles.h"
+#include "MPL/mpl_LabelCache.h"
+#include "MPL/mpl_MapWorkArea.h"
+#include "MPL/mpl_MapsDatabase.h"
+
+#include "GEO/geo_Box.h"
+#include "GLO/glo_Optional.h"
+#include "GLO/glo_SmartPtr.h"
+#include "TDB/tdb_MapExtents.h"
+#include "UNT/MDB/mdb_LocalFields.h"
+#include "UNT/MDB/mdb_MapInfo.h"
+#include "WIN/win_Encoding.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mpl
+{
+class Map_t : public tdb::MapExtentsIntf_t
+{
+public:
+    // Label option bits the map itself acts on; the others pass to the engine unchanged.
+    static constexpr std::uint32_t gcLabelTitleCase = 0x800;
+    static constexpr std::uint32_t gcLabelUncachedLine = 0x8000;
+    static constexpr std::uint32_t gcLabelAbbreviation = 0x80;
+    // The label buffer: 151 wide characters.
+    static constexpr std::size_t gcLabelChars = 151;
+
+    // An unopened map: product id 0, ASCII text encoding, empty caches.
+    Map_t();
+    // Opens at once (see Open); an exception of Open leaves the constructor.
+    Map_t(std::uint32_t productId, const MapsDatabase_t& database, const std::wstring& mapName,
+          const std::wstring& sortName);
+    Map_t(std::uint32_t productId, const MapsDatabase_t& database, const std::wstring& mapName,
+          const MDB_srt_wa_tag_type& sort);
+    // Shares the other's open map; the caches start empty.
+    Map_t(const Map_t& other);
+    // Closes this map, then shares the other's; assigning a map to itself changes nothing.
+    Map_t& operator=(const Map_t& other);
+    ~Map_t() override;
+
+    // Opens the map mapName of the database with the sort table sortName (ASCII names). On an
+    // engine failure throws MdbException_t with "Image: ", "Map: " and "Sort: " lines; the map
+    // is then not open (it still holds its work area until Close or the next Open).
+    void Open(std::uint32_t productId, const MapsDatabase_t& database, const std::wstring& mapName,
+              const std::wstring& sortName);
+    // Opens the map without a sort table of its own and reads the sort table of an open sort
+    // work area through a read position of its own. When that position cannot be made, throws
+    // MdbException_t (status 1) and leaves the map closed and the caller's sort file alone.
+    void Open(std::uint32_t productId, const MapsDatabase_t& database, const std::wstring& mapName,
+              const MDB_srt_wa_tag_type& sort);
+    // Lets go of the open map and empties the caches; closing a closed map does nothing.
+    void Close();
+    bool IsOpen() const override { return mOpen; }
+
+    MapsDatabase_t& Database();
+    const MapsDatabase_t& Database() const;
+    // Need a work area (not necessarily an open map).
+    MDB_work_area_tag_type& WorkArea() const;
+    MDB_srt_wa_tag_type& SortWorkArea() const;
+    MDB_user_hndl_type_struct& UserHandle() const;
+
+    std::uint32_t Id() const;
+    std::uint32_t ProductId() const { return mProductId; }
+    std::wstring Name() const;
+    // The encoding of the map's code page (a work area needed).
+    win::StringEncoding_t Encoding() const;
+    // The encoding kept by the last Open: ASCII before the first one.
+    win::StringEncoding_t Locale() const { return mEncoding; }
+    // The map info record, read once and kept until Close.
+    const MDB_map_info_tag_type& Info() const;
+    std::uint16_t Series() const;
+    // Series 1, 2, 3, 4, 5, 15 or 30.
+    bool IsBaseMap() const;
+    bool IsPartial() const;
+    // 0 when info flag 0x40 is set, else 1 when flag 0x8000 is set, else 2.
+    std::uint8_t BackgroundType() const;
+
+    // The effective resolution of the current level.
+    std::uint8_t Resolution() const;
+    // Makes current the level for the resolution (nothing on a map that is not open).
+    void Resolution(std::uint8_t bits) const;
+    // The coded resolution of the highest and of the lowest usable level (with subdivisions,
+    // not inherited). A map without a usable level throws MdbException_t (status 1).
+    std::uint8_t MinResolution() const;
+    std::uint8_t MaxResolution() const;
+
+    geo::Box_t Extents() const override;
+    geo::Box_t BoundingBox() const;
+    // Sets the search box and clears the exclusion box (nothing on a map that is not open).
+    void BoundingBox(const geo::Box_t& box) const;
+    void SearchCircle(const geo::Circle_t& circle) const;
+    // Unknown when the exclusion box is the engine's invalid box.
+    glo::Optional_t<geo::Box_t> ExclusionaryBoundingBox() const;
+    void ExclusionaryBoundingBox(const glo::Optional_t<geo::Box_t>& box) const;
+    void ExclusionarySearchCircle(const glo::Optional_t<geo::Circle_t>& circle) const;
+
+    // Features by index; an engine failure throws MdbException_t.
+    Point_t Point(std::uint32_t index) const;
+    Line_t Line(std::uint32_t index) const;
+    Area_t Area(std::uint32_t index) const;
+
+    // Local attributes. The readers with a boolean answer give false on an engine failure.
+    bool HasLocalNavaid(const Point_t& point) const;
+    bool GetLocalPointSymbol(const Point_t& point, std::uint32_t& symbol) const;
+    bool GetLocalAreaFillStyle(const Area_t& area, std::uint8_t& style) const;
+    // Writes the line's colour and line style into its auxiliary info.
+    bool LineStyleOverride(Line_t& line) const;
+    bool HasLocalClearance(const Point_t& point) const;
+    bool HasLocalClearance(const Line_t& line) const;
+    bool HasLocalClearance(const Area_t& area) const;
+    bool GetLocalPointClearance(const Point_t& point, MDB_lcl_clear_info_tag_type& info) const;
+    bool GetLocalLineClearance(const Line_t& line, MDB_lcl_clear_info_tag_type& info) const;
+    bool GetLocalAreaClearance(const Area_t& area, MDB_lcl_clear_info_tag_type& info) const;
+    bool HasLocalHeightDepth(const Line_t& line) const;
+    bool HasLocalHeightDepth(const Area_t& area) const;
+    MDB_lcl_hgtdepth_type GetLocalHeightDepth(const Line_t& line) const;
+    MDB_lcl_hgtdepth_type GetLocalHeightDepth(const Area_t& area) const;
+    // In metres, from the auxiliary info, the local fields or the label; unknown when none
+    // gives one (also on any failure on the way).
+    glo::Optional_t<double> GetLineHeight(const Line_t& line, const std::wstring& label) const;
+    glo::Optional_t<double> GetLineDepth(const Line_t& line, const std::wstring& label) const;
+
+    // Labels. kind: the engine's record kind (mdb_LabelChoice.h); size: the bytes of the record
+    // for the error text. Never cached.
+    std::wstring GetLabel(void* record, unsigned long size, std::uint8_t kind,
+                          std::uint32_t options) const;
+    // Resolves the record's label id in place.
+    void GetLabelId(void* record, unsigned long size, std::uint8_t kind,
+                    std::uint32_t options) const;
+    // Cached (label id 0 is decoded every time).
+    std::wstring GetLabel(std::uint32_t labelId, std::uint32_t options) const;
+    // Resolves the caller's record's label id in place.
+    std::wstring GetLabel(mdb_ual_type_tag& area, std::uint32_t options) const;
+    std::wstring GetLabel(const MDB_upnt_type& point, std::uint32_t options) const;
+    // The text and the resolved label id; the point is read through a copy.
+    std::pair<std::wstring, std::uint32_t> GetLabelAndId(const MDB_upnt_type& point,
+                                                         std::uint32_t options) const;
+    // Resolves the caller's record in place; option 0x8000 bypasses the cache.
+    std::pair<std::wstring, std::uint32_t> GetLabelAndId(MDB_uline_type& line,
+                                                         std::uint32_t options) const;
+    // The abbreviation, else the title-cased text.
+    std::wstring GetLabelAbbrOrText(std::uint32_t labelId) const;
+    std::wstring PostalCode(std::uint32_t postalCodeIndex) const;
+    // The copyright texts, each beginning with the copyright sign.
+    std::vector<std::wstring> Copyrights() const;
+
+private:
+    void Prepare(std::uint32_t productId, const MapsDatabase_t& database);
+    [[noreturn]] void ThrowOpenFailure(int status, const std::wstring& mapName,
+                                       const std::wstring* sortName) const;
+    void FinishOpen();
+    void AssertOpen(std::uint16_t line) const;
+    std::wstring LabelFailureText(const void* record, unsigned long size, std::uint8_t kind) const;
+    std::wstring CachedLabel(void* record, unsigned long size, std::uint8_t kind,
+                             std::uint32_t (*labelOf)(const void*), std::uint32_t options,
+                             bool useCache) const;
+    void ReadInfo(std::uint32_t slots, std::vector<std::uint32_t>* ids) const;
+
+    std::uint32_t mProductId = 0;
+    glo::SmartPtr_t<MapWorkArea_t> mWorkArea;
+    glo::SmartPtr_t<MDB_user_hndl_type_struct> mHandle;
+    bool mOpen = false;
+    win::StringEncoding_t mEncoding;
+    mutable glo::Optional_t<MDB_map_info_tag_type> mInfo;
+    std::unique_ptr<LabelCache_t> mLabelCache;
+    mutable std::vector<wchar_t> mLabelBuffer;
+};
+} // namespace mpl

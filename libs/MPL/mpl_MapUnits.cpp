@@ -1,0 +1,60 @@
+#include "MPL/mpl_MapUnits.h"
+
+#include "MPL/mpl_Exception.h"
+
+#include "MAT/mat_Units.h"
+
+#include <sstream>
+
+namespace mpl
+{
+namespace
+{
+constexpr double gcMapUnitsFoot = 0.3048;
+
+glo::Optional_t<double> MapUnitsLeadingNumber(const std::wstring& label)
+{
+    std::wistringstream stream(label);
+    double number = 0;
+    if (!(stream >> number))
+        return {};
+    return number;
+}
+} // namespace
+
+double MdbUnitsToMeters(const double& value, unsigned char units)
+{
+    switch (units)
+    {
+    case 0:
+        return value * gcMapUnitsFoot;
+    case 1:
+        return value / 10 * gcMapUnitsFoot;
+    case 2:
+        return value;
+    case 3:
+        return value / 10;
+    case 4:
+        return value * 6 * gcMapUnitsFoot;
+    default:
+        throw MapException_t(__FILE__, __LINE__,
+                             L"Unknown units code " + std::to_wstring(units) + L" in map data");
+    }
+}
+
+glo::Optional_t<double> GetElevationFromLabel(const std::wstring& label)
+{
+    const glo::Optional_t<double> number = MapUnitsLeadingNumber(label);
+    if (!number.IsKnown())
+        return {};
+    return mat::Units().ElevationConverter().MinorToValue(number.Value());
+}
+
+glo::Optional_t<double> GetDepthFromLabel(const std::wstring& label)
+{
+    const glo::Optional_t<double> number = MapUnitsLeadingNumber(label);
+    if (!number.IsKnown())
+        return {};
+    return mat::Units().DepthConverter().MinorToValue(number.Value());
+}
+} // namespace mpl

@@ -1,0 +1,19 @@
+#pragma once
+// Heights and depths of map data in metres: the engine's units codes, and the leading number
+// of a label text read in the user's elevation or depth unit.
+
+#include "GLO/glo_Optional.h"
+
+#include <string>
+
+namespace mpl
+{
+// Metres from a value in a units code: 0 feet, 1 tenths of a foot, 2 metres, 3 tenths of a
+// metre, 4 fathoms. The code comes from map data: any other code throws mpl::MapException_t.
+double MdbUnitsToMeters(const double& value, unsigned char units);
+
+// The leading number of the text (after white space) in the user's elevation or depth unit
+// (mat::Units()), in metres; unknown when the text does not start with a number.
+glo::Optional_t<double> GetElevationFromLabel(const std::wstring& label);
+glo::Optional_t<double> GetDepthFromLabel(const std::wstring& label);
+} // namespace mpl

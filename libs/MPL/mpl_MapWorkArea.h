@@ -1,0 +1,25 @@
+#pragma once
+// The reference-counted owner of one map engine work area, shared by a map and its copies.
+
+#include "GLO/glo_RefCounter.h"
+#include "UNT/MDB/mdb_WorkArea.h"
+
+namespace mpl
+{
+class MapWorkArea_t : public glo::RefCounter_t
+{
+public:
+    // A created and initialised work area (its three type filters exclusive and empty).
+    MapWorkArea_t();
+    // Closes the work area when a map was opened in it (which closes every file it refers to,
+    // the sort file included), then ends it.
+    ~MapWorkArea_t() override;
+    MapWorkArea_t(const MapWorkArea_t&) = delete;
+    MapWorkArea_t& operator=(const MapWorkArea_t&) = delete;
+
+    MDB_work_area_tag_type& WorkArea() const { return *mWorkArea; }
+
+private:
+    MDB_work_area_tag_type* mWorkArea;
+};
+} // namespace mpl
