@@ -478,6 +478,9 @@ TEST(DemTest, AreaRangeOverTheTilesTheBoxTouches)
     DemTestMap_t map(DemTestValues(mdbw::DemGridLayer(grid, 4, 4)));
     ASSERT_EQ(0, map.mOpen);
     ASSERT_EQ(0, map.Init());
+    // A point first, so that its tile and line are cached while the range reads other records.
+    std::int32_t cached = 0;
+    ASSERT_EQ(0, map.At(1, 1, 0, 0, false, &cached));
     // The tiles' highest and lowest values over tile rows r0..r1 and columns c0..c1.
     const auto range = [&](int r0, int r1, int c0, int c1)
     {
@@ -512,12 +515,12 @@ TEST(DemTest, AreaRangeOverTheTilesTheBoxTouches)
     const MDB_bbox_type outside = {0x3000, 0x3000, 0x2000, 0x2000};
     std::int32_t high = 0, low = 0;
     EXPECT_EQ(3, MDB_dem_get_area_elev_range(map.Wa(), &outside, &high, &low));
-    // Points read afterwards reload their tile.
+    // Points read afterwards reload their tile (the south-east tile's record was read last).
     std::int32_t e = 0;
-    ASSERT_EQ(0, map.At(7, 7, 0, 0, false, &e));
-    EXPECT_EQ(900 * 256, e);
     ASSERT_EQ(0, map.At(1, 1, 0, 0, false, &e));
     EXPECT_EQ(grid[1][1] * 256, e);
+    ASSERT_EQ(0, map.At(7, 7, 0, 0, false, &e));
+    EXPECT_EQ(900 * 256, e);
 }
 
 TEST(DemTest, LayerTypesSwitchSets)
