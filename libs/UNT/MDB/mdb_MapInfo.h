@@ -1,11 +1,12 @@
 #pragma once
-// Map information: the summary record of an open map tile that the map library reads (its
-// levels, series and family, capability flags, bounds, date) and the map's copyright label
-// ids. Least form: the capability bits that the TRE properties word and the NOD subfile give,
-// the series byte and family code of TRE offset 67, the levels, date and copyright ids; the
-// other capability and content bits, the scale byte and the series code stay 0.
-// Statuses: 0, or the host's read status.
+// The summary of an open map tile that the map library asks for: capability and content
+// flags, levels and resolution, scale, date, copyright label ids, family and series codes; the
+// nearest-search test for point types; the capability switches that are constant here; and the
+// engine's internal date and time conversions (seconds from 1989-12-31 00:00:00). Statuses: 0
+// success or the status of the read that failed. Nothing allocates or throws.
 
+#include "UNT/MDB/mdb_Aux.h"
+#include "UNT/MDB/mdb_Calendar.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
 #include <cstdint>
@@ -13,31 +14,42 @@
 struct MDB_map_info_tag_type
 {
     std::uint8_t level_count;
-    // Display bits of each level with subdivisions that is not inherited, level 0 upwards.
+    // Display bits of each level with subdivisions that is not inherited, from level 0 up.
     std::uint8_t level_display_bits[gcMdbLevelCount];
     // Bits 0-4: TRE properties bits 8-12; bit 5: its bit 1.
     std::uint8_t flags_a;
-    // Bits 8-15 and 16-23 of the TRE value at offset 67.
     std::uint8_t series;
     std::uint16_t family;
     std::uint8_t scale;
-    // The bits of the lowest listed level.
     std::uint8_t resolution;
     std::uint32_t map_id;
-    // Capability bits: 5, 6 TRE properties bits 0, 1 (0x20 partial map, 0x40 a background
-    // kind); 12, 13, 15 its bits 2, 3, 4 (0x1000 house number after the street, 0x2000
-    // postal code before the city, 0x8000 a background kind); 14 routing graph present.
     std::uint32_t flags;
     MDB_bbox_type bbox;
-    // (year - 1900) * 16 + month of the TRE creation date.
+    // (year - 1900) x 16 + month.
     std::uint16_t date;
     std::int16_t series_code;
+    // Bits 0-23: the smallest DEM latitude step over the listed levels (0xFFFFFF with a DEM
+    // but no layer, 0 without a DEM); bits 24-31: content flags.
     std::uint32_t elevation;
     std::uint32_t tre_value207;
 };
 
-// Fills the record; with n not 0 also up to n copyright label ids of the TRE copyright section,
-// each into the low 3 bytes of one slot of ids (the high byte and the slots past the map's
-// list are left as they were).
-[[nodiscard]] int MDB_get_map_info(MDB_work_area_tag_type* work_area, MDB_map_info_tag_type* record,
-                                   std::uint32_t n, std::uint32_t* ids);
+// Fills the record and up to capacity copyright label ids (3 bytes each, the top byte of each
+// word left as it was).
+[[nodiscard]] int MDB_get_map_info(MDB_work_area_tag_type* work_area, MDB_map_info_tag_type* info,
+                                   std::uint32_t capacity, std::uint32_t* copyrights);
+// Family code, level list, resolution and series code only.
+[[nodiscard]] int MDB_get_map_fam_ser_rsltn(MDB_work_area_tag_type* work_area,
+                                            MDB_map_info_tag_type* info);
+// Whether one of the point types occurs in the map's point lists at the search level.
+bool is_nrst_srch_pssbl(MDB_work_area_tag_type* work_area, const std::uint16_t* types,
+                        std::uint32_t count);
+
+// Premium 3-D models and phonetic label data are not used.
+bool MDB_premium_3d_mdl_supported();
+bool MDB_phonetics_royalty_supported();
+
+void mdb_cnvt_date_from_internal(std::uint32_t internal, date_type* date);
+void mdb_cnvt_date_to_internal(const date_type* date, std::uint32_t* internal);
+// A time of day.
+void mdb_cnvt_time_from_internal(std::uint32_t internal, time_type* time);

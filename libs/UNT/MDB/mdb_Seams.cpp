@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/mdb_AdrHeader.h"
 #include "UNT/MDB/mdb_AdrStream.h"
+#include "UNT/MDB/mdb_Dem.h"
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_Srt.h"
@@ -47,7 +48,8 @@ MDB_seams_type SeamsDefaults()
     SeamsFailing(s.rte_get_adj_cnts);
     SeamsFailing(s.rte_get_link_info_by_index);
     SeamsFailing(s.rte_get_node_adj_list);
-    s.dem_read_header = [](MDB_work_area_tag_type*) -> int { return MDB_STATUS_NOTHING; };
+    s.dem_read_header = [](MDB_work_area_tag_type* work_area) -> int
+    { return mdb_dem_read_header(work_area, 0); };
     s.open_srt_file = mdb_open_map_srt;
     return s;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The engine's calls into the subsystems above it (search, routing) and into its own readers
-// that come later (the DEM header, the sort-table opener): a table of function pointers that
-// those subsystems fill when they start. Until they do, every entry fails: 1, except the DEM
-// header reader, which answers 3 (no elevation data), and the sort-table opener, which opens
-// the sort file (mdb_open_map_srt). The link address readers (get_adr_hdr, get_nxt_list_item,
+// (the DEM header, the sort-table opener): a table of function pointers that those subsystems
+// fill when they start. Until they do, every entry fails: 1, except the DEM header reader,
+// which reads the header (mdb_dem_read_header), and the sort-table opener, which opens the
+// sort file (mdb_open_map_srt). The link address readers (get_adr_hdr, get_nxt_list_item,
 // get_nxt_anum_rng) are the engine's own. Tests install fakes. The types named
 // here are completed by the subsystems that own them.
 
@@ -88,8 +88,7 @@ struct MDB_seams_type
                                  MDB_adj_node_info_type* adjacencies, std::uint32_t capacity,
                                  std::uint32_t* count);
 
-    // The engine's own later readers: the DEM header (3: no elevation data) and the
-    // sort-table file.
+    // The engine's own readers: the DEM header and the sort-table file.
     int (*dem_read_header)(MDB_work_area_tag_type* work_area);
     int (*open_srt_file)(MDB_work_area_tag_type* work_area, const char* srt_name);
 };

@@ -12,6 +12,7 @@
 
 #include "GEO/geo_MapEngineTypes.h"
 #include "MPL/mpl_Filter.h"
+#include "UNT/MDB/mdb_DemTypes.h"
 #include "UNT/MDB/mdb_Hooks.h"
 
 #include <cstdint>
@@ -120,13 +121,6 @@ struct MDB_srt_wa_tag_type
     // Null, or the whole file in memory (image_size bytes): table reads copy from it.
     const std::uint8_t* image;
     std::uint32_t image_size;
-};
-
-// The elevation state: the DEM file first, then its start.
-struct MDB_dem_wa_type
-{
-    MDB_file_hndl_type dem_file;
-    std::uint32_t dem_base;
 };
 
 // The NOD subfile: its two handles, header values and the routing engine's search state.
