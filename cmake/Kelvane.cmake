@@ -3,7 +3,7 @@
 add_custom_target(header_check)
 add_custom_target(sanitize_tests)
 add_custom_target(fuzz_targets)
-if(NOT KELVANE_FUZZ)
+if(KELVANE_SANITIZE AND NOT KELVANE_FUZZ)
   # The main of every fuzz target that replays its corpus (kelvane_fuzz), compiled once.
   add_library(fuzz_replay OBJECT ${CMAKE_SOURCE_DIR}/fuzz/fuzz_Replay.cpp)
   target_compile_options(fuzz_replay PRIVATE -O0)
@@ -276,6 +276,9 @@ function(kelvane_bench name)
   find_package(benchmark REQUIRED)
   add_executable(bench_${name} ${K_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${K_LINKS} benchmark::benchmark)
+  if(KELVANE_BENCH STREQUAL "CHECK")
+    target_compile_options(bench_${name} PRIVATE -O0)
+  endif()
 endfunction()
 
 # kelvane_fuzz(<name> SOURCES <file>... LINKS <lib>...): a libFuzzer target. With KELVANE_FUZZ
