@@ -6,6 +6,10 @@ WERROR ?= $(if $(CI),ON,OFF)
 DEBUG_INFO ?= ON
 # Sources compiled in batches: ON or OFF (docs/building.md).
 UNITY ?= OFF
+# Benchmarks: ON (optimized), CHECK (compiled without optimization, to prove they build) or OFF.
+BENCH ?= ON
+# Test programs run in shards of their tests: ON or OFF (docs/building.md).
+SHARDS ?= OFF
 # gcc (the system's g++) or clang (Debian's clang 16, which the sanitizer and fuzz builds use).
 COMPILER ?= gcc
 FUZZ ?= OFF
@@ -34,6 +38,8 @@ configure: deps
 	  -DKELVANE_FUZZ=$(FUZZ) \
 	  -DKELVANE_DEBUG_INFO=$(DEBUG_INFO) \
 	  -DKELVANE_UNITY=$(UNITY) \
+	  -DKELVANE_TEST_SHARDS=$(SHARDS) \
+	  -DKELVANE_BENCH=$(BENCH) \
 	  -DKELVANE_WERROR=$(WERROR)
 
 build: configure

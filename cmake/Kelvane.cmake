@@ -3,6 +3,11 @@
 add_custom_target(header_check)
 add_custom_target(sanitize_tests)
 add_custom_target(fuzz_targets)
+if(KELVANE_SANITIZE AND NOT KELVANE_FUZZ)
+  # The main of every fuzz target that replays its corpus (kelvane_fuzz), compiled once.
+  add_library(fuzz_replay OBJECT ${CMAKE_SOURCE_DIR}/fuzz/fuzz_Replay.cpp)
+  target_compile_options(fuzz_replay PRIVATE -O0)
+endif()
 
 # kelvane_library(<target> FOLDERS <dir>... [SOURCES <file>...] [LINKS <lib>...]
 #                  [PRIVATE_LINKS <lib>...] [QT_TESTS] [SANITIZE])
@@ -198,11 +203,27 @@ function(kelvane_tests folder target)
     target_link_libraries(${exe} PRIVATE ${target} tst GTest::gmock GTest::gtest_main)
   endif()
   target_include_directories(${exe} PRIVATE ${KELVANE_LIBS_DIR}/${folder}/tests)
-  if(KELVANE_SANITIZE)
-    kelvane_test_shards(${exe} ${label} "${tests}" ${K_SANITIZE} ${qt_properties})
-    if(K_SANITIZE)
-      add_dependencies(sanitize_tests ${exe})
-    endif()
+  set(options)
+  if(K_SANITIZE)
+    set(options SANITIZE)
+  endif()
+  kelvane_test_program(${exe} ${label} SOURCES ${tests} ${options} PROPERTIES ${qt_properties})
+endfunction()
+
+# kelvane_test_program(<exe> <label> SOURCES <file>... [SANITIZE] [PROPERTIES <name> <value>...]):
+# registers a GoogleTest program with CTest under <label> (and `sanitize` with SANITIZE; the
+# sanitize_tests target then builds it) with the test properties given. Test programs are
+# compiled without optimization: at -O2 their sources took twice the processor time, while the
+# code they test keeps the build's optimization in the libraries. Each test is its own CTest
+# entry, or with KELVANE_TEST_SHARDS (and in the sanitizer build) each shard of 50 tests.
+function(kelvane_test_program exe label)
+  cmake_parse_arguments(K "SANITIZE" "" "SOURCES;PROPERTIES" ${ARGN})
+  target_compile_options(${exe} PRIVATE -O0)
+  if(K_SANITIZE)
+    add_dependencies(sanitize_tests ${exe})
+  endif()
+  if(KELVANE_SANITIZE OR KELVANE_TEST_SHARDS)
+    kelvane_test_shards(${exe} ${label} "${K_SOURCES}" "${K_SANITIZE}" ${K_PROPERTIES})
     return()
   endif()
   gtest_discover_tests(${exe}
@@ -210,7 +231,7 @@ function(kelvane_tests folder target)
     PROPERTIES
       LABELS ${label}
       ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}"
-      ${qt_properties})
+      ${K_PROPERTIES})
   if(K_SANITIZE)
     # The discovered tests exist only once CTest has read the discovery's script, and a list
     # does not survive its PROPERTIES: a script of our own, read after it, sets both labels.
@@ -219,14 +240,13 @@ function(kelvane_tests folder target)
       "  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${label};sanitize\")\n"
       "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
-    add_dependencies(sanitize_tests ${exe})
   endif()
 endfunction()
 
-# kelvane_test_shards(<exe> <label> <sources> <sanitize> [<qt properties>]): in the sanitizer
-# build a test program runs in a few shards of its tests (GoogleTest's own sharding) instead of
-# once per test: every start of a sanitized program costs about 0.4 s of processor time, which
-# per test was most of CI's sanitizer run. One shard per 50 tests its sources declare.
+# kelvane_test_shards(<exe> <label> <sources> <sanitize> [<properties>]): a test program runs in
+# a few shards of its tests (GoogleTest's own sharding) instead of once per test: every start
+# of a program costs about 0.08 s of processor time (0.4 s sanitized), which per test was a
+# large part of CI's test runs. One shard per 50 tests its sources declare.
 function(kelvane_test_shards exe label sources sanitize)
   set(count 0)
   foreach(source IN LISTS sources)
@@ -256,6 +276,9 @@ function(kelvane_bench name)
   find_package(benchmark REQUIRED)
   add_executable(bench_${name} ${K_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${K_LINKS} benchmark::benchmark)
+  if(KELVANE_BENCH STREQUAL "CHECK")
+    target_compile_options(bench_${name} PRIVATE -O0)
+  endif()
 endfunction()
 
 # kelvane_fuzz(<name> SOURCES <file>... LINKS <lib>...): a libFuzzer target. With KELVANE_FUZZ
@@ -271,7 +294,9 @@ function(kelvane_fuzz name)
     # -runs=0: the corpus is run once and nothing is added to it.
     set(replay fuzz_${name} -runs=0 ${corpus})
   else()
-    target_sources(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/fuzz_Replay.cpp)
+    # Replay programs are tests: compiled without optimization, with the one replay main.
+    target_compile_options(fuzz_${name} PRIVATE -O0)
+    target_link_libraries(fuzz_${name} PRIVATE fuzz_replay)
     set(replay fuzz_${name} ${corpus})
   endif()
   add_dependencies(sanitize_tests fuzz_${name})
