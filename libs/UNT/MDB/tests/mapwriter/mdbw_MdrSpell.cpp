@@ -1,0 +1,90 @@
+#include "mapwriter/mdbw_MdrSpell.h"
+
+#include "UNT/MDB/mdb_Mdr.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace mdbw
+{
+namespace
+{
+// An accelerator of one-character keys over sorted names: each first character with the
+// record number of its first name.
+Bytes_t MdrSpellAccel(const std::vector<std::string>& names)
+{
+    std::vector<std::pair<std::string, std::uint32_t>> entries;
+    for (std::uint32_t i = 0; i < names.size(); ++i)
+    {
+        const std::string key = names[i].substr(0, 1);
+        if (entries.empty() || entries.back().first != key)
+            entries.emplace_back(key, i + 1);
+    }
+    // Plain, 4-byte record numbers, entries of key + 4 bytes, key length 1.
+    return MdrAccelTable(0x0001 | 0x6 | (3 << 3), entries);
+}
+} // namespace
+
+Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
+{
+    MdrWriter_t w;
+    Bytes_t maps;
+    for (std::uint32_t m = 1; m <= spec.maps; ++m)
+        maps = Concat({maps, MdrLe(m, 4)});
+    w.PutTable(29, maps, 4);
+    MdrStrings_t strings;
+    const unsigned map_width = mdb_mdr_get_rnum_fld_sz(spec.maps);
+    std::vector<std::string> city_names;
+    std::vector<std::string> street_names;
+    if (!spec.cities.empty())
+    {
+        std::uint32_t flags = 0x8 | 0x4 | 0x1000 | spec.city_flags;
+        const unsigned lloc_width =
+            mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(spec.cities.size()));
+        Bytes_t records;
+        unsigned size = 0;
+        for (const MdrSpellCity_t& c : spec.cities)
+        {
+            const std::uint32_t label = 0x10 + (c.group_start ? 0x800000u : 0u);
+            const std::uint32_t index = 1 + (c.mark ? 0x80u : 0u);
+            Bytes_t r = Concat({MdrLe(c.map, map_width), MdrLe(index, 1), MdrLe(label, 3),
+                                MdrLe(c.region, 2), MdrLe(strings.Add(c.name), 3)});
+            if (flags & 0x100)
+                r = Concat({r, MdrLe(c.lloc, lloc_width)});
+            r = Concat({r, MdrLe(c.info, 1)});
+            size = static_cast<unsigned>(r.size());
+            records = Concat({records, r});
+            city_names.push_back(c.name);
+        }
+        if (spec.accelerators)
+            flags |= 1u << 5;
+        w.PutTable(85, records, static_cast<std::uint16_t>(size), flags);
+    }
+    if (!spec.streets.empty())
+    {
+        std::uint32_t flags = 0x1 | spec.street_flags;
+        const unsigned affix_bytes = flags >> 6 & 7;
+        Bytes_t records;
+        unsigned size = 0;
+        for (const MdrSpellStreet_t& s : spec.streets)
+        {
+            const std::uint32_t label = 0x20 + (s.run_start ? 0x800000u : 0u);
+            Bytes_t r =
+                Concat({MdrLe(s.map, map_width), MdrLe(label, 3), MdrLe(strings.Add(s.name), 3)});
+            if (flags & 0x20)
+                r = Concat({r, MdrLe(s.name_start, 1)});
+            r = Concat({r, MdrLe(s.affix, affix_bytes)});
+            size = static_cast<unsigned>(r.size());
+            records = Concat({records, r});
+            street_names.push_back(s.name);
+        }
+        if (spec.accelerators)
+            flags |= 2u << 2;
+        w.PutTable(113, records, static_cast<std::uint16_t>(size), flags);
+    }
+    w.PutStrings(strings.Bytes());
+    if (spec.accelerators)
+        w.PutAccelerators({MdrSpellAccel(city_names), MdrSpellAccel(street_names)});
+    return w.Bytes();
+}
+} // namespace mdbw
