@@ -82,6 +82,13 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
             flags |= 2u << 2;
         w.PutTable(113, records, static_cast<std::uint16_t>(size), flags);
     }
+    if (!spec.city_llocs.empty())
+    {
+        Bytes_t records;
+        for (std::uint32_t ref : spec.city_llocs)
+            records = Concat({records, MdrLe(ref, 1)});
+        w.PutTable(286, records, 1, 0x800);
+    }
     w.PutStrings(strings.Bytes());
     if (spec.accelerators)
         w.PutAccelerators({MdrSpellAccel(city_names), MdrSpellAccel(street_names)});

@@ -47,6 +47,9 @@ struct MdrSpellSpec_t
     // Extra street flags (0x2 run marks, affix bytes in bits 6-8, prefix bits in 9-13, 0x20
     // name starts).
     std::uint32_t street_flags = 0;
+    // City street-location table: 1-byte records, each a street record number (its flags:
+    // 0x800 compact references to the street table).
+    std::vector<std::uint32_t> city_llocs;
     // Accelerators of one-character keys: table 1 for the cities, 2 for the streets.
     bool accelerators = false;
 };

@@ -1,0 +1,183 @@
+#include "UNT/MDB/mdb_MdrStreetFind.h"
+
+#include "mapwriter/mdbw_MdrSpell.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using mdbw::MdrSpellStreet_t;
+
+// Streets in body order; MAIN stands in maps 1, 2 and 4.
+std::vector<MdrSpellStreet_t> StreetFindRoads()
+{
+    return {{"ELM", 1, true},  {"HIGH", 2, true}, {"MAIN", 1, true}, {"MAIN", 2}, {"MAIN", 4},
+            {"MILL", 3, true}, {"OAK", 2, true},  {"PARK", 5, true}, {"PARK", 1}};
+}
+
+struct StreetFindIndex_t
+{
+    explicit StreetFindIndex_t(const mdbw::MdrSpellSpec_t& spec)
+        : mdr(std::map<std::string, mdbw::Bytes_t>{{"FAMILY.MDR", mdbw::MdrSpellIndex(spec)}})
+    {
+        EXPECT_EQ(mdr.Open(), 0);
+    }
+    mdbw::MdrOpened_t mdr;
+};
+
+mdbw::MdrSpellSpec_t StreetFindSpec(std::uint32_t flags, bool accelerators = false)
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.streets = StreetFindRoads();
+    spec.street_flags = flags;
+    spec.accelerators = accelerators;
+    return spec;
+}
+
+struct StreetFindState_t
+{
+    MDB_mdr_street_sws_type s{};
+    char name[151] = {};
+
+    explicit StreetFindState_t(std::uint32_t options = 0)
+    {
+        s.hdr.name = name;
+        s.hdr.name_size = sizeof name;
+        s.hdr.options = options;
+        s.owner = -1;
+        s.street_lbl = -1;
+    }
+
+    int Nearest(MDB_mdr_work_area_type* wa, const std::string& typed)
+    {
+        s.hdr.typed_len = static_cast<std::uint8_t>(typed.size());
+        return MDB_mdr_splfnd_nrst_street(wa, typed.c_str(), &s, 0);
+    }
+
+    // Names and run lengths from the current street to the end.
+    std::string Walk(MDB_mdr_work_area_type* wa, int status)
+    {
+        std::string seen;
+        for (; status == 0; status = MDB_mdr_splfnd_nxt_street(wa, &s))
+            seen += std::string(name) + "*" + std::to_string(s.run_length) + " ";
+        return seen;
+    }
+};
+} // namespace
+
+TEST(MdrStreetFind, ReturnsEachRunOnceByMarksOrByNames)
+{
+    // Run marks (flag bit 1), names compared, and the accelerator.
+    for (const auto& [flags, accelerators] :
+         std::vector<std::pair<std::uint32_t, bool>>{{0x2, false}, {0, false}, {0, true}})
+    {
+        StreetFindIndex_t index(StreetFindSpec(flags, accelerators));
+        MDB_mdr_work_area_type* wa = index.mdr.Wa();
+        StreetFindState_t st;
+        EXPECT_EQ(st.Walk(wa, st.Nearest(wa, "MA")), "MAIN*3 MILL*1 OAK*1 PARK*2 ") << flags;
+        EXPECT_EQ(st.s.rnum, 8);
+        // Previous from a run's first record examines the record just before it.
+        ASSERT_EQ(MDB_mdr_splfnd_prev_street(wa, &st.s), 0);
+        EXPECT_STREQ(st.name, "OAK");
+        StreetFindState_t at_main;
+        ASSERT_EQ(at_main.Nearest(wa, "MAIN"), 0);
+        EXPECT_EQ(at_main.s.rnum, 3);
+        EXPECT_EQ(at_main.s.street_lbl, 0x20);
+        ASSERT_EQ(MDB_mdr_splfnd_prev_street(wa, &at_main.s), 0);
+        EXPECT_STREQ(at_main.name, "HIGH");
+        StreetFindState_t exact(MDB_MDR_SPL_MODE_EXACT);
+        EXPECT_EQ(exact.Walk(wa, exact.Nearest(wa, "M")), "MAIN*3 MILL*1 ");
+        EXPECT_EQ(exact.Nearest(wa, "MX"), 3);
+        StreetFindState_t last(MDB_MDR_SPL_LAST_OF_RUN);
+        ASSERT_EQ(last.Nearest(wa, "PARK"), 0);
+        EXPECT_EQ(last.s.rnum, 9);
+    }
+}
+
+TEST(MdrStreetFind, KeepsTheMapListWithoutAnOwner)
+{
+    StreetFindIndex_t index(StreetFindSpec(0x2));
+    MDB_mdr_work_area_type* wa = index.mdr.Wa();
+    const std::uint32_t maps[] = {3, 5};
+    StreetFindState_t st;
+    st.s.maps = maps;
+    st.s.map_count = 2;
+    EXPECT_EQ(st.Walk(wa, st.Nearest(wa, "MAIN")), "MILL*1 PARK*2 ");
+    // Nothing after PARK in maps 3 or 5: nearest turns back.
+    StreetFindState_t back;
+    back.s.maps = maps;
+    back.s.map_count = 1;
+    ASSERT_EQ(back.Nearest(wa, "N"), 0);
+    EXPECT_STREQ(back.name, "MILL");
+}
+
+TEST(MdrStreetFind, ChoosesTheLevelOfTheOwner)
+{
+    mdbw::MdrSpellSpec_t spec = StreetFindSpec(0x2);
+    // One city whose street locations name streets 3 to 6 (MAIN, MAIN, MAIN, MILL); a second
+    // city without any.
+    spec.cities = {{"TOWN", 1, 0x80, 0, 1}, {"VILLAGE", 2, 0x80, 0, 0}};
+    spec.city_flags = 0x100;
+    spec.city_llocs = {3, 4, 5, 6};
+    StreetFindIndex_t index(spec);
+    MDB_mdr_work_area_type* wa = index.mdr.Wa();
+    const std::uint32_t maps[] = {9};
+    StreetFindState_t st;
+    st.s.owner = 1;
+    st.s.owner_kind = gcMdrOwnerCity;
+    st.s.maps = maps; // ignored with an owner
+    st.s.map_count = 1;
+    EXPECT_EQ(st.Walk(wa, st.Nearest(wa, "M")), "MAIN*3 MILL*1 ");
+    EXPECT_EQ(st.s.level, gcMdrLevelCity);
+    EXPECT_EQ(st.s.range_copy[0], 0);
+    EXPECT_EQ(st.s.range_copy[1], 3); // the last city with streets: to the table's end
+    StreetFindState_t none;
+    none.s.owner = 2;
+    none.s.owner_kind = gcMdrOwnerCity;
+    EXPECT_EQ(none.Nearest(wa, "M"), 3);
+    // A country owner without a country spell table with flag bit 1: the whole street table.
+    StreetFindState_t country;
+    country.s.owner = 5;
+    country.s.owner_kind = gcMdrOwnerCountry;
+    ASSERT_EQ(country.Nearest(wa, "OAK"), 0);
+    EXPECT_EQ(country.s.owner, -1);
+    EXPECT_EQ(country.s.level, gcMdrLevelStreet);
+    StreetFindState_t bad;
+    bad.s.owner = 1;
+    bad.s.owner_kind = 4;
+    EXPECT_EQ(bad.Nearest(wa, "M"), 1);
+}
+
+TEST(MdrStreetLocations, FollowsReferencesAndFindsRuns)
+{
+    mdbw::MdrSpellSpec_t spec = StreetFindSpec(0x2);
+    spec.cities = {{"TOWN", 1, 0x80, 0, 1}};
+    spec.city_flags = 0x100;
+    spec.city_llocs = {3, 0};
+    StreetFindIndex_t index(spec);
+    MDB_mdr_work_area_type* wa = index.mdr.Wa();
+    MDB_mdr_ustreet_type street;
+    ASSERT_EQ(MDB_mdr_get_lloc_rec(wa, &street, 1, gcMdrLevelCity, 0, nullptr), 0);
+    EXPECT_EQ(street.map_rnum, 1u); // street 3: MAIN of map 1
+    EXPECT_EQ(MDB_mdr_get_lloc_rec(wa, &street, 2, gcMdrLevelCity, 0, nullptr), 3);
+    EXPECT_EQ(MDB_mdr_get_lloc_rec(wa, &street, 3, gcMdrLevelCity, 0, nullptr), 1);
+    std::int32_t first = 0;
+    std::uint32_t count = 0;
+    // A run that ends the table counts its last record.
+    ASSERT_EQ(mdb_mdr_find_exact_strt_mtch_msb(wa, 9, gcMdrLevelStreet, &first, &count), 0);
+    EXPECT_EQ(first, 7);
+    EXPECT_EQ(count, 2u);
+    ASSERT_EQ(mdb_mdr_find_exact_strt_mtch_msb(wa, 4, gcMdrLevelStreet, &first, &count), 0);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(mdb_mdr_find_exact_strt_mtch_msb(wa, 4, gcMdrLevelCity, &first, &count), 1);
+    EXPECT_EQ(mdb_mdr_find_exact_strt_mtch_msb(wa, 4, 4, &first, &count), 1);
+    std::int32_t last = 0;
+    ASSERT_EQ(MDB_mdr_get_csc_lloc_range(wa, 0, gcMdrLevelStreet, &first, &last), 0);
+    EXPECT_EQ(last, 8);
+    EXPECT_EQ(mdb_mdr_get_lloc_acc_tbl_num(wa, gcMdrLevelStreet), 0u);
+    EXPECT_EQ(mdb_mdr_get_lloc_acc_tbl_num(nullptr, gcMdrLevelStreet), 0u);
+}
