@@ -275,7 +275,8 @@ int CityFindSettle(CityFind_t* f, std::int32_t position)
 // The search's first range of candidates: the accelerator's run when the city table has one
 // (over the whole table), then a binary search inside it.
 int CityFindRun(CityFind_t* f, const char* typed, std::uint32_t elements, std::int32_t first,
-                std::int32_t last, std::int32_t* position, std::uint32_t* count)
+                std::int32_t last, std::int32_t* position, std::uint32_t* count,
+                bool count_run = true)
 {
     MDB_mdr_work_area_type* wa = f->wa;
     const std::uint32_t number = wa->city_tbl.flags >> 5 & 7;
@@ -314,7 +315,7 @@ int CityFindRun(CityFind_t* f, const char* typed, std::uint32_t elements, std::i
             {
                 const mdb_mdr_splfnd_probe_type probe{CityFindProbe, f};
                 status = mdb_mdr_splfnd_srch(wa, probe, typed, elements, lo, hi, name, sizeof name,
-                                             position, count);
+                                             position, count, count_run);
                 if (status != MDB_STATUS_SUCCESS || *count != 0)
                     return status;
             }
@@ -323,7 +324,7 @@ int CityFindRun(CityFind_t* f, const char* typed, std::uint32_t elements, std::i
     const mdb_mdr_splfnd_probe_type probe{CityFindProbe, f};
     char name[gcMdrLabelBuffer];
     return mdb_mdr_splfnd_srch(wa, probe, typed, elements, first, last, name, sizeof name, position,
-                               count);
+                               count, count_run);
 }
 
 int CityFindStart(MDB_mdr_work_area_type* wa, MDB_mdr_city_sws_type* s, CityFind_t* f)
@@ -533,19 +534,26 @@ int MDB_mdr_find_exact_city_matches(MDB_mdr_work_area_type* wa, std::uint32_t rn
         status = CityFindAreaNames(wa, city, rnum, state, sizeof state, country, sizeof country);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    // The records of one city lie together, at most one per member map, in map order.
+    // The records of one city lie together, at most one per member map, in map order: the
+    // window that can hold them.
     const std::int64_t lo = std::max<std::int64_t>(1, std::int64_t{rnum} - city.map_rnum);
     const std::int64_t hi =
         std::min<std::int64_t>(total, std::int64_t{rnum} + wa->map_tbl.count - city.map_rnum);
     CityFindExact_t e{wa, name, state, country, MDB_STATUS_SUCCESS};
-    std::int32_t at = 0;
-    const std::uint32_t n =
-        mdb_binary_search(CityFindExactCompare, &e, static_cast<std::int32_t>(lo - 1),
-                          static_cast<std::int32_t>(hi - 1), &at);
+    // The group lies around the record: its neighbours are compared outwards (a city's group
+    // is a few records, where a search of the window would probe more).
+    std::int64_t low = rnum;
+    std::int64_t high = rnum;
+    while (low > lo &&
+           CityFindExactCompare(&e, static_cast<std::int32_t>(low - 2)) == MDB_BSCF_MATCH)
+        --low;
+    while (e.status == MDB_STATUS_SUCCESS && high < hi &&
+           CityFindExactCompare(&e, static_cast<std::int32_t>(high)) == MDB_BSCF_MATCH)
+        ++high;
     if (e.status != MDB_STATUS_SUCCESS)
         return e.status;
-    *first = n == 0 ? 0 : static_cast<std::uint32_t>(at) + 1;
-    *count = n;
+    *first = static_cast<std::uint32_t>(low);
+    *count = static_cast<std::uint32_t>(high - low + 1);
     return MDB_STATUS_SUCCESS;
 }
 
@@ -618,7 +626,7 @@ int MDB_mdr_splfnd_nrst_city(MDB_mdr_work_area_type* wa, const char* typed,
         return status;
     std::int32_t at = 0;
     std::uint32_t n = 0;
-    status = CityFindRun(&f, key, len, first, last, &at, &n);
+    status = CityFindRun(&f, key, len, first, last, &at, &n, mode == MDB_MDR_SPL_MODE_AFTER);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     if (mode == MDB_MDR_SPL_MODE_EXACT && n == 0)

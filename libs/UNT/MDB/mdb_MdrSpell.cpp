@@ -63,11 +63,36 @@ int mdb_mdr_splfnd_poll(MDB_mdr_work_area_type* wa)
 int mdb_mdr_splfnd_srch(MDB_mdr_work_area_type* wa, const mdb_mdr_splfnd_probe_type& probe,
                         const char* typed, std::uint32_t elements, std::int32_t first,
                         std::int32_t last, char* name, std::uint16_t size, std::int32_t* position,
-                        std::uint32_t* count)
+                        std::uint32_t* count, bool count_run)
 {
     MdrSpellSearch_t s{wa, &probe, typed, elements, name, size, MDB_STATUS_SUCCESS};
-    *count = mdb_binary_search(MdrSpellCompare, &s, first, last, position);
-    return s.status;
+    if (count_run)
+    {
+        *count = mdb_binary_search(MdrSpellCompare, &s, first, last, position);
+        return s.status;
+    }
+    // The first entry that does not sort before the text, and whether it begins with it (the
+    // last probe that did not send the search higher lay there).
+    std::int64_t low = first;
+    std::int64_t high = std::int64_t{last} + 1;
+    bool matched = false;
+    while (low < high)
+    {
+        const std::int64_t middle = low + (high - low) / 2;
+        const mdb_bscf_rslt_type said = MdrSpellCompare(&s, static_cast<std::int32_t>(middle));
+        if (s.status != MDB_STATUS_SUCCESS)
+            return s.status;
+        if (said == MDB_BSCF_AFTER)
+            low = middle + 1;
+        else
+        {
+            high = middle;
+            matched = said == MDB_BSCF_MATCH;
+        }
+    }
+    *position = static_cast<std::int32_t>(low);
+    *count = matched ? 1 : 0;
+    return MDB_STATUS_SUCCESS;
 }
 
 std::int32_t mdb_mdr_splfnd_fit(bool wrap, std::int32_t position, std::int32_t first,

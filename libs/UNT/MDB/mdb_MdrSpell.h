@@ -72,12 +72,13 @@ struct mdb_mdr_splfnd_probe_type
 
 // Binary search of positions first .. last for the entries that begin with the typed text
 // (over `elements`): *count of them, the first at *position, or 0 with the insertion point.
-// The name buffer receives the names probed.
+// Without count_run only the first is sought and *count is 1 when it matches. The name
+// buffer receives the names probed.
 [[nodiscard]] int mdb_mdr_splfnd_srch(MDB_mdr_work_area_type* wa,
                                       const mdb_mdr_splfnd_probe_type& probe, const char* typed,
                                       std::uint32_t elements, std::int32_t first, std::int32_t last,
                                       char* name, std::uint16_t size, std::int32_t* position,
-                                      std::uint32_t* count);
+                                      std::uint32_t* count, bool count_run = true);
 
 // Applies a positioning mode to the result of the positioning pass and wraps or clamps the
 // position into first .. last.

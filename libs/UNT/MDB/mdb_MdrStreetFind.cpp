@@ -41,7 +41,8 @@ bool StreetFindMapPasses(const MDB_mdr_street_sws_type* s, std::uint32_t map)
 // The search of a slice for the typed text: through the street table's accelerator when it has
 // one and the whole table is searched, then by binary search.
 int StreetFindSrch(StreetFind_t* f, const char* typed, std::uint32_t elements, std::int32_t first,
-                   std::int32_t last, std::int32_t* position, std::uint32_t* count)
+                   std::int32_t last, std::int32_t* position, std::uint32_t* count,
+                   bool count_run = true)
 {
     MDB_mdr_work_area_type* wa = f->wa;
     const mdb_mdr_splfnd_probe_type probe{StreetFindProbe, f};
@@ -63,13 +64,13 @@ int StreetFindSrch(StreetFind_t* f, const char* typed, std::uint32_t elements, s
         if (n != 0 && lo <= hi)
         {
             status = mdb_mdr_splfnd_srch(wa, probe, typed, elements, lo, hi, name, sizeof name,
-                                         position, count);
+                                         position, count, count_run);
             if (status != MDB_STATUS_SUCCESS || *count != 0)
                 return status;
         }
     }
     return mdb_mdr_splfnd_srch(wa, probe, typed, elements, first, last, name, sizeof name, position,
-                               count);
+                               count, count_run);
 }
 
 // The run of equal full names that holds the record at `position`: by the run marks, a run of
@@ -434,7 +435,7 @@ int MDB_mdr_splfnd_nrst_street(MDB_mdr_work_area_type* wa, const char* typed,
         return status;
     std::int32_t at = 0;
     std::uint32_t n = 0;
-    status = StreetFindSrch(&f, key, len, first, last, &at, &n);
+    status = StreetFindSrch(&f, key, len, first, last, &at, &n, mode == MDB_MDR_SPL_MODE_AFTER);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     if (mode != MDB_MDR_SPL_MODE_AT && n == 0)

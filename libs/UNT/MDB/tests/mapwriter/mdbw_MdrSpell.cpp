@@ -3,6 +3,7 @@
 #include "UNT/MDB/mdb_Mdr.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace mdbw
@@ -30,9 +31,21 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
     MdrWriter_t w;
     Bytes_t maps;
     for (std::uint32_t m = 1; m <= spec.maps; ++m)
-        maps = Concat({maps, MdrLe(m, 4)});
+    {
+        const Bytes_t r = MdrLe(m, 4);
+        maps.insert(maps.end(), r.begin(), r.end());
+    }
     w.PutTable(29, maps, 4);
+    // The strings first, so that the offset width is known (4 bytes from 16 MiB on).
     MdrStrings_t strings;
+    std::map<std::string, std::uint32_t> offsets;
+    for (const MdrSpellCity_t& c : spec.cities)
+        offsets.emplace(c.name, 0);
+    for (const MdrSpellStreet_t& st : spec.streets)
+        offsets.emplace(st.name, 0);
+    for (auto& [text, offset] : offsets)
+        offset = strings.Add(text);
+    const unsigned str_width = strings.Bytes().size() >= 0x1000000 ? 4 : 3;
     const unsigned map_width = mdb_mdr_get_rnum_fld_sz(spec.maps);
     std::vector<std::string> city_names;
     std::vector<std::string> street_names;
@@ -48,12 +61,12 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
             const std::uint32_t label = 0x10 + (c.group_start ? 0x800000u : 0u);
             const std::uint32_t index = 1 + (c.mark ? 0x80u : 0u);
             Bytes_t r = Concat({MdrLe(c.map, map_width), MdrLe(index, 1), MdrLe(label, 3),
-                                MdrLe(c.region, 2), MdrLe(strings.Add(c.name), 3)});
+                                MdrLe(c.region, 2), MdrLe(offsets[c.name], str_width)});
             if (flags & 0x100)
                 r = Concat({r, MdrLe(c.lloc, lloc_width)});
             r = Concat({r, MdrLe(c.info, 1)});
             size = static_cast<unsigned>(r.size());
-            records = Concat({records, r});
+            records.insert(records.end(), r.begin(), r.end());
             city_names.push_back(c.name);
         }
         if (spec.accelerators)
@@ -69,13 +82,13 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         for (const MdrSpellStreet_t& s : spec.streets)
         {
             const std::uint32_t label = 0x20 + (s.run_start ? 0x800000u : 0u);
-            Bytes_t r =
-                Concat({MdrLe(s.map, map_width), MdrLe(label, 3), MdrLe(strings.Add(s.name), 3)});
+            Bytes_t r = Concat(
+                {MdrLe(s.map, map_width), MdrLe(label, 3), MdrLe(offsets[s.name], str_width)});
             if (flags & 0x20)
                 r = Concat({r, MdrLe(s.name_start, 1)});
             r = Concat({r, MdrLe(s.affix, affix_bytes)});
             size = static_cast<unsigned>(r.size());
-            records = Concat({records, r});
+            records.insert(records.end(), r.begin(), r.end());
             street_names.push_back(s.name);
         }
         if (spec.accelerators)
@@ -86,7 +99,10 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
     {
         Bytes_t records;
         for (std::uint32_t ref : spec.city_llocs)
-            records = Concat({records, MdrLe(ref, 1)});
+        {
+            const Bytes_t r = MdrLe(ref, 1);
+            records.insert(records.end(), r.begin(), r.end());
+        }
         w.PutTable(286, records, 1, 0x800);
     }
     w.PutStrings(strings.Bytes());
