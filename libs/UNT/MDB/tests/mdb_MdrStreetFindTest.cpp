@@ -1,5 +1,7 @@
 #include "UNT/MDB/mdb_MdrStreetFind.h"
 
+#include "UNT/MDB/mdb_MdrLabels.h"
+
 #include "mapwriter/mdbw_MdrSpell.h"
 
 #include <gtest/gtest.h>
@@ -180,4 +182,84 @@ TEST(MdrStreetLocations, FollowsReferencesAndFindsRuns)
     EXPECT_EQ(last, 8);
     EXPECT_EQ(mdb_mdr_get_lloc_acc_tbl_num(wa, gcMdrLevelStreet), 0u);
     EXPECT_EQ(mdb_mdr_get_lloc_acc_tbl_num(nullptr, gcMdrLevelStreet), 0u);
+}
+
+TEST(MdrStreetLocations, ReadsCityBlocksAndStateSlices)
+{
+    using mdbw::Bytes_t;
+    using mdbw::Concat;
+    using mdbw::MdrLe;
+    mdbw::MdrWriter_t w;
+    w.PutTable(29, MdrLe(1, 4), 4);
+    // 24 streets S00 .. S23.
+    mdbw::MdrStrings_t strings;
+    Bytes_t streets;
+    for (std::uint32_t i = 0; i < 24; ++i)
+    {
+        const std::string name =
+            std::string("S") + static_cast<char>('0' + i / 10) + static_cast<char>('0' + i % 10);
+        const Bytes_t r = Concat({MdrLe(1, 1), MdrLe(0x20, 3), MdrLe(strings.Add(name), 3)});
+        streets.insert(streets.end(), r.begin(), r.end());
+    }
+    w.PutTable(113, streets, 7, 0x1);
+    w.PutStrings(strings.Bytes());
+    // State street locations (compact references to the streets): state 1 owns 1-20 (5 bits
+    // per block entry), state 2 owns 21-24.
+    Bytes_t llocs;
+    for (std::uint32_t i = 1; i <= 24; ++i)
+        llocs.push_back(static_cast<std::uint8_t>(i));
+    w.PutTable(300, llocs, 1, 0x1000);
+    w.PutTable(398, Concat({MdrLe(0, 1), MdrLe(1, 1), MdrLe(0, 1), MdrLe(21, 1)}), 2, 0x2);
+    // Cities (group start, street-location position, state): city 1's block holds the entries
+    // 3 and 7 and a zero fill of 5 bits; city 2's the entry 5.
+    w.PutTable(85,
+               Concat({MdrLe(1, 1), MdrLe(1, 1), MdrLe(0x800001, 3), MdrLe(0, 1), MdrLe(1, 1),
+                       MdrLe(1, 1), MdrLe(2, 1), MdrLe(0x800002, 3), MdrLe(2, 1), MdrLe(1, 1)}),
+               7, 0x10 | 0x400 | 0x800);
+    w.PutTable(286, Bytes_t{0xE3, 0x00, 0x05}, 1, 0x60000);
+    mdbw::MdrOpened_t mdr(std::map<std::string, Bytes_t>{{"FAMILY.MDR", w.Bytes()}});
+    ASSERT_EQ(mdr.Open(), 0);
+    MDB_mdr_work_area_type* wa = mdr.Wa();
+    MDB_mdr_city_lloc_blk_info_type block;
+    ASSERT_EQ(MDB_mdr_get_city_lloc_blk_info(wa, 1, &block), 0);
+    EXPECT_EQ(block.start, 0u);
+    EXPECT_EQ(block.owner, 1u);
+    EXPECT_EQ(block.bytes, 2u);
+    EXPECT_EQ(block.entry_bits, 5u);
+    EXPECT_EQ(block.entries, 2u); // the zero fill is not an entry
+    EXPECT_EQ(block.base, 1u);
+    MDB_mdr_ustreet_type street;
+    char name[151];
+    ASSERT_EQ(MDB_mdr_get_lloc_rec(wa, &street, 2, gcMdrLevelCity, 1, &block), 0);
+    ASSERT_EQ(MDB_mdr_get_lbl(wa, &street, MDB_MDR_LBL_STREET, name, sizeof name,
+                              MDB_MDR_LBL_INDEX_CODE_PAGE),
+              0);
+    EXPECT_STREQ(name, "S07"); // state location 8: street 8
+    EXPECT_EQ(MDB_mdr_get_lloc_rec(wa, &street, 3, gcMdrLevelCity, 1, &block), 1);
+    ASSERT_EQ(MDB_mdr_get_city_lloc_blk_info(wa, 2, &block), 0);
+    EXPECT_EQ(block.start, 2u);
+    EXPECT_EQ(block.bytes, 1u);
+    EXPECT_EQ(block.entries, 1u);
+    for (std::uint32_t city : {0u, 3u})
+        EXPECT_EQ(MDB_mdr_get_city_lloc_blk_info(wa, city, &block), 1) << city;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    ASSERT_EQ(MDB_mdr_get_csc_lloc_range(wa, 1, gcMdrLevelState, &first, &last), 0);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 19);
+    ASSERT_EQ(MDB_mdr_get_csc_lloc_range(wa, 2, gcMdrLevelState, &first, &last), 0);
+    EXPECT_EQ(first, 20);
+    EXPECT_EQ(last, 23); // the last owner: to the table's end
+    // A street search inside city 1 runs over its block.
+    MDB_mdr_street_sws_type s{};
+    s.hdr = {name, 1, sizeof name, 0, 0, 0};
+    s.owner = 1;
+    s.owner_kind = gcMdrOwnerCity;
+    s.street_lbl = -1;
+    ASSERT_EQ(MDB_mdr_splfnd_nrst_street(wa, "S", &s, 0), 0);
+    EXPECT_EQ(s.block_mode, 1);
+    EXPECT_STREQ(name, "S03");
+    ASSERT_EQ(MDB_mdr_splfnd_nxt_street(wa, &s), 0);
+    EXPECT_STREQ(name, "S07");
+    EXPECT_EQ(MDB_mdr_splfnd_nxt_street(wa, &s), 3);
 }
