@@ -73,6 +73,68 @@ int StreetFindSrch(StreetFind_t* f, const char* typed, std::uint32_t elements, s
                                count, count_run);
 }
 
+// The typed text searched with its delimiters interchangeable: at each delimiter after the
+// first character, the text up to the next delimiter is searched (exactly) inside the current
+// range with each character of the set in the delimiter's place, in the set's order; the first
+// that matches narrows the range. Without a match for some delimiter, the plain search runs.
+int StreetFindIgnoreDelims(StreetFind_t* f, const char* typed, std::uint32_t elements,
+                           std::int32_t first, std::int32_t last, std::int32_t* position,
+                           std::uint32_t* count)
+{
+    const char* set = f->s->delims;
+    const MDB_srt_wa_tag_type* srt = &f->wa->srt_wa;
+    char work[152];
+    std::memcpy(work, typed, sizeof work);
+    const std::size_t length = strnlen(work, gcMdrTypedMax);
+    const auto delimiter = [&](std::size_t at)
+    {
+        while (at < length && !std::strchr(set, work[at]))
+            ++at;
+        return at;
+    };
+    std::int32_t lo = first;
+    std::int32_t hi = last;
+    bool narrowed = false;
+    for (std::size_t at = length == 0 ? 0 : delimiter(1); at < length;)
+    {
+        const std::size_t next = delimiter(at + 1);
+        // The last segment is compared over the typed length (which may count an end marker).
+        std::uint32_t segment = elements;
+        if (next < length)
+        {
+            char cut[152];
+            std::memcpy(cut, work, next);
+            cut[next] = '\0';
+            segment = mdb_chr_strlen(srt, cut, nullptr);
+        }
+        bool found = false;
+        for (const char* c = set; *c != '\0' && !found; ++c)
+        {
+            work[at] = *c;
+            std::int32_t run = 0;
+            std::uint32_t n = 0;
+            const int status = StreetFindSrch(f, work, segment, lo, hi, &run, &n);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            if (n != 0)
+            {
+                found = true;
+                lo = run;
+                hi = run + static_cast<std::int32_t>(n) - 1;
+            }
+        }
+        if (!found)
+            return StreetFindSrch(f, typed, elements, first, last, position, count);
+        narrowed = true;
+        at = next;
+    }
+    if (!narrowed)
+        return StreetFindSrch(f, typed, elements, first, last, position, count);
+    *position = lo;
+    *count = static_cast<std::uint32_t>(hi - lo + 1);
+    return MDB_STATUS_SUCCESS;
+}
+
 // The run of equal full names that holds the record at `position`: by the run marks, a run of
 // one in block mode, else by comparing the neighbours' full names.
 int StreetFindRun(StreetFind_t* f, std::int32_t position, std::int32_t* first, std::uint32_t* count)
@@ -435,7 +497,10 @@ int MDB_mdr_splfnd_nrst_street(MDB_mdr_work_area_type* wa, const char* typed,
         return status;
     std::int32_t at = 0;
     std::uint32_t n = 0;
-    status = StreetFindSrch(&f, key, len, first, last, &at, &n, mode == MDB_MDR_SPL_MODE_AFTER);
+    if ((options & MDB_MDR_SPL_IGNORE_DELIMS) && s->delims)
+        status = StreetFindIgnoreDelims(&f, key, len, first, last, &at, &n);
+    else
+        status = StreetFindSrch(&f, key, len, first, last, &at, &n, mode == MDB_MDR_SPL_MODE_AFTER);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     if (mode != MDB_MDR_SPL_MODE_AT && n == 0)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -262,4 +263,34 @@ TEST(MdrStreetLocations, ReadsCityBlocksAndStateSlices)
     ASSERT_EQ(MDB_mdr_splfnd_nxt_street(wa, &s), 0);
     EXPECT_STREQ(name, "S07");
     EXPECT_EQ(MDB_mdr_splfnd_nxt_street(wa, &s), 3);
+}
+
+TEST(MdrStreetFind, SearchesWithInterchangeableDelimiters)
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.streets = {{"MAIN ST", 1}, {"MAIN-ST", 1}, {"MAIN/ST", 1}, {"OAK", 1}};
+    StreetFindIndex_t index(spec);
+    MDB_mdr_work_area_type* wa = index.mdr.Wa();
+    struct Case_t
+    {
+        const char* typed;
+        const char* delims;
+        std::uint32_t options;
+        const char* name;
+    };
+    const Case_t cases[] = {
+        {"MAIN-S", " -/", MDB_MDR_SPL_IGNORE_DELIMS, "MAIN ST"}, // the set's first that matches
+        {"MAIN-S", "/-", MDB_MDR_SPL_IGNORE_DELIMS, "MAIN/ST"},
+        {"MAIN-S", " -/", 0, "MAIN-ST"},                           // not asked: the plain search
+        {"MAIN-S", nullptr, MDB_MDR_SPL_IGNORE_DELIMS, "MAIN-ST"}, // no set: the plain search
+        {"MAIN+S", "+", MDB_MDR_SPL_IGNORE_DELIMS, "MAIN-ST"}, // no variant matches: plain search
+    };
+    for (const Case_t& c : cases)
+    {
+        StreetFindState_t st;
+        st.s.delims = c.delims;
+        st.s.hdr.typed_len = static_cast<std::uint8_t>(std::strlen(c.typed));
+        ASSERT_EQ(MDB_mdr_splfnd_nrst_street(wa, c.typed, &st.s, c.options), 0) << c.typed;
+        EXPECT_STREQ(st.name, c.name) << c.typed << " " << (c.delims ? c.delims : "-");
+    }
 }
