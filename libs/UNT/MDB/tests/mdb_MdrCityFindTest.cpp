@@ -304,3 +304,40 @@ TEST(MdrCityFind, NarrowingCacheBelongsToItsIndex)
     EXPECT_EQ(bad_one, 0);
     EXPECT_EQ(bad_two, 0);
 }
+
+TEST(MdrCityFind, SearchesTheCitiesOfAState)
+{
+    mdbw::MdrSpellSpec_t spec = CityFindSpec(
+        {{"AACHEN", 1}, {"BERLIN", 1}, {"BONN", 1}, {"MAINZ", 1}, {"MUNICH", 1}, {"ZURICH", 1}});
+    spec.state_city_starts = {1, 4};
+    spec.state_cities = {2, 4, 5, 1, 6};
+    CityFindIndex_t index(spec);
+    MDB_mdr_work_area_type* wa = index.Wa();
+    CityFindState_t st;
+    st.s.state_lbl = st.s.cntry_lbl = nullptr;
+    st.s.range_owner = 1;
+    st.s.range_kind = gcMdrCityRangeState;
+    ASSERT_EQ(st.Nearest(wa, "M"), 0);
+    EXPECT_STREQ(st.name, "MAINZ");
+    EXPECT_EQ(st.s.range_first, 0);
+    EXPECT_EQ(st.s.range_last, 2);
+    EXPECT_EQ(st.s.range_position, 1);
+    ASSERT_EQ(MDB_mdr_splfnd_nxt_city(wa, &st.s), 0);
+    EXPECT_STREQ(st.name, "MUNICH");
+    EXPECT_EQ(MDB_mdr_splfnd_nxt_city(wa, &st.s), 3); // the end of the state's cities
+    ASSERT_EQ(MDB_mdr_splfnd_prev_city(wa, &st.s), 0);
+    ASSERT_EQ(MDB_mdr_splfnd_prev_city(wa, &st.s), 0);
+    EXPECT_STREQ(st.name, "BERLIN");
+    st.s.range_owner = 2;
+    ASSERT_EQ(st.Nearest(wa, "B"), 0);
+    EXPECT_STREQ(st.name, "ZURICH");
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    ASSERT_EQ(mdb_mdr_get_state_city_range(wa, 2, &first, &last), 0);
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(last, 5);
+    ASSERT_EQ(mdb_mdr_get_state_city_range(wa, gcMdrNone, &first, &last), 0);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(mdb_mdr_get_state_city_range(wa, 3, &first, &last), 1);
+    EXPECT_EQ(mdb_mdr_get_state_city_range(wa, 1, nullptr, &last), 1);
+}

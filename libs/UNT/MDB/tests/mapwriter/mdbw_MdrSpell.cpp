@@ -105,6 +105,17 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         }
         w.PutTable(286, records, 1, 0x800);
     }
+    if (!spec.state_city_starts.empty())
+    {
+        Bytes_t spells;
+        for (std::uint32_t start : spec.state_city_starts)
+            spells = Concat({spells, MdrLe(0, 1), MdrLe(start, 1)});
+        w.PutTable(398, spells, 2, 0x4);
+        Bytes_t ids;
+        for (std::uint32_t city : spec.state_cities)
+            ids = Concat({ids, MdrLe(city, 1)});
+        w.PutTable(384, ids, 1);
+    }
     w.PutStrings(strings.Bytes());
     if (spec.accelerators)
         w.PutAccelerators({MdrSpellAccel(city_names), MdrSpellAccel(street_names)});
