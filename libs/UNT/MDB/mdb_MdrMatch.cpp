@@ -2,10 +2,12 @@
 
 #include "UNT/MDB/mdb_BinarySearch.h"
 #include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/mdb_MdrStreetFind.h"
 #include "UNT/MDB/mdb_Srt.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -144,6 +146,66 @@ int MatchTake(MDB_mdr_work_area_type* wa, std::uint8_t level, std::int32_t posit
                                  static_cast<std::uint8_t>(start ? 1 : 0)};
     return MDB_STATUS_SUCCESS;
 }
+
+// One round of the list: the exact run of the record, then (unless exact only) the rest of its
+// body run before and after it.
+int MatchRoundOf(MDB_mdr_work_area_type* wa, const MatchChoice_t& c, std::uint32_t rnum,
+                 bool exact_only, MatchRound_t* round)
+{
+    std::int32_t body_first = 0;
+    std::uint32_t body_count = 0;
+    std::int32_t exact_first = 0;
+    std::uint32_t exact_count = 0;
+    int status = mdb_mdr_find_street_matches(wa, rnum, c.level, c.owner, &body_first, &body_count,
+                                             &exact_first, &exact_count, !round->without_prefix,
+                                             nullptr, nullptr);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (exact_count == 0)
+        exact_first = body_first;
+    const std::int32_t exact_end = exact_first + static_cast<std::int32_t>(exact_count);
+    for (std::int32_t p = exact_first; status == MDB_STATUS_SUCCESS && p < exact_end; ++p)
+        status = MatchTake(wa, c.level, p, true, round);
+    if (exact_only)
+        return status;
+    for (std::int32_t p = body_first; status == MDB_STATUS_SUCCESS && p < exact_first; ++p)
+        status = MatchTake(wa, c.level, p, false, round);
+    const std::int32_t body_end = body_first + static_cast<std::int32_t>(body_count);
+    for (std::int32_t p = exact_end; status == MDB_STATUS_SUCCESS && p < body_end; ++p)
+        status = MatchTake(wa, c.level, p, false, round);
+    return status;
+}
+
+// Looks the label with the character at `at` replaced up exactly, in the selector's state or
+// country: the record found, or 3.
+int MatchVariant(MDB_mdr_work_area_type* wa, const MatchChoice_t& c, const char* label,
+                 std::size_t at, char replacement, std::uint32_t* found)
+{
+    char typed[gcMdrLabelBuffer + 1];
+    const std::size_t length = strnlen(label, gcMdrLabelBuffer - 1);
+    if (length + 1 > gcMdrTypedMax)
+        return MDB_STATUS_NOTHING;
+    std::memcpy(typed, label, length);
+    typed[at] = replacement;
+    typed[length] = '\x01'; // the whole name, not a longer one
+    typed[length + 1] = '\0';
+    char name[gcMdrLabelBuffer];
+    MDB_mdr_street_sws_type s{};
+    s.hdr = {
+        name,        static_cast<std::uint8_t>(mdb_chr_strlen(&wa->srt_wa, label, nullptr) + 1),
+        sizeof name, MDB_MDR_SPL_MODE_EXACT,
+        0,           0};
+    s.street_lbl = -1;
+    s.owner = c.level == gcMdrLevelStreet ? -1 : c.owner;
+    s.owner_kind = c.level == gcMdrLevelCountry ? gcMdrOwnerCountry : gcMdrOwnerState;
+    const int status = MDB_mdr_splfnd_nrst_street(wa, typed, &s, 0);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (s.level != c.level)
+        return MDB_STATUS_NOTHING;
+    *found = static_cast<std::uint32_t>(s.rnum);
+    return MDB_STATUS_SUCCESS;
+}
 } // namespace
 
 int mdb_mdr_find_street_matches(MDB_mdr_work_area_type* wa, std::uint32_t rnum, std::uint8_t level,
@@ -250,7 +312,7 @@ int MDB_mdr_get_street_mtch_list(MDB_mdr_work_area_type* wa, std::uint32_t rnum,
                                  std::uint32_t capacity, const std::uint32_t* map_filter,
                                  std::uint32_t filter_count, bool exact_only,
                                  const MDB_mdr_area_sel_type* selector, bool without_prefix,
-                                 const char*)
+                                 const char* delimiters)
 {
     if (!wa || !entries || !entry_count)
         return MDB_STATUS_FAILURE;
@@ -259,27 +321,39 @@ int MDB_mdr_get_street_mtch_list(MDB_mdr_work_area_type* wa, std::uint32_t rnum,
     int status = MatchChoose(wa, rnum, selector, &c);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    std::int32_t body_first = 0;
-    std::uint32_t body_count = 0;
-    std::int32_t exact_first = 0;
-    std::uint32_t exact_count = 0;
-    status =
-        mdb_mdr_find_street_matches(wa, c.rnum, c.level, c.owner, &body_first, &body_count,
-                                    &exact_first, &exact_count, !without_prefix, nullptr, nullptr);
+    MatchRound_t round{entries, entry_count, capacity, 0, map_filter, filter_count, without_prefix};
+    status = MatchRoundOf(wa, c, c.rnum, exact_only, &round);
+    // Name variants with one delimiter replaced by another: each one found is a further round.
+    // A city's street locations are not searched for variants.
+    if (status != MDB_STATUS_SUCCESS || !delimiters || std::strlen(delimiters) < 2 ||
+        c.level == gcMdrLevelCity)
+        return status;
+    char label[gcMdrLabelBuffer];
+    MDB_mdr_ustreet_type street;
+    status = MatchRead(wa, c.level, static_cast<std::int32_t>(c.rnum) - 1, &street, label, 0,
+                       MDB_MDR_LBL_STREET);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    if (exact_count == 0)
-        exact_first = body_first;
-    MatchRound_t round{entries, entry_count, capacity, 0, map_filter, filter_count, without_prefix};
-    const std::int32_t exact_end = exact_first + static_cast<std::int32_t>(exact_count);
-    for (std::int32_t p = exact_first; status == MDB_STATUS_SUCCESS && p < exact_end; ++p)
-        status = MatchTake(wa, c.level, p, true, &round);
-    if (exact_only)
-        return status;
-    for (std::int32_t p = body_first; status == MDB_STATUS_SUCCESS && p < exact_first; ++p)
-        status = MatchTake(wa, c.level, p, false, &round);
-    const std::int32_t body_end = body_first + static_cast<std::int32_t>(body_count);
-    for (std::int32_t p = exact_end; status == MDB_STATUS_SUCCESS && p < body_end; ++p)
-        status = MatchTake(wa, c.level, p, false, &round);
+    const std::size_t length = strnlen(label, sizeof label - 2);
+    for (std::size_t at = length; at-- > 0 && status == MDB_STATUS_SUCCESS;)
+    {
+        const char* own = std::strchr(delimiters, label[at]);
+        if (label[at] == '\0' || !own)
+            continue;
+        for (const char* d = own + 1; *d != '\0' && status == MDB_STATUS_SUCCESS; ++d)
+        {
+            std::uint32_t found = 0;
+            status = MatchVariant(wa, c, label, at, *d, &found);
+            if (status == MDB_STATUS_NOTHING)
+            {
+                status = MDB_STATUS_SUCCESS;
+                continue;
+            }
+            if (status != MDB_STATUS_SUCCESS)
+                break;
+            round.round_start = *entry_count;
+            status = MatchRoundOf(wa, c, found, exact_only, &round);
+        }
+    }
     return status;
 }

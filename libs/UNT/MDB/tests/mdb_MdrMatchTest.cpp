@@ -98,3 +98,29 @@ TEST(MdrMatch, CountsMapsWithoutReadingForThePlainCount)
     ASSERT_EQ(MDB_mdr_get_max_street_mtch_cnt(t.mdr.Wa(), 1000, 0, nullptr, true, &count), 0);
     EXPECT_EQ(count, 5u);
 }
+
+TEST(MdrMatch, AddsTheMatchesOfDelimiterVariants)
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.streets = {{"MAIN ST", 1}, {"MAIN-ST", 2}, {"MAIN-ST", 3}, {"OAK", 1}};
+    mdbw::MdrOpened_t mdr(
+        std::map<std::string, mdbw::Bytes_t>{{"FAMILY.MDR", mdbw::MdrSpellIndex(spec)}});
+    ASSERT_EQ(mdr.Open(), 0);
+    const auto maps = [&](std::uint32_t rnum, const char* delimiters)
+    {
+        MDB_mdr_strt_mtch_type entries[8];
+        std::uint32_t count = 0;
+        const int status = MDB_mdr_get_street_mtch_list(mdr.Wa(), rnum, entries, &count, 8, nullptr,
+                                                        0, false, nullptr, true, delimiters);
+        std::string seen = std::to_string(status) + ":";
+        for (std::uint32_t i = 0; i < count; ++i)
+            seen += " " + std::to_string(entries[i].map_rnum);
+        return seen;
+    };
+    EXPECT_EQ(maps(1, nullptr), "0: 1");
+    EXPECT_EQ(maps(1, " -"), "0: 1 2 3");
+    // Only the delimiters after the name's own are tried.
+    EXPECT_EQ(maps(2, " -"), "0: 2 3");
+    EXPECT_EQ(maps(2, "- "), "0: 2 3 1");
+    EXPECT_EQ(maps(4, " -"), "0: 1");
+}
