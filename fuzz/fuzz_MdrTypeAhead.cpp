@@ -17,7 +17,7 @@ namespace
 {
 // Larger inputs only make the walks longer.
 constexpr std::size_t gcFuzzTypeAheadMaxInput = 0x10000;
-constexpr const char* gcFuzzTypeAheadTexts[] = {"", "M", "MAI", "MAIN\x01", "\xFF"};
+constexpr const char* gcFuzzTypeAheadTexts[] = {"", "M", "MAI", "MAIN\x01", "\xFF", "N-MAIN S"};
 // Steps tried after each nearest call.
 constexpr int gcFuzzTypeAheadSteps = 4;
 
@@ -87,7 +87,9 @@ void FuzzTypeAheadStreets(MDB_mdr_work_area_type* wa)
                 s.owner = kind == 0 ? -1 : 1;
                 s.owner_kind = kind;
                 s.street_lbl = -1;
-                if (MDB_mdr_splfnd_nrst_street(wa, text, &s, MDB_MDR_SPL_BODY_NAME) != 0)
+                s.delims = " -/";
+                const std::uint32_t call = MDB_MDR_SPL_BODY_NAME | (options & 0x4 ? 0x4 : 0);
+                if (MDB_mdr_splfnd_nrst_street(wa, text, &s, call) != 0)
                     continue;
                 for (int i = 0; i < gcFuzzTypeAheadSteps; ++i)
                     (void)MDB_mdr_splfnd_nxt_street(wa, &s);
