@@ -294,3 +294,39 @@ TEST(MdrStreetFind, SearchesWithInterchangeableDelimiters)
         EXPECT_STREQ(st.name, c.name) << c.typed << " " << (c.delims ? c.delims : "-");
     }
 }
+
+TEST(MdrStreetFind, StepsFromBodyToBody)
+{
+    // Group flags (a 1-byte affix field): OAK's variants form one group.
+    for (const bool flags : {true, false})
+    {
+        mdbw::MdrSpellSpec_t spec;
+        spec.streets = {{"ELM", 1, true, 1},
+                        {"N OAK", 1, true, 1, 2},
+                        {"OAK", 2, true, 0, 0},
+                        {"S OAK", 3, true, 0, 2},
+                        {"PINE", 1, true, 1}};
+        spec.street_flags = 0x20 | (flags ? 1u << 6 : 0u);
+        StreetFindIndex_t index(spec);
+        MDB_mdr_work_area_type* wa = index.mdr.Wa();
+        StreetFindState_t st;
+        ASSERT_EQ(st.Nearest(wa, "ELM"), 0);
+        if (!flags)
+        {
+            // The street table keeps no group flags: no body steps.
+            EXPECT_EQ(MDB_mdr_splfnd_nxt_body(wa, &st.s), 1);
+            continue;
+        }
+        ASSERT_EQ(MDB_mdr_splfnd_nxt_body(wa, &st.s), 0);
+        EXPECT_EQ(st.s.rnum, 2);
+        EXPECT_STREQ(st.name, "OAK");
+        ASSERT_EQ(MDB_mdr_splfnd_nxt_body(wa, &st.s), 0);
+        EXPECT_STREQ(st.name, "PINE");
+        EXPECT_EQ(MDB_mdr_splfnd_nxt_body(wa, &st.s), 3);
+        ASSERT_EQ(MDB_mdr_splfnd_prev_body(wa, &st.s), 0);
+        EXPECT_EQ(st.s.rnum, 2);
+        ASSERT_EQ(MDB_mdr_splfnd_prev_body(wa, &st.s), 0);
+        EXPECT_STREQ(st.name, "ELM");
+        EXPECT_EQ(MDB_mdr_splfnd_prev_body(wa, &st.s), 3);
+    }
+}
