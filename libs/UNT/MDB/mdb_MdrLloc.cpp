@@ -1,7 +1,11 @@
 #include "UNT/MDB/mdb_MdrLloc.h"
 
 #include "UNT/MDB/mdb_MdrCityFind.h"
+#include "UNT/MDB/mdb_MdrRead.h"
 #include "UNT/MDB/mdb_Status.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -361,4 +365,58 @@ std::uint32_t mdb_mdr_get_lloc_acc_tbl_num(const MDB_mdr_work_area_type* wa, std
     default:
         return 0;
     }
+}
+
+namespace
+{
+// An entry of the street name index: its prefix length (flag bits 8-15) and its street.
+int MdrLlocNdxEntry(MDB_mdr_work_area_type* wa, std::uint32_t entry, char* key, std::uint32_t size,
+                    std::uint32_t* street)
+{
+    const MDB_mdr_tbl_type& t = wa->lloc_ndx_tbl;
+    const std::uint32_t length = t.flags >> 8 & 0xFF;
+    if (entry == 0 || entry > t.count || length > t.rec_size)
+        return MDB_STATUS_FAILURE;
+    mdb_mdr_detail::Record_t r;
+    const int status = mdb_mdr_detail::ReadRecord(wa, wa->mdr_file, t, entry, &r);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (length > r.length)
+        return MDB_STATUS_FAILURE;
+    if (key)
+    {
+        const std::uint32_t n = std::min(length, size - 1);
+        std::memcpy(key, r.bytes, n);
+        key[n] = '\0';
+    }
+    r.at = length;
+    *street = r.Take(t.rec_size - length);
+    return r.bad ? MDB_STATUS_FAILURE : MDB_STATUS_SUCCESS;
+}
+} // namespace
+
+int mdb_mdr_get_lloc_ndx_lloc_ids(MDB_mdr_work_area_type* wa, std::uint32_t entry,
+                                  std::uint32_t* first, std::uint32_t* end)
+{
+    if (!wa || !first || !end)
+        return MDB_STATUS_FAILURE;
+    *first = *end = 0;
+    int status = MdrLlocNdxEntry(wa, entry, nullptr, 0, first);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (entry == wa->lloc_ndx_tbl.count)
+    {
+        *end = wa->street_tbl.count;
+        return MDB_STATUS_SUCCESS;
+    }
+    return MdrLlocNdxEntry(wa, entry + 1, nullptr, 0, end);
+}
+
+int mdb_mdr_get_lloc_ndx_key(MDB_mdr_work_area_type* wa, std::uint32_t entry, char* key,
+                             std::uint32_t size)
+{
+    if (!wa || !key || size == 0)
+        return MDB_STATUS_FAILURE;
+    std::uint32_t street = 0;
+    return MdrLlocNdxEntry(wa, entry, key, size, &street);
 }

@@ -49,5 +49,12 @@ const MDB_mdr_tbl_type* mdb_mdr_lloc_tbl(const MDB_mdr_work_area_type* wa, std::
 [[nodiscard]] int mdb_mdr_find_exact_strt_mtch_msb(MDB_mdr_work_area_type* wa, std::uint32_t rnum,
                                                    std::uint8_t level, std::int32_t* first,
                                                    std::uint32_t* count);
+// Entry `entry` (1-based) of the street name index: the first street record number of its
+// block, and the next entry's (the street count after the last entry); 1 beyond the index.
+[[nodiscard]] int mdb_mdr_get_lloc_ndx_lloc_ids(MDB_mdr_work_area_type* wa, std::uint32_t entry,
+                                                std::uint32_t* first, std::uint32_t* end);
+// The name prefix of an entry of the street name index, terminated (at most 255 bytes).
+[[nodiscard]] int mdb_mdr_get_lloc_ndx_key(MDB_mdr_work_area_type* wa, std::uint32_t entry,
+                                           char* key, std::uint32_t size);
 // The level's accelerator table number; 0 when none.
 std::uint32_t mdb_mdr_get_lloc_acc_tbl_num(const MDB_mdr_work_area_type* wa, std::uint8_t level);

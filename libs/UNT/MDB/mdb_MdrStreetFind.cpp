@@ -38,6 +38,47 @@ bool StreetFindMapPasses(const MDB_mdr_street_sws_type* s, std::uint32_t map)
     return std::find(s->maps, s->maps + s->map_count, map) != s->maps + s->map_count;
 }
 
+int StreetFindNdxProbe(void* context, std::int32_t position, char* name, std::uint16_t size)
+{
+    auto* f = static_cast<StreetFind_t*>(context);
+    return mdb_mdr_get_lloc_ndx_key(f->wa, static_cast<std::uint32_t>(position) + 1, name, size);
+}
+
+// The street range (0-based) that the name index gives for the text.
+int StreetFindNdxRange(StreetFind_t* f, const char* typed, std::uint32_t elements, std::int32_t* lo,
+                       std::int32_t* hi)
+{
+    MDB_mdr_work_area_type* wa = f->wa;
+    const mdb_mdr_splfnd_probe_type probe{StreetFindNdxProbe, f};
+    char key[256];
+    std::int32_t at = 0;
+    std::uint32_t n = 0;
+    int status = mdb_mdr_splfnd_srch(wa, probe, typed, elements, 0,
+                                     static_cast<std::int32_t>(wa->lloc_ndx_tbl.count) - 1, key,
+                                     sizeof key, &at, &n);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    // 1-based entries: the one before the run (or before the insertion point) to the run's last.
+    const std::int64_t last_entry = n == 0 ? at : std::int64_t{at} + n;
+    const std::int64_t first_entry = std::max<std::int64_t>(1, at);
+    if (last_entry < 1)
+    {
+        *lo = *hi = 0;
+        return MDB_STATUS_SUCCESS;
+    }
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    status =
+        mdb_mdr_get_lloc_ndx_lloc_ids(wa, static_cast<std::uint32_t>(first_entry), &begin, &end);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    *lo = static_cast<std::int32_t>(begin) - 1;
+    status =
+        mdb_mdr_get_lloc_ndx_lloc_ids(wa, static_cast<std::uint32_t>(last_entry), &begin, &end);
+    *hi = static_cast<std::int32_t>(end) - 1;
+    return status;
+}
+
 // The search of a slice for the typed text: through the street table's accelerator when it has
 // one and the whole table is searched, then by binary search.
 int StreetFindSrch(StreetFind_t* f, const char* typed, std::uint32_t elements, std::int32_t first,
@@ -62,6 +103,26 @@ int StreetFindSrch(StreetFind_t* f, const char* typed, std::uint32_t elements, s
         const std::int32_t hi =
             std::min(last, static_cast<std::int32_t>(at) + static_cast<std::int32_t>(n) - 2);
         if (n != 0 && lo <= hi)
+        {
+            status = mdb_mdr_splfnd_srch(wa, probe, typed, elements, lo, hi, name, sizeof name,
+                                         position, count, count_run);
+            if (status != MDB_STATUS_SUCCESS || *count != 0)
+                return status;
+        }
+    }
+    if (number == 0 && f->s->level == gcMdrLevelStreet && wa->lloc_ndx_tbl.count >= 2 &&
+        elements > 0)
+    {
+        // The street name index narrows the range: the entries whose prefixes begin with the
+        // text, widened by the entry before them (its block may end with matches).
+        std::int32_t lo = first;
+        std::int32_t hi = last;
+        int status = StreetFindNdxRange(f, typed, elements, &lo, &hi);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        lo = std::max(lo, first);
+        hi = std::min(hi, last);
+        if (lo <= hi)
         {
             status = mdb_mdr_splfnd_srch(wa, probe, typed, elements, lo, hi, name, sizeof name,
                                          position, count, count_run);

@@ -330,3 +330,35 @@ TEST(MdrStreetFind, StepsFromBodyToBody)
         EXPECT_EQ(MDB_mdr_splfnd_prev_body(wa, &st.s), 3);
     }
 }
+
+TEST(MdrStreetLocations, NarrowsByTheStreetNameIndex)
+{
+    mdbw::MdrSpellSpec_t spec = StreetFindSpec(0x2);
+    spec.street_index = {{"E", 1}, {"HI", 2}, {"MA", 3}, {"MI", 6}, {"P", 8}};
+    StreetFindIndex_t index(spec);
+    MDB_mdr_work_area_type* wa = index.mdr.Wa();
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+    ASSERT_EQ(mdb_mdr_get_lloc_ndx_lloc_ids(wa, 3, &first, &end), 0);
+    EXPECT_EQ(first, 3u);
+    EXPECT_EQ(end, 6u);
+    ASSERT_EQ(mdb_mdr_get_lloc_ndx_lloc_ids(wa, 5, &first, &end), 0);
+    EXPECT_EQ(end, 9u); // the street count after the last entry
+    EXPECT_EQ(mdb_mdr_get_lloc_ndx_lloc_ids(wa, 6, &first, &end), 1);
+    EXPECT_EQ(mdb_mdr_get_lloc_ndx_lloc_ids(wa, 0, &first, &end), 1);
+    struct Case_t
+    {
+        const char* typed;
+        std::uint32_t options;
+        const char* name;
+    };
+    const Case_t cases[] = {{"A", 0, "ELM"},     {"MAIN", 0, "MAIN"}, {"MAIN", 3, "MAIN"},
+                            {"MILL", 3, "MILL"}, {"MO", 0, "OAK"},    {"PARK", 3, "PARK"},
+                            {"HI", 3, "HIGH"},   {"Z", 0, "PARK"}};
+    for (const Case_t& c : cases)
+    {
+        StreetFindState_t st(c.options);
+        ASSERT_EQ(st.Nearest(wa, c.typed), 0) << c.typed;
+        EXPECT_STREQ(st.name, c.name) << c.typed;
+    }
+}

@@ -116,6 +116,22 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
             ids = Concat({ids, MdrLe(city, 1)});
         w.PutTable(384, ids, 1);
     }
+    if (!spec.street_index.empty())
+    {
+        std::size_t length = 0;
+        for (const auto& [key, street] : spec.street_index)
+            length = std::max(length, key.size());
+        Bytes_t entries;
+        for (const auto& [key, street] : spec.street_index)
+        {
+            std::string padded = key;
+            padded.resize(length, '\0');
+            entries.insert(entries.end(), padded.begin(), padded.end());
+            entries.push_back(static_cast<std::uint8_t>(street));
+        }
+        w.PutTable(127, entries, static_cast<std::uint16_t>(length + 1),
+                   static_cast<std::uint32_t>(length) << 8);
+    }
     w.PutStrings(strings.Bytes());
     if (spec.accelerators)
         w.PutAccelerators({MdrSpellAccel(city_names), MdrSpellAccel(street_names)});

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mdbw
@@ -54,6 +55,9 @@ struct MdrSpellSpec_t
     // table (city record numbers).
     std::vector<std::uint32_t> state_city_starts;
     std::vector<std::uint32_t> state_cities;
+    // Street name index: name prefixes (padded with NULs to the longest) and the first street
+    // of each block (1 byte).
+    std::vector<std::pair<std::string, std::uint32_t>> street_index;
     // Accelerators of one-character keys: table 1 for the cities, 2 for the streets.
     bool accelerators = false;
 };
