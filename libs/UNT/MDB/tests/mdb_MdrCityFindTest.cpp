@@ -341,3 +341,33 @@ TEST(MdrCityFind, SearchesTheCitiesOfAState)
     EXPECT_EQ(mdb_mdr_get_state_city_range(wa, 3, &first, &last), 1);
     EXPECT_EQ(mdb_mdr_get_state_city_range(wa, 1, nullptr, &last), 1);
 }
+
+TEST(MdrCityFind, FiltersByStateAndCountryNamesAndNumbers)
+{
+    mdbw::MdrSpellSpec_t spec = CityFindSpec(
+        {{"ALPHA", 1, 0x80, 0x4000 | 1}, {"BRAVO", 1, 0x80, 2}, {"CHARLIE", 1, 0x80, 0x4000 | 2}});
+    spec.countries = {{1, 1, 0, "FRANCE"}, {1, 2, 0, "SPAIN"}};
+    spec.states = {{1, 2, 1, "ALSACE"}};
+    CityFindIndex_t index(spec);
+    const auto names = [&](const MDB_mdr_city_area_type& area)
+    {
+        CityFindState_t st;
+        st.s.area = area;
+        std::string seen;
+        for (int status = st.Nearest(index.Wa(), ""); status == 0;
+             status = MDB_mdr_splfnd_nxt_city(index.Wa(), &st.s))
+            seen += std::string(st.name) + "(" + st.state + "," + st.country + ") ";
+        return seen;
+    };
+    EXPECT_EQ(names({}), "ALPHA(,FRANCE) BRAVO(ALSACE,FRANCE) CHARLIE(,SPAIN) ");
+    EXPECT_EQ(names({MDB_MDR_CITY_AREA_CNTRY_NAME, 0, 0, nullptr, "FRANCE"}),
+              "ALPHA(,FRANCE) BRAVO(ALSACE,FRANCE) ");
+    EXPECT_EQ(names({MDB_MDR_CITY_AREA_CNTRY_NAME2, 0, 0, nullptr, "SPAIN"}), "CHARLIE(,SPAIN) ");
+    EXPECT_EQ(names({MDB_MDR_CITY_AREA_STATE_NAME, 0, 0, "ALSACE", "FRANCE"}),
+              "BRAVO(ALSACE,FRANCE) ");
+    EXPECT_EQ(names({MDB_MDR_CITY_AREA_STATE_NUM, 2, 1, nullptr, nullptr}),
+              "BRAVO(ALSACE,FRANCE) ");
+    EXPECT_EQ(names({MDB_MDR_CITY_AREA_CNTRY_NUM, 0, 1, nullptr, nullptr}),
+              "ALPHA(,FRANCE) BRAVO(ALSACE,FRANCE) ");
+    EXPECT_EQ(names({MDB_MDR_CITY_AREA_CNTRY_NAME, 0, 0, nullptr, "ITALY"}), "");
+}

@@ -43,6 +43,9 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         offsets.emplace(c.name, 0);
     for (const MdrSpellStreet_t& st : spec.streets)
         offsets.emplace(st.name, 0);
+    for (const std::vector<MdrSpellArea_t>* areas : {&spec.countries, &spec.states})
+        for (const MdrSpellArea_t& a : *areas)
+            offsets.emplace(a.name, 0);
     for (auto& [text, offset] : offsets)
         offset = strings.Add(text);
     const unsigned str_width = strings.Bytes().size() >= 0x1000000 ? 4 : 3;
@@ -131,6 +134,22 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         }
         w.PutTable(127, entries, static_cast<std::uint16_t>(length + 1),
                    static_cast<std::uint32_t>(length) << 8);
+    }
+    if (!spec.countries.empty())
+    {
+        Bytes_t records;
+        for (const MdrSpellArea_t& a : spec.countries)
+            records = Concat({records, MdrLe(a.map, map_width), MdrLe(a.index, 2),
+                              MdrLe(offsets[a.name], str_width)});
+        w.PutTable(209, records, static_cast<std::uint16_t>(map_width + 2 + str_width));
+    }
+    if (!spec.states.empty())
+    {
+        Bytes_t records;
+        for (const MdrSpellArea_t& a : spec.states)
+            records = Concat({records, MdrLe(a.map, map_width), MdrLe(a.index, 2),
+                              MdrLe(a.country, 2), MdrLe(offsets[a.name], str_width)});
+        w.PutTable(195, records, static_cast<std::uint16_t>(map_width + 4 + str_width));
     }
     w.PutStrings(strings.Bytes());
     if (spec.accelerators)

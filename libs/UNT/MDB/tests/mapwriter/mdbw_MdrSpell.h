@@ -38,6 +38,15 @@ struct MdrSpellStreet_t
     std::uint8_t name_start = 0;
 };
 
+// A country (map, country index) or a state (map, state index, its country index) and its name.
+struct MdrSpellArea_t
+{
+    std::uint32_t map = 1;
+    std::uint32_t index = 0;
+    std::uint32_t country = 0;
+    std::string name;
+};
+
 struct MdrSpellSpec_t
 {
     std::uint32_t maps = 5;
@@ -58,6 +67,9 @@ struct MdrSpellSpec_t
     // Street name index: name prefixes (padded with NULs to the longest) and the first street
     // of each block (1 byte).
     std::vector<std::pair<std::string, std::uint32_t>> street_index;
+    // Country and state tables (sorted by map and index; names in the string table).
+    std::vector<MdrSpellArea_t> countries;
+    std::vector<MdrSpellArea_t> states;
     // Accelerators of one-character keys: table 1 for the cities, 2 for the streets.
     bool accelerators = false;
 };
