@@ -92,6 +92,19 @@ enum MDB_mdr_pls_kind_type : std::uint8_t
     MDB_MDR_PLS_OBJECTS = 4,
 };
 
+// The one-entry cache of a type-ahead's narrowing pass: the text (and its length in collation
+// elements) it was run with, and the run of records it found. Kept per work area, so that
+// another index or another thread never reuses a range of a different table.
+struct MDB_mdr_splfnd_cache_type
+{
+    char text[152];
+    std::uint8_t length;
+    std::uint8_t valid;
+    std::uint32_t table_count;
+    std::int32_t first;
+    std::int32_t count;
+};
+
 // The state of one open index. MDB_init_mdr_work_area zeroes it; MDB_mdr_open fills it.
 // The host owns huff_buffer (count x record size bytes of the huffman table) and the sort
 // image (srt_wa.image, srt_wa.image_size), and frees them after MDB_mdr_close.
@@ -152,6 +165,8 @@ struct MDB_mdr_work_area_type
     const MDB_mdr_fbn_type* fbn;
     MDB_srch_prg_cb_type prg_cb;
     void* prg_user;
+    // The narrowing cache of the city type-ahead.
+    MDB_mdr_splfnd_cache_type city_cache;
 };
 
 // The longest header read, and the size of the header buffer.

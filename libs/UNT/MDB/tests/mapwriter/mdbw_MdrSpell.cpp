@@ -1,0 +1,159 @@
+#include "mapwriter/mdbw_MdrSpell.h"
+
+#include "UNT/MDB/mdb_Mdr.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace mdbw
+{
+namespace
+{
+// An accelerator of one-character keys over sorted names: each first character with the
+// record number of its first name.
+Bytes_t MdrSpellAccel(const std::vector<std::string>& names)
+{
+    std::vector<std::pair<std::string, std::uint32_t>> entries;
+    for (std::uint32_t i = 0; i < names.size(); ++i)
+    {
+        const std::string key = names[i].substr(0, 1);
+        if (entries.empty() || entries.back().first != key)
+            entries.emplace_back(key, i + 1);
+    }
+    // Plain, 4-byte record numbers, entries of key + 4 bytes, key length 1.
+    return MdrAccelTable(0x0001 | 0x6 | (3 << 3), entries);
+}
+} // namespace
+
+Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
+{
+    MdrWriter_t w;
+    Bytes_t maps;
+    for (std::uint32_t m = 1; m <= spec.maps; ++m)
+    {
+        const Bytes_t r = MdrLe(m, 4);
+        maps.insert(maps.end(), r.begin(), r.end());
+    }
+    w.PutTable(29, maps, 4);
+    // The strings first, so that the offset width is known (4 bytes from 16 MiB on).
+    MdrStrings_t strings;
+    std::map<std::string, std::uint32_t> offsets;
+    for (const MdrSpellCity_t& c : spec.cities)
+        offsets.emplace(c.name, 0);
+    for (const MdrSpellStreet_t& st : spec.streets)
+        offsets.emplace(st.name, 0);
+    for (const std::vector<MdrSpellArea_t>* areas : {&spec.countries, &spec.states})
+        for (const MdrSpellArea_t& a : *areas)
+            offsets.emplace(a.name, 0);
+    for (auto& [text, offset] : offsets)
+        offset = strings.Add(text);
+    const unsigned str_width = strings.Bytes().size() >= 0x1000000 ? 4 : 3;
+    const unsigned map_width = mdb_mdr_get_rnum_fld_sz(spec.maps);
+    std::vector<std::string> city_names;
+    std::vector<std::string> street_names;
+    if (!spec.cities.empty())
+    {
+        std::uint32_t flags = 0x8 | 0x4 | 0x1000 | spec.city_flags;
+        const unsigned lloc_width =
+            mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(spec.cities.size()));
+        Bytes_t records;
+        unsigned size = 0;
+        for (const MdrSpellCity_t& c : spec.cities)
+        {
+            const std::uint32_t label = 0x10 + (c.group_start ? 0x800000u : 0u);
+            const std::uint32_t index = 1 + (c.mark ? 0x80u : 0u);
+            Bytes_t r = Concat({MdrLe(c.map, map_width), MdrLe(index, 1), MdrLe(label, 3),
+                                MdrLe(c.region, 2), MdrLe(offsets[c.name], str_width)});
+            if (flags & 0x100)
+                r = Concat({r, MdrLe(c.lloc, lloc_width)});
+            r = Concat({r, MdrLe(c.info, 1)});
+            size = static_cast<unsigned>(r.size());
+            records.insert(records.end(), r.begin(), r.end());
+            city_names.push_back(c.name);
+        }
+        if (spec.accelerators)
+            flags |= 1u << 5;
+        w.PutTable(85, records, static_cast<std::uint16_t>(size), flags);
+    }
+    if (!spec.streets.empty())
+    {
+        std::uint32_t flags = 0x1 | spec.street_flags;
+        const unsigned affix_bytes = flags >> 6 & 7;
+        Bytes_t records;
+        unsigned size = 0;
+        for (const MdrSpellStreet_t& s : spec.streets)
+        {
+            const std::uint32_t label = 0x20 + (s.run_start ? 0x800000u : 0u);
+            Bytes_t r = Concat(
+                {MdrLe(s.map, map_width), MdrLe(label, 3), MdrLe(offsets[s.name], str_width)});
+            if (flags & 0x20)
+                r = Concat({r, MdrLe(s.name_start, 1)});
+            r = Concat({r, MdrLe(s.affix, affix_bytes)});
+            size = static_cast<unsigned>(r.size());
+            records.insert(records.end(), r.begin(), r.end());
+            street_names.push_back(s.name);
+        }
+        if (spec.accelerators)
+            flags |= 2u << 2;
+        w.PutTable(113, records, static_cast<std::uint16_t>(size), flags);
+    }
+    if (!spec.city_llocs.empty())
+    {
+        Bytes_t records;
+        for (std::uint32_t ref : spec.city_llocs)
+        {
+            const Bytes_t r = MdrLe(ref, 1);
+            records.insert(records.end(), r.begin(), r.end());
+        }
+        w.PutTable(286, records, 1, 0x800);
+    }
+    if (!spec.state_city_starts.empty())
+    {
+        Bytes_t spells;
+        for (std::uint32_t start : spec.state_city_starts)
+            spells = Concat({spells, MdrLe(0, 1), MdrLe(start, 1)});
+        w.PutTable(398, spells, 2, 0x4);
+        Bytes_t ids;
+        for (std::uint32_t city : spec.state_cities)
+            ids = Concat({ids, MdrLe(city, 1)});
+        w.PutTable(384, ids, 1);
+    }
+    if (!spec.street_index.empty())
+    {
+        std::size_t length = 0;
+        for (const auto& [key, street] : spec.street_index)
+            length = std::max(length, key.size());
+        Bytes_t entries;
+        for (const auto& [key, street] : spec.street_index)
+        {
+            std::string padded = key;
+            padded.resize(length, '\0');
+            entries.insert(entries.end(), padded.begin(), padded.end());
+            entries.push_back(static_cast<std::uint8_t>(street));
+        }
+        w.PutTable(127, entries, static_cast<std::uint16_t>(length + 1),
+                   static_cast<std::uint32_t>(length) << 8);
+    }
+    if (!spec.countries.empty())
+    {
+        Bytes_t records;
+        for (const MdrSpellArea_t& a : spec.countries)
+            records = Concat({records, MdrLe(a.map, map_width), MdrLe(a.index, 2),
+                              MdrLe(offsets[a.name], str_width)});
+        w.PutTable(209, records, static_cast<std::uint16_t>(map_width + 2 + str_width));
+    }
+    if (!spec.states.empty())
+    {
+        Bytes_t records;
+        for (const MdrSpellArea_t& a : spec.states)
+            records = Concat({records, MdrLe(a.map, map_width), MdrLe(a.index, 2),
+                              MdrLe(a.country, 2), MdrLe(offsets[a.name], str_width)});
+        w.PutTable(195, records, static_cast<std::uint16_t>(map_width + 4 + str_width));
+    }
+    w.PutStrings(strings.Bytes());
+    if (spec.accelerators)
+        w.PutAccelerators({MdrSpellAccel(city_names), MdrSpellAccel(street_names)});
+    return w.Bytes();
+}
+} // namespace mdbw

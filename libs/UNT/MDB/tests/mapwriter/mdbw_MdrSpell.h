@@ -1,0 +1,79 @@
+#pragma once
+// Search indexes for the type-ahead tests, the fuzz target and the benchmark: a map table, a
+// city table and a street table (names in the index's string table, sorted by the caller),
+// optionally with run marks, affix fields and an accelerator of one-character keys.
+
+#include "mapwriter/mdbw_Mdr.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mdbw
+{
+struct MdrSpellCity_t
+{
+    std::string name;
+    std::uint32_t map = 1;
+    // Info byte: own-name flag (0x80), neutral (0x40), language (bits 0-5).
+    std::uint8_t info = 0x80;
+    // Region reference: a state index, or 0x4000 | a country index.
+    std::uint16_t region = 0;
+    // First street location (city flag bit 8); 0: none.
+    std::uint32_t lloc = 0;
+    bool mark = false;
+    // Group start (bit 23 of the map label; city flag bit 4).
+    bool group_start = false;
+};
+
+struct MdrSpellStreet_t
+{
+    std::string name;
+    std::uint32_t map = 1;
+    // Run start of equal names (bit 23 of the map label; street flag bit 1).
+    bool run_start = false;
+    // Affix field: group flag (bit 0), prefix code (bits 1..P), suffix code above.
+    std::uint32_t affix = 0;
+    std::uint8_t name_start = 0;
+};
+
+// A country (map, country index) or a state (map, state index, its country index) and its name.
+struct MdrSpellArea_t
+{
+    std::uint32_t map = 1;
+    std::uint32_t index = 0;
+    std::uint32_t country = 0;
+    std::string name;
+};
+
+struct MdrSpellSpec_t
+{
+    std::uint32_t maps = 5;
+    std::vector<MdrSpellCity_t> cities;
+    std::vector<MdrSpellStreet_t> streets;
+    // Extra city flags (0x10 groups, 0x100 street locations, 0x200 mark bit).
+    std::uint32_t city_flags = 0;
+    // Extra street flags (0x2 run marks, affix bytes in bits 6-8, prefix bits in 9-13, 0x20
+    // name starts).
+    std::uint32_t street_flags = 0;
+    // City street-location table: 1-byte records, each a street record number (its flags:
+    // 0x800 compact references to the street table).
+    std::vector<std::uint32_t> city_llocs;
+    // State spell records (one per start: their city list start, 1-based) and the state city
+    // table (city record numbers).
+    std::vector<std::uint32_t> state_city_starts;
+    std::vector<std::uint32_t> state_cities;
+    // Street name index: name prefixes (padded with NULs to the longest) and the first street
+    // of each block (1 byte).
+    std::vector<std::pair<std::string, std::uint32_t>> street_index;
+    // Country and state tables (sorted by map and index; names in the string table).
+    std::vector<MdrSpellArea_t> countries;
+    std::vector<MdrSpellArea_t> states;
+    // Accelerators of one-character keys: table 1 for the cities, 2 for the streets.
+    bool accelerators = false;
+};
+
+// The index; its city table has a region field and an info byte.
+Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec);
+} // namespace mdbw
