@@ -1,0 +1,151 @@
+#include "UNT/MDB/mdb_AdrSearch.h"
+
+#include "UNT/MDB/mdb_Lines.h"
+
+#include "mapwriter/mdbw_Label.h"
+#include "mapwriter/mdbw_Net.h"
+#include "mdb_LabelTile.h"
+#include "mdb_OpenedTile.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(AddressCollector, EntriesFitWholeAndStayInsideTheCollector)
+{
+    // Sizes that hold one entry and a few spare bytes, and two whole entries. A guard word
+    // after the collector must never be written or counted.
+    struct Case
+    {
+        std::uint32_t size;
+        std::uint32_t entries;
+    } cases[] = {{11, 1}, {12, 1}, {16, 2}};
+    for (const Case& c : cases)
+    {
+        std::vector<std::uint32_t> words(8, 0);
+        words[c.size / 4 + 1] = 0xA5A5A5A5;
+        EXPECT_TRUE(mdb_adr_collector_add(words.data(), c.size, 7, 2)) << c.size;
+        EXPECT_FALSE(mdb_adr_collector_add(words.data(), c.size, 7, 2)) << c.size;
+        EXPECT_EQ(c.entries == 2, mdb_adr_collector_add(words.data(), c.size, 5, 9)) << c.size;
+        EXPECT_FALSE(mdb_adr_collector_add(words.data(), c.size, 3, 1)) << c.size;
+        EXPECT_EQ(c.entries, mdb_adr_collector_count(words.data(), c.size)) << c.size;
+        EXPECT_EQ(0xA5A5A5A5u, words[c.size / 4 + 1]) << c.size;
+        // Sorted by map word, then city.
+        EXPECT_EQ(c.entries == 2 ? 5u : 7u, words[0]) << c.size;
+    }
+    // A full collector without a zero word is counted to its end only.
+    std::vector<std::uint32_t> full{1, 1, 2, 2, 3, 3};
+    EXPECT_EQ(2u, mdb_adr_collector_count(full.data(), 16));
+}
+
+namespace
+{
+// Streets MAIN ST (two links without address data) and OAK ST in the street index.
+struct AdrSearchStreets
+{
+    std::uint32_t main = 0, oak = 0;
+    std::vector<std::uint32_t> links;
+    mdbw::Tile_t tile;
+};
+
+AdrSearchStreets AdrSearchStreetTile(bool index)
+{
+    AdrSearchStreets s;
+    mdbw::LabelArea_t area;
+    s.main = area.Add(mdbw::EightBitLabel("MAIN\x1f"
+                                          "ST"));
+    s.oak = area.Add(mdbw::EightBitLabel("OAK\x1f"
+                                         "ST"));
+    s.tile = mdbt::LabelTile(area, 9, 1252,
+                             [&](mdbw::Tile_t& t)
+                             {
+                                 mdbw::NetRoads_t roads(0);
+                                 for (std::uint32_t label : {s.main, s.main, s.oak})
+                                 {
+                                     mdbw::NetRoad_t road;
+                                     road.labels = {{label}};
+                                     road.lines = {{}};
+                                     s.links.push_back(roads.Add(road));
+                                 }
+                                 mdbw::PutNetRoads(t.Get("NET"), roads);
+                                 if (index)
+                                     mdbw::PutNetRoadTable(
+                                         t.Get("NET"),
+                                         {{s.links[0], 0}, {s.links[1], 0}, {s.links[2], 0}});
+                             });
+    return s;
+}
+
+struct AdrSearchLine
+{
+    AdrSearchLine() { MDB_init_line(&line, 0); }
+    ~AdrSearchLine() { mdb_free_ual(&line.ual); }
+    AdrSearchLine(const AdrSearchLine&) = delete;
+    AdrSearchLine& operator=(const AdrSearchLine&) = delete;
+    MDB_uline_type line = {};
+};
+
+MDB_dsrd_adr_type AdrSearchDesired(std::int32_t street, const char* number)
+{
+    MDB_dsrd_adr_type d{};
+    d.number = number;
+    d.street_label = street;
+    d.postcode = -1;
+    return d;
+}
+} // namespace
+
+TEST(AddressSearch, AMapWithoutAStreetIndexGivesNothing)
+{
+    const AdrSearchStreets s = AdrSearchStreetTile(false);
+    mdbt::OpenedTile_t opened(s.tile, false);
+    ASSERT_EQ(opened.Open(), 0);
+    AdrSearchLine l;
+    std::vector<MDB_ainfo_type> out(2);
+    const MDB_dsrd_adr_type d = AdrSearchDesired(static_cast<std::int32_t>(s.main), "12");
+    EXPECT_EQ(3, MDB_adr_srch(opened.Wa(), &d, &l.line, 64, out.data(), 2, 0, nullptr, 0));
+    EXPECT_EQ(-1, out[0].number);
+    EXPECT_EQ(gcMdbKeyEmpty, out[0].key);
+}
+
+TEST(AddressSearch, StreetsWithoutAddressDataAreFoundInThePassForInexactNumbers)
+{
+    const AdrSearchStreets s = AdrSearchStreetTile(true);
+    mdbt::OpenedTile_t opened(s.tile, false);
+    ASSERT_EQ(opened.Open(), 0);
+    AdrSearchLine l;
+    std::vector<MDB_ainfo_type> out(3);
+    MDB_dsrd_adr_type d = AdrSearchDesired(static_cast<std::int32_t>(s.main), "12");
+    std::uint32_t collector[4] = {};
+    ASSERT_EQ(0, MDB_adr_srch(opened.Wa(), &d, &l.line, 64, out.data(), 3, 0, collector,
+                              sizeof collector));
+    // Both MAIN ST links, in street-index order, with no numbers; OAK ST is not searched.
+    EXPECT_EQ(static_cast<std::int32_t>(s.links[0]), out[0].link);
+    EXPECT_EQ(static_cast<std::int32_t>(s.links[1]), out[1].link);
+    EXPECT_EQ(-1, out[2].number);
+    EXPECT_EQ(0, out[0].number);
+    EXPECT_NE(0u, out[0].key & gcMdbKeyInexact);
+    EXPECT_EQ(static_cast<std::int32_t>(s.main), out[0].street_label);
+    // Results that match neither a place nor a postcode name no map to the collector.
+    EXPECT_EQ(0u, mdb_adr_collector_count(collector, sizeof collector));
+
+    // With a postcode wanted, a link without address data yields nothing.
+    d.postcode = 1;
+    ASSERT_EQ(0, MDB_adr_srch(opened.Wa(), &d, &l.line, 64, out.data(), 3, 0, nullptr, 0));
+    EXPECT_EQ(-1, out[0].number);
+}
+
+TEST(AddressSearch, TheLinkListFindsExactNumbersOnly)
+{
+    const AdrSearchStreets s = AdrSearchStreetTile(true);
+    mdbt::OpenedTile_t opened(s.tile, false);
+    ASSERT_EQ(opened.Open(), 0);
+    AdrSearchLine l;
+    std::vector<MDB_ainfo_type> out(2);
+    MDB_dsrd_adr_type d = AdrSearchDesired(-1, "12");
+    const std::uint32_t links[] = {s.links[2]};
+    d.links = links;
+    d.link_count = 1;
+    ASSERT_EQ(0, MDB_adr_srch(opened.Wa(), &d, &l.line, 64, out.data(), 2, 0, nullptr, 0));
+    EXPECT_EQ(-1, out[0].number);
+}
