@@ -159,6 +159,10 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
     int status = mdb_get_adr_hdr(wa, &h, adr.get(), location, nullptr);
     if (status != MDB_STATUS_SUCCESS)
         return status;
+    // Format-2 data states no mask for its house-number stream before the stream's own
+    // parity codes do: its ranges serve every street name of the link until then.
+    if (mdb_adr_is_frmt2(wa) && adr->numbers.label_mask == 0)
+        adr->numbers.label_mask = 15;
     const MDB_file_hndl_type file = wa->net.net_file;
     AdrSearchReader postcodes, cities, numbers, masks, extras[7];
     const std::uint8_t extraCount = adr->extra_city_count < 7 ? adr->extra_city_count : 7;

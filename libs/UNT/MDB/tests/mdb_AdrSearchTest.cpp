@@ -2,6 +2,10 @@
 
 #include "UNT/MDB/mdb_Lines.h"
 
+#include "UNT/MDB/mdb_Seams.h"
+
+#include "mapwriter/mdbw_AdrHeader.h"
+#include "mapwriter/mdbw_AdrStream.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mdb_LabelTile.h"
@@ -148,4 +152,69 @@ TEST(AddressSearch, TheLinkListFindsExactNumbersOnly)
     d.link_count = 1;
     ASSERT_EQ(0, MDB_adr_srch(opened.Wa(), &d, &l.line, 64, out.data(), 2, 0, nullptr, 0));
     EXPECT_EQ(-1, out[0].number);
+}
+
+namespace
+{
+// Format-2 link lines are served by the routing reader's seam; these links have none.
+int AdrSearchNoLines(MDB_work_area_tag_type*, MDB_uline_type*, std::uint32_t, void*)
+{
+    return 3;
+}
+} // namespace
+
+TEST(AddressSearch, RangesOfALinkAreRatedSideBySide)
+{
+    // One MAIN ST link: side A odd 1..9, then 11..17, 19..21; side B even 2..10, 14..20,
+    // 20..24.
+    mdbw::LabelArea_t area;
+    const std::uint32_t main = area.Add(mdbw::EightBitLabel("MAIN\x1f"
+                                                            "ST"));
+    mdbw::AdrStream_t w({.start = 1});
+    w.RangeBoth(std::nullopt, 9, 1, mdbw::AdrLengthB_t::SameAsA);
+    w.RangeBoth(std::nullopt, std::nullopt, 2, mdbw::AdrLengthB_t::LastOfB);
+    w.RangeBoth(0, 4, std::nullopt, mdbw::AdrLengthB_t::Value, 6, 1);
+    mdbw::AdrHeader2Spec_t spec;
+    spec.stream = w.Bytes();
+    const mdbw::Bytes_t data = mdbw::AdrHeader2(spec);
+    std::uint32_t link = 0;
+    const mdbw::Tile_t tile = mdbt::LabelTile(area, 9, 1252,
+                                              [&](mdbw::Tile_t& t)
+                                              {
+                                                  mdbw::NetLinks2_t links;
+                                                  mdbw::NetLink2_t l;
+                                                  l.labels = {{main, false}};
+                                                  l.address =
+                                                      mdbw::Bytes_t(data.begin() + 1, data.end());
+                                                  link = links.Add(l);
+                                                  mdbw::PutNetLinks2(t.Get("NET"), links);
+                                              });
+    mdbt::OpenedTile_t opened(tile, false);
+    ASSERT_EQ(opened.Open(), 0);
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().fetch_link_geo_feature_frmt2 = AdrSearchNoLines;
+    AdrSearchLine l;
+    std::vector<MDB_ainfo_type> out(2);
+    MDB_dsrd_adr_type d = AdrSearchDesired(-1, "16");
+    const std::uint32_t links[] = {link};
+    d.links = links;
+    d.link_count = 1;
+    const int status = MDB_adr_srch(opened.Wa(), &d, &l.line, 64, out.data(), 2, 0, nullptr, 0);
+    // 12 lies on no side exactly: the link list, run in the exact pass only, finds nothing.
+    MDB_dsrd_adr_type twelve = d;
+    twelve.number = "12";
+    std::vector<MDB_ainfo_type> none(2);
+    const int statusTwelve =
+        MDB_adr_srch(opened.Wa(), &twelve, &l.line, 64, none.data(), 2, 0, nullptr, 0);
+    mdb_seams() = saved;
+    ASSERT_EQ(0, status);
+    ASSERT_EQ(0, statusTwelve);
+    EXPECT_EQ(-1, none[0].number);
+    EXPECT_EQ(16, out[0].number);
+    EXPECT_EQ(1, out[0].side);
+    EXPECT_EQ(14, out[0].range_start);
+    EXPECT_EQ(20, out[0].range_end);
+    EXPECT_EQ(1, out[0].range_index);
+    EXPECT_EQ(0u, out[0].key & gcMdbKeyInexact);
+    EXPECT_EQ(-1, out[1].number);
 }
