@@ -1,4 +1,5 @@
 #include "UNT/MDB/mdb_LinkXref.h"
+#include "UNT/MDB/mdb_NearestAddr.h"
 
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_NetLinks.h"
@@ -175,4 +176,37 @@ TEST_F(LinkXref, ALineOfAnotherLevelIsMeasuredThroughItsLink)
     ASSERT_EQ(0, MDB_xref_line(Wa(), 0x20003, &mLines[1][1], &l.line, 64, &r));
     EXPECT_EQ(0x20003u, r.line_id);
     EXPECT_EQ(gcMdbEndFirst, r.end_code);
+}
+
+TEST_F(LinkXref, TheAddressAtAPlaceOfALinkWithoutAddressDataIsThePlaceAlone)
+{
+    ASSERT_EQ(3u, mLines.size());
+    // A nearest-lines record of the level-1 copy, nearest its second detailed line.
+    const scposn_type& a = mLines[1][0];
+    const scposn_type& b = mLines[1][1];
+    MDB_nrst_linfo_type nearest{};
+    nearest.lnk_id = mLink;
+    nearest.nrst_posn = {a.lat + (b.lat - a.lat) / 2 + 2, a.lon + (b.lon - a.lon) / 2};
+    LinkXrefLine l;
+    MDB_nrst_adrs_type address{};
+    ASSERT_EQ(0, MDB_get_nrst_adr(Wa(), &l.line, 64, &nearest, &address));
+    EXPECT_EQ(0, address.side_a.number);
+    EXPECT_EQ(0, address.side_b.number);
+    EXPECT_EQ(-1, address.side_a.city);
+    EXPECT_EQ(-1, address.side_b.postcode);
+    EXPECT_EQ(0x11, address.side_a.street_label);
+    EXPECT_EQ(a.lat, address.segment[0].lat);
+    EXPECT_EQ(b.lon, address.segment[1].lon);
+    EXPECT_NEAR(a.lon + (b.lon - a.lon) / 2, address.lon, 1);
+    // Segments run west to east: a heading of a quarter turn less than east.
+    EXPECT_NEAR(0, address.heading, 1 << 20);
+    // One range: the place lies past the whole first line.
+    EXPECT_EQ(0, address.range_index);
+    EXPECT_GT(address.distance, 0);
+    EXPECT_GE(address.range_length, address.distance);
+    // A link id of all ones.
+    mdb_extract_adr_type none{};
+    none.link_id = 0xFFFFFFFF;
+    EXPECT_EQ(3, mdb_extract_adr(Wa(), &l.line, 64, gcMdbExtractResult, &none, &address));
+    EXPECT_EQ(-1, address.side_a.street_label);
 }
