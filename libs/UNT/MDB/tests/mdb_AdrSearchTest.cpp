@@ -6,6 +6,7 @@
 
 #include "mapwriter/mdbw_AdrHeader.h"
 #include "mapwriter/mdbw_AdrStream.h"
+#include "mapwriter/mdbw_Csc.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mdb_LabelTile.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 TEST(AddressCollector, EntriesFitWholeAndStayInsideTheCollector)
@@ -217,4 +219,118 @@ TEST(AddressSearch, RangesOfALinkAreRatedSideBySide)
     EXPECT_EQ(1, out[0].range_index);
     EXPECT_EQ(0u, out[0].key & gcMdbKeyInexact);
     EXPECT_EQ(-1, out[1].number);
+}
+
+namespace
+{
+// MAIN ST three times in the street index, each link with the ranges above and its city and
+// postcode from its street-index entry: (1, 1), (2, 2), (1, 1).
+struct AdrSearchMainStreet
+{
+    std::uint32_t main = 0;
+    std::uint32_t links[3] = {};
+    std::unique_ptr<mdbt::OpenedTile_t> opened;
+};
+
+void AdrSearchOpenMainStreet(AdrSearchMainStreet* m)
+{
+    mdbw::LabelArea_t area;
+    m->main = area.Add(mdbw::EightBitLabel("MAIN\x1f"
+                                           "ST"));
+    // Three cities, each in region 1 of country 1.
+    const std::uint32_t place = area.Add(mdbw::EightBitLabel("PLACE"));
+    mdbw::CscTables_t places;
+    places.countries = {{place}};
+    places.regions = {{1, place}};
+    mdbw::CscCity_t city;
+    city.label = place;
+    city.region_ref = 1;
+    places.cities = {city, city, city};
+    mdbw::AdrStream_t w({.start = 1});
+    w.RangeBoth(std::nullopt, 9, 1, mdbw::AdrLengthB_t::SameAsA);
+    w.RangeBoth(std::nullopt, std::nullopt, 2, mdbw::AdrLengthB_t::LastOfB);
+    w.RangeBoth(0, 4, std::nullopt, mdbw::AdrLengthB_t::Value, 6, 1);
+    mdbw::AdrHeader2Spec_t spec;
+    spec.stream = w.Bytes();
+    const mdbw::Bytes_t data = mdbw::AdrHeader2(spec);
+    const mdbw::Tile_t tile = mdbt::LabelTile(
+        area, 9, 1252,
+        [&](mdbw::Tile_t& t)
+        {
+            mdbw::NetLinks2_t links;
+            for (std::uint32_t& id : m->links)
+            {
+                mdbw::NetLink2_t l;
+                l.labels = {{m->main, false}};
+                l.address = mdbw::Bytes_t(data.begin() + 1, data.end());
+                id = links.Add(l);
+            }
+            mdbw::PutNetLinks2(t.Get("NET"), links);
+            unsigned bits = 0;
+            for (auto n = links.Data().size(); n != 0; n >>= 1)
+                ++bits;
+            mdbw::PutNetBitRoadTable(t.Get("NET"), static_cast<std::uint16_t>(6 + bits),
+                                     {{{0, 2}, {m->links[0], bits}, {1, 2}, {1, 2}},
+                                      {{0, 2}, {m->links[1], bits}, {2, 2}, {2, 2}},
+                                      {{0, 2}, {m->links[2], bits}, {1, 2}, {1, 2}}});
+            mdbw::PutCscTables(t.Get("LBL"), places);
+        });
+    m->opened = std::make_unique<mdbt::OpenedTile_t>(tile, false);
+    ASSERT_EQ(m->opened->Open(), 0);
+    m->opened->Wa()->lbl.postcode_tbl.count = 3;
+}
+} // namespace
+
+TEST(AddressSearch, NumberOnMainStreetWithCityAndPostcode)
+{
+    AdrSearchMainStreet m;
+    AdrSearchOpenMainStreet(&m);
+    ASSERT_TRUE(m.opened);
+    MDB_work_area_tag_type* wa = m.opened->Wa();
+    AdrSearchLine l;
+    const MDB_csc_type city{2, 1};
+    MDB_dsrd_adr_type d = AdrSearchDesired(static_cast<std::int32_t>(m.main), "14");
+    d.cities = &city;
+    d.city_count = 1;
+    d.postcode = 2;
+    std::vector<MDB_ainfo_type> out(3);
+    std::uint32_t collector[4] = {};
+    ASSERT_EQ(0, MDB_adr_srch(wa, &d, &l.line, 64, out.data(), 3, 0, collector, sizeof collector));
+    // Only the second link lies in city 2 with postcode 2; 14 is on side B of its second range.
+    EXPECT_EQ(static_cast<std::int32_t>(m.links[1]), out[0].link);
+    EXPECT_EQ(14, out[0].number);
+    EXPECT_EQ(1, out[0].side);
+    EXPECT_EQ(1, out[0].range_index);
+    EXPECT_EQ(2, out[0].city);
+    EXPECT_EQ(2, out[0].postcode);
+    EXPECT_EQ(gcMdbKeyNotPoint | gcMdbKeyName, out[0].key);
+    EXPECT_EQ(-1, out[1].number);
+    // The map was named once for the city, with an exact number.
+    ASSERT_EQ(1u, mdb_adr_collector_count(collector, sizeof collector));
+    EXPECT_EQ(2u, collector[1]);
+    EXPECT_EQ(0u, collector[0] & 0x80000000);
+}
+
+TEST(AddressSearch, EqualKeysKeepTheEarlierLinks)
+{
+    AdrSearchMainStreet m;
+    AdrSearchOpenMainStreet(&m);
+    ASSERT_TRUE(m.opened);
+    AdrSearchLine l;
+    MDB_dsrd_adr_type d = AdrSearchDesired(static_cast<std::int32_t>(m.main), "14");
+    std::vector<MDB_ainfo_type> out(2);
+    ASSERT_EQ(0, MDB_adr_srch(m.opened->Wa(), &d, &l.line, 64, out.data(), 2, 0, nullptr, 0));
+    EXPECT_EQ(static_cast<std::int32_t>(m.links[0]), out[0].link);
+    EXPECT_EQ(static_cast<std::int32_t>(m.links[1]), out[1].link);
+    EXPECT_EQ(out[0].key, out[1].key);
+    // 12 is exact nowhere: the second pass brings the nearest numbers, one per link (11, odd
+    // side A of the second range).
+    d.number = "12";
+    std::vector<MDB_ainfo_type> near(4);
+    ASSERT_EQ(0, MDB_adr_srch(m.opened->Wa(), &d, &l.line, 64, near.data(), 4, 0, nullptr, 0));
+    EXPECT_EQ(static_cast<std::int32_t>(m.links[0]), near[0].link);
+    EXPECT_EQ(11, near[0].number);
+    EXPECT_EQ(gcMdbKeyInexact | 1, near[0].key & (gcMdbKeyInexact | gcMdbKeyDistance));
+    EXPECT_EQ(static_cast<std::int32_t>(m.links[2]), near[2].link);
+    EXPECT_EQ(-1, near[3].number);
 }
