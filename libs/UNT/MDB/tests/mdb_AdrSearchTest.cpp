@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_AdrSearch.h"
 
 #include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_NearestAddr.h"
 
 #include "UNT/MDB/mdb_Seams.h"
 
@@ -232,7 +233,7 @@ struct AdrSearchMainStreet
     std::unique_ptr<mdbt::OpenedTile_t> opened;
 };
 
-void AdrSearchOpenMainStreet(AdrSearchMainStreet* m)
+void AdrSearchOpenMainStreet(AdrSearchMainStreet* m, const mdbw::Bytes_t* stream = nullptr)
 {
     mdbw::LabelArea_t area;
     m->main = area.Add(mdbw::EightBitLabel("MAIN\x1f"
@@ -251,7 +252,7 @@ void AdrSearchOpenMainStreet(AdrSearchMainStreet* m)
     w.RangeBoth(std::nullopt, std::nullopt, 2, mdbw::AdrLengthB_t::LastOfB);
     w.RangeBoth(0, 4, std::nullopt, mdbw::AdrLengthB_t::Value, 6, 1);
     mdbw::AdrHeader2Spec_t spec;
-    spec.stream = w.Bytes();
+    spec.stream = stream ? *stream : w.Bytes();
     const mdbw::Bytes_t data = mdbw::AdrHeader2(spec);
     const mdbw::Tile_t tile = mdbt::LabelTile(
         area, 9, 1252,
@@ -333,4 +334,40 @@ TEST(AddressSearch, EqualKeysKeepTheEarlierLinks)
     EXPECT_EQ(gcMdbKeyInexact | 1, near[0].key & (gcMdbKeyInexact | gcMdbKeyDistance));
     EXPECT_EQ(static_cast<std::int32_t>(m.links[2]), near[2].link);
     EXPECT_EQ(-1, near[3].number);
+}
+
+TEST(AddressAtPlace, NumbersAreInterpolatedAlongTheRangeOnBothSides)
+{
+    AdrSearchMainStreet m;
+    AdrSearchOpenMainStreet(&m);
+    ASSERT_TRUE(m.opened);
+    MDB_nrst_adrs_type address{};
+    mdb_clear_nrst_adrs(&address);
+    // Half way along the second range: odd 11..17 and even 14..20.
+    address.range_index = 1;
+    address.distance = 50;
+    address.range_length = 100;
+    ASSERT_EQ(0, MDB_extract_nrst_adr(m.opened->Wa(), m.links[1], &address));
+    EXPECT_EQ(est_adr(11, 17, 2, 100, 50), address.side_a.number);
+    EXPECT_EQ(est_adr(14, 20, 1, 100, 50), address.side_b.number);
+    EXPECT_EQ(15, address.side_a.number);
+    EXPECT_EQ(2, address.side_a.city);
+    EXPECT_EQ(2, address.side_b.postcode);
+    EXPECT_EQ(static_cast<std::int32_t>(m.main), address.side_a.street_label);
+
+    // A side without numbers reads 0.
+    mdbw::AdrStream_t w({.start = 2});
+    w.Parity(0, 1);
+    w.RangeOne(std::nullopt, 8);
+    const mdbw::Bytes_t oneSided = w.Bytes();
+    AdrSearchMainStreet n;
+    AdrSearchOpenMainStreet(&n, &oneSided);
+    ASSERT_TRUE(n.opened);
+    mdb_clear_nrst_adrs(&address);
+    address.distance = 100;
+    address.range_length = 100;
+    ASSERT_EQ(0, MDB_extract_nrst_adr(n.opened->Wa(), n.links[0], &address));
+    EXPECT_EQ(0, address.side_a.number);
+    EXPECT_GT(address.side_b.number, 2);
+    EXPECT_EQ(0, address.side_b.number % 2);
 }
