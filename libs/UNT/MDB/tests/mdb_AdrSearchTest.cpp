@@ -1,15 +1,20 @@
 #include "UNT/MDB/mdb_AdrSearch.h"
 
+#include "UNT/MDB/mdb_FlatDistance.h"
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_NearestAddr.h"
+#include "UNT/MDB/mdb_NetLinks.h"
 
 #include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_AdrHeader.h"
 #include "mapwriter/mdbw_AdrStream.h"
 #include "mapwriter/mdbw_Csc.h"
+#include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Label.h"
+#include "mapwriter/mdbw_Lines.h"
 #include "mapwriter/mdbw_Net.h"
+#include "mapwriter/mdbw_Subdivision.h"
 #include "mdb_LabelTile.h"
 #include "mdb_OpenedTile.h"
 
@@ -370,4 +375,92 @@ TEST(AddressAtPlace, NumbersAreInterpolatedAlongTheRangeOnBothSides)
     EXPECT_EQ(0, address.side_a.number);
     EXPECT_GT(address.side_b.number, 2);
     EXPECT_EQ(0, address.side_b.number % 2);
+}
+
+TEST(AddressSearch, AResultWithoutNumbersLiesInTheMiddleOfItsStretch)
+{
+    // MAIN ST drawn west to east in three lines at level 0; the link has no address data, so
+    // its one result is the one-number range 0..0 over the whole link.
+    mdbw::LabelArea_t area;
+    const std::uint32_t main = area.Add(mdbw::EightBitLabel("MAIN\x1f"
+                                                            "ST"));
+    std::vector<mdbw::SubdivSpec_t> s(2);
+    s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+    s[1] = {0, 1, 0, 0x1000, 0x800, 0x800, {}, 0};
+    s[0].sections[2] = mdbw::ShapeRecord(0x06, 1, -0x10, 0, mdbw::EncodeDeltas({{0x20, 0}}));
+    s[1].sections[2] = mdbw::Concat({
+        mdbw::ShapeRecord(0x06, 1, -0x100, 0, mdbw::EncodeDeltas({{0x40, 0}, {0x40, 0x10}})),
+        mdbw::ShapeRecord(0x06, 1, -0x80, 0x10, mdbw::EncodeDeltas({{0x80, 0}})),
+        mdbw::ShapeRecord(0x06, 1, 0, 0x10, mdbw::EncodeDeltas({{0x100, -0x10}})),
+    });
+    mdbw::TileValues_t v;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, s);
+    v.type_lists[0] = {6, 0, 0};
+    std::uint32_t link = 0;
+    const mdbw::Tile_t tile = mdbt::LabelTile(
+        area, 9, 1252,
+        [&](mdbw::Tile_t& t)
+        {
+            mdbw::NetRoads_t roads(2);
+            mdbw::NetRoad_t road;
+            road.labels = {{main}};
+            road.lines = {{0x20001, 0x20002, 0x20003}, {0x10001}};
+            link = roads.Add(road);
+            mdbw::PutNetRoads(t.Get("NET"), roads);
+            mdbw::PutNetRoadTable(t.Get("NET"), {{link, 0}});
+        },
+        v);
+    mdbt::OpenedTile_t opened(tile, false);
+    ASSERT_EQ(opened.Open(), 0);
+    AdrSearchLine l;
+    std::vector<MDB_ainfo_type> out(1);
+    const MDB_dsrd_adr_type d = AdrSearchDesired(static_cast<std::int32_t>(main), "12");
+    ASSERT_EQ(0, MDB_adr_srch(opened.Wa(), &d, &l.line, 64, out.data(), 1, 0, nullptr, 0));
+    ASSERT_EQ(static_cast<std::int32_t>(link), out[0].link);
+    EXPECT_EQ(0, out[0].range_index);
+
+    // Walk the link's shape to half its flat length, segment by segment.
+    MDB_ulnk_hdr_type h{};
+    h.link_id = link;
+    opened.Wa()->search.rsltn_level = 0;
+    ASSERT_EQ(0, MDB_get_lnk_hdr(opened.Wa(), &h, 0));
+    std::vector<std::pair<scposn_type, scposn_type>> segments;
+    std::uint64_t total = 0;
+    for (int st = MDB_get_lnk_1st_line(opened.Wa(), &h, &l.line, 64); st == 0;
+         st = MDB_get_lnk_next_line(opened.Wa(), &h, &l.line, 64))
+        for (std::uint32_t i = 0; i + 1 < l.line.ual.points.count; ++i)
+        {
+            segments.emplace_back(l.line.ual.points.items[i], l.line.ual.points.items[i + 1]);
+            total += MDB_flat_dist(&segments.back().first, &segments.back().second);
+        }
+    ASSERT_EQ(4u, segments.size());
+    EXPECT_NEAR(static_cast<double>(total / 2), out[0].point_or_dist, 8);
+    // The position lies on the segment that holds half the length, half way along the walk.
+    std::uint64_t walked = 0;
+    bool onPath = false;
+    for (const auto& [a, b] : segments)
+    {
+        const std::uint64_t length = MDB_flat_dist(&a, &b);
+        if (!onPath && walked + length >= total / 2)
+        {
+            const scposn_type p{out[0].lat, out[0].lon};
+            EXPECT_NEAR(static_cast<double>(total / 2 - walked),
+                        static_cast<double>(MDB_flat_dist(&a, &p)), 8);
+            onPath = true;
+        }
+        walked += length;
+    }
+    EXPECT_TRUE(onPath);
+
+    // The place of the result, looked up again, is as far along its range.
+    MDB_nrst_linfo_type nearest{};
+    nearest.lnk_id = link;
+    nearest.nrst_posn = {out[0].lat, out[0].lon};
+    MDB_nrst_adrs_type address{};
+    ASSERT_EQ(0, MDB_get_nrst_adr(opened.Wa(), &l.line, 64, &nearest, &address));
+    EXPECT_EQ(0, address.range_index);
+    EXPECT_NEAR(out[0].point_or_dist, address.distance, 8);
+    EXPECT_NEAR(static_cast<double>(total), address.range_length, 8);
+    EXPECT_EQ(static_cast<std::int32_t>(main), address.side_b.street_label);
 }
