@@ -279,6 +279,7 @@ int AdrSearchPositions(AdrSearchCall& call, MDB_uline_type* line, std::uint16_t 
         std::vector<std::uint32_t> lengths;
         std::uint32_t current = 0;
         bool linkStart = true;
+        bool done = false;
         for (status = MDB_get_lnk_1st_line(wa, &h, line, cap); status == MDB_STATUS_SUCCESS;
              status = MDB_get_lnk_next_line(wa, &h, line, cap))
         {
@@ -289,29 +290,35 @@ int AdrSearchPositions(AdrSearchCall& call, MDB_uline_type* line, std::uint16_t 
             MDB_q31_type cosine = mdb_fxd_cos_s32(
                 static_cast<std::int32_t>((std::int64_t{p[0].lat} + p[count - 1].lat) / 2));
             cosine = cosine == 0 ? 1 : cosine;
+            const auto append = [&](const scposn_type& here, bool firstOfLine)
+            {
+                if (!points.empty())
+                    lengths.push_back(
+                        firstOfLine ? 0
+                                    : mdb_seglen(static_cast<std::int32_t>(
+                                                     static_cast<std::uint32_t>(here.lon) -
+                                                     static_cast<std::uint32_t>(points.back().lon)),
+                                                 here.lat - points.back().lat, cosine));
+                points.push_back(here);
+            };
             for (std::uint32_t i = 0; i < count; ++i)
             {
-                const bool boundary = (p[i].lat & 1) != 0;
                 const scposn_type here{p[i].lat & ~1, p[i].lon};
-                if (boundary && !linkStart && i + 1 < count)
-                {
-                    if (current == range)
-                        break;
-                    ++current;
-                }
+                // A marked point starts the next range and ends this one.
+                const bool starts = (p[i].lat & 1) != 0 && !linkStart && i + 1 < count;
                 linkStart = false;
-                if (current != range)
-                    continue;
-                if (!points.empty() && i != 0)
-                    lengths.push_back(mdb_seglen(
-                        static_cast<std::int32_t>(static_cast<std::uint32_t>(here.lon) -
-                                                  static_cast<std::uint32_t>(points.back().lon)),
-                        here.lat - points.back().lat, cosine));
-                else if (!points.empty())
-                    lengths.push_back(0);
-                points.push_back(here);
+                if (starts && current == range)
+                {
+                    append(here, i == 0);
+                    done = true;
+                    break;
+                }
+                if (starts)
+                    ++current;
+                if (current == range)
+                    append(here, i == 0);
             }
-            if (current > range)
+            if (done)
                 break;
         }
         if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
