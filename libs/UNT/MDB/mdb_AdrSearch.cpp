@@ -376,7 +376,7 @@ int AdrSearchNameRange(MDB_work_area_tag_type* wa, const MDB_dsrd_adr_type& desi
     char full[gcAdrSearchText] = {};
     int status = MDB_get_lbl_id_ex(wa, &label, MDB_LBL_KIND_LABEL, body, sizeof body,
                                    gcAdrSearchBody, nullptr);
-    const bool exactTest = desired.exact_name != 0;
+    const bool exactTest = desired.exact_name != 0 && mdb_srt_is_open(&wa->srt_wa);
     if (status == MDB_STATUS_SUCCESS && (full_label != 0 || exactTest))
         status = MDB_get_lbl_id_ex(wa, &label, MDB_LBL_KIND_LABEL, full, sizeof full,
                                    gcAdrSearchFull, nullptr);
