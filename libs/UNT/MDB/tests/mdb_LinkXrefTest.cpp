@@ -36,6 +36,8 @@ mdbw::Tile_t LinkXrefTile(std::uint32_t* link)
         mdbw::ShapeRecord(0x06, 1, -0x100, 0, mdbw::EncodeDeltas({{0x40, 0}, {0x40, 0x10}})),
         mdbw::ShapeRecord(0x06, 1, -0x80, 0x10, mdbw::EncodeDeltas({{0x80, 0}})),
         mdbw::ShapeRecord(0x06, 1, 0, 0x10, mdbw::EncodeDeltas({{0x100, -0x10}})),
+        // A line of one point, on no link.
+        mdbw::ShapeRecord(0x06, 1, 0x200, 0, mdbw::EncodeDeltas({})),
     });
     mdbw::TileValues_t v;
     v.levels = {{0, 24, 0}, {1, 22, 0}};
@@ -176,6 +178,11 @@ TEST_F(LinkXref, ALineOfAnotherLevelIsMeasuredThroughItsLink)
     ASSERT_EQ(0, MDB_xref_line(Wa(), 0x20003, &mLines[1][1], &l.line, 64, &r));
     EXPECT_EQ(0x20003u, r.line_id);
     EXPECT_EQ(gcMdbEndFirst, r.end_code);
+    // A line of one point gives the cleared record.
+    r.dist = 99;
+    ASSERT_EQ(0, MDB_xref_line(Wa(), 0x20004, &mLines[1][1], &l.line, 64, &r));
+    EXPECT_EQ(0u, r.dist);
+    EXPECT_EQ(0x20004u, r.line_id);
 }
 
 TEST_F(LinkXref, TheAddressAtAPlaceOfALinkWithoutAddressDataIsThePlaceAlone)
