@@ -22,6 +22,8 @@ namespace
 {
 constexpr std::uint32_t gcAdrSearchNone = 0xFFFFFFFF;
 constexpr int gcAdrSearchMaxRanges = 1024;
+// The repeat count of a list whose values hold for every range of the link.
+constexpr std::int16_t gcAdrSearchRepeatAll = 0x7FFF;
 constexpr std::uint32_t gcAdrSearchText = 151;
 constexpr std::uint32_t gcAdrSearchBody = 0x800006;
 constexpr std::uint32_t gcAdrSearchFull = 0x800000;
@@ -73,6 +75,14 @@ struct AdrSearchReader
         present = bytes > 0;
         return present ? mdb_fbuf_init(&reader, file, position, buffer, sizeof buffer)
                        : MDB_STATUS_SUCCESS;
+    }
+    // A list takes part in the ranges unless it gives its values to every range; its items
+    // may all lie in the header (a body of no bytes).
+    int StartList(MDB_file_hndl_type file, const mdb_list_state_type& list)
+    {
+        const int status = Start(file, list.position, list.bytes_left);
+        present = !(list.repeat == gcAdrSearchRepeatAll && list.bytes_left <= 0);
+        return status;
     }
 };
 
@@ -166,16 +176,15 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
     const MDB_file_hndl_type file = wa->net.net_file;
     AdrSearchReader postcodes, cities, numbers, masks, extras[7];
     const std::uint8_t extraCount = adr->extra_city_count < 7 ? adr->extra_city_count : 7;
-    status = postcodes.Start(file, adr->postcodes.position, adr->postcodes.bytes_left);
+    status = postcodes.StartList(file, adr->postcodes);
     if (status == MDB_STATUS_SUCCESS)
-        status = cities.Start(file, adr->cities.position, adr->cities.bytes_left);
+        status = cities.StartList(file, adr->cities);
     if (status == MDB_STATUS_SUCCESS)
         status = numbers.Start(file, adr->numbers.position, adr->numbers.bytes_left);
     if (status == MDB_STATUS_SUCCESS)
         status = masks.Start(file, adr->label_masks.position, adr->label_masks.bytes_left);
     for (std::uint8_t i = 0; i < extraCount && status == MDB_STATUS_SUCCESS; ++i)
-        status = extras[i].Start(file, adr->extra_cities[i].list.position,
-                                 adr->extra_cities[i].list.bytes_left);
+        status = extras[i].StartList(file, adr->extra_cities[i].list);
     if (status != MDB_STATUS_SUCCESS)
         return status;
 
@@ -217,23 +226,22 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
         b.city = adr->cities.second;
         if ((status = cacheA.Fill(wa, &a)) != 0 || (status = cacheB.Fill(wa, &b)) != 0)
             return status;
-        if (!numbers.present || adr->numbers.end_of_stream)
+        // A range without numbers (the stream absent or run out) is still rated: its sides
+        // read as the farthest distance, and the street is found in its place.
+        if (numbers.present && !adr->numbers.end_of_stream)
         {
-            if (ended)
-                break;
-            continue;
-        }
-        if (masks.present)
-        {
-            status =
-                mdb_get_nxt_lbl_mask(&adr->label_masks, &masks.reader, adr->numbers.label_count);
-            if (status != MDB_STATUS_SUCCESS)
+            if (masks.present)
+            {
+                status = mdb_get_nxt_lbl_mask(&adr->label_masks, &masks.reader,
+                                              adr->numbers.label_count);
+                if (status != MDB_STATUS_SUCCESS)
+                    return status;
+                adr->numbers.label_mask = static_cast<std::uint8_t>(adr->label_masks.mask);
+            }
+            if ((status = mdb_get_nxt_anum_rng(wa, &adr->numbers, &numbers.reader, 0)) != 0)
                 return status;
-            adr->numbers.label_mask = static_cast<std::uint8_t>(adr->label_masks.mask);
         }
-        if ((status = mdb_get_nxt_anum_rng(wa, &adr->numbers, &numbers.reader, 0)) != 0)
-            return status;
-        if (adr->numbers.end_of_stream && ended)
+        if ((!numbers.present || adr->numbers.end_of_stream) && ended)
             break;
         std::uint8_t best = 0;
         if ((status = get_adr_range_info(wa, &d, &adr->numbers, 0, &a, &b, &best)) != 0)

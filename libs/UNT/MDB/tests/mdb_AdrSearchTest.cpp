@@ -238,7 +238,8 @@ struct AdrSearchMainStreet
     std::unique_ptr<mdbt::OpenedTile_t> opened;
 };
 
-void AdrSearchOpenMainStreet(AdrSearchMainStreet* m, const mdbw::Bytes_t* stream = nullptr)
+void AdrSearchOpenMainStreet(AdrSearchMainStreet* m, const mdbw::Bytes_t* stream = nullptr,
+                             bool cityList = false)
 {
     mdbw::LabelArea_t area;
     m->main = area.Add(mdbw::EightBitLabel("MAIN\x1f"
@@ -258,6 +259,8 @@ void AdrSearchOpenMainStreet(AdrSearchMainStreet* m, const mdbw::Bytes_t* stream
     w.RangeBoth(0, 4, std::nullopt, mdbw::AdrLengthB_t::Value, 6, 1);
     mdbw::AdrHeader2Spec_t spec;
     spec.stream = stream ? *stream : w.Bytes();
+    if (cityList)
+        spec.cities = mdbw::AdrList2_t{1, 0, 0, {}};
     const mdbw::Bytes_t data = mdbw::AdrHeader2(spec);
     const mdbw::Tile_t tile = mdbt::LabelTile(
         area, 9, 1252,
@@ -463,4 +466,26 @@ TEST(AddressSearch, AResultWithoutNumbersLiesInTheMiddleOfItsStretch)
     EXPECT_NEAR(out[0].point_or_dist, address.distance, 8);
     EXPECT_NEAR(static_cast<double>(total), address.range_length, 8);
     EXPECT_EQ(static_cast<std::int32_t>(main), address.side_b.street_label);
+}
+
+TEST(AddressSearch, ALinkWithCitiesButNoNumbersIsFoundInItsCity)
+{
+    // Address data with an empty house-number stream and a city list of one range whose
+    // sides take the street index's city.
+    const mdbw::Bytes_t empty;
+    AdrSearchMainStreet m;
+    AdrSearchOpenMainStreet(&m, &empty, true);
+    ASSERT_TRUE(m.opened);
+    AdrSearchLine l;
+    const MDB_csc_type city{2, 1};
+    MDB_dsrd_adr_type d = AdrSearchDesired(static_cast<std::int32_t>(m.main), "12");
+    d.cities = &city;
+    d.city_count = 1;
+    std::vector<MDB_ainfo_type> out(3);
+    ASSERT_EQ(0, MDB_adr_srch(m.opened->Wa(), &d, &l.line, 64, out.data(), 3, 0, nullptr, 0));
+    EXPECT_EQ(static_cast<std::int32_t>(m.links[1]), out[0].link);
+    EXPECT_EQ(0, out[0].number);
+    EXPECT_EQ(2, out[0].city);
+    EXPECT_NE(0u, out[0].key & gcMdbKeyInexact);
+    EXPECT_EQ(-1, out[1].number);
 }
