@@ -3,6 +3,7 @@
 #include "UNT/MDB/mdb_AdrHeader.h"
 #include "UNT/MDB/mdb_AdrStream.h"
 #include "UNT/MDB/mdb_Dem.h"
+#include "UNT/MDB/mdb_NearestSeg.h"
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_Srt.h"
@@ -28,7 +29,7 @@ MDB_seams_type SeamsDefaults()
     SeamsFailing(s.get_distances);
     s.get_nxt_anum_rng = mdb_get_nxt_anum_rng;
     s.get_nxt_list_item = mdb_get_nxt_list_item;
-    SeamsFailing(s.nearest_segpnt);
+    s.nearest_segpnt = mdb_nearest_segpnt;
     SeamsFailing(s.set_srch_prg_cb);
     SeamsFailing(s.substr_make_alphanum);
     SeamsFailing(s.fetch_aux_huff_geo_frmt2);

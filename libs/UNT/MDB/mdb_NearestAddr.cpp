@@ -1,0 +1,373 @@
+#include "UNT/MDB/mdb_NearestAddr.h"
+
+#include "UNT/MDB/mdb_AddressNumber.h"
+#include "UNT/MDB/mdb_AdrHeader.h"
+#include "UNT/MDB/mdb_AdrStream.h"
+#include "UNT/MDB/mdb_LabelChoice.h"
+#include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/mdb_SearchWindow.h"
+#include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_WorkArea.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr std::uint32_t gcNearestAddrNone = 0xFFFFFFFF;
+constexpr std::uint16_t gcNearestAddrMarks = 0x8000;
+constexpr std::uint8_t gcNearestAddrFinestBits = 24;
+
+// One segment of the link in walking order.
+struct NearestAddrSegment
+{
+    scposn_type a, b;
+    std::uint32_t length;
+    std::uint16_t range;
+    std::int32_t line;
+    std::uint16_t index;
+    MDB_q31_type cosine;
+};
+
+std::int32_t NearestAddrDelta(std::int32_t to, std::int32_t from)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(to) -
+                                     static_cast<std::uint32_t>(from));
+}
+
+// Walks the link's lines; a point whose latitude carries the mark starts a new range.
+int NearestAddrSegments(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, MDB_uline_type* line,
+                        std::uint16_t rsltn, std::vector<NearestAddrSegment>* segments)
+{
+    const auto cap = static_cast<std::uint16_t>((rsltn & 0x7FFF) | gcNearestAddrMarks);
+    std::uint16_t range = 0;
+    bool linkStart = true;
+    std::int32_t ordinal = 0;
+    int status = MDB_get_lnk_1st_line(wa, h, line, cap);
+    for (; status == MDB_STATUS_SUCCESS;
+         status = MDB_get_lnk_next_line(wa, h, line, cap), ++ordinal)
+    {
+        scposn_type* p = line->ual.points.items;
+        const std::uint32_t count = line->ual.points.count;
+        if (count == 0)
+            continue;
+        MDB_q31_type cosine = mdb_fxd_cos_s32(
+            static_cast<std::int32_t>((std::int64_t{p[0].lat} + p[count - 1].lat) / 2));
+        cosine = cosine == 0 ? 1 : cosine;
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            const bool boundary = (p[i].lat & 1) != 0;
+            p[i].lat &= ~1;
+            if (i + 1 == count)
+                break;
+            if (boundary && !linkStart)
+                ++range;
+            linkStart = false;
+            const std::uint32_t length = mdb_seglen(NearestAddrDelta(p[i + 1].lon, p[i].lon),
+                                                    (p[i + 1].lat & ~1) - p[i].lat, cosine);
+            segments->push_back({p[i],
+                                 {p[i + 1].lat & ~1, p[i + 1].lon},
+                                 length,
+                                 range,
+                                 ordinal,
+                                 static_cast<std::uint16_t>(i),
+                                 cosine});
+        }
+    }
+    return status == MDB_STATUS_NOTHING ? MDB_STATUS_SUCCESS : status;
+}
+
+// The heading of a segment: its compass bearing less a quarter turn.
+std::int32_t NearestAddrHeading(const NearestAddrSegment& s)
+{
+    const std::int32_t east = mdb_fxd_mul_s32(NearestAddrDelta(s.b.lon, s.a.lon), s.cosine);
+    const std::int32_t north = s.b.lat - s.a.lat;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(mdb_fxd_atan2_s32(north, east)) -
+                                     0x40000000u);
+}
+
+// Heading and segment of segment k, or of the last one before it with a length.
+void NearestAddrSegmentOf(const std::vector<NearestAddrSegment>& segments, std::size_t k,
+                          MDB_nrst_adrs_type* address)
+{
+    std::size_t at = k;
+    while (at > 0 && segments[at].length == 0)
+        --at;
+    const NearestAddrSegment& s = segments[at].length != 0 ? segments[at] : segments[k];
+    address->heading = NearestAddrHeading(s);
+    address->segment[0] = s.a;
+    address->segment[1] = s.b;
+}
+
+void NearestAddrPlace(MDB_nrst_adrs_type* address, const scposn_type& place)
+{
+    address->lat = place.lat;
+    address->lon = place.lon;
+    for (MDB_nrst_adrs_side_type* side : {&address->side_a, &address->side_b})
+        side->point1 = side->point2 = place;
+}
+
+// Numbers, cities and postcodes of the address's range.
+int NearestAddrInfo(MDB_work_area_tag_type* wa, const MDB_ulnk_hdr_type& h, std::uint8_t extraList,
+                    MDB_nrst_adrs_type* address)
+{
+    auto adr = std::make_unique<mdb_uadr_hdr_type>();
+    int status = mdb_get_adr_hdr(wa, &h, adr.get(), nullptr, nullptr);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    const MDB_file_hndl_type file = wa->net.net_file;
+    const std::uint32_t steps = std::uint32_t{address->range_index} + 1;
+    const auto walkList = [&](mdb_list_state_type* list) -> int
+    {
+        if (list->bytes_left <= 0)
+            return MDB_STATUS_SUCCESS;
+        std::uint8_t buffer[16];
+        mdb_fbuf_type reader{};
+        int st = mdb_fbuf_init(&reader, file, list->position, buffer, sizeof buffer);
+        for (std::uint32_t i = 0; i < steps && st == MDB_STATUS_SUCCESS && !list->end; ++i)
+            st = mdb_get_nxt_list_item(list, &reader);
+        return st;
+    };
+    if ((status = walkList(&adr->postcodes)) != MDB_STATUS_SUCCESS ||
+        (status = walkList(&adr->cities)) != MDB_STATUS_SUCCESS)
+        return status;
+    address->side_a.postcode = adr->postcodes.first;
+    address->side_b.postcode = adr->postcodes.second;
+    address->side_a.city = adr->cities.first;
+    address->side_b.city = adr->cities.second;
+    if (extraList != 0 && extraList <= adr->extra_city_count && extraList <= 7)
+    {
+        mdb_extra_city_list_type& e = adr->extra_cities[extraList - 1];
+        if ((status = walkList(&e.list)) != MDB_STATUS_SUCCESS)
+            return status;
+        const auto city = [&](std::int32_t v)
+        {
+            return e.self_kinded && v != -1
+                       ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v) >> 2)
+                       : v;
+        };
+        address->side_a.city = city(e.list.first);
+        address->side_b.city = city(e.list.second);
+    }
+    // The house-number stream and the label masks, in step with the ranges.
+    if (adr->numbers.bytes_left == 0)
+        return MDB_STATUS_SUCCESS;
+    if (mdb_adr_is_frmt2(wa) && adr->numbers.label_mask == 0)
+        adr->numbers.label_mask = 15;
+    std::uint8_t buffer[16], maskBuffer[4];
+    mdb_fbuf_type reader{}, masks{};
+    const bool maskList = adr->label_masks.bytes_left > 0;
+    status = mdb_fbuf_init(&reader, file, adr->numbers.position, buffer, sizeof buffer);
+    if (status == MDB_STATUS_SUCCESS && maskList)
+        status =
+            mdb_fbuf_init(&masks, file, adr->label_masks.position, maskBuffer, sizeof maskBuffer);
+    for (std::uint32_t i = 0; i < steps && status == MDB_STATUS_SUCCESS; ++i)
+    {
+        if (maskList)
+        {
+            status = mdb_get_nxt_lbl_mask(&adr->label_masks, &masks, adr->numbers.label_count);
+            adr->numbers.label_mask = static_cast<std::uint8_t>(adr->label_masks.mask);
+        }
+        if (status == MDB_STATUS_SUCCESS)
+            status = mdb_get_nxt_anum_rng(wa, &adr->numbers, &reader, 0);
+    }
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    const mdb_strm_state_type& n = adr->numbers;
+    const auto fill = [&](MDB_nrst_adrs_side_type* side, std::int32_t start, std::int32_t end,
+                          std::uint8_t parity)
+    {
+        side->number = est_adr(start, end, parity, address->range_length, address->distance);
+        side->format = 0;
+        if ((n.label_mask >> side->label_number & 1) == 0)
+            for (std::uint8_t k = 0; k < 4; ++k)
+                if (n.label_mask >> k & 1)
+                {
+                    side->label_number = k;
+                    side->street_label = static_cast<std::int32_t>(h.labels[k].label);
+                    break;
+                }
+    };
+    fill(&address->side_a, n.start_a, n.end_a, n.parity_a);
+    fill(&address->side_b, n.start_b, n.end_b, n.parity_b);
+    return MDB_STATUS_SUCCESS;
+}
+
+int NearestAddrExtract(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t rsltn,
+                       std::uint8_t mode, const mdb_extract_adr_type* record,
+                       MDB_nrst_adrs_type* address)
+{
+    MDB_ulnk_hdr_type h{};
+    h.link_id = record->link_id;
+    int status = MDB_get_lnk_hdr(wa, &h, 0);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    std::uint8_t labelNumber = record->label_number & 3;
+    std::uint32_t label = h.labels[labelNumber].label;
+    if (mode == gcMdbExtractPosition)
+    {
+        std::uint32_t from = h.link_id;
+        std::uint8_t slot = 0;
+        if (mdb_get_local_name(wa, &from, &label, &slot, true, false) == MDB_STATUS_SUCCESS)
+        {
+            labelNumber = slot & 3;
+            if (from != h.link_id)
+            {
+                MDB_ulnk_hdr_type other{};
+                other.link_id = from;
+                if (MDB_get_lnk_hdr(wa, &other, 0) == MDB_STATUS_SUCCESS &&
+                    (other.adr_flag != 0 || h.adr_flag == 0))
+                    h = other;
+                else
+                {
+                    from = h.link_id;
+                    if (mdb_get_local_name(wa, &from, &label, &slot, false, false) !=
+                        MDB_STATUS_SUCCESS)
+                        label = h.labels[0].label;
+                    labelNumber = slot & 3;
+                }
+            }
+        }
+        else
+            label = h.labels[0].label;
+    }
+    for (MDB_nrst_adrs_side_type* side : {&address->side_a, &address->side_b})
+    {
+        side->street_label = static_cast<std::int32_t>(label);
+        side->label_number = labelNumber;
+    }
+
+    std::vector<NearestAddrSegment> segments;
+    if ((status = NearestAddrSegments(wa, &h, line, rsltn, &segments)) != MDB_STATUS_SUCCESS)
+        return status;
+    std::size_t place = segments.size();
+    if (mode == gcMdbExtractPosition)
+    {
+        for (std::size_t k = 0; k < segments.size(); ++k)
+            if (segments[k].line == record->line && segments[k].index == record->segment)
+                place = k;
+        if (place < segments.size())
+        {
+            const NearestAddrSegment& s = segments[place];
+            const scposn_type at{record->lat, record->lon};
+            address->range_index = s.range;
+            std::uint64_t before = 0;
+            for (std::size_t k = 0; k < place; ++k)
+                if (segments[k].range == s.range)
+                    before += segments[k].length;
+            before += mdb_seglen(NearestAddrDelta(at.lon, s.a.lon), at.lat - s.a.lat, s.cosine);
+            address->distance =
+                static_cast<std::int32_t>(before > 0x7FFFFFFF ? 0x7FFFFFFF : before);
+            NearestAddrPlace(address, at);
+            NearestAddrSegmentOf(segments, place, address);
+        }
+    }
+    else
+    {
+        address->range_index = record->range_index;
+        address->distance = record->distance;
+        std::int64_t walked = 0;
+        for (std::size_t k = 0; k < segments.size(); ++k)
+        {
+            const NearestAddrSegment& s = segments[k];
+            if (s.range != record->range_index)
+                continue;
+            place = k;
+            if (walked + s.length >= record->distance && s.length > 0)
+            {
+                const std::int64_t part = record->distance - walked;
+                const scposn_type at{
+                    static_cast<std::int32_t>(s.a.lat +
+                                              (std::int64_t{s.b.lat} - s.a.lat) * part / s.length),
+                    static_cast<std::int32_t>(
+                        static_cast<std::uint32_t>(s.a.lon) +
+                        static_cast<std::uint32_t>(static_cast<std::int32_t>(
+                            std::int64_t{NearestAddrDelta(s.b.lon, s.a.lon)} * part / s.length)))};
+                NearestAddrPlace(address, at);
+                break;
+            }
+            walked += s.length;
+            NearestAddrPlace(address, s.b);
+        }
+        if (place < segments.size())
+            NearestAddrSegmentOf(segments, place, address);
+    }
+    std::uint64_t length = 0;
+    for (const NearestAddrSegment& s : segments)
+        if (s.range == address->range_index)
+            length += s.length;
+    address->range_length = static_cast<std::int32_t>(length > 0x7FFFFFFF ? 0x7FFFFFFF : length);
+    if (h.adr_flag == 0)
+        return MDB_STATUS_SUCCESS;
+    return NearestAddrInfo(wa, h, mode == gcMdbExtractResult ? record->extra_city_list : 0,
+                           address);
+}
+} // namespace
+
+void mdb_clear_nrst_adrs(MDB_nrst_adrs_type* address)
+{
+    *address = {};
+    for (MDB_nrst_adrs_side_type* side : {&address->side_a, &address->side_b})
+        side->city = side->postcode = side->street_label = side->point_label = -1;
+}
+
+int mdb_extract_adr(MDB_work_area_tag_type* work_area, MDB_uline_type* line, std::uint16_t rsltn,
+                    std::uint8_t mode, const mdb_extract_adr_type* record,
+                    MDB_nrst_adrs_type* address)
+{
+    mdb_clear_nrst_adrs(address);
+    if (record->link_id == gcNearestAddrNone)
+        return MDB_STATUS_NOTHING;
+    const std::uint8_t remembered = work_area->search.rsltn_level;
+    (void)MDB_set_rsltn(work_area, gcNearestAddrFinestBits, 0);
+    const int status = NearestAddrExtract(work_area, line, rsltn, mode, record, address);
+    work_area->search.rsltn_level = remembered;
+    return status;
+}
+
+int MDB_get_nrst_adr(MDB_work_area_tag_type* work_area, MDB_uline_type* line, std::uint16_t rsltn,
+                     const MDB_nrst_linfo_type* nearest, MDB_nrst_adrs_type* address)
+{
+    MDB_nrst_linfo_type onLink = *nearest;
+    const int status = MDB_get_lnk_xref(work_area, &nearest->nrst_posn, line, rsltn, &onLink);
+    if (status != MDB_STATUS_SUCCESS)
+    {
+        mdb_clear_nrst_adrs(address);
+        return status;
+    }
+    mdb_extract_adr_type record{};
+    record.link_id = nearest->lnk_id;
+    record.lat = onLink.nrst_posn.lat;
+    record.lon = onLink.nrst_posn.lon;
+    record.line = static_cast<std::int32_t>(onLink.line_id);
+    record.segment = onLink.seg_idx;
+    record.point_index = -1;
+    return mdb_extract_adr(work_area, line, rsltn, gcMdbExtractPosition, &record, address);
+}
+
+int MDB_extract_nrst_adr(MDB_work_area_tag_type* work_area, std::uint32_t link_id,
+                         MDB_nrst_adrs_type* address)
+{
+    MDB_ulnk_hdr_type h{};
+    h.link_id = link_id;
+    int status = MDB_get_lnk_hdr(work_area, &h, 0);
+    if (status == MDB_STATUS_SUCCESS && h.adr_flag == 0)
+        return MDB_STATUS_SUCCESS;
+    if (status == MDB_STATUS_SUCCESS)
+    {
+        std::uint32_t from = link_id, label = h.labels[0].label;
+        std::uint8_t slot = 0;
+        if (mdb_get_local_name(work_area, &from, &label, &slot, false, false) != MDB_STATUS_SUCCESS)
+            label = h.labels[0].label;
+        for (MDB_nrst_adrs_side_type* side : {&address->side_a, &address->side_b})
+        {
+            side->street_label = static_cast<std::int32_t>(label);
+            side->label_number = slot & 3;
+        }
+        status = NearestAddrInfo(work_area, h, 0, address);
+    }
+    if (status != MDB_STATUS_SUCCESS)
+        mdb_clear_nrst_adrs(address);
+    return status;
+}
