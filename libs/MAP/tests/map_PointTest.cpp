@@ -8,9 +8,9 @@
 
 namespace
 {
-constexpr double gcTwoTo31 = 2147483648.0;
-constexpr std::int32_t gcInt32Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t gcInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr double gcPointTwoTo31 = 2147483648.0;
+constexpr std::int32_t gcPointInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t gcPointInt32Max = std::numeric_limits<std::int32_t>::max();
 
 struct PointConversionCase_t
 {
@@ -35,10 +35,13 @@ TEST(MapPoint, ConversionsRoundHalvesAwayFromZeroAndClamp)
         {1e9, 0x40000001, 0x40000000, 1000000000, 0x40000001, 1000000000},
         {0, -0x40000000 - 7.6, -0x40000000, 0, -0x40000008, 0},
         // Beyond the 32-bit range: clamped, never converted undefined.
-        {gcTwoTo31, gcTwoTo31, 0x40000000, gcInt32Max, gcInt32Max, gcInt32Max},
-        {-gcTwoTo31, -gcTwoTo31, -0x40000000, gcInt32Min, gcInt32Min, gcInt32Min},
-        {-gcTwoTo31 - 0.5, 1e300, 0x40000000, gcInt32Min, gcInt32Max, gcInt32Min},
-        {inf, -inf, -0x40000000, gcInt32Max, gcInt32Min, gcInt32Max},
+        {gcPointTwoTo31, gcPointTwoTo31, 0x40000000, gcPointInt32Max, gcPointInt32Max,
+         gcPointInt32Max},
+        {-gcPointTwoTo31, -gcPointTwoTo31, -0x40000000, gcPointInt32Min, gcPointInt32Min,
+         gcPointInt32Min},
+        {-gcPointTwoTo31 - 0.5, 1e300, 0x40000000, gcPointInt32Min, gcPointInt32Max,
+         gcPointInt32Min},
+        {inf, -inf, -0x40000000, gcPointInt32Max, gcPointInt32Min, gcPointInt32Max},
         {nan, nan, 0, 0, 0, 0},
     };
     for (const PointConversionCase_t& c : cases)
@@ -55,12 +58,13 @@ TEST(MapPoint, ConversionsRoundHalvesAwayFromZeroAndClamp)
 
 TEST(MapPoint, PositionsConvertExactly)
 {
-    const geo::Position_t position(geo::Semicircle_t(-0x40000000), geo::Semicircle_t(gcInt32Min));
+    const geo::Position_t position(geo::Semicircle_t(-0x40000000),
+                                   geo::Semicircle_t(gcPointInt32Min));
     const map::Point_t fromPosition(position);
-    EXPECT_EQ(fromPosition.X(), -gcTwoTo31);
+    EXPECT_EQ(fromPosition.X(), -gcPointTwoTo31);
     EXPECT_EQ(fromPosition.Y(), -1073741824.0);
     EXPECT_EQ(static_cast<geo::Position_t>(fromPosition), position);
-    const map::Point_t fromEngine(scposn_type{gcInt32Max, -3});
+    const map::Point_t fromEngine(scposn_type{gcPointInt32Max, -3});
     EXPECT_EQ(fromEngine.X(), -3.0);
     EXPECT_EQ(fromEngine.Y(), 2147483647.0);
 }
