@@ -98,6 +98,7 @@ extern const gdi::Color_t gcSelectionBlue;
 extern const gdi::Color_t gcSubselectionColor;
 extern const gdi::Color_t gcMeasurementAreaFill;
 extern const gdi::Color_t gcMeasurementClosingLine;
+// The overlay colours are those of the overlay writer (gdi_OverlayColors.h).
 using gdi::gcOverlaySelectionFill;
 using gdi::gcOverlaySelectionStroke;
 extern const gdi::Color_t gcOverlaySelectionClosingLine;
