@@ -1,18 +1,19 @@
 #pragma once
-// The pen, brushes and icon that JNX overlays are drawn with, and the overlay colours of the
-// map display. Each resource is made on first use and shared for the rest of the program.
+// The pen, brushes and icon that JNX overlays are drawn with, in the overlay colours that the
+// map display shares (gdi_OverlayColors.h). Each resource is made on first use and shared for
+// the rest of the program.
 
-#include "GDI/gdi_Color.h"
 #include "GDI/gdi_CoreGraphicsImage.h"
+#include "GDI/gdi_OverlayColors.h"
 #include "GDI/gdi_PenBrush.h"
 
 #include "GLO/glo_SmartPtr.h"
 
 namespace jnx
 {
-inline const gdi::Color_t gcOverlaySelectionStroke(150, 0, 0, 0);
-inline const gdi::Color_t gcOverlaySelectionFill(128, 128, 192, 255);
-inline const gdi::Color_t gcOverlayCoverageFill(32, 74, 0, 0);
+using gdi::gcOverlayCoverageFill;
+using gdi::gcOverlaySelectionFill;
+using gdi::gcOverlaySelectionStroke;
 
 // Width 2 in the selection stroke colour.
 glo::SmartPtr_t<gdi::CoreGraphicsPen_t> OverlayPen();
