@@ -185,6 +185,34 @@ int AdrSearchPointRange(AdrSearchCall& call, mdb_strm_state_type* points, mdb_fb
     return MDB_STATUS_SUCCESS;
 }
 
+// The alternate-format ranges of the item just read (up to the one that closes it): one that
+// rates better than the range replaces it, with its number within the item recorded.
+int AdrSearchAlternates(AdrSearchCall& call, mdb_strm_state_type* alternates, mdb_fbuf_type* reader,
+                        const MDB_ainfo_type& a, const MDB_ainfo_type& b, MDB_ainfo_type* plain)
+{
+    for (std::uint8_t item = 1; alternates->end_of_stream == 0; ++item)
+    {
+        if (const int status = mdb_get_nxt_anum_rng(call.wa, alternates, reader, 1))
+            return status;
+        if (alternates->parity_a != 0 || alternates->parity_b != 0)
+        {
+            MDB_ainfo_type sides[2] = {a, b};
+            std::uint8_t best = 0;
+            if (const int status = get_adr_range_info(call.wa, &call.desired, alternates, 1,
+                                                      &sides[0], &sides[1], &best))
+                return status;
+            if (sides[best].key < plain->key)
+            {
+                *plain = sides[best];
+                plain->alternate = item;
+            }
+        }
+        if (alternates->item_complete != 0)
+            break;
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
 MDB_ainfo_type AdrSearchBlank(const MDB_ulnk_hdr_type& h, std::uint8_t label_number)
 {
     MDB_ainfo_type r{};
@@ -230,8 +258,11 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
     // serve every street name of the link.
     if (adr->numbers.label_mask == 0 && (mdb_adr_is_frmt2(wa) || adr->label_masks.bytes_left <= 0))
         adr->numbers.label_mask = 15;
+    // Alternate-format ranges likewise, until their own parity codes give a mask.
+    if (adr->alternates.label_mask == 0)
+        adr->alternates.label_mask = 15;
     const MDB_file_hndl_type file = wa->net.net_file;
-    AdrSearchReader postcodes, cities, numbers, masks, points, extras[7];
+    AdrSearchReader postcodes, cities, numbers, masks, points, alternates, extras[7];
     const std::uint8_t extraCount = adr->extra_city_count < 7 ? adr->extra_city_count : 7;
     status = postcodes.StartList(file, adr->postcodes);
     if (status == MDB_STATUS_SUCCESS)
@@ -240,6 +271,8 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
         status = numbers.Start(file, adr->numbers.position, adr->numbers.bytes_left);
     if (status == MDB_STATUS_SUCCESS)
         status = masks.Start(file, adr->label_masks.position, adr->label_masks.bytes_left);
+    if (status == MDB_STATUS_SUCCESS)
+        status = alternates.Start(file, adr->alternates.position, adr->alternates.bytes_left);
     if (status == MDB_STATUS_SUCCESS)
         status = points.Start(adr->points_in_side_file != 0 && call.points != nullptr
                                   ? call.points->sid.sid_file
@@ -318,7 +351,11 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
             std::uint8_t best = 0;
             if ((status = get_adr_range_info(wa, &d, &adr->numbers, 0, &a, &b, &best)) != 0)
                 return status;
-            const MDB_ainfo_type& plain = best == 0 ? a : b;
+            MDB_ainfo_type plain = best == 0 ? a : b;
+            if (alternates.present &&
+                (status = AdrSearchAlternates(call, &adr->alternates, &alternates.reader, a, b,
+                                              &plain)) != 0)
+                return status;
             if (call.range.empty() || plain.key < call.range.front().key)
                 call.range.assign(1, plain);
             else

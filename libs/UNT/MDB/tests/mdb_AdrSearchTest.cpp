@@ -244,7 +244,8 @@ struct AdrSearchMainStreet
 };
 
 void AdrSearchOpenMainStreet(AdrSearchMainStreet* m, const mdbw::Bytes_t* stream = nullptr,
-                             bool cityList = false, const mdbw::AdrPoints2_t* points = nullptr)
+                             bool cityList = false, const mdbw::AdrPoints2_t* points = nullptr,
+                             const mdbw::Bytes_t* alternates = nullptr)
 {
     mdbw::LabelArea_t area;
     m->main = area.Add(mdbw::EightBitLabel("MAIN\x1f"
@@ -268,6 +269,8 @@ void AdrSearchOpenMainStreet(AdrSearchMainStreet* m, const mdbw::Bytes_t* stream
         spec.cities = mdbw::AdrList2_t{1, 0, 0, {}};
     if (points)
         spec.points = *points;
+    if (alternates)
+        spec.alternates = *alternates;
     const mdbw::Bytes_t data = mdbw::AdrHeader2(spec);
     const mdbw::Tile_t tile = mdbt::LabelTile(
         area, 9, 1252,
@@ -695,4 +698,33 @@ TEST(AddressSearch, TheFoundPlaceGivesItsNumberBack)
     EXPECT_EQ(12, address.side_b.number);
     EXPECT_EQ(13, address.side_a.number);
     EXPECT_EQ(static_cast<std::int32_t>(main), address.side_b.street_label);
+}
+
+TEST(AddressSearch, AnAlternateRangeThatRatesBetterReplacesItsItem)
+{
+    // The first item's alternate range holds odd 21..29; the second item has none.
+    mdbw::AdrStream_t w({.point = true, .skip = {4}, .length = {6}, .start = 21});
+    w.Parity(2, 0, 0, 0);
+    w.RangeOne(std::nullopt, 9, true);
+    w.Skip(0);
+    const mdbw::Bytes_t alternates = w.Bytes();
+    AdrSearchMainStreet m;
+    AdrSearchOpenMainStreet(&m, nullptr, false, nullptr, &alternates);
+    ASSERT_TRUE(m.opened);
+    AdrSearchLine l;
+    MDB_dsrd_adr_type d = AdrSearchDesired(-1, "25");
+    d.links = m.links;
+    d.link_count = 1;
+    std::vector<MDB_ainfo_type> out(2);
+    ASSERT_EQ(0, MDB_adr_srch(m.opened->Wa(), &d, &l.line, 64, out.data(), 2, 0, nullptr, 0));
+    EXPECT_EQ(25, out[0].number);
+    EXPECT_EQ(1, out[0].alternate);
+    EXPECT_EQ(0, out[0].range_index);
+    EXPECT_EQ(21, out[0].range_start);
+    EXPECT_EQ(0u, out[0].key & gcMdbKeyInexact);
+    // A number the house-number stream holds keeps its own range.
+    d.number = "14";
+    ASSERT_EQ(0, MDB_adr_srch(m.opened->Wa(), &d, &l.line, 64, out.data(), 2, 0, nullptr, 0));
+    EXPECT_EQ(14, out[0].number);
+    EXPECT_EQ(0, out[0].alternate);
 }
