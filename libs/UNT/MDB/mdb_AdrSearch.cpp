@@ -141,10 +141,76 @@ bool AdrSearchIsPoint(const MDB_ainfo_type& r)
     return mdb_adr_fmt_kind(r.format) == gcMdbAdrKindPoint;
 }
 
+// The matches of a side whose point addresses carry units: for each of its count points the
+// next unit range is read from the unit reader. The side's own point keeps its match with the
+// unit range's start and format; another point whose unit range holds a desired number
+// exactly (units of kind 17 class 2 or 3) becomes a match of its own. The found results join
+// the used entries of out: they replace them with a smaller key and follow them with an equal
+// one. Returns 1 for a side without numbers.
+int AdrSearchTrailMatches(AdrSearchCall& call, const MDB_ainfo_type& r, std::int32_t first,
+                          std::int32_t count, mdb_strm_state_type* units, mdb_fbuf_type* reader,
+                          std::uint32_t* used)
+{
+    if (r.parity == 0)
+        return 1;
+    std::vector<MDB_ainfo_type> found;
+    std::uint32_t best = r.key;
+    const std::int64_t step = (r.parity == 3 ? 1 : 2) * (r.range_end < r.range_start ? -1 : 1);
+    for (std::int32_t k = 0; k < count && units->end_of_stream == 0; ++k)
+    {
+        if (const int status = mdb_get_next_point_addr_trail(call.wa, reader, units))
+            return status;
+        MDB_ainfo_type sides[2] = {r, r};
+        sides[0].side = 0;
+        sides[1].side = 1;
+        std::uint8_t side = 0;
+        if (const int status =
+                get_adr_range_info(call.wa, &call.desired, units, 1, &sides[0], &sides[1], &side))
+            return status;
+        const MDB_ainfo_type& unit = sides[side];
+        if (unit.parity == 0 || (unit.range_start == 0 && unit.range_end == 0))
+            continue;
+        MDB_ainfo_type match = r;
+        match.number = static_cast<std::int32_t>(r.range_start + step * k);
+        match.point_or_dist = first + k;
+        match.trail_start = unit.range_start;
+        match.trail_format = unit.format;
+        if (first + k == r.point_or_dist)
+        {
+            if ((r.key & gcMdbKeyInexact) != 0 || r.key != best)
+                continue;
+            match.number = r.number;
+        }
+        else
+        {
+            const std::uint8_t cls = mdb_adr_fmt_class(unit.format);
+            if ((unit.key & gcMdbKeyInexact) != 0 || !AdrSearchIsPoint(unit) ||
+                (cls != 2 && cls != 3) || unit.key > best)
+                continue;
+            match.key = unit.key;
+            if (unit.key < best)
+                found.clear();
+            best = unit.key;
+        }
+        if (found.size() < call.n)
+            found.push_back(match);
+    }
+    if (found.empty())
+        return MDB_STATUS_SUCCESS;
+    if (*used != 0 && found.front().key > call.range[0].key)
+        return MDB_STATUS_SUCCESS;
+    if (*used != 0 && found.front().key < call.range[0].key)
+        *used = 0;
+    for (std::size_t i = 0; i < found.size() && *used < call.n; ++i)
+        call.range[(*used)++] = found[i];
+    return MDB_STATUS_SUCCESS;
+}
+
 // The point addresses of the next range of the link that the desired number matches exactly:
 // each side of each group of the range's item is rated and its point found; the results with
 // the smallest key are kept in call.range.
 int AdrSearchPointRange(AdrSearchCall& call, mdb_strm_state_type* points, mdb_fbuf_type* reader,
+                        mdb_strm_state_type* units, mdb_fbuf_type* unitReader,
                         const MDB_ainfo_type& a, const MDB_ainfo_type& b)
 {
     MDB_work_area_tag_type* wa = call.wa;
@@ -168,10 +234,25 @@ int AdrSearchPointRange(AdrSearchCall& call, mdb_strm_state_type* points, mdb_fb
         const std::int32_t s = points->point_index;
         const std::int32_t t = s + points->count_a;
         const std::int32_t counts[2] = {points->count_a, points->count_b};
+        const bool withUnits[2] = {
+            points->format_a == mdb_adr_fmt(gcMdbAdrKindPoint, 0) && counts[0] != 0,
+            points->format_b == mdb_adr_fmt(gcMdbAdrKindPoint, 0) && counts[1] != 0};
         for (int side = 0; side < 2; ++side)
         {
             MDB_ainfo_type& r = sides[side];
             const bool exact = (r.key & gcMdbKeyInexact) == 0;
+            // Every side with units steps the unit reader through its points.
+            if (withUnits[side])
+            {
+                mdb_get_point_adr_match_idx(&r, &call.desired, s, t, exact, &r.point_or_dist);
+                if (const int status = AdrSearchTrailMatches(
+                        call, r, side == 0 ? s : t, counts[side], units, unitReader, &used);
+                    status > 1)
+                    return status;
+                if (used != 0)
+                    best = call.range[0].key;
+                continue;
+            }
             if (counts[side] == 0 || !AdrSearchIsPoint(r) || !exact || r.key > best)
                 continue;
             mdb_get_point_adr_match_idx(&r, &call.desired, s, t, exact, &r.point_or_dist);
@@ -262,7 +343,7 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
     if (adr->alternates.label_mask == 0)
         adr->alternates.label_mask = 15;
     const MDB_file_hndl_type file = wa->net.net_file;
-    AdrSearchReader postcodes, cities, numbers, masks, points, alternates, extras[7];
+    AdrSearchReader postcodes, cities, numbers, masks, points, units, alternates, extras[7];
     const std::uint8_t extraCount = adr->extra_city_count < 7 ? adr->extra_city_count : 7;
     status = postcodes.StartList(file, adr->postcodes);
     if (status == MDB_STATUS_SUCCESS)
@@ -273,11 +354,12 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
         status = masks.Start(file, adr->label_masks.position, adr->label_masks.bytes_left);
     if (status == MDB_STATUS_SUCCESS)
         status = alternates.Start(file, adr->alternates.position, adr->alternates.bytes_left);
+    const MDB_file_hndl_type pointFile =
+        adr->points_in_side_file != 0 && call.points != nullptr ? call.points->sid.sid_file : file;
     if (status == MDB_STATUS_SUCCESS)
-        status = points.Start(adr->points_in_side_file != 0 && call.points != nullptr
-                                  ? call.points->sid.sid_file
-                                  : file,
-                              adr->points.position, adr->points.bytes_left);
+        status = points.Start(pointFile, adr->points.position, adr->points.bytes_left);
+    if (status == MDB_STATUS_SUCCESS)
+        status = units.Start(pointFile, adr->points2.position, adr->points2.bytes_left);
     for (std::uint8_t i = 0; i < extraCount && status == MDB_STATUS_SUCCESS; ++i)
         status = extras[i].StartList(file, adr->extra_cities[i].list);
     if (status != MDB_STATUS_SUCCESS)
@@ -340,7 +422,8 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
         if (points.present && !adr->points.end_of_stream)
         {
             call.range.resize(call.n);
-            if ((status = AdrSearchPointRange(call, &adr->points, &points.reader, a, b)) != 0)
+            if ((status = AdrSearchPointRange(call, &adr->points, &points.reader, &adr->points2,
+                                              &units.reader, a, b)) != 0)
                 return status;
             ended = ended && adr->points.end_of_stream;
         }

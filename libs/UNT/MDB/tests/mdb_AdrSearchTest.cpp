@@ -728,3 +728,38 @@ TEST(AddressSearch, AnAlternateRangeThatRatesBetterReplacesItsItem)
     EXPECT_EQ(14, out[0].number);
     EXPECT_EQ(0, out[0].alternate);
 }
+
+TEST(AddressSearch, PointAddressesWithUnitsTakeTheirUnitRange)
+{
+    // Even 2, 4, 6 on side A with units, then one unit range per point: 7..10, 11..14, 15..18.
+    mdbw::AdrStream_t w({.point = true, .skip = {4}, .length = {6}, .start = 2});
+    w.Parity(1, 0, mdb_adr_fmt(gcMdbAdrKindPoint, 0), mdb_adr_fmt(gcMdbAdrKindPoint, 0));
+    w.RangeOne(std::nullopt, 5, true);
+    w.Parity(3, 0, mdb_adr_fmt(gcMdbAdrKindPoint, 2));
+    for (int k = 0; k < 3; ++k)
+        w.RangeOne(std::nullopt, 4, true);
+    mdbw::AdrPoints2_t points;
+    points.stream = w.Bytes();
+    AdrSearchMainStreet m;
+    AdrSearchOpenMainStreet(&m, nullptr, false, &points);
+    ASSERT_TRUE(m.opened);
+    AdrSearchLine l;
+    MDB_dsrd_adr_type d = AdrSearchDesired(-1, "4");
+    d.links = m.links;
+    d.link_count = 1;
+    std::vector<MDB_ainfo_type> out(2);
+    // 4 is the second point; its unit range starts at 11.
+    ASSERT_EQ(0, MDB_adr_srch(m.opened->Wa(), &d, &l.line, 64, out.data(), 2, 0, nullptr, 0));
+    EXPECT_EQ(4, out[0].number);
+    EXPECT_EQ(1, out[0].point_or_dist);
+    EXPECT_EQ(11, out[0].trail_start);
+    EXPECT_EQ(mdb_adr_fmt(gcMdbAdrKindPoint, 2), out[0].trail_format);
+    EXPECT_EQ(0u, out[0].key & (gcMdbKeyNotPoint | gcMdbKeyInexact));
+    // 8 is no house number but a unit of the first point, house 2.
+    d.number = "8";
+    ASSERT_EQ(0, MDB_adr_srch(m.opened->Wa(), &d, &l.line, 64, out.data(), 2, 0, nullptr, 0));
+    EXPECT_EQ(2, out[0].number);
+    EXPECT_EQ(0, out[0].point_or_dist);
+    EXPECT_EQ(7, out[0].trail_start);
+    EXPECT_EQ(0u, out[0].key & (gcMdbKeyNotPoint | gcMdbKeyInexact));
+}
