@@ -95,26 +95,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     desired.links = links;
     desired.link_count = 3;
     (void)MDB_adr_srch(wa, &desired, &line, 64, out.data(), 4, 0, nullptr, 0);
-    MDB_nrst_adrs_type address{};
+    MDB_nrst_adrs_type place{};
     for (const MDB_ainfo_type& r : out)
     {
         if (r.number == -1)
             break;
         mdb_extract_adr_type record{};
         record.link_id = static_cast<std::uint32_t>(r.link);
-        record.point_index = -1;
+        record.point_index = mdb_adr_fmt_kind(r.format) == gcMdbAdrKindPoint ? r.point_or_dist : -1;
         record.distance = r.point_or_dist;
         record.range_index = r.range_index;
         record.label_number = r.label_number;
         record.alternate = r.alternate;
-        (void)mdb_extract_adr(wa, &line, 64, gcMdbExtractResult, &record, &address);
-        (void)MDB_extract_nrst_adr(wa, record.link_id, &address);
+        (void)mdb_extract_adr(wa, &line, 64, gcMdbExtractResult, &record, &place);
+        (void)MDB_extract_nrst_adr(wa, record.link_id, &place);
     }
     for (const std::uint32_t id : ids)
     {
         MDB_nrst_linfo_type nearest{};
         nearest.lnk_id = id;
-        (void)MDB_get_nrst_adr(wa, &line, 64, &nearest, &address);
+        (void)MDB_get_nrst_adr(wa, &line, 64, &nearest, &place);
     }
     mdb_free_ual(&line.ual);
     mdb_seams() = saved;
