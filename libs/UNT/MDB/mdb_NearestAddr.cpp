@@ -23,6 +23,17 @@ namespace
 constexpr std::uint32_t gcNearestAddrNone = 0xFFFFFFFF;
 constexpr std::uint16_t gcNearestAddrMarks = 0x8000;
 constexpr std::uint8_t gcNearestAddrFinestBits = 24;
+// The format of point addresses with units.
+constexpr std::uint8_t gcNearestAddrUnits = mdb_adr_fmt(gcMdbAdrKindPoint, 0);
+
+// The unit range of a point address: its start and format.
+struct NearestAddrUnit
+{
+    std::int64_t point;
+    std::int32_t start;
+    std::uint8_t format;
+};
+
 // The link's shape points that place its point addresses.
 constexpr std::size_t gcNearestAddrShapePoints = 256;
 
@@ -135,10 +146,13 @@ int NearestAddrPointFields(MDB_work_area_tag_type* wa, mdb_uadr_hdr_type* adr,
     mdb_apt_adr_srch_wa_type* side = adr->points_in_side_file ? where.side_file : nullptr;
     if (adr->points_in_side_file && side == nullptr)
         return MDB_STATUS_SUCCESS;
-    std::uint8_t buffer[16];
-    mdb_fbuf_type reader{};
-    int status = mdb_fbuf_init(&reader, side ? side->sid.sid_file : wa->net.net_file,
-                               adr->points.position, buffer, sizeof buffer);
+    const MDB_file_hndl_type file = side ? side->sid.sid_file : wa->net.net_file;
+    std::uint8_t buffer[16], unitBuffer[16];
+    mdb_fbuf_type reader{}, unitReader{};
+    int status = mdb_fbuf_init(&reader, file, adr->points.position, buffer, sizeof buffer);
+    if (status == MDB_STATUS_SUCCESS)
+        status =
+            mdb_fbuf_init(&unitReader, file, adr->points2.position, unitBuffer, sizeof unitBuffer);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     mdb_addr_pnt_geo_stream_state_type geo{};
@@ -146,7 +160,9 @@ int NearestAddrPointFields(MDB_work_area_tag_type* wa, mdb_uadr_hdr_type* adr,
         MDB_STATUS_SUCCESS)
         return status;
     bool found = false;
-    status = mdb_extract_point_addr(wa, &adr->points, &reader, &geo, where.shape.data(),
+    const mdb_point_addr_readers_type readers{&adr->points, &reader, &adr->points2, &unitReader,
+                                              &geo};
+    status = mdb_extract_point_addr(wa, readers, where.shape.data(),
                                     static_cast<std::uint32_t>(where.shape.size()),
                                     where.link_length, where.point_index, address, &found);
     mdb_destroy_point_address_geo_stream(&geo);
@@ -446,12 +462,13 @@ int MDB_extract_nrst_adr(MDB_work_area_tag_type* work_area, std::uint32_t link_i
     return status;
 }
 
-int mdb_extract_point_addr(MDB_work_area_tag_type* work_area, mdb_strm_state_type* points,
-                           mdb_fbuf_type* reader, mdb_addr_pnt_geo_stream_state_type* geo,
-                           const scposn_type* shape, std::uint32_t shape_count,
-                           std::int32_t link_length, std::int32_t point_index,
-                           MDB_nrst_adrs_type* address, bool* found)
+int mdb_extract_point_addr(MDB_work_area_tag_type* work_area,
+                           const mdb_point_addr_readers_type& readers, const scposn_type* shape,
+                           std::uint32_t shape_count, std::int32_t link_length,
+                           std::int32_t point_index, MDB_nrst_adrs_type* address, bool* found)
 {
+    mdb_strm_state_type* points = readers.points;
+    mdb_addr_pnt_geo_stream_state_type* geo = readers.geo;
     *found = false;
     const bool byPlace = point_index == -1;
     const scposn_type place{address->lat, address->lon};
@@ -459,10 +476,11 @@ int mdb_extract_point_addr(MDB_work_area_tag_type* work_area, mdb_strm_state_typ
                                 std::numeric_limits<std::uint64_t>::max()};
     std::int64_t read = 0;
     std::uint32_t range = 0;
+    std::vector<NearestAddrUnit> units;
     while (byPlace ? range <= address->range_index : !*found)
     {
         bool group = false;
-        int status = mdb_get_next_point_addr_group(work_area, reader, points, &group);
+        int status = mdb_get_next_point_addr_group(work_area, readers.reader, points, &group);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         if (!group)
@@ -473,6 +491,25 @@ int mdb_extract_point_addr(MDB_work_area_tag_type* work_area, mdb_strm_state_typ
                                     : point_index >= first && point_index < first + count;
         if (points->item_complete != 0)
             ++range;
+        // The unit ranges of the group's points with units, kept for the wanted group only.
+        units.clear();
+        for (int side = 0; side < 2; ++side)
+        {
+            const std::int32_t n = side == 0 ? points->count_a : points->count_b;
+            const std::uint8_t format = side == 0 ? points->format_a : points->format_b;
+            for (std::int32_t k = 0;
+                 k < n && format == gcNearestAddrUnits && readers.units->end_of_stream == 0; ++k)
+            {
+                mdb_strm_state_type* u = readers.units;
+                if ((status = mdb_get_next_point_addr_trail(work_area, readers.unit_reader, u)) !=
+                    MDB_STATUS_SUCCESS)
+                    return status;
+                if (wanted)
+                    units.push_back({first + (side == 0 ? 0 : points->count_a) + k,
+                                     u->parity_a != 0 ? u->start_a : u->start_b,
+                                     u->parity_a != 0 ? u->format_a : u->format_b});
+            }
+        }
         if (!wanted || count == 0)
             continue;
         while (read < first + count && geo->end == 0)
@@ -506,6 +543,14 @@ int mdb_extract_point_addr(MDB_work_area_tag_type* work_area, mdb_strm_state_typ
             out.format = side == 0 ? points->format_a : points->format_b;
             out.point1 = one;
             out.point2 = two;
+            out.unit_number = 0;
+            out.unit_format = 0;
+            for (const NearestAddrUnit& unit : units)
+                if (unit.point == index)
+                {
+                    out.unit_number = unit.start;
+                    out.unit_format = unit.format;
+                }
             *found = true;
         }
     }

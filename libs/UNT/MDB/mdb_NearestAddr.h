@@ -92,15 +92,27 @@ void mdb_clear_nrst_adrs(MDB_nrst_adrs_type* address);
 [[nodiscard]] int MDB_extract_nrst_adr(MDB_work_area_tag_type* work_area, std::uint32_t link_id,
                                        MDB_nrst_adrs_type* address);
 
-// The point-address fields of both sides from the link's point-address stream (reader and
-// state standing at its start) and coordinate stream: with point_index all ones the point of
-// the address's range whose second position lies nearest to the address's place, on each
-// side; else the side and point that point_index names. shape holds the link's points in
-// order and link_length its flat length. *found tells whether a point was stored; a point that
-// does not lie on the shape is passed over. Statuses: 0 or a reader's status.
+// The readers of a link's point addresses, each standing at the start of its data: the
+// point-address stream, a second reader over the same stream for the unit ranges, and the
+// coordinate stream.
+struct mdb_point_addr_readers_type
+{
+    mdb_strm_state_type* points;
+    mdb_fbuf_type* reader;
+    mdb_strm_state_type* units;
+    mdb_fbuf_type* unit_reader;
+    mdb_addr_pnt_geo_stream_state_type* geo;
+};
+
+// The point-address fields of both sides: with point_index all ones the point of the
+// address's range whose second position lies nearest to the address's place, on each side;
+// else the side and point that point_index names. A point with units (kind 17 class 0) takes
+// the start and format of its unit range (the unit ranges follow their group, one per point,
+// side A's first). shape holds the link's points in order and link_length its flat length.
+// *found tells whether a point was stored; a point that does not lie on the shape is passed
+// over. Statuses: 0 or a reader's status.
 [[nodiscard]] int mdb_extract_point_addr(MDB_work_area_tag_type* work_area,
-                                         mdb_strm_state_type* points, mdb_fbuf_type* reader,
-                                         mdb_addr_pnt_geo_stream_state_type* geo,
+                                         const mdb_point_addr_readers_type& readers,
                                          const scposn_type* shape, std::uint32_t shape_count,
                                          std::int32_t link_length, std::int32_t point_index,
                                          MDB_nrst_adrs_type* address, bool* found);

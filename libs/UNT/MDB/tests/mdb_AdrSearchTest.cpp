@@ -629,10 +629,11 @@ TEST(AddressAtPlace, PointAddressesNearestThePlaceOrNamedByTheResult)
     ASSERT_EQ(0, mdb_huffman_tbl_from_buffer(table.data(), static_cast<std::uint32_t>(table.size()),
                                              &huffman));
     mdbt::AdrWorkArea_t wa;
-    const auto extract = [&](std::int32_t point, MDB_nrst_adrs_type* address)
+    const auto extractFrom = [&](const mdbt::AdrMemoryFile_t& stream, std::size_t size,
+                                 std::int32_t point, MDB_nrst_adrs_type* address)
     {
         mdb_strm_state_type state{};
-        state.bytes_left = static_cast<std::uint16_t>(w.Bytes().size());
+        state.bytes_left = static_cast<std::uint16_t>(size);
         state.label_mask = 255;
         std::uint8_t buffer[16];
         mdb_fbuf_type reader{};
@@ -640,11 +641,18 @@ TEST(AddressAtPlace, PointAddressesNearestThePlaceOrNamedByTheResult)
         mdb_addr_pnt_geo_stream_state_type geo{};
         EXPECT_EQ(
             0, mdb_start_point_address_geo_stream(&geo, coordinates.Get(), 0, huffman, huffman, 8));
+        mdb_strm_state_type unitState = state;
+        std::uint8_t unitBuffer[16];
+        mdb_fbuf_type unitReader{};
+        EXPECT_EQ(0, mdb_fbuf_init(&unitReader, stream.Get(), 0, unitBuffer, sizeof unitBuffer));
         bool found = false;
-        EXPECT_EQ(0, mdb_extract_point_addr(wa.Get(), &state, &reader, &geo, shape, 2, 6000, point,
-                                            address, &found));
+        const mdb_point_addr_readers_type readers{&state, &reader, &unitState, &unitReader, &geo};
+        EXPECT_EQ(
+            0, mdb_extract_point_addr(wa.Get(), readers, shape, 2, 6000, point, address, &found));
         return found;
     };
+    const auto extract = [&](std::int32_t point, MDB_nrst_adrs_type* address)
+    { return extractFrom(stream, w.Bytes().size(), point, address); };
     // The place at 2000: 6 (at 2250) is the nearest of side A, 3 (at 3000) of side B.
     MDB_nrst_adrs_type address{};
     mdb_clear_nrst_adrs(&address);
@@ -665,6 +673,26 @@ TEST(AddressAtPlace, PointAddressesNearestThePlaceOrNamedByTheResult)
     mdb_clear_nrst_adrs(&address);
     address.range_index = 1;
     EXPECT_FALSE(extract(-1, &address));
+
+    // Even 2, 4, 6 with units on side A, their unit ranges 7..10, 11..14 and 15..18 after them.
+    mdbw::AdrStream_t u({.point = true, .skip = {4}, .length = {6}, .start = 2});
+    u.Parity(1, 0, mdb_adr_fmt(gcMdbAdrKindPoint, 0), mdb_adr_fmt(gcMdbAdrKindPoint, 0));
+    u.RangeOne(std::nullopt, 5, true);
+    u.Parity(3, 0, mdb_adr_fmt(gcMdbAdrKindPoint, 2));
+    for (int k = 0; k < 3; ++k)
+        u.RangeOne(std::nullopt, 4, true);
+    const mdbt::AdrMemoryFile_t unitStream(u.Bytes());
+    mdb_clear_nrst_adrs(&address);
+    ASSERT_TRUE(extractFrom(unitStream, u.Bytes().size(), 2, &address));
+    EXPECT_EQ(6, address.side_a.number);
+    EXPECT_EQ(15, address.side_a.unit_number);
+    EXPECT_EQ(mdb_adr_fmt(gcMdbAdrKindPoint, 2), address.side_a.unit_format);
+    // At 1000 the first point (at 750) is the nearest.
+    mdb_clear_nrst_adrs(&address);
+    address.lon = 1000;
+    ASSERT_TRUE(extractFrom(unitStream, u.Bytes().size(), -1, &address));
+    EXPECT_EQ(2, address.side_a.number);
+    EXPECT_EQ(7, address.side_a.unit_number);
 }
 
 TEST(AddressSearch, TheFoundPlaceGivesItsNumberBack)
