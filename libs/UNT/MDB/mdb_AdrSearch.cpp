@@ -8,6 +8,7 @@
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_Math.h"
 #include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/mdb_PointAddrGeo.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
 #include "UNT/MDB/mdb_Srt.h"
@@ -30,6 +31,8 @@ constexpr std::uint32_t gcAdrSearchBody = 0x800006;
 constexpr std::uint32_t gcAdrSearchFull = 0x800000;
 constexpr std::uint16_t gcAdrSearchMarks = 0x8000;
 constexpr std::uint8_t gcAdrSearchFinestBits = 24;
+// Point addresses whose numbers have a text suffix (each with a label).
+constexpr std::uint8_t gcAdrSearchSuffixed = mdb_adr_fmt(gcMdbAdrKindPoint, 6);
 // The search progress callback answered 0.
 constexpr int gcAdrSearchStopped = 4;
 
@@ -136,6 +139,18 @@ struct AdrSearchCall
     std::vector<MDB_ainfo_type> range;
 };
 
+// The readers of a link's point addresses: the point stream, a second reader over it for the
+// unit ranges, and the labels of the points with text suffixes.
+struct AdrSearchPointReaders
+{
+    mdb_strm_state_type* points;
+    mdb_fbuf_type* reader;
+    mdb_strm_state_type* units;
+    mdb_fbuf_type* unit_reader;
+    const mdb_addr_pnt_lbl_state_type* labels;
+    mdb_addr_pnt_lbl_strm_state_type label_stream;
+};
+
 bool AdrSearchIsPoint(const MDB_ainfo_type& r)
 {
     return mdb_adr_fmt_kind(r.format) == gcMdbAdrKindPoint;
@@ -209,11 +224,12 @@ int AdrSearchTrailMatches(AdrSearchCall& call, const MDB_ainfo_type& r, std::int
 // The point addresses of the next range of the link that the desired number matches exactly:
 // each side of each group of the range's item is rated and its point found; the results with
 // the smallest key are kept in call.range.
-int AdrSearchPointRange(AdrSearchCall& call, mdb_strm_state_type* points, mdb_fbuf_type* reader,
-                        mdb_strm_state_type* units, mdb_fbuf_type* unitReader,
+int AdrSearchPointRange(AdrSearchCall& call, AdrSearchPointReaders& readers,
                         const MDB_ainfo_type& a, const MDB_ainfo_type& b)
 {
     MDB_work_area_tag_type* wa = call.wa;
+    mdb_strm_state_type* points = readers.points;
+    mdb_fbuf_type* reader = readers.reader;
     std::uint32_t used = 0;
     std::uint32_t best = gcMdbKeyEmpty;
     // The groups of the range, up to the one that closes it.
@@ -245,17 +261,29 @@ int AdrSearchPointRange(AdrSearchCall& call, mdb_strm_state_type* points, mdb_fb
             if (withUnits[side])
             {
                 mdb_get_point_adr_match_idx(&r, &call.desired, s, t, exact, &r.point_or_dist);
-                if (const int status = AdrSearchTrailMatches(
-                        call, r, side == 0 ? s : t, counts[side], units, unitReader, &used);
+                if (const int status =
+                        AdrSearchTrailMatches(call, r, side == 0 ? s : t, counts[side],
+                                              readers.units, readers.unit_reader, &used);
                     status > 1)
                     return status;
                 if (used != 0)
                     best = call.range[0].key;
                 continue;
             }
+            mdb_get_point_adr_match_idx(&r, &call.desired, s, t, exact, &r.point_or_dist);
+            // The labels of every side with text suffixes, in step; the match takes its own.
+            if (r.format == gcAdrSearchSuffixed && counts[side] != 0 &&
+                readers.labels->code_width != 0)
+            {
+                std::uint8_t language = 0;
+                const auto within = static_cast<std::uint32_t>(r.point_or_dist - (side ? t : s));
+                if (const int status = mdb_get_point_addr_lbl_ex(
+                        readers.labels, 0, within, static_cast<std::uint32_t>(counts[side]),
+                        &readers.label_stream, &r.label, &language))
+                    return status;
+            }
             if (counts[side] == 0 || !AdrSearchIsPoint(r) || !exact || r.key > best)
                 continue;
-            mdb_get_point_adr_match_idx(&r, &call.desired, s, t, exact, &r.point_or_dist);
             if (get_non_trail_matches(&r, counts[side], best, call.range.data(), &used, call.n) ==
                     0 &&
                 used != 0)
@@ -365,6 +393,9 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
     if (status != MDB_STATUS_SUCCESS)
         return status;
 
+    AdrSearchPointReaders pointReaders{&adr->points,  &points.reader,     &adr->points2,
+                                       &units.reader, &adr->point_labels, {}};
+    pointReaders.label_stream.label = -1;
     const dsrd_adr_type& d = call.desired;
     AdrSearchCityCache cacheA, cacheB;
     std::uint32_t linkBest = gcAdrSearchNone;
@@ -422,8 +453,7 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
         if (points.present && !adr->points.end_of_stream)
         {
             call.range.resize(call.n);
-            if ((status = AdrSearchPointRange(call, &adr->points, &points.reader, &adr->points2,
-                                              &units.reader, a, b)) != 0)
+            if ((status = AdrSearchPointRange(call, pointReaders, a, b)) != 0)
                 return status;
             ended = ended && adr->points.end_of_stream;
         }

@@ -791,3 +791,34 @@ TEST(AddressSearch, PointAddressesWithUnitsTakeTheirUnitRange)
     EXPECT_EQ(7, out[0].trail_start);
     EXPECT_EQ(0u, out[0].key & (gcMdbKeyNotPoint | gcMdbKeyInexact));
 }
+
+TEST(AddressSearch, PointAddressesWithTextSuffixesTakeTheirLabels)
+{
+    // Even 2, 4, 6 on side A with text suffixes, labelled 300, 301 and 302 (10-bit codes).
+    mdbw::AdrStream_t w({.point = true, .skip = {4}, .length = {6}, .start = 2});
+    w.Parity(1, 0, mdb_adr_fmt(gcMdbAdrKindPoint, 6), mdb_adr_fmt(gcMdbAdrKindPoint, 6));
+    w.RangeOne(std::nullopt, 5, true);
+    mdbw::AdrMsbBits_t labels;
+    for (std::uint32_t label : {300u, 301u, 302u})
+    {
+        labels.Put(1, 1);
+        labels.Put(label, 10);
+    }
+    mdbw::AdrPoints2_t points;
+    points.stream = w.Bytes();
+    points.label_m = 1;
+    points.label_bits = labels.Bytes();
+    points.label_bit_count = labels.BitCount();
+    AdrSearchMainStreet m;
+    AdrSearchOpenMainStreet(&m, nullptr, false, &points);
+    ASSERT_TRUE(m.opened);
+    AdrSearchLine l;
+    MDB_dsrd_adr_type d = AdrSearchDesired(-1, "4");
+    d.links = m.links;
+    d.link_count = 1;
+    std::vector<MDB_ainfo_type> out(2);
+    ASSERT_EQ(0, MDB_adr_srch(m.opened->Wa(), &d, &l.line, 64, out.data(), 2, 0, nullptr, 0));
+    EXPECT_EQ(4, out[0].number);
+    EXPECT_EQ(1, out[0].point_or_dist);
+    EXPECT_EQ(301, out[0].label);
+}
