@@ -135,7 +135,35 @@ struct NearestAddrPoints
     std::vector<scposn_type> shape;
     std::int32_t link_length = 0;
     mdb_apt_adr_srch_wa_type* side_file = nullptr;
+    // The alternate-format range a result names (1-based; 0 the house-number stream's).
+    std::uint8_t alternate = 0;
 };
+
+// The alternate-format ranges of the address's range: the items of its group (at most 255).
+int NearestAddrAlternates(MDB_work_area_tag_type* wa, mdb_uadr_hdr_type* adr,
+                          std::uint16_t range_index, std::vector<mdb_strm_state_type>* items)
+{
+    mdb_strm_state_type& alt = adr->alternates;
+    if (alt.bytes_left == 0)
+        return MDB_STATUS_SUCCESS;
+    // They serve every street name until their own parity codes give a mask.
+    if (alt.label_mask == 0)
+        alt.label_mask = 15;
+    std::uint8_t buffer[16];
+    mdb_fbuf_type reader{};
+    int status = mdb_fbuf_init(&reader, wa->net.net_file, alt.position, buffer, sizeof buffer);
+    for (std::uint32_t range = 0; status == MDB_STATUS_SUCCESS && range <= range_index &&
+                                  alt.end_of_stream == 0 && items->size() < 255;)
+    {
+        if ((status = mdb_get_nxt_anum_rng(wa, &alt, &reader, 1)) != MDB_STATUS_SUCCESS)
+            break;
+        if (range == range_index && alt.end_of_stream == 0)
+            items->push_back(alt);
+        if (alt.item_complete != 0)
+            ++range;
+    }
+    return status;
+}
 
 // The point-address fields of the sides that have a point address there.
 int NearestAddrPointFields(MDB_work_area_tag_type* wa, mdb_uadr_hdr_type* adr,
@@ -240,12 +268,34 @@ int NearestAddrInfo(MDB_work_area_tag_type* wa, const MDB_ulnk_hdr_type& h, std:
     }
     if (status != MDB_STATUS_SUCCESS)
         return status;
+    std::vector<mdb_strm_state_type> alternates;
+    if ((status = NearestAddrAlternates(wa, adr.get(), address->range_index, &alternates)) !=
+        MDB_STATUS_SUCCESS)
+        return status;
     const mdb_strm_state_type& n = adr->numbers;
     const auto fill = [&](MDB_nrst_adrs_side_type* side, std::int32_t start, std::int32_t end,
                           std::uint8_t parity)
     {
         side->number = est_adr(start, end, parity, address->range_length, address->distance);
         side->format = 0;
+        // The alternate range the result names, or the first that serves the street on a
+        // side without numbers.
+        const bool sideB = side == &address->side_b;
+        const mdb_strm_state_type* alt = nullptr;
+        if (where.alternate != 0 && where.alternate <= alternates.size())
+            alt = &alternates[where.alternate - 1u];
+        for (std::size_t i = 0; alt == nullptr && parity == 0 && i < alternates.size(); ++i)
+            if ((sideB ? alternates[i].parity_b : alternates[i].parity_a) != 0 &&
+                (alternates[i].label_mask >> side->label_number & 1) != 0)
+                alt = &alternates[i];
+        if (alt != nullptr)
+        {
+            side->number = est_adr(
+                sideB ? alt->start_b : alt->start_a, sideB ? alt->end_b : alt->end_a,
+                sideB ? alt->parity_b : alt->parity_a, address->range_length, address->distance);
+            side->format = sideB ? alt->format_b : alt->format_a;
+            return;
+        }
         if ((n.label_mask >> side->label_number & 1) == 0)
             for (std::uint8_t k = 0; k < 4; ++k)
                 if (n.label_mask >> k & 1)
@@ -371,6 +421,7 @@ int NearestAddrExtract(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::ui
     where.side_file = side_file;
     where.wanted = mode == gcMdbExtractPosition || record->point_index != -1;
     where.point_index = mode == gcMdbExtractPosition ? -1 : record->point_index;
+    where.alternate = mode == gcMdbExtractResult ? record->alternate : 0;
     std::uint64_t linkLength = 0;
     for (const NearestAddrSegment& s : segments)
     {

@@ -755,6 +755,34 @@ TEST(AddressSearch, AnAlternateRangeThatRatesBetterReplacesItsItem)
     ASSERT_EQ(0, MDB_adr_srch(m.opened->Wa(), &d, &l.line, 64, out.data(), 2, 0, nullptr, 0));
     EXPECT_EQ(14, out[0].number);
     EXPECT_EQ(0, out[0].alternate);
+
+    // The result's alternate range gives side A its numbers at the place.
+    mdb_extract_adr_type record{};
+    record.link_id = m.links[0];
+    record.point_index = -1;
+    record.alternate = 1;
+    MDB_nrst_adrs_type address{};
+    ASSERT_EQ(0,
+              mdb_extract_adr(m.opened->Wa(), &l.line, 64, gcMdbExtractResult, &record, &address));
+    EXPECT_EQ(est_adr(21, 29, 2, address.range_length, address.distance), address.side_a.number);
+    record.alternate = 0;
+    ASSERT_EQ(0,
+              mdb_extract_adr(m.opened->Wa(), &l.line, 64, gcMdbExtractResult, &record, &address));
+    EXPECT_GT(21, address.side_a.number);
+
+    // A side without numbers in its range takes them from an alternate range unasked.
+    mdbw::AdrStream_t oneSided({.start = 2});
+    oneSided.Parity(0, 1);
+    oneSided.RangeOne(std::nullopt, 8);
+    const mdbw::Bytes_t bSide = oneSided.Bytes();
+    AdrSearchMainStreet n;
+    AdrSearchOpenMainStreet(&n, &bSide, false, nullptr, &alternates);
+    ASSERT_TRUE(n.opened);
+    record.link_id = n.links[0];
+    ASSERT_EQ(0,
+              mdb_extract_adr(n.opened->Wa(), &l.line, 64, gcMdbExtractResult, &record, &address));
+    EXPECT_EQ(est_adr(21, 29, 2, address.range_length, address.distance), address.side_a.number);
+    EXPECT_EQ(0, address.side_b.number % 2);
 }
 
 TEST(AddressSearch, PointAddressesWithUnitsTakeTheirUnitRange)
