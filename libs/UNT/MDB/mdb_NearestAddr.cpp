@@ -26,7 +26,10 @@ constexpr std::uint8_t gcNearestAddrFinestBits = 24;
 // The format of point addresses with units.
 constexpr std::uint8_t gcNearestAddrUnits = mdb_adr_fmt(gcMdbAdrKindPoint, 0);
 
-// The unit range of a point address: its start and format.
+// Point addresses whose numbers have a text suffix (each with a label).
+constexpr std::uint8_t gcNearestAddrSuffixed = mdb_adr_fmt(gcMdbAdrKindPoint, 6);
+
+// The unit range of a point address (its start and format), or its label.
 struct NearestAddrUnit
 {
     std::int64_t point;
@@ -188,8 +191,8 @@ int NearestAddrPointFields(MDB_work_area_tag_type* wa, mdb_uadr_hdr_type* adr,
         MDB_STATUS_SUCCESS)
         return status;
     bool found = false;
-    const mdb_point_addr_readers_type readers{&adr->points, &reader, &adr->points2, &unitReader,
-                                              &geo};
+    const mdb_point_addr_readers_type readers{&adr->points, &reader, &adr->points2,
+                                              &unitReader,  &geo,    &adr->point_labels};
     status = mdb_extract_point_addr(wa, readers, where.shape.data(),
                                     static_cast<std::uint32_t>(where.shape.size()),
                                     where.link_length, where.point_index, address, &found);
@@ -527,7 +530,9 @@ int mdb_extract_point_addr(MDB_work_area_tag_type* work_area,
                                 std::numeric_limits<std::uint64_t>::max()};
     std::int64_t read = 0;
     std::uint32_t range = 0;
-    std::vector<NearestAddrUnit> units;
+    std::vector<NearestAddrUnit> units, labels;
+    mdb_addr_pnt_lbl_strm_state_type labelStream{};
+    labelStream.label = -1;
     while (byPlace ? range <= address->range_index : !*found)
     {
         bool group = false;
@@ -559,6 +564,25 @@ int mdb_extract_point_addr(MDB_work_area_tag_type* work_area,
                     units.push_back({first + (side == 0 ? 0 : points->count_a) + k,
                                      u->parity_a != 0 ? u->start_a : u->start_b,
                                      u->parity_a != 0 ? u->format_a : u->format_b});
+            }
+        }
+        // The labels of the group's points with text suffixes, likewise.
+        labels.clear();
+        for (int side = 0; side < 2 && readers.labels != nullptr; ++side)
+        {
+            const std::int32_t n = side == 0 ? points->count_a : points->count_b;
+            const std::uint8_t format = side == 0 ? points->format_a : points->format_b;
+            for (std::int32_t k = 0;
+                 k < n && format == gcNearestAddrSuffixed && readers.labels->code_width != 0; ++k)
+            {
+                if ((status = mdb_get_point_addr_lbl(readers.labels, 0, &labelStream)) !=
+                    MDB_STATUS_SUCCESS)
+                    return status;
+                if (labelStream.label == -1)
+                    break;
+                if (wanted)
+                    labels.push_back(
+                        {first + (side == 0 ? 0 : points->count_a) + k, labelStream.label, 0});
             }
         }
         if (!wanted || count == 0)
@@ -602,6 +626,10 @@ int mdb_extract_point_addr(MDB_work_area_tag_type* work_area,
                     out.unit_number = unit.start;
                     out.unit_format = unit.format;
                 }
+            out.point_label = -1;
+            for (const NearestAddrUnit& label : labels)
+                if (label.point == index)
+                    out.point_label = label.start;
             *found = true;
         }
     }

@@ -629,6 +629,7 @@ TEST(AddressAtPlace, PointAddressesNearestThePlaceOrNamedByTheResult)
     ASSERT_EQ(0, mdb_huffman_tbl_from_buffer(table.data(), static_cast<std::uint32_t>(table.size()),
                                              &huffman));
     mdbt::AdrWorkArea_t wa;
+    const mdb_addr_pnt_lbl_state_type* labels = nullptr;
     const auto extractFrom = [&](const mdbt::AdrMemoryFile_t& stream, std::size_t size,
                                  std::int32_t point, MDB_nrst_adrs_type* address)
     {
@@ -646,7 +647,8 @@ TEST(AddressAtPlace, PointAddressesNearestThePlaceOrNamedByTheResult)
         mdb_fbuf_type unitReader{};
         EXPECT_EQ(0, mdb_fbuf_init(&unitReader, stream.Get(), 0, unitBuffer, sizeof unitBuffer));
         bool found = false;
-        const mdb_point_addr_readers_type readers{&state, &reader, &unitState, &unitReader, &geo};
+        const mdb_point_addr_readers_type readers{&state,      &reader, &unitState,
+                                                  &unitReader, &geo,    labels};
         EXPECT_EQ(
             0, mdb_extract_point_addr(wa.Get(), readers, shape, 2, 6000, point, address, &found));
         return found;
@@ -693,6 +695,28 @@ TEST(AddressAtPlace, PointAddressesNearestThePlaceOrNamedByTheResult)
     ASSERT_TRUE(extractFrom(unitStream, u.Bytes().size(), -1, &address));
     EXPECT_EQ(2, address.side_a.number);
     EXPECT_EQ(7, address.side_a.unit_number);
+
+    // Text suffixes on side A: each point has its label (10-bit codes 300, 301, 302).
+    mdbw::AdrStream_t t({.point = true, .skip = {4}, .length = {6}, .start = 2});
+    t.Parity(1, 0, mdb_adr_fmt(gcMdbAdrKindPoint, 6), mdb_adr_fmt(gcMdbAdrKindPoint, 6));
+    t.RangeOne(std::nullopt, 5, true);
+    const mdbt::AdrMemoryFile_t suffixStream(t.Bytes());
+    mdbw::AdrMsbBits_t bits;
+    for (std::uint32_t label : {300u, 301u, 302u})
+    {
+        bits.Put(1, 1);
+        bits.Put(label, 10);
+    }
+    const mdbt::AdrMemoryFile_t labelFile(bits.Bytes());
+    mdb_addr_pnt_lbl_state_type suffixes{};
+    suffixes.reader.file = labelFile.Get();
+    suffixes.code_width = 10;
+    suffixes.end = static_cast<std::int32_t>(bits.Bytes().size());
+    labels = &suffixes;
+    mdb_clear_nrst_adrs(&address);
+    ASSERT_TRUE(extractFrom(suffixStream, t.Bytes().size(), 2, &address));
+    EXPECT_EQ(6, address.side_a.number);
+    EXPECT_EQ(302, address.side_a.point_label);
 }
 
 TEST(AddressSearch, TheFoundPlaceGivesItsNumberBack)
