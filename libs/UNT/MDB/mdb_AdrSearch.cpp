@@ -275,12 +275,18 @@ int AdrSearchPointRange(AdrSearchCall& call, AdrSearchPointReaders& readers,
             if (r.format == gcAdrSearchSuffixed && counts[side] != 0 &&
                 readers.labels->code_width != 0)
             {
-                std::uint8_t language = 0;
-                const auto within = static_cast<std::uint32_t>(r.point_or_dist - (side ? t : s));
-                if (const int status = mdb_get_point_addr_lbl_ex(
-                        readers.labels, 0, within, static_cast<std::uint32_t>(counts[side]),
-                        &readers.label_stream, &r.label, &language))
-                    return status;
+                // The point count comes from the data: the labels running out end the walk.
+                const std::int64_t within = std::int64_t{r.point_or_dist} - (side ? t : s);
+                for (std::int32_t k = 0; k < counts[side]; ++k)
+                {
+                    if (const int status =
+                            mdb_get_point_addr_lbl(readers.labels, 0, &readers.label_stream))
+                        return status;
+                    if (readers.label_stream.label == -1)
+                        break;
+                    if (k == within)
+                        r.label = readers.label_stream.label;
+                }
             }
             if (counts[side] == 0 || !AdrSearchIsPoint(r) || !exact || r.key > best)
                 continue;
