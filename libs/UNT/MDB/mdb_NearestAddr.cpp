@@ -172,7 +172,7 @@ int NearestAddrAlternates(MDB_work_area_tag_type* wa, mdb_uadr_hdr_type* adr,
 int NearestAddrPointFields(MDB_work_area_tag_type* wa, mdb_uadr_hdr_type* adr,
                            const NearestAddrPoints& where, MDB_nrst_adrs_type* address)
 {
-    if (adr->points.bytes_left == 0 || adr->point_geo_position == 0)
+    if (adr->points.bytes_left == 0)
         return MDB_STATUS_SUCCESS;
     mdb_apt_adr_srch_wa_type* side = adr->points_in_side_file ? where.side_file : nullptr;
     if (adr->points_in_side_file && side == nullptr)
@@ -186,13 +186,16 @@ int NearestAddrPointFields(MDB_work_area_tag_type* wa, mdb_uadr_hdr_type* adr,
             mdb_fbuf_init(&unitReader, file, adr->points2.position, unitBuffer, sizeof unitBuffer);
     if (status != MDB_STATUS_SUCCESS)
         return status;
+    // Points without coordinate data keep the place as their positions.
     mdb_addr_pnt_geo_stream_state_type geo{};
-    if ((status = mdb_init_point_address_geo_stream(wa, adr->point_geo_position, &geo, side)) !=
-        MDB_STATUS_SUCCESS)
+    const bool placed = adr->point_geo_position != 0;
+    if (placed && (status = mdb_init_point_address_geo_stream(wa, adr->point_geo_position, &geo,
+                                                              side)) != MDB_STATUS_SUCCESS)
         return status;
     bool found = false;
-    const mdb_point_addr_readers_type readers{&adr->points, &reader, &adr->points2,
-                                              &unitReader,  &geo,    &adr->point_labels};
+    const mdb_point_addr_readers_type readers{
+        &adr->points,      &reader, &adr->points2, &unitReader, placed ? &geo : nullptr,
+        &adr->point_labels};
     status = mdb_extract_point_addr(wa, readers, where.shape.data(),
                                     static_cast<std::uint32_t>(where.shape.size()),
                                     where.link_length, where.point_index, address, &found);
@@ -441,6 +444,36 @@ int NearestAddrExtract(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::ui
     return NearestAddrInfo(wa, h, mode == gcMdbExtractResult ? record->extra_city_list : 0, where,
                            address);
 }
+// Stores point `index` of the group that starts at `first` in its side of the address.
+void NearestAddrStorePoint(const mdb_strm_state_type& points, std::int64_t first,
+                           std::int64_t index, const std::vector<NearestAddrUnit>& units,
+                           const std::vector<NearestAddrUnit>& labels, const scposn_type& one,
+                           const scposn_type& two, MDB_nrst_adrs_type* address)
+{
+    const int side = index - first < points.count_a ? 0 : 1;
+    const std::int32_t start = side == 0 ? points.start_a : points.start_b;
+    const std::int32_t end = side == 0 ? points.end_a : points.end_b;
+    const std::uint8_t parity = side == 0 ? points.parity_a : points.parity_b;
+    const std::int64_t within = index - first - (side == 0 ? 0 : points.count_a);
+    const std::int64_t step = (parity == 3 ? 1 : 2) * (end < start ? -1 : 1);
+    MDB_nrst_adrs_side_type& out = side == 0 ? address->side_a : address->side_b;
+    out.number = static_cast<std::int32_t>(start + step * within);
+    out.format = side == 0 ? points.format_a : points.format_b;
+    out.point1 = one;
+    out.point2 = two;
+    out.unit_number = 0;
+    out.unit_format = 0;
+    for (const NearestAddrUnit& unit : units)
+        if (unit.point == index)
+        {
+            out.unit_number = unit.start;
+            out.unit_format = unit.format;
+        }
+    out.point_label = -1;
+    for (const NearestAddrUnit& label : labels)
+        if (label.point == index)
+            out.point_label = label.start;
+}
 } // namespace
 
 void mdb_clear_nrst_adrs(MDB_nrst_adrs_type* address)
@@ -587,6 +620,15 @@ int mdb_extract_point_addr(MDB_work_area_tag_type* work_area,
         }
         if (!wanted || count == 0)
             continue;
+        // Without coordinates a result's point keeps the place; a place finds none.
+        if (geo == nullptr)
+        {
+            if (!byPlace)
+                NearestAddrStorePoint(*points, first, point_index, units, labels, place, place,
+                                      address);
+            *found = !byPlace;
+            continue;
+        }
         while (read < first + count && geo->end == 0)
         {
             // The coordinate records come one per point address, in point order.
@@ -608,28 +650,7 @@ int mdb_extract_point_addr(MDB_work_area_tag_type* work_area,
                     continue;
                 nearest[side] = d;
             }
-            const std::int32_t start = side == 0 ? points->start_a : points->start_b;
-            const std::int32_t end = side == 0 ? points->end_a : points->end_b;
-            const std::uint8_t parity = side == 0 ? points->parity_a : points->parity_b;
-            const std::int64_t within = index - first - (side == 0 ? 0 : points->count_a);
-            const std::int64_t step = (parity == 3 ? 1 : 2) * (end < start ? -1 : 1);
-            MDB_nrst_adrs_side_type& out = side == 0 ? address->side_a : address->side_b;
-            out.number = static_cast<std::int32_t>(start + step * within);
-            out.format = side == 0 ? points->format_a : points->format_b;
-            out.point1 = one;
-            out.point2 = two;
-            out.unit_number = 0;
-            out.unit_format = 0;
-            for (const NearestAddrUnit& unit : units)
-                if (unit.point == index)
-                {
-                    out.unit_number = unit.start;
-                    out.unit_format = unit.format;
-                }
-            out.point_label = -1;
-            for (const NearestAddrUnit& label : labels)
-                if (label.point == index)
-                    out.point_label = label.start;
+            NearestAddrStorePoint(*points, first, index, units, labels, one, two, address);
             *found = true;
         }
     }

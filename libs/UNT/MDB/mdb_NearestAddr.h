@@ -95,7 +95,8 @@ void mdb_clear_nrst_adrs(MDB_nrst_adrs_type* address);
 
 // The readers of a link's point addresses, each standing at the start of its data: the
 // point-address stream, a second reader over the same stream for the unit ranges, the
-// coordinate stream and the labels of the points with text suffixes (null: none).
+// coordinate stream (null: none, the points keep the place as their positions) and the labels
+// of the points with text suffixes (null: none).
 struct mdb_point_addr_readers_type
 {
     mdb_strm_state_type* points;

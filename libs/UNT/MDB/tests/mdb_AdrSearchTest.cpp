@@ -630,6 +630,7 @@ TEST(AddressAtPlace, PointAddressesNearestThePlaceOrNamedByTheResult)
                                              &huffman));
     mdbt::AdrWorkArea_t wa;
     const mdb_addr_pnt_lbl_state_type* labels = nullptr;
+    bool withCoordinates = true;
     const auto extractFrom = [&](const mdbt::AdrMemoryFile_t& stream, std::size_t size,
                                  std::int32_t point, MDB_nrst_adrs_type* address)
     {
@@ -647,8 +648,8 @@ TEST(AddressAtPlace, PointAddressesNearestThePlaceOrNamedByTheResult)
         mdb_fbuf_type unitReader{};
         EXPECT_EQ(0, mdb_fbuf_init(&unitReader, stream.Get(), 0, unitBuffer, sizeof unitBuffer));
         bool found = false;
-        const mdb_point_addr_readers_type readers{&state,      &reader, &unitState,
-                                                  &unitReader, &geo,    labels};
+        const mdb_point_addr_readers_type readers{
+            &state, &reader, &unitState, &unitReader, withCoordinates ? &geo : nullptr, labels};
         EXPECT_EQ(
             0, mdb_extract_point_addr(wa.Get(), readers, shape, 2, 6000, point, address, &found));
         return found;
@@ -717,6 +718,16 @@ TEST(AddressAtPlace, PointAddressesNearestThePlaceOrNamedByTheResult)
     ASSERT_TRUE(extractFrom(suffixStream, t.Bytes().size(), 2, &address));
     EXPECT_EQ(6, address.side_a.number);
     EXPECT_EQ(302, address.side_a.point_label);
+
+    // Without coordinates a result's point keeps the place; a place finds no point.
+    withCoordinates = false;
+    mdb_clear_nrst_adrs(&address);
+    address.lon = 1234;
+    ASSERT_TRUE(extractFrom(suffixStream, t.Bytes().size(), 1, &address));
+    EXPECT_EQ(4, address.side_a.number);
+    EXPECT_EQ(301, address.side_a.point_label);
+    EXPECT_EQ(1234, address.side_a.point2.lon);
+    EXPECT_FALSE(extractFrom(suffixStream, t.Bytes().size(), -1, &address));
 }
 
 TEST(AddressSearch, TheFoundPlaceGivesItsNumberBack)
