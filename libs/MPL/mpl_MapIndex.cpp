@@ -79,10 +79,14 @@ tdb::BadProductInstallation_t MapIndexBad(const char* file, std::uint16_t line,
     return tdb::BadProductInstallation_t(file, line, family.mName, text, std::wstring());
 }
 
-bool MapIndexOrder(const MapIndex_t::value_type& a, const MapIndex_t::value_type& b)
+// A function object, so that the sort inlines it.
+struct MapIndexOrder_t
 {
-    return a.first != b.first ? a.first < b.first : a.second < b.second;
-}
+    bool operator()(const MapIndex_t::value_type& a, const MapIndex_t::value_type& b) const
+    {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    }
+};
 } // namespace
 
 void MapIndex_t::Open(const tdb::Family_t& family)
@@ -145,7 +149,7 @@ void MapIndex_t::Close()
 MapIndex_t::iterator MapIndex_t::find(const unsigned& mapId)
 {
     const value_type key(mapId, ProductMap_t{0, 0});
-    const iterator found = std::lower_bound(mPairs.begin(), mPairs.end(), key, MapIndexOrder);
+    const iterator found = std::lower_bound(mPairs.begin(), mPairs.end(), key, MapIndexOrder_t());
     return found != mPairs.end() && found->first == mapId ? found : mPairs.end();
 }
 
@@ -181,7 +185,9 @@ void MapIndex_t::WriteMdxFile(const std::wstring& path) const
 
 void MapIndex_t::Sort()
 {
-    std::sort(mPairs.begin(), mPairs.end(), MapIndexOrder);
+    // Files are written in order: most loads find nothing to sort.
+    if (!std::is_sorted(mPairs.begin(), mPairs.end(), MapIndexOrder_t()))
+        std::sort(mPairs.begin(), mPairs.end(), MapIndexOrder_t());
 }
 
 MapIndex_t& MapIndex(unsigned short familyId)

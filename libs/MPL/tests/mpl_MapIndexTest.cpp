@@ -25,6 +25,14 @@
 
 namespace
 {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool gcMapIndexTestSanitized = true;
+#elif defined(__has_feature)
+constexpr bool gcMapIndexTestSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool gcMapIndexTestSanitized = false;
+#endif
+
 using MapIndexTestPairs_t = std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>>;
 
 tst::LeBytes_t MapIndexTestFile(const MapIndexTestPairs_t& records, std::uint32_t recordSize = 12,
@@ -178,11 +186,13 @@ TEST(MapIndex, AHugeRecordCountAllocatesOnlyForTheRecordsPresent)
                 "huge.idx", MapIndexTestFile({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 12, 0xFFFFFFFF)
                                 .PatchU32(10, 0xFFFFFFFF)
                                 .Str());
-#if !defined(__SANITIZE_ADDRESS__)
-            // Room for 0xFFFFFFFF records (48 GiB) would fail within these 4 GiB.
-            const rlimit limit{4ull << 30, 4ull << 30};
-            ASSERT_EQ(0, ::setrlimit(RLIMIT_AS, &limit));
-#endif
+            // Room for 0xFFFFFFFF records (48 GiB) would fail within these 4 GiB (the
+            // address sanitizer's shadow memory alone needs more).
+            if (!gcMapIndexTestSanitized)
+            {
+                const rlimit limit{4ull << 30, 4ull << 30};
+                ASSERT_EQ(0, ::setrlimit(RLIMIT_AS, &limit));
+            }
             mpl::MapIndex_t index;
             index.Open(MapIndexTestFamily(1, path));
             EXPECT_EQ(3, std::distance(index.begin(), index.end()));
