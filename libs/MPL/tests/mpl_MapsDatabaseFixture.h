@@ -50,6 +50,7 @@ inline void WriteImageFile(const std::filesystem::path& path, const DatabaseFile
         }
         disk->Close();
     }
+    std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(memory->Bytes().data()),
               static_cast<std::streamsize>(memory->Bytes().size()));
