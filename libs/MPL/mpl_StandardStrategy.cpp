@@ -1,5 +1,6 @@
 #include "MPL/mpl_StandardStrategy.h"
 
+#include "MPL/mpl_CoverageStrategy.h"
 #include "MPL/mpl_FolderMapsDatabase.h"
 #include "MPL/mpl_ImgMapsDatabase.h"
 #include "MPL/mpl_MapsDataFactory.h"
@@ -126,14 +127,16 @@ BundleProductFileStrategy_t::OpenProductFile(const std::wstring& path) const
 void RegisterStandardStrategies()
 {
     static std::once_flag registered;
-    std::call_once(registered,
-                   []
-                   {
-                       glo::AutoPtr<OpenMapsDbStrategyIntf_t> maps(new BundleMapsDbStrategy_t());
-                       MapsDataFactory().AddOpenMapsDbStrategy(maps);
-                       glo::AutoPtr<OpenProductFileStrategyIntf_t> files(
-                           new BundleProductFileStrategy_t());
-                       ProductFileFactory().AddOpenProductFileStrategy(files);
-                   });
+    std::call_once(
+        registered,
+        []
+        {
+            glo::AutoPtr<OpenMapsDbStrategyIntf_t> maps(new BundleMapsDbStrategy_t());
+            MapsDataFactory().AddOpenMapsDbStrategy(maps);
+            glo::AutoPtr<LoadProductInfoStrategyIntf_t> coverage(new CoverageStrategy_t());
+            MapsDataFactory().AddLoadProductInfoStrategy(coverage);
+            glo::AutoPtr<OpenProductFileStrategyIntf_t> files(new BundleProductFileStrategy_t());
+            ProductFileFactory().AddOpenProductFileStrategy(files);
+        });
 }
 } // namespace mpl

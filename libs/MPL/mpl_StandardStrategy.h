@@ -39,7 +39,8 @@ public:
 // when there is none or the image name is not one plain component.
 MapsDatabase_t OpenImageInFolder(const std::wstring& folder, const std::wstring& image);
 
-// Registers the strategies above with the factories; later calls do nothing. Called once at
+// Registers the strategies above and the coverage strategy (mpl_CoverageStrategy.h) with the
+// factories; later calls do nothing. Called once at
 // start-up, before any thread opens maps.
 void RegisterStandardStrategies();
 } // namespace mpl
