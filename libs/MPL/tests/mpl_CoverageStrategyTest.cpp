@@ -82,8 +82,8 @@ TEST(CoverageStrategy, AProductWithoutABaseMapIsAMapException)
 {
     tst::ScratchFolder_t folder;
     mpl::RegisterStandardStrategies();
-    const tdb::Product_t product = mplt::AddBundleProduct(
-        gcCoverageTestProduct + 1, mpl::gcBundleFileSystem, folder.W(), folder.W());
+    const tdb::Product_t product =
+        mplt::AddBundleProduct(0x80001, mpl::gcBundleFileSystem, folder.W(), folder.W());
     std::vector<mpl::PolyInfo_t> boxes;
     EXPECT_THROW(mpl::MapsDataFactory().LoadProductPolyBoundingBoxes(product, boxes),
                  mpl::MapException_t);

@@ -57,7 +57,8 @@ inline void WriteImageFile(const std::filesystem::path& path, const DatabaseFile
 }
 
 // Adds a bundle family and product to the process's product directory (made empty from the
-// test tree on first use); the product's folder and base-map folder are the ones given.
+// test tree on first use); the family must be new to the directory. The product's folder and
+// base-map folder are the ones given.
 inline tdb::Product_t AddBundleProduct(std::uint32_t productId, tdb::FileSystemType_t type,
                                        const std::wstring& folder, const std::wstring& baseFolder)
 {
