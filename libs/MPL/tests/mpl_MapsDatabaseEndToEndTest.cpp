@@ -1,10 +1,12 @@
 // A bundle product of two writer-made maps and a sort file, once as a folder and once as an
 // IMG image: opened through the maps-data factory with the standard strategies, its maps
-// opened by the engine, and the same subfile bytes read through the file hooks from both.
+// opened by the engine, and the same subfile bytes read through the file hooks from both;
+// side files of an installed product opened only inside its folders.
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_Map.h"
 #include "MPL/mpl_MapsDataFactory.h"
+#include "MPL/mpl_ProductFileFactory.h"
 #include "MPL/mpl_StandardStrategy.h"
 
 #include "mpl_MapsDatabaseFixture.h"
@@ -12,8 +14,11 @@
 #include "mapwriter/mdbw_Srt.h"
 #include "mapwriter/mdbw_Tile.h"
 
+#include "FIL/fil_Exception.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -97,5 +102,29 @@ TEST(MapsDatabaseEndToEnd, ABundleOpensAlikeFromAFolderAndFromAnImage)
     }
     EXPECT_THROW(mpl::MapsDataFactory().OpenMapsDatabase(inFolder, L"../image", L"Test"),
                  mpl::MapException_t);
+}
+
+TEST(MapsDatabaseEndToEnd, ProductFilesOpenOnlyInsideAnInstalledProduct)
+{
+    tst::ScratchFolder_t folder;
+    folder.Write("product/JCV.DAT", "views");
+    folder.Write("base/SIDE.DAT", "side");
+    folder.Write("elsewhere/x.dat", "secret");
+    std::filesystem::create_symlink(folder.Path("elsewhere/x.dat"), folder.Path("product/L.DAT"));
+    mpl::RegisterStandardStrategies();
+    mplt::AddBundleProduct(0x90001, mpl::gcBundleFileSystem, folder.W("product"), folder.W("base"));
+
+    for (const char* inside : {"product/JCV.DAT", "base/SIDE.DAT"})
+        EXPECT_NE(mpl::ProductFileFactory()
+                      .OpenProductFile(mpl::gcBundleFileSystem, folder.W(inside))
+                      .Get(),
+                  nullptr)
+            << inside;
+    for (const char* outside : {"elsewhere/x.dat", "product/../elsewhere/x.dat", "product/L.DAT",
+                                "product/NONE.DAT", "product"})
+        EXPECT_THROW(
+            mpl::ProductFileFactory().OpenProductFile(mpl::gcBundleFileSystem, folder.W(outside)),
+            fil::FileNotFound_t)
+            << outside;
 }
 } // namespace
