@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace mpl
 {
@@ -47,6 +48,28 @@ bool StrategyInside(const fs::path& folder, const fs::path& path)
         return false;
     const auto [end, at] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
     return end == base.end() && at != target.end();
+}
+// The folders of the installed products and base maps, and those that hold a family's files.
+std::vector<std::wstring> StrategyInstalledFolders()
+{
+    std::vector<std::wstring> folders;
+    for (const auto& [id, product] : tdb::ProductDir().Products())
+        for (const std::wstring* folder : {&product.mProductPath, &product.mBaseMapPath})
+            if (!folder->empty())
+                folders.push_back(*folder);
+    for (const auto& [id, family] : tdb::ProductDir().Families())
+    {
+        std::vector<std::wstring> files = family.mPointAddressFiles;
+        for (const glo::Optional_t<std::wstring>* named :
+             {&family.mMdrPath, &family.mIdxPath, &family.mTrfPath, &family.mTypPath,
+              &family.mJunctionViewPath, &family.mAuxPath})
+            if (named->IsKnown())
+                files.push_back(named->Value());
+        for (const std::wstring& named : files)
+            if (fs::path(named).has_parent_path())
+                folders.push_back(fs::path(named).parent_path().wstring());
+    }
+    return folders;
 }
 } // namespace
 
@@ -112,12 +135,8 @@ BundleProductFileStrategy_t::OpenProductFile(const std::wstring& path) const
     const fs::path file(path);
     bool inside = false;
     if (StrategyIsFile(file))
-        for (const auto& [id, product] : tdb::ProductDir().Products())
-            inside = inside ||
-                     (!product.mProductPath.empty() &&
-                      StrategyInside(fs::path(product.mProductPath), file)) ||
-                     (!product.mBaseMapPath.empty() &&
-                      StrategyInside(fs::path(product.mBaseMapPath), file));
+        for (const std::wstring& folder : StrategyInstalledFolders())
+            inside = inside || StrategyInside(fs::path(folder), file);
     if (!inside)
         throw fil::FileNotFound_t(__FILE__, __LINE__, path);
     return glo::SmartPtr_t<fil::FileIntf_t>(

@@ -26,7 +26,8 @@ public:
 };
 
 // Side files of a bundle product as plain files; only a regular file inside an installed
-// product's folder or base-map folder is opened (fil::FileNotFound_t otherwise).
+// product's folder or base-map folder, or inside the folder of one of a family's files, is
+// opened (fil::FileNotFound_t otherwise).
 class BundleProductFileStrategy_t : public OpenProductFileStrategyIntf_t
 {
 public:

@@ -109,12 +109,21 @@ TEST(MapsDatabaseEndToEnd, ProductFilesOpenOnlyInsideAnInstalledProduct)
     tst::ScratchFolder_t folder;
     folder.Write("product/JCV.DAT", "views");
     folder.Write("base/SIDE.DAT", "side");
+    folder.Write("family/F.JCV", "junctions");
     folder.Write("elsewhere/x.dat", "secret");
     std::filesystem::create_symlink(folder.Path("elsewhere/x.dat"), folder.Path("product/L.DAT"));
     mpl::RegisterStandardStrategies();
     mplt::AddBundleProduct(0x90001, mpl::gcBundleFileSystem, folder.W("product"), folder.W("base"));
+    tdb::Family_t family;
+    family.mId = 0xA;
+    family.mFileSystemType = mpl::gcBundleFileSystem;
+    family.mJunctionViewPath = glo::Optional_t<std::wstring>(folder.W("family/F.JCV"));
+    tdb::Product_t product(L"Family", folder.W("none"), L"", L"", {}, {}, {}, false, 0,
+                           tdb::eBundle, {}, false);
+    product.mId = 0xA0001;
+    tdb::ProductDir().AddProduct(family, product);
 
-    for (const char* inside : {"product/JCV.DAT", "base/SIDE.DAT"})
+    for (const char* inside : {"product/JCV.DAT", "base/SIDE.DAT", "family/F.JCV"})
         EXPECT_NE(mpl::ProductFileFactory()
                       .OpenProductFile(mpl::gcBundleFileSystem, folder.W(inside))
                       .Get(),
