@@ -2,8 +2,12 @@
 
 #include "UNT/MDB/mdb_Seams.h"
 
+#include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_NodGraph.h"
+#include "mapwriter/mdbw_Tile.h"
 #include "mapwriter/mdbw_TileHost.h"
+
+#include "mdb_OpenedTile.h"
 
 #include <gtest/gtest.h>
 
@@ -633,12 +637,56 @@ TEST(RteNod, CloseShutsOnlyItsOwnHandles)
     EXPECT_EQ(0, mdbw::TileHost_t::OpenFiles());
 }
 
-TEST(RteNod, EngineReadsBlocksByIndexThroughItsTable)
+// What the link reader was handed after the engine's table read its block.
+MDB_rte_node_block_type gNodTestSeenBlock{};
+
+TEST(RteNod, RoadAttributesReadTheirBlockByIndexThroughTheEngineTable)
 {
-    NodTestGraph_t graph(NodTestBlocks(3, 2));
-    MDB_rte_node_block_type b{};
-    ASSERT_EQ(0, mdb_seams().get_blk_from_ndx_frmt2(graph.Wa(), 2, &b));
-    EXPECT_EQ(graph.Layout().block_ids[2], b.blk_id);
-    EXPECT_EQ(2u, b.blk_ndx);
+    mdbw::TileValues_t v;
+    v.net = true;
+    v.nod = true;
+    mdbw::Tile_t t = mdbw::MakeTile(v);
+    mdbw::NetLinks2_t links;
+    mdbw::NetLink2_t link;
+    link.labels = {{0x10, false}};
+    links.Add(link);
+    mdbw::PutNetLinks2(t.Get("NET"), links);
+    mdbw::PutNetLinkBlocks(t.Get("NET"), {0}, 1);
+    t.Remove("NOD");
+    mdbw::NodGraphLayout_t layout;
+    t.subfiles.push_back(mdbw::NodGraphSubfile(NodTestFullGraph(), &layout));
+    mdbt::OpenedTile_t tile(t, false);
+    ASSERT_EQ(tile.Open(), 0);
+
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().get_lnk_node_info_frmt2 = [](MDB_work_area_tag_type*, std::uint32_t, std::uint32_t,
+                                             std::uint16_t* index, std::uint16_t* lines)
+    {
+        *index = 0;
+        if (lines)
+            *lines = 1;
+        return 0;
+    };
+    // The routing work area shares the map's NOD file state.
+    mdb_seams().open_rte_nod_work_area = [](MDB_work_area_tag_type* wa, MDB_rte_nod_wa_type* graph)
+    {
+        MDB_copy_node_work_area(&graph->nod, &wa->nod_wa);
+        return 0;
+    };
+    mdb_seams().get_link_info_frmt2 = [](MDB_rte_nod_wa_type*, const MDB_rte_node_block_type* block,
+                                         std::uint32_t, MDB_rte_link_info_frmt2_type*)
+    {
+        gNodTestSeenBlock = *block;
+        return 1;
+    };
+    MDB_ulnk_hdr_type h{};
+    ASSERT_EQ(MDB_get_lnk_hdr(tile.Wa(), &h, 0), 0);
+    MDB_lnk_rte_info_ex_wa_t a{};
+    EXPECT_EQ(1, MDB_get_lnk_rte_info_ex(tile.Wa(), &h, &a));
+    mdb_seams() = saved;
+    EXPECT_EQ(layout.block_ids[0], gNodTestSeenBlock.blk_id);
+    EXPECT_EQ(0u, gNodTestSeenBlock.blk_ndx);
+    EXPECT_EQ(0x100000, gNodTestSeenBlock.lat);
+    EXPECT_EQ(0xA1B2C3D4u, gNodTestSeenBlock.link_ref_base);
 }
 } // namespace
