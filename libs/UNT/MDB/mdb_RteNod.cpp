@@ -686,19 +686,31 @@ int mdb_get_blk_lctn_type_frmt2(MDB_nod_wa_type* nod, MDB_rte_blk_lctn_type* lct
 mdb_bscf_rslt_type blk_lctn_bscf_frmt2(void* context, std::int32_t index)
 {
     auto* s = static_cast<RteNodLctnSearch_t*>(context);
-    MDB_rte_blk_lctn_type l{};
-    const int status = mdb_get_blk_lctn_type_frmt2(s->nod, &l, static_cast<std::uint32_t>(index));
+    MDB_nod_wa_type* nod = s->nod;
+    const auto i = static_cast<std::uint32_t>(index);
+    // The location's end alone decides most steps; its start is read only when needed.
+    std::uint32_t value = 0;
+    std::uint64_t end = 0;
+    int status = RteNodLctnRecord(nod, i, &value);
+    if (status == MDB_STATUS_SUCCESS && !RteNodShift(value, RteNodBlkShift(nod), &end))
+        status = MDB_STATUS_FAILURE;
+    if (status == MDB_STATUS_SUCCESS && s->node_ofs > end)
+        return MDB_BSCF_AFTER;
+    std::uint32_t before = 0;
+    std::uint64_t start = 0;
+    if (status == MDB_STATUS_SUCCESS && i > 0)
+        status = RteNodLctnRecord(nod, i - 1, &before);
+    if (status == MDB_STATUS_SUCCESS && !RteNodShift(before, RteNodBlkShift(nod), &start))
+        status = MDB_STATUS_FAILURE;
     if (status != MDB_STATUS_SUCCESS)
     {
         s->status = status;
         return static_cast<mdb_bscf_rslt_type>(3);
     }
-    if (s->node_ofs > l.end)
-        return MDB_BSCF_AFTER;
-    if (s->node_ofs < l.start)
+    if (s->node_ofs < start)
         return MDB_BSCF_BEFORE;
     s->found = true;
-    s->lctn = l;
+    s->lctn = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end), i, value};
     return MDB_BSCF_MATCH;
 }
 
