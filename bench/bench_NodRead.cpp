@@ -4,7 +4,8 @@
 // block cache (MDB_rte_get_node_block_header) and decodes the node
 // (mdb_rte_get_node_info_frmt2). Reference: the same node records read from an array in memory.
 // Orders: random node ids, and route-like walks (runs of neighbouring nodes with jumps).
-// Reported: ns per node, the caller's cache hit rate and host reads per node.
+// Reported: ns per node, the hit rates of the caller's block cache and of the NOD file
+// state's location cache, and host reads per node.
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_RteNod.h"
@@ -83,6 +84,19 @@ std::vector<std::uint32_t> BenchNodOrder(std::uint32_t n, bool route)
     return order;
 }
 
+// Whether the NOD file state's four-entry location cache holds the node's block.
+bool BenchNodLocationCached(const MDB_nod_wa_type& nod, std::uint32_t node_id)
+{
+    const std::uint64_t offset = std::uint64_t{node_id} << nod.byte34;
+    for (unsigned k = 0; k < 4; ++k)
+    {
+        const std::uint32_t start = nod.search_words[4 * k], end = nod.search_words[4 * k + 1];
+        if (start != end && start <= offset && offset <= end)
+            return true;
+    }
+    return false;
+}
+
 void BenchNodOurs(benchmark::State& state, bool route)
 {
     const auto n = static_cast<std::uint32_t>(state.range(0));
@@ -102,9 +116,11 @@ void BenchNodOurs(benchmark::State& state, bool route)
     const std::vector<std::uint32_t> order = BenchNodOrder(n, route);
     const std::uint64_t reads_before = host.Reads();
     std::int64_t sum = 0;
+    std::uint64_t location_hits = 0;
     for (auto _ : state)
         for (const std::uint32_t i : order)
         {
+            location_hits += BenchNodLocationCached(wa.nod, data.node_ids[i]) ? 1 : 0;
             MDB_rte_node_block_type block{};
             block.blk_id = MDB_rte_get_node_blk_id(&wa, data.node_ids[i], 0);
             MDB_rte_node_info_type node{};
@@ -122,6 +138,7 @@ void BenchNodOurs(benchmark::State& state, bool route)
     const double lookups = static_cast<double>(state.iterations()) * gcBenchNodLookups;
     state.counters["block_cache_hit_rate"] = static_cast<double>(cache.blk_hits) /
                                              static_cast<double>(cache.blk_hits + cache.blk_misses);
+    state.counters["location_cache_hit_rate"] = static_cast<double>(location_hits) / lookups;
     state.counters["host_reads_per_node"] =
         static_cast<double>(host.Reads() - reads_before) / lookups;
     state.counters["ns_per_node"] =
