@@ -145,24 +145,35 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
     mMapRnmBlocks.clear();
     mMapRnm2Blocks.clear();
     mMapRnumMap.clear();
-    if (!estimate_only)
-        mOutPos = pos;
     // Each requested id must be found exactly once; a repeat in the request or the table
     // leaves the kept count unequal to the request.
     const std::uint32_t table = mSrcHdr.Offset(hdr::kMapIds);
-    std::vector<std::uint8_t> record(rec);
+    std::vector<unsigned> wanted(map_ids);
+    std::sort(wanted.begin(), wanted.end());
+    // The table is read a block of records at a time.
+    const std::uint32_t per_block = std::max<std::uint32_t>(4096 / rec, 1);
+    std::vector<std::uint8_t> records;
+    std::vector<std::uint8_t> ids;
     for (std::uint32_t i = 1; i <= count; ++i)
     {
-        ReadFileBytes(static_cast<std::int32_t>(table + (i - 1) * rec), record.data(), rec);
-        const std::uint32_t id = MdrMiscLe(record.data(), 4);
-        if (std::find(map_ids.begin(), map_ids.end(), id) == map_ids.end())
+        const std::uint32_t in_block = (i - 1) % per_block;
+        if (in_block == 0)
+        {
+            const std::uint32_t n = std::min(per_block, count - (i - 1));
+            records.resize(std::size_t{n} * rec);
+            ReadFileBytes(static_cast<std::int32_t>(table + (i - 1) * rec), records.data(),
+                          n * rec);
+        }
+        const std::uint8_t* record = records.data() + std::size_t{in_block} * rec;
+        const std::uint32_t id = MdrMiscLe(record, 4);
+        if (!std::binary_search(wanted.begin(), wanted.end(), id))
             continue;
         if (mMapRnmBlocks.size() >= map_ids.size())
             throw InstallationError_t(__FILE__, __LINE__);
         mMapRnumMap[i] = static_cast<std::uint32_t>(mMapRnmBlocks.size() + 1);
         rnm_info_type info;
         info.map_num = i;
-        info.offset = MdrMiscLe(record.data() + 4, 4);
+        info.offset = MdrMiscLe(record + 4, 4);
         std::uint8_t length_bytes[2];
         ReadFileBytes(static_cast<std::int32_t>(info.offset), length_bytes, 2);
         const std::uint32_t length = MdrMiscLe(length_bytes, 2);
@@ -173,17 +184,19 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
         rnm2_info_type info2;
         if (rec >= 12)
         {
-            info2.offset = MdrMiscLe(record.data() + 8, 4);
+            info2.offset = MdrMiscLe(record + 8, 4);
             ReadFileBytes(static_cast<std::int32_t>(info2.offset), length_bytes, 2);
             const std::uint32_t length2 = std::min(MdrMiscLe(length_bytes, 2), kMdrRnm2BlockRoom);
             ReadFileBytes(static_cast<std::int32_t>(info2.offset), info2.block.data(), length2);
         }
         mMapRnm2Blocks.push_back(info2);
-        if (!estimate_only)
-            WriteFileBytes(-1, record.data(), 4);
+        ids.insert(ids.end(), record, record + 4);
     }
     if (mMapRnmBlocks.size() != map_ids.size())
         throw InstallationError_t(__FILE__, __LINE__);
+    if (!estimate_only && !ids.empty())
+        WriteFileBytes(static_cast<std::int32_t>(pos), ids.data(),
+                       static_cast<std::uint32_t>(ids.size()));
     mMapRnumSz = static_cast<std::uint8_t>(BytesNeeded(static_cast<std::uint32_t>(map_ids.size())));
     return estimate_only ? 0 : 4 * static_cast<std::uint32_t>(mMapRnmBlocks.size());
 }
@@ -402,19 +415,34 @@ std::uint32_t Trimmer_t::pack_feat_list_tbl(std::uint32_t pos, std::uint8_t list
     CheckInside(descriptor, size);
     const std::set<flist_info_type>& keys = mWritingFbn ? mFbnFlistSet : mFlistSet;
     const std::uint32_t count = rec == 0 ? 0 : size / rec;
-    std::uint8_t record[16];
+    // Records are read a block at a time and the kept ones of a block written together.
+    const std::uint32_t per_block = rec == 0 ? 0 : 4096 / rec;
+    // The keys of this list kind as a table of type and sub-type.
+    std::vector<bool> wanted(65536);
+    for (auto it = keys.lower_bound({list_kind, 0, 0, 0});
+         it != keys.end() && it->list_kind == list_kind; ++it)
+        wanted[std::size_t{it->type} << 8 | it->sub_type] = true;
+    std::vector<std::uint8_t> block;
+    std::vector<std::uint8_t> kept;
     std::uint32_t written = 0;
-    for (std::uint32_t i = 0; i < count; ++i)
+    for (std::uint32_t first = 0; first < count; first += per_block)
     {
-        ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(descriptor) + i * rec), record, rec);
-        flist_info_type key;
-        key.list_kind = list_kind;
-        key.type = record[0];
-        key.sub_type = keyed_by_last ? record[rec - 1] : 0;
-        if (keys.count(key) == 0)
-            continue;
-        WriteFileBytes(static_cast<std::int32_t>(pos + written), record, rec);
-        written += rec;
+        const std::uint32_t n = std::min(per_block, count - first);
+        block.resize(std::size_t{n} * rec);
+        ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(descriptor) + first * rec),
+                      block.data(), n * rec);
+        kept.clear();
+        for (std::uint32_t i = 0; i < n; ++i)
+        {
+            const std::uint8_t* record = block.data() + std::size_t{i} * rec;
+            const std::uint8_t sub_type = keyed_by_last ? record[rec - 1] : 0;
+            if (wanted[std::size_t{record[0]} << 8 | sub_type])
+                kept.insert(kept.end(), record, record + rec);
+        }
+        if (!kept.empty())
+            WriteFileBytes(static_cast<std::int32_t>(pos + written), kept.data(),
+                           static_cast<std::uint32_t>(kept.size()));
+        written += static_cast<std::uint32_t>(kept.size());
     }
     mNewHdr.SetPlace(descriptor, pos, written);
     return written;
