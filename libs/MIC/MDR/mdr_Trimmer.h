@@ -130,6 +130,8 @@ protected:
     // nothing; a source with records for them is refused with mdr::Assert_t.
     std::uint32_t pack_unsupported(std::uint32_t pos, std::initializer_list<std::uint32_t> tables);
 
+    // Reads len source bytes at a file offset; bytes outside the file are mdr::Exception_t.
+    void ReadSource(std::uint64_t at, void* buf, std::uint32_t len);
     // The steps of the trim once the output is open.
     void TrimSteps();
     void est_get_counts();

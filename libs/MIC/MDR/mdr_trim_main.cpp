@@ -31,7 +31,7 @@ void Trimmer_t::InitHeaders()
 {
     mSrcHdr = {};
     mNewHdr = {};
-    ReadFileBytes(0, mSrcHdr.bytes.data(), 2);
+    ReadSource(0, mSrcHdr.bytes.data(), 2);
     const std::uint32_t length = mSrcHdr.U16(0);
     // A header shorter than its own length field has nothing behind it.
     std::uint32_t rest = length < 2 ? 0 : length - 2;
@@ -39,7 +39,7 @@ void Trimmer_t::InitHeaders()
         rest = 570;
     else if (length > gcMdrHdrSize)
         rest = gcMdrHdrSize - 2;
-    ReadFileBytes(-1, mSrcHdr.bytes.data() + 2, rest);
+    ReadSource(2, mSrcHdr.bytes.data() + 2, rest);
     mNewHdr = mSrcHdr;
     mNewHdr.Set16(0, gcMdrHdrSize);
     mLblOfsSz = mSrcHdr.Size(hdr::kLabels) >= 0x1000000 ? 4 : 3;

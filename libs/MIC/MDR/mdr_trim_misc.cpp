@@ -51,12 +51,18 @@ std::uint32_t BytesNeeded(std::uint32_t n)
 
 void Trimmer_t::ReadFileBytes(std::int32_t pos, void* buf, std::uint32_t len)
 {
+    ReadSource(pos < 0 ? mSrcPos : static_cast<std::uint32_t>(pos), buf, len);
+}
+
+void Trimmer_t::ReadSource(std::uint64_t at, void* buf, std::uint32_t len)
+{
     if (!mSrcFile)
         throw Assert_t(__FILE__, __LINE__);
-    const std::uint32_t at = pos < 0 ? mSrcPos : static_cast<std::uint32_t>(pos);
-    if (mdb_mdr_read(&mSrcWa, mSrcFile, at, buf, len) != 0)
+    // The engine's reader refuses bytes outside the file and offsets from 2^31 on.
+    if (at > 0x7FFFFFFF ||
+        mdb_mdr_read(&mSrcWa, mSrcFile, static_cast<std::uint32_t>(at), buf, len) != 0)
         throw Exception_t(__FILE__, __LINE__);
-    mSrcPos = at + len;
+    mSrcPos = static_cast<std::uint32_t>(at + len);
 }
 
 void Trimmer_t::WriteFileBytes(std::int32_t pos, const void* buf, std::uint32_t len)
@@ -161,8 +167,7 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
         {
             const std::uint32_t n = std::min(per_block, count - (i - 1));
             records.resize(std::size_t{n} * rec);
-            ReadFileBytes(static_cast<std::int32_t>(table + (i - 1) * rec), records.data(),
-                          n * rec);
+            ReadSource(table + std::uint64_t{i - 1} * rec, records.data(), n * rec);
         }
         const std::uint8_t* record = records.data() + std::size_t{in_block} * rec;
         const std::uint32_t id = MdrMiscLe(record, 4);
@@ -175,19 +180,19 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
         info.map_num = i;
         info.offset = MdrMiscLe(record + 4, 4);
         std::uint8_t length_bytes[2];
-        ReadFileBytes(static_cast<std::int32_t>(info.offset), length_bytes, 2);
+        ReadSource(info.offset, length_bytes, 2);
         const std::uint32_t length = MdrMiscLe(length_bytes, 2);
         if (length > kMdrRnmBlockRoom)
             throw InstallationError_t(__FILE__, __LINE__);
-        ReadFileBytes(static_cast<std::int32_t>(info.offset), info.block.data(), length);
+        ReadSource(info.offset, info.block.data(), length);
         mMapRnmBlocks.push_back(info);
         rnm2_info_type info2;
         if (rec >= 12)
         {
             info2.offset = MdrMiscLe(record + 8, 4);
-            ReadFileBytes(static_cast<std::int32_t>(info2.offset), length_bytes, 2);
+            ReadSource(info2.offset, length_bytes, 2);
             const std::uint32_t length2 = std::min(MdrMiscLe(length_bytes, 2), kMdrRnm2BlockRoom);
-            ReadFileBytes(static_cast<std::int32_t>(info2.offset), info2.block.data(), length2);
+            ReadSource(info2.offset, info2.block.data(), length2);
         }
         mMapRnm2Blocks.push_back(info2);
         ids.insert(ids.end(), record, record + 4);
@@ -429,8 +434,7 @@ std::uint32_t Trimmer_t::pack_feat_list_tbl(std::uint32_t pos, std::uint8_t list
     {
         const std::uint32_t n = std::min(per_block, count - first);
         block.resize(std::size_t{n} * rec);
-        ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(descriptor) + first * rec),
-                      block.data(), n * rec);
+        ReadSource(mSrcHdr.Offset(descriptor) + std::uint64_t{first} * rec, block.data(), n * rec);
         kept.clear();
         for (std::uint32_t i = 0; i < n; ++i)
         {

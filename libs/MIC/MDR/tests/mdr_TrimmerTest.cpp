@@ -538,3 +538,42 @@ TEST(MdrEstimate, NoSourceMapsGivesAFiniteEstimate)
     EXPECT_LT(size, 2000u);
 }
 } // namespace
+
+namespace
+{
+// Offsets and counts of the source are checked against the file before they are used.
+TEST(MdrTrimmerMaps, DamagedOffsetsAndCountsAreRefused)
+{
+    mdrtest::SourceOptions_t o;
+    o.cities = 20;
+    const Bytes_t good = mdrtest::TestSource(o);
+    const std::uint32_t table = good[29] | good[30] << 8 | good[31] << 16 | good[32] << 24;
+    const std::uint32_t block = good[table + 4] | good[table + 5] << 8 | good[table + 6] << 16 |
+                                std::uint32_t{good[table + 7]} << 24;
+    struct Case_t
+    {
+        const char* what;
+        std::uint32_t at, value;
+    };
+    for (const Case_t c : {Case_t{"block offset past the end", table + 4, 0x00FFFFF0},
+                           Case_t{"block offset from 2^31", table + 4, 0x80000010},
+                           Case_t{"second block past the end", table + 8, 0x7FFFFFF0},
+                           Case_t{"city count past the file", block + 26, 0x7FFFFFFF},
+                           Case_t{"city list offset past the file", block + 22, 0x7FFFFF00}})
+    {
+        SCOPED_TRACE(c.what);
+        Bytes_t source = good;
+        for (unsigned i = 0; i < 4; ++i)
+            source[c.at + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
+        TrimFixture_t f(source);
+        TrimmerProbe_t t(*f.opened.Wa());
+        EXPECT_THROW(
+            {
+                t.EstimateSize({101});
+                std::vector<std::uint32_t> list;
+                t.fetch_rnums(list, 3, 0);
+            },
+            mdr::Exception_t);
+    }
+}
+} // namespace
