@@ -156,6 +156,8 @@ TEST(MdrTrimmerIo, CopiesInBlocksOf1024AndReportsEach)
 
 TEST(MdrTrimmerProgress, PercentOfTheEstimate)
 {
+    MDB_mdr_work_area_type closed{};
+    EXPECT_THROW(mdr::Trimmer_t{closed}, mdr::Assert_t);
     TrimFixture_t f(mdrtest::TestSource());
     TrimmerProbe_t t(*f.opened.Wa());
     EXPECT_THROW(t.GetCompletionPercentage(0), mdr::Assert_t);
