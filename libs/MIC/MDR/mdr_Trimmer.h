@@ -172,7 +172,6 @@ protected:
     int mOutFd = -1;
     std::uint32_t mOutPos = 0;
     std::uint32_t mSrcPos = 0;
-    std::wstring mOutPath;
     bool mWritingFbn = false;
     std::set<flist_info_type> mFbnFlistSet;
     bool mTwoByteLabels = false;

@@ -42,6 +42,15 @@ std::uint64_t MdrEstCeil8(std::uint64_t bits)
 {
     return (bits + 7) / 8;
 }
+
+// Record size less the source map number and label offset, plus the new map number; negative
+// sizes from a damaged header count as 0.
+std::uint64_t MdrEstRecord(std::int64_t rec, std::int64_t m0, std::int64_t m, std::int64_t l,
+                           bool plus4)
+{
+    const std::int64_t a = rec - m0 + m - l + (plus4 ? 4 : 0);
+    return a < 0 ? 0 : static_cast<std::uint64_t>(a);
+}
 } // namespace
 
 std::uint64_t Trimmer_t::Scaled(std::uint32_t size) const
@@ -105,15 +114,6 @@ std::uint64_t Trimmer_t::est_city_tbl_sz() const
 std::uint64_t Trimmer_t::est_pcode_tbl_sz() const
 {
     return (mMapRnumSz + (mSrcHdr.Flags(hdr::kPcode) & 3) + 1u) * std::uint64_t{mNewPcodeCnt};
-}
-
-// Record size less the source map number and label offset, plus the new map number; negative
-// sizes from a damaged header count as 0.
-static std::uint64_t MdrEstRecord(std::int64_t rec, std::int64_t m0, std::int64_t m, std::int64_t l,
-                                  bool plus4)
-{
-    const std::int64_t a = rec - m0 + m - l + (plus4 ? 4 : 0);
-    return a < 0 ? 0 : static_cast<std::uint64_t>(a);
 }
 
 std::uint64_t Trimmer_t::est_lloc_tbl_sz() const

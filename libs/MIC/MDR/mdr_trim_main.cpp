@@ -1,6 +1,7 @@
 // The trimmer's frame: construction, the header, progress and the order of the tables.
 #include "MIC/MDR/mdr_Trimmer.h"
 
+#include "WIN/win_FileException.h"
 #include "WIN/win_SafeReplace.h"
 
 #include <ctime>
@@ -120,30 +121,36 @@ std::uint32_t Trimmer_t::pack_unsupported(std::uint32_t pos,
 void Trimmer_t::TrimMdr(const std::wstring& path, const std::vector<unsigned>& map_ids,
                         TrimCallback_t callback, void* data)
 {
-    mOutPath = path;
     mMapIds = map_ids;
     const std::uint32_t estimate = EstimateSize(mMapIds);
     // The new index replaces the file only once it is complete: a failed or cancelled trim
-    // leaves whatever was there before.
-    win::SafeReplace(path,
-                     [&](int fd)
-                     {
-                         mOutFd = fd;
-                         mOutPos = 0;
-                         mCallback = callback;
-                         mCallbackData = data;
-                         mEstSize = estimate;
-                         try
-                         {
-                             TrimSteps();
-                         }
-                         catch (...)
-                         {
-                             mOutFd = -1;
-                             throw;
-                         }
-                         mOutFd = -1;
-                     });
+    // leaves whatever was there before. An output that cannot be made is mdr::Assert_t.
+    const auto write = [&](int fd)
+    {
+        mOutFd = fd;
+        mOutPos = 0;
+        mCallback = callback;
+        mCallbackData = data;
+        mEstSize = estimate;
+        try
+        {
+            TrimSteps();
+        }
+        catch (...)
+        {
+            mOutFd = -1;
+            throw;
+        }
+        mOutFd = -1;
+    };
+    try
+    {
+        win::SafeReplace(path, write);
+    }
+    catch (const win::FileError_t&)
+    {
+        throw Assert_t(__FILE__, __LINE__);
+    }
 }
 
 void Trimmer_t::TrimSteps()

@@ -477,6 +477,7 @@ TEST(MdrTrim, FailuresAndCancellationLeaveNoPartialFile)
     EXPECT_THROW(t.TrimMdr(f.folder.W("B.MDR"), {101, 109}, nullptr, nullptr),
                  mdr::InstallationError_t);
     EXPECT_FALSE(std::filesystem::exists(f.folder.Path("B.MDR")));
+    EXPECT_THROW(t.TrimMdr(f.folder.W("none/C.MDR"), {101}, nullptr, nullptr), mdr::Assert_t);
 
     // Tables whose packers are not here yet are refused rather than dropped.
     mdrtest::SourceOptions_t o;
