@@ -1,7 +1,7 @@
 // Opens arbitrary bytes as a map set's search index (MDR) through the map engine, estimates
-// its trimmed size and trims it to its first and third maps (read from its map table), then
-// opens the trimmed file with the engine again. Only mdr:: exceptions may leave the
-// trimmer; nothing may crash, read outside its input, hang or leak.
+// its trimmed size, reads every kind of record number of the kept maps and trims it to its first
+// and third maps (read from its map table), then opens the trimmed file with the engine again. Only
+// mdr:: exceptions may leave the trimmer; nothing may crash, read outside its input, hang or leak.
 #include "MIC/MDR/mdr_Trimmer.h"
 
 #include "mapwriter/mdbw_Mdr.h"
@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -69,6 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         mdr::Trimmer_t trimmer(*source.Wa());
         trimmer.EstimateSize(ids);
+        // Every kind's record numbers of the kept maps (the table packers' input).
+        std::vector<std::uint32_t> rnums;
+        for (std::uint8_t kind = 0; kind < 9; ++kind)
+            trimmer.fetch_rnums(rnums, kind, 0);
         trimmer.TrimMdr(output.wstring(), ids, nullptr, nullptr);
     }
     catch (const mdr::Exception_t&)
