@@ -179,20 +179,28 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
         rnm_info_type info;
         info.map_num = i;
         info.offset = MdrMiscLe(record + 4, 4);
-        std::uint8_t length_bytes[2];
-        ReadSource(info.offset, length_bytes, 2);
-        const std::uint32_t length = MdrMiscLe(length_bytes, 2);
-        if (length > kMdrRnmBlockRoom)
-            throw InstallationError_t(__FILE__, __LINE__);
-        ReadSource(info.offset, info.block.data(), length);
+        // One read of the block's room (or of what the file holds), then its length word:
+        // what lies beyond the length is not the block's.
+        const auto read_block = [this](std::uint32_t offset, std::uint8_t* room,
+                                       std::uint32_t room_size, bool refuse_longer)
+        {
+            const std::uint32_t in_file = offset < mSrcWa.file_size ? mSrcWa.file_size - offset : 0;
+            ReadSource(offset, room, std::max<std::uint32_t>(std::min(room_size, in_file), 2));
+            std::uint32_t length = MdrMiscLe(room, 2);
+            if (length > room_size && refuse_longer)
+                throw InstallationError_t(__FILE__, __LINE__);
+            length = std::min(length, room_size);
+            if (length > in_file)
+                throw Exception_t(__FILE__, __LINE__);
+            std::fill(room + length, room + room_size, 0);
+        };
+        read_block(info.offset, info.block.data(), kMdrRnmBlockRoom, true);
         mMapRnmBlocks.push_back(info);
         rnm2_info_type info2;
         if (rec >= 12)
         {
             info2.offset = MdrMiscLe(record + 8, 4);
-            ReadSource(info2.offset, length_bytes, 2);
-            const std::uint32_t length2 = std::min(MdrMiscLe(length_bytes, 2), kMdrRnm2BlockRoom);
-            ReadSource(info2.offset, info2.block.data(), length2);
+            read_block(info2.offset, info2.block.data(), kMdrRnm2BlockRoom, false);
         }
         mMapRnm2Blocks.push_back(info2);
         ids.insert(ids.end(), record, record + 4);
