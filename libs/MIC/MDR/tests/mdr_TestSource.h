@@ -24,6 +24,10 @@ struct SourceOptions_t
     bool no_country_tables = false;
     // Maps and their ids.
     std::uint32_t maps = 3;
+    // Features of each map: a feature table of 6-byte records (flags feature_flags) and a
+    // feature index whose flags say one block per 1024 features.
+    std::uint32_t features_per_map = 0;
+    std::uint32_t feature_flags = 0;
 };
 
 // The feature-list records of list kind 2 (type, ..., sub-type last): four of six bytes.
@@ -47,10 +51,20 @@ inline mdbw::Bytes_t TestSource(const SourceOptions_t& o = {})
         maps[m].lists[6] = {m + 1, m + 2};
         maps[m].lists[7] = {1};
         maps[m].second_cntry = {2, 3};
+        for (std::uint32_t k = 0; k < o.features_per_map; ++k)
+            maps[m].lists[0].push_back(1 + m + k * o.maps);
+        maps[m].lists[1] = maps[m].lists[0];
     }
+    const std::uint32_t features = o.maps * o.features_per_map;
+    const std::uint8_t feature_width = features == 0 ? 0 : (features < 256 ? 1 : 2);
     const std::uint8_t city_width = o.cities == 0 ? 0 : (o.cities < 256 ? 1 : 2);
-    w.PutMapIds(maps, {0, 0, 0, city_width, 0, 0, 0, 0, 0}, o.map_rec_size, o.map_flags,
-                o.block_length);
+    w.PutMapIds(maps, {feature_width, feature_width, 0, city_width, 0, 0, 0, 0, 0}, o.map_rec_size,
+                o.map_flags, o.block_length);
+    if (features != 0)
+    {
+        w.PutTable(167, mdbw::Bytes_t(6u * features, 0x22), 6, o.feature_flags);
+        w.PutTable(181, {}, 0, 1);
+    }
     if (o.cities != 0)
         w.PutTable(85, mdbw::Bytes_t(4u * o.cities, 0x11), 4);
     w.PutTable(43, {0x10, 0, 0x11, 0}, 2);

@@ -529,6 +529,36 @@ TEST(MdrEstimate, Version1AndVersion2Margins)
                   0x10000u);
 }
 
+TEST(MdrEstimate, FeatureTerms)
+{
+    // 3 maps of 100 features; two kept: n = 200 features, m = 1.
+    mdrtest::SourceOptions_t o;
+    o.features_per_map = 100;
+    const auto estimate = [&o]
+    {
+        TrimFixture_t f(mdrtest::TestSource(o));
+        TrimmerProbe_t t(*f.opened.Wa());
+        return t.EstimateSize({101, 102});
+    };
+    const std::uint32_t base = []
+    {
+        TrimFixture_t f(mdrtest::TestSource());
+        TrimmerProbe_t t(*f.opened.Wa());
+        return t.EstimateSize({101, 102});
+    }();
+    // Scaled: the feature table (m + 6) x n, its index (B(n) + 0) x (n / 1024 + 1) and the
+    // group table n x b1(2n). After the margin: the feature flist table, 9 list records x
+    // b1(2n), replacing the 9 x 1 bytes of the source without features, and the flist
+    // records B(2n) x n.
+    const std::uint64_t scaled = 7 * 200 + 1 * 1 + 200 * 3;
+    const std::uint64_t after = 9 * 3 - 9 * 1 + 2 * 200;
+    const auto base_sum = static_cast<double>(base - 9) / 1.15;
+    EXPECT_NEAR(estimate(), std::floor((base_sum + scaled) * 1.15) + 9 + after, 1.0);
+    // Flag bit 0 of the feature table: m + 8 + (flags >> 2 & 3) per feature.
+    o.feature_flags = 1 | 2 << 2;
+    EXPECT_NEAR(estimate(), std::floor((base_sum + scaled + 4 * 200) * 1.15) + 9 + after, 1.0);
+}
+
 TEST(MdrEstimate, NoSourceMapsGivesAFiniteEstimate)
 {
     mdrtest::SourceOptions_t o;
