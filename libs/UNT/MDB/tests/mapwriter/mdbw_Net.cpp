@@ -82,6 +82,7 @@ Bytes_t NetRecord(const NetRoad_t& road)
             record.push_back(static_cast<std::uint8_t>(line >> 16));
             record.push_back(static_cast<std::uint8_t>(line >> 24));
         }
+    record.insert(record.end(), road.address_data.begin(), road.address_data.end());
     if (road.rte_size_code != 0)
     {
         record.push_back(static_cast<std::uint8_t>(road.rte_size_code | road.road_kind << 2));
