@@ -43,6 +43,8 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         offsets.emplace(c.name, 0);
     for (const MdrSpellStreet_t& st : spec.streets)
         offsets.emplace(st.name, 0);
+    for (const MdrSpellFeat_t& f : spec.feats.features)
+        offsets.emplace(f.name, 0);
     for (const std::vector<MdrSpellArea_t>* areas : {&spec.countries, &spec.states})
         for (const MdrSpellArea_t& a : *areas)
             offsets.emplace(a.name, 0);
@@ -151,8 +153,12 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
                               MdrLe(a.country, 2), MdrLe(offsets[a.name], str_width)});
         w.PutTable(195, records, static_cast<std::uint16_t>(map_width + 4 + str_width));
     }
+    MdrFeatTables(w, spec.feats, offsets, map_width, str_width);
     w.PutStrings(strings.Bytes());
-    if (spec.accelerators)
+    if (spec.feats.accelerator)
+        w.PutAccelerators(
+            {MdrSpellAccel(city_names), MdrSpellAccel(street_names), MdrFeatAccel(spec.feats)});
+    else if (spec.accelerators)
         w.PutAccelerators({MdrSpellAccel(city_names), MdrSpellAccel(street_names)});
     return w.Bytes();
 }

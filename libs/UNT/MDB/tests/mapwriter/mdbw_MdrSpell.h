@@ -1,9 +1,10 @@
 #pragma once
 // Search indexes for the type-ahead tests, the fuzz target and the benchmark: a map table, a
-// city table and a street table (names in the index's string table, sorted by the caller),
-// optionally with run marks, affix fields and an accelerator of one-character keys.
+// city table, a street table and the feature tables (names in the index's string table, sorted by
+// the caller), optionally with run marks, affix fields and an accelerator of one-character keys.
 
 #include "mapwriter/mdbw_Mdr.h"
+#include "mapwriter/mdbw_MdrFeat.h"
 
 #include <cstdint>
 #include <string>
@@ -72,6 +73,8 @@ struct MdrSpellSpec_t
     std::vector<MdrSpellArea_t> states;
     // Accelerators of one-character keys: table 1 for the cities, 2 for the streets.
     bool accelerators = false;
+    // Features and their tables (their accelerator is table 3).
+    MdrFeatSpec_t feats;
 };
 
 // The index; its city table has a region field and an info byte.
