@@ -43,6 +43,9 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         offsets.emplace(c.name, 0);
     for (const MdrSpellStreet_t& st : spec.streets)
         offsets.emplace(st.name, 0);
+    for (const std::vector<MdrSpellName_t>* spells : {&spec.country_spells, &spec.state_spells})
+        for (const MdrSpellName_t& n : *spells)
+            offsets.emplace(n.name, 0);
     for (const MdrSpellFeat_t& f : spec.feats.features)
         offsets.emplace(f.name, 0);
     for (const std::vector<MdrSpellArea_t>* areas : {&spec.countries, &spec.states})
@@ -153,6 +156,43 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
                               MdrLe(a.country, 2), MdrLe(offsets[a.name], str_width)});
         w.PutTable(195, records, static_cast<std::uint16_t>(map_width + 4 + str_width));
     }
+    const auto spell_table = [&](const std::vector<MdrSpellName_t>& spells, bool country)
+    {
+        const unsigned alpha = mdb_mdr_get_rnum_fld_sz(0);
+        const unsigned lloc =
+            std::max<unsigned>(mdb_mdr_get_rnum_fld_sz(0),
+                               mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(spells.size())));
+        const bool states = country && !spec.country_states.empty();
+        Bytes_t records;
+        unsigned size = 0;
+        for (const MdrSpellName_t& n : spells)
+        {
+            const bool own = (n.info & 0x80) != 0;
+            Bytes_t r = Concat({MdrLe(1, alpha), MdrLe(offsets[n.name], str_width),
+                                MdrLe(own ? n.lloc : n.primary, lloc)});
+            if (states)
+                r = Concat({r, MdrLe(n.states, 1)});
+            r = Concat({r, MdrLe(n.info, 1)});
+            if (country)
+                r = Concat({r, MdrLe(n.lloc2, mdb_mdr_get_rnum_fld_sz(0))});
+            size = static_cast<unsigned>(r.size());
+            records.insert(records.end(), r.begin(), r.end());
+        }
+        const std::uint32_t flags =
+            country ? 0x1 | 0x2 | (states ? 0x8 : 0) | 0x80 | 0x200 : 0x1 | 0x2 | 0x40;
+        w.PutTable(country ? 412 : 398, records, static_cast<std::uint16_t>(size), flags);
+    };
+    if (!spec.country_states.empty())
+    {
+        Bytes_t ids;
+        for (std::uint32_t state : spec.country_states)
+            ids = Concat({ids, MdrLe(state, 1)});
+        w.PutTable(370, ids, 1);
+    }
+    if (!spec.country_spells.empty())
+        spell_table(spec.country_spells, true);
+    if (!spec.state_spells.empty())
+        spell_table(spec.state_spells, false);
     MdrFeatTables(w, spec.feats, offsets, map_width, str_width);
     w.PutStrings(strings.Bytes());
     if (spec.feats.accelerator)

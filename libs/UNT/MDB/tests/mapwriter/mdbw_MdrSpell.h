@@ -48,6 +48,20 @@ struct MdrSpellArea_t
     std::string name;
 };
 
+// An entry of the country or state spell table: its name (in the string table), its info byte
+// (own-name 0x80, neutral 0x40, language in bits 0-5), for another name the spell position of
+// the primary one, its street-location references and (countries) the start of its states in
+// the country state table.
+struct MdrSpellName_t
+{
+    std::string name;
+    std::uint8_t info = 0x80;
+    std::uint32_t primary = 0;
+    std::uint32_t lloc = 0;
+    std::uint32_t lloc2 = 0;
+    std::uint32_t states = 0;
+};
+
 struct MdrSpellSpec_t
 {
     std::uint32_t maps = 5;
@@ -73,6 +87,11 @@ struct MdrSpellSpec_t
     std::vector<MdrSpellArea_t> states;
     // Accelerators of one-character keys: table 1 for the cities, 2 for the streets.
     bool accelerators = false;
+    // Country and state spell tables (in name order) and the country state table (state spell
+    // positions by country).
+    std::vector<MdrSpellName_t> country_spells;
+    std::vector<MdrSpellName_t> state_spells;
+    std::vector<std::uint32_t> country_states;
     // Features and their tables (their accelerator is table 3).
     MdrFeatSpec_t feats;
 };
