@@ -186,6 +186,8 @@ struct MDB_mdr_work_area_type
     MDB_mdr_splfnd_cache_type feat_cache;
     MDB_mdr_feat_list_cache_type feat_grp_cache;
     MDB_mdr_feat_list_cache_type feat_scls_cache;
+    // The narrowing cache of the postcode-finder type-ahead.
+    MDB_mdr_splfnd_cache_type pcode_fndr_cache;
 };
 
 // The longest header read, and the size of the header buffer.

@@ -2,29 +2,16 @@
 
 namespace mdbw
 {
-namespace
+void MdrLsbBits_t::Put(std::uint32_t value, std::uint32_t width)
 {
-// Bits appended least significant first.
-class MdrJapanBits_t
-{
-public:
-    void Put(std::uint32_t value, std::uint32_t width)
+    for (std::uint32_t i = 0; i < width; ++i, ++mBits)
     {
-        for (std::uint32_t i = 0; i < width; ++i, ++mBits)
-        {
-            if (mBits % 8 == 0)
-                mBytes.push_back(0);
-            if (value >> i & 1)
-                mBytes.back() = static_cast<std::uint8_t>(mBytes.back() | 1u << (mBits % 8));
-        }
+        if (mBits % 8 == 0)
+            mBytes.push_back(0);
+        if (value >> i & 1)
+            mBytes.back() = static_cast<std::uint8_t>(mBytes.back() | 1u << (mBits % 8));
     }
-    const Bytes_t& Bytes() const { return mBytes; }
-
-private:
-    Bytes_t mBytes;
-    std::uint32_t mBits = 0;
-};
-} // namespace
+}
 
 void MdrJapanTables(MdrWriter_t& w, const MdrJapanSpec_t& spec, std::uint32_t header_length)
 {
@@ -34,7 +21,7 @@ void MdrJapanTables(MdrWriter_t& w, const MdrJapanSpec_t& spec, std::uint32_t he
     for (const std::vector<std::uint32_t>& list : spec.poi_lists)
     {
         poi_offsets.push_back(static_cast<std::uint32_t>(pois.size()));
-        MdrJapanBits_t bits;
+        MdrLsbBits_t bits;
         for (std::size_t i = 0; i < list.size(); ++i)
             bits.Put(list[i], i == 0 ? spec.count_width : spec.id_width);
         pois.insert(pois.end(), bits.Bytes().begin(), bits.Bytes().end());
@@ -51,7 +38,7 @@ void MdrJapanTables(MdrWriter_t& w, const MdrJapanSpec_t& spec, std::uint32_t he
         const std::uint32_t rec_bits = 2 + (level.label_present ? label_bits : 0) +
                                        (level.second_label_present ? label_bits : 0) + 8 + 8 + 8 +
                                        8 + 16;
-        MdrJapanBits_t bits;
+        MdrLsbBits_t bits;
         for (const MdrJapanRecord_t& r : level.records)
         {
             bits.Put(r.map, 2);

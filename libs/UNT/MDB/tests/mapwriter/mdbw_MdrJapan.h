@@ -11,6 +11,18 @@
 
 namespace mdbw
 {
+// Bits appended least significant first, as the bit-packed tables of the index hold them.
+class MdrLsbBits_t
+{
+public:
+    void Put(std::uint32_t value, std::uint32_t width);
+    const Bytes_t& Bytes() const { return mBytes; }
+
+private:
+    Bytes_t mBytes;
+    std::uint32_t mBits = 0;
+};
+
 struct MdrJapanRecord_t
 {
     std::uint32_t map = 1;

@@ -1,5 +1,7 @@
 #include "mapwriter/mdbw_MdrSpell.h"
 
+#include "mapwriter/mdbw_MdrJapan.h"
+
 #include "UNT/MDB/mdb_Mdr.h"
 
 #include <algorithm>
@@ -48,6 +50,8 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
             offsets.emplace(n.name, 0);
     for (const MdrSpellFeat_t& f : spec.feats.features)
         offsets.emplace(f.name, 0);
+    for (const std::string& finder : spec.finders)
+        offsets.emplace(finder, 0);
     for (const std::vector<MdrSpellArea_t>* areas : {&spec.countries, &spec.states})
         for (const MdrSpellArea_t& a : *areas)
             offsets.emplace(a.name, 0);
@@ -193,6 +197,37 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         spell_table(spec.country_spells, true);
     if (!spec.state_spells.empty())
         spell_table(spec.state_spells, false);
+    if (!spec.finders.empty())
+    {
+        const std::uint32_t block_bits = mdb_mdr_get_offset_bit_sz(1);
+        MdrLsbBits_t records;
+        for (const std::string& finder : spec.finders)
+        {
+            records.Put(0, block_bits);
+            records.Put(0, 8);
+            records.Put(offsets[finder], 8 * str_width);
+        }
+        const auto rec_bits = static_cast<std::uint16_t>(block_bits + 8 + 8 * str_width);
+        w.PutBitTable(512, records.Bytes(),
+                      rec_bits * static_cast<std::uint32_t>(spec.finders.size()), rec_bits, 0x1);
+        const auto bits_for = [](std::size_t n)
+        {
+            std::uint32_t b = 0;
+            while (n >> b)
+                ++b;
+            return b;
+        };
+        const std::size_t states =
+            spec.state_spells.empty() ? spec.state_city_starts.size() : spec.state_spells.size();
+        const std::uint32_t map_bits = bits_for(spec.maps);
+        const std::uint32_t region_bits = states == 0 ? 0 : bits_for(states);
+        MdrLsbBits_t block;
+        block.Put(1, map_bits);
+        block.Put(0, 1);
+        block.Put(0, region_bits);
+        const auto block_rec = static_cast<std::uint16_t>(map_bits + 1 + region_bits);
+        w.PutBitTable(526, block.Bytes(), block_rec, block_rec);
+    }
     MdrFeatTables(w, spec.feats, offsets, map_width, str_width);
     w.PutStrings(strings.Bytes());
     if (spec.feats.accelerator)

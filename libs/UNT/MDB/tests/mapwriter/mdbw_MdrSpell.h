@@ -92,6 +92,8 @@ struct MdrSpellSpec_t
     std::vector<MdrSpellName_t> country_spells;
     std::vector<MdrSpellName_t> state_spells;
     std::vector<std::uint32_t> country_states;
+    // Postcode finders (names in name order), all in block 0 of member map 1.
+    std::vector<std::string> finders;
     // Features and their tables (their accelerator is table 3).
     MdrFeatSpec_t feats;
 };
