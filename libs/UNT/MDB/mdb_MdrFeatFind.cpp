@@ -303,7 +303,8 @@ int FeatFindNdxRange(FeatFind_t* f, const char* typed, std::uint32_t elements, s
 // accelerator of the feature table when it has one, else through the feature index, then by
 // binary search.
 int FeatFindSrch(FeatFind_t* f, const char* typed, std::uint32_t elements, std::int32_t first,
-                 std::int32_t last, std::int32_t* position, std::uint32_t* count)
+                 std::int32_t last, std::int32_t* position, std::uint32_t* count,
+                 bool count_run = true)
 {
     MDB_mdr_work_area_type* wa = f->wa;
     const mdb_mdr_splfnd_probe_type probe{FeatFindProbe, f};
@@ -361,14 +362,15 @@ int FeatFindSrch(FeatFind_t* f, const char* typed, std::uint32_t elements, std::
     if (narrowed && lo <= hi)
     {
         const int status = mdb_mdr_splfnd_srch(wa, probe, typed, elements, lo, hi, name,
-                                               sizeof name, position, count);
+                                               sizeof name, position, count, count_run);
         // A run that reaches the slice's end may go on after it: search the whole range.
         if (status != MDB_STATUS_SUCCESS ||
-            (*count != 0 && (hi == last || *position + static_cast<std::int32_t>(*count) <= hi)))
+            (*count != 0 &&
+             (!count_run || hi == last || *position + static_cast<std::int32_t>(*count) <= hi)))
             return status;
     }
     return mdb_mdr_splfnd_srch(wa, probe, typed, elements, first, last, name, sizeof name, position,
-                               count);
+                               count, count_run);
 }
 
 bool FeatFindWrap(std::uint32_t options)
@@ -1080,7 +1082,9 @@ int MDB_mdr_splfnd_nrst_feat_name(MDB_mdr_work_area_type* wa, const char* typed,
     s->range_last = last;
     std::int32_t at = 0;
     std::uint32_t n = 0;
-    status = FeatFindSrch(&f, key, len, first, last, &at, &n);
+    // The run of matches is counted where the mode needs it (mode 1); elsewhere the count
+    // says whether the found feature matches (0 or 1).
+    status = FeatFindSrch(&f, key, len, first, last, &at, &n, mode == MDB_MDR_SPL_MODE_AFTER);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     if (mode == MDB_MDR_SPL_MODE_EXACT && n == 0)
