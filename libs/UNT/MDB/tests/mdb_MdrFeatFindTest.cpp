@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -377,4 +379,56 @@ TEST(MdrFeatFind, SublistCacheServesTwoIndexesAlternately)
         EXPECT_EQ(sa.Walk(a.Wa()), (std::vector<std::string>{"MAIN C"}));
         EXPECT_EQ(sb.Walk(b.Wa()), std::vector<std::string>{});
     }
+}
+
+TEST(MdrFeatFind, CategoriesOverAFewHundredFeaturesMatchAPlainFilter)
+{
+    // 300 features of three maps in four groups and two sub-types, some in a language the user
+    // does not read; names repeat across maps.
+    std::vector<MdrSpellFeat_t> features;
+    for (std::uint32_t i = 0; i < 300; ++i)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "N%04u", i / 3 * 3 + (i % 7 == 0 ? 1 : 0));
+        features.push_back({name, 1 + i % 3, static_cast<std::uint8_t>(2 + (i * 5) % 4),
+                            static_cast<std::uint8_t>(i % 2), 0,
+                            static_cast<std::uint8_t>(i % 11 == 0 ? 0x05 : 0x80)});
+    }
+    std::stable_sort(features.begin(), features.end(),
+                     [](const MdrSpellFeat_t& a, const MdrSpellFeat_t& b)
+                     { return a.name < b.name; });
+    mdbw::MdrSpellSpec_t spec = FeatFindSpec(features);
+    spec.feats.index_block = 16;
+    FeatFindIndex_t index(spec);
+    const std::vector<std::uint32_t> maps = {1, 3};
+    std::vector<std::string> expected;
+    for (const MdrSpellFeat_t& f : features)
+        if ((f.group == 2 || (f.group == 4 && f.subtype == 0)) && f.info == 0x80 && f.map != 2)
+            expected.push_back(f.name);
+    FeatFindState_t st(0, {{2, 0}, {4, 0x1}});
+    st.s.maps = maps.data();
+    st.s.map_count = 2;
+    ASSERT_EQ(st.Nearest(index.Wa(), ""), 0);
+    std::vector<std::string> forward = {st.name};
+    for (const std::string& name : st.Walk(index.Wa()))
+        forward.push_back(name);
+    EXPECT_EQ(forward, expected);
+    std::vector<std::string> backward = {st.name};
+    for (const std::string& name : st.Walk(index.Wa(), false))
+        backward.push_back(name);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(backward, expected);
+}
+
+TEST(MdrFeatFind, StopsWhenTheProgressCallbackSaysSo)
+{
+    FeatFindIndex_t index(FeatFindSpec(FeatFindShops()));
+    ASSERT_EQ(MDB_mdr_set_srch_prg_cb(
+                  index.Wa(), [](std::uint8_t, std::uint8_t, void*) -> std::uint8_t { return 0; },
+                  nullptr),
+              0);
+    FeatFindState_t plain;
+    EXPECT_EQ(plain.Nearest(index.Wa(), "M"), 4);
+    FeatFindState_t categories(0, {{2, 0}});
+    EXPECT_EQ(categories.Nearest(index.Wa(), "M"), 4);
 }
