@@ -39,12 +39,13 @@ public:
     JapanTestIndex_t(const std::vector<std::string>& names, std::uint32_t ordering,
                      std::vector<std::pair<std::string, MdrJapanRecord_t>> extra = {},
                      std::size_t levels = 1, std::vector<std::vector<std::uint32_t>> pois = {},
-                     bool sort = true)
+                     bool sort = true, std::uint32_t coord_width = 0)
     {
         mdbw::MdrJapanSpec_t spec;
         spec.ordering = ordering;
         spec.poi_lists = std::move(pois);
         mdbw::MdrJapanLevel_t level;
+        level.coord_width = coord_width;
         for (const std::string& name : names)
             extra.insert(extra.begin() + (&name - names.data()), {name, MdrJapanRecord_t{}});
         for (auto& [name, r] : extra)
@@ -278,4 +279,21 @@ TEST(MdrJapan, RefusesMoreThanTwelveLevelsAndNaturalOrderWithoutASortTable)
     EXPECT_EQ(status, 1);
     EXPECT_EQ(MDB_prefecture_addr_get_next_level(0x05), 5u);
     EXPECT_EQ(MDB_prefecture_addr_get_next_level(0x85), 8u);
+}
+
+TEST(MdrJapan, PlacesARecordByItsMapsCoordinateBits)
+{
+    MdrJapanRecord_t placed;
+    placed.lat = 0x12345;
+    placed.lon = 0xABCDE;
+    JapanTestIndex_t index({}, 0, {{"A", placed}}, 1, {}, true, 20);
+    JapanTestState_t st;
+    ASSERT_EQ(st.Init(index.Wa(), 1), 0);
+    MDB_mdr_japan_addr_type r;
+    ASSERT_EQ(MDB_mdr_get_japan_addr_rec(&st.s, 1, 1, &r), 0);
+    // The member map's most detailed level has 24 bits: 8 bits up.
+    EXPECT_EQ(r.lat, 0x1234500);
+    EXPECT_EQ(r.lon, 0xABCDE00);
+    EXPECT_EQ(st.Nearest("A"), "A");
+    EXPECT_EQ(index.Wa()->map_wa, nullptr);
 }

@@ -36,8 +36,8 @@ void MdrJapanTables(MdrWriter_t& w, const MdrJapanSpec_t& spec, std::uint32_t he
     {
         const std::uint32_t label_bits = gcMdrJapanLabelBits;
         const std::uint32_t rec_bits = 2 + (level.label_present ? label_bits : 0) +
-                                       (level.second_label_present ? label_bits : 0) + 8 + 8 + 8 +
-                                       8 + 16;
+                                       (level.second_label_present ? label_bits : 0) + 8 + 8 +
+                                       2 * level.coord_width + 8 + 8 + 16;
         MdrLsbBits_t bits;
         for (const MdrJapanRecord_t& r : level.records)
         {
@@ -48,13 +48,15 @@ void MdrJapanTables(MdrWriter_t& w, const MdrJapanSpec_t& spec, std::uint32_t he
                 bits.Put(r.label, label_bits);
             bits.Put(r.reference, 8);
             bits.Put(r.flags, 8);
+            bits.Put(r.lat, level.coord_width);
+            bits.Put(r.lon, level.coord_width);
             bits.Put(r.type_a, 8);
             bits.Put(r.type_b, 8);
             bits.Put(r.poi == 0xFFFFFFFF ? 0xFFFF : poi_offsets.at(r.poi), 16);
         }
         const std::uint32_t place = w.Append(bits.Bytes());
-        const std::uint32_t a = 2 | label_bits << 6 | 8u << 18 | 8u << 24 |
-                                (level.label_present ? 1u << 30 : 0u) |
+        const std::uint32_t a = 2 | label_bits << 6 | level.coord_width << 12 | 8u << 18 |
+                                8u << 24 | (level.label_present ? 1u << 30 : 0u) |
                                 (level.second_label_present ? 1u << 31 : 0u);
         const std::uint32_t b = 8u << 11 | 8u << 17 | 16u << 23;
         directory = Concat({directory, MdrLe(header_length + place, 4),

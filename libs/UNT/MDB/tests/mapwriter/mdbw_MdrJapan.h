@@ -32,6 +32,9 @@ struct MdrJapanRecord_t
     std::uint32_t flags = 0;
     std::uint8_t type_a = 0;
     std::uint8_t type_b = 0;
+    // In the level's coordinate width (none when it is 0).
+    std::uint32_t lat = 0;
+    std::uint32_t lon = 0;
     // Index into the spec's POI lists; all ones: none.
     std::uint32_t poi = 0xFFFFFFFF;
 };
@@ -41,6 +44,7 @@ struct MdrJapanLevel_t
     std::vector<MdrJapanRecord_t> records;
     bool label_present = true;
     bool second_label_present = false;
+    std::uint32_t coord_width = 0;
 };
 
 struct MdrJapanSpec_t
@@ -55,7 +59,7 @@ struct MdrJapanSpec_t
 };
 
 // Field widths of every level: map 2, labels 24, references 8, flags 8, types 8 each, POI
-// lists 16 bits; no coordinates or second numbers.
+// lists 16 bits, the level's coordinate width; no second numbers.
 constexpr std::uint32_t gcMdrJapanLabelBits = 24;
 
 // Writes the tables into an index whose header is header_length bytes long.
