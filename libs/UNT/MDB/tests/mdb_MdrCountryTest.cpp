@@ -137,3 +137,28 @@ TEST(MdrCountry, ListsTheStatesOfOneCountryOrAll)
     EXPECT_EQ(states(2, 0, &status), std::vector<std::string>{});
     EXPECT_EQ(status, 3); // a country without states
 }
+
+TEST(MdrCountry, GivesEachStateTheNameOfItsCountry)
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.countries = {{1, 3, 0, "OESTERREICH"}, {2, 1, 0, "SCHWEIZ"}};
+    spec.state_alphas = {{1, 7, 3, ""}, {2, 4, 1, ""}};
+    spec.state_spells = {{"BERN", 0x80, 0, 0, 0, 0, 2}, {"TIROL", 0x80, 0, 0, 0, 0, 1}};
+    CountryTestIndex_t index(spec);
+    char name[151];
+    char country[151];
+    MDB_mdr_state_spell_sws_type s{};
+    s.name = name;
+    s.name_size = sizeof name;
+    s.cntry_lbl = country;
+    s.cntry_lbl_size = sizeof country;
+    ASSERT_EQ(MDB_mdr_get_first_state(index.Wa(), &s), 0);
+    EXPECT_STREQ(name, "BERN");
+    EXPECT_STREQ(country, "SCHWEIZ");
+    ASSERT_EQ(MDB_mdr_get_next_state(index.Wa(), &s), 0);
+    EXPECT_STREQ(name, "TIROL");
+    EXPECT_STREQ(country, "OESTERREICH");
+    EXPECT_EQ(MDB_mdr_get_next_state(index.Wa(), &s), 3);
+    ASSERT_EQ(MDB_mdr_get_prev_state(index.Wa(), &s), 0);
+    EXPECT_STREQ(name, "BERN");
+}

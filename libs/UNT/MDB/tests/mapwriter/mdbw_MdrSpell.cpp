@@ -162,7 +162,8 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
     }
     const auto spell_table = [&](const std::vector<MdrSpellName_t>& spells, bool country)
     {
-        const unsigned alpha = mdb_mdr_get_rnum_fld_sz(0);
+        const unsigned alpha = mdb_mdr_get_rnum_fld_sz(
+            country ? 0 : static_cast<std::uint32_t>(spec.state_alphas.size()));
         const unsigned lloc =
             std::max<unsigned>(mdb_mdr_get_rnum_fld_sz(0),
                                mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(spells.size())));
@@ -172,7 +173,7 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         for (const MdrSpellName_t& n : spells)
         {
             const bool own = (n.info & 0x80) != 0;
-            Bytes_t r = Concat({MdrLe(1, alpha), MdrLe(offsets[n.name], str_width),
+            Bytes_t r = Concat({MdrLe(n.alpha, alpha), MdrLe(offsets[n.name], str_width),
                                 MdrLe(own ? n.lloc : n.primary, lloc)});
             if (states)
                 r = Concat({r, MdrLe(n.states, 1)});
@@ -186,6 +187,14 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
             country ? 0x1 | 0x2 | (states ? 0x8 : 0) | 0x80 | 0x200 : 0x1 | 0x2 | 0x40;
         w.PutTable(country ? 412 : 398, records, static_cast<std::uint16_t>(size), flags);
     };
+    if (!spec.state_alphas.empty())
+    {
+        Bytes_t records;
+        for (const MdrSpellArea_t& a : spec.state_alphas)
+            records = Concat({records, MdrLe(a.map, map_width), MdrLe(a.index, 2),
+                              MdrLe(a.country, 2), MdrLe(0, 3)});
+        w.PutTable(328, records, static_cast<std::uint16_t>(map_width + 7));
+    }
     if (!spec.country_states.empty())
     {
         Bytes_t ids;

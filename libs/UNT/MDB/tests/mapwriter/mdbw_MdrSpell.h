@@ -60,6 +60,8 @@ struct MdrSpellName_t
     std::uint32_t lloc = 0;
     std::uint32_t lloc2 = 0;
     std::uint32_t states = 0;
+    // Its first record in the alpha table.
+    std::uint32_t alpha = 1;
 };
 
 struct MdrSpellSpec_t
@@ -92,6 +94,8 @@ struct MdrSpellSpec_t
     std::vector<MdrSpellName_t> country_spells;
     std::vector<MdrSpellName_t> state_spells;
     std::vector<std::uint32_t> country_states;
+    // State alpha records (map, state index, its country index; label 0).
+    std::vector<MdrSpellArea_t> state_alphas;
     // Postcode finders (names in name order), all in block 0 of member map 1.
     std::vector<std::string> finders;
     // Features and their tables (their accelerator is table 3).
