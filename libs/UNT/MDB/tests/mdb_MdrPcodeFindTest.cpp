@@ -168,3 +168,31 @@ TEST(MdrPcodeFind, MergedListInterleavesTownsAndPostcodes)
     MergedState_t marked(2u << MDB_MDR_SPL_MARK_SHIFT);
     EXPECT_EQ(marked.From(index.Wa(), "AB"), (std::vector<std::string>{"ABC", "ABD", "ZAGREB"}));
 }
+
+TEST(MdrPcodeFind, SearchesTheFindersOfOneState)
+{
+    mdbw::MdrSpellSpec_t spec = PcodeFindSpec();
+    // State 1 lists 1010, AB2 and ABC; state 2 none; state 3 ZZ9.
+    spec.state_spells = {
+        {"NORTH", 0x80, 0, 0, 0, 0, 1, 1}, {"SOUTH", 0x80}, {"WEST", 0x80, 0, 0, 0, 0, 1, 4}};
+    spec.state_finders = {2, 5, 6, 7};
+    PcodeFindIndex_t index(spec);
+    PcodeFindState_t st;
+    st.s.range_owner = 1;
+    st.s.range_kind = gcMdrFndrRangeState;
+    ASSERT_EQ(st.Nearest(index.Wa(), "AB"), 0);
+    EXPECT_STREQ(st.name, "AB2");
+    ASSERT_EQ(MDB_mdr_splfnd_nxt_pcode_fndr(index.Wa(), &st.s), 0);
+    EXPECT_STREQ(st.name, "ABC");
+    EXPECT_EQ(MDB_mdr_splfnd_nxt_pcode_fndr(index.Wa(), &st.s), 3);
+    ASSERT_EQ(MDB_mdr_splfnd_prev_pcode_fndr(index.Wa(), &st.s), 0);
+    ASSERT_EQ(MDB_mdr_splfnd_prev_pcode_fndr(index.Wa(), &st.s), 0);
+    EXPECT_STREQ(st.name, "1010");
+    EXPECT_EQ(MDB_mdr_splfnd_prev_pcode_fndr(index.Wa(), &st.s), 3);
+    EXPECT_TRUE(is_pcode_fnd_avail(index.Wa(), &st.s));
+    PcodeFindState_t none;
+    none.s.range_owner = 2;
+    none.s.range_kind = gcMdrFndrRangeState;
+    EXPECT_EQ(none.Nearest(index.Wa(), ""), 3);
+    EXPECT_FALSE(is_pcode_fnd_avail(index.Wa(), &none.s));
+}

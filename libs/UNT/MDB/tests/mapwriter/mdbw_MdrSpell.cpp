@@ -178,13 +178,17 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
             if (states)
                 r = Concat({r, MdrLe(n.states, 1)});
             r = Concat({r, MdrLe(n.info, 1)});
+            if (!country && !spec.state_finders.empty())
+                r = Concat({r, MdrLe(n.finders, mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(
+                                                    spec.finders.size())))});
             if (country)
                 r = Concat({r, MdrLe(n.lloc2, mdb_mdr_get_rnum_fld_sz(0))});
             size = static_cast<unsigned>(r.size());
             records.insert(records.end(), r.begin(), r.end());
         }
         const std::uint32_t flags =
-            country ? 0x1 | 0x2 | (states ? 0x8 : 0) | 0x80 | 0x200 : 0x1 | 0x2 | 0x40;
+            country ? 0x1 | 0x2 | (states ? 0x8 : 0) | 0x80 | 0x200
+                    : 0x1 | 0x2 | 0x40 | (spec.state_finders.empty() ? 0 : 0x80);
         w.PutTable(country ? 412 : 398, records, static_cast<std::uint16_t>(size), flags);
     };
     if (!spec.state_alphas.empty())
@@ -236,6 +240,14 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         block.Put(0, region_bits);
         const auto block_rec = static_cast<std::uint16_t>(map_bits + 1 + region_bits);
         w.PutBitTable(526, block.Bytes(), block_rec, block_rec);
+        if (!spec.state_finders.empty())
+        {
+            MdrLsbBits_t list;
+            for (std::uint32_t finder : spec.state_finders)
+                list.Put(finder, 8);
+            w.PutBitTable(540, list.Bytes(),
+                          8 * static_cast<std::uint32_t>(spec.state_finders.size()), 8);
+        }
     }
     MdrFeatTables(w, spec.feats, offsets, map_width, str_width);
     w.PutStrings(strings.Bytes());

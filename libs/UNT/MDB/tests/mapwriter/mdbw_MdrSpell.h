@@ -62,6 +62,8 @@ struct MdrSpellName_t
     std::uint32_t states = 0;
     // Its first record in the alpha table.
     std::uint32_t alpha = 1;
+    // (States) the start of its finders in the state postcode finder list; 0: none.
+    std::uint32_t finders = 0;
 };
 
 struct MdrSpellSpec_t
@@ -96,8 +98,10 @@ struct MdrSpellSpec_t
     std::vector<std::uint32_t> country_states;
     // State alpha records (map, state index, its country index; label 0).
     std::vector<MdrSpellArea_t> state_alphas;
-    // Postcode finders (names in name order), all in block 0 of member map 1.
+    // Postcode finders (names in name order), all in block 0 of member map 1, and the state
+    // postcode finder list (finder record numbers by state, 8 bits each).
     std::vector<std::string> finders;
+    std::vector<std::uint32_t> state_finders;
     // Features and their tables (their accelerator is table 3).
     MdrFeatSpec_t feats;
 };
