@@ -841,12 +841,16 @@ int FeatFindPlace(FeatFind_t* f, MDB_mdr_feat_grp_sws_type* el, bool whole)
     if (status != MDB_STATUS_SUCCESS)
         return status;
     FeatFindEntry_t entry{};
-    if (mode == MDB_MDR_SPL_MODE_BEFORE && c <= end)
+    if (mode == MDB_MDR_SPL_MODE_BEFORE)
     {
-        status = FeatFindReadEntry(wa, *el, c, &entry);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        if (entry.feature != static_cast<std::uint32_t>(s->feature))
+        // Mode 2: the entry before the positioned feature unless the cursor holds it.
+        if (c <= end)
+        {
+            status = FeatFindReadEntry(wa, *el, c, &entry);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+        }
+        if (c > end || entry.feature != static_cast<std::uint32_t>(s->feature))
             --c;
     }
     if (c > end && !wrap && s->element_count > 1)

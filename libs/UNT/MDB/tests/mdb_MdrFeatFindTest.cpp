@@ -289,6 +289,10 @@ TEST(MdrFeatFind, CategoriesMergeByNameAndAlternate)
     // Previous brings the exhausted group-2 element back.
     EXPECT_EQ(st.Walk(index.Wa(), false),
               (std::vector<std::string>{"ECHO", "DELTA", "CHARLIE", "BRAVO", "ALPHA"}));
+    // Mode 2 past every entry of both elements: the last entry before the text.
+    FeatFindState_t last(2, {{2, 0}, {3, 0}});
+    ASSERT_EQ(last.Nearest(index.Wa(), "G"), 0);
+    EXPECT_STREQ(last.name, "FOXTROT");
     // From the middle.
     FeatFindState_t from(0, {{2, 0}, {3, 0}});
     ASSERT_EQ(from.Nearest(index.Wa(), "D"), 0);
