@@ -15,6 +15,7 @@
 
 #include "ERR/err_CrashHandler.h"
 #include "GUI/gui_MainRunLoopDriver.h"
+#include "MPL/mpl_StandardStrategy.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
 #include "Pentavel/pv_ErrorReportController.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     app::InstallBadProductAlert();
     // Error and usage reports and devices' map-set files name the installed map products.
     app::InstallMapProductProviders();
+    // Map products on disk open through our own storage of bundles and IMG images.
+    mpl::RegisterStandardStrategies();
     // The error reports and the usage-reporting permission ask the update service through it.
     app::UpdateQuery_t updateQuery;
     pv::SetUpdateQuery(&updateQuery);

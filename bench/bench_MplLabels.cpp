@@ -4,6 +4,7 @@
 // (MDB_get_lbl_id_ex into a wide buffer), on the same open map.
 #include "bench_Ratio.h"
 
+#include "MPL/mpl_FolderMapsDatabase.h"
 #include "MPL/mpl_Map.h"
 
 #include "FIL/fil_CachedReadFile.h"
@@ -32,20 +33,15 @@ constexpr std::uint32_t gcBenchLines = 1000;
 // Lines per subdivision (their number within it has 12 bits).
 constexpr std::uint32_t gcBenchLinesPerSubdiv = 4000;
 
-class BenchFolderDatabase_t : public mpl::MapsDatabaseIntf_t
+// The tile's folder, its files read with a cache of 256 pages.
+class BenchFolderDatabase_t : public mpl::FolderMapsDatabase_t
 {
 public:
-    explicit BenchFolderDatabase_t(std::wstring folder) : mFolder(std::move(folder)) {}
-    std::wstring Path() const override { return mFolder; }
-    bool IsOmp() const override { return false; }
-    glo::SmartPtr_t<fil::FileIntf_t> OpenFile(const std::string& name) const override
+    using mpl::FolderMapsDatabase_t::FolderMapsDatabase_t;
+    glo::SmartPtr_t<fil::FileIntf_t> OpenFile(const std::wstring& name) const override
     {
-        return glo::SmartPtr_t<fil::FileIntf_t>(
-            new fil::CachedReadFile_t(mFolder + std::wstring(name.begin(), name.end()), 256));
+        return glo::SmartPtr_t<fil::FileIntf_t>(new fil::CachedReadFile_t(Path() + name, 256));
     }
-
-private:
-    std::wstring mFolder;
 };
 
 struct BenchMap_t

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as an IMG disk image on a read-only memory medium: every partition's
 // directory tree is walked, every file opened, read (up to a bound) and viewed through
-// GetBuffer. Nothing may crash, hang or allocate beyond the format's bounds; the only
+// GetBuffer; then the image is opened as a maps database, listed, and every name it lists
+// opened and read. Nothing may crash, hang or allocate beyond the format's bounds; the only
 // exceptions that may leave are those of the disk-image layer, file errors and
 // glo::OutOfRange_t.
 #include "DSK/dsk_Directory.h"
@@ -10,6 +11,7 @@
 #include "DSK/dsk_MemoryMedia.h"
 #include "DSK/dsk_Partition.h"
 #include "FIL/fil_Exception.h"
+#include "MPL/mpl_ImgMapsDatabase.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -77,13 +79,37 @@ void FuzzDiskImage(const std::uint8_t* data, std::size_t size)
         }
     }
 }
-} // namespace
+void FuzzMapsDatabase(const std::uint8_t* data, std::size_t size)
+{
+    glo::SmartPtr_t<dsk::Media_t> medium(
+        new dsk::MemoryMedia_t(std::vector<std::uint8_t>(data, data + size), true));
+    glo::SmartPtr_t<dsk::Disk_t> disk(new dsk::Disk_t(medium, 2));
+    const mpl::ImgMapsDatabase_t database(disk, L"fuzz.img");
+    (void)database.FindAllMaps();
+    (void)database.FindAllDirectories();
+    (void)database.FindAllSort();
+    std::vector<std::uint8_t> bytes(4096);
+    for (const std::wstring& name : database.FindAllFiles())
+    {
+        try
+        {
+            glo::SmartPtr_t<fil::FileIntf_t> file = database.OpenFile(name);
+            const std::uint64_t n = std::min<std::uint64_t>(bytes.size(), file->Size());
+            file->Read(bytes.data(), n);
+        }
+        catch (const fil::FileError_t&)
+        {
+            // A file whose blocks do not hold its size: the others are still opened.
+        }
+    }
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Runs one reading, letting only the exceptions bad images may raise end it.
+template <class Reading_t> void FuzzQuietly(Reading_t reading)
 {
     try
     {
-        FuzzDiskImage(data, size);
+        reading();
     }
     catch (const dsk::BadStream_t&)
     {
@@ -100,5 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     catch (const glo::OutOfRange_t&)
     {
     }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzQuietly([&] { FuzzDiskImage(data, size); });
+    FuzzQuietly([&] { FuzzMapsDatabase(data, size); });
     return 0;
 }

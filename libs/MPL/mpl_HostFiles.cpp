@@ -1,6 +1,14 @@
 #include "MPL/mpl_HostFiles.h"
 
+#include "FIL/fil_CachedReadFile.h"
+#include "GLO/glo_String.h"
+#include "WIN/win_Encoding.h"
+
+#include <algorithm>
+#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <limits>
 #include <mutex>
 
 namespace mpl
@@ -32,10 +40,58 @@ int HostFilesOpen(MDB_user_hndl_type_struct* host, MDB_file_hndl_type* slot, con
         return 1;
     try
     {
-        glo::SmartPtr_t<fil::FileIntf_t> file = host->database.Database().OpenFile(name);
+        const std::wstring wide = glo::wstring(std::string(name), win::AsciiEncoding());
+        if (!host->database.FileExists(wide))
+            return 1;
+        glo::SmartPtr_t<fil::FileIntf_t> file = host->database.OpenFile(wide);
         if (!file.Get())
             return 1;
         *slot = HostFileAdopt(file);
+        return 0;
+    }
+    catch (const std::exception&)
+    {
+        return 1;
+    }
+}
+
+// A TYP or traffic name from map or catalogue data: one plain component only, so that the
+// prefix's folder is the only place it can name.
+bool HostFilesPlainName(const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    if (length == 0 || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        return false;
+    return std::strpbrk(name, "/\\") == nullptr;
+}
+
+// The prefix followed directly by the name, when it resolves to a regular file inside the
+// prefix's folder (a link out of it is refused).
+std::filesystem::path HostFilesStandardPath(const std::wstring& prefix, const char* name)
+{
+    namespace fs = std::filesystem;
+    const fs::path joined(glo::Utf8(prefix) + name);
+    const fs::path folder = joined.has_parent_path() ? joined.parent_path() : fs::path(".");
+    const fs::path base = fs::canonical(folder);
+    const fs::path target = fs::canonical(joined);
+    const auto [end, at] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    if (end != base.end() || at == target.end() || !fs::is_regular_file(target))
+        return fs::path();
+    return target;
+}
+
+int HostFilesStandardOpen(MDB_user_hndl_type_struct* host, MDB_file_hndl_type* slot,
+                          const char* name)
+{
+    if (!host || !slot || *slot || !name || !HostFilesPlainName(name))
+        return 1;
+    try
+    {
+        const std::filesystem::path path = HostFilesStandardPath(host->prefix, name);
+        if (path.empty())
+            return 1;
+        *slot = HostFileAdopt(glo::SmartPtr_t<fil::FileIntf_t>(new fil::CachedReadFile_t(
+            glo::FromUtf8(path.string()), fil::CachedReadFile_t::gcDefaultPages)));
         return 0;
     }
     catch (const std::exception&)
@@ -63,8 +119,11 @@ int HostFilesRead(MDB_file_hndl_type handle, std::int32_t offset, void* destinat
     {
         if (offset >= 0)
             file->AbsoluteSeek(static_cast<std::uint64_t>(offset));
-        if (file->Read(destination, count) != count)
-            return 1;
+        // A read across the end gives what there is; the rest is zeroed, never left stale.
+        const std::uint64_t left = file->Size() - std::min(file->Size(), file->CurrentPosition());
+        const std::uint64_t wanted = std::min<std::uint64_t>(count, left);
+        const std::uint64_t got = wanted > 0 ? file->Read(destination, wanted) : 0;
+        std::memset(static_cast<char*>(destination) + got, 0, count - got);
         if (ltoh && ltoh->callback)
             ltoh->callback(destination, ltoh->user);
         return 0;
@@ -105,7 +164,10 @@ std::uint32_t HostFilesTell(MDB_file_hndl_type handle)
     fil::FileIntf_t* file = HostFileOf(handle);
     try
     {
-        return file ? static_cast<std::uint32_t>(file->CurrentPosition()) : 0;
+        const std::uint64_t position = file ? file->CurrentPosition() : 0;
+        return position > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                   ? 0
+                   : static_cast<std::uint32_t>(position);
     }
     catch (const std::exception&)
     {
@@ -138,7 +200,7 @@ bool HostFilesIsOmp(const char*, const char*, MDB_user_hndl_type_struct* host)
 {
     try
     {
-        return host && host->database.IsOpen() && host->database.Database().IsOmp();
+        return host && host->database.IsOpen() && host->database.CompressedMaps();
     }
     catch (const std::exception&)
     {
@@ -155,6 +217,7 @@ void InstallHostFileHooks()
                    {
                        MDB_host_hooks_type hooks = MDB_get_host_hooks();
                        hooks.fopen = HostFilesOpen;
+                       hooks.standard_fopen = HostFilesStandardOpen;
                        hooks.fclose = HostFilesClose;
                        hooks.fread = HostFilesRead;
                        hooks.fseek = HostFilesSeek;

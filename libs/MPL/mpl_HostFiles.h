@@ -2,7 +2,10 @@
 // The map library's side of the engine's file hooks: the host handle of one open map, and the
 // hooks that open, read and close the map's subfiles through the handle's maps database.
 // The hooks never throw: a failure of the database or the file gives status 1 (a seek
-// 0xFFFFFFFF), as the engine's hook table states (mdb_Hooks.h).
+// 0xFFFFFFFF), as the engine's hook table states (mdb_Hooks.h). A read across the end of a
+// file gives the bytes there and zeros after them; the plain-file opener (TYP and traffic
+// files) opens one plain name in the folder of the handle's prefix, nothing outside it
+// (docs/map-databases.md).
 
 #include "MPL/mpl_MapsDatabase.h"
 #include "UNT/MDB/mdb_Hooks.h"
@@ -12,9 +15,9 @@
 #include <cstdint>
 #include <string>
 
-// The engine's host handle of one map: the maps database that holds its files, the folder
-// prefix of the standard opener (emptied when a map opens) and the family id of the map's
-// product. Shared by a map and its copies; deleted with the last of them.
+// The engine's host handle of one map: the maps database that holds its files, the prefix of
+// the plain-file opener, joined to names without a separator (emptied when a map opens) and the
+// family id of the map's product. Shared by a map and its copies; deleted with the last of them.
 struct MDB_user_hndl_type_struct : public glo::RefCounter_t
 {
     mpl::MapsDatabase_t database;

@@ -1,5 +1,7 @@
 #include "MPL/mpl_LabelCase.h"
 
+#include "MPL/mpl_TitleCase.h"
+
 #include <atomic>
 
 namespace mpl
@@ -18,5 +20,7 @@ void TitleCaseLabel(std::wstring& text, const win::StringEncoding_t& encoding)
 {
     if (const TitleCaseHook_t hook = gLabelCaseHook.load())
         hook(text, encoding);
+    else
+        TitleCase(text, encoding);
 }
 } // namespace mpl

@@ -2,7 +2,7 @@
 
 #include "MPL/mpl_Exception.h"
 
-#include "MAT/mat_Units.h"
+#include "MAT/mat_UnitConverterTable.h"
 
 #include <sstream>
 
@@ -47,7 +47,9 @@ glo::Optional_t<double> GetElevationFromLabel(const std::wstring& label)
     const glo::Optional_t<double> number = MapUnitsLeadingNumber(label);
     if (!number.IsKnown())
         return {};
-    return mat::Units().ElevationConverter().MinorToValue(number.Value());
+    return mat::UnitConverterTable()
+        .ElevationConverter(mat::ElevationUnitsFeet)
+        .MinorToValue(number.Value());
 }
 
 glo::Optional_t<double> GetDepthFromLabel(const std::wstring& label)
@@ -55,6 +57,8 @@ glo::Optional_t<double> GetDepthFromLabel(const std::wstring& label)
     const glo::Optional_t<double> number = MapUnitsLeadingNumber(label);
     if (!number.IsKnown())
         return {};
-    return mat::Units().DepthConverter().MinorToValue(number.Value());
+    return mat::UnitConverterTable()
+        .DepthConverter(mat::DepthUnitsFeet)
+        .MinorToValue(number.Value());
 }
 } // namespace mpl

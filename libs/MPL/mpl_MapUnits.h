@@ -1,6 +1,6 @@
 #pragma once
 // Heights and depths of map data in metres: the engine's units codes, and the leading number
-// of a label text read in the user's elevation or depth unit.
+// of a label text, which maps write in feet.
 
 #include "GLO/glo_Optional.h"
 
@@ -12,8 +12,9 @@ namespace mpl
 // metre, 4 fathoms. The code comes from map data: any other code throws mpl::MapException_t.
 double MdbUnitsToMeters(const double& value, unsigned char units);
 
-// The leading number of the text (after white space) in the user's elevation or depth unit
-// (mat::Units()), in metres; unknown when the text does not start with a number.
+// The leading number of the text (after white space; reading stops where the number ends)
+// taken as feet and converted by the elevation or depth converter of feet, in metres;
+// unknown when the text does not start with a number.
 glo::Optional_t<double> GetElevationFromLabel(const std::wstring& label);
 glo::Optional_t<double> GetDepthFromLabel(const std::wstring& label);
 } // namespace mpl

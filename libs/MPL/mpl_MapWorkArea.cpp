@@ -14,10 +14,15 @@ MapWorkArea_t::MapWorkArea_t()
 
 MapWorkArea_t::~MapWorkArea_t()
 {
-    if (mWorkArea->id.map_id != 0 && MDB_fopen_chk(mWorkArea->tre.tre_file))
+    if (IsOpen())
         MDB_close(mWorkArea);
     MDB_init_work_area(mWorkArea);
     MDB_destroy_work_area(mWorkArea);
     ::operator delete(mWorkArea);
+}
+
+bool MapWorkArea_t::IsOpen() const
+{
+    return mWorkArea->id.map_id != 0 && MDB_fopen_chk(mWorkArea->tre.tre_file);
 }
 } // namespace mpl

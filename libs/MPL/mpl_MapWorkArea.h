@@ -18,6 +18,8 @@ public:
     MapWorkArea_t& operator=(const MapWorkArea_t&) = delete;
 
     MDB_work_area_tag_type& WorkArea() const { return *mWorkArea; }
+    // A map is open in it: a map id and an open first subfile.
+    bool IsOpen() const;
 
 private:
     MDB_work_area_tag_type* mWorkArea;

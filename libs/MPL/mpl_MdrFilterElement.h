@@ -41,10 +41,11 @@ public:
     static std::uint32_t Bit(std::uint8_t subtype) { return 1u << (subtype % 32); }
 
 private:
-    std::uint32_t mEngineWords[4] = {0, 0, 0, 0};
+    // Held for the engine's layout; this class never reads them.
+    [[maybe_unused]] std::uint32_t mEngineWords[4] = {0, 0, 0, 0};
     std::uint8_t mType;
     std::uint32_t mSubtypes;
-    std::uint32_t mEngineResult = 0;
+    [[maybe_unused]] std::uint32_t mEngineResult = 0;
 };
 
 inline bool operator<(const MdrFilterElement_t& a, const MdrFilterElement_t& b)

@@ -6,7 +6,6 @@
 #include "MPL/mpl_LabelCase.h"
 #include "mpl_TestMaps.h"
 
-#include "MAT/mat_Units.h"
 #include "TDB/tdb_Product.h"
 #include "UNT/MDB/mdb_LabelChoice.h"
 #include "UNT/MDB/mdb_Srt.h"
@@ -536,23 +535,20 @@ TEST(Map, FeaturesByIndexAndLineHeightsAndDepths)
     }
 }
 
-TEST(Map, LineHeightsAndDepthsFromLabelsInTheUsersUnits)
+TEST(Map, LineHeightsAndDepthsFromLabelsInFeet)
 {
     MapTestFolder_t f;
     const mpl::Map_t map(1, mplt::Database(f.folder), L"12345678", L"");
-    // The label's number is in the user's elevation (or depth) unit, whichever it is.
-    const mat::Units_t& units = mat::Units();
+    // The label's number is in feet, whatever the user's units.
     mpl::Line_t line;
     line.main.ual.type = 73;
     line.main.ual.subtype = 2;
-    EXPECT_DOUBLE_EQ(units.ElevationConverter().MinorToValue(120),
-                     map.GetLineHeight(line, L" 120 ft").Value());
+    EXPECT_DOUBLE_EQ(36.576, map.GetLineHeight(line, L" 120 ft").Value());
     EXPECT_FALSE(map.GetLineHeight(line, L"Peak 120").IsKnown());
     EXPECT_FALSE(map.GetLineDepth(line, L"120").IsKnown());
     line.main.ual.type = 35;
     line.main.ual.subtype = 0;
-    EXPECT_DOUBLE_EQ(units.DepthConverter().MinorToValue(7.5),
-                     map.GetLineDepth(line, L"7.5").Value());
+    EXPECT_DOUBLE_EQ(2.286, map.GetLineDepth(line, L"7.5").Value());
 }
 
 TEST(Map, LabelsAreCachedByIdAndOptions)

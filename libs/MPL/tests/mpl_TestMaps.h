@@ -35,11 +35,23 @@ public:
     {
     }
 
-    std::wstring Path() const override { return mFolder; }
-    bool IsOmp() const override { return mOmp; }
-    glo::SmartPtr_t<fil::FileIntf_t> OpenFile(const std::string& name) const override
+    void CopyFile(const std::wstring&, const dsk::DirectoryPtr_t&) const override {}
+    void ExtractFile(const std::wstring&, const std::wstring&) const override {}
+    bool FileExists(const std::wstring&) const override { return true; }
+    std::vector<std::wstring> FindAllFiles() const override { return {}; }
+    std::vector<std::wstring> FindAllMaps() const override { return {}; }
+    std::vector<std::wstring> FindAllDirectories() const override { return {}; }
+    std::vector<std::wstring> FindAllSort() const override { return {}; }
+    std::wstring FindBestMap(unsigned int, const geo::Position_t&, unsigned char) const override
     {
-        const std::wstring path = mFolder + std::wstring(name.begin(), name.end());
+        return std::wstring();
+    }
+    const std::wstring& Path() const override { return mFolder; }
+    bool IsOpen() const override { return true; }
+    bool CompressedMaps() const override { return mOmp; }
+    glo::SmartPtr_t<fil::FileIntf_t> OpenFile(const std::wstring& name) const override
+    {
+        const std::wstring path = mFolder + name;
         if (mClonable)
             return glo::SmartPtr_t<fil::FileIntf_t>(new fil::CachedReadFile_t(path, 16));
         return glo::SmartPtr_t<fil::FileIntf_t>(new UnclonableFile_t(path, 16));

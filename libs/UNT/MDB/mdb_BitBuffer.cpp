@@ -52,7 +52,9 @@ bool BitBufferBackwardByte(mdb_fbitbuf_tag_type* r, std::uint8_t* byte)
 }
 
 // The next four bytes in reading order (fewer at the end of the data, zero after them);
-// returns how many were there.
+// returns how many were there. A forward word cut by the end of the data still moves the
+// position by four, as if zeros followed the data: the word's unread bits then end at the
+// position, and a prepend moves back to the first unread byte.
 unsigned BitBufferGather(mdb_fbitbuf_tag_type* r, std::uint8_t bytes[4], bool backward)
 {
     if (!backward && BitBufferForwardAvail(r) >= 4)
@@ -67,6 +69,8 @@ unsigned BitBufferGather(mdb_fbitbuf_tag_type* r, std::uint8_t bytes[4], bool ba
     while (got < 4 && (backward ? BitBufferBackwardByte(r, bytes + got)
                                 : BitBufferForwardByte(r, bytes + got)))
         ++got;
+    if (!backward && got > 0)
+        r->position += 4 - got;
     return got;
 }
 

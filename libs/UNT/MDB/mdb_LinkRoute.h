@@ -16,15 +16,31 @@
 
 struct MDB_uline_type;
 
-// The routing graph view of a map (its least form): the map it belongs to, and where its block
-// table lies: the table offset in the NOD file, the shift of block offsets, and the record size
-// of a classic block entry.
+// The routing graph of one map open for routing. The first four fields serve the link readers
+// (the map it belongs to, the block table's offset, the block-offset shift and the classic entry
+// size); the rest is the routing work area proper (mdb_RteNod.h).
 struct MDB_rte_nod_wa_type
 {
     MDB_work_area_tag_type* work_area;
     std::uint32_t table_offset = 0;
     std::uint8_t block_shift = 0;
     std::uint16_t record_size = 0;
+    // The map's base name, copied at open.
+    char name[11] = {};
+    MDB_user_hndl_type_struct* user_handle = nullptr;
+    // The NOD file state, opened for this work area or copied from the map's.
+    MDB_nod_wa_type nod{};
+    // Stamped into every block and link record read through this work area.
+    std::uint32_t map_id = 0;
+    MDB_bbox_type bbox{};
+    std::uint16_t series = 0;
+    std::uint16_t family = 0;
+    // Significant bits to which node positions are rounded (0: none).
+    std::uint8_t rsltn = 0;
+    // Bit 0: the route map cache may close it; bit 1: it opened its own NOD handles; bit 2: it
+    // lives in the search memory block.
+    std::uint8_t flags = 0;
+    std::uint8_t min_safe_truck_level = 0;
 };
 
 // One adjacency of a node (its least form): its flag word (bit 2: the direction), the adjacent
@@ -38,19 +54,35 @@ struct MDB_adj_node_info_type
     std::uint32_t link_id = 0;
 };
 
-// A node of the routing graph (its least form): its offset (input), its block and its index in
-// the block, and its flags.
+// A node of the routing graph. The first four fields serve the link readers (its offset as input,
+// its block and its index in the block, and its flags); the node readers (mdb_RteNod.h) fill the
+// rest from node_id.
 struct MDB_rte_node_info_type
 {
     std::uint32_t offset;
     std::uint32_t block_index;
     std::uint16_t index;
     std::uint32_t flags;
+    std::uint32_t node_id = 0;
+    // Full precision, then rounded to the work area's rsltn bits.
+    std::int32_t lat = 0, lon = 0;
+    std::int32_t rounded_lat = 0, rounded_lon = 0;
+    // The block the node is coded against.
+    std::uint32_t blk_id = 0;
+    // Format 2: bits 3-7 of the first byte in place (bit 4 restriction records follow the
+    // adjacency list, bit 7 extended information follows); format 1: bits 0-4 of its flags byte.
+    std::uint8_t node_flags = 0;
+    // Format 1: the node's first byte (distance to its block).
+    std::uint8_t fmt1_blk_dist = 0;
+    // Bytes of the node's fixed part; its adjacency list follows (format 1: 0 = none).
+    std::uint8_t rec_len = 0;
 };
 
 // A block of the routing graph (its least form): where it starts, its entry counts (the first is
 // the number of entries), entry bits, layout word and flags, and the further 16-bit value of a
 // format-2 block header (present when layout bit 11 is set).
+//
+// The fields from blk_id on are the block header as the node readers decode it (mdb_RteNod.h).
 struct MDB_rte_node_block_type
 {
     std::uint32_t offset;
@@ -59,6 +91,46 @@ struct MDB_rte_node_block_type
     std::uint16_t layout;
     std::uint8_t flags;
     std::uint16_t further_value = 0;
+    // Set by the caller before a read.
+    std::uint32_t blk_id = 0;
+    std::uint32_t map_id = 0;
+    // The block's reference position.
+    std::int32_t lat = 0, lon = 0;
+    // Length of the block's restriction data (24 bits).
+    std::uint32_t restr_len = 0;
+    std::uint8_t n_links = 0;
+    std::uint8_t n_ext_nodes = 0;
+    std::uint8_t fmt1_extra = 0;
+    std::uint8_t n_link_words = 0;
+    std::uint8_t n_link_types = 0;
+    std::uint8_t link_flag_mask = 0, link_flag_mask2 = 0, link_flag_mask3 = 0;
+    std::uint8_t has_lane_cons = 0;
+    std::uint16_t link_rec_bits = 0;
+    std::uint16_t blk_flags = 0;
+    // Index in the block location table; set only by the by-index read.
+    std::uint32_t blk_ndx = 0;
+    std::uint32_t link_ref_base = 0;
+    std::uint8_t ext_a = 0;
+    // Preferred masks: rows, bits per row, and which result bits the row bits fill.
+    std::uint8_t prfrd_rows = 0;
+    std::uint8_t prfrd_bits = 0;
+    std::uint32_t prfrd_mask = 0;
+    std::uint8_t ext_b = 0;
+    // Length of the block-level restriction data (24 bits).
+    std::uint32_t blk_restr_len = 0;
+    // Vehicle modifiers: rows, bits per value, classes present, file offset of the values.
+    std::uint8_t veh_mod_rows = 0;
+    std::uint8_t veh_mod_bits = 0;
+    std::uint16_t veh_mod_mask = 0;
+    std::uint32_t veh_mod_ofs = 0;
+    // Bases of the three node elevation kinds; 0x8000 = absent.
+    std::uint16_t elev_base0 = 0x8000, elev_base2 = 0x8000;
+    std::int16_t elev_base1 = static_cast<std::int16_t>(0x8000);
+    // Activity markers, laid out as the vehicle modifiers.
+    std::uint8_t act_rows = 0;
+    std::uint8_t act_bits = 0;
+    std::uint16_t act_mask = 0;
+    std::uint32_t act_ofs = 0;
 };
 
 // A link's entry in its format-2 link block (its least form): the 32-bit information word W,

@@ -105,6 +105,20 @@ struct MDB_mdr_splfnd_cache_type
     std::int32_t count;
 };
 
+// The one-entry cache of a feature category's sub-list: the entries of a group list (or a
+// sub-class list) whose features lie in a range of the feature table. Keyed by the list (its
+// group, or its type code), the range and the feature count; kept per work area.
+struct MDB_mdr_feat_list_cache_type
+{
+    std::uint8_t valid;
+    std::int32_t list;
+    std::int32_t range_first;
+    std::int32_t range_last;
+    std::uint32_t table_count;
+    std::int32_t first;
+    std::int32_t count;
+};
+
 // The state of one open index. MDB_init_mdr_work_area zeroes it; MDB_mdr_open fills it.
 // The host owns huff_buffer (count x record size bytes of the huffman table) and the sort
 // image (srt_wa.image, srt_wa.image_size), and frees them after MDB_mdr_close.
@@ -167,6 +181,13 @@ struct MDB_mdr_work_area_type
     void* prg_user;
     // The narrowing cache of the city type-ahead.
     MDB_mdr_splfnd_cache_type city_cache;
+    // The narrowing cache of the feature type-ahead, and the sub-list caches of its categories
+    // (group lists, sub-class lists).
+    MDB_mdr_splfnd_cache_type feat_cache;
+    MDB_mdr_feat_list_cache_type feat_grp_cache;
+    MDB_mdr_feat_list_cache_type feat_scls_cache;
+    // The narrowing cache of the postcode-finder type-ahead.
+    MDB_mdr_splfnd_cache_type pcode_fndr_cache;
 };
 
 // The longest header read, and the size of the header buffer.

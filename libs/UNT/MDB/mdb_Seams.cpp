@@ -6,6 +6,7 @@
 #include "UNT/MDB/mdb_NearestSeg.h"
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
+#include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_Srt.h"
 #include "UNT/MDB/mdb_Status.h"
 
@@ -37,7 +38,9 @@ MDB_seams_type SeamsDefaults()
     SeamsFailing(s.fetch_link_geo_feature_frmt2);
     SeamsFailing(s.find_link_type_frmt2);
     SeamsFailing(s.get_2d_line_splits);
-    SeamsFailing(s.get_blk_from_ndx_frmt2);
+    s.get_blk_from_ndx_frmt2 =
+        [](MDB_rte_nod_wa_type* graph, std::uint32_t block_index, MDB_rte_node_block_type* block)
+    { return mdb_get_blk_from_ndx_frmt2(&graph->nod, block_index, block); };
     SeamsFailing(s.get_link_info_frmt2);
     SeamsFailing(s.get_lnk_node_info_frmt2);
     SeamsFailing(s.get_node_adj_list);

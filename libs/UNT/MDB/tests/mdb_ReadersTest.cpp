@@ -243,6 +243,14 @@ TEST(Readers, PrependPutsBitsBackBeforeTheUnreadBytes)
     EXPECT_EQ(0, mdb_fbitbuf_prepend(&bits, 0xFF, 33));
     ASSERT_EQ(0, mdb_fbitbuf_get_bits(&bits, &value, 8));
     EXPECT_EQ(5u, value);
+
+    // A word cut by the end of the data: only its bytes from the data go back.
+    ASSERT_EQ(0, mdb_fbitbuf_init(file.Get(), 9, 0, &bits));
+    ASSERT_EQ(0, mdb_fbitbuf_get_bits(&bits, &value, 8));
+    EXPECT_EQ(10u, value);
+    ASSERT_EQ(0, mdb_fbitbuf_prepend(&bits, 0xAB, 8));
+    ASSERT_EQ(0, mdb_fbitbuf_get_bits(&bits, &value, 24));
+    EXPECT_EQ(0x0C0BABu, value);
 }
 
 TEST(Readers, MostSignificantFirstAndBackwardReadersTakeTopBitsFirst)

@@ -11,7 +11,7 @@
 namespace mdbw
 {
 LplRoadTile_t LplRoadTile(const std::function<Bytes_t(const LplRoadLabels_t&)>& points,
-                          std::uint32_t pinfo_flags)
+                          std::uint32_t pinfo_flags, const Bytes_t& main_address)
 {
     LplRoadTile_t out;
     LplRoadLabels_t& l = out.labels;
@@ -28,6 +28,7 @@ LplRoadTile_t LplRoadTile(const std::function<Bytes_t(const LplRoadLabels_t&)>& 
     NetRoad_t a;
     a.labels = {{l.main}, {l.oak}};
     a.address = true;
+    a.address_data = main_address;
     a.lines = {{0x20001, 0x20002}};
     out.links.push_back(roads.Add(a));
     NetRoad_t b;

@@ -27,7 +27,8 @@ struct LplRoadTile_t
     std::vector<std::uint32_t> links;
 };
 
-// Subdivision 2's centre: latitude 0x1000 and longitude -0x800 in 24-bit units.
+// Subdivision 2's centre: latitude 0x1000 and longitude -0x800 in 24-bit units. Link A's
+// address data (a classic record's, see mdbw_AdrHeader.h) is main_address.
 LplRoadTile_t LplRoadTile(const std::function<Bytes_t(const LplRoadLabels_t&)>& points,
-                          std::uint32_t pinfo_flags = 3u << 14);
+                          std::uint32_t pinfo_flags = 3u << 14, const Bytes_t& main_address = {});
 } // namespace mdbw

@@ -170,6 +170,72 @@ void MdrWriter_t::PutBloomDelimiters(const std::string& text)
     Append(bytes, 704);
 }
 
+void MdrWriter_t::PutMapIds(const std::vector<MdrMapRnums_t>& maps,
+                            const std::array<std::uint8_t, 9>& widths, std::uint16_t rec_size,
+                            std::uint32_t flags, std::uint16_t block_length)
+{
+    // Offsets within the block of each kind's list offset (kind 1 shares kind 0's count).
+    constexpr std::uint32_t kListAt[9] = {2, 10, 14, 22, 30, 38, 46, 54, 62};
+    Bytes_t records;
+    for (const MdrMapRnums_t& map : maps)
+    {
+        Bytes_t lists;
+        Bytes_t block(70, 0);
+        const auto put32 = [&block](std::uint32_t at, std::uint32_t value)
+        {
+            for (unsigned i = 0; i < 4; ++i)
+                block[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        };
+        for (unsigned kind = 0; kind < 9; ++kind)
+        {
+            put32(kListAt[kind], static_cast<std::uint32_t>(lists.size()));
+            if (kind != 1)
+                put32(kListAt[kind] + 4, static_cast<std::uint32_t>(map.lists[kind].size()));
+            for (const std::uint32_t n : map.lists[kind])
+            {
+                const Bytes_t le = MdrLe(n, widths[kind]);
+                lists.insert(lists.end(), le.begin(), le.end());
+            }
+        }
+        // The lists follow the block: their offsets count from its start.
+        const std::uint32_t length = std::max<std::uint16_t>(block_length, 2);
+        for (unsigned kind = 0; kind < 9; ++kind)
+            put32(kListAt[kind], length + (block[kListAt[kind]] | block[kListAt[kind] + 1] << 8 |
+                                           block[kListAt[kind] + 2] << 16 |
+                                           std::uint32_t{block[kListAt[kind] + 3]} << 24));
+        block[0] = static_cast<std::uint8_t>(block_length);
+        block[1] = static_cast<std::uint8_t>(block_length >> 8);
+        block.resize(length);
+        const std::uint32_t block_at = HeaderBlock() + Append(block);
+        Append(lists);
+        Bytes_t second = MdrLe(10, 2);
+        const Bytes_t second_lists = [&]
+        {
+            Bytes_t out;
+            for (const std::uint32_t n : map.second_cntry)
+            {
+                const Bytes_t le = MdrLe(n, widths[7]);
+                out.insert(out.end(), le.begin(), le.end());
+            }
+            return out;
+        }();
+        const Bytes_t fields =
+            Concat({MdrLe(10, 4), MdrLe(static_cast<std::uint32_t>(map.second_cntry.size()), 4)});
+        second.insert(second.end(), fields.begin(), fields.end());
+        second.insert(second.end(), second_lists.begin(), second_lists.end());
+        const std::uint32_t second_at = rec_size >= 12 ? HeaderBlock() + Append(second) : 0;
+        Bytes_t record = Concat({MdrLe(map.id, 4), MdrLe(block_at, 4)});
+        if (rec_size >= 12)
+        {
+            const Bytes_t le = MdrLe(second_at, 4);
+            record.insert(record.end(), le.begin(), le.end());
+        }
+        record.resize(rec_size, 0);
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    PutTable(29, records, rec_size, flags);
+}
+
 std::uint32_t MdrWriter_t::HeaderBlock() const
 {
     return std::clamp<std::uint32_t>(mLength, 14, gcMdrWriterHeaderMax);

@@ -33,6 +33,17 @@ struct MdrPlsTable_t
     std::uint32_t flags = 0;
 };
 
+// A member map of an index that can be trimmed: its id, its record numbers by kind (0
+// features, 1 feature groups, 2 streets, 3 cities, 4 postal codes, 5-7 city, state and country
+// locations, 8 postal-code finders; kind 1 as long as kind 0) and the second country-location
+// list.
+struct MdrMapRnums_t
+{
+    std::uint32_t id = 0;
+    std::array<std::vector<std::uint32_t>, 9> lists;
+    std::vector<std::uint32_t> second_cntry;
+};
+
 class MdrWriter_t
 {
 public:
@@ -52,6 +63,14 @@ public:
     void PutAccelerators(const std::vector<Bytes_t>& tables);
     void PutPls(std::uint16_t length, const std::array<MdrPlsTable_t, 5>& tables);
     void PutDelimiters(const std::string& text);
+    // The map-id table at 29 with a record-number block per map: records of rec_size bytes
+    // (id, block offset and, from 12 bytes on, the second block's offset), each block
+    // block_length bytes long (its own length field; fields beyond it are left out) after its
+    // lists, record numbers widths[kind] bytes wide. Flag bit 0 marks the blocks; bit 1 is
+    // the version-2 layout.
+    void PutMapIds(const std::vector<MdrMapRnums_t>& maps,
+                   const std::array<std::uint8_t, 9>& widths, std::uint16_t rec_size = 12,
+                   std::uint32_t flags = 1, std::uint16_t block_length = 70);
     void PutBloomDelimiters(const std::string& text);
 
     void Put8(std::uint32_t at, std::uint32_t value);

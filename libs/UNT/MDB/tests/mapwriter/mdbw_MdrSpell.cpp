@@ -1,5 +1,7 @@
 #include "mapwriter/mdbw_MdrSpell.h"
 
+#include "mapwriter/mdbw_MdrJapan.h"
+
 #include "UNT/MDB/mdb_Mdr.h"
 
 #include <algorithm>
@@ -43,6 +45,13 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         offsets.emplace(c.name, 0);
     for (const MdrSpellStreet_t& st : spec.streets)
         offsets.emplace(st.name, 0);
+    for (const std::vector<MdrSpellName_t>* spells : {&spec.country_spells, &spec.state_spells})
+        for (const MdrSpellName_t& n : *spells)
+            offsets.emplace(n.name, 0);
+    for (const MdrSpellFeat_t& f : spec.feats.features)
+        offsets.emplace(f.name, 0);
+    for (const std::string& finder : spec.finders)
+        offsets.emplace(finder, 0);
     for (const std::vector<MdrSpellArea_t>* areas : {&spec.countries, &spec.states})
         for (const MdrSpellArea_t& a : *areas)
             offsets.emplace(a.name, 0);
@@ -151,8 +160,101 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
                               MdrLe(a.country, 2), MdrLe(offsets[a.name], str_width)});
         w.PutTable(195, records, static_cast<std::uint16_t>(map_width + 4 + str_width));
     }
+    const auto spell_table = [&](const std::vector<MdrSpellName_t>& spells, bool country)
+    {
+        const unsigned alpha = mdb_mdr_get_rnum_fld_sz(
+            country ? 0 : static_cast<std::uint32_t>(spec.state_alphas.size()));
+        const unsigned lloc =
+            std::max<unsigned>(mdb_mdr_get_rnum_fld_sz(0),
+                               mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(spells.size())));
+        const bool states = country && !spec.country_states.empty();
+        Bytes_t records;
+        unsigned size = 0;
+        for (const MdrSpellName_t& n : spells)
+        {
+            const bool own = (n.info & 0x80) != 0;
+            Bytes_t r = Concat({MdrLe(n.alpha, alpha), MdrLe(offsets[n.name], str_width),
+                                MdrLe(own ? n.lloc : n.primary, lloc)});
+            if (states)
+                r = Concat({r, MdrLe(n.states, 1)});
+            r = Concat({r, MdrLe(n.info, 1)});
+            if (!country && !spec.state_finders.empty())
+                r = Concat({r, MdrLe(n.finders, mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(
+                                                    spec.finders.size())))});
+            if (country)
+                r = Concat({r, MdrLe(n.lloc2, mdb_mdr_get_rnum_fld_sz(0))});
+            size = static_cast<unsigned>(r.size());
+            records.insert(records.end(), r.begin(), r.end());
+        }
+        const std::uint32_t flags =
+            country ? 0x1 | 0x2 | (states ? 0x8 : 0) | 0x80 | 0x200
+                    : 0x1 | 0x2 | 0x40 | (spec.state_finders.empty() ? 0 : 0x80);
+        w.PutTable(country ? 412 : 398, records, static_cast<std::uint16_t>(size), flags);
+    };
+    if (!spec.state_alphas.empty())
+    {
+        Bytes_t records;
+        for (const MdrSpellArea_t& a : spec.state_alphas)
+            records = Concat({records, MdrLe(a.map, map_width), MdrLe(a.index, 2),
+                              MdrLe(a.country, 2), MdrLe(0, 3)});
+        w.PutTable(328, records, static_cast<std::uint16_t>(map_width + 7));
+    }
+    if (!spec.country_states.empty())
+    {
+        Bytes_t ids;
+        for (std::uint32_t state : spec.country_states)
+            ids = Concat({ids, MdrLe(state, 1)});
+        w.PutTable(370, ids, 1);
+    }
+    if (!spec.country_spells.empty())
+        spell_table(spec.country_spells, true);
+    if (!spec.state_spells.empty())
+        spell_table(spec.state_spells, false);
+    if (!spec.finders.empty())
+    {
+        const std::uint32_t block_bits = mdb_mdr_get_offset_bit_sz(1);
+        MdrLsbBits_t records;
+        for (const std::string& finder : spec.finders)
+        {
+            records.Put(0, block_bits);
+            records.Put(0, 8);
+            records.Put(offsets[finder], 8 * str_width);
+        }
+        const auto rec_bits = static_cast<std::uint16_t>(block_bits + 8 + 8 * str_width);
+        w.PutBitTable(512, records.Bytes(),
+                      rec_bits * static_cast<std::uint32_t>(spec.finders.size()), rec_bits, 0x1);
+        const auto bits_for = [](std::size_t n)
+        {
+            std::uint32_t b = 0;
+            while (n >> b)
+                ++b;
+            return b;
+        };
+        const std::size_t states =
+            spec.state_spells.empty() ? spec.state_city_starts.size() : spec.state_spells.size();
+        const std::uint32_t map_bits = bits_for(spec.maps);
+        const std::uint32_t region_bits = states == 0 ? 0 : bits_for(states);
+        MdrLsbBits_t block;
+        block.Put(1, map_bits);
+        block.Put(0, 1);
+        block.Put(0, region_bits);
+        const auto block_rec = static_cast<std::uint16_t>(map_bits + 1 + region_bits);
+        w.PutBitTable(526, block.Bytes(), block_rec, block_rec);
+        if (!spec.state_finders.empty())
+        {
+            MdrLsbBits_t list;
+            for (std::uint32_t finder : spec.state_finders)
+                list.Put(finder, 8);
+            w.PutBitTable(540, list.Bytes(),
+                          8 * static_cast<std::uint32_t>(spec.state_finders.size()), 8);
+        }
+    }
+    MdrFeatTables(w, spec.feats, offsets, map_width, str_width);
     w.PutStrings(strings.Bytes());
-    if (spec.accelerators)
+    if (spec.feats.accelerator)
+        w.PutAccelerators(
+            {MdrSpellAccel(city_names), MdrSpellAccel(street_names), MdrFeatAccel(spec.feats)});
+    else if (spec.accelerators)
         w.PutAccelerators({MdrSpellAccel(city_names), MdrSpellAccel(street_names)});
     return w.Bytes();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Search indexes for the type-ahead tests, the fuzz target and the benchmark: a map table, a
-// city table and a street table (names in the index's string table, sorted by the caller),
-// optionally with run marks, affix fields and an accelerator of one-character keys.
+// city table, a street table and the feature tables (names in the index's string table, sorted by
+// the caller), optionally with run marks, affix fields and an accelerator of one-character keys.
 
 #include "mapwriter/mdbw_Mdr.h"
+#include "mapwriter/mdbw_MdrFeat.h"
 
 #include <cstdint>
 #include <string>
@@ -47,6 +48,24 @@ struct MdrSpellArea_t
     std::string name;
 };
 
+// An entry of the country or state spell table: its name (in the string table), its info byte
+// (own-name 0x80, neutral 0x40, language in bits 0-5), for another name the spell position of
+// the primary one, its street-location references and (countries) the start of its states in
+// the country state table.
+struct MdrSpellName_t
+{
+    std::string name;
+    std::uint8_t info = 0x80;
+    std::uint32_t primary = 0;
+    std::uint32_t lloc = 0;
+    std::uint32_t lloc2 = 0;
+    std::uint32_t states = 0;
+    // Its first record in the alpha table.
+    std::uint32_t alpha = 1;
+    // (States) the start of its finders in the state postcode finder list; 0: none.
+    std::uint32_t finders = 0;
+};
+
 struct MdrSpellSpec_t
 {
     std::uint32_t maps = 5;
@@ -72,6 +91,19 @@ struct MdrSpellSpec_t
     std::vector<MdrSpellArea_t> states;
     // Accelerators of one-character keys: table 1 for the cities, 2 for the streets.
     bool accelerators = false;
+    // Country and state spell tables (in name order) and the country state table (state spell
+    // positions by country).
+    std::vector<MdrSpellName_t> country_spells;
+    std::vector<MdrSpellName_t> state_spells;
+    std::vector<std::uint32_t> country_states;
+    // State alpha records (map, state index, its country index; label 0).
+    std::vector<MdrSpellArea_t> state_alphas;
+    // Postcode finders (names in name order), all in block 0 of member map 1, and the state
+    // postcode finder list (finder record numbers by state, 8 bits each).
+    std::vector<std::string> finders;
+    std::vector<std::uint32_t> state_finders;
+    // Features and their tables (their accelerator is table 3).
+    MdrFeatSpec_t feats;
 };
 
 // The index; its city table has a region field and an info byte.

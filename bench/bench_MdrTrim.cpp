@@ -1,0 +1,148 @@
+// A version-1 search index of 1,500 maps trimmed to every other map (mdr::Trimmer_t::TrimMdr,
+// written through the safe-replace helper into /dev/shm), beside memcpy and fwrite of as many
+// bytes as the trimmed file holds: n = 10^4 and 10n = 10^5 feature-list records (one per
+// feature, 6 bytes), half of whose keys the kept features use. The trim reads every map
+// record, the kept maps' record-number blocks and every feature-list record, and writes the
+// kept ones. Peak resident memory is printed at the end.
+#include "bench_Ratio.h"
+
+#include "MIC/MDR/mdr_Trimmer.h"
+
+#include "mapwriter/mdbw_Mdr.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr std::uint32_t gcBenchMdrMaps = 1500;
+
+// The feature-list keys of kept features: every even type.
+class BenchMdrTrimmer_t : public mdr::Trimmer_t
+{
+public:
+    explicit BenchMdrTrimmer_t(const MDB_mdr_work_area_type& wa) : mdr::Trimmer_t(wa)
+    {
+        for (unsigned type = 0; type < 256; type += 2)
+            for (unsigned sub = 0; sub < 256; ++sub)
+                mFlistSet.insert(
+                    {2, static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(sub), 0});
+    }
+};
+
+struct BenchMdrSource_t
+{
+    mdbw::Bytes_t bytes;
+    std::unique_ptr<mdbw::MdrOpened_t> opened;
+    std::vector<unsigned> kept;
+    std::uint32_t output = 0;
+};
+
+BenchMdrSource_t& BenchMdrSource(std::uint32_t features)
+{
+    static std::map<std::uint32_t, BenchMdrSource_t> sources;
+    BenchMdrSource_t& s = sources[features];
+    if (s.opened)
+        return s;
+    mdbw::MdrWriter_t w;
+    std::vector<mdbw::MdrMapRnums_t> maps(gcBenchMdrMaps);
+    for (std::uint32_t m = 0; m < gcBenchMdrMaps; ++m)
+    {
+        maps[m].id = 5000 + m;
+        maps[m].lists[0].assign(features / gcBenchMdrMaps, 0);
+        maps[m].lists[1] = maps[m].lists[0];
+        if (m % 2 == 0)
+            s.kept.push_back(maps[m].id);
+    }
+    w.PutMapIds(maps, {});
+    mdbw::Bytes_t lists;
+    for (std::uint32_t f = 0; f < features; ++f)
+    {
+        const std::uint8_t record[6] = {static_cast<std::uint8_t>(f * 7), 0, 1, 2, 3,
+                                        static_cast<std::uint8_t>(f >> 3)};
+        lists.insert(lists.end(), record, record + 6);
+    }
+    w.PutTable(71, lists, 6);
+    s.bytes = w.Bytes();
+    s.opened = std::make_unique<mdbw::MdrOpened_t>(
+        std::map<std::string, mdbw::Bytes_t>{{"FAMILY.MDR", s.bytes}});
+    if (s.opened->Open() != 0)
+        std::abort();
+    return s;
+}
+
+std::filesystem::path BenchMdrOut()
+{
+    return std::filesystem::path("/dev/shm") / ("bench_MdrTrim_" + std::to_string(::getpid()));
+}
+
+void BM_MdrTrim_Ours(benchmark::State& state)
+{
+    BenchMdrSource_t& s = BenchMdrSource(static_cast<std::uint32_t>(state.range(0)));
+    const std::wstring out = BenchMdrOut().wstring();
+    // One trimmer for every run: each trim starts again from the source header.
+    BenchMdrTrimmer_t trimmer(*s.opened->Wa());
+    for (auto _ : state)
+        trimmer.TrimMdr(out, s.kept, nullptr, nullptr);
+    s.output = static_cast<std::uint32_t>(std::filesystem::file_size(BenchMdrOut()));
+    std::filesystem::remove(BenchMdrOut());
+    state.counters["output_bytes"] = s.output;
+}
+
+void BM_MdrTrim_Memcpy(benchmark::State& state)
+{
+    BenchMdrSource_t& s = BenchMdrSource(static_cast<std::uint32_t>(state.range(0)));
+    const std::size_t n = s.output != 0 ? s.output : s.bytes.size();
+    std::vector<std::uint8_t> to(n);
+    for (auto _ : state)
+    {
+        std::memcpy(to.data(), s.bytes.data(), std::min(n, s.bytes.size()));
+        benchmark::DoNotOptimize(to.data());
+    }
+}
+
+void BM_MdrTrim_Fwrite(benchmark::State& state)
+{
+    BenchMdrSource_t& s = BenchMdrSource(static_cast<std::uint32_t>(state.range(0)));
+    const std::size_t n =
+        std::min<std::size_t>(s.output != 0 ? s.output : s.bytes.size(), s.bytes.size());
+    const std::string out = BenchMdrOut().string();
+    for (auto _ : state)
+    {
+        std::FILE* f = std::fopen(out.c_str(), "wb");
+        std::fwrite(s.bytes.data(), 1, n, f);
+        std::fclose(f);
+    }
+    std::filesystem::remove(out);
+}
+} // namespace
+
+BENCHMARK(BM_MdrTrim_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MdrTrim_Memcpy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MdrTrim_Fwrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::RatioReporter_t reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("Trim time over memcpy of the output bytes:\n");
+    reporter.PrintTimeRatios("Ours", "Memcpy");
+    std::printf("Trim time over fwrite of the output bytes:\n");
+    reporter.PrintTimeRatios("Ours", "Fwrite");
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("Peak resident memory: %ld KiB\n", usage.ru_maxrss);
+    benchmark::Shutdown();
+    return 0;
+}

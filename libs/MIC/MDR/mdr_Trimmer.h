@@ -1,0 +1,206 @@
+#pragma once
+// Trimming a map set's search index (MDR) to the maps of a device image: the trimmed file
+// keeps the records of the chosen maps, renumbered in source order, with each table, its
+// accelerator and its header descriptor rebuilt; and an estimate of its size before anything
+// is written. The caller opens the source index (MDB_mdr_open) and closes it after the
+// trimmer is gone. Failures are mdr::Exception_t (and its subclasses); a cancelled trim is
+// mdr::Abort_t. Layout choices: docs/mdr-trim.md.
+
+#include "MIC/MDR/mdr_BitQueue.h"
+#include "MIC/MDR/mdr_Exception.h"
+#include "MIC/MDR/mdr_Header.h"
+#include "UNT/MDB/mdb_Mdr.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace mdr
+{
+// Non-zero: also write the companion FBN file during version-2 feature packing.
+using TrimmerOptions_t = std::uint8_t;
+using TrimCallback_t = bool (*)(unsigned char percent, void* data);
+
+// A map's record-number block: its source map number, the block's offset and its first bytes.
+struct rnm_info_type
+{
+    std::uint32_t map_num = 0;
+    std::uint32_t offset = 0;
+    std::array<std::uint8_t, 70> block{};
+};
+
+// A map's second record-number block (the second country-location list).
+struct rnm2_info_type
+{
+    std::uint32_t zero = 0;
+    std::uint32_t offset = 0;
+    std::array<std::uint8_t, 10> block{};
+};
+
+// A feature-list key, ordered by list kind, type, sub-type.
+struct flist_info_type
+{
+    std::uint8_t list_kind = 0;
+    std::uint8_t type = 0;
+    std::uint8_t sub_type = 0;
+    std::uint32_t zero = 0;
+    bool operator<(const flist_info_type& o) const
+    {
+        if (list_kind != o.list_kind)
+            return list_kind < o.list_kind;
+        if (type != o.type)
+            return type < o.type;
+        return sub_type < o.sub_type;
+    }
+};
+
+// An accelerator element: a NUL-padded name prefix and the record number it leads to.
+struct pckd_acc_type
+{
+    std::array<char, 16> prefix{};
+    std::uint32_t index = 0;
+};
+
+// An accelerator table: its flags word, second word, kind and elements.
+struct pckd_acc_tbl_t
+{
+    std::uint16_t flags = 0;
+    std::uint16_t second = 0;
+    std::uint8_t kind = 0;
+    std::vector<pckd_acc_type> elements;
+};
+
+class Trimmer_t
+{
+public:
+    // The work area's index file must be open; the work area is copied.
+    explicit Trimmer_t(const MDB_mdr_work_area_type& wa);
+    virtual ~Trimmer_t();
+    Trimmer_t(const Trimmer_t&) = delete;
+    Trimmer_t& operator=(const Trimmer_t&) = delete;
+
+    void SetTrimOptions(TrimmerOptions_t options) { mOptions = options; }
+    // Estimated bytes of the trimmed index for these maps; writes nothing.
+    std::uint32_t EstimateSize(const std::vector<unsigned>& map_ids);
+    // Writes the trimmed index to path (replacing it only once complete).
+    void TrimMdr(const std::wstring& path, const std::vector<unsigned>& map_ids,
+                 TrimCallback_t callback, void* data);
+
+    std::uint8_t GetCompletionPercentage(std::uint32_t bytes_written) const;
+    void UpdateCallback(std::uint32_t bytes_written);
+
+    // Input and output.
+    void ReadFileBytes(std::int32_t pos, void* buf, std::uint32_t len);
+    void WriteFileBytes(std::int32_t pos, const void* buf, std::uint32_t len);
+    std::uint32_t copy_tbl(std::int32_t src_pos, std::int32_t size, std::int32_t dst_pos);
+    void UpdateFilePartialByte(std::uint32_t byte_pos, std::uint32_t shift, std::uint8_t value,
+                               std::uint8_t nbits);
+    void UpdateFileBits(BitQueue_t::BitAddr_t addr, const void* src, std::uint32_t nbits);
+
+    // Header.
+    void InitHeaders();
+    void UpdateHeader();
+
+    // Map ids, record numbers and shared fields.
+    std::uint32_t pack_map_id_tbl(const std::vector<unsigned>& map_ids, std::uint32_t pos,
+                                  bool estimate_only);
+    void set_rnum_sizes();
+    void fetch_rnums(std::vector<std::uint32_t>& list, std::uint8_t kind, std::uint32_t map);
+    static bool find_old_rnum_idx(const std::vector<std::uint32_t>& sorted, std::uint32_t old,
+                                  std::uint32_t& new_number);
+    static void form_var_sz_fld(std::uint32_t v, std::uint32_t& field, std::uint16_t& nbytes);
+    static std::uint16_t get_acc_elem_cnt_needed(std::uint32_t count);
+    static std::uint16_t get_acc_flags(std::uint32_t count, std::uint16_t prefix_len,
+                                       std::uint16_t sig_len);
+    std::uint32_t pack_accel_tbls(std::uint32_t pos);
+    // A blocked spell-find accelerator (kind 6 or 7, second word bit 0): its blocks follow the
+    // version-2 spell list, so until the version-2 packing exists it is mdr::Assert_t.
+    std::uint32_t pack_var_sz_accel_tbl(std::uint32_t pos, std::uint32_t table_index);
+    std::uint32_t pack_feat_list_tbl(std::uint32_t pos, std::uint8_t list_kind);
+    static void set_flist_entry(std::uint8_t group_type, std::uint8_t type, flist_info_type& key,
+                                std::uint8_t alt);
+
+    const pckd_mdr_hdr_type& SourceHeader() const { return mSrcHdr; }
+    const pckd_mdr_hdr_type& NewHeader() const { return mNewHdr; }
+
+protected:
+    // Table packers that later work fills in: each accepts only a source whose tables it
+    // handles are empty, gives their descriptors the position reached and size 0, and writes
+    // nothing; a source with records for them is refused with mdr::Assert_t.
+    std::uint32_t pack_unsupported(std::uint32_t pos, std::initializer_list<std::uint32_t> tables);
+
+    // Reads len source bytes at a file offset; bytes outside the file are mdr::Exception_t.
+    void ReadSource(std::uint64_t at, void* buf, std::uint32_t len);
+    // The steps of the trim once the output is open.
+    void TrimSteps();
+    void est_get_counts();
+    // Throws mdr::Exception_t unless the descriptor's table lies inside the source file.
+    void CheckInside(std::uint32_t descriptor, std::uint32_t size) const;
+
+    // Estimate terms.
+    std::uint32_t get_old_feat_city_cnt();
+    std::uint64_t est_city_tbl_sz() const;
+    std::uint64_t est_pcode_tbl_sz() const;
+    std::uint64_t est_lloc_tbl_sz() const;
+    std::uint64_t est_lloc_ndx_sz() const;
+    std::uint64_t est_feat_tbl_sz(std::uint32_t scaled) const;
+    std::uint64_t est_feat_ndx_sz() const;
+    std::uint64_t est_feat_grp_tbl_sz(std::uint32_t scaled) const;
+    std::uint64_t est_feat_hdr_tbl_sz(std::uint32_t scaled, std::uint32_t old_city) const;
+    std::uint64_t est_city_lloc_tbl_sz() const;
+    std::uint64_t est_sc_lloc_tbl_sz(std::uint32_t descriptor, std::uint32_t count) const;
+    std::uint64_t est_feat_flist_tbl_sz() const;
+    std::uint64_t est_feat_frecs_tbl_sz() const;
+    std::uint64_t est_pcode_fndr_sz() const;
+    std::uint64_t est_sc_pcode_tbl_sz() const;
+    std::uint64_t est_japan_addr_fndr_sz(std::uint32_t n_req) const;
+    std::uint64_t est_phone_num_fndr_sz(std::uint32_t n_req) const;
+    std::uint64_t Scaled(std::uint32_t size) const;
+
+    MDB_file_hndl_type mSrcFile;
+    MDB_mdr_work_area_type mSrcWa;
+    TrimCallback_t mCallback = nullptr;
+    void* mCallbackData = nullptr;
+    std::uint32_t mEstSize = 0;
+    std::vector<unsigned> mMapIds;
+    pckd_mdr_hdr_type mSrcHdr;
+    pckd_mdr_hdr_type mNewHdr;
+    std::uint8_t mMapRnumSz = 0;
+    std::uint8_t mSrcMapRnumSz = 0;
+    // The output: an open descriptor while a trim writes, -1 otherwise.
+    int mOutFd = -1;
+    std::uint32_t mOutPos = 0;
+    std::uint32_t mSrcPos = 0;
+    bool mWritingFbn = false;
+    std::set<flist_info_type> mFbnFlistSet;
+    bool mTwoByteLabels = false;
+    TrimmerOptions_t mOptions = 0;
+    std::map<std::uint32_t, std::uint32_t> mMapRnumMap;
+    std::vector<rnm_info_type> mMapRnmBlocks;
+    std::vector<rnm2_info_type> mMapRnm2Blocks;
+    std::set<flist_info_type> mFlistSet;
+    // Widths of source record numbers by kind; kinds 0 and 1 share the first.
+    std::array<std::uint32_t, 8> mSrcRnumSz{};
+    std::uint32_t mNewCityCnt = 0, mNewPcodeCnt = 0, mNewStreetCnt = 0, mNewFeatCnt = 0,
+                  mNewCityLlocCnt = 0, mNewStateLlocCnt = 0, mNewCntryLlocCnt = 0,
+                  mNewPcodeFndrCnt = 0;
+    double mMapRatio = 0;
+    std::uint8_t mLblOfsSz = 3;
+    bool mRnumSizesSet = false;
+    bool mNoStateTbls = false;
+    bool mNoCntryTbls = false;
+    bool mV2Packing = false;
+    bool mFeatBit12 = false;
+    std::vector<pckd_acc_tbl_t> mAccelTbls;
+    std::vector<pckd_acc_tbl_t> mFbnAccelTbls;
+    std::uint32_t mCityLlocRnumSz = 0, mStateLlocRnumSz = 0, mCntryLlocRnumSz = 0;
+    std::uint8_t mLastPercent = 0;
+};
+
+// Bytes needed for n: 0 for 0, else 1 to 4.
+std::uint32_t BytesNeeded(std::uint32_t n);
+} // namespace mdr

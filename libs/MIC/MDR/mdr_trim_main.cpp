@@ -1,0 +1,222 @@
+// The trimmer's frame: construction, the header, progress and the order of the tables.
+#include "MIC/MDR/mdr_Trimmer.h"
+
+#include "WIN/win_FileException.h"
+#include "WIN/win_SafeReplace.h"
+
+#include <ctime>
+#include <limits>
+
+namespace mdr
+{
+Trimmer_t::Trimmer_t(const MDB_mdr_work_area_type& wa) : mSrcFile(wa.mdr_file), mSrcWa(wa)
+{
+    if (!mSrcFile)
+        throw Assert_t(__FILE__, __LINE__);
+    mTwoByteLabels = mSrcWa.srt_wa.srt_file != nullptr && (mSrcWa.srt_wa.flags & 0x1C) != 0;
+    mV2Packing = (mSrcWa.map_tbl.flags & 2) != 0;
+    mFeatBit12 = (mSrcWa.feat_tbl.flags & 0x1000) != 0;
+    mNoStateTbls = (mSrcWa.state_lloc_tbl.flags & 0x800) != 0;
+    mNoCntryTbls = (mSrcWa.cntry_lloc_tbl.flags & 0x800) != 0;
+}
+
+Trimmer_t::~Trimmer_t() = default;
+
+void Trimmer_t::CheckInside(std::uint32_t descriptor, std::uint32_t size) const
+{
+    if (std::uint64_t{mSrcHdr.Offset(descriptor)} + size > mSrcWa.file_size)
+        throw Exception_t(__FILE__, __LINE__);
+}
+
+void Trimmer_t::InitHeaders()
+{
+    mSrcHdr = {};
+    mNewHdr = {};
+    ReadSource(0, mSrcHdr.bytes.data(), 2);
+    const std::uint32_t length = mSrcHdr.U16(0);
+    // A header shorter than its own length field has nothing behind it.
+    std::uint32_t rest = length < 2 ? 0 : length - 2;
+    if (length == 700)
+        rest = 570;
+    else if (length > gcMdrHdrSize)
+        rest = gcMdrHdrSize - 2;
+    ReadSource(2, mSrcHdr.bytes.data() + 2, rest);
+    mNewHdr = mSrcHdr;
+    mNewHdr.Set16(0, gcMdrHdrSize);
+    mLblOfsSz = mSrcHdr.Size(hdr::kLabels) >= 0x1000000 ? 4 : 3;
+}
+
+void Trimmer_t::UpdateHeader()
+{
+    const auto clear_flags = [this](std::uint32_t at, std::uint32_t bits)
+    { mNewHdr.Set32(at, mNewHdr.U32(at) & ~bits); };
+    clear_flags(hdr::kMapIds + 10, 1);
+    clear_flags(hdr::kCity + 10, 0xC);
+    clear_flags(hdr::kPcode + 10, 4);
+    clear_flags(hdr::kStreet + 10, 0x4001);
+    clear_flags(hdr::kFeat + 10, 2);
+    clear_flags(hdr::kCityLloc + 10, 1);
+    const auto state_or_country = [&](std::uint32_t at, bool none, std::uint32_t bits)
+    {
+        if (none)
+            mNewHdr.Set32(at, 0);
+        else
+            clear_flags(at, bits);
+    };
+    state_or_country(hdr::kStateLloc + 10, mNoStateTbls, 1);
+    state_or_country(hdr::kCntryLloc + 10, mNoCntryTbls, 1);
+    for (std::uint32_t at = 195; at <= 245; ++at)
+        mNewHdr.Set8(at, 0);
+    state_or_country(hdr::kCntrySpell + 10, mNoCntryTbls, mNoStateTbls ? 9 : 1);
+    state_or_country(hdr::kStateSpell + 10, mNoStateTbls, 1);
+    for (const std::uint32_t at :
+         {hdr::kFeatLbl, hdr::kFlist5, hdr::kFlist3, hdr::kPrefix, hdr::kPcodeFndrBlk,
+          hdr::kPcodeFndr, hdr::kCntryPcodeFndr, hdr::kStatePcodeFndr})
+        mNewHdr.SetPlace(at, 0, 0);
+    for (std::uint32_t at = hdr::kCntryCity; at <= 397; ++at)
+        mNewHdr.Set8(at, 0);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr)
+        throw Assert_t(__FILE__, __LINE__);
+    mNewHdr.Set16(14, static_cast<std::uint32_t>(local.tm_year + 1900));
+    mNewHdr.Set8(16, static_cast<std::uint32_t>(local.tm_mon + 1));
+    mNewHdr.Set8(17, static_cast<std::uint32_t>(local.tm_mday));
+    mNewHdr.Set8(18, static_cast<std::uint32_t>(local.tm_hour));
+    mNewHdr.Set8(19, static_cast<std::uint32_t>(local.tm_min));
+    mNewHdr.Set8(20, static_cast<std::uint32_t>(local.tm_sec));
+}
+
+std::uint8_t Trimmer_t::GetCompletionPercentage(std::uint32_t bytes_written) const
+{
+    if (mEstSize == 0)
+        throw Assert_t(__FILE__, __LINE__);
+    // An estimate below 10 bytes counts as 10.
+    const std::uint64_t tenths = std::max<std::uint32_t>(mEstSize / 10, 1);
+    const std::uint64_t percent = std::uint64_t{bytes_written / 10} * 100 / tenths;
+    return static_cast<std::uint8_t>(std::min<std::uint64_t>(percent, 100));
+}
+
+void Trimmer_t::UpdateCallback(std::uint32_t bytes_written)
+{
+    if (mCallback == nullptr)
+        return;
+    mLastPercent = GetCompletionPercentage(bytes_written);
+    if (!mCallback(mLastPercent, mCallbackData))
+        throw Abort_t();
+}
+
+std::uint32_t Trimmer_t::pack_unsupported(std::uint32_t pos,
+                                          std::initializer_list<std::uint32_t> tables)
+{
+    for (const std::uint32_t at : tables)
+    {
+        if (mSrcHdr.Size(at) != 0)
+            throw Assert_t(__FILE__, __LINE__);
+        mNewHdr.SetPlace(at, pos, 0);
+    }
+    return 0;
+}
+
+void Trimmer_t::TrimMdr(const std::wstring& path, const std::vector<unsigned>& map_ids,
+                        TrimCallback_t callback, void* data)
+{
+    mMapIds = map_ids;
+    const std::uint32_t estimate = EstimateSize(mMapIds);
+    // The new index replaces the file only once it is complete: a failed or cancelled trim
+    // leaves whatever was there before. An output that cannot be made is mdr::Assert_t.
+    const auto write = [&](int fd)
+    {
+        mOutFd = fd;
+        mOutPos = 0;
+        mCallback = callback;
+        mCallbackData = data;
+        mEstSize = estimate;
+        try
+        {
+            TrimSteps();
+        }
+        catch (...)
+        {
+            mOutFd = -1;
+            throw;
+        }
+        mOutFd = -1;
+    };
+    try
+    {
+        win::SafeReplace(path, write);
+    }
+    catch (const win::FileError_t&)
+    {
+        throw Assert_t(__FILE__, __LINE__);
+    }
+}
+
+void Trimmer_t::TrimSteps()
+{
+    UpdateCallback(0);
+    UpdateHeader();
+    WriteFileBytes(0, mNewHdr.bytes.data(), gcMdrHdrSize);
+    std::uint32_t pos = gcMdrHdrSize;
+    UpdateCallback(pos);
+
+    pos += pack_map_id_tbl(mMapIds, pos, false);
+    mNewHdr.SetPlace(hdr::kMapIds, gcMdrHdrSize, pos - gcMdrHdrSize);
+    UpdateCallback(pos);
+
+    // Postal codes, streets and the street index.
+    pos += pack_unsupported(pos, {hdr::kPcode, hdr::kStreet, hdr::kStreetNdx});
+    UpdateCallback(pos);
+
+    if (mV2Packing)
+        throw Assert_t(__FILE__, __LINE__);
+    // Cities and their street locations, then states and countries, then features.
+    pos +=
+        pack_unsupported(pos, {hdr::kCity, hdr::kCityLloc, hdr::kStateLloc, hdr::kStateAlpha,
+                               hdr::kStateSpell, hdr::kStateCity, hdr::kCntryLloc, hdr::kCntryAlpha,
+                               hdr::kCntrySpell, hdr::kCntryCity, hdr::kCntryState});
+    pos += pack_unsupported(pos, {hdr::kFeat, hdr::kFeatLbl, hdr::kFeatNdx, hdr::kFeatHdr});
+    mNewHdr.SetPlace(hdr::kFeatGrp, pos, 0);
+    if (mSrcHdr.Size(hdr::kFeatGrp) != 0)
+        throw Assert_t(__FILE__, __LINE__);
+    UpdateCallback(pos);
+
+    pos += pack_unsupported(pos, {hdr::kFeatFlist, hdr::kFeatFrecs});
+    UpdateCallback(pos);
+    for (const std::uint8_t kind : {0, 4, 2, 3, 5})
+        pos += pack_feat_list_tbl(pos, kind);
+
+    pos += pack_unsupported(pos, {hdr::kPhone, hdr::kPhoneNdx, hdr::kPhoneAcode});
+    for (const std::uint32_t at : {hdr::kPhone2, hdr::kPhoneNdx2})
+    {
+        if (mSrcHdr.Size(at) != 0)
+            throw Assert_t(__FILE__, __LINE__);
+        mNewHdr.SetPlace(at, pos, 0);
+    }
+    UpdateCallback(pos);
+
+    // Prefix and suffix token tables: two tables each, copied unchanged.
+    for (const std::uint32_t at : {hdr::kPrefix, hdr::kSuffix})
+    {
+        if (mSrcHdr.Size(at) != 0 || mSrcHdr.U32(at + 18) != 0)
+            throw Assert_t(__FILE__, __LINE__);
+        mNewHdr.SetPlace(at, pos, 0);
+        mNewHdr.Set16(at + 8, mSrcHdr.RecSize(at));
+        mNewHdr.Set32(at + 10, mSrcHdr.Flags(at));
+        mNewHdr.SetPlace(at + 14, pos, 0);
+    }
+
+    const std::uint32_t accel = pack_accel_tbls(pos);
+    mNewHdr.SetPlace(hdr::kAccel, pos, accel);
+    pos += accel;
+    pos += pack_unsupported(pos, {hdr::kJapanAddrToPoi, hdr::kJapanAddr});
+    if (mSrcHdr.U32(hdr::kJapanAddrExtra) != 0)
+        throw Assert_t(__FILE__, __LINE__);
+    UpdateCallback(pos);
+
+    mNewHdr.SetPlace(hdr::kPls, 0, 0);
+    WriteFileBytes(0, mNewHdr.bytes.data(), gcMdrHdrSize);
+    UpdateCallback(std::numeric_limits<std::uint32_t>::max());
+}
+} // namespace mdr

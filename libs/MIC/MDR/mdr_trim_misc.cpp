@@ -1,0 +1,510 @@
+// The trimmer's input and output, map ids and record numbers, accelerator and feature-list
+// tables.
+#include "MIC/MDR/mdr_Trimmer.h"
+
+#include "UTL/utl_bit_buffer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace mdr
+{
+namespace
+{
+// A record-number block has room for this many bytes, its length field included.
+constexpr std::uint32_t kMdrRnmBlockRoom = 70;
+constexpr std::uint32_t kMdrRnm2BlockRoom = 10;
+// Offsets in a record-number block of each kind's list offset and count (kinds 0-8; 1 shares
+// the count of 0).
+constexpr std::uint32_t kMdrKindListAt[9] = {2, 10, 14, 22, 30, 38, 46, 54, 62};
+constexpr std::uint32_t kMdrKindCountAt[9] = {6, 6, 18, 26, 34, 42, 50, 58, 66};
+// Source table descriptor of each kind.
+constexpr std::uint32_t kMdrKindTable[9] = {hdr::kFeat,      hdr::kFeat,      hdr::kStreet,
+                                            hdr::kCity,      hdr::kPcode,     hdr::kCityLloc,
+                                            hdr::kStateLloc, hdr::kCntryLloc, hdr::kPcodeFndr};
+
+std::uint32_t MdrMiscLe(const std::uint8_t* bytes, unsigned width)
+{
+    std::uint32_t value = 0;
+    for (unsigned i = 0; i < width; ++i)
+        value |= std::uint32_t{bytes[i]} << (8 * i);
+    return value;
+}
+
+// Width index of a kind: kinds 0 and 1 share the first.
+unsigned MdrWidthSlot(unsigned kind)
+{
+    return kind == 0 ? 0 : kind - 1;
+}
+} // namespace
+
+std::uint32_t BytesNeeded(std::uint32_t n)
+{
+    std::uint32_t bytes = 0;
+    for (; n != 0; n >>= 8)
+        ++bytes;
+    return bytes;
+}
+
+void Trimmer_t::ReadFileBytes(std::int32_t pos, void* buf, std::uint32_t len)
+{
+    ReadSource(pos < 0 ? mSrcPos : static_cast<std::uint32_t>(pos), buf, len);
+}
+
+void Trimmer_t::ReadSource(std::uint64_t at, void* buf, std::uint32_t len)
+{
+    if (!mSrcFile)
+        throw Assert_t(__FILE__, __LINE__);
+    // The engine's reader refuses bytes outside the file and offsets from 2^31 on.
+    if (at > 0x7FFFFFFF ||
+        mdb_mdr_read(&mSrcWa, mSrcFile, static_cast<std::uint32_t>(at), buf, len) != 0)
+        throw Exception_t(__FILE__, __LINE__);
+    mSrcPos = static_cast<std::uint32_t>(at + len);
+}
+
+void Trimmer_t::WriteFileBytes(std::int32_t pos, const void* buf, std::uint32_t len)
+{
+    if (mWritingFbn || mOutFd < 0)
+        throw Assert_t(__FILE__, __LINE__);
+    std::uint32_t at = pos < 0 ? mOutPos : static_cast<std::uint32_t>(pos);
+    const auto* bytes = static_cast<const std::uint8_t*>(buf);
+    for (std::uint32_t left = len; left > 0;)
+    {
+        const ssize_t n = ::pwrite(mOutFd, bytes, left, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw Exception_t(__FILE__, __LINE__);
+        bytes += n;
+        at += static_cast<std::uint32_t>(n);
+        left -= static_cast<std::uint32_t>(n);
+    }
+    mOutPos = at;
+}
+
+std::uint32_t Trimmer_t::copy_tbl(std::int32_t src_pos, std::int32_t size, std::int32_t dst_pos)
+{
+    std::uint8_t block[1024];
+    std::uint32_t copied = 0;
+    for (std::int32_t left = size; left > 0;)
+    {
+        const auto n = static_cast<std::uint32_t>(std::min<std::int32_t>(left, 1024));
+        ReadFileBytes(copied == 0 ? src_pos : -1, block, n);
+        WriteFileBytes(copied == 0 ? dst_pos : -1, block, n);
+        copied += n;
+        left -= static_cast<std::int32_t>(n);
+        if (mEstSize != 0 && GetCompletionPercentage(mOutPos) != mLastPercent)
+            UpdateCallback(mOutPos);
+    }
+    return copied;
+}
+
+void Trimmer_t::UpdateFilePartialByte(std::uint32_t byte_pos, std::uint32_t shift,
+                                      std::uint8_t value, std::uint8_t nbits)
+{
+    if (mOutFd < 0 || nbits > 8 || shift >= 8)
+        throw Assert_t(__FILE__, __LINE__);
+    if (nbits == 0)
+        return;
+    std::uint8_t byte = 0;
+    if (::pread(mOutFd, &byte, 1, static_cast<off_t>(byte_pos)) != 1)
+        throw Exception_t(__FILE__, __LINE__);
+    const std::uint32_t mask = (1u << nbits) - 1;
+    byte = static_cast<std::uint8_t>((byte & ~(mask << shift)) | (value & mask) << shift);
+    const std::uint32_t keep = mOutPos;
+    WriteFileBytes(static_cast<std::int32_t>(byte_pos), &byte, 1);
+    mOutPos = keep;
+}
+
+void Trimmer_t::UpdateFileBits(BitQueue_t::BitAddr_t addr, const void* src, std::uint32_t nbits)
+{
+    if (addr.bit_ofs >= 8 || nbits > 16u - addr.bit_ofs)
+        throw Assert_t(__FILE__, __LINE__);
+    BitQueue_t queue(src, nbits / 8, static_cast<std::uint8_t>(nbits % 8));
+    std::uint8_t got = 0;
+    const std::uint32_t first = queue.pop_uintx(static_cast<std::uint8_t>(8 - addr.bit_ofs), got);
+    UpdateFilePartialByte(addr.byte_ofs, addr.bit_ofs, static_cast<std::uint8_t>(first), got);
+    if (addr.bit_ofs + nbits > 8)
+    {
+        std::uint8_t got2 = 0;
+        const std::uint32_t second = queue.pop_uintx(static_cast<std::uint8_t>(nbits - got), got2);
+        UpdateFilePartialByte(addr.byte_ofs + 1, 0, static_cast<std::uint8_t>(second), got2);
+    }
+}
+
+std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, std::uint32_t pos,
+                                         bool estimate_only)
+{
+    const std::uint32_t rec = mSrcHdr.RecSize(hdr::kMapIds);
+    const std::uint32_t count = mSrcHdr.Count(hdr::kMapIds);
+    if (rec < 8)
+        throw Exception_t(__FILE__, __LINE__);
+    CheckInside(hdr::kMapIds, mSrcHdr.Size(hdr::kMapIds));
+    mSrcMapRnumSz = static_cast<std::uint8_t>(BytesNeeded(count));
+    if (mWritingFbn)
+        throw Assert_t(__FILE__, __LINE__);
+    mNewHdr.Set16(hdr::kMapIds + 8, 4);
+    mNewHdr.Set32(hdr::kMapIds + 10, mNewHdr.Flags(hdr::kMapIds) & ~1u);
+    mMapRnmBlocks.clear();
+    mMapRnm2Blocks.clear();
+    mMapRnumMap.clear();
+    // Each requested id must be found exactly once; a repeat in the request or the table
+    // leaves the kept count unequal to the request.
+    const std::uint32_t table = mSrcHdr.Offset(hdr::kMapIds);
+    std::vector<unsigned> wanted(map_ids);
+    std::sort(wanted.begin(), wanted.end());
+    // The table is read a block of records at a time.
+    const std::uint32_t per_block = std::max<std::uint32_t>(4096 / rec, 1);
+    std::vector<std::uint8_t> records;
+    std::vector<std::uint8_t> ids;
+    for (std::uint32_t i = 1; i <= count; ++i)
+    {
+        const std::uint32_t in_block = (i - 1) % per_block;
+        if (in_block == 0)
+        {
+            const std::uint32_t n = std::min(per_block, count - (i - 1));
+            records.resize(std::size_t{n} * rec);
+            ReadSource(table + std::uint64_t{i - 1} * rec, records.data(), n * rec);
+        }
+        const std::uint8_t* record = records.data() + std::size_t{in_block} * rec;
+        const std::uint32_t id = MdrMiscLe(record, 4);
+        if (!std::binary_search(wanted.begin(), wanted.end(), id))
+            continue;
+        if (mMapRnmBlocks.size() >= map_ids.size())
+            throw InstallationError_t(__FILE__, __LINE__);
+        mMapRnumMap[i] = static_cast<std::uint32_t>(mMapRnmBlocks.size() + 1);
+        rnm_info_type info;
+        info.map_num = i;
+        info.offset = MdrMiscLe(record + 4, 4);
+        // One read of the block's room (or of what the file holds), then its length word:
+        // what lies beyond the length is not the block's.
+        const auto read_block = [this](std::uint32_t offset, std::uint8_t* room,
+                                       std::uint32_t room_size, bool refuse_longer)
+        {
+            const std::uint32_t in_file = offset < mSrcWa.file_size ? mSrcWa.file_size - offset : 0;
+            ReadSource(offset, room, std::max<std::uint32_t>(std::min(room_size, in_file), 2));
+            std::uint32_t length = MdrMiscLe(room, 2);
+            if (length > room_size && refuse_longer)
+                throw InstallationError_t(__FILE__, __LINE__);
+            length = std::min(length, room_size);
+            if (length > in_file)
+                throw Exception_t(__FILE__, __LINE__);
+            std::fill(room + length, room + room_size, 0);
+        };
+        read_block(info.offset, info.block.data(), kMdrRnmBlockRoom, true);
+        mMapRnmBlocks.push_back(info);
+        rnm2_info_type info2;
+        if (rec >= 12)
+        {
+            info2.offset = MdrMiscLe(record + 8, 4);
+            read_block(info2.offset, info2.block.data(), kMdrRnm2BlockRoom, false);
+        }
+        mMapRnm2Blocks.push_back(info2);
+        ids.insert(ids.end(), record, record + 4);
+    }
+    if (mMapRnmBlocks.size() != map_ids.size())
+        throw InstallationError_t(__FILE__, __LINE__);
+    if (!estimate_only && !ids.empty())
+        WriteFileBytes(static_cast<std::int32_t>(pos), ids.data(),
+                       static_cast<std::uint32_t>(ids.size()));
+    mMapRnumSz = static_cast<std::uint8_t>(BytesNeeded(static_cast<std::uint32_t>(map_ids.size())));
+    return estimate_only ? 0 : 4 * static_cast<std::uint32_t>(mMapRnmBlocks.size());
+}
+
+void Trimmer_t::set_rnum_sizes()
+{
+    for (unsigned kind = 1; kind < 9; ++kind)
+        mSrcRnumSz[MdrWidthSlot(kind)] = BytesNeeded(mSrcHdr.Count(kMdrKindTable[kind]));
+    mRnumSizesSet = true;
+}
+
+void Trimmer_t::fetch_rnums(std::vector<std::uint32_t>& list, std::uint8_t kind, std::uint32_t map)
+{
+    if (!mRnumSizesSet)
+        set_rnum_sizes();
+    if (map > mMapRnmBlocks.size() || kind > 8)
+        throw Assert_t(__FILE__, __LINE__);
+    const std::uint32_t width = mSrcRnumSz[MdrWidthSlot(kind)];
+    list.clear();
+    if (width == 0)
+        return;
+    // A list read in pieces of whole numbers of at most 4096 bytes.
+    const auto read_list = [&](std::uint32_t start, std::uint32_t n)
+    {
+        if (std::uint64_t{n} * width > mSrcWa.file_size)
+            throw Exception_t(__FILE__, __LINE__);
+        const std::uint32_t piece_max = 4096 - 4096 % width;
+        std::uint8_t piece[4096];
+        std::uint32_t bytes = n * width;
+        for (bool first = true; bytes > 0; first = false)
+        {
+            const std::uint32_t piece_len = std::min(bytes, piece_max);
+            ReadFileBytes(first ? static_cast<std::int32_t>(start) : -1, piece, piece_len);
+            for (std::uint32_t k = 0; k < piece_len; k += width)
+                list.push_back(MdrMiscLe(piece + k, width));
+            bytes -= piece_len;
+        }
+    };
+    const std::size_t first = map == 0 ? 0 : map - 1;
+    const std::size_t last = map == 0 ? mMapRnmBlocks.size() : map;
+    for (std::size_t m = first; m < last; ++m)
+    {
+        const std::uint8_t* block = mMapRnmBlocks[m].block.data();
+        const std::uint64_t start =
+            std::uint64_t{mMapRnmBlocks[m].offset} + MdrMiscLe(block + kMdrKindListAt[kind], 4);
+        if (start > 0x7FFFFFFF)
+            throw Exception_t(__FILE__, __LINE__);
+        read_list(static_cast<std::uint32_t>(start), MdrMiscLe(block + kMdrKindCountAt[kind], 4));
+        if (kind == 7)
+        {
+            const std::uint8_t* block2 = mMapRnm2Blocks[m].block.data();
+            const std::uint64_t start2 =
+                std::uint64_t{mMapRnm2Blocks[m].offset} + MdrMiscLe(block2 + 2, 4);
+            const std::uint32_t n2 = MdrMiscLe(block2 + 6, 4);
+            if (n2 != 0 && start2 > 0x7FFFFFFF)
+                throw Exception_t(__FILE__, __LINE__);
+            if (n2 != 0)
+                read_list(static_cast<std::uint32_t>(start2), n2);
+        }
+    }
+    std::sort(list.begin(), list.end());
+}
+
+bool Trimmer_t::find_old_rnum_idx(const std::vector<std::uint32_t>& sorted, std::uint32_t old,
+                                  std::uint32_t& new_number)
+{
+    if (sorted.empty())
+        throw Assert_t(__FILE__, __LINE__);
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), old);
+    if (it == sorted.end() || *it != old)
+        return false;
+    new_number = static_cast<std::uint32_t>(it - sorted.begin() + 1);
+    return true;
+}
+
+void Trimmer_t::form_var_sz_fld(std::uint32_t v, std::uint32_t& field, std::uint16_t& nbytes)
+{
+    if (v < 0x80)
+    {
+        field = 2 * v + 1;
+        nbytes = 1;
+    }
+    else if (v < 0x4000)
+    {
+        field = 4 * v + 2;
+        nbytes = 2;
+    }
+    else if (v < 0x200000)
+    {
+        field = 8 * v + 4;
+        nbytes = 3;
+    }
+    else
+    {
+        field = 8 * v;
+        nbytes = 4;
+    }
+}
+
+std::uint16_t Trimmer_t::get_acc_elem_cnt_needed(std::uint32_t count)
+{
+    if (count < 70000)
+        return 2;
+    if (count < 125000)
+        return 3;
+    return count <= 1999999 ? 4 : 5;
+}
+
+std::uint16_t Trimmer_t::get_acc_flags(std::uint32_t count, std::uint16_t prefix_len,
+                                       std::uint16_t sig_len)
+{
+    if (prefix_len == 0 || prefix_len >= 16)
+        throw Assert_t(__FILE__, __LINE__);
+    std::uint32_t sig = 0;
+    if (sig_len != prefix_len)
+    {
+        if (sig_len < 1 || sig_len > 7)
+            throw Assert_t(__FILE__, __LINE__);
+        sig = sig_len;
+    }
+    const std::uint32_t width = std::max<std::uint32_t>(BytesNeeded(count), 1);
+    const std::uint32_t element = prefix_len + width;
+    return static_cast<std::uint16_t>(1 | (width - 1) << 1 | (element - 2) << 3 |
+                                      (prefix_len - 1u) << 8 | sig << 12);
+}
+
+std::uint32_t Trimmer_t::pack_accel_tbls(std::uint32_t pos)
+{
+    const std::vector<pckd_acc_tbl_t>& tables = mWritingFbn ? mFbnAccelTbls : mAccelTbls;
+    std::uint32_t at = pos;
+    for (std::uint32_t t = 0; t < tables.size(); ++t)
+    {
+        const pckd_acc_tbl_t& table = tables[t];
+        if ((table.flags & 1) == 0)
+        {
+            if (mWritingFbn)
+                throw Assert_t(__FILE__, __LINE__);
+            at += pack_var_sz_accel_tbl(at, t);
+            continue;
+        }
+        const std::uint32_t width = ((table.flags >> 1) & 3) + 1u;
+        const std::uint32_t prefix = ((table.flags >> 8) & 0xF) + 1u;
+        const std::uint32_t sig = (table.flags >> 12) & 7;
+        if (sig != 0 && (mTwoByteLabels || sig > prefix))
+            throw Assert_t(__FILE__, __LINE__);
+        const std::uint64_t body = std::uint64_t{table.elements.size()} * (prefix + width) + 2;
+        if (body > 0x1FFFFFFF)
+            throw Exception_t(__FILE__, __LINE__);
+        std::uint32_t field = 0;
+        std::uint16_t nbytes = 0;
+        form_var_sz_fld(static_cast<std::uint32_t>(body), field, nbytes);
+        std::vector<std::uint8_t> bytes;
+        for (unsigned i = 0; i < nbytes; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(field >> (8 * i)));
+        bytes.push_back(static_cast<std::uint8_t>(table.flags));
+        bytes.push_back(static_cast<std::uint8_t>(table.flags >> 8));
+        WriteFileBytes(static_cast<std::int32_t>(at), bytes.data(),
+                       static_cast<std::uint32_t>(bytes.size()));
+        at += static_cast<std::uint32_t>(bytes.size());
+        for (const pckd_acc_type& element : table.elements)
+        {
+            std::uint8_t out[20] = {};
+            for (std::uint32_t k = 0; k < prefix && (sig == 0 || k < sig); ++k)
+                out[k] = static_cast<std::uint8_t>(element.prefix[k]);
+            for (std::uint32_t k = 0; k < width; ++k)
+                out[prefix + k] = static_cast<std::uint8_t>(element.index >> (8 * k));
+            WriteFileBytes(-1, out, prefix + width);
+            at += prefix + width;
+            if (mEstSize != 0 && GetCompletionPercentage(at) != mLastPercent)
+                UpdateCallback(at);
+        }
+    }
+    return at - pos;
+}
+
+std::uint32_t Trimmer_t::pack_var_sz_accel_tbl(std::uint32_t pos, std::uint32_t table_index)
+{
+    (void)pos;
+    const pckd_acc_tbl_t& table = mAccelTbls.at(table_index);
+    if ((table.kind != 6 && table.kind != 7) || (table.second & 1) == 0)
+        throw Exception_t(__FILE__, __LINE__);
+    // Its blocks follow the version-2 spell list, which only the version-2 packing makes.
+    throw Assert_t(__FILE__, __LINE__);
+}
+
+std::uint32_t Trimmer_t::pack_feat_list_tbl(std::uint32_t pos, std::uint8_t list_kind)
+{
+    std::uint32_t descriptor = 0;
+    bool keyed_by_last = false;
+    switch (list_kind)
+    {
+    case 0:
+        descriptor = hdr::kFlist0;
+        break;
+    case 4:
+        descriptor = hdr::kFlist4;
+        break;
+    case 2:
+        descriptor = hdr::kFlist2;
+        keyed_by_last = true;
+        break;
+    case 3:
+        descriptor = hdr::kFlist3;
+        keyed_by_last = true;
+        break;
+    case 5:
+        descriptor = hdr::kFlist5;
+        break;
+    default:
+        throw Assert_t(__FILE__, __LINE__);
+    }
+    const std::uint32_t size = mSrcHdr.Size(descriptor);
+    const std::uint32_t rec = mSrcHdr.RecSize(descriptor);
+    if (size != 0 && (rec == 0 || rec > 16 || size % rec != 0))
+        throw Exception_t(__FILE__, __LINE__);
+    CheckInside(descriptor, size);
+    const std::set<flist_info_type>& keys = mWritingFbn ? mFbnFlistSet : mFlistSet;
+    const std::uint32_t count = rec == 0 ? 0 : size / rec;
+    // Records are read a block at a time and the kept ones of a block written together.
+    const std::uint32_t per_block = rec == 0 ? 0 : 4096 / rec;
+    // The keys of this list kind as a table of type and sub-type.
+    std::vector<bool> wanted(65536);
+    for (auto it = keys.lower_bound({list_kind, 0, 0, 0});
+         it != keys.end() && it->list_kind == list_kind; ++it)
+        wanted[std::size_t{it->type} << 8 | it->sub_type] = true;
+    std::vector<std::uint8_t> block;
+    std::vector<std::uint8_t> kept;
+    std::uint32_t written = 0;
+    for (std::uint32_t first = 0; first < count; first += per_block)
+    {
+        const std::uint32_t n = std::min(per_block, count - first);
+        block.resize(std::size_t{n} * rec);
+        ReadSource(mSrcHdr.Offset(descriptor) + std::uint64_t{first} * rec, block.data(), n * rec);
+        kept.clear();
+        for (std::uint32_t i = 0; i < n; ++i)
+        {
+            const std::uint8_t* record = block.data() + std::size_t{i} * rec;
+            const std::uint8_t sub_type = keyed_by_last ? record[rec - 1] : 0;
+            if (wanted[std::size_t{record[0]} << 8 | sub_type])
+                kept.insert(kept.end(), record, record + rec);
+        }
+        if (!kept.empty())
+            WriteFileBytes(static_cast<std::int32_t>(pos + written), kept.data(),
+                           static_cast<std::uint32_t>(kept.size()));
+        written += static_cast<std::uint32_t>(kept.size());
+    }
+    mNewHdr.SetPlace(descriptor, pos, written);
+    return written;
+}
+
+void Trimmer_t::set_flist_entry(std::uint8_t group_type, std::uint8_t type, flist_info_type& key,
+                                std::uint8_t alt)
+{
+    key.zero = 0;
+    key.type = type;
+    key.sub_type = 0;
+    const auto put = [&key](std::uint8_t kind, std::uint8_t t, std::uint8_t sub)
+    {
+        key.list_kind = kind;
+        key.type = t;
+        key.sub_type = sub;
+    };
+    if (alt == 0)
+    {
+        if (group_type == 1 || group_type == 9)
+            put(2, type, 0);
+        else if (group_type >= 2 && group_type <= 8)
+            put(2, static_cast<std::uint8_t>(0x2A + group_type - 2), type);
+        else if (group_type == 10)
+            put(2, 0x59, type);
+        else if (group_type >= 11 && group_type <= 13)
+            put(2, static_cast<std::uint8_t>(0x64 + group_type - 11), type);
+        else if (group_type == 14)
+            put(2, 0x12, type);
+        else if (group_type == 15 || group_type == 16)
+            put(2, static_cast<std::uint8_t>(0x31 + group_type - 15), type);
+        else if (group_type >= 64 && group_type <= 66)
+            put(4, type, 0);
+        else
+            key.list_kind = 0xFF;
+        return;
+    }
+    if (group_type == 1)
+        put(3, 0x14, type);
+    else if (group_type >= 2 && group_type <= 8)
+        put(3, static_cast<std::uint8_t>(0x0B + group_type - 2), type);
+    else if (group_type == 10)
+        put(3, 0x10, type);
+    else if (group_type == 20)
+        put(3, 0x3E, type);
+    else if (group_type == 64)
+        put(5, 0x0A, type);
+    else if (group_type == 65 || group_type == 66)
+        put(5, 0x0B, type);
+    else
+        key.list_kind = 0xFF;
+}
+} // namespace mdr
