@@ -3,10 +3,13 @@
 // sets the search: bit 0 the exact-name test, bit 1 the full-label mode, bit 2 a postcode
 // filter, bit 3 a city filter, bits 4-5 the number typed. The rest is the address data of
 // every link (from its format byte on). The street is searched by name with a small map
-// collector, then by its link list. Nothing may crash, read outside its input, hang or leak.
+// collector, then by its link list; every result found is looked up again as the address at
+// its place, and each link at its start. Nothing may crash, read outside its input, hang or
+// leak.
 #include "UNT/MDB/mdb_AdrSearch.h"
 #include "UNT/MDB/mdb_Csc.h"
 #include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_NearestAddr.h"
 #include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_Label.h"
@@ -92,6 +95,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     desired.links = links;
     desired.link_count = 3;
     (void)MDB_adr_srch(wa, &desired, &line, 64, out.data(), 4, 0, nullptr, 0);
+    MDB_nrst_adrs_type place{};
+    for (const MDB_ainfo_type& r : out)
+    {
+        if (r.number == -1)
+            break;
+        mdb_extract_adr_type record{};
+        record.link_id = static_cast<std::uint32_t>(r.link);
+        record.point_index = mdb_adr_fmt_kind(r.format) == gcMdbAdrKindPoint ? r.point_or_dist : -1;
+        record.distance = r.point_or_dist;
+        record.range_index = r.range_index;
+        record.label_number = r.label_number;
+        record.alternate = r.alternate;
+        (void)mdb_extract_adr(wa, &line, 64, gcMdbExtractResult, &record, &place);
+        (void)MDB_extract_nrst_adr(wa, record.link_id, &place);
+    }
+    for (const std::uint32_t id : ids)
+    {
+        MDB_nrst_linfo_type nearest{};
+        nearest.lnk_id = id;
+        (void)MDB_get_nrst_adr(wa, &line, 64, &nearest, &place);
+    }
     mdb_free_ual(&line.ual);
     mdb_seams() = saved;
     return 0;

@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_AdrMatch.h"
 
 #include "UNT/MDB/mdb_AddressTypes.h"
+#include "UNT/MDB/mdb_AdrStream.h"
 #include "UNT/MDB/mdb_Csc.h"
 
 #include <cstdlib>
@@ -115,8 +116,9 @@ int AdrMatchFilterSide(MDB_work_area_tag_type* work_area, const dsrd_adr_type& d
 
 bool AdrMatchDuplicate(const MDB_ainfo_type& entry, const MDB_ainfo_type& record, std::uint8_t pass)
 {
+    // Point indexes count on their own link.
     if (AdrMatchIsPoint(entry.format) && AdrMatchIsPoint(record.format) &&
-        entry.point_or_dist == record.point_or_dist)
+        entry.link == record.link && entry.point_or_dist == record.point_or_dist)
         return true;
     const bool sameStreet = entry.street_label == record.street_label &&
                             entry.city == record.city && entry.postcode == record.postcode;
@@ -293,4 +295,49 @@ void mdb_get_point_adr_match_idx(const MDB_ainfo_type* result, const dsrd_adr_ty
         position = std::llabs(start - value) + 1;
     const std::int64_t first = result->side == 0 ? first_a : first_b;
     *index = static_cast<std::int32_t>(first - 1 + position);
+}
+
+int get_non_trail_matches(const MDB_ainfo_type* result, std::int32_t side_points,
+                          std::uint32_t best_key, MDB_ainfo_type* out, std::uint32_t* used,
+                          std::uint32_t capacity)
+{
+    if (result->parity == 0)
+        return 1;
+    if (result->key > best_key || capacity == 0)
+        return 0;
+    if (result->key < best_key)
+        *used = 0;
+    const bool lettered = mdb_adr_fmt_kind(result->format) == gcMdbAdrKindPoint &&
+                          mdb_adr_fmt_class(result->format) == 4 && side_points > 0;
+    const std::int32_t copies = lettered ? side_points : 1;
+    const std::int32_t step = result->parity == 3 ? 1 : 2;
+    const std::int32_t direction = result->range_end < result->range_start ? -1 : 1;
+    for (std::int32_t i = 0; i < copies && *used < capacity; ++i)
+    {
+        MDB_ainfo_type copy = *result;
+        if (lettered)
+        {
+            copy.number = result->range_start + direction * step * i;
+            copy.point_or_dist = result->point_or_dist + i;
+        }
+        out[(*used)++] = copy;
+    }
+    return 0;
+}
+
+int mdb_get_next_point_addr_group(MDB_work_area_tag_type* work_area, mdb_fbuf_type* reader,
+                                  mdb_strm_state_type* state, bool* found)
+{
+    *found = false;
+    while (state->end_of_stream == 0)
+    {
+        std::uint8_t a = 0, b = 0, trail = 0;
+        if (const int status = mdb_get_next_point_addr(work_area, reader, state, &a, &b, &trail))
+            return status;
+        if (trail != 0)
+            continue;
+        *found = state->end_of_stream == 0 || state->count_a + state->count_b != 0;
+        return 0;
+    }
+    return 0;
 }

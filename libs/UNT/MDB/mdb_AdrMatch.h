@@ -16,6 +16,7 @@
 
 struct MDB_work_area_tag_type;
 struct mdb_strm_state_type;
+struct mdb_fbuf_type;
 
 // Bits of the search key, from the most significant: not a point address, postcode differs,
 // city (state, country) differs, number not matched exactly, format differs, street name not
@@ -130,3 +131,19 @@ bool insert_ainfo(MDB_ainfo_type* list, std::uint32_t n, MDB_ainfo_type record,
 void mdb_get_point_adr_match_idx(const MDB_ainfo_type* result, const dsrd_adr_type* desired,
                                  std::int32_t first_a, std::int32_t first_b, bool exact,
                                  std::int32_t* index);
+
+// The point results of a side whose point addresses carry no units: the result itself, or,
+// for numbers with a letter, one copy per point address of the side (side_points of them, at
+// most capacity), numbers stepping from the range start and point indexes from the result's.
+// They replace the used entries of out when their key is below best_key and follow them when
+// it is equal. Returns 1 for a side without numbers, else 0.
+int get_non_trail_matches(const MDB_ainfo_type* result, std::int32_t side_points,
+                          std::uint32_t best_key, MDB_ainfo_type* out, std::uint32_t* used,
+                          std::uint32_t capacity);
+
+// Reads the next group of a point-address stream that holds house numbers, passing over
+// unit-range (trail) groups. *found is false once the stream has ended; the state's item
+// complete flag tells whether the group closes its range of the link.
+[[nodiscard]] int mdb_get_next_point_addr_group(MDB_work_area_tag_type* work_area,
+                                                mdb_fbuf_type* reader, mdb_strm_state_type* state,
+                                                bool* found);

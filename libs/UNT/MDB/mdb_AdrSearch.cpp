@@ -8,6 +8,8 @@
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_Math.h"
 #include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/mdb_PointAddrGeo.h"
+#include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
 #include "UNT/MDB/mdb_Srt.h"
 #include "UNT/MDB/mdb_Status.h"
@@ -29,6 +31,10 @@ constexpr std::uint32_t gcAdrSearchBody = 0x800006;
 constexpr std::uint32_t gcAdrSearchFull = 0x800000;
 constexpr std::uint16_t gcAdrSearchMarks = 0x8000;
 constexpr std::uint8_t gcAdrSearchFinestBits = 24;
+// Point addresses whose numbers have a text suffix (each with a label).
+constexpr std::uint8_t gcAdrSearchSuffixed = mdb_adr_fmt(gcMdbAdrKindPoint, 6);
+// The search progress callback answered 0.
+constexpr int gcAdrSearchStopped = 4;
 
 // Compares a street text with the name of street index entry `index`: the body or the full
 // form, over n weights (all of them for an exact match, the text's own for a prefix).
@@ -126,8 +132,201 @@ struct AdrSearchCall
     std::uint32_t n;
     std::uint32_t* collector;
     std::uint32_t collector_size;
+    // The map's point-address side file, or null.
+    mdb_apt_adr_srch_wa_type* points;
     std::vector<AdrSearchCandidate> candidates;
+    // The results of the range being read: its point addresses, then its plain range.
+    std::vector<MDB_ainfo_type> range;
 };
+
+// The readers of a link's point addresses: the point stream, a second reader over it for the
+// unit ranges, and the labels of the points with text suffixes.
+struct AdrSearchPointReaders
+{
+    mdb_strm_state_type* points;
+    mdb_fbuf_type* reader;
+    mdb_strm_state_type* units;
+    mdb_fbuf_type* unit_reader;
+    const mdb_addr_pnt_lbl_state_type* labels;
+    mdb_addr_pnt_lbl_strm_state_type label_stream;
+};
+
+bool AdrSearchIsPoint(const MDB_ainfo_type& r)
+{
+    return mdb_adr_fmt_kind(r.format) == gcMdbAdrKindPoint;
+}
+
+// The matches of a side whose point addresses carry units: for each of its count points the
+// next unit range is read from the unit reader. The side's own point keeps its match with the
+// unit range's start and format; another point whose unit range holds a desired number
+// exactly (units of kind 17 class 2 or 3) becomes a match of its own. The found results join
+// the used entries of out: they replace them with a smaller key and follow them with an equal
+// one. Returns 1 for a side without numbers.
+int AdrSearchTrailMatches(AdrSearchCall& call, const MDB_ainfo_type& r, std::int32_t first,
+                          std::int32_t count, mdb_strm_state_type* units, mdb_fbuf_type* reader,
+                          std::uint32_t* used)
+{
+    if (r.parity == 0)
+        return 1;
+    std::vector<MDB_ainfo_type> found;
+    std::uint32_t best = r.key;
+    const std::int64_t step = (r.parity == 3 ? 1 : 2) * (r.range_end < r.range_start ? -1 : 1);
+    for (std::int32_t k = 0; k < count && units->end_of_stream == 0; ++k)
+    {
+        if (const int status = mdb_get_next_point_addr_trail(call.wa, reader, units))
+            return status;
+        MDB_ainfo_type sides[2] = {r, r};
+        sides[0].side = 0;
+        sides[1].side = 1;
+        std::uint8_t side = 0;
+        if (const int status =
+                get_adr_range_info(call.wa, &call.desired, units, 1, &sides[0], &sides[1], &side))
+            return status;
+        const MDB_ainfo_type& unit = sides[side];
+        if (unit.parity == 0 || (unit.range_start == 0 && unit.range_end == 0))
+            continue;
+        MDB_ainfo_type match = r;
+        match.number = static_cast<std::int32_t>(r.range_start + step * k);
+        match.point_or_dist = first + k;
+        match.trail_start = unit.range_start;
+        match.trail_format = unit.format;
+        if (first + k == r.point_or_dist)
+        {
+            if ((r.key & gcMdbKeyInexact) != 0 || r.key != best)
+                continue;
+            match.number = r.number;
+        }
+        else
+        {
+            const std::uint8_t cls = mdb_adr_fmt_class(unit.format);
+            if ((unit.key & gcMdbKeyInexact) != 0 || !AdrSearchIsPoint(unit) ||
+                (cls != 2 && cls != 3) || unit.key > best)
+                continue;
+            match.key = unit.key;
+            if (unit.key < best)
+                found.clear();
+            best = unit.key;
+        }
+        if (found.size() < call.n)
+            found.push_back(match);
+    }
+    if (found.empty())
+        return MDB_STATUS_SUCCESS;
+    if (*used != 0 && found.front().key > call.range[0].key)
+        return MDB_STATUS_SUCCESS;
+    if (*used != 0 && found.front().key < call.range[0].key)
+        *used = 0;
+    for (std::size_t i = 0; i < found.size() && *used < call.n; ++i)
+        call.range[(*used)++] = found[i];
+    return MDB_STATUS_SUCCESS;
+}
+
+// The point addresses of the next range of the link that the desired number matches exactly:
+// each side of each group of the range's item is rated and its point found; the results with
+// the smallest key are kept in call.range.
+int AdrSearchPointRange(AdrSearchCall& call, AdrSearchPointReaders& readers,
+                        const MDB_ainfo_type& a, const MDB_ainfo_type& b)
+{
+    MDB_work_area_tag_type* wa = call.wa;
+    mdb_strm_state_type* points = readers.points;
+    mdb_fbuf_type* reader = readers.reader;
+    std::uint32_t used = 0;
+    std::uint32_t best = gcMdbKeyEmpty;
+    // The groups of the range, up to the one that closes it.
+    do
+    {
+        bool found = false;
+        if (const int status = mdb_get_next_point_addr_group(wa, reader, points, &found))
+            return status;
+        if (!found)
+            break;
+        if (points->count_a + points->count_b == 0)
+            continue;
+        MDB_ainfo_type sides[2] = {a, b};
+        std::uint8_t first = 0;
+        if (const int status =
+                get_adr_range_info(wa, &call.desired, points, 1, &sides[0], &sides[1], &first))
+            return status;
+        const std::int32_t s = points->point_index;
+        const std::int32_t t = s + points->count_a;
+        const std::int32_t counts[2] = {points->count_a, points->count_b};
+        const bool withUnits[2] = {
+            points->format_a == mdb_adr_fmt(gcMdbAdrKindPoint, 0) && counts[0] != 0,
+            points->format_b == mdb_adr_fmt(gcMdbAdrKindPoint, 0) && counts[1] != 0};
+        for (int side = 0; side < 2; ++side)
+        {
+            MDB_ainfo_type& r = sides[side];
+            const bool exact = (r.key & gcMdbKeyInexact) == 0;
+            // Every side with units steps the unit reader through its points.
+            if (withUnits[side])
+            {
+                mdb_get_point_adr_match_idx(&r, &call.desired, s, t, exact, &r.point_or_dist);
+                if (const int status =
+                        AdrSearchTrailMatches(call, r, side == 0 ? s : t, counts[side],
+                                              readers.units, readers.unit_reader, &used);
+                    status > 1)
+                    return status;
+                if (used != 0)
+                    best = call.range[0].key;
+                continue;
+            }
+            mdb_get_point_adr_match_idx(&r, &call.desired, s, t, exact, &r.point_or_dist);
+            // The labels of every side with text suffixes, in step; the match takes its own.
+            if (r.format == gcAdrSearchSuffixed && counts[side] != 0 &&
+                readers.labels->code_width != 0)
+            {
+                // The point count comes from the data: the labels running out end the walk.
+                const std::int64_t within = std::int64_t{r.point_or_dist} - (side ? t : s);
+                for (std::int32_t k = 0; k < counts[side]; ++k)
+                {
+                    if (const int status =
+                            mdb_get_point_addr_lbl(readers.labels, 0, &readers.label_stream))
+                        return status;
+                    if (readers.label_stream.label == -1)
+                        break;
+                    if (k == within)
+                        r.label = readers.label_stream.label;
+                }
+            }
+            if (counts[side] == 0 || !AdrSearchIsPoint(r) || !exact || r.key > best)
+                continue;
+            if (get_non_trail_matches(&r, counts[side], best, call.range.data(), &used, call.n) ==
+                    0 &&
+                used != 0)
+                best = call.range[0].key;
+        }
+    } while (points->item_complete == 0);
+    call.range.resize(used);
+    return MDB_STATUS_SUCCESS;
+}
+
+// The alternate-format ranges of the item just read (up to the one that closes it): one that
+// rates better than the range replaces it, with its number within the item recorded.
+int AdrSearchAlternates(AdrSearchCall& call, mdb_strm_state_type* alternates, mdb_fbuf_type* reader,
+                        const MDB_ainfo_type& a, const MDB_ainfo_type& b, MDB_ainfo_type* plain)
+{
+    for (std::uint8_t item = 1; alternates->end_of_stream == 0; ++item)
+    {
+        if (const int status = mdb_get_nxt_anum_rng(call.wa, alternates, reader, 1))
+            return status;
+        if (alternates->parity_a != 0 || alternates->parity_b != 0)
+        {
+            MDB_ainfo_type sides[2] = {a, b};
+            std::uint8_t best = 0;
+            if (const int status = get_adr_range_info(call.wa, &call.desired, alternates, 1,
+                                                      &sides[0], &sides[1], &best))
+                return status;
+            if (sides[best].key < plain->key)
+            {
+                *plain = sides[best];
+                plain->alternate = item;
+            }
+        }
+        if (alternates->item_complete != 0)
+            break;
+    }
+    return MDB_STATUS_SUCCESS;
+}
 
 MDB_ainfo_type AdrSearchBlank(const MDB_ulnk_hdr_type& h, std::uint8_t label_number)
 {
@@ -166,15 +365,19 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
 {
     MDB_work_area_tag_type* wa = call.wa;
     auto adr = std::make_unique<mdb_uadr_hdr_type>();
-    int status = mdb_get_adr_hdr(wa, &h, adr.get(), location, nullptr);
+    int status = mdb_get_adr_hdr(wa, &h, adr.get(), location, call.points);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     // Format-2 data states no mask for its house-number stream before the stream's own
-    // parity codes do: its ranges serve every street name of the link until then.
-    if (mdb_adr_is_frmt2(wa) && adr->numbers.label_mask == 0)
+    // parity codes do, and an empty label-mask list has run out from the start: the ranges
+    // serve every street name of the link.
+    if (adr->numbers.label_mask == 0 && (mdb_adr_is_frmt2(wa) || adr->label_masks.bytes_left <= 0))
         adr->numbers.label_mask = 15;
+    // Alternate-format ranges likewise, until their own parity codes give a mask.
+    if (adr->alternates.label_mask == 0)
+        adr->alternates.label_mask = 15;
     const MDB_file_hndl_type file = wa->net.net_file;
-    AdrSearchReader postcodes, cities, numbers, masks, extras[7];
+    AdrSearchReader postcodes, cities, numbers, masks, points, units, alternates, extras[7];
     const std::uint8_t extraCount = adr->extra_city_count < 7 ? adr->extra_city_count : 7;
     status = postcodes.StartList(file, adr->postcodes);
     if (status == MDB_STATUS_SUCCESS)
@@ -183,11 +386,22 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
         status = numbers.Start(file, adr->numbers.position, adr->numbers.bytes_left);
     if (status == MDB_STATUS_SUCCESS)
         status = masks.Start(file, adr->label_masks.position, adr->label_masks.bytes_left);
+    if (status == MDB_STATUS_SUCCESS)
+        status = alternates.Start(file, adr->alternates.position, adr->alternates.bytes_left);
+    const MDB_file_hndl_type pointFile =
+        adr->points_in_side_file != 0 && call.points != nullptr ? call.points->sid.sid_file : file;
+    if (status == MDB_STATUS_SUCCESS)
+        status = points.Start(pointFile, adr->points.position, adr->points.bytes_left);
+    if (status == MDB_STATUS_SUCCESS)
+        status = units.Start(pointFile, adr->points2.position, adr->points2.bytes_left);
     for (std::uint8_t i = 0; i < extraCount && status == MDB_STATUS_SUCCESS; ++i)
         status = extras[i].StartList(file, adr->extra_cities[i].list);
     if (status != MDB_STATUS_SUCCESS)
         return status;
 
+    AdrSearchPointReaders pointReaders{&adr->points,  &points.reader,     &adr->points2,
+                                       &units.reader, &adr->point_labels, {}};
+    pointReaders.label_stream.label = -1;
     const dsrd_adr_type& d = call.desired;
     AdrSearchCityCache cacheA, cacheB;
     std::uint32_t linkBest = gcAdrSearchNone;
@@ -241,13 +455,35 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
             if ((status = mdb_get_nxt_anum_rng(wa, &adr->numbers, &numbers.reader, 0)) != 0)
                 return status;
         }
-        if ((!numbers.present || adr->numbers.end_of_stream) && ended)
+        call.range.clear();
+        if (points.present && !adr->points.end_of_stream)
+        {
+            call.range.resize(call.n);
+            if ((status = AdrSearchPointRange(call, pointReaders, a, b)) != 0)
+                return status;
+            ended = ended && adr->points.end_of_stream;
+        }
+        if ((!numbers.present || adr->numbers.end_of_stream) && ended && call.range.empty())
             break;
-        std::uint8_t best = 0;
-        if ((status = get_adr_range_info(wa, &d, &adr->numbers, 0, &a, &b, &best)) != 0)
-            return status;
-        MDB_ainfo_type& first = best == 0 ? a : b;
+        if (call.range.size() < call.n)
+        {
+            std::uint8_t best = 0;
+            if ((status = get_adr_range_info(wa, &d, &adr->numbers, 0, &a, &b, &best)) != 0)
+                return status;
+            MDB_ainfo_type plain = best == 0 ? a : b;
+            if (alternates.present &&
+                (status = AdrSearchAlternates(call, &adr->alternates, &alternates.reader, a, b,
+                                              &plain)) != 0)
+                return status;
+            if (call.range.empty() || plain.key < call.range.front().key)
+                call.range.assign(1, plain);
+            else
+                call.range.push_back(plain);
+        }
+        if (call.range.empty())
+            continue;
         // Filters: the range's best result must lie in a wanted place and have the postcode.
+        const MDB_ainfo_type& first = call.range.front();
         if (d.caller.city_count != 0 && d.caller.cities != nullptr)
         {
             bool inPlace = false;
@@ -259,10 +495,26 @@ int AdrSearchRanges(AdrSearchCall& call, const MDB_ulnk_hdr_type& h, std::uint8_
         }
         if (d.caller.postcode != -1 && first.postcode != d.caller.postcode)
             continue;
+        const auto index = static_cast<std::uint16_t>(range);
         if (first.key < linkBest)
         {
+            // An exact plain result of an earlier range still follows better point addresses.
+            const bool keepPlain = !call.candidates.empty() && AdrSearchIsPoint(first) &&
+                                   !AdrSearchIsPoint(call.candidates.front().result) &&
+                                   (linkBest & gcMdbKeyInexact) == 0;
+            const AdrSearchCandidate plain =
+                keepPlain ? call.candidates.front() : AdrSearchCandidate{};
             linkBest = first.key;
-            call.candidates.assign(1, {first, static_cast<std::uint16_t>(range)});
+            call.candidates.clear();
+            for (const MDB_ainfo_type& r : call.range)
+                call.candidates.push_back({r, index});
+            if (keepPlain && call.candidates.size() < call.n)
+                call.candidates.push_back(plain);
+        }
+        else if (first.key == linkBest && AdrSearchIsPoint(first))
+        {
+            for (std::size_t i = 0; i < call.range.size() && call.candidates.size() < call.n; ++i)
+                call.candidates.push_back({call.range[i], index});
         }
     }
     return MDB_STATUS_SUCCESS;
@@ -413,6 +665,78 @@ int AdrSearchNameRange(MDB_work_area_tag_type* wa, const MDB_dsrd_adr_type& desi
     }
     return MDB_STATUS_SUCCESS;
 }
+// Both passes over the street's name range (one over the caller's link list), then the
+// positions of the results.
+int AdrSearchLinks(AdrSearchCall& call, std::int32_t first, std::uint32_t count,
+                   std::int32_t exactFirst, std::uint32_t exactCount, MDB_uline_type* line,
+                   std::uint16_t line_size)
+{
+    const bool byName = call.desired.caller.street_label != -1;
+    MDB_ainfo_type* out = call.out;
+    const std::uint32_t n = call.n;
+    // The link list runs pass 0 only, and so yields exact numbers only.
+    const std::uint8_t lastPass = byName ? 1 : 0;
+    bool stopped = false;
+    for (std::uint8_t pass = 0; pass <= lastPass && !stopped; ++pass)
+    {
+        for (std::uint32_t k = 0; k < count && !stopped; ++k)
+        {
+            mdb_lnk_loc_type loc{};
+            std::uint8_t labelNumber = 0;
+            MDB_ulnk_hdr_type h{};
+            if (byName)
+            {
+                const auto entry = static_cast<std::uint32_t>(first) + k;
+                const int status = mdb_get_lnk_loc(call.wa, call.wa->net.net_file, entry, &loc);
+                if (status != MDB_STATUS_SUCCESS)
+                    return status;
+                h.link_id = loc.link_id;
+                labelNumber = static_cast<std::uint8_t>(loc.label_slot & 3);
+            }
+            else
+            {
+                h.link_id = call.desired.caller.links[k] & 0xFFFFFF;
+                labelNumber = static_cast<std::uint8_t>((call.desired.caller.links[k] >> 29) & 3);
+            }
+            int status = MDB_get_lnk_hdr(call.wa, &h, 0);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            const auto streetLabel = static_cast<std::int32_t>(h.labels[labelNumber].label);
+            const auto index = static_cast<std::int32_t>(first) + static_cast<std::int32_t>(k);
+            call.desired.exact_name = (streetLabel == call.desired.caller.street_label ||
+                                       (exactCount != 0 && index >= exactFirst &&
+                                        index < exactFirst + static_cast<std::int32_t>(exactCount)))
+                                          ? 1
+                                          : 0;
+            call.candidates.clear();
+            const bool filtered =
+                call.desired.caller.city_count != 0 || call.desired.caller.postcode != -1;
+            if (h.adr_flag == 0 && !filtered)
+            {
+                MDB_ainfo_type r = AdrSearchBlank(h, labelNumber);
+                r.parity = 0;
+                (void)dtrmn_adr_skey(&call.desired, &r);
+                call.candidates.push_back({r, 0});
+            }
+            else if (h.adr_flag != 0 &&
+                     (status = AdrSearchRanges(call, h, labelNumber, byName ? &loc : nullptr)) !=
+                         MDB_STATUS_SUCCESS)
+                return status;
+            if (!call.candidates.empty() && n != 0 &&
+                call.candidates.front().result.key < out[n - 1].key)
+                AdrSearchOffer(call, pass);
+            const MDB_search_state_type& search = call.wa->search;
+            stopped =
+                search.progress != nullptr && search.progress(0, 0, search.progress_user) == 0;
+        }
+    }
+    const std::uint8_t remembered = call.wa->search.rsltn_level;
+    (void)MDB_set_rsltn(call.wa, gcAdrSearchFinestBits, 0);
+    // A stopped search still gives the places of the results it found.
+    const int status = AdrSearchPositions(call, line, line_size);
+    call.wa->search.rsltn_level = remembered;
+    return status == MDB_STATUS_SUCCESS && stopped ? gcAdrSearchStopped : status;
+}
 } // namespace
 
 std::uint32_t mdb_adr_collector_count(const std::uint32_t* collector, std::uint32_t size)
@@ -452,13 +776,14 @@ int MDB_adr_srch(MDB_work_area_tag_type* work_area, const MDB_dsrd_adr_type* des
 {
     for (std::uint32_t i = 0; i < n; ++i)
         mdb_clear_ainfo_slot(&out[i]);
-    AdrSearchCall call{work_area, {}, out, n, collector, collector_size, {}};
+    AdrSearchCall call{work_area, {}, out, n, collector, collector_size, nullptr, {}, {}};
     call.desired.caller = *desired;
     call.desired.number_count = static_cast<std::uint8_t>(
         mdb_decode_address_number(desired->number, call.desired.numbers, 4));
     try
     {
         call.candidates.reserve(n + 1);
+        call.range.reserve(n);
     }
     catch (const std::bad_alloc&)
     {
@@ -477,60 +802,12 @@ int MDB_adr_srch(MDB_work_area_tag_type* work_area, const MDB_dsrd_adr_type* des
         if (status != MDB_STATUS_SUCCESS)
             return status;
     }
-    // The link list runs pass 0 only, and so yields exact numbers only.
-    const std::uint8_t lastPass = byName ? 1 : 0;
-    for (std::uint8_t pass = 0; pass <= lastPass; ++pass)
-    {
-        for (std::uint32_t k = 0; k < count; ++k)
-        {
-            mdb_lnk_loc_type loc{};
-            std::uint8_t labelNumber = 0;
-            MDB_ulnk_hdr_type h{};
-            if (byName)
-            {
-                const auto entry = static_cast<std::uint32_t>(first) + k;
-                const int status = mdb_get_lnk_loc(work_area, work_area->net.net_file, entry, &loc);
-                if (status != MDB_STATUS_SUCCESS)
-                    return status;
-                h.link_id = loc.link_id;
-                labelNumber = static_cast<std::uint8_t>(loc.label_slot & 3);
-            }
-            else
-            {
-                h.link_id = desired->links[k] & 0xFFFFFF;
-                labelNumber = static_cast<std::uint8_t>((desired->links[k] >> 29) & 3);
-            }
-            int status = MDB_get_lnk_hdr(work_area, &h, 0);
-            if (status != MDB_STATUS_SUCCESS)
-                return status;
-            const auto streetLabel = static_cast<std::int32_t>(h.labels[labelNumber].label);
-            const auto index = static_cast<std::int32_t>(first) + static_cast<std::int32_t>(k);
-            call.desired.exact_name = (streetLabel == desired->street_label ||
-                                       (exactCount != 0 && index >= exactFirst &&
-                                        index < exactFirst + static_cast<std::int32_t>(exactCount)))
-                                          ? 1
-                                          : 0;
-            call.candidates.clear();
-            if (h.adr_flag == 0)
-            {
-                if (desired->city_count != 0 || desired->postcode != -1)
-                    continue;
-                MDB_ainfo_type r = AdrSearchBlank(h, labelNumber);
-                r.parity = 0;
-                (void)dtrmn_adr_skey(&call.desired, &r);
-                call.candidates.push_back({r, 0});
-            }
-            else if ((status = AdrSearchRanges(call, h, labelNumber, byName ? &loc : nullptr)) !=
-                     MDB_STATUS_SUCCESS)
-                return status;
-            if (!call.candidates.empty() && n != 0 &&
-                call.candidates.front().result.key < out[n - 1].key)
-                AdrSearchOffer(call, pass);
-        }
-    }
-    const std::uint8_t remembered = work_area->search.rsltn_level;
-    (void)MDB_set_rsltn(work_area, gcAdrSearchFinestBits, 0);
-    const int status = AdrSearchPositions(call, line, line_size);
-    work_area->search.rsltn_level = remembered;
+    // Without the map's point-address side file the search goes on with the data in NET.
+    mdb_apt_adr_srch_wa_type side{};
+    if (mdb_apt_open_adr_srch_wa(work_area->id.map_id, &side) == MDB_STATUS_SUCCESS)
+        call.points = &side;
+    const int status = AdrSearchLinks(call, first, count, exactFirst, exactCount, line, line_size);
+    if (call.points != nullptr)
+        (void)mdb_apt_close_adr_srch_wa(&side);
     return status;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The address search on one map: every road link of the street (found in the street index by
-// its label, or given as a list of links) is read range by range, each range side is rated
-// with the search key (mdb_AdrMatch.h), and the best n results come back in key order with
-// their positions on the links. Statuses: 0 done (the list may be empty), 1 an inconsistent
-// street index, 2 a temporary list could not be allocated, 3 the map has no street index,
+// its label, or given as a list of links) is read range by range, each range side and each
+// point address the number designates is rated with the search key (mdb_AdrMatch.h), and the
+// best n results come back in key order with their positions on the links. Statuses: 0 done
+// (the list may be empty), 1 an inconsistent street index, 2 a temporary list could not be
+// allocated, 3 the map has no street index, 4 stopped by the work area's progress callback,
 // or a reader's status (results already listed stay). Nothing here throws.
 //
 // The line buffer holds the lines of result links while positions are computed; line_size is

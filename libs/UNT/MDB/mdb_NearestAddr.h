@@ -5,8 +5,10 @@
 // lines (position mode) or a result of the address search (result mode). Statuses: 0, 3 a
 // link id all ones, or a reader's status. Nothing here throws.
 //
-// Point addresses are not read here: their fields keep the place (positions) and none
-// (labels), and the numbers come from the ranges.
+// Where the link has point addresses, a place reports on each side the point address of its
+// range nearest to it (position mode), a result the point it names (result mode); elsewhere
+// the point fields keep the place (positions) and none (labels), and the numbers come from the
+// ranges.
 
 #include "UNT/MDB/mdb_LinkXref.h"
 
@@ -14,6 +16,10 @@
 
 struct MDB_work_area_tag_type;
 struct MDB_uline_type;
+struct mdb_strm_state_type;
+struct mdb_fbuf_type;
+struct mdb_addr_pnt_geo_stream_state_type;
+struct mdb_addr_pnt_lbl_state_type;
 
 // The extract record: the link and either layout.
 struct mdb_extract_adr_type
@@ -86,3 +92,31 @@ void mdb_clear_nrst_adrs(MDB_nrst_adrs_type* address);
 // without address data leaves the address as it is; on a failure it is cleared.
 [[nodiscard]] int MDB_extract_nrst_adr(MDB_work_area_tag_type* work_area, std::uint32_t link_id,
                                        MDB_nrst_adrs_type* address);
+
+// The readers of a link's point addresses, each standing at the start of its data: the
+// point-address stream, a second reader over the same stream for the unit ranges, the
+// coordinate stream (null: none, the points keep the place as their positions) and the labels
+// of the points with text suffixes (null: none).
+struct mdb_point_addr_readers_type
+{
+    mdb_strm_state_type* points;
+    mdb_fbuf_type* reader;
+    mdb_strm_state_type* units;
+    mdb_fbuf_type* unit_reader;
+    mdb_addr_pnt_geo_stream_state_type* geo;
+    const mdb_addr_pnt_lbl_state_type* labels;
+};
+
+// The point-address fields of both sides: with point_index all ones the point of the
+// address's range whose second position lies nearest to the address's place, on each side;
+// else the side and point that point_index names. A point with units (kind 17 class 0) takes
+// the start and format of its unit range (the unit ranges follow their group, one per point,
+// side A's first), a point with a text suffix (kind 17 class 6) its label (one per point). shape
+// holds the link's points in order and link_length its flat length. *found tells whether a point
+// was stored; a point that does not lie on the shape is passed over. Statuses: 0 or a reader's
+// status.
+[[nodiscard]] int mdb_extract_point_addr(MDB_work_area_tag_type* work_area,
+                                         const mdb_point_addr_readers_type& readers,
+                                         const scposn_type* shape, std::uint32_t shape_count,
+                                         std::int32_t link_length, std::int32_t point_index,
+                                         MDB_nrst_adrs_type* address, bool* found);

@@ -374,6 +374,10 @@ struct MDB_search_state_type
     } callbacks[4];
     MDB_flist_cache_type area_flist_cache, line_flist_cache, point_flist_cache;
     std::uint32_t further[2];
+    // The search progress callback, called as (0, 0, user) by the searches of one map; an
+    // answer of 0 stops the search.
+    std::uint8_t (*progress)(std::uint8_t done, std::uint8_t total, void* user);
+    void* progress_user;
 };
 
 // Extended-section locations of a subdivision: offsets and, from the next subdivision's

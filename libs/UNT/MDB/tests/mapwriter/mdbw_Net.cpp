@@ -58,10 +58,10 @@ Bytes_t NetRecord(const NetRoad_t& road)
             NetPut24(record, static_cast<std::uint32_t>(l.net_id));
     }
     const bool extension = road.nibbles || road.value_width != 0;
-    record.push_back(
-        static_cast<std::uint8_t>((road.wide_counts ? 0x01 : 0) | (road.special ? 0x02 : 0) |
-                                  (road.label_info < 0 ? 0x04 : 0) | (road.address ? 0x10 : 0) |
-                                  (road.rte_size_code != 0 ? 0x40 : 0) | (extension ? 0x80 : 0)));
+    record.push_back(static_cast<std::uint8_t>(
+        (road.wide_counts ? 0x01 : 0) | (road.special ? 0x02 : 0) |
+        (road.label_info < 0 ? 0x04 : 0) | (road.address || !road.address_data.empty() ? 0x10 : 0) |
+        (road.rte_size_code != 0 ? 0x40 : 0) | (extension ? 0x80 : 0)));
     NetPut24(record, road.length);
     for (std::size_t g = 0; g < road.lines.size(); ++g)
     {

@@ -31,7 +31,7 @@ struct NetRoad_t
     // Bits per label value: 0 (none), 2, 4 or 6.
     std::uint8_t value_width = 0;
     bool address = false;
-    // The address data, written right after the line references.
+    // The address data, written right after the line references (sets the address flag).
     Bytes_t address_data;
     std::uint32_t length = 0;
     // Line references per level group (subdivision << 16 | index), lowest level first.
