@@ -1,13 +1,13 @@
 #include "MPL/mpl_CoverageStrategy.h"
 
 #include "MPL/mpl_Exception.h"
+#include "MPL/mpl_Features.h"
 #include "MPL/mpl_Filter.h"
 #include "MPL/mpl_Map.h"
 #include "MPL/mpl_MapsDataFactory.h"
 
 #include "TDB/tdb_ProductDir.h"
 #include "UNT/MDB/mdb_Areas.h"
-#include "UNT/MDB/mdb_Lines.h"
 
 #include <sstream>
 
@@ -102,17 +102,16 @@ std::vector<PolyInfo_t> CoverageBoxes(const Map_t& baseMap)
     baseMap.Resolution(baseMap.MaxResolution());
     baseMap.ValidAreaTypes(Filter_t(gcCoverageAreaType, gcCoverageAreaType, Filter_t::Inclusive));
     std::vector<PolyInfo_t> boxes;
-    mdb_ual_type_tag area = {};
-    MDB_init_area(&area, 0);
+    // Its shape is freed with it, also when a label fails.
+    Area_t area;
     MDB_work_area_tag_type& workArea = baseMap.WorkArea();
-    for (int status = MDB_get_1st_area(&workArea, &area, gcCoveragePointCap, nullptr); status == 0;
-         status = MDB_get_nxt_area(&workArea, &area, gcCoveragePointCap, nullptr))
+    for (int status = MDB_get_1st_area(&workArea, &area.main, gcCoveragePointCap, nullptr);
+         status == 0; status = MDB_get_nxt_area(&workArea, &area.main, gcCoveragePointCap, nullptr))
     {
         std::uint32_t number = 0;
-        if (CoverageMapNumber(baseMap.GetLabel(area.label, 0), number))
-            boxes.push_back(PolyInfo_t{area.box, number});
+        if (CoverageMapNumber(baseMap.GetLabel(area.main.label, 0), number))
+            boxes.push_back(PolyInfo_t{area.main.box, number});
     }
-    mdb_free_ual(&area);
     return boxes;
 }
 } // namespace mpl

@@ -91,12 +91,7 @@ const tdb::Product_t& FactoryProductForInfo(unsigned int productId)
 }
 } // namespace
 
-MapsDataFactory_t::~MapsDataFactory_t()
-{
-    mTimeZoneStrategies.clear();
-    mProductInfoStrategies.clear();
-    mMapsDbStrategies.clear();
-}
+MapsDataFactory_t::~MapsDataFactory_t() = default;
 
 void MapsDataFactory_t::AddOpenMapsDbStrategy(glo::AutoPtr<OpenMapsDbStrategyIntf_t>& strategy)
 {

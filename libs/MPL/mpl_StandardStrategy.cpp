@@ -11,8 +11,8 @@
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_Path.h"
 #include "TDB/tdb_ProductDir.h"
+#include "WIN/win_PathContainment.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -36,19 +36,6 @@ bool StrategyIsFile(const fs::path& path)
     return fs::is_regular_file(fs::symlink_status(path, error));
 }
 
-// Whether the resolved path lies inside the resolved folder.
-bool StrategyInside(const fs::path& folder, const fs::path& path)
-{
-    std::error_code error;
-    const fs::path base = fs::canonical(folder, error);
-    if (error)
-        return false;
-    const fs::path target = fs::canonical(path, error);
-    if (error)
-        return false;
-    const auto [end, at] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
-    return end == base.end() && at != target.end();
-}
 // The folders of the installed products and base maps, and those that hold a family's files.
 std::vector<std::wstring> StrategyInstalledFolders()
 {
@@ -132,11 +119,10 @@ MapsDatabase_t BundleMapsDbStrategy_t::OpenBaseMapDatabase(const tdb::Product_t&
 glo::SmartPtr_t<fil::FileIntf_t>
 BundleProductFileStrategy_t::OpenProductFile(const std::wstring& path) const
 {
-    const fs::path file(path);
     bool inside = false;
-    if (StrategyIsFile(file))
+    if (StrategyIsFile(fs::path(path)))
         for (const std::wstring& folder : StrategyInstalledFolders())
-            inside = inside || StrategyInside(fs::path(folder), file);
+            inside = inside || win::LiesStrictlyInside(folder, path);
     if (!inside)
         throw fil::FileNotFound_t(__FILE__, __LINE__, path);
     return glo::SmartPtr_t<fil::FileIntf_t>(

@@ -231,10 +231,11 @@ void Trimmer_t::fetch_rnums(std::vector<std::uint32_t>& list, std::uint8_t kind,
     list.clear();
     if (width == 0)
         return;
-    // A list read in pieces of whole numbers of at most 4096 bytes.
+    // A list read in pieces of whole numbers of at most 4096 bytes. The lists of the maps
+    // are parts of the file, so together they hold no more numbers than it has bytes.
     const auto read_list = [&](std::uint32_t start, std::uint32_t n)
     {
-        if (std::uint64_t{n} * width > mSrcWa.file_size)
+        if ((std::uint64_t{list.size()} + n) * width > mSrcWa.file_size)
             throw Exception_t(__FILE__, __LINE__);
         const std::uint32_t piece_max = 4096 - 4096 % width;
         std::uint8_t piece[4096];

@@ -610,3 +610,34 @@ TEST(MdrTrimmerMaps, DamagedOffsetsAndCountsAreRefused)
     }
 }
 } // namespace
+
+TEST(MdrTrimmerMaps, ListsOfAllMapsTogetherAreBoundedByTheFile)
+{
+    // Every map's block is the first one, whose city list runs from the block to the end of
+    // the file: each list fits the file, the three together do not.
+    mdrtest::SourceOptions_t o;
+    o.cities = 20;
+    Bytes_t source = mdrtest::TestSource(o);
+    const auto le = [&](std::uint32_t at)
+    { return source[at] | source[at + 1] << 8 | source[at + 2] << 16 | source[at + 3] << 24; };
+    const auto put = [&](std::uint32_t at, std::uint32_t value)
+    {
+        for (unsigned i = 0; i < 4; ++i)
+            source[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    const std::uint32_t table = le(29);
+    const std::uint32_t block = le(table + 4);
+    const auto size = static_cast<std::uint32_t>(source.size());
+    ASSERT_GT(3 * std::uint64_t{size - block}, std::uint64_t{size});
+    put(table + 12 + 4, block);
+    put(table + 24 + 4, block);
+    put(block + 22, 0);
+    put(block + 26, size - block);
+    TrimFixture_t f(source);
+    TrimmerProbe_t t(*f.opened.Wa());
+    t.EstimateSize({101, 102, 103});
+    std::vector<std::uint32_t> list;
+    t.fetch_rnums(list, 3, 1);
+    EXPECT_EQ(list.size(), size - block);
+    EXPECT_THROW(t.fetch_rnums(list, 3, 0), mdr::Exception_t);
+}
