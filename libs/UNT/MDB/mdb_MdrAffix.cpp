@@ -7,6 +7,8 @@
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -170,8 +172,13 @@ int AffixFirst(MDB_mdr_work_area_type* wa, std::int32_t rnum, MDB_mdr_prefix_suf
     s->group_last = hi + 1;
     const bool prefix = kind == MDB_MDR_AFFIX_PREFIX;
     const std::uint32_t exponent = prefix ? p : n * 8 - p - 1;
-    std::vector<MDB_mdr_ustreet_type> group;
-    std::uint32_t largest = 0;
+    // The first record of the group with each code, in code order; codes from the group, so
+    // that a large code in the data costs no more than a small one.
+    const std::uint64_t limit =
+        exponent < gcAffixExponentMax ? std::uint64_t{1} << exponent : ~std::uint64_t{0};
+    const bool same_other = (s->options & MDB_MDR_AFFIX_SAME_OTHER) != 0;
+    const std::uint32_t given_other = prefix ? given.extra_value : given.bit_set;
+    std::vector<std::pair<std::uint32_t, std::int32_t>> codes;
     for (std::int32_t r = lo; r <= hi; ++r)
     {
         MDB_mdr_ustreet_type street;
@@ -179,29 +186,20 @@ int AffixFirst(MDB_mdr_work_area_type* wa, std::int32_t rnum, MDB_mdr_prefix_suf
                                       s->block_mode, &s->block);
         if (status != MDB_STATUS_SUCCESS)
             return status;
-        largest = std::max(largest, prefix ? street.bit_set : street.extra_value);
-        group.push_back(street);
-    }
-    const std::size_t size =
-        exponent < gcAffixExponentMax ? std::size_t{1} << exponent : std::size_t{largest} + 1;
-    std::vector<std::int32_t> slots(size, -1);
-    const bool same_other = (s->options & MDB_MDR_AFFIX_SAME_OTHER) != 0;
-    const std::uint32_t given_other = prefix ? given.extra_value : given.bit_set;
-    for (std::size_t i = 0; i < group.size(); ++i)
-    {
-        const MDB_mdr_ustreet_type& street = group[i];
         const std::uint32_t code = prefix ? street.bit_set : street.extra_value;
         const std::uint32_t other = prefix ? street.extra_value : street.bit_set;
-        if (code >= size || slots[code] != -1 || (same_other && other != given_other))
+        if (code >= limit || (same_other && other != given_other))
             continue;
         if (s->map_count > 0 && s->maps &&
             std::find(s->maps, s->maps + s->map_count, street.map_rnum) == s->maps + s->map_count)
             continue;
-        slots[code] = lo + static_cast<std::int32_t>(i) + 1;
+        codes.emplace_back(code, r + 1);
     }
-    for (std::int32_t r : slots)
-        if (r != -1)
-            s->list.push_back(r);
+    std::stable_sort(codes.begin(), codes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (i == 0 || codes[i].first != codes[i - 1].first)
+            s->list.push_back(codes[i].second);
     if (s->list.empty())
         return MDB_STATUS_FAILURE;
     s->rnum = s->list.front();

@@ -103,19 +103,8 @@ int CityFindAreaNumbers(MDB_mdr_work_area_type* wa, const MDB_mdr_ucity_type& ci
         return MDB_STATUS_SUCCESS;
     }
     *state = city.region_ref;
-    for (std::uint32_t n = 1; n <= wa->state_tbl.count; ++n)
-    {
-        MDB_mdr_ustate_type s;
-        const int status = MDB_mdr_get_state(wa, &s, n);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        if (s.map_rnum == city.map_rnum && (s.state_cntry_ndx & 0xFFFF) == *state)
-        {
-            *country = s.state_cntry_ndx >> 16;
-            break;
-        }
-    }
-    return MDB_STATUS_SUCCESS;
+    const int status = mdb_mdr_get_state_cntry(wa, city.map_rnum, *state, country);
+    return status == MDB_STATUS_NOTHING ? MDB_STATUS_SUCCESS : status;
 }
 
 int CityFindArea(CityFind_t* f, const MDB_mdr_ucity_type& city, std::uint32_t rnum)

@@ -116,19 +116,8 @@ int FeatFindAreaNumbers(MDB_mdr_work_area_type* wa, const MDB_mdr_ufeat_type& fe
         return MDB_STATUS_SUCCESS;
     }
     *state = region;
-    for (std::uint32_t n = 1; n <= wa->state_tbl.count; ++n)
-    {
-        MDB_mdr_ustate_type s;
-        const int status = MDB_mdr_get_state(wa, &s, n);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        if (s.map_rnum == feat.map_rnum && (s.state_cntry_ndx & 0xFFFF) == region)
-        {
-            *country = s.state_cntry_ndx >> 16;
-            break;
-        }
-    }
-    return MDB_STATUS_SUCCESS;
+    const int status = mdb_mdr_get_state_cntry(wa, feat.map_rnum, *state, country);
+    return status == MDB_STATUS_NOTHING ? MDB_STATUS_SUCCESS : status;
 }
 
 // 0 when the feature passes the area filter, 3 when not, else a status.

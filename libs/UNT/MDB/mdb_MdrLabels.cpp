@@ -202,9 +202,10 @@ mdb_bscf_rslt_type MdrLblAreaCompare(void* context, std::int32_t at)
     return s->index == index ? MDB_BSCF_MATCH : s->index < index ? MDB_BSCF_BEFORE : MDB_BSCF_AFTER;
 }
 
-// Record number of (map, index) in the state or country table; 3 when absent.
+// Record number of (map, index) in the state or country table (sorted by map, then index); 3
+// when absent, and 3 when a record cannot be read, whose status then goes to *read if given.
 int MdrLblAreaFind(MDB_mdr_work_area_type* wa, bool state, std::uint32_t map_rnum,
-                   std::uint32_t index, std::uint32_t* found)
+                   std::uint32_t index, std::uint32_t* found, int* read = nullptr)
 {
     const std::uint32_t count = state ? wa->state_tbl.count : wa->cntry_tbl.count;
     if (count > 0x7FFFFFFF)
@@ -214,7 +215,11 @@ int MdrLblAreaFind(MDB_mdr_work_area_type* wa, bool state, std::uint32_t map_rnu
     const std::uint32_t n =
         mdb_binary_search(MdrLblAreaCompare, &search, 1, static_cast<std::int32_t>(count), &at);
     if (search.status != MDB_STATUS_SUCCESS)
+    {
+        if (read)
+            *read = search.status;
         return MDB_STATUS_NOTHING;
+    }
     if (n == 0)
         return MDB_STATUS_NOTHING;
     *found = static_cast<std::uint32_t>(at);
@@ -457,6 +462,23 @@ int state2lbl_id(MDB_mdr_work_area_type* wa, std::uint32_t map_rnum, std::uint32
     status = mdb_get_st_cntry_ex(wa->map_wa, state, country_label, state_label, option != 0);
     mdb_mdr_release_map(wa);
     return status;
+}
+
+int mdb_mdr_get_state_cntry(MDB_mdr_work_area_type* wa, std::uint32_t map_rnum, std::uint32_t state,
+                            std::uint32_t* country)
+{
+    if (!wa || !country)
+        return MDB_STATUS_FAILURE;
+    std::uint32_t at = 0;
+    int read = MDB_STATUS_SUCCESS;
+    const int status = MdrLblAreaFind(wa, true, map_rnum, state, &at, &read);
+    if (status != MDB_STATUS_SUCCESS)
+        return read != MDB_STATUS_SUCCESS ? read : status;
+    MDB_mdr_ustate_type record;
+    const int got = MDB_mdr_get_state(wa, &record, at);
+    if (got == MDB_STATUS_SUCCESS)
+        *country = record.state_cntry_ndx >> 16;
+    return got;
 }
 
 int MDB_mdr_get_city_st_cntry(MDB_mdr_work_area_type* wa, std::uint32_t map_rnum,

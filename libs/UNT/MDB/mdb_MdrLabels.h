@@ -71,6 +71,10 @@ struct MDB_mdr_omap_lbl_info_type
 [[nodiscard]] int state2lbl_id(MDB_mdr_work_area_type* wa, std::uint32_t map_rnum,
                                std::uint32_t state, std::uint32_t* state_label,
                                std::uint32_t* country_label, std::uint8_t option);
+// The country index of a member map's state, found in the index's state table; 3 when the
+// table has no such state (*country then unchanged).
+[[nodiscard]] int mdb_mdr_get_state_cntry(MDB_mdr_work_area_type* wa, std::uint32_t map_rnum,
+                                          std::uint32_t state, std::uint32_t* country);
 [[nodiscard]] int MDB_mdr_map_rnum_to_id(MDB_mdr_work_area_type* wa, std::uint32_t map_rnum,
                                          std::uint32_t* map_id);
 // 3 and all ones when no member map has the id.

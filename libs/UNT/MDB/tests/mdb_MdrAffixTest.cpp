@@ -89,3 +89,25 @@ TEST(MdrAffix, FiltersByTheOtherAffixAndTheMapList)
     EXPECT_EQ(MDB_mdr_splfnd_first_prefix(wa, -1, &t.s), 1);
     EXPECT_EQ(MDB_mdr_splfnd_first_prefix(wa, 2, nullptr), 1);
 }
+
+TEST(MdrAffix, WideCodesCostNoMoreThanTheGroup)
+{
+    // Four affix bytes, all 31 bits above the group flag for the prefix: codes far beyond any
+    // table the group could fill.
+    mdbw::MdrSpellSpec_t spec;
+    spec.streets = {{"OAK", 1, false, 1u | 0x40000000u << 1},
+                    {"OAK", 2, false, 3u << 1},
+                    {"OAK", 3, false, 0x40000000u << 1},
+                    {"OAK", 4, false, 0x7FFFFFFFu << 1}};
+    spec.street_flags = (4u << 6) | (31u << 9);
+    mdbw::MdrOpened_t mdr(
+        std::map<std::string, mdbw::Bytes_t>{{"FAMILY.MDR", mdbw::MdrSpellIndex(spec)}});
+    ASSERT_EQ(mdr.Open(), 0);
+    MDB_mdr_prefix_suffix_sws_type s{};
+    char name[151] = {};
+    s.name = name;
+    s.name_size = sizeof name;
+    s.owner = -1;
+    ASSERT_EQ(MDB_mdr_splfnd_first_prefix(mdr.Wa(), 1, &s), 0);
+    EXPECT_EQ(s.list, (std::vector<std::int32_t>{2, 1, 4}));
+}

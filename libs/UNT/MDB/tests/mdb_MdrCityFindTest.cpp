@@ -240,6 +240,34 @@ TEST(MdrCityFind, FiltersByCountryNumberWithoutLabels)
     EXPECT_EQ(MDB_mdr_splfnd_nxt_city(index.Wa(), &st.s), 3);
 }
 
+TEST(MdrCityFind, FindsTheCountryOfAStateByItsMapAndIndex)
+{
+    // The same state index in two maps, in different countries; state 3 of map 2 is absent.
+    std::vector<MdrSpellCity_t> towns = {{"ALPHA", 1, 0x80, 1},     {"BRAVO", 1, 0x80, 2},
+                                         {"CHARLIE", 2, 0x80, 1},   {"DELTA", 2, 0x80, 3},
+                                         {"ECHO", 2, 0x80, 0x4005}, {"FOXTROT", 3, 0x80, 2}};
+    for (MdrSpellCity_t& town : towns)
+        town.group_start = true;
+    mdbw::MdrSpellSpec_t spec = CityFindSpec(towns, 0x10);
+    spec.states = {{1, 1, 5, "A"}, {1, 2, 6, "B"}, {2, 1, 6, "C"},
+                   {2, 2, 5, "D"}, {2, 4, 6, "E"}, {3, 2, 5, "F"}};
+    CityFindIndex_t index(spec);
+    const auto names = [&](const MDB_mdr_city_area_type& area)
+    {
+        CityFindState_t st;
+        st.s.state_lbl = st.s.cntry_lbl = nullptr;
+        st.s.area = area;
+        std::string seen;
+        for (int status = st.Nearest(index.Wa(), ""); status == 0;
+             status = MDB_mdr_splfnd_nxt_city(index.Wa(), &st.s))
+            seen += std::string(st.name) + " ";
+        return seen;
+    };
+    EXPECT_EQ(names({MDB_MDR_CITY_AREA_CNTRY_NUM, 0, 5, nullptr, nullptr}), "ALPHA ECHO FOXTROT ");
+    EXPECT_EQ(names({MDB_MDR_CITY_AREA_CNTRY_NUM, 0, 6, nullptr, nullptr}), "BRAVO CHARLIE ");
+    EXPECT_EQ(names({MDB_MDR_CITY_AREA_STATE_NUM, 1, 6, nullptr, nullptr}), "CHARLIE ");
+}
+
 TEST(MdrCityFind, ExactModeStepsOnlyThroughMatchesAndCallbackCancels)
 {
     CityFindIndex_t index(CityFindSpec(CityFindTowns()));
