@@ -536,13 +536,11 @@ int mdb_aux_get_pnt(MDB_work_area_tag_type* wa, MDB_upnt_type* p, MDB_aux_info_t
         if (h.type_byte == gcAuxLplGroup)
         {
             status = AuxLplGroup(wa, c, table, h, p, aux);
-            if (status != MDB_STATUS_SUCCESS || c.next_number - 1 != wanted || !lpl.started)
-            {
-                if (status != MDB_STATUS_SUCCESS)
-                    return status;
-                continue;
-            }
-            return AuxLplPasses(wa, p);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            if (lpl.started && c.next_number - 1 == wanted)
+                return AuxLplPasses(wa, p);
+            continue;
         }
         std::uint16_t type = static_cast<std::uint16_t>(256 + h.type_byte);
         std::uint8_t subtype = h.flags & 0x1F;

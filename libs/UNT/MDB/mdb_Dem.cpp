@@ -23,15 +23,6 @@ constexpr std::uint64_t gcDemMaxTiles = 0x80000000;
 constexpr std::uint32_t gcDemMaxTableCopy = 65535;
 constexpr std::int64_t gcDemPole = 0x40000000;
 
-int DemRead(MDB_file_hndl_type file, std::uint64_t offset, void* destination, std::uint32_t count)
-{
-    if (offset + count > 0x80000000ull)
-        return MDB_STATUS_FAILURE;
-    return count == 0
-               ? MDB_STATUS_SUCCESS
-               : mdb_fread(file, static_cast<std::int32_t>(offset), destination, count, nullptr);
-}
-
 // The bytes a tile record's fields take under the format flags.
 std::uint32_t DemRecordWidth(std::uint16_t flags)
 {
@@ -112,13 +103,13 @@ int DemReadLayers(MDB_work_area_tag_type* wa, std::uint32_t count, std::uint32_t
     {
         const std::uint64_t at = table + std::uint64_t{i} * rec_size;
         std::uint8_t type = 0;
-        int status = DemRead(dem.dem_file, at, &type, 1);
+        int status = mdb_fread_at(dem.dem_file, at, &type, 1);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         if (type > 1)
             continue;
         std::uint8_t header[gcDemLayerHdrSize];
-        status = DemRead(dem.dem_file, at + 1, header, sizeof header);
+        status = mdb_fread_at(dem.dem_file, at + 1, header, sizeof header);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         MDB_dem_layer_info_t info;
@@ -153,7 +144,7 @@ int mdb_dem_read_header(MDB_work_area_tag_type* wa, std::uint8_t first_only)
     if (!MDB_fopen_chk(dem.dem_file))
         return MDB_STATUS_FAILURE;
     std::uint8_t common[gcDemCmnSize];
-    int status = DemRead(dem.dem_file, dem.dem_base, common, sizeof common);
+    int status = mdb_fread_at(dem.dem_file, dem.dem_base, common, sizeof common);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     if (std::memcmp(common + 2, "ORVELT DEM", 10) != 0)
@@ -171,8 +162,8 @@ int mdb_dem_read_header(MDB_work_area_tag_type* wa, std::uint8_t first_only)
             ? gcDemRestMax
             : length - gcDemRestOffset;
     std::uint8_t rest[gcDemRestMax] = {};
-    status =
-        DemRead(dem.dem_file, dem.dem_base + std::uint64_t{gcDemRestOffset}, rest, rest_length);
+    status = mdb_fread_at(dem.dem_file, dem.dem_base + std::uint64_t{gcDemRestOffset}, rest,
+                          rest_length);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     const std::uint32_t unit = mdb_hdr_u32(rest, 0) & 3;
@@ -224,7 +215,7 @@ int DemReadBlock(std::uint8_t* block, std::uint32_t count, std::uint32_t* positi
         return MDB_STATUS_NOTHING;
     const std::uint32_t n =
         *position < dem.file_size ? std::min(count, dem.file_size - *position) : 0;
-    if (DemRead(dem.dem_file, *position, block, n) != MDB_STATUS_SUCCESS)
+    if (mdb_fread_at(dem.dem_file, *position, block, n) != MDB_STATUS_SUCCESS)
         return MDB_STATUS_NOTHING;
     *position += n;
     return MDB_STATUS_SUCCESS;
@@ -256,8 +247,8 @@ int MDB_dem_init_read(MDB_work_area_tag_type* wa, std::uint8_t level, void* buff
     const std::uint8_t* table_copy = nullptr;
     if (table <= gcDemMaxTableCopy && length - needed >= table)
     {
-        const int status = DemRead(dem.dem_file, layer.tile_table, bytes + needed,
-                                   static_cast<std::uint32_t>(table));
+        const int status = mdb_fread_at(dem.dem_file, layer.tile_table, bytes + needed,
+                                        static_cast<std::uint32_t>(table));
         if (status != MDB_STATUS_SUCCESS)
             return status;
         table_copy = bytes + needed;

@@ -53,11 +53,7 @@ int DemReadRecord(const MDB_dem_wa_type& dem, const MDB_dem_layer_info_t& set, s
         std::copy(dem.tile_table + at, dem.tile_table + at + width, bytes);
     else
     {
-        const std::uint64_t position = set.tile_table + at;
-        if (position + width > 0x80000000ull)
-            return MDB_STATUS_FAILURE;
-        const int status =
-            mdb_fread(dem.dem_file, static_cast<std::int32_t>(position), bytes, width, nullptr);
+        const int status = mdb_fread_at(dem.dem_file, set.tile_table + at, bytes, width);
         if (status != MDB_STATUS_SUCCESS)
             return status;
     }

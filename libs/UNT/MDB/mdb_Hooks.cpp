@@ -177,6 +177,16 @@ int mdb_fread(MDB_file_hndl_type file, std::int32_t offset, void* destination, s
     return gHooks.fread(file, offset, destination, count, ltoh);
 }
 
+int mdb_fread_at(MDB_file_hndl_type file, std::uint64_t offset, void* destination,
+                 std::uint32_t count)
+{
+    if (offset + count > 0x80000000ull)
+        return MDB_STATUS_FAILURE;
+    return count == 0
+               ? MDB_STATUS_SUCCESS
+               : mdb_fread(file, static_cast<std::int32_t>(offset), destination, count, nullptr);
+}
+
 std::uint32_t mdb_fseek(MDB_file_hndl_type file, std::int32_t offset, int mode)
 {
     return gHooks.fseek(file, offset, mode);

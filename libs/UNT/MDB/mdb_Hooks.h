@@ -96,6 +96,10 @@ MDB_host_hooks_type MDB_get_host_hooks();
 int mdb_fclose(MDB_file_hndl_type* file);
 [[nodiscard]] int mdb_fread(MDB_file_hndl_type file, std::int32_t offset, void* destination,
                             std::uint32_t count, const mdb_ltoh_type* ltoh);
+// count bytes at a position given in 64 bits, failing (1) when they end beyond 2 GiB; a count
+// of 0 reads nothing.
+[[nodiscard]] int mdb_fread_at(MDB_file_hndl_type file, std::uint64_t offset, void* destination,
+                               std::uint32_t count);
 std::uint32_t mdb_fseek(MDB_file_hndl_type file, std::int32_t offset, int mode);
 std::uint32_t mdb_ftell(MDB_file_hndl_type file);
 std::uint32_t mdb_get_fbuf(MDB_file_hndl_type file, const std::uint8_t** data,

@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_Jcv.h"
 
 #include "UNT/MDB/mdb_BinarySearch.h"
+#include "UNT/MDB/mdb_Headers.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_VarSize.h"
 
@@ -14,16 +15,6 @@ constexpr std::uint64_t gcJcvMaxOffset = 0x7FFFFFFFu;
 // The longest map record read: id, link id base, link-id-bits field, link record size and
 // the two sized numbers.
 constexpr std::uint32_t gcJcvMapRecMax = 4 + 3 + 4 + 2 + 4 + 4;
-
-std::uint32_t JcvU16(const std::uint8_t* p)
-{
-    return p[0] | static_cast<std::uint32_t>(p[1]) << 8;
-}
-
-std::uint32_t JcvU32(const std::uint8_t* p)
-{
-    return JcvU16(p) | JcvU16(p + 2) << 16;
-}
 
 // Little-endian field of 1-4 bytes.
 std::uint32_t JcvField(const std::uint8_t* p, unsigned bytes)
@@ -160,7 +151,7 @@ int mdb_jcv_read_pckd_hdr(MDB_file_hndl_type file, mdb_pckd_jcv_hdr_tag_type* he
     int status = mdb_fread(file, 0, b, 2, nullptr);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint32_t length = std::min(JcvU16(b), gcMdbJcvHeaderSize);
+    const std::uint32_t length = std::min<std::uint32_t>(mdb_hdr_u16(b, 0), gcMdbJcvHeaderSize);
     if (length > 2)
     {
         const mdb_ltoh_type ltoh{ltoh_pckd_jcv_hdr, 0};
@@ -169,31 +160,31 @@ int mdb_jcv_read_pckd_hdr(MDB_file_hndl_type file, mdb_pckd_jcv_hdr_tag_type* he
             return status;
     }
     mdb_pckd_jcv_hdr_tag_type& h = *header;
-    h.length = static_cast<std::uint16_t>(JcvU16(b));
+    h.length = mdb_hdr_u16(b, 0);
     std::memcpy(h.signature, b + 2, sizeof h.signature);
-    h.version = static_cast<std::uint16_t>(JcvU16(b + 12));
+    h.version = mdb_hdr_u16(b, 12);
     std::memcpy(h.identity, b + 21, sizeof h.identity);
-    h.map_tbl_pos = JcvU32(b + 33);
-    h.map_rec_size = static_cast<std::uint16_t>(JcvU16(b + 37));
-    h.map_tbl_size = JcvU32(b + 39);
-    h.flags = JcvU32(b + 43);
-    h.rsrc_base = JcvU32(b + 47);
+    h.map_tbl_pos = mdb_hdr_u32(b, 33);
+    h.map_rec_size = mdb_hdr_u16(b, 37);
+    h.map_tbl_size = mdb_hdr_u32(b, 39);
+    h.flags = mdb_hdr_u32(b, 43);
+    h.rsrc_base = mdb_hdr_u32(b, 47);
     h.rsrc_shift = b[51] & 3;
-    h.rsrc_count = JcvU32(b + 55);
+    h.rsrc_count = mdb_hdr_u32(b, 55);
     h.mask = b[59];
-    h.lnk_loc_pos = JcvU32(b + 60);
-    h.lnk_loc_size = JcvU32(b + 64);
-    h.path_pos = JcvU32(b + 68);
-    h.path_size = JcvU32(b + 72);
-    h.flags2 = JcvU32(b + 76);
+    h.lnk_loc_pos = mdb_hdr_u32(b, 60);
+    h.lnk_loc_size = mdb_hdr_u32(b, 64);
+    h.path_pos = mdb_hdr_u32(b, 68);
+    h.path_size = mdb_hdr_u32(b, 72);
+    h.flags2 = mdb_hdr_u32(b, 76);
     h.kept80 = b[80];
     h.kept81 = b[81];
-    h.pnt_tbl_pos = JcvU32(b + 82);
-    h.pnt_tbl_size = JcvU32(b + 86);
-    h.pnt_layout = JcvU32(b + 90);
-    h.dim_tbl_pos = JcvU32(b + 94);
-    h.dim_rec_size = static_cast<std::uint16_t>(JcvU16(b + 98));
-    h.dim_tbl_size = JcvU32(b + 100);
+    h.pnt_tbl_pos = mdb_hdr_u32(b, 82);
+    h.pnt_tbl_size = mdb_hdr_u32(b, 86);
+    h.pnt_layout = mdb_hdr_u32(b, 90);
+    h.dim_tbl_pos = mdb_hdr_u32(b, 94);
+    h.dim_rec_size = mdb_hdr_u16(b, 98);
+    h.dim_tbl_size = mdb_hdr_u32(b, 100);
     return MDB_STATUS_SUCCESS;
 }
 
@@ -267,7 +258,7 @@ int mdb_jcv_read_map_rec(MDB_jcv_wa_type* work_area, std::uint32_t index, bool i
     if (status != MDB_STATUS_SUCCESS)
         return status;
     *record = {};
-    record->map_id = JcvU32(b);
+    record->map_id = mdb_hdr_u32(b, 0);
     if (id_only)
         return MDB_STATUS_SUCCESS;
     const std::uint8_t* p = b + 4;
@@ -275,7 +266,7 @@ int mdb_jcv_read_map_rec(MDB_jcv_wa_type* work_area, std::uint32_t index, bool i
     p += 3;
     record->link_id_bits = static_cast<std::uint8_t>((JcvField(p, w.link_id_bits_width) & 0xF) + 9);
     p += w.link_id_bits_width;
-    record->link_rec_bits = static_cast<std::uint16_t>(JcvU16(p));
+    record->link_rec_bits = mdb_hdr_u16(p, 0);
     p += 2;
     record->link_bit_offset = JcvField(p, linkWidth);
     p += linkWidth;

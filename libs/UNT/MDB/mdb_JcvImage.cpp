@@ -3,6 +3,7 @@
 #include "UNT/MDB/mdb_Jcv.h"
 
 #include "GLO/glo_Assert.h"
+#include "UNT/MDB/mdb_Headers.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
@@ -213,10 +214,8 @@ int mdb_jcv_read_img_dim(MDB_jcv_wa_type* work_area, std::uint32_t index, std::u
     const int status = mdb_fread(work_area->file, static_cast<std::int32_t>(at), b, n, nullptr);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    *width = b[0] | static_cast<std::uint32_t>(b[1]) << 8 | static_cast<std::uint32_t>(b[2]) << 16 |
-             static_cast<std::uint32_t>(b[3]) << 24;
-    *height = b[4] | static_cast<std::uint32_t>(b[5]) << 8 |
-              static_cast<std::uint32_t>(b[6]) << 16 | static_cast<std::uint32_t>(b[7]) << 24;
+    *width = mdb_hdr_u32(b, 0);
+    *height = mdb_hdr_u32(b, 4);
     return MDB_STATUS_SUCCESS;
 }
 

@@ -110,20 +110,14 @@ std::uint16_t LplTakeNumber(lpl_name_seek_t* seek, std::uint32_t width)
 // readers' window); the span is left after it.
 int LplEntrySize(mdb_aux_span_type* span, mdb_sm_var_sz_type* field, std::uint32_t* end)
 {
-    int status = mdb_aux_span_ready(span, 1);
+    std::uint32_t first = 0, rest = 0;
+    int status = mdb_aux_span_le(span, 1, &first);
+    if (status == MDB_STATUS_SUCCESS)
+        status =
+            mdb_aux_span_le(span, mdb_sm_var_sz_len(static_cast<std::uint8_t>(first)) - 1u, &rest);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint8_t* bytes = span->window->bytes + (span->pos - span->window->start);
-    const std::uint32_t length = mdb_sm_var_sz_len(bytes[0]);
-    status = mdb_aux_span_ready(span, length);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
-    bytes = span->window->bytes + (span->pos - span->window->start);
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < length; ++i)
-        value |= std::uint32_t{bytes[i]} << 8 * i;
-    span->pos += length;
-    *field = mdb_sm_var_sz_decode(value);
+    *field = mdb_sm_var_sz_decode(first | rest << 8);
     *end = span->pos + field->value;
     return *end > span->end ? MDB_STATUS_FAILURE : MDB_STATUS_SUCCESS;
 }

@@ -23,24 +23,14 @@ constexpr std::uint16_t gcMapInfoNoRoutingFamily = 42;
 constexpr std::uint32_t gcMapInfoSeriesBytes = 5;
 constexpr std::uint32_t gcMapInfoNoDemStep = 0xFFFFFF;
 
-int MapInfoRead(MDB_file_hndl_type file, std::uint64_t offset, void* destination,
-                std::uint32_t count)
-{
-    if (offset + count > 0x80000000ull)
-        return MDB_STATUS_FAILURE;
-    return count == 0
-               ? MDB_STATUS_SUCCESS
-               : mdb_fread(file, static_cast<std::int32_t>(offset), destination, count, nullptr);
-}
-
 // The TRE header again: min(length, 273) bytes into a zeroed buffer.
 int MapInfoReadTre(const MDB_work_area_tag_type* wa, std::uint8_t header[gcMdbTreHdrSize])
 {
     std::memset(header, 0, gcMdbTreHdrSize);
-    int status = MapInfoRead(wa->tre.tre_file, wa->tre.tre_base, header, 2);
+    int status = mdb_fread_at(wa->tre.tre_file, wa->tre.tre_base, header, 2);
     if (status == MDB_STATUS_SUCCESS)
-        status = MapInfoRead(wa->tre.tre_file, wa->tre.tre_base, header,
-                             std::min<std::uint32_t>(mdb_hdr_u16(header, 0), gcMdbTreHdrSize));
+        status = mdb_fread_at(wa->tre.tre_file, wa->tre.tre_base, header,
+                              std::min<std::uint32_t>(mdb_hdr_u16(header, 0), gcMdbTreHdrSize));
     return status;
 }
 
@@ -89,8 +79,8 @@ int MapInfoSeries(const MDB_work_area_tag_type* wa, const std::uint8_t* header,
     {
         std::uint8_t bytes[gcMapInfoSeriesBytes] = {};
         const int status =
-            MapInfoRead(wa->tre.tre_file, offset + std::uint64_t{i} * rec_size, bytes,
-                        std::min<std::uint32_t>(rec_size, gcMapInfoSeriesBytes));
+            mdb_fread_at(wa->tre.tre_file, offset + std::uint64_t{i} * rec_size, bytes,
+                         std::min<std::uint32_t>(rec_size, gcMapInfoSeriesBytes));
         if (status != MDB_STATUS_SUCCESS)
             return status;
         info->series_code = static_cast<std::int16_t>(mdb_hdr_u16(bytes, 0));
@@ -229,7 +219,7 @@ int MDB_get_map_info(MDB_work_area_tag_type* wa, MDB_map_info_tag_type* info,
         for (std::uint32_t i = 0; i < records; ++i)
         {
             std::uint8_t bytes[3];
-            const int status = MapInfoRead(
+            const int status = mdb_fread_at(
                 tre.tre_file, tre.copyright_offset + std::uint64_t{i} * tre.copyright_rec_size,
                 bytes, 3);
             if (status != MDB_STATUS_SUCCESS)

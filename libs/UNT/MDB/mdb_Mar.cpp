@@ -14,15 +14,6 @@ constexpr std::uint32_t gcMarHeaderSize = 37;
 constexpr std::uint32_t gcMarLayerHeaderSize = 92;
 constexpr std::uint32_t gcMarGroupSize = 12;
 
-int MarRead(MDB_file_hndl_type file, std::uint64_t offset, void* destination, std::uint32_t count)
-{
-    if (offset + count > 0x80000000ull)
-        return MDB_STATUS_FAILURE;
-    return count == 0
-               ? MDB_STATUS_SUCCESS
-               : mdb_fread(file, static_cast<std::int32_t>(offset), destination, count, nullptr);
-}
-
 // The width of a number counting up to n.
 std::uint32_t MarSizedWidth(std::uint64_t n)
 {
@@ -34,7 +25,7 @@ int MarSized(const mdb_mar_wa_t* wa, std::uint64_t* position, std::uint64_t n, s
 {
     const std::uint32_t width = MarSizedWidth(n);
     std::uint8_t bytes[4] = {};
-    const int status = MarRead(wa->mar_file, *position, bytes, width);
+    const int status = mdb_fread_at(wa->mar_file, *position, bytes, width);
     *position += width;
     *value = mdb_hdr_u32(bytes, 0);
     return status;
@@ -81,16 +72,17 @@ int MarVertex(const mdb_mar_wa_t* wa, std::uint32_t reference, scposn_type* posi
     if (group >= l.groups || in_group >= l.vertices)
         return MDB_STATUS_NOTHING;
     std::uint8_t record[gcMarGroupSize];
-    int status = MarRead(wa->mar_file, l.grp_tbl + group * l.grp_rec_size, record, sizeof record);
+    int status =
+        mdb_fread_at(wa->mar_file, l.grp_tbl + group * l.grp_rec_size, record, sizeof record);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     if (l.vtx_rec_size == 0 || l.vtx_rec_size > 8)
         return MDB_STATUS_FAILURE;
     std::uint8_t bytes[8] = {};
-    status = MarRead(wa->mar_file,
-                     std::uint64_t{l.vtx_data} + mdb_hdr_u32(record, 0) +
-                         std::uint64_t{in_group} * l.vtx_rec_size,
-                     bytes, l.vtx_rec_size);
+    status = mdb_fread_at(wa->mar_file,
+                          std::uint64_t{l.vtx_data} + mdb_hdr_u32(record, 0) +
+                              std::uint64_t{in_group} * l.vtx_rec_size,
+                          bytes, l.vtx_rec_size);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     std::uint64_t bits = 0;
@@ -145,7 +137,7 @@ int mdb_mar_read_header(mdb_mar_wa_t* wa, const char* base_name, MDB_user_hndl_t
     if (status != MDB_STATUS_SUCCESS)
         return status;
     std::uint8_t header[gcMarHeaderSize];
-    status = MarRead(wa->mar_file, start, header, sizeof header);
+    status = mdb_fread_at(wa->mar_file, start, header, sizeof header);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     if (std::memcmp(header + 2, "ORVELT MAR", 10) != 0 || mdb_hdr_u16(header, 12) != 1)
@@ -165,8 +157,8 @@ int mdb_mar_read_layer_header(mdb_mar_wa_t* wa, std::uint32_t index, mdb_mar_lyr
     if (!wa || !layer || index >= wa->layer_count)
         return MDB_STATUS_FAILURE;
     std::uint8_t h[gcMarLayerHeaderSize];
-    const int status =
-        MarRead(wa->mar_file, wa->lyr_tbl + std::uint64_t{index} * wa->lyr_rec_size, h, sizeof h);
+    const int status = mdb_fread_at(
+        wa->mar_file, wa->lyr_tbl + std::uint64_t{index} * wa->lyr_rec_size, h, sizeof h);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     mdb_mar_lyr_info_t l{};
@@ -270,7 +262,7 @@ int mdb_mar_read_adj(mdb_mar_wa_t* wa, std::uint32_t index, std::uint32_t node,
     for (unsigned v = 0; v < 2; ++v)
     {
         std::uint8_t bytes[4] = {};
-        int status = MarRead(wa->mar_file, position, bytes, reference_width);
+        int status = mdb_fread_at(wa->mar_file, position, bytes, reference_width);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         position += reference_width;
@@ -349,9 +341,9 @@ int mdb_mar_read_bridge_height(mdb_mar_wa_t* wa, std::uint32_t key, std::uint32_
     if (width > 4)
         return MDB_STATUS_FAILURE;
     std::uint8_t bytes[4] = {};
-    const int status =
-        MarRead(wa->mar_file, l.bridge_tbl + std::uint64_t(first) * l.bridge_rec_size + key_width,
-                bytes, width);
+    const int status = mdb_fread_at(
+        wa->mar_file, l.bridge_tbl + std::uint64_t(first) * l.bridge_rec_size + key_width, bytes,
+        width);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     const std::uint32_t value = mdb_hdr_u32(bytes, 0);
@@ -389,7 +381,7 @@ int mdb_mar_read_radius(mdb_mar_wa_t* wa, const mdb_mar_node_t* node, std::uint3
             return MDB_STATUS_FAILURE;
         if (bit / 8 != loaded)
         {
-            const int status = MarRead(wa->mar_file, l.radius_data + bit / 8, &byte, 1);
+            const int status = mdb_fread_at(wa->mar_file, l.radius_data + bit / 8, &byte, 1);
             if (status != MDB_STATUS_SUCCESS)
                 return status;
             loaded = bit / 8;

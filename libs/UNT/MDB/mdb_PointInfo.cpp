@@ -418,6 +418,14 @@ int PinfoRead(MDB_work_area_tag_type* wa, MDB_upinfo_tag_type* info, PinfoCursor
         return PinfoUint(c, (global >> 17 & 3) + 1, &info->brand);
     return MDB_STATUS_SUCCESS;
 }
+
+// Whether the point is read from its LPL group: an extended point, or a group point of type
+// 274, with an LPL reference (never a point-information index).
+bool PinfoFromLplGroup(const MDB_upnt_type* point)
+{
+    return (mdb_pinfo_is_extended_type(point->type) || point->type == gcMdbLplLastType) &&
+           mdb_is_lpl_pnt(point);
+}
 } // namespace
 
 const char* mdb_pinfo_unit_designator(char digit)
@@ -489,9 +497,7 @@ int MDB_get_pinfo_with_opts(MDB_work_area_tag_type* wa, MDB_upinfo_tag_type* inf
     if (!wa || !info || !point)
         return MDB_STATUS_FAILURE;
     PinfoInit(info, point);
-    // Group points of type 274 hold an LPL reference too, never a point-information index.
-    if ((mdb_pinfo_is_extended_type(point->type) || point->type == gcMdbLplLastType) &&
-        mdb_is_lpl_pnt(point))
+    if (PinfoFromLplGroup(point))
         return mdb_get_lpl_epnt_info(wa, point, info, options);
     if (mdb_pinfo_is_extended_type(point->type))
         return mdb_get_embedded_epnt_info(wa, point, info, options);
@@ -533,8 +539,7 @@ int MDB_get_brand_id(MDB_work_area_tag_type* wa, const MDB_upnt_type* point, std
         return MDB_STATUS_FAILURE;
     if (point->info_offset == -1)
         return MDB_STATUS_SUCCESS;
-    if ((mdb_pinfo_is_extended_type(point->type) || point->type == gcMdbLplLastType) &&
-        mdb_is_lpl_pnt(point))
+    if (PinfoFromLplGroup(point))
         return mdb_get_lpl_brand_id(wa, point, brand);
     MDB_upinfo_tag_type info;
     const int status = MDB_get_pinfo_with_opts(wa, &info, point, gcMdbPinfoDefaultOptions);

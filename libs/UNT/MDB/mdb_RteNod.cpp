@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_RteNod.h"
 
 #include "UNT/MDB/mdb_BinarySearch.h"
+#include "UNT/MDB/mdb_Headers.h"
 #include "UNT/MDB/mdb_Hooks.h"
 #include "UNT/MDB/mdb_Status.h"
 
@@ -77,8 +78,7 @@ int RteNodReadUint(MDB_file_hndl_type file, std::uint64_t at, std::uint32_t n, s
 {
     std::uint8_t b[4] = {};
     const int status = RteNodRead(file, at, b, n, end);
-    *value =
-        b[0] | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+    *value = mdb_hdr_u32(b, 0);
     return status;
 }
 
@@ -192,16 +192,11 @@ int RteNodDecode2(MDB_nod_wa_type* nod, MDB_rte_node_block_type* b)
     int status = RteNodRead(f, pos, h, sizeof h, end);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const auto u32at = [&h](unsigned i)
-    {
-        return h[i] | std::uint32_t{h[i + 1]} << 8 | std::uint32_t{h[i + 2]} << 16 |
-               std::uint32_t{h[i + 3]} << 24;
-    };
-    b->blk_flags = static_cast<std::uint16_t>(h[0] | h[1] << 8);
-    b->lon = static_cast<std::int32_t>(u32at(2));
-    b->lat = static_cast<std::int32_t>(u32at(6));
-    b->link_ref_base = u32at(10);
-    b->link_rec_bits = static_cast<std::uint16_t>(h[14] | h[15] << 8);
+    b->blk_flags = mdb_hdr_u16(h, 0);
+    b->lon = static_cast<std::int32_t>(mdb_hdr_u32(h, 2));
+    b->lat = static_cast<std::int32_t>(mdb_hdr_u32(h, 6));
+    b->link_ref_base = mdb_hdr_u32(h, 10);
+    b->link_rec_bits = mdb_hdr_u16(h, 14);
     b->n_links = h[16];
     b->n_ext_nodes = h[17];
     b->n_link_types = h[18];
@@ -247,8 +242,7 @@ int RteNodDecode2(MDB_nod_wa_type* nod, MDB_rte_node_block_type* b)
             return status;
         b->prfrd_rows = static_cast<std::uint8_t>(p[0] + 1);
         b->prfrd_bits = static_cast<std::uint8_t>(p[1] + 1);
-        b->prfrd_mask =
-            p[2] | std::uint32_t{p[3]} << 8 | std::uint32_t{p[4]} << 16 | std::uint32_t{p[5]} << 24;
+        b->prfrd_mask = mdb_hdr_u32(p, 2);
         pos += 6 + RteNodBitsToBytes((p[0] + 1u) * (p[1] + 1u));
     }
     if (b->ext_a >> 6 & 1)
@@ -360,8 +354,7 @@ int RteNodDecode1(MDB_nod_wa_type* nod, MDB_rte_node_block_type* b)
     if (status != MDB_STATUS_SUCCESS)
         return status;
     const std::uint8_t flags = h[0];
-    b->lon = static_cast<std::int32_t>((h[1] | std::uint32_t{h[2]} << 8 | std::uint32_t{h[3]} << 16)
-                                       << 8);
+    b->lon = static_cast<std::int32_t>(mdb_hdr_u24(h, 1) << 8);
     // Bits 0-22 of the latitude, signed from bit 22; bit 23 is not part of it.
     const std::uint32_t lat = h[4] | std::uint32_t{h[5]} << 8 | (std::uint32_t{h[6]} & 0x7Fu) << 16;
     b->lat = static_cast<std::int32_t>(static_cast<std::uint32_t>(RteNodSignExtend(lat, 23)) << 8);

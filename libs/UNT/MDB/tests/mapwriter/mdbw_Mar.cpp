@@ -58,14 +58,6 @@ Bytes_t MarwRadiusData(const MarLayer_t& layer)
 }
 } // namespace
 
-std::uint32_t MarRadiusOffset(const MarLayer_t& layer, std::size_t list)
-{
-    std::uint32_t bytes = 0;
-    for (std::size_t i = 0; i < list; ++i)
-        bytes += static_cast<std::uint32_t>(MarwRadiusList(layer, layer.radius_lists[i]).size());
-    return 8 * bytes;
-}
-
 Bytes_t MarBytes(const MarValues_t& v, std::uint32_t base)
 {
     Bytes_t out(37, 0);

@@ -69,9 +69,6 @@ struct MarValues_t
     std::vector<MarLayer_t> layers;
 };
 
-// The bit offset of radius list i in the layer's radius data (lists start on byte boundaries).
-std::uint32_t MarRadiusOffset(const MarLayer_t& layer, std::size_t list);
-
 Bytes_t MarBytes(const MarValues_t& values, std::uint32_t base);
 // Appended to an OMP container in slot 49, or beside separate files as base + ".MAR".
 void AddMarToOmp(Bytes_t& omp, const MarValues_t& values);
