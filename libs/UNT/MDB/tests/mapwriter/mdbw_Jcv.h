@@ -28,8 +28,8 @@ std::vector<JcvBits_t> JcvContinue(std::uint32_t map_id, std::uint32_t node);
 
 struct JcvLevel_t
 {
-    // An index into the spec's resources (written as that resource's index); beyond them, the
-    // value written as it is.
+    // An index into the file's resources (written as that resource's index); beyond them,
+    // the value written as it is.
     std::uint32_t resource = 0;
     // 0 day, 1 night.
     std::uint8_t day_night = 0;

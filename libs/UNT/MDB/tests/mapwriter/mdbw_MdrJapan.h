@@ -35,7 +35,7 @@ struct MdrJapanRecord_t
     // In the level's coordinate width (none when it is 0).
     std::uint32_t lat = 0;
     std::uint32_t lon = 0;
-    // Index into the spec's POI lists; all ones: none.
+    // Index into the tables' POI lists; all ones: none.
     std::uint32_t poi = 0xFFFFFFFF;
 };
 
