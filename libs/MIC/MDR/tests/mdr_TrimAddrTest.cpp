@@ -170,6 +170,33 @@ TEST(MdrTrimAddr, StreetTableGroupsBodiesAndReadsBack)
     }
 }
 
+TEST(MdrTrimAddr, PriorBodyFlagsAreKeptInSourceOrder)
+{
+    AddrSource_t s;
+    // One body-flags byte with one prefix bit: the source's own variants.
+    s.street_flags = 0x1 | 1 << 6 | 1 << 9;
+    s.streets = {{1, "Elm", 0, 1}, {1, "Elm", 0, 2}, {3, "Elm", 0, 3}, {2, "Oak", 0, 4}};
+    s.street_body_flags = {0x1, 0x6, 0x3, 0x9};
+    AddrFixture_t f(mdrtest::AddrSource(s));
+    f.Trim({101, 102});
+    EXPECT_EQ(f.header.Flags(113) & 0x3FDE, 0x2u | 1u << 6 | 1u << 9 | 1u << 2);
+    MDB_mdr_work_area_type* wa = f.trimmed->Wa();
+    ASSERT_EQ(wa->street_tbl.count, 3u);
+    // label, group start and new street, prefix, suffix
+    const std::uint32_t want[3][4] = {{1, 1, 0, 0}, {2, 0, 1, 1}, {4, 1, 0, 2}};
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        MDB_mdr_ustreet_type st{};
+        ASSERT_EQ(MDB_mdr_get_street(wa, &st, i + 1), 0);
+        EXPECT_EQ(st.map_lbl & 0x3FFFFF, want[i][0]);
+        EXPECT_EQ(st.map_lbl >> 23, want[i][1]);
+        EXPECT_EQ(st.group_flag, want[i][1]);
+        EXPECT_EQ(st.bit_set, want[i][2]);
+        EXPECT_EQ(st.extra_value, want[i][3]);
+    }
+}
+
 TEST(MdrTrimAddr, CityTableGroupsAndFirstStreetLocations)
 {
     AddrSource_t s;
