@@ -99,10 +99,10 @@ int Trimmer_t::GetBodyFlagsFieldSize(std::uint32_t& bytes, std::uint32_t& prefix
                                      std::uint32_t& progress)
 {
     const MDB_srt_wa_tag_type* srt = &mSrcWa.srt_wa;
-    const ltstr_lvls order{mdb_srt_is_open(srt) ? srt : nullptr};
     const bool by_string = (mSrcHdr.Flags(hdr::kStreet) & 1) != 0;
     std::size_t most_prefixes = 0, most_suffixes = 0;
-    std::set<std::string, ltstr_lvls> prefixes(order), suffixes(order);
+    // Parts distinct at every level are parts of distinct bytes.
+    std::set<std::string> prefixes, suffixes;
     std::string group_body;
     std::uint64_t previous_name = ~std::uint64_t{0};
     for (std::size_t i = 0; i < mKeptStreetRnums.size(); ++i)
@@ -120,7 +120,8 @@ int Trimmer_t::GetBodyFlagsFieldSize(std::uint32_t& bytes, std::uint32_t& prefix
         previous_name = name;
         std::string body, prefix, suffix;
         ReadStreetParts(street, body, &prefix, &suffix);
-        if (i != 0 && mdb_chr_strncmp_lvls(srt, body.c_str(), group_body.c_str(), 255, 0) != 0)
+        if (i != 0 && body != group_body &&
+            mdb_chr_strncmp_lvls(srt, body.c_str(), group_body.c_str(), 255, 0) != 0)
         {
             most_prefixes = std::max(most_prefixes, prefixes.size());
             most_suffixes = std::max(most_suffixes, suffixes.size());
@@ -224,7 +225,7 @@ struct LlocAccel_t
             return;
         const std::string key = LlocAccelKey(body);
         if (!entries.empty() && !crossed &&
-            mdb_chr_strncmp_lvls(srt, key.c_str(), last.c_str(), 16, 0) == 0)
+            (key == last || mdb_chr_strncmp_lvls(srt, key.c_str(), last.c_str(), 16, 0) == 0))
             return;
         pckd_acc_type e;
         std::memcpy(e.prefix.data(), key.data(), key.size());
@@ -233,6 +234,27 @@ struct LlocAccel_t
         last = key;
     }
 };
+
+// For each text, the place among the distinct texts in collation order (texts of equal bytes
+// share it). Collation decides only between texts that differ.
+std::vector<std::uint32_t> LlocOrdinals(const std::vector<const std::string*>& texts,
+                                        const Trimmer_t::ltstr_lvls& order)
+{
+    std::vector<std::string> distinct;
+    for (const std::string* t : texts)
+        distinct.push_back(*t);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    if (distinct.size() > 1)
+        std::sort(distinct.begin(), distinct.end(), order);
+    std::map<std::string, std::uint32_t> place;
+    for (std::uint32_t i = 0; i < distinct.size(); ++i)
+        place.emplace(distinct[i], i);
+    std::vector<std::uint32_t> out;
+    for (const std::string* t : texts)
+        out.push_back(place.at(*t));
+    return out;
+}
 
 struct LlocPart_t
 {
@@ -304,35 +326,37 @@ std::uint32_t Trimmer_t::pack_addr_lloc_tbl(std::uint32_t offset, std::uint8_t k
     {
         if (pending.empty())
             return;
-        // Bodies distinct at every level, each with its distinct prefix and suffix parts.
-        std::map<std::string, std::uint32_t, ltstr_lvls> ranks(order);
-        std::map<std::string, std::map<std::string, std::uint32_t, ltstr_lvls>, ltstr_lvls>
-            prefixes(order), suffixes(order);
+        // Bodies distinct at every level ranked in order, and within each body its distinct
+        // prefix and suffix parts numbered in order.
+        std::vector<const std::string*> texts;
         for (const LlocPart_t& p : parts)
+            texts.push_back(&p.body);
+        const std::vector<std::uint32_t> ranks = LlocOrdinals(texts, order);
+        std::map<std::uint32_t, std::vector<std::size_t>> by_body;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            by_body[ranks[i]].push_back(i);
+        std::vector<std::uint32_t> prefix_of(parts.size()), suffix_of(parts.size());
+        for (const auto& [rank, members] : by_body)
         {
-            ranks.emplace(p.body, 0);
-            prefixes.try_emplace(p.body, order).first->second.emplace(p.prefix, 0);
-            suffixes.try_emplace(p.body, order).first->second.emplace(p.suffix, 0);
-        }
-        std::uint32_t rank = 0;
-        for (auto& r : ranks)
-            r.second = rank++;
-        for (auto* by_body : {&prefixes, &suffixes})
-            for (auto& body : *by_body)
+            for (const bool prefix : {true, false})
             {
-                std::uint32_t index = 0;
-                for (auto& part : body.second)
-                    part.second = index++;
+                texts.clear();
+                for (const std::size_t i : members)
+                    texts.push_back(prefix ? &parts[i].prefix : &parts[i].suffix);
+                const std::vector<std::uint32_t> ordinals = LlocOrdinals(texts, order);
+                for (std::size_t k = 0; k < members.size(); ++k)
+                    (prefix ? prefix_of : suffix_of)[members[k]] = ordinals[k];
             }
+        }
         const std::uint32_t suffix_room = 8 * body_bytes - 1 - prefix_bits;
         for (std::size_t i = 0; i < pending.size(); ++i)
         {
-            const std::uint32_t p = prefixes.at(parts[i].body).at(parts[i].prefix);
-            const std::uint32_t s = suffixes.at(parts[i].body).at(parts[i].suffix);
+            const std::uint32_t p = prefix_of[i];
+            const std::uint32_t s = suffix_of[i];
             if (LlocBits(p) > prefix_bits || LlocBits(s) > suffix_room)
                 throw Assert_t(__FILE__, __LINE__);
             pending[i].body_flags = (p | s << prefix_bits) << 1;
-            pending[i].rank = ranks.at(parts[i].body);
+            pending[i].rank = ranks[i];
         }
         std::stable_sort(pending.begin(), pending.end(),
                          [](const pckd_add_llctn_type& a, const pckd_add_llctn_type& b)
@@ -363,8 +387,9 @@ std::uint32_t Trimmer_t::pack_addr_lloc_tbl(std::uint32_t offset, std::uint8_t k
         ReadStreetParts(street, part.body, &part.prefix, &part.suffix);
         accel.Add(part.body, records + 1, crossed);
         if (!pending.empty() &&
-            (crossed ||
-             mdb_chr_strncmp_lvls(srt, part.body.c_str(), parts.back().body.c_str(), 255, 0) != 0))
+            (crossed || (part.body != parts.back().body &&
+                         mdb_chr_strncmp_lvls(srt, part.body.c_str(), parts.back().body.c_str(),
+                                              255, 0) != 0)))
             finish();
         pckd_add_llctn_type r;
         r.map_rnum = NewMapRnum(street.map_rnum);
