@@ -22,6 +22,8 @@ constexpr std::uint32_t kCityFirstLloc = 0x100;
 constexpr std::uint32_t kCityBlockStarts = 0x10;
 constexpr std::uint32_t kCityGroupStart = 0x800000;
 constexpr std::uint32_t kCityNameRef = 0x3FFFFF;
+// No group follows: what is pending is written.
+constexpr std::uint32_t kCityLast = 0xFFFFFFFF;
 } // namespace
 
 std::uint32_t Trimmer_t::write_addr_city_records(const std::vector<pckd_add_city_type>& records,
@@ -78,6 +80,7 @@ std::uint32_t Trimmer_t::pack_addr_city_tbl(std::uint32_t offset)
     std::uint32_t written = 0;
     std::size_t lloc_at = 0;
     std::array<std::uint32_t, 3> previous{};
+    std::vector<pckd_add_city_type> batch;
     const auto flush = [&](std::uint32_t next_first)
     {
         if (pending.empty())
@@ -89,9 +92,13 @@ std::uint32_t Trimmer_t::pack_addr_city_tbl(std::uint32_t offset)
         if (next_first == pending.front().first_lloc)
             for (pckd_add_city_type& r : pending)
                 r.first_lloc = 0;
-        written += write_addr_city_records(
-            pending, written == 0 ? static_cast<std::int32_t>(offset) : -1, lloc_width);
+        batch.insert(batch.end(), pending.begin(), pending.end());
         pending.clear();
+        if (batch.size() < 4096 && next_first != kCityLast)
+            return;
+        written += write_addr_city_records(
+            batch, written == 0 ? static_cast<std::int32_t>(offset) : -1, lloc_width);
+        batch.clear();
     };
     for (std::uint32_t f = 0; f < kept.size(); ++f)
     {
@@ -149,7 +156,7 @@ std::uint32_t Trimmer_t::pack_addr_city_tbl(std::uint32_t offset)
         if (f % 256 == 255)
             ReportAddrProgress(offset + written);
     }
-    flush(~std::uint32_t{0});
+    flush(kCityLast);
     std::uint32_t number = 0;
     if (!accel.empty())
     {

@@ -21,6 +21,8 @@ constexpr std::uint32_t kLlocPrefixOptions = 0x820004;
 constexpr std::uint32_t kLlocSuffixOptions = 0x840004;
 // Accelerator numbers have three bits in every flags word that carries one.
 constexpr std::uint32_t kLlocAccelMax = 7;
+// Records written at a time.
+constexpr std::size_t kLlocBatch = 4096;
 
 std::uint32_t LlocBits(std::uint32_t n)
 {
@@ -322,6 +324,17 @@ std::uint32_t Trimmer_t::pack_addr_lloc_tbl(std::uint32_t offset, std::uint8_t k
     std::vector<LlocPart_t> parts;
     std::uint32_t records = 0;
     std::uint32_t written = 0;
+    std::vector<pckd_add_llctn_type> batch;
+    const auto emit = [&](std::vector<pckd_add_llctn_type>& records, bool all)
+    {
+        batch.insert(batch.end(), records.begin(), records.end());
+        records.clear();
+        if (batch.empty() || (!all && batch.size() < kLlocBatch))
+            return;
+        written += write_addr_lloc_records(
+            batch, written == 0 ? static_cast<std::int32_t>(offset) : -1, body_bytes);
+        batch.clear();
+    };
     const auto finish = [&]()
     {
         if (pending.empty())
@@ -364,9 +377,7 @@ std::uint32_t Trimmer_t::pack_addr_lloc_tbl(std::uint32_t offset, std::uint8_t k
         for (std::size_t i = 0; i < pending.size(); ++i)
             if (i == 0 || pending[i].rank != pending[i - 1].rank)
                 pending[i].body_flags |= 1;
-        written += write_addr_lloc_records(
-            pending, written == 0 ? static_cast<std::int32_t>(offset) : -1, body_bytes);
-        pending.clear();
+        emit(pending, false);
         parts.clear();
     };
     std::uint64_t previous_name = 0;
@@ -400,6 +411,7 @@ std::uint32_t Trimmer_t::pack_addr_lloc_tbl(std::uint32_t offset, std::uint8_t k
         ++records;
     }
     finish();
+    emit(pending, true);
     FinishLlocTable(kind, accel.entries, records, body_bytes, prefix_bits, false);
     mNewHdr.SetPlace(descriptor, offset, written);
     return written;
@@ -425,13 +437,22 @@ std::uint32_t Trimmer_t::pack_lloc_tbl_w_prior_pfx_sfx(std::uint32_t offset, std
     std::string previous_body;
     std::uint32_t records = 0;
     std::uint32_t written = 0;
+    std::vector<pckd_add_llctn_type> batch;
+    const auto emit = [&](std::vector<pckd_add_llctn_type>& records, bool all)
+    {
+        batch.insert(batch.end(), records.begin(), records.end());
+        records.clear();
+        if (batch.empty() || (!all && batch.size() < kLlocBatch))
+            return;
+        written += write_addr_lloc_records(
+            batch, written == 0 ? static_cast<std::int32_t>(offset) : -1, body_bytes);
+        batch.clear();
+    };
     const auto flush = [&]()
     {
         if (pending.empty())
             return;
-        written += write_addr_lloc_records(
-            pending, written == 0 ? static_cast<std::int32_t>(offset) : -1, body_bytes);
-        pending.clear();
+        emit(pending, false);
     };
     std::uint64_t previous_name = 0;
     std::uint8_t previous_affix = 0;
@@ -476,6 +497,7 @@ std::uint32_t Trimmer_t::pack_lloc_tbl_w_prior_pfx_sfx(std::uint32_t offset, std
         ++records;
     }
     flush();
+    emit(pending, true);
     FinishLlocTable(kind, accel.entries, records, body_bytes, prefix_bits, refers_to_streets);
     mNewHdr.SetPlace(descriptor, offset, written);
     return written;
