@@ -427,7 +427,8 @@ std::uint32_t Trimmer_t::pack_lloc_tbl_w_prior_pfx_sfx(std::uint32_t offset, std
     const std::uint32_t descriptor = LlocDescriptor(kind);
     if (kind != 2 && boundaries == nullptr)
         throw Exception_t(__FILE__, __LINE__);
-    if (body_bytes < 1 || body_bytes > 4 || prefix_bits + 1 > 8 * body_bytes)
+    // Bit 0, the prefix bits and at least one suffix bit.
+    if (body_bytes < 1 || body_bytes > 4 || prefix_bits + 2 > 8 * body_bytes)
         throw Exception_t(__FILE__, __LINE__);
     const MDB_srt_wa_tag_type* srt = &mSrcWa.srt_wa;
     const bool by_string = (mSrcHdr.Flags(hdr::kStreet) & 1) != 0;

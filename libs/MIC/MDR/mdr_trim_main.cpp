@@ -155,6 +155,8 @@ void Trimmer_t::TrimMdr(const std::wstring& path, const std::vector<unsigned>& m
 
 void Trimmer_t::TrimSteps()
 {
+    // Accelerators are collected afresh by each trim's packers.
+    mAccelTbls.clear();
     UpdateCallback(0);
     UpdateHeader();
     WriteFileBytes(0, mNewHdr.bytes.data(), gcMdrHdrSize);

@@ -155,6 +155,13 @@ TEST(MdrTrimAddr, StreetTableGroupsBodiesAndReadsBack)
     EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::uint32_t>>{
                            {"Main", 1}, {"ak", 4}, {"k", 5}, {"Ren\xE9", 7}}));
 
+    // A trimmer used again numbers its accelerators afresh.
+    AddrProbe_t again(*f.opened.Wa());
+    for (int run = 0; run < 2; ++run)
+        again.TrimMdr(f.folder.W("AGAIN.MDR"), {101, 102}, nullptr, nullptr);
+    EXPECT_EQ(again.Accel().size(), 1u);
+    EXPECT_EQ((again.NewHeader().Flags(113) >> 2) & 7, 1u);
+
     // The index points at the first kept street at or after each source entry.
     ASSERT_EQ(wa->lloc_ndx_tbl.count, 3u);
     EXPECT_EQ(wa->lloc_ndx_tbl.rec_size, 5u);
