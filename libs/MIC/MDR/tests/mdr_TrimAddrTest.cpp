@@ -208,23 +208,24 @@ TEST(MdrTrimAddr, CityTableGroupsAndFirstStreetLocations)
 {
     AddrSource_t s;
     s.maps = 4;
-    s.cities = {{1, "Paris", 1, 1},  {2, "Paris", 1, 1},   {3, "Paris", 1, 1},
-                {1, "Rennes", 2, 3}, {2, "R\xE9no", 2, 4}, {1, "Toul", 3, 5}};
+    s.cities = {{1, "Paris", 1, 1},   {2, "Paris", 1, 1}, {3, "Paris", 1, 1}, {1, "Rennes", 2, 3},
+                {2, "R\xE9no", 2, 4}, {1, "Toul", 3, 6},  {2, "Vic", 3, 6}};
     // Street location 4 (the only one of the fifth city) belongs to the dropped map.
-    s.city_llocs = {
-        {1, "Elm", 0, 1}, {2, "Elm", 0, 2}, {1, "Elm", 0, 3}, {4, "Oak", 0, 4}, {1, "Pine", 0, 5}};
+    s.city_llocs = {{1, "Elm", 0, 1}, {2, "Elm", 0, 2},  {1, "Elm", 0, 3},
+                    {4, "Oak", 0, 4}, {1, "Pine", 0, 5}, {1, "Pine", 0, 6}};
     AddrFixture_t f(mdrtest::AddrSource(s));
     f.Trim({101, 102, 103});
     MDB_mdr_work_area_type* wa = f.trimmed->Wa();
-    ASSERT_EQ(wa->city_tbl.count, 6u);
+    ASSERT_EQ(wa->city_tbl.count, 7u);
     EXPECT_EQ(f.header.Flags(85) & 0x1FC, 0x110u | 1u << 5);
 
-    // One group for the city of three maps; the fifth city's streets are gone, so it would
-    // start at the sixth's first location, which takes it over.
-    const std::uint32_t first[] = {1, 1, 1, 3, 0, 4};
-    const std::uint32_t starts[] = {1, 0, 0, 1, 1, 1};
-    const std::uint32_t maps[] = {1, 2, 3, 1, 2, 1};
-    for (std::uint32_t i = 0; i < 6; ++i)
+    // One group for the city of three maps; the fifth city, whose streets are gone, points at
+    // the next kept location; the sixth shares its first location with the seventh, which
+    // takes it over.
+    const std::uint32_t first[] = {1, 1, 1, 3, 4, 0, 5};
+    const std::uint32_t starts[] = {1, 0, 0, 1, 1, 1, 1};
+    const std::uint32_t maps[] = {1, 2, 3, 1, 2, 1, 2};
+    for (std::uint32_t i = 0; i < 7; ++i)
     {
         SCOPED_TRACE(i);
         MDB_mdr_ucity_type c{};
@@ -235,20 +236,20 @@ TEST(MdrTrimAddr, CityTableGroupsAndFirstStreetLocations)
         EXPECT_EQ(c.lloc_rnum, first[i]);
         EXPECT_EQ(c.city_ndx, s.cities[i].index);
     }
-    // "Re" and "Ré" are one key at the first level.
+    // "Re" and "R\xE9" are one key at the first level.
     ASSERT_EQ(f.accel.size(), 1u);
     std::vector<std::pair<std::string, std::uint32_t>> entries;
     for (const mdr::pckd_acc_type& e : f.accel[0].elements)
         entries.emplace_back(AddrKey(e), e.index);
     EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::uint32_t>>{
-                           {"Pa", 1}, {"Re", 4}, {"To", 6}}));
+                           {"Pa", 1}, {"Re", 4}, {"To", 6}, {"Vi", 7}}));
 
-    // The city street locations: the third starts a city, so it starts a street although
-    // its name continues the second's.
-    ASSERT_EQ(wa->city_lloc_tbl.count, 4u);
-    const std::uint32_t new_street[] = {1, 0, 1, 1};
-    const std::uint32_t labels[] = {1, 2, 3, 5};
-    for (std::uint32_t i = 0; i < 4; ++i)
+    // The city street locations: the third and the last start a city, so they start a street
+    // although their names continue the one before.
+    ASSERT_EQ(wa->city_lloc_tbl.count, 5u);
+    const std::uint32_t new_street[] = {1, 0, 1, 1, 1};
+    const std::uint32_t labels[] = {1, 2, 3, 5, 6};
+    for (std::uint32_t i = 0; i < 5; ++i)
     {
         SCOPED_TRACE(i);
         MDB_mdr_ustreet_type l{};
