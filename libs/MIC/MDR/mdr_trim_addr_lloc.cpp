@@ -242,19 +242,32 @@ struct LlocAccel_t
 std::vector<std::uint32_t> LlocOrdinals(const std::vector<const std::string*>& texts,
                                         const Trimmer_t::ltstr_lvls& order)
 {
-    std::vector<std::string> distinct;
-    for (const std::string* t : texts)
-        distinct.push_back(*t);
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const auto by_bytes = [](const std::string* a, const std::string* b) { return *a < *b; };
+    std::vector<const std::string*> distinct(texts);
+    std::sort(distinct.begin(), distinct.end(), by_bytes);
+    distinct.erase(std::unique(distinct.begin(), distinct.end(),
+                               [](const std::string* a, const std::string* b) { return *a == *b; }),
+                   distinct.end());
+    std::vector<std::pair<const std::string*, std::uint32_t>> place;
     if (distinct.size() > 1)
-        std::sort(distinct.begin(), distinct.end(), order);
-    std::map<std::string, std::uint32_t> place;
-    for (std::uint32_t i = 0; i < distinct.size(); ++i)
-        place.emplace(distinct[i], i);
+    {
+        std::vector<const std::string*> collated(distinct);
+        std::sort(collated.begin(), collated.end(),
+                  [&order](const std::string* a, const std::string* b) { return order(*a, *b); });
+        for (std::uint32_t k = 0; k < collated.size(); ++k)
+            place.emplace_back(collated[k], k);
+        std::sort(place.begin(), place.end(),
+                  [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    }
     std::vector<std::uint32_t> out;
+    out.reserve(texts.size());
     for (const std::string* t : texts)
-        out.push_back(place.at(*t));
+    {
+        const auto it =
+            std::lower_bound(place.begin(), place.end(), t,
+                             [](const auto& p, const std::string* v) { return *p.first < *v; });
+        out.push_back(it == place.end() ? 0 : it->second);
+    }
     return out;
 }
 
