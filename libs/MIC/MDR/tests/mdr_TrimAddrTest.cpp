@@ -39,6 +39,11 @@ public:
             mKeptStreetRnums[i] = i + 1;
     }
     std::vector<mdr::pckd_acc_tbl_t>& Accel() { return mAccelTbls; }
+    const std::map<std::uint32_t, std::uint32_t>& CityRefs() const { return mKeptCityRefMap; }
+    const std::vector<std::array<std::uint32_t, 3>>& StateGroups() const
+    {
+        return mStateCityGroups;
+    }
     // A source header word changed after the engine opened the source.
     void PatchSource(std::uint32_t at, std::uint32_t value, bool word = true)
     {
@@ -74,6 +79,8 @@ struct AddrFixture_t
         AddrProbe_t t(*opened.Wa());
         t.TrimMdr(folder.W("TRIM.MDR"), maps, nullptr, nullptr);
         accel = t.Accel();
+        city_refs = t.CityRefs();
+        state_groups = t.StateGroups();
         header = t.NewHeader();
         const std::string out = folder.Read("TRIM.MDR");
         trimmed = std::make_unique<mdbw::MdrOpened_t>(
@@ -85,6 +92,8 @@ struct AddrFixture_t
     tst::ScratchFolder_t folder;
     int fd = -1;
     std::vector<mdr::pckd_acc_tbl_t> accel;
+    std::map<std::uint32_t, std::uint32_t> city_refs;
+    std::vector<std::array<std::uint32_t, 3>> state_groups;
     mdr::pckd_mdr_hdr_type header;
     std::unique_ptr<mdbw::MdrOpened_t> trimmed;
 };
@@ -236,6 +245,12 @@ TEST(MdrTrimAddr, CityTableGroupsAndFirstStreetLocations)
         EXPECT_EQ(c.lloc_rnum, first[i]);
         EXPECT_EQ(c.city_ndx, s.cities[i].index);
     }
+    // The feature tables' references (indexes within maps) and the groups of the state tables
+    // (country, state, first city; none of these cities has either).
+    EXPECT_EQ(f.city_refs, (std::map<std::uint32_t, std::uint32_t>{
+                               {1, 1}, {2, 1}, {3, 1}, {4, 2}, {5, 2}, {6, 3}, {7, 3}}));
+    EXPECT_EQ(f.state_groups, (std::vector<std::array<std::uint32_t, 3>>{
+                                  {0, 0, 1}, {0, 0, 4}, {0, 0, 5}, {0, 0, 6}, {0, 0, 7}}));
     // "Re" and "R\xE9" are one key at the first level.
     ASSERT_EQ(f.accel.size(), 1u);
     std::vector<std::pair<std::string, std::uint32_t>> entries;
