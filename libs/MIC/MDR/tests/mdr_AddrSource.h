@@ -44,6 +44,9 @@ struct AddrSource_t
     std::vector<std::uint32_t> street_body_flags;
     std::vector<AddrCity_t> cities;
     std::vector<AddrStreet_t> city_llocs;
+    // City street locations that refer to streets (flag bit 11): map and street number, two
+    // bytes each record; used when city_llocs is empty.
+    std::vector<std::array<std::uint32_t, 2>> city_lloc_refs;
     // Postcodes: map and index; flags (bits 0-1: index bytes - 1).
     std::vector<std::array<std::uint32_t, 2>> pcodes;
     std::uint32_t pcode_flags = 0;
@@ -130,8 +133,14 @@ inline mdbw::Bytes_t AddrSource(const AddrSource_t& s)
             AddrPut(llocs, st.affix, 1);
         maps.at(st.map - 1).lists[5].push_back(static_cast<std::uint32_t>(i + 1));
     }
+    for (std::size_t i = 0; i < s.city_lloc_refs.size(); ++i)
+    {
+        AddrPut(llocs, s.city_lloc_refs[i][1], 2);
+        maps.at(s.city_lloc_refs[i][0] - 1).lists[5].push_back(static_cast<std::uint32_t>(i + 1));
+    }
+    const std::size_t lloc_count = s.city_llocs.size() + s.city_lloc_refs.size();
     const std::uint32_t lloc_width =
-        std::max<std::uint32_t>(AddrWidth(std::max(s.cities.size(), s.city_llocs.size())), 1);
+        std::max<std::uint32_t>(AddrWidth(std::max(s.cities.size(), lloc_count)), 1);
     mdbw::Bytes_t cities;
     for (std::size_t i = 0; i < s.cities.size(); ++i)
     {
@@ -154,7 +163,7 @@ inline mdbw::Bytes_t AddrSource(const AddrSource_t& s)
     }
     const auto width = [](std::size_t n) { return static_cast<std::uint8_t>(AddrWidth(n)); };
     w.PutMapIds(maps, {0, 0, width(s.streets.size()), width(s.cities.size()),
-                       width(s.pcodes.size()), width(s.city_llocs.size()), 0, 0, 0});
+                       width(s.pcodes.size()), width(lloc_count), 0, 0, 0});
     w.PutStrings(strings);
     // The street table's flags also say how the street locations' names are read.
     if (!s.streets.empty())
@@ -165,6 +174,8 @@ inline mdbw::Bytes_t AddrSource(const AddrSource_t& s)
     if (!s.city_llocs.empty())
         w.PutTable(286, llocs, static_cast<std::uint16_t>(llocs.size() / s.city_llocs.size()),
                    0x1 | (s.street_flags & 0x20 ? 0x4 : 0));
+    else if (!s.city_lloc_refs.empty())
+        w.PutTable(286, llocs, 2, 0x800);
     if (!s.cities.empty())
         w.PutTable(85, cities, static_cast<std::uint16_t>(cities.size() / s.cities.size()), 0x10C);
     if (!s.pcodes.empty())

@@ -213,6 +213,35 @@ TEST(MdrTrimAddr, PriorBodyFlagsAreKeptInSourceOrder)
     }
 }
 
+TEST(MdrTrimAddr, StreetLocationsThatReferToStreetsBecomeThoseStreets)
+{
+    AddrSource_t s;
+    s.street_flags = 0x1 | 1 << 6 | 1 << 9;
+    s.streets = {{1, "Elm", 0, 7}, {2, "Oak", 0, 8}};
+    s.street_body_flags = {0x3, 0x9};
+    s.cities = {{1, "Paris", 1, 1}, {2, "Rome", 1, 2}, {1, "Toul", 2, 3}};
+    s.city_lloc_refs = {{1, 1}, {2, 2}, {1, 1}};
+    AddrFixture_t f(mdrtest::AddrSource(s));
+    f.Trim({101, 102});
+    // A full record layout: new-street marks, B 1 and P 1 of the street table.
+    EXPECT_EQ(f.header.Flags(286), 0x2u | 1u << 3 | 1u << 6);
+    MDB_mdr_work_area_type* wa = f.trimmed->Wa();
+    ASSERT_EQ(wa->city_lloc_tbl.count, 3u);
+    // label, map, prefix, suffix; each record starts a city
+    const std::uint32_t want[3][4] = {{7, 1, 1, 0}, {8, 2, 0, 2}, {7, 1, 1, 0}};
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        MDB_mdr_ustreet_type l{};
+        ASSERT_EQ(MDB_mdr_get_city_lloc(wa, &l, i + 1), 0);
+        EXPECT_EQ(l.map_lbl, want[i][0] | 0x800000u);
+        EXPECT_EQ(l.map_rnum, want[i][1]);
+        EXPECT_EQ(l.group_flag, 1u);
+        EXPECT_EQ(l.bit_set, want[i][2]);
+        EXPECT_EQ(l.extra_value, want[i][3]);
+    }
+}
+
 TEST(MdrTrimAddr, CityTableGroupsAndFirstStreetLocations)
 {
     AddrSource_t s;
