@@ -1,0 +1,254 @@
+#include "MIC/MDR/mdr_Bloom.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <new>
+#include <ostream>
+#include <utility>
+
+namespace
+{
+// Country names as the maps spell them (some with U+FFFD in place of a letter) and their
+// ISO 3166-1 alpha-3 codes.
+const std::pair<const char*, const char*> gcBloomCountryAbbrevs[] = {
+    {"ARUBA", "ABW"},
+    {"ALBANIA", "ALB"},
+    {"SHQIP\xEF\xBF\xBD"
+     "RIA",
+     "ALB"},
+    {"ANDORRA", "AND"},
+    {"AUSTRALIA", "AUS"},
+    {"AUSTRIA", "AUT"},
+    {"\xEF\xBF\xBD"
+     "STERREICH",
+     "AUT"},
+    {"BELGI\xEF\xBF\xBD", "BEL"},
+    {"BELGIUM", "BEL"},
+    {"BALGARIYA", "BGR"},
+    {"BULGARIA", "BGR"},
+    {"BOSNA I HERCEGOVINA", "BIH"},
+    {"BOSNIA AND HERZEGOVINA", "BIH"},
+    {"BELARUS", "BLR"},
+    {"BELARUS'", "BLR"},
+    {"CANADA", "CAN"},
+    {"SCHWEIZ", "CHE"},
+    {"SWITZERLAND", "CHE"},
+    {"CESKA REPUBLIKA", "CZE"},
+    {"CZECH REPUBLIC", "CZE"},
+    {"DEUTSCHLAND", "DEU"},
+    {"GERMANY", "DEU"},
+    {"DANMARK", "DNK"},
+    {"DENMARK", "DNK"},
+    {"ESPA\xEF\xBF\xBD"
+     "A",
+     "ESP"},
+    {"SPAIN", "ESP"},
+    {"EESTI", "EST"},
+    {"ESTONIA", "EST"},
+    {"FINLAND", "FIN"},
+    {"SUOMI", "FIN"},
+    {"FRANCE", "FRA"},
+    {"CHANNEL ISLANDS", "GBR"},
+    {"ENGLAND", "GBR"},
+    {"NORTHERN IRELAND", "GBR"},
+    {"SCOTLAND", "GBR"},
+    {"UNITED KINGDOM", "GBR"},
+    {"WALES", "GBR"},
+    {"GIBRALTAR", "GIB"},
+    {"ELLADA", "GRC"},
+    {"GREECE", "GRC"},
+    {"CROATIA", "HRV"},
+    {"HRVATSKA", "HRV"},
+    {"HUNGARY", "HUN"},
+    {"MAGYARORSZ\xEF\xBF\xBD"
+     "G",
+     "HUN"},
+    {"ISLE OF MAN", "IMN"},
+    {"IRELAND", "IRL"},
+    {"ICELAND", "ISL"},
+    {"ITALIA", "ITA"},
+    {"ITALY", "ITA"},
+    {"LIECHTENSTEIN", "LIE"},
+    {"LIETUVA", "LTU"},
+    {"LITHUANIA", "LTU"},
+    {"LUXEMBOURG", "LUX"},
+    {"LUXEMBURG", "LUX"},
+    {"LATVIJA", "LVA"},
+    {"LATVIA", "LVA"},
+    {"MOROCCO", "MAR"},
+    {"MONACO", "MCO"},
+    {"MOLDOVA", "MDA"},
+    {"MEXICO", "MEX"},
+    {"MACEDONIA", "MKD"},
+    {"MAKEDONIJA", "MKD"},
+    {"NORGE", "NOR"},
+    {"NORWAY", "NOR"},
+    {"NEDERLAND", "NLD"},
+    {"NETHERLANDS", "NLD"},
+    {"NEW ZEALAND", "NZL"},
+    {"POLAND", "POL"},
+    {"POLSKA", "POL"},
+    {"PUERTO RICO", "PRI"},
+    {"PORTUGAL", "PRT"},
+    {"ROMANIA", "ROU"},
+    {"RUSSIAN FEDERATION", "RUS"},
+    {"SAUDI ARABIA", "SAU"},
+    {"SERBIA AND MONTENEGRO", "SCG"},
+    {"SRBIJA I CRNA GORA", "SCG"},
+    {"SAN MARINO", "SMR"},
+    {"SLOVAK REPUBLIC", "SVK"},
+    {"SLOVAKIA", "SVK"},
+    {"SLOVENSKA REPUBLIKA", "SVK"},
+    {"SLOVENIA", "SVN"},
+    {"SLOVENIJA", "SVN"},
+    {"SVERIGE", "SWE"},
+    {"SWEDEN", "SWE"},
+    {"THAILAND", "THA"},
+    {"TURKEY", "TUR"},
+    {"UKRAINE", "UKR"},
+    {"UKRAYINA", "UKR"},
+    {"UNITED STATES", "USA"},
+    {"STATO DELLA CITT\xEF\xBF\xBD"
+     " DEL VATICANO",
+     "VAT"},
+    {"VATICAN CITY", "VAT"},
+};
+
+bool BloomIsDelimiter(char c)
+{
+    return std::find(std::begin(mdr::bloom_filter_t::m_delim_str),
+                     std::end(mdr::bloom_filter_t::m_delim_str) - 1,
+                     c) != std::end(mdr::bloom_filter_t::m_delim_str) - 1;
+}
+} // namespace
+
+namespace mdr
+{
+const char bloom_filter_t::m_delim_str[10] = {',', ' ', '-', '\'', '/', '.', '&', '\\', '"', '\0'};
+const char bloom_filter_t::m_punc_str[3] = "-'";
+
+bloom_filter_t::bloom_filter_t(unsigned long bits)
+{
+    if (bits > 32)
+        throw Exception_t(__FILE__, __LINE__, "Bloom filter bit size is too large");
+    if (bits == 0)
+        bits = get_default_city_mask_sz();
+    m_hash_mask = static_cast<std::uint32_t>((std::uint64_t{1} << bits) - 1);
+    m_byte_count = static_cast<std::uint32_t>((m_hash_mask >> 1) + 1);
+    try
+    {
+        m_cells.assign(m_byte_count, 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw Exception_t(__FILE__, __LINE__, "Out of memory");
+    }
+    init_country_abbrev_map();
+}
+
+void bloom_filter_t::init_country_abbrev_map()
+{
+    for (const auto& [name, code] : gcBloomCountryAbbrevs)
+        m_country_abbrev.emplace(name, code);
+}
+
+std::uint32_t bloom_filter_t::hash(std::string_view text) const
+{
+    std::uint32_t h = 5381;
+    for (const char c : text)
+        h = h * 33 + static_cast<std::uint8_t>(c);
+    return h & m_hash_mask;
+}
+
+std::uint32_t bloom_filter_t::process_string(std::string_view name, std::string_view country)
+{
+    m_joined.assign(name);
+    m_joined.erase(std::remove_if(m_joined.begin(), m_joined.end(),
+                                  [](char c) { return c == m_punc_str[0] || c == m_punc_str[1]; }),
+                   m_joined.end());
+    process_string_ex(m_joined, country);
+    return process_string_ex(name, country);
+}
+
+std::uint32_t bloom_filter_t::process_string_ex(std::string_view text, std::string_view country)
+{
+    std::uint32_t chain = 0;
+    std::uint32_t words = 1;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.size(); ++at)
+    {
+        if (!BloomIsDelimiter(text[at]))
+            continue;
+        ++words;
+        if (at > start)
+        {
+            chain ^= hash(text.substr(start, at - start));
+            set_hash_bits(chain, 1);
+        }
+        start = at + 1;
+    }
+    // The remainder after the last delimiter completes the chain; a trailing delimiter leaves
+    // the chain of the last word.
+    if (start < text.size())
+        chain ^= hash(text.substr(start));
+    set_hash_bits(chain, 3);
+    if (!country.empty())
+        set_country_match_bit(hash(country) ^ chain);
+    return words;
+}
+
+bool bloom_filter_t::get_byte_shift_numbers(std::uint32_t cell, std::uint32_t& byte,
+                                            std::uint32_t& shift) const
+{
+    byte = cell >> 1;
+    if (byte >= m_byte_count)
+        return false;
+    shift = (cell & 1) != 0 ? 0 : 4;
+    return true;
+}
+
+void bloom_filter_t::set_hash_bits(std::uint32_t cell, std::uint8_t level)
+{
+    std::uint32_t byte = 0;
+    std::uint32_t shift = 0;
+    if (!get_byte_shift_numbers(cell, byte, shift))
+        return;
+    const std::uint32_t current = (m_cells[byte] >> shift) & 3;
+    if (level > current)
+        m_cells[byte] = static_cast<std::uint8_t>(m_cells[byte] | (level << shift));
+}
+
+void bloom_filter_t::set_country_match_bit(std::uint32_t cell)
+{
+    std::uint32_t byte = 0;
+    std::uint32_t shift = 0;
+    if (!get_byte_shift_numbers(cell, byte, shift))
+    {
+        // The text as the filter has always written it ("08x" literally, then the cell).
+        char text[64];
+        std::snprintf(text, sizeof text, "Failed to set hash bit for: 08x%" PRIX32, cell);
+        throw Exception_t(__FILE__, __LINE__, text);
+    }
+    m_cells[byte] = static_cast<std::uint8_t>(m_cells[byte] | (4u << shift));
+}
+
+std::uint32_t bloom_filter_t::to_file(std::ostream& stream) const
+{
+    stream.write(reinterpret_cast<const char*>(m_cells.data()),
+                 static_cast<std::streamsize>(m_cells.size()));
+    return m_byte_count;
+}
+
+std::uint32_t bloom_filter_t::to_file(std::FILE* file) const
+{
+    if (file == nullptr || std::fwrite(m_cells.data(), 1, m_cells.size(), file) != m_cells.size())
+        throw Exception_t(__FILE__, __LINE__, "Cannot write Bloom filter to file");
+    return m_byte_count;
+}
+
+bool bloom_filter_t::check_country_abbrev(const std::string& name, const std::string& code) const
+{
+    const auto found = m_country_abbrev.find(name);
+    return found != m_country_abbrev.end() && found->second == code;
+}
+} // namespace mdr
