@@ -114,12 +114,21 @@ const std::pair<const char*, const char*> gcBloomCountryAbbrevs[] = {
     {"VATICAN CITY", "VAT"},
 };
 
-bool BloomIsDelimiter(char c)
+// Which bytes cut words: the bytes of bloom_filter_t::m_delim_str.
+// What each byte is to a name: bit 0 a word delimiter (m_delim_str), bit 1 punctuation that
+// the joined form drops (m_punc_str).
+struct BloomByteKinds_t
 {
-    return std::find(std::begin(mdr::bloom_filter_t::m_delim_str),
-                     std::end(mdr::bloom_filter_t::m_delim_str) - 1,
-                     c) != std::end(mdr::bloom_filter_t::m_delim_str) - 1;
-}
+    std::uint8_t kind[256] = {};
+    BloomByteKinds_t()
+    {
+        for (const char* c = mdr::bloom_filter_t::m_delim_str; *c != '\0'; ++c)
+            kind[static_cast<std::uint8_t>(*c)] |= 1;
+        for (const char* c = mdr::bloom_filter_t::m_punc_str; *c != '\0'; ++c)
+            kind[static_cast<std::uint8_t>(*c)] |= 2;
+    }
+};
+const BloomByteKinds_t gcBloomByteKinds;
 } // namespace
 
 namespace mdr
@@ -143,6 +152,7 @@ bloom_filter_t::bloom_filter_t(unsigned long bits)
     {
         throw Exception_t(__FILE__, __LINE__, "Out of memory");
     }
+    m_country_hash = hash(m_country);
     init_country_abbrev_map();
 }
 
@@ -162,38 +172,75 @@ std::uint32_t bloom_filter_t::hash(std::string_view text) const
 
 std::uint32_t bloom_filter_t::process_string(std::string_view name, std::string_view country)
 {
-    m_joined.assign(name);
-    m_joined.erase(std::remove_if(m_joined.begin(), m_joined.end(),
-                                  [](char c) { return c == m_punc_str[0] || c == m_punc_str[1]; }),
-                   m_joined.end());
-    process_string_ex(m_joined, country);
-    return process_string_ex(name, country);
+    // Names come grouped by country: its hash is taken again only when it changes.
+    if (country != m_country)
+    {
+        m_country.assign(country);
+        m_country_hash = hash(country);
+    }
+    bool punctuated = false;
+    const std::uint32_t words = mark_words(name, !country.empty(), m_country_hash, &punctuated);
+    // Cells are only raised, so the order of the two forms does not matter; without a hyphen
+    // or apostrophe the joined form is the name itself, whose cells are marked already.
+    if (punctuated)
+    {
+        m_joined.assign(name);
+        m_joined.erase(
+            std::remove_if(m_joined.begin(), m_joined.end(),
+                           [](char c) {
+                               return (gcBloomByteKinds.kind[static_cast<std::uint8_t>(c)] & 2) !=
+                                      0;
+                           }),
+            m_joined.end());
+        mark_words(m_joined, !country.empty(), m_country_hash, &punctuated);
+    }
+    return words;
 }
 
 std::uint32_t bloom_filter_t::process_string_ex(std::string_view text, std::string_view country)
 {
+    bool punctuated = false;
+    return mark_words(text, !country.empty(), hash(country), &punctuated);
+}
+
+std::uint32_t bloom_filter_t::mark_words(std::string_view text, bool has_country,
+                                         std::uint32_t country_hash, bool* punctuated)
+{
+    // One pass: each word is hashed as it is read and ends at a delimiter, where it extends
+    // the chain at level 1; empty words are skipped.
     std::uint32_t chain = 0;
     std::uint32_t words = 1;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < text.size(); ++at)
+    std::uint32_t h = 5381;
+    bool in_word = false;
+    std::uint8_t seen = 0;
+    for (const char c : text)
     {
-        if (!BloomIsDelimiter(text[at]))
-            continue;
-        ++words;
-        if (at > start)
+        const auto byte = static_cast<std::uint8_t>(c);
+        const std::uint8_t kind = gcBloomByteKinds.kind[byte];
+        seen |= kind;
+        if ((kind & 1) == 0)
         {
-            chain ^= hash(text.substr(start, at - start));
+            h = h * 33 + byte;
+            in_word = true;
+            continue;
+        }
+        ++words;
+        if (in_word)
+        {
+            chain ^= h & m_hash_mask;
             set_hash_bits(chain, 1);
         }
-        start = at + 1;
+        h = 5381;
+        in_word = false;
     }
     // The remainder after the last delimiter completes the chain; a trailing delimiter leaves
     // the chain of the last word.
-    if (start < text.size())
-        chain ^= hash(text.substr(start));
+    if (in_word)
+        chain ^= h & m_hash_mask;
     set_hash_bits(chain, 3);
-    if (!country.empty())
-        set_country_match_bit(hash(country) ^ chain);
+    if (has_country)
+        set_country_match_bit(country_hash ^ chain);
+    *punctuated = (seen & 2) != 0;
     return words;
 }
 
@@ -213,9 +260,12 @@ void bloom_filter_t::set_hash_bits(std::uint32_t cell, std::uint8_t level)
     std::uint32_t shift = 0;
     if (!get_byte_shift_numbers(cell, byte, shift))
         return;
-    const std::uint32_t current = (m_cells[byte] >> shift) & 3;
-    if (level > current)
-        m_cells[byte] = static_cast<std::uint8_t>(m_cells[byte] | (level << shift));
+    // Without a branch: the cells are hit at random, and a mispredicted test would hold up
+    // the next name's cells.
+    std::uint8_t& b = m_cells[byte];
+    const std::uint32_t current = (b >> shift) & 3;
+    const std::uint32_t raise = level > current ? std::uint32_t{level} << shift : 0;
+    b = static_cast<std::uint8_t>(b | raise);
 }
 
 void bloom_filter_t::set_country_match_bit(std::uint32_t cell)

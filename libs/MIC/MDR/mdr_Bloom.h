@@ -74,6 +74,10 @@ public:
 
 private:
     void init_country_abbrev_map();
+    // process_string_ex with the country's hash already taken (has_country: it is not empty);
+    // *punctuated tells whether the text holds a hyphen or apostrophe.
+    std::uint32_t mark_words(std::string_view text, bool has_country, std::uint32_t country_hash,
+                             bool* punctuated);
 
     std::map<std::string, std::string> m_country_abbrev;
     std::vector<std::uint8_t> m_cells;
@@ -81,5 +85,8 @@ private:
     std::uint32_t m_byte_count = 0;
     // The joined-up form of the name being marked, kept to spare an allocation per name.
     std::string m_joined;
+    // The country of the last name and its hash.
+    std::string m_country;
+    std::uint32_t m_country_hash = 0;
 };
 } // namespace mdr
