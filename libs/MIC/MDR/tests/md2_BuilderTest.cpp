@@ -3,6 +3,7 @@
 #include "md2_TestIndex.h"
 
 #include "TST/tst_ScratchFolder.h"
+#include "mapwriter/mdbw_Srt.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@ namespace
 using md2test::Lloc_t;
 using md2test::Spec_t;
 using mdbw::Bytes_t;
-using Entries_t = std::vector<std::pair<std::string, std::uint32_t>>;
-using Words_t = std::vector<std::uint32_t>;
-constexpr std::uint32_t kNo = md2::gcMd2None;
+using Md2Entries_t = std::vector<std::pair<std::string, std::uint32_t>>;
+using Md2Words_t = std::vector<std::uint32_t>;
+constexpr std::uint32_t kMd2No = md2::gcMd2None;
 
 bool Md2TestClock(std::tm* now)
 {
@@ -57,11 +58,14 @@ struct Md2Run_t
     void* context = nullptr;
     md2::LocalTime_t clock = Md2TestClock;
 
-    // Builds FAMILY.MD2 from the index file and reads it back.
-    md2test::Md2File_t Build(const Bytes_t& index)
+    // Builds FAMILY.MD2 from the index file (and its sort file) and reads it back.
+    md2test::Md2File_t Build(const Bytes_t& index, const Bytes_t& srt = {})
     {
-        mdbw::MdrOpened_t mdr(std::map<std::string, Bytes_t>{{"FAMILY.MDR", index}});
-        if (mdr.Open() != 0)
+        std::map<std::string, Bytes_t> files{{"FAMILY.MDR", index}};
+        if (!srt.empty())
+            files["SORT.SRT"] = srt;
+        mdbw::MdrOpened_t mdr(files);
+        if (mdr.Open("FAMILY", srt.empty() ? nullptr : "SORT") != 0)
             throw std::runtime_error("the index does not open");
         md2::builder_t builder(*mdr.Wa());
         builder.set_clock(clock);
@@ -92,21 +96,21 @@ TEST(Md2Builder, WritesTheHeaderAndTheMapIds)
     EXPECT_EQ(md2.U16(2), 0u);
     EXPECT_EQ(md2.U16(4), 2026u);
     EXPECT_EQ(Bytes_t(md2.bytes.begin() + 6, md2.bytes.begin() + 11), (Bytes_t{12, 18, 13, 4, 5}));
-    EXPECT_EQ(md2.Descriptor(11), (Words_t{236, 8, 4, 0}));
-    EXPECT_EQ(md2.Words(11), (Words_t{0x01020304, 0xA0B0C0D0}));
+    EXPECT_EQ(md2.Descriptor(11), (Md2Words_t{236, 8, 4, 0}));
+    EXPECT_EQ(md2.Words(11), (Md2Words_t{0x01020304, 0xA0B0C0D0}));
     EXPECT_EQ(Bytes_t(md2.bytes.begin() + 27, md2.bytes.begin() + 39), Bytes_t(12, 0));
     EXPECT_EQ(std::string(md2.bytes.begin() + 91, md2.bytes.begin() + 104),
               std::string("000-00000-00\0", 13));
     EXPECT_EQ(md2.U16(104), 2u);
     // Tables back to back: map ids, empty bit tables, the city table, the city name
     // accelerator, empty feature names.
-    EXPECT_EQ(md2.Descriptor(39, true), (Words_t{244, 0, 0}));
-    EXPECT_EQ(md2.Descriptor(75), (Words_t{244, 8, 8, 3}));
-    EXPECT_EQ(md2.Words(75), (Words_t{kNo, kNo}));
-    EXPECT_EQ(md2.Descriptor(188), (Words_t{252, 7, 7, 3}));
-    EXPECT_EQ(md2.Accel(188), (Entries_t{{"Alp", 0}}));
-    EXPECT_EQ(md2.Descriptor(204), (Words_t{259, 0, 0, 0}));
-    EXPECT_EQ(md2.Descriptor(220), (Words_t{0, 0, 0, 0}));
+    EXPECT_EQ(md2.Descriptor(39, true), (Md2Words_t{244, 0, 0}));
+    EXPECT_EQ(md2.Descriptor(75), (Md2Words_t{244, 8, 8, 3}));
+    EXPECT_EQ(md2.Words(75), (Md2Words_t{kMd2No, kMd2No}));
+    EXPECT_EQ(md2.Descriptor(188), (Md2Words_t{252, 7, 7, 3}));
+    EXPECT_EQ(md2.Accel(188), (Md2Entries_t{{"Alp", 0}}));
+    EXPECT_EQ(md2.Descriptor(204), (Md2Words_t{259, 0, 0, 0}));
+    EXPECT_EQ(md2.Descriptor(220), (Md2Words_t{0, 0, 0, 0}));
     EXPECT_EQ(md2.bytes.size(), 259u);
     // The injected clock makes builds identical.
     Md2Run_t again;
@@ -119,12 +123,12 @@ TEST(Md2Builder, WithoutALabelSectionWritesTheFirstSixTablesOnly)
     spec.label_section = false;
     Md2Run_t run;
     const md2test::Md2File_t md2 = run.Build(spec);
-    EXPECT_EQ(md2.Descriptor(11), (Words_t{236, 4, 4, 1}));
+    EXPECT_EQ(md2.Descriptor(11), (Md2Words_t{236, 4, 4, 1}));
     EXPECT_EQ(md2.bytes.at(23), 1u);
     // No cities: the city table is still described.
-    EXPECT_EQ(md2.Descriptor(75), (Words_t{240, 0, 8, 3}));
+    EXPECT_EQ(md2.Descriptor(75), (Md2Words_t{240, 0, 8, 3}));
     for (const std::size_t at : {39u, 51u, 63u})
-        EXPECT_EQ(md2.Descriptor(at, true), (Words_t{240, 0, 0})) << at;
+        EXPECT_EQ(md2.Descriptor(at, true), (Md2Words_t{240, 0, 0})) << at;
     EXPECT_EQ(Bytes_t(md2.bytes.begin() + 124, md2.bytes.begin() + 236), Bytes_t(112, 0));
     EXPECT_EQ(md2.bytes.size(), 240u);
 }
@@ -141,17 +145,17 @@ TEST(Md2Builder, WalksTheCitiesOfThePlainForm)
     Md2Run_t run;
     const md2test::Md2File_t md2 = run.Build(spec);
     EXPECT_EQ(md2.Bits(39), "10001000");
-    EXPECT_EQ(md2.Words(75),
-              (Words_t{kNo, kNo, 0, kNo, 0, kNo, kNo, kNo, 3, kNo, 3, kNo, kNo, kNo, kNo, kNo}));
-    EXPECT_EQ(md2.Descriptor(108), (Words_t{0, 0, 0, 0})); // no big city
-    EXPECT_EQ(md2.Accel(188), (Entries_t{{std::string("A\0\0", 3), 0},
-                                         {std::string("B\0\0", 3), 1},
-                                         {std::string("C\0\0", 3), 2},
-                                         {std::string("D\0\0", 3), 3},
-                                         {std::string("E\0\0", 3), 4},
-                                         {std::string("F\0\0", 3), 5},
-                                         {std::string("G\0\0", 3), 6},
-                                         {std::string("H\0\0", 3), 7}}));
+    EXPECT_EQ(md2.Words(75), (Md2Words_t{kMd2No, kMd2No, 0, kMd2No, 0, kMd2No, kMd2No, kMd2No, 3,
+                                         kMd2No, 3, kMd2No, kMd2No, kMd2No, kMd2No, kMd2No}));
+    EXPECT_EQ(md2.Descriptor(108), (Md2Words_t{0, 0, 0, 0})); // no big city
+    EXPECT_EQ(md2.Accel(188), (Md2Entries_t{{std::string("A\0\0", 3), 0},
+                                            {std::string("B\0\0", 3), 1},
+                                            {std::string("C\0\0", 3), 2},
+                                            {std::string("D\0\0", 3), 3},
+                                            {std::string("E\0\0", 3), 4},
+                                            {std::string("F\0\0", 3), 5},
+                                            {std::string("G\0\0", 3), 6},
+                                            {std::string("H\0\0", 3), 7}}));
 }
 
 TEST(Md2Builder, GivesBigCitiesAStreetAccelerator)
@@ -170,12 +174,12 @@ TEST(Md2Builder, GivesBigCitiesAStreetAccelerator)
     const md2test::Md2File_t md2 = run.Build(spec);
     // A one-letter prefix is padded; a new body with an unchanged prefix makes no entry;
     // indexes are 0-based records of the table.
-    EXPECT_EQ(md2.Accel(108), (Entries_t{{std::string("A\0\0", 3), 0},
-                                         {"ABC", 1000},
-                                         {"BSt", 1002},
-                                         {std::string("Q1\0", 3), 4999}}));
+    EXPECT_EQ(md2.Accel(108), (Md2Entries_t{{std::string("A\0\0", 3), 0},
+                                            {"ABC", 1000},
+                                            {"BSt", 1002},
+                                            {std::string("Q1\0", 3), 4999}}));
     EXPECT_EQ(md2.Descriptor(108)[2], 7u);
-    EXPECT_EQ(md2.Words(75), (Words_t{0, 0, 2500, kNo, 4999, 3, 4999, 3}));
+    EXPECT_EQ(md2.Words(75), (Md2Words_t{0, 0, 2500, kMd2No, 4999, 3, 4999, 3}));
     const std::string bits = md2.Bits(39);
     ASSERT_EQ(bits.size(), 7504u);
     EXPECT_EQ(bits.substr(0, 4), "1000");
@@ -199,13 +203,38 @@ TEST(Md2Builder, WalksStatesAndCountries)
     Md2Run_t run;
     const md2test::Md2File_t md2 = run.Build(spec);
     EXPECT_EQ(md2.Bits(51), "1011110100000000"); // 9 records: 2 bytes
-    EXPECT_EQ(md2.Words(124), (Words_t{kNo, 0, 2, kNo, 4, kNo, kNo}));
+    EXPECT_EQ(md2.Words(124), (Md2Words_t{kMd2No, 0, 2, kMd2No, 4, kMd2No, kMd2No}));
     EXPECT_EQ(md2.Descriptor(124)[3], 2u);
-    EXPECT_EQ(md2.Accel(156),
-              (Entries_t{{"MAI", 0}, {"OAK", 2}, {"OAK", 3}, {"PIN", 4}, {"PIN", 5}, {"ELM", 7}}));
+    EXPECT_EQ(
+        md2.Accel(156),
+        (Md2Entries_t{{"MAI", 0}, {"OAK", 2}, {"OAK", 3}, {"PIN", 4}, {"PIN", 5}, {"ELM", 7}}));
     EXPECT_EQ(md2.Bits(63), "11110000");
-    EXPECT_EQ(md2.Words(140), (Words_t{0, 1, 3}));
-    EXPECT_EQ(md2.Accel(172), (Entries_t{{"ROM", 0}, {"ROM", 1}, {"PAR", 2}, {"PAR", 3}}));
+    EXPECT_EQ(md2.Words(140), (Md2Words_t{0, 1, 3}));
+    EXPECT_EQ(md2.Accel(172), (Md2Entries_t{{"ROM", 0}, {"ROM", 1}, {"PAR", 2}, {"PAR", 3}}));
+}
+
+TEST(Md2Builder, ComparesStreetNamesByPrimaryWeights)
+{
+    // Letters weigh alike in both cases at the primary level; an accented E weighs as e.
+    mdbw::SrtTable_t table;
+    for (char c = 'a'; c <= 'z'; ++c)
+    {
+        const auto primary = static_cast<std::uint16_t>(10 + 2 * (c - 'a'));
+        table.chars[static_cast<std::uint8_t>(c)] = {{{primary, 1, 1, 0, 0}}};
+        table.chars[static_cast<std::uint8_t>(c - 32)] = {{{primary, 1, 2, 0, 0}}};
+    }
+    table.chars[0xC9] = {{{18, 2, 2, 0, 0}}};
+    Spec_t spec;
+    spec.state_llocs = Md2Names({"Main", "MAIN", "\xC9lm", "Elm"});
+    spec.state_starts = {1};
+    Md2Run_t run;
+    const md2test::Md2File_t md2 = run.Build(md2test::IndexFile(spec), mdbw::SrtFile({table}));
+    EXPECT_EQ(md2.Bits(51), "10100000");
+    // Prefixes are taken from base characters.
+    EXPECT_EQ(md2.Accel(156), (Md2Entries_t{{"MAI", 0}, {"ELM", 2}}));
+    // Without a sort table the bytes differ.
+    Md2Run_t bytes;
+    EXPECT_EQ(bytes.Build(spec).Bits(51), "11110000");
 }
 
 TEST(Md2Builder, WalksTheBlocksOfTheBlockForm)
@@ -222,11 +251,11 @@ TEST(Md2Builder, WalksTheBlocksOfTheBlockForm)
     Md2Run_t run;
     const md2test::Md2File_t md2 = run.Build(spec);
     EXPECT_EQ(md2.Bits(39), "11101000");
-    EXPECT_EQ(md2.Words(75), (Words_t{0, kNo, 0, kNo, kNo, kNo, 3, kNo}));
+    EXPECT_EQ(md2.Words(75), (Md2Words_t{0, kMd2No, 0, kMd2No, kMd2No, kMd2No, 3, kMd2No}));
     // Inside a block, a city makes no name entry.
-    EXPECT_EQ(md2.Accel(188), (Entries_t{{std::string("X\0\0", 3), 0},
-                                         {std::string("Z\0\0", 3), 2},
-                                         {std::string("W\0\0", 3), 3}}));
+    EXPECT_EQ(md2.Accel(188), (Md2Entries_t{{std::string("X\0\0", 3), 0},
+                                            {std::string("Z\0\0", 3), 2},
+                                            {std::string("W\0\0", 3), 3}}));
     EXPECT_EQ(md2.Bits(51), "10110100");
 }
 
@@ -241,7 +270,7 @@ TEST(Md2Builder, IndexesFeatureNamesOncePerLabelRun)
     EXPECT_EQ(std::string(names.begin(), names.end()), "JoesDinerPizzaMainJoesDiner");
     EXPECT_EQ(md2.Descriptor(204)[2], 0u);
     EXPECT_EQ(md2.Descriptor(220)[2], 8u);
-    EXPECT_EQ(md2.Words(220), (Words_t{0, 1, 9, 4, 18, 6}));
+    EXPECT_EQ(md2.Words(220), (Md2Words_t{0, 1, 9, 4, 18, 6}));
     EXPECT_EQ(md2.Descriptor(220)[0] + 24, md2.bytes.size());
 }
 
