@@ -129,6 +129,15 @@ struct BloomByteKinds_t
     }
 };
 const BloomByteKinds_t gcBloomByteKinds;
+
+// Kept out of line: names mark cells at a high rate.
+[[noreturn, gnu::noinline, gnu::cold]] void BloomCellOutside(std::uint32_t cell)
+{
+    // The text as the filter has always written it ("08x" literally, then the cell).
+    char text[64];
+    std::snprintf(text, sizeof text, "Failed to set hash bit for: 08x%" PRIX32, cell);
+    throw mdr::Exception_t(__FILE__, __LINE__, text);
+}
 } // namespace
 
 namespace mdr
@@ -272,13 +281,8 @@ void bloom_filter_t::set_country_match_bit(std::uint32_t cell)
 {
     std::uint32_t byte = 0;
     std::uint32_t shift = 0;
-    if (!get_byte_shift_numbers(cell, byte, shift))
-    {
-        // The text as the filter has always written it ("08x" literally, then the cell).
-        char text[64];
-        std::snprintf(text, sizeof text, "Failed to set hash bit for: 08x%" PRIX32, cell);
-        throw Exception_t(__FILE__, __LINE__, text);
-    }
+    if (!get_byte_shift_numbers(cell, byte, shift)) [[unlikely]]
+        BloomCellOutside(cell);
     m_cells[byte] = static_cast<std::uint8_t>(m_cells[byte] | (4u << shift));
 }
 
