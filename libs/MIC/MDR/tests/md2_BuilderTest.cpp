@@ -211,6 +211,19 @@ TEST(Md2Builder, WalksStatesAndCountries)
     EXPECT_EQ(md2.Bits(63), "11110000");
     EXPECT_EQ(md2.Words(140), (Md2Words_t{0, 1, 3}));
     EXPECT_EQ(md2.Accel(172), (Md2Entries_t{{"ROM", 0}, {"ROM", 1}, {"PAR", 2}, {"PAR", 3}}));
+
+    // With new-body markers a clear marker continues the body, except at a state's start,
+    // whose name still gives the state its entry.
+    Spec_t marked;
+    marked.cities = {{"X"}};
+    marked.state_markers = true;
+    marked.state_llocs = {{"MAIN"}, {"OAK", false}, {"PINE", false}, {"ELM"}};
+    marked.state_starts = {1, 3};
+    Md2Run_t again;
+    const md2test::Md2File_t md2b = again.Build(marked);
+    EXPECT_EQ(md2b.Bits(51), "10110000");
+    EXPECT_EQ(md2b.Accel(156), (Md2Entries_t{{"MAI", 0}, {"PIN", 2}, {"ELM", 3}}));
+    EXPECT_EQ(md2b.Words(124), (Md2Words_t{0, 1}));
 }
 
 TEST(Md2Builder, ComparesStreetNamesByPrimaryWeights)
