@@ -34,7 +34,6 @@ public:
     // An empty filter of 2^bits cells (mask 2^bits - 1, 2^(bits - 1) bytes); bits 0 means the
     // city default. Above 32: "Bloom filter bit size is too large"; no memory: "Out of memory".
     explicit bloom_filter_t(unsigned long bits);
-    virtual ~bloom_filter_t() = default;
 
     static unsigned get_default_city_mask_sz() { return 23; }
     static unsigned get_default_state_mask_sz() { return 17; }
