@@ -126,7 +126,7 @@ int mdb_jcv_path_adj_read_next(mdb_jcv_adj_read_state_type* state, mdb_jcv_adj_t
                 return status;
             --state->steps_left;
             state->bit = reader.bit;
-            adjacency->link = info.link_id;
+            adjacency->link = info.link_ref;
             adjacency->direction = static_cast<std::uint8_t>(v >> 8 & 1);
             return MDB_STATUS_SUCCESS;
         }

@@ -133,17 +133,30 @@ struct MDB_rte_node_block_type
     std::uint32_t act_ofs = 0;
 };
 
-// A link's entry in its format-2 link block (its least form): the 32-bit information word W,
-// the extra byte E, a 32-bit and a 16-bit value and four byte values; and the link id, which
-// the link read by its index at a node gives.
+// A link of the routing graph as its link record decodes (mdb_RteLink.h); copied whole into
+// and out of the caller's link cache.
 struct MDB_rte_link_info_frmt2_type
 {
-    std::uint32_t info;
-    std::uint8_t extra;
-    std::uint32_t value32;
-    std::uint16_t value16;
-    std::uint8_t bytes[4];
-    std::uint32_t link_id = 0;
+    std::uint32_t map_id = 0;
+    // Input: the link's block.
+    std::uint32_t blk_id = 0;
+    // Its road record lies at the NET road offset + (link_ref << road shift); all ones: none.
+    std::uint32_t link_ref = 0xFFFFFFFFu;
+    std::uint32_t link_flags = 0;
+    // Bits 0-1 from the record's 2-bit field, bits 2-4 from link flag mask 3.
+    std::uint32_t link_flags2 = 0;
+    // The node at the start of a relatively coded link (decoded only on request).
+    std::uint32_t first_node = 0;
+    // 0: none.
+    std::uint32_t prfrd_mask = 0;
+    std::uint16_t link_word = 0;
+    // Input: the link's index in its block (255: none).
+    std::uint8_t link_ndx = 255;
+    // 1-based rows of the block's vehicle modifiers and activity markers, 0: none.
+    std::uint8_t veh_mod_ndx = 0;
+    std::uint8_t act_ndx = 0;
+    std::uint8_t link_flags3 = 0;
+    std::uint8_t link_byte = 0;
 };
 
 // A link asked for by its index at a node (its least form): the map, the node and the index.

@@ -3,5 +3,6 @@
 // and the engine's higher layers.
 
 #include "UNT/MDB/mdb_RteConfig.h"
+#include "UNT/MDB/mdb_RteLink.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteRecords.h"

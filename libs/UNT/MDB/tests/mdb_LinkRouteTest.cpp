@@ -401,10 +401,10 @@ TEST(LinkRouteFrmt2, AttributesComeFromTheLinkEntry)
                                          std::uint32_t entry, MDB_rte_link_info_frmt2_type* info)
     {
         *info = {};
-        info->info = 0x5 | 0x30 | 0x8 | 0x100 | 0x100000 | 0x40000000;
-        info->extra = 0x1D;
-        info->value16 = 0x77;
-        info->bytes[2] = 9;
+        info->link_flags = 0x5 | 0x30 | 0x8 | 0x100 | 0x100000 | 0x40000000;
+        info->link_flags2 = 0x1D;
+        info->link_word = 0x77;
+        info->link_flags3 = 9;
         return entry == 3 ? 0 : 1;
     };
     mdb_seams().find_link_type_frmt2 =
