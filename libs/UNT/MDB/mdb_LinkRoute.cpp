@@ -430,9 +430,9 @@ int MDB_get_lnk_rte_info_ex2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h,
         return status;
     if (count != 0)
     {
-        a->node_value = static_cast<std::uint16_t>((adjacencies[0].flags >> 17 & 0x3FF) |
+        a->node_value = static_cast<std::uint16_t>((adjacencies[0].adj_flags >> 17 & 0x3FF) |
                                                    (adjacencies[0].link_attr2 & 0x3F) << 10);
-        a->flag_w7 = adjacencies[0].flags >> 27 & 1;
+        a->flag_w7 = adjacencies[0].adj_flags >> 27 & 1;
     }
     return MDB_STATUS_SUCCESS;
 }
@@ -713,7 +713,7 @@ int mdb_get_nxt_lnk_node(MDB_work_area_tag_type* wa, mdb_lnk_node_walk_type* wal
         return status;
     std::uint32_t found = gcLinkRouteNone;
     for (std::uint16_t i = 0; i < std::min(count, gcMdbAdjCapacity); ++i)
-        if (adjacencies[i].flags & 4)
+        if (adjacencies[i].adj_flags & 4)
             found = adjacencies[i].node_id;
     if (found == gcLinkRouteNone)
         return MDB_STATUS_FAILURE;

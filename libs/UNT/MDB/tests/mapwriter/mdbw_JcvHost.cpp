@@ -68,9 +68,9 @@ int JcvFakeAdjList(MDB_rte_nod_wa_type* graph, MDB_rte_node_info_type* node,
         {
             MDB_adj_node_info_type& out = adjacencies[(*count)++];
             out = {};
-            out.flags = a.direction ? 4u : 0u;
+            out.adj_flags = a.direction ? 4u : 0u;
             out.node_id = a.node;
-            out.link_id = a.link;
+            out.link_ref = a.link;
         }
     return 0;
 }
