@@ -114,8 +114,13 @@ RouteTestMap_t RouteTestMakeMap()
 int RouteTestAdjacency(MDB_rte_nod_wa_type*, std::uint32_t node, MDB_adj_node_info_type* adj,
                        std::uint8_t, std::uint16_t* count, void*, std::uint32_t, std::uint8_t)
 {
-    adj[0] = {0x08000000u | 0x15u << 17, 999, 0x6B};
-    adj[1] = {4, node + 1};
+    adj[0] = {};
+    adj[0].adj_flags = 0x08000000u | 0x15u << 17;
+    adj[0].node_id = 999;
+    adj[0].link_attr2 = 0x6B;
+    adj[1] = {};
+    adj[1].adj_flags = 4;
+    adj[1].node_id = node + 1;
     *count = node == 101 ? 1 : 2;
     return 0;
 }
