@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -215,5 +218,330 @@ TEST(RteAdj, FixtureGraphsReadBackAsWritten)
                                       AdjTestBlock({{0x1000, 0x1000}, {0x1100, 0x1000}}, 1)}),
                         {{0, 0, 0, 1, 0}, {0, 1, 1, 0, 1}, {1, 0, 1, 1, 0}});
     }
+}
+
+// One block whose nodes carry the lists `lists(ids)` gives (node ids depend on the lists'
+// lengths, so they are written until the layout settles).
+NodTestGraph_t* AdjTestLists(
+    std::unique_ptr<NodTestGraph_t>& keep, const std::vector<std::pair<int, int>>& positions,
+    const std::function<std::vector<mdbw::NodAdjList_t>(const std::vector<std::uint32_t>&)>& lists,
+    std::uint8_t n_links = 2)
+{
+    mdbw::NodGraph_t g = AdjTestGraph({AdjTestBlock(positions, n_links)});
+    mdbw::NodGraphLayout_t layout;
+    mdbw::NodGraphSection(g, &layout, nullptr);
+    for (int round = 0; round < 8; ++round)
+    {
+        const std::vector<mdbw::NodAdjList_t> l = lists(layout.node_ids[0]);
+        for (std::size_t n = 0; n < l.size(); ++n)
+        {
+            std::uint8_t flags = 0;
+            g.blocks2[0].nodes[n].tail = mdbw::NodAdjBytes(l[n], &flags);
+            g.blocks2[0].nodes[n].flags = flags;
+        }
+        mdbw::NodGraphLayout_t next;
+        mdbw::NodGraphSection(g, &next, nullptr);
+        const bool settled = next.node_ids == layout.node_ids;
+        layout = next;
+        if (settled)
+            break;
+    }
+    keep = std::make_unique<NodTestGraph_t>(g);
+    return keep.get();
+}
+
+mdbw::NodAdj_t AdjTestRec(std::uint8_t dir, std::optional<std::uint8_t> bearing = {},
+                          bool read_link = false)
+{
+    mdbw::NodAdj_t r;
+    r.dir = dir;
+    r.bearing = bearing;
+    r.read_link = read_link;
+    return r;
+}
+
+std::vector<int> AdjTestBearings(const AdjTestResult_t& r)
+{
+    std::vector<int> out;
+    for (const MDB_adj_node_info_type& e : r.entries)
+        out.push_back(e.bearing);
+    return out;
+}
+
+TEST(RteAdj, DistanceHeadsFromAByteTable)
+{
+    // Sequential: a forward record with link 0, bearing 0x10, the shape bit, distance head 0000
+    // with 4 more bits (1010: 80), node +1; then a last forward record with link 0, bearing
+    // 0x20, distance head 1111 with 20 more bits (0x12345), node +2.
+    const mdbw::Bytes_t list = {0x40, 0x00, 0x10, 0x41, 0x11, 0x00, 0x07,
+                                0x00, 0xf1, 0x45, 0x23, 0x01, 0x01};
+    mdbw::NodGraph_t g = AdjTestGraph({AdjTestBlock({{0, 0}, {0, 1}, {0, 2}}, 2)});
+    g.blocks2[0].nodes[0].tail = list;
+    g.blocks2[0].nodes[0].flags = 0x20;
+    NodTestGraph_t seq(g);
+    const AdjTestResult_t r = AdjTestDecode(seq, 0, 0);
+    ASSERT_EQ(0, r.status);
+    ASSERT_EQ(2u, r.entries.size());
+    EXPECT_EQ(80u << 8, r.entries[0].raw_dist);
+    EXPECT_EQ(0x12345u << 8, r.entries[1].raw_dist);
+    EXPECT_EQ(1, r.entries[0].adj_flags2 & 1);
+    EXPECT_EQ(0x10, r.entries[0].bearing);
+    EXPECT_EQ(0x20, r.entries[1].bearing);
+    EXPECT_EQ(seq.Layout().node_ids[0][0] + 2, r.entries[1].node_id);
+    EXPECT_EQ(std::lround((0x12345u << 8) / kAdjTestUnitsPerMetre), r.entries[1].dist);
+}
+
+TEST(RteAdj, FourBitBearingsAndFourBitFlags)
+{
+    std::unique_ptr<NodTestGraph_t> keep;
+    // Sequential with half bearings: every bearing in 4 bits, times 16.
+    NodTestGraph_t* seq = AdjTestLists(keep, {{0, 0}, {0, 0x100}, {0, 0x200}},
+                                       [](const std::vector<std::uint32_t>& ids)
+                                       {
+                                           mdbw::NodAdjList_t l;
+                                           l.sequential = l.half_bearings = true;
+                                           mdbw::NodAdj_t a = AdjTestRec(1, 0x50, true);
+                                           a.dist = 3;
+                                           a.node_diff = static_cast<std::int32_t>(ids[1] - ids[0]);
+                                           mdbw::NodAdj_t b = AdjTestRec(0, 0xA0);
+                                           b.dist = 4;
+                                           b.node_diff = static_cast<std::int32_t>(ids[2] - ids[0]);
+                                           l.records = {a, b, AdjTestRec(2, 0x30)};
+                                           return std::vector<mdbw::NodAdjList_t>{l};
+                                       });
+    AdjTestResult_t r = AdjTestDecode(*seq, 0, 0);
+    ASSERT_EQ(0, r.status);
+    EXPECT_EQ((std::vector<int>{0x50, 0xA0, 0x30}), AdjTestBearings(r));
+
+    // Compact: after a full flags byte with bit 3, 4-bit flags keep the level.
+    std::unique_ptr<NodTestGraph_t> keep2;
+    NodTestGraph_t* compact =
+        AdjTestLists(keep2, {{0, 0}, {0x100, 0}, {0, 0x100}},
+                     [](const std::vector<std::uint32_t>& ids)
+                     {
+                         mdbw::NodAdjList_t l;
+                         mdbw::NodAdj_t a = AdjTestRec(1, {}, true);
+                         a.level = 3;
+                         a.flag3 = true;
+                         a.node_diff = static_cast<std::int32_t>(ids[1] - ids[0]);
+                         mdbw::NodAdj_t b = AdjTestRec(1, {}, true);
+                         b.link = 1;
+                         b.node_diff = static_cast<std::int32_t>(ids[2] - ids[0]);
+                         l.records = {a, b};
+                         return std::vector<mdbw::NodAdjList_t>{l};
+                     });
+    r = AdjTestDecode(*compact, 0, 0);
+    ASSERT_EQ(0, r.status);
+    ASSERT_EQ(2u, r.entries.size());
+    EXPECT_EQ(3u, r.entries[0].adj_flags >> 11 & 7);
+    EXPECT_EQ(3u, r.entries[1].adj_flags >> 11 & 7);
+    // North, then east; lengths rounded to 2^8 and no straight-line data.
+    EXPECT_EQ((std::vector<int>{0, 64}), AdjTestBearings(r));
+    for (const MDB_adj_node_info_type& e : r.entries)
+    {
+        EXPECT_EQ(0x10000u, e.raw_dist);
+        EXPECT_EQ(0xFF, e.straightness);
+        EXPECT_EQ(0u, e.adj_flags >> 31);
+        EXPECT_EQ(e.bearing, e.straight_bearing);
+    }
+}
+
+TEST(RteAdj, StoredDistancesAndStraightness)
+{
+    struct Case_t
+    {
+        std::uint8_t bearing;
+        std::uint32_t stored;
+        std::uint32_t bit31;
+        std::uint8_t straightness;
+    };
+    // The other node lies 0x100 units north: straight length 0x10000 after rounding.
+    for (const Case_t& c : {Case_t{0, 0, 0, 0xFF}, Case_t{0x10, 0, 1, 0xFF},
+                            Case_t{0, 0x100, 1, 128}, Case_t{0, 0x300, 1, 64}})
+    {
+        std::unique_ptr<NodTestGraph_t> keep;
+        NodTestGraph_t* graph = AdjTestLists(keep, {{0, 0}, {0x100, 0}},
+                                             [&c](const std::vector<std::uint32_t>& ids)
+                                             {
+                                                 mdbw::NodAdjList_t l;
+                                                 mdbw::NodAdj_t a = AdjTestRec(1, c.bearing, true);
+                                                 a.dist = c.stored;
+                                                 a.node_diff =
+                                                     static_cast<std::int32_t>(ids[1] - ids[0]);
+                                                 l.records = {a};
+                                                 return std::vector<mdbw::NodAdjList_t>{l};
+                                             });
+        const AdjTestResult_t r = AdjTestDecode(*graph, 0, 0);
+        ASSERT_EQ(0, r.status);
+        ASSERT_EQ(1u, r.entries.size());
+        const MDB_adj_node_info_type& e = r.entries[0];
+        EXPECT_EQ(0x10000u + (c.stored << 8), e.raw_dist) << c.stored;
+        EXPECT_EQ(c.bit31, e.adj_flags >> 31) << int(c.bearing) << " " << c.stored;
+        EXPECT_EQ(c.straightness, e.straightness) << int(c.bearing) << " " << c.stored;
+        EXPECT_EQ(c.bearing, e.bearing);
+        EXPECT_EQ(c.bit31 ? 0 : c.bearing, e.straight_bearing);
+    }
+}
+
+TEST(RteAdj, BackwardRecordsAndTheirBearings)
+{
+    // Link 0 runs from node 2 through node 0 to node 1. Node 0 lists its forward record
+    // (north) and the backward one without a bearing, which takes north + 128.
+    const auto lists = [](bool back_at_1)
+    {
+        return [back_at_1](const std::vector<std::uint32_t>& ids)
+        {
+            const auto diff = [&ids](std::size_t a, std::size_t b)
+            { return static_cast<std::int32_t>(ids[b] - ids[a]); };
+            mdbw::NodAdjList_t n0, n1, n2;
+            mdbw::NodAdj_t f = AdjTestRec(1, {}, true);
+            f.node_diff = diff(0, 1);
+            mdbw::NodAdj_t b = AdjTestRec(0);
+            b.node_diff = diff(0, 2);
+            n0.records = {f, b};
+            mdbw::NodAdj_t f2 = AdjTestRec(1, {}, true);
+            f2.node_diff = diff(2, back_at_1 ? 1 : 0);
+            n2.records = {f2};
+            n1.records = {AdjTestRec(2, 7)};
+            return std::vector<mdbw::NodAdjList_t>{n0, n1, n2};
+        };
+    };
+    std::unique_ptr<NodTestGraph_t> keep;
+    NodTestGraph_t* graph = AdjTestLists(keep, {{0, 0}, {0x100, 0}, {-0x100, 0}}, lists(false));
+    AdjTestResult_t r = AdjTestDecode(*graph, 0, 0);
+    ASSERT_EQ(0, r.status);
+    ASSERT_EQ(2u, r.entries.size());
+    EXPECT_EQ(0, r.entries[0].bearing);
+    EXPECT_EQ(128, r.entries[1].bearing);
+    EXPECT_EQ(graph->Layout().node_ids[0][2], r.entries[1].node_id);
+    EXPECT_EQ(0x10000u, r.entries[1].raw_dist);
+    EXPECT_EQ(0u, r.entries[1].adj_flags >> 2 & 1);
+    // Both records are principal: one forward, one backward.
+    EXPECT_EQ(0u, r.entries[1].adj_flags >> 5 & 1);
+    EXPECT_EQ(1, r.entries[1].principal_ndx);
+
+    // The other node has no forward record back: nothing to take the data from.
+    std::unique_ptr<NodTestGraph_t> keep2;
+    graph = AdjTestLists(keep2, {{0, 0}, {0x100, 0}, {-0x100, 0}}, lists(true));
+    EXPECT_EQ(1, AdjTestDecode(*graph, 0, 0).status);
+}
+
+TEST(RteAdj, PendingBearingsTakeMidpoints)
+{
+    struct Case_t
+    {
+        std::vector<std::optional<std::uint8_t>> bearings; // none: pending
+        std::vector<int> want;
+        int status;
+    };
+    const std::optional<std::uint8_t> pending;
+    for (const Case_t& c : {Case_t{{0, pending, pending, 64}, {0, 32, 48, 64}, 0},
+                            Case_t{{200, pending, 10}, {200, 233, 10}, 0},
+                            Case_t{{100, 20, pending}, {100, 20, 60}, 0},
+                            Case_t{{100, pending, 20, 30}, {100, 188, 20, 30}, 0}})
+    {
+        std::unique_ptr<NodTestGraph_t> keep;
+        NodTestGraph_t* graph = AdjTestLists(keep, {{0, 0}},
+                                             [&c](const std::vector<std::uint32_t>&)
+                                             {
+                                                 mdbw::NodAdjList_t l;
+                                                 for (const auto& b : c.bearings)
+                                                     l.records.push_back(AdjTestRec(2, b));
+                                                 return std::vector<mdbw::NodAdjList_t>{l};
+                                             });
+        const AdjTestResult_t r = AdjTestDecode(*graph, 0, 0);
+        EXPECT_EQ(c.status, r.status);
+        EXPECT_EQ(c.want, AdjTestBearings(r));
+        for (const MDB_adj_node_info_type& e : r.entries)
+            EXPECT_EQ(0, e.adj_flags2 & 0xC);
+    }
+}
+
+TEST(RteAdj, FiltersAndTheCallersRoom)
+{
+    std::unique_ptr<NodTestGraph_t> keep;
+    NodTestGraph_t* graph =
+        AdjTestLists(keep, {{0, 0}, {0x100, 0}, {0, 0x100}},
+                     [](const std::vector<std::uint32_t>& ids)
+                     {
+                         mdbw::NodAdjList_t l;
+                         for (std::uint8_t i = 0; i < 2; ++i)
+                         {
+                             mdbw::NodAdj_t f = AdjTestRec(1, {}, true);
+                             f.link = i;
+                             f.node_diff = static_cast<std::int32_t>(ids[1u + i] - ids[0]);
+                             l.records.push_back(f);
+                         }
+                         return std::vector<mdbw::NodAdjList_t>{l};
+                     });
+    AdjTestAsk_t ask;
+    ask.max_entries = 1;
+    AdjTestResult_t r = AdjTestDecode(*graph, 0, 0, ask);
+    EXPECT_EQ(2, r.status);
+    ASSERT_EQ(1u, r.entries.size());
+    EXPECT_EQ(0, r.entries[0].link_ndx);
+
+    ask.max_entries = 8;
+    ask.want_node = graph->Layout().node_ids[0][2];
+    r = AdjTestDecode(*graph, 0, 0, ask);
+    ASSERT_EQ(0, r.status);
+    ASSERT_EQ(1u, r.entries.size());
+    EXPECT_EQ(1, r.entries[0].link_ndx);
+    ask.want_node.reset();
+    ask.want_dir = 0;
+    r = AdjTestDecode(*graph, 0, 0, ask);
+    EXPECT_EQ(0, r.status);
+    EXPECT_TRUE(r.entries.empty());
+}
+
+TEST(RteAdj, ReferencesOutsideTheBlockFail)
+{
+    for (const bool external : {false, true})
+    {
+        std::unique_ptr<NodTestGraph_t> keep;
+        NodTestGraph_t* graph = AdjTestLists(keep, {{0, 0}},
+                                             [external](const std::vector<std::uint32_t>&)
+                                             {
+                                                 mdbw::NodAdjList_t l;
+                                                 l.external_refs = external;
+                                                 mdbw::NodAdj_t f = AdjTestRec(1, {}, true);
+                                                 if (external)
+                                                     f.ext = 3; // the block has none
+                                                 else
+                                                     f.node_diff = 5000; // past the section
+                                                 l.records = {f};
+                                                 return std::vector<mdbw::NodAdjList_t>{l};
+                                             });
+        EXPECT_EQ(1, AdjTestDecode(*graph, 0, 0).status) << external;
+    }
+}
+
+TEST(RteAdj, LinkClassesAndTheLogForm)
+{
+    const std::pair<int, int> classes[] = {{1, 1},   {7, 7},   {8, 8},   {9, 8},   {10, 9},
+                                           {11, 1},  {12, 12}, {22, 14}, {26, 13}, {27, 13},
+                                           {45, 10}, {46, 10}, {47, 11}, {0, 0},   {13, 0}};
+    for (const auto& [type, cls] : classes)
+        EXPECT_EQ(cls, mdb_rte_link_class(static_cast<std::uint8_t>(type))) << type;
+
+    MDB_adj_node_info_type a{};
+    a.node_id = 0x01020304;
+    a.adj_flags = 0x80000004;
+    a.link_ndx = 5;
+    a.straightness = 0x40;
+    a.link_attr2 = 0x0304;
+    a.link_type = 9;
+    a.adj_bits = 1;
+    std::uint8_t out[gcMdbAdjLogSize];
+    mdb_rte_log_adj(&a, out);
+    EXPECT_EQ(0x04, out[0]);
+    EXPECT_EQ(0x80, out[19]);
+    EXPECT_EQ(5, out[28]);
+    EXPECT_EQ(0x40, out[31]);
+    EXPECT_EQ(0x03, out[37]);
+    EXPECT_EQ(9, out[38]);
+    EXPECT_EQ(0, out[39]);
+    EXPECT_EQ(1, out[44]);
+    EXPECT_EQ(0, out[47]);
 }
 } // namespace
