@@ -186,7 +186,7 @@ int read_adj_node_frmt2(MDB_rte_adj_wa_type* req, adj_prv_workarea_type* st, Adj
     const std::uint32_t sign = 1u << (bits - 1);
     const std::int32_t diff = static_cast<std::int32_t>((raw ^ sign) - sign);
     const std::int64_t id = std::int64_t{req->node->node_id} + diff;
-    if (id < 0 || id > 0xFFFFFF)
+    if (id < 0 || id > 0xFFFFFFFF)
         return MDB_STATUS_FAILURE;
     rec->out.node_id = static_cast<std::uint32_t>(id);
     return MDB_STATUS_SUCCESS;
