@@ -2,9 +2,12 @@
 
 #include "UNT/MDB/mdb_Seams.h"
 
+#include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_NodLinks.h"
+#include "mapwriter/mdbw_Tile.h"
 
 #include "mdb_NodTestGraph.h"
+#include "mdb_OpenedTile.h"
 
 #include <gtest/gtest.h>
 
@@ -280,5 +283,115 @@ TEST(RteLink, EngineReachesTheLinkReadersThroughItsTable)
     ASSERT_EQ(0, mdb_seams().get_link_info_frmt2(graph.Wa(), &b, 0, &info));
     EXPECT_EQ(0x10234u, info.link_ref);
     EXPECT_EQ(0x2222, info.link_word);
+}
+
+// A tile whose NET holds `net_data` as its road data (format 2, one link block) and whose NOD
+// is the given graph.
+mdbw::Tile_t RteLinkTile(const mdbw::NodGraph_t& graph, const mdbw::Bytes_t& net_data)
+{
+    mdbw::TileValues_t v;
+    v.net = true;
+    v.nod = true;
+    mdbw::Tile_t t = mdbw::MakeTile(v);
+    mdbw::NetLinks2_t links;
+    mdbw::NetLink2_t link;
+    link.labels = {{0x10, false}};
+    links.Add(link);
+    mdbw::PutNetLinks2(t.Get("NET"), links);
+    mdbw::PutNetLinkBlocks(t.Get("NET"), {0}, 1);
+    mdbw::Subfile_t& net = t.Get("NET");
+    net.PutPosition(21, net.Append(net_data));
+    net.Put32(25, static_cast<std::uint32_t>(net_data.size()));
+    net.Put8(29, 0);
+    t.Remove("NOD");
+    t.subfiles.push_back(mdbw::NodGraphSubfile(graph));
+    return t;
+}
+
+// One block of links (refs 5 and 9) with vehicle modifiers for classes 4, 5, 10 and 11 and
+// activity markers for class 4; link 1's link word has bit 4 set.
+mdbw::NodGraph_t RteLinkActivityGraph()
+{
+    mdbw::NodGraph_t g;
+    mdbw::NodBlock2_t b;
+    b.flags = 8u << 2;
+    b.link_words = {0x10};
+    b.ext_b = true;
+    b.ext_a = true;
+    b.veh_mods = mdbw::NodRowTable_t{1, 3, 0x0C30, {0x2, 0x0, 0x7, 0x1}};
+    b.ext_d = 1;
+    b.act_markers = mdbw::NodRowTable_t{1, 3, 0x0010, {0x4}};
+    b.nodes.push_back({});
+    mdbw::NodLink2_t a, c;
+    a.ref = 5;
+    a.veh_mod_row = 1;
+    a.act_row = 1;
+    c = a;
+    c.ref = 9;
+    c.link_word_ndx = 1;
+    c.head_high = 2; // a single segment
+    mdbw::NodPutLinks2(b, {a, c}, false);
+    g.blocks2.push_back(b);
+    return g;
+}
+
+TEST(RteLink, ActivitiesAndTheLinkOfARoad)
+{
+    mdbt::OpenedTile_t tile(RteLinkTile(RteLinkActivityGraph(), mdbw::Bytes_t(64, 0)), false);
+    ASSERT_EQ(0, tile.Open());
+    _MDB_rte_link_activity_info_type info{};
+    ASSERT_EQ(0, MDB_rte_get_link_activities(tile.Wa(), 5, &info));
+    const std::vector<int> veh(info.veh_allowed, info.veh_allowed + gcMdbRteActivitySlots);
+    const std::vector<int> act(info.act_allowed, info.act_allowed + gcMdbRteActivitySlots);
+    EXPECT_EQ((std::vector<int>{1, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1}), veh);
+    EXPECT_EQ((std::vector<int>{1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1}), act);
+    // Link word bit 4: class 4's slots stay 0 whatever the modifiers say.
+    ASSERT_EQ(0, MDB_rte_get_link_activities(tile.Wa(), 9, &info));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1}),
+              std::vector<int>(info.veh_allowed, info.veh_allowed + gcMdbRteActivitySlots));
+    EXPECT_EQ(0, info.act_allowed[2]);
+
+    std::uint16_t link = 0, segs = 0;
+    EXPECT_EQ(1, mdb_get_lnk_node_info_frmt2(tile.Wa(), 3, 0, &link, &segs));
+    ASSERT_EQ(0, mdb_get_lnk_node_info_frmt2(tile.Wa(), 7, 0, &link, nullptr));
+    EXPECT_EQ(0, link);
+    ASSERT_EQ(0, mdb_get_lnk_node_info_frmt2(tile.Wa(), 12, 0, &link, &segs));
+    EXPECT_EQ(1, link);
+    EXPECT_EQ(1, segs);
+    // The engine's table reaches the same reader.
+    ASSERT_EQ(0, mdb_seams().get_lnk_node_info_frmt2(tile.Wa(), 9, 0, &link, &segs));
+    EXPECT_EQ(1, link);
+}
+
+TEST(RteLink, TwoDimensionalSplits)
+{
+    // Read backward from offset 16: a count of 2, then per split the point index (low byte
+    // first when wide) and two bytes.
+    const mdbw::Bytes_t narrow = {0, 0, 0, 0, 0, 0, 0, 0x22, 0x21, 0x07, 0x12, 0x11, 0x03, 2, 0, 0};
+    const mdbw::Bytes_t wide = {0, 0, 0, 0, 0, 0x22, 0x21, 0x01, 0x07, 0x12, 0x11, 0x02, 0x03, 2};
+    struct Case_t
+    {
+        mdbw::Bytes_t data;
+        std::uint32_t ref;
+        std::uint16_t first, second;
+    };
+    for (const Case_t& c : {Case_t{narrow, 14, 3, 7}, Case_t{wide, 14 | 1u << 27, 0x0203, 0x0107}})
+    {
+        mdbt::OpenedTile_t tile(RteLinkTile(RteLinkActivityGraph(), c.data), false);
+        ASSERT_EQ(0, tile.Open());
+        MDB_2d_split_type splits[gcMdbMaxLineSplits] = {};
+        std::uint8_t count = 9;
+        ASSERT_EQ(0, MDB_get_2d_line_splits(tile.Wa(), c.ref, splits, &count));
+        ASSERT_EQ(2, count);
+        EXPECT_EQ(c.first, splits[0].pnt_ndx);
+        EXPECT_EQ(0x11, splits[0].split_a);
+        EXPECT_EQ(0x12, splits[0].split_b);
+        EXPECT_EQ(c.second, splits[1].pnt_ndx);
+        EXPECT_EQ(0x21, splits[1].split_a);
+        ASSERT_EQ(0, MDB_get_2d_line_splits(tile.Wa(), 0xFFFFFFFFu, splits, &count));
+        EXPECT_EQ(0, count);
+        EXPECT_EQ(1, MDB_get_2d_line_splits(tile.Wa(), c.ref, splits, nullptr));
+        EXPECT_EQ(1, mdb_seams().get_2d_line_splits(tile.Wa(), 0x7FFFFFF, splits, &count));
+    }
 }
 } // namespace
