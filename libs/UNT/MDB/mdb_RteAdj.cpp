@@ -216,13 +216,16 @@ int read_opt_adj_data(MDB_nod_wa_type* nod, adj_prv_workarea_type* st)
     }
 }
 
-// The compass bearing (1/256 turn) and straight length of the vector from this node to the other.
+// The compass bearing (1/256 turn) of the vector from this node to the other, rounded; taken
+// modulo 2^32 as the fixed-point angle wraps.
 std::uint8_t AdjBearing(const adj_prv_workarea_type* st)
 {
-    const std::int32_t a = mdb_fxd_atan2_s32(-mdb_fxd_mul_s32(st->cosine, st->d_lon), st->d_lat);
-    return static_cast<std::uint8_t>(((((a - 0x40000000) >> 23) + 1) >> 1) & 0xFF);
+    const auto east = static_cast<std::uint32_t>(mdb_fxd_mul_s32(st->cosine, st->d_lon));
+    const std::int64_t a = mdb_fxd_atan2_s32(static_cast<std::int32_t>(0u - east), st->d_lat);
+    return static_cast<std::uint8_t>((((a - 0x40000000) >> 23) + 1) >> 1 & 0xFF);
 }
 
+// The straight-line length, rounded to the nearest multiple of 2^s.
 std::uint64_t AdjStraight(const adj_prv_workarea_type* st)
 {
     const std::uint64_t len = mdb_seglen(st->d_lon, st->d_lat, st->cosine);
