@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteLink.h"
 
+#include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_Net.h"
@@ -393,5 +394,39 @@ TEST(RteLink, TwoDimensionalSplits)
         EXPECT_EQ(1, MDB_get_2d_line_splits(tile.Wa(), c.ref, splits, nullptr));
         EXPECT_EQ(1, mdb_seams().get_2d_line_splits(tile.Wa(), 0x7FFFFFF, splits, &count));
     }
+}
+
+TEST(RteLink, RoadAttributesComeFromTheDecodedLinkRecord)
+{
+    mdbw::NodGraph_t g;
+    mdbw::NodBlock2_t b;
+    b.flags = 8u << 2 | 1u << 13;
+    b.nodes.push_back({});
+    mdbw::NodLink2_t l;
+    l.head = 0x5B;     // speed class 3, one-way, road class 5
+    l.head_high = 0x2; // one segment
+    l.speed_cat = 4;
+    mdbw::NodPutLinks2(b, {l}, false);
+    g.blocks2.push_back(b);
+    mdbt::OpenedTile_t tile(RteLinkTile(g, mdbw::Bytes_t(16, 0)), false);
+    ASSERT_EQ(0, tile.Open());
+    const MDB_seams_type saved = mdb_seams();
+    // The routing work area shares the map's NOD file state.
+    mdb_seams().open_rte_nod_work_area = [](MDB_work_area_tag_type* wa, MDB_rte_nod_wa_type* graph)
+    {
+        MDB_copy_node_work_area(&graph->nod, &wa->nod_wa);
+        return 0;
+    };
+    MDB_ulnk_hdr_type h{};
+    int status = MDB_get_lnk_hdr(tile.Wa(), &h, 0);
+    MDB_lnk_rte_info_ex_wa_t a{};
+    if (status == 0)
+        status = MDB_get_lnk_rte_info_ex(tile.Wa(), &h, &a);
+    mdb_seams() = saved;
+    ASSERT_EQ(0, status);
+    EXPECT_EQ(5, a.road_class);
+    EXPECT_EQ(3, a.speed_class);
+    EXPECT_EQ(1, a.special_road);
+    EXPECT_EQ(4, a.value_w8);
 }
 } // namespace
