@@ -429,4 +429,43 @@ TEST(RteLink, RoadAttributesComeFromTheDecodedLinkRecord)
     EXPECT_EQ(1, a.special_road);
     EXPECT_EQ(4, a.value_w8);
 }
+
+TEST(RteLink, NodeCountsInFrontOfARoadRecord)
+{
+    // Read backward from byte 7: a one-byte length, then head 0100 (3 segments, 4-bit values)
+    // and the values 9 and 2; from byte 15: a one-byte length, head 1101 (an 8-bit count
+    // follows: 4; 6-bit values) and 3 values.
+    const mdbw::Bytes_t data = {0, 0, 0,    0x05, 0x03, 0x20, 0x49, 0x03, 0,
+                                0, 0, 0x6C, 0x6C, 0x40, 0xD0, 0x03, 0};
+    mdbw::NodGraph_t g = RteLinkActivityGraph();
+    mdbt::OpenedTile_t tile(RteLinkTile(g, data), false);
+    ASSERT_EQ(0, tile.Open());
+    struct Case_t
+    {
+        std::uint32_t at;
+        std::uint8_t count, width;
+        std::vector<std::uint16_t> values;
+    };
+    for (const Case_t& c : {Case_t{7, 3, 4, {9, 2}}, Case_t{15, 4, 6, {0x01, 0x2C, 0x1B}}})
+    {
+        mdb_fbitbuf_tag_type reader{};
+        ASSERT_EQ(0, mdb_fbitbuf_rev_init(tile.Wa()->net.net_file,
+                                          tile.Wa()->net.road_offset + c.at, 0, &reader));
+        std::uint32_t length = 0;
+        ASSERT_EQ(0, mdb_fbitbuf_rev_get_var_sz(&reader, &length));
+        std::uint16_t values[255] = {};
+        std::uint8_t less_one = 0, count = 0, width = 0;
+        ASSERT_EQ(0, mdb_rte_get_adj_cnts(&reader, values, &less_one, &count, &width));
+        EXPECT_EQ(c.count, count);
+        EXPECT_EQ(c.width, width);
+        EXPECT_EQ(c.width - 1, less_one);
+        EXPECT_EQ(c.values, std::vector<std::uint16_t>(values, values + count - 1));
+    }
+    // The road of link 0 (reference 5) has no single-segment flag: its counts are read from
+    // byte 4 down (head 0000: 2 segments).
+    std::uint16_t link = 9, segs = 0;
+    ASSERT_EQ(0, mdb_get_lnk_node_info_frmt2(tile.Wa(), 5, 0, &link, &segs));
+    EXPECT_EQ(0, link);
+    EXPECT_EQ(2, segs);
+}
 } // namespace
