@@ -239,7 +239,7 @@ const BenchAdjGraph_t& BenchAdjData(std::uint32_t n)
         mdbw::NodPutLinkTypes(blk, {{1, 0}}, 2);
     }
     mdbw::NodGraphLayout_t layout;
-    mdbw::NodAdjCompact(graph, links, &layout);
+    mdbw::NodAdjLists(graph, links, false, &layout);
     g->nod = mdbw::NodGraphSubfile(graph, &layout).Bytes(0);
     g->block_ids = layout.block_ids;
     g->node_ids = layout.node_ids;

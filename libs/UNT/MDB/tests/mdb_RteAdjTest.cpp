@@ -95,13 +95,14 @@ mdbw::NodGraph_t AdjTestGraph(std::vector<mdbw::NodBlock2_t> blocks)
     return g;
 }
 
-// Every list of the graph read back: each link once forward at its from node and once
-// backward at its to node, with equal lengths close to the straight distance, and bearings
-// that point the way the link goes.
-void AdjTestReadBack(mdbw::NodGraph_t g, const std::vector<mdbw::NodAdjLink_t>& links)
+// The lists of a graph in one coding read back: each link once forward at its from node and
+// once backward at its to node, with equal lengths close to the straight distance, and bearings
+// that point the way the link goes; sequential lists give back exactly what they store.
+void AdjTestReadBackCoded(mdbw::NodGraph_t g, const std::vector<mdbw::NodAdjLink_t>& links,
+                          bool sequential)
 {
     mdbw::NodGraphLayout_t layout;
-    mdbw::NodAdjCompact(g, links, &layout);
+    mdbw::NodAdjLists(g, links, sequential, &layout);
     NodTestGraph_t graph(g);
     ASSERT_EQ(0, graph.OpenStatus());
     using Key_t = std::tuple<std::uint32_t, std::uint32_t, std::uint8_t, std::uint32_t>;
@@ -115,7 +116,6 @@ void AdjTestReadBack(mdbw::NodGraph_t g, const std::vector<mdbw::NodAdjLink_t>& 
         if (l.from_block == l.to_block)
             want.insert({b, a, l.link, 0});
     }
-    std::vector<std::vector<MDB_adj_node_info_type>> lists(g.blocks2.size());
     for (std::size_t blk = 0; blk < g.blocks2.size(); ++blk)
         for (std::size_t n = 0; n < g.blocks2[blk].nodes.size(); ++n)
         {
@@ -138,18 +138,20 @@ void AdjTestReadBack(mdbw::NodGraph_t g, const std::vector<mdbw::NodAdjLink_t>& 
         const auto& b = g.blocks2[l.to_block].nodes[l.to];
         const double straight = std::hypot(double(b.lat) - a.lat, double(b.lon) - a.lon);
         EXPECT_NEAR(straight, forward_dist[l.link], 256 + straight / 1000) << int(l.link);
-        // A forward bearing within two steps of the compass direction.
-        const AdjTestResult_t r = AdjTestDecode(graph, l.from_block, l.from);
-        for (const MDB_adj_node_info_type& e : r.entries)
+        if (sequential)
+        {
+            EXPECT_EQ(mdbw::NodAdjSeqDist(a, b) << 8, forward_dist[l.link]) << int(l.link);
+        }
+        // A forward bearing within two steps of the compass direction (exact when stored).
+        const std::uint8_t expect = mdbw::NodAdjSeqBearing(a, b);
+        for (const MDB_adj_node_info_type& e : AdjTestDecode(graph, l.from_block, l.from).entries)
             if (e.link_ndx == l.link && (e.adj_flags >> 2 & 1))
             {
-                const double turns =
-                    std::atan2(double(b.lon) - a.lon, double(b.lat) - a.lat) / (2 * M_PI);
-                const int expect = static_cast<int>(std::lround(turns * 256)) & 0xFF;
                 const int diff = (e.bearing - expect + 256) % 256;
-                EXPECT_TRUE(diff <= 2 || diff >= 254)
-                    << int(l.link) << ": " << int(e.bearing) << " for " << expect;
+                EXPECT_TRUE(sequential ? diff == 0 : diff <= 2 || diff >= 254)
+                    << int(l.link) << ": " << int(e.bearing) << " for " << int(expect);
                 EXPECT_NEAR(straight / kAdjTestUnitsPerMetre, e.dist, 1 + straight / 1e5);
+                EXPECT_EQ(0xFF, e.straightness);
             }
     }
     // Backward records carry their forward record's length.
@@ -160,6 +162,15 @@ void AdjTestReadBack(mdbw::NodGraph_t g, const std::vector<mdbw::NodAdjLink_t>& 
                 {
                     EXPECT_EQ(forward_dist[e.link_ndx], e.raw_dist);
                 }
+}
+
+void AdjTestReadBack(const mdbw::NodGraph_t& source, const std::vector<mdbw::NodAdjLink_t>& links)
+{
+    for (const bool sequential : {false, true})
+    {
+        SCOPED_TRACE(sequential ? "sequential" : "compact");
+        AdjTestReadBackCoded(source, links, sequential);
+    }
 }
 
 TEST(RteAdj, FixtureGraphsReadBackAsWritten)
@@ -543,5 +554,23 @@ TEST(RteAdj, LinkClassesAndTheLogForm)
     EXPECT_EQ(0, out[39]);
     EXPECT_EQ(1, out[44]);
     EXPECT_EQ(0, out[47]);
+}
+
+TEST(RteAdj, ThirtyOneForwardPairsAreTooMany)
+{
+    std::vector<std::pair<int, int>> pos{{0, 0}};
+    std::vector<mdbw::NodAdjLink_t> links;
+    for (std::uint32_t i = 0; i < 31; ++i)
+    {
+        pos.emplace_back(static_cast<int>(0x800 * std::cos(i / 5.0)),
+                         static_cast<int>(0x800 * std::sin(i / 5.0)));
+        links.push_back({0, 0, 0, i + 1, static_cast<std::uint8_t>(i)});
+    }
+    mdbw::NodGraph_t g = AdjTestGraph({AdjTestBlock(pos, 31)});
+    mdbw::NodAdjLists(g, links, false, nullptr);
+    NodTestGraph_t graph(g);
+    const AdjTestResult_t r = AdjTestDecode(graph, 0, 0);
+    EXPECT_EQ(2, r.status);
+    EXPECT_EQ(30u, r.entries.size());
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "mapwriter/mdbw_NodAdj.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace mdbw
@@ -153,8 +154,21 @@ Bytes_t NodAdjBytes(const NodAdjList_t& list, std::uint8_t* node_flags)
     return bits.Bytes();
 }
 
-void NodAdjCompact(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links,
-                   NodGraphLayout_t* layout)
+std::uint8_t NodAdjSeqBearing(const NodNode2_t& from, const NodNode2_t& to)
+{
+    const double turns = std::atan2(double(to.lon) - from.lon, double(to.lat) - from.lat) /
+                         (2 * 3.14159265358979323846);
+    return static_cast<std::uint8_t>(std::lround(turns * 256) & 0xFF);
+}
+
+std::uint32_t NodAdjSeqDist(const NodNode2_t& from, const NodNode2_t& to)
+{
+    return static_cast<std::uint32_t>(
+        std::lround(std::hypot(double(to.lon) - from.lon, double(to.lat) - from.lat) / 256));
+}
+
+void NodAdjLists(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links, bool sequential,
+                 NodGraphLayout_t* layout)
 {
     NodGraphLayout_t lay;
     NodGraphSection(graph, &lay, nullptr);
@@ -172,12 +186,20 @@ void NodAdjCompact(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links,
         {
             const std::uint32_t from_id = lay.node_ids[l.from_block][l.from];
             const std::uint32_t to_id = lay.node_ids[l.to_block][l.to];
+            const NodNode2_t& a = graph.blocks2[l.from_block].nodes[l.from];
+            const NodNode2_t& b = graph.blocks2[l.to_block].nodes[l.to];
             NodAdj_t fwd;
             fwd.dir = 1;
             fwd.read_link = true;
             fwd.link = l.link;
             fwd.level = l.level;
+            if (sequential)
+            {
+                fwd.bearing = NodAdjSeqBearing(a, b);
+                fwd.dist = NodAdjSeqDist(a, b);
+            }
             NodAdjList_t& from = lists[l.from_block][l.from];
+            from.sequential = sequential;
             if (l.to_block != l.from_block)
             {
                 auto& ext = graph.blocks2[l.from_block].ext_nodes;
@@ -198,6 +220,13 @@ void NodAdjCompact(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links,
             back.bearing = static_cast<std::uint8_t>(0x80 + l.link);
             back.level = l.level;
             back.node_diff = static_cast<std::int32_t>(from_id - to_id);
+            if (sequential)
+            {
+                back.read_link = true;
+                back.bearing = NodAdjSeqBearing(b, a);
+                back.dist = fwd.dist;
+            }
+            lists[l.to_block][l.to].sequential = sequential;
             lists[l.to_block][l.to].records.push_back(back);
         }
         // A compact list opens with a record that reads its link or its bearing.

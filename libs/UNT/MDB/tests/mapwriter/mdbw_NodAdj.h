@@ -2,7 +2,7 @@
 // Format-2 adjacency lists, for the tests, the fuzz target and the benchmark: each record as it
 // is stored (direction, link, bearing, distance, node reference, level), laid out in the
 // sequential or the compact coding with the flags the readers expect, and a builder that
-// gives every node of a NodGraph_t the compact list of its links.
+// gives every node of a NodGraph_t the list of its links in either coding.
 
 #include "mapwriter/mdbw_NodGraph.h"
 
@@ -55,10 +55,17 @@ struct NodAdjLink_t
     std::uint8_t level = 0;
 };
 
-// Gives every node of the graph its compact list: at the from node a forward record without a
-// distance (bearing and length come from the positions), at the to node a backward record
-// with bearing `back_bearing(link)`; a to node in another block is an external reference.
-// Node ids depend on the list lengths, so the lists are written until the layout settles.
-void NodAdjCompact(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links,
-                   NodGraphLayout_t* layout);
+// Gives every node of the graph the list of its links: at the from node a forward record, at
+// the to node a backward record (a to node in another block is an external reference and gets
+// no backward record). Compact lists store no distance in forward records (bearing and length
+// come from the positions) and give backward records the bearing 0x80 + link; sequential lists
+// store each record's link, bearing (seq_bearing) and distance (seq_dist, before the NOD's
+// distance shift of 8). Node ids depend on the list lengths, so the lists are written until the
+// layout settles.
+void NodAdjLists(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links, bool sequential,
+                 NodGraphLayout_t* layout);
+// What a sequential list stores for a link: the compass bearing from `from` to `to` in 1/256
+// turns, and the straight length in units of 2^8, both rounded.
+std::uint8_t NodAdjSeqBearing(const NodNode2_t& from, const NodNode2_t& to);
+std::uint32_t NodAdjSeqDist(const NodNode2_t& from, const NodNode2_t& to);
 } // namespace mdbw
