@@ -440,7 +440,7 @@ int AdjReadRecord(MDB_rte_adj_wa_type* req, adj_prv_workarea_type* st, bool firs
         return status;
     if (read_node && (status = read_adj_node_frmt2(req, st, rec)) != MDB_STATUS_SUCCESS)
         return status;
-    if (st->sequential && (fl >> 3 & 1) && rec->dir != 2)
+    if (st->sequential && (fl >> 3 & 1))
     {
         std::uint32_t t = 0;
         if ((status = AdjBits(st, 8, &t)) != MDB_STATUS_SUCCESS)

@@ -573,4 +573,42 @@ TEST(RteAdj, ThirtyOneForwardPairsAreTooMany)
     EXPECT_EQ(2, r.status);
     EXPECT_EQ(30u, r.entries.size());
 }
+
+TEST(RteAdj, SequentialStraightLineInfo)
+{
+    std::unique_ptr<NodTestGraph_t> keep;
+    NodTestGraph_t* graph =
+        AdjTestLists(keep, {{0, 0}, {0, 0x100}, {0, 0x200}},
+                     [](const std::vector<std::uint32_t>& ids)
+                     {
+                         mdbw::NodAdjList_t l;
+                         l.sequential = true;
+                         mdbw::NodAdj_t a = AdjTestRec(1, 0x40, true);
+                         a.node_diff = static_cast<std::int32_t>(ids[1] - ids[0]);
+                         a.flag3 = true;
+                         a.straight_t = 0x10; // straightness t x 8, a bearing byte
+                         a.straight_b = 0x33;
+                         mdbw::NodAdj_t b = a;
+                         b.link = 1;
+                         b.node_diff = static_cast<std::int32_t>(ids[2] - ids[0]);
+                         b.straight_t = 0x85; // both from t
+                         mdbw::NodAdj_t c = b;
+                         c.flag3 = false;
+                         l.records = {a, b, c};
+                         return std::vector<mdbw::NodAdjList_t>{l};
+                     });
+    const AdjTestResult_t r = AdjTestDecode(*graph, 0, 0);
+    ASSERT_EQ(0, r.status);
+    ASSERT_EQ(3u, r.entries.size());
+    EXPECT_EQ(0x80, r.entries[0].straightness);
+    EXPECT_EQ(0x33, r.entries[0].straight_bearing);
+    EXPECT_EQ(0xC0, r.entries[1].straightness);
+    EXPECT_EQ(0x28, r.entries[1].straight_bearing);
+    EXPECT_EQ(0xFF, r.entries[2].straightness);
+    EXPECT_EQ(0x40, r.entries[2].straight_bearing);
+    EXPECT_EQ(
+        (std::vector<std::uint32_t>{1, 1, 0}),
+        (std::vector<std::uint32_t>{r.entries[0].adj_flags >> 31, r.entries[1].adj_flags >> 31,
+                                    r.entries[2].adj_flags >> 31}));
+}
 } // namespace

@@ -136,7 +136,7 @@ Bytes_t NodAdjBytes(const NodAdjList_t& list, std::uint8_t* node_flags)
             NodAdjDist(bits, r.dist.value_or(0));
         if (r.dir != 2)
             NodAdjNode(bits, r, list.external_refs);
-        if (list.sequential && r.flag3 && r.dir != 2)
+        if (list.sequential && r.flag3)
         {
             bits.Put(r.straight_t, 8);
             if ((r.straight_t & 0xE0) == 0)
