@@ -468,4 +468,50 @@ TEST(RteLink, NodeCountsInFrontOfARoadRecord)
     EXPECT_EQ(0, link);
     EXPECT_EQ(2, segs);
 }
+
+TEST(RteLink, FormatOneRecords)
+{
+    // Link 0: reference 0x123456 with bits 22-23 set (link word bits 8-9), flags 0x5B, link word
+    // low byte 0x77; link 1 in a 4-byte record has no link word byte.
+    for (const std::uint16_t size : {5, 4})
+    {
+        mdbw::NodGraph_t g;
+        g.format2 = false;
+        g.blk_shift = 4;
+        g.fmt1_link_rec_size = size;
+        mdbw::NodBlock1_t b;
+        b.n_links = 2;
+        b.link_records = {0x56, 0x34, 0xD2, 0x5B, 0x77};
+        b.link_records.resize(size);
+        b.link_records.insert(b.link_records.end(), {0x01, 0x00, 0x00, 0x08, 0x99});
+        b.link_records.resize(2u * size);
+        b.nodes.push_back({});
+        g.blocks1.push_back(b);
+        NodTestGraph_t graph(g);
+        ASSERT_EQ(0, graph.OpenStatus());
+        struct Case_t
+        {
+            std::uint8_t link;
+            std::uint32_t ref, flags;
+            int word;
+        };
+        for (const Case_t& c : {Case_t{0, 0x123456, 0x75B, size == 5 ? 0x377 : 0x300},
+                                Case_t{1, 1, 0x708, size == 5 ? 0x99 : 0}})
+        {
+            MDB_rte_link_info_frmt2_type info{};
+            info.blk_id = graph.Layout().block_ids[0];
+            info.link_ndx = c.link;
+            info.map_id = 3;
+            ASSERT_EQ(0, MDB_rte_get_link_info_by_index(graph.Wa(), &info, nullptr, nullptr, true));
+            EXPECT_EQ(c.ref, info.link_ref);
+            EXPECT_EQ(c.flags, info.link_flags);
+            EXPECT_EQ(c.word, info.link_word);
+            EXPECT_EQ(3u, info.map_id);
+        }
+        MDB_rte_link_info_frmt2_type info{};
+        info.blk_id = graph.Layout().block_ids[0];
+        info.link_ndx = 2;
+        EXPECT_EQ(1, MDB_rte_get_link_info_by_index(graph.Wa(), &info, nullptr, nullptr, true));
+    }
+}
 } // namespace
