@@ -236,9 +236,11 @@ TEST(RteAdj, FixtureGraphsReadBackAsWritten)
 NodTestGraph_t* AdjTestLists(
     std::unique_ptr<NodTestGraph_t>& keep, const std::vector<std::pair<int, int>>& positions,
     const std::function<std::vector<mdbw::NodAdjList_t>(const std::vector<std::uint32_t>&)>& lists,
-    std::uint8_t n_links = 2)
+    const std::function<void(mdbw::NodBlock2_t&)>& shape = {})
 {
-    mdbw::NodGraph_t g = AdjTestGraph({AdjTestBlock(positions, n_links)});
+    mdbw::NodGraph_t g = AdjTestGraph({AdjTestBlock(positions, 2)});
+    if (shape)
+        shape(g.blocks2[0]);
     mdbw::NodGraphLayout_t layout;
     mdbw::NodGraphSection(g, &layout, nullptr);
     for (int round = 0; round < 8; ++round)
@@ -610,5 +612,60 @@ TEST(RteAdj, SequentialStraightLineInfo)
         (std::vector<std::uint32_t>{1, 1, 0}),
         (std::vector<std::uint32_t>{r.entries[0].adj_flags >> 31, r.entries[1].adj_flags >> 31,
                                     r.entries[2].adj_flags >> 31}));
+}
+
+TEST(RteAdj, RecordFieldsComposedFromTheLink)
+{
+    const auto block = [](mdbw::NodBlock2_t& b)
+    {
+        b.flags = 8u << 2 | 3u << 13; // 4-bit speed categories
+        b.link_words = {0xFDCF};
+        b.link_flag_mask = 0xFF;
+        b.ext_a = true;
+        b.ext_a_bits = 0x10;
+        b.link_flag_mask2 = 0x3F;
+        b.ext_b = true;
+        b.two_bit_field = true;
+        b.link_flag_mask3 = 0x7;
+        mdbw::NodLink2_t l;
+        l.ref = 77;
+        l.head = 0xBD; // speed class 5, one-way, road class 3, bit 7
+        l.link_word_ndx = 1;
+        l.speed_cat = 13;
+        l.flags1 = 0xB5; // link flags 12, 14, 21, 22, 25
+        l.flags2 = 0x2B; // link flags 24, 26, 27, 30
+        l.two_bit = 2;
+        l.flags3 = 0x5; // link flags 2 bits 3 and 4
+        mdbw::NodPutLinks2(b, {l}, false);
+        mdbw::NodPutLinkTypes(b, {{10, 0}}, 2);
+    };
+    std::unique_ptr<NodTestGraph_t> keep;
+    NodTestGraph_t* graph = AdjTestLists(
+        keep, {{0, 0}, {0x100, 0}},
+        [](const std::vector<std::uint32_t>& ids)
+        {
+            mdbw::NodAdjList_t l;
+            mdbw::NodAdj_t f = AdjTestRec(1, {}, true);
+            f.level = 2;
+            f.node_diff = static_cast<std::int32_t>(ids[1] - ids[0]);
+            l.records = {f};
+            return std::vector<mdbw::NodAdjList_t>{l, {}};
+        },
+        block);
+    const AdjTestResult_t r = AdjTestDecode(*graph, 0, 0);
+    ASSERT_EQ(0, r.status);
+    ASSERT_EQ(1u, r.entries.size());
+    const MDB_adj_node_info_type& e = r.entries[0];
+    EXPECT_EQ(77u, e.link_ref);
+    EXPECT_EQ(10, e.link_type);
+    EXPECT_EQ(1u | 1u << 2 | 2u << 3 | 1u << 6 | 2u << 11 | 5u << 14 | 0x1CFu << 17 | 1u << 27 |
+                  3u << 28,
+              e.adj_flags);
+    EXPECT_EQ(0x275D, e.link_attr);
+    EXPECT_EQ(7, e.link_flags4);
+    EXPECT_EQ(0x1A7F, e.link_attr2);
+    EXPECT_EQ(1, e.adj_bits);
+    EXPECT_EQ(0, e.adj_word);
+    EXPECT_EQ(graph->Layout().node_ids[0][1], e.principal_node);
 }
 } // namespace
