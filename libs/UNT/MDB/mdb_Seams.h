@@ -5,7 +5,9 @@
 // which reads the header (mdb_dem_read_header), and the sort-table opener, which opens the
 // sort file (mdb_open_map_srt). The link address readers (get_adr_hdr, get_nxt_list_item,
 // get_nxt_anum_rng), the nearest segment point (nearest_segpnt) and the routing graph's block
-// read by index (get_blk_from_ndx_frmt2) are the engine's own. Tests install fakes. The types
+// read by index (get_blk_from_ndx_frmt2) are the engine's own, and so are the routing graph's
+// link readers (find_link_type_frmt2, get_2d_line_splits, get_link_info_frmt2,
+// get_lnk_node_info_frmt2, rte_get_link_info_by_index). Tests install fakes. The types
 // named here are completed by the subsystems that own them.
 
 #include "UNT/MDB/mdb_BitBuffer.h"
