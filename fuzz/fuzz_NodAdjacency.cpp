@@ -3,6 +3,8 @@
 // entry of room), and reads every link of those blocks with its link type, through the
 // caller's caches. Only statuses come back: nothing may crash, read outside its input, hang or
 // leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_RteAdj.h"
 
 #include "mapwriter/mdbw_TileHost.h"
@@ -53,7 +55,7 @@ void FuzzAdjLists(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(NodAdjacency, data, size)
 {
     mdbw::TileHost_t host({{"F.NOD", mdbw::Bytes_t(data, data + size)}}, false, 64);
     mdbw::TileHost_t::Install();
