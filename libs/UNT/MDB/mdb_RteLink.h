@@ -10,6 +10,7 @@
 // other value is the file layer's, passed on.
 
 #include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/mdb_NetLines.h"
 #include "UNT/MDB/mdb_RteNod.h"
 
 #include <cstdint>
@@ -32,13 +33,6 @@ struct _MDB_rte_link_activity_info_type
 {
     std::uint8_t veh_allowed[gcMdbRteActivitySlots];
     std::uint8_t act_allowed[gcMdbRteActivitySlots];
-};
-
-// One 2-D split of a line.
-struct MDB_2d_split_type
-{
-    std::uint16_t pnt_ndx;
-    std::uint8_t split_a, split_b;
 };
 
 // Room the caller gives MDB_get_2d_line_splits.

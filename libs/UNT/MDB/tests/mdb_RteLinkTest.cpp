@@ -384,11 +384,11 @@ TEST(RteLink, TwoDimensionalSplits)
         std::uint8_t count = 9;
         ASSERT_EQ(0, MDB_get_2d_line_splits(tile.Wa(), c.ref, splits, &count));
         ASSERT_EQ(2, count);
-        EXPECT_EQ(c.first, splits[0].pnt_ndx);
-        EXPECT_EQ(0x11, splits[0].split_a);
-        EXPECT_EQ(0x12, splits[0].split_b);
-        EXPECT_EQ(c.second, splits[1].pnt_ndx);
-        EXPECT_EQ(0x21, splits[1].split_a);
+        EXPECT_EQ(c.first, splits[0].segment);
+        EXPECT_EQ(0x11, splits[0].fraction);
+        EXPECT_EQ(0x12, splits[0].code);
+        EXPECT_EQ(c.second, splits[1].segment);
+        EXPECT_EQ(0x21, splits[1].fraction);
         ASSERT_EQ(0, MDB_get_2d_line_splits(tile.Wa(), 0xFFFFFFFFu, splits, &count));
         EXPECT_EQ(0, count);
         EXPECT_EQ(1, MDB_get_2d_line_splits(tile.Wa(), c.ref, splits, nullptr));
