@@ -258,11 +258,13 @@ std::uint32_t Trimmer_t::pack_japan_addr_lvl(std::uint32_t offset, std::uint32_t
 
         if (bytes.size() > kJapanFlushBytes)
         {
+            // References whose record is known by now go out with the bytes; the rest are
+            // patched in the file once their record is known.
+            update_ha_first_rnums(rnums, level, pending, wr, offset + written, bytes, i);
             WriteFileBytes(static_cast<std::int32_t>(offset + written), bytes.data(),
                            kJapanFlushBytes);
             out.clear_lead_bytes(kJapanFlushBytes);
             written += kJapanFlushBytes;
-            update_ha_first_rnums(rnums, level, pending, wr, offset + written, bytes, i);
             ReportAddrProgress(offset + written);
         }
     }
