@@ -388,8 +388,9 @@ protected:
     std::size_t mHaPendingPeak = 0;
     // The version-2 state-or-country spell list.
     std::vector<v2_sc_spell_type> mV2ScSpellList;
-    // Kept postcode finder blocks: source index to new index (both 0-based, source order).
-    std::map<std::uint32_t, std::uint32_t> mPcodeFndrBlkRnumMap;
+    // The block renumbering: the kept postcode finder blocks' source indexes (0-based,
+    // ascending); a kept block's new index is its place here (0-based).
+    std::vector<std::uint32_t> mKeptPcodeFndrBlks;
     // Kept postcode finders (source numbering), fetched by the finder table.
     std::vector<std::uint32_t> mKeptPcodeFndrRnums;
 };

@@ -77,7 +77,7 @@ std::uint32_t Trimmer_t::FetchSourceBits(mdb_fbitbuf_tag_type& reader, std::uint
 
 std::uint32_t Trimmer_t::pack_pcode_fndr_blk_tbl(std::uint32_t offset)
 {
-    mPcodeFndrBlkRnumMap.clear();
+    mKeptPcodeFndrBlks.clear();
     const MDB_mdr_tbl_type& table = mSrcWa.pcode_fndr_blk_tbl;
     const std::uint32_t flags = mSrcHdr.Flags(hdr::kPcodeFndrBlk);
     const std::uint32_t rec_bits = table.rec_size;
@@ -130,8 +130,7 @@ std::uint32_t Trimmer_t::pack_pcode_fndr_blk_tbl(std::uint32_t offset)
         o.out.append_value(kept->second, new_map_width);
         o.out.append_value(value, value_width);
         o.out.append_value(new_spell(spell), new_spell_width);
-        const auto next = static_cast<std::uint32_t>(mPcodeFndrBlkRnumMap.size());
-        mPcodeFndrBlkRnumMap[block] = next;
+        mKeptPcodeFndrBlks.push_back(block);
         o.Flush(*this);
     }
     return o.Finish(*this);
@@ -139,7 +138,7 @@ std::uint32_t Trimmer_t::pack_pcode_fndr_blk_tbl(std::uint32_t offset)
 
 std::uint32_t Trimmer_t::pack_pcode_fndr_tbl(std::uint32_t offset)
 {
-    if (mPcodeFndrBlkRnumMap.empty())
+    if (mKeptPcodeFndrBlks.empty())
         return 0;
     fetch_rnums(mKeptPcodeFndrRnums, 8, 0);
     const MDB_mdr_tbl_type& table = mSrcWa.pcode_fndr_tbl;
@@ -151,7 +150,7 @@ std::uint32_t Trimmer_t::pack_pcode_fndr_tbl(std::uint32_t offset)
     // bit; the trimmed index has no label section, so the reference is dropped.
     const std::uint32_t label_width = (flags & 1) != 0 ? 8u * mSrcWa.str_offset_size : 0;
     const std::uint32_t new_index_width =
-        PcodeBitsFor(static_cast<std::uint32_t>(mPcodeFndrBlkRnumMap.size()) - 1);
+        PcodeBitsFor(static_cast<std::uint32_t>(mKeptPcodeFndrBlks.size()) - 1);
     if (rec_bits < index_width + 8 + label_width + (extra_bit ? 1 : 0))
         throw Exception_t(__FILE__, __LINE__);
     mNewHdr.Set16(hdr::kPcodeFndr + 8, new_index_width + 8 + (extra_bit ? 1 : 0));
@@ -173,10 +172,12 @@ std::uint32_t Trimmer_t::pack_pcode_fndr_tbl(std::uint32_t offset)
         (void)FetchSourceBits(reader, label_width);
         const std::uint32_t extra = extra_bit ? FetchSourceBits(reader, 1) : 0;
         // A finder of a dropped block has no block to point at.
-        const auto renumbered = mPcodeFndrBlkRnumMap.find(block);
-        if (renumbered == mPcodeFndrBlkRnumMap.end())
+        const auto renumbered =
+            std::lower_bound(mKeptPcodeFndrBlks.begin(), mKeptPcodeFndrBlks.end(), block);
+        if (renumbered == mKeptPcodeFndrBlks.end() || *renumbered != block)
             throw Exception_t(__FILE__, __LINE__);
-        o.out.append_value(renumbered->second, new_index_width);
+        o.out.append_value(static_cast<std::uint32_t>(renumbered - mKeptPcodeFndrBlks.begin()),
+                           new_index_width);
         o.out.append_value(value, 8);
         if (extra_bit)
             o.out.append_value(extra, 1);
