@@ -13,12 +13,15 @@
 #include "UNT/MDB/mdb_MdrRecords.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+struct mdb_fbitbuf_tag_type;
 
 namespace mdr
 {
@@ -99,6 +102,71 @@ struct pckd_add_city_type
     std::uint32_t first_lloc = 0;
 };
 
+// An entry of the version-2 state-or-country spell list: one per kept source spell record,
+// in ascending order of spell_rnum (filled by the version-2 packing).
+struct v2_sc_spell_type
+{
+    std::uint32_t spell_rnum = 0;
+    std::uint32_t state_idx = 0;
+    std::uint32_t cntry_idx = 0;
+    std::uint32_t first_lloc = 0, lloc_cnt = 0;
+    std::uint32_t first_lloc2 = 0, lloc2_cnt = 0;
+    std::uint32_t new_lloc_start = 0, new_lloc_cnt = 0;
+    std::uint32_t new_lloc2_start = 0, new_lloc2_cnt = 0;
+    std::uint8_t acc_prefix_len = 0;
+    std::uint32_t acc_blk_offset = 0;
+    std::uint32_t acc_elem_cnt = 0;
+    std::uint8_t lloc_cnt_bits = 0;
+    std::uint8_t acc_idx_sz = 0;
+    std::uint32_t first_pcode_fndr = 0, pcode_fndr_cnt = 0;
+    std::uint32_t new_pcode_fndr_start = 0, new_pcode_fndr_cnt = 0;
+    std::uint8_t spell_flags = 0;
+    std::uint32_t alias_spell_rnum = 0;
+    std::uint32_t alias_idx = 0;
+    std::uint32_t extra_rnum = 0;
+};
+
+// A directory record of a Japanese address level: the 20-byte packed record (table offset and
+// byte size, record length in bits, two words of field widths) and the bytes the source's
+// record size adds behind it, kept unchanged.
+struct japan_addr_dir_type
+{
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+    std::uint32_t rec_bits = 0;
+    // Bits 0-5 map, 6-11 parent references, 12-17 position pair, 18-23 child reference,
+    // 24-29 flags; bit 30 parent B present, bit 31 parent A present.
+    std::uint32_t widths_a = 0;
+    // Bits 0-5 child count, 11-16 X, 17-22 Y, 23-28 Z.
+    std::uint32_t widths_b = 0;
+    std::vector<std::uint8_t> extra;
+};
+
+// New numbers of the kept Japanese address records: per level (1-based), the kept source
+// record numbers in ascending order; a kept record's new number is its place there (1-based).
+// Levels are packed from the last to the first, so a level's children are known before it.
+class japan_rnum_map_t
+{
+public:
+    // Child levels run to 13 (flags bits 6-8 plus 6).
+    static constexpr std::uint32_t kLevels = 14;
+
+    // Enters the next kept record of a level (numbers rising); returns its new number.
+    std::uint32_t add(std::uint32_t level, std::uint32_t rnum);
+    bool find(std::uint32_t level, std::uint32_t rnum, std::uint32_t& new_number) const;
+    // How many records of [first, last] of a level were kept; first_new: the new number of the
+    // first of them (0 when none).
+    std::uint32_t kept_in(std::uint32_t level, std::uint64_t first, std::uint64_t last,
+                          std::uint32_t& first_new) const;
+
+private:
+    std::array<std::vector<std::uint32_t>, kLevels> mLevels;
+};
+
+// Same-level references written as 0 until their record's new number is known: by the
+// source record number they name, the bits of the output that hold them.
+using japan_pending_t = std::map<std::uint32_t, std::vector<BitQueue_t::BitAddr_t>>;
+
 class Trimmer_t
 {
 public:
@@ -177,6 +245,25 @@ public:
     std::uint32_t pack_addr_city_tbl(std::uint32_t offset);
     std::uint32_t write_addr_city_records(const std::vector<pckd_add_city_type>& records,
                                           std::int32_t offset, std::uint32_t index_width);
+
+    // Japanese address levels: all levels and their directory at offset (bytes written;
+    // header 600-612 and 728); one level (bytes written, its directory record updated).
+    std::uint32_t pack_japan_addr_tbls(std::uint32_t offset);
+    std::uint32_t pack_japan_addr_lvl(std::uint32_t offset, std::uint32_t level,
+                                      japan_addr_dir_type& dir, japan_rnum_map_t& rnums);
+    // Writes the pending references of the level whose records are known and lie in bytes
+    // before flushed_end (the output offset where the unwritten buffer starts); the rest of
+    // a known record's references are patched in the buffer. References to records up to
+    // `decided` that were dropped stay 0 and leave the pending set.
+    void update_ha_first_rnums(const japan_rnum_map_t& rnums, std::uint32_t level,
+                               japan_pending_t& pending, std::uint32_t width,
+                               std::uint32_t flushed_end, std::vector<std::uint8_t>& buffer,
+                               std::uint32_t decided);
+    // Postcode finder blocks and finders of the kept maps (version-2 layout), each written at
+    // offset; both return their length in bits. The finder table needs the block table's
+    // renumbering and writes nothing when no block was kept.
+    std::uint32_t pack_pcode_fndr_blk_tbl(std::uint32_t offset);
+    std::uint32_t pack_pcode_fndr_tbl(std::uint32_t offset);
 
     // Orders narrow texts at every collation level of a sort table (bytes without one).
     struct ltstr_lvls
@@ -290,6 +377,22 @@ protected:
     std::uint32_t mBodyFlagsBytes = 0;
     std::uint32_t mPrefixBits = 0;
     std::uint32_t mNewStreetFlags = 0;
+
+    // The engine's bit reader on the source at a byte and bit; the next nbits (0-32) bits of
+    // it. A reader that cannot start or a field that cannot be read is mdr::Exception_t.
+    void StartSourceBits(mdb_fbitbuf_tag_type& reader, std::uint32_t byte, std::uint32_t bit);
+    std::uint32_t FetchSourceBits(mdb_fbitbuf_tag_type& reader, std::uint32_t nbits);
+    // Writes the low nbits bits of value at a bit of the output (any width up to 32).
+    void UpdateFileField(BitQueue_t::BitAddr_t addr, std::uint32_t value, std::uint32_t nbits);
+    // The most same-level references a Japanese level held pending at once.
+    std::size_t mHaPendingPeak = 0;
+    // The version-2 state-or-country spell list.
+    std::vector<v2_sc_spell_type> mV2ScSpellList;
+    // The block renumbering: the kept postcode finder blocks' source indexes (0-based,
+    // ascending); a kept block's new index is its place here (0-based).
+    std::vector<std::uint32_t> mKeptPcodeFndrBlks;
+    // Kept postcode finders (source numbering), fetched by the finder table.
+    std::vector<std::uint32_t> mKeptPcodeFndrRnums;
 };
 
 // Bytes needed for n: 0 for 0, else 1 to 4.

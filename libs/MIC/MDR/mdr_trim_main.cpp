@@ -230,9 +230,7 @@ void Trimmer_t::TrimSteps()
     mNewHdr.SetPlace(hdr::kAccel, pos, accel);
     pos += accel;
     pos += pack_japan_addr_to_poi_tbl(pos);
-    pos += pack_unsupported(pos, {hdr::kJapanAddr});
-    if (mSrcHdr.U32(hdr::kJapanAddrExtra) != 0)
-        throw Assert_t(__FILE__, __LINE__);
+    pos += pack_japan_addr_tbls(pos);
     UpdateCallback(pos);
     // The word delimiter string and the address format table move with the rest: the
     // source's offsets mean nothing in the trimmed file.

@@ -120,9 +120,10 @@ private:
         for (int attempt = 0; attempt < gcNameAttempts; ++attempt)
         {
             mPath = prefix + RandomSuffix();
-            const int fd = ::open(mPath.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                                  S_IRUSR | S_IWUSR);
+            // Read-write: a writer that patches bits of what it wrote reads them back.
+            const int fd =
+                ::open(mPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                       S_IRUSR | S_IWUSR);
             if (fd >= 0)
                 return fd;
             if (errno != EEXIST)
