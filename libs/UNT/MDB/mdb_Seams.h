@@ -4,7 +4,8 @@
 // fill when they start. Until they do, every entry fails: 1, except the DEM header reader,
 // which reads the header (mdb_dem_read_header), and the sort-table opener, which opens the
 // sort file (mdb_open_map_srt). The link address readers (get_adr_hdr, get_nxt_list_item,
-// get_nxt_anum_rng), the nearest segment point (nearest_segpnt) and the routing graph's block
+// get_nxt_anum_rng), the nearest segment point (nearest_segpnt), the distances along a link
+// (get_distances), the search progress callback (set_srch_prg_cb) and the routing graph's block
 // read by index (get_blk_from_ndx_frmt2) are the engine's own. Tests install fakes. The types
 // named here are completed by the subsystems that own them.
 
