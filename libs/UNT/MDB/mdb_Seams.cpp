@@ -7,6 +7,7 @@
 #include "UNT/MDB/mdb_NetDistance.h"
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_NrstLines.h"
+#include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_Srt.h"
@@ -34,7 +35,9 @@ MDB_seams_type SeamsDefaults()
     s.get_nxt_list_item = mdb_get_nxt_list_item;
     s.nearest_segpnt = mdb_nearest_segpnt;
     s.set_srch_prg_cb = MDB_set_srch_prg_cb;
-    SeamsFailing(s.substr_make_alphanum);
+    s.substr_make_alphanum = mdb_substr_make_alphanum;
+    s.match_chinese = [](MDB_work_area_tag_type*, const char*, const char*) -> const char*
+    { return nullptr; };
     SeamsFailing(s.fetch_aux_huff_geo_frmt2);
     SeamsFailing(s.fetch_aux_pnt_huff_frmt2);
     SeamsFailing(s.fetch_link_geo_feature_frmt2);
