@@ -17,6 +17,15 @@ struct MDB_uline_type;
 struct MDB_lnk_dscrptr_type;
 struct MDB_nrst_adrs_type;
 
+// The head of a nearest-line result (MDB_nrst_linfo_type begins with these fields): the line's
+// feature id, its road link and its label id (all ones when not known yet, 0 none).
+struct MDB_nrst_line_type
+{
+    std::uint32_t line_id;
+    std::uint32_t lnk_id;
+    std::uint32_t label;
+};
+
 // A search stopped through the work area's progress callback.
 constexpr int gcMdbStatusStopped = 4;
 
