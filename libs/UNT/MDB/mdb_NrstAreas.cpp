@@ -6,7 +6,8 @@
 #include "UNT/MDB/mdb_SearchWindow.h"
 #include "UNT/MDB/mdb_Status.h"
 
-#include <vector>
+#include <memory>
+#include <new>
 
 namespace
 {
@@ -106,13 +107,15 @@ int MDB_get_nrst_areas(MDB_work_area_tag_type* wa, const scposn_type* position, 
     const bool nearest = (rsltn & gcMdbNrstAreasByDistance) != 0 && ids != nullptr;
     const auto cap = static_cast<std::uint16_t>(rsltn & ~gcMdbNrstAreasByDistance);
     const MDB_dbl_bbox_type saved = wa->search.srch_bbox;
-    std::vector<NrstAreasCandidate_t> candidates;
+    std::unique_ptr<NrstAreasCandidate_t[]> candidates;
     MDB_q31_type cosine = 1;
     if (nearest)
     {
-        candidates.resize(count);
-        for (NrstAreasCandidate_t& c : candidates)
-            NrstAreasEmptyAux(&c.aux);
+        candidates.reset(new (std::nothrow) NrstAreasCandidate_t[count]);
+        if (!candidates)
+            return MDB_STATUS_LIMIT;
+        for (std::uint16_t k = 0; k < count; ++k)
+            NrstAreasEmptyAux(&candidates[k].aux);
         cosine = mdb_nrst_cosine(position->lat);
     }
     else

@@ -26,7 +26,8 @@ constexpr std::uint16_t gcMdbNrstAreasByDistance = 0x8000;
 // Up to `count` areas into `ids` and `aux` (either may be null): the containing areas, or with
 // bit 15 of rsltn and ids given the nearest areas by edge distance (0 inside), ties in reading
 // order. Empty slots have id all ones and an aux record whose first byte is 255. 0 when an area
-// was processed, 3 when none; a failed read returns its status.
+// was processed, 3 when none, 2 when the candidate list of the nearest mode cannot be allocated;
+// a failed read returns its status.
 [[nodiscard]] int MDB_get_nrst_areas(MDB_work_area_tag_type* work_area, const scposn_type* position,
                                      mdb_ual_type_tag* area, std::uint16_t rsltn,
                                      std::uint32_t* ids, MDB_aux_info_tag_type* aux,

@@ -3,43 +3,16 @@
 #include "UNT/MDB/mdb_NetLines.h"
 #include "UNT/MDB/mdb_Seams.h"
 
-#include "mapwriter/mdbw_Net.h"
 #include "mdb_NrstTestSupport.h"
 
 namespace
 {
 using mdbt::NrstAt;
 
-// Links A and B (1024 length units each) run east from 0x1000 and 0x1100 at latitude 0x1000,
-// each one line of 0x100; link C lies far north.
-mdbw::Tile_t NetDistanceTile(std::uint32_t links[3])
-{
-    mdbw::NetRoads_t roads(0);
-    for (std::uint32_t k = 0; k < 3; ++k)
-    {
-        mdbw::NetRoad_t road;
-        road.labels = {{0x11}};
-        road.length = 4;
-        road.lines = {{0x20001 + k}};
-        links[k] = roads.Add(road);
-    }
-    mdbw::NrstCell_t c;
-    c.lon = c.lat = 0x1100;
-    c.lines = {{6, 0x800000 | links[0], {{0x1000, 0x1000}, {0x1100, 0x1000}}},
-               {6, 0x800000 | links[1], {{0x1100, 0x1000}, {0x1200, 0x1000}}},
-               {6, 0x800000 | links[2], {{0x1000, 0x1400}, {0x1100, 0x1400}}}};
-    mdbw::TileValues_t v = mdbw::NrstTileValues({c});
-    v.net = true;
-    mdbw::Tile_t tile = mdbw::MakeTile(v);
-    mdbw::PutNetRoads(tile.Get("NET"), roads);
-    mdbw::PutNetRoadTable(tile.Get("NET"), {{links[0], 0}, {links[1], 0}, {links[2], 0}});
-    return tile;
-}
-
 TEST(NetDistance, DistanceAlongTheChain)
 {
     std::uint32_t links[3]{};
-    const mdbw::Tile_t tile = NetDistanceTile(links);
+    const mdbw::Tile_t tile = mdbt::NrstNetTile(links);
     struct Row_t
     {
         const char* what;
@@ -90,7 +63,7 @@ TEST(NetDistance, DistanceAlongTheChain)
 TEST(NetDistance, DistancesAlongOneLinkInLengthUnitsOrFlatAndTheSeam)
 {
     std::uint32_t links[3]{};
-    const auto t = mdbt::NrstOpen(NetDistanceTile(links), NrstAt(0x1100, 0x1000), 0x100000);
+    const auto t = mdbt::NrstOpen(mdbt::NrstNetTile(links), NrstAt(0x1100, 0x1000), 0x100000);
     mdbt::NrstLine_t l;
     const scposn_type at = NrstAt(0x1080, 0x1010);
     std::uint32_t along = 0, length = 0;

@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_NrstLines.h"
 
 #include "UNT/MDB/mdb_NearestAddr.h"
+#include "UNT/MDB/mdb_NetLines.h"
 
 #include "mdb_NrstTestSupport.h"
 
@@ -120,5 +121,44 @@ TEST(NrstLines, LineWithoutAddressDataStillSucceedsWithTheAddressAsked)
     EXPECT_EQ(MDB_get_nrst_lines(t->Wa(), &at, &l.line, 100, &r, 1, &address), 0);
     EXPECT_EQ(l.line.ual.id, 0x20002u);
     EXPECT_EQ(l.line.ual.points.count, 2u);
+}
+TEST(NrstLines, FilterModesKeepLinesOfALinkALabelOrWithAddressData)
+{
+    std::uint32_t links[3]{};
+    const scposn_type at = NrstAt(0x1080, 0x1004);
+    const auto t = mdbt::NrstOpen(mdbt::NrstNetTile(links), at, 0x100000);
+    struct Row_t
+    {
+        const char* what;
+        mdb_dsrd_id_info_type filter;
+        std::uint32_t line;
+    };
+    const Row_t rows[] = {
+        {"of link B", {gcMdbNrstOfLink, links[1], nullptr}, 0x20002},
+        {"of label 0x13", {gcMdbNrstOfLabel, 0x13, nullptr}, 0x20003},
+        {"with address data", {gcMdbNrstWithAddress, 0, nullptr}, 0x20002},
+    };
+    mdbt::NrstLine_t l;
+    MDB_nrst_linfo_type r{};
+    ASSERT_EQ(mdb_get_nrst_lines(t->Wa(), &at, &l.line, 100, &r, 1, nullptr), 0);
+    EXPECT_EQ(r.line_id, 0x20001u);
+    for (const Row_t& row : rows)
+    {
+        ASSERT_EQ(mdb_get_nrst_lines(t->Wa(), &at, &l.line, 100, &r, 1, &row.filter), 0)
+            << row.what;
+        EXPECT_EQ(r.line_id, row.line) << row.what;
+        EXPECT_EQ(l.line.ual.id, row.line) << row.what;
+    }
+    const mdb_dsrd_id_info_type none{gcMdbNrstOfLabel, 0x77, nullptr};
+    EXPECT_EQ(mdb_get_nrst_lines(t->Wa(), &at, &l.line, 100, &r, 1, &none), 3);
+    // Mode 0: the routable lines of a chain of link C only.
+    const std::uint32_t chain[] = {links[2]};
+    MDB_lnk_dscrptr_type d{};
+    d.link_count = 1;
+    d.start = NrstAt(0x1000, 0x1400);
+    d.end = NrstAt(0x1100, 0x1400);
+    d.chain = chain;
+    ASSERT_EQ(MDB_get_nrst_net_line(t->Wa(), &at, &l.line, 100, &r, &d), 0);
+    EXPECT_EQ(r.lnk_id, links[2]);
 }
 } // namespace
