@@ -1,8 +1,10 @@
 #include "UNT/MDB/mdb_NrstPoints.h"
 
+#include "UNT/MDB/mdb_PointInfo.h"
 #include "UNT/MDB/mdb_Points.h"
 
 #include "mapwriter/mdbw_Label.h"
+#include "mapwriter/mdbw_PointInfo.h"
 #include "mdb_LabelTile.h"
 #include "mdb_NrstTestSupport.h"
 
@@ -163,5 +165,58 @@ TEST(NrstPoints, CharacterIteratorStubsLeaveTextsAlone)
     EXPECT_EQ(mdb_chr_partial_match(t->Wa(), "ABC", "AC"), nullptr);
     char lower[] = "main";
     EXPECT_STREQ(mdb_make_substring_uppercase(t->Wa(), lower), "main");
+}
+TEST(NrstPoints, BrandAndHouseNumberFromPointInformation)
+{
+    // 0x20001 "MAIN ST" (0x10 east) has no point information; 0x20002 (0x20 east) has a
+    // record labelled "OAK AVE" with house number 12 and brand 0xBEEF (information points are
+    // read after the basic ones).
+    mdbw::LabelArea_t area;
+    const std::uint32_t main = area.Add(mdbw::EightBitLabel("MAIN ST"));
+    const std::uint32_t oak = area.Add(mdbw::EightBitLabel("OAK AVE"));
+    mdbw::NrstCell_t c;
+    c.lon = c.lat = 0x1000;
+    c.points = {{0x2A, main, 0x1010, 0x1000}, {0x2A, 0, 0x1020, 0x1000, 0}};
+    const mdbw::Tile_t tile = mdbt::LabelTile(
+        area, 9, 1252,
+        [oak](mdbw::Tile_t& t)
+        {
+            (void)mdbw::PutPinfoTable(
+                t.Get("LBL"),
+                {mdbw::PinfoRecord(oak, {}, {mdbw::BcdPlus("12"), mdbw::LeN(0xBEEF, 2)})}, 0,
+                0x1 | 0x80000 | 1u << 17);
+        },
+        mdbw::NrstTileValues({c}));
+    const scposn_type at = NrstAt(0x1000, 0x1000);
+    const auto t = mdbt::NrstOpen(tile, at, 0x100000);
+    MDB_upnt_type point{};
+    MDB_init_pnt(&point, 0);
+    MDB_nrst_pinfo_type r[3]{};
+    char buffer[64];
+    const std::uint32_t brands[] = {0x1234, 0xBEEF};
+    MDB_nrst_pnt_input_type in;
+    in.kind = gcMdbNrstPntNameBrand;
+    in.pattern = "MAIN";
+    in.buffer = buffer;
+    in.buffer_size = sizeof buffer;
+    ASSERT_EQ(MDB_get_nrst_pnts(t->Wa(), &at, &point, r, 3, &in), 0);
+    EXPECT_EQ(r[0].id, 0x20001u);
+    EXPECT_EQ(r[1].id, 0u);
+    // With the brands listed, the point whose name does not match comes with its brand.
+    in.brand_ids = brands;
+    in.brand_count = 2;
+    ASSERT_EQ(MDB_get_nrst_pnts(t->Wa(), &at, &point, r, 3, &in), 0);
+    EXPECT_EQ(r[0].id, 0x20001u);
+    EXPECT_EQ(r[0].brand, 0xFFFFFFFFu);
+    EXPECT_EQ(r[1].id, 0x20002u);
+    EXPECT_EQ(r[1].brand, 0xBEEFu);
+    // House numbers: only the point with its record.
+    MDB_nrst_pnt_input_type house;
+    house.kind = gcMdbNrstPntHouseNumber;
+    house.house_number = 1;
+    ASSERT_EQ(MDB_get_nrst_pnts(t->Wa(), &at, &point, r, 3, &house), 0);
+    EXPECT_EQ(r[0].id, 0x20002u);
+    EXPECT_EQ(r[1].id, 0u);
+    EXPECT_EQ(point.id, 0x20002u);
 }
 } // namespace

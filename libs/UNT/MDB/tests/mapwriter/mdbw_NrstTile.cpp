@@ -60,10 +60,14 @@ TileValues_t NrstTileValues(const std::vector<NrstCell_t>& cells)
         d = {0, 1, c.lon, c.lat, c.half_width, c.half_height, {}, 0};
         for (const NrstPoint_t& p : c.points)
         {
-            d.sections[0] =
-                Concat({d.sections[0],
-                        PointRecord(p.type, p.label, static_cast<std::int16_t>(p.lon - c.lon),
-                                    static_cast<std::int16_t>(p.lat - c.lat))});
+            const auto dlon = static_cast<std::int16_t>(p.lon - c.lon);
+            const auto dlat = static_cast<std::int16_t>(p.lat - c.lat);
+            if (p.info < 0)
+                d.sections[0] = Concat({d.sections[0], PointRecord(p.type, p.label, dlon, dlat)});
+            else
+                d.sections[1] = Concat(
+                    {d.sections[1], InfoPointRecord(p.type, static_cast<std::uint32_t>(p.info),
+                                                    true, dlon, dlat)});
             types[2].insert(p.type);
         }
         for (const NrstShape_t& l : c.lines)

@@ -2,7 +2,7 @@
 // Tiles for the nearest-feature searches: lines, areas and points given by their absolute
 // positions (24-bit semicircle units) in cells, each cell one subdivision of the detailed level
 // (24 bits) under one subdivision of a level of 22 bits that holds nothing. Lines and areas are
-// basic shape records; points basic point records.
+// basic shape records; points basic point records, or information point records.
 
 #include "mapwriter/mdbw_Tile.h"
 
@@ -27,6 +27,9 @@ struct NrstPoint_t
     std::uint8_t type = 0x2A;
     std::uint32_t label = 1;
     std::int32_t lon = 0, lat = 0;
+    // The index of the point's information record: an information point record when not
+    // negative (the label then comes from that record).
+    std::int32_t info = -1;
 };
 
 // One subdivision: its centre and half-extents (24-bit units, at most 0x7FFF) and its features.
