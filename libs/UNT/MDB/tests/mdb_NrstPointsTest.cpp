@@ -166,11 +166,12 @@ TEST(NrstPoints, CharacterIteratorStubsLeaveTextsAlone)
     char lower[] = "main";
     EXPECT_STREQ(mdb_make_substring_uppercase(t->Wa(), lower), "main");
 }
+
 TEST(NrstPoints, BrandAndHouseNumberFromPointInformation)
 {
     // 0x20001 "MAIN ST" (0x10 east) has no point information; 0x20002 (0x20 east) has a
-    // record labelled "OAK AVE" with house number 12 and brand 0xBEEF (information points are
-    // read after the basic ones).
+    // record labelled "OAK AVE" with house number 12 and a 2-byte brand 0xBEEF (flags bits 0
+    // and 19, width code 1 in bits 17-18). Information points are read after the basic ones.
     mdbw::LabelArea_t area;
     const std::uint32_t main = area.Add(mdbw::EightBitLabel("MAIN ST"));
     const std::uint32_t oak = area.Add(mdbw::EightBitLabel("OAK AVE"));
