@@ -16,6 +16,7 @@
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_Typ.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -192,6 +193,29 @@ std::uint32_t NrstPntsSegment(const scposn_type& a, const scposn_type& b, MDB_q3
                       cosine);
 }
 
+// Whether the segment a-b lies certainly farther than `limit` from p: p is farther than that
+// from the segment's box in latitude or in (cosine-scaled) longitude. The margin covers the
+// rounding of the flat distance.
+bool NrstPntsBeyond(const scposn_type& a, const scposn_type& b, const scposn_type& p,
+                    std::uint32_t limit, MDB_q31_type cosine)
+{
+    const auto outside = [](std::int64_t v, std::int64_t lo, std::int64_t hi) {
+        return v < lo ? lo - v : v > hi ? v - hi : 0;
+    };
+    const std::int64_t margin = std::int64_t{limit} + 2;
+    if (outside(p.lat, std::min(a.lat, b.lat), std::max(a.lat, b.lat)) > margin)
+        return true;
+    // Longitudes relative to a, the short way round.
+    const auto rel = [&a](std::int32_t lon)
+    {
+        return std::int64_t{static_cast<std::int32_t>(static_cast<std::uint32_t>(lon) -
+                                                      static_cast<std::uint32_t>(a.lon))};
+    };
+    const std::int64_t lon = outside(rel(p.lon), std::min<std::int64_t>(0, rel(b.lon)),
+                                     std::max<std::int64_t>(0, rel(b.lon)));
+    return lon > 0x7FFFFFFF || mdb_fxd_mul_s32(static_cast<std::int32_t>(lon), cosine) > margin;
+}
+
 // The corridor test: 0 accept (*key the distance along the route), 3 reject, other statuses
 // end the search.
 int NrstPntsCorridor(MDB_work_area_tag_type* wa, MDB_upnt_type* point,
@@ -205,6 +229,9 @@ int NrstPntsCorridor(MDB_work_area_tag_type* wa, MDB_upnt_type* point,
         scposn_type nearest{};
         for (std::uint32_t i = 0; i + 1 < in.route_count; ++i)
         {
+            // Segments beyond the half-width cannot hold an accepted nearest point.
+            if (NrstPntsBeyond(in.route[i].posn, in.route[i + 1].posn, at, in.half_width, cosine))
+                continue;
             scposn_type p{};
             const std::uint32_t d =
                 mdb_nearest_segpnt(&in.route[i].posn, &in.route[i + 1].posn, &at, &p, cosine);
@@ -220,7 +247,8 @@ int NrstPntsCorridor(MDB_work_area_tag_type* wa, MDB_upnt_type* point,
         if (in.other && in.other_count >= 2)
             for (std::uint32_t k = 0; k + 1 < in.other_count; ++k)
             {
-                if (in.other[k].posn.lat & 1)
+                if ((in.other[k].posn.lat & 1) ||
+                    NrstPntsBeyond(in.other[k].posn, in.other[k + 1].posn, at, best, cosine))
                     continue;
                 scposn_type p{};
                 if (mdb_nearest_segpnt(&in.other[k].posn, &in.other[k + 1].posn, &at, &p, cosine) <=
