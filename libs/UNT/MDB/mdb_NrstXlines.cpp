@@ -199,7 +199,9 @@ int get_nrst_xlines(MDB_work_area_tag_type* wa, const scposn_type* position, MDB
         const std::uint16_t had = std::min(records[0].count, count);
         for (std::uint16_t k = 0; k < had; ++k)
             links.push_back(records[k].entry.lnk_id);
-        previousLink = had > 0 ? records[0].entry.lnk_id : 0xFFFFFFFF;
+        // The caller's line buffer still holds the previous pass's nearest line (entry 0 may
+        // have moved in the sort).
+        previousLink = line->link_id;
         (void)MDB_set_rsltn(wa, gcXlinesFinestBits, 0);
         wa->line_filter.clear();
         wa->line_filter.make_exclusive();
@@ -295,7 +297,7 @@ int MDB_get_nrst_xlines(MDB_work_area_tag_type* wa, const scposn_type* position,
         (void)MDB_set_rsltn(wa, gcXlinesFinestBits, 0);
         const bool finest = wa->search.rsltn_level == level;
         wa->search.rsltn_level = level;
-        if (!finest && records[0].count > 0 && records[0].entry.lnk_id != 0xFFFFFFFF)
+        if (!finest && records[0].count > 0 && line->link_id != 0xFFFFFFFF)
             status = get_nrst_xlines(wa, position, line, candidate, rsltn, records, count,
                                      gcMdbXlinesDetailed);
     }
