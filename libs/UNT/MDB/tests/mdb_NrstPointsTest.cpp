@@ -1,9 +1,13 @@
 #include "UNT/MDB/mdb_NrstPoints.h"
 
+#include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/mdb_LocalFields.h"
 #include "UNT/MDB/mdb_PointInfo.h"
 #include "UNT/MDB/mdb_Points.h"
 
+#include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Label.h"
+#include "mapwriter/mdbw_LocalFields.h"
 #include "mapwriter/mdbw_PointInfo.h"
 #include "mdb_LabelTile.h"
 #include "mdb_NrstTestSupport.h"
@@ -219,5 +223,55 @@ TEST(NrstPoints, BrandAndHouseNumberFromPointInformation)
     EXPECT_EQ(r[0].id, 0x20002u);
     EXPECT_EQ(r[1].id, 0u);
     EXPECT_EQ(point.id, 0x20002u);
+}
+TEST(NrstPoints, NameTestPrefersNamesInTheUserLanguage)
+{
+    // The point's own name "OAK" is in language 9; its aliases "MAIN CAFE" (the user's
+    // language) and "CAFE NOIR" (language 7).
+    mdbw::LabelArea_t area;
+    const std::uint32_t oak = area.Add(mdbw::EightBitLabel("OAK"));
+    const std::uint32_t main = area.Add(mdbw::EightBitLabel("MAIN CAFE"));
+    const std::uint32_t noir = area.Add(mdbw::EightBitLabel("CAFE NOIR"));
+    mdbt::OpenedTile_t t(mdbt::LabelTile(area, 9, 1252), false);
+    ASSERT_EQ(t.Open(), 0);
+    const std::uint8_t language = MDB_get_language();
+    ASSERT_NE(language, 7);
+    ASSERT_NE(language, 9);
+    const mdbw::Bytes_t data =
+        mdbw::AliasData(9, {{noir, 0, 7, false}, {main, 0, language, false}});
+    // The alias field at RGN position 1 of a stand-in RGN file.
+    const mdbw::Bytes_t rgn = mdbw::Concat(
+        {{0}, mdbw::VarSize(static_cast<std::uint32_t>(data.size())), data, {0xEE, 0xEE}});
+    MDB_work_area_tag_type* wa = t.Wa();
+    const MDB_file_hndl_type saved = wa->rgn.rgn_file;
+    wa->rgn.rgn_file =
+        mdbw::OpenMemoryFile(rgn.data(), static_cast<std::uint32_t>(rgn.size()), 4096);
+    MDB_upnt_type point{};
+    MDB_init_pnt(&point, 0x20001);
+    point.label = static_cast<std::int32_t>(oak);
+    mdb_init_lcl_flds(&point.lcl, gcMdbLclPoint);
+    point.lcl.field[0] = 1;
+    char buffer[64];
+    struct Row_t
+    {
+        const char* pattern;
+        int status;
+        std::uint8_t accepted, match;
+    };
+    // CAFE: "CAFE NOIR" (alias 1) is passed over for "MAIN CAFE" (alias 2), in the user's
+    // language; OAK matches in another language only; ZZZ nowhere.
+    const Row_t rows[] = {{"CAFE", 0, 1, 2}, {"NOIR", 3, 1, 1}, {"OAK", 3, 1, 0}, {"ZZZ", 3, 0, 0}};
+    for (const Row_t& r : rows)
+    {
+        substr_cmp_wa_t s{};
+        s.pattern = r.pattern;
+        s.buffer = buffer;
+        s.buffer_size = sizeof buffer;
+        EXPECT_EQ(compare_substrings(wa, &point, &s, 0), r.status) << r.pattern;
+        EXPECT_EQ(s.accepted, r.accepted) << r.pattern;
+        EXPECT_EQ(s.match, r.match) << r.pattern;
+    }
+    mdb_fclose(&wa->rgn.rgn_file);
+    wa->rgn.rgn_file = saved;
 }
 } // namespace
