@@ -6,11 +6,21 @@
 // Orders: random node ids, and route-like walks (runs of neighbouring nodes with jumps).
 // Reported: ns per node, the hit rates of the caller's block cache and of the NOD file
 // state's location cache, and host reads per node.
+//
+// Adjacency lists beside a CSR walk in one program. Ours: every node of a generated graph
+// (blocks of 32 nodes, average degree 2.6, compact lists whose forward records carry no
+// distance) decoded with MDB_rte_get_node_adj_list_frmt2, which also reads the other node of
+// each forward record and the other node's list for each backward one. Reference: the same
+// adjacencies (node, link, length, bearing) in plain CSR arrays, walked node by node.
+// Reported: ns per adjacency.
 #include "bench_Ratio.h"
 
+#include "UNT/MDB/mdb_RteAdj.h"
 #include "UNT/MDB/mdb_RteNod.h"
 
+#include "mapwriter/mdbw_NodAdj.h"
 #include "mapwriter/mdbw_NodGraph.h"
+#include "mapwriter/mdbw_NodLinks.h"
 #include "mapwriter/mdbw_TileHost.h"
 
 #include <benchmark/benchmark.h>
@@ -182,10 +192,162 @@ void BM_NodRoute_Plain(benchmark::State& state)
     BenchNodPlain(state, true);
 }
 
+constexpr std::uint32_t gcBenchAdjNodes = 100000;
+
+// A graph for the adjacency walk: per block of 32 nodes a chain of 31 links and 11 chords
+// (42 links: 2.6 adjacencies per node), and the same adjacencies in CSR arrays.
+struct BenchAdjGraph_t
+{
+    mdbw::Bytes_t nod;
+    std::vector<std::uint32_t> block_ids;
+    std::vector<std::vector<std::uint32_t>> node_ids;
+    std::vector<std::uint32_t> csr_start;
+    std::vector<std::uint32_t> csr_node;
+    std::vector<std::uint32_t> csr_dist;
+    std::vector<std::uint8_t> csr_link;
+    std::uint64_t adjacencies = 0;
+};
+
+const BenchAdjGraph_t& BenchAdjData(std::uint32_t n)
+{
+    static std::map<std::uint32_t, std::unique_ptr<BenchAdjGraph_t>> graphs;
+    auto& g = graphs[n];
+    if (g)
+        return *g;
+    g = std::make_unique<BenchAdjGraph_t>();
+    std::vector<mdbw::NodRoadNode_t> nodes;
+    std::mt19937 random(5);
+    for (std::uint32_t i = 0; i < n; ++i)
+        nodes.push_back({static_cast<std::int32_t>((i / gcBenchNodPerBlock) * 0x10000 +
+                                                   (random() % 0x80) * 0x100),
+                         static_cast<std::int32_t>(-0x20000000 + (random() % 0x80) * 0x100)});
+    mdbw::NodGraph_t graph = mdbw::NodGraphBlocks(nodes, gcBenchNodPerBlock, 0);
+    graph.blk_shift = 0;
+    graph.node_shift = 0;
+    std::vector<mdbw::NodAdjLink_t> links;
+    for (std::uint32_t b = 0; b < graph.blocks2.size(); ++b)
+    {
+        mdbw::NodBlock2_t& blk = graph.blocks2[b];
+        const auto count = static_cast<std::uint32_t>(blk.nodes.size());
+        std::uint8_t l = 0;
+        for (std::uint32_t i = 0; i + 1 < count; ++i)
+            links.push_back({b, i, b, i + 1, l++});
+        for (std::uint32_t i = 0; i + 3 < count && l < 42; i += 3)
+            links.push_back({b, i + 3, b, i, l++});
+        blk.flags = 24u << 2; // 32-bit absolute references
+        mdbw::NodPutLinks2(blk, std::vector<mdbw::NodLink2_t>(l), false);
+        mdbw::NodPutLinkTypes(blk, {{1, 0}}, 2);
+    }
+    mdbw::NodGraphLayout_t layout;
+    mdbw::NodAdjLists(graph, links, false, &layout);
+    g->nod = mdbw::NodGraphSubfile(graph, &layout).Bytes(0);
+    g->block_ids = layout.block_ids;
+    g->node_ids = layout.node_ids;
+    // The CSR arrays: per node its forward and backward adjacencies.
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint8_t>>> adj(n);
+    for (const mdbw::NodAdjLink_t& l : links)
+    {
+        const std::uint32_t a = l.from_block * gcBenchNodPerBlock + l.from;
+        const std::uint32_t b = l.to_block * gcBenchNodPerBlock + l.to;
+        adj[a].push_back({b, l.link});
+        adj[b].push_back({a, l.link});
+    }
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        g->csr_start.push_back(static_cast<std::uint32_t>(g->csr_node.size()));
+        for (const auto& [other, link] : adj[i])
+        {
+            g->csr_node.push_back(other);
+            g->csr_link.push_back(link);
+            g->csr_dist.push_back(static_cast<std::uint32_t>(other ^ i));
+        }
+    }
+    g->csr_start.push_back(static_cast<std::uint32_t>(g->csr_node.size()));
+    g->adjacencies = g->csr_node.size();
+    return *g;
+}
+
+void BM_NodAdj_Ours(benchmark::State& state)
+{
+    const auto n = static_cast<std::uint32_t>(state.range(0));
+    const BenchAdjGraph_t& data = BenchAdjData(n);
+    mdbw::TileHost_t host({{"A.NOD", data.nod}}, false);
+    mdbw::TileHost_t::Install();
+    MDB_rte_nod_wa_type wa{};
+    wa.map_id = 1;
+    wa.flags = 2;
+    if (MDB_open_nod_file(&wa.nod, "A", host.Handle(), nullptr, 0) != 0)
+    {
+        state.SkipWithError("open failed");
+        return;
+    }
+    std::vector<MDB_rte_node_block_type> blocks(32);
+    std::vector<MDB_rte_link_info_frmt2_type> links(64);
+    _MDB_rte_adj_link_cache_type cache{blocks.data(), links.data(), 0, 0, 0, 0, 64, 32};
+    MDB_adj_node_info_type entries[32];
+    std::uint64_t sum = 0, decoded = 0;
+    for (auto _ : state)
+        for (std::size_t b = 0; b < data.block_ids.size(); ++b)
+        {
+            MDB_rte_node_block_type block{};
+            block.blk_id = data.block_ids[b];
+            if (MDB_rte_get_node_block_header(&wa, &block, &cache) != 0)
+            {
+                state.SkipWithError("block");
+                return;
+            }
+            for (const std::uint32_t id : data.node_ids[b])
+            {
+                MDB_rte_node_info_type node{};
+                node.node_id = id;
+                MDB_rte_adj_wa_type req{&wa.nod, &node,   &block,  0,       entries, 0,       32,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+                if (mdb_rte_get_node_info_frmt2(&wa.nod, &block, &node, 0) != 0 ||
+                    MDB_rte_get_node_adj_list_frmt2(&wa, &req, &cache, nullptr) != 0)
+                {
+                    state.SkipWithError("list");
+                    return;
+                }
+                decoded += req.count_out;
+                for (std::uint32_t k = 0; k < req.count_out; ++k)
+                    sum += entries[k].node_id + entries[k].raw_dist + entries[k].link_ndx;
+            }
+        }
+    benchmark::DoNotOptimize(sum);
+    if (decoded != data.adjacencies * state.iterations())
+        state.SkipWithError("adjacency count differs");
+    state.counters["ns_per_adjacency"] = benchmark::Counter(
+        static_cast<double>(decoded), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    (void)MDB_close_rte_nod_work_area(&wa);
+}
+
+void BM_NodAdj_Csr(benchmark::State& state)
+{
+    const auto n = static_cast<std::uint32_t>(state.range(0));
+    const BenchAdjGraph_t& data = BenchAdjData(n);
+    std::uint64_t sum = 0;
+    for (auto _ : state)
+        for (std::uint32_t i = 0; i < n; ++i)
+            for (std::uint32_t k = data.csr_start[i]; k < data.csr_start[i + 1]; ++k)
+                sum += data.csr_node[k] + data.csr_dist[k] + data.csr_link[k];
+    benchmark::DoNotOptimize(sum);
+    state.counters["ns_per_adjacency"] =
+        benchmark::Counter(static_cast<double>(data.adjacencies) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_NodRandom_Ours)->Arg(gcBenchNodNodes)->Arg(10 * gcBenchNodNodes);
 BENCHMARK(BM_NodRandom_Plain)->Arg(gcBenchNodNodes)->Arg(10 * gcBenchNodNodes);
 BENCHMARK(BM_NodRoute_Ours)->Arg(gcBenchNodNodes)->Arg(10 * gcBenchNodNodes);
 BENCHMARK(BM_NodRoute_Plain)->Arg(gcBenchNodNodes)->Arg(10 * gcBenchNodNodes);
+BENCHMARK(BM_NodAdj_Ours)
+    ->Arg(gcBenchAdjNodes)
+    ->Arg(10 * gcBenchAdjNodes)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NodAdj_Csr)
+    ->Arg(gcBenchAdjNodes)
+    ->Arg(10 * gcBenchAdjNodes)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
@@ -196,6 +358,7 @@ int main(int argc, char** argv)
     std::printf("Time over the reference:\n");
     reporter.PrintTimeRatios("NodRandom_Ours", "NodRandom_Plain");
     reporter.PrintTimeRatios("NodRoute_Ours", "NodRoute_Plain");
+    reporter.PrintTimeRatios("NodAdj_Ours", "NodAdj_Csr");
     benchmark::Shutdown();
     return 0;
 }

@@ -3,11 +3,6 @@
 add_custom_target(header_check)
 add_custom_target(sanitize_tests)
 add_custom_target(fuzz_targets)
-if(KELVANE_SANITIZE AND NOT KELVANE_FUZZ)
-  # The main of every fuzz target that replays its corpus (kelvane_fuzz), compiled once.
-  add_library(fuzz_replay OBJECT ${CMAKE_SOURCE_DIR}/fuzz/fuzz_Replay.cpp)
-  target_compile_options(fuzz_replay PRIVATE -O0)
-endif()
 
 # kelvane_library(<target> FOLDERS <dir>... [SOURCES <file>...] [LINKS <lib>...]
 #                  [PRIVATE_LINKS <lib>...] [QT_TESTS] [SANITIZE])
@@ -281,28 +276,53 @@ function(kelvane_bench name)
   endif()
 endfunction()
 
-# kelvane_fuzz(<name> SOURCES <file>... LINKS <lib>...): a libFuzzer target. With KELVANE_FUZZ
-# it is a libFuzzer program (scripts/run-fuzzers.sh runs it, `make fuzz`); without, it is linked
-# with a replay main. Either way CTest replays fuzz/corpus/<name> through it.
+# kelvane_fuzz(<name> SOURCES <file>... LINKS <lib>... [RESOURCES]): a libFuzzer target, whose
+# sources define its entry point with KELVANE_FUZZ_TARGET(<name>, data, size) (fuzz_Target.h).
+# With KELVANE_FUZZ it is a libFuzzer program (scripts/run-fuzzers.sh runs it, `make fuzz`);
+# without, its sources join the one replay program (kelvane_fuzz_replay). Either way CTest
+# replays fuzz/corpus/<name> through it. RESOURCES: it reads the build's resource folder.
 function(kelvane_fuzz name)
-  cmake_parse_arguments(K "" "" "SOURCES;LINKS" ${ARGN})
-  add_executable(fuzz_${name} ${K_SOURCES})
-  target_link_libraries(fuzz_${name} PRIVATE ${K_LINKS})
+  cmake_parse_arguments(K "RESOURCES" "" "SOURCES;LINKS" ${ARGN})
   set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   if(KELVANE_FUZZ)
+    add_executable(fuzz_${name} ${K_SOURCES})
+    target_link_libraries(fuzz_${name} PRIVATE ${K_LINKS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    if(K_RESOURCES)
+      target_compile_definitions(fuzz_${name} PRIVATE
+        KELVANE_RESOURCES_DIR="${KELVANE_RESOURCES_DIR}")
+    endif()
+    add_dependencies(fuzz_targets fuzz_${name})
     # -runs=0: the corpus is run once and nothing is added to it.
     set(replay fuzz_${name} -runs=0 ${corpus})
   else()
-    # Replay programs are tests: compiled without optimization, with the one replay main.
-    target_compile_options(fuzz_${name} PRIVATE -O0)
-    target_link_libraries(fuzz_${name} PRIVATE fuzz_replay)
-    set(replay fuzz_${name} ${corpus})
+    list(TRANSFORM K_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set_property(GLOBAL APPEND PROPERTY KELVANE_FUZZ_SOURCES ${K_SOURCES})
+    set_property(GLOBAL APPEND PROPERTY KELVANE_FUZZ_LINKS ${K_LINKS})
+    set(replay fuzz_replay ${name} ${corpus})
   endif()
-  add_dependencies(sanitize_tests fuzz_${name})
-  add_dependencies(fuzz_targets fuzz_${name})
   add_test(NAME fuzz_${name} COMMAND ${replay})
   set_tests_properties(fuzz_${name} PROPERTIES
     LABELS "fuzz;sanitize"
     ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}")
+endfunction()
+
+# kelvane_fuzz_replay(): without KELVANE_FUZZ, the one program that replays every fuzz target's
+# corpus (fuzz_Replay.cpp): the sources of all kelvane_fuzz calls, compiled in batches without
+# optimization (it is a test) and linked once, instead of a program per target. Called at the
+# end of fuzz/CMakeLists.txt (deferred), after its last kelvane_fuzz.
+function(kelvane_fuzz_replay)
+  if(KELVANE_FUZZ)
+    return()
+  endif()
+  get_property(sources GLOBAL PROPERTY KELVANE_FUZZ_SOURCES)
+  get_property(links GLOBAL PROPERTY KELVANE_FUZZ_LINKS)
+  list(REMOVE_DUPLICATES links)
+  add_executable(fuzz_replay ${CMAKE_SOURCE_DIR}/fuzz/fuzz_Replay.cpp ${sources})
+  target_link_libraries(fuzz_replay PRIVATE ${links})
+  target_compile_definitions(fuzz_replay PRIVATE KELVANE_FUZZ_REPLAY
+    KELVANE_RESOURCES_DIR="${KELVANE_RESOURCES_DIR}")
+  target_compile_options(fuzz_replay PRIVATE -O0)
+  add_dependencies(sanitize_tests fuzz_replay)
+  add_dependencies(fuzz_targets fuzz_replay)
 endfunction()

@@ -6,6 +6,8 @@
 // collector, then by its link list; every result found is looked up again as the address at
 // its place, and each link at its start. Nothing may crash, read outside its input, hang or
 // leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_AdrSearch.h"
 #include "UNT/MDB/mdb_Csc.h"
 #include "UNT/MDB/mdb_Lines.h"
@@ -30,7 +32,7 @@ int FuzzAdrSearchNoLines(MDB_work_area_tag_type*, MDB_uline_type*, std::uint32_t
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(AddressSearch, data, size)
 {
     if (size < 1 || size > 4096)
         return 0;

@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as an ADM file (waypoint, route or track list, as its header says)
 // into an in-memory database. Nothing may crash, hang or reserve more than the bytes hold;
 // the only exceptions that may leave the reader are those of the adm family.
+#include "fuzz_Target.h"
+
 #include "ADM/adm_Exception.h"
 #include "ADM/adm_FileReader.h"
 #include "ADM/tests/adm_MemoryFile.h"
@@ -11,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(AdmFile, data, size)
 {
     adm::test::MemoryFile_t file(std::vector<unsigned char>(data, data + size));
     odb::Database_t database(odb::Name_t(L"Fuzz"), 32);

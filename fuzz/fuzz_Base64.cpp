@@ -1,5 +1,7 @@
 // Decodes arbitrary text, framed and raw, and checks that a framed encoding decodes back to
 // the same bytes.
+#include "fuzz_Target.h"
+
 #include "GLO/glo_Base64.h"
 
 #include <cstdint>
@@ -7,7 +9,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(Base64, data, size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<std::uint8_t> decoded;

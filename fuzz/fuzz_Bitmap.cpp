@@ -1,4 +1,6 @@
 // Reads arbitrary bytes, written to a scratch file, as a bitmap file.
+#include "fuzz_Target.h"
+
 #include "GLO/glo_Exception.h"
 #include "WIN/win_Bitmap.h"
 
@@ -27,7 +29,7 @@ struct ScratchFile_t
 };
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(Bitmap, data, size)
 {
     static const ScratchFile_t scratch;
     FILE* file = std::fopen(scratch.path.c_str(), "wb");

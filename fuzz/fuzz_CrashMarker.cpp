@@ -1,6 +1,8 @@
 // Marker texts against the crash-folder rules: whatever the text, a crash log it names is a
 // regular "*.crash" file strictly inside the crash folder. The bytes as a crash log give text
 // of plain characters and U+FFFD only.
+#include "fuzz_Target.h"
+
 #include "ERR/err_CrashLog.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_PathContainment.h"
@@ -26,7 +28,7 @@ struct Folders_t
 };
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(CrashMarker, data, size)
 {
     static const Folders_t folders;
     const std::wstring folder = folders.root.W("crash");

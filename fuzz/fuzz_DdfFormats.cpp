@@ -1,6 +1,8 @@
 // The first byte picks one of the serializer's test descriptor trees, the rest is decoded. A
 // decoded record whose size can be taken encodes to exactly that size; every record is
 // finalised, and no memory handle outlives the input.
+#include "fuzz_Target.h"
+
 #include "SNR/impl/RSD/ddf_pub.h"
 #include "SNR/impl/RSD/tests/ddf_TestTrees.h"
 
@@ -8,7 +10,7 @@
 #include <cstdlib>
 #include <iterator>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(DdfFormats, data, size)
 {
     if (size == 0 || size > 0xFFFFFFFFu)
         return 0;

@@ -2,6 +2,8 @@
 // schemas registered, and writes back what was bound. The same bytes are also bound without
 // validation, so that the binding classes see documents the schemas would refuse: every
 // failure must surface as the XML runtime's or the device layer's exception.
+#include "fuzz_Target.h"
+
 #include "ODX/odx_Exception.h"
 #include "ODX/tests/odx_DescriptionFixtures.h"
 
@@ -26,7 +28,7 @@ void Write(const xml::WildcardPtr_t& root)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(DeviceDescription, data, size)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     static const xml::Namespaces_t namespaces = odx::test::AllNamespaces();

@@ -1,5 +1,7 @@
 // Reads a document header and the framed records after it from arbitrary bytes: nothing
 // may crash, hang or allocate more than the input holds.
+#include "fuzz_Target.h"
+
 #include "BIN/bin_record.h"
 #include "DOC/doc_Exception.h"
 #include "DOC/doc_Input.h"
@@ -7,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(DocumentHeader, data, size)
 {
     bin::stringstream file(std::vector<unsigned char>(data, data + size));
     try

@@ -2,6 +2,8 @@
 // opened on a read-only memory medium with each of its partitions and their first block.
 // Nothing may crash, hang or allocate beyond the format's bounds; the only exceptions that may
 // leave are those of the disk-image layer, file errors and glo::OutOfRange_t.
+#include "fuzz_Target.h"
+
 #include "DSK/dsk_Disk.h"
 #include "DSK/dsk_DiskImpl.h"
 #include "DSK/dsk_Exception.h"
@@ -14,7 +16,7 @@
 
 namespace
 {
-void FuzzDiskImage(const std::uint8_t* data, std::size_t size)
+void FuzzFirstSector(const std::uint8_t* data, std::size_t size)
 {
     if (size >= dsk::gcSectorSize)
         dsk::FirstImageSector_t sector(data);
@@ -35,11 +37,11 @@ void FuzzDiskImage(const std::uint8_t* data, std::size_t size)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(DskFirstSector, data, size)
 {
     try
     {
-        FuzzDiskImage(data, size);
+        FuzzFirstSector(data, size);
     }
     catch (const dsk::BadStream_t&)
     {

@@ -4,6 +4,8 @@
 // opened and read. Nothing may crash, hang or allocate beyond the format's bounds; the only
 // exceptions that may leave are those of the disk-image layer, file errors and
 // glo::OutOfRange_t.
+#include "fuzz_Target.h"
+
 #include "DSK/dsk_Directory.h"
 #include "DSK/dsk_Disk.h"
 #include "DSK/dsk_Exception.h"
@@ -129,7 +131,7 @@ template <class Reading_t> void FuzzQuietly(Reading_t reading)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(DskImage, data, size)
 {
     FuzzQuietly([&] { FuzzDiskImage(data, size); });
     FuzzQuietly([&] { FuzzMapsDatabase(data, size); });

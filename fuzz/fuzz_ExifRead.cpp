@@ -1,5 +1,7 @@
 // Opens arbitrary bytes as a photo and reads every value. Nothing may crash or hang; only the
 // photo exceptions may leave.
+#include "fuzz_Target.h"
+
 #include "TST/tst_ScratchFolder.h"
 #include "XIF/xif_Exception.h"
 #include "XIF/xif_Image.h"
@@ -10,20 +12,20 @@
 
 namespace
 {
-const tst::ScratchFolder_t& Folder()
+const tst::ScratchFolder_t& ExifFolder()
 {
     static const tst::ScratchFolder_t folder;
     return folder;
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(ExifRead, data, size)
 {
-    std::ofstream(Folder().Path("photo.jpg"), std::ios::binary | std::ios::trunc)
+    std::ofstream(ExifFolder().Path("photo.jpg"), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     try
     {
-        const xif::Image_t image(Folder().W("photo.jpg"));
+        const xif::Image_t image(ExifFolder().W("photo.jpg"));
         image.Position();
         image.Altitude();
         image.Description();

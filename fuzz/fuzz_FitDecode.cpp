@@ -1,5 +1,7 @@
 // Checks and decodes arbitrary bytes as a FIT file, reading every field of every message
 // through every typed getter; only the decoder's own error may leave.
+#include "fuzz_Target.h"
+
 #include "fit-decoder/fit_Decode.h"
 #include "fit-decoder/fit_Exception.h"
 #include "fit-decoder/fit_MesgBroadcaster.h"
@@ -74,7 +76,7 @@ template <typename Listener> void Add(fit::MesgBroadcaster& broadcaster, Reader&
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(FitDecode, data, size)
 {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     fit::Decode decode;

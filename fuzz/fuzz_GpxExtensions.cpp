@@ -2,6 +2,8 @@
 // bindings from the document element and writes each one that could be read, and reads the
 // power of the root's children as the track reader does; a rejected document or element must
 // surface as the XML library's or the binding runtime's exception.
+#include "fuzz_Target.h"
+
 #include "GPXEX/gpxex_AccelerationExtensionv1.h"
 #include "GPXEX/gpxex_Constants.h"
 #include "GPXEX/gpxex_CreationTimeExtensionv1.h"
@@ -67,7 +69,7 @@ void Geocache(const xercesc::DOMElement& element)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(GpxExtensions, data, size)
 {
     static const xml::Namespaces_t none;
     const std::string bytes(reinterpret_cast<const char*>(data), size);

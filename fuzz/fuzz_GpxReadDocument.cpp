@@ -3,6 +3,8 @@
 // apart while the file is parsed. A rejected file must surface as InvalidGpxFile_t, nothing else; a
 // read file may still hold records the database refuses, which fail with exceptions of the
 // program's family.
+#include "fuzz_Target.h"
+
 #include "GPXEX/gpxex_DocumentFactory.h"
 #include "GPXEX/gpxex_Exception.h"
 
@@ -16,7 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(GpxReadDocument, data, size)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     const win::SmartTempFile_t file(L"fuzzgpx", 0);

@@ -1,6 +1,8 @@
 // Reads arbitrary text (bytes as UTF-8) as a position in every grid of the grid table and in
 // the Loran-C grid of chain 9960 with W and X, on WGS 84 and on a shifted datum; only the
 // parse and range errors may leave.
+#include "fuzz_Target.h"
+
 #include "GEO/geo_GridTable.h"
 #include "GEO/geo_LoranTD.h"
 #include "GLO/glo_Exception.h"
@@ -10,7 +12,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(GridText, data, size)
 {
     static const geo::LoranTD_t loran = []
     {

@@ -1,5 +1,7 @@
 // Expands arbitrary bytes as gzip data. Nothing may crash or hang; damaged data is an
 // exception, and nothing unpacks past the size cap.
+#include "fuzz_Target.h"
+
 #include "GLO/glo_Exception.h"
 #include "ZIP/zip_CompressFile.h"
 
@@ -11,21 +13,22 @@
 
 namespace
 {
-constexpr std::uint64_t gcSizeCap = 16ULL << 20;
+constexpr std::uint64_t gcGunzipSizeCap = 16ULL << 20;
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(Gunzip, data, size)
 {
     std::string result;
     try
     {
-        zip::UncompressString(std::vector<unsigned char>(data, data + size), result, gcSizeCap);
+        zip::UncompressString(std::vector<unsigned char>(data, data + size), result,
+                              gcGunzipSizeCap);
     }
     catch (const glo::Exception_t&)
     {
         return 0;
     }
-    if (result.size() > gcSizeCap)
+    if (result.size() > gcGunzipSizeCap)
         std::abort();
     return 0;
 }

@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as an embedded image (count, then the bytes) and as an image of the
 // bytes' own length. The bytes are held by a stream that knows their size: a stream over
 // memory of no known size would trust any count.
+#include "fuzz_Target.h"
+
 #include "GDI/gdi_CoreGraphicsImage.h"
 #include "GDI/gdi_Exception.h"
 
@@ -9,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(ImageStream, data, size)
 {
     const std::vector<unsigned char> bytes(data, data + size);
     try

@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as a JNX file: its tables, all its tiles and one level. Nothing may
 // crash, hang or allocate more than the input holds; only the JNX library's exceptions may
 // leave the readers.
+#include "fuzz_Target.h"
+
 #include "JNX/jnx_Exception.h"
 #include "JNX/jnx_File.h"
 #include "TST/tst_ScratchFolder.h"
@@ -13,17 +15,17 @@
 
 namespace
 {
-const tst::ScratchFolder_t& Folder()
+const tst::ScratchFolder_t& JnxFolder()
 {
     static const tst::ScratchFolder_t folder;
     return folder;
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(JnxFile, data, size)
 {
     const std::wstring path =
-        Folder().Write("input.jnx", std::string(reinterpret_cast<const char*>(data), size));
+        JnxFolder().Write("input.jnx", std::string(reinterpret_cast<const char*>(data), size));
     try
     {
         jnx::File_t().ReadHeader(path, false);

@@ -1,5 +1,7 @@
 // Reads arbitrary bytes as a KML file without following network links; a rejected file must
 // surface as a kml::, xml:: or stylesheet exception, nothing else.
+#include "fuzz_Target.h"
+
 #include "KML/kml_Exception.h"
 #include "KML/kml_Utilities.h"
 #include "XML/xml_Exception.h"
@@ -15,7 +17,7 @@
 #include <set>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(KmlRead, data, size)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     const win::SmartTempFile_t file(L"fuzzkml", 0);

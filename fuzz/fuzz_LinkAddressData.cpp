@@ -6,6 +6,8 @@
 // The rest is the subfile. Everything found is read to its end: lists, label masks, streams,
 // point groups, side-file entries, coordinate records and labels. Nothing may crash, read
 // outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_AdrHeader.h"
 #include "UNT/MDB/mdb_AdrStream.h"
 #include "UNT/MDB/mdb_Huffman.h"
@@ -171,7 +173,7 @@ void FuzzAdrGeo(MDB_file_hndl_type file, std::uint8_t control)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(LinkAddressData, data, size)
 {
     if (size < 2 || size > 0x100000)
         return 0;

@@ -2,13 +2,15 @@
 // frames come out or are refused with iol::BadFrame_t, after which decoding goes on with the
 // rest; a second decoder passes over what cannot begin a frame, as a session start does.
 // Nothing may crash, hang or allocate for a length the bytes do not hold.
+#include "fuzz_Target.h"
+
 #include "IOL/iol_Exception.h"
 #include "IOL/iol_FrameCodec.h"
 
 #include <algorithm>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(LinkFrames, data, size)
 {
     if (size < 1)
         return 0;

@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as a family map index file through MapIndex_t::Open, then looks up
 // every map id read. Nothing may crash, hang or allocate more than the input holds; only the
 // product catalogue's exception for a bad installation may leave the reader.
+#include "fuzz_Target.h"
+
 #include "MPL/mpl_MapIndex.h"
 
 #include "TDB/tdb_Exception.h"
@@ -21,7 +23,7 @@ const tst::ScratchFolder_t& MapIndexFuzzFolder()
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MapIndex, data, size)
 {
     tdb::Family_t family;
     family.mId = 1;

@@ -3,6 +3,8 @@
 // holds a product folder "P1" with a product file, and a link "Out" to a folder beside the
 // bundle. The bundle is read and asked for its family and products; only the catalogue's and
 // the XML runtime's exceptions may leave, and every path it gives must lie in the bundle.
+#include "fuzz_Target.h"
+
 #include "TDB/linux/tdb_ProductBundle.h"
 #include "TDB/tdb_Exception.h"
 
@@ -65,7 +67,7 @@ void CheckFuzzedPath(const std::wstring& bundle, const glo::Optional_t<std::wstr
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MapProductXml, data, size)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     if (size == 0)

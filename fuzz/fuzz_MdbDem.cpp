@@ -3,6 +3,8 @@
 // tile and per layer) is asked for with and without interpolation, tile by tile and backwards,
 // and the area range of the layer's box and of a few boxes inside it. Nothing may crash, read
 // or write outside its input and buffers, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_Dem.h"
 
 #include "mapwriter/mdbw_Tile.h"
@@ -70,7 +72,7 @@ void FuzzDemLayer(MDB_work_area_tag_type* wa, const MDB_dem_layer_info_t& layer)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdbDem, data, size)
 {
     mdbw::TileValues_t values;
     values.levels = {{0, 24, 1}, {1, 22, 1}, {2, 20, 1}};

@@ -7,6 +7,8 @@
 // read by its content readers, with every light, sector, flash and list they hold, and every
 // class field's light sectors and flashes. Its seeds are writer-made tiles. Nothing may crash,
 // read outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_Areas.h"
 #include "UNT/MDB/mdb_Aux.h"
 #include "UNT/MDB/mdb_ClassFields.h"
@@ -183,7 +185,7 @@ void FuzzFeaturesLinesAndAreas(MDB_work_area_tag_type* wa)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdbFeatures, data, size)
 {
     if (size < 1)
         return 0;

@@ -3,6 +3,8 @@
 // image level is chosen (by day and language, and by stretch) and read into fixed-size
 // buffers, the path for a route node is searched, and every resource is read. Nothing may
 // crash, read outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_Jcv.h"
 
 #include "mapwriter/mdbw_JcvHost.h"
@@ -97,7 +99,7 @@ int FuzzJcvRouteFirst(const void* node, void* user, std::uint32_t* link, std::ui
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdbJcv, data, size)
 {
     if (size > 0x100000)
         return 0;

@@ -8,6 +8,8 @@
 // decoded with several option sets into the map's code page and as system text, and every
 // city, region and country record is read with its language group. Nothing may crash, read
 // outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_Csc.h"
 #include "UNT/MDB/mdb_Label.h"
 #include "UNT/MDB/mdb_LabelChoice.h"
@@ -147,7 +149,7 @@ void FuzzLabelsPlaces(MDB_work_area_tag_type* wa)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdbLabels, data, size)
 {
     if (size < 4)
         return 0;

@@ -6,6 +6,8 @@
 // the phone for lengths of 2 or 3 modulo 4), and every group point's point information (house
 // number, street, phone) and brand id is read. Nothing may crash, read outside its input, hang
 // or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_Lpl.h"
 #include "UNT/MDB/mdb_PointInfo.h"
 #include "UNT/MDB/mdb_Points.h"
@@ -36,7 +38,7 @@ void FuzzLplRead(MDB_work_area_tag_type* wa, const MDB_upnt_type& point)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdbLpl, data, size)
 {
     if (size > gcFuzzLplMaxInput)
         return 0;

@@ -2,6 +2,8 @@
 // a 16-byte boundary, slot 49). Every layer (by index and by depth), every node with its
 // adjacencies and radius entries, and a range of bridge keys are read, within bounds per table.
 // Nothing may crash, read outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_Mar.h"
 
 #include "mapwriter/mdbw_Tile.h"
@@ -49,7 +51,7 @@ void FuzzMarLayer(mdb_mar_wa_t* wa)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdbMar, data, size)
 {
     mdbw::Bytes_t container = mdbw::MakeTile({}).Omp();
     container.resize((container.size() + 15) / 16 * 16, 0);

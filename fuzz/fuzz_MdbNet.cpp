@@ -7,6 +7,8 @@
 // are walked both ways, and its routing information, guidance, node walks and segment-point
 // blocks are read against a fake routing graph; sublinks and chains over it are walked. Nothing may
 // crash, read outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_NetLines.h"
@@ -213,7 +215,7 @@ void FuzzNetLink(MDB_work_area_tag_type* wa, std::uint32_t link_id, MDB_uline_ty
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdbNet, data, size)
 {
     if (size < 3)
         return 0;

@@ -5,6 +5,8 @@
 // decodes its own bytes with them, and reads var-size numbers through the byte reader and the
 // bit readers, forwards from the RGN feature data and backwards from the RGN file's end.
 // Nothing may crash, read outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_BitBuffer.h"
 #include "UNT/MDB/mdb_FileBuffer.h"
 #include "UNT/MDB/mdb_Huffman.h"
@@ -71,7 +73,7 @@ void FuzzMdbReaders(MDB_work_area_tag_type* wa)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdbOpen, data, size)
 {
     if (size < 1)
         return 0;

@@ -8,6 +8,8 @@
 // holds labels, cities, postcodes, phone tables and phone formats. Every record of every table
 // is read (entry points walked from each point's information). Nothing may crash, read outside
 // its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_EntryPoint.h"
 #include "UNT/MDB/mdb_ExitService.h"
 #include "UNT/MDB/mdb_Photo.h"
@@ -168,7 +170,7 @@ void FuzzPinfoTables(MDB_work_area_tag_type* wa)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdbPointInfo, data, size)
 {
     if (size < 7)
         return 0;

@@ -2,6 +2,8 @@
 // the first byte modulo 3 chooses (0 SID, 1 G2S, 2 TRF), the rest is the file. An opened
 // file has every text read, every map and part number walked, every country record read and
 // 100 lookups run. Nothing may crash, read outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_G2s.h"
 #include "UNT/MDB/mdb_Sid.h"
 #include "UNT/MDB/mdb_Trf.h"
@@ -108,7 +110,7 @@ void FuzzG2s(const std::uint8_t* data, std::size_t size)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdbSidG2sTrf, data, size)
 {
     if (size < 1)
         return 0;

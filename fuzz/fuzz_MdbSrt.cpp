@@ -3,6 +3,8 @@
 // at every level, searches, weighs and takes the base string of fixed strings that step
 // through single bytes, double-byte pairs, UTF-8 sequences, contractions and expansions.
 // Nothing may crash, read outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_Srt.h"
 
 #include "mapwriter/mdbw_TileHost.h"
@@ -59,7 +61,7 @@ void FuzzSrtBoth(MDB_srt_wa_tag_type* srt, const std::uint8_t* data, std::size_t
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdbSrt, data, size)
 {
     if (size > 0x100000)
         return 0;

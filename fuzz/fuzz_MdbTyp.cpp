@@ -2,6 +2,8 @@
 // and expanded for day and night, every brand's images are chosen and read into fixed
 // buffers, labels are read, the draw order is walked both ways and brands are searched by
 // name. Nothing may crash, read outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_Typ.h"
 #include "UNT/MDB/mdb_WorkArea.h"
@@ -85,7 +87,7 @@ int FuzzTypAlphanum(MDB_srt_wa_tag_type*, char*, std::uint16_t)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdbTyp, data, size)
 {
     if (size > 0x100000)
         return 0;

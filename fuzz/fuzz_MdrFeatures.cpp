@@ -2,6 +2,8 @@
 // and by category, its postcode finders and the merged city list, its countries and states,
 // and its Japanese addresses with their POI lists. Member maps are lent by a host that has
 // none. Nothing may crash, read outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_MdrCountry.h"
 #include "UNT/MDB/mdb_MdrFeatFind.h"
 #include "UNT/MDB/mdb_MdrJapan.h"
@@ -144,7 +146,7 @@ void FuzzFeaturesJapan(MDB_mdr_work_area_type* wa)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdrFeatures, data, size)
 {
     if (size > gcFuzzFeaturesMaxInput)
         return 0;

@@ -3,6 +3,8 @@
 // searches the first accelerator tables, walks the survey records and resolves cities, states
 // and countries, then closes. Member maps are lent by a host that has none, so every borrow
 // fails and is given back. Nothing may crash, read outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_MdrAccel.h"
 #include "UNT/MDB/mdb_MdrLabels.h"
 #include "UNT/MDB/mdb_MdrPls.h"
@@ -181,7 +183,7 @@ void FuzzMdrPls(MDB_mdr_work_area_type* wa)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdrIndex, data, size)
 {
     if (size > gcFuzzMdrMaxInput)
         return 0;

@@ -2,6 +2,8 @@
 // its trimmed size, reads every kind of record number of the kept maps and trims it to its first
 // and third maps (read from its map table), then opens the trimmed file with the engine again. Only
 // mdr:: exceptions may leave the trimmer; nothing may crash, read outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "MIC/MDR/mdr_Trimmer.h"
 
 #include "mapwriter/mdbw_Mdr.h"
@@ -56,7 +58,7 @@ std::vector<unsigned> FuzzMdrTrimIds(const MDB_mdr_work_area_type& wa, const mdb
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdrTrim, data, size)
 {
     const mdbw::Bytes_t bytes(data, data + size);
     mdbw::MdrOpened_t source({{"FAMILY.MDR", bytes}});

@@ -2,6 +2,8 @@
 // city and street type-ahead: nearest in every mode, a few steps forward and back, body steps,
 // the prefix and suffix lists and the street match list of the street found. Member maps are
 // lent by a host that has none. Nothing may crash, read outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_MdrAffix.h"
 #include "UNT/MDB/mdb_MdrCityFind.h"
 #include "UNT/MDB/mdb_MdrMatch.h"
@@ -99,7 +101,7 @@ void FuzzTypeAheadStreets(MDB_mdr_work_area_type* wa)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MdrTypeAhead, data, size)
 {
     if (size > gcFuzzTypeAheadMaxInput)
         return 0;

@@ -1,6 +1,8 @@
 // Parses arbitrary bytes as the MTP datasets and encodings: StorageInfo, ObjectInfo, a u32
 // array, a PTP string and a date-time text. A damaged dataset may only end the parse with
 // mtp::Exception_t, and an ObjectInfo that parses writes the same bytes after one more trip.
+#include "fuzz_Target.h"
+
 #include "MTP/mtp_Exception.h"
 #include "MTP/mtp_ObjectInfo.h"
 #include "MTP/mtp_StorageInfo.h"
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MtpDatasets, data, size)
 {
     const std::vector<std::uint8_t> bytes(data, data + size);
     try

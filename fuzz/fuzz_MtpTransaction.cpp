@@ -3,6 +3,8 @@
 // to a file, then
 // each packet is a u16 length and its bytes. A transaction may only end with a
 // communications error, and never stores more than the device declared and sent.
+#include "fuzz_Target.h"
+
 #include "GLO/glo_Exception.h"
 #include "MTP/mtp_TransactionManager.h"
 #include "MTP/tests/mtp_FakeUsbPipe.h"
@@ -19,7 +21,7 @@ namespace
 constexpr std::uint16_t gcPacketSizes[] = {12, 64, 512, 1024};
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(MtpTransaction, data, size)
 {
     if (size == 0)
         return 0;

@@ -3,6 +3,8 @@
 // region offsets, and the first node ids with their blocks and extended information are read,
 // within bounds per table. Only statuses come back: nothing may crash, read outside its input,
 // hang or leak.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_RteNod.h"
 
 #include "mapwriter/mdbw_TileHost.h"
@@ -42,7 +44,7 @@ void FuzzNodBlock(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(NodBlocks, data, size)
 {
     mdbw::TileHost_t host({{"F.NOD", mdbw::Bytes_t(data, data + size)}}, false, 64);
     mdbw::TileHost_t::Install();

@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as the body of a database document at the current data version into
 // a fresh database with a temporary base folder. Nothing may crash, hang or allocate more
 // than the input holds; refusals are exceptions.
+#include "fuzz_Target.h"
+
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Input.h"
 #include "GLO/glo_Exception.h"
@@ -24,7 +26,7 @@ const std::wstring& BaseFolder()
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(OdbFile, data, size)
 {
     bin::stringstream stream(std::vector<unsigned char>(data, data + size));
     doc::Input_t in(stream, odb::DatabaseInfo(), BaseFolder());

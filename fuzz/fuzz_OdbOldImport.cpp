@@ -2,6 +2,8 @@
 // data version (1.00 to 1.43) and the header version (1.01 or 1.02), the rest is the record
 // sequence, read into a fresh database. Only the database stream error and the document
 // exceptions may leave; anything else, a crash or a hang is a fault.
+#include "fuzz_Target.h"
+
 #include "fuzz_OldDocumentInfo.h"
 
 #include "BIN/bin_stringstream.h"
@@ -14,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(OdbOldImport, data, size)
 {
     if (size < 1)
         return 0;

@@ -2,6 +2,8 @@
 // the data version (1.00 to 1.43) and the header version (1.01 or 1.02), the rest is the
 // body. A body read whole is converted to the current record and written again. Nothing may
 // throw, crash, hang or allocate more than the input holds: only the stream may fail.
+#include "fuzz_Target.h"
+
 #include "fuzz_OldDocumentInfo.h"
 
 #include "BIN/bin_stringstream.h"
@@ -38,7 +40,7 @@ void Body(const doc::Info_t& info, const std::vector<unsigned char>& bytes, T re
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(OdbOldRecords, data, size)
 {
     if (size < 1)
         return 0;

@@ -1,6 +1,8 @@
 // Reads one geographic record from arbitrary bytes: the first byte picks the record reader,
 // the second the data version (1.44 to 1.82), the rest is the record's body. Nothing may crash,
 // hang or allocate more than the input holds.
+#include "fuzz_Target.h"
+
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Input.h"
 #include "ODB/odb_AdventureMetadata.h"
@@ -111,7 +113,7 @@ const Reader_t gcReaders[] = {
 constexpr std::size_t gcReaderCount = sizeof gcReaders / sizeof gcReaders[0];
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(OdbRecords, data, size)
 {
     if (size < 2)
         return 0;

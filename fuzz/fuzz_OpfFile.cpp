@@ -1,5 +1,7 @@
 // Reads arbitrary bytes as a POI file, header only and whole, and as a WAV header: a damaged
 // file may only end the read with poi::InvalidOpfFile_t.
+#include "fuzz_Target.h"
+
 #include "BIN/bin_stringstream.h"
 #include "POI/poi_Companions.h"
 #include "POI/poi_Exception.h"
@@ -8,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(OpfFile, data, size)
 {
     const std::vector<unsigned char> bytes(data, data + size);
     for (const bool headerOnly : {true, false})

@@ -1,5 +1,7 @@
 // Reads arbitrary bytes as a CSV source, whole and in two pieces: a bad record may only end
 // the read with poi::SourceError_t.
+#include "fuzz_Target.h"
+
 #include "POI/poi_CsvReader.h"
 #include "POI/poi_Exception.h"
 
@@ -23,7 +25,7 @@ void Read(const char* bytes, std::size_t size, std::size_t split)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(PoiCsv, data, size)
 {
     const char* bytes = reinterpret_cast<const char*>(data);
     Read(bytes, size, size);

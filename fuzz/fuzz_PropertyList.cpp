@@ -1,12 +1,14 @@
 // Reads arbitrary bytes as a property list; a document that reads is written, read and written
 // again to the same text.
+#include "fuzz_Target.h"
+
 #include "WIN/win_PropertyList.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(PropertyList, data, size)
 {
     try
     {

@@ -1,5 +1,7 @@
 // Reads arbitrary bytes as a region update file. Nothing may crash or hang; a file is either
 // refused with odx::BadRegionFile_t or its regions' data lie inside it.
+#include "fuzz_Target.h"
+
 #include "BIN/bin_stringstream.h"
 #include "ODX/odx_RegionFile.h"
 
@@ -8,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(RegionFile, data, size)
 {
     bin::stringstream in(std::vector<unsigned char>(data, data + size));
     try

@@ -1,29 +1,57 @@
-// Replays a fuzz target's corpus when it is not built with libFuzzer: every file named on
-// the command line, or found in a folder named there, is fed to the target once.
-#include <cstdint>
+// Replays the corpus of fuzz targets when they are not built with libFuzzer: all targets are
+// compiled into this one program. `fuzz_replay <target> <file or folder>...` feeds every file
+// named, or found in a folder named, to the target once.
+#include "fuzz_Target.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-
+namespace fuzz
+{
 namespace
 {
-void Replay(const std::filesystem::path& file)
+std::map<std::string, Target>& Targets()
+{
+    static std::map<std::string, Target> targets;
+    return targets;
+}
+
+void Replay(Target target, const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    target(bytes.data(), bytes.size());
 }
 } // namespace
 
+bool Register(const char* name, Target target)
+{
+    Targets().emplace(name, target);
+    return true;
+}
+} // namespace fuzz
+
 int main(int argc, char** argv)
 {
+    if (argc < 2)
+    {
+        std::fprintf(stderr, "usage: %s <target> <file or folder>...\n", argv[0]);
+        return 2;
+    }
+    const auto found = fuzz::Targets().find(argv[1]);
+    if (found == fuzz::Targets().end())
+    {
+        std::fprintf(stderr, "no fuzz target named %s\n", argv[1]);
+        return 2;
+    }
     std::size_t count = 0;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 2; i < argc; ++i)
     {
         const std::filesystem::path arg(argv[i]);
         if (std::filesystem::is_directory(arg))
@@ -32,17 +60,17 @@ int main(int argc, char** argv)
             {
                 if (entry.is_regular_file())
                 {
-                    Replay(entry.path());
+                    fuzz::Replay(found->second, entry.path());
                     ++count;
                 }
             }
         }
         else
         {
-            Replay(arg);
+            fuzz::Replay(found->second, arg);
             ++count;
         }
     }
-    std::printf("replayed %zu inputs\n", count);
+    std::printf("%s: replayed %zu inputs\n", argv[1], count);
     return 0;
 }

@@ -3,6 +3,8 @@
 // is converted into the geographic records, where a point outside the latitude range is
 // refused with iog::InvalidUserData_t or iog::TrackPositionUnknown_t. Nothing may crash, hang
 // or read past the body.
+#include "fuzz_Target.h"
+
 #include "IOG/iog_Exception.h"
 #include "IOG/iog_RouteHeader.h"
 #include "IOG/iog_RouteLink.h"
@@ -15,9 +17,10 @@
 
 namespace
 {
-constexpr std::uint16_t gcDataTypes[] = {200, 201, 202, 210, 300, 301,
-                                         302, 303, 304, 310, 311, 312};
-constexpr std::size_t gcDataTypeCount = sizeof gcDataTypes / sizeof gcDataTypes[0];
+constexpr std::uint16_t gcRouteTrackTypes[] = {200, 201, 202, 210, 300, 301,
+                                               302, 303, 304, 310, 311, 312};
+constexpr std::size_t gcRouteTrackTypeCount =
+    sizeof gcRouteTrackTypes / sizeof gcRouteTrackTypes[0];
 
 void Convert(const iog::Record_t& record)
 {
@@ -60,11 +63,11 @@ std::unique_ptr<iog::Record_t> Make(std::uint16_t dataType)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(RouteTrackRecords, data, size)
 {
     if (size < 1)
         return 0;
-    const auto record = Make(gcDataTypes[data[0] % gcDataTypeCount]);
+    const auto record = Make(gcRouteTrackTypes[data[0] % gcRouteTrackTypeCount]);
     try
     {
         record->AcceptFrame(

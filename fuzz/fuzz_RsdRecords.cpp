@@ -1,6 +1,8 @@
 // The input is decoded as a file header, a chunk header, a chunk footer and a sonar column
 // header, each success finalised, and read as a sonar column from a memory stream. No memory
 // handle outlives the input; a damaged column raises only snr::BadRsdFile_t.
+#include "fuzz_Target.h"
+
 #include "SNR/impl/RSD/rsd_records.h"
 #include "SNR/snr_BadRsdFile.h"
 #include "SNR/snr_Column.h"
@@ -13,7 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(RsdRecords, data, size)
 {
     if (size > 0xFFFFFFFFu)
         return 0;

@@ -2,6 +2,8 @@
 // imported as a track into a fresh database, and with an odd one the cache file of a valid
 // recording (two channels, a gap marker, a late start) which is then opened and imported.
 // Only a damaged recording's and the file layer's errors may leave; nothing may crash or hang.
+#include "fuzz_Target.h"
+
 #include "FIL/fil_Exception.h"
 #include "ODB/odb_Database.h"
 #include "SNR/snr_BadRsdFile.h"
@@ -59,7 +61,7 @@ void Import(const std::wstring& path)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(SonarRecording, data, size)
 {
     if (size == 0)
         return 0;

@@ -3,6 +3,8 @@
 // length and terminator so that any read past it is caught. The copy must be terminated
 // inside the field, be a prefix of the text made of whole characters, and the answer must be
 // the text's length.
+#include "fuzz_Target.h"
+
 #include "UNT/MDB/mdb_NamedTrail.h"
 
 #include <cstdint>
@@ -10,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(SqlTextCopy, data, size)
 {
     if (size == 0)
         return 0;

@@ -2,6 +2,8 @@
 // modulo 3: a product file, the product half or the family half of a card product record)
 // and, with bit 7, keeps the map tiles' file details. Nothing may crash, hang or reserve
 // more than the bytes hold; only exceptions of the catalogue and the foundation may leave.
+#include "fuzz_Target.h"
+
 #include "TDB/tdb_Exception.h"
 #include "TDB/tdb_Family.h"
 #include "TDB/tdb_Product.h"
@@ -12,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(TdbProduct, data, size)
 {
     if (size == 0)
         return 0;

@@ -1,6 +1,8 @@
 // Title-cases arbitrary bytes as a 1252 label and as a UTF-8 label through the narrow forms.
 // Nothing may crash or touch a byte beyond the text; a text keeps its byte length, and valid
 // UTF-8 stays valid UTF-8.
+#include "fuzz_Target.h"
+
 #include "MPL/mpl_TitleCase.h"
 
 #include <cstddef>
@@ -48,7 +50,7 @@ bool TitleCaseFuzzValidUtf8(const char* text, std::size_t length)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(TitleCase, data, size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::size_t length = strnlen(input.c_str(), size);

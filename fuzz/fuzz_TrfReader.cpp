@@ -3,6 +3,8 @@
 // record with its info record and labels, then writes it all again into memory (which copies
 // every label string). Only trf::Assert_t may leave the readers; nothing may crash, read
 // outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "MIC/TRF/trf_Assert.h"
 #include "UNT/MDB/mdb_Trf.h"
 
@@ -28,7 +30,7 @@ int FuzzTrfOpen(MDB_user_hndl_type_struct*, MDB_file_hndl_type* file, const char
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(TrfReader, data, size)
 {
     mdbw::TileHost_t::Install();
     MDB_host_hooks_type hooks = MDB_get_host_hooks();

@@ -2,6 +2,8 @@
 // and trims it to every other map of its map table, and reads the trimmed file back whole.
 // Only trf::Assert_t may leave the trim; a file the trim wrote must read back; nothing may
 // crash, read outside its input, hang or leak.
+#include "fuzz_Target.h"
+
 #include "MIC/TRF/trf_Assert.h"
 #include "MIC/TRF/trf_Trimmer.h"
 #include "UNT/MDB/mdb_Trf.h"
@@ -64,7 +66,7 @@ bool FuzzTrimOpenBytes(const std::uint8_t* data, std::size_t size, TRF_wa_type& 
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(TrfTrim, data, size)
 {
     mdbw::TileHost_t::Install();
     MDB_host_hooks_type hooks = MDB_get_host_hooks();

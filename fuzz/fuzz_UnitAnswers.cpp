@@ -3,6 +3,8 @@
 // turn: product data and protocol list, product inventory, map region information, waypoint
 // category names and the map-set file. Each refusal is an exception of the code base's
 // family; nothing may crash, hang or allocate for a count or length the frames do not hold.
+#include "fuzz_Target.h"
+
 #include "GLO/glo_Exception.h"
 #include "IOA/ioa_ProductInventory.h"
 #include "IOA/ioa_UnitData.h"
@@ -72,7 +74,7 @@ const std::wstring& MapSetPath()
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(UnitAnswers, data, size)
 {
     ScriptLink_t link(data, size);
     Try(

@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as a zip archive: measures it, then extracts it into a folder of its
 // own. Nothing may crash or hang, and nothing may land beside the archive and that folder, nor
 // in the folder above them.
+#include "fuzz_Target.h"
+
 #include "GLO/glo_Exception.h"
 #include "TST/tst_ScratchFolder.h"
 #include "ZIP/zip_UnzipFile.h"
@@ -14,19 +16,19 @@
 namespace
 {
 // Small enough that a bomb in the corpus stops at once.
-constexpr std::uint64_t gcSizeCap = 16ULL << 20;
+constexpr std::uint64_t gcUnzipSizeCap = 16ULL << 20;
 
-const tst::ScratchFolder_t& Folder()
+const tst::ScratchFolder_t& UnzipFolder()
 {
     static const tst::ScratchFolder_t folder;
     return folder;
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(Unzip, data, size)
 {
     namespace fs = std::filesystem;
-    const tst::ScratchFolder_t& folder = Folder();
+    const tst::ScratchFolder_t& folder = UnzipFolder();
     // The archive and its output folder lie in work/, so that the scratch folder shows an
     // escape by one level more.
     fs::remove_all(folder.Path("work"));
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(folder.Path("work/in.zip"), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    const zip::UnzipFile_t archive(folder.W("work/in.zip"), gcSizeCap);
+    const zip::UnzipFile_t archive(folder.W("work/in.zip"), gcUnzipSizeCap);
     try
     {
         unsigned int count = 0;
@@ -46,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try
     {
-        zip::UnzipFile_t(folder.W("work/in.zip"), gcSizeCap).Unzip(folder.W("work/out"));
+        zip::UnzipFile_t(folder.W("work/in.zip"), gcUnzipSizeCap).Unzip(folder.W("work/out"));
     }
     catch (const glo::Exception_t&)
     {

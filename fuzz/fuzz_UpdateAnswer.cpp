@@ -3,6 +3,8 @@
 // written back. The same bytes are also bound without validation, so that the readers and
 // the records see documents the schemas would refuse: every failure must surface as the XML
 // runtime's exception, glo::OutOfRange_t or upd::InvalidResponse_t.
+#include "fuzz_Target.h"
+
 #include "UPD/upd_Exception.h"
 #include "UPD/upd_UnitFirmwareUpdate.h"
 #include "UPD/upd_Update.h"
@@ -72,7 +74,7 @@ template <class Read> void Guarded(Read read)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(UpdateAnswer, data, size)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -1,12 +1,14 @@
 // Reads arbitrary bytes as an update package's manifest. Nothing may crash or hang; the only
 // exception that may leave the reader is the refusal of the package.
+#include "fuzz_Target.h"
+
 #include "UPD/linux/upd_UpdatePackage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(UpdateManifest, data, size)
 {
     try
     {

@@ -1,5 +1,7 @@
 // Decodes arbitrary bytes (read as UTF-8) as a URI, and checks that encoding and decoding
 // any valid text gives it back.
+#include "fuzz_Target.h"
+
 #include "GLO/glo_String.h"
 #include "GLO/glo_Uri.h"
 
@@ -7,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(Uri, data, size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::wstring text = glo::wstring(bytes, win::gcEncodingUtf8);

@@ -1,5 +1,7 @@
 // Splits arbitrary text as a URL, decodes it in every form and parses it as a query; checks
 // that the narrow encoder's output decodes back to the same bytes.
+#include "fuzz_Target.h"
+
 #include "GLO/glo_String.h"
 #include "NET/net_CommonUtilities.h"
 #include "NET/net_Exception.h"
@@ -10,7 +12,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(UrlParse, data, size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::wstring wide(text.begin(), text.end());

@@ -1,5 +1,7 @@
 // Reads arbitrary bytes as a map-set file into a fresh database. Nothing may crash, hang or
 // allocate more than a record's length allows; a reader that fails must leave no maps.
+#include "fuzz_Target.h"
+
 #include "BIN/bin_stringstream.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_Key.h"
@@ -10,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(VtlFile, data, size)
 {
     bin::stringstream in(std::vector<unsigned char>(data, data + size));
     odb::Database_t db(odb::Name_t(L"Fuzz"), 32);

@@ -1,6 +1,8 @@
 // Accepts arbitrary bytes as the body of a waypoint packet: the first byte picks the data
 // type, the rest is the body. A body may be refused with iol::BadFrame_t, and a D109 or D110
 // body with glo::CommunicationsError_t; nothing may crash, hang or read past the body.
+#include "fuzz_Target.h"
+
 #include "GLO/glo_Exception.h"
 #include "IOG/iog_MakeWaypoint.h"
 
@@ -9,17 +11,18 @@
 
 namespace
 {
-constexpr std::uint16_t gcDataTypes[] = {100, 101, 102, 103, 104, 105, 106, 107, 108,
-                                         109, 110, 150, 151, 152, 154, 155, 400, 403};
-constexpr std::size_t gcDataTypeCount = sizeof gcDataTypes / sizeof gcDataTypes[0];
+constexpr std::uint16_t gcWaypointTypes[] = {100, 101, 102, 103, 104, 105, 106, 107, 108,
+                                             109, 110, 150, 151, 152, 154, 155, 400, 403};
+constexpr std::size_t gcWaypointTypeCount = sizeof gcWaypointTypes / sizeof gcWaypointTypes[0];
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(WaypointRecords, data, size)
 {
     if (size < 1)
         return 0;
-    const auto record = iog::MakeWaypoint({'A', 100}, {'D', gcDataTypes[data[0] % gcDataTypeCount]},
-                                          ioa::Protocols_t({{'A', 904}}));
+    const auto record =
+        iog::MakeWaypoint({'A', 100}, {'D', gcWaypointTypes[data[0] % gcWaypointTypeCount]},
+                          ioa::Protocols_t({{'A', 904}}));
     try
     {
         record->AcceptFrame(

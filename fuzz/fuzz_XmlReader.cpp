@@ -1,5 +1,7 @@
 // Parses arbitrary bytes with the test track schema of the resources and without a schema;
 // a rejected document must surface as the runtime's exception, nothing else.
+#include "fuzz_Target.h"
+
 #include "XML/xml_Exception.h"
 #include "XML/xml_IStream.h"
 #include "XML/xml_Reader.h"
@@ -8,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KELVANE_FUZZ_TARGET(XmlReader, data, size)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     static const xml::Namespaces_t namespaces = []

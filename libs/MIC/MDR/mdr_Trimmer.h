@@ -10,6 +10,7 @@
 #include "MIC/MDR/mdr_Exception.h"
 #include "MIC/MDR/mdr_Header.h"
 #include "UNT/MDB/mdb_Mdr.h"
+#include "UNT/MDB/mdb_MdrRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -74,6 +75,30 @@ struct pckd_acc_tbl_t
     std::vector<pckd_acc_type> elements;
 };
 
+// A street-like record of the trimmed index before it is written: the renumbered map, the
+// 24-bit label field (bit 23: the record begins a new street), the affix byte, the body flags
+// and the rank of its body within its group.
+struct pckd_add_llctn_type
+{
+    std::uint32_t map_rnum = 0;
+    std::uint32_t label = 0;
+    std::uint8_t affix = 0;
+    std::uint32_t body_flags = 0;
+    std::uint32_t rank = 0;
+};
+
+// A city record of the trimmed index before it is written: the renumbered map, the city's
+// index within its map (as stored), the 24-bit name field (bit 23: a city group starts), the
+// region field and the new first street-location number.
+struct pckd_add_city_type
+{
+    std::uint32_t map_rnum = 0;
+    std::uint32_t city_ndx = 0;
+    std::uint32_t name = 0;
+    std::uint16_t region = 0;
+    std::uint32_t first_lloc = 0;
+};
+
 class Trimmer_t
 {
 public:
@@ -123,6 +148,42 @@ public:
     std::uint32_t pack_feat_list_tbl(std::uint32_t pos, std::uint8_t list_kind);
     static void set_flist_entry(std::uint8_t group_type, std::uint8_t type, flist_info_type& key,
                                 std::uint8_t alt);
+
+    // Address tables: each writes its table at offset and returns the bytes written.
+    std::uint32_t pack_addr_pcode_tbl(std::uint32_t offset);
+    // Runs after the street table, whose kept streets it points at.
+    std::uint32_t pack_addr_lloc_ndx(std::uint32_t offset);
+    std::uint32_t pack_addr_frmt_tbl(std::uint32_t offset);
+    std::uint32_t pack_word_delim_str(std::uint32_t offset);
+    std::uint32_t pack_prefix_token_tbls(std::uint32_t offset);
+    std::uint32_t pack_suffix_token_tbls(std::uint32_t offset);
+    std::uint32_t pack_japan_addr_to_poi_tbl(std::uint32_t offset);
+    // Record `record` of a street-like source table: kind 2 streets, 5 city, 6 state, 7 country
+    // street locations; 1 for any other kind, else the engine's status.
+    static int get_lloc_rec(MDB_mdr_work_area_type* wa, MDB_mdr_ustreet_type* street,
+                            std::uint32_t record, std::uint8_t kind);
+    // Kind 2: the street table; 5, 6, 7: the city, state and country street-location tables.
+    std::uint32_t pack_addr_lloc_tbl(std::uint32_t offset, std::uint8_t kind);
+    std::uint32_t pack_lloc_tbl_w_prior_pfx_sfx(std::uint32_t offset, std::uint8_t kind,
+                                                const std::vector<std::uint32_t>& kept,
+                                                const std::vector<std::uint32_t>* boundaries,
+                                                std::uint32_t body_bytes, std::uint32_t prefix_bits,
+                                                bool has_affix, bool refers_to_streets);
+    // The body-flags bytes (1-4) and prefix bits of the kept streets; 0 on success.
+    int GetBodyFlagsFieldSize(std::uint32_t& bytes, std::uint32_t& prefix_bits,
+                              std::uint32_t& progress);
+    std::uint32_t write_addr_lloc_records(const std::vector<pckd_add_llctn_type>& records,
+                                          std::int32_t offset, std::uint32_t body_bytes);
+    std::uint32_t pack_addr_city_tbl(std::uint32_t offset);
+    std::uint32_t write_addr_city_records(const std::vector<pckd_add_city_type>& records,
+                                          std::int32_t offset, std::uint32_t index_width);
+
+    // Orders narrow texts at every collation level of a sort table (bytes without one).
+    struct ltstr_lvls
+    {
+        const MDB_srt_wa_tag_type* srt = nullptr;
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
 
     const pckd_mdr_hdr_type& SourceHeader() const { return mSrcHdr; }
     const pckd_mdr_hdr_type& NewHeader() const { return mNewHdr; }
@@ -199,6 +260,36 @@ protected:
     std::vector<pckd_acc_tbl_t> mFbnAccelTbls;
     std::uint32_t mCityLlocRnumSz = 0, mStateLlocRnumSz = 0, mCntryLlocRnumSz = 0;
     std::uint8_t mLastPercent = 0;
+
+    // Address tables.
+    // The new number of a kept source map; a map that is not kept is mdr::Exception_t.
+    std::uint32_t NewMapRnum(std::uint32_t source_map) const;
+    // Reports progress when the output position gives a new percentage.
+    void ReportAddrProgress(std::uint32_t position);
+    // A street-like table's label texts: the body, prefix and suffix parts.
+    void ReadStreetParts(const MDB_mdr_ustreet_type& street, std::string& body, std::string* prefix,
+                         std::string* suffix);
+    // Kept street numbers of the street table (for the street index).
+    // Registers a street-like table's accelerator and writes its record size and flags.
+    void FinishLlocTable(std::uint8_t kind, std::vector<pckd_acc_type>& accel,
+                         std::uint32_t records, std::uint32_t body_bytes, std::uint32_t prefix_bits,
+                         bool refers);
+    std::vector<std::uint32_t> mKeptStreetRnums;
+    // Kept city street-location numbers (source numbering), fetched before the city table.
+    std::vector<std::uint32_t> mKeptCityLlocRnums;
+    // First street-location numbers (source numbering) of the kept cities, states or
+    // countries: the boundaries of the street-location table written next.
+    std::vector<std::uint32_t> mScFirstLlocRnums;
+    // Kept source city number to the reference the feature tables use.
+    std::map<std::uint32_t, std::uint32_t> mKeptCityRefMap;
+    // Country and state groupings of the kept cities: (country, first city) and
+    // (country, state, first city), 1-based new city numbers.
+    std::vector<std::array<std::uint32_t, 2>> mCntryCityGroups;
+    std::vector<std::array<std::uint32_t, 3>> mStateCityGroups;
+    // The new street table's body-flags bytes, prefix bits and flags word.
+    std::uint32_t mBodyFlagsBytes = 0;
+    std::uint32_t mPrefixBits = 0;
+    std::uint32_t mNewStreetFlags = 0;
 };
 
 // Bytes needed for n: 0 for 0, else 1 to 4.

@@ -155,6 +155,8 @@ void Trimmer_t::TrimMdr(const std::wstring& path, const std::vector<unsigned>& m
 
 void Trimmer_t::TrimSteps()
 {
+    // Accelerators are collected afresh by each trim's packers.
+    mAccelTbls.clear();
     UpdateCallback(0);
     UpdateHeader();
     WriteFileBytes(0, mNewHdr.bytes.data(), gcMdrHdrSize);
@@ -166,16 +168,28 @@ void Trimmer_t::TrimSteps()
     UpdateCallback(pos);
 
     // Postal codes, streets and the street index.
-    pos += pack_unsupported(pos, {hdr::kPcode, hdr::kStreet, hdr::kStreetNdx});
-    UpdateCallback(pos);
+    const auto place = [this, &pos](std::uint32_t descriptor, std::uint32_t size)
+    {
+        mNewHdr.SetPlace(descriptor, pos, size);
+        pos += size;
+        UpdateCallback(pos);
+    };
+    place(hdr::kPcode, pack_addr_pcode_tbl(pos));
+    place(hdr::kStreet, pack_addr_lloc_tbl(pos, 2));
+    place(hdr::kStreetNdx, pack_addr_lloc_ndx(pos));
+    mKeptStreetRnums = {};
 
     if (mV2Packing)
         throw Assert_t(__FILE__, __LINE__);
     // Cities and their street locations, then states and countries, then features.
-    pos +=
-        pack_unsupported(pos, {hdr::kCity, hdr::kCityLloc, hdr::kStateLloc, hdr::kStateAlpha,
-                               hdr::kStateSpell, hdr::kStateCity, hdr::kCntryLloc, hdr::kCntryAlpha,
-                               hdr::kCntrySpell, hdr::kCntryCity, hdr::kCntryState});
+    fetch_rnums(mKeptCityLlocRnums, 5, 0);
+    place(hdr::kCity, pack_addr_city_tbl(pos));
+    place(hdr::kCityLloc, pack_addr_lloc_tbl(pos, 5));
+    mKeptCityLlocRnums = {};
+    mScFirstLlocRnums.clear();
+    pos += pack_unsupported(pos, {hdr::kStateLloc, hdr::kStateAlpha, hdr::kStateSpell,
+                                  hdr::kStateCity, hdr::kCntryLloc, hdr::kCntryAlpha,
+                                  hdr::kCntrySpell, hdr::kCntryCity, hdr::kCntryState});
     pos += pack_unsupported(pos, {hdr::kFeat, hdr::kFeatLbl, hdr::kFeatNdx, hdr::kFeatHdr});
     mNewHdr.SetPlace(hdr::kFeatGrp, pos, 0);
     if (mSrcHdr.Size(hdr::kFeatGrp) != 0)
@@ -196,23 +210,34 @@ void Trimmer_t::TrimSteps()
     }
     UpdateCallback(pos);
 
-    // Prefix and suffix token tables: two tables each, copied unchanged.
+    // Prefix and suffix token tables: records and token text, copied unchanged.
     for (const std::uint32_t at : {hdr::kPrefix, hdr::kSuffix})
     {
-        if (mSrcHdr.Size(at) != 0 || mSrcHdr.U32(at + 18) != 0)
+        const std::uint32_t copied =
+            at == hdr::kPrefix ? pack_prefix_token_tbls(pos) : pack_suffix_token_tbls(pos);
+        const std::uint32_t size = mSrcHdr.Size(at);
+        const std::uint32_t text = mSrcHdr.U32(at + 18);
+        if (std::uint64_t{copied} != std::uint64_t{size} + text)
             throw Assert_t(__FILE__, __LINE__);
-        mNewHdr.SetPlace(at, pos, 0);
+        mNewHdr.SetPlace(at, pos, size);
         mNewHdr.Set16(at + 8, mSrcHdr.RecSize(at));
         mNewHdr.Set32(at + 10, mSrcHdr.Flags(at));
-        mNewHdr.SetPlace(at + 14, pos, 0);
+        mNewHdr.SetPlace(at + 14, pos + size, text);
+        pos += copied;
     }
 
     const std::uint32_t accel = pack_accel_tbls(pos);
     mNewHdr.SetPlace(hdr::kAccel, pos, accel);
     pos += accel;
-    pos += pack_unsupported(pos, {hdr::kJapanAddrToPoi, hdr::kJapanAddr});
+    pos += pack_japan_addr_to_poi_tbl(pos);
+    pos += pack_unsupported(pos, {hdr::kJapanAddr});
     if (mSrcHdr.U32(hdr::kJapanAddrExtra) != 0)
         throw Assert_t(__FILE__, __LINE__);
+    UpdateCallback(pos);
+    // The word delimiter string and the address format table move with the rest: the
+    // source's offsets mean nothing in the trimmed file.
+    pos += pack_word_delim_str(pos);
+    pos += pack_addr_frmt_tbl(pos);
     UpdateCallback(pos);
 
     mNewHdr.SetPlace(hdr::kPls, 0, 0);

@@ -126,7 +126,7 @@ int mdb_jcv_path_adj_read_next(mdb_jcv_adj_read_state_type* state, mdb_jcv_adj_t
                 return status;
             --state->steps_left;
             state->bit = reader.bit;
-            adjacency->link = info.link_id;
+            adjacency->link = info.link_ref;
             adjacency->direction = static_cast<std::uint8_t>(v >> 8 & 1);
             return MDB_STATUS_SUCCESS;
         }
@@ -145,8 +145,8 @@ int mdb_jcv_path_adj_read_next(mdb_jcv_adj_read_state_type* state, mdb_jcv_adj_t
         const MDB_adj_node_info_type taken = state->adjacencies[index];
         --state->steps_left;
         state->bit = reader.bit;
-        *adjacency = {state->map_id, taken.node_id, taken.link_id,
-                      static_cast<std::uint8_t>(taken.flags >> 2 & 1)};
+        *adjacency = {state->map_id, taken.node_id, taken.link_ref,
+                      static_cast<std::uint8_t>(taken.adj_flags >> 2 & 1)};
         if (state->steps_left > 0)
             status = JcvStepsNode(state, taken.node_id);
         return status;

@@ -117,7 +117,7 @@ int LinkRouteFrmt2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint16
     status = mdb_seams().get_link_info_frmt2(&graph, &block, h->link_index, &entry);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint32_t w = entry.info;
+    const std::uint32_t w = entry.link_flags;
     const auto bit = [w](unsigned n) { return static_cast<std::uint8_t>(w >> n & 1); };
     a->road_class = w >> 4 & 7;
     a->speed_class = w & 7;
@@ -128,7 +128,7 @@ int LinkRouteFrmt2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint16
     a->flag_w27 = bit(27);
     a->flag_w28 = bit(28);
     a->flag_w30 = bit(30);
-    a->value_e0 = entry.extra & 3;
+    a->value_e0 = entry.link_flags2 & 3;
     a->flag_w12 = bit(12);
     a->flag_w14 = bit(14);
     a->special_road = bit(3);
@@ -139,12 +139,15 @@ int LinkRouteFrmt2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint16
     a->flag_w20 = static_cast<std::uint8_t>(bit(20) ^ (block.flags >> 4 & 1));
     a->flag_w29 = bit(29);
     a->flag_w23 = bit(23);
-    a->link_value = entry.value32;
-    std::copy(entry.bytes, entry.bytes + 4, a->link_bytes);
-    a->flag_e2 = entry.extra >> 2 & 1;
-    a->flag_e3 = entry.extra >> 3 & 1;
-    a->flag_e4 = entry.extra >> 4 & 1;
-    a->node_value = entry.value16;
+    a->link_value = entry.prfrd_mask;
+    a->link_bytes[0] = entry.veh_mod_ndx;
+    a->link_bytes[1] = entry.act_ndx;
+    a->link_bytes[2] = entry.link_flags3;
+    a->link_bytes[3] = entry.link_byte;
+    a->flag_e2 = entry.link_flags2 >> 2 & 1;
+    a->flag_e3 = entry.link_flags2 >> 3 & 1;
+    a->flag_e4 = entry.link_flags2 >> 4 & 1;
+    a->node_value = entry.link_word;
     std::uint32_t position = 0;
     std::uint8_t size = 0;
     status = MDB_get_seg_guidance_offset(wa, h, &position, &size, nullptr);
@@ -427,9 +430,9 @@ int MDB_get_lnk_rte_info_ex2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h,
         return status;
     if (count != 0)
     {
-        a->node_value = static_cast<std::uint16_t>((adjacencies[0].flags >> 17 & 0x3FF) |
+        a->node_value = static_cast<std::uint16_t>((adjacencies[0].adj_flags >> 17 & 0x3FF) |
                                                    (adjacencies[0].link_attr2 & 0x3F) << 10);
-        a->flag_w7 = adjacencies[0].flags >> 27 & 1;
+        a->flag_w7 = adjacencies[0].adj_flags >> 27 & 1;
     }
     return MDB_STATUS_SUCCESS;
 }
@@ -710,7 +713,7 @@ int mdb_get_nxt_lnk_node(MDB_work_area_tag_type* wa, mdb_lnk_node_walk_type* wal
         return status;
     std::uint32_t found = gcLinkRouteNone;
     for (std::uint16_t i = 0; i < std::min(count, gcMdbAdjCapacity); ++i)
-        if (adjacencies[i].flags & 4)
+        if (adjacencies[i].adj_flags & 4)
             found = adjacencies[i].node_id;
     if (found == gcLinkRouteNone)
         return MDB_STATUS_FAILURE;

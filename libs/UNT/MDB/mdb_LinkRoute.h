@@ -43,15 +43,40 @@ struct MDB_rte_nod_wa_type
     std::uint8_t min_safe_truck_level = 0;
 };
 
-// One adjacency of a node (its least form): its flag word (bit 2: the direction), the adjacent
-// node, the second link attribute word (bits 0-5 continue bits 17-26 of the flag word) and the
-// link id.
+// One adjacency of a node as its adjacency list decodes (mdb_RteAdj.h); 48 bytes, the same
+// layout in memory as in the log.
 struct MDB_adj_node_info_type
 {
-    std::uint32_t flags;
-    std::uint32_t node_id;
+    // The node at the other end (all ones: none).
+    std::uint32_t node_id = 0xFFFFFFFFu;
+    std::uint32_t link_ref = 0xFFFFFFFFu;
+    // Length in metres and in map units.
+    std::uint32_t dist = 0;
+    std::uint32_t raw_dist = 0;
+    // Bit 0/1 one-way forward/backward, 2 forward, 3-4 link flags 2, 5 not principal, 6,
+    // 11-13 level, 14-16 speed class, 17-26 link word bits 0-9, 27, 28-30 road class, 31 the
+    // straight-line fields were given or computed.
+    std::uint32_t adj_flags = 0;
+    // The node of the list's most recent principal adjacency.
+    std::uint32_t principal_node = 0xFFFFFFFFu;
+    std::uint32_t prfrd_mask = 0;
+    std::uint8_t link_ndx = 0;
+    // 1/256 turn, clockwise from north.
+    std::uint8_t bearing = 0;
+    std::uint8_t straight_bearing = 0;
+    // Straight-line length x 256 / road length; 0xff: straight or not given.
+    std::uint8_t straightness = 0xFF;
+    std::uint16_t link_attr = 0;
+    // Bit 0 shape flag, bit 1 internal node reference, bits 2-3 01 while the bearing is pending.
+    std::uint8_t adj_flags2 = 0;
+    std::uint8_t link_flags4 = 0;
     std::uint16_t link_attr2 = 0;
-    std::uint32_t link_id = 0;
+    // 64: none.
+    std::uint8_t link_type = 64;
+    std::uint16_t adj_word = 0;
+    std::uint8_t list_pos = 0;
+    std::uint8_t principal_ndx = 0;
+    std::uint16_t adj_bits = 0;
 };
 
 // A node of the routing graph. The first four fields serve the link readers (its offset as input,
@@ -133,17 +158,30 @@ struct MDB_rte_node_block_type
     std::uint32_t act_ofs = 0;
 };
 
-// A link's entry in its format-2 link block (its least form): the 32-bit information word W,
-// the extra byte E, a 32-bit and a 16-bit value and four byte values; and the link id, which
-// the link read by its index at a node gives.
+// A link of the routing graph as its link record decodes (mdb_RteLink.h); copied whole into
+// and out of the caller's link cache.
 struct MDB_rte_link_info_frmt2_type
 {
-    std::uint32_t info;
-    std::uint8_t extra;
-    std::uint32_t value32;
-    std::uint16_t value16;
-    std::uint8_t bytes[4];
-    std::uint32_t link_id = 0;
+    std::uint32_t map_id = 0;
+    // Input: the link's block.
+    std::uint32_t blk_id = 0;
+    // Its road record lies at the NET road offset + (link_ref << road shift); all ones: none.
+    std::uint32_t link_ref = 0xFFFFFFFFu;
+    std::uint32_t link_flags = 0;
+    // Bits 0-1 from the record's 2-bit field, bits 2-4 from link flag mask 3.
+    std::uint32_t link_flags2 = 0;
+    // The node at the start of a relatively coded link (decoded only on request).
+    std::uint32_t first_node = 0;
+    // 0: none.
+    std::uint32_t prfrd_mask = 0;
+    std::uint16_t link_word = 0;
+    // Input: the link's index in its block (255: none).
+    std::uint8_t link_ndx = 255;
+    // 1-based rows of the block's vehicle modifiers and activity markers, 0: none.
+    std::uint8_t veh_mod_ndx = 0;
+    std::uint8_t act_ndx = 0;
+    std::uint8_t link_flags3 = 0;
+    std::uint8_t link_byte = 0;
 };
 
 // A link asked for by its index at a node (its least form): the map, the node and the index.

@@ -574,6 +574,29 @@ bool mdb_rte_is_frmt2(const MDB_nod_wa_type* nod)
     return nod->value107 != 0;
 }
 
+bool mdb_rte_blk_tables_frmt2(const MDB_nod_wa_type* nod, const MDB_rte_node_block_type* blk,
+                              MDB_rte_blk_tables_type* tables)
+{
+    std::uint64_t start = 0;
+    if (!RteNodBlockStart2(nod, blk->blk_id, &start))
+        return false;
+    tables->start = start;
+    tables->link_recs = start + kRteNodHdr2Size + (blk->blk_flags >> 11 & 1);
+    tables->ext_ids = RteNodExtIds2(start, blk);
+    tables->link_types = tables->ext_ids + 3ull * blk->n_ext_nodes;
+    tables->link_words =
+        tables->link_types + std::uint64_t{blk->n_link_types} * RteNodLinkTypeRecSize(nod);
+    tables->section_end = RteNodFmt2End(nod);
+    return true;
+}
+
+bool mdb_rte_blk_start_frmt1(const MDB_nod_wa_type* nod, std::uint32_t blk_id, std::uint64_t* at,
+                             std::uint64_t* section_end)
+{
+    *section_end = RteNodFmt1End(nod);
+    return RteNodBlockStart1(nod, blk_id, at);
+}
+
 int mdb_get_node_block_header_frmt2(MDB_nod_wa_type* nod, MDB_rte_node_block_type* blk)
 {
     return RteNodDecode2(nod, blk);

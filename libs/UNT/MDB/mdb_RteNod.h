@@ -49,6 +49,18 @@ struct _MDB_rte_adj_link_cache_type
 // Whether the map's NOD data are in format 2.
 bool mdb_rte_is_frmt2(const MDB_nod_wa_type* nod);
 
+// Where the tables of a decoded format-2 block lie (file offsets), and the end of the section.
+struct MDB_rte_blk_tables_type
+{
+    std::uint64_t start, link_recs, ext_ids, link_types, link_words, section_end;
+};
+// False when the block lies outside the format-2 section.
+bool mdb_rte_blk_tables_frmt2(const MDB_nod_wa_type* nod, const MDB_rte_node_block_type* blk,
+                              MDB_rte_blk_tables_type* tables);
+// The first byte of a format-1 block and the end of the format-1 section; false when outside.
+bool mdb_rte_blk_start_frmt1(const MDB_nod_wa_type* nod, std::uint32_t blk_id, std::uint64_t* at,
+                             std::uint64_t* section_end);
+
 [[nodiscard]] int MDB_rte_get_node_block_header(MDB_rte_nod_wa_type* wa,
                                                 MDB_rte_node_block_type* blk,
                                                 _MDB_rte_adj_link_cache_type* cache);

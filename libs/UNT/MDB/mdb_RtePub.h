@@ -2,6 +2,8 @@
 // The routing engine's public records and routing-graph readers, in one header for the host
 // and the engine's higher layers.
 
+#include "UNT/MDB/mdb_RteAdj.h"
 #include "UNT/MDB/mdb_RteConfig.h"
+#include "UNT/MDB/mdb_RteLink.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteRecords.h"

@@ -9,9 +9,12 @@
 #include "UNT/MDB/mdb_NrstLines.h"
 #include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
+#include "UNT/MDB/mdb_RteLink.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_Srt.h"
 #include "UNT/MDB/mdb_Status.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -41,13 +44,25 @@ MDB_seams_type SeamsDefaults()
     SeamsFailing(s.fetch_aux_huff_geo_frmt2);
     SeamsFailing(s.fetch_aux_pnt_huff_frmt2);
     SeamsFailing(s.fetch_link_geo_feature_frmt2);
-    SeamsFailing(s.find_link_type_frmt2);
-    SeamsFailing(s.get_2d_line_splits);
+    s.find_link_type_frmt2 = [](MDB_rte_nod_wa_type* graph, const MDB_rte_node_block_type* block,
+                                std::uint32_t link_index, std::uint16_t* type) -> int
+    {
+        MDB_rte_link_type_rslt_type r{};
+        const int status = mdb_find_link_type_frmt2(&graph->nod, block, link_index, &r);
+        *type = r.link_type;
+        return status;
+    };
+    s.get_2d_line_splits = MDB_get_2d_line_splits;
     s.get_blk_from_ndx_frmt2 =
         [](MDB_rte_nod_wa_type* graph, std::uint32_t block_index, MDB_rte_node_block_type* block)
     { return mdb_get_blk_from_ndx_frmt2(&graph->nod, block_index, block); };
-    SeamsFailing(s.get_link_info_frmt2);
-    SeamsFailing(s.get_lnk_node_info_frmt2);
+    s.get_link_info_frmt2 = [](MDB_rte_nod_wa_type* graph, const MDB_rte_node_block_type* block,
+                               std::uint32_t entry, MDB_rte_link_info_frmt2_type* info) -> int
+    {
+        info->link_ndx = static_cast<std::uint8_t>(std::min<std::uint32_t>(entry, 255));
+        return mdb_get_link_info_frmt2(&graph->nod, block, info, true, false);
+    };
+    s.get_lnk_node_info_frmt2 = mdb_get_lnk_node_info_frmt2;
     SeamsFailing(s.get_node_adj_list);
     SeamsFailing(s.get_node_info);
     SeamsFailing(s.init_lnk_draw_frmt2);
@@ -55,7 +70,15 @@ MDB_seams_type SeamsDefaults()
     SeamsFailing(s.rte_get_1st_node_frmt2);
     SeamsFailing(s.rte_get_nxt_node_frmt2);
     SeamsFailing(s.rte_get_adj_cnts);
-    SeamsFailing(s.rte_get_link_info_by_index);
+    s.rte_get_link_info_by_index =
+        [](MDB_rte_nod_wa_type* graph, const MDB_rte_link_req_type* request,
+           MDB_rte_node_block_type* block, MDB_rte_link_info_frmt2_type* info) -> int
+    {
+        info->map_id = request->map_id;
+        info->blk_id = request->node->blk_id;
+        info->link_ndx = request->link_index;
+        return MDB_rte_get_link_info_by_index(graph, info, block, nullptr, false);
+    };
     SeamsFailing(s.rte_get_node_adj_list);
     s.dem_read_header = [](MDB_work_area_tag_type* work_area) -> int
     { return mdb_dem_read_header(work_area, 0); };

@@ -6,9 +6,11 @@
 // sort file (mdb_open_map_srt). The link address readers (get_adr_hdr, get_nxt_list_item,
 // get_nxt_anum_rng), the nearest segment point (nearest_segpnt), the distances along a link
 // (get_distances), the search progress callback (set_srch_prg_cb), the reduction to
-// alphanumerics (substr_make_alphanum) and the routing graph's block
-// read by index (get_blk_from_ndx_frmt2) are the engine's own. Tests install fakes. The types
-// named here are completed by the subsystems that own them.
+// alphanumerics (substr_make_alphanum) and the routing graph's block read by index
+// (get_blk_from_ndx_frmt2) are the engine's own, and so are the routing graph's link readers
+// (find_link_type_frmt2, get_2d_line_splits, get_link_info_frmt2, get_lnk_node_info_frmt2,
+// rte_get_link_info_by_index). Tests install fakes. The types named here are completed by the
+// subsystems that own them.
 
 #include "UNT/MDB/mdb_BitBuffer.h"
 #include "UNT/MDB/mdb_FileBuffer.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Search indexes for the trimmer's tests, fuzz target and benchmark, made with the engine
 // tests' MDR writer: three member maps with record-number blocks, feature-list tables and
-// optionally a city table (whose records the trimmer does not rebuild yet) to give the city
+// optionally a city table (without name strings, so the trimmer refuses it) to give the city
 // record numbers their width.
 
 #include "mapwriter/mdbw_Mdr.h"

@@ -479,7 +479,7 @@ TEST(MdrTrim, FailuresAndCancellationLeaveNoPartialFile)
     EXPECT_FALSE(std::filesystem::exists(f.folder.Path("B.MDR")));
     EXPECT_THROW(t.TrimMdr(f.folder.W("none/C.MDR"), {101}, nullptr, nullptr), mdr::Assert_t);
 
-    // Tables whose packers are not here yet are refused rather than dropped.
+    // A city table without the index's name strings cannot be rebuilt: refused, not dropped.
     mdrtest::SourceOptions_t o;
     o.cities = 4;
     TrimFixture_t cities(mdrtest::TestSource(o));

@@ -114,8 +114,13 @@ RouteTestMap_t RouteTestMakeMap()
 int RouteTestAdjacency(MDB_rte_nod_wa_type*, std::uint32_t node, MDB_adj_node_info_type* adj,
                        std::uint8_t, std::uint16_t* count, void*, std::uint32_t, std::uint8_t)
 {
-    adj[0] = {0x08000000u | 0x15u << 17, 999, 0x6B};
-    adj[1] = {4, node + 1};
+    adj[0] = {};
+    adj[0].adj_flags = 0x08000000u | 0x15u << 17;
+    adj[0].node_id = 999;
+    adj[0].link_attr2 = 0x6B;
+    adj[1] = {};
+    adj[1].adj_flags = 4;
+    adj[1].node_id = node + 1;
     *count = node == 101 ? 1 : 2;
     return 0;
 }
@@ -401,10 +406,10 @@ TEST(LinkRouteFrmt2, AttributesComeFromTheLinkEntry)
                                          std::uint32_t entry, MDB_rte_link_info_frmt2_type* info)
     {
         *info = {};
-        info->info = 0x5 | 0x30 | 0x8 | 0x100 | 0x100000 | 0x40000000;
-        info->extra = 0x1D;
-        info->value16 = 0x77;
-        info->bytes[2] = 9;
+        info->link_flags = 0x5 | 0x30 | 0x8 | 0x100 | 0x100000 | 0x40000000;
+        info->link_flags2 = 0x1D;
+        info->link_word = 0x77;
+        info->link_flags3 = 9;
         return entry == 3 ? 0 : 1;
     };
     mdb_seams().find_link_type_frmt2 =

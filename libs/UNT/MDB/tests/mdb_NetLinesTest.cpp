@@ -217,7 +217,9 @@ TEST(NetLinesWalk, SegmentPointsGiveSublinksAndPointBlocks)
                                        MDB_adj_node_info_type* adj, std::uint8_t,
                                        std::uint16_t* count, void*, std::uint32_t, std::uint8_t)
     {
-        adj[0] = {4, node + 1};
+        adj[0] = {};
+        adj[0].adj_flags = 4;
+        adj[0].node_id = node + 1;
         *count = 1;
         return 0;
     };

@@ -68,9 +68,9 @@ int JcvFakeAdjList(MDB_rte_nod_wa_type* graph, MDB_rte_node_info_type* node,
         {
             MDB_adj_node_info_type& out = adjacencies[(*count)++];
             out = {};
-            out.flags = a.direction ? 4u : 0u;
+            out.adj_flags = a.direction ? 4u : 0u;
             out.node_id = a.node;
-            out.link_id = a.link;
+            out.link_ref = a.link;
         }
     return 0;
 }
@@ -79,7 +79,7 @@ int JcvFakeLinkByIndex(MDB_rte_nod_wa_type*, const MDB_rte_link_req_type* reques
                        MDB_rte_node_block_type*, MDB_rte_link_info_frmt2_type* info)
 {
     *info = {};
-    info->link_id = 9000 + 10 * request->node->offset + request->link_index;
+    info->link_ref = 9000 + 10 * request->node->offset + request->link_index;
     return 0;
 }
 } // namespace

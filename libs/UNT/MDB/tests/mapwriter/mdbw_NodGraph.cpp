@@ -140,7 +140,7 @@ Bytes_t NodGraphHeader2(const NodBlock2_t& b, std::uint16_t link_type_rec_size)
     if (!b.ext_a)
         return out;
     const bool ext_c = b.ext_d || b.link_flag_mask3;
-    out.push_back(static_cast<std::uint8_t>((b.prfrd_rows ? 1 : 0) |
+    out.push_back(static_cast<std::uint8_t>((b.prfrd_rows ? 1 : 0) | (b.ext_a_bits & 0x3E) |
                                             (b.link_flag_mask2 ? 0x40 : 0) | (b.ext_b ? 0x80 : 0)));
     if (b.prfrd_rows)
     {
@@ -161,7 +161,8 @@ Bytes_t NodGraphHeader2(const NodBlock2_t& b, std::uint16_t link_type_rec_size)
         return out;
     out.push_back(static_cast<std::uint8_t>((b.blk_restr_width & 3) | (b.elev_base0 ? 4 : 0) |
                                             (b.elev_base1 ? 8 : 0) | (b.elev_base2 ? 0x10 : 0) |
-                                            (b.veh_mods ? 0x20 : 0) | (ext_c ? 0x80 : 0)));
+                                            (b.veh_mods ? 0x20 : 0) | (b.two_bit_field ? 0x40 : 0) |
+                                            (ext_c ? 0x80 : 0)));
     if (b.blk_restr_width != 0)
     {
         NodGraphPut(out, static_cast<std::uint32_t>(b.blk_restr.size()), b.blk_restr_width);
@@ -309,7 +310,7 @@ Bytes_t NodGraphSection(const NodGraph_t& g, NodGraphLayout_t* layout, Bytes_t* 
 Subfile_t NodGraphSubfile(const NodGraph_t& g, NodGraphLayout_t* layout)
 {
     Subfile_t nod("NOD", 127);
-    nod.Put32(29, std::uint32_t{g.precision & 7u} << 10);
+    nod.Put32(29, std::uint32_t{g.precision & 7u} << 10 | (g.nod_flags & ~0x1C00u));
     nod.Put8(33, g.blk_shift);
     nod.Put8(34, g.node_shift);
     nod.Put16(35, g.fmt1_link_rec_size);

@@ -53,14 +53,17 @@ struct NodBlock2_t
     std::uint8_t restr_width = 0; // 0: no restriction data
     Bytes_t restr;
     std::optional<std::uint8_t> link_flag_mask;
-    // Extension A (flag bit 15) with its parts.
+    // Extension A (flag bit 15) with its parts; ext_a_bits gives its bits 1-5 (bits 1-3 the
+    // width of a link's preferred-mask row less one, bit 5 a link byte in each link record).
     bool ext_a = false;
+    std::uint8_t ext_a_bits = 0;
     std::uint8_t prfrd_rows = 0, prfrd_bits = 0; // 0 rows: none
     std::uint32_t prfrd_mask = 0;
     std::vector<std::uint32_t> prfrd_values;
     std::optional<std::uint8_t> link_flag_mask2;
-    // Extension B with its parts.
+    // Extension B with its parts; two_bit_field sets its bit 6 (a 2-bit field in each link record).
     bool ext_b = false;
+    bool two_bit_field = false;
     std::uint8_t blk_restr_width = 0;
     Bytes_t blk_restr;
     std::optional<NodRowTable_t> veh_mods;
@@ -102,6 +105,9 @@ struct NodGraph_t
 {
     bool format2 = true;
     std::uint8_t precision = 0; // NOD flag bits 10-12
+    // The other NOD flag bits (3-4 optional adjacency data, 5-7 distance shift, 13 its sign,
+    // 14 rush-hour categories in link records).
+    std::uint32_t nod_flags = 0;
     std::uint8_t blk_shift = 0, node_shift = 0;
     std::uint16_t link_type_rec_size = 2;
     std::uint16_t fmt1_link_rec_size = 0;
