@@ -2,6 +2,8 @@
 
 #include "UNT/MDB/mdb_NrstLines.h"
 
+#include "mapwriter/mdbw_Net.h"
+
 #include "mdb_NrstTestSupport.h"
 
 #include <vector>
@@ -118,5 +120,50 @@ TEST(NrstXlines, SegmentCrossingsOnlyWithModeFourAndNothingForOneLinkOrRoomOne)
         {6, 0x800009, {{0x1080, 0x1000}, {0x1100, 0x1000}}},
     };
     EXPECT_EQ(NrstXlinesFind(link, at, 4, 0).status, 3);
+}
+TEST(NrstXlines, DetailedPassFindsTheCrossingAmongTheLinksAtTheDetailedLevel)
+{
+    // Link A runs east at latitude 0x1000 and link B north at longitude 0x1080; both have a
+    // line at each level, A's detailed line with a shape point where B crosses.
+    mdbw::NetRoads_t roads(0);
+    mdbw::NetRoad_t a, b;
+    a.labels = {{0x11}};
+    a.lines = {{0x20001}, {0x10001}};
+    b.labels = {{0x12}};
+    b.lines = {{0x20002}, {0x10002}};
+    const std::uint32_t linkA = roads.Add(a);
+    const std::uint32_t linkB = roads.Add(b);
+    mdbw::NrstCell_t c;
+    c.lon = c.lat = 0x1080;
+    c.lines = {{6, 0x800000 | linkA, {{0x1000, 0x1000}, {0x1080, 0x1000}, {0x1100, 0x1000}}},
+               {5, 0x800000 | linkB, {{0x1080, 0xF80}, {0x1080, 0x1000}, {0x1080, 0x1080}}}};
+    const std::vector<mdbw::NrstShape_t> upper = {
+        {6, 0x800000 | linkA, {{0x1000, 0x1000}, {0x1080, 0x1000}, {0x1100, 0x1000}}},
+        {5, 0x800000 | linkB, {{0x1080, 0xF80}, {0x1080, 0x1000}, {0x1080, 0x1080}}}};
+    mdbw::TileValues_t v = mdbw::NrstTileValues({c}, upper);
+    v.net = true;
+    mdbw::Tile_t tile = mdbw::MakeTile(v);
+    mdbw::PutNetRoads(tile.Get("NET"), roads);
+    mdbw::PutNetRoadTable(tile.Get("NET"), {{linkA, 0}, {linkB, 0}});
+    const scposn_type at = NrstAt(0x1070, 0x1001);
+    const auto t = mdbt::NrstOpen(tile, at, 0x100000);
+    const std::uint8_t upperLevel = 1;
+    t->Wa()->search.rsltn_level = upperLevel;
+    mdbt::NrstLine_t line, other;
+    MDB_nrst_xinfo_type x[4]{};
+    // One pass at the upper level.
+    ASSERT_EQ(MDB_get_nrst_xlines(t->Wa(), &at, &line.line, &other.line, 100, x, 4, 0), 0);
+    EXPECT_EQ(x[0].count, 2);
+    EXPECT_EQ(x[0].entry.line_id, 0x10002u);
+    EXPECT_EQ(x[1].entry.line_id, 0x10001u);
+    // With the detailed pass: the detailed lines; the level restored.
+    ASSERT_EQ(MDB_get_nrst_xlines(t->Wa(), &at, &line.line, &other.line, 100, x, 4, 1), 0);
+    EXPECT_EQ(t->Wa()->search.rsltn_level, upperLevel);
+    ASSERT_EQ(x[0].count, 2);
+    EXPECT_EQ(x[0].posn.lon, 0x1080 * 256);
+    EXPECT_EQ(x[0].posn.lat, 0x1000 * 256);
+    EXPECT_EQ(x[0].entry.line_id, 0x20002u);
+    EXPECT_EQ(x[1].entry.line_id, 0x20001u);
+    EXPECT_EQ(x[1].entry.lnk_id, linkA);
 }
 } // namespace

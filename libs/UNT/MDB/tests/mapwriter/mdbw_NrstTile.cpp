@@ -11,16 +11,19 @@ namespace mdbw
 {
 namespace
 {
-Bytes_t NrstTileShape(const NrstShape_t& shape, const NrstCell_t& cell)
+// The record of a shape in a subdivision centred at (lon, lat), its units `shift` bits coarser
+// than 24-bit units.
+Bytes_t NrstTileShape(const NrstShape_t& shape, std::int32_t lon, std::int32_t lat,
+                      unsigned shift = 0)
 {
     std::vector<std::pair<std::int32_t, std::int32_t>> steps;
     for (std::size_t i = 1; i < shape.points.size(); ++i)
-        steps.emplace_back(shape.points[i].first - shape.points[i - 1].first,
-                           shape.points[i].second - shape.points[i - 1].second);
+        steps.emplace_back((shape.points[i].first - shape.points[i - 1].first) >> shift,
+                           (shape.points[i].second - shape.points[i - 1].second) >> shift);
     const auto& first = shape.points.front();
-    return ShapeRecord(shape.type, shape.label_field,
-                       static_cast<std::int16_t>(first.first - cell.lon),
-                       static_cast<std::int16_t>(first.second - cell.lat), EncodeDeltas(steps));
+    return ShapeRecord(
+        shape.type, shape.label_field, static_cast<std::int16_t>((first.first - lon) >> shift),
+        static_cast<std::int16_t>((first.second - lat) >> shift), EncodeDeltas(steps));
 }
 
 Bytes_t NrstTileTypes(const std::set<std::uint8_t>& types)
@@ -32,7 +35,8 @@ Bytes_t NrstTileTypes(const std::set<std::uint8_t>& types)
 }
 } // namespace
 
-TileValues_t NrstTileValues(const std::vector<NrstCell_t>& cells)
+TileValues_t NrstTileValues(const std::vector<NrstCell_t>& cells,
+                            const std::vector<NrstShape_t>& upper)
 {
     std::vector<SubdivSpec_t> s(cells.size() + 1);
     std::int32_t north = -0x400000, south = 0x400000, east = -0x800000, west = 0x800000;
@@ -46,13 +50,18 @@ TileValues_t NrstTileValues(const std::vector<NrstCell_t>& cells)
     const std::int32_t half = std::max(north - south, east - west) / 8 + 1;
     s[0] = {1,
             0,
-            (east + west) / 2,
-            (north + south) / 2,
+            (east + west) / 2 & ~3,
+            (north + south) / 2 & ~3,
             static_cast<std::uint16_t>(std::min(half, 0x7FFF)),
             static_cast<std::uint16_t>(std::min(half, 0x7FFF)),
             {},
             0};
     std::set<std::uint8_t> types[3];
+    for (const NrstShape_t& l : upper)
+    {
+        s[0].sections[2] = Concat({s[0].sections[2], NrstTileShape(l, s[0].lon, s[0].lat, 2)});
+        types[0].insert(l.type);
+    }
     for (std::size_t i = 0; i < cells.size(); ++i)
     {
         const NrstCell_t& c = cells[i];
@@ -72,12 +81,12 @@ TileValues_t NrstTileValues(const std::vector<NrstCell_t>& cells)
         }
         for (const NrstShape_t& l : c.lines)
         {
-            d.sections[2] = Concat({d.sections[2], NrstTileShape(l, c)});
+            d.sections[2] = Concat({d.sections[2], NrstTileShape(l, c.lon, c.lat)});
             types[0].insert(l.type);
         }
         for (const NrstShape_t& a : c.areas)
         {
-            d.sections[3] = Concat({d.sections[3], NrstTileShape(a, c)});
+            d.sections[3] = Concat({d.sections[3], NrstTileShape(a, c.lon, c.lat)});
             types[1].insert(a.type);
         }
     }

@@ -42,6 +42,8 @@ struct NrstCell_t
 };
 
 // The tile's values (bounds around the cells, the type lists of the types used); the caller may
-// add NET data (values.net) before MakeTile.
-TileValues_t NrstTileValues(const std::vector<NrstCell_t>& cells);
+// add NET data (values.net) before MakeTile. `upper` lines (24-bit positions on multiples of 4)
+// go into the 22-bit subdivision, numbered 0x10001 on.
+TileValues_t NrstTileValues(const std::vector<NrstCell_t>& cells,
+                            const std::vector<NrstShape_t>& upper = {});
 } // namespace mdbw
