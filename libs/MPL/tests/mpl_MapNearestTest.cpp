@@ -110,6 +110,11 @@ TEST(MapNearest, AreasLinesAndTheirLabelsAndOutsideTheBox)
     EXPECT_EQ(info[0].line_id, 0x20001u);
     EXPECT_EQ(line.line.ual.id, 0x20001u);
     EXPECT_NE(info[1].line_id, 0xFFFFFFFFu);
+    // The line has no road link: no address, the caller's line intact.
+    const std::uint32_t points = line.line.ual.points.count;
+    EXPECT_FALSE(map.GetNrstAddressInfo(line.line, info[0], address));
+    EXPECT_EQ(line.line.ual.points.count, points);
+    EXPECT_EQ(line.line.ual.id, 0x20001u);
     // The nearest line's label, unknown, then known.
     MDB_nrst_line_type head{info[0].line_id, info[0].lnk_id, 0xFFFFFFFF};
     EXPECT_EQ(map.GetLabel(head, 0), L"MAIN ST");
