@@ -112,6 +112,29 @@ TEST(NrstPoints, NameKindMatchesOwnNamesWithoutTheAliasTypeTest)
     EXPECT_EQ(NrstPointsFind(&in, 2).status, 0);
 }
 
+TEST(NrstPoints, BearingWindowKeepsPointsInItsDirection)
+{
+    struct Row_t
+    {
+        std::int32_t bearing;
+        std::vector<std::uint32_t> ids;
+    };
+    // East (90 degrees), north and west, each within 22.5 degrees.
+    const Row_t rows[] = {{0x40000000, {0x20002, 0x20001, 0x20005, 0}},
+                          {0, {0x20003, 0x20006, 0, 0}},
+                          {static_cast<std::int32_t>(0xC0000000), {0x20004, 0, 0, 0}}};
+    for (const Row_t& r : rows)
+    {
+        MDB_nrst_pnt_input_type in;
+        in.kind = gcMdbNrstPntBearing;
+        in.bearing = r.bearing;
+        in.limit = 0x10000000;
+        const NrstPointsRun_t run = NrstPointsFind(&in, 4);
+        EXPECT_EQ(run.status, 0) << r.bearing;
+        EXPECT_EQ(NrstPointsIds(run.results), r.ids) << r.bearing;
+    }
+}
+
 TEST(NrstPoints, CorridorKeepsPointsAlongTheRouteOrderedAlongIt)
 {
     // The route runs east at latitude 0x1000 to 0x1080, where the search position lies; the
