@@ -110,6 +110,16 @@ void BM_Nearest_Ours(benchmark::State& state)
     MDB_uline_type line{};
     MDB_init_line(&line, 0);
     std::vector<MDB_nrst_linfo_type> records(count);
+    // The progress callback runs once before each line read.
+    std::uint64_t calls = 0;
+    (void)MDB_set_srch_prg_cb(
+        open.Wa(),
+        [](std::uint8_t, std::uint8_t, void* user) -> std::uint8_t
+        {
+            ++*static_cast<std::uint64_t*>(user);
+            return 1;
+        },
+        &calls);
     const std::uint64_t before = open.Host().Reads();
     for (auto _ : state)
         for (const scposn_type& q : d.queries)
@@ -124,6 +134,9 @@ void BM_Nearest_Ours(benchmark::State& state)
     state.counters["host_reads_per_query"] =
         static_cast<double>(open.Host().Reads() - before) /
         static_cast<double>(state.iterations() * d.queries.size());
+    state.counters["lines_read_per_query"] =
+        static_cast<double>(calls) / static_cast<double>(state.iterations() * d.queries.size()) -
+        1.0;
     mdb_free_ual(&line.ual);
 }
 
