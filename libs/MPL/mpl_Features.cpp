@@ -1,5 +1,8 @@
 #include "MPL/mpl_Features.h"
 
+#include "GEO/geo_MapEngineTypes.h"
+#include "UNT/MDB/mdb_PntInPolygon.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -94,5 +97,12 @@ Area_t& Area_t::Aux(const MDB_aux_info_tag_type& info)
 {
     aux = info;
     return *this;
+}
+
+bool Area_t::Contains(const geo::Position_t& position) const
+{
+    scposn_type at{};
+    at.cvt(position);
+    return MDB_pnt_in_polygon(&main.points, main.box, &at) == 1;
 }
 } // namespace mpl

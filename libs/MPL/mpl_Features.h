@@ -3,6 +3,7 @@
 // by the feature's auxiliary info, exactly as the engine fills them. Copies are deep: a line
 // or area owns its shape (the engine's position list) and copies it.
 
+#include "GEO/geo_Position.h"
 #include "UNT/MDB/mdb_Areas.h"
 #include "UNT/MDB/mdb_ClassFields.h"
 #include "UNT/MDB/mdb_Lines.h"
@@ -42,6 +43,8 @@ public:
     Area_t& Main(const mdb_ual_type_tag& record);
     // Replaces the auxiliary info.
     Area_t& Aux(const MDB_aux_info_tag_type& aux);
+    // Whether the position lies inside the polygon (the engine's point-in-polygon test).
+    bool Contains(const geo::Position_t& position) const;
 
     mdb_ual_type_tag main{};
     MDB_aux_info_tag_type aux{};

@@ -22,6 +22,10 @@
 #include "TDB/tdb_MapExtents.h"
 #include "UNT/MDB/mdb_LocalFields.h"
 #include "UNT/MDB/mdb_MapInfo.h"
+#include "UNT/MDB/mdb_NearestAddr.h"
+#include "UNT/MDB/mdb_NrstLines.h"
+#include "UNT/MDB/mdb_NrstPoints.h"
+#include "UNT/MDB/mdb_NrstXlines.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>
@@ -145,6 +149,39 @@ public:
     glo::Optional_t<double> GetLineHeight(const Line_t& line, const std::wstring& label) const;
     glo::Optional_t<double> GetLineDepth(const Line_t& line, const std::wstring& label) const;
 
+    // Nearest look-ups, each one engine search at the position (feature read option 257). False
+    // at once on a map that is not open, and when the search finds nothing or is stopped; any
+    // other engine failure throws MdbException_t.
+    bool GetNrstArea(const geo::Position_t& position, mdb_ual_type_tag& area) const;
+    // info is the first of `count` consecutive records, nearest first; line the nearest line.
+    bool GetNrstLines(const geo::Position_t& position, MDB_uline_type& line,
+                      MDB_nrst_linfo_type& info, unsigned short count,
+                      MDB_nrst_adrs_type& address) const;
+    bool GetNrstLines(const geo::Position_t& position, MDB_uline_type& line,
+                      MDB_nrst_linfo_type& info, unsigned short count) const;
+    // The address at the nearest point of the line; runs on copies of the line and the record.
+    bool GetNrstAddressInfo(const MDB_uline_type& line, MDB_nrst_linfo_type info,
+                            MDB_nrst_adrs_type& address) const;
+    // count: the low 15 bits the room in records (info is the first), bit 15 asks for the
+    // detailed second pass.
+    bool GetNrstXLines(const geo::Position_t& position, MDB_uline_type& line,
+                       MDB_uline_type& crossing, MDB_nrst_xinfo_type& info,
+                       unsigned short count) const;
+    // The nearest point of the position on the road link of info.lnk_id.
+    bool XrefLine(const geo::Position_t& position, MDB_uline_type& line,
+                  MDB_nrst_linfo_type& info) const;
+    // Up to results.size() points nearest first; with a name only those whose names contain
+    // it (upper-cased in the map's encoding).
+    bool GetNrstPoints(const geo::Position_t& position, MDB_upnt_type& point,
+                       std::vector<MDB_nrst_pinfo_type>& results, const std::wstring& name) const;
+    // The points within halfWidth of the route (other: a second polyline that takes points
+    // nearer to it), ordered by their distance along the route.
+    bool GetNrstPointsAlongRoute(std::vector<MDB_rte_pnt_info_type>& route,
+                                 std::vector<MDB_rte_pnt_info_type>& other,
+                                 const geo::Position_t& position, const geo::Semidiff_t& halfWidth,
+                                 MDB_upnt_type& point, std::vector<MDB_nrst_pinfo_type>& results,
+                                 const std::wstring& name) const;
+
     // Labels. kind: the engine's record kind (mdb_LabelChoice.h); size: the bytes of the record
     // for the error text. Never cached.
     std::wstring GetLabel(void* record, unsigned long size, std::uint8_t kind,
@@ -154,6 +191,8 @@ public:
                     std::uint32_t options) const;
     // Cached (label id 0 is decoded every time).
     std::wstring GetLabel(std::uint32_t labelId, std::uint32_t options) const;
+    // The label of a nearest-line result; works on a copy.
+    std::wstring GetLabel(const MDB_nrst_line_type& line, std::uint32_t options) const;
     // Resolves the caller's record's label id in place.
     std::wstring GetLabel(mdb_ual_type_tag& area, std::uint32_t options) const;
     std::wstring GetLabel(const MDB_upnt_type& point, std::uint32_t options) const;
@@ -179,6 +218,10 @@ private:
     std::wstring CachedLabel(void* record, unsigned long size, std::uint8_t kind,
                              std::uint32_t (*labelOf)(const void*), std::uint32_t options,
                              bool useCache) const;
+    std::string NamePattern(const std::wstring& name) const;
+    bool NrstPoints(const geo::Position_t& position, MDB_upnt_type& point,
+                    std::vector<MDB_nrst_pinfo_type>& results, const MDB_nrst_pnt_input_type& input,
+                    std::uint16_t line) const;
     void ReadInfo(std::uint32_t slots, std::vector<std::uint32_t>* ids) const;
 
     std::uint32_t mProductId = 0;

@@ -4,7 +4,10 @@
 #include "UNT/MDB/mdb_AdrStream.h"
 #include "UNT/MDB/mdb_Dem.h"
 #include "UNT/MDB/mdb_NearestSeg.h"
+#include "UNT/MDB/mdb_NetDistance.h"
 #include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/mdb_NrstLines.h"
+#include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_RteLink.h"
 #include "UNT/MDB/mdb_RteNod.h"
@@ -30,12 +33,14 @@ MDB_seams_type SeamsDefaults()
                                static_cast<const mdb_lnk_loc_type*>(location),
                                static_cast<mdb_apt_adr_srch_wa_type*>(points));
     };
-    SeamsFailing(s.get_distances);
+    s.get_distances = mdb_get_distances;
     s.get_nxt_anum_rng = mdb_get_nxt_anum_rng;
     s.get_nxt_list_item = mdb_get_nxt_list_item;
     s.nearest_segpnt = mdb_nearest_segpnt;
-    SeamsFailing(s.set_srch_prg_cb);
-    SeamsFailing(s.substr_make_alphanum);
+    s.set_srch_prg_cb = MDB_set_srch_prg_cb;
+    s.substr_make_alphanum = mdb_substr_make_alphanum;
+    s.match_chinese = [](MDB_work_area_tag_type*, const char*, const char*) -> const char*
+    { return nullptr; };
     SeamsFailing(s.fetch_aux_huff_geo_frmt2);
     SeamsFailing(s.fetch_aux_pnt_huff_frmt2);
     SeamsFailing(s.fetch_link_geo_feature_frmt2);

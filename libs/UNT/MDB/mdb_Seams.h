@@ -4,11 +4,13 @@
 // fill when they start. Until they do, every entry fails: 1, except the DEM header reader,
 // which reads the header (mdb_dem_read_header), and the sort-table opener, which opens the
 // sort file (mdb_open_map_srt). The link address readers (get_adr_hdr, get_nxt_list_item,
-// get_nxt_anum_rng), the nearest segment point (nearest_segpnt) and the routing graph's block
-// read by index (get_blk_from_ndx_frmt2) are the engine's own, and so are the routing graph's
-// link readers (find_link_type_frmt2, get_2d_line_splits, get_link_info_frmt2,
-// get_lnk_node_info_frmt2, rte_get_link_info_by_index). Tests install fakes. The types
-// named here are completed by the subsystems that own them.
+// get_nxt_anum_rng), the nearest segment point (nearest_segpnt), the distances along a link
+// (get_distances), the search progress callback (set_srch_prg_cb), the reduction to
+// alphanumerics (substr_make_alphanum) and the routing graph's block read by index
+// (get_blk_from_ndx_frmt2) are the engine's own, and so are the routing graph's link readers
+// (find_link_type_frmt2, get_2d_line_splits, get_link_info_frmt2, get_lnk_node_info_frmt2,
+// rte_get_link_info_by_index). Tests install fakes. The types named here are completed by the
+// subsystems that own them.
 
 #include "UNT/MDB/mdb_BitBuffer.h"
 #include "UNT/MDB/mdb_FileBuffer.h"
@@ -50,6 +52,11 @@ struct MDB_seams_type
     int (*set_srch_prg_cb)(MDB_work_area_tag_type* work_area, MDB_srch_prg_cb_type callback,
                            void* user);
     int (*substr_make_alphanum)(MDB_srt_wa_tag_type* srt, char* text, std::uint16_t code_page);
+
+    // Routing (subsystem 28): a Chinese text match after a failed substring search (non-null on
+    // a match); "no match" until the routing engine installs its own.
+    const char* (*match_chinese)(MDB_work_area_tag_type* work_area, const char* pattern,
+                                 const char* text);
 
     // Routing (subsystem 28).
     int (*fetch_aux_huff_geo_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t offset,
