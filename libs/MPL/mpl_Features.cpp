@@ -48,11 +48,19 @@ Line_t& Line_t::operator=(const Line_t& other)
 {
     if (this == &other)
         return *this;
-    mdb_ual_type_tag ual = main.ual;
-    FeaturesCopyRecord(ual, other.main.ual);
-    main = other.main;
-    main.ual = ual;
+    Main(other.main);
     aux = other.aux;
+    return *this;
+}
+
+Line_t& Line_t::Main(const MDB_uline_type& record)
+{
+    if (&record == &main)
+        return *this;
+    mdb_ual_type_tag ual = main.ual;
+    FeaturesCopyRecord(ual, record.ual);
+    main = record;
+    main.ual = ual;
     return *this;
 }
 

@@ -26,6 +26,9 @@ public:
     Line_t& operator=(const Line_t& other);
     ~Line_t();
 
+    // Replaces the record with a copy of the given one, shape included.
+    Line_t& Main(const MDB_uline_type& record);
+
     MDB_uline_type main{};
     MDB_aux_info_tag_type aux{};
 };

@@ -74,10 +74,7 @@ bool Map_t::GetNrstAddressInfo(const MDB_uline_type& line, MDB_nrst_linfo_type i
         return false;
     // A deep copy: the engine may read other lines into it.
     Line_t copy;
-    Line_t source;
-    source.main = line;
-    copy = source;
-    source.main.ual.points = {};
+    copy.Main(line);
     const int status =
         MDB_get_nrst_adr(&WorkArea(), &copy.main, gcNearestReadOption, &info, &address);
     return MPL_NEAREST_CHECK(status);

@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_NetDistance.h"
 
+#include "UNT/MDB/mdb_FlatDistance.h"
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_NetLines.h"
 #include "UNT/MDB/mdb_NetLinks.h"
@@ -21,15 +22,6 @@ bool NetDistanceAtFinest(MDB_work_area_tag_type* wa)
     const bool finest = wa->search.rsltn_level == level;
     wa->search.rsltn_level = level;
     return finest;
-}
-
-std::uint32_t NetDistanceSegment(const scposn_type& a, const scposn_type& b, MDB_q31_type cosine)
-{
-    return mdb_seglen(static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lon) -
-                                                static_cast<std::uint32_t>(a.lon)),
-                      static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lat) -
-                                                static_cast<std::uint32_t>(a.lat)),
-                      cosine);
 }
 
 // A link's length from its header.
@@ -73,9 +65,9 @@ int mdb_get_distances(MDB_work_area_tag_type* wa, std::uint32_t link_id,
             if (d < best)
             {
                 best = d;
-                along = running + NetDistanceSegment(p[i], nearest, cosine);
+                along = running + mdb_flat_seglen(p[i], nearest, cosine);
             }
-            running += NetDistanceSegment(p[i], p[i + 1], cosine);
+            running += mdb_flat_seglen(p[i], p[i + 1], cosine);
         }
     }
     if (status != MDB_STATUS_NOTHING)

@@ -475,15 +475,6 @@ bool NetLinesOverlaps(const MDB_bbox_type& a, const MDB_bbox_type& b)
     return overlap != 0;
 }
 
-std::uint32_t NetLinesSegment(const scposn_type& a, const scposn_type& b, MDB_q31_type cosine)
-{
-    return mdb_seglen(static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lon) -
-                                                static_cast<std::uint32_t>(a.lon)),
-                      static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lat) -
-                                                static_cast<std::uint32_t>(a.lat)),
-                      cosine);
-}
-
 MDB_q31_type NetLinesCosine(std::int32_t lat)
 {
     const MDB_q31_type cosine = mdb_fxd_cos_s32(lat);
@@ -584,7 +575,7 @@ int NetLinesChainLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uin
             for (; i + 1 < points.size(); ++i)
             {
                 const std::uint32_t after =
-                    before + NetLinesSegment(points[i], points[i + 1], cosine);
+                    before + mdb_flat_seglen(points[i], points[i + 1], cosine);
                 if (after >= ws->start_distance ||
                     (last_line && last_link && i + 2 == points.size()))
                     break;
@@ -597,7 +588,7 @@ int NetLinesChainLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uin
                 continue;
             }
             points.erase(points.begin(), points.begin() + static_cast<long>(i));
-            ws->walked = before + NetLinesSegment(points[0], d->start, cosine);
+            ws->walked = before + mdb_flat_seglen(points[0], d->start, cosine);
             points[0] = d->start;
             ws->first_call = 0;
         }
@@ -607,7 +598,7 @@ int NetLinesChainLine(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uin
             const MDB_q31_type cosine = NetLinesCosine(d->end.lat);
             for (std::size_t i = 0; i + 1 < points.size(); ++i)
             {
-                ws->walked += NetLinesSegment(points[i], points[i + 1], cosine);
+                ws->walked += mdb_flat_seglen(points[i], points[i + 1], cosine);
                 if (ws->walked >= ws->end_distance || (last_line && i + 2 == points.size()))
                 {
                     points.resize(i + 2);

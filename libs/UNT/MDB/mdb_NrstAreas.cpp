@@ -203,8 +203,6 @@ int MDB_get_nrst_clip_poly(MDB_work_area_tag_type* wa, const scposn_type* positi
     const MDB_dbl_bbox_type box = wa->search.srch_bbox;
     const mpl::Filter_t filter = wa->area_filter;
     const MDB_aux_settings_type settings = wa->aux_settings;
-    const auto progress = wa->search.progress;
-    void* const progressUser = wa->search.progress_user;
 
     const std::uint8_t bits = MDB_set_rsltn(wa, gcNrstAreasFinestBits, 0);
     const std::int32_t radius =
@@ -222,7 +220,5 @@ int MDB_get_nrst_clip_poly(MDB_work_area_tag_type* wa, const scposn_type* positi
     wa->search.srch_bbox = box;
     wa->area_filter = filter;
     wa->aux_settings = settings;
-    wa->search.progress = progress;
-    wa->search.progress_user = progressUser;
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/mdb_Box.h"
 #include "UNT/MDB/mdb_Chars.h"
+#include "UNT/MDB/mdb_FlatDistance.h"
 #include "UNT/MDB/mdb_Hooks.h"
 #include "UNT/MDB/mdb_Label.h"
 #include "UNT/MDB/mdb_LabelChoice.h"
@@ -184,15 +185,6 @@ int NrstPntsNameOrBrand(MDB_work_area_tag_type* wa, MDB_upnt_type* point, substr
     return NrstPntsBrand(wa, point, *s, brand) ? MDB_STATUS_SUCCESS : MDB_STATUS_NOTHING;
 }
 
-std::uint32_t NrstPntsSegment(const scposn_type& a, const scposn_type& b, MDB_q31_type cosine)
-{
-    return mdb_seglen(static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lon) -
-                                                static_cast<std::uint32_t>(a.lon)),
-                      static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lat) -
-                                                static_cast<std::uint32_t>(a.lat)),
-                      cosine);
-}
-
 // Whether the segment a-b lies certainly farther than `limit` from p: p is farther than that
 // from the segment's box in latitude or in (cosine-scaled) longitude. The margin covers the
 // rounding of the flat distance.
@@ -258,7 +250,7 @@ int NrstPntsCorridor(MDB_work_area_tag_type* wa, MDB_upnt_type* point,
         const scposn_type& first = in.route[0].posn;
         if (nearest.lat == first.lat && nearest.lon == first.lon)
             return MDB_STATUS_NOTHING;
-        *key = best + NrstPntsSegment(in.route[segment].posn, nearest, cosine) +
+        *key = best + mdb_flat_seglen(in.route[segment].posn, nearest, cosine) +
                in.route[segment].dist_along;
     }
     if (NrstPntsHasText(s->pattern))
