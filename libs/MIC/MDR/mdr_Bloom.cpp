@@ -114,7 +114,6 @@ const std::pair<const char*, const char*> gcBloomCountryAbbrevs[] = {
     {"VATICAN CITY", "VAT"},
 };
 
-// Which bytes cut words: the bytes of bloom_filter_t::m_delim_str.
 // What each byte is to a name: bit 0 a word delimiter (m_delim_str), bit 1 punctuation that
 // the joined form drops (m_punc_str).
 struct BloomByteKinds_t
