@@ -57,8 +57,6 @@ builder_t::builder_t(const MDB_mdr_work_area_type& wa) : m_wa(wa), m_clock(Md2Sy
     m_progress_total = static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFF));
 }
 
-builder_t::~builder_t() = default;
-
 void builder_t::build(const std::wstring& path, Progress_t progress, void* context)
 {
     m_progress = progress;

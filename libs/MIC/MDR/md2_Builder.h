@@ -61,7 +61,6 @@ class builder_t
 {
 public:
     explicit builder_t(const MDB_mdr_work_area_type& wa);
-    virtual ~builder_t();
     builder_t(const builder_t&) = delete;
     builder_t& operator=(const builder_t&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <iterator>
 #include <new>
 #include <ostream>
 #include <utility>
@@ -114,7 +115,6 @@ const std::pair<const char*, const char*> gcBloomCountryAbbrevs[] = {
     {"VATICAN CITY", "VAT"},
 };
 
-// Which bytes cut words: the bytes of bloom_filter_t::m_delim_str.
 // What each byte is to a name: bit 0 a word delimiter (m_delim_str), bit 1 punctuation that
 // the joined form drops (m_punc_str).
 struct BloomByteKinds_t
@@ -162,13 +162,6 @@ bloom_filter_t::bloom_filter_t(unsigned long bits)
         throw Exception_t(__FILE__, __LINE__, "Out of memory");
     }
     m_country_hash = hash(m_country);
-    init_country_abbrev_map();
-}
-
-void bloom_filter_t::init_country_abbrev_map()
-{
-    for (const auto& [name, code] : gcBloomCountryAbbrevs)
-        m_country_abbrev.emplace(name, code);
 }
 
 std::uint32_t bloom_filter_t::hash(std::string_view text) const
@@ -302,7 +295,8 @@ std::uint32_t bloom_filter_t::to_file(std::FILE* file) const
 
 bool bloom_filter_t::check_country_abbrev(const std::string& name, const std::string& code) const
 {
-    const auto found = m_country_abbrev.find(name);
-    return found != m_country_abbrev.end() && found->second == code;
+    return std::any_of(std::begin(gcBloomCountryAbbrevs), std::end(gcBloomCountryAbbrevs),
+                       [&](const auto& entry)
+                       { return name == entry.first && code == entry.second; });
 }
 } // namespace mdr

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <iosfwd>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,13 +71,11 @@ public:
     const std::vector<std::uint8_t>& cells() const { return m_cells; }
 
 private:
-    void init_country_abbrev_map();
     // process_string_ex with the country's hash already taken (has_country: it is not empty);
     // *punctuated tells whether the text holds a hyphen or apostrophe.
     std::uint32_t mark_words(std::string_view text, bool has_country, std::uint32_t country_hash,
                              bool* punctuated);
 
-    std::map<std::string, std::string> m_country_abbrev;
     std::vector<std::uint8_t> m_cells;
     std::uint32_t m_hash_mask = 0;
     std::uint32_t m_byte_count = 0;

@@ -31,7 +31,7 @@ struct City_t
     std::string name;
     // Its first city street-location record (plain form); 0: none.
     std::uint32_t first = 0;
-    // Bit 23 of its name field: it starts a block (marked when the spec says so).
+    // Bit 23 of its name field: it starts a block.
     bool block_start = false;
     // Block form: its block, as entries relative to its state's first record (each as wide as
     // the state's record count needs), and its state spell record.
@@ -76,7 +76,7 @@ inline std::uint8_t RnumWidth(std::size_t count)
     return mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(count));
 }
 
-// The index file of the spec.
+// The index file that s describes.
 inline Bytes_t IndexFile(const Spec_t& s)
 {
     using mdbw::Concat;
