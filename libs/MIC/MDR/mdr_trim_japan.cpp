@@ -299,7 +299,9 @@ std::uint32_t Trimmer_t::pack_japan_addr_tbls(std::uint32_t offset)
     mNewHdr.Set32(hdr::kJapanAddrExtra, 0);
     if (levels == 0)
         return 0;
-    if (rec < kJapanDirPacked || levels > kJapanMaxLevels)
+    // The directory's records, as the header gives them, lie inside the source.
+    if (rec < kJapanDirPacked || levels > kJapanMaxLevels ||
+        std::uint64_t{dir_at} + std::uint64_t{levels} * rec > mSrcWa.file_size)
         throw Exception_t(__FILE__, __LINE__);
 
     japan_rnum_map_t rnums;

@@ -311,15 +311,21 @@ TEST(MdrTrimJapan, DirectoryAndWidthFaults)
     {
         const char* what;
         std::uint32_t at, value;
+        // A second field patched, when not 0.
+        std::uint32_t at2 = 0, value2 = 0;
     };
     for (const Case_t& c :
          {Case_t{"directory outside the source", 600, 0x7FFFFF00},
-          Case_t{"record size below 20", 608, 12}, Case_t{"thirteen levels", 604, 12 * 24}})
+          Case_t{"record size below 20", 608, 12}, Case_t{"thirteen levels", 604, 12 * 24},
+          // One level of a 4 GiB record: refused before its extra bytes are allocated.
+          Case_t{"record larger than the source", 604, 0xFFFFFF00, 608, 0xFFFFFF00}})
     {
         JapanFixture_t f(source);
         JapanProbe_t t(*f.opened.Wa());
         t.Prepare({101, 103}, f.Scratch());
         t.PatchSource(c.at, c.value);
+        if (c.at2 != 0)
+            t.PatchSource(c.at2, c.value2);
         EXPECT_THROW(t.pack_japan_addr_tbls(mdr::gcMdrHdrSize), mdr::Exception_t) << c.what;
     }
     // X wider than 8 bits.
