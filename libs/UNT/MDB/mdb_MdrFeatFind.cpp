@@ -670,6 +670,27 @@ int FeatFindSubList(FeatFind_t* f, MDB_mdr_feat_grp_sws_type* el)
     return MDB_STATUS_SUCCESS;
 }
 
+// Moves an accepted entry c back to the first entry of its run of names, as long as the entries
+// before it pass.
+int FeatFindRunStart(FeatFind_t* f, const MDB_mdr_feat_grp_sws_type& el, std::int64_t* c,
+                     FeatFindEntry_t* entry)
+{
+    while (!entry->run_start && *c > el.list_start + 1)
+    {
+        FeatFindEntry_t before;
+        int status = FeatFindReadEntry(f->wa, el, static_cast<std::int32_t>(*c - 1), &before);
+        if (status == MDB_STATUS_SUCCESS)
+            status = FeatFindEntryTest(f, el, before);
+        if (status == MDB_STATUS_NOTHING)
+            break;
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        --*c;
+        *entry = before;
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
 // get_next_prev_in_group (get_next_prev_one_scls on a sub-class list): moves the element's
 // cursor by one in the direction to the next entry that passes. Failing, the element is
 // exhausted and its cursor stays.
@@ -740,19 +761,11 @@ int FeatFindWalkGroup(FeatFind_t* f, MDB_mdr_feat_grp_sws_type* el, int directio
         }
         if (status != MDB_STATUS_SUCCESS)
             return status;
-        // Backward, one per run: rest on the run's first entry.
-        while (direction < 0 && one_per_run && !entry.run_start && c > begin)
+        if (direction < 0 && one_per_run)
         {
-            FeatFindEntry_t before;
-            status = FeatFindReadEntry(f->wa, *el, static_cast<std::int32_t>(c - 1), &before);
-            if (status == MDB_STATUS_SUCCESS)
-                status = FeatFindEntryTest(f, *el, before);
-            if (status == MDB_STATUS_NOTHING)
-                break;
+            status = FeatFindRunStart(f, *el, &c, &entry);
             if (status != MDB_STATUS_SUCCESS)
                 return status;
-            --c;
-            entry = before;
         }
         if (exact)
         {
@@ -891,6 +904,7 @@ int FeatFindReseat(FeatFind_t* f, MDB_mdr_feat_grp_sws_type* el)
 // The prefix step of a placed element: the cursor moves to the first entry (last of run: the
 // last) of the list whose name begins like the cursor's name over the typed length. An entry
 // there that fails the entry test gives way to the next one towards the cursor, which passed.
+// One per run, the last entry gives way to the first of its run of names.
 int FeatFindPrefixStep(FeatFind_t* f, MDB_mdr_feat_grp_sws_type* el)
 {
     MDB_mdr_work_area_type* wa = f->wa;
@@ -923,7 +937,9 @@ int FeatFindPrefixStep(FeatFind_t* f, MDB_mdr_feat_grp_sws_type* el)
     }
     const std::int32_t toward = last ? -1 : 1;
     std::uint32_t steps = 0;
-    for (auto n = static_cast<std::int32_t>(last ? low - 1 : low); n != el->cursor; n += toward)
+    std::int64_t n = last ? low - 1 : low;
+    FeatFindEntry_t entry{};
+    for (;; n += toward)
     {
         if ((++steps & 15) == 0)
         {
@@ -931,19 +947,23 @@ int FeatFindPrefixStep(FeatFind_t* f, MDB_mdr_feat_grp_sws_type* el)
             if (status != MDB_STATUS_SUCCESS)
                 return status;
         }
-        FeatFindEntry_t entry;
-        status = FeatFindReadEntry(wa, *el, n, &entry);
+        status = FeatFindReadEntry(wa, *el, static_cast<std::int32_t>(n), &entry);
         if (status == MDB_STATUS_SUCCESS)
-            status = FeatFindEntryTest(f, *el, entry);
-        if (status == MDB_STATUS_NOTHING)
-            continue;
+            status = n == el->cursor ? MDB_STATUS_SUCCESS : FeatFindEntryTest(f, *el, entry);
+        if (status == MDB_STATUS_SUCCESS)
+            break;
+        if (status != MDB_STATUS_NOTHING)
+            return status;
+    }
+    if (last && (f->s->hdr.options & MDB_MDR_FEAT_ONE_PER_RUN))
+    {
+        status = FeatFindRunStart(f, *el, &n, &entry);
         if (status != MDB_STATUS_SUCCESS)
             return status;
-        el->cursor = n;
-        el->feature = static_cast<std::int32_t>(entry.feature);
-        el->subtype = static_cast<std::uint8_t>(entry.subtype);
-        break;
     }
+    el->cursor = static_cast<std::int32_t>(n);
+    el->feature = static_cast<std::int32_t>(entry.feature);
+    el->subtype = static_cast<std::uint8_t>(entry.subtype);
     return MDB_STATUS_SUCCESS;
 }
 

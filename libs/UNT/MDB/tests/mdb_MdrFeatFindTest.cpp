@@ -420,6 +420,17 @@ TEST(MdrFeatFind, OnePerRunStepsOverAFeatureOfThreeMaps)
     st.s.maps = maps;
     st.s.map_count = 2;
     EXPECT_EQ(MDB_get_nmbr_dups(index.Wa(), &st.elements[0], &st.s), (std::uint64_t{3} << 32) | 2);
+    // Last of run stops on the run's first entry too, so that neither direction meets the
+    // name again.
+    for (const bool forward : {true, false})
+    {
+        FeatFindState_t last(MDB_MDR_FEAT_ONE_PER_RUN | MDB_MDR_SPL_LAST_OF_RUN, {{2, 0}, {3, 0}});
+        ASSERT_EQ(last.Nearest(index.Wa(), "B"), 0);
+        EXPECT_EQ(last.s.feature, 2);
+        EXPECT_EQ(last.Walk(index.Wa(), forward), forward
+                                                      ? (std::vector<std::string>{"CAFE", "DELTA"})
+                                                      : std::vector<std::string>{"ALPHA"});
+    }
     // Without the option every entry is its own stop.
     FeatFindState_t all(0, {{2, 0}, {3, 0}});
     ASSERT_EQ(all.Nearest(index.Wa(), ""), 0);
