@@ -382,6 +382,12 @@ TEST(MdrFeatFind, PrefixGroupsPlaceTheNearestAndTheWalkStaysInNameOrder)
         ASSERT_EQ(back.Nearest(index.Wa(), c.typed), 0);
         EXPECT_EQ(back.Walk(index.Wa(), false), before);
     }
+    // The highest entry stands in only where no map set or area filter could have refused it.
+    const std::uint32_t map = 1;
+    FeatFindState_t kept(kLast, {{2, 0}, {3, 0}});
+    kept.s.maps = &map;
+    kept.s.map_count = 1;
+    EXPECT_EQ(kept.Nearest(index.Wa(), "Z"), 3);
 }
 
 TEST(MdrFeatFind, OneSubtypeOfAGroupUsesItsSubclassList)
