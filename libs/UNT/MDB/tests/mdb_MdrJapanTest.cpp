@@ -193,6 +193,9 @@ TEST(MdrJapan, NaturalOrderWeighsDoubleByteCharactersThroughTheirSubTables)
     for (const Case_t& c : cases)
         EXPECT_EQ(japan_addr_compare_natural(&st.s, c.key, c.label), c.natural)
             << testing::PrintToString(c.key) << " / " << testing::PrintToString(c.label);
+    // The plain ordering weighs through the same sub-table.
+    EXPECT_EQ(japan_addr_compare(&st.s, "\x88\x41", "\x88\x42"), 2);
+    EXPECT_EQ(japan_addr_compare(&st.s, "\x88\x42", "\x89\x40"), 1);
 }
 
 TEST(MdrJapan, FindsAndStepsInBothOrderings)
