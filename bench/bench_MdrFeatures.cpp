@@ -24,6 +24,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -303,7 +304,8 @@ void BM_FeatJapan_Ours(benchmark::State& state)
     int i = 0;
     for (auto _ : state)
     {
-        const std::string key = BenchFeatFullWidth(1 + (i++ * 7919) % n);
+        const std::string key =
+            BenchFeatFullWidth(1 + static_cast<int>(std::int64_t{i++} * 7919 % n));
         j.s.key = key.c_str();
         if (MDB_mdr_find_nrst_japan_addr(&j.s) != 0)
         {
@@ -322,7 +324,8 @@ void BM_FeatJapan_LowerBound(benchmark::State& state)
     int i = 0;
     for (auto _ : state)
     {
-        const std::string key = BenchFeatFullWidth(1 + (i++ * 7919) % n);
+        const std::string key =
+            BenchFeatFullWidth(1 + static_cast<int>(std::int64_t{i++} * 7919 % n));
         const auto at = std::lower_bound(
             j.labels.begin(), j.labels.end(), key,
             [&j](const std::string& label, const std::string& k)

@@ -26,7 +26,7 @@ constexpr int gcFuzzFeaturesSteps = 4;
 void FuzzFeaturesByName(MDB_mdr_work_area_type* wa)
 {
     for (const char* text : gcFuzzFeaturesTexts)
-        for (std::uint32_t options : {0u, 1u, 2u, 3u, 0x8u | 1u, 0x4u, 0x20000000u})
+        for (std::uint32_t options : {0u, 1u, 2u, 3u, 0x8u | 1u, 0x4u, 0x20000000u, 0x20000007u})
             for (int categories : {0, 1, 2})
             {
                 MDB_mdr_feat_grp_sws_type elements[2] = {};

@@ -678,6 +678,20 @@ char* MDB_chr_get_base_str(const MDB_srt_wa_tag_type* srt, const char* source, c
     return destination;
 }
 
+int mdb_chr_get_char_weights(const MDB_srt_wa_tag_type* srt, const char* text, std::uint8_t level,
+                             std::uint16_t weights[8], std::uint32_t* count, std::uint32_t* length)
+{
+    if (!text || !weights || !count || !length || !mdb_srt_is_open(srt) || text[0] == 0)
+        return MDB_STATUS_FAILURE;
+    MDB_srt_wa_tag_type sub;
+    CollChar_t c;
+    int status = CollClassify(srt, CollBytes(text), true, &sub, &c);
+    if (status == MDB_STATUS_SUCCESS)
+        status = CollWeights(c, level, weights, count);
+    *length = c.length;
+    return status;
+}
+
 int MDB_chr_weights_init(MDB_chr_weights_str_type* weights, std::uint32_t capacity)
 {
     if (!weights)

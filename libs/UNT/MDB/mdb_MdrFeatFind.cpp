@@ -670,6 +670,27 @@ int FeatFindSubList(FeatFind_t* f, MDB_mdr_feat_grp_sws_type* el)
     return MDB_STATUS_SUCCESS;
 }
 
+// Moves an accepted entry c back to the first entry of its run of names, as long as the entries
+// before it pass.
+int FeatFindRunStart(FeatFind_t* f, const MDB_mdr_feat_grp_sws_type& el, std::int64_t* c,
+                     FeatFindEntry_t* entry)
+{
+    while (!entry->run_start && *c > el.list_start + 1)
+    {
+        FeatFindEntry_t before;
+        int status = FeatFindReadEntry(f->wa, el, static_cast<std::int32_t>(*c - 1), &before);
+        if (status == MDB_STATUS_SUCCESS)
+            status = FeatFindEntryTest(f, el, before);
+        if (status == MDB_STATUS_NOTHING)
+            break;
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        --*c;
+        *entry = before;
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
 // get_next_prev_in_group (get_next_prev_one_scls on a sub-class list): moves the element's
 // cursor by one in the direction to the next entry that passes. Failing, the element is
 // exhausted and its cursor stays.
@@ -740,19 +761,11 @@ int FeatFindWalkGroup(FeatFind_t* f, MDB_mdr_feat_grp_sws_type* el, int directio
         }
         if (status != MDB_STATUS_SUCCESS)
             return status;
-        // Backward, one per run: rest on the run's first entry.
-        while (direction < 0 && one_per_run && !entry.run_start && c > begin)
+        if (direction < 0 && one_per_run)
         {
-            FeatFindEntry_t before;
-            status = FeatFindReadEntry(f->wa, *el, static_cast<std::int32_t>(c - 1), &before);
-            if (status == MDB_STATUS_SUCCESS)
-                status = FeatFindEntryTest(f, *el, before);
-            if (status == MDB_STATUS_NOTHING)
-                break;
+            status = FeatFindRunStart(f, *el, &c, &entry);
             if (status != MDB_STATUS_SUCCESS)
                 return status;
-            --c;
-            entry = before;
         }
         if (exact)
         {
@@ -768,34 +781,190 @@ int FeatFindWalkGroup(FeatFind_t* f, MDB_mdr_feat_grp_sws_type* el, int directio
     return give_up(MDB_STATUS_NOTHING);
 }
 
-// find_match (the plain rule): the element whose feature lies nearest after (before) the
-// current feature in the direction, ties to the first; it becomes current.
-int FeatFindMerge(FeatFind_t* f, bool forward)
+// Whether a nearest call positions by prefix groups: mode 2 without last of run, or last of
+// run with another mode.
+bool FeatFindPrefixRule(std::uint32_t options)
+{
+    const bool before = (options & MDB_MDR_SPL_MODE_MASK) == MDB_MDR_SPL_MODE_BEFORE;
+    return before != ((options & MDB_MDR_SPL_LAST_OF_RUN) != 0);
+}
+
+// The features of the range whose names begin like the current feature's over the typed
+// length (at least 1); 3 when the search finds none.
+int FeatFindPrefixGroup(FeatFind_t* f, std::int64_t* size)
+{
+    const MDB_mdr_feat_sws_type* s = f->s;
+    char name[gcMdrLabelBuffer];
+    int status = FeatFindName(f->wa, static_cast<std::uint32_t>(s->feature), name, sizeof name);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    std::int32_t at = 0;
+    std::uint32_t count = 0;
+    status = FeatFindSrch(f, name, s->hdr.typed_len, s->range_first, s->range_last, &at, &count);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (count == 0)
+        return MDB_STATUS_NOTHING;
+    *size = count;
+    return MDB_STATUS_SUCCESS;
+}
+
+// find_match: chooses the current element among the non-empty elements that are not
+// exhausted, by the distance of each one's feature from the current feature in the direction
+// (the range's size added to a distance below 0). The plain rule takes the nearest, ties to
+// the first element. The prefix-group rule takes the farthest whose distance lies between 0
+// and the size of the current feature's prefix group, both excluded, and without wrapping; it
+// falls back to the plain rule. With `fallback` (a nearest call outside mode 3), when every
+// element is exhausted, no map set or area filter is given and the prefix group was counted,
+// the element with the highest feature is current.
+int FeatFindMerge(FeatFind_t* f, bool forward, bool prefix_group, bool fallback)
 {
     MDB_mdr_feat_sws_type* s = f->s;
+    std::int64_t group = 1;
+    bool counted = false;
+    if (prefix_group)
+    {
+        const int status = FeatFindPrefixGroup(f, &group);
+        if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
+            return status;
+        counted = status == MDB_STATUS_SUCCESS;
+    }
     const std::int64_t range = std::int64_t{s->range_last} - s->range_first + 1;
-    std::int32_t best = -1;
-    std::int64_t best_distance = 0;
+    std::int32_t nearest = -1;
+    std::int64_t nearest_distance = 0;
+    std::int32_t farthest = -1;
+    std::int64_t farthest_distance = 0;
+    std::int32_t highest = -1;
+    bool open = false;
     for (std::int32_t i = 0; i < s->element_count; ++i)
     {
         const MDB_mdr_feat_grp_sws_type& el = s->elements[i];
-        if (el.list_length <= 0 || el.exhausted)
+        if (el.list_length <= 0)
             continue;
+        if (highest < 0 || el.feature > s->elements[highest].feature)
+            highest = i;
+        if (el.exhausted)
+            continue;
+        open = true;
         std::int64_t d = std::int64_t{s->feature} - el.feature;
         if (forward)
             d = -d;
+        if (prefix_group && d > 0 && d < group && d > farthest_distance)
+        {
+            farthest = i;
+            farthest_distance = d;
+        }
         if (d < 0)
             d += range;
-        if (best < 0 || d < best_distance)
+        if (nearest < 0 || d < nearest_distance)
         {
-            best = i;
-            best_distance = d;
+            nearest = i;
+            nearest_distance = d;
         }
     }
+    std::int32_t best = farthest >= 0 ? farthest : nearest;
+    if (!open && fallback && counted && highest >= 0 && (s->map_count <= 0 || !s->maps) &&
+        s->area.kind == MDB_MDR_FEAT_AREA_NONE)
+        best = highest;
     if (best < 0)
         return MDB_STATUS_NOTHING;
     s->cur_element = static_cast<std::uint32_t>(best);
     return FeatFindSettle(f, static_cast<std::uint32_t>(s->elements[best].feature));
+}
+
+// Seats an element that lost a prefix-group merge next to the current feature: on its first
+// entry after it that passes, else on its last one before it, else it is exhausted where it
+// stood. Next and previous then meet its entries in name order.
+int FeatFindReseat(FeatFind_t* f, MDB_mdr_feat_grp_sws_type* el)
+{
+    const MDB_mdr_feat_sws_type* s = f->s;
+    const std::int32_t begin = el->list_start + 1;
+    const std::int32_t end = el->list_start + el->list_length;
+    std::int32_t after = 0;
+    int status = FeatFindLowerBound(f->wa, *el, begin, end,
+                                    static_cast<std::uint32_t>(s->feature) + 1, &after);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    const MDB_mdr_feat_grp_sws_type stood = *el;
+    // The walks start beside the current feature, whose name is the reference in mode 3.
+    for (const int direction : {1, -1})
+    {
+        el->cursor = direction > 0 ? after - 1 : after;
+        el->feature = s->feature;
+        el->exhausted = 0;
+        status = FeatFindWalkGroup(f, el, direction, false, false);
+        if (status != MDB_STATUS_NOTHING)
+            return status;
+    }
+    *el = stood;
+    el->exhausted = 1;
+    return MDB_STATUS_SUCCESS;
+}
+
+// The prefix step of a placed element: the cursor moves to the first entry (last of run: the
+// last) of the list whose name begins like the cursor's name over the typed length. An entry
+// there that fails the entry test gives way to the next one towards the cursor, which passed.
+// One per run, the last entry gives way to the first of its run of names.
+int FeatFindPrefixStep(FeatFind_t* f, MDB_mdr_feat_grp_sws_type* el)
+{
+    MDB_mdr_work_area_type* wa = f->wa;
+    const bool last = (f->s->hdr.options & MDB_MDR_SPL_LAST_OF_RUN) != 0;
+    const std::uint32_t length = f->s->hdr.typed_len;
+    char prefix[gcMdrLabelBuffer];
+    int status = FeatFindName(wa, static_cast<std::uint32_t>(el->feature), prefix, sizeof prefix);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    // Names are in list order: first, the first entry up to the cursor that does not sort
+    // before the prefix; last, the entry before the first one after the cursor that sorts
+    // after it.
+    std::int64_t low = last ? el->cursor : el->list_start + 1;
+    std::int64_t high = last ? std::int64_t{el->list_start} + el->list_length + 1 : el->cursor;
+    while (low < high)
+    {
+        const std::int64_t middle = low + (high - low) / 2;
+        FeatFindEntry_t entry;
+        char name[gcMdrLabelBuffer];
+        status = FeatFindReadEntry(wa, *el, static_cast<std::int32_t>(middle), &entry);
+        if (status == MDB_STATUS_SUCCESS)
+            status = FeatFindName(wa, entry.feature, name, sizeof name);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        const int c = mdb_mdr_splfnd_cmp(wa, prefix, length, name);
+        if (last ? c < 0 : c <= 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    const std::int32_t toward = last ? -1 : 1;
+    std::uint32_t steps = 0;
+    std::int64_t n = last ? low - 1 : low;
+    FeatFindEntry_t entry{};
+    for (;; n += toward)
+    {
+        if ((++steps & 15) == 0)
+        {
+            status = mdb_mdr_splfnd_poll(wa);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+        }
+        status = FeatFindReadEntry(wa, *el, static_cast<std::int32_t>(n), &entry);
+        if (status == MDB_STATUS_SUCCESS)
+            status = n == el->cursor ? MDB_STATUS_SUCCESS : FeatFindEntryTest(f, *el, entry);
+        if (status == MDB_STATUS_SUCCESS)
+            break;
+        if (status != MDB_STATUS_NOTHING)
+            return status;
+    }
+    if (last && (f->s->hdr.options & MDB_MDR_FEAT_ONE_PER_RUN))
+    {
+        status = FeatFindRunStart(f, *el, &n, &entry);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    el->cursor = static_cast<std::int32_t>(n);
+    el->feature = static_cast<std::int32_t>(entry.feature);
+    el->subtype = static_cast<std::uint8_t>(entry.subtype);
+    return MDB_STATUS_SUCCESS;
 }
 
 // Places one element at the nearest feature of the name positioning.
@@ -872,6 +1041,8 @@ int FeatFindPlace(FeatFind_t* f, MDB_mdr_feat_grp_sws_type* el, bool whole)
             status = MDB_STATUS_SUCCESS;
         }
     }
+    if (status == MDB_STATUS_SUCCESS && FeatFindPrefixRule(options) && !el->exhausted)
+        status = FeatFindPrefixStep(f, el);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     if (mode == MDB_MDR_SPL_MODE_EXACT && !el->exhausted)
@@ -908,7 +1079,21 @@ int FeatFindNearestInCategories(FeatFind_t* f)
             return FeatFindSettle(f, static_cast<std::uint32_t>(s->feature));
         return MDB_STATUS_NOTHING;
     }
-    return FeatFindMerge(f, FeatFindMode(s) != MDB_MDR_SPL_MODE_BEFORE);
+    const bool prefix_group = FeatFindPrefixRule(s->hdr.options);
+    const int status = FeatFindMerge(f, FeatFindMode(s) != MDB_MDR_SPL_MODE_BEFORE, prefix_group,
+                                     !FeatFindExact(s));
+    for (std::int32_t i = 0; i < s->element_count && status == MDB_STATUS_SUCCESS && prefix_group;
+         ++i)
+    {
+        MDB_mdr_feat_grp_sws_type& el = s->elements[i];
+        if (static_cast<std::uint32_t>(i) != s->cur_element && el.list_length > 0 && el.cursor >= 1)
+        {
+            const int seated = FeatFindReseat(f, &el);
+            if (seated != MDB_STATUS_SUCCESS)
+                return seated;
+        }
+    }
+    return status;
 }
 
 int FeatFindStepInCategories(FeatFind_t* f, int direction)
@@ -965,7 +1150,7 @@ int FeatFindStepInCategories(FeatFind_t* f, int direction)
         else if (status != MDB_STATUS_NOTHING)
             return status;
     }
-    return FeatFindMerge(f, direction > 0);
+    return FeatFindMerge(f, direction > 0, false, false);
 }
 
 int FeatFindStep(MDB_mdr_work_area_type* wa, MDB_mdr_feat_sws_type* s, int direction)

@@ -92,6 +92,14 @@ constexpr std::uint32_t MDB_MDR_FEAT_ONE_PER_RUN = 0x20000000;
 
 // Options: MDB_MDR_SPL_INCREMENTAL. Status 0: the current feature is set and its label is in
 // the name buffer.
+// With categories, the name positioning does not apply the mode: its feature is the first that
+// begins with the text (or the first after it). Mode 2 places each element on its entry before
+// that feature unless it holds it. In mode 2 without last of run, and with last of run in the
+// other modes, each element then moves to the first (last of run: last) entry of its list
+// whose name begins like its own over the typed length, and the merge prefers the element
+// farthest in the mode's direction within the size of the positioned feature's prefix group;
+// the elements that lose are seated beside the winner, so that next and previous meet every
+// entry once in name order.
 [[nodiscard]] int MDB_mdr_splfnd_nrst_feat(MDB_mdr_work_area_type* wa, const char* typed,
                                            MDB_mdr_feat_sws_type* state, std::uint32_t options);
 [[nodiscard]] int MDB_mdr_splfnd_next_feat(MDB_mdr_work_area_type* wa,

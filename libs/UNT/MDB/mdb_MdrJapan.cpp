@@ -128,7 +128,18 @@ int JapanWeights(const MDB_mdr_japan_addr_sws_type* s, const char* text, std::ui
         }
     }
     else if (size == 2)
-        out[n++] = level == 0 ? static_cast<std::uint16_t>(u[0] << 8 | u[1]) : 0;
+    {
+        // Alone, so that no contraction reaches into the next character. A table that does
+        // not step double-byte characters weighs the code.
+        const char one[3] = {text[0], text[1], '\0'};
+        std::uint32_t length = 0;
+        status = mdb_chr_get_char_weights(srt, one, level, out, &n, &length);
+        if (status == MDB_STATUS_SUCCESS && length != 2)
+        {
+            n = 0;
+            out[n++] = level == 0 ? static_cast<std::uint16_t>(u[0] << 8 | u[1]) : 0;
+        }
+    }
     else if (u[0] != 0)
         status = from_entry(u[0] - 1u);
     if (status != MDB_STATUS_SUCCESS)

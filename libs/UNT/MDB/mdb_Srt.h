@@ -111,6 +111,13 @@ std::uint8_t MDB_chr_get_base_char(const MDB_srt_wa_tag_type* srt, std::uint8_t 
 char* MDB_chr_get_base_str(const MDB_srt_wa_tag_type* srt, const char* source, char* destination,
                            std::uint32_t size);
 
+// The non-zero weights at `level` of the character at text (not the terminator), at most 8
+// of them, and its length in bytes: a double-byte character weighs through its lead byte's
+// sub-table where the lead byte names one; contractions with the characters after it count.
+[[nodiscard]] int mdb_chr_get_char_weights(const MDB_srt_wa_tag_type* srt, const char* text,
+                                           std::uint8_t level, std::uint16_t weights[8],
+                                           std::uint32_t* count, std::uint32_t* length);
+
 [[nodiscard]] int MDB_chr_weights_init(MDB_chr_weights_str_type* weights, std::uint32_t capacity);
 void MDB_chr_weights_destroy(MDB_chr_weights_str_type* weights);
 // The weights of text at level (grown to the text's element count).

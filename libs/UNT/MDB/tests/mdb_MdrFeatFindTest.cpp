@@ -321,6 +321,75 @@ TEST(MdrFeatFind, SubtypeMasksAndTiesToTheFirstElement)
     EXPECT_EQ(none.elements[0].list_length, 0);
 }
 
+TEST(MdrFeatFind, PrefixGroupsPlaceTheNearestAndTheWalkStaysInNameOrder)
+{
+    // Two categories whose names fall into prefix groups L, MA, MO and N; ZOO lies in neither.
+    const std::vector<MdrSpellFeat_t> features = {
+        {"LAKE A", 1, 2}, {"LAKE B", 1, 3}, {"LIME", 1, 3},  {"LOOP", 1, 2},
+        {"MAIN", 1, 3},   {"MALL", 1, 2},   {"MAPLE", 1, 3}, {"MARKET", 1, 2},
+        {"MOON", 1, 3},   {"NORTH", 1, 2},  {"ZOO", 1, 4}};
+    FeatFindIndex_t index(FeatFindSpec(features));
+    constexpr std::uint32_t kLast = MDB_MDR_SPL_LAST_OF_RUN;
+    struct Case_t
+    {
+        std::uint32_t options;
+        const char* typed;
+        // The nearest feature ("" for status 3), and the text that the names of the searched
+        // range begin with (the typed text less its last character, or all of it in mode 3;
+        // every name in mode 0 or for one character).
+        const char* nearest;
+        const char* range;
+    };
+    const Case_t cases[] = {
+        // Mode 2: the first entry of the prefix group before the text, when it lies within the
+        // text's own group size; else the entry nearest before.
+        {MDB_MDR_SPL_MODE_BEFORE, "M", "LAKE A", ""},
+        {MDB_MDR_SPL_MODE_BEFORE, "MO", "MOON", "M"},
+        // Last of run: the last entry of the text's prefix group.
+        {kLast, "MA", "MARKET", ""},
+        {MDB_MDR_SPL_MODE_EXACT | kLast, "MA", "MARKET", "MA"},
+        {MDB_MDR_SPL_MODE_AT | kLast, "L", "LOOP", ""},
+        // Mode 2 with last of run, and mode 0, keep the nearest in the direction.
+        {MDB_MDR_SPL_MODE_BEFORE | kLast, "M", "MAIN", ""},
+        {MDB_MDR_SPL_MODE_AT, "MA", "MAIN", ""},
+        // Past every entry of both categories: with prefix groups the highest entry stands in;
+        // without them there is none.
+        {kLast, "Z", "NORTH", ""},
+        {MDB_MDR_SPL_MODE_AT, "Z", "", ""},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.typed) + " options " + std::to_string(c.options));
+        FeatFindState_t st(c.options, {{2, 0}, {3, 0}});
+        const int status = st.Nearest(index.Wa(), c.typed);
+        if (*c.nearest == '\0')
+        {
+            EXPECT_EQ(status, 3);
+            continue;
+        }
+        ASSERT_EQ(status, 0);
+        EXPECT_STREQ(st.name, c.nearest);
+        // From there, next and previous meet every other entry of the range once, in order.
+        const std::size_t at = static_cast<std::size_t>(st.s.feature) - 1;
+        std::vector<std::string> after;
+        std::vector<std::string> before;
+        for (std::size_t i = 0; i < features.size(); ++i)
+            if (features[i].group != 4 && features[i].name.rfind(c.range, 0) == 0 && i != at)
+                (i < at ? before : after).push_back(features[i].name);
+        std::reverse(before.begin(), before.end());
+        EXPECT_EQ(st.Walk(index.Wa()), after);
+        FeatFindState_t back(c.options, {{2, 0}, {3, 0}});
+        ASSERT_EQ(back.Nearest(index.Wa(), c.typed), 0);
+        EXPECT_EQ(back.Walk(index.Wa(), false), before);
+    }
+    // The highest entry stands in only where no map set or area filter could have refused it.
+    const std::uint32_t map = 1;
+    FeatFindState_t kept(kLast, {{2, 0}, {3, 0}});
+    kept.s.maps = &map;
+    kept.s.map_count = 1;
+    EXPECT_EQ(kept.Nearest(index.Wa(), "Z"), 3);
+}
+
 TEST(MdrFeatFind, OneSubtypeOfAGroupUsesItsSubclassList)
 {
     mdbw::MdrSpellSpec_t spec = FeatFindSpec(FeatFindInterleaved());
@@ -357,6 +426,17 @@ TEST(MdrFeatFind, OnePerRunStepsOverAFeatureOfThreeMaps)
     st.s.maps = maps;
     st.s.map_count = 2;
     EXPECT_EQ(MDB_get_nmbr_dups(index.Wa(), &st.elements[0], &st.s), (std::uint64_t{3} << 32) | 2);
+    // Last of run stops on the run's first entry too, so that neither direction meets the
+    // name again.
+    for (const bool forward : {true, false})
+    {
+        FeatFindState_t last(MDB_MDR_FEAT_ONE_PER_RUN | MDB_MDR_SPL_LAST_OF_RUN, {{2, 0}, {3, 0}});
+        ASSERT_EQ(last.Nearest(index.Wa(), "B"), 0);
+        EXPECT_EQ(last.s.feature, 2);
+        EXPECT_EQ(last.Walk(index.Wa(), forward), forward
+                                                      ? (std::vector<std::string>{"CAFE", "DELTA"})
+                                                      : std::vector<std::string>{"ALPHA"});
+    }
     // Without the option every entry is its own stop.
     FeatFindState_t all(0, {{2, 0}, {3, 0}});
     ASSERT_EQ(all.Nearest(index.Wa(), ""), 0);

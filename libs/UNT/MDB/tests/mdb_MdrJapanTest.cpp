@@ -39,7 +39,7 @@ public:
     JapanTestIndex_t(const std::vector<std::string>& names, std::uint32_t ordering,
                      std::vector<std::pair<std::string, MdrJapanRecord_t>> extra = {},
                      std::size_t levels = 1, std::vector<std::vector<std::uint32_t>> pois = {},
-                     bool sort = true, std::uint32_t coord_width = 0)
+                     bool sort = true, std::uint32_t coord_width = 0, mdbw::Bytes_t sort_file = {})
     {
         mdbw::MdrJapanSpec_t spec;
         spec.ordering = ordering;
@@ -61,7 +61,7 @@ public:
         mdbw::MdrJapanTables(w, spec);
         std::map<std::string, mdbw::Bytes_t> files{{"FAMILY.MDR", w.Bytes()}};
         if (sort)
-            files.emplace("SORT.SRT", JapanTestSort());
+            files.emplace("SORT.SRT", sort_file.empty() ? JapanTestSort() : sort_file);
         mMdr = std::make_unique<mdbw::MdrOpened_t>(files);
         EXPECT_EQ(mMdr->Open("FAMILY", sort ? "SORT" : nullptr), 0);
         mMembers = std::make_unique<mdbw::MdrMembers_t>(
@@ -140,6 +140,62 @@ TEST(MdrJapan, NaturalOrderComparesDigitRunsByValue)
             << c.key << " / " << c.label;
     EXPECT_EQ(japan_addr_compare(&st.s, "10", "2"), 1); // plain: 10 before 2
     EXPECT_EQ(japan_addr_compare(&st.s, "CHO", "CHOME"), 1);
+}
+
+TEST(MdrJapan, NaturalOrderWeighsDoubleByteCharactersThroughTheirSubTables)
+{
+    // Code page 932: trail bytes of lead 0x88 weigh in sub-table 0, in reverse of their codes;
+    // lead 0x89 names no sub-table and weighs its code. "\x88\x41" followed by "1" contracts
+    // in the sub-table, which a character compared alone never meets.
+    mdbw::SrtTable_t main;
+    main.code_page = 932;
+    main.flags = 2 | 2 << 10;
+    main.chars[0x88] = {{{0, 0, 0, 0, 0}}, false, 0};
+    for (std::uint16_t c = '0'; c <= '9'; ++c)
+        main.chars[static_cast<std::uint8_t>(c)] = {
+            {{static_cast<std::uint16_t>(60 + c), 1, 1, 0, 0}}, true};
+    mdbw::SrtTable_t sub;
+    sub.code_page = 932;
+    sub.flags = 0x102;
+    sub.owner = 1;
+    sub.chars[0x41] = {{{0x9000, 1, 1, 0, 0}}};
+    sub.chars[0x42] = {{{0x8000, 1, 1, 0, 0}}};
+    sub.contractions = {{"\x88\x41"
+                         "1",
+                         {{0x100, 1, 1, 0, 0}}}};
+    JapanTestIndex_t index({}, 1, {}, 1, {}, true, 0, mdbw::SrtFile({main}, {sub}));
+    JapanTestState_t st;
+    ASSERT_EQ(st.Init(index.Wa(), 0), 0);
+    ASSERT_EQ(st.s.sort_code_page, 932);
+    struct Case_t
+    {
+        const char* key;
+        const char* label;
+        int natural;
+    };
+    const Case_t cases[] = {
+        {"\x88\x41", "\x88\x42", 2},
+        {"\x88\x42", "\x88\x41", 1},
+        {"\x88\x42", "\x89\x40", 1}, // 0x8000 before the code 0x8940
+        {"\x88\x41", "\x89\x40", 2},
+        {"\x88\x41"
+         "1",
+         "\x88\x42"
+         "1",
+         2},
+        {"\x88\x42"
+         "2",
+         "\x88\x42"
+         "10",
+         1},
+        {"\x88\x42", "\x88\x42\x89\x40", 0},
+    };
+    for (const Case_t& c : cases)
+        EXPECT_EQ(japan_addr_compare_natural(&st.s, c.key, c.label), c.natural)
+            << testing::PrintToString(c.key) << " / " << testing::PrintToString(c.label);
+    // The plain ordering weighs through the same sub-table.
+    EXPECT_EQ(japan_addr_compare(&st.s, "\x88\x41", "\x88\x42"), 2);
+    EXPECT_EQ(japan_addr_compare(&st.s, "\x88\x42", "\x89\x40"), 1);
 }
 
 TEST(MdrJapan, FindsAndStepsInBothOrderings)
