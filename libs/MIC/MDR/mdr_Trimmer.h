@@ -488,7 +488,8 @@ protected:
     // A state or country postal-code finder list (count entries) renumbered to the kept
     // finders; the 1-based positions of the kept entries go to kept_entries. Bits written.
     std::uint32_t PackScPcodeFndrList(std::uint32_t pos, std::uint32_t descriptor,
-                                      std::uint32_t count, std::vector<std::uint32_t>& kept_entries);
+                                      std::uint32_t count,
+                                      std::vector<std::uint32_t>& kept_entries);
 };
 
 // Bytes needed for n: 0 for 0, else 1 to 4.

@@ -35,7 +35,8 @@ void FeatPut(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32_t 
 // Bytes of a record number up to n (1 for 0).
 std::uint32_t FeatWidth(std::uint64_t n)
 {
-    return n > 0xFFFFFFFF ? 4 : std::max<std::uint32_t>(BytesNeeded(static_cast<std::uint32_t>(n)), 1);
+    return n > 0xFFFFFFFF ? 4
+                          : std::max<std::uint32_t>(BytesNeeded(static_cast<std::uint32_t>(n)), 1);
 }
 
 // A group record's size for n features: its run flag is bit (8 x size - 9).
@@ -62,8 +63,7 @@ struct FeatLayout_t
     // Bytes of a record with a map number of map_w bytes, with or without the second label.
     std::uint32_t Size(std::uint32_t map_w, bool second) const
     {
-        return map_w + pos_w + lbl_w + city_w + (second ? second_w : 0) + flag_w + link_w +
-               extra_w;
+        return map_w + pos_w + lbl_w + city_w + (second ? second_w : 0) + flag_w + link_w + extra_w;
     }
 };
 
@@ -88,8 +88,8 @@ public:
             mFirst = n;
             mBlock.resize(std::size_t{mHeld} * mRecSize);
             mTrimmer.ReadFileBytes(
-                static_cast<std::int32_t>(mOffset + std::uint64_t{n - 1} * mRecSize),
-                mBlock.data(), static_cast<std::uint32_t>(mBlock.size()));
+                static_cast<std::int32_t>(mOffset + std::uint64_t{n - 1} * mRecSize), mBlock.data(),
+                static_cast<std::uint32_t>(mBlock.size()));
         }
         return mBlock.data() + std::size_t{n - mFirst} * mRecSize;
     }
@@ -129,7 +129,9 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
     const std::uint32_t out_rec = lay.Size(mMapRnumSz, false);
     const std::uint32_t lbl_count = mSrcHdr.Count(hdr::kFeatLbl);
     const std::uint32_t indirect_bit = std::uint32_t{1} << (8 * lay.lbl_w - 2);
-    const std::uint32_t city_top = lay.city_w == 0 ? 0 : std::uint32_t{1} << (8 * lay.city_w - 1);
+    // The city field's flag bit (fields wider than 4 bytes are copied as they are).
+    const std::uint32_t city_top =
+        lay.city_w == 0 || lay.city_w > 4 ? 0 : std::uint32_t{1} << (8 * lay.city_w - 1);
     FeatSourceRecords_t source(*this, mSrcHdr.Offset(hdr::kFeat), src_rec, src_count);
 
     std::vector<std::uint32_t> indirect;
@@ -179,10 +181,15 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         FeatPut(out, label, lay.lbl_w);
         if (lay.city_w != 0)
         {
-            std::uint32_t city = FeatLe(at, std::min<std::uint32_t>(lay.city_w, 4));
+            const std::size_t city_at = out.size();
+            out.insert(out.end(), at, at + lay.city_w);
+            const std::uint32_t city = lay.city_w <= 4 ? FeatLe(at, lay.city_w) : 0;
             if ((f & 0x11) == 0x11 && city >= 0x8001)
-                city = get_feat_city_rnum(city & ~city_top) | city_top;
-            FeatPut(out, city, lay.city_w);
+            {
+                const std::uint32_t mapped = get_feat_city_rnum(city & ~city_top) | city_top;
+                for (std::uint32_t i = 0; i < lay.city_w; ++i)
+                    out[city_at + i] = static_cast<std::uint8_t>(mapped >> (8 * i));
+            }
             at += lay.city_w;
         }
         if (lay.second_w != 0 && !mTwoByteLabels)
@@ -378,7 +385,8 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
     std::vector<std::uint8_t> out;
     for (std::uint32_t h = 0; h < headers; ++h)
     {
-        const std::uint64_t end = h + 1 < headers ? ranges[h + 1][1] : std::uint64_t{mSrcWa.feat_grp_tbl.count} + 1;
+        const std::uint64_t end =
+            h + 1 < headers ? ranges[h + 1][1] : std::uint64_t{mSrcWa.feat_grp_tbl.count} + 1;
         const auto lo = std::lower_bound(kept.begin(), kept.end(), ranges[h][1]);
         const auto hi = std::lower_bound(lo, kept.end(), end);
         if (lo == hi)
@@ -433,9 +441,9 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
             throw Exception_t(__FILE__, __LINE__);
         (mWritingFbn ? mFbnFlistSet : mFlistSet).insert(key);
         if (!(mWritingFbn && mV2Packing && !mFeatBit12))
-            mFeatFlists.push_back(
-                {static_cast<std::uint16_t>((key.list_kind & 7) * 8192 + key.type * 32 + key.sub_type),
-                 out_number});
+            mFeatFlists.push_back({static_cast<std::uint16_t>((key.list_kind & 7) * 8192 +
+                                                              key.type * 32 + key.sub_type),
+                                   out_number});
         if (out.size() >= kFeatFlushBytes)
         {
             WriteFileBytes(grp_size == 0 ? static_cast<std::int32_t>(pos + hdr_size) : -1,

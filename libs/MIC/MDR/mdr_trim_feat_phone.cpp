@@ -102,7 +102,8 @@ std::uint32_t Trimmer_t::pack_phone_num_tbls(std::uint32_t pos, bool second_set)
         numbers[i] = ++kept;
         if (out.bit_count() >= 8 * kPhoneFlushBytes + 8)
         {
-            WriteFileBytes(static_cast<std::int32_t>(pos + flushed), bytes.data(), kPhoneFlushBytes);
+            WriteFileBytes(static_cast<std::int32_t>(pos + flushed), bytes.data(),
+                           kPhoneFlushBytes);
             out.clear_lead_bytes(kPhoneFlushBytes);
             flushed += kPhoneFlushBytes;
         }

@@ -148,8 +148,7 @@ void ScSpellPut(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32
 
 // Of a run of spellings that start at one location only the last keeps it (and its
 // accelerator start).
-template <typename Pending_t>
-void ScClearSharedStarts(std::vector<Pending_t>& pending)
+template <typename Pending_t> void ScClearSharedStarts(std::vector<Pending_t>& pending)
 {
     for (std::size_t i = 0; i + 1 < pending.size(); ++i)
         if (pending[i].first_lloc == pending[i + 1].first_lloc)
@@ -157,8 +156,7 @@ void ScClearSharedStarts(std::vector<Pending_t>& pending)
 }
 
 // The highest value of a multimap's entries (0 when empty).
-template <typename Map_t>
-std::uint32_t ScLargest(const Map_t& map)
+template <typename Map_t> std::uint32_t ScLargest(const Map_t& map)
 {
     std::uint32_t largest = 0;
     for (const auto& entry : map)
@@ -188,9 +186,10 @@ void Trimmer_t::FillScCityMaps()
     }
 }
 
-std::uint32_t Trimmer_t::write_state_alpha_spl_records(
-    const std::vector<pckd_state_alpha_spl_type>& spl, std::int32_t pos, std::uint32_t w1,
-    std::uint32_t w2, std::uint32_t w3)
+std::uint32_t
+Trimmer_t::write_state_alpha_spl_records(const std::vector<pckd_state_alpha_spl_type>& spl,
+                                         std::int32_t pos, std::uint32_t w1, std::uint32_t w2,
+                                         std::uint32_t w3)
 {
     std::vector<std::uint8_t> out;
     for (const pckd_state_alpha_spl_type& r : spl)
@@ -205,9 +204,10 @@ std::uint32_t Trimmer_t::write_state_alpha_spl_records(
     return static_cast<std::uint32_t>(out.size());
 }
 
-std::uint32_t Trimmer_t::write_cntry_alpha_spl_records(
-    const std::vector<pckd_cntry_alpha_spl_type>& spl, std::int32_t pos, std::uint32_t w1,
-    std::uint32_t w2, std::uint32_t w3)
+std::uint32_t
+Trimmer_t::write_cntry_alpha_spl_records(const std::vector<pckd_cntry_alpha_spl_type>& spl,
+                                         std::int32_t pos, std::uint32_t w1, std::uint32_t w2,
+                                         std::uint32_t w3)
 {
     std::vector<std::uint8_t> out;
     for (const pckd_cntry_alpha_spl_type& r : spl)
@@ -234,8 +234,10 @@ void Trimmer_t::pack_state_alpha_tbls(std::uint32_t pos, std::uint32_t& alpha_si
     fetch_rnums(lloc, 6, 0);
     const std::uint32_t src_flags = mSrcHdr.Flags(hdr::kStateSpell);
     const bool has_lloc = (src_flags & 2) != 0;
-    const std::uint32_t w1 = mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(mKeptStateAlphaRnums.size()));
-    const std::uint32_t w2 = has_lloc ? mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(lloc.size())) : 0;
+    const std::uint32_t w1 =
+        mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(mKeptStateAlphaRnums.size()));
+    const std::uint32_t w2 =
+        has_lloc ? mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(lloc.size())) : 0;
     const std::uint32_t w3 = ScAccWidth(mAccBlkList);
     const std::vector<ScSpellPlan_t> plan =
         ScPlanSpells(&mSrcWa, true, mKeptStateAlphaRnums, mKeptStateSpellRnums, mScFirstLlocRnums,
@@ -278,8 +280,10 @@ void Trimmer_t::pack_cntry_alpha_tbls(std::uint32_t pos, std::uint32_t& alpha_si
     fetch_rnums(lloc, 7, 0);
     const std::uint32_t src_flags = mSrcHdr.Flags(hdr::kCntrySpell);
     const bool has_lloc = (src_flags & 2) != 0;
-    const std::uint32_t w1 = mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(mKeptCntryAlphaRnums.size()));
-    const std::uint32_t w2 = has_lloc ? mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(lloc.size())) : 0;
+    const std::uint32_t w1 =
+        mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(mKeptCntryAlphaRnums.size()));
+    const std::uint32_t w2 =
+        has_lloc ? mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(lloc.size())) : 0;
     const std::uint32_t w3 = ScAccWidth(mAccBlkList);
     if (!mNoStateTbls)
         mCntryStateRnumSz = mdb_mdr_get_rnum_fld_sz(ScLargest(mCntryStateMap));
