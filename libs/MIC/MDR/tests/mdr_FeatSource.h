@@ -96,6 +96,11 @@ inline mdbw::Bytes_t FeatSourceBytes(const FeatSource_t& o = {})
         // Entries name records 1-4, the end (5) and nothing (0).
         w.PutPhoneTable(584, {1, 2, 3, 4, 5, 0}, 1, 0);
         w.Put32(616, 0);
+        // The second set: records of maps 3 and 2; its index names both and the end.
+        w.Append({0x55, 3, 0x66, 2}, 732);
+        w.Put32(736, 4);
+        w.Append({1, 2, 3}, 740);
+        w.Put32(744, 3);
         w.PutPhoneTable(748, {0x31, 0x32, 0x33, 0x34}, 2, 7);
     }
     // States: map 1 and 2 name "AA STATE" of "XLAND", map 3 "BB STATE" of "YLAND".

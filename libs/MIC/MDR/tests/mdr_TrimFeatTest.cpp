@@ -139,6 +139,12 @@ TEST(MdrTrimFeat, TrimmedIndexReopensWithTheKeptRecordsOnly)
     EXPECT_EQ(out.at(phones + 3) & 3, 2);
     const std::uint32_t ndx = FeatTestLe(out, 584, 4);
     EXPECT_EQ(Bytes_t(out.begin() + ndx, out.begin() + ndx + 6), (Bytes_t{1, 2, 2, 3, 3, 0}));
+    // The second set: the record before the first kept one leaves its index entry 0.
+    const std::uint32_t phones2 = FeatTestLe(out, 732, 4);
+    EXPECT_EQ(FeatTestLe(out, 736, 4), 2u);
+    EXPECT_EQ(Bytes_t(out.begin() + phones2, out.begin() + phones2 + 2), (Bytes_t{0x66, 2}));
+    const std::uint32_t ndx2 = FeatTestLe(out, 740, 4);
+    EXPECT_EQ(Bytes_t(out.begin() + ndx2, out.begin() + ndx2 + 3), (Bytes_t{0, 1, 2}));
     const std::uint32_t acode = FeatTestLe(out, 748, 4);
     EXPECT_EQ(Bytes_t(out.begin() + acode, out.begin() + acode + 4),
               (Bytes_t{0x31, 0x32, 0x33, 0x34}));
@@ -259,25 +265,47 @@ TEST(MdrTrimFeat, IndirectLabelsAreRenumbered)
     EXPECT_EQ(t.NewHeader().Size(mdr::hdr::kFeatLbl), 4u);
 }
 
-// A one-record feature index comes out empty; no feature-list entries write neither flist
+// The feature index keeps an entry where more kept features than its threshold lie since the
+// last one (a one-record index comes out empty); no feature-list entries write neither flist
 // table nor their closing record; with entries the last record is (0xFFFF, n + 1).
 TEST(MdrTrimFeat, FeatureIndexAndFlistEdges)
 {
+    struct Case_t
     {
+        const char* what;
+        Bytes_t index;
+        Bytes_t expected;
+    };
+    // Map 2 owns features 2, 3 and 5; threshold 0 (flags low byte 0), prefixes of 1 byte.
+    for (const Case_t& c :
+         {Case_t{"one record", {'A', 1}, {}},
+          Case_t{"entries", {'A', 1, 'B', 3, 'C', 5, 'D', 6}, {'A', 1, 'B', 2, 'C', 3}}})
+    {
+        SCOPED_TRACE(c.what);
         mdbw::MdrWriter_t w;
-        std::vector<mdbw::MdrMapRnums_t> maps(1);
+        std::vector<mdbw::MdrMapRnums_t> maps(2);
         maps[0].id = 101;
-        maps[0].lists[0] = maps[0].lists[1] = {1, 2};
+        maps[0].lists[0] = maps[0].lists[1] = {1, 4, 6};
+        maps[1].id = 102;
+        maps[1].lists[0] = maps[1].lists[1] = {2, 3, 5};
         w.PutMapIds(maps, {1, 1, 0, 0, 0, 0, 0, 0, 0});
-        w.PutTable(167, Bytes_t(14, 1), 7, 0);
-        w.PutTable(181, {'A', 'B', 1}, 3, 2 << 8 | 1);
+        Bytes_t records;
+        for (const std::uint8_t map : {1, 2, 2, 1, 2, 1})
+            records = mdbw::Concat({records, {map}, Bytes_t(6, 0)});
+        w.PutTable(167, records, 7, 0);
+        w.PutTable(181, c.index, 2, 1 << 8);
         FeatFixture_t f(w.Bytes());
         FeatProbe_t t(*f.opened.Wa());
-        t.Prepare({101}, f.fd);
+        t.Prepare({102}, f.fd);
         t.pack_feat_tbl(0);
-        EXPECT_EQ(t.pack_feat_ndx(100), 0u);
+        ASSERT_EQ(t.pack_feat_ndx(100), c.expected.size());
+        const Bytes_t out = f.Out();
+        if (!c.expected.empty())
+        {
+            EXPECT_EQ(Bytes_t(out.begin() + 100, out.end()), c.expected);
+        }
         std::uint32_t rec = 9, flist = 9;
-        t.pack_feat_flist_tbls(100, rec, flist);
+        t.pack_feat_flist_tbls(200, rec, flist);
         EXPECT_EQ(rec + flist, 0u);
     }
     FeatFixture_t f(mdrtest::FeatSourceBytes());
@@ -344,6 +372,43 @@ TEST(MdrTrimFeat, EmptyPhoneFinderGivesPositionAndZero)
         EXPECT_EQ(t.NewHeader().Offset(at), 500u);
         EXPECT_EQ(t.NewHeader().Size(at), 0u);
     }
+}
+
+// Of three spellings that start at one location only the last keeps it.
+TEST(MdrTrimFeat, SpellingsSharingALocationLeaveItToTheLast)
+{
+    mdbw::MdrWriter_t w;
+    mdbw::MdrStrings_t strings;
+    std::vector<mdbw::MdrMapRnums_t> maps(1);
+    maps[0].id = 101;
+    maps[0].lists[6] = {1, 2, 3, 4};
+    w.PutMapIds(maps, {0, 0, 0, 0, 0, 0, 1, 0, 0});
+    w.PutTable(
+        195,
+        mdbw::Concat(
+            {{1}, mdbw::MdrLe(1, 2), mdbw::MdrLe(0, 2), mdbw::MdrLe(strings.Add("STATE"), 3)}),
+        8);
+    w.PutTable(300, Bytes_t(4, 0), 1);
+    w.PutTable(328,
+               mdbw::Concat({Bytes_t{1, 1, 0, 0, 0, 0, 0, 0}, Bytes_t{1, 1, 0, 0, 0, 0, 0, 0},
+                             Bytes_t{1, 1, 0, 0, 0, 0, 0, 0}, Bytes_t{1, 1, 0, 0, 0, 0, 0, 0}}),
+               8);
+    // Spellings: first alpha, first location (flag bit 1): 2, 2, 2, then 3.
+    w.PutTable(398, {1, 2, 2, 2, 3, 2, 4, 3}, 2, 2);
+    w.Put32(324, 0x800);
+    w.PutStrings(strings.Bytes());
+    FeatFixture_t f(w.Bytes());
+    FeatProbe_t t(*f.opened.Wa());
+    t.Prepare({101}, f.fd);
+    ASSERT_EQ(t.fill_state_rnum_list(false), 0);
+    std::uint32_t alpha = 0, spell = 0;
+    t.pack_state_alpha_tbls(0, alpha, spell);
+    // First alpha, first location, city start (1 byte each); no accelerator start.
+    ASSERT_EQ(t.NewHeader().RecSize(mdr::hdr::kStateSpell), 3u);
+    EXPECT_EQ(t.NewHeader().Flags(mdr::hdr::kStateSpell) & 0x18, 0u);
+    const Bytes_t out = f.Out();
+    EXPECT_EQ(Bytes_t(out.begin() + alpha, out.end()),
+              (Bytes_t{1, 0, 0, 2, 0, 0, 3, 2, 0, 4, 3, 0}));
 }
 
 // Two spellings of one country followed by another country: each country's cities are read
