@@ -158,6 +158,7 @@ void Trimmer_t::PackStatesAndCountries(std::uint32_t& pos)
         pos += first_size + second_size;
     };
     mAccBlkList.clear();
+    mStateCityRnumSz = mCntryCityRnumSz = mCntryStateRnumSz = 0;
     mScFirstLlocRnums.clear();
     mCntrySecondLlocRnums.clear();
     mCntryStateMap.clear();
