@@ -38,6 +38,7 @@ public:
     std::vector<std::uint32_t>& KeptCntrySpell() { return mKeptCntrySpellRnums; }
     std::vector<std::uint32_t>& FirstLlocs() { return mScFirstLlocRnums; }
     std::multimap<std::uint32_t, std::uint32_t>& CntryCities() { return mCntryCityMap; }
+    std::map<std::uint32_t, std::uint32_t>& CityRefs() { return mKeptCityRefMap; }
 };
 
 struct FeatFixture_t
@@ -245,6 +246,33 @@ TEST(MdrTrimFeat, RecordSizesAreCheckedAgainstTheirFields)
         FeatProbe_t t(*f.opened.Wa());
         t.Prepare({101}, f.fd);
         EXPECT_THROW(t.pack_feat_tbl(0), mdr::Exception_t);
+    }
+}
+
+// With flag bits 0 and 4 a city field from 0x8001 on names an index city: it takes the kept
+// city's new reference, its flag bit kept; smaller values stay; a city not kept is refused.
+TEST(MdrTrimFeat, IndexCityFieldsAreRenumbered)
+{
+    struct Case_t
+    {
+        std::uint32_t city, expected;
+    };
+    for (const Case_t c :
+         {Case_t{0x8005, 0x8002}, Case_t{0x8000, 0x8000}, Case_t{3, 3}, Case_t{0x8007, 0}})
+    {
+        SCOPED_TRACE(c.city);
+        const Bytes_t record = mdbw::Concat({{1}, Bytes_t(6, 0), mdbw::MdrLe(c.city, 2)});
+        FeatFixture_t f(FeatRawSource(record, 9, 0x11, {{1}}));
+        FeatProbe_t t(*f.opened.Wa());
+        t.Prepare({101}, f.fd);
+        t.CityRefs() = {{5, 2}};
+        if (c.expected == 0)
+        {
+            EXPECT_THROW(t.pack_feat_tbl(0), mdr::Assert_t);
+            continue;
+        }
+        ASSERT_EQ(t.pack_feat_tbl(0), 9u);
+        EXPECT_EQ(FeatTestLe(f.Out(), 7, 2), c.expected);
     }
 }
 
