@@ -133,6 +133,11 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
     const std::uint32_t city_top =
         lay.city_w == 0 || lay.city_w > 4 ? 0 : std::uint32_t{1} << (8 * lay.city_w - 1);
     FeatSourceRecords_t source(*this, mSrcHdr.Offset(hdr::kFeat), src_rec, src_count);
+    // New map numbers by source map number (0: not kept), for the lookup of every record.
+    std::vector<std::uint32_t> new_maps(std::size_t{mSrcWa.map_tbl.count} + 1, 0);
+    for (const auto& [source_map, new_map] : mMapRnumMap)
+        if (source_map < new_maps.size())
+            new_maps[source_map] = new_map;
 
     std::vector<std::uint32_t> indirect;
     std::vector<pckd_acc_type> accel;
@@ -171,7 +176,9 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         const std::uint32_t s = mKeptFeatRnums[k - 1];
         const std::uint8_t* rec = source.Get(s);
         const std::uint32_t src_map = FeatLe(rec, mSrcMapRnumSz);
-        FeatPut(out, NewMapRnum(src_map), mMapRnumSz);
+        if (src_map >= new_maps.size() || new_maps[src_map] == 0)
+            throw Exception_t(__FILE__, __LINE__);
+        FeatPut(out, new_maps[src_map], mMapRnumSz);
         const std::uint8_t* at = rec + mSrcMapRnumSz;
         out.insert(out.end(), at, at + lay.pos_w);
         at += lay.pos_w;
@@ -405,16 +412,21 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
     const bool alt_field = (mSrcHdr.Flags(hdr::kFeat) & 0x100) != 0;
     out.clear();
     std::uint32_t previous_sub = 0, previous_range = 0, previous_label = 0xFFFFFFFF;
+    std::uint32_t next_guess = 0;
     for (std::uint32_t j = 0; j < n; ++j)
     {
         std::uint32_t values[2];
         if (MDB_mdr_get_feat_grp_rec(&mSrcWa, values, kept[j]) != 0)
             throw Exception_t(__FILE__, __LINE__);
-        std::uint32_t number = 0;
-        if (!find_old_rnum_idx(mKeptFeatRnums, values[1] & ~src_flag, number))
+        // Group records mostly follow the features: try the kept feature after the last one.
+        const std::uint32_t source_feat = values[1] & ~src_flag;
+        std::uint32_t number = next_guess + 1;
+        if ((next_guess >= n || mKeptFeatRnums[next_guess] != source_feat) &&
+            !find_old_rnum_idx(mKeptFeatRnums, source_feat, number))
             throw Exception_t(__FILE__, __LINE__);
+        next_guess = number;
         MDB_mdr_ufeat_type feat{};
-        if (MDB_mdr_get_feat(&mSrcWa, &feat, values[1] & ~src_flag) != 0)
+        if (MDB_mdr_get_feat(&mSrcWa, &feat, source_feat) != 0)
             throw Exception_t(__FILE__, __LINE__);
         if (j == 0)
         {
