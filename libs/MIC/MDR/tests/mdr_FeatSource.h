@@ -103,17 +103,19 @@ inline mdbw::Bytes_t FeatSourceBytes(const FeatSource_t& o = {})
         w.Put32(744, 3);
         w.PutPhoneTable(748, {0x31, 0x32, 0x33, 0x34}, 2, 7);
     }
-    // States: map 1 and 2 name "AA STATE" of "XLAND", map 3 "BB STATE" of "YLAND".
+    // States: map 1 and 2 name "AA STATE" of "XLAND", map 3 "BB STATE" of "YLAND" (of no
+    // country without country tables).
     if (o.states)
     {
         mdbw::Bytes_t states, alpha;
+        const std::uint32_t country = o.countries ? 1 : 0;
         for (std::uint32_t m = 1; m <= 3; ++m)
         {
             const std::uint32_t s = m == 3 ? 1 : 0;
-            states = mdbw::Concat({states, mdbw::MdrLe(m, 1), mdbw::MdrLe(1, 2), mdbw::MdrLe(1, 2),
-                                   mdbw::MdrLe(state_names[s], 3)});
-            alpha = mdbw::Concat({alpha, mdbw::MdrLe(m, 1), mdbw::MdrLe(1, 2), mdbw::MdrLe(1, 2),
-                                  mdbw::MdrLe(0x100 + m, 3)});
+            states = mdbw::Concat({states, mdbw::MdrLe(m, 1), mdbw::MdrLe(1, 2),
+                                   mdbw::MdrLe(country, 2), mdbw::MdrLe(state_names[s], 3)});
+            alpha = mdbw::Concat({alpha, mdbw::MdrLe(m, 1), mdbw::MdrLe(1, 2),
+                                  mdbw::MdrLe(country, 2), mdbw::MdrLe(0x100 + m, 3)});
         }
         w.PutTable(195, states, 8);
         w.PutTable(328, alpha, 8);
