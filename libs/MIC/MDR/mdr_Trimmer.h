@@ -308,8 +308,9 @@ public:
     std::uint32_t pack_phone_acode_tbl(std::uint32_t pos);
 
     // States and countries: the kept alpha and spell records (0 on success, else the reader's
-    // status), the alpha tables with the spell tables behind them (version 1), the city and
-    // state lists (bytes) and the postal-code finder lists (bits).
+    // status; the version-2 spell list entries are the version-2 packing's to add), the alpha
+    // tables with the spell tables behind them (version 1), the city and state lists (bytes) and
+    // the postal-code finder lists (bits).
     int fill_state_rnum_list(bool version2);
     int fill_cntry_rnum_list(bool version2);
     std::uint32_t pack_state_alpha_tbl(std::uint32_t pos);
@@ -461,7 +462,6 @@ protected:
     std::uint32_t get_feat_city_rnum(std::uint32_t city) const;
     // Kept features (source numbering, ascending); a kept feature's new number is its place.
     std::vector<std::uint32_t> mKeptFeatRnums;
-    bool mKeptFeatRnumsMade = false;
     std::vector<feat_flist_type> mFeatFlists;
     // The complement of the output group table's run flag (0 until that table is sized).
     std::uint32_t mFeatRnumChangedMask = 0;

@@ -118,7 +118,6 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
     const std::uint32_t src_rec = mSrcHdr.RecSize(hdr::kFeat);
     const std::uint32_t src_count = mSrcHdr.Count(hdr::kFeat);
     fetch_rnums(mKeptFeatRnums, 0, 0);
-    mKeptFeatRnumsMade = true;
     const FeatLayout_t lay(f, mLblOfsSz);
     // The record must hold every field its flags announce; fields wider than 4 bytes are
     // beyond what a reader takes.

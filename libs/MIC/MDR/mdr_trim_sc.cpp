@@ -30,9 +30,8 @@ void ScPut(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32_t wi
 
 } // namespace
 
-int Trimmer_t::fill_state_rnum_list(bool version2)
+int Trimmer_t::fill_state_rnum_list(bool /*version2*/)
 {
-    (void)version2;
     mKeptStateAlphaRnums.clear();
     mKeptStateSpellRnums.clear();
     for (std::uint32_t a = 1; a <= mSrcWa.state_alpha_tbl.count; ++a)
@@ -68,9 +67,8 @@ int Trimmer_t::fill_state_rnum_list(bool version2)
     return 0;
 }
 
-int Trimmer_t::fill_cntry_rnum_list(bool version2)
+int Trimmer_t::fill_cntry_rnum_list(bool /*version2*/)
 {
-    (void)version2;
     mKeptCntryAlphaRnums.clear();
     mKeptCntrySpellRnums.clear();
     for (std::uint32_t a = 1; a <= mSrcWa.cntry_alpha_tbl.count; ++a)
