@@ -3,7 +3,10 @@
 // bytes as the trimmed file holds: n = 10^4 and 10n = 10^5 feature-list records (one per
 // feature, 6 bytes), half of whose keys the kept features use. The trim reads every map
 // record, the kept maps' record-number blocks and every feature-list record, and writes the
-// kept ones. Peak resident memory is printed at the end.
+// kept ones. A second case trims an index of 5,000 maps with n = 10^5 and 10n = 10^6 features
+// (names in the string table, one group, a header record) to 10 % and to 90 % of its maps,
+// beside fwrite of as many bytes as that trimmed file holds; it prints the time per kept
+// feature. Peak resident memory is printed at the end.
 #include "bench_Ratio.h"
 
 #include "MIC/MDR/mdr_Trimmer.h"
@@ -97,6 +100,89 @@ void BM_MdrTrim_Ours(benchmark::State& state)
     state.counters["output_bytes"] = s.output;
 }
 
+constexpr std::uint32_t gcBenchFeatMaps = 5000;
+
+// Features f = 0 .. n - 1 named "F" and f in 7 digits (name order is feature order), owned by
+// map f mod 5,000; one group of type 2 whose sub-type is f mod 4.
+BenchMdrSource_t& BenchFeatSource(std::uint32_t features, std::uint32_t percent)
+{
+    static std::map<std::pair<std::uint32_t, std::uint32_t>, BenchMdrSource_t> sources;
+    BenchMdrSource_t& s = sources[{features, percent}];
+    if (s.opened)
+        return s;
+    mdbw::MdrWriter_t w;
+    mdbw::MdrStrings_t strings;
+    std::vector<mdbw::MdrMapRnums_t> maps(gcBenchFeatMaps);
+    for (std::uint32_t m = 0; m < gcBenchFeatMaps; ++m)
+    {
+        maps[m].id = 5000 + m;
+        if ((m % 10 == 0) == (percent == 10))
+            s.kept.push_back(maps[m].id);
+    }
+    mdbw::Bytes_t records, groups;
+    for (std::uint32_t f = 0; f < features; ++f)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%07u", f);
+        const std::uint32_t label = strings.Add(name);
+        const mdbw::Bytes_t r =
+            mdbw::Concat({mdbw::MdrLe(f % gcBenchFeatMaps + 1, 2), mdbw::MdrLe(0x020000 | f % 4, 3),
+                          mdbw::MdrLe(f, 3), mdbw::MdrLe(label, 3)});
+        records.insert(records.end(), r.begin(), r.end());
+        const mdbw::Bytes_t g =
+            mdbw::Concat({{static_cast<std::uint8_t>(f % 4)}, mdbw::MdrLe((f + 1) | 0x800000, 3)});
+        groups.insert(groups.end(), g.begin(), g.end());
+        maps[f % gcBenchFeatMaps].lists[0].push_back(f + 1);
+        maps[f % gcBenchFeatMaps].lists[1].push_back(f + 1);
+    }
+    w.PutMapIds(maps, {3, 3, 0, 0, 0, 0, 0, 0, 0});
+    w.PutTable(167, records, 11, 2);
+    w.PutTable(141, {2, 1, 0, 0}, 4);
+    w.PutTable(155, groups, 0);
+    w.PutStrings(strings.Bytes());
+    w.Put32(310, 0x800);
+    w.Put32(324, 0x800);
+    s.bytes = w.Bytes();
+    s.opened = std::make_unique<mdbw::MdrOpened_t>(
+        std::map<std::string, mdbw::Bytes_t>{{"FAMILY.MDR", s.bytes}});
+    if (s.opened->Open() != 0)
+        std::abort();
+    return s;
+}
+
+void BM_MdrTrimFeat_Ours(benchmark::State& state)
+{
+    BenchMdrSource_t& s = BenchFeatSource(static_cast<std::uint32_t>(state.range(0)),
+                                          static_cast<std::uint32_t>(state.range(1)));
+    const std::wstring out = BenchMdrOut().wstring();
+    mdr::Trimmer_t trimmer(*s.opened->Wa());
+    for (auto _ : state)
+        trimmer.TrimMdr(out, s.kept, nullptr, nullptr);
+    s.output = static_cast<std::uint32_t>(std::filesystem::file_size(BenchMdrOut()));
+    std::filesystem::remove(BenchMdrOut());
+    state.counters["output_bytes"] = s.output;
+    const double kept = static_cast<double>(state.range(0)) * state.range(1) / 100.0;
+    state.counters["per_kept_feature"] =
+        benchmark::Counter(kept * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_MdrTrimFeat_Fwrite(benchmark::State& state)
+{
+    BenchMdrSource_t& s = BenchFeatSource(static_cast<std::uint32_t>(state.range(0)),
+                                          static_cast<std::uint32_t>(state.range(1)));
+    const std::size_t n =
+        std::min<std::size_t>(s.output != 0 ? s.output : s.bytes.size(), s.bytes.size());
+    const std::string out = BenchMdrOut().string();
+    for (auto _ : state)
+    {
+        std::FILE* f = std::fopen(out.c_str(), "wb");
+        std::fwrite(s.bytes.data(), 1, n, f);
+        std::fclose(f);
+    }
+    std::filesystem::remove(out);
+}
+
 void BM_MdrTrim_Memcpy(benchmark::State& state)
 {
     BenchMdrSource_t& s = BenchMdrSource(static_cast<std::uint32_t>(state.range(0)));
@@ -128,6 +214,12 @@ void BM_MdrTrim_Fwrite(benchmark::State& state)
 BENCHMARK(BM_MdrTrim_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MdrTrim_Memcpy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MdrTrim_Fwrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MdrTrimFeat_Ours)
+    ->ArgsProduct({{100000, 1000000}, {10, 90}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MdrTrimFeat_Fwrite)
+    ->ArgsProduct({{100000, 1000000}, {10, 90}})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -126,6 +126,34 @@ struct v2_sc_spell_type
     std::uint32_t extra_rnum = 0;
 };
 
+// A feature-list record of a kept feature group record: the packed list key and the output
+// feature number with its run flag.
+struct feat_flist_type
+{
+    std::uint16_t key = 0;
+    std::uint32_t number = 0;
+};
+
+// A state spell record waiting to be written (the next record decides whether it keeps its
+// first location).
+struct pckd_state_alpha_spl_type
+{
+    std::uint32_t first_alpha = 0;
+    std::uint32_t first_lloc = 0;
+    std::uint32_t city_start = 0;
+    std::uint32_t acc_start = 0;
+};
+
+// A country spell record waiting to be written.
+struct pckd_cntry_alpha_spl_type
+{
+    std::uint32_t first_alpha = 0;
+    std::uint32_t first_lloc = 0;
+    std::uint32_t city_start = 0;
+    std::uint32_t state_start = 0;
+    std::uint32_t acc_start = 0;
+};
+
 // A directory record of a Japanese address level: the 20-byte packed record (table offset and
 // byte size, record length in bits, two words of field widths) and the bytes the source's
 // record size adds behind it, kept unchanged.
@@ -265,6 +293,44 @@ public:
     std::uint32_t pack_pcode_fndr_blk_tbl(std::uint32_t offset);
     std::uint32_t pack_pcode_fndr_tbl(std::uint32_t offset);
 
+    // Features: the feature records (then the label indirection records behind them; returns
+    // the size of the feature records), the feature index, the header table with the group
+    // table behind it, and the flist table with the flist record table behind it.
+    std::uint32_t pack_feat_tbl(std::uint32_t pos);
+    std::uint32_t pack_feat_ndx(std::uint32_t pos);
+    void pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp_size,
+                                    std::uint32_t& hdr_size);
+    void pack_feat_flist_tbls(std::uint32_t pos, std::uint32_t& rec_size,
+                              std::uint32_t& flist_size);
+    // Phone-number finder table and its index (the second set: descriptors 732 and 740);
+    // bytes written. The area-code table, copied; bytes copied.
+    std::uint32_t pack_phone_num_tbls(std::uint32_t pos, bool second_set);
+    std::uint32_t pack_phone_acode_tbl(std::uint32_t pos);
+
+    // States and countries: the kept alpha and spell records (0 on success, else the reader's
+    // status; the version-2 spell list entries are the version-2 packing's to add), the alpha
+    // tables with the spell tables behind them (version 1), the city and state lists (bytes) and
+    // the postal-code finder lists (bits).
+    int fill_state_rnum_list(bool version2);
+    int fill_cntry_rnum_list(bool version2);
+    std::uint32_t pack_state_alpha_tbl(std::uint32_t pos);
+    std::uint32_t pack_cntry_alpha_tbl(std::uint32_t pos);
+    void pack_state_alpha_tbls(std::uint32_t pos, std::uint32_t& alpha_size,
+                               std::uint32_t& spell_size);
+    void pack_cntry_alpha_tbls(std::uint32_t pos, std::uint32_t& alpha_size,
+                               std::uint32_t& spell_size);
+    std::uint32_t write_state_alpha_spl_records(const std::vector<pckd_state_alpha_spl_type>& spl,
+                                                std::int32_t pos, std::uint32_t w1,
+                                                std::uint32_t w2, std::uint32_t w3);
+    std::uint32_t write_cntry_alpha_spl_records(const std::vector<pckd_cntry_alpha_spl_type>& spl,
+                                                std::int32_t pos, std::uint32_t w1,
+                                                std::uint32_t w2, std::uint32_t w3);
+    std::uint32_t pack_state_city_tbl(std::uint32_t pos);
+    std::uint32_t pack_cntry_city_tbl(std::uint32_t pos);
+    std::uint32_t pack_cntry_state_tbl(std::uint32_t pos);
+    std::uint32_t pack_cntry_pcode_fndr_tbl(std::uint32_t pos);
+    std::uint32_t pack_state_pcode_fndr_tbl(std::uint32_t pos);
+
     // Orders narrow texts at every collation level of a sort table (bytes without one).
     struct ltstr_lvls
     {
@@ -276,15 +342,12 @@ public:
     const pckd_mdr_hdr_type& NewHeader() const { return mNewHdr; }
 
 protected:
-    // Table packers that later work fills in: each accepts only a source whose tables it
-    // handles are empty, gives their descriptors the position reached and size 0, and writes
-    // nothing; a source with records for them is refused with mdr::Assert_t.
-    std::uint32_t pack_unsupported(std::uint32_t pos, std::initializer_list<std::uint32_t> tables);
-
     // Reads len source bytes at a file offset; bytes outside the file are mdr::Exception_t.
     void ReadSource(std::uint64_t at, void* buf, std::uint32_t len);
     // The steps of the trim once the output is open.
     void TrimSteps();
+    // The version-1 state and country tables with their street-location tables, at pos.
+    void PackStatesAndCountries(std::uint32_t& pos);
     void est_get_counts();
     // Throws mdr::Exception_t unless the descriptor's table lies inside the source file.
     void CheckInside(std::uint32_t descriptor, std::uint32_t size) const;
@@ -393,6 +456,40 @@ protected:
     std::vector<std::uint32_t> mKeptPcodeFndrBlks;
     // Kept postcode finders (source numbering), fetched by the finder table.
     std::vector<std::uint32_t> mKeptPcodeFndrRnums;
+
+    // Features.
+    // The new number of a kept source city as the feature records name it.
+    std::uint32_t get_feat_city_rnum(std::uint32_t city) const;
+    // Kept features (source numbering, ascending); a kept feature's new number is its place.
+    std::vector<std::uint32_t> mKeptFeatRnums;
+    std::vector<feat_flist_type> mFeatFlists;
+    // The complement of the output group table's run flag (0 until that table is sized).
+    std::uint32_t mFeatRnumChangedMask = 0;
+
+    // States and countries. The city maps hold, by (country, state) or country identity (the
+    // label identities the city table groups by), the new numbers of their kept cities.
+    std::vector<std::uint32_t> mKeptStateAlphaRnums, mKeptStateSpellRnums;
+    std::vector<std::uint32_t> mKeptCntryAlphaRnums, mKeptCntrySpellRnums;
+    std::vector<std::uint32_t> mCntrySecondLlocRnums;
+    std::vector<std::uint32_t> mKeptStatePcodeFndrRnums, mKeptCntryPcodeFndrRnums;
+    std::multimap<std::array<std::uint32_t, 2>, std::uint32_t> mStateCityMap;
+    std::multimap<std::uint32_t, std::uint32_t> mCntryCityMap;
+    std::multimap<std::uint32_t, std::uint32_t> mCntryStateMap;
+    std::vector<std::array<std::uint32_t, 2>> mStateKeyList;
+    std::vector<std::uint32_t> mCntryKeyList;
+    // The countries whose city blocks the country city list holds, in the order the spell
+    // records' city starts count them.
+    std::vector<std::uint32_t> mCntryCityKeyList;
+    std::uint32_t mStateCityRnumSz = 0, mCntryCityRnumSz = 0, mCntryStateRnumSz = 0;
+    // Accelerator elements per street-location block of the state and country tables.
+    std::vector<std::uint32_t> mAccBlkList;
+    // Fills the city maps from the city table's groupings.
+    void FillScCityMaps();
+    // A state or country postal-code finder list (count entries) renumbered to the kept
+    // finders; the 1-based positions of the kept entries go to kept_entries. Bits written.
+    std::uint32_t PackScPcodeFndrList(std::uint32_t pos, std::uint32_t descriptor,
+                                      std::uint32_t count,
+                                      std::vector<std::uint32_t>& kept_entries);
 };
 
 // Bytes needed for n: 0 for 0, else 1 to 4.

@@ -106,18 +106,6 @@ void Trimmer_t::UpdateCallback(std::uint32_t bytes_written)
         throw Abort_t();
 }
 
-std::uint32_t Trimmer_t::pack_unsupported(std::uint32_t pos,
-                                          std::initializer_list<std::uint32_t> tables)
-{
-    for (const std::uint32_t at : tables)
-    {
-        if (mSrcHdr.Size(at) != 0)
-            throw Assert_t(__FILE__, __LINE__);
-        mNewHdr.SetPlace(at, pos, 0);
-    }
-    return 0;
-}
-
 void Trimmer_t::TrimMdr(const std::wstring& path, const std::vector<unsigned>& map_ids,
                         TrimCallback_t callback, void* data)
 {
@@ -153,6 +141,59 @@ void Trimmer_t::TrimMdr(const std::wstring& path, const std::vector<unsigned>& m
     }
 }
 
+void Trimmer_t::PackStatesAndCountries(std::uint32_t& pos)
+{
+    const auto place = [this, &pos](std::uint32_t descriptor, std::uint32_t size)
+    {
+        mNewHdr.SetPlace(descriptor, pos, size);
+        pos += size;
+        UpdateCallback(pos);
+    };
+    // Each two-table packer writes its second table right behind the first.
+    const auto place_pair = [this, &pos](std::uint32_t first, std::uint32_t second,
+                                         std::uint32_t first_size, std::uint32_t second_size)
+    {
+        mNewHdr.SetPlace(first, pos, first_size);
+        mNewHdr.SetPlace(second, pos + first_size, second_size);
+        pos += first_size + second_size;
+    };
+    mAccBlkList.clear();
+    mStateCityRnumSz = mCntryCityRnumSz = mCntryStateRnumSz = 0;
+    mScFirstLlocRnums.clear();
+    mCntrySecondLlocRnums.clear();
+    mCntryStateMap.clear();
+    mStateKeyList.clear();
+    mCntryKeyList.clear();
+    if (!mNoStateTbls && fill_state_rnum_list(false) != 0)
+        throw Assert_t(__FILE__, __LINE__);
+    place(hdr::kStateLloc, pack_addr_lloc_tbl(pos, 6));
+    std::uint32_t alpha = 0, spell = 0;
+    pack_state_alpha_tbls(pos, alpha, spell);
+    place_pair(hdr::kStateAlpha, hdr::kStateSpell, alpha, spell);
+    place(hdr::kStateCity, pack_state_city_tbl(pos));
+    mKeptStateAlphaRnums = {};
+    mKeptStateSpellRnums = {};
+    mStateCityMap.clear();
+    mStateKeyList = {};
+
+    mScFirstLlocRnums.clear();
+    if (!mNoCntryTbls && fill_cntry_rnum_list(false) != 0)
+        throw Assert_t(__FILE__, __LINE__);
+    place(hdr::kCntryLloc, pack_addr_lloc_tbl(pos, 7));
+    pack_cntry_alpha_tbls(pos, alpha, spell);
+    place_pair(hdr::kCntryAlpha, hdr::kCntrySpell, alpha, spell);
+    mKeptCntryAlphaRnums = {};
+    mKeptCntrySpellRnums = {};
+    place(hdr::kCntryCity, pack_cntry_city_tbl(pos));
+    mCntryCityMap.clear();
+    place(hdr::kCntryState, pack_cntry_state_tbl(pos));
+    mScFirstLlocRnums = {};
+    mCntrySecondLlocRnums = {};
+    mCntryKeyList = {};
+    mCntryCityKeyList = {};
+    mCntryStateMap.clear();
+}
+
 void Trimmer_t::TrimSteps()
 {
     // Accelerators are collected afresh by each trim's packers.
@@ -186,28 +227,36 @@ void Trimmer_t::TrimSteps()
     place(hdr::kCity, pack_addr_city_tbl(pos));
     place(hdr::kCityLloc, pack_addr_lloc_tbl(pos, 5));
     mKeptCityLlocRnums = {};
-    mScFirstLlocRnums.clear();
-    pos += pack_unsupported(pos, {hdr::kStateLloc, hdr::kStateAlpha, hdr::kStateSpell,
-                                  hdr::kStateCity, hdr::kCntryLloc, hdr::kCntryAlpha,
-                                  hdr::kCntrySpell, hdr::kCntryCity, hdr::kCntryState});
-    pos += pack_unsupported(pos, {hdr::kFeat, hdr::kFeatLbl, hdr::kFeatNdx, hdr::kFeatHdr});
-    mNewHdr.SetPlace(hdr::kFeatGrp, pos, 0);
-    if (mSrcHdr.Size(hdr::kFeatGrp) != 0)
-        throw Assert_t(__FILE__, __LINE__);
+    FillScCityMaps();
+    PackStatesAndCountries(pos);
+
+    mKeptFeatRnums.clear();
+    mFeatFlists.clear();
+    mFeatRnumChangedMask = 0;
+    const std::uint32_t feat = pack_feat_tbl(pos);
+    mNewHdr.SetPlace(hdr::kFeat, pos, feat);
+    pos += feat + mNewHdr.Size(hdr::kFeatLbl);
+    UpdateCallback(pos);
+    place(hdr::kFeatNdx, pack_feat_ndx(pos));
+    std::uint32_t grp = 0, hdr_size = 0;
+    pack_feat_grp_and_hdr_tbls(pos, grp, hdr_size);
+    mNewHdr.SetPlace(hdr::kFeatHdr, pos, hdr_size);
+    mNewHdr.SetPlace(hdr::kFeatGrp, pos + hdr_size, grp);
+    pos += hdr_size + grp;
+    mKeptFeatRnums = {};
     UpdateCallback(pos);
 
-    pos += pack_unsupported(pos, {hdr::kFeatFlist, hdr::kFeatFrecs});
+    std::uint32_t frecs = 0, flist = 0;
+    pack_feat_flist_tbls(pos, frecs, flist);
+    pos += frecs + flist;
+    mFeatFlists = {};
     UpdateCallback(pos);
     for (const std::uint8_t kind : {0, 4, 2, 3, 5})
         pos += pack_feat_list_tbl(pos, kind);
 
-    pos += pack_unsupported(pos, {hdr::kPhone, hdr::kPhoneNdx, hdr::kPhoneAcode});
-    for (const std::uint32_t at : {hdr::kPhone2, hdr::kPhoneNdx2})
-    {
-        if (mSrcHdr.Size(at) != 0)
-            throw Assert_t(__FILE__, __LINE__);
-        mNewHdr.SetPlace(at, pos, 0);
-    }
+    pos += pack_phone_num_tbls(pos, false);
+    pos += pack_phone_num_tbls(pos, true);
+    pos += pack_phone_acode_tbl(pos);
     UpdateCallback(pos);
 
     // Prefix and suffix token tables: records and token text, copied unchanged.

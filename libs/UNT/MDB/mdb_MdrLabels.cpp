@@ -499,7 +499,8 @@ int MDB_mdr_get_city_st_cntry_ex(MDB_mdr_work_area_type* wa, std::uint32_t map_r
     if (!is_city)
     {
         const std::uint32_t width = ((wa->feat_tbl.flags >> 2) & 3) + 2;
-        const std::uint32_t top = 1u << (8 * width - 1);
+        // A 5-byte field's flag lies beyond the 32 bits of the reference.
+        const std::uint32_t top = width > 4 ? 0 : 1u << (8 * width - 1);
         if (!(r & top))
         {
             if (r & 0x4000)

@@ -1,0 +1,518 @@
+// The feature tables of the trimmed index: the feature records renumbered with their links,
+// the label indirection records, the feature index, the header and group tables, and the flist
+// tables.
+#include "MIC/MDR/mdr_Trimmer.h"
+
+#include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/mdb_Srt.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mdr
+{
+namespace
+{
+// Output records gathered before they are written.
+constexpr std::size_t kFeatFlushBytes = 64 * 1024;
+// The longest label indirection record.
+constexpr std::uint32_t kFeatLblRecMax = 18;
+
+std::uint32_t FeatLe(const std::uint8_t* bytes, std::uint32_t width)
+{
+    std::uint32_t value = 0;
+    for (std::uint32_t i = 0; i < width; ++i)
+        value |= std::uint32_t{bytes[i]} << (8 * i);
+    return value;
+}
+
+void FeatPut(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32_t width)
+{
+    for (std::uint32_t i = 0; i < width; ++i)
+        out.push_back(static_cast<std::uint8_t>(i < 4 ? value >> (8 * i) : 0));
+}
+
+// Bytes of a record number up to n (1 for 0).
+std::uint32_t FeatWidth(std::uint64_t n)
+{
+    return n > 0xFFFFFFFF ? 4
+                          : std::max<std::uint32_t>(BytesNeeded(static_cast<std::uint32_t>(n)), 1);
+}
+
+// A group record's size for n features: its run flag is bit (8 x size - 9).
+std::uint32_t FeatGrpRecSize(std::uint32_t n)
+{
+    if (n < 128)
+        return 2;
+    if (n < 32768)
+        return 3;
+    return n <= 8388607 ? 4 : 5;
+}
+
+// The fields of a feature record that its flags word announces.
+struct FeatLayout_t
+{
+    std::uint32_t pos_w, lbl_w, city_w, second_w, flag_w, link_w, extra_w;
+
+    FeatLayout_t(std::uint32_t f, std::uint32_t lbl_ofs_sz)
+        : pos_w(3 + (f >> 8 & 1)), lbl_w(3 + (f >> 9 & 1)),
+          city_w((f & 1) != 0 ? (f >> 2 & 3) + 2 : 0), second_w((f & 2) != 0 ? lbl_ofs_sz : 0),
+          flag_w(f >> 10 & 1), link_w(f >> 14 & 7), extra_w(f >> 17 & 7)
+    {
+    }
+    // Bytes of a record with a map number of map_w bytes, with or without the second label.
+    std::uint32_t Size(std::uint32_t map_w, bool second) const
+    {
+        return map_w + pos_w + lbl_w + city_w + (second ? second_w : 0) + flag_w + link_w + extra_w;
+    }
+};
+
+// Reads consecutive source records in blocks.
+class FeatSourceRecords_t
+{
+public:
+    FeatSourceRecords_t(Trimmer_t& t, std::uint32_t offset, std::uint32_t rec_size,
+                        std::uint32_t count)
+        : mTrimmer(t), mOffset(offset), mRecSize(rec_size), mCount(count)
+    {
+    }
+    // Record n (1-based); a number beyond the table is mdr::Exception_t.
+    const std::uint8_t* Get(std::uint32_t n)
+    {
+        if (n == 0 || n > mCount || mRecSize == 0)
+            throw Exception_t(__FILE__, __LINE__);
+        if (n < mFirst || n >= mFirst + mHeld)
+        {
+            const std::uint32_t per_block = std::max<std::uint32_t>(65536 / mRecSize, 1);
+            mHeld = std::min(per_block, mCount - n + 1);
+            mFirst = n;
+            mBlock.resize(std::size_t{mHeld} * mRecSize);
+            mTrimmer.ReadFileBytes(
+                static_cast<std::int32_t>(mOffset + std::uint64_t{n - 1} * mRecSize), mBlock.data(),
+                static_cast<std::uint32_t>(mBlock.size()));
+        }
+        return mBlock.data() + std::size_t{n - mFirst} * mRecSize;
+    }
+
+private:
+    Trimmer_t& mTrimmer;
+    std::uint32_t mOffset, mRecSize, mCount;
+    std::uint32_t mFirst = 0, mHeld = 0;
+    std::vector<std::uint8_t> mBlock;
+};
+} // namespace
+
+std::uint32_t Trimmer_t::get_feat_city_rnum(std::uint32_t city) const
+{
+    const auto it = mKeptCityRefMap.find(city);
+    if (it == mKeptCityRefMap.end())
+        throw Assert_t(__FILE__, __LINE__);
+    return it->second;
+}
+
+std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
+{
+    if (mV2Packing && !mFeatBit12 && !mWritingFbn)
+        throw Exception_t(__FILE__, __LINE__);
+    const std::uint32_t f = mSrcHdr.Flags(hdr::kFeat);
+    const std::uint32_t src_rec = mSrcHdr.RecSize(hdr::kFeat);
+    const std::uint32_t src_count = mSrcHdr.Count(hdr::kFeat);
+    fetch_rnums(mKeptFeatRnums, 0, 0);
+    const FeatLayout_t lay(f, mLblOfsSz);
+    // The record must hold every field its flags announce; fields wider than 4 bytes are
+    // beyond what a reader takes.
+    if (!mKeptFeatRnums.empty() &&
+        (lay.Size(mSrcMapRnumSz, true) > src_rec || lay.link_w > 4 || lay.extra_w > 4))
+        throw Exception_t(__FILE__, __LINE__);
+    CheckInside(hdr::kFeat, mSrcHdr.Size(hdr::kFeat));
+    const std::uint32_t out_rec = lay.Size(mMapRnumSz, false);
+    const std::uint32_t lbl_count = mSrcHdr.Count(hdr::kFeatLbl);
+    const std::uint32_t indirect_bit = std::uint32_t{1} << (8 * lay.lbl_w - 2);
+    // The city field's flag bit (fields wider than 4 bytes are copied as they are).
+    const std::uint32_t city_top =
+        lay.city_w == 0 || lay.city_w > 4 ? 0 : std::uint32_t{1} << (8 * lay.city_w - 1);
+    FeatSourceRecords_t source(*this, mSrcHdr.Offset(hdr::kFeat), src_rec, src_count);
+    // New map numbers by source map number (0: not kept), for the lookup of every record.
+    std::vector<std::uint32_t> new_maps(std::size_t{mSrcWa.map_tbl.count} + 1, 0);
+    for (const auto& [source_map, new_map] : mMapRnumMap)
+        if (source_map < new_maps.size())
+            new_maps[source_map] = new_map;
+
+    std::vector<std::uint32_t> indirect;
+    std::vector<pckd_acc_type> accel;
+    std::map<std::uint64_t, std::uint32_t> targets;
+    std::map<std::uint64_t, std::vector<std::uint32_t>> waiting;
+    std::vector<std::uint8_t> out;
+    std::uint32_t flushed = 0;
+    // A link field at an output position: in the buffer, or already in the file.
+    const auto patch = [&](std::uint32_t at, std::uint32_t value)
+    {
+        std::uint8_t bytes[4];
+        for (std::uint32_t i = 0; i < lay.link_w; ++i)
+            bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        if (at >= pos + flushed)
+        {
+            std::memcpy(out.data() + (at - pos - flushed), bytes, lay.link_w);
+            return;
+        }
+        const std::uint32_t keep = mOutPos;
+        WriteFileBytes(static_cast<std::int32_t>(at), bytes, lay.link_w);
+        mOutPos = keep;
+    };
+    const auto flush = [&]()
+    {
+        if (out.empty())
+            return;
+        WriteFileBytes(static_cast<std::int32_t>(pos + flushed), out.data(),
+                       static_cast<std::uint32_t>(out.size()));
+        flushed += static_cast<std::uint32_t>(out.size());
+        out.clear();
+        ReportAddrProgress(pos + flushed);
+    };
+    std::string last_key;
+    for (std::uint32_t k = 1; k <= mKeptFeatRnums.size(); ++k)
+    {
+        const std::uint32_t s = mKeptFeatRnums[k - 1];
+        const std::uint8_t* rec = source.Get(s);
+        const std::uint32_t src_map = FeatLe(rec, mSrcMapRnumSz);
+        if (src_map >= new_maps.size() || new_maps[src_map] == 0)
+            throw Exception_t(__FILE__, __LINE__);
+        FeatPut(out, new_maps[src_map], mMapRnumSz);
+        const std::uint8_t* at = rec + mSrcMapRnumSz;
+        out.insert(out.end(), at, at + lay.pos_w);
+        at += lay.pos_w;
+        std::uint32_t label = FeatLe(at, lay.lbl_w);
+        at += lay.lbl_w;
+        const std::size_t label_at = out.size();
+        FeatPut(out, label, lay.lbl_w);
+        if (lay.city_w != 0)
+        {
+            const std::size_t city_at = out.size();
+            out.insert(out.end(), at, at + lay.city_w);
+            const std::uint32_t city = lay.city_w <= 4 ? FeatLe(at, lay.city_w) : 0;
+            if ((f & 0x11) == 0x11 && city >= 0x8001)
+            {
+                const std::uint32_t mapped = get_feat_city_rnum(city & ~city_top) | city_top;
+                for (std::uint32_t i = 0; i < lay.city_w; ++i)
+                    out[city_at + i] = static_cast<std::uint8_t>(mapped >> (8 * i));
+            }
+            at += lay.city_w;
+        }
+        if (lay.second_w != 0 && !mTwoByteLabels)
+        {
+            std::uint32_t str_offset = FeatLe(at, lay.second_w);
+            char text[gcMdrLabelBuffer] = {};
+            if (MDB_mdr_get_lbl(&mSrcWa, &str_offset, MDB_MDR_LBL_STRING, text, sizeof text,
+                                MDB_MDR_LBL_INDEX_CODE_PAGE) != 0)
+                throw Exception_t(__FILE__, __LINE__);
+            text[4] = '\0';
+            if (accel.empty() ||
+                mdb_chr_strncmp_lvls(&mSrcWa.srt_wa, text, last_key.c_str(), 16, 0) != 0)
+            {
+                pckd_acc_type e;
+                std::memcpy(e.prefix.data(), text, 4);
+                e.index = k;
+                accel.push_back(e);
+                last_key = text;
+            }
+        }
+        at += lay.second_w;
+        if (lay.flag_w != 0)
+            out.push_back(*at);
+        else if ((f & 0x800) != 0 && (label & indirect_bit) != 0)
+        {
+            const std::uint32_t r = label & (indirect_bit - 1);
+            if (r == 0 || r > lbl_count)
+                throw Exception_t(__FILE__, __LINE__);
+            indirect.push_back(r);
+            label = static_cast<std::uint32_t>(indirect.size()) | indirect_bit;
+            for (std::uint32_t i = 0; i < lay.lbl_w; ++i)
+                out[label_at + i] = static_cast<std::uint8_t>(label >> (8 * i));
+        }
+        at += lay.flag_w;
+        if (lay.link_w != 0)
+        {
+            const std::uint32_t t = FeatLe(at, lay.link_w);
+            const std::uint32_t link_at = pos + flushed + static_cast<std::uint32_t>(out.size());
+            if (t == 0)
+            {
+                const std::uint64_t key = std::uint64_t{src_map} << 32 | s;
+                targets.emplace(key, k);
+                FeatPut(out, 0, lay.link_w);
+                const auto it = waiting.find(key);
+                if (it != waiting.end())
+                {
+                    for (const std::uint32_t w : it->second)
+                        patch(w, k);
+                    waiting.erase(it);
+                }
+            }
+            else
+            {
+                const std::uint64_t key = std::uint64_t{src_map} << 32 | t;
+                const auto it = targets.find(key);
+                FeatPut(out, it == targets.end() ? 0 : it->second, lay.link_w);
+                if (it == targets.end())
+                    waiting[key].push_back(link_at);
+            }
+            at += lay.link_w;
+        }
+        out.insert(out.end(), at, at + lay.extra_w);
+        if (out.size() >= kFeatFlushBytes)
+            flush();
+    }
+    flush();
+    const std::uint32_t size = flushed;
+
+    std::uint32_t new_flags = f & ~(2u | 0xE0u);
+    if (!accel.empty())
+    {
+        pckd_acc_tbl_t table;
+        table.flags = get_acc_flags(static_cast<std::uint32_t>(mKeptFeatRnums.size()), 4, 4);
+        table.kind = 0xFF;
+        table.elements = std::move(accel);
+        std::vector<pckd_acc_tbl_t>& tables = mWritingFbn ? mFbnAccelTbls : mAccelTbls;
+        tables.push_back(std::move(table));
+        if (tables.size() > 7)
+            throw Assert_t(__FILE__, __LINE__);
+        new_flags |= static_cast<std::uint32_t>(tables.size()) << 5;
+    }
+    mNewHdr.Set16(hdr::kFeat + 8, out_rec);
+    mNewHdr.Set32(hdr::kFeat + 10, new_flags);
+
+    // The label indirection records the kept features name, in the order they named them.
+    const std::uint32_t lbl_rec = mSrcHdr.RecSize(hdr::kFeatLbl);
+    if (lbl_rec > kFeatLblRecMax)
+        throw Exception_t(__FILE__, __LINE__);
+    std::uint32_t lbl_size = 0;
+    if (!indirect.empty())
+    {
+        CheckInside(hdr::kFeatLbl, mSrcHdr.Size(hdr::kFeatLbl));
+        out.clear();
+        std::uint8_t record[kFeatLblRecMax];
+        for (const std::uint32_t r : indirect)
+        {
+            ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(hdr::kFeatLbl) +
+                                                    std::uint64_t{r - 1} * lbl_rec),
+                          record, lbl_rec);
+            out.insert(out.end(), record, record + lbl_rec);
+        }
+        WriteFileBytes(static_cast<std::int32_t>(pos + size), out.data(),
+                       static_cast<std::uint32_t>(out.size()));
+        lbl_size = static_cast<std::uint32_t>(out.size());
+    }
+    mNewHdr.SetPlace(hdr::kFeatLbl, pos + size, lbl_size);
+    mNewHdr.Set16(hdr::kFeatLbl + 8, lbl_rec);
+    mNewHdr.Set32(hdr::kFeatLbl + 10, mSrcHdr.Flags(hdr::kFeatLbl));
+    return size;
+}
+
+std::uint32_t Trimmer_t::pack_feat_ndx(std::uint32_t pos)
+{
+    const std::uint32_t count = mSrcHdr.Count(hdr::kFeatNdx);
+    if (count < 2 || mKeptFeatRnums.empty())
+        return 0;
+    CheckInside(hdr::kFeatNdx, mSrcHdr.Size(hdr::kFeatNdx));
+    const std::uint32_t flags = mSrcHdr.Flags(hdr::kFeatNdx);
+    const std::uint32_t rec = mSrcHdr.RecSize(hdr::kFeatNdx);
+    const std::uint32_t prefix = flags >> 8 & 0xFFFF;
+    if (prefix >= rec || rec - prefix > 4)
+        throw Exception_t(__FILE__, __LINE__);
+    const std::uint32_t src_w = rec - prefix;
+    const auto threshold = static_cast<std::uint32_t>((flags & 0xFF) * 1024 * 0.9);
+    const std::uint32_t out_w = FeatWidth(mKeptFeatRnums.size());
+    mNewHdr.Set16(hdr::kFeatNdx + 8, prefix + out_w);
+    FeatSourceRecords_t source(*this, mSrcHdr.Offset(hdr::kFeatNdx), rec, count);
+    const std::vector<std::uint8_t> first(source.Get(1), source.Get(1) + prefix);
+    std::vector<std::uint8_t> out;
+    std::size_t cursor = 0;
+    std::uint32_t since = 0;
+    for (std::uint32_t r = 2; r <= count; ++r)
+    {
+        const std::uint8_t* record = source.Get(r);
+        const std::uint32_t m = FeatLe(record + prefix, src_w);
+        for (; cursor < mKeptFeatRnums.size() && mKeptFeatRnums[cursor] < m; ++cursor)
+            ++since;
+        if (cursor == mKeptFeatRnums.size())
+            break;
+        if (since <= threshold)
+            continue;
+        if (out.empty())
+        {
+            out.insert(out.end(), first.begin(), first.end());
+            FeatPut(out, 1, out_w);
+        }
+        out.insert(out.end(), record, record + prefix);
+        FeatPut(out, static_cast<std::uint32_t>(cursor + 1), out_w);
+        since = 0;
+    }
+    if (!out.empty())
+        WriteFileBytes(static_cast<std::int32_t>(pos), out.data(),
+                       static_cast<std::uint32_t>(out.size()));
+    return static_cast<std::uint32_t>(out.size());
+}
+
+void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp_size,
+                                           std::uint32_t& hdr_size)
+{
+    grp_size = hdr_size = 0;
+    if ((mV2Packing && !mFeatBit12 && !mWritingFbn) || mSrcHdr.Size(hdr::kFeatHdr) == 0)
+        return;
+    std::vector<std::uint32_t> kept;
+    fetch_rnums(kept, 1, 0);
+    const auto n = static_cast<std::uint32_t>(kept.size());
+    if (n != mNewFeatCnt || n != mKeptFeatRnums.size())
+        throw Exception_t(__FILE__, __LINE__);
+    if (n == 0)
+        return;
+    const std::uint32_t hdr_w = FeatWidth(n);
+    const std::uint32_t grp_rec = FeatGrpRecSize(n);
+    const std::uint32_t run_flag = std::uint32_t{1} << (8 * grp_rec - 9);
+    mNewHdr.Set16(hdr::kFeatHdr + 8, hdr_w + 1);
+    mNewHdr.Set16(hdr::kFeatGrp + 8, grp_rec);
+    mNewHdr.Set16(hdr::kFeatFlist + 8, FeatWidth(2 * std::uint64_t{n}));
+    mNewHdr.Set32(hdr::kFeatFlist + 10, FeatWidth(2 * std::uint64_t{n}) - 1);
+    mNewHdr.Set16(hdr::kFeatFrecs + 8, hdr_w + 2);
+    mNewHdr.Set32(hdr::kFeatFrecs + 10, hdr_w + 3);
+    mFeatRnumChangedMask = ~run_flag;
+
+    // Header ranges of the source: (group type, first source group record).
+    const std::uint32_t headers = mSrcWa.feat_hdr_tbl.count;
+    std::vector<std::array<std::uint32_t, 2>> ranges(headers);
+    for (std::uint32_t h = 0; h < headers; ++h)
+    {
+        std::uint32_t values[2];
+        if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, h + 1) != 0)
+            throw Exception_t(__FILE__, __LINE__);
+        ranges[h] = {values[0], values[1]};
+    }
+    // The range of each kept group record (headers when it lies before every range).
+    std::vector<std::uint32_t> range_of(n, headers);
+    std::vector<std::uint8_t> out;
+    for (std::uint32_t h = 0; h < headers; ++h)
+    {
+        const std::uint64_t end =
+            h + 1 < headers ? ranges[h + 1][1] : std::uint64_t{mSrcWa.feat_grp_tbl.count} + 1;
+        const auto lo = std::lower_bound(kept.begin(), kept.end(), ranges[h][1]);
+        const auto hi = std::lower_bound(lo, kept.end(), end);
+        if (lo == hi)
+            continue;
+        for (auto it = lo; it != hi; ++it)
+            range_of[static_cast<std::size_t>(it - kept.begin())] = h;
+        out.push_back(static_cast<std::uint8_t>(ranges[h][0]));
+        FeatPut(out, static_cast<std::uint32_t>(lo - kept.begin()) + 1, hdr_w);
+    }
+    hdr_size = static_cast<std::uint32_t>(out.size());
+    WriteFileBytes(static_cast<std::int32_t>(pos), out.data(), hdr_size);
+
+    const std::uint32_t src_grp_rec = mSrcWa.feat_grp_tbl.rec_size;
+    const std::uint32_t src_flag =
+        src_grp_rec < 2 ? 0 : (src_grp_rec >= 5 ? 0x80000000u : 1u << (8 * src_grp_rec - 9));
+    const bool alt_field = (mSrcHdr.Flags(hdr::kFeat) & 0x100) != 0;
+    out.clear();
+    std::uint32_t previous_sub = 0, previous_range = 0, previous_label = 0xFFFFFFFF;
+    std::uint32_t next_guess = 0;
+    for (std::uint32_t j = 0; j < n; ++j)
+    {
+        std::uint32_t values[2];
+        if (MDB_mdr_get_feat_grp_rec(&mSrcWa, values, kept[j]) != 0)
+            throw Exception_t(__FILE__, __LINE__);
+        // Group records mostly follow the features: try the kept feature after the last one.
+        const std::uint32_t source_feat = values[1] & ~src_flag;
+        std::uint32_t number = next_guess + 1;
+        if ((next_guess >= n || mKeptFeatRnums[next_guess] != source_feat) &&
+            !find_old_rnum_idx(mKeptFeatRnums, source_feat, number))
+            throw Exception_t(__FILE__, __LINE__);
+        next_guess = number;
+        MDB_mdr_ufeat_type feat{};
+        if (MDB_mdr_get_feat(&mSrcWa, &feat, source_feat) != 0)
+            throw Exception_t(__FILE__, __LINE__);
+        if (j == 0)
+        {
+            previous_sub = values[0];
+            previous_range = range_of[0];
+        }
+        const bool run = values[0] != previous_sub || range_of[j] != previous_range ||
+                         feat.str_offset != previous_label;
+        previous_sub = values[0];
+        previous_range = range_of[j];
+        previous_label = feat.str_offset;
+        const std::uint32_t out_number = number | (run ? run_flag : 0);
+        out.push_back(static_cast<std::uint8_t>(values[0]));
+        FeatPut(out, out_number, grp_rec - 1);
+
+        // The feature-list key of the record.
+        if (range_of[j] == headers)
+            throw Exception_t(__FILE__, __LINE__);
+        flist_info_type key;
+        const auto alt = static_cast<std::uint8_t>(alt_field ? feat.type >> 15 & 1 : 0);
+        set_flist_entry(static_cast<std::uint8_t>(ranges[range_of[j]][0]),
+                        static_cast<std::uint8_t>(values[0]), key, alt);
+        if (key.list_kind == 0xFF)
+            throw Exception_t(__FILE__, __LINE__);
+        (mWritingFbn ? mFbnFlistSet : mFlistSet).insert(key);
+        if (!(mWritingFbn && mV2Packing && !mFeatBit12))
+            mFeatFlists.push_back({static_cast<std::uint16_t>((key.list_kind & 7) * 8192 +
+                                                              key.type * 32 + key.sub_type),
+                                   out_number});
+        if (out.size() >= kFeatFlushBytes)
+        {
+            WriteFileBytes(grp_size == 0 ? static_cast<std::int32_t>(pos + hdr_size) : -1,
+                           out.data(), static_cast<std::uint32_t>(out.size()));
+            grp_size += static_cast<std::uint32_t>(out.size());
+            out.clear();
+            ReportAddrProgress(pos + hdr_size + grp_size);
+        }
+    }
+    if (!out.empty())
+        WriteFileBytes(static_cast<std::int32_t>(pos + hdr_size + grp_size), out.data(),
+                       static_cast<std::uint32_t>(out.size()));
+    grp_size += static_cast<std::uint32_t>(out.size());
+}
+
+void Trimmer_t::pack_feat_flist_tbls(std::uint32_t pos, std::uint32_t& rec_size,
+                                     std::uint32_t& flist_size)
+{
+    rec_size = flist_size = 0;
+    const std::uint32_t width = mNewHdr.RecSize(hdr::kFeatFlist);
+    mNewHdr.SetPlace(hdr::kFeatFlist, pos, 0);
+    mNewHdr.SetPlace(hdr::kFeatFrecs, pos, 0);
+    if (width == 0 || mFeatFlists.empty())
+        return;
+    if (mFeatRnumChangedMask == 0)
+        throw Assert_t(__FILE__, __LINE__);
+    const std::uint32_t mask = mFeatRnumChangedMask;
+    std::sort(mFeatFlists.begin(), mFeatFlists.end(),
+              [mask](const feat_flist_type& a, const feat_flist_type& b)
+              {
+                  if (a.key != b.key)
+                      return a.key < b.key;
+                  return (a.number & mask) < (b.number & mask);
+              });
+    const std::uint32_t pos_w = mNewHdr.RecSize(hdr::kFeatFrecs) - 2;
+    const auto n = static_cast<std::uint32_t>(mFeatFlists.size());
+    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> records;
+    const auto note = [&records, pos_w](std::uint32_t key, std::uint32_t at)
+    {
+        FeatPut(records, key, 2);
+        FeatPut(records, at, pos_w);
+    };
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        if (i == 0 || mFeatFlists[i].key != mFeatFlists[i - 1].key)
+            note(mFeatFlists[i].key, i + 1);
+        FeatPut(out, mFeatFlists[i].number, width);
+    }
+    note(0xFFFF, n + 1);
+    WriteFileBytes(static_cast<std::int32_t>(pos), out.data(),
+                   static_cast<std::uint32_t>(out.size()));
+    flist_size = static_cast<std::uint32_t>(out.size());
+    WriteFileBytes(static_cast<std::int32_t>(pos + flist_size), records.data(),
+                   static_cast<std::uint32_t>(records.size()));
+    rec_size = static_cast<std::uint32_t>(records.size());
+    mNewHdr.SetPlace(hdr::kFeatFlist, pos, flist_size);
+    mNewHdr.SetPlace(hdr::kFeatFrecs, pos + flist_size, rec_size);
+    ReportAddrProgress(pos + flist_size + rec_size);
+}
+} // namespace mdr
