@@ -4,7 +4,7 @@
 
 #include "UNT/MDB/mdb_RteAdj.h"
 #include "UNT/MDB/mdb_RteConfig.h"
-#include "UNT/MDB/mdb_RteLink.h"
 #include "UNT/MDB/mdb_RteDtm.h"
+#include "UNT/MDB/mdb_RteLink.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteRecords.h"
