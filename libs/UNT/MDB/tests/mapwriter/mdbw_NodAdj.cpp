@@ -252,4 +252,17 @@ void NodAdjLists(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links, bool
     if (layout)
         *layout = lay;
 }
+Bytes_t NodHex(const std::string& hex)
+{
+    Bytes_t out;
+    std::string digits;
+    for (const char c : hex)
+        if (c != ' ')
+            digits.push_back(c);
+    if (digits.size() % 2 != 0)
+        throw std::invalid_argument("odd number of hex digits");
+    for (std::size_t i = 0; i < digits.size(); i += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+    return out;
+}
 } // namespace mdbw

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace mdbw
@@ -66,6 +67,9 @@ void NodAdjLists(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links, bool
                  NodGraphLayout_t* layout);
 // What a sequential list stores for a link: the compass bearing from `from` to `to` in 1/256
 // turns, and the straight length in units of 2^8, both rounded.
+// Bytes from hex digits; spaces are skipped (format-1 lists and worked examples as tables).
+Bytes_t NodHex(const std::string& hex);
+
 std::uint8_t NodAdjSeqBearing(const NodNode2_t& from, const NodNode2_t& to);
 std::uint32_t NodAdjSeqDist(const NodNode2_t& from, const NodNode2_t& to);
 } // namespace mdbw

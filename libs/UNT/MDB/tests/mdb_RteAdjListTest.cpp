@@ -1,0 +1,232 @@
+#include "UNT/MDB/mdb_RteAdjList.h"
+
+#include "mapwriter/mdbw_NodAdj.h"
+
+#include "UNT/MDB/mdb_Seams.h"
+#include "mdb_NodTestGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+// A format-1 block of three nodes with external nodes 1000-1002, two links (references 0x123,
+// one-way, and 0x124) and a distance shift of 5; the block longitude's low byte 1 makes link 0
+// of kind 12.
+//
+// Node A: packed bearings (head bit 7 of its first record) 0xA3: low nibble first.
+//   C2 40 | 00 | 10 | A3     level 2, forward, external 0, link 0, distance 0x10, bearing 0x30
+//   42 41 | 08               the same link and direction: a second section, distance 8
+//   81 C2 | 01 | 00          last, level 1, backward, external 2, link 1, distance 0 (8 after
+//                            the shift rule), bearing 0xA0 from the high nibble
+// Node B: every long distance form.
+//   38 40 | 00 | 05 02 | 40 | 10 44         261 with straightness 0x80 towards 0x44
+//   F8 41 | 01 | 85 03 | 50                 197, no straightness byte
+//   B8 C2 | 00 | C1 02 01 | 60 | 45         16513, straightness 0xA0 towards 40
+// Node C: an internal target one node back.
+//   00 BF | FF | 00 | 01 | 10
+const char* const kAdjListA = "C240 00 10 A3 4241 08 81C2 01 00";
+const char* const kAdjListB = "3840 00 0502 40 1044 F841 01 8503 50 B8C2 00 C10201 60 45";
+const char* const kAdjListC = "00BF FF 00 01 10";
+
+class AdjListTestGraph_t
+{
+public:
+    AdjListTestGraph_t()
+    {
+        mdbw::NodGraph_t g;
+        g.format2 = false;
+        g.blk_shift = 4;
+        g.node_shift = 0;
+        g.fmt1_link_rec_size = 5;
+        g.nod_flags = 5u << 5;
+        mdbw::NodBlock1_t b;
+        b.lon = 0x101;
+        b.flags = 4;
+        b.n_links = 2;
+        b.link_records = mdbw::NodHex("230100 08 55 240100 00 66");
+        b.ext_nodes = {1000, 1001, 1002};
+        for (const char* list : {kAdjListA, kAdjListB, kAdjListC})
+        {
+            mdbw::NodNode1_t n;
+            n.has_adj = true;
+            n.tail = mdbw::NodHex(list);
+            b.nodes.push_back(n);
+        }
+        g.blocks1 = {b};
+        mGraph = std::make_unique<NodTestGraph_t>(g);
+    }
+    MDB_rte_nod_wa_type* Wa() { return mGraph->Wa(); }
+    std::uint32_t Node(std::size_t i) const { return mGraph->Layout().node_ids[0][i]; }
+
+    int Read(std::size_t i, const MDB_rte_adj_filter_type* filter,
+             std::vector<MDB_adj_node_info_type>* out, std::uint32_t capacity = 16)
+    {
+        MDB_rte_node_block_type blk{};
+        MDB_rte_node_info_type node{};
+        node.node_id = Node(i);
+        int status = MDB_get_node_info(Wa(), &blk, &node);
+        out->assign(capacity, {});
+        std::uint32_t count = 0;
+        if (status == 0)
+            status = MDB_rte_get_node_adj_list(Wa(), nullptr, nullptr, &node, &blk, out->data(),
+                                               capacity, &count, nullptr, filter);
+        out->resize(count);
+        return status;
+    }
+
+private:
+    std::unique_ptr<NodTestGraph_t> mGraph;
+};
+
+std::uint32_t AdjListTestMetres(std::uint64_t raw)
+{
+    return static_cast<std::uint32_t>((raw * 40076594u + (1ull << 31)) >> 32);
+}
+} // namespace
+
+TEST(RteAdjList, FormatOneSectionsBearingsAndDistances)
+{
+    AdjListTestGraph_t g;
+    ASSERT_EQ(g.Wa()->nod.value103, 0u) << "a format-1 graph";
+    std::vector<MDB_adj_node_info_type> a;
+    ASSERT_EQ(g.Read(0, nullptr, &a), 0);
+    ASSERT_EQ(a.size(), 2u);
+    // The second section is folded into the first: (0x10 + 8) << 5.
+    EXPECT_EQ(a[0].node_id, 1000u);
+    EXPECT_EQ(a[0].link_ref, 0x123u);
+    EXPECT_EQ(a[0].raw_dist, (0x18u << 5) << 8);
+    EXPECT_EQ(a[0].dist, AdjListTestMetres((0x18u << 5) << 8));
+    EXPECT_EQ(a[0].bearing, 0x30);
+    EXPECT_EQ(a[0].straightness, 0xFF);
+    EXPECT_EQ(a[0].straight_bearing, 0x30);
+    // Forward on a one-way link: bits 0 and 2; level 2; link word 0x55; link kind 12.
+    EXPECT_EQ(a[0].adj_flags, 1u | 4u | 2u << 11 | 0x55u << 17);
+    EXPECT_EQ(a[0].link_attr, 7 | 12 << 10);
+    // Raw distance 0 with shift 5: running distance 8, 2048, 19 m.
+    EXPECT_EQ(a[1].node_id, 1002u);
+    EXPECT_EQ(a[1].raw_dist, 2048u);
+    EXPECT_EQ(a[1].dist, 19u);
+    EXPECT_EQ(a[1].bearing, 0xA0);
+    EXPECT_EQ(a[1].adj_flags, 1u << 11 | 0x66u << 17);
+    EXPECT_EQ(a[1].principal_ndx, 1);
+
+    // Kept: the second section appears with bit 5 and its running distance.
+    MDB_rte_adj_filter_type keep{};
+    keep.keep_low_levels = 1;
+    ASSERT_EQ(g.Read(0, &keep, &a), 0);
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].raw_dist, (0x10u << 5) << 8);
+    EXPECT_EQ(a[1].adj_flags >> 5 & 1, 1u);
+    EXPECT_EQ(a[1].node_id, 1001u);
+    EXPECT_EQ(a[1].principal_node, 1000u);
+    EXPECT_EQ(a[1].raw_dist, (0x18u << 5) << 8);
+    EXPECT_EQ(a[1].bearing, 0x30);
+
+    ASSERT_EQ(g.Read(1, nullptr, &a), 0);
+    ASSERT_EQ(a.size(), 3u);
+    const std::uint32_t raws[] = {261, 197, 16513};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(a[i].raw_dist, (raws[i] << 5) << 8) << i;
+    EXPECT_EQ(a[0].straightness, 0x80);
+    EXPECT_EQ(a[0].straight_bearing, 0x44);
+    EXPECT_EQ(a[0].adj_flags >> 31, 1u);
+    EXPECT_EQ(a[1].straightness, 0xFF);
+    EXPECT_EQ(a[1].bearing, 0x50);
+    EXPECT_EQ(a[2].straightness, 0xA0);
+    EXPECT_EQ(a[2].straight_bearing, 40);
+    EXPECT_EQ(a[2].bearing, 0x60);
+
+    ASSERT_EQ(g.Read(2, nullptr, &a), 0);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].node_id, g.Node(2) - 1);
+}
+
+TEST(RteAdjList, FiltersRoomAndDamage)
+{
+    AdjListTestGraph_t g;
+    std::vector<MDB_adj_node_info_type> a;
+    const std::uint8_t backward = 0;
+    MDB_rte_adj_filter_type f{};
+    f.want_dir = &backward;
+    ASSERT_EQ(g.Read(0, &f, &a), 0);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].node_id, 1002u);
+    f = {};
+    f.min_level = 2;
+    ASSERT_EQ(g.Read(0, &f, &a), 0);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].node_id, 1000u);
+    const std::uint32_t link = 0x124;
+    f = {};
+    f.want_link_ref = &link;
+    ASSERT_EQ(g.Read(0, &f, &a), 0);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(g.Read(0, nullptr, &a, 1), 2);
+    EXPECT_EQ(a.size(), 1u);
+}
+
+TEST(RteAdjList, EngineCallsReachTheReaders)
+{
+    AdjListTestGraph_t g;
+    MDB_adj_node_info_type adjs[gcMdbAdjCapacity] = {};
+    std::uint16_t count = 0;
+    ASSERT_EQ(
+        mdb_seams().get_node_adj_list(g.Wa(), g.Node(0), adjs, 0, &count, nullptr, 0xFFFFFFFFu, 0),
+        0);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(mdb_seams().get_node_adj_list(g.Wa(), g.Node(0), adjs, 0, &count, nullptr, 0x124, 0),
+              0);
+    EXPECT_EQ(count, 1);
+    MDB_rte_node_block_type blk{};
+    MDB_rte_node_info_type node{};
+    node.offset = g.Node(1);
+    ASSERT_EQ(mdb_seams().get_node_info(g.Wa(), &blk, &node), 0);
+    EXPECT_EQ(node.node_id, g.Node(1));
+    EXPECT_EQ(node.rec_len, 5);
+}
+
+TEST(RteAdjList, AccessDefaultsMoneyAndTransit)
+{
+    struct Case_t
+    {
+        std::uint8_t mode;
+        std::uint16_t bits, mask;
+        std::uint8_t expected;
+    };
+    for (const Case_t& c :
+         {Case_t{3, 0x08, 0x08, 1}, Case_t{3, 0x00, 0x08, 0}, Case_t{4, 1, 0, 0},
+          Case_t{9, 1, 0, 0}, Case_t{11, 0, 0, 1}, Case_t{2, 1, 0, 1}, Case_t{2, 0, 0, 0}})
+        EXPECT_EQ(mdb_is_access_flag_set(c.mode, c.bits, c.mask), c.expected) << int{c.mode};
+
+    MDB_rte_monetary_cost_wa_t money;
+    MDB_rte_init_monetary_cost_wa(&money);
+    money.total = 42;
+    money.items = static_cast<std::uint32_t*>(std::malloc(4 * sizeof(std::uint32_t)));
+    money.capacity = 4;
+    EXPECT_EQ(MDB_rte_destroy_monetary_cost_wa(&money), 42u);
+    EXPECT_EQ(money.items, nullptr);
+
+    AdjListTestGraph_t g;
+    _MDB_rte_node_access_type acc[2] = {};
+    std::uint32_t count = 9;
+    ASSERT_EQ(MDB_get_node_access_adjs(g.Wa(), g.Node(0), acc, 2, &count), 0);
+    EXPECT_EQ(count, 0u);
+    const RTE_get_multimodal_adjs_type saved = RTE_get_multimodal_adjs();
+    RTE_get_multimodal_adjs() = [](MDB_rte_nod_wa_type*, const MDB_rte_node_info_type* node,
+                                   _MDB_rte_node_access_type* out, std::uint32_t,
+                                   std::uint32_t* n) -> int
+    {
+        for (std::uint32_t i = 0; i < 3; ++i)
+            out[i] = {node->node_id, i, 0, 0, 1, 0};
+        *n = 3;
+        return 0;
+    };
+    EXPECT_EQ(MDB_get_node_access_adjs(g.Wa(), g.Node(0), acc, 2, &count), 2);
+    _MDB_rte_node_access_type more[3] = {};
+    ASSERT_EQ(MDB_get_node_access_adjs(g.Wa(), g.Node(0), more, 3, &count), 0);
+    EXPECT_EQ(more[2].link_ref, 2u);
+    RTE_get_multimodal_adjs() = saved;
+}
