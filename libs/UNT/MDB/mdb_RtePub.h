@@ -10,3 +10,4 @@
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteRecords.h"
 #include "UNT/MDB/mdb_RteRestr.h"
+#include "UNT/MDB/mdb_RteStraight.h"
