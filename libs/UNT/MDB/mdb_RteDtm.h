@@ -33,6 +33,8 @@ struct MDB_dtm_type
     std::uint32_t range_start, range_end;
     std::uint16_t start_minute, end_minute;
 };
+// The layout in memory is the logged one (docs/routing.md).
+static_assert(sizeof(MDB_dtm_type) == 24);
 
 // Decodes entries from byte *pos, bit *bit_offset, until the last entry (0) or max_entries
 // (2 while more follow); on 0 and 2 *pos and *bit_offset give the next unread bit.

@@ -55,6 +55,8 @@ struct MDB_rte_restriction_type
     std::uint8_t code29;
     std::int32_t code29_pos;
 };
+// The layout in memory is the logged one (docs/routing.md).
+static_assert(sizeof(MDB_rte_restriction_type) == 332);
 
 // One transport modifier: a condition on the vehicle. A stored value longer than 4 bytes
 // keeps its first 4 bytes and is marked cut.
