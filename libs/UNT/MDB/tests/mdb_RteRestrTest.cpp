@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteRestr.h"
 
+#include "mapwriter/mdbw_LocalFields.h"
 #include "mapwriter/mdbw_NodLinks.h"
 #include "mapwriter/mdbw_NodRestr.h"
 
@@ -298,6 +299,37 @@ TEST(RteRestr, BlocksWithLaneData)
     EXPECT_EQ(m[2], 0x0A);
     EXPECT_EQ(MDB_get_lane_markings_from_restriction(&g.Wa()->nod, &r[3], m, 2), 2);
     EXPECT_EQ(MDB_get_lane_markings_from_restriction(&g.Wa()->nod, &r[0], m, 3), 1);
+}
+
+TEST(RteRestr, LandmarkFields)
+{
+    // Field widths: type 4 bits, label 8, position 8 bits shifted left by 16.
+    const std::uint32_t widths = 3 | 7 << 4 | 7 << 9 | 16 << 14;
+    mdbw::Restr_t landmark = RestrTestRecord(27);
+    mdbw::LsbBits_t bits;
+    bits.Put(5, 4).Put(0x42, 8).Put(1, 1).Put(0x123, 12).Put(0x4567, 16).Put(1, 1);
+    bits.Put(0xFE, 8).Put(0x03, 8);
+    landmark.tail = mdbw::Concat({mdbw::Le16(0x2400), mdbw::Le32(0xDEADBEEF), bits.Bytes()});
+    mdbw::Restr_t code21 = RestrTestRecord(21);
+    code21.tail = {0x5A};
+    RestrTestSpec_t spec;
+    spec.records = {mdbw::LinkRestr(landmark), mdbw::LinkRestr(code21)};
+    spec.widths = widths;
+    RestrTestGraph_t g(spec);
+    ASSERT_EQ(g.Status(), 0);
+    int last = 0;
+    const auto r = g.Links(gcMdbRestrGuidanceKinds, &last);
+    ASSERT_EQ(last, 3);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].kind, 27);
+    EXPECT_EQ(r[0].landmark_word, 0xDEADBEEFu);
+    EXPECT_EQ(r[0].landmark_type, 5);
+    EXPECT_EQ(r[0].landmark_label, 0x42);
+    EXPECT_EQ(r[0].landmark_bits, 0x123 | 0x4567 << 16 | 1 << 15);
+    EXPECT_EQ(r[0].landmark_lat, g.Block().lat - (2 << 16));
+    EXPECT_EQ(r[0].landmark_lon, g.Block().lon + (3 << 16));
+    EXPECT_EQ(r[0].landmark_list_pos, -1);
+    EXPECT_EQ(r[1].code21, 0x5A) << "the reader moves to the byte after the fields";
 }
 
 TEST(RteRestr, ThreeLevels)
