@@ -226,14 +226,18 @@ int MDB_get_date_time_mods(MDB_nod_wa_type* nod, std::uint32_t* pos, MDB_dtm_typ
     return mdb_get_date_time_mods_bitoff(nod->nod_file, pos, &bit, entries, max_entries, count);
 }
 
-int mdb_skip_date_time_mods(MDB_file_hndl_type file, std::uint32_t* pos)
+int mdb_skip_date_time_mods(MDB_file_hndl_type file, std::uint32_t* pos, std::uint32_t end)
 {
     MDB_dtm_type batch[gcMdbDtmBatch];
     std::uint8_t bit = 0;
     std::uint32_t count = 0;
     int status = MDB_STATUS_LIMIT;
     while (status == MDB_STATUS_LIMIT)
+    {
         status = mdb_get_date_time_mods_bitoff(file, pos, &bit, batch, gcMdbDtmBatch, &count);
+        if (*pos > end)
+            return MDB_STATUS_FAILURE;
+    }
     // A list ends inside a byte; what follows starts at the next whole byte.
     if (status == MDB_STATUS_SUCCESS && bit != 0)
     {

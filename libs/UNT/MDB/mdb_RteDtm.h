@@ -45,8 +45,10 @@ static_assert(sizeof(MDB_dtm_type) == 24);
 [[nodiscard]] int MDB_get_date_time_mods(MDB_nod_wa_type* nod, std::uint32_t* pos,
                                          MDB_dtm_type* entries, std::uint32_t max_entries,
                                          std::uint32_t* count);
-// Moves *pos past the list at *pos (the whole list, in batches).
-[[nodiscard]] int mdb_skip_date_time_mods(MDB_file_hndl_type file, std::uint32_t* pos);
+// Moves *pos past the list at *pos (the whole list, in batches, to the next whole byte); 1 when
+// the list runs past end.
+[[nodiscard]] int mdb_skip_date_time_mods(MDB_file_hndl_type file, std::uint32_t* pos,
+                                          std::uint32_t end);
 
 // 1 the list holds, 2 an exclusion matched, 0 nothing matched; prior carries the answer of the
 // list's earlier batches (3: this is the first batch). Null times are not given.

@@ -55,7 +55,7 @@ int RestrSeek(MDB_rte_restr_reader_type* r, std::uint64_t pos)
 int RestrSkipDtm(MDB_rte_restr_reader_type* r)
 {
     std::uint32_t pos = r->pos;
-    const int status = mdb_skip_date_time_mods(r->fbuf.file, &pos);
+    const int status = mdb_skip_date_time_mods(r->fbuf.file, &pos, r->end);
     return status != MDB_STATUS_SUCCESS ? status : RestrSeek(r, pos);
 }
 
@@ -608,6 +608,8 @@ int MDB_rte_get_first_restr_all_levels(MDB_rte_nod_wa_type* wa, std::uint32_t li
     cursor->stage = with_link_level ? 0 : 1;
     cursor->stage_first = 1;
     cursor->link.entry_width = 0;
+    cursor->link.list_pos = list_pos;
+    cursor->link.link_cache = link_cache;
     return RestrAllRun(wa, cursor, block, restriction, kind_mask, list_pos, link_cache);
 }
 

@@ -391,7 +391,11 @@ TEST(RteRestr, DamagedRecordsFail)
     fee.tail = {1, 2};
     mdbw::Restr_t long_mods = RestrTestRecord(19, 0x10);
     long_mods.tail = mdbw::Concat({{0x20}, mdbw::TransMod(1, 7, {1, 2})});
+    // A list entry that is not the last, at the end of the area.
+    mdbw::Restr_t open_list = RestrTestRecord(25);
+    open_list.dtm = {0x00, 0x00};
     const Case_t cases[] = {
+        {"modifier list past the area", mdbw::LinkRestr(open_list)},
         {"node before the section", mdbw::LinkRestr(far_node)},
         {"link index outside the block", mdbw::LinkRestr(bad_link)},
         {"kind 29 without code", mdbw::LinkRestr(no_code29)},
