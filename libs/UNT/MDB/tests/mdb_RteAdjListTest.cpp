@@ -1,9 +1,16 @@
 #include "UNT/MDB/mdb_RteAdjList.h"
 
+#include "mapwriter/mdbw_DeltaStream.h"
+#include "mapwriter/mdbw_Lines.h"
+#include "mapwriter/mdbw_Net.h"
+#include "mapwriter/mdbw_Nod.h"
 #include "mapwriter/mdbw_NodAdj.h"
+#include "mapwriter/mdbw_Subdivision.h"
 
+#include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_Seams.h"
 #include "mdb_NodTestGraph.h"
+#include "mdb_OpenedTile.h"
 
 #include <gtest/gtest.h>
 
@@ -229,4 +236,87 @@ TEST(RteAdjList, AccessDefaultsMoneyAndTransit)
     ASSERT_EQ(MDB_get_node_access_adjs(g.Wa(), g.Node(0), more, 3, &count), 0);
     EXPECT_EQ(more[2].link_ref, 2u);
     RTE_get_multimodal_adjs() = saved;
+}
+
+namespace
+{
+// The routing graph the walk's work area is opened on.
+MDB_nod_wa_type gAdjListWalkNod{};
+} // namespace
+
+TEST(RteAdjList, ARoadsNodeWalkReadsTheRealList)
+{
+    // A road whose routing record has nodes at segment points 0 and 1, the first node A; A's
+    // format-1 list has one forward adjacency on the road's link, to external node 777.
+    mdbw::NetRoads_t roads;
+    mdbw::NetRoad_t road;
+    road.labels = {{0x10}};
+    road.lines = {{0x20001}};
+    road.rte_size_code = 1;
+    road.rte_pointer = 1;
+    const std::uint32_t link_id = roads.Add(road);
+
+    mdbw::NodGraph_t g;
+    g.format2 = false;
+    g.blk_shift = 4;
+    g.fmt1_link_rec_size = 5;
+    mdbw::NodBlock1_t b;
+    b.n_links = 1;
+    b.link_records = mdbw::NodHex("000000 00 00");
+    b.link_records[0] = static_cast<std::uint8_t>(link_id);
+    b.link_records[1] = static_cast<std::uint8_t>(link_id >> 8);
+    b.ext_nodes = {777};
+    mdbw::NodNode1_t a;
+    a.has_adj = true;
+    // Last, forward, external 0, link 0, distance 0x10, bearing 0x20.
+    a.tail = mdbw::NodHex("40C0 00 10 20");
+    b.nodes = {a};
+    g.blocks1 = {b};
+    NodTestGraph_t graph(g);
+    ASSERT_EQ(graph.OpenStatus(), 0);
+    gAdjListWalkNod = *graph.Nod();
+
+    std::vector<mdbw::SubdivSpec_t> subdivs(2);
+    subdivs[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+    subdivs[1] = {0, 1, 0, 0x1000, 0x800, 0x800, {}, 0};
+    subdivs[0].sections[2] = mdbw::ShapeRecord(0x06, 1, 0, 0, mdbw::EncodeDeltas({{0x20, 0}}));
+    subdivs[1].sections[2] = mdbw::ShapeRecord(0x06, 1, 0, 0, mdbw::EncodeDeltas({{0x40, 0}}));
+    mdbw::TileValues_t v;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, subdivs);
+    v.type_lists[0] = {6, 0, 0};
+    v.net = true;
+    v.nod = true;
+    mdbw::Tile_t tile = mdbw::MakeTile(v);
+    mdbw::NodRoad_t record;
+    record.first_node = graph.Layout().node_ids[0][0];
+    record.nodes = {true, true};
+    mdbw::Bytes_t data = {0};
+    const mdbw::Bytes_t bytes = mdbw::NodRoadRecord(record);
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    mdbw::PutNetRoads(tile.Get("NET"), roads);
+    mdbw::PutNodRoadData(tile.Get("NOD"), data);
+    mdbt::OpenedTile_t opened(tile, false);
+    ASSERT_EQ(opened.Open(), 0);
+    opened.Wa()->search.rsltn_level = 0;
+
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().open_rte_nod_work_area = [](MDB_work_area_tag_type*, MDB_rte_nod_wa_type* wa)
+    {
+        wa->nod = gAdjListWalkNod;
+        wa->map_id = 7;
+        return 0;
+    };
+    MDB_ulnk_hdr_type h{};
+    h.link_id = link_id;
+    ASSERT_EQ(MDB_get_lnk_hdr(opened.Wa(), &h, 0), 0);
+    mdb_lnk_node_walk_type walk{};
+    std::vector<std::uint32_t> nodes;
+    std::uint32_t node = 0;
+    int status = mdb_get_1st_lnk_node(opened.Wa(), &h, &walk, &node);
+    for (; status == 0; status = mdb_get_nxt_lnk_node(opened.Wa(), &walk, &node))
+        nodes.push_back(node);
+    mdb_seams() = saved;
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(nodes, (std::vector<std::uint32_t>{graph.Layout().node_ids[0][0], 777}));
 }
