@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_RteDtm.h"
 
 #include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_Math.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
 #include "UNT/MDB/mdb_Status.h"
@@ -374,6 +375,22 @@ int get_speed_lmt_info(const MDB_speed_class_type* link, const MDB_speed_class_t
     const int status = other(restriction, &info->restr_speed, &info->restr_unit_mph);
     return status != MDB_STATUS_SUCCESS ? status
                                         : other(admin, &info->admin_speed, &info->admin_unit_mph);
+}
+
+int MDB_get_link_speed_lmt_info(MDB_work_area_tag_type* map, std::uint32_t link_id,
+                                MDB_speed_lmt_info_type* info)
+{
+    MDB_ulnk_hdr_type h{};
+    h.link_id = link_id;
+    int status = MDB_get_lnk_hdr(map, &h, 0);
+    MDB_lnk_rte_info_ex_wa_t a{};
+    if (status == MDB_STATUS_SUCCESS)
+        status = MDB_get_lnk_rte_info_ex(map, &h, &a);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    const MDB_speed_class_type link{a.speed_class, a.value_w8, a.flag_w11};
+    const MDB_speed_class_type none{gcMdbSpeedUnknownCategory, gcMdbSpeedNoSubLimit, 0};
+    return get_speed_lmt_info(&link, &none, &none, info);
 }
 
 void mdb_fxd_rot_to_latlon(const scposn_type* origin, std::int32_t a, std::int32_t b,

@@ -94,6 +94,11 @@ struct MDB_speed_class_type
                                      const MDB_speed_class_type* admin,
                                      MDB_speed_lmt_info_type* info);
 
+// The report of a link of the map's road network from its routing information (category,
+// sub-limit, unit); no restriction or administrative limits.
+[[nodiscard]] int MDB_get_link_speed_lmt_info(MDB_work_area_tag_type* map, std::uint32_t link_id,
+                                              MDB_speed_lmt_info_type* info);
+
 // origin + the offset (a, b) turned by the unit vector (c, d) / scale, the longitude divided by
 // the Q31 longitude factor.
 void mdb_fxd_rot_to_latlon(const scposn_type* origin, std::int32_t a, std::int32_t b,

@@ -8,6 +8,7 @@
 #include "mapwriter/mdbw_Subdivision.h"
 
 #include "UNT/MDB/mdb_LinkRoute.h"
+#include "UNT/MDB/mdb_RteDtm.h"
 #include "UNT/MDB/mdb_Seams.h"
 #include "mdb_NodTestGraph.h"
 #include "mdb_OpenedTile.h"
@@ -244,7 +245,7 @@ namespace
 MDB_nod_wa_type gAdjListWalkNod{};
 } // namespace
 
-TEST(RteAdjList, ARoadsNodeWalkReadsTheRealList)
+TEST(RteAdjList, ARoadsNodesAndSpeedReportOnTheRealReaders)
 {
     // A road whose routing record has nodes at segment points 0 and 1, the first node A; A's
     // format-1 list has one forward adjacency on the road's link, to external node 777.
@@ -291,6 +292,7 @@ TEST(RteAdjList, ARoadsNodeWalkReadsTheRealList)
     mdbw::NodRoad_t record;
     record.first_node = graph.Layout().node_ids[0][0];
     record.nodes = {true, true};
+    record.speed_class = 4;
     mdbw::Bytes_t data = {0};
     const mdbw::Bytes_t bytes = mdbw::NodRoadRecord(record);
     data.insert(data.end(), bytes.begin(), bytes.end());
@@ -316,7 +318,14 @@ TEST(RteAdjList, ARoadsNodeWalkReadsTheRealList)
     int status = mdb_get_1st_lnk_node(opened.Wa(), &h, &walk, &node);
     for (; status == 0; status = mdb_get_nxt_lnk_node(opened.Wa(), &walk, &node))
         nodes.push_back(node);
+    // The road's speed report: category 4 without a sub-limit in km/h.
+    MDB_speed_lmt_info_type info{};
+    const int report = MDB_get_link_speed_lmt_info(opened.Wa(), link_id, &info);
     mdb_seams() = saved;
     EXPECT_EQ(status, 3);
     EXPECT_EQ(nodes, (std::vector<std::uint32_t>{graph.Layout().node_ids[0][0], 777}));
+    ASSERT_EQ(report, 0);
+    EXPECT_EQ(info.min_speed, 71);
+    EXPECT_EQ(info.max_speed, 90);
+    EXPECT_EQ(info.restr_speed, 255);
 }
