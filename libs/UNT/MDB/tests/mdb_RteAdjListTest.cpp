@@ -5,6 +5,7 @@
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_Nod.h"
 #include "mapwriter/mdbw_NodAdj.h"
+#include "mapwriter/mdbw_NodLinks.h"
 #include "mapwriter/mdbw_Subdivision.h"
 
 #include "UNT/MDB/mdb_LinkRoute.h"
@@ -328,4 +329,46 @@ TEST(RteAdjList, ARoadsNodesAndSpeedReportOnTheRealReaders)
     EXPECT_EQ(info.min_speed, 71);
     EXPECT_EQ(info.max_speed, 90);
     EXPECT_EQ(info.restr_speed, 255);
+}
+
+TEST(RteAdjList, FormatTwoListsThroughTheSameReaders)
+{
+    // Three nodes of one format-2 block with sequential lists: links 0 (node 0 to 1) and 1
+    // (node 0 to 2).
+    mdbw::NodGraph_t g;
+    mdbw::NodBlock2_t b;
+    b.flags = 8u << 2;
+    for (const int lat : {0, 0x40, 0x80})
+    {
+        mdbw::NodNode2_t n;
+        n.lat = lat << 8;
+        b.nodes.push_back(n);
+    }
+    std::vector<mdbw::NodLink2_t> links(2);
+    links[0].ref = 1000;
+    links[1].ref = 1001;
+    mdbw::NodPutLinks2(b, links, false);
+    mdbw::NodPutLinkTypes(b, {{3, 0}}, 2);
+    g.blocks2 = {b};
+    mdbw::NodGraphLayout_t layout;
+    mdbw::NodAdjLists(g, {{0, 0, 0, 1, 0, 0}, {0, 0, 0, 2, 1, 0}}, true, &layout);
+    NodTestGraph_t graph(g);
+    ASSERT_EQ(graph.OpenStatus(), 0);
+    MDB_adj_node_info_type adjs[4] = {};
+    std::uint32_t count = 0, end = 0;
+    ASSERT_EQ(
+        MDB_get_node_adj_list(graph.Wa(), layout.node_ids[0][0], adjs, 4, &count, &end, nullptr, 0),
+        0);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(adjs[0].node_id, layout.node_ids[0][1]);
+    EXPECT_NE(end, 0u);
+    const std::uint32_t want = 1001;
+    ASSERT_EQ(MDB_get_node_adj_list(graph.Wa(), layout.node_ids[0][0], adjs, 4, &count, nullptr,
+                                    &want, 0),
+              0);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(adjs[0].node_id, layout.node_ids[0][2]);
+    EXPECT_EQ(MDB_get_node_adj_list(graph.Wa(), layout.node_ids[0][0], adjs, 1, &count, nullptr,
+                                    nullptr, 0),
+              2);
 }
