@@ -43,7 +43,9 @@ const char* const kAdjListC = "00BF FF 00 01 10";
 class AdjListTestGraph_t
 {
 public:
-    AdjListTestGraph_t()
+    explicit AdjListTestGraph_t(const std::vector<mdbw::Bytes_t>& lists = {mdbw::NodHex(kAdjListA),
+                                                                           mdbw::NodHex(kAdjListB),
+                                                                           mdbw::NodHex(kAdjListC)})
     {
         mdbw::NodGraph_t g;
         g.format2 = false;
@@ -57,11 +59,11 @@ public:
         b.n_links = 2;
         b.link_records = mdbw::NodHex("230100 08 55 240100 00 66");
         b.ext_nodes = {1000, 1001, 1002};
-        for (const char* list : {kAdjListA, kAdjListB, kAdjListC})
+        for (const mdbw::Bytes_t& list : lists)
         {
             mdbw::NodNode1_t n;
             n.has_adj = true;
-            n.tail = mdbw::NodHex(list);
+            n.tail = list;
             b.nodes.push_back(n);
         }
         g.blocks1 = {b};
@@ -151,6 +153,50 @@ TEST(RteAdjList, FormatOneSectionsBearingsAndDistances)
     ASSERT_EQ(g.Read(2, nullptr, &a), 0);
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].node_id, g.Node(2) - 1);
+}
+
+TEST(RteAdjList, WrittenListsReadBack)
+{
+    // Four sections with packed bearings: the third reads a new byte.
+    std::vector<mdbw::NodAdj1_t> list(4);
+    list[0].ext = 0;
+    list[0].link = 0;
+    list[0].raw = 5;
+    list[0].bearing = 0x10;
+    list[1].ext = 1;
+    list[1].link = 1;
+    list[1].raw = 300;
+    list[1].form = 2;
+    list[1].bearing = 0x20;
+    list[1].straight = {0x10, 0x44};
+    list[2].ext = 2;
+    list[2].link = 0;
+    list[2].dir = 0;
+    list[2].raw = 20000;
+    list[2].form = 4;
+    list[2].bearing = 0x30;
+    list[2].straight = {0x45};
+    list[3].node_diff = -1;
+    list[3].link = 1;
+    list[3].dir = 0;
+    list[3].raw = 70;
+    list[3].form = 3;
+    list[3].bearing = 0x40;
+    const mdbw::Bytes_t bytes = mdbw::NodAdj1Bytes(list, true);
+    // Two bearing bytes for four sections.
+    EXPECT_EQ(bytes.size(), 5u + 7 + 8 + 6);
+    AdjListTestGraph_t g({mdbw::NodHex(kAdjListC), bytes});
+    std::vector<MDB_adj_node_info_type> a;
+    ASSERT_EQ(g.Read(1, nullptr, &a), 0);
+    ASSERT_EQ(a.size(), 4u);
+    const std::uint32_t nodes[] = {1000, 1001, 1002, g.Node(1) - 1};
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(a[i].node_id, nodes[i]) << i;
+        EXPECT_EQ(a[i].bearing, list[i].bearing) << i;
+        EXPECT_EQ(a[i].raw_dist, (list[i].raw << 5) << 8) << i;
+        EXPECT_EQ(a[i].adj_flags >> 31, list[i].straight.empty() ? 0u : 1u) << i;
+    }
 }
 
 TEST(RteAdjList, FiltersRoomAndDamage)
