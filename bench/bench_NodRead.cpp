@@ -13,14 +13,25 @@
 // each forward record and the other node's list for each backward one. Reference: the same
 // adjacencies (node, link, length, bearing) in plain CSR arrays, walked node by node.
 // Reported: ns per adjacency.
+//
+// Restriction records beside a plain array in one program. Ours: every link-level record of n
+// restricted nodes (blocks of 32 nodes, two records each: a turn restriction with a two-entry
+// date/time modifier list and a speed record) read through each node's offset list
+// (MDB_rte_get_first_link_level_restr / next), each modifier list decoded
+// (MDB_get_date_time_mods) and tested at a fixed date and time (mdb_is_time_in_dtm_range).
+// Reference: the same records pre-decoded into a plain array, with the same time test.
+// Reported: ns per record.
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_RteAdj.h"
+#include "UNT/MDB/mdb_RteDtm.h"
 #include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/mdb_RteRestr.h"
 
 #include "mapwriter/mdbw_NodAdj.h"
 #include "mapwriter/mdbw_NodGraph.h"
 #include "mapwriter/mdbw_NodLinks.h"
+#include "mapwriter/mdbw_NodRestr.h"
 #include "mapwriter/mdbw_TileHost.h"
 
 #include <benchmark/benchmark.h>
@@ -336,6 +347,207 @@ void BM_NodAdj_Csr(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+constexpr std::uint32_t gcBenchRestrNodes = 100000;
+
+struct BenchRestrGraph_t
+{
+    mdbw::Bytes_t nod;
+    std::vector<std::uint32_t> block_ids;
+    // Per node: its block's index and the file position of its offset list.
+    std::vector<std::uint32_t> node_block, list_pos;
+    // The reference: every record with its modifier entries.
+    struct Record_t
+    {
+        std::uint8_t kind;
+        std::uint32_t nodes[2];
+        std::uint32_t n_dtm;
+        MDB_dtm_type dtm[2];
+    };
+    std::vector<Record_t> plain;
+};
+
+const BenchRestrGraph_t& BenchRestrData(std::uint32_t n)
+{
+    static std::map<std::uint32_t, std::unique_ptr<BenchRestrGraph_t>> graphs;
+    auto& g = graphs[n];
+    if (g)
+        return *g;
+    g = std::make_unique<BenchRestrGraph_t>();
+    std::vector<mdbw::NodRoadNode_t> nodes;
+    for (std::uint32_t i = 0; i < n; ++i)
+        nodes.push_back({static_cast<std::int32_t>((i / gcBenchNodPerBlock) * 0x10000),
+                         static_cast<std::int32_t>((i % gcBenchNodPerBlock) * 0x100)});
+    mdbw::NodGraph_t graph = mdbw::NodGraphBlocks(nodes, gcBenchNodPerBlock, 0);
+    graph.blk_shift = 4;
+    graph.node_shift = 2;
+    // Weekdays 7:00 to 9:30, except in August.
+    mdbw::DtmEntry_t weekdays;
+    weekdays.range_type = 10;
+    weekdays.range_start = 0x3E;
+    weekdays.start_time = {7};
+    weekdays.end_time = {0x80 | 9, 30};
+    mdbw::DtmEntry_t august;
+    august.range_type = 8;
+    august.range_start = 8;
+    august.exclusion = true;
+    const mdbw::Bytes_t dtm = mdbw::DtmList({weekdays, august});
+    for (mdbw::NodBlock2_t& b : graph.blocks2)
+    {
+        mdbw::Bytes_t area;
+        std::vector<std::vector<std::uint32_t>> offsets;
+        for (std::size_t k = 0; k < b.nodes.size(); ++k)
+        {
+            mdbw::Restr_t turn;
+            turn.kind = 3;
+            turn.nodes = {static_cast<std::uint16_t>(0x8000 | (4 * (b.nodes.size() - k)))};
+            turn.dtm = dtm;
+            mdbw::Restr_t speed;
+            speed.kind = 8;
+            speed.sub = 9 << 4;
+            speed.nodes = turn.nodes;
+            offsets.push_back({static_cast<std::uint32_t>(area.size())});
+            const mdbw::Bytes_t a = mdbw::LinkRestr(turn), c = mdbw::LinkRestr(speed);
+            area.insert(area.end(), a.begin(), a.end());
+            offsets.back().push_back(static_cast<std::uint32_t>(area.size()));
+            area.insert(area.end(), c.begin(), c.end());
+        }
+        b.restr = area;
+        b.restr_width = 2;
+        for (std::size_t k = 0; k < b.nodes.size(); ++k)
+        {
+            b.nodes[k].flags = 0x10;
+            b.nodes[k].tail =
+                mdbw::RestrOffsets(offsets[k], static_cast<std::uint32_t>(area.size()));
+        }
+    }
+    mdbw::NodGraphLayout_t layout;
+    const mdbw::Subfile_t sub = mdbw::NodGraphSubfile(graph, &layout);
+    g->nod = sub.Bytes(0);
+    g->block_ids = layout.block_ids;
+    // The section starts where the header's position field says.
+    const std::uint32_t section = g->nod[103] | g->nod[104] << 8 | g->nod[105] << 16 |
+                                  static_cast<std::uint32_t>(g->nod[106]) << 24;
+    MDB_dtm_type entries[2] = {};
+    {
+        std::uint32_t count = 0;
+        std::uint8_t bit = 0;
+        std::uint32_t pos = 0;
+        mdbw::TileHost_t::Install();
+        MDB_file_hndl_type f =
+            mdbw::OpenMemoryFile(dtm.data(), static_cast<std::uint32_t>(dtm.size()), 64);
+        (void)mdb_get_date_time_mods_bitoff(f, &pos, &bit, entries, 2, &count);
+        mdb_fclose(&f);
+    }
+    for (std::size_t b = 0; b < layout.node_ids.size(); ++b)
+        for (std::size_t k = 0; k < layout.node_ids[b].size(); ++k)
+        {
+            g->node_block.push_back(static_cast<std::uint32_t>(b));
+            // Completed with the node's fixed length when the graph is open.
+            g->list_pos.push_back(section + layout.node_offsets[b][k]);
+            const std::uint32_t node =
+                ((layout.block_ids[b] << 4) -
+                 4 * static_cast<std::uint32_t>(graph.blocks2[b].nodes.size() - k)) >>
+                2;
+            g->plain.push_back({3, {node, 0}, 2, {entries[0], entries[1]}});
+            g->plain.push_back({8, {node, 0}, 0, {}});
+        }
+    return *g;
+}
+
+void BM_NodRestr_Ours(benchmark::State& state)
+{
+    const auto n = static_cast<std::uint32_t>(state.range(0));
+    const BenchRestrGraph_t& data = BenchRestrData(n);
+    mdbw::TileHost_t host({{"R.NOD", data.nod}}, false);
+    mdbw::TileHost_t::Install();
+    MDB_rte_nod_wa_type wa{};
+    wa.map_id = 1;
+    wa.flags = 2;
+    if (MDB_open_nod_file(&wa.nod, "R", host.Handle(), nullptr, 0) != 0)
+    {
+        state.SkipWithError("open failed");
+        return;
+    }
+    std::vector<MDB_rte_node_block_type> blocks(data.block_ids.size());
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+    {
+        blocks[b].blk_id = data.block_ids[b];
+        blocks[b].map_id = 1;
+        if (mdb_get_node_block_header_frmt2(&wa.nod, &blocks[b]) != 0)
+        {
+            state.SkipWithError("block");
+            return;
+        }
+    }
+    // Each node's list starts after its fixed part.
+    std::vector<std::uint32_t> list_pos(data.list_pos.size());
+    for (std::size_t i = 0; i < list_pos.size(); ++i)
+    {
+        MDB_rte_node_info_type node{};
+        node.node_id = (data.list_pos[i] - wa.nod.value103) >> 2;
+        if (mdb_rte_get_node_info_frmt2(&wa.nod, &blocks[data.node_block[i]], &node, 0) != 0)
+        {
+            state.SkipWithError("node");
+            return;
+        }
+        list_pos[i] = data.list_pos[i] + node.rec_len;
+    }
+    const date_type date{12, 18, 2026};
+    const time_type at{8, 0, 0};
+    std::uint64_t records = 0, holding = 0;
+    MDB_dtm_type entries[gcMdbDtmBatch];
+    for (auto _ : state)
+        for (std::size_t i = 0; i < list_pos.size(); ++i)
+        {
+            MDB_rte_link_restr_iter_type cursor{};
+            MDB_rte_restriction_type r{};
+            int status =
+                MDB_rte_get_first_link_level_restr(&wa, list_pos[i], &blocks[data.node_block[i]],
+                                                   &cursor, &r, nullptr, gcMdbRestrAllKinds);
+            for (; status == 0;
+                 status = MDB_rte_get_next_link_level_restr(&wa, &cursor, &r, gcMdbRestrAllKinds))
+            {
+                ++records;
+                if (r.dtm_pos == 0)
+                    continue;
+                std::uint32_t pos = static_cast<std::uint32_t>(r.dtm_pos), count = 0;
+                if (MDB_get_date_time_mods(&wa.nod, &pos, entries, gcMdbDtmBatch, &count) == 0)
+                    holding += mdb_is_time_in_dtm_range(&date, &at, nullptr, nullptr, nullptr,
+                                                        entries, count, 3) == 1;
+            }
+            if (status != 3)
+            {
+                state.SkipWithError("records");
+                return;
+            }
+        }
+    benchmark::DoNotOptimize(holding);
+    (void)MDB_close_rte_nod_work_area(&wa);
+    state.counters["ns_per_record"] = benchmark::Counter(
+        static_cast<double>(records), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_NodRestr_Plain(benchmark::State& state)
+{
+    const auto n = static_cast<std::uint32_t>(state.range(0));
+    const BenchRestrGraph_t& data = BenchRestrData(n);
+    const date_type date{12, 18, 2026};
+    const time_type at{8, 0, 0};
+    std::uint64_t holding = 0;
+    for (auto _ : state)
+        for (const BenchRestrGraph_t::Record_t& r : data.plain)
+        {
+            benchmark::DoNotOptimize(r.nodes[0]);
+            if (r.n_dtm > 0)
+                holding += mdb_is_time_in_dtm_range(&date, &at, nullptr, nullptr, nullptr, r.dtm,
+                                                    r.n_dtm, 3) == 1;
+        }
+    benchmark::DoNotOptimize(holding);
+    state.counters["ns_per_record"] =
+        benchmark::Counter(static_cast<double>(data.plain.size()) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_NodRandom_Ours)->Arg(gcBenchNodNodes)->Arg(10 * gcBenchNodNodes);
 BENCHMARK(BM_NodRandom_Plain)->Arg(gcBenchNodNodes)->Arg(10 * gcBenchNodNodes);
 BENCHMARK(BM_NodRoute_Ours)->Arg(gcBenchNodNodes)->Arg(10 * gcBenchNodNodes);
@@ -348,6 +560,14 @@ BENCHMARK(BM_NodAdj_Csr)
     ->Arg(gcBenchAdjNodes)
     ->Arg(10 * gcBenchAdjNodes)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NodRestr_Ours)
+    ->Arg(gcBenchRestrNodes)
+    ->Arg(10 * gcBenchRestrNodes)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NodRestr_Plain)
+    ->Arg(gcBenchRestrNodes)
+    ->Arg(10 * gcBenchRestrNodes)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
@@ -359,6 +579,7 @@ int main(int argc, char** argv)
     reporter.PrintTimeRatios("NodRandom_Ours", "NodRandom_Plain");
     reporter.PrintTimeRatios("NodRoute_Ours", "NodRoute_Plain");
     reporter.PrintTimeRatios("NodAdj_Ours", "NodAdj_Csr");
+    reporter.PrintTimeRatios("NodRestr_Ours", "NodRestr_Plain");
     benchmark::Shutdown();
     return 0;
 }

@@ -353,25 +353,6 @@ void AdjCompose(const MDB_rte_adj_wa_type* req, const adj_prv_workarea_type* st,
     }
 }
 
-// Replaces the speed class by the link's rush-hour category.
-int AdjRushHour(MDB_rte_nod_wa_type* wa, const MDB_rte_cfg_type* cfg, AdjRecord_t* rec)
-{
-    if (!wa->work_area)
-        return MDB_STATUS_NOTHING;
-    MDB_ulnk_hdr_type h{};
-    h.link_id = rec->out.link_ref;
-    int status = MDB_get_lnk_hdr(wa->work_area, &h, 0);
-    std::uint8_t c1 = 0, c2 = 0;
-    if (status == MDB_STATUS_SUCCESS)
-        status = MDB_get_lnk_rush_hour_info(wa->work_area, &h, &c1, &c2);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
-    const std::uint32_t c = (cfg->rush_hour_sel == 1 ? c1 : c2) & 7u;
-    rec->out.adj_flags = (rec->out.adj_flags & ~(7u << 14)) | c << 14;
-    rec->out.link_attr = static_cast<std::uint16_t>(rec->out.link_attr | 7);
-    return MDB_STATUS_SUCCESS;
-}
-
 // Reads the layout of one record: direction, link, bearing, distance, node, straight-line info
 // and optional data.
 int AdjReadRecord(MDB_rte_adj_wa_type* req, adj_prv_workarea_type* st, bool first, AdjRecord_t* rec)
@@ -655,7 +636,7 @@ int AdjDecode(MDB_rte_nod_wa_type* wa, MDB_rte_adj_wa_type* req,
                 AdjCompose(req, &st, &rec, veh_mark);
                 if (cfg && cfg->rush_hour_sel != 0 && rec.has_node && (req->nod->flags >> 14 & 1))
                 {
-                    status = AdjRushHour(wa, cfg, &rec);
+                    status = mdb_rte_adj_rush_hour(wa, cfg, &rec.out);
                     if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
                         return status;
                 }
@@ -699,6 +680,25 @@ int MDB_rte_get_node_adj_list_frmt2(MDB_rte_nod_wa_type* wa, MDB_rte_adj_wa_type
     if (!req->entries && req->max_entries != 0)
         return MDB_STATUS_FAILURE;
     return AdjDecode(wa, req, cache, cfg);
+}
+
+int mdb_rte_adj_rush_hour(MDB_rte_nod_wa_type* wa, const MDB_rte_cfg_type* cfg,
+                          MDB_adj_node_info_type* adj)
+{
+    if (!wa->work_area)
+        return MDB_STATUS_NOTHING;
+    MDB_ulnk_hdr_type h{};
+    h.link_id = adj->link_ref;
+    int status = MDB_get_lnk_hdr(wa->work_area, &h, 0);
+    std::uint8_t c1 = 0, c2 = 0;
+    if (status == MDB_STATUS_SUCCESS)
+        status = MDB_get_lnk_rush_hour_info(wa->work_area, &h, &c1, &c2);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    const std::uint32_t c = (cfg->rush_hour_sel == 1 ? c1 : c2) & 7u;
+    adj->adj_flags = (adj->adj_flags & ~(7u << 14)) | c << 14;
+    adj->link_attr = static_cast<std::uint16_t>(adj->link_attr | 7);
+    return MDB_STATUS_SUCCESS;
 }
 
 std::uint8_t mdb_rte_link_class(std::uint8_t t)

@@ -42,6 +42,11 @@ constexpr std::uint32_t gcMdbAdjMaxPairs = 30;
                                                   _MDB_rte_adj_link_cache_type* cache,
                                                   const MDB_rte_cfg_type* cfg);
 
+// Replaces the adjacency's speed class by its link's rush-hour category (selector 1 the first,
+// otherwise the second); 3 when the graph has no map work area.
+[[nodiscard]] int mdb_rte_adj_rush_hour(MDB_rte_nod_wa_type* wa, const MDB_rte_cfg_type* cfg,
+                                        MDB_adj_node_info_type* adj);
+
 // The link class of a link type (bits 10-14 of link_attr).
 std::uint8_t mdb_rte_link_class(std::uint8_t link_type);
 

@@ -976,13 +976,29 @@ int MDB_rte_get_node_ext_info_frmt2(MDB_rte_nod_wa_type* wa, std::uint32_t node_
     if (!(node->node_flags >> 7 & 1))
         return MDB_STATUS_SUCCESS;
     ext->ext_flags = node->node_flags;
-    // The walk past the adjacencies and the node's restriction records belongs to their
-    // readers; here the caller gives where the adjacency list ends.
-    if (!adj_end || (node->node_flags >> 4 & 1))
+    // The walk past the adjacencies belongs to their reader; the caller gives where the
+    // adjacency list ends.
+    if (!adj_end)
         return MDB_STATUS_FAILURE;
     const std::uint64_t end = RteNodFmt2End(nod);
     std::uint64_t pos = *adj_end;
     std::uint32_t v = 0;
+    // The node's restriction offsets, the last with its top bit; at most one per area byte.
+    if (node->node_flags >> 4 & 1)
+    {
+        const std::uint32_t width = blk->restr_len <= 127 ? 1 : blk->restr_len <= 32766 ? 2 : 3;
+        const std::uint32_t top = 1u << (8 * width - 1);
+        for (std::uint32_t n = 0;; ++n, pos += width)
+        {
+            if (n >= blk->restr_len)
+                return MDB_STATUS_FAILURE;
+            if ((status = RteNodReadUint(nod->nod_file, pos, width, end, &v)) != MDB_STATUS_SUCCESS)
+                return status;
+            if (v & top)
+                break;
+        }
+        pos += width;
+    }
     if ((status = RteNodReadUint(nod->nod_file, pos++, 1, end, &v)) != MDB_STATUS_SUCCESS)
         return status;
     ext->ext_byte1 = static_cast<std::uint8_t>(v);

@@ -100,7 +100,8 @@ std::uint32_t MDB_rte_get_node_blk_id(MDB_rte_nod_wa_type* wa, std::uint32_t nod
                                                std::uint32_t index, std::uint32_t* node_id);
 
 // adj_end: the file offset where the node's adjacency list ends (the walk over adjacencies
-// and restriction records belongs to their readers; without it the status is 1).
+// belongs to their reader; without it the status is 1). A node's restriction offsets that
+// follow are stepped over.
 [[nodiscard]] int MDB_rte_get_node_ext_info_frmt2(MDB_rte_nod_wa_type* wa, std::uint32_t node_id,
                                                   MDB_rte_node_block_type* blk,
                                                   MDB_rte_node_info_type* node,

@@ -3,7 +3,11 @@
 // and the engine's higher layers.
 
 #include "UNT/MDB/mdb_RteAdj.h"
+#include "UNT/MDB/mdb_RteAdjList.h"
 #include "UNT/MDB/mdb_RteConfig.h"
+#include "UNT/MDB/mdb_RteDtm.h"
 #include "UNT/MDB/mdb_RteLink.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteRecords.h"
+#include "UNT/MDB/mdb_RteRestr.h"
+#include "UNT/MDB/mdb_RteStraight.h"

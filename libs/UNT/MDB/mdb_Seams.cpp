@@ -9,6 +9,7 @@
 #include "UNT/MDB/mdb_NrstLines.h"
 #include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
+#include "UNT/MDB/mdb_RteAdjList.h"
 #include "UNT/MDB/mdb_RteLink.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_Srt.h"
@@ -63,8 +64,29 @@ MDB_seams_type SeamsDefaults()
         return mdb_get_link_info_frmt2(&graph->nod, block, info, true, false);
     };
     s.get_lnk_node_info_frmt2 = mdb_get_lnk_node_info_frmt2;
-    SeamsFailing(s.get_node_adj_list);
-    SeamsFailing(s.get_node_info);
+    // Mode 0 asks for the engine's usual room; extra, when given, receives the end offset.
+    s.get_node_adj_list = [](MDB_rte_nod_wa_type* graph, std::uint32_t node_id,
+                             MDB_adj_node_info_type* adjacencies, std::uint8_t mode,
+                             std::uint16_t* count, void* extra, std::uint32_t link_id,
+                             std::uint8_t flag) -> int
+    {
+        std::uint32_t n = 0;
+        const std::uint32_t* want = link_id == 0xFFFFFFFFu ? nullptr : &link_id;
+        const int status =
+            MDB_get_node_adj_list(graph, node_id, adjacencies, mode == 0 ? gcMdbAdjCapacity : mode,
+                                  &n, static_cast<std::uint32_t*>(extra), want, flag);
+        *count = static_cast<std::uint16_t>(n);
+        return status;
+    };
+    // The engine names the node by its id in the first field and reads its flags back.
+    s.get_node_info = [](MDB_rte_nod_wa_type* graph, MDB_rte_node_block_type* block,
+                         MDB_rte_node_info_type* node) -> int
+    {
+        node->node_id = node->offset;
+        const int status = MDB_get_node_info(graph, block, node);
+        node->flags = node->node_flags;
+        return status;
+    };
     SeamsFailing(s.init_lnk_draw_frmt2);
     SeamsFailing(s.open_rte_nod_work_area);
     SeamsFailing(s.rte_get_1st_node_frmt2);

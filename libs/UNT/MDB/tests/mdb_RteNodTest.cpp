@@ -7,6 +7,7 @@
 #include "mapwriter/mdbw_Tile.h"
 #include "mapwriter/mdbw_TileHost.h"
 
+#include "mapwriter/mdbw_NodAdj.h"
 #include "mdb_NodTestGraph.h"
 #include "mdb_OpenedTile.h"
 
@@ -546,6 +547,40 @@ TEST(RteNod, ExtendedInformationSkipsItsReferences)
         EXPECT_EQ(static_cast<std::int16_t>(0x8000), ext.elev);
         EXPECT_EQ(1, MDB_rte_get_node_ext_info_frmt2(graph.Wa(), node_id, nullptr, nullptr, &ext,
                                                      nullptr));
+    }
+}
+
+TEST(RteNod, ExtendedInformationAfterRestrictionOffsets)
+{
+    // Two 2-byte offsets into an area of 200 bytes come before the extended information; an
+    // offset list without its last entry runs out of the area's count.
+    for (const bool ends : {true, false})
+    {
+        mdbw::NodGraph_t g;
+        mdbw::NodBlock2_t b;
+        b.restr_width = 1;
+        b.restr.assign(200, 0);
+        mdbw::NodNode2_t n;
+        n.flags = 0x90;
+        n.tail = mdbw::NodHex(ends ? "0500 0A80 81 5A" : "0500 0A00 81 5A");
+        if (!ends)
+            n.tail.resize(n.tail.size() + 400, 0);
+        b.nodes.push_back(n);
+        g.blocks2.push_back(b);
+        NodTestGraph_t graph(g);
+        const std::uint32_t node_id = graph.Layout().node_ids[0][0];
+        const std::uint32_t adj_end = graph.Nod()->value103 + graph.Layout().node_offsets[0][0] + 4;
+        MDB_rte_node_ext_info_type ext{};
+        const int status =
+            MDB_rte_get_node_ext_info_frmt2(graph.Wa(), node_id, nullptr, nullptr, &ext, &adj_end);
+        if (!ends)
+        {
+            EXPECT_EQ(1, status);
+            continue;
+        }
+        ASSERT_EQ(0, status);
+        EXPECT_EQ(0x81, ext.ext_byte1);
+        EXPECT_EQ(0x5A, ext.ext_byte2);
     }
 }
 

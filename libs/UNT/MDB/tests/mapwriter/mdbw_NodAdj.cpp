@@ -252,4 +252,92 @@ void NodAdjLists(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links, bool
     if (layout)
         *layout = lay;
 }
+Bytes_t NodAdj1Bytes(const std::vector<NodAdj1_t>& records, bool packed)
+{
+    Bytes_t out;
+    constexpr std::size_t kNone = ~std::size_t{0};
+    std::size_t half = kNone; // the packed byte whose high nibble is free
+    for (std::size_t i = 0; i < records.size(); ++i)
+    {
+        const NodAdj1_t& r = records[i];
+        const bool first = i == 0;
+        std::uint32_t w = (r.level & 7u) | (r.dir & 1u) << 6;
+        switch (r.form)
+        {
+        case 0:
+            w |= (r.raw >> 8 & 3) << 3;
+            break;
+        case 1:
+            w |= (r.raw >> 8 & 3) << 3 | 1u << 5;
+            if ((r.raw >> 8 & 3) == 3)
+                throw std::invalid_argument("short form with straightness: high bits 3");
+            break;
+        default:
+            w |= 7u << 3;
+        }
+        if (first ? packed : r.link.has_value())
+            w |= 1u << 7;
+        if (r.ext)
+            w |= 1u << 14 | std::min<std::uint32_t>(*r.ext, 0x3F) << 8;
+        else
+            w |= (static_cast<std::uint32_t>(r.node_diff) >> 8 & 0x3F) << 8;
+        if (i + 1 == records.size())
+            w |= 1u << 15;
+        out.push_back(static_cast<std::uint8_t>(w));
+        out.push_back(static_cast<std::uint8_t>(w >> 8));
+        if (!r.ext)
+            out.push_back(static_cast<std::uint8_t>(r.node_diff));
+        else if (*r.ext >= 0x3F)
+            out.push_back(*r.ext);
+        if (first || r.link)
+            out.push_back(r.link.value_or(0));
+        switch (r.form)
+        {
+        case 0:
+        case 1:
+            out.push_back(static_cast<std::uint8_t>(r.raw));
+            break;
+        case 2:
+            out.push_back(static_cast<std::uint8_t>(r.raw & 0x7F));
+            out.push_back(static_cast<std::uint8_t>(r.raw >> 7));
+            break;
+        case 3:
+            out.push_back(static_cast<std::uint8_t>(0x80 | (r.raw & 0x3F)));
+            out.push_back(static_cast<std::uint8_t>(r.raw >> 6));
+            break;
+        default:
+            out.push_back(static_cast<std::uint8_t>(0xC0 | (r.raw & 0x3F)));
+            out.push_back(static_cast<std::uint8_t>(r.raw >> 6));
+            out.push_back(static_cast<std::uint8_t>(r.raw >> 14));
+        }
+        if (r.bearing && !packed)
+            out.push_back(*r.bearing);
+        else if (r.bearing && half != kNone)
+        {
+            out[half] = static_cast<std::uint8_t>(out[half] | (*r.bearing & 0xF0));
+            half = kNone;
+        }
+        else if (r.bearing)
+        {
+            half = out.size();
+            out.push_back(static_cast<std::uint8_t>(*r.bearing >> 4));
+        }
+        out.insert(out.end(), r.straight.begin(), r.straight.end());
+    }
+    return out;
+}
+
+Bytes_t NodHex(const std::string& hex)
+{
+    Bytes_t out;
+    std::string digits;
+    for (const char c : hex)
+        if (c != ' ')
+            digits.push_back(c);
+    if (digits.size() % 2 != 0)
+        throw std::invalid_argument("odd number of hex digits");
+    for (std::size_t i = 0; i < digits.size(); i += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+    return out;
+}
 } // namespace mdbw

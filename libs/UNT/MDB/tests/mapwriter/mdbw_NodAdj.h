@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace mdbw
@@ -66,6 +67,31 @@ void NodAdjLists(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links, bool
                  NodGraphLayout_t* layout);
 // What a sequential list stores for a link: the compass bearing from `from` to `to` in 1/256
 // turns, and the straight length in units of 2^8, both rounded.
+// A format-1 adjacency record as stored. The target is internal (a node difference of 14
+// bits) or external (an index into the block's external nodes). The distance form: 0 short
+// (10 bits), 1 short with a straightness byte, 2 long (15 bits) with straightness, 3 long
+// (14 bits) without, 4 wide (22 bits) with straightness.
+struct NodAdj1_t
+{
+    std::uint8_t level = 0;
+    std::uint8_t dir = 1;
+    std::int32_t node_diff = 0;
+    std::optional<std::uint8_t> ext;
+    // Written when set; the first record always carries one.
+    std::optional<std::uint8_t> link;
+    std::uint32_t raw = 0;
+    std::uint8_t form = 0;
+    // Written when set (a record that starts a section); with packed bearings the top nibble.
+    std::optional<std::uint8_t> bearing;
+    // The straightness byte(s) as stored, for the forms that announce them.
+    Bytes_t straight;
+};
+// The list; packed: bearings two to a byte (the first record's head bit 7).
+Bytes_t NodAdj1Bytes(const std::vector<NodAdj1_t>& records, bool packed);
+
+// Bytes from hex digits; spaces are skipped (format-1 lists and worked examples as tables).
+Bytes_t NodHex(const std::string& hex);
+
 std::uint8_t NodAdjSeqBearing(const NodNode2_t& from, const NodNode2_t& to);
 std::uint32_t NodAdjSeqDist(const NodNode2_t& from, const NodNode2_t& to);
 } // namespace mdbw

@@ -337,6 +337,19 @@ Subfile_t NodGraphSubfile(const NodGraph_t& g, NodGraphLayout_t* layout)
         extension[4 + i] = static_cast<std::uint8_t>(g.ext_tbl_len >> (8 * i));
     extension[8] = static_cast<std::uint8_t>(g.ext_tbl_rec_size);
     extension[9] = static_cast<std::uint8_t>(g.ext_tbl_rec_size >> 8);
+    const auto put_ext = [&extension](std::uint32_t at, std::uint32_t value)
+    {
+        for (unsigned i = 0; i < 4; ++i)
+            extension[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    if (!g.nod_restr.empty())
+    {
+        // The body follows the header and this extension.
+        const std::uint32_t place = nod.Append(g.nod_restr);
+        put_ext(14, nod.HeaderLength() + static_cast<std::uint32_t>(extension.size()) + place);
+        put_ext(18, static_cast<std::uint32_t>(g.nod_restr.size()));
+    }
+    put_ext(30, g.restr_field_widths);
     nod.Put16(47, static_cast<std::uint32_t>(extension.size()));
     nod.SetTrailer(extension);
     return nod;

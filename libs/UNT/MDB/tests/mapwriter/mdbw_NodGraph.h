@@ -118,6 +118,9 @@ struct NodGraph_t
     std::uint16_t ext_tbl_rec_size = 0;
     std::vector<NodBlock2_t> blocks2;
     std::vector<NodBlock1_t> blocks1;
+    // The NOD-level restriction area (none when empty) and the field widths of landmark records.
+    Bytes_t nod_restr;
+    std::uint32_t restr_field_widths = 0;
 };
 
 // Where the writer put things (offsets in the section; node ids and block ids are these
