@@ -373,6 +373,43 @@ int match_address(MDB_work_area_tag_type* wa, mdb_uadr_hdr_type* adr, const MDB_
         *found = 1;
         return MDB_STATUS_SUCCESS;
     }
+    // The cities of the house-number lists: code 1 names a city of the city list, any other
+    // code is recorded as the list's number.
+    for (std::uint8_t e = 0; e < adr->extra_city_count && e < 7; ++e)
+    {
+        const mdb_extra_city_list_type& extra = adr->extra_cities[e];
+        for (std::uint32_t item : items)
+        {
+            std::uint32_t values[2] = {gcIntNone, gcIntNone};
+            if ((status = IntListItem(wa, extra.list, item, &values[0], &values[1])) !=
+                MDB_STATUS_SUCCESS)
+                return status;
+            for (int side = 0; side < 2; ++side)
+            {
+                const std::uint32_t ref =
+                    mdb_adr_extra_city_ref(extra, static_cast<std::int32_t>(values[side]));
+                if (ref == gcIntNone)
+                    continue;
+                const std::uint32_t city = ref & 0x3FFFFFFF;
+                bool passes = !filtered && side == 0;
+                if (filtered && (status = IntCityPasses(wa, city, entries, count, &passes)) !=
+                                    MDB_STATUS_SUCCESS)
+                    return status;
+                if (!passes)
+                    continue;
+                std::uint32_t pa = gcIntNone, pb = gcIntNone;
+                if ((status = IntListItem(wa, adr->postcodes, item, &pa, &pb)) !=
+                    MDB_STATUS_SUCCESS)
+                    return status;
+                iinfo->city = city;
+                iinfo->postcode = side == 0 ? pa : pb;
+                iinfo->other_side = static_cast<std::uint8_t>(side);
+                iinfo->list = static_cast<std::uint8_t>(ref >> 30 == 1 ? 0 : e + 1);
+                *found = 1;
+                return MDB_STATUS_SUCCESS;
+            }
+        }
+    }
     return MDB_STATUS_SUCCESS;
 }
 

@@ -8,6 +8,7 @@
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_NrstTile.h"
+#include "mapwriter/mdbw_TileHost.h"
 #include "mdb_LabelTile.h"
 #include "mdb_OpenedTile.h"
 
@@ -237,6 +238,71 @@ TEST_F(Intrsctn, LinesOfTypes8And9AndOneRoadsTwoNamesGiveNothing)
     EXPECT_EQ(Found(), 0u);
     ASSERT_EQ(Search("CEDAR", "BIRCH", gcMdbIntSegments), 0);
     EXPECT_EQ(Found(), 0u);
+}
+
+// Address data of two stretches (cities 1 then 2, postcodes 5 then 6) and a house-number list
+// of city 3 on every range, read from memory in place of the NET file.
+TEST_F(Intrsctn, TheAddressMatchTakesTheStretchOfTheCrossing)
+{
+    mdbw::AdrHeader1Spec_t spec;
+    spec.range_count = 2;
+    spec.cities = {0, 0,
+                   mdbw::Concat({mdbw::AdrListItem(1, 0, 1, 1), mdbw::AdrListItem(1, 0, 1, 2)})};
+    spec.postcodes = {0, 0,
+                      mdbw::Concat({mdbw::AdrListItem(1, 0, 1, 5), mdbw::AdrListItem(1, 0, 1, 6)})};
+    spec.flags_byte = true;
+    spec.extras = {{static_cast<std::uint8_t>(2 << 3), {}}};
+    const mdbw::Bytes_t data = mdbw::AdrHeader1(spec);
+    MDB_work_area_tag_type* wa = mTile.Wa();
+    mdb_fclose(&wa->net.net_file);
+    wa->net.net_file =
+        mdbw::OpenMemoryFile(data.data(), static_cast<std::uint32_t>(data.size()), 16);
+    wa->net.road_offset = 0;
+    wa->net.road_size = static_cast<std::uint32_t>(data.size());
+    wa->net.value67_size = 0;
+    wa->lbl.postcode_tbl.count = 10;
+    MDB_ulnk_hdr_type link{};
+    link.adr_flag = 1;
+    link.adr_flags_byte = 1;
+    link.adr_byte = 0xF0;
+    link.labels[0].label = 5;
+    struct Case_t
+    {
+        std::uint32_t n;
+        bool at_node;
+        std::uint32_t city_filter; // all ones: none
+        std::uint32_t postcode;
+        int status;
+        std::uint32_t city, found_postcode;
+        std::uint8_t list;
+    };
+    for (const Case_t& c : {
+             Case_t{1, false, gcIntTestNone, gcIntTestNone, 0, 1, 5, 0},
+             Case_t{2, false, gcIntTestNone, gcIntTestNone, 0, 2, 6, 0},
+             Case_t{2, true, gcIntTestNone, gcIntTestNone, 0, 1, 5, 0}, // the stretch before
+             Case_t{2, false, gcIntTestNone, 6, 0, 2, 6, 0}, // postcode matches; the city list
+             Case_t{1, false, gcIntTestNone, 6, 0, 1, 5, 0}, // postcode differs: city list
+             Case_t{1, false, 1, gcIntTestNone, 0, 1, 5, 0}, // the city filter
+             Case_t{1, false, 3, gcIntTestNone, 0, 3, 5, 1}, // a house-number list's city
+             Case_t{2, false, 1, gcIntTestNone, 3, 0, 0, 0}, // city 1 is not on stretch 2
+             Case_t{1, false, 9, gcIntTestNone, 3, 0, 0, 0},
+         })
+    {
+        const MDB_csc_type entry{c.city_filter, MDB_CSC_CITY};
+        const bool filtered = c.city_filter != gcIntTestNone;
+        mdb_uadr_hdr_type adr;
+        MDB_iinfo_type r;
+        std::memset(&r, 0xFF, sizeof r);
+        ASSERT_EQ(mdb_match_address(wa, &adr, &link, nullptr, filtered ? &entry : nullptr,
+                                    filtered ? 1 : 0, c.postcode, c.n, c.at_node, &r),
+                  c.status)
+            << c.n << " " << c.city_filter << " " << c.postcode;
+        if (c.status != 0)
+            continue;
+        EXPECT_EQ(r.city, c.city) << c.n << " " << c.city_filter << " " << c.postcode;
+        EXPECT_EQ(r.postcode, c.found_postcode) << c.n << " " << c.city_filter << " " << c.postcode;
+        EXPECT_EQ(r.list, c.list) << c.n << " " << c.city_filter;
+    }
 }
 
 TEST_F(Intrsctn, AMapWithoutAStreetIndexGives3)
