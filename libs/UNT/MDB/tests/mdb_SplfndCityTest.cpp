@@ -22,7 +22,7 @@ constexpr std::uint32_t gcCityTestNone = 0xFFFFFFFF;
 class SplfndCity : public ::testing::Test
 {
 protected:
-    void Make(bool cities = true)
+    void Make(bool cities = true, std::uint8_t mars_class = 0)
     {
         mdbw::LabelArea_t area;
         std::map<std::string, std::uint32_t> l;
@@ -39,10 +39,13 @@ protected:
             c.region_ref = parent;
             return c;
         };
+        t.city_extension = true;
         if (cities)
             t.cities = {city("AKRON", 1),     city("MAIN", 1),      city("MAIN", 2),
                         city("MAIN", 0x4002), city("MAIN", 0x4003), city("MAINZ", 0x4001),
                         city("MARS", 2),      city("ZED", 3)};
+        if (cities)
+            t.cities[6].variant = mars_class;
         mTile = mdbt::LabelTile(
             area, 9, 1252, [&](mdbw::Tile_t& tile) { mdbw::PutCscTables(tile.Get("LBL"), t); });
         mOpened = std::make_unique<mdbt::OpenedTile_t>(mTile, false);
@@ -123,6 +126,19 @@ TEST_F(SplfndCity, CountryAndStateFilters)
     EXPECT_EQ(mSws.record, 4u);
     EXPECT_EQ(mdb_get_city_with_idx(mOpened->Wa(), &mSws, 2), 3);
     EXPECT_EQ(mdb_get_city_with_idx(mOpened->Wa(), &mSws, 8), 0);
+}
+
+// Cities of class 2 or more are never handed out.
+TEST_F(SplfndCity, CitiesOfClassTwoArePassedOver)
+{
+    Make(true, 2);
+    // Narrowed to the names beginning MAR, nothing is left; over the whole index the next city.
+    EXPECT_EQ(Nearest("MAR", 3), -3);
+    EXPECT_EQ(Nearest("MAR", 0), 8);
+    EXPECT_STREQ(mName, "ZED");
+    EXPECT_EQ(Nearest("MAIN\x01", 1), 6);
+    ASSERT_EQ(MDB_splfnd_nxt_city(mOpened->Wa(), &mSws), 0);
+    EXPECT_EQ(mSws.record, 8u);
 }
 
 TEST_F(SplfndCity, MapWithoutCitiesFindsNothing)
