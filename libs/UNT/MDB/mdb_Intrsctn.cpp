@@ -100,6 +100,8 @@ MDB_bbox_type IntGetBox(const std::uint8_t* entry)
 
 bool IntOverlap(const MDB_bbox_type& a, const MDB_bbox_type& b)
 {
+    if (a.east >= a.west && b.east >= b.west)
+        return a.south <= b.north && b.south <= a.north && a.west <= b.east && b.west <= a.east;
     std::uint8_t out = 0;
     (void)MDB_bbxs_ovrlp(&a, &b, &out);
     return out != 0;
@@ -441,6 +443,8 @@ struct IntSearch_t
     std::uint8_t* cache;
     std::uint32_t cached;
     std::vector<std::uint8_t> table;
+    // The entries' boxes as read back from them, once known.
+    std::vector<MDB_bbox_type> boxes;
     std::unique_ptr<mdb_uadr_hdr_type> adr;
 };
 
@@ -589,7 +593,7 @@ int IntSearch(IntSearch_t& s)
         {
             std::uint8_t* entry = IntEntry(s, i);
             if ((entry[12] & gcIntCacheBox) != 0 &&
-                ((entry[12] & gcIntCachePassed) == 0 || !IntOverlap(IntGetBox(entry), outer_box)))
+                ((entry[12] & gcIntCachePassed) == 0 || !IntOverlap(s.boxes[i], outer_box)))
                 continue;
             if ((status = IntReadLink(s, s.inner, static_cast<std::uint32_t>(s.inner.first) + i)) !=
                 MDB_STATUS_SUCCESS)
@@ -607,6 +611,7 @@ int IntSearch(IntSearch_t& s)
                 if (!any)
                     inner_box = *MDB_get_invalid_bbox();
                 IntPutBox(entry, inner_box);
+                s.boxes[i] = IntGetBox(entry);
                 entry[12] =
                     static_cast<std::uint8_t>(gcIntCacheBox | (passes ? gcIntCachePassed : 0));
                 entry[14] = s.inner.slot;
@@ -614,7 +619,7 @@ int IntSearch(IntSearch_t& s)
                 if (!passes || !IntOverlap(inner_box, outer_box))
                     continue;
             }
-            inner_box = IntGetBox(entry);
+            inner_box = s.boxes[i];
             if (lnks_have_mtch_lbls(&s.outer.hdr, &s.inner.hdr, s.outer.slot, s.inner.slot) != 0)
                 continue;
             if ((status = IntPair(s, inner_box)) != MDB_STATUS_SUCCESS)
@@ -654,6 +659,7 @@ int MDB_intrsctn_srch(MDB_work_area_tag_type* wa, const MDB_dsrd_int_type* desir
                   cache,
                   0,
                   {},
+                  {},
                   nullptr};
     IntStreet_t streets[2];
     int status = IntStreetEntries(wa, desired->street1_label, &streets[0].first, &streets[0].count);
@@ -670,6 +676,9 @@ int MDB_intrsctn_srch(MDB_work_area_tag_type* wa, const MDB_dsrd_int_type* desir
         try
         {
             s.table.resize(std::size_t{s.inner.count - s.cached} * gcMdbIntCacheEntry);
+            s.boxes.resize(s.inner.count);
+            for (std::uint32_t i = 0; i < s.cached; ++i)
+                s.boxes[i] = IntGetBox(IntEntry(s, i));
         }
         catch (const std::bad_alloc&)
         {
