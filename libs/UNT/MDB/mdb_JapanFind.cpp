@@ -2,7 +2,7 @@
 
 #include "UNT/MDB/mdb_BinarySearch.h"
 #include "UNT/MDB/mdb_Japan.h"
-#include "UNT/MDB/mdb_LabelChoice.h"
+#include "UNT/MDB/mdb_Label.h"
 #include "UNT/MDB/mdb_NrstLines.h"
 #include "UNT/MDB/mdb_Srt.h"
 #include "UNT/MDB/mdb_Status.h"
@@ -37,7 +37,7 @@ int JpnFindLabels(MDB_work_area_tag_type* wa, const MDB_tbl_desc_type& table, st
 
 int JpnFindText(MDB_work_area_tag_type* wa, std::uint32_t label, char* text, std::uint32_t size)
 {
-    return MDB_get_lbl_id_ex(wa, &label, MDB_LBL_KIND_LABEL, text, size, gcJpnFindText, nullptr);
+    return mdb_get_lbl_offset(wa, label, text, size, gcJpnFindText, nullptr, nullptr);
 }
 
 // Compares the typed text with a label over the typed collation elements at every level.

@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_SplfndCity.h"
 
 #include "UNT/MDB/mdb_Csc.h"
+#include "UNT/MDB/mdb_Label.h"
 #include "UNT/MDB/mdb_LabelChoice.h"
 #include "UNT/MDB/mdb_NrstLines.h"
 #include "UNT/MDB/mdb_Srt.h"
@@ -41,8 +42,7 @@ int CityFindName(MDB_work_area_tag_type* wa, MDB_city_sws_type* sws, const mdb_c
             named != gcCityFindNone && named != 0)
             label = named;
     }
-    return MDB_get_lbl_id_ex(wa, &label, MDB_LBL_KIND_LABEL, sws->name, sws->name_size, 0x800000,
-                             nullptr);
+    return mdb_get_lbl_offset(wa, label, sws->name, sws->name_size, 0x800000, nullptr, nullptr);
 }
 
 int CityFindRecord(MDB_work_area_tag_type* wa, std::uint32_t record, mdb_csc_rec_type* city)
