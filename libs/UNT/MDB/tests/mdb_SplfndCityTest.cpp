@@ -141,8 +141,16 @@ TEST_F(SplfndCity, CitiesOfClassTwoArePassedOver)
     EXPECT_EQ(mSws.record, 8u);
 }
 
-TEST_F(SplfndCity, MapWithoutCitiesFindsNothing)
+TEST_F(SplfndCity, NothingToFindGives3)
 {
+    // Points only on a map whose city index does not mark point cities.
+    Make();
+    mSws.name = mName;
+    mSws.name_size = sizeof mName;
+    mSws.typed = 1;
+    EXPECT_EQ(
+        MDB_splfnd_nrst_city(mOpened->Wa(), "A", 1, gcCityTestNone, gcCityTestNone, &mSws, nullptr),
+        3);
     Make(false);
     EXPECT_EQ(Nearest("A", 0), -3);
 }
