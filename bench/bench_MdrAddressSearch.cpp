@@ -14,13 +14,12 @@
 #include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_AdrHeader.h"
-#include "mapwriter/mdbw_AdrStream.h"
 #include "mapwriter/mdbw_Csc.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Mdr.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_NrstTile.h"
-#include "mdb_LabelTile.h"
+#include "mapwriter/mdbw_NumberedStreet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,43 +46,6 @@ struct BenchMdrNoLines_t
     BenchMdrNoLines_t() { mdb_seams().fetch_link_geo_feature_frmt2 = BenchMdrNoLines; }
     ~BenchMdrNoLines_t() { mdb_seams() = saved; }
 };
-
-// MAIN ST on 20 links of 40 ranges each.
-mdbw::Tile_t BenchMdrAdrTile(std::uint32_t* main)
-{
-    mdbw::LabelArea_t area;
-    *main = area.Add(mdbw::EightBitLabel("MAIN\x1f"
-                                         "ST"));
-    mdbw::AdrStream_t w({.start = 1});
-    for (int i = 0; i < 40; ++i)
-        w.RangeBoth(std::nullopt, 9, 1, mdbw::AdrLengthB_t::SameAsA);
-    mdbw::AdrHeader2Spec_t spec;
-    spec.stream = w.Bytes();
-    const mdbw::Bytes_t data = mdbw::AdrHeader2(spec);
-    const std::uint32_t label = *main;
-    return mdbt::LabelTile(area, 9, 1252,
-                           [&](mdbw::Tile_t& t)
-                           {
-                               mdbw::NetLinks2_t links;
-                               std::vector<std::uint32_t> ids;
-                               for (int i = 0; i < 20; ++i)
-                               {
-                                   mdbw::NetLink2_t l;
-                                   l.labels = {{label, false}};
-                                   l.address = mdbw::Bytes_t(data.begin() + 1, data.end());
-                                   ids.push_back(links.Add(l));
-                               }
-                               mdbw::PutNetLinks2(t.Get("NET"), links);
-                               unsigned bits = 0;
-                               for (auto n = links.Data().size(); n != 0; n >>= 1)
-                                   ++bits;
-                               std::vector<std::vector<std::pair<std::uint32_t, unsigned>>> rows;
-                               for (std::uint32_t id : ids)
-                                   rows.push_back({{0, 2}, {id, bits}, {0, 2}, {0, 2}});
-                               mdbw::PutNetBitRoadTable(t.Get("NET"),
-                                                        static_cast<std::uint16_t>(6 + bits), rows);
-                           });
-}
 
 // Street ALPHA runs east in 8 links; BETA zigzags across it, crossing each link once.
 mdbw::Tile_t BenchMdrCrossTile(std::uint32_t* first, std::uint32_t* second)
@@ -169,7 +131,7 @@ void BM_MdrAdr_Ours(benchmark::State& state)
 {
     const auto maps = static_cast<std::uint32_t>(state.range(0));
     std::uint32_t main = 0;
-    const mdbw::Tile_t tile = BenchMdrAdrTile(&main);
+    const mdbw::Tile_t tile = mdbw::NumberedStreetTile(20, 40, &main);
     BenchMdrSet_t set(tile, maps);
     const BenchMdrNoLines_t no_lines;
     const std::vector<MDB_mdr_strt_mtch_type> entries = BenchMdrEntries(maps, main);
@@ -194,7 +156,7 @@ void BM_MdrAdr_Plain(benchmark::State& state)
 {
     const auto maps = static_cast<std::uint32_t>(state.range(0));
     std::uint32_t main = 0;
-    const mdbw::Tile_t tile = BenchMdrAdrTile(&main);
+    const mdbw::Tile_t tile = mdbw::NumberedStreetTile(20, 40, &main);
     bench::MdbTileOpen_t open(tile);
     const BenchMdrNoLines_t no_lines;
     if (!open.Open())

@@ -1,5 +1,8 @@
 #include "UNT/MDB/mdb_MdrAdrSearch.h"
 
+#include "UNT/MDB/mdb_Lines.h"
+
+#include "mapwriter/mdbw_NumberedStreet.h"
 #include "mdb_MdrSetSearchFixture.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +200,45 @@ TEST(MdrAddressSearch, ProgressCountsEntriesAndCanStopTheSearch)
     // The map whose round was stopped adds nothing.
     EXPECT_EQ(run.results[0].ainfo.number, 1);
     EXPECT_EQ(run.results[1].map_rnum, 0u);
+}
+
+int AdrSetNoLines(MDB_work_area_tag_type*, MDB_uline_type*, std::uint32_t, void*)
+{
+    return 3;
+}
+
+TEST(MdrAddressSearch, TheOneMapSearchRunsOnEachLentMap)
+{
+    std::uint32_t main = 0;
+    const mdbw::Tile_t tile = mdbw::NumberedStreetTile(2, 3, &main);
+    mdbw::MdrWriter_t w;
+    w.PutTable(29, mdbw::Bytes_t(8, 0), 4);
+    mdbw::MdrOpened_t mdr({{"FAMILY.MDR", w.Bytes()}});
+    ASSERT_EQ(mdr.Open(), 0);
+    mdbw::MdrMembers_t members({{1, tile}, {2, tile}});
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().fetch_link_geo_feature_frmt2 = AdrSetNoLines;
+    MDB_uline_type line{};
+    MDB_init_line(&line, 0);
+    const MDB_mdr_strt_mtch_type entries[] = {{1, main, 0, 0, 0}, {2, main, 0, 0, 0}};
+    const MDB_mdr_area_sel_type none{gcAdrSetNone, 0};
+    MDB_mdr_ainfo_type out[4];
+    MDB_ainfo_type per_map[4];
+    const int status = MDB_mdr_adr_srch(mdr.Wa(), entries, 2, "12", &none, gcAdrSetNone, out, 4,
+                                        &line, 64, per_map, 4, 0, nullptr, 0);
+    mdb_free_ual(&line.ual);
+    mdb_seams() = saved;
+    ASSERT_EQ(status, 0);
+    // Both maps hold the same street (12 on each of its two links): the results tie, the
+    // later map's first.
+    const std::uint32_t maps[] = {2, 2, 1, 1};
+    for (std::size_t k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(out[k].map_rnum, maps[k]) << k;
+        EXPECT_EQ(out[k].ainfo.number, 12) << k;
+    }
+    EXPECT_EQ(members.Loads(), 2);
+    EXPECT_EQ(members.Releases(), 2);
 }
 
 TEST(MdrAddressSearch, AFailingMapSearchEndsTheLoopWithItsStatus)
