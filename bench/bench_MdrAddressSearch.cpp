@@ -13,12 +13,8 @@
 #include "UNT/MDB/mdb_MdrIntrsctn.h"
 #include "UNT/MDB/mdb_Seams.h"
 
-#include "mapwriter/mdbw_AdrHeader.h"
-#include "mapwriter/mdbw_Csc.h"
-#include "mapwriter/mdbw_Label.h"
+#include "mapwriter/mdbw_CrossingStreets.h"
 #include "mapwriter/mdbw_Mdr.h"
-#include "mapwriter/mdbw_Net.h"
-#include "mapwriter/mdbw_NrstTile.h"
 #include "mapwriter/mdbw_NumberedStreet.h"
 
 #include <benchmark/benchmark.h>
@@ -46,57 +42,6 @@ struct BenchMdrNoLines_t
     BenchMdrNoLines_t() { mdb_seams().fetch_link_geo_feature_frmt2 = BenchMdrNoLines; }
     ~BenchMdrNoLines_t() { mdb_seams() = saved; }
 };
-
-// Street ALPHA runs east in 8 links; BETA zigzags across it, crossing each link once.
-mdbw::Tile_t BenchMdrCrossTile(std::uint32_t* first, std::uint32_t* second)
-{
-    const std::uint32_t n = 8;
-    mdbw::LabelArea_t area;
-    *first = area.Add(mdbw::EightBitLabel("ALPHA"));
-    *second = area.Add(mdbw::EightBitLabel("BETA"));
-    const std::uint32_t city = area.Add(mdbw::EightBitLabel("TOWN"));
-    mdbw::NetRoads_t net(0);
-    mdbw::NrstCell_t cell;
-    cell.lon = 0x1000 + static_cast<std::int32_t>(n) * 8;
-    cell.lat = 0x1000;
-    cell.half_width = static_cast<std::uint16_t>(n * 8 + 0x20);
-    std::vector<std::pair<std::uint32_t, std::uint8_t>> index_a, index_b;
-    for (int street = 0; street < 2; ++street)
-        for (std::uint32_t k = 0; k < n; ++k)
-        {
-            const auto x = static_cast<std::int32_t>(0x10 * k);
-            mdbw::NrstPoints_t points =
-                street == 0 ? mdbw::NrstPoints_t{{0x1004 + x, 0x1000}, {0x1014 + x, 0x1000}}
-                            : mdbw::NrstPoints_t{{0x1008 + x, k % 2 ? 0x1010 : 0x0FF0},
-                                                 {0x1018 + x, k % 2 ? 0x0FF0 : 0x1010}};
-            mdbw::NetRoad_t road;
-            road.labels = {{street == 0 ? *first : *second}};
-            road.length = 4;
-            road.lines = {{0x20001 + static_cast<std::uint32_t>(cell.lines.size())}};
-            mdbw::AdrHeader1Spec_t spec;
-            spec.cities = {2, 1, {}};
-            road.address_data = mdbw::AdrHeader1(spec);
-            const std::uint32_t link = net.Add(road);
-            (street == 0 ? index_a : index_b).push_back({link, 0});
-            cell.lines.push_back({6, 0x800000 | link, points});
-        }
-    mdbw::CscTables_t csc;
-    csc.countries = {{city}};
-    mdbw::CscCity_t town;
-    town.label = city;
-    town.region_ref = 0x4001;
-    csc.cities = {town};
-    mdbw::TileValues_t values = mdbw::NrstTileValues({cell});
-    values.code_page = 1252;
-    values.net = true;
-    mdbw::Tile_t tile = mdbw::MakeTile(values);
-    mdbw::PutCscTables(tile.Get("LBL"), csc);
-    mdbw::PutNetRoads(tile.Get("NET"), net);
-    index_a.insert(index_a.end(), index_b.begin(), index_b.end());
-    mdbw::PutNetRoadTable(tile.Get("NET"), index_a);
-    mdbw::PutLabelArea(tile.Get("LBL"), area, 9);
-    return tile;
-}
 
 // An index of `maps` member maps (no area or postcode tables) and its lent members.
 struct BenchMdrSet_t
@@ -199,7 +144,7 @@ void BM_MdrCross_Ours(benchmark::State& state)
 {
     const auto maps = static_cast<std::uint32_t>(state.range(0));
     std::uint32_t first = 0, second = 0;
-    const mdbw::Tile_t tile = BenchMdrCrossTile(&first, &second);
+    const mdbw::Tile_t tile = mdbw::CrossingStreetsTile(8, &first, &second);
     BenchMdrSet_t set(tile, maps);
     const std::vector<MDB_mdr_strt_mtch_type> a = BenchMdrEntries(maps, first);
     const std::vector<MDB_mdr_strt_mtch_type> b = BenchMdrEntries(maps, second);
@@ -226,7 +171,7 @@ void BM_MdrCross_Plain(benchmark::State& state)
 {
     const auto maps = static_cast<std::uint32_t>(state.range(0));
     std::uint32_t first = 0, second = 0;
-    const mdbw::Tile_t tile = BenchMdrCrossTile(&first, &second);
+    const mdbw::Tile_t tile = mdbw::CrossingStreetsTile(8, &first, &second);
     bench::MdbTileOpen_t open(tile);
     if (!open.Open())
     {

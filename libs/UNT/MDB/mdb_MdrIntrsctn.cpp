@@ -63,7 +63,8 @@ int MdrIntSearchMap(MDB_mdr_work_area_type* wa, const MDB_mdr_area_map_type& map
     if (status == MDB_STATUS_SUCCESS)
         status = mdb_seams().intrsctn_srch(wa->map_wa, desired, line1, line2, rsltn, map_results,
                                            map_count, cache, cache_size);
-    if (map.city_ndx == gcMdrNone || map.city_mark || map.city_count < 2 || map_count == 0)
+    if (map.city_ndx == gcMdrNone || map.city_mark || map.city_count < 2 ||
+        (map_count & ~gcMdbIntSegments) == 0)
         return status;
     for (std::uint32_t k = 1;
          k < map.city_count && status == MDB_STATUS_SUCCESS && MdrIntEmpty(map_results[0]); ++k)
@@ -141,7 +142,8 @@ int MDB_mdr_intrsctn_srch(MDB_mdr_work_area_type* wa, const MDB_mdr_strt_mtch_ty
             if (status == MDB_STATUS_SUCCESS)
                 status = mdb_mdr_srch_progress(wa, std::uint64_t{i} * second_count + j + 1, pairs);
             if (status == MDB_STATUS_SUCCESS && searched)
-                MdrIntMerge(results, result_count, map_results, map_count, map_rnum);
+                MdrIntMerge(results, result_count, map_results, map_count & ~gcMdbIntSegments,
+                            map_rnum);
         }
     }
     mdb_mdr_area_free(&area);

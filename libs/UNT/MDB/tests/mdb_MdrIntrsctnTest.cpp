@@ -1,5 +1,8 @@
 #include "UNT/MDB/mdb_MdrIntrsctn.h"
 
+#include "UNT/MDB/mdb_Lines.h"
+
+#include "mapwriter/mdbw_CrossingStreets.h"
 #include "mdb_MdrSetSearchFixture.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +113,43 @@ TEST(MdrIntersectionSearch, ACityWithSeveralRecordsInAMapIsRetriedRecordByRecord
     ASSERT_EQ(g.calls.size(), 1u);
     ASSERT_EQ(g.calls[0].entries.size(), 2u);
     EXPECT_EQ(g.calls[0].entries[1].kind, MDB_MDR_SEL_CNTRY);
+}
+
+TEST(MdrIntersectionSearch, TheOneMapSearchRunsOnTheLentMap)
+{
+    std::uint32_t alpha = 0, beta = 0;
+    const mdbw::Tile_t tile = mdbw::CrossingStreetsTile(2, &alpha, &beta);
+    mdbw::MdrWriter_t w;
+    w.PutTable(29, mdbw::Bytes_t(4, 0), 4);
+    mdbw::MdrOpened_t mdr({{"FAMILY.MDR", w.Bytes()}});
+    ASSERT_EQ(mdr.Open(), 0);
+    mdbw::MdrMembers_t members({{1, tile}});
+    MDB_uline_type line1{}, line2{};
+    MDB_init_line(&line1, 0);
+    MDB_init_line(&line2, 0);
+    const MDB_mdr_strt_mtch_type first[] = {{1, alpha, 1, 0, 0}};
+    const MDB_mdr_strt_mtch_type second[] = {{1, beta, 1, 0, 0}};
+    const MDB_mdr_area_sel_type none{gcIntSetNone, 0};
+    MDB_mdr_iinfo_type out[4];
+    MDB_iinfo_type per_map[2];
+    // The per-map length carries the one-map search's segment flag in its top bit; only its
+    // low bits count the buffer.
+    const int status =
+        MDB_mdr_intrsctn_srch(mdr.Wa(), first, 1, second, 1, &none, gcIntSetNone, &line1, &line2,
+                              24, out, 4, per_map, 2 | gcMdbIntSegments, nullptr, 0);
+    mdb_free_ual(&line1.ual);
+    mdb_free_ual(&line2.ual);
+    ASSERT_EQ(status, 0);
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        EXPECT_EQ(out[k].map_rnum, 1u) << k;
+        EXPECT_EQ(out[k].iinfo.street1.label, alpha) << k;
+        // No area chosen: bit 2 of the rank is set.
+        EXPECT_EQ(out[k].iinfo.key, 4) << k;
+    }
+    EXPECT_EQ(out[2].map_rnum, 0u);
+    EXPECT_EQ(out[2].iinfo.key, 255);
+    EXPECT_EQ(members.Loads(), members.Releases());
 }
 
 struct IntSetProgress_t
