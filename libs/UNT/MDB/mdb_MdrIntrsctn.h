@@ -24,6 +24,8 @@ struct MDB_mdr_iinfo_type
 // order.
 std::uint8_t do_iinfos_match(const MDB_iinfo_type* a, const MDB_iinfo_type* b);
 
+// map_count is passed on as the one-map search's length (its bit 31 asks for crossings of
+// segments too); its low bits count the per-map buffer.
 [[nodiscard]] int
 MDB_mdr_intrsctn_srch(MDB_mdr_work_area_type* wa, const MDB_mdr_strt_mtch_type* first,
                       std::uint32_t first_count, const MDB_mdr_strt_mtch_type* second,
