@@ -246,7 +246,7 @@ void mdb_mdr_clear_ainfos(MDB_mdr_ainfo_type* results, std::uint16_t count)
 
 void mdb_mdr_merge_ainfos(MDB_mdr_ainfo_type* results, std::uint16_t count,
                           const MDB_ainfo_type* map_results, std::uint32_t map_count,
-                          std::uint32_t map_rnum, bool signed_keys)
+                          std::uint32_t map_rnum)
 {
     if (count == 0)
         return;
@@ -260,13 +260,11 @@ void mdb_mdr_merge_ainfos(MDB_mdr_ainfo_type* results, std::uint16_t count,
         }
         return;
     }
-    const auto not_greater = [signed_keys](std::uint32_t a, std::uint32_t b)
-    { return signed_keys ? static_cast<std::int32_t>(a) <= static_cast<std::int32_t>(b) : a <= b; };
     std::uint32_t slot = 0;
     for (std::uint32_t k = 0; k < map_count && map_results[k].number >= 0; ++k)
     {
         const std::uint32_t key = map_results[k].key;
-        while (slot < count && !not_greater(key, results[slot].ainfo.key))
+        while (slot < count && key > results[slot].ainfo.key)
             ++slot;
         if (slot >= count)
             return;
@@ -317,8 +315,7 @@ int MDB_mdr_adr_srch(MDB_mdr_work_area_type* wa, const MDB_mdr_strt_mtch_type* e
         if (status == MDB_STATUS_SUCCESS)
             status = mdb_mdr_srch_progress(wa, e + 1, entry_count);
         if (status == MDB_STATUS_SUCCESS && searched)
-            mdb_mdr_merge_ainfos(results, result_count, map_results, map_count, entry.map_rnum,
-                                 false);
+            mdb_mdr_merge_ainfos(results, result_count, map_results, map_count, entry.map_rnum);
     }
     mdb_mdr_area_free(&area);
     return status;

@@ -84,10 +84,10 @@ void mdb_mdr_clear_ainfos(MDB_mdr_ainfo_type* results, std::uint16_t count);
 // Per-map results (key order, ending at the first with a negative number) merged into the
 // list kept in key order. An unused first slot takes a plain copy; otherwise each result goes
 // before the first slot, after the previous one of this map, whose key is not smaller (keys
-// compared unsigned, or signed with signed_keys), and a result finding none ends the merge.
+// compared unsigned), and a result finding none ends the merge.
 void mdb_mdr_merge_ainfos(MDB_mdr_ainfo_type* results, std::uint16_t count,
                           const MDB_ainfo_type* map_results, std::uint32_t map_count,
-                          std::uint32_t map_rnum, bool signed_keys);
+                          std::uint32_t map_rnum);
 
 [[nodiscard]] int MDB_mdr_adr_srch(MDB_mdr_work_area_type* wa,
                                    const MDB_mdr_strt_mtch_type* entries, std::uint32_t entry_count,
