@@ -1,0 +1,309 @@
+#include "MIC/MDR/mdr_Trimmer.h"
+
+#include "mdr_TestSource.h"
+
+#include "TST/tst_ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using mdbw::Bytes_t;
+using mdr::v2_sc_spell_type;
+
+class V2Probe_t : public mdr::Trimmer_t
+{
+public:
+    using mdr::Trimmer_t::Trimmer_t;
+    void Prepare(int fd)
+    {
+        InitHeaders();
+        pack_map_id_tbl({101, 102, 103}, mdr::gcMdrHdrSize, true);
+        mOutFd = fd;
+    }
+    void Modes(bool no_state, bool no_country)
+    {
+        mNoStateTbls = no_state;
+        mNoCntryTbls = no_country;
+    }
+    void TwoByteLabels() { mTwoByteLabels = true; }
+    std::vector<v2_sc_spell_type>& Spells() { return mV2ScSpellList; }
+    std::vector<std::uint32_t>& CntryLlocs() { return mKeptCntryLlocRnums; }
+    std::vector<std::uint32_t>& StateLlocs() { return mKeptStateLlocRnums; }
+    std::vector<std::uint32_t>& CntryFinders() { return mKeptCntryPcodeFndrRnums; }
+    const std::vector<mdr::pckd_acc_tbl_t>& Accel() const { return mAccelTbls; }
+};
+
+struct V2Fixture_t
+{
+    explicit V2Fixture_t(const Bytes_t& source) : opened({{"FAMILY.MDR", source}})
+    {
+        EXPECT_EQ(opened.Open(), 0);
+        fd = ::open(folder.Path("out.bin").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        probe = std::make_unique<V2Probe_t>(*opened.Wa());
+        probe->Prepare(fd);
+    }
+    ~V2Fixture_t() { ::close(fd); }
+
+    mdbw::MdrOpened_t opened;
+    tst::ScratchFolder_t folder;
+    int fd = -1;
+    std::unique_ptr<V2Probe_t> probe;
+};
+
+Bytes_t V2Source(bool no_state, bool no_country)
+{
+    mdrtest::SourceOptions_t o;
+    o.map_flags = 3;
+    o.no_state_tables = no_state;
+    o.no_country_tables = no_country;
+    return mdrtest::TestSource(o);
+}
+
+TEST(MdrTrimV2, BitPackBufferFillsFreeHighBitsThenWholeBytes)
+{
+    struct Case_t
+    {
+        Bytes_t before;
+        std::uint32_t byte, bit, nbits, value;
+        Bytes_t after;
+        std::uint32_t end_byte, end_bit;
+    };
+    const Case_t cases[] = {
+        // Bits 0-4 of the value go above the three used bits, 5-11 into a cleared next byte.
+        {{0x05, 0xFF}, 0, 3, 12, 0xABC, {0xE5, 0x55}, 1, 7},
+        // A byte filled exactly leaves the position on the next byte, bit 0.
+        {{0xFF}, 0, 0, 8, 0x3C, {0x3C}, 1, 0},
+        {{}, 0, 0, 32, 0x89ABCDEF, {0xEF, 0xCD, 0xAB, 0x89}, 4, 0},
+        // Only the low nbits of the value count.
+        {{}, 0, 4, 3, 0xFF, {0x70}, 0, 7},
+        {{0x11}, 0, 1, 0, 0xFF, {0x11}, 0, 1},
+    };
+    for (const Case_t& c : cases)
+    {
+        Bytes_t buffer = c.before;
+        std::uint32_t byte = c.byte, bit = c.bit;
+        mdr::Trimmer_t::bit_pack_buffer(buffer, byte, bit, c.nbits, c.value);
+        EXPECT_EQ(buffer, c.after) << c.value;
+        EXPECT_EQ(byte, c.end_byte) << c.value;
+        EXPECT_EQ(bit, c.end_bit) << c.value;
+    }
+    // A location block of 9 entries of 3 bits takes 27 bits: 4 bytes.
+    Bytes_t block;
+    std::uint32_t byte = 0, bit = 0;
+    for (std::uint32_t i = 0; i < 9; ++i)
+        mdr::Trimmer_t::bit_pack_buffer(block, byte, bit, 3, i % 8);
+    EXPECT_EQ(byte + (bit != 0 ? 1 : 0), 4u);
+    EXPECT_EQ(block.size(), 4u);
+    std::uint32_t nbits_too_many = 33;
+    EXPECT_THROW(mdr::Trimmer_t::bit_pack_buffer(block, byte, bit, nbits_too_many, 0),
+                 mdr::Assert_t);
+}
+
+TEST(MdrTrimV2, CountryRangesShareOneCursorSecondRangesFirst)
+{
+    V2Fixture_t f(V2Source(true, false));
+    V2Probe_t& p = *f.probe;
+    p.Modes(true, false);
+    // Source country locations 1-3 are second ranges, 4-20 first ranges; kept: 2, 3, 4, 6, 7,
+    // 10, 11, 12, 13, 14.
+    p.CntryLlocs() = {2, 3, 4, 6, 7, 10, 11, 12, 13, 14};
+    p.CntryFinders() = {2, 5};
+    auto& s = p.Spells();
+    s.resize(5);
+    s[0] = {.spell_rnum = 1, .first_lloc = 4, .lloc_cnt = 1, .first_lloc2 = 1, .lloc2_cnt = 2};
+    s[1] = {.spell_rnum = 2, .first_lloc = 5, .lloc_cnt = 3, .first_lloc2 = 3, .lloc2_cnt = 1};
+    // Nothing of this range was kept: start and count stay 0, and so does the bit count.
+    s[2] = {.spell_rnum = 3, .first_lloc = 8, .lloc_cnt = 2};
+    s[3] = {.spell_rnum = 4,
+            .first_lloc = 10,
+            .lloc_cnt = 5,
+            .first_pcode_fndr = 1,
+            .pcode_fndr_cnt = 4};
+    s[4] = {.spell_rnum = 5, .first_lloc = 15, .lloc_cnt = 6, .alias_spell_rnum = 4};
+    p.set_v2_cntry_ranges();
+
+    struct Want_t
+    {
+        std::uint32_t start, count, start2, count2, bits, fndr_start, fndr_count;
+    };
+    const Want_t want[] = {
+        {3, 1, 1, 1, 1, 0, 0}, {4, 2, 2, 1, 1, 0, 0}, {0, 0, 0, 0, 0, 0, 0},
+        {6, 5, 0, 0, 3, 1, 1}, {0, 0, 0, 0, 0, 0, 0},
+    };
+    for (std::size_t i = 0; i < s.size(); ++i)
+    {
+        EXPECT_EQ(s[i].new_lloc_start, want[i].start) << i;
+        EXPECT_EQ(s[i].new_lloc_cnt, want[i].count) << i;
+        EXPECT_EQ(s[i].new_lloc2_start, want[i].start2) << i;
+        EXPECT_EQ(s[i].new_lloc2_cnt, want[i].count2) << i;
+        EXPECT_EQ(s[i].lloc_cnt_bits, want[i].bits) << i;
+        EXPECT_EQ(s[i].new_pcode_fndr_start, want[i].fndr_start) << i;
+        EXPECT_EQ(s[i].new_pcode_fndr_cnt, want[i].fndr_count) << i;
+    }
+    EXPECT_EQ(s[4].alias_idx, 4u);
+    EXPECT_EQ(p.NewHeader().U32(640), 2u);
+}
+
+TEST(MdrTrimV2, StateRangesBitCountsAndDroppedAliases)
+{
+    V2Fixture_t f(V2Source(false, true));
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    p.StateLlocs() = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    auto& s = p.Spells();
+    // Kept counts 1, 2, 3, 5 give 1, 1, 2, 3 bits.
+    s = {{.spell_rnum = 2, .first_lloc = 1, .lloc_cnt = 1},
+         {.spell_rnum = 3, .first_lloc = 2, .lloc_cnt = 2},
+         {.spell_rnum = 4, .first_lloc = 4, .lloc_cnt = 3},
+         {.spell_rnum = 6, .first_lloc = 7, .lloc_cnt = 5},
+         // Its primary spelling (record 1) was dropped.
+         {.spell_rnum = 7, .alias_spell_rnum = 1},
+         {.spell_rnum = 8, .alias_spell_rnum = 3}};
+    p.set_v2_state_ranges();
+    const std::uint8_t bits[] = {1, 1, 2, 3};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(s[i].lloc_cnt_bits, bits[i]) << i;
+    EXPECT_EQ(s[3].new_lloc_start, 7u);
+    EXPECT_EQ(s[4].alias_idx, 0u);
+    EXPECT_EQ(s[5].alias_idx, 2u);
+}
+
+TEST(MdrTrimV2, SpellingOfACityIsTheFirstPrimaryMatch)
+{
+    V2Fixture_t f(V2Source(false, true));
+    V2Probe_t& p = *f.probe;
+    auto& s = p.Spells();
+    s = {{.spell_rnum = 1, .state_idx = 5, .cntry_idx = 9, .spell_flags = 0x00},
+         {.spell_rnum = 2, .state_idx = 5, .cntry_idx = 9, .spell_flags = 0x80},
+         {.spell_rnum = 3, .state_idx = 0xFFFFFFFF, .cntry_idx = 7, .spell_flags = 0x80}};
+    p.Modes(false, true);
+    // The non-primary spelling is skipped although state and country match.
+    EXPECT_EQ(p.get_sc_spl_match_for_city(5, 9), 1u);
+    EXPECT_THROW(p.get_sc_spl_match_for_city(6, 9), mdr::Exception_t);
+    // Country mode matches countries alone.
+    p.Modes(true, false);
+    EXPECT_EQ(p.get_sc_spl_match_for_city(1234, 7), 2u);
+    EXPECT_THROW(p.get_sc_spl_match_for_city(5, 9), mdr::Exception_t);
+}
+
+TEST(MdrTrimV2, NoBlockedAcceleratorWithoutKeptLocationsOrWithTwoByteLabels)
+{
+    V2Fixture_t f(V2Source(true, false));
+    V2Probe_t& p = *f.probe;
+    p.Modes(true, false);
+    p.CntryLlocs() = {1, 2};
+    auto& s = p.Spells();
+    s = {{.spell_rnum = 1}, {.spell_rnum = 2, .new_lloc_start = 1, .new_lloc_cnt = 2}};
+    p.TwoByteLabels();
+    EXPECT_EQ(p.create_blocked_sc_accel_tbl(), 0u);
+    EXPECT_TRUE(p.Accel().empty());
+    for (const v2_sc_spell_type& e : s)
+    {
+        EXPECT_EQ(e.acc_prefix_len, 0u);
+        EXPECT_EQ(e.acc_elem_cnt, 0u);
+        EXPECT_EQ(e.acc_blk_offset, 0u);
+    }
+    EXPECT_EQ(p.NewHeader().U32(mdr::hdr::kCntryLloc + 10) >> 18 & 7, 0u);
+}
+
+TEST(MdrTrimV2, SourcesWithBothOrNeitherPlaceKindAreRefusedBeforeWriting)
+{
+    for (const bool both : {true, false})
+    {
+        V2Fixture_t f(V2Source(!both, !both));
+        V2Probe_t& p = *f.probe;
+        p.Modes(!both, !both);
+        std::uint32_t pos = 5000;
+        const mdr::pckd_mdr_hdr_type before = p.NewHeader();
+        EXPECT_THROW(p.do_v2_packing(pos), mdr::Exception_t);
+        EXPECT_EQ(pos, 5000u);
+        EXPECT_EQ(p.NewHeader().bytes, before.bytes);
+        EXPECT_EQ(::lseek(f.fd, 0, SEEK_END), 0);
+    }
+}
+
+TEST(MdrTrimV2, UnusedModeDescriptorsPointAtTheStartWithSizeZero)
+{
+    using namespace mdr::hdr;
+    struct Case_t
+    {
+        bool country;
+        std::vector<std::uint32_t> empty;
+    };
+    const Case_t cases[] = {
+        {true, {kStateAlpha, kStateSpell, kStateLloc, kStateCity, kCntryState}},
+        {false, {kCntryAlpha, kCntrySpell, kCntryLloc, kCntryCity, kCntryState}},
+    };
+    for (const Case_t& c : cases)
+    {
+        mdrtest::SourceOptions_t o;
+        o.map_flags = 3;
+        o.no_state_tables = c.country;
+        o.no_country_tables = !c.country;
+        // The kept mode's location table: one-byte bodies, no records.
+        o.extra = [&c](mdbw::MdrWriter_t& w)
+        { w.Put32((c.country ? kCntryLloc : kStateLloc) + 10, 0x08); };
+        V2Fixture_t f(mdrtest::TestSource(o));
+        V2Probe_t& p = *f.probe;
+        std::uint32_t pos = 5000;
+        // The city tables are the first this layout cannot write yet.
+        EXPECT_THROW(p.do_v2_packing(pos), mdr::Assert_t);
+        for (const std::uint32_t at : c.empty)
+        {
+            EXPECT_EQ(p.NewHeader().Offset(at), 5000u) << at;
+            EXPECT_EQ(p.NewHeader().Size(at), 0u) << at;
+        }
+        EXPECT_EQ(p.NewHeader().RecSize(c.country ? kStateLloc : kCntryLloc), 0u);
+        // Empty bit-packed tables take no bytes.
+        EXPECT_EQ(p.NewHeader().Offset(kStatePcodeFndr), 5000u);
+    }
+}
+
+TEST(MdrTrimV2, ACopiedDelimiterOffsetIsClearedForVersion2Only)
+{
+    for (const std::uint32_t flags : {1u, 3u})
+    {
+        mdrtest::SourceOptions_t o;
+        o.map_flags = flags;
+        o.extra = [](mdbw::MdrWriter_t& w) { w.PutBloomDelimiters(", -"); };
+        V2Fixture_t f(mdrtest::TestSource(o));
+        const std::uint32_t source = f.probe->SourceHeader().U32(704);
+        ASSERT_NE(source, 0u);
+        f.probe->UpdateHeader();
+        EXPECT_EQ(f.probe->NewHeader().U32(704), flags == 3 ? 0u : source);
+    }
+}
+
+TEST(MdrTrimV2, ZoneRecordsNameKeptSpellingsByPlace)
+{
+    mdrtest::SourceOptions_t o;
+    o.map_flags = 3;
+    o.no_state_tables = true;
+    // 300 country spell records (one byte each, so two-byte spell numbers) and three zone
+    // records of two 2-byte fields, zone country first, then its member.
+    o.extra = [](mdbw::MdrWriter_t& w)
+    {
+        w.PutTable(mdr::hdr::kCntrySpell, Bytes_t(300, 0), 1);
+        w.PutPhoneTable(mdr::hdr::kCntryZone, {5, 0, 7, 0, 9, 0, 0x2B, 1, 5, 0, 8, 0}, 4, 3);
+    };
+    V2Fixture_t f(mdrtest::TestSource(o));
+    V2Probe_t& p = *f.probe;
+    // Spelling 8 was dropped: 299 kept, whose places still need two bytes.
+    for (std::uint32_t s = 1; s <= 300; ++s)
+        if (s != 8)
+            p.Spells().push_back({s});
+    EXPECT_EQ(p.pack_cntry_zone_tbl(100), 8u);
+    EXPECT_EQ(p.NewHeader().U32(mdr::hdr::kCntryZone + 8), 4u);
+    EXPECT_EQ(p.NewHeader().U32(mdr::hdr::kCntryZone + 12), 3u);
+    const std::string out = f.folder.Read("out.bin");
+    ASSERT_EQ(out.size(), 108u);
+    EXPECT_EQ(out.substr(100), std::string("\x05\x00\x07\x00\x08\x00\x2A\x01", 8));
+}
+} // namespace
