@@ -2,7 +2,10 @@
 
 #include "mdr_TestSource.h"
 
+#include "mapwriter/mdbw_MdrSpell.h"
+
 #include "TST/tst_ScratchFolder.h"
+#include "UNT/MDB/mdb_MdrLabels.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +24,29 @@ class V2Probe_t : public mdr::Trimmer_t
 {
 public:
     using mdr::Trimmer_t::Trimmer_t;
-    void Prepare(int fd)
+    void Prepare(int fd, const std::vector<unsigned>& maps)
     {
         InitHeaders();
-        pack_map_id_tbl({101, 102, 103}, mdr::gcMdrHdrSize, true);
+        pack_map_id_tbl(maps, mdr::gcMdrHdrSize, true);
         mOutFd = fd;
     }
+    // Keeps source maps of an index whose map table has no record-number blocks.
+    void PrepareMaps(int fd, const std::vector<std::uint32_t>& source_maps)
+    {
+        InitHeaders();
+        mSrcMapRnumSz = mMapRnumSz = 1;
+        for (const std::uint32_t m : source_maps)
+            mMapRnumMap[m] = static_cast<std::uint32_t>(mMapRnumMap.size() + 1);
+        mOutFd = fd;
+    }
+    // The state alpha records of the kept maps, and one city for a state of a country.
+    void KeepStates() { ASSERT_EQ(fill_state_rnum_list(false), 0); }
+    void StateCity(std::uint32_t country, std::uint32_t state)
+    {
+        mStateCityMap.insert({{country, state}, 1});
+    }
+    const std::vector<std::array<std::uint32_t, 2>>& StateKeys() const { return mStateKeyList; }
+    MDB_mdr_work_area_type* Wa() { return &mSrcWa; }
     void Modes(bool no_state, bool no_country)
     {
         mNoStateTbls = no_state;
@@ -42,12 +62,18 @@ public:
 
 struct V2Fixture_t
 {
-    explicit V2Fixture_t(const Bytes_t& source) : opened({{"FAMILY.MDR", source}})
+    // Keeps map ids (of a source with record-number blocks) or, with source_maps, those
+    // source map numbers.
+    explicit V2Fixture_t(const Bytes_t& source, const std::vector<std::uint32_t>& source_maps = {})
+        : opened({{"FAMILY.MDR", source}})
     {
         EXPECT_EQ(opened.Open(), 0);
         fd = ::open(folder.Path("out.bin").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
         probe = std::make_unique<V2Probe_t>(*opened.Wa());
-        probe->Prepare(fd);
+        if (source_maps.empty())
+            probe->Prepare(fd, {101, 102, 103});
+        else
+            probe->PrepareMaps(fd, source_maps);
     }
     ~V2Fixture_t() { ::close(fd); }
 
@@ -305,5 +331,117 @@ TEST(MdrTrimV2, ZoneRecordsNameKeptSpellingsByPlace)
     const std::string out = f.folder.Read("out.bin");
     ASSERT_EQ(out.size(), 108u);
     EXPECT_EQ(out.substr(100), std::string("\x05\x00\x07\x00\x08\x00\x2A\x01", 8));
+}
+// States Alpha and Beta (with another spelling, Bravo) on map 1, Gamma on map 2, all of one
+// country; the state spell records carry a flags byte.
+Bytes_t V2StateSource()
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 2;
+    spec.countries = {{1, 1, 0, "Land"}, {2, 1, 0, "Land"}};
+    spec.states = {{1, 1, 1, "Alpha"}, {1, 2, 1, "Beta"}, {2, 3, 1, "Gamma"}};
+    spec.state_alphas = {{1, 1, 1, ""}, {1, 2, 1, ""}, {1, 2, 1, ""}, {2, 3, 1, ""}};
+    spec.state_spells = {{.name = "Alpha", .alpha = 1},
+                         {.name = "Beta", .alpha = 2},
+                         {.name = "Bravo", .info = 0, .primary = 2, .alpha = 3},
+                         {.name = "Gamma", .alpha = 4}};
+    return mdbw::MdrSpellIndex(spec);
+}
+
+std::string V2Label(MDB_mdr_work_area_type* wa, std::uint32_t offset, std::uint32_t form)
+{
+    char text[152] = {};
+    EXPECT_EQ(MDB_mdr_get_lbl(wa, &offset, MDB_MDR_LBL_STRING, text, sizeof text, form), 0);
+    return text;
+}
+
+TEST(MdrTrimV2, StateSpellRecordsPointAtKeptAlphasPrimariesAndCityBlocks)
+{
+    V2Fixture_t f(V2StateSource(), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    p.KeepStates();
+    std::uint32_t city = 0, state = 0, country = 0;
+    ASSERT_EQ(MDB_mdr_get_city_st_cntry(p.Wa(), 1, 1, &city, &state, &country, false), 0);
+    p.StateCity(country, 1);
+    p.Spells() = {{.spell_rnum = 1, .state_idx = 1, .new_lloc_start = 0, .spell_flags = 0x80},
+                  {.spell_rnum = 2, .state_idx = 2, .spell_flags = 0x80},
+                  {.spell_rnum = 3, .state_idx = 2, .spell_flags = 0x01, .alias_idx = 2}};
+    std::uint32_t alpha = 0, spell = 0;
+    p.pack_v2_state_alpha_and_spell_tbls(1000, alpha, spell);
+    // Three kept alpha records; records of first alpha, location or alias, city start,
+    // accelerator info (2 bytes) and the flags byte.
+    const mdr::pckd_mdr_hdr_type& h = p.NewHeader();
+    ASSERT_EQ(h.RecSize(mdr::hdr::kStateSpell), 6u);
+    ASSERT_EQ(spell, 18u);
+    EXPECT_EQ(h.Flags(mdr::hdr::kStateSpell), 0x66u);
+    const std::string out = f.folder.Read("out.bin");
+    const std::string records = out.substr(1000 + alpha, spell);
+    EXPECT_EQ(records, std::string("\x01\x00\x01\x00\x00\x80"
+                                   "\x02\x00\x00\x00\x00\x80"
+                                   "\x03\x02\x00\x00\x00\x01",
+                                   18));
+    ASSERT_EQ(p.StateKeys().size(), 1u);
+    EXPECT_EQ(p.StateKeys()[0], (std::array<std::uint32_t, 2>{country, 1}));
+
+    // The Bloom filter follows the records: 2^16 bytes of cells for 17 mask bits, holding the
+    // kept names (with the country as context) and nothing of Gamma.
+    EXPECT_EQ(h.U32(680), 1000 + alpha + spell);
+    EXPECT_EQ(h.U32(684), 65536u);
+    EXPECT_EQ(h.U32(688) & 0x1F, 16u);
+    mdr::bloom_filter_t want(17);
+    const std::string context = V2Label(p.Wa(), country, 0x800080);
+    for (const std::uint32_t at : {1u, 2u, 3u})
+    {
+        MDB_mdr_ustate_alpha_spl_type s{};
+        ASSERT_EQ(MDB_mdr_get_state_alpha_spl(p.Wa(), &s, at), 0);
+        want.process_string(V2Label(p.Wa(), s.str_offset, 0x800000), context);
+    }
+    const std::string cells = out.substr(h.U32(680), 65536);
+    EXPECT_EQ(cells, std::string(want.cells().begin(), want.cells().end()));
+    // The delimiter string and its NUL come once, behind the filter.
+    EXPECT_EQ(h.U32(704), h.U32(680) + 65536);
+    EXPECT_EQ(out.substr(h.U32(704)), std::string(mdr::bloom_filter_t::m_delim_str, 10));
+
+    // A second filter finds the string written and adds none.
+    p.pack_v2_state_alpha_and_spell_tbls(static_cast<std::uint32_t>(out.size()), alpha, spell);
+    const std::string again = f.folder.Read("out.bin");
+    const std::string delims(mdr::bloom_filter_t::m_delim_str);
+    EXPECT_EQ(again.find(delims, h.U32(704) + 1), std::string::npos);
+}
+
+TEST(MdrTrimV2, NoKeptStatesWriteNoSpellRecordsAndNoFilter)
+{
+    V2Fixture_t f(V2StateSource(), {3});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    p.KeepStates();
+    const mdr::pckd_mdr_hdr_type before = p.NewHeader();
+    std::uint32_t alpha = 1, spell = 1;
+    p.pack_v2_state_alpha_and_spell_tbls(1000, alpha, spell);
+    EXPECT_EQ(alpha, 0u);
+    EXPECT_EQ(spell, 0u);
+    EXPECT_EQ(p.NewHeader().bytes, before.bytes);
+    EXPECT_EQ(::lseek(f.fd, 0, SEEK_END), 0);
+}
+
+TEST(MdrTrimV2, AliasWithoutPrimaryOrLongPrefixIsRefused)
+{
+    for (const bool alias : {true, false})
+    {
+        V2Fixture_t f(V2StateSource(), {1});
+        V2Probe_t& p = *f.probe;
+        p.Modes(false, true);
+        p.KeepStates();
+        p.Spells() = {{.spell_rnum = 1,
+                       .state_idx = 1,
+                       .acc_prefix_len = static_cast<std::uint8_t>(alias ? 0 : 16),
+                       .spell_flags = 0x80},
+                      {.spell_rnum = 3, .state_idx = 2, .spell_flags = 0, .alias_idx = 0}};
+        if (!alias)
+            p.Spells().pop_back();
+        std::uint32_t alpha = 0, spell = 0;
+        EXPECT_THROW(p.pack_v2_state_alpha_and_spell_tbls(1000, alpha, spell), mdr::Assert_t);
+    }
 }
 } // namespace
