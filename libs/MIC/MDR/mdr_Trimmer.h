@@ -127,6 +127,24 @@ struct v2_sc_spell_type
     std::uint32_t extra_rnum = 0;
 };
 
+// A kept city of the version-2 city table before it is written: the new map, the map-local
+// index (top bit: defined by a region), the spelling of its state or country (1-based; 1 for
+// none), the 24-bit tail (bit 23: the city starts a group), the location block offset of a
+// primary city or the source number of a non-primary city's primary, and its flags.
+struct v2_city_type
+{
+    std::uint32_t map_rnum = 0;
+    std::uint32_t src_city_rnum = 0;
+    std::uint32_t local_idx = 0;
+    std::uint32_t spell_idx = 0;
+    std::uint32_t tail = 0;
+    std::uint32_t lloc_ref = 0;
+    std::uint8_t city_flags = 0;
+    std::uint8_t primary = 0;
+    std::uint8_t second_flag = 0;
+    std::uint32_t extra_rnum = 0;
+};
+
 // A feature-list record of a kept feature group record: the packed list key and the output
 // feature number with its run flag.
 struct feat_flist_type
@@ -486,6 +504,9 @@ protected:
     // Kept country and state street locations (source numbering) of a version-2 trim.
     std::vector<std::uint32_t> mKeptCntryLlocRnums, mKeptStateLlocRnums;
     std::uint32_t mBlockedScAccelSz = 0;
+    // The version-2 city table of these kept cities (source numbers, ascending).
+    std::uint32_t PackV2Cities(std::uint32_t pos, const std::vector<std::uint32_t>& cities,
+                               std::uint32_t& city_size);
     // A Bloom filter block at the output position (behind the last write), its header words at
     // descriptor (position, size, mask bits - 1 in bits 0-4 of the third word), then the delimiter
     // string once.

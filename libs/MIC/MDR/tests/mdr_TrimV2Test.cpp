@@ -47,6 +47,15 @@ public:
     }
     const std::vector<std::array<std::uint32_t, 2>>& StateKeys() const { return mStateKeyList; }
     MDB_mdr_work_area_type* Wa() { return &mSrcWa; }
+    std::uint32_t Cities(const std::vector<std::uint32_t>& kept, std::uint32_t& size)
+    {
+        mKeptStateSpellRnums = {1, 2};
+        return PackV2Cities(2000, kept, size);
+    }
+    const std::multimap<std::array<std::uint32_t, 2>, std::uint32_t>& StateCities() const
+    {
+        return mStateCityMap;
+    }
     void Modes(bool no_state, bool no_country)
     {
         mNoStateTbls = no_state;
@@ -279,8 +288,8 @@ TEST(MdrTrimV2, UnusedModeDescriptorsPointAtTheStartWithSizeZero)
         V2Fixture_t f(mdrtest::TestSource(o));
         V2Probe_t& p = *f.probe;
         std::uint32_t pos = 5000;
-        // The city tables are the first this layout cannot write yet.
-        EXPECT_THROW(p.do_v2_packing(pos), mdr::Assert_t);
+        // The source has no alpha table to write: the frame stops there.
+        EXPECT_THROW(p.do_v2_packing(pos), mdr::Exception_t);
         for (const std::uint32_t at : c.empty)
         {
             EXPECT_EQ(p.NewHeader().Offset(at), 5000u) << at;
@@ -443,5 +452,122 @@ TEST(MdrTrimV2, AliasWithoutPrimaryOrLongPrefixIsRefused)
         std::uint32_t alpha = 0, spell = 0;
         EXPECT_THROW(p.pack_v2_state_alpha_and_spell_tbls(1000, alpha, spell), mdr::Assert_t);
     }
+}
+// Cities of state Ost: Berg twice (one group), Burg as another name of the Burg on map 2
+// (dropped), Dorf on map 2, and the Burg of map 1; the other names reference their primary.
+Bytes_t V2CitySource(std::uint32_t extra_primaries = 0)
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 2;
+    spec.countries = {{1, 1, 0, "Land"}, {2, 1, 0, "Land"}};
+    // (A name at string offset 0 would read as no state.)
+    spec.states = {{1, 1, 1, "Ost"}, {2, 1, 1, "Ost"}};
+    spec.city_flags = 0x100;
+    spec.cities = {{.name = "Berg", .region = 1},
+                   {.name = "Berg", .region = 1},
+                   {.name = "Burg", .info = 0x00, .region = 1, .lloc = 5},
+                   {.name = "Dorf", .map = 2, .region = 1},
+                   {.name = "Burg", .map = 2, .region = 1},
+                   {.name = "Burg", .region = 1}};
+    for (std::uint32_t i = 0; i < extra_primaries; ++i)
+        spec.cities.push_back({.name = "Z" + std::to_string(1000 + i), .region = 1});
+    if (extra_primaries != 0)
+        spec.cities.push_back(
+            {.name = "Zweit", .info = 0x00, .region = 1, .lloc = 6 + extra_primaries});
+    return mdbw::MdrSpellIndex(spec);
+}
+
+struct V2CityIds_t
+{
+    std::uint32_t state = 0, country = 0;
+};
+
+V2CityIds_t V2CityIdsOf(V2Probe_t& p)
+{
+    V2CityIds_t ids;
+    std::uint32_t city = 0;
+    EXPECT_EQ(MDB_mdr_get_city_st_cntry(p.Wa(), 1, 1, &city, &ids.state, &ids.country, true), 0);
+    p.Spells() = {
+        {.spell_rnum = 1, .state_idx = ids.state, .cntry_idx = ids.country},
+        {.spell_rnum = 2, .state_idx = ids.state, .cntry_idx = ids.country, .spell_flags = 0x80}};
+    return ids;
+}
+
+TEST(MdrTrimV2, CitiesGroupAndNameTheirPrimaryByPlace)
+{
+    V2Fixture_t f(V2CitySource(), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    const V2CityIds_t ids = V2CityIdsOf(p);
+    std::uint32_t size = 0;
+    EXPECT_EQ(p.Cities({1, 2, 3, 6}, size), 0u);
+    // Map, index, tail (bit 23: a group starts), location or primary place, spelling, flags.
+    const mdr::pckd_mdr_hdr_type& h = p.NewHeader();
+    ASSERT_EQ(size, 32u);
+    EXPECT_EQ(h.RecSize(mdr::hdr::kCity), 8u);
+    const std::string out = f.folder.Read("out.bin");
+    EXPECT_EQ(out.substr(2000, 32), std::string("\x01\x01\x10\x00\x80\x00\x02\x80"
+                                                "\x01\x01\x10\x00\x00\x00\x02\x80"
+                                                "\x01\x01\x10\x00\x80\x04\x01\x00"
+                                                "\x01\x01\x10\x00\x80\x00\x02\x80",
+                                                32));
+    // Flags: info byte, location field, accelerator table 1.
+    EXPECT_EQ(h.Flags(mdr::hdr::kCity), 0x1C30u);
+    EXPECT_EQ(h.Flags(mdr::hdr::kCityLloc), 0x60000u);
+    ASSERT_EQ(p.Accel().size(), 1u);
+    ASSERT_EQ(p.Accel()[0].elements.size(), 2u);
+    EXPECT_EQ(std::string(p.Accel()[0].elements[1].prefix.data()), "Bu");
+    EXPECT_EQ(p.Accel()[0].elements[1].index, 3u);
+    // Each group's first city is listed under its state.
+    std::vector<std::uint32_t> listed;
+    for (const auto& [key, city] : p.StateCities())
+    {
+        EXPECT_EQ(key, (std::array<std::uint32_t, 2>{ids.country, ids.state}));
+        listed.push_back(city);
+    }
+    EXPECT_EQ(listed, (std::vector<std::uint32_t>{1, 3, 4}));
+
+    // The filter holds each name once, with the country as context; the string follows it.
+    mdr::bloom_filter_t want(23);
+    const std::string context = V2Label(p.Wa(), ids.country, 0x800080);
+    want.process_string("Berg", context);
+    want.process_string("Burg", context);
+    EXPECT_EQ(h.U32(668), 2032u);
+    EXPECT_EQ(h.U32(672), 1u << 22);
+    EXPECT_EQ(h.U32(676) & 0x1F, 22u);
+    EXPECT_TRUE(
+        out.compare(2032, 1u << 22, std::string(want.cells().begin(), want.cells().end())) == 0);
+    EXPECT_EQ(h.U32(704), 2032u + (1u << 22));
+}
+
+TEST(MdrTrimV2, CityWhosePrimaryAndItsStandInWereDroppedIsRefused)
+{
+    V2Fixture_t f(V2CitySource(), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    V2CityIdsOf(p);
+    std::uint32_t size = 0;
+    EXPECT_THROW(p.Cities({1, 2, 3}, size), mdr::Exception_t);
+}
+
+TEST(MdrTrimV2, PrimaryPlacesBeyondOneByteKeepTheirHighByte)
+{
+    // 300 primary cities, then another name of the last: its field needs two bytes although
+    // the city location table is empty.
+    V2Fixture_t f(V2CitySource(294), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    V2CityIdsOf(p);
+    std::vector<std::uint32_t> kept = {1, 2, 3, 6};
+    for (std::uint32_t c = 7; c <= 301; ++c)
+        kept.push_back(c);
+    std::uint32_t size = 0;
+    p.Cities(kept, size);
+    const std::uint32_t rec = p.NewHeader().RecSize(mdr::hdr::kCity);
+    ASSERT_EQ(rec, 9u);
+    ASSERT_EQ(size, 299u * rec);
+    const std::string out = f.folder.Read("out.bin");
+    // The last record names city 300 of the source, the 298th kept.
+    EXPECT_EQ(out.substr(2000 + 298 * rec + 5, 2), std::string("\x2A\x01", 2));
 }
 } // namespace
