@@ -504,6 +504,9 @@ protected:
     // Kept country and state street locations (source numbering) of a version-2 trim.
     std::vector<std::uint32_t> mKeptCntryLlocRnums, mKeptStateLlocRnums;
     std::uint32_t mBlockedScAccelSz = 0;
+    // One spell list entry per kept country (or state) spelling, after the kept records are
+    // chosen: its ranges, flags, primary spelling and the identities the city table uses.
+    void FillV2ScSpellList(bool country);
     // The version-2 city table of these kept cities (source numbers, ascending).
     std::uint32_t PackV2Cities(std::uint32_t pos, const std::vector<std::uint32_t>& cities,
                                std::uint32_t& city_size);

@@ -6,6 +6,8 @@
 #include "UNT/MDB/mdb_MdrLabels.h"
 #include "UNT/MDB/mdb_Srt.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <string>
@@ -207,6 +209,128 @@ std::uint32_t Trimmer_t::create_blocked_sc_accel_tbl()
     return total;
 }
 
+void Trimmer_t::FillV2ScSpellList(bool country)
+{
+    mV2ScSpellList.clear();
+    const std::uint32_t spells =
+        country ? mSrcWa.cntry_spell_tbl.count : mSrcWa.state_spell_tbl.count;
+    const std::vector<std::uint32_t>& kept = country ? mKeptCntrySpellRnums : mKeptStateSpellRnums;
+    const std::vector<std::uint32_t>& kept_alpha =
+        country ? mKeptCntryAlphaRnums : mKeptStateAlphaRnums;
+    const std::uint32_t alpha_count =
+        country ? mSrcWa.cntry_alpha_tbl.count : mSrcWa.state_alpha_tbl.count;
+    // Per source spelling: first alpha, location, second location and finder start, the
+    // primary spelling, the flags.
+    struct Src_t
+    {
+        std::uint32_t alpha = 0;
+        std::array<std::uint32_t, 3> starts{};
+        std::uint32_t primary = 0;
+        std::uint8_t flags = 0;
+        std::uint32_t extra = 0;
+    };
+    std::vector<Src_t> src;
+    src.reserve(kept.empty() ? 0 : spells);
+    for (std::uint32_t a = 1; !kept.empty() && a <= spells; ++a)
+    {
+        Src_t r;
+        std::uint8_t own = 0, neutral = 0;
+        std::uint32_t lang = 0;
+        if (country)
+        {
+            MDB_mdr_ucntry_alpha_spl_type spell{};
+            if (MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &spell, a) != 0)
+                throw Exception_t(__FILE__, __LINE__);
+            r.alpha = spell.first_alpha;
+            r.starts = {spell.lloc_ref, spell.lloc_ref2, spell.pcode_fndr_start};
+            r.primary = spell.primary_rnum;
+            own = spell.own_name;
+            neutral = spell.neutral;
+            lang = spell.lang;
+        }
+        else
+        {
+            MDB_mdr_ustate_alpha_spl_type spell{};
+            if (MDB_mdr_get_state_alpha_spl(&mSrcWa, &spell, a) != 0)
+                throw Exception_t(__FILE__, __LINE__);
+            r.alpha = spell.first_alpha;
+            r.starts = {spell.lloc_ref, 0, spell.pcode_fndr_start};
+            r.primary = spell.primary_rnum;
+            r.extra = spell.addr_frmt;
+            own = spell.own_name;
+            neutral = spell.neutral;
+            lang = spell.lang;
+        }
+        r.flags =
+            static_cast<std::uint8_t>((own ? 0x80 : 0) | (neutral ? 0x40 : 0) | (lang & 0x3F));
+        src.push_back(r);
+    }
+    // A range runs to the next later spelling that starts one of the same kind, or to the
+    // end of its table.
+    const std::array<std::uint32_t, 3> ends = {
+        (country ? mSrcWa.cntry_lloc_tbl.count : mSrcWa.state_lloc_tbl.count) + 1,
+        mSrcWa.cntry_lloc_tbl.count + 1,
+        (country ? mSrcWa.cntry_pcode_fndr_tbl.count : mSrcWa.state_pcode_fndr_tbl.count) + 1};
+    std::vector<std::array<std::uint32_t, 3>> next(src.size());
+    std::array<std::uint32_t, 3> later = ends;
+    for (std::size_t i = src.size(); i-- > 0;)
+    {
+        next[i] = later;
+        for (std::size_t k = 0; k < 3; ++k)
+            if (src[i].starts[k] != 0)
+                later[k] = src[i].starts[k];
+    }
+    const auto count_of = [](std::uint32_t start, std::uint32_t end)
+    { return start == 0 || end < start ? 0 : end - start; };
+    for (const std::uint32_t a : kept)
+    {
+        const Src_t& r = src.at(a - 1);
+        const std::uint64_t end = a < spells ? src[a].alpha : std::uint64_t{alpha_count} + 1;
+        const auto it = std::lower_bound(kept_alpha.begin(), kept_alpha.end(), r.alpha);
+        if (it == kept_alpha.end() || *it >= end)
+            throw Exception_t(__FILE__, __LINE__);
+        // The state and country identities of the first kept alpha record, as the city table
+        // groups cities by them.
+        std::uint32_t city = 0, state = 0, cntry = 0;
+        int status = 0;
+        if (country)
+        {
+            MDB_mdr_ucntry_alpha_type alpha{};
+            status = MDB_mdr_get_cntry_alpha(&mSrcWa, &alpha, *it);
+            if (status == 0)
+                status =
+                    MDB_mdr_get_city_st_cntry(&mSrcWa, alpha.map_rnum, alpha.cntry_ndx | 0x4000,
+                                              &city, &state, &cntry, false);
+        }
+        else
+        {
+            MDB_mdr_ustate_alpha_type alpha{};
+            status = MDB_mdr_get_state_alpha(&mSrcWa, &alpha, *it);
+            if (status == 0)
+                status = MDB_mdr_get_city_st_cntry(&mSrcWa, alpha.map_rnum,
+                                                   alpha.state_cntry_ndx & 0xFFFF, &city, &state,
+                                                   &cntry, false);
+        }
+        if (status != 0)
+            throw Exception_t(__FILE__, __LINE__);
+        const std::array<std::uint32_t, 3>& e = next[a - 1];
+        v2_sc_spell_type v;
+        v.spell_rnum = a;
+        v.state_idx = country ? 0xFFFFFFFF : state;
+        v.cntry_idx = cntry;
+        v.first_lloc = r.starts[0];
+        v.lloc_cnt = count_of(r.starts[0], e[0]);
+        v.first_lloc2 = r.starts[1];
+        v.lloc2_cnt = count_of(r.starts[1], e[1]);
+        v.first_pcode_fndr = r.starts[2];
+        v.pcode_fndr_cnt = count_of(r.starts[2], e[2]);
+        v.spell_flags = r.flags;
+        v.alias_spell_rnum = (r.flags & 0x80) != 0 ? 0 : r.primary;
+        v.extra_rnum = country ? 0 : r.extra;
+        mV2ScSpellList.push_back(v);
+    }
+}
+
 void Trimmer_t::do_v2_packing(std::uint32_t& pos)
 {
     if (mNoStateTbls == mNoCntryTbls)
@@ -240,6 +364,7 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
         mCntryKeyList.clear();
         if (fill_cntry_rnum_list(true) != 0)
             throw Exception_t(__FILE__, __LINE__);
+        FillV2ScSpellList(true);
         fetch_rnums(mKeptCntryLlocRnums, 7, 0);
         place(hdr::kCntryLloc, pack_addr_lloc_tbl(pos, 7));
     }
@@ -253,6 +378,7 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
         mStateKeyList.clear();
         if (fill_state_rnum_list(true) != 0)
             throw Exception_t(__FILE__, __LINE__);
+        FillV2ScSpellList(false);
         fetch_rnums(mKeptStateLlocRnums, 6, 0);
         place(hdr::kStateLloc, pack_addr_lloc_tbl(pos, 6));
     }

@@ -41,6 +41,11 @@ public:
     }
     // The state alpha records of the kept maps, and one city for a state of a country.
     void KeepStates() { ASSERT_EQ(fill_state_rnum_list(false), 0); }
+    void FillStateSpells()
+    {
+        ASSERT_EQ(fill_state_rnum_list(true), 0);
+        FillV2ScSpellList(false);
+    }
     void StateCity(std::uint32_t country, std::uint32_t state)
     {
         mStateCityMap.insert({{country, state}, 1});
@@ -350,10 +355,10 @@ Bytes_t V2StateSource()
     spec.countries = {{1, 1, 0, "Land"}, {2, 1, 0, "Land"}};
     spec.states = {{1, 1, 1, "Alpha"}, {1, 2, 1, "Beta"}, {2, 3, 1, "Gamma"}};
     spec.state_alphas = {{1, 1, 1, ""}, {1, 2, 1, ""}, {1, 2, 1, ""}, {2, 3, 1, ""}};
-    spec.state_spells = {{.name = "Alpha", .alpha = 1},
-                         {.name = "Beta", .alpha = 2},
+    spec.state_spells = {{.name = "Alpha", .lloc = 1, .alpha = 1},
+                         {.name = "Beta", .lloc = 3, .alpha = 2},
                          {.name = "Bravo", .info = 0, .primary = 2, .alpha = 3},
-                         {.name = "Gamma", .alpha = 4}};
+                         {.name = "Gamma", .lloc = 6, .alpha = 4}};
     return mdbw::MdrSpellIndex(spec);
 }
 
@@ -569,5 +574,26 @@ TEST(MdrTrimV2, PrimaryPlacesBeyondOneByteKeepTheirHighByte)
     const std::string out = f.folder.Read("out.bin");
     // The last record names city 300 of the source, the 298th kept.
     EXPECT_EQ(out.substr(2000 + 298 * rec + 5, 2), std::string("\x2A\x01", 2));
+}
+TEST(MdrTrimV2, KeptSpellingsGiveListEntriesWithRangesToTheNextStart)
+{
+    V2Fixture_t f(V2StateSource(), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    p.FillStateSpells();
+    std::uint32_t city = 0, state = 0, country = 0;
+    ASSERT_EQ(MDB_mdr_get_city_st_cntry(p.Wa(), 1, 2, &city, &state, &country, false), 0);
+    const auto& s = p.Spells();
+    ASSERT_EQ(s.size(), 3u);
+    // Beta's range runs to Gamma's start, past Bravo, which starts none.
+    EXPECT_EQ((std::array<std::uint32_t, 3>{s[0].first_lloc, s[1].first_lloc, s[1].lloc_cnt}),
+              (std::array<std::uint32_t, 3>{1, 3, 3}));
+    EXPECT_EQ(s[0].lloc_cnt, 2u);
+    EXPECT_EQ(s[1].state_idx, state);
+    EXPECT_EQ(s[1].cntry_idx, country);
+    EXPECT_EQ(s[1].spell_flags, 0x80u);
+    EXPECT_EQ(s[2].spell_flags, 0x00u);
+    EXPECT_EQ(s[2].alias_spell_rnum, 2u);
+    EXPECT_EQ(s[2].lloc_cnt, 0u);
 }
 } // namespace
