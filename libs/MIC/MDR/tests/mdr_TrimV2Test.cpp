@@ -41,6 +41,14 @@ public:
     }
     // The state alpha records of the kept maps, and one city for a state of a country.
     void KeepStates() { ASSERT_EQ(fill_state_rnum_list(false), 0); }
+    void FillCntrySpells(std::uint32_t country_with_cities)
+    {
+        ASSERT_EQ(fill_cntry_rnum_list(true), 0);
+        FillV2ScSpellList(true);
+        set_v2_cntry_ranges();
+        mCntryCityMap.insert({country_with_cities, 1});
+    }
+    const std::vector<std::uint32_t>& CntryKeys() const { return mCntryKeyList; }
     void FillStateSpells()
     {
         ASSERT_EQ(fill_state_rnum_list(true), 0);
@@ -595,5 +603,37 @@ TEST(MdrTrimV2, KeptSpellingsGiveListEntriesWithRangesToTheNextStart)
     EXPECT_EQ(s[2].spell_flags, 0x00u);
     EXPECT_EQ(s[2].alias_spell_rnum, 2u);
     EXPECT_EQ(s[2].lloc_cnt, 0u);
+}
+TEST(MdrTrimV2, CountryKeyListStaysAlignedWithTheSpellRecords)
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 2;
+    spec.countries = {{1, 1, 0, "Land"}, {1, 2, 0, "Mark"}, {2, 3, 0, "Zeta"}};
+    spec.country_alphas = {{1, 1, 0, ""}, {1, 2, 0, ""}, {1, 2, 0, ""}, {2, 3, 0, ""}};
+    spec.country_spells = {{.name = "Land", .alpha = 1},
+                           {.name = "Mark", .alpha = 2},
+                           {.name = "Marka", .info = 0, .primary = 2, .alpha = 3},
+                           {.name = "Zeta", .alpha = 4}};
+    V2Fixture_t f(mdbw::MdrSpellIndex(spec), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(true, false);
+    std::uint32_t city = 0, state = 0, mark = 0;
+    ASSERT_EQ(MDB_mdr_get_city_st_cntry(p.Wa(), 1, 2 | 0x4000, &city, &state, &mark, false), 0);
+    p.FillCntrySpells(mark);
+    std::uint32_t alpha = 0, spell = 0;
+    p.pack_v2_cntry_alpha_and_spell_tbls(1000, alpha, spell);
+    // Only Mark, a primary spelling with cities, has a block; the others hold their place.
+    EXPECT_EQ(p.CntryKeys(), (std::vector<std::uint32_t>{0xFFFFFFFF, mark, 0xFFFFFFFF}));
+    const mdr::pckd_mdr_hdr_type& h = p.NewHeader();
+    EXPECT_EQ(h.Flags(mdr::hdr::kCntrySpell), 0xC6u);
+    ASSERT_EQ(spell, 18u);
+    const std::string out = f.folder.Read("out.bin");
+    EXPECT_EQ(out.substr(1000 + alpha, spell), std::string("\x01\x00\x00\x00\x00\x80"
+                                                           "\x02\x00\x01\x00\x00\x80"
+                                                           "\x03\x02\x00\x00\x00\x00",
+                                                           18));
+    EXPECT_EQ(h.U32(692), 1000 + alpha + spell);
+    EXPECT_EQ(h.U32(696), 65536u);
+    EXPECT_EQ(h.U32(704), h.U32(692) + 65536);
 }
 } // namespace
