@@ -49,6 +49,7 @@ public:
         mCntryCityMap.insert({country_with_cities, 1});
     }
     const std::vector<std::uint32_t>& CntryKeys() const { return mCntryKeyList; }
+    const std::multimap<std::uint32_t, std::uint32_t>& CntryCities() const { return mCntryCityMap; }
     void FillStateSpells()
     {
         ASSERT_EQ(fill_state_rnum_list(true), 0);
@@ -635,5 +636,28 @@ TEST(MdrTrimV2, CountryKeyListStaysAlignedWithTheSpellRecords)
     EXPECT_EQ(h.U32(692), 1000 + alpha + spell);
     EXPECT_EQ(h.U32(696), 65536u);
     EXPECT_EQ(h.U32(704), h.U32(692) + 65536);
+}
+TEST(MdrTrimV2, ACityIsListedUnderEveryZonePartnerOfItsCountry)
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 1;
+    spec.countries = {{1, 1, 0, "Land"}, {1, 2, 0, "Mark"}};
+    spec.country_spells = {{.name = "Land"}, {.name = "Mark"}};
+    spec.country_zones = {{1, 2}};
+    spec.cities = {{.name = "Berg", .region = 0x4001}, {.name = "Dorf", .region = 0x4002}};
+    V2Fixture_t f(mdbw::MdrSpellIndex(spec), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(true, false);
+    std::uint32_t city = 0, state = 0, land = 0, mark = 0;
+    ASSERT_EQ(MDB_mdr_get_city_st_cntry(p.Wa(), 1, 1 | 0x4000, &city, &state, &land, false), 0);
+    ASSERT_EQ(MDB_mdr_get_city_st_cntry(p.Wa(), 1, 2 | 0x4000, &city, &state, &mark, false), 0);
+    p.Spells() = {
+        {.spell_rnum = 1, .state_idx = 0xFFFFFFFF, .cntry_idx = land, .spell_flags = 0x80},
+        {.spell_rnum = 2, .state_idx = 0xFFFFFFFF, .cntry_idx = mark, .spell_flags = 0x80}};
+    std::uint32_t size = 0;
+    p.Cities({1, 2}, size);
+    // Berg of Land is listed under Land and its partner Mark; Dorf under Mark alone.
+    const std::multimap<std::uint32_t, std::uint32_t> want = {{land, 1}, {mark, 1}, {mark, 2}};
+    EXPECT_EQ(p.CntryCities(), want);
 }
 } // namespace

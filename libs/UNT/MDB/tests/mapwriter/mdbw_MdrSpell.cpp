@@ -199,6 +199,15 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
                               MdrLe(a.country, 2), MdrLe(0, 3)});
         w.PutTable(328, records, static_cast<std::uint16_t>(map_width + 7));
     }
+    if (!spec.country_zones.empty())
+    {
+        const unsigned width =
+            mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(spec.country_spells.size()));
+        Bytes_t records;
+        for (const auto& [zone, member] : spec.country_zones)
+            records = Concat({records, MdrLe(zone, width), MdrLe(member, width)});
+        w.PutPhoneTable(644, records, 2 * width, 3);
+    }
     if (!spec.country_alphas.empty())
     {
         Bytes_t records;
