@@ -6,12 +6,17 @@
 // kept ones. A second case trims an index of 5,000 maps with n = 10^5 and 10n = 10^6 features
 // (names in the string table, one group, a header record) to 10 % and to 90 % of its maps,
 // beside fwrite of as many bytes as that trimmed file holds; it prints the time per kept
-// feature. Peak resident memory is printed at the end.
+// feature. A third case writes the version-2 city table of an index of 1,500 maps with n = 10^4
+// and 10n = 10^5 cities of one country, kept on every other map: the grouped city records, the
+// accelerator and the 4 MiB city Bloom filter, beside fwrite of as many bytes. Peak resident
+// memory is printed at the end.
 #include "bench_Ratio.h"
 
 #include "MIC/MDR/mdr_Trimmer.h"
 
+#include "UNT/MDB/mdb_MdrLabels.h"
 #include "mapwriter/mdbw_Mdr.h"
+#include "mapwriter/mdbw_MdrSpell.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -19,6 +24,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -209,8 +215,110 @@ void BM_MdrTrim_Fwrite(benchmark::State& state)
     }
     std::filesystem::remove(out);
 }
+// The city table of a version-2 trim on its own: the kept cities, their maps and the spelling
+// of their country are set as the steps before it would leave them.
+class BenchMdrV2Trimmer_t : public mdr::Trimmer_t
+{
+public:
+    using mdr::Trimmer_t::Trimmer_t;
+    std::uint32_t Cities(int fd, const std::vector<std::uint32_t>& cities,
+                         const std::vector<std::uint32_t>& maps)
+    {
+        InitHeaders();
+        mMapRnumMap.clear();
+        for (const std::uint32_t m : maps)
+            mMapRnumMap[m] = static_cast<std::uint32_t>(mMapRnumMap.size() + 1);
+        mSrcMapRnumSz = mMapRnumSz = 2;
+        mNoStateTbls = true;
+        mNewCityCnt = static_cast<std::uint32_t>(cities.size());
+        mKeptCntrySpellRnums = {1};
+        std::uint32_t city = 0, state = 0, country = 0;
+        if (MDB_mdr_get_city_st_cntry(&mSrcWa, 1, 1 | 0x4000, &city, &state, &country, false) != 0)
+            std::abort();
+        mV2ScSpellList = {{1, 0xFFFFFFFF, country}};
+        mV2ScSpellList[0].spell_flags = 0x80;
+        mAccelTbls.clear();
+        mCntryCityMap.clear();
+        mOutFd = fd;
+        std::uint32_t size = 0;
+        PackV2Cities(0, cities, size);
+        mOutFd = -1;
+        return mOutPos;
+    }
+};
+
+struct BenchMdrV2Source_t
+{
+    std::unique_ptr<mdbw::MdrOpened_t> opened;
+    std::vector<std::uint32_t> cities, maps;
+    std::uint32_t output = 0;
+};
+
+BenchMdrV2Source_t& BenchMdrV2Source(std::uint32_t count)
+{
+    static std::map<std::uint32_t, BenchMdrV2Source_t> sources;
+    BenchMdrV2Source_t& s = sources[count];
+    if (s.opened)
+        return s;
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = gcBenchMdrMaps;
+    for (std::uint32_t m = 1; m <= gcBenchMdrMaps; ++m)
+    {
+        spec.countries.push_back({m, 1, 0, "Land"});
+        if (m % 2 == 1)
+            s.maps.push_back(m);
+    }
+    spec.country_spells = {{.name = "Land"}};
+    for (std::uint32_t c = 0; c < count; ++c)
+    {
+        char name[16];
+        // Neighbours share a name in pairs, so that half the cities join a group.
+        std::snprintf(name, sizeof name, "C%07u", c / 2);
+        const std::uint32_t map = c / 2 % gcBenchMdrMaps + 1;
+        spec.cities.push_back(
+            {.name = name, .map = map, .region = static_cast<std::uint16_t>(0x4000 | 1)});
+        if (map % 2 == 1)
+            s.cities.push_back(c + 1);
+    }
+    s.opened = std::make_unique<mdbw::MdrOpened_t>(
+        std::map<std::string, mdbw::Bytes_t>{{"FAMILY.MDR", mdbw::MdrSpellIndex(spec)}});
+    if (s.opened->Open() != 0)
+        std::abort();
+    return s;
+}
+
+void BM_MdrTrimV2City_Ours(benchmark::State& state)
+{
+    BenchMdrV2Source_t& s = BenchMdrV2Source(static_cast<std::uint32_t>(state.range(0)));
+    const std::string out = BenchMdrOut().string();
+    const int fd = ::open(out.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        std::abort();
+    BenchMdrV2Trimmer_t trimmer(*s.opened->Wa());
+    for (auto _ : state)
+        s.output = trimmer.Cities(fd, s.cities, s.maps);
+    ::close(fd);
+    std::filesystem::remove(out);
+    state.counters["output_bytes"] = s.output;
+}
+
+void BM_MdrTrimV2City_Fwrite(benchmark::State& state)
+{
+    BenchMdrV2Source_t& s = BenchMdrV2Source(static_cast<std::uint32_t>(state.range(0)));
+    const std::vector<std::uint8_t> bytes(s.output, 0x5A);
+    const std::string out = BenchMdrOut().string();
+    for (auto _ : state)
+    {
+        std::FILE* f = std::fopen(out.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::filesystem::remove(out);
+}
 } // namespace
 
+BENCHMARK(BM_MdrTrimV2City_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MdrTrimV2City_Fwrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MdrTrim_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MdrTrim_Memcpy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MdrTrim_Fwrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

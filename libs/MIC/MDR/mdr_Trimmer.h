@@ -7,6 +7,7 @@
 // mdr::Abort_t. Layout choices: docs/mdr-trim.md.
 
 #include "MIC/MDR/mdr_BitQueue.h"
+#include "MIC/MDR/mdr_Bloom.h"
 #include "MIC/MDR/mdr_Exception.h"
 #include "MIC/MDR/mdr_Header.h"
 #include "UNT/MDB/mdb_Mdr.h"
@@ -123,6 +124,24 @@ struct v2_sc_spell_type
     std::uint8_t spell_flags = 0;
     std::uint32_t alias_spell_rnum = 0;
     std::uint32_t alias_idx = 0;
+    std::uint32_t extra_rnum = 0;
+};
+
+// A kept city of the version-2 city table before it is written: the new map, the map-local
+// index (top bit: defined by a region), the spelling of its state or country (1-based; 1 for
+// none), the 24-bit tail (bit 23: the city starts a group), the location block offset of a
+// primary city or the source number of a non-primary city's primary, and its flags.
+struct v2_city_type
+{
+    std::uint32_t map_rnum = 0;
+    std::uint32_t src_city_rnum = 0;
+    std::uint32_t local_idx = 0;
+    std::uint32_t spell_idx = 0;
+    std::uint32_t tail = 0;
+    std::uint32_t lloc_ref = 0;
+    std::uint8_t city_flags = 0;
+    std::uint8_t primary = 0;
+    std::uint8_t second_flag = 0;
     std::uint32_t extra_rnum = 0;
 };
 
@@ -331,6 +350,35 @@ public:
     std::uint32_t pack_cntry_pcode_fndr_tbl(std::uint32_t pos);
     std::uint32_t pack_state_pcode_fndr_tbl(std::uint32_t pos);
 
+    // Version-2 layout. The frame writes the location, postal-code finder, city, state or
+    // country and zone tables from pos and leaves pos behind them; a source must describe its
+    // places by countries or by states, never both or neither (mdr::Exception_t).
+    void do_v2_packing(std::uint32_t& pos);
+    // The kept location and postal-code finder ranges of every spell list entry, and the
+    // positions of the primary spellings of aliased entries.
+    void set_v2_cntry_ranges();
+    void set_v2_state_ranges();
+    // The blocked spell-find accelerator over the kept location ranges; its size in bytes.
+    std::uint32_t create_blocked_sc_accel_tbl();
+    // The 0-based place of the first primary spelling of the state (ignored in country mode)
+    // and country; none is mdr::Exception_t.
+    std::uint32_t get_sc_spl_match_for_city(std::uint32_t state, std::uint32_t country) const;
+    // Appends the low nbits (up to 32) of value at byte_index, bit bit_pos, least significant
+    // bit first; every byte entered is cleared first, and the buffer grows as needed.
+    static void bit_pack_buffer(std::vector<std::uint8_t>& buffer, std::uint32_t& byte_index,
+                                std::uint32_t& bit_pos, std::uint32_t nbits, std::uint32_t value);
+    // The city location table at pos with the city table, the city Bloom filter and (once
+    // per file) the word delimiter string behind it; returns the location table's size.
+    std::uint32_t pack_v2_city_and_city_lloc_tbls(std::uint32_t pos, std::uint32_t& city_size);
+    // The alpha table at pos, the spell records behind it, then the Bloom filter and (once
+    // per file) the word delimiter string.
+    void pack_v2_state_alpha_and_spell_tbls(std::uint32_t pos, std::uint32_t& alpha_size,
+                                            std::uint32_t& spell_size);
+    void pack_v2_cntry_alpha_and_spell_tbls(std::uint32_t pos, std::uint32_t& alpha_size,
+                                            std::uint32_t& spell_size);
+    // The country zone records of the kept spellings at pos; bytes written.
+    std::uint32_t pack_cntry_zone_tbl(std::uint32_t pos);
+
     // Orders narrow texts at every collation level of a sort table (bytes without one).
     struct ltstr_lvls
     {
@@ -346,6 +394,8 @@ protected:
     void ReadSource(std::uint64_t at, void* buf, std::uint32_t len);
     // The steps of the trim once the output is open.
     void TrimSteps();
+    // The version-1 city, state, country and feature tables, at pos.
+    void PackV1Tables(std::uint32_t& pos);
     // The version-1 state and country tables with their street-location tables, at pos.
     void PackStatesAndCountries(std::uint32_t& pos);
     void est_get_counts();
@@ -451,6 +501,19 @@ protected:
     std::size_t mHaPendingPeak = 0;
     // The version-2 state-or-country spell list.
     std::vector<v2_sc_spell_type> mV2ScSpellList;
+    // Kept country and state street locations (source numbering) of a version-2 trim.
+    std::vector<std::uint32_t> mKeptCntryLlocRnums, mKeptStateLlocRnums;
+    std::uint32_t mBlockedScAccelSz = 0;
+    // One spell list entry per kept country (or state) spelling, after the kept records are
+    // chosen: its ranges, flags, primary spelling and the identities the city table uses.
+    void FillV2ScSpellList(bool country);
+    // The version-2 city table of these kept cities (source numbers, ascending).
+    std::uint32_t PackV2Cities(std::uint32_t pos, const std::vector<std::uint32_t>& cities,
+                               std::uint32_t& city_size);
+    // A Bloom filter block at the output position (behind the last write), its header words at
+    // descriptor (position, size, mask bits - 1 in bits 0-4 of the third word), then the delimiter
+    // string once.
+    void WriteV2Bloom(const bloom_filter_t& filter, std::uint32_t descriptor, const char* what);
     // The block renumbering: the kept postcode finder blocks' source indexes (0-based,
     // ascending); a kept block's new index is its place here (0-based).
     std::vector<std::uint32_t> mKeptPcodeFndrBlks;

@@ -75,6 +75,10 @@ void Trimmer_t::UpdateHeader()
         mNewHdr.SetPlace(at, 0, 0);
     for (std::uint32_t at = hdr::kCntryCity; at <= 397; ++at)
         mNewHdr.Set8(at, 0);
+    // The Bloom filter packers write the delimiter string while word 704 is 0: a copied
+    // source offset would leave the trimmed file without one.
+    if (mV2Packing)
+        mNewHdr.Set32(704, 0);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr)
@@ -194,6 +198,39 @@ void Trimmer_t::PackStatesAndCountries(std::uint32_t& pos)
     mCntryStateMap.clear();
 }
 
+void Trimmer_t::PackV1Tables(std::uint32_t& pos)
+{
+    // Cities and their street locations, then states and countries, then features.
+    const auto place = [this, &pos](std::uint32_t descriptor, std::uint32_t size)
+    {
+        mNewHdr.SetPlace(descriptor, pos, size);
+        pos += size;
+        UpdateCallback(pos);
+    };
+    fetch_rnums(mKeptCityLlocRnums, 5, 0);
+    place(hdr::kCity, pack_addr_city_tbl(pos));
+    place(hdr::kCityLloc, pack_addr_lloc_tbl(pos, 5));
+    mKeptCityLlocRnums = {};
+    FillScCityMaps();
+    PackStatesAndCountries(pos);
+
+    mKeptFeatRnums.clear();
+    mFeatFlists.clear();
+    mFeatRnumChangedMask = 0;
+    const std::uint32_t feat = pack_feat_tbl(pos);
+    mNewHdr.SetPlace(hdr::kFeat, pos, feat);
+    pos += feat + mNewHdr.Size(hdr::kFeatLbl);
+    UpdateCallback(pos);
+    place(hdr::kFeatNdx, pack_feat_ndx(pos));
+    std::uint32_t grp = 0, hdr_size = 0;
+    pack_feat_grp_and_hdr_tbls(pos, grp, hdr_size);
+    mNewHdr.SetPlace(hdr::kFeatHdr, pos, hdr_size);
+    mNewHdr.SetPlace(hdr::kFeatGrp, pos + hdr_size, grp);
+    pos += hdr_size + grp;
+    mKeptFeatRnums = {};
+    UpdateCallback(pos);
+}
+
 void Trimmer_t::TrimSteps()
 {
     // Accelerators are collected afresh by each trim's packers.
@@ -221,30 +258,9 @@ void Trimmer_t::TrimSteps()
     mKeptStreetRnums = {};
 
     if (mV2Packing)
-        throw Assert_t(__FILE__, __LINE__);
-    // Cities and their street locations, then states and countries, then features.
-    fetch_rnums(mKeptCityLlocRnums, 5, 0);
-    place(hdr::kCity, pack_addr_city_tbl(pos));
-    place(hdr::kCityLloc, pack_addr_lloc_tbl(pos, 5));
-    mKeptCityLlocRnums = {};
-    FillScCityMaps();
-    PackStatesAndCountries(pos);
-
-    mKeptFeatRnums.clear();
-    mFeatFlists.clear();
-    mFeatRnumChangedMask = 0;
-    const std::uint32_t feat = pack_feat_tbl(pos);
-    mNewHdr.SetPlace(hdr::kFeat, pos, feat);
-    pos += feat + mNewHdr.Size(hdr::kFeatLbl);
-    UpdateCallback(pos);
-    place(hdr::kFeatNdx, pack_feat_ndx(pos));
-    std::uint32_t grp = 0, hdr_size = 0;
-    pack_feat_grp_and_hdr_tbls(pos, grp, hdr_size);
-    mNewHdr.SetPlace(hdr::kFeatHdr, pos, hdr_size);
-    mNewHdr.SetPlace(hdr::kFeatGrp, pos + hdr_size, grp);
-    pos += hdr_size + grp;
-    mKeptFeatRnums = {};
-    UpdateCallback(pos);
+        do_v2_packing(pos);
+    else
+        PackV1Tables(pos);
 
     std::uint32_t frecs = 0, flist = 0;
     pack_feat_flist_tbls(pos, frecs, flist);
@@ -282,10 +298,13 @@ void Trimmer_t::TrimSteps()
     pos += pack_japan_addr_tbls(pos);
     UpdateCallback(pos);
     // The word delimiter string and the address format table move with the rest: the
-    // source's offsets mean nothing in the trimmed file.
-    pos += pack_word_delim_str(pos);
-    pos += pack_addr_frmt_tbl(pos);
-    UpdateCallback(pos);
+    // source's offsets mean nothing in the trimmed file (the version-2 layout has them already).
+    if (!mV2Packing)
+    {
+        pos += pack_word_delim_str(pos);
+        pos += pack_addr_frmt_tbl(pos);
+        UpdateCallback(pos);
+    }
 
     mNewHdr.SetPlace(hdr::kPls, 0, 0);
     WriteFileBytes(0, mNewHdr.bytes.data(), gcMdrHdrSize);

@@ -8,6 +8,7 @@
 
 #include "UNT/MDB/mdb_Mdr.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>

@@ -7,6 +7,7 @@
 #include "mapwriter/mdbw_Mdr.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace mdrtest
@@ -28,6 +29,8 @@ struct SourceOptions_t
     // feature index whose flags say one block per 1024 features.
     std::uint32_t features_per_map = 0;
     std::uint32_t feature_flags = 0;
+    // Further tables a test adds before the index is finished.
+    std::function<void(mdbw::MdrWriter_t&)> extra;
 };
 
 // The feature-list records of list kind 2 (type, ..., sub-type last): four of six bytes.
@@ -76,6 +79,8 @@ inline mdbw::Bytes_t TestSource(const SourceOptions_t& o = {})
         w.Put32(310, 0x800);
     if (o.no_country_tables)
         w.Put32(324, 0x800);
+    if (o.extra)
+        o.extra(w);
     return w.Bytes();
 }
 } // namespace mdrtest

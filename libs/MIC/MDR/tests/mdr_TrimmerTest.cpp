@@ -485,11 +485,12 @@ TEST(MdrTrim, FailuresAndCancellationLeaveNoPartialFile)
     TrimFixture_t cities(mdrtest::TestSource(o));
     mdr::Trimmer_t tc(*cities.opened.Wa());
     EXPECT_THROW(tc.TrimMdr(cities.folder.W("C.MDR"), {101}, nullptr, nullptr), mdr::Assert_t);
+    // A version-2 source with both state and country tables is refused.
     o = {};
     o.map_flags = 3;
     TrimFixture_t v2(mdrtest::TestSource(o));
     mdr::Trimmer_t t2(*v2.opened.Wa());
-    EXPECT_THROW(t2.TrimMdr(v2.folder.W("D.MDR"), {101}, nullptr, nullptr), mdr::Assert_t);
+    EXPECT_THROW(t2.TrimMdr(v2.folder.W("D.MDR"), {101}, nullptr, nullptr), mdr::Exception_t);
 }
 
 TEST(MdrEstimate, Version1AndVersion2Margins)

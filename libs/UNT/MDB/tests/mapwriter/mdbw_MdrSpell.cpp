@@ -162,8 +162,8 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
     }
     const auto spell_table = [&](const std::vector<MdrSpellName_t>& spells, bool country)
     {
-        const unsigned alpha = mdb_mdr_get_rnum_fld_sz(
-            country ? 0 : static_cast<std::uint32_t>(spec.state_alphas.size()));
+        const unsigned alpha = mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(
+            country ? spec.country_alphas.size() : spec.state_alphas.size()));
         const unsigned lloc =
             std::max<unsigned>(mdb_mdr_get_rnum_fld_sz(0),
                                mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(spells.size())));
@@ -198,6 +198,22 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
             records = Concat({records, MdrLe(a.map, map_width), MdrLe(a.index, 2),
                               MdrLe(a.country, 2), MdrLe(0, 3)});
         w.PutTable(328, records, static_cast<std::uint16_t>(map_width + 7));
+    }
+    if (!spec.country_zones.empty())
+    {
+        const unsigned width =
+            mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(spec.country_spells.size()));
+        Bytes_t records;
+        for (const auto& [zone, member] : spec.country_zones)
+            records = Concat({records, MdrLe(zone, width), MdrLe(member, width)});
+        w.PutPhoneTable(644, records, 2 * width, 3);
+    }
+    if (!spec.country_alphas.empty())
+    {
+        Bytes_t records;
+        for (const MdrSpellArea_t& a : spec.country_alphas)
+            records = Concat({records, MdrLe(a.map, map_width), MdrLe(a.index, 2), MdrLe(0, 3)});
+        w.PutTable(342, records, static_cast<std::uint16_t>(map_width + 5));
     }
     if (!spec.country_states.empty())
     {

@@ -98,6 +98,10 @@ struct MdrSpellSpec_t
     std::vector<std::uint32_t> country_states;
     // State alpha records (map, state index, its country index; label 0).
     std::vector<MdrSpellArea_t> state_alphas;
+    // Country alpha records (map, country index; label 0).
+    std::vector<MdrSpellArea_t> country_alphas;
+    // Country zone records: the zone country's and the member's country spell positions.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> country_zones;
     // Postcode finders (names in name order), all in block 0 of member map 1, and the state
     // postcode finder list (finder record numbers by state, 8 bits each).
     std::vector<std::string> finders;

@@ -1,0 +1,663 @@
+#include "MIC/MDR/mdr_Trimmer.h"
+
+#include "mdr_TestSource.h"
+
+#include "mapwriter/mdbw_MdrSpell.h"
+
+#include "TST/tst_ScratchFolder.h"
+#include "UNT/MDB/mdb_MdrLabels.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using mdbw::Bytes_t;
+using mdr::v2_sc_spell_type;
+
+class V2Probe_t : public mdr::Trimmer_t
+{
+public:
+    using mdr::Trimmer_t::Trimmer_t;
+    void Prepare(int fd, const std::vector<unsigned>& maps)
+    {
+        InitHeaders();
+        pack_map_id_tbl(maps, mdr::gcMdrHdrSize, true);
+        mOutFd = fd;
+    }
+    // Keeps source maps of an index whose map table has no record-number blocks.
+    void PrepareMaps(int fd, const std::vector<std::uint32_t>& source_maps)
+    {
+        InitHeaders();
+        mSrcMapRnumSz = mMapRnumSz = 1;
+        for (const std::uint32_t m : source_maps)
+            mMapRnumMap[m] = static_cast<std::uint32_t>(mMapRnumMap.size() + 1);
+        mOutFd = fd;
+    }
+    // The state alpha records of the kept maps, and one city for a state of a country.
+    void KeepStates() { ASSERT_EQ(fill_state_rnum_list(false), 0); }
+    void FillCntrySpells(std::uint32_t country_with_cities)
+    {
+        ASSERT_EQ(fill_cntry_rnum_list(true), 0);
+        FillV2ScSpellList(true);
+        set_v2_cntry_ranges();
+        mCntryCityMap.insert({country_with_cities, 1});
+    }
+    const std::vector<std::uint32_t>& CntryKeys() const { return mCntryKeyList; }
+    const std::multimap<std::uint32_t, std::uint32_t>& CntryCities() const { return mCntryCityMap; }
+    void FillStateSpells()
+    {
+        ASSERT_EQ(fill_state_rnum_list(true), 0);
+        FillV2ScSpellList(false);
+    }
+    void StateCity(std::uint32_t country, std::uint32_t state)
+    {
+        mStateCityMap.insert({{country, state}, 1});
+    }
+    const std::vector<std::array<std::uint32_t, 2>>& StateKeys() const { return mStateKeyList; }
+    MDB_mdr_work_area_type* Wa() { return &mSrcWa; }
+    std::uint32_t Cities(const std::vector<std::uint32_t>& kept, std::uint32_t& size)
+    {
+        mKeptStateSpellRnums = {1, 2};
+        return PackV2Cities(2000, kept, size);
+    }
+    const std::multimap<std::array<std::uint32_t, 2>, std::uint32_t>& StateCities() const
+    {
+        return mStateCityMap;
+    }
+    void Modes(bool no_state, bool no_country)
+    {
+        mNoStateTbls = no_state;
+        mNoCntryTbls = no_country;
+    }
+    void TwoByteLabels() { mTwoByteLabels = true; }
+    std::vector<v2_sc_spell_type>& Spells() { return mV2ScSpellList; }
+    std::vector<std::uint32_t>& CntryLlocs() { return mKeptCntryLlocRnums; }
+    std::vector<std::uint32_t>& StateLlocs() { return mKeptStateLlocRnums; }
+    std::vector<std::uint32_t>& CntryFinders() { return mKeptCntryPcodeFndrRnums; }
+    const std::vector<mdr::pckd_acc_tbl_t>& Accel() const { return mAccelTbls; }
+};
+
+struct V2Fixture_t
+{
+    // Keeps map ids (of a source with record-number blocks) or, with source_maps, those
+    // source map numbers.
+    explicit V2Fixture_t(const Bytes_t& source, const std::vector<std::uint32_t>& source_maps = {})
+        : opened({{"FAMILY.MDR", source}})
+    {
+        EXPECT_EQ(opened.Open(), 0);
+        fd = ::open(folder.Path("out.bin").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        probe = std::make_unique<V2Probe_t>(*opened.Wa());
+        if (source_maps.empty())
+            probe->Prepare(fd, {101, 102, 103});
+        else
+            probe->PrepareMaps(fd, source_maps);
+    }
+    ~V2Fixture_t() { ::close(fd); }
+
+    mdbw::MdrOpened_t opened;
+    tst::ScratchFolder_t folder;
+    int fd = -1;
+    std::unique_ptr<V2Probe_t> probe;
+};
+
+Bytes_t V2Source(bool no_state, bool no_country)
+{
+    mdrtest::SourceOptions_t o;
+    o.map_flags = 3;
+    o.no_state_tables = no_state;
+    o.no_country_tables = no_country;
+    return mdrtest::TestSource(o);
+}
+
+TEST(MdrTrimV2, BitPackBufferFillsFreeHighBitsThenWholeBytes)
+{
+    struct Case_t
+    {
+        Bytes_t before;
+        std::uint32_t byte, bit, nbits, value;
+        Bytes_t after;
+        std::uint32_t end_byte, end_bit;
+    };
+    const Case_t cases[] = {
+        // Bits 0-4 of the value go above the three used bits, 5-11 into a cleared next byte.
+        {{0x05, 0xFF}, 0, 3, 12, 0xABC, {0xE5, 0x55}, 1, 7},
+        // A byte filled exactly leaves the position on the next byte, bit 0.
+        {{0xFF}, 0, 0, 8, 0x3C, {0x3C}, 1, 0},
+        {{}, 0, 0, 32, 0x89ABCDEF, {0xEF, 0xCD, 0xAB, 0x89}, 4, 0},
+        // Only the low nbits of the value count.
+        {{}, 0, 4, 3, 0xFF, {0x70}, 0, 7},
+        {{0x11}, 0, 1, 0, 0xFF, {0x11}, 0, 1},
+    };
+    for (const Case_t& c : cases)
+    {
+        Bytes_t buffer = c.before;
+        std::uint32_t byte = c.byte, bit = c.bit;
+        mdr::Trimmer_t::bit_pack_buffer(buffer, byte, bit, c.nbits, c.value);
+        EXPECT_EQ(buffer, c.after) << c.value;
+        EXPECT_EQ(byte, c.end_byte) << c.value;
+        EXPECT_EQ(bit, c.end_bit) << c.value;
+    }
+    // A location block of 9 entries of 3 bits takes 27 bits: 4 bytes.
+    Bytes_t block;
+    std::uint32_t byte = 0, bit = 0;
+    for (std::uint32_t i = 0; i < 9; ++i)
+        mdr::Trimmer_t::bit_pack_buffer(block, byte, bit, 3, i % 8);
+    EXPECT_EQ(byte + (bit != 0 ? 1 : 0), 4u);
+    EXPECT_EQ(block.size(), 4u);
+    std::uint32_t nbits_too_many = 33;
+    EXPECT_THROW(mdr::Trimmer_t::bit_pack_buffer(block, byte, bit, nbits_too_many, 0),
+                 mdr::Assert_t);
+}
+
+TEST(MdrTrimV2, CountryRangesShareOneCursorSecondRangesFirst)
+{
+    V2Fixture_t f(V2Source(true, false));
+    V2Probe_t& p = *f.probe;
+    p.Modes(true, false);
+    // Source country locations 1-3 are second ranges, 4-20 first ranges; kept: 2, 3, 4, 6, 7,
+    // 10, 11, 12, 13, 14.
+    p.CntryLlocs() = {2, 3, 4, 6, 7, 10, 11, 12, 13, 14};
+    p.CntryFinders() = {2, 5};
+    auto& s = p.Spells();
+    s.resize(5);
+    s[0] = {.spell_rnum = 1, .first_lloc = 4, .lloc_cnt = 1, .first_lloc2 = 1, .lloc2_cnt = 2};
+    s[1] = {.spell_rnum = 2, .first_lloc = 5, .lloc_cnt = 3, .first_lloc2 = 3, .lloc2_cnt = 1};
+    // Nothing of this range was kept: start and count stay 0, and so does the bit count.
+    s[2] = {.spell_rnum = 3, .first_lloc = 8, .lloc_cnt = 2};
+    s[3] = {.spell_rnum = 4,
+            .first_lloc = 10,
+            .lloc_cnt = 5,
+            .first_pcode_fndr = 1,
+            .pcode_fndr_cnt = 4};
+    s[4] = {.spell_rnum = 5, .first_lloc = 15, .lloc_cnt = 6, .alias_spell_rnum = 4};
+    p.set_v2_cntry_ranges();
+
+    struct Want_t
+    {
+        std::uint32_t start, count, start2, count2, bits, fndr_start, fndr_count;
+    };
+    const Want_t want[] = {
+        {3, 1, 1, 1, 1, 0, 0}, {4, 2, 2, 1, 1, 0, 0}, {0, 0, 0, 0, 0, 0, 0},
+        {6, 5, 0, 0, 3, 1, 1}, {0, 0, 0, 0, 0, 0, 0},
+    };
+    for (std::size_t i = 0; i < s.size(); ++i)
+    {
+        EXPECT_EQ(s[i].new_lloc_start, want[i].start) << i;
+        EXPECT_EQ(s[i].new_lloc_cnt, want[i].count) << i;
+        EXPECT_EQ(s[i].new_lloc2_start, want[i].start2) << i;
+        EXPECT_EQ(s[i].new_lloc2_cnt, want[i].count2) << i;
+        EXPECT_EQ(s[i].lloc_cnt_bits, want[i].bits) << i;
+        EXPECT_EQ(s[i].new_pcode_fndr_start, want[i].fndr_start) << i;
+        EXPECT_EQ(s[i].new_pcode_fndr_cnt, want[i].fndr_count) << i;
+    }
+    EXPECT_EQ(s[4].alias_idx, 4u);
+    EXPECT_EQ(p.NewHeader().U32(640), 2u);
+}
+
+TEST(MdrTrimV2, StateRangesBitCountsAndDroppedAliases)
+{
+    V2Fixture_t f(V2Source(false, true));
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    p.StateLlocs() = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    auto& s = p.Spells();
+    // Kept counts 1, 2, 3, 5 give 1, 1, 2, 3 bits.
+    s = {{.spell_rnum = 2, .first_lloc = 1, .lloc_cnt = 1},
+         {.spell_rnum = 3, .first_lloc = 2, .lloc_cnt = 2},
+         {.spell_rnum = 4, .first_lloc = 4, .lloc_cnt = 3},
+         {.spell_rnum = 6, .first_lloc = 7, .lloc_cnt = 5},
+         // Its primary spelling (record 1) was dropped.
+         {.spell_rnum = 7, .alias_spell_rnum = 1},
+         {.spell_rnum = 8, .alias_spell_rnum = 3}};
+    p.set_v2_state_ranges();
+    const std::uint8_t bits[] = {1, 1, 2, 3};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(s[i].lloc_cnt_bits, bits[i]) << i;
+    EXPECT_EQ(s[3].new_lloc_start, 7u);
+    EXPECT_EQ(s[4].alias_idx, 0u);
+    EXPECT_EQ(s[5].alias_idx, 2u);
+}
+
+TEST(MdrTrimV2, SpellingOfACityIsTheFirstPrimaryMatch)
+{
+    V2Fixture_t f(V2Source(false, true));
+    V2Probe_t& p = *f.probe;
+    auto& s = p.Spells();
+    s = {{.spell_rnum = 1, .state_idx = 5, .cntry_idx = 9, .spell_flags = 0x00},
+         {.spell_rnum = 2, .state_idx = 5, .cntry_idx = 9, .spell_flags = 0x80},
+         {.spell_rnum = 3, .state_idx = 0xFFFFFFFF, .cntry_idx = 7, .spell_flags = 0x80}};
+    p.Modes(false, true);
+    // The non-primary spelling is skipped although state and country match.
+    EXPECT_EQ(p.get_sc_spl_match_for_city(5, 9), 1u);
+    EXPECT_THROW(p.get_sc_spl_match_for_city(6, 9), mdr::Exception_t);
+    // Country mode matches countries alone.
+    p.Modes(true, false);
+    EXPECT_EQ(p.get_sc_spl_match_for_city(1234, 7), 2u);
+    EXPECT_THROW(p.get_sc_spl_match_for_city(5, 9), mdr::Exception_t);
+}
+
+TEST(MdrTrimV2, NoBlockedAcceleratorWithoutKeptLocationsOrWithTwoByteLabels)
+{
+    V2Fixture_t f(V2Source(true, false));
+    V2Probe_t& p = *f.probe;
+    p.Modes(true, false);
+    p.CntryLlocs() = {1, 2};
+    auto& s = p.Spells();
+    s = {{.spell_rnum = 1}, {.spell_rnum = 2, .new_lloc_start = 1, .new_lloc_cnt = 2}};
+    p.TwoByteLabels();
+    EXPECT_EQ(p.create_blocked_sc_accel_tbl(), 0u);
+    EXPECT_TRUE(p.Accel().empty());
+    for (const v2_sc_spell_type& e : s)
+    {
+        EXPECT_EQ(e.acc_prefix_len, 0u);
+        EXPECT_EQ(e.acc_elem_cnt, 0u);
+        EXPECT_EQ(e.acc_blk_offset, 0u);
+    }
+    EXPECT_EQ(p.NewHeader().U32(mdr::hdr::kCntryLloc + 10) >> 18 & 7, 0u);
+}
+
+TEST(MdrTrimV2, SourcesWithBothOrNeitherPlaceKindAreRefusedBeforeWriting)
+{
+    for (const bool both : {true, false})
+    {
+        V2Fixture_t f(V2Source(!both, !both));
+        V2Probe_t& p = *f.probe;
+        p.Modes(!both, !both);
+        std::uint32_t pos = 5000;
+        const mdr::pckd_mdr_hdr_type before = p.NewHeader();
+        EXPECT_THROW(p.do_v2_packing(pos), mdr::Exception_t);
+        EXPECT_EQ(pos, 5000u);
+        EXPECT_EQ(p.NewHeader().bytes, before.bytes);
+        EXPECT_EQ(::lseek(f.fd, 0, SEEK_END), 0);
+    }
+}
+
+TEST(MdrTrimV2, UnusedModeDescriptorsPointAtTheStartWithSizeZero)
+{
+    using namespace mdr::hdr;
+    struct Case_t
+    {
+        bool country;
+        std::vector<std::uint32_t> empty;
+    };
+    const Case_t cases[] = {
+        {true, {kStateAlpha, kStateSpell, kStateLloc, kStateCity, kCntryState}},
+        {false, {kCntryAlpha, kCntrySpell, kCntryLloc, kCntryCity, kCntryState}},
+    };
+    for (const Case_t& c : cases)
+    {
+        mdrtest::SourceOptions_t o;
+        o.map_flags = 3;
+        o.no_state_tables = c.country;
+        o.no_country_tables = !c.country;
+        // The kept mode's location table: one-byte bodies, no records.
+        o.extra = [&c](mdbw::MdrWriter_t& w)
+        { w.Put32((c.country ? kCntryLloc : kStateLloc) + 10, 0x08); };
+        V2Fixture_t f(mdrtest::TestSource(o));
+        V2Probe_t& p = *f.probe;
+        std::uint32_t pos = 5000;
+        // The source has no alpha table to write: the frame stops there.
+        EXPECT_THROW(p.do_v2_packing(pos), mdr::Exception_t);
+        for (const std::uint32_t at : c.empty)
+        {
+            EXPECT_EQ(p.NewHeader().Offset(at), 5000u) << at;
+            EXPECT_EQ(p.NewHeader().Size(at), 0u) << at;
+        }
+        EXPECT_EQ(p.NewHeader().RecSize(c.country ? kStateLloc : kCntryLloc), 0u);
+        // Empty bit-packed tables take no bytes.
+        EXPECT_EQ(p.NewHeader().Offset(kStatePcodeFndr), 5000u);
+    }
+}
+
+TEST(MdrTrimV2, ACopiedDelimiterOffsetIsClearedForVersion2Only)
+{
+    for (const std::uint32_t flags : {1u, 3u})
+    {
+        mdrtest::SourceOptions_t o;
+        o.map_flags = flags;
+        o.extra = [](mdbw::MdrWriter_t& w) { w.PutBloomDelimiters(", -"); };
+        V2Fixture_t f(mdrtest::TestSource(o));
+        const std::uint32_t source = f.probe->SourceHeader().U32(704);
+        ASSERT_NE(source, 0u);
+        f.probe->UpdateHeader();
+        EXPECT_EQ(f.probe->NewHeader().U32(704), flags == 3 ? 0u : source);
+    }
+}
+
+TEST(MdrTrimV2, ZoneRecordsNameKeptSpellingsByPlace)
+{
+    mdrtest::SourceOptions_t o;
+    o.map_flags = 3;
+    o.no_state_tables = true;
+    // 300 country spell records (one byte each, so two-byte spell numbers) and three zone
+    // records of two 2-byte fields, zone country first, then its member.
+    o.extra = [](mdbw::MdrWriter_t& w)
+    {
+        w.PutTable(mdr::hdr::kCntrySpell, Bytes_t(300, 0), 1);
+        w.PutPhoneTable(mdr::hdr::kCntryZone, {5, 0, 7, 0, 9, 0, 0x2B, 1, 5, 0, 8, 0}, 4, 3);
+    };
+    V2Fixture_t f(mdrtest::TestSource(o));
+    V2Probe_t& p = *f.probe;
+    // Spelling 8 was dropped: 299 kept, whose places still need two bytes.
+    for (std::uint32_t s = 1; s <= 300; ++s)
+        if (s != 8)
+            p.Spells().push_back({s});
+    EXPECT_EQ(p.pack_cntry_zone_tbl(100), 8u);
+    EXPECT_EQ(p.NewHeader().U32(mdr::hdr::kCntryZone + 8), 4u);
+    EXPECT_EQ(p.NewHeader().U32(mdr::hdr::kCntryZone + 12), 3u);
+    const std::string out = f.folder.Read("out.bin");
+    ASSERT_EQ(out.size(), 108u);
+    EXPECT_EQ(out.substr(100), std::string("\x05\x00\x07\x00\x08\x00\x2A\x01", 8));
+}
+// States Alpha and Beta (with another spelling, Bravo) on map 1, Gamma on map 2, all of one
+// country; the state spell records carry a flags byte.
+Bytes_t V2StateSource()
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 2;
+    spec.countries = {{1, 1, 0, "Land"}, {2, 1, 0, "Land"}};
+    spec.states = {{1, 1, 1, "Alpha"}, {1, 2, 1, "Beta"}, {2, 3, 1, "Gamma"}};
+    spec.state_alphas = {{1, 1, 1, ""}, {1, 2, 1, ""}, {1, 2, 1, ""}, {2, 3, 1, ""}};
+    spec.state_spells = {{.name = "Alpha", .lloc = 1, .alpha = 1},
+                         {.name = "Beta", .lloc = 3, .alpha = 2},
+                         {.name = "Bravo", .info = 0, .primary = 2, .alpha = 3},
+                         {.name = "Gamma", .lloc = 6, .alpha = 4}};
+    return mdbw::MdrSpellIndex(spec);
+}
+
+std::string V2Label(MDB_mdr_work_area_type* wa, std::uint32_t offset, std::uint32_t form)
+{
+    char text[152] = {};
+    EXPECT_EQ(MDB_mdr_get_lbl(wa, &offset, MDB_MDR_LBL_STRING, text, sizeof text, form), 0);
+    return text;
+}
+
+TEST(MdrTrimV2, StateSpellRecordsPointAtKeptAlphasPrimariesAndCityBlocks)
+{
+    V2Fixture_t f(V2StateSource(), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    p.KeepStates();
+    std::uint32_t city = 0, state = 0, country = 0;
+    ASSERT_EQ(MDB_mdr_get_city_st_cntry(p.Wa(), 1, 1, &city, &state, &country, false), 0);
+    p.StateCity(country, 1);
+    p.Spells() = {{.spell_rnum = 1, .state_idx = 1, .new_lloc_start = 0, .spell_flags = 0x80},
+                  {.spell_rnum = 2, .state_idx = 2, .spell_flags = 0x80},
+                  {.spell_rnum = 3, .state_idx = 2, .spell_flags = 0x01, .alias_idx = 2}};
+    std::uint32_t alpha = 0, spell = 0;
+    p.pack_v2_state_alpha_and_spell_tbls(1000, alpha, spell);
+    // Three kept alpha records; records of first alpha, location or alias, city start,
+    // accelerator info (2 bytes) and the flags byte.
+    const mdr::pckd_mdr_hdr_type& h = p.NewHeader();
+    ASSERT_EQ(h.RecSize(mdr::hdr::kStateSpell), 6u);
+    ASSERT_EQ(spell, 18u);
+    EXPECT_EQ(h.Flags(mdr::hdr::kStateSpell), 0x66u);
+    const std::string out = f.folder.Read("out.bin");
+    const std::string records = out.substr(1000 + alpha, spell);
+    EXPECT_EQ(records, std::string("\x01\x00\x01\x00\x00\x80"
+                                   "\x02\x00\x00\x00\x00\x80"
+                                   "\x03\x02\x00\x00\x00\x01",
+                                   18));
+    ASSERT_EQ(p.StateKeys().size(), 1u);
+    EXPECT_EQ(p.StateKeys()[0], (std::array<std::uint32_t, 2>{country, 1}));
+
+    // The Bloom filter follows the records: 2^16 bytes of cells for 17 mask bits, holding the
+    // kept names (with the country as context) and nothing of Gamma.
+    EXPECT_EQ(h.U32(680), 1000 + alpha + spell);
+    EXPECT_EQ(h.U32(684), 65536u);
+    EXPECT_EQ(h.U32(688) & 0x1F, 16u);
+    mdr::bloom_filter_t want(17);
+    const std::string context = V2Label(p.Wa(), country, 0x800080);
+    for (const std::uint32_t at : {1u, 2u, 3u})
+    {
+        MDB_mdr_ustate_alpha_spl_type s{};
+        ASSERT_EQ(MDB_mdr_get_state_alpha_spl(p.Wa(), &s, at), 0);
+        want.process_string(V2Label(p.Wa(), s.str_offset, 0x800000), context);
+    }
+    const std::string cells = out.substr(h.U32(680), 65536);
+    EXPECT_EQ(cells, std::string(want.cells().begin(), want.cells().end()));
+    // The delimiter string and its NUL come once, behind the filter.
+    EXPECT_EQ(h.U32(704), h.U32(680) + 65536);
+    EXPECT_EQ(out.substr(h.U32(704)), std::string(mdr::bloom_filter_t::m_delim_str, 10));
+
+    // A second filter finds the string written and adds none.
+    p.pack_v2_state_alpha_and_spell_tbls(static_cast<std::uint32_t>(out.size()), alpha, spell);
+    const std::string again = f.folder.Read("out.bin");
+    const std::string delims(mdr::bloom_filter_t::m_delim_str);
+    EXPECT_EQ(again.find(delims, h.U32(704) + 1), std::string::npos);
+}
+
+TEST(MdrTrimV2, NoKeptStatesWriteNoSpellRecordsAndNoFilter)
+{
+    V2Fixture_t f(V2StateSource(), {3});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    p.KeepStates();
+    const mdr::pckd_mdr_hdr_type before = p.NewHeader();
+    std::uint32_t alpha = 1, spell = 1;
+    p.pack_v2_state_alpha_and_spell_tbls(1000, alpha, spell);
+    EXPECT_EQ(alpha, 0u);
+    EXPECT_EQ(spell, 0u);
+    EXPECT_EQ(p.NewHeader().bytes, before.bytes);
+    EXPECT_EQ(::lseek(f.fd, 0, SEEK_END), 0);
+}
+
+TEST(MdrTrimV2, AliasWithoutPrimaryOrLongPrefixIsRefused)
+{
+    for (const bool alias : {true, false})
+    {
+        V2Fixture_t f(V2StateSource(), {1});
+        V2Probe_t& p = *f.probe;
+        p.Modes(false, true);
+        p.KeepStates();
+        p.Spells() = {{.spell_rnum = 1,
+                       .state_idx = 1,
+                       .acc_prefix_len = static_cast<std::uint8_t>(alias ? 0 : 16),
+                       .spell_flags = 0x80},
+                      {.spell_rnum = 3, .state_idx = 2, .spell_flags = 0, .alias_idx = 0}};
+        if (!alias)
+            p.Spells().pop_back();
+        std::uint32_t alpha = 0, spell = 0;
+        EXPECT_THROW(p.pack_v2_state_alpha_and_spell_tbls(1000, alpha, spell), mdr::Assert_t);
+    }
+}
+// Cities of state Ost: Berg twice (one group), Burg as another name of the Burg on map 2
+// (dropped), Dorf on map 2, and the Burg of map 1; the other names reference their primary.
+Bytes_t V2CitySource(std::uint32_t extra_primaries = 0)
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 2;
+    spec.countries = {{1, 1, 0, "Land"}, {2, 1, 0, "Land"}};
+    // (A name at string offset 0 would read as no state.)
+    spec.states = {{1, 1, 1, "Ost"}, {2, 1, 1, "Ost"}};
+    spec.city_flags = 0x100;
+    spec.cities = {{.name = "Berg", .region = 1},
+                   {.name = "Berg", .region = 1},
+                   {.name = "Burg", .info = 0x00, .region = 1, .lloc = 5},
+                   {.name = "Dorf", .map = 2, .region = 1},
+                   {.name = "Burg", .map = 2, .region = 1},
+                   {.name = "Burg", .region = 1}};
+    for (std::uint32_t i = 0; i < extra_primaries; ++i)
+        spec.cities.push_back({.name = "Z" + std::to_string(1000 + i), .region = 1});
+    if (extra_primaries != 0)
+        spec.cities.push_back(
+            {.name = "Zweit", .info = 0x00, .region = 1, .lloc = 6 + extra_primaries});
+    return mdbw::MdrSpellIndex(spec);
+}
+
+struct V2CityIds_t
+{
+    std::uint32_t state = 0, country = 0;
+};
+
+V2CityIds_t V2CityIdsOf(V2Probe_t& p)
+{
+    V2CityIds_t ids;
+    std::uint32_t city = 0;
+    EXPECT_EQ(MDB_mdr_get_city_st_cntry(p.Wa(), 1, 1, &city, &ids.state, &ids.country, true), 0);
+    p.Spells() = {
+        {.spell_rnum = 1, .state_idx = ids.state, .cntry_idx = ids.country},
+        {.spell_rnum = 2, .state_idx = ids.state, .cntry_idx = ids.country, .spell_flags = 0x80}};
+    return ids;
+}
+
+TEST(MdrTrimV2, CitiesGroupAndNameTheirPrimaryByPlace)
+{
+    V2Fixture_t f(V2CitySource(), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    const V2CityIds_t ids = V2CityIdsOf(p);
+    std::uint32_t size = 0;
+    EXPECT_EQ(p.Cities({1, 2, 3, 6}, size), 0u);
+    // Map, index, tail (bit 23: a group starts), location or primary place, spelling, flags.
+    const mdr::pckd_mdr_hdr_type& h = p.NewHeader();
+    ASSERT_EQ(size, 32u);
+    EXPECT_EQ(h.RecSize(mdr::hdr::kCity), 8u);
+    const std::string out = f.folder.Read("out.bin");
+    EXPECT_EQ(out.substr(2000, 32), std::string("\x01\x01\x10\x00\x80\x00\x02\x80"
+                                                "\x01\x01\x10\x00\x00\x00\x02\x80"
+                                                "\x01\x01\x10\x00\x80\x04\x01\x00"
+                                                "\x01\x01\x10\x00\x80\x00\x02\x80",
+                                                32));
+    // Flags: info byte, location field, accelerator table 1.
+    EXPECT_EQ(h.Flags(mdr::hdr::kCity), 0x1C30u);
+    EXPECT_EQ(h.Flags(mdr::hdr::kCityLloc), 0x60000u);
+    ASSERT_EQ(p.Accel().size(), 1u);
+    ASSERT_EQ(p.Accel()[0].elements.size(), 2u);
+    EXPECT_EQ(std::string(p.Accel()[0].elements[1].prefix.data()), "Bu");
+    EXPECT_EQ(p.Accel()[0].elements[1].index, 3u);
+    // Each group's first city is listed under its state.
+    std::vector<std::uint32_t> listed;
+    for (const auto& [key, city] : p.StateCities())
+    {
+        EXPECT_EQ(key, (std::array<std::uint32_t, 2>{ids.country, ids.state}));
+        listed.push_back(city);
+    }
+    EXPECT_EQ(listed, (std::vector<std::uint32_t>{1, 3, 4}));
+
+    // The filter holds each name once, with the country as context; the string follows it.
+    mdr::bloom_filter_t want(23);
+    const std::string context = V2Label(p.Wa(), ids.country, 0x800080);
+    want.process_string("Berg", context);
+    want.process_string("Burg", context);
+    EXPECT_EQ(h.U32(668), 2032u);
+    EXPECT_EQ(h.U32(672), 1u << 22);
+    EXPECT_EQ(h.U32(676) & 0x1F, 22u);
+    EXPECT_TRUE(
+        out.compare(2032, 1u << 22, std::string(want.cells().begin(), want.cells().end())) == 0);
+    EXPECT_EQ(h.U32(704), 2032u + (1u << 22));
+}
+
+TEST(MdrTrimV2, CityWhosePrimaryAndItsStandInWereDroppedIsRefused)
+{
+    V2Fixture_t f(V2CitySource(), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    V2CityIdsOf(p);
+    std::uint32_t size = 0;
+    EXPECT_THROW(p.Cities({1, 2, 3}, size), mdr::Exception_t);
+}
+
+TEST(MdrTrimV2, PrimaryPlacesBeyondOneByteKeepTheirHighByte)
+{
+    // 300 primary cities, then another name of the last: its field needs two bytes although
+    // the city location table is empty.
+    V2Fixture_t f(V2CitySource(294), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    V2CityIdsOf(p);
+    std::vector<std::uint32_t> kept = {1, 2, 3, 6};
+    for (std::uint32_t c = 7; c <= 301; ++c)
+        kept.push_back(c);
+    std::uint32_t size = 0;
+    p.Cities(kept, size);
+    const std::uint32_t rec = p.NewHeader().RecSize(mdr::hdr::kCity);
+    ASSERT_EQ(rec, 9u);
+    ASSERT_EQ(size, 299u * rec);
+    const std::string out = f.folder.Read("out.bin");
+    // The last record names city 300 of the source, the 298th kept.
+    EXPECT_EQ(out.substr(2000 + 298 * rec + 5, 2), std::string("\x2A\x01", 2));
+}
+TEST(MdrTrimV2, KeptSpellingsGiveListEntriesWithRangesToTheNextStart)
+{
+    V2Fixture_t f(V2StateSource(), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    p.FillStateSpells();
+    std::uint32_t city = 0, state = 0, country = 0;
+    ASSERT_EQ(MDB_mdr_get_city_st_cntry(p.Wa(), 1, 2, &city, &state, &country, false), 0);
+    const auto& s = p.Spells();
+    ASSERT_EQ(s.size(), 3u);
+    // Beta's range runs to Gamma's start, past Bravo, which starts none.
+    EXPECT_EQ((std::array<std::uint32_t, 3>{s[0].first_lloc, s[1].first_lloc, s[1].lloc_cnt}),
+              (std::array<std::uint32_t, 3>{1, 3, 3}));
+    EXPECT_EQ(s[0].lloc_cnt, 2u);
+    EXPECT_EQ(s[1].state_idx, state);
+    EXPECT_EQ(s[1].cntry_idx, country);
+    EXPECT_EQ(s[1].spell_flags, 0x80u);
+    EXPECT_EQ(s[2].spell_flags, 0x00u);
+    EXPECT_EQ(s[2].alias_spell_rnum, 2u);
+    EXPECT_EQ(s[2].lloc_cnt, 0u);
+}
+TEST(MdrTrimV2, CountryKeyListStaysAlignedWithTheSpellRecords)
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 2;
+    spec.countries = {{1, 1, 0, "Land"}, {1, 2, 0, "Mark"}, {2, 3, 0, "Zeta"}};
+    spec.country_alphas = {{1, 1, 0, ""}, {1, 2, 0, ""}, {1, 2, 0, ""}, {2, 3, 0, ""}};
+    spec.country_spells = {{.name = "Land", .alpha = 1},
+                           {.name = "Mark", .alpha = 2},
+                           {.name = "Marka", .info = 0, .primary = 2, .alpha = 3},
+                           {.name = "Zeta", .alpha = 4}};
+    V2Fixture_t f(mdbw::MdrSpellIndex(spec), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(true, false);
+    std::uint32_t city = 0, state = 0, mark = 0;
+    ASSERT_EQ(MDB_mdr_get_city_st_cntry(p.Wa(), 1, 2 | 0x4000, &city, &state, &mark, false), 0);
+    p.FillCntrySpells(mark);
+    std::uint32_t alpha = 0, spell = 0;
+    p.pack_v2_cntry_alpha_and_spell_tbls(1000, alpha, spell);
+    // Only Mark, a primary spelling with cities, has a block; the others hold their place.
+    EXPECT_EQ(p.CntryKeys(), (std::vector<std::uint32_t>{0xFFFFFFFF, mark, 0xFFFFFFFF}));
+    const mdr::pckd_mdr_hdr_type& h = p.NewHeader();
+    EXPECT_EQ(h.Flags(mdr::hdr::kCntrySpell), 0xC6u);
+    ASSERT_EQ(spell, 18u);
+    const std::string out = f.folder.Read("out.bin");
+    EXPECT_EQ(out.substr(1000 + alpha, spell), std::string("\x01\x00\x00\x00\x00\x80"
+                                                           "\x02\x00\x01\x00\x00\x80"
+                                                           "\x03\x02\x00\x00\x00\x00",
+                                                           18));
+    EXPECT_EQ(h.U32(692), 1000 + alpha + spell);
+    EXPECT_EQ(h.U32(696), 65536u);
+    EXPECT_EQ(h.U32(704), h.U32(692) + 65536);
+}
+TEST(MdrTrimV2, ACityIsListedUnderEveryZonePartnerOfItsCountry)
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 1;
+    spec.countries = {{1, 1, 0, "Land"}, {1, 2, 0, "Mark"}};
+    spec.country_spells = {{.name = "Land"}, {.name = "Mark"}};
+    spec.country_zones = {{1, 2}};
+    spec.cities = {{.name = "Berg", .region = 0x4001}, {.name = "Dorf", .region = 0x4002}};
+    V2Fixture_t f(mdbw::MdrSpellIndex(spec), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(true, false);
+    std::uint32_t city = 0, state = 0, land = 0, mark = 0;
+    ASSERT_EQ(MDB_mdr_get_city_st_cntry(p.Wa(), 1, 1 | 0x4000, &city, &state, &land, false), 0);
+    ASSERT_EQ(MDB_mdr_get_city_st_cntry(p.Wa(), 1, 2 | 0x4000, &city, &state, &mark, false), 0);
+    p.Spells() = {
+        {.spell_rnum = 1, .state_idx = 0xFFFFFFFF, .cntry_idx = land, .spell_flags = 0x80},
+        {.spell_rnum = 2, .state_idx = 0xFFFFFFFF, .cntry_idx = mark, .spell_flags = 0x80}};
+    std::uint32_t size = 0;
+    p.Cities({1, 2}, size);
+    // Berg of Land is listed under Land and its partner Mark; Dorf under Mark alone.
+    const std::multimap<std::uint32_t, std::uint32_t> want = {{land, 1}, {mark, 1}, {mark, 2}};
+    EXPECT_EQ(p.CntryCities(), want);
+}
+} // namespace
