@@ -13,6 +13,7 @@
 #include "UNT/MDB/mdb_SplfndCity.h"
 
 #include "mapwriter/mdbw_AdrHeader.h"
+#include "mapwriter/mdbw_CrossingStreets.h"
 #include "mapwriter/mdbw_Csc.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Net.h"
@@ -123,8 +124,8 @@ struct BenchNameStreets_t
     BenchNameLine_t a, b;
 };
 
-// Street A runs east in n links of 0x10; street B zigzags across it in n links, crossing each
-// link of A once inside a segment.
+// The tile of two crossing streets (mdbw_CrossingStreets.h) and the same two polylines for
+// Boost, in 1/256 units.
 const BenchNameStreets_t& BenchNameStreets(std::uint32_t n)
 {
     static std::map<std::uint32_t, std::unique_ptr<BenchNameStreets_t>> made;
@@ -132,54 +133,18 @@ const BenchNameStreets_t& BenchNameStreets(std::uint32_t n)
     if (slot)
         return *slot;
     slot = std::make_unique<BenchNameStreets_t>();
-    mdbw::LabelArea_t area;
-    slot->first = area.Add(mdbw::EightBitLabel("ALPHA"));
-    slot->second = area.Add(mdbw::EightBitLabel("BETA"));
-    const std::uint32_t city = area.Add(mdbw::EightBitLabel("TOWN"));
-    mdbw::NetRoads_t net(0);
-    mdbw::NrstCell_t cell;
-    cell.lon = 0x1000 + static_cast<std::int32_t>(n) * 8;
-    cell.lat = 0x1000;
-    cell.half_width = static_cast<std::uint16_t>(n * 8 + 0x20);
-    std::vector<std::pair<std::uint32_t, std::uint8_t>> index_a, index_b;
-    for (int street = 0; street < 2; ++street)
-        for (std::uint32_t k = 0; k < n; ++k)
+    slot->tile = mdbw::CrossingStreetsTile(n, &slot->first, &slot->second);
+    for (std::uint32_t k = 0; k < n; ++k)
+    {
+        const double x = 0x10 * k;
+        if (k == 0)
         {
-            const auto x = static_cast<std::int32_t>(0x10 * k);
-            mdbw::NrstPoints_t points =
-                street == 0 ? mdbw::NrstPoints_t{{0x1004 + x, 0x1000}, {0x1014 + x, 0x1000}}
-                            : mdbw::NrstPoints_t{{0x1008 + x, k % 2 ? 0x1010 : 0x0FF0},
-                                                 {0x1018 + x, k % 2 ? 0x0FF0 : 0x1010}};
-            mdbw::NetRoad_t road;
-            road.labels = {{street == 0 ? slot->first : slot->second}};
-            road.length = 4;
-            road.lines = {{0x20001 + static_cast<std::uint32_t>(cell.lines.size())}};
-            mdbw::AdrHeader1Spec_t spec;
-            spec.cities = {2, 1, {}};
-            road.address_data = mdbw::AdrHeader1(spec);
-            const std::uint32_t link = net.Add(road);
-            (street == 0 ? index_a : index_b).push_back({link, 0});
-            cell.lines.push_back({6, 0x800000 | link, points});
-            BenchNameLine_t& line = street == 0 ? slot->a : slot->b;
-            if (k == 0)
-                line.emplace_back(points[0].first * 256.0, points[0].second * 256.0);
-            line.emplace_back(points[1].first * 256.0, points[1].second * 256.0);
+            slot->a.emplace_back((0x1004 + x) * 256.0, 0x1000 * 256.0);
+            slot->b.emplace_back((0x1008 + x) * 256.0, (k % 2 ? 0x1010 : 0x0FF0) * 256.0);
         }
-    mdbw::CscTables_t csc;
-    csc.countries = {{city}};
-    mdbw::CscCity_t town;
-    town.label = city;
-    town.region_ref = 0x4001;
-    csc.cities = {town};
-    mdbw::TileValues_t values = mdbw::NrstTileValues({cell});
-    values.code_page = 1252;
-    values.net = true;
-    slot->tile = mdbw::MakeTile(values);
-    mdbw::PutCscTables(slot->tile.Get("LBL"), csc);
-    mdbw::PutNetRoads(slot->tile.Get("NET"), net);
-    index_a.insert(index_a.end(), index_b.begin(), index_b.end());
-    mdbw::PutNetRoadTable(slot->tile.Get("NET"), index_a);
-    mdbw::PutLabelArea(slot->tile.Get("LBL"), area, 9);
+        slot->a.emplace_back((0x1014 + x) * 256.0, 0x1000 * 256.0);
+        slot->b.emplace_back((0x1018 + x) * 256.0, (k % 2 ? 0x0FF0 : 0x1010) * 256.0);
+    }
     return *slot;
 }
 
