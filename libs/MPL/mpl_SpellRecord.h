@@ -11,6 +11,23 @@ namespace mpl
 {
 inline constexpr std::size_t gcSpellTextBytes = 151;
 
+// Copies a text buffer up to its first zero byte and zero-fills the rest.
+inline void CopySpellText(char (&to)[gcSpellTextBytes], const char (&from)[gcSpellTextBytes])
+{
+    const std::size_t length = ::strnlen(from, gcSpellTextBytes);
+    std::memcpy(to, from, length);
+    std::fill(to + length, to + gcSpellTextBytes, '\0');
+}
+
+// The name pointer and capacity of a record: its own, or those of its spell-find header.
+template <class Record> auto& SpellTextOwner(Record& record)
+{
+    if constexpr (requires { record.hdr.name; })
+        return record.hdr;
+    else
+        return record;
+}
+
 template <class Record> class SpellRecord_t
 {
 public:
@@ -40,15 +57,10 @@ public:
 private:
     void Aim()
     {
-        mRecord.name = mText;
-        mRecord.name_size = static_cast<std::uint16_t>(gcSpellTextBytes);
+        SpellTextOwner(mRecord).name = mText;
+        SpellTextOwner(mRecord).name_size = static_cast<std::uint16_t>(gcSpellTextBytes);
     }
-    void CopyText(const SpellRecord_t& other)
-    {
-        const std::size_t length = other.TextLength();
-        std::memcpy(mText, other.mText, length);
-        std::fill(mText + length, mText + gcSpellTextBytes, '\0');
-    }
+    void CopyText(const SpellRecord_t& other) { CopySpellText(mText, other.mText); }
 
     Record mRecord;
     char mText[gcSpellTextBytes];
