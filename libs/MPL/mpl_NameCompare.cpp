@@ -17,6 +17,15 @@ int NameComparePrimary(const MDB_srt_wa_tag_type& sort, const std::string& a, co
     return mdb_chr_strncmp_lvls(&sort, a.c_str(), b.c_str(), static_cast<std::uint32_t>(n), 0);
 }
 
+// The text in the encoding. Every code page of a sort table keeps ASCII as it is, so an ASCII
+// text (most names) needs no converter.
+std::string NameCompareNarrow(const std::wstring& text, win::StringEncoding_t encoding)
+{
+    if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x80; }))
+        return std::string(text.begin(), text.end());
+    return glo::string(text, encoding);
+}
+
 bool NamePartialEqualOf(const MDB_srt_wa_tag_type& sort, const std::string& a, const std::string& b)
 {
     return NameComparePrimary(sort, a, b, std::min(a.size(), b.size())) == 0;
@@ -50,18 +59,19 @@ bool WNameEqual_t::operator()(const std::wstring& a, const std::wstring& b) cons
 {
     if (a.size() != b.size())
         return false;
-    const std::string narrowA = glo::string(a, mEncoding);
-    const std::string narrowB = glo::string(b, mEncoding);
+    const std::string narrowA = NameCompareNarrow(a, mEncoding);
+    const std::string narrowB = NameCompareNarrow(b, mEncoding);
     return NameComparePrimary(mSort, narrowA, narrowB, narrowA.size()) == 0;
 }
 
 bool WNamePartialEqual_t::operator()(const std::wstring& a, const std::wstring& b) const
 {
-    return NamePartialEqualOf(mSort, glo::string(a, mEncoding), glo::string(b, mEncoding));
+    return NamePartialEqualOf(mSort, NameCompareNarrow(a, mEncoding),
+                              NameCompareNarrow(b, mEncoding));
 }
 
 bool WNameLessThan_t::operator()(const std::wstring& a, const std::wstring& b) const
 {
-    return NameLessThanOf(mSort, glo::string(a, mEncoding), glo::string(b, mEncoding));
+    return NameLessThanOf(mSort, NameCompareNarrow(a, mEncoding), NameCompareNarrow(b, mEncoding));
 }
 } // namespace mpl
