@@ -1,13 +1,19 @@
 // Directory names sorted by the sort table's primary collation (mpl::WNameLessThan_t over a
 // writer-made 1252 table, read from its in-memory image as an open directory reads it) beside
 // std::sort with ICU's root collator at primary strength on the same names, over n and 10n
-// names. Prints our time over ICU's.
+// names. Prints our time over ICU's. Then MapDirectory_t::GetLabel over a writer-made index,
+// n and 10n calls with and without title case, and the time of the title-cased calls over the
+// plain ones.
 #include "bench_Ratio.h"
 
+#include "MPL/mpl_FolderMapsDatabase.h"
+#include "MPL/mpl_MapDirectory.h"
 #include "MPL/mpl_NameCompare.h"
+#include "TST/tst_ScratchFolder.h"
 #include "UNT/MDB/mdb_Srt.h"
 #include "WIN/win_Encoding.h"
 
+#include "mapwriter/mdbw_Mdr.h"
 #include "mapwriter/mdbw_Srt.h"
 #include "mapwriter/mdbw_TileHost.h"
 
@@ -16,6 +22,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -137,8 +144,55 @@ void BM_Sort_Icu(benchmark::State& state)
         benchmark::DoNotOptimize(sorted.data());
     }
 }
+// An index of place names in a scratch folder, opened as a directory.
+struct BenchNamesDirectory_t
+{
+    BenchNamesDirectory_t()
+    {
+        mdbw::MdrStrings_t strings;
+        for (const std::wstring& name : BenchNamesList(1000))
+            offsets.push_back(strings.Add(std::string(name.begin(), name.end())));
+        mdbw::MdrWriter_t w;
+        w.PutStrings(strings.Bytes());
+        const mdbw::Bytes_t bytes = w.Bytes();
+        std::ofstream(folder.Path("FAMILY.MDR"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        directory.Open(1, mpl::MapsDatabase_t(new mpl::FolderMapsDatabase_t(folder.W())),
+                       L"FAMILY");
+    }
+
+    tst::ScratchFolder_t folder;
+    std::vector<std::uint32_t> offsets;
+    mpl::MapDirectory_t directory;
+};
+
+void BenchNamesLabels(benchmark::State& state, std::uint32_t options)
+{
+    const BenchNamesDirectory_t index;
+    const auto n = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state)
+        for (std::size_t i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(
+                index.directory.GetLabel(index.offsets[i % index.offsets.size()], options));
+}
+
+void BM_Label_Plain(benchmark::State& state)
+{
+    BenchNamesLabels(state, 0);
+}
+
+void BM_Label_Titled(benchmark::State& state)
+{
+    BenchNamesLabels(state, mpl::MapDirectory_t::gcLabelTitleCase);
+}
 } // namespace
 
+BENCHMARK(BM_Label_Plain)->Arg(gcBenchNames)->Arg(10 * gcBenchNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Label_Titled)
+    ->Arg(gcBenchNames)
+    ->Arg(10 * gcBenchNames)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort_Ours)->Arg(gcBenchNames)->Arg(10 * gcBenchNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortNarrow_Ours)
     ->Arg(gcBenchNames)
@@ -154,5 +208,7 @@ int main(int argc, char** argv)
     std::printf("Time over ICU:\n");
     reporter.PrintTimeRatios("Sort_Ours", "Sort_Icu");
     reporter.PrintTimeRatios("SortNarrow_Ours", "Sort_Icu");
+    std::printf("Title-cased labels over plain labels:\n");
+    reporter.PrintTimeRatios("Titled", "Plain");
     return 0;
 }
