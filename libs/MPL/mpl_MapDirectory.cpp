@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwctype>
 
 namespace mpl
 {
@@ -23,17 +24,31 @@ constexpr std::uint32_t gcMapDirectoryAbbrOptions = 0x10080;
 constexpr std::uint32_t gcMapDirectoryTextOptions = 0x10800;
 constexpr std::uint32_t gcMapDirectoryCityGroup = 1;
 
-// The sort file for an index: the one named like the index, else the only one, else none.
-// names is ordered (every maps database lists its sort files sorted).
-const std::wstring* MapDirectorySortName(const std::vector<std::wstring>& names,
-                                         const std::wstring& mdrName)
+// The name without its extension when it has this one (compared without case): databases list
+// "FAMILY.MDR" and "FAMILY.SRT", the engine adds the extension itself.
+std::wstring MapDirectoryBaseName(const std::wstring& name, const std::wstring& extension)
 {
-    const auto found = std::lower_bound(names.begin(), names.end(), mdrName);
-    if (found != names.end() && *found == mdrName)
-        return &*found;
+    if (name.size() <= extension.size() + 1 || name[name.size() - extension.size() - 1] != L'.')
+        return name;
+    for (std::size_t i = 0; i < extension.size(); ++i)
+        if (static_cast<wchar_t>(std::towupper(
+                static_cast<wint_t>(name[name.size() - extension.size() + i]))) != extension[i])
+            return name;
+    return name.substr(0, name.size() - extension.size() - 1);
+}
+
+// The sort file of an index: the one named like the index, else the only one, else none.
+glo::Optional_t<std::wstring> MapDirectorySortName(const std::vector<std::wstring>& files,
+                                                   const std::wstring& mdrBase)
+{
+    std::vector<std::wstring> names;
+    for (const std::wstring& file : files)
+        names.push_back(MapDirectoryBaseName(file, L"SRT"));
+    if (std::find(names.begin(), names.end(), mdrBase) != names.end())
+        return glo::Optional_t<std::wstring>(mdrBase);
     if (names.size() == 1)
-        return &names.front();
-    return nullptr;
+        return glo::Optional_t<std::wstring>(names.front());
+    return glo::Optional_t<std::wstring>();
 }
 
 void MapDirectoryCheck(int status, std::uint16_t line)
@@ -68,16 +83,18 @@ void MapDirectory_t::Open(std::uint16_t familyId, const MapsDatabase_t& database
                           const std::wstring& mdrName)
 {
     Close();
-    const std::vector<std::wstring> sortNames = database.FindAllSort();
-    const std::wstring* sortName = MapDirectorySortName(sortNames, mdrName);
-    const std::string mdr = glo::string(mdrName, win::AsciiEncoding());
-    const std::string sort = sortName ? glo::string(*sortName, win::AsciiEncoding()) : "";
+    const std::wstring mdrBase = MapDirectoryBaseName(mdrName, L"MDR");
+    const glo::Optional_t<std::wstring> sortName =
+        MapDirectorySortName(database.FindAllSort(), mdrBase);
+    const std::string mdr = glo::string(mdrBase, win::AsciiEncoding());
+    const std::string sort =
+        sortName.IsKnown() ? glo::string(sortName.Value(), win::AsciiEncoding()) : "";
 
     InstallHostFileHooks();
     mHandle.database = database;
     mHandle.family_id = familyId;
-    const int status =
-        MDB_mdr_open(&mWorkArea, mdr.c_str(), sortName ? sort.c_str() : nullptr, &mHandle);
+    const int status = MDB_mdr_open(&mWorkArea, mdr.c_str(),
+                                    sortName.IsKnown() ? sort.c_str() : nullptr, &mHandle);
     if (status != 0)
         MDB_mdr_close(&mWorkArea);
     MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0);

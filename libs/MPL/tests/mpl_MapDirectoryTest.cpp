@@ -23,8 +23,8 @@
 
 namespace
 {
-// A folder database that lists the sort and directory files it is given (sorted, as every
-// maps database lists them).
+// A folder database that lists the sort and directory files it is given (with their
+// extensions and sorted, as every maps database lists them).
 class MapDirTestDatabase_t : public mplt::FolderDatabase_t
 {
 public:
@@ -104,9 +104,10 @@ struct MapDirTestOpened_t
         {
             mplt::WriteFiles(folder, {{name + ".SRT", MapDirTestSort(codePage)}});
             names.emplace_back(name.begin(), name.end());
+            names.back() += L".SRT";
         }
-        database = mpl::MapsDatabase_t(new MapDirTestDatabase_t(folder, names, {L"FAMILY"}));
-        directory.Open(5, database, L"FAMILY");
+        database = mpl::MapsDatabase_t(new MapDirTestDatabase_t(folder, names, {L"FAMILY.MDR"}));
+        directory.Open(5, database, L"FAMILY.MDR");
     }
 
     tst::ScratchFolder_t folder;
@@ -141,16 +142,21 @@ TEST(MapDirectoryTest, OpenChoosesTheSortFile)
     }
 }
 
-TEST(MapDirectoryTest, EveryMapsDatabaseListsSortFilesSorted)
+TEST(MapDirectoryTest, OurFolderDatabaseListsSortFilesSortedWithExtensions)
 {
     tst::ScratchFolder_t folder;
-    mplt::WriteFiles(folder, {{"ZULU.SRT", MapDirTestSort(1252)},
+    std::vector<std::uint32_t> offsets;
+    mplt::WriteFiles(folder, {{"ZULU.SRT", MapDirTestSort(1250)},
                               {"ALPHA.SRT", MapDirTestSort(1252)},
-                              {"MIKE.SRT", MapDirTestSort(1252)}});
+                              {"MIKE.SRT", MapDirTestSort(1251)},
+                              {"ZULU.MDR", MapDirTestBytes(MapDirTestIndex_t{}, &offsets)}});
     const mpl::MapsDatabase_t database(new mpl::FolderMapsDatabase_t(folder.W()));
     const std::vector<std::wstring> names = database.FindAllSort();
     ASSERT_EQ(3u, names.size());
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+
+    const mpl::MapDirectory_t directory(9, database, database.FindAllDirectories().at(0));
+    EXPECT_EQ(1250, directory.SortWorkArea().code_page);
 }
 
 TEST(MapDirectoryTest, MapIdsAndTheirFailures)
@@ -253,7 +259,7 @@ protected:
                 ++opens[family.mId];
                 std::vector<std::wstring> names;
                 if (family.mId == 5)
-                    names = {L"FAMILY"};
+                    names = {L"FAMILY.MDR"};
                 return mpl::MapsDatabase_t(new MapDirTestDatabase_t(folder, {}, names));
             });
     }
