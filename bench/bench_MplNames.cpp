@@ -10,6 +10,7 @@
 #include "MPL/mpl_MapDirectory.h"
 #include "MPL/mpl_NameCompare.h"
 #include "TST/tst_ScratchFolder.h"
+#include "UNT/MDB/mdb_Hooks.h"
 #include "UNT/MDB/mdb_Srt.h"
 #include "WIN/win_Encoding.h"
 
@@ -50,7 +51,8 @@ mdbw::SrtTable_t BenchNamesTable()
 
 struct BenchNamesSort_t
 {
-    BenchNamesSort_t() : file(mdbw::SrtFile({BenchNamesTable()})), srt{}
+    BenchNamesSort_t()
+        : saved(MDB_get_host_hooks()), file(mdbw::SrtFile({BenchNamesTable()})), srt{}
     {
         mdbw::TileHost_t::Install();
         srt.srt_file =
@@ -60,7 +62,12 @@ struct BenchNamesSort_t
         srt.image = file.data();
         srt.image_size = static_cast<std::uint32_t>(file.size());
     }
-    ~BenchNamesSort_t() { mdb_fclose(&srt.srt_file); }
+    ~BenchNamesSort_t()
+    {
+        mdb_fclose(&srt.srt_file);
+        MDB_set_host_hooks(&saved);
+    }
+    MDB_host_hooks_type saved;
     mdbw::Bytes_t file;
     MDB_srt_wa_tag_type srt;
 };

@@ -1,5 +1,6 @@
 #include "MPL/mpl_NameCompare.h"
 
+#include "UNT/MDB/mdb_Hooks.h"
 #include "UNT/MDB/mdb_Srt.h"
 #include "WIN/win_Encoding.h"
 
@@ -32,11 +33,13 @@ mdbw::SrtTable_t NameCompareTable()
     return t;
 }
 
-// A sort work area over a writer-made sort file in memory, or with no file at all.
+// A sort work area over a writer-made sort file in memory, or with no file at all. The
+// memory host serves the file while the object lives; the host hooks of the program are put
+// back after it.
 class NameCompareSort_t
 {
 public:
-    explicit NameCompareSort_t(bool withFile) : mSrt{}
+    explicit NameCompareSort_t(bool withFile) : mSaved(MDB_get_host_hooks()), mSrt{}
     {
         if (!withFile)
             return;
@@ -52,6 +55,7 @@ public:
     {
         if (mSrt.srt_file)
             mdb_fclose(&mSrt.srt_file);
+        MDB_set_host_hooks(&mSaved);
     }
     NameCompareSort_t(const NameCompareSort_t&) = delete;
     NameCompareSort_t& operator=(const NameCompareSort_t&) = delete;
@@ -59,6 +63,7 @@ public:
     const MDB_srt_wa_tag_type& Srt() const { return mSrt; }
 
 private:
+    MDB_host_hooks_type mSaved;
     std::unique_ptr<std::uint8_t[]> mCopy;
     MDB_srt_wa_tag_type mSrt;
 };
