@@ -1,6 +1,7 @@
 #include "MPL/mpl_MapDirectory.h"
 
 #include "MPL/mpl_Exception.h"
+#include "MPL/mpl_FeatureSearch.h"
 #include "MPL/mpl_TitleCase.h"
 
 #include "GLO/glo_Assert.h"
@@ -447,6 +448,29 @@ std::uint32_t MapDirectory_t::CityFeatureIndex(std::uint32_t groupRecord) const
     if (size < 2 || size > 5)
         return values[1];
     return values[1] & ~(std::uint32_t(1) << (size * 8 - 9));
+}
+
+std::uint32_t MapDirectory_t::CityGroupIndexForString(const std::wstring& name) const
+{
+    const MdrFilter_t cities(MdrFilterElement_t(std::uint8_t(gcMapDirectoryCityGroup),
+                                                MdrFilterElement_t::gcAllSubtypes));
+    const FeatureCriteria_t criteria(name, Locale(), Encoding(), cities, CscFilterInfo_t(), {},
+                                     MDB_MDR_SPL_MODE_EXACT);
+    FeatureSearch_t search;
+    search.AcceptCriteria(criteria, SortWorkArea());
+    const int status =
+        MDB_mdr_splfnd_nrst_feat(&mWorkArea, criteria.Text().c_str(), &search.Record(), 0);
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
+    if (status != 0)
+        return 0;
+    std::uint32_t group = 0;
+    std::uint32_t subtype = 0;
+    std::uint32_t position = 0;
+    MapDirectoryCheck(MDB_mdr_get_grp_stype_for_feat_id(
+                          &mWorkArea, static_cast<std::uint32_t>(search.Record().feature), &group,
+                          &subtype, &position),
+                      __LINE__);
+    return position;
 }
 
 void MapDirectory_t::SetSearchProgressCallback(MDB_srch_prg_cb_type callback, void* user) const

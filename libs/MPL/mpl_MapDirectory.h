@@ -113,6 +113,9 @@ public:
     std::uint32_t GetCountryLabelId(std::uint32_t mapRNum, std::uint32_t country) const;
     std::uint32_t CityFeatureCount() const;
     std::uint32_t CityFeatureIndex(std::uint32_t groupRecord) const;
+    // The 1-based place in the city group of the first city feature that begins with the
+    // name; 0 when none does.
+    std::uint32_t CityGroupIndexForString(const std::wstring& name) const;
     void SetSearchProgressCallback(MDB_srch_prg_cb_type callback, void* user) const;
 
     // Labels with the engine's options and gcLabelTitleCase; empty without a label table.

@@ -8,6 +8,7 @@
 #include "TST/tst_ScratchFolder.h"
 
 #include "mapwriter/mdbw_Mdr.h"
+#include "mapwriter/mdbw_MdrSpell.h"
 #include "mapwriter/mdbw_Srt.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,24 @@ TEST(MapDirectoryTest, CityFeatureCount)
         EXPECT_EQ(c.expected, opened.directory.CityFeatureCount());
         EXPECT_EQ(c.expected != 0, opened.directory.HasFeatureCityTable());
     }
+}
+
+TEST(MapDirectoryTest, CityGroupIndexForString)
+{
+    tst::ScratchFolder_t folder;
+    mdbw::MdrSpellSpec_t spec;
+    spec.cities = {{"AA", 1}};
+    spec.feats.features = {
+        {"BERLIN", 1, 1, 0}, {"BONN", 1, 1, 0}, {"BOULANGERIE", 1, 2, 0}, {"BREMEN", 1, 1, 0}};
+    mplt::WriteFiles(folder, {{"FAMILY.MDR", mdbw::MdrSpellIndex(spec)}});
+    const mpl::MapDirectory_t directory(
+        9, mpl::MapsDatabase_t(new MapDirTestDatabase_t(folder, {}, {L"FAMILY.MDR"})),
+        L"FAMILY.MDR");
+    EXPECT_EQ(3u, directory.CityFeatureCount());
+    EXPECT_EQ(2u, directory.CityGroupIndexForString(L"bonn"));
+    EXPECT_EQ(3u, directory.CityGroupIndexForString(L"Bremen"));
+    EXPECT_EQ(0u, directory.CityGroupIndexForString(L"Boulangerie"));
+    EXPECT_EQ(0u, directory.CityGroupIndexForString(L"Zagreb"));
 }
 
 // A table over a product directory of families 5 (an index), 6 (none) and 7 (an index that
