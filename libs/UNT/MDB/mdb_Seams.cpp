@@ -1,8 +1,10 @@
 #include "UNT/MDB/mdb_Seams.h"
 
 #include "UNT/MDB/mdb_AdrHeader.h"
+#include "UNT/MDB/mdb_AdrSearch.h"
 #include "UNT/MDB/mdb_AdrStream.h"
 #include "UNT/MDB/mdb_Dem.h"
+#include "UNT/MDB/mdb_Intrsctn.h"
 #include "UNT/MDB/mdb_NearestSeg.h"
 #include "UNT/MDB/mdb_NetDistance.h"
 #include "UNT/MDB/mdb_NetLinks.h"
@@ -35,6 +37,8 @@ MDB_seams_type SeamsDefaults()
                                static_cast<mdb_apt_adr_srch_wa_type*>(points));
     };
     s.get_distances = mdb_get_distances;
+    s.adr_srch = MDB_adr_srch;
+    s.intrsctn_srch = MDB_intrsctn_srch;
     s.get_nxt_anum_rng = mdb_get_nxt_anum_rng;
     s.get_nxt_list_item = mdb_get_nxt_list_item;
     s.nearest_segpnt = mdb_nearest_segpnt;

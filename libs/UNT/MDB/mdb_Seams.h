@@ -5,7 +5,8 @@
 // which reads the header (mdb_dem_read_header), and the sort-table opener, which opens the
 // sort file (mdb_open_map_srt). The link address readers (get_adr_hdr, get_nxt_list_item,
 // get_nxt_anum_rng), the nearest segment point (nearest_segpnt), the distances along a link
-// (get_distances), the search progress callback (set_srch_prg_cb), the reduction to
+// (get_distances), the one-map address and crossing searches (adr_srch,
+// intrsctn_srch), the search progress callback (set_srch_prg_cb), the reduction to
 // alphanumerics (substr_make_alphanum) and the routing graph's block read by index
 // (get_blk_from_ndx_frmt2) are the engine's own, and so are the routing graph's link readers
 // (find_link_type_frmt2, get_2d_line_splits, get_link_info_frmt2, get_lnk_node_info_frmt2,
@@ -32,6 +33,10 @@ struct MDB_rte_link_info_frmt2_type;
 struct MDB_rte_link_req_type;
 struct MDB_lnk_draw_type;
 struct MDB_2d_split_type;
+struct MDB_dsrd_adr_type;
+struct MDB_ainfo_type;
+struct MDB_dsrd_int_type;
+struct MDB_iinfo_type;
 
 using MDB_srch_prg_cb_type = std::uint8_t (*)(std::uint8_t done, std::uint8_t total, void* user);
 
@@ -52,6 +57,16 @@ struct MDB_seams_type
     int (*set_srch_prg_cb)(MDB_work_area_tag_type* work_area, MDB_srch_prg_cb_type callback,
                            void* user);
     int (*substr_make_alphanum)(MDB_srt_wa_tag_type* srt, char* text, std::uint16_t code_page);
+    // The one-map address and crossing searches that the searches over a map set run on each
+    // member map.
+    int (*adr_srch)(MDB_work_area_tag_type* work_area, const MDB_dsrd_adr_type* desired,
+                    MDB_uline_type* line, std::uint16_t line_size, MDB_ainfo_type* out,
+                    std::uint32_t n, std::uint8_t full_label, std::uint32_t* collector,
+                    std::uint32_t collector_size);
+    int (*intrsctn_srch)(MDB_work_area_tag_type* work_area, const MDB_dsrd_int_type* desired,
+                         MDB_uline_type* line1, MDB_uline_type* line2, std::uint16_t rsltn,
+                         MDB_iinfo_type* iinfo, std::uint32_t length, std::uint8_t* cache,
+                         std::uint32_t cache_size);
 
     // Routing (subsystem 28): a Chinese text match after a failed substring search (non-null on
     // a match); "no match" until the routing engine installs its own.
