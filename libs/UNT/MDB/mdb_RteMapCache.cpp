@@ -256,6 +256,12 @@ int rte_add_map_with_mem(RTE_map_cache_type* cache, MDB_rte_nod_wa_type* wa,
                        false);
 }
 
+_MDB_rte_map_nod_info_type* rte_map_cache_next(const RTE_map_cache_type* cache,
+                                               const _MDB_rte_map_nod_info_type* record)
+{
+    return MapCacheRecord(cache, record == nullptr ? cache->nodes : record->next);
+}
+
 MDB_rte_nod_wa_type* rte_map_cache_slot(const RTE_map_cache_type* cache, std::int16_t cache_idx)
 {
     if (cache_idx < 0 || cache_idx >= cache->max_maps)

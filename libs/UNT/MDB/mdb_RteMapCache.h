@@ -81,6 +81,9 @@ _MDB_rte_map_nod_info_type* rte_get_map_cache_info(const RTE_map_cache_type* cac
                                                    std::uint32_t map_id);
 _MDB_rte_map_nod_info_type* rte_get_map_cache_node(const RTE_map_cache_type* cache,
                                                    std::int16_t cache_idx);
+// The record after `record` in use order (the most recently used for null); null at the end.
+_MDB_rte_map_nod_info_type* rte_map_cache_next(const RTE_map_cache_type* cache,
+                                               const _MDB_rte_map_nod_info_type* record);
 // The work area held in an index's slot (null when none), without touching the record order.
 MDB_rte_nod_wa_type* rte_map_cache_slot(const RTE_map_cache_type* cache, std::int16_t cache_idx);
 
