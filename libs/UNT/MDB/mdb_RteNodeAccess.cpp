@@ -1,0 +1,130 @@
+#include "UNT/MDB/mdb_RteNodeAccess.h"
+
+#include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/mdb_Status.h"
+
+namespace
+{
+constexpr std::uint32_t kNodeAccessNone = 0xFFFFFFFFu;
+
+_MDB_rte_adj_link_cache_type* NodeAccessCache(const RTE_node_access_type* search)
+{
+    return search != nullptr ? search->cache : nullptr;
+}
+
+// The node and its block, read through the search's block cache.
+int NodeAccessRead(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,
+                   std::uint32_t node_id, MDB_rte_node_block_type* block,
+                   MDB_rte_node_info_type* node)
+{
+    *block = {};
+    *node = {};
+    node->node_id = node_id;
+    if (!mdb_rte_is_frmt2(&wa->nod))
+        return mdb_rte_get_node_info_frmt1(wa, NodeAccessCache(search), block, node);
+    block->blk_id = MDB_rte_get_node_blk_id(wa, node_id, 0);
+    block->map_id = wa->map_id;
+    if (block->blk_id == kNodeAccessNone)
+        return MDB_STATUS_FAILURE;
+    const int status = MDB_rte_get_node_block_header(wa, block, NodeAccessCache(search));
+    return status != MDB_STATUS_SUCCESS
+               ? status
+               : mdb_rte_get_node_info_frmt2(&wa->nod, block, node, wa->rsltn);
+}
+} // namespace
+
+int RTE_get_node_adj_list(MDB_rte_nod_wa_type* wa, const RTE_node_access_type* search,
+                          const MDB_rte_node_info_type* node, MDB_rte_node_block_type* block,
+                          std::uint8_t min_level, MDB_adj_node_info_type* adjs,
+                          std::uint32_t capacity, std::uint32_t* count, std::uint32_t* end,
+                          const std::uint32_t* want_node, const std::uint32_t* want_link,
+                          std::uint8_t keep)
+{
+    MDB_rte_adj_filter_type filter{};
+    filter.min_level = min_level;
+    filter.keep_low_levels = keep;
+    filter.want_node = want_node;
+    filter.want_link_ref = want_link;
+    return MDB_rte_get_node_adj_list(wa, NodeAccessCache(search),
+                                     search != nullptr ? search->cfg : nullptr, node, block, adjs,
+                                     capacity, count, end, &filter);
+}
+
+std::uint32_t RTE_get_link_id_from_node(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,
+                                        std::uint32_t node_id, std::uint8_t link_index,
+                                        std::uint8_t blk_dist, bool use_node_block)
+{
+    if (link_index == 255)
+        return kNodeAccessNone;
+    MDB_rte_node_block_type block{};
+    block.map_id = wa->map_id;
+    if (use_node_block || mdb_rte_is_frmt2(&wa->nod))
+    {
+        block.blk_id = MDB_rte_get_node_blk_id(wa, node_id, blk_dist);
+        if (block.blk_id == kNodeAccessNone ||
+            MDB_rte_get_node_block_header(wa, &block, NodeAccessCache(search)) != 0)
+            return kNodeAccessNone;
+    }
+    else
+    {
+        MDB_rte_node_info_type node{};
+        if (NodeAccessRead(search, wa, node_id, &block, &node) != MDB_STATUS_SUCCESS)
+            return kNodeAccessNone;
+    }
+    MDB_rte_link_info_frmt2_type info{};
+    info.map_id = wa->map_id;
+    info.blk_id = block.blk_id;
+    info.link_ndx = link_index;
+    if (MDB_rte_get_link_info_by_index(wa, &info, &block, NodeAccessCache(search), false) !=
+        MDB_STATUS_SUCCESS)
+        return kNodeAccessNone;
+    return info.link_ref;
+}
+
+int RTE_get_node_adjacency(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,
+                           std::uint32_t from, std::uint32_t to, std::uint32_t link, bool by_index,
+                           MDB_adj_node_info_type* adj)
+{
+    MDB_rte_node_block_type block{};
+    MDB_rte_node_info_type node{};
+    int status = NodeAccessRead(search, wa, from, &block, &node);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (by_index)
+    {
+        link = RTE_get_link_id_from_node(search, wa, from, static_cast<std::uint8_t>(link),
+                                         node.fmt1_blk_dist, false);
+        if (link == kNodeAccessNone)
+            return MDB_STATUS_FAILURE;
+    }
+    std::uint32_t count = 0;
+    status =
+        RTE_get_node_adj_list(wa, search, &node, &block, 0, adj, 1, &count, nullptr, &to, &link, 1);
+    if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
+        return status;
+    return count == 0 ? MDB_STATUS_NOTHING : MDB_STATUS_SUCCESS;
+}
+
+int RTE_get_node_adjacency_along_link(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,
+                                      std::uint32_t node_id, std::uint32_t link_ref,
+                                      std::uint8_t dir, MDB_adj_node_info_type* adj)
+{
+    MDB_rte_node_block_type block{};
+    MDB_rte_node_info_type node{};
+    int status = NodeAccessRead(search, wa, node_id, &block, &node);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    MDB_adj_node_info_type found[2];
+    std::uint32_t count = 0;
+    status = RTE_get_node_adj_list(wa, search, &node, &block, 0, found, 2, &count, nullptr, nullptr,
+                                   &link_ref, 1);
+    if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
+        return status;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if ((found[i].adj_flags >> 2 & 1) == (dir & 1))
+        {
+            *adj = found[i];
+            return MDB_STATUS_SUCCESS;
+        }
+    return MDB_STATUS_NOTHING;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The route search's access to nodes and adjacencies through its caches and configuration:
+// a node's adjacency list, the link reference of a link index at a node, one adjacency between
+// two nodes and the adjacency along a link. Statuses: 0 success; 1 bad data or a link index
+// without a link; 3 no such adjacency; others as the readers give them.
+
+#include "UNT/MDB/mdb_RteAdjList.h"
+
+#include <cstdint>
+
+// What the node readers use of a search; either member may be null.
+struct RTE_node_access_type
+{
+    _MDB_rte_adj_link_cache_type* cache;
+    const MDB_rte_cfg_type* cfg;
+};
+
+// MDB_rte_get_node_adj_list with the search's caches and configuration (search may be null).
+[[nodiscard]] int RTE_get_node_adj_list(MDB_rte_nod_wa_type* wa, const RTE_node_access_type* search,
+                                        const MDB_rte_node_info_type* node,
+                                        MDB_rte_node_block_type* block, std::uint8_t min_level,
+                                        MDB_adj_node_info_type* adjs, std::uint32_t capacity,
+                                        std::uint32_t* count, std::uint32_t* end,
+                                        const std::uint32_t* want_node,
+                                        const std::uint32_t* want_link, std::uint8_t keep);
+
+// The link reference of link index link_index (255: none) in the node's block (taken from the
+// node id and the format-1 block distance when use_node_block is set or the map is format 2,
+// else read from the node); all ones on any failure.
+std::uint32_t RTE_get_link_id_from_node(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,
+                                        std::uint32_t node_id, std::uint8_t link_index,
+                                        std::uint8_t blk_dist, bool use_node_block);
+
+// The adjacency from one node to another on a link given by reference, or by its index at the
+// from node when by_index is set.
+[[nodiscard]] int RTE_get_node_adjacency(const RTE_node_access_type* search,
+                                         MDB_rte_nod_wa_type* wa, std::uint32_t from,
+                                         std::uint32_t to, std::uint32_t link, bool by_index,
+                                         MDB_adj_node_info_type* adj);
+
+// The node's adjacency on the link whose direction bit (adj_flags bit 2) is dir.
+[[nodiscard]] int RTE_get_node_adjacency_along_link(const RTE_node_access_type* search,
+                                                    MDB_rte_nod_wa_type* wa, std::uint32_t node,
+                                                    std::uint32_t link_ref, std::uint8_t dir,
+                                                    MDB_adj_node_info_type* adj);

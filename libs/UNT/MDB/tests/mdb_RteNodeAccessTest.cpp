@@ -1,0 +1,96 @@
+#include "UNT/MDB/mdb_RteNodeAccess.h"
+
+#include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/mdb_Seams.h"
+
+#include "mapwriter/mdbw_NodAdj.h"
+#include "mapwriter/mdbw_NodLinks.h"
+#include "mdb_NodTestGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// Three nodes of one block: link 0 (ref 1000) from node 0 to 1, link 1 (ref 1001) from node 1
+// to 2.
+class NodeAccessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mdbw::NodGraph_t g;
+        mdbw::NodBlock2_t b;
+        b.flags = 8u << 2;
+        for (const int lat : {0, 0x40, 0x80})
+        {
+            mdbw::NodNode2_t n;
+            n.lat = lat << 8;
+            b.nodes.push_back(n);
+        }
+        std::vector<mdbw::NodLink2_t> links(2);
+        links[0].ref = 1000;
+        links[1].ref = 1001;
+        mdbw::NodPutLinks2(b, links, false);
+        mdbw::NodPutLinkTypes(b, {{3, 0}}, 2);
+        g.blocks2 = {b};
+        mdbw::NodAdjLists(g, {{0, 0, 0, 1, 0, 1}, {0, 1, 0, 2, 1, 0}}, true, &mLayout);
+        mGraph = std::make_unique<NodTestGraph_t>(g);
+        ASSERT_EQ(mGraph->OpenStatus(), 0);
+        mIds = mLayout.node_ids[0];
+        mSearch = {&mCache, nullptr};
+        mCache.blk_entries = mBlocks;
+        mCache.n_blk_entries = 4;
+    }
+
+    mdbw::NodGraphLayout_t mLayout;
+    std::unique_ptr<NodTestGraph_t> mGraph;
+    std::vector<std::uint32_t> mIds;
+    MDB_rte_node_block_type mBlocks[4]{};
+    _MDB_rte_adj_link_cache_type mCache{};
+    RTE_node_access_type mSearch{};
+};
+
+TEST_F(NodeAccessTest, OneAdjacencyByReferenceOrIndex)
+{
+    MDB_adj_node_info_type adj{};
+    ASSERT_EQ(RTE_get_node_adjacency(&mSearch, mGraph->Wa(), mIds[0], mIds[1], 1000, false, &adj),
+              0);
+    EXPECT_EQ(adj.node_id, mIds[1]);
+    EXPECT_EQ(adj.link_ref, 1000u);
+    EXPECT_EQ(RTE_get_link_id_from_node(&mSearch, mGraph->Wa(), mIds[1], 1, 0, false), 1001u);
+    EXPECT_EQ(RTE_get_link_id_from_node(&mSearch, mGraph->Wa(), mIds[1], 255, 0, false),
+              0xFFFFFFFFu);
+    adj = {};
+    ASSERT_EQ(RTE_get_node_adjacency(nullptr, mGraph->Wa(), mIds[1], mIds[2], 1, true, &adj), 0);
+    EXPECT_EQ(adj.link_ref, 1001u);
+    // Node 0 has no link to node 2.
+    EXPECT_EQ(RTE_get_node_adjacency(&mSearch, mGraph->Wa(), mIds[0], mIds[2], 1001, false, &adj),
+              3);
+    EXPECT_GT(mCache.blk_hits + mCache.blk_misses, 0u);
+}
+
+TEST_F(NodeAccessTest, AlongALinkInEachDirection)
+{
+    MDB_adj_node_info_type adj{};
+    ASSERT_EQ(RTE_get_node_adjacency_along_link(&mSearch, mGraph->Wa(), mIds[1], 1001, 1, &adj), 0);
+    EXPECT_EQ(adj.node_id, mIds[2]);
+    ASSERT_EQ(RTE_get_node_adjacency_along_link(&mSearch, mGraph->Wa(), mIds[1], 1000, 0, &adj), 0);
+    EXPECT_EQ(adj.node_id, mIds[0]);
+    EXPECT_EQ(RTE_get_node_adjacency_along_link(&mSearch, mGraph->Wa(), mIds[1], 1000, 1, &adj), 3);
+}
+
+TEST_F(NodeAccessTest, EngineTableReachesTheAdjacencyList)
+{
+    MDB_rte_node_block_type block{};
+    MDB_rte_node_info_type node{};
+    node.offset = mIds[1];
+    ASSERT_EQ(mdb_seams().get_node_info(mGraph->Wa(), &block, &node), 0);
+    MDB_adj_node_info_type adjs[4];
+    std::uint32_t count = 0;
+    ASSERT_EQ(mdb_seams().rte_get_node_adj_list(mGraph->Wa(), &node, &block, adjs, 4, &count), 0);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(adjs[0].node_id + adjs[1].node_id, mIds[0] + mIds[2]);
+}
+} // namespace
