@@ -39,6 +39,8 @@ protected:
 
     void Init(std::int16_t max_maps, std::int16_t max_mem)
     {
+        if (mCache.block != nullptr)
+            RTE_cleanup_work_area(&mCache, nullptr, 0);
         ASSERT_EQ(rte_init_map_cache(&mCache, mBlock.data(), 64 * 1024, &mHeap, max_maps, max_mem),
                   0);
         mCfg.max_maps = static_cast<std::uint16_t>(max_maps);
