@@ -156,7 +156,7 @@ int MapCacheAdd(RTE_map_cache_type* cache, MDB_rte_nod_wa_type* wa, std::int16_t
     if (record == nullptr)
     {
         fresh = supplied;
-        if (fresh == nullptr && heap != nullptr)
+        if (fresh == nullptr && heap != nullptr && heap->block_size >= sizeof *fresh)
             fresh = static_cast<_MDB_rte_map_nod_info_type*>(mdb_blk_heap_alloc(heap));
         if (fresh == nullptr)
             return MDB_STATUS_LIMIT;

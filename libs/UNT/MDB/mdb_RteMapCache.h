@@ -11,6 +11,7 @@
 // pass through.
 
 #include "UNT/MDB/mdb_BlockHeap.h"
+#include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_RteConfig.h"
 #include "UNT/MDB/mdb_RteRecords.h"
 
