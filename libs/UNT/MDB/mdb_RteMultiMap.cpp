@@ -95,3 +95,26 @@ int rte_get_multi_map_adjacency(RTE_multi_map_type* search, MDB_adj_node_info_ty
     *out_idx = idx;
     return convert_goal_to_adj(wa, search->cos_lat, &goal, min_level, adjs, capacity, count);
 }
+
+int rte_get_matching_map(std::uint32_t map_id, const scposn_type* position,
+                         RTE_map_cache_type* cache, RTE_find_maps_cb_type find_maps_cb,
+                         void* context, MDB_rte_nod_wa_type** found)
+{
+    *found = rte_get_map_by_id(cache, map_id, true, nullptr);
+    if (*found != nullptr)
+        return MDB_STATUS_SUCCESS;
+    if (find_maps_cb == nullptr || cache->found_was == nullptr || cache->map_cnt >= cache->max_maps)
+        return MDB_STATUS_NOTHING;
+    const int room = std::min<int>(cache->maps_per_call, cache->max_maps - cache->map_cnt);
+    const int n =
+        std::clamp(find_maps_cb(position, cache, cache->found_was, room, 0, context), 0, room);
+    for (int k = 0; k < n; ++k)
+    {
+        MDB_rte_nod_wa_type* wa = &cache->found_was[k];
+        if (*found == nullptr && wa->map_id == map_id)
+            *found = wa;
+        else if (wa->flags & 1)
+            (void)MDB_close_rte_nod_work_area(wa);
+    }
+    return *found != nullptr ? MDB_STATUS_SUCCESS : MDB_STATUS_NOTHING;
+}

@@ -37,3 +37,12 @@ struct RTE_multi_map_type
                                               const MDB_rte_node_info_type* node,
                                               std::uint8_t min_level, std::int16_t map_idx,
                                               std::uint32_t* count, std::int16_t* out_idx);
+
+// The transit search's map of an id: the cached one, or, while the cache has room, the one of
+// that id among at most maps_per_call maps the callback opens around the position (any series;
+// the others that own their files are closed). 3 when there is none; the found work area is
+// the callback's, not added to the cache.
+[[nodiscard]] int rte_get_matching_map(std::uint32_t map_id, const scposn_type* position,
+                                       RTE_map_cache_type* cache,
+                                       RTE_find_maps_cb_type find_maps_cb, void* context,
+                                       MDB_rte_nod_wa_type** found);

@@ -165,4 +165,28 @@ TEST_F(MultiMapTest, NoContinuation)
     EXPECT_EQ(rte_get_multi_map_adjacency(&mSearch, adjs, 4, &node, 0, mStartIdx, &count, &idx), 3);
     EXPECT_EQ(mCalls, calls);
 }
+TEST_F(MultiMapTest, TransitFindsAMapById)
+{
+    const int before = mdbw::TileHost_t::OpenFiles();
+    mCache.maps_per_call = 4;
+    MDB_rte_nod_wa_type* wa = nullptr;
+    // Cached.
+    ASSERT_EQ(
+        rte_get_matching_map(200, &kMultiMapBorder, &mCache, &MultiMapTest::FindMaps, this, &wa),
+        0);
+    EXPECT_EQ(wa, rte_map_cache_slot(&mCache, mStartIdx));
+    EXPECT_EQ(mCalls, 0);
+    // Opened by the callback: the other tiles it opened are closed again.
+    ASSERT_EQ(
+        rte_get_matching_map(202, &kMultiMapBorder, &mCache, &MultiMapTest::FindMaps, this, &wa),
+        0);
+    ASSERT_NE(wa, nullptr);
+    EXPECT_EQ(wa->map_id, 202u);
+    EXPECT_EQ(mdbw::TileHost_t::OpenFiles() - before, 2);
+    (void)MDB_close_rte_nod_work_area(wa);
+    EXPECT_EQ(
+        rte_get_matching_map(299, &kMultiMapBorder, &mCache, &MultiMapTest::FindMaps, this, &wa),
+        3);
+    EXPECT_EQ(mdbw::TileHost_t::OpenFiles() - before, 0);
+}
 } // namespace
