@@ -136,6 +136,14 @@ TEST_F(MapCacheTest, SeventeenthInMemoryMapTakesTheLeastRecentlyUsedMemory)
     EXPECT_EQ(mdbw::TileHost_t::OpenFiles() - before, 2 * 16);
     ASSERT_EQ(rte_get_map(&mCache, 1, true, &stats), wa);
     EXPECT_EQ(rte_map_cache_hits(&stats), 1u);
+
+    // Re-adding map 2, whose memory went to map 1, keeps its index.
+    ASSERT_EQ(Add(2, true, &idx), 0);
+    EXPECT_EQ(idx, 2);
+    EXPECT_EQ(mCache.map_cnt, 17);
+    ASSERT_NE(rte_map_cache_slot(&mCache, 2), nullptr);
+    EXPECT_EQ(rte_map_cache_slot(&mCache, 2)->map_id, 102u);
+    EXPECT_EQ(mdbw::TileHost_t::OpenFiles() - before, 2 * 16);
 }
 
 TEST_F(MapCacheTest, LimitsOfMapsAndNodeIdBits)
