@@ -76,6 +76,18 @@ void rte_convert_speed(std::uint16_t speed, bool mph, std::uint16_t* out)
     *out = mph ? speed : static_cast<std::uint16_t>(std::uint32_t{speed} * 62 / 100);
 }
 
+std::uint8_t rte_speed_cat_lmt_to_mph_lmt(const std::uint16_t* speed_ms, std::uint8_t category,
+                                          std::uint8_t step, bool mph)
+{
+    category &= 7;
+    if ((step & 7) == 7)
+        return static_cast<std::uint8_t>(std::uint32_t{speed_ms[category]} * 2291 >> 10);
+    if (mph)
+        return static_cast<std::uint8_t>(kRteUtilMphBase[category] + 5 * step);
+    const auto kmh = static_cast<std::uint8_t>(kRteUtilKmhBase[category] + 5 * step);
+    return static_cast<std::uint8_t>(std::uint32_t{kmh} * 159 >> 8);
+}
+
 void rte_assign_adj_speeds_from_speed_cat_lmt(MDB_adj_node_info_type* adjs, std::uint32_t count,
                                               const std::uint16_t* speeds)
 {

@@ -31,6 +31,10 @@ std::uint16_t rte_convert_speed_to_spd_cat_lmt(std::uint16_t speed, bool mph,
                                                std::uint8_t* category, std::uint8_t* step);
 // A speed in mph (km/h x 0.62, truncated).
 void rte_convert_speed(std::uint16_t speed, bool mph, std::uint16_t* out);
+// The mph limit (8 bits) of a category and step; step 7 takes the category's speed in m/s from
+// speed_ms (the search's table of eight).
+std::uint8_t rte_speed_cat_lmt_to_mph_lmt(const std::uint16_t* speed_ms, std::uint8_t category,
+                                          std::uint8_t step, bool mph);
 // Fills adj_word (0.1 m/s) of each adjacency from its speed class and the sub-limit and unit in
 // link_attr bits 0-3; step 7 takes the configured speed of the class (0 without speeds).
 void rte_assign_adj_speeds_from_speed_cat_lmt(MDB_adj_node_info_type* adjs, std::uint32_t count,

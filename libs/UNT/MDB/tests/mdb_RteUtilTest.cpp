@@ -38,6 +38,10 @@ TEST(RteUtilTest, CategoryToSpeedAndUnits)
     EXPECT_EQ(speed, 30);
     rte_convert_spd_cat_lmt_to_speed(7, 6, &speed);
     EXPECT_EQ(speed, 80);
+    const std::uint16_t speed_ms[8] = {0, 0, 0, 0, 25, 0, 0, 0};
+    EXPECT_EQ(rte_speed_cat_lmt_to_mph_lmt(speed_ms, 4, 7, true), 25 * 2291 >> 10);
+    EXPECT_EQ(rte_speed_cat_lmt_to_mph_lmt(speed_ms, 4, 2, true), 50);
+    EXPECT_EQ(rte_speed_cat_lmt_to_mph_lmt(speed_ms, 4, 2, false), 80 * 159 >> 8);
     std::uint16_t mph = 0;
     rte_convert_speed(100, false, &mph);
     EXPECT_EQ(mph, 62);
