@@ -161,7 +161,7 @@ void BM_RouteMapCache_Tiles(benchmark::State& state)
     _MDB_rte_adj_link_cache_type link_cache{};
     link_cache.blk_entries = blocks;
     link_cache.n_blk_entries = 32;
-    const RTE_node_access_type access{&link_cache, nullptr};
+    const RTE_node_access_type access{&link_cache, nullptr, nullptr};
     const std::vector<std::uint32_t> path = BenchRmcPath(n);
     MDB_rte_stats_type stats{};
     std::uint64_t crossings = 0;
@@ -208,7 +208,7 @@ void BM_RouteMapCache_OneTile(benchmark::State& state)
     _MDB_rte_adj_link_cache_type link_cache{};
     link_cache.blk_entries = blocks;
     link_cache.n_blk_entries = 32;
-    const RTE_node_access_type access{&link_cache, nullptr};
+    const RTE_node_access_type access{&link_cache, nullptr, nullptr};
     const std::vector<std::uint32_t> path = BenchRmcPath(n);
     for (auto _ : state)
     {

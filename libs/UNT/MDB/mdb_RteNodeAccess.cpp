@@ -3,6 +3,8 @@
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_Status.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr std::uint32_t kNodeAccessNone = 0xFFFFFFFFu;
@@ -12,17 +14,24 @@ _MDB_rte_adj_link_cache_type* NodeAccessCache(const RTE_node_access_type* search
     return search != nullptr ? search->cache : nullptr;
 }
 
-// The node and its block, read through the search's block cache.
+// The node and its block, read through the search's caches.
 int NodeAccessRead(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,
                    std::uint32_t node_id, MDB_rte_node_block_type* block,
                    MDB_rte_node_info_type* node)
 {
-    *block = {};
     *node = {};
     node->node_id = node_id;
+    return RTE_get_node_info(wa, block, node, search);
+}
+
+// The node straight from the file.
+int NodeAccessReadFile(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,
+                       MDB_rte_node_block_type* block, MDB_rte_node_info_type* node)
+{
+    *block = {};
     if (!mdb_rte_is_frmt2(&wa->nod))
         return mdb_rte_get_node_info_frmt1(wa, NodeAccessCache(search), block, node);
-    block->blk_id = MDB_rte_get_node_blk_id(wa, node_id, 0);
+    block->blk_id = MDB_rte_get_node_blk_id(wa, node->node_id, 0);
     block->map_id = wa->map_id;
     if (block->blk_id == kNodeAccessNone)
         return MDB_STATUS_FAILURE;
@@ -32,6 +41,41 @@ int NodeAccessRead(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,
                : mdb_rte_get_node_info_frmt2(&wa->nod, block, node, wa->rsltn);
 }
 } // namespace
+
+int RTE_get_node_info(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
+                      MDB_rte_node_info_type* node, const RTE_node_access_type* search)
+{
+    node->map_id = wa->map_id;
+    RTE_node_cache_type* cache = search != nullptr ? search->nodes : nullptr;
+    const std::uint32_t room =
+        cache != nullptr && cache->node_entries != nullptr ? cache->n_node_entries : 0;
+    std::uint32_t used = 0;
+    for (; used < room && cache->node_entries[used].map_id != 0; ++used)
+    {
+        const MDB_rte_node_info_type& e = cache->node_entries[used];
+        if (e.node_id != node->node_id || e.map_id != wa->map_id)
+            continue;
+        *node = e;
+        ++cache->node_hits;
+        std::copy_backward(cache->node_entries, cache->node_entries + used,
+                           cache->node_entries + used + 1);
+        cache->node_entries[0] = *node;
+        *block = {};
+        block->blk_id = node->blk_id;
+        block->map_id = wa->map_id;
+        return MDB_rte_get_node_block_header(wa, block, NodeAccessCache(search));
+    }
+    const int status = NodeAccessReadFile(search, wa, block, node);
+    node->map_id = wa->map_id;
+    if (status != MDB_STATUS_SUCCESS || room == 0 || wa->map_id == 0)
+        return status;
+    const std::uint32_t keep = used < room ? used : room - 1;
+    std::copy_backward(cache->node_entries, cache->node_entries + keep,
+                       cache->node_entries + keep + 1);
+    cache->node_entries[0] = *node;
+    ++cache->node_misses;
+    return status;
+}
 
 int RTE_get_node_adj_list(MDB_rte_nod_wa_type* wa, const RTE_node_access_type* search,
                           const MDB_rte_node_info_type* node, MDB_rte_node_block_type* block,

@@ -8,12 +8,28 @@
 
 #include <cstdint>
 
-// What the node readers use of a search; either member may be null.
+// The search's nodes read, most recently used first; an entry whose map_id is 0 ends the used
+// part.
+struct RTE_node_cache_type
+{
+    MDB_rte_node_info_type* node_entries;
+    std::uint32_t node_hits, node_misses;
+    std::uint16_t n_node_entries;
+};
+
+// What the node readers use of a search; every member may be null.
 struct RTE_node_access_type
 {
     _MDB_rte_adj_link_cache_type* cache;
     const MDB_rte_cfg_type* cfg;
+    RTE_node_cache_type* nodes;
 };
+
+// Reads node->node_id (its block header into *block) through the search's node cache (search
+// may be null), stamping the node with the map's id.
+[[nodiscard]] int RTE_get_node_info(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
+                                    MDB_rte_node_info_type* node,
+                                    const RTE_node_access_type* search);
 
 // MDB_rte_get_node_adj_list with the search's caches and configuration (search may be null).
 [[nodiscard]] int RTE_get_node_adj_list(MDB_rte_nod_wa_type* wa, const RTE_node_access_type* search,

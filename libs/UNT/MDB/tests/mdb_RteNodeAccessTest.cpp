@@ -39,7 +39,7 @@ protected:
         mGraph = std::make_unique<NodTestGraph_t>(g);
         ASSERT_EQ(mGraph->OpenStatus(), 0);
         mIds = mLayout.node_ids[0];
-        mSearch = {&mCache, nullptr};
+        mSearch = {&mCache, nullptr, nullptr};
         mCache.blk_entries = mBlocks;
         mCache.n_blk_entries = 4;
     }
@@ -92,5 +92,37 @@ TEST_F(NodeAccessTest, EngineTableReachesTheAdjacencyList)
     ASSERT_EQ(mdb_seams().rte_get_node_adj_list(mGraph->Wa(), &node, &block, adjs, 4, &count), 0);
     ASSERT_EQ(count, 2u);
     EXPECT_EQ(adjs[0].node_id + adjs[1].node_id, mIds[0] + mIds[2]);
+}
+TEST_F(NodeAccessTest, NodesComeFromTheNodeCacheOfTheirMap)
+{
+    MDB_rte_node_info_type entries[2]{};
+    RTE_node_cache_type nodes{entries, 0, 0, 2};
+    mSearch.nodes = &nodes;
+    MDB_rte_node_block_type block{};
+    MDB_rte_node_info_type first{}, again{};
+    first.node_id = again.node_id = mIds[1];
+    ASSERT_EQ(RTE_get_node_info(mGraph->Wa(), &block, &first, &mSearch), 0);
+    ASSERT_EQ(RTE_get_node_info(mGraph->Wa(), &block, &again, &mSearch), 0);
+    EXPECT_EQ(nodes.node_misses, 1u);
+    EXPECT_EQ(nodes.node_hits, 1u);
+    EXPECT_EQ(again.lat, first.lat);
+    EXPECT_EQ(again.offset, first.offset);
+    EXPECT_EQ(again.map_id, mGraph->Wa()->map_id);
+    EXPECT_EQ(block.blk_id, first.blk_id);
+    // Two more nodes push node 1 out; the same id in another map is another node.
+    for (const std::uint32_t id : {mIds[0], mIds[2]})
+    {
+        MDB_rte_node_info_type n{};
+        n.node_id = id;
+        ASSERT_EQ(RTE_get_node_info(mGraph->Wa(), &block, &n, &mSearch), 0);
+    }
+    EXPECT_EQ(entries[0].node_id, mIds[2]);
+    EXPECT_EQ(entries[1].node_id, mIds[0]);
+    mGraph->Wa()->map_id = 8;
+    MDB_rte_node_info_type other{};
+    other.node_id = mIds[2];
+    ASSERT_EQ(RTE_get_node_info(mGraph->Wa(), &block, &other, &mSearch), 0);
+    EXPECT_EQ(nodes.node_misses, 4u);
+    EXPECT_EQ(other.map_id, 8u);
 }
 } // namespace
