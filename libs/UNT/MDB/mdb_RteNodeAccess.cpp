@@ -77,6 +77,18 @@ int RTE_get_node_info(MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
     return status;
 }
 
+int RTE_get_cached_node_blk_by_node(std::uint32_t node_id, std::uint8_t blk_dist,
+                                    MDB_rte_nod_wa_type* wa, MDB_rte_node_block_type* block,
+                                    const RTE_node_access_type* search)
+{
+    *block = {};
+    block->map_id = wa->map_id;
+    block->blk_id = MDB_rte_get_node_blk_id(wa, node_id, blk_dist);
+    if (block->blk_id == kNodeAccessNone)
+        return MDB_STATUS_FAILURE;
+    return MDB_rte_get_node_block_header(wa, block, NodeAccessCache(search));
+}
+
 int RTE_get_node_adj_list(MDB_rte_nod_wa_type* wa, const RTE_node_access_type* search,
                           const MDB_rte_node_info_type* node, MDB_rte_node_block_type* block,
                           std::uint8_t min_level, MDB_adj_node_info_type* adjs,

@@ -31,6 +31,13 @@ struct RTE_node_access_type
                                     MDB_rte_node_info_type* node,
                                     const RTE_node_access_type* search);
 
+// The header of the node's block (format 2, or format 1 with the node's block distance byte)
+// through the search's block cache; 1 when no block holds the node.
+[[nodiscard]] int RTE_get_cached_node_blk_by_node(std::uint32_t node_id, std::uint8_t blk_dist,
+                                                  MDB_rte_nod_wa_type* wa,
+                                                  MDB_rte_node_block_type* block,
+                                                  const RTE_node_access_type* search);
+
 // MDB_rte_get_node_adj_list with the search's caches and configuration (search may be null).
 [[nodiscard]] int RTE_get_node_adj_list(MDB_rte_nod_wa_type* wa, const RTE_node_access_type* search,
                                         const MDB_rte_node_info_type* node,

@@ -109,6 +109,10 @@ TEST_F(NodeAccessTest, NodesComeFromTheNodeCacheOfTheirMap)
     EXPECT_EQ(again.offset, first.offset);
     EXPECT_EQ(again.map_id, mGraph->Wa()->map_id);
     EXPECT_EQ(block.blk_id, first.blk_id);
+    MDB_rte_node_block_type direct{};
+    ASSERT_EQ(RTE_get_cached_node_blk_by_node(mIds[1], 0, mGraph->Wa(), &direct, &mSearch), 0);
+    EXPECT_EQ(direct.blk_id, first.blk_id);
+    EXPECT_EQ(RTE_get_cached_node_blk_by_node(0xFFFFFF, 0, mGraph->Wa(), &direct, &mSearch), 1);
     // Two more nodes push node 1 out; the same id in another map is another node.
     for (const std::uint32_t id : {mIds[0], mIds[2]})
     {
