@@ -4,6 +4,7 @@
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_Status.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -149,7 +150,9 @@ int MapCacheAdd(RTE_map_cache_type* cache, MDB_rte_nod_wa_type* wa, std::int16_t
     if ((record == nullptr && cache->map_cnt >= max_maps) || nod.byte34 >= 32 ||
         node_id_bits >= 32 || (section >> nod.byte34) >= (std::uint64_t{1} << node_id_bits))
         return MDB_STATUS_FAILURE;
-    if (record == nullptr && !in_mem && cache->caller_cnt >= gcRteCallerMaps)
+    if (!in_mem && cache->caller_cnt >= gcRteCallerMaps &&
+        std::find(cache->caller_was, cache->caller_was + gcRteCallerMaps, wa) ==
+            cache->caller_was + gcRteCallerMaps)
         return MDB_STATUS_LIMIT;
     // The record first, so that a failure leaves every cached map as it was.
     _MDB_rte_map_nod_info_type* fresh = nullptr;
@@ -222,7 +225,9 @@ int rte_init_map_cache(RTE_map_cache_type* cache, void* block, std::uint32_t blo
     cache->heap = heap;
     const std::uint32_t heap_end = heap != nullptr ? heap->buffer_size : 0;
     const std::uint32_t table = 4u * static_cast<std::uint32_t>(max_maps < 0 ? 0 : max_maps);
-    if (max_maps <= 0 || block_size < table || (block_size - table) / 8 * 8 < heap_end)
+    // Carved work areas hold pointers: the block must be aligned for them.
+    if (max_maps <= 0 || reinterpret_cast<std::uintptr_t>(block) % 8 != 0 || block_size < table ||
+        (block_size - table) / 8 * 8 < heap_end)
         return MDB_STATUS_FAILURE;
     cache->maps = (block_size - table) / 8 * 8;
     std::memset(cache->block + cache->maps, 0, table);
@@ -452,9 +457,9 @@ void RTE_cleanup_work_area(RTE_map_cache_type* cache, const std::uint32_t* keep_
             keep = keep || keep_map_ids[k] == wa->map_id;
         if (keep)
             continue;
-        (void)MDB_close_rte_nod_work_area(wa);
-        if (cache->open_cnt > 0)
+        if (MapCacheFileOpen(wa) && cache->open_cnt > 0)
             --cache->open_cnt;
+        (void)MDB_close_rte_nod_work_area(wa);
     }
     if (keep_map_ids != nullptr)
         return;

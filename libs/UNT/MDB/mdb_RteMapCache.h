@@ -55,7 +55,8 @@ struct RTE_map_cache_type
 };
 
 // Places the slot table at the top of the block (block_size bytes, starting with the heap's
-// buffer) and empties the cache; 1 when the table does not fit above the heap.
+// buffer, 8-byte aligned) and empties the cache; 1 when the table does not fit above the heap
+// or the block is not aligned.
 [[nodiscard]] int rte_init_map_cache(RTE_map_cache_type* cache, void* block,
                                      std::uint32_t block_size, mdb_blk_heap_wa_type* heap,
                                      std::int16_t max_maps, std::int16_t max_mem);

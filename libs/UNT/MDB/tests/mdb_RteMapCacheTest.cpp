@@ -186,6 +186,13 @@ TEST_F(MapCacheTest, CallerRecordsAndCallerWorkAreas)
     ASSERT_EQ(RTE_add_map(&mCache, &mCfg, own, &idx, false), 0);
     EXPECT_EQ(rte_get_map(&mCache, idx, true, nullptr), own);
     EXPECT_EQ(RTE_get_map_cache_idx(&mCache, 101), 1);
+    // The cache holds at most eight of the caller's work areas.
+    for (int i = 2; i < 10; ++i)
+    {
+        MDB_rte_nod_wa_type* more = Open(i);
+        more->flags = 2;
+        EXPECT_EQ(RTE_add_map(&mCache, &mCfg, more, nullptr, false), i < 9 ? 0 : 2) << i;
+    }
 }
 
 TEST_F(MapCacheTest, CleanupKeepsTheKeepListOpen)
@@ -195,6 +202,7 @@ TEST_F(MapCacheTest, CleanupKeepsTheKeepListOpen)
         ASSERT_EQ(Add(i, true), 0);
     const std::uint32_t keep[] = {101};
     RTE_cleanup_work_area(&mCache, keep, 1);
+    EXPECT_EQ(mCache.open_cnt, 1);
     EXPECT_TRUE(MDB_fopen_chk(rte_map_cache_slot(&mCache, 1)->nod.nod_file));
     EXPECT_FALSE(MDB_fopen_chk(rte_map_cache_slot(&mCache, 0)->nod.nod_file));
     EXPECT_FALSE(MDB_fopen_chk(rte_map_cache_slot(&mCache, 2)->nod.nod_file));
