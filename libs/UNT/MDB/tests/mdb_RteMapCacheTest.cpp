@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_RteMapCache.h"
 
 #include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/mdb_RteProgress.h"
 
 #include "mapwriter/mdbw_NodGraph.h"
 #include "mapwriter/mdbw_TileHost.h"
@@ -237,5 +238,47 @@ TEST_F(MapCacheTest, CarvingShrinksTheHeapWhenTheGapIsShort)
     EXPECT_EQ(idx, 1);
     EXPECT_EQ(mCache.mem_cnt, 1);
     EXPECT_EQ(rte_map_cache_slot(&mCache, 0), nullptr);
+}
+TEST_F(MapCacheTest, ProgressReportsNameTheNodesMaps)
+{
+    Init(48, 16);
+    ASSERT_EQ(Add(0, true), 0);
+    ASSERT_EQ(Add(1, true), 0);
+    struct Seen
+    {
+        MDB_rte_node_id_type a, b;
+        std::uint8_t kind, percent;
+        int answer;
+    } seen{};
+    const RTE_progress_cb_type cb = [](std::uint8_t kind, const MDB_rte_node_id_type* a,
+                                       const MDB_rte_node_id_type* b, std::uint8_t percent,
+                                       void* context) -> int
+    {
+        auto* s = static_cast<Seen*>(context);
+        s->a = *a;
+        s->b = *b;
+        s->kind = kind;
+        s->percent = percent;
+        return s->answer;
+    };
+    const std::uint32_t second = 1u << 24 | 0x123456;
+    seen.answer = 1;
+    EXPECT_EQ(rte_update_progress(cb, &seen, 40, 9, &mCache, 24, 0x000102, &second), 0);
+    EXPECT_EQ(seen.kind, 9);
+    EXPECT_EQ(seen.percent, 40);
+    EXPECT_EQ(seen.a.map_id, 100u);
+    EXPECT_EQ(seen.a.node_ofs_lo | seen.a.node_ofs_hi << 16, 0x000102);
+    EXPECT_EQ(seen.a.link_id_lo, 0xFFFF);
+    EXPECT_EQ(seen.a.link_id_hi, 0xFF);
+    EXPECT_EQ(seen.b.map_id, 101u);
+    EXPECT_EQ(seen.b.node_ofs_lo | seen.b.node_ofs_hi << 16, 0x123456);
+    // No second node, and an offset of all ones: map 0, offset 0xFFFFFF. 0 cancels.
+    seen.answer = 0;
+    const std::uint32_t none = 1u << 24 | 0xFFFFFF;
+    EXPECT_EQ(rte_update_progress(cb, &seen, 0, 0, &mCache, 24, none, nullptr), 1);
+    EXPECT_EQ(seen.a.map_id, 0u);
+    EXPECT_EQ(seen.a.node_ofs_lo | seen.a.node_ofs_hi << 16, 0xFFFFFF);
+    EXPECT_EQ(seen.b.map_id, 0u);
+    EXPECT_EQ(rte_update_progress(nullptr, nullptr, 0, 0, &mCache, 24, 0, nullptr), 0);
 }
 } // namespace
