@@ -184,3 +184,32 @@ int RTE_get_node_adjacency_along_link(const RTE_node_access_type* search, MDB_rt
         }
     return MDB_STATUS_NOTHING;
 }
+
+int rte_get_segs_for_adjacency(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,
+                               const MDB_rte_node_info_type* node,
+                               const MDB_adj_node_info_type* adj, RTE_seg_list_type* list)
+{
+    list->link_ref = adj->link_ref;
+    list->map_id = wa->map_id;
+    list->count = 0;
+    const std::uint8_t dir = adj->adj_flags >> 2 & 1;
+    std::uint32_t at = node->node_id;
+    while (at != adj->node_id)
+    {
+        if (list->count >= list->capacity)
+            return MDB_STATUS_LIMIT;
+        MDB_adj_node_info_type next{};
+        const int status =
+            RTE_get_node_adjacency_along_link(search, wa, at, adj->link_ref, dir, &next);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        RTE_seg_type& seg = list->segs[list->count++];
+        seg.node = at;
+        seg.next = next.node_id;
+        seg.percent = adj->dist == 0
+                          ? 0
+                          : static_cast<std::uint8_t>(std::uint64_t{next.dist} * 100 / adj->dist);
+        at = next.node_id;
+    }
+    return MDB_STATUS_SUCCESS;
+}

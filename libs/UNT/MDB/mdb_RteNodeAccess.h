@@ -66,3 +66,27 @@ std::uint32_t RTE_get_link_id_from_node(const RTE_node_access_type* search, MDB_
                                                     MDB_rte_nod_wa_type* wa, std::uint32_t node,
                                                     std::uint32_t link_ref, std::uint8_t dir,
                                                     MDB_adj_node_info_type* adj);
+
+// One section of a link: from a node to the next along the link, with its share of the
+// adjacency's length in percent.
+struct RTE_seg_type
+{
+    std::uint32_t node, next;
+    std::uint8_t percent;
+};
+
+struct RTE_seg_list_type
+{
+    std::uint32_t link_ref, map_id;
+    RTE_seg_type* segs;
+    std::uint16_t count, capacity;
+};
+
+// The sections of the adjacency's link from the node to the adjacency's far node, in the
+// adjacency's direction. 2 when the list is full before the far node; a reader's error ends
+// the walk with it.
+[[nodiscard]] int rte_get_segs_for_adjacency(const RTE_node_access_type* search,
+                                             MDB_rte_nod_wa_type* wa,
+                                             const MDB_rte_node_info_type* node,
+                                             const MDB_adj_node_info_type* adj,
+                                             RTE_seg_list_type* list);

@@ -129,4 +129,52 @@ TEST_F(NodeAccessTest, NodesComeFromTheNodeCacheOfTheirMap)
     EXPECT_EQ(nodes.node_misses, 4u);
     EXPECT_EQ(other.map_id, 8u);
 }
+TEST(RteNodeAccessSegs, SectionsOfALinkAcrossSeveralNodes)
+{
+    // Link 0 (ref 1000) runs from node 0 through node 1 to node 2, node 2 twice as far from
+    // node 1 as node 1 from node 0.
+    mdbw::NodGraph_t g;
+    mdbw::NodBlock2_t b;
+    b.flags = 8u << 2;
+    for (const int lat : {0, 0x40, 0xC0})
+    {
+        mdbw::NodNode2_t n;
+        n.lat = lat << 8;
+        b.nodes.push_back(n);
+    }
+    std::vector<mdbw::NodLink2_t> links(1);
+    links[0].ref = 1000;
+    mdbw::NodPutLinks2(b, links, false);
+    mdbw::NodPutLinkTypes(b, {{3, 0}}, 2);
+    g.blocks2 = {b};
+    mdbw::NodGraphLayout_t layout;
+    mdbw::NodAdjLists(g, {{0, 0, 0, 1, 0, 0}, {0, 1, 0, 2, 0, 0}}, true, &layout);
+    NodTestGraph_t graph(g);
+    ASSERT_EQ(graph.OpenStatus(), 0);
+    const auto& ids = layout.node_ids[0];
+    MDB_rte_node_info_type node{};
+    node.node_id = ids[0];
+    MDB_adj_node_info_type adj{};
+    adj.node_id = ids[2];
+    adj.link_ref = 1000;
+    adj.adj_flags = 4; // forward
+    MDB_adj_node_info_type first{};
+    ASSERT_EQ(RTE_get_node_adjacency_along_link(nullptr, graph.Wa(), ids[0], 1000, 1, &first), 0);
+    MDB_adj_node_info_type second{};
+    ASSERT_EQ(RTE_get_node_adjacency_along_link(nullptr, graph.Wa(), ids[1], 1000, 1, &second), 0);
+    adj.dist = first.dist + second.dist;
+    RTE_seg_type segs[2];
+    RTE_seg_list_type list{0, 0, segs, 0, 2};
+    ASSERT_EQ(rte_get_segs_for_adjacency(nullptr, graph.Wa(), &node, &adj, &list), 0);
+    ASSERT_EQ(list.count, 2);
+    EXPECT_EQ(list.link_ref, 1000u);
+    EXPECT_EQ(segs[0].node, ids[0]);
+    EXPECT_EQ(segs[0].next, ids[1]);
+    EXPECT_EQ(segs[1].next, ids[2]);
+    EXPECT_NEAR(segs[0].percent, 33, 1);
+    EXPECT_NEAR(segs[1].percent, 66, 1);
+    // No room for the second section.
+    list.capacity = 1;
+    EXPECT_EQ(rte_get_segs_for_adjacency(nullptr, graph.Wa(), &node, &adj, &list), 2);
+}
 } // namespace
