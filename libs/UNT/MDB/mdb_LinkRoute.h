@@ -101,6 +101,8 @@ struct MDB_rte_node_info_type
     std::uint8_t fmt1_blk_dist = 0;
     // Bytes of the node's fixed part; its adjacency list follows (format 1: 0 = none).
     std::uint8_t rec_len = 0;
+    // The map the node was read from (stamped by the route search's node cache; 0 unknown).
+    std::uint32_t map_id = 0;
 };
 
 // A block of the routing graph (its least form): where it starts, its entry counts (the first is

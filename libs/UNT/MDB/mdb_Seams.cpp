@@ -14,6 +14,7 @@
 #include "UNT/MDB/mdb_RteAdjList.h"
 #include "UNT/MDB/mdb_RteLink.h"
 #include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/mdb_RteNodeAccess.h"
 #include "UNT/MDB/mdb_Srt.h"
 #include "UNT/MDB/mdb_Status.h"
 
@@ -105,7 +106,13 @@ MDB_seams_type SeamsDefaults()
         info->link_ndx = request->link_index;
         return MDB_rte_get_link_info_by_index(graph, info, block, nullptr, false);
     };
-    SeamsFailing(s.rte_get_node_adj_list);
+    s.rte_get_node_adj_list =
+        [](MDB_rte_nod_wa_type* graph, MDB_rte_node_info_type* node, MDB_rte_node_block_type* block,
+           MDB_adj_node_info_type* adjacencies, std::uint32_t capacity, std::uint32_t* count) -> int
+    {
+        return RTE_get_node_adj_list(graph, nullptr, node, block, 0, adjacencies, capacity, count,
+                                     nullptr, nullptr, nullptr, 0);
+    };
     s.dem_read_header = [](MDB_work_area_tag_type* work_area) -> int
     { return mdb_dem_read_header(work_area, 0); };
     s.open_srt_file = mdb_open_map_srt;

@@ -10,7 +10,8 @@
 // alphanumerics (substr_make_alphanum) and the routing graph's block read by index
 // (get_blk_from_ndx_frmt2) are the engine's own, and so are the routing graph's link readers
 // (find_link_type_frmt2, get_2d_line_splits, get_link_info_frmt2, get_lnk_node_info_frmt2,
-// rte_get_link_info_by_index) and node readers (get_node_info, get_node_adj_list). Tests
+// rte_get_link_info_by_index) and node readers (get_node_info, get_node_adj_list,
+// rte_get_node_adj_list). Tests
 // install fakes. The types named here are completed by the subsystems that own them.
 
 #include "UNT/MDB/mdb_BitBuffer.h"

@@ -307,6 +307,61 @@ Bytes_t NodGraphSection(const NodGraph_t& g, NodGraphLayout_t* layout, Bytes_t* 
     return sec;
 }
 
+namespace
+{
+// Extra precision bits per coordinate of a format-2 border record.
+unsigned NodEdgeExtraBits(const NodGraph_t& g)
+{
+    return std::max(4u, g.precision & 7u);
+}
+
+std::uint16_t NodEdgeRecSize(const NodGraph_t& g)
+{
+    if (g.edge_rec_size != 0)
+        return g.edge_rec_size;
+    return static_cast<std::uint16_t>(9 + (g.format2 ? (2 * NodEdgeExtraBits(g) + 7) / 8 : 0));
+}
+
+Bytes_t NodEdgeTable(const NodGraph_t& g, std::vector<NodEdgeNode_t> nodes)
+{
+    std::sort(nodes.begin(), nodes.end(),
+              [](const NodEdgeNode_t& a, const NodEdgeNode_t& b)
+              { return a.lon != b.lon ? a.lon < b.lon : a.lat < b.lat; });
+    const std::uint16_t size = NodEdgeRecSize(g);
+    const unsigned n = NodEdgeExtraBits(g);
+    Bytes_t out;
+    for (const NodEdgeNode_t& e : nodes)
+    {
+        Bytes_t rec(size, 0);
+        const auto lon = static_cast<std::uint32_t>(e.lon), lat = static_cast<std::uint32_t>(e.lat);
+        for (unsigned i = 0; i < 3; ++i)
+        {
+            rec[i] = static_cast<std::uint8_t>(lon >> (8 + 8 * i));
+            rec[3 + i] = static_cast<std::uint8_t>(lat >> (8 + 8 * i));
+            rec[6 + i] = static_cast<std::uint8_t>(e.node_id >> (8 * i));
+        }
+        if (g.format2 && size > 9)
+        {
+            const std::uint32_t mask = (1u << n) - 1;
+            const std::uint32_t extra =
+                ((lon & 0xFF) >> (8 - n) & mask) | ((lat & 0xFF) >> (8 - n) & mask) << n;
+            for (unsigned i = 0; i < (2 * n + 7) / 8 && 9 + i < size; ++i)
+                rec[9 + i] = static_cast<std::uint8_t>(extra >> (8 * i));
+        }
+        out.insert(out.end(), rec.begin(), rec.end());
+    }
+    return out;
+}
+
+void NodEdgePut(Subfile_t& nod, std::uint32_t at, const Bytes_t& table)
+{
+    if (table.empty())
+        return;
+    nod.PutPosition(at, nod.Append(table));
+    nod.Put32(at + 4, static_cast<std::uint32_t>(table.size()));
+}
+} // namespace
+
 Subfile_t NodGraphSubfile(const NodGraph_t& g, NodGraphLayout_t* layout)
 {
     Subfile_t nod("NOD", 127);
@@ -332,6 +387,10 @@ Subfile_t NodGraphSubfile(const NodGraph_t& g, NodGraphLayout_t* layout)
         nod.PutPosition(21, nod.Append(section));
         nod.Put32(25, size);
     }
+    NodEdgePut(nod, 49, NodEdgeTable(g, g.edges));
+    nod.Put16(57, NodEdgeRecSize(g));
+    nod.Put8(59, g.edge_hi_lvl & 7u);
+    NodEdgePut(nod, 63, NodEdgeTable(g, g.edges_hi));
     Bytes_t extension(34, 0);
     for (unsigned i = 0; i < 4; ++i)
         extension[4 + i] = static_cast<std::uint8_t>(g.ext_tbl_len >> (8 * i));

@@ -101,6 +101,13 @@ struct NodBlock1_t
     std::vector<NodNode1_t> nodes;
 };
 
+// A node on the tile's border, as an edge-node table lists it.
+struct NodEdgeNode_t
+{
+    std::int32_t lat = 0, lon = 0;
+    std::uint32_t node_id = 0;
+};
+
 struct NodGraph_t
 {
     bool format2 = true;
@@ -121,6 +128,12 @@ struct NodGraph_t
     // The NOD-level restriction area (none when empty) and the field widths of landmark records.
     Bytes_t nod_restr;
     std::uint32_t restr_field_widths = 0;
+    // The two border-node tables (written sorted; the second is for levels at or above
+    // edge_hi_lvl). Records carry the extra precision bytes in format 2; edge_rec_size 0 takes
+    // the size they need.
+    std::vector<NodEdgeNode_t> edges, edges_hi;
+    std::uint8_t edge_hi_lvl = 0;
+    std::uint16_t edge_rec_size = 0;
 };
 
 // Where the writer put things (offsets in the section; node ids and block ids are these

@@ -1,0 +1,47 @@
+#include "UNT/MDB/mdb_RteProgress.h"
+
+namespace
+{
+constexpr std::uint32_t kProgressNoOffset = 0xFFFFFF;
+
+void ProgressFill(const RTE_map_cache_type* cache, std::uint8_t shift, const std::uint32_t* id,
+                  MDB_rte_node_id_type* out)
+{
+    const std::uint32_t mask = shift >= 32 ? 0xFFFFFFFFu : (1u << shift) - 1;
+    std::uint32_t map_id = 0, offset = kProgressNoOffset;
+    if (id != nullptr && (*id & mask & kProgressNoOffset) != (mask & kProgressNoOffset))
+    {
+        offset = *id & mask & kProgressNoOffset;
+        const auto idx = static_cast<std::int16_t>(shift >= 32 ? 0 : *id >> shift);
+        const _MDB_rte_map_nod_info_type* record = rte_get_map_cache_node(cache, idx);
+        map_id = record != nullptr ? record->map_id : 0;
+    }
+    out->map_id = map_id;
+    out->link_id_lo = 0xFFFF;
+    out->link_id_hi = 0xFF;
+    out->spare_a = 0;
+    out->node_ofs_lo = static_cast<std::uint16_t>(offset);
+    out->node_ofs_hi = static_cast<std::uint8_t>(offset >> 16);
+    out->spare_b = 0;
+}
+} // namespace
+
+void progress_cb_setup_node_ids(const RTE_map_cache_type* cache, std::uint8_t node_id_shift,
+                                std::uint32_t node_id, const std::uint32_t* node_id2,
+                                MDB_rte_node_id_type* out1, MDB_rte_node_id_type* out2)
+{
+    ProgressFill(cache, node_id_shift, &node_id, out1);
+    ProgressFill(cache, node_id_shift, node_id2, out2);
+}
+
+int rte_update_progress(RTE_progress_cb_type callback, void* context, std::uint8_t percent,
+                        std::uint8_t kind, const RTE_map_cache_type* cache,
+                        std::uint8_t node_id_shift, std::uint32_t node_id,
+                        const std::uint32_t* node_id2)
+{
+    if (callback == nullptr)
+        return 0;
+    MDB_rte_node_id_type a{}, b{};
+    progress_cb_setup_node_ids(cache, node_id_shift, node_id, node_id2, &a, &b);
+    return callback(kind, &a, &b, percent, context) == 0 ? 1 : 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Progress reports of the route search to the host: the two route nodes of a report, filled
+// from node ids (the map's cache index in the high bits, the node's offset in the low 24), and
+// the call of the host's progress callback, whose 0 cancels the search.
+
+#include "UNT/MDB/mdb_RteMapCache.h"
+
+#include <cstdint>
+
+// The host's progress callback: kind, two route nodes, percent done, context; 0 cancels.
+using RTE_progress_cb_type = int (*)(std::uint8_t kind, const MDB_rte_node_id_type* node1,
+                                     const MDB_rte_node_id_type* node2, std::uint8_t percent,
+                                     void* context);
+
+// Fills the route nodes of node_id and node_id2 (null, or an offset of all ones: map id 0 and
+// offset 0xFFFFFF) with their map ids, offsets and no link.
+void progress_cb_setup_node_ids(const RTE_map_cache_type* cache, std::uint8_t node_id_shift,
+                                std::uint32_t node_id, const std::uint32_t* node_id2,
+                                MDB_rte_node_id_type* out1, MDB_rte_node_id_type* out2);
+
+// Reports two node ids; 1 when the host cancels (also 0 without a callback).
+int rte_update_progress(RTE_progress_cb_type callback, void* context, std::uint8_t percent,
+                        std::uint8_t kind, const RTE_map_cache_type* cache,
+                        std::uint8_t node_id_shift, std::uint32_t node_id,
+                        const std::uint32_t* node_id2);
