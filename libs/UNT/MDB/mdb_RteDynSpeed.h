@@ -2,8 +2,10 @@
 // The dynamic-speed hook of the route search: before an adjacency is priced the host may close
 // it or give it a speed of its own through its second dynamic-cost callback.
 
+#include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_RteConfig.h"
 #include "UNT/MDB/mdb_RteRecords.h"
+#include "UNT/MDB/mdb_WorkArea.h"
 
 #include <cstdint>
 
