@@ -1,5 +1,7 @@
 #include "MPL/mpl_HostFiles.h"
 
+#include "MPL/mpl_MdrMapCache.h"
+
 #include "FIL/fil_CachedReadFile.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_Encoding.h"
@@ -226,6 +228,7 @@ void InstallHostFileHooks()
                        hooks.is_omp_file = HostFilesIsOmp;
                        MDB_set_host_hooks(&hooks);
                    });
+    InstallMdrMapHooks();
 }
 
 MDB_file_hndl_type CloneHostFile(MDB_file_hndl_type handle)
