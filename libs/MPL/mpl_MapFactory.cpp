@@ -1,20 +1,25 @@
 #include "MPL/mpl_MapFactory.h"
 
 #include "MPL/mpl_Exception.h"
+#include "MPL/mpl_MapSorting.h"
 #include "MPL/mpl_MapsDataFactory.h"
 
 #include "DSK/dsk_Exception.h"
 #include "GLO/glo_Assert.h"
 #include "TDB/tdb_ProductDir.h"
+#include "THR/thr_CancelRequested.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <string>
 
 namespace mpl
 {
 namespace
 {
+constexpr std::uint32_t gcFactorySortFileCap = 64u << 20;
+
 std::wstring FactoryImageName(unsigned int mapNumber)
 {
     wchar_t text[16];
@@ -78,6 +83,7 @@ void MapFactoryImpl_t::Close()
     if (mSortWorkArea.srt_file != nullptr)
         mdb_fclose(&mSortWorkArea.srt_file);
     MDB_init_srt_work_area(&mSortWorkArea);
+    mSortBytes.reset();
     mProductId = 0;
     mCoverage.clear();
     mBoundingPolys.clear();
@@ -91,6 +97,66 @@ void MapFactoryImpl_t::ChangeProduct(unsigned int productId)
         return;
     Close();
     mProductId = productId;
+    if (productId == 0)
+        return;
+    try
+    {
+        OpenSortWorkArea();
+    }
+    catch (...)
+    {
+        Close();
+        throw;
+    }
+}
+
+void MapFactoryImpl_t::OpenSortWorkArea()
+{
+    const MapSortInfo_t info = MapSorting().Find(mProductId);
+    if (info.mSortFileName.empty())
+        return;
+    const auto familyId = static_cast<std::uint16_t>(mProductId >> 16);
+    MapsDatabase_t database;
+    if (info.mFromDirectory != 0)
+    {
+        const tdb::ProductDir_t& products = tdb::ProductDir();
+        if (products.Families().count(familyId) == 0)
+        {
+            std::wostringstream text;
+            text << L"Family not installed: " << familyId << L"\n";
+            throw MapException_t("MPL_MapFactoryImpl", 568, text.str());
+        }
+        database = MapsDataFactory().OpenMdrDatabase(products.FindFamily(familyId),
+                                                     thr::CancelRequestedFunctor_t(nullptr));
+    }
+    else
+        database =
+            MapsDataFactory().OpenBaseMapDatabase(tdb::ProductDir().FindProduct(mProductId), L"");
+    mHost.database = database;
+    mHost.family_id = familyId;
+    InstallHostFileHooks();
+    const std::string fileName = info.mSortFileName + ".SRT";
+    mSortWorkArea.code_page = info.mCodePage;
+    const bool opened = mdb_fopen(&mHost, &mSortWorkArea.srt_file, fileName.c_str()) == 0 &&
+                        MDB_open_srt_work_area(&mSortWorkArea, info.mSortId, 0) == 0;
+    mEncoding = info.mEncoding;
+    if (!opened)
+    {
+        if (mSortWorkArea.srt_file != nullptr)
+            mdb_fclose(&mSortWorkArea.srt_file);
+        throw MapException_t("MPL_MapFactoryImpl", 602,
+                             L"Error opening sort file in database: " + database.Path());
+    }
+    // A failed seek, or a size no sort file has, leaves the table unread like a failed read.
+    const std::uint32_t size = mdb_fseek(mSortWorkArea.srt_file, 0, 2);
+    if (size == 0 || size > gcFactorySortFileCap)
+        return;
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(size);
+    if (mdb_fread(mSortWorkArea.srt_file, 0, bytes->data(), size, nullptr) != 0)
+        return;
+    mSortBytes = bytes;
+    mSortWorkArea.image = mSortBytes->data();
+    mSortWorkArea.image_size = size;
 }
 
 void MapFactoryImpl_t::ProductRemoved(unsigned int const& productId)

@@ -23,8 +23,10 @@
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace mpl
 {
@@ -41,7 +43,9 @@ public:
     bool Release() { return mRefCount <= 0 || --mRefCount == 0; }
 
     unsigned int ProductId() const { return mProductId; }
-    // Makes the product current (0: none). The base map is not opened here.
+    // Makes the product current (0: none) and reads its sort file whole; the base map is not
+    // opened here. When the sort file cannot be opened the factory is left with no product and
+    // the exception passes on. A product without sort file gets no sort table.
     void ChangeProduct(unsigned int productId);
     void ProductRemoved(unsigned int const& productId);
 
@@ -74,15 +78,20 @@ public:
                            SpatialAreaIndex_t& out) const;
 
     const MDB_srt_wa_tag_type& SortWorkArea() const { return mSortWorkArea; }
+    // The sort file's bytes the sort work area (and every map opened here) reads: whoever holds
+    // a map beyond a product change holds these with it.
+    const std::shared_ptr<const std::vector<std::uint8_t>>& SortBytes() const { return mSortBytes; }
     const win::StringEncoding_t& Encoding() const { return mEncoding; }
 
 private:
     void Close();
+    void OpenSortWorkArea();
     void LoadCoverage();
 
     std::int32_t mRefCount = 0;
     unsigned int mProductId = 0;
     MDB_srt_wa_tag_type mSortWorkArea;
+    std::shared_ptr<const std::vector<std::uint8_t>> mSortBytes;
     MDB_user_hndl_type_struct mHost;
     win::StringEncoding_t mEncoding;
     Map_t mBaseMap;
@@ -142,6 +151,10 @@ public:
         mImpl->FindBoundingPolys(box, inner, out);
     }
     const MDB_srt_wa_tag_type& SortWorkArea() const { return mImpl->SortWorkArea(); }
+    const std::shared_ptr<const std::vector<std::uint8_t>>& SortBytes() const
+    {
+        return mImpl->SortBytes();
+    }
     const win::StringEncoding_t& Encoding() const { return mImpl->Encoding(); }
 
 private:

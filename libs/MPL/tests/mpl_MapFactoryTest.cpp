@@ -3,6 +3,8 @@
 #include "MPL/mpl_MapFactory.h"
 
 #include "MPL/mpl_Exception.h"
+#include "MPL/mpl_StandardStrategy.h"
+#include "MPL/tests/mpl_MapsDatabaseFixture.h"
 
 #include "GLO/glo_Exception.h"
 
@@ -29,8 +31,8 @@ TEST(MapFactoryTest, OneSharedFactoryPerThreadLivingAsLongAsItsHandles)
         mpl::MapFactory_t b = mpl::MapFactory();
         first = &mpl::MapFactoryImpl(a);
         EXPECT_EQ(first, &mpl::MapFactoryImpl(b));
-        a.ChangeProduct(7);
-        EXPECT_EQ(7u, b.ProductId());
+        a.InitBoundingPolys(FactoryTestBox(10, 10, -10, -10));
+        EXPECT_FALSE(b.BoundingPolysSearchBox().IsEmpty());
 
         const mpl::MapFactoryImpl_t* other = nullptr;
         std::thread(
@@ -45,24 +47,23 @@ TEST(MapFactoryTest, OneSharedFactoryPerThreadLivingAsLongAsItsHandles)
 
         mpl::MapFactory_t unique = mpl::UniqueMapFactory();
         EXPECT_NE(first, &mpl::MapFactoryImpl(unique));
-        EXPECT_EQ(0u, unique.ProductId());
+        EXPECT_TRUE(unique.BoundingPolysSearchBox().IsEmpty());
     }
-    // The last handle destroyed the thread's factory: the next one starts with no product.
+    // The last handle destroyed the thread's factory: the next one starts afresh.
     mpl::MapFactory_t fresh = mpl::MapFactory();
+    EXPECT_TRUE(fresh.BoundingPolysSearchBox().IsEmpty());
     EXPECT_EQ(0u, fresh.ProductId());
 }
 
-TEST(MapFactoryTest, ChangeProductAndRemovalOfTheCurrentProduct)
+TEST(MapFactoryTest, AProductWithoutBaseMapIsAnInstallationErrorLeavingNoProduct)
 {
+    const tst::ScratchFolder_t folder;
+    mplt::AddBundleProduct(0x00B30001, mpl::gcBundleFileSystem, folder.W(), L"");
     mpl::MapFactory_t factory = mpl::UniqueMapFactory();
-    factory.ChangeProduct(0x00030001);
-    factory.ProductRemoved(0x00030002);
-    EXPECT_EQ(0x00030001u, factory.ProductId());
-    factory.ProductRemoved(0x00030001);
+    EXPECT_THROW(factory.ChangeProduct(0x00B30001), mpl::MapException_t);
     EXPECT_EQ(0u, factory.ProductId());
-    factory.ChangeProduct(5);
-    factory.ChangeProduct(0);
-    EXPECT_EQ(0u, factory.ProductId());
+    // Nothing was entered for the product: the next request tries again.
+    EXPECT_THROW(factory.ChangeProduct(0x00B30001), mpl::MapException_t);
 }
 
 TEST(MapFactoryTest, ExpandByResolutionGrowsEverySideWithinThePoles)
@@ -102,7 +103,6 @@ TEST(MapFactoryTest, ExpandByResolutionGrowsEverySideWithinThePoles)
 TEST(MapFactoryTest, WithoutBaseMapNothingIsFoundAndTheGuardChangesNothing)
 {
     mpl::MapFactory_t factory = mpl::UniqueMapFactory();
-    factory.ChangeProduct(9);
     const geo::Box_t box = FactoryTestBox(100, 100, -100, -100);
     mpl::SpatialAreaIndex_t out;
     factory.FindBoundingPolys(box, out);
@@ -113,10 +113,8 @@ TEST(MapFactoryTest, WithoutBaseMapNothingIsFoundAndTheGuardChangesNothing)
     factory.InitBoundingPolys(box);
     {
         const mpl::SmartMapFactory_t guard(factory);
-        factory.ChangeProduct(11);
-        EXPECT_TRUE(factory.BoundingPolysSearchBox().IsEmpty());
+        factory.ClearBoundingPolys();
     }
-    EXPECT_EQ(9u, factory.ProductId());
     EXPECT_TRUE(factory.BoundingPolysSearchBox().Equals(box));
 }
 
