@@ -1,6 +1,7 @@
 #include "MPL/mpl_HostFiles.h"
 
 #include "MPL/mpl_MdrMapCache.h"
+#include "MPL/mpl_SidFile.h"
 
 #include "FIL/fil_CachedReadFile.h"
 #include "GLO/glo_String.h"
@@ -229,6 +230,7 @@ void InstallHostFileHooks()
                        MDB_set_host_hooks(&hooks);
                    });
     InstallMdrMapHooks();
+    InstallSidFileHooks();
 }
 
 MDB_file_hndl_type CloneHostFile(MDB_file_hndl_type handle)
@@ -245,5 +247,15 @@ MDB_file_hndl_type CloneHostFile(MDB_file_hndl_type handle)
     {
         return nullptr;
     }
+}
+
+MDB_file_hndl_type AdoptHostFile(const glo::SmartPtr_t<fil::FileIntf_t>& file)
+{
+    return HostFileAdopt(file);
+}
+
+fil::FileIntf_t* HostFile(MDB_file_hndl_type handle)
+{
+    return HostFileOf(handle);
 }
 } // namespace mpl

@@ -102,6 +102,10 @@ void MapFactoryImpl_t::ChangeProduct(unsigned int productId)
     try
     {
         OpenSortWorkArea();
+        const tdb::ProductDir_t& products = tdb::ProductDir();
+        const auto familyId = static_cast<std::uint16_t>(productId >> 16);
+        if (products.Families().count(familyId) != 0)
+            mSidFiles.LoadFileList(products.FindFamily(familyId));
     }
     catch (...)
     {

@@ -12,6 +12,7 @@
 
 #include "MPL/mpl_Map.h"
 #include "MPL/mpl_MapsDatabase.h"
+#include "MPL/mpl_SidFile.h"
 #include "MPL/mpl_SpatialAreaIndex.h"
 
 #include "GEO/geo_Box.h"
@@ -82,6 +83,8 @@ public:
     // a map beyond a product change holds these with it.
     const std::shared_ptr<const std::vector<std::uint8_t>>& SortBytes() const { return mSortBytes; }
     const win::StringEncoding_t& Encoding() const { return mEncoding; }
+    // The point-addressing side files of the current product's family.
+    SidFileManager_t& SidFiles() { return mSidFiles; }
 
 private:
     void Close();
@@ -98,6 +101,7 @@ private:
     geo::Box_t mSearchBox;
     SpatialAreaIndex_t mBoundingPolys;
     SpatialAreaIndex_t mCoverage;
+    SidFileManager_t mSidFiles;
 };
 
 // A counted handle on a factory.
