@@ -1,5 +1,8 @@
 #include "MPL/mpl_HostFiles.h"
 
+#include "MPL/mpl_MdrMapCache.h"
+#include "MPL/mpl_SidFile.h"
+
 #include "FIL/fil_CachedReadFile.h"
 #include "GLO/glo_String.h"
 #include "WIN/win_Encoding.h"
@@ -226,6 +229,8 @@ void InstallHostFileHooks()
                        hooks.is_omp_file = HostFilesIsOmp;
                        MDB_set_host_hooks(&hooks);
                    });
+    InstallMdrMapHooks();
+    InstallSidFileHooks();
 }
 
 MDB_file_hndl_type CloneHostFile(MDB_file_hndl_type handle)
@@ -242,5 +247,15 @@ MDB_file_hndl_type CloneHostFile(MDB_file_hndl_type handle)
     {
         return nullptr;
     }
+}
+
+MDB_file_hndl_type AdoptHostFile(const glo::SmartPtr_t<fil::FileIntf_t>& file)
+{
+    return HostFileAdopt(file);
+}
+
+fil::FileIntf_t* HostFile(MDB_file_hndl_type handle)
+{
+    return HostFileOf(handle);
 }
 } // namespace mpl

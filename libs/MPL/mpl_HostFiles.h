@@ -10,7 +10,9 @@
 #include "MPL/mpl_MapsDatabase.h"
 #include "UNT/MDB/mdb_Hooks.h"
 
+#include "FIL/fil_FileIntf.h"
 #include "GLO/glo_RefCounter.h"
+#include "GLO/glo_SmartPtr.h"
 
 #include <cstdint>
 #include <string>
@@ -35,4 +37,9 @@ void InstallHostFileHooks();
 // fil::FileIntf_t::CloneForRead); null for a null handle or when the file cannot be cloned.
 // Close it with mdb_fclose.
 MDB_file_hndl_type CloneHostFile(MDB_file_hndl_type file);
+
+// A handle of the engine on a file the caller opened; mdb_fclose lets go of the handle's share.
+MDB_file_hndl_type AdoptHostFile(const glo::SmartPtr_t<fil::FileIntf_t>& file);
+// The file behind a handle; null for a null handle.
+fil::FileIntf_t* HostFile(MDB_file_hndl_type handle);
 } // namespace mpl

@@ -1,0 +1,91 @@
+#include "MPL/mpl_MapSorting.h"
+
+#include "MPL/mpl_Exception.h"
+#include "MPL/mpl_Map.h"
+#include "MPL/mpl_MapDirectory.h"
+#include "MPL/mpl_MapsDataFactory.h"
+
+#include "GLO/glo_String.h"
+#include "TDB/tdb_Exception.h"
+#include "TDB/tdb_ProductDir.h"
+
+#include <cstring>
+#include <sstream>
+
+namespace mpl
+{
+MapSortInfo_t::MapSortInfo_t(const Map_t& map, const std::wstring& sortFileName)
+    : mCodePage(map.WorkArea().lbl.code_page),
+      mSortId(static_cast<std::uint16_t>(map.WorkArea().lbl.sort_id & 0x7FFF)), mFromDirectory(0),
+      mSortFileName(glo::string(sortFileName, win::AsciiEncoding())), mEncoding(map.Encoding())
+{
+}
+
+MapSortInfo_t::MapSortInfo_t(const MapDirectory_t& directory)
+    : mCodePage(directory.WorkArea().code_page),
+      mSortId(static_cast<std::uint16_t>(directory.WorkArea().sort_id & 0x7FFF)), mFromDirectory(1),
+      mSortFileName(
+          directory.WorkArea().srt_base_name,
+          strnlen(directory.WorkArea().srt_base_name, sizeof directory.WorkArea().srt_base_name)),
+      mEncoding(directory.Encoding())
+{
+}
+
+MapSortInfo_t MapSorting_t::Find(unsigned int productId)
+{
+    const win::SmartCriticalSection_t lock(mSection);
+    auto found = mEntries.find(productId);
+    if (found == mEntries.end())
+        found = mEntries.emplace(productId, Load(productId)).first;
+    return found->second;
+}
+
+MapSortInfo_t MapSorting_t::Load(unsigned int productId) const
+{
+    const std::shared_ptr<MapDirectory_t> directory =
+        MapDirectory(static_cast<std::uint16_t>(productId >> 16));
+    if (directory && directory->IsOpen())
+        return MapSortInfo_t(*directory);
+
+    const tdb::Product_t& product = tdb::ProductDir().FindProduct(productId);
+    if (product.mBaseMapPath.empty())
+    {
+        std::wostringstream text;
+        text << L"Product without base map: " << productId << L"\n";
+        throw MapException_t(__FILE__, __LINE__, text.str());
+    }
+    const MapsDatabase_t database = MapsDataFactory().OpenBaseMapDatabase(product, L"");
+    const std::vector<std::wstring> maps = database.FindAllMaps();
+    if (maps.empty())
+    {
+        std::wostringstream text;
+        text << L"Base-map database without maps: " << database.Path() << L"\n";
+        throw MapException_t(__FILE__, __LINE__, text.str());
+    }
+    std::wstring mapName = maps.front();
+    std::wstring sortName;
+    const std::vector<std::wstring> sorts = database.FindAllSort();
+    if (!sorts.empty())
+    {
+        for (const std::wstring& name : maps)
+        {
+            if (name == sorts.front())
+            {
+                mapName = name;
+                sortName = sorts.front();
+                break;
+            }
+        }
+    }
+    Map_t map(productId, database, mapName, sortName);
+    MapSortInfo_t info(map, sortName);
+    map.Close();
+    return info;
+}
+
+MapSorting_t& MapSorting()
+{
+    static MapSorting_t sorting;
+    return sorting;
+}
+} // namespace mpl
