@@ -9,6 +9,7 @@
 // kept until Close. Calling a member that needs an open map on a closed one is a programming
 // error and halts (glo::Assert); engine failures throw mpl::MdbException_t (mpl_Exception.h).
 
+#include "MPL/mpl_Criteria.h"
 #include "MPL/mpl_Features.h"
 #include "MPL/mpl_Filter.h"
 #include "MPL/mpl_HostFiles.h"
@@ -17,7 +18,9 @@
 #include "MPL/mpl_MapsDatabase.h"
 
 #include "GEO/geo_Box.h"
+#include "GEO/geo_MapEngineTypes.h"
 #include "GLO/glo_Optional.h"
+#include "GLO/glo_SearchIter.h"
 #include "GLO/glo_SmartPtr.h"
 #include "TDB/tdb_MapExtents.h"
 #include "UNT/MDB/mdb_LocalFields.h"
@@ -36,6 +39,16 @@
 
 namespace mpl
 {
+class Map_t;
+
+// The results of an area, line or point search of one map, and of its nearest-area search.
+// The scan position lives in the work area that the map's copies share: starting a search
+// restarts the scan of any other range of that work area still being walked.
+using FoundAreas_t = glo::FoundItems_t<Area_t, int, Criteria_t, Map_t>;
+using FoundLines_t = glo::FoundItems_t<Line_t, int, Criteria_t, Map_t>;
+using FoundPoints_t = glo::FoundItems_t<Point_t, int, Criteria_t, Map_t>;
+using FoundNrstAreas_t = glo::FoundItems_t<Area_t, scposn_type, NrstCriteria_t, Map_t>;
+
 class Map_t : public tdb::MapExtentsIntf_t
 {
 public:
@@ -122,6 +135,40 @@ public:
     void ValidAreaTypes(const Filter_t& filter) const;
     void ValidLineTypes(const Filter_t& filter) const;
     void ValidPointTypes(const Filter_t& filter) const;
+
+    // Makes the area filter an inclusive one of the type with all its subtypes (nothing on a
+    // map that is not open).
+    void ValidAreaType(std::uint16_t type) const;
+    // The current resolution, search box and filter of the kind.
+    Criteria_t AreaCriteria() const;
+    Criteria_t LineCriteria() const;
+    Criteria_t PointCriteria() const;
+    // Whether the current level holds a type of the kind that its current filter lets through.
+    bool HaveAreaData() const;
+    bool HaveLineData() const;
+    bool HavePointData() const;
+    // Called as (0, 0, user) by the map's name searches; an answer of 0 cancels the search.
+    void SetSearchProgressCallback(std::uint8_t (*progress)(std::uint8_t, std::uint8_t, void*),
+                                   void* user) const;
+
+    // Searches at the criteria's resolution, in its box (the exclusion box is cleared), with
+    // its filter; all three stay in force afterwards. Status 3 (nothing more) and 4
+    // (cancelled) end the results; any other engine failure throws MdbException_t.
+    FoundAreas_t FindAreas(const Criteria_t& criteria) const;
+    FoundLines_t FindLines(const Criteria_t& criteria) const;
+    FoundPoints_t FindPoints(const Criteria_t& criteria) const;
+    // The areas whose polygon contains the criteria's position, in the engine's scan order.
+    FoundNrstAreas_t FindNrstAreas(const NrstCriteria_t& criteria) const;
+    // The getters of those ranges: a new item or null; the next getters refresh the item or
+    // delete it and set it to null.
+    Area_t* GetFirstArea(int& unused, const Criteria_t& criteria) const;
+    void GetNextArea(Area_t*& area, int& unused) const;
+    Line_t* GetFirstLine(int& unused, const Criteria_t& criteria) const;
+    void GetNextLine(Line_t*& line, int& unused) const;
+    Point_t* GetFirstPoint(int& unused, const Criteria_t& criteria) const;
+    void GetNextPoint(Point_t*& point, int& unused) const;
+    Area_t* GetFirstNrstArea(scposn_type& at, const NrstCriteria_t& criteria) const;
+    void GetNextNrstArea(Area_t*& area, scposn_type& at) const;
 
     // Features by index; an engine failure throws MdbException_t.
     Point_t Point(std::uint32_t index) const;
@@ -222,6 +269,8 @@ private:
     bool NrstPoints(const geo::Position_t& position, MDB_upnt_type& point,
                     std::vector<MDB_nrst_pinfo_type>& results, const MDB_nrst_pnt_input_type& input,
                     std::uint16_t line) const;
+    void ApplyCriteria(std::uint8_t resolution, const geo::Box_t& box) const;
+    [[noreturn]] void ThrowSearchFailure(int status, std::uint16_t line) const;
     void ReadInfo(std::uint32_t slots, std::vector<std::uint32_t>* ids) const;
 
     std::uint32_t mProductId = 0;
