@@ -16,6 +16,7 @@
 #include "MPL/mpl_LabelCache.h"
 #include "MPL/mpl_MapWorkArea.h"
 #include "MPL/mpl_MapsDatabase.h"
+#include "MPL/mpl_MdbCity.h"
 
 #include "GEO/geo_Box.h"
 #include "GEO/geo_MapEngineTypes.h"
@@ -23,6 +24,7 @@
 #include "GLO/glo_SearchIter.h"
 #include "GLO/glo_SmartPtr.h"
 #include "TDB/tdb_MapExtents.h"
+#include "UNT/MDB/mdb_Csc.h"
 #include "UNT/MDB/mdb_LocalFields.h"
 #include "UNT/MDB/mdb_MapInfo.h"
 #include "UNT/MDB/mdb_NearestAddr.h"
@@ -48,6 +50,12 @@ using FoundAreas_t = glo::FoundItems_t<Area_t, int, Criteria_t, Map_t>;
 using FoundLines_t = glo::FoundItems_t<Line_t, int, Criteria_t, Map_t>;
 using FoundPoints_t = glo::FoundItems_t<Point_t, int, Criteria_t, Map_t>;
 using FoundNrstAreas_t = glo::FoundItems_t<Area_t, scposn_type, NrstCriteria_t, Map_t>;
+
+// The cities of one map whose names begin with the typed text. The map object keeps the name
+// of its running city search: two city searches on one map object must not be interleaved
+// (starting one restarts it).
+using FoundMdbCities_t =
+    glo::FoundItems_t<FoundMdbCity_t, MdbCitySearch_t, MdbCityCriteria_t, Map_t>;
 
 class Map_t : public tdb::MapExtentsIntf_t
 {
@@ -170,6 +178,18 @@ public:
     Area_t* GetFirstNrstArea(scposn_type& at, const NrstCriteria_t& criteria) const;
     void GetNextNrstArea(Area_t*& area, scposn_type& at) const;
 
+    // The map's city table.
+    bool HasCityTable() const;
+    std::uint32_t CityCount() const;
+    // Sets the record's city index; reads the record unless the index is all ones. An engine
+    // failure throws MdbException_t.
+    void GetCityInfo(unsigned index, MDB_ucity_type& city) const;
+    // The cities that are map points, in the engine's order. With the prefix mode the search
+    // ends at the first name that does not begin with the typed text.
+    FoundMdbCities_t FindCities(const MdbCityCriteria_t& criteria) const;
+    FoundMdbCity_t* FindFirstCity(MdbCitySearch_t& search, const MdbCityCriteria_t& criteria) const;
+    void FindNextCity(FoundMdbCity_t*& found, MdbCitySearch_t& search) const;
+
     // Features by index; an engine failure throws MdbException_t.
     Point_t Point(std::uint32_t index) const;
     Line_t Line(std::uint32_t index) const;
@@ -281,5 +301,7 @@ private:
     mutable glo::Optional_t<MDB_map_info_tag_type> mInfo;
     std::unique_ptr<LabelCache_t> mLabelCache;
     mutable std::vector<wchar_t> mLabelBuffer;
+    // The name of the running city search.
+    mutable std::string mCitySearchName;
 };
 } // namespace mpl
