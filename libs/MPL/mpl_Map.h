@@ -14,9 +14,11 @@
 #include "MPL/mpl_Filter.h"
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_LabelCache.h"
+#include "MPL/mpl_MapJapan.h"
 #include "MPL/mpl_MapWorkArea.h"
 #include "MPL/mpl_MapsDatabase.h"
 #include "MPL/mpl_MdbCity.h"
+#include "MPL/mpl_MdbJpn.h"
 
 #include "GEO/geo_Box.h"
 #include "GEO/geo_MapEngineTypes.h"
@@ -25,6 +27,7 @@
 #include "GLO/glo_SmartPtr.h"
 #include "TDB/tdb_MapExtents.h"
 #include "UNT/MDB/mdb_Csc.h"
+#include "UNT/MDB/mdb_Japan.h"
 #include "UNT/MDB/mdb_LocalFields.h"
 #include "UNT/MDB/mdb_MapInfo.h"
 #include "UNT/MDB/mdb_NearestAddr.h"
@@ -56,6 +59,15 @@ using FoundNrstAreas_t = glo::FoundItems_t<Area_t, scposn_type, NrstCriteria_t, 
 // (starting one restarts it).
 using FoundMdbCities_t =
     glo::FoundItems_t<FoundMdbCity_t, MdbCitySearch_t, MdbCityCriteria_t, Map_t>;
+// The Japanese address units of one map whose names begin with the typed text.
+using FoundMdbJpnPrefectures_t =
+    glo::FoundItems_t<FoundMdbJpnPrefecture_t, MdbJpnPrefectureSearch_t, MdbJpnPrefectureCriteria_t,
+                      Map_t>;
+using FoundMdbJpnCities_t =
+    glo::FoundItems_t<FoundMdbJpnCity_t, MdbJpnCitySearch_t, MdbJpnCityCriteria_t, Map_t>;
+using FoundMdbJpnHousingAreas_t =
+    glo::FoundItems_t<FoundMdbJpnHousingArea_t, MdbJpnHousingAreaSearch_t,
+                      MdbJpnHousingAreaCriteria_t, Map_t>;
 
 class Map_t : public tdb::MapExtentsIntf_t
 {
@@ -190,6 +202,37 @@ public:
     FoundMdbCity_t* FindFirstCity(MdbCitySearch_t& search, const MdbCityCriteria_t& criteria) const;
     void FindNextCity(FoundMdbCity_t*& found, MdbCitySearch_t& search) const;
 
+    // The Japanese address tables.
+    bool HasJpnAddressTable() const;
+    // Names are searched by the alternate labels (any of bits 0x78 of the city table's flags).
+    bool HasJpnAddressAlternateSearch() const;
+    // One unit (numbered from 1); an engine failure, an index out of range included, throws
+    // MdbException_t.
+    void GetJpnPrefectureInfo(unsigned index, MDB_unpacked_prefecture_type& record) const;
+    void GetJpnCityInfo(unsigned index, MDB_unpacked_prefecture_city_type& record) const;
+    void GetJpnHousingAreaInfo(unsigned index, MDB_unpacked_housing_area_type& record) const;
+    // Every complete address under the given part, in ascending order; with no prefecture all
+    // addresses of the map. An unreadable unit throws.
+    std::vector<FoundMdbJpnAddress_t>
+    FindJpnAddresses(const MdbJpnAddressCriteria_t& criteria) const;
+    FoundMdbJpnPrefectures_t FindJpnPrefectures(const MdbJpnPrefectureCriteria_t& criteria) const;
+    FoundMdbJpnCities_t FindJpnCities(const MdbJpnCityCriteria_t& criteria) const;
+    FoundMdbJpnHousingAreas_t
+    FindJpnHousingAreas(const MdbJpnHousingAreaCriteria_t& criteria) const;
+    FoundMdbJpnPrefecture_t*
+    FindFirstJpnPrefecture(MdbJpnPrefectureSearch_t& search,
+                           const MdbJpnPrefectureCriteria_t& criteria) const;
+    void FindNextJpnPrefecture(FoundMdbJpnPrefecture_t*& found,
+                               MdbJpnPrefectureSearch_t& search) const;
+    FoundMdbJpnCity_t* FindFirstJpnCity(MdbJpnCitySearch_t& search,
+                                        const MdbJpnCityCriteria_t& criteria) const;
+    void FindNextJpnCity(FoundMdbJpnCity_t*& found, MdbJpnCitySearch_t& search) const;
+    FoundMdbJpnHousingArea_t*
+    FindFirstJpnHousingArea(MdbJpnHousingAreaSearch_t& search,
+                            const MdbJpnHousingAreaCriteria_t& criteria) const;
+    void FindNextJpnHousingArea(FoundMdbJpnHousingArea_t*& found,
+                                MdbJpnHousingAreaSearch_t& search) const;
+
     // Features by index; an engine failure throws MdbException_t.
     Point_t Point(std::uint32_t index) const;
     Line_t Line(std::uint32_t index) const;
@@ -291,6 +334,8 @@ private:
                     std::uint16_t line) const;
     void ApplyCriteria(std::uint8_t resolution, const geo::Box_t& box) const;
     [[noreturn]] void ThrowSearchFailure(int status, std::uint16_t line) const;
+    void AddJpnAddresses(std::uint32_t prefecture, std::uint32_t city,
+                         std::vector<FoundMdbJpnAddress_t>& found) const;
     void ReadInfo(std::uint32_t slots, std::vector<std::uint32_t>* ids) const;
 
     std::uint32_t mProductId = 0;
