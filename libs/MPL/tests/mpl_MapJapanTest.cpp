@@ -86,4 +86,25 @@ TEST(MapJapan, AddressesUnderAPartlyGivenOne)
     EXPECT_TRUE(bare.FindJpnAddresses({}).empty());
 }
 
+TEST(MapJapan, NameSearchLabels)
+{
+    for (const std::uint32_t flags : {0u, 0x8u})
+    {
+        MapJapanFolder_t f(true, flags);
+        const mpl::Map_t map = f.Open();
+        EXPECT_EQ(map.HasJpnAddressAlternateSearch(), flags != 0);
+        // Names are compared by their readings unless the search is the alternate one.
+        const mpl::MdbJpnPrefectureCriteria_t criteria(flags == 0 ? L"oosaka" : L"osaka",
+                                                       win::gcEncodingWindowsLatin1, map.Encoding(),
+                                                       mpl::gcSearchPrefix);
+        const mpl::FoundMdbJpnPrefectures_t found = map.FindJpnPrefectures(criteria);
+        ASSERT_FALSE(found.empty()) << flags;
+        const auto first = found.begin();
+        EXPECT_EQ(first->Record(), 2u);
+        MDB_unpacked_prefecture_type record{};
+        map.GetJpnPrefectureInfo(2, record);
+        // The reading names the unit, except in the alternate search: the matched label.
+        EXPECT_EQ(first->NameLabel(), flags == 0 ? record.label2 : first->DisplayLabel());
+    }
+}
 } // namespace
