@@ -10,6 +10,7 @@
 // error and halts (glo::Assert); engine failures throw mpl::MdbException_t (mpl_Exception.h).
 
 #include "MPL/mpl_Criteria.h"
+#include "MPL/mpl_EntryPoint.h"
 #include "MPL/mpl_Features.h"
 #include "MPL/mpl_Filter.h"
 #include "MPL/mpl_HostFiles.h"
@@ -34,6 +35,7 @@
 #include "UNT/MDB/mdb_NrstLines.h"
 #include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_NrstXlines.h"
+#include "UNT/MDB/mdb_PointInfo.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>
@@ -189,6 +191,15 @@ public:
     void GetNextPoint(Point_t*& point, int& unused) const;
     Area_t* GetFirstNrstArea(scposn_type& at, const NrstCriteria_t& criteria) const;
     void GetNextNrstArea(Area_t*& area, scposn_type& at) const;
+
+    // The extended info of the point (engine point-info options passed through); on a map
+    // that writes house numbers after the street the address is reordered so. An engine
+    // failure throws MdbException_t.
+    MDB_upinfo_tag_type ExtendedPoint(const Point_t& point, unsigned options) const;
+    // Map info flag 0x1000.
+    bool AddrNumberIsAfterStreet() const;
+    // The point's entry points in the engine's order; none without extended info.
+    std::vector<EntryPoint_t> GetEntryPoints(const Point_t& point) const;
 
     // The map's city table.
     bool HasCityTable() const;
