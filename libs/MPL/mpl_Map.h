@@ -201,6 +201,20 @@ public:
     // The point's entry points in the engine's order; none without extended info.
     std::vector<EntryPoint_t> GetEntryPoints(const Point_t& point) const;
 
+    // The house number (engine display format) and the street in the map's order, one space
+    // between them.
+    std::wstring MakeAddress(int number, unsigned char format, const std::wstring& street) const;
+    // Map info flag 0x2000.
+    bool PostalCodeIsBeforeCity() const;
+    std::uint32_t StateCount() const;
+    std::uint32_t CountryCount() const;
+    // The label id of the record; an index the engine rejects throws MdbException_t.
+    std::uint32_t GetStateLabelId(unsigned index) const;
+    std::uint32_t GetCountryLabelId(unsigned index) const;
+    // The text of a label id; options 128 give the abbreviation, else the full text.
+    std::wstring StateName(unsigned labelId, unsigned options) const;
+    std::wstring CountryName(unsigned labelId, unsigned options) const;
+
     // The map's city table.
     bool HasCityTable() const;
     std::uint32_t CityCount() const;
@@ -345,6 +359,7 @@ private:
                     std::uint16_t line) const;
     void ApplyCriteria(std::uint8_t resolution, const geo::Box_t& box) const;
     [[noreturn]] void ThrowSearchFailure(int status, std::uint16_t line) const;
+    std::uint32_t CscLabelId(unsigned index, std::uint8_t kind, std::uint16_t line) const;
     void AddJpnAddresses(std::uint32_t prefecture, std::uint32_t city,
                          std::vector<FoundMdbJpnAddress_t>& found) const;
     void ReadInfo(std::uint32_t slots, std::vector<std::uint32_t>* ids) const;

@@ -1,6 +1,7 @@
 // The city table of the open map object and its city search by name as a range.
 #include "MPL/mpl_Map.h"
 
+#include "MPL/mpl_Exception.h"
 #include "mpl_TestMaps.h"
 
 #include "mapwriter/mdbw_Csc.h"
@@ -16,14 +17,15 @@
 namespace
 {
 // Points MAIN, MAINZ and OAK (subdivision 2, points 1-3), each the point of a city (0-2); and the
-// city MARS, which is not a map point. Without cities: no city table at all.
+// city MARS, which is not a map point; the country USA with the state OHIO. Without cities: no city
+// table at all.
 struct MapCitiesFolder_t
 {
     explicit MapCitiesFolder_t(bool cities = true)
     {
         mdbw::LabelArea_t area;
         std::map<std::string, std::uint32_t> l;
-        for (const char* text : {"MAIN", "MAINZ", "OAK", "MARS", "USA"})
+        for (const char* text : {"MAIN", "MAINZ", "OAK", "MARS", "USA", "OHIO"})
             l[text] = area.Add(mdbw::EightBitLabel(text));
         mdbw::NrstCell_t c;
         c.lon = c.lat = 0x1080;
@@ -37,6 +39,7 @@ struct MapCitiesFolder_t
         {
             mdbw::CscTables_t t;
             t.countries = {{l["USA"]}};
+            t.regions = {{1, l["OHIO"]}};
             const auto pointCity = [](std::uint16_t point)
             {
                 mdbw::CscCity_t city;
@@ -108,6 +111,15 @@ TEST(MapCities, CityInfoAndMapsWithoutCities)
     map.GetCityInfo(1, city);
     EXPECT_EQ(city.city, 1u);
     EXPECT_NE(city.point, 0u);
+
+    EXPECT_EQ(map.StateCount(), 1u);
+    EXPECT_EQ(map.CountryCount(), 1u);
+    EXPECT_EQ(map.StateName(map.GetStateLabelId(1), 0), L"OHIO");
+    EXPECT_EQ(map.CountryName(map.GetCountryLabelId(1), 0), L"USA");
+    EXPECT_THROW(map.GetStateLabelId(7), mpl::MdbException_t);
+    EXPECT_FALSE(map.PostalCodeIsBeforeCity());
+    EXPECT_EQ(map.MakeAddress(12, 0, L"MAIN ST"), L"12 MAIN ST");
+    EXPECT_EQ(map.MakeAddress(12, 0, L""), L"12 ");
 
     MapCitiesFolder_t none(false);
     const mpl::Map_t bare = none.Open();
