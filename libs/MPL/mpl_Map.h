@@ -215,6 +215,11 @@ public:
     std::wstring StateName(unsigned labelId, unsigned options) const;
     std::wstring CountryName(unsigned labelId, unsigned options) const;
 
+    // The city (title case), state, postal code and country of one side of a nearest address;
+    // a text the address does not give keeps its value.
+    void LocationInfo(const MDB_nrst_adrs_side_type& address, std::wstring& city,
+                      std::wstring& state, std::wstring& postalCode, std::wstring& country) const;
+
     // The map's city table.
     bool HasCityTable() const;
     std::uint32_t CityCount() const;
@@ -359,6 +364,8 @@ private:
                     std::uint16_t line) const;
     void ApplyCriteria(std::uint8_t resolution, const geo::Box_t& box) const;
     [[noreturn]] void ThrowSearchFailure(int status, std::uint16_t line) const;
+    void PlaceTexts(std::uint32_t cityIndex, std::uint32_t postalCodeIndex, std::wstring& city,
+                    std::wstring& state, std::wstring& postalCode, std::wstring& country) const;
     std::uint32_t CscLabelId(unsigned index, std::uint8_t kind, std::uint16_t line) const;
     void AddJpnAddresses(std::uint32_t prefecture, std::uint32_t city,
                          std::vector<FoundMdbJpnAddress_t>& found) const;

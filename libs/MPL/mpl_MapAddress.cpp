@@ -78,3 +78,32 @@ std::wstring Map_t::CountryName(unsigned labelId, unsigned options) const
     return StateName(labelId, options);
 }
 } // namespace mpl
+
+namespace mpl
+{
+void Map_t::PlaceTexts(std::uint32_t cityIndex, std::uint32_t postalCodeIndex, std::wstring& city,
+                       std::wstring& state, std::wstring& postalCode, std::wstring& country) const
+{
+    constexpr std::uint32_t none = 0xFFFFFFFF;
+    if (cityIndex != none)
+    {
+        MDB_ucity_type record{};
+        GetCityInfo(cityIndex, record);
+        if (record.label != none)
+            city = GetLabel(record.label, gcLabelTitleCase);
+        if (record.region_label != none)
+            state = GetLabelAbbrOrText(record.region_label);
+        if (record.country_label != none)
+            country = GetLabelAbbrOrText(record.country_label);
+    }
+    if (postalCodeIndex != none)
+        postalCode = PostalCode(postalCodeIndex);
+}
+
+void Map_t::LocationInfo(const MDB_nrst_adrs_side_type& address, std::wstring& city,
+                         std::wstring& state, std::wstring& postalCode, std::wstring& country) const
+{
+    PlaceTexts(static_cast<std::uint32_t>(address.city),
+               static_cast<std::uint32_t>(address.postcode), city, state, postalCode, country);
+}
+} // namespace mpl

@@ -121,6 +121,17 @@ TEST(MapCities, CityInfoAndMapsWithoutCities)
     EXPECT_EQ(map.MakeAddress(12, 0, L"MAIN ST"), L"12 MAIN ST");
     EXPECT_EQ(map.MakeAddress(12, 0, L""), L"12 ");
 
+    // Nothing given: every text keeps its value; a city names its country.
+    MDB_nrst_adrs_side_type side{};
+    side.city = side.postcode = -1;
+    std::wstring cityText = L"c", state = L"s", postalCode = L"p", country = L"x";
+    map.LocationInfo(side, cityText, state, postalCode, country);
+    EXPECT_EQ(cityText + state + postalCode + country, L"cspx");
+    side.city = 4;
+    map.LocationInfo(side, cityText, state, postalCode, country);
+    EXPECT_EQ(cityText, L"Mars");
+    EXPECT_EQ(country, L"USA");
+
     MapCitiesFolder_t none(false);
     const mpl::Map_t bare = none.Open();
     EXPECT_FALSE(bare.HasCityTable());
