@@ -9,23 +9,33 @@
 // kept until Close. Calling a member that needs an open map on a closed one is a programming
 // error and halts (glo::Assert); engine failures throw mpl::MdbException_t (mpl_Exception.h).
 
+#include "MPL/mpl_Criteria.h"
+#include "MPL/mpl_EntryPoint.h"
 #include "MPL/mpl_Features.h"
 #include "MPL/mpl_Filter.h"
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_LabelCache.h"
+#include "MPL/mpl_MapJapan.h"
 #include "MPL/mpl_MapWorkArea.h"
 #include "MPL/mpl_MapsDatabase.h"
+#include "MPL/mpl_MdbCity.h"
+#include "MPL/mpl_MdbJpn.h"
 
 #include "GEO/geo_Box.h"
+#include "GEO/geo_MapEngineTypes.h"
 #include "GLO/glo_Optional.h"
+#include "GLO/glo_SearchIter.h"
 #include "GLO/glo_SmartPtr.h"
 #include "TDB/tdb_MapExtents.h"
+#include "UNT/MDB/mdb_Csc.h"
+#include "UNT/MDB/mdb_Japan.h"
 #include "UNT/MDB/mdb_LocalFields.h"
 #include "UNT/MDB/mdb_MapInfo.h"
 #include "UNT/MDB/mdb_NearestAddr.h"
 #include "UNT/MDB/mdb_NrstLines.h"
 #include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_NrstXlines.h"
+#include "UNT/MDB/mdb_PointInfo.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>
@@ -36,6 +46,31 @@
 
 namespace mpl
 {
+class Map_t;
+
+// The results of an area, line or point search of one map, and of its nearest-area search.
+// The scan position lives in the work area that the map's copies share: starting a search
+// restarts the scan of any other range of that work area still being walked.
+using FoundAreas_t = glo::FoundItems_t<Area_t, int, Criteria_t, Map_t>;
+using FoundLines_t = glo::FoundItems_t<Line_t, int, Criteria_t, Map_t>;
+using FoundPoints_t = glo::FoundItems_t<Point_t, int, Criteria_t, Map_t>;
+using FoundNrstAreas_t = glo::FoundItems_t<Area_t, scposn_type, NrstCriteria_t, Map_t>;
+
+// The cities of one map whose names begin with the typed text. The map object keeps the name
+// of its running city search: two city searches on one map object must not be interleaved
+// (starting one restarts it).
+using FoundMdbCities_t =
+    glo::FoundItems_t<FoundMdbCity_t, MdbCitySearch_t, MdbCityCriteria_t, Map_t>;
+// The Japanese address units of one map whose names begin with the typed text.
+using FoundMdbJpnPrefectures_t =
+    glo::FoundItems_t<FoundMdbJpnPrefecture_t, MdbJpnPrefectureSearch_t, MdbJpnPrefectureCriteria_t,
+                      Map_t>;
+using FoundMdbJpnCities_t =
+    glo::FoundItems_t<FoundMdbJpnCity_t, MdbJpnCitySearch_t, MdbJpnCityCriteria_t, Map_t>;
+using FoundMdbJpnHousingAreas_t =
+    glo::FoundItems_t<FoundMdbJpnHousingArea_t, MdbJpnHousingAreaSearch_t,
+                      MdbJpnHousingAreaCriteria_t, Map_t>;
+
 class Map_t : public tdb::MapExtentsIntf_t
 {
 public:
@@ -122,6 +157,111 @@ public:
     void ValidAreaTypes(const Filter_t& filter) const;
     void ValidLineTypes(const Filter_t& filter) const;
     void ValidPointTypes(const Filter_t& filter) const;
+
+    // Makes the area filter an inclusive one of the type with all its subtypes (nothing on a
+    // map that is not open).
+    void ValidAreaType(std::uint16_t type) const;
+    // The current resolution, search box and filter of the kind.
+    Criteria_t AreaCriteria() const;
+    Criteria_t LineCriteria() const;
+    Criteria_t PointCriteria() const;
+    // Whether the current level holds a type of the kind that its current filter lets through.
+    bool HaveAreaData() const;
+    bool HaveLineData() const;
+    bool HavePointData() const;
+    // Called as (0, 0, user) by the map's name searches; an answer of 0 cancels the search.
+    void SetSearchProgressCallback(std::uint8_t (*progress)(std::uint8_t, std::uint8_t, void*),
+                                   void* user) const;
+
+    // Searches at the criteria's resolution, in its box (the exclusion box is cleared), with
+    // its filter; all three stay in force afterwards. Status 3 (nothing more) and 4
+    // (cancelled) end the results; any other engine failure throws MdbException_t.
+    FoundAreas_t FindAreas(const Criteria_t& criteria) const;
+    FoundLines_t FindLines(const Criteria_t& criteria) const;
+    FoundPoints_t FindPoints(const Criteria_t& criteria) const;
+    // The areas whose polygon contains the criteria's position, in the engine's scan order.
+    FoundNrstAreas_t FindNrstAreas(const NrstCriteria_t& criteria) const;
+    // The getters of those ranges: a new item or null; the next getters refresh the item or
+    // delete it and set it to null.
+    Area_t* GetFirstArea(int& unused, const Criteria_t& criteria) const;
+    void GetNextArea(Area_t*& area, int& unused) const;
+    Line_t* GetFirstLine(int& unused, const Criteria_t& criteria) const;
+    void GetNextLine(Line_t*& line, int& unused) const;
+    Point_t* GetFirstPoint(int& unused, const Criteria_t& criteria) const;
+    void GetNextPoint(Point_t*& point, int& unused) const;
+    Area_t* GetFirstNrstArea(scposn_type& at, const NrstCriteria_t& criteria) const;
+    void GetNextNrstArea(Area_t*& area, scposn_type& at) const;
+
+    // The extended info of the point (engine point-info options passed through); on a map
+    // that writes house numbers after the street the address is reordered so. An engine
+    // failure throws MdbException_t.
+    MDB_upinfo_tag_type ExtendedPoint(const Point_t& point, unsigned options) const;
+    // Map info flag 0x1000.
+    bool AddrNumberIsAfterStreet() const;
+    // The point's entry points in the engine's order; none without extended info.
+    std::vector<EntryPoint_t> GetEntryPoints(const Point_t& point) const;
+
+    // The house number (engine display format) and the street in the map's order, one space
+    // between them.
+    std::wstring MakeAddress(int number, unsigned char format, const std::wstring& street) const;
+    // Map info flag 0x2000.
+    bool PostalCodeIsBeforeCity() const;
+    std::uint32_t StateCount() const;
+    std::uint32_t CountryCount() const;
+    // The label id of the record; an index the engine rejects throws MdbException_t.
+    std::uint32_t GetStateLabelId(unsigned index) const;
+    std::uint32_t GetCountryLabelId(unsigned index) const;
+    // The text of a label id; options 128 give the abbreviation, else the full text.
+    std::wstring StateName(unsigned labelId, unsigned options) const;
+    std::wstring CountryName(unsigned labelId, unsigned options) const;
+
+    // The city (title case), state, postal code and country of one side of a nearest address;
+    // a text the address does not give keeps its value.
+    void LocationInfo(const MDB_nrst_adrs_side_type& address, std::wstring& city,
+                      std::wstring& state, std::wstring& postalCode, std::wstring& country) const;
+
+    // The map's city table.
+    bool HasCityTable() const;
+    std::uint32_t CityCount() const;
+    // Sets the record's city index; reads the record unless the index is all ones. An engine
+    // failure throws MdbException_t.
+    void GetCityInfo(unsigned index, MDB_ucity_type& city) const;
+    // The cities that are map points, in the engine's order. With the prefix mode the search
+    // ends at the first name that does not begin with the typed text.
+    FoundMdbCities_t FindCities(const MdbCityCriteria_t& criteria) const;
+    FoundMdbCity_t* FindFirstCity(MdbCitySearch_t& search, const MdbCityCriteria_t& criteria) const;
+    void FindNextCity(FoundMdbCity_t*& found, MdbCitySearch_t& search) const;
+
+    // The Japanese address tables.
+    bool HasJpnAddressTable() const;
+    // Names are searched by the alternate labels (any of bits 0x78 of the city table's flags).
+    bool HasJpnAddressAlternateSearch() const;
+    // One unit (numbered from 1); an engine failure, an index out of range included, throws
+    // MdbException_t.
+    void GetJpnPrefectureInfo(unsigned index, MDB_unpacked_prefecture_type& record) const;
+    void GetJpnCityInfo(unsigned index, MDB_unpacked_prefecture_city_type& record) const;
+    void GetJpnHousingAreaInfo(unsigned index, MDB_unpacked_housing_area_type& record) const;
+    // Every complete address under the given part, in ascending order; with no prefecture all
+    // addresses of the map. An unreadable unit throws.
+    std::vector<FoundMdbJpnAddress_t>
+    FindJpnAddresses(const MdbJpnAddressCriteria_t& criteria) const;
+    FoundMdbJpnPrefectures_t FindJpnPrefectures(const MdbJpnPrefectureCriteria_t& criteria) const;
+    FoundMdbJpnCities_t FindJpnCities(const MdbJpnCityCriteria_t& criteria) const;
+    FoundMdbJpnHousingAreas_t
+    FindJpnHousingAreas(const MdbJpnHousingAreaCriteria_t& criteria) const;
+    FoundMdbJpnPrefecture_t*
+    FindFirstJpnPrefecture(MdbJpnPrefectureSearch_t& search,
+                           const MdbJpnPrefectureCriteria_t& criteria) const;
+    void FindNextJpnPrefecture(FoundMdbJpnPrefecture_t*& found,
+                               MdbJpnPrefectureSearch_t& search) const;
+    FoundMdbJpnCity_t* FindFirstJpnCity(MdbJpnCitySearch_t& search,
+                                        const MdbJpnCityCriteria_t& criteria) const;
+    void FindNextJpnCity(FoundMdbJpnCity_t*& found, MdbJpnCitySearch_t& search) const;
+    FoundMdbJpnHousingArea_t*
+    FindFirstJpnHousingArea(MdbJpnHousingAreaSearch_t& search,
+                            const MdbJpnHousingAreaCriteria_t& criteria) const;
+    void FindNextJpnHousingArea(FoundMdbJpnHousingArea_t*& found,
+                                MdbJpnHousingAreaSearch_t& search) const;
 
     // Features by index; an engine failure throws MdbException_t.
     Point_t Point(std::uint32_t index) const;
@@ -222,6 +362,13 @@ private:
     bool NrstPoints(const geo::Position_t& position, MDB_upnt_type& point,
                     std::vector<MDB_nrst_pinfo_type>& results, const MDB_nrst_pnt_input_type& input,
                     std::uint16_t line) const;
+    void ApplyCriteria(std::uint8_t resolution, const geo::Box_t& box) const;
+    [[noreturn]] void ThrowSearchFailure(int status, std::uint16_t line) const;
+    void PlaceTexts(std::uint32_t cityIndex, std::uint32_t postalCodeIndex, std::wstring& city,
+                    std::wstring& state, std::wstring& postalCode, std::wstring& country) const;
+    std::uint32_t CscLabelId(unsigned index, std::uint8_t kind, std::uint16_t line) const;
+    void AddJpnAddresses(std::uint32_t prefecture, std::uint32_t city,
+                         std::vector<FoundMdbJpnAddress_t>& found) const;
     void ReadInfo(std::uint32_t slots, std::vector<std::uint32_t>* ids) const;
 
     std::uint32_t mProductId = 0;
@@ -232,5 +379,7 @@ private:
     mutable glo::Optional_t<MDB_map_info_tag_type> mInfo;
     std::unique_ptr<LabelCache_t> mLabelCache;
     mutable std::vector<wchar_t> mLabelBuffer;
+    // The name of the running city search.
+    mutable std::string mCitySearchName;
 };
 } // namespace mpl

@@ -1,0 +1,109 @@
+// Address texts in the map's format, and the map's states and countries.
+#include "MPL/mpl_Map.h"
+
+#include "MPL/mpl_Exception.h"
+
+#include "GLO/glo_String.h"
+#include "UNT/MDB/mdb_AddressNumber.h"
+
+namespace mpl
+{
+namespace
+{
+constexpr std::uint32_t gcAddressNumberAfterStreet = 0x1000;
+constexpr std::uint32_t gcAddressPostalCodeFirst = 0x2000;
+constexpr std::uint32_t gcAddressNumberSize = 20;
+constexpr std::uint8_t gcAddressStateKind = 2;
+constexpr std::uint8_t gcAddressCountryKind = 3;
+constexpr unsigned gcAddressAbbreviation = 128;
+} // namespace
+
+std::wstring Map_t::MakeAddress(int number, unsigned char format, const std::wstring& street) const
+{
+    char text[gcAddressNumberSize] = {};
+    MDB_bld_adr_nmbr_str(text, gcAddressNumberSize, number, format);
+    const std::wstring numberText = glo::wstring(std::string(text), Encoding());
+    if ((Info().flags & gcAddressNumberAfterStreet) != 0)
+        return street + L" " + numberText;
+    return numberText + L" " + street;
+}
+
+bool Map_t::PostalCodeIsBeforeCity() const
+{
+    return (Info().flags & gcAddressPostalCodeFirst) != 0;
+}
+
+std::uint32_t Map_t::StateCount() const
+{
+    AssertOpen(__LINE__);
+    return WorkArea().lbl.region_tbl.count;
+}
+
+std::uint32_t Map_t::CountryCount() const
+{
+    AssertOpen(__LINE__);
+    return WorkArea().lbl.country_tbl.count;
+}
+
+std::uint32_t Map_t::CscLabelId(unsigned index, std::uint8_t kind, std::uint16_t line) const
+{
+    AssertOpen(line);
+    mdb_csc_rec_type record{};
+    record.index = index;
+    record.kind = kind;
+    record.label = 0xFFFFFFFF;
+    const int status = mdb_csc_get_rec(&WorkArea(), &record);
+    MdbAssert(status, __FILE__, line, MdbStrict, Id());
+    return record.label;
+}
+
+std::uint32_t Map_t::GetStateLabelId(unsigned index) const
+{
+    return CscLabelId(index, gcAddressStateKind, __LINE__);
+}
+
+std::uint32_t Map_t::GetCountryLabelId(unsigned index) const
+{
+    return CscLabelId(index, gcAddressCountryKind, __LINE__);
+}
+
+std::wstring Map_t::StateName(unsigned labelId, unsigned options) const
+{
+    return options == gcAddressAbbreviation ? GetLabelAbbrOrText(labelId)
+                                            : GetLabel(labelId, options);
+}
+
+std::wstring Map_t::CountryName(unsigned labelId, unsigned options) const
+{
+    return StateName(labelId, options);
+}
+} // namespace mpl
+
+namespace mpl
+{
+void Map_t::PlaceTexts(std::uint32_t cityIndex, std::uint32_t postalCodeIndex, std::wstring& city,
+                       std::wstring& state, std::wstring& postalCode, std::wstring& country) const
+{
+    constexpr std::uint32_t none = 0xFFFFFFFF;
+    if (cityIndex != none)
+    {
+        MDB_ucity_type record{};
+        GetCityInfo(cityIndex, record);
+        if (record.label != none)
+            city = GetLabel(record.label, gcLabelTitleCase);
+        if (record.region_label != none)
+            state = GetLabelAbbrOrText(record.region_label);
+        if (record.country_label != none)
+            country = GetLabelAbbrOrText(record.country_label);
+    }
+    if (postalCodeIndex != none)
+        postalCode = PostalCode(postalCodeIndex);
+}
+
+void Map_t::LocationInfo(const MDB_nrst_adrs_side_type& address, std::wstring& city,
+                         std::wstring& state, std::wstring& postalCode, std::wstring& country) const
+{
+    PlaceTexts(static_cast<std::uint32_t>(address.city),
+               static_cast<std::uint32_t>(address.postcode), city, state, postalCode, country);
+}
+} // namespace mpl
