@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteSearchMem.h"
 
+#include <algorithm>
 #include <cstring>
 
 int rte_seg_id_compare(const RTE_seg_id_type& a, const RTE_seg_id_type& b)
@@ -113,4 +114,113 @@ void rte_unlink_child(std::uint8_t* base, RTE_list_entry_base_tag* entry)
     if (*link == self)
         *link = entry->next_sibling;
     entry->next_sibling = 0;
+}
+
+void rte_move_closed_entry(RTE_wa_type* wa, RTE_clist_entry_tag* from, RTE_clist_entry_tag* to)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    const std::uint32_t oldOff = rte_entry_offset(base, from);
+    const std::uint32_t newOff = rte_entry_offset(base, to);
+    rte_unlink_child(base, &from->base);
+    std::memmove(to, from, RTE_CLIST_ENTRY_SIZE);
+    rte_link_child(base, &to->base);
+    for (std::uint32_t c = to->base.first_child; c != 0;)
+    {
+        auto* child = static_cast<RTE_list_entry_base_tag*>(rte_entry_at(base, c));
+        child->parent = newOff;
+        c = child->next_sibling;
+    }
+    if (auto* p = static_cast<RTE_clist_entry_tag*>(rte_entry_at(base, to->trp_parent)))
+    {
+        if (p->trp_left == oldOff)
+            p->trp_left = newOff;
+        else
+            p->trp_right = newOff;
+    }
+    else
+    {
+        for (RTE_srch_wa_type* s : {&wa->fwd, &wa->rev})
+        {
+            if (s->clist == nullptr)
+                continue;
+            RTE_closed_list_trp& bucket = s->clist[to->base.node_id & s->clist_mask];
+            if (bucket.root == oldOff)
+            {
+                bucket.root = newOff;
+                break;
+            }
+        }
+    }
+    for (std::uint32_t c : {to->trp_left, to->trp_right})
+        if (auto* child = static_cast<RTE_clist_entry_tag*>(rte_entry_at(base, c)))
+            child->trp_parent = newOff;
+}
+
+int rte_clist_defrag_block(RTE_wa_type* wa)
+{
+    _RTE_free_entry_t* node = RTE_free_entry_search_greatest(&wa->free_slots);
+    if (node == nullptr)
+        return 2;
+    RTE_free_entry_remove(&wa->free_slots, node);
+    std::uint8_t* base = wa->heap.buffer;
+    const std::uint32_t blockStart = rte_entry_offset(base, node) / RTE_BLOCK_SIZE * RTE_BLOCK_SIZE;
+    std::uint32_t used = node->used & 0xFFu;
+    for (std::uint32_t slot = 0; slot < RTE_CLIST_PER_BLOCK; ++slot)
+    {
+        if ((used >> slot & 1) == 0)
+            continue;
+        void* to = rte_get_first_free_entry(&wa->free_slots, &wa->heap, RTE_CLIST_ENTRY_SIZE,
+                                            RTE_CLIST_PER_BLOCK);
+        if (to == nullptr)
+        {
+            node->used = used;
+            RTE_free_entry_insert(&wa->free_slots, node);
+            return 2;
+        }
+        rte_move_closed_entry(
+            wa,
+            reinterpret_cast<RTE_clist_entry_tag*>(base + blockStart + slot * RTE_CLIST_ENTRY_SIZE),
+            static_cast<RTE_clist_entry_tag*>(to));
+        used &= ~(1u << slot);
+    }
+    mdb_blk_heap_free(&wa->heap, base + blockStart);
+    return 0;
+}
+
+void swap_blocks(RTE_wa_type* wa, std::uint8_t* from, std::uint8_t* to)
+{
+    std::uint32_t used = (1u << RTE_CLIST_PER_BLOCK) - 1;
+    const auto* key = reinterpret_cast<const _RTE_free_entry_t*>(from);
+    if (_RTE_free_entry_t* node = RTE_free_entry_search(&wa->free_slots, key, UTL_AVL_EXACT))
+    {
+        used = node->used & 0xFFu;
+        RTE_free_entry_remove(&wa->free_slots, node);
+    }
+    for (std::uint32_t slot = 0; slot < RTE_CLIST_PER_BLOCK; ++slot)
+    {
+        auto* dst = reinterpret_cast<RTE_clist_entry_tag*>(to + slot * RTE_CLIST_ENTRY_SIZE);
+        if ((used >> slot & 1) != 0)
+            rte_move_closed_entry(
+                wa, reinterpret_cast<RTE_clist_entry_tag*>(from + slot * RTE_CLIST_ENTRY_SIZE),
+                dst);
+    }
+    for (std::uint32_t slot = 0; slot < RTE_CLIST_PER_BLOCK; ++slot)
+        if ((used >> slot & 1) == 0)
+            rte_free_closed_entry(
+                wa, reinterpret_cast<RTE_clist_entry_tag*>(to + slot * RTE_CLIST_ENTRY_SIZE));
+}
+
+RTE_olist_entry_tag* rte_alloc_olist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s)
+{
+    void* block = mdb_blk_heap_alloc(&wa->heap);
+    while (block == nullptr && rte_clist_defrag_block(wa) == 0)
+        block = mdb_blk_heap_alloc(&wa->heap);
+    if (block == nullptr)
+        return nullptr;
+    ++s->olist_cnt;
+    std::memset(block, 0, RTE_OLIST_ENTRY_SIZE);
+    if (wa->stats != nullptr)
+        wa->stats->olist_peak =
+            std::max(wa->stats->olist_peak, wa->fwd.olist_cnt + wa->rev.olist_cnt);
+    return static_cast<RTE_olist_entry_tag*>(block);
 }

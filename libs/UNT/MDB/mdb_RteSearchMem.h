@@ -189,3 +189,16 @@ void rte_free_closed_entry(RTE_wa_type* wa, RTE_clist_entry_tag* entry);
 // Pushes an entry on its parent's child list, and unlinks it again.
 void rte_link_child(std::uint8_t* base, RTE_list_entry_base_tag* entry);
 void rte_unlink_child(std::uint8_t* base, RTE_list_entry_base_tag* entry);
+
+// Moves the closed entry to a free place and repairs every link to it: its parent's child list
+// (it goes to the head), its children's parent, its treap parent or its bucket root, and its
+// treap children.
+void rte_move_closed_entry(RTE_wa_type* wa, RTE_clist_entry_tag* from, RTE_clist_entry_tag* to);
+// Empties the partly used closed-entry block with the highest index into free slots of lower
+// blocks and frees it: 0, or 2 with the pool unchanged when no slot is free elsewhere.
+int rte_clist_defrag_block(RTE_wa_type* wa);
+// Moves a whole closed-entry block (its used slots) onto another block already taken from the
+// heap; the destination's unused slots are released.
+void swap_blocks(RTE_wa_type* wa, std::uint8_t* from, std::uint8_t* to);
+// A zeroed open entry counted in the direction, or null when no block can be had.
+RTE_olist_entry_tag* rte_alloc_olist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s);

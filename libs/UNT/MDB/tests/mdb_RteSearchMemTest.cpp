@@ -87,3 +87,126 @@ TEST(RteSearchMem, ClosedEntriesFillTheLowestBlockAndRunOut)
     EXPECT_EQ(rte_alloc_closed_entry(&f.wa), got[3]);
     EXPECT_EQ(rte_alloc_closed_entry(&f.wa), nullptr);
 }
+
+TEST(RteSearchMem, DefragmentationMovesTheHighestEntryAndRepairsEveryLink)
+{
+    for (const bool bucketRoot : {true, false})
+    {
+        SCOPED_TRACE(bucketRoot ? "bucket root" : "treap child");
+        SearchMemFixture_t f(12);
+        std::uint8_t* base = f.wa.heap.buffer;
+        RTE_closed_list_trp fwdBuckets[4] = {}, revBuckets[4] = {};
+        f.wa.fwd.clist = fwdBuckets;
+        f.wa.rev.clist = revBuckets;
+        f.wa.fwd.clist_mask = f.wa.rev.clist_mask = 3;
+        RTE_clist_entry_tag* e[6];
+        for (auto*& slot : e)
+            slot = rte_alloc_closed_entry(&f.wa);
+        auto off = [&](const void* p) { return rte_entry_offset(base, p); };
+        RTE_clist_entry_tag *a = e[0], *c = e[2], *d = e[3], *moving = e[4];
+        moving->base.node_id = 6;
+        fwdBuckets[2].root = off(a); // same bucket in the other direction: left alone
+        // a has children d and the moving entry; the moving entry has an open child.
+        d->base.parent = moving->base.parent = off(a);
+        rte_link_child(base, &d->base);
+        rte_link_child(base, &moving->base);
+        auto* open = static_cast<RTE_olist_entry_tag*>(mdb_blk_heap_alloc(&f.wa.heap));
+        std::memset(open, 0, RTE_OLIST_ENTRY_SIZE);
+        open->base.parent = off(moving);
+        rte_link_child(base, &open->base);
+        moving->trp_left = off(c);
+        c->trp_parent = off(moving);
+        if (bucketRoot)
+        {
+            revBuckets[2].root = off(moving);
+        }
+        else
+        {
+            d->trp_right = off(moving);
+            moving->trp_parent = off(d);
+        }
+        const std::uint32_t freeBefore = f.wa.heap.free_blocks;
+        rte_free_closed_entry(&f.wa, e[1]);
+        rte_free_closed_entry(&f.wa, e[5]);
+
+        ASSERT_EQ(rte_clist_defrag_block(&f.wa), 0);
+        EXPECT_EQ(f.wa.heap.free_blocks, freeBefore + 1);
+        auto* moved = e[1];
+        EXPECT_EQ(moved->base.node_id, 6u);
+        EXPECT_EQ(fwdBuckets[2].root, off(a));
+        EXPECT_EQ(revBuckets[2].root, bucketRoot ? off(moved) : 0u);
+        EXPECT_EQ(d->trp_right, bucketRoot ? 0u : off(moved));
+        EXPECT_EQ(c->trp_parent, off(moved));
+        EXPECT_EQ(open->base.parent, off(moved));
+        EXPECT_EQ(moved->base.first_child, off(open));
+        std::vector<std::uint32_t> children;
+        for (std::uint32_t k = a->base.first_child; k != 0;
+             k = static_cast<RTE_list_entry_base_tag*>(rte_entry_at(base, k))->next_sibling)
+            children.push_back(k);
+        EXPECT_EQ(children, (std::vector<std::uint32_t>{off(moved), off(d)}));
+        // Every remaining block is full: nothing more to do.
+        EXPECT_EQ(rte_clist_defrag_block(&f.wa), 2);
+    }
+}
+
+TEST(RteSearchMem, DefragmentationWithoutRoomLeavesThePool)
+{
+    SearchMemFixture_t f(8);
+    RTE_clist_entry_tag* a = rte_alloc_closed_entry(&f.wa);
+    ASSERT_NE(a, nullptr);
+    const std::uint32_t freeBefore = f.wa.heap.free_blocks;
+    EXPECT_EQ(rte_clist_defrag_block(&f.wa), 2);
+    EXPECT_EQ(f.wa.heap.free_blocks, freeBefore);
+    EXPECT_FALSE(RTE_free_entry_is_empty(&f.wa.free_slots));
+    EXPECT_EQ(reinterpret_cast<std::uint8_t*>(rte_alloc_closed_entry(&f.wa)),
+              reinterpret_cast<std::uint8_t*>(a) + RTE_CLIST_ENTRY_SIZE);
+}
+
+TEST(RteSearchMem, OpenEntryAllocationDefragmentsWhenTheHeapIsFull)
+{
+    SearchMemFixture_t f(6);
+    MDB_rte_stats_type stats{};
+    f.wa.stats = &stats;
+    std::vector<RTE_clist_entry_tag*> got;
+    while (RTE_clist_entry_tag* e = rte_alloc_closed_entry(&f.wa))
+        got.push_back(e);
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(rte_alloc_olist_entry(&f.wa, &f.wa.fwd), nullptr);
+    // One free slot in each of two blocks: merging them frees a block.
+    rte_free_closed_entry(&f.wa, got[0]);
+    rte_free_closed_entry(&f.wa, got[3]);
+    RTE_olist_entry_tag* o = rte_alloc_olist_entry(&f.wa, &f.wa.rev);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(f.wa.rev.olist_cnt, 1u);
+    EXPECT_EQ(stats.olist_peak, 1u);
+    EXPECT_EQ(rte_alloc_olist_entry(&f.wa, &f.wa.rev), nullptr);
+    EXPECT_EQ(f.wa.rev.olist_cnt, 1u);
+}
+
+TEST(RteSearchMem, SwappingABlockRepointsItsEntriesAndReleasesItsFreeSlot)
+{
+    SearchMemFixture_t f(8);
+    std::uint8_t* base = f.wa.heap.buffer;
+    RTE_clist_entry_tag* parent = rte_alloc_closed_entry(&f.wa);
+    RTE_clist_entry_tag* child = rte_alloc_closed_entry(&f.wa);
+    RTE_clist_entry_tag* other = rte_alloc_closed_entry(&f.wa); // second block, slot 0
+    child->base.parent = rte_entry_offset(base, other);
+    rte_link_child(base, &child->base);
+    other->trp_left = rte_entry_offset(base, parent);
+    parent->trp_parent = rte_entry_offset(base, other);
+    rte_free_closed_entry(&f.wa, child);
+    // Block of parent now has slot 1 free; move it onto a fresh block.
+    auto* to = static_cast<std::uint8_t*>(mdb_blk_heap_alloc(&f.wa.heap));
+    swap_blocks(&f.wa, reinterpret_cast<std::uint8_t*>(parent), to);
+    EXPECT_EQ(other->trp_left, rte_entry_offset(base, to));
+    // The destination's unused slot stands for its block; the source block is out of the pool.
+    const auto* atTo = RTE_free_entry_search(
+        &f.wa.free_slots, reinterpret_cast<const _RTE_free_entry_t*>(to), UTL_AVL_EXACT);
+    ASSERT_NE(atTo, nullptr);
+    EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(atTo), to + RTE_CLIST_ENTRY_SIZE);
+    EXPECT_EQ(atTo->used & 0xFFu, 1u);
+    EXPECT_EQ(RTE_free_entry_search(&f.wa.free_slots,
+                                    reinterpret_cast<const _RTE_free_entry_t*>(parent),
+                                    UTL_AVL_EXACT),
+              nullptr);
+}
