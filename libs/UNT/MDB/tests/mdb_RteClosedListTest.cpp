@@ -1,0 +1,143 @@
+#include "UNT/MDB/mdb_RteClosedList.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+struct ClosedListFixture_t
+{
+    ClosedListFixture_t()
+    {
+        buffer.resize(200 * RTE_BLOCK_SIZE);
+        EXPECT_EQ(
+            rte_init_search_mem(&wa, buffer.data(), static_cast<std::uint32_t>(buffer.size())), 0);
+        for (auto& b : buckets)
+            RTE_closed_list_init(&b, &wa);
+        wa.fwd.clist = buckets;
+        wa.fwd.clist_mask = 3;
+    }
+    std::uint8_t* Base() { return wa.heap.buffer; }
+    RTE_clist_entry_tag* Label(std::uint32_t node, RTE_clist_entry_tag* parent, std::uint32_t adj,
+                               std::uint32_t listState, std::uint32_t childCnt)
+    {
+        RTE_clist_entry_tag* e = rte_alloc_closed_entry(&wa);
+        e->base.node_id = node;
+        e->base.parent = rte_entry_offset(Base(), parent);
+        e->base.set_adj_id(adj);
+        e->base.state = static_cast<std::uint16_t>(listState << 3 | childCnt);
+        rte_link_child(Base(), &e->base);
+        return e;
+    }
+    RTE_clist_entry_tag* Root(std::uint32_t node)
+    {
+        return static_cast<RTE_clist_entry_tag*>(rte_entry_at(Base(), buckets[node & 3].root));
+    }
+    std::vector<std::uint8_t> buffer;
+    RTE_wa_type wa{};
+    RTE_closed_list_trp buckets[4];
+};
+} // namespace
+
+TEST(RteClosedList, PriorityOrderPutsDeadEndsFirst)
+{
+    RTE_clist_entry_tag a{}, b{};
+    struct
+    {
+        std::uint16_t a, b;
+        bool aFirst, bFirst;
+    } const cases[] = {
+        {1 << 3 | 0, 1 << 3 | 2, true, false},  // fewer live children first
+        {1 << 3 | 6, 2 << 3 | 0, true, false},  // closed before checkpoint
+        {2 << 3 | 0, 2 << 3 | 5, false, false}, // checkpoints are equal whatever their children
+        {3 << 3 | 0, 4 << 3 | 0, true, false},  // solution before anchor
+        {1 << 3 | 3, 1 << 3 | 3, false, false},
+    };
+    for (const auto& tc : cases)
+    {
+        a.base.state = tc.a;
+        b.base.state = tc.b;
+        EXPECT_EQ(rte_clist_higher(&a, &b), tc.aFirst) << tc.a << " " << tc.b;
+        EXPECT_EQ(rte_clist_higher(&b, &a), tc.bFirst) << tc.a << " " << tc.b;
+    }
+}
+
+TEST(RteClosedList, InsertOfAPresentKeyReturnsItAndRemoveRotatesTheRightChildOnTies)
+{
+    ClosedListFixture_t f;
+    RTE_clist_entry_tag* mid = f.Label(4, nullptr, 5, RTE_LIST_CLOSED, 0);
+    RTE_clist_entry_tag* low = f.Label(4, nullptr, 2, RTE_LIST_CHECKPOINT, 0);
+    RTE_clist_entry_tag* high = f.Label(4, nullptr, 9, RTE_LIST_CHECKPOINT, 0);
+    for (auto* e : {mid, low, high})
+        ASSERT_EQ(rte_clist_add_entry(&f.wa, &f.wa.fwd, e), e);
+    RTE_clist_entry_tag* again = f.Label(4, nullptr, 2, RTE_LIST_CLOSED, 0);
+    EXPECT_EQ(rte_clist_add_entry(&f.wa, &f.wa.fwd, again), low);
+    EXPECT_EQ(f.Root(4), mid);
+    EXPECT_EQ(mid->trp_left, rte_entry_offset(f.Base(), low));
+    EXPECT_EQ(mid->trp_right, rte_entry_offset(f.Base(), high));
+
+    rte_clist_remove_entry(&f.wa, &f.wa.fwd, mid);
+    EXPECT_EQ(f.Root(4), high);
+    EXPECT_EQ(high->trp_left, rte_entry_offset(f.Base(), low));
+    EXPECT_EQ(low->trp_parent, rte_entry_offset(f.Base(), high));
+}
+
+TEST(RteClosedList, LabelsOfANodeInKeyOrder)
+{
+    ClosedListFixture_t f;
+    RTE_clist_entry_tag* p0 = f.Label(0, nullptr, 0, RTE_LIST_ANCHOR, 3);
+    RTE_clist_entry_tag* p3 = f.Label(3, nullptr, 0, RTE_LIST_ANCHOR, 1);
+    RTE_clist_entry_tag* a = f.Label(8, p3, 1, RTE_LIST_CLOSED, 0);
+    RTE_clist_entry_tag* zero = f.Label(8, p0, 0, RTE_LIST_CLOSED, 0); // key (8, 0, 0)
+    RTE_clist_entry_tag* b = f.Label(8, nullptr, RTE_NO_ADJ, RTE_LIST_CLOSED, 1);
+    RTE_clist_entry_tag* other = f.Label(12, p0, 0, RTE_LIST_CLOSED, 0); // same bucket
+    for (auto* e : {p0, p3, a, zero, b, other})
+        ASSERT_EQ(rte_clist_add_entry(&f.wa, &f.wa.fwd, e), e);
+    std::vector<RTE_clist_entry_tag*> got;
+    for (auto* e = rte_clist_find_next_node(&f.wa, &f.wa.fwd, 8, nullptr); e != nullptr;
+         e = rte_clist_find_next_node(&f.wa, &f.wa.fwd, 8, e))
+        got.push_back(e);
+    // The strict search from (8, 0, 0) passes the label with that very key.
+    EXPECT_EQ(got, (std::vector<RTE_clist_entry_tag*>{a, b}));
+    EXPECT_EQ(RTE_clist_find_seg(&f.wa, &f.wa.fwd, {8, 0, 0}), zero);
+    EXPECT_EQ(rte_clist_find_first_node(&f.wa, &f.wa.fwd, 16), nullptr);
+}
+
+TEST(RteClosedList, DeadEndsArePrunedOneAtATimeAndSevenChildrenStay)
+{
+    ClosedListFixture_t f;
+    RTE_clist_entry_tag* anchor = f.Label(1, nullptr, RTE_NO_ADJ, RTE_LIST_ANCHOR, 1);
+    RTE_clist_entry_tag* mid = f.Label(2, anchor, 0, RTE_LIST_CLOSED, 1);
+    RTE_clist_entry_tag* leaf = f.Label(6, mid, 0, RTE_LIST_CLOSED, 0);
+    RTE_clist_entry_tag* busy = f.Label(5, anchor, 1, RTE_LIST_CLOSED, 7);
+    RTE_clist_entry_tag* leaf2 = f.Label(9, busy, 0, RTE_LIST_CLOSED, 0);
+    for (auto* e : {anchor, mid, leaf, busy, leaf2})
+        ASSERT_EQ(rte_clist_add_entry(&f.wa, &f.wa.fwd, e), e);
+    const std::uint32_t freeAtStart = f.wa.heap.free_blocks;
+
+    EXPECT_EQ(rte_clist_prune_deadends(&f.wa, &f.wa.fwd, 0), 1); // leaf2 (bucket 1)
+    EXPECT_EQ(busy->base.child_cnt(), 7u);
+    EXPECT_EQ(busy->base.first_child, 0u);
+    EXPECT_EQ(rte_clist_prune_deadends(&f.wa, &f.wa.fwd, 0), 1); // leaf (bucket 2)
+    EXPECT_EQ(mid->base.child_cnt(), 0u);
+    EXPECT_EQ(f.Root(2), mid);
+    EXPECT_EQ(rte_clist_prune_deadends(&f.wa, &f.wa.fwd, 1), 1); // mid
+    EXPECT_EQ(anchor->base.first_child, rte_entry_offset(f.Base(), busy));
+    EXPECT_EQ(rte_clist_prune_deadends(&f.wa, &f.wa.fwd, 1), 0);
+    EXPECT_EQ(f.wa.heap.free_blocks, freeAtStart + 1); // only the block of leaf2 is left empty
+}
+
+TEST(RteClosedList, MarkingASolutionKeepsTheHeapOrder)
+{
+    ClosedListFixture_t f;
+    RTE_clist_entry_tag* top = f.Label(0, nullptr, 1, RTE_LIST_CLOSED, 0);
+    RTE_clist_entry_tag* below = f.Label(0, nullptr, 2, RTE_LIST_CLOSED, 1);
+    for (auto* e : {top, below})
+        ASSERT_EQ(rte_clist_add_entry(&f.wa, &f.wa.fwd, e), e);
+    ASSERT_EQ(f.Root(0), top);
+    rte_clist_mark_solution(&f.wa, &f.wa.fwd, top);
+    EXPECT_EQ(top->base.list_state(), unsigned{RTE_LIST_SOLUTION});
+    EXPECT_EQ(f.Root(0), below);
+    EXPECT_EQ(rte_clist_find_first_node(&f.wa, &f.wa.fwd, 0), top);
+}
