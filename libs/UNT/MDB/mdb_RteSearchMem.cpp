@@ -224,3 +224,38 @@ RTE_olist_entry_tag* rte_alloc_olist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s)
             std::max(wa->stats->olist_peak, wa->fwd.olist_cnt + wa->rev.olist_cnt);
     return static_cast<RTE_olist_entry_tag*>(block);
 }
+
+namespace
+{
+std::uint8_t* SearchMemPut(std::uint8_t* out, std::uint32_t v, std::uint32_t bytes)
+{
+    for (std::uint32_t i = 0; i < bytes; ++i)
+        *out++ = static_cast<std::uint8_t>(v >> (8 * i));
+    return out;
+}
+
+std::uint8_t* SearchMemPutHead(std::uint8_t* out, const RTE_list_entry_base_tag& h)
+{
+    for (std::uint32_t v : {h.node_id, h.adj_word, h.cost, h.parent, h.first_child, h.next_sibling})
+        out = SearchMemPut(out, v, 4);
+    out = SearchMemPut(out, h.state, 2);
+    return SearchMemPut(out, static_cast<std::uint16_t>(h.elev), 2);
+}
+} // namespace
+
+void rte_log_olist_entry(const RTE_olist_entry_tag* e, std::uint8_t out[RTE_OLIST_ENTRY_SIZE])
+{
+    std::uint8_t* p = SearchMemPutHead(out, e->base);
+    for (std::uint32_t v : {e->flags, e->estimate, e->trp_parent, e->trp_left, e->trp_right})
+        p = SearchMemPut(p, v, 4);
+    p = SearchMemPut(p, e->in_turn, 1);
+    p = SearchMemPut(p, e->rte_lvl, 1);
+    SearchMemPut(p, 0, 2);
+}
+
+void rte_log_clist_entry(const RTE_clist_entry_tag* e, std::uint8_t out[RTE_CLIST_ENTRY_SIZE])
+{
+    std::uint8_t* p = SearchMemPutHead(out, e->base);
+    for (std::uint32_t v : {e->trp_left, e->trp_right, e->trp_parent})
+        p = SearchMemPut(p, v, 4);
+}

@@ -202,3 +202,8 @@ int rte_clist_defrag_block(RTE_wa_type* wa);
 void swap_blocks(RTE_wa_type* wa, std::uint8_t* from, std::uint8_t* to);
 // A zeroed open entry counted in the direction, or null when no block can be had.
 RTE_olist_entry_tag* rte_alloc_olist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s);
+
+// The log forms of the entries (52 and 40 bytes), little-endian field by field; links are
+// written as their offsets.
+void rte_log_olist_entry(const RTE_olist_entry_tag* e, std::uint8_t out[RTE_OLIST_ENTRY_SIZE]);
+void rte_log_clist_entry(const RTE_clist_entry_tag* e, std::uint8_t out[RTE_CLIST_ENTRY_SIZE]);

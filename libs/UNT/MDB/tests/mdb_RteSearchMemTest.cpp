@@ -210,3 +210,33 @@ TEST(RteSearchMem, SwappingABlockRepointsItsEntriesAndReleasesItsFreeSlot)
                                     UTL_AVL_EXACT),
               nullptr);
 }
+
+TEST(RteSearchMem, LogFormsAreLittleEndianAtFixedOffsets)
+{
+    RTE_olist_entry_tag o{};
+    o.base.node_id = 0x01020304;
+    o.base.set_adj_id(0xABCDEF);
+    o.base.adj_word |= 0x7F000000u;
+    o.base.elev = -0x8000;
+    o.trp_right = 0x11223344;
+    o.in_turn = 0x55;
+    o.rte_lvl = 0x66;
+    o.spare[0] = 0x77;
+    std::uint8_t out[RTE_OLIST_ENTRY_SIZE];
+    rte_log_olist_entry(&o, out);
+    const std::uint8_t head[] = {4, 3, 2, 1, 0xEF, 0xCD, 0xAB, 0x7F};
+    EXPECT_EQ(std::memcmp(out, head, sizeof head), 0);
+    EXPECT_EQ(out[26], 0x00);
+    EXPECT_EQ(out[27], 0x80);
+    const std::uint8_t tail[] = {0x44, 0x33, 0x22, 0x11, 0x55, 0x66, 0, 0};
+    EXPECT_EQ(std::memcmp(out + 44, tail, sizeof tail), 0);
+
+    RTE_clist_entry_tag c{};
+    c.base.cost = 9;
+    c.trp_parent = 0x0A0B0C0D;
+    std::uint8_t cout[RTE_CLIST_ENTRY_SIZE];
+    rte_log_clist_entry(&c, cout);
+    EXPECT_EQ(cout[8], 9);
+    const std::uint8_t parent[] = {0x0D, 0x0C, 0x0B, 0x0A};
+    EXPECT_EQ(std::memcmp(cout + 36, parent, sizeof parent), 0);
+}
