@@ -2,6 +2,9 @@
 
 #include "UNT/MDB/mdb_RteTreap.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 std::uint8_t* ClistBase(const RTE_closed_list_trp* bucket)
@@ -126,6 +129,8 @@ int rte_clist_prune_deadends(RTE_wa_type* wa, RTE_srch_wa_type* s, int all)
 {
     std::uint8_t* base = wa->heap.buffer;
     int removed = 0;
+    if (s->clist == nullptr)
+        return 0;
     for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
     {
         for (;;)
@@ -152,4 +157,159 @@ int rte_clist_prune_deadends(RTE_wa_type* wa, RTE_srch_wa_type* s, int all)
         }
     }
     return removed;
+}
+
+namespace
+{
+// One step of the allocation ladder: defragment, else drop a dead end of this direction, else
+// of the other. Whether anything was freed.
+bool ClistFreeSomething(RTE_wa_type* wa, RTE_srch_wa_type* s)
+{
+    RTE_srch_wa_type* other = s == &wa->fwd ? &wa->rev : &wa->fwd;
+    return rte_clist_defrag_block(wa) == 0 || rte_clist_prune_deadends(wa, s, 0) != 0 ||
+           rte_clist_prune_deadends(wa, other, 0) != 0;
+}
+} // namespace
+
+RTE_olist_entry_tag* rte_alloc_olist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s)
+{
+    void* block = mdb_blk_heap_alloc(&wa->heap);
+    while (block == nullptr && ClistFreeSomething(wa, s))
+        block = mdb_blk_heap_alloc(&wa->heap);
+    if (block == nullptr)
+        return nullptr;
+    ++s->olist_cnt;
+    std::memset(block, 0, RTE_OLIST_ENTRY_SIZE);
+    if (wa->stats != nullptr)
+        wa->stats->olist_peak =
+            std::max(wa->stats->olist_peak, wa->fwd.olist_cnt + wa->rev.olist_cnt);
+    return static_cast<RTE_olist_entry_tag*>(block);
+}
+
+RTE_clist_entry_tag* rte_alloc_closed_entry_aggressively(RTE_wa_type* wa)
+{
+    RTE_clist_entry_tag* e = rte_alloc_closed_entry(wa);
+    while (e == nullptr && (rte_clist_prune_deadends(wa, &wa->fwd, 0) != 0 ||
+                            rte_clist_prune_deadends(wa, &wa->rev, 0) != 0))
+        e = rte_alloc_closed_entry(wa);
+    return e;
+}
+
+namespace
+{
+// Lowers the cost and detour depth of every label below the new one, re-sifting open labels.
+void ClistPropagateCost(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_entry_tag* top,
+                        std::uint32_t dcost, std::uint8_t ddepth)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    const std::uint32_t topOff = rte_entry_offset(base, top);
+    std::uint32_t at = top->base.first_child;
+    while (at != 0)
+    {
+        auto* e = rte_treap::At<RTE_list_entry_base_tag>(base, at);
+        e->cost -= dcost;
+        const auto depth = static_cast<std::uint8_t>((e->adj_word >> 24) - ddepth);
+        e->adj_word = (e->adj_word & RTE_NO_ADJ) | std::uint32_t{depth} << 24;
+        if (e->list_state() == RTE_LIST_OPEN)
+            RTE_open_list_propagate(&s->olist, reinterpret_cast<RTE_olist_entry_tag*>(e));
+        // Preorder: first child, else the next sibling of the nearest label that has one.
+        if (e->first_child != 0)
+        {
+            at = e->first_child;
+            continue;
+        }
+        while (at != topOff && rte_treap::At<RTE_list_entry_base_tag>(base, at)->next_sibling == 0)
+            at = rte_treap::At<RTE_list_entry_base_tag>(base, at)->parent;
+        at = at == topOff ? 0 : rte_treap::At<RTE_list_entry_base_tag>(base, at)->next_sibling;
+    }
+}
+
+// Gives every child of one entry to another.
+void ClistMoveChildren(std::uint8_t* base, RTE_list_entry_base_tag* from,
+                       RTE_list_entry_base_tag* to, std::uint32_t toOff)
+{
+    to->first_child = from->first_child;
+    from->first_child = 0;
+    for (std::uint32_t c = to->first_child; c != 0;)
+    {
+        auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+        child->parent = toOff;
+        c = child->next_sibling;
+    }
+}
+} // namespace
+
+RTE_clist_entry_tag* rte_replace_closed_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
+                                              RTE_clist_entry_tag* old, RTE_clist_entry_tag* repl)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    const std::uint32_t dcost = old->base.cost - repl->base.cost;
+    const auto ddepth =
+        static_cast<std::uint8_t>((old->base.adj_word >> 24) - (repl->base.adj_word >> 24));
+    rte_clist_remove_entry(wa, s, old);
+    rte_clist_child_dropped(wa, s, old->base.parent);
+    rte_unlink_child(base, &old->base);
+    ClistMoveChildren(base, &old->base, &repl->base, rte_entry_offset(base, repl));
+    ClistPropagateCost(wa, s, repl, dcost, ddepth);
+    repl->base.state = static_cast<std::uint16_t>((repl->base.state & ~7u) | old->base.child_cnt());
+    rte_free_closed_entry(wa, old);
+    return rte_clist_add_entry(wa, s, repl);
+}
+
+int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_tag* label)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    rte_unlink_child(base, &label->base);
+    const RTE_list_entry_base_tag head = label->base;
+    const std::uint32_t labelOff = rte_entry_offset(base, label);
+    RTE_open_list_remove(&s->olist, label);
+    --s->olist_cnt;
+    mdb_blk_heap_free(&wa->heap, label);
+
+    if (head.list_state() == RTE_LIST_CLOSED && head.child_cnt() == 0 && s->pruned != 0)
+    {
+        rte_clist_child_dropped(wa, s, head.parent);
+        return 0;
+    }
+    RTE_clist_entry_tag* closed = rte_alloc_closed_entry(wa);
+    if (closed == nullptr)
+        return 2;
+    closed->base = head;
+    closed->base.next_sibling = 0;
+    const auto* parent = rte_treap::At<RTE_list_entry_base_tag>(base, head.parent);
+    if (parent != nullptr && !rte_same_map(parent->node_id, head.node_id, wa->node_id_shift))
+        closed->base.set_adj_id(RTE_NO_ADJ);
+    const std::uint32_t closedOff = rte_entry_offset(base, closed);
+    for (std::uint32_t c = closed->base.first_child; c != 0;)
+    {
+        auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+        if (child->parent == labelOff)
+            child->parent = closedOff;
+        c = child->next_sibling;
+    }
+
+    RTE_clist_entry_tag* present = rte_clist_add_entry(wa, s, closed);
+    if (present == closed)
+    {
+        rte_link_child(base, &closed->base);
+        return 0;
+    }
+    if (present->base.cost > closed->base.cost)
+    {
+        rte_replace_closed_entry(wa, s, present, closed);
+        rte_link_child(base, &closed->base);
+        return 0;
+    }
+    // The settled label is at least as cheap: the new one and its open children go.
+    for (std::uint32_t c = closed->base.first_child; c != 0;)
+    {
+        auto* child = rte_treap::At<RTE_olist_entry_tag>(base, c);
+        c = child->base.next_sibling;
+        RTE_open_list_remove(&s->olist, child);
+        --s->olist_cnt;
+        mdb_blk_heap_free(&wa->heap, child);
+    }
+    rte_clist_child_dropped(wa, s, head.parent);
+    rte_free_closed_entry(wa, closed);
+    return 0;
 }

@@ -40,3 +40,17 @@ void rte_clist_mark_solution(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_ent
 int rte_clist_prune_deadends(RTE_wa_type* wa, RTE_srch_wa_type* s, int all);
 // Lowers the parent's live-child count and re-sifts it in its bucket.
 void rte_clist_child_dropped(RTE_wa_type* wa, RTE_srch_wa_type* s, std::uint32_t parentOffset);
+
+// A zeroed open entry counted in the direction, or null when no block can be had even after
+// defragmenting and dropping dead ends of both directions.
+RTE_olist_entry_tag* rte_alloc_olist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s);
+// A zeroed closed entry, dropping dead ends of both directions when the heap is exhausted.
+RTE_clist_entry_tag* rte_alloc_closed_entry_aggressively(RTE_wa_type* wa);
+
+// Closes the best open label (its list state set by the caller): 0, or 2 when no closed entry
+// can be had.
+int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_tag* label);
+// Puts a cheaper label in the place of a settled one with the same key: the subtree follows
+// the new label with lowered costs. The result of inserting the new label.
+RTE_clist_entry_tag* rte_replace_closed_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
+                                              RTE_clist_entry_tag* old, RTE_clist_entry_tag* repl);

@@ -1,6 +1,5 @@
 #include "UNT/MDB/mdb_RteSearchMem.h"
 
-#include <algorithm>
 #include <cstring>
 
 int rte_seg_id_compare(const RTE_seg_id_type& a, const RTE_seg_id_type& b)
@@ -208,21 +207,6 @@ void swap_blocks(RTE_wa_type* wa, std::uint8_t* from, std::uint8_t* to)
         if ((used >> slot & 1) == 0)
             rte_free_closed_entry(
                 wa, reinterpret_cast<RTE_clist_entry_tag*>(to + slot * RTE_CLIST_ENTRY_SIZE));
-}
-
-RTE_olist_entry_tag* rte_alloc_olist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s)
-{
-    void* block = mdb_blk_heap_alloc(&wa->heap);
-    while (block == nullptr && rte_clist_defrag_block(wa) == 0)
-        block = mdb_blk_heap_alloc(&wa->heap);
-    if (block == nullptr)
-        return nullptr;
-    ++s->olist_cnt;
-    std::memset(block, 0, RTE_OLIST_ENTRY_SIZE);
-    if (wa->stats != nullptr)
-        wa->stats->olist_peak =
-            std::max(wa->stats->olist_peak, wa->fwd.olist_cnt + wa->rev.olist_cnt);
-    return static_cast<RTE_olist_entry_tag*>(block);
 }
 
 namespace

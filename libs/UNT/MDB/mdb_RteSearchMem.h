@@ -162,6 +162,7 @@ struct RTE_wa_type
     RTE_srch_wa_type fwd, rev;
     std::uint8_t sol_cnt;
     std::uint8_t prune_dir;
+    std::uint8_t node_id_shift; // from the configuration
     MDB_rte_stats_type* stats;
 };
 
@@ -200,8 +201,6 @@ int rte_clist_defrag_block(RTE_wa_type* wa);
 // Moves a whole closed-entry block (its used slots) onto another block already taken from the
 // heap; the destination's unused slots are released.
 void swap_blocks(RTE_wa_type* wa, std::uint8_t* from, std::uint8_t* to);
-// A zeroed open entry counted in the direction, or null when no block can be had.
-RTE_olist_entry_tag* rte_alloc_olist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s);
 
 // The log forms of the entries (52 and 40 bytes), little-endian field by field; links are
 // written as their offsets.

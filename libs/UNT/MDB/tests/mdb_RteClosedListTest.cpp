@@ -8,15 +8,17 @@ namespace
 {
 struct ClosedListFixture_t
 {
-    ClosedListFixture_t()
+    explicit ClosedListFixture_t(std::uint32_t blocks = 200)
     {
-        buffer.resize(200 * RTE_BLOCK_SIZE);
+        buffer.resize(blocks * RTE_BLOCK_SIZE);
         EXPECT_EQ(
             rte_init_search_mem(&wa, buffer.data(), static_cast<std::uint32_t>(buffer.size())), 0);
         for (auto& b : buckets)
             RTE_closed_list_init(&b, &wa);
         wa.fwd.clist = buckets;
         wa.fwd.clist_mask = 3;
+        wa.node_id_shift = 24;
+        RTE_open_list_init(&wa.fwd.olist, Base());
     }
     std::uint8_t* Base() { return wa.heap.buffer; }
     RTE_clist_entry_tag* Label(std::uint32_t node, RTE_clist_entry_tag* parent, std::uint32_t adj,
@@ -140,4 +142,96 @@ TEST(RteClosedList, MarkingASolutionKeepsTheHeapOrder)
     EXPECT_EQ(top->base.list_state(), unsigned{RTE_LIST_SOLUTION});
     EXPECT_EQ(f.Root(0), below);
     EXPECT_EQ(rte_clist_find_first_node(&f.wa, &f.wa.fwd, 0), top);
+}
+
+TEST(RteClosedList, OpenEntryAllocationDefragmentsAndDropsDeadEnds)
+{
+    ClosedListFixture_t f(6);
+    MDB_rte_stats_type stats{};
+    f.wa.stats = &stats;
+    std::vector<RTE_clist_entry_tag*> got;
+    while (RTE_clist_entry_tag* e = rte_alloc_closed_entry(&f.wa))
+        got.push_back(e);
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(rte_alloc_olist_entry(&f.wa, &f.wa.fwd), nullptr);
+    // One free slot in each of two blocks: merging them frees a block.
+    rte_free_closed_entry(&f.wa, got[0]);
+    rte_free_closed_entry(&f.wa, got[3]);
+    RTE_olist_entry_tag* o = rte_alloc_olist_entry(&f.wa, &f.wa.rev);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(f.wa.rev.olist_cnt, 1u);
+    EXPECT_EQ(stats.olist_peak, 1u);
+    EXPECT_EQ(rte_alloc_olist_entry(&f.wa, &f.wa.rev), nullptr);
+    EXPECT_EQ(f.wa.rev.olist_cnt, 1u);
+
+    // Two dead ends of the forward direction in one block: dropping them frees it.
+    for (int i : {1, 2})
+    {
+        got[i]->base.node_id = static_cast<std::uint32_t>(i);
+        got[i]->base.set_list_state(RTE_LIST_CLOSED);
+        ASSERT_EQ(rte_clist_add_entry(&f.wa, &f.wa.fwd, got[i]), got[i]);
+    }
+    EXPECT_NE(rte_alloc_olist_entry(&f.wa, &f.wa.rev), nullptr);
+    EXPECT_EQ(f.wa.rev.olist_cnt, 2u);
+    EXPECT_EQ(stats.olist_peak, 2u);
+}
+
+TEST(RteClosedList, ClosingTheBestLabel)
+{
+    ClosedListFixture_t f;
+    RTE_srch_wa_type* s = &f.wa.fwd;
+    auto open =
+        [&](std::uint32_t node, RTE_clist_entry_tag* parent, std::uint32_t adj, std::uint32_t cost)
+    {
+        RTE_olist_entry_tag* o = rte_alloc_olist_entry(&f.wa, s);
+        o->base.node_id = node;
+        o->base.parent = rte_entry_offset(f.Base(), parent);
+        o->base.set_adj_id(adj);
+        o->base.cost = cost;
+        o->base.set_list_state(RTE_LIST_CLOSED);
+        EXPECT_EQ(RTE_olist_add_entry(&f.wa, s, o), o);
+        rte_child_cnt_incr(&parent->base);
+        return o;
+    };
+    RTE_clist_entry_tag* anchor = f.Label(0x01000001, nullptr, RTE_NO_ADJ, RTE_LIST_ANCHOR, 0);
+    ASSERT_EQ(rte_clist_add_entry(&f.wa, s, anchor), anchor);
+
+    // A parent in another map: the adjacency is not kept in the key.
+    ASSERT_EQ(rte_clist_close_root(&f.wa, s, open(0x02000005, anchor, 7, 10)), 0);
+    RTE_clist_entry_tag* edge = RTE_clist_find_seg(&f.wa, s, {0x02000005, 0x01000001, RTE_NO_ADJ});
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->base.list_state(), unsigned{RTE_LIST_CLOSED});
+    EXPECT_EQ(rte_entry_at(f.Base(), anchor->base.first_child), edge);
+    EXPECT_EQ(s->olist_cnt, 0u);
+
+    // The same key again at a higher cost: dropped, the parent loses a live child.
+    const std::uint32_t cnt = anchor->base.child_cnt();
+    ASSERT_EQ(rte_clist_close_root(&f.wa, s, open(0x02000005, anchor, 8, 12)), 0);
+    EXPECT_EQ(anchor->base.child_cnt(), cnt);
+    EXPECT_EQ(edge->base.cost, 10u);
+
+    // Cheaper: it takes the settled label's place, and the subtree below gets cheaper.
+    RTE_olist_entry_tag* below = open(0x02000009, edge, 3, 30);
+    below->estimate = 100;
+    ASSERT_EQ(rte_clist_close_root(&f.wa, s, open(0x02000005, anchor, 9, 4)), 0);
+    RTE_clist_entry_tag* cheaper =
+        RTE_clist_find_seg(&f.wa, s, {0x02000005, 0x01000001, RTE_NO_ADJ});
+    ASSERT_NE(cheaper, nullptr);
+    EXPECT_EQ(cheaper->base.cost, 4u);
+    EXPECT_EQ(cheaper->base.child_cnt(), 1u);
+    EXPECT_EQ(below->base.cost, 24u);
+    EXPECT_EQ(rte_entry_at(f.Base(), below->base.parent), cheaper);
+    EXPECT_EQ(rte_entry_at(f.Base(), cheaper->base.first_child), below);
+    EXPECT_EQ(rte_entry_at(f.Base(), anchor->base.first_child), cheaper);
+    EXPECT_EQ(cheaper->base.next_sibling, 0u);
+
+    // After pruning has started a dead end is not kept.
+    s->pruned = 1;
+    const std::uint32_t freeBefore = f.wa.heap.free_blocks;
+    RTE_olist_entry_tag* leaf = open(0x02000011, cheaper, 2, 40);
+    ASSERT_EQ(cheaper->base.child_cnt(), 2u);
+    ASSERT_EQ(rte_clist_close_root(&f.wa, s, leaf), 0);
+    EXPECT_EQ(cheaper->base.child_cnt(), 1u);
+    EXPECT_EQ(rte_clist_find_first_node(&f.wa, s, 0x02000011), nullptr);
+    EXPECT_EQ(f.wa.heap.free_blocks, freeBefore);
 }

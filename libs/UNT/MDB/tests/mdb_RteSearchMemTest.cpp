@@ -162,27 +162,6 @@ TEST(RteSearchMem, DefragmentationWithoutRoomLeavesThePool)
               reinterpret_cast<std::uint8_t*>(a) + RTE_CLIST_ENTRY_SIZE);
 }
 
-TEST(RteSearchMem, OpenEntryAllocationDefragmentsWhenTheHeapIsFull)
-{
-    SearchMemFixture_t f(6);
-    MDB_rte_stats_type stats{};
-    f.wa.stats = &stats;
-    std::vector<RTE_clist_entry_tag*> got;
-    while (RTE_clist_entry_tag* e = rte_alloc_closed_entry(&f.wa))
-        got.push_back(e);
-    ASSERT_GE(got.size(), 4u);
-    EXPECT_EQ(rte_alloc_olist_entry(&f.wa, &f.wa.fwd), nullptr);
-    // One free slot in each of two blocks: merging them frees a block.
-    rte_free_closed_entry(&f.wa, got[0]);
-    rte_free_closed_entry(&f.wa, got[3]);
-    RTE_olist_entry_tag* o = rte_alloc_olist_entry(&f.wa, &f.wa.rev);
-    ASSERT_NE(o, nullptr);
-    EXPECT_EQ(f.wa.rev.olist_cnt, 1u);
-    EXPECT_EQ(stats.olist_peak, 1u);
-    EXPECT_EQ(rte_alloc_olist_entry(&f.wa, &f.wa.rev), nullptr);
-    EXPECT_EQ(f.wa.rev.olist_cnt, 1u);
-}
-
 TEST(RteSearchMem, SwappingABlockRepointsItsEntriesAndReleasesItsFreeSlot)
 {
     SearchMemFixture_t f(8);
