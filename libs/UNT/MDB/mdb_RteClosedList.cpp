@@ -161,6 +161,149 @@ int rte_clist_prune_deadends(RTE_wa_type* wa, RTE_srch_wa_type* s, int all)
 
 namespace
 {
+constexpr std::uint16_t kClistFrontierBit = 1u << 7;
+constexpr std::uint32_t kClistFrontierWalk = 31;
+
+bool ClistHolds(const RTE_closed_list_trp* bucket, const std::uint8_t* base,
+                const RTE_clist_entry_tag* e)
+{
+    return RTE_closed_list_search(bucket, rte_treap::KeyOf(base, &e->base), UTL_TRP_EQ) == e;
+}
+
+// Keeps the chain of closed labels above one frontier label.
+void ClistKeepChain(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_list_entry_base_tag* frontier)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    RTE_list_entry_base_tag* top = frontier;
+    RTE_clist_entry_tag* prev = nullptr;
+    bool prevInScratch = false;
+    auto* at = rte_treap::At<RTE_clist_entry_tag>(base, frontier->parent);
+    for (std::uint32_t step = 0; at != nullptr && step < kClistFrontierWalk; ++step)
+    {
+        RTE_closed_list_trp* own = rte_clist_bucket(s, at->base.node_id);
+        RTE_closed_list_trp* scratch = &wa->clist_scratch[at->base.node_id & s->clist_mask];
+        if (ClistHolds(own, base, at))
+        {
+            RTE_closed_list_remove(own, at);
+            RTE_closed_list_insert(scratch, at);
+            prevInScratch = false;
+        }
+        else if (ClistHolds(scratch, base, at))
+        {
+            if (prevInScratch && prev != nullptr)
+                prev->base.state &= static_cast<std::uint16_t>(~kClistFrontierBit);
+            prevInScratch = true;
+        }
+        else
+        {
+            break;
+        }
+        top = &at->base;
+        prev = at;
+        at = rte_treap::At<RTE_clist_entry_tag>(base, at->base.parent);
+    }
+    const auto* above = rte_treap::At<RTE_list_entry_base_tag>(base, top->parent);
+    if (above == nullptr || above->list_state() != RTE_LIST_ANCHOR)
+        top->state |= kClistFrontierBit;
+}
+
+// Clears the parent of a child of a dropped label; its key changes, so it is filed again.
+void ClistOrphan(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_closed_list_trp* emptied,
+                 RTE_list_entry_base_tag* child)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    child->next_sibling = 0;
+    if (child->list_state() == RTE_LIST_OPEN)
+    {
+        auto* open = reinterpret_cast<RTE_olist_entry_tag*>(child);
+        RTE_open_list_remove(&s->olist, open);
+        child->parent = 0;
+        if (RTE_open_list_insert(&s->olist, open) != open)
+        {
+            --s->olist_cnt;
+            mdb_blk_heap_free(&wa->heap, open);
+        }
+        return;
+    }
+    auto* closed = reinterpret_cast<RTE_clist_entry_tag*>(child);
+    RTE_closed_list_trp* scratch = &wa->clist_scratch[child->node_id & s->clist_mask];
+    RTE_closed_list_trp* own = rte_clist_bucket(s, child->node_id);
+    RTE_closed_list_trp* from = ClistHolds(scratch, base, closed) ? scratch : own;
+    const bool found = ClistHolds(from, base, closed);
+    if (found)
+        RTE_closed_list_remove(from, closed);
+    child->parent = 0;
+    RTE_closed_list_trp* to = from == scratch ? scratch : emptied;
+    if (!found || RTE_closed_list_insert(to, closed) != closed)
+        rte_free_closed_entry(wa, closed);
+}
+
+bool ClistHasCheckpointChild(std::uint8_t* base, const RTE_clist_entry_tag* e)
+{
+    for (std::uint32_t c = e->base.first_child; c != 0;)
+    {
+        const auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+        if (child->list_state() == RTE_LIST_CHECKPOINT)
+            return true;
+        c = child->next_sibling;
+    }
+    return false;
+}
+} // namespace
+
+int rte_clist_prune_frontier(RTE_wa_type* wa, RTE_srch_wa_type* s, int mode)
+{
+    if (s->clist == nullptr || wa->clist_scratch == nullptr)
+        return 0;
+    std::uint8_t* base = wa->heap.buffer;
+    for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
+        RTE_closed_list_init(&wa->clist_scratch[b], wa);
+
+    RTE_open_list_iter it;
+    RTE_open_list_init_iter(&it, &s->olist);
+    for (RTE_open_list_start_iter_least(&it); it.cur != nullptr; RTE_open_list_incr_iter(&it))
+        ClistKeepChain(wa, s, &it.cur->base);
+    for (std::uint32_t i = 0; i < s->jump_cnt; ++i)
+        if (auto* j = rte_treap::At<RTE_list_entry_base_tag>(base, s->jump_list[i]))
+            ClistKeepChain(wa, s, j);
+
+    int dropped = 0;
+    for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
+    {
+        RTE_closed_list_trp* bucket = &s->clist[b];
+        while (auto* r = rte_treap::At<RTE_clist_entry_tag>(base, bucket->root))
+        {
+            RTE_closed_list_remove(bucket, r);
+            const std::uint32_t state = r->base.list_state();
+            bool keep = state > RTE_LIST_CHECKPOINT || (state == RTE_LIST_CHECKPOINT && mode == 0);
+            if (state == RTE_LIST_CLOSED && mode == 0 && ClistHasCheckpointChild(base, r))
+            {
+                rte_unlink_child(base, &r->base);
+                r->base.parent = 0;
+                keep = true;
+            }
+            if (keep &&
+                RTE_closed_list_insert(&wa->clist_scratch[r->base.node_id & s->clist_mask], r) == r)
+                continue;
+            rte_unlink_child(base, &r->base);
+            for (std::uint32_t c = r->base.first_child; c != 0;)
+            {
+                auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+                c = child->next_sibling;
+                ClistOrphan(wa, s, bucket, child);
+            }
+            rte_free_closed_entry(wa, r);
+            s->pruned = 1;
+            dropped = 1;
+        }
+    }
+    for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
+        s->clist[b].root = wa->clist_scratch[b].root;
+    return dropped;
+}
+
+namespace
+{
 // One step of the allocation ladder: defragment, else drop a dead end of this direction, else
 // of the other. Whether anything was freed.
 bool ClistFreeSomething(RTE_wa_type* wa, RTE_srch_wa_type* s)
@@ -169,6 +312,25 @@ bool ClistFreeSomething(RTE_wa_type* wa, RTE_srch_wa_type* s)
     return rte_clist_defrag_block(wa) == 0 || rte_clist_prune_deadends(wa, s, 0) != 0 ||
            rte_clist_prune_deadends(wa, other, 0) != 0;
 }
+
+// Frontier pruning before any solution: direction prune_dir first, then the other (prune_dir
+// toggled), mode 0 before mode 1. Whether anything was freed.
+bool ClistPruneFrontiers(RTE_wa_type* wa)
+{
+    if (wa->sol_cnt != 0)
+        return false;
+    for (int mode : {0, 1})
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            RTE_srch_wa_type* s = wa->prune_dir == 0 ? &wa->fwd : &wa->rev;
+            if (rte_clist_prune_frontier(wa, s, mode) != 0)
+                return true;
+            wa->prune_dir ^= 1;
+        }
+    }
+    return false;
+}
 } // namespace
 
 RTE_olist_entry_tag* rte_alloc_olist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s)
@@ -176,6 +338,11 @@ RTE_olist_entry_tag* rte_alloc_olist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s)
     void* block = mdb_blk_heap_alloc(&wa->heap);
     while (block == nullptr && ClistFreeSomething(wa, s))
         block = mdb_blk_heap_alloc(&wa->heap);
+    if (block == nullptr && ClistPruneFrontiers(wa))
+    {
+        rte_clist_defrag_block(wa);
+        block = mdb_blk_heap_alloc(&wa->heap);
+    }
     if (block == nullptr)
         return nullptr;
     ++s->olist_cnt;
@@ -191,6 +358,8 @@ RTE_clist_entry_tag* rte_alloc_closed_entry_aggressively(RTE_wa_type* wa)
     RTE_clist_entry_tag* e = rte_alloc_closed_entry(wa);
     while (e == nullptr && (rte_clist_prune_deadends(wa, &wa->fwd, 0) != 0 ||
                             rte_clist_prune_deadends(wa, &wa->rev, 0) != 0))
+        e = rte_alloc_closed_entry(wa);
+    if (e == nullptr && ClistPruneFrontiers(wa))
         e = rte_alloc_closed_entry(wa);
     return e;
 }

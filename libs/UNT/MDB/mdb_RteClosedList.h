@@ -38,6 +38,10 @@ void rte_clist_mark_solution(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_ent
 // Drops the dead ends at the bucket roots (all clear: stops after the first). 1 when something
 // was removed.
 int rte_clist_prune_deadends(RTE_wa_type* wa, RTE_srch_wa_type* s, int all);
+// Frees memory behind the frontier: keeps the chains from every open or waiting label upwards,
+// solution labels and seed anchors, and in mode 0 also checkpoints and labels with a
+// checkpoint child; drops the rest. Needs the scratch buckets. 1 when a label was dropped.
+int rte_clist_prune_frontier(RTE_wa_type* wa, RTE_srch_wa_type* s, int mode);
 // Lowers the parent's live-child count and re-sifts it in its bucket.
 void rte_clist_child_dropped(RTE_wa_type* wa, RTE_srch_wa_type* s, std::uint32_t parentOffset);
 

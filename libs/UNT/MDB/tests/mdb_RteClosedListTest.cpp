@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
 {
+RTE_seg_id_type ClosedTestKey(const std::uint8_t* base, const RTE_clist_entry_tag* e)
+{
+    const auto* p = static_cast<const RTE_list_entry_base_tag*>(
+        rte_entry_at(const_cast<std::uint8_t*>(base), e->base.parent));
+    return {e->base.node_id, p == nullptr ? RTE_NO_NODE : p->node_id, e->base.adj_id()};
+}
+
 struct ClosedListFixture_t
 {
     explicit ClosedListFixture_t(std::uint32_t blocks = 200)
@@ -17,6 +25,12 @@ struct ClosedListFixture_t
             RTE_closed_list_init(&b, &wa);
         wa.fwd.clist = buckets;
         wa.fwd.clist_mask = 3;
+        for (auto& b : revBuckets)
+            RTE_closed_list_init(&b, &wa);
+        wa.rev.clist = revBuckets;
+        wa.rev.clist_mask = 3;
+        wa.clist_scratch = scratch;
+        RTE_open_list_init(&wa.rev.olist, Base());
         wa.node_id_shift = 24;
         RTE_open_list_init(&wa.fwd.olist, Base());
     }
@@ -38,7 +52,39 @@ struct ClosedListFixture_t
     }
     std::vector<std::uint8_t> buffer;
     RTE_wa_type wa{};
-    RTE_closed_list_trp buckets[4];
+    RTE_closed_list_trp buckets[4], revBuckets[4], scratch[4];
+};
+
+// A search tree in one direction: a chain from the anchor to an open label through a
+// checkpoint, an interior branch, a label whose only child is a checkpoint, and a solution.
+struct FrontierTree_t
+{
+    FrontierTree_t(ClosedListFixture_t& f, RTE_srch_wa_type* s)
+    {
+        auto add = [&](std::uint32_t node, RTE_clist_entry_tag* parent, std::uint32_t state)
+        {
+            RTE_clist_entry_tag* e = f.Label(node, parent, 0, state, 1);
+            EXPECT_EQ(rte_clist_add_entry(&f.wa, s, e), e);
+            return e;
+        };
+        anchor = add(1, nullptr, RTE_LIST_ANCHOR);
+        c1 = add(2, anchor, RTE_LIST_CLOSED);
+        cp = add(3, c1, RTE_LIST_CHECKPOINT);
+        x = add(5, cp, RTE_LIST_CLOSED);
+        d = add(7, anchor, RTE_LIST_CLOSED);
+        e = add(9, d, RTE_LIST_CLOSED);
+        sol = add(10, anchor, RTE_LIST_SOLUTION);
+        d2 = add(11, anchor, RTE_LIST_CLOSED);
+        cp2 = add(13, d2, RTE_LIST_CHECKPOINT);
+        open = static_cast<RTE_olist_entry_tag*>(mdb_blk_heap_alloc(&f.wa.heap));
+        std::memset(open, 0, RTE_OLIST_ENTRY_SIZE);
+        open->base.node_id = 6;
+        open->base.parent = rte_entry_offset(f.Base(), x);
+        ++s->olist_cnt;
+        EXPECT_EQ(RTE_olist_add_entry(&f.wa, s, open), open);
+    }
+    RTE_clist_entry_tag *anchor, *c1, *cp, *x, *d, *e, *sol, *d2, *cp2;
+    RTE_olist_entry_tag* open;
 };
 } // namespace
 
@@ -234,4 +280,73 @@ TEST(RteClosedList, ClosingTheBestLabel)
     EXPECT_EQ(cheaper->base.child_cnt(), 1u);
     EXPECT_EQ(rte_clist_find_first_node(&f.wa, s, 0x02000011), nullptr);
     EXPECT_EQ(f.wa.heap.free_blocks, freeBefore);
+}
+
+TEST(RteClosedList, FrontierPruningModes)
+{
+    for (const int mode : {0, 1})
+    {
+        SCOPED_TRACE(mode);
+        ClosedListFixture_t f;
+        RTE_srch_wa_type* s = &f.wa.fwd;
+        FrontierTree_t t(f, s);
+        const std::uint32_t freeBefore = f.wa.heap.free_blocks;
+        EXPECT_EQ(rte_clist_prune_frontier(&f.wa, s, mode), 1);
+        EXPECT_EQ(s->pruned, 1);
+        EXPECT_GT(f.wa.heap.free_blocks, freeBefore);
+        // The chain, the solution and the anchor stay in every mode.
+        for (auto* kept : {t.anchor, t.c1, t.cp, t.x, t.sol})
+            EXPECT_EQ(RTE_clist_find_seg(&f.wa, s, ClosedTestKey(f.Base(), kept)), kept)
+                << kept->base.node_id;
+        for (std::uint32_t node : {7u, 9u})
+            EXPECT_EQ(rte_clist_find_first_node(&f.wa, s, node), nullptr) << node;
+        EXPECT_EQ(rte_entry_at(f.Base(), t.open->base.parent), t.x);
+        EXPECT_EQ(rte_olist_find_first_node(s, 6), t.open);
+        if (mode == 0)
+        {
+            // Kept for its checkpoint child, but cut from its parent.
+            EXPECT_EQ(RTE_clist_find_seg(&f.wa, s, {11, RTE_NO_NODE, 0}), t.d2);
+            EXPECT_EQ(t.d2->base.parent, 0u);
+            EXPECT_EQ(RTE_clist_find_seg(&f.wa, s, {13, 11, 0}), t.cp2);
+        }
+        else
+        {
+            EXPECT_EQ(rte_clist_find_first_node(&f.wa, s, 11), nullptr);
+            EXPECT_EQ(rte_clist_find_first_node(&f.wa, s, 13), nullptr);
+        }
+    }
+}
+
+TEST(RteClosedList, OutOfHeapPrunesTheFrontierOfPruneDirFirstThenTheOther)
+{
+    ClosedListFixture_t f(40);
+    // Forward: nothing behind its frontier to drop. Reverse: an interior branch.
+    RTE_clist_entry_tag* anchor = f.Label(1, nullptr, RTE_NO_ADJ, RTE_LIST_ANCHOR, 1);
+    ASSERT_EQ(rte_clist_add_entry(&f.wa, &f.wa.fwd, anchor), anchor);
+    RTE_olist_entry_tag* o = rte_alloc_olist_entry(&f.wa, &f.wa.fwd);
+    o->base.node_id = 2;
+    o->base.parent = rte_entry_offset(f.Base(), anchor);
+    ASSERT_EQ(RTE_olist_add_entry(&f.wa, &f.wa.fwd, o), o);
+    FrontierTree_t t(f, &f.wa.rev);
+    while (mdb_blk_heap_alloc(&f.wa.heap) != nullptr)
+    {
+    }
+    f.wa.prune_dir = 0;
+    rte_alloc_olist_entry(&f.wa, &f.wa.fwd);
+    EXPECT_EQ(f.wa.fwd.pruned, 0);
+    EXPECT_EQ(f.wa.rev.pruned, 1);
+    EXPECT_EQ(f.wa.prune_dir, 1);
+    EXPECT_EQ(rte_clist_find_first_node(&f.wa, &f.wa.rev, 7), nullptr);
+    // Mode 0 sufficed: the label kept for its checkpoint child is still there.
+    EXPECT_EQ(rte_clist_find_first_node(&f.wa, &f.wa.rev, 11), t.d2);
+
+    // With a solution accepted the frontier is left alone.
+    ClosedListFixture_t g(40);
+    FrontierTree_t u(g, &g.wa.fwd);
+    while (mdb_blk_heap_alloc(&g.wa.heap) != nullptr)
+    {
+    }
+    g.wa.sol_cnt = 1;
+    EXPECT_EQ(rte_alloc_olist_entry(&g.wa, &g.wa.fwd), nullptr);
+    EXPECT_EQ(g.wa.fwd.pruned, 0);
 }
