@@ -156,3 +156,26 @@ int rte_add_bmap_jumps_to_open_list(RTE_wa_type* wa, RTE_srch_wa_type* s)
     s->jump_cnt = 0;
     return 0;
 }
+
+void release_olist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s)
+{
+    std::uint8_t* base = s->olist.base;
+    auto drop = [&](RTE_olist_entry_tag* e)
+    {
+        rte_unlink_child(base, &e->base);
+        --s->olist_cnt;
+        mdb_blk_heap_free(&wa->heap, e);
+    };
+    while (RTE_olist_entry_tag* e = RTE_open_list_root(&s->olist))
+    {
+        RTE_open_list_remove(&s->olist, e);
+        drop(e);
+    }
+    for (std::uint32_t i = 0; i < s->jump_cnt; ++i)
+    {
+        if (auto* e = rte_treap::At<RTE_olist_entry_tag>(base, s->jump_list[i]))
+            drop(e);
+        s->jump_list[i] = 0;
+    }
+    s->jump_cnt = 0;
+}

@@ -47,3 +47,6 @@ RTE_olist_entry_tag* RTE_olist_add_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
 
 // Moves the labels waiting to jump onto the base map into the open list. 0.
 int rte_add_bmap_jumps_to_open_list(RTE_wa_type* wa, RTE_srch_wa_type* s);
+
+// Removes every open and every waiting label of the direction, freeing their blocks.
+void release_olist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s);

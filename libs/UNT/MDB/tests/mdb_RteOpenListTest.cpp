@@ -259,3 +259,26 @@ TEST(RteOpenList, ReleasingAFullJumpListDropsDuplicates)
         ++children;
     EXPECT_EQ(children, 15u);
 }
+
+TEST(RteOpenList, ReleaseFreesOpenAndWaitingLabels)
+{
+    OpenListFixture_t f;
+    RTE_srch_wa_type* s = &f.wa.fwd;
+    RTE_clist_entry_tag* p = f.Parent(1);
+    const std::uint32_t freeAtStart = f.wa.heap.free_blocks;
+    for (std::uint32_t node : {5u, 6u, 7u})
+        ASSERT_NE(RTE_olist_add_entry(&f.wa, s, f.Label(node, p, 0, node)), nullptr);
+    std::uint32_t jumps[2] = {};
+    s->jump_list = jumps;
+    RTE_olist_entry_tag* j = f.Label(9, p, 0, 1);
+    rte_link_child(f.Base(), &j->base);
+    jumps[0] = rte_entry_offset(f.Base(), j);
+    s->jump_cnt = 1;
+    release_olist_entries(&f.wa, s);
+    EXPECT_TRUE(RTE_open_list_is_empty(&s->olist));
+    EXPECT_EQ(s->olist_cnt, 0u);
+    EXPECT_EQ(s->jump_cnt, 0);
+    EXPECT_EQ(jumps[0], 0u);
+    EXPECT_EQ(p->base.first_child, 0u);
+    EXPECT_EQ(f.wa.heap.free_blocks, freeAtStart);
+}
