@@ -238,6 +238,21 @@ void ClistOrphan(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_closed_list_trp* empt
         rte_free_closed_entry(wa, closed);
 }
 
+// Drops a label taken out of the bucket being emptied; its children lose their parent.
+void ClistDrop(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_closed_list_trp* emptied,
+               RTE_clist_entry_tag* r)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    rte_unlink_child(base, &r->base);
+    for (std::uint32_t c = r->base.first_child; c != 0;)
+    {
+        auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+        c = child->next_sibling;
+        ClistOrphan(wa, s, emptied, child);
+    }
+    rte_free_closed_entry(wa, r);
+}
+
 bool ClistHasCheckpointChild(std::uint8_t* base, const RTE_clist_entry_tag* e)
 {
     for (std::uint32_t c = e->base.first_child; c != 0;)
@@ -285,14 +300,7 @@ int rte_clist_prune_frontier(RTE_wa_type* wa, RTE_srch_wa_type* s, int mode)
             if (keep &&
                 RTE_closed_list_insert(&wa->clist_scratch[r->base.node_id & s->clist_mask], r) == r)
                 continue;
-            rte_unlink_child(base, &r->base);
-            for (std::uint32_t c = r->base.first_child; c != 0;)
-            {
-                auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
-                c = child->next_sibling;
-                ClistOrphan(wa, s, bucket, child);
-            }
-            rte_free_closed_entry(wa, r);
+            ClistDrop(wa, s, bucket, r);
             s->pruned = 1;
             dropped = 1;
         }
@@ -481,4 +489,42 @@ int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_t
     rte_clist_child_dropped(wa, s, head.parent);
     rte_free_closed_entry(wa, closed);
     return 0;
+}
+
+int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s)
+{
+    if (s->clist == nullptr || wa->clist_scratch == nullptr)
+        return 0;
+    std::uint8_t* base = wa->heap.buffer;
+    for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
+        RTE_closed_list_init(&wa->clist_scratch[b], wa);
+    const bool forward = s == &wa->fwd;
+    const RTE_seg_id_type key{wa->sol_node, forward ? wa->sol_prev_node : wa->sol_next_node,
+                              forward ? wa->sol_fwd_adj : wa->sol_rev_adj};
+    bool complete = false;
+    for (RTE_clist_entry_tag* at = RTE_clist_find_seg(wa, s, key); at != nullptr;)
+    {
+        RTE_closed_list_remove(rte_clist_bucket(s, at->base.node_id), at);
+        RTE_closed_list_insert(&wa->clist_scratch[at->base.node_id & s->clist_mask], at);
+        auto* parent = rte_treap::At<RTE_clist_entry_tag>(base, at->base.parent);
+        complete = at->base.list_state() == RTE_LIST_ANCHOR ||
+                   (parent != nullptr && parent->base.list_state() == RTE_LIST_ANCHOR);
+        if (s->pruned != 0 && (at->base.state & kClistFrontierBit) != 0)
+            break;
+        at =
+            parent != nullptr && ClistHolds(rte_clist_bucket(s, parent->base.node_id), base, parent)
+                ? parent
+                : nullptr;
+    }
+    for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
+        while (auto* r = rte_treap::At<RTE_clist_entry_tag>(base, s->clist[b].root))
+        {
+            RTE_closed_list_remove(&s->clist[b], r);
+            ClistDrop(wa, s, &s->clist[b], r);
+        }
+    for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
+        s->clist[b].root = wa->clist_scratch[b].root;
+    if (complete && s->pruned != 0)
+        s->pruned = 0;
+    return complete ? 1 : 0;
 }

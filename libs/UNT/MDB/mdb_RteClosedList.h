@@ -58,3 +58,8 @@ int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_t
 // the new label with lowered costs. The result of inserting the new label.
 RTE_clist_entry_tag* rte_replace_closed_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                               RTE_clist_entry_tag* old, RTE_clist_entry_tag* repl);
+
+// Keeps only the direction's labels on the best solution's path (up to the first frontier mark
+// when the direction was pruned) and drops the rest. 1 when the kept path reaches the seed
+// anchor (then the direction is no longer marked pruned).
+int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s);

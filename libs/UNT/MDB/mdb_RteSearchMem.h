@@ -160,6 +160,10 @@ struct RTE_wa_type
     std::uint8_t olist_entry_size, clist_entry_size, clist_per_block;
     RTE_closed_list_trp* clist_scratch;
     RTE_srch_wa_type fwd, rev;
+    // The best solution: the meeting node, the parents on either side, the arriving
+    // adjacencies (RTE_NO_ADJ: none).
+    std::uint32_t sol_prev_node, sol_node, sol_next_node;
+    std::uint32_t sol_fwd_adj, sol_rev_adj;
     std::uint8_t sol_cnt;
     std::uint8_t prune_dir;
     std::uint8_t node_id_shift; // from the configuration

@@ -350,3 +350,24 @@ TEST(RteClosedList, OutOfHeapPrunesTheFrontierOfPruneDirFirstThenTheOther)
     EXPECT_EQ(rte_alloc_olist_entry(&g.wa, &g.wa.fwd), nullptr);
     EXPECT_EQ(g.wa.fwd.pruned, 0);
 }
+
+TEST(RteClosedList, ReleaseKeepsOnlyTheBestPath)
+{
+    ClosedListFixture_t f;
+    RTE_srch_wa_type* s = &f.wa.fwd;
+    FrontierTree_t t(f, s);
+    release_olist_entries(&f.wa, s);
+    f.wa.sol_node = 5;
+    f.wa.sol_prev_node = 3;
+    f.wa.sol_fwd_adj = 0;
+    s->pruned = 1;
+    EXPECT_EQ(release_clist_entries(&f.wa, s), 1);
+    EXPECT_EQ(s->pruned, 0);
+    for (auto* kept : {t.anchor, t.c1, t.cp, t.x})
+        EXPECT_EQ(RTE_clist_find_seg(&f.wa, s, ClosedTestKey(f.Base(), kept)), kept)
+            << kept->base.node_id;
+    for (std::uint32_t node : {7u, 9u, 10u, 11u, 13u})
+        EXPECT_EQ(rte_clist_find_first_node(&f.wa, s, node), nullptr) << node;
+    EXPECT_EQ(t.anchor->base.first_child, rte_entry_offset(f.Base(), t.c1));
+    EXPECT_EQ(t.c1->base.next_sibling, 0u);
+}
