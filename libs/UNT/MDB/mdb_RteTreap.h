@@ -21,6 +21,15 @@ inline RTE_seg_id_type KeyOf(const std::uint8_t* base, const RTE_list_entry_base
     return {e->node_id, parent == nullptr ? RTE_NO_NODE : parent->node_id, e->adj_id()};
 }
 
+// Compares a key with an entry's key, reading the entry's parent only on equal nodes.
+inline int CompareTo(const std::uint8_t* base, const RTE_seg_id_type& key,
+                     const RTE_list_entry_base_tag* e)
+{
+    if (key.node_id != e->node_id)
+        return key.node_id < e->node_id ? -1 : 1;
+    return rte_seg_id_compare(key, KeyOf(base, e));
+}
+
 template <class Entry> void RotateUp(std::uint8_t* base, std::uint32_t* root, Entry* e)
 {
     auto* p = At<Entry>(base, e->trp_parent);
@@ -60,7 +69,7 @@ Entry* Insert(std::uint8_t* base, std::uint32_t* root, Entry* entry, Higher high
     }
     for (;;)
     {
-        const int c = rte_seg_id_compare(key, KeyOf(base, &at->base));
+        const int c = CompareTo(base, key, &at->base);
         if (c == 0)
             return at;
         std::uint32_t& link = c < 0 ? at->trp_left : at->trp_right;
@@ -102,7 +111,7 @@ Entry* Search(std::uint8_t* base, std::uint32_t root, const RTE_seg_id_type& key
     Entry* above = nullptr;
     for (Entry* at = At<Entry>(base, root); at != nullptr;)
     {
-        const int c = rte_seg_id_compare(key, KeyOf(base, &at->base));
+        const int c = CompareTo(base, key, &at->base);
         if (c == 0 && (mode & UTL_TRP_EQ) != 0)
             return at;
         // On equality a neighbour lies in the subtree on its side.
