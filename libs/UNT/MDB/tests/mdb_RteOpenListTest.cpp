@@ -282,3 +282,21 @@ TEST(RteOpenList, ReleaseFreesOpenAndWaitingLabels)
     EXPECT_EQ(p->base.first_child, 0u);
     EXPECT_EQ(f.wa.heap.free_blocks, freeAtStart);
 }
+
+TEST(RteOpenList, PropagateLiftsALabelWhoseCostFellOnlyBelowItsParent)
+{
+    OpenListFixture_t f;
+    RTE_open_list_trp* list = &f.wa.fwd.olist;
+    RTE_olist_entry_tag* a = f.Label(5, nullptr, RTE_NO_ADJ, 10);
+    RTE_olist_entry_tag* b = f.Label(6, nullptr, RTE_NO_ADJ, 20);
+    RTE_open_list_insert(list, a);
+    RTE_open_list_insert(list, b);
+    b->base.cost = 10; // equal: stays below
+    RTE_open_list_propagate(list, b);
+    EXPECT_EQ(RTE_open_list_root(list), a);
+    b->base.cost = 9;
+    RTE_open_list_propagate(list, b);
+    EXPECT_EQ(RTE_open_list_root(list), b);
+    EXPECT_EQ(b->trp_left, rte_entry_offset(f.Base(), a));
+    EXPECT_EQ(RTE_open_list_search_least(list), a);
+}
