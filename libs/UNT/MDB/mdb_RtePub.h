@@ -4,6 +4,7 @@
 
 #include "UNT/MDB/mdb_RteAdj.h"
 #include "UNT/MDB/mdb_RteAdjList.h"
+#include "UNT/MDB/mdb_RteClosedList.h"
 #include "UNT/MDB/mdb_RteConfig.h"
 #include "UNT/MDB/mdb_RteDtm.h"
 #include "UNT/MDB/mdb_RteLink.h"

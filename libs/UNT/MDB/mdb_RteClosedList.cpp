@@ -1,0 +1,530 @@
+#include "UNT/MDB/mdb_RteClosedList.h"
+
+#include "UNT/MDB/mdb_RteTreap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+std::uint8_t* ClistBase(const RTE_closed_list_trp* bucket)
+{
+    return bucket->owner->heap.buffer;
+}
+
+bool ClistHigher(const RTE_clist_entry_tag* a, const RTE_clist_entry_tag* b)
+{
+    return rte_clist_higher(a, b);
+}
+} // namespace
+
+bool rte_clist_higher(const RTE_clist_entry_tag* a, const RTE_clist_entry_tag* b)
+{
+    const std::uint32_t sa = a->base.list_state(), sb = b->base.list_state();
+    if (sa != sb)
+        return sa < sb;
+    return sa == RTE_LIST_CLOSED && a->base.child_cnt() < b->base.child_cnt();
+}
+
+void RTE_closed_list_init(RTE_closed_list_trp* bucket, RTE_wa_type* owner)
+{
+    bucket->owner = owner;
+    bucket->root = 0;
+}
+
+bool RTE_closed_list_is_empty(const RTE_closed_list_trp* bucket)
+{
+    return bucket->root == 0;
+}
+
+RTE_clist_entry_tag* RTE_closed_list_insert(RTE_closed_list_trp* bucket, RTE_clist_entry_tag* entry)
+{
+    return rte_treap::Insert(ClistBase(bucket), &bucket->root, entry, ClistHigher);
+}
+
+RTE_clist_entry_tag* RTE_closed_list_search(const RTE_closed_list_trp* bucket,
+                                            const RTE_seg_id_type& key, std::uint8_t mode)
+{
+    return rte_treap::Search<RTE_clist_entry_tag>(ClistBase(bucket), bucket->root, key, mode);
+}
+
+RTE_clist_entry_tag* RTE_closed_list_search_least(const RTE_closed_list_trp* bucket)
+{
+    return rte_treap::Leftmost(ClistBase(bucket),
+                               rte_treap::At<RTE_clist_entry_tag>(ClistBase(bucket), bucket->root));
+}
+
+void RTE_closed_list_remove(RTE_closed_list_trp* bucket, RTE_clist_entry_tag* entry)
+{
+    rte_treap::Remove(ClistBase(bucket), &bucket->root, entry, ClistHigher);
+}
+
+RTE_clist_entry_tag* RTE_closed_list_propagate(RTE_closed_list_trp* bucket,
+                                               RTE_clist_entry_tag* entry)
+{
+    rte_treap::Propagate(ClistBase(bucket), &bucket->root, entry, ClistHigher);
+    return entry;
+}
+
+RTE_closed_list_trp* rte_clist_bucket(RTE_srch_wa_type* s, std::uint32_t nodeId)
+{
+    return &s->clist[nodeId & s->clist_mask];
+}
+
+RTE_clist_entry_tag* rte_clist_add_entry(RTE_wa_type*, RTE_srch_wa_type* s,
+                                         RTE_clist_entry_tag* entry)
+{
+    return RTE_closed_list_insert(rte_clist_bucket(s, entry->base.node_id), entry);
+}
+
+RTE_clist_entry_tag* RTE_clist_find_seg(RTE_wa_type*, RTE_srch_wa_type* s,
+                                        const RTE_seg_id_type& key)
+{
+    return RTE_closed_list_search(rte_clist_bucket(s, key.node_id), key, UTL_TRP_EQ);
+}
+
+RTE_clist_entry_tag* rte_clist_find_first_node(RTE_wa_type*, RTE_srch_wa_type* s,
+                                               std::uint32_t nodeId)
+{
+    RTE_clist_entry_tag* e =
+        RTE_closed_list_search(rte_clist_bucket(s, nodeId), {nodeId, 0, 0}, UTL_TRP_GT);
+    return e != nullptr && e->base.node_id == nodeId ? e : nullptr;
+}
+
+RTE_clist_entry_tag* rte_clist_find_next_node(RTE_wa_type* wa, RTE_srch_wa_type* s,
+                                              std::uint32_t nodeId, RTE_clist_entry_tag* label)
+{
+    if (label == nullptr)
+        return rte_clist_find_first_node(wa, s, nodeId);
+    RTE_clist_entry_tag* e = rte_treap::Next(wa->heap.buffer, label);
+    return e != nullptr && e->base.node_id == nodeId ? e : nullptr;
+}
+
+void rte_clist_remove_entry(RTE_wa_type*, RTE_srch_wa_type* s, RTE_clist_entry_tag* entry)
+{
+    RTE_closed_list_remove(rte_clist_bucket(s, entry->base.node_id), entry);
+    entry->trp_left = entry->trp_right = entry->trp_parent = 0;
+}
+
+void rte_clist_mark_solution(RTE_wa_type*, RTE_srch_wa_type* s, RTE_clist_entry_tag* entry)
+{
+    entry->base.set_list_state(RTE_LIST_SOLUTION);
+    // A later state sorts lower: take it out and put it back to restore the heap order.
+    RTE_closed_list_trp* bucket = rte_clist_bucket(s, entry->base.node_id);
+    RTE_closed_list_remove(bucket, entry);
+    RTE_closed_list_insert(bucket, entry);
+}
+
+void rte_clist_child_dropped(RTE_wa_type* wa, RTE_srch_wa_type* s, std::uint32_t parentOffset)
+{
+    auto* parent = rte_treap::At<RTE_clist_entry_tag>(wa->heap.buffer, parentOffset);
+    if (parent == nullptr)
+        return;
+    rte_child_cnt_decr(&parent->base);
+    if (parent->base.list_state() != RTE_LIST_OPEN)
+        RTE_closed_list_propagate(rte_clist_bucket(s, parent->base.node_id), parent);
+}
+
+int rte_clist_prune_deadends(RTE_wa_type* wa, RTE_srch_wa_type* s, int all)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    int removed = 0;
+    if (s->clist == nullptr)
+        return 0;
+    for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
+    {
+        for (;;)
+        {
+            auto* root = rte_treap::At<RTE_clist_entry_tag>(base, s->clist[b].root);
+            if (root == nullptr || root->base.list_state() != RTE_LIST_CLOSED ||
+                root->base.child_cnt() != 0)
+                break;
+            RTE_closed_list_remove(&s->clist[b], root);
+            rte_unlink_child(base, &root->base);
+            for (std::uint32_t c = root->base.first_child; c != 0;)
+            {
+                auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+                c = child->next_sibling;
+                child->parent = 0;
+                child->next_sibling = 0;
+            }
+            const std::uint32_t parent = root->base.parent;
+            rte_free_closed_entry(wa, root);
+            rte_clist_child_dropped(wa, s, parent);
+            removed = 1;
+            if (all == 0)
+                return removed;
+        }
+    }
+    return removed;
+}
+
+namespace
+{
+constexpr std::uint16_t kClistFrontierBit = 1u << 7;
+constexpr std::uint32_t kClistFrontierWalk = 31;
+
+bool ClistHolds(const RTE_closed_list_trp* bucket, const std::uint8_t* base,
+                const RTE_clist_entry_tag* e)
+{
+    return RTE_closed_list_search(bucket, rte_treap::KeyOf(base, &e->base), UTL_TRP_EQ) == e;
+}
+
+// Keeps the chain of closed labels above one frontier label.
+void ClistKeepChain(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_list_entry_base_tag* frontier)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    RTE_list_entry_base_tag* top = frontier;
+    RTE_clist_entry_tag* prev = nullptr;
+    bool prevInScratch = false;
+    auto* at = rte_treap::At<RTE_clist_entry_tag>(base, frontier->parent);
+    for (std::uint32_t step = 0; at != nullptr && step < kClistFrontierWalk; ++step)
+    {
+        RTE_closed_list_trp* own = rte_clist_bucket(s, at->base.node_id);
+        RTE_closed_list_trp* scratch = &wa->clist_scratch[at->base.node_id & s->clist_mask];
+        if (ClistHolds(own, base, at))
+        {
+            RTE_closed_list_remove(own, at);
+            RTE_closed_list_insert(scratch, at);
+            prevInScratch = false;
+        }
+        else if (ClistHolds(scratch, base, at))
+        {
+            if (prevInScratch && prev != nullptr)
+                prev->base.state &= static_cast<std::uint16_t>(~kClistFrontierBit);
+            prevInScratch = true;
+        }
+        else
+        {
+            break;
+        }
+        top = &at->base;
+        prev = at;
+        at = rte_treap::At<RTE_clist_entry_tag>(base, at->base.parent);
+    }
+    const auto* above = rte_treap::At<RTE_list_entry_base_tag>(base, top->parent);
+    if (above == nullptr || above->list_state() != RTE_LIST_ANCHOR)
+        top->state |= kClistFrontierBit;
+}
+
+// Clears the parent of a child of a dropped label; its key changes, so it is filed again.
+void ClistOrphan(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_closed_list_trp* emptied,
+                 RTE_list_entry_base_tag* child)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    child->next_sibling = 0;
+    if (child->list_state() == RTE_LIST_OPEN)
+    {
+        auto* open = reinterpret_cast<RTE_olist_entry_tag*>(child);
+        RTE_open_list_remove(&s->olist, open);
+        child->parent = 0;
+        if (RTE_open_list_insert(&s->olist, open) != open)
+        {
+            --s->olist_cnt;
+            mdb_blk_heap_free(&wa->heap, open);
+        }
+        return;
+    }
+    auto* closed = reinterpret_cast<RTE_clist_entry_tag*>(child);
+    RTE_closed_list_trp* scratch = &wa->clist_scratch[child->node_id & s->clist_mask];
+    RTE_closed_list_trp* own = rte_clist_bucket(s, child->node_id);
+    RTE_closed_list_trp* from = ClistHolds(scratch, base, closed) ? scratch : own;
+    const bool found = ClistHolds(from, base, closed);
+    if (found)
+        RTE_closed_list_remove(from, closed);
+    child->parent = 0;
+    RTE_closed_list_trp* to = from == scratch ? scratch : emptied;
+    if (!found || RTE_closed_list_insert(to, closed) != closed)
+        rte_free_closed_entry(wa, closed);
+}
+
+// Drops a label taken out of the bucket being emptied; its children lose their parent.
+void ClistDrop(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_closed_list_trp* emptied,
+               RTE_clist_entry_tag* r)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    rte_unlink_child(base, &r->base);
+    for (std::uint32_t c = r->base.first_child; c != 0;)
+    {
+        auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+        c = child->next_sibling;
+        ClistOrphan(wa, s, emptied, child);
+    }
+    rte_free_closed_entry(wa, r);
+}
+
+bool ClistHasCheckpointChild(std::uint8_t* base, const RTE_clist_entry_tag* e)
+{
+    for (std::uint32_t c = e->base.first_child; c != 0;)
+    {
+        const auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+        if (child->list_state() == RTE_LIST_CHECKPOINT)
+            return true;
+        c = child->next_sibling;
+    }
+    return false;
+}
+} // namespace
+
+int rte_clist_prune_frontier(RTE_wa_type* wa, RTE_srch_wa_type* s, int mode)
+{
+    if (s->clist == nullptr || wa->clist_scratch == nullptr)
+        return 0;
+    std::uint8_t* base = wa->heap.buffer;
+    for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
+        RTE_closed_list_init(&wa->clist_scratch[b], wa);
+
+    RTE_open_list_iter it;
+    RTE_open_list_init_iter(&it, &s->olist);
+    for (RTE_open_list_start_iter_least(&it); it.cur != nullptr; RTE_open_list_incr_iter(&it))
+        ClistKeepChain(wa, s, &it.cur->base);
+    for (std::uint32_t i = 0; i < s->jump_cnt; ++i)
+        if (auto* j = rte_treap::At<RTE_list_entry_base_tag>(base, s->jump_list[i]))
+            ClistKeepChain(wa, s, j);
+
+    int dropped = 0;
+    for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
+    {
+        RTE_closed_list_trp* bucket = &s->clist[b];
+        while (auto* r = rte_treap::At<RTE_clist_entry_tag>(base, bucket->root))
+        {
+            RTE_closed_list_remove(bucket, r);
+            const std::uint32_t state = r->base.list_state();
+            bool keep = state > RTE_LIST_CHECKPOINT || (state == RTE_LIST_CHECKPOINT && mode == 0);
+            if (state == RTE_LIST_CLOSED && mode == 0 && ClistHasCheckpointChild(base, r))
+            {
+                rte_unlink_child(base, &r->base);
+                r->base.parent = 0;
+                keep = true;
+            }
+            if (keep &&
+                RTE_closed_list_insert(&wa->clist_scratch[r->base.node_id & s->clist_mask], r) == r)
+                continue;
+            ClistDrop(wa, s, bucket, r);
+            s->pruned = 1;
+            dropped = 1;
+        }
+    }
+    for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
+        s->clist[b].root = wa->clist_scratch[b].root;
+    return dropped;
+}
+
+namespace
+{
+// One step of the allocation ladder: defragment, else drop a dead end of this direction, else
+// of the other. Whether anything was freed.
+bool ClistFreeSomething(RTE_wa_type* wa, RTE_srch_wa_type* s)
+{
+    RTE_srch_wa_type* other = s == &wa->fwd ? &wa->rev : &wa->fwd;
+    return rte_clist_defrag_block(wa) == 0 || rte_clist_prune_deadends(wa, s, 0) != 0 ||
+           rte_clist_prune_deadends(wa, other, 0) != 0;
+}
+
+// Frontier pruning before any solution: direction prune_dir first, then the other (prune_dir
+// toggled), mode 0 before mode 1. Whether anything was freed.
+bool ClistPruneFrontiers(RTE_wa_type* wa)
+{
+    if (wa->sol_cnt != 0)
+        return false;
+    for (int mode : {0, 1})
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            RTE_srch_wa_type* s = wa->prune_dir == 0 ? &wa->fwd : &wa->rev;
+            if (rte_clist_prune_frontier(wa, s, mode) != 0)
+                return true;
+            wa->prune_dir ^= 1;
+        }
+    }
+    return false;
+}
+} // namespace
+
+RTE_olist_entry_tag* rte_alloc_olist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s)
+{
+    void* block = mdb_blk_heap_alloc(&wa->heap);
+    while (block == nullptr && ClistFreeSomething(wa, s))
+        block = mdb_blk_heap_alloc(&wa->heap);
+    if (block == nullptr && ClistPruneFrontiers(wa))
+    {
+        rte_clist_defrag_block(wa);
+        block = mdb_blk_heap_alloc(&wa->heap);
+    }
+    if (block == nullptr)
+        return nullptr;
+    ++s->olist_cnt;
+    std::memset(block, 0, RTE_OLIST_ENTRY_SIZE);
+    if (wa->stats != nullptr)
+        wa->stats->olist_peak =
+            std::max(wa->stats->olist_peak, wa->fwd.olist_cnt + wa->rev.olist_cnt);
+    return static_cast<RTE_olist_entry_tag*>(block);
+}
+
+RTE_clist_entry_tag* rte_alloc_closed_entry_aggressively(RTE_wa_type* wa)
+{
+    RTE_clist_entry_tag* e = rte_alloc_closed_entry(wa);
+    while (e == nullptr && (rte_clist_prune_deadends(wa, &wa->fwd, 0) != 0 ||
+                            rte_clist_prune_deadends(wa, &wa->rev, 0) != 0))
+        e = rte_alloc_closed_entry(wa);
+    if (e == nullptr && ClistPruneFrontiers(wa))
+        e = rte_alloc_closed_entry(wa);
+    return e;
+}
+
+namespace
+{
+// Lowers the cost and detour depth of every label below the new one, re-sifting open labels.
+void ClistPropagateCost(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_entry_tag* top,
+                        std::uint32_t dcost, std::uint8_t ddepth)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    const std::uint32_t topOff = rte_entry_offset(base, top);
+    std::uint32_t at = top->base.first_child;
+    while (at != 0)
+    {
+        auto* e = rte_treap::At<RTE_list_entry_base_tag>(base, at);
+        e->cost -= dcost;
+        const auto depth = static_cast<std::uint8_t>((e->adj_word >> 24) - ddepth);
+        e->adj_word = (e->adj_word & RTE_NO_ADJ) | std::uint32_t{depth} << 24;
+        if (e->list_state() == RTE_LIST_OPEN)
+            RTE_open_list_propagate(&s->olist, reinterpret_cast<RTE_olist_entry_tag*>(e));
+        // Preorder: first child, else the next sibling of the nearest label that has one.
+        if (e->first_child != 0)
+        {
+            at = e->first_child;
+            continue;
+        }
+        while (at != topOff && rte_treap::At<RTE_list_entry_base_tag>(base, at)->next_sibling == 0)
+            at = rte_treap::At<RTE_list_entry_base_tag>(base, at)->parent;
+        at = at == topOff ? 0 : rte_treap::At<RTE_list_entry_base_tag>(base, at)->next_sibling;
+    }
+}
+
+// Gives every child of one entry to another.
+void ClistMoveChildren(std::uint8_t* base, RTE_list_entry_base_tag* from,
+                       RTE_list_entry_base_tag* to, std::uint32_t toOff)
+{
+    to->first_child = from->first_child;
+    from->first_child = 0;
+    for (std::uint32_t c = to->first_child; c != 0;)
+    {
+        auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+        child->parent = toOff;
+        c = child->next_sibling;
+    }
+}
+} // namespace
+
+RTE_clist_entry_tag* rte_replace_closed_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
+                                              RTE_clist_entry_tag* old, RTE_clist_entry_tag* repl)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    const std::uint32_t dcost = old->base.cost - repl->base.cost;
+    const auto ddepth =
+        static_cast<std::uint8_t>((old->base.adj_word >> 24) - (repl->base.adj_word >> 24));
+    rte_clist_remove_entry(wa, s, old);
+    rte_clist_child_dropped(wa, s, old->base.parent);
+    rte_unlink_child(base, &old->base);
+    ClistMoveChildren(base, &old->base, &repl->base, rte_entry_offset(base, repl));
+    ClistPropagateCost(wa, s, repl, dcost, ddepth);
+    repl->base.state = static_cast<std::uint16_t>((repl->base.state & ~7u) | old->base.child_cnt());
+    rte_free_closed_entry(wa, old);
+    return rte_clist_add_entry(wa, s, repl);
+}
+
+int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_tag* label)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    rte_unlink_child(base, &label->base);
+    const RTE_list_entry_base_tag head = label->base;
+    const std::uint32_t labelOff = rte_entry_offset(base, label);
+    RTE_open_list_remove(&s->olist, label);
+    --s->olist_cnt;
+    mdb_blk_heap_free(&wa->heap, label);
+
+    if (head.list_state() == RTE_LIST_CLOSED && head.child_cnt() == 0 && s->pruned != 0)
+    {
+        rte_clist_child_dropped(wa, s, head.parent);
+        return 0;
+    }
+    RTE_clist_entry_tag* closed = rte_alloc_closed_entry(wa);
+    if (closed == nullptr)
+        return 2;
+    closed->base = head;
+    closed->base.next_sibling = 0;
+    const auto* parent = rte_treap::At<RTE_list_entry_base_tag>(base, head.parent);
+    if (parent != nullptr && !rte_same_map(parent->node_id, head.node_id, wa->node_id_shift))
+        closed->base.set_adj_id(RTE_NO_ADJ);
+    const std::uint32_t closedOff = rte_entry_offset(base, closed);
+    for (std::uint32_t c = closed->base.first_child; c != 0;)
+    {
+        auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+        if (child->parent == labelOff)
+            child->parent = closedOff;
+        c = child->next_sibling;
+    }
+
+    RTE_clist_entry_tag* present = rte_clist_add_entry(wa, s, closed);
+    if (present == closed)
+    {
+        rte_link_child(base, &closed->base);
+        return 0;
+    }
+    if (present->base.cost > closed->base.cost)
+    {
+        rte_replace_closed_entry(wa, s, present, closed);
+        rte_link_child(base, &closed->base);
+        return 0;
+    }
+    // The settled label is at least as cheap: the new one and its open children go.
+    for (std::uint32_t c = closed->base.first_child; c != 0;)
+    {
+        auto* child = rte_treap::At<RTE_olist_entry_tag>(base, c);
+        c = child->base.next_sibling;
+        RTE_open_list_remove(&s->olist, child);
+        --s->olist_cnt;
+        mdb_blk_heap_free(&wa->heap, child);
+    }
+    rte_clist_child_dropped(wa, s, head.parent);
+    rte_free_closed_entry(wa, closed);
+    return 0;
+}
+
+int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s)
+{
+    if (s->clist == nullptr || wa->clist_scratch == nullptr)
+        return 0;
+    std::uint8_t* base = wa->heap.buffer;
+    for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
+        RTE_closed_list_init(&wa->clist_scratch[b], wa);
+    const bool forward = s == &wa->fwd;
+    const RTE_seg_id_type key{wa->sol_node, forward ? wa->sol_prev_node : wa->sol_next_node,
+                              forward ? wa->sol_fwd_adj : wa->sol_rev_adj};
+    bool complete = false;
+    for (RTE_clist_entry_tag* at = RTE_clist_find_seg(wa, s, key); at != nullptr;)
+    {
+        RTE_closed_list_remove(rte_clist_bucket(s, at->base.node_id), at);
+        RTE_closed_list_insert(&wa->clist_scratch[at->base.node_id & s->clist_mask], at);
+        auto* parent = rte_treap::At<RTE_clist_entry_tag>(base, at->base.parent);
+        complete = at->base.list_state() == RTE_LIST_ANCHOR ||
+                   (parent != nullptr && parent->base.list_state() == RTE_LIST_ANCHOR);
+        if (s->pruned != 0 && (at->base.state & kClistFrontierBit) != 0)
+            break;
+        at =
+            parent != nullptr && ClistHolds(rte_clist_bucket(s, parent->base.node_id), base, parent)
+                ? parent
+                : nullptr;
+    }
+    for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
+        while (auto* r = rte_treap::At<RTE_clist_entry_tag>(base, s->clist[b].root))
+        {
+            RTE_closed_list_remove(&s->clist[b], r);
+            ClistDrop(wa, s, &s->clist[b], r);
+        }
+    for (std::uint32_t b = 0; b <= s->clist_mask; ++b)
+        s->clist[b].root = wa->clist_scratch[b].root;
+    if (complete && s->pruned != 0)
+        s->pruned = 0;
+    return complete ? 1 : 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A search direction's closed list: buckets chosen by node id, each a treap ordered by label
+// key with dead ends (closed, no live children) at the root, then closed labels by their live
+// children, then checkpoints, solution labels and seed anchors. The treap's order makes a dead
+// end a look at the bucket roots.
+
+#include "UNT/MDB/mdb_RteOpenList.h"
+
+// Whether a comes strictly before b in a bucket's heap order.
+bool rte_clist_higher(const RTE_clist_entry_tag* a, const RTE_clist_entry_tag* b);
+
+void RTE_closed_list_init(RTE_closed_list_trp* bucket, RTE_wa_type* owner);
+bool RTE_closed_list_is_empty(const RTE_closed_list_trp* bucket);
+// The entry, or the entry already in the bucket with its key (nothing inserted then).
+RTE_clist_entry_tag* RTE_closed_list_insert(RTE_closed_list_trp* bucket,
+                                            RTE_clist_entry_tag* entry);
+RTE_clist_entry_tag* RTE_closed_list_search(const RTE_closed_list_trp* bucket,
+                                            const RTE_seg_id_type& key, std::uint8_t mode);
+RTE_clist_entry_tag* RTE_closed_list_search_least(const RTE_closed_list_trp* bucket);
+void RTE_closed_list_remove(RTE_closed_list_trp* bucket, RTE_clist_entry_tag* entry);
+RTE_clist_entry_tag* RTE_closed_list_propagate(RTE_closed_list_trp* bucket,
+                                               RTE_clist_entry_tag* entry);
+
+// The bucket of a node in a direction's closed list.
+RTE_closed_list_trp* rte_clist_bucket(RTE_srch_wa_type* s, std::uint32_t nodeId);
+RTE_clist_entry_tag* rte_clist_add_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
+                                         RTE_clist_entry_tag* entry);
+RTE_clist_entry_tag* RTE_clist_find_seg(RTE_wa_type* wa, RTE_srch_wa_type* s,
+                                        const RTE_seg_id_type& key);
+// The first label of a node, and the label after a given one (the first with null).
+RTE_clist_entry_tag* rte_clist_find_first_node(RTE_wa_type* wa, RTE_srch_wa_type* s,
+                                               std::uint32_t nodeId);
+RTE_clist_entry_tag* rte_clist_find_next_node(RTE_wa_type* wa, RTE_srch_wa_type* s,
+                                              std::uint32_t nodeId, RTE_clist_entry_tag* label);
+void rte_clist_remove_entry(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_entry_tag* entry);
+// Marks a label as on the solution path.
+void rte_clist_mark_solution(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_entry_tag* entry);
+// Drops the dead ends at the bucket roots (all clear: stops after the first). 1 when something
+// was removed.
+int rte_clist_prune_deadends(RTE_wa_type* wa, RTE_srch_wa_type* s, int all);
+// Frees memory behind the frontier: keeps the chains from every open or waiting label upwards,
+// solution labels and seed anchors, and in mode 0 also checkpoints and labels with a
+// checkpoint child; drops the rest. Needs the scratch buckets. 1 when a label was dropped.
+int rte_clist_prune_frontier(RTE_wa_type* wa, RTE_srch_wa_type* s, int mode);
+// Lowers the parent's live-child count and re-sifts it in its bucket.
+void rte_clist_child_dropped(RTE_wa_type* wa, RTE_srch_wa_type* s, std::uint32_t parentOffset);
+
+// A zeroed open entry counted in the direction, or null when no block can be had even after
+// defragmenting and dropping dead ends of both directions.
+RTE_olist_entry_tag* rte_alloc_olist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s);
+// A zeroed closed entry, dropping dead ends of both directions when the heap is exhausted.
+RTE_clist_entry_tag* rte_alloc_closed_entry_aggressively(RTE_wa_type* wa);
+
+// Closes the best open label (its list state set by the caller): 0, or 2 when no closed entry
+// can be had.
+int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_tag* label);
+// Puts a cheaper label in the place of a settled one with the same key: the subtree follows
+// the new label with lowered costs. The result of inserting the new label.
+RTE_clist_entry_tag* rte_replace_closed_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
+                                              RTE_clist_entry_tag* old, RTE_clist_entry_tag* repl);
+
+// Keeps only the direction's labels on the best solution's path (up to the first frontier mark
+// when the direction was pruned) and drops the rest. 1 when the kept path reaches the seed
+// anchor (then the direction is no longer marked pruned).
+int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s);
