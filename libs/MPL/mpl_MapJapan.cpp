@@ -1,8 +1,9 @@
 // The Japanese address units of one map: their tables, the addresses under a partly given
 // one, and the searches of prefectures, cities and housing areas by name.
-#include "MPL/mpl_Map.h"
+#include "MPL/mpl_MapJapan.h"
 
 #include "MPL/mpl_Exception.h"
+#include "MPL/mpl_Map.h"
 
 #include "UNT/MDB/mdb_JapanFind.h"
 
