@@ -258,4 +258,16 @@ fil::FileIntf_t* HostFile(MDB_file_hndl_type handle)
 {
     return HostFileOf(handle);
 }
+
+std::vector<std::uint8_t> ReadSortImage(MDB_file_hndl_type file)
+{
+    constexpr std::uint32_t cSortFileCap = 64u << 20;
+    const std::uint32_t size = mdb_fseek(file, 0, 2);
+    if (size == 0 || size > cSortFileCap)
+        return {};
+    std::vector<std::uint8_t> bytes(size);
+    if (mdb_fread(file, 0, bytes.data(), size, nullptr) != 0)
+        return {};
+    return bytes;
+}
 } // namespace mpl

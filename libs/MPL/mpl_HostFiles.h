@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The engine's host handle of one map: the maps database that holds its files, the prefix of
 // the plain-file opener, joined to names without a separator (emptied when a map opens) and the
@@ -42,4 +43,8 @@ MDB_file_hndl_type CloneHostFile(MDB_file_hndl_type file);
 MDB_file_hndl_type AdoptHostFile(const glo::SmartPtr_t<fil::FileIntf_t>& file);
 // The file behind a handle; null for a null handle.
 fil::FileIntf_t* HostFile(MDB_file_hndl_type handle);
+
+// The whole sort file of a handle in memory, for a sort work area's image; empty when the seek
+// fails, the file is empty or larger than any sort file, or the read fails.
+std::vector<std::uint8_t> ReadSortImage(MDB_file_hndl_type file);
 } // namespace mpl

@@ -124,14 +124,11 @@ void MapDirectory_t::AttachSortImage()
     MDB_srt_wa_tag_type& srt = mWorkArea.srt_wa;
     if (!MDB_fopen_chk(srt.srt_file))
         return;
-    const std::uint32_t size = mdb_fseek(srt.srt_file, 0, 2);
-    if (size == 0 || size == 0xFFFFFFFF)
-        return;
-    mSortImage.assign(size, 0);
-    if (mdb_fread(srt.srt_file, 0, mSortImage.data(), size, nullptr) != 0)
+    mSortImage = ReadSortImage(srt.srt_file);
+    if (mSortImage.empty())
         return;
     srt.image = mSortImage.data();
-    srt.image_size = size;
+    srt.image_size = static_cast<std::uint32_t>(mSortImage.size());
 }
 
 void MapDirectory_t::Close()

@@ -1,6 +1,7 @@
 #include "MPL/mpl_MapFactory.h"
 
 #include "MPL/mpl_Exception.h"
+#include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_MapSorting.h"
 #include "MPL/mpl_MapsDataFactory.h"
 
@@ -18,8 +19,6 @@ namespace mpl
 {
 namespace
 {
-constexpr std::uint32_t gcFactorySortFileCap = 64u << 20;
-
 std::wstring FactoryImageName(unsigned int mapNumber)
 {
     wchar_t text[16];
@@ -151,14 +150,11 @@ void MapFactoryImpl_t::OpenSortWorkArea()
         throw MapException_t("MPL_MapFactoryImpl", 602,
                              L"Error opening sort file in database: " + database.Path());
     }
-    // A failed seek, or a size no sort file has, leaves the table unread like a failed read.
-    const std::uint32_t size = mdb_fseek(mSortWorkArea.srt_file, 0, 2);
-    if (size == 0 || size > gcFactorySortFileCap)
+    std::vector<std::uint8_t> bytes = ReadSortImage(mSortWorkArea.srt_file);
+    if (bytes.empty())
         return;
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(size);
-    if (mdb_fread(mSortWorkArea.srt_file, 0, bytes->data(), size, nullptr) != 0)
-        return;
-    mSortBytes = bytes;
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    mSortBytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     mSortWorkArea.image = mSortBytes->data();
     mSortWorkArea.image_size = size;
 }
