@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_RteEdge.h"
 
 #include "UNT/MDB/mdb_BinarySearch.h"
+#include "UNT/MDB/mdb_Headers.h"
 #include "UNT/MDB/mdb_Hooks.h"
 #include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Status.h"
@@ -21,11 +22,6 @@ struct RteEdgeSearch_t
     std::uint32_t node_id;
     int status;
 };
-
-std::uint32_t RteEdgeU24(const std::uint8_t* b)
-{
-    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16;
-}
 
 // Extra precision bits per coordinate in a format-2 record.
 unsigned RteEdgeExtraBits(const MDB_nod_wa_type* nod)
@@ -49,9 +45,9 @@ mdb_bscf_rslt_type edge_node_bscf(void* context, std::int32_t index)
         s->status = mdb_fread(s->nod->nod_file, static_cast<std::int32_t>(at), rec, want, nullptr);
     if (s->status != MDB_STATUS_SUCCESS)
         return static_cast<mdb_bscf_rslt_type>(-1);
-    std::uint32_t lon = RteEdgeU24(rec) << 8;
+    std::uint32_t lon = mdb_hdr_u24(rec, 0) << 8;
     // Bit 22 is the latitude's sign; bit 23 is ignored.
-    std::uint32_t lat = RteEdgeU24(rec + 3) & 0x7FFFFF;
+    std::uint32_t lat = mdb_hdr_u24(rec, 3) & 0x7FFFFF;
     lat = (lat & 0x400000 ? lat | 0xFF800000u : lat) << 8;
     if (fmt2 && want > 9)
     {
@@ -67,7 +63,7 @@ mdb_bscf_rslt_type edge_node_bscf(void* context, std::int32_t index)
         return s->lon < rlon ? MDB_BSCF_BEFORE : MDB_BSCF_AFTER;
     if (rlat != s->lat)
         return s->lat < rlat ? MDB_BSCF_BEFORE : MDB_BSCF_AFTER;
-    s->node_id = RteEdgeU24(rec + 6);
+    s->node_id = mdb_hdr_u24(rec, 6);
     return MDB_BSCF_MATCH;
 }
 } // namespace
