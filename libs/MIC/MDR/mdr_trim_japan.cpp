@@ -20,15 +20,6 @@ constexpr std::uint32_t kJapanFlushBytes = 4096;
 // Flags bit 4: the record continues the group of the record before it.
 constexpr std::uint32_t kJapanGroupMember = 0x10;
 
-// Bits needed for n: its bit length, 1 for 0.
-std::uint32_t JapanBitsFor(std::uint32_t n)
-{
-    std::uint32_t bits = 1;
-    while (bits < 32 && (n >> bits) != 0)
-        ++bits;
-    return bits;
-}
-
 std::uint32_t JapanField(std::uint32_t word, std::uint32_t shift)
 {
     return (word >> shift) & 0x3F;
@@ -178,7 +169,7 @@ std::uint32_t Trimmer_t::pack_japan_addr_lvl(std::uint32_t offset, std::uint32_t
         throw Exception_t(__FILE__, __LINE__);
     if (std::uint64_t{dir.offset} + dir.size > mSrcWa.file_size)
         throw Exception_t(__FILE__, __LINE__);
-    const std::uint32_t nm = JapanBitsFor(static_cast<std::uint32_t>(mMapRnumMap.size()));
+    const std::uint32_t nm = TrimBitsFor(static_cast<std::uint32_t>(mMapRnumMap.size()));
     const std::uint32_t rest_bits =
         count == 0 ? 0 : dir.rec_bits - static_cast<std::uint32_t>(fields);
 
