@@ -133,9 +133,7 @@ std::uint32_t Trimmer_t::pack_phone_num_tbls(std::uint32_t pos, bool second_set)
     ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(index)), ndx.data(), ndx_size);
     for (std::uint32_t at = 0; at + ndx_rec <= ndx_size; at += ndx_rec)
     {
-        std::uint32_t v = 0;
-        for (std::uint32_t i = 0; i < ndx_rec; ++i)
-            v |= std::uint32_t{ndx[at + i]} << (8 * i);
+        const std::uint32_t v = TrimLe(ndx.data() + at, ndx_rec);
         if (v == 0)
             continue;
         if (v > count + 1)
