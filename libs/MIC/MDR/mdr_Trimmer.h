@@ -232,6 +232,8 @@ public:
 
     std::uint8_t GetCompletionPercentage(std::uint32_t bytes_written) const;
     void UpdateCallback(std::uint32_t bytes_written);
+    // A table of size bytes placed at pos in the new header; pos moves past it.
+    void PlaceTable(std::uint32_t& pos, std::uint32_t descriptor, std::uint32_t size);
 
     // Input and output.
     void ReadFileBytes(std::int32_t pos, void* buf, std::uint32_t len);
