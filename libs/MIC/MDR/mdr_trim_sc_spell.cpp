@@ -142,8 +142,7 @@ void ScSpellPut(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32
 {
     if (width > 4)
         throw Exception_t(__FILE__, __LINE__);
-    for (std::uint32_t i = 0; i < width; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    TrimPutLe(out, value, width);
 }
 
 // Of a run of spellings that start at one location only the last keeps it (and its
