@@ -232,6 +232,8 @@ public:
 
     std::uint8_t GetCompletionPercentage(std::uint32_t bytes_written) const;
     void UpdateCallback(std::uint32_t bytes_written);
+    // A table of size bytes placed at pos in the new header; pos moves past it.
+    void PlaceTable(std::uint32_t& pos, std::uint32_t descriptor, std::uint32_t size);
 
     // Input and output.
     void ReadFileBytes(std::int32_t pos, void* buf, std::uint32_t len);
@@ -557,4 +559,29 @@ protected:
 
 // Bytes needed for n: 0 for 0, else 1 to 4.
 std::uint32_t BytesNeeded(std::uint32_t n);
+
+// Bit length of n (1 for 0 and 1).
+inline std::uint32_t TrimBitsFor(std::uint32_t n)
+{
+    std::uint32_t bits = 1;
+    while (bits < 32 && (n >> bits) != 0)
+        ++bits;
+    return bits;
+}
+
+// A little-endian value of width bytes (at most 4).
+inline std::uint32_t TrimLe(const std::uint8_t* bytes, std::uint32_t width)
+{
+    std::uint32_t value = 0;
+    for (std::uint32_t i = 0; i < width; ++i)
+        value |= std::uint32_t{bytes[i]} << (8 * i);
+    return value;
+}
+
+// value appended little-endian in width bytes; bytes beyond the fourth are 0.
+inline void TrimPutLe(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32_t width)
+{
+    for (std::uint32_t i = 0; i < width; ++i)
+        out.push_back(static_cast<std::uint8_t>(i < 4 ? value >> (8 * i) : 0));
+}
 } // namespace mdr

@@ -12,20 +12,6 @@ namespace mdr
 {
 namespace
 {
-void AddrPutLe(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32_t width)
-{
-    for (std::uint32_t i = 0; i < width; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-std::uint32_t AddrLe(const std::uint8_t* bytes, std::uint32_t width)
-{
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < width; ++i)
-        value |= std::uint32_t{bytes[i]} << (8 * i);
-    return value;
-}
-
 // Bytes of a street number in the new street index: by the count of kept streets.
 std::uint32_t AddrNdxStreetWidth(std::size_t kept)
 {
@@ -92,8 +78,8 @@ std::uint32_t Trimmer_t::pack_addr_pcode_tbl(std::uint32_t offset)
         MDB_mdr_upcode_type pcode{};
         if (MDB_mdr_get_pcode(&mSrcWa, &pcode, n) != 0)
             throw Exception_t(__FILE__, __LINE__);
-        AddrPutLe(out, NewMapRnum(pcode.map_rnum), mMapRnumSz);
-        AddrPutLe(out, pcode.pcode_ndx, index_width);
+        TrimPutLe(out, NewMapRnum(pcode.map_rnum), mMapRnumSz);
+        TrimPutLe(out, pcode.pcode_ndx, index_width);
         if (out.size() >= 4096)
         {
             WriteFileBytes(written == 0 ? static_cast<std::int32_t>(offset) : -1, out.data(),
@@ -146,7 +132,7 @@ std::uint32_t Trimmer_t::pack_addr_lloc_ndx(std::uint32_t offset)
     const auto put = [&](const std::uint8_t* key, std::uint32_t street)
     {
         out.insert(out.end(), key, key + prefix);
-        AddrPutLe(out, street, width);
+        TrimPutLe(out, street, width);
     };
     std::size_t m = 0;
     std::uint32_t passed = 0;
@@ -154,7 +140,7 @@ std::uint32_t Trimmer_t::pack_addr_lloc_ndx(std::uint32_t offset)
     for (std::uint32_t e = 2; e <= count; ++e)
     {
         const std::uint8_t* record = entry(e);
-        const std::uint32_t street = AddrLe(record + prefix, rec - prefix);
+        const std::uint32_t street = TrimLe(record + prefix, rec - prefix);
         for (; m < mKeptStreetRnums.size() && mKeptStreetRnums[m] < street; ++m)
             ++passed;
         if (m == mKeptStreetRnums.size())

@@ -33,17 +33,12 @@ std::uint32_t Trimmer_t::write_addr_city_records(const std::vector<pckd_add_city
     if (mMapRnumSz > 4 || index_width > 4)
         throw Assert_t(__FILE__, __LINE__);
     std::vector<std::uint8_t> out;
-    const auto put = [&out](std::uint32_t v, std::uint32_t width)
-    {
-        for (std::uint32_t i = 0; i < width; ++i)
-            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
     for (const pckd_add_city_type& r : records)
     {
-        put(r.map_rnum, mMapRnumSz);
-        put(r.city_ndx, ndx_width);
-        put(r.name, 3);
-        put(r.first_lloc, index_width);
+        TrimPutLe(out, r.map_rnum, mMapRnumSz);
+        TrimPutLe(out, r.city_ndx, ndx_width);
+        TrimPutLe(out, r.name, 3);
+        TrimPutLe(out, r.first_lloc, index_width);
     }
     if (!out.empty())
         WriteFileBytes(offset, out.data(), static_cast<std::uint32_t>(out.size()));

@@ -152,14 +152,11 @@ std::uint32_t Trimmer_t::write_addr_lloc_records(const std::vector<pckd_add_llct
     std::vector<std::uint8_t> out;
     for (const pckd_add_llctn_type& r : records)
     {
-        for (std::uint32_t i = 0; i < mMapRnumSz; ++i)
-            out.push_back(static_cast<std::uint8_t>(r.map_rnum >> (8 * i)));
-        for (std::uint32_t i = 0; i < 3; ++i)
-            out.push_back(static_cast<std::uint8_t>(r.label >> (8 * i)));
+        TrimPutLe(out, r.map_rnum, mMapRnumSz);
+        TrimPutLe(out, r.label, 3);
         if (has_affix)
             out.push_back(r.affix);
-        for (std::uint32_t i = 0; i < body_bytes; ++i)
-            out.push_back(static_cast<std::uint8_t>(r.body_flags >> (8 * i)));
+        TrimPutLe(out, r.body_flags, body_bytes);
     }
     if (!out.empty())
         WriteFileBytes(offset, out.data(), static_cast<std::uint32_t>(out.size()));

@@ -18,20 +18,6 @@ constexpr std::size_t kFeatFlushBytes = 64 * 1024;
 // The longest label indirection record.
 constexpr std::uint32_t kFeatLblRecMax = 18;
 
-std::uint32_t FeatLe(const std::uint8_t* bytes, std::uint32_t width)
-{
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < width; ++i)
-        value |= std::uint32_t{bytes[i]} << (8 * i);
-    return value;
-}
-
-void FeatPut(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32_t width)
-{
-    for (std::uint32_t i = 0; i < width; ++i)
-        out.push_back(static_cast<std::uint8_t>(i < 4 ? value >> (8 * i) : 0));
-}
-
 // Bytes of a record number up to n (1 for 0).
 std::uint32_t FeatWidth(std::uint64_t n)
 {
@@ -174,22 +160,22 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
     {
         const std::uint32_t s = mKeptFeatRnums[k - 1];
         const std::uint8_t* rec = source.Get(s);
-        const std::uint32_t src_map = FeatLe(rec, mSrcMapRnumSz);
+        const std::uint32_t src_map = TrimLe(rec, mSrcMapRnumSz);
         if (src_map >= new_maps.size() || new_maps[src_map] == 0)
             throw Exception_t(__FILE__, __LINE__);
-        FeatPut(out, new_maps[src_map], mMapRnumSz);
+        TrimPutLe(out, new_maps[src_map], mMapRnumSz);
         const std::uint8_t* at = rec + mSrcMapRnumSz;
         out.insert(out.end(), at, at + lay.pos_w);
         at += lay.pos_w;
-        std::uint32_t label = FeatLe(at, lay.lbl_w);
+        std::uint32_t label = TrimLe(at, lay.lbl_w);
         at += lay.lbl_w;
         const std::size_t label_at = out.size();
-        FeatPut(out, label, lay.lbl_w);
+        TrimPutLe(out, label, lay.lbl_w);
         if (lay.city_w != 0)
         {
             const std::size_t city_at = out.size();
             out.insert(out.end(), at, at + lay.city_w);
-            const std::uint32_t city = lay.city_w <= 4 ? FeatLe(at, lay.city_w) : 0;
+            const std::uint32_t city = lay.city_w <= 4 ? TrimLe(at, lay.city_w) : 0;
             if ((f & 0x11) == 0x11 && city >= 0x8001)
             {
                 const std::uint32_t mapped = get_feat_city_rnum(city & ~city_top) | city_top;
@@ -200,7 +186,7 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         }
         if (lay.second_w != 0 && !mTwoByteLabels)
         {
-            std::uint32_t str_offset = FeatLe(at, lay.second_w);
+            std::uint32_t str_offset = TrimLe(at, lay.second_w);
             char text[gcMdrLabelBuffer] = {};
             if (MDB_mdr_get_lbl(&mSrcWa, &str_offset, MDB_MDR_LBL_STRING, text, sizeof text,
                                 MDB_MDR_LBL_INDEX_CODE_PAGE) != 0)
@@ -232,13 +218,13 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         at += lay.flag_w;
         if (lay.link_w != 0)
         {
-            const std::uint32_t t = FeatLe(at, lay.link_w);
+            const std::uint32_t t = TrimLe(at, lay.link_w);
             const std::uint32_t link_at = pos + flushed + static_cast<std::uint32_t>(out.size());
             if (t == 0)
             {
                 const std::uint64_t key = std::uint64_t{src_map} << 32 | s;
                 targets.emplace(key, k);
-                FeatPut(out, 0, lay.link_w);
+                TrimPutLe(out, 0, lay.link_w);
                 const auto it = waiting.find(key);
                 if (it != waiting.end())
                 {
@@ -251,7 +237,7 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
             {
                 const std::uint64_t key = std::uint64_t{src_map} << 32 | t;
                 const auto it = targets.find(key);
-                FeatPut(out, it == targets.end() ? 0 : it->second, lay.link_w);
+                TrimPutLe(out, it == targets.end() ? 0 : it->second, lay.link_w);
                 if (it == targets.end())
                     waiting[key].push_back(link_at);
             }
@@ -330,7 +316,7 @@ std::uint32_t Trimmer_t::pack_feat_ndx(std::uint32_t pos)
     for (std::uint32_t r = 2; r <= count; ++r)
     {
         const std::uint8_t* record = source.Get(r);
-        const std::uint32_t m = FeatLe(record + prefix, src_w);
+        const std::uint32_t m = TrimLe(record + prefix, src_w);
         for (; cursor < mKeptFeatRnums.size() && mKeptFeatRnums[cursor] < m; ++cursor)
             ++since;
         if (cursor == mKeptFeatRnums.size())
@@ -340,10 +326,10 @@ std::uint32_t Trimmer_t::pack_feat_ndx(std::uint32_t pos)
         if (out.empty())
         {
             out.insert(out.end(), first.begin(), first.end());
-            FeatPut(out, 1, out_w);
+            TrimPutLe(out, 1, out_w);
         }
         out.insert(out.end(), record, record + prefix);
-        FeatPut(out, static_cast<std::uint32_t>(cursor + 1), out_w);
+        TrimPutLe(out, static_cast<std::uint32_t>(cursor + 1), out_w);
         since = 0;
     }
     if (!out.empty())
@@ -400,7 +386,7 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
         for (auto it = lo; it != hi; ++it)
             range_of[static_cast<std::size_t>(it - kept.begin())] = h;
         out.push_back(static_cast<std::uint8_t>(ranges[h][0]));
-        FeatPut(out, static_cast<std::uint32_t>(lo - kept.begin()) + 1, hdr_w);
+        TrimPutLe(out, static_cast<std::uint32_t>(lo - kept.begin()) + 1, hdr_w);
     }
     hdr_size = static_cast<std::uint32_t>(out.size());
     WriteFileBytes(static_cast<std::int32_t>(pos), out.data(), hdr_size);
@@ -439,7 +425,7 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
         previous_label = feat.str_offset;
         const std::uint32_t out_number = number | (run ? run_flag : 0);
         out.push_back(static_cast<std::uint8_t>(values[0]));
-        FeatPut(out, out_number, grp_rec - 1);
+        TrimPutLe(out, out_number, grp_rec - 1);
 
         // The feature-list key of the record.
         if (range_of[j] == headers)
@@ -495,14 +481,14 @@ void Trimmer_t::pack_feat_flist_tbls(std::uint32_t pos, std::uint32_t& rec_size,
     std::vector<std::uint8_t> records;
     const auto note = [&records, pos_w](std::uint32_t key, std::uint32_t at)
     {
-        FeatPut(records, key, 2);
-        FeatPut(records, at, pos_w);
+        TrimPutLe(records, key, 2);
+        TrimPutLe(records, at, pos_w);
     };
     for (std::uint32_t i = 0; i < n; ++i)
     {
         if (i == 0 || mFeatFlists[i].key != mFeatFlists[i - 1].key)
             note(mFeatFlists[i].key, i + 1);
-        FeatPut(out, mFeatFlists[i].number, width);
+        TrimPutLe(out, mFeatFlists[i].number, width);
     }
     note(0xFFFF, n + 1);
     WriteFileBytes(static_cast<std::int32_t>(pos), out.data(),

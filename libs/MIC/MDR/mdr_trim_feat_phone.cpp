@@ -18,14 +18,6 @@ constexpr std::uint32_t kPhoneLayout = hdr::kPhone + 12;
 constexpr std::uint32_t kPhoneNdxRec = hdr::kPhoneNdx + 8;
 constexpr std::uint32_t kPhoneFieldWord = 616;
 
-// Bit length of n (1 for 0 and 1).
-std::uint32_t PhoneBitsFor(std::uint32_t n)
-{
-    std::uint32_t bits = 1;
-    while (bits < 32 && (n >> bits) != 0)
-        ++bits;
-    return bits;
-}
 } // namespace
 
 std::uint32_t Trimmer_t::pack_phone_num_tbls(std::uint32_t pos, bool second_set)
@@ -52,7 +44,7 @@ std::uint32_t Trimmer_t::pack_phone_num_tbls(std::uint32_t pos, bool second_set)
         throw Exception_t(__FILE__, __LINE__);
     const auto w7 = static_cast<std::uint32_t>(rec_bits - fixed);
     const std::uint32_t count = static_cast<std::uint32_t>(std::uint64_t{size} * 8 / rec_bits);
-    const std::uint32_t b = PhoneBitsFor(static_cast<std::uint32_t>(mMapRnumMap.size()));
+    const std::uint32_t b = TrimBitsFor(static_cast<std::uint32_t>(mMapRnumMap.size()));
 
     mdb_fbitbuf_tag_type reader{};
     StartSourceBits(reader, mSrcHdr.Offset(table), 0);
@@ -141,9 +133,7 @@ std::uint32_t Trimmer_t::pack_phone_num_tbls(std::uint32_t pos, bool second_set)
     ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(index)), ndx.data(), ndx_size);
     for (std::uint32_t at = 0; at + ndx_rec <= ndx_size; at += ndx_rec)
     {
-        std::uint32_t v = 0;
-        for (std::uint32_t i = 0; i < ndx_rec; ++i)
-            v |= std::uint32_t{ndx[at + i]} << (8 * i);
+        const std::uint32_t v = TrimLe(ndx.data() + at, ndx_rec);
         if (v == 0)
             continue;
         if (v > count + 1)

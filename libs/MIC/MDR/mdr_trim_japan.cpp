@@ -20,30 +20,9 @@ constexpr std::uint32_t kJapanFlushBytes = 4096;
 // Flags bit 4: the record continues the group of the record before it.
 constexpr std::uint32_t kJapanGroupMember = 0x10;
 
-// Bits needed for n: its bit length, 1 for 0.
-std::uint32_t JapanBitsFor(std::uint32_t n)
-{
-    std::uint32_t bits = 1;
-    while (bits < 32 && (n >> bits) != 0)
-        ++bits;
-    return bits;
-}
-
 std::uint32_t JapanField(std::uint32_t word, std::uint32_t shift)
 {
     return (word >> shift) & 0x3F;
-}
-
-std::uint32_t JapanLe(const std::uint8_t* bytes)
-{
-    return bytes[0] | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-}
-
-void JapanPutLe(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    for (unsigned i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 // The child level a record's flags name (0: none).
@@ -178,7 +157,7 @@ std::uint32_t Trimmer_t::pack_japan_addr_lvl(std::uint32_t offset, std::uint32_t
         throw Exception_t(__FILE__, __LINE__);
     if (std::uint64_t{dir.offset} + dir.size > mSrcWa.file_size)
         throw Exception_t(__FILE__, __LINE__);
-    const std::uint32_t nm = JapanBitsFor(static_cast<std::uint32_t>(mMapRnumMap.size()));
+    const std::uint32_t nm = TrimBitsFor(static_cast<std::uint32_t>(mMapRnumMap.size()));
     const std::uint32_t rest_bits =
         count == 0 ? 0 : dir.rec_bits - static_cast<std::uint32_t>(fields);
 
@@ -313,11 +292,11 @@ std::uint32_t Trimmer_t::pack_japan_addr_tbls(std::uint32_t offset)
         japan_addr_dir_type& dir = dirs[level - 1];
         const std::uint64_t at = dir_at + std::uint64_t{level - 1} * rec;
         ReadSource(at, packed, kJapanDirPacked);
-        dir.offset = JapanLe(packed);
-        dir.size = JapanLe(packed + 4);
-        dir.rec_bits = JapanLe(packed + 8);
-        dir.widths_a = JapanLe(packed + 12);
-        dir.widths_b = JapanLe(packed + 16);
+        dir.offset = TrimLe(packed, 4);
+        dir.size = TrimLe(packed + 4, 4);
+        dir.rec_bits = TrimLe(packed + 8, 4);
+        dir.widths_a = TrimLe(packed + 12, 4);
+        dir.widths_b = TrimLe(packed + 16, 4);
         dir.extra.resize(rec - kJapanDirPacked);
         if (!dir.extra.empty())
             ReadSource(at + kJapanDirPacked, dir.extra.data(),
@@ -331,7 +310,7 @@ std::uint32_t Trimmer_t::pack_japan_addr_tbls(std::uint32_t offset)
     {
         for (const std::uint32_t word :
              {dir.offset, dir.size, dir.rec_bits, dir.widths_a, dir.widths_b})
-            JapanPutLe(directory, word);
+            TrimPutLe(directory, word, 4);
         directory.insert(directory.end(), dir.extra.begin(), dir.extra.end());
     }
     WriteFileBytes(static_cast<std::int32_t>(pos), directory.data(),

@@ -145,14 +145,15 @@ void Trimmer_t::TrimMdr(const std::wstring& path, const std::vector<unsigned>& m
     }
 }
 
+void Trimmer_t::PlaceTable(std::uint32_t& pos, std::uint32_t descriptor, std::uint32_t size)
+{
+    mNewHdr.SetPlace(descriptor, pos, size);
+    pos += size;
+    UpdateCallback(pos);
+}
+
 void Trimmer_t::PackStatesAndCountries(std::uint32_t& pos)
 {
-    const auto place = [this, &pos](std::uint32_t descriptor, std::uint32_t size)
-    {
-        mNewHdr.SetPlace(descriptor, pos, size);
-        pos += size;
-        UpdateCallback(pos);
-    };
     // Each two-table packer writes its second table right behind the first.
     const auto place_pair = [this, &pos](std::uint32_t first, std::uint32_t second,
                                          std::uint32_t first_size, std::uint32_t second_size)
@@ -170,11 +171,11 @@ void Trimmer_t::PackStatesAndCountries(std::uint32_t& pos)
     mCntryKeyList.clear();
     if (!mNoStateTbls && fill_state_rnum_list(false) != 0)
         throw Assert_t(__FILE__, __LINE__);
-    place(hdr::kStateLloc, pack_addr_lloc_tbl(pos, 6));
+    PlaceTable(pos, hdr::kStateLloc, pack_addr_lloc_tbl(pos, 6));
     std::uint32_t alpha = 0, spell = 0;
     pack_state_alpha_tbls(pos, alpha, spell);
     place_pair(hdr::kStateAlpha, hdr::kStateSpell, alpha, spell);
-    place(hdr::kStateCity, pack_state_city_tbl(pos));
+    PlaceTable(pos, hdr::kStateCity, pack_state_city_tbl(pos));
     mKeptStateAlphaRnums = {};
     mKeptStateSpellRnums = {};
     mStateCityMap.clear();
@@ -183,14 +184,14 @@ void Trimmer_t::PackStatesAndCountries(std::uint32_t& pos)
     mScFirstLlocRnums.clear();
     if (!mNoCntryTbls && fill_cntry_rnum_list(false) != 0)
         throw Assert_t(__FILE__, __LINE__);
-    place(hdr::kCntryLloc, pack_addr_lloc_tbl(pos, 7));
+    PlaceTable(pos, hdr::kCntryLloc, pack_addr_lloc_tbl(pos, 7));
     pack_cntry_alpha_tbls(pos, alpha, spell);
     place_pair(hdr::kCntryAlpha, hdr::kCntrySpell, alpha, spell);
     mKeptCntryAlphaRnums = {};
     mKeptCntrySpellRnums = {};
-    place(hdr::kCntryCity, pack_cntry_city_tbl(pos));
+    PlaceTable(pos, hdr::kCntryCity, pack_cntry_city_tbl(pos));
     mCntryCityMap.clear();
-    place(hdr::kCntryState, pack_cntry_state_tbl(pos));
+    PlaceTable(pos, hdr::kCntryState, pack_cntry_state_tbl(pos));
     mScFirstLlocRnums = {};
     mCntrySecondLlocRnums = {};
     mCntryKeyList = {};
@@ -201,15 +202,9 @@ void Trimmer_t::PackStatesAndCountries(std::uint32_t& pos)
 void Trimmer_t::PackV1Tables(std::uint32_t& pos)
 {
     // Cities and their street locations, then states and countries, then features.
-    const auto place = [this, &pos](std::uint32_t descriptor, std::uint32_t size)
-    {
-        mNewHdr.SetPlace(descriptor, pos, size);
-        pos += size;
-        UpdateCallback(pos);
-    };
     fetch_rnums(mKeptCityLlocRnums, 5, 0);
-    place(hdr::kCity, pack_addr_city_tbl(pos));
-    place(hdr::kCityLloc, pack_addr_lloc_tbl(pos, 5));
+    PlaceTable(pos, hdr::kCity, pack_addr_city_tbl(pos));
+    PlaceTable(pos, hdr::kCityLloc, pack_addr_lloc_tbl(pos, 5));
     mKeptCityLlocRnums = {};
     FillScCityMaps();
     PackStatesAndCountries(pos);
@@ -221,7 +216,7 @@ void Trimmer_t::PackV1Tables(std::uint32_t& pos)
     mNewHdr.SetPlace(hdr::kFeat, pos, feat);
     pos += feat + mNewHdr.Size(hdr::kFeatLbl);
     UpdateCallback(pos);
-    place(hdr::kFeatNdx, pack_feat_ndx(pos));
+    PlaceTable(pos, hdr::kFeatNdx, pack_feat_ndx(pos));
     std::uint32_t grp = 0, hdr_size = 0;
     pack_feat_grp_and_hdr_tbls(pos, grp, hdr_size);
     mNewHdr.SetPlace(hdr::kFeatHdr, pos, hdr_size);
@@ -246,15 +241,9 @@ void Trimmer_t::TrimSteps()
     UpdateCallback(pos);
 
     // Postal codes, streets and the street index.
-    const auto place = [this, &pos](std::uint32_t descriptor, std::uint32_t size)
-    {
-        mNewHdr.SetPlace(descriptor, pos, size);
-        pos += size;
-        UpdateCallback(pos);
-    };
-    place(hdr::kPcode, pack_addr_pcode_tbl(pos));
-    place(hdr::kStreet, pack_addr_lloc_tbl(pos, 2));
-    place(hdr::kStreetNdx, pack_addr_lloc_ndx(pos));
+    PlaceTable(pos, hdr::kPcode, pack_addr_pcode_tbl(pos));
+    PlaceTable(pos, hdr::kStreet, pack_addr_lloc_tbl(pos, 2));
+    PlaceTable(pos, hdr::kStreetNdx, pack_addr_lloc_ndx(pos));
     mKeptStreetRnums = {};
 
     if (mV2Packing)

@@ -16,15 +16,6 @@ namespace
 constexpr std::uint32_t kPcodeFlushBytes = 512;
 constexpr std::uint32_t kPcodeFlushBits = 4104;
 
-// Bits needed for n: its bit length, 1 for 0.
-std::uint32_t PcodeBitsFor(std::uint32_t n)
-{
-    std::uint32_t bits = 1;
-    while (bits < 32 && (n >> bits) != 0)
-        ++bits;
-    return bits;
-}
-
 // A table's bit buffer, written out at offset 512 bytes at a time.
 struct PcodeOut_t
 {
@@ -84,13 +75,12 @@ std::uint32_t Trimmer_t::pack_pcode_fndr_blk_tbl(std::uint32_t offset)
     const std::uint32_t count = table.count;
     const bool by_country = (flags & 0x20) != 0;
     const std::uint32_t value_width = (flags & 0x1F) + 1;
-    const std::uint32_t map_width = PcodeBitsFor(mSrcWa.map_tbl.count);
+    const std::uint32_t map_width = TrimBitsFor(mSrcWa.map_tbl.count);
     const std::uint32_t spell_width =
-        PcodeBitsFor(by_country ? mSrcWa.cntry_spell_tbl.count : mSrcWa.state_spell_tbl.count);
-    const std::uint32_t new_map_width =
-        PcodeBitsFor(static_cast<std::uint32_t>(mMapRnumMap.size()));
+        TrimBitsFor(by_country ? mSrcWa.cntry_spell_tbl.count : mSrcWa.state_spell_tbl.count);
+    const std::uint32_t new_map_width = TrimBitsFor(static_cast<std::uint32_t>(mMapRnumMap.size()));
     const std::uint32_t new_spell_width =
-        PcodeBitsFor(static_cast<std::uint32_t>(mV2ScSpellList.size()));
+        TrimBitsFor(static_cast<std::uint32_t>(mV2ScSpellList.size()));
     const std::uint32_t fields = map_width + value_width + spell_width;
     if (count != 0 && rec_bits < fields)
         throw Exception_t(__FILE__, __LINE__);
@@ -145,12 +135,12 @@ std::uint32_t Trimmer_t::pack_pcode_fndr_tbl(std::uint32_t offset)
     const std::uint32_t flags = table.flags;
     const std::uint32_t rec_bits = table.rec_size;
     const bool extra_bit = (flags & 2) != 0;
-    const std::uint32_t index_width = PcodeBitsFor(mSrcWa.pcode_fndr_blk_tbl.count - 1);
+    const std::uint32_t index_width = TrimBitsFor(mSrcWa.pcode_fndr_blk_tbl.count - 1);
     // A finder that names its text (flags bit 0) holds its label reference before the extra
     // bit; the trimmed index has no label section, so the reference is dropped.
     const std::uint32_t label_width = (flags & 1) != 0 ? 8u * mSrcWa.str_offset_size : 0;
     const std::uint32_t new_index_width =
-        PcodeBitsFor(static_cast<std::uint32_t>(mKeptPcodeFndrBlks.size()) - 1);
+        TrimBitsFor(static_cast<std::uint32_t>(mKeptPcodeFndrBlks.size()) - 1);
     if (rec_bits < index_width + 8 + label_width + (extra_bit ? 1 : 0))
         throw Exception_t(__FILE__, __LINE__);
     mNewHdr.Set16(hdr::kPcodeFndr + 8, new_index_width + 8 + (extra_bit ? 1 : 0));

@@ -14,20 +14,6 @@ namespace
 // The label identities of a state alpha record: state and country.
 using ScIdentity_t = std::array<std::uint32_t, 2>;
 
-std::uint32_t ScLe(const std::uint8_t* bytes, std::uint32_t width)
-{
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < width; ++i)
-        value |= std::uint32_t{bytes[i]} << (8 * i);
-    return value;
-}
-
-void ScPut(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32_t width)
-{
-    for (std::uint32_t i = 0; i < width; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 } // namespace
 
 int Trimmer_t::fill_state_rnum_list(bool /*version2*/)
@@ -119,18 +105,18 @@ std::uint32_t Trimmer_t::pack_state_alpha_tbl(std::uint32_t pos)
         ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(hdr::kStateAlpha) +
                                                 std::uint64_t{a - 1} * src_rec),
                       rec.data(), src_rec);
-        const std::uint32_t map = ScLe(rec.data(), mSrcMapRnumSz);
+        const std::uint32_t map = TrimLe(rec.data(), mSrcMapRnumSz);
         const std::uint8_t* at = rec.data() + mSrcMapRnumSz;
         const std::uint8_t* rec_end = rec.data() + src_rec;
-        const std::uint32_t state_ndx = ScLe(at, 2);
+        const std::uint32_t state_ndx = TrimLe(at, 2);
         std::uint32_t city = 0;
         ScIdentity_t id{};
         if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, state_ndx, &city, &id[0], &id[1], false) != 0)
             throw Exception_t(__FILE__, __LINE__);
-        ScPut(out, NewMapRnum(map), mMapRnumSz);
+        TrimPutLe(out, NewMapRnum(map), mMapRnumSz);
         out.insert(out.end(), at, at + 4);
-        const std::uint32_t tail = (ScLe(at + 4, 3) & 0x3FFFFF) | (id != previous ? 0x800000 : 0);
-        ScPut(out, tail, 3);
+        const std::uint32_t tail = (TrimLe(at + 4, 3) & 0x3FFFFF) | (id != previous ? 0x800000 : 0);
+        TrimPutLe(out, tail, 3);
         out.insert(out.end(), at + 7, rec_end);
         previous = id;
     }
@@ -158,18 +144,18 @@ std::uint32_t Trimmer_t::pack_cntry_alpha_tbl(std::uint32_t pos)
         ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(hdr::kCntryAlpha) +
                                                 std::uint64_t{a - 1} * src_rec),
                       rec.data(), src_rec);
-        const std::uint32_t map = ScLe(rec.data(), mSrcMapRnumSz);
+        const std::uint32_t map = TrimLe(rec.data(), mSrcMapRnumSz);
         const std::uint8_t* at = rec.data() + mSrcMapRnumSz;
         const std::uint8_t* rec_end = rec.data() + src_rec;
         std::uint32_t city = 0, state = 0, country = 0;
-        if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, ScLe(at, 2) | 0x4000, &city, &state, &country,
+        if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, TrimLe(at, 2) | 0x4000, &city, &state, &country,
                                       false) != 0)
             throw Exception_t(__FILE__, __LINE__);
-        ScPut(out, NewMapRnum(map), mMapRnumSz);
+        TrimPutLe(out, NewMapRnum(map), mMapRnumSz);
         out.insert(out.end(), at, at + 2);
         const std::uint32_t tail =
-            (ScLe(at + 2, 3) & 0x3FFFFF) | (country != previous ? 0x800000 : 0);
-        ScPut(out, tail, 3);
+            (TrimLe(at + 2, 3) & 0x3FFFFF) | (country != previous ? 0x800000 : 0);
+        TrimPutLe(out, tail, 3);
         out.insert(out.end(), at + 5, rec_end);
         previous = country;
     }

@@ -142,8 +142,7 @@ void ScSpellPut(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32
 {
     if (width > 4)
         throw Exception_t(__FILE__, __LINE__);
-    for (std::uint32_t i = 0; i < width; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    TrimPutLe(out, value, width);
 }
 
 // Of a run of spellings that start at one location only the last keeps it (and its
@@ -383,18 +382,6 @@ std::uint32_t Trimmer_t::pack_cntry_state_tbl(std::uint32_t pos)
     return static_cast<std::uint32_t>(out.size());
 }
 
-namespace
-{
-// Bit length of n (1 for 0 and 1).
-std::uint32_t ScBitsFor(std::uint32_t n)
-{
-    std::uint32_t bits = 1;
-    while (bits < 32 && (n >> bits) != 0)
-        ++bits;
-    return bits;
-}
-} // namespace
-
 std::uint32_t Trimmer_t::pack_cntry_pcode_fndr_tbl(std::uint32_t pos)
 {
     mKeptCntryPcodeFndrRnums.clear();
@@ -417,7 +404,7 @@ std::uint32_t Trimmer_t::PackScPcodeFndrList(std::uint32_t pos, std::uint32_t de
                                              std::uint32_t count,
                                              std::vector<std::uint32_t>& kept_entries)
 {
-    const std::uint32_t width = ScBitsFor(static_cast<std::uint32_t>(mKeptPcodeFndrRnums.size()));
+    const std::uint32_t width = TrimBitsFor(static_cast<std::uint32_t>(mKeptPcodeFndrRnums.size()));
     mNewHdr.Set16(descriptor + 8, width);
     const std::uint32_t src_width = mSrcHdr.U16(descriptor + 8);
     if (src_width > 32 || std::uint64_t{count} * src_width > 8 * std::uint64_t{mSrcWa.file_size})

@@ -340,12 +340,6 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
     mCntrySecondLlocRnums.clear();
     mV2ScSpellList.clear();
     mNewHdr.SetPlace(hdr::kCntryState, pos, 0);
-    const auto place = [this, &pos](std::uint32_t descriptor, std::uint32_t size)
-    {
-        mNewHdr.SetPlace(descriptor, pos, size);
-        pos += size;
-        UpdateCallback(pos);
-    };
     // Bit-packed tables: the size word counts bits, the position moves by whole bytes.
     const auto place_bits = [this, &pos](std::uint32_t descriptor, std::uint32_t bits)
     {
@@ -366,7 +360,7 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
             throw Exception_t(__FILE__, __LINE__);
         FillV2ScSpellList(true);
         fetch_rnums(mKeptCntryLlocRnums, 7, 0);
-        place(hdr::kCntryLloc, pack_addr_lloc_tbl(pos, 7));
+        PlaceTable(pos, hdr::kCntryLloc, pack_addr_lloc_tbl(pos, 7));
     }
     else
     {
@@ -380,7 +374,7 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
             throw Exception_t(__FILE__, __LINE__);
         FillV2ScSpellList(false);
         fetch_rnums(mKeptStateLlocRnums, 6, 0);
-        place(hdr::kStateLloc, pack_addr_lloc_tbl(pos, 6));
+        PlaceTable(pos, hdr::kStateLloc, pack_addr_lloc_tbl(pos, 6));
     }
 
     place_bits(hdr::kPcodeFndrBlk, pack_pcode_fndr_blk_tbl(pos));
@@ -423,7 +417,7 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
             if (rec != BytesNeeded(std::max(size / rec, mNewCityCnt)))
                 throw Exception_t(__FILE__, __LINE__);
         }
-        place(hdr::kCntryCity, size);
+        PlaceTable(pos, hdr::kCntryCity, size);
     }
     else
     {
@@ -432,7 +426,7 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
         mNewHdr.SetPlace(hdr::kStateSpell, pos + alpha, spell);
         pos = std::max(mOutPos, pos + alpha + spell);
         UpdateCallback(pos);
-        place(hdr::kStateCity, pack_state_city_tbl(pos));
+        PlaceTable(pos, hdr::kStateCity, pack_state_city_tbl(pos));
     }
 
     // The version-2 feature tables are not written yet: a source that has them is refused.
@@ -441,7 +435,7 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
 
     if (country)
     {
-        place(hdr::kCntryZone, pack_cntry_zone_tbl(pos));
+        PlaceTable(pos, hdr::kCntryZone, pack_cntry_zone_tbl(pos));
         mKeptCntryAlphaRnums = {};
         mKeptCntrySpellRnums = {};
         mKeptCntryLlocRnums = {};

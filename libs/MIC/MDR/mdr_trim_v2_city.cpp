@@ -27,11 +27,6 @@ struct V2CityRead_t
 constexpr std::uint32_t kV2CityNameForm = 0x800000, kV2CityBaseForm = 0x900000,
                         kV2CityCountryForm = 0x800080;
 
-void V2CityPut(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32_t width)
-{
-    for (std::uint32_t i = 0; i < width; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
 } // namespace
 
 std::uint32_t Trimmer_t::pack_v2_city_and_city_lloc_tbls(std::uint32_t pos,
@@ -221,19 +216,19 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
     {
         const v2_city_type& v = packed[l];
         std::vector<std::uint8_t> rec;
-        V2CityPut(rec, v.map_rnum, mMapRnumSz);
-        V2CityPut(rec, v.local_idx, index_w);
-        V2CityPut(rec, v.tail, 3);
+        TrimPutLe(rec, v.map_rnum, mMapRnumSz);
+        TrimPutLe(rec, v.local_idx, index_w);
+        TrimPutLe(rec, v.tail, 3);
         if (v.primary)
             primary_places[v.src_city_rnum] = static_cast<std::uint32_t>(l + 1);
         else
             references.push_back(
                 {city_pos + city_size + static_cast<std::uint32_t>(rec.size()), v.lloc_ref});
-        V2CityPut(rec, v.primary ? v.lloc_ref : 0, loc_w);
-        V2CityPut(rec, v.spell_idx, spell_w);
+        TrimPutLe(rec, v.primary ? v.lloc_ref : 0, loc_w);
+        TrimPutLe(rec, v.spell_idx, spell_w);
         if ((new_flags & 0x1000) != 0)
-            V2CityPut(rec, v.city_flags | (v.primary ? 0x80 : 0) | (v.second_flag ? 0x40 : 0), 1);
-        V2CityPut(rec, v.extra_rnum, extra_w);
+            TrimPutLe(rec, v.city_flags | (v.primary ? 0x80 : 0) | (v.second_flag ? 0x40 : 0), 1);
+        TrimPutLe(rec, v.extra_rnum, extra_w);
         if (l == 0)
             mNewHdr.Set16(hdr::kCity + 8, static_cast<std::uint32_t>(rec.size()));
         WriteFileBytes(l == 0 ? static_cast<std::int32_t>(city_pos) : -1, rec.data(),
@@ -258,7 +253,7 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
             place = next->second;
         }
         std::vector<std::uint8_t> field;
-        V2CityPut(field, place, loc_w);
+        TrimPutLe(field, place, loc_w);
         WriteFileBytes(static_cast<std::int32_t>(at), field.data(), loc_w);
     }
     mOutPos = city_end;

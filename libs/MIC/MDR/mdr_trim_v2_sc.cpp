@@ -28,12 +28,6 @@ std::uint32_t V2Width(std::uint64_t n)
     return BytesNeeded(static_cast<std::uint32_t>(n));
 }
 
-void V2Put(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32_t width)
-{
-    for (std::uint32_t i = 0; i < width; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 // The accelerator info word of a spell record.
 std::uint32_t V2AccInfo(const v2_sc_spell_type& e)
 {
@@ -134,16 +128,16 @@ void Trimmer_t::pack_v2_cntry_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
         if (e.acc_prefix_len >= 16)
             throw Assert_t(__FILE__, __LINE__);
         std::vector<std::uint8_t> rec;
-        V2Put(rec, first, alpha_w);
-        V2Put(rec, primary ? e.new_lloc_start : e.alias_idx, lloc_w);
-        V2Put(rec, start, city_w);
-        V2Put(rec, e.acc_blk_offset, acc_w);
-        V2Put(rec, V2AccInfo(e), 2);
+        TrimPutLe(rec, first, alpha_w);
+        TrimPutLe(rec, primary ? e.new_lloc_start : e.alias_idx, lloc_w);
+        TrimPutLe(rec, start, city_w);
+        TrimPutLe(rec, e.acc_blk_offset, acc_w);
+        TrimPutLe(rec, V2AccInfo(e), 2);
         if (has_flags)
-            V2Put(rec, e.spell_flags, 1);
-        V2Put(rec, e.new_pcode_fndr_start, fndr_w);
+            TrimPutLe(rec, e.spell_flags, 1);
+        TrimPutLe(rec, e.new_pcode_fndr_start, fndr_w);
         if (has_second)
-            V2Put(rec, e.new_lloc2_start, lloc_w);
+            TrimPutLe(rec, e.new_lloc2_start, lloc_w);
         if (rec.size() >= kV2SpellRecordLimit)
             throw Exception_t(__FILE__, __LINE__);
         record_size = static_cast<std::uint32_t>(rec.size());
@@ -236,15 +230,15 @@ void Trimmer_t::pack_v2_state_alpha_and_spell_tbls(std::uint32_t pos, std::uint3
         if (e.acc_prefix_len >= 16)
             throw Assert_t(__FILE__, __LINE__);
         std::vector<std::uint8_t> rec;
-        V2Put(rec, first, alpha_w);
-        V2Put(rec, primary ? e.new_lloc_start : e.alias_idx, lloc_w);
-        V2Put(rec, start, city_w);
-        V2Put(rec, e.acc_blk_offset, acc_w);
-        V2Put(rec, V2AccInfo(e), 2);
+        TrimPutLe(rec, first, alpha_w);
+        TrimPutLe(rec, primary ? e.new_lloc_start : e.alias_idx, lloc_w);
+        TrimPutLe(rec, start, city_w);
+        TrimPutLe(rec, e.acc_blk_offset, acc_w);
+        TrimPutLe(rec, V2AccInfo(e), 2);
         if (has_flags)
-            V2Put(rec, e.spell_flags, 1);
-        V2Put(rec, e.new_pcode_fndr_start, fndr_w);
-        V2Put(rec, e.extra_rnum, extra_w);
+            TrimPutLe(rec, e.spell_flags, 1);
+        TrimPutLe(rec, e.new_pcode_fndr_start, fndr_w);
+        TrimPutLe(rec, e.extra_rnum, extra_w);
         if (rec.size() >= kV2SpellRecordLimit)
             throw Exception_t(__FILE__, __LINE__);
         record_size = static_cast<std::uint32_t>(rec.size());
@@ -295,8 +289,8 @@ std::uint32_t Trimmer_t::pack_cntry_zone_tbl(std::uint32_t pos)
         if (a == places.end() || b == places.end())
             continue;
         std::vector<std::uint8_t> rec;
-        V2Put(rec, a->second, w);
-        V2Put(rec, b->second, w);
+        TrimPutLe(rec, a->second, w);
+        TrimPutLe(rec, b->second, w);
         WriteFileBytes(written == 0 ? static_cast<std::int32_t>(pos) : -1, rec.data(),
                        static_cast<std::uint32_t>(rec.size()));
         written += static_cast<std::uint32_t>(rec.size());
