@@ -39,25 +39,31 @@ int ZoneSeconds(double seconds)
     return static_cast<int>(seconds);
 }
 
-// The computer's standard offset now, and its daylight-saving amount at the instant.
-void ZoneSystem(long time, int& utcOffset, int& dstOffset)
+// The computer's standard offset now: local time now less UTC now read as standard local time.
+int ZoneSystemStandard(std::time_t now)
 {
-    const std::time_t now = std::time(nullptr);
-    glo::Assert(now >= 0, __FILE__, __LINE__);
     std::tm local = ZoneLocalTm(now);
     std::tm utc = ZoneUtcTm(now);
     utc.tm_isdst = 0;
-    utcOffset = ZoneSeconds(std::difftime(std::mktime(&local), std::mktime(&utc)));
-
-    // The instant's own local form: with its daylight flag cleared, mktime would pick one of
-    // the two readings of the hour repeated when summer time ends.
-    const auto t2 = static_cast<std::time_t>(time);
-    std::tm local2 = ZoneLocalTm(t2);
-    std::tm utc2 = ZoneUtcTm(t2);
-    utc2.tm_isdst = local2.tm_isdst;
-    dstOffset = ZoneSeconds(std::difftime(std::mktime(&local2), std::mktime(&utc2)) - utcOffset);
+    return ZoneSeconds(std::difftime(std::mktime(&local), std::mktime(&utc)));
 }
 } // namespace
+
+void TimeZone_t::System(State_t& state, long time, int& utcOffset, int& dstOffset) const
+{
+    const std::time_t now = std::time(nullptr);
+    glo::Assert(now >= 0, __FILE__, __LINE__);
+    if (now != state.standardAt)
+    {
+        state.standardOffset = ZoneSystemStandard(now);
+        state.standardAt = now;
+    }
+    utcOffset = state.standardOffset;
+    // The instant's own offset from UTC, less the standard one. Its local form keeps its
+    // daylight flag, so the hour repeated when summer time ends is read right.
+    const std::tm local = ZoneLocalTm(static_cast<std::time_t>(time));
+    dstOffset = ZoneSeconds(static_cast<double>(local.tm_gmtoff) - utcOffset);
+}
 
 TimeZone_t::State_t::State_t() = default;
 TimeZone_t::State_t::~State_t() = default;
@@ -82,7 +88,7 @@ TimeZone_t::Answer_t TimeZone_t::Answer(const geo::Position_t&, long time) const
         throw MapException_t(__FILE__, __LINE__, L"");
     Answer_t answer;
     answer.fromSystem = true;
-    ZoneSystem(time, answer.utcOffset, answer.dstOffset);
+    System(state, time, answer.utcOffset, answer.dstOffset);
     return answer;
 }
 
