@@ -5,6 +5,7 @@
 #include "MPL/mpl_Filter.h"
 #include "MPL/mpl_Map.h"
 #include "MPL/mpl_MapsDataFactory.h"
+#include "MPL/mpl_SpatialAreaIndex.h"
 
 #include "TDB/tdb_ProductDir.h"
 #include "UNT/MDB/mdb_Areas.h"
@@ -17,13 +18,6 @@ namespace
 {
 // Points read of each coverage polygon: only its box is used.
 constexpr std::uint16_t gcCoveragePointCap = 1;
-
-[[noreturn]] void CoverageNoIndex(std::uint32_t productId)
-{
-    std::wostringstream text;
-    text << L"No coverage index for coverage polygons.\nProduct Id: " << productId << L"\n";
-    throw MapException_t(__FILE__, __LINE__, text.str());
-}
 
 // The map number of a label of decimal digits only.
 bool CoverageMapNumber(const std::wstring& label, std::uint32_t& number)
@@ -43,6 +37,21 @@ bool CoverageMapNumber(const std::wstring& label, std::uint32_t& number)
     return true;
 }
 
+// Visits every area of the coverage type over the map's extents at the resolution.
+template <typename Visit_t>
+void CoverageAreas(const Map_t& map, std::uint8_t resolution, const Visit_t& visit)
+{
+    map.BoundingBox(map.Extents());
+    map.Resolution(resolution);
+    map.ValidAreaTypes(Filter_t(gcCoverageAreaType, gcCoverageAreaType, Filter_t::Inclusive));
+    // Its shape is freed with it, also when a visit throws.
+    Area_t area;
+    MDB_work_area_tag_type& workArea = map.WorkArea();
+    for (int status = MDB_get_1st_area(&workArea, &area.main, gcCoveragePointCap, nullptr);
+         status == 0; status = MDB_get_nxt_area(&workArea, &area.main, gcCoveragePointCap, nullptr))
+        visit(area.main);
+}
+
 // The first map of the product's base-map folder, opened without a sort table.
 Map_t CoverageBaseMap(const tdb::Product_t& product)
 {
@@ -60,16 +69,25 @@ Map_t CoverageBaseMap(const tdb::Product_t& product)
 }
 } // namespace
 
-void CoverageStrategy_t::LoadProductBoundingPolys(const tdb::Product_t& product, Map_t&,
-                                                  SpatialAreaIndex_t&) const
+void CoverageStrategy_t::LoadProductBoundingPolys(const tdb::Product_t&, Map_t& baseMap,
+                                                  SpatialAreaIndex_t& index) const
 {
-    CoverageNoIndex(product.mId);
+    CoverageAreas(baseMap, baseMap.MaxResolution(),
+                  [&index, &baseMap](const mdb_ual_type_tag& area)
+                  {
+                      std::uint32_t number = 0;
+                      if (CoverageMapNumber(baseMap.GetLabel(area.label, 0), number))
+                          index.Insert(number, area);
+                  });
 }
 
-void CoverageStrategy_t::LoadProdctClipRegion(unsigned int productId, unsigned char, const Map_t&,
-                                              unsigned int, SpatialAreaIndex_t&) const
+void CoverageStrategy_t::LoadProdctClipRegion(unsigned int, unsigned char resolution,
+                                              const Map_t& map, unsigned int,
+                                              SpatialAreaIndex_t& index) const
 {
-    CoverageNoIndex(productId);
+    std::uint32_t key = 0;
+    CoverageAreas(map, resolution,
+                  [&index, &key](const mdb_ual_type_tag& area) { index.Insert(key++, area); });
 }
 
 void CoverageStrategy_t::LoadProductPolyBoundingBoxes(const tdb::Product_t& product,
@@ -98,20 +116,14 @@ bool CoverageStrategy_t::Accepts(const tdb::Product_t& product) const
 
 std::vector<PolyInfo_t> CoverageBoxes(const Map_t& baseMap)
 {
-    baseMap.BoundingBox(baseMap.Extents());
-    baseMap.Resolution(baseMap.MaxResolution());
-    baseMap.ValidAreaTypes(Filter_t(gcCoverageAreaType, gcCoverageAreaType, Filter_t::Inclusive));
     std::vector<PolyInfo_t> boxes;
-    // Its shape is freed with it, also when a label fails.
-    Area_t area;
-    MDB_work_area_tag_type& workArea = baseMap.WorkArea();
-    for (int status = MDB_get_1st_area(&workArea, &area.main, gcCoveragePointCap, nullptr);
-         status == 0; status = MDB_get_nxt_area(&workArea, &area.main, gcCoveragePointCap, nullptr))
-    {
-        std::uint32_t number = 0;
-        if (CoverageMapNumber(baseMap.GetLabel(area.main.label, 0), number))
-            boxes.push_back(PolyInfo_t{area.main.box, number});
-    }
+    CoverageAreas(baseMap, baseMap.MaxResolution(),
+                  [&boxes, &baseMap](const mdb_ual_type_tag& area)
+                  {
+                      std::uint32_t number = 0;
+                      if (CoverageMapNumber(baseMap.GetLabel(area.label, 0), number))
+                          boxes.push_back(PolyInfo_t{area.box, number});
+                  });
     return boxes;
 }
 } // namespace mpl

@@ -15,10 +15,11 @@ inline constexpr std::uint16_t gcCoverageAreaType = 0x4A;
 class CoverageStrategy_t : public LoadProductInfoStrategyIntf_t
 {
 public:
-    // The coverage index of the map factory is not built yet: both index loaders raise
-    // mpl::MapException_t naming the product.
+    // Enters each coverage polygon of the open base map under its map number.
     void LoadProductBoundingPolys(const tdb::Product_t& product, Map_t& baseMap,
                                   SpatialAreaIndex_t& index) const override;
+    // Enters the map's own areas of the coverage type at the resolution, keyed 0, 1, ... in the
+    // map's order.
     void LoadProdctClipRegion(unsigned int productId, unsigned char resolution, const Map_t& map,
                               unsigned int mapNumber, SpatialAreaIndex_t& index) const override;
     // One box per coverage polygon of the product's base map, in the base map's order.

@@ -6,6 +6,7 @@
 #include "MPL/mpl_MapsDataFactory.h"
 #include "MPL/mpl_MapsDatabaseNames.h"
 #include "MPL/mpl_ProductFileFactory.h"
+#include "MPL/mpl_TimeZoneMapStrategy.h"
 
 #include "FIL/fil_CachedReadFile.h"
 #include "FIL/fil_Exception.h"
@@ -140,6 +141,8 @@ void RegisterStandardStrategies()
             MapsDataFactory().AddOpenMapsDbStrategy(maps);
             glo::AutoPtr<LoadProductInfoStrategyIntf_t> coverage(new CoverageStrategy_t());
             MapsDataFactory().AddLoadProductInfoStrategy(coverage);
+            glo::AutoPtr<OpenTimeZoneMapStrategyIntf_t> zones(new TimeZoneMapStrategy_t());
+            MapsDataFactory().AddOpenTimeZoneMapStrategy(zones);
             glo::AutoPtr<OpenProductFileStrategyIntf_t> files(new BundleProductFileStrategy_t());
             ProductFileFactory().AddOpenProductFileStrategy(files);
         });

@@ -40,8 +40,8 @@ public:
 // when there is none or the image name is not one plain component.
 MapsDatabase_t OpenImageInFolder(const std::wstring& folder, const std::wstring& image);
 
-// Registers the strategies above and the coverage strategy (mpl_CoverageStrategy.h) with the
-// factories; later calls do nothing. Called once at
-// start-up, before any thread opens maps.
+// Registers the strategies above, the coverage strategy (mpl_CoverageStrategy.h) and the
+// time-zone map strategy (mpl_TimeZoneMapStrategy.h) with the factories; later calls do
+// nothing. Called once at start-up, before any thread opens maps.
 void RegisterStandardStrategies();
 } // namespace mpl

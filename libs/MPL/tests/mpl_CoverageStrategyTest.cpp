@@ -4,6 +4,7 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_HostFiles.h"
+#include "MPL/mpl_MapFactory.h"
 #include "MPL/mpl_MapsDataFactory.h"
 #include "MPL/mpl_StandardStrategy.h"
 
@@ -89,3 +90,90 @@ TEST(CoverageStrategy, AProductWithoutABaseMapIsAMapException)
                  mpl::MapException_t);
 }
 } // namespace
+
+namespace
+{
+// A test map of the number whose extents are the box, in a folder database of its image name.
+void CoverageTestMap(const tst::ScratchFolder_t& folder, std::uint32_t number,
+                     const geo::Box_t& box)
+{
+    mdbw::TileValues_t values;
+    values.map_id = number;
+    values.north = box.North().Value() >> 8;
+    values.south = box.South().Value() >> 8;
+    values.east = box.East().Value() >> 8;
+    values.west = box.West().Value() >> 8;
+    const std::string image = "0000000" + std::to_string(number);
+    for (const auto& [name, bytes] : mdbw::MakeTile(values).SeparateFiles(image))
+        folder.Write("product/" + image + "/" + name, std::string(bytes.begin(), bytes.end()));
+}
+
+geo::Position_t CoverageTestCentre(const geo::Box_t& box)
+{
+    return geo::Position_t(geo::Semicircle_t((box.North().Value() + box.South().Value()) / 2),
+                           geo::Semicircle_t((box.East().Value() + box.West().Value()) / 2));
+}
+} // namespace
+
+// The map factory's base map loads the coverage index through the strategy, and maps then open
+// at a position, by number and by image name.
+TEST(CoverageStrategy, TheFactorysBaseMapIndexesTheCoverageAndOpensMapsAtAPosition)
+{
+    constexpr std::uint32_t product = 0x00D50001;
+    tst::ScratchFolder_t folder;
+    for (const auto& [name, bytes] : CoverageTestBaseMap().SeparateFiles("00000000"))
+        folder.Write("base/" + name, std::string(bytes.begin(), bytes.end()));
+    mpl::RegisterStandardStrategies();
+    mpl::InstallHostFileHooks();
+    const tdb::Product_t installed = mplt::AddBundleProduct(product, mpl::gcBundleFileSystem,
+                                                            folder.W("product"), folder.W("base"));
+    std::vector<mpl::PolyInfo_t> boxes;
+    mpl::MapsDataFactory().LoadProductPolyBoundingBoxes(installed, boxes);
+    ASSERT_EQ(boxes.size(), 2u);
+    CoverageTestMap(folder, 1, boxes[0].box);
+    CoverageTestMap(folder, 2, boxes[1].box);
+    const geo::Position_t inSecond = CoverageTestCentre(boxes[1].box);
+
+    mpl::MapFactory_t factory = mpl::UniqueMapFactory();
+    factory.ChangeProduct(product);
+    factory.OpenBaseMap(inSecond, 24, L"");
+    ASSERT_TRUE(factory.BaseMap().IsOpen());
+    EXPECT_EQ(factory.BaseMap().Name(), L"00000000");
+
+    // Only map numbers enter the index; a point of the second polygon meets only it.
+    mpl::SpatialAreaIndex_t all;
+    factory.FindBoundingPolys(factory.BaseMap().Extents(), all);
+    std::vector<std::uint32_t> numbers;
+    for (const auto& entry : all)
+        numbers.push_back(entry.first);
+    EXPECT_EQ(numbers, (std::vector<std::uint32_t>{1, 2}));
+    mpl::SpatialAreaIndex_t atPoint;
+    factory.FindBoundingPolys(geo::Box_t(inSecond, inSecond), atPoint);
+    ASSERT_EQ(atPoint.size(), 1u);
+    EXPECT_EQ(atPoint.begin()->first, 2u);
+    EXPECT_EQ(atPoint.begin()->second.points.items, nullptr);
+
+    EXPECT_EQ(factory.OpenMapAt(inSecond, L"", 24).Id(), 2u);
+    EXPECT_EQ(factory.OpenMapAt(L"00000002", inSecond, L"", 24).Id(), 2u);
+    EXPECT_EQ(factory.OpenMap(1, glo::Optional_t<unsigned int>(), L"").Id(), 1u);
+    EXPECT_EQ(factory.OpenMap(2, glo::Optional_t<unsigned int>(2u), L"").Id(), 2u);
+    try
+    {
+        factory.OpenMap(1, glo::Optional_t<unsigned int>(7u), L"");
+        FAIL();
+    }
+    catch (const mpl::MapException_t& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("Failed to find map in 00000001\nMap names (1):\n"
+                                             "00000001, \n"),
+                  std::string::npos)
+            << e.what();
+    }
+
+    // The clip regions of a map are its own coverage-type areas, numbered in its order.
+    mpl::SpatialAreaIndex_t clip;
+    mpl::MapsDataFactory().LoadProdctClipRegion(product, factory.BaseMap().MaxResolution(),
+                                                factory.BaseMap(), 0, clip);
+    EXPECT_EQ(clip.size(), 3u);
+    EXPECT_EQ(std::prev(clip.end())->first, 2u);
+}

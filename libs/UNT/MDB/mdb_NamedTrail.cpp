@@ -46,7 +46,8 @@ const char* const gcTrailInfoQuery =
 const char* const gcTrailIconQuery = "SELECT icon FROM trails WHERE id = ?";
 const char* const gcTrailBboxQuery =
     "SELECT min_lat, min_lon, max_lat, max_lon FROM trails WHERE id = ?";
-const char* const gcTrailNameQuery = "SELECT DISTINCT id FROM trails WHERE name LIKE ?";
+// A backslash in the pattern makes the next character literal.
+const char* const gcTrailNameQuery = "SELECT DISTINCT id FROM trails WHERE name LIKE ? ESCAPE '\\'";
 const char* const gcTrailLinkCountQuery =
     "SELECT COUNT(DISTINCT trail_id) FROM trail_segs WHERE map_id = ? AND link_id = ?"
     " AND org_node_id = ? AND dst_node_id = ?";

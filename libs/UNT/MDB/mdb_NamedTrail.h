@@ -73,7 +73,8 @@ std::uint8_t MDB_named_trail_is_open(const MDB_named_trail_wa_type* wa);
                                            const MDB_bbox_type* box, const scposn_type* position,
                                            std::uint32_t* ids, std::uint32_t capacity,
                                            std::uint32_t* count);
-// Trails whose name matches the LIKE pattern (the caller adds the wildcards), file by file.
+// Trails whose name matches the LIKE pattern (the caller adds the wildcards; a backslash makes
+// the next character literal), file by file.
 [[nodiscard]] int MDB_find_trails_by_name(const MDB_named_trail_wa_type* wa, const char* pattern,
                                           std::uint32_t* ids, std::uint32_t capacity,
                                           std::uint32_t* count);

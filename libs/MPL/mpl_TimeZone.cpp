@@ -1,0 +1,176 @@
+#include "MPL/mpl_TimeZone.h"
+
+#include "MPL/mpl_Exception.h"
+#include "MPL/mpl_Map.h"
+#include "MPL/mpl_MapFactory.h"
+
+#include "GLO/glo_Exception.h"
+#include "WIN/win_CriticalSection.h"
+#include "WIN/win_SpecialFolders.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace mpl
+{
+namespace
+{
+std::tm ZoneLocalTm(std::time_t instant)
+{
+    std::tm broken{};
+    if (localtime_r(&instant, &broken) == nullptr)
+        throw glo::OutOfRange_t(__FILE__, __LINE__, L"Local time of the instant");
+    return broken;
+}
+
+std::tm ZoneUtcTm(std::time_t instant)
+{
+    std::tm broken{};
+    if (gmtime_r(&instant, &broken) == nullptr)
+        throw glo::OutOfRange_t(__FILE__, __LINE__, L"UTC time of the instant");
+    return broken;
+}
+
+int ZoneSeconds(double seconds)
+{
+    if (seconds < std::numeric_limits<std::int32_t>::min() ||
+        seconds > std::numeric_limits<std::int32_t>::max())
+        throw glo::OutOfRange_t(__FILE__, __LINE__, L"Time-zone offset");
+    return static_cast<int>(seconds);
+}
+
+// The computer's standard offset now: local time now less UTC now read as standard local time.
+int ZoneSystemStandard(std::time_t now)
+{
+    std::tm local = ZoneLocalTm(now);
+    std::tm utc = ZoneUtcTm(now);
+    utc.tm_isdst = 0;
+    return ZoneSeconds(std::difftime(std::mktime(&local), std::mktime(&utc)));
+}
+} // namespace
+
+void TimeZone_t::System(State_t& state, long time, int& utcOffset, int& dstOffset) const
+{
+    const std::time_t now = std::time(nullptr);
+    glo::Assert(now >= 0, __FILE__, __LINE__);
+    if (now != state.standardAt)
+    {
+        state.standardOffset = ZoneSystemStandard(now);
+        state.standardAt = now;
+    }
+    utcOffset = state.standardOffset;
+    // The instant's own offset from UTC, less the standard one. Its local form keeps its
+    // daylight flag, so the hour repeated when summer time ends is read right.
+    const std::tm local = ZoneLocalTm(static_cast<std::time_t>(time));
+    dstOffset = ZoneSeconds(static_cast<double>(local.tm_gmtoff) - utcOffset);
+}
+
+TimeZone_t::State_t::State_t() = default;
+TimeZone_t::State_t::~State_t() = default;
+
+TimeZone_t::Answer_t TimeZone_t::Answer(const geo::Position_t&, long time) const
+{
+    State_t& state = mStates.GetInstance();
+    if (!state.failedToOpen && (!state.map || !state.map->IsOpen()))
+    {
+        try
+        {
+            state.map = std::make_unique<Map_t>(
+                MapFactory().OpenTimeZoneMap(win::AppResourcePathNonLocalized(L"omaptz.img")));
+        }
+        catch (...)
+        {
+            state.failedToOpen = true;
+        }
+    }
+    // No zone is read from an open map yet (docs/map-library.md): it answers nothing.
+    if (state.strategy == ThrowMapException)
+        throw MapException_t(__FILE__, __LINE__, L"");
+    Answer_t answer;
+    answer.fromSystem = true;
+    System(state, time, answer.utcOffset, answer.dstOffset);
+    return answer;
+}
+
+bool TimeZone_t::Applies(const Answer_t& answer, long time) const
+{
+    if (answer.fromSystem)
+        return true;
+    return answer.dstStart <= time && time < answer.dstEnd;
+}
+
+void TimeZone_t::GetUtcAndDstInfo(const geo::Position_t& position, long time, int& utcOffset,
+                                  int& dstOffset, long& dstStart, long& dstEnd) const
+{
+    const Answer_t answer = Answer(position, time);
+    utcOffset = answer.utcOffset;
+    dstOffset = answer.dstOffset;
+    if (!answer.fromSystem)
+    {
+        dstStart = answer.dstStart;
+        dstEnd = answer.dstEnd;
+    }
+}
+
+int TimeZone_t::OffsetFromUtcInSeconds(const geo::Position_t& position, long time) const
+{
+    const Answer_t answer = Answer(position, time);
+    return answer.utcOffset + (Applies(answer, time) ? answer.dstOffset : 0);
+}
+
+void TimeZone_t::OffsetFromUtcInSeconds(const geo::Position_t& position, long time, int& utcOffset,
+                                        int& dstOffset) const
+{
+    const Answer_t answer = Answer(position, time);
+    utcOffset = answer.utcOffset;
+    if (Applies(answer, time))
+        dstOffset = answer.dstOffset;
+}
+
+long TimeZone_t::LocalToUtcTime(const geo::Position_t& position, const std::tm& localTime) const
+{
+    std::tm copy = localTime;
+    const long wall = static_cast<long>(timegm(&copy));
+    const Answer_t standard = Answer(position, wall);
+    const long u = wall - standard.utcOffset;
+    if (standard.fromSystem)
+    {
+        // The daylight-saving amount of the instant read as standard time.
+        const Answer_t at = Answer(position, u);
+        return u - at.dstOffset;
+    }
+    if (standard.dstStart != 0 && standard.dstStart <= u && standard.dstEnd != 0 &&
+        u < standard.dstEnd)
+        return u - standard.dstOffset;
+    return u;
+}
+
+int TimeZone_t::TimeZoneChangeBetweenPointsInSeconds(const geo::Position_t& position1,
+                                                     const geo::Position_t& position2, long time1,
+                                                     long time2) const
+{
+    return OffsetFromUtcInSeconds(position2, time2) - OffsetFromUtcInSeconds(position1, time1);
+}
+
+TimeZone_t::MapErrorFallbackStrategy_t TimeZone_t::MapErrorFallbackStrategy() const
+{
+    return mStates.GetInstance().strategy;
+}
+
+void TimeZone_t::MapErrorFallbackStrategy(MapErrorFallbackStrategy_t strategy)
+{
+    mStates.GetInstance().strategy = strategy;
+}
+
+TimeZone_t& TimeZone()
+{
+    static TimeZone_t* zone = nullptr;
+    const win::SmartCriticalSection_t lock(glo::SingletonCriticalSection());
+    if (zone == nullptr)
+    {
+        static TimeZone_t theTimeZone;
+        zone = &theTimeZone;
+    }
+    return *zone;
+}
+} // namespace mpl
