@@ -25,6 +25,8 @@ using RTE_shape_hits_box_cb_type = int (*)(void* context, MDB_rte_nod_wa_type* n
                                            std::uint32_t link, const scposn_type* from,
                                            const scposn_type* to, const MDB_bbox_type* box);
 
+struct RTE_node_access_type;
+
 // What the cost and fuel models use of the search, filled by the search driver.
 struct RTE_cost_search_type
 {
@@ -48,7 +50,8 @@ struct RTE_cost_search_type
     void* dyn_cost_ctx;
     std::uint8_t has_dyn_cost2;
     const scposn_type* start_posn;
-    // Map readers of the avoidance tests.
+    // Node readers (caches may be null) and the map readers of the avoidance tests.
+    const RTE_node_access_type* access;
     RTE_node_indices_cb_type node_indices;
     RTE_shape_hits_box_cb_type shape_hits_box;
     void* map_ctx;
