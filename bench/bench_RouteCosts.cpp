@@ -22,6 +22,7 @@ struct CostBenchSteps_t
     RTE_cost_search_type w{};
     MDB_rte_nod_wa_type nod{};
     std::vector<MDB_adj_node_info_type> adjs;
+    RTE_fuel_memo_type memo{};
 
     explicit CostBenchSteps_t(std::size_t n) : adjs(n)
     {
@@ -40,6 +41,7 @@ struct CostBenchSteps_t
         rte_fuel_get_average_rates_for_speed_cats(w.avg_fuel_rate_kph, cfg.fuel_consumptions, 0);
         w.avg_class_pref = 128;
         w.traffic_ctrl_on = 1;
+        w.fuel_memo = &memo;
         std::mt19937 random(7);
         for (MDB_adj_node_info_type& a : adjs)
         {

@@ -79,6 +79,38 @@ std::uint32_t RteFuelClassRank(std::uint8_t category, std::uint8_t sub_limit)
 {
     return category * 8u + (sub_limit >= 7 ? 0u : sub_limit);
 }
+// The memo key of a simulation: the two speed classes in travel order, and the delay or, for a
+// plain acceleration, bit 62; 0 never occurs.
+std::uint64_t RteFuelMemoKey(std::uint8_t cat_a, std::uint8_t limit_a, std::uint8_t unit_a,
+                             std::uint8_t cat_b, std::uint8_t limit_b, std::uint8_t unit_b,
+                             std::uint32_t delay, bool accelerate_only)
+{
+    const auto side = [](std::uint8_t cat, std::uint8_t limit, std::uint8_t unit)
+    {
+        return static_cast<std::uint64_t>(std::min<std::uint8_t>(cat, 8)) << 4 |
+               std::min<std::uint8_t>(limit, 7) << 1 | (unit != 0 ? 1u : 0u);
+    };
+    return 1ull << 63 | (accelerate_only ? 1ull << 62 : 0) | side(cat_a, limit_a, unit_a) << 40 |
+           side(cat_b, limit_b, unit_b) << 32 | delay;
+}
+
+std::uint32_t* RteFuelMemoFind(const RTE_cost_search_type* w, std::uint64_t key, bool* hit)
+{
+    RTE_fuel_memo_type* memo = w->fuel_memo;
+    *hit = false;
+    if (memo == nullptr)
+        return nullptr;
+    const std::uint64_t h = (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull;
+    const std::uint32_t slot = static_cast<std::uint32_t>(h >> 52) % RTE_fuel_memo_type::kSlots;
+    *hit = memo->keys[slot] == key;
+    memo->keys[slot] = key;
+    return &memo->values[slot];
+}
+
+std::uint32_t RteFuelDecelerateAccelerate(const RTE_cost_search_type* w, std::uint8_t cat_a,
+                                          std::uint8_t limit_a, std::uint8_t unit_a,
+                                          std::uint8_t cat_b, std::uint8_t limit_b,
+                                          std::uint8_t unit_b, std::uint32_t delay);
 } // namespace
 
 std::uint32_t RTE_fuel_get_consumption_rate(const RTE_cost_search_type* w, std::uint8_t category,
@@ -187,8 +219,21 @@ std::uint32_t rte_fuel_get_cost_to_accelerate(const RTE_cost_search_type* w, std
                                               std::uint8_t unit_b, std::uint8_t reverse)
 {
     if (reverse != 0)
-        return get_cost_to_accelerate(w, cat_b, limit_b, unit_b, cat_a, limit_a, unit_a, nullptr);
-    return get_cost_to_accelerate(w, cat_a, limit_a, unit_a, cat_b, limit_b, unit_b, nullptr);
+    {
+        std::swap(cat_a, cat_b);
+        std::swap(limit_a, limit_b);
+        std::swap(unit_a, unit_b);
+    }
+    bool hit = false;
+    std::uint32_t* slot = RteFuelMemoFind(
+        w, RteFuelMemoKey(cat_a, limit_a, unit_a, cat_b, limit_b, unit_b, 0, true), &hit);
+    if (hit)
+        return *slot;
+    const std::uint32_t fuel =
+        get_cost_to_accelerate(w, cat_a, limit_a, unit_a, cat_b, limit_b, unit_b, nullptr);
+    if (slot != nullptr)
+        *slot = fuel;
+    return fuel;
 }
 
 std::uint32_t rte_fuel_get_cost_to_decelerate_accelerate(const RTE_cost_search_type* w,
@@ -203,6 +248,25 @@ std::uint32_t rte_fuel_get_cost_to_decelerate_accelerate(const RTE_cost_search_t
         std::swap(limit_a, limit_b);
         std::swap(unit_a, unit_b);
     }
+    bool hit = false;
+    std::uint32_t* slot = RteFuelMemoFind(
+        w, RteFuelMemoKey(cat_a, limit_a, unit_a, cat_b, limit_b, unit_b, delay, false), &hit);
+    if (hit)
+        return *slot;
+    const std::uint32_t fuel =
+        RteFuelDecelerateAccelerate(w, cat_a, limit_a, unit_a, cat_b, limit_b, unit_b, delay);
+    if (slot != nullptr)
+        *slot = fuel;
+    return fuel;
+}
+
+namespace
+{
+std::uint32_t RteFuelDecelerateAccelerate(const RTE_cost_search_type* w, std::uint8_t cat_a,
+                                          std::uint8_t limit_a, std::uint8_t unit_a,
+                                          std::uint8_t cat_b, std::uint8_t limit_b,
+                                          std::uint8_t unit_b, std::uint32_t delay)
+{
     // a: the link before the delay, b: the link after it.
     const RteFuelPart_t p = RteFuelPart(w, unit_a);
     std::int32_t x = static_cast<std::int32_t>(2 * RteFuelSpeed(p, cat_a, limit_a));
@@ -258,3 +322,4 @@ std::uint32_t rte_fuel_get_cost_to_decelerate_accelerate(const RTE_cost_search_t
         return 0;
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(spent - fuel_cruise, 0xFFFFFFFEu));
 }
+} // namespace

@@ -27,6 +27,16 @@ using RTE_shape_hits_box_cb_type = int (*)(void* context, MDB_rte_nod_wa_type* n
 
 struct RTE_node_access_type;
 
+// Remembered results of the fuel simulations of one search (direct-mapped): the steps of a
+// search price the same few speed classes and delays again and again. Cleared (zeroed) by the
+// search driver whenever the tables or the category speeds change.
+struct RTE_fuel_memo_type
+{
+    static constexpr std::uint32_t kSlots = 4096;
+    std::uint64_t keys[kSlots]; // 0: empty
+    std::uint32_t values[kSlots];
+};
+
 // What the cost and fuel models use of the search, filled by the search driver.
 struct RTE_cost_search_type
 {
@@ -50,6 +60,8 @@ struct RTE_cost_search_type
     void* dyn_cost_ctx;
     std::uint8_t has_dyn_cost2;
     const scposn_type* start_posn;
+    // Null: every fuel simulation runs in full.
+    RTE_fuel_memo_type* fuel_memo;
     // Node readers (caches may be null) and the map readers of the avoidance tests.
     const RTE_node_access_type* access;
     RTE_node_indices_cb_type node_indices;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 namespace
 {
@@ -116,4 +117,34 @@ TEST(RteFuel, TablesThatBreakTheRulesCannotStallTheSimulation)
     EXPECT_EQ(seconds, 320u); // half a km/h per second up to 160 km/h
     EXPECT_LT(rte_fuel_get_cost_to_decelerate_accelerate(&s.w, 7, 6, 0, 7, 6, 0, 0, 1000),
               0xFFFFFFFFu);
+}
+
+TEST(RteFuel, RememberedSimulationsGiveTheSameFuel)
+{
+    RteFuelTestSearch_t plain, memo;
+    for (std::uint8_t c = 0; c < 8; ++c)
+        plain.w.cat_speed_kph[c] = memo.w.cat_speed_kph[c] = static_cast<std::uint8_t>(15 * c);
+    auto slots = std::make_unique<RTE_fuel_memo_type>();
+    *slots = {};
+    memo.w.fuel_memo = slots.get();
+    // Every pair of classes twice over (the second round from the memo), mixed units, with
+    // and without a delay, in both directions.
+    for (int round = 0; round < 2; ++round)
+        for (std::uint8_t a = 0; a < 64; a += 3)
+            for (std::uint8_t b = 0; b < 64; b += 5)
+                for (std::uint32_t delay : {0u, 7u, 40u})
+                {
+                    const auto ca = static_cast<std::uint8_t>(a / 8),
+                               la = static_cast<std::uint8_t>(a % 8);
+                    const auto cb = static_cast<std::uint8_t>(b / 8),
+                               lb = static_cast<std::uint8_t>(b % 8);
+                    const std::uint8_t ua = a % 2, rev = b % 2;
+                    EXPECT_EQ(rte_fuel_get_cost_to_decelerate_accelerate(&memo.w, ca, la, ua, cb,
+                                                                         lb, 0, rev, delay),
+                              rte_fuel_get_cost_to_decelerate_accelerate(&plain.w, ca, la, ua, cb,
+                                                                         lb, 0, rev, delay));
+                    EXPECT_EQ(
+                        rte_fuel_get_cost_to_accelerate(&memo.w, ca, la, ua, cb, lb, 0, rev),
+                        rte_fuel_get_cost_to_accelerate(&plain.w, ca, la, ua, cb, lb, 0, rev));
+                }
 }
