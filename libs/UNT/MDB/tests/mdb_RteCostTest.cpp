@@ -1,7 +1,14 @@
 #include "UNT/MDB/mdb_RteCost.h"
 
+#include "UNT/MDB/mdb_RteNodeAccess.h"
+
+#include "mapwriter/mdbw_NodAdj.h"
+#include "mapwriter/mdbw_NodLinks.h"
+#include "mdb_NodTestGraph.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -366,4 +373,59 @@ TEST(RteCost, TrackDistanceAndClimbing)
     EXPECT_EQ(RTE_get_elevation_cost(&s.w, 0, 6, 100, 3, 0, 0, 0), 300u); // grade 6
     EXPECT_EQ(RTE_get_elevation_cost(&s.w, 0, 5, 100, 3, 0, 0, 0), 100u);
     EXPECT_EQ(RTE_get_elevation_cost(&s.w, 0, 5, 0, 3, 0, 0, 0), 0u);
+}
+
+TEST(RteCost, AnAvoidedLengthEndsAtTheNodeWhereItRunsOut)
+{
+    // Link 1000 runs north through nodes 0 to 3, 0x40 << 8 semicircles apart.
+    mdbw::NodGraph_t g;
+    mdbw::NodBlock2_t b;
+    b.flags = 8u << 2;
+    for (const int lat : {0, 0x40, 0x80, 0xC0})
+    {
+        mdbw::NodNode2_t n;
+        n.lat = lat << 8;
+        b.nodes.push_back(n);
+    }
+    std::vector<mdbw::NodLink2_t> links(1);
+    links[0].ref = 1000;
+    mdbw::NodPutLinks2(b, links, false);
+    mdbw::NodPutLinkTypes(b, {{3, 0}}, 2);
+    g.blocks2 = {b};
+    mdbw::NodGraphLayout_t layout;
+    mdbw::NodAdjLists(g, {{0, 0, 0, 1, 0, 0}, {0, 1, 0, 2, 0, 0}, {0, 2, 0, 3, 0, 0}}, true,
+                      &layout);
+    NodTestGraph_t graph(g, 77);
+    ASSERT_EQ(graph.OpenStatus(), 0);
+    static std::vector<std::uint32_t> ids;
+    ids = layout.node_ids[0];
+    MDB_adj_node_info_type step{};
+    ASSERT_EQ(RTE_get_node_adjacency_along_link(nullptr, graph.Wa(), ids[0], 1000, 1, &step), 0);
+
+    RteCostTestSearch_t s;
+    s.w.node_indices = [](void*, MDB_rte_nod_wa_type*, std::uint32_t, std::uint32_t a,
+                          std::uint32_t b, std::uint16_t* ia, std::uint16_t* ib)
+    {
+        const auto idx = [](std::uint32_t n)
+        {
+            const auto at = std::find(ids.begin(), ids.end(), n);
+            return at == ids.end() ? std::uint16_t{0xFFFF}
+                                   : static_cast<std::uint16_t>(at - ids.begin());
+        };
+        *ia = idx(a);
+        *ib = idx(b);
+        return 0;
+    };
+    // One and a half steps from node 0 towards node 3: the stretch ends at node 2.
+    MDB_rte_avoid_link_type entry{77, 1000, ids[0], ids[3], 300, step.dist * 3 / 2, 0xFFFF, 0xFFFF};
+    s.cfg.avoid_list = &entry;
+    s.cfg.avoid_list_count = 1;
+    scposn_type node{0, 0}, far{0, 0};
+    MDB_adj_node_info_type adj = RteCostTestAdj(1000, ids[2]);
+    EXPECT_EQ(rte_get_avoid_cost(&s.w, graph.Wa(), ids[1], &adj, &node, &far, 1), 300u);
+    EXPECT_EQ(entry.idx1, 0);
+    EXPECT_EQ(entry.idx2, 2);
+    EXPECT_EQ(entry.node2, ids[3]);
+    adj.node_id = ids[3];
+    EXPECT_EQ(rte_get_avoid_cost(&s.w, graph.Wa(), ids[2], &adj, &node, &far, 1), 0u);
 }
