@@ -2,6 +2,12 @@
 // junction, traffic light and the fuel of speeding up, evaluated over pre-decoded adjacencies,
 // beside a bare length x time-factor product over the same array. 10^6 and 10^7 steps; prints
 // the nanoseconds per step and our time over the bare product's.
+//
+// Fuel mode simulates the slowing down and speeding up of every turn and busy junction second
+// by second (tens of table steps each): 400 ns per step and 180-270 x the bare product at
+// first. The search now remembers each simulation by its two speed classes and its delay
+// (RTE_fuel_memo_type): 55-58 ns per step, 29-39 x the bare product (1.5-1.9 ns per step,
+// vectorised), on a loaded shared VM.
 
 #include "UNT/MDB/mdb_RteCost.h"
 
