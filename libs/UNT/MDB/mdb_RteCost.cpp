@@ -495,8 +495,8 @@ std::uint32_t RTE_get_turn_cost(const RTE_cost_search_type* w, const MDB_rte_nod
             M = cap(M * w->speed_ms[H]);
         if (cfg->vehicle == 6)
             M = cap(truck ? M * 3 >> 1 : M * 4);
-        if (K && (oneway_a != 0 || oneway_b != 0))
-            M = std::max<std::uint64_t>(M * 3 >> 2, 1);
+        if (K)
+            M = std::max<std::uint64_t>(oneway_a != 0 || oneway_b != 0 ? M * 3 >> 2 : M, 1);
         if (ra_a && ra_b)
             M = cfg->vehicle == 6 && truck ? M >> 1 : 0;
         else if (ra_a || ra_b)

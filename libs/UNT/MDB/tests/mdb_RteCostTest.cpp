@@ -270,6 +270,13 @@ TEST(RteCost, TurnCostsFollowTheAngleTableAndDrivingSide)
 
     RteCostTestSearch_t s;
     s.cfg.turn_cost_unit = 1;
+    // Across oncoming traffic a turn costs at least 1, even from the slowest roads (H = 0).
+    EXPECT_EQ(RTE_get_turn_cost(&s.w, &s.nod, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 192, 0, 0, 0, 0, 0, 3,
+                                nullptr),
+              1u);
+    EXPECT_EQ(RTE_get_turn_cost(&s.w, &s.nod, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 64, 0, 0, 0, 0, 0, 3,
+                                nullptr),
+              0u);
     std::uint8_t u_turn = 0;
     RTE_get_turn_cost(&s.w, &s.nod, 1, 2, 2, 0, 0, 0, 0, 1, 1, 0, 128, 1, 1, 0, 0, 0, 3, &u_turn);
     EXPECT_EQ(u_turn, 1);
