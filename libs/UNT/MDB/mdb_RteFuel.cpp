@@ -128,18 +128,19 @@ void rte_fuel_get_average_rates_for_speed_cats(std::uint32_t rates_out[8],
                                                const std::uint32_t* consumption_table,
                                                std::uint8_t unit_mph)
 {
-    MDB_rte_cfg_type cfg{};
-    cfg.fuel_consumptions = consumption_table;
-    RTE_cost_search_type w{};
-    w.cfg = &cfg;
-    const RteFuelPart_t p = RteFuelPart(&w, unit_mph);
+    const bool mph = unit_mph != 0;
+    const std::uint32_t* rates =
+        mph ? consumption_table : consumption_table + gcMdbFuelMphRows * gcMdbFuelMphCols;
+    const std::uint32_t cols = mph ? gcMdbFuelMphCols : gcMdbFuelKphCols;
+    const std::uint32_t steady = mph ? gcMdbFuelMphSteady : gcMdbFuelKphSteady;
+    const std::uint8_t* start = mph ? RTE_fuel_mph_start_indices : RTE_fuel_kph_start_indices;
     for (std::uint32_t c = 0; c < 8; ++c)
     {
-        const std::uint32_t first = p.start[c];
-        const std::uint32_t end = c < 7 ? p.start[c + 1] : first + 6;
+        const std::uint32_t first = start[c];
+        const std::uint32_t end = c < 7 ? start[c + 1] : first + 6;
         std::uint32_t sum = 0;
         for (std::uint32_t row = first; row < end; ++row)
-            sum += RteFuelRate(p, row, p.steady);
+            sum += rates[row * cols + steady];
         rates_out[c] = sum / (end - first);
     }
 }
