@@ -97,6 +97,9 @@ TEST(RteFuel, DelaysSlowDownIdleAndSpeedUpLessTheSteadyFuel)
     RteFuelTestSearch_t s;
     // 20 s between two 50 km/h links: 15 s down (372), 13 s up (894), no idling, less 13 s at 68.
     EXPECT_EQ(rte_fuel_get_cost_to_decelerate_accelerate(&s.w, 3, 0, 0, 3, 0, 0, 0, 20), 382u);
+    // 15 + 13 seconds use a delay of 28 up; each second beyond idles at 24.
+    EXPECT_EQ(rte_fuel_get_cost_to_decelerate_accelerate(&s.w, 3, 0, 0, 3, 0, 0, 0, 28), 382u);
+    EXPECT_EQ(rte_fuel_get_cost_to_decelerate_accelerate(&s.w, 3, 0, 0, 3, 0, 0, 0, 29), 406u);
     // No delay onto a faster link: 30 -> 50 km/h in 5 s (416) less 5 s at 68.
     EXPECT_EQ(rte_fuel_get_cost_to_decelerate_accelerate(&s.w, 2, 0, 0, 3, 0, 0, 0, 0), 76u);
     EXPECT_EQ(rte_fuel_get_cost_to_decelerate_accelerate(&s.w, 3, 0, 0, 2, 0, 0, 1, 0), 76u);
