@@ -246,3 +246,52 @@ Bytes_t MmrBuilder_t::Build() const
     return out;
 }
 } // namespace mdbw
+
+namespace mdbw
+{
+Bytes_t MmrSegments(const std::vector<MmrSegment_t>& segments)
+{
+    Bytes_t out;
+    for (const MmrSegment_t& s : segments)
+        out.insert(out.end(), {s.flags, s.target, s.strand, s.mode, s.time, s.sched});
+    return out;
+}
+
+Bytes_t MmrSchedule(std::uint8_t days, const std::vector<MmrInterval_t>& intervals,
+                    const std::vector<MmrTimes_t>& groups)
+{
+    Bytes_t out{static_cast<std::uint8_t>((intervals.empty() ? 0 : 1) | (groups.empty() ? 0 : 2)),
+                days};
+    if (!intervals.empty())
+        out.push_back(static_cast<std::uint8_t>(intervals.size()));
+    if (!groups.empty())
+        out.push_back(static_cast<std::uint8_t>(groups.size()));
+    for (const MmrInterval_t& i : intervals)
+    {
+        out.push_back(i.days);
+        MmrPutLe(out, i.first | i.count << 11 | i.headway << 22, 4);
+    }
+    if (groups.empty())
+        return out;
+    Bytes_t block;
+    for (const MmrTimes_t& g : groups)
+    {
+        block.push_back(g.days);
+        block.push_back(static_cast<std::uint8_t>(g.minutes.size()));
+        std::size_t i = 0;
+        for (; i + 1 < g.minutes.size(); i += 2)
+        {
+            const std::uint32_t a = g.minutes[i], b = g.minutes[i + 1];
+            block.insert(block.end(), {static_cast<std::uint8_t>(a >> 4),
+                                       static_cast<std::uint8_t>((a & 0x0F) << 4 | b >> 8),
+                                       static_cast<std::uint8_t>(b)});
+        }
+        if (i < g.minutes.size())
+            MmrPutLe(block, g.minutes[i], 2);
+    }
+    const Bytes_t length = MmrVarSize(static_cast<std::uint32_t>(block.size()));
+    out.insert(out.end(), length.begin(), length.end());
+    out.insert(out.end(), block.begin(), block.end());
+    return out;
+}
+} // namespace mdbw

@@ -118,3 +118,33 @@ private:
     Bytes_t mStops, mAccess, mStrands, mLines, mCompanies, mSystems, mLabels;
 };
 } // namespace mdbw
+
+namespace mdbw
+{
+// One segment record with one-byte fields (segment codes 0).
+struct MmrSegment_t
+{
+    std::uint8_t flags = 0;
+    std::uint8_t target = 0;
+    std::uint8_t strand = 0;
+    std::uint8_t mode = 0;
+    std::uint8_t time = 0;
+    std::uint8_t sched = 0;
+};
+Bytes_t MmrSegments(const std::vector<MmrSegment_t>& segments);
+
+// A schedule record: intervals (day mask, first minute, count, headway) and timetable groups
+// (day mask, minutes; an odd count stores the last minute as 16 bits).
+struct MmrInterval_t
+{
+    std::uint8_t days = 0;
+    std::uint32_t first = 0, count = 0, headway = 0;
+};
+struct MmrTimes_t
+{
+    std::uint8_t days = 0;
+    std::vector<std::uint16_t> minutes;
+};
+Bytes_t MmrSchedule(std::uint8_t days, const std::vector<MmrInterval_t>& intervals,
+                    const std::vector<MmrTimes_t>& groups);
+} // namespace mdbw
