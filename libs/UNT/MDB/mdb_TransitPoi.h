@@ -1,0 +1,43 @@
+#pragma once
+// Transit questions about map points: the stop of a point (its map's stops are sorted by POI
+// key), the departures of a stop kept one per next stop and strand (the latest), and the
+// lines of those departures. Statuses: 0 success; 1 a read failure; 2 an output array full
+// (what fits is kept); 3 not listed, not a stop, nothing found. Nothing here throws.
+
+#include "UNT/MDB/mdb_Calendar.h"
+#include "UNT/MDB/mdb_MmrRecords.h"
+
+#include <cstdint>
+
+// One departure from a stop.
+struct MDB_multi_stop_poi_adj_type
+{
+    // The stop reached by the ride, its map and position.
+    std::uint32_t stop_id;
+    std::uint32_t map_id;
+    std::int32_t lat, lon;
+    // The strand ridden.
+    std::uint32_t strand_ofs;
+    date_type dep_date;
+    time_type dep_time;
+};
+
+// The first stop of the map with the key (binary search over the map's stops). 3 when the
+// map is not listed or no stop has the key.
+[[nodiscard]] int RTE_get_stop_info_by_poi(const _MDB_multi_nod_wa_type* wa, std::uint32_t poi_key,
+                                           std::uint32_t map_id, _MDB_multi_stop_node_type* stop);
+
+// stop_id, then strand_ofs ascending; then date, then minute of day (a second rounding up)
+// descending: <0, 0, >0.
+int compare_poi_adjs(const MDB_multi_stop_poi_adj_type* a, const MDB_multi_stop_poi_adj_type* b);
+// Sorts the departures and keeps the latest of each next stop and strand; the new count.
+std::uint32_t mdb_multi_keep_latest_departures(MDB_multi_stop_poi_adj_type* adjs,
+                                               std::uint32_t count);
+// The lines of the departures' strands (read with their lines), ordered by line_ref without
+// repeats, each with its company and system. A capacity of 0, or a new line that does not
+// fit, gives 2 (the lines found so far stay).
+[[nodiscard]] int mdb_multi_lines_of_departures(const _MDB_multi_nod_wa_type* wa,
+                                                const MDB_multi_stop_poi_adj_type* adjs,
+                                                std::uint32_t adj_count,
+                                                MDB_multi_line_info_type* lines,
+                                                std::uint32_t capacity, std::uint32_t* count);
