@@ -1,6 +1,8 @@
 #include "UNT/MDB/mdb_TransitPoi.h"
 
 #include "UNT/MDB/mdb_BinarySearch.h"
+#include "UNT/MDB/mdb_LocalFields.h"
+#include "UNT/MDB/mdb_Points.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
@@ -31,6 +33,22 @@ mdb_bscf_rslt_type TransitPoiCompareStop(void* context, std::int32_t index)
     if (s->key == s->stop->poi_key)
         return MDB_BSCF_MATCH;
     return s->key < s->stop->poi_key ? MDB_BSCF_BEFORE : MDB_BSCF_AFTER;
+}
+
+// The label of the map point (its alias in the user's language when it has one).
+int TransitPoiLabel(MDB_work_area_tag_type* map_wa, std::uint32_t point_ref, std::uint32_t* lbl)
+{
+    MDB_upnt_type point;
+    MDB_init_pnt(&point, point_ref);
+    int status = MDB_get_pnt(map_wa, &point, nullptr);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    *lbl = static_cast<std::uint32_t>(point.label);
+    const std::int32_t aliases = mdb_lcl_aliases(&point.lcl);
+    if (point.label < 0 || aliases < 0)
+        return MDB_STATUS_SUCCESS;
+    std::uint32_t number = 0;
+    return mdb_get_alias_lang_idx(map_wa, aliases, *lbl, lbl, &number);
 }
 
 std::uint32_t TransitPoiMinute(const time_type& t)
@@ -140,4 +158,54 @@ int mdb_multi_lines_of_departures(const _MDB_multi_nod_wa_type* wa,
         ++*count;
     }
     return MDB_STATUS_SUCCESS;
+}
+
+int MDB_get_multi_stop_for_poi(MDB_work_area_tag_type* map_wa, std::uint32_t point_ref,
+                               const _MDB_multi_nod_wa_type* wa, MDB_multi_stop_poi_type* stop)
+{
+    *stop = {};
+    stop->lbl = gcMdbMultiNone;
+    _MDB_multi_stop_node_type found{};
+    const int status = RTE_get_stop_info_by_poi(wa, mdb_mmr_poi_key_from_ref(point_ref),
+                                                map_wa->id.map_id, &found);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    stop->stop_id = found.stop_id;
+    stop->lat = found.lat;
+    stop->lon = found.lon;
+    stop->point_ref = point_ref;
+    return TransitPoiLabel(map_wa, point_ref, &stop->lbl);
+}
+
+int MDB_get_multi_node_info(MDB_work_area_tag_type* map_wa, std::uint32_t id, std::uint32_t map_id,
+                            const _MDB_multi_nod_wa_type* wa, MDB_multi_node_info_type* info,
+                            std::uint8_t access)
+{
+    *info = {};
+    info->id = id;
+    info->lbl = gcMdbMultiNone;
+    std::uint32_t poi_key = 0;
+    if (access)
+    {
+        _RTE_multi_access_node_type point{};
+        const int status = RTE_get_access_info(wa, id, map_id, &point);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        poi_key = point.poi_key;
+        info->lat = point.lat;
+        info->lon = point.lon;
+        info->access_flags = static_cast<std::uint16_t>(point.access_flags & 0x1FF);
+    }
+    else
+    {
+        _MDB_multi_stop_node_type stop{};
+        const int status = RTE_get_stop_info(wa, id, map_id, &stop);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        poi_key = stop.poi_key;
+        info->lat = stop.lat;
+        info->lon = stop.lon;
+    }
+    info->point_ref = mdb_mmr_ref_from_poi_key(poi_key);
+    return TransitPoiLabel(map_wa, info->point_ref, &info->lbl);
 }

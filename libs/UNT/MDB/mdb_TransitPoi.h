@@ -6,6 +6,7 @@
 
 #include "UNT/MDB/mdb_Calendar.h"
 #include "UNT/MDB/mdb_MmrRecords.h"
+#include "UNT/MDB/mdb_WorkArea.h"
 
 #include <cstdint>
 
@@ -20,6 +21,28 @@ struct MDB_multi_stop_poi_adj_type
     std::uint32_t strand_ofs;
     date_type dep_date;
     time_type dep_time;
+};
+
+// The stop of a map point.
+struct MDB_multi_stop_poi_type
+{
+    std::uint32_t stop_id;
+    std::int32_t lat, lon;
+    std::uint16_t reserved;
+    // The point's label, or its alias in the user's language; -1 none.
+    std::uint32_t lbl;
+    std::uint32_t point_ref;
+};
+
+// A stop or an access point with its map point's label.
+struct MDB_multi_node_info_type
+{
+    std::uint32_t id;
+    std::int32_t lat, lon;
+    // The low 9 bits of an access point's flags; 0 for a stop.
+    std::uint16_t access_flags;
+    std::uint32_t lbl;
+    std::uint32_t point_ref;
 };
 
 // The first stop of the map with the key (binary search over the map's stops). 3 when the
@@ -41,3 +64,15 @@ std::uint32_t mdb_multi_keep_latest_departures(MDB_multi_stop_poi_adj_type* adjs
                                                 std::uint32_t adj_count,
                                                 MDB_multi_line_info_type* lines,
                                                 std::uint32_t capacity, std::uint32_t* count);
+
+// The stop of a map point (reference as the map engine numbers points) of the map open in
+// map_wa, with the point's label. 3 when the point is not a stop.
+[[nodiscard]] int MDB_get_multi_stop_for_poi(MDB_work_area_tag_type* map_wa,
+                                             std::uint32_t point_ref,
+                                             const _MDB_multi_nod_wa_type* wa,
+                                             MDB_multi_stop_poi_type* stop);
+// A stop (access 0) or an access point of map_id with its map point's label; id, position
+// and point_ref are filled even when the point cannot be read (its status is returned).
+[[nodiscard]] int MDB_get_multi_node_info(MDB_work_area_tag_type* map_wa, std::uint32_t id,
+                                          std::uint32_t map_id, const _MDB_multi_nod_wa_type* wa,
+                                          MDB_multi_node_info_type* info, std::uint8_t access);

@@ -2,7 +2,10 @@
 
 #include "UNT/MDB/mdb_Status.h"
 
+#include "mdb_OpenedTile.h"
+
 #include "mapwriter/mdbw_Mmr.h"
+#include "mapwriter/mdbw_Subdivision.h"
 #include "mapwriter/mdbw_TileHost.h"
 
 #include <gtest/gtest.h>
@@ -154,5 +157,85 @@ TEST_F(TransitPoiTest, LinesOfDepartures)
             EXPECT_EQ(lines[i].kind, b ? 2 : 0);
         }
     }
+}
+} // namespace
+
+namespace
+{
+// A map whose subdivision 2 has two points labelled 5 and 6, and transit data of that map:
+// stops for both points and for a point the map does not have, and an access point at the
+// second point.
+class TransitPointsTest : public ::testing::Test
+{
+protected:
+    TransitPointsTest() : mTile(TransitPointsTile(), false) {}
+
+    static mdbw::Tile_t TransitPointsTile()
+    {
+        std::vector<mdbw::SubdivSpec_t> s(3);
+        s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+        s[1] = {0, 1, -0x800, 0x1000, 0x400, 0x400, {}, 0};
+        s[2] = {0, 1, 0x800, 0x1000, 0x400, 0x400, {}, 0};
+        s[1].sections[0] = mdbw::Concat(
+            {mdbw::PointRecord(0x10, 5, 0, 0), mdbw::PointRecord(0x11, 6, 0x10, -0x10)});
+        s[2].sections[0] = mdbw::PointRecord(0x10, 1, 0, 0);
+        mdbw::TileValues_t v;
+        v.levels = {{0, 24, 0}, {1, 22, 0}};
+        mdbw::PutSubdivisions(v, s);
+        v.type_lists[2] = {0x10, 0, 0, 0x11, 0, 0};
+        return mdbw::MakeTile(v);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(mTile.Open(), 0);
+        mdbw::MmrBuilder_t b;
+        for (std::uint32_t ref : {0x20001u, 0x20002u, 0x20009u})
+            b.AddStop({0x100000, 0x200000, 0, mdb_mmr_poi_key_from_ref(ref), 0});
+        b.AddAccess({0x0FFF, 1, 30, mdb_mmr_poi_key_from_ref(0x20002), 0x300000, 0x400000});
+        mMapId = mTile.Wa()->id.map_id;
+        b.AddMap({mMapId, 0, 3u * b.StopRecSize(), 0, b.AccessRecSize()});
+        mBytes = b.Build();
+        mWa.file =
+            mdbw::OpenMemoryFile(mBytes.data(), static_cast<std::uint32_t>(mBytes.size()), 32);
+        ASSERT_EQ(MDB_open_multimodal_wa(&mWa), 0);
+    }
+    void TearDown() override { EXPECT_EQ(MDB_close_multimodal_wa(&mWa), 0); }
+
+    mdbt::OpenedTile_t mTile;
+    mdbw::Bytes_t mBytes;
+    _MDB_multi_nod_wa_type mWa{};
+    std::uint32_t mMapId = 0;
+};
+
+TEST_F(TransitPointsTest, TheStopOfAMapPoint)
+{
+    MDB_multi_stop_poi_type stop{};
+    ASSERT_EQ(MDB_get_multi_stop_for_poi(mTile.Wa(), 0x20002, &mWa, &stop), 0);
+    EXPECT_EQ(stop.stop_id, 2u);
+    EXPECT_EQ(stop.lat, 0x100000);
+    EXPECT_EQ(stop.lbl, 6u);
+    EXPECT_EQ(stop.point_ref, 0x20002u);
+    EXPECT_EQ(MDB_get_multi_stop_for_poi(mTile.Wa(), 0x30001, &mWa, &stop), 3)
+        << "a point that is not a stop";
+}
+
+TEST_F(TransitPointsTest, StopsAndAccessPointsWithTheirLabels)
+{
+    MDB_multi_node_info_type info{};
+    ASSERT_EQ(MDB_get_multi_node_info(mTile.Wa(), 1, mMapId, &mWa, &info, 0), 0);
+    EXPECT_EQ(info.lbl, 5u);
+    EXPECT_EQ(info.point_ref, 0x20001u);
+    EXPECT_EQ(info.access_flags, 0);
+    ASSERT_EQ(MDB_get_multi_node_info(mTile.Wa(), 1, mMapId, &mWa, &info, 1), 0);
+    EXPECT_EQ(info.lbl, 6u);
+    EXPECT_EQ(info.access_flags, 0x1FF);
+    EXPECT_EQ(info.lat, 0x300000);
+    // A stop whose point the map does not have: the point's status, the rest filled.
+    EXPECT_EQ(MDB_get_multi_node_info(mTile.Wa(), 3, mMapId, &mWa, &info, 0), 3);
+    EXPECT_EQ(info.id, 3u);
+    EXPECT_EQ(info.lon, 0x200000);
+    EXPECT_EQ(info.point_ref, 0x20009u);
+    EXPECT_EQ(info.lbl, gcMdbMultiNone);
 }
 } // namespace
