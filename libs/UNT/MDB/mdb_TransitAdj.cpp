@@ -288,3 +288,161 @@ std::uint32_t rte_multimodal_dedupe(_RTE_multimodal_adj_type* adjs, std::uint32_
                     });
     return static_cast<std::uint32_t>(end - adjs);
 }
+
+namespace
+{
+// The line, company and system of a strand.
+struct TransitLineOf_t
+{
+    std::uint32_t line_ref = gcMdbMultiNone;
+    std::uint32_t company_ref = gcMdbMultiNone;
+    std::uint32_t system_ref = gcMdbMultiNone;
+};
+
+int TransitReadLineOf(const _MDB_multi_nod_wa_type* wa, std::uint32_t strand_ofs,
+                      TransitLineOf_t* out)
+{
+    MDB_multi_strand_type strand;
+    MDB_multi_line_info_type line;
+    int status = RTE_get_strand_info(strand_ofs, wa, &strand, nullptr);
+    if (status != MDB_STATUS_SUCCESS ||
+        (status = MDB_get_multi_line_info(strand.line_ref, wa, &line)) != MDB_STATUS_SUCCESS)
+        return status;
+    *out = {strand.line_ref, line.company_ref, line.system_ref};
+    return MDB_STATUS_SUCCESS;
+}
+
+// Minutes of a change from the current line to another: companies of one system, or systems.
+std::uint32_t TransitChangeMinutes(const RTE_multimodal_transfer_ctx* ctx,
+                                   const TransitLineOf_t& from, const TransitLineOf_t& to)
+{
+    if (from.system_ref != to.system_ref)
+        return ctx->system_transfer_time;
+    return from.company_ref != to.company_ref ? ctx->company_transfer_time : 0;
+}
+
+// The wait at a stop reached without a timetable, in seconds.
+int TransitStopWait(const _MDB_multi_nod_wa_type* wa, const RTE_multimodal_transfer_ctx* ctx,
+                    const TransitLineOf_t& current, const _RTE_multimodal_adj_type& adj,
+                    std::uint32_t* wait)
+{
+    if (ctx->line == gcMdbMultiNone)
+    {
+        *wait = ctx->entry_time * 60u;
+        return MDB_STATUS_SUCCESS;
+    }
+    if (adj.line_id == ctx->line)
+    {
+        *wait = ctx->same_line_stop_time * 60u;
+        return MDB_STATUS_SUCCESS;
+    }
+    std::uint32_t minutes = ctx->entry_exit_time;
+    if (adj.line_id != gcMdbMultiNone && current.line_ref != gcMdbMultiNone)
+    {
+        TransitLineOf_t next;
+        const int status = TransitReadLineOf(wa, adj.line_id, &next);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        if (next.line_ref == current.line_ref)
+            minutes += ctx->same_line_stop_time;
+        minutes += TransitChangeMinutes(ctx, current, next);
+    }
+    *wait = minutes * 60u;
+    return MDB_STATUS_SUCCESS;
+}
+
+bool TransitAdjWanted(const RTE_multimodal_adj_query* query, const _RTE_multimodal_adj_type& adj)
+{
+    if (!query)
+        return true;
+    if (adj.mode >= 16 || !(query->mode_mask >> adj.mode & 1))
+        return false;
+    if (query->want_line && *query->want_line != adj.line_id)
+        return false;
+    return !query->want_target || *query->want_target == adj.node_id;
+}
+
+// Appends one step, making room by dropping duplicates when the array is full.
+int TransitAppend(const _RTE_multimodal_adj_type& adj, _RTE_multimodal_adj_type* adjs,
+                  std::uint32_t capacity, std::uint32_t* count)
+{
+    if (*count == capacity)
+    {
+        *count = rte_multimodal_dedupe(adjs, *count);
+        if (*count == capacity)
+            return MDB_STATUS_LIMIT;
+    }
+    adjs[(*count)++] = adj;
+    return MDB_STATUS_SUCCESS;
+}
+} // namespace
+
+int RTE_get_multimodal_adjs(const RTE_multimodal_adj_source* source,
+                            const RTE_multimodal_node_type* node,
+                            const RTE_multimodal_adj_query* query,
+                            const RTE_multimodal_transfer_ctx* ctx, _RTE_multimodal_adj_type* adjs,
+                            std::uint32_t capacity, std::uint32_t* count)
+{
+    *count = 0;
+    if (capacity == 0)
+        return MDB_STATUS_LIMIT;
+    const _MDB_multi_nod_wa_type* wa = source->transit;
+    if (!wa || !wa->file)
+        return MDB_STATUS_NOTHING;
+    const bool segments = !query || query->want_segments;
+    const bool accesses = !query || query->want_accesses;
+    const std::uint8_t backwards = query ? query->backwards : 0;
+    int status = MDB_STATUS_SUCCESS;
+    TransitLineOf_t current;
+    if (ctx && ctx->line != gcMdbMultiNone && segments && ctx->entry_exit_time != 0 &&
+        (status = TransitReadLineOf(wa, ctx->line, &current)) != MDB_STATUS_SUCCESS)
+        return status;
+
+    _RTE_multimodal_adj_type adj{};
+    auto finish = [&](_RTE_multimodal_adj_type& step) -> int
+    {
+        if (!TransitAdjWanted(query, step))
+            return MDB_STATUS_SUCCESS;
+        if (ctx && step.kind == RTE_MULTIMODAL_STOP)
+        {
+            const int wait_status = TransitStopWait(wa, ctx, current, step, &step.wait);
+            if (wait_status != MDB_STATUS_SUCCESS)
+                return wait_status;
+        }
+        return TransitAppend(step, adjs, capacity, count);
+    };
+    if (node->kind == RTE_MULTIMODAL_STOP && segments)
+    {
+        _MDB_multi_stop_node_type stop{};
+        if ((status = RTE_get_stop_info(wa, node->id, node->map_id, &stop)) != MDB_STATUS_SUCCESS)
+            return status;
+        RTE_multimodal_seg_iter_type iter{};
+        std::uint32_t sched = 0;
+        for (std::uint8_t first = 1;
+             (status = get_next_adjacency_segment(wa, first, &stop, backwards, source->cos_lat,
+                                                  &iter, &adj, &sched)) == MDB_STATUS_SUCCESS;
+             first = 0)
+            if ((status = finish(adj)) != MDB_STATUS_SUCCESS)
+                return status;
+        if (status != MDB_STATUS_NOTHING)
+            return status;
+    }
+    if (node->kind == RTE_MULTIMODAL_ENTRANCE && accesses)
+    {
+        status = get_adjacency_access(wa, node->id, node->map_id, &adj);
+        if (status == MDB_STATUS_SUCCESS)
+        {
+            if (ctx)
+            {
+                const RTE_multimodal_speed_type& s =
+                    ctx->speeds[adj.mode < gcRteMultimodalModes ? adj.mode : 2];
+                adj.travel =
+                    rte_multimodal_walk_seconds(adj.walk_a + adj.walk_b, s.speed, s.factor);
+            }
+            status = finish(adj);
+        }
+        if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
+            return status;
+    }
+    return *count == 0 ? MDB_STATUS_NOTHING : MDB_STATUS_SUCCESS;
+}

@@ -108,10 +108,70 @@ int cmp_RTE_multimodal_adj(const _RTE_multimodal_adj_type* a, const _RTE_multimo
 // Sorts and keeps the cheapest of each run of equal target, line and mode; the new count.
 std::uint32_t rte_multimodal_dedupe(_RTE_multimodal_adj_type* adjs, std::uint32_t count);
 
-// Seconds to walk metres at a speed in cm/s (rounded half up; 0 speed: 0).
-constexpr std::uint32_t rte_multimodal_walk_seconds(std::uint32_t metres, std::uint32_t speed)
+// Seconds to walk metres at a speed (cm/s with factor 100), rounded half up; 0 speed: 0.
+constexpr std::uint32_t rte_multimodal_walk_seconds(std::uint32_t metres, std::uint32_t speed,
+                                                    std::uint32_t factor)
 {
-    return speed == 0
-               ? 0
-               : static_cast<std::uint32_t>((std::uint64_t{metres} * 200 + 1) / (2u * speed));
+    return speed == 0 ? 0
+                      : static_cast<std::uint32_t>((2ull * factor * metres + 1) / (2ull * speed));
 }
+
+// The node whose steps are listed: a stop (kind 2, its stop id) or a station entrance (kind 0,
+// the access id of its map).
+struct RTE_multimodal_node_type
+{
+    std::uint32_t id;
+    std::uint32_t map_id;
+    std::uint8_t kind;
+};
+
+struct RTE_multimodal_adj_source
+{
+    const _MDB_multi_nod_wa_type* transit;
+    // Cosine of the reference latitude, 31 fraction bits (walking transfers).
+    std::int32_t cos_lat;
+};
+
+// What the caller wants: modes (bit per mode), the families (rides of a stop, the stop of an
+// entrance), the reverse lists (arrive-by), and optionally one target and one strand.
+struct RTE_multimodal_adj_query
+{
+    std::uint16_t mode_mask;
+    std::uint8_t want_segments;
+    std::uint8_t want_accesses;
+    std::uint8_t backwards;
+    const std::uint32_t* want_target;
+    const std::uint32_t* want_line;
+};
+
+// Walking speed of a mode: cm/s, with the distance factor (100: centimetres per metre).
+struct RTE_multimodal_speed_type
+{
+    std::uint32_t speed;
+    std::uint32_t factor;
+};
+constexpr std::uint32_t gcRteMultimodalModes = 11;
+
+// The traveller's situation: the strand ridden (-1 none) and transfer times in minutes.
+struct RTE_multimodal_transfer_ctx
+{
+    std::uint32_t line;
+    std::uint16_t entry_exit_time;
+    std::uint16_t entry_time;
+    std::uint16_t company_transfer_time;
+    std::uint16_t system_transfer_time;
+    std::uint16_t same_line_stop_time;
+    RTE_multimodal_speed_type speeds[gcRteMultimodalModes];
+};
+
+// The steps out of the node (query null: every family, forwards), at most capacity: when the
+// array fills, duplicates (same target, line and mode) are dropped keeping the cheapest, and
+// 2 is returned when it is still full. With a transfer context, walks take their time from
+// the mode's speed and stops reached get the transfer wait. 3 when there is no step at all;
+// read failures pass on.
+[[nodiscard]] int RTE_get_multimodal_adjs(const RTE_multimodal_adj_source* source,
+                                          const RTE_multimodal_node_type* node,
+                                          const RTE_multimodal_adj_query* query,
+                                          const RTE_multimodal_transfer_ctx* ctx,
+                                          _RTE_multimodal_adj_type* adjs, std::uint32_t capacity,
+                                          std::uint32_t* count);

@@ -178,6 +178,70 @@ TEST_F(TransitAdjTest, TimetablesOfADay)
               1);
 }
 
+TEST_F(TransitAdjTest, StepsOutOfAStop)
+{
+    const RTE_multimodal_adj_source source{&mWa, 1 << 30};
+    const RTE_multimodal_node_type stop1{1, 100, RTE_MULTIMODAL_STOP};
+    _RTE_multimodal_adj_type adjs[8];
+    std::uint32_t count = 0;
+    ASSERT_EQ(RTE_get_multimodal_adjs(&source, &stop1, nullptr, nullptr, adjs, 8, &count), 0);
+    ASSERT_EQ(count, 4u);
+    EXPECT_EQ(adjs[1].travel, 100u) << "reading order";
+
+    // A full array drops the dearer of the two walks to stop 3 and takes the last step.
+    ASSERT_EQ(RTE_get_multimodal_adjs(&source, &stop1, nullptr, nullptr, adjs, 3, &count), 0);
+    ASSERT_EQ(count, 3u);
+    EXPECT_EQ(adjs[0].node_id, 2u);
+    EXPECT_EQ(adjs[1].node_id, 3u);
+    EXPECT_EQ(adjs[1].travel, 40u);
+    EXPECT_EQ(adjs[2].kind, RTE_MULTIMODAL_ACCESS);
+    EXPECT_EQ(RTE_get_multimodal_adjs(&source, &stop1, nullptr, nullptr, adjs, 2, &count), 2);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(RTE_get_multimodal_adjs(&source, &stop1, nullptr, nullptr, adjs, 0, &count), 2);
+
+    RTE_multimodal_adj_query query{};
+    query.mode_mask = 1 << 3;
+    query.want_segments = 1;
+    ASSERT_EQ(RTE_get_multimodal_adjs(&source, &stop1, &query, nullptr, adjs, 8, &count), 0);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(adjs[0].line_id, 7u);
+    const std::uint32_t target = 3;
+    query.mode_mask = 0xFFFF;
+    query.want_target = &target;
+    ASSERT_EQ(RTE_get_multimodal_adjs(&source, &stop1, &query, nullptr, adjs, 8, &count), 0);
+    EXPECT_EQ(count, 2u);
+    query.want_segments = 0;
+    EXPECT_EQ(RTE_get_multimodal_adjs(&source, &stop1, &query, nullptr, adjs, 8, &count), 3);
+
+    const RTE_multimodal_node_type stop2{2, 100, RTE_MULTIMODAL_STOP};
+    EXPECT_EQ(RTE_get_multimodal_adjs(&source, &stop2, nullptr, nullptr, adjs, 8, &count), 3);
+}
+
+TEST_F(TransitAdjTest, TransferContextGivesWalkingTimesAndWaits)
+{
+    const RTE_multimodal_adj_source source{&mWa, 1 << 30};
+    RTE_multimodal_transfer_ctx ctx{};
+    ctx.line = gcMdbMultiNone;
+    ctx.entry_time = 2;
+    ctx.same_line_stop_time = 1;
+    for (RTE_multimodal_speed_type& s : ctx.speeds)
+        s = {140, 100};
+    _RTE_multimodal_adj_type adjs[8];
+    std::uint32_t count = 0;
+    // Into the station: 90 m at 1.4 m/s, then the entry time.
+    const RTE_multimodal_node_type entrance{1, 100, RTE_MULTIMODAL_ENTRANCE};
+    ASSERT_EQ(RTE_get_multimodal_adjs(&source, &entrance, nullptr, &ctx, adjs, 8, &count), 0);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(adjs[0].node_id, 2u);
+    EXPECT_EQ(adjs[0].travel, 64u);
+    EXPECT_EQ(adjs[0].wait, 120u);
+    // Staying on strand 7 at stop 1: the same-line stop time for the ride on it.
+    ctx.line = 7;
+    const RTE_multimodal_node_type stop1{1, 100, RTE_MULTIMODAL_STOP};
+    ASSERT_EQ(RTE_get_multimodal_adjs(&source, &stop1, nullptr, &ctx, adjs, 8, &count), 0);
+    EXPECT_EQ(adjs[0].wait, 60u);
+}
+
 TEST(TransitAdjOrderTest, DuplicatesKeepTheCheapest)
 {
     auto adj = [](std::uint32_t node, std::uint32_t line, std::uint32_t travel, std::uint32_t wait)
