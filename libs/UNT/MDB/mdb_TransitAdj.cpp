@@ -1,0 +1,448 @@
+#include "UNT/MDB/mdb_TransitAdj.h"
+
+#include "UNT/MDB/mdb_RteUtil.h"
+#include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_VarSize.h"
+
+#include <algorithm>
+
+namespace
+{
+// Segment flags.
+constexpr std::uint32_t kSegToAccess = 1;
+constexpr std::uint32_t kSegWalk = 2;
+constexpr std::uint32_t kSegTimetable = 4;
+constexpr std::uint32_t kSegLast = 8;
+constexpr std::uint32_t kSegSeconds = 0x10;
+constexpr std::uint32_t kSegKeepStored = 0x20;
+
+struct TransitSegFields_t
+{
+    std::uint32_t flags, target, strand, mode, time, sched;
+};
+
+int TransitReadSegment(const _MDB_multi_nod_wa_type* wa, std::uint32_t position,
+                       TransitSegFields_t* seg)
+{
+    _mdb_mmr_bitbuf_user_hndl_type handle;
+    mdb_fbitbuf_tag_type reader;
+    const std::uint16_t c = wa->seg_codes;
+    int status = mdb_mmr_open_reader(wa, position, &handle, &reader);
+    if (status != MDB_STATUS_SUCCESS ||
+        (status = mdb_mmr_get_bytes(&reader, 1, &seg->flags)) != MDB_STATUS_SUCCESS ||
+        (status = mdb_mmr_get_coded(&reader, c, 0, &seg->target)) != MDB_STATUS_SUCCESS ||
+        (status = mdb_mmr_get_coded(&reader, c, 7, &seg->strand)) != MDB_STATUS_SUCCESS ||
+        (status = mdb_mmr_get_bytes(&reader, 1, &seg->mode)) != MDB_STATUS_SUCCESS ||
+        (status = mdb_mmr_get_coded(&reader, c, 2, &seg->time)) != MDB_STATUS_SUCCESS)
+        return status;
+    return mdb_mmr_get_coded(&reader, c, 5, &seg->sched);
+}
+
+std::uint32_t TransitSegSize(std::uint16_t codes)
+{
+    return 2 + (codes & 3u) + 1 + (codes >> 7 & 3u) + 1 + (codes >> 2 & 3u) + 1 +
+           (codes >> 5 & 3u) + 1;
+}
+
+// The access flags as adjacency marks.
+std::uint16_t TransitAccessMarks(std::uint16_t access)
+{
+    return static_cast<std::uint16_t>((access >> 6 & 7u) << 1 | (access >> 5 & 1u) << 4 |
+                                      (access >> 1 & 1u) << 6 | (access & 1u) << 7);
+}
+
+// A times list entry kept in ascending order without duplicates.
+int TransitKeepTime(std::uint16_t minute, std::uint16_t* times, std::uint32_t* count)
+{
+    std::uint16_t* end = times + *count;
+    std::uint16_t* at = std::lower_bound(times, end, minute);
+    if (at != end && *at == minute)
+        return MDB_STATUS_SUCCESS;
+    if (*count == gcRteMaxSchedules)
+        return MDB_STATUS_LIMIT;
+    std::copy_backward(at, end, end + 1);
+    *at = minute;
+    ++*count;
+    return MDB_STATUS_SUCCESS;
+}
+} // namespace
+
+int get_next_adjacency_segment(const _MDB_multi_nod_wa_type* wa, std::uint8_t first,
+                               const _MDB_multi_stop_node_type* stop, std::uint8_t backwards,
+                               std::int32_t cos_lat, RTE_multimodal_seg_iter_type* iter,
+                               _RTE_multimodal_adj_type* adj, std::uint32_t* sched_ref)
+{
+    const std::uint32_t section_off = backwards ? wa->rev_seg_off : wa->fwd_seg_off;
+    const std::uint32_t section_size = backwards ? wa->rev_seg_size : wa->fwd_seg_size;
+    if (first)
+    {
+        const std::uint32_t list = backwards ? stop->rev_seg : stop->fwd_seg;
+        iter->stop_pos = {stop->lat, stop->lon};
+        iter->position = list == gcMdbMultiNone || section_size == 0 || list >= section_size
+                             ? gcMdbMultiNone
+                             : section_off + list;
+    }
+    if (iter->position == gcMdbMultiNone)
+        return MDB_STATUS_NOTHING;
+    // Segments stay inside their section: one running past it ends the list.
+    const std::uint32_t size = TransitSegSize(wa->seg_codes);
+    if (std::uint64_t{iter->position} + size > std::uint64_t{section_off} + section_size)
+    {
+        iter->position = gcMdbMultiNone;
+        return MDB_STATUS_NOTHING;
+    }
+    TransitSegFields_t seg{};
+    int status = TransitReadSegment(wa, iter->position, &seg);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    iter->position = seg.flags & kSegLast ? gcMdbMultiNone : iter->position + size;
+    if (seg.target == 0)
+    {
+        iter->position = gcMdbMultiNone;
+        return MDB_STATUS_NOTHING;
+    }
+    *adj = {};
+    if (seg.flags & kSegToAccess)
+    {
+        _RTE_multi_access_node_type access{};
+        status = rte_get_access_info_by_offset(wa, (seg.target - 1) * wa->access_rec_size, &access);
+        // An access point without a stop is still a place to walk to.
+        if (status != MDB_STATUS_SUCCESS && access.access_id == 0)
+            return status;
+        adj->kind = RTE_MULTIMODAL_ACCESS;
+        adj->node_id = access.access_id;
+        adj->map_id = access.map_id;
+        adj->line_id = gcMdbMultiNone;
+        adj->lat = access.lat;
+        adj->lon = access.lon;
+    }
+    else
+    {
+        _MDB_multi_stop_node_type target{};
+        if ((status = RTE_get_stop_info_by_offset(wa, (seg.target - 1) * wa->stop_rec_size,
+                                                  &target)) != MDB_STATUS_SUCCESS)
+            return status;
+        adj->kind = RTE_MULTIMODAL_STOP;
+        adj->node_id = target.stop_id;
+        adj->map_id = target.map_id;
+        adj->line_id = seg.strand;
+        adj->lat = target.lat;
+        adj->lon = target.lon;
+    }
+    adj->mode = static_cast<std::uint8_t>(seg.mode);
+    adj->next_departure = -1;
+    adj->travel = seg.time;
+    if (seg.flags & kSegWalk)
+    {
+        adj->side = 1;
+        if (!(seg.flags & kSegKeepStored))
+        {
+            const scposn_type to{adj->lat, adj->lon};
+            adj->travel = rte_octagonal_distance(cos_lat, &iter->stop_pos, &to);
+        }
+    }
+    else if (!(seg.flags & kSegSeconds))
+    {
+        adj->travel = seg.time * 60;
+    }
+    adj->flags = static_cast<std::uint16_t>(gcRteMultimodalBothWays | adj->side);
+    *sched_ref = seg.flags & kSegTimetable ? seg.sched : gcMdbMultiNone;
+    return MDB_STATUS_SUCCESS;
+}
+
+int get_adjacency_access(const _MDB_multi_nod_wa_type* wa, std::uint32_t access_id,
+                         std::uint32_t map_id, _RTE_multimodal_adj_type* adj)
+{
+    _RTE_multi_access_node_type access{};
+    int status = RTE_get_access_info(wa, access_id, map_id, &access);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    _MDB_multi_stop_node_type stop{};
+    if ((status = RTE_get_stop_info_by_offset(wa, access.stop_ofs, &stop)) != MDB_STATUS_SUCCESS)
+        return status;
+    *adj = {};
+    adj->kind = RTE_MULTIMODAL_STOP;
+    adj->node_id = stop.stop_id;
+    adj->map_id = stop.map_id;
+    adj->line_id = gcMdbMultiNone;
+    adj->lat = stop.lat;
+    adj->lon = stop.lon;
+    adj->mode = gcRteMultimodalWalkMode;
+    adj->next_departure = -1;
+    adj->walk_a = access.access_walk;
+    adj->travel = access.access_walk;
+    adj->flags = static_cast<std::uint16_t>(gcRteMultimodalBothWays |
+                                            TransitAccessMarks(access.access_flags));
+    return MDB_STATUS_SUCCESS;
+}
+
+int read_adjacency_schedules(const _MDB_multi_nod_wa_type* wa, std::uint32_t sched_ref,
+                             std::uint8_t backwards, std::uint8_t day_bit, std::uint16_t minute,
+                             _rte_interval_frequency* intervals, std::uint32_t* interval_count,
+                             std::uint16_t* times, std::uint32_t* time_count)
+{
+    *interval_count = *time_count = 0;
+    if (wa->sched_off == 0 || sched_ref >= wa->sched_size)
+        return MDB_STATUS_FAILURE;
+    _mdb_mmr_bitbuf_user_hndl_type handle;
+    mdb_fbitbuf_tag_type reader;
+    std::uint32_t flags = 0, days = 0, n1 = 0, n2 = 0;
+    int status = mdb_mmr_open_reader(wa, wa->sched_off + sched_ref, &handle, &reader);
+    if (status != MDB_STATUS_SUCCESS ||
+        (status = mdb_mmr_get_bytes(&reader, 1, &flags)) != MDB_STATUS_SUCCESS ||
+        (status = mdb_mmr_get_bytes(&reader, 1, &days)) != MDB_STATUS_SUCCESS)
+        return status;
+    if (!(days & day_bit))
+        return MDB_STATUS_NOTHING;
+    if ((flags & 1 && (status = mdb_mmr_get_bytes(&reader, 1, &n1)) != MDB_STATUS_SUCCESS) ||
+        (flags & 2 && (status = mdb_mmr_get_bytes(&reader, 1, &n2)) != MDB_STATUS_SUCCESS))
+        return status;
+    for (std::uint32_t i = 0; i < n1; ++i)
+    {
+        std::uint32_t mask = 0, word = 0;
+        if ((status = mdb_mmr_get_bytes(&reader, 1, &mask)) != MDB_STATUS_SUCCESS ||
+            (status = mdb_mmr_get_bytes(&reader, 4, &word)) != MDB_STATUS_SUCCESS)
+            return status;
+        const std::uint32_t start = word & 0x7FF;
+        const std::uint32_t count = word >> 11 & 0x7FF;
+        const std::uint32_t headway = word >> 22;
+        if (!(mask & day_bit) || count == 0)
+            continue;
+        const bool keep = backwards ? start <= minute : start + (count - 1) * headway >= minute;
+        if (!keep)
+            continue;
+        if (*interval_count == gcRteMaxSchedules)
+            return MDB_STATUS_LIMIT;
+        intervals[(*interval_count)++] = {static_cast<std::uint16_t>(start),
+                                          static_cast<std::uint16_t>(headway),
+                                          static_cast<std::uint16_t>(count)};
+    }
+    if (n2 == 0)
+        return MDB_STATUS_SUCCESS;
+    std::uint32_t block = 0, block_bytes = 0;
+    std::uint32_t first = 0;
+    if ((status = mdb_mmr_get_bytes(&reader, 1, &first)) != MDB_STATUS_SUCCESS)
+        return status;
+    // The block length is not needed: skip the rest of its var-size field.
+    block_bytes = mdb_var_sz_len(static_cast<std::uint8_t>(first));
+    if (block_bytes > 1 &&
+        (status = mdb_mmr_get_bytes(&reader, block_bytes - 1, &block)) != MDB_STATUS_SUCCESS)
+        return status;
+    for (std::uint32_t g = 0; g < n2; ++g)
+    {
+        std::uint32_t mask = 0, k = 0;
+        if ((status = mdb_mmr_get_bytes(&reader, 1, &mask)) != MDB_STATUS_SUCCESS ||
+            (status = mdb_mmr_get_bytes(&reader, 1, &k)) != MDB_STATUS_SUCCESS)
+            return status;
+        for (std::uint32_t i = 0; i < k; i += 2)
+        {
+            std::uint32_t m[2] = {};
+            std::uint32_t n = 2;
+            if (i + 1 == k)
+            {
+                n = 1;
+                status = mdb_mmr_get_bytes(&reader, 2, &m[0]);
+            }
+            else
+            {
+                std::uint32_t packed = 0;
+                status = mdb_mmr_get_bytes(&reader, 3, &packed);
+                const std::uint32_t b1 = packed & 0xFF, b2 = packed >> 8 & 0xFF, b3 = packed >> 16;
+                m[0] = b1 << 4 | b2 >> 4;
+                m[1] = (b2 & 0x0F) << 8 | b3;
+            }
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            for (std::uint32_t j = 0; j < n && (mask & day_bit); ++j)
+                if ((backwards ? m[j] <= minute : m[j] >= minute) &&
+                    (status = TransitKeepTime(static_cast<std::uint16_t>(m[j]), times,
+                                              time_count)) != MDB_STATUS_SUCCESS)
+                    return status;
+        }
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
+int cmp_RTE_multimodal_adj(const _RTE_multimodal_adj_type* a, const _RTE_multimodal_adj_type* b)
+{
+    if (a->node_id != b->node_id)
+        return a->node_id < b->node_id ? -1 : 1;
+    if (a->line_id != b->line_id)
+        return a->line_id < b->line_id ? -1 : 1;
+    if (a->mode != b->mode)
+        return a->mode < b->mode ? -1 : 1;
+    const std::uint64_t ca = std::uint64_t{a->travel} + a->wait;
+    const std::uint64_t cb = std::uint64_t{b->travel} + b->wait;
+    return ca < cb ? -1 : ca > cb ? 1 : 0;
+}
+
+std::uint32_t rte_multimodal_dedupe(_RTE_multimodal_adj_type* adjs, std::uint32_t count)
+{
+    std::stable_sort(adjs, adjs + count,
+                     [](const _RTE_multimodal_adj_type& a, const _RTE_multimodal_adj_type& b)
+                     { return cmp_RTE_multimodal_adj(&a, &b) < 0; });
+    const auto end =
+        std::unique(adjs, adjs + count,
+                    [](const _RTE_multimodal_adj_type& a, const _RTE_multimodal_adj_type& b) {
+                        return a.node_id == b.node_id && a.line_id == b.line_id && a.mode == b.mode;
+                    });
+    return static_cast<std::uint32_t>(end - adjs);
+}
+
+namespace
+{
+// The line, company and system of a strand.
+struct TransitLineOf_t
+{
+    std::uint32_t line_ref = gcMdbMultiNone;
+    std::uint32_t company_ref = gcMdbMultiNone;
+    std::uint32_t system_ref = gcMdbMultiNone;
+};
+
+int TransitReadLineOf(const _MDB_multi_nod_wa_type* wa, std::uint32_t strand_ofs,
+                      TransitLineOf_t* out)
+{
+    MDB_multi_strand_type strand;
+    MDB_multi_line_info_type line;
+    int status = RTE_get_strand_info(strand_ofs, wa, &strand, nullptr);
+    if (status != MDB_STATUS_SUCCESS ||
+        (status = MDB_get_multi_line_info(strand.line_ref, wa, &line)) != MDB_STATUS_SUCCESS)
+        return status;
+    *out = {strand.line_ref, line.company_ref, line.system_ref};
+    return MDB_STATUS_SUCCESS;
+}
+
+// Minutes of a change from the current line to another: companies of one system, or systems.
+std::uint32_t TransitChangeMinutes(const RTE_multimodal_transfer_ctx* ctx,
+                                   const TransitLineOf_t& from, const TransitLineOf_t& to)
+{
+    if (from.system_ref != to.system_ref)
+        return ctx->system_transfer_time;
+    return from.company_ref != to.company_ref ? ctx->company_transfer_time : 0;
+}
+
+// The wait at a stop reached without a timetable, in seconds.
+int TransitStopWait(const _MDB_multi_nod_wa_type* wa, const RTE_multimodal_transfer_ctx* ctx,
+                    const TransitLineOf_t& current, const _RTE_multimodal_adj_type& adj,
+                    std::uint32_t* wait)
+{
+    if (ctx->line == gcMdbMultiNone)
+    {
+        *wait = ctx->entry_time * 60u;
+        return MDB_STATUS_SUCCESS;
+    }
+    if (adj.line_id == ctx->line)
+    {
+        *wait = ctx->same_line_stop_time * 60u;
+        return MDB_STATUS_SUCCESS;
+    }
+    std::uint32_t minutes = ctx->entry_exit_time;
+    if (adj.line_id != gcMdbMultiNone && current.line_ref != gcMdbMultiNone)
+    {
+        TransitLineOf_t next;
+        const int status = TransitReadLineOf(wa, adj.line_id, &next);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        if (next.line_ref == current.line_ref)
+            minutes += ctx->same_line_stop_time;
+        minutes += TransitChangeMinutes(ctx, current, next);
+    }
+    *wait = minutes * 60u;
+    return MDB_STATUS_SUCCESS;
+}
+
+bool TransitAdjWanted(const RTE_multimodal_adj_query* query, const _RTE_multimodal_adj_type& adj)
+{
+    if (!query)
+        return true;
+    if (adj.mode >= 16 || !(query->mode_mask >> adj.mode & 1))
+        return false;
+    if (query->want_line && *query->want_line != adj.line_id)
+        return false;
+    return !query->want_target || *query->want_target == adj.node_id;
+}
+
+// Appends one step, making room by dropping duplicates when the array is full.
+int TransitAppend(const _RTE_multimodal_adj_type& adj, _RTE_multimodal_adj_type* adjs,
+                  std::uint32_t capacity, std::uint32_t* count)
+{
+    if (*count == capacity)
+    {
+        *count = rte_multimodal_dedupe(adjs, *count);
+        if (*count == capacity)
+            return MDB_STATUS_LIMIT;
+    }
+    adjs[(*count)++] = adj;
+    return MDB_STATUS_SUCCESS;
+}
+} // namespace
+
+int RTE_get_multimodal_adjs(const RTE_multimodal_adj_source* source,
+                            const RTE_multimodal_node_type* node,
+                            const RTE_multimodal_adj_query* query,
+                            const RTE_multimodal_transfer_ctx* ctx, _RTE_multimodal_adj_type* adjs,
+                            std::uint32_t capacity, std::uint32_t* count)
+{
+    *count = 0;
+    if (capacity == 0)
+        return MDB_STATUS_LIMIT;
+    const _MDB_multi_nod_wa_type* wa = source->transit;
+    if (!wa || !wa->file)
+        return MDB_STATUS_NOTHING;
+    const bool segments = !query || query->want_segments;
+    const bool accesses = !query || query->want_accesses;
+    const std::uint8_t backwards = query ? query->backwards : 0;
+    int status = MDB_STATUS_SUCCESS;
+    TransitLineOf_t current;
+    if (ctx && ctx->line != gcMdbMultiNone && segments && ctx->entry_exit_time != 0 &&
+        (status = TransitReadLineOf(wa, ctx->line, &current)) != MDB_STATUS_SUCCESS)
+        return status;
+
+    _RTE_multimodal_adj_type adj{};
+    auto finish = [&](_RTE_multimodal_adj_type& step) -> int
+    {
+        if (!TransitAdjWanted(query, step))
+            return MDB_STATUS_SUCCESS;
+        if (ctx && step.kind == RTE_MULTIMODAL_STOP)
+        {
+            const int wait_status = TransitStopWait(wa, ctx, current, step, &step.wait);
+            if (wait_status != MDB_STATUS_SUCCESS)
+                return wait_status;
+        }
+        return TransitAppend(step, adjs, capacity, count);
+    };
+    if (node->kind == RTE_MULTIMODAL_STOP && segments)
+    {
+        _MDB_multi_stop_node_type stop{};
+        if ((status = RTE_get_stop_info(wa, node->id, node->map_id, &stop)) != MDB_STATUS_SUCCESS)
+            return status;
+        RTE_multimodal_seg_iter_type iter{};
+        std::uint32_t sched = 0;
+        for (std::uint8_t first = 1;
+             (status = get_next_adjacency_segment(wa, first, &stop, backwards, source->cos_lat,
+                                                  &iter, &adj, &sched)) == MDB_STATUS_SUCCESS;
+             first = 0)
+            if ((status = finish(adj)) != MDB_STATUS_SUCCESS)
+                return status;
+        if (status != MDB_STATUS_NOTHING)
+            return status;
+    }
+    if (node->kind == RTE_MULTIMODAL_ENTRANCE && accesses)
+    {
+        status = get_adjacency_access(wa, node->id, node->map_id, &adj);
+        if (status == MDB_STATUS_SUCCESS)
+        {
+            if (ctx)
+            {
+                const RTE_multimodal_speed_type& s =
+                    ctx->speeds[adj.mode < gcRteMultimodalModes ? adj.mode : 2];
+                adj.travel =
+                    rte_multimodal_walk_seconds(adj.walk_a + adj.walk_b, s.speed, s.factor);
+            }
+            status = finish(adj);
+        }
+        if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
+            return status;
+    }
+    return *count == 0 ? MDB_STATUS_NOTHING : MDB_STATUS_SUCCESS;
+}
