@@ -74,6 +74,12 @@ int Map_t::InitializeDem(std::uint8_t resolution) const
     }
     if (mDemBuffer.size() < size)
         mDemBuffer.resize(size);
+    // Already prepared on this buffer at that level: preparing again would only drop the
+    // reader's cached tile and lines.
+    const MDB_dem_wa_type& reader = wa.dem_wa;
+    if (reader.level == level && reader.layer_type == 0 &&
+        static_cast<const void*>(reader.decoder) == mDemBuffer.data())
+        return 0;
     std::uint32_t used = 0;
     const int status = MDB_dem_init_read(&wa, level, mDemBuffer.data(),
                                          static_cast<std::uint32_t>(mDemBuffer.size()), &used);
