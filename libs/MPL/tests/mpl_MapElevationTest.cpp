@@ -122,6 +122,13 @@ TEST(MapElevation, ElevationsAtAPositionInFeetAndMetres)
         const glo::Optional_t<double> at = map.GetDemElevation(ElevationTestAt(0xE80, 0x180));
         ASSERT_TRUE(at.IsKnown()) << feet;
         EXPECT_EQ(feet ? 78027 / 256.0 : 1000.0, at.Value());
+        // Copies share the engine's reader but not its buffer: the map must not go on reading
+        // through the buffer of a copy that has gone.
+        {
+            const mpl::Map_t copy = map;
+            EXPECT_EQ(at.Value(), copy.GetDemElevation(ElevationTestAt(0xE80, 0x180)).Value());
+        }
+        EXPECT_EQ(at.Value(), map.GetDemElevation(ElevationTestAt(0xE80, 0x180)).Value());
         // Outside the model.
         EXPECT_FALSE(map.GetDemElevation(ElevationTestAt(0x100000, 0x180)).IsKnown());
 
