@@ -4,11 +4,13 @@
 #include "MPL/mpl_MapUnits.h"
 #include "mpl_TestMaps.h"
 
+#include "mapwriter/mdbw_Aux.h"
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Dem.h"
 #include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Lines.h"
+#include "mapwriter/mdbw_Marine.h"
 #include "mapwriter/mdbw_Photo.h"
 #include "mapwriter/mdbw_Subdivision.h"
 #include "mapwriter/mdbw_Tile.h"
@@ -378,4 +380,64 @@ TEST(MapPhotos, NoPhotoCountReadsNothing)
     info.ext_items_byte = 8;
     info.ext_items_pos = 0x100;
     EXPECT_TRUE(closed.GetExtendedInfoPhotoIndices(info).empty());
+}
+
+namespace
+{
+// An auxiliary photo point (type 0x107, subtype 13) of the photo number.
+mdbw::Bytes_t PhotosTestPoint(std::uint8_t photo, std::int16_t dlat)
+{
+    mdbw::AuxRecord_t r;
+    r.type_byte = 7;
+    r.subtype = 13;
+    r.dlat = dlat;
+    r.dlon = 1;
+    r.class_fields = mdbw::ClassField(0, {photo, 0});
+    return mdbw::AuxRecord(r);
+}
+} // namespace
+
+TEST(MapPhotos, PhotoNumbersOfAPointInListOrder)
+{
+    // Subdivision 2 holds auxiliary points 1 (photo 2) and 2 (photo 0); the point's list
+    // names point 1, a point that does not exist, and point 2.
+    const mdbw::Bytes_t points = mdbw::Concat({PhotosTestPoint(2, 0x10), PhotosTestPoint(0, 0x20)});
+    std::vector<mdbw::SubdivSpec_t> s(2);
+    s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+    s[1] = {0, 1, 0, 0x1000, 0x400, 0x400, {}, 0};
+    s[1].sections[0] = mdbw::PointRecord(0x2F, 0, 4, 4);
+    mdbw::TileValues_t v;
+    // Dated as the engine's own tiles with extended points (with the default date the point
+    // reads as missing).
+    v.date.year = 2005;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, s);
+    const auto size = static_cast<std::uint32_t>(points.size());
+    const mdbw::AuxLocations_t locations =
+        mdbw::AuxLocations({{0, 0, 0}, {0, 0, 0}, {0, 0, size}}, 0x7);
+    v.ext_offsets = locations.records;
+    v.ext_offsets_rec_size = locations.rec_size;
+    v.ext_offsets_flags = locations.flags;
+    v.aux_data[2] = points;
+    mdbw::Tile_t tile = mdbw::MakeTile(v);
+    mdbw::Subfile_t& lbl = tile.Get("LBL");
+    mdbw::PutPhotos(lbl, {'A', 'B', 'C'}, {{0}, {1}, {2}}, 0);
+    const mdbw::Bytes_t list =
+        mdbw::Concat({mdbw::Le32(0x20001), mdbw::Le32(0x20007), mdbw::Le32(0x20002)});
+    lbl.Append(list);
+    const auto files = tile.SeparateFiles("12345678");
+    const tst::ScratchFolder_t folder;
+    mplt::WriteFiles(folder, files);
+    const mdbw::Bytes_t& lblBytes = files.at("12345678.LBL");
+    const auto listAt = std::search(lblBytes.begin(), lblBytes.end(), list.begin(), list.end());
+    ASSERT_NE(lblBytes.end(), listAt);
+
+    const mpl::Map_t map(1, mplt::Database(folder), L"12345678", L"");
+    MDB_upinfo_tag_type info{};
+    info.ext_items_byte = 3 | 8;
+    info.ext_items_pos = static_cast<std::uint32_t>(listAt - lblBytes.begin());
+    EXPECT_EQ((std::vector<std::uint32_t>{2, 0}), map.GetExtendedInfoPhotoIndices(info));
+    // A list that cannot be read gives nothing.
+    info.ext_items_pos = 0x7FFFFFF0;
+    EXPECT_TRUE(map.GetExtendedInfoPhotoIndices(info).empty());
 }
