@@ -99,7 +99,12 @@ void CustomDrawTypes_t::Open(const std::wstring& path)
     const std::string name = glo::string(parts.BaseExtension(), win::AsciiEncoding());
     const int status = MDB_typ_open(&mTypWa, name.c_str(), &mHandle);
     if (status != 0)
+    {
+        // The engine keeps the file of a bad header: let go of it, so that the object reads
+        // as closed and the file is not left open.
+        MDB_typ_close(&mTypWa);
         throw MdbException_t(__FILE__, __LINE__, status, L"Path: " + onDisk + L" ");
+    }
 }
 
 int CustomDrawTypes_t::Close()

@@ -59,7 +59,8 @@ public:
     // Closes any open file, then opens the TYP file at the path (spelled as on disk). Only the
     // file's name is handed to the engine, with its folder as the opener's prefix, so the file
     // opened is always that name in that folder. A missing file throws win::FileNotFound_t; a
-    // file the engine cannot open or whose header is not valid MdbException_t ("Path: ...").
+    // file the engine cannot open or whose header is not valid MdbException_t ("Path: ..."),
+    // the object then closed.
     void Open(const std::wstring& path);
     // The engine's close status; closing a closed object does nothing (status 0).
     int Close();

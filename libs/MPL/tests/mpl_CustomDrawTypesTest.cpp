@@ -126,6 +126,9 @@ TEST(CustomDrawTypes, OpeningAndFailingToOpen)
     {
         EXPECT_NE(std::string::npos, std::string(e.what()).find("Path: "));
     }
+    // A file that is not a TYP file leaves the object closed, not holding the file.
+    EXPECT_THROW(types.Open(other), mpl::MdbException_t);
+    EXPECT_FALSE(types.IsOpen());
 }
 
 TEST(CustomDrawTypes, AreaAndLineStylesPatternsAndDrawOrder)
