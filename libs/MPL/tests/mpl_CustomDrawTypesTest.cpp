@@ -243,8 +243,8 @@ TEST(CustomDrawTypes, PointSizesAndSymbols)
 
 namespace
 {
-// A product directory of family 18 (a TYP file), 2 (none named) and 3 (a missing file), one
-// product each.
+// A product directory of family 18 (a TYP file), 2 (none named), 3 (a missing file) and 4 (not
+// a TYP file), one product each.
 struct DrawTypesTestDirectory_t
 {
     DrawTypesTestDirectory_t()
@@ -258,7 +258,8 @@ struct DrawTypesTestDirectory_t
         const std::vector<std::pair<std::uint16_t, glo::Optional_t<std::wstring>>> families = {
             {18, DrawTypesTestWrite(folder, "family.typ")},
             {2, none},
-            {3, folder.W("missing.typ")}};
+            {3, folder.W("missing.typ")},
+            {4, folder.Write("bad.typ", "not a TYP file at all, not at all")}};
         for (const auto& [id, typ] : families)
         {
             tdb::Family_t family;
@@ -294,8 +295,9 @@ TEST(CustomDrawTypesCache, OneObjectPerFamilyAndThread)
             EXPECT_NE(family, other);
             EXPECT_TRUE(other->IsOpen());
 
-            // No TYP named, a missing one and an unknown family: closed objects, kept.
-            for (const std::uint16_t id : {2, 3, 9})
+            // No TYP named, a missing one, a bad one and an unknown family: closed objects,
+            // kept.
+            for (const std::uint16_t id : {2, 3, 4, 9})
             {
                 mpl::CustomDrawTypes_t* const closed = mpl::CustomDrawTypes(id);
                 EXPECT_FALSE(closed->IsOpen()) << id;
