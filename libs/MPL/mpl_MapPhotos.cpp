@@ -61,8 +61,10 @@ std::vector<std::uint32_t> Map_t::GetExtendedInfoPhotoIndices(const MDB_upinfo_t
     for (unsigned i = 0; i < count; ++i)
     {
         std::uint32_t reference = 0;
-        if (mdb_fread(wa.lbl.lbl_file, static_cast<std::int32_t>(info.ext_items_pos + 4 * i),
-                      &reference, sizeof reference, nullptr) != 0)
+        // Read at a 64-bit position: a 32-bit one past 2 GiB would turn negative, and -1
+        // reads at the current position.
+        if (mdb_fread_at(wa.lbl.lbl_file, std::uint64_t{info.ext_items_pos} + 4u * i, &reference,
+                         sizeof reference) != 0)
             continue;
         MDB_upnt_type point{};
         MDB_aux_info_tag_type aux{};

@@ -438,6 +438,9 @@ TEST(MapPhotos, PhotoNumbersOfAPointInListOrder)
     info.ext_items_pos = static_cast<std::uint32_t>(listAt - lblBytes.begin());
     EXPECT_EQ((std::vector<std::uint32_t>{2, 0}), map.GetExtendedInfoPhotoIndices(info));
     // A list that cannot be read gives nothing.
-    info.ext_items_pos = 0x7FFFFFF0;
-    EXPECT_TRUE(map.GetExtendedInfoPhotoIndices(info).empty());
+    for (const std::uint32_t position : {0x7FFFFFF0u, 0xFFFFFFFCu})
+    {
+        info.ext_items_pos = position;
+        EXPECT_TRUE(map.GetExtendedInfoPhotoIndices(info).empty()) << position;
+    }
 }
