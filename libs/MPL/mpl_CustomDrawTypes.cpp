@@ -165,7 +165,9 @@ void CustomDrawTypes_t::GetAreaZOrder(bool fromStart, std::vector<Filter_t>& lay
         const int status = MDB_typ_read_area_lyrs(&mTypWa, &position, types, masks, &count,
                                                   gcTypLayerRoom, !fromStart);
         MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
-        if (status != 0)
+        // Separators at the end of the table give a last read without types: no layer (an
+        // empty filter would pass every area type).
+        if (status != 0 || count == 0)
             return;
         Filter_t layer(Filter_t::Inclusive);
         for (std::uint32_t i = 0; i < count; ++i)

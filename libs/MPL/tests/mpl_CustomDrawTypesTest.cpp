@@ -44,7 +44,8 @@ mdbw::Bytes_t DrawTypesTestSymbol()
 }
 
 // A TYP file of a solid area (type 1) with descriptions in two languages, a patterned line
-// (type 2), the point style of type 0x2F, a brand image and two draw-order layers.
+// (type 2), the point style of type 0x2F, a brand image and two draw-order layers (the table
+// ending in two separators).
 mdbw::Bytes_t DrawTypesTestFile()
 {
     mdbw::TypFile_t writer;
@@ -62,6 +63,8 @@ mdbw::Bytes_t DrawTypesTestFile()
     writer.AddDrawOrder(4, 0x5);
     writer.AddDrawOrder(0, 0);
     writer.AddDrawOrder(7, 0);
+    writer.AddDrawOrder(0, 0);
+    writer.AddDrawOrder(0, 0);
     return writer.Bytes();
 }
 
