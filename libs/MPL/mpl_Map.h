@@ -348,6 +348,37 @@ public:
     // The copyright texts, each beginning with the copyright sign.
     std::vector<std::wstring> Copyrights() const;
 
+    // Elevations, heights, depths and photos (mpl_MapElevation.cpp, mpl_MapHeights.cpp,
+    // mpl_MapPhotos.cpp).
+    // Whether the map has an elevation model (DEM subfile); false for a map that is not open.
+    bool HaveDemData() const;
+    // Prepares the engine's DEM reader for the first level of that resolution (the first level
+    // when none has it) in this object's DEM buffer, which copies do not share. Returns 0;
+    // nothing without a DEM. An engine failure throws MdbException_t.
+    int InitializeDem(std::uint8_t resolution) const;
+    // The DEM elevation in metres at the current resolution; unknown without a DEM or a value.
+    glo::Optional_t<double> GetDemElevation(const geo::Position_t& position) const;
+    // Widens [low, high] (1/256 m) to the DEM's range over its levels; when either is unknown
+    // both are set. reset empties both first. Without a DEM the outputs stay as they are.
+    void GetDemElevationRange(glo::Optional_t<int>& low, glo::Optional_t<int>& high,
+                              bool reset) const;
+    // Whether a visible level holds contour lines or elevation points (type 99).
+    bool HaveElevationData() const;
+    // In metres, from the auxiliary info, the danger record of type 0x0104, the local fields or
+    // the label (the text the caller read for the point); unknown when none gives one, also on
+    // any failure on the way.
+    glo::Optional_t<double> GetPointHeight(const Point_t& point, const std::wstring& label) const;
+    glo::Optional_t<double> GetPointDepth(const Point_t& point, const std::wstring& label) const;
+    glo::Optional_t<double> GetAreaHeight(const Area_t& area) const;
+    glo::Optional_t<double> GetAreaDepth(const Area_t& area) const;
+    // The bytes of photo number `photo`; false (data untouched) for a photo the map does not
+    // give or whose size passes the end of the map file, false with data emptied when the read
+    // fails.
+    bool GetPhotoData(std::uint32_t photo, std::vector<unsigned char>& data) const;
+    // The photo numbers of a point's extended info in list order; an unreadable reference is
+    // left out.
+    std::vector<std::uint32_t> GetExtendedInfoPhotoIndices(const MDB_upinfo_tag_type& info) const;
+
 private:
     void Prepare(std::uint32_t productId, const MapsDatabase_t& database);
     [[noreturn]] void ThrowOpenFailure(int status, const std::wstring& mapName,
@@ -381,5 +412,7 @@ private:
     mutable std::vector<wchar_t> mLabelBuffer;
     // The name of the running city search.
     mutable std::string mCitySearchName;
+    // The engine's DEM working memory; it only grows.
+    mutable std::vector<unsigned char> mDemBuffer;
 };
 } // namespace mpl

@@ -30,13 +30,6 @@ bool FeatureFieldSet(const MDB_lcl_field_type& fields, std::uint8_t kind, unsign
 {
     return fields.kind == kind && fields.field[field] != -1;
 }
-
-// A local height or depth in metres (never negative; flag bit 0 tells which it is).
-double FeatureHeightDepthAsMeters(const MDB_lcl_hgtdepth_type& record)
-{
-    const double value = record.value;
-    return record.unit == 2 ? value : MdbUnitsToMeters(value, record.unit);
-}
 } // namespace
 
 Point_t Map_t::Point(std::uint32_t index) const
@@ -181,7 +174,7 @@ glo::Optional_t<double> Map_t::GetLineHeight(const Line_t& line, const std::wstr
             const MDB_lcl_hgtdepth_type record = GetLocalHeightDepth(line);
             if (!record.height)
                 return {};
-            return FeatureHeightDepthAsMeters(record);
+            return LocalHeightDepthToMeters(record);
         }
         if (label.empty())
             return {};
@@ -207,7 +200,7 @@ glo::Optional_t<double> Map_t::GetLineDepth(const Line_t& line, const std::wstri
             const MDB_lcl_hgtdepth_type record = GetLocalHeightDepth(line);
             if (record.height)
                 return {};
-            return FeatureHeightDepthAsMeters(record);
+            return LocalHeightDepthToMeters(record);
         }
         if (label.empty())
             return {};

@@ -42,6 +42,12 @@ double MdbUnitsToMeters(const double& value, unsigned char units)
     }
 }
 
+double LocalHeightDepthToMeters(const MDB_lcl_hgtdepth_type& record)
+{
+    const double value = record.value;
+    return record.unit == 2 ? value : MdbUnitsToMeters(value, record.unit);
+}
+
 glo::Optional_t<double> GetElevationFromLabel(const std::wstring& label)
 {
     const glo::Optional_t<double> number = MapUnitsLeadingNumber(label);
