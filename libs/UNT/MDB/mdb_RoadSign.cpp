@@ -31,6 +31,22 @@ int RoadSignRead(MDB_file_hndl_type file, std::uint64_t at, std::uint64_t limit,
     return mdb_fread(file, static_cast<std::int32_t>(at), bytes, n, nullptr);
 }
 
+// A buffered reader over one link's sign data, for the many small fields of a text block.
+struct RoadSignBuf_t
+{
+    mdb_fbuf_type fbuf;
+    std::uint8_t bytes[255];
+};
+
+int RoadSignRead(RoadSignBuf_t* b, std::uint64_t at, std::uint64_t limit, void* bytes,
+                 std::uint32_t n)
+{
+    if (at + n > limit || at > 0x7FFFFFFF || n > 0xFFFF)
+        return MDB_STATUS_FAILURE;
+    mdb_fbuf_seek(&b->fbuf, static_cast<std::int32_t>(at));
+    return mdb_fbuf_fetch(&b->fbuf, bytes, static_cast<std::uint16_t>(n), nullptr);
+}
+
 std::uint32_t RoadSignLe(const std::uint8_t* b, unsigned n)
 {
     std::uint32_t value = 0;
@@ -41,8 +57,8 @@ std::uint32_t RoadSignLe(const std::uint8_t* b, unsigned n)
 
 // The var-size field at *at; *at moves past it. 1 when the field or the bytes it counts run
 // beyond limit.
-int RoadSignVarSize(MDB_file_hndl_type file, std::uint64_t* at, std::uint64_t limit,
-                    std::uint32_t* value)
+template <typename Source_t>
+int RoadSignVarSize(Source_t file, std::uint64_t* at, std::uint64_t limit, std::uint32_t* value)
 {
     std::uint8_t b[4] = {};
     int status = RoadSignRead(file, *at, limit, b, 1);
@@ -138,7 +154,7 @@ struct RoadSignRecord_t
     std::uint32_t n;
 };
 
-int RoadSignReadRecord(MDB_file_hndl_type file, std::uint64_t at, std::uint64_t end,
+int RoadSignReadRecord(RoadSignBuf_t* file, std::uint64_t at, std::uint64_t end,
                        RoadSignRecord_t* r)
 {
     std::uint8_t f = 0;
@@ -332,24 +348,29 @@ int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_ty
         return status;
     if ((d.flags & 2) == 0)
         return MDB_STATUS_NOTHING;
+    RoadSignBuf_t buf{};
+    if ((status = mdb_fbuf_init(&buf.fbuf, d.file, 0, buf.bytes, sizeof buf.bytes)) !=
+        MDB_STATUS_SUCCESS)
+        return status;
+    RoadSignBuf_t* const file = &buf;
     std::uint64_t at = d.at;
     std::uint32_t size = 0;
     if (d.flags & 1)
     {
-        if ((status = RoadSignVarSize(d.file, &at, d.limit, &size)) != MDB_STATUS_SUCCESS)
+        if ((status = RoadSignVarSize(file, &at, d.limit, &size)) != MDB_STATUS_SUCCESS)
             return status;
         at += size;
     }
-    if ((status = RoadSignVarSize(d.file, &at, d.limit, &size)) != MDB_STATUS_SUCCESS)
+    if ((status = RoadSignVarSize(file, &at, d.limit, &size)) != MDB_STATUS_SUCCESS)
         return status;
     const std::uint64_t end = at + size;
     std::uint8_t b[4] = {};
-    if ((status = RoadSignRead(d.file, at++, end, b, 1)) != MDB_STATUS_SUCCESS)
+    if ((status = RoadSignRead(file, at++, end, b, 1)) != MDB_STATUS_SUCCESS)
         return status;
     const unsigned key_bits = 2u << (b[0] & 3);
     const unsigned offset_bits = 2u << (b[0] >> 2 & 3);
     const unsigned count_bytes = (b[0] & 0x10) ? 2 : 1;
-    if ((status = RoadSignRead(d.file, at, end, b, count_bytes)) != MDB_STATUS_SUCCESS)
+    if ((status = RoadSignRead(file, at, end, b, count_bytes)) != MDB_STATUS_SUCCESS)
         return status;
     at += count_bytes;
     const std::uint32_t keys = RoadSignLe(b, count_bytes);
@@ -361,7 +382,7 @@ int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_ty
     bool found = false;
     for (; at < table_end; at += key_bytes)
     {
-        if ((status = RoadSignRead(d.file, at, table_end, b, key_bytes)) != MDB_STATUS_SUCCESS)
+        if ((status = RoadSignRead(file, at, table_end, b, key_bytes)) != MDB_STATUS_SUCCESS)
             return status;
         const std::uint32_t entry = RoadSignLe(b, key_bytes);
         const std::uint32_t key = RoadSignField(entry, 0, key_bits);
@@ -378,14 +399,14 @@ int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_ty
         return MDB_STATUS_NOTHING;
     for (unsigned t = 0; t < loc->txt_ndx; ++t)
     {
-        if ((status = RoadSignVarSize(d.file, &records, end, &size)) != MDB_STATUS_SUCCESS)
+        if ((status = RoadSignVarSize(file, &records, end, &size)) != MDB_STATUS_SUCCESS)
             return status;
         records += size;
     }
-    if ((status = RoadSignVarSize(d.file, &records, end, &size)) != MDB_STATUS_SUCCESS)
+    if ((status = RoadSignVarSize(file, &records, end, &size)) != MDB_STATUS_SUCCESS)
         return status;
     RoadSignRecord_t r{};
-    if ((status = RoadSignReadRecord(d.file, records, records + size, &r)) != MDB_STATUS_SUCCESS)
+    if ((status = RoadSignReadRecord(file, records, records + size, &r)) != MDB_STATUS_SUCCESS)
         return status;
     RoadSignChooseLanguages(&r);
     *count = static_cast<std::uint8_t>(std::min<std::uint32_t>(max, r.n));
