@@ -4,11 +4,15 @@
 // block (8 keys, 2 records each, an exit and two destination labels with a language list), all
 // through the NOD routing records of a writer-made tile. Reference: a plain unpacking loop over
 // the same list and text bytes in memory (the same entries, key scan, record skip and label
-// decoding). Host reads per walk are reported.
+// decoding). Host reads per walk are reported. Also timed: one MDB_get_nxt_road_sign_along_road
+// call at a four-link junction (the nearest-road search and the routing graph's adjacency are
+// fakes; the link records, sign list, texts and labels are read from the tile).
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
+#include "UNT/MDB/mdb_NextExit.h"
 #include "UNT/MDB/mdb_RoadSign.h"
+#include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Lines.h"
@@ -22,6 +26,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace
@@ -214,6 +219,139 @@ void BM_RoadSigns_Plain(benchmark::State& state)
         state.SkipWithError("walked wrong");
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
+
+// The junction: road R from node 10 to node 11, branches X (signed, to 20) and Y (to 21), S
+// straight on (to 30).
+struct BenchExitLink_t
+{
+    std::uint32_t link, a, b;
+    std::uint8_t bearing;
+};
+std::vector<BenchExitLink_t> gBenchExitLinks;
+std::uint32_t gBenchExitMapId = 0;
+
+int BenchExitAdjacency(MDB_rte_nod_wa_type*, std::uint32_t node, MDB_adj_node_info_type* adj,
+                       std::uint8_t mode, std::uint16_t* count, void*, std::uint32_t link,
+                       std::uint8_t)
+{
+    *count = 0;
+    for (const BenchExitLink_t& l : gBenchExitLinks)
+        if ((l.a == node || l.b == node) && (link == 0xFFFFFFFF || link == l.link))
+        {
+            if (*count >= (mode == 0 ? 64 : mode))
+                return 2;
+            MDB_adj_node_info_type& a = adj[(*count)++];
+            a = {};
+            a.node_id = l.a == node ? l.b : l.a;
+            a.link_ref = l.link;
+            a.bearing = l.bearing;
+            a.adj_flags = 4;
+        }
+    return 0;
+}
+
+int BenchExitOpen(MDB_work_area_tag_type* wa, MDB_rte_nod_wa_type* graph)
+{
+    graph->work_area = wa;
+    graph->map_id = gBenchExitMapId;
+    return 0;
+}
+
+int BenchExitNearest(MDB_work_area_tag_type*, const MDB_rte_start_info_type*, MDB_uline_type*,
+                     std::uint16_t, MDB_nrst_linfo_type* nearest, MDB_rte_goal_type* goal)
+{
+    nearest->lnk_id = gBenchExitLinks[0].link;
+    goal->node1 = 11;
+    goal->node2 = 10;
+    goal->flags = 2;
+    return 0;
+}
+
+mdbw::Tile_t BenchExitTile()
+{
+    std::vector<mdbw::SubdivSpec_t> s(2);
+    s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+    s[1] = {0, 1, 0, 0x1000, 0x800, 0x800, {}, 0};
+    s[0].sections[2] = mdbw::ShapeRecord(0x06, 1, 0, 0, mdbw::EncodeDeltas({{0x20, 0}}));
+    s[1].sections[2] = mdbw::ShapeRecord(0x06, 1, 0, 0, mdbw::EncodeDeltas({{0x40, 0}}));
+    mdbw::TileValues_t v;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, s);
+    v.type_lists[0] = {6, 0, 0};
+    v.net = true;
+    v.nod = true;
+    mdbw::Tile_t tile = mdbw::MakeTile(v);
+    mdbw::NetRoad_t road;
+    road.labels = {{0x10}};
+    road.lines = {{0x20001}};
+    road.rte_size_code = 3;
+    std::vector<std::uint32_t> ids;
+    mdbw::NetRoads_t first(4);
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(first.Add(road));
+    mdbw::SignText_t text;
+    text.groups[0] = {{0x1A2, false}};
+    text.groups[2] = {{0x200, false}};
+    std::vector<mdbw::NodRoad_t> records(4);
+    records[0].first_node = 10;
+    records[0].nodes = {true, false, true};
+    records[0].with_blocks[1] = true;
+    records[0].blocks[1] = mdbw::SignTextBody(1, 2, false, {{1, {text}}});
+    for (int i = 1; i < 4; ++i)
+    {
+        records[i].first_node = 11;
+        records[i].nodes = {true, false, true};
+    }
+    records[1].with_blocks[0] = true;
+    records[1].blocks[0] = mdbw::SignListBody({}, {{0, 1, 0, ids[0]}});
+    mdbw::Bytes_t data = {0};
+    mdbw::NetRoads_t roads(4);
+    for (int i = 0; i < 4; ++i)
+    {
+        road.rte_pointer = static_cast<std::uint32_t>(data.size());
+        const mdbw::Bytes_t r = mdbw::NodRoadRecord(records[i]);
+        data.insert(data.end(), r.begin(), r.end());
+        roads.Add(road);
+    }
+    mdbw::PutNetRoads(tile.Get("NET"), roads);
+    mdbw::PutNodRoadData(tile.Get("NOD"), data);
+    gBenchExitLinks = {
+        {ids[0], 10, 11, 0}, {ids[1], 11, 20, 64}, {ids[2], 11, 21, 192}, {ids[3], 11, 30, 128}};
+    return tile;
+}
+
+// The label reader has no labels in this tile: the destination label's text fails, so each
+// call reads everything and answers 0 after building the exit text.
+void BM_NextExit_PerCall(benchmark::State& state)
+{
+    bench::MdbTileOpen_t tile(BenchExitTile());
+    if (!tile.Open())
+    {
+        state.SkipWithError("open failed");
+        return;
+    }
+    gBenchExitMapId = tile.Wa()->id.map_id;
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().get_node_adj_list = BenchExitAdjacency;
+    mdb_seams().open_rte_nod_work_area = BenchExitOpen;
+    MDB_set_nxt_sign_nrst(BenchExitNearest);
+    auto sws = std::make_unique<MDB_rte_nxt_sign_sws_type>();
+    sws->wa = tile.Wa();
+    std::uint64_t sum = 0;
+    for (auto _ : state)
+    {
+        wchar_t e[38], r[38], d[38];
+        std::uint8_t ramp = 0;
+        sum += MDB_get_nxt_road_sign_along_road(sws.get(), e, 150, r, 150, d, 150, L", ", &ramp);
+        sum += static_cast<std::uint64_t>(sws->sign.loc.dest_ndx);
+    }
+    benchmark::DoNotOptimize(sum);
+    if (sum != static_cast<std::uint64_t>(state.iterations()))
+        state.SkipWithError("no sign found");
+    MDB_set_nxt_sign_nrst(nullptr);
+    mdb_seams() = saved;
+}
+BENCHMARK(BM_NextExit_PerCall);
 
 BENCHMARK(BM_RoadSigns_Ours)->Arg(gcBenchSignEntries)->Arg(10 * gcBenchSignEntries);
 BENCHMARK(BM_RoadSigns_Plain)->Arg(gcBenchSignEntries)->Arg(10 * gcBenchSignEntries);
