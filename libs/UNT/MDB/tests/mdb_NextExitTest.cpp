@@ -72,10 +72,10 @@ int ExitTestNearest(MDB_work_area_tag_type*, const MDB_rte_start_info_type*, MDB
     return 0;
 }
 
-// One junction map: R carries the texts (key 1 or 2: exit 1A2 on text 0, B7 on text 1); X and
-// Y carry sign lists for R's stretch xy_key with text numbers 0 and 1 (none when negative);
-// Y is a ramp when asked. R's nodes: behind at 0 and ahead at 2, or (decreasing) ahead at 2 and
-// behind at 4.
+// One junction map: R carries the texts (key 1 or 2: exit 1A2 on text 0, B7 on text 1, C and a
+// destination on text 2); X and Y carry sign lists for R's stretch xy_key with text numbers 0 and 1
+// (none when negative); Y is a ramp when asked. R's nodes: behind at 0 and ahead at 2, or
+// (decreasing) ahead at 2 and behind at 4.
 class NextExit : public ::testing::Test
 {
 protected:
@@ -84,19 +84,24 @@ protected:
         int x_key = 1, y_key = 1;
         bool decreasing = false;
         bool y_ramp = false;
+        // Y's text number; text 2 adds a destination label, whose text this tile lacks.
+        std::uint8_t y_text = 1;
     };
 
     void Make(const Spec_t& spec)
     {
-        mdbw::SignText_t t0, t1;
+        mdbw::SignText_t t0, t1, t2;
         t0.groups[0] = {{0x1A2, false}};
         t1.groups[0] = {{0xB7, false}};
+        t2.groups[0] = {{0xC, false}};
+        t2.groups[2] = {{0x200, false}};
         mMap = std::make_unique<mdbt::SignTestMap_t>(
             false, 4,
             [&](const std::vector<std::uint32_t>& id)
             {
                 std::vector<mdbt::SignTestLink_t> links(4);
-                links[0].texts = mdbw::SignTextBody(1, 2, false, {{1, {t0, t1}}, {2, {t0, t1}}});
+                links[0].texts =
+                    mdbw::SignTextBody(1, 2, false, {{1, {t0, t1, t2}}, {2, {t0, t1, t2}}});
                 links[0].first_node = spec.decreasing ? gcExitAhead : gcExitBehind;
                 links[0].nodes = spec.decreasing
                                      ? std::vector<bool>{false, false, true, false, true}
@@ -109,7 +114,7 @@ protected:
                                                                  text, id[0]}});
                 };
                 links[1].list = list(spec.x_key, 0);
-                links[2].list = list(spec.y_key, 1);
+                links[2].list = list(spec.y_key, spec.y_text);
                 links[2].road_kind = spec.y_ramp ? 3 : 0;
                 for (std::size_t i = 1; i < 4; ++i)
                     links[i].first_node = gcExitAhead;
@@ -178,6 +183,8 @@ TEST_F(NextExit, FirstSignedBranchWinsElseTheSecond)
         // Decreasing indices: key 2 (at the index of the node ahead) counts, key 1 does not.
         {"decreasing", {1, 2, true, false}, 1, "B7", 0},
         {"decreasing first", {2, 2, true, false}, 1, "1A2", 0},
+        // The ramp flag is set before the texts fail to build.
+        {"ramp without texts", {-1, 1, false, true, 2}, 0, "", 1},
     };
     for (const Case_t& c : cases)
     {
