@@ -73,8 +73,8 @@ int ExitTestNearest(MDB_work_area_tag_type*, const MDB_rte_start_info_type*, MDB
 }
 
 // One junction map: R carries the texts (key 1 or 2: exit 1A2 on text 0, B7 on text 1, C and a
-// destination on text 2); X and Y carry sign lists for R's stretch xy_key with text numbers 0 and 1
-// (none when negative); Y is a ramp when asked. R's nodes: behind at 0 and ahead at 2, or
+// destination on text 2); X and Y carry sign lists for R's stretch xy_key with text numbers 0 and
+// y_text (none when negative); Y is a ramp when asked. R's nodes: behind at 0 and ahead at 2, or
 // (decreasing) ahead at 2 and behind at 4.
 class NextExit : public ::testing::Test
 {
