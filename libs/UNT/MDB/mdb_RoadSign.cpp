@@ -73,9 +73,17 @@ int RoadSignVarSize(Source_t file, std::uint64_t* at, std::uint64_t limit, std::
     return *at + *value <= limit ? MDB_STATUS_SUCCESS : MDB_STATUS_FAILURE;
 }
 
+// The file of a sign list (NET with link format 2, else NOD).
+MDB_file_hndl_type RoadSignFile(const MDB_work_area_tag_type* wa)
+{
+    return wa->net.value67_size != 0 ? wa->net.net_file : wa->nod_wa.nod_file;
+}
+
 // The sign data of a link: in the NET link record with link format 2, else in the link's NOD
 // routing record after its node part.
-int RoadSignLocate(MDB_work_area_tag_type* wa, std::uint32_t link, RoadSignData_t* d)
+template <typename Source_t>
+int RoadSignLocate(MDB_work_area_tag_type* wa, std::uint32_t link, RoadSignData_t* d,
+                   Source_t source)
 {
     MDB_ulnk_hdr_type h{};
     h.link_id = link;
@@ -100,7 +108,7 @@ int RoadSignLocate(MDB_work_area_tag_type* wa, std::uint32_t link, RoadSignData_
     d->file = wa->nod_wa.nod_file;
     d->limit = limit;
     std::uint8_t b[5] = {};
-    status = RoadSignRead(d->file, position, limit, b, 1);
+    status = RoadSignRead(source, position, limit, b, 1);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     if ((b[0] & 0x80) == 0)
@@ -108,12 +116,12 @@ int RoadSignLocate(MDB_work_area_tag_type* wa, std::uint32_t link, RoadSignData_
     std::uint64_t at = std::uint64_t{position} + 1;
     if (b[0] & 1)
     {
-        status = RoadSignRead(d->file, at, limit, b, 5);
+        status = RoadSignRead(source, at, limit, b, 5);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         at += 5 + (RoadSignLe(b + 3, 2) + 7) / 8;
     }
-    status = RoadSignRead(d->file, at, limit, b, 1);
+    status = RoadSignRead(source, at, limit, b, 1);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     d->flags = b[0] & 3;
@@ -133,12 +141,6 @@ std::uint32_t RoadSignField(std::uint32_t packed, unsigned shift, unsigned bits)
         return 0;
     const std::uint32_t mask = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
     return packed >> shift & mask;
-}
-
-// The file of a sign list (the same rule as RoadSignLocate).
-MDB_file_hndl_type RoadSignFile(const MDB_work_area_tag_type* wa)
-{
-    return wa->net.value67_size != 0 ? wa->net.net_file : wa->nod_wa.nod_file;
 }
 
 // The groups of a text record in order, with their label kinds for bit 22 clear and set.
@@ -243,7 +245,7 @@ int MDB_get_1st_road_sign(MDB_work_area_tag_type* wa, MDB_rte_sign_sws_type* s)
     if (!wa || s->lnk_id == 0xFFFFFFFF)
         return MDB_STATUS_FAILURE;
     RoadSignData_t d{};
-    int status = RoadSignLocate(wa, s->lnk_id, &d);
+    int status = RoadSignLocate(wa, s->lnk_id, &d, RoadSignFile(wa));
     if (status != MDB_STATUS_SUCCESS)
         return status;
     if ((d.flags & 1) == 0)
@@ -332,7 +334,9 @@ std::uint8_t MDB_is_link_road_sign_dest(MDB_work_area_tag_type* wa, std::uint32_
     if (!wa)
         return 0;
     RoadSignData_t d{};
-    return RoadSignLocate(wa, link, &d) == MDB_STATUS_SUCCESS && (d.flags & 1) ? 1 : 0;
+    return RoadSignLocate(wa, link, &d, RoadSignFile(wa)) == MDB_STATUS_SUCCESS && (d.flags & 1)
+               ? 1
+               : 0;
 }
 
 int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_type* loc,
@@ -342,17 +346,16 @@ int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_ty
         *count = 0;
     if (!wa || !loc || !labels || !count)
         return MDB_STATUS_FAILURE;
-    RoadSignData_t d{};
-    int status = RoadSignLocate(wa, loc->dest_lnk_id, &d);
+    RoadSignBuf_t buf{};
+    int status = mdb_fbuf_init(&buf.fbuf, RoadSignFile(wa), 0, buf.bytes, sizeof buf.bytes);
     if (status != MDB_STATUS_SUCCESS)
+        return status;
+    RoadSignBuf_t* const file = &buf;
+    RoadSignData_t d{};
+    if ((status = RoadSignLocate(wa, loc->dest_lnk_id, &d, file)) != MDB_STATUS_SUCCESS)
         return status;
     if ((d.flags & 2) == 0)
         return MDB_STATUS_NOTHING;
-    RoadSignBuf_t buf{};
-    if ((status = mdb_fbuf_init(&buf.fbuf, d.file, 0, buf.bytes, sizeof buf.bytes)) !=
-        MDB_STATUS_SUCCESS)
-        return status;
-    RoadSignBuf_t* const file = &buf;
     std::uint64_t at = d.at;
     std::uint32_t size = 0;
     if (d.flags & 1)
