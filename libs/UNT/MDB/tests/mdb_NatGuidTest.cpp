@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_NatGuid.h"
 
 #include "mapwriter/mdbw_LocalFields.h"
+#include "mapwriter/mdbw_NatGuid.h"
 #include "mapwriter/mdbw_NodLinks.h"
 #include "mapwriter/mdbw_NodRestr.h"
 #include "mapwriter/mdbw_TileHost.h"
@@ -32,34 +33,26 @@ private:
     MDB_file_hndl_type mFile = nullptr;
 };
 
-// Preposition table: index offsets 8 bits, counts 4, text ids 16, languages 6, third field 2;
-// 16-bit index records, the entry area after 4 of them. Preposition 1: (0x1111, language 4,
-// 1), (0x2222, 2, 3); 2: no entries; 3: one entry far beyond the file; 4: (0x4444, 9, 0).
-constexpr std::uint32_t gcNgTestWidths = 7 << 4 | 3 << 9 | 15 << 12 | 5 << 22 | 1 << 25;
-
-mdbw::Bytes_t NgTestPrepTable()
+// Preposition table (the writer's default widths, 16-bit index records). Preposition 1:
+// (0x1111, language 4, 1), (0x2222, 2, 3); 2: no entries; 3: an entry offset far beyond the
+// file; 4: (0x4444, 9, 0).
+mdbw::NgPrepTable_t NgTestPrepTable()
 {
-    mdbw::LsbBits_t index;
-    index.Put(0, 8).Put(2, 4).Put(0, 4);
-    index.Put(0, 8).Put(0, 4).Put(0, 4);
-    index.Put(200, 8).Put(1, 4).Put(0, 4);
-    index.Put(6, 8).Put(1, 4).Put(0, 4);
-    mdbw::LsbBits_t entries;
-    entries.Put(0x1111, 16).Put(4, 6).Put(1, 2);
-    entries.Put(0x2222, 16).Put(2, 6).Put(3, 2);
-    entries.Put(0x4444, 16).Put(9, 6).Put(0, 2);
-    return mdbw::Concat({index.Bytes(), entries.Bytes()});
+    return mdbw::NgPrepTable(
+        {}, 16, {{{0x1111, 4, 1}, {0x2222, 2, 3}}, {}, {{0x3333, 1, 1}}, {{0x4444, 9, 0}}},
+        {{2, 200}});
 }
 
-MDB_ng_prep_tbl_type NgTestTable(const NgTestFile_t& f)
+MDB_ng_prep_tbl_type NgTestTable(const NgTestFile_t& f, const mdbw::NgPrepTable_t& t)
 {
-    return {f.File(), 0, 8, 16, gcNgTestWidths, 8};
+    return {f.File(), 0, t.index_size, 16, mdbw::NgPrepWidths_t{}.Word(), t.entry_offset};
 }
 
 TEST(NatGuid, PrepositionByIndexAndLanguage)
 {
-    NgTestFile_t f(NgTestPrepTable());
-    const MDB_ng_prep_tbl_type t = NgTestTable(f);
+    const mdbw::NgPrepTable_t table = NgTestPrepTable();
+    NgTestFile_t f(table.bytes);
+    const MDB_ng_prep_tbl_type t = NgTestTable(f, table);
     struct Case_t
     {
         std::uint16_t index;
@@ -98,13 +91,11 @@ TEST(NatGuid, PrepositionByIndexAndLanguage)
 
 TEST(NatGuid, PreferredLabelFromTheList)
 {
-    // Labels 10 bits, languages 6: the record's own label in language 4, 0x155 in 2, 0x2AA in 3.
-    mdbw::LsbBits_t list;
-    list.Put(4, 6).Put(0, 1).Put(0x155, 10).Put(2, 6).Put(0, 1).Put(0x2AA, 10).Put(3, 6).Put(1, 1);
-    mdbw::LsbBits_t lone;
-    lone.Put(4, 6).Put(1, 1);
-    NgTestFile_t f(mdbw::Concat({list.Bytes(), lone.Bytes()}));
-    const std::uint32_t lone_at = static_cast<std::uint32_t>(list.Bytes().size());
+    // Labels 10 bits, languages 6: the record's own label in language 4, 0x155 in 2, 0x2AA in 3;
+    // then a list of the own label alone.
+    const mdbw::Bytes_t list = mdbw::NgLabelList(10, 6, {{0, 4}, {0x155, 2}, {0x2AA, 3}});
+    NgTestFile_t f(mdbw::Concat({list, mdbw::NgLabelList(10, 6, {{0, 4}})}));
+    const std::uint32_t lone_at = static_cast<std::uint32_t>(list.size());
     struct Case_t
     {
         std::uint32_t offset;
@@ -139,9 +130,9 @@ TEST(NatGuid, DamagedLabelListsEndWithAStatus)
 {
     // No end bit for a kilobyte of zeros, and a list cut by the end of the file.
     NgTestFile_t zeros(mdbw::Bytes_t(1024, 0));
-    mdbw::LsbBits_t cut;
-    cut.Put(4, 6).Put(0, 1).Put(0x155, 10);
-    NgTestFile_t truncated(cut.Bytes());
+    mdbw::Bytes_t cut = mdbw::NgLabelList(10, 6, {{0, 4}, {0x155, 2}, {0x2AA, 3}});
+    cut.resize(2);
+    NgTestFile_t truncated(cut);
     for (const MDB_file_hndl_type file : {zeros.File(), truncated.File()})
     {
         std::uint32_t label = 0x77;
@@ -212,9 +203,10 @@ TEST(NatGuid, LandmarkRecordOfANode)
     full.tail = mdbw::Concat({mdbw::Le16(0x2403), mdbw::Le32(7), more.Bytes()});
     NgTestGraph_t g({mdbw::LinkRestr(plain), mdbw::LinkRestr(full)}, widths);
     ASSERT_EQ(g.graph->OpenStatus(), 0);
-    NgTestFile_t table(NgTestPrepTable());
+    const mdbw::NgPrepTable_t prepositions = NgTestPrepTable();
+    NgTestFile_t table(prepositions.bytes);
     auto map = std::make_unique<MDB_work_area_tag_type>();
-    map->ng_prep = NgTestTable(table);
+    map->ng_prep = NgTestTable(table, prepositions);
 
     MDB_rte_natural_guidance_input_info_type in{g.offsets[0], g.node};
     MDB_rte_natural_guidance_preposition_type p{};
