@@ -437,6 +437,20 @@ int MDB_get_lnk_rte_info_ex2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h,
     return MDB_STATUS_SUCCESS;
 }
 
+int mdb_get_lnk_nodes_offset(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h,
+                             std::uint32_t* offset, std::uint32_t* limit)
+{
+    if (!wa || !h || !offset || !limit)
+        return MDB_STATUS_FAILURE;
+    LinkRouteRecord_t r{};
+    const int status = LinkRouteFind(wa, h, &r);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    *offset = r.position;
+    *limit = r.limit;
+    return MDB_STATUS_SUCCESS;
+}
+
 int MDB_get_seg_guidance_offset(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h,
                                 std::uint32_t* position, std::uint8_t* size_code,
                                 std::uint8_t* second)

@@ -269,6 +269,11 @@ void mdb_dflt_lnk_classes(std::uint16_t type, std::uint8_t* road_class, std::uin
 [[nodiscard]] int MDB_get_lnk_rte_info_ex2(MDB_work_area_tag_type* work_area,
                                            MDB_ulnk_hdr_type* header, std::uint16_t segment,
                                            MDB_lnk_rte_info_ex_wa_t* attributes);
+// Where the link's classic routing record lies in the NOD road data, and the end of that
+// section; 3 when the link has none.
+[[nodiscard]] int mdb_get_lnk_nodes_offset(MDB_work_area_tag_type* work_area,
+                                           MDB_ulnk_hdr_type* header, std::uint32_t* offset,
+                                           std::uint32_t* limit);
 // Where the link's guidance data starts, its size code (0: none) and the second flag.
 [[nodiscard]] int MDB_get_seg_guidance_offset(MDB_work_area_tag_type* work_area,
                                               MDB_ulnk_hdr_type* header, std::uint32_t* position,

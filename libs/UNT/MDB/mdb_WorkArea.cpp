@@ -43,6 +43,7 @@ void MDB_init_work_area(MDB_work_area_tag_type* work_area)
     work_area->area_checkpoints = {};
     work_area->road_ref = {};
     work_area->aux = {};
+    work_area->ng_prep = {};
     WorkAreaResetFilter(work_area->point_filter);
     WorkAreaResetFilter(work_area->line_filter);
     WorkAreaResetFilter(work_area->area_filter);

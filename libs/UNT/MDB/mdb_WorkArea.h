@@ -530,6 +530,19 @@ struct MDB_aux_settings_type
     std::uint32_t height_threshold = 0;
 };
 
+// The natural-guidance preposition table of the map: the file it lies in, its index (file
+// offset, size in bytes, bits per index record), the field-width word and the file offset of
+// its entry area. No file: the map has none.
+struct MDB_ng_prep_tbl_type
+{
+    MDB_file_hndl_type file;
+    std::uint32_t index_offset;
+    std::uint32_t index_size;
+    std::uint16_t record_bits;
+    std::uint32_t widths;
+    std::uint32_t entry_offset;
+};
+
 struct MDB_work_area_tag_type
 {
     MDB_identity_type id;
@@ -547,6 +560,7 @@ struct MDB_work_area_tag_type
     MDB_road_ref_cursor_type road_ref;
     MDB_aux_state_type aux;
     MDB_aux_settings_type aux_settings;
+    MDB_ng_prep_tbl_type ng_prep;
 };
 
 // Constructs the work area in the caller's storage (raw, or a work area already destroyed):
