@@ -92,6 +92,7 @@ MDB_seams_type SeamsDefaults()
         node->flags = node->node_flags;
         return status;
     };
+    SeamsFailing(s.check_goal_restrictions);
     SeamsFailing(s.init_lnk_draw_frmt2);
     SeamsFailing(s.open_rte_nod_work_area);
     SeamsFailing(s.rte_get_1st_node_frmt2);

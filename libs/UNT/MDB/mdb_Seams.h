@@ -38,6 +38,8 @@ struct MDB_dsrd_adr_type;
 struct MDB_ainfo_type;
 struct MDB_dsrd_int_type;
 struct MDB_iinfo_type;
+struct MDB_rte_goal_type;
+struct MDB_rte_start_info_type;
 
 using MDB_srch_prg_cb_type = std::uint8_t (*)(std::uint8_t done, std::uint8_t total, void* user);
 
@@ -97,6 +99,9 @@ struct MDB_seams_type
                              MDB_adj_node_info_type* adjacencies, std::uint8_t mode,
                              std::uint16_t* count, void* extra, std::uint32_t link_id,
                              std::uint8_t flag);
+    // The routing restrictions applied to a route end's direction bits (goal flags 0x2, 0x4).
+    int (*check_goal_restrictions)(MDB_rte_nod_wa_type* graph, MDB_rte_goal_type* goal,
+                                   const MDB_rte_start_info_type* start);
     int (*get_node_info)(MDB_rte_nod_wa_type* graph, MDB_rte_node_block_type* block,
                          MDB_rte_node_info_type* node);
     int (*init_lnk_draw_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t block_index,
