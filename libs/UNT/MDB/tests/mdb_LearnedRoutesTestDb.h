@@ -1,7 +1,7 @@
 #pragma once
 // The learned-routes schema of the tests, in one place: the route table, route_segment in the
 // segment-id or node-link form (traveled_tod and traveled_time are its third and fourth
-// columns) and the R*Tree route_segment_rtree (_id, lat_min, lat_max, lon_min, lon_max), as
+// columns) and the integer R*Tree route_segment_rtree (_id, lat_min, lat_max, lon_min, lon_max), as
 // docs/map-engine.md describes them.
 
 #include "mdb_SqlTestDb.h"
@@ -22,7 +22,7 @@ inline std::string LearnedTestSchema(bool nodeLinkForm)
                     " posn_lat INTEGER, posn_lon INTEGER, ";
     s += nodeLinkForm ? "map_id INTEGER, node_id INTEGER, from_node_id INTEGER, link_id INTEGER);"
                       : "low_ssid INTEGER, high_ssid_dir INTEGER);";
-    s += "CREATE VIRTUAL TABLE route_segment_rtree USING rtree(_id, lat_min, lat_max, lon_min,"
+    s += "CREATE VIRTUAL TABLE route_segment_rtree USING rtree_i32(_id, lat_min, lat_max, lon_min,"
          " lon_max);";
     return s;
 }
