@@ -401,6 +401,12 @@ public:
     MDB_ex_srvc_type* GetFirstService(ServiceSearch_t& search,
                                       const std::uint32_t& firstService) const;
     void GetNextService(MDB_ex_srvc_type*& service, ServiceSearch_t& search) const;
+    // The next exit sign ahead along the road of `info` from the position, heading in degrees
+    // clockwise from north; false with empty texts when there is none. Runs on a copy of the
+    // work area, so the map's search state stays as it was.
+    bool GetNextExit(const MDB_nrst_linfo_type& info, const geo::Position_t& position,
+                     double heading, std::wstring& firstText, std::wstring& secondText,
+                     std::wstring& thirdText, bool& flag) const;
 
     // Lights, text entities and link lines.
     FoundLightFlashes_t FindLightFlashes(const MDB_aux_info_tag_type& aux) const;

@@ -8,6 +8,11 @@
 #include "TDB/tdb_ProductDir.h"
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/mdb_NrstNodes.h"
+#include "UNT/MDB/mdb_Seams.h"
+
+#include <cmath>
+#include <new>
 
 namespace mpl
 {
@@ -17,6 +22,39 @@ namespace
 constexpr std::uint32_t gcMapRoutingUnrouted = 0x120001;
 // Points decoded per line by the link readers here.
 constexpr std::uint16_t gcMapRoutingPointCap = 257;
+
+// Bytes of each text of the next exit sign.
+constexpr unsigned int gcMapRoutingSignTextBytes = 150;
+
+// A heading in degrees as 1/256 turn, rounded half away from zero and kept to 8 bits.
+std::uint8_t MapRoutingHeadingByte(double degrees)
+{
+    return static_cast<std::uint8_t>(static_cast<long>(std::lround(degrees * 256.0 / 360.0)));
+}
+
+// A copy of a work area in storage of its own, destroyed with it.
+class MapRoutingWorkAreaCopy
+{
+public:
+    explicit MapRoutingWorkAreaCopy(const MDB_work_area_tag_type& source)
+        : mStorage(
+              static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))))
+    {
+        MDB_create_work_area(mStorage);
+        MDB_copy_work_area(mStorage, &source);
+    }
+    ~MapRoutingWorkAreaCopy()
+    {
+        MDB_destroy_work_area(mStorage);
+        ::operator delete(mStorage);
+    }
+    MapRoutingWorkAreaCopy(const MapRoutingWorkAreaCopy&) = delete;
+    MapRoutingWorkAreaCopy& operator=(const MapRoutingWorkAreaCopy&) = delete;
+    MDB_work_area_tag_type* Get() const { return mStorage; }
+
+private:
+    MDB_work_area_tag_type* mStorage;
+};
 
 // Whether the link lies in one of the map's road-link tables.
 bool MapRoutingLinkInTable(const MDB_net_block_type& net, unsigned int linkIndex)
@@ -114,5 +152,34 @@ void Map_t::GetNextService(MDB_ex_srvc_type*& service, ServiceSearch_t& search) 
     }
     delete service;
     service = nullptr;
+}
+
+bool Map_t::GetNextExit(const MDB_nrst_linfo_type& info, const geo::Position_t& position,
+                        double heading, std::wstring& firstText, std::wstring& secondText,
+                        std::wstring& thirdText, bool& flag) const
+{
+    const MapRoutingWorkAreaCopy copy(WorkArea());
+    const MDB_nrst_linfo_type chosen = info;
+    MDB_rte_nxt_sign_sws_type state{};
+    state.work_area = copy.Get();
+    state.start.posn.cvt(position);
+    state.start.cand = &chosen;
+    state.start.heading = MapRoutingHeadingByte(heading);
+    state.start.heading_test = 1;
+    state.start.road_side = 1;
+    constexpr std::size_t chars = gcMapRoutingSignTextBytes / sizeof(wchar_t);
+    wchar_t texts[3][chars] = {};
+    const wchar_t input[1] = {};
+    unsigned char flagByte = 0;
+    const int found = mdb_seams().get_nxt_road_sign_along_road(
+        &state, texts[0], gcMapRoutingSignTextBytes, texts[1], gcMapRoutingSignTextBytes, texts[2],
+        gcMapRoutingSignTextBytes, input, &flagByte);
+    for (auto& text : texts)
+        text[chars - 1] = 0;
+    firstText = texts[0];
+    secondText = texts[1];
+    thirdText = texts[2];
+    flag = flagByte != 0;
+    return found != 0;
 }
 } // namespace mpl

@@ -8,6 +8,8 @@
 
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_ScratchFolder.h"
+#include "UNT/MDB/mdb_NrstNodes.h"
+#include "UNT/MDB/mdb_Seams.h"
 #include "mapwriter/mdbw_EntryPoint.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_Nod.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -130,4 +133,63 @@ TEST(MapRouting, ThreeServicesOfAnExitAndNoLights)
     aux.cls = 255;
     EXPECT_TRUE(map.FindLightFlashes(aux).empty());
     EXPECT_TRUE(map.FindLightSectors(aux).empty());
+}
+
+namespace
+{
+struct MapRoutingSignSeen
+{
+    MDB_rte_start_info_type start{};
+    std::uint32_t line_id = 0;
+};
+MapRoutingSignSeen gMapRoutingSign;
+
+// A sign "EXIT 12" / "A" / "" with the flag set, recording the input it was given.
+int MapRoutingSign(MDB_rte_nxt_sign_sws_type* state, void* first, unsigned int, void* second,
+                   unsigned int, void*, unsigned int, const void*, unsigned char* flag)
+{
+    gMapRoutingSign.start = state->start;
+    gMapRoutingSign.line_id = state->start.cand->line_id;
+    std::wcscpy(static_cast<wchar_t*>(first), L"EXIT 12");
+    std::wcscpy(static_cast<wchar_t*>(second), L"A");
+    *flag = 1;
+    return 1;
+}
+} // namespace
+
+TEST(MapRouting, NextExitTurnsTheHeadingIntoABytePassingEngineTexts)
+{
+    const MapRoutingFolder_t f(true);
+    const mpl::Map_t map = f.Open();
+    MDB_nrst_linfo_type info{};
+    info.line_id = 0x20001;
+    const geo::Position_t at(geo::Semicircle_t(0x1000 * 256), geo::Semicircle_t(0x1080 * 256));
+    std::wstring first, second, third;
+    bool flag = true;
+    // Without route guidance there is no sign.
+    EXPECT_FALSE(map.GetNextExit(info, at, 90.0, first, second, third, flag));
+    EXPECT_TRUE(first.empty());
+    EXPECT_FALSE(flag);
+
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().get_nxt_road_sign_along_road = MapRoutingSign;
+    struct Row_t
+    {
+        double degrees;
+        std::uint8_t byte;
+    };
+    for (const Row_t& row : std::vector<Row_t>{{359.9, 0}, {-1.0, 255}, {90.0, 64}, {0.7, 0}})
+    {
+        ASSERT_TRUE(map.GetNextExit(info, at, row.degrees, first, second, third, flag));
+        EXPECT_EQ(gMapRoutingSign.start.heading, row.byte) << row.degrees;
+    }
+    EXPECT_EQ(gMapRoutingSign.start.heading_test, 1);
+    EXPECT_EQ(gMapRoutingSign.start.road_side, 1);
+    EXPECT_EQ(gMapRoutingSign.start.posn.lat, 0x1000 * 256);
+    EXPECT_EQ(gMapRoutingSign.line_id, 0x20001u);
+    EXPECT_EQ(first, L"EXIT 12");
+    EXPECT_EQ(second, L"A");
+    EXPECT_EQ(third, L"");
+    EXPECT_TRUE(flag);
+    mdb_seams() = saved;
 }

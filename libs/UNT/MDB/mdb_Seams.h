@@ -40,6 +40,7 @@ struct MDB_dsrd_int_type;
 struct MDB_iinfo_type;
 struct MDB_rte_goal_type;
 struct MDB_rte_start_info_type;
+struct MDB_rte_nxt_sign_sws_type;
 
 using MDB_srch_prg_cb_type = std::uint8_t (*)(std::uint8_t done, std::uint8_t total, void* user);
 
@@ -75,6 +76,15 @@ struct MDB_seams_type
     // a match); "no match" until the routing engine installs its own.
     const char* (*match_chinese)(MDB_work_area_tag_type* work_area, const char* pattern,
                                  const char* text);
+
+    // Route guidance (subsystem 29): the next road sign ahead of a route point, its three texts
+    // (wchar_t, each at most its size in bytes) and flag; non-zero when a sign was found. "No
+    // sign" until route guidance installs its own.
+    int (*get_nxt_road_sign_along_road)(MDB_rte_nxt_sign_sws_type* state, void* first,
+                                        unsigned int first_size, void* second,
+                                        unsigned int second_size, void* third,
+                                        unsigned int third_size, const void* input,
+                                        unsigned char* flag);
 
     // Routing (subsystem 28).
     int (*fetch_aux_huff_geo_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t offset,
