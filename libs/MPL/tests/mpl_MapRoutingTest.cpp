@@ -11,9 +11,11 @@
 #include "UNT/MDB/mdb_NrstNodes.h"
 #include "UNT/MDB/mdb_Seams.h"
 #include "mapwriter/mdbw_EntryPoint.h"
+#include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_Nod.h"
 #include "mapwriter/mdbw_NrstTile.h"
+#include "mapwriter/mdbw_Subfile.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,21 @@ struct MapRoutingFolder_t
             data.insert(data.end(), bytes.begin(), bytes.end());
             mdbw::PutNodRoadData(tile.Get("NOD"), data);
         }
+        // Text table (LBL 222): a 2-byte count, then entities of 300 and 5 characters with the
+        // type words 2 and 0.
+        mdbw::Bytes_t texts = {1, 2, 0};
+        for (const auto& [type, text] : std::vector<std::pair<std::uint8_t, std::string>>{
+                 {2, std::string(300, 'x')}, {0, "short"}})
+        {
+            const mdbw::Bytes_t size = mdbw::VarSize(static_cast<std::uint32_t>(text.size() + 2));
+            texts.insert(texts.end(), size.begin(), size.end());
+            texts.push_back(type);
+            texts.push_back(0);
+            texts.insert(texts.end(), text.begin(), text.end());
+        }
+        mdbw::Subfile_t& lbl = tile.Get("LBL");
+        lbl.PutPosition(222, lbl.Append(texts));
+        lbl.Put32(226, static_cast<std::uint32_t>(texts.size()));
         mdbw::PutExitServices(tile.Get("LBL"), {{0x11, 1, 2}, {0x12, 3, 4}, {0x13, 5, 6, 0, true}},
                               false);
         mplt::WriteFiles(folder, tile.SeparateFiles("12345678"));
@@ -156,6 +173,17 @@ int MapRoutingSign(MDB_rte_nxt_sign_sws_type* state, void* first, unsigned int, 
     return 1;
 }
 } // namespace
+
+TEST(MapRouting, LongTextEntitiesComeOutWhole)
+{
+    const MapRoutingFolder_t f(true);
+    const mpl::Map_t map = f.Open();
+    std::vector<std::pair<std::string, int>> found;
+    for (const mpl::TextEntity_t& entity : map.FindTextEntities(0))
+        found.emplace_back(entity.text, entity.type);
+    EXPECT_EQ(found,
+              (std::vector<std::pair<std::string, int>>{{std::string(300, 'x'), 2}, {"short", 0}}));
+}
 
 TEST(MapRouting, NextExitTurnsTheHeadingIntoABytePassingEngineTexts)
 {
