@@ -128,19 +128,6 @@ int PrefCompareKeys(const typename Form::Link& a, const typename Form::Link& b)
     return 0;
 }
 
-template <typename Form> struct PrefLookup
-{
-    const typename Form::Link* entries;
-    const typename Form::Link* key;
-};
-
-template <typename Form> mdb_bscf_rslt_type PrefBscf(void* context, std::int32_t index)
-{
-    const auto* c = static_cast<const PrefLookup<Form>*>(context);
-    const int order = PrefCompareKeys<Form>(c->entries[index], *c->key);
-    return order == 0 ? MDB_BSCF_MATCH : order < 0 ? MDB_BSCF_AFTER : MDB_BSCF_BEFORE;
-}
-
 // Reads a row's key, travel count and route count from column 0 on.
 template <typename Form> void PrefReadRow(SQL_stmt_struct* st, typename Form::Link* link)
 {
@@ -256,13 +243,16 @@ int PrefGet(const MDB_preferred_link_cache_type* cache, typename Form::Link* lin
 {
     if (!cache || !link || !Form::Valid(*link) || (!cache->entries && cache->count != 0))
         return MDB_STATUS_FAILURE;
-    PrefLookup<Form> context{static_cast<const typename Form::Link*>(cache->entries), link};
-    std::int32_t at = 0;
-    if (mdb_binary_search(PrefBscf<Form>, &context, 0, static_cast<std::int32_t>(cache->count) - 1,
-                          &at) == 0)
+    // A binary search over the sorted entries, the comparison inlined.
+    const auto* first = static_cast<const typename Form::Link*>(cache->entries);
+    const auto* last = first + cache->count;
+    const auto* at = std::lower_bound(first, last, *link,
+                                      [](const typename Form::Link& a, const typename Form::Link& b)
+                                      { return PrefCompareKeys<Form>(a, b) < 0; });
+    if (at == last || PrefCompareKeys<Form>(*at, *link) != 0)
         return MDB_STATUS_NOTHING;
-    link->routes = context.entries[at].routes;
-    link->travel = context.entries[at].travel;
+    link->routes = at->routes;
+    link->travel = at->travel;
     return MDB_STATUS_SUCCESS;
 }
 

@@ -10,7 +10,6 @@
 // Nothing here throws.
 
 #include "GEO/geo_MapEngineTypes.h"
-#include "UNT/MDB/mdb_BinarySearch.h"
 
 #include <cstdint>
 
