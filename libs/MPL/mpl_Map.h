@@ -28,14 +28,19 @@
 #include "GLO/glo_SmartPtr.h"
 #include "TDB/tdb_MapExtents.h"
 #include "UNT/MDB/mdb_Csc.h"
+#include "UNT/MDB/mdb_ExitService.h"
 #include "UNT/MDB/mdb_Japan.h"
+#include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_LocalFields.h"
 #include "UNT/MDB/mdb_MapInfo.h"
+#include "UNT/MDB/mdb_Marine.h"
 #include "UNT/MDB/mdb_NearestAddr.h"
 #include "UNT/MDB/mdb_NrstLines.h"
 #include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_NrstXlines.h"
 #include "UNT/MDB/mdb_PointInfo.h"
+#include "UNT/MDB/mdb_Points.h"
+#include "UNT/MDB/mdb_TextEntities.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>
@@ -55,6 +60,41 @@ using FoundAreas_t = glo::FoundItems_t<Area_t, int, Criteria_t, Map_t>;
 using FoundLines_t = glo::FoundItems_t<Line_t, int, Criteria_t, Map_t>;
 using FoundPoints_t = glo::FoundItems_t<Point_t, int, Criteria_t, Map_t>;
 using FoundNrstAreas_t = glo::FoundItems_t<Area_t, scposn_type, NrstCriteria_t, Map_t>;
+
+// The routing side of a map: the services of an exit, the texts of the text-entity table and
+// the lines of a road link.
+// The services current .. end - 1 of one exit.
+struct ServiceSearch_t
+{
+    std::uint32_t current = 0;
+    std::uint32_t end = 0;
+};
+
+// One entry of the map's text-entity table: its text in the map's code page, whole, and its
+// kind (the engine's type byte, 0 to 4).
+struct TextEntity_t
+{
+    std::string text;
+    std::uint8_t type = 0;
+    void Type(std::uint8_t engineType) { type = engineType; }
+};
+
+struct TextEntityWorkspace_t
+{
+    MDB_txt_unpck_ws_type state{};
+    // One engine chunk: at most 150 characters and a terminating zero.
+    char buffer[151] = {};
+};
+
+using FoundServices_t = glo::FoundItems_t<MDB_ex_srvc_type, ServiceSearch_t, std::uint32_t, Map_t>;
+using FoundLightFlashes_t =
+    glo::FoundItems_t<MDB_light_flash_type, MDB_light_flash_sws_type, MDB_aux_info_tag_type, Map_t>;
+using FoundLightSectors_t =
+    glo::FoundItems_t<MDB_light_sctr_type, MDB_light_sctr_sws_type, MDB_aux_info_tag_type, Map_t>;
+using FoundTextEntities_t =
+    glo::FoundItems_t<TextEntity_t, TextEntityWorkspace_t, std::uint32_t, Map_t>;
+// The lines of a road link, each with its shape (mpl::Line_t::main).
+using FoundLinkLines_t = glo::FoundItems_t<Line_t, MDB_ulnk_hdr_type, MDB_ulnk_hdr_type, Map_t>;
 
 // The cities of one map whose names begin with the typed text. The map object keeps the name
 // of its running city search: two city searches on one map object must not be interleaved
@@ -379,6 +419,45 @@ public:
     // left out.
     std::vector<std::uint32_t> GetExtendedInfoPhotoIndices(const MDB_upinfo_tag_type& info) const;
 
+    // Road exits, services and routing links. A map of product 0x120001 that the product
+    // directory lists is never routeable; otherwise a map is when its routing-node file is open.
+    bool IsRouteable() const;
+    // The header of a road link; a link index outside the map's road-link tables comes from
+    // map data and throws MdbException_t, like an engine failure.
+    void GetLnkHdr(unsigned int linkIndex, bool withRouting, MDB_ulnk_hdr_type& header) const;
+    MDB_rte_aseg_info_tag_type GetNodeSegpoint(unsigned int linkIndex, unsigned int node) const;
+    std::uint16_t GetNodeSegpointIdx(unsigned int linkIndex, unsigned int node) const;
+    MDB_ex_rd_type ExitRoad(unsigned int exitIndex) const;
+    FoundServices_t FindServices(const std::uint32_t& firstService) const;
+    MDB_ex_srvc_type* GetFirstService(ServiceSearch_t& search,
+                                      const std::uint32_t& firstService) const;
+    void GetNextService(MDB_ex_srvc_type*& service, ServiceSearch_t& search) const;
+    // The next exit sign ahead along the road of `info` from the position, heading in degrees
+    // clockwise from north; false with empty texts when there is none. Runs on a copy of the
+    // work area, so the map's search state stays as it was.
+    bool GetNextExit(const MDB_nrst_linfo_type& info, const geo::Position_t& position,
+                     double heading, std::wstring& firstText, std::wstring& secondText,
+                     std::wstring& thirdText, bool& flag) const;
+
+    // Lights, text entities and link lines.
+    FoundLightFlashes_t FindLightFlashes(const MDB_aux_info_tag_type& aux) const;
+    MDB_light_flash_type* GetFirstLightFlash(MDB_light_flash_sws_type& search,
+                                             const MDB_aux_info_tag_type& aux) const;
+    void GetNextLightFlash(MDB_light_flash_type*& flash, MDB_light_flash_sws_type& search) const;
+    FoundLightSectors_t FindLightSectors(const MDB_aux_info_tag_type& aux) const;
+    MDB_light_sctr_type* GetFirstLightSector(MDB_light_sctr_sws_type& search,
+                                             const MDB_aux_info_tag_type& aux) const;
+    void GetNextLightSector(MDB_light_sctr_type*& sector, MDB_light_sctr_sws_type& search) const;
+    FoundTextEntities_t FindTextEntities(const std::uint32_t& number) const;
+    TextEntity_t* GetFirstTextEntity(TextEntityWorkspace_t& search,
+                                     const std::uint32_t& number) const;
+    void GetNextTextEntity(TextEntity_t*& entity, TextEntityWorkspace_t& search) const;
+    FoundLinkLines_t FindLinkLines(const MDB_ulnk_hdr_type& link) const;
+    Line_t* GetFirstLinkLine(MDB_ulnk_hdr_type& search, const MDB_ulnk_hdr_type& link) const;
+    void GetNextLinkLine(Line_t*& line, MDB_ulnk_hdr_type& search) const;
+    // The position of the line within the link.
+    std::uint16_t GetLinkLineIndex(MDB_ulnk_hdr_type& link, unsigned int& line) const;
+
 private:
     void Prepare(std::uint32_t productId, const MapsDatabase_t& database);
     [[noreturn]] void ThrowOpenFailure(int status, const std::wstring& mapName,
@@ -398,6 +477,8 @@ private:
     void PlaceTexts(std::uint32_t cityIndex, std::uint32_t postalCodeIndex, std::wstring& city,
                     std::wstring& state, std::wstring& postalCode, std::wstring& country) const;
     std::uint32_t CscLabelId(unsigned index, std::uint8_t kind, std::uint16_t line) const;
+    // Appends the chunks of a text that continues.
+    void JoinTextEntity(TextEntity_t& entity, TextEntityWorkspace_t& search) const;
     void AddJpnAddresses(std::uint32_t prefecture, std::uint32_t city,
                          std::vector<FoundMdbJpnAddress_t>& found) const;
     void ReadInfo(std::uint32_t slots, std::vector<std::uint32_t>* ids) const;

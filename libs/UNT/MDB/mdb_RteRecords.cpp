@@ -96,15 +96,16 @@ void mdb_rte_log_goal(const MDB_rte_goal_type* g, std::uint8_t out[gcMdbRteGoalS
     out[31] = g->end_cost2;
     RteRecPut32(out, 32, g->flags);
     RteRecPut16(out, 36, g->road_type);
-    std::memcpy(out + 38, g->nrst_a, sizeof g->nrst_a);
+    std::memcpy(out + 38, g->road_type_hi, sizeof g->road_type_hi);
+    RteRecPut32(out, 40, g->label);
     RteRecPut32(out, 44, g->link_id);
-    std::memcpy(out + 48, g->spare_a, sizeof g->spare_a);
+    RteRecPut32(out, 48, g->line_id);
     RteRecPut16(out, 52, g->shape_seg);
     RteRecPut16(out, 54, g->shape_pt);
     RteRecPutPosn(out, 56, g->ref_posn);
-    std::memcpy(out + 64, g->nrst_b, sizeof g->nrst_b);
+    RteRecPut32(out, 64, g->link_dist);
     RteRecPut32(out, 68, g->map_id);
-    std::memcpy(out + 72, g->nrst_c, sizeof g->nrst_c);
+    RteRecPut32(out, 72, g->cand_dist);
     RteRecPut32(out, 76, g->dist);
 }
 

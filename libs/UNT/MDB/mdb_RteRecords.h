@@ -22,15 +22,23 @@ struct MDB_rte_goal_type
     std::uint8_t brg1, brg2;
     std::uint8_t end_cost1, end_cost2;
     std::uint32_t flags;
+    // The type of the link's first line (a 32-bit field of which the high half stays 0).
     std::uint16_t road_type;
-    std::uint8_t nrst_a[6];
+    std::uint8_t road_type_hi[2];
+    // The link's first label.
+    std::uint32_t label;
     std::uint32_t link_id;
-    std::uint8_t spare_a[4];
+    // The line of the nearest-line candidate the point was placed from.
+    std::uint32_t line_id;
+    // The ordinal of the nearest line within the link and the nearest segment's index in it.
     std::uint16_t shape_seg, shape_pt;
+    // The nearest segment's first point.
     scposn_type ref_posn;
-    std::uint8_t nrst_b[4];
+    // Distance along the link from its start to posn, in 1/107 m.
+    std::uint32_t link_dist;
     std::uint32_t map_id;
-    std::uint8_t nrst_c[4];
+    // The candidate's distance from the requested position.
+    std::uint32_t cand_dist;
     // Distance from the requested position to posn, in 1/107 m.
     std::uint32_t dist;
 };

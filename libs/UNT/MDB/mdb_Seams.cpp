@@ -45,6 +45,14 @@ MDB_seams_type SeamsDefaults()
     s.nearest_segpnt = mdb_nearest_segpnt;
     s.set_srch_prg_cb = MDB_set_srch_prg_cb;
     s.substr_make_alphanum = mdb_substr_make_alphanum;
+    s.get_nxt_road_sign_along_road = [](MDB_rte_nxt_sign_sws_type*, void*, unsigned int, void*,
+                                        unsigned int, void*, unsigned int, const void*,
+                                        unsigned char* flag)
+    {
+        if (flag)
+            *flag = 0;
+        return 0;
+    };
     s.match_chinese = [](MDB_work_area_tag_type*, const char*, const char*) -> const char*
     { return nullptr; };
     SeamsFailing(s.fetch_aux_huff_geo_frmt2);
@@ -92,6 +100,7 @@ MDB_seams_type SeamsDefaults()
         node->flags = node->node_flags;
         return status;
     };
+    SeamsFailing(s.check_goal_restrictions);
     SeamsFailing(s.init_lnk_draw_frmt2);
     SeamsFailing(s.open_rte_nod_work_area);
     SeamsFailing(s.rte_get_1st_node_frmt2);

@@ -38,6 +38,9 @@ struct MDB_dsrd_adr_type;
 struct MDB_ainfo_type;
 struct MDB_dsrd_int_type;
 struct MDB_iinfo_type;
+struct MDB_rte_goal_type;
+struct MDB_rte_start_info_type;
+struct MDB_rte_nxt_sign_sws_type;
 
 using MDB_srch_prg_cb_type = std::uint8_t (*)(std::uint8_t done, std::uint8_t total, void* user);
 
@@ -74,6 +77,15 @@ struct MDB_seams_type
     const char* (*match_chinese)(MDB_work_area_tag_type* work_area, const char* pattern,
                                  const char* text);
 
+    // Route guidance (subsystem 29): the next road sign ahead of a route point, its three texts
+    // (wchar_t, each at most its size in bytes) and flag; non-zero when a sign was found. "No
+    // sign" until route guidance installs its own.
+    int (*get_nxt_road_sign_along_road)(MDB_rte_nxt_sign_sws_type* state, void* first,
+                                        unsigned int first_size, void* second,
+                                        unsigned int second_size, void* third,
+                                        unsigned int third_size, const void* input,
+                                        unsigned char* flag);
+
     // Routing (subsystem 28).
     int (*fetch_aux_huff_geo_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t offset,
                                     std::uint8_t bits, std::uint8_t extra_bits, std::uint32_t size,
@@ -97,6 +109,9 @@ struct MDB_seams_type
                              MDB_adj_node_info_type* adjacencies, std::uint8_t mode,
                              std::uint16_t* count, void* extra, std::uint32_t link_id,
                              std::uint8_t flag);
+    // The routing restrictions applied to a route end's direction bits (goal flags 0x2, 0x4).
+    int (*check_goal_restrictions)(MDB_rte_nod_wa_type* graph, MDB_rte_goal_type* goal,
+                                   const MDB_rte_start_info_type* start);
     int (*get_node_info)(MDB_rte_nod_wa_type* graph, MDB_rte_node_block_type* block,
                          MDB_rte_node_info_type* node);
     int (*init_lnk_draw_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t block_index,

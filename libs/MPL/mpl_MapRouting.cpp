@@ -1,0 +1,185 @@
+// The routing side of an open map: whether it can be routed, road-link headers, the points of
+// links at routing nodes, exit roads and the services of an exit.
+
+#include "MPL/mpl_Exception.h"
+#include "MPL/mpl_Map.h"
+
+#include "GLO/glo_Assert.h"
+#include "TDB/tdb_ProductDir.h"
+#include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/mdb_NrstNodes.h"
+#include "UNT/MDB/mdb_Seams.h"
+
+#include <cmath>
+#include <new>
+
+namespace mpl
+{
+namespace
+{
+// The product of family 0x12 whose maps are never routed.
+constexpr std::uint32_t gcMapRoutingUnrouted = 0x120001;
+// Points decoded per line by the link readers here.
+constexpr std::uint16_t gcMapRoutingPointCap = 257;
+
+// Bytes of each text of the next exit sign.
+constexpr unsigned int gcMapRoutingSignTextBytes = 150;
+
+// A heading in degrees as 1/256 turn, rounded half away from zero and kept to 8 bits.
+std::uint8_t MapRoutingHeadingByte(double degrees)
+{
+    return static_cast<std::uint8_t>(static_cast<long>(std::lround(degrees * 256.0 / 360.0)));
+}
+
+// A copy of a work area in storage of its own, destroyed with it.
+class MapRoutingWorkAreaCopy
+{
+public:
+    explicit MapRoutingWorkAreaCopy(const MDB_work_area_tag_type& source)
+        : mStorage(
+              static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type))))
+    {
+        MDB_create_work_area(mStorage);
+        MDB_copy_work_area(mStorage, &source);
+    }
+    ~MapRoutingWorkAreaCopy()
+    {
+        MDB_destroy_work_area(mStorage);
+        ::operator delete(mStorage);
+    }
+    MapRoutingWorkAreaCopy(const MapRoutingWorkAreaCopy&) = delete;
+    MapRoutingWorkAreaCopy& operator=(const MapRoutingWorkAreaCopy&) = delete;
+    MDB_work_area_tag_type* Get() const { return mStorage; }
+
+private:
+    MDB_work_area_tag_type* mStorage;
+};
+
+// Whether the link lies in one of the map's road-link tables.
+bool MapRoutingLinkInTable(const MDB_net_block_type& net, unsigned int linkIndex)
+{
+    const auto inTable = [&](std::uint32_t size, std::uint8_t shift)
+    { return size != 0 && (std::uint64_t{linkIndex} << shift) < size; };
+    return net.road_size != 0 ? inTable(net.road_size, net.road_shift)
+                              : inTable(net.table2_size, net.table2_shift);
+}
+} // namespace
+
+bool Map_t::IsRouteable() const
+{
+    const auto& products = tdb::ProductDir().Products();
+    if (mProductId == gcMapRoutingUnrouted && products.count(mProductId) != 0)
+        return false;
+    AssertOpen(__LINE__);
+    return WorkArea().nod_wa.nod_file != nullptr;
+}
+
+void Map_t::GetLnkHdr(unsigned int linkIndex, bool withRouting, MDB_ulnk_hdr_type& header) const
+{
+    glo::Assert(linkIndex != 0xFFFFFFFF, __FILE__, __LINE__);
+    AssertOpen(__LINE__);
+    // Link indexes come from map data: one outside the tables is bad data, not a program error.
+    MdbAssert(MapRoutingLinkInTable(WorkArea().net, linkIndex), __FILE__, __LINE__, Id());
+    header.link_id = linkIndex;
+    MdbAssert(
+        MDB_get_lnk_hdr(&WorkArea(), &header, withRouting ? 1 : 0, nullptr, gcMapRoutingPointCap),
+        __FILE__, __LINE__, MdbStrict, Id());
+}
+
+MDB_rte_aseg_info_tag_type Map_t::GetNodeSegpoint(unsigned int linkIndex, unsigned int node) const
+{
+    AssertOpen(__LINE__);
+    MDB_rte_aseg_info_tag_type info{};
+    info.link_id = linkIndex;
+    info.node_id = node;
+    Line_t scratch;
+    MdbAssert(MDB_get_node_segpoint(&WorkArea(), &scratch.main, gcMapRoutingPointCap, &info),
+              __FILE__, __LINE__, MdbStrict, Id());
+    return info;
+}
+
+std::uint16_t Map_t::GetNodeSegpointIdx(unsigned int linkIndex, unsigned int node) const
+{
+    AssertOpen(__LINE__);
+    glo::Assert(node != 0xFFFFFFFF, __FILE__, __LINE__);
+    MDB_ulnk_hdr_type header{};
+    GetLnkHdr(linkIndex, false, header);
+    std::uint16_t index = 0;
+    MdbAssert(MDB_get_node_segpoint_idx(&WorkArea(), node, &header, &index, nullptr), __FILE__,
+              __LINE__, MdbStrict, Id());
+    return index;
+}
+
+MDB_ex_rd_type Map_t::ExitRoad(unsigned int exitIndex) const
+{
+    MDB_ex_rd_type exits{};
+    exits.highway = exitIndex;
+    MdbAssert(MDB_get_road_exit_list(&WorkArea(), &exits), __FILE__, __LINE__, MdbStrict, Id());
+    return exits;
+}
+
+FoundServices_t Map_t::FindServices(const std::uint32_t& firstService) const
+{
+    return FoundServices_t(firstService, *this, &Map_t::GetFirstService, &Map_t::GetNextService);
+}
+
+MDB_ex_srvc_type* Map_t::GetFirstService(ServiceSearch_t& search,
+                                         const std::uint32_t& firstService) const
+{
+    std::uint16_t count = 0;
+    MdbAssert(MDB_get_n_exit_srvcs(&WorkArea(), firstService, &count), __FILE__, __LINE__,
+              MdbStrict, 0);
+    search.current = firstService;
+    search.end = firstService + count;
+    MDB_ex_srvc_type service{};
+    service.number = firstService;
+    if (MDB_get_exit_srvc(&WorkArea(), &service) != 0)
+        return nullptr;
+    return new MDB_ex_srvc_type(service);
+}
+
+void Map_t::GetNextService(MDB_ex_srvc_type*& service, ServiceSearch_t& search) const
+{
+    ++search.current;
+    if (search.current < search.end)
+    {
+        service->number = search.current;
+        const int status = MDB_get_exit_srvc(&WorkArea(), service);
+        MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
+        if (status == 0)
+            return;
+    }
+    delete service;
+    service = nullptr;
+}
+
+bool Map_t::GetNextExit(const MDB_nrst_linfo_type& info, const geo::Position_t& position,
+                        double heading, std::wstring& firstText, std::wstring& secondText,
+                        std::wstring& thirdText, bool& flag) const
+{
+    const MapRoutingWorkAreaCopy copy(WorkArea());
+    const MDB_nrst_linfo_type chosen = info;
+    MDB_rte_nxt_sign_sws_type state{};
+    state.work_area = copy.Get();
+    state.start.posn.cvt(position);
+    state.start.cand = &chosen;
+    state.start.heading = MapRoutingHeadingByte(heading);
+    state.start.heading_test = 1;
+    state.start.road_side = 1;
+    constexpr std::size_t chars = gcMapRoutingSignTextBytes / sizeof(wchar_t);
+    wchar_t texts[3][chars] = {};
+    const wchar_t input[1] = {};
+    unsigned char flagByte = 0;
+    const int found = mdb_seams().get_nxt_road_sign_along_road(
+        &state, texts[0], gcMapRoutingSignTextBytes, texts[1], gcMapRoutingSignTextBytes, texts[2],
+        gcMapRoutingSignTextBytes, input, &flagByte);
+    for (auto& text : texts)
+        text[chars - 1] = 0;
+    firstText = texts[0];
+    secondText = texts[1];
+    thirdText = texts[2];
+    flag = flagByte != 0;
+    return found != 0;
+}
+} // namespace mpl
