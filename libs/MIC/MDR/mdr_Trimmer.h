@@ -512,6 +512,19 @@ protected:
     // The version-2 city table of these kept cities (source numbers, ascending).
     std::uint32_t PackV2Cities(std::uint32_t pos, const std::vector<std::uint32_t>& cities,
                                std::uint32_t& city_size);
+    // Where the last search for the source city that starts the next location block stopped:
+    // that city (beyond the city count: none is left) and its first city location record.
+    struct V2LlocBlockEnd_t
+    {
+        std::uint32_t city = 0;
+        std::uint32_t first_lloc = 0;
+    };
+    // The location block of the primary source city `city` at offset `at`: the kept city
+    // location records from `cursor` on, below the next block's first record, as places in
+    // the kept range of its spelling `entry`. Returns the bytes written.
+    std::uint32_t PackV2CityLlocBlock(std::uint32_t at, std::uint32_t city,
+                                      const v2_sc_spell_type& entry, std::size_t& cursor,
+                                      V2LlocBlockEnd_t& next);
     // A Bloom filter block at the output position (behind the last write), its header words at
     // descriptor (position, size, mask bits - 1 in bits 0-4 of the third word), then the delimiter
     // string once.

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ public:
     std::vector<v2_sc_spell_type>& Spells() { return mV2ScSpellList; }
     std::vector<std::uint32_t>& CntryLlocs() { return mKeptCntryLlocRnums; }
     std::vector<std::uint32_t>& StateLlocs() { return mKeptStateLlocRnums; }
+    std::vector<std::uint32_t>& CityLlocs() { return mKeptCityLlocRnums; }
     std::vector<std::uint32_t>& CntryFinders() { return mKeptCntryPcodeFndrRnums; }
     const std::vector<mdr::pckd_acc_tbl_t>& Accel() const { return mAccelTbls; }
 };
@@ -584,6 +586,71 @@ TEST(MdrTrimV2, PrimaryPlacesBeyondOneByteKeepTheirHighByte)
     // The last record names city 300 of the source, the 298th kept.
     EXPECT_EQ(out.substr(2000 + 298 * rec + 5, 2), std::string("\x2A\x01", 2));
 }
+// The cities of V2CitySource with street locations: Berg's records 1-10, the dropped Burg's
+// 11-12 and the kept Burg's 13-14, each naming a state location record.
+Bytes_t V2CityLlocSource()
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 2;
+    spec.countries = {{1, 1, 0, "Land"}, {2, 1, 0, "Land"}};
+    spec.states = {{1, 1, 1, "Ost"}, {2, 1, 1, "Ost"}};
+    spec.city_flags = 0x110;
+    spec.cities = {{.name = "Berg", .region = 1, .lloc = 1, .group_start = true},
+                   {.name = "Berg", .region = 1},
+                   {.name = "Burg", .info = 0x00, .region = 1, .lloc = 5},
+                   {.name = "Dorf", .map = 2, .region = 1, .group_start = true},
+                   {.name = "Burg", .map = 2, .region = 1, .lloc = 11, .group_start = true},
+                   {.name = "Burg", .region = 1, .lloc = 13, .group_start = true}};
+    spec.city_llocs = {3, 3, 4, 5, 6, 7, 8, 9, 10, 3, 1, 1, 10, 4};
+    return mdbw::MdrSpellIndex(spec);
+}
+
+TEST(MdrTrimV2, PrimaryCitiesGetBitPackedLocationBlocksOfTheirSpellingsRange)
+{
+    const auto prepare = [](V2Probe_t& p)
+    {
+        p.Modes(false, true);
+        V2CityIdsOf(p);
+        // The state spelling keeps state locations 3-10 of the kept 1-12: 3 bits an entry.
+        p.Spells()[1].new_lloc_start = 3;
+        p.Spells()[1].new_lloc_cnt = 8;
+        p.Spells()[1].lloc_cnt_bits = 3;
+        p.StateLlocs() = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        p.CityLlocs() = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14};
+    };
+    {
+        V2Fixture_t f(V2CityLlocSource(), {1});
+        V2Probe_t& p = *f.probe;
+        prepare(p);
+        std::uint32_t size = 0;
+        // Berg: 9 entries (the repeated neighbour once) of 3 bits in 4 bytes; Burg: 7, 1.
+        ASSERT_EQ(p.Cities({1, 2, 3, 6}, size), 5u);
+        ASSERT_EQ(size, 32u);
+        const std::string out = f.folder.Read("out.bin");
+        EXPECT_EQ(out.substr(2000, 5), std::string("\x88\xC6\xFA\x00\x0F", 5));
+        // The group shares Berg's block; the other name of the dropped Burg and the kept
+        // Burg name the kept Burg's block at 4 and its place 4.
+        EXPECT_EQ(out.substr(2005, 32), std::string("\x01\x01\x10\x00\x80\x00\x02\x80"
+                                                    "\x01\x01\x10\x00\x00\x00\x02\x80"
+                                                    "\x01\x01\x10\x00\x80\x04\x01\x00"
+                                                    "\x01\x01\x10\x00\x80\x04\x02\x80",
+                                                    32));
+    }
+    // A location beyond the spelling's kept range, or not kept at all, fails the trim.
+    const std::function<void(V2Probe_t&)> breaks[] = {
+        [](V2Probe_t& p) { p.Spells()[1].new_lloc_cnt = 7; },
+        [](V2Probe_t& p) { p.StateLlocs() = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12}; },
+    };
+    for (const auto& brk : breaks)
+    {
+        V2Fixture_t f(V2CityLlocSource(), {1});
+        prepare(*f.probe);
+        brk(*f.probe);
+        std::uint32_t size = 0;
+        EXPECT_THROW(f.probe->Cities({1, 2, 3, 6}, size), mdr::Exception_t);
+    }
+}
+
 TEST(MdrTrimV2, KeptSpellingsGiveListEntriesWithRangesToTheNextStart)
 {
     V2Fixture_t f(V2StateSource(), {1});
