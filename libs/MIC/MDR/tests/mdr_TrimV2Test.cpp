@@ -566,6 +566,23 @@ TEST(MdrTrimV2, CityWhosePrimaryAndItsStandInWereDroppedIsRefused)
     EXPECT_THROW(p.Cities({1, 2, 3}, size), mdr::Exception_t);
 }
 
+// The primary place of version-2 city n as the engine reads it from a table of these records
+// (one map, two state spellings) with a city location table of lloc_size bytes.
+std::uint32_t V2ReadPrimaryPlace(const std::string& records, std::uint16_t rec_size,
+                                 std::uint32_t flags, std::uint32_t lloc_size, std::uint32_t n)
+{
+    mdbw::MdrWriter_t w;
+    w.PutTable(29, {1, 0, 0, 0}, 4);
+    w.PutTable(85, Bytes_t(records.begin(), records.end()), rec_size, flags);
+    w.PutTable(286, Bytes_t(lloc_size, 0), 0, 0x60000);
+    w.PutTable(398, {0, 0}, 1);
+    mdbw::MdrOpened_t opened({{"FAMILY.MDR", w.Bytes()}});
+    EXPECT_EQ(opened.Open(), 0);
+    MDB_mdr_ucity_type city{};
+    EXPECT_EQ(MDB_mdr_get_city(opened.Wa(), &city, n), 0);
+    return city.primary_rnum;
+}
+
 TEST(MdrTrimV2, PrimaryPlacesBeyondOneByteKeepTheirHighByte)
 {
     // 300 primary cities, then another name of the last: its field needs two bytes although
@@ -585,6 +602,18 @@ TEST(MdrTrimV2, PrimaryPlacesBeyondOneByteKeepTheirHighByte)
     const std::string out = f.folder.Read("out.bin");
     // The last record names city 300 of the source, the 298th kept.
     EXPECT_EQ(out.substr(2000 + 298 * rec + 5, 2), std::string("\x2A\x01", 2));
+    // The engine sizes the field by the same rule.
+    const std::uint32_t flags = p.NewHeader().Flags(mdr::hdr::kCity);
+    EXPECT_EQ(
+        V2ReadPrimaryPlace(out.substr(2000, size), static_cast<std::uint16_t>(rec), flags, 0, 299),
+        298u);
+    // Records whose field is sized for the location table alone, as other writers make
+    // them, still read: the record size tells them apart.
+    std::string narrow;
+    for (std::uint32_t c = 1; c <= 300; ++c)
+        narrow += std::string("\x01\x01\x10\x00\x80", 5) + static_cast<char>(c == 300 ? 7 : 0) +
+                  std::string("\x02", 1) + static_cast<char>(c == 300 ? 0x00 : 0x80);
+    EXPECT_EQ(V2ReadPrimaryPlace(narrow, 8, 0x1C10, 0, 300), 7u);
 }
 // The cities of V2CitySource with street locations: Berg's records 1-10, the dropped Burg's
 // 11-12 and the kept Burg's 13-14, each naming a state location record.
