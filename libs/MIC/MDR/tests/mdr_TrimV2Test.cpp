@@ -244,6 +244,42 @@ TEST(MdrTrimV2, SpellingOfACityIsTheFirstPrimaryMatch)
     EXPECT_THROW(p.get_sc_spl_match_for_city(5, 9), mdr::Exception_t);
 }
 
+TEST(MdrTrimV2, OneKeptLocationGivesOneAcceleratorElement)
+{
+    // Country locations 1-3 name streets Hafen, Hain, Markt.
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 1;
+    spec.countries = {{1, 1, 0, "Land"}};
+    spec.streets = {{.name = "Hafen"}, {.name = "Hain"}, {.name = "Markt"}};
+    spec.country_llocs = {1, 2, 3};
+    V2Fixture_t f(mdbw::MdrSpellIndex(spec), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(true, false);
+    p.CntryLlocs() = {1, 2, 3};
+    auto& s = p.Spells();
+    s = {{.spell_rnum = 1, .new_lloc_start = 2, .new_lloc_cnt = 1},
+         {.spell_rnum = 2, .new_lloc_start = 0, .new_lloc_cnt = 0},
+         {.spell_rnum = 3, .new_lloc2_start = 1, .new_lloc2_cnt = 3}};
+    // Two-character prefixes: Ha; then Ha (Hafen and Hain share it) and Ma.
+    EXPECT_EQ(p.create_blocked_sc_accel_tbl(), 3u + 2 * 3);
+    EXPECT_EQ(s[0].acc_elem_cnt, 1u);
+    EXPECT_EQ(s[0].acc_idx_sz, 1u);
+    EXPECT_EQ(s[0].acc_prefix_len, 2u);
+    EXPECT_EQ(s[1].acc_blk_offset, 3u);
+    EXPECT_EQ(s[1].acc_prefix_len, 0u);
+    EXPECT_EQ(s[2].acc_blk_offset, 3u);
+    EXPECT_EQ(s[2].acc_elem_cnt, 2u);
+    ASSERT_EQ(p.Accel().size(), 1u);
+    const auto& elements = p.Accel()[0].elements;
+    ASSERT_EQ(elements.size(), 3u);
+    EXPECT_EQ(std::string(elements[0].prefix.data()), "Ha");
+    EXPECT_EQ(elements[0].index, 0u);
+    EXPECT_EQ(std::string(elements[2].prefix.data()), "Ma");
+    EXPECT_EQ(elements[2].index, 2u);
+    EXPECT_EQ(p.Accel()[0].kind, 7u);
+    EXPECT_EQ(p.NewHeader().U32(mdr::hdr::kCntryLloc + 10) >> 18 & 7, 1u);
+}
+
 TEST(MdrTrimV2, NoBlockedAcceleratorWithoutKeptLocationsOrWithTwoByteLabels)
 {
     V2Fixture_t f(V2Source(true, false));

@@ -117,6 +117,13 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         }
         w.PutTable(286, records, 1, 0x800);
     }
+    if (!spec.country_llocs.empty())
+    {
+        Bytes_t records;
+        for (std::uint32_t ref : spec.country_llocs)
+            records.push_back(static_cast<std::uint8_t>(ref));
+        w.PutTable(314, records, 1, 0x1000);
+    }
     if (!spec.state_city_starts.empty())
     {
         Bytes_t spells;

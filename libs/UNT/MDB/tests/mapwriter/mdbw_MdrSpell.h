@@ -79,6 +79,9 @@ struct MdrSpellSpec_t
     // City street-location table: 1-byte records, each a street record number (its flags:
     // 0x800 compact references to the street table).
     std::vector<std::uint32_t> city_llocs;
+    // Country street-location table: 1-byte records, each a street record number (its flags:
+    // 0x1000 references to the street table).
+    std::vector<std::uint32_t> country_llocs;
     // State spell records (one per start: their city list start, 1-based) and the state city
     // table (city record numbers).
     std::vector<std::uint32_t> state_city_starts;
