@@ -592,6 +592,19 @@ TEST(MdrTrimV2, CitiesGroupAndNameTheirPrimaryByPlace)
     EXPECT_EQ(h.U32(704), 2032u + (1u << 22));
 }
 
+TEST(MdrTrimV2, NoCityAcceleratorWithTwoByteLabels)
+{
+    V2Fixture_t f(V2CitySource(), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    V2CityIdsOf(p);
+    p.TwoByteLabels();
+    std::uint32_t size = 0;
+    p.Cities({1, 2, 3, 6}, size);
+    EXPECT_TRUE(p.Accel().empty());
+    EXPECT_EQ(p.NewHeader().Flags(mdr::hdr::kCity), 0x1C10u);
+}
+
 TEST(MdrTrimV2, CityWhosePrimaryAndItsStandInWereDroppedIsRefused)
 {
     V2Fixture_t f(V2CitySource(), {1});
