@@ -259,8 +259,8 @@ public:
     static std::uint16_t get_acc_flags(std::uint32_t count, std::uint16_t prefix_len,
                                        std::uint16_t sig_len);
     std::uint32_t pack_accel_tbls(std::uint32_t pos);
-    // A blocked spell-find accelerator (kind 6 or 7, second word bit 0): its blocks follow the
-    // version-2 spell list, so until the version-2 packing exists it is mdr::Assert_t.
+    // A blocked spell-find accelerator (kind 6 or 7, second word bit 0): one block per entry
+    // of the version-2 spell list, each element its prefix and index in the entry's widths.
     std::uint32_t pack_var_sz_accel_tbl(std::uint32_t pos, std::uint32_t table_index);
     std::uint32_t pack_feat_list_tbl(std::uint32_t pos, std::uint8_t list_kind);
     static void set_flist_entry(std::uint8_t group_type, std::uint8_t type, flist_info_type& key,

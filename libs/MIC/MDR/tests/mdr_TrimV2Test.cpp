@@ -806,3 +806,69 @@ TEST(MdrTrimV2, ACityIsListedUnderEveryZonePartnerOfItsCountry)
     EXPECT_EQ(p.CntryCities(), want);
 }
 } // namespace
+
+namespace
+{
+// A country-mode index of two maps: Land (map 1) with Berg and Burg, Meer (map 2) with Dorf.
+Bytes_t V2CountrySource()
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 2;
+    spec.map_id_flags = 3;
+    spec.no_state_tables = true;
+    spec.countries = {{1, 1, 0, "Land"}, {2, 1, 0, "Meer"}};
+    spec.country_alphas = {{1, 1, 0, ""}, {2, 1, 0, ""}};
+    spec.country_spells = {{.name = "Land", .lloc = 1, .alpha = 1},
+                           {.name = "Meer", .lloc = 3, .alpha = 2}};
+    spec.streets = {{.name = "Hafen"}, {.name = "Markt"}, {.name = "Weg", .map = 2}};
+    // One byte of body flags per street.
+    spec.street_flags = 0x40;
+    spec.country_llocs = {1, 2, 3};
+    spec.cities = {{.name = "Berg", .region = 0x4001},
+                   {.name = "Burg", .region = 0x4001},
+                   {.name = "Dorf", .map = 2, .region = 0x4001}};
+    return mdbw::MdrSpellIndex(spec);
+}
+} // namespace
+
+TEST(MdrTrimV2, CountryModeTrimReopensWithTheKeptPlaces)
+{
+    mdbw::MdrOpened_t opened({{"FAMILY.MDR", V2CountrySource()}});
+    ASSERT_EQ(opened.Open(), 0);
+    tst::ScratchFolder_t folder;
+    mdr::Trimmer_t t(*opened.Wa());
+    t.TrimMdr(folder.W("TRIM.MDR"), {101}, nullptr, nullptr);
+    const std::string out = folder.Read("TRIM.MDR");
+    mdbw::MdrOpened_t trimmed({{"FAMILY.MDR", Bytes_t(out.begin(), out.end())}});
+    ASSERT_EQ(trimmed.Open(), 0);
+    MDB_mdr_work_area_type* wa = trimmed.Wa();
+    // Berg and Burg of Land, each a group of its own, with Land's spelling.
+    ASSERT_EQ(wa->city_tbl.count, 2u);
+    for (std::uint32_t n = 1; n <= 2; ++n)
+    {
+        MDB_mdr_ucity_type city{};
+        ASSERT_EQ(MDB_mdr_get_city(wa, &city, n), 0);
+        EXPECT_EQ(city.map_rnum, 1u);
+        EXPECT_EQ(city.spell_rnum, 1u);
+        EXPECT_NE(city.map_lbl & 0x800000, 0u);
+    }
+    // Land's spelling starts at its first kept location; Meer and its street are gone.
+    ASSERT_EQ(wa->cntry_spell_tbl.count, 1u);
+    MDB_mdr_ucntry_alpha_spl_type spell{};
+    ASSERT_EQ(MDB_mdr_get_cntry_alpha_spl(wa, &spell, 1), 0);
+    EXPECT_EQ(spell.first_alpha, 1u);
+    EXPECT_EQ(spell.lloc_ref, 1u);
+    EXPECT_EQ(wa->cntry_alpha_tbl.count, 1u);
+    EXPECT_EQ(wa->cntry_lloc_tbl.count, 2u);
+    // The blocked accelerator holds Land's block: its length field (10), flags 0x8000, the
+    // second word 1, then Hafen and Markt by prefix and index.
+    const std::uint32_t accel = t.NewHeader().Offset(mdr::hdr::kAccel);
+    EXPECT_EQ(out.substr(accel, 11), std::string("\x15\x00\x80\x01\x00Ha\x00Ma\x01", 11));
+    EXPECT_EQ(wa->state_spell_tbl.count, 0u);
+    // The word delimiter string is written once.
+    const std::string delimiters = std::string(mdr::bloom_filter_t::m_delim_str) + '\0';
+    const std::size_t first = out.find(delimiters);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(out.find(delimiters, first + 1), std::string::npos);
+    EXPECT_EQ(t.NewHeader().U32(704), first);
+}

@@ -31,13 +31,38 @@ Bytes_t MdrSpellAccel(const std::vector<std::string>& names)
 Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
 {
     MdrWriter_t w;
-    Bytes_t maps;
-    for (std::uint32_t m = 1; m <= spec.maps; ++m)
+    if (spec.map_id_flags != 0)
     {
-        const Bytes_t r = MdrLe(m, 4);
-        maps.insert(maps.end(), r.begin(), r.end());
+        std::vector<MdrMapRnums_t> ids(spec.maps);
+        for (std::uint32_t m = 0; m < spec.maps; ++m)
+            ids[m].id = 101 + m;
+        for (std::uint32_t c = 1; c <= spec.cities.size(); ++c)
+            ids.at(spec.cities[c - 1].map - 1).lists[3].push_back(c);
+        for (std::uint32_t st = 1; st <= spec.streets.size(); ++st)
+            ids.at(spec.streets[st - 1].map - 1).lists[2].push_back(st);
+        for (std::uint32_t l = 1; l <= spec.city_llocs.size(); ++l)
+            ids[0].lists[5].push_back(l);
+        for (std::uint32_t l = 1; l <= spec.country_llocs.size(); ++l)
+            ids.at(spec.streets.at(spec.country_llocs[l - 1] - 1).map - 1).lists[7].push_back(l);
+        const auto width = [](std::size_t n) {
+            return static_cast<std::uint8_t>(
+                mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(n)));
+        };
+        w.PutMapIds(ids,
+                    {0, 0, width(spec.streets.size()), width(spec.cities.size()), 0,
+                     width(spec.city_llocs.size()), 0, width(spec.country_llocs.size()), 0},
+                    12, spec.map_id_flags);
     }
-    w.PutTable(29, maps, 4);
+    else
+    {
+        Bytes_t maps;
+        for (std::uint32_t m = 1; m <= spec.maps; ++m)
+        {
+            const Bytes_t r = MdrLe(m, 4);
+            maps.insert(maps.end(), r.begin(), r.end());
+        }
+        w.PutTable(29, maps, 4);
+    }
     // The strings first, so that the offset width is known (4 bytes from 16 MiB on).
     MdrStrings_t strings;
     std::map<std::string, std::uint32_t> offsets;
@@ -117,6 +142,8 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         }
         w.PutTable(286, records, 1, 0x800);
     }
+    if (spec.no_state_tables)
+        w.Put32(310, 0x800);
     if (!spec.country_llocs.empty())
     {
         Bytes_t records;

@@ -69,6 +69,12 @@ struct MdrSpellName_t
 struct MdrSpellSpec_t
 {
     std::uint32_t maps = 5;
+    // A map-id table (ids 101, 102, ...) with record-number blocks instead of the plain map
+    // table: each map lists its cities, its streets and the country street locations of its
+    // streets, map 1 the city street locations too. Its flags (bit 1: version-2 layout) are these.
+    std::uint32_t map_id_flags = 0;
+    // The state location flags say the index has no state tables (bit 11).
+    bool no_state_tables = false;
     std::vector<MdrSpellCity_t> cities;
     std::vector<MdrSpellStreet_t> streets;
     // Extra city flags (0x10 groups, 0x100 street locations, 0x200 mark bit).
