@@ -872,3 +872,64 @@ TEST(MdrTrimV2, CountryModeTrimReopensWithTheKeptPlaces)
     EXPECT_EQ(out.find(delimiters, first + 1), std::string::npos);
     EXPECT_EQ(t.NewHeader().U32(704), first);
 }
+
+namespace
+{
+// The state-mode twin of V2CountrySource: Ost (map 1) with Berg and Burg, West (map 2) with
+// Dorf, both states of Land.
+Bytes_t V2StateModeSource()
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 2;
+    spec.map_id_flags = 3;
+    spec.no_country_tables = true;
+    spec.countries = {{1, 1, 0, "Land"}, {2, 1, 0, "Land"}};
+    spec.states = {{1, 1, 1, "Ost"}, {2, 2, 1, "West"}};
+    spec.state_alphas = {{1, 1, 1, ""}, {2, 2, 1, ""}};
+    spec.state_spells = {{.name = "Ost", .lloc = 1, .alpha = 1},
+                         {.name = "West", .lloc = 3, .alpha = 2}};
+    spec.streets = {{.name = "Hafen"}, {.name = "Markt"}, {.name = "Weg", .map = 2}};
+    spec.street_flags = 0x40;
+    spec.state_llocs = {1, 2, 3};
+    spec.cities = {{.name = "Berg", .region = 1},
+                   {.name = "Burg", .region = 1},
+                   {.name = "Dorf", .map = 2, .region = 2}};
+    return mdbw::MdrSpellIndex(spec);
+}
+} // namespace
+
+TEST(MdrTrimV2, StateModeTrimReopensWithTheKeptPlaces)
+{
+    mdbw::MdrOpened_t opened({{"FAMILY.MDR", V2StateModeSource()}});
+    ASSERT_EQ(opened.Open(), 0);
+    tst::ScratchFolder_t folder;
+    mdr::Trimmer_t t(*opened.Wa());
+    t.TrimMdr(folder.W("TRIM.MDR"), {101}, nullptr, nullptr);
+    const std::string out = folder.Read("TRIM.MDR");
+    mdbw::MdrOpened_t trimmed({{"FAMILY.MDR", Bytes_t(out.begin(), out.end())}});
+    ASSERT_EQ(trimmed.Open(), 0);
+    MDB_mdr_work_area_type* wa = trimmed.Wa();
+    ASSERT_EQ(wa->city_tbl.count, 2u);
+    for (std::uint32_t n = 1; n <= 2; ++n)
+    {
+        MDB_mdr_ucity_type city{};
+        ASSERT_EQ(MDB_mdr_get_city(wa, &city, n), 0);
+        EXPECT_EQ(city.spell_rnum, 1u);
+    }
+    // Ost's spelling: its first kept location and its block of both cities in the state city
+    // table.
+    ASSERT_EQ(wa->state_spell_tbl.count, 1u);
+    MDB_mdr_ustate_alpha_spl_type spell{};
+    ASSERT_EQ(MDB_mdr_get_state_alpha_spl(wa, &spell, 1), 0);
+    EXPECT_EQ(spell.lloc_ref, 1u);
+    EXPECT_EQ(spell.city_list_start, 1u);
+    for (std::uint32_t n = 1; n <= 2; ++n)
+    {
+        std::uint32_t city = 0;
+        ASSERT_EQ(MDB_mdr_get_state_city_id(wa, n, &city), 0);
+        EXPECT_EQ(city, n);
+    }
+    EXPECT_EQ(wa->state_lloc_tbl.count, 2u);
+    EXPECT_EQ(wa->cntry_spell_tbl.count, 0u);
+    EXPECT_EQ(t.NewHeader().Size(mdr::hdr::kCntryLloc), 0u);
+}

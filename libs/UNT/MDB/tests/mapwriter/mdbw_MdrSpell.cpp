@@ -44,13 +44,16 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
             ids[0].lists[5].push_back(l);
         for (std::uint32_t l = 1; l <= spec.country_llocs.size(); ++l)
             ids.at(spec.streets.at(spec.country_llocs[l - 1] - 1).map - 1).lists[7].push_back(l);
+        for (std::uint32_t l = 1; l <= spec.state_llocs.size(); ++l)
+            ids.at(spec.streets.at(spec.state_llocs[l - 1] - 1).map - 1).lists[6].push_back(l);
         const auto width = [](std::size_t n) {
             return static_cast<std::uint8_t>(
                 mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(n)));
         };
         w.PutMapIds(ids,
                     {0, 0, width(spec.streets.size()), width(spec.cities.size()), 0,
-                     width(spec.city_llocs.size()), 0, width(spec.country_llocs.size()), 0},
+                     width(spec.city_llocs.size()), width(spec.state_llocs.size()),
+                     width(spec.country_llocs.size()), 0},
                     12, spec.map_id_flags);
     }
     else
@@ -144,13 +147,17 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
     }
     if (spec.no_state_tables)
         w.Put32(310, 0x800);
-    if (!spec.country_llocs.empty())
-    {
-        Bytes_t records;
-        for (std::uint32_t ref : spec.country_llocs)
-            records.push_back(static_cast<std::uint8_t>(ref));
-        w.PutTable(314, records, 1, 0x1000);
-    }
+    if (spec.no_country_tables)
+        w.Put32(324, 0x800);
+    for (const auto& [at, refs] :
+         {std::pair{314u, &spec.country_llocs}, std::pair{300u, &spec.state_llocs}})
+        if (!refs->empty())
+        {
+            Bytes_t records;
+            for (std::uint32_t ref : *refs)
+                records.push_back(static_cast<std::uint8_t>(ref));
+            w.PutTable(at, records, 1, 0x1000);
+        }
     if (!spec.state_city_starts.empty())
     {
         Bytes_t spells;
