@@ -323,6 +323,9 @@ public:
                                     std::uint32_t& hdr_size);
     void pack_feat_flist_tbls(std::uint32_t pos, std::uint32_t& rec_size,
                               std::uint32_t& flist_size);
+    // The feature tables of a version-2 trim at pos, which moves behind them: in group table
+    // order, or with the writers above when the source's feature flags have bit 12.
+    void pack_v2_feature_tbls(std::uint32_t& pos);
     // Phone-number finder table and its index (the second set: descriptors 732 and 740);
     // bytes written. The area-code table, copied; bytes copied.
     std::uint32_t pack_phone_num_tbls(std::uint32_t pos, bool second_set);
@@ -512,6 +515,8 @@ protected:
     // The version-2 city table of these kept cities (source numbers, ascending).
     std::uint32_t PackV2Cities(std::uint32_t pos, const std::vector<std::uint32_t>& cities,
                                std::uint32_t& city_size);
+    // The version-2 layout of the feature tables.
+    void PackV2Features(std::uint32_t& pos);
     // Where the last search for the source city that starts the next location block stopped:
     // that city (beyond the city count: none is left) and its first city location record.
     struct V2LlocBlockEnd_t

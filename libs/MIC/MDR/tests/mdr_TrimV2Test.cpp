@@ -810,7 +810,7 @@ TEST(MdrTrimV2, ACityIsListedUnderEveryZonePartnerOfItsCountry)
 namespace
 {
 // A country-mode index of two maps: Land (map 1) with Berg and Burg, Meer (map 2) with Dorf.
-Bytes_t V2CountrySource()
+mdbw::MdrSpellSpec_t V2CountrySpec()
 {
     mdbw::MdrSpellSpec_t spec;
     spec.maps = 2;
@@ -827,7 +827,12 @@ Bytes_t V2CountrySource()
     spec.cities = {{.name = "Berg", .region = 0x4001},
                    {.name = "Burg", .region = 0x4001},
                    {.name = "Dorf", .map = 2, .region = 0x4001}};
-    return mdbw::MdrSpellIndex(spec);
+    return spec;
+}
+
+Bytes_t V2CountrySource()
+{
+    return mdbw::MdrSpellIndex(V2CountrySpec());
 }
 } // namespace
 
@@ -932,4 +937,107 @@ TEST(MdrTrimV2, StateModeTrimReopensWithTheKeptPlaces)
     EXPECT_EQ(wa->state_lloc_tbl.count, 2u);
     EXPECT_EQ(wa->cntry_spell_tbl.count, 0u);
     EXPECT_EQ(t.NewHeader().Size(mdr::hdr::kCntryLloc), 0u);
+}
+
+namespace
+{
+// The index of V2CountrySource with features: Anker (group 2) first, then group 1: Bach linking
+// forward to the second Bach, the second Bach, Dom (city field 0x8000) and Eck on the dropped map.
+Bytes_t V2FeatSource(std::uint8_t first_group = 1, std::uint32_t extra_width = 0,
+                     const std::string& long_name = "")
+{
+    mdbw::MdrSpellSpec_t spec = V2CountrySpec();
+    spec.feats.flags = 0x10;
+    spec.feats.link_width = 1;
+    spec.feats.extra_width = extra_width;
+    spec.feats.features = {{.name = "Anker"},
+                           {.name = "Bach", .group = first_group, .link = 3},
+                           {.name = "Bach", .group = first_group},
+                           {.name = "Dom", .group = first_group, .subtype = 1, .city = 0x8000},
+                           {.name = long_name.empty() ? "Eck" : long_name,
+                            .map = long_name.empty() ? 2u : 1u,
+                            .group = first_group}};
+    return mdbw::MdrSpellIndex(spec);
+}
+
+struct V2Trimmed_t
+{
+    explicit V2Trimmed_t(const Bytes_t& source) : opened({{"FAMILY.MDR", source}})
+    {
+        EXPECT_EQ(opened.Open(), 0);
+        trimmer = std::make_unique<V2Probe_t>(*opened.Wa());
+    }
+    void Trim()
+    {
+        try
+        {
+            trimmer->TrimMdr(folder.W("TRIM.MDR"), {101}, nullptr, nullptr);
+        }
+        catch (const mdr::Exception_t& e)
+        {
+            FAIL() << "trim failed at " << e.File() << ":" << e.Line();
+        }
+        out = folder.Read("TRIM.MDR");
+        trimmed = std::make_unique<mdbw::MdrOpened_t>(
+            std::map<std::string, Bytes_t>{{"FAMILY.MDR", Bytes_t(out.begin(), out.end())}});
+        ASSERT_EQ(trimmed->Open(), 0);
+    }
+    mdbw::MdrOpened_t opened;
+    tst::ScratchFolder_t folder;
+    std::unique_ptr<V2Probe_t> trimmer;
+    std::string out;
+    std::unique_ptr<mdbw::MdrOpened_t> trimmed;
+};
+} // namespace
+
+TEST(MdrTrimV2, FeaturesFollowTheGroupOrderWithTheirLinksAndRunFlags)
+{
+    V2Trimmed_t t(V2FeatSource());
+    t.Trim();
+    MDB_mdr_work_area_type* wa = t.trimmed->Wa();
+    const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
+    // Group record j names feature j: both Bachs, then Dom.
+    ASSERT_EQ(wa->feat_tbl.count, 3u);
+    EXPECT_EQ(t.out.substr(h.Offset(mdr::hdr::kFeatHdr), 2), std::string("\x01\x01", 2));
+    EXPECT_EQ(t.out.substr(h.Offset(mdr::hdr::kFeatGrp), 6),
+              std::string("\x00\x81\x00\x02\x01\x83", 6));
+    // The first Bach's forward link is patched to the second; Dom's city field is kept.
+    MDB_mdr_ufeat_type feature{};
+    ASSERT_EQ(MDB_mdr_get_feat_ex(wa, &feature, 1, false), 0);
+    EXPECT_EQ(feature.link, 2u);
+    ASSERT_EQ(MDB_mdr_get_feat_ex(wa, &feature, 2, false), 0);
+    EXPECT_EQ(feature.link, 0u);
+    ASSERT_EQ(MDB_mdr_get_feat_ex(wa, &feature, 3, false), 0);
+    EXPECT_EQ(feature.city, 0x8000u);
+    // The name accelerator, the last table made: Bach and Dom by their first four characters.
+    const auto& accel = t.trimmer->Accel();
+    ASSERT_FALSE(accel.empty());
+    EXPECT_EQ(h.Flags(mdr::hdr::kFeat) >> 5 & 7, accel.size());
+    ASSERT_EQ(accel.back().elements.size(), 2u);
+    EXPECT_EQ(std::string(accel.back().elements[1].prefix.data()), "Dom");
+    EXPECT_EQ(accel.back().elements[1].index, 3u);
+}
+
+TEST(MdrTrimV2, FeaturesOfAnotherFirstGroupTypeGiveEmptyTables)
+{
+    V2Trimmed_t t(V2FeatSource(2));
+    t.Trim();
+    const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
+    const std::uint32_t at = h.Offset(mdr::hdr::kFeat);
+    for (const std::uint32_t d :
+         {mdr::hdr::kFeat, mdr::hdr::kFeatHdr, mdr::hdr::kFeatGrp, mdr::hdr::kFeatLbl})
+    {
+        EXPECT_EQ(h.Offset(d), at) << d;
+        EXPECT_EQ(h.Size(d), 0u) << d;
+    }
+}
+
+TEST(MdrTrimV2, OversizedFeatureRecordsAndNamesAreRefused)
+{
+    for (const Bytes_t& source : {V2FeatSource(1, 6), V2FeatSource(1, 0, std::string(200, 'x'))})
+    {
+        V2Trimmed_t t(source);
+        EXPECT_THROW(t.trimmer->TrimMdr(t.folder.W("TRIM.MDR"), {101}, nullptr, nullptr),
+                     mdr::Exception_t);
+    }
 }

@@ -48,7 +48,8 @@ void MdrFeatTables(MdrWriter_t& w, const MdrFeatSpec_t& spec,
     const auto count = static_cast<std::uint32_t>(spec.features.size());
     if (count == 0)
         return;
-    std::uint32_t flags = 0x1 | 0x2 | 0x400 | spec.flags | (spec.accelerator ? 3u << 5 : 0u);
+    std::uint32_t flags = 0x1 | 0x2 | 0x400 | spec.flags | (spec.accelerator ? 3u << 5 : 0u) |
+                          spec.link_width << 14 | spec.extra_width << 17;
     Bytes_t records;
     unsigned size = 0;
     for (const MdrSpellFeat_t& f : spec.features)
@@ -56,7 +57,8 @@ void MdrFeatTables(MdrWriter_t& w, const MdrFeatSpec_t& spec,
         const std::uint32_t type = std::uint32_t{f.group} << 8 | f.subtype;
         const Bytes_t r =
             Concat({MdrLe(f.map, map_width), MdrLe(type, 3), MdrLe(0, 3), MdrLe(f.city, 2),
-                    MdrLe(offsets.at(f.name), str_width), MdrLe(f.info, 1)});
+                    MdrLe(offsets.at(f.name), str_width), MdrLe(f.info, 1),
+                    MdrLe(f.link, spec.link_width), MdrLe(0, spec.extra_width)});
         size = static_cast<unsigned>(r.size());
         records.insert(records.end(), r.begin(), r.end());
     }

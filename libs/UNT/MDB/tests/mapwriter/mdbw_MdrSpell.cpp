@@ -44,6 +44,17 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
             ids[0].lists[5].push_back(l);
         for (std::uint32_t l = 1; l <= spec.country_llocs.size(); ++l)
             ids.at(spec.streets.at(spec.country_llocs[l - 1] - 1).map - 1).lists[7].push_back(l);
+        // Features, and the group records that name them (groups in order, each its
+        // features in record order, as the feature tables are written).
+        const std::vector<MdrSpellFeat_t>& feats = spec.feats.features;
+        std::uint32_t group_rnum = 0;
+        for (std::uint32_t group = 0; group < 256; ++group)
+            for (std::uint32_t k = 1; k <= feats.size(); ++k)
+                if (feats[k - 1].group == group)
+                {
+                    ids.at(feats[k - 1].map - 1).lists[0].push_back(k);
+                    ids.at(feats[k - 1].map - 1).lists[1].push_back(++group_rnum);
+                }
         for (std::uint32_t l = 1; l <= spec.state_llocs.size(); ++l)
             ids.at(spec.streets.at(spec.state_llocs[l - 1] - 1).map - 1).lists[6].push_back(l);
         const auto width = [](std::size_t n) {
@@ -51,9 +62,9 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
                 mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(n)));
         };
         w.PutMapIds(ids,
-                    {0, 0, width(spec.streets.size()), width(spec.cities.size()), 0,
-                     width(spec.city_llocs.size()), width(spec.state_llocs.size()),
-                     width(spec.country_llocs.size()), 0},
+                    {width(feats.size()), width(feats.size()), width(spec.streets.size()),
+                     width(spec.cities.size()), 0, width(spec.city_llocs.size()),
+                     width(spec.state_llocs.size()), width(spec.country_llocs.size()), 0},
                     12, spec.map_id_flags);
     }
     else

@@ -70,8 +70,9 @@ struct MdrSpellSpec_t
 {
     std::uint32_t maps = 5;
     // A map-id table (ids 101, 102, ...) with record-number blocks instead of the plain map
-    // table: each map lists its cities, its streets and the state and country street locations
-    // of its streets, map 1 the city street locations too. Its flags (bit 1: version-2 layout) are
+    // table: each map lists its features and their group records, its cities, its streets and
+    // the state and country street locations of its streets, map 1 the city street locations
+    // too. Its flags (bit 1: version-2 layout) are
     // these.
     std::uint32_t map_id_flags = 0;
     // The state (country) location flags say the index has no state (country) tables (bit 11).
