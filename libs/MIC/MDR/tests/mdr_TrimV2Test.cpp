@@ -1041,3 +1041,18 @@ TEST(MdrTrimV2, OversizedFeatureRecordsAndNamesAreRefused)
                      mdr::Exception_t);
     }
 }
+
+TEST(MdrTrimV2, ThreeHundredFeaturesTakeTwoByteGroupNumbers)
+{
+    mdbw::MdrSpellSpec_t spec = V2CountrySpec();
+    for (std::uint32_t k = 0; k < 300; ++k)
+        spec.feats.features.push_back({.name = "F" + std::to_string(1000 + k), .group = 1});
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
+    EXPECT_EQ(t.out.substr(h.Offset(mdr::hdr::kFeatHdr), 3), std::string("\x01\x01\x00", 3));
+    EXPECT_EQ(h.Size(mdr::hdr::kFeatGrp), 300u * 3);
+    // Every name differs, so every record starts a run.
+    EXPECT_EQ(t.out.substr(h.Offset(mdr::hdr::kFeatGrp), 6),
+              std::string("\x00\x01\x80\x00\x02\x80", 6));
+}
