@@ -1056,3 +1056,21 @@ TEST(MdrTrimV2, ThreeHundredFeaturesTakeTwoByteGroupNumbers)
     EXPECT_EQ(t.out.substr(h.Offset(mdr::hdr::kFeatGrp), 6),
               std::string("\x00\x01\x80\x00\x02\x80", 6));
 }
+
+TEST(MdrTrimV2, ASharedIndirectionRecordIsCopiedOncePerFeature)
+{
+    mdbw::MdrSpellSpec_t spec = V2CountrySpec();
+    spec.feats.label_records = {{0x11, 0, 0, 0x80}, {0x22, 0, 0, 0x80}};
+    spec.feats.features = {{.name = "Bach", .group = 1, .indirect = 2},
+                           {.name = "Dom", .group = 1, .indirect = 2}};
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
+    EXPECT_EQ(t.out.substr(h.Offset(mdr::hdr::kFeatLbl), h.Size(mdr::hdr::kFeatLbl)),
+              std::string("\x22\x00\x00\x80\x22\x00\x00\x80", 8));
+    // The label fields (behind the map number and the position) name copies 1 and 2.
+    const std::uint32_t rec = h.RecSize(mdr::hdr::kFeat);
+    const std::uint32_t at = h.Offset(mdr::hdr::kFeat);
+    EXPECT_EQ(t.out.substr(at + 4, 3), std::string("\x01\x00\x40", 3));
+    EXPECT_EQ(t.out.substr(at + rec + 4, 3), std::string("\x02\x00\x40", 3));
+}

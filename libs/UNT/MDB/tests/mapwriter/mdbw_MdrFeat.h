@@ -25,6 +25,8 @@ struct MdrSpellFeat_t
     std::uint8_t info = 0x80;
     // Link field: the source number of the feature it links to, 0 for a target.
     std::uint32_t link = 0;
+    // The label indirection record the label field names; 0: none.
+    std::uint32_t indirect = 0;
 };
 
 struct MdrFeatSpec_t
@@ -43,6 +45,9 @@ struct MdrFeatSpec_t
     // Widths of the link field and of an extra value (zero) behind it; 0: none.
     std::uint32_t link_width = 0;
     std::uint32_t extra_width = 0;
+    // Label indirection records (table 498, all of one size): with them the feature table
+    // has flag bit 11 and no flags byte.
+    std::vector<Bytes_t> label_records;
 };
 
 // Writes the tables; offsets holds every feature name's string offset.
