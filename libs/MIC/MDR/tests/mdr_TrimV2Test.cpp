@@ -943,8 +943,8 @@ namespace
 {
 // The index of V2CountrySource with features: Anker (group 2) first, then group 1: Bach linking
 // forward to the second Bach, the second Bach, Dom (city field 0x8000) and Eck on the dropped map.
-Bytes_t V2FeatSource(std::uint8_t first_group = 1, std::uint32_t extra_width = 0,
-                     const std::string& long_name = "")
+mdbw::MdrSpellSpec_t V2FeatSpec(std::uint8_t first_group = 1, std::uint32_t extra_width = 0,
+                                const std::string& long_name = "")
 {
     mdbw::MdrSpellSpec_t spec = V2CountrySpec();
     spec.feats.flags = 0x10;
@@ -957,7 +957,13 @@ Bytes_t V2FeatSource(std::uint8_t first_group = 1, std::uint32_t extra_width = 0
                            {.name = long_name.empty() ? "Eck" : long_name,
                             .map = long_name.empty() ? 2u : 1u,
                             .group = first_group}};
-    return mdbw::MdrSpellIndex(spec);
+    return spec;
+}
+
+Bytes_t V2FeatSource(std::uint8_t first_group = 1, std::uint32_t extra_width = 0,
+                     const std::string& long_name = "")
+{
+    return mdbw::MdrSpellIndex(V2FeatSpec(first_group, extra_width, long_name));
 }
 
 struct V2Trimmed_t
@@ -1073,4 +1079,16 @@ TEST(MdrTrimV2, ASharedIndirectionRecordIsCopiedOncePerFeature)
     const std::uint32_t at = h.Offset(mdr::hdr::kFeat);
     EXPECT_EQ(t.out.substr(at + 4, 3), std::string("\x01\x00\x40", 3));
     EXPECT_EQ(t.out.substr(at + rec + 4, 3), std::string("\x02\x00\x40", 3));
+}
+
+TEST(MdrTrimV2, TwoByteLabelsMakeNoFeatureAcceleratorAndKeepTheFlags)
+{
+    mdbw::MdrSpellSpec_t spec = V2FeatSpec();
+    spec.feats.accelerator = true;
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.trimmer->TwoByteLabels();
+    t.Trim();
+    EXPECT_TRUE(t.trimmer->Accel().empty());
+    // The source's accelerator number (3) stays.
+    EXPECT_EQ(t.trimmer->NewHeader().Flags(mdr::hdr::kFeat) >> 5 & 7, 3u);
 }
