@@ -439,6 +439,9 @@ protected:
     std::uint8_t mSrcMapRnumSz = 0;
     // The output: an open descriptor while a trim writes, -1 otherwise.
     int mOutFd = -1;
+    // The companion feature file while it is written (mWritingFbn), and the index's path.
+    int mFbnFd = -1;
+    std::wstring mOutPath;
     std::uint32_t mOutPos = 0;
     std::uint32_t mSrcPos = 0;
     bool mWritingFbn = false;
@@ -517,6 +520,11 @@ protected:
                                std::uint32_t& city_size);
     // The version-2 layout of the feature tables.
     void PackV2Features(std::uint32_t& pos);
+    // The companion feature file of a trim with options, beside the index at mOutPath.
+    void pack_fbn_file();
+    // Its path: the first ".mdr" of the index's path, which must lie in the file name,
+    // replaced by ".fbn"; none is mdr::Exception_t.
+    static std::wstring FbnPath(const std::wstring& mdr_path);
     // Where the last search for the source city that starts the next location block stopped:
     // that city (beyond the city count: none is left) and its first city location record.
     struct V2LlocBlockEnd_t

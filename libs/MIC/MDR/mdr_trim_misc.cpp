@@ -67,13 +67,14 @@ void Trimmer_t::ReadSource(std::uint64_t at, void* buf, std::uint32_t len)
 
 void Trimmer_t::WriteFileBytes(std::int32_t pos, const void* buf, std::uint32_t len)
 {
-    if (mWritingFbn || mOutFd < 0)
+    const int fd = mWritingFbn ? mFbnFd : mOutFd;
+    if (fd < 0)
         throw Assert_t(__FILE__, __LINE__);
     std::uint32_t at = pos < 0 ? mOutPos : static_cast<std::uint32_t>(pos);
     const auto* bytes = static_cast<const std::uint8_t*>(buf);
     for (std::uint32_t left = len; left > 0;)
     {
-        const ssize_t n = ::pwrite(mOutFd, bytes, left, static_cast<off_t>(at));
+        const ssize_t n = ::pwrite(fd, bytes, left, static_cast<off_t>(at));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -144,8 +145,6 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
         throw Exception_t(__FILE__, __LINE__);
     CheckInside(hdr::kMapIds, mSrcHdr.Size(hdr::kMapIds));
     mSrcMapRnumSz = static_cast<std::uint8_t>(BytesNeeded(count));
-    if (mWritingFbn)
-        throw Assert_t(__FILE__, __LINE__);
     mNewHdr.Set16(hdr::kMapIds + 8, 4);
     mNewHdr.Set32(hdr::kMapIds + 10, mNewHdr.Flags(hdr::kMapIds) & ~1u);
     mMapRnmBlocks.clear();

@@ -29,9 +29,12 @@ constexpr std::uint32_t kV2FeatPrefix = 4;
 
 void Trimmer_t::pack_v2_feature_tbls(std::uint32_t& pos)
 {
-    // The companion file of the feature tables is not written by this trimmer yet.
     if (mOptions != 0)
-        throw Assert_t(__FILE__, __LINE__);
+    {
+        pack_fbn_file();
+        if (mFeatBit12)
+            throw Assert_t(__FILE__, __LINE__);
+    }
     if (!mFeatBit12)
     {
         PackV2Features(pos);

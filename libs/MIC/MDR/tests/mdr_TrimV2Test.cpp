@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ using mdr::v2_sc_spell_type;
 class V2Probe_t : public mdr::Trimmer_t
 {
 public:
+    using mdr::Trimmer_t::FbnPath;
     using mdr::Trimmer_t::Trimmer_t;
     void Prepare(int fd, const std::vector<unsigned>& maps)
     {
@@ -973,17 +975,17 @@ struct V2Trimmed_t
         EXPECT_EQ(opened.Open(), 0);
         trimmer = std::make_unique<V2Probe_t>(*opened.Wa());
     }
-    void Trim()
+    void Trim(const std::string& name = "TRIM.MDR")
     {
         try
         {
-            trimmer->TrimMdr(folder.W("TRIM.MDR"), {101}, nullptr, nullptr);
+            trimmer->TrimMdr(folder.W(name), {101}, nullptr, nullptr);
         }
         catch (const mdr::Exception_t& e)
         {
             FAIL() << "trim failed at " << e.File() << ":" << e.Line();
         }
-        out = folder.Read("TRIM.MDR");
+        out = folder.Read(name);
         trimmed = std::make_unique<mdbw::MdrOpened_t>(
             std::map<std::string, Bytes_t>{{"FAMILY.MDR", Bytes_t(out.begin(), out.end())}});
         ASSERT_EQ(trimmed->Open(), 0);
@@ -1091,4 +1093,46 @@ TEST(MdrTrimV2, TwoByteLabelsMakeNoFeatureAcceleratorAndKeepTheFlags)
     EXPECT_TRUE(t.trimmer->Accel().empty());
     // The source's accelerator number (3) stays.
     EXPECT_EQ(t.trimmer->NewHeader().Flags(mdr::hdr::kFeat) >> 5 & 7, 3u);
+}
+
+TEST(MdrTrimV2, TrimOptionsWriteTheFeatureFileBesideTheIndex)
+{
+    V2Trimmed_t plain(V2FeatSource());
+    plain.Trim("PLAIN.mdr");
+    EXPECT_FALSE(std::filesystem::exists(plain.folder.Path("PLAIN.fbn")));
+
+    V2Trimmed_t t(V2FeatSource());
+    t.trimmer->SetTrimOptions(1);
+    t.Trim("TRIM.mdr");
+    const std::string fbn = t.folder.Read("TRIM.fbn");
+    ASSERT_GE(fbn.size(), 181u);
+    const auto u16 = [&fbn](std::size_t at)
+    {
+        return std::uint32_t{static_cast<std::uint8_t>(fbn[at])} |
+               static_cast<std::uint8_t>(fbn[at + 1]) << 8;
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    EXPECT_EQ(u16(0), 177u);
+    EXPECT_EQ(fbn.substr(4, 7), t.out.substr(14, 7));
+    EXPECT_EQ(fbn.substr(11, 12), "000-00000-00");
+    EXPECT_EQ(u16(23), 2u);
+    // The map id table first, at 177; then the kept map's four features in the version-1
+    // layout.
+    EXPECT_EQ(u32(27), 177u);
+    EXPECT_EQ(u32(31), 4u);
+    EXPECT_EQ(u32(177), 101u);
+    EXPECT_EQ(u32(67), 181u);
+    ASSERT_NE(u16(75), 0u);
+    EXPECT_EQ(u32(71), 4u * u16(75));
+    EXPECT_EQ(u32(41), 181u + u32(71) + u32(85));
+    EXPECT_EQ(u32(55), u32(41) + u32(45));
+    EXPECT_EQ(u32(165) + u32(169), fbn.size());
+}
+
+TEST(MdrTrimV2, FeatureFilePathReplacesTheFirstMdrOfTheFileName)
+{
+    EXPECT_EQ(V2Probe_t::FbnPath(L"a.mdr"), L"a.fbn");
+    EXPECT_EQ(V2Probe_t::FbnPath(L"/m/a.mdr.mdr"), L"/m/a.fbn.mdr");
+    for (const std::wstring path : {L"X.MDR", L"/d.mdr/x.mdr"})
+        EXPECT_THROW(V2Probe_t::FbnPath(path), mdr::Exception_t);
 }
