@@ -6,6 +6,7 @@
 
 #include "TST/tst_ScratchFolder.h"
 #include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/mdb_MdrLloc.h"
 
 #include <gtest/gtest.h>
 
@@ -1135,4 +1136,39 @@ TEST(MdrTrimV2, FeatureFilePathReplacesTheFirstMdrOfTheFileName)
     EXPECT_EQ(V2Probe_t::FbnPath(L"/m/a.mdr.mdr"), L"/m/a.fbn.mdr");
     for (const std::wstring path : {L"X.MDR", L"/d.mdr/x.mdr"})
         EXPECT_THROW(V2Probe_t::FbnPath(path), mdr::Exception_t);
+}
+
+TEST(MdrTrimV2, TheEngineReadsTheTrimmedCityLocationBlocks)
+{
+    // Berg names country locations 1 and 2 (Hafen, Markt), Burg location 2; the engine finds
+    // them through the blocks.
+    mdbw::MdrSpellSpec_t spec = V2CountrySpec();
+    spec.city_flags = 0x100;
+    spec.cities[0].lloc = 1;
+    spec.cities[0].group_start = true;
+    spec.cities[1].lloc = 3;
+    spec.cities[1].group_start = true;
+    spec.city_llocs = {1, 2, 2};
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    MDB_mdr_work_area_type* wa = t.trimmed->Wa();
+    EXPECT_EQ(wa->city_lloc_tbl.size, 2u);
+    const std::vector<std::vector<std::uint32_t>> want = {{1, 2}, {2}};
+    for (std::uint32_t city = 1; city <= 2; ++city)
+    {
+        MDB_mdr_city_lloc_blk_info_type block{};
+        ASSERT_EQ(MDB_mdr_get_city_lloc_blk_info(wa, city, &block), 0) << city;
+        ASSERT_EQ(block.entries, want[city - 1].size()) << city;
+        for (std::uint32_t e = 1; e <= block.entries; ++e)
+        {
+            // An entry plus the block's base is the country location's record number.
+            std::uint32_t value = 0;
+            ASSERT_EQ(MDB_mdr_get_bit_pckd_city_lloc_sc_ndx(wa, &value, block.start, 0,
+                                                            block.entry_bits, e - 1),
+                      0);
+            EXPECT_EQ(value + block.base, want[city - 1][e - 1]) << city << " " << e;
+            MDB_mdr_ustreet_type location{};
+            EXPECT_EQ(MDB_mdr_get_lloc_rec(wa, &location, e, 1, 1, &block), 0);
+        }
+    }
 }
