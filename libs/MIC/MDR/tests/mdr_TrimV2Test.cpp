@@ -1172,3 +1172,23 @@ TEST(MdrTrimV2, TheEngineReadsTheTrimmedCityLocationBlocks)
         }
     }
 }
+
+TEST(MdrTrimV2, LinksHoldForAGroupTableInReverseFeatureOrder)
+{
+    // Bach links to Dom; the group table lists Eck, Dom, Bach.
+    mdbw::MdrSpellSpec_t spec = V2CountrySpec();
+    spec.feats.link_width = 1;
+    spec.feats.reverse_groups = true;
+    spec.feats.features = {{.name = "Bach", .group = 1, .link = 2},
+                           {.name = "Dom", .group = 1},
+                           {.name = "Eck", .group = 1}};
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    const std::uint32_t links[] = {0, 0, 2};
+    for (std::uint32_t n = 1; n <= 3; ++n)
+    {
+        MDB_mdr_ufeat_type feature{};
+        ASSERT_EQ(MDB_mdr_get_feat_ex(t.trimmed->Wa(), &feature, n, false), 0);
+        EXPECT_EQ(feature.link, links[n - 1]) << n;
+    }
+}

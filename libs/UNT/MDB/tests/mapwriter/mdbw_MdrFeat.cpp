@@ -79,6 +79,9 @@ void MdrFeatTables(MdrWriter_t& w, const MdrFeatSpec_t& spec,
     std::map<std::uint8_t, std::vector<std::uint32_t>> groups;
     for (std::uint32_t i = 0; i < count; ++i)
         groups[spec.features[i].group].push_back(i + 1);
+    if (spec.reverse_groups)
+        for (auto& [group, list] : groups)
+            std::reverse(list.begin(), list.end());
     const unsigned width = mdb_mdr_get_rnum_fld_sz(2 * count);
     Bytes_t headers;
     Bytes_t entries;

@@ -48,6 +48,8 @@ struct MdrFeatSpec_t
     // Label indirection records (table 498, all of one size): with them the feature table
     // has flag bit 11 and no flags byte.
     std::vector<Bytes_t> label_records;
+    // Group records list each group's features in reverse record order.
+    bool reverse_groups = false;
 };
 
 // Writes the tables; offsets holds every feature name's string offset.

@@ -49,12 +49,19 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         const std::vector<MdrSpellFeat_t>& feats = spec.feats.features;
         std::uint32_t group_rnum = 0;
         for (std::uint32_t group = 0; group < 256; ++group)
+        {
+            std::vector<std::uint32_t> members;
             for (std::uint32_t k = 1; k <= feats.size(); ++k)
                 if (feats[k - 1].group == group)
-                {
-                    ids.at(feats[k - 1].map - 1).lists[0].push_back(k);
-                    ids.at(feats[k - 1].map - 1).lists[1].push_back(++group_rnum);
-                }
+                    members.push_back(k);
+            if (spec.feats.reverse_groups)
+                std::reverse(members.begin(), members.end());
+            for (const std::uint32_t k : members)
+            {
+                ids.at(feats[k - 1].map - 1).lists[0].push_back(k);
+                ids.at(feats[k - 1].map - 1).lists[1].push_back(++group_rnum);
+            }
+        }
         for (std::uint32_t l = 1; l <= spec.state_llocs.size(); ++l)
             ids.at(spec.streets.at(spec.state_llocs[l - 1] - 1).map - 1).lists[6].push_back(l);
         const auto width = [](std::size_t n) {
