@@ -67,12 +67,15 @@ public:
         if (n < mFirst || n >= mFirst + mHeld)
         {
             const std::uint32_t per_block = std::max<std::uint32_t>(65536 / mRecSize, 1);
-            mHeld = std::min(per_block, mCount - n + 1);
-            mFirst = n;
+            // Walking backwards, the block ends at n; else it starts there.
+            const std::uint32_t first =
+                mHeld != 0 && n < mFirst ? (n > per_block ? n - per_block + 1 : 1) : n;
+            mHeld = std::min(per_block, mCount - first + 1);
+            mFirst = first;
             mBlock.resize(std::size_t{mHeld} * mRecSize);
             mTrimmer.ReadFileBytes(
-                static_cast<std::int32_t>(mOffset + std::uint64_t{n - 1} * mRecSize), mBlock.data(),
-                static_cast<std::uint32_t>(mBlock.size()));
+                static_cast<std::int32_t>(mOffset + std::uint64_t{first - 1} * mRecSize),
+                mBlock.data(), static_cast<std::uint32_t>(mBlock.size()));
         }
         return mBlock.data() + std::size_t{n - mFirst} * mRecSize;
     }
