@@ -8,8 +8,11 @@
 // beside fwrite of as many bytes as that trimmed file holds; it prints the time per kept
 // feature. A third case writes the version-2 city table of an index of 1,500 maps with n = 10^4
 // and 10n = 10^5 cities of one country, kept on every other map: the grouped city records, the
-// accelerator and the 4 MiB city Bloom filter, beside fwrite of as many bytes. Peak resident
-// memory is printed at the end.
+// accelerator and the 4 MiB city Bloom filter, beside fwrite of as many bytes. A fourth case
+// trims a version-2 index with n = 10^5 and 10n = 10^6 features listed by its group table in
+// feature order and in reverse (half of them linking to the next), beside fwrite of as many
+// bytes as the trimmed file holds; it prints the time per feature. Peak resident memory is
+// printed at the end.
 #include "bench_Ratio.h"
 
 #include "MIC/MDR/mdr_Trimmer.h"
@@ -29,6 +32,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -315,8 +320,87 @@ void BM_MdrTrimV2City_Fwrite(benchmark::State& state)
     }
     std::filesystem::remove(out);
 }
+
+// A version-2 country-mode index of two maps whose first map holds n features of group type 1,
+// listed by the group table in feature order or in reverse, trimmed to that map.
+struct BenchMdrV2Feat_t
+{
+    std::unique_ptr<mdbw::MdrOpened_t> opened;
+    std::uint32_t output = 0;
+};
+
+BenchMdrV2Feat_t& BenchMdrV2FeatSource(std::uint32_t count, bool reverse)
+{
+    static std::map<std::pair<std::uint32_t, bool>, BenchMdrV2Feat_t> sources;
+    BenchMdrV2Feat_t& s = sources[{count, reverse}];
+    if (s.opened)
+        return s;
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 2;
+    spec.map_id_flags = 3;
+    spec.no_state_tables = true;
+    spec.countries = {{1, 1, 0, "Land"}, {2, 1, 0, "Meer"}};
+    spec.country_alphas = {{1, 1, 0, ""}, {2, 1, 0, ""}};
+    spec.country_spells = {{.name = "Land", .lloc = 1, .alpha = 1},
+                           {.name = "Meer", .lloc = 2, .alpha = 2}};
+    spec.streets = {{.name = "Hafen"}, {.name = "Weg", .map = 2}};
+    spec.street_flags = 0x40;
+    spec.country_llocs = {1, 2};
+    spec.cities = {{.name = "Berg", .region = 0x4001}};
+    spec.feats.link_width = 3;
+    spec.feats.reverse_groups = reverse;
+    for (std::uint32_t k = 0; k < count; ++k)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%07u", k);
+        // Every other feature links to the next one.
+        spec.feats.features.push_back({.name = name, .group = 1, .link = k % 2 == 0 ? k + 2 : 0});
+    }
+    s.opened = std::make_unique<mdbw::MdrOpened_t>(
+        std::map<std::string, mdbw::Bytes_t>{{"FAMILY.MDR", mdbw::MdrSpellIndex(spec)}});
+    if (s.opened->Open() != 0)
+        std::abort();
+    return s;
+}
+
+void BM_MdrTrimV2Feat_Ours(benchmark::State& state)
+{
+    BenchMdrV2Feat_t& s =
+        BenchMdrV2FeatSource(static_cast<std::uint32_t>(state.range(0)), state.range(1) != 0);
+    const std::wstring out = BenchMdrOut().wstring();
+    mdr::Trimmer_t trimmer(*s.opened->Wa());
+    for (auto _ : state)
+        trimmer.TrimMdr(out, {101}, nullptr, nullptr);
+    s.output = static_cast<std::uint32_t>(std::filesystem::file_size(BenchMdrOut()));
+    std::filesystem::remove(BenchMdrOut());
+    state.counters["output_bytes"] = s.output;
+    state.counters["per_feature"] = benchmark::Counter(
+        static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_MdrTrimV2Feat_Fwrite(benchmark::State& state)
+{
+    BenchMdrV2Feat_t& s =
+        BenchMdrV2FeatSource(static_cast<std::uint32_t>(state.range(0)), state.range(1) != 0);
+    const std::vector<std::uint8_t> bytes(s.output, 0x5A);
+    const std::string out = BenchMdrOut().string();
+    for (auto _ : state)
+    {
+        std::FILE* f = std::fopen(out.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::filesystem::remove(out);
+}
 } // namespace
 
+BENCHMARK(BM_MdrTrimV2Feat_Ours)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MdrTrimV2Feat_Fwrite)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MdrTrimV2City_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MdrTrimV2City_Fwrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MdrTrim_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

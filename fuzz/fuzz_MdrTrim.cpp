@@ -1,7 +1,9 @@
 // Opens arbitrary bytes as a map set's search index (MDR) through the map engine, estimates
 // its trimmed size, reads every kind of record number of the kept maps and trims it to its first
-// and third maps (read from its map table), then opens the trimmed file with the engine again. Only
-// mdr:: exceptions may leave the trimmer; nothing may crash, read outside its input, hang or leak.
+// and third maps (read from its map table; odd-length inputs with a trim option, which writes a
+// version-2 index's feature file beside it), then opens the trimmed file with the engine again.
+// Only mdr:: exceptions may leave the trimmer; nothing may crash, read outside its input, hang or
+// leak.
 #include "fuzz_Target.h"
 
 #include "MIC/MDR/mdr_Trimmer.h"
@@ -40,7 +42,7 @@ struct FuzzMdrTrimFolder_t
 std::filesystem::path FuzzMdrTrimOutput()
 {
     static const FuzzMdrTrimFolder_t output;
-    return output.folder / "TRIM.MDR";
+    return output.folder / "trim.mdr";
 }
 
 // The ids of map records 1 and 3 that lie inside the file.
@@ -71,6 +73,10 @@ KELVANE_FUZZ_TARGET(MdrTrim, data, size)
     try
     {
         mdr::Trimmer_t trimmer(*source.Wa());
+        // Inputs of odd length are trimmed with an option: a version-2 index then gets its
+        // feature file beside the output.
+        if (size % 2 == 1)
+            trimmer.SetTrimOptions(1);
         trimmer.EstimateSize(ids);
         // Every kind's record numbers of the kept maps (the table packers' input).
         std::vector<std::uint32_t> rnums;

@@ -259,8 +259,8 @@ public:
     static std::uint16_t get_acc_flags(std::uint32_t count, std::uint16_t prefix_len,
                                        std::uint16_t sig_len);
     std::uint32_t pack_accel_tbls(std::uint32_t pos);
-    // A blocked spell-find accelerator (kind 6 or 7, second word bit 0): its blocks follow the
-    // version-2 spell list, so until the version-2 packing exists it is mdr::Assert_t.
+    // A blocked spell-find accelerator (kind 6 or 7, second word bit 0): one block per entry
+    // of the version-2 spell list, each element its prefix and index in the entry's widths.
     std::uint32_t pack_var_sz_accel_tbl(std::uint32_t pos, std::uint32_t table_index);
     std::uint32_t pack_feat_list_tbl(std::uint32_t pos, std::uint8_t list_kind);
     static void set_flist_entry(std::uint8_t group_type, std::uint8_t type, flist_info_type& key,
@@ -323,6 +323,9 @@ public:
                                     std::uint32_t& hdr_size);
     void pack_feat_flist_tbls(std::uint32_t pos, std::uint32_t& rec_size,
                               std::uint32_t& flist_size);
+    // The feature tables of a version-2 trim at pos, which moves behind them: in group table
+    // order, or with the writers above when the source's feature flags have bit 12.
+    void pack_v2_feature_tbls(std::uint32_t& pos);
     // Phone-number finder table and its index (the second set: descriptors 732 and 740);
     // bytes written. The area-code table, copied; bytes copied.
     std::uint32_t pack_phone_num_tbls(std::uint32_t pos, bool second_set);
@@ -436,6 +439,9 @@ protected:
     std::uint8_t mSrcMapRnumSz = 0;
     // The output: an open descriptor while a trim writes, -1 otherwise.
     int mOutFd = -1;
+    // The companion feature file while it is written (mWritingFbn), and the index's path.
+    int mFbnFd = -1;
+    std::wstring mOutPath;
     std::uint32_t mOutPos = 0;
     std::uint32_t mSrcPos = 0;
     bool mWritingFbn = false;
@@ -512,6 +518,26 @@ protected:
     // The version-2 city table of these kept cities (source numbers, ascending).
     std::uint32_t PackV2Cities(std::uint32_t pos, const std::vector<std::uint32_t>& cities,
                                std::uint32_t& city_size);
+    // The version-2 layout of the feature tables.
+    void PackV2Features(std::uint32_t& pos);
+    // The companion feature file of a trim with options, beside the index at mOutPath.
+    void pack_fbn_file();
+    // Its path: the first ".mdr" of the index's path, which must lie in the file name,
+    // replaced by ".fbn"; none is mdr::Exception_t.
+    static std::wstring FbnPath(const std::wstring& mdr_path);
+    // Where the last search for the source city that starts the next location block stopped:
+    // that city (beyond the city count: none is left) and its first city location record.
+    struct V2LlocBlockEnd_t
+    {
+        std::uint32_t city = 0;
+        std::uint32_t first_lloc = 0;
+    };
+    // The location block of the primary source city `city` at offset `at`: the kept city
+    // location records from `cursor` on, below the next block's first record, as places in
+    // the kept range of its spelling `entry`. Returns the bytes written.
+    std::uint32_t PackV2CityLlocBlock(std::uint32_t at, std::uint32_t city,
+                                      const v2_sc_spell_type& entry, std::size_t& cursor,
+                                      V2LlocBlockEnd_t& next);
     // A Bloom filter block at the output position (behind the last write), its header words at
     // descriptor (position, size, mask bits - 1 in bits 0-4 of the third word), then the delimiter
     // string once.

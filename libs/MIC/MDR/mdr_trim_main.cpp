@@ -114,6 +114,7 @@ void Trimmer_t::TrimMdr(const std::wstring& path, const std::vector<unsigned>& m
                         TrimCallback_t callback, void* data)
 {
     mMapIds = map_ids;
+    mOutPath = path;
     const std::uint32_t estimate = EstimateSize(mMapIds);
     // The new index replaces the file only once it is complete: a failed or cancelled trim
     // leaves whatever was there before. An output that cannot be made is mdr::Assert_t.

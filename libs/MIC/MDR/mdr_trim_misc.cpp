@@ -67,13 +67,14 @@ void Trimmer_t::ReadSource(std::uint64_t at, void* buf, std::uint32_t len)
 
 void Trimmer_t::WriteFileBytes(std::int32_t pos, const void* buf, std::uint32_t len)
 {
-    if (mWritingFbn || mOutFd < 0)
+    const int fd = mWritingFbn ? mFbnFd : mOutFd;
+    if (fd < 0)
         throw Assert_t(__FILE__, __LINE__);
     std::uint32_t at = pos < 0 ? mOutPos : static_cast<std::uint32_t>(pos);
     const auto* bytes = static_cast<const std::uint8_t*>(buf);
     for (std::uint32_t left = len; left > 0;)
     {
-        const ssize_t n = ::pwrite(mOutFd, bytes, left, static_cast<off_t>(at));
+        const ssize_t n = ::pwrite(fd, bytes, left, static_cast<off_t>(at));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -144,8 +145,6 @@ std::uint32_t Trimmer_t::pack_map_id_tbl(const std::vector<unsigned>& map_ids, s
         throw Exception_t(__FILE__, __LINE__);
     CheckInside(hdr::kMapIds, mSrcHdr.Size(hdr::kMapIds));
     mSrcMapRnumSz = static_cast<std::uint8_t>(BytesNeeded(count));
-    if (mWritingFbn)
-        throw Assert_t(__FILE__, __LINE__);
     mNewHdr.Set16(hdr::kMapIds + 8, 4);
     mNewHdr.Set32(hdr::kMapIds + 10, mNewHdr.Flags(hdr::kMapIds) & ~1u);
     mMapRnmBlocks.clear();
@@ -388,12 +387,54 @@ std::uint32_t Trimmer_t::pack_accel_tbls(std::uint32_t pos)
 
 std::uint32_t Trimmer_t::pack_var_sz_accel_tbl(std::uint32_t pos, std::uint32_t table_index)
 {
-    (void)pos;
     const pckd_acc_tbl_t& table = mAccelTbls.at(table_index);
     if ((table.kind != 6 && table.kind != 7) || (table.second & 1) == 0)
         throw Exception_t(__FILE__, __LINE__);
-    // Its blocks follow the version-2 spell list, which only the version-2 packing makes.
-    throw Assert_t(__FILE__, __LINE__);
+    if (mBlockedScAccelSz > 0x1FFFFFFF - 4)
+        throw Exception_t(__FILE__, __LINE__);
+    std::uint32_t field = 0;
+    std::uint16_t nbytes = 0;
+    form_var_sz_fld(mBlockedScAccelSz + 4, field, nbytes);
+    std::vector<std::uint8_t> out;
+    TrimPutLe(out, field, nbytes);
+    TrimPutLe(out, table.flags, 2);
+    TrimPutLe(out, table.second, 2);
+    WriteFileBytes(static_cast<std::int32_t>(pos), out.data(),
+                   static_cast<std::uint32_t>(out.size()));
+    std::uint32_t written = static_cast<std::uint32_t>(out.size());
+
+    // Each spelling's elements make its block, in spell list order.
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < mV2ScSpellList.size(); ++i)
+    {
+        const v2_sc_spell_type& e = mV2ScSpellList[i];
+        const std::uint32_t size = std::uint32_t{e.acc_prefix_len} + e.acc_idx_sz;
+        if (size == 0)
+            continue;
+        const std::uint32_t end = i + 1 < mV2ScSpellList.size()
+                                      ? mV2ScSpellList[i + 1].acc_blk_offset
+                                      : mBlockedScAccelSz;
+        if (end < e.acc_blk_offset || (end - e.acc_blk_offset) % size != 0 ||
+            e.acc_prefix_len > 16 || e.acc_idx_sz > 4)
+            throw Exception_t(__FILE__, __LINE__);
+        const std::uint32_t count = (end - e.acc_blk_offset) / size;
+        if (count > table.elements.size() - next)
+            throw Exception_t(__FILE__, __LINE__);
+        out.clear();
+        for (std::uint32_t k = 0; k < count; ++k, ++next)
+        {
+            const pckd_acc_type& element = table.elements[next];
+            out.insert(out.end(), element.prefix.begin(),
+                       element.prefix.begin() + e.acc_prefix_len);
+            TrimPutLe(out, element.index, e.acc_idx_sz);
+        }
+        if (!out.empty())
+            WriteFileBytes(-1, out.data(), static_cast<std::uint32_t>(out.size()));
+        written += static_cast<std::uint32_t>(out.size());
+    }
+    if (next != table.elements.size() || written != mBlockedScAccelSz + nbytes + 4)
+        throw Exception_t(__FILE__, __LINE__);
+    return written;
 }
 
 std::uint32_t Trimmer_t::pack_feat_list_tbl(std::uint32_t pos, std::uint8_t list_kind)

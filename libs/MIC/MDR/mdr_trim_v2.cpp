@@ -429,9 +429,7 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
         PlaceTable(pos, hdr::kStateCity, pack_state_city_tbl(pos));
     }
 
-    // The version-2 feature tables are not written yet: a source that has them is refused.
-    if (mSrcHdr.Size(hdr::kFeat) != 0)
-        throw Assert_t(__FILE__, __LINE__);
+    pack_v2_feature_tbls(pos);
 
     if (country)
     {

@@ -108,6 +108,9 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
     std::string last_prefix;
     std::vector<v2_city_type> packed;
     std::vector<V2CityKey_t> keys;
+    std::uint32_t lloc_size = 0;
+    std::size_t lloc_cursor = 0;
+    V2LlocBlockEnd_t lloc_end;
     V2CityKey_t group{};
     bool in_group = false;
     const bool feat_by_position = (mNewHdr.U8(177) & 0x10) != 0;
@@ -175,12 +178,21 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
             else
             {
                 v.spell_idx = 1;
+                const v2_sc_spell_type* spelling = nullptr;
                 if (c.region_ref != 0 && (country_mode ? country_id : state_id) != 0)
-                    v.spell_idx = get_sc_spl_match_for_city(state_id, country_id) + 1;
-                // Street locations of a city are not carried into this layout yet.
-                if (c.lloc_rnum != 0 || c.lloc_pos != 0)
-                    throw Assert_t(__FILE__, __LINE__);
-                v.lloc_ref = 0;
+                {
+                    const std::uint32_t match = get_sc_spl_match_for_city(state_id, country_id);
+                    v.spell_idx = match + 1;
+                    spelling = &mV2ScSpellList[match];
+                }
+                // Locations are read record by record: a source whose blocks are bit-packed
+                // already has none to read, and a city without spelling has no range.
+                if (c.lloc_pos != 0 || (c.lloc_rnum != 0 && spelling == nullptr))
+                    throw Exception_t(__FILE__, __LINE__);
+                v.lloc_ref = lloc_size;
+                if (c.lloc_rnum != 0)
+                    lloc_size += PackV2CityLlocBlock(pos + lloc_size, cities[l], *spelling,
+                                                     lloc_cursor, lloc_end);
             }
             group = r.key;
             in_group = true;
@@ -203,7 +215,6 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
 
     // The location field carries a non-primary city's primary city position as well as a
     // block offset: it must hold both.
-    const std::uint32_t lloc_size = 0;
     const std::uint32_t loc_w =
         BytesNeeded(std::max(lloc_size, static_cast<std::uint32_t>(packed.size())));
     if (loc_w > 4)

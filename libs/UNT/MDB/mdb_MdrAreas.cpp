@@ -41,6 +41,27 @@ std::uint32_t MdrAreaAddrFrmt(const MDB_mdr_work_area_type* wa, Record_t& r)
     return count >= 2 ? r.Take(mdb_mdr_get_rnum_fld_sz(count)) : count;
 }
 
+// The location field of a city record whose blocks are bit-packed (flags bit 11) holds a block
+// offset, or for another name of a city the primary city's place: it is as wide as a record
+// number for the larger of the city location table's size and the city count. Records sized
+// for the table alone, one field narrower, are told apart by the record size.
+std::uint32_t MdrAreaCityLlocPosW(const MDB_mdr_work_area_type* wa, std::uint32_t index_width)
+{
+    const std::uint32_t f = wa->city_tbl.flags;
+    const std::uint32_t narrow = mdb_mdr_get_rnum_fld_sz(wa->city_lloc_tbl.size);
+    const std::uint32_t wide =
+        mdb_mdr_get_rnum_fld_sz(std::max(wa->city_lloc_tbl.size, wa->city_tbl.count));
+    const std::uint32_t count = wa->addr_frmt_tbl.count;
+    const std::uint32_t others =
+        wa->map_rnum_size + index_width + 3 + ((f & 0x4) ? 2 : 0) +
+        ((f & 0x8) ? wa->str_offset_size : 0) +
+        ((f & 0x400) ? (wa->state_spell_tbl.count != 0 ? MdrAreaW(wa->state_spell_tbl)
+                                                       : MdrAreaW(wa->cntry_spell_tbl))
+                     : 0) +
+        ((f & 0x1000) ? 1 : 0) + ((f & 0x2000) && count >= 2 ? mdb_mdr_get_rnum_fld_sz(count) : 0);
+    return wa->city_tbl.rec_size == others + narrow ? narrow : wide;
+}
+
 int MdrAreaIdList(MDB_mdr_work_area_type* wa, const MDB_mdr_tbl_type& t, std::uint32_t n,
                   std::uint32_t* value)
 {
@@ -265,7 +286,7 @@ int MDB_mdr_get_city(MDB_mdr_work_area_type* wa, MDB_mdr_ucity_type* city, std::
         city->lloc_rnum =
             r.Take(mdb_mdr_get_rnum_fld_sz(std::max(wa->city_tbl.count, wa->city_lloc_tbl.count)));
     else if (f & 0x800)
-        city->lloc_pos = r.Take(mdb_mdr_get_rnum_fld_sz(wa->city_lloc_tbl.size));
+        city->lloc_pos = r.Take(MdrAreaCityLlocPosW(wa, width));
     if (f & 0x400)
         city->spell_rnum = r.Take(wa->state_spell_tbl.count != 0 ? MdrAreaW(wa->state_spell_tbl)
                                                                  : MdrAreaW(wa->cntry_spell_tbl));

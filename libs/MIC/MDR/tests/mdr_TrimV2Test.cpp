@@ -6,12 +6,15 @@
 
 #include "TST/tst_ScratchFolder.h"
 #include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/mdb_MdrLloc.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@ using mdr::v2_sc_spell_type;
 class V2Probe_t : public mdr::Trimmer_t
 {
 public:
+    using mdr::Trimmer_t::FbnPath;
     using mdr::Trimmer_t::Trimmer_t;
     void Prepare(int fd, const std::vector<unsigned>& maps)
     {
@@ -79,6 +83,7 @@ public:
     std::vector<v2_sc_spell_type>& Spells() { return mV2ScSpellList; }
     std::vector<std::uint32_t>& CntryLlocs() { return mKeptCntryLlocRnums; }
     std::vector<std::uint32_t>& StateLlocs() { return mKeptStateLlocRnums; }
+    std::vector<std::uint32_t>& CityLlocs() { return mKeptCityLlocRnums; }
     std::vector<std::uint32_t>& CntryFinders() { return mKeptCntryPcodeFndrRnums; }
     const std::vector<mdr::pckd_acc_tbl_t>& Accel() const { return mAccelTbls; }
 };
@@ -240,6 +245,42 @@ TEST(MdrTrimV2, SpellingOfACityIsTheFirstPrimaryMatch)
     p.Modes(true, false);
     EXPECT_EQ(p.get_sc_spl_match_for_city(1234, 7), 2u);
     EXPECT_THROW(p.get_sc_spl_match_for_city(5, 9), mdr::Exception_t);
+}
+
+TEST(MdrTrimV2, OneKeptLocationGivesOneAcceleratorElement)
+{
+    // Country locations 1-3 name streets Hafen, Hain, Markt.
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 1;
+    spec.countries = {{1, 1, 0, "Land"}};
+    spec.streets = {{.name = "Hafen"}, {.name = "Hain"}, {.name = "Markt"}};
+    spec.country_llocs = {1, 2, 3};
+    V2Fixture_t f(mdbw::MdrSpellIndex(spec), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(true, false);
+    p.CntryLlocs() = {1, 2, 3};
+    auto& s = p.Spells();
+    s = {{.spell_rnum = 1, .new_lloc_start = 2, .new_lloc_cnt = 1},
+         {.spell_rnum = 2, .new_lloc_start = 0, .new_lloc_cnt = 0},
+         {.spell_rnum = 3, .new_lloc2_start = 1, .new_lloc2_cnt = 3}};
+    // Two-character prefixes: Ha; then Ha (Hafen and Hain share it) and Ma.
+    EXPECT_EQ(p.create_blocked_sc_accel_tbl(), 3u + 2 * 3);
+    EXPECT_EQ(s[0].acc_elem_cnt, 1u);
+    EXPECT_EQ(s[0].acc_idx_sz, 1u);
+    EXPECT_EQ(s[0].acc_prefix_len, 2u);
+    EXPECT_EQ(s[1].acc_blk_offset, 3u);
+    EXPECT_EQ(s[1].acc_prefix_len, 0u);
+    EXPECT_EQ(s[2].acc_blk_offset, 3u);
+    EXPECT_EQ(s[2].acc_elem_cnt, 2u);
+    ASSERT_EQ(p.Accel().size(), 1u);
+    const auto& elements = p.Accel()[0].elements;
+    ASSERT_EQ(elements.size(), 3u);
+    EXPECT_EQ(std::string(elements[0].prefix.data()), "Ha");
+    EXPECT_EQ(elements[0].index, 0u);
+    EXPECT_EQ(std::string(elements[2].prefix.data()), "Ma");
+    EXPECT_EQ(elements[2].index, 2u);
+    EXPECT_EQ(p.Accel()[0].kind, 7u);
+    EXPECT_EQ(p.NewHeader().U32(mdr::hdr::kCntryLloc + 10) >> 18 & 7, 1u);
 }
 
 TEST(MdrTrimV2, NoBlockedAcceleratorWithoutKeptLocationsOrWithTwoByteLabels)
@@ -554,6 +595,19 @@ TEST(MdrTrimV2, CitiesGroupAndNameTheirPrimaryByPlace)
     EXPECT_EQ(h.U32(704), 2032u + (1u << 22));
 }
 
+TEST(MdrTrimV2, NoCityAcceleratorWithTwoByteLabels)
+{
+    V2Fixture_t f(V2CitySource(), {1});
+    V2Probe_t& p = *f.probe;
+    p.Modes(false, true);
+    V2CityIdsOf(p);
+    p.TwoByteLabels();
+    std::uint32_t size = 0;
+    p.Cities({1, 2, 3, 6}, size);
+    EXPECT_TRUE(p.Accel().empty());
+    EXPECT_EQ(p.NewHeader().Flags(mdr::hdr::kCity), 0x1C10u);
+}
+
 TEST(MdrTrimV2, CityWhosePrimaryAndItsStandInWereDroppedIsRefused)
 {
     V2Fixture_t f(V2CitySource(), {1});
@@ -562,6 +616,23 @@ TEST(MdrTrimV2, CityWhosePrimaryAndItsStandInWereDroppedIsRefused)
     V2CityIdsOf(p);
     std::uint32_t size = 0;
     EXPECT_THROW(p.Cities({1, 2, 3}, size), mdr::Exception_t);
+}
+
+// The primary place of version-2 city n as the engine reads it from a table of these records
+// (one map, two state spellings) with a city location table of lloc_size bytes.
+std::uint32_t V2ReadPrimaryPlace(const std::string& records, std::uint16_t rec_size,
+                                 std::uint32_t flags, std::uint32_t lloc_size, std::uint32_t n)
+{
+    mdbw::MdrWriter_t w;
+    w.PutTable(29, {1, 0, 0, 0}, 4);
+    w.PutTable(85, Bytes_t(records.begin(), records.end()), rec_size, flags);
+    w.PutTable(286, Bytes_t(lloc_size, 0), 0, 0x60000);
+    w.PutTable(398, {0, 0}, 1);
+    mdbw::MdrOpened_t opened({{"FAMILY.MDR", w.Bytes()}});
+    EXPECT_EQ(opened.Open(), 0);
+    MDB_mdr_ucity_type city{};
+    EXPECT_EQ(MDB_mdr_get_city(opened.Wa(), &city, n), 0);
+    return city.primary_rnum;
 }
 
 TEST(MdrTrimV2, PrimaryPlacesBeyondOneByteKeepTheirHighByte)
@@ -583,7 +654,84 @@ TEST(MdrTrimV2, PrimaryPlacesBeyondOneByteKeepTheirHighByte)
     const std::string out = f.folder.Read("out.bin");
     // The last record names city 300 of the source, the 298th kept.
     EXPECT_EQ(out.substr(2000 + 298 * rec + 5, 2), std::string("\x2A\x01", 2));
+    // The engine sizes the field by the same rule.
+    const std::uint32_t flags = p.NewHeader().Flags(mdr::hdr::kCity);
+    EXPECT_EQ(
+        V2ReadPrimaryPlace(out.substr(2000, size), static_cast<std::uint16_t>(rec), flags, 0, 299),
+        298u);
+    // Records whose field is sized for the location table alone, as other writers make
+    // them, still read: the record size tells them apart.
+    std::string narrow;
+    for (std::uint32_t c = 1; c <= 300; ++c)
+        narrow += std::string("\x01\x01\x10\x00\x80", 5) + static_cast<char>(c == 300 ? 7 : 0) +
+                  std::string("\x02", 1) + static_cast<char>(c == 300 ? 0x00 : 0x80);
+    EXPECT_EQ(V2ReadPrimaryPlace(narrow, 8, 0x1C10, 0, 300), 7u);
 }
+// The cities of V2CitySource with street locations: Berg's records 1-10, the dropped Burg's
+// 11-12 and the kept Burg's 13-14, each naming a state location record.
+Bytes_t V2CityLlocSource()
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 2;
+    spec.countries = {{1, 1, 0, "Land"}, {2, 1, 0, "Land"}};
+    spec.states = {{1, 1, 1, "Ost"}, {2, 1, 1, "Ost"}};
+    spec.city_flags = 0x110;
+    spec.cities = {{.name = "Berg", .region = 1, .lloc = 1, .group_start = true},
+                   {.name = "Berg", .region = 1},
+                   {.name = "Burg", .info = 0x00, .region = 1, .lloc = 5},
+                   {.name = "Dorf", .map = 2, .region = 1, .group_start = true},
+                   {.name = "Burg", .map = 2, .region = 1, .lloc = 11, .group_start = true},
+                   {.name = "Burg", .region = 1, .lloc = 13, .group_start = true}};
+    spec.city_llocs = {3, 3, 4, 5, 6, 7, 8, 9, 10, 3, 1, 1, 10, 4};
+    return mdbw::MdrSpellIndex(spec);
+}
+
+TEST(MdrTrimV2, PrimaryCitiesGetBitPackedLocationBlocksOfTheirSpellingsRange)
+{
+    const auto prepare = [](V2Probe_t& p)
+    {
+        p.Modes(false, true);
+        V2CityIdsOf(p);
+        // The state spelling keeps state locations 3-10 of the kept 1-12: 3 bits an entry.
+        p.Spells()[1].new_lloc_start = 3;
+        p.Spells()[1].new_lloc_cnt = 8;
+        p.Spells()[1].lloc_cnt_bits = 3;
+        p.StateLlocs() = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        p.CityLlocs() = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14};
+    };
+    {
+        V2Fixture_t f(V2CityLlocSource(), {1});
+        V2Probe_t& p = *f.probe;
+        prepare(p);
+        std::uint32_t size = 0;
+        // Berg: 9 entries (the repeated neighbour once) of 3 bits in 4 bytes; Burg: 7, 1.
+        ASSERT_EQ(p.Cities({1, 2, 3, 6}, size), 5u);
+        ASSERT_EQ(size, 32u);
+        const std::string out = f.folder.Read("out.bin");
+        EXPECT_EQ(out.substr(2000, 5), std::string("\x88\xC6\xFA\x00\x0F", 5));
+        // The group shares Berg's block; the other name of the dropped Burg and the kept
+        // Burg name the kept Burg's block at 4 and its place 4.
+        EXPECT_EQ(out.substr(2005, 32), std::string("\x01\x01\x10\x00\x80\x00\x02\x80"
+                                                    "\x01\x01\x10\x00\x00\x00\x02\x80"
+                                                    "\x01\x01\x10\x00\x80\x04\x01\x00"
+                                                    "\x01\x01\x10\x00\x80\x04\x02\x80",
+                                                    32));
+    }
+    // A location beyond the spelling's kept range, or not kept at all, fails the trim.
+    const std::function<void(V2Probe_t&)> breaks[] = {
+        [](V2Probe_t& p) { p.Spells()[1].new_lloc_cnt = 7; },
+        [](V2Probe_t& p) { p.StateLlocs() = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12}; },
+    };
+    for (const auto& brk : breaks)
+    {
+        V2Fixture_t f(V2CityLlocSource(), {1});
+        prepare(*f.probe);
+        brk(*f.probe);
+        std::uint32_t size = 0;
+        EXPECT_THROW(f.probe->Cities({1, 2, 3, 6}, size), mdr::Exception_t);
+    }
+}
+
 TEST(MdrTrimV2, KeptSpellingsGiveListEntriesWithRangesToTheNextStart)
 {
     V2Fixture_t f(V2StateSource(), {1});
@@ -661,3 +809,386 @@ TEST(MdrTrimV2, ACityIsListedUnderEveryZonePartnerOfItsCountry)
     EXPECT_EQ(p.CntryCities(), want);
 }
 } // namespace
+
+namespace
+{
+// A country-mode index of two maps: Land (map 1) with Berg and Burg, Meer (map 2) with Dorf.
+mdbw::MdrSpellSpec_t V2CountrySpec()
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 2;
+    spec.map_id_flags = 3;
+    spec.no_state_tables = true;
+    spec.countries = {{1, 1, 0, "Land"}, {2, 1, 0, "Meer"}};
+    spec.country_alphas = {{1, 1, 0, ""}, {2, 1, 0, ""}};
+    spec.country_spells = {{.name = "Land", .lloc = 1, .alpha = 1},
+                           {.name = "Meer", .lloc = 3, .alpha = 2}};
+    spec.streets = {{.name = "Hafen"}, {.name = "Markt"}, {.name = "Weg", .map = 2}};
+    // One byte of body flags per street.
+    spec.street_flags = 0x40;
+    spec.country_llocs = {1, 2, 3};
+    spec.cities = {{.name = "Berg", .region = 0x4001},
+                   {.name = "Burg", .region = 0x4001},
+                   {.name = "Dorf", .map = 2, .region = 0x4001}};
+    return spec;
+}
+
+Bytes_t V2CountrySource()
+{
+    return mdbw::MdrSpellIndex(V2CountrySpec());
+}
+} // namespace
+
+TEST(MdrTrimV2, CountryModeTrimReopensWithTheKeptPlaces)
+{
+    mdbw::MdrOpened_t opened({{"FAMILY.MDR", V2CountrySource()}});
+    ASSERT_EQ(opened.Open(), 0);
+    tst::ScratchFolder_t folder;
+    mdr::Trimmer_t t(*opened.Wa());
+    t.TrimMdr(folder.W("TRIM.MDR"), {101}, nullptr, nullptr);
+    const std::string out = folder.Read("TRIM.MDR");
+    mdbw::MdrOpened_t trimmed({{"FAMILY.MDR", Bytes_t(out.begin(), out.end())}});
+    ASSERT_EQ(trimmed.Open(), 0);
+    MDB_mdr_work_area_type* wa = trimmed.Wa();
+    // Berg and Burg of Land, each a group of its own, with Land's spelling.
+    ASSERT_EQ(wa->city_tbl.count, 2u);
+    for (std::uint32_t n = 1; n <= 2; ++n)
+    {
+        MDB_mdr_ucity_type city{};
+        ASSERT_EQ(MDB_mdr_get_city(wa, &city, n), 0);
+        EXPECT_EQ(city.map_rnum, 1u);
+        EXPECT_EQ(city.spell_rnum, 1u);
+        EXPECT_NE(city.map_lbl & 0x800000, 0u);
+    }
+    // Land's spelling starts at its first kept location; Meer and its street are gone.
+    ASSERT_EQ(wa->cntry_spell_tbl.count, 1u);
+    MDB_mdr_ucntry_alpha_spl_type spell{};
+    ASSERT_EQ(MDB_mdr_get_cntry_alpha_spl(wa, &spell, 1), 0);
+    EXPECT_EQ(spell.first_alpha, 1u);
+    EXPECT_EQ(spell.lloc_ref, 1u);
+    EXPECT_EQ(wa->cntry_alpha_tbl.count, 1u);
+    EXPECT_EQ(wa->cntry_lloc_tbl.count, 2u);
+    // The blocked accelerator holds Land's block: its length field (10), flags 0x8000, the
+    // second word 1, then Hafen and Markt by prefix and index.
+    const std::uint32_t accel = t.NewHeader().Offset(mdr::hdr::kAccel);
+    EXPECT_EQ(out.substr(accel, 11), std::string("\x15\x00\x80\x01\x00Ha\x00Ma\x01", 11));
+    EXPECT_EQ(wa->state_spell_tbl.count, 0u);
+    // The word delimiter string is written once.
+    const std::string delimiters = std::string(mdr::bloom_filter_t::m_delim_str) + '\0';
+    const std::size_t first = out.find(delimiters);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(out.find(delimiters, first + 1), std::string::npos);
+    EXPECT_EQ(t.NewHeader().U32(704), first);
+}
+
+namespace
+{
+// The state-mode twin of V2CountrySource: Ost (map 1) with Berg and Burg, West (map 2) with
+// Dorf, both states of Land.
+Bytes_t V2StateModeSource()
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.maps = 2;
+    spec.map_id_flags = 3;
+    spec.no_country_tables = true;
+    spec.countries = {{1, 1, 0, "Land"}, {2, 1, 0, "Land"}};
+    spec.states = {{1, 1, 1, "Ost"}, {2, 2, 1, "West"}};
+    spec.state_alphas = {{1, 1, 1, ""}, {2, 2, 1, ""}};
+    spec.state_spells = {{.name = "Ost", .lloc = 1, .alpha = 1},
+                         {.name = "West", .lloc = 3, .alpha = 2}};
+    spec.streets = {{.name = "Hafen"}, {.name = "Markt"}, {.name = "Weg", .map = 2}};
+    spec.street_flags = 0x40;
+    spec.state_llocs = {1, 2, 3};
+    spec.cities = {{.name = "Berg", .region = 1},
+                   {.name = "Burg", .region = 1},
+                   {.name = "Dorf", .map = 2, .region = 2}};
+    return mdbw::MdrSpellIndex(spec);
+}
+} // namespace
+
+TEST(MdrTrimV2, StateModeTrimReopensWithTheKeptPlaces)
+{
+    mdbw::MdrOpened_t opened({{"FAMILY.MDR", V2StateModeSource()}});
+    ASSERT_EQ(opened.Open(), 0);
+    tst::ScratchFolder_t folder;
+    mdr::Trimmer_t t(*opened.Wa());
+    t.TrimMdr(folder.W("TRIM.MDR"), {101}, nullptr, nullptr);
+    const std::string out = folder.Read("TRIM.MDR");
+    mdbw::MdrOpened_t trimmed({{"FAMILY.MDR", Bytes_t(out.begin(), out.end())}});
+    ASSERT_EQ(trimmed.Open(), 0);
+    MDB_mdr_work_area_type* wa = trimmed.Wa();
+    ASSERT_EQ(wa->city_tbl.count, 2u);
+    for (std::uint32_t n = 1; n <= 2; ++n)
+    {
+        MDB_mdr_ucity_type city{};
+        ASSERT_EQ(MDB_mdr_get_city(wa, &city, n), 0);
+        EXPECT_EQ(city.spell_rnum, 1u);
+    }
+    // Ost's spelling: its first kept location and its block of both cities in the state city
+    // table.
+    ASSERT_EQ(wa->state_spell_tbl.count, 1u);
+    MDB_mdr_ustate_alpha_spl_type spell{};
+    ASSERT_EQ(MDB_mdr_get_state_alpha_spl(wa, &spell, 1), 0);
+    EXPECT_EQ(spell.lloc_ref, 1u);
+    EXPECT_EQ(spell.city_list_start, 1u);
+    for (std::uint32_t n = 1; n <= 2; ++n)
+    {
+        std::uint32_t city = 0;
+        ASSERT_EQ(MDB_mdr_get_state_city_id(wa, n, &city), 0);
+        EXPECT_EQ(city, n);
+    }
+    EXPECT_EQ(wa->state_lloc_tbl.count, 2u);
+    EXPECT_EQ(wa->cntry_spell_tbl.count, 0u);
+    EXPECT_EQ(t.NewHeader().Size(mdr::hdr::kCntryLloc), 0u);
+}
+
+namespace
+{
+// The index of V2CountrySource with features: Anker (group 2) first, then group 1: Bach linking
+// forward to the second Bach, the second Bach, Dom (city field 0x8000) and Eck on the dropped map.
+mdbw::MdrSpellSpec_t V2FeatSpec(std::uint8_t first_group = 1, std::uint32_t extra_width = 0,
+                                const std::string& long_name = "")
+{
+    mdbw::MdrSpellSpec_t spec = V2CountrySpec();
+    spec.feats.flags = 0x10;
+    spec.feats.link_width = 1;
+    spec.feats.extra_width = extra_width;
+    spec.feats.features = {{.name = "Anker"},
+                           {.name = "Bach", .group = first_group, .link = 3},
+                           {.name = "Bach", .group = first_group},
+                           {.name = "Dom", .group = first_group, .subtype = 1, .city = 0x8000},
+                           {.name = long_name.empty() ? "Eck" : long_name,
+                            .map = long_name.empty() ? 2u : 1u,
+                            .group = first_group}};
+    return spec;
+}
+
+Bytes_t V2FeatSource(std::uint8_t first_group = 1, std::uint32_t extra_width = 0,
+                     const std::string& long_name = "")
+{
+    return mdbw::MdrSpellIndex(V2FeatSpec(first_group, extra_width, long_name));
+}
+
+struct V2Trimmed_t
+{
+    explicit V2Trimmed_t(const Bytes_t& source) : opened({{"FAMILY.MDR", source}})
+    {
+        EXPECT_EQ(opened.Open(), 0);
+        trimmer = std::make_unique<V2Probe_t>(*opened.Wa());
+    }
+    void Trim(const std::string& name = "TRIM.MDR")
+    {
+        try
+        {
+            trimmer->TrimMdr(folder.W(name), {101}, nullptr, nullptr);
+        }
+        catch (const mdr::Exception_t& e)
+        {
+            FAIL() << "trim failed at " << e.File() << ":" << e.Line();
+        }
+        out = folder.Read(name);
+        trimmed = std::make_unique<mdbw::MdrOpened_t>(
+            std::map<std::string, Bytes_t>{{"FAMILY.MDR", Bytes_t(out.begin(), out.end())}});
+        ASSERT_EQ(trimmed->Open(), 0);
+    }
+    mdbw::MdrOpened_t opened;
+    tst::ScratchFolder_t folder;
+    std::unique_ptr<V2Probe_t> trimmer;
+    std::string out;
+    std::unique_ptr<mdbw::MdrOpened_t> trimmed;
+};
+} // namespace
+
+TEST(MdrTrimV2, FeaturesFollowTheGroupOrderWithTheirLinksAndRunFlags)
+{
+    V2Trimmed_t t(V2FeatSource());
+    t.Trim();
+    MDB_mdr_work_area_type* wa = t.trimmed->Wa();
+    const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
+    // Group record j names feature j: both Bachs, then Dom.
+    ASSERT_EQ(wa->feat_tbl.count, 3u);
+    EXPECT_EQ(t.out.substr(h.Offset(mdr::hdr::kFeatHdr), 2), std::string("\x01\x01", 2));
+    EXPECT_EQ(t.out.substr(h.Offset(mdr::hdr::kFeatGrp), 6),
+              std::string("\x00\x81\x00\x02\x01\x83", 6));
+    // The first Bach's forward link is patched to the second; Dom's city field is kept.
+    MDB_mdr_ufeat_type feature{};
+    ASSERT_EQ(MDB_mdr_get_feat_ex(wa, &feature, 1, false), 0);
+    EXPECT_EQ(feature.link, 2u);
+    ASSERT_EQ(MDB_mdr_get_feat_ex(wa, &feature, 2, false), 0);
+    EXPECT_EQ(feature.link, 0u);
+    ASSERT_EQ(MDB_mdr_get_feat_ex(wa, &feature, 3, false), 0);
+    EXPECT_EQ(feature.city, 0x8000u);
+    // The name accelerator, the last table made: Bach and Dom by their first four characters.
+    const auto& accel = t.trimmer->Accel();
+    ASSERT_FALSE(accel.empty());
+    EXPECT_EQ(h.Flags(mdr::hdr::kFeat) >> 5 & 7, accel.size());
+    ASSERT_EQ(accel.back().elements.size(), 2u);
+    EXPECT_EQ(std::string(accel.back().elements[1].prefix.data()), "Dom");
+    EXPECT_EQ(accel.back().elements[1].index, 3u);
+}
+
+TEST(MdrTrimV2, FeaturesOfAnotherFirstGroupTypeGiveEmptyTables)
+{
+    V2Trimmed_t t(V2FeatSource(2));
+    t.Trim();
+    const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
+    const std::uint32_t at = h.Offset(mdr::hdr::kFeat);
+    for (const std::uint32_t d :
+         {mdr::hdr::kFeat, mdr::hdr::kFeatHdr, mdr::hdr::kFeatGrp, mdr::hdr::kFeatLbl})
+    {
+        EXPECT_EQ(h.Offset(d), at) << d;
+        EXPECT_EQ(h.Size(d), 0u) << d;
+    }
+}
+
+TEST(MdrTrimV2, OversizedFeatureRecordsAndNamesAreRefused)
+{
+    for (const Bytes_t& source : {V2FeatSource(1, 6), V2FeatSource(1, 0, std::string(200, 'x'))})
+    {
+        V2Trimmed_t t(source);
+        EXPECT_THROW(t.trimmer->TrimMdr(t.folder.W("TRIM.MDR"), {101}, nullptr, nullptr),
+                     mdr::Exception_t);
+    }
+}
+
+TEST(MdrTrimV2, ThreeHundredFeaturesTakeTwoByteGroupNumbers)
+{
+    mdbw::MdrSpellSpec_t spec = V2CountrySpec();
+    for (std::uint32_t k = 0; k < 300; ++k)
+        spec.feats.features.push_back({.name = "F" + std::to_string(1000 + k), .group = 1});
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
+    EXPECT_EQ(t.out.substr(h.Offset(mdr::hdr::kFeatHdr), 3), std::string("\x01\x01\x00", 3));
+    EXPECT_EQ(h.Size(mdr::hdr::kFeatGrp), 300u * 3);
+    // Every name differs, so every record starts a run.
+    EXPECT_EQ(t.out.substr(h.Offset(mdr::hdr::kFeatGrp), 6),
+              std::string("\x00\x01\x80\x00\x02\x80", 6));
+}
+
+TEST(MdrTrimV2, ASharedIndirectionRecordIsCopiedOncePerFeature)
+{
+    mdbw::MdrSpellSpec_t spec = V2CountrySpec();
+    spec.feats.label_records = {{0x11, 0, 0, 0x80}, {0x22, 0, 0, 0x80}};
+    spec.feats.features = {{.name = "Bach", .group = 1, .indirect = 2},
+                           {.name = "Dom", .group = 1, .indirect = 2}};
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
+    EXPECT_EQ(t.out.substr(h.Offset(mdr::hdr::kFeatLbl), h.Size(mdr::hdr::kFeatLbl)),
+              std::string("\x22\x00\x00\x80\x22\x00\x00\x80", 8));
+    // The label fields (behind the map number and the position) name copies 1 and 2.
+    const std::uint32_t rec = h.RecSize(mdr::hdr::kFeat);
+    const std::uint32_t at = h.Offset(mdr::hdr::kFeat);
+    EXPECT_EQ(t.out.substr(at + 4, 3), std::string("\x01\x00\x40", 3));
+    EXPECT_EQ(t.out.substr(at + rec + 4, 3), std::string("\x02\x00\x40", 3));
+}
+
+TEST(MdrTrimV2, TwoByteLabelsMakeNoFeatureAcceleratorAndKeepTheFlags)
+{
+    mdbw::MdrSpellSpec_t spec = V2FeatSpec();
+    spec.feats.accelerator = true;
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.trimmer->TwoByteLabels();
+    t.Trim();
+    EXPECT_TRUE(t.trimmer->Accel().empty());
+    // The source's accelerator number (3) stays.
+    EXPECT_EQ(t.trimmer->NewHeader().Flags(mdr::hdr::kFeat) >> 5 & 7, 3u);
+}
+
+TEST(MdrTrimV2, TrimOptionsWriteTheFeatureFileBesideTheIndex)
+{
+    V2Trimmed_t plain(V2FeatSource());
+    plain.Trim("PLAIN.mdr");
+    EXPECT_FALSE(std::filesystem::exists(plain.folder.Path("PLAIN.fbn")));
+
+    V2Trimmed_t t(V2FeatSource());
+    t.trimmer->SetTrimOptions(1);
+    t.Trim("TRIM.mdr");
+    const std::string fbn = t.folder.Read("TRIM.fbn");
+    ASSERT_GE(fbn.size(), 181u);
+    const auto u16 = [&fbn](std::size_t at)
+    {
+        return std::uint32_t{static_cast<std::uint8_t>(fbn[at])} |
+               static_cast<std::uint8_t>(fbn[at + 1]) << 8;
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    EXPECT_EQ(u16(0), 177u);
+    EXPECT_EQ(fbn.substr(4, 7), t.out.substr(14, 7));
+    EXPECT_EQ(fbn.substr(11, 12), "000-00000-00");
+    EXPECT_EQ(u16(23), 2u);
+    // The map id table first, at 177; then the kept map's four features in the version-1
+    // layout.
+    EXPECT_EQ(u32(27), 177u);
+    EXPECT_EQ(u32(31), 4u);
+    EXPECT_EQ(u32(177), 101u);
+    EXPECT_EQ(u32(67), 181u);
+    ASSERT_NE(u16(75), 0u);
+    EXPECT_EQ(u32(71), 4u * u16(75));
+    EXPECT_EQ(u32(41), 181u + u32(71) + u32(85));
+    EXPECT_EQ(u32(55), u32(41) + u32(45));
+    EXPECT_EQ(u32(165) + u32(169), fbn.size());
+}
+
+TEST(MdrTrimV2, FeatureFilePathReplacesTheFirstMdrOfTheFileName)
+{
+    EXPECT_EQ(V2Probe_t::FbnPath(L"a.mdr"), L"a.fbn");
+    EXPECT_EQ(V2Probe_t::FbnPath(L"/m/a.mdr.mdr"), L"/m/a.fbn.mdr");
+    for (const std::wstring path : {L"X.MDR", L"/d.mdr/x.mdr"})
+        EXPECT_THROW(V2Probe_t::FbnPath(path), mdr::Exception_t);
+}
+
+TEST(MdrTrimV2, TheEngineReadsTheTrimmedCityLocationBlocks)
+{
+    // Berg names country locations 1 and 2 (Hafen, Markt), Burg location 2; the engine finds
+    // them through the blocks.
+    mdbw::MdrSpellSpec_t spec = V2CountrySpec();
+    spec.city_flags = 0x100;
+    spec.cities[0].lloc = 1;
+    spec.cities[0].group_start = true;
+    spec.cities[1].lloc = 3;
+    spec.cities[1].group_start = true;
+    spec.city_llocs = {1, 2, 2};
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    MDB_mdr_work_area_type* wa = t.trimmed->Wa();
+    EXPECT_EQ(wa->city_lloc_tbl.size, 2u);
+    const std::vector<std::vector<std::uint32_t>> want = {{1, 2}, {2}};
+    for (std::uint32_t city = 1; city <= 2; ++city)
+    {
+        MDB_mdr_city_lloc_blk_info_type block{};
+        ASSERT_EQ(MDB_mdr_get_city_lloc_blk_info(wa, city, &block), 0) << city;
+        ASSERT_EQ(block.entries, want[city - 1].size()) << city;
+        for (std::uint32_t e = 1; e <= block.entries; ++e)
+        {
+            // An entry plus the block's base is the country location's record number.
+            std::uint32_t value = 0;
+            ASSERT_EQ(MDB_mdr_get_bit_pckd_city_lloc_sc_ndx(wa, &value, block.start, 0,
+                                                            block.entry_bits, e - 1),
+                      0);
+            EXPECT_EQ(value + block.base, want[city - 1][e - 1]) << city << " " << e;
+            MDB_mdr_ustreet_type location{};
+            EXPECT_EQ(MDB_mdr_get_lloc_rec(wa, &location, e, 1, 1, &block), 0);
+        }
+    }
+}
+
+TEST(MdrTrimV2, LinksHoldForAGroupTableInReverseFeatureOrder)
+{
+    // Bach links to Dom; the group table lists Eck, Dom, Bach.
+    mdbw::MdrSpellSpec_t spec = V2CountrySpec();
+    spec.feats.link_width = 1;
+    spec.feats.reverse_groups = true;
+    spec.feats.features = {{.name = "Bach", .group = 1, .link = 2},
+                           {.name = "Dom", .group = 1},
+                           {.name = "Eck", .group = 1}};
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    const std::uint32_t links[] = {0, 0, 2};
+    for (std::uint32_t n = 1; n <= 3; ++n)
+    {
+        MDB_mdr_ufeat_type feature{};
+        ASSERT_EQ(MDB_mdr_get_feat_ex(t.trimmed->Wa(), &feature, n, false), 0);
+        EXPECT_EQ(feature.link, links[n - 1]) << n;
+    }
+}

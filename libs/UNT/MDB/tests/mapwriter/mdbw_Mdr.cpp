@@ -20,8 +20,9 @@ MdrMembers_t* gMdrMembersActive = nullptr;
 Bytes_t MdrLe(std::uint32_t value, unsigned width)
 {
     Bytes_t bytes;
+    // Bytes beyond the value's four are zero.
     for (unsigned i = 0; i < width; ++i)
-        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        bytes.push_back(i < 4 ? static_cast<std::uint8_t>(value >> (8 * i)) : 0);
     return bytes;
 }
 

@@ -48,24 +48,40 @@ void MdrFeatTables(MdrWriter_t& w, const MdrFeatSpec_t& spec,
     const auto count = static_cast<std::uint32_t>(spec.features.size());
     if (count == 0)
         return;
-    std::uint32_t flags = 0x1 | 0x2 | 0x400 | spec.flags | (spec.accelerator ? 3u << 5 : 0u);
+    std::uint32_t flags = 0x1 | 0x2 | 0x400 | spec.flags | (spec.accelerator ? 3u << 5 : 0u) |
+                          spec.link_width << 14 | spec.extra_width << 17;
+    const bool indirect = !spec.label_records.empty();
+    if (indirect)
+        flags = (flags & ~0x400u) | 0x800;
     Bytes_t records;
     unsigned size = 0;
     for (const MdrSpellFeat_t& f : spec.features)
     {
         const std::uint32_t type = std::uint32_t{f.group} << 8 | f.subtype;
+        const std::uint32_t label = f.indirect != 0 ? 0x400000 | f.indirect : 0;
         const Bytes_t r =
-            Concat({MdrLe(f.map, map_width), MdrLe(type, 3), MdrLe(0, 3), MdrLe(f.city, 2),
-                    MdrLe(offsets.at(f.name), str_width), MdrLe(f.info, 1)});
+            Concat({MdrLe(f.map, map_width), MdrLe(type, 3), MdrLe(label, 3), MdrLe(f.city, 2),
+                    MdrLe(offsets.at(f.name), str_width), indirect ? Bytes_t{} : MdrLe(f.info, 1),
+                    MdrLe(f.link, spec.link_width), MdrLe(0, spec.extra_width)});
         size = static_cast<unsigned>(r.size());
         records.insert(records.end(), r.begin(), r.end());
     }
     w.PutTable(167, records, static_cast<std::uint16_t>(size), flags);
+    if (indirect)
+    {
+        Bytes_t labels;
+        for (const Bytes_t& r : spec.label_records)
+            labels.insert(labels.end(), r.begin(), r.end());
+        w.PutTable(498, labels, static_cast<std::uint16_t>(spec.label_records.front().size()));
+    }
 
     // Group lists: the groups in order, each its features in name order.
     std::map<std::uint8_t, std::vector<std::uint32_t>> groups;
     for (std::uint32_t i = 0; i < count; ++i)
         groups[spec.features[i].group].push_back(i + 1);
+    if (spec.reverse_groups)
+        for (auto& [group, list] : groups)
+            std::reverse(list.begin(), list.end());
     const unsigned width = mdb_mdr_get_rnum_fld_sz(2 * count);
     Bytes_t headers;
     Bytes_t entries;

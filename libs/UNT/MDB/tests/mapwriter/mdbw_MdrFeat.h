@@ -23,6 +23,10 @@ struct MdrSpellFeat_t
     std::uint32_t city = 0;
     // Info byte: own-name flag (0x80), neutral (0x40), language (bits 0-5).
     std::uint8_t info = 0x80;
+    // Link field: the source number of the feature it links to, 0 for a target.
+    std::uint32_t link = 0;
+    // The label indirection record the label field names; 0: none.
+    std::uint32_t indirect = 0;
 };
 
 struct MdrFeatSpec_t
@@ -38,6 +42,14 @@ struct MdrFeatSpec_t
     // A feature index with an entry every index_block features, prefixes of index_prefix bytes.
     std::uint32_t index_block = 0;
     std::uint32_t index_prefix = 2;
+    // Widths of the link field and of an extra value (zero) behind it; 0: none.
+    std::uint32_t link_width = 0;
+    std::uint32_t extra_width = 0;
+    // Label indirection records (table 498, all of one size): with them the feature table
+    // has flag bit 11 and no flags byte.
+    std::vector<Bytes_t> label_records;
+    // Group records list each group's features in reverse record order.
+    bool reverse_groups = false;
 };
 
 // Writes the tables; offsets holds every feature name's string offset.

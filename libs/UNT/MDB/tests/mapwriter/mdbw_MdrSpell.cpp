@@ -31,13 +31,59 @@ Bytes_t MdrSpellAccel(const std::vector<std::string>& names)
 Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
 {
     MdrWriter_t w;
-    Bytes_t maps;
-    for (std::uint32_t m = 1; m <= spec.maps; ++m)
+    if (spec.map_id_flags != 0)
     {
-        const Bytes_t r = MdrLe(m, 4);
-        maps.insert(maps.end(), r.begin(), r.end());
+        std::vector<MdrMapRnums_t> ids(spec.maps);
+        for (std::uint32_t m = 0; m < spec.maps; ++m)
+            ids[m].id = 101 + m;
+        for (std::uint32_t c = 1; c <= spec.cities.size(); ++c)
+            ids.at(spec.cities[c - 1].map - 1).lists[3].push_back(c);
+        for (std::uint32_t st = 1; st <= spec.streets.size(); ++st)
+            ids.at(spec.streets[st - 1].map - 1).lists[2].push_back(st);
+        for (std::uint32_t l = 1; l <= spec.city_llocs.size(); ++l)
+            ids[0].lists[5].push_back(l);
+        for (std::uint32_t l = 1; l <= spec.country_llocs.size(); ++l)
+            ids.at(spec.streets.at(spec.country_llocs[l - 1] - 1).map - 1).lists[7].push_back(l);
+        // Features, and the group records that name them (groups in order, each its
+        // features in record order, as the feature tables are written).
+        const std::vector<MdrSpellFeat_t>& feats = spec.feats.features;
+        std::uint32_t group_rnum = 0;
+        for (std::uint32_t group = 0; group < 256; ++group)
+        {
+            std::vector<std::uint32_t> members;
+            for (std::uint32_t k = 1; k <= feats.size(); ++k)
+                if (feats[k - 1].group == group)
+                    members.push_back(k);
+            if (spec.feats.reverse_groups)
+                std::reverse(members.begin(), members.end());
+            for (const std::uint32_t k : members)
+            {
+                ids.at(feats[k - 1].map - 1).lists[0].push_back(k);
+                ids.at(feats[k - 1].map - 1).lists[1].push_back(++group_rnum);
+            }
+        }
+        for (std::uint32_t l = 1; l <= spec.state_llocs.size(); ++l)
+            ids.at(spec.streets.at(spec.state_llocs[l - 1] - 1).map - 1).lists[6].push_back(l);
+        const auto width = [](std::size_t n) {
+            return static_cast<std::uint8_t>(
+                mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(n)));
+        };
+        w.PutMapIds(ids,
+                    {width(feats.size()), width(feats.size()), width(spec.streets.size()),
+                     width(spec.cities.size()), 0, width(spec.city_llocs.size()),
+                     width(spec.state_llocs.size()), width(spec.country_llocs.size()), 0},
+                    12, spec.map_id_flags);
     }
-    w.PutTable(29, maps, 4);
+    else
+    {
+        Bytes_t maps;
+        for (std::uint32_t m = 1; m <= spec.maps; ++m)
+        {
+            const Bytes_t r = MdrLe(m, 4);
+            maps.insert(maps.end(), r.begin(), r.end());
+        }
+        w.PutTable(29, maps, 4);
+    }
     // The strings first, so that the offset width is known (4 bytes from 16 MiB on).
     MdrStrings_t strings;
     std::map<std::string, std::uint32_t> offsets;
@@ -117,6 +163,19 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         }
         w.PutTable(286, records, 1, 0x800);
     }
+    if (spec.no_state_tables)
+        w.Put32(310, 0x800);
+    if (spec.no_country_tables)
+        w.Put32(324, 0x800);
+    for (const auto& [at, refs] :
+         {std::pair{314u, &spec.country_llocs}, std::pair{300u, &spec.state_llocs}})
+        if (!refs->empty())
+        {
+            Bytes_t records;
+            for (std::uint32_t ref : *refs)
+                records.push_back(static_cast<std::uint8_t>(ref));
+            w.PutTable(at, records, 1, 0x1000);
+        }
     if (!spec.state_city_starts.empty())
     {
         Bytes_t spells;

@@ -69,6 +69,15 @@ struct MdrSpellName_t
 struct MdrSpellSpec_t
 {
     std::uint32_t maps = 5;
+    // A map-id table (ids 101, 102, ...) with record-number blocks instead of the plain map
+    // table: each map lists its features and their group records, its cities, its streets and
+    // the state and country street locations of its streets, map 1 the city street locations
+    // too. Its flags (bit 1: version-2 layout) are
+    // these.
+    std::uint32_t map_id_flags = 0;
+    // The state (country) location flags say the index has no state (country) tables (bit 11).
+    bool no_state_tables = false;
+    bool no_country_tables = false;
     std::vector<MdrSpellCity_t> cities;
     std::vector<MdrSpellStreet_t> streets;
     // Extra city flags (0x10 groups, 0x100 street locations, 0x200 mark bit).
@@ -79,6 +88,11 @@ struct MdrSpellSpec_t
     // City street-location table: 1-byte records, each a street record number (its flags:
     // 0x800 compact references to the street table).
     std::vector<std::uint32_t> city_llocs;
+    // Country street-location table: 1-byte records, each a street record number (its flags:
+    // 0x1000 references to the street table).
+    std::vector<std::uint32_t> country_llocs;
+    // State street-location table, the same way.
+    std::vector<std::uint32_t> state_llocs;
     // State spell records (one per start: their city list start, 1-based) and the state city
     // table (city record numbers).
     std::vector<std::uint32_t> state_city_starts;
