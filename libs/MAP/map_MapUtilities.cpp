@@ -51,6 +51,28 @@ bool OnSegment(const Point_t& crossing, const Point_t& a, const Point_t& b)
     return true;
 }
 
+// The box of a segment: an edge wholly beside it cannot cross it.
+class SegmentExtent_t
+{
+public:
+    SegmentExtent_t(const Point_t& p, const Point_t& q)
+        : mMinX(std::min(p.X(), q.X())), mMaxX(std::max(p.X(), q.X())),
+          mMinY(std::min(p.Y(), q.Y())), mMaxY(std::max(p.Y(), q.Y()))
+    {
+    }
+    bool Apart(const Point_t& a, const Point_t& b) const
+    {
+        return std::max(a.X(), b.X()) < mMinX || std::min(a.X(), b.X()) > mMaxX ||
+               std::max(a.Y(), b.Y()) < mMinY || std::min(a.Y(), b.Y()) > mMaxY;
+    }
+
+private:
+    double mMinX;
+    double mMaxX;
+    double mMinY;
+    double mMaxY;
+};
+
 const std::wstring& OverzoomText()
 {
     static const std::wstring text =
@@ -176,20 +198,21 @@ std::vector<Point_t> IntersectionPoints(const Point_t& p, const Point_t& q,
                                         const geo::Region_t& region)
 {
     std::vector<Point_t> crossings;
-    const glo::AutoPtr<geo::Region_t::PolylineList_t> contours = region.CreatePolylineList();
-    for (const auto* contour : *contours)
-    {
-        const geo::Polyline_t& vertices = contour->first;
-        for (auto vertex = vertices.begin(); vertex != vertices.end(); ++vertex)
+    // The engine's form of the contours holds the same closed vertex lists as the polylines
+    // without building a polyline of each.
+    const glo::AutoPtr<geo::Region_t::MdbPolylineList_t> contours = region.CreateMdbPolylineList();
+    const SegmentExtent_t segment(p, q);
+    for (const std::vector<scposn_type>* contour : *contours)
+        for (std::size_t i = 1; i < contour->size(); ++i)
         {
-            if (vertex == vertices.begin())
+            const Point_t from((*contour)[i - 1]);
+            const Point_t to((*contour)[i]);
+            if (segment.Apart(from, to))
                 continue;
-            const glo::Optional_t<Point_t> crossing =
-                IntersectionPoint(Point_t(*(vertex - 1)), Point_t(*vertex), p, q);
+            const glo::Optional_t<Point_t> crossing = IntersectionPoint(from, to, p, q);
             if (crossing.IsKnown())
                 crossings.push_back(crossing.Value());
         }
-    }
     return crossings;
 }
 
