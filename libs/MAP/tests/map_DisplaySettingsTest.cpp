@@ -246,4 +246,11 @@ TEST_F(DisplaySettings, NavaidsWritesTheCurrentProfilesFeatureAndTellsOnce)
     settings.Navaids(false);
     EXPECT_EQ(spy.mSettings, 1);
 }
+TEST_F(DisplaySettings, ANullListenerOrAnIconSizeOutOfRangeHalts)
+{
+    DisplaySettings_t& settings = Settings();
+    EXPECT_DEATH(settings.AddListener(nullptr), "");
+    settings.IconSize(static_cast<DisplaySettings_t::IconSize_t>(4));
+    EXPECT_DEATH(settings.ScaleToIconSize(1.0f), "");
+}
 } // namespace

@@ -198,4 +198,18 @@ TEST_F(MapFilters, HidingEverythingMatchesNothingInNearestSearches)
         EXPECT_FALSE(nearest.mAreas.exclusive());
     }
 }
+TEST_F(MapFilters, ATileOutsideTheThreeOrAStandardTileWithoutProductHalts)
+{
+    Settings();
+    Drawn_t drawn;
+    EXPECT_DEATH(map::GenerateFilters(*mSelection, drawn.mAreas, drawn.mLines, drawn.mPoints,
+                                      static_cast<TileType_t>(3)),
+                 "");
+    const tdb::ProductSelection_t none(*mDirectory);
+    EXPECT_DEATH(
+        map::GenerateFilters(none, drawn.mAreas, drawn.mLines, drawn.mPoints, map::TileStandard),
+        "");
+    EXPECT_NO_FATAL_FAILURE(
+        map::GenerateFilters(none, drawn.mAreas, drawn.mLines, drawn.mPoints, map::TileMarine));
+}
 } // namespace
