@@ -24,9 +24,9 @@ constexpr const wchar_t* gcDisplayFeatureKeyName = L"DisplayFeature";
 constexpr mpl::Items_t gcFirstPlainSubcategory = static_cast<mpl::Items_t>(274);
 constexpr int gcLineOrAreaImage = 76;
 
-using Labels_t = std::vector<mpl::ItemLabel_t>;
+using FeatureLabels_t = std::vector<mpl::ItemLabel_t>;
 
-void SortFeatureLabels(Labels_t& labels)
+void SortFeatureLabels(FeatureLabels_t& labels)
 {
     std::stable_sort(labels.begin(), labels.end(), mpl::ItemLabel_t::CompareLabelName_t());
 }
@@ -82,12 +82,12 @@ void DisplayFeatureSettings_t::BuildDisplayFeatures()
 void DisplayFeatureSettings_t::BuildFeatures(Features_t& features, Filters_t& filters,
                                              int profile) const
 {
-    Labels_t first;
-    Labels_t second;
+    FeatureLabels_t first;
+    FeatureLabels_t second;
     mCategories.GetDisplayFilterLabels(first, second);
     glo::Assert(!first.empty() || !second.empty(), __FILE__, __LINE__);
     SortFeatureLabels(second);
-    for (const Labels_t* labels : {&first, &second})
+    for (const FeatureLabels_t* labels : {&first, &second})
         for (const mpl::ItemLabel_t& label : *labels)
         {
             DisplayFeature_t::DisplayFeatureType_t type = DisplayFeature_t::Point;
@@ -114,12 +114,12 @@ mpl::Filter_t DisplayFeatureSettings_t::TypeFilter(const glo::Optional_t<mpl::It
 {
     if (category.IsKnown())
         return mCategories.GenerateDisplayFilter(category.Value(), item);
-    Labels_t first;
-    Labels_t second;
+    FeatureLabels_t first;
+    FeatureLabels_t second;
     mCategories.GetSubtypeDisplayFilterLabels(item, first, second);
     mpl::Items_t representative = item;
     bool found = false;
-    for (const Labels_t* labels : {&first, &second})
+    for (const FeatureLabels_t* labels : {&first, &second})
         for (const mpl::ItemLabel_t& label : *labels)
             if (!found && label.id < gcFirstPlainSubcategory)
             {
@@ -155,12 +155,12 @@ DisplayFeature_t DisplayFeatureSettings_t::BuildFeature(
         return DisplayFeature_t(type, label.id, label.name, image, value);
     }
 
-    Labels_t first;
-    Labels_t second;
+    FeatureLabels_t first;
+    FeatureLabels_t second;
     mCategories.GetSubtypeDisplayFilterLabels(label.id, first, second);
     SortFeatureLabels(second);
     std::vector<DisplayFeature_t> subTypes;
-    for (const Labels_t* labels : {&first, &second})
+    for (const FeatureLabels_t* labels : {&first, &second})
         for (const mpl::ItemLabel_t& subLabel : *labels)
             subTypes.push_back(BuildFeature(type, label.id, subLabel, exclusions, profile));
     if (!value && subTypes.empty())

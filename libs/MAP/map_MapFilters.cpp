@@ -46,7 +46,7 @@ private:
     mpl::Filter_t mLayer{mpl::Filter_t::Inclusive};
 };
 
-LayerElements_t Layer()
+LayerElements_t DrawLayer()
 {
     return LayerElements_t();
 }
@@ -54,7 +54,11 @@ LayerElements_t Layer()
 // The transparent areas, drawn over the others; the lists differ in the subtypes of 0x8c.
 mpl::Filter_t TransparentAreaLayer(std::initializer_list<std::uint8_t> subtypes0x8c)
 {
-    return Layer().AllOf(0x4d, 0x4f).AllOf(0x51, 0x53).Of(0x87, {1, 2, 3}).Of(0x8c, subtypes0x8c);
+    return DrawLayer()
+        .AllOf(0x4d, 0x4f)
+        .AllOf(0x51, 0x53)
+        .Of(0x87, {1, 2, 3})
+        .Of(0x8c, subtypes0x8c);
 }
 
 void DefaultCustomAreaLayers(std::uint32_t productId, FilterList_t& layers)
@@ -83,14 +87,14 @@ void MatchNothingWhenEmpty(mpl::Filter_t& filter)
 const FilterList_t& DefaultAreaZOrderFilters()
 {
     static const FilterList_t layers = {
-        Layer().Of(0x81, {4}),  IsoAreaFilter(),
-        LandAreaFilter(),       CityAreaFilter(),
-        ParkAreaFilter(),       WoodsAreaFilter(),
-        ManMadeAreaFilter(),    WaterAreaFilter(),
-        Layer().Of(0x8e, {8}),  RunwayAreaFilter(),
-        Layer().Of(0x8e, {17}), Layer().Of(0x89, {15}),
-        MiscAreaFilter(),       TransparentAreaLayer({0, 1, 2, 4, 5, 6}),
-        Layer().Of(0x81, {5}),
+        DrawLayer().Of(0x81, {4}),  IsoAreaFilter(),
+        LandAreaFilter(),           CityAreaFilter(),
+        ParkAreaFilter(),           WoodsAreaFilter(),
+        ManMadeAreaFilter(),        WaterAreaFilter(),
+        DrawLayer().Of(0x8e, {8}),  RunwayAreaFilter(),
+        DrawLayer().Of(0x8e, {17}), DrawLayer().Of(0x89, {15}),
+        MiscAreaFilter(),           TransparentAreaLayer({0, 1, 2, 4, 5, 6}),
+        DrawLayer().Of(0x81, {5}),
     };
     return layers;
 }
@@ -98,8 +102,8 @@ const FilterList_t& DefaultAreaZOrderFilters()
 const FilterList_t& DefaultLineZOrderFilters()
 {
     static const FilterList_t layers = {
-        Layer().AllOf(0x1c, 0x1e).Of(0x4b, {2, 3, 4}),
-        Layer()
+        DrawLayer().AllOf(0x1c, 0x1e).Of(0x4b, {2, 3, 4}),
+        DrawLayer()
             .AllOf(0x00)
             .AllOf(0x04, 0x16)
             .AllOf(0x18, 0x1b)
@@ -112,10 +116,10 @@ const FilterList_t& DefaultLineZOrderFilters()
             .OfRange(0x48, 3, 13)
             .Of(0x48, {15, 16, 17})
             .Of(0x4b, {1}),
-        Layer().AllOf(0x47),
-        Layer().AllOf(0x03).Of(0x48, {2}),
-        Layer().AllOf(0x02).Of(0x48, {1}),
-        Layer().AllOf(0x01).Of(0x48, {0}),
+        DrawLayer().AllOf(0x47),
+        DrawLayer().AllOf(0x03).Of(0x48, {2}),
+        DrawLayer().AllOf(0x02).Of(0x48, {1}),
+        DrawLayer().AllOf(0x01).Of(0x48, {0}),
     };
     return layers;
 }
@@ -124,28 +128,28 @@ const FilterList_t& MarineAreaZOrderFilters()
 {
     static const FilterList_t layers = []
     {
-        FilterList_t built = {Layer().Of(0x87, {0}), Layer().Of(0x87, {4})};
+        FilterList_t built = {DrawLayer().Of(0x87, {0}), DrawLayer().Of(0x87, {4})};
         // Depth areas from the deepest class up.
         for (int depth = 16; depth >= 8; --depth)
-            built.push_back(Layer().Of(0x83, {static_cast<std::uint8_t>(depth)}));
+            built.push_back(DrawLayer().Of(0x83, {static_cast<std::uint8_t>(depth)}));
         const FilterList_t rest = {
             IsoAreaFilter(),
             LandAreaFilter(),
             CityAreaFilter(),
-            Layer().Of(0x86, {1, 18}),
-            Layer().OfRange(0x8a, 1, 7),
+            DrawLayer().Of(0x86, {1, 18}),
+            DrawLayer().OfRange(0x8a, 1, 7),
             WoodsAreaFilter(),
             ManMadeAreaFilter(),
             WaterAreaFilter(),
-            Layer().OfRange(0x8b, 0, 16),
+            DrawLayer().OfRange(0x8b, 0, 16),
             RunwayAreaFilter(),
-            Layer().Of(0x89, {15}),
-            Layer().Of(0x84, {8, 9}),
-            Layer().Of(0x85, {3, 8}),
-            Layer().Of(0x8a, {0}),
-            Layer().Of(0x86, {2, 10, 17}),
+            DrawLayer().Of(0x89, {15}),
+            DrawLayer().Of(0x84, {8, 9}),
+            DrawLayer().Of(0x85, {3, 8}),
+            DrawLayer().Of(0x8a, {0}),
+            DrawLayer().Of(0x86, {2, 10, 17}),
             TransparentAreaLayer({0, 1, 2, 3, 4, 5, 6, 7}),
-            Layer().Of(0x81, {5}),
+            DrawLayer().Of(0x81, {5}),
         };
         built.insert(built.end(), rest.begin(), rest.end());
         return built;
@@ -162,17 +166,17 @@ const FilterList_t& MarineLineZOrderFilters()
 const FilterList_t& FishingAreaZOrderFilters()
 {
     static const FilterList_t layers = {
-        Layer().Of(0x87, {0}),
-        Layer().Of(0x87, {4}),
-        Layer().Of(0x83, {1}),
+        DrawLayer().Of(0x87, {0}),
+        DrawLayer().Of(0x87, {4}),
+        DrawLayer().Of(0x83, {1}),
         LandAreaFilter(),
         WaterAreaFilter(),
-        Layer().OfRange(0x8b, 0, 16),
-        Layer().Of(0x84, {8, 9}),
-        Layer().Of(0x85, {3, 8}),
-        Layer().Of(0x86, {2, 10, 17}),
+        DrawLayer().OfRange(0x8b, 0, 16),
+        DrawLayer().Of(0x84, {8, 9}),
+        DrawLayer().Of(0x85, {3, 8}),
+        DrawLayer().Of(0x86, {2, 10, 17}),
         TransparentAreaLayer({0, 1, 2, 3, 4, 5, 6, 7}),
-        Layer().Of(0x81, {5}),
+        DrawLayer().Of(0x81, {5}),
     };
     return layers;
 }

@@ -36,17 +36,17 @@ bool BothNegativeOrBothPositive(double a, double b)
     return (a < 0 && b < 0) || (a > 0 && b > 0);
 }
 
-bool WithinRange(double value, double end1, double end2)
+bool WithinSegmentRange(double value, double end1, double end2)
 {
     return value >= std::min(end1, end2) && value <= std::max(end1, end2);
 }
 
 // The crossing lies on the segment in each axis along which the segment extends.
-bool OnSegment(const Point_t& crossing, const Point_t& a, const Point_t& b)
+bool CrossingOnSegment(const Point_t& crossing, const Point_t& a, const Point_t& b)
 {
-    if (a.X() != b.X() && !WithinRange(crossing.X(), a.X(), b.X()))
+    if (a.X() != b.X() && !WithinSegmentRange(crossing.X(), a.X(), b.X()))
         return false;
-    if (a.Y() != b.Y() && !WithinRange(crossing.Y(), a.Y(), b.Y()))
+    if (a.Y() != b.Y() && !WithinSegmentRange(crossing.Y(), a.Y(), b.Y()))
         return false;
     return true;
 }
@@ -169,7 +169,7 @@ glo::Optional_t<Point_t> IntersectionPoint(const Point_t& a, const Point_t& b, c
     const double t2 = c.X() * d.Y() - d.X() * c.Y();
     const Point_t crossing(((c.X() - d.X()) * t1 - (a.X() - b.X()) * t2) / den,
                            (t1 * (c.Y() - d.Y()) - (a.Y() - b.Y()) * t2) / den);
-    if (!OnSegment(crossing, a, b) || !OnSegment(crossing, c, d))
+    if (!CrossingOnSegment(crossing, a, b) || !CrossingOnSegment(crossing, c, d))
         return {};
     return crossing;
 }

@@ -16,8 +16,8 @@ namespace
 using map::DisplayFeature_t;
 using map::DisplayFeatureSettings_t;
 
-constexpr int gcPointType = DisplayFeature_t::Point;
-constexpr int gcLineType = DisplayFeature_t::Line;
+constexpr int gcFeaturePointType = DisplayFeature_t::Point;
+constexpr int gcFeatureLineType = DisplayFeature_t::Line;
 
 class DisplayFeatures : public map::test::DisplayTest
 {
@@ -56,9 +56,10 @@ TEST_F(DisplayFeatures, NothingStoredShowsEverythingAndStoresItShown)
     ASSERT_EQ(list[2].SubTypes().size(), 3u);
     EXPECT_EQ(Flags(list), std::vector<bool>(6, true));
 
-    const std::tuple<int, int, int> stored[] = {{gcPointType, 220, 220}, {gcLineType, 224, 224},
-                                                {gcPointType, 226, 226}, {gcPointType, 226, 326},
-                                                {gcPointType, 226, 328}, {gcPointType, 226, 331}};
+    const std::tuple<int, int, int> stored[] = {
+        {gcFeaturePointType, 220, 220}, {gcFeatureLineType, 224, 224},
+        {gcFeaturePointType, 226, 226}, {gcFeaturePointType, 226, 326},
+        {gcFeaturePointType, 226, 328}, {gcFeaturePointType, 226, 331}};
     for (const auto& [type, group, item] : stored)
         EXPECT_EQ(StoredByte(FeatureKey(type, group), std::to_wstring(item)), 1) << item;
 }
@@ -75,7 +76,7 @@ TEST_F(DisplayFeatures, ImagesComeFromTheFirstTypeOfPointsAndAre76ForLines)
 
 TEST_F(DisplayFeatures, AHiddenSubcategoryPutsExactlyItsTypesIntoItsFilter)
 {
-    StoreFeature(gcPointType, 226, 328, false);
+    StoreFeature(gcFeaturePointType, 226, 328, false);
     const DisplayFeatureSettings_t& features = Features();
     mpl::Filter_t expected = mCategories.GenerateDisplayFilter(226, 328);
     expected.make_exclusive();
@@ -86,10 +87,10 @@ TEST_F(DisplayFeatures, AHiddenSubcategoryPutsExactlyItsTypesIntoItsFilter)
 
 TEST_F(DisplayFeatures, AHiddenCategoryExcludesItsTypesOnlyWithoutSubcategories)
 {
-    StoreFeature(gcPointType, 226, 226, false);
+    StoreFeature(gcFeaturePointType, 226, 226, false);
     EXPECT_TRUE(Features().PointExclusiveFilter().empty());
 
-    StoreFeature(gcLineType, 224, 224, false);
+    StoreFeature(gcFeatureLineType, 224, 224, false);
     Features().BuildDisplayFeatures();
     const mpl::Filter_t lines = Features().LineExclusiveFilter();
     EXPECT_FALSE(lines.has(0x47, 0));
@@ -105,7 +106,7 @@ TEST_F(DisplayFeatures, HiddenServicesLeaveOutTheServiceTypes)
 
 TEST_F(DisplayFeatures, TheHashPacksFourValuesPerDigit)
 {
-    StoreFeature(gcPointType, 226, 328, false);
+    StoreFeature(gcFeaturePointType, 226, 328, false);
     DisplayFeatureSettings_t& features = Features();
     // Shown, shown, then 326, 328 (hidden), 331 and 226: 0111 and 11 padded.
     EXPECT_EQ(features.DisplayFeaturesHash(), L"7f");
@@ -119,10 +120,10 @@ TEST_F(DisplayFeatures, TheHashPacksFourValuesPerDigit)
 
 TEST_F(DisplayFeatures, AStoredByteOtherThanZeroOrOneReadsShown)
 {
-    StoreBytes(FeatureKey(gcPointType, 226), L"328", {2});
+    StoreBytes(FeatureKey(gcFeaturePointType, 226), L"328", {2});
     EXPECT_TRUE(
         Features().GetDisplay(DisplayFeature_t::Point, mpl::ItemMarine, mpl::ItemNavigationAid));
-    EXPECT_EQ(StoredByte(FeatureKey(gcPointType, 226), L"328"), 1);
+    EXPECT_EQ(StoredByte(FeatureKey(gcFeaturePointType, 226), L"328"), 1);
 }
 
 TEST_F(DisplayFeatures, ValuesArePerProfileAndAProfileCanBeReset)
@@ -151,14 +152,14 @@ TEST_F(DisplayFeatures, ValuesArePerProfileAndAProfileCanBeReset)
 
     features.SetDisplay(DisplayFeature_t::Point, mpl::ItemMarine, mpl::ItemDepth, false, 0);
     EXPECT_THROW(features.ResetDisplayFeaturesForProfile(424242), glo::OutOfRange_t);
-    EXPECT_EQ(StoredByte(FeatureKey(gcPointType, 226), L"326"), 0)
+    EXPECT_EQ(StoredByte(FeatureKey(gcFeaturePointType, 226), L"326"), 0)
         << "without a profile the values lie below the settings key";
 }
 
 // Readers copy the filters, features and hash while another thread rebuilds them.
 TEST_F(DisplayFeatures, ReadersRunCleanBesideRebuilds)
 {
-    StoreFeature(gcPointType, 226, 328, false);
+    StoreFeature(gcFeaturePointType, 226, 328, false);
     DisplayFeatureSettings_t& features = Features();
     std::atomic<bool> done{false};
     std::atomic<int> wrongReads{0};

@@ -11,11 +11,11 @@ namespace
 {
 using map::DisplaySettings_t;
 using map::test::ListenerSpy_t;
-using Bytes_t = std::vector<std::uint8_t>;
+using SettingBytes_t = std::vector<std::uint8_t>;
 
-template <class T> Bytes_t SettingBytes(T value)
+template <class T> SettingBytes_t SettingBytes(T value)
 {
-    Bytes_t bytes(sizeof(T));
+    SettingBytes_t bytes(sizeof(T));
     std::memcpy(bytes.data(), &value, sizeof(T));
     return bytes;
 }
@@ -27,7 +27,7 @@ class DisplaySettings : public map::test::DisplayTest
 TEST_F(DisplaySettings, AnEmptyStoreGetsAllFifteenDefaultsWritten)
 {
     Settings();
-    const std::pair<const wchar_t*, Bytes_t> defaults[] = {
+    const std::pair<const wchar_t*, SettingBytes_t> defaults[] = {
         {L"DisplayServices", SettingBytes<std::int32_t>(0)},
         {L"DisplaySectors", {1}},
         {L"Detail", SettingBytes<std::int32_t>(0)},
@@ -52,8 +52,8 @@ TEST_F(DisplaySettings, AnEmptyStoreGetsAllFifteenDefaultsWritten)
 struct RepairCase_t
 {
     const wchar_t* mName;
-    Bytes_t mStored;
-    Bytes_t mAfter;
+    SettingBytes_t mStored;
+    SettingBytes_t mAfter;
 };
 
 TEST_F(DisplaySettings, StoredValuesOutOfRangeAreRepairedAndWrittenBack)
@@ -138,7 +138,7 @@ TEST_F(DisplaySettings, SettersWriteAtOnceAndTellTheirKind)
     EXPECT_EQ(spy.mOverlay, 1);
 
     settings.InvertPitch(true);
-    EXPECT_EQ(StoredBytes(L"InvertPitch"), Bytes_t{1});
+    EXPECT_EQ(StoredBytes(L"InvertPitch"), SettingBytes_t{1});
     EXPECT_EQ(spy.Total(), 2) << "InvertPitch tells nobody";
 
     settings.DetailedMaps(false);
@@ -202,7 +202,7 @@ TEST_F(DisplaySettings, AListenerThrowingStopsThatNotificationOnly)
     settings.AddListener(&spies[0]);
 
     EXPECT_NO_THROW(settings.DemShading(false));
-    EXPECT_EQ(StoredBytes(L"DemShading"), Bytes_t{0});
+    EXPECT_EQ(StoredBytes(L"DemShading"), SettingBytes_t{0});
     EXPECT_EQ(spies[0].mSettings, 1);
     EXPECT_EQ(spies[1].mSettings, 0);
 
