@@ -20,8 +20,8 @@ namespace map
 namespace
 {
 constexpr const wchar_t* gcDisplayFeatureKeyName = L"DisplayFeature";
-// Subcategory ids from here on are no "All Subcategories" entries.
-constexpr mpl::Items_t gcFirstPlainSubcategory = static_cast<mpl::Items_t>(274);
+// The "All Subcategories" entries of the categories have the ids below this one.
+constexpr mpl::Items_t gcEndOfAllSubcategories = static_cast<mpl::Items_t>(274);
 constexpr int gcLineOrAreaImage = 76;
 
 using FeatureLabels_t = std::vector<mpl::ItemLabel_t>;
@@ -117,15 +117,18 @@ mpl::Filter_t DisplayFeatureSettings_t::TypeFilter(const glo::Optional_t<mpl::It
     FeatureLabels_t first;
     FeatureLabels_t second;
     mCategories.GetSubtypeDisplayFilterLabels(item, first, second);
+    // A category's types are those of its "All Subcategories" entry, the first of the first
+    // list, else of the second; without one, those of the category itself. The first list is
+    // looked at last so that its entry wins.
     mpl::Items_t representative = item;
-    bool found = false;
-    for (const FeatureLabels_t* labels : {&first, &second})
-        for (const mpl::ItemLabel_t& label : *labels)
-            if (!found && label.id < gcFirstPlainSubcategory)
-            {
-                representative = label.id;
-                found = true;
-            }
+    for (const FeatureLabels_t* labels : {&second, &first})
+    {
+        const auto plain = std::find_if(labels->begin(), labels->end(),
+                                        [](const mpl::ItemLabel_t& label)
+                                        { return label.id < gcEndOfAllSubcategories; });
+        if (plain != labels->end())
+            representative = plain->id;
+    }
     return mCategories.GenerateDisplayFilter(item, representative);
 }
 

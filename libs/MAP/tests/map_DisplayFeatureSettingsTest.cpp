@@ -70,6 +70,9 @@ TEST_F(DisplayFeatures, ImagesComeFromTheFirstTypeOfPointsAndAre76ForLines)
     // 0x2c subtype 1: the lowest set bit is 1.
     EXPECT_EQ(list[0].ImageIndex(), map::LookupDefaultSymbolImage(0x2c, 1));
     EXPECT_EQ(list[1].ImageIndex(), 76);
+    // Without an "All Subcategories" entry a category takes the types of its first
+    // subcategory, 0x103 subtype 1.
+    EXPECT_EQ(list[2].ImageIndex(), map::LookupDefaultSymbolImage(0x103, 1));
     // Every subtype: the lowest set bit is 0.
     EXPECT_EQ(list[2].SubTypes()[1].ImageIndex(), map::LookupDefaultSymbolImage(0x101, 0));
 }

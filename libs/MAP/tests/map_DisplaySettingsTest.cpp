@@ -173,7 +173,7 @@ TEST_F(DisplaySettings, ABracketCollectsChangesIntoOneNotification)
     settings.EndUpdate();
     EXPECT_EQ(spy.mSettings, 1);
     EXPECT_EQ(spy.mOverlay, 0) << "only the first pending kind is sent";
-    EXPECT_TRUE(settings.FeatureSettings().PointExclusiveFilter().has(0x2f, 3) == false)
+    EXPECT_FALSE(settings.FeatureSettings().PointExclusiveFilter().has(0x2f, 3))
         << "the feature change rebuilt the filters (services hidden)";
 
     // The overlay change left behind goes out with the next bracket that has nothing else.
