@@ -123,11 +123,11 @@ mpl::Filter_t DisplayFeatureSettings_t::TypeFilter(const glo::Optional_t<mpl::It
     mpl::Items_t representative = item;
     for (const FeatureLabels_t* labels : {&second, &first})
     {
-        const auto plain = std::find_if(labels->begin(), labels->end(),
-                                        [](const mpl::ItemLabel_t& label)
-                                        { return label.id < gcEndOfAllSubcategories; });
-        if (plain != labels->end())
-            representative = plain->id;
+        const auto allEntry = std::find_if(labels->begin(), labels->end(),
+                                           [](const mpl::ItemLabel_t& label)
+                                           { return label.id < gcEndOfAllSubcategories; });
+        if (allEntry != labels->end())
+            representative = allEntry->id;
     }
     return mCategories.GenerateDisplayFilter(item, representative);
 }
