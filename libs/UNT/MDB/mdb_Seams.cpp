@@ -12,6 +12,7 @@
 #include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_RteAdjList.h"
+#include "UNT/MDB/mdb_RteGeomAux.h"
 #include "UNT/MDB/mdb_RteLink.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
@@ -47,7 +48,7 @@ MDB_seams_type SeamsDefaults()
     s.substr_make_alphanum = mdb_substr_make_alphanum;
     s.match_chinese = [](MDB_work_area_tag_type*, const char*, const char*) -> const char*
     { return nullptr; };
-    SeamsFailing(s.fetch_aux_huff_geo_frmt2);
+    s.fetch_aux_huff_geo_frmt2 = mdb_fetch_aux_huff_geo_frmt2;
     SeamsFailing(s.fetch_aux_pnt_huff_frmt2);
     SeamsFailing(s.fetch_link_geo_feature_frmt2);
     s.find_link_type_frmt2 = [](MDB_rte_nod_wa_type* graph, const MDB_rte_node_block_type* block,

@@ -1,0 +1,240 @@
+#include "UNT/MDB/mdb_RteGeomAux.h"
+
+#include "UNT/MDB/mdb_DeltaStream.h"
+#include "UNT/MDB/mdb_Huffman.h"
+#include "UNT/MDB/mdb_PostcodeFinder.h"
+#include "UNT/MDB/mdb_Status.h"
+
+#include <algorithm>
+
+namespace
+{
+// How one axis's deltas are signed: a sign bit after each nonzero delta, or one sign for all.
+struct GeoAuxSign_t
+{
+    bool fixed = false;
+    bool negative = false;
+};
+
+struct GeoAuxValues_t
+{
+    bool present = false; // points carry values
+    bool flagged = false; // each value is preceded by a presence bit
+    bool huffman = false;
+    std::uint32_t width = 0;
+};
+
+// n (0-32) plain bits from the huffman state's window; past the end the state is out of data
+// and the value 0.
+int GeoAuxBits(mdb_rte_huff_state_type* s, std::uint32_t n, std::uint32_t* value)
+{
+    *value = 0;
+    if (n == 0 || s->out_of_data)
+        return MDB_STATUS_SUCCESS;
+    while (s->pending < n && s->consumed < s->limit)
+    {
+        const std::uint32_t take =
+            std::min<std::uint32_t>({8, 32u - s->pending, s->limit - s->consumed});
+        std::uint32_t bits = 0;
+        const int status = mdb_fbitbuf_get_bits_msb(&s->reader, &bits, take);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        s->window |= bits << (32 - s->pending - take);
+        s->pending = static_cast<std::uint8_t>(s->pending + take);
+        s->consumed += take;
+    }
+    if (s->pending < n)
+    {
+        s->out_of_data = 1;
+        return MDB_STATUS_SUCCESS;
+    }
+    *value = n == 32 ? s->window : s->window >> (32 - n);
+    s->window = n == 32 ? 0 : s->window << n;
+    s->pending = static_cast<std::uint8_t>(s->pending - n);
+    return MDB_STATUS_SUCCESS;
+}
+
+int GeoAuxSignMode(mdb_rte_huff_state_type* s, GeoAuxSign_t* sign)
+{
+    std::uint32_t fixed = 0, negative = 0;
+    int status = GeoAuxBits(s, 1, &fixed);
+    if (status == MDB_STATUS_SUCCESS && fixed)
+        status = GeoAuxBits(s, 1, &negative);
+    sign->fixed = fixed != 0;
+    sign->negative = negative != 0;
+    return status;
+}
+
+int GeoAuxHeader(mdb_rte_huff_state_type* s, std::uint32_t aux_flags, GeoAuxSign_t signs[2],
+                 GeoAuxValues_t* v)
+{
+    int status = GeoAuxSignMode(s, &signs[0]);
+    if (status == MDB_STATUS_SUCCESS)
+        status = GeoAuxSignMode(s, &signs[1]);
+    std::uint32_t bit = 0;
+    if (status == MDB_STATUS_SUCCESS)
+        status = GeoAuxBits(s, 1, &bit);
+    v->present = bit != 0;
+    v->width = (aux_flags >> 5 & 7) + 1;
+    v->huffman = v->width == 8;
+    if (status != MDB_STATUS_SUCCESS || !v->present)
+        return status;
+    std::uint32_t given = 0;
+    status = GeoAuxBits(s, 1, &bit);
+    v->flagged = bit != 0;
+    if (status == MDB_STATUS_SUCCESS)
+        status = GeoAuxBits(s, 1, &given);
+    if (status != MDB_STATUS_SUCCESS || !given)
+        return status;
+    status = GeoAuxBits(s, 1, &bit);
+    v->huffman = bit != 0;
+    if (status == MDB_STATUS_SUCCESS && !v->huffman)
+    {
+        status = GeoAuxBits(s, 3, &v->width);
+        ++v->width;
+    }
+    return status;
+}
+
+// One delta of an axis: the symbol shifted into place and signed.
+int GeoAuxDelta(mdb_rte_huff_state_type* s, const GeoAuxSign_t& sign, std::uint32_t shift,
+                std::int32_t* delta)
+{
+    std::uint32_t symbol = 0;
+    int status = mdb_decode_huff_sym_frwd(s, &symbol);
+    *delta = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::uint64_t{symbol} << shift));
+    if (status != MDB_STATUS_SUCCESS || symbol == 0)
+        return status;
+    std::uint32_t negative = sign.negative;
+    if (!sign.fixed)
+        status = GeoAuxBits(s, 1, &negative);
+    if (negative)
+        *delta = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(*delta));
+    return status;
+}
+
+// A point's value (0 when its presence bit is clear).
+int GeoAuxValue(mdb_rte_huff_state_type* s, const GeoAuxValues_t& v, std::uint32_t* value)
+{
+    *value = 0;
+    std::uint32_t present = 1;
+    int status = MDB_STATUS_SUCCESS;
+    if (v.flagged)
+        status = GeoAuxBits(s, 1, &present);
+    if (status != MDB_STATUS_SUCCESS || !present)
+        return status;
+    return v.huffman ? mdb_decode_huff_sym_frwd(s, value) : GeoAuxBits(s, v.width, value);
+}
+
+// ORs a value into the point's latitude when the line marks values; 1 when it does not fit
+// the free bits.
+int GeoAuxMark(scposn_type* point, std::uint32_t value, std::uint32_t free_bits, bool mark)
+{
+    if (!mark || value == 0)
+        return MDB_STATUS_SUCCESS;
+    if (free_bits < 32 && value >> free_bits != 0)
+        return MDB_STATUS_FAILURE;
+    point->lat = static_cast<std::int32_t>(static_cast<std::uint32_t>(point->lat) | value);
+    return MDB_STATUS_SUCCESS;
+}
+
+void GeoAuxBox(MDB_bbox_type* box, const scposn_type& p)
+{
+    box->north = std::max(box->north, p.lat);
+    box->south = std::min(box->south, p.lat);
+    box->east = std::max(box->east, p.lon);
+    box->west = std::min(box->west, p.lon);
+}
+
+int GeoAuxDecode(mdb_rte_huff_state_type* s, std::uint32_t aux_flags, std::uint32_t shift,
+                 std::uint8_t precision, mdb_ual_type_tag* line, std::uint32_t limit,
+                 bool continuation)
+{
+    GeoAuxSign_t signs[2];
+    GeoAuxValues_t values;
+    int status = continuation ? MDB_STATUS_SUCCESS : GeoAuxHeader(s, aux_flags, signs, &values);
+    const bool mark = (limit & gcMdbGeoNodeMark) != 0;
+    const std::uint32_t most = limit & 0x7FFF;
+    // The position without the values marked into it: deltas add to this one.
+    scposn_type at = line->points.items[0];
+    std::uint32_t value = 0;
+    if (status == MDB_STATUS_SUCCESS && precision != 0)
+    {
+        std::uint32_t low[2] = {};
+        status = mdb_decode_huff_sym_frwd(s, &low[0]);
+        if (status == MDB_STATUS_SUCCESS)
+            status = mdb_decode_huff_sym_frwd(s, &low[1]);
+        at.lon =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(at.lon) |
+                                      static_cast<std::uint32_t>(std::uint64_t{low[0]} << shift));
+        at.lat =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(at.lat) |
+                                      static_cast<std::uint32_t>(std::uint64_t{low[1]} << shift));
+        line->points.items[0] = at;
+        line->box = {at.lat, at.lon, at.lat, at.lon};
+    }
+    if (status == MDB_STATUS_SUCCESS && values.present)
+        status = GeoAuxValue(s, values, &value);
+    if (status == MDB_STATUS_SUCCESS)
+        status = GeoAuxMark(&line->points.items[0], value, shift, mark);
+    const std::uint32_t keepZeros = continuation ? 3 : 2;
+    while (status == MDB_STATUS_SUCCESS && most >= 2 && line->points.count < most &&
+           !s->out_of_data)
+    {
+        std::int32_t dlon = 0, dlat = 0;
+        status = GeoAuxDelta(s, signs[0], shift, &dlon);
+        if (status == MDB_STATUS_SUCCESS)
+            status = GeoAuxDelta(s, signs[1], shift, &dlat);
+        if (status != MDB_STATUS_SUCCESS || s->out_of_data)
+            break;
+        if (dlon == 0 && dlat == 0 && line->points.count >= keepZeros)
+            break;
+        at.lat = static_cast<std::int32_t>(static_cast<std::uint32_t>(at.lat) +
+                                           static_cast<std::uint32_t>(dlat));
+        at.lon = static_cast<std::int32_t>(static_cast<std::uint32_t>(at.lon) +
+                                           static_cast<std::uint32_t>(dlon));
+        GeoAuxBox(&line->box, at);
+        scposn_type point = at;
+        if (values.present && (status = GeoAuxValue(s, values, &value)) == MDB_STATUS_SUCCESS)
+            status = GeoAuxMark(&point, value, shift, mark);
+        if (status == MDB_STATUS_SUCCESS)
+            status = mdb_posn_list_append(&line->points, point);
+    }
+    return status;
+}
+} // namespace
+
+int mdb_fetch_aux_huff_geo_frmt2(MDB_work_area_tag_type* wa, std::uint32_t offset,
+                                 std::uint8_t shift, std::uint8_t precision, std::uint32_t length,
+                                 mdb_ual_type_tag* line, std::uint32_t limit,
+                                 std::uint8_t continuation)
+{
+    if (!wa || !line || line->points.count == 0 || !line->points.items)
+        return MDB_STATUS_FAILURE;
+    // Deltas are symbols shifted up over the bits the level and its extra precision leave.
+    const std::uint32_t used = std::uint32_t{shift} + precision;
+    const std::uint32_t record = wa->rgn.rgn_flags >> 1 & 0xF;
+    if (used == 0 || used > 32 || record == 0 || length > 0xFFFFFFFFu / 8)
+        return MDB_STATUS_FAILURE;
+    if (length == 0)
+        return MDB_STATUS_SUCCESS;
+    MDB_huffman_tbl_type table{};
+    // A table the map does not hold is bad data like any other.
+    int status = mdb_get_huffman_tbl(wa, record - 1, &table);
+    if (status == MDB_STATUS_NOTHING)
+        return MDB_STATUS_FAILURE;
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    mdb_rte_huff_state_type s{};
+    s.limit = length * 8;
+    s.table = &table;
+    status = mdb_fbitbuf_init(wa->rgn.rgn_file, offset, 0, &s.reader);
+    if (status == MDB_STATUS_SUCCESS)
+    {
+        mdb_fbitbuf_make_msb_first(&s.reader);
+        status = GeoAuxDecode(&s, wa->rgn.rgn_flags, 32 - used, precision, line, limit,
+                              continuation != 0);
+    }
+    mdb_release_huffman_tbl(&table);
+    return status;
+}
