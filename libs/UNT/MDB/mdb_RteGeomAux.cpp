@@ -24,24 +24,39 @@ struct GeoAuxValues_t
     std::uint32_t width = 0;
 };
 
-// n (0-32) plain bits from the huffman state's window; past the end the state is out of data
-// and the value 0.
-int GeoAuxBits(mdb_rte_huff_state_type* s, std::uint32_t n, std::uint32_t* value)
+// Tops the huffman state's window up to 32 bits, never past the record's end: from a forward
+// reader in most-significant-first mode, or from a backward reader.
+int GeoAuxRefill(mdb_rte_huff_state_type* s, bool backward)
 {
-    *value = 0;
-    if (n == 0 || s->out_of_data)
-        return MDB_STATUS_SUCCESS;
-    while (s->pending < n && s->consumed < s->limit)
+    while (s->pending < 32 && s->consumed < s->limit)
     {
         const std::uint32_t take =
             std::min<std::uint32_t>({8, 32u - s->pending, s->limit - s->consumed});
         std::uint32_t bits = 0;
-        const int status = mdb_fbitbuf_get_bits_msb(&s->reader, &bits, take);
+        const int status = backward ? mdb_fbitbuf_rev_get_bits(&s->reader, &bits, take)
+                                    : mdb_fbitbuf_get_bits_msb(&s->reader, &bits, take);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         s->window |= bits << (32 - s->pending - take);
         s->pending = static_cast<std::uint8_t>(s->pending + take);
         s->consumed += take;
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
+// n (0-32) plain bits from the huffman state's window; past the end the state is out of data
+// and the value 0.
+int GeoAuxBits(mdb_rte_huff_state_type* s, std::uint32_t n, std::uint32_t* value,
+               bool backward = false)
+{
+    *value = 0;
+    if (n == 0 || s->out_of_data)
+        return MDB_STATUS_SUCCESS;
+    if (s->pending < n)
+    {
+        const int status = GeoAuxRefill(s, backward);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
     }
     if (s->pending < n)
     {
@@ -237,4 +252,94 @@ int mdb_fetch_aux_huff_geo_frmt2(MDB_work_area_tag_type* wa, std::uint32_t offse
     }
     mdb_release_huffman_tbl(&table);
     return status;
+}
+
+int decode_huff_sym(mdb_rte_huff_state_type* s, std::uint32_t* symbol)
+{
+    if (!s || !symbol || !s->table)
+        return MDB_STATUS_FAILURE;
+    *symbol = 0;
+    if (s->out_of_data)
+        return MDB_STATUS_SUCCESS;
+    if (s->pending < s->table->max_code_len)
+    {
+        const int status = GeoAuxRefill(s, true);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    std::uint8_t length = 0;
+    const int status = mdb_get_huffman_sym(s->table, s->window, symbol, &length);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (length > s->pending)
+    {
+        s->out_of_data = 1;
+        *symbol = 0;
+        return MDB_STATUS_SUCCESS;
+    }
+    s->window = length >= 32 ? 0 : s->window << length;
+    s->pending = static_cast<std::uint8_t>(s->pending - length);
+    return MDB_STATUS_SUCCESS;
+}
+
+namespace
+{
+// One delta of a point of an LPL group: the symbol shifted into place, signed by the axis's
+// sign code (0: a sign bit follows a nonzero delta).
+int GeoPntDelta(mdb_rte_huff_state_type* s, std::int8_t code, std::uint32_t shift,
+                std::int32_t* delta)
+{
+    std::uint32_t symbol = 0;
+    int status = decode_huff_sym(s, &symbol);
+    *delta = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::uint64_t{symbol} << shift));
+    if (status != MDB_STATUS_SUCCESS || symbol == 0)
+        return status;
+    std::uint32_t negative = code < 0;
+    if (code == 0)
+        status = GeoAuxBits(s, 1, &negative, true);
+    if (negative)
+        *delta = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(*delta));
+    return status;
+}
+} // namespace
+
+int mdb_fetch_aux_pnt_huff_frmt2(MDB_work_area_tag_type* wa)
+{
+    if (!wa)
+        return MDB_STATUS_FAILURE;
+    MDB_lpl_state_type& p = wa->aux.lpl;
+    // The stream lies between the group's type list and its end, read from the end down.
+    const std::uint64_t start = std::uint64_t{p.type_list} + p.count;
+    const std::uint64_t bits = p.group_end > start ? (p.group_end - start) * 8 : 0;
+    const std::uint32_t used = std::uint32_t{wa->subdiv.bits} + wa->subdiv.precision;
+    if (p.consumed_bits >= bits || used == 0 || used > 32)
+        return MDB_STATUS_FAILURE;
+    MDB_huffman_tbl_type table{};
+    int status = mdb_get_huffman_tbl(wa, wa->net.net_flags >> 2 & 0xF, &table);
+    if (status == MDB_STATUS_NOTHING)
+        return MDB_STATUS_FAILURE;
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    mdb_rte_huff_state_type s{};
+    s.limit =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(bits - p.consumed_bits, 0xFFFFFFFFu));
+    s.table = &table;
+    std::int32_t dlon = 0, dlat = 0;
+    status = mdb_fbitbuf_rev_init(wa->rgn.rgn_file, p.group_end - 1, p.consumed_bits, &s.reader);
+    if (status == MDB_STATUS_SUCCESS)
+        status = GeoPntDelta(&s, p.signs[0], 32 - used, &dlon);
+    if (status == MDB_STATUS_SUCCESS)
+        status = GeoPntDelta(&s, p.signs[1], 32 - used, &dlat);
+    mdb_release_huffman_tbl(&table);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    // A point cut short by the stream's end is bad data.
+    if (s.out_of_data)
+        return MDB_STATUS_FAILURE;
+    p.position.lat = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.position.lat) +
+                                               static_cast<std::uint32_t>(dlat));
+    p.position.lon = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.position.lon) +
+                                               static_cast<std::uint32_t>(dlon));
+    p.consumed_bits += s.consumed - s.pending;
+    return MDB_STATUS_SUCCESS;
 }

@@ -49,7 +49,7 @@ MDB_seams_type SeamsDefaults()
     s.match_chinese = [](MDB_work_area_tag_type*, const char*, const char*) -> const char*
     { return nullptr; };
     s.fetch_aux_huff_geo_frmt2 = mdb_fetch_aux_huff_geo_frmt2;
-    SeamsFailing(s.fetch_aux_pnt_huff_frmt2);
+    s.fetch_aux_pnt_huff_frmt2 = mdb_fetch_aux_pnt_huff_frmt2;
     SeamsFailing(s.fetch_link_geo_feature_frmt2);
     s.find_link_type_frmt2 = [](MDB_rte_nod_wa_type* graph, const MDB_rte_node_block_type* block,
                                 std::uint32_t link_index, std::uint16_t* type) -> int

@@ -201,3 +201,78 @@ TEST(RteGeomAux, WithoutItsHuffmanTableTheStreamIsRefused)
     EXPECT_EQ(1, GeoAuxDecode(GeoAuxSignedStream(), 24, 0, 100, 2u << 1).status);
     EXPECT_EQ(mdb_seams().fetch_aux_huff_geo_frmt2, &mdb_fetch_aux_huff_geo_frmt2);
 }
+
+namespace
+{
+// An LPL group in an RGN file: the code's table (record 0), one type byte, then the position
+// stream written backward from the group's last byte; the traversal stands at its start.
+class GeoPntGroup_t
+{
+public:
+    explicit GeoPntGroup_t(const mdbw::MsbBits_t& stream, std::int8_t lon_sign,
+                           std::int8_t lat_sign)
+    {
+        mdbw::TileHost_t::Install();
+        const mdbw::Bytes_t record = GeoAuxCode().Record();
+        mFile = record;
+        mFile.push_back(0x01);
+        const mdbw::Bytes_t data = stream.Bytes();
+        mFile.insert(mFile.end(), data.rbegin(), data.rend());
+        mWa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
+        MDB_create_work_area(mWa);
+        mWa->rgn.rgn_file =
+            mdbw::OpenMemoryFile(mFile.data(), static_cast<std::uint32_t>(mFile.size()), 16);
+        mWa->rgn.huff_recs_offset = 0;
+        mWa->rgn.huff_recs_size = static_cast<std::uint32_t>(record.size());
+        mWa->subdiv.bits = 24;
+        MDB_lpl_state_type& s = mWa->aux.lpl;
+        s.type_list = static_cast<std::uint32_t>(record.size());
+        s.count = 1;
+        s.group_end = static_cast<std::uint32_t>(mFile.size());
+        s.signs[0] = lon_sign;
+        s.signs[1] = lat_sign;
+        s.position = kGeoAuxStart;
+    }
+    ~GeoPntGroup_t()
+    {
+        for (std::uint8_t*& cached : mWa->rgn.huff_cache)
+            std::free(cached);
+        mdb_fclose(&mWa->rgn.rgn_file);
+        MDB_destroy_work_area(mWa);
+        ::operator delete(mWa);
+    }
+    GeoPntGroup_t(const GeoPntGroup_t&) = delete;
+    GeoPntGroup_t& operator=(const GeoPntGroup_t&) = delete;
+
+    MDB_work_area_tag_type* Wa() { return mWa; }
+    MDB_lpl_state_type& State() { return mWa->aux.lpl; }
+
+private:
+    mdbw::Bytes_t mFile;
+    MDB_work_area_tag_type* mWa;
+};
+} // namespace
+
+TEST(RteGeomAux, GroupPointsFollowTheBackwardStream)
+{
+    const mdbw::HuffmanCode_t code = GeoAuxCode();
+    mdbw::MsbBits_t b;
+    b.PutCode(code, 3).Put(1, 1).PutCode(code, 2); // (-3, -2): a sign bit, then the fixed sign
+    b.PutCode(code, 0).PutCode(code, 1);           // (0, -1): no sign bit for a zero delta
+    ASSERT_EQ(17u, b.Size());
+    GeoPntGroup_t group(b, 0, -1);
+    ASSERT_EQ(0, mdb_fetch_aux_pnt_huff_frmt2(group.Wa()));
+    EXPECT_EQ(kGeoAuxStart.lat - 0x200, group.State().position.lat);
+    EXPECT_EQ(kGeoAuxStart.lon - 0x300, group.State().position.lon);
+    EXPECT_EQ(9u, group.State().consumed_bits);
+    ASSERT_EQ(0, mdb_fetch_aux_pnt_huff_frmt2(group.Wa()));
+    EXPECT_EQ(kGeoAuxStart.lat - 0x300, group.State().position.lat);
+    EXPECT_EQ(kGeoAuxStart.lon - 0x300, group.State().position.lon);
+    EXPECT_EQ(17u, group.State().consumed_bits);
+    // Seven padding bits are left: the point they start is cut short.
+    EXPECT_EQ(1, mdb_fetch_aux_pnt_huff_frmt2(group.Wa()));
+    EXPECT_EQ(17u, group.State().consumed_bits);
+    group.State().consumed_bits = 24;
+    EXPECT_EQ(1, mdb_fetch_aux_pnt_huff_frmt2(group.Wa()));
+    EXPECT_EQ(mdb_seams().fetch_aux_pnt_huff_frmt2, &mdb_fetch_aux_pnt_huff_frmt2);
+}
