@@ -12,6 +12,7 @@
 #include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_RteAdjList.h"
+#include "UNT/MDB/mdb_RteGeom.h"
 #include "UNT/MDB/mdb_RteGeomAux.h"
 #include "UNT/MDB/mdb_RteLink.h"
 #include "UNT/MDB/mdb_RteNod.h"
@@ -51,7 +52,7 @@ MDB_seams_type SeamsDefaults()
     { return nullptr; };
     s.fetch_aux_huff_geo_frmt2 = mdb_fetch_aux_huff_geo_frmt2;
     s.fetch_aux_pnt_huff_frmt2 = mdb_fetch_aux_pnt_huff_frmt2;
-    SeamsFailing(s.fetch_link_geo_feature_frmt2);
+    s.fetch_link_geo_feature_frmt2 = mdb_fetch_link_geo_feature_frmt2;
     s.find_link_type_frmt2 = [](MDB_rte_nod_wa_type* graph, const MDB_rte_node_block_type* block,
                                 std::uint32_t link_index, std::uint16_t* type) -> int
     {

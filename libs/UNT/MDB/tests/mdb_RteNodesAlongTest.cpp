@@ -1,5 +1,8 @@
 #include "UNT/MDB/mdb_RteNodesAlong.h"
 
+#include "UNT/MDB/mdb_RteGeom.h"
+
+#include "UNT/MDB/mdb_DeltaStream.h"
 #include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_NodAdj.h"
@@ -8,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -28,8 +32,18 @@ public:
         mWa->tre.min_level = 0;
         mWa->tre.level_bits[0] = 24;
     }
+    // The NET file: the bytes given end just before the record of the road's link_ref.
+    void PutPrefix(const mdbw::Bytes_t& prefix)
+    {
+        mNet.assign(kAlongRoadRef + 8, 0);
+        std::copy(prefix.begin(), prefix.end(), mNet.begin() + kAlongRoadRef - prefix.size());
+        mWa->net.net_file =
+            mdbw::OpenMemoryFile(mNet.data(), static_cast<std::uint32_t>(mNet.size()), 16);
+    }
     ~AlongArea_t()
     {
+        if (!mNet.empty())
+            mdb_fclose(&mWa->net.net_file);
         MDB_destroy_work_area(mWa);
         ::operator delete(mWa);
     }
@@ -39,6 +53,7 @@ public:
 
 private:
     MDB_work_area_tag_type* mWa;
+    mdbw::Bytes_t mNet;
 };
 
 // Nodes of a block at (i, i) in units of 2^12, with its links: the road's link (relative,
@@ -48,6 +63,8 @@ struct AlongBlock_t
     std::size_t nodes;
     std::uint8_t road_link;
     std::size_t road_start;
+    // The road link's flags 16-19 (bit 0: relative).
+    std::uint8_t road_head = 1;
 };
 
 struct AlongGraph_t
@@ -64,7 +81,7 @@ void AlongPutLinks(mdbw::NodGraph_t& g, const std::vector<AlongBlock_t>& blocks,
         std::vector<mdbw::NodLink2_t> links(2);
         mdbw::NodLink2_t& road = links[blocks[b].road_link];
         mdbw::NodLink2_t& other = links[1 - blocks[b].road_link];
-        road.head_high = 1; // relative
+        road.head_high = blocks[b].road_head;
         road.ref = kAlongRoadRef - g.blocks2[b].link_ref_base;
         if (layout)
             road.node_dist = layout->block_ids[b] - layout->node_offsets[b][blocks[b].road_start];
@@ -105,6 +122,7 @@ struct AlongWalk_t
     int start = -1;
     int end = -1;
     std::vector<std::uint32_t> nodes;
+    std::vector<scposn_type> positions;
 };
 
 // The road's nodes from the start of link road_link of block 0.
@@ -121,10 +139,15 @@ AlongWalk_t AlongRun(const AlongGraph_t& built, std::uint8_t road_link,
     w.start = mdb_init_lnk_draw_frmt2(area.Wa(), 0, road_link, &draw);
     if (w.start != 0)
         return w;
-    w.nodes.push_back(draw.node.node_id);
+    const auto note = [&]
+    {
+        w.nodes.push_back(draw.node.node_id);
+        w.positions.push_back({draw.node.rounded_lat, draw.node.rounded_lon});
+    };
+    note();
     int status = 0;
     for (int i = 0; i < 20 && (status = mdb_get_next_lnk_node_frmt2(&draw)) == 0; ++i)
-        w.nodes.push_back(draw.node.node_id);
+        note();
     w.end = status;
     return w;
 }
@@ -184,4 +207,129 @@ TEST(RteNodesAlong, TheTypeFilterAndBadLinksStopTheStart)
     EXPECT_EQ(1, AlongRun(built, 1).start);
     EXPECT_EQ(1, AlongRun(built, 2).start);
     EXPECT_EQ(mdb_seams().init_lnk_draw_frmt2, &mdb_init_lnk_draw_frmt2);
+}
+
+namespace
+{
+struct GeomRoad_t
+{
+    int status = -1;
+    std::vector<scposn_type> points;
+    MDB_bbox_type box{};
+    std::vector<std::uint32_t> info_nodes;
+};
+
+// Segment `segment` of the road of kAlongBlocks built as a line.
+GeomRoad_t GeomBuild(const AlongGraph_t& built, const mdbw::Bytes_t& prefix, std::uint8_t segment,
+                     std::uint32_t limit)
+{
+    NodTestGraph_t graph(built.graph);
+    AlongArea_t area(graph);
+    area.PutPrefix(prefix);
+    MDB_work_area_tag_type* wa = area.Wa();
+    wa->road_ref.link_block = 0;
+    wa->road_ref.link_index = 0;
+    wa->road_ref.feature_index = segment;
+    MDB_uline_type line{};
+    MDB_init_line(&line, 0x20001);
+    MDB_uline_node_info_type block[gcMdbNodeInfoEntries] = {};
+    MDB_uline_optional_info_type info{0, block};
+    GeomRoad_t r;
+    r.status = mdb_fetch_link_geo_feature_frmt2(wa, &line, limit, &info);
+    r.points.assign(line.ual.points.items, line.ual.points.items + line.ual.points.count);
+    r.box = line.ual.box;
+    for (std::uint8_t i = 0; i < info.count; ++i)
+    {
+        EXPECT_EQ(i, block[i].point);
+        r.info_nodes.push_back(block[i].values[0]);
+    }
+    EXPECT_EQ(0x20001u, line.ual.id);
+    mdb_free_ual(&line.ual);
+    return r;
+}
+
+// Three segments: A B, B C E (across the blocks) and E F. Read backward: a one-byte length of
+// 2, then head 0100 (3 segments, 4-bit values) and the node steps 1 and 2.
+const mdbw::Bytes_t kGeomCounts = {0x20, 0x41, 0x05};
+} // namespace
+
+TEST(RteGeom, SegmentsOfARoadWithoutShapeRecordsComeFromItsNodes)
+{
+    const AlongGraph_t built = AlongBuild(kAlongBlocks, kAlongLinks, false);
+    const AlongWalk_t walk = AlongRun(built, 0);
+    ASSERT_EQ(5u, walk.positions.size());
+    const auto& at = walk.positions;
+    const auto marked = [](scposn_type p)
+    {
+        p.lat |= 1;
+        return p;
+    };
+    struct Case_t
+    {
+        std::uint8_t segment;
+        std::uint32_t limit;
+        int status;
+        std::vector<scposn_type> points;
+        std::vector<std::size_t> nodes;
+    } cases[] = {
+        {0, 100, 0, {at[0], at[1]}, {0, 1}},
+        {1, 100, 0, {at[1], at[2], at[3]}, {1, 2, 3}},
+        {2, 100, 0, {at[3], at[4]}, {3, 4}},
+        {1, 2, 0, {at[1], at[2]}, {1, 2}},
+        // Interior nodes are marked, the first point never and the road's last point neither.
+        {1, 100 | gcMdbRteGeoNodeMark, 0, {at[1], marked(at[2]), marked(at[3])}, {1, 2, 3}},
+        {2, 100 | gcMdbRteGeoNodeMark, 0, {at[3], at[4]}, {3, 4}},
+        {3, 100, 3, {}, {}},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << int(c.segment) << " limit " << c.limit);
+        const GeomRoad_t r = GeomBuild(built, kGeomCounts, c.segment, c.limit);
+        EXPECT_EQ(c.status, r.status);
+        ASSERT_EQ(c.points.size(), r.points.size());
+        for (std::size_t i = 0; i < c.points.size(); ++i)
+        {
+            EXPECT_EQ(c.points[i].lat, r.points[i].lat) << i;
+            EXPECT_EQ(c.points[i].lon, r.points[i].lon) << i;
+        }
+        std::vector<std::uint32_t> nodes;
+        for (const std::size_t n : c.nodes)
+            nodes.push_back(walk.nodes[n]);
+        EXPECT_EQ(nodes, r.info_nodes);
+        // The box holds the node positions, without their marks.
+        for (const scposn_type& p : c.points)
+        {
+            EXPECT_LE(p.lat & ~1, r.box.north);
+            EXPECT_GE(p.lat & ~1, r.box.south);
+            EXPECT_LE(p.lon, r.box.east);
+            EXPECT_GE(p.lon, r.box.west);
+        }
+    }
+}
+
+TEST(RteGeom, ALimitBelowTwoSetsOnlyTheBoxAndOneSegmentRoadsNeedNoCounts)
+{
+    const AlongGraph_t built = AlongBuild(kAlongBlocks, kAlongLinks, true);
+    GeomRoad_t r = GeomBuild(built, kGeomCounts, 0, 1);
+    ASSERT_EQ(0, r.status);
+    EXPECT_TRUE(r.points.empty());
+    EXPECT_EQ(1 << 30, r.box.north);
+    EXPECT_EQ(-(1 << 30), r.box.south);
+    EXPECT_EQ(0x7FFFFFFF, r.box.east);
+    EXPECT_EQ(std::numeric_limits<std::int32_t>::min(), r.box.west);
+
+    // Link flag 17: one segment and no prefix at all, drawn at any level.
+    std::vector<AlongBlock_t> blocks = kAlongBlocks;
+    for (AlongBlock_t& b : blocks)
+        b.road_head = 1 | 2;
+    const AlongGraph_t single = AlongBuild(blocks, kAlongLinks, true);
+    r = GeomBuild(single, {}, 0, 100);
+    ASSERT_EQ(0, r.status);
+    EXPECT_EQ(AlongRun(single, 0).nodes, r.info_nodes);
+    EXPECT_EQ(3, GeomBuild(single, {}, 1, 100).status);
+    // Shape records are not read here.
+    for (AlongBlock_t& b : blocks)
+        b.road_head = 1 | 4;
+    EXPECT_EQ(1, GeomBuild(AlongBuild(blocks, kAlongLinks, true), kGeomCounts, 0, 100).status);
+    EXPECT_EQ(mdb_seams().fetch_link_geo_feature_frmt2, &mdb_fetch_link_geo_feature_frmt2);
 }
