@@ -2,9 +2,12 @@
 
 #include "UNT/MDB/mdb_BitBuffer.h"
 #include "UNT/MDB/mdb_DeltaStream.h"
+#include "UNT/MDB/mdb_Huffman.h"
+#include "UNT/MDB/mdb_RteGeomAux.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -40,26 +43,251 @@ struct GeomPrefix_t
     std::uint16_t values[255] = {};
 };
 
-int GeomReadPrefix(MDB_work_area_tag_type* wa, const MDB_lnk_draw_type& d, GeomPrefix_t* p)
+// Reads the road's prefix up to its first shape record, where the reader is left.
+int GeomReadPrefix(MDB_work_area_tag_type* wa, const MDB_lnk_draw_type& d, GeomPrefix_t* p,
+                   mdb_fbitbuf_tag_type* reader)
 {
     const bool no_counts = d.road_flags[1] != 0;
     const bool levels = d.road_flags[2] != 0;
-    if (no_counts && !levels)
-        return MDB_STATUS_SUCCESS;
     if (d.road_ofs == kGeomNone)
         return MDB_STATUS_FAILURE;
-    mdb_fbitbuf_tag_type reader{};
-    int status = mdb_fbitbuf_rev_init(wa->net.net_file, d.road_ofs, 0, &reader);
+    int status = mdb_fbitbuf_rev_init(wa->net.net_file, d.road_ofs, 0, reader);
+    if (status != MDB_STATUS_SUCCESS || (no_counts && !levels))
+        return status;
     std::uint32_t length = 0;
-    if (status == MDB_STATUS_SUCCESS)
-        status = mdb_fbitbuf_rev_get_var_sz(&reader, &length);
-    if (status != MDB_STATUS_SUCCESS || no_counts)
+    if ((status = mdb_fbitbuf_rev_get_var_sz(reader, &length)) != MDB_STATUS_SUCCESS || no_counts)
         return status;
     std::uint8_t less_one = 0, count = 0, width = 0;
-    status = mdb_rte_get_adj_cnts(&reader, p->values, &less_one, &count, &width);
+    status = mdb_rte_get_adj_cnts(reader, p->values, &less_one, &count, &width);
     p->segments = count;
     p->width = width;
     return status;
+}
+
+// Drops the bits left in the backward reader's current byte.
+int GeomAlign(mdb_fbitbuf_tag_type* r)
+{
+    std::uint32_t v = 0;
+    const std::uint32_t used = r->bit_count % 8;
+    return used == 0 ? MDB_STATUS_SUCCESS : mdb_fbitbuf_rev_get_bits(r, &v, 8 - used);
+}
+
+struct GeomSign_t
+{
+    bool fixed = false;
+    bool negative = false;
+};
+
+// One shape record being decoded: its bit stream (the pair's value bits, then its bytes) and
+// its header.
+struct GeomRecord_t
+{
+    mdb_rte_huff_state_type h{};
+    bool flag_mode = false, backward = false, node_bit = false;
+    GeomSign_t sign[2]; // longitude, latitude
+    std::uint32_t run_left = 0;
+    bool ended = false;
+};
+
+// Opens the record at the reader (aligned first), which moves past it, and reads its header.
+int GeomOpenRecord(mdb_fbitbuf_tag_type* r, const MDB_huffman_tbl_type* table, GeomRecord_t* rec)
+{
+    int status = GeomAlign(r);
+    const mdb_fbitbuf_tag_type start = *r;
+    std::uint16_t length = 0, value = 0;
+    std::uint8_t width = 0;
+    if (status == MDB_STATUS_SUCCESS)
+        status = mdb_fbitbuf_rev_get_sm_var_sz(r, &length, &value, &width);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    // A record holds at least one byte besides its pair.
+    if (length == 0 || width == 0 || width > 16)
+        return MDB_STATUS_FAILURE;
+    *rec = {};
+    rec->h.reader = *r;
+    rec->h.limit = 8u * length;
+    rec->h.window = std::uint32_t{value} << (32 - width);
+    rec->h.pending = width;
+    rec->h.table = table;
+    *r = start;
+    if ((status = mdb_fbitbuf_rev_skip_sm_var_sz(r)) != MDB_STATUS_SUCCESS)
+        return status;
+    std::uint32_t bits[3] = {};
+    for (std::uint32_t& b : bits)
+        if ((status = mdb_rte_huff_bits(&rec->h, 1, &b, true)) != MDB_STATUS_SUCCESS)
+            return status;
+    rec->flag_mode = bits[0] != 0;
+    rec->backward = bits[1] != 0;
+    rec->node_bit = bits[2] != 0;
+    for (GeomSign_t& sign : rec->sign)
+    {
+        std::uint32_t fixed = 0, negative = 0;
+        status = mdb_rte_huff_bits(&rec->h, 1, &fixed, true);
+        if (status == MDB_STATUS_SUCCESS && fixed)
+            status = mdb_rte_huff_bits(&rec->h, 1, &negative, true);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        sign.fixed = fixed != 0;
+        sign.negative = negative != 0;
+    }
+    return rec->h.out_of_data ? MDB_STATUS_FAILURE : MDB_STATUS_SUCCESS;
+}
+
+// Whether the record at the reader (left where it is) is in backward mode.
+int GeomPeekBackward(const mdb_fbitbuf_tag_type& r, const MDB_huffman_tbl_type* table, bool* yes)
+{
+    mdb_fbitbuf_tag_type copy = r;
+    GeomRecord_t rec;
+    const int status = GeomOpenRecord(&copy, table, &rec);
+    *yes = status == MDB_STATUS_SUCCESS && rec.backward;
+    return status;
+}
+
+int GeomDelta(GeomRecord_t* rec, const GeomSign_t& sign, std::uint32_t shift, std::int32_t* delta)
+{
+    std::uint32_t symbol = 0;
+    int status = decode_huff_sym(&rec->h, &symbol);
+    *delta = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::uint64_t{symbol} << shift));
+    if (status != MDB_STATUS_SUCCESS || symbol == 0)
+        return status;
+    std::uint32_t negative = sign.negative;
+    if (!sign.fixed)
+        status = mdb_rte_huff_bits(&rec->h, 1, &negative, true);
+    if (negative)
+        *delta = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(*delta));
+    return status;
+}
+
+// One coded point: its deltas and flag, and whether it is the last of its run. The record
+// ends (rec->ended) at a zero run, a zero point without flag (outside a backward run) or when
+// its bits run out.
+struct GeomPoint_t
+{
+    std::int32_t dlat = 0, dlon = 0;
+    bool flag = false;
+    bool run_end = false;
+};
+
+int GeomNextPoint(GeomRecord_t* rec, std::uint32_t shift, bool backward_run, GeomPoint_t* p)
+{
+    *p = {};
+    int status = MDB_STATUS_SUCCESS;
+    if (!rec->node_bit && rec->run_left == 0)
+    {
+        std::uint32_t run = 0;
+        status = decode_huff_sym(&rec->h, &run);
+        if (status != MDB_STATUS_SUCCESS || run == 0 || rec->h.out_of_data)
+        {
+            rec->ended = true;
+            return status;
+        }
+        rec->run_left = run;
+    }
+    std::uint32_t v = 0;
+    if ((status = GeomDelta(rec, rec->sign[0], shift, &p->dlon)) == MDB_STATUS_SUCCESS)
+        status = GeomDelta(rec, rec->sign[1], shift, &p->dlat);
+    if (status == MDB_STATUS_SUCCESS && rec->flag_mode)
+        status = mdb_rte_huff_bits(&rec->h, 1, &v, true);
+    p->flag = v != 0;
+    if (status != MDB_STATUS_SUCCESS || rec->h.out_of_data ||
+        (p->dlat == 0 && p->dlon == 0 && !p->flag && !backward_run))
+    {
+        rec->ended = true;
+        return status;
+    }
+    if (rec->node_bit)
+    {
+        status = mdb_rte_huff_bits(&rec->h, 1, &v, true);
+        p->run_end = v != 0;
+    }
+    else
+        p->run_end = --rec->run_left == 0;
+    return status;
+}
+
+// The line being built for one segment.
+struct GeomLine_t
+{
+    MDB_uline_type* line;
+    MDB_uline_optional_info_type* info;
+    std::uint32_t most;
+    bool mark;
+    // The last point as decoded, without its mark.
+    scposn_type at{};
+    bool Full() const { return line->ual.points.count >= most; }
+};
+
+int GeomAddPoint(GeomLine_t* g, scposn_type p, bool marked)
+{
+    MDB_posn_list_type& points = g->line->ual.points;
+    if (points.count >= g->most)
+        return MDB_STATUS_SUCCESS;
+    GeomBox(&g->line->ual.box, p.lat, p.lon, points.count == 0);
+    g->at = p;
+    if (g->mark && marked && points.count != 0)
+        p.lat |= 1;
+    return mdb_posn_list_append(&points, p);
+}
+
+int GeomAddNode(GeomLine_t* g, const MDB_lnk_draw_type& d)
+{
+    if (g->Full())
+        return MDB_STATUS_SUCCESS;
+    if (g->info && g->info->block && g->info->count < gcMdbNodeInfoEntries)
+        g->info->block[g->info->count++] = {static_cast<std::uint16_t>(g->line->ual.points.count),
+                                            {d.node.node_id, d.block.blk_id}};
+    return GeomAddPoint(g, {d.node.rounded_lat, d.node.rounded_lon}, true);
+}
+
+// Decodes the points of one forward run onto the line.
+int GeomForwardRun(GeomLine_t* g, GeomRecord_t* rec, std::uint32_t shift)
+{
+    int status = MDB_STATUS_SUCCESS;
+    for (GeomPoint_t p; status == MDB_STATUS_SUCCESS && !g->Full();)
+    {
+        if ((status = GeomNextPoint(rec, shift, false, &p)) != MDB_STATUS_SUCCESS || rec->ended)
+            break;
+        const scposn_type q{static_cast<std::int32_t>(static_cast<std::uint32_t>(g->at.lat) +
+                                                      static_cast<std::uint32_t>(p.dlat)),
+                            static_cast<std::int32_t>(static_cast<std::uint32_t>(g->at.lon) +
+                                                      static_cast<std::uint32_t>(p.dlon))};
+        status = GeomAddPoint(g, q, p.flag);
+        if (p.run_end)
+            break;
+    }
+    return status;
+}
+
+// The first run of a backward-mode record: its points lead up to the current node and are
+// rebuilt from it, each the point after it less its own delta.
+int GeomBackwardRun(GeomLine_t* g, GeomRecord_t* rec, std::uint32_t shift,
+                    const MDB_lnk_draw_type& d)
+{
+    // A run never keeps more points than the line may take.
+    std::vector<GeomPoint_t> run;
+    int status = MDB_STATUS_SUCCESS;
+    for (GeomPoint_t p; status == MDB_STATUS_SUCCESS && run.size() < g->most;)
+    {
+        if ((status = GeomNextPoint(rec, shift, true, &p)) != MDB_STATUS_SUCCESS || rec->ended)
+            break;
+        run.push_back(p);
+        if (p.run_end)
+            break;
+    }
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    std::vector<scposn_type> points(run.size());
+    std::uint32_t lat = static_cast<std::uint32_t>(d.node.rounded_lat);
+    std::uint32_t lon = static_cast<std::uint32_t>(d.node.rounded_lon);
+    for (std::size_t i = run.size(); i-- > 0;)
+    {
+        lat -= static_cast<std::uint32_t>(run[i].dlat);
+        lon -= static_cast<std::uint32_t>(run[i].dlon);
+        points[i] = {static_cast<std::int32_t>(lat), static_cast<std::int32_t>(lon)};
+    }
+    for (std::size_t i = 0; i < points.size() && status == MDB_STATUS_SUCCESS; ++i)
+        status = GeomAddPoint(g, points[i], run[i].flag);
+    return status == MDB_STATUS_SUCCESS ? GeomAddNode(g, d) : status;
 }
 } // namespace
 
@@ -118,8 +346,6 @@ int mdb_fetch_link_geo_feature_frmt2(MDB_work_area_tag_type* wa, MDB_uline_type*
         line->ual.box = {1 << 30, 0x7FFFFFFF, -(1 << 30), static_cast<std::int32_t>(0x80000000u)};
         return MDB_STATUS_SUCCESS;
     }
-    if (d.road_flags[0])
-        return MDB_STATUS_FAILURE;
     const std::uint32_t wanted = wa->road_ref.feature_index;
     const bool single = d.road_flags[1] && !d.road_flags[2];
     // Without coarser levels a road is drawn at the routing level alone; a single-segment road
@@ -127,14 +353,23 @@ int mdb_fetch_link_geo_feature_frmt2(MDB_work_area_tag_type* wa, MDB_uline_type*
     if (!single && wa->search.rsltn_level != wa->tre.min_level)
         return MDB_STATUS_NOTHING;
     GeomPrefix_t p;
-    if ((status = GeomReadPrefix(wa, d, &p)) != MDB_STATUS_SUCCESS)
+    mdb_fbitbuf_tag_type reader{};
+    if ((status = GeomReadPrefix(wa, d, &p, &reader)) != MDB_STATUS_SUCCESS)
         return status;
     if (wanted >= p.segments)
         return MDB_STATUS_NOTHING;
     const std::uint32_t low = p.width > 1 ? (1u << (p.width - 1)) - 1 : 0;
+    const std::uint32_t shape_bit = p.width > 0 ? 1u << (p.width - 1) : 0;
+    // Segment 0 has a shape record when the road has any; the others say so in their values.
+    const auto has_record = [&](std::uint32_t segment)
+    { return d.road_flags[0] && (segment == 0 || (p.values[segment - 1] & shape_bit) != 0); };
     std::uint32_t skip = 0;
-    for (std::uint32_t s = 1; s <= wanted; ++s)
-        skip += p.values[s - 1] & low;
+    for (std::uint32_t s = 0; s < wanted; ++s)
+    {
+        skip += p.values[s] & low;
+        if (has_record(s) && (status = skip_shape_rec(wa, &reader)) != MDB_STATUS_SUCCESS)
+            return status;
+    }
     for (; skip > 0; --skip)
     {
         bool moved = false;
@@ -147,8 +382,88 @@ int mdb_fetch_link_geo_feature_frmt2(MDB_work_area_tag_type* wa, MDB_uline_type*
     const bool last = wanted + 1 == p.segments;
     const auto steps =
         static_cast<std::uint16_t>(last ? gcMdbRteGeoUnlimited : p.values[wanted] & low);
-    status = get_node_geometry(wa, &d, steps, line, static_cast<std::uint16_t>(limit), last, info);
+    if (has_record(wanted))
+        status = get_adj_rel_shape_type(wa, &d, &reader, steps, !last && has_record(wanted + 1),
+                                        line, static_cast<std::uint16_t>(limit), last, info);
+    else
+        status =
+            get_node_geometry(wa, &d, steps, line, static_cast<std::uint16_t>(limit), last, info);
     if (info)
         line->node_info = info->count != 0;
     return status;
+}
+
+int get_adj_rel_shape_type(MDB_work_area_tag_type* wa, MDB_lnk_draw_type* d,
+                           mdb_fbitbuf_tag_type* reader, std::uint16_t steps,
+                           std::uint8_t continuation, MDB_uline_type* line, std::uint16_t limit,
+                           std::uint8_t last, MDB_uline_optional_info_type* info)
+{
+    if (!wa || !d || !reader || !line || d->rsltn == 0 || d->rsltn > 32)
+        return MDB_STATUS_FAILURE;
+    MDB_huffman_tbl_type table{};
+    int status = mdb_get_huffman_tbl(wa, wa->net.net_flags >> 2 & 0xF, &table);
+    if (status != MDB_STATUS_SUCCESS)
+        return status == MDB_STATUS_NOTHING ? MDB_STATUS_FAILURE : status;
+    const std::uint32_t shift = 32u - d->rsltn;
+    GeomLine_t g{line, info, limit & 0x7FFFu, (limit & gcMdbRteGeoNodeMark) != 0};
+    GeomRecord_t rec;
+    status = GeomOpenRecord(reader, &table, &rec);
+    d->rec_end = reader->position;
+    bool stretch = false;
+    if (status == MDB_STATUS_SUCCESS)
+    {
+        if (rec.backward)
+            status = GeomBackwardRun(&g, &rec, shift, *d);
+        else
+            status = GeomAddNode(&g, *d);
+        stretch = (d->adj.adj_flags2 & 1) != 0;
+    }
+    for (std::uint32_t made = 0; status == MDB_STATUS_SUCCESS && !g.Full();)
+    {
+        if (stretch && !rec.ended &&
+            (status = GeomForwardRun(&g, &rec, shift)) != MDB_STATUS_SUCCESS)
+            break;
+        // The record has ended: so has the segment.
+        if (rec.ended || made >= steps)
+            break;
+        bool moved = false;
+        if ((status = GeomStep(d, &moved)) != MDB_STATUS_SUCCESS)
+            break;
+        if (!moved)
+        {
+            // Past the road's last node the record may still hold its end.
+            if (!rec.ended)
+                status = GeomForwardRun(&g, &rec, shift);
+            break;
+        }
+        ++made;
+        if (made == steps && continuation)
+        {
+            // The next segment's backward run reaches this node itself.
+            bool backward = false;
+            if ((status = GeomPeekBackward(*reader, &table, &backward)) != MDB_STATUS_SUCCESS ||
+                backward)
+                break;
+        }
+        if ((status = GeomAddNode(&g, *d)) != MDB_STATUS_SUCCESS || made >= steps)
+            break;
+        stretch = (d->adj.adj_flags2 & 1) != 0;
+    }
+    mdb_release_huffman_tbl(&table);
+    MDB_posn_list_type& points = line->ual.points;
+    if (g.mark && points.count != 0)
+    {
+        points.items[0].lat &= ~1;
+        if (last)
+            points.items[points.count - 1].lat &= ~1;
+    }
+    return status;
+}
+
+int skip_shape_rec(MDB_work_area_tag_type*, mdb_fbitbuf_tag_type* reader)
+{
+    if (!reader)
+        return MDB_STATUS_FAILURE;
+    const int status = GeomAlign(reader);
+    return status == MDB_STATUS_SUCCESS ? mdb_fbitbuf_rev_skip_sm_var_sz(reader) : status;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // A road of a format-2 map rebuilt as a line from the routing graph: its routing nodes give the
 // points, walked with the link-draw iterator, and the node counts in front of the road record
-// (read backward from the byte before it) say which nodes belong to which segment. Roads whose
-// segments carry shape records are refused (status 1). Statuses: 0 success; 1 bad data or a
-// road with shape records; 3 no such segment, or a coarser level than the routing level;
-// any other value is the file layer's, passed on.
+// (read backward from the byte before it) say which nodes belong to which segment, and the
+// huffman-coded shape records after them give the points between the nodes. Statuses: 0
+// success; 1 bad data or no huffman table; 3 no such segment, or a coarser level than the
+// routing level; any other value is the file layer's, passed on.
 
+#include "UNT/MDB/mdb_BitBuffer.h"
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_RteNodesAlong.h"
 
@@ -29,3 +30,15 @@ constexpr std::uint16_t gcMdbRteGeoUnlimited = 0xFFFF;
 [[nodiscard]] int get_node_geometry(MDB_work_area_tag_type* work_area, MDB_lnk_draw_type* draw,
                                     std::uint16_t steps, MDB_uline_type* line, std::uint16_t limit,
                                     std::uint8_t last, MDB_uline_optional_info_type* info);
+
+// Decodes the shape record at the reader (which moves past it) into the points of the current
+// segment: the current node, and the shape points and nodes of the next `steps` stretches;
+// continuation set when the next segment has a shape record (whose backward run then reaches
+// the segment's last node).
+[[nodiscard]] int get_adj_rel_shape_type(MDB_work_area_tag_type* work_area, MDB_lnk_draw_type* draw,
+                                         mdb_fbitbuf_tag_type* reader, std::uint16_t steps,
+                                         std::uint8_t continuation, MDB_uline_type* line,
+                                         std::uint16_t limit, std::uint8_t last,
+                                         MDB_uline_optional_info_type* info);
+// Steps the reader over one shape record.
+[[nodiscard]] int skip_shape_rec(MDB_work_area_tag_type* work_area, mdb_fbitbuf_tag_type* reader);

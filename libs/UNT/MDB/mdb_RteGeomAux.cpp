@@ -44,37 +44,12 @@ int GeoAuxRefill(mdb_rte_huff_state_type* s, bool backward)
     return MDB_STATUS_SUCCESS;
 }
 
-// n (0-32) plain bits from the huffman state's window; past the end the state is out of data
-// and the value 0.
-int GeoAuxBits(mdb_rte_huff_state_type* s, std::uint32_t n, std::uint32_t* value,
-               bool backward = false)
-{
-    *value = 0;
-    if (n == 0 || s->out_of_data)
-        return MDB_STATUS_SUCCESS;
-    if (s->pending < n)
-    {
-        const int status = GeoAuxRefill(s, backward);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-    }
-    if (s->pending < n)
-    {
-        s->out_of_data = 1;
-        return MDB_STATUS_SUCCESS;
-    }
-    *value = n == 32 ? s->window : s->window >> (32 - n);
-    s->window = n == 32 ? 0 : s->window << n;
-    s->pending = static_cast<std::uint8_t>(s->pending - n);
-    return MDB_STATUS_SUCCESS;
-}
-
 int GeoAuxSignMode(mdb_rte_huff_state_type* s, GeoAuxSign_t* sign)
 {
     std::uint32_t fixed = 0, negative = 0;
-    int status = GeoAuxBits(s, 1, &fixed);
+    int status = mdb_rte_huff_bits(s, 1, &fixed, false);
     if (status == MDB_STATUS_SUCCESS && fixed)
-        status = GeoAuxBits(s, 1, &negative);
+        status = mdb_rte_huff_bits(s, 1, &negative, false);
     sign->fixed = fixed != 0;
     sign->negative = negative != 0;
     return status;
@@ -88,24 +63,24 @@ int GeoAuxHeader(mdb_rte_huff_state_type* s, std::uint32_t aux_flags, GeoAuxSign
         status = GeoAuxSignMode(s, &signs[1]);
     std::uint32_t bit = 0;
     if (status == MDB_STATUS_SUCCESS)
-        status = GeoAuxBits(s, 1, &bit);
+        status = mdb_rte_huff_bits(s, 1, &bit, false);
     v->present = bit != 0;
     v->width = (aux_flags >> 5 & 7) + 1;
     v->huffman = v->width == 8;
     if (status != MDB_STATUS_SUCCESS || !v->present)
         return status;
     std::uint32_t given = 0;
-    status = GeoAuxBits(s, 1, &bit);
+    status = mdb_rte_huff_bits(s, 1, &bit, false);
     v->flagged = bit != 0;
     if (status == MDB_STATUS_SUCCESS)
-        status = GeoAuxBits(s, 1, &given);
+        status = mdb_rte_huff_bits(s, 1, &given, false);
     if (status != MDB_STATUS_SUCCESS || !given)
         return status;
-    status = GeoAuxBits(s, 1, &bit);
+    status = mdb_rte_huff_bits(s, 1, &bit, false);
     v->huffman = bit != 0;
     if (status == MDB_STATUS_SUCCESS && !v->huffman)
     {
-        status = GeoAuxBits(s, 3, &v->width);
+        status = mdb_rte_huff_bits(s, 3, &v->width, false);
         ++v->width;
     }
     return status;
@@ -122,7 +97,7 @@ int GeoAuxDelta(mdb_rte_huff_state_type* s, const GeoAuxSign_t& sign, std::uint3
         return status;
     std::uint32_t negative = sign.negative;
     if (!sign.fixed)
-        status = GeoAuxBits(s, 1, &negative);
+        status = mdb_rte_huff_bits(s, 1, &negative, false);
     if (negative)
         *delta = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(*delta));
     return status;
@@ -135,10 +110,11 @@ int GeoAuxValue(mdb_rte_huff_state_type* s, const GeoAuxValues_t& v, std::uint32
     std::uint32_t present = 1;
     int status = MDB_STATUS_SUCCESS;
     if (v.flagged)
-        status = GeoAuxBits(s, 1, &present);
+        status = mdb_rte_huff_bits(s, 1, &present, false);
     if (status != MDB_STATUS_SUCCESS || !present)
         return status;
-    return v.huffman ? mdb_decode_huff_sym_frwd(s, value) : GeoAuxBits(s, v.width, value);
+    return v.huffman ? mdb_decode_huff_sym_frwd(s, value)
+                     : mdb_rte_huff_bits(s, v.width, value, false);
 }
 
 // ORs a value into the point's latitude when the line marks values; 1 when it does not fit
@@ -254,6 +230,29 @@ int mdb_fetch_aux_huff_geo_frmt2(MDB_work_area_tag_type* wa, std::uint32_t offse
     return status;
 }
 
+int mdb_rte_huff_bits(mdb_rte_huff_state_type* s, std::uint32_t n, std::uint32_t* value,
+                      bool backward)
+{
+    *value = 0;
+    if (n == 0 || s->out_of_data)
+        return MDB_STATUS_SUCCESS;
+    if (s->pending < n)
+    {
+        const int status = GeoAuxRefill(s, backward);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    if (s->pending < n)
+    {
+        s->out_of_data = 1;
+        return MDB_STATUS_SUCCESS;
+    }
+    *value = n == 32 ? s->window : s->window >> (32 - n);
+    s->window = n == 32 ? 0 : s->window << n;
+    s->pending = static_cast<std::uint8_t>(s->pending - n);
+    return MDB_STATUS_SUCCESS;
+}
+
 int decode_huff_sym(mdb_rte_huff_state_type* s, std::uint32_t* symbol)
 {
     if (!s || !symbol || !s->table)
@@ -296,7 +295,7 @@ int GeoPntDelta(mdb_rte_huff_state_type* s, std::int8_t code, std::uint32_t shif
         return status;
     std::uint32_t negative = code < 0;
     if (code == 0)
-        status = GeoAuxBits(s, 1, &negative, true);
+        status = mdb_rte_huff_bits(s, 1, &negative, true);
     if (negative)
         *delta = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(*delta));
     return status;

@@ -27,6 +27,12 @@ constexpr std::uint32_t gcMdbGeoNodeMark = 0x8000;
                                                mdb_ual_type_tag* line, std::uint32_t limit,
                                                std::uint8_t continuation);
 
+// n (0-32) plain bits from the huffman state's window, topped up from its forward (most
+// significant bit first) or backward reader; past the record's end the state is out of data
+// and the value 0.
+[[nodiscard]] int mdb_rte_huff_bits(mdb_rte_huff_state_type* state, std::uint32_t n,
+                                    std::uint32_t* value, bool backward);
+
 // One huffman symbol of the state's table from a backward reader (bytes from the highest
 // address down, each from its top bit); past the record's end the state is out of data and
 // the symbol 0.

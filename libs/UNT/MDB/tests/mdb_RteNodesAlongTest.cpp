@@ -5,12 +5,15 @@
 #include "UNT/MDB/mdb_DeltaStream.h"
 #include "UNT/MDB/mdb_Seams.h"
 
+#include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_NodAdj.h"
 #include "mapwriter/mdbw_NodLinks.h"
+#include "mapwriter/mdbw_Postcode.h"
 #include "mdb_NodTestGraph.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -40,10 +43,24 @@ public:
         mWa->net.net_file =
             mdbw::OpenMemoryFile(mNet.data(), static_cast<std::uint32_t>(mNet.size()), 16);
     }
+    // The RGN file holding a huffman table as record 0, the NET table of the map.
+    void PutHuffman(const mdbw::Bytes_t& record)
+    {
+        mRgn = record;
+        mWa->rgn.rgn_file =
+            mdbw::OpenMemoryFile(mRgn.data(), static_cast<std::uint32_t>(mRgn.size()), 16);
+        mWa->rgn.huff_recs_offset = 0;
+        mWa->rgn.huff_recs_size = static_cast<std::uint32_t>(mRgn.size());
+        mWa->net.net_flags = 0;
+    }
     ~AlongArea_t()
     {
         if (!mNet.empty())
             mdb_fclose(&mWa->net.net_file);
+        if (!mRgn.empty())
+            mdb_fclose(&mWa->rgn.rgn_file);
+        for (std::uint8_t*& cached : mWa->rgn.huff_cache)
+            std::free(cached);
         MDB_destroy_work_area(mWa);
         ::operator delete(mWa);
     }
@@ -54,6 +71,7 @@ public:
 private:
     MDB_work_area_tag_type* mWa;
     mdbw::Bytes_t mNet;
+    mdbw::Bytes_t mRgn;
 };
 
 // Nodes of a block at (i, i) in units of 2^12, with its links: the road's link (relative,
@@ -211,12 +229,22 @@ TEST(RteNodesAlong, TheTypeFilterAndBadLinksStopTheStart)
 
 namespace
 {
+// Symbols 0-15 in four bits each.
+mdbw::HuffmanCode_t GeomCode()
+{
+    mdbw::HuffmanSpec_t spec;
+    for (std::uint32_t sym = 0; sym < 16; ++sym)
+        spec.codes.push_back({sym, 4});
+    return mdbw::HuffmanCode_t(spec);
+}
+
 struct GeomRoad_t
 {
     int status = -1;
     std::vector<scposn_type> points;
     MDB_bbox_type box{};
     std::vector<std::uint32_t> info_nodes;
+    std::vector<std::uint16_t> info_points;
 };
 
 // Segment `segment` of the road of kAlongBlocks built as a line.
@@ -226,6 +254,7 @@ GeomRoad_t GeomBuild(const AlongGraph_t& built, const mdbw::Bytes_t& prefix, std
     NodTestGraph_t graph(built.graph);
     AlongArea_t area(graph);
     area.PutPrefix(prefix);
+    area.PutHuffman(GeomCode().Record());
     MDB_work_area_tag_type* wa = area.Wa();
     wa->road_ref.link_block = 0;
     wa->road_ref.link_index = 0;
@@ -240,7 +269,7 @@ GeomRoad_t GeomBuild(const AlongGraph_t& built, const mdbw::Bytes_t& prefix, std
     r.box = line.ual.box;
     for (std::uint8_t i = 0; i < info.count; ++i)
     {
-        EXPECT_EQ(i, block[i].point);
+        r.info_points.push_back(block[i].point);
         r.info_nodes.push_back(block[i].values[0]);
     }
     EXPECT_EQ(0x20001u, line.ual.id);
@@ -296,6 +325,8 @@ TEST(RteGeom, SegmentsOfARoadWithoutShapeRecordsComeFromItsNodes)
         for (const std::size_t n : c.nodes)
             nodes.push_back(walk.nodes[n]);
         EXPECT_EQ(nodes, r.info_nodes);
+        for (std::size_t i = 0; i < r.info_points.size(); ++i)
+            EXPECT_EQ(i, r.info_points[i]);
         // The box holds the node positions, without their marks.
         for (const scposn_type& p : c.points)
         {
@@ -332,4 +363,179 @@ TEST(RteGeom, ALimitBelowTwoSetsOnlyTheBoxAndOneSegmentRoadsNeedNoCounts)
         b.road_head = 1 | 4;
     EXPECT_EQ(1, GeomBuild(AlongBuild(blocks, kAlongLinks, true), kGeomCounts, 0, 100).status);
     EXPECT_EQ(mdb_seams().fetch_link_geo_feature_frmt2, &mdb_fetch_link_geo_feature_frmt2);
+}
+
+namespace
+{
+// A shape record in reading order: the pair (length, the stream's first two bits) and then the
+// stream's other bits in whole bytes.
+mdbw::Bytes_t GeomRecordBytes(const mdbw::MsbBits_t& stream)
+{
+    const mdbw::Bytes_t b = stream.Bytes();
+    const auto bit = [&](std::size_t i) { return b[i / 8] >> (7 - i % 8) & 1; };
+    mdbw::MsbBits_t rest;
+    for (std::size_t i = 2; i < stream.Size(); ++i)
+        rest.Put(bit(i), 1);
+    const mdbw::Bytes_t tail = rest.Bytes();
+    mdbw::Bytes_t out = {static_cast<std::uint8_t>(tail.size() << 3 | bit(0) << 2 | bit(1) << 1)};
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+}
+
+// The prefix in file order: a length, node counts (4-bit values: bit 3 the segment's shape
+// flag, bits 0-2 its node steps) and the records, all read backward.
+mdbw::Bytes_t GeomPrefix(const std::vector<std::uint8_t>& values,
+                         const std::vector<mdbw::MsbBits_t>& records)
+{
+    mdbw::MsbBits_t counts;
+    counts.Put((values.size() - 1) << 2, 4);
+    for (const std::uint8_t v : values)
+        counts.Put(v, 4);
+    mdbw::Bytes_t body = counts.Bytes();
+    for (const mdbw::MsbBits_t& r : records)
+    {
+        const mdbw::Bytes_t bytes = GeomRecordBytes(r);
+        body.insert(body.end(), bytes.begin(), bytes.end());
+    }
+    mdbw::Bytes_t reading = {static_cast<std::uint8_t>(body.size() << 1 | 1)};
+    reading.insert(reading.end(), body.begin(), body.end());
+    return mdbw::Bytes_t(reading.rbegin(), reading.rend());
+}
+
+// A record's header: flag, backward and node-bit modes, then the longitude's and the
+// latitude's sign modes (the bits as written).
+mdbw::MsbBits_t GeomHeader(bool flag, bool backward, bool node_bit,
+                           std::pair<std::uint32_t, unsigned> lon,
+                           std::pair<std::uint32_t, unsigned> lat)
+{
+    mdbw::MsbBits_t b;
+    b.Put(flag, 1).Put(backward, 1).Put(node_bit, 1).Put(lon.first, lon.second);
+    b.Put(lat.first, lat.second);
+    return b;
+}
+
+constexpr std::pair<std::uint32_t, unsigned> kGeomSignBits{0, 1};
+constexpr std::pair<std::uint32_t, unsigned> kGeomNegative{3, 2};
+
+// The road A B C | E F with shape points on the stretch from A to B, in two segments: A B C
+// and C E F.
+AlongGraph_t GeomShapedRoad(bool sequential)
+{
+    std::vector<mdbw::NodAdjLink_t> links = kAlongLinks;
+    links.back().shape = true;
+    std::vector<AlongBlock_t> blocks = kAlongBlocks;
+    for (AlongBlock_t& b : blocks)
+        b.road_head = 1 | 4; // relative, with shape records
+    return AlongBuild(blocks, links, sequential);
+}
+
+scposn_type GeomOffset(scposn_type p, std::int32_t dlat, std::int32_t dlon)
+{
+    return {p.lat + dlat * 0x100, p.lon + dlon * 0x100};
+}
+
+void GeomExpectPoints(const std::vector<scposn_type>& expected, const GeomRoad_t& r)
+{
+    ASSERT_EQ(expected.size(), r.points.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(expected[i].lat, r.points[i].lat) << i;
+        EXPECT_EQ(expected[i].lon, r.points[i].lon) << i;
+    }
+}
+} // namespace
+
+TEST(RteGeom, ShapePointsBetweenTheNodesInRunsAndWithNodeBits)
+{
+    const mdbw::HuffmanCode_t code = GeomCode();
+    // Run mode: a run of two points (+1, -2) and (+3, -1) in longitude, latitude (latitudes
+    // negated by their sign mode); then straight on to C.
+    mdbw::MsbBits_t runs = GeomHeader(false, false, false, kGeomSignBits, kGeomNegative);
+    runs.PutCode(code, 2);
+    runs.PutCode(code, 1).Put(0, 1).PutCode(code, 2);
+    runs.PutCode(code, 3).Put(0, 1).PutCode(code, 1);
+    // Node-bit mode with flags: the same points, the first flagged, the second ending the run.
+    mdbw::MsbBits_t bits = GeomHeader(true, false, true, kGeomSignBits, kGeomNegative);
+    bits.PutCode(code, 1).Put(0, 1).PutCode(code, 2).Put(1, 1).Put(0, 1);
+    bits.PutCode(code, 3).Put(0, 1).PutCode(code, 1).Put(0, 1).Put(1, 1);
+    for (const bool sequential : {false, true})
+    {
+        SCOPED_TRACE(sequential ? "sequential" : "compact");
+        const AlongGraph_t built = GeomShapedRoad(sequential);
+        const AlongWalk_t walk = AlongRun(built, 0);
+        ASSERT_EQ(5u, walk.positions.size());
+        const auto& at = walk.positions;
+        const scposn_type p1 = GeomOffset(at[0], -2, 1), p2 = GeomOffset(p1, -1, 3);
+        for (const mdbw::MsbBits_t* record : {&runs, &bits})
+        {
+            // Segment 1 has no record of its own.
+            const mdbw::Bytes_t prefix = GeomPrefix({2}, {*record});
+            GeomRoad_t r = GeomBuild(built, prefix, 0, 100);
+            ASSERT_EQ(0, r.status);
+            GeomExpectPoints({at[0], p1, p2, at[1], at[2]}, r);
+            EXPECT_EQ((std::vector<std::uint32_t>{walk.nodes[0], walk.nodes[1], walk.nodes[2]}),
+                      r.info_nodes);
+            EXPECT_EQ((std::vector<std::uint16_t>{0, 3, 4}), r.info_points);
+            r = GeomBuild(built, prefix, 1, 100);
+            ASSERT_EQ(0, r.status);
+            GeomExpectPoints({at[2], at[3], at[4]}, r);
+            // The limit stops the line inside the run.
+            GeomExpectPoints({at[0], p1}, GeomBuild(built, prefix, 0, 2));
+        }
+        // With the mark flag: interior nodes and flagged points are marked, not the first.
+        const GeomRoad_t r =
+            GeomBuild(built, GeomPrefix({2}, {bits}), 0, 100 | gcMdbRteGeoNodeMark);
+        ASSERT_EQ(0, r.status);
+        GeomExpectPoints({at[0],
+                          {p1.lat | 1, p1.lon},
+                          p2,
+                          {at[1].lat | 1, at[1].lon},
+                          {at[2].lat | 1, at[2].lon}},
+                         r);
+    }
+}
+
+TEST(RteGeom, AZeroPointEndsTheRecordAndABackwardRecordEndsTheSegmentBefore)
+{
+    const mdbw::HuffmanCode_t code = GeomCode();
+    const AlongGraph_t built = GeomShapedRoad(false);
+    const AlongWalk_t walk = AlongRun(built, 0);
+    ASSERT_EQ(5u, walk.positions.size());
+    const auto& at = walk.positions;
+
+    mdbw::MsbBits_t zero = GeomHeader(false, false, false, kGeomSignBits, kGeomSignBits);
+    zero.PutCode(code, 2).PutCode(code, 0).PutCode(code, 0);
+    GeomRoad_t r = GeomBuild(built, GeomPrefix({2}, {zero}), 0, 100);
+    ASSERT_EQ(0, r.status);
+    GeomExpectPoints({at[0]}, r);
+
+    // Segment 0 as a run of one point; segment 1 begins with two points coded backward from C
+    // (each the point after it less its delta).
+    mdbw::MsbBits_t first = GeomHeader(false, false, false, kGeomSignBits, kGeomSignBits);
+    first.PutCode(code, 1).PutCode(code, 1).Put(0, 1).PutCode(code, 1).Put(0, 1);
+    mdbw::MsbBits_t back = GeomHeader(false, true, false, kGeomSignBits, kGeomSignBits);
+    back.PutCode(code, 2);
+    back.PutCode(code, 4).Put(1, 1).PutCode(code, 0);
+    back.PutCode(code, 0).PutCode(code, 5).Put(0, 1);
+    const mdbw::Bytes_t prefix = GeomPrefix({0x8 | 2}, {first, back});
+    r = GeomBuild(built, prefix, 0, 100);
+    ASSERT_EQ(0, r.status);
+    // Without C, which the next segment's backward run reaches.
+    GeomExpectPoints({at[0], GeomOffset(at[0], 1, 1), at[1]}, r);
+    r = GeomBuild(built, prefix, 1, 100);
+    ASSERT_EQ(0, r.status);
+    const scposn_type q2 = GeomOffset(at[2], -5, 0), q1 = GeomOffset(q2, 0, 4);
+    GeomExpectPoints({q1, q2, at[2], at[3], at[4]}, r);
+    EXPECT_EQ((std::vector<std::uint32_t>{walk.nodes[2], walk.nodes[3], walk.nodes[4]}),
+              r.info_nodes);
+}
+
+TEST(RteGeom, ARecordWithoutBytesFails)
+{
+    const AlongGraph_t built = GeomShapedRoad(false);
+    // A pair announcing no bytes.
+    mdbw::Bytes_t prefix = GeomPrefix({2}, {});
+    prefix.insert(prefix.begin(), 0x00);
+    prefix.back() = static_cast<std::uint8_t>((2 << 1) | 1);
+    EXPECT_EQ(1, GeomBuild(built, prefix, 0, 100).status);
 }
