@@ -289,6 +289,59 @@ int GeomBackwardRun(GeomLine_t* g, GeomRecord_t* rec, std::uint32_t shift,
         status = GeomAddPoint(g, points[i], run[i].flag);
     return status == MDB_STATUS_SUCCESS ? GeomAddNode(g, d) : status;
 }
+
+// The offset of the next byte a backward reader takes.
+std::uint32_t GeomNextByte(const mdb_fbitbuf_tag_type& r)
+{
+    return r.position + (32 - r.bit_count) / 8;
+}
+
+// The split reference of line `wanted` of the road (lines in storage order: the routing-level
+// segments, then each coarser level's records): the offset after its count byte from the road
+// data's start, bit 27 for two-byte point indexes; all ones when the line has no splits.
+int GeomSplitRef(MDB_work_area_tag_type* wa, const MDB_lnk_draw_type& d, std::uint32_t wanted,
+                 std::uint32_t* ref)
+{
+    *ref = kGeomNone;
+    mdb_fbitbuf_tag_type r{};
+    int status = mdb_fbitbuf_rev_init(wa->net.net_file, d.road_ofs, 0, &r);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    // The split area follows what the prefix's length covers.
+    if (!d.road_flags[1] || d.road_flags[2])
+        status = mdb_fbitbuf_rev_skip_var_sz(&r);
+    else if (d.road_flags[0])
+        status = mdb_fbitbuf_rev_skip_sm_var_sz(&r);
+    std::uint16_t length = 0, value = 0;
+    std::uint8_t width = 0;
+    if (status == MDB_STATUS_SUCCESS)
+        status = mdb_fbitbuf_rev_get_sm_var_sz(&r, &length, &value, &width);
+    if (status != MDB_STATUS_SUCCESS || !(value & 1))
+        return status;
+    const std::uint32_t split_bytes = (value & 2) ? 4 : 3;
+    for (std::uint32_t line = 0;; ++line)
+    {
+        const std::uint32_t at = GeomNextByte(r);
+        std::uint8_t n = 0;
+        if ((status = mdb_fbitbuf_rev_get_bytes(&r, &n, 1)) != MDB_STATUS_SUCCESS)
+            return status;
+        if (line == wanted)
+        {
+            const std::uint64_t after = std::uint64_t{at} + 1;
+            if (after <= wa->net.road_offset || after - wa->net.road_offset > 0x7FFFFFF)
+                return MDB_STATUS_FAILURE;
+            if (n != 0)
+                *ref = static_cast<std::uint32_t>(after - wa->net.road_offset) |
+                       ((value & 2) ? 1u << 27 : 0u);
+            return MDB_STATUS_SUCCESS;
+        }
+        std::uint8_t skip[4];
+        for (std::uint32_t i = 0; i < n && status == MDB_STATUS_SUCCESS; ++i)
+            status = mdb_fbitbuf_rev_get_bytes(&r, skip, split_bytes);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+}
 } // namespace
 
 int get_node_geometry(MDB_work_area_tag_type*, MDB_lnk_draw_type* d, std::uint16_t steps,
@@ -390,6 +443,12 @@ int mdb_fetch_link_geo_feature_frmt2(MDB_work_area_tag_type* wa, MDB_uline_type*
             get_node_geometry(wa, &d, steps, line, static_cast<std::uint16_t>(limit), last, info);
     if (info)
         line->node_info = info->count != 0;
+    if (status == MDB_STATUS_SUCCESS && d.has_splits)
+    {
+        std::uint32_t ref = kGeomNone;
+        status = GeomSplitRef(wa, d, wanted, &ref);
+        line->geo_feature_id = ref;
+    }
     return status;
 }
 

@@ -4,7 +4,8 @@
 // (read backward from the byte before it) say which nodes belong to which segment, and the
 // huffman-coded shape records after them give the points between the nodes. Statuses: 0
 // success; 1 bad data or no huffman table; 3 no such segment, or a coarser level than the
-// routing level; any other value is the file layer's, passed on.
+// routing level; any other value is the file layer's, passed on. A road with 2-D splits gives
+// its line the split reference (geo_feature_id) of its own count byte.
 
 #include "UNT/MDB/mdb_BitBuffer.h"
 #include "UNT/MDB/mdb_Lines.h"

@@ -42,6 +42,7 @@ public:
         std::copy(prefix.begin(), prefix.end(), mNet.begin() + kAlongRoadRef - prefix.size());
         mWa->net.net_file =
             mdbw::OpenMemoryFile(mNet.data(), static_cast<std::uint32_t>(mNet.size()), 16);
+        mWa->net.road_size = static_cast<std::uint32_t>(mNet.size());
     }
     // The RGN file holding a huffman table as record 0, the NET table of the map.
     void PutHuffman(const mdbw::Bytes_t& record)
@@ -83,6 +84,8 @@ struct AlongBlock_t
     std::size_t road_start;
     // The road link's flags 16-19 (bit 0: relative).
     std::uint8_t road_head = 1;
+    // The road link's flag 25 (2-D splits).
+    bool splits = false;
 };
 
 struct AlongGraph_t
@@ -100,6 +103,7 @@ void AlongPutLinks(mdbw::NodGraph_t& g, const std::vector<AlongBlock_t>& blocks,
         mdbw::NodLink2_t& road = links[blocks[b].road_link];
         mdbw::NodLink2_t& other = links[1 - blocks[b].road_link];
         road.head_high = blocks[b].road_head;
+        road.flags1 = blocks[b].splits ? 1 : 0;
         road.ref = kAlongRoadRef - g.blocks2[b].link_ref_base;
         if (layout)
             road.node_dist = layout->block_ids[b] - layout->node_offsets[b][blocks[b].road_start];
@@ -118,6 +122,8 @@ AlongGraph_t AlongBuild(const std::vector<AlongBlock_t>& blocks,
     {
         mdbw::NodBlock2_t b;
         b.flags = 8u << 2 | 8u << 7; // 16-bit references, 8 of them node distance when relative
+        if (spec.splits)
+            b.link_flag_mask = 0x80; // link flag 25
         b.link_ref_base = 0x100;
         for (std::size_t i = 0; i < spec.nodes; ++i, ++at)
         {
@@ -245,6 +251,9 @@ struct GeomRoad_t
     MDB_bbox_type box{};
     std::vector<std::uint32_t> info_nodes;
     std::vector<std::uint16_t> info_points;
+    std::uint32_t split_ref = 0;
+    std::uint8_t split_count = 0;
+    std::vector<std::uint16_t> first_bytes;
 };
 
 // Segment `segment` of the road of kAlongBlocks built as a line.
@@ -265,6 +274,11 @@ GeomRoad_t GeomBuild(const AlongGraph_t& built, const mdbw::Bytes_t& prefix, std
     MDB_uline_optional_info_type info{0, block};
     GeomRoad_t r;
     r.status = mdb_fetch_link_geo_feature_frmt2(wa, &line, limit, &info);
+    r.split_ref = line.geo_feature_id;
+    MDB_2d_split_type splits[gcMdbMaxLineSplits];
+    if (r.status == 0 && MDB_get_2d_line_splits(wa, r.split_ref, splits, &r.split_count) == 0)
+        for (std::uint8_t i = 0; i < r.split_count; ++i)
+            r.first_bytes.push_back(splits[i].segment);
     r.points.assign(line.ual.points.items, line.ual.points.items + line.ual.points.count);
     r.box = line.ual.box;
     for (std::uint8_t i = 0; i < info.count; ++i)
@@ -538,4 +552,43 @@ TEST(RteGeom, ARecordWithoutBytesFails)
     prefix.insert(prefix.begin(), 0x00);
     prefix.back() = static_cast<std::uint8_t>((2 << 1) | 1);
     EXPECT_EQ(1, GeomBuild(built, prefix, 0, 100).status);
+}
+
+TEST(RteGeom, SplitReferencesFollowTheLinesInStorageOrder)
+{
+    std::vector<AlongBlock_t> blocks = kAlongBlocks;
+    blocks[0].splits = true;
+    const AlongGraph_t built = AlongBuild(blocks, kAlongLinks, false);
+    for (const bool wide : {false, true})
+    {
+        SCOPED_TRACE(wide ? "two-byte indexes" : "one-byte indexes");
+        const std::uint8_t size = wide ? 4 : 3;
+        // Reading order: the length, the node counts, the split area's pair, then per line a
+        // count and its splits (line 0: one split, line 1: none, line 2: two).
+        mdbw::Bytes_t reading = {0x05, 0x41, 0x20, static_cast<std::uint8_t>(wide ? 0x06 : 0x02)};
+        const auto add = [&](std::uint8_t count, std::uint8_t first)
+        {
+            reading.push_back(count);
+            for (std::uint8_t i = 0; i < count; ++i)
+                for (std::uint8_t k = 0; k < size; ++k)
+                    reading.push_back(static_cast<std::uint8_t>(k == 0 ? first + i : 0));
+        };
+        add(1, 7);
+        add(0, 0);
+        add(2, 9);
+        const mdbw::Bytes_t prefix(reading.rbegin(), reading.rend());
+        const std::uint32_t wide_bit = wide ? 1u << 27 : 0;
+        GeomRoad_t r = GeomBuild(built, prefix, 0, 100);
+        ASSERT_EQ(0, r.status);
+        // The count byte of line 0 is the fifth byte read, below the road record at 0x105.
+        EXPECT_EQ((0x105u - 4) | wide_bit, r.split_ref);
+        EXPECT_EQ(std::vector<std::uint16_t>{7}, r.first_bytes);
+        r = GeomBuild(built, prefix, 1, 100);
+        ASSERT_EQ(0, r.status);
+        EXPECT_EQ(0xFFFFFFFFu, r.split_ref);
+        r = GeomBuild(built, prefix, 2, 100);
+        ASSERT_EQ(0, r.status);
+        EXPECT_EQ((0x105u - 4 - 1 - size - 1) | wide_bit, r.split_ref);
+        EXPECT_EQ((std::vector<std::uint16_t>{9, 10}), r.first_bytes);
+    }
 }
