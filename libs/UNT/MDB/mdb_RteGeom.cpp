@@ -35,7 +35,7 @@ int GeomStep(MDB_lnk_draw_type* draw, bool* moved)
 }
 
 // The road's prefix: the segment count and the node-step value of each segment after the
-// first (the node counts live in the buffer the caller gives).
+// first, kept with the reader (nothing is allocated).
 struct GeomPrefix_t
 {
     std::uint32_t segments = 1;
