@@ -1,9 +1,10 @@
 // Decodes arbitrary bytes as the prefix in front of a road record of a writer-made routing
 // graph (node counts, shape records) and as auxiliary geometry streams: each segment of the
 // road is built with several point limits, with and without the node-mark flag, the road's
-// nodes are walked to their end, an extended line is decoded from the bytes after the first
-// byte's count, and the points of an LPL group are read from them backward. Only statuses come
-// back: nothing may crash, read outside its input, hang or leak.
+// nodes are walked to their end (road-node walk and link-draw iterator), an extended line is
+// decoded from the bytes after the first byte's count, and the points of an LPL group are
+// read from them backward. Only statuses come back: nothing may crash, read outside its
+// input, hang or leak.
 #include "fuzz_Target.h"
 
 #include "UNT/MDB/mdb_DeltaStream.h"
@@ -151,6 +152,15 @@ void FuzzGeoRoad(MDB_work_area_tag_type* wa)
             (void)mdb_fetch_link_geo_feature_frmt2(wa, &line, limit, &info);
             mdb_free_ual(&line.ual);
         }
+    auto road = std::make_unique<MDB_rte_road_nodes_type>();
+    road->road_ref = gcFuzzGeoRoadRef;
+    road->blk_ndx = 0;
+    road->link_ndx = 0;
+    std::uint32_t node = 0;
+    for (int status = mdb_rte_get_1st_node_frmt2(wa, road.get(), &node); status == 0;
+         status = mdb_rte_get_nxt_node_frmt2(wa, road.get(), &node))
+    {
+    }
     MDB_lnk_draw_type draw;
     if (mdb_init_lnk_draw_frmt2(wa, 0, 0, &draw) == 0)
         for (int i = 0; i < 64 && mdb_get_next_lnk_node_frmt2(&draw) == 0; ++i)

@@ -3,6 +3,7 @@
 #include "UNT/MDB/mdb_BitBuffer.h"
 #include "UNT/MDB/mdb_DeltaStream.h"
 #include "UNT/MDB/mdb_Huffman.h"
+#include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_RteGeomAux.h"
 #include "UNT/MDB/mdb_Status.h"
 
@@ -205,6 +206,25 @@ int GeomNextPoint(GeomRecord_t* rec, std::uint32_t shift, bool backward_run, Geo
     return status;
 }
 
+// Where the nodes of a road are noted as its lines are built: routing nodes by id (a node that
+// ends one segment and begins the next once), and -1 for each flagged shape point.
+struct GeomSink_t
+{
+    std::uint32_t* ids;
+    std::uint32_t room;
+    std::uint32_t count = 0;
+    bool overflow = false;
+    void Put(std::uint32_t id, bool node)
+    {
+        if (node && count != 0 && ids[count - 1] == id)
+            return;
+        if (count == room)
+            overflow = true;
+        else
+            ids[count++] = id;
+    }
+};
+
 // The line being built for one segment.
 struct GeomLine_t
 {
@@ -212,6 +232,7 @@ struct GeomLine_t
     MDB_uline_optional_info_type* info;
     std::uint32_t most;
     bool mark;
+    GeomSink_t* sink = nullptr;
     // The last point as decoded, without its mark.
     scposn_type at{};
     bool Full() const { return line->ual.points.count >= most; }
@@ -236,6 +257,8 @@ int GeomAddNode(GeomLine_t* g, const MDB_lnk_draw_type& d)
     if (g->info && g->info->block && g->info->count < gcMdbNodeInfoEntries)
         g->info->block[g->info->count++] = {static_cast<std::uint16_t>(g->line->ual.points.count),
                                             {d.node.node_id, d.block.blk_id}};
+    if (g->sink)
+        g->sink->Put(d.node.node_id, true);
     return GeomAddPoint(g, {d.node.rounded_lat, d.node.rounded_lon}, true);
 }
 
@@ -251,6 +274,8 @@ int GeomForwardRun(GeomLine_t* g, GeomRecord_t* rec, std::uint32_t shift)
                                                       static_cast<std::uint32_t>(p.dlat)),
                             static_cast<std::int32_t>(static_cast<std::uint32_t>(g->at.lon) +
                                                       static_cast<std::uint32_t>(p.dlon))};
+        if (g->sink && p.flag)
+            g->sink->Put(kGeomNone, false);
         status = GeomAddPoint(g, q, p.flag);
         if (p.run_end)
             break;
@@ -286,7 +311,11 @@ int GeomBackwardRun(GeomLine_t* g, GeomRecord_t* rec, std::uint32_t shift,
         points[i] = {static_cast<std::int32_t>(lat), static_cast<std::int32_t>(lon)};
     }
     for (std::size_t i = 0; i < points.size() && status == MDB_STATUS_SUCCESS; ++i)
+    {
+        if (g->sink && run[i].flag)
+            g->sink->Put(kGeomNone, false);
         status = GeomAddPoint(g, points[i], run[i].flag);
+    }
     return status == MDB_STATUS_SUCCESS ? GeomAddNode(g, d) : status;
 }
 
@@ -342,11 +371,14 @@ int GeomSplitRef(MDB_work_area_tag_type* wa, const MDB_lnk_draw_type& d, std::ui
             return status;
     }
 }
-} // namespace
+int GeomShapeSegment(MDB_work_area_tag_type* wa, MDB_lnk_draw_type* d, mdb_fbitbuf_tag_type* reader,
+                     std::uint16_t steps, bool continuation, MDB_uline_type* line,
+                     std::uint16_t limit, std::uint8_t last, MDB_uline_optional_info_type* info,
+                     GeomSink_t* sink);
 
-int get_node_geometry(MDB_work_area_tag_type*, MDB_lnk_draw_type* d, std::uint16_t steps,
-                      MDB_uline_type* line, std::uint16_t limit, std::uint8_t last,
-                      MDB_uline_optional_info_type* info)
+int GeomNodeChain(MDB_lnk_draw_type* d, std::uint16_t steps, MDB_uline_type* line,
+                  std::uint16_t limit, std::uint8_t last, MDB_uline_optional_info_type* info,
+                  GeomSink_t* sink)
 {
     if (!d || !line)
         return MDB_STATUS_FAILURE;
@@ -363,6 +395,8 @@ int get_node_geometry(MDB_work_area_tag_type*, MDB_lnk_draw_type* d, std::uint16
         if (info && info->block && info->count < gcMdbNodeInfoEntries)
             info->block[info->count++] = {static_cast<std::uint16_t>(points.count),
                                           {d->node.node_id, d->block.blk_id}};
+        if (sink)
+            sink->Put(d->node.node_id, true);
         if (mark && !first)
             p.lat |= 1;
         if ((status = mdb_posn_list_append(&points, p)) != MDB_STATUS_SUCCESS)
@@ -376,12 +410,11 @@ int get_node_geometry(MDB_work_area_tag_type*, MDB_lnk_draw_type* d, std::uint16
     return status;
 }
 
-int mdb_fetch_link_geo_feature_frmt2(MDB_work_area_tag_type* wa, MDB_uline_type* line,
-                                     std::uint32_t limit, void* opaque)
+int GeomFetch(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint32_t limit,
+              MDB_uline_optional_info_type* info, GeomSink_t* sink)
 {
     if (!wa || !line)
         return MDB_STATUS_FAILURE;
-    auto* info = static_cast<MDB_uline_optional_info_type*>(opaque);
     line->ual.points.count = 0;
     if (info)
         info->count = 0;
@@ -436,11 +469,11 @@ int mdb_fetch_link_geo_feature_frmt2(MDB_work_area_tag_type* wa, MDB_uline_type*
     const auto steps =
         static_cast<std::uint16_t>(last ? gcMdbRteGeoUnlimited : p.values[wanted] & low);
     if (has_record(wanted))
-        status = get_adj_rel_shape_type(wa, &d, &reader, steps, !last && has_record(wanted + 1),
-                                        line, static_cast<std::uint16_t>(limit), last, info);
+        status = GeomShapeSegment(wa, &d, &reader, steps, !last && has_record(wanted + 1), line,
+                                  static_cast<std::uint16_t>(limit), last, info, sink);
     else
         status =
-            get_node_geometry(wa, &d, steps, line, static_cast<std::uint16_t>(limit), last, info);
+            GeomNodeChain(&d, steps, line, static_cast<std::uint16_t>(limit), last, info, sink);
     if (info)
         line->node_info = info->count != 0;
     if (status == MDB_STATUS_SUCCESS && d.has_splits)
@@ -452,10 +485,10 @@ int mdb_fetch_link_geo_feature_frmt2(MDB_work_area_tag_type* wa, MDB_uline_type*
     return status;
 }
 
-int get_adj_rel_shape_type(MDB_work_area_tag_type* wa, MDB_lnk_draw_type* d,
-                           mdb_fbitbuf_tag_type* reader, std::uint16_t steps,
-                           std::uint8_t continuation, MDB_uline_type* line, std::uint16_t limit,
-                           std::uint8_t last, MDB_uline_optional_info_type* info)
+int GeomShapeSegment(MDB_work_area_tag_type* wa, MDB_lnk_draw_type* d, mdb_fbitbuf_tag_type* reader,
+                     std::uint16_t steps, bool continuation, MDB_uline_type* line,
+                     std::uint16_t limit, std::uint8_t last, MDB_uline_optional_info_type* info,
+                     GeomSink_t* sink)
 {
     if (!wa || !d || !reader || !line || d->rsltn == 0 || d->rsltn > 32)
         return MDB_STATUS_FAILURE;
@@ -464,10 +497,13 @@ int get_adj_rel_shape_type(MDB_work_area_tag_type* wa, MDB_lnk_draw_type* d,
     if (status != MDB_STATUS_SUCCESS)
         return status == MDB_STATUS_NOTHING ? MDB_STATUS_FAILURE : status;
     const std::uint32_t shift = 32u - d->rsltn;
-    GeomLine_t g{line, info, limit & 0x7FFFu, (limit & gcMdbRteGeoNodeMark) != 0};
+    GeomLine_t g{line, info, limit & 0x7FFFu, (limit & gcMdbRteGeoNodeMark) != 0, sink};
     GeomRecord_t rec;
     status = GeomOpenRecord(reader, &table, &rec);
     d->rec_end = reader->position;
+    // A road that begins with shape points begins its nodes with one that is no routing node.
+    if (status == MDB_STATUS_SUCCESS && rec.backward && sink && sink->count == 0)
+        sink->Put(kGeomNone, false);
     bool stretch = false;
     if (status == MDB_STATUS_SUCCESS)
     {
@@ -519,10 +555,99 @@ int get_adj_rel_shape_type(MDB_work_area_tag_type* wa, MDB_lnk_draw_type* d,
     return status;
 }
 
+} // namespace
+
+int get_node_geometry(MDB_work_area_tag_type*, MDB_lnk_draw_type* draw, std::uint16_t steps,
+                      MDB_uline_type* line, std::uint16_t limit, std::uint8_t last,
+                      MDB_uline_optional_info_type* info)
+{
+    return GeomNodeChain(draw, steps, line, limit, last, info, nullptr);
+}
+
+int mdb_fetch_link_geo_feature_frmt2(MDB_work_area_tag_type* wa, MDB_uline_type* line,
+                                     std::uint32_t limit, void* info)
+{
+    return GeomFetch(wa, line, limit, static_cast<MDB_uline_optional_info_type*>(info), nullptr);
+}
+
+int get_adj_rel_shape_type(MDB_work_area_tag_type* wa, MDB_lnk_draw_type* draw,
+                           mdb_fbitbuf_tag_type* reader, std::uint16_t steps,
+                           std::uint8_t continuation, MDB_uline_type* line, std::uint16_t limit,
+                           std::uint8_t last, MDB_uline_optional_info_type* info)
+{
+    return GeomShapeSegment(wa, draw, reader, steps, continuation != 0, line, limit, last, info,
+                            nullptr);
+}
+
 int skip_shape_rec(MDB_work_area_tag_type*, mdb_fbitbuf_tag_type* reader)
 {
     if (!reader)
         return MDB_STATUS_FAILURE;
     const int status = GeomAlign(reader);
     return status == MDB_STATUS_SUCCESS ? mdb_fbitbuf_rev_skip_sm_var_sz(reader) : status;
+}
+
+int mdb_rte_get_1st_node_frmt2(MDB_work_area_tag_type* wa, MDB_rte_road_nodes_type* road,
+                               std::uint32_t* node)
+{
+    if (!wa || !road || !node)
+        return MDB_STATUS_FAILURE;
+    *node = kGeomNone;
+    road->count = road->next = 0;
+    int status = MDB_STATUS_SUCCESS;
+    if (road->blk_ndx == kGeomNone &&
+        (status = mdb_find_link_node_block_ndx(wa, road->road_ref, &road->blk_ndx)) !=
+            MDB_STATUS_SUCCESS)
+        return status;
+    if (road->link_ndx == kGeomNone)
+    {
+        std::uint16_t link = 0;
+        if ((status = mdb_get_lnk_node_info_frmt2(wa, road->road_ref, road->blk_ndx, &link,
+                                                  nullptr)) != MDB_STATUS_SUCCESS)
+            return status;
+        road->link_ndx = link;
+    }
+    if (road->link_ndx > 0xFF)
+        return MDB_STATUS_FAILURE;
+    // Every segment of the road at the routing level, in order; the reader's cursor is kept.
+    const MDB_road_ref_cursor_type saved = wa->road_ref;
+    const std::uint8_t level = wa->search.rsltn_level;
+    wa->road_ref.link_block = road->blk_ndx;
+    wa->road_ref.link_index = static_cast<std::uint8_t>(road->link_ndx);
+    wa->search.rsltn_level = wa->tre.min_level;
+    GeomSink_t sink{road->nodes, gcMdbRteRoadNodesRoom};
+    MDB_uline_type line{};
+    MDB_init_line(&line, 0);
+    for (std::uint32_t segment = 0; segment < 255; ++segment)
+    {
+        MDB_init_line(&line, 0);
+        wa->road_ref.feature_index = static_cast<std::uint8_t>(segment);
+        status = GeomFetch(wa, &line, 0x7FFF, nullptr, &sink);
+        if (status != MDB_STATUS_SUCCESS)
+            break;
+    }
+    mdb_free_ual(&line.ual);
+    wa->road_ref = saved;
+    wa->search.rsltn_level = level;
+    // Past the last segment the road has been walked; the first segment must exist.
+    if (status == MDB_STATUS_NOTHING && sink.count != 0)
+        status = MDB_STATUS_SUCCESS;
+    if (status == MDB_STATUS_SUCCESS && sink.overflow)
+        status = MDB_STATUS_LIMIT;
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    road->count = sink.count;
+    return mdb_rte_get_nxt_node_frmt2(wa, road, node);
+}
+
+int mdb_rte_get_nxt_node_frmt2(MDB_work_area_tag_type*, MDB_rte_road_nodes_type* road,
+                               std::uint32_t* node)
+{
+    if (!road || !node)
+        return MDB_STATUS_FAILURE;
+    *node = kGeomNone;
+    if (road->next >= road->count || road->count > gcMdbRteRoadNodesRoom)
+        return MDB_STATUS_NOTHING;
+    *node = road->nodes[road->next++];
+    return MDB_STATUS_SUCCESS;
 }

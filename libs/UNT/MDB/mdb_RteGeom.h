@@ -43,3 +43,27 @@ constexpr std::uint16_t gcMdbRteGeoUnlimited = 0xFFFF;
                                          MDB_uline_optional_info_type* info);
 // Steps the reader over one shape record.
 [[nodiscard]] int skip_shape_rec(MDB_work_area_tag_type* work_area, mdb_fbitbuf_tag_type* reader);
+
+// Nodes of one road a walk can hold.
+constexpr std::uint32_t gcMdbRteRoadNodesRoom = 1024;
+
+// The road-node walk: the road (its reference, and its block index and link index: all ones
+// to look them up) and its nodes in order: routing nodes by id, -1 for a shape point flagged
+// as a node of the road that is no routing node.
+struct MDB_rte_road_nodes_type
+{
+    std::uint32_t road_ref;
+    std::uint32_t blk_ndx;
+    std::uint32_t link_ndx;
+    std::uint32_t nodes[gcMdbRteRoadNodesRoom];
+    std::uint32_t count;
+    std::uint32_t next;
+};
+
+// The first node of the road (a road that begins with shape points begins with -1); 2 when
+// the road has more nodes than the walk holds, 3 when its link is filtered out.
+[[nodiscard]] int mdb_rte_get_1st_node_frmt2(MDB_work_area_tag_type* work_area,
+                                             MDB_rte_road_nodes_type* road, std::uint32_t* node);
+// The next node; -1 with status 3 at the road's end.
+[[nodiscard]] int mdb_rte_get_nxt_node_frmt2(MDB_work_area_tag_type* work_area,
+                                             MDB_rte_road_nodes_type* road, std::uint32_t* node);

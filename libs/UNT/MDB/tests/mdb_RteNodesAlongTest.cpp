@@ -251,6 +251,9 @@ struct GeomRoad_t
     MDB_bbox_type box{};
     std::vector<std::uint32_t> info_nodes;
     std::vector<std::uint16_t> info_points;
+    // The road's nodes by the road-node walk, and how it ended.
+    std::vector<std::uint32_t> walk;
+    int walk_status = -1;
     std::uint32_t split_ref = 0;
     std::uint8_t split_count = 0;
     std::vector<std::uint16_t> first_bytes;
@@ -273,6 +276,17 @@ GeomRoad_t GeomBuild(const AlongGraph_t& built, const mdbw::Bytes_t& prefix, std
     MDB_uline_node_info_type block[gcMdbNodeInfoEntries] = {};
     MDB_uline_optional_info_type info{0, block};
     GeomRoad_t r;
+    auto road = std::make_unique<MDB_rte_road_nodes_type>();
+    road->road_ref = kAlongRoadRef;
+    road->blk_ndx = 0;
+    road->link_ndx = 0;
+    std::uint32_t node = 0;
+    r.walk_status = mdb_rte_get_1st_node_frmt2(wa, road.get(), &node);
+    for (int i = 0; i < 50 && r.walk_status == 0; ++i)
+    {
+        r.walk.push_back(node);
+        r.walk_status = mdb_rte_get_nxt_node_frmt2(wa, road.get(), &node);
+    }
     r.status = mdb_fetch_link_geo_feature_frmt2(wa, &line, limit, &info);
     r.split_ref = line.geo_feature_id;
     MDB_2d_split_type splits[gcMdbMaxLineSplits];
@@ -590,5 +604,46 @@ TEST(RteGeom, SplitReferencesFollowTheLinesInStorageOrder)
         ASSERT_EQ(0, r.status);
         EXPECT_EQ((0x105u - 4 - 1 - size - 1) | wide_bit, r.split_ref);
         EXPECT_EQ((std::vector<std::uint16_t>{9, 10}), r.first_bytes);
+    }
+}
+
+TEST(RteGeom, TheRoadNodeWalkGivesEachNodeOnceAndFlaggedShapePoints)
+{
+    const mdbw::HuffmanCode_t code = GeomCode();
+    const AlongGraph_t built = GeomShapedRoad(false);
+    const AlongWalk_t walk = AlongRun(built, 0);
+    ASSERT_EQ(5u, walk.nodes.size());
+    const auto& n = walk.nodes;
+    constexpr std::uint32_t kFlagged = 0xFFFFFFFF;
+    // Node-bit mode, the first of the two shape points flagged.
+    mdbw::MsbBits_t flagged = GeomHeader(true, false, true, kGeomSignBits, kGeomSignBits);
+    flagged.PutCode(code, 1).Put(0, 1).PutCode(code, 2).Put(0, 1).Put(1, 1).Put(0, 1);
+    flagged.PutCode(code, 3).Put(0, 1).PutCode(code, 1).Put(0, 1).Put(0, 1).Put(1, 1);
+    // Two points coded backward from the road's first node, then one on the way to B.
+    mdbw::MsbBits_t back = GeomHeader(false, true, false, kGeomSignBits, kGeomSignBits);
+    back.PutCode(code, 2);
+    back.PutCode(code, 4).Put(1, 1).PutCode(code, 0);
+    back.PutCode(code, 0).PutCode(code, 5).Put(0, 1);
+    back.PutCode(code, 1).PutCode(code, 2).Put(0, 1).PutCode(code, 1).Put(0, 1);
+    // A record without points (its first run is empty).
+    mdbw::MsbBits_t none = GeomHeader(false, false, false, kGeomSignBits, kGeomSignBits);
+    none.PutCode(code, 0);
+    struct Case_t
+    {
+        const char* name;
+        mdbw::Bytes_t prefix;
+        std::vector<std::uint32_t> nodes;
+    } cases[] = {
+        {"flagged", GeomPrefix({2}, {flagged}), {n[0], kFlagged, n[1], n[2], n[3], n[4]}},
+        {"backward first", GeomPrefix({2}, {back}), {kFlagged, n[0], n[1], n[2], n[3], n[4]}},
+        // A segment of no node steps adds no node.
+        {"empty segment", GeomPrefix({0, 2}, {none}), {n[0], n[1], n[2], n[3], n[4]}},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const GeomRoad_t r = GeomBuild(built, c.prefix, 0, 100);
+        EXPECT_EQ(3, r.walk_status);
+        EXPECT_EQ(c.nodes, r.walk);
     }
 }
