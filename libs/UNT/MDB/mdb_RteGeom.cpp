@@ -371,6 +371,122 @@ int GeomSplitRef(MDB_work_area_tag_type* wa, const MDB_lnk_draw_type& d, std::ui
             return status;
     }
 }
+// Steps over one record (a pair and its bytes) of a coarser level; *flags gets the value's
+// level bits (bit 0: end of level, bit 1: last level).
+int GeomSkipLevelRecord(mdb_fbitbuf_tag_type* r, std::uint16_t* flags)
+{
+    int status = GeomAlign(r);
+    const mdb_fbitbuf_tag_type start = *r;
+    std::uint16_t length = 0, value = 0;
+    std::uint8_t width = 0;
+    if (status == MDB_STATUS_SUCCESS)
+        status = mdb_fbitbuf_rev_get_sm_var_sz(r, &length, &value, &width);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    *flags = value & 3;
+    *r = start;
+    return mdb_fbitbuf_rev_skip_sm_var_sz(r);
+}
+
+// Decodes a coarser level's record at the reader into the line: its start point (16-bit
+// offsets from the subdivision's centre) and its deltas, at the subdivision's bits.
+int GeomCoarseRecord(MDB_work_area_tag_type* wa, mdb_fbitbuf_tag_type* r,
+                     const MDB_huffman_tbl_type* table, MDB_uline_type* line, std::uint32_t most)
+{
+    const std::uint32_t bits = wa->subdiv.bits;
+    if (bits == 0 || bits > 32)
+        return MDB_STATUS_FAILURE;
+    int status = GeomAlign(r);
+    std::uint16_t length = 0, value = 0;
+    std::uint8_t width = 0;
+    if (status == MDB_STATUS_SUCCESS)
+        status = mdb_fbitbuf_rev_get_sm_var_sz(r, &length, &value, &width);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (length == 0 || width < 2 || width > 16)
+        return MDB_STATUS_FAILURE;
+    GeomRecord_t rec;
+    rec.h.reader = *r;
+    rec.h.limit = 8u * length;
+    rec.h.table = table;
+    std::uint32_t lon_low = 0, lat = 0;
+    status = mdb_rte_huff_bits(&rec.h, 18u - width, &lon_low, true);
+    if (status == MDB_STATUS_SUCCESS)
+        status = mdb_rte_huff_bits(&rec.h, 16, &lat, true);
+    for (GeomSign_t& sign : rec.sign)
+    {
+        std::uint32_t fixed = 0, negative = 0;
+        if (status == MDB_STATUS_SUCCESS)
+            status = mdb_rte_huff_bits(&rec.h, 1, &fixed, true);
+        if (status == MDB_STATUS_SUCCESS && fixed)
+            status = mdb_rte_huff_bits(&rec.h, 1, &negative, true);
+        sign = {fixed != 0, negative != 0};
+    }
+    if (status != MDB_STATUS_SUCCESS || rec.h.out_of_data)
+        return status == MDB_STATUS_SUCCESS ? MDB_STATUS_FAILURE : status;
+    const std::uint32_t shift = 32 - bits;
+    const auto place = [shift](std::uint32_t v16)
+    { return static_cast<std::uint32_t>(static_cast<std::int16_t>(v16 & 0xFFFF)) << shift; };
+    const std::uint32_t lon16 = (std::uint32_t{value} >> 2) << (18 - width) | lon_low;
+    std::uint32_t at_lat = static_cast<std::uint32_t>(wa->subdiv.centre.lat) + place(lat);
+    std::uint32_t at_lon = static_cast<std::uint32_t>(wa->subdiv.centre.lon) + place(lon16);
+    MDB_posn_list_type& points = line->ual.points;
+    for (bool first = true; points.count < most; first = false)
+    {
+        const scposn_type p{static_cast<std::int32_t>(at_lat), static_cast<std::int32_t>(at_lon)};
+        GeomBox(&line->ual.box, p.lat, p.lon, first);
+        if ((status = mdb_posn_list_append(&points, p)) != MDB_STATUS_SUCCESS)
+            return status;
+        std::int32_t dlon = 0, dlat = 0;
+        if ((status = GeomDelta(&rec, rec.sign[0], shift, &dlon)) == MDB_STATUS_SUCCESS)
+            status = GeomDelta(&rec, rec.sign[1], shift, &dlat);
+        if (status != MDB_STATUS_SUCCESS || rec.h.out_of_data || (dlon == 0 && dlat == 0))
+            break;
+        at_lat += static_cast<std::uint32_t>(dlat);
+        at_lon += static_cast<std::uint32_t>(dlon);
+    }
+    return status;
+}
+
+// Line `wanted` of the current coarser level (levels are stored after the routing level's
+// records, in order from the routing level's index + 1).
+int GeomCoarse(MDB_work_area_tag_type* wa, mdb_fbitbuf_tag_type* r, std::uint32_t wanted,
+               MDB_uline_type* line, std::uint32_t most)
+{
+    if (wa->search.rsltn_level <= wa->tre.min_level)
+        return MDB_STATUS_NOTHING;
+    int status = MDB_STATUS_SUCCESS;
+    for (std::uint32_t level = wa->tre.min_level + 1u; level < wa->search.rsltn_level; ++level)
+    {
+        // A level never holds more records than a road's lines can number.
+        std::uint16_t flags = 0;
+        for (std::uint32_t n = 0; n < 0x10000 && flags == 0; ++n)
+            if ((status = GeomSkipLevelRecord(r, &flags)) != MDB_STATUS_SUCCESS)
+                return status;
+        // The last level lies below the wanted one.
+        if (flags & 2)
+            return MDB_STATUS_NOTHING;
+        if (flags == 0)
+            return MDB_STATUS_FAILURE;
+    }
+    for (std::uint32_t n = 0; n < wanted; ++n)
+    {
+        std::uint16_t flags = 0;
+        if ((status = GeomSkipLevelRecord(r, &flags)) != MDB_STATUS_SUCCESS)
+            return status;
+        // The level ends before the wanted line.
+        if (flags != 0)
+            return MDB_STATUS_NOTHING;
+    }
+    MDB_huffman_tbl_type table{};
+    status = mdb_get_huffman_tbl(wa, wa->net.net_flags >> 2 & 0xF, &table);
+    if (status != MDB_STATUS_SUCCESS)
+        return status == MDB_STATUS_NOTHING ? MDB_STATUS_FAILURE : status;
+    status = GeomCoarseRecord(wa, r, &table, line, most);
+    mdb_release_huffman_tbl(&table);
+    return status;
+}
+
 int GeomShapeSegment(MDB_work_area_tag_type* wa, MDB_lnk_draw_type* d, mdb_fbitbuf_tag_type* reader,
                      std::uint16_t steps, bool continuation, MDB_uline_type* line,
                      std::uint16_t limit, std::uint8_t last, MDB_uline_optional_info_type* info,
@@ -436,19 +552,28 @@ int GeomFetch(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint32_t li
     const bool single = d.road_flags[1] && !d.road_flags[2];
     // Without coarser levels a road is drawn at the routing level alone; a single-segment road
     // without them at whatever level is current.
-    if (!single && wa->search.rsltn_level != wa->tre.min_level)
+    const bool coarse = !single && wa->search.rsltn_level != wa->tre.min_level;
+    if (coarse && !d.road_flags[2])
         return MDB_STATUS_NOTHING;
     GeomPrefix_t p;
     mdb_fbitbuf_tag_type reader{};
     if ((status = GeomReadPrefix(wa, d, &p, &reader)) != MDB_STATUS_SUCCESS)
         return status;
-    if (wanted >= p.segments)
-        return MDB_STATUS_NOTHING;
     const std::uint32_t low = p.width > 1 ? (1u << (p.width - 1)) - 1 : 0;
     const std::uint32_t shape_bit = p.width > 0 ? 1u << (p.width - 1) : 0;
     // Segment 0 has a shape record when the road has any; the others say so in their values.
     const auto has_record = [&](std::uint32_t segment)
     { return d.road_flags[0] && (segment == 0 || (p.values[segment - 1] & shape_bit) != 0); };
+    if (coarse)
+    {
+        // The coarser levels follow every record of the routing level.
+        for (std::uint32_t s = 0; s < p.segments; ++s)
+            if (has_record(s) && (status = skip_shape_rec(wa, &reader)) != MDB_STATUS_SUCCESS)
+                return status;
+        return GeomCoarse(wa, &reader, wanted, line, limit & 0x7FFF);
+    }
+    if (wanted >= p.segments)
+        return MDB_STATUS_NOTHING;
     std::uint32_t skip = 0;
     for (std::uint32_t s = 0; s < wanted; ++s)
     {

@@ -261,7 +261,7 @@ struct GeomRoad_t
 
 // Segment `segment` of the road of kAlongBlocks built as a line.
 GeomRoad_t GeomBuild(const AlongGraph_t& built, const mdbw::Bytes_t& prefix, std::uint8_t segment,
-                     std::uint32_t limit)
+                     std::uint32_t limit, std::uint8_t level = 0)
 {
     NodTestGraph_t graph(built.graph);
     AlongArea_t area(graph);
@@ -271,6 +271,9 @@ GeomRoad_t GeomBuild(const AlongGraph_t& built, const mdbw::Bytes_t& prefix, std
     wa->road_ref.link_block = 0;
     wa->road_ref.link_index = 0;
     wa->road_ref.feature_index = segment;
+    wa->search.rsltn_level = level;
+    wa->subdiv.bits = 20;
+    wa->subdiv.centre = {0x100000, 0x200000};
     MDB_uline_type line{};
     MDB_init_line(&line, 0x20001);
     MDB_uline_node_info_type block[gcMdbNodeInfoEntries] = {};
@@ -645,5 +648,62 @@ TEST(RteGeom, TheRoadNodeWalkGivesEachNodeOnceAndFlaggedShapePoints)
         const GeomRoad_t r = GeomBuild(built, c.prefix, 0, 100);
         EXPECT_EQ(3, r.walk_status);
         EXPECT_EQ(c.nodes, r.walk);
+    }
+}
+
+TEST(RteGeom, CoarserLevelsFollowTheRoutingLevelsRecords)
+{
+    const mdbw::HuffmanCode_t code = GeomCode();
+    std::vector<AlongBlock_t> blocks = kAlongBlocks;
+    for (AlongBlock_t& b : blocks)
+        b.road_head = 1 | 4 | 8; // relative, shape records, coarser levels
+    const AlongGraph_t built = AlongBuild(blocks, kAlongLinks, false);
+    // A coarser-level record: the pair's value holds its level flags (w = 2), then 16 bits of
+    // longitude and of latitude offset, the sign modes (longitude per delta, latitude
+    // negative) and deltas up to a pair of zeros.
+    const auto coarse = [&](std::int16_t lon, std::int16_t lat, std::uint8_t flags)
+    {
+        mdbw::MsbBits_t b;
+        b.Put(static_cast<std::uint16_t>(lon), 16).Put(static_cast<std::uint16_t>(lat), 16);
+        b.Put(0, 1).Put(0b11, 2);
+        b.PutCode(code, 2).Put(0, 1).PutCode(code, 1); // (+2, -1)
+        b.PutCode(code, 0).PutCode(code, 0);
+        const mdbw::Bytes_t bytes = b.Bytes();
+        mdbw::Bytes_t out = {static_cast<std::uint8_t>(bytes.size() << 3 | flags << 1)};
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        return out;
+    };
+    // Routing level: the node counts and segment 0's record (one without points); level 1:
+    // two lines, the second closing the level; level 2: one line, the last.
+    mdbw::MsbBits_t none = GeomHeader(false, false, false, kGeomSignBits, kGeomSignBits);
+    none.PutCode(code, 0);
+    mdbw::Bytes_t body = {0x42};
+    for (const mdbw::Bytes_t& part :
+         {GeomRecordBytes(none), coarse(5, -3, 0), coarse(7, 1, 1), coarse(-2, 4, 2)})
+        body.insert(body.end(), part.begin(), part.end());
+    mdbw::Bytes_t reading = {static_cast<std::uint8_t>(body.size() << 1 | 1)};
+    reading.insert(reading.end(), body.begin(), body.end());
+    const mdbw::Bytes_t prefix(reading.rbegin(), reading.rend());
+    const auto at = [](std::int32_t lon, std::int32_t lat) {
+        return scposn_type{0x100000 + lat * 0x1000, 0x200000 + lon * 0x1000};
+    };
+    struct Case_t
+    {
+        std::uint8_t level, line;
+        int status;
+        std::vector<scposn_type> points;
+    } cases[] = {
+        {1, 0, 0, {at(5, -3), at(7, -4)}},
+        {1, 1, 0, {at(7, 1), at(9, 0)}},
+        {2, 0, 0, {at(-2, 4), at(0, 3)}},
+        {1, 2, 3, {}},
+        {3, 0, 3, {}},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "level " << int(c.level) << " line " << int(c.line));
+        const GeomRoad_t r = GeomBuild(built, prefix, c.line, 100, c.level);
+        EXPECT_EQ(c.status, r.status);
+        GeomExpectPoints(c.points, r);
     }
 }
