@@ -1,10 +1,10 @@
 // Decodes arbitrary bytes as the prefix in front of a road record of a writer-made routing
-// graph (node counts, shape records) and as auxiliary geometry streams: each segment of the
-// road is built with several point limits, with and without the node-mark flag, the road's
-// nodes are walked to their end (road-node walk and link-draw iterator), an extended line is
-// decoded from the bytes after the first byte's count, and the points of an LPL group are
-// read from them backward. Only statuses come back: nothing may crash, read outside its
-// input, hang or leak.
+// graph (node counts, shape records, coarser levels) and as auxiliary geometry streams: each
+// segment of the road is built at three levels with several point limits, with and without
+// the node-mark flag, the road's nodes are walked to their end (road-node walk and link-draw
+// iterator), an extended line is decoded from the bytes after the first byte's count, and
+// the points of an LPL group are read from them backward. Only statuses come back: nothing
+// may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
 #include "UNT/MDB/mdb_DeltaStream.h"
@@ -38,7 +38,8 @@ mdbw::Bytes_t FuzzGeoHuffman()
 }
 
 // Block 0: nodes A B C D, block 1: E F X; the road A B C | E F with shape flags on two of its
-// stretches, link 0 in block 0 and link 1 in block 1 (relative, with shape records).
+// stretches, link 0 in block 0 and link 1 in block 1 (relative, with shape records and
+// coarser levels).
 const mdbw::NodGraph_t& FuzzGeoGraph()
 {
     static const mdbw::NodGraph_t graph = []
@@ -71,7 +72,7 @@ const mdbw::NodGraph_t& FuzzGeoGraph()
             {
                 std::vector<mdbw::NodLink2_t> l(2);
                 mdbw::NodLink2_t& road = l[road_link[b]];
-                road.head_high = 1 | 4;
+                road.head_high = 1 | 4 | 8;
                 road.ref = gcFuzzGeoRoadRef - 0x100;
                 if (layout)
                     road.node_dist = layout->block_ids[b] - layout->node_offsets[b][0];
@@ -140,18 +141,21 @@ private:
 void FuzzGeoRoad(MDB_work_area_tag_type* wa)
 {
     MDB_uline_node_info_type block[gcMdbNodeInfoEntries] = {};
-    for (std::uint8_t segment = 0; segment < 4; ++segment)
-        for (const std::uint32_t limit : {1u, 3u, 300u, 300u | gcMdbRteGeoNodeMark})
-        {
-            wa->road_ref.link_block = 0;
-            wa->road_ref.link_index = 0;
-            wa->road_ref.feature_index = segment;
-            MDB_uline_type line{};
-            MDB_init_line(&line, 1);
-            MDB_uline_optional_info_type info{0, block};
-            (void)mdb_fetch_link_geo_feature_frmt2(wa, &line, limit, &info);
-            mdb_free_ual(&line.ual);
-        }
+    for (std::uint8_t level = 0; level < 3; ++level)
+        for (std::uint8_t segment = 0; segment < 4; ++segment)
+            for (const std::uint32_t limit : {1u, 3u, 300u, 300u | gcMdbRteGeoNodeMark})
+            {
+                wa->search.rsltn_level = level;
+                wa->road_ref.link_block = 0;
+                wa->road_ref.link_index = 0;
+                wa->road_ref.feature_index = segment;
+                MDB_uline_type line{};
+                MDB_init_line(&line, 1);
+                MDB_uline_optional_info_type info{0, block};
+                (void)mdb_fetch_link_geo_feature_frmt2(wa, &line, limit, &info);
+                mdb_free_ual(&line.ual);
+            }
+    wa->search.rsltn_level = 0;
     auto road = std::make_unique<MDB_rte_road_nodes_type>();
     road->road_ref = gcFuzzGeoRoadRef;
     road->blk_ndx = 0;

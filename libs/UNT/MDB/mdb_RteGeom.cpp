@@ -458,9 +458,9 @@ int GeomCoarse(MDB_work_area_tag_type* wa, mdb_fbitbuf_tag_type* r, std::uint32_
     int status = MDB_STATUS_SUCCESS;
     for (std::uint32_t level = wa->tre.min_level + 1u; level < wa->search.rsltn_level; ++level)
     {
-        // A level never holds more records than a road's lines can number.
+        // A level never holds more lines than a road's line index can number.
         std::uint16_t flags = 0;
-        for (std::uint32_t n = 0; n < 0x10000 && flags == 0; ++n)
+        for (std::uint32_t n = 0; n < 256 && flags == 0; ++n)
             if ((status = GeomSkipLevelRecord(r, &flags)) != MDB_STATUS_SUCCESS)
                 return status;
         // The last level lies below the wanted one.
