@@ -13,8 +13,9 @@ namespace
 using PlsRangeCall_t = int (*)(MDB_mdr_work_area_type*, std::uint32_t, std::uint32_t*,
                                std::uint32_t*);
 
-// The first child of a parent record: null for parent 0 or a parent without children,
-// SearchException_t (with the parent record as its text) on an engine failure.
+// The first child of a parent record: null for parent 0 or a parent without children (the
+// engine gives those a run that ends before it starts), SearchException_t (with the parent
+// record as its text) on an engine failure.
 template <class Found, class Search>
 Found* PlsFirstChild(const MapDirectory_t& directory, Search& search, std::uint32_t parent,
                      PlsRangeCall_t range, std::uint16_t line)
@@ -26,6 +27,8 @@ Found* PlsFirstChild(const MapDirectory_t& directory, Search& search, std::uint3
         return nullptr;
     if (status != 0)
         throw SearchException_t(__FILE__, line, status, std::to_wstring(parent));
+    if (search.current > search.last)
+        return nullptr;
     Found* found = nullptr;
     search.ProduceResult(found, directory);
     return found;
