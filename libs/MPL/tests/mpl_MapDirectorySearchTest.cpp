@@ -78,6 +78,19 @@ TEST_F(MapDirectorySearchTest, NameSearchesListWhatTheIndexHolds)
     EXPECT_TRUE(directory.FindCities(none).empty());
 }
 
+// A street the index cannot match gives no addresses and no crossings.
+TEST_F(MapDirectorySearchTest, AStreetWithoutMatchesFindsNothing)
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.streets = {{"ELM ROAD", 1}, {"OAK LANE", 2}};
+    Open(mdbw::MdrSpellIndex(spec));
+    const mpl::AddressCriteria_t address(L"12", 99, 0xFFFFFFFF, 0xFFFFFFFF, directory.Encoding(),
+                                         {});
+    EXPECT_TRUE(directory.FindAddresses(address).empty());
+    const mpl::IntersectionCriteria_t crossing(99, 1, 0xFFFFFFFF, 0xFFFFFFFF, {});
+    EXPECT_TRUE(directory.FindIntersections(crossing).empty());
+}
+
 // Postal codes by name; an engine failure on the first result throws with the searched text,
 // one on a later result ends the list with MdbException_t.
 TEST_F(MapDirectorySearchTest, PostalCodesAndAFailingFirstSearch)
