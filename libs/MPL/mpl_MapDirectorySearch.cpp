@@ -8,6 +8,7 @@
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "UNT/MDB/mdb_AddressNumber.h"
+#include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_MdrPcodeFind.h"
 #include "UNT/MDB/mdb_MdrPcodeSplfnd.h"
 #include "UNT/MDB/mdb_NearestAddr.h"
@@ -91,6 +92,20 @@ MDB_mdr_area_sel_type DirectorySearchCityFilter(unsigned city)
         return MDB_mdr_area_sel_type{city, 1};
     return MDB_mdr_area_sel_type{gcDirectorySearchAny, 0};
 }
+
+// A line record the engine reads street lines into; it owns the points the engine allocates.
+class DirectorySearchLine_t
+{
+public:
+    DirectorySearchLine_t() { MDB_init_line(&mLine, 0); }
+    ~DirectorySearchLine_t() { mdb_free_ual(&mLine.ual); }
+    DirectorySearchLine_t(const DirectorySearchLine_t&) = delete;
+    DirectorySearchLine_t& operator=(const DirectorySearchLine_t&) = delete;
+    MDB_uline_type* Get() { return &mLine; }
+
+private:
+    MDB_uline_type mLine{};
+};
 
 void DirectorySearchCheckLength(std::size_t length, std::uint16_t line)
 {
@@ -258,17 +273,18 @@ MDB_mdr_ainfo_type* MapDirectory_t::FindFirstAddress(AddressSearch_t& search,
         if (count == 0)
             return nullptr;
 
-        std::vector<MDB_uline_type> lines(search.Capacity());
+        // The line's point capacity and the per-map results are as long as the result array.
+        DirectorySearchLine_t line;
         std::vector<MDB_ainfo_type> mapResults(search.Capacity());
         search.Results()[0].ainfo.number = -1;
-        DirectorySearchCheckLength(lines.size(), __LINE__);
+        DirectorySearchCheckLength(search.Capacity(), __LINE__);
         DirectorySearchCheckLength(search.Capacity(), __LINE__);
         DirectorySearchCheckLength(mapResults.size(), __LINE__);
-        const int status = MDB_mdr_adr_srch(
-            &mWorkArea, matches.data(), count, criteria.Text().c_str(), &filter,
-            criteria.PostalCode(), search.Results(), search.Capacity(), lines.data(),
-            static_cast<std::uint16_t>(lines.size()), mapResults.data(),
-            static_cast<std::uint16_t>(mapResults.size()), 0, nullptr, 0);
+        const int status =
+            MDB_mdr_adr_srch(&mWorkArea, matches.data(), count, criteria.Text().c_str(), &filter,
+                             criteria.PostalCode(), search.Results(), search.Capacity(), line.Get(),
+                             search.Capacity(), mapResults.data(),
+                             static_cast<std::uint16_t>(mapResults.size()), 0, nullptr, 0);
         if (status != 0 || !ProcessAddressResults(search))
             return nullptr;
         search.ClearIndex();
@@ -314,9 +330,9 @@ bool MapDirectory_t::ProcessAddressResults(AddressSearch_t& search) const
             glo::Assert(map.IsOpen(), __FILE__, __LINE__);
             previousMapId = mapId;
         }
-        MDB_uline_type line{};
+        DirectorySearchLine_t line;
         MDB_nrst_adrs_type address{};
-        if (mdb_extract_adr(&map.WorkArea(), &line, gcDirectorySearchExtractPoints,
+        if (mdb_extract_adr(&map.WorkArea(), line.Get(), gcDirectorySearchExtractPoints,
                             gcMdbExtractResult, &request, &address) != 0)
             return false;
 
@@ -378,19 +394,18 @@ MapDirectory_t::FindFirstIntersection(IntersectionSearch_t& search,
         if (secondCount == 0)
             return nullptr;
 
-        std::vector<MDB_uline_type> lines1(search.Capacity());
-        std::vector<MDB_uline_type> lines2(search.Capacity());
+        DirectorySearchLine_t line1;
+        DirectorySearchLine_t line2;
         std::vector<MDB_iinfo_type> mapResults(search.Capacity());
         std::vector<std::uint8_t> buffer(gcDirectorySearchCrossingBuffer);
-        DirectorySearchCheckLength(lines1.size(), __LINE__);
+        DirectorySearchCheckLength(search.Capacity(), __LINE__);
         DirectorySearchCheckLength(search.Capacity(), __LINE__);
         DirectorySearchCheckLength(mapResults.size(), __LINE__);
         const int status = MDB_mdr_intrsctn_srch(
             &mWorkArea, first.data(), firstCount, second.data(), secondCount, &filter,
-            criteria.PostalCode(), lines1.data(), lines2.data(),
-            static_cast<std::uint16_t>(lines1.size()), search.Results(), search.Capacity(),
-            mapResults.data(), static_cast<std::uint32_t>(mapResults.size()), buffer.data(),
-            static_cast<std::uint32_t>(buffer.size()));
+            criteria.PostalCode(), line1.Get(), line2.Get(), search.Capacity(), search.Results(),
+            search.Capacity(), mapResults.data(), static_cast<std::uint32_t>(mapResults.size()),
+            buffer.data(), static_cast<std::uint32_t>(buffer.size()));
         if (status != 0)
             return nullptr;
         search.ClearIndex();

@@ -2,15 +2,10 @@
 // an area's survey values.
 #include "MPL/mpl_PlsSearch.h"
 
-#include "MPL/mpl_FolderMapsDatabase.h"
 #include "MPL/mpl_MapDirectory.h"
 #include "MPL/mpl_MdrMapCache.h"
-#include "MPL/mpl_StandardStrategy.h"
+#include "MPL/tests/mpl_TestFamily.h"
 
-#include "TDB/tdb_ProductDir.h"
-#include "TST/tst_LeBytes.h"
-#include "TST/tst_ScratchFolder.h"
-#include "WIN/tests/win_TestTree.h"
 #include "mapwriter/mdbw_Mdr.h"
 #include "mapwriter/mdbw_Postcode.h"
 #include "mapwriter/mdbw_Tile.h"
@@ -76,20 +71,9 @@ mdbw::MdrPlsTable_t PlsAreaTestTable(const mdbw::MsbBits_t& bits, std::uint32_t 
 // the second.
 TEST(PlsAreaSearchTest, AnObjectOfAMapTheIndexLacksIsPassedOver)
 {
-    win::test::TestTree();
-    tdb::ProductDir_t::AllowNoMap(true);
-    mpl::RegisterStandardStrategies();
     const tst::ScratchFolder_t folder;
-    for (const auto& [file, bytes] : mdbw::MakeTile(mdbw::TileValues_t()).SeparateFiles("00000000"))
-        folder.Write("base/" + file, std::string(bytes.begin(), bytes.end()));
-    const std::string name = std::to_string(gcPlsAreaTestFamily);
-    const std::uint32_t productId = std::uint32_t(gcPlsAreaTestFamily) << 16 | 1;
     mdbw::TileValues_t values;
     values.map_id = PlsAreaTestMapId(1);
-    for (const auto& [file, bytes] : mdbw::MakeTile(values).SeparateFiles("00000001"))
-        folder.Write(name + "/00000001/" + file, std::string(bytes.begin(), bytes.end()));
-    tst::LeBytes_t index;
-    index.Text("Midx").U16(100).U32(12).U32(1).U32(values.map_id).U32(productId).U32(1);
 
     mdbw::MdrWriter_t w;
     w.PutTable(29, mdbw::Concat({mdbw::Le32(PlsAreaTestMapId(1)), mdbw::Le32(PlsAreaTestMapId(2))}),
@@ -104,20 +88,9 @@ TEST(PlsAreaSearchTest, AnObjectOfAMapTheIndexLacksIsPassedOver)
     w.PutPls(72, {PlsAreaTestTable(states, 1, 13), PlsAreaTestTable(townships, 1, 13),
                   PlsAreaTestTable(ranges, 1, 14), PlsAreaTestTable(sections, 1, 12),
                   PlsAreaTestTable(objects, 2, 101, 2)});
-    const mdbw::Bytes_t mdr = w.Bytes();
-    folder.Write(name + "-mdr/FAMILY.MDR", std::string(mdr.begin(), mdr.end()));
-
-    tdb::Family_t installed;
-    installed.mId = gcPlsAreaTestFamily;
-    installed.mFileSystemType = mpl::gcBundleFileSystem;
-    installed.mIdxPath = folder.Write(name + ".idx", index.Str());
-    tdb::Product_t product(L"Survey", folder.W(name), folder.W("base"), L"", {}, {}, {}, false, 0,
-                           tdb::eBundle, {}, false);
-    product.mId = productId;
-    tdb::ProductDir().AddProduct(installed, product);
-    mpl::MapDirectory_t directory(
-        gcPlsAreaTestFamily,
-        mpl::MapsDatabase_t(new mpl::FolderMapsDatabase_t(folder.W(name + "-mdr"))), L"FAMILY.MDR");
+    mpl::MapDirectory_t directory;
+    mplt::InstallTestFamily(folder, gcPlsAreaTestFamily, {{1, mdbw::MakeTile(values)}},
+                            {values.map_id}, w.Bytes(), directory);
     ASSERT_TRUE(directory.IsOpen());
 
     MDB_pls_info_input_type description;
