@@ -8,6 +8,7 @@
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "UNT/MDB/mdb_AddressNumber.h"
+#include "UNT/MDB/mdb_Label.h"
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_MdrPcodeFind.h"
 #include "UNT/MDB/mdb_MdrPcodeSplfnd.h"
@@ -439,12 +440,13 @@ bool MapDirectory_t::FindEuroPostalCodePosition(std::uint32_t finder,
     const std::uint32_t mapId = ConvertMapRNumToId(record.map_rnum);
     position.map = OpenMdrMap(FamilyId(), mapId);
 
+    // The text in the map's code page, which the directory's encoding reads.
     scposn_type at{};
     std::uint32_t postcode = 0;
     std::uint8_t flag = 0;
     char text[33] = {};
     if (MDB_get_pcode_fndr_info(&position.map.WorkArea(), record.fndr_ndx, record.key_byte, &at,
-                                &postcode, &flag, text, 32, 0, nullptr) != 0)
+                                &postcode, &flag, text, 32, MDB_LBL_MAP_CODE_PAGE, nullptr) != 0)
         return false;
     position.productId = FindMapInFamily(FamilyId(), mapId).mProductId;
     position.position = geo::Position_t(geo::Semicircle_t(at.lat), geo::Semicircle_t(at.lon));
