@@ -216,6 +216,32 @@ TEST_F(PlsSearchTest, ParentZeroIsEmptyAndABadParentThrows)
     }
 }
 
+// A survey state without a label of its own is named by its map's state of the same id.
+TEST_F(MapDirectorySearchTest, AnUnlabelledSurveyStateTakesItsMapsStateLabel)
+{
+    mdbw::MdrWriter_t w;
+    w.PutTable(29, mdbw::Le32(0x1000), 4);
+    mdbw::MdrStrings_t strings;
+    const std::uint32_t wyoming = strings.Add("WYOMING");
+    w.PutTable(195,
+               mdbw::Concat({mdbw::MdrLe(1, 1), mdbw::MdrLe(4, 2), mdbw::MdrLe(0, 2),
+                             mdbw::MdrLe(wyoming, 3)}),
+               8);
+    w.PutStrings(strings.Bytes());
+    mdbw::MsbBits_t states, townships, ranges, sections, objects;
+    states.Put(6, 7).Put(1, 1).Put(4, 3).Put(1, 1);
+    townships.Put(1, 1).Put(0, 2).Put(12, 9).Put(1, 1);
+    ranges.Put(1, 1).Put(2, 2).Put(0, 1).Put(68, 9).Put(1, 1);
+    sections.Put(36, 10).Put(1, 1);
+    objects.Put(1, 1).Put(0x10, 24).Put(0x20, 24).Put(0x30, 24).Put(0x40, 24).Put(4, 3);
+    w.PutPls(72, {SearchTestPlsTable(states, 1, 12), SearchTestPlsTable(townships, 1, 13),
+                  SearchTestPlsTable(ranges, 1, 14), SearchTestPlsTable(sections, 1, 11),
+                  SearchTestPlsTable(objects, 1, 100, 2)});
+    Open(w.Bytes());
+    EXPECT_EQ((std::vector<std::wstring>{L"Wyoming, 6 meridian"}),
+              SearchTestNames(directory.FindPlsStates(mpl::PlsStateCriteria_t()), directory));
+}
+
 TEST(PlsRecordRangeTest, FindNextStopsPastTheLastRecord)
 {
     mpl::PlsSectionSearch_t search;
