@@ -5,7 +5,6 @@
 
 #include "FIL/fil_Exception.h"
 #include "GLO/glo_Assert.h"
-#include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "UNT/MDB/mdb_AddressNumber.h"
 #include "UNT/MDB/mdb_Label.h"
@@ -107,12 +106,6 @@ public:
 private:
     MDB_uline_type mLine{};
 };
-
-void DirectorySearchCheckLength(std::size_t length, std::uint16_t line)
-{
-    if (length >= 65536)
-        throw glo::OutOfRange_t(__FILE__, line, L"");
-}
 
 void DirectorySearchMediaGone(const fil::MediaUnavailable_t& e)
 {
@@ -274,13 +267,11 @@ MDB_mdr_ainfo_type* MapDirectory_t::FindFirstAddress(AddressSearch_t& search,
         if (count == 0)
             return nullptr;
 
-        // The line's point capacity and the per-map results are as long as the result array.
+        // The line's point capacity and the per-map results are as long as the result array,
+        // whose 16-bit capacity is what the engine takes.
         DirectorySearchLine_t line;
         std::vector<MDB_ainfo_type> mapResults(search.Capacity());
         search.Results()[0].ainfo.number = -1;
-        DirectorySearchCheckLength(search.Capacity(), __LINE__);
-        DirectorySearchCheckLength(search.Capacity(), __LINE__);
-        DirectorySearchCheckLength(mapResults.size(), __LINE__);
         const int status =
             MDB_mdr_adr_srch(&mWorkArea, matches.data(), count, criteria.Text().c_str(), &filter,
                              criteria.PostalCode(), search.Results(), search.Capacity(), line.Get(),
@@ -399,9 +390,6 @@ MapDirectory_t::FindFirstIntersection(IntersectionSearch_t& search,
         DirectorySearchLine_t line2;
         std::vector<MDB_iinfo_type> mapResults(search.Capacity());
         std::vector<std::uint8_t> buffer(gcDirectorySearchCrossingBuffer);
-        DirectorySearchCheckLength(search.Capacity(), __LINE__);
-        DirectorySearchCheckLength(search.Capacity(), __LINE__);
-        DirectorySearchCheckLength(mapResults.size(), __LINE__);
         const int status = MDB_mdr_intrsctn_srch(
             &mWorkArea, first.data(), firstCount, second.data(), secondCount, &filter,
             criteria.PostalCode(), line1.Get(), line2.Get(), search.Capacity(), search.Results(),
