@@ -2,8 +2,9 @@
 // The map directory of a map family: the family's MDR search index opened through a maps
 // database, with its sort file (kept whole in memory), the text encoding of its labels, its
 // label huffman table, map record numbers against map ids, its record getters, labels as wide
-// text and the queries over its feature groups. A directory is used by one thread; the
-// table behind MapDirectory() keeps one per family and thread.
+// text, the queries over its feature groups, and the searches of the find dialogs over it
+// (docs/map-search.md). A directory is used by one thread; the table behind MapDirectory()
+// keeps one per family and thread.
 
 #include "MPL/mpl_AddressSearch.h"
 #include "MPL/mpl_CitySearch.h"
