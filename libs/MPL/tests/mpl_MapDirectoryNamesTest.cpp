@@ -185,4 +185,20 @@ TEST_F(MapDirectoryNamesTest, AFailedBuildLeavesTheTablesEmpty)
         EXPECT_TRUE(directory.CountryAbbreviationTable().empty());
     }
 }
+
+// Caller errors halt: name kinds other than 0, 0x10 and 0x80, and any search of a closed
+// directory.
+TEST_F(MapDirectoryNamesTest, CallerErrorsHalt)
+{
+    mdbw::MdrSpellSpec_t spec;
+    spec.countries = {{1, 1, 0, "PERU"}};
+    Open(spec);
+    EXPECT_DEATH(Countries(L"p", 0x20, 0), "mpl_MapDirectoryNames.cpp");
+
+    const mpl::MapDirectory_t closed;
+    const win::StringEncoding_t latin1 = win::gcEncodingWindowsLatin1;
+    EXPECT_DEATH(closed.FindCities(mpl::CityCriteria_t(L"b", {}, latin1, latin1, {}, 0, false)),
+                 "mpl_MapDirectorySearch.cpp");
+    EXPECT_DEATH(closed.FindPlsStates(mpl::PlsStateCriteria_t()), "mpl_MapDirectoryPls.cpp");
+}
 } // namespace
