@@ -155,21 +155,9 @@ void RestrApplySpeed(const MDB_rte_restriction_type* r, RTE_restr_speed_type s,
                      MDB_adj_node_info_type* a)
 {
     const std::uint8_t cat = RestrApplyCategory(a);
-    if (r->kind == 8 && (r->sub & 0xF) == 0 && cat >= 4 && s.category < cat)
-    {
-        const std::uint8_t raised = static_cast<std::uint8_t>((s.category + cat) / 2);
-        if (raised > s.category && s.sub_limit != 7)
-            s.sub_limit = static_cast<std::uint8_t>(s.sub_limit / 2);
-        s.category = raised;
-    }
-    if (!rte_restr_speed_lower(s.category, s.sub_limit, cat, a->link_attr & 7))
-        return;
-    a->adj_flags = (a->adj_flags & ~(7u << 14)) | std::uint32_t{s.category} << 14;
-    a->link_attr = static_cast<std::uint16_t>((a->link_attr & ~0xFu) | (s.sub_limit & 7) |
-                                              (s.unit_mph ? 8u : 0u));
-    const std::uint32_t base = (s.unit_mph ? RTE_speed_base_mph : RTE_speed_base_kph)[s.category];
-    a->adj_word =
-        static_cast<std::uint16_t>((base + 5u * s.sub_limit) * (s.unit_mph ? 4580u : 2850u) >> 10);
+    rte_restr_kind8_raise(r, cat, &s);
+    if (rte_restr_speed_lower(s.category, s.sub_limit, cat, a->link_attr & 7))
+        rte_restr_set_adj_speed(a, s.category, s.sub_limit, s.unit_mph);
 }
 
 // Lowers category and sub-limit by an administrative speed; 1 when the record is one.
@@ -185,36 +173,6 @@ int RestrApplyAdmin(const MDB_rte_restriction_type* r, const MDB_rte_cfg_type* c
         a->link_attr = static_cast<std::uint16_t>((a->link_attr & ~7u) | (s.sub_limit & 7));
     }
     return 1;
-}
-
-// Whether a holding record's modifiers put it in force: the time test unless time windows are
-// off (without a date it is not in force), then the transport modifiers.
-int RestrApplyHolds(const RTE_restr_search_type* w, MDB_rte_nod_wa_type* nod_wa,
-                    const MDB_rte_restriction_type* r, const scposn_type* position,
-                    std::uint8_t windowed, bool* holds)
-{
-    const MDB_rte_cfg_type* cfg = w->cfg;
-    *holds = true;
-    if (r->dtm_pos != 0 && cfg->time_windows_off == 0)
-    {
-        std::uint8_t in_force = 0;
-        if (cfg->date == nullptr)
-        {
-            *holds = false;
-            return MDB_STATUS_SUCCESS;
-        }
-        const int status = rte_restriction_check_date_time_mods(
-            w, &nod_wa->nod, cfg->date, cfg->time, cfg->sunrise, cfg->sunset, position,
-            static_cast<std::uint32_t>(r->dtm_pos), windowed, &in_force);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        if (!in_force)
-        {
-            *holds = false;
-            return MDB_STATUS_SUCCESS;
-        }
-    }
-    return rte_restr_trans_mods_hold(nod_wa->nod.nod_file, r, cfg, holds);
 }
 
 // The search-wide node before a step of the label chain, with the link that joins them.
@@ -368,7 +326,7 @@ int RestrApplyHighLevel(const RTE_restr_search_type* w, MDB_adj_node_info_type* 
                 rte_adj_disqualifies_restriction(&nod_wa->nod, cfg, &r, a))
                 continue;
             bool holds = false;
-            if ((status = RestrApplyHolds(w, nod_wa, &r, &position, 1, &holds)) !=
+            if ((status = rte_restr_in_force(w, w->cfg, nod_wa, &r, &position, 1, &holds)) !=
                 MDB_STATUS_SUCCESS)
                 return status;
             if (!holds)
@@ -386,6 +344,45 @@ int RestrApplyHighLevel(const RTE_restr_search_type* w, MDB_adj_node_info_type* 
     return MDB_STATUS_SUCCESS;
 }
 } // namespace
+
+int rte_restr_in_force(const RTE_restr_search_type* w, const MDB_rte_cfg_type* cfg,
+                       MDB_rte_nod_wa_type* nod_wa, const MDB_rte_restriction_type* r,
+                       const scposn_type* position, std::uint8_t windowed, bool* holds)
+{
+    *holds = true;
+    if (r->dtm_pos != 0 && cfg->time_windows_off == 0)
+    {
+        std::uint8_t in_force = 0;
+        if (cfg->date == nullptr)
+        {
+            *holds = false;
+            return MDB_STATUS_SUCCESS;
+        }
+        const int status = rte_restriction_check_date_time_mods(
+            w, &nod_wa->nod, cfg->date, cfg->time, cfg->sunrise, cfg->sunset, position,
+            static_cast<std::uint32_t>(r->dtm_pos), windowed, &in_force);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        if (!in_force)
+        {
+            *holds = false;
+            return MDB_STATUS_SUCCESS;
+        }
+    }
+    return rte_restr_trans_mods_hold(nod_wa->nod.nod_file, r, cfg, holds);
+}
+
+void rte_restr_set_adj_speed(MDB_adj_node_info_type* a, std::uint8_t category,
+                             std::uint8_t sub_limit, std::uint8_t unit_mph)
+{
+    category &= 7;
+    a->adj_flags = (a->adj_flags & ~(7u << 14)) | std::uint32_t{category} << 14;
+    a->link_attr =
+        static_cast<std::uint16_t>((a->link_attr & ~0xFu) | (sub_limit & 7) | (unit_mph ? 8u : 0u));
+    const std::uint32_t base = (unit_mph ? RTE_speed_base_mph : RTE_speed_base_kph)[category];
+    a->adj_word =
+        static_cast<std::uint16_t>((base + 5u * sub_limit) * (unit_mph ? 4580u : 2850u) >> 10);
+}
 
 std::uint16_t rte_adj_access_word(const MDB_adj_node_info_type* a)
 {
@@ -872,7 +869,7 @@ int rte_apply_turn_restrictions(const RTE_restr_search_type* w, const RTE_olist_
             if (!in_mask)
                 continue;
             bool holds = false;
-            if ((status = RestrApplyHolds(w, nod_wa, &r, &position, windowed, &holds)) !=
+            if ((status = rte_restr_in_force(w, w->cfg, nod_wa, &r, &position, windowed, &holds)) !=
                 MDB_STATUS_SUCCESS)
                 return status;
             if (!holds || RestrApplyDirection(cfg, &r, a))

@@ -96,6 +96,17 @@ void get_trans_mod_cost(const mdb_rte_trans_mod_type_tag* modifier, const MDB_rt
                                             const MDB_rte_restriction_type* restriction,
                                             const MDB_rte_cfg_type* cfg, bool* holds);
 
+// Whether a record is in force at the position: its modifier list unless time windows are off
+// (never without a date), then its transport modifiers. w may be null.
+[[nodiscard]] int rte_restr_in_force(const RTE_restr_search_type* w, const MDB_rte_cfg_type* cfg,
+                                     MDB_rte_nod_wa_type* nod_wa,
+                                     const MDB_rte_restriction_type* restriction,
+                                     const scposn_type* position, std::uint8_t windowed,
+                                     bool* holds);
+// Gives the adjacency a speed class and the matching speed in 0.1 m/s.
+void rte_restr_set_adj_speed(MDB_adj_node_info_type* adjacency, std::uint8_t category,
+                             std::uint8_t sub_limit, std::uint8_t unit_mph);
+
 // Minutes of travel from the search's start to the position (0 without a search or position).
 std::uint32_t rte_restr_travel_minutes(const RTE_restr_search_type* w, const scposn_type* position);
 // Answers in two 2-bit fields (first day, second day): 1 in force, 2 excluded, 0 no match.

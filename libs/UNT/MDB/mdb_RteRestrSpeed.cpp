@@ -1,5 +1,8 @@
 #include "UNT/MDB/mdb_RteRestrSpeed.h"
 
+#include "UNT/MDB/mdb_RteDtm.h"
+#include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/mdb_RteNodeAccess.h"
 #include "UNT/MDB/mdb_RteRestrApply.h"
 #include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Status.h"
@@ -80,4 +83,354 @@ void fetch_admin_speed(const MDB_rte_restriction_type* x, RTE_restr_speed_type* 
 {
     RestrSpeedPair(static_cast<std::uint16_t>((x->speed_code & 0x1F) * 5),
                    static_cast<std::uint8_t>(x->speed_code >> 5 & 1), speed);
+}
+
+namespace
+{
+constexpr std::uint32_t kRestrSpeedAdjs = 30;
+
+bool RestrSpeedOnLink(const MDB_rte_restriction_type* r, std::uint32_t node,
+                      const MDB_adj_node_info_type* a)
+{
+    if (r->node_count != 2 || r->links[0] != a->link_ref)
+        return false;
+    return (r->nodes[0] == node && r->nodes[1] == a->principal_node) ||
+           (r->both_directions && r->nodes[0] == a->principal_node && r->nodes[1] == node);
+}
+
+// One level's records for one adjacency (level 1 block, 2 NOD).
+int RestrSpeedLevel(MDB_rte_nod_wa_type* nod_wa, const RTE_restr_search_type* w,
+                    const MDB_rte_cfg_type* cfg, const MDB_rte_node_info_type* node_info,
+                    const MDB_rte_node_block_type* block, std::uint8_t windowed,
+                    const MDB_adj_node_info_type* a, RTE_restr_speed_type* admin,
+                    std::uint8_t* admin_found, std::uint8_t* zone, int level)
+{
+    const bool want_admin = *admin_found != 1, want_zone = *zone == 0;
+    if (!want_admin && !want_zone)
+        return MDB_STATUS_SUCCESS;
+    const scposn_type position{node_info->lat, node_info->lon};
+    bool found = false;
+    std::uint8_t level_zone = *zone;
+    MDB_rte_hl_restr_iter_type cursor{};
+    MDB_rte_restriction_type r{};
+    int status = level == 1 ? MDB_rte_get_first_block_level_restr(nod_wa, block, &cursor, &r)
+                            : MDB_rte_get_first_nod_level_restr(nod_wa, block, &cursor, &r);
+    for (; status == MDB_STATUS_SUCCESS;
+         status = level == 1 ? MDB_rte_get_next_block_level_restr(nod_wa, &cursor, &r)
+                             : MDB_rte_get_next_nod_level_restr(nod_wa, &cursor, &r))
+    {
+        if (!((r.kind == 19 && want_admin) || (r.kind == 28 && want_zone)))
+            continue;
+        if (cfg != nullptr)
+        {
+            if (rte_adj_disqualifies_restriction(&nod_wa->nod, cfg, &r, a))
+                continue;
+            bool holds = false;
+            if ((status = rte_restr_in_force(w, cfg, nod_wa, &r, &position, windowed, &holds)) !=
+                MDB_STATUS_SUCCESS)
+                return status;
+            if (!holds)
+                continue;
+        }
+        if (r.kind == 28)
+        {
+            level_zone = level == 2 || (r.sub >> 4 & 1) ? 1 : 2;
+            continue;
+        }
+        RTE_restr_speed_type s{};
+        if (cfg != nullptr && cnvrt_admin_speed(&r, cfg, nod_wa, &s, admin->unit_mph))
+        {
+            found = true;
+            if (rte_restr_speed_lower(s.category, s.sub_limit, admin->category, admin->sub_limit))
+                fetch_admin_speed(&r, admin);
+        }
+    }
+    if (status != MDB_STATUS_NOTHING)
+        return status;
+    if (found)
+        *admin_found = 1;
+    *zone = level_zone;
+    return MDB_STATUS_SUCCESS;
+}
+
+int RestrSpeedLevelOut(MDB_rte_nod_wa_type* nod_wa, const RTE_restr_search_type* w,
+                       const MDB_rte_cfg_type* cfg, const MDB_rte_node_info_type* node_info,
+                       const MDB_rte_node_block_type* block, std::uint8_t windowed,
+                       const MDB_adj_node_info_type* a, std::uint8_t* admin_cat,
+                       std::uint8_t* admin_sub, std::uint8_t* admin_unit, std::uint8_t* admin_found,
+                       std::uint8_t* zone, int level)
+{
+    RTE_restr_speed_type admin{*admin_cat, *admin_sub, *admin_unit};
+    const int status = RestrSpeedLevel(nod_wa, w, cfg, node_info, block, windowed, a, &admin,
+                                       admin_found, zone, level);
+    if (status == MDB_STATUS_SUCCESS)
+    {
+        *admin_cat = admin.category;
+        *admin_sub = admin.sub_limit;
+        *admin_unit = admin.unit_mph;
+    }
+    return status;
+}
+} // namespace
+
+void rte_restr_kind8_raise(const MDB_rte_restriction_type* r, std::uint8_t road,
+                           RTE_restr_speed_type* s)
+{
+    if (r->kind != 8 || (r->sub & 0xF) != 0 || road < 4 || s->category >= road)
+        return;
+    const std::uint8_t raised = static_cast<std::uint8_t>((s->category + road) / 2);
+    if (raised > s->category && s->sub_limit != 7)
+        s->sub_limit = static_cast<std::uint8_t>(s->sub_limit / 2);
+    s->category = raised;
+}
+
+void rte_restr_pack_speed(const RTE_restr_speed_type* s, std::uint8_t* out)
+{
+    *out = static_cast<std::uint8_t>((*out & 0x80) | (s->category & 7) | (s->sub_limit & 7) << 3 |
+                                     (s->unit_mph ? 0x40 : 0));
+}
+
+int RTE_find_speed_restr(MDB_rte_nod_wa_type* nod_wa, const RTE_restr_search_type* w,
+                         const MDB_rte_cfg_type* cfg, const MDB_rte_node_info_type* node_info,
+                         const MDB_rte_node_block_type* block, std::uint32_t list_pos,
+                         std::uint8_t windowed, std::uint8_t allow_raise, std::uint8_t apply_admin,
+                         MDB_adj_node_info_type* a, std::uint8_t* speed_out,
+                         std::uint8_t* admin_out)
+{
+    RTE_restr_speed_type applied{7, 7, 0}, reported{7, 7, 0}, admin{7, 7, 0};
+    std::uint8_t admin_found = 0, zone = 0;
+    const std::uint8_t road = static_cast<std::uint8_t>(a->adj_flags >> 14 & 7);
+    const scposn_type position{node_info->lat, node_info->lon};
+    int status = MDB_STATUS_NOTHING;
+    if ((node_info->node_flags >> 4 & 1) && list_pos != 0)
+    {
+        MDB_rte_link_restr_iter_type cursor{};
+        MDB_rte_restriction_type r{};
+        _MDB_rte_adj_link_cache_type* cache = w && w->access ? w->access->cache : nullptr;
+        status = MDB_rte_get_first_link_level_restr(nod_wa, list_pos, block, &cursor, &r, cache,
+                                                    gcMdbRestrAllKinds);
+        for (; status == MDB_STATUS_SUCCESS;
+             status = MDB_rte_get_next_link_level_restr(nod_wa, &cursor, &r, gcMdbRestrAllKinds))
+        {
+            if (!(r.kind == 8 || r.kind == 19 || (r.kind == 17 && (r.sub & 0xF0) == 0x90)) ||
+                !RestrSpeedOnLink(&r, node_info->node_id, a) ||
+                rte_ignore_restriction(cfg, &r, nullptr, a, &nod_wa->nod,
+                                       w ? &w->dest_posn : nullptr))
+                continue;
+            bool holds = false;
+            if ((status = rte_restr_in_force(w, cfg, nod_wa, &r, &position, windowed, &holds)) !=
+                MDB_STATUS_SUCCESS)
+                return status;
+            if (!holds)
+                continue;
+            RTE_restr_speed_type s{};
+            if (cnvrt_speed(&r, cfg, nod_wa, &s, 0))
+            {
+                const std::uint32_t n = r.kind == 8 ? r.sub & 0xF : 8;
+                RTE_restr_speed_type raised = s;
+                rte_restr_kind8_raise(&r, road, &raised);
+                if (rte_restr_speed_lower(raised.category, raised.sub_limit, applied.category,
+                                          applied.sub_limit) &&
+                    (n != 0 || allow_raise))
+                {
+                    rte_restr_set_adj_speed(a, raised.category, raised.sub_limit, raised.unit_mph);
+                    applied = raised;
+                }
+                if (n == 0 && rte_restr_speed_lower(s.category, s.sub_limit, reported.category,
+                                                    reported.sub_limit))
+                    reported = s;
+            }
+            if (cnvrt_admin_speed(&r, cfg, nod_wa, &s, admin.unit_mph))
+            {
+                admin_found = 1;
+                if (rte_restr_speed_lower(s.category, s.sub_limit, admin.category, admin.sub_limit))
+                    fetch_admin_speed(&r, &admin);
+            }
+        }
+    }
+    if (status != MDB_STATUS_NOTHING)
+        return status;
+    if (mdb_rte_is_frmt2(&nod_wa->nod) &&
+        (status = RestrSpeedLevel(nod_wa, w, cfg, node_info, block, windowed, a, &admin,
+                                  &admin_found, &zone, 1)) != MDB_STATUS_SUCCESS)
+        return status;
+    if ((status = RestrSpeedLevel(nod_wa, w, cfg, node_info, block, windowed, a, &admin,
+                                  &admin_found, &zone, 2)) != MDB_STATUS_SUCCESS)
+        return status;
+    if (speed_out)
+        rte_restr_pack_speed(&reported, speed_out);
+    if (admin_out)
+        rte_restr_pack_speed(&admin, admin_out);
+    if (apply_admin && admin.sub_limit != 7 &&
+        rte_restr_speed_lower(admin.category, admin.sub_limit,
+                              static_cast<std::uint8_t>(a->adj_flags >> 14 & 7), a->link_attr & 7))
+        rte_restr_set_adj_speed(a, admin.category, admin.sub_limit, admin.unit_mph);
+    return MDB_STATUS_SUCCESS;
+}
+
+int RTE_find_block_restr(MDB_rte_nod_wa_type* nod_wa, const RTE_restr_search_type* w,
+                         const MDB_rte_cfg_type* cfg, const MDB_rte_node_info_type* node_info,
+                         const MDB_rte_node_block_type* block, std::uint8_t windowed,
+                         const MDB_adj_node_info_type* a, std::uint8_t* admin_cat,
+                         std::uint8_t* admin_sub, std::uint8_t* admin_unit,
+                         std::uint8_t* admin_found, std::uint8_t* zone)
+{
+    if (!mdb_rte_is_frmt2(&nod_wa->nod))
+        return MDB_STATUS_SUCCESS;
+    return RestrSpeedLevelOut(nod_wa, w, cfg, node_info, block, windowed, a, admin_cat, admin_sub,
+                              admin_unit, admin_found, zone, 1);
+}
+
+int RTE_find_nod_restr(MDB_rte_nod_wa_type* nod_wa, const RTE_restr_search_type* w,
+                       const MDB_rte_cfg_type* cfg, const MDB_rte_node_info_type* node_info,
+                       const MDB_rte_node_block_type* block, std::uint8_t windowed,
+                       const MDB_adj_node_info_type* a, std::uint8_t* admin_cat,
+                       std::uint8_t* admin_sub, std::uint8_t* admin_unit, std::uint8_t* admin_found,
+                       std::uint8_t* zone)
+{
+    return RestrSpeedLevelOut(nod_wa, w, cfg, node_info, block, windowed, a, admin_cat, admin_sub,
+                              admin_unit, admin_found, zone, 2);
+}
+
+int rte_find_block_level_env_zone_restr(const RTE_restr_search_type* w, const MDB_rte_cfg_type* cfg,
+                                        MDB_rte_nod_wa_type* nod_wa,
+                                        const MDB_rte_node_info_type* node_info,
+                                        const MDB_rte_node_block_type* block,
+                                        const MDB_adj_node_info_type* a, std::uint8_t* zone)
+{
+    std::uint8_t cat = 7, sub = 7, unit = 0, found = 1;
+    return RTE_find_block_restr(nod_wa, w, cfg, node_info, block, 1, a, &cat, &sub, &unit, &found,
+                                zone);
+}
+
+int rte_find_nod_level_env_zone_restr(const RTE_restr_search_type* w, const MDB_rte_cfg_type* cfg,
+                                      MDB_rte_nod_wa_type* nod_wa,
+                                      const MDB_rte_node_info_type* node_info,
+                                      const MDB_rte_node_block_type* block,
+                                      const MDB_adj_node_info_type* a, std::uint8_t* zone)
+{
+    std::uint8_t cat = 7, sub = 7, unit = 0, found = 1;
+    return RTE_find_nod_restr(nod_wa, w, cfg, node_info, block, 1, a, &cat, &sub, &unit, &found,
+                              zone);
+}
+
+int rte_find_env_zone_restr(const RTE_restr_search_type* w, MDB_rte_nod_wa_type* nod_wa,
+                            const MDB_rte_cfg_type* cfg, std::uint32_t node,
+                            std::uint32_t other_node, std::uint32_t link,
+                            const std::uint8_t* direction, std::uint8_t* zone_out)
+{
+    const RTE_node_access_type* access = w ? w->access : nullptr;
+    MDB_rte_node_info_type info{};
+    MDB_rte_node_block_type block{};
+    MDB_adj_node_info_type adjs[kRestrSpeedAdjs];
+    std::uint32_t count = 0, list_pos = 0;
+    info.node_id = node;
+    int status = RTE_get_node_info(nod_wa, &block, &info, access);
+    if (status == MDB_STATUS_SUCCESS)
+        status = RTE_get_node_adj_list(nod_wa, access, &info, &block, 0, adjs, kRestrSpeedAdjs,
+                                       &count, &list_pos, nullptr, nullptr, 1);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (count == 0)
+        return MDB_STATUS_FAILURE;
+    *zone_out = 0;
+    const MDB_adj_node_info_type* a = nullptr;
+    for (std::uint32_t i = 0; i < count && a == nullptr; ++i)
+        if (adjs[i].link_ref == link && (direction ? (adjs[i].adj_flags >> 2 & 1) == *direction
+                                                   : adjs[i].node_id == other_node))
+            a = &adjs[i];
+    if (a == nullptr)
+        return MDB_STATUS_SUCCESS;
+    const std::uint32_t other = a->node_id;
+    std::uint8_t zone = 0;
+    if (info.node_flags >> 4 & 1)
+    {
+        MDB_rte_link_restr_iter_type cursor{};
+        MDB_rte_restriction_type r{};
+        _MDB_rte_adj_link_cache_type* cache = access ? access->cache : nullptr;
+        status = MDB_rte_get_first_link_level_restr(nod_wa, list_pos, &block, &cursor, &r, cache,
+                                                    gcMdbRestrAllKinds);
+        for (; status == MDB_STATUS_SUCCESS;
+             status = MDB_rte_get_next_link_level_restr(nod_wa, &cursor, &r, gcMdbRestrAllKinds))
+            if (r.kind == 28 && r.node_count == 2 && r.links[0] == link &&
+                ((r.nodes[0] == node && r.nodes[1] == other) ||
+                 (r.nodes[0] == other && r.nodes[1] == node)))
+                zone = (r.sub >> 4 & 1) ? 1 : 2;
+        if (status != MDB_STATUS_NOTHING)
+            return status;
+    }
+    if (zone == 0 && (status = rte_find_block_level_env_zone_restr(w, cfg, nod_wa, &info, &block, a,
+                                                                   &zone)) != MDB_STATUS_SUCCESS)
+        return status;
+    if (zone == 0 && (status = rte_find_nod_level_env_zone_restr(w, cfg, nod_wa, &info, &block, a,
+                                                                 &zone)) != MDB_STATUS_SUCCESS)
+        return status;
+    *zone_out = zone;
+    return MDB_STATUS_SUCCESS;
+}
+
+int RTE_find_env_zone_restr(MDB_rte_nod_wa_type* nod_wa, const MDB_rte_cfg_type* cfg,
+                            std::uint32_t node, std::uint32_t other_node, std::uint32_t link,
+                            std::uint8_t* zone_out)
+{
+    return rte_find_env_zone_restr(nullptr, nod_wa, cfg, node, other_node, link, nullptr, zone_out);
+}
+
+int RTE_get_speed_restr_typ_lmt_ex(MDB_rte_nod_wa_type* nod_wa,
+                                   const MDB_rte_node_info_type* node_info,
+                                   const MDB_rte_restriction_type* r,
+                                   const MDB_adj_node_info_type* a, const MDB_rte_cfg_type* cfg,
+                                   std::uint8_t* type_out, std::uint8_t* speed_out,
+                                   std::uint8_t* unit_out, std::uint8_t force,
+                                   std::uint8_t* timed_out)
+{
+    if (!type_out || !speed_out || !unit_out || (force && !timed_out))
+        return MDB_STATUS_FAILURE;
+    *speed_out = 0;
+    if (timed_out)
+        *timed_out = 0;
+    if (r->kind != 8 || !RestrSpeedOnLink(r, node_info->node_id, a) ||
+        rte_ignore_restriction(cfg, r, nullptr, a, &nod_wa->nod, nullptr))
+        return MDB_STATUS_NOTHING;
+    bool timed = false;
+    if (r->dtm_pos == 0)
+    {
+        if (!force)
+            return MDB_STATUS_NOTHING;
+    }
+    else
+    {
+        std::uint8_t holds = 0;
+        const scposn_type position{node_info->lat, node_info->lon};
+        if (cfg->date == nullptr ||
+            rte_restriction_check_date_time_mods(
+                nullptr, &nod_wa->nod, cfg->date, cfg->time, cfg->sunrise, cfg->sunset, &position,
+                static_cast<std::uint32_t>(r->dtm_pos), 1, &holds) != MDB_STATUS_SUCCESS ||
+            !holds)
+            return MDB_STATUS_NOTHING;
+        timed = true;
+    }
+    RTE_restr_speed_type s{};
+    std::uint8_t speed = 0;
+    if (!cnvrt_speed(r, cfg, nod_wa, &s, force))
+        return MDB_STATUS_NOTHING;
+    rte_restr_kind8_raise(r, static_cast<std::uint8_t>(a->adj_flags >> 14 & 7), &s);
+    if (MDB_get_speed_lmt(s.category, s.sub_limit, s.unit_mph, &speed) != 0)
+        return MDB_STATUS_NOTHING;
+    *type_out = static_cast<std::uint8_t>(r->sub & 0xF);
+    *speed_out = speed;
+    *unit_out = s.unit_mph;
+    if (timed_out)
+        *timed_out = timed ? 1 : 0;
+    return MDB_STATUS_SUCCESS;
+}
+
+int RTE_get_speed_restr_typ_lmt(MDB_rte_nod_wa_type* nod_wa,
+                                const MDB_rte_node_info_type* node_info,
+                                const MDB_rte_restriction_type* r, const MDB_adj_node_info_type* a,
+                                const MDB_rte_cfg_type* cfg, std::uint8_t* type_out,
+                                std::uint8_t* speed_out, std::uint8_t* unit_out)
+{
+    return RTE_get_speed_restr_typ_lmt_ex(nod_wa, node_info, r, a, cfg, type_out, speed_out,
+                                          unit_out, 0, nullptr);
 }

@@ -5,10 +5,7 @@
 #include "UNT/MDB/mdb_RteRestrSpeed.h"
 #include "UNT/MDB/mdb_RteUtil.h"
 
-#include "mapwriter/mdbw_NodAdj.h"
-#include "mapwriter/mdbw_NodLinks.h"
-#include "mapwriter/mdbw_NodRestr.h"
-#include "mdb_NodTestGraph.h"
+#include "mdb_RteRestrTestJunction.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +16,6 @@
 
 namespace
 {
-constexpr std::uint16_t kApplyTestMask = 0x3FF;
-
-MDB_rte_cfg_type ApplyTestCfg()
-{
-    MDB_rte_cfg_type cfg{};
-    MDB_init_route_config(&cfg);
-    cfg.vehicle = 0;
-    cfg.calc_mode = 1;
-    cfg.restr_cost = 700;
-    return cfg;
-}
-
 MDB_rte_restriction_type ApplyTestRecord(std::uint8_t kind, std::uint16_t sub = 0,
                                          std::uint16_t access = 0)
 {
@@ -45,140 +30,6 @@ MDB_rte_restriction_type ApplyTestRecord(std::uint8_t kind, std::uint16_t sub = 
 const MDB_rte_restriction_type* ApplyTestTemp(const MDB_rte_restriction_type& r)
 {
     return &r;
-}
-
-// Nodes A, B, C and the junction V of one block, V last so that its restriction offsets can
-// follow its adjacency list without moving the others. Links: 0 (ref 1000) A-B, 1 (1001) B-V,
-// 2 (1002) V-C, 3 (1003) V-A. Records are built from the stored references of A, B, C and V.
-class RestrJunction_t
-{
-public:
-    enum
-    {
-        A,
-        B,
-        C,
-        V
-    };
-    using Refs_t = std::array<std::uint16_t, 4>;
-    using Records_t = std::function<std::vector<mdbw::Bytes_t>(const Refs_t&)>;
-
-    explicit RestrJunction_t(const Records_t& records,
-                             const std::vector<mdbw::Bytes_t>& block_records = {},
-                             const std::vector<mdbw::Bytes_t>& nod_records = {}, bool lanes = false)
-    {
-        Refs_t refs{0x8000, 0x8000, 0x8000, 0x8000};
-        mdbw::NodGraph_t g;
-        for (int round = 0; round < 4; ++round)
-        {
-            g = Graph(records(refs), block_records, nod_records, lanes);
-            Refs_t next{};
-            for (int i = 0; i < 4; ++i)
-                next[i] = static_cast<std::uint16_t>(
-                    0x8000 | (mLayout.block_ids[0] - mLayout.node_ids[0][i]));
-            if (next == refs)
-                break;
-            refs = next;
-        }
-        mGraph = std::make_unique<NodTestGraph_t>(g);
-        mGraph->Nod()->ext_value26 = kApplyTestMask;
-        mInfo.node_id = Id(V);
-        mStatus = RTE_get_node_info(Wa(), &mBlock, &mInfo, nullptr);
-        if (mStatus == 0)
-            mStatus = RTE_get_node_adj_list(Wa(), nullptr, &mInfo, &mBlock, 0, mAdjs.data(),
-                                            mAdjs.size(), &mCount, &mListPos, nullptr, nullptr, 1);
-    }
-    int Status() const { return mStatus; }
-    MDB_rte_nod_wa_type* Wa() { return mGraph->Wa(); }
-    std::uint32_t Id(int node) const { return mLayout.node_ids[0][static_cast<std::size_t>(node)]; }
-    const MDB_rte_node_info_type& Info() const { return mInfo; }
-    const MDB_rte_node_block_type& Block() const { return mBlock; }
-    std::uint32_t ListPos() const { return mListPos; }
-    // V's adjacencies towards C and A, in that order.
-    std::vector<MDB_adj_node_info_type> Adjs() const
-    {
-        std::vector<MDB_adj_node_info_type> out;
-        for (const int to : {C, A})
-            for (std::uint32_t i = 0; i < mCount; ++i)
-                if (mAdjs[i].node_id == Id(to))
-                    out.push_back(mAdjs[i]);
-        return out;
-    }
-
-private:
-    mdbw::NodGraph_t Graph(const std::vector<mdbw::Bytes_t>& records,
-                           const std::vector<mdbw::Bytes_t>& block_records,
-                           const std::vector<mdbw::Bytes_t>& nod_records, bool lanes)
-    {
-        mdbw::NodGraph_t g;
-        for (const mdbw::Bytes_t& r : nod_records)
-            g.nod_restr.insert(g.nod_restr.end(), r.begin(), r.end());
-        mdbw::NodBlock2_t b;
-        b.flags = 8u << 2;
-        for (const auto& [lat, lon] : {std::pair{0, 0}, {0x40, 0}, {0x80, 0x40}, {0x80, 0}})
-        {
-            mdbw::NodNode2_t n;
-            n.lat = lat << 8;
-            n.lon = lon << 8;
-            b.nodes.push_back(n);
-        }
-        std::vector<mdbw::NodLink2_t> links(4);
-        for (std::uint32_t i = 0; i < 4; ++i)
-            links[i].ref = 1000 + i;
-        mdbw::NodPutLinks2(b, links, false);
-        mdbw::NodPutLinkTypes(b, {{3, 0}}, 2);
-        mdbw::Bytes_t area;
-        std::vector<std::uint32_t> offsets;
-        for (const mdbw::Bytes_t& r : records)
-        {
-            offsets.push_back(static_cast<std::uint32_t>(area.size()));
-            area.insert(area.end(), r.begin(), r.end());
-        }
-        b.restr_width = area.size() < 0x100 ? 1 : 2;
-        b.restr = area;
-        if (lanes || !block_records.empty())
-        {
-            b.ext_a = b.ext_b = true;
-            if (lanes)
-                b.ext_d = 2;
-        }
-        for (const mdbw::Bytes_t& r : block_records)
-            b.blk_restr.insert(b.blk_restr.end(), r.begin(), r.end());
-        b.blk_restr_width = b.blk_restr.empty() ? 0 : 2;
-        g.blocks2 = {b};
-        mdbw::NodAdjLists(
-            g, {{0, A, 0, B, 0, 0}, {0, B, 0, V, 1, 0}, {0, V, 0, C, 2, 0}, {0, V, 0, A, 3, 0}},
-            true, &mLayout);
-        mdbw::NodNode2_t& v = g.blocks2[0].nodes[V];
-        v.flags |= 0x10;
-        const mdbw::Bytes_t list =
-            mdbw::RestrOffsets(offsets, static_cast<std::uint32_t>(area.size()));
-        v.tail.insert(v.tail.end(), list.begin(), list.end());
-        mdbw::NodGraphSection(g, &mLayout, nullptr);
-        return g;
-    }
-
-    mdbw::NodGraphLayout_t mLayout;
-    std::unique_ptr<NodTestGraph_t> mGraph;
-    MDB_rte_node_info_type mInfo{};
-    MDB_rte_node_block_type mBlock{};
-    std::array<MDB_adj_node_info_type, 8> mAdjs{};
-    std::uint32_t mCount = 0, mListPos = 0;
-    int mStatus = 1;
-};
-
-mdbw::Bytes_t ApplyTestLink(std::uint8_t kind, std::vector<std::uint16_t> nodes,
-                            std::vector<std::uint8_t> links, std::uint16_t sub = 0,
-                            bool both = false, mdbw::Bytes_t tail = {})
-{
-    mdbw::Restr_t r;
-    r.kind = kind;
-    r.sub = sub;
-    r.nodes = std::move(nodes);
-    r.links = std::move(links);
-    r.both = both;
-    r.tail = std::move(tail);
-    return mdbw::LinkRestr(r);
 }
 
 // Labels of a forward search arriving at V from B, B reached from `before` (all ones: B is
@@ -258,13 +109,13 @@ ApplyTestRun_t ApplyTestAt(RestrJunction_t& j, RestrLabels_t& labels, const MDB_
 TEST(RteRestrApply, VehicleTestOnAccessWordsAndCarpools)
 {
     MDB_nod_wa_type nod{};
-    nod.ext_value26 = kApplyTestMask;
-    MDB_rte_cfg_type cfg = ApplyTestCfg();
+    nod.ext_value26 = kJunctionTestMask;
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
     MDB_adj_node_info_type car_road{};
     car_road.adj_flags = 1u << 17;
     for (const std::uint16_t pattern : {0xFDF5, 0xFDF1})
     {
-        const MDB_rte_restriction_type r = ApplyTestRecord(5, 0, kApplyTestMask & pattern);
+        const MDB_rte_restriction_type r = ApplyTestRecord(5, 0, kJunctionTestMask & pattern);
         cfg.avoid_carpool = 0;
         EXPECT_EQ(rte_adj_disqualifies_restriction(&nod, &cfg, &r, nullptr), 0) << pattern;
         cfg.avoid_carpool = 1;
@@ -285,8 +136,8 @@ TEST(RteRestrApply, VehicleTestOnAccessWordsAndCarpools)
 TEST(RteRestrApply, AdministrativeSpeedRoadSelection)
 {
     MDB_nod_wa_type nod{};
-    nod.ext_value26 = kApplyTestMask;
-    const MDB_rte_cfg_type cfg = ApplyTestCfg();
+    nod.ext_value26 = kJunctionTestMask;
+    const MDB_rte_cfg_type cfg = JunctionTestCfg();
     struct Case_t
     {
         std::uint32_t nod_flags;
@@ -321,7 +172,7 @@ TEST(RteRestrApply, AdministrativeSpeedRoadSelection)
 
 TEST(RteRestrApply, ConfigurationTestOfKindsAndTrucks)
 {
-    MDB_rte_cfg_type cfg = ApplyTestCfg();
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
     for (const std::uint8_t kind : {7, 12, 13, 16, 18, 25, 26, 27})
         EXPECT_EQ(rte_config_ignores_restriction(&cfg, ApplyTestTemp(ApplyTestRecord(kind)),
                                                  nullptr, nullptr),
@@ -385,7 +236,7 @@ TEST(RteRestrApply, ConfigurationTestOfKindsAndTrucks)
 
 TEST(RteRestrApply, TransportModifiersAndPreferredTruckNetwork)
 {
-    MDB_rte_cfg_type cfg = ApplyTestCfg();
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
     cfg.truck_height = 400;
     cfg.trailers = 1;
     cfg.hazmat = 2;
@@ -471,7 +322,7 @@ TEST(RteRestrApply, TimeWindowFollowsTheTravelTime)
 
 TEST(RteRestrApply, CostByKind)
 {
-    MDB_rte_cfg_type cfg = ApplyTestCfg();
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
     cfg.use_fee_factors = 1;
     cfg.fee_factor[2] = 4;
     cfg.fee_factor[3] = 255;
@@ -542,8 +393,8 @@ TEST(RteRestrApply, CostByKind)
 TEST(RteRestrApply, SpeedsOfRecords)
 {
     MDB_rte_nod_wa_type wa{};
-    wa.nod.ext_value26 = kApplyTestMask;
-    const MDB_rte_cfg_type cfg = ApplyTestCfg();
+    wa.nod.ext_value26 = kJunctionTestMask;
+    const MDB_rte_cfg_type cfg = JunctionTestCfg();
     RTE_restr_speed_type s{};
     MDB_rte_restriction_type r = ApplyTestRecord(19);
     r.speed_code = 20; // 100 km/h
@@ -573,13 +424,13 @@ TEST(RteRestrApply, TurnAtAJunctionAndAPathThroughTheLabels)
         {
             return std::vector<mdbw::Bytes_t>{
                 // No turn from B over V to C (kind 6 forbids through the access cost).
-                ApplyTestLink(6, {n[J::B], n[J::V], n[J::C]}, {1, 2}),
+                JunctionTestLink(6, {n[J::B], n[J::V], n[J::C]}, {1, 2}),
                 // From A over B and V back to A costs the restriction cost.
-                ApplyTestLink(5, {n[J::A], n[J::B], n[J::V], n[J::A]}, {0, 1, 3}),
+                JunctionTestLink(5, {n[J::A], n[J::B], n[J::V], n[J::A]}, {0, 1, 3}),
             };
         });
     ASSERT_EQ(j.Status(), 0);
-    MDB_rte_cfg_type cfg = ApplyTestCfg();
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
     {
         RestrLabels_t labels(j, j.Id(J::A));
         const ApplyTestRun_t run = ApplyTestAt(j, labels, cfg);
@@ -610,13 +461,13 @@ TEST(RteRestrApply, OddBothDirectionsRecordIsPassedOver)
         [](const J::Refs_t& n)
         {
             return std::vector<mdbw::Bytes_t>{
-                ApplyTestLink(6, {n[J::B], n[J::V], n[J::A]}, {1, 3}, 0, true),
-                ApplyTestLink(6, {n[J::B], n[J::V], n[J::C]}, {1, 2}),
+                JunctionTestLink(6, {n[J::B], n[J::V], n[J::A]}, {1, 3}, 0, true),
+                JunctionTestLink(6, {n[J::B], n[J::V], n[J::C]}, {1, 2}),
             };
         });
     ASSERT_EQ(j.Status(), 0);
     RestrLabels_t labels(j, j.Id(J::A));
-    const ApplyTestRun_t run = ApplyTestAt(j, labels, ApplyTestCfg());
+    const ApplyTestRun_t run = ApplyTestAt(j, labels, JunctionTestCfg());
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.extra[0], RTE_COST_FORBIDDEN);
     EXPECT_EQ(run.extra[1], 0u) << "a route still passes the node towards A";
@@ -636,14 +487,14 @@ TEST(RteRestrApply, DirectionAndSpeedRecords)
             timed.links = {3};
             timed.dtm = mdbw::DtmList({mdbw::DtmEntry_t{}});
             return std::vector<mdbw::Bytes_t>{
-                ApplyTestLink(3, {n[J::V], n[J::C]}, {2}),
+                JunctionTestLink(3, {n[J::V], n[J::C]}, {2}),
                 mdbw::LinkRestr(timed),
                 // 45 km/h: category 2, sub-limit 3.
-                ApplyTestLink(8, {n[J::V], n[J::C]}, {2}, 0x90),
+                JunctionTestLink(8, {n[J::V], n[J::C]}, {2}, 0x90),
             };
         });
     ASSERT_EQ(j.Status(), 0);
-    MDB_rte_cfg_type cfg = ApplyTestCfg();
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
     cfg.time_windows_off = 1;
     RestrLabels_t labels(j, j.Id(J::A));
     const ApplyTestRun_t run =
@@ -680,12 +531,12 @@ TEST(RteRestrApply, GroupsZonesAndAdministrativeSpeedsAtHigherLevels)
         [](const J::Refs_t& n)
         {
             return std::vector<mdbw::Bytes_t>{
-                ApplyTestLink(5, {n[J::V], n[J::C]}, {2}, 0, false, {0x01}),
+                JunctionTestLink(5, {n[J::V], n[J::C]}, {2}, 0, false, {0x01}),
             };
         },
         {mdbw::HighRestr(admin)}, {mdbw::HighRestr(zone)}, true);
     ASSERT_EQ(j.Status(), 0);
-    MDB_rte_cfg_type cfg = ApplyTestCfg();
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
     cfg.group_rule = 1;
     cfg.env_zone_rule = 1;
     auto on_kind1 = [](MDB_adj_node_info_type* a)
@@ -756,12 +607,12 @@ TEST(RteRestrPath, WindowsAroundAMeeting)
         [](const J::Refs_t& n)
         {
             return std::vector<mdbw::Bytes_t>{
-                ApplyTestLink(6, {n[J::C], n[J::V], n[J::A]}, {2, 3}, 0, true),
-                ApplyTestLink(5, {n[J::A], n[J::B], n[J::V], n[J::C]}, {0, 1, 2}),
+                JunctionTestLink(6, {n[J::C], n[J::V], n[J::A]}, {2, 3}, 0, true),
+                JunctionTestLink(5, {n[J::A], n[J::B], n[J::V], n[J::C]}, {0, 1, 2}),
             };
         });
     ASSERT_EQ(j.Status(), 0);
-    MDB_rte_cfg_type cfg = ApplyTestCfg();
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
     const std::uint32_t m = j.Wa()->map_id;
     const std::vector<std::uint32_t> window{j.Id(J::C), j.Id(J::V), j.Id(J::B), j.Id(J::A)};
     PathTestRun_t run = PathTestAt(j, window, {m, m, m, m}, nullptr, cfg);
@@ -794,7 +645,7 @@ TEST(RteRestrPath, SegmentsInRestrictionGroups)
             [both](const J::Refs_t& n)
             {
                 return std::vector<mdbw::Bytes_t>{
-                    ApplyTestLink(5, {n[J::V], n[J::C]}, {2}, 0, both, {0x01}),
+                    JunctionTestLink(5, {n[J::V], n[J::C]}, {2}, 0, both, {0x01}),
                 };
             },
             {}, {}, true);
@@ -804,7 +655,7 @@ TEST(RteRestrPath, SegmentsInRestrictionGroups)
         ASSERT_EQ(mdb_create_blk_heap(&heap, block.data(), 16 * 1024, 64), 0);
         RTE_map_cache_type cache{};
         ASSERT_EQ(rte_init_map_cache(&cache, block.data(), 64 * 1024, &heap, 4, 2), 0);
-        MDB_rte_cfg_type cfg = ApplyTestCfg();
+        MDB_rte_cfg_type cfg = JunctionTestCfg();
         cfg.max_maps = 4;
         cfg.node_id_shift = 24;
         std::int16_t idx = -1;
