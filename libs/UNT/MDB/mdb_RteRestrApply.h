@@ -30,6 +30,12 @@ using RTE_restr_log_cb_type = void (*)(void* context, std::uint8_t what,
 // Adjacencies one node application handles at most.
 inline constexpr std::uint32_t RTE_RESTR_MAX_ADJS = 128;
 
+// The fee database: the amount and currency of a fee id for the configuration's date, time and
+// vehicle at a position; 0 when it was found.
+using RTE_fee_lookup_cb_type = int (*)(void* context, const MDB_rte_cfg_type* cfg,
+                                       std::uint32_t fee_id, const scposn_type* position,
+                                       std::uint32_t* amount, std::uint16_t* currency);
+
 // Flag bits of an open label that the restriction step reads.
 inline constexpr std::uint32_t RTE_OFLAG_ZONE_MARK = 1u << 23;
 inline constexpr std::uint32_t RTE_OFLAG_RESTR_GROUP = 1u << 24;
@@ -58,6 +64,12 @@ struct RTE_restr_search_type
     std::uint8_t pre_count[2];
     RTE_restr_log_cb_type log_cb;
     void* log_context;
+    // Route assembly: the monetary-cost list (null: no fees), the fee database and the end
+    // points of the forward and reverse searches.
+    MDB_rte_monetary_cost_wa_t* money;
+    RTE_fee_lookup_cb_type fee_lookup;
+    void* fee_context;
+    const MDB_rte_goal_type* goals[2];
 };
 
 // The adjacency's own access word: adj_flags bits 17-26, then link_attr2 bits 0-5.

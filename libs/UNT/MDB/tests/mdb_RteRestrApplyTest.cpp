@@ -629,6 +629,27 @@ TEST(RteRestrPath, WindowsAroundAMeeting)
     run = PathTestAt(j, window, {m + 1, m, m, m}, nullptr, cfg);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.cost, 0u);
+    // Through the search's map cache, with search-wide ids: cost 700 in shortest mode with
+    // heur_speed 27.
+    JunctionTestMaps_t maps(j.Wa());
+    ASSERT_EQ(maps.Status(), 0);
+    cfg.calc_mode = 0;
+    cfg.heur_speed = 27;
+    RTE_restr_search_type w{};
+    w.cfg = &cfg;
+    w.maps = maps.Cache();
+    std::uint32_t ids[4];
+    for (std::size_t i = 0; i < 4; ++i)
+        ids[i] = maps.Id(window[i]);
+    std::uint8_t restricted = 9;
+    std::uint32_t cost = 0;
+    ASSERT_EQ(rte_is_path_restricted(&w, ids, 1, 0, 3, 0, &restricted, &cost, &ids[2]), 0);
+    EXPECT_EQ(restricted, 0);
+    EXPECT_EQ(cost, 700u * 27);
+    // Backwards the window starts at A, whose next node B carries no records.
+    cost = 0;
+    ASSERT_EQ(rte_is_path_restricted(&w, ids, 1, 3, 0, 0, &restricted, &cost, nullptr), 0);
+    EXPECT_EQ(cost, 0u);
     // A forbidding record counts whatever the target.
     cfg.restr_cost = RTE_COST_FORBIDDEN;
     const std::uint32_t outside = 0;
@@ -650,19 +671,13 @@ TEST(RteRestrPath, SegmentsInRestrictionGroups)
             },
             {}, {}, true);
         ASSERT_EQ(j.Status(), 0);
-        std::vector<std::uint64_t> block(64 * 1024 / 8);
-        mdb_blk_heap_wa_type heap{};
-        ASSERT_EQ(mdb_create_blk_heap(&heap, block.data(), 16 * 1024, 64), 0);
-        RTE_map_cache_type cache{};
-        ASSERT_EQ(rte_init_map_cache(&cache, block.data(), 64 * 1024, &heap, 4, 2), 0);
-        MDB_rte_cfg_type cfg = JunctionTestCfg();
-        cfg.max_maps = 4;
-        cfg.node_id_shift = 24;
-        std::int16_t idx = -1;
-        ASSERT_EQ(RTE_add_map(&cache, &cfg, j.Wa(), &idx, false), 0);
+        JunctionTestMaps_t maps(j.Wa());
+        ASSERT_EQ(maps.Status(), 0);
+        const std::int16_t idx = maps.Index();
+        const MDB_rte_cfg_type cfg = JunctionTestCfg();
         RTE_restr_search_type w{};
         w.cfg = &cfg;
-        w.maps = &cache;
+        w.maps = maps.Cache();
         std::uint8_t in = 9;
         // Stored as (V, C): the segment from C to V is in the group only both ways.
         ASSERT_EQ(rte_is_seg_in_restr_group(&w, idx, j.Id(J::V), j.Id(J::C), 1002, &in), 0);

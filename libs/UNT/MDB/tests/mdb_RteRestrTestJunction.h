@@ -4,6 +4,7 @@
 // vehicle-class mask of ten classes.
 
 #include "UNT/MDB/mdb_RteConfig.h"
+#include "UNT/MDB/mdb_RteMapCache.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
 
 #include "mapwriter/mdbw_NodAdj.h"
@@ -161,3 +162,34 @@ inline mdbw::Bytes_t JunctionTestLink(std::uint8_t kind, std::vector<std::uint16
     r.tail = std::move(tail);
     return mdbw::LinkRestr(r);
 }
+
+// A route map cache that knows one map (the caller's work area, which keeps its files).
+class JunctionTestMaps_t
+{
+public:
+    explicit JunctionTestMaps_t(MDB_rte_nod_wa_type* wa)
+    {
+        mCfg = JunctionTestCfg();
+        mCfg.max_maps = 4;
+        mCfg.node_id_shift = 24;
+        if (mdb_create_blk_heap(&mHeap, mBlock.data(), 16 * 1024, 64) == 0 &&
+            rte_init_map_cache(&mCache, mBlock.data(), 64 * 1024, &mHeap, 4, 2) == 0)
+            mStatus = RTE_add_map(&mCache, &mCfg, wa, &mIndex, false);
+    }
+    int Status() const { return mStatus; }
+    std::int16_t Index() const { return mIndex; }
+    RTE_map_cache_type* Cache() { return &mCache; }
+    // The search-wide id of a node of the map.
+    std::uint32_t Id(std::uint32_t node) const
+    {
+        return static_cast<std::uint32_t>(mIndex) << 24 | node;
+    }
+
+private:
+    std::vector<std::uint64_t> mBlock = std::vector<std::uint64_t>(64 * 1024 / 8);
+    mdb_blk_heap_wa_type mHeap{};
+    RTE_map_cache_type mCache{};
+    MDB_rte_cfg_type mCfg{};
+    std::int16_t mIndex = -1;
+    int mStatus = 1;
+};
