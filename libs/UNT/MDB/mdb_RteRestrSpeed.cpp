@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteRestrSpeed.h"
 
+#include "UNT/MDB/mdb_FlatDistance.h"
 #include "UNT/MDB/mdb_RteDtm.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
@@ -433,4 +434,197 @@ int RTE_get_speed_restr_typ_lmt(MDB_rte_nod_wa_type* nod_wa,
 {
     return RTE_get_speed_restr_typ_lmt_ex(nod_wa, node_info, r, a, cfg, type_out, speed_out,
                                           unit_out, 0, nullptr);
+}
+
+namespace
+{
+// The running state of one goal check.
+struct RestrGoalState_t
+{
+    std::uint32_t d;
+    RTE_restr_speed_type best[2];
+    std::uint8_t zone;
+    bool windowed_used;
+    bool has_instant;
+    int last_instant;
+};
+
+// The modifier list of a goal record: windowed the first time the conditions allow it, at the
+// departure instant after that.
+int RestrGoalInForce(MDB_rte_nod_wa_type* nod_wa, const MDB_rte_goal_type* goal,
+                     const RTE_goal_check_type* start, const MDB_rte_restriction_type* r,
+                     RestrGoalState_t* st, bool* holds)
+{
+    const MDB_rte_cfg_type* cfg = start->cfg;
+    *holds = true;
+    if (r->dtm_pos == 0 || cfg->time_windows_off != 0)
+        return MDB_STATUS_SUCCESS;
+    *holds = false;
+    if (cfg->date == nullptr)
+        return MDB_STATUS_SUCCESS;
+    const bool may_window = !start->reverse && cfg->time != nullptr && start->ref_posn != nullptr;
+    std::uint32_t minutes = 0;
+    if (may_window)
+    {
+        const std::uint64_t metres =
+            (std::uint64_t{MDB_flat_dist(&goal->posn, start->ref_posn)} * 40076594 +
+             (std::uint64_t{1} << 31)) >>
+            32;
+        const std::uint64_t p = cfg->heur_speed ? 10240u / cfg->heur_speed / 10 : 0;
+        minutes = static_cast<std::uint32_t>((((metres * p) >> 10) + 31) / 60);
+    }
+    MDB_dtm_type batch[gcMdbDtmBatch];
+    int answer = 15;
+    std::uint32_t pos = static_cast<std::uint32_t>(r->dtm_pos);
+    for (;;)
+    {
+        std::uint32_t count = 0;
+        const int status = MDB_get_date_time_mods(&nod_wa->nod, &pos, batch, gcMdbDtmBatch, &count);
+        if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
+            return status;
+        if (may_window && !st->windowed_used)
+        {
+            st->windowed_used = true;
+            answer = windowed_is_time_restricted(cfg->date, cfg->time, cfg->sunrise, cfg->sunset,
+                                                 minutes, batch, count,
+                                                 st->has_instant ? st->last_instant : 0);
+        }
+        else
+        {
+            answer = 5 * mdb_is_time_in_dtm_range(cfg->date, cfg->time, cfg->time, cfg->sunrise,
+                                                  cfg->sunset, batch, count, answer & 3);
+            st->has_instant = true;
+            st->last_instant = answer;
+        }
+        if (status == MDB_STATUS_SUCCESS || answer == 10)
+            break;
+    }
+    *holds = (answer & 3) == 1 || (answer & 12) == 4;
+    return MDB_STATUS_SUCCESS;
+}
+
+// The speed of a holding record towards one end (0 node1, 1 node2).
+void RestrGoalSpeed(const MDB_rte_restriction_type* r, RTE_restr_speed_type s, int side,
+                    MDB_rte_goal_type* goal, RestrGoalState_t* st)
+{
+    const std::uint32_t shift = side == 0 ? 12 : 19;
+    rte_restr_kind8_raise(r, static_cast<std::uint8_t>(goal->flags >> shift & 7), &s);
+    RTE_restr_speed_type& best = st->best[side];
+    if (!rte_restr_speed_lower(s.category, s.sub_limit, best.category, best.sub_limit))
+        return;
+    const std::uint32_t bits =
+        (s.category & 7u) | (s.sub_limit & 7u) << 3 | (s.unit_mph ? 1u : 0u) << 6;
+    goal->flags = (goal->flags & ~(0x7Fu << shift)) | bits << shift;
+    best = s;
+}
+} // namespace
+
+int rte_check_goal_restrictions(MDB_rte_nod_wa_type* nod_wa, MDB_rte_goal_type* goal,
+                                const RTE_goal_check_type* start)
+{
+    const MDB_rte_cfg_type* cfg = start->cfg;
+    RestrGoalState_t st{goal->flags & 1, {{7, 7, 0}, {7, 7, 0}}, 0, false, false, 0};
+    bool at[2] = {false, false};
+    MDB_rte_node_info_type info{};
+    MDB_rte_node_block_type block{};
+    MDB_adj_node_info_type adjs[kRestrSpeedAdjs];
+    std::uint32_t count = 0;
+    bool read = false;
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::uint32_t x = i == 0 ? goal->node1 : goal->node2;
+        const std::uint32_t y = i == 0 ? goal->node2 : goal->node1;
+        if (x == RTE_NO_NODE)
+            continue;
+        info = {};
+        block = {};
+        info.node_id = x;
+        std::uint32_t list_pos = 0;
+        int status = RTE_get_node_info(nod_wa, &block, &info, nullptr);
+        if (status == MDB_STATUS_SUCCESS)
+            status = RTE_get_node_adj_list(nod_wa, nullptr, &info, &block, 0, adjs, kRestrSpeedAdjs,
+                                           &count, &list_pos, y == RTE_NO_NODE ? nullptr : &y,
+                                           nullptr, 1);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        read = true;
+        if (info.lat == goal->posn.lat && info.lon == goal->posn.lon)
+            at[i] = true;
+        if (cfg == nullptr || !(info.node_flags >> 4 & 1))
+            continue;
+        const MDB_adj_node_info_type* last = count > 0 ? &adjs[count - 1] : nullptr;
+        MDB_rte_link_restr_iter_type cursor{};
+        MDB_rte_restriction_type r{};
+        status = MDB_rte_get_first_link_level_restr(nod_wa, list_pos, &block, &cursor, &r, nullptr,
+                                                    gcMdbRestrAllKinds);
+        for (; status == MDB_STATUS_SUCCESS;
+             status = MDB_rte_get_next_link_level_restr(nod_wa, &cursor, &r, gcMdbRestrAllKinds))
+        {
+            if (r.node_count != 2 || !((r.nodes[0] == goal->node1 && r.nodes[1] == goal->node2) ||
+                                       (r.nodes[0] == goal->node2 && r.nodes[1] == goal->node1)))
+                continue;
+            MDB_rte_transport_type transport{};
+            bool has_transport = false;
+            if (cfg->truck && r.kind == 17)
+            {
+                status = MDB_rte_get_transport_info(nod_wa->nod.nod_file, &r, &transport);
+                if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
+                    return status;
+                has_transport = status == MDB_STATUS_SUCCESS;
+            }
+            if (rte_ignore_restriction(cfg, &r, has_transport ? &transport : nullptr, last,
+                                       &nod_wa->nod, start->ref_posn))
+                continue;
+            bool holds = false;
+            if ((status = RestrGoalInForce(nod_wa, goal, start, &r, &st, &holds)) !=
+                MDB_STATUS_SUCCESS)
+                return status;
+            if (!holds)
+                continue;
+            goal->flags = (goal->flags & ~(1u << 30)) | std::uint32_t{r.both_directions} << 30;
+            if (r.kind == 3 && (r.dtm_pos == 0 || cfg->time_windows_off == 0))
+            {
+                const bool first_is_1 = r.nodes[0] == goal->node1;
+                st.d = r.sub == 0   ? (first_is_1 ? 1 : 2)
+                       : r.sub == 1 ? (first_is_1 ? 2 : 1)
+                       : r.sub == 2 ? 0
+                                    : st.d;
+            }
+            RTE_restr_speed_type s{};
+            if (cnvrt_speed(&r, cfg, nod_wa, &s, 0))
+            {
+                if (r.both_directions || r.nodes[1] == goal->node1)
+                    RestrGoalSpeed(&r, s, 0, goal, &st);
+                if (r.both_directions || r.nodes[1] == goal->node2)
+                    RestrGoalSpeed(&r, s, 1, goal, &st);
+            }
+            else if (r.kind == 28)
+                st.zone = (r.sub >> 4 & 1) ? 1 : 2;
+        }
+        if (status != MDB_STATUS_NOTHING)
+            return status;
+    }
+    if (st.zone == 0 && read && count > 0)
+    {
+        std::uint8_t cat = 7, sub = 7, unit = 0, found = 1;
+        int status = RTE_find_block_restr(nod_wa, nullptr, cfg, &info, &block, 1, &adjs[0], &cat,
+                                          &sub, &unit, &found, &st.zone);
+        if (status == MDB_STATUS_SUCCESS && st.zone == 0)
+            status = RTE_find_nod_restr(nod_wa, nullptr, cfg, &info, &block, 1, &adjs[0], &cat,
+                                        &sub, &unit, &found, &st.zone);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    if (st.zone == 1)
+        goal->flags |= 1u << 29;
+    if (st.d != 0 && start->apply_one_way)
+    {
+        // The first usable bit (node1) is bit 1, the second bit 2.
+        const bool first = start->reverse ? st.d == 1 : st.d == 2;
+        if (first && !at[0])
+            goal->flags &= ~(1u << 1);
+        else if (!first && !at[1])
+            goal->flags &= ~(1u << 2);
+    }
+    return MDB_STATUS_SUCCESS;
 }

@@ -187,3 +187,93 @@ TEST(RteRestrSpeed, EnvironmentalZonesOfALink)
     ASSERT_EQ(RTE_find_env_zone_restr(j.Wa(), &cfg, v, c, 1000, &zone), 0);
     EXPECT_EQ(zone, 0);
 }
+
+namespace
+{
+// A goal on the link from V to C, both ends usable, between its nodes.
+MDB_rte_goal_type SpeedTestGoal(const SpeedTestJ& j)
+{
+    MDB_rte_goal_type g{};
+    g.node1 = j.Id(SpeedTestJ::V);
+    g.node2 = j.Id(SpeedTestJ::C);
+    g.posn = {0x80 << 8, 0x20 << 8};
+    g.flags = 6;
+    g.link_id = 1002;
+    return g;
+}
+
+// A one-way record from V to C (sub 0) or back (sub 1), in force from 11:00 to 11:30.
+mdbw::Bytes_t SpeedTestOneWay(const SpeedTestJ::Refs_t& n, std::uint16_t sub, bool timed)
+{
+    mdbw::Restr_t r;
+    r.kind = 3;
+    r.sub = sub;
+    r.nodes = {n[SpeedTestJ::V], n[SpeedTestJ::C]};
+    r.links = {2};
+    if (timed)
+    {
+        mdbw::DtmEntry_t e;
+        e.start_time = {0x8B, 0};
+        e.end_time = {0x8B, 30};
+        r.dtm = mdbw::DtmList({e});
+    }
+    return mdbw::LinkRestr(r);
+}
+} // namespace
+
+TEST(RteRestrSpeed, GoalOnAOneWayLink)
+{
+    SpeedTestJ j(
+        [](const SpeedTestJ::Refs_t& n)
+        {
+            return std::vector<mdbw::Bytes_t>{SpeedTestOneWay(n, 0, false),
+                                              SpeedTestOnVC(n, 8, 0x90, false)};
+        });
+    ASSERT_EQ(j.Status(), 0);
+    const MDB_rte_cfg_type cfg = JunctionTestCfg();
+    RTE_goal_check_type start{&cfg, nullptr, 0, 1};
+    MDB_rte_goal_type g = SpeedTestGoal(j);
+    ASSERT_EQ(rte_check_goal_restrictions(j.Wa(), &g, &start), 0);
+    EXPECT_EQ(g.flags & 6, 2u) << "node2 cannot be reached against the one-way";
+    // Towards C the posted 45 km/h: category 2, sub-limit 3; none towards V.
+    EXPECT_EQ(g.flags >> 19 & 0x7F, 2u | 3u << 3);
+    EXPECT_EQ(g.flags >> 12 & 0x7F, 0u);
+    // On node2 itself the goal keeps both ends; in reverse the one-way takes node1.
+    g = SpeedTestGoal(j);
+    g.posn = {0x80 << 8, 0x40 << 8};
+    ASSERT_EQ(rte_check_goal_restrictions(j.Wa(), &g, &start), 0);
+    EXPECT_EQ(g.flags & 6, 6u);
+    start.reverse = 1;
+    g = SpeedTestGoal(j);
+    ASSERT_EQ(rte_check_goal_restrictions(j.Wa(), &g, &start), 0);
+    EXPECT_EQ(g.flags & 6, 4u);
+}
+
+TEST(RteRestrSpeed, GoalTestsOnlyItsFirstListWindowed)
+{
+    // Both records are in force from 11:00 to 11:30. The first list is tested in the window of
+    // the travel time (11:09 to 12:38 after 100 minutes), the second at the departure (10:00).
+    SpeedTestJ j(
+        [](const SpeedTestJ::Refs_t& n) {
+            return std::vector<mdbw::Bytes_t>{SpeedTestOneWay(n, 0, true),
+                                              SpeedTestOneWay(n, 1, true)};
+        });
+    ASSERT_EQ(j.Status(), 0);
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
+    cfg.date = &kSpeedTestDate;
+    cfg.time = &kSpeedTestTime;
+    cfg.heur_speed = 1;
+    MDB_rte_goal_type g = SpeedTestGoal(j);
+    // 5990 m from the origin: (5990 + 31) / 60 = 100 minutes at heur_speed 1.
+    const scposn_type origin{
+        g.posn.lat + static_cast<std::int32_t>(5990.0 * 4294967296.0 / 40076594.0), g.posn.lon};
+    const RTE_goal_check_type start{&cfg, &origin, 0, 1};
+    ASSERT_EQ(rte_check_goal_restrictions(j.Wa(), &g, &start), 0);
+    // Only the first (V to C) held: node2 is cut off.
+    EXPECT_EQ(g.flags & 6, 2u);
+    // At the departure instant neither holds.
+    g = SpeedTestGoal(j);
+    const RTE_goal_check_type no_origin{&cfg, nullptr, 0, 1};
+    ASSERT_EQ(rte_check_goal_restrictions(j.Wa(), &g, &no_origin), 0);
+    EXPECT_EQ(g.flags & 6, 6u);
+}

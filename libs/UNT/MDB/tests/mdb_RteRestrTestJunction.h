@@ -26,6 +26,7 @@ inline MDB_rte_cfg_type JunctionTestCfg()
     cfg.vehicle = 0;
     cfg.calc_mode = 1;
     cfg.restr_cost = 700;
+    cfg.time_windows_off = 0;
     return cfg;
 }
 
