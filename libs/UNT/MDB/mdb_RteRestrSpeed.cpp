@@ -1,12 +1,15 @@
 #include "UNT/MDB/mdb_RteRestrSpeed.h"
 
 #include "UNT/MDB/mdb_FlatDistance.h"
+#include "UNT/MDB/mdb_RteCost.h"
 #include "UNT/MDB/mdb_RteDtm.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
 #include "UNT/MDB/mdb_RteRestrApply.h"
 #include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Status.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -626,5 +629,127 @@ int rte_check_goal_restrictions(MDB_rte_nod_wa_type* nod_wa, MDB_rte_goal_type* 
         else if (!first && !at[1])
             goal->flags &= ~(1u << 2);
     }
+    return MDB_STATUS_SUCCESS;
+}
+
+namespace
+{
+MDB_speed_class_type RestrSpeedUnpack(std::uint8_t packed)
+{
+    return {static_cast<std::uint8_t>(packed & 7), static_cast<std::uint8_t>(packed >> 3 & 7),
+            static_cast<std::uint8_t>(packed >> 6 & 1)};
+}
+
+// The speed class of an adjacency, and the road category the turn model uses: its road class,
+// at least 3 with the category-3 attribute.
+struct RestrTurnSide_t
+{
+    std::uint8_t cat, limit, unit, category, oneway, roundabout;
+};
+
+RestrTurnSide_t RestrTurnSide(const MDB_adj_node_info_type* a)
+{
+    const std::uint8_t road_class = static_cast<std::uint8_t>(a->adj_flags >> 28 & 7);
+    return {static_cast<std::uint8_t>(a->adj_flags >> 14 & 7),
+            static_cast<std::uint8_t>(a->link_attr & 7),
+            static_cast<std::uint8_t>(a->link_attr >> 3 & 1),
+            static_cast<std::uint8_t>(
+                (a->link_attr >> 5 & 1) ? std::max<std::uint8_t>(road_class, 3) : road_class),
+            static_cast<std::uint8_t>((a->adj_flags & 3) != 0),
+            static_cast<std::uint8_t>((a->link_attr >> 10 & 0x1F) == 12)};
+}
+} // namespace
+
+int MDB_get_speed_lmt_info(MDB_work_area_tag_type* map, MDB_rte_nod_wa_type* nod_wa,
+                           const MDB_rte_cfg_type* cfg, const MDB_adj_node_info_type* a,
+                           const MDB_rte_node_block_type* block,
+                           const MDB_rte_node_info_type* node_info, std::uint32_t link_id,
+                           std::uint32_t list_pos, MDB_speed_lmt_info_type* info)
+{
+    if (a->node_id == RTE_NO_NODE)
+        return MDB_get_link_speed_lmt_info(map, link_id, info);
+    const MDB_speed_class_type none{gcMdbSpeedUnknownCategory, gcMdbSpeedNoSubLimit, 0};
+    MDB_speed_class_type r = none, m = none;
+    if ((node_info->node_flags >> 4 & 1) || block->blk_restr_len != 0 ||
+        nod_wa->nod.ext_value18 != 0)
+    {
+        MDB_adj_node_info_type copy = *a;
+        std::uint8_t restr = 0, admin = 0;
+        const int status = RTE_find_speed_restr(nod_wa, nullptr, cfg, node_info, block, list_pos, 0,
+                                                0, 0, &copy, &restr, &admin);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        r = RestrSpeedUnpack(restr);
+        m = RestrSpeedUnpack(admin);
+    }
+    MDB_speed_class_type link{static_cast<std::uint8_t>(a->adj_flags >> 14 & 7),
+                              static_cast<std::uint8_t>(a->link_attr & 7),
+                              static_cast<std::uint8_t>(a->link_attr >> 3 & 1)};
+    if (cfg->ped_flags[0])
+        link.sub_limit = gcMdbSpeedNoSubLimit;
+    return get_speed_lmt_info(&link, &r, &m, info);
+}
+
+int rte_fuel_get_turn_traversal_costs(const RTE_cost_search_type* w, MDB_rte_nod_wa_type* nod_wa,
+                                      std::uint32_t node, std::uint32_t link_in,
+                                      std::uint8_t direction_in, std::uint32_t link_out,
+                                      std::uint8_t direction_out, std::uint32_t* cost_out)
+{
+    const RTE_node_access_type* access = w->access;
+    MDB_rte_node_info_type info{};
+    MDB_rte_node_block_type block{};
+    MDB_adj_node_info_type adjs[kRestrSpeedAdjs];
+    std::uint32_t count = 0, list_pos = 0;
+    info.node_id = node;
+    int status = RTE_get_node_info(nod_wa, &block, &info, access);
+    if (status == MDB_STATUS_SUCCESS)
+        status = RTE_get_node_adj_list(nod_wa, access, &info, &block, 0, adjs, kRestrSpeedAdjs,
+                                       &count, &list_pos, nullptr, nullptr, 1);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    MDB_adj_node_info_type *out = nullptr, *back = nullptr;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const std::uint8_t dir = static_cast<std::uint8_t>(adjs[i].adj_flags >> 2 & 1);
+        if (out == nullptr && adjs[i].link_ref == link_out && dir == direction_out)
+            out = &adjs[i];
+        if (back == nullptr && adjs[i].link_ref == link_in && dir != direction_in)
+            back = &adjs[i];
+    }
+    if (out == nullptr || back == nullptr)
+        return MDB_STATUS_FAILURE;
+    // Both links are taken at their restricted speeds, posted speeds of sub-code 0 included.
+    if ((status = RTE_find_speed_restr(nod_wa, nullptr, w->cfg, &info, &block, list_pos, 0, 1, 0,
+                                       out, nullptr, nullptr)) != MDB_STATUS_SUCCESS)
+        return status;
+    // The arriving adjacency at its far node, towards this node.
+    MDB_rte_node_info_type far_info{};
+    MDB_rte_node_block_type far_block{};
+    MDB_adj_node_info_type in[2];
+    std::uint32_t in_count = 0, far_list = 0;
+    far_info.node_id = back->node_id;
+    status = RTE_get_node_info(nod_wa, &far_block, &far_info, access);
+    if (status == MDB_STATUS_SUCCESS)
+        status = RTE_get_node_adj_list(nod_wa, access, &far_info, &far_block, 0, in, 2, &in_count,
+                                       &far_list, &node, &link_in, 1);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (in_count != 1)
+        return MDB_STATUS_FAILURE;
+    if ((status = RTE_find_speed_restr(nod_wa, nullptr, w->cfg, &far_info, &far_block, far_list, 0,
+                                       1, 0, &in[0], nullptr, nullptr)) != MDB_STATUS_SUCCESS)
+        return status;
+    const RestrTurnSide_t a = RestrTurnSide(&in[0]), b = RestrTurnSide(out);
+    const std::uint8_t heading = static_cast<std::uint8_t>(back->bearing + 128);
+    *cost_out =
+        RTE_get_turn_cost(w, nod_wa, 2, a.cat, b.cat, a.limit, b.limit, a.unit, b.unit, a.category,
+                          b.category, heading, out->bearing, a.oneway, b.oneway, a.roundabout,
+                          b.roundabout, 0, static_cast<std::uint8_t>(count), nullptr);
+    if (*cost_out == 0)
+        *cost_out =
+            rte_get_node_traversal_cost(w, adjs, count, 2, heading, out->bearing,
+                                        static_cast<std::uint8_t>(in[0].adj_flags >> 28 & 7),
+                                        static_cast<std::uint8_t>(out->adj_flags >> 28 & 7), a.cat,
+                                        a.limit, a.unit, b.cat, b.limit, b.unit, 0);
     return MDB_STATUS_SUCCESS;
 }

@@ -120,3 +120,24 @@ struct RTE_goal_check_type
 // from the origin the first time it can be, and at the departure instant after that.
 [[nodiscard]] int rte_check_goal_restrictions(MDB_rte_nod_wa_type* nod_wa, MDB_rte_goal_type* goal,
                                               const RTE_goal_check_type* start);
+
+// The speed-limit report of a routing adjacency under a configuration, restrictions included
+// (an adjacency without a node is reported from the map's link).
+[[nodiscard]] int MDB_get_speed_lmt_info(MDB_work_area_tag_type* map, MDB_rte_nod_wa_type* nod_wa,
+                                         const MDB_rte_cfg_type* cfg,
+                                         const MDB_adj_node_info_type* adjacency,
+                                         const MDB_rte_node_block_type* block,
+                                         const MDB_rte_node_info_type* node_info,
+                                         std::uint32_t link_id, std::uint32_t list_pos,
+                                         MDB_speed_lmt_info_type* info);
+
+struct RTE_cost_search_type;
+
+// The fuel of passing the node from link_in (arriving with the direction bit other than
+// direction_in) to link_out (leaving with direction_out), both at their restricted speeds: the
+// turn's fuel, or the busy junction's when the turn costs none. 1 when an adjacency is missing.
+[[nodiscard]] int
+rte_fuel_get_turn_traversal_costs(const RTE_cost_search_type* w, MDB_rte_nod_wa_type* nod_wa,
+                                  std::uint32_t node, std::uint32_t link_in,
+                                  std::uint8_t direction_in, std::uint32_t link_out,
+                                  std::uint8_t direction_out, std::uint32_t* cost_out);

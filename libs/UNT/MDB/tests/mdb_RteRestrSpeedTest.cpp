@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteRestrSpeed.h"
 
+#include "UNT/MDB/mdb_RteFuel.h"
 #include "UNT/MDB/mdb_RteRestrApply.h"
 #include "UNT/MDB/mdb_RteUtil.h"
 
@@ -276,4 +277,44 @@ TEST(RteRestrSpeed, GoalTestsOnlyItsFirstListWindowed)
     const RTE_goal_check_type no_origin{&cfg, nullptr, 0, 1};
     ASSERT_EQ(rte_check_goal_restrictions(j.Wa(), &g, &no_origin), 0);
     EXPECT_EQ(g.flags & 6, 6u);
+}
+
+TEST(RteRestrSpeed, SpeedLimitReportAndTurnFuelHonourRestrictions)
+{
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
+    RTE_cost_search_type w{};
+    w.cfg = &cfg;
+    rte_fuel_get_average_rates_for_speed_cats(w.avg_fuel_rate_mph, cfg.fuel_consumptions, 1);
+    rte_fuel_get_average_rates_for_speed_cats(w.avg_fuel_rate_kph, cfg.fuel_consumptions, 0);
+    std::uint32_t fuel[2] = {};
+    for (const bool restricted : {false, true})
+    {
+        SpeedTestJ j(
+            [restricted](const SpeedTestJ::Refs_t& n)
+            {
+                std::vector<mdbw::Bytes_t> records{SpeedTestOnVC(n, 5, 0, false)};
+                if (restricted)
+                    records.push_back(SpeedTestOnVC(n, 8, 0x90, false));
+                return records;
+            });
+        ASSERT_EQ(j.Status(), 0);
+        const MDB_adj_node_info_type a = SpeedTestAdj(j, 6, 5);
+        MDB_speed_lmt_info_type info{};
+        ASSERT_EQ(MDB_get_speed_lmt_info(nullptr, j.Wa(), &cfg, &a, &j.Block(), &j.Info(), 1002,
+                                         j.ListPos(), &info),
+                  0);
+        EXPECT_EQ(info.max_speed, 125) << "the link's own 100 + 5 x 5 km/h";
+        EXPECT_EQ(info.restr_speed, restricted ? 45 : 255);
+        EXPECT_EQ(info.admin_speed, 255);
+        // From B over V to C: the leaving link runs at its restricted speed.
+        ASSERT_EQ(rte_fuel_get_turn_traversal_costs(&w, j.Wa(), j.Id(SpeedTestJ::V), 1001, 1, 1002,
+                                                    1, &fuel[restricted]),
+                  0);
+        std::uint32_t none = 0;
+        EXPECT_EQ(rte_fuel_get_turn_traversal_costs(&w, j.Wa(), j.Id(SpeedTestJ::V), 1000, 1, 1002,
+                                                    1, &none),
+                  1)
+            << "V has no adjacency on link 1000";
+    }
+    EXPECT_NE(fuel[0], fuel[1]);
 }
