@@ -687,3 +687,43 @@ TEST(RteRestrPath, SegmentsInRestrictionGroups)
         EXPECT_EQ(rte_is_seg_in_restr_group(&w, 3, j.Id(J::V), j.Id(J::C), 1002, &in), 1);
     }
 }
+
+TEST(RteRestrApply, RecordAppliesToAConfiguration)
+{
+    using J = RestrJunction_t;
+    RestrJunction_t j(
+        [](const J::Refs_t& n)
+        {
+            mdbw::Restr_t trucks;
+            trucks.kind = 5;
+            trucks.nodes = {n[J::V], n[J::C]};
+            trucks.links = {2};
+            trucks.access = 0x01; // the car's bit: cars are exempt
+            return std::vector<mdbw::Bytes_t>{JunctionTestLink(5, {n[J::V], n[J::C]}, {2}),
+                                              mdbw::LinkRestr(trucks),
+                                              JunctionTestLink(7, {n[J::V], n[J::C]}, {2}),
+                                              JunctionTestLink(5, {n[J::V], n[J::A]}, {2})};
+        });
+    ASSERT_EQ(j.Status(), 0);
+    int last = 0;
+    std::vector<MDB_rte_restriction_type> records;
+    MDB_rte_link_restr_iter_type cursor{};
+    MDB_rte_restriction_type r{};
+    for (last = MDB_rte_get_first_link_level_restr(j.Wa(), j.ListPos(), &j.Block(), &cursor, &r,
+                                                   nullptr, gcMdbRestrAllKinds);
+         last == 0;
+         last = MDB_rte_get_next_link_level_restr(j.Wa(), &cursor, &r, gcMdbRestrAllKinds))
+        records.push_back(r);
+    ASSERT_EQ(records.size(), 4u);
+    const MDB_rte_cfg_type cfg = JunctionTestCfg();
+    for (const auto& [index, status, applies] :
+         {std::tuple{0, 0, 1}, {1, 0, 0}, {2, 0, 0}, {3, 1, 0}})
+    {
+        std::uint8_t out = 9;
+        EXPECT_EQ(RTE_restr_applies_to_cfg(&cfg, j.Wa(), &records[static_cast<std::size_t>(index)],
+                                           nullptr, nullptr, &out),
+                  status)
+            << index;
+        EXPECT_EQ(out, applies) << index;
+    }
+}
