@@ -6,6 +6,8 @@
 // not in force; any other value is a reader's, passed on. Nothing here allocates.
 
 #include "UNT/MDB/mdb_RteConfig.h"
+#include "UNT/MDB/mdb_RteDtm.h"
+#include "UNT/MDB/mdb_RteRecords.h"
 #include "UNT/MDB/mdb_RteRestr.h"
 
 #include <cstdint>
