@@ -727,3 +727,29 @@ TEST(RteRestrApply, RecordAppliesToAConfiguration)
         EXPECT_EQ(out, applies) << index;
     }
 }
+
+TEST(RteRestrApply, TruckHeightLimitAtAJunction)
+{
+    using J = RestrJunction_t;
+    // V to C: a height limit of 400 (metric), read from the record's transport information.
+    RestrJunction_t j(
+        [](const J::Refs_t& n)
+        {
+            return std::vector<mdbw::Bytes_t>{JunctionTestLink(
+                17, {n[J::V], n[J::C]}, {2}, 0x100, false, {0, 0, 0, 0, 0, 0, 0, 0x21, 0x03})};
+        });
+    ASSERT_EQ(j.Status(), 0);
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
+    cfg.truck_restr_cost2 = RTE_COST_FORBIDDEN;
+    for (const auto& [truck, height, forbidden] :
+         {std::tuple{0, 500, false}, {1, 500, true}, {1, 400, false}})
+    {
+        cfg.truck = static_cast<std::uint8_t>(truck);
+        cfg.truck_height = static_cast<std::uint16_t>(height);
+        RestrLabels_t labels(j, j.Id(J::B));
+        const ApplyTestRun_t run = ApplyTestAt(j, labels, cfg);
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(run.extra[0] == RTE_COST_FORBIDDEN, forbidden) << truck << " " << height;
+        EXPECT_EQ(run.extra[1], 0u);
+    }
+}
