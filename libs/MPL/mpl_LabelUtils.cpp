@@ -5,6 +5,9 @@
 #include "WIN/win_Encoding.h"
 #include "WIN/win_ResourceString.h"
 
+#include <string_view>
+#include <utility>
+
 namespace mpl
 {
 namespace
@@ -34,61 +37,80 @@ thr::ThreadLocalCache_t<std::string>& LabelUtilsCache(LabelRoutine_t routine)
     return LabelUtilsCacheOf<LabelRoutine_t::IconText>();
 }
 
-// The strings the calling thread took from the caches, handed back when the thread ends.
-// A thread's objects end before the objects of the process, so the caches are still there.
-struct LabelUtilsThreadTexts_t
+// The strings the calling thread took from the caches (plain pointers, read without a
+// check of their own on every call).
+thread_local std::array<std::string*, gcLabelRoutineCount> tLabelUtilsTexts{};
+
+// Hands the calling thread's strings back to their caches when the thread ends. A thread's
+// objects end before the objects of the process, so the caches are still there.
+struct LabelUtilsThreadEnd_t
 {
-    LabelUtilsThreadTexts_t() = default;
-    LabelUtilsThreadTexts_t(const LabelUtilsThreadTexts_t&) = delete;
-    LabelUtilsThreadTexts_t& operator=(const LabelUtilsThreadTexts_t&) = delete;
-    ~LabelUtilsThreadTexts_t()
+    LabelUtilsThreadEnd_t() = default;
+    LabelUtilsThreadEnd_t(const LabelUtilsThreadEnd_t&) = delete;
+    LabelUtilsThreadEnd_t& operator=(const LabelUtilsThreadEnd_t&) = delete;
+    ~LabelUtilsThreadEnd_t()
     {
         for (std::size_t i = 0; i < gcLabelRoutineCount; ++i)
-            if (texts[i])
-                LabelUtilsCache(static_cast<LabelRoutine_t>(i)).DeleteInstance(*texts[i]);
+            if (std::string* const text = std::exchange(tLabelUtilsTexts[i], nullptr))
+                LabelUtilsCache(static_cast<LabelRoutine_t>(i)).DeleteInstance(*text);
     }
-
-    std::array<std::string*, gcLabelRoutineCount> texts{};
+    // Makes the object, and so its end, for this thread.
+    void Arm() {}
 };
 
-thread_local LabelUtilsThreadTexts_t tLabelUtilsTexts;
+thread_local LabelUtilsThreadEnd_t tLabelUtilsThreadEnd;
 } // namespace
 
 GenericLabels_t::GenericLabels_t(const GenericLabelTable_t& table)
-    : mTable(table), mDefault(LocalizedLabel(table.defaultLabel))
+    : mDefault(LocalizedLabel(table.defaultLabel))
 {
+    const std::uint32_t types = table.entries.empty() ? 0 : (table.entries.back().key >> 16) + 1;
+    mBlocks.assign(types, gcNoBlock);
+    mSlots.reserve(table.entries.size());
     mTexts.reserve(table.entries.size());
     for (const GenericLabel_t& entry : table.entries)
-        mTexts.push_back(entry.label ? LocalizedLabel(entry.label) : std::string());
+    {
+        const std::uint32_t type = entry.key >> 16;
+        if (mBlocks[type] == gcNoBlock)
+        {
+            mBlocks[type] = static_cast<std::uint16_t>(mFirst.size());
+            mFirst.push_back(static_cast<std::uint16_t>(mSlots.size()));
+            mPlaces.resize(mPlaces.size() + 256, 0);
+        }
+        mPlaces[std::size_t{mBlocks[type]} * 256 + (entry.key & 0xFF)] =
+            static_cast<std::uint8_t>(mSlots.size() - mFirst[mBlocks[type]] + 1);
+        if (!entry.label)
+            mSlots.push_back(Slot_t::Empty);
+        else if (std::string_view(entry.label) == table.defaultLabel)
+            mSlots.push_back(Slot_t::Default);
+        else
+            mSlots.push_back(Slot_t::Label);
+        mTexts.push_back(mSlots.back() == Slot_t::Label ? LocalizedLabel(entry.label)
+                                                        : std::string());
+    }
 }
 
-const GenericLabel_t* GenericLabels_t::Entry(std::uint32_t key) const
+const GenericLabels_t::Slot_t* GenericLabels_t::FindSlot(std::uint16_t type,
+                                                         std::uint8_t subtype) const
 {
-    const auto found = std::lower_bound(mTable.entries.begin(), mTable.entries.end(), key,
-                                        [](const GenericLabel_t& entry, std::uint32_t wanted)
-                                        { return entry.key < wanted; });
-    if (found == mTable.entries.end() || found->key != key)
+    if (type >= mBlocks.size() || mBlocks[type] == gcNoBlock)
         return nullptr;
-    return &*found;
+    const std::uint16_t block = mBlocks[type];
+    const std::uint8_t place = mPlaces[std::size_t{block} * 256 + subtype];
+    return place == 0 ? nullptr : &mSlots[mFirst[block] + place - 1u];
 }
 
 const std::string* GenericLabels_t::Find(std::uint16_t type, std::uint8_t subtype) const
 {
-    const GenericLabel_t* entry = Entry(GenericLabelKey(type, subtype));
+    const Slot_t* slot = FindSlot(type, subtype);
     // An entry of the default label counts as none: the type's own entry is tried next.
-    const auto isDefault = [this](const GenericLabel_t* e)
-    { return std::string_view(e->label) == mTable.defaultLabel; };
-    if (entry && !entry->label)
+    if (!slot || *slot == Slot_t::Default)
+        slot = FindSlot(type, 0);
+    if (!slot || *slot == Slot_t::Default)
+        return &mDefault;
+    if (*slot == Slot_t::Empty)
         return nullptr;
-    if (!entry || isDefault(entry))
-    {
-        entry = Entry(GenericLabelKey(type, 0));
-        if (entry && !entry->label)
-            return nullptr;
-        if (!entry)
-            return &mDefault;
-    }
-    return &mTexts[static_cast<std::size_t>(entry - mTable.entries.data())];
+    return &mTexts[static_cast<std::size_t>(slot - mSlots.data())];
 }
 
 std::string LocalizedLabel(const char* english)
@@ -101,9 +123,12 @@ std::string LocalizedLabel(const char* english)
 
 std::string& LabelText(LabelRoutine_t routine)
 {
-    std::string*& text = tLabelUtilsTexts.texts[static_cast<std::size_t>(routine)];
+    std::string*& text = tLabelUtilsTexts[static_cast<std::size_t>(routine)];
     if (!text)
+    {
+        tLabelUtilsThreadEnd.Arm();
         text = &LabelUtilsCache(routine).GetInstance();
+    }
     return *text;
 }
 

@@ -89,7 +89,7 @@ struct GenericLabelTable_t
     const char* defaultLabel;
 };
 
-// The texts of a table's labels in the application's encoding.
+// The texts of a table's labels in the application's encoding, indexed by type.
 class GenericLabels_t
 {
 public:
@@ -102,9 +102,26 @@ public:
     const std::string& Default() const { return mDefault; }
 
 private:
-    const GenericLabel_t* Entry(std::uint32_t key) const;
+    // What an entry holds.
+    enum class Slot_t : std::uint8_t
+    {
+        Label,
+        Empty,
+        // The default label: counts as no entry.
+        Default
+    };
 
-    GenericLabelTable_t mTable;
+    const Slot_t* FindSlot(std::uint16_t type, std::uint8_t subtype) const;
+
+    // Per type, its block of 256 bytes in mPlaces (gcNoBlock: the type has no entry) and the
+    // place in mSlots of its first entry; byte s of a block is 1 + the entry of sub-type s
+    // counted from the type's first, or 0 for none, so a look-up is three reads. mTexts holds
+    // the entries' texts at the same places as mSlots.
+    static constexpr std::uint16_t gcNoBlock = 0xFFFF;
+    std::vector<std::uint16_t> mBlocks;
+    std::vector<std::uint16_t> mFirst;
+    std::vector<std::uint8_t> mPlaces;
+    std::vector<Slot_t> mSlots;
     std::vector<std::string> mTexts;
     std::string mDefault;
 };
