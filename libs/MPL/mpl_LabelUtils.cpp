@@ -1,5 +1,6 @@
 #include "MPL/mpl_LabelUtils.h"
 
+#include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
 #include "THR/thr_ThreadLocalCache.h"
 #include "WIN/win_Encoding.h"
@@ -77,6 +78,8 @@ GenericLabels_t::GenericLabels_t(const GenericLabelTable_t& table)
             mFirst.push_back(static_cast<std::uint16_t>(mSlots.size()));
             mPlaces.resize(mPlaces.size() + 256, 0);
         }
+        // A byte holds the place of each of a type's at most 255 entries.
+        glo::Assert(mSlots.size() - mFirst[mBlocks[type]] < 255, __FILE__, __LINE__);
         mPlaces[std::size_t{mBlocks[type]} * 256 + (entry.key & 0xFF)] =
             static_cast<std::uint8_t>(mSlots.size() - mFirst[mBlocks[type]] + 1);
         if (!entry.label)
