@@ -7,15 +7,21 @@
 #include "MPL/mpl_CustomDrawTypesCache.h"
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_HostFiles.h"
+#include "MPL/mpl_Map.h"
 #include "UNT/MDB/mdb_Hooks.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
+#include "GLO/glo_String.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_FreshProcess.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_TestTree.h"
+#include "WIN/win_Encoding.h"
 #include "WIN/win_Locale.h"
+#include "mpl_TestMaps.h"
 
+#include "mapwriter/mdbw_Subdivision.h"
+#include "mapwriter/mdbw_Tile.h"
 #include "mapwriter/mdbw_Typ.h"
 
 #include <gtest/gtest.h>
@@ -369,5 +375,31 @@ TEST(GenericLabels, TypeDescriptionsOfTheMapFamilyFirst)
             EXPECT_EQ(win::WindowsCodePage(),
                       mpl::TypGenericLabel(workArea.get(), 4, 0x2C, 0, text, sizeof text));
             EXPECT_EQ(mpl::LocalizedLabel("Attractions"), text);
+        });
+}
+
+TEST(GenericLabels, EngineNamesAnUnnamedPointOfAnOpenMap)
+{
+    tst::InFreshProcess(
+        []
+        {
+            // A tile whose subdivision 2 holds one point of type 0x2F without a label.
+            const tst::ScratchFolder_t folder;
+            std::vector<mdbw::SubdivSpec_t> s(2);
+            s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+            s[1] = {0, 1, 0, 0x1000, 0x400, 0x400, {}, 0};
+            s[1].sections[0] = mdbw::PointRecord(0x2F, 0, 4, 4);
+            mdbw::TileValues_t v;
+            v.levels = {{0, 24, 0}, {1, 22, 0}};
+            mdbw::PutSubdivisions(v, s);
+            v.type_lists[2] = {0x2F, 0, 0};
+            mplt::WriteFiles(folder, mdbw::MakeTile(v).SeparateFiles("12345678"));
+
+            const mpl::Map_t map(1, mplt::Database(folder), L"12345678", L"");
+            const mpl::Point_t point = map.Point(0x20001);
+            EXPECT_EQ(L"", map.GetLabel(point.main, 0));
+            // Generic names asked for (label option 0x08).
+            EXPECT_EQ(glo::wstring(mpl::LocalizedLabel("Service"), win::AppEncoding()),
+                      map.GetLabel(point.main, 0x08));
         });
 }
