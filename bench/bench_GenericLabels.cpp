@@ -77,8 +77,8 @@ void BM_Labels_Ours(benchmark::State& state)
     for (auto _ : state)
     {
         std::size_t bytes = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            bytes += static_cast<unsigned char>(LabelsBenchOurs(calls[i % calls.size()])[0]);
+        for (std::size_t i = 0, at = 0; i < count; ++i, at = at + 1 == calls.size() ? 0 : at + 1)
+            bytes += static_cast<unsigned char>(LabelsBenchOurs(calls[at])[0]);
         benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -94,9 +94,9 @@ void BM_Labels_Map(benchmark::State& state)
     for (auto _ : state)
     {
         std::size_t bytes = 0;
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0, at = 0; i < count; ++i, at = at + 1 == calls.size() ? 0 : at + 1)
         {
-            const auto found = texts.find(LabelsBenchKey(calls[i % calls.size()]));
+            const auto found = texts.find(LabelsBenchKey(calls[at]));
             bytes += found->second.empty() ? 0 : static_cast<unsigned char>(found->second[0]);
         }
         benchmark::DoNotOptimize(bytes);

@@ -124,15 +124,22 @@ std::string LocalizedLabel(const char* english)
     return glo::string(text.Str(), win::AppEncoding());
 }
 
+namespace
+{
+// The routine's string of the calling thread on the thread's first call of the routine.
+[[gnu::noinline]] std::string& LabelUtilsTakeText(LabelRoutine_t routine)
+{
+    tLabelUtilsThreadEnd.Arm();
+    std::string* const text = &LabelUtilsCache(routine).GetInstance();
+    tLabelUtilsTexts[static_cast<std::size_t>(routine)] = text;
+    return *text;
+}
+} // namespace
+
 std::string& LabelText(LabelRoutine_t routine)
 {
-    std::string*& text = tLabelUtilsTexts[static_cast<std::size_t>(routine)];
-    if (!text)
-    {
-        tLabelUtilsThreadEnd.Arm();
-        text = &LabelUtilsCache(routine).GetInstance();
-    }
-    return *text;
+    std::string* const text = tLabelUtilsTexts[static_cast<std::size_t>(routine)];
+    return text ? *text : LabelUtilsTakeText(routine);
 }
 
 const char* KeepLabelText(LabelRoutine_t routine, const std::string& text)
