@@ -91,6 +91,18 @@ GenericLabels_t::GenericLabels_t(const GenericLabelTable_t& table)
         mTexts.push_back(mSlots.back() == Slot_t::Label ? LocalizedLabel(entry.label)
                                                         : std::string());
     }
+    // Each block answers the second pass at once: a sub-type without an entry, or whose entry
+    // is the default, takes the answer of sub-type 0 (0 itself: the default).
+    for (std::size_t block = 0; block < mFirst.size(); ++block)
+    {
+        std::uint8_t* const places = &mPlaces[block * 256];
+        const auto isDefault = [&](std::uint8_t place)
+        { return place == 0 || mSlots[mFirst[block] + place - 1u] == Slot_t::Default; };
+        const std::uint8_t typeOwn = isDefault(places[0]) ? 0 : places[0];
+        for (std::size_t subtype = 0; subtype < 256; ++subtype)
+            if (isDefault(places[subtype]))
+                places[subtype] = typeOwn;
+    }
 }
 
 const GenericLabels_t::Slot_t* GenericLabels_t::FindSlot(std::uint16_t type,
@@ -106,10 +118,7 @@ const GenericLabels_t::Slot_t* GenericLabels_t::FindSlot(std::uint16_t type,
 const std::string* GenericLabels_t::Find(std::uint16_t type, std::uint8_t subtype) const
 {
     const Slot_t* slot = FindSlot(type, subtype);
-    // An entry of the default label counts as none: the type's own entry is tried next.
-    if (!slot || *slot == Slot_t::Default)
-        slot = FindSlot(type, 0);
-    if (!slot || *slot == Slot_t::Default)
+    if (!slot)
         return &mDefault;
     if (*slot == Slot_t::Empty)
         return nullptr;

@@ -99,7 +99,6 @@ public:
     // The label of the type and sub-type: the entry of the pair, else the type's own entry
     // (sub-type 0), else the default; null when the entry met stands for the empty text.
     const std::string* Find(std::uint16_t type, std::uint8_t subtype) const;
-    const std::string& Default() const { return mDefault; }
 
 private:
     // What an entry holds.
@@ -111,12 +110,13 @@ private:
         Default
     };
 
+    // The entry that answers the type and sub-type after both passes; null: the default.
     const Slot_t* FindSlot(std::uint16_t type, std::uint8_t subtype) const;
 
     // Per type, its block of 256 bytes in mPlaces (gcNoBlock: the type has no entry) and the
-    // place in mSlots of its first entry; byte s of a block is 1 + the entry of sub-type s
-    // counted from the type's first, or 0 for none, so a look-up is three reads. mTexts holds
-    // the entries' texts at the same places as mSlots.
+    // place in mSlots of its first entry; byte s of a block is 1 + the answering entry of
+    // sub-type s counted from the type's first, or 0 for the default, so a look-up is three
+    // reads. mTexts holds the entries' texts at the same places as mSlots.
     static constexpr std::uint16_t gcNoBlock = 0xFFFF;
     std::vector<std::uint16_t> mBlocks;
     std::vector<std::uint16_t> mFirst;
