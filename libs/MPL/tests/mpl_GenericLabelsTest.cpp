@@ -145,6 +145,34 @@ TEST(GenericLabels, TablesAnswerEachPairAsListed)
     EXPECT_EQ(mpl::LocalizedLabel("Road"), road);
 }
 
+TEST(GenericLabels, LookUpOfASmallTable)
+{
+    // An entry of the default label counts as none; an empty-text entry ends the look-up.
+    constexpr mpl::GenericLabel_t entries[] = {
+        {mpl::GenericLabelKey(5, 0), "Road"},    {mpl::GenericLabelKey(5, 3), "Unknown"},
+        {mpl::GenericLabelKey(6, 2), "Unknown"}, {mpl::GenericLabelKey(7, 0), nullptr},
+        {mpl::GenericLabelKey(7, 4), "Ferry"},   {mpl::GenericLabelKey(0x120, 0xFF), "Buoy"},
+    };
+    const mpl::GenericLabels_t labels({entries, "Unknown"});
+    const struct
+    {
+        std::uint16_t type;
+        std::uint8_t subtype;
+        const char* expected; // null: the empty text
+    } cases[] = {
+        {5, 0, "Road"},        {5, 3, "Road"},        {5, 0xFF, "Road"},     {6, 2, "Unknown"},
+        {6, 0, "Unknown"},     {7, 4, "Ferry"},       {7, 5, nullptr},       {7, 0, nullptr},
+        {0x120, 0xFF, "Buoy"}, {0x120, 0, "Unknown"}, {0x121, 0, "Unknown"}, {0, 0, "Unknown"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string* found = labels.Find(c.type, c.subtype);
+        EXPECT_EQ(c.expected ? mpl::LocalizedLabel(c.expected) : std::string("(empty)"),
+                  found ? *found : std::string("(empty)"))
+            << c.type << " " << int{c.subtype};
+    }
+}
+
 TEST(GenericLabels, TextsLiveUntilTheSameRoutineRunsAgainOnTheSameThread)
 {
     const void* out = &out;
