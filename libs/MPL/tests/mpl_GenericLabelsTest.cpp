@@ -181,6 +181,9 @@ TEST(GenericLabels, TextsLiveUntilTheSameRoutineRunsAgainOnTheSameThread)
     const char* point = mdb_get_generic_pnt_lbl(0x2B, 1, &out);
     EXPECT_EQ(nullptr, out);
     const char* shield = mpl::IconText(0x01, false);
+    EXPECT_EQ(mpl::LocalizedLabel("I-"), shield);
+    // Calls of the other routines leave a routine's text alone.
+    EXPECT_EQ(mpl::LocalizedLabel("Lake"), area);
     // Each routine keeps one string per thread, reused by its next call.
     EXPECT_EQ(area, mdb_get_generic_area_lbl(0x50, 0));
     EXPECT_EQ(shield, mpl::IconText(0x02, false));
