@@ -83,6 +83,15 @@ RTE_clist_entry_tag* RTE_clist_find_seg(RTE_wa_type*, RTE_srch_wa_type* s,
     return RTE_closed_list_search(rte_clist_bucket(s, key.node_id), key, UTL_TRP_EQ);
 }
 
+RTE_clist_entry_tag* RTE_clist_find_seg_in_lists(RTE_wa_type*, RTE_srch_wa_type* s,
+                                                 RTE_closed_list_trp* buckets,
+                                                 const RTE_seg_id_type& key)
+{
+    if (buckets == nullptr)
+        return nullptr;
+    return RTE_closed_list_search(&buckets[key.node_id & s->clist_mask], key, UTL_TRP_EQ);
+}
+
 RTE_clist_entry_tag* rte_clist_find_first_node(RTE_wa_type*, RTE_srch_wa_type* s,
                                                std::uint32_t nodeId)
 {
@@ -469,15 +478,20 @@ int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_t
     if (present == closed)
     {
         rte_link_child(base, &closed->base);
+        (void)rte_log_clist_record(wa, closed);
         return 0;
     }
     if (present->base.cost > closed->base.cost)
     {
         rte_replace_closed_entry(wa, s, present, closed);
         rte_link_child(base, &closed->base);
+        if (rte_log_list_marker(wa, RTE_LOG_CLIST_REPLACED) == 0)
+            (void)rte_log_clist_record(wa, closed);
         return 0;
     }
     // The settled label is at least as cheap: the new one and its open children go.
+    if (rte_log_list_marker(wa, RTE_LOG_CLIST_KEPT) == 0)
+        (void)rte_log_clist_record(wa, closed);
     for (std::uint32_t c = closed->base.first_child; c != 0;)
     {
         auto* child = rte_treap::At<RTE_olist_entry_tag>(base, c);

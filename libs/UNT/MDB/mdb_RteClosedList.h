@@ -27,6 +27,11 @@ RTE_clist_entry_tag* rte_clist_add_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                          RTE_clist_entry_tag* entry);
 RTE_clist_entry_tag* RTE_clist_find_seg(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                         const RTE_seg_id_type& key);
+// The exact search of a key in a bucket array of the direction's size (its closed list, its
+// earlier snapshot or the scratch buckets); null without the array.
+RTE_clist_entry_tag* RTE_clist_find_seg_in_lists(RTE_wa_type* wa, RTE_srch_wa_type* s,
+                                                 RTE_closed_list_trp* buckets,
+                                                 const RTE_seg_id_type& key);
 // The first label of a node, and the label after a given one (the first with null).
 RTE_clist_entry_tag* rte_clist_find_first_node(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                                std::uint32_t nodeId);

@@ -282,6 +282,92 @@ TEST(RteClosedList, ClosingTheBestLabel)
     EXPECT_EQ(f.wa.heap.free_blocks, freeBefore);
 }
 
+// The log records written: kinds, each with its length; the answer the writer gives to the
+// markers (kinds 7, 10, 11).
+std::vector<std::pair<int, std::uint32_t>> gClosedTestLog;
+int gClosedTestMarkerAnswer = 0;
+
+int ClosedTestLogWriter(std::uint8_t kind, const void*, std::uint32_t length)
+{
+    gClosedTestLog.emplace_back(kind, length);
+    return kind == 7 || kind == 10 || kind == 11 ? gClosedTestMarkerAnswer : 0;
+}
+
+TEST(RteClosedList, ListChangesAreLoggedWhenEntryLoggingIsOn)
+{
+    using Log_t = std::vector<std::pair<int, std::uint32_t>>;
+    struct Case_t
+    {
+        const char* what;
+        std::uint32_t enabled;
+        int marker_answer;
+        Log_t log;
+    };
+    // Opening and closing a label, a dearer one (kept: 7, 10), a cheaper one (replacing: 11).
+    const Case_t cases[] = {
+        {"all written",
+         RTE_LOG_ENTRIES,
+         0,
+         {{6, 52}, {9, 40}, {6, 52}, {10, 4}, {9, 40}, {6, 52}, {11, 4}, {9, 40}}},
+        {"a marker answered 1",
+         RTE_LOG_ENTRIES,
+         1,
+         {{6, 52}, {9, 40}, {6, 52}, {10, 4}, {6, 52}, {11, 4}}},
+        {"entry logging off", RTE_LOG_REJECTIONS, 0, {}},
+    };
+    for (const Case_t& c : cases)
+    {
+        ClosedListFixture_t f;
+        const MDB_route_log_wa_type log{c.enabled, ClosedTestLogWriter};
+        f.wa.log = &log;
+        gClosedTestLog.clear();
+        gClosedTestMarkerAnswer = c.marker_answer;
+        RTE_srch_wa_type* s = &f.wa.fwd;
+        RTE_clist_entry_tag* anchor = f.Label(0x01000001, nullptr, RTE_NO_ADJ, RTE_LIST_ANCHOR, 0);
+        ASSERT_EQ(rte_clist_add_entry(&f.wa, s, anchor), anchor);
+        for (const std::uint32_t cost : {10u, 12u, 4u})
+        {
+            RTE_olist_entry_tag* o = rte_alloc_olist_entry(&f.wa, s);
+            o->base.node_id = 0x01000005;
+            o->base.parent = rte_entry_offset(f.Base(), anchor);
+            o->base.set_adj_id(7);
+            o->base.cost = cost;
+            o->base.set_list_state(RTE_LIST_CLOSED);
+            ASSERT_EQ(RTE_olist_add_entry(&f.wa, s, o), o) << c.what;
+            rte_child_cnt_incr(&anchor->base);
+            ASSERT_EQ(rte_clist_close_root(&f.wa, s, o), 0) << c.what;
+        }
+        EXPECT_EQ(gClosedTestLog, c.log) << c.what;
+        // A new open label dearer than one already open: the present one is kept.
+        RTE_olist_entry_tag* first = rte_alloc_olist_entry(&f.wa, s);
+        first->base.node_id = 0x01000009;
+        first->base.cost = 5;
+        ASSERT_EQ(RTE_olist_add_entry(&f.wa, s, first), first);
+        RTE_olist_entry_tag* dearer = rte_alloc_olist_entry(&f.wa, s);
+        dearer->base.node_id = 0x01000009;
+        dearer->base.cost = 6;
+        gClosedTestLog.clear();
+        EXPECT_EQ(RTE_olist_add_entry(&f.wa, s, dearer), first) << c.what;
+        const Log_t kept = c.enabled & RTE_LOG_ENTRIES ? Log_t{{7, 4}, {6, 52}} : Log_t{};
+        EXPECT_EQ(gClosedTestLog, kept) << c.what;
+        mdb_blk_heap_free(&f.wa.heap, dearer);
+        --s->olist_cnt;
+    }
+}
+
+TEST(RteClosedList, FindSegSearchesTheBucketArrayGiven)
+{
+    ClosedListFixture_t f;
+    RTE_srch_wa_type* s = &f.wa.fwd;
+    RTE_clist_entry_tag* e = f.Label(6, nullptr, 3, RTE_LIST_CLOSED, 0);
+    ASSERT_EQ(RTE_closed_list_insert(&f.scratch[6 & 3], e), e);
+    const RTE_seg_id_type key{6, RTE_NO_NODE, 3};
+    EXPECT_EQ(RTE_clist_find_seg_in_lists(&f.wa, s, f.scratch, key), e);
+    EXPECT_EQ(RTE_clist_find_seg_in_lists(&f.wa, s, s->clist, key), nullptr);
+    EXPECT_EQ(RTE_clist_find_seg_in_lists(&f.wa, s, nullptr, key), nullptr);
+    EXPECT_EQ(RTE_clist_find_seg(&f.wa, s, key), nullptr);
+}
+
 TEST(RteClosedList, FrontierPruningModes)
 {
     for (const int mode : {0, 1})
