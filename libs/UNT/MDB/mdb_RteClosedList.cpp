@@ -16,6 +16,17 @@ bool ClistHigher(const RTE_clist_entry_tag* a, const RTE_clist_entry_tag* b)
 {
     return rte_clist_higher(a, b);
 }
+
+// Takes the entry out of the bucket when it is filed there under its present key.
+void ClistTakeOut(RTE_closed_list_trp* bucket, RTE_clist_entry_tag* entry)
+{
+    const RTE_seg_id_type key = rte_treap::KeyOf(ClistBase(bucket), &entry->base);
+    if (RTE_closed_list_search(bucket, key, UTL_TRP_EQ) == entry)
+        RTE_closed_list_remove(bucket, entry);
+}
+
+// The seed bit of a label's state.
+constexpr std::uint16_t gcClistSeedBit = 1u << 8;
 } // namespace
 
 bool rte_clist_higher(const RTE_clist_entry_tag* a, const RTE_clist_entry_tag* b)
@@ -541,4 +552,80 @@ int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s)
     if (complete && s->pruned != 0)
         s->pruned = 0;
     return complete ? 1 : 0;
+}
+
+int rte_flip_reverse_entries(RTE_wa_type* wa, RTE_srch_wa_type* from, RTE_srch_wa_type* to,
+                             RTE_clist_entry_tag* tail, RTE_clist_entry_tag* label)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    if (from->clist == nullptr || to->clist_prev == nullptr || tail == nullptr || label == nullptr)
+        return 1;
+    const auto prevBucket = [to](std::uint32_t nodeId)
+    { return &to->clist_prev[nodeId & to->clist_mask]; };
+    RTE_clist_entry_tag* cur = label;
+    while (auto* parent = rte_treap::At<RTE_clist_entry_tag>(base, cur->base.parent))
+    {
+        // The entry now leads from its parent's node to the tail's.
+        ClistTakeOut(rte_clist_bucket(from, cur->base.node_id), cur);
+        rte_unlink_child(base, &cur->base);
+        cur->base.node_id = parent->base.node_id;
+        cur->base.parent = rte_entry_offset(base, tail);
+        rte_link_child(base, &cur->base);
+        RTE_clist_entry_tag* present = nullptr;
+        if (parent->base.list_state() == RTE_LIST_ANCHOR && parent->base.parent == 0)
+            present = RTE_closed_list_search(prevBucket(cur->base.node_id),
+                                             rte_treap::KeyOf(base, &cur->base), UTL_TRP_EQ);
+        if (present != nullptr && present != cur)
+        {
+            // The label an earlier pass left for this arrival stands for the flipped one.
+            auto* presentParent = rte_treap::At<RTE_clist_entry_tag>(base, present->base.parent);
+            ClistTakeOut(prevBucket(present->base.node_id), present);
+            rte_unlink_child(base, &present->base);
+            if (presentParent != nullptr && presentParent != tail)
+            {
+                ClistTakeOut(prevBucket(presentParent->base.node_id), presentParent);
+                rte_unlink_child(base, &presentParent->base);
+                for (std::uint32_t c = presentParent->base.first_child; c != 0;)
+                {
+                    auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+                    c = child->next_sibling;
+                    child->parent = 0;
+                }
+                rte_free_closed_entry(wa, presentParent);
+            }
+            rte_unlink_child(base, &cur->base);
+            rte_free_closed_entry(wa, cur);
+            present->base.parent = rte_entry_offset(base, tail);
+            rte_link_child(base, &present->base);
+            RTE_closed_list_insert(prevBucket(present->base.node_id), present);
+            tail = present;
+        }
+        else
+        {
+            RTE_closed_list_insert(prevBucket(cur->base.node_id), cur);
+            tail = cur;
+        }
+        cur = parent;
+    }
+    int result = 1;
+    if (cur->base.list_state() == RTE_LIST_ANCHOR)
+    {
+        const std::uint32_t node = rte_node_in_map(cur->base.node_id, wa->node_id_shift);
+        const bool onGoal =
+            to->goal != nullptr && (node == to->goal->node1 || node == to->goal->node2);
+        result = onGoal ? 0 : 1;
+    }
+    else
+        result = (tail->base.state & gcClistSeedBit) != 0 ? 0 : 1;
+    // The top goes; labels still below it lose their parent.
+    ClistTakeOut(rte_clist_bucket(from, cur->base.node_id), cur);
+    rte_unlink_child(base, &cur->base);
+    for (std::uint32_t c = cur->base.first_child; c != 0;)
+    {
+        auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+        c = child->next_sibling;
+        child->parent = 0;
+    }
+    rte_free_closed_entry(wa, cur);
+    return result;
 }

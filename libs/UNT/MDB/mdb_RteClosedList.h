@@ -68,3 +68,11 @@ RTE_clist_entry_tag* rte_replace_closed_entry(RTE_wa_type* wa, RTE_srch_wa_type*
 // when the direction was pruned) and drops the rest. 1 when the kept path reaches the seed
 // anchor (then the direction is no longer marked pruned).
 int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s);
+
+// Turns the path from the label up to its direction's top into labels of the other direction,
+// hung below tail and filed in to's earlier buckets (clist_prev); where the top is a seed
+// anchor, a label an earlier pass filed for the same arrival takes the flipped one's place. The
+// top is freed. 0 when the path ends where the route needs it: at a node of to's goal link (a
+// seed anchor on top), or at a seed label (any other top); else 1.
+int rte_flip_reverse_entries(RTE_wa_type* wa, RTE_srch_wa_type* from, RTE_srch_wa_type* to,
+                             RTE_clist_entry_tag* tail, RTE_clist_entry_tag* label);

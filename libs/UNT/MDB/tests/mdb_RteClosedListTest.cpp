@@ -368,6 +368,88 @@ TEST(RteClosedList, FindSegSearchesTheBucketArrayGiven)
     EXPECT_EQ(RTE_clist_find_seg(&f.wa, s, key), nullptr);
 }
 
+TEST(RteClosedList, FlippingAReversePathHangsItBelowTheTail)
+{
+    // The reverse path: anchor 0x10 <- 0x11 (adjacency 5) <- 0x12 (adjacency 6); the forward
+    // label at 0x12 is the tail.
+    struct Case_t
+    {
+        const char* what;
+        std::uint32_t goal_node;
+        bool earlier_label;
+        int result;
+    };
+    const Case_t cases[] = {
+        {"ends on the goal link", 0x10, false, 0},
+        {"ends elsewhere", 0x77, false, 1},
+        {"an earlier pass's label takes the place", 0x10, true, 0},
+    };
+    for (const Case_t& c : cases)
+    {
+        ClosedListFixture_t f;
+        RTE_closed_list_trp prev[4];
+        for (auto& b : prev)
+            RTE_closed_list_init(&b, &f.wa);
+        f.wa.fwd.clist_prev = prev;
+        MDB_rte_goal_type goal{};
+        goal.node1 = c.goal_node;
+        goal.node2 = RTE_NO_NODE;
+        f.wa.fwd.goal = &goal;
+        RTE_srch_wa_type* rev = &f.wa.rev;
+        const auto add = [&](RTE_srch_wa_type* s, RTE_clist_entry_tag* e)
+        { ASSERT_EQ(rte_clist_add_entry(&f.wa, s, e), e); };
+        RTE_clist_entry_tag* anchor = f.Label(0x01000010, nullptr, RTE_NO_ADJ, RTE_LIST_ANCHOR, 1);
+        RTE_clist_entry_tag* r1 = f.Label(0x01000011, anchor, 5, RTE_LIST_SOLUTION, 1);
+        RTE_clist_entry_tag* r2 = f.Label(0x01000012, r1, 6, RTE_LIST_SOLUTION, 0);
+        for (RTE_clist_entry_tag* e : {anchor, r1, r2})
+            add(rev, e);
+        RTE_clist_entry_tag* tail = f.Label(0x01000012, nullptr, RTE_NO_ADJ, RTE_LIST_SOLUTION, 0);
+        add(&f.wa.fwd, tail);
+        RTE_clist_entry_tag* earlier = nullptr;
+        if (c.earlier_label)
+        {
+            RTE_clist_entry_tag* p = f.Label(0x01000011, nullptr, 9, RTE_LIST_CLOSED, 1);
+            earlier = f.Label(0x01000010, p, 5, RTE_LIST_CLOSED, 0);
+            ASSERT_EQ(RTE_closed_list_insert(&prev[p->base.node_id & 3], p), p);
+            ASSERT_EQ(RTE_closed_list_insert(&prev[earlier->base.node_id & 3], earlier), earlier);
+        }
+        EXPECT_EQ(rte_flip_reverse_entries(&f.wa, rev, &f.wa.fwd, tail, r2), c.result) << c.what;
+        // 0x12's label now arrives at 0x11 from the tail, 0x11's at 0x10 from it.
+        RTE_clist_entry_tag* first =
+            RTE_clist_find_seg_in_lists(&f.wa, &f.wa.fwd, prev, {0x01000011, 0x01000012, 6});
+        EXPECT_EQ(first, r2) << c.what;
+        EXPECT_EQ(rte_entry_at(f.Base(), r2->base.parent), tail) << c.what;
+        RTE_clist_entry_tag* second =
+            RTE_clist_find_seg_in_lists(&f.wa, &f.wa.fwd, prev, {0x01000010, 0x01000011, 5});
+        EXPECT_EQ(second, c.earlier_label ? earlier : r1) << c.what;
+        ASSERT_NE(second, nullptr) << c.what;
+        EXPECT_EQ(rte_entry_at(f.Base(), second->base.parent), r2) << c.what;
+        EXPECT_EQ(rte_entry_at(f.Base(), r2->base.first_child), second) << c.what;
+        // The reverse list is empty; the earlier pass's parent is gone.
+        EXPECT_EQ(rte_clist_find_first_node(&f.wa, rev, 0x01000010), nullptr) << c.what;
+        EXPECT_EQ(rte_clist_find_first_node(&f.wa, rev, 0x01000011), nullptr) << c.what;
+        EXPECT_EQ(RTE_clist_find_seg_in_lists(&f.wa, &f.wa.fwd, prev, {0x01000011, RTE_NO_NODE, 9}),
+                  nullptr)
+            << c.what;
+    }
+    // A top that is no seed anchor: the route needs the last tail to be a seed label.
+    for (const bool seed : {true, false})
+    {
+        ClosedListFixture_t f;
+        RTE_closed_list_trp prev[4];
+        for (auto& b : prev)
+            RTE_closed_list_init(&b, &f.wa);
+        f.wa.fwd.clist_prev = prev;
+        RTE_clist_entry_tag* tail = f.Label(0x01000012, nullptr, RTE_NO_ADJ, RTE_LIST_CLOSED, 0);
+        if (seed)
+            tail->base.state |= 1u << 8;
+        RTE_clist_entry_tag* top = f.Label(0x01000013, nullptr, 4, RTE_LIST_CLOSED, 0);
+        ASSERT_EQ(rte_clist_add_entry(&f.wa, &f.wa.rev, top), top);
+        EXPECT_EQ(rte_flip_reverse_entries(&f.wa, &f.wa.rev, &f.wa.fwd, tail, top), seed ? 0 : 1);
+        EXPECT_EQ(rte_clist_find_first_node(&f.wa, &f.wa.rev, 0x01000013), nullptr);
+    }
+}
+
 TEST(RteClosedList, FrontierPruningModes)
 {
     for (const int mode : {0, 1})
