@@ -1,6 +1,9 @@
 #include "UNT/MDB/mdb_RteClosedList.h"
 
+#include "UNT/MDB/mdb_RteMapCache.h"
+#include "UNT/MDB/mdb_RteNodeAccess.h"
 #include "UNT/MDB/mdb_RteTreap.h"
+#include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
 #include <cstring>
@@ -628,4 +631,87 @@ int rte_flip_reverse_entries(RTE_wa_type* wa, RTE_srch_wa_type* from, RTE_srch_w
     }
     rte_free_closed_entry(wa, cur);
     return result;
+}
+
+namespace
+{
+// The adjacency by which a label arrived: from its parent's node over its link, read from the
+// map of its node. 1 without parent, link, map or adjacency.
+int ClistArrivingAdj(RTE_wa_type* wa, const RTE_list_entry_base_tag* label,
+                     MDB_adj_node_info_type* adj)
+{
+    const auto* parent = rte_treap::At<RTE_list_entry_base_tag>(wa->heap.buffer, label->parent);
+    if (parent == nullptr || label->adj_id() == RTE_NO_ADJ || wa->map_cache == nullptr)
+        return MDB_STATUS_FAILURE;
+    const std::uint32_t shift = wa->node_id_shift;
+    MDB_rte_nod_wa_type* map =
+        rte_get_map(wa->map_cache, static_cast<std::int16_t>(rte_node_map(label->node_id, shift)),
+                    true, wa->stats);
+    if (map == nullptr)
+        return MDB_STATUS_FAILURE;
+    return RTE_get_node_adjacency(wa->node_access, map, rte_node_in_map(parent->node_id, shift),
+                                  rte_node_in_map(label->node_id, shift), label->adj_id(), false,
+                                  adj);
+}
+
+// Open-entry flag fields taken from the arriving adjacency.
+constexpr std::uint32_t gcClistSpeedCatShift = 5;
+constexpr std::uint32_t gcClistAttr5Bit = 1u << 11;
+constexpr std::uint32_t gcClistLimitShift = 12;
+constexpr std::uint32_t gcClistUnitBit = 1u << 15;
+constexpr std::uint32_t gcClistKind8Bit = 1u << 16;
+constexpr std::uint16_t gcClistReverseBit = 1u << 6;
+} // namespace
+
+std::uint8_t get_in_bearing(RTE_wa_type* wa, const RTE_clist_entry_tag* label)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    const auto* entry = rte_treap::At<RTE_list_entry_base_tag>(base, label->base.parent);
+    // A label at a map edge has no bearing of its own: its parent's parent arrived by road.
+    if (entry != nullptr && !rte_same_map(entry->node_id, label->base.node_id, wa->node_id_shift))
+        entry = rte_treap::At<RTE_list_entry_base_tag>(base, entry->parent);
+    MDB_adj_node_info_type adj;
+    if (entry == nullptr || ClistArrivingAdj(wa, entry, &adj) != MDB_STATUS_SUCCESS)
+        return 0;
+    return adj.bearing;
+}
+
+RTE_olist_entry_tag* convert_clist_to_olist(RTE_wa_type* wa, bool forward,
+                                            const RTE_clist_entry_tag* label)
+{
+    RTE_srch_wa_type* s = forward ? &wa->fwd : &wa->rev;
+    RTE_olist_entry_tag* open = rte_alloc_olist_entry(wa, s);
+    if (open == nullptr)
+        return nullptr;
+    open->base = label->base;
+    MDB_adj_node_info_type adj;
+    if (ClistArrivingAdj(wa, &label->base, &adj) != MDB_STATUS_SUCCESS)
+    {
+        --s->olist_cnt;
+        mdb_blk_heap_free(&wa->heap, open);
+        return nullptr;
+    }
+    const std::uint32_t f = adj.adj_flags;
+    const std::uint32_t attr = adj.link_attr;
+    std::uint32_t flags = std::max(f >> 11 & 7u, f >> 28 & 7u);
+    if (forward)
+        flags |= RTE_OFLAG_FORWARD;
+    flags |= (f >> 14 & 7u) << gcClistSpeedCatShift;
+    if (f & 0x4u)
+        flags |= RTE_OFLAG_LINK_DIR;
+    if (attr & 0x20u)
+        flags |= gcClistAttr5Bit;
+    flags |= (attr & 7u) << gcClistLimitShift;
+    if (attr & 0x8u)
+        flags |= gcClistUnitBit;
+    if ((attr >> 10 & 0x1Fu) == 8)
+        flags |= gcClistKind8Bit;
+    open->flags = flags;
+    if (forward)
+        open->base.state = static_cast<std::uint16_t>(open->base.state & ~gcClistReverseBit);
+    else
+        open->base.state = static_cast<std::uint16_t>(open->base.state | gcClistReverseBit);
+    const std::uint8_t in = get_in_bearing(wa, label);
+    open->in_turn = static_cast<std::uint8_t>(forward ? adj.bearing - in : in - adj.bearing);
+    return open;
 }

@@ -76,3 +76,12 @@ int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s);
 // seed anchor on top), or at a seed label (any other top); else 1.
 int rte_flip_reverse_entries(RTE_wa_type* wa, RTE_srch_wa_type* from, RTE_srch_wa_type* to,
                              RTE_clist_entry_tag* tail, RTE_clist_entry_tag* label);
+
+// The bearing (1/256 turn) of the adjacency by which the label's parent arrived (the
+// grandparent's when the parent lies in another map); 0 when there is none or it cannot be read.
+std::uint8_t get_in_bearing(RTE_wa_type* wa, const RTE_clist_entry_tag* label);
+// A temporary open label of the direction standing for the settled label, with the flags and
+// turn of its arriving adjacency and no estimate; null when no entry can be had or the
+// adjacency cannot be read (nothing is left allocated then).
+RTE_olist_entry_tag* convert_clist_to_olist(RTE_wa_type* wa, bool forward,
+                                            const RTE_clist_entry_tag* label);

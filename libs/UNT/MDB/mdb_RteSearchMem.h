@@ -123,6 +123,8 @@ struct RTE_open_list_trp
 };
 
 struct RTE_wa_type;
+struct RTE_map_cache_type;
+struct RTE_node_access_type;
 
 struct RTE_closed_list_trp
 {
@@ -193,6 +195,10 @@ struct RTE_wa_type
     MDB_rte_stats_type* stats;
     // The route-calculation log, or null.
     const MDB_route_log_wa_type* log;
+    // The maps of the search (a node id's map index is its cache index) and the node readers'
+    // caches; either may be null.
+    RTE_map_cache_type* map_cache;
+    const RTE_node_access_type* node_access;
 };
 
 // Entry at an offset of the heap's buffer (null for 0), and the offset of an entry.
