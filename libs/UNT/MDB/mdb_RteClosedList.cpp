@@ -28,6 +28,17 @@ void ClistTakeOut(RTE_closed_list_trp* bucket, RTE_clist_entry_tag* entry)
         RTE_closed_list_remove(bucket, entry);
 }
 
+// Clears the parent of every label still below an entry that goes.
+void ClistOrphanChildren(std::uint8_t* base, const RTE_list_entry_base_tag* entry)
+{
+    for (std::uint32_t c = entry->first_child; c != 0;)
+    {
+        auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+        c = child->next_sibling;
+        child->parent = 0;
+    }
+}
+
 // The seed bit of a label's state.
 constexpr std::uint16_t gcClistSeedBit = 1u << 8;
 } // namespace
@@ -588,12 +599,7 @@ int rte_flip_reverse_entries(RTE_wa_type* wa, RTE_srch_wa_type* from, RTE_srch_w
             {
                 ClistTakeOut(prevBucket(presentParent->base.node_id), presentParent);
                 rte_unlink_child(base, &presentParent->base);
-                for (std::uint32_t c = presentParent->base.first_child; c != 0;)
-                {
-                    auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
-                    c = child->next_sibling;
-                    child->parent = 0;
-                }
+                ClistOrphanChildren(base, &presentParent->base);
                 rte_free_closed_entry(wa, presentParent);
             }
             rte_unlink_child(base, &cur->base);
@@ -623,12 +629,7 @@ int rte_flip_reverse_entries(RTE_wa_type* wa, RTE_srch_wa_type* from, RTE_srch_w
     // The top goes; labels still below it lose their parent.
     ClistTakeOut(rte_clist_bucket(from, cur->base.node_id), cur);
     rte_unlink_child(base, &cur->base);
-    for (std::uint32_t c = cur->base.first_child; c != 0;)
-    {
-        auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
-        c = child->next_sibling;
-        child->parent = 0;
-    }
+    ClistOrphanChildren(base, &cur->base);
     rte_free_closed_entry(wa, cur);
     return result;
 }

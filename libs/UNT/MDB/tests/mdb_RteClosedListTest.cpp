@@ -359,6 +359,8 @@ TEST(RteClosedList, FindSegSearchesTheBucketArrayGiven)
 {
     ClosedListFixture_t f;
     RTE_srch_wa_type* s = &f.wa.fwd;
+    for (auto& b : f.scratch)
+        RTE_closed_list_init(&b, &f.wa);
     RTE_clist_entry_tag* e = f.Label(6, nullptr, 3, RTE_LIST_CLOSED, 0);
     ASSERT_EQ(RTE_closed_list_insert(&f.scratch[6 & 3], e), e);
     const RTE_seg_id_type key{6, RTE_NO_NODE, 3};
