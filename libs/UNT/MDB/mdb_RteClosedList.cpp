@@ -155,7 +155,7 @@ void rte_clist_child_dropped(RTE_wa_type* wa, RTE_srch_wa_type* s, std::uint32_t
     if (parent == nullptr)
         return;
     rte_child_cnt_decr(&parent->base);
-    if (parent->base.list_state() != RTE_LIST_OPEN)
+    if (parent->base.list_state() != RTE_LIST_OPEN && s->clist != nullptr)
         RTE_closed_list_propagate(rte_clist_bucket(s, parent->base.node_id), parent);
 }
 

@@ -1,5 +1,7 @@
 #include "UNT/MDB/mdb_RteOpenList.h"
 
+#include "UNT/MDB/mdb_RteClosedList.h"
+
 #include "UNT/MDB/mdb_RteTreap.h"
 
 namespace
@@ -124,9 +126,8 @@ RTE_olist_entry_tag* RTE_olist_add_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
             return r;
         }
         RTE_open_list_remove(&s->olist, r);
-        if (auto* parent =
-                static_cast<RTE_list_entry_base_tag*>(rte_entry_at(base, r->base.parent)))
-            rte_child_cnt_decr(parent);
+        // The parent may have become a dead end: it moves up in its bucket.
+        rte_clist_child_dropped(wa, s, r->base.parent);
         rte_unlink_child(base, &r->base);
         --s->olist_cnt;
         mdb_blk_heap_free(&wa->heap, r);

@@ -355,6 +355,35 @@ TEST(RteClosedList, ListChangesAreLoggedWhenEntryLoggingIsOn)
     }
 }
 
+TEST(RteClosedList, ACheaperOpenDuplicateLiftsTheParentThatBecameADeadEnd)
+{
+    ClosedListFixture_t f;
+    RTE_srch_wa_type* s = &f.wa.fwd;
+    // Two settled labels of one bucket with a live child each; the later sits below.
+    RTE_clist_entry_tag* first = f.Label(4, nullptr, 1, RTE_LIST_CLOSED, 1);
+    RTE_clist_entry_tag* later = f.Label(8, nullptr, 2, RTE_LIST_CLOSED, 1);
+    ASSERT_EQ(rte_clist_add_entry(&f.wa, s, first), first);
+    ASSERT_EQ(rte_clist_add_entry(&f.wa, s, later), later);
+    ASSERT_EQ(f.Root(8), first);
+    const auto open = [&](std::uint32_t cost)
+    {
+        RTE_olist_entry_tag* o = rte_alloc_olist_entry(&f.wa, s);
+        o->base.node_id = 9;
+        o->base.parent = rte_entry_offset(f.Base(), later);
+        o->base.set_adj_id(3);
+        o->base.cost = cost;
+        return o;
+    };
+    RTE_olist_entry_tag* dear = open(20);
+    ASSERT_EQ(RTE_olist_add_entry(&f.wa, s, dear), dear);
+    RTE_olist_entry_tag* cheap = open(10);
+    ASSERT_EQ(RTE_olist_add_entry(&f.wa, s, cheap), cheap);
+    // The dearer label went: its parent counts no live child until the caller counts the new
+    // one, and is the bucket's root meanwhile.
+    EXPECT_EQ(later->base.child_cnt(), 0u);
+    EXPECT_EQ(f.Root(8), later);
+}
+
 TEST(RteClosedList, FindSegSearchesTheBucketArrayGiven)
 {
     ClosedListFixture_t f;
