@@ -18,7 +18,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
 namespace
 {
@@ -48,7 +47,8 @@ struct PcodeFndrName_t
 // postcode text.
 struct PcodeFndrMapInfo_t
 {
-    std::vector<PcodeFndrName_t> names;
+    PcodeFndrName_t names[gcMdrPcodeFndrMaxLabels];
+    std::uint32_t name_count;
     char pcode[gcMdrLabelBuffer];
 };
 
@@ -80,9 +80,9 @@ int PcodeFndrNearestRoad(MDB_work_area_tag_type* map, const scposn_type& at,
 // The street label ids of the road from the link on: slots 0 to 3 of each link, moving to the
 // road's next link after a fourth label, until an empty slot, the road's end or the limit.
 int PcodeFndrStreetLabels(MDB_work_area_tag_type* map, std::uint32_t link,
-                          std::vector<std::uint32_t>* labels)
+                          std::uint32_t labels[gcMdrPcodeFndrMaxLabels], std::uint32_t* count)
 {
-    labels->clear();
+    *count = 0;
     std::unique_ptr<mdb_uadr_hdr_type> address;
     while (link != gcPcodeFndrNone)
     {
@@ -95,8 +95,8 @@ int PcodeFndrStreetLabels(MDB_work_area_tag_type* map, std::uint32_t link,
         {
             if (slot.label == 0 || slot.label == gcPcodeFndrNone)
                 return MDB_STATUS_SUCCESS;
-            labels->push_back(slot.label);
-            if (labels->size() == gcMdrPcodeFndrMaxLabels)
+            labels[(*count)++] = slot.label;
+            if (*count == gcMdrPcodeFndrMaxLabels)
                 return MDB_STATUS_SUCCESS;
         }
         if (mdb_adr_is_frmt2(map))
@@ -137,19 +137,20 @@ int PcodeFndrReadMap(MDB_work_area_tag_type* map, const MDB_mdr_upcode_fndr_type
         return status;
     if (nearest.lbl_offset != gcPcodeFndrNone || nearest.lnk_id == gcPcodeFndrNone)
         return MDB_STATUS_NOTHING;
-    std::vector<std::uint32_t> labels;
-    status = PcodeFndrStreetLabels(map, nearest.lnk_id, &labels);
+    std::uint32_t labels[gcMdrPcodeFndrMaxLabels];
+    std::uint32_t count = 0;
+    status = PcodeFndrStreetLabels(map, nearest.lnk_id, labels, &count);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    if (labels.empty() || !has_pcode)
+    if (count == 0 || !has_pcode)
         return MDB_STATUS_NOTHING;
     status = MDB_get_lbl_id_ex(map, &pcode, MDB_LBL_KIND_POSTCODE, info->pcode, sizeof info->pcode,
                                MDB_LBL_MAP_CODE_PAGE, nullptr);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     // The names are read now, so that the rounds need not hold the map while they borrow maps.
-    info->names.resize(labels.size());
-    for (std::size_t k = 0; k < labels.size(); ++k)
+    info->name_count = count;
+    for (std::uint32_t k = 0; k < count; ++k)
     {
         PcodeFndrName_t& name = info->names[k];
         std::uint32_t label = labels[k];
@@ -205,11 +206,15 @@ int PcodeFndrRound(MDB_mdr_work_area_type* wa, const PcodeFndrName_t& name,
         return MDB_STATUS_SUCCESS;
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    std::vector<MDB_mdr_strt_mtch_type> entries(std::max<std::uint32_t>(wa->map_tbl.count, 1));
+    const std::uint32_t capacity = std::max<std::uint32_t>(wa->map_tbl.count, 1);
+    const std::unique_ptr<MDB_mdr_strt_mtch_type[]> entries(new (std::nothrow)
+                                                                MDB_mdr_strt_mtch_type[capacity]);
+    if (!entries)
+        return MDB_STATUS_LIMIT;
     std::uint32_t entry_count = 0;
-    status = MDB_mdr_get_street_mtch_list(
-        wa, static_cast<std::uint32_t>(exact_first) + 1, entries.data(), &entry_count,
-        static_cast<std::uint32_t>(entries.size()), nullptr, 0, true, &selector, true, nullptr);
+    status = MDB_mdr_get_street_mtch_list(wa, static_cast<std::uint32_t>(exact_first) + 1,
+                                          entries.get(), &entry_count, capacity, nullptr, 0, true,
+                                          &selector, true, nullptr);
     // A list as long as the member maps is full, not short.
     if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
         return status;
@@ -217,7 +222,7 @@ int PcodeFndrRound(MDB_mdr_work_area_type* wa, const PcodeFndrName_t& name,
     const MDB_srch_prg_cb_type callback = wa->prg_cb;
     wa->prg_cb = nullptr;
     status =
-        MDB_mdr_adr_srch(wa, entries.data(), entry_count, number, &selector, pcode_rnum, scratch,
+        MDB_mdr_adr_srch(wa, entries.get(), entry_count, number, &selector, pcode_rnum, scratch,
                          scratch_count, line, line_count, map_results, map_count, 1, nullptr, 0);
     wa->prg_cb = callback;
     return status;
@@ -288,7 +293,7 @@ int MDB_mdr_pcode_fndr_adr_srch(MDB_mdr_work_area_type* wa, const char* number,
     const MDB_mdr_area_sel_type selector{finder.region, (wa->pcode_fndr_blk_tbl.flags & 0x20)
                                                             ? MDB_MDR_SEL_CNTRY
                                                             : MDB_MDR_SEL_STATE};
-    PcodeFndrMapInfo_t info;
+    PcodeFndrMapInfo_t info{};
     status = mdb_mdr_borrow_map(wa, finder.map_rnum);
     if (status != MDB_STATUS_SUCCESS)
         return status;
@@ -305,7 +310,7 @@ int MDB_mdr_pcode_fndr_adr_srch(MDB_mdr_work_area_type* wa, const char* number,
                                   &map_user);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const auto names = static_cast<std::uint32_t>(info.names.size());
+    const std::uint32_t names = info.name_count;
     for (std::uint32_t k = 0; k < names && status == MDB_STATUS_SUCCESS; ++k)
     {
         status = PcodeFndrRound(wa, info.names[k], selector, number, pcode_rnum, scratch,
