@@ -8,6 +8,7 @@
 #include "TDB/tdb_ProductDir.h"
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/mdb_NextExit.h"
 #include "UNT/MDB/mdb_NrstNodes.h"
 #include "UNT/MDB/mdb_Seams.h"
 
@@ -23,8 +24,10 @@ constexpr std::uint32_t gcMapRoutingUnrouted = 0x120001;
 // Points decoded per line by the link readers here.
 constexpr std::uint16_t gcMapRoutingPointCap = 257;
 
-// Bytes of each text of the next exit sign.
-constexpr unsigned int gcMapRoutingSignTextBytes = 150;
+// Characters of each text buffer of the next exit sign: the engine writes at most its length
+// in bytes / 4 - 1 characters and needs one byte past its length, so a length of 148 bytes
+// (36 characters) fits a buffer of 38.
+constexpr std::size_t gcMapRoutingSignTextChars = 38;
 
 // A heading in degrees as 1/256 turn, rounded half away from zero and kept to 8 bits.
 std::uint8_t MapRoutingHeadingByte(double degrees)
@@ -160,22 +163,25 @@ bool Map_t::GetNextExit(const MDB_nrst_linfo_type& info, const geo::Position_t& 
 {
     const MapRoutingWorkAreaCopy copy(WorkArea());
     const MDB_nrst_linfo_type chosen = info;
+    MDB_rte_start_info_type start{};
+    start.posn.cvt(position);
+    start.cand = &chosen;
+    start.heading = MapRoutingHeadingByte(heading);
+    start.heading_test = 1;
+    start.road_side = 1;
+    Line_t line;
     MDB_rte_nxt_sign_sws_type state{};
-    state.work_area = copy.Get();
-    state.start.posn.cvt(position);
-    state.start.cand = &chosen;
-    state.start.heading = MapRoutingHeadingByte(heading);
-    state.start.heading_test = 1;
-    state.start.road_side = 1;
-    constexpr std::size_t chars = gcMapRoutingSignTextBytes / sizeof(wchar_t);
-    wchar_t texts[3][chars] = {};
+    state.wa = copy.Get();
+    state.strt_info = &start;
+    state.line = &line.main;
+    wchar_t texts[3][gcMapRoutingSignTextChars] = {};
+    constexpr auto length = static_cast<unsigned int>(sizeof texts[0] - sizeof(wchar_t));
     const wchar_t input[1] = {};
     unsigned char flagByte = 0;
     const int found = mdb_seams().get_nxt_road_sign_along_road(
-        &state, texts[0], gcMapRoutingSignTextBytes, texts[1], gcMapRoutingSignTextBytes, texts[2],
-        gcMapRoutingSignTextBytes, input, &flagByte);
+        &state, texts[0], length, texts[1], length, texts[2], length, input, &flagByte);
     for (auto& text : texts)
-        text[chars - 1] = 0;
+        text[gcMapRoutingSignTextChars - 1] = 0;
     firstText = texts[0];
     secondText = texts[1];
     thirdText = texts[2];

@@ -8,6 +8,7 @@
 
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_ScratchFolder.h"
+#include "UNT/MDB/mdb_NextExit.h"
 #include "UNT/MDB/mdb_NrstNodes.h"
 #include "UNT/MDB/mdb_Seams.h"
 #include "mapwriter/mdbw_EntryPoint.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace
@@ -158,17 +160,24 @@ struct MapRoutingSignSeen
 {
     MDB_rte_start_info_type start{};
     std::uint32_t line_id = 0;
+    bool work_area_and_line = false;
 };
 MapRoutingSignSeen gMapRoutingSign;
 
-// A sign "EXIT 12" / "A" / "" with the flag set, recording the input it was given.
+// A sign "EXIT 12" / "A" / "x..." with the flag set, recording the input it was given. The
+// third text is as long as its length allows, and the byte past the length (which the engine's
+// search may write) is written too.
 int MapRoutingSign(MDB_rte_nxt_sign_sws_type* state, void* first, unsigned int, void* second,
-                   unsigned int, void*, unsigned int, const void*, unsigned char* flag)
+                   unsigned int, void* third, unsigned int thirdLength, const void*,
+                   unsigned char* flag)
 {
-    gMapRoutingSign.start = state->start;
-    gMapRoutingSign.line_id = state->start.cand->line_id;
+    gMapRoutingSign.start = *state->strt_info;
+    gMapRoutingSign.line_id = state->strt_info->cand->line_id;
+    gMapRoutingSign.work_area_and_line = state->wa != nullptr && state->line != nullptr;
     std::wcscpy(static_cast<wchar_t*>(first), L"EXIT 12");
     std::wcscpy(static_cast<wchar_t*>(second), L"A");
+    std::memset(third, 0, thirdLength + 1);
+    std::wmemset(static_cast<wchar_t*>(third), L'x', thirdLength / sizeof(wchar_t) - 1);
     *flag = 1;
     return 1;
 }
@@ -194,7 +203,7 @@ TEST(MapRouting, NextExitTurnsTheHeadingIntoABytePassingEngineTexts)
     const geo::Position_t at(geo::Semicircle_t(0x1000 * 256), geo::Semicircle_t(0x1080 * 256));
     std::wstring first, second, third;
     bool flag = true;
-    // Without route guidance there is no sign.
+    // The engine's search finds no junction ahead on this map.
     EXPECT_FALSE(map.GetNextExit(info, at, 90.0, first, second, third, flag));
     EXPECT_TRUE(first.empty());
     EXPECT_FALSE(flag);
@@ -215,9 +224,11 @@ TEST(MapRouting, NextExitTurnsTheHeadingIntoABytePassingEngineTexts)
     EXPECT_EQ(gMapRoutingSign.start.road_side, 1);
     EXPECT_EQ(gMapRoutingSign.start.posn.lat, 0x1000 * 256);
     EXPECT_EQ(gMapRoutingSign.line_id, 0x20001u);
+    EXPECT_TRUE(gMapRoutingSign.work_area_and_line);
     EXPECT_EQ(first, L"EXIT 12");
     EXPECT_EQ(second, L"A");
-    EXPECT_EQ(third, L"");
+    // The engine's 150-byte texts hold 36 characters.
+    EXPECT_EQ(third, std::wstring(36, L'x'));
     EXPECT_TRUE(flag);
     mdb_seams() = saved;
 }

@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_NextExit.h"
 
 #include "UNT/MDB/mdb_CodePage.h"
+#include "UNT/MDB/mdb_NrstNodes.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteStraight.h"
 #include "UNT/MDB/mdb_Seams.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 
 namespace
 {
@@ -18,8 +20,22 @@ namespace
 constexpr std::uint32_t kNextExitStrSize = 151;
 // Adjacencies asked for at the junction ahead.
 constexpr std::uint8_t kNextExitAdjs = 6;
+// The points read per line by the nearest-road search.
+constexpr std::uint16_t kNextExitLinePoints = 0x101;
 
-MDB_nxt_sign_nrst_fn gNextExitNrst = nullptr;
+// The engine's route-end search places the point; it changes and restores fields of the start
+// record, which the caller owns, so it works on a copy.
+int NextExitEngineNrst(MDB_work_area_tag_type* wa, const MDB_rte_start_info_type* start,
+                       MDB_uline_type* line, std::uint16_t flags, MDB_nrst_linfo_type* nearest,
+                       MDB_rte_goal_type* goal)
+{
+    if (!start)
+        return MDB_STATUS_FAILURE;
+    MDB_rte_start_info_type copy = *start;
+    return MDB_get_nrst_nodes(wa, &copy, line, flags, nearest, goal);
+}
+
+MDB_nxt_sign_nrst_fn gNextExitNrst = NextExitEngineNrst;
 
 // Closes the routing node work area on every return.
 struct NextExitNodWa_t
@@ -71,9 +87,9 @@ void NextExitClear(void* buf)
 }
 } // namespace
 
-void MDB_set_nxt_sign_nrst(MDB_nxt_sign_nrst_fn search)
+MDB_nxt_sign_nrst_fn MDB_set_nxt_sign_nrst(MDB_nxt_sign_nrst_fn search)
 {
-    gNextExitNrst = search;
+    return std::exchange(gNextExitNrst, search);
 }
 
 int get_node_index(MDB_work_area_tag_type* wa, MDB_rte_nod_wa_type* nod_wa, std::uint32_t node,
@@ -226,8 +242,8 @@ std::uint8_t MDB_get_nxt_road_sign_along_road(MDB_rte_nxt_sign_sws_type* s, void
     std::memcpy(sep, wide, chars * 4);
     mdb_cnvt_str_from_sys_frmt(sep, sizeof sep, wa->lbl.code_page);
 
-    if (!gNextExitNrst ||
-        gNextExitNrst(wa, s->strt_info, s->line, 0x101, &s->nrst, &s->goal) != MDB_STATUS_SUCCESS)
+    if (!gNextExitNrst || gNextExitNrst(wa, s->strt_info, s->line, kNextExitLinePoints, &s->nrst,
+                                        &s->goal) != MDB_STATUS_SUCCESS)
         return 0;
     std::uint32_t ahead = 0, behind = 0;
     const bool to1 = s->goal.flags >> 1 & 1, to2 = s->goal.flags >> 2 & 1;

@@ -17,7 +17,8 @@ struct MDB_uline_type;
 struct MDB_rte_start_info_type;
 
 // The caller's work record (one caller at a time). The caller sets wa (with the map open),
-// strt_info and line; the rest is scratch.
+// strt_info and line (a line record the nearest-road search reads up to 257 points into); the
+// rest is scratch.
 struct MDB_rte_nxt_sign_sws_type
 {
     MDB_work_area_tag_type* wa;
@@ -48,8 +49,10 @@ using MDB_nxt_sign_nrst_fn = int (*)(MDB_work_area_tag_type* work_area,
                                      const MDB_rte_start_info_type* start, MDB_uline_type* line,
                                      std::uint16_t flags, MDB_nrst_linfo_type* nearest,
                                      MDB_rte_goal_type* goal);
-// Installs the nearest-road search (null: none, every call then finds nothing).
-void MDB_set_nxt_sign_nrst(MDB_nxt_sign_nrst_fn search);
+// Installs the nearest-road search and returns the one it replaces. The engine's route-end
+// search (MDB_get_nrst_nodes, on a copy of the start record) is installed first; null: none,
+// every call then finds nothing.
+MDB_nxt_sign_nrst_fn MDB_set_nxt_sign_nrst(MDB_nxt_sign_nrst_fn search);
 
 // 1 when a sign was found and its texts built, else 0. Each buffer must hold its length plus
 // one byte, and at least 4 bytes. The buffers always end up holding system text (wide, 4 bytes

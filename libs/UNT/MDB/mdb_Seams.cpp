@@ -8,6 +8,7 @@
 #include "UNT/MDB/mdb_NearestSeg.h"
 #include "UNT/MDB/mdb_NetDistance.h"
 #include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/mdb_NextExit.h"
 #include "UNT/MDB/mdb_NrstLines.h"
 #include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
@@ -48,13 +49,13 @@ MDB_seams_type SeamsDefaults()
     s.nearest_segpnt = mdb_nearest_segpnt;
     s.set_srch_prg_cb = MDB_set_srch_prg_cb;
     s.substr_make_alphanum = mdb_substr_make_alphanum;
-    s.get_nxt_road_sign_along_road = [](MDB_rte_nxt_sign_sws_type*, void*, unsigned int, void*,
-                                        unsigned int, void*, unsigned int, const void*,
-                                        unsigned char* flag)
+    s.get_nxt_road_sign_along_road =
+        [](MDB_rte_nxt_sign_sws_type* state, void* first, unsigned int first_size, void* second,
+           unsigned int second_size, void* third, unsigned int third_size, const void* input,
+           unsigned char* flag) -> int
     {
-        if (flag)
-            *flag = 0;
-        return 0;
+        return MDB_get_nxt_road_sign_along_road(state, first, first_size, second, second_size,
+                                                third, third_size, input, flag);
     };
     s.match_chinese = [](MDB_work_area_tag_type*, const char*, const char*) -> const char*
     { return nullptr; };

@@ -78,8 +78,8 @@ struct MDB_seams_type
                                  const char* text);
 
     // Route guidance (subsystem 29): the next road sign ahead of a route point, its three texts
-    // (wchar_t, each at most its size in bytes) and flag; non-zero when a sign was found. "No
-    // sign" until route guidance installs its own.
+    // (wchar_t; each buffer holds its size plus one byte, and at least 4 bytes) and flag;
+    // non-zero when a sign was found. The engine's own search (MDB_get_nxt_road_sign_along_road).
     int (*get_nxt_road_sign_along_road)(MDB_rte_nxt_sign_sws_type* state, void* first,
                                         unsigned int first_size, void* second,
                                         unsigned int second_size, void* third,

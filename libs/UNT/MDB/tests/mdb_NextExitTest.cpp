@@ -1,8 +1,10 @@
 #include "UNT/MDB/mdb_NextExit.h"
 
+#include "UNT/MDB/mdb_NrstNodes.h"
 #include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_RoadSign.h"
+#include "mdb_NrstTestSupport.h"
 #include "mdb_RoadSignTestMap.h"
 
 #include <gtest/gtest.h>
@@ -135,13 +137,13 @@ protected:
         mSaved = mdb_seams();
         mdb_seams().get_node_adj_list = ExitTestAdjacency;
         mdb_seams().open_rte_nod_work_area = ExitTestOpen;
-        MDB_set_nxt_sign_nrst(ExitTestNearest);
+        mSavedNrst = MDB_set_nxt_sign_nrst(ExitTestNearest);
         gExitBend = false;
     }
     ~NextExit() override
     {
         mdb_seams() = mSaved;
-        MDB_set_nxt_sign_nrst(nullptr);
+        MDB_set_nxt_sign_nrst(mSavedNrst);
     }
 
     // Runs the search with 150-byte texts; the exit text as narrow text.
@@ -149,6 +151,8 @@ protected:
     {
         mSws = std::make_unique<MDB_rte_nxt_sign_sws_type>();
         mSws->wa = mMap->Wa();
+        mSws->strt_info = &mStart;
+        mSws->line = &mLine.line;
         wchar_t e[38], r[38], d[38];
         const std::uint8_t result =
             MDB_get_nxt_road_sign_along_road(mSws.get(), e, 150, r, 150, d, 150, separator, ramp);
@@ -163,6 +167,9 @@ protected:
     std::unique_ptr<mdbt::SignTestMap_t> mMap;
     std::unique_ptr<MDB_rte_nxt_sign_sws_type> mSws;
     MDB_seams_type mSaved{};
+    MDB_nxt_sign_nrst_fn mSavedNrst = nullptr;
+    MDB_rte_start_info_type mStart{};
+    mdbt::NrstLine_t mLine;
 };
 
 TEST_F(NextExit, FirstSignedBranchWinsElseTheSecond)
@@ -209,6 +216,54 @@ TEST_F(NextExit, BendAndUnknownDirectionGiveNothing)
     gExitBend = false;
     MDB_set_nxt_sign_nrst(nullptr);
     EXPECT_EQ(Run(&exit, &ramp), 0);
+}
+
+// The installed search is the engine's route-end search: it places the point on R between its
+// nodes, and the heading picks the node ahead.
+TEST_F(NextExit, EngineRouteEndSearchGivesTheDirectionOfTravel)
+{
+    Make({});
+    MDB_set_nxt_sign_nrst(mSavedNrst);
+    mdb_seams().check_goal_restrictions = [](MDB_rte_nod_wa_type*, MDB_rte_goal_type*,
+                                             const MDB_rte_start_info_type*) { return 0; };
+    MDB_ulnk_hdr_type h{};
+    h.link_id = gExitRoad;
+    ASSERT_EQ(MDB_get_lnk_hdr(mMap->Wa(), &h, 0), 0);
+    mdbt::NrstLine_t road;
+    ASSERT_EQ(MDB_get_lnk_1st_line(mMap->Wa(), &h, &road.line, 0x101), 0);
+    ASSERT_GE(road.line.ual.points.count, 2u);
+    MDB_nrst_linfo_type cand{};
+    cand.line_id = 0x20001;
+    cand.lnk_id = gExitRoad;
+    cand.seg_start = road.line.ual.points.items[0];
+    cand.seg_end = road.line.ual.points.items[1];
+    cand.nrst_posn.lat = cand.seg_start.lat / 2 + cand.seg_end.lat / 2;
+    cand.nrst_posn.lon = cand.seg_start.lon / 2 + cand.seg_end.lon / 2;
+    mStart.posn = cand.nrst_posn;
+    mStart.cand = &cand;
+    mStart.heading_test = 1;
+    mStart.road_side = 1;
+    const std::uint8_t along = mdb_rte_calc_seg_angle(&cand.seg_start, &cand.seg_end);
+    struct Case_t
+    {
+        std::uint8_t heading;
+        std::uint8_t result;
+        const char* exit;
+    } cases[] = {
+        // Toward node 11: the junction with the signed branches.
+        {along, 1, "1A2"},
+        // Toward node 10, where R ends alone.
+        {static_cast<std::uint8_t>(along + 128), 0, ""},
+    };
+    for (const Case_t& c : cases)
+    {
+        mStart.heading = c.heading;
+        std::string exit;
+        std::uint8_t ramp = 9;
+        EXPECT_EQ(Run(&exit, &ramp), c.result) << int(c.heading);
+        EXPECT_EQ(exit, c.exit) << int(c.heading);
+        EXPECT_EQ(mSws->nrst.lnk_id, gExitRoad);
+    }
 }
 
 // The joining rules over label records as the label reader delivers them.

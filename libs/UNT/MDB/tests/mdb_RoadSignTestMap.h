@@ -40,7 +40,10 @@ struct SignTestMap_t
         s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
         s[1] = {0, 1, 0, 0x1000, 0x800, 0x800, {}, 0};
         s[0].sections[2] = mdbw::ShapeRecord(0x06, 1, 0, 0, mdbw::EncodeDeltas({{0x20, 0}}));
-        s[1].sections[2] = mdbw::ShapeRecord(0x06, 1, 0, 0, mdbw::EncodeDeltas({{0x40, 0}}));
+        // The links' road line (NET-linked, with segment-point marks): three segment points, the
+        // middle one marked, as the default node bitmap has.
+        s[1].sections[2] = mdbw::ShapeRecord(0x06, 0xC00000, 0, 0,
+                                             mdbw::EncodeDeltas({{0x20, 1}, {0x20, 0}}, 15, true));
         mdbw::TileValues_t v;
         v.levels = {{0, 24, 0}, {1, 22, 0}};
         mdbw::PutSubdivisions(v, s);
