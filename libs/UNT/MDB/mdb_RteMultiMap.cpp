@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteMultiMap.h"
 
+#include "UNT/MDB/mdb_MmrRecords.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteNrstNode.h"
 #include "UNT/MDB/mdb_Status.h"
@@ -92,7 +93,101 @@ bool MultiMapNrstHit(RTE_multi_map_type* s, MDB_rte_nod_wa_type* map, const scpo
     return status == MDB_STATUS_SUCCESS &&
            (goal->node1 != kMultiMapNone || goal->node2 != kMultiMapNone);
 }
+// Whether the transit data lists a cached map; a read error is kept and passes the map over.
+bool MultiMapTransitListed(const RTE_multi_map_type* s, std::uint32_t map_id, int* error)
+{
+    if (s->transit == nullptr)
+        return true;
+    std::uint8_t flag = 0;
+    MultiMapKeep(MDB_is_multi_rte_map(s->transit, map_id, &flag), error);
+    return flag != 0;
+}
+
+// The maps the host opens for the transit search: maps_per_call while the cache has room; when
+// it is full, without a configuration as many as the free memory holds (at most maps_per_call,
+// the size of found_was), else none.
+int MultiMapTransitFindMaps(RTE_multi_map_type* s, std::uint16_t series, const scposn_type& probe)
+{
+    RTE_map_cache_type* cache = s->cache;
+    if (s->find_maps_cb == nullptr || cache->found_was == nullptr)
+        return 0;
+    int room = cache->maps_per_call;
+    if (cache->map_cnt >= cache->max_maps)
+        room = s->cfg != nullptr
+                   ? 0
+                   : std::min<int>(room,
+                                   static_cast<int>(cache->mem_free / sizeof(MDB_rte_nod_wa_type)));
+    if (room <= 0)
+        return 0;
+    return std::clamp(
+        s->find_maps_cb(&probe, cache, cache->found_was, room, series, s->find_maps_context), 0,
+        room);
+}
 } // namespace
+
+int rte_get_edge_adjacency(const scposn_type* probe, const MDB_rte_nod_wa_type* map,
+                           const std::uint8_t* heading, RTE_multi_map_type* transit,
+                           MDB_rte_nod_wa_type** found, MDB_adj_node_info_type* adjs,
+                           std::uint32_t capacity, std::uint8_t level, std::uint32_t* count)
+{
+    *count = 0;
+    *found = nullptr;
+    if (probe == nullptr || map == nullptr || transit == nullptr || transit->factor == nullptr)
+        return MDB_STATUS_FAILURE;
+    RTE_map_cache_type* cache = transit->cache;
+    const MultiMapSeries_t from{map->series, map->family};
+    MDB_rte_goal_type goal{};
+    goal.posn = *probe;
+    goal.node1 = goal.node2 = goal.link_id = kMultiMapNone;
+    int error = MDB_STATUS_NOTHING;
+    MDB_rte_nod_wa_type* wa = nullptr;
+    for (_MDB_rte_map_nod_info_type* r = rte_map_cache_next(cache, nullptr);
+         wa == nullptr && r != nullptr; r = rte_map_cache_next(cache, r))
+    {
+        if (r->map_id == map->map_id || r->series != from.series || r->family != from.family ||
+            !MultiMapContains(r->bbox, *probe) ||
+            !MultiMapTransitListed(transit, r->map_id, &error))
+            continue;
+        MDB_rte_nod_wa_type* cached = rte_open_cache_map(cache, r, true, transit->stats);
+        if (cached != nullptr &&
+            RTE_find_edge_node(cached, probe, &goal.node1, level) == MDB_STATUS_SUCCESS)
+            wa = cached;
+    }
+    const int returned = wa == nullptr ? MultiMapTransitFindMaps(transit, from.series, *probe) : 0;
+    for (int k = 0; wa == nullptr && k < returned; ++k)
+    {
+        MDB_rte_nod_wa_type* scratch = &cache->found_was[k];
+        if (scratch->series != from.series || scratch->family != from.family)
+            continue;
+        const int status = RTE_find_edge_node(scratch, probe, &goal.node1, level);
+        MultiMapKeep(status, &error);
+        if (status == MDB_STATUS_SUCCESS)
+            wa = scratch;
+    }
+    for (int k = 0; wa == nullptr && k < returned; ++k)
+    {
+        MDB_rte_nod_wa_type* scratch = &cache->found_was[k];
+        if (MultiMapContains(scratch->bbox, *probe) &&
+            (scratch->series != from.series || scratch->family != from.family) &&
+            MultiMapNrstHit(transit, scratch, *probe, 100, level == 0, 0,
+                            heading != nullptr ? *heading : 0, heading != nullptr, &goal, &error))
+            wa = scratch;
+    }
+    for (int k = 0; k < returned; ++k)
+        if (&cache->found_was[k] != wa && (cache->found_was[k].flags & 1))
+            (void)MDB_close_rte_nod_work_area(&cache->found_was[k]);
+    if (wa == nullptr)
+        return error;
+    *found = wa;
+    // A hit always gives at least one node.
+    if (level == 0 || (level == 1 && goal.node1 != kMultiMapNone && goal.node2 != kMultiMapNone))
+        return MDB_STATUS_LIMIT;
+    const int status =
+        convert_goal_to_adj(wa, transit->factor->cos_lat, &goal, 0, adjs, capacity, count);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    return *count == 0 ? MDB_STATUS_NOTHING : MDB_STATUS_SUCCESS;
+}
 
 int rte_get_multi_map_adjacency(RTE_multi_map_type* search, std::uint8_t side,
                                 MDB_adj_node_info_type* adjs, std::uint32_t capacity,

@@ -21,6 +21,7 @@ using RTE_find_maps_cb_type = int (*)(const scposn_type* position, const RTE_map
                                       void* context);
 
 struct RTE_multi_map_type;
+struct _MDB_multi_nod_wa_type;
 
 // The nearest road of a map to a position within radius metres, as a goal record whose nodes
 // the route may leave towards (the others all ones).
@@ -60,6 +61,8 @@ struct RTE_multi_map_type
     // The nearest-road search in another map; null: the map opened in series_wa and searched
     // with rte_find_nrst_node.
     RTE_nrst_node_fn nrst_node;
+    // The transit data whose maps the transit search may use from its cache (null: any).
+    const _MDB_multi_nod_wa_type* transit;
 };
 
 // The adjacencies (at most capacity) into the map that continues the border node `node` of
@@ -73,6 +76,20 @@ struct RTE_multi_map_type
                                               std::int16_t map_idx, std::uint32_t* count,
                                               std::int16_t* out_idx, std::uint8_t heading,
                                               bool heading_valid);
+
+// The transit search's continuation of a border position of `map`: a cached map of the same
+// series that the transit data lists, or among the maps the callback opens (maps_per_call while
+// the cache has room; when it is full and the search runs without a configuration, as many as
+// fit in the cache's free memory, else none) one of the same series by its border table or of
+// another series by its nearest road within 100 m. The map found is handed back in *found (a
+// returned map is the callback's, not added to the cache; the caller closes it). 3 when no map
+// or no node continues; 2 at level 0, and at level 1 with both of the road's nodes known,
+// without adjacencies; else the adjacencies of the nodes (at most capacity).
+[[nodiscard]] int rte_get_edge_adjacency(const scposn_type* probe, const MDB_rte_nod_wa_type* map,
+                                         const std::uint8_t* heading, RTE_multi_map_type* transit,
+                                         MDB_rte_nod_wa_type** found, MDB_adj_node_info_type* adjs,
+                                         std::uint32_t capacity, std::uint8_t level,
+                                         std::uint32_t* count);
 
 // The transit search's map of an id: the cached one, or, while the cache has room, the one of
 // that id among at most maps_per_call maps the callback opens around the position (any series;

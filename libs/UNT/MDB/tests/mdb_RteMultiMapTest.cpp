@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteMultiMap.h"
 
+#include "UNT/MDB/mdb_Mmr.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteUtil.h"
 
@@ -288,6 +289,95 @@ TEST_F(MultiMapTest, BaseMapBridgesFromItsLevel)
     // Switched off for this search.
     mSearch.bmap_barred = true;
     EXPECT_EQ(Cross(2, &count, &idx), 3);
+}
+
+TEST_F(MultiMapTest, TransitContinuesInAMapItDoesNotKeep)
+{
+    const int before = mdbw::TileHost_t::OpenFiles();
+    mCache.maps_per_call = 4;
+    const MDB_rte_nod_wa_type* here = rte_map_cache_slot(&mCache, mStartIdx);
+    MDB_rte_nod_wa_type* wa = nullptr;
+    std::uint32_t count = 0;
+    // A tile the callback opens: handed back, not cached; the others are closed.
+    ASSERT_EQ(
+        rte_get_edge_adjacency(&kMultiMapBorder, here, nullptr, &mSearch, &wa, mAdjs, 4, 2, &count),
+        0);
+    ASSERT_NE(wa, nullptr);
+    EXPECT_EQ(wa->map_id, 201u);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(mAdjs[0].node_id, mLayout.node_ids[0][2]);
+    EXPECT_EQ(mCache.map_cnt, 1);
+    EXPECT_EQ(mdbw::TileHost_t::OpenFiles() - before, 2);
+    (void)MDB_close_rte_nod_work_area(wa);
+    // At level 0 the map is found but no adjacency is made.
+    EXPECT_EQ(
+        rte_get_edge_adjacency(&kMultiMapBorder, here, nullptr, &mSearch, &wa, mAdjs, 4, 0, &count),
+        2);
+    EXPECT_EQ(count, 0u);
+    ASSERT_NE(wa, nullptr);
+    (void)MDB_close_rte_nod_work_area(wa);
+
+    // A cached tile of the series serves only when the transit data lists it.
+    MDB_rte_nod_wa_type t2{};
+    Open(2, &t2);
+    std::int16_t idx = -1;
+    ASSERT_EQ(RTE_add_map(&mCache, &mCfg, &t2, &idx, true), 0);
+    mHide[1] = mHide[2] = mHide[3] = true;
+    _MDB_multi_nod_wa_type mmr{};
+    mmr.map_count = 1;
+    mmr.map_cache[0].map_id = 202;
+    mSearch.transit = &mmr;
+    const int calls = mCalls;
+    ASSERT_EQ(
+        rte_get_edge_adjacency(&kMultiMapBorder, here, nullptr, &mSearch, &wa, mAdjs, 4, 2, &count),
+        0);
+    EXPECT_EQ(wa, rte_map_cache_slot(&mCache, idx));
+    EXPECT_EQ(mCalls, calls);
+    mmr.map_cache[0].map_id = 299;
+    EXPECT_EQ(
+        rte_get_edge_adjacency(&kMultiMapBorder, here, nullptr, &mSearch, &wa, mAdjs, 4, 2, &count),
+        3);
+    EXPECT_EQ(wa, nullptr);
+    EXPECT_EQ(mCalls, calls + 1);
+}
+
+TEST_F(MultiMapTest, TransitAsksForMapsByRoomAndFindsAnotherSeries)
+{
+    mCache.maps_per_call = 4;
+    const MDB_rte_nod_wa_type* here = rte_map_cache_slot(&mCache, mStartIdx);
+    mHide[1] = mHide[2] = true;
+    mSearch.nrst_node = &MultiMapTest::NrstNode;
+    mRoads = {203};
+    MDB_rte_nod_wa_type* wa = nullptr;
+    std::uint32_t count = 0;
+    ASSERT_EQ(
+        rte_get_edge_adjacency(&kMultiMapBorder, here, nullptr, &mSearch, &wa, mAdjs, 4, 2, &count),
+        0);
+    ASSERT_NE(wa, nullptr);
+    EXPECT_EQ(wa->map_id, 203u);
+    EXPECT_EQ(mRadius, 100u);
+    EXPECT_FALSE(mAllRoads);
+    (void)MDB_close_rte_nod_work_area(wa);
+
+    // A full cache asks for maps only without a configuration, as many as its memory holds.
+    mCache.max_maps = mCache.map_cnt;
+    const int calls = mCalls;
+    EXPECT_EQ(
+        rte_get_edge_adjacency(&kMultiMapBorder, here, nullptr, &mSearch, &wa, mAdjs, 4, 2, &count),
+        3);
+    EXPECT_EQ(mCalls, calls);
+    mSearch.cfg = nullptr;
+    ASSERT_EQ(
+        rte_get_edge_adjacency(&kMultiMapBorder, here, nullptr, &mSearch, &wa, mAdjs, 4, 2, &count),
+        0);
+    EXPECT_EQ(mCalls, calls + 1);
+    (void)MDB_close_rte_nod_work_area(wa);
+    mCache.mem_free = 0;
+    EXPECT_EQ(
+        rte_get_edge_adjacency(&kMultiMapBorder, here, nullptr, &mSearch, &wa, mAdjs, 4, 2, &count),
+        3);
+    EXPECT_EQ(mCalls, calls + 1);
+    mSearch.cfg = &mCfg;
 }
 
 TEST_F(MultiMapTest, TransitFindsAMapById)
