@@ -280,5 +280,63 @@ TEST_F(MapCacheTest, ProgressReportsNameTheNodesMaps)
     EXPECT_EQ(seen.a.node_ofs_lo | seen.a.node_ofs_hi << 16, 0xFFFFFF);
     EXPECT_EQ(seen.b.map_id, 0u);
     EXPECT_EQ(rte_update_progress(nullptr, nullptr, 0, 0, &mCache, 24, 0, nullptr), 0);
+
+    // Entries: a closed entry reports its parent's node, with its cost, state and the caller's
+    // value for kinds 0 and 1 only; an open entry always adds its flags and estimate.
+    alignas(8) std::uint8_t base[256] = {};
+    auto* parent = reinterpret_cast<RTE_list_entry_base_tag*>(base + 64);
+    auto* closed = reinterpret_cast<RTE_list_entry_base_tag*>(base + 128);
+    auto* open = reinterpret_cast<RTE_olist_entry_tag*>(base + 192);
+    parent->node_id = 1u << 24 | 7;
+    closed->node_id = 5;
+    closed->parent = 64;
+    closed->cost = 900;
+    closed->state = 0x0123;
+    open->base = *closed;
+    open->flags = 0x18;
+    open->estimate = 4000;
+    seen.answer = 1;
+    struct Row_t
+    {
+        std::uint8_t kind;
+        std::uint32_t time, fuel, length;
+    };
+    for (const Row_t& row : {Row_t{1, 900, 0x0123, 77}, Row_t{2, 0, 0, 0}})
+    {
+        EXPECT_EQ(rte_update_progress_with_base_entry(cb, &seen, 10, row.kind, &mCache, 24, base,
+                                                      closed, 77),
+                  0);
+        EXPECT_EQ(seen.a.node_ofs_lo, 5);
+        EXPECT_EQ(seen.b.map_id, 101u);
+        EXPECT_EQ(seen.b.node_ofs_lo, 7);
+        EXPECT_EQ(seen.a.time, row.time) << int(row.kind);
+        EXPECT_EQ(seen.a.fuel, row.fuel) << int(row.kind);
+        EXPECT_EQ(seen.a.length, row.length) << int(row.kind);
+    }
+    seen.answer = 0;
+    EXPECT_EQ(rte_update_progress_with_olist_entry(cb, &seen, 10, 3, &mCache, 24, base, open), 1);
+    EXPECT_EQ(seen.a.flags, 0x18u);
+    EXPECT_EQ(seen.a.time, 900u);
+    EXPECT_EQ(seen.a.length, 4000u);
+    EXPECT_EQ(seen.b.node_ofs_lo, 7);
+    // Without a parent the second node is none.
+    closed->parent = 0;
+    EXPECT_EQ(rte_update_progress_with_base_entry(cb, &seen, 10, 0, &mCache, 24, base, closed, 0),
+              1);
+    EXPECT_EQ(seen.b.map_id, 0u);
+}
+
+TEST(RteEntryChain, EarliestAncestorIsJustBelowTheTop)
+{
+    alignas(8) std::uint8_t base[256] = {};
+    RTE_list_entry_base_tag* e[4];
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        e[i] = reinterpret_cast<RTE_list_entry_base_tag*>(base + 32 + 32 * i);
+        e[i]->parent = i == 0 ? 0 : 32 * i;
+    }
+    EXPECT_EQ(RTE_get_earliest_ancestor(base, e[3]), e[1]);
+    EXPECT_EQ(RTE_get_earliest_ancestor(base, e[1]), e[1]);
+    EXPECT_EQ(RTE_get_earliest_ancestor(base, e[0]), e[0]);
 }
 } // namespace
