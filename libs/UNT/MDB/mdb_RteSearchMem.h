@@ -7,6 +7,7 @@
 
 #include "UNT/MDB/mdb_BlockHeap.h"
 #include "UNT/MDB/mdb_RteAvl.h"
+#include "UNT/MDB/mdb_RteMapCache.h"
 #include "UNT/MDB/mdb_RteRecords.h"
 
 #include <cstdint>
@@ -168,6 +169,9 @@ struct RTE_wa_type
     std::uint8_t prune_dir;
     std::uint8_t node_id_shift; // from the configuration
     MDB_rte_stats_type* stats;
+    // The maps the search has touched; its records and work areas share the block with the
+    // heap.
+    RTE_map_cache_type map_cache;
 };
 
 // Entry at an offset of the heap's buffer (null for 0), and the offset of an entry.

@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteMapCache.h"
 
+#include "UNT/MDB/mdb_RteClosedList.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteProgress.h"
 
@@ -239,6 +240,52 @@ TEST_F(MapCacheTest, CarvingShrinksTheHeapWhenTheGapIsShort)
     EXPECT_EQ(mCache.mem_cnt, 1);
     EXPECT_EQ(rte_map_cache_slot(&mCache, 0), nullptr);
 }
+TEST_F(MapCacheTest, SearchShortOfHeapDropsDeadEndsForAMapRecord)
+{
+    struct Row_t
+    {
+        std::uint32_t state;
+        std::uint8_t sol_cnt;
+        int status;
+    };
+    // Closed labels without children are dead ends; solution labels are not, and after a
+    // solution the frontier stays.
+    for (const Row_t& row : {Row_t{RTE_LIST_CLOSED, 1, 0}, Row_t{RTE_LIST_SOLUTION, 1, 2}})
+    {
+        constexpr std::uint32_t kHeap = 40 * RTE_BLOCK_SIZE;
+        std::vector<std::uint64_t> buffer((kHeap + 48 * 4 + 8) / 8);
+        auto search = std::make_unique<RTE_wa_type>();
+        ASSERT_EQ(rte_init_search_mem(search.get(), buffer.data(), kHeap), 0);
+        RTE_closed_list_trp fwd[4], rev[4];
+        for (std::uint32_t b = 0; b < 4; ++b)
+        {
+            RTE_closed_list_init(&fwd[b], search.get());
+            RTE_closed_list_init(&rev[b], search.get());
+        }
+        search->fwd.clist = fwd;
+        search->rev.clist = rev;
+        search->fwd.clist_mask = search->rev.clist_mask = 3;
+        search->node_id_shift = 24;
+        search->sol_cnt = row.sol_cnt;
+        ASSERT_EQ(rte_init_map_cache(&search->map_cache, buffer.data(),
+                                     static_cast<std::uint32_t>(buffer.size() * 8), &search->heap,
+                                     48, 16),
+                  0);
+        std::uint32_t node = 0;
+        while (RTE_clist_entry_tag* e = rte_alloc_closed_entry(search.get()))
+        {
+            e->base.node_id = ++node;
+            e->base.set_list_state(row.state);
+            ASSERT_EQ(rte_clist_add_entry(search.get(), &search->fwd, e), e);
+        }
+        Init(48, 16);
+        std::int16_t idx = -1;
+        EXPECT_EQ(RTE_add_map(search.get(), &mCfg, Open(0), &idx, false), row.status) << row.state;
+        EXPECT_EQ(RTE_get_map(search.get(), 0, false) != nullptr, row.status == 0) << row.state;
+        RTE_cleanup_work_area(&search->map_cache, nullptr, 0);
+    }
+}
+
 TEST_F(MapCacheTest, ProgressReportsNameTheNodesMaps)
 {
     Init(48, 16);
