@@ -4,6 +4,7 @@
 // runs over its roads (all routable road types, or only those a search may jump onto).
 // Statuses: 0 found; 1 a missing argument; 3 no road qualified; the readers' errors pass on.
 
+#include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_RteRecords.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
