@@ -126,7 +126,7 @@ protected:
         wa->user_handle = mHost->Handle();
         wa->map_id = 200 + static_cast<std::uint32_t>(i);
         wa->series = i == 3 ? 2 : 1;
-        wa->bbox = {0x10000, 0x100, -0x100, -0x100};
+        wa->bbox = mBoxes[i];
         ASSERT_EQ(MDB_open_nod_file(&wa->nod, name.c_str(), wa->user_handle, nullptr, 0), 0);
         wa->flags = 3;
     }
@@ -163,6 +163,11 @@ protected:
     RTE_multi_map_type mSearch{};
     int mCalls = 0;
     bool mHide[4] = {};
+    // Every tile around the border position by default.
+    MDB_bbox_type mBoxes[4] = {{0x10000, 0x100, -0x100, -0x100},
+                               {0x10000, 0x100, -0x100, -0x100},
+                               {0x10000, 0x100, -0x100, -0x100},
+                               {0x10000, 0x100, -0x100, -0x100}};
     MDB_adj_node_info_type mAdjs[4]{};
     MDB_rte_nod_wa_type mBase{};
     MDB_work_area_tag_type* mSeriesWa = nullptr;
@@ -202,6 +207,46 @@ TEST_F(MultiMapTest, BorderNodeContinuesInTheNeighbouringTile)
     EXPECT_EQ(mCalls, 1);
     EXPECT_EQ(idx, 1);
     EXPECT_EQ(mdbw::TileHost_t::OpenFiles() - before, 2);
+}
+
+TEST_F(MultiMapTest, TwoByTwoTilesContinueInTheOneAcrossTheBorder)
+{
+    // T0 south-west and T2 north-west of the border position on T0's north edge; T1 south-east
+    // and T3 north-east. Every tile's border table lists the position.
+    mBoxes[0] = {0x8000, 0x4000, -0x8000, -0x4000};
+    mBoxes[1] = {0x8000, 0xC000, -0x8000, 0x4000};
+    mBoxes[2] = {0x18000, 0x4000, 0x8000, -0x4000};
+    mBoxes[3] = {0x18000, 0xC000, 0x8000, 0x4000};
+    RTE_cleanup_work_area(&mCache, nullptr, 0);
+    (void)MDB_close_rte_nod_work_area(&mStart);
+    ASSERT_EQ(rte_init_map_cache(&mCache, mBlock.data(), 64 * 1024, &mHeap, 48, 16), 0);
+    mCache.found_was = mFound;
+    Open(0, &mStart);
+    ASSERT_EQ(RTE_add_map(&mCache, &mCfg, &mStart, &mStartIdx, false), 0);
+    // The east tiles are cached (most recently used first) but do not hold the position.
+    MDB_rte_nod_wa_type east[2]{};
+    for (int k = 0; k < 2; ++k)
+    {
+        Open(2 * k + 1, &east[k]);
+        east[k].series = 1;
+        std::int16_t idx = -1;
+        ASSERT_EQ(RTE_add_map(&mCache, &mCfg, &east[k], &idx, true), 0);
+    }
+    std::uint32_t count = 0;
+    std::int16_t idx = -1;
+    ASSERT_EQ(Cross(0, &count, &idx), 0);
+    EXPECT_EQ(rte_map_cache_slot(&mCache, idx)->map_id, 202u);
+    EXPECT_EQ(mCalls, 1);
+    // Crossing back from T2 finds T0 in the cache.
+    MDB_rte_node_info_type node{};
+    node.lat = kMultiMapBorder.lat;
+    node.lon = kMultiMapBorder.lon;
+    std::int16_t back = -1;
+    ASSERT_EQ(rte_get_multi_map_adjacency(&mSearch, 1, mAdjs, 4, &node, 0, 0, idx, &count, &back, 0,
+                                          false),
+              0);
+    EXPECT_EQ(back, mStartIdx);
+    EXPECT_EQ(mCalls, 1);
 }
 
 TEST_F(MultiMapTest, NoContinuation)
