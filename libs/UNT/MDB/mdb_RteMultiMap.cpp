@@ -230,9 +230,10 @@ int rte_get_multi_map_adjacency(RTE_multi_map_type* search, std::uint8_t side,
                 continue;
             const int add = RTE_add_map(cache, search->cfg, wa, &idx, true);
             MultiMapKeep(add, &error);
-            if (add != MDB_STATUS_SUCCESS)
+            if (add == MDB_STATUS_SUCCESS)
+                added = k;
+            else
                 idx = -1;
-            added = k;
         }
     }
 
@@ -266,9 +267,10 @@ int rte_get_multi_map_adjacency(RTE_multi_map_type* search, std::uint8_t side,
             continue;
         const int add = RTE_add_map(cache, search->cfg, wa, &idx, true);
         MultiMapKeep(add, &error);
-        if (add != MDB_STATUS_SUCCESS)
+        if (add == MDB_STATUS_SUCCESS)
+            added = k;
+        else
             idx = -1;
-        added = k;
         other_hit = idx >= 0;
     }
     if (idx >= 0 && other_hit && arrival_level == 0)

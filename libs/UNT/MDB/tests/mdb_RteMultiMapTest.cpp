@@ -249,6 +249,19 @@ TEST_F(MultiMapTest, TwoByTwoTilesContinueInTheOneAcrossTheBorder)
     EXPECT_EQ(mCalls, 1);
 }
 
+TEST_F(MultiMapTest, ATileThatCannotBeKeptIsClosed)
+{
+    // No memory for another work area and no victim: the tile found cannot join the cache.
+    mCache.max_mem = 0;
+    const int before = mdbw::TileHost_t::OpenFiles();
+    std::uint32_t count = 0;
+    std::int16_t idx = -1;
+    EXPECT_EQ(Cross(0, &count, &idx), 2);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(mCache.map_cnt, 1);
+    EXPECT_EQ(mdbw::TileHost_t::OpenFiles(), before);
+}
+
 TEST_F(MultiMapTest, NoContinuation)
 {
     MDB_rte_node_info_type node{};
