@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_RteProjectDist.h"
 
 #include "UNT/MDB/mdb_RteConfig.h"
+#include "UNT/MDB/mdb_RteNrstNode.h"
 #include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_Nod.h"
@@ -145,4 +146,27 @@ TEST_F(ProjectDist, NeedsExactlyOneDirection)
     EXPECT_EQ(MDB_project_dist_along_road(mTile->Wa(), 100, &mStart, nullptr, 0x101, &mLink, &mFrom,
                                           &mTo),
               1);
+}
+
+// The same one-direction road as a continuation into another map.
+TEST_F(ProjectDist, NearestNodeKeepsOnlyTheDirectionsLeft)
+{
+    mdbt::NrstLine_t line;
+    MDB_rte_goal_type goal{};
+    const scposn_type at = mStart.posn;
+    struct Row_t
+    {
+        bool heading_valid, keep;
+        std::uint32_t node1, node2;
+    };
+    for (const Row_t& row : {Row_t{true, true, 0xFFFFFFFF, 101}, Row_t{true, false, 100, 101},
+                             Row_t{false, true, 100, 101}})
+    {
+        ASSERT_EQ(rte_find_nrst_node(&mCfg, &line.line, mTile->Wa(), &at, &goal, true, 64,
+                                     row.heading_valid, 100, true, row.keep),
+                  0);
+        EXPECT_EQ(goal.node1, row.node1) << row.heading_valid << row.keep;
+        EXPECT_EQ(goal.node2, row.node2) << row.heading_valid << row.keep;
+        EXPECT_EQ(goal.link_id, gProjectDistLink);
+    }
 }
