@@ -21,22 +21,33 @@
 // (MDB_get_date_time_mods) and tested at a fixed date and time (mdb_is_time_in_dtm_range).
 // Reference: the same records pre-decoded into a plain array, with the same time test.
 // Reported: ns per record.
+//
+// Road geometry beside memcpy in one program. Ours: n two-node roads (blocks of 8 roads), each
+// with one shape record (node-bit mode) of 18 to 198 huffman-coded points between its nodes,
+// rebuilt as lines with mdb_fetch_link_geo_feature_frmt2 (20 to 200 points each). Reference: memcpy
+// of the same number of decoded points from a prepared array. Reported: points per second.
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_RteAdj.h"
 #include "UNT/MDB/mdb_RteDtm.h"
+#include "UNT/MDB/mdb_RteGeom.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteRestr.h"
 
+#include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_NodAdj.h"
 #include "mapwriter/mdbw_NodGraph.h"
 #include "mapwriter/mdbw_NodLinks.h"
 #include "mapwriter/mdbw_NodRestr.h"
+#include "mapwriter/mdbw_Postcode.h"
 #include "mapwriter/mdbw_TileHost.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -548,6 +559,192 @@ void BM_NodRestr_Plain(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+constexpr std::uint32_t gcBenchGeoRoads = 10000;
+constexpr std::uint32_t gcBenchGeoPerBlock = 8;
+// Bytes of NET data kept for each road's prefix.
+constexpr std::uint32_t gcBenchGeoSpacing = 320;
+
+mdbw::HuffmanCode_t BenchGeoCode()
+{
+    mdbw::HuffmanSpec_t spec;
+    for (std::uint32_t s = 0; s < 8; ++s)
+        spec.codes.push_back({s, 3});
+    return mdbw::HuffmanCode_t(spec);
+}
+
+// The generated roads: the NOD subfile, the NET data (each road's prefix ends just before its
+// record at (road + 1) x spacing), the RGN file with the huffman table, and how many points
+// each road's line has.
+struct BenchGeoData_t
+{
+    mdbw::Bytes_t nod, net, rgn;
+    std::vector<std::uint32_t> points;
+    std::uint64_t total = 0;
+};
+
+const BenchGeoData_t& BenchGeoBuild(std::uint32_t roads)
+{
+    static std::map<std::uint32_t, BenchGeoData_t> built;
+    auto it = built.find(roads);
+    if (it != built.end())
+        return it->second;
+    BenchGeoData_t& d = built[roads];
+    const mdbw::HuffmanCode_t code = BenchGeoCode();
+    d.rgn = code.Record();
+    mdbw::NodGraph_t g;
+    const std::uint32_t blocks = (roads + gcBenchGeoPerBlock - 1) / gcBenchGeoPerBlock;
+    std::vector<mdbw::NodAdjLink_t> links;
+    for (std::uint32_t b = 0; b < blocks; ++b)
+    {
+        mdbw::NodBlock2_t block;
+        block.flags = 24u << 2 | 10u << 7; // 32-bit references, 10 of them the node distance
+        block.link_ref_base = (b * gcBenchGeoPerBlock + 1) * gcBenchGeoSpacing;
+        block.lat = static_cast<std::int32_t>(b << 14);
+        for (std::uint32_t i = 0; i < 2 * gcBenchGeoPerBlock; ++i)
+        {
+            mdbw::NodNode2_t n;
+            n.lat = block.lat + static_cast<std::int32_t>((i / 2) << 10);
+            n.lon = static_cast<std::int32_t>((i % 2) << 14);
+            block.nodes.push_back(n);
+        }
+        mdbw::NodPutLinkTypes(block, {{6, 0}}, 2);
+        g.blocks2.push_back(block);
+        for (std::uint8_t l = 0; l < gcBenchGeoPerBlock; ++l)
+            links.push_back({b, 2u * l, b, 2u * l + 1, l, 0, true});
+    }
+    const auto put = [&](const mdbw::NodGraphLayout_t* layout)
+    {
+        for (std::uint32_t b = 0; b < blocks; ++b)
+        {
+            std::vector<mdbw::NodLink2_t> ls(gcBenchGeoPerBlock);
+            for (std::uint32_t l = 0; l < gcBenchGeoPerBlock; ++l)
+            {
+                ls[l].head_high = 1 | 2 | 4; // relative, one segment, shape records
+                ls[l].ref = l * gcBenchGeoSpacing;
+                if (layout)
+                    ls[l].node_dist = layout->block_ids[b] - layout->node_offsets[b][2 * l];
+            }
+            mdbw::NodPutLinks2(g.blocks2[b], ls, false);
+        }
+    };
+    put(nullptr);
+    mdbw::NodGraphLayout_t layout;
+    mdbw::NodAdjLists(g, links, false, &layout);
+    put(&layout);
+    d.nod = mdbw::NodGraphSubfile(g).Bytes(0);
+    // Each road: one record of k points in one run (pair value bits: the header's first two).
+    d.net.assign(std::size_t{blocks} * gcBenchGeoPerBlock * gcBenchGeoSpacing + gcBenchGeoSpacing,
+                 0);
+    std::uint32_t seed = 12345;
+    for (std::uint32_t r = 0; r < blocks * gcBenchGeoPerBlock; ++r)
+    {
+        const std::uint32_t k = 18 + r * 7919 % 181;
+        // Node-bit mode: the last point of the stretch carries the node bit.
+        mdbw::MsbBits_t bits;
+        bits.Put(1, 3).Put(0, 1).Put(0, 1);
+        for (std::uint32_t i = 0; i < k; ++i)
+        {
+            seed = seed * 1103515245 + 12345;
+            bits.PutCode(code, 1 + (seed >> 16) % 7).Put(seed >> 8 & 1, 1);
+            bits.PutCode(code, 1 + (seed >> 20) % 7).Put(seed >> 9 & 1, 1);
+            bits.Put(i + 1 == k, 1);
+        }
+        // The pair: the stream's first 6 bits as its value, then the length of the rest.
+        const mdbw::Bytes_t b = bits.Bytes();
+        const auto bit = [&](std::size_t i) { return b[i / 8] >> (7 - i % 8) & 1; };
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 6; ++i)
+            value = value << 1 | bit(i);
+        mdbw::MsbBits_t rest;
+        for (std::size_t i = 6; i < bits.Size(); ++i)
+            rest.Put(bit(i), 1);
+        const mdbw::Bytes_t tail = rest.Bytes();
+        mdbw::Bytes_t reading = {static_cast<std::uint8_t>(1 | value << 2),
+                                 static_cast<std::uint8_t>(tail.size())};
+        reading.insert(reading.end(), tail.begin(), tail.end());
+        const std::size_t end = (std::size_t{r} + 1) * gcBenchGeoSpacing;
+        std::copy(reading.rbegin(), reading.rend(), d.net.begin() + (end - reading.size()));
+        if (r < roads)
+        {
+            d.points.push_back(k + 2);
+            d.total += k + 2;
+        }
+    }
+    return d;
+}
+
+void BM_NodGeometry_Ours(benchmark::State& state)
+{
+    const auto roads = static_cast<std::uint32_t>(state.range(0));
+    const BenchGeoData_t& d = BenchGeoBuild(roads);
+    mdbw::TileHost_t host({{"G.NOD", d.nod}}, false);
+    mdbw::TileHost_t::Install();
+    auto* wa = static_cast<MDB_work_area_tag_type*>(::operator new(sizeof(MDB_work_area_tag_type)));
+    MDB_create_work_area(wa);
+    if (MDB_open_nod_file(&wa->nod_wa, "G", host.Handle(), nullptr, 0) != 0)
+    {
+        state.SkipWithError("NOD");
+        return;
+    }
+    wa->tre.level_bits[0] = 24;
+    wa->net.net_file =
+        mdbw::OpenMemoryFile(d.net.data(), static_cast<std::uint32_t>(d.net.size()), 4096);
+    wa->rgn.rgn_file =
+        mdbw::OpenMemoryFile(d.rgn.data(), static_cast<std::uint32_t>(d.rgn.size()), 4096);
+    wa->rgn.huff_recs_size = static_cast<std::uint32_t>(d.rgn.size());
+    MDB_uline_type line{};
+    MDB_init_line(&line, 1);
+    std::uint64_t points = 0;
+    for (auto _ : state)
+        for (std::uint32_t r = 0; r < roads; ++r)
+        {
+            wa->road_ref.link_block = r / gcBenchGeoPerBlock;
+            wa->road_ref.link_index = static_cast<std::uint8_t>(r % gcBenchGeoPerBlock);
+            wa->road_ref.feature_index = 0;
+            if (mdb_fetch_link_geo_feature_frmt2(wa, &line, 0x7FFF, nullptr) != 0 ||
+                line.ual.points.count != d.points[r])
+            {
+                state.SkipWithError("road geometry");
+                break;
+            }
+            points += line.ual.points.count;
+        }
+    mdb_free_ual(&line.ual);
+    mdb_fclose(&wa->net.net_file);
+    mdb_fclose(&wa->rgn.rgn_file);
+    for (std::uint8_t*& cached : wa->rgn.huff_cache)
+        std::free(cached);
+    mdb_fclose(&wa->nod_wa.nod_file);
+    mdb_fclose(&wa->nod_wa.nod_file2);
+    MDB_destroy_work_area(wa);
+    ::operator delete(wa);
+    state.counters["points_per_second"] =
+        benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
+}
+
+void BM_NodGeometry_Memcpy(benchmark::State& state)
+{
+    const auto roads = static_cast<std::uint32_t>(state.range(0));
+    const BenchGeoData_t& d = BenchGeoBuild(roads);
+    std::vector<scposn_type> source(d.total), target(200);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(i * 3)};
+    std::uint64_t points = 0;
+    for (auto _ : state)
+    {
+        std::size_t at = 0;
+        for (std::uint32_t r = 0; r < roads; ++r)
+        {
+            std::memcpy(target.data(), source.data() + at, d.points[r] * sizeof(scposn_type));
+            benchmark::DoNotOptimize(target.data());
+            at += d.points[r];
+        }
+        points += d.total;
+    }
+    state.counters["points_per_second"] =
+        benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_NodRandom_Ours)->Arg(gcBenchNodNodes)->Arg(10 * gcBenchNodNodes);
 BENCHMARK(BM_NodRandom_Plain)->Arg(gcBenchNodNodes)->Arg(10 * gcBenchNodNodes);
 BENCHMARK(BM_NodRoute_Ours)->Arg(gcBenchNodNodes)->Arg(10 * gcBenchNodNodes);
@@ -568,6 +765,14 @@ BENCHMARK(BM_NodRestr_Plain)
     ->Arg(gcBenchRestrNodes)
     ->Arg(10 * gcBenchRestrNodes)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NodGeometry_Ours)
+    ->Arg(gcBenchGeoRoads)
+    ->Arg(10 * gcBenchGeoRoads)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NodGeometry_Memcpy)
+    ->Arg(gcBenchGeoRoads)
+    ->Arg(10 * gcBenchGeoRoads)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
@@ -580,6 +785,7 @@ int main(int argc, char** argv)
     reporter.PrintTimeRatios("NodRoute_Ours", "NodRoute_Plain");
     reporter.PrintTimeRatios("NodAdj_Ours", "NodAdj_Csr");
     reporter.PrintTimeRatios("NodRestr_Ours", "NodRestr_Plain");
+    reporter.PrintTimeRatios("NodGeometry_Ours", "NodGeometry_Memcpy");
     benchmark::Shutdown();
     return 0;
 }

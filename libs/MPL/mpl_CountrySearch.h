@@ -51,6 +51,7 @@ public:
 
     const std::wstring& Text() const { return mText; }
     unsigned NameKinds() const { return mNameKinds; }
+    void NameKinds(unsigned kinds) { mNameKinds = kinds; }
     SearchType_t Mode() const { return mMode; }
 
 private:
@@ -104,6 +105,7 @@ private:
 class FoundCountry_t : public FoundAreaName_t
 {
 public:
+    using FoundAreaName_t::FoundAreaName_t;
     FoundCountry_t() = default;
     FoundCountry_t(const std::wstring& name, std::uint32_t label, bool abbreviation)
         : FoundAreaName_t(name, label, 0, abbreviation)
@@ -119,6 +121,7 @@ public:
 class FoundState_t : public FoundAreaName_t
 {
 public:
+    using FoundAreaName_t::FoundAreaName_t;
     FoundState_t() = default;
     FoundState_t(const std::wstring& name, std::uint32_t label, bool abbreviation)
         : FoundAreaName_t(name, label, 0, abbreviation)

@@ -1,6 +1,7 @@
 #include "MPL/mpl_Map.h"
 
 #include "MPL/mpl_Exception.h"
+#include "MPL/mpl_LabelHooks.h"
 #include "MPL/mpl_Language.h"
 
 #include "GLO/glo_Assert.h"
@@ -88,6 +89,7 @@ void Map_t::Prepare(std::uint32_t productId, const MapsDatabase_t& database)
     Close();
     InstallHostFileHooks();
     InstallLanguageHook();
+    InstallLabelHooks();
     mWorkArea.Set(new MapWorkArea_t());
     mHandle.Set(new MDB_user_hndl_type_struct());
     mProductId = productId;

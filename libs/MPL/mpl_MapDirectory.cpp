@@ -137,6 +137,7 @@ void MapDirectory_t::Close()
     mWorkArea.huff_buffer = nullptr;
     mHuffman.clear();
     mHuffman.shrink_to_fit();
+    ClearNameTables();
 }
 
 bool MapDirectory_t::IsOpen() const

@@ -2,13 +2,26 @@
 // The map directory of a map family: the family's MDR search index opened through a maps
 // database, with its sort file (kept whole in memory), the text encoding of its labels, its
 // label huffman table, map record numbers against map ids, its record getters, labels as wide
-// text and the queries over its feature groups. A directory is used by one thread; the
-// table behind MapDirectory() keeps one per family and thread.
+// text, the queries over its feature groups, and the searches of the find dialogs over it
+// (docs/map-search.md). A directory is used by one thread; the table behind MapDirectory()
+// keeps one per family and thread.
 
+#include "MPL/mpl_AddressSearch.h"
+#include "MPL/mpl_CitySearch.h"
+#include "MPL/mpl_CountrySearch.h"
+#include "MPL/mpl_EuroPostalCodeSearch.h"
+#include "MPL/mpl_FeatureSearch.h"
 #include "MPL/mpl_HostFiles.h"
+#include "MPL/mpl_IntersectionSearch.h"
+#include "MPL/mpl_Map.h"
 #include "MPL/mpl_MapsDatabase.h"
+#include "MPL/mpl_PlsSearch.h"
+#include "MPL/mpl_PostalCodeSearch.h"
+#include "MPL/mpl_StreetSearch.h"
 
+#include "GEO/geo_Position.h"
 #include "GLO/glo_Optional.h"
+#include "GLO/glo_SearchIter.h"
 #include "UNT/MDB/mdb_Mdr.h"
 #include "UNT/MDB/mdb_MdrLloc.h"
 #include "UNT/MDB/mdb_MdrPls.h"
@@ -23,6 +36,47 @@
 
 namespace mpl
 {
+class MapDirectory_t;
+
+// Where a European postal code lies: its position, its text, the name of the country or
+// state that holds it (empty when none is known), the product of its map and the map itself.
+struct EuroPostalCodePosition_t
+{
+    geo::Position_t position;
+    std::wstring postalCode;
+    std::wstring containerName;
+    std::uint32_t productId = 0;
+    Map_t map;
+};
+
+using FoundAddresses_t =
+    glo::FoundItems_t<MDB_mdr_ainfo_type, AddressSearch_t, AddressCriteria_t, MapDirectory_t>;
+using FoundCities_t = glo::FoundItems_t<FoundCity_t, CitySearch_t, CityCriteria_t, MapDirectory_t>;
+using FoundCountries_t =
+    glo::FoundItems_t<FoundCountry_t, CountrySearch_t, CountryCriteria_t, MapDirectory_t>;
+using FoundStates_t =
+    glo::FoundItems_t<FoundState_t, StateSearch_t, StateCriteria_t, MapDirectory_t>;
+using FoundEuroPostalCodes_t = glo::FoundItems_t<FoundEuroPostalCode_t, EuroPostalCodeSearch_t,
+                                                 EuroPostalCodeCriteria_t, MapDirectory_t>;
+using FoundFeatures_t =
+    glo::FoundItems_t<FoundFeature_t, FeatureSearch_t, FeatureCriteria_t, MapDirectory_t>;
+using FoundIntersections_t = glo::FoundItems_t<MDB_mdr_iinfo_type, IntersectionSearch_t,
+                                               IntersectionCriteria_t, MapDirectory_t>;
+using FoundPostalCodes_t =
+    glo::FoundItems_t<FoundPostalCode_t, PostalCodeSearch_t, PostalCodeCriteria_t, MapDirectory_t>;
+using FoundStreets_t =
+    glo::FoundItems_t<FoundStreet_t, StreetSearch_t, StreetCriteria_t, MapDirectory_t>;
+using FoundPlsStates_t =
+    glo::FoundItems_t<FoundPlsState_t, PlsStateSearch_t, PlsStateCriteria_t, MapDirectory_t>;
+using FoundPlsTownships_t = glo::FoundItems_t<FoundPlsTownship_t, PlsTownshipSearch_t,
+                                              PlsTownshipCriteria_t, MapDirectory_t>;
+using FoundPlsRanges_t =
+    glo::FoundItems_t<FoundPlsRange_t, PlsRangeSearch_t, PlsRangeCriteria_t, MapDirectory_t>;
+using FoundPlsSections_t =
+    glo::FoundItems_t<FoundPlsSection_t, PlsSectionSearch_t, PlsSectionCriteria_t, MapDirectory_t>;
+using FoundPlsAreas_t =
+    glo::FoundItems_t<FoundPlsArea_t, PlsAreaSearch_t, PlsAreaCriteria_t, MapDirectory_t>;
+
 class MapDirectory_t
 {
 public:
@@ -127,7 +181,100 @@ public:
     std::wstring StateName(std::uint32_t labelId, std::uint32_t options) const;
     std::wstring CountryName(std::uint32_t labelId, std::uint32_t options) const;
 
+    // Searches. Every first and next operation halts on a directory that is not open. The list
+    // operations run the first search at once; the criteria must outlive the list, whose engine
+    // state points into it. Name searches throw SearchException_t (with the searched text) when
+    // the engine fails on the first result and MdbException_t on a later one; nothing found is
+    // an empty list.
+    FoundCities_t FindCities(const CityCriteria_t& criteria) const;
+    FoundCity_t* FindFirstCity(CitySearch_t& search, const CityCriteria_t& criteria) const;
+    void FindNextCity(FoundCity_t*& current, CitySearch_t& search) const;
+    FoundStreets_t FindStreets(const StreetCriteria_t& criteria) const;
+    FoundStreet_t* FindFirstStreet(StreetSearch_t& search, const StreetCriteria_t& criteria) const;
+    void FindNextStreet(FoundStreet_t*& current, StreetSearch_t& search) const;
+    FoundPostalCodes_t FindPostalCodes(const PostalCodeCriteria_t& criteria) const;
+    FoundPostalCode_t* FindFirstPostalCode(PostalCodeSearch_t& search,
+                                           const PostalCodeCriteria_t& criteria) const;
+    void FindNextPostalCode(FoundPostalCode_t*& current, PostalCodeSearch_t& search) const;
+    FoundEuroPostalCodes_t FindEuroPostalCodes(const EuroPostalCodeCriteria_t& criteria) const;
+    FoundEuroPostalCode_t* FindFirstEuroPostalCode(EuroPostalCodeSearch_t& search,
+                                                   const EuroPostalCodeCriteria_t& criteria) const;
+    void FindNextEuroPostalCode(FoundEuroPostalCode_t*& current,
+                                EuroPostalCodeSearch_t& search) const;
+    FoundFeatures_t FindFeatures(const FeatureCriteria_t& criteria) const;
+    FoundFeature_t* FindFirstFeature(FeatureSearch_t& search,
+                                     const FeatureCriteria_t& criteria) const;
+    void FindNextFeature(FoundFeature_t*& current, FeatureSearch_t& search) const;
+
+    // House addresses and crossings run whole in the first operation into the search's slots;
+    // the next operation walks the slots. A medium that went away gives an empty list.
+    FoundAddresses_t FindAddresses(const AddressCriteria_t& criteria) const;
+    MDB_mdr_ainfo_type* FindFirstAddress(AddressSearch_t& search,
+                                         const AddressCriteria_t& criteria) const;
+    void FindNextAddress(MDB_mdr_ainfo_type*& current, AddressSearch_t& search) const;
+    // Places each result on its street (a point address on its own point, any other house 512
+    // semicircles off the centre line on its side), opening each result's map once for a run
+    // of results of one map. False when an extraction fails.
+    bool ProcessAddressResults(AddressSearch_t& search) const;
+    FoundIntersections_t FindIntersections(const IntersectionCriteria_t& criteria) const;
+    MDB_mdr_iinfo_type* FindFirstIntersection(IntersectionSearch_t& search,
+                                              const IntersectionCriteria_t& criteria) const;
+    void FindNextIntersection(MDB_mdr_iinfo_type*& current, IntersectionSearch_t& search) const;
+
+    // Public Land Survey levels; a parent record of 0 lists nothing.
+    FoundPlsStates_t FindPlsStates(const PlsStateCriteria_t& criteria) const;
+    FoundPlsState_t* FindFirstPlsState(PlsStateSearch_t& search,
+                                       const PlsStateCriteria_t& criteria) const;
+    void FindNextPlsState(FoundPlsState_t*& current, PlsStateSearch_t& search) const;
+    FoundPlsTownships_t FindPlsTownships(const PlsTownshipCriteria_t& criteria) const;
+    FoundPlsTownship_t* FindFirstPlsTownship(PlsTownshipSearch_t& search,
+                                             const PlsTownshipCriteria_t& criteria) const;
+    void FindNextPlsTownship(FoundPlsTownship_t*& current, PlsTownshipSearch_t& search) const;
+    FoundPlsRanges_t FindPlsRanges(const PlsRangeCriteria_t& criteria) const;
+    FoundPlsRange_t* FindFirstPlsRange(PlsRangeSearch_t& search,
+                                       const PlsRangeCriteria_t& criteria) const;
+    void FindNextPlsRange(FoundPlsRange_t*& current, PlsRangeSearch_t& search) const;
+    FoundPlsSections_t FindPlsSections(const PlsSectionCriteria_t& criteria) const;
+    FoundPlsSection_t* FindFirstPlsSection(PlsSectionSearch_t& search,
+                                           const PlsSectionCriteria_t& criteria) const;
+    void FindNextPlsSection(FoundPlsSection_t*& current, PlsSectionSearch_t& search) const;
+    FoundPlsAreas_t FindPlsAreas(const PlsAreaCriteria_t& criteria) const;
+    FoundPlsArea_t* FindFirstPlsArea(PlsAreaSearch_t& search,
+                                     const PlsAreaCriteria_t& criteria) const;
+    void FindNextPlsArea(FoundPlsArea_t*& current, PlsAreaSearch_t& search) const;
+
+    // Resolves a postal-code finder record to its position, map and container name. False when
+    // the record or its map entry cannot be read.
+    bool FindEuroPostalCodePosition(std::uint32_t finder, EuroPostalCodePosition_t& position) const;
+
+    // Country and state names, read once into tables and searched there. Name kinds 0 (full
+    // names), 0x80 (abbreviations) or 0x10 (both, merged in collation order).
+    std::vector<FoundCountry_t> FindCountries(const CountryCriteria_t& criteria) const;
+    std::vector<FoundState_t> FindStates(const StateCriteria_t& criteria) const;
+    FoundCountry_t* FindFirstCountry(CountrySearch_t& search,
+                                     const CountryCriteria_t& criteria) const;
+    void FindNextCountry(FoundCountry_t*& current, CountrySearch_t& search) const;
+    FoundState_t* FindFirstState(StateSearch_t& search, const StateCriteria_t& criteria) const;
+    void FindNextState(FoundState_t*& current, StateSearch_t& search) const;
+    // Table walks: 0 found, 3 not found. Mode 0 finds the first name not below the text and
+    // goes on to the end; any other mode walks the run of names equal to it.
+    int SplfndNearestCountry(MDB_mdr_country_sws_type& record) const;
+    int SplfndNextCountry(MDB_mdr_country_sws_type& record) const;
+    int SplfndNearestState(MDB_mdr_state_sws_type& record) const;
+    int SplfndNextState(MDB_mdr_state_sws_type& record) const;
+    // Fill the tables; a build that fails leaves both kinds' tables empty for the next try.
+    void BuildCountryTables() const;
+    void BuildStateTables() const;
+    const std::vector<FoundCountry_t>& CountryNameTable() const { return mCountryNames; }
+    const std::vector<FoundCountry_t>& CountryAbbreviationTable() const
+    {
+        return mCountryAbbreviations;
+    }
+    const std::vector<FoundState_t>& StateNameTable() const { return mStateNames; }
+    const std::vector<FoundState_t>& StateAbbreviationTable() const { return mStateAbbreviations; }
+
 private:
+    void ClearNameTables() const;
     std::wstring LabelText(const void* record, std::uint8_t kind, std::uint32_t options,
                            std::uint16_t line) const;
     void AttachSortImage();
@@ -138,6 +285,11 @@ private:
     glo::Optional_t<win::StringEncoding_t> mLocale;
     std::vector<std::uint8_t> mSortImage;
     std::vector<std::uint8_t> mHuffman;
+    // The name tables, filled on first use and emptied by Close().
+    mutable std::vector<FoundState_t> mStateNames;
+    mutable std::vector<FoundState_t> mStateAbbreviations;
+    mutable std::vector<FoundCountry_t> mCountryNames;
+    mutable std::vector<FoundCountry_t> mCountryAbbreviations;
 };
 
 // The calling thread's directory of the family (of the map id's high 16 bits): opened on first

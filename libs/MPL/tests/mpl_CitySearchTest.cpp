@@ -3,7 +3,6 @@
 #include "MPL/mpl_MapDirectory.h"
 #include "MPL/tests/mpl_TestMaps.h"
 
-#include "GLO/glo_SearchIter.h"
 #include "TST/tst_ScratchFolder.h"
 #include "UNT/MDB/mdb_MdrCityFind.h"
 
@@ -100,37 +99,12 @@ TEST_F(CitySearchTest, FoundCitiesNameThemselvesInTitleCase)
     EXPECT_EQ(L"Bremen", found->DisplayName(directory));
 }
 
-// First and next over a directory as a list of found items drives them.
-struct CitySearchTestSource_t
-{
-    mpl::FoundCity_t* First(mpl::CitySearch_t& search, const mpl::CityCriteria_t& criteria) const
-    {
-        search.AcceptCriteria(criteria, directory->SortWorkArea());
-        mpl::FoundCity_t* found = nullptr;
-        if (MDB_mdr_splfnd_nrst_city(&directory->WorkArea(), criteria.Text().c_str(),
-                                     &search.Record(), 0) == 0)
-            search.ProduceResult(found);
-        return found;
-    }
-    void Next(mpl::FoundCity_t*& found, mpl::CitySearch_t& search) const
-    {
-        if (MDB_mdr_splfnd_nxt_city(&directory->WorkArea(), &search.Record()) == 0)
-            return search.ProduceResult(found);
-        delete found;
-        found = nullptr;
-    }
-    const mpl::MapDirectory_t* directory;
-};
-
 TEST_F(CitySearchTest, FoundItemsReadTheMapSetOfTheLivingCriteria)
 {
     // The list keeps no copy of the criteria: the criteria stays alive while it is walked.
     const mpl::CityCriteria_t criteria(L"b", {}, directory.Locale(), directory.Encoding(), {2}, 0,
                                        false);
-    const CitySearchTestSource_t source{&directory};
-    const glo::FoundItems_t<mpl::FoundCity_t, mpl::CitySearch_t, mpl::CityCriteria_t,
-                            CitySearchTestSource_t>
-        cities(criteria, source, &CitySearchTestSource_t::First, &CitySearchTestSource_t::Next);
+    const mpl::FoundCities_t cities = directory.FindCities(criteria);
     std::vector<std::wstring> names;
     for (const mpl::FoundCity_t& city : cities)
         names.push_back(city.DisplayName(directory));

@@ -3,6 +3,7 @@
 #include "MPL/mpl_NamedTrail.h"
 
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_String.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_ScratchFolder.h"
 #include "UNT/MDB/tests/mdb_SqlTestDb.h"

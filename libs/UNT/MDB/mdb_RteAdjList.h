@@ -50,7 +50,17 @@ MDB_rte_get_node_adj_list(MDB_rte_nod_wa_type* wa, _MDB_rte_adj_link_cache_type*
 std::uint8_t mdb_is_access_flag_set(std::uint8_t mode, std::uint16_t access_bits,
                                     std::uint16_t access_mask);
 
-// The fee ids met by a route; total all ones: none.
+// The fees of a route for one currency and source (1 fee database, 2 amount in the record, 3
+// group fee); currency and source 0: a free entry.
+struct MDB_detailed_fee_info_t
+{
+    std::uint32_t amount;
+    std::uint16_t currency;
+    std::uint8_t source;
+};
+
+// The fee groups met by a route (the first base_count from earlier calculations, then this
+// one's, each part ascending) and the fees charged; total all ones: unknown.
 struct MDB_rte_monetary_cost_wa_t
 {
     std::uint32_t* items;
@@ -58,6 +68,12 @@ struct MDB_rte_monetary_cost_wa_t
     std::uint32_t base_count;
     std::uint32_t capacity;
     std::uint32_t total;
+    // The currency of the last fee priced by the fee database.
+    std::uint16_t currency;
+    // 0xFFFF: not counted.
+    std::uint16_t fee_count;
+    MDB_detailed_fee_info_t* details;
+    std::uint32_t detail_capacity;
 };
 void MDB_rte_init_monetary_cost_wa(MDB_rte_monetary_cost_wa_t* list);
 // Frees the items; returns the total.

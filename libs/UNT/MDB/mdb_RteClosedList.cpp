@@ -1,6 +1,9 @@
 #include "UNT/MDB/mdb_RteClosedList.h"
 
+#include "UNT/MDB/mdb_RteMapCache.h"
+#include "UNT/MDB/mdb_RteNodeAccess.h"
 #include "UNT/MDB/mdb_RteTreap.h"
+#include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +19,28 @@ bool ClistHigher(const RTE_clist_entry_tag* a, const RTE_clist_entry_tag* b)
 {
     return rte_clist_higher(a, b);
 }
+
+// Takes the entry out of the bucket when it is filed there under its present key.
+void ClistTakeOut(RTE_closed_list_trp* bucket, RTE_clist_entry_tag* entry)
+{
+    const RTE_seg_id_type key = rte_treap::KeyOf(ClistBase(bucket), &entry->base);
+    if (RTE_closed_list_search(bucket, key, UTL_TRP_EQ) == entry)
+        RTE_closed_list_remove(bucket, entry);
+}
+
+// Clears the parent of every label still below an entry that goes.
+void ClistOrphanChildren(std::uint8_t* base, const RTE_list_entry_base_tag* entry)
+{
+    for (std::uint32_t c = entry->first_child; c != 0;)
+    {
+        auto* child = rte_treap::At<RTE_list_entry_base_tag>(base, c);
+        c = child->next_sibling;
+        child->parent = 0;
+    }
+}
+
+// The seed bit of a label's state.
+constexpr std::uint16_t gcClistSeedBit = 1u << 8;
 } // namespace
 
 bool rte_clist_higher(const RTE_clist_entry_tag* a, const RTE_clist_entry_tag* b)
@@ -83,6 +108,15 @@ RTE_clist_entry_tag* RTE_clist_find_seg(RTE_wa_type*, RTE_srch_wa_type* s,
     return RTE_closed_list_search(rte_clist_bucket(s, key.node_id), key, UTL_TRP_EQ);
 }
 
+RTE_clist_entry_tag* RTE_clist_find_seg_in_lists(RTE_wa_type*, RTE_srch_wa_type* s,
+                                                 RTE_closed_list_trp* buckets,
+                                                 const RTE_seg_id_type& key)
+{
+    if (buckets == nullptr)
+        return nullptr;
+    return RTE_closed_list_search(&buckets[key.node_id & s->clist_mask], key, UTL_TRP_EQ);
+}
+
 RTE_clist_entry_tag* rte_clist_find_first_node(RTE_wa_type*, RTE_srch_wa_type* s,
                                                std::uint32_t nodeId)
 {
@@ -121,7 +155,7 @@ void rte_clist_child_dropped(RTE_wa_type* wa, RTE_srch_wa_type* s, std::uint32_t
     if (parent == nullptr)
         return;
     rte_child_cnt_decr(&parent->base);
-    if (parent->base.list_state() != RTE_LIST_OPEN)
+    if (parent->base.list_state() != RTE_LIST_OPEN && s->clist != nullptr)
         RTE_closed_list_propagate(rte_clist_bucket(s, parent->base.node_id), parent);
 }
 
@@ -469,15 +503,20 @@ int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_t
     if (present == closed)
     {
         rte_link_child(base, &closed->base);
+        (void)rte_log_clist_record(wa, closed);
         return 0;
     }
     if (present->base.cost > closed->base.cost)
     {
         rte_replace_closed_entry(wa, s, present, closed);
         rte_link_child(base, &closed->base);
+        if (rte_log_list_marker(wa, RTE_LOG_CLIST_REPLACED) == 0)
+            (void)rte_log_clist_record(wa, closed);
         return 0;
     }
     // The settled label is at least as cheap: the new one and its open children go.
+    if (rte_log_list_marker(wa, RTE_LOG_CLIST_KEPT) == 0)
+        (void)rte_log_clist_record(wa, closed);
     for (std::uint32_t c = closed->base.first_child; c != 0;)
     {
         auto* child = rte_treap::At<RTE_olist_entry_tag>(base, c);
@@ -527,4 +566,153 @@ int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s)
     if (complete && s->pruned != 0)
         s->pruned = 0;
     return complete ? 1 : 0;
+}
+
+int rte_flip_reverse_entries(RTE_wa_type* wa, RTE_srch_wa_type* from, RTE_srch_wa_type* to,
+                             RTE_clist_entry_tag* tail, RTE_clist_entry_tag* label)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    if (from->clist == nullptr || to->clist_prev == nullptr || tail == nullptr || label == nullptr)
+        return 1;
+    const auto prevBucket = [to](std::uint32_t nodeId)
+    { return &to->clist_prev[nodeId & to->clist_mask]; };
+    RTE_clist_entry_tag* cur = label;
+    while (auto* parent = rte_treap::At<RTE_clist_entry_tag>(base, cur->base.parent))
+    {
+        // The entry now leads from its parent's node to the tail's.
+        ClistTakeOut(rte_clist_bucket(from, cur->base.node_id), cur);
+        rte_unlink_child(base, &cur->base);
+        cur->base.node_id = parent->base.node_id;
+        cur->base.parent = rte_entry_offset(base, tail);
+        rte_link_child(base, &cur->base);
+        RTE_clist_entry_tag* present = nullptr;
+        if (parent->base.list_state() == RTE_LIST_ANCHOR && parent->base.parent == 0)
+            present = RTE_closed_list_search(prevBucket(cur->base.node_id),
+                                             rte_treap::KeyOf(base, &cur->base), UTL_TRP_EQ);
+        if (present != nullptr && present != cur)
+        {
+            // The label an earlier pass left for this arrival stands for the flipped one.
+            auto* presentParent = rte_treap::At<RTE_clist_entry_tag>(base, present->base.parent);
+            ClistTakeOut(prevBucket(present->base.node_id), present);
+            rte_unlink_child(base, &present->base);
+            if (presentParent != nullptr && presentParent != tail)
+            {
+                ClistTakeOut(prevBucket(presentParent->base.node_id), presentParent);
+                rte_unlink_child(base, &presentParent->base);
+                ClistOrphanChildren(base, &presentParent->base);
+                rte_free_closed_entry(wa, presentParent);
+            }
+            rte_unlink_child(base, &cur->base);
+            rte_free_closed_entry(wa, cur);
+            present->base.parent = rte_entry_offset(base, tail);
+            rte_link_child(base, &present->base);
+            RTE_closed_list_insert(prevBucket(present->base.node_id), present);
+            tail = present;
+        }
+        else
+        {
+            RTE_closed_list_insert(prevBucket(cur->base.node_id), cur);
+            tail = cur;
+        }
+        cur = parent;
+    }
+    int result = 1;
+    if (cur->base.list_state() == RTE_LIST_ANCHOR)
+    {
+        const std::uint32_t node = rte_node_in_map(cur->base.node_id, wa->node_id_shift);
+        const bool onGoal =
+            to->goal != nullptr && (node == to->goal->node1 || node == to->goal->node2);
+        result = onGoal ? 0 : 1;
+    }
+    else
+        result = (tail->base.state & gcClistSeedBit) != 0 ? 0 : 1;
+    // The top goes; labels still below it lose their parent.
+    ClistTakeOut(rte_clist_bucket(from, cur->base.node_id), cur);
+    rte_unlink_child(base, &cur->base);
+    ClistOrphanChildren(base, &cur->base);
+    rte_free_closed_entry(wa, cur);
+    return result;
+}
+
+namespace
+{
+// The adjacency by which a label arrived: from its parent's node over its link, read from the
+// map of its node. 1 without parent, link, map or adjacency.
+int ClistArrivingAdj(RTE_wa_type* wa, const RTE_list_entry_base_tag* label,
+                     MDB_adj_node_info_type* adj)
+{
+    const auto* parent = rte_treap::At<RTE_list_entry_base_tag>(wa->heap.buffer, label->parent);
+    if (parent == nullptr || label->adj_id() == RTE_NO_ADJ || wa->map_cache == nullptr)
+        return MDB_STATUS_FAILURE;
+    const std::uint32_t shift = wa->node_id_shift;
+    MDB_rte_nod_wa_type* map =
+        rte_get_map(wa->map_cache, static_cast<std::int16_t>(rte_node_map(label->node_id, shift)),
+                    true, wa->stats);
+    if (map == nullptr)
+        return MDB_STATUS_FAILURE;
+    return RTE_get_node_adjacency(wa->node_access, map, rte_node_in_map(parent->node_id, shift),
+                                  rte_node_in_map(label->node_id, shift), label->adj_id(), false,
+                                  adj);
+}
+
+// Open-entry flag fields taken from the arriving adjacency.
+constexpr std::uint32_t gcClistSpeedCatShift = 5;
+constexpr std::uint32_t gcClistAttr5Bit = 1u << 11;
+constexpr std::uint32_t gcClistLimitShift = 12;
+constexpr std::uint32_t gcClistUnitBit = 1u << 15;
+constexpr std::uint32_t gcClistKind8Bit = 1u << 16;
+constexpr std::uint16_t gcClistReverseBit = 1u << 6;
+} // namespace
+
+std::uint8_t get_in_bearing(RTE_wa_type* wa, const RTE_clist_entry_tag* label)
+{
+    std::uint8_t* base = wa->heap.buffer;
+    const auto* entry = rte_treap::At<RTE_list_entry_base_tag>(base, label->base.parent);
+    // A label at a map edge has no bearing of its own: its parent's parent arrived by road.
+    if (entry != nullptr && !rte_same_map(entry->node_id, label->base.node_id, wa->node_id_shift))
+        entry = rte_treap::At<RTE_list_entry_base_tag>(base, entry->parent);
+    MDB_adj_node_info_type adj;
+    if (entry == nullptr || ClistArrivingAdj(wa, entry, &adj) != MDB_STATUS_SUCCESS)
+        return 0;
+    return adj.bearing;
+}
+
+RTE_olist_entry_tag* convert_clist_to_olist(RTE_wa_type* wa, bool forward,
+                                            const RTE_clist_entry_tag* label)
+{
+    RTE_srch_wa_type* s = forward ? &wa->fwd : &wa->rev;
+    RTE_olist_entry_tag* open = rte_alloc_olist_entry(wa, s);
+    if (open == nullptr)
+        return nullptr;
+    open->base = label->base;
+    MDB_adj_node_info_type adj;
+    if (ClistArrivingAdj(wa, &label->base, &adj) != MDB_STATUS_SUCCESS)
+    {
+        --s->olist_cnt;
+        mdb_blk_heap_free(&wa->heap, open);
+        return nullptr;
+    }
+    const std::uint32_t f = adj.adj_flags;
+    const std::uint32_t attr = adj.link_attr;
+    std::uint32_t flags = std::max(f >> 11 & 7u, f >> 28 & 7u);
+    if (forward)
+        flags |= RTE_OFLAG_FORWARD;
+    flags |= (f >> 14 & 7u) << gcClistSpeedCatShift;
+    if (f & 0x4u)
+        flags |= RTE_OFLAG_LINK_DIR;
+    if (attr & 0x20u)
+        flags |= gcClistAttr5Bit;
+    flags |= (attr & 7u) << gcClistLimitShift;
+    if (attr & 0x8u)
+        flags |= gcClistUnitBit;
+    if ((attr >> 10 & 0x1Fu) == 8)
+        flags |= gcClistKind8Bit;
+    open->flags = flags;
+    if (forward)
+        open->base.state = static_cast<std::uint16_t>(open->base.state & ~gcClistReverseBit);
+    else
+        open->base.state = static_cast<std::uint16_t>(open->base.state | gcClistReverseBit);
+    const std::uint8_t in = get_in_bearing(wa, label);
+    open->in_turn = static_cast<std::uint8_t>(forward ? adj.bearing - in : in - adj.bearing);
+    return open;
 }

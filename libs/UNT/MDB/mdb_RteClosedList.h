@@ -27,6 +27,11 @@ RTE_clist_entry_tag* rte_clist_add_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                          RTE_clist_entry_tag* entry);
 RTE_clist_entry_tag* RTE_clist_find_seg(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                         const RTE_seg_id_type& key);
+// The exact search of a key in a bucket array of the direction's size (its closed list, its
+// earlier snapshot or the scratch buckets); null without the array.
+RTE_clist_entry_tag* RTE_clist_find_seg_in_lists(RTE_wa_type* wa, RTE_srch_wa_type* s,
+                                                 RTE_closed_list_trp* buckets,
+                                                 const RTE_seg_id_type& key);
 // The first label of a node, and the label after a given one (the first with null).
 RTE_clist_entry_tag* rte_clist_find_first_node(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                                std::uint32_t nodeId);
@@ -63,3 +68,20 @@ RTE_clist_entry_tag* rte_replace_closed_entry(RTE_wa_type* wa, RTE_srch_wa_type*
 // when the direction was pruned) and drops the rest. 1 when the kept path reaches the seed
 // anchor (then the direction is no longer marked pruned).
 int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s);
+
+// Turns the path from the label up to its direction's top into labels of the other direction,
+// hung below tail and filed in to's earlier buckets (clist_prev); where the top is a seed
+// anchor, a label an earlier pass filed for the same arrival takes the flipped one's place. The
+// top is freed. 0 when the path ends where the route needs it: at a node of to's goal link (a
+// seed anchor on top), or at a seed label (any other top); else 1.
+int rte_flip_reverse_entries(RTE_wa_type* wa, RTE_srch_wa_type* from, RTE_srch_wa_type* to,
+                             RTE_clist_entry_tag* tail, RTE_clist_entry_tag* label);
+
+// The bearing (1/256 turn) of the adjacency by which the label's parent arrived (the
+// grandparent's when the parent lies in another map); 0 when there is none or it cannot be read.
+std::uint8_t get_in_bearing(RTE_wa_type* wa, const RTE_clist_entry_tag* label);
+// A temporary open label of the direction standing for the settled label, with the flags and
+// turn of its arriving adjacency and no estimate; null when no entry can be had or the
+// adjacency cannot be read (nothing is left allocated then).
+RTE_olist_entry_tag* convert_clist_to_olist(RTE_wa_type* wa, bool forward,
+                                            const RTE_clist_entry_tag* label);

@@ -283,7 +283,9 @@ int RTE_add_map(RTE_map_cache_type* cache, const MDB_rte_cfg_type* cfg, MDB_rte_
 int RTE_add_map(RTE_wa_type* search, const MDB_rte_cfg_type* cfg, MDB_rte_nod_wa_type* wa,
                 std::int16_t* cache_idx, bool in_mem)
 {
-    return MapCacheAdd(&search->map_cache, wa, cache_idx, in_mem, &search->heap,
+    if (search->map_cache == nullptr)
+        return MDB_STATUS_FAILURE;
+    return MapCacheAdd(search->map_cache, wa, cache_idx, in_mem, &search->heap,
                        static_cast<std::int16_t>(cfg->max_maps), cfg->node_id_shift, nullptr, true,
                        search);
 }
@@ -385,7 +387,9 @@ MDB_rte_nod_wa_type* rte_get_map(RTE_map_cache_type* cache, std::int16_t cache_i
 
 MDB_rte_nod_wa_type* RTE_get_map(RTE_wa_type* search, std::int16_t cache_idx, bool open_files)
 {
-    return rte_get_map(&search->map_cache, cache_idx, open_files, search->stats);
+    return search->map_cache != nullptr
+               ? rte_get_map(search->map_cache, cache_idx, open_files, search->stats)
+               : nullptr;
 }
 
 MDB_rte_nod_wa_type* rte_get_map_by_id(RTE_map_cache_type* cache, std::uint32_t map_id,

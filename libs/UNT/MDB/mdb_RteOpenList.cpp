@@ -1,5 +1,7 @@
 #include "UNT/MDB/mdb_RteOpenList.h"
 
+#include "UNT/MDB/mdb_RteClosedList.h"
+
 #include "UNT/MDB/mdb_RteTreap.h"
 
 namespace
@@ -118,11 +120,14 @@ RTE_olist_entry_tag* RTE_olist_add_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
         if (rte_seg_id_compare(rKey, key) != 0 && !sameLink)
             continue;
         if (r->base.cost <= entry->base.cost)
+        {
+            (void)rte_log_list_marker(wa, RTE_LOG_OLIST_KEPT);
+            (void)rte_log_olist_record(wa, r);
             return r;
+        }
         RTE_open_list_remove(&s->olist, r);
-        if (auto* parent =
-                static_cast<RTE_list_entry_base_tag*>(rte_entry_at(base, r->base.parent)))
-            rte_child_cnt_decr(parent);
+        // The parent may have become a dead end: it moves up in its bucket.
+        rte_clist_child_dropped(wa, s, r->base.parent);
         rte_unlink_child(base, &r->base);
         --s->olist_cnt;
         mdb_blk_heap_free(&wa->heap, r);
@@ -130,6 +135,7 @@ RTE_olist_entry_tag* RTE_olist_add_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
     }
     rte_link_child(base, &entry->base);
     RTE_open_list_insert(&s->olist, entry);
+    (void)rte_log_olist_record(wa, entry);
     return entry;
 }
 

@@ -13,4 +13,7 @@
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteRecords.h"
 #include "UNT/MDB/mdb_RteRestr.h"
+#include "UNT/MDB/mdb_RteRestrApply.h"
+#include "UNT/MDB/mdb_RteRestrPath.h"
+#include "UNT/MDB/mdb_RteRestrSpeed.h"
 #include "UNT/MDB/mdb_RteStraight.h"

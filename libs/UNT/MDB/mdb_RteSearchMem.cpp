@@ -35,6 +35,7 @@ int rte_init_search_mem(RTE_wa_type* wa, void* buffer, std::uint32_t size)
     wa->olist_entry_size = RTE_OLIST_ENTRY_SIZE;
     wa->clist_entry_size = RTE_CLIST_ENTRY_SIZE;
     wa->clist_per_block = RTE_CLIST_PER_BLOCK;
+    wa->clist_reserve = wa->heap.free_blocks * RTE_CLIST_PER_BLOCK / (RTE_CLIST_PER_BLOCK + 16);
     wa->fwd.olist = {wa->heap.buffer, 0};
     wa->rev.olist = {wa->heap.buffer, 0};
     return 0;
@@ -242,4 +243,34 @@ void rte_log_clist_entry(const RTE_clist_entry_tag* e, std::uint8_t out[RTE_CLIS
     std::uint8_t* p = SearchMemPutHead(out, e->base);
     for (std::uint32_t v : {e->trp_left, e->trp_right, e->trp_parent})
         p = SearchMemPut(p, v, 4);
+}
+
+namespace
+{
+int SearchMemLog(const RTE_wa_type* wa, std::uint8_t kind, const void* data, std::uint32_t length)
+{
+    if (wa->log == nullptr || wa->log->log == nullptr || (wa->log->enabled & RTE_LOG_ENTRIES) == 0)
+        return 1;
+    return wa->log->log(kind, data, length);
+}
+} // namespace
+
+int rte_log_olist_record(const RTE_wa_type* wa, const RTE_olist_entry_tag* e)
+{
+    std::uint8_t out[RTE_OLIST_ENTRY_SIZE];
+    rte_log_olist_entry(e, out);
+    return SearchMemLog(wa, RTE_LOG_OLIST_ENTRY, out, sizeof out);
+}
+
+int rte_log_clist_record(const RTE_wa_type* wa, const RTE_clist_entry_tag* e)
+{
+    std::uint8_t out[RTE_CLIST_ENTRY_SIZE];
+    rte_log_clist_entry(e, out);
+    return SearchMemLog(wa, RTE_LOG_CLIST_ENTRY, out, sizeof out);
+}
+
+int rte_log_list_marker(const RTE_wa_type* wa, std::uint8_t kind)
+{
+    const std::uint8_t zero[4] = {};
+    return SearchMemLog(wa, kind, zero, sizeof zero);
 }

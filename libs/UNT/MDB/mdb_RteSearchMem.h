@@ -7,7 +7,6 @@
 
 #include "UNT/MDB/mdb_BlockHeap.h"
 #include "UNT/MDB/mdb_RteAvl.h"
-#include "UNT/MDB/mdb_RteMapCache.h"
 #include "UNT/MDB/mdb_RteRecords.h"
 
 #include <cstdint>
@@ -124,6 +123,8 @@ struct RTE_open_list_trp
 };
 
 struct RTE_wa_type;
+struct RTE_map_cache_type;
+struct RTE_node_access_type;
 
 struct RTE_closed_list_trp
 {
@@ -153,10 +154,33 @@ struct RTE_srch_wa_type
     std::uint8_t pruned;
 };
 
+// The route-calculation log of a search: which records it takes and their writer, called as
+// (kind, data, length); a nonzero answer skips the record that would follow.
+inline constexpr std::uint32_t RTE_LOG_ENTRIES = 0x1;
+inline constexpr std::uint32_t RTE_LOG_REJECTIONS = 0x2;
+struct MDB_route_log_wa_type
+{
+    std::uint32_t enabled;
+    int (*log)(std::uint8_t kind, const void* data, std::uint32_t length);
+};
+
+// Log kinds of the lists: an open entry (52 bytes), an open label kept over a new one, a
+// closed entry (40 bytes), a settled label kept over a new one, a settled label replaced (the
+// markers are four zero bytes).
+enum : std::uint8_t
+{
+    RTE_LOG_OLIST_ENTRY = 6,
+    RTE_LOG_OLIST_KEPT = 7,
+    RTE_LOG_CLIST_ENTRY = 9,
+    RTE_LOG_CLIST_KEPT = 10,
+    RTE_LOG_CLIST_REPLACED = 11,
+};
+
 struct RTE_wa_type
 {
     mdb_blk_heap_wa_type heap;
     RTE_free_entry_avl free_slots;
+    // Free blocks at the start times slots per block, divided by slots per block + 16.
     std::uint32_t clist_reserve;
     std::uint8_t olist_entry_size, clist_entry_size, clist_per_block;
     RTE_closed_list_trp* clist_scratch;
@@ -169,9 +193,12 @@ struct RTE_wa_type
     std::uint8_t prune_dir;
     std::uint8_t node_id_shift; // from the configuration
     MDB_rte_stats_type* stats;
-    // The maps the search has touched; its records and work areas share the block with the
-    // heap.
-    RTE_map_cache_type map_cache;
+    // The route-calculation log, or null.
+    const MDB_route_log_wa_type* log;
+    // The maps of the search (a node id's map index is its cache index) and the node readers'
+    // caches; either may be null.
+    RTE_map_cache_type* map_cache;
+    const RTE_node_access_type* node_access;
 };
 
 // Entry at an offset of the heap's buffer (null for 0), and the offset of an entry.
@@ -209,6 +236,12 @@ int rte_clist_defrag_block(RTE_wa_type* wa);
 // Moves a whole closed-entry block (its used slots) onto another block already taken from the
 // heap; the destination's unused slots are released.
 void swap_blocks(RTE_wa_type* wa, std::uint8_t* from, std::uint8_t* to);
+
+// Writes a list record to the log when entry logging is on: the writer's answer, 1 when the
+// record was not written.
+int rte_log_olist_record(const RTE_wa_type* wa, const RTE_olist_entry_tag* e);
+int rte_log_clist_record(const RTE_wa_type* wa, const RTE_clist_entry_tag* e);
+int rte_log_list_marker(const RTE_wa_type* wa, std::uint8_t kind);
 
 // The log forms of the entries (52 and 40 bytes), little-endian field by field; links are
 // written as their offsets.

@@ -12,9 +12,12 @@
 #include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_RteAdjList.h"
+#include "UNT/MDB/mdb_RteGeom.h"
+#include "UNT/MDB/mdb_RteGeomAux.h"
 #include "UNT/MDB/mdb_RteLink.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
+#include "UNT/MDB/mdb_RteNodesAlong.h"
 #include "UNT/MDB/mdb_Srt.h"
 #include "UNT/MDB/mdb_Status.h"
 
@@ -55,9 +58,9 @@ MDB_seams_type SeamsDefaults()
     };
     s.match_chinese = [](MDB_work_area_tag_type*, const char*, const char*) -> const char*
     { return nullptr; };
-    SeamsFailing(s.fetch_aux_huff_geo_frmt2);
-    SeamsFailing(s.fetch_aux_pnt_huff_frmt2);
-    SeamsFailing(s.fetch_link_geo_feature_frmt2);
+    s.fetch_aux_huff_geo_frmt2 = mdb_fetch_aux_huff_geo_frmt2;
+    s.fetch_aux_pnt_huff_frmt2 = mdb_fetch_aux_pnt_huff_frmt2;
+    s.fetch_link_geo_feature_frmt2 = mdb_fetch_link_geo_feature_frmt2;
     s.find_link_type_frmt2 = [](MDB_rte_nod_wa_type* graph, const MDB_rte_node_block_type* block,
                                 std::uint32_t link_index, std::uint16_t* type) -> int
     {
@@ -101,7 +104,7 @@ MDB_seams_type SeamsDefaults()
         return status;
     };
     SeamsFailing(s.check_goal_restrictions);
-    SeamsFailing(s.init_lnk_draw_frmt2);
+    s.init_lnk_draw_frmt2 = mdb_init_lnk_draw_frmt2;
     SeamsFailing(s.open_rte_nod_work_area);
     SeamsFailing(s.rte_get_1st_node_frmt2);
     SeamsFailing(s.rte_get_nxt_node_frmt2);

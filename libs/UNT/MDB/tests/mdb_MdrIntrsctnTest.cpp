@@ -119,36 +119,51 @@ TEST(MdrIntersectionSearch, TheOneMapSearchRunsOnTheLentMap)
 {
     std::uint32_t alpha = 0, beta = 0;
     const mdbw::Tile_t tile = mdbw::CrossingStreetsTile(2, &alpha, &beta);
+    // Country 1 (the tile's one country) has its alpha record in map 1.
     mdbw::MdrWriter_t w;
     w.PutTable(29, mdbw::Bytes_t(4, 0), 4);
+    w.PutTable(342, mdbw::Concat({mdbw::MdrLe(1, 1), mdbw::MdrLe(1, 2), mdbw::MdrLe(0, 3)}), 6);
+    w.PutTable(412, mdbw::MdrLe(1, 1), 1);
     mdbw::MdrOpened_t mdr({{"FAMILY.MDR", w.Bytes()}});
     ASSERT_EQ(mdr.Open(), 0);
     mdbw::MdrMembers_t members({{1, tile}});
-    MDB_uline_type line1{}, line2{};
-    MDB_init_line(&line1, 0);
-    MDB_init_line(&line2, 0);
     const MDB_mdr_strt_mtch_type first[] = {{1, alpha, 1, 0, 0}};
     const MDB_mdr_strt_mtch_type second[] = {{1, beta, 1, 0, 0}};
-    const MDB_mdr_area_sel_type none{gcIntSetNone, 0};
-    MDB_mdr_iinfo_type out[4];
-    MDB_iinfo_type per_map[2];
-    // The per-map length carries the one-map search's segment flag in its top bit; only its
-    // low bits count the buffer.
-    const int status =
-        MDB_mdr_intrsctn_srch(mdr.Wa(), first, 1, second, 1, &none, gcIntSetNone, &line1, &line2,
-                              24, out, 4, per_map, 2 | gcMdbIntSegments, nullptr, 0);
-    mdb_free_ual(&line1.ual);
-    mdb_free_ual(&line2.ual);
-    ASSERT_EQ(status, 0);
-    for (std::size_t k = 0; k < 2; ++k)
+    struct Case_t
     {
-        EXPECT_EQ(out[k].map_rnum, 1u) << k;
-        EXPECT_EQ(out[k].iinfo.street1.label, alpha) << k;
-        // No area chosen: bit 2 of the rank is set.
-        EXPECT_EQ(out[k].iinfo.key, 4) << k;
+        const char* what;
+        MDB_mdr_area_sel_type selector;
+        // Bit 2 of the rank: no area entry names the crossing's place.
+        std::uint8_t key;
+    };
+    const Case_t cases[] = {
+        {"no area", {gcIntSetNone, 0}, 4},
+        {"the map's country", {1, MDB_MDR_SEL_CNTRY}, 0},
+    };
+    for (const Case_t& c : cases)
+    {
+        MDB_uline_type line1{}, line2{};
+        MDB_init_line(&line1, 0);
+        MDB_init_line(&line2, 0);
+        MDB_mdr_iinfo_type out[4];
+        MDB_iinfo_type per_map[2];
+        // The per-map length carries the one-map search's segment flag in its top bit; only its
+        // low bits count the buffer.
+        const int status =
+            MDB_mdr_intrsctn_srch(mdr.Wa(), first, 1, second, 1, &c.selector, gcIntSetNone, &line1,
+                                  &line2, 24, out, 4, per_map, 2 | gcMdbIntSegments, nullptr, 0);
+        mdb_free_ual(&line1.ual);
+        mdb_free_ual(&line2.ual);
+        ASSERT_EQ(status, 0) << c.what;
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            EXPECT_EQ(out[k].map_rnum, 1u) << c.what << k;
+            EXPECT_EQ(out[k].iinfo.street1.label, alpha) << c.what << k;
+            EXPECT_EQ(out[k].iinfo.key, c.key) << c.what << k;
+        }
+        EXPECT_EQ(out[2].map_rnum, 0u) << c.what;
+        EXPECT_EQ(out[2].iinfo.key, 255) << c.what;
     }
-    EXPECT_EQ(out[2].map_rnum, 0u);
-    EXPECT_EQ(out[2].iinfo.key, 255);
     EXPECT_EQ(members.Loads(), members.Releases());
 }
 

@@ -282,6 +282,205 @@ TEST(RteClosedList, ClosingTheBestLabel)
     EXPECT_EQ(f.wa.heap.free_blocks, freeBefore);
 }
 
+// The log records written: kinds, each with its length; the answer the writer gives to the
+// markers (kinds 7, 10, 11).
+std::vector<std::pair<int, std::uint32_t>> gClosedTestLog;
+int gClosedTestMarkerAnswer = 0;
+
+int ClosedTestLogWriter(std::uint8_t kind, const void*, std::uint32_t length)
+{
+    gClosedTestLog.emplace_back(kind, length);
+    return kind == 7 || kind == 10 || kind == 11 ? gClosedTestMarkerAnswer : 0;
+}
+
+TEST(RteClosedList, ListChangesAreLoggedWhenEntryLoggingIsOn)
+{
+    using Log_t = std::vector<std::pair<int, std::uint32_t>>;
+    struct Case_t
+    {
+        const char* what;
+        std::uint32_t enabled;
+        int marker_answer;
+        Log_t log;
+    };
+    // Opening and closing a label, a dearer one (kept: 7, 10), a cheaper one (replacing: 11).
+    const Case_t cases[] = {
+        {"all written",
+         RTE_LOG_ENTRIES,
+         0,
+         {{6, 52}, {9, 40}, {6, 52}, {10, 4}, {9, 40}, {6, 52}, {11, 4}, {9, 40}}},
+        {"a marker answered 1",
+         RTE_LOG_ENTRIES,
+         1,
+         {{6, 52}, {9, 40}, {6, 52}, {10, 4}, {6, 52}, {11, 4}}},
+        {"entry logging off", RTE_LOG_REJECTIONS, 0, {}},
+    };
+    for (const Case_t& c : cases)
+    {
+        ClosedListFixture_t f;
+        const MDB_route_log_wa_type log{c.enabled, ClosedTestLogWriter};
+        f.wa.log = &log;
+        gClosedTestLog.clear();
+        gClosedTestMarkerAnswer = c.marker_answer;
+        RTE_srch_wa_type* s = &f.wa.fwd;
+        RTE_clist_entry_tag* anchor = f.Label(0x01000001, nullptr, RTE_NO_ADJ, RTE_LIST_ANCHOR, 0);
+        ASSERT_EQ(rte_clist_add_entry(&f.wa, s, anchor), anchor);
+        for (const std::uint32_t cost : {10u, 12u, 4u})
+        {
+            RTE_olist_entry_tag* o = rte_alloc_olist_entry(&f.wa, s);
+            o->base.node_id = 0x01000005;
+            o->base.parent = rte_entry_offset(f.Base(), anchor);
+            o->base.set_adj_id(7);
+            o->base.cost = cost;
+            o->base.set_list_state(RTE_LIST_CLOSED);
+            ASSERT_EQ(RTE_olist_add_entry(&f.wa, s, o), o) << c.what;
+            rte_child_cnt_incr(&anchor->base);
+            ASSERT_EQ(rte_clist_close_root(&f.wa, s, o), 0) << c.what;
+        }
+        EXPECT_EQ(gClosedTestLog, c.log) << c.what;
+        // A new open label dearer than one already open: the present one is kept.
+        RTE_olist_entry_tag* first = rte_alloc_olist_entry(&f.wa, s);
+        first->base.node_id = 0x01000009;
+        first->base.cost = 5;
+        ASSERT_EQ(RTE_olist_add_entry(&f.wa, s, first), first);
+        RTE_olist_entry_tag* dearer = rte_alloc_olist_entry(&f.wa, s);
+        dearer->base.node_id = 0x01000009;
+        dearer->base.cost = 6;
+        gClosedTestLog.clear();
+        EXPECT_EQ(RTE_olist_add_entry(&f.wa, s, dearer), first) << c.what;
+        const Log_t kept = c.enabled & RTE_LOG_ENTRIES ? Log_t{{7, 4}, {6, 52}} : Log_t{};
+        EXPECT_EQ(gClosedTestLog, kept) << c.what;
+        mdb_blk_heap_free(&f.wa.heap, dearer);
+        --s->olist_cnt;
+    }
+}
+
+TEST(RteClosedList, ACheaperOpenDuplicateLiftsTheParentThatBecameADeadEnd)
+{
+    ClosedListFixture_t f;
+    RTE_srch_wa_type* s = &f.wa.fwd;
+    // Two settled labels of one bucket with a live child each; the later sits below.
+    RTE_clist_entry_tag* first = f.Label(4, nullptr, 1, RTE_LIST_CLOSED, 1);
+    RTE_clist_entry_tag* later = f.Label(8, nullptr, 2, RTE_LIST_CLOSED, 1);
+    ASSERT_EQ(rte_clist_add_entry(&f.wa, s, first), first);
+    ASSERT_EQ(rte_clist_add_entry(&f.wa, s, later), later);
+    ASSERT_EQ(f.Root(8), first);
+    const auto open = [&](std::uint32_t cost)
+    {
+        RTE_olist_entry_tag* o = rte_alloc_olist_entry(&f.wa, s);
+        o->base.node_id = 9;
+        o->base.parent = rte_entry_offset(f.Base(), later);
+        o->base.set_adj_id(3);
+        o->base.cost = cost;
+        return o;
+    };
+    RTE_olist_entry_tag* dear = open(20);
+    ASSERT_EQ(RTE_olist_add_entry(&f.wa, s, dear), dear);
+    RTE_olist_entry_tag* cheap = open(10);
+    ASSERT_EQ(RTE_olist_add_entry(&f.wa, s, cheap), cheap);
+    // The dearer label went: its parent counts no live child until the caller counts the new
+    // one, and is the bucket's root meanwhile.
+    EXPECT_EQ(later->base.child_cnt(), 0u);
+    EXPECT_EQ(f.Root(8), later);
+}
+
+TEST(RteClosedList, FindSegSearchesTheBucketArrayGiven)
+{
+    ClosedListFixture_t f;
+    RTE_srch_wa_type* s = &f.wa.fwd;
+    for (auto& b : f.scratch)
+        RTE_closed_list_init(&b, &f.wa);
+    RTE_clist_entry_tag* e = f.Label(6, nullptr, 3, RTE_LIST_CLOSED, 0);
+    ASSERT_EQ(RTE_closed_list_insert(&f.scratch[6 & 3], e), e);
+    const RTE_seg_id_type key{6, RTE_NO_NODE, 3};
+    EXPECT_EQ(RTE_clist_find_seg_in_lists(&f.wa, s, f.scratch, key), e);
+    EXPECT_EQ(RTE_clist_find_seg_in_lists(&f.wa, s, s->clist, key), nullptr);
+    EXPECT_EQ(RTE_clist_find_seg_in_lists(&f.wa, s, nullptr, key), nullptr);
+    EXPECT_EQ(RTE_clist_find_seg(&f.wa, s, key), nullptr);
+}
+
+TEST(RteClosedList, FlippingAReversePathHangsItBelowTheTail)
+{
+    // The reverse path: anchor 0x10 <- 0x11 (adjacency 5) <- 0x12 (adjacency 6); the forward
+    // label at 0x12 is the tail.
+    struct Case_t
+    {
+        const char* what;
+        std::uint32_t goal_node;
+        bool earlier_label;
+        int result;
+    };
+    const Case_t cases[] = {
+        {"ends on the goal link", 0x10, false, 0},
+        {"ends elsewhere", 0x77, false, 1},
+        {"an earlier pass's label takes the place", 0x10, true, 0},
+    };
+    for (const Case_t& c : cases)
+    {
+        ClosedListFixture_t f;
+        RTE_closed_list_trp prev[4];
+        for (auto& b : prev)
+            RTE_closed_list_init(&b, &f.wa);
+        f.wa.fwd.clist_prev = prev;
+        MDB_rte_goal_type goal{};
+        goal.node1 = c.goal_node;
+        goal.node2 = RTE_NO_NODE;
+        f.wa.fwd.goal = &goal;
+        RTE_srch_wa_type* rev = &f.wa.rev;
+        const auto add = [&](RTE_srch_wa_type* s, RTE_clist_entry_tag* e)
+        { ASSERT_EQ(rte_clist_add_entry(&f.wa, s, e), e); };
+        RTE_clist_entry_tag* anchor = f.Label(0x01000010, nullptr, RTE_NO_ADJ, RTE_LIST_ANCHOR, 1);
+        RTE_clist_entry_tag* r1 = f.Label(0x01000011, anchor, 5, RTE_LIST_SOLUTION, 1);
+        RTE_clist_entry_tag* r2 = f.Label(0x01000012, r1, 6, RTE_LIST_SOLUTION, 0);
+        for (RTE_clist_entry_tag* e : {anchor, r1, r2})
+            add(rev, e);
+        RTE_clist_entry_tag* tail = f.Label(0x01000012, nullptr, RTE_NO_ADJ, RTE_LIST_SOLUTION, 0);
+        add(&f.wa.fwd, tail);
+        RTE_clist_entry_tag* earlier = nullptr;
+        if (c.earlier_label)
+        {
+            RTE_clist_entry_tag* p = f.Label(0x01000011, nullptr, 9, RTE_LIST_CLOSED, 1);
+            earlier = f.Label(0x01000010, p, 5, RTE_LIST_CLOSED, 0);
+            ASSERT_EQ(RTE_closed_list_insert(&prev[p->base.node_id & 3], p), p);
+            ASSERT_EQ(RTE_closed_list_insert(&prev[earlier->base.node_id & 3], earlier), earlier);
+        }
+        EXPECT_EQ(rte_flip_reverse_entries(&f.wa, rev, &f.wa.fwd, tail, r2), c.result) << c.what;
+        // 0x12's label now arrives at 0x11 from the tail, 0x11's at 0x10 from it.
+        RTE_clist_entry_tag* first =
+            RTE_clist_find_seg_in_lists(&f.wa, &f.wa.fwd, prev, {0x01000011, 0x01000012, 6});
+        EXPECT_EQ(first, r2) << c.what;
+        EXPECT_EQ(rte_entry_at(f.Base(), r2->base.parent), tail) << c.what;
+        RTE_clist_entry_tag* second =
+            RTE_clist_find_seg_in_lists(&f.wa, &f.wa.fwd, prev, {0x01000010, 0x01000011, 5});
+        EXPECT_EQ(second, c.earlier_label ? earlier : r1) << c.what;
+        ASSERT_NE(second, nullptr) << c.what;
+        EXPECT_EQ(rte_entry_at(f.Base(), second->base.parent), r2) << c.what;
+        EXPECT_EQ(rte_entry_at(f.Base(), r2->base.first_child), second) << c.what;
+        // The reverse list is empty; the earlier pass's parent is gone.
+        EXPECT_EQ(rte_clist_find_first_node(&f.wa, rev, 0x01000010), nullptr) << c.what;
+        EXPECT_EQ(rte_clist_find_first_node(&f.wa, rev, 0x01000011), nullptr) << c.what;
+        EXPECT_EQ(RTE_clist_find_seg_in_lists(&f.wa, &f.wa.fwd, prev, {0x01000011, RTE_NO_NODE, 9}),
+                  nullptr)
+            << c.what;
+    }
+    // A top that is no seed anchor: the route needs the last tail to be a seed label.
+    for (const bool seed : {true, false})
+    {
+        ClosedListFixture_t f;
+        RTE_closed_list_trp prev[4];
+        for (auto& b : prev)
+            RTE_closed_list_init(&b, &f.wa);
+        f.wa.fwd.clist_prev = prev;
+        RTE_clist_entry_tag* tail = f.Label(0x01000012, nullptr, RTE_NO_ADJ, RTE_LIST_CLOSED, 0);
+        if (seed)
+            tail->base.state |= 1u << 8;
+        RTE_clist_entry_tag* top = f.Label(0x01000013, nullptr, 4, RTE_LIST_CLOSED, 0);
+        ASSERT_EQ(rte_clist_add_entry(&f.wa, &f.wa.rev, top), top);
+        EXPECT_EQ(rte_flip_reverse_entries(&f.wa, &f.wa.rev, &f.wa.fwd, tail, top), seed ? 0 : 1);
+        EXPECT_EQ(rte_clist_find_first_node(&f.wa, &f.wa.rev, 0x01000013), nullptr);
+    }
+}
+
 TEST(RteClosedList, FrontierPruningModes)
 {
     for (const int mode : {0, 1})

@@ -267,7 +267,9 @@ TEST_F(MapCacheTest, SearchShortOfHeapDropsDeadEndsForAMapRecord)
         search->fwd.clist_mask = search->rev.clist_mask = 3;
         search->node_id_shift = 24;
         search->sol_cnt = row.sol_cnt;
-        ASSERT_EQ(rte_init_map_cache(&search->map_cache, buffer.data(),
+        RTE_map_cache_type cache{};
+        search->map_cache = &cache;
+        ASSERT_EQ(rte_init_map_cache(&cache, buffer.data(),
                                      static_cast<std::uint32_t>(buffer.size() * 8), &search->heap,
                                      48, 16),
                   0);
@@ -282,7 +284,7 @@ TEST_F(MapCacheTest, SearchShortOfHeapDropsDeadEndsForAMapRecord)
         std::int16_t idx = -1;
         EXPECT_EQ(RTE_add_map(search.get(), &mCfg, Open(0), &idx, false), row.status) << row.state;
         EXPECT_EQ(RTE_get_map(search.get(), 0, false) != nullptr, row.status == 0) << row.state;
-        RTE_cleanup_work_area(&search->map_cache, nullptr, 0);
+        RTE_cleanup_work_area(&cache, nullptr, 0);
     }
 }
 

@@ -36,6 +36,9 @@ Tile_t CrossingStreetsTile(std::uint32_t n, std::uint32_t* first, std::uint32_t*
             road.lines = {{0x20001 + static_cast<std::uint32_t>(cell.lines.size())}};
             AdrHeader1Spec_t spec;
             spec.cities = {2, 1, {}};
+            // The road records' address byte has a zero high nibble: a label-mask list
+            // (empty) ends the data.
+            spec.label_masks = Bytes_t{};
             road.address_data = AdrHeader1(spec);
             const std::uint32_t link = net.Add(road);
             (street == 0 ? index_a : index_b).push_back({link, 0});

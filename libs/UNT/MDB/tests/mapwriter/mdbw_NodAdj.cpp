@@ -198,6 +198,11 @@ void NodAdjLists(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links, bool
                 fwd.bearing = NodAdjSeqBearing(a, b);
                 fwd.dist = NodAdjSeqDist(a, b);
             }
+            if (l.shape)
+            {
+                fwd.shape = true;
+                fwd.dist = fwd.dist.value_or(0);
+            }
             NodAdjList_t& from = lists[l.from_block][l.from];
             from.sequential = sequential;
             if (l.to_block != l.from_block)

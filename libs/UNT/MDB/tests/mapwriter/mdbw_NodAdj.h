@@ -54,6 +54,9 @@ struct NodAdjLink_t
     std::uint32_t from_block = 0, from = 0, to_block = 0, to = 0;
     std::uint8_t link = 0;
     std::uint8_t level = 0;
+    // The road from the from node to the to node carries shape points (the forward record's
+    // shape flag; a compact list then stores a distance of 0).
+    bool shape = false;
 };
 
 // Gives every node of the graph the list of its links: at the from node a forward record, at

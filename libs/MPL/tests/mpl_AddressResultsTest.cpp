@@ -1,0 +1,148 @@
+// Address results placed on their street in their own map.
+#include "MPL/mpl_MapDirectory.h"
+
+#include "MPL/mpl_MdrMapCache.h"
+#include "MPL/tests/mpl_TestFamily.h"
+
+#include "UNT/MDB/mdb_AddressNumber.h"
+#include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_NearestAddr.h"
+
+#include "mapwriter/mdbw_DeltaStream.h"
+#include "mapwriter/mdbw_Label.h"
+#include "mapwriter/mdbw_Lines.h"
+#include "mapwriter/mdbw_Mdr.h"
+#include "mapwriter/mdbw_Net.h"
+#include "mapwriter/mdbw_Subdivision.h"
+#include "mdb_LabelTile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+constexpr std::uint16_t gcAddressResultsFamily = 0xE6;
+
+std::uint32_t AddressResultsMapId(std::uint32_t number)
+{
+    return std::uint32_t(gcAddressResultsFamily) << 12 | number;
+}
+
+// A map of one road, MAIN ST, on one link that bends.
+mdbw::Tile_t AddressResultsTile(std::uint32_t mapId, std::uint32_t* link)
+{
+    mdbw::LabelArea_t area;
+    const std::uint32_t main = area.Add(mdbw::EightBitLabel("MAIN\x1f"
+                                                            "ST"));
+    std::vector<mdbw::SubdivSpec_t> s(2);
+    s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+    s[1] = {0, 1, 0, 0x1000, 0x800, 0x800, {}, 0};
+    s[0].sections[2] = mdbw::ShapeRecord(0x06, 1, -0x10, 0, mdbw::EncodeDeltas({{0x20, 0}}));
+    s[1].sections[2] = mdbw::Concat({
+        mdbw::ShapeRecord(0x06, 1, -0x100, 0, mdbw::EncodeDeltas({{0x40, 0}, {0x40, 0x10}})),
+        mdbw::ShapeRecord(0x06, 1, -0x80, 0x10, mdbw::EncodeDeltas({{0x80, 0}})),
+        mdbw::ShapeRecord(0x06, 1, 0, 0x10, mdbw::EncodeDeltas({{0x100, -0x10}})),
+    });
+    mdbw::TileValues_t v;
+    v.map_id = mapId;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, s);
+    v.type_lists[0] = {6, 0, 0};
+    return mdbt::LabelTile(
+        area, 9, 1252,
+        [&](mdbw::Tile_t& t)
+        {
+            mdbw::NetRoads_t roads(2);
+            mdbw::NetRoad_t road;
+            road.labels = {{main}};
+            road.lines = {{0x20001, 0x20002, 0x20003}, {0x10001}};
+            *link = roads.Add(road);
+            mdbw::PutNetRoads(t.Get("NET"), roads);
+            mdbw::PutNetRoadTable(t.Get("NET"), {{*link, 0}});
+        },
+        v);
+}
+
+MDB_mdr_ainfo_type AddressResultsSlot(std::uint32_t map, std::uint32_t link, std::uint8_t side,
+                                      std::uint8_t format)
+{
+    MDB_mdr_ainfo_type slot{};
+    slot.map_rnum = map;
+    slot.ainfo.number = 12;
+    slot.ainfo.link = static_cast<std::int32_t>(link);
+    slot.ainfo.lat = 1000;
+    slot.ainfo.lon = 2000;
+    slot.ainfo.side = side;
+    slot.ainfo.format = format;
+    slot.ainfo.point_or_dist = format == 0 ? 0 : -1;
+    return slot;
+}
+
+// Two maps of the same road: houses move 512 semicircles off the centre line to their side, a
+// point address takes the point of its side; a failing extraction fails the whole completion.
+TEST(AddressResultsTest, HousesLieOffTheStreetOnTheirSide)
+{
+    const tst::ScratchFolder_t folder;
+    std::uint32_t link = 0;
+    const mdbw::Tile_t one = AddressResultsTile(AddressResultsMapId(1), &link);
+    const mdbw::Tile_t two = AddressResultsTile(AddressResultsMapId(2), &link);
+    mdbw::MdrWriter_t w;
+    w.PutTable(
+        29, mdbw::Concat({mdbw::Le32(AddressResultsMapId(1)), mdbw::Le32(AddressResultsMapId(2))}),
+        4);
+    mpl::MapDirectory_t directory;
+    mplt::InstallTestFamily(folder, gcAddressResultsFamily, {{1, one}, {2, two}},
+                            {AddressResultsMapId(1), AddressResultsMapId(2)}, w.Bytes(), directory);
+    ASSERT_TRUE(directory.IsOpen());
+
+    // What the street says at the place, read here on the map itself.
+    const mpl::Map_t map = mpl::OpenMdrMap(gcAddressResultsFamily, AddressResultsMapId(1));
+    MDB_uline_type line{};
+    MDB_init_line(&line, 0);
+    mdb_extract_adr_type request{};
+    request.link_id = link;
+    request.point_index = -1;
+    MDB_nrst_adrs_type street{};
+    ASSERT_EQ(
+        0, mdb_extract_adr(&map.WorkArea(), &line, 0x101, gcMdbExtractResult, &request, &street));
+    mdb_free_ual(&line.ual);
+    const double a = street.heading / 683565275.5764323;
+    const auto moved = [&](double turn, bool latitude)
+    {
+        return static_cast<std::int32_t>(
+            std::trunc(512.0 * (latitude ? std::cos(a + turn) : std::sin(a + turn))));
+    };
+
+    const std::uint8_t point = mdb_adr_fmt(gcMdbAdrKindPoint, 0);
+    mpl::AddressSearch_t search;
+    search.Results()[0] = AddressResultsSlot(1, link, 0, 0);
+    search.Results()[1] = AddressResultsSlot(1, link, 1, 0);
+    search.Results()[2] = AddressResultsSlot(2, link, 1, point);
+    search.Results()[3].ainfo.number = -1;
+    ASSERT_TRUE(directory.ProcessAddressResults(search));
+    const MDB_ainfo_type* r = &search.Results()[0].ainfo;
+    EXPECT_EQ(1000 + moved(-std::numbers::pi / 2, true), r[0].lat);
+    EXPECT_EQ(2000 + moved(-std::numbers::pi / 2, false), r[0].lon);
+    EXPECT_EQ(1000 + moved(std::numbers::pi / 2, true), search.Results()[1].ainfo.lat);
+    EXPECT_EQ(2000 + moved(std::numbers::pi / 2, false), search.Results()[1].ainfo.lon);
+    EXPECT_NE(search.Results()[0].ainfo.lon, search.Results()[1].ainfo.lon);
+    EXPECT_EQ(street.side_b.point1.lat, search.Results()[2].ainfo.lat);
+    EXPECT_EQ(street.side_b.point1.lon, search.Results()[2].ainfo.lon);
+
+    // The walk hands the slots out in order and stops at the empty one.
+    std::vector<std::uint32_t> maps;
+    search.ClearIndex();
+    auto* current = new MDB_mdr_ainfo_type();
+    for (directory.FindNextAddress(current, search); current != nullptr;
+         directory.FindNextAddress(current, search))
+        maps.push_back(current->map_rnum);
+    EXPECT_EQ((std::vector<std::uint32_t>{1, 1, 2}), maps);
+
+    // A link the map does not have.
+    search.Results()[1].ainfo.link = static_cast<std::int32_t>(link + 1000);
+    EXPECT_FALSE(directory.ProcessAddressResults(search));
+    mpl::MdrMapCacheShutdown();
+}
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// A map family installed for a test: writer-made maps in its product's folder, the family's map
+// index listing them and a directory opened over a writer-made search index.
+
+#include "MPL/mpl_MapDirectory.h"
+
+#include "TST/tst_ScratchFolder.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace mdbw
+{
+struct Tile_t;
+}
+
+namespace mplt
+{
+// Writes the maps (map number and tile, whose map id the index lists) of the family's product
+// 1, installs the family, and opens the directory over the index bytes.
+void InstallTestFamily(const tst::ScratchFolder_t& folder, std::uint16_t family,
+                       const std::vector<std::pair<std::uint32_t, mdbw::Tile_t>>& maps,
+                       const std::vector<std::uint32_t>& mapIds,
+                       const std::vector<std::uint8_t>& mdr, mpl::MapDirectory_t& directory);
+} // namespace mplt

@@ -1,0 +1,344 @@
+#include "UNT/MDB/mdb_RteGeomAux.h"
+
+#include "UNT/MDB/mdb_DeltaStream.h"
+#include "UNT/MDB/mdb_Huffman.h"
+#include "UNT/MDB/mdb_PostcodeFinder.h"
+#include "UNT/MDB/mdb_Status.h"
+
+#include <algorithm>
+
+namespace
+{
+// How one axis's deltas are signed: a sign bit after each nonzero delta, or one sign for all.
+struct GeoAuxSign_t
+{
+    bool fixed = false;
+    bool negative = false;
+};
+
+struct GeoAuxValues_t
+{
+    bool present = false; // points carry values
+    bool flagged = false; // each value is preceded by a presence bit
+    bool huffman = false;
+    std::uint32_t width = 0;
+};
+
+// Tops the huffman state's window up to 32 bits, never past the record's end: from a forward
+// reader in most-significant-first mode, or from a backward reader.
+int GeoAuxRefill(mdb_rte_huff_state_type* s, bool backward)
+{
+    while (s->pending < 32 && s->consumed < s->limit)
+    {
+        const std::uint32_t take =
+            std::min<std::uint32_t>({8, 32u - s->pending, s->limit - s->consumed});
+        std::uint32_t bits = 0;
+        const int status = backward ? mdb_fbitbuf_rev_get_bits(&s->reader, &bits, take)
+                                    : mdb_fbitbuf_get_bits_msb(&s->reader, &bits, take);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        s->window |= bits << (32 - s->pending - take);
+        s->pending = static_cast<std::uint8_t>(s->pending + take);
+        s->consumed += take;
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
+int GeoAuxSignMode(mdb_rte_huff_state_type* s, GeoAuxSign_t* sign)
+{
+    std::uint32_t fixed = 0, negative = 0;
+    int status = mdb_rte_huff_bits(s, 1, &fixed, false);
+    if (status == MDB_STATUS_SUCCESS && fixed)
+        status = mdb_rte_huff_bits(s, 1, &negative, false);
+    sign->fixed = fixed != 0;
+    sign->negative = negative != 0;
+    return status;
+}
+
+int GeoAuxHeader(mdb_rte_huff_state_type* s, std::uint32_t aux_flags, GeoAuxSign_t signs[2],
+                 GeoAuxValues_t* v)
+{
+    int status = GeoAuxSignMode(s, &signs[0]);
+    if (status == MDB_STATUS_SUCCESS)
+        status = GeoAuxSignMode(s, &signs[1]);
+    std::uint32_t bit = 0;
+    if (status == MDB_STATUS_SUCCESS)
+        status = mdb_rte_huff_bits(s, 1, &bit, false);
+    v->present = bit != 0;
+    v->width = (aux_flags >> 5 & 7) + 1;
+    v->huffman = v->width == 8;
+    if (status != MDB_STATUS_SUCCESS || !v->present)
+        return status;
+    std::uint32_t given = 0;
+    status = mdb_rte_huff_bits(s, 1, &bit, false);
+    v->flagged = bit != 0;
+    if (status == MDB_STATUS_SUCCESS)
+        status = mdb_rte_huff_bits(s, 1, &given, false);
+    if (status != MDB_STATUS_SUCCESS || !given)
+        return status;
+    status = mdb_rte_huff_bits(s, 1, &bit, false);
+    v->huffman = bit != 0;
+    if (status == MDB_STATUS_SUCCESS && !v->huffman)
+    {
+        status = mdb_rte_huff_bits(s, 3, &v->width, false);
+        ++v->width;
+    }
+    return status;
+}
+
+// One delta of an axis: the symbol shifted into place and signed.
+int GeoAuxDelta(mdb_rte_huff_state_type* s, const GeoAuxSign_t& sign, std::uint32_t shift,
+                std::int32_t* delta)
+{
+    std::uint32_t symbol = 0;
+    int status = mdb_decode_huff_sym_frwd(s, &symbol);
+    *delta = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::uint64_t{symbol} << shift));
+    if (status != MDB_STATUS_SUCCESS || symbol == 0)
+        return status;
+    std::uint32_t negative = sign.negative;
+    if (!sign.fixed)
+        status = mdb_rte_huff_bits(s, 1, &negative, false);
+    if (negative)
+        *delta = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(*delta));
+    return status;
+}
+
+// A point's value (0 when its presence bit is clear).
+int GeoAuxValue(mdb_rte_huff_state_type* s, const GeoAuxValues_t& v, std::uint32_t* value)
+{
+    *value = 0;
+    std::uint32_t present = 1;
+    int status = MDB_STATUS_SUCCESS;
+    if (v.flagged)
+        status = mdb_rte_huff_bits(s, 1, &present, false);
+    if (status != MDB_STATUS_SUCCESS || !present)
+        return status;
+    return v.huffman ? mdb_decode_huff_sym_frwd(s, value)
+                     : mdb_rte_huff_bits(s, v.width, value, false);
+}
+
+// ORs a value into the point's latitude when the line marks values; 1 when it does not fit
+// the free bits.
+int GeoAuxMark(scposn_type* point, std::uint32_t value, std::uint32_t free_bits, bool mark)
+{
+    if (!mark || value == 0)
+        return MDB_STATUS_SUCCESS;
+    if (free_bits < 32 && value >> free_bits != 0)
+        return MDB_STATUS_FAILURE;
+    point->lat = static_cast<std::int32_t>(static_cast<std::uint32_t>(point->lat) | value);
+    return MDB_STATUS_SUCCESS;
+}
+
+void GeoAuxBox(MDB_bbox_type* box, const scposn_type& p)
+{
+    box->north = std::max(box->north, p.lat);
+    box->south = std::min(box->south, p.lat);
+    box->east = std::max(box->east, p.lon);
+    box->west = std::min(box->west, p.lon);
+}
+
+int GeoAuxDecode(mdb_rte_huff_state_type* s, std::uint32_t aux_flags, std::uint32_t shift,
+                 std::uint8_t precision, mdb_ual_type_tag* line, std::uint32_t limit,
+                 bool continuation)
+{
+    GeoAuxSign_t signs[2];
+    GeoAuxValues_t values;
+    int status = continuation ? MDB_STATUS_SUCCESS : GeoAuxHeader(s, aux_flags, signs, &values);
+    const bool mark = (limit & gcMdbGeoNodeMark) != 0;
+    const std::uint32_t most = limit & 0x7FFF;
+    // The position without the values marked into it: deltas add to this one.
+    scposn_type at = line->points.items[0];
+    std::uint32_t value = 0;
+    if (status == MDB_STATUS_SUCCESS && precision != 0)
+    {
+        std::uint32_t low[2] = {};
+        status = mdb_decode_huff_sym_frwd(s, &low[0]);
+        if (status == MDB_STATUS_SUCCESS)
+            status = mdb_decode_huff_sym_frwd(s, &low[1]);
+        at.lon =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(at.lon) |
+                                      static_cast<std::uint32_t>(std::uint64_t{low[0]} << shift));
+        at.lat =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(at.lat) |
+                                      static_cast<std::uint32_t>(std::uint64_t{low[1]} << shift));
+        line->points.items[0] = at;
+        line->box = {at.lat, at.lon, at.lat, at.lon};
+    }
+    if (status == MDB_STATUS_SUCCESS && values.present)
+        status = GeoAuxValue(s, values, &value);
+    if (status == MDB_STATUS_SUCCESS)
+        status = GeoAuxMark(&line->points.items[0], value, shift, mark);
+    const std::uint32_t keepZeros = continuation ? 3 : 2;
+    while (status == MDB_STATUS_SUCCESS && most >= 2 && line->points.count < most &&
+           !s->out_of_data)
+    {
+        std::int32_t dlon = 0, dlat = 0;
+        status = GeoAuxDelta(s, signs[0], shift, &dlon);
+        if (status == MDB_STATUS_SUCCESS)
+            status = GeoAuxDelta(s, signs[1], shift, &dlat);
+        if (status != MDB_STATUS_SUCCESS || s->out_of_data)
+            break;
+        if (dlon == 0 && dlat == 0 && line->points.count >= keepZeros)
+            break;
+        at.lat = static_cast<std::int32_t>(static_cast<std::uint32_t>(at.lat) +
+                                           static_cast<std::uint32_t>(dlat));
+        at.lon = static_cast<std::int32_t>(static_cast<std::uint32_t>(at.lon) +
+                                           static_cast<std::uint32_t>(dlon));
+        GeoAuxBox(&line->box, at);
+        scposn_type point = at;
+        if (values.present && (status = GeoAuxValue(s, values, &value)) == MDB_STATUS_SUCCESS)
+            status = GeoAuxMark(&point, value, shift, mark);
+        if (status == MDB_STATUS_SUCCESS)
+            status = mdb_posn_list_append(&line->points, point);
+    }
+    return status;
+}
+} // namespace
+
+int mdb_fetch_aux_huff_geo_frmt2(MDB_work_area_tag_type* wa, std::uint32_t offset,
+                                 std::uint8_t shift, std::uint8_t precision, std::uint32_t length,
+                                 mdb_ual_type_tag* line, std::uint32_t limit,
+                                 std::uint8_t continuation)
+{
+    if (!wa || !line || line->points.count == 0 || !line->points.items)
+        return MDB_STATUS_FAILURE;
+    // Deltas are symbols shifted up over the bits the level and its extra precision leave.
+    const std::uint32_t used = std::uint32_t{shift} + precision;
+    const std::uint32_t record = wa->rgn.rgn_flags >> 1 & 0xF;
+    if (used == 0 || used > 32 || record == 0 || length > 0xFFFFFFFFu / 8)
+        return MDB_STATUS_FAILURE;
+    if (length == 0)
+        return MDB_STATUS_SUCCESS;
+    MDB_huffman_tbl_type table{};
+    // A table the map does not hold is bad data like any other.
+    int status = mdb_get_huffman_tbl(wa, record - 1, &table);
+    if (status == MDB_STATUS_NOTHING)
+        return MDB_STATUS_FAILURE;
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    mdb_rte_huff_state_type s{};
+    s.limit = length * 8;
+    s.table = &table;
+    status = mdb_fbitbuf_init(wa->rgn.rgn_file, offset, 0, &s.reader);
+    if (status == MDB_STATUS_SUCCESS)
+    {
+        mdb_fbitbuf_make_msb_first(&s.reader);
+        status = GeoAuxDecode(&s, wa->rgn.rgn_flags, 32 - used, precision, line, limit,
+                              continuation != 0);
+    }
+    mdb_release_huffman_tbl(&table);
+    return status;
+}
+
+int mdb_rte_huff_bits(mdb_rte_huff_state_type* s, std::uint32_t n, std::uint32_t* value,
+                      bool backward)
+{
+    *value = 0;
+    if (n == 0 || s->out_of_data)
+        return MDB_STATUS_SUCCESS;
+    if (s->pending < n)
+    {
+        const int status = GeoAuxRefill(s, backward);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    if (s->pending < n)
+    {
+        s->out_of_data = 1;
+        return MDB_STATUS_SUCCESS;
+    }
+    *value = n == 32 ? s->window : s->window >> (32 - n);
+    s->window = n == 32 ? 0 : s->window << n;
+    s->pending = static_cast<std::uint8_t>(s->pending - n);
+    return MDB_STATUS_SUCCESS;
+}
+
+int decode_huff_sym(mdb_rte_huff_state_type* s, std::uint32_t* symbol)
+{
+    if (!s || !symbol || !s->table)
+        return MDB_STATUS_FAILURE;
+    *symbol = 0;
+    if (s->out_of_data)
+        return MDB_STATUS_SUCCESS;
+    if (s->pending < s->table->max_code_len)
+    {
+        const int status = GeoAuxRefill(s, true);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    std::uint8_t length = 0;
+    const int status = mdb_get_huffman_sym(s->table, s->window, symbol, &length);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (length > s->pending)
+    {
+        s->out_of_data = 1;
+        *symbol = 0;
+        return MDB_STATUS_SUCCESS;
+    }
+    s->window = length >= 32 ? 0 : s->window << length;
+    s->pending = static_cast<std::uint8_t>(s->pending - length);
+    return MDB_STATUS_SUCCESS;
+}
+
+namespace
+{
+// One delta of a point of an LPL group: the symbol shifted into place, signed by the axis's
+// sign code (0: a sign bit follows a nonzero delta).
+int GeoPntDelta(mdb_rte_huff_state_type* s, std::int8_t code, std::uint32_t shift,
+                std::int32_t* delta)
+{
+    std::uint32_t symbol = 0;
+    int status = decode_huff_sym(s, &symbol);
+    *delta = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::uint64_t{symbol} << shift));
+    if (status != MDB_STATUS_SUCCESS || symbol == 0)
+        return status;
+    std::uint32_t negative = code < 0;
+    if (code == 0)
+        status = mdb_rte_huff_bits(s, 1, &negative, true);
+    if (negative)
+        *delta = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(*delta));
+    return status;
+}
+} // namespace
+
+int mdb_fetch_aux_pnt_huff_frmt2(MDB_work_area_tag_type* wa)
+{
+    if (!wa)
+        return MDB_STATUS_FAILURE;
+    MDB_lpl_state_type& p = wa->aux.lpl;
+    // The stream lies between the group's type list and its end, read from the end down.
+    const std::uint64_t start = std::uint64_t{p.type_list} + p.count;
+    const std::uint64_t bits = p.group_end > start ? (p.group_end - start) * 8 : 0;
+    const std::uint32_t used = std::uint32_t{wa->subdiv.bits} + wa->subdiv.precision;
+    if (p.consumed_bits >= bits || used == 0 || used > 32)
+        return MDB_STATUS_FAILURE;
+    MDB_huffman_tbl_type table{};
+    int status = mdb_get_huffman_tbl(wa, wa->net.net_flags >> 2 & 0xF, &table);
+    if (status == MDB_STATUS_NOTHING)
+        return MDB_STATUS_FAILURE;
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    mdb_rte_huff_state_type s{};
+    s.limit =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(bits - p.consumed_bits, 0xFFFFFFFFu));
+    s.table = &table;
+    std::int32_t dlon = 0, dlat = 0;
+    status = mdb_fbitbuf_rev_init(wa->rgn.rgn_file, p.group_end - 1, p.consumed_bits, &s.reader);
+    if (status == MDB_STATUS_SUCCESS)
+        status = GeoPntDelta(&s, p.signs[0], 32 - used, &dlon);
+    if (status == MDB_STATUS_SUCCESS)
+        status = GeoPntDelta(&s, p.signs[1], 32 - used, &dlat);
+    mdb_release_huffman_tbl(&table);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    // A point cut short by the stream's end is bad data.
+    if (s.out_of_data)
+        return MDB_STATUS_FAILURE;
+    p.position.lat = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.position.lat) +
+                                               static_cast<std::uint32_t>(dlat));
+    p.position.lon = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.position.lon) +
+                                               static_cast<std::uint32_t>(dlon));
+    p.consumed_bits += s.consumed - s.pending;
+    return MDB_STATUS_SUCCESS;
+}
