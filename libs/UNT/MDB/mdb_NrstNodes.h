@@ -54,14 +54,6 @@ struct MDB_rte_start_info_type
     std::uint8_t apply_one_way;
 };
 
-// The search state of the next road sign along a road (filled by route guidance): a work area
-// of the map (the caller's copy) and the route-point input.
-struct MDB_rte_nxt_sign_sws_type
-{
-    MDB_work_area_tag_type* work_area;
-    MDB_rte_start_info_type start;
-};
-
 // Places the route point; linfo receives the candidate taken.
 [[nodiscard]] int MDB_get_nrst_nodes(MDB_work_area_tag_type* work_area,
                                      MDB_rte_start_info_type* start, MDB_uline_type* line,
