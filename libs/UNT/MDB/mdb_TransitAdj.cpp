@@ -406,10 +406,11 @@ int TransitTimedRide(const _MDB_multi_nod_wa_type* wa, const RTE_multimodal_adj_
                                                 static_cast<std::uint8_t>(nt), back, minute, &best,
                                                 &wait) != MDB_STATUS_SUCCESS)
         return MDB_STATUS_NOTHING;
-    const bool has_next = rte_sched_get_best_time(intervals, static_cast<std::uint8_t>(ni), times,
-                                                  static_cast<std::uint8_t>(nt), 0,
-                                                  static_cast<std::uint16_t>(best + 1), &next,
-                                                  &unused) == MDB_STATUS_SUCCESS;
+    const bool has_next =
+        best < 0xFFFF && rte_sched_get_best_time(intervals, static_cast<std::uint8_t>(ni), times,
+                                                 static_cast<std::uint8_t>(nt), 0,
+                                                 static_cast<std::uint16_t>(best + 1), &next,
+                                                 &unused) == MDB_STATUS_SUCCESS;
     const std::uint32_t total = back ? query->minute + wait - w - ride : w - query->minute + wait;
     adj->first_departure = best * 60u;
     adj->wait = total * 60;
@@ -528,6 +529,9 @@ int RTE_get_multi_adj_next_time(const _MDB_multi_nod_wa_type* wa, date_type* dat
                                 std::uint32_t stop_id, std::uint32_t map_id,
                                 const std::uint32_t* target, const std::uint32_t* line)
 {
+    if (mdb_get_day_of_week(date) == 0 || time->hours < 0 || time->hours > 23 ||
+        time->minutes > 59 || time->seconds > 59)
+        return MDB_STATUS_FAILURE;
     _MDB_multi_stop_node_type stop{};
     int status = RTE_get_stop_info(wa, stop_id, map_id, &stop);
     if (status != MDB_STATUS_SUCCESS)
@@ -535,8 +539,6 @@ int RTE_get_multi_adj_next_time(const _MDB_multi_nod_wa_type* wa, date_type* dat
     // A started minute counts as the next one.
     date_type when_date = *date;
     time_type when = *time;
-    if (when.hours < 0)
-        when.hours = 0;
     if (when.seconds != 0)
     {
         when.seconds = 0;

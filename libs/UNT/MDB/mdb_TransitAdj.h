@@ -177,7 +177,7 @@ struct RTE_multimodal_transfer_ctx
 
 // Moves *date and *time forward to the next departure from the stop (only rides to target and
 // on strand line when they are given), looking at most seven days ahead. 3 when no ride of the
-// stop departs in that week.
+// stop departs in that week; 1 for a date or time that does not exist.
 [[nodiscard]] int RTE_get_multi_adj_next_time(const _MDB_multi_nod_wa_type* wa, date_type* date,
                                               time_type* time, std::uint32_t stop_id,
                                               std::uint32_t map_id, const std::uint32_t* target,

@@ -398,6 +398,7 @@ TEST_F(TransitTimedTest, NextDepartureOfAStop)
         {"late: the day's ride at 24:10", {23, 55, 0}, 2, 0, 1, {0, 10, 0}},
         {"only rides to stop 3: the day it runs", {8, 0, 0}, 3, 0, 2, {10, 0, 0}},
         {"no ride to stop 4", {8, 0, 0}, 4, 3, 0, {8, 0, 0}},
+        {"a time that does not exist", {24, 0, 0}, 0, 1, 0, {24, 0, 0}},
     };
     for (const Row_t& row : rows)
     {
@@ -412,5 +413,8 @@ TEST_F(TransitTimedTest, NextDepartureOfAStop)
         EXPECT_EQ(time.minutes, row.at.minutes);
         EXPECT_EQ(time.seconds, row.at.seconds);
     }
+    date_type no_day{13, 1, 2026};
+    time_type at{8, 0, 0};
+    EXPECT_EQ(RTE_get_multi_adj_next_time(&mWa, &no_day, &at, 1, 100, nullptr, nullptr), 1);
 }
 } // namespace
