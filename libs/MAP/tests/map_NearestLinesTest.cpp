@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -306,5 +307,37 @@ TEST(NearestHeading, BearingsWrapIn32Bits)
     EXPECT_NEAR(map::LineBearing(NearestAt(0, 0x7FFFFFF0), NearestAt(0, -0x7FFFFFF0)), quarter, 4);
     // At the pole the sum of latitudes wraps and the cosine is 0: no east component.
     EXPECT_EQ(map::LineBearing(NearestAt(quarter, 0), NearestAt(quarter, 100)), 0);
+}
+
+// The real map calls on two opens of a written map: each road name once, from the first map,
+// and the crossing of the two roads.
+TEST(NearestLinesWritten, SameNamedRoadsOfTwoMapsAndTheirCrossing)
+{
+    const mpl::Map_t first = map::test::OpenNearestTile();
+    const mpl::Map_t second = map::test::OpenNearestTile();
+    const geo::Position_t centre(geo::Semicircle_t(0x1082 * 256), geo::Semicircle_t(0x1084 * 256));
+    const Nearest_t nearest(geo::Circle_t(centre, geo::Semidiff_t(0x100 * 256)),
+                            {Nearest_t::MapInfo_t(first, false, true, false),
+                             Nearest_t::MapInfo_t(second, false, true, false)},
+                            24);
+    const std::vector<Nearest_t::NearestLine_t> lines =
+        nearest.NearestLineList(false, mpl::Filter_t());
+    std::vector<std::wstring> names;
+    for (const Nearest_t::NearestLine_t& line : lines)
+    {
+        names.push_back(line.name);
+        EXPECT_EQ(&line.feature.map.Value().WorkArea(), &first.WorkArea());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Main St", L"Oak Ave"}));
+
+    const glo::Optional_t<Nearest_t::NearestIntersection_t> crossing =
+        nearest.NearestIntersection();
+    ASSERT_TRUE(crossing.IsKnown());
+    EXPECT_EQ(crossing.Value().roadNames.size(), 2u);
+    EXPECT_EQ(crossing.Value().name,
+              crossing.Value().roadNames[0] + L" and " + crossing.Value().roadNames[1]);
+    EXPECT_EQ(crossing.Value().position.Lat().Value(), 0x1080 * 256);
+    EXPECT_EQ(crossing.Value().position.Lon().Value(), 0x1080 * 256);
 }
 } // namespace
