@@ -101,12 +101,12 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
             [&]
             {
                 mAccess.ValidLineTypes(map, filter);
-                MDB_uline_type nearest{};
+                mpl::Line_t nearest;
                 std::vector<MDB_nrst_linfo_type> records(gcNearestLineRecords);
                 for (MDB_nrst_linfo_type& record : records)
                     record.line_id = gcNearestNoLine;
                 MDB_nrst_adrs_type addresses{};
-                if (!mAccess.GetNrstLines(map, mCircle.Centre(), nearest, records, addresses))
+                if (!mAccess.GetNrstLines(map, mCircle.Centre(), nearest.main, records, addresses))
                     return;
                 const std::uint32_t mapId = mAccess.Id(map);
                 for (const MDB_nrst_linfo_type& found : records)
@@ -174,8 +174,7 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
                         input.obj.lon = found.nrst_posn.lon;
                         input.obj.object_index = static_cast<std::int32_t>(found.line_id);
                         record.feature.identifier = NearestLineObjectId(13, input);
-                        MDB_uline_type labelled = record.line.main;
-                        record.name = mAccess.LineLabel(map, labelled, gcNearestLineLabel);
+                        record.name = mAccess.LineLabel(map, record.line.main, gcNearestLineLabel);
                         record.height = mAccess.LineHeight(map, record.line, record.name);
                         record.depth = mAccess.LineDepth(map, record.line, record.name);
                         NameContourLine(record);

@@ -120,9 +120,10 @@ bool NearestMapAccess_t::GetNrstXLines(const mpl::Map_t& map, const geo::Positio
                                        std::uint16_t options) const
 {
     glo::Assert(crossing.size() >= (options & 0x7FFFu) && !crossing.empty(), __FILE__, __LINE__);
-    MDB_uline_type first{};
-    MDB_uline_type second{};
-    return map.GetNrstXLines(position, first, second, crossing.front(), options);
+    // The engine's lines own the shapes it reads into them.
+    mpl::Line_t first;
+    mpl::Line_t second;
+    return map.GetNrstXLines(position, first.main, second.main, crossing.front(), options);
 }
 
 mpl::Point_t NearestMapAccess_t::Point(const mpl::Map_t& map, std::uint32_t index) const
