@@ -146,7 +146,7 @@ bool Nearest_t::NearestPoint_t::operator==(const NearestPoint_t& other) const
 
 Nearest_t::Nearest_t(const geo::Circle_t& circle, const std::vector<MapInfo_t>& maps,
                      unsigned char resolution, const NearestMapAccess_t& access)
-    : mMaps(maps), mCircle(circle), mResolution(resolution), mAccess(access)
+    : mMaps(maps), mCircle(circle), mResolution(resolution), mAccess(&access)
 {
 }
 
@@ -155,12 +155,12 @@ std::wstring Nearest_t::GetAreaName(const mpl::Area_t& area, const mpl::Map_t& m
     const MDB_aux_info_tag_type& aux = area.aux;
     if (aux.cls == 11)
     {
-        const MDB_chart_meta_tag_type chart = mAccess.ChartMetadata(map, aux.chart.value);
-        return NearestNames().chart.Replace(mAccess.Label(map, chart.name_label, 0x800), __FILE__,
+        const MDB_chart_meta_tag_type chart = mAccess->ChartMetadata(map, aux.chart.value);
+        return NearestNames().chart.Replace(mAccess->Label(map, chart.name_label, 0x800), __FILE__,
                                             __LINE__);
     }
     mdb_ual_type_tag record = area.main;
-    std::wstring name = mAccess.Label(map, record, 0x10808);
+    std::wstring name = mAccess->Label(map, record, 0x10808);
     if (!name.empty())
         return name;
     switch (aux.cls)
@@ -183,14 +183,14 @@ Nearest_t::NearestArea_t Nearest_t::MakeArea(const mpl::Map_t& map, const mpl::A
 {
     NearestArea_t record;
     record.name = GetAreaName(area, map);
-    record.depth = mAccess.AreaDepth(map, area);
-    record.height = mAccess.AreaHeight(map, area);
+    record.depth = mAccess->AreaDepth(map, area);
+    record.height = mAccess->AreaHeight(map, area);
     // The record without its polygon: the polygon belongs to record.area.
     mdb_ual_type_tag unpacked = area.main;
     unpacked.points = MDB_posn_list_type{};
     record.feature = FeatureInfo_t(area.main.id, map, area.main.type, area.main.subtype, unpacked);
     MDB_bld_omap_id_input_type input{};
-    input.map_id = mAccess.Id(map);
+    input.map_id = mAccess->Id(map);
     input.obj.lat = mCircle.Centre().Lat().Value();
     input.obj.lon = mCircle.Centre().Lon().Value();
     input.obj.object_index = static_cast<std::int32_t>(area.main.id);
@@ -205,7 +205,7 @@ std::vector<Nearest_t::NearestArea_t> Nearest_t::NearestAreaList(const mpl::Filt
     if (mMaps.empty())
         return result;
     const glo::Optional_t<std::vector<mpl::Filter_t>> custom =
-        mAccess.CustomAreaZOrder(mMaps.front().map);
+        mAccess->CustomAreaZOrder(mMaps.front().map);
     std::vector<mpl::Filter_t> zOrder =
         custom.IsKnown() && !custom.Value().empty() ? custom.Value() : OpaqueAreaZOrderFilters();
     if (!filter.empty())
@@ -217,24 +217,25 @@ std::vector<Nearest_t::NearestArea_t> Nearest_t::NearestAreaList(const mpl::Filt
     {
         if (!info.areas)
             continue;
-        mAccess.Search(info.map, mResolution, mCircle,
-                       [&]
-                       {
-                           for (const mpl::Filter_t& layer : zOrder)
-                           {
-                               // An empty filter would let every type through: a layer
-                               // that the caller's filter empties holds nothing.
-                               if (layer.empty())
-                                   continue;
-                               mAccess.ValidAreaTypes(info.map, layer);
-                               mdb_ual_type_tag hit{};
-                               if (!mAccess.GetNrstArea(info.map, mCircle.Centre(), hit))
-                                   continue;
-                               result.push_back(MakeArea(info.map, mAccess.Area(info.map, hit.id)));
-                               found = true;
-                               return;
-                           }
-                       });
+        mAccess->Search(info.map, mResolution, mCircle,
+                        [&]
+                        {
+                            for (const mpl::Filter_t& layer : zOrder)
+                            {
+                                // An empty filter would let every type through: a layer
+                                // that the caller's filter empties holds nothing.
+                                if (layer.empty())
+                                    continue;
+                                mAccess->ValidAreaTypes(info.map, layer);
+                                mdb_ual_type_tag hit{};
+                                if (!mAccess->GetNrstArea(info.map, mCircle.Centre(), hit))
+                                    continue;
+                                result.push_back(
+                                    MakeArea(info.map, mAccess->Area(info.map, hit.id)));
+                                found = true;
+                                return;
+                            }
+                        });
         if (found)
             break;
     }
@@ -252,11 +253,11 @@ std::vector<Nearest_t::NearestArea_t> Nearest_t::NearestAreaList(const mpl::Filt
         if (!info.areas)
             continue;
         for (const mpl::Area_t& area :
-             mAccess.FindNrstAreas(info.map, mCircle.Centre(), transparent))
+             mAccess->FindNrstAreas(info.map, mCircle.Centre(), transparent))
         {
             NearestArea_t record = MakeArea(info.map, area);
             if (area.main.type == 0x93 && (area.main.subtype == 8 || area.main.subtype == 9))
-                record.name = glo::toupperstr(record.name, mAccess.Locale(info.map));
+                record.name = glo::toupperstr(record.name, mAccess->Locale(info.map));
             result.push_back(record);
         }
     }
@@ -274,7 +275,7 @@ Nearest_t::NearestPoint_t Nearest_t::MakePoint(const mpl::Map_t& map, const mpl:
     const std::uint8_t subtype = point.main.subtype;
     record.feature = FeatureInfo_t(point.main.id, map, type, subtype, {});
     MDB_bld_omap_id_input_type input{};
-    input.map_id = mAccess.Id(map);
+    input.map_id = mAccess->Id(map);
     input.obj.object_index = static_cast<std::int32_t>(point.main.id);
     record.feature.identifier = NearestObjectId(PointIdKind(type), input);
 
@@ -301,9 +302,9 @@ Nearest_t::NearestPoint_t Nearest_t::MakePoint(const mpl::Map_t& map, const mpl:
     default:
         break;
     }
-    record.name = prefix + mAccess.Label(map, point.main, options);
-    record.depth = mAccess.PointDepth(map, point, record.name);
-    record.height = mAccess.PointHeight(map, point, record.name);
+    record.name = prefix + mAccess->Label(map, point.main, options);
+    record.depth = mAccess->PointDepth(map, point, record.name);
+    record.height = mAccess->PointHeight(map, point, record.name);
 
     const auto valueName =
         [](const glo::Optional_t<double>& value, const std::wstring& invalid, auto write)
@@ -353,17 +354,17 @@ std::vector<Nearest_t::NearestPoint_t> Nearest_t::NearestPointList(const mpl::Fi
         {
             if (!info.points)
                 continue;
-            mAccess.Search(
+            mAccess->Search(
                 info.map, mResolution, pass,
                 [&]
                 {
                     if (previous != 0)
-                        mAccess.ExclusionaryCircle(
+                        mAccess->ExclusionaryCircle(
                             info.map, geo::Circle_t(mCircle.Centre(), geo::Semidiff_t(previous)));
-                    mAccess.ValidPointTypes(info.map, filter);
+                    mAccess->ValidPointTypes(info.map, filter);
                     std::vector<MDB_nrst_pinfo_type> entries(maxCount);
                     MDB_upnt_type first{};
-                    if (!mAccess.GetNrstPoints(info.map, mCircle.Centre(), first, entries, name))
+                    if (!mAccess->GetNrstPoints(info.map, mCircle.Centre(), first, entries, name))
                         return;
                     for (std::size_t i = 0; i < entries.size() && i < maxCount; ++i)
                     {
@@ -374,7 +375,7 @@ std::vector<Nearest_t::NearestPoint_t> Nearest_t::NearestPointList(const mpl::Fi
                         if (i == 0)
                             point.main = first;
                         else
-                            point = mAccess.Point(info.map, entry.id);
+                            point = mAccess->Point(info.map, entry.id);
                         result.push_back(MakePoint(info.map, point, entry.dist));
                     }
                 });

@@ -155,7 +155,7 @@ private:
     std::vector<MapInfo_t> mMaps;
     geo::Circle_t mCircle;
     std::uint8_t mResolution;
-    const NearestMapAccess_t& mAccess;
+    const NearestMapAccess_t* mAccess;
 };
 
 // The bearing from a to b in semicircles clockwise from north (0 north, 2^30 east), by the

@@ -96,19 +96,19 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
         if (!info.lines)
             continue;
         const mpl::Map_t& map = info.map;
-        mAccess.Search(
+        mAccess->Search(
             map, mResolution, mCircle,
             [&]
             {
-                mAccess.ValidLineTypes(map, filter);
+                mAccess->ValidLineTypes(map, filter);
                 mpl::Line_t nearest;
                 std::vector<MDB_nrst_linfo_type> records(gcNearestLineRecords);
                 for (MDB_nrst_linfo_type& record : records)
                     record.line_id = gcNearestNoLine;
                 MDB_nrst_adrs_type addresses{};
-                if (!mAccess.GetNrstLines(map, mCircle.Centre(), nearest.main, records, addresses))
+                if (!mAccess->GetNrstLines(map, mCircle.Centre(), nearest.main, records, addresses))
                     return;
-                const std::uint32_t mapId = mAccess.Id(map);
+                const std::uint32_t mapId = mAccess->Id(map);
                 for (const MDB_nrst_linfo_type& found : records)
                 {
                     if (found.line_id == gcNearestNoLine)
@@ -116,9 +116,9 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
                     if (found.dist > radius)
                         continue;
                     NearestLine_t record;
-                    record.line = mAccess.Line(map, found.line_id);
+                    record.line = mAccess->Line(map, found.line_id);
                     MDB_nrst_adrs_type numbers{};
-                    mAccess.GetNrstAddressInfo(map, record.line.main, found, numbers);
+                    mAccess->GetNrstAddressInfo(map, record.line.main, found, numbers);
                     record.feature = FeatureInfo_t(found.line_id, map, record.line.main.ual.type,
                                                    record.line.main.ual.subtype, {});
                     record.nearestLine = found;
@@ -131,7 +131,7 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
                         mpl::Line_t linked = record.line;
                         MDB_nrst_linfo_type second{};
                         second.lnk_id = found.lnk_id;
-                        if (mAccess.XrefLine(map, found.nrst_posn, linked.main, second))
+                        if (mAccess->XrefLine(map, found.nrst_posn, linked.main, second))
                         {
                             record.distance = second.dist;
                             record.nearestPosition = second.nrst_posn;
@@ -162,10 +162,10 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
                         input.k1.u = static_cast<std::uint32_t>(numbers.distance);
                         record.feature.identifier = NearestLineObjectId(1, input);
                         record.street =
-                            mAccess.Label(map, static_cast<std::uint32_t>(side->street_label),
-                                          gcNearestAddressLabel);
+                            mAccess->Label(map, static_cast<std::uint32_t>(side->street_label),
+                                           gcNearestAddressLabel);
                         record.name =
-                            mAccess.MakeAddress(map, side->number, side->format, record.street);
+                            mAccess->MakeAddress(map, side->number, side->format, record.street);
                         record.address = *side;
                     }
                     else
@@ -174,9 +174,9 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
                         input.obj.lon = found.nrst_posn.lon;
                         input.obj.object_index = static_cast<std::int32_t>(found.line_id);
                         record.feature.identifier = NearestLineObjectId(13, input);
-                        record.name = mAccess.LineLabel(map, record.line.main, gcNearestLineLabel);
-                        record.height = mAccess.LineHeight(map, record.line, record.name);
-                        record.depth = mAccess.LineDepth(map, record.line, record.name);
+                        record.name = mAccess->LineLabel(map, record.line.main, gcNearestLineLabel);
+                        record.height = mAccess->LineHeight(map, record.line, record.name);
+                        record.depth = mAccess->LineDepth(map, record.line, record.name);
                         NameContourLine(record);
                     }
 
@@ -219,19 +219,19 @@ Nearest_t::BuildNearestIntersection(const mpl::Map_t& map,
         {
             result.feature = FeatureInfo_t(road.line_id, map, road.type, 0, {});
             MDB_bld_omap_id_input_type input{};
-            input.map_id = mAccess.Id(map);
+            input.map_id = mAccess->Id(map);
             input.obj.lat = head.posn.lat;
             input.obj.lon = head.posn.lon;
             input.obj.object_index = static_cast<std::int32_t>(road.line_id);
-            input.obj.work_area = mAccess.WorkArea(map);
+            input.obj.work_area = mAccess->WorkArea(map);
             result.feature.identifier = NearestLineObjectId(15, input);
             if (!ShapePointPresent(road.before))
                 result.firstRoadEnd = true;
             else if (!ShapePointPresent(road.after))
                 result.firstRoadEnd = false;
         }
-        mpl::Line_t line = mAccess.Line(map, road.line_id);
-        const std::wstring name = mAccess.LineLabel(map, line.main, gcNearestRoadLabel);
+        mpl::Line_t line = mAccess->Line(map, road.line_id);
+        const std::wstring name = mAccess->LineLabel(map, line.main, gcNearestRoadLabel);
         if (std::find(result.roadNames.begin(), result.roadNames.end(), name) ==
             result.roadNames.end())
             result.roadNames.push_back(name);
@@ -248,14 +248,14 @@ glo::Optional_t<Nearest_t::NearestIntersection_t> Nearest_t::NearestIntersection
     {
         if (!info.lines)
             continue;
-        mAccess.Search(
+        mAccess->Search(
             info.map, mResolution, mCircle,
             [&]
             {
-                mAccess.ValidLineTypes(info.map, RoadFilter());
+                mAccess->ValidLineTypes(info.map, RoadFilter());
                 std::vector<MDB_nrst_xinfo_type> crossing(gcNearestCrossingOptions & 0x7FFF);
-                if (!mAccess.GetNrstXLines(info.map, mCircle.Centre(), crossing,
-                                           gcNearestCrossingOptions) ||
+                if (!mAccess->GetNrstXLines(info.map, mCircle.Centre(), crossing,
+                                            gcNearestCrossingOptions) ||
                     crossing.front().dist > mCircle.Radius().Value())
                     return;
                 NearestIntersection_t found = BuildNearestIntersection(info.map, crossing);
@@ -278,14 +278,14 @@ Nearest_t::NearestIntersection(const NearestLine_t& line, const geo::Position_t&
     {
         if (!info.lines)
             continue;
-        mAccess.Search(
+        mAccess->Search(
             info.map, mResolution, mCircle,
             [&]
             {
-                mAccess.ValidLineTypes(info.map, RoadFilter());
+                mAccess->ValidLineTypes(info.map, RoadFilter());
                 std::vector<MDB_nrst_xinfo_type> crossing(gcNearestCrossingOptions & 0x7FFF);
-                if (!mAccess.GetNrstXLines(info.map, position, crossing,
-                                           gcNearestCrossingOptions) ||
+                if (!mAccess->GetNrstXLines(info.map, position, crossing,
+                                            gcNearestCrossingOptions) ||
                     crossing.front().dist > allowed)
                     return;
                 const scposn_type at = crossing.front().posn;
@@ -305,7 +305,7 @@ Nearest_t::NearestIntersection(const NearestLine_t& line, const geo::Position_t&
                     const double delta = CalculateXRoadDelta(radians, neighbour, at);
                     const MDB_nrst_line_type head{road.line_id, road.lnk_id, road.lbl_offset};
                     if (best > delta &&
-                        !mAccess.Label(info.map, head, gcNearestCrossingLabel).empty())
+                        !mAccess->Label(info.map, head, gcNearestCrossingLabel).empty())
                     {
                         best = delta;
                         chosen = k;
