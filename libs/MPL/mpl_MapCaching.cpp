@@ -202,8 +202,9 @@ MapCaching_t::iterator MapCaching_t::Insert(glo::AutoPtr<MapReference_t>& refere
     const iterator held = MapCachingBase_t::find_map(reference->MapId());
     if (held != end())
     {
+        // Opened through the loaded list, so that the bound holds for it too.
         if (load)
-            (*held)->Load();
+            Load(**held);
         return held;
     }
     if (reference->Loaded())

@@ -74,7 +74,8 @@ public:
     void Clear() override;
     void Clear(std::uint32_t productId) override;
     void Flush() override;
-    // With a new reference whose map is open: `load` makes room in a full loaded list by
+    // A held map id opens the held reference's map through Load. With a new reference whose
+    // map is open: `load` makes room in a full loaded list by
     // closing its oldest map; without `load` a full list closes the new reference's map.
     iterator Insert(glo::AutoPtr<MapReference_t>& reference, bool load) override;
     void UnloadAll() override;

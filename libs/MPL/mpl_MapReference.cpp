@@ -4,7 +4,6 @@
 #include "MPL/mpl_MapCachingIntf.h"
 #include "MPL/mpl_MapsDataFactory.h"
 
-#include "GEO/geo_Position.h"
 #include "GLO/glo_Assert.h"
 #include "TDB/tdb_ProductDir.h"
 
@@ -76,8 +75,12 @@ void MapReference_t::Load() const
                              L"Map " + MapReferenceImage(mMapNumber) + L" of product " +
                                  std::to_wstring(mProductId) + L": the map factory is on product " +
                                  std::to_wstring(factory.ProductId()) + L".\n");
-    mMap = factory.OpenMapAt(MapReferenceImage(mMapNumber), geo::Position_t(), L"",
-                             mRequestedResolution);
+    // The image's map of the reference's id once known (the first one before): a map database
+    // answers a position only for the maps that hold it.
+    glo::Optional_t<unsigned int> mapId;
+    if (mMapId != 0)
+        mapId.Value(mMapId);
+    mMap = factory.OpenMap(mMapNumber, mapId, L"");
 }
 
 void MapReference_t::Unload() const
