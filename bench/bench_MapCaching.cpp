@@ -67,7 +67,7 @@ struct CachingBenchProduct_t
           factory(mpl::UniqueMapFactory())
     {
         mdbw::TileValues_t base;
-        base.map_id = 0;
+        base.map_id = 1;
         CachingBenchWrite(folder.Path("base"), mdbw::MakeTile(base).SeparateFiles("00000000"));
         for (std::uint32_t number = 1; number <= count; ++number)
         {
@@ -200,7 +200,7 @@ struct LinkBench_t
         mdbw::PutNetRoadTable(tile.Get("NET"), {{link, 0}});
         CachingBenchWrite(folder.Path("product/00000001"), tile.SeparateFiles("00000001"));
         mdbw::TileValues_t base;
-        base.map_id = 0;
+        base.map_id = 1;
         CachingBenchWrite(folder.Path("base"), mdbw::MakeTile(base).SeparateFiles("00000000"));
         const std::uint32_t productId = 0x0BDF0001;
         CachingBenchInstall(productId, folder);

@@ -9,8 +9,12 @@
 #include "mpl_MapsDatabaseFixture.h"
 #include "mpl_TestMaps.h"
 
+#include "MPL/mpl_CoverageStrategy.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_ScratchFolder.h"
+#include "mapwriter/mdbw_DeltaStream.h"
+#include "mapwriter/mdbw_Lines.h"
+#include "mapwriter/mdbw_Subdivision.h"
 #include "mapwriter/mdbw_Tile.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +27,41 @@
 
 namespace
 {
-// Map number n has map id 5000 + n, levels of 24 and 22 bits, a date and a scale of its own.
+// Two areas of the coverage type (the map's clip regions) in one subdivision, near (0x0FE0,
+// -0x20) and (0x1020, 0x20).
+void CachingClipAreas(mdbw::TileValues_t& values)
+{
+    std::vector<mdbw::SubdivSpec_t> s(2);
+    s[0] = {1, 0, 0, 0x1000, 0x1000, 0x1000, {}, 0};
+    s[1] = {0, 1, 0, 0x1000, 0x400, 0x400, {}, 0};
+    constexpr auto kCoverage = static_cast<std::uint8_t>(mpl::gcCoverageAreaType);
+    const mdbw::Bytes_t square = mdbw::EncodeDeltas({{4, 0}, {0, 4}, {-4, 0}});
+    s[1].sections[3] = mdbw::Concat({mdbw::ShapeRecord(kCoverage, 0, -0x20, -0x20, square),
+                                     mdbw::ShapeRecord(kCoverage, 0, 0x20, 0x20, square)});
+    values.north = 0x2000;
+    values.south = 0;
+    values.east = 0x1000;
+    values.west = -0x1000;
+    values.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(values, s);
+    values.type_lists[1] = {mpl::gcCoverageAreaType, 0, 0};
+}
+
+// Map number n has map id 5000 + n, levels of 24 and 22 bits, a date and a scale of its own;
+// map 7 is a foreground map, and with `clipAreas` map 1 has clip regions.
 struct CachingProduct_t
 {
-    CachingProduct_t(std::uint32_t productId, unsigned count, bool noClipBelowMinimum = false)
+    CachingProduct_t(std::uint32_t productId, unsigned count, bool noClipBelowMinimum = false,
+                     bool clipAreas = false)
         : product(productId)
     {
         for (unsigned number = 1; number <= count; ++number)
         {
             mdbw::TileValues_t values;
             values.map_id = 5000 + number;
+            values.props = number == 7 ? 2 : 0;
+            if (clipAreas && number == 1)
+                CachingClipAreas(values);
             values.date.year = static_cast<std::uint16_t>(2000 + number % 3);
             char image[16];
             std::snprintf(image, sizeof image, "%08u", number);
@@ -43,7 +72,7 @@ struct CachingProduct_t
                              std::string(bytes.begin(), bytes.end()));
         }
         mdbw::TileValues_t base;
-        base.map_id = 0;
+        base.map_id = 1;
         for (const auto& [name, bytes] : mdbw::MakeTile(base).SeparateFiles("00000000"))
             folder.Write("base/" + name, std::string(bytes.begin(), bytes.end()));
         mpl::RegisterStandardStrategies();
@@ -274,6 +303,24 @@ TEST(MapReference, ClipRegionsFallBackToTheCoveragePolygon)
     EXPECT_TRUE(fromMap.ClipRegions(box).empty());
 }
 
+TEST(MapReference, ClipRegionsAreTheMapsOwnAreasMeetingTheBox)
+{
+    const CachingProduct_t product(0x01550001, 1, false, true);
+    mpl::MapFactory_t factory = mpl::UniqueMapFactory();
+    factory.ChangeProduct(product.product);
+    mpl::MapCaching_t cache(factory, 40);
+    const CachingCoverage_t square(true);
+    const mpl::MapReference_t reference(cache, product.Product(), 1, square.record, 24);
+    ASSERT_TRUE(reference.HasClipRegions());
+    const auto at = [](std::int32_t lat, std::int32_t lon)
+    { return geo::Position_t(geo::Semicircle_t(lat * 256), geo::Semicircle_t(lon * 256)); };
+    EXPECT_EQ(reference.ClipRegions(geo::Box_t(at(0x2000, 0x1000), at(0, -0x1000))).size(), 2u);
+    const std::vector<const mdb_ual_type_tag*> near =
+        reference.ClipRegions(geo::Box_t(at(0x1021, 0x21), at(0x101F, 0x1F)));
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0]->box.north, 0x1020 * 256);
+}
+
 TEST(MapReference, NoClipBelowMinimumLeavesTheMapClosed)
 {
     for (const bool noClip : {true, false})
@@ -291,18 +338,19 @@ TEST(MapReference, NoClipBelowMinimumLeavesTheMapClosed)
 
 TEST(MapReference, DrawingOrderByPriorityResolutionDateAndMapId)
 {
-    const CachingProduct_t product(0x01540001, 6);
+    const CachingProduct_t product(0x01540001, 7);
     mpl::MapFactory_t factory = mpl::UniqueMapFactory();
     factory.ChangeProduct(product.product);
     mpl::MapCaching_t cache(factory, 40);
     std::vector<const mpl::MapReference_t*> references;
-    for (unsigned number = 1; number <= 6; ++number)
+    for (unsigned number = 1; number <= 7; ++number)
         references.push_back(CachingInsert(cache, product, number));
     // Map 6 at a coarser level sorts before map 4, its equal in scale and date.
     (*cache.find_region(6))->Update(22);
     std::sort(references.begin(), references.end(),
               [](const mpl::MapReference_t* a, const mpl::MapReference_t* b) { return *a < *b; });
-    // Odd numbers have the smaller scale byte; then the date (year 2000 + n % 3), then the id.
+    // Background maps first (the foreground map 7 last, whatever its scale). Odd numbers have
+    // the smaller scale byte; then the date (year 2000 + n % 3), then the id.
     EXPECT_EQ(CachingMapIds(references),
-              (std::vector<std::uint32_t>{5003, 5001, 5005, 5006, 5004, 5002}));
+              (std::vector<std::uint32_t>{5003, 5001, 5005, 5006, 5004, 5002, 5007}));
 }
