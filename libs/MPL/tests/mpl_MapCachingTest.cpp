@@ -160,6 +160,38 @@ TEST(MapCaching, APanOverSixtyMapsKeepsFortyOpenAndTheNewestFiftyOneReleased)
     EXPECT_EQ(cache.SecondLevel().size(), 49u);
 }
 
+// A window of ten maps slides over the product the way the map display pans: the map it leaves
+// is released, the one it meets is found in the set, taken back or built.
+TEST(MapCaching, APanKeepsTheWindowOpenWithinTheBound)
+{
+    const CachingProduct_t product(0x01560001, 60);
+    mpl::MapFactory_t factory = mpl::UniqueMapFactory();
+    factory.ChangeProduct(product.product);
+    mpl::MapCaching_t cache(factory, 40);
+    unsigned built = 0;
+    for (unsigned pass = 0; pass < 2; ++pass)
+        for (unsigned first = 1; first + 9 <= 60; ++first)
+        {
+            if (first > 1)
+                cache.Erase(**cache.find_region(first - 1));
+            for (unsigned number = first; number < first + 10; ++number)
+            {
+                const auto found = cache.find_region(number);
+                mpl::MapReference_t* reference =
+                    found != cache.end() ? *found : cache.UseRegionFromExternal(number);
+                if (reference == nullptr)
+                {
+                    reference = CachingInsert(cache, product, number);
+                    ++built;
+                }
+                EXPECT_EQ(reference->Map().Id(), 5000 + number);
+            }
+            ASSERT_LE(cache.LoadedList().size(), 40u);
+        }
+    // The fifty released maps fit the second-level list: the second pass builds none.
+    EXPECT_EQ(built, 60u);
+}
+
 TEST(MapCaching, TheLoadedListRunsInOrderOfEntry)
 {
     const CachingProduct_t product(0x014A0001, 4);
@@ -215,6 +247,8 @@ TEST(MapCaching, RemovingAProductDropsItsReferencesAndKeepsTheOthers)
     CachingInsert(cache, removed, 1);
     CachingInsert(cache, removed, 2);
     cache.Erase(*(*cache.find_region(2)));
+    // By map number only the current product's released references come back.
+    EXPECT_EQ(cache.UseRegionFromExternal(1), nullptr);
 
     tdb::ProductDir().RemoveProduct(removed.product);
     EXPECT_EQ(factory.ProductId(), 0u);
