@@ -62,8 +62,8 @@ void CachingBenchInstall(std::uint32_t productId, const tst::ScratchFolder_t& fo
 // to each, every map closed.
 struct CachingBenchProduct_t
 {
-    explicit CachingBenchProduct_t(std::uint32_t count)
-        : folder(std::filesystem::temp_directory_path()), productId(0x0BE00001 + (count << 16)),
+    CachingBenchProduct_t(std::uint32_t count, std::uint32_t family)
+        : folder(std::filesystem::temp_directory_path()), productId(family << 16 | 1),
           factory(mpl::UniqueMapFactory())
     {
         mdbw::TileValues_t base;
@@ -97,19 +97,21 @@ struct CachingBenchProduct_t
     std::unique_ptr<mpl::MapCaching_t> cache;
 };
 
-CachingBenchProduct_t& CachingBench(std::uint32_t count)
+// One product and cache per count for the look-ups and one for the pan, which releases maps.
+CachingBenchProduct_t& CachingBench(std::uint32_t count, bool pan = false)
 {
     static std::map<std::uint32_t, std::unique_ptr<CachingBenchProduct_t>> products;
-    std::unique_ptr<CachingBenchProduct_t>& product = products[count];
+    const std::uint32_t family = 0x0BE0 + count * 2 + (pan ? 1 : 0);
+    std::unique_ptr<CachingBenchProduct_t>& product = products[family];
     if (!product)
-        product = std::make_unique<CachingBenchProduct_t>(count);
+        product = std::make_unique<CachingBenchProduct_t>(count, family);
     return *product;
 }
 
 void BM_Pan_Cache(benchmark::State& state)
 {
     const auto count = static_cast<std::uint32_t>(state.range(0));
-    CachingBenchProduct_t& bench = CachingBench(count);
+    CachingBenchProduct_t& bench = CachingBench(count, true);
     mpl::MapCaching_t& cache = *bench.cache;
     const tdb::Product_t& product = tdb::ProductDir().FindProduct(bench.productId);
     std::uint32_t step = 0;
@@ -158,6 +160,16 @@ void BM_FindMap_Cache(benchmark::State& state)
     std::uint32_t step = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(cache.find_map(gcCachingBenchFirstId + step++ % count));
+}
+
+// find_region walks the set, as a look-up by map id did before it used the set's order.
+void BM_FindRegion_Cache(benchmark::State& state)
+{
+    const auto count = static_cast<std::uint32_t>(state.range(0));
+    const mpl::MapCaching_t& cache = *CachingBench(count).cache;
+    std::uint32_t step = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cache.find_region(1 + step++ % count));
 }
 
 void BM_FindMap_Set(benchmark::State& state)
@@ -250,6 +262,7 @@ void BM_Polyline_Copy(benchmark::State& state)
 
 BENCHMARK(BM_Pan_Cache)->Arg(50)->Arg(500);
 BENCHMARK(BM_FindMap_Cache)->Arg(50)->Arg(500);
+BENCHMARK(BM_FindRegion_Cache)->Arg(50)->Arg(500);
 BENCHMARK(BM_FindMap_Set)->Arg(50)->Arg(500);
 BENCHMARK(BM_Polyline_Link);
 BENCHMARK(BM_Polyline_Copy);
@@ -261,6 +274,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("find_map time over std::set::find:\n");
     reporter.PrintTimeRatios("FindMap_Cache", "FindMap_Set");
+    std::printf("A walk of the set (find_region) over std::set::find:\n");
+    reporter.PrintTimeRatios("FindRegion_Cache", "FindMap_Set");
     std::printf("Link polyline time over copying its points:\n");
     reporter.PrintTimeRatios("Polyline_Link", "Polyline_Copy");
     return 0;
