@@ -7,6 +7,7 @@
 #include "GLO/glo_Assert.h"
 
 #include <algorithm>
+#include <string>
 
 namespace mpl
 {

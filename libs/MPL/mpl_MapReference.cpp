@@ -7,7 +7,9 @@
 #include "GLO/glo_Assert.h"
 #include "TDB/tdb_ProductDir.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <tuple>
 
 namespace mpl

@@ -3,6 +3,8 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Map.h"
 
+#include <utility>
+
 namespace mpl
 {
 namespace
