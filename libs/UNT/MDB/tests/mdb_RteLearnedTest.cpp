@@ -1,0 +1,162 @@
+#include "UNT/MDB/mdb_RteLearned.h"
+#include "UNT/MDB/mdb_Status.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+// The share lists the fake segment-id lookup gives, and how often it was asked.
+struct LearnedFake_t
+{
+    std::vector<RTE_pref_ssid_share_type> ids;
+    int status = MDB_STATUS_SUCCESS;
+    int calls = 0;
+};
+
+LearnedFake_t& LearnedFake()
+{
+    static LearnedFake_t fake;
+    return fake;
+}
+
+int LearnedFakeBuild(RTE_pref_state_type*, MDB_rte_nod_wa_type*, const MDB_rte_node_info_type*,
+                     const MDB_adj_node_info_type*, RTE_pref_share_list_type* list)
+{
+    LearnedFake_t& f = LearnedFake();
+    ++f.calls;
+    list->count = static_cast<std::uint8_t>(f.ids.size());
+    std::copy(f.ids.begin(), f.ids.end(), list->ssids);
+    return f.status;
+}
+
+class RteLearnedTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LearnedFake() = {};
+        mLinks.ssid_form = 1;
+        mLinks.stats = {3, 1, 50};
+        // Learned segments, sorted as the cache keeps them: (1, 10) driven 10 times by one
+        // route, (2, 20) never.
+        mRecords = {{1, 10, 1, 10}, {2, 20, 1, 0}};
+        mCache.entries = mRecords.data();
+        mCache.count = static_cast<std::uint32_t>(mRecords.size());
+        mCache.capacity = mCache.count;
+        mState.links = &mLinks;
+        mState.lists = mLists.data();
+        mState.build_ssids = LearnedFakeBuild;
+    }
+
+    int Apply(std::uint32_t slot, std::uint32_t* cost, std::uint8_t* applied)
+    {
+        return rte_apply_preferred_link_cost(&mState, nullptr, &mCache, nullptr, nullptr, slot,
+                                             cost, applied);
+    }
+
+    MDB_pref_link_wa_type mLinks{};
+    std::vector<MDB_preferred_ssid_link_type> mRecords;
+    MDB_preferred_link_cache_type mCache{};
+    std::vector<RTE_pref_share_list_type> mLists = std::vector<RTE_pref_share_list_type>(30);
+    RTE_pref_state_type mState{};
+};
+} // namespace
+
+TEST_F(RteLearnedTest, ASharesDiscountFollowsTheRouteSelectorOrHowOftenItWasDriven)
+{
+    struct Case_t
+    {
+        bool selector;
+        std::uint32_t c, routes, travel;
+        std::int32_t max_routes, max_travel;
+        std::uint32_t kept;
+    };
+    const Case_t cases[] = {
+        {true, 100, 1, 10, 1, 10, 25},
+        {true, 10, 1, 10, 1, 10, 2},
+        // r = 10: v = 50 (t = 13), 30 (t = 20), 15 (t = 15).
+        {false, 100, 1, 10, 1, 50, 85},
+        {false, 100, 1, 10, 1, 30, 90},
+        {false, 100, 1, 10, 1, 15, 87},
+        // r = 10 from T = 5 and two routes.
+        {false, 100, 2, 5, 1, 30, 90},
+        // r at or below 0, or a window below it, takes nothing.
+        {false, 100, 0, 3, 1, 30, 100},
+        {false, 100, 1, 10, 0, 2, 100},
+        // A share so large that 32 bits would wrap loses its 2/15 all the same.
+        {false, 0xF0000000u, 1, 10, 1, 15, 0xD0000000u},
+    };
+    const std::uint32_t route = 4;
+    for (const Case_t& c : cases)
+    {
+        mLinks.filter.route_id = c.selector ? &route : nullptr;
+        mLinks.stats.max_routes = c.max_routes;
+        mLinks.stats.max_travel = c.max_travel;
+        EXPECT_EQ(rte_pref_discounted_share(&mLinks, c.c, c.routes, c.travel), c.kept)
+            << c.c << " " << c.routes << " " << c.travel << " v " << c.max_travel;
+    }
+}
+
+TEST_F(RteLearnedTest, OnlyLearnedSegmentsDrivenAtLeastOnceLowerTheCost)
+{
+    // Three equal thirds: (1, 10) learned with T = 10, (2, 20) learned with T = 0, (3, 30) not
+    // learned. Window: v = 50, so the first third (33) loses 5.
+    LearnedFake().ids = {{1, 10, 0x5555}, {2, 20, 0x5555}, {3, 30, 0x5555}};
+    std::uint32_t cost = 99;
+    std::uint8_t applied = 9;
+    EXPECT_EQ(Apply(4, &cost, &applied), MDB_STATUS_NOTHING);
+    EXPECT_EQ(cost, 28u + 33 + 33);
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(mState.pref_done, 1u << 4);
+    // The list is built once per expansion.
+    cost = 99;
+    EXPECT_EQ(Apply(4, &cost, &applied), MDB_STATUS_NOTHING);
+    EXPECT_EQ(LearnedFake().calls, 1);
+
+    // With a route selector a found segment keeps a quarter, and the flag says so.
+    const std::uint32_t route = 1;
+    mLinks.filter.route_id = &route;
+    cost = 99;
+    EXPECT_EQ(Apply(4, &cost, &applied), MDB_STATUS_NOTHING);
+    EXPECT_EQ(cost, 8u + 33 + 33);
+    EXPECT_EQ(applied, 1);
+}
+
+TEST_F(RteLearnedTest, AFailedListBuildLeavesTheCostAndIsTriedAgain)
+{
+    LearnedFake().ids = {{1, 10, 0xFFFF}};
+    LearnedFake().status = MDB_STATUS_FAILURE;
+    std::uint32_t cost = 100;
+    std::uint8_t applied = 0;
+    EXPECT_EQ(Apply(0, &cost, &applied), MDB_STATUS_FAILURE);
+    EXPECT_EQ(cost, 100u);
+    EXPECT_EQ(mState.pref_done, 0u);
+    LearnedFake().status = MDB_STATUS_SUCCESS;
+    EXPECT_EQ(Apply(0, &cost, &applied), MDB_STATUS_SUCCESS);
+    EXPECT_EQ(cost, 85u);
+    EXPECT_EQ(LearnedFake().calls, 2);
+    // Nothing to list: the cost stays, the slot counts as built.
+    LearnedFake().ids.clear();
+    LearnedFake().status = MDB_STATUS_NOTHING;
+    cost = 100;
+    EXPECT_EQ(Apply(1, &cost, &applied), MDB_STATUS_NOTHING);
+    EXPECT_EQ(cost, 100u);
+    EXPECT_EQ(mState.pref_done, 3u);
+}
+
+TEST_F(RteLearnedTest, ACutListLeavesTheRestOfTheAdjacencyAtItsFullCost)
+{
+    // The list holds the first half of the link only (the lookup says it is full).
+    LearnedFake().ids = {{1, 10, 0x7FFF}};
+    LearnedFake().status = MDB_STATUS_LIMIT;
+    std::uint32_t cost = 200;
+    std::uint8_t applied = 0;
+    EXPECT_EQ(Apply(2, &cost, &applied), MDB_STATUS_SUCCESS);
+    // 99 listed (0x7FFF x 200 / 0xFFFF) loses 15; the other 101 stay.
+    EXPECT_EQ(cost, 84u + 101);
+    EXPECT_EQ(mState.pref_done, 1u << 2);
+}
