@@ -4,6 +4,8 @@
 #include "UNT/MDB/mdb_FlatDistance.h"
 #include "UNT/MDB/mdb_Status.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -201,6 +203,53 @@ bool PpdDecodeRun(MDB_ppd_wa_type* wa, bool reverse, std::uint32_t fixed, std::u
         run[i] = PpdBound(base, PpdBitsAt(values, (start + i * step) * width, width), width);
     return true;
 }
+// Descends the tree to the position's leaf and notes the leaf's cell (its bounds in units of
+// 16 semicircles, lower inclusive, upper exclusive); no partition when the tree is not loaded.
+std::uint32_t PpdFindCell(const MDB_ppd_wa_type* wa, const scposn_type* position,
+                          MDB_ppd_cell_type* cell)
+{
+    if (!wa->tree_loaded)
+        return MDB_PPD_NO_BOUND;
+    const MDB_partition_tree_tag* nodes = PpdNodes(wa);
+    const std::int32_t lat = position->lat >> 4, lon = position->lon >> 4;
+    std::int64_t lo[2] = {INT32_MIN, INT32_MIN},
+                 hi[2] = {std::int64_t{INT32_MAX} + 1, std::int64_t{INT32_MAX} + 1};
+    std::uint64_t i = 0;
+    // The load gave every split both children, so the walk ends in a leaf within the count.
+    for (std::uint8_t kind = nodes[0].kind; kind == MDB_PPD_SPLIT_LAT || kind == MDB_PPD_SPLIT_LON;
+         kind = nodes[i].kind)
+    {
+        const int axis = kind == MDB_PPD_SPLIT_LAT ? 0 : 1;
+        const std::int32_t split = static_cast<std::int32_t>(nodes[i].value);
+        if ((axis == 0 ? lat : lon) >= split)
+        {
+            lo[axis] = std::max<std::int64_t>(lo[axis], split);
+            i = 2 * i + 2;
+        }
+        else
+        {
+            hi[axis] = std::min<std::int64_t>(hi[axis], split);
+            i = 2 * i + 1;
+        }
+    }
+    if (i >= wa->hdr.tree_node_cnt || nodes[i].kind != MDB_PPD_LEAF)
+        return MDB_PPD_NO_BOUND;
+    *cell = {lo[0], hi[0], lo[1], hi[1], nodes[i].value, 1};
+    return nodes[i].value;
+}
+
+// The partition of the position: the side's last leaf when the position lies in its cell,
+// else a descent.
+std::uint32_t PpdFindForSide(MDB_ppd_wa_type* wa, const scposn_type* position, int side)
+{
+    MDB_ppd_cell_type& cell = wa->last_cell[side];
+    const std::int64_t lat = position->lat >> 4, lon = position->lon >> 4;
+    if (cell.valid && lat >= cell.lat_lo && lat < cell.lat_hi && lon >= cell.lon_lo &&
+        lon < cell.lon_hi)
+        return cell.part;
+    cell.valid = 0;
+    return PpdFindCell(wa, position, &cell);
+}
 } // namespace
 
 void MDB_init_ppd_wa(MDB_ppd_wa_type* work_area)
@@ -341,6 +390,7 @@ int MDB_ppd_load_partition_tree(MDB_ppd_wa_type* work_area)
     std::free(work_area->tree);
     work_area->tree = nullptr;
     work_area->tree_loaded = 0;
+    work_area->last_cell[0].valid = work_area->last_cell[1].valid = 0;
     // Sizes were checked against the entry when the header was read.
     const std::size_t bytes =
         sizeof(MDB_bbox_type) + std::size_t{h.tree_node_cnt} * sizeof(MDB_partition_tree_tag);
@@ -377,22 +427,8 @@ int MDB_ppd_load_partition_tree(MDB_ppd_wa_type* work_area)
 
 std::uint32_t MDB_ppd_find_partition(const MDB_ppd_wa_type* work_area, const scposn_type* position)
 {
-    if (!work_area->tree_loaded)
-        return MDB_PPD_NO_BOUND;
-    const MDB_partition_tree_tag* nodes = PpdNodes(work_area);
-    const std::int32_t lat = position->lat >> 4, lon = position->lon >> 4;
-    std::uint64_t i = 0;
-    // A loaded tree ends every split's path in a leaf; the index check is for the reader's
-    // peace of mind.
-    while (i < work_area->hdr.tree_node_cnt &&
-           (nodes[i].kind == MDB_PPD_SPLIT_LAT || nodes[i].kind == MDB_PPD_SPLIT_LON))
-    {
-        const std::int32_t v = (nodes[i].kind == MDB_PPD_SPLIT_LAT) ? lat : lon;
-        i = v >= static_cast<std::int32_t>(nodes[i].value) ? 2 * i + 2 : 2 * i + 1;
-    }
-    if (i >= work_area->hdr.tree_node_cnt || nodes[i].kind != MDB_PPD_LEAF)
-        return MDB_PPD_NO_BOUND;
-    return nodes[i].value;
+    MDB_ppd_cell_type cell{};
+    return PpdFindCell(work_area, position, &cell);
 }
 
 std::uint32_t MDB_get_ppd_block_table_offset(std::uint32_t q, std::uint32_t p,
@@ -413,7 +449,7 @@ std::uint32_t MDB_get_ppd_block_table_offset(std::uint32_t q, std::uint32_t p,
 std::uint32_t MDB_ppd_heuristic(const scposn_type* position, std::uint8_t reverse,
                                 MDB_ppd_wa_type* work_area, MDB_ppd_stats_type* stats)
 {
-    const std::uint32_t n = MDB_ppd_find_partition(work_area, position);
+    const std::uint32_t n = PpdFindForSide(work_area, position, reverse ? 0 : 1);
     const std::uint32_t fixed = reverse ? work_area->start_part : work_area->goal_part;
     if (n == fixed)
         return 0;

@@ -84,6 +84,15 @@ struct MDB_ppd_stats_type
     std::uint32_t hits, misses;
 };
 
+// The cell of the leaf a side found last (units of 16 semicircles; upper bounds exclusive),
+// so that a search moving within one partition skips the tree.
+struct MDB_ppd_cell_type
+{
+    std::int64_t lat_lo, lat_hi, lon_lo, lon_hi;
+    std::uint32_t part;
+    std::uint8_t valid;
+};
+
 struct MDB_ppd_wa_type
 {
     // Entries of each row cache (the configuration's partition_slots).
@@ -107,6 +116,8 @@ struct MDB_ppd_wa_type
     // One block as loaded; owned.
     std::uint8_t* blk_buf;
     std::uint32_t blk_buf_size;
+    // [0] the reverse side's, [1] the forward side's.
+    MDB_ppd_cell_type last_cell[2];
 };
 
 void MDB_init_ppd_wa(MDB_ppd_wa_type* work_area);
