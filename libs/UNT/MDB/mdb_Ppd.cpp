@@ -39,6 +39,12 @@ std::uint64_t PpdBlockLoad(const MDB_ppd_header_type& h)
     return PpdBaseBytes(h) + (bits + 7) / 8;
 }
 
+// Where the decoded run follows the loaded block in the block buffer (4-byte aligned).
+std::uint64_t PpdRunOffset(const MDB_ppd_header_type& h)
+{
+    return (PpdBlockLoad(h) + 3) & ~std::uint64_t{3};
+}
+
 // Blocks along one edge of the matrix.
 std::uint32_t PpdBlocksPerEdge(const MDB_ppd_header_type& h)
 {
@@ -162,7 +168,7 @@ const MDB_partition_tree_tag* PpdNodes(const MDB_ppd_wa_type* wa)
 // The block buffer: one loaded block followed by the side's decoded run.
 bool PpdEnsureBlockBuffer(MDB_ppd_wa_type* wa)
 {
-    const std::uint64_t size = PpdBlockLoad(wa->hdr) + 4ull * wa->hdr.blk_side;
+    const std::uint64_t size = PpdRunOffset(wa->hdr) + 4ull * wa->hdr.blk_side;
     if (wa->blk_buf && wa->blk_buf_size == size)
         return true;
     std::free(wa->blk_buf);
@@ -472,8 +478,7 @@ std::uint32_t MDB_ppd_heuristic(const scposn_type* position, std::uint8_t revers
         return 0;
     std::uint32_t* run = nullptr;
     if (PpdEnsureBlockBuffer(work_area))
-        run = reinterpret_cast<std::uint32_t*>(work_area->blk_buf +
-                                               (work_area->blk_buf_size - 4ull * side));
+        run = reinterpret_cast<std::uint32_t*>(work_area->blk_buf + PpdRunOffset(work_area->hdr));
     if (!run || !PpdDecodeRun(work_area, reverse != 0, fixed, first, run))
         return 0;
     // Most recently inserted first: the last entry falls out of a full cache and its array
