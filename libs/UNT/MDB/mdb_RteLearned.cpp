@@ -1,10 +1,21 @@
 #include "UNT/MDB/mdb_RteLearned.h"
 
+#include "UNT/MDB/mdb_Box.h"
+#include "UNT/MDB/mdb_Calendar.h"
+#include "UNT/MDB/mdb_FlatDistance.h"
 #include "UNT/MDB/mdb_LinkRoute.h"
+#include "UNT/MDB/mdb_RteConfig.h"
+#include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Status.h"
+
+#include <cstdlib>
 
 namespace
 {
+// Half-size of the reload box: half the window's diagonal from this size on, else the least.
+constexpr std::uint32_t kLearnedWideWindow = 4280000;
+constexpr std::int32_t kLearnedHalfSize = 2140000;
+
 int LearnedBuild(RTE_pref_state_type* st, MDB_rte_nod_wa_type* nod,
                  const MDB_rte_node_info_type* node, const MDB_adj_node_info_type* adj,
                  RTE_pref_share_list_type* list)
@@ -38,6 +49,62 @@ int LearnedBuild(RTE_pref_state_type* st, MDB_rte_nod_wa_type* nod,
     return status;
 }
 } // namespace
+
+int rte_update_preferred_link_cache(RTE_pref_state_type* state, const scposn_type* position,
+                                    MDB_preferred_link_cache_type* cache, std::uint8_t direction)
+{
+    MDB_pref_link_wa_type* links = state->links;
+    const MDB_bbox_type& window = links->filter.box;
+    const scposn_type ne{window.north, window.east}, sw{window.south, window.west};
+    const std::uint32_t diagonal = MDB_flat_dist(&ne, &sw);
+    const std::int32_t half =
+        diagonal >= kLearnedWideWindow ? static_cast<std::int32_t>(diagonal / 2) : kLearnedHalfSize;
+    MDB_q31_type cosine = mdb_fxd_cos_s32(position->lat);
+    if (cosine == 0)
+        cosine = 0x7FFFFFFF;
+    MDB_calc_srch_bbox(position, half, cosine, &cache->srch_box);
+
+    // The estimated travel time from the start, in whole minutes.
+    const std::uint64_t metres =
+        rte_octagonal_distance(state->cos_lat, &state->start_posn, position);
+    const std::uint64_t seconds = (metres * state->est_time_factor / 512 + 1) / 2;
+    const auto minutes = static_cast<std::uint32_t>((seconds + 30) / 60);
+
+    const MDB_rte_cfg_type* cfg = state->cfg;
+    const bool learned = cfg && cfg->learned_time;
+    const date_type* ref_date = !cfg ? nullptr : learned ? cfg->learned_date : cfg->date;
+    const time_type* ref_time = !cfg ? nullptr : learned ? cfg->learned_time : cfg->time;
+    if (!ref_date || !ref_time)
+        return MDB_STATUS_FAILURE;
+    date_type date = *ref_date;
+    time_type time = *ref_time;
+    mdb_offset_date_time(&date, &time, minutes);
+
+    MDB_preferred_link_filter_type filter = links->filter;
+    filter.box = cache->srch_box;
+    filter.ref_posn = position;
+    filter.day_of_week = mdb_get_day_of_week(&date);
+    filter.start_tod = (time.hours * 60 + time.minutes + (time.seconds != 0 ? 1 : 0)) * 60;
+
+    const bool ssid = links->ssid_form != 0;
+    const RTE_pref_find_type find = ssid ? state->find_ssid : state->find_node;
+    if (!find)
+        return MDB_STATUS_FAILURE;
+    const int status = find(state->database, &filter, cache, links);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if (cache->entries && cache->count > 1)
+        std::qsort(cache->entries, cache->count,
+                   ssid ? sizeof(MDB_preferred_ssid_link_type)
+                        : sizeof(MDB_preferred_node_link_type),
+                   ssid ? mdb_compare_preferred_ssid_links : mdb_compare_preferred_node_links);
+    if (state->separate_tables && direction < 2)
+    {
+        links->caches[direction].covered_box = cache->covered_box;
+        links->caches[direction].count = cache->count;
+    }
+    return MDB_STATUS_SUCCESS;
+}
 
 std::uint32_t rte_pref_discounted_share(const MDB_pref_link_wa_type* links, std::uint32_t c,
                                         std::uint32_t routes, std::uint32_t travel)

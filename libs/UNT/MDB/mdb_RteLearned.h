@@ -15,6 +15,7 @@
 struct MDB_rte_nod_wa_type;
 struct MDB_rte_node_info_type;
 struct MDB_adj_node_info_type;
+struct MDB_rte_cfg_type;
 
 // Adjacency slots of one expansion and entries of one share list.
 inline constexpr std::uint32_t RTE_PREF_SLOTS = 30;
@@ -48,11 +49,32 @@ using RTE_pref_ssid_builder_type = int (*)(RTE_pref_state_type* state, MDB_rte_n
                                            const MDB_adj_node_info_type* adj,
                                            RTE_pref_share_list_type* list);
 
-// What the discounts read of the routing state.
+// A read of learned segments into a cache (the store's MDB_find_preferred_ssid_links or
+// MDB_find_preferred_node_links).
+using RTE_pref_find_type = int (*)(SQL_dbhndl_struct** database,
+                                   const MDB_preferred_link_filter_type* filter,
+                                   MDB_preferred_link_cache_type* cache,
+                                   MDB_pref_link_wa_type* work_area);
+
+// What the learned-route discounts read of the routing state.
 struct RTE_pref_state_type
 {
-    // The learned-route work area: statistics, filter and the segment-id flag.
-    const MDB_pref_link_wa_type* links;
+    // The learned-route work area: statistics, filter, both directions' caches and the
+    // segment-id flag.
+    MDB_pref_link_wa_type* links;
+    SQL_dbhndl_struct** database;
+    // The directions keep tables of their own (their cache records get the loaded box and
+    // count).
+    std::uint8_t separate_tables;
+    // The reference date and time (departure, or learned_date and learned_time).
+    const MDB_rte_cfg_type* cfg;
+    // The search's start, the cosine of its latitude (Q31) and its estimate factor.
+    scposn_type start_posn;
+    std::int32_t cos_lat;
+    std::uint32_t est_time_factor;
+    // The store's reads (MDB_find_preferred_ssid_links, MDB_find_preferred_node_links).
+    RTE_pref_find_type find_ssid;
+    RTE_pref_find_type find_node;
     // Bit s: the list of slot s is built for this expansion (the expansion clears it).
     std::uint32_t pref_done;
     // RTE_PREF_SLOTS lists, the driver's.
@@ -62,6 +84,15 @@ struct RTE_pref_state_type
     // The segment-id lookup of the search in segment-id mode (null: none, no discount).
     RTE_pref_ssid_builder_type build_ssids;
 };
+
+// Reloads a direction's learned segments (direction 0 forward, 1 reverse) around a position:
+// the cache's search box, the reference time moved on by the estimated travel time to the
+// position, the filter for that time, the store's read, sorted. 1 when the reference date or
+// time is missing (the box is already the new one); a store status is passed on.
+[[nodiscard]] int rte_update_preferred_link_cache(RTE_pref_state_type* state,
+                                                  const scposn_type* position,
+                                                  MDB_preferred_link_cache_type* cache,
+                                                  std::uint8_t direction);
 
 // The discount of one share c for a learned segment with route count r and travel-count sum t
 // (t > 0): with a route selector c loses (75c + 50) / 100; otherwise c loses its part by how

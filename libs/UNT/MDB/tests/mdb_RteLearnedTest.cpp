@@ -1,4 +1,6 @@
 #include "UNT/MDB/mdb_RteLearned.h"
+#include "UNT/MDB/mdb_Calendar.h"
+#include "UNT/MDB/mdb_RteConfig.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,34 @@ int LearnedFakeBuild(RTE_pref_state_type*, MDB_rte_nod_wa_type*, const MDB_rte_n
     list->count = static_cast<std::uint8_t>(f.ids.size());
     std::copy(f.ids.begin(), f.ids.end(), list->ssids);
     return f.status;
+}
+
+// The store's read: the filter it was given and the records it answers with.
+struct LearnedStore_t
+{
+    MDB_preferred_link_filter_type filter{};
+    scposn_type ref{};
+    std::vector<MDB_preferred_ssid_link_type> records;
+    int status = MDB_STATUS_SUCCESS;
+};
+
+LearnedStore_t& LearnedStore()
+{
+    static LearnedStore_t store;
+    return store;
+}
+
+int LearnedStoreFind(SQL_dbhndl_struct**, const MDB_preferred_link_filter_type* filter,
+                     MDB_preferred_link_cache_type* cache, MDB_pref_link_wa_type*)
+{
+    LearnedStore_t& s = LearnedStore();
+    s.filter = *filter;
+    s.ref = *filter->ref_posn;
+    auto* out = static_cast<MDB_preferred_ssid_link_type*>(cache->entries);
+    std::copy(s.records.begin(), s.records.end(), out);
+    cache->count = static_cast<std::uint32_t>(s.records.size());
+    cache->covered_box = filter->box;
+    return s.status;
 }
 
 class RteLearnedTest : public ::testing::Test
@@ -159,4 +189,60 @@ TEST_F(RteLearnedTest, ACutListLeavesTheRestOfTheAdjacencyAtItsFullCost)
     // 99 listed (0x7FFF x 200 / 0xFFFF) loses 15; the other 101 stay.
     EXPECT_EQ(cost, 84u + 101);
     EXPECT_EQ(mState.pref_done, 1u << 2);
+}
+
+TEST_F(RteLearnedTest, AReloadFiltersForTheTimeTheSearchReachesThePosition)
+{
+    // Departure 23:50 on Friday 18 December 2026; the position lies 1200 m north of the start
+    // and the estimate factor makes a metre a second: 20 minutes, so Saturday 00:10.
+    LearnedStore() = {};
+    LearnedStore().records = {{7, 1, 1, 1}, {2, 9, 1, 1}, {2, 3, 1, 1}};
+    MDB_rte_cfg_type cfg{};
+    const date_type date{12, 18, 2026};
+    const time_type time{23, 50, 0};
+    cfg.date = &date;
+    cfg.time = &time;
+    mState.cfg = &cfg;
+    mState.start_posn = {0, 0};
+    mState.cos_lat = 0x7FFFFFFF;
+    mState.est_time_factor = 1024;
+    mState.find_ssid = LearnedStoreFind;
+    mState.separate_tables = 1;
+    std::vector<MDB_preferred_ssid_link_type> table(8);
+    MDB_preferred_link_cache_type cache{};
+    cache.entries = table.data();
+    cache.capacity = 8;
+    const scposn_type at{128603, 0};
+    ASSERT_EQ(rte_update_preferred_link_cache(&mState, &at, &cache, 1), MDB_STATUS_SUCCESS);
+    const MDB_preferred_link_filter_type& f = LearnedStore().filter;
+    EXPECT_EQ(f.day_of_week, 7);
+    EXPECT_EQ(f.start_tod, 10 * 60);
+    EXPECT_EQ(LearnedStore().ref, at);
+    // A small window: the box reaches 2,140,000 semicircles each way.
+    EXPECT_EQ(cache.srch_box.north, 128603 + 2140000);
+    EXPECT_EQ(cache.srch_box.south, 128603 - 2140000);
+    EXPECT_EQ(f.box, cache.srch_box);
+    // Sorted by (low id, high id); the reverse direction's record has the box and count.
+    EXPECT_EQ(table[0].low_ssid, 2u);
+    EXPECT_EQ(table[0].high_ssid_dir, 3u);
+    EXPECT_EQ(table[2].low_ssid, 7u);
+    EXPECT_EQ(mLinks.caches[1].count, 3u);
+    EXPECT_EQ(mLinks.caches[1].covered_box, cache.srch_box);
+    EXPECT_EQ(mLinks.caches[0].count, 0u);
+
+    // Seconds past the minute count as the next minute.
+    const time_type late{23, 50, 1};
+    cfg.time = &late;
+    ASSERT_EQ(rte_update_preferred_link_cache(&mState, &at, &cache, 1), MDB_STATUS_SUCCESS);
+    EXPECT_EQ(LearnedStore().filter.start_tod, 11 * 60);
+
+    // A store failure comes back; without a reference time nothing is read.
+    LearnedStore().status = MDB_STATUS_FAILURE;
+    EXPECT_EQ(rte_update_preferred_link_cache(&mState, &at, &cache, 1), MDB_STATUS_FAILURE);
+    LearnedStore() = {};
+    cfg.time = nullptr;
+    const scposn_type other{-5000000, 0};
+    EXPECT_EQ(rte_update_preferred_link_cache(&mState, &other, &cache, 1), MDB_STATUS_FAILURE);
+    EXPECT_EQ(cache.srch_box.north, -5000000 + 2140000);
+    EXPECT_EQ(LearnedStore().ref, scposn_type{});
 }
