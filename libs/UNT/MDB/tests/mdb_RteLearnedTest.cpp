@@ -3,6 +3,10 @@
 #include "UNT/MDB/mdb_RteConfig.h"
 #include "UNT/MDB/mdb_Status.h"
 
+#include "mapwriter/mdbw_NodAdj.h"
+#include "mapwriter/mdbw_NodLinks.h"
+#include "mdb_NodTestGraph.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -245,4 +249,64 @@ TEST_F(RteLearnedTest, AReloadFiltersForTheTimeTheSearchReachesThePosition)
     EXPECT_EQ(rte_update_preferred_link_cache(&mState, &other, &cache, 1), MDB_STATUS_FAILURE);
     EXPECT_EQ(cache.srch_box.north, -5000000 + 2140000);
     EXPECT_EQ(LearnedStore().ref, scposn_type{});
+}
+
+TEST_F(RteLearnedTest, ALinkOfSixtySectionsIsDiscountedOverItsFirstFifty)
+{
+    // Link 1000 runs straight north through 61 nodes in equal steps; every section is learned
+    // (T = 10, R = 1, window v = 50: 15 of every 100 off).
+    mdbw::NodGraph_t g;
+    mdbw::NodBlock2_t b;
+    b.flags = 8u << 2;
+    for (int i = 0; i <= 60; ++i)
+    {
+        mdbw::NodNode2_t n;
+        n.lat = (i * 0x40) << 8;
+        b.nodes.push_back(n);
+    }
+    std::vector<mdbw::NodLink2_t> links(1);
+    links[0].ref = 1000;
+    mdbw::NodPutLinks2(b, links, false);
+    mdbw::NodPutLinkTypes(b, {{3, 0}}, 2);
+    g.blocks2 = {b};
+    std::vector<mdbw::NodAdjLink_t> chain;
+    for (std::uint32_t i = 0; i < 60; ++i)
+        chain.push_back({0, i, 0, i + 1, 0, 0});
+    mdbw::NodGraphLayout_t layout;
+    mdbw::NodAdjLists(g, chain, true, &layout);
+    NodTestGraph_t graph(g);
+    ASSERT_EQ(graph.OpenStatus(), 0);
+    const auto& ids = layout.node_ids[0];
+
+    std::vector<MDB_preferred_node_link_type> learned;
+    for (std::uint32_t i = 0; i < 60; ++i)
+        learned.push_back({graph.Wa()->map_id, ids[i + 1], ids[i], 1000, 1, 10});
+    std::sort(learned.begin(), learned.end(),
+              [](const auto& a, const auto& b)
+              { return mdb_compare_preferred_node_links(&a, &b) < 0; });
+    MDB_preferred_link_cache_type cache{};
+    cache.entries = learned.data();
+    cache.count = 60;
+    mLinks.ssid_form = 0;
+    mState.access = nullptr;
+
+    MDB_rte_node_info_type node{};
+    node.node_id = ids[0];
+    MDB_adj_node_info_type adj{};
+    adj.node_id = ids[60];
+    adj.link_ref = 1000;
+    adj.adj_flags = 4;
+    adj.dist = 6000;
+    std::uint32_t cost = 6000;
+    std::uint8_t applied = 0;
+    ASSERT_EQ(
+        rte_apply_preferred_link_cost(&mState, graph.Wa(), &cache, &node, &adj, 0, &cost, &applied),
+        MDB_STATUS_SUCCESS);
+    EXPECT_EQ(mLists[0].count, RTE_PREF_LIST_MAX);
+    EXPECT_EQ(mLists[0].cut, 1);
+    // Fifty sections of about 1/60 each lose 15 %; the last tenth keeps its cost.
+    const std::uint32_t share = mLists[0].sec_store[0].percent * 6000u / 100;
+    EXPECT_GT(cost, 6000u - 50 * share * 15 / 100 - 50);
+    EXPECT_LT(cost, 6000u - 50 * share * 15 / 100 + 50);
+    EXPECT_GT(cost, 5000u);
 }
