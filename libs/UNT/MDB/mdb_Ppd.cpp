@@ -240,9 +240,13 @@ std::uint32_t PpdFindCell(const MDB_ppd_wa_type* wa, const scposn_type* position
     }
     if (i >= wa->hdr.tree_node_cnt || nodes[i].kind != MDB_PPD_LEAF)
         return MDB_PPD_NO_BOUND;
-    *cell = {lo[0], hi[0], lo[1], hi[1], nodes[i].value, 1};
+    *cell = {lo[0], hi[0], lo[1], hi[1], nodes[i].value, 1, 0, 0, 0};
     return nodes[i].value;
 }
+
+// The bound through the side's row cache; *read is false when it could not be had (0).
+std::uint32_t PpdCachedBound(MDB_ppd_wa_type* work_area, bool reverse, std::uint32_t n,
+                             std::uint32_t fixed, MDB_ppd_stats_type* stats, bool* read);
 
 // The partition of the position: the side's last leaf when the position lies in its cell,
 // else a descent.
@@ -455,10 +459,37 @@ std::uint32_t MDB_get_ppd_block_table_offset(std::uint32_t q, std::uint32_t p,
 std::uint32_t MDB_ppd_heuristic(const scposn_type* position, std::uint8_t reverse,
                                 MDB_ppd_wa_type* work_area, MDB_ppd_stats_type* stats)
 {
-    const std::uint32_t n = PpdFindForSide(work_area, position, reverse ? 0 : 1);
+    const int side_index = reverse ? 0 : 1;
+    const std::uint32_t n = PpdFindForSide(work_area, position, side_index);
     const std::uint32_t fixed = reverse ? work_area->start_part : work_area->goal_part;
     if (n == fixed)
         return 0;
+    // Bounds do not change during a search: the one answered last in this cell stands.
+    MDB_ppd_cell_type& cell = work_area->last_cell[side_index];
+    const bool in_cell = cell.valid && cell.part == n;
+    if (in_cell && cell.bound_valid && cell.bound_fixed == fixed)
+    {
+        PpdCount(stats, true);
+        return cell.bound;
+    }
+    bool read = false;
+    const std::uint32_t bound = PpdCachedBound(work_area, reverse != 0, n, fixed, stats, &read);
+    // A failed read is not remembered: the next call may succeed.
+    if (in_cell && read)
+    {
+        cell.bound_valid = 1;
+        cell.bound_fixed = fixed;
+        cell.bound = bound;
+    }
+    return bound;
+}
+
+namespace
+{
+std::uint32_t PpdCachedBound(MDB_ppd_wa_type* work_area, bool reverse, std::uint32_t n,
+                             std::uint32_t fixed, MDB_ppd_stats_type* stats, bool* read)
+{
+    *read = false;
     MDB_ppd_row_cache_type& cache = work_area->rows[reverse ? 0 : 1];
     const std::uint32_t side = work_area->hdr.blk_side;
     if (n == MDB_PPD_NO_BOUND || side == 0)
@@ -471,6 +502,7 @@ std::uint32_t MDB_ppd_heuristic(const scposn_type* position, std::uint8_t revers
         if (cache.entries[i].first_part == first)
         {
             PpdCount(stats, true);
+            *read = true;
             return cache.entries[i].bounds[n - first];
         }
     PpdCount(stats, false);
@@ -479,7 +511,7 @@ std::uint32_t MDB_ppd_heuristic(const scposn_type* position, std::uint8_t revers
     std::uint32_t* run = nullptr;
     if (PpdEnsureBlockBuffer(work_area))
         run = reinterpret_cast<std::uint32_t*>(work_area->blk_buf + PpdRunOffset(work_area->hdr));
-    if (!run || !PpdDecodeRun(work_area, reverse != 0, fixed, first, run))
+    if (!run || !PpdDecodeRun(work_area, reverse, fixed, first, run))
         return 0;
     // Most recently inserted first: the last entry falls out of a full cache and its array
     // takes the new run.
@@ -489,8 +521,10 @@ std::uint32_t MDB_ppd_heuristic(const scposn_type* position, std::uint8_t revers
     std::memcpy(bounds, run, 4ull * side);
     cache.entries[0] = {first, bounds};
     cache.count = static_cast<std::uint8_t>(kept + 1);
+    *read = true;
     return bounds[n - first];
 }
+} // namespace
 
 std::uint32_t MDB_ppd_heuristic_wo_cache(std::uint32_t q, std::uint32_t p,
                                          MDB_ppd_wa_type* work_area)

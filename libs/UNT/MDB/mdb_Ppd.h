@@ -84,13 +84,17 @@ struct MDB_ppd_stats_type
     std::uint32_t hits, misses;
 };
 
-// The cell of the leaf a side found last (units of 16 semicircles; upper bounds exclusive),
-// so that a search moving within one partition skips the tree.
+// The cell of the leaf a side found last (units of 16 semicircles; upper bounds exclusive) and
+// the bound answered there, so that a search moving within one partition skips the tree and
+// the row cache.
 struct MDB_ppd_cell_type
 {
     std::int64_t lat_lo, lat_hi, lon_lo, lon_hi;
     std::uint32_t part;
     std::uint8_t valid;
+    // The bound last answered for this partition and the side's fixed partition.
+    std::uint8_t bound_valid;
+    std::uint32_t bound_fixed, bound;
 };
 
 struct MDB_ppd_wa_type

@@ -254,6 +254,15 @@ TEST_F(PpdTest, TheRowCacheKeepsTheNewestRunsAndCountsHitsAndMisses)
     EXPECT_EQ(mWa.rows[1].entries[0].first_part, 2u);
     EXPECT_EQ(mWa.rows[1].entries[1].first_part, 1u);
     EXPECT_EQ(mWa.rows[0].count, 0);
+    // Staying in one partition answers from the side's last cell, a hit without the cache.
+    const scposn_type near2{kQuadrant[2].lat + 16, kQuadrant[2].lon - 16};
+    EXPECT_EQ(MDB_ppd_heuristic(&near2, 0, &mWa, &stats), 1002u);
+    EXPECT_EQ(stats.hits, 2u);
+    // A new destination (with its side's cache emptied, as the driver does) is not answered
+    // from the old one's bound.
+    mWa.goal_part = 1;
+    mWa.rows[1].count = 0;
+    EXPECT_EQ(MDB_ppd_heuristic(&kQuadrant[2], 0, &mWa, &stats), 1000u + 10 + 2);
 }
 
 TEST_F(PpdTest, AFailedBlockReadGivesNoBoundAndLeavesTheCache)
@@ -268,6 +277,9 @@ TEST_F(PpdTest, AFailedBlockReadGivesNoBoundAndLeavesTheCache)
     EXPECT_EQ(stats.misses, 1u);
     EXPECT_EQ(mWa.rows[1].count, 1);
     EXPECT_EQ(mWa.rows[1].entries[0].first_part, 0u);
+    // The failure is not remembered for the partition: once the run fits, it is read.
+    mWa.row_len = 4;
+    EXPECT_EQ(MDB_ppd_heuristic(&kQuadrant[2], 0, &mWa, &stats), 1002u);
 }
 
 TEST_F(PpdTest, ADamagedEntryIsNotOpenedAndGivesNoBound)
