@@ -14,6 +14,9 @@ namespace
 {
 // Header field offsets.
 constexpr std::uint32_t kPpdHdrFamilyOfs = 56;
+// Most tree nodes a header may ask room for (the index space of children 2i+1, 2i+2): a
+// balanced tree of 2^23 partitions, 128 MiB of decoded nodes.
+constexpr std::uint32_t kPpdMaxTreeNodes = 1u << 24;
 
 std::uint32_t PpdLe32(const std::uint8_t* p)
 {
@@ -87,7 +90,8 @@ bool PpdHeaderFits(const MDB_ppd_header_type& h, std::uint32_t end)
     if (std::uint64_t{h.matrix_ofs} + (nb * nb - 1) * h.blk_size + load > end)
         return false;
     const std::uint32_t head = (h.tree_coding & 7) + 1;
-    if (h.tree_node_cnt == 0 || std::uint64_t{h.tree_ofs} + h.tree_size > end ||
+    if (h.tree_node_cnt == 0 || h.tree_node_cnt > kPpdMaxTreeNodes ||
+        std::uint64_t{h.tree_ofs} + h.tree_size > end ||
         std::uint64_t{h.tree_node_cnt} * head > std::uint64_t{h.tree_size} * 8)
         return false;
     return true;
