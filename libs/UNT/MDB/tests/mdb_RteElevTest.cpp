@@ -2,6 +2,8 @@
 #include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_Status.h"
 
+#include "mapwriter/mdbw_NodAdj.h"
+#include "mapwriter/mdbw_NodLinks.h"
 #include "mdb_NodTestGraph.h"
 
 #include <gtest/gtest.h>
@@ -166,4 +168,46 @@ TEST(RteElev, RestrictionReferencesWithoutTheirLastEntryFail)
     offset = start + 2;
     ASSERT_EQ(mdb_move_past_restrictions(graph.Wa(), &block, &offset), MDB_STATUS_SUCCESS);
     EXPECT_EQ(offset, start + 5);
+}
+
+TEST(RteElev, WithoutTheListsEndTheAdjacenciesAreReadToFindIt)
+{
+    // Link 0 from node 0 to node 1; node 1 (the last in its block) keeps its backward record
+    // and then extended information with kind 0 (base 300): the field -5.
+    mdbw::NodGraph_t g;
+    g.nod_flags = 1u << 25;
+    mdbw::NodBlock2_t b;
+    b.flags = 8u << 2;
+    b.ext_a = true;
+    b.ext_b = true;
+    b.elev_base0 = 300;
+    for (const int lat : {0, 0x40})
+    {
+        mdbw::NodNode2_t n;
+        n.lat = lat << 8;
+        b.nodes.push_back(n);
+    }
+    std::vector<mdbw::NodLink2_t> links(1);
+    links[0].ref = 1000;
+    mdbw::NodPutLinks2(b, links, false);
+    mdbw::NodPutLinkTypes(b, {{3, 0}}, 2);
+    g.blocks2 = {b};
+    mdbw::NodGraphLayout_t layout;
+    mdbw::NodAdjLists(g, {{0, 0, 0, 1, 0, 0}}, true, &layout);
+    mdbw::NodNode2_t& last = g.blocks2[0].nodes[1];
+    last.flags |= 0x80;
+    last.tail.push_back(0x20);
+    const mdbw::Bytes_t field = ElevFieldBytes({{1, 1, 5}});
+    last.tail.insert(last.tail.end(), field.begin(), field.end());
+    NodTestGraph_t graph(g);
+    ASSERT_EQ(graph.OpenStatus(), 0);
+    std::int16_t elev = 0;
+    ASSERT_EQ(MDB_get_node_elev(graph.Wa(), graph.Layout().node_ids[0][1], 0, &elev, nullptr,
+                                nullptr, nullptr),
+              0);
+    EXPECT_EQ(elev, 295);
+    // Node 0 has no extended information.
+    EXPECT_EQ(MDB_get_node_elev(graph.Wa(), graph.Layout().node_ids[0][0], 0, &elev, nullptr,
+                                nullptr, nullptr),
+              3);
 }
