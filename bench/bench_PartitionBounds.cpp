@@ -4,6 +4,10 @@
 // an unpacked std::vector<uint32_t> matrix with the partition taken from the grid. 10^6 and
 // 10^7 calls; prints the nanoseconds per call, the row-cache hit rate and our time over the
 // plain read's.
+//
+// Through the tree and the row cache alone: 17-26 ns per call, 7-12 x the plain read (hit rate
+// 99.8 %). Each side now keeps the cell of its last partition and the bound answered there:
+// 11-15 ns per call, 5.6-10 x (the plain read is 1.5-2 ns, vectorised), on a loaded shared VM.
 
 #include "UNT/MDB/mdb_Ppd.h"
 
