@@ -111,8 +111,8 @@ int PpdTreeBits(PpdTreeReader_t& r, std::uint32_t* value, std::uint32_t n)
     return n == 0 ? MDB_STATUS_SUCCESS : mdb_fbitbuf_get_bits(&r.bits, value, n);
 }
 
-int PpdLoadNode(PpdTreeReader_t& r, std::uint32_t index, std::uint32_t depth,
-                std::uint32_t lat_base, std::uint32_t lon_base)
+int ppd_load_partition_tree_node(PpdTreeReader_t& r, std::uint32_t index, std::uint32_t depth,
+                                 std::uint32_t lat_base, std::uint32_t lon_base)
 {
     std::uint32_t head = 0;
     int status = PpdTreeBits(r, &head, r.head_width);
@@ -157,9 +157,10 @@ int PpdLoadNode(PpdTreeReader_t& r, std::uint32_t index, std::uint32_t depth,
         return MDB_STATUS_FAILURE;
     const std::uint32_t lat = on_lat ? node.value : lat_base;
     const std::uint32_t lon = on_lat ? lon_base : node.value;
-    status = PpdLoadNode(r, static_cast<std::uint32_t>(left), depth + 1, lat, lon);
+    status = ppd_load_partition_tree_node(r, static_cast<std::uint32_t>(left), depth + 1, lat, lon);
     if (status == MDB_STATUS_SUCCESS)
-        status = PpdLoadNode(r, static_cast<std::uint32_t>(left + 1), depth + 1, lat, lon);
+        status = ppd_load_partition_tree_node(r, static_cast<std::uint32_t>(left + 1), depth + 1,
+                                              lat, lon);
     return status;
 }
 
@@ -426,7 +427,7 @@ int MDB_ppd_load_partition_tree(MDB_ppd_wa_type* work_area)
         status = mdb_fbitbuf_init_custom(nullptr, 0, 0, mdb_fbitbuf_in_mem_rebuf, &user, &r.bits);
     }
     if (status == MDB_STATUS_SUCCESS)
-        status = PpdLoadNode(r, 0, 0, 0, 0);
+        status = ppd_load_partition_tree_node(r, 0, 0, 0, 0);
     std::free(raw);
     if (status != MDB_STATUS_SUCCESS)
     {
