@@ -6,7 +6,10 @@
 // build. Nothing here allocates from the system.
 
 #include "UNT/MDB/mdb_BlockHeap.h"
+#include "UNT/MDB/mdb_Ppd.h"
 #include "UNT/MDB/mdb_RteAvl.h"
+#include "UNT/MDB/mdb_RteLearned.h"
+#include "UNT/MDB/mdb_RteLevel.h"
 #include "UNT/MDB/mdb_RteRecords.h"
 
 #include <cstdint>
@@ -143,6 +146,8 @@ struct RTE_srch_wa_type
     std::int16_t goal_map;
     std::uint32_t best_est;
     std::uint8_t max_rte_lvl;
+    // Where this side's nodes switch to higher routing levels.
+    rte_routing_level_controller_tag lvl_ctrl;
     std::uint8_t usable_seen, unusable_pending;
     std::uint8_t bmap_links_barred;
     std::uint32_t* jump_list; // offsets of waiting open entries
@@ -185,6 +190,11 @@ struct RTE_wa_type
     std::uint8_t olist_entry_size, clist_entry_size, clist_per_block;
     RTE_closed_list_trp* clist_scratch;
     RTE_srch_wa_type fwd, rev;
+    // Partition lower bounds raise the estimate when use_ppd_heuristic is set.
+    MDB_ppd_wa_type ppd;
+    std::uint8_t use_ppd_heuristic;
+    // Learned-route discounts of the step cost.
+    RTE_pref_state_type pref;
     // The best solution: the meeting node, the parents on either side, the arriving
     // adjacencies (RTE_NO_ADJ: none).
     std::uint32_t sol_prev_node, sol_node, sol_next_node;
