@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_RoadSign.h"
 
 #include "UNT/MDB/mdb_CodePage.h"
+#include "UNT/MDB/mdb_FileBuffer.h"
 #include "UNT/MDB/mdb_LabelChoice.h"
 #include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_NetLinks.h"
