@@ -30,10 +30,12 @@ namespace
 constexpr int gcIndexFolderRetries = 10;
 constexpr std::uint32_t gcIndexFolderRetryDelay = 100;
 
+// Removes the folder with its contents. The path is taken without its final "/": with it, a
+// link planted in the folder's place would be followed and its target emptied.
 bool IndexFolderRemoved(const std::wstring& folder)
 {
     std::error_code error;
-    std::filesystem::remove_all(std::filesystem::path(glo::Utf8(folder)), error);
+    std::filesystem::remove_all(std::filesystem::path(glo::Utf8(folder)).parent_path(), error);
     return !error;
 }
 
