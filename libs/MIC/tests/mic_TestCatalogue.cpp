@@ -7,6 +7,7 @@
 #include "BIN/bin_stringstream.h"
 #include "TST/tst_LeBytes.h"
 #include "WIN/tests/win_TestTree.h"
+#include "mapwriter/mdbw_Srt.h"
 #include "mapwriter/mdbw_Tile.h"
 
 #include <cstdio>
@@ -99,6 +100,10 @@ void InstallCatalogueProduct(const tst::ScratchFolder_t& folder, const Catalogue
     {
         folder.Write(root + "mdr/FAMILY.MDR",
                      std::string(product.mdrBytes.begin(), product.mdrBytes.end()));
+        mdbw::SrtTable_t table;
+        table.chars['a'] = {{{10, 1, 1, 0, 0}}};
+        const std::vector<std::uint8_t> sort = mdbw::SrtFile({table});
+        folder.Write(root + "mdr/FAMILY.SRT", std::string(sort.begin(), sort.end()));
         family.mMdrPath = folder.W(root + "mdr");
     }
 

@@ -38,6 +38,8 @@ struct CatalogueProduct_t
     // Side files of the family; empty for none.
     std::string typBytes;
     std::vector<std::uint8_t> trfBytes;
+    // The family's search index, written with a sort table of the same name (code page 1252,
+    // sort id 1, version 1).
     std::vector<std::uint8_t> mdrBytes;
     bool noIndex = false;
 
