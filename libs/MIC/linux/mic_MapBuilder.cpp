@@ -275,6 +275,9 @@ MapBuilder_t::MapBuilder_t(dsk::Disk_t& image, const thr::CancelRequested_t& can
                            includeDem, leaveOutRouting);
         }
         root.Flush();
+        // Blocks the cache wrote back on the way held on to their errors: a medium that went
+        // away shows here rather than when the caller closes the image.
+        image.Flush();
     }
     catch (const fil::MediaUnavailable_t&)
     {

@@ -9,6 +9,7 @@
 #include "DSK/dsk_Geometry.h"
 #include "DSK/dsk_MemoryMedia.h"
 #include "DSK/dsk_Partition.h"
+#include "FIL/fil_Exception.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "ODB/odb_Volume.h"
@@ -320,5 +321,50 @@ TEST(MapBuilder, EntireDiskTooSmallIsDiskFull)
                                    BuilderMapSet({BuilderMap(gcTopo, 7, L"Topo")}), {big}, {}, {},
                                    progress, false, true, false),
                  dsk::DiskFull_t);
+}
+// A medium that goes away once armed.
+class VanishingMedia_t : public dsk::MemoryMedia_t
+{
+public:
+    void Write(const void* data, std::uint64_t count) override
+    {
+        if (gone)
+            throw fil::MediaUnavailable_t(__FILE__, __LINE__, L"gone");
+        MemoryMedia_t::Write(data, count);
+    }
+    bool gone = false;
+};
+
+// Takes the medium away when the partition is ready.
+class VanishingProgress_t : public thr::Progress_t
+{
+public:
+    explicit VanishingProgress_t(VanishingMedia_t& media) : mMedia(media) {}
+    void Increment(std::uint32_t n) override
+    {
+        mMedia.gone = true;
+        thr::Progress_t::Increment(n);
+    }
+
+private:
+    VanishingMedia_t& mMedia;
+};
+
+TEST(MapBuilder, MediumGoneEndsTheBuildWithoutAMessage)
+{
+    auto* vanishing = new VanishingMedia_t();
+    glo::SmartPtr_t<dsk::Media_t> medium(vanishing);
+    glo::SmartPtr_t<dsk::Disk_t> disk(
+        new dsk::Disk_t(medium, 8, dsk::LargestGeometryFittingIn(8u << 20), false));
+    thr::CancelRequestedFunctor_t never(nullptr);
+    VanishingProgress_t progress(*vanishing);
+    BuilderBox_t box;
+    EXPECT_THROW(mic::MapBuilder_t(*disk, never, box,
+                                   BuilderMapSet({BuilderMap(gcTopo, 7, L"Topo"),
+                                                  BuilderMap(gcTopo, 123456789, L"Topo")}),
+                                   {}, {}, {}, progress, false, false, false),
+                 glo::ExitThread_t);
+    EXPECT_TRUE(vanishing->gone);
+    EXPECT_TRUE(box.texts.empty());
 }
 } // namespace
