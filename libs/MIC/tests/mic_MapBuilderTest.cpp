@@ -62,6 +62,11 @@ const tst::ScratchFolder_t& BuilderCatalogue()
         noTiles.name = L"Empty";
         noTiles.maps = {{10, {}, {{"README.TXT", "text"}}}};
         mict::InstallCatalogueProduct(*made, noTiles);
+        mict::CatalogueProduct_t quirk;
+        quirk.family = 0x02;
+        quirk.name = L"Quirk";
+        quirk.maps = {{12, {401}, {{"X1.DAT", "a"}, {"X2.DAT", "b"}}}};
+        mict::InstallCatalogueProduct(*made, quirk);
         mict::CatalogueProduct_t noIndex;
         noIndex.family = 0x24;
         noIndex.name = L"Loose";
@@ -267,6 +272,14 @@ TEST(MapBuilder, LeavesRoutingOutOfImageAndEstimateWhenAsked)
     EXPECT_EQ(std::count(kept.begin(), kept.end(), 4u), 0);
     EXPECT_EQ(std::count(dem.begin(), dem.end(), 4u), 1);
     EXPECT_EQ(kept.back(), 9u);
+
+    // The product's routing-off flag counts as leaving routing out.
+    const odb::Database_t off = BuilderMapSet({BuilderMap(gcLatin2, 8, gcLatin2Name)});
+    std::vector<std::uint32_t> offKept;
+    mic::GetMapSizes(offKept, off, temp.W("offKept"), false, false);
+    std::vector<std::uint32_t> offLeft;
+    mic::GetMapSizes(offLeft, off, temp.W("offLeft"), false, true);
+    EXPECT_EQ(offKept, offLeft);
     EXPECT_EQ(kept[kept.size() - 2], temp.Read("kept").size());
 }
 
@@ -366,5 +379,19 @@ TEST(MapBuilder, MediumGoneEndsTheBuildWithoutAMessage)
                  glo::ExitThread_t);
     EXPECT_TRUE(vanishing->gone);
     EXPECT_TRUE(box.texts.empty());
+}
+TEST(MapBuilder, EstimateKeepsTheShortListOfProduct0x20001)
+{
+    // Five files and no routing file: with routing left out the last size is not counted.
+    const odb::Database_t set = BuilderMapSet({BuilderMap(0x00020001, 12, L"Quirk")});
+    const tst::ScratchFolder_t temp;
+    std::vector<std::uint32_t> kept;
+    mic::GetMapSizes(kept, set, temp.W("kept"), false, false);
+    std::vector<std::uint32_t> left;
+    mic::GetMapSizes(left, set, temp.W("left"), false, true);
+    ASSERT_EQ(kept.size(), 6u);
+    ASSERT_EQ(left.size(), 5u);
+    EXPECT_EQ(std::vector<std::uint32_t>(kept.begin(), kept.begin() + 4),
+              std::vector<std::uint32_t>(left.begin(), left.begin() + 4));
 }
 } // namespace
