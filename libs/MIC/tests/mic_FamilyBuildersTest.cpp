@@ -47,15 +47,24 @@ const tst::ScratchFolder_t& FamilyCatalogue()
     static const auto folder = []
     {
         auto made = std::make_unique<tst::ScratchFolder_t>();
+        // The language of the catalogue's sort table: code page 1252, sort id 1, version 1.
+        const std::uint8_t language[] = {0xE4, 0x04, 1, 0, 1, 0};
         mict::CatalogueProduct_t indexed;
         indexed.family = 0x31;
         indexed.maps = {{1, {101}, {}}, {2, {102}, {}}, {3, {103}, {}}};
         indexed.mdrBytes = mdrtest::TestSource();
-        // The language of the catalogue's sort table: code page 1252, sort id 1, version 1.
-        const std::uint8_t language[] = {0xE4, 0x04, 1, 0, 1, 0};
         std::copy(std::begin(language), std::end(language), indexed.mdrBytes.begin() + 21);
         indexed.typBytes = "types";
         mict::InstallCatalogueProduct(*made, indexed);
+        // An index the trimmer refuses (feature tables it cannot place).
+        mict::CatalogueProduct_t refused = indexed;
+        refused.family = 0x33;
+        refused.typBytes.clear();
+        mdrtest::SourceOptions_t options;
+        options.features_per_map = 2;
+        refused.mdrBytes = mdrtest::TestSource(options);
+        std::copy(std::begin(language), std::end(language), refused.mdrBytes.begin() + 21);
+        mict::InstallCatalogueProduct(*made, refused);
         mict::CatalogueProduct_t traffic;
         traffic.family = 0x32;
         traffic.maps = {{5, {1005}, {}}, {6, {1006}, {}}};
@@ -181,5 +190,21 @@ TEST(FamilyBuilders, TypeFilesAreListedNotOwned)
     thr::CancelRequestedFunctor_t cancelled(nullptr);
     cancelled.Set();
     EXPECT_THROW(mic::TypeBuilder_t(cancelled, set), glo::ExitThread_t);
+}
+TEST(FamilyBuilders, RefusedTrimIsAnExceptionOfTheTrimmersPlace)
+{
+    const odb::Database_t set = FamilySet({{0x00330001, 1}, {0x00330001, 2}});
+    thr::CancelRequestedFunctor_t never(nullptr);
+    FamilyProgress_t progress;
+    try
+    {
+        const mic::IndexBuilder_t builder(progress, never, set);
+        ADD_FAILURE() << "the trim was not refused";
+    }
+    catch (const glo::Exception_t& failure)
+    {
+        EXPECT_NE(failure.File().find("MIC/MDR/mdr_"), std::string::npos) << failure.File();
+        EXPECT_NE(failure.Line(), 0u);
+    }
 }
 } // namespace
