@@ -35,7 +35,7 @@ class IndexBuilder_t
 public:
     // glo::ExitThread_t when cancelled between maps, glo::Terminate_t inside a trim or build;
     // a failed trim is a glo::Exception_t with the trimmer's place and text; a failed MD2
-    // build leaves the family without its ".MDR"'s companion.
+    // build leaves the family without its ".MD2" file.
     IndexBuilder_t(thr::Progress_t& progress, const thr::CancelRequested_t& cancel,
                    const odb::Database_t& mapSet);
     ~IndexBuilder_t();
