@@ -63,6 +63,18 @@ void FuzzMmrStopSteps(const _MDB_multi_nod_wa_type* wa, std::uint32_t id)
     std::uint32_t count = 0;
     (void)RTE_get_multimodal_adjs(&source, &node, nullptr, nullptr, adjs, 8, &count);
     (void)RTE_get_multimodal_adjs(&source, &node, nullptr, &ctx, adjs, 8, &count);
+    // Departures from timetables, both ways, across a change of line.
+    RTE_multimodal_adj_query query{};
+    query.mode_mask = 0xFFFF;
+    query.minute = 20;
+    query.day = 2;
+    query.want_schedules = 1;
+    query.want_segments = 1;
+    for (query.backwards = 0; query.backwards < 2; ++query.backwards)
+        (void)RTE_get_multimodal_adjs(&source, &node, &query, &ctx, adjs, 8, &count);
+    date_type date{12, 14, 2026};
+    time_type time{23, 50, 30};
+    (void)RTE_get_multi_adj_next_time(wa, &date, &time, id, stop.map_id, nullptr, nullptr);
 }
 
 void FuzzMmrWalk(_MDB_multi_nod_wa_type* wa)

@@ -40,13 +40,6 @@ struct MdrMapCache_t
     MapFactory_t factory = MapFactory();
     MdrMapKey_t lastRecord = gcMdrNoRecord;
     MDB_work_area_tag_type* lastWorkArea = nullptr;
-
-    void Clear()
-    {
-        maps.clear();
-        lastRecord = gcMdrNoRecord;
-        lastWorkArea = nullptr;
-    }
 };
 
 thr::ThreadLocalCache_t<MdrMapCache_t>& MdrMapCaches()
@@ -73,7 +66,8 @@ void InstallMdrMapHooks()
 
 void MdrMapCacheShutdown()
 {
-    MdrMapCaches().GetInstance().Clear();
+    thr::ThreadLocalCache_t<MdrMapCache_t>& caches = MdrMapCaches();
+    caches.DeleteInstance(caches.GetInstance());
 }
 
 Map_t OpenMdrMap(unsigned short familyId, unsigned mapId)

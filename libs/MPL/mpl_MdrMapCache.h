@@ -17,7 +17,8 @@ namespace mpl
 {
 // Installs the directory-search map hooks into the engine's hook table; later calls do nothing.
 void InstallMdrMapHooks();
-// Empties the calling thread's cache (every cached map closed) and forgets the fast path.
+// Empties the calling thread's cache (every cached map closed), forgets the fast path and lets
+// go of the thread's shared map factory.
 void MdrMapCacheShutdown();
 // Opens the map of a family by map id with the thread's shared factory, made current for the
 // map's product.

@@ -46,6 +46,12 @@ struct MDB_rte_start_info_type
     const MDB_rte_cfg_type* cfg;
     // A node known to lie on the candidate's link, or null.
     const std::uint32_t* node;
+    // What the routing restrictions of the goal check read (RTE_check_goal_restrictions): the
+    // route's origin (null: unknown), the reverse flag (one-way records are read the other way
+    // round) and whether one-way records take a direction away.
+    const scposn_type* ref_posn;
+    std::uint8_t reverse;
+    std::uint8_t apply_one_way;
 };
 
 // Places the route point; linfo receives the candidate taken.

@@ -1,7 +1,9 @@
 #include "UNT/MDB/mdb_RteMapCache.h"
 
 #include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/mdb_RteClosedList.h"
 #include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/mdb_RteSearchMem.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
@@ -133,9 +135,39 @@ MDB_rte_nod_wa_type* MapCacheCarve(RTE_map_cache_type* cache, mdb_blk_heap_wa_ty
     return new (cache->block + cache->mem_wa_low) MDB_rte_nod_wa_type{};
 }
 
+// A record from the search heap, freeing closed entries when it is exhausted: dead ends of
+// both directions while any are dropped, then (before any solution) the frontier of prune_dir
+// or, when that frees nothing, of the other direction.
+void* MapCacheSearchRecord(RTE_wa_type* search)
+{
+    void* record = mdb_blk_heap_alloc(&search->heap);
+    while (record == nullptr)
+    {
+        const bool forward = rte_clist_prune_deadends(search, &search->fwd, 0) != 0;
+        const bool reverse = rte_clist_prune_deadends(search, &search->rev, 0) != 0;
+        if (!forward && !reverse)
+            break;
+        (void)rte_clist_defrag_block(search);
+        record = mdb_blk_heap_alloc(&search->heap);
+    }
+    if (record != nullptr || search->sol_cnt != 0)
+        return record;
+    bool freed = false;
+    for (int side = 0; side < 2 && !freed; ++side)
+    {
+        RTE_srch_wa_type* s = search->prune_dir == 0 ? &search->fwd : &search->rev;
+        freed = rte_clist_prune_frontier(search, s, 0) != 0;
+        if (!freed)
+            search->prune_dir ^= 1;
+    }
+    (void)rte_clist_defrag_block(search);
+    return mdb_blk_heap_alloc(&search->heap);
+}
+
 int MapCacheAdd(RTE_map_cache_type* cache, MDB_rte_nod_wa_type* wa, std::int16_t* cache_idx,
                 bool in_mem, mdb_blk_heap_wa_type* heap, std::int16_t max_maps,
-                std::uint8_t node_id_bits, _MDB_rte_map_nod_info_type* supplied, bool take_state)
+                std::uint8_t node_id_bits, _MDB_rte_map_nod_info_type* supplied, bool take_state,
+                RTE_wa_type* search = nullptr)
 {
     _MDB_rte_map_nod_info_type* record = rte_get_map_cache_info(cache, wa->map_id);
     if (record != nullptr && MapCacheIndexValid(cache, record->cache_idx) &&
@@ -160,7 +192,8 @@ int MapCacheAdd(RTE_map_cache_type* cache, MDB_rte_nod_wa_type* wa, std::int16_t
     {
         fresh = supplied;
         if (fresh == nullptr && heap != nullptr && heap->block_size >= sizeof *fresh)
-            fresh = static_cast<_MDB_rte_map_nod_info_type*>(mdb_blk_heap_alloc(heap));
+            fresh = static_cast<_MDB_rte_map_nod_info_type*>(
+                search != nullptr ? MapCacheSearchRecord(search) : mdb_blk_heap_alloc(heap));
         if (fresh == nullptr)
             return MDB_STATUS_LIMIT;
     }
@@ -245,6 +278,16 @@ int RTE_add_map(RTE_map_cache_type* cache, const MDB_rte_cfg_type* cfg, MDB_rte_
 {
     return MapCacheAdd(cache, wa, cache_idx, in_mem, cache->heap,
                        static_cast<std::int16_t>(cfg->max_maps), cfg->node_id_shift, nullptr, true);
+}
+
+int RTE_add_map(RTE_wa_type* search, const MDB_rte_cfg_type* cfg, MDB_rte_nod_wa_type* wa,
+                std::int16_t* cache_idx, bool in_mem)
+{
+    if (search->map_cache == nullptr)
+        return MDB_STATUS_FAILURE;
+    return MapCacheAdd(search->map_cache, wa, cache_idx, in_mem, &search->heap,
+                       static_cast<std::int16_t>(cfg->max_maps), cfg->node_id_shift, nullptr, true,
+                       search);
 }
 
 int rte_add_map_with_mem(RTE_map_cache_type* cache, MDB_rte_nod_wa_type* wa,
@@ -340,6 +383,13 @@ MDB_rte_nod_wa_type* rte_get_map(RTE_map_cache_type* cache, std::int16_t cache_i
     }
     MapCachePushFront(cache, record);
     return wa;
+}
+
+MDB_rte_nod_wa_type* RTE_get_map(RTE_wa_type* search, std::int16_t cache_idx, bool open_files)
+{
+    return search->map_cache != nullptr
+               ? rte_get_map(search->map_cache, cache_idx, open_files, search->stats)
+               : nullptr;
 }
 
 MDB_rte_nod_wa_type* rte_get_map_by_id(RTE_map_cache_type* cache, std::uint32_t map_id,

@@ -65,6 +65,11 @@ struct RTE_map_cache_type
 // heap; in memory the caller's NOD state passes to the cache (its handles are cleared).
 [[nodiscard]] int RTE_add_map(RTE_map_cache_type* cache, const MDB_rte_cfg_type* cfg,
                               MDB_rte_nod_wa_type* wa, std::int16_t* cache_idx, bool in_mem);
+struct RTE_wa_type;
+// The route search's add to its own cache: when the block heap has no room for the record, the
+// closed lists give up dead ends (both directions) and, before any solution, frontier entries.
+[[nodiscard]] int RTE_add_map(RTE_wa_type* search, const MDB_rte_cfg_type* cfg,
+                              MDB_rte_nod_wa_type* wa, std::int16_t* cache_idx, bool in_mem);
 // The same with the cache's own limits, the node-id bits given and the caller's record (which
 // must lie in the block); the caller's copy keeps its handles.
 [[nodiscard]] int rte_add_map_with_mem(RTE_map_cache_type* cache, MDB_rte_nod_wa_type* wa,
@@ -76,6 +81,8 @@ struct RTE_map_cache_type
 // front. Null when out of range or when no work area can be had. stats may be null.
 MDB_rte_nod_wa_type* rte_get_map(RTE_map_cache_type* cache, std::int16_t cache_idx, bool open_files,
                                  MDB_rte_stats_type* stats);
+// rte_get_map on the search's cache with its statistics record.
+MDB_rte_nod_wa_type* RTE_get_map(RTE_wa_type* search, std::int16_t cache_idx, bool open_files);
 MDB_rte_nod_wa_type* rte_get_map_by_id(RTE_map_cache_type* cache, std::uint32_t map_id,
                                        bool open_files, MDB_rte_stats_type* stats);
 std::int16_t RTE_get_map_cache_idx(const RTE_map_cache_type* cache, std::uint32_t map_id);

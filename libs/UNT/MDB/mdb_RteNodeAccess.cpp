@@ -213,3 +213,30 @@ int rte_get_segs_for_adjacency(const RTE_node_access_type* search, MDB_rte_nod_w
     }
     return MDB_STATUS_SUCCESS;
 }
+
+int rte_get_ssids_for_adjacency(MDB_g2s_wa_type* g2s, const MDB_g2s_opener_type* opener,
+                                MDB_rte_nod_wa_type* wa, const MDB_rte_node_info_type* node,
+                                const MDB_adj_node_info_type* adj, bool orientation,
+                                MDB_g2s_ssid_list_type* list)
+{
+    const bool forward = (adj->adj_flags & 4) != 0;
+    std::uint32_t block = node->blk_id;
+    if (!forward)
+    {
+        MDB_rte_node_block_type far_block{};
+        MDB_rte_node_info_type far{};
+        far.node_id = adj->node_id;
+        const int status = MDB_get_node_info(wa, &far_block, &far);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        block = far.blk_id;
+    }
+    if (block == kNodeAccessNone)
+        return MDB_STATUS_FAILURE;
+    const int status =
+        MDB_g2s_get_ssids_for_adjacency(g2s, opener, wa->map_id, adj->link_ref, forward,
+                                        orientation, node->node_id, adj->node_id, block, list);
+    if (status == MDB_STATUS_NOTHING)
+        list->count = 0;
+    return status;
+}

@@ -4,6 +4,7 @@
 // two nodes and the adjacency along a link. Statuses: 0 success; 1 bad data or a link index
 // without a link; 3 no such adjacency; others as the readers give them.
 
+#include "UNT/MDB/mdb_G2s.h"
 #include "UNT/MDB/mdb_RteAdjList.h"
 
 #include <cstdint>
@@ -90,3 +91,14 @@ struct RTE_seg_list_type
                                              const MDB_rte_node_info_type* node,
                                              const MDB_adj_node_info_type* adj,
                                              RTE_seg_list_type* list);
+
+// The segment ids of an adjacency from the node (orientation: the caller's flag of the G2S
+// look-up), looked up in the node block of the adjacency's start in its direction: the node's
+// own block when the adjacency runs forward on its link, else the far node's. 1 when that block
+// is unknown; 3 (no ids) leaves the list empty.
+[[nodiscard]] int rte_get_ssids_for_adjacency(MDB_g2s_wa_type* g2s,
+                                              const MDB_g2s_opener_type* opener,
+                                              MDB_rte_nod_wa_type* wa,
+                                              const MDB_rte_node_info_type* node,
+                                              const MDB_adj_node_info_type* adj, bool orientation,
+                                              MDB_g2s_ssid_list_type* list);

@@ -4,6 +4,7 @@
 // the call of the host's progress callback, whose 0 cancels the search.
 
 #include "UNT/MDB/mdb_RteMapCache.h"
+#include "UNT/MDB/mdb_RteSearchMem.h"
 
 #include <cstdint>
 
@@ -23,3 +24,24 @@ int rte_update_progress(RTE_progress_cb_type callback, void* context, std::uint8
                         std::uint8_t kind, const RTE_map_cache_type* cache,
                         std::uint8_t node_id_shift, std::uint32_t node_id,
                         const std::uint32_t* node_id2);
+
+// Reports a closed entry (base: the heap buffer its links count from): its node and its
+// parent's node. For kinds 0 and 1 route node 1 also carries the entry's cost (time), its state
+// word (fuel) and the caller's value (length).
+int rte_update_progress_with_base_entry(RTE_progress_cb_type callback, void* context,
+                                        std::uint8_t percent, std::uint8_t kind,
+                                        const RTE_map_cache_type* cache, std::uint8_t node_id_shift,
+                                        std::uint8_t* base, const RTE_list_entry_base_tag* entry,
+                                        std::uint32_t value);
+// Reports an open entry as a closed one; route node 1 also carries its flags (flags), cost
+// (time), state word (fuel) and estimate (length).
+int rte_update_progress_with_olist_entry(RTE_progress_cb_type callback, void* context,
+                                         std::uint8_t percent, std::uint8_t kind,
+                                         const RTE_map_cache_type* cache,
+                                         std::uint8_t node_id_shift, std::uint8_t* base,
+                                         const RTE_olist_entry_tag* entry);
+
+// The ancestor of an entry just below the top of its parent chain (the entry itself when it
+// has no grandparent).
+const RTE_list_entry_base_tag* RTE_get_earliest_ancestor(std::uint8_t* base,
+                                                         const RTE_list_entry_base_tag* entry);

@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/mdb_RteDtm.h"
 #include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_TollFees.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -68,8 +69,11 @@ int RestrFeeEntry(const RTE_restr_search_type* w, const MDB_rte_restriction_type
         {
             std::uint32_t amount = 0;
             std::uint16_t currency = 0;
-            if (w->fee_lookup && w->fee_lookup(w->fee_context, w->cfg, r->fee_id, position, &amount,
-                                               &currency) == MDB_STATUS_SUCCESS)
+            const int found =
+                w->fee_lookup
+                    ? w->fee_lookup(w->fee_context, w->cfg, r->fee_id, position, &amount, &currency)
+                    : MDB_dtf_get_fee(w->cfg, r->fee_id, position, &amount, &currency);
+            if (found == MDB_STATUS_SUCCESS)
             {
                 RestrFeeAdd(money, amount);
                 money->currency = currency;

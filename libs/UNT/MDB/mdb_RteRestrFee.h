@@ -1,11 +1,12 @@
 #pragma once
 // The fees of a found route: the fee records (kind 10) of each link at the time of travel,
 // summed into the monetary-cost list by currency and source, with fee groups collected once
-// per route. A fee the fee database cannot price makes the total unknown (all ones) and is
-// still counted. Statuses: 0 success; 1 the fee-group list cannot grow (it stays as it was) or
-// a missing map; 2 no first allocation of the list; any other value is a reader's, passed on.
-// The fee-group list is the one allocation (std::malloc; MDB_rte_destroy_monetary_cost_wa
-// frees it).
+// per route. Fees that depend on the day and time are priced by the search's fee_lookup, or,
+// without one, by the toll-fee databases (MDB_dtf_get_fee). A fee the fee database cannot
+// price makes the total unknown (all ones) and is still counted. Statuses: 0 success; 1 the
+// fee-group list cannot grow (it stays as it was) or a missing map; 2 no first allocation of the
+// list; any other value is a reader's, passed on. The fee-group list is the one allocation
+// (std::malloc; MDB_rte_destroy_monetary_cost_wa frees it).
 
 #include "UNT/MDB/mdb_RteRestrApply.h"
 

@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_RteRestrSpeed.h"
 
 #include "UNT/MDB/mdb_FlatDistance.h"
+#include "UNT/MDB/mdb_NrstNodes.h"
 #include "UNT/MDB/mdb_RteCost.h"
 #include "UNT/MDB/mdb_RteDtm.h"
 #include "UNT/MDB/mdb_RteNod.h"
@@ -455,7 +456,7 @@ struct RestrGoalState_t
 // The modifier list of a goal record: windowed the first time the conditions allow it, at the
 // departure instant after that.
 int RestrGoalInForce(MDB_rte_nod_wa_type* nod_wa, const MDB_rte_goal_type* goal,
-                     const RTE_goal_check_type* start, const MDB_rte_restriction_type* r,
+                     const MDB_rte_start_info_type* start, const MDB_rte_restriction_type* r,
                      RestrGoalState_t* st, bool* holds)
 {
     const MDB_rte_cfg_type* cfg = start->cfg;
@@ -522,9 +523,11 @@ void RestrGoalSpeed(const MDB_rte_restriction_type* r, RTE_restr_speed_type s, i
 }
 } // namespace
 
-int rte_check_goal_restrictions(MDB_rte_nod_wa_type* nod_wa, MDB_rte_goal_type* goal,
-                                const RTE_goal_check_type* start)
+int RTE_check_goal_restrictions(MDB_rte_nod_wa_type* nod_wa, MDB_rte_goal_type* goal,
+                                const MDB_rte_start_info_type* start)
 {
+    if (nod_wa == nullptr || goal == nullptr || start == nullptr)
+        return MDB_STATUS_FAILURE;
     const MDB_rte_cfg_type* cfg = start->cfg;
     RestrGoalState_t st{goal->flags & 1, {{7, 7, 0}, {7, 7, 0}}, 0, false, false, 0};
     bool at[2] = {false, false};
@@ -576,7 +579,7 @@ int rte_check_goal_restrictions(MDB_rte_nod_wa_type* nod_wa, MDB_rte_goal_type* 
                 has_transport = status == MDB_STATUS_SUCCESS;
             }
             if (rte_ignore_restriction(cfg, &r, has_transport ? &transport : nullptr, last,
-                                       &nod_wa->nod, start->ref_posn))
+                                       &nod_wa->nod, &goal->ref_posn))
                 continue;
             bool holds = false;
             if ((status = RestrGoalInForce(nod_wa, goal, start, &r, &st, &holds)) !=

@@ -106,22 +106,18 @@ RTE_get_speed_restr_typ_lmt_ex(MDB_rte_nod_wa_type* nod_wa, const MDB_rte_node_i
                                               const MDB_rte_cfg_type* cfg, std::uint8_t* type_out,
                                               std::uint8_t* speed_out, std::uint8_t* unit_out);
 
-// What the goal check uses of the start information of an end-point search.
-struct RTE_goal_check_type
-{
-    const MDB_rte_cfg_type* cfg;
-    // The route's origin, or null.
-    const scposn_type* ref_posn;
-    std::uint8_t reverse;
-    std::uint8_t apply_one_way;
-};
+struct MDB_rte_start_info_type;
+
 // The restrictions of the goal's link at its two nodes, recorded in the goal's flags: one-way
-// records clear a node's usable bit (bits 1, 2), speed records lower the speed class towards
-// each node (bits 12-18, 19-25), a zone sets bit 29, and bit 30 tells whether the last holding
-// record was a both-directions one. A modifier list is tested in the window of the travel time
-// from the origin the first time it can be, and at the departure instant after that.
-[[nodiscard]] int rte_check_goal_restrictions(MDB_rte_nod_wa_type* nod_wa, MDB_rte_goal_type* goal,
-                                              const RTE_goal_check_type* start);
+// records clear a node's usable bit (bits 1, 2) when the start information applies them, speed
+// records lower the speed class towards each node (bits 12-18, 19-25), a zone sets bit 29, and
+// bit 30 tells whether the last holding record was a both-directions one. Of the start
+// information, the configuration (null: no link-level record is read), the origin and the
+// reverse and apply-one-way flags are read. A modifier list is tested in the window of the
+// travel time from the origin the first time it can be, and at the departure instant after
+// that. 1 when an argument is missing.
+[[nodiscard]] int RTE_check_goal_restrictions(MDB_rte_nod_wa_type* nod_wa, MDB_rte_goal_type* goal,
+                                              const MDB_rte_start_info_type* start_info);
 
 // The speed-limit report of a routing adjacency under a configuration, restrictions included
 // (an adjacency without a node is reported from the map's link).

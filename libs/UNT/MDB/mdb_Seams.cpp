@@ -19,6 +19,7 @@
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
 #include "UNT/MDB/mdb_RteNodesAlong.h"
+#include "UNT/MDB/mdb_RteRestrSpeed.h"
 #include "UNT/MDB/mdb_Srt.h"
 #include "UNT/MDB/mdb_Status.h"
 
@@ -104,7 +105,7 @@ MDB_seams_type SeamsDefaults()
         node->flags = node->node_flags;
         return status;
     };
-    SeamsFailing(s.check_goal_restrictions);
+    s.check_goal_restrictions = RTE_check_goal_restrictions;
     s.init_lnk_draw_frmt2 = mdb_init_lnk_draw_frmt2;
     SeamsFailing(s.open_rte_nod_work_area);
     SeamsFailing(s.rte_get_1st_node_frmt2);

@@ -351,6 +351,74 @@ int TransitStopWait(const _MDB_multi_nod_wa_type* wa, const RTE_multimodal_trans
     return MDB_STATUS_SUCCESS;
 }
 
+// The best departure of a timetabled ride (sched_ref) at the query's minute and day: the ride's
+// first and next departure and the wait before it, transfer minutes included. Backwards the
+// ride must arrive by the query's minute, so its travel and the transfer minutes are taken off
+// the minute searched for. 3 when the ride has no such departure that day.
+int TransitTimedRide(const _MDB_multi_nod_wa_type* wa, const RTE_multimodal_adj_query* query,
+                     const RTE_multimodal_transfer_ctx* ctx, const TransitLineOf_t& current,
+                     std::uint32_t sched_ref, _RTE_multimodal_adj_type* adj)
+{
+    const std::uint8_t back = query->backwards;
+    const std::uint32_t ride = (adj->travel + 59) / 60;
+    std::uint32_t w = query->minute;
+    if (back)
+    {
+        if (ride > w)
+            return MDB_STATUS_NOTHING;
+        w -= ride;
+    }
+    if (ctx && ctx->entry_exit_time != 0 && ctx->line != gcMdbMultiNone &&
+        adj->line_id != ctx->line)
+    {
+        TransitLineOf_t next;
+        const int status = TransitReadLineOf(wa, adj->line_id, &next);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        std::uint32_t change = TransitChangeMinutes(ctx, current, next);
+        if (next.line_ref != current.line_ref)
+            change += ctx->entry_exit_time;
+        if (back)
+        {
+            if (change > w)
+                return MDB_STATUS_NOTHING;
+            w -= change;
+        }
+        else
+        {
+            w += change;
+        }
+    }
+    if (query->day < 1 || query->day > 7 || w > 0xFFFF)
+        return MDB_STATUS_NOTHING;
+    _rte_interval_frequency intervals[gcRteMaxSchedules];
+    std::uint16_t times[gcRteMaxSchedules];
+    std::uint32_t ni = 0, nt = 0;
+    const auto minute = static_cast<std::uint16_t>(w);
+    const int status = read_adjacency_schedules(wa, sched_ref, back,
+                                                static_cast<std::uint8_t>(1u << (query->day - 1)),
+                                                minute, intervals, &ni, times, &nt);
+    // A full list still holds the nearest departures.
+    if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
+        return status;
+    std::uint16_t best = 0, wait = 0, next = 0, unused = 0;
+    if (ni + nt == 0 || rte_sched_get_best_time(intervals, static_cast<std::uint8_t>(ni), times,
+                                                static_cast<std::uint8_t>(nt), back, minute, &best,
+                                                &wait) != MDB_STATUS_SUCCESS)
+        return MDB_STATUS_NOTHING;
+    const bool has_next =
+        best < 0xFFFF && rte_sched_get_best_time(intervals, static_cast<std::uint8_t>(ni), times,
+                                                 static_cast<std::uint8_t>(nt), 0,
+                                                 static_cast<std::uint16_t>(best + 1), &next,
+                                                 &unused) == MDB_STATUS_SUCCESS;
+    const std::uint32_t total = back ? query->minute + wait - w - ride : w - query->minute + wait;
+    adj->first_departure = best * 60u;
+    adj->wait = total * 60;
+    adj->next_departure = has_next ? next * 60 : -1;
+    adj->day = query->day;
+    return MDB_STATUS_SUCCESS;
+}
+
 bool TransitAdjWanted(const RTE_multimodal_adj_query* query, const _RTE_multimodal_adj_type& adj)
 {
     if (!query)
@@ -399,11 +467,21 @@ int RTE_get_multimodal_adjs(const RTE_multimodal_adj_source* source,
         return status;
 
     _RTE_multimodal_adj_type adj{};
+    std::uint32_t sched = gcMdbMultiNone;
     auto finish = [&](_RTE_multimodal_adj_type& step) -> int
     {
         if (!TransitAdjWanted(query, step))
             return MDB_STATUS_SUCCESS;
-        if (ctx && step.kind == RTE_MULTIMODAL_STOP)
+        if (step.kind == RTE_MULTIMODAL_STOP && sched != gcMdbMultiNone && query &&
+            query->want_schedules)
+        {
+            const int ride_status = TransitTimedRide(wa, query, ctx, current, sched, &step);
+            if (ride_status == MDB_STATUS_NOTHING)
+                return MDB_STATUS_SUCCESS;
+            if (ride_status != MDB_STATUS_SUCCESS)
+                return ride_status;
+        }
+        else if (ctx && step.kind == RTE_MULTIMODAL_STOP)
         {
             const int wait_status = TransitStopWait(wa, ctx, current, step, &step.wait);
             if (wait_status != MDB_STATUS_SUCCESS)
@@ -417,7 +495,6 @@ int RTE_get_multimodal_adjs(const RTE_multimodal_adj_source* source,
         if ((status = RTE_get_stop_info(wa, node->id, node->map_id, &stop)) != MDB_STATUS_SUCCESS)
             return status;
         RTE_multimodal_seg_iter_type iter{};
-        std::uint32_t sched = 0;
         for (std::uint8_t first = 1;
              (status = get_next_adjacency_segment(wa, first, &stop, backwards, source->cos_lat,
                                                   &iter, &adj, &sched)) == MDB_STATUS_SUCCESS;
@@ -426,6 +503,7 @@ int RTE_get_multimodal_adjs(const RTE_multimodal_adj_source* source,
                 return status;
         if (status != MDB_STATUS_NOTHING)
             return status;
+        sched = gcMdbMultiNone;
     }
     if (node->kind == RTE_MULTIMODAL_ENTRANCE && accesses)
     {
@@ -445,4 +523,72 @@ int RTE_get_multimodal_adjs(const RTE_multimodal_adj_source* source,
             return status;
     }
     return *count == 0 ? MDB_STATUS_NOTHING : MDB_STATUS_SUCCESS;
+}
+
+int RTE_get_multi_adj_next_time(const _MDB_multi_nod_wa_type* wa, date_type* date, time_type* time,
+                                std::uint32_t stop_id, std::uint32_t map_id,
+                                const std::uint32_t* target, const std::uint32_t* line)
+{
+    if (mdb_get_day_of_week(date) == 0 || time->hours < 0 || time->hours > 23 ||
+        time->minutes > 59 || time->seconds > 59)
+        return MDB_STATUS_FAILURE;
+    _MDB_multi_stop_node_type stop{};
+    int status = RTE_get_stop_info(wa, stop_id, map_id, &stop);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    // A started minute counts as the next one.
+    date_type when_date = *date;
+    time_type when = *time;
+    if (when.seconds != 0)
+    {
+        when.seconds = 0;
+        mdb_offset_date_time(&when_date, &when, 1);
+    }
+    const std::uint32_t now = static_cast<std::uint32_t>(when.hours) * 60 + when.minutes;
+    const std::uint8_t today = mdb_get_day_of_week(&when_date);
+    std::uint32_t least = UINT32_MAX;
+    RTE_multimodal_seg_iter_type iter{};
+    _RTE_multimodal_adj_type adj{};
+    std::uint32_t sched = gcMdbMultiNone;
+    for (std::uint8_t first = 1;
+         (status = get_next_adjacency_segment(wa, first, &stop, 0, 0, &iter, &adj, &sched)) ==
+         MDB_STATUS_SUCCESS;
+         first = 0)
+    {
+        if (sched == gcMdbMultiNone || (target && *target != adj.node_id) ||
+            (line && *line != adj.line_id))
+            continue;
+        // The given day from now, then up to six following days from midnight.
+        for (std::uint32_t d = 0; d < 7; ++d)
+        {
+            const std::uint32_t from = d == 0 ? std::min<std::uint32_t>(now, 0xFFFF) : 0;
+            const std::uint32_t base = d == 0 ? 0 : 1440 * d - std::min<std::uint32_t>(now, 1440);
+            const auto day = static_cast<std::uint8_t>((today - 1 + d) % 7 + 1);
+            _rte_interval_frequency intervals[gcRteMaxSchedules];
+            std::uint16_t times[gcRteMaxSchedules];
+            std::uint32_t ni = 0, nt = 0;
+            status = read_adjacency_schedules(
+                wa, sched, 0, static_cast<std::uint8_t>(1u << (day - 1)),
+                static_cast<std::uint16_t>(from), intervals, &ni, times, &nt);
+            if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT &&
+                status != MDB_STATUS_NOTHING)
+                return status;
+            std::uint16_t best = 0, wait = 0;
+            if (ni + nt == 0 || rte_sched_get_best_time(intervals, static_cast<std::uint8_t>(ni),
+                                                        times, static_cast<std::uint8_t>(nt), 0,
+                                                        static_cast<std::uint16_t>(from), &best,
+                                                        &wait) != MDB_STATUS_SUCCESS)
+                continue;
+            least = std::min(least, base + wait);
+            break;
+        }
+    }
+    if (status != MDB_STATUS_NOTHING)
+        return status;
+    if (least == UINT32_MAX)
+        return MDB_STATUS_NOTHING;
+    mdb_offset_date_time(&when_date, &when, least);
+    *date = when_date;
+    *time = when;
+    return MDB_STATUS_SUCCESS;
 }

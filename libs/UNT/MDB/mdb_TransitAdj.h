@@ -6,7 +6,9 @@
 // 3 nothing (there). Nothing here allocates or throws.
 
 #include "GEO/geo_MapEngineTypes.h"
+#include "UNT/MDB/mdb_Calendar.h"
 #include "UNT/MDB/mdb_MmrRecords.h"
+#include "UNT/MDB/mdb_RteSched.h"
 
 #include <cstdint>
 
@@ -55,14 +57,6 @@ struct _RTE_multimodal_adj_type
     std::uint16_t flags;
 };
 static_assert(sizeof(_RTE_multimodal_adj_type) == 52);
-
-// One interval of departures: first minute, headway in minutes, number of departures.
-struct _rte_interval_frequency
-{
-    std::uint16_t first;
-    std::uint16_t headway;
-    std::uint16_t count;
-};
 
 // Where a stop's segment list stands between calls.
 struct RTE_multimodal_seg_iter_type
@@ -133,10 +127,15 @@ struct RTE_multimodal_adj_source
 };
 
 // What the caller wants: modes (bit per mode), the families (rides of a stop, the stop of an
-// entrance), the reverse lists (arrive-by), and optionally one target and one strand.
+// entrance), the reverse lists (arrive-by), and optionally one target and one strand. With
+// want_schedules, timetabled rides get the best departure at minute (of the day) on day (1-7):
+// forwards the first one the traveller can take, backwards the last one that arrives in time.
 struct RTE_multimodal_adj_query
 {
     std::uint16_t mode_mask;
+    std::uint16_t minute;
+    std::uint8_t day;
+    std::uint8_t want_schedules;
     std::uint8_t want_segments;
     std::uint8_t want_accesses;
     std::uint8_t backwards;
@@ -175,3 +174,11 @@ struct RTE_multimodal_transfer_ctx
                                           const RTE_multimodal_transfer_ctx* ctx,
                                           _RTE_multimodal_adj_type* adjs, std::uint32_t capacity,
                                           std::uint32_t* count);
+
+// Moves *date and *time forward to the next departure from the stop (only rides to target and
+// on strand line when they are given), looking at most seven days ahead. 3 when no ride of the
+// stop departs in that week; 1 for a date or time that does not exist.
+[[nodiscard]] int RTE_get_multi_adj_next_time(const _MDB_multi_nod_wa_type* wa, date_type* date,
+                                              time_type* time, std::uint32_t stop_id,
+                                              std::uint32_t map_id, const std::uint32_t* target,
+                                              const std::uint32_t* line);

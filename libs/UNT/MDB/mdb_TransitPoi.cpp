@@ -7,11 +7,19 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <new>
 
 namespace
 {
 // Distinct strands looked at for one stop's lines.
 constexpr std::uint32_t kTransitPoiMaxStrands = 256;
+// Rides read from one stop, and departures looked at for one point's lines.
+constexpr std::uint32_t kTransitPoiMaxRides = 128;
+constexpr std::uint32_t kTransitPoiMaxDepartures = 256;
+// Standard speeds of the modes 0-10 in miles an hour.
+constexpr std::uint32_t kTransitPoiModeMph[gcRteMultimodalModes] = {50, 3,  40, 45, 80, 80,
+                                                                    25, 35, 45, 35, 35};
 
 struct TransitPoiSearch_t
 {
@@ -208,4 +216,100 @@ int MDB_get_multi_node_info(MDB_work_area_tag_type* map_wa, std::uint32_t id, st
     }
     info->point_ref = mdb_mmr_ref_from_poi_key(poi_key);
     return TransitPoiLabel(map_wa, info->point_ref, &info->lbl);
+}
+
+void mdb_multi_stop_transfer_ctx(RTE_multimodal_transfer_ctx* ctx)
+{
+    *ctx = {};
+    ctx->line = gcMdbMultiNone;
+    // One mile an hour is 45800 / 1024 cm/s, truncated.
+    for (std::uint32_t m = 0; m < gcRteMultimodalModes; ++m)
+        ctx->speeds[m] = {kTransitPoiModeMph[m] * 45800 / 1024, 100};
+}
+
+int MDB_get_multi_stop_adj(const _MDB_multi_nod_wa_type* wa, MDB_work_area_tag_type* map_wa,
+                           std::uint32_t stop_id, MDB_multi_stop_poi_adj_type* adjs,
+                           std::uint32_t capacity, std::uint32_t* count, const date_type* date,
+                           const time_type* time)
+{
+    *count = 0;
+    RTE_multimodal_transfer_ctx ctx;
+    mdb_multi_stop_transfer_ctx(&ctx);
+    RTE_multimodal_adj_query query{};
+    query.mode_mask = 0xFFFF;
+    query.want_segments = 1;
+    const bool timed = date && time;
+    if (timed)
+    {
+        query.want_schedules = 1;
+        query.minute = static_cast<std::uint16_t>(std::max<std::int16_t>(time->hours, 0) * 60 +
+                                                  time->minutes + (time->seconds != 0 ? 1 : 0));
+        query.day = mdb_get_day_of_week(date);
+    }
+    const RTE_multimodal_adj_source source{wa, 0};
+    const RTE_multimodal_node_type node{stop_id, map_wa->id.map_id, RTE_MULTIMODAL_STOP};
+    _RTE_multimodal_adj_type rides[kTransitPoiMaxRides];
+    std::uint32_t n = 0;
+    const int status =
+        RTE_get_multimodal_adjs(&source, &node, &query, &ctx, rides, kTransitPoiMaxRides, &n);
+    if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
+        return status;
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        const _RTE_multimodal_adj_type& ride = rides[i];
+        if (ride.kind != RTE_MULTIMODAL_STOP)
+            continue;
+        if (*count == capacity)
+            return MDB_STATUS_LIMIT;
+        MDB_multi_stop_poi_adj_type& out = adjs[(*count)++];
+        out.stop_id = ride.node_id;
+        out.map_id = ride.map_id;
+        out.lat = ride.lat;
+        out.lon = ride.lon;
+        out.strand_ofs = ride.line_id;
+        if (timed)
+        {
+            out.dep_date = *date;
+            out.dep_time = {};
+            mdb_offset_date_time(&out.dep_date, &out.dep_time, (ride.first_departure + 59) / 60);
+        }
+    }
+    return *count == 0 ? MDB_STATUS_NOTHING : MDB_STATUS_SUCCESS;
+}
+
+int MDB_get_multi_stop_poi_adj(const _MDB_multi_nod_wa_type* wa, MDB_work_area_tag_type* map_wa,
+                               std::uint32_t point_ref, MDB_multi_stop_poi_adj_type* adjs,
+                               std::uint32_t capacity, std::uint32_t* count, const date_type* date,
+                               const time_type* time)
+{
+    *count = 0;
+    MDB_multi_stop_poi_type stop{};
+    int status = MDB_get_multi_stop_for_poi(map_wa, point_ref, wa, &stop);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    status = MDB_get_multi_stop_adj(wa, map_wa, stop.stop_id, adjs, capacity, count, date, time);
+    if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
+        return status;
+    *count = mdb_multi_keep_latest_departures(adjs, *count);
+    return status;
+}
+
+int MDB_get_multi_stop_poi_lines(const _MDB_multi_nod_wa_type* wa, MDB_work_area_tag_type* map_wa,
+                                 std::uint32_t point_ref, MDB_multi_line_info_type* lines,
+                                 std::uint32_t capacity, std::uint32_t* count,
+                                 const date_type* date, const time_type* time)
+{
+    *count = 0;
+    if (capacity == 0)
+        return MDB_STATUS_LIMIT;
+    const std::unique_ptr<MDB_multi_stop_poi_adj_type[]> departures(
+        new (std::nothrow) MDB_multi_stop_poi_adj_type[kTransitPoiMaxDepartures]);
+    if (!departures)
+        return MDB_STATUS_FAILURE;
+    std::uint32_t n = 0;
+    const int status = MDB_get_multi_stop_poi_adj(wa, map_wa, point_ref, departures.get(),
+                                                  kTransitPoiMaxDepartures, &n, date, time);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    return mdb_multi_lines_of_departures(wa, departures.get(), n, lines, capacity, count);
 }

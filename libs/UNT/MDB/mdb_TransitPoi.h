@@ -6,6 +6,7 @@
 
 #include "UNT/MDB/mdb_Calendar.h"
 #include "UNT/MDB/mdb_MmrRecords.h"
+#include "UNT/MDB/mdb_TransitAdj.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
 #include <cstdint>
@@ -76,3 +77,32 @@ std::uint32_t mdb_multi_keep_latest_departures(MDB_multi_stop_poi_adj_type* adjs
 [[nodiscard]] int MDB_get_multi_node_info(MDB_work_area_tag_type* map_wa, std::uint32_t id,
                                           std::uint32_t map_id, const _MDB_multi_nod_wa_type* wa,
                                           MDB_multi_node_info_type* info, std::uint8_t access);
+
+// The traveller of the departure questions: on no line, no transfer times, and the modes'
+// standard speeds (cm/s), walking at 1.34 m/s.
+void mdb_multi_stop_transfer_ctx(RTE_multimodal_transfer_ctx* ctx);
+
+// The rides leaving a stop of the map open in map_wa, in reading order. With a date and a
+// time, each takes its next departure from then (dep_date and dep_time, carried into the
+// following days); without them, the dates and times are not written. 2 when more rides than
+// capacity leave (the first capacity are kept); 3 when none leaves.
+[[nodiscard]] int MDB_get_multi_stop_adj(const _MDB_multi_nod_wa_type* wa,
+                                         MDB_work_area_tag_type* map_wa, std::uint32_t stop_id,
+                                         MDB_multi_stop_poi_adj_type* adjs, std::uint32_t capacity,
+                                         std::uint32_t* count, const date_type* date,
+                                         const time_type* time);
+// The rides leaving the stop of a map point, one per next stop and strand: the latest.
+[[nodiscard]] int MDB_get_multi_stop_poi_adj(const _MDB_multi_nod_wa_type* wa,
+                                             MDB_work_area_tag_type* map_wa,
+                                             std::uint32_t point_ref,
+                                             MDB_multi_stop_poi_adj_type* adjs,
+                                             std::uint32_t capacity, std::uint32_t* count,
+                                             const date_type* date, const time_type* time);
+// The lines leaving the stop of a map point, ordered by line_ref, each with its company and
+// system. 2 when a capacity of 0, or a new line that does not fit; 1 when memory is short.
+[[nodiscard]] int MDB_get_multi_stop_poi_lines(const _MDB_multi_nod_wa_type* wa,
+                                               MDB_work_area_tag_type* map_wa,
+                                               std::uint32_t point_ref,
+                                               MDB_multi_line_info_type* lines,
+                                               std::uint32_t capacity, std::uint32_t* count,
+                                               const date_type* date, const time_type* time);

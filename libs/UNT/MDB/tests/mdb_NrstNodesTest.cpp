@@ -8,9 +8,11 @@
 
 #include "mapwriter/mdbw_Nod.h"
 #include "mdb_NrstTestSupport.h"
+#include "mdb_RteRestrTestJunction.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -31,6 +33,11 @@ struct NodesTestState
     int checks = 0;
     // Nodes whose connections are all closed.
     std::set<std::uint32_t> closed;
+    // The routing graph that opening the map's graph gives (null: an empty one).
+    MDB_rte_nod_wa_type* graph = nullptr;
+    // Each road end's other end and whether it is the road's west end; other nodes pair by
+    // parity (even west).
+    std::map<std::uint32_t, std::pair<std::uint32_t, bool>> ends;
     // Outer radii of the searches, seen through the progress callback.
     std::set<std::int32_t> radii;
     const scposn_type* centre = nullptr;
@@ -39,8 +46,10 @@ struct NodesTestState
 NodesTestState* gNodesTestState = nullptr;
 
 // Roads A (label 0x21, nodes 100 west and 101 east) and B (label 0x22, nodes 200 and 201), each
-// one line of 0x100 units with routing nodes at its two ends.
-mdbw::Tile_t NodesTestTile(std::uint32_t links[2])
+// one line of 0x100 units with routing nodes at its two ends; first_a and first_b name other
+// west ends.
+mdbw::Tile_t NodesTestTile(std::uint32_t links[2], std::uint32_t first_a = 100,
+                           std::uint32_t first_b = 200)
 {
     mdbw::Bytes_t data = {0};
     std::uint32_t pointers[2] = {};
@@ -49,7 +58,7 @@ mdbw::Tile_t NodesTestTile(std::uint32_t links[2])
         mdbw::NodRoad_t r;
         r.road_class = 2;
         r.speed_class = 4;
-        r.first_node = 100 * (k + 1);
+        r.first_node = k == 0 ? first_a : first_b;
         r.nodes = {true, true};
         pointers[k] = static_cast<std::uint32_t>(data.size());
         const mdbw::Bytes_t bytes = mdbw::NodRoadRecord(r);
@@ -89,10 +98,13 @@ mdbw::Tile_t NodesTestTile(std::uint32_t links[2])
 int NodesTestAdjacency(MDB_rte_nod_wa_type*, std::uint32_t node, MDB_adj_node_info_type* adj,
                        std::uint8_t, std::uint16_t* count, void*, std::uint32_t, std::uint8_t)
 {
+    const auto end = gNodesTestState->ends.find(node);
+    const bool known = end != gNodesTestState->ends.end();
+    const bool west = known ? end->second.second : node % 2 == 0;
     adj[0] = {};
-    adj[0].node_id = node % 2 == 0 ? node + 1 : node - 1;
-    adj[0].bearing = node % 2 == 0 ? 64 : 192;
-    adj[0].adj_flags = node % 2 == 0 ? 4 : 0;
+    adj[0].node_id = known ? end->second.first : west ? node + 1 : node - 1;
+    adj[0].bearing = west ? 64 : 192;
+    adj[0].adj_flags = west ? 4 : 0;
     adj[0].adj_bits = gNodesTestState->closed.count(node) ? 0x149 : 0;
     *count = 1;
     return 0;
@@ -114,8 +126,12 @@ protected:
         gNodesTestState = &mState;
         mState.wa = Wa();
         mSaved = mdb_seams();
-        mdb_seams().open_rte_nod_work_area = [](MDB_work_area_tag_type*, MDB_rte_nod_wa_type*)
-        { return 0; };
+        mdb_seams().open_rte_nod_work_area = [](MDB_work_area_tag_type*, MDB_rte_nod_wa_type* graph)
+        {
+            if (gNodesTestState->graph)
+                *graph = *gNodesTestState->graph;
+            return 0;
+        };
         mdb_seams().get_node_adj_list = NodesTestAdjacency;
         mdb_seams().check_goal_restrictions =
             [](MDB_rte_nod_wa_type*, MDB_rte_goal_type*, const MDB_rte_start_info_type*)
@@ -344,4 +360,54 @@ TEST_F(NrstNodes, GivenCandidateIsUsedAloneAndReaderFailuresPassThrough)
     EXPECT_EQ(Place(0x80 * 256, 10), 1);
     EXPECT_EQ(Wa()->search.rsltn_level, level);
     EXPECT_EQ(std::memcmp(&Wa()->search.srch_bbox, &box, sizeof box), 0);
+}
+
+TEST_F(NrstNodes, DefaultGoalCheckReadsTheRoutingGraph)
+{
+    // Road A runs from V to C of a routing graph in which V carries a one-way record towards C,
+    // road B from A to B of the same graph; the goal check is the engine's own.
+    using J = RestrJunction_t;
+    J j(
+        [](const J::Refs_t& n)
+        {
+            mdbw::Restr_t r;
+            r.kind = 3;
+            r.nodes = {n[J::V], n[J::C]};
+            r.links = {2};
+            return std::vector<mdbw::Bytes_t>{mdbw::LinkRestr(r)};
+        });
+    ASSERT_EQ(j.Status(), 0);
+    const std::uint32_t v = j.Id(J::V), c = j.Id(J::C), a = j.Id(J::A), b = j.Id(J::B);
+    mTile.reset();
+    mTile = std::make_unique<mdbt::OpenedTile_t>(NodesTestTile(mLinks, v, a), false);
+    ASSERT_EQ(mTile->Open(), 0);
+    mState.wa = Wa();
+    mState.graph = j.Wa();
+    mState.ends = {{v, {c, true}}, {c, {v, false}}, {a, {b, true}}, {b, {a, false}}};
+    mdb_seams().check_goal_restrictions = mdb_default_seams().check_goal_restrictions;
+    mCfg = JunctionTestCfg();
+    mStart.no_snap = 1;
+
+    struct Row_t
+    {
+        std::uint8_t apply_one_way;
+        bool v_closed;
+        std::uint32_t link, node1, flags;
+    };
+    // The one-way takes node2 away when applied; with V closed as well no direction is left on
+    // road A and road B is taken.
+    const std::vector<Row_t> rows = {
+        {0, false, mLinks[0], v, 0x6}, {1, false, mLinks[0], v, 0x2}, {1, true, mLinks[1], a, 0x6}};
+    for (const Row_t& row : rows)
+    {
+        mStart.apply_one_way = row.apply_one_way;
+        mStart.access_test = row.v_closed ? 1 : 0;
+        mState.closed.clear();
+        if (row.v_closed)
+            mState.closed.insert(v);
+        ASSERT_EQ(Place(0x80 * 256, 10), 0) << int(row.apply_one_way) << row.v_closed;
+        EXPECT_EQ(mGoal.link_id, row.link) << int(row.apply_one_way) << row.v_closed;
+        EXPECT_EQ(mGoal.node1, row.node1) << int(row.apply_one_way) << row.v_closed;
+        EXPECT_EQ(mGoal.flags & 0x6, row.flags) << int(row.apply_one_way) << row.v_closed;
+    }
 }

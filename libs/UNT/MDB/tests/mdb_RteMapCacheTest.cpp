@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteMapCache.h"
 
+#include "UNT/MDB/mdb_RteClosedList.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteProgress.h"
 
@@ -239,6 +240,54 @@ TEST_F(MapCacheTest, CarvingShrinksTheHeapWhenTheGapIsShort)
     EXPECT_EQ(mCache.mem_cnt, 1);
     EXPECT_EQ(rte_map_cache_slot(&mCache, 0), nullptr);
 }
+TEST_F(MapCacheTest, SearchShortOfHeapDropsDeadEndsForAMapRecord)
+{
+    struct Row_t
+    {
+        std::uint32_t state;
+        std::uint8_t sol_cnt;
+        int status;
+    };
+    // Closed labels without children are dead ends; solution labels are not, and after a
+    // solution the frontier stays.
+    for (const Row_t& row : {Row_t{RTE_LIST_CLOSED, 1, 0}, Row_t{RTE_LIST_SOLUTION, 1, 2}})
+    {
+        constexpr std::uint32_t kHeap = 40 * RTE_BLOCK_SIZE;
+        std::vector<std::uint64_t> buffer((kHeap + 48 * 4 + 8) / 8);
+        auto search = std::make_unique<RTE_wa_type>();
+        ASSERT_EQ(rte_init_search_mem(search.get(), buffer.data(), kHeap), 0);
+        RTE_closed_list_trp fwd[4], rev[4];
+        for (std::uint32_t b = 0; b < 4; ++b)
+        {
+            RTE_closed_list_init(&fwd[b], search.get());
+            RTE_closed_list_init(&rev[b], search.get());
+        }
+        search->fwd.clist = fwd;
+        search->rev.clist = rev;
+        search->fwd.clist_mask = search->rev.clist_mask = 3;
+        search->node_id_shift = 24;
+        search->sol_cnt = row.sol_cnt;
+        RTE_map_cache_type cache{};
+        search->map_cache = &cache;
+        ASSERT_EQ(rte_init_map_cache(&cache, buffer.data(),
+                                     static_cast<std::uint32_t>(buffer.size() * 8), &search->heap,
+                                     48, 16),
+                  0);
+        std::uint32_t node = 0;
+        while (RTE_clist_entry_tag* e = rte_alloc_closed_entry(search.get()))
+        {
+            e->base.node_id = ++node;
+            e->base.set_list_state(row.state);
+            ASSERT_EQ(rte_clist_add_entry(search.get(), &search->fwd, e), e);
+        }
+        Init(48, 16);
+        std::int16_t idx = -1;
+        EXPECT_EQ(RTE_add_map(search.get(), &mCfg, Open(0), &idx, false), row.status) << row.state;
+        EXPECT_EQ(RTE_get_map(search.get(), 0, false) != nullptr, row.status == 0) << row.state;
+        RTE_cleanup_work_area(&cache, nullptr, 0);
+    }
+}
+
 TEST_F(MapCacheTest, ProgressReportsNameTheNodesMaps)
 {
     Init(48, 16);
@@ -280,5 +329,63 @@ TEST_F(MapCacheTest, ProgressReportsNameTheNodesMaps)
     EXPECT_EQ(seen.a.node_ofs_lo | seen.a.node_ofs_hi << 16, 0xFFFFFF);
     EXPECT_EQ(seen.b.map_id, 0u);
     EXPECT_EQ(rte_update_progress(nullptr, nullptr, 0, 0, &mCache, 24, 0, nullptr), 0);
+
+    // Entries: a closed entry reports its parent's node, with its cost, state and the caller's
+    // value for kinds 0 and 1 only; an open entry always adds its flags and estimate.
+    alignas(8) std::uint8_t base[256] = {};
+    auto* parent = reinterpret_cast<RTE_list_entry_base_tag*>(base + 64);
+    auto* closed = reinterpret_cast<RTE_list_entry_base_tag*>(base + 128);
+    auto* open = reinterpret_cast<RTE_olist_entry_tag*>(base + 192);
+    parent->node_id = 1u << 24 | 7;
+    closed->node_id = 5;
+    closed->parent = 64;
+    closed->cost = 900;
+    closed->state = 0x0123;
+    open->base = *closed;
+    open->flags = 0x18;
+    open->estimate = 4000;
+    seen.answer = 1;
+    struct Row_t
+    {
+        std::uint8_t kind;
+        std::uint32_t time, fuel, length;
+    };
+    for (const Row_t& row : {Row_t{1, 900, 0x0123, 77}, Row_t{2, 0, 0, 0}})
+    {
+        EXPECT_EQ(rte_update_progress_with_base_entry(cb, &seen, 10, row.kind, &mCache, 24, base,
+                                                      closed, 77),
+                  0);
+        EXPECT_EQ(seen.a.node_ofs_lo, 5);
+        EXPECT_EQ(seen.b.map_id, 101u);
+        EXPECT_EQ(seen.b.node_ofs_lo, 7);
+        EXPECT_EQ(seen.a.time, row.time) << int(row.kind);
+        EXPECT_EQ(seen.a.fuel, row.fuel) << int(row.kind);
+        EXPECT_EQ(seen.a.length, row.length) << int(row.kind);
+    }
+    seen.answer = 0;
+    EXPECT_EQ(rte_update_progress_with_olist_entry(cb, &seen, 10, 3, &mCache, 24, base, open), 1);
+    EXPECT_EQ(seen.a.flags, 0x18u);
+    EXPECT_EQ(seen.a.time, 900u);
+    EXPECT_EQ(seen.a.length, 4000u);
+    EXPECT_EQ(seen.b.node_ofs_lo, 7);
+    // Without a parent the second node is none.
+    closed->parent = 0;
+    EXPECT_EQ(rte_update_progress_with_base_entry(cb, &seen, 10, 0, &mCache, 24, base, closed, 0),
+              1);
+    EXPECT_EQ(seen.b.map_id, 0u);
+}
+
+TEST(RteEntryChain, EarliestAncestorIsJustBelowTheTop)
+{
+    alignas(8) std::uint8_t base[256] = {};
+    RTE_list_entry_base_tag* e[4];
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        e[i] = reinterpret_cast<RTE_list_entry_base_tag*>(base + 32 + 32 * i);
+        e[i]->parent = i == 0 ? 0 : 32 * i;
+    }
+    EXPECT_EQ(RTE_get_earliest_ancestor(base, e[3]), e[1]);
+    EXPECT_EQ(RTE_get_earliest_ancestor(base, e[1]), e[1]);
+    EXPECT_EQ(RTE_get_earliest_ancestor(base, e[0]), e[0]);
 }
 } // namespace

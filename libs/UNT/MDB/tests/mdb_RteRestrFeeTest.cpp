@@ -1,10 +1,13 @@
 #include "UNT/MDB/mdb_RteRestrFee.h"
 
+#include "TST/tst_ScratchFolder.h"
 #include "mdb_RteRestrTestJunction.h"
+#include "mdb_SqlTestDb.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -223,4 +226,49 @@ TEST(RteRestrFee, PartialEndLinks)
     EXPECT_EQ(run.money.total, 40u);
     goal.map_id = 99;
     EXPECT_EQ(RTE_get_goal_money_restrs(&run.w, j.Id(FeeTestJ::V), 0), 1);
+}
+
+TEST(RteRestrFee, WithoutALookupTheTollFeeDatabasesPrice)
+{
+    FeeTestJ j(
+        [](const FeeTestJ::Refs_t& n)
+        {
+            return std::vector<mdbw::Bytes_t>{
+                FeeTestRecord(n, FeeTestJ::C, 2, 3 | 7 << 4, {}, {77, 0, 0, 0}),
+                FeeTestRecord(n, FeeTestJ::A, 3, 3 | 7 << 4, {}, {78, 0, 0, 0})};
+        });
+    ASSERT_EQ(j.Status(), 0);
+    // One toll-fee database over the whole world for 2012 that prices toll 77 alone.
+    tst::ScratchFolder_t folder;
+    mdbt::SqlTestRegistryScope_t scope;
+    scope.Registry().RegisterFileCollection(boost::make_shared<mdb::SqlFileCollection_t>(12));
+    const std::string path = folder.Path("fees.db");
+    mdbt::SqlTestExec(path,
+                      "CREATE TABLE orvelt_metadata (database_class INTEGER, version INTEGER,"
+                      " schema_version INTEGER, part_number TEXT, description TEXT, copyright TEXT,"
+                      " create_timestamp TEXT);"
+                      "INSERT INTO orvelt_metadata VALUES (12, 1, 1, 'PN', 'Fees', '(c)',"
+                      " '2012-01-01 00:00:00');"
+                      "CREATE TABLE DTFMetaData (Currency INTEGER, MinLat INTEGER, MinLon INTEGER,"
+                      " MaxLat INTEGER, MaxLon INTEGER, ValidStart TEXT, ValidEnd TEXT);"
+                      "INSERT INTO DTFMetaData VALUES (978, -2147483647, -2147483647, 2147483647,"
+                      " 2147483647, '2012-01-01 00:00:00', '2012-12-31 23:59:00');"
+                      "CREATE TABLE FeeData (TollId INTEGER, DayMask INTEGER, Start_Time INTEGER,"
+                      " End_Time INTEGER, Vehicle_type INTEGER, FeeData INTEGER);"
+                      "INSERT INTO FeeData VALUES (77, 254, 0, 1440, 0, 450);");
+    scope.Add(path);
+    FeeTestRun_t run(j);
+    const date_type date{6, 1, 2012};
+    const time_type time{8, 0, 30};
+    run.cfg.date = &date;
+    run.cfg.time = &time;
+    run.w.fee_lookup = nullptr;
+    ASSERT_EQ(run.At(0), 0);
+    EXPECT_EQ(run.money.total, 450u);
+    EXPECT_EQ(run.money.currency, 978);
+    EXPECT_EQ(run.money.fee_count, 1);
+    // The database has no fee for toll 78: the total becomes unknown.
+    ASSERT_EQ(run.At(1), 0);
+    EXPECT_EQ(run.money.total, 0xFFFFFFFFu);
+    EXPECT_EQ(run.money.fee_count, 2);
 }

@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteRestrSpeed.h"
 
+#include "UNT/MDB/mdb_NrstNodes.h"
 #include "UNT/MDB/mdb_RteFuel.h"
 #include "UNT/MDB/mdb_RteRestrApply.h"
 #include "UNT/MDB/mdb_RteUtil.h"
@@ -203,6 +204,16 @@ MDB_rte_goal_type SpeedTestGoal(const SpeedTestJ& j)
     return g;
 }
 
+// The start information of a forward goal check that applies one-way records.
+MDB_rte_start_info_type SpeedTestStart(const MDB_rte_cfg_type* cfg, const scposn_type* origin)
+{
+    MDB_rte_start_info_type start{};
+    start.cfg = cfg;
+    start.ref_posn = origin;
+    start.apply_one_way = 1;
+    return start;
+}
+
 // A one-way record from V to C (sub 0) or back (sub 1), in force from 11:00 to 11:30.
 mdbw::Bytes_t SpeedTestOneWay(const SpeedTestJ::Refs_t& n, std::uint16_t sub, bool timed)
 {
@@ -232,9 +243,9 @@ TEST(RteRestrSpeed, GoalOnAOneWayLink)
         });
     ASSERT_EQ(j.Status(), 0);
     const MDB_rte_cfg_type cfg = JunctionTestCfg();
-    RTE_goal_check_type start{&cfg, nullptr, 0, 1};
+    MDB_rte_start_info_type start = SpeedTestStart(&cfg, nullptr);
     MDB_rte_goal_type g = SpeedTestGoal(j);
-    ASSERT_EQ(rte_check_goal_restrictions(j.Wa(), &g, &start), 0);
+    ASSERT_EQ(RTE_check_goal_restrictions(j.Wa(), &g, &start), 0);
     EXPECT_EQ(g.flags & 6, 2u) << "node2 cannot be reached against the one-way";
     // Towards C the posted 45 km/h: category 2, sub-limit 3; none towards V.
     EXPECT_EQ(g.flags >> 19 & 0x7F, 2u | 3u << 3);
@@ -242,12 +253,17 @@ TEST(RteRestrSpeed, GoalOnAOneWayLink)
     // On node2 itself the goal keeps both ends; in reverse the one-way takes node1.
     g = SpeedTestGoal(j);
     g.posn = {0x80 << 8, 0x40 << 8};
-    ASSERT_EQ(rte_check_goal_restrictions(j.Wa(), &g, &start), 0);
+    ASSERT_EQ(RTE_check_goal_restrictions(j.Wa(), &g, &start), 0);
     EXPECT_EQ(g.flags & 6, 6u);
     start.reverse = 1;
     g = SpeedTestGoal(j);
-    ASSERT_EQ(rte_check_goal_restrictions(j.Wa(), &g, &start), 0);
+    ASSERT_EQ(RTE_check_goal_restrictions(j.Wa(), &g, &start), 0);
     EXPECT_EQ(g.flags & 6, 4u);
+    // Without the apply-one-way flag both ends stay usable.
+    start.apply_one_way = 0;
+    g = SpeedTestGoal(j);
+    ASSERT_EQ(RTE_check_goal_restrictions(j.Wa(), &g, &start), 0);
+    EXPECT_EQ(g.flags & 6, 6u);
 }
 
 TEST(RteRestrSpeed, GoalTestsOnlyItsFirstListWindowed)
@@ -268,14 +284,14 @@ TEST(RteRestrSpeed, GoalTestsOnlyItsFirstListWindowed)
     // 5990 m from the origin: (5990 + 31) / 60 = 100 minutes at heur_speed 1.
     const scposn_type origin{
         g.posn.lat + static_cast<std::int32_t>(5990.0 * 4294967296.0 / 40076594.0), g.posn.lon};
-    const RTE_goal_check_type start{&cfg, &origin, 0, 1};
-    ASSERT_EQ(rte_check_goal_restrictions(j.Wa(), &g, &start), 0);
+    const MDB_rte_start_info_type start = SpeedTestStart(&cfg, &origin);
+    ASSERT_EQ(RTE_check_goal_restrictions(j.Wa(), &g, &start), 0);
     // Only the first (V to C) held: node2 is cut off.
     EXPECT_EQ(g.flags & 6, 2u);
     // At the departure instant neither holds.
     g = SpeedTestGoal(j);
-    const RTE_goal_check_type no_origin{&cfg, nullptr, 0, 1};
-    ASSERT_EQ(rte_check_goal_restrictions(j.Wa(), &g, &no_origin), 0);
+    const MDB_rte_start_info_type no_origin = SpeedTestStart(&cfg, nullptr);
+    ASSERT_EQ(RTE_check_goal_restrictions(j.Wa(), &g, &no_origin), 0);
     EXPECT_EQ(g.flags & 6, 6u);
 }
 

@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_TransitAdj.h"
 
 #include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_TransitPoi.h"
 
 #include "mapwriter/mdbw_Mmr.h"
 #include "mapwriter/mdbw_TileHost.h"
@@ -162,9 +163,9 @@ TEST_F(TransitAdjTest, TimetablesOfADay)
         EXPECT_EQ(std::vector<std::uint16_t>(times, times + nt), row.times);
         if (ni > 0)
         {
-            EXPECT_EQ(intervals[0].first, 480);
+            EXPECT_EQ(intervals[0].start, 480);
             EXPECT_EQ(intervals[0].headway, 15);
-            EXPECT_EQ(intervals[0].count, 4);
+            EXPECT_EQ(intervals[0].trips, 4);
         }
     }
     _rte_interval_frequency intervals[gcRteMaxSchedules];
@@ -242,6 +243,20 @@ TEST_F(TransitAdjTest, TransferContextGivesWalkingTimesAndWaits)
     EXPECT_EQ(adjs[0].wait, 60u);
 }
 
+TEST_F(TransitAdjTest, DepartureQuestionsWalkAsTheSearchDoes)
+{
+    // The search walks at 134 cm/s; the departure questions' traveller must take as long.
+    RTE_multimodal_transfer_ctx ctx;
+    mdb_multi_stop_transfer_ctx(&ctx);
+    const RTE_multimodal_adj_source source{&mWa, 1 << 30};
+    const RTE_multimodal_node_type entrance{1, 100, RTE_MULTIMODAL_ENTRANCE};
+    _RTE_multimodal_adj_type adj{};
+    std::uint32_t count = 0;
+    ASSERT_EQ(RTE_get_multimodal_adjs(&source, &entrance, nullptr, &ctx, &adj, 1, &count), 0);
+    EXPECT_EQ(adj.travel, rte_multimodal_walk_seconds(90, 134, 100));
+    EXPECT_EQ(adj.travel, 67u);
+}
+
 TEST(TransitAdjOrderTest, DuplicatesKeepTheCheapest)
 {
     auto adj = [](std::uint32_t node, std::uint32_t line, std::uint32_t travel, std::uint32_t wait)
@@ -261,5 +276,145 @@ TEST(TransitAdjOrderTest, DuplicatesKeepTheCheapest)
     EXPECT_EQ(adjs[1].line_id, 1u);
     EXPECT_EQ(adjs[1].travel, 90u);
     EXPECT_EQ(adjs[2].line_id, 2u);
+}
+} // namespace
+
+namespace
+{
+// Stop 1 rides to stop 2 (strand of line A, 90 s, timetable "all days" at 00:20, 08:05,
+// 08:20 and 24:10) and to stop 3 (strand of line B, 40 minutes, a timetable of one other day
+// at 10:00). The reverse lists of stops 2 and 3 hold the same rides back to stop 1.
+class TransitTimedTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { mdbw::TileHost_t::Install(); }
+
+    void SetUp() override
+    {
+        mdbw::MmrBuilder_t b;
+        b.stop_codes = 0x15;
+        b.fwd_seg_stride = 6;
+        b.rev_seg_stride = 6;
+        const std::uint32_t line_a = b.AddLine({});
+        const std::uint32_t line_b = b.AddLine({});
+        b.AddStop({kAdjLat, kAdjLon, 1, 0x10, 0});
+        b.AddStop({kAdjLat, kAdjLon + 0x1000, 0, 0x20, 1});
+        b.AddStop({kAdjLat, kAdjLon + 0x2000, 0, 0x30, 2});
+        b.AddMap({100, 0, 3u * b.StopRecSize(), 0, 0});
+        mStrandA = b.AddStrand(line_a, {1, 2});
+        mStrandB = b.AddStrand(line_b, {1, 3});
+        const auto a = static_cast<std::uint8_t>(mStrandA);
+        const auto bb = static_cast<std::uint8_t>(mStrandB);
+        mOtherDay = static_cast<std::uint8_t>(mdb_get_day_of_week(&mDay) % 7 + 2);
+        if (mOtherDay > 7)
+            mOtherDay = static_cast<std::uint8_t>(mOtherDay - 7);
+        b.scheds = mdbw::MmrSchedule(0x7F, {}, {{0x7F, {20, 485, 500, 1450}}});
+        const auto sched_b = static_cast<std::uint8_t>(b.scheds.size());
+        const std::uint8_t other_bit = static_cast<std::uint8_t>(1u << (mOtherDay - 1));
+        const mdbw::Bytes_t other = mdbw::MmrSchedule(other_bit, {}, {{other_bit, {600}}});
+        b.scheds.insert(b.scheds.end(), other.begin(), other.end());
+        b.fwd_segs = mdbw::MmrSegments({{0x14, 2, a, 3, 90, 0}, {0x0C, 3, bb, 3, 40, sched_b}});
+        b.rev_segs = mdbw::MmrSegments({{0x1C, 1, a, 3, 90, 0}, {0x0C, 1, bb, 3, 40, 0}});
+        mBytes = b.Build();
+        mWa.file =
+            mdbw::OpenMemoryFile(mBytes.data(), static_cast<std::uint32_t>(mBytes.size()), 32);
+        ASSERT_EQ(MDB_open_multimodal_wa(&mWa), 0);
+    }
+    void TearDown() override { EXPECT_EQ(MDB_close_multimodal_wa(&mWa), 0); }
+
+    mdbw::Bytes_t mBytes;
+    _MDB_multi_nod_wa_type mWa{};
+    std::uint32_t mStrandA = 0, mStrandB = 0;
+    date_type mDay{12, 14, 2026};
+    std::uint8_t mOtherDay = 0;
+};
+
+TEST_F(TransitTimedTest, RidesTakeTheBestDepartureOfTheirTimetable)
+{
+    const RTE_multimodal_adj_source source{&mWa, 1 << 30};
+    RTE_multimodal_transfer_ctx change{};
+    change.line = mStrandB;
+    change.entry_exit_time = 3;
+    struct Row_t
+    {
+        const char* name;
+        std::uint32_t stop;
+        std::uint8_t backwards;
+        std::uint16_t minute;
+        const RTE_multimodal_transfer_ctx* ctx;
+        int status;
+        std::uint32_t departure, wait;
+        std::int32_t next;
+    };
+    const Row_t rows[] = {
+        // The ride to stop 3 runs on another day only.
+        {"forwards", 1, 0, 483, nullptr, 0, 485, 2, 500},
+        {"forwards after a change of line", 1, 0, 483, &change, 0, 500, 17, 1450},
+        {"past midnight", 1, 0, 1430, nullptr, 0, 1450, 20, -1},
+        // Backwards only departures up to the minute are read: no next one.
+        {"backwards at 00:30, 90 s ride", 2, 1, 30, nullptr, 0, 20, 8, -1},
+        {"backwards at 00:30, 40 minute ride", 3, 1, 30, nullptr, 3, 0, 0, 0},
+        {"backwards at 00:24", 2, 1, 24, nullptr, 0, 20, 2, -1},
+        {"backwards, a change of line leaves no time", 2, 1, 24, &change, 3, 0, 0, 0},
+    };
+    for (const Row_t& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RTE_multimodal_adj_query query{};
+        query.mode_mask = 0xFFFF;
+        query.minute = row.minute;
+        query.day = mdb_get_day_of_week(&mDay);
+        query.want_schedules = 1;
+        query.want_segments = 1;
+        query.backwards = row.backwards;
+        const RTE_multimodal_node_type node{row.stop, 100, RTE_MULTIMODAL_STOP};
+        _RTE_multimodal_adj_type adjs[4];
+        std::uint32_t count = 0;
+        ASSERT_EQ(RTE_get_multimodal_adjs(&source, &node, &query, row.ctx, adjs, 4, &count),
+                  row.status);
+        if (row.status != 0)
+            continue;
+        ASSERT_EQ(count, 1u);
+        EXPECT_EQ(adjs[0].first_departure, row.departure * 60);
+        EXPECT_EQ(adjs[0].wait, row.wait * 60);
+        EXPECT_EQ(adjs[0].next_departure, row.next < 0 ? -1 : row.next * 60);
+        EXPECT_EQ(adjs[0].day, query.day);
+    }
+}
+
+TEST_F(TransitTimedTest, NextDepartureOfAStop)
+{
+    struct Row_t
+    {
+        const char* name;
+        time_type from;
+        std::uint32_t target;
+        int status;
+        std::uint8_t days_later;
+        time_type at;
+    };
+    const Row_t rows[] = {
+        {"the same day, a started minute rounded up", {8, 4, 30}, 0, 0, 0, {8, 5, 0}},
+        {"late: the day's ride at 24:10", {23, 55, 0}, 2, 0, 1, {0, 10, 0}},
+        {"only rides to stop 3: the day it runs", {8, 0, 0}, 3, 0, 2, {10, 0, 0}},
+        {"no ride to stop 4", {8, 0, 0}, 4, 3, 0, {8, 0, 0}},
+        {"a time that does not exist", {24, 0, 0}, 0, 1, 0, {24, 0, 0}},
+    };
+    for (const Row_t& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        date_type date = mDay;
+        time_type time = row.from;
+        ASSERT_EQ(RTE_get_multi_adj_next_time(&mWa, &date, &time, 1, 100,
+                                              row.target ? &row.target : nullptr, nullptr),
+                  row.status);
+        EXPECT_EQ(mdb_date_to_ad_days(&date) - mdb_date_to_ad_days(&mDay), row.days_later);
+        EXPECT_EQ(time.hours, row.at.hours);
+        EXPECT_EQ(time.minutes, row.at.minutes);
+        EXPECT_EQ(time.seconds, row.at.seconds);
+    }
+    date_type no_day{13, 1, 2026};
+    time_type at{8, 0, 0};
+    EXPECT_EQ(RTE_get_multi_adj_next_time(&mWa, &no_day, &at, 1, 100, nullptr, nullptr), 1);
 }
 } // namespace

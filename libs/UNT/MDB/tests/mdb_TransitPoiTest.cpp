@@ -164,7 +164,9 @@ namespace
 {
 // A map whose subdivision 2 has two points labelled 5 and 6, and transit data of that map:
 // stops for both points and for a point the map does not have, and an access point at the
-// second point.
+// second point. Stop 1 has two rides to stop 2 on a strand of line A (at 08:05 and at 08:20)
+// and one to stop 3 on a strand of line B (at 24:10: 00:10 of the next day); line B has a
+// company.
 class TransitPointsTest : public ::testing::Test
 {
 protected:
@@ -190,8 +192,30 @@ protected:
     {
         ASSERT_EQ(mTile.Open(), 0);
         mdbw::MmrBuilder_t b;
+        const std::uint32_t label = b.AddLabel("B");
+        mCompany = b.AddCompany({{1, label}}, std::nullopt);
+        mdbw::MmrLine_t line_b;
+        line_b.company_ref = mCompany;
+        mLineB = b.AddLine(line_b);
+        mLineA = b.AddLine({});
+        const auto strand_a = static_cast<std::uint8_t>(b.AddStrand(mLineA, {1, 2}));
+        const auto strand_b = static_cast<std::uint8_t>(b.AddStrand(mLineB, {1, 3}));
+        mStrandA = strand_a;
+        std::uint8_t at[3] = {};
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            const std::uint16_t minutes[] = {485, 500, 1450};
+            at[i] = static_cast<std::uint8_t>(b.scheds.size());
+            const mdbw::Bytes_t sched = mdbw::MmrSchedule(0x7F, {}, {{0x7F, {minutes[i]}}});
+            b.scheds.insert(b.scheds.end(), sched.begin(), sched.end());
+        }
+        b.fwd_seg_stride = 6;
+        b.fwd_segs = mdbw::MmrSegments({{0x14, 2, strand_a, 3, 90, at[0]},
+                                        {0x14, 2, strand_a, 3, 90, at[1]},
+                                        {0x1C, 3, strand_b, 3, 90, at[2]}});
         for (std::uint32_t ref : {0x20001u, 0x20002u, 0x20009u})
-            b.AddStop({0x100000, 0x200000, 0, mdb_mmr_poi_key_from_ref(ref), 0});
+            b.AddStop(
+                {0x100000, 0x200000, ref == 0x20001 ? 1u : 0u, mdb_mmr_poi_key_from_ref(ref), 0});
         b.AddAccess({0x0FFF, 1, 30, mdb_mmr_poi_key_from_ref(0x20002), 0x300000, 0x400000});
         mMapId = mTile.Wa()->id.map_id;
         b.AddMap({mMapId, 0, 3u * b.StopRecSize(), 0, b.AccessRecSize()});
@@ -206,6 +230,7 @@ protected:
     mdbw::Bytes_t mBytes;
     _MDB_multi_nod_wa_type mWa{};
     std::uint32_t mMapId = 0;
+    std::uint32_t mCompany = 0, mLineA = 0, mLineB = 0, mStrandA = 0;
 };
 
 TEST_F(TransitPointsTest, TheStopOfAMapPoint)
@@ -237,5 +262,93 @@ TEST_F(TransitPointsTest, StopsAndAccessPointsWithTheirLabels)
     EXPECT_EQ(info.lon, 0x200000);
     EXPECT_EQ(info.point_ref, 0x20009u);
     EXPECT_EQ(info.lbl, gcMdbMultiNone);
+}
+} // namespace
+
+namespace
+{
+TEST_F(TransitPointsTest, DeparturesOfAStop)
+{
+    struct Want_t
+    {
+        std::uint32_t stop;
+        std::uint8_t day, hours, minutes;
+    };
+    struct Row_t
+    {
+        const char* name;
+        bool timed;
+        time_type time;
+        std::uint32_t capacity;
+        int status;
+        std::vector<Want_t> wants;
+    };
+    // With no date or time the departures keep the caller's date (day 1).
+    const Row_t rows[] = {
+        {"in reading order",
+         true,
+         {8, 0, 0},
+         8,
+         0,
+         {{2, 14, 8, 5}, {2, 14, 8, 20}, {3, 15, 0, 10}}},
+        {"late: only the ride after midnight", true, {23, 50, 0}, 8, 0, {{3, 15, 0, 10}}},
+        {"no date or time", false, {}, 8, 0, {{2, 1, 0, 0}, {2, 1, 0, 0}, {3, 1, 0, 0}}},
+        {"more rides than room", true, {8, 0, 0}, 1, 2, {{2, 14, 8, 5}}},
+    };
+    const date_type day{12, 14, 2026};
+    for (const Row_t& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<MDB_multi_stop_poi_adj_type> d(8);
+        for (MDB_multi_stop_poi_adj_type& a : d)
+            a.dep_date = {1, 1, 2000};
+        std::uint32_t count = 0;
+        ASSERT_EQ(MDB_get_multi_stop_adj(&mWa, mTile.Wa(), 1, d.data(), row.capacity, &count,
+                                         row.timed ? &day : nullptr,
+                                         row.timed ? &row.time : nullptr),
+                  row.status);
+        ASSERT_EQ(count, row.wants.size());
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(d[i].stop_id, row.wants[i].stop);
+            EXPECT_EQ(d[i].map_id, mMapId);
+            EXPECT_EQ(d[i].dep_date.day, row.wants[i].day);
+            EXPECT_EQ(d[i].dep_time.hours, row.wants[i].hours);
+            EXPECT_EQ(d[i].dep_time.minutes, row.wants[i].minutes);
+        }
+    }
+    std::uint32_t count = 9;
+    MDB_multi_stop_poi_adj_type d[2];
+    EXPECT_EQ(MDB_get_multi_stop_adj(&mWa, mTile.Wa(), 2, d, 2, &count, nullptr, nullptr), 3)
+        << "a stop without rides";
+    EXPECT_EQ(count, 0u);
+}
+
+TEST_F(TransitPointsTest, DeparturesAndLinesOfAMapPoint)
+{
+    const date_type day{12, 14, 2026};
+    const time_type at{8, 0, 0};
+    MDB_multi_stop_poi_adj_type d[8];
+    std::uint32_t count = 0;
+    ASSERT_EQ(MDB_get_multi_stop_poi_adj(&mWa, mTile.Wa(), 0x20001, d, 8, &count, &day, &at), 0);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(d[0].strand_ofs, mStrandA);
+    EXPECT_EQ(d[0].dep_time.minutes, 20) << "the latest of the two to stop 2";
+    EXPECT_EQ(d[1].stop_id, 3u);
+
+    MDB_multi_line_info_type lines[2];
+    ASSERT_EQ(MDB_get_multi_stop_poi_lines(&mWa, mTile.Wa(), 0x20001, lines, 2, &count, &day, &at),
+              0);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(lines[0].line_ref, mLineB);
+    EXPECT_EQ(lines[0].company_ref, mCompany);
+    EXPECT_EQ(lines[1].line_ref, mLineA);
+    EXPECT_EQ(MDB_get_multi_stop_poi_lines(&mWa, mTile.Wa(), 0x20001, lines, 1, &count, &day, &at),
+              2);
+    EXPECT_EQ(count, 1u);
+
+    EXPECT_EQ(MDB_get_multi_stop_poi_adj(&mWa, mTile.Wa(), 0x30001, d, 8, &count, &day, &at), 3);
+    EXPECT_EQ(MDB_get_multi_stop_poi_lines(&mWa, mTile.Wa(), 0x30001, lines, 2, &count, &day, &at),
+              3);
 }
 } // namespace
