@@ -1,6 +1,7 @@
 // Map images. mic::MapBuilder_t filling an image in a host file (mpl::FileMedia_t) with 20 and
 // 200 maps of a catalogue made on the fly (each map a writer-made tile and 1 MiB of further
-// file), beside std::filesystem::copy_file of the same files into a folder.
+// file; one cache block, as the image build opens it), beside std::filesystem::copy_file of
+// the same files into a folder.
 #include "bench_Ratio.h"
 
 #include "MIC/linux/mic_MapBuilder.h"
@@ -93,7 +94,7 @@ void BM_MapImageBuild(benchmark::State& state)
         const std::wstring image = out.Write("image.img", "");
         glo::SmartPtr_t<dsk::Media_t> medium(new mpl::FileMedia_t(image, false, never));
         glo::SmartPtr_t<dsk::Disk_t> disk(new dsk::Disk_t(
-            medium, 64,
+            medium, 1,
             dsk::LargestGeometryFittingIn(static_cast<std::uint32_t>(bytes * 5 / 4 + (8u << 20))),
             false));
         thr::Progress_t progress;
