@@ -73,6 +73,10 @@ Tile_t TimeZoneTile(const TimeZoneMap_t& map)
     v.ext_offsets_rec_size = locations.rec_size;
     v.ext_offsets_flags = locations.flags;
     v.aux_data[0] = areas;
+    // The extended area-type list names the zones' type, which an inclusive filter asks for.
+    v.ext_types = {0x0D, 1, 0};
+    v.ext_types_rec_size = 3;
+    v.ext_types_counts[1] = 1;
     v.rgn_flags = (map.offset_width - 1) << 8;
     Tile_t tile = MakeTile(v);
     PutTimeZoneSection(tile.Get("LBL"), map.section, map.section_flags);
