@@ -171,7 +171,9 @@ mdbw::Tile_t ZoneTestTile()
         map.section = mdbw::Concat({map.section, records[static_cast<std::size_t>(zone)]});
         at = static_cast<std::uint32_t>(map.section.size());
     }
+    // F, and after it a zone over the same square that the search never reaches.
     map.areas.push_back({gcZoneTestCorners[eZoneF][0], gcZoneTestCorners[eZoneF][1], 0x100, {}});
+    map.areas.push_back({gcZoneTestCorners[eZoneF][0], gcZoneTestCorners[eZoneF][1], 0x100, 0});
     return mdbw::TimeZoneTile(map);
 }
 } // namespace
@@ -207,7 +209,7 @@ TEST(TimeZoneMap, RecentZonesAnswerWithoutASearchOfTheMap)
         EXPECT_EQ(answer.utcOffset, step.utcOffset) << step.zone;
         EXPECT_EQ(zones.Searches(), step.searches) << step.zone;
     }
-    // No zone there, and an area without a record, answer nothing.
+    // No zone there answers nothing; an area without a record ends the search.
     EXPECT_FALSE(zones.Find(ZoneTestAt(eZoneOutside), july, answer));
     EXPECT_FALSE(zones.Find(ZoneTestAt(eZoneF), july, answer));
     EXPECT_EQ(zones.Searches(), 8u);
