@@ -1,17 +1,23 @@
 // Time zones and named trails: 10,000 and 100,000 offsets of instants spread over two years
-// from the computer's zone (the fallback every request takes without the time-zone map) and
-// from a packed zone record with a daylight-saving rule, beside glibc's localtime_r of the same
-// instants under a fixed TZ; and the trails near a box among 1,000 and 10,000 trails, beside
-// the same box query run straight on SQLite.
+// from the computer's zone (the fallback every request takes without the time-zone map), from
+// a packed zone record with a daylight-saving rule, and from a writer-made time-zone map at
+// positions alternating between 2 zones (the recent zones answer) and between 6 (every request
+// searches the map), beside glibc's localtime_r of the same instants under a fixed TZ; and the
+// trails near a box among 1,000 and 10,000 trails, beside the same box query run straight on
+// SQLite.
 #include "bench_Ratio.h"
 
+#include "MPL/mpl_FolderMapsDatabase.h"
 #include "MPL/mpl_NamedTrail.h"
 #include "MPL/mpl_StandardStrategy.h"
 #include "MPL/mpl_TimeZone.h"
+#include "MPL/mpl_TimeZoneMap.h"
 #include "MPL/mpl_TimeZoneRecord.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_TestTree.h"
+
+#include "mapwriter/mdbw_TimeZone.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -19,7 +25,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -93,6 +101,71 @@ void BM_ZoneRecord(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
+}
+
+// Six zones side by side, each -5 h to +0 h with the rule of ZoneBenchRecord, in a folder.
+struct ZoneBenchMap_t
+{
+    tst::ScratchFolder_t folder;
+    std::unique_ptr<mpl::Map_t> map;
+    std::vector<geo::Position_t> positions;
+};
+
+ZoneBenchMap_t& ZoneBenchMap()
+{
+    static ZoneBenchMap_t data;
+    if (data.map)
+        return data;
+    mdbw::TimeZoneMap_t zones;
+    const mdbw::Bytes_t rule =
+        mdbw::TimeZoneRule(2u << 4 | 1u << 7 | 2u << 10 | 2u << 16 | 1u << 24, {0x82, 0x20, 0x0A});
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto lon = static_cast<std::int16_t>(-0x600 + 0x200 * i);
+        zones.areas.push_back({0, lon, 0x100, static_cast<std::uint32_t>(zones.section.size())});
+        zones.section = mdbw::Concat({zones.section, mdbw::TimeZoneRecord(-60 * i, {rule})});
+        data.positions.emplace_back(geo::Semicircle_t(0x80 * 256),
+                                    geo::Semicircle_t((lon + 0x80) * 256));
+    }
+    for (const auto& [name, bytes] : mdbw::TimeZoneTile(zones).SeparateFiles("00000001"))
+        data.folder.Write(
+            name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    data.map = std::make_unique<mpl::Map_t>(
+        1, mpl::MapsDatabase_t(new mpl::FolderMapsDatabase_t(data.folder.W())), L"00000001", L"");
+    return data;
+}
+
+// Requests at positions alternating over the first `zones` zones of the map.
+void ZoneBenchMapRequests(benchmark::State& state, std::size_t zones)
+{
+    ZoneBenchMap_t& data = ZoneBenchMap();
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::size_t searches = 0;
+    for (auto _ : state)
+    {
+        mpl::TimeZoneMap_t map(*data.map);
+        long sum = 0;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const std::int64_t t = mpl::EngineTimeOf(ZoneBenchTimes()[i]);
+            mpl::ZoneAnswer_t a;
+            if (map.Find(data.positions[i % zones], t, a))
+                sum += a.utcOffset + (a.dstStart <= t && t < a.dstEnd ? a.dstOffset : 0);
+        }
+        benchmark::DoNotOptimize(sum);
+        searches = map.Searches();
+    }
+    state.counters["searches"] = static_cast<double>(searches);
+}
+
+void BM_ZoneMapHits(benchmark::State& state)
+{
+    ZoneBenchMapRequests(state, 2);
+}
+
+void BM_ZoneMapMisses(benchmark::State& state)
+{
+    ZoneBenchMapRequests(state, 6);
 }
 
 void BM_ZoneLocaltime(benchmark::State& state)
@@ -218,6 +291,8 @@ void BM_TrailSqlite(benchmark::State& state)
 
 BENCHMARK(BM_ZoneSystem)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoneRecord)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoneMapHits)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoneMapMisses)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoneLocaltime)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrailSearch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrailSqlite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -231,6 +306,10 @@ int main(int argc, char** argv)
     reporter.PrintTimeRatios("BM_ZoneSystem", "BM_ZoneLocaltime");
     std::printf("zone record time / localtime_r time (offsets):\n");
     reporter.PrintTimeRatios("BM_ZoneRecord", "BM_ZoneLocaltime");
+    std::printf("time-zone map, 2 zones (recent zones answer) / localtime_r time:\n");
+    reporter.PrintTimeRatios("BM_ZoneMapHits", "BM_ZoneLocaltime");
+    std::printf("time-zone map, 6 zones (every request searches) / localtime_r time:\n");
+    reporter.PrintTimeRatios("BM_ZoneMapMisses", "BM_ZoneLocaltime");
     std::printf("FindTrails time / SQLite box query time:\n");
     reporter.PrintTimeRatios("BM_TrailSearch", "BM_TrailSqlite");
     return 0;

@@ -3,6 +3,7 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Map.h"
 #include "MPL/mpl_MapFactory.h"
+#include "MPL/mpl_TimeZoneMap.h"
 
 #include "GLO/glo_Exception.h"
 #include "WIN/win_CriticalSection.h"
@@ -68,14 +69,14 @@ void TimeZone_t::System(State_t& state, long time, int& utcOffset, int& dstOffse
 TimeZone_t::State_t::State_t() = default;
 TimeZone_t::State_t::~State_t() = default;
 
-TimeZone_t::Answer_t TimeZone_t::Answer(const geo::Position_t&, long time) const
+TimeZone_t::Answer_t TimeZone_t::Answer(const geo::Position_t& position, long time) const
 {
     State_t& state = mStates.GetInstance();
     if (!state.failedToOpen && (!state.map || !state.map->IsOpen()))
     {
         try
         {
-            state.map = std::make_unique<Map_t>(
+            state.map = std::make_unique<TimeZoneMap_t>(
                 MapFactory().OpenTimeZoneMap(win::AppResourcePathNonLocalized(L"omaptz.img")));
         }
         catch (...)
@@ -83,7 +84,16 @@ TimeZone_t::Answer_t TimeZone_t::Answer(const geo::Position_t&, long time) const
             state.failedToOpen = true;
         }
     }
-    // No zone is read from an open map yet (docs/map-library.md): it answers nothing.
+    ZoneAnswer_t zone;
+    if (state.map && state.map->IsOpen() && state.map->Find(position, EngineTimeOf(time), zone))
+    {
+        Answer_t answer;
+        answer.utcOffset = zone.utcOffset;
+        answer.dstOffset = zone.dstOffset;
+        answer.dstStart = static_cast<long>(UnixTimeOf(zone.dstStart));
+        answer.dstEnd = static_cast<long>(UnixTimeOf(zone.dstEnd));
+        return answer;
+    }
     if (state.strategy == ThrowMapException)
         throw MapException_t(__FILE__, __LINE__, L"");
     Answer_t answer;

@@ -14,7 +14,7 @@
 
 namespace mpl
 {
-class Map_t;
+class TimeZoneMap_t;
 
 class TimeZone_t
 {
@@ -29,7 +29,8 @@ public:
     {
         State_t();
         ~State_t();
-        std::unique_ptr<Map_t> map;
+        // The time-zone map with its four most recent zone areas.
+        std::unique_ptr<TimeZoneMap_t> map;
         bool failedToOpen = false;
         MapErrorFallbackStrategy_t strategy = UseSystemTimeZone;
         // The computer's standard offset, found for the second standardAt.

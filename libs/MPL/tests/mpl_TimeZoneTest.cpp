@@ -1,11 +1,19 @@
-// The time zone at a position without the time-zone map: the computer's zone (New York here),
-// or a map exception when the thread asks for one.
+// The time zone at a position: from a writer-made time-zone map, with its four recent zones;
+// without the map (or a zone), the computer's zone (New York here), or a map exception when
+// the thread asks for one.
 #include "MPL/mpl_TimeZone.h"
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_StandardStrategy.h"
+#include "MPL/mpl_TimeZoneMap.h"
 
 #include "GLO/glo_Exception.h"
+#include "TST/tst_ScratchFolder.h"
+
+#include "mpl_MapsDatabaseFixture.h"
+#include "mpl_TestMaps.h"
+
+#include "mapwriter/mdbw_TimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +127,141 @@ TEST_F(TimeZoneTest, AThreadMayAskForAnExceptionInstead)
 TEST_F(TimeZoneTest, InstantsBeyondTheSystemsCalendarAreOutOfRange)
 {
     EXPECT_THROW(mpl::TimeZone().OffsetFromUtcInSeconds(mSomewhere, LONG_MAX), glo::OutOfRange_t);
+}
+
+namespace
+{
+// Zones A to E side by side along the equator, F without a record; positions inside each.
+enum ZoneTestZone_t
+{
+    eZoneA,
+    eZoneB,
+    eZoneC,
+    eZoneD,
+    eZoneE,
+    eZoneF,
+    eZoneOutside,
+};
+
+// South-west corners of the zones' squares (0x100 units a side), latitude then longitude.
+constexpr std::int16_t gcZoneTestCorners[][2] = {{0, -0x400}, {0, -0x200}, {0, 0},     {0, 0x200},
+                                                 {0, 0x400},  {0x400, 0},  {-0x800, 0}};
+
+geo::Position_t ZoneTestAt(ZoneTestZone_t zone)
+{
+    return geo::Position_t(geo::Semicircle_t((gcZoneTestCorners[zone][0] + 0x80) * 256),
+                           geo::Semicircle_t((gcZoneTestCorners[zone][1] + 0x80) * 256));
+}
+
+// A: -5 h from the second Sunday of March to the first Sunday of November, 02:00 both; B +1 h;
+// C +5:30; D 0 with summer time from 1 to 15 December, 00:00 both; E +2 h.
+mdbw::Tile_t ZoneTestTile()
+{
+    const mdbw::Bytes_t unitedStates =
+        mdbw::TimeZoneRule(2u << 4 | 1u << 7 | 2u << 10 | 2u << 16 | 1u << 24, {0x82, 0x20, 0x0A});
+    const mdbw::Bytes_t december = mdbw::TimeZoneRule(0, {0x1B, 0xFB});
+    const std::vector<mdbw::Bytes_t> records = {
+        mdbw::TimeZoneRecord(-300, {unitedStates}), mdbw::TimeZoneRecord(60),
+        mdbw::TimeZoneRecord(330), mdbw::TimeZoneRecord(0, {december}), mdbw::TimeZoneRecord(120)};
+    mdbw::TimeZoneMap_t map;
+    std::uint32_t at = 0;
+    for (int zone = eZoneA; zone <= eZoneE; ++zone)
+    {
+        map.areas.push_back({gcZoneTestCorners[zone][0], gcZoneTestCorners[zone][1], 0x100, at});
+        map.section = mdbw::Concat({map.section, records[static_cast<std::size_t>(zone)]});
+        at = static_cast<std::uint32_t>(map.section.size());
+    }
+    // F, and after it a zone over the same square that the search never reaches.
+    map.areas.push_back({gcZoneTestCorners[eZoneF][0], gcZoneTestCorners[eZoneF][1], 0x100, {}});
+    map.areas.push_back({gcZoneTestCorners[eZoneF][0], gcZoneTestCorners[eZoneF][1], 0x100, 0});
+    return mdbw::TimeZoneTile(map);
+}
+} // namespace
+
+TEST(TimeZoneMap, RecentZonesAnswerWithoutASearchOfTheMap)
+{
+    const tst::ScratchFolder_t folder;
+    mplt::WriteFiles(folder, ZoneTestTile().SeparateFiles("00000001"));
+    mpl::TimeZoneMap_t zones(mpl::Map_t(1, mplt::Database(folder), L"00000001", L""));
+    const std::int64_t july = mpl::EngineTimeOf(ZoneTestUtc(2024, 7, 15, 12));
+
+    mpl::ZoneAnswer_t answer;
+    ASSERT_TRUE(zones.Find(ZoneTestAt(eZoneA), july, answer));
+    EXPECT_EQ(answer.utcOffset, -18000);
+    EXPECT_EQ(answer.dstOffset, 3600);
+    EXPECT_EQ(mpl::UnixTimeOf(answer.dstStart), ZoneTestUtc(2024, 3, 10, 7));
+    EXPECT_EQ(mpl::UnixTimeOf(answer.dstEnd), ZoneTestUtc(2024, 11, 3, 6));
+    // Each request: the zone asked, its UTC offset, and the map searches made so far. Four
+    // zones are kept; the fifth (E) puts out the least recent (A), which then puts out B.
+    struct Step_t
+    {
+        ZoneTestZone_t zone;
+        int utcOffset;
+        std::size_t searches;
+    };
+    const Step_t steps[] = {{eZoneA, -18000, 1}, {eZoneB, 3600, 2},   {eZoneA, -18000, 2},
+                            {eZoneB, 3600, 2},   {eZoneC, 19800, 3},  {eZoneD, 0, 4},
+                            {eZoneE, 7200, 5},   {eZoneA, -18000, 6}, {eZoneE, 7200, 6},
+                            {eZoneD, 0, 6}};
+    for (const Step_t& step : steps)
+    {
+        ASSERT_TRUE(zones.Find(ZoneTestAt(step.zone), july, answer)) << step.zone;
+        EXPECT_EQ(answer.utcOffset, step.utcOffset) << step.zone;
+        EXPECT_EQ(zones.Searches(), step.searches) << step.zone;
+    }
+    // No zone there answers nothing; an area without a record ends the search.
+    EXPECT_FALSE(zones.Find(ZoneTestAt(eZoneOutside), july, answer));
+    EXPECT_FALSE(zones.Find(ZoneTestAt(eZoneF), july, answer));
+    EXPECT_EQ(zones.Searches(), 8u);
+}
+
+TEST_F(TimeZoneTest, TheShippedMapAnswersForItsZonesAndFallsBackElsewhere)
+{
+    const tst::ScratchFolder_t folder;
+    mplt::WriteImageFile(folder.Path("omaptz.img"), ZoneTestTile().SeparateFiles("00000001"));
+    const char* old = std::getenv("KELVANE_RESOURCES");
+    const std::string resources = old != nullptr ? old : "";
+    setenv("KELVANE_RESOURCES", folder.Path().string().c_str(), 1);
+    // A thread of its own, whose state opens the map.
+    std::thread(
+        [&]
+        {
+            mpl::TimeZone_t& zone = mpl::TimeZone();
+            const geo::Position_t a = ZoneTestAt(eZoneA);
+            EXPECT_EQ(zone.OffsetFromUtcInSeconds(a, ZoneTestUtc(2024, 7, 15, 12)), -14400);
+            EXPECT_EQ(zone.OffsetFromUtcInSeconds(a, ZoneTestUtc(2024, 1, 15, 12)), -18000);
+            EXPECT_EQ(zone.OffsetFromUtcInSeconds(ZoneTestAt(eZoneC), 1700000000), 19800);
+            EXPECT_EQ(zone.LocalToUtcTime(a, ZoneTestTm(2024, 7, 15, 12)),
+                      ZoneTestUtc(2024, 7, 15, 16));
+            int utc = 1;
+            int dst = 2;
+            long start = 11;
+            long end = 22;
+            zone.GetUtcAndDstInfo(a, ZoneTestUtc(2024, 7, 15, 12), utc, dst, start, end);
+            EXPECT_EQ(utc, -18000);
+            EXPECT_EQ(dst, 3600);
+            EXPECT_EQ(start, ZoneTestUtc(2024, 3, 10, 7));
+            EXPECT_EQ(end, ZoneTestUtc(2024, 11, 3, 6));
+            // Time 0 is the engine's time 0, the last day of 1989, whose December rule applies.
+            zone.GetUtcAndDstInfo(ZoneTestAt(eZoneD), 0, utc, dst, start, end);
+            EXPECT_EQ(utc, 0);
+            EXPECT_EQ(start, ZoneTestUtc(1989, 12, 1, 0));
+            EXPECT_EQ(end, ZoneTestUtc(1989, 12, 14, 23));
+            // Outside every zone: the computer's zone, with the caller's period, or an
+            // exception when asked.
+            start = 11;
+            zone.GetUtcAndDstInfo(ZoneTestAt(eZoneOutside), ZoneTestUtc(2024, 1, 15, 12), utc, dst,
+                                  start, end);
+            EXPECT_EQ(utc, -18000);
+            EXPECT_EQ(start, 11);
+            zone.MapErrorFallbackStrategy(mpl::TimeZone_t::ThrowMapException);
+            EXPECT_THROW(zone.OffsetFromUtcInSeconds(ZoneTestAt(eZoneOutside), 0),
+                         mpl::MapException_t);
+            EXPECT_EQ(zone.OffsetFromUtcInSeconds(ZoneTestAt(eZoneB), 0), 3600);
+        })
+        .join();
+    if (old != nullptr)
+        setenv("KELVANE_RESOURCES", resources.c_str(), 1);
+    else
+        unsetenv("KELVANE_RESOURCES");
 }

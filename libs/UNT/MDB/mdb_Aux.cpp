@@ -297,6 +297,22 @@ int AuxReadFields(MDB_work_area_tag_type* wa, const MDB_finfo_type& c,
         return status;
     return AuxInside(*at, c);
 }
+// The RGN position of the data of the class-field block at class_pos, or all ones when the
+// block carries no data bytes (its value in its first byte, or a variable size of 0).
+int AuxClassData(MDB_work_area_tag_type* wa, std::uint32_t class_pos, std::uint32_t end,
+                 std::uint32_t* data)
+{
+    mdb_aux_span_type span;
+    mdb_aux_span_init(&span, wa, class_pos, end);
+    std::uint8_t b = 0;
+    int status = mdb_aux_span_bytes(&span, &b, 1);
+    std::uint32_t size = b >= 0x80 ? 1 : 0;
+    if (status == MDB_STATUS_SUCCESS && b >> 5 == 7)
+        status = mdb_aux_span_var_size(&span, &size);
+    *data = size != 0 ? span.pos : 0xFFFFFFFF;
+    return status;
+}
+
 // A point of an LPL group passes the filter, its map-function switch and the closed-point
 // test; one that does not loses its LPL reference (3).
 int AuxLplPasses(MDB_work_area_tag_type* wa, MDB_upnt_type* p)
@@ -428,6 +444,12 @@ int mdb_aux_get_common(MDB_work_area_tag_type* wa, MDB_finfo_type* cursor, mdb_u
         }
         if (is_wanted && passes && !lines)
         {
+            if (h.flags & 0x80)
+            {
+                status = AuxClassData(wa, fields.class_pos, at, &f->extra);
+                if (status != MDB_STATUS_SUCCESS)
+                    return status;
+            }
             status = mdb_filter_building_by_height(wa, f, &passes);
             if (status != MDB_STATUS_SUCCESS)
                 return status;

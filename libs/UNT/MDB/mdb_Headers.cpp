@@ -302,7 +302,7 @@ void mdb_lbl_hdr_parse(const std::uint8_t h[gcMdbLblHdrSize], MDB_lbl_block_type
         {360, true, &MDB_lbl_block_type::tbl360},
         {374, true, &MDB_lbl_block_type::tbl374},
         {410, false, &MDB_lbl_block_type::country_info_tbl},
-        {422, false, &MDB_lbl_block_type::tbl422},
+        {422, false, &MDB_lbl_block_type::tz_tbl},
         {434, false, &MDB_lbl_block_type::tbl434},
         {446, false, &MDB_lbl_block_type::tbl446},
         {458, true, &MDB_lbl_block_type::tbl458},

@@ -402,6 +402,7 @@ void mdb_init_ual(mdb_ual_type_tag* r, std::uint32_t id, std::uint8_t kind)
     mdb_init_lcl_flds(&r->lcl, kind);
     r->id = id;
     r->label = 0xFFFFFFFF;
+    r->extra = 0xFFFFFFFF;
     r->box.north = r->box.south = static_cast<std::int32_t>(0xBFFFFFFF);
     r->points = points;
     r->points.count = 0;

@@ -35,6 +35,9 @@ struct mdb_ual_type_tag
     // 22 bits; all ones for none.
     std::uint32_t label;
     MDB_bbox_type box;
+    // Areas: the RGN position of the area's extra data (the data of its class-field block);
+    // all ones for none.
+    std::uint32_t extra;
     MDB_lcl_field_type lcl;
     // Set when the point stream carried extra bits.
     std::uint8_t extra_flag;

@@ -308,7 +308,10 @@ struct MDB_lbl_block_type
     MDB_tbl_desc_type tbl346, tbl360, tbl374;
     MDB_tbl_desc_type photo_tbl;
     std::uint32_t photo_words[3];
-    MDB_tbl_desc_type country_info_tbl, tbl422, tbl434, tbl446, tbl458, tbl472, tbl486, tbl498;
+    MDB_tbl_desc_type country_info_tbl;
+    // The time-zone section (LBL 422): offset, length and flags.
+    MDB_tbl_desc_type tz_tbl;
+    MDB_tbl_desc_type tbl434, tbl446, tbl458, tbl472, tbl486, tbl498;
     MDB_tbl_desc_type metrics3d_tbl, region_code_tbl, tbl542, tbl556, tbl570, tbl582;
     MDB_tbl_desc_type tbl596;
     std::uint32_t tbl596_words[3];
