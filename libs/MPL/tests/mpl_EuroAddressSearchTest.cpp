@@ -1,0 +1,181 @@
+// Houses found through a European postal-code finder: the streets of the road nearest to the
+// finder, searched in the finder's state, placed on their street in their own map.
+#include "MPL/mpl_MapDirectory.h"
+
+#include "MPL/mpl_MdrMapCache.h"
+#include "MPL/tests/mpl_TestFamily.h"
+
+#include "UNT/MDB/mdb_AdrMatch.h"
+#include "UNT/MDB/mdb_Seams.h"
+
+#include "mapwriter/mdbw_Huffman.h"
+#include "mapwriter/mdbw_Label.h"
+#include "mapwriter/mdbw_MdrPcodeFndr.h"
+#include "mapwriter/mdbw_Net.h"
+#include "mapwriter/mdbw_NrstTile.h"
+#include "mapwriter/mdbw_Postcode.h"
+#include "mdb_LabelTile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace
+{
+// Each test installs a family of its own: the product directory and map index are the process's.
+std::uint16_t EuroAddressNextFamily()
+{
+    static std::uint16_t family = 0xE8;
+    return family++;
+}
+// The finder's place (24-bit units); the road runs 8 units south of it.
+constexpr std::int32_t gcEuroAddressAt = 0x1000;
+
+// A map with one postcode, AB1, whose finder lies at the finder's place, and one road near it
+// named ELM ST. *link and *street get the road's link and label.
+mdbw::Tile_t EuroAddressTile(std::uint32_t* link, std::uint32_t* street)
+{
+    mdbw::HuffmanSpec_t spec;
+    for (std::uint32_t s = 0; s < 16; ++s)
+        spec.codes.push_back({s, 5});
+    spec.codes.push_back({300, 5});
+    spec.width = 16;
+    const mdbw::HuffmanCode_t code(spec);
+    mdbw::LabelArea_t area;
+    const std::uint32_t pcode = area.Add(mdbw::EightBitLabel("AB1"));
+    *street = area.Add(mdbw::EightBitLabel("ELM ST"));
+    mdbw::NetRoad_t road;
+    road.labels = {{*street}};
+    road.length = 4;
+    road.lines = {{0x20001}};
+    mdbw::NetRoads_t roads(0);
+    *link = roads.Add(road);
+    mdbw::NrstCell_t cell;
+    cell.lon = cell.lat = gcEuroAddressAt;
+    cell.lines = {
+        {6, 0x800000 | *link, {{0xF00, gcEuroAddressAt - 8}, {0x1100, gcEuroAddressAt - 8}}}};
+    mdbw::TileValues_t values = mdbw::NrstTileValues({cell});
+    values.map_id = 1;
+    values.huffman_records = code.Record();
+    mdbw::PostcodeRecord_t finder;
+    finder.flag = true;
+    finder.lon = finder.lat = gcEuroAddressAt;
+    finder.entries = {mdbw::PostcodeEntry_t{}};
+    return mdbt::LabelTile(
+        area, 9, 1252,
+        [&](mdbw::Tile_t& t)
+        {
+            mdbw::PutNetRoads(t.Get("NET"), roads);
+            mdbw::PutNetRoadTable(t.Get("NET"), {{*link, 0}});
+            mdbw::PutLblTable(t.Get("LBL"), 114, mdbw::MdrLe(pcode, 3), 3);
+            mdbw::PutPostcodeFinder(t.Get("LBL"), mdbw::PostcodeRecord(code, finder, 0), 0);
+        },
+        values);
+}
+
+// The one-map address search answers what the test gives for each street label.
+std::map<std::uint32_t, std::vector<MDB_ainfo_type>>& EuroAddressAnswers()
+{
+    static std::map<std::uint32_t, std::vector<MDB_ainfo_type>> answers;
+    return answers;
+}
+
+int EuroAddressFakeSearch(MDB_work_area_tag_type*, const MDB_dsrd_adr_type* desired,
+                          MDB_uline_type*, std::uint16_t, MDB_ainfo_type* out, std::uint32_t n,
+                          std::uint8_t, std::uint32_t*, std::uint32_t)
+{
+    for (std::uint32_t k = 0; k < n; ++k)
+        mdb_clear_ainfo_slot(&out[k]);
+    const auto& given = EuroAddressAnswers()[static_cast<std::uint32_t>(desired->street_label)];
+    for (std::uint32_t k = 0; k < n && k < given.size(); ++k)
+        out[k] = given[k];
+    return 0;
+}
+
+class EuroAddressSearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mdbw::MdrPcodeFndrSpec_t spec;
+        const mdbw::Tile_t tile = EuroAddressTile(&link, &street);
+        spec.streets = {{1, street, "ELM ST"}};
+        spec.pcodes = {{1, 1, "AB1"}};
+        spec.finders = {{1, 0, 0}};
+        spec.state_maps = {{1, 4}};
+        mplt::InstallTestFamily(folder, EuroAddressNextFamily(), {{1, tile}}, {1},
+                                mdbw::MdrPcodeFndrIndex(spec), directory);
+        ASSERT_TRUE(directory.IsOpen());
+        saved = mdb_seams();
+        mdb_seams().adr_srch = EuroAddressFakeSearch;
+    }
+    void TearDown() override
+    {
+        mdb_seams() = saved;
+        EuroAddressAnswers().clear();
+        mpl::MdrMapCacheShutdown();
+    }
+
+    MDB_ainfo_type House(std::int32_t number, std::uint8_t side) const
+    {
+        MDB_ainfo_type a;
+        mdb_clear_ainfo_slot(&a);
+        a.number = number;
+        a.key = static_cast<std::uint32_t>(number);
+        a.street_label = static_cast<std::int32_t>(street);
+        a.link = static_cast<std::int32_t>(link);
+        a.point_or_dist = 0;
+        a.range_index = 0;
+        a.alternate = 0;
+        a.format = 0;
+        a.side = side;
+        a.lat = gcEuroAddressAt * 256;
+        a.lon = gcEuroAddressAt * 256;
+        return a;
+    }
+
+    tst::ScratchFolder_t folder;
+    mpl::MapDirectory_t directory;
+    MDB_seams_type saved{};
+    std::uint32_t link = 0;
+    std::uint32_t street = 0;
+};
+
+// The houses of the road's street come back in key order from the finder's map, each moved
+// off the centre line to its side; the criteria's map set plays no part.
+TEST_F(EuroAddressSearchTest, HousesOfTheNearestRoadAreFoundAndPlaced)
+{
+    EuroAddressAnswers()[street] = {House(12, 0), House(14, 1)};
+    const mpl::EuroAddressCriteria_t criteria(L"12", 1, directory.Encoding(), {7});
+    std::vector<std::int32_t> numbers;
+    std::vector<std::int32_t> lats;
+    std::vector<std::int32_t> lons;
+    for (const MDB_mdr_ainfo_type& found : directory.FindEuroAddresses(criteria))
+    {
+        EXPECT_EQ(1u, found.map_rnum);
+        numbers.push_back(found.ainfo.number);
+        lats.push_back(found.ainfo.lat);
+        lons.push_back(found.ainfo.lon);
+    }
+    ASSERT_EQ((std::vector<std::int32_t>{12, 14}), numbers);
+    // Both were at the finder; the two sides now lie 512 semicircles either way of the road.
+    EXPECT_NEAR(1024.0, std::hypot(lats[0] - lats[1], lons[0] - lons[1]), 2.0);
+}
+
+// A finder the index does not hold, a road without houses of the number, and a house on a link
+// the map lacks (its placing fails) all give an empty list.
+TEST_F(EuroAddressSearchTest, NothingToPlaceIsAnEmptyList)
+{
+    const mpl::EuroAddressCriteria_t unknown(L"12", 9, directory.Encoding(), {});
+    EXPECT_TRUE(directory.FindEuroAddresses(unknown).empty());
+    const mpl::EuroAddressCriteria_t criteria(L"12", 1, directory.Encoding(), {});
+    EXPECT_TRUE(directory.FindEuroAddresses(criteria).empty());
+
+    MDB_ainfo_type lost = House(12, 0);
+    lost.link = static_cast<std::int32_t>(link + 1000);
+    EuroAddressAnswers()[street] = {House(10, 0), lost};
+    EXPECT_TRUE(directory.FindEuroAddresses(criteria).empty());
+}
+} // namespace
