@@ -1,16 +1,20 @@
-// Houses found through a European postal-code finder: the streets of the road nearest to the
-// finder, searched in the finder's state, placed on their street in their own map.
+// House addresses and crossings over a family's directory, run through the engine's searches over
+// the map set down to the one-map searches (answered here): houses of a street, and houses through
+// a European postal-code finder (the streets of the road nearest to the finder, searched in the
+// finder's state), each placed on its street in its own map.
 #include "MPL/mpl_MapDirectory.h"
 
 #include "MPL/mpl_MdrMapCache.h"
 #include "MPL/tests/mpl_TestFamily.h"
 
 #include "UNT/MDB/mdb_AdrMatch.h"
+#include "UNT/MDB/mdb_Intrsctn.h"
 #include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_Huffman.h"
 #include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_MdrPcodeFndr.h"
+#include "mapwriter/mdbw_MdrSpell.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_NrstTile.h"
 #include "mapwriter/mdbw_Postcode.h"
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -94,27 +99,43 @@ int EuroAddressFakeSearch(MDB_work_area_tag_type*, const MDB_dsrd_adr_type* desi
     return 0;
 }
 
-class EuroAddressSearchTest : public ::testing::Test
+// The crossings the one-map crossing search answers, whatever it is asked.
+std::vector<MDB_iinfo_type>& DirectoryCrossingAnswers()
+{
+    static std::vector<MDB_iinfo_type> answers;
+    return answers;
+}
+
+int DirectoryCrossingFakeSearch(MDB_work_area_tag_type*, const MDB_dsrd_int_type*, MDB_uline_type*,
+                                MDB_uline_type*, std::uint16_t, MDB_iinfo_type* out,
+                                std::uint32_t length, std::uint8_t*, std::uint32_t)
+{
+    for (std::uint32_t k = 0; k < length; ++k)
+        std::memset(&out[k], 0xFF, sizeof out[k]);
+    const std::vector<MDB_iinfo_type>& given = DirectoryCrossingAnswers();
+    for (std::uint32_t k = 0; k < length && k < given.size(); ++k)
+        out[k] = given[k];
+    return 0;
+}
+
+// A family of the one map above over the given index, with the one-map searches answered by
+// the test.
+class DirectoryAddressTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void Install(const mdbw::Bytes_t& mdr)
     {
-        mdbw::MdrPcodeFndrSpec_t spec;
-        const mdbw::Tile_t tile = EuroAddressTile(&link, &street);
-        spec.streets = {{1, street, "ELM ST"}};
-        spec.pcodes = {{1, 1, "AB1"}};
-        spec.finders = {{1, 0, 0}};
-        spec.state_maps = {{1, 4}};
-        mplt::InstallTestFamily(folder, EuroAddressNextFamily(), {{1, tile}}, {1},
-                                mdbw::MdrPcodeFndrIndex(spec), directory);
+        mplt::InstallTestFamily(folder, EuroAddressNextFamily(), {{1, tile}}, {1}, mdr, directory);
         ASSERT_TRUE(directory.IsOpen());
         saved = mdb_seams();
         mdb_seams().adr_srch = EuroAddressFakeSearch;
+        mdb_seams().intrsctn_srch = DirectoryCrossingFakeSearch;
     }
     void TearDown() override
     {
         mdb_seams() = saved;
         EuroAddressAnswers().clear();
+        DirectoryCrossingAnswers().clear();
         mpl::MdrMapCacheShutdown();
     }
 
@@ -141,6 +162,35 @@ protected:
     MDB_seams_type saved{};
     std::uint32_t link = 0;
     std::uint32_t street = 0;
+    const mdbw::Tile_t tile = EuroAddressTile(&link, &street);
+};
+
+class EuroAddressSearchTest : public DirectoryAddressTest
+{
+protected:
+    void SetUp() override
+    {
+        mdbw::MdrPcodeFndrSpec_t spec;
+        spec.streets = {{1, street, "ELM ST"}};
+        spec.pcodes = {{1, 1, "AB1"}};
+        spec.finders = {{1, 0, 0}};
+        spec.state_maps = {{1, 4}};
+        Install(mdbw::MdrPcodeFndrIndex(spec));
+    }
+};
+
+// The index's streets (records 1 and 2) lie in the map under label 0x20, which the one-map
+// searches are asked for.
+class StreetAddressSearchTest : public DirectoryAddressTest
+{
+protected:
+    static constexpr std::uint32_t gcIndexLabel = 0x20;
+    void SetUp() override
+    {
+        mdbw::MdrSpellSpec_t spec;
+        spec.streets = {{"ELM ST", 1}, {"OAK AVE", 1}};
+        Install(mdbw::MdrSpellIndex(spec));
+    }
 };
 
 // The houses of the road's street come back in key order from the finder's map, each moved
@@ -177,5 +227,49 @@ TEST_F(EuroAddressSearchTest, NothingToPlaceIsAnEmptyList)
     lost.link = static_cast<std::int32_t>(link + 1000);
     EuroAddressAnswers()[street] = {House(10, 0), lost};
     EXPECT_TRUE(directory.FindEuroAddresses(criteria).empty());
+}
+
+// A street's houses in the map that holds it come back placed off the street; a street the
+// index lacks and a number without houses give nothing.
+TEST_F(StreetAddressSearchTest, HousesOfAStreetAreFoundAndPlaced)
+{
+    const mpl::AddressCriteria_t elm(L"12", 1, 0xFFFFFFFF, 0xFFFFFFFF, directory.Encoding(), {});
+    EXPECT_TRUE(directory.FindAddresses(elm).empty());
+
+    EuroAddressAnswers()[gcIndexLabel] = {House(12, 1)};
+    std::vector<MDB_mdr_ainfo_type> found;
+    for (const MDB_mdr_ainfo_type& house : directory.FindAddresses(elm))
+        found.push_back(house);
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ(1u, found[0].map_rnum);
+    EXPECT_EQ(12, found[0].ainfo.number);
+    EXPECT_NEAR(512.0,
+                std::hypot(found[0].ainfo.lat - gcEuroAddressAt * 256,
+                           found[0].ainfo.lon - gcEuroAddressAt * 256),
+                1.0);
+
+    const mpl::AddressCriteria_t unknown(L"12", 9, 0xFFFFFFFF, 0xFFFFFFFF, directory.Encoding(),
+                                         {});
+    EXPECT_TRUE(directory.FindAddresses(unknown).empty());
+}
+
+// Two streets of one map cross where the map's search says; the crossing names its map.
+TEST_F(StreetAddressSearchTest, CrossingsOfTwoStreetsAreFound)
+{
+    const mpl::IntersectionCriteria_t crossing(1, 2, 0xFFFFFFFF, 0xFFFFFFFF, {});
+    EXPECT_TRUE(directory.FindIntersections(crossing).empty());
+
+    MDB_iinfo_type at;
+    std::memset(&at, 0, sizeof at);
+    at.street1.label = gcIndexLabel;
+    at.street2.label = gcIndexLabel;
+    at.posn = {0x1234, 0x5678};
+    DirectoryCrossingAnswers() = {at};
+    std::vector<MDB_mdr_iinfo_type> found;
+    for (const MDB_mdr_iinfo_type& c : directory.FindIntersections(crossing))
+        found.push_back(c);
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ(1u, found[0].map_rnum);
+    EXPECT_EQ(0x1234, found[0].iinfo.posn.lat);
 }
 } // namespace
