@@ -11,14 +11,8 @@
 #include "UNT/MDB/mdb_Intrsctn.h"
 #include "UNT/MDB/mdb_Seams.h"
 
-#include "mapwriter/mdbw_Huffman.h"
-#include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_MdrPcodeFndr.h"
 #include "mapwriter/mdbw_MdrSpell.h"
-#include "mapwriter/mdbw_Net.h"
-#include "mapwriter/mdbw_NrstTile.h"
-#include "mapwriter/mdbw_Postcode.h"
-#include "mdb_LabelTile.h"
 
 #include <gtest/gtest.h>
 
@@ -35,50 +29,7 @@ std::uint16_t EuroAddressNextFamily()
     static std::uint16_t family = 0xE8;
     return family++;
 }
-// The finder's place (24-bit units); the road runs 8 units south of it.
-constexpr std::int32_t gcEuroAddressAt = 0x1000;
-
-// A map with one postcode, AB1, whose finder lies at the finder's place, and one road near it
-// named ELM ST. *link and *street get the road's link and label.
-mdbw::Tile_t EuroAddressTile(std::uint32_t* link, std::uint32_t* street)
-{
-    mdbw::HuffmanSpec_t spec;
-    for (std::uint32_t s = 0; s < 16; ++s)
-        spec.codes.push_back({s, 5});
-    spec.codes.push_back({300, 5});
-    spec.width = 16;
-    const mdbw::HuffmanCode_t code(spec);
-    mdbw::LabelArea_t area;
-    const std::uint32_t pcode = area.Add(mdbw::EightBitLabel("AB1"));
-    *street = area.Add(mdbw::EightBitLabel("ELM ST"));
-    mdbw::NetRoad_t road;
-    road.labels = {{*street}};
-    road.length = 4;
-    road.lines = {{0x20001}};
-    mdbw::NetRoads_t roads(0);
-    *link = roads.Add(road);
-    mdbw::NrstCell_t cell;
-    cell.lon = cell.lat = gcEuroAddressAt;
-    cell.lines = {
-        {6, 0x800000 | *link, {{0xF00, gcEuroAddressAt - 8}, {0x1100, gcEuroAddressAt - 8}}}};
-    mdbw::TileValues_t values = mdbw::NrstTileValues({cell});
-    values.map_id = 1;
-    values.huffman_records = code.Record();
-    mdbw::PostcodeRecord_t finder;
-    finder.flag = true;
-    finder.lon = finder.lat = gcEuroAddressAt;
-    finder.entries = {mdbw::PostcodeEntry_t{}};
-    return mdbt::LabelTile(
-        area, 9, 1252,
-        [&](mdbw::Tile_t& t)
-        {
-            mdbw::PutNetRoads(t.Get("NET"), roads);
-            mdbw::PutNetRoadTable(t.Get("NET"), {{*link, 0}});
-            mdbw::PutLblTable(t.Get("LBL"), 114, mdbw::MdrLe(pcode, 3), 3);
-            mdbw::PutPostcodeFinder(t.Get("LBL"), mdbw::PostcodeRecord(code, finder, 0), 0);
-        },
-        values);
-}
+constexpr std::int32_t gcEuroAddressAt = mplt::gcAddressTestAt;
 
 // The one-map address search answers what the test gives for each street label.
 std::map<std::uint32_t, std::vector<MDB_ainfo_type>>& EuroAddressAnswers()
@@ -162,7 +113,7 @@ protected:
     MDB_seams_type saved{};
     std::uint32_t link = 0;
     std::uint32_t street = 0;
-    const mdbw::Tile_t tile = EuroAddressTile(&link, &street);
+    const mdbw::Tile_t tile = mplt::AddressTestTile(1, &link, &street);
 };
 
 class EuroAddressSearchTest : public DirectoryAddressTest
