@@ -255,6 +255,13 @@ public:
     std::wstring StateName(unsigned labelId, unsigned options) const;
     std::wstring CountryName(unsigned labelId, unsigned options) const;
 
+    // The street address (title case), phone, city (title case), state, postal code and country
+    // of a point's extended info, its texts read in the system encoding (as ExtendedPoint asks
+    // for them). Only info of point class 0 has them: any other leaves every text as it is; a
+    // text the info does not give keeps its value.
+    void LocationInfo(const MDB_upinfo_tag_type& info, std::wstring& street, std::wstring& city,
+                      std::wstring& state, std::wstring& postalCode, std::wstring& country,
+                      std::wstring& phone) const;
     // The city (title case), state, postal code and country of one side of a nearest address;
     // a text the address does not give keeps its value.
     void LocationInfo(const MDB_nrst_adrs_side_type& address, std::wstring& city,

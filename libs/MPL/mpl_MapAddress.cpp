@@ -2,9 +2,12 @@
 #include "MPL/mpl_Map.h"
 
 #include "MPL/mpl_Exception.h"
+#include "MPL/mpl_TitleCase.h"
 
 #include "GLO/glo_String.h"
 #include "UNT/MDB/mdb_AddressNumber.h"
+
+#include <cstring>
 
 namespace mpl
 {
@@ -98,6 +101,22 @@ void Map_t::PlaceTexts(std::uint32_t cityIndex, std::uint32_t postalCodeIndex, s
     }
     if (postalCodeIndex != none)
         postalCode = PostalCode(postalCodeIndex);
+}
+
+void Map_t::LocationInfo(const MDB_upinfo_tag_type& info, std::wstring& street, std::wstring& city,
+                         std::wstring& state, std::wstring& postalCode, std::wstring& country,
+                         std::wstring& phone) const
+{
+    if (info.point_class != 0)
+        return;
+    const win::StringEncoding_t& system = win::SystemEncoding();
+    street =
+        glo::wstring(std::string(info.address, strnlen(info.address, sizeof info.address)), system);
+    TitleCase(street, system);
+    // After the read the number buffer holds the phone number.
+    phone =
+        glo::wstring(std::string(info.number, strnlen(info.number, sizeof info.number)), system);
+    PlaceTexts(info.city, info.postcode, city, state, postalCode, country);
 }
 
 void Map_t::LocationInfo(const MDB_nrst_adrs_side_type& address, std::wstring& city,

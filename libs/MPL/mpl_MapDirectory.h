@@ -51,6 +51,8 @@ struct EuroPostalCodePosition_t
 
 using FoundAddresses_t =
     glo::FoundItems_t<MDB_mdr_ainfo_type, AddressSearch_t, AddressCriteria_t, MapDirectory_t>;
+using FoundEuroAddresses_t =
+    glo::FoundItems_t<MDB_mdr_ainfo_type, AddressSearch_t, EuroAddressCriteria_t, MapDirectory_t>;
 using FoundCities_t = glo::FoundItems_t<FoundCity_t, CitySearch_t, CityCriteria_t, MapDirectory_t>;
 using FoundCountries_t =
     glo::FoundItems_t<FoundCountry_t, CountrySearch_t, CountryCriteria_t, MapDirectory_t>;
@@ -212,6 +214,12 @@ public:
     MDB_mdr_ainfo_type* FindFirstAddress(AddressSearch_t& search,
                                          const AddressCriteria_t& criteria) const;
     void FindNextAddress(MDB_mdr_ainfo_type*& current, AddressSearch_t& search) const;
+    // Houses of the number on the streets of the road nearest to a postal-code finder, within
+    // the finder's state or country; the criteria's map set is not used. Its next operation is
+    // FindNextAddress.
+    FoundEuroAddresses_t FindEuroAddresses(const EuroAddressCriteria_t& criteria) const;
+    MDB_mdr_ainfo_type* FindFirstEuroAddress(AddressSearch_t& search,
+                                             const EuroAddressCriteria_t& criteria) const;
     // Places each result on its street (a point address on its own point, any other house 512
     // semicircles off the centre line on its side), opening each result's map once for a run
     // of results of one map. False when an extraction fails.

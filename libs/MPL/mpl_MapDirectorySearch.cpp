@@ -10,6 +10,7 @@
 #include "UNT/MDB/mdb_Label.h"
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_MdrPcodeFind.h"
+#include "UNT/MDB/mdb_MdrPcodeFndrAdrSearch.h"
 #include "UNT/MDB/mdb_MdrPcodeSplfnd.h"
 #include "UNT/MDB/mdb_NearestAddr.h"
 #include "UNT/MDB/mdb_PostcodeFinder.h"
@@ -277,6 +278,45 @@ MDB_mdr_ainfo_type* MapDirectory_t::FindFirstAddress(AddressSearch_t& search,
                              criteria.PostalCode(), search.Results(), search.Capacity(), line.Get(),
                              search.Capacity(), mapResults.data(),
                              static_cast<std::uint16_t>(mapResults.size()), 0, nullptr, 0);
+        if (status != 0 || !ProcessAddressResults(search))
+            return nullptr;
+        search.ClearIndex();
+        auto* first = new MDB_mdr_ainfo_type();
+        FindNextAddress(first, search);
+        return first;
+    }
+    catch (const fil::MediaUnavailable_t& e)
+    {
+        DirectorySearchMediaGone(e);
+        return nullptr;
+    }
+}
+
+FoundEuroAddresses_t MapDirectory_t::FindEuroAddresses(const EuroAddressCriteria_t& criteria) const
+{
+    return FoundEuroAddresses_t(criteria, *this, &MapDirectory_t::FindFirstEuroAddress,
+                                &MapDirectory_t::FindNextAddress);
+}
+
+MDB_mdr_ainfo_type*
+MapDirectory_t::FindFirstEuroAddress(AddressSearch_t& search,
+                                     const EuroAddressCriteria_t& criteria) const
+{
+    glo::Assert(IsOpen(), __FILE__, __LINE__);
+    glo::Assert(search.Capacity() != 0, __FILE__, __LINE__);
+    try
+    {
+        // The engine merges each street's results into the slots through a second array of
+        // the same length; like the line's point capacity and the per-map results, it is as
+        // long as the slots, whose 16-bit capacity is what the engine takes.
+        std::vector<MDB_mdr_ainfo_type> merged(search.Capacity());
+        DirectorySearchLine_t line;
+        std::vector<MDB_ainfo_type> mapResults(search.Capacity());
+        search.Results()[0].ainfo.number = -1;
+        const int status = MDB_mdr_pcode_fndr_adr_srch(
+            &mWorkArea, criteria.Text().c_str(), criteria.PostalCodeFinder(), search.Results(),
+            search.Capacity(), merged.data(), static_cast<std::uint16_t>(merged.size()), line.Get(),
+            search.Capacity(), mapResults.data(), static_cast<std::uint16_t>(mapResults.size()));
         if (status != 0 || !ProcessAddressResults(search))
             return nullptr;
         search.ClearIndex();

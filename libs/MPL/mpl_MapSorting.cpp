@@ -10,10 +10,26 @@
 #include "TDB/tdb_ProductDir.h"
 
 #include <cstring>
+#include <cwctype>
 #include <sstream>
 
 namespace mpl
 {
+namespace
+{
+// A database lists "NAME.SRT"; the map of that name is "NAME" (the engine adds the extension).
+std::wstring MapSortingBaseName(const std::wstring& sortFile)
+{
+    const std::size_t dot = sortFile.size() >= 4 ? sortFile.size() - 4 : std::wstring::npos;
+    if (dot == std::wstring::npos || sortFile[dot] != L'.')
+        return sortFile;
+    std::wstring extension = sortFile.substr(dot + 1);
+    for (wchar_t& c : extension)
+        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    return extension == L"SRT" ? sortFile.substr(0, dot) : sortFile;
+}
+} // namespace
+
 MapSortInfo_t::MapSortInfo_t(const Map_t& map, const std::wstring& sortFileName)
     : mCodePage(map.WorkArea().lbl.code_page),
       mSortId(static_cast<std::uint16_t>(map.WorkArea().lbl.sort_id & 0x7FFF)), mFromDirectory(0),
@@ -67,12 +83,13 @@ MapSortInfo_t MapSorting_t::Load(unsigned int productId) const
     const std::vector<std::wstring> sorts = database.FindAllSort();
     if (!sorts.empty())
     {
+        const std::wstring first = MapSortingBaseName(sorts.front());
         for (const std::wstring& name : maps)
         {
-            if (name == sorts.front())
+            if (name == first)
             {
                 mapName = name;
-                sortName = sorts.front();
+                sortName = first;
                 break;
             }
         }

@@ -106,6 +106,7 @@ void InstallSidFileHooks()
                        MDB_host_hooks_type hooks = MDB_get_host_hooks();
                        hooks.sid_iterate_first = SidIterateFirst;
                        hooks.sid_iterate_next = SidIterateNext;
+                       hooks.sid_hndls_equal = SidHandlesEqual;
                        hooks.sid_open = SidOpen;
                        hooks.sid_close = SidClose;
                        hooks.premium_pnt_addr_supported = SidPremiumPointAddressSupported;
@@ -122,6 +123,11 @@ int SidIterateFirst(std::uint8_t kind, MDB_sid_hndl_type* sid)
 int SidIterateNext(std::uint8_t kind, MDB_sid_hndl_type* sid)
 {
     return SidIterate(kind, sid, true);
+}
+
+int SidHandlesEqual(MDB_sid_hndl_type a, MDB_sid_hndl_type b)
+{
+    return a == b ? 1 : 0;
 }
 
 int SidOpen(MDB_sid_hndl_type sid, MDB_file_hndl_type* file)

@@ -59,6 +59,8 @@ void InstallSidFileHooks();
 // The hooks, on the calling thread's shared factory.
 int SidIterateFirst(std::uint8_t kind, MDB_sid_hndl_type* sid);
 int SidIterateNext(std::uint8_t kind, MDB_sid_hndl_type* sid);
+// A handle is the index of a side file of the thread's factory: equal indexes, one file.
+int SidHandlesEqual(MDB_sid_hndl_type a, MDB_sid_hndl_type b);
 int SidOpen(MDB_sid_hndl_type sid, MDB_file_hndl_type* file);
 int SidClose(MDB_sid_hndl_type* sid, MDB_sid_wa_type* workArea);
 bool SidPremiumPointAddressSupported();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -131,6 +132,27 @@ TEST(MapCities, CityInfoAndMapsWithoutCities)
     map.LocationInfo(side, cityText, state, postalCode, country);
     EXPECT_EQ(cityText, L"Mars");
     EXPECT_EQ(country, L"USA");
+
+    // Extended point info: only point class 0 has texts to show; the street is title-cased.
+    MDB_upinfo_tag_type info{};
+    info.city = 4;
+    info.postcode = 0xFFFFFFFF;
+    std::strcpy(info.address, "12 MAIN ST");
+    std::strcpy(info.number, "5551234");
+    info.point_class = 2;
+    std::wstring street = L"t", phone = L"f";
+    cityText = L"c";
+    state = L"s";
+    country = L"x";
+    map.LocationInfo(info, street, cityText, state, postalCode, country, phone);
+    EXPECT_EQ(street + cityText + state + postalCode + country + phone, L"tcspxf");
+    info.point_class = 0;
+    map.LocationInfo(info, street, cityText, state, postalCode, country, phone);
+    EXPECT_EQ(street, L"12 Main St");
+    EXPECT_EQ(phone, L"5551234");
+    EXPECT_EQ(cityText, L"Mars");
+    EXPECT_EQ(country, L"USA");
+    EXPECT_EQ(postalCode, L"p");
 
     MapCitiesFolder_t none(false);
     const mpl::Map_t bare = none.Open();

@@ -3,9 +3,14 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_FolderMapsDatabase.h"
+#include "MPL/mpl_StandardStrategy.h"
 #include "MPL/tests/mpl_TestMaps.h"
 
+#include "FIL/fil_Exception.h"
+#include "TDB/tdb_ProductDir.h"
+#include "TST/tst_FreshProcess.h"
 #include "TST/tst_ScratchFolder.h"
+#include "WIN/tests/win_TestTree.h"
 
 #include "mapwriter/mdbw_Mdr.h"
 #include "mapwriter/mdbw_MdrSpell.h"
@@ -363,5 +368,58 @@ TEST_F(MapDirectoryTableTest, RemovalWhileAnotherThreadSearches)
     table->ProductRemoved(5u << 16);
     searcher.join();
     EXPECT_TRUE(theirs->IsOpen());
+}
+
+// A family is searchable only with both a directory file in its MDR folder and an existing map
+// index; the map id's high 16 bits name the family. A directory folder that is gone is the
+// caller's to handle.
+TEST(MapDirectoryTest, SearchSupportNeedsADirectoryAndAMapIndex)
+{
+    tst::InFreshProcess(
+        []
+        {
+            win::test::TestTree();
+            tdb::ProductDir_t::AllowNoMap(true);
+            mpl::RegisterStandardStrategies();
+            const tst::ScratchFolder_t folder;
+            folder.Write("full/FAMILY.MDR", "any");
+            folder.Write("empty/NOTES.TXT", "no directory here");
+            const std::wstring idx = folder.Write("family.idx", "Midx");
+            const glo::Optional_t<std::wstring> none;
+            struct Case_t
+            {
+                std::uint16_t family;
+                glo::Optional_t<std::wstring> mdr;
+                glo::Optional_t<std::wstring> idx;
+                bool supported;
+            };
+            const std::vector<Case_t> cases = {
+                {0x31, folder.W("full"), idx, true},
+                {0x32, none, idx, false},
+                {0x33, folder.W("full"), none, false},
+                {0x34, folder.W("empty"), idx, false},
+                {0x35, folder.W("full"), folder.W("missing.idx"), false},
+                {0x36, folder.W("gone"), idx, false},
+            };
+            for (const Case_t& c : cases)
+            {
+                tdb::Family_t family;
+                family.mId = c.family;
+                family.mFileSystemType = mpl::gcBundleFileSystem;
+                family.mMdrPath = c.mdr;
+                family.mIdxPath = c.idx;
+                tdb::ProductDir().AddProduct(family,
+                                             tdb::Product_t(std::uint32_t{c.family} << 16 | 1));
+            }
+            for (const Case_t& c : cases)
+            {
+                const std::uint32_t mapId = std::uint32_t{c.family} << 16 | 0x1234;
+                if (c.family == 0x36)
+                    EXPECT_THROW(mpl::MapDirectorySearchSupported(mapId), fil::MediaUnavailable_t);
+                else
+                    EXPECT_EQ(c.supported, mpl::MapDirectorySearchSupported(mapId)) << c.family;
+            }
+            EXPECT_FALSE(mpl::MapDirectorySearchSupported(0x370001));
+        });
 }
 } // namespace

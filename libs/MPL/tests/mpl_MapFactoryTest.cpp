@@ -7,6 +7,7 @@
 #include "MPL/tests/mpl_MapsDatabaseFixture.h"
 
 #include "GLO/glo_Exception.h"
+#include "TST/tst_FreshProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -25,34 +26,39 @@ geo::Box_t FactoryTestBox(std::int32_t north, std::int32_t east, std::int32_t so
 
 TEST(MapFactoryTest, OneSharedFactoryPerThreadLivingAsLongAsItsHandles)
 {
-    const mpl::MapFactoryImpl_t* first = nullptr;
-    {
-        mpl::MapFactory_t a = mpl::MapFactory();
-        mpl::MapFactory_t b = mpl::MapFactory();
-        first = &mpl::MapFactoryImpl(a);
-        EXPECT_EQ(first, &mpl::MapFactoryImpl(b));
-        a.InitBoundingPolys(FactoryTestBox(10, 10, -10, -10));
-        EXPECT_FALSE(b.BoundingPolysSearchBox().IsEmpty());
-
-        const mpl::MapFactoryImpl_t* other = nullptr;
-        std::thread(
-            [&]
+    // In a process of its own: other tests' directory-search caches hold the thread's factory.
+    tst::InFreshProcess(
+        []
+        {
+            const mpl::MapFactoryImpl_t* first = nullptr;
             {
-                mpl::MapFactory_t there = mpl::MapFactory();
-                other = &mpl::MapFactoryImpl(there);
-                EXPECT_EQ(0u, there.ProductId());
-            })
-            .join();
-        EXPECT_NE(first, other);
+                mpl::MapFactory_t a = mpl::MapFactory();
+                mpl::MapFactory_t b = mpl::MapFactory();
+                first = &mpl::MapFactoryImpl(a);
+                EXPECT_EQ(first, &mpl::MapFactoryImpl(b));
+                a.InitBoundingPolys(FactoryTestBox(10, 10, -10, -10));
+                EXPECT_FALSE(b.BoundingPolysSearchBox().IsEmpty());
 
-        mpl::MapFactory_t unique = mpl::UniqueMapFactory();
-        EXPECT_NE(first, &mpl::MapFactoryImpl(unique));
-        EXPECT_TRUE(unique.BoundingPolysSearchBox().IsEmpty());
-    }
-    // The last handle destroyed the thread's factory: the next one starts afresh.
-    mpl::MapFactory_t fresh = mpl::MapFactory();
-    EXPECT_TRUE(fresh.BoundingPolysSearchBox().IsEmpty());
-    EXPECT_EQ(0u, fresh.ProductId());
+                const mpl::MapFactoryImpl_t* other = nullptr;
+                std::thread(
+                    [&]
+                    {
+                        mpl::MapFactory_t there = mpl::MapFactory();
+                        other = &mpl::MapFactoryImpl(there);
+                        EXPECT_EQ(0u, there.ProductId());
+                    })
+                    .join();
+                EXPECT_NE(first, other);
+
+                mpl::MapFactory_t unique = mpl::UniqueMapFactory();
+                EXPECT_NE(first, &mpl::MapFactoryImpl(unique));
+                EXPECT_TRUE(unique.BoundingPolysSearchBox().IsEmpty());
+            }
+            // The last handle destroyed the thread's factory: the next one starts afresh.
+            mpl::MapFactory_t fresh = mpl::MapFactory();
+            EXPECT_TRUE(fresh.BoundingPolysSearchBox().IsEmpty());
+            EXPECT_EQ(0u, fresh.ProductId());
+        });
 }
 
 TEST(MapFactoryTest, AProductWithoutBaseMapIsAnInstallationErrorLeavingNoProduct)

@@ -60,6 +60,8 @@ TEST(SidFileTest, IterationOpeningAndClosingThroughTheHooks)
     EXPECT_EQ(3, MDB_sid_iterate_next(3, &sid));
     EXPECT_EQ(2u, sid);
     EXPECT_EQ(3, MDB_sid_iterate_first(4, &sid));
+    EXPECT_EQ(1, MDB_sid_hndls_equal(2, 2));
+    EXPECT_EQ(0, MDB_sid_hndls_equal(2, 3));
 
     MDB_sid_wa_type first;
     MDB_sid_wa_type second;

@@ -92,6 +92,12 @@ int HooksNoSidIterate(std::uint8_t, MDB_sid_hndl_type*)
     return MDB_STATUS_FAILURE;
 }
 
+// Without a host no two handles are known to name one file.
+int HooksNoSidEqual(MDB_sid_hndl_type, MDB_sid_hndl_type)
+{
+    return 0;
+}
+
 int HooksNoMdrLoad(MDB_mdr_work_area_type*, std::uint32_t)
 {
     return MDB_STATUS_FAILURE;
@@ -107,7 +113,7 @@ constexpr MDB_host_hooks_type gcHooksDefaults = {
     HooksNoFtell,      HooksNoFbuf,         HooksNoOmp,     HooksEnglish,   HooksNoCase,
     HooksNoIconText,   HooksNoGenericLabel, HooksNoText,    HooksNoUnits,   HooksNoUnits,
     HooksNoSidOpen,    HooksNoSidClose,     HooksNoPremium, HooksNoMdrLoad, HooksNoMdrRelease,
-    HooksNoSidIterate, HooksNoSidIterate};
+    HooksNoSidIterate, HooksNoSidIterate,   HooksNoSidEqual};
 
 MDB_host_hooks_type gHooks = gcHooksDefaults;
 
@@ -149,6 +155,7 @@ void MDB_set_host_hooks(const MDB_host_hooks_type* hooks)
     HooksTake(gHooks.mdr_rel_usr_data, h.mdr_rel_usr_data, d.mdr_rel_usr_data);
     HooksTake(gHooks.sid_iterate_first, h.sid_iterate_first, d.sid_iterate_first);
     HooksTake(gHooks.sid_iterate_next, h.sid_iterate_next, d.sid_iterate_next);
+    HooksTake(gHooks.sid_hndls_equal, h.sid_hndls_equal, d.sid_hndls_equal);
 }
 
 MDB_host_hooks_type MDB_get_host_hooks()
@@ -290,4 +297,9 @@ int MDB_sid_iterate_first(std::uint8_t kind, MDB_sid_hndl_type* sid)
 int MDB_sid_iterate_next(std::uint8_t kind, MDB_sid_hndl_type* sid)
 {
     return gHooks.sid_iterate_next(kind, sid);
+}
+
+int MDB_sid_hndls_equal(MDB_sid_hndl_type a, MDB_sid_hndl_type b)
+{
+    return gHooks.sid_hndls_equal(a, b);
 }

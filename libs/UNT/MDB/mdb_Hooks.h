@@ -80,6 +80,8 @@ struct MDB_host_hooks_type
     // 0 with the handle set, 3 when none is left.
     int (*sid_iterate_first)(std::uint8_t kind, MDB_sid_hndl_type* sid);
     int (*sid_iterate_next)(std::uint8_t kind, MDB_sid_hndl_type* sid);
+    // 1 when two SID handles name the same file, else 0.
+    int (*sid_hndls_equal)(MDB_sid_hndl_type a, MDB_sid_hndl_type b);
 };
 
 // Installs the host's table (copied; null slots keep their defaults); null restores the
@@ -122,6 +124,7 @@ bool MDB_premium_pnt_addr_supported();
 int MDB_mdr_rel_usr_data(MDB_mdr_work_area_type* work_area);
 [[nodiscard]] int MDB_sid_iterate_first(std::uint8_t kind, MDB_sid_hndl_type* sid);
 [[nodiscard]] int MDB_sid_iterate_next(std::uint8_t kind, MDB_sid_hndl_type* sid);
+int MDB_sid_hndls_equal(MDB_sid_hndl_type a, MDB_sid_hndl_type b);
 
 // Whether a file slot holds an open file.
 inline bool MDB_fopen_chk(MDB_file_hndl_type file)

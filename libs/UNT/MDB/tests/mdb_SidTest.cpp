@@ -163,5 +163,6 @@ TEST_F(SidTest, AFailedOpenLeavesNoFileOpen)
     SidTestFiles()[7] = mdbw::SidFile({});
     EXPECT_EQ(MDB_sid_open_wa(7, &mWa), MDB_STATUS_FAILURE);
     EXPECT_EQ(mWa.sid_file, nullptr);
+    EXPECT_EQ(MDB_sid_hndls_equal(7, 7), 0);
 }
 } // namespace

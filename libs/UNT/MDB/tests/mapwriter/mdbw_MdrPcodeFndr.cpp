@@ -19,7 +19,11 @@ std::uint32_t MdrPcodeFndrBits(std::uint32_t n)
 Bytes_t MdrPcodeFndrIndex(const MdrPcodeFndrSpec_t& spec)
 {
     MdrWriter_t w;
-    w.PutTable(29, Bytes_t(4 * spec.maps, 0), 4);
+    // Map ids as the record numbers, so that a family's map index can list them.
+    Bytes_t maps;
+    for (std::uint32_t m = 1; m <= spec.maps; ++m)
+        maps = Concat({maps, MdrLe(m, 4)});
+    w.PutTable(29, maps, 4);
     MdrStrings_t strings;
     Bytes_t streets;
     Bytes_t llocs;

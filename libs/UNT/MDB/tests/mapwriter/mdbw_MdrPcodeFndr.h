@@ -49,6 +49,6 @@ struct MdrPcodeFndrSpec_t
     std::vector<std::pair<std::uint32_t, std::uint32_t>> state_maps;
 };
 
-// The index; the finders' region is the state (state spell record 1).
+// The index; the finders' region is the state (state spell record 1). Map k has map id k.
 Bytes_t MdrPcodeFndrIndex(const MdrPcodeFndrSpec_t& spec);
 } // namespace mdbw
