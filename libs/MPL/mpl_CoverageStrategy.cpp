@@ -16,8 +16,9 @@ namespace mpl
 {
 namespace
 {
-// Points read of each coverage polygon: only its box is used.
-constexpr std::uint16_t gcCoveragePointCap = 1;
+// Points kept of each coverage polygon: only its box is used. A cap of 1 would give the box of
+// the first point alone; from 2 on the box is the whole stream's.
+constexpr std::uint16_t gcCoveragePointCap = 2;
 
 // The map number of a label of decimal digits only.
 bool CoverageMapNumber(const std::wstring& label, std::uint32_t& number)
