@@ -36,7 +36,7 @@ struct SymbolBench_t
         // The display settings (the navaid convention) read the route profiles.
         profiles = std::make_unique<pro::ProfileManager_t>(win::SettingsKey(), win::DataKey());
         pro::InstallProfileManager(profiles.get());
-        std::vector<mdbw::Bytes_t> fields;
+        std::vector<map::test::SymbolBytes_t> fields;
         for (std::size_t look = 0; look < gcSymbolBenchLooks; ++look)
             fields.push_back(map::test::SymbolNavaidField(
                 static_cast<std::uint8_t>(look % 48), static_cast<std::uint8_t>(look / 48 + 1)));

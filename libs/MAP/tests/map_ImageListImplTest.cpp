@@ -257,7 +257,7 @@ TEST_F(SymbolList, EightThreadsComposingAtOnceAgreeOnEveryImage)
 {
     const TemplateResources_t resources(Templates());
     const auto list = resources.NewImpl();
-    std::vector<mdbw::Bytes_t> fields;
+    std::vector<map::test::SymbolBytes_t> fields;
     for (std::uint8_t colour = 0; colour < 6; ++colour)
         fields.push_back(SymbolNavaidField(colour, 1));
     const SymbolMap_t tile(fields);

@@ -11,7 +11,6 @@
 #include "MPL/mpl_Map.h"
 
 #include "TST/tst_ScratchFolder.h"
-#include "mapwriter/mdbw_Subfile.h"
 
 #include <QtGui/QImage>
 
@@ -23,6 +22,9 @@
 
 namespace map::test
 {
+// The bytes of a map file (mdbw::Bytes_t of the tests' map writer).
+using SymbolBytes_t = std::vector<std::uint8_t>;
+
 // Lists made while the resource folder is one holding only the templates, under their index.
 class TemplateResources_t
 {
@@ -39,15 +41,15 @@ private:
 
 // A navaid field: flags, the buoy colour, then one light whose one sector has the light colour
 // (no light for light colour 0xFF).
-mdbw::Bytes_t SymbolNavaidField(std::uint8_t buoyColour, std::uint8_t lightColour);
+SymbolBytes_t SymbolNavaidField(std::uint8_t buoyColour, std::uint8_t lightColour);
 // A local point-symbol field: the symbol number in one byte.
-mdbw::Bytes_t SymbolLocalField(std::uint8_t symbol);
+SymbolBytes_t SymbolLocalField(std::uint8_t symbol);
 
 class SymbolMap_t
 {
 public:
     // The fields at the end of the RGN data; the map's series (TRE offset 68) when not 0.
-    explicit SymbolMap_t(const std::vector<mdbw::Bytes_t>& fields, std::uint8_t series = 0);
+    explicit SymbolMap_t(const std::vector<SymbolBytes_t>& fields, std::uint8_t series = 0);
     // A new open of the tile as a map of the product.
     mpl::Map_t Open(std::uint32_t productId) const;
     // The RGN position of field i.
