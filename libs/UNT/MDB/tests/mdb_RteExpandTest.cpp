@@ -106,7 +106,7 @@ TEST(RteExpand, RejectedAdjacenciesCarryTheirReasons)
     const auto make = []
     {
         const std::int32_t m = ExpandTestMetres(300);
-        return ExpandTestHarness_t({{0, 0}, {0, -m}, {m, 0}, {-m, 0}, {0, m}, {m, m}},
+        return ExpandTestHarness_t({{0, 0}, {0, -m}, {m, 0}, {-m, 0}, {0, m}, {-m, m}},
                                    {{{{A, V}}},
                                     {{{V, T}}, 0xA3},
                                     {{{W, V}}, 0x2B},
@@ -130,6 +130,20 @@ TEST(RteExpand, RejectedAdjacenciesCarryTheirReasons)
         {"ferries prohibited",
          [](ExpandTestHarness_t& h) { h.cfg.strict_mode = 1; },
          {{13, A}, {20, W}, {19, F}}},
+        {"an avoided area around T",
+         [](ExpandTestHarness_t& h)
+         {
+             static MDB_bbox_type box{};
+             const std::int32_t m = ExpandTestMetres(300), r = ExpandTestMetres(50);
+             box.north = m + r;
+             box.south = m - r;
+             box.east = r;
+             box.west = -r;
+             h.cfg.avoid_areas = &box;
+             h.cfg.avoid_area_count = 1;
+             h.cfg.avoid_area_cost = RTE_COST_FORBIDDEN;
+         },
+         {{13, A}, {20, W}, {21, T}}},
         {"closed to the vehicle after an open link",
          [](ExpandTestHarness_t& h)
          {
