@@ -138,6 +138,34 @@ public:
         }
     }
 
+    // Frees every label of both directions (the map cache keeps its record).
+    void Reset()
+    {
+        for (RTE_srch_wa_type* s : {&mWa.fwd, &mWa.rev})
+        {
+            release_olist_entries(&mWa, s);
+            for (std::uint32_t i = 0; i <= s->clist_mask; ++i)
+                while (auto* root = static_cast<RTE_clist_entry_tag*>(
+                           rte_entry_at(Base(), s->clist[i].root)))
+                {
+                    rte_clist_remove_entry(&mWa, s, root);
+                    rte_free_closed_entry(&mWa, root);
+                }
+        }
+    }
+    // A seed label at node `at` in the direction's open list.
+    RTE_olist_entry_tag* Seed(std::uint32_t at, RTE_srch_wa_type* s = nullptr)
+    {
+        s = s != nullptr ? s : &mWa.fwd;
+        RTE_olist_entry_tag* e = rte_alloc_olist_entry(&mWa, s);
+        e->base.node_id = Id(at);
+        e->base.adj_word = RTE_NO_ADJ;
+        e->base.elev = static_cast<std::int16_t>(0x8000);
+        e->base.state = static_cast<std::uint16_t>(s == &mWa.fwd ? 0 : 1u << 6);
+        e->flags = 2 | (s == &mWa.fwd ? RTE_OFLAG_FORWARD : 0) | 3u << 5;
+        return RTE_olist_add_entry(&mWa, s, e);
+    }
+
     int Status() const { return mStatus; }
     MDB_rte_nod_wa_type* Nod() { return mGraph->Wa(); }
     std::uint8_t* Base() { return mWa.heap.buffer; }
