@@ -132,3 +132,51 @@ TEST(RteDetour, DepthCountsTheLinksSinceTheRoadWasLeft)
     rte_set_avoid_detour_depth(&x, &parent, &child, 7);
     EXPECT_EQ(rte_detour_depth(&child.base), 0) << "back on the road";
 }
+
+TEST(RteDetour, AWalkFollowsTheRoadIntoTheNextTileWhenItContinuesThere)
+{
+    // Tile 1: the motorway from D east to the border node B1 (and, in the second case, a road
+    // from Y that also ends at B1). Tile 2 (map 8): the motorway from B2 at the same place on
+    // to the rejoin point R.
+    const std::int32_t km = ExpandTestMetres(1000);
+    for (const bool two : {false, true})
+    {
+        std::vector<std::pair<std::int32_t, std::int32_t>> nodes{{0, 0}, {0, 3 * km}};
+        std::vector<ExpandTestLink_t> links{{{{0, 1}}, 0x47}};
+        if (two)
+        {
+            nodes.emplace_back(km, 3 * km);
+            links.push_back({{{2, 1}}, 0x47});
+        }
+        ExpandTestHarness_t h(nodes, links, 0, {1});
+        ASSERT_EQ(h.Status(), 0);
+        mdbw::NodGraphLayout_t layout;
+        const mdbw::NodGraph_t tile2 = ExpandTestHarness_t::Graph(
+            {{0, 3 * km}, {0, 4 * km}}, {{{{0, 1}}, 0x47}}, 0, {0}, &layout);
+        ASSERT_EQ(h.AddTile(tile2), 0);
+        path_node_info_type rejoin{layout.node_ids[0][1], 1000, 8, {0, 4 * km}};
+        path_node_info_type departure{h.Node(0), 1000, 7, {0, 0}};
+        std::uint8_t avoidable = 9;
+        ASSERT_EQ(search_avoid_detour_path(&h.x, h.Tile(), &rejoin, &departure, 0, 999, &avoidable),
+                  0);
+        EXPECT_EQ(avoidable, two ? 0 : 1) << "3 km of road back to the departure";
+    }
+}
+
+TEST(RteDetour, AMeetingOnTheRoadSoonAfterLeavingItIsRefused)
+{
+    for (const double metres : {4000.0, 7000.0})
+    {
+        ExpandTestHarness_t h = Detour(metres);
+        ASSERT_EQ(h.Status(), 0);
+        const RTE_olist_entry_tag* e = DetourPath(h);
+        ASSERT_NE(e, nullptr);
+        // The reverse search came from F along the motorway to E.
+        RTE_clist_entry_tag* f = h.Closed(F, nullptr, RTE_NO_ADJ, 0, &h.Wa().rev);
+        const RTE_clist_entry_tag* meeting = h.Closed(E, f, h.Link(0), 60, &h.Wa().rev);
+        std::uint8_t avoidable = 9;
+        ASSERT_EQ(rte_is_sol_avoidable_detour(&h.x, 0, &e->base, false, &meeting->base, &avoidable),
+                  0);
+        EXPECT_EQ(avoidable, metres < 6000 ? 1 : 0) << metres;
+    }
+}

@@ -36,37 +36,12 @@ class ExpandTestHarness_t
 {
 public:
     ExpandTestHarness_t(const std::vector<std::pair<std::int32_t, std::int32_t>>& nodes,
-                        const std::vector<ExpandTestLink_t>& links, std::uint32_t nod_flags = 0)
+                        const std::vector<ExpandTestLink_t>& links, std::uint32_t nod_flags = 0,
+                        const std::vector<std::uint32_t>& border = {})
     {
-        mdbw::NodGraph_t g;
-        g.nod_flags = nod_flags;
-        mdbw::NodBlock2_t b;
-        b.flags = 8u << 2;
-        for (const auto& [lat, lon] : nodes)
-        {
-            mdbw::NodNode2_t n;
-            n.lat = lat;
-            n.lon = lon;
-            b.nodes.push_back(n);
-        }
-        std::vector<mdbw::NodLink2_t> records(links.size());
-        std::vector<std::pair<std::uint8_t, std::uint8_t>> types;
-        std::vector<mdbw::NodAdjLink_t> adj;
-        for (std::uint32_t i = 0; i < links.size(); ++i)
-        {
-            records[i].ref = 1000 + i;
-            records[i].head = links[i].head;
-            if (types.empty() || types.back().first != links[i].type)
-                types.emplace_back(links[i].type, static_cast<std::uint8_t>(i));
-            for (const auto& [from, to] : links[i].sections)
-                adj.push_back({0, from, 0, to, static_cast<std::uint8_t>(i), 0});
-        }
-        mdbw::NodPutLinks2(b, records, false);
-        mdbw::NodPutLinkTypes(b, types, 2);
-        g.blocks2 = {b};
-        mdbw::NodAdjLists(g, adj, true, &mLayout);
-        mGraph = std::make_unique<NodTestGraph_t>(g);
+        mGraph = std::make_unique<NodTestGraph_t>(Graph(nodes, links, nod_flags, border, &mLayout));
         mGraph->Nod()->ext_value26 = 0x3FF;
+        mGraph->Wa()->bbox = kBox;
 
         mBlock.resize(kBlockBytes / 8);
         auto* block = reinterpret_cast<std::uint8_t*>(mBlock.data());
@@ -127,6 +102,49 @@ public:
     }
     ~ExpandTestHarness_t() { gLogged = nullptr; }
 
+    // A format-2 graph of one block: border nodes carry node flag bit 3 and are listed in the
+    // border table.
+    static mdbw::NodGraph_t Graph(const std::vector<std::pair<std::int32_t, std::int32_t>>& nodes,
+                                  const std::vector<ExpandTestLink_t>& links,
+                                  std::uint32_t nod_flags, const std::vector<std::uint32_t>& border,
+                                  mdbw::NodGraphLayout_t* layout)
+    {
+        mdbw::NodGraph_t g;
+        g.nod_flags = nod_flags;
+        mdbw::NodBlock2_t b;
+        b.flags = 8u << 2;
+        for (const auto& [lat, lon] : nodes)
+        {
+            mdbw::NodNode2_t n;
+            n.lat = lat;
+            n.lon = lon;
+            b.nodes.push_back(n);
+        }
+        for (const std::uint32_t i : border)
+        {
+            b.nodes[i].extra = true; // node flag bit 3: a border node
+        }
+        std::vector<mdbw::NodLink2_t> records(links.size());
+        std::vector<std::pair<std::uint8_t, std::uint8_t>> types;
+        std::vector<mdbw::NodAdjLink_t> adj;
+        for (std::uint32_t i = 0; i < links.size(); ++i)
+        {
+            records[i].ref = 1000 + i;
+            records[i].head = links[i].head;
+            if (types.empty() || types.back().first != links[i].type)
+                types.emplace_back(links[i].type, static_cast<std::uint8_t>(i));
+            for (const auto& [from, to] : links[i].sections)
+                adj.push_back({0, from, 0, to, static_cast<std::uint8_t>(i), 0});
+        }
+        mdbw::NodPutLinks2(b, records, false);
+        mdbw::NodPutLinkTypes(b, types, 2);
+        g.blocks2 = {b};
+        mdbw::NodAdjLists(g, adj, true, layout);
+        for (const std::uint32_t i : border)
+            g.edges.push_back({nodes[i].first, nodes[i].second, layout->node_ids[0][i]});
+        return g;
+    }
+
     // The per-category tables from the configured speeds.
     void Speeds()
     {
@@ -165,6 +183,23 @@ public:
         e->flags = 2 | (s == &mWa.fwd ? RTE_OFLAG_FORWARD : 0) | 3u << 5;
         return RTE_olist_add_entry(&mWa, s, e);
     }
+
+    // Adds a second tile (map id 8) to the cache and sets up the continuation across map edges.
+    int AddTile(const mdbw::NodGraph_t& g)
+    {
+        mTile = std::make_unique<NodTestGraph_t>(g, 8);
+        mTile->Nod()->ext_value26 = 0x3FF;
+        mTile->Wa()->bbox = kBox;
+        std::int16_t idx = -1;
+        const int st = RTE_add_map(&mCache, &cfg, mTile->Wa(), &idx, false);
+        mMulti.cache = &mCache;
+        mMulti.cfg = &cfg;
+        mMulti.factor = &mFactor;
+        mMulti.base_idx = -1;
+        x.multi = &mMulti;
+        return st;
+    }
+    MDB_rte_nod_wa_type* Tile() { return mTile->Wa(); }
 
     int Status() const { return mStatus; }
     MDB_rte_nod_wa_type* Nod() { return mGraph->Wa(); }
@@ -269,7 +304,9 @@ private:
     static inline std::vector<std::pair<std::uint8_t, std::uint32_t>>* gLogged = nullptr;
 
     mdbw::NodGraphLayout_t mLayout;
-    std::unique_ptr<NodTestGraph_t> mGraph;
+    std::unique_ptr<NodTestGraph_t> mGraph, mTile;
+    RTE_multi_map_type mMulti{};
+    static constexpr MDB_bbox_type kBox{0x1000000, 0x1000000, -0x1000000, -0x1000000};
     std::vector<std::uint64_t> mBlock;
     RTE_wa_type mWa{};
     RTE_closed_list_trp mFwdBuckets[kBuckets], mRevBuckets[kBuckets], mScratch[kBuckets];
