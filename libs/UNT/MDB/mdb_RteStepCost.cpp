@@ -55,7 +55,7 @@ std::uint64_t StepCap(std::uint64_t v)
     return std::min(v, kStepMax);
 }
 
-// The fuel rate of (c, sub, unit), at least 1 so that a fuel cost never vanishes by it.
+// The steady fuel rate of (c, sub, unit).
 std::uint64_t StepRate(const RTE_expand_search_type* x, std::uint8_t c, std::uint8_t sub,
                        std::uint8_t unit)
 {

@@ -9,12 +9,6 @@
 
 namespace
 {
-// A road from A east to B that ends there.
-ExpandTestHarness_t DeadEnd()
-{
-    return ExpandTestHarness_t({{0, 0}, {0, ExpandTestMetres(500)}}, {{{{0, 1}}}});
-}
-
 // A chain A - B - C eastwards.
 ExpandTestHarness_t Chain()
 {
@@ -32,23 +26,29 @@ bool HasOpenLabelAt(ExpandTestHarness_t& h, std::uint32_t node)
 
 TEST(RteExpand, TheBackAdjacencyIsAUTurnUnlessUTurnsAreAllowed)
 {
-    for (const std::uint8_t allowed : {0, 1})
-    {
-        ExpandTestHarness_t h = DeadEnd();
-        ASSERT_EQ(h.Status(), 0);
-        h.cfg.allow_u_turns = allowed;
-        RTE_clist_entry_tag* a = h.Closed(0, nullptr, RTE_NO_ADJ, 0);
-        ASSERT_NE(h.Open(0, 1, a, 100), nullptr);
-        ASSERT_EQ(rte_olist_expand_root(&h.x, &h.Wa().fwd), 0);
-        EXPECT_EQ(HasOpenLabelAt(h, 0), allowed != 0);
-        const bool logged =
-            std::count(h.logged.begin(), h.logged.end(),
-                       std::pair<std::uint8_t, std::uint32_t>{RTE_REJECT_U_TURN, h.Node(0)}) == 1;
-        EXPECT_EQ(logged, allowed == 0);
-        // The expanded label is closed.
-        const RTE_seg_id_type key{h.Id(1), h.Id(0), h.Link(0)};
-        EXPECT_NE(RTE_clist_find_seg(&h.Wa(), &h.Wa().fwd, key), nullptr);
-    }
+    // A road from A east to B that ends there, two-way or one-way; allowed U-turns still leave
+    // the one-way street's back adjacency against its direction.
+    for (const std::uint8_t head : {0x23, 0x2B})
+        for (const std::uint8_t allowed : {0, 1})
+        {
+            ExpandTestHarness_t h({{0, 0}, {0, ExpandTestMetres(500)}}, {{{{0, 1}}, head}});
+            ASSERT_EQ(h.Status(), 0);
+            h.cfg.allow_u_turns = allowed;
+            RTE_clist_entry_tag* a = h.Closed(0, nullptr, RTE_NO_ADJ, 0);
+            ASSERT_NE(h.Open(0, 1, a, 100), nullptr);
+            ASSERT_EQ(rte_olist_expand_root(&h.x, &h.Wa().fwd), 0);
+            const bool one_way = head == 0x2B;
+            EXPECT_EQ(HasOpenLabelAt(h, 0), allowed != 0 && !one_way);
+            std::vector<std::pair<std::uint8_t, std::uint32_t>> expected;
+            if (allowed == 0)
+                expected.emplace_back(RTE_REJECT_U_TURN, h.Node(0));
+            else if (one_way)
+                expected.emplace_back(RTE_REJECT_ONE_WAY, h.Node(0));
+            EXPECT_EQ(h.logged, expected) << int{head} << int{allowed};
+            // The expanded label is closed.
+            const RTE_seg_id_type key{h.Id(1), h.Id(0), h.Link(0)};
+            EXPECT_NE(RTE_clist_find_seg(&h.Wa(), &h.Wa().fwd, key), nullptr);
+        }
 }
 
 TEST(RteExpand, ASettledLabelOfTheSameKeyIsKeptOrReplaced)
