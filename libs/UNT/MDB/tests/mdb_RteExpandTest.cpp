@@ -202,3 +202,31 @@ TEST(RteExpand, ANodeOfMoreThanThirtyAdjacenciesIsCutAndLogged)
     EXPECT_GE(labels.size(), 29u);
     EXPECT_LE(labels.size(), 30u);
 }
+
+TEST(RteExpand, AtAMapEdgeTheRoadGoesOnInTheNextTileWithoutATurn)
+{
+    // Tile 1: D east to the border node B1; tile 2 (map 8): B2 at the same place east to R.
+    const std::int32_t km = ExpandTestMetres(1000);
+    ExpandTestHarness_t h({{0, 0}, {0, km}}, {{{{0, 1}}}}, 0, {1});
+    ASSERT_EQ(h.Status(), 0);
+    mdbw::NodGraphLayout_t layout;
+    ASSERT_EQ(h.AddTile(ExpandTestHarness_t::Graph({{0, km}, {0, 2 * km}}, {{{{0, 1}}}}, 0, {0},
+                                                   &layout)),
+              0);
+    h.cfg.turn_cost_unit = 100;
+    RTE_clist_entry_tag* d = h.Closed(0, nullptr, RTE_NO_ADJ, 0);
+    ASSERT_NE(h.Open(0, 1, d, 100), nullptr);
+    ASSERT_EQ(rte_olist_expand_root(&h.x, &h.Wa().fwd), 0);
+    // One label, at B2 in the other map, at E's own cost: no length, no turn.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> labels;
+    RTE_open_list_iter it{};
+    RTE_open_list_init_iter(&it, &h.Wa().fwd.olist);
+    RTE_open_list_start_iter_least(&it);
+    for (RTE_olist_entry_tag* e; (e = RTE_open_list_get_iter(&it)) != nullptr;
+         RTE_open_list_incr_iter(&it))
+        labels.emplace_back(e->base.node_id, e->base.cost);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_NE(labels[0].first >> 24, h.Id(0) >> 24) << "in the other map";
+    EXPECT_EQ(labels[0].first & 0xFFFFFF, layout.node_ids[0][0]);
+    EXPECT_EQ(labels[0].second, 100u);
+}
