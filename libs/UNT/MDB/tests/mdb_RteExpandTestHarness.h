@@ -39,7 +39,20 @@ public:
                         const std::vector<ExpandTestLink_t>& links, std::uint32_t nod_flags = 0,
                         const std::vector<std::uint32_t>& border = {})
     {
-        mGraph = std::make_unique<NodTestGraph_t>(Graph(nodes, links, nod_flags, border, &mLayout));
+        Init(Graph(nodes, links, nod_flags, border, &mLayout));
+    }
+    // Over a graph of several blocks and its layout.
+    ExpandTestHarness_t(const mdbw::NodGraph_t& graph, const mdbw::NodGraphLayout_t& layout)
+        : mLayout(layout)
+    {
+        Init(graph);
+    }
+    ~ExpandTestHarness_t() { gLogged = nullptr; }
+
+private:
+    void Init(const mdbw::NodGraph_t& graph)
+    {
+        mGraph = std::make_unique<NodTestGraph_t>(graph);
         mGraph->Nod()->ext_value26 = 0x3FF;
         mGraph->Wa()->bbox = kBox;
 
@@ -100,8 +113,8 @@ public:
         Speeds();
         gLogged = &logged;
     }
-    ~ExpandTestHarness_t() { gLogged = nullptr; }
 
+public:
     // A format-2 graph of one block: border nodes carry node flag bit 3 and are listed in the
     // border table.
     static mdbw::NodGraph_t Graph(const std::vector<std::pair<std::int32_t, std::int32_t>>& nodes,
@@ -172,11 +185,12 @@ public:
         }
     }
     // A seed label at node `at` in the direction's open list.
-    RTE_olist_entry_tag* Seed(std::uint32_t at, RTE_srch_wa_type* s = nullptr)
+    RTE_olist_entry_tag* Seed(std::uint32_t at, std::uint32_t block = 0,
+                              RTE_srch_wa_type* s = nullptr)
     {
         s = s != nullptr ? s : &mWa.fwd;
         RTE_olist_entry_tag* e = rte_alloc_olist_entry(&mWa, s);
-        e->base.node_id = Id(at);
+        e->base.node_id = Id(at, block);
         e->base.adj_word = RTE_NO_ADJ;
         e->base.elev = static_cast<std::int16_t>(0x8000);
         e->base.state = static_cast<std::uint16_t>(s == &mWa.fwd ? 0 : 1u << 6);
@@ -206,10 +220,13 @@ public:
     std::uint8_t* Base() { return mWa.heap.buffer; }
     RTE_wa_type& Wa() { return mWa; }
     // A node's id within the map, and search-wide.
-    std::uint32_t Node(std::uint32_t i) const { return mLayout.node_ids[0][i]; }
-    std::uint32_t Id(std::uint32_t i) const
+    std::uint32_t Node(std::uint32_t i, std::uint32_t block = 0) const
     {
-        return static_cast<std::uint32_t>(mIdx) << 24 | Node(i);
+        return mLayout.node_ids[block][i];
+    }
+    std::uint32_t Id(std::uint32_t i, std::uint32_t block = 0) const
+    {
+        return static_cast<std::uint32_t>(mIdx) << 24 | Node(i, block);
     }
     static std::uint32_t Link(std::uint32_t i) { return 1000 + i; }
 
