@@ -230,3 +230,28 @@ TEST(RteExpand, AtAMapEdgeTheRoadGoesOnInTheNextTileWithoutATurn)
     EXPECT_EQ(labels[0].first & 0xFFFFFF, layout.node_ids[0][0]);
     EXPECT_EQ(labels[0].second, 100u);
 }
+
+TEST(RteExpand, BaseMapOnlyLinksAreBarredOnceTheSearchLeftThem)
+{
+    // On a base map (NOD flag bit 22): A east to V, then V north to T over a link of the base
+    // map alone.
+    const std::int32_t m = ExpandTestMetres(300);
+    for (const std::uint8_t barred : {0, 1})
+    {
+        ExpandTestLink_t only{{{1, 2}}};
+        only.base_map_only = true;
+        ExpandTestHarness_t h({{0, -m}, {0, 0}, {m, 0}}, {{{{0, 1}}}, only}, 1u << 22);
+        ASSERT_EQ(h.Status(), 0);
+        ASSERT_EQ(h.Adj(1, 2).link_attr & 0x80, 0x80);
+        h.cfg.use_bmap_jumps = 1;
+        h.Wa().fwd.bmap_links_barred = barred;
+        RTE_clist_entry_tag* a = h.Closed(0, nullptr, RTE_NO_ADJ, 0);
+        ASSERT_NE(h.Open(0, 1, a, 100), nullptr);
+        ASSERT_EQ(rte_olist_expand_root(&h.x, &h.Wa().fwd), 0);
+        EXPECT_EQ(HasOpenLabelAt(h, 2), barred == 0);
+        const auto rejected =
+            std::count(h.logged.begin(), h.logged.end(),
+                       std::pair<std::uint8_t, std::uint32_t>{RTE_REJECT_BMAP_LINK, h.Node(2)});
+        EXPECT_EQ(rejected, barred);
+    }
+}

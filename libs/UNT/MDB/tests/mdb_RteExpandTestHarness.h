@@ -30,6 +30,8 @@ struct ExpandTestLink_t
     // Head bits 0-2 speed class, 3 one-way, 4-6 road class, 7 toll.
     std::uint8_t head = 0x23;
     std::uint8_t type = 3;
+    // A link of the base map alone (link_attr bit 7).
+    bool base_map_only = false;
 };
 
 class ExpandTestHarness_t
@@ -144,6 +146,11 @@ public:
         {
             records[i].ref = 1000 + i;
             records[i].head = links[i].head;
+            if (links[i].base_map_only)
+            {
+                b.link_flag_mask = 0x40;
+                records[i].flags1 = 1;
+            }
             if (types.empty() || types.back().first != links[i].type)
                 types.emplace_back(links[i].type, static_cast<std::uint8_t>(i));
             for (const auto& [from, to] : links[i].sections)
