@@ -1029,15 +1029,72 @@ TEST(MdrTrimV2, FeaturesFollowTheGroupOrderWithTheirLinksAndRunFlags)
 
 TEST(MdrTrimV2, FeaturesOfAnotherFirstGroupTypeGiveEmptyTables)
 {
-    V2Trimmed_t t(V2FeatSource(2));
-    t.Trim();
-    const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
-    const std::uint32_t at = h.Offset(mdr::hdr::kFeat);
-    for (const std::uint32_t d :
-         {mdr::hdr::kFeat, mdr::hdr::kFeatHdr, mdr::hdr::kFeatGrp, mdr::hdr::kFeatLbl})
+    // A first header record of group type 2; no kept features at all; kept features of group
+    // type 2 only. The source's header and group tables are never carried over.
+    mdbw::MdrSpellSpec_t dropped = V2CountrySpec();
+    dropped.feats.features = {{.name = "Eck", .map = 2, .group = 1}};
+    mdbw::MdrSpellSpec_t other_group = V2CountrySpec();
+    other_group.feats.features = {{.name = "Anker"}, {.name = "Eck", .map = 2, .group = 1}};
+    for (const Bytes_t& source :
+         {V2FeatSource(2), mdbw::MdrSpellIndex(dropped), mdbw::MdrSpellIndex(other_group)})
     {
-        EXPECT_EQ(h.Offset(d), at) << d;
-        EXPECT_EQ(h.Size(d), 0u) << d;
+        V2Trimmed_t t(source);
+        t.Trim();
+        const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
+        const std::uint32_t at = h.Offset(mdr::hdr::kFeat);
+        for (const std::uint32_t d :
+             {mdr::hdr::kFeat, mdr::hdr::kFeatHdr, mdr::hdr::kFeatGrp, mdr::hdr::kFeatLbl})
+        {
+            EXPECT_EQ(h.Offset(d), at) << d;
+            EXPECT_EQ(h.Size(d), 0u) << d;
+        }
+        EXPECT_EQ(t.trimmed->Wa()->feat_grp_tbl.count, 0u);
+    }
+}
+
+TEST(MdrTrimV2, TheSourcesFeatureIndexIsNotCarriedOver)
+{
+    mdbw::MdrSpellSpec_t spec = V2FeatSpec();
+    spec.feats.index_block = 2;
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    ASSERT_NE(t.trimmer->SourceHeader().Size(mdr::hdr::kFeatNdx), 0u);
+    const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
+    EXPECT_EQ(h.Offset(mdr::hdr::kFeatNdx), h.Offset(mdr::hdr::kFeat));
+    EXPECT_EQ(h.Size(mdr::hdr::kFeatNdx), 0u);
+    EXPECT_EQ(t.trimmed->Wa()->feat_ndx_tbl.count, 0u);
+}
+
+TEST(MdrTrimV2, FeatureCityNumbersFollowTheKeptCities)
+{
+    // Aach (dropped map) comes first, so the kept Berg and Burg move down one place. Index
+    // city numbers (top bit) are renumbered only when the feature flags say they name index
+    // cities (bit 4); Bach's link names Anker, which is never written.
+    struct Case_t
+    {
+        std::uint32_t flags;
+        std::uint32_t cities[3];
+    };
+    const Case_t cases[] = {{0x10, {0x8002, 0x0003, 0x8001}}, {0, {0x8003, 0x0003, 0x8002}}};
+    for (const Case_t& c : cases)
+    {
+        mdbw::MdrSpellSpec_t spec = V2CountrySpec();
+        spec.cities.insert(spec.cities.begin(), {.name = "Aach", .map = 2, .region = 0x4001});
+        spec.feats.flags = c.flags;
+        spec.feats.link_width = 1;
+        spec.feats.features = {{.name = "Anker"},
+                               {.name = "Bach", .group = 1, .city = 0x8003, .link = 1},
+                               {.name = "Dom", .group = 1, .city = 0x0003},
+                               {.name = "Eck", .group = 1, .city = 0x8002}};
+        V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+        t.Trim();
+        for (std::uint32_t n = 1; n <= 3; ++n)
+        {
+            MDB_mdr_ufeat_type feature{};
+            ASSERT_EQ(MDB_mdr_get_feat_ex(t.trimmed->Wa(), &feature, n, false), 0);
+            EXPECT_EQ(feature.city, c.cities[n - 1]) << c.flags << " " << n;
+            EXPECT_EQ(feature.link, 0u) << n;
+        }
     }
 }
 
@@ -1096,6 +1153,38 @@ TEST(MdrTrimV2, TwoByteLabelsMakeNoFeatureAcceleratorAndKeepTheFlags)
     EXPECT_EQ(t.trimmer->NewHeader().Flags(mdr::hdr::kFeat) >> 5 & 7, 3u);
 }
 
+TEST(MdrTrimV2, TheFeatureAcceleratorNumberReplacesTheSources)
+{
+    // The source names accelerator 4 in its feature flags; the trimmed file names its own.
+    Bytes_t source = V2FeatSource();
+    source[mdr::hdr::kFeat + 10] =
+        static_cast<std::uint8_t>((source[mdr::hdr::kFeat + 10] & 0x1F) | 4 << 5);
+    V2Trimmed_t t(source);
+    t.Trim();
+    const auto& accel = t.trimmer->Accel();
+    ASSERT_FALSE(accel.empty());
+    EXPECT_EQ(accel.back().kind, 0xFF);
+    EXPECT_EQ(t.trimmer->NewHeader().Flags(mdr::hdr::kFeat) >> 5 & 7, accel.size());
+}
+
+// The companion feature file's header, read by its layout.
+struct V2FbnReader_t
+{
+    const std::string& file;
+    std::uint32_t U8(std::size_t at) const { return static_cast<std::uint8_t>(file.at(at)); }
+    std::uint32_t U16(std::size_t at) const { return U8(at) | U8(at + 1) << 8; }
+    std::uint32_t U32(std::size_t at) const { return U16(at) | U16(at + 2) << 16; }
+    // The (offset, size) words of its tables, in file order: map ids, features, label
+    // indirection, feature headers, groups, feature lists of kinds 0, 4, 2, 3, 5, accelerators.
+    static constexpr std::uint32_t kTables[][2] = {{27, 31},   {67, 71},   {81, 85},   {41, 45},
+                                                   {55, 59},   {95, 99},   {109, 113}, {123, 127},
+                                                   {137, 141}, {151, 155}, {165, 169}};
+    // Source header record sizes copied into the header: (header word, source word).
+    static constexpr std::uint32_t kSourceSizes[][2] = {{89, 506}, {103, 51},  {117, 65},
+                                                        {131, 79}, {145, 478}, {159, 492}};
+    static constexpr std::uint32_t kZeros[] = {2, 25, 105, 119, 133, 147, 161, 173};
+};
+
 TEST(MdrTrimV2, TrimOptionsWriteTheFeatureFileBesideTheIndex)
 {
     V2Trimmed_t plain(V2FeatSource());
@@ -1107,27 +1196,41 @@ TEST(MdrTrimV2, TrimOptionsWriteTheFeatureFileBesideTheIndex)
     t.Trim("TRIM.mdr");
     const std::string fbn = t.folder.Read("TRIM.fbn");
     ASSERT_GE(fbn.size(), 181u);
-    const auto u16 = [&fbn](std::size_t at)
-    {
-        return std::uint32_t{static_cast<std::uint8_t>(fbn[at])} |
-               static_cast<std::uint8_t>(fbn[at + 1]) << 8;
-    };
-    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-    EXPECT_EQ(u16(0), 177u);
+    const V2FbnReader_t r{fbn};
+    const mdr::pckd_mdr_hdr_type& index = t.trimmer->NewHeader();
+    const mdr::pckd_mdr_hdr_type& source = t.trimmer->SourceHeader();
+    EXPECT_EQ(r.U16(0), 177u);
     EXPECT_EQ(fbn.substr(4, 7), t.out.substr(14, 7));
     EXPECT_EQ(fbn.substr(11, 12), "000-00000-00");
-    EXPECT_EQ(u16(23), 2u);
-    // The map id table first, at 177; then the kept map's four features in the version-1
-    // layout.
-    EXPECT_EQ(u32(27), 177u);
-    EXPECT_EQ(u32(31), 4u);
-    EXPECT_EQ(u32(177), 101u);
-    EXPECT_EQ(u32(67), 181u);
-    ASSERT_NE(u16(75), 0u);
-    EXPECT_EQ(u32(71), 4u * u16(75));
-    EXPECT_EQ(u32(41), 181u + u32(71) + u32(85));
-    EXPECT_EQ(u32(55), u32(41) + u32(45));
-    EXPECT_EQ(u32(165) + u32(169), fbn.size());
+    EXPECT_EQ(r.U16(23), 2u);
+    for (const std::uint32_t at : V2FbnReader_t::kZeros)
+        EXPECT_EQ(at == 2 || at == 25 ? r.U16(at) : r.U32(at), 0u) << at;
+    // The tables follow each other from 177 to the end of the file.
+    std::uint32_t end = 177;
+    for (const auto& [offset, size] : V2FbnReader_t::kTables)
+    {
+        EXPECT_EQ(r.U32(offset), end) << offset;
+        end = r.U32(offset) + r.U32(size);
+    }
+    EXPECT_EQ(end, fbn.size());
+    for (const auto& [at, from] : V2FbnReader_t::kSourceSizes)
+        EXPECT_EQ(r.U16(at), source.U16(from)) << at;
+    EXPECT_EQ(r.U32(91), source.U32(508));
+    // Flags words: the index's map id, feature header and group flags; the feature flags with
+    // the file's own accelerator, its only table.
+    EXPECT_EQ(r.U32(37), index.U32(39));
+    EXPECT_EQ(r.U32(51), index.U32(151));
+    EXPECT_EQ(r.U32(63), index.U32(163));
+    EXPECT_EQ(r.U32(77) & ~0xE0u, index.U32(177) & ~0xE0u);
+    EXPECT_EQ(r.U32(77) >> 5 & 7, 1u);
+    // One map id at 177; the kept map's four features in the version-1 layout, with a header
+    // record of group types 1 and 2.
+    EXPECT_EQ(r.U16(35), 4u);
+    EXPECT_EQ(r.U32(31), 4u);
+    EXPECT_EQ(r.U32(177), 101u);
+    ASSERT_NE(r.U16(75), 0u);
+    EXPECT_EQ(r.U32(71), 4u * r.U16(75));
+    EXPECT_EQ(r.U32(45), 2u * r.U16(49));
 }
 
 TEST(MdrTrimV2, FeatureFilePathReplacesTheFirstMdrOfTheFileName)
