@@ -86,20 +86,24 @@ public:
     std::vector<std::uint32_t>& CityLlocs() { return mKeptCityLlocRnums; }
     std::vector<std::uint32_t>& CntryFinders() { return mKeptCntryPcodeFndrRnums; }
     const std::vector<mdr::pckd_acc_tbl_t>& Accel() const { return mAccelTbls; }
+    // Accelerator tables made before, so that the next one gets number n + 1.
+    void MadeAccelTables(std::size_t n) { mAccelTbls.resize(n); }
+    void Features(std::uint32_t pos) { PackV2Features(pos); }
 };
 
 struct V2Fixture_t
 {
     // Keeps map ids (of a source with record-number blocks) or, with source_maps, those
     // source map numbers.
-    explicit V2Fixture_t(const Bytes_t& source, const std::vector<std::uint32_t>& source_maps = {})
+    explicit V2Fixture_t(const Bytes_t& source, const std::vector<std::uint32_t>& source_maps = {},
+                         const std::vector<unsigned>& ids = {101, 102, 103})
         : opened({{"FAMILY.MDR", source}})
     {
         EXPECT_EQ(opened.Open(), 0);
         fd = ::open(folder.Path("out.bin").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
         probe = std::make_unique<V2Probe_t>(*opened.Wa());
         if (source_maps.empty())
-            probe->Prepare(fd, {101, 102, 103});
+            probe->Prepare(fd, ids);
         else
             probe->PrepareMaps(fd, source_maps);
     }
@@ -158,6 +162,20 @@ TEST(MdrTrimV2, BitPackBufferFillsFreeHighBitsThenWholeBytes)
     std::uint32_t nbits_too_many = 33;
     EXPECT_THROW(mdr::Trimmer_t::bit_pack_buffer(block, byte, bit, nbits_too_many, 0),
                  mdr::Assert_t);
+}
+
+TEST(MdrTrimV2, BitPackedTablesAdvanceByWholeBytes)
+{
+    V2Fixture_t f(V2Source(true, false));
+    const std::uint32_t advances[][2] = {{0, 0}, {1, 1}, {9, 2}, {16, 2}, {17, 3}};
+    for (const auto& [bits, bytes] : advances)
+    {
+        std::uint32_t pos = 1000;
+        f.probe->PlaceBitTable(pos, mdr::hdr::kPcodeFndr, bits);
+        EXPECT_EQ(pos, 1000 + bytes) << bits;
+        EXPECT_EQ(f.probe->NewHeader().Offset(mdr::hdr::kPcodeFndr), 1000u) << bits;
+        EXPECT_EQ(f.probe->NewHeader().Size(mdr::hdr::kPcodeFndr), bits);
+    }
 }
 
 TEST(MdrTrimV2, CountryRangesShareOneCursorSecondRangesFirst)
@@ -1293,5 +1311,54 @@ TEST(MdrTrimV2, LinksHoldForAGroupTableInReverseFeatureOrder)
         MDB_mdr_ufeat_type feature{};
         ASSERT_EQ(MDB_mdr_get_feat_ex(t.trimmed->Wa(), &feature, n, false), 0);
         EXPECT_EQ(feature.link, links[n - 1]) << n;
+    }
+}
+
+TEST(MdrTrimV2, AnEighthAcceleratorTableIsRefused)
+{
+    // Each flags word holds the table number in three bits: the blocked accelerator, the city
+    // and the feature name accelerators all stop before writing an eighth table's number.
+    mdbw::MdrSpellSpec_t places;
+    places.maps = 1;
+    places.countries = {{1, 1, 0, "Land"}};
+    places.streets = {{.name = "Hafen"}};
+    places.country_llocs = {1};
+    struct Case_t
+    {
+        Bytes_t source;
+        std::vector<std::uint32_t> maps;
+        std::uint32_t descriptor;
+        std::function<void(V2Probe_t&)> pack;
+    };
+    const Case_t cases[] = {
+        {mdbw::MdrSpellIndex(places),
+         {1},
+         mdr::hdr::kCntryLloc,
+         [](V2Probe_t& p)
+         {
+             p.Modes(true, false);
+             p.CntryLlocs() = {1};
+             p.Spells() = {{.spell_rnum = 1, .new_lloc_start = 1, .new_lloc_cnt = 1}};
+             p.create_blocked_sc_accel_tbl();
+         }},
+        {V2CitySource(),
+         {1},
+         mdr::hdr::kCity,
+         [](V2Probe_t& p)
+         {
+             p.Modes(false, true);
+             V2CityIdsOf(p);
+             std::uint32_t size = 0;
+             p.Cities({1, 2, 3, 6}, size);
+         }},
+        {V2FeatSource(), {}, mdr::hdr::kFeat, [](V2Probe_t& p) { p.Features(5000); }},
+    };
+    for (const Case_t& c : cases)
+    {
+        V2Fixture_t f(c.source, c.maps, {101});
+        f.probe->MadeAccelTables(7);
+        const std::uint32_t flags = f.probe->NewHeader().Flags(c.descriptor);
+        EXPECT_THROW(c.pack(*f.probe), mdr::Exception_t) << c.descriptor;
+        EXPECT_EQ(f.probe->NewHeader().Flags(c.descriptor), flags) << c.descriptor;
     }
 }
