@@ -1,10 +1,15 @@
 #include "MIC/MDR/mdr_Trimmer.h"
 
+#include "mdb_LabelTile.h"
 #include "mdr_TestSource.h"
 
 #include "mapwriter/mdbw_MdrSpell.h"
 
 #include "TST/tst_ScratchFolder.h"
+#include "UNT/MDB/mdb_Bloom.h"
+#include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/mdb_MdrCityFind.h"
+#include "UNT/MDB/mdb_MdrCountry.h"
 #include "UNT/MDB/mdb_MdrLabels.h"
 #include "UNT/MDB/mdb_MdrLloc.h"
 
@@ -13,6 +18,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -830,6 +836,90 @@ TEST(MdrTrimV2, ACityIsListedUnderEveryZonePartnerOfItsCountry)
 
 namespace
 {
+std::uint8_t V2FindLanguage()
+{
+    return 4;
+}
+
+// What the engine's type-ahead and Bloom filter readers find in a trimmed index, with the
+// user's language hook installed while it lives.
+class V2Finds_t
+{
+public:
+    explicit V2Finds_t(MDB_mdr_work_area_type* wa) : mWa(wa), mSaved(MDB_get_host_hooks())
+    {
+        MDB_host_hooks_type hooks = mSaved;
+        hooks.get_language = V2FindLanguage;
+        MDB_set_host_hooks(&hooks);
+    }
+    ~V2Finds_t() { MDB_set_host_hooks(&mSaved); }
+    V2Finds_t(const V2Finds_t&) = delete;
+    V2Finds_t& operator=(const V2Finds_t&) = delete;
+
+    // Names only: a city's state and country names would come from its map's own place
+    // records.
+    std::vector<std::string> Cities()
+    {
+        MDB_mdr_city_sws_type s{};
+        char name[151] = {};
+        s.hdr.name = name;
+        s.hdr.name_size = sizeof name;
+        s.range_owner = -1;
+        std::vector<std::string> names;
+        for (int status = MDB_mdr_splfnd_nrst_city(mWa, "", &s, 0); status == 0;
+             status = MDB_mdr_splfnd_nxt_city(mWa, &s))
+            names.emplace_back(name);
+        return names;
+    }
+    std::vector<std::string> Countries()
+    {
+        char name[151] = {};
+        MDB_mdr_cntry_spell_sws_type s{};
+        s.name = name;
+        s.name_size = sizeof name;
+        std::vector<std::string> names;
+        for (int status = MDB_mdr_get_first_cntry(mWa, &s); status == 0;
+             status = MDB_mdr_get_next_cntry(mWa, &s))
+            names.emplace_back(name);
+        return names;
+    }
+    std::vector<std::string> States()
+    {
+        char name[151] = {};
+        MDB_mdr_state_spell_sws_type s{};
+        s.name = name;
+        s.name_size = sizeof name;
+        std::vector<std::string> names;
+        for (int status = MDB_mdr_get_first_state(mWa, &s); status == 0;
+             status = MDB_mdr_get_next_state(mWa, &s))
+            names.emplace_back(name);
+        return names;
+    }
+    // Whether the Bloom filter of the kind (0 cities, 1 states, 2 countries) holds the name
+    // as a whole name.
+    bool InBloom(std::uint8_t kind, const std::string& name)
+    {
+        EXPECT_EQ(MDB_blm_open_filter(&mWa->blm, mWa->mdr_file, kind), 0) << int{kind};
+        const std::uint32_t hash = MDB_blm_get_hash_code(name.c_str());
+        return (MDB_blm_lookup_hash_code(&mWa->blm, mWa->mdr_file, hash, kind) & 3) == 3;
+    }
+
+private:
+    MDB_mdr_work_area_type* mWa;
+    MDB_host_hooks_type mSaved;
+};
+
+// A name and whether the Bloom filter of its kind holds it.
+struct V2Bloomed_t
+{
+    std::uint8_t kind;
+    const char* name;
+    bool kept;
+};
+} // namespace
+
+namespace
+{
 // A country-mode index of two maps: Land (map 1) with Berg and Burg, Meer (map 2) with Dorf.
 mdbw::MdrSpellSpec_t V2CountrySpec()
 {
@@ -891,6 +981,15 @@ TEST(MdrTrimV2, CountryModeTrimReopensWithTheKeptPlaces)
     const std::uint32_t accel = t.NewHeader().Offset(mdr::hdr::kAccel);
     EXPECT_EQ(out.substr(accel, 11), std::string("\x15\x00\x80\x01\x00Ha\x00Ma\x01", 11));
     EXPECT_EQ(wa->state_spell_tbl.count, 0u);
+    // The Bloom filters hold the kept map's places and nothing of the other.
+    V2Finds_t finds(wa);
+    const V2Bloomed_t bloomed[] = {{0, "Berg", true},
+                                   {0, "Burg", true},
+                                   {0, "Dorf", false},
+                                   {2, "Land", true},
+                                   {2, "Meer", false}};
+    for (const V2Bloomed_t& b : bloomed)
+        EXPECT_EQ(finds.InBloom(b.kind, b.name), b.kept) << b.name;
     // The word delimiter string is written once.
     const std::string delimiters = std::string(mdr::bloom_filter_t::m_delim_str) + '\0';
     const std::size_t first = out.find(delimiters);
@@ -903,7 +1002,7 @@ namespace
 {
 // The state-mode twin of V2CountrySource: Ost (map 1) with Berg and Burg, West (map 2) with
 // Dorf, both states of Land.
-Bytes_t V2StateModeSource()
+mdbw::MdrSpellSpec_t V2StateModeSpec()
 {
     mdbw::MdrSpellSpec_t spec;
     spec.maps = 2;
@@ -920,7 +1019,12 @@ Bytes_t V2StateModeSource()
     spec.cities = {{.name = "Berg", .region = 1},
                    {.name = "Burg", .region = 1},
                    {.name = "Dorf", .map = 2, .region = 2}};
-    return mdbw::MdrSpellIndex(spec);
+    return spec;
+}
+
+Bytes_t V2StateModeSource()
+{
+    return mdbw::MdrSpellIndex(V2StateModeSpec());
 }
 } // namespace
 
@@ -958,6 +1062,39 @@ TEST(MdrTrimV2, StateModeTrimReopensWithTheKeptPlaces)
     EXPECT_EQ(wa->state_lloc_tbl.count, 2u);
     EXPECT_EQ(wa->cntry_spell_tbl.count, 0u);
     EXPECT_EQ(t.NewHeader().Size(mdr::hdr::kCntryLloc), 0u);
+    V2Finds_t finds(wa);
+    const V2Bloomed_t bloomed[] = {
+        {0, "Berg", true}, {0, "Dorf", false}, {1, "Ost", true}, {1, "West", false}};
+    for (const V2Bloomed_t& b : bloomed)
+        EXPECT_EQ(finds.InBloom(b.kind, b.name), b.kept) << b.name;
+}
+
+TEST(MdrTrimV2, TypeAheadFindsTheKeptPlacesThroughTheirMaps)
+{
+    // The trimmed index names its cities, countries and states by the labels of their maps,
+    // which map 1 lends here.
+    for (const bool country : {true, false})
+    {
+        mdbw::LabelArea_t area;
+        const auto label = [&area](const char* text)
+        { return area.Add(mdbw::EightBitLabel(text)); };
+        mdbw::MdrSpellSpec_t spec = country ? V2CountrySpec() : V2StateModeSpec();
+        spec.cities[0].label = label("Berg");
+        spec.cities[1].label = label("Burg");
+        const char* place = country ? "Land" : "Ost";
+        (country ? spec.country_alphas : spec.state_alphas)[0].label = label(place);
+        mdbw::MdrOpened_t opened({{"FAMILY.MDR", mdbw::MdrSpellIndex(spec)}});
+        ASSERT_EQ(opened.Open(), 0);
+        tst::ScratchFolder_t folder;
+        mdr::Trimmer_t(*opened.Wa()).TrimMdr(folder.W("TRIM.MDR"), {101}, nullptr, nullptr);
+        const std::string out = folder.Read("TRIM.MDR");
+        mdbw::MdrOpened_t trimmed({{"FAMILY.MDR", Bytes_t(out.begin(), out.end())}});
+        ASSERT_EQ(trimmed.Open(), 0);
+        mdbw::MdrMembers_t members({{1, mdbt::LabelTile(area, 9)}});
+        V2Finds_t finds(trimmed.Wa());
+        EXPECT_EQ(finds.Cities(), (std::vector<std::string>{"Berg", "Burg"})) << place;
+        EXPECT_EQ(country ? finds.Countries() : finds.States(), std::vector<std::string>{place});
+    }
 }
 
 namespace
