@@ -435,6 +435,8 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
     }
     else
     {
+        // No zone table: the source's descriptor would name bytes of its own layout.
+        mNewHdr.SetPlace(hdr::kCntryZone, pos, 0);
         mKeptStateAlphaRnums = {};
         mKeptStateSpellRnums = {};
         mKeptStateLlocRnums = {};

@@ -1499,3 +1499,34 @@ TEST(MdrTrimV2, AnEighthAcceleratorTableIsRefused)
         EXPECT_EQ(f.probe->NewHeader().Flags(c.descriptor), flags) << c.descriptor;
     }
 }
+
+TEST(MdrTrimV2, AStateModeTrimCarriesNoZoneTable)
+{
+    mdbw::MdrSpellSpec_t spec = V2StateModeSpec();
+    spec.country_zones = {{1, 1}};
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    ASSERT_NE(t.trimmer->SourceHeader().Size(mdr::hdr::kCntryZone), 0u);
+    EXPECT_EQ(t.trimmer->NewHeader().Size(mdr::hdr::kCntryZone), 0u);
+    EXPECT_EQ(t.trimmed->Wa()->cntry_zone_tbl.count, 0u);
+}
+
+TEST(MdrTrimV2, FeatureFlagsBit12KeepTheVersion1Writers)
+{
+    // Every kept feature in source order (Anker of group type 2 too), with a header record
+    // per group type.
+    mdbw::MdrSpellSpec_t spec = V2FeatSpec();
+    spec.feats.flags |= 0x1000;
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    EXPECT_EQ(t.trimmed->Wa()->feat_tbl.count, 4u);
+    EXPECT_EQ(t.trimmed->Wa()->feat_hdr_tbl.count, 2u);
+    // With a trim option the companion file is written, then the trim stops.
+    V2Trimmed_t with_options(mdbw::MdrSpellIndex(spec));
+    with_options.trimmer->SetTrimOptions(1);
+    EXPECT_THROW(
+        with_options.trimmer->TrimMdr(with_options.folder.W("TRIM.mdr"), {101}, nullptr, nullptr),
+        mdr::Assert_t);
+    EXPECT_TRUE(std::filesystem::exists(with_options.folder.Path("TRIM.fbn")));
+    EXPECT_FALSE(std::filesystem::exists(with_options.folder.Path("TRIM.mdr")));
+}
