@@ -224,8 +224,12 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
     {
         const unsigned alpha = mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(
             country ? spec.country_alphas.size() : spec.state_alphas.size()));
+        // Location fields are as wide as the kind's location table needs (and the first as
+        // the spell table).
+        const auto llocs = static_cast<std::uint32_t>(country ? spec.country_llocs.size()
+                                                              : spec.state_llocs.size());
         const unsigned lloc =
-            std::max<unsigned>(mdb_mdr_get_rnum_fld_sz(0),
+            std::max<unsigned>(mdb_mdr_get_rnum_fld_sz(llocs),
                                mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(spells.size())));
         const bool states = country && !spec.country_states.empty();
         Bytes_t records;
@@ -242,7 +246,7 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
                 r = Concat({r, MdrLe(n.finders, mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(
                                                     spec.finders.size())))});
             if (country)
-                r = Concat({r, MdrLe(n.lloc2, mdb_mdr_get_rnum_fld_sz(0))});
+                r = Concat({r, MdrLe(n.lloc2, mdb_mdr_get_rnum_fld_sz(llocs))});
             size = static_cast<unsigned>(r.size());
             records.insert(records.end(), r.begin(), r.end());
         }
