@@ -164,7 +164,7 @@ TEST(MapCaching, APanOverSixtyMapsKeepsFortyOpenAndTheNewestFiftyOneReleased)
 // is released, the one it meets is found in the set, taken back or built.
 TEST(MapCaching, APanKeepsTheWindowOpenWithinTheBound)
 {
-    const CachingProduct_t product(0x01560001, 60);
+    const CachingProduct_t product(0x015A0001, 60);
     mpl::MapFactory_t factory = mpl::UniqueMapFactory();
     factory.ChangeProduct(product.product);
     mpl::MapCaching_t cache(factory, 40);
