@@ -82,6 +82,22 @@ TEST(MapFactoryTest, AProductWithoutBaseMapIsAnInstallationErrorLeavingNoProduct
     EXPECT_EQ(0u, factory.ProductId());
     // Nothing was entered for the product: the next request tries again.
     EXPECT_THROW(factory.ChangeProduct(0x00B30001), mpl::MapException_t);
+
+    // A base-map folder without maps.
+    mpl::RegisterStandardStrategies();
+    folder.Write("base/README.TXT", "no maps");
+    mplt::AddBundleProduct(0x00B40001, mpl::gcBundleFileSystem, folder.W(), folder.W("base"));
+    try
+    {
+        factory.ChangeProduct(0x00B40001);
+        FAIL();
+    }
+    catch (const mpl::MapException_t& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("Base-map database without maps"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(0u, factory.ProductId());
 }
 
 TEST(MapFactoryTest, ExpandByResolutionGrowsEverySideWithinThePoles)
