@@ -81,6 +81,12 @@ BitmapRender_t::~BitmapRender_t() = default;
 
 void BitmapRender_t::SetFont(const Font_t& font)
 {
+    // Labels set the same font over and over: an equal font changes nothing.
+    if (mFont != nullptr && mFont->Flag() == font.Flag() &&
+        mFont->Description().size == font.Description().size &&
+        mFont->Description().face == font.Description().face &&
+        mFont->NativeFont() == font.NativeFont())
+        return;
     if (mFont == nullptr)
         mFont = std::make_unique<Font_t>(font);
     else
