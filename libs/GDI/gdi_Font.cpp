@@ -1,5 +1,6 @@
 #include "GDI/gdi_Font.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -10,22 +11,31 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <memory>
 
 namespace gdi
 {
 namespace
 {
+// A QCoreApplication alone brings no font system.
+bool HasFontSystem()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 // The family fontconfig picks for the name: the name itself when that face is installed,
-// else its substitute; empty when fontconfig has no font at all.
-QString MatchedFamily(const QString& name)
+// else its substitute; empty when fontconfig has no font at all. The configuration is loaded
+// for the question and freed again: fontconfig's shared default would stay allocated until
+// the process ends.
+QString MatchedFamily(FcConfig* config, const QString& name)
 {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.toUtf8().constData()));
     if (pattern == nullptr)
         return QString();
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     QString family;
     FcChar8* value = nullptr;
@@ -38,17 +48,25 @@ QString MatchedFamily(const QString& name)
 
 std::wstring ComputeBaseFontName()
 {
+    const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(),
+                                                                FcConfigDestroy);
+    const QString general = HasFontSystem()
+                                ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()
+                                : QString();
+    if (config == nullptr)
+        return general.toStdWString();
     const QStringList languages = QLocale::system().uiLanguages();
     if (!languages.isEmpty())
     {
         const QString face =
             QString::fromStdWString(FontFaceForLanguage(languages.front().toStdWString()));
-        if (!face.isEmpty() && MatchedFamily(face).compare(face, Qt::CaseInsensitive) == 0)
+        if (!face.isEmpty() &&
+            MatchedFamily(config.get(), face).compare(face, Qt::CaseInsensitive) == 0)
             return face.toStdWString();
     }
-    if (QGuiApplication::instance() != nullptr)
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdWString();
-    return MatchedFamily(QStringLiteral("sans-serif")).toStdWString();
+    if (!general.isEmpty())
+        return general.toStdWString();
+    return MatchedFamily(config.get(), QStringLiteral("sans-serif")).toStdWString();
 }
 } // namespace
 
@@ -65,7 +83,7 @@ Font_t::Font_t(const FontDescription_t& description) : mDescription(description)
                                       L"A font of " + std::to_wstring(description.size) +
                                           L" points cannot be made");
     // Without an application Qt's font database halts the program on first use.
-    if (QGuiApplication::instance() == nullptr)
+    if (!HasFontSystem())
         throw FontCreationException_t(__FILE__, __LINE__,
                                       L"No font system: the program has no QGuiApplication");
     mFont = std::make_unique<QFont>(QString::fromStdWString(description.face));
