@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -77,6 +79,19 @@ TEST_F(Fonts, EachEastAsianLanguageHasItsFace)
     };
     for (const auto& [language, face] : cases)
         EXPECT_EQ(face, gdi::FontFaceForLanguage(language)) << testing::PrintToString(language);
+}
+
+// A program started in Simplified Chinese takes the installed Noto face (fonts-noto-cjk).
+TEST(FontsInChinese, TheBaseFaceOfSimplifiedChineseIsNotoSansCjkSc)
+{
+    const char* const before = std::getenv("LC_ALL");
+    const std::string kept = before != nullptr ? before : "";
+    ::setenv("LC_ALL", "zh_CN.UTF-8", 1);
+    tst::InFreshProcess([] { EXPECT_EQ(L"Noto Sans CJK SC", gdi::BaseFontName()); });
+    if (before != nullptr)
+        ::setenv("LC_ALL", kept.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
 
 TEST_F(Fonts, TheBaseFaceIsAnInstalledFace)
