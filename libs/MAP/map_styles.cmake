@@ -1,7 +1,7 @@
-# Included from libs/CMakeLists.txt before the map row.
-# The fill textures and line pattern images of the map display, drawn by a host tool of ours
-# into the resource folder (docs/map-display.md). map_style_images: the target that draws
-# them.
+# Included from libs/CMakeLists.txt after the map row.
+# The fill textures and line pattern images of the map's brushes and pens, drawn by a host tool
+# of ours into the resource folder (docs/map-styles.md). map_style_images: the target that
+# draws them.
 add_executable(map_style_image_gen ${CMAKE_CURRENT_LIST_DIR}/gen/map_StyleImageGen.cpp)
 target_link_libraries(map_style_image_gen PRIVATE Qt6::Gui)
 set(map_style_images_stamp ${CMAKE_CURRENT_BINARY_DIR}/map_style_images.stamp)
