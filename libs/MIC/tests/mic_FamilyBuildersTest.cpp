@@ -12,10 +12,12 @@
 #include "ODB/odb_Map.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_SpecialFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -136,6 +138,29 @@ TEST(FamilyBuilders, IndexIsTrimmedIntoItsFolderAndDeletedWithTheBuilder)
     EXPECT_EQ(progress.Total(), 200u);
     EXPECT_TRUE(std::find(progress.heard.begin(), progress.heard.end(), 100u) !=
                 progress.heard.end());
+}
+
+TEST(FamilyBuilders, FailedMd2BuildKeepsTheTrimmedIndexAndItsSortTable)
+{
+    const odb::Database_t set = FamilySet({{gcIndexed, 1}});
+    // Once the trim is done, a folder takes the companion index's place, so it cannot be written.
+    class BlockingProgress_t : public thr::Progress_t
+    {
+    public:
+        void Completed(std::uint32_t n) override
+        {
+            if (n == 100)
+                std::filesystem::create_directory(glo::Utf8(win::AppTempPath()) +
+                                                  "OdxIndexBuilder/00000049.MD2");
+            thr::Progress_t::Completed(n);
+        }
+        using thr::Progress_t::Completed;
+    };
+    thr::CancelRequestedFunctor_t never(nullptr);
+    BlockingProgress_t progress;
+    const mic::IndexBuilder_t builder(progress, never, set);
+    EXPECT_EQ(FamilyNames(builder.Paths()),
+              (std::vector<std::wstring>{L"00000049.MDR", L"00000049.SRT"}));
 }
 
 TEST(FamilyBuilders, CancellationInsideATrimTerminates)
