@@ -71,15 +71,17 @@ void InstallCatalogueProduct(const tst::ScratchFolder_t& folder, const Catalogue
                  mdbw::MakeTile(values).SeparateFiles(CatalogueName(tile)))
             {
                 folder.Write(image + file, std::string(bytes.begin(), bytes.end()));
-                files.emplace_back(file, bytes.size());
+                files.emplace_back(file, product.understated ? 1 : bytes.size());
             }
             index.U32(tile).U32(product.ProductId()).U32(map.mapId);
         }
         for (const auto& [file, bytes] : map.extraFiles)
         {
             folder.Write(image + file, bytes);
-            files.emplace_back(file, bytes.size());
+            files.emplace_back(file, product.understated ? 1 : bytes.size());
         }
+        for (const auto& [file, size] : product.listedOnly)
+            files.emplace_back(file, size);
         regions += CatalogueTileRecord(map.mapId, files);
     }
     for (const auto& [tile, region] : product.extraIndex)

@@ -42,6 +42,10 @@ struct CatalogueProduct_t
     // sort id 1, version 1).
     std::vector<std::uint8_t> mdrBytes;
     bool noIndex = false;
+    // The regions list every written file as 1 byte long.
+    bool understated = false;
+    // Files every region lists (name, size) that are not written.
+    std::vector<std::pair<std::string, std::uint32_t>> listedOnly;
 
     std::uint32_t ProductId() const { return std::uint32_t{family} << 16 | number; }
 };
