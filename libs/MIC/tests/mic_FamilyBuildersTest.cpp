@@ -5,7 +5,6 @@
 #include "mic_TestCatalogue.h"
 
 #include "MIC/MDR/tests/mdr_TestSource.h"
-#include "trfwriter/trfw_Encoder.h"
 
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
@@ -24,25 +23,6 @@ namespace
 {
 constexpr std::uint32_t gcIndexed = 0x00310001;
 constexpr std::uint32_t gcTrafficOnly = 0x00320001;
-
-trfw::Bytes_t FamilyTraffic()
-{
-    trfw::File_t file;
-    for (std::uint32_t m = 0; m < 10; ++m)
-        file.mapIds.push_back(1000 + m);
-    file.labels = {"Centre"};
-    trfw::Country_t country;
-    country.code = 1;
-    country.coordBits = 16;
-    trfw::Point_t point;
-    point.id = 100;
-    point.position1 = 100;
-    point.group = 5;
-    point.maps.push_back({5, 1, 100, 1, 0, {1, 0, 1, 0}});
-    country.points.push_back(point);
-    file.countries.push_back(country);
-    return trfw::Encode(file);
-}
 
 const tst::ScratchFolder_t& FamilyCatalogue()
 {
@@ -70,7 +50,7 @@ const tst::ScratchFolder_t& FamilyCatalogue()
         mict::CatalogueProduct_t traffic;
         traffic.family = 0x32;
         traffic.maps = {{5, {1005}, {}}, {6, {1006}, {}}};
-        traffic.trfBytes = FamilyTraffic();
+        traffic.trfBytes = mict::TrafficTable(1000);
         mict::InstallCatalogueProduct(*made, traffic);
         return made;
     }();

@@ -50,6 +50,9 @@ struct CatalogueProduct_t
     std::uint32_t ProductId() const { return std::uint32_t{family} << 16 | number; }
 };
 
+// A traffic table of the ten maps from firstMap on, with one location.
+std::vector<std::uint8_t> TrafficTable(std::uint32_t firstMap);
+
 // Writes the product's files under the folder and installs its family and product in the
 // process's product directory; each family may be installed once per process.
 void InstallCatalogueProduct(const tst::ScratchFolder_t& folder, const CatalogueProduct_t& product);
