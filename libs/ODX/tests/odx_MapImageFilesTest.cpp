@@ -234,6 +234,24 @@ TEST(ImgFileInfo, CardImagesGiveRecordsAndTheCacheReadsEachFileOnce)
     EXPECT_TRUE(again.empty());
 }
 
+TEST(ImgFileInfo, RecognizedImagesHoldOnlyInstalledProductsAndFactoryImagesAreLeftOut)
+{
+    ImgCatalogue();
+    const tst::ScratchFolder_t folder;
+    WriteImg(folder, "card/Orvelt/maps.img", ImgVtl({{gcImgTopo, 1}}));
+    WriteImg(folder, "card/Orvelt/factory.img", ImgVtl({{gcImgTopo, 3}}), true);
+    WriteImg(folder, "card/Orvelt/mixed.img", ImgVtl({{gcImgTopo, 2}, {gcImgStranger, 1}}));
+    odx::RemovableMedia_t card(folder.W("card/"), L"CARD");
+    odx::ImgFileInfos_t recognized(3, ImgInfo({}));
+    odx::ImgFileInfos_t unrecognized;
+    std::uint64_t size = 99;
+    odx::GetRecognizedProductInfos(card, nullptr, recognized, unrecognized, size);
+    ASSERT_EQ(recognized.size(), 1u);
+    EXPECT_EQ(recognized[0].mRelativePath, L"ORVELT/MAPS.IMG");
+    ASSERT_EQ(unrecognized.size(), 1u);
+    EXPECT_EQ(size, unrecognized[0].mSize);
+}
+
 TEST(ImgFileInfo, FullInstallCountsDistinctRegionsOverAllImages)
 {
     ImgCatalogue();
