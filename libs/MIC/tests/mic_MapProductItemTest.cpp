@@ -257,10 +257,12 @@ TEST(MapProductItem, ListShowsDeviceImagesAgainstTheProducts)
     WriteItemImage(folder, "card/Orvelt/<b>x.img",
                    {{gcAlpha, 3, L"Topo Alpha"}, {gcPlain, 1, L"Topo"}});
     WriteItemImage(folder, "card/Orvelt/stranger.img", {{gcUnknown, 1, L"Stranger"}});
+    // The images are on the device's removable medium; the device itself holds none.
     odx::RemovableMedia_t card(folder.W("card/"), L"CARD");
+    ItemDevice_t device(false);
     odx::DeviceImgFileInfoCache().Clear();
     std::vector<mic::MapProductItem_t> items;
-    mic::CreateMapProductItemList({}, card, nullptr, items);
+    mic::CreateMapProductItemList({}, device, &card, items);
 
     for (const mic::MapProductItem_t& item : items)
         EXPECT_NE(item.ProductId.IsKnown() ? item.ProductId.Value() : 0u, gcBaseMap);
