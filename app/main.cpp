@@ -15,6 +15,7 @@
 
 #include "ERR/err_CrashHandler.h"
 #include "GUI/gui_MainRunLoopDriver.h"
+#include "MPL/mpl_CustomDrawTypesCache.h"
 #include "MPL/mpl_StandardStrategy.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
 #include "Pentavel/pv_ErrorReportController.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     app::InstallMapProductProviders();
     // Map products on disk open through our own storage of bundles and IMG images.
     mpl::RegisterStandardStrategies();
+    // The usage reports tell custom-drawn map families through the cache of custom draw types.
+    mpl::InitializeCustomDrawTypes();
     // The error reports and the usage-reporting permission ask the update service through it.
     app::UpdateQuery_t updateQuery;
     pv::SetUpdateQuery(&updateQuery);

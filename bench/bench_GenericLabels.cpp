@@ -127,8 +127,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("Generic labels over an unordered_map look-up (time per call):\n");
     reporter.PrintTimeRatios("Ours", "Map");
-    std::printf("Wall time of 4 threads over 1 thread, each thread making every call "
-                "(4 over this is the throughput gained):\n");
+    // With several threads the time of a run is its wall time over the iterations of all its
+    // threads together.
+    std::printf("Time per call of 4 threads over 1 thread, each thread making every call "
+                "(1 over this is the throughput gained):\n");
     reporter.PrintTimeRatios("threads:4", "threads:1");
     return 0;
 }

@@ -1,13 +1,18 @@
 // Lines of a map walked as a range of the open map object (with begin and end copies) beside
-// the engine's own first/next line loop on the same work area, at n and 10n lines.
+// the engine's own first/next line loop on the same work area, at n and 10n lines; and the
+// Japanese addresses of a whole map (no prefecture given) beside the same walk over the
+// engine's unit readers, at n and 10n prefectures.
 #include "bench_Ratio.h"
 
 #include "MPL/mpl_Map.h"
 #include "MPL/tests/mpl_TestMaps.h"
 
+#include "UNT/MDB/mdb_Japan.h"
 #include "UNT/MDB/mdb_Lines.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
+#include "mapwriter/mdbw_Japan.h"
+#include "mapwriter/mdbw_Label.h"
 #include "mapwriter/mdbw_Lines.h"
 #include "mapwriter/mdbw_Subdivision.h"
 #include "mapwriter/mdbw_Tile.h"
@@ -23,6 +28,10 @@
 namespace
 {
 constexpr std::uint32_t gcBenchRangesLines = 10000;
+constexpr std::uint32_t gcBenchRangesPrefectures = 40;
+// Cities of each prefecture, housing areas of each city.
+constexpr std::uint32_t gcBenchRangesCities = 5;
+constexpr std::uint32_t gcBenchRangesAreas = 10;
 
 struct BenchRangesMap_t
 {
@@ -79,6 +88,94 @@ const geo::Box_t gcBenchRangesWorld(geo::Position_t(geo::Semicircle_t(0x3FFFFFFF
                                     geo::Position_t(geo::Semicircle_t(-0x40000000),
                                                     geo::Semicircle_t(INT32_MIN)));
 
+// n prefectures of gcBenchRangesCities cities of gcBenchRangesAreas housing areas each.
+std::unique_ptr<BenchRangesMap_t> BenchRangesJapan(std::uint32_t n)
+{
+    auto out = std::make_unique<BenchRangesMap_t>();
+    mdbw::LabelArea_t area;
+    const std::uint32_t label = area.Add(mdbw::EightBitLabel("UNIT"));
+    const std::uint32_t cityCount = n * gcBenchRangesCities;
+    const std::uint32_t areaCount = cityCount * gcBenchRangesAreas;
+    std::vector<mdbw::JapanParent_t> prefectures, cities;
+    for (std::uint32_t p = 0; p < n; ++p)
+        prefectures.push_back({label, label, false, 1 + p * gcBenchRangesCities, 0});
+    for (std::uint32_t c = 0; c < cityCount; ++c)
+        cities.push_back({label, label, false, 1 + c * gcBenchRangesAreas, 0});
+    const std::vector<mdbw::JapanHousingArea_t> areas(areaCount, {label, label, 0, 0});
+    mdbw::TileValues_t v;
+    mdbw::Tile_t tile = mdbw::MakeTile(v);
+    mdbw::Subfile_t& lbl = tile.Get("LBL");
+    std::uint16_t size = 0;
+    mdbw::Bytes_t r =
+        mdbw::JapanParentRecords(prefectures, 0, mdbw::JapanChildFieldSize(n, cityCount), &size);
+    mdbw::PutJapanTable(lbl, mdbw::JapanTable_t::Prefectures, r, size, 0);
+    r = mdbw::JapanParentRecords(cities, 0, mdbw::JapanChildFieldSize(cityCount, areaCount), &size);
+    mdbw::PutJapanTable(lbl, mdbw::JapanTable_t::Cities, r, size, 0);
+    r = mdbw::JapanHousingAreaRecords(areas, 0, &size);
+    mdbw::PutJapanTable(lbl, mdbw::JapanTable_t::HousingAreas, r, size, 0);
+    mdbw::PutLabelArea(lbl, area, 9);
+    mplt::WriteFiles(out->folder, tile.SeparateFiles("12345678"));
+    out->map = std::make_unique<mpl::Map_t>(1, mplt::Database(out->folder), L"12345678", L"");
+    return out;
+}
+
+const mpl::Map_t& BenchRangesJapanData(std::uint32_t n)
+{
+    static std::map<std::uint32_t, std::unique_ptr<BenchRangesMap_t>> maps;
+    auto& made = maps[n];
+    if (!made)
+        made = BenchRangesJapan(n);
+    return *made->map;
+}
+
+std::uint64_t BenchRangesAddresses(std::uint32_t prefectures)
+{
+    return std::uint64_t{prefectures} * gcBenchRangesCities * gcBenchRangesAreas;
+}
+
+void BM_JpnAddresses_Map(benchmark::State& state)
+{
+    const auto n = static_cast<std::uint32_t>(state.range(0));
+    const mpl::Map_t& map = BenchRangesJapanData(n);
+    for (auto _ : state)
+    {
+        const std::vector<mpl::FoundMdbJpnAddress_t> found = map.FindJpnAddresses({});
+        if (found.size() != BenchRangesAddresses(n))
+            state.SkipWithError("not every address listed");
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(BenchRangesAddresses(n)));
+}
+
+void BM_JpnAddresses_Engine(benchmark::State& state)
+{
+    const auto n = static_cast<std::uint32_t>(state.range(0));
+    const mpl::Map_t& map = BenchRangesJapanData(n);
+    MDB_work_area_tag_type* wa = &map.WorkArea();
+    for (auto _ : state)
+    {
+        std::vector<mpl::FoundMdbJpnAddress_t> found;
+        for (std::uint32_t p = 1; p <= n; ++p)
+        {
+            MDB_unpacked_prefecture_type prefecture{};
+            if (MDB_get_prefecture_rec(wa, p, &prefecture) != 0)
+                state.SkipWithError("prefecture unread");
+            for (std::uint32_t c = prefecture.first_city; c <= prefecture.last_city; ++c)
+            {
+                MDB_unpacked_prefecture_city_type city{};
+                if (MDB_get_prefecture_city_rec(wa, c, &city) != 0)
+                    state.SkipWithError("city unread");
+                for (std::uint32_t h = city.first_housing_area; h <= city.last_housing_area; ++h)
+                    found.push_back({p, c, h});
+            }
+        }
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(BenchRangesAddresses(n)));
+}
+
 void BM_Lines_Range(benchmark::State& state)
 {
     const mpl::Map_t& map = BenchRangesData(static_cast<std::uint32_t>(state.range(0)));
@@ -118,6 +215,10 @@ void BM_Lines_Engine(benchmark::State& state)
 
 BENCHMARK(BM_Lines_Range)->Arg(gcBenchRangesLines)->Arg(10 * gcBenchRangesLines);
 BENCHMARK(BM_Lines_Engine)->Arg(gcBenchRangesLines)->Arg(10 * gcBenchRangesLines);
+BENCHMARK(BM_JpnAddresses_Map)->Arg(gcBenchRangesPrefectures)->Arg(10 * gcBenchRangesPrefectures);
+BENCHMARK(BM_JpnAddresses_Engine)
+    ->Arg(gcBenchRangesPrefectures)
+    ->Arg(10 * gcBenchRangesPrefectures);
 
 int main(int argc, char** argv)
 {
@@ -125,6 +226,7 @@ int main(int argc, char** argv)
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTimeRatios("Lines_Range", "Lines_Engine");
+    reporter.PrintTimeRatios("JpnAddresses_Map", "JpnAddresses_Engine");
     benchmark::Shutdown();
     return 0;
 }

@@ -7,7 +7,8 @@
 // by second (tens of table steps each): 400 ns per step and 180-270 x the bare product at
 // first. The search now remembers each simulation by its two speed classes and its delay
 // (RTE_fuel_memo_type): 55-58 ns per step, 29-39 x the bare product (1.5-1.9 ns per step,
-// vectorised), on a loaded shared VM.
+// vectorised), on a loaded shared VM. Measured again later on the shared build machine (load 8
+// to 22): 98-155 ns per step, 15-22 x the bare product (5.5-8.8 ns per step).
 
 #include "UNT/MDB/mdb_RteCost.h"
 

@@ -3,7 +3,8 @@
 //   apart, dense: 10 m apart) for radii of 50 m, 400 m and 2 km, against the nearest segment
 //   query of a boost::geometry::index::rtree over the same segments.
 // - Fill: a learned-links cache of capacity 1000 filled from n qualifying links (the nearest
-//   1000 kept), against stepping the same filtered query through sqlite3 directly.
+//   1000 kept), against stepping the same filtered query through sqlite3 directly, alone and
+//   after the count of its rows that the fill steps first.
 // - Look-ups: n look-ups of MDB_get_preferred_ssid_link in a sorted cache of 1000 links,
 //   against std::lower_bound on the same array.
 #include "bench_MdbTileOpen.h"
@@ -215,31 +216,61 @@ void BM_Fill_Ours(benchmark::State& state)
     (void)MDB_close_preferred_link_wa(&wa);
 }
 
-void BM_Fill_Sqlite(benchmark::State& state)
+// The filtered query of the fill selecting the columns given.
+std::string BenchEndsFiltered(const std::string& columns)
+{
+    return "SELECT " + columns +
+           " FROM route r, route_segment s, route_segment_rtree t WHERE r._id = "
+           "s.route_id AND s._id = t._id AND s.traveled_tod <= 30600 AND s.traveled_tod >= 27000 "
+           "AND r.day_of_week = 6 AND s.traveled_time >= 0 AND t.lat_min >= -200000 AND "
+           "t.lon_min >= -200000 AND t.lat_max <= 200000 AND t.lon_max <= 200000 GROUP BY "
+           "s.low_ssid, s.high_ssid_dir HAVING SUM( s.travel_count ) >= 1";
+}
+
+// Steps the filtered query through sqlite3; with `counted`, the count of its rows first, as
+// the fill counts the qualifying links before it reads them.
+void BenchEndsFillSqlite(benchmark::State& state, bool counted)
 {
     BenchEndsLinks links(static_cast<int>(state.range(0)));
     sqlite3* db = nullptr;
     sqlite3_open_v2(links.path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "SELECT s.low_ssid, s.high_ssid_dir, SUM(s.travel_count), COUNT(DISTINCT s.route_id), "
-        "s.posn_lat, s.posn_lon FROM route r, route_segment s, route_segment_rtree t WHERE r._id = "
-        "s.route_id AND s._id = t._id AND s.traveled_tod <= 30600 AND s.traveled_tod >= 27000 AND "
-        "r.day_of_week = 6 AND s.traveled_time >= 0 AND t.lat_min >= -200000 AND t.lon_min >= "
-        "-200000 AND t.lat_max <= 200000 AND t.lon_max <= 200000 GROUP BY s.low_ssid, "
-        "s.high_ssid_dir HAVING SUM( s.travel_count ) >= 1",
-        -1, &st, nullptr);
+    // The list of the keys with their sums and positions; the count over the keys alone.
+    const std::string listQuery = BenchEndsFiltered(
+        "s.low_ssid, s.high_ssid_dir, SUM(s.travel_count), COUNT(DISTINCT s.route_id), "
+        "s.posn_lat, s.posn_lon");
+    const std::string countQuery =
+        "SELECT COUNT( * ) FROM ( " + BenchEndsFiltered("s.low_ssid, s.high_ssid_dir") + " ) SUB";
+    sqlite3_stmt* list = nullptr;
+    sqlite3_prepare_v2(db, listQuery.c_str(), -1, &list, nullptr);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db, countQuery.c_str(), -1, &count, nullptr);
     for (auto _ : state)
     {
         std::int64_t sum = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            sum += sqlite3_column_int(st, 4);
-        sqlite3_reset(st);
+        if (counted)
+        {
+            if (sqlite3_step(count) == SQLITE_ROW)
+                sum += sqlite3_column_int(count, 0);
+            sqlite3_reset(count);
+        }
+        while (sqlite3_step(list) == SQLITE_ROW)
+            sum += sqlite3_column_int(list, 4);
+        sqlite3_reset(list);
         benchmark::DoNotOptimize(sum);
     }
-    sqlite3_finalize(st);
+    sqlite3_finalize(count);
+    sqlite3_finalize(list);
     sqlite3_close(db);
+}
+
+void BM_Fill_Sqlite(benchmark::State& state)
+{
+    BenchEndsFillSqlite(state, false);
+}
+
+void BM_Fill_SqliteCounted(benchmark::State& state)
+{
+    BenchEndsFillSqlite(state, true);
 }
 
 std::vector<MDB_preferred_ssid_link_type> BenchEndsCache()
@@ -303,6 +334,7 @@ BENCHMARK(BM_Ends_Rtree)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Fill_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_Sqlite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill_SqliteCounted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lookups_Ours)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lookups_LowerBound)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -314,6 +346,8 @@ int main(int argc, char** argv)
     std::printf("Time ratios (ours / reference):\n");
     reporter.PrintTimeRatios("Ends_Ours", "Ends_Rtree");
     reporter.PrintTimeRatios("Fill_Ours", "Fill_Sqlite");
+    std::printf("Fill over the count and the list query through sqlite3:\n");
+    reporter.PrintTimeRatios("Fill_Ours", "Fill_SqliteCounted");
     reporter.PrintTimeRatios("Lookups_Ours", "Lookups_LowerBound");
     benchmark::Shutdown();
     return 0;

@@ -16,9 +16,10 @@ namespace mpl
 {
 namespace
 {
-// Points kept of each coverage polygon: only its box is used. A cap of 1 would give the box of
-// the first point alone; from 2 on the box is the whole stream's.
-constexpr std::uint16_t gcCoveragePointCap = 2;
+// Points read of each coverage polygon: all of them, since the engine's box of a record is
+// that of the points it decoded (one point would make it the first point alone). Only the box
+// is kept.
+constexpr std::uint16_t gcCoveragePointCap = 0x7FFF;
 
 // The map number of a label of decimal digits only.
 bool CoverageMapNumber(const std::wstring& label, std::uint32_t& number)

@@ -21,9 +21,20 @@ struct EntryPoint_t
     std::uint8_t referenceKind = 0;
 };
 
-// "<number> <street>[ <rest>]" as "<street> <number>[ <rest>]", the lengths in characters.
-// The result has the text's length; lengths that do not fit the text are cut to it, and an
-// empty number or street leaves the text as it is.
+// "<number> <street>[ <rest>]" as "<street> <number>[ <rest>]", the lengths in characters;
+// the rest (at most suffixLength characters) is kept only when suffixLength is not 0. The new
+// text is written over the old one from its start, so the result has the text's length and
+// keeps whatever of the old text lies past the new one. Lengths that do not fit the text are
+// cut to it, and an empty number or street leaves the text as it is. Map text and system
+// (wide) text alike.
 std::string NumberAfterStreet(const std::string& text, std::size_t numberLength,
-                              std::size_t streetLength);
+                              std::size_t suffixLength, std::size_t streetLength);
+std::wstring NumberAfterStreet(const std::wstring& text, std::size_t numberLength,
+                               std::size_t suffixLength, std::size_t streetLength);
+
+// The engine's system text in a buffer of `size` bytes: wide characters up to a wide NUL or
+// the buffer's end.
+std::wstring SystemText(const char* buffer, std::size_t size);
+// Writes the text's wide characters over the buffer from its start, as many as fit.
+void PutSystemText(const std::wstring& text, char* buffer, std::size_t size);
 } // namespace mpl

@@ -153,6 +153,9 @@ public:
     // Need a work area (not necessarily an open map).
     MDB_work_area_tag_type& WorkArea() const;
     MDB_srt_wa_tag_type& SortWorkArea() const;
+    // Keeps the sort table bytes the sort work area reads alive with the work area, shared by
+    // this map's copies (a work area needed).
+    void HoldSortTable(std::shared_ptr<const std::vector<std::uint8_t>> bytes) const;
     MDB_user_hndl_type_struct& UserHandle() const;
 
     std::uint32_t Id() const;
@@ -232,9 +235,9 @@ public:
     Area_t* GetFirstNrstArea(scposn_type& at, const NrstCriteria_t& criteria) const;
     void GetNextNrstArea(Area_t*& area, scposn_type& at) const;
 
-    // The extended info of the point (engine point-info options passed through); on a map
-    // that writes house numbers after the street the address is reordered so. An engine
-    // failure throws MdbException_t.
+    // The extended info of the point (engine point-info options passed through: the texts are
+    // system text unless they ask for map text); on a map that writes house numbers after the
+    // street the address is reordered so. An engine failure throws MdbException_t.
     MDB_upinfo_tag_type ExtendedPoint(const Point_t& point, unsigned options) const;
     // Map info flag 0x1000.
     bool AddrNumberIsAfterStreet() const;
@@ -251,14 +254,15 @@ public:
     // The label id of the record; an index the engine rejects throws MdbException_t.
     std::uint32_t GetStateLabelId(unsigned index) const;
     std::uint32_t GetCountryLabelId(unsigned index) const;
-    // The text of a label id; options 128 give the abbreviation, else the full text.
+    // The text of a label id; options 128 give the abbreviation (the title-cased text when the
+    // label has none), other options the label read with them.
     std::wstring StateName(unsigned labelId, unsigned options) const;
     std::wstring CountryName(unsigned labelId, unsigned options) const;
 
     // The street address (title case), phone, city (title case), state, postal code and country
-    // of a point's extended info, its texts read in the system encoding (as ExtendedPoint asks
-    // for them). Only info of point class 0 has them: any other leaves every text as it is; a
-    // text the info does not give keeps its value.
+    // of a point's extended info, its texts read as system text (as ExtendedPoint gives them
+    // without a map-text option). Only info of point class 0 has them: any other leaves every text
+    // as it is; a text the info does not give keeps its value.
     void LocationInfo(const MDB_upinfo_tag_type& info, std::wstring& street, std::wstring& city,
                       std::wstring& state, std::wstring& postalCode, std::wstring& country,
                       std::wstring& phone) const;
@@ -274,7 +278,9 @@ public:
     // failure throws MdbException_t.
     void GetCityInfo(unsigned index, MDB_ucity_type& city) const;
     // The cities that are map points, in the engine's order. With the prefix mode the search
-    // ends at the first name that does not begin with the typed text.
+    // ends at the first name that does not begin with the typed text. The typed name is kept
+    // in this map object: two city searches on one object must not be walked interleaved;
+    // starting a new search restarts it.
     FoundMdbCities_t FindCities(const MdbCityCriteria_t& criteria) const;
     FoundMdbCity_t* FindFirstCity(MdbCitySearch_t& search, const MdbCityCriteria_t& criteria) const;
     void FindNextCity(FoundMdbCity_t*& found, MdbCitySearch_t& search) const;

@@ -7,8 +7,6 @@
 #include "GLO/glo_String.h"
 #include "UNT/MDB/mdb_AddressNumber.h"
 
-#include <cstring>
-
 namespace mpl
 {
 namespace
@@ -94,9 +92,10 @@ void Map_t::PlaceTexts(std::uint32_t cityIndex, std::uint32_t postalCodeIndex, s
         GetCityInfo(cityIndex, record);
         if (record.label != none)
             city = GetLabel(record.label, gcLabelTitleCase);
-        if (record.region_label != none)
+        // The engine gives 0 for a city without a state or country.
+        if (record.region_label != none && record.region_label != 0)
             state = GetLabelAbbrOrText(record.region_label);
-        if (record.country_label != none)
+        if (record.country_label != none && record.country_label != 0)
             country = GetLabelAbbrOrText(record.country_label);
     }
     if (postalCodeIndex != none)
@@ -109,13 +108,11 @@ void Map_t::LocationInfo(const MDB_upinfo_tag_type& info, std::wstring& street, 
 {
     if (info.point_class != 0)
         return;
-    const win::StringEncoding_t& system = win::SystemEncoding();
-    street =
-        glo::wstring(std::string(info.address, strnlen(info.address, sizeof info.address)), system);
-    TitleCase(street, system);
+    // The texts as ExtendedPoint asks for them: system text.
+    street = SystemText(info.address, sizeof info.address);
+    TitleCase(street, win::SystemEncoding());
     // After the read the number buffer holds the phone number.
-    phone =
-        glo::wstring(std::string(info.number, strnlen(info.number, sizeof info.number)), system);
+    phone = SystemText(info.number, sizeof info.number);
     PlaceTexts(info.city, info.postcode, city, state, postalCode, country);
 }
 

@@ -15,6 +15,8 @@ namespace
 {
 constexpr std::uint32_t gcEntryPointInfoOptions = 0x804;
 constexpr std::uint32_t gcEntryNumberAfterStreet = 0x1000;
+// The point-info options that keep the address in the map's code page.
+constexpr std::uint32_t gcEntryAddressMapText = 0x800000 | 0x200000;
 } // namespace
 
 bool Map_t::AddrNumberIsAfterStreet() const
@@ -36,9 +38,18 @@ MDB_upinfo_tag_type Map_t::ExtendedPoint(const Point_t& point, unsigned options)
                 std::to_wstring(options) + L"\n");
     if (info.house_len != 0 && info.street_len != 0 && AddrNumberIsAfterStreet())
     {
-        const std::string text(info.address, strnlen(info.address, sizeof info.address));
-        const std::string reordered = NumberAfterStreet(text, info.house_len, info.street_len);
-        std::memcpy(info.address, reordered.data(), reordered.size());
+        // The address is map text when asked for, else system text.
+        if ((options & gcEntryAddressMapText) != 0)
+        {
+            const std::string text(info.address, strnlen(info.address, sizeof info.address));
+            const std::string reordered =
+                NumberAfterStreet(text, info.house_len, info.addr_len, info.street_len);
+            std::memcpy(info.address, reordered.data(), reordered.size());
+        }
+        else
+            PutSystemText(NumberAfterStreet(SystemText(info.address, sizeof info.address),
+                                            info.house_len, info.addr_len, info.street_len),
+                          info.address, sizeof info.address);
     }
     return info;
 }

@@ -1,10 +1,12 @@
 // Address results placed on their street in their own map.
 #include "MPL/mpl_MapDirectory.h"
 
+#include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_MdrMapCache.h"
 #include "MPL/tests/mpl_TestFamily.h"
 
 #include "UNT/MDB/mdb_AddressNumber.h"
+#include "UNT/MDB/mdb_Hooks.h"
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_NearestAddr.h"
 
@@ -18,8 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <set>
 
 namespace
 {
@@ -80,6 +85,55 @@ MDB_mdr_ainfo_type AddressResultsSlot(std::uint32_t map, std::uint32_t link, std
     return slot;
 }
 
+// Counts the maps opened (their TRE file) while installed, and how many of the maps it opened
+// were still open at each open.
+struct AddressResultsOpens_t
+{
+    AddressResultsOpens_t() : saved((mpl::InstallHostFileHooks(), MDB_get_host_hooks()))
+    {
+        sOpens = this;
+        MDB_host_hooks_type hooks = saved;
+        hooks.fopen = Open;
+        hooks.fclose = Close;
+        MDB_set_host_hooks(&hooks);
+    }
+    ~AddressResultsOpens_t()
+    {
+        MDB_set_host_hooks(&saved);
+        sOpens = nullptr;
+    }
+    AddressResultsOpens_t(const AddressResultsOpens_t&) = delete;
+    AddressResultsOpens_t& operator=(const AddressResultsOpens_t&) = delete;
+
+    static int Open(MDB_user_hndl_type_struct* host, MDB_file_hndl_type* file, const char* name)
+    {
+        const int status = sOpens->saved.fopen(host, file, name);
+        const std::size_t n = std::strlen(name);
+        if (status == 0 && n >= 3 && std::toupper(name[n - 3]) == 'T' &&
+            std::toupper(name[n - 2]) == 'R' && std::toupper(name[n - 1]) == 'E')
+        {
+            ++sOpens->opens;
+            if (sOpens->open.size() > sOpens->mostOpenBefore)
+                sOpens->mostOpenBefore = sOpens->open.size();
+            sOpens->open.insert(*file);
+        }
+        return status;
+    }
+    static int Close(MDB_file_hndl_type* file)
+    {
+        if (file != nullptr)
+            sOpens->open.erase(*file);
+        return sOpens->saved.fclose(file);
+    }
+
+    static AddressResultsOpens_t* sOpens;
+    const MDB_host_hooks_type saved;
+    int opens = 0;
+    std::size_t mostOpenBefore = 0;
+    std::set<MDB_file_hndl_type> open;
+};
+AddressResultsOpens_t* AddressResultsOpens_t::sOpens = nullptr;
+
 // Two maps of the same road: houses move 512 semicircles off the centre line to their side, a
 // point address takes the point of its side; a failing extraction fails the whole completion.
 TEST(AddressResultsTest, HousesLieOffTheStreetOnTheirSide)
@@ -120,8 +174,16 @@ TEST(AddressResultsTest, HousesLieOffTheStreetOnTheirSide)
     search.Results()[0] = AddressResultsSlot(1, link, 0, 0);
     search.Results()[1] = AddressResultsSlot(1, link, 1, 0);
     search.Results()[2] = AddressResultsSlot(2, link, 1, point);
-    search.Results()[3].ainfo.number = -1;
-    ASSERT_TRUE(directory.ProcessAddressResults(search));
+    search.Results()[3] = AddressResultsSlot(1, link, 0, 0);
+    search.Results()[4].ainfo.number = -1;
+    {
+        // A run of results of one map opens it once; the next map closes it first.
+        const AddressResultsOpens_t opens;
+        ASSERT_TRUE(directory.ProcessAddressResults(search));
+        EXPECT_EQ(3, opens.opens);
+        EXPECT_EQ(0u, opens.mostOpenBefore);
+        EXPECT_TRUE(opens.open.empty());
+    }
     const MDB_ainfo_type* r = &search.Results()[0].ainfo;
     EXPECT_EQ(1000 + moved(-std::numbers::pi / 2, true), r[0].lat);
     EXPECT_EQ(2000 + moved(-std::numbers::pi / 2, false), r[0].lon);
@@ -138,7 +200,7 @@ TEST(AddressResultsTest, HousesLieOffTheStreetOnTheirSide)
     for (directory.FindNextAddress(current, search); current != nullptr;
          directory.FindNextAddress(current, search))
         maps.push_back(current->map_rnum);
-    EXPECT_EQ((std::vector<std::uint32_t>{1, 1, 2}), maps);
+    EXPECT_EQ((std::vector<std::uint32_t>{1, 1, 2, 1}), maps);
 
     // A link the map does not have.
     search.Results()[1].ainfo.link = static_cast<std::int32_t>(link + 1000);

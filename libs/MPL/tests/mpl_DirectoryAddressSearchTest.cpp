@@ -9,6 +9,7 @@
 
 #include "UNT/MDB/mdb_AdrMatch.h"
 #include "UNT/MDB/mdb_Intrsctn.h"
+#include "UNT/MDB/mdb_MdrMatch.h"
 #include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_MdrPcodeFndr.h"
@@ -134,8 +135,10 @@ protected:
 // searches are asked for.
 class StreetAddressSearchTest : public DirectoryAddressTest
 {
-protected:
+public:
     static constexpr std::uint32_t gcIndexLabel = 0x20;
+
+protected:
     void SetUp() override
     {
         mdbw::MdrSpellSpec_t spec;
@@ -202,6 +205,36 @@ TEST_F(StreetAddressSearchTest, HousesOfAStreetAreFoundAndPlaced)
     const mpl::AddressCriteria_t unknown(L"12", 9, 0xFFFFFFFF, 0xFFFFFFFF, directory.Encoding(),
                                          {});
     EXPECT_TRUE(directory.FindAddresses(unknown).empty());
+}
+
+// An index of one map whose street also lies in a map the index does not count: the street's
+// matches overflow their room (one per map of the index) and the match that fits is searched.
+class OverflowingMatchesTest : public DirectoryAddressTest
+{
+protected:
+    void SetUp() override
+    {
+        mdbw::MdrSpellSpec_t spec;
+        spec.maps = 1;
+        spec.streets = {{"ELM ST", 1}, {"ELM ST", 2}};
+        Install(mdbw::MdrSpellIndex(spec));
+    }
+};
+
+TEST_F(OverflowingMatchesTest, AFullMatchListIsSearchedWhole)
+{
+    std::vector<MDB_mdr_strt_mtch_type> matches(directory.MapCount());
+    std::uint32_t count = 0;
+    const MDB_mdr_area_sel_type any{0xFFFFFFFF, 0};
+    ASSERT_EQ(2, MDB_mdr_get_street_mtch_list(&directory.WorkArea(), 1, matches.data(), &count, 1,
+                                              nullptr, 0, false, &any, true, nullptr));
+
+    EuroAddressAnswers()[StreetAddressSearchTest::gcIndexLabel] = {House(12, 1)};
+    const mpl::AddressCriteria_t elm(L"12", 1, 0xFFFFFFFF, 0xFFFFFFFF, directory.Encoding(), {});
+    std::vector<std::uint32_t> maps;
+    for (const MDB_mdr_ainfo_type& house : directory.FindAddresses(elm))
+        maps.push_back(house.map_rnum);
+    EXPECT_EQ(std::vector<std::uint32_t>{1}, maps);
 }
 
 // Two streets of one map cross where the map's search says; the crossing names its map.

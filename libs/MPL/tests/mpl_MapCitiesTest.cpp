@@ -10,23 +10,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace
 {
-// Points MAIN, MAINZ and OAK (subdivision 2, points 1-3), each the point of a city (0-2); and the
-// city MARS, which is not a map point; the country USA with the state OHIO. Without cities: no city
-// table at all.
+// Points MAIN, MAINZ and OAK (subdivision 2, points 1-3), each the point of a city (0-2) right in
+// the country; and the city MARS in the state OHIO, which is not a map point. The country's label
+// carries its abbreviation USA. Without cities: no city table at all.
 struct MapCitiesFolder_t
 {
     explicit MapCitiesFolder_t(bool cities = true)
     {
         mdbw::LabelArea_t area;
         std::map<std::string, std::uint32_t> l;
-        for (const char* text : {"MAIN", "MAINZ", "OAK", "MARS", "USA", "OHIO"})
+        for (const char* text : {"MAIN", "MAINZ", "OAK", "MARS", "UNITED STATES\x1DUSA", "OHIO"})
             l[text] = area.Add(mdbw::EightBitLabel(text));
         mdbw::NrstCell_t c;
         c.lon = c.lat = 0x1080;
@@ -39,7 +38,7 @@ struct MapCitiesFolder_t
         if (cities)
         {
             mdbw::CscTables_t t;
-            t.countries = {{l["USA"]}};
+            t.countries = {{l["UNITED STATES\x1DUSA"]}};
             t.regions = {{1, l["OHIO"]}};
             const auto pointCity = [](std::uint16_t point)
             {
@@ -52,7 +51,7 @@ struct MapCitiesFolder_t
             };
             mdbw::CscCity_t mars;
             mars.label = l["MARS"];
-            mars.region_ref = 0x4001;
+            mars.region_ref = 1;
             t.cities = {pointCity(1), pointCity(2), pointCity(3), mars};
             t.city_extension = true;
             t.city_codes = true;
@@ -115,30 +114,36 @@ TEST(MapCities, CityInfoAndMapsWithoutCities)
 
     EXPECT_EQ(map.StateCount(), 1u);
     EXPECT_EQ(map.CountryCount(), 1u);
+    // Option 128 asks for the abbreviation, and falls back to the title-cased name.
     EXPECT_EQ(map.StateName(map.GetStateLabelId(1), 0), L"OHIO");
-    EXPECT_EQ(map.CountryName(map.GetCountryLabelId(1), 0), L"USA");
+    EXPECT_EQ(map.StateName(map.GetStateLabelId(1), 128), L"Ohio");
+    EXPECT_EQ(map.CountryName(map.GetCountryLabelId(1), 0), L"UNITED STATES");
+    EXPECT_EQ(map.CountryName(map.GetCountryLabelId(1), 128), L"USA");
     EXPECT_THROW(map.GetStateLabelId(7), mpl::MdbException_t);
     EXPECT_FALSE(map.PostalCodeIsBeforeCity());
     EXPECT_EQ(map.MakeAddress(12, 0, L"MAIN ST"), L"12 MAIN ST");
     EXPECT_EQ(map.MakeAddress(12, 0, L""), L"12 ");
 
-    // Nothing given: every text keeps its value; a city names its country.
+    // Nothing given: every text keeps its value; a city names its state and country, and a
+    // city right in its country leaves the state as it was.
     MDB_nrst_adrs_side_type side{};
     side.city = side.postcode = -1;
     std::wstring cityText = L"c", state = L"s", postalCode = L"p", country = L"x";
     map.LocationInfo(side, cityText, state, postalCode, country);
     EXPECT_EQ(cityText + state + postalCode + country, L"cspx");
+    side.city = 1;
+    map.LocationInfo(side, cityText, state, postalCode, country);
+    EXPECT_EQ(cityText + state + postalCode + country, L"MainspUSA");
     side.city = 4;
     map.LocationInfo(side, cityText, state, postalCode, country);
-    EXPECT_EQ(cityText, L"Mars");
-    EXPECT_EQ(country, L"USA");
+    EXPECT_EQ(cityText + state + postalCode + country, L"MarsOhiopUSA");
 
     // Extended point info: only point class 0 has texts to show; the street is title-cased.
     MDB_upinfo_tag_type info{};
     info.city = 4;
     info.postcode = 0xFFFFFFFF;
-    std::strcpy(info.address, "12 MAIN ST");
-    std::strcpy(info.number, "5551234");
+    mpl::PutSystemText(L"12 MAIN ST", info.address, sizeof info.address);
+    mpl::PutSystemText(L"5551234", info.number, sizeof info.number);
     info.point_class = 2;
     std::wstring street = L"t", phone = L"f";
     cityText = L"c";
@@ -150,9 +155,7 @@ TEST(MapCities, CityInfoAndMapsWithoutCities)
     map.LocationInfo(info, street, cityText, state, postalCode, country, phone);
     EXPECT_EQ(street, L"12 Main St");
     EXPECT_EQ(phone, L"5551234");
-    EXPECT_EQ(cityText, L"Mars");
-    EXPECT_EQ(country, L"USA");
-    EXPECT_EQ(postalCode, L"p");
+    EXPECT_EQ(cityText + state + postalCode + country, L"MarsOhiopUSA");
 
     MapCitiesFolder_t none(false);
     const mpl::Map_t bare = none.Open();

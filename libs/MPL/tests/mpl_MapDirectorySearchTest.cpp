@@ -78,6 +78,30 @@ TEST_F(MapDirectorySearchTest, NameSearchesListWhatTheIndexHolds)
     EXPECT_TRUE(directory.FindCities(none).empty());
 }
 
+std::uint8_t SearchTestStop(std::uint8_t, std::uint8_t, void*)
+{
+    return 0;
+}
+
+// A next search that the progress callback stops (status 4) ends the list without an exception.
+TEST_F(MapDirectorySearchTest, AStoppedNextSearchEndsTheListQuietly)
+{
+    mdbw::MdrSpellSpec_t spec;
+    for (int i = 0; i < 40; ++i)
+        spec.cities.push_back({"B" + std::to_string(10 + i), 1});
+    Open(mdbw::MdrSpellIndex(spec));
+    const mpl::CityCriteria_t criteria(L"b", {}, directory.Locale(), directory.Encoding(), {}, 0,
+                                       false);
+    const mpl::FoundCities_t cities = directory.FindCities(criteria);
+    ASSERT_FALSE(cities.empty());
+    directory.SetSearchProgressCallback(SearchTestStop, nullptr);
+    std::size_t walked = 0;
+    EXPECT_NO_THROW(for (auto at = cities.begin(); at != cities.end(); ++at)++ walked);
+    directory.SetSearchProgressCallback(nullptr, nullptr);
+    EXPECT_GT(walked, 0u);
+    EXPECT_LT(walked, 40u);
+}
+
 // A street the index cannot match gives no addresses and no crossings.
 TEST_F(MapDirectorySearchTest, AStreetWithoutMatchesFindsNothing)
 {

@@ -106,5 +106,21 @@ TEST(MapJapan, NameSearchLabels)
         // The reading names the unit, except in the alternate search: the matched label.
         EXPECT_EQ(first->NameLabel(), flags == 0 ? record.label2 : first->DisplayLabel());
     }
+    // The cities of a prefecture and the housing areas of a city, by their readings.
+    MapJapanFolder_t f;
+    const mpl::Map_t map = f.Open();
+    std::vector<unsigned> units;
+    const mpl::FoundMdbJpnCities_t cities = map.FindJpnCities(mpl::MdbJpnCityCriteria_t(
+        L"ha1", win::gcEncodingWindowsLatin1, map.Encoding(), 1, mpl::gcSearchPrefix));
+    for (auto it = cities.begin(); it != cities.end(); ++it)
+        units.push_back(it->Record());
+    EXPECT_EQ(units, (std::vector<unsigned>{1, 2}));
+    units.clear();
+    const mpl::FoundMdbJpnHousingAreas_t areas =
+        map.FindJpnHousingAreas(mpl::MdbJpnHousingAreaCriteria_t(
+            L"ha2", win::gcEncodingWindowsLatin1, map.Encoding(), 3, mpl::gcSearchPrefix));
+    for (auto it = areas.begin(); it != areas.end(); ++it)
+        units.push_back(it->Record());
+    EXPECT_EQ(units, (std::vector<unsigned>{4, 5}));
 }
 } // namespace

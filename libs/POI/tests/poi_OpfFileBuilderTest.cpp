@@ -273,6 +273,23 @@ TEST_F(BuilderTest, NothingToBuildFails)
     EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"failed: No CSV or GPX files were found."});
 }
 
+// A small source: a build that runs to its end is all this needs, and the 100,000 points of
+// the cancel tests take longer than Serve waits under the sanitizers.
+TEST_F(BuilderTest, ACancelWhileIdleDoesNothing)
+{
+    mFolder.Write("Cafes.csv", "13.4,52.5,A\n13.5,52.6,B\n");
+    OpfFileBuilder_t builder(mClient);
+    builder.InitializeOpfFile(mFolder.Path().wstring());
+    builder.CancelRequest();
+    thr::ProcessMessageWithNoWait();
+    EXPECT_TRUE(mClient.ends.empty());
+    // Nor does it stop the next build.
+    builder.CreateOpfFile();
+    Serve(builder);
+    builder.CancelRequest();
+    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
+}
+
 class CancelTest : public BuilderTest
 {
 protected:
@@ -287,18 +304,6 @@ protected:
 
     OpfFileBuilder_t mBuilder{mClient};
 };
-
-TEST_F(CancelTest, WhileIdleDoesNothing)
-{
-    mBuilder.CancelRequest();
-    thr::ProcessMessageWithNoWait();
-    EXPECT_TRUE(mClient.ends.empty());
-    // Nor does it stop the next build.
-    mBuilder.CreateOpfFile();
-    Serve(mBuilder);
-    mBuilder.CancelRequest();
-    EXPECT_EQ(mClient.ends, std::vector<std::wstring>{L"succeeded"});
-}
 
 TEST_F(CancelTest, OnceStopsTheBuildWhichEndsCancelled)
 {

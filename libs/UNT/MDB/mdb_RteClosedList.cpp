@@ -1,7 +1,9 @@
 #include "UNT/MDB/mdb_RteClosedList.h"
 
+#include "UNT/MDB/mdb_RteConfig.h"
 #include "UNT/MDB/mdb_RteMapCache.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
+#include "UNT/MDB/mdb_RteProgress.h"
 #include "UNT/MDB/mdb_RteTreap.h"
 #include "UNT/MDB/mdb_Status.h"
 
@@ -91,6 +93,33 @@ RTE_clist_entry_tag* RTE_closed_list_propagate(RTE_closed_list_trp* bucket,
     return entry;
 }
 
+void RTE_closed_list_init_iter(RTE_closed_list_iter* it, const RTE_closed_list_trp* list)
+{
+    it->list = list;
+    it->cur = nullptr;
+}
+
+void RTE_closed_list_start_iter_least(RTE_closed_list_iter* it)
+{
+    it->cur = RTE_closed_list_search_least(it->list);
+}
+
+void RTE_closed_list_start_iter_node(RTE_closed_list_iter* it, RTE_clist_entry_tag* entry)
+{
+    it->cur = entry;
+}
+
+RTE_clist_entry_tag* RTE_closed_list_get_iter(const RTE_closed_list_iter* it)
+{
+    return it->cur;
+}
+
+void RTE_closed_list_incr_iter(RTE_closed_list_iter* it)
+{
+    if (it->cur != nullptr)
+        it->cur = rte_treap::Next(ClistBase(it->list), it->cur);
+}
+
 RTE_closed_list_trp* rte_clist_bucket(RTE_srch_wa_type* s, std::uint32_t nodeId)
 {
     return &s->clist[nodeId & s->clist_mask];
@@ -149,9 +178,10 @@ void rte_clist_mark_solution(RTE_wa_type*, RTE_srch_wa_type* s, RTE_clist_entry_
     RTE_closed_list_insert(bucket, entry);
 }
 
-void rte_clist_child_dropped(RTE_wa_type* wa, RTE_srch_wa_type* s, std::uint32_t parentOffset)
+void rte_update_parent_child_cnt(RTE_wa_type* wa, RTE_srch_wa_type* s,
+                                 const RTE_list_entry_base_tag* entry)
 {
-    auto* parent = rte_treap::At<RTE_clist_entry_tag>(wa->heap.buffer, parentOffset);
+    auto* parent = rte_treap::At<RTE_clist_entry_tag>(wa->heap.buffer, entry->parent);
     if (parent == nullptr)
         return;
     rte_child_cnt_decr(&parent->base);
@@ -182,9 +212,8 @@ int rte_clist_prune_deadends(RTE_wa_type* wa, RTE_srch_wa_type* s, int all)
                 child->parent = 0;
                 child->next_sibling = 0;
             }
-            const std::uint32_t parent = root->base.parent;
+            rte_update_parent_child_cnt(wa, s, &root->base);
             rte_free_closed_entry(wa, root);
-            rte_clist_child_dropped(wa, s, parent);
             removed = 1;
             if (all == 0)
                 return removed;
@@ -367,7 +396,12 @@ bool ClistPruneFrontiers(RTE_wa_type* wa)
         {
             RTE_srch_wa_type* s = wa->prune_dir == 0 ? &wa->fwd : &wa->rev;
             if (rte_clist_prune_frontier(wa, s, mode) != 0)
+            {
+                // The host may read that labels with checkpoint children went too.
+                if (mode == 1 && wa->stats != nullptr)
+                    wa->stats->prune_note |= 1u;
                 return true;
+            }
             wa->prune_dir ^= 1;
         }
     }
@@ -423,6 +457,9 @@ void ClistPropagateCost(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_entry_ta
         e->adj_word = (e->adj_word & RTE_NO_ADJ) | std::uint32_t{depth} << 24;
         if (e->list_state() == RTE_LIST_OPEN)
             RTE_open_list_propagate(&s->olist, reinterpret_cast<RTE_olist_entry_tag*>(e));
+        else if (e->list_state() == RTE_LIST_SOLUTION)
+            propagate_solution_cost(wa, s == &wa->fwd, reinterpret_cast<RTE_clist_entry_tag*>(e),
+                                    dcost);
         // Preorder: first child, else the next sibling of the nearest label that has one.
         if (e->first_child != 0)
         {
@@ -458,20 +495,41 @@ RTE_clist_entry_tag* rte_replace_closed_entry(RTE_wa_type* wa, RTE_srch_wa_type*
     const auto ddepth =
         static_cast<std::uint8_t>((old->base.adj_word >> 24) - (repl->base.adj_word >> 24));
     rte_clist_remove_entry(wa, s, old);
-    rte_clist_child_dropped(wa, s, old->base.parent);
+    rte_update_parent_child_cnt(wa, s, &old->base);
     rte_unlink_child(base, &old->base);
     ClistMoveChildren(base, &old->base, &repl->base, rte_entry_offset(base, repl));
+    if (old->base.list_state() == RTE_LIST_SOLUTION)
+        propagate_solution_cost(wa, s == &wa->fwd, repl, dcost);
     ClistPropagateCost(wa, s, repl, dcost, ddepth);
     repl->base.state = static_cast<std::uint16_t>((repl->base.state & ~7u) | old->base.child_cnt());
     rte_free_closed_entry(wa, old);
     return rte_clist_add_entry(wa, s, repl);
 }
 
+namespace
+{
+// The end of closing a label: the progress report (kind 1, the label's head and estimate) unless
+// the configuration keeps progress quiet, and the count of closed labels. 1 when the host
+// cancels.
+int ClistClosed(RTE_wa_type* wa, const RTE_list_entry_base_tag& head, std::uint32_t estimate)
+{
+    int stop = 0;
+    if (wa->progress_cb != nullptr && (wa->cfg == nullptr || wa->cfg->quiet_progress == 0))
+        stop = rte_update_progress_with_base_entry(wa->progress_cb, wa->cb_data, wa->progress, 1,
+                                                   wa->map_cache, wa->node_id_shift,
+                                                   wa->heap.buffer, &head, estimate);
+    if (wa->stats != nullptr)
+        ++wa->stats->clist_entries;
+    return stop;
+}
+} // namespace
+
 int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_tag* label)
 {
     std::uint8_t* base = wa->heap.buffer;
     rte_unlink_child(base, &label->base);
     const RTE_list_entry_base_tag head = label->base;
+    const std::uint32_t estimate = label->estimate;
     const std::uint32_t labelOff = rte_entry_offset(base, label);
     RTE_open_list_remove(&s->olist, label);
     --s->olist_cnt;
@@ -479,8 +537,8 @@ int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_t
 
     if (head.list_state() == RTE_LIST_CLOSED && head.child_cnt() == 0 && s->pruned != 0)
     {
-        rte_clist_child_dropped(wa, s, head.parent);
-        return 0;
+        rte_update_parent_child_cnt(wa, s, &head);
+        return ClistClosed(wa, head, estimate);
     }
     RTE_clist_entry_tag* closed = rte_alloc_closed_entry(wa);
     if (closed == nullptr)
@@ -504,7 +562,7 @@ int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_t
     {
         rte_link_child(base, &closed->base);
         (void)rte_log_clist_record(wa, closed);
-        return 0;
+        return ClistClosed(wa, head, estimate);
     }
     if (present->base.cost > closed->base.cost)
     {
@@ -512,7 +570,7 @@ int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_t
         rte_link_child(base, &closed->base);
         if (rte_log_list_marker(wa, RTE_LOG_CLIST_REPLACED) == 0)
             (void)rte_log_clist_record(wa, closed);
-        return 0;
+        return ClistClosed(wa, head, estimate);
     }
     // The settled label is at least as cheap: the new one and its open children go.
     if (rte_log_list_marker(wa, RTE_LOG_CLIST_KEPT) == 0)
@@ -525,7 +583,7 @@ int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_t
         --s->olist_cnt;
         mdb_blk_heap_free(&wa->heap, child);
     }
-    rte_clist_child_dropped(wa, s, head.parent);
+    rte_update_parent_child_cnt(wa, s, &head);
     rte_free_closed_entry(wa, closed);
     return 0;
 }
@@ -677,20 +735,21 @@ std::uint8_t get_in_bearing(RTE_wa_type* wa, const RTE_clist_entry_tag* label)
     return adj.bearing;
 }
 
-RTE_olist_entry_tag* convert_clist_to_olist(RTE_wa_type* wa, bool forward,
-                                            const RTE_clist_entry_tag* label)
+namespace
+{
+// Fills the open entry taken for a settled label from its arriving adjacency; false (the entry
+// given back) when that cannot be read.
+bool ClistReopenInto(RTE_wa_type* wa, bool forward, const RTE_clist_entry_tag* label,
+                     RTE_olist_entry_tag* open)
 {
     RTE_srch_wa_type* s = forward ? &wa->fwd : &wa->rev;
-    RTE_olist_entry_tag* open = rte_alloc_olist_entry(wa, s);
-    if (open == nullptr)
-        return nullptr;
     open->base = label->base;
     MDB_adj_node_info_type adj;
     if (ClistArrivingAdj(wa, &label->base, &adj) != MDB_STATUS_SUCCESS)
     {
         --s->olist_cnt;
         mdb_blk_heap_free(&wa->heap, open);
-        return nullptr;
+        return false;
     }
     const std::uint32_t f = adj.adj_flags;
     const std::uint32_t attr = adj.link_attr;
@@ -714,5 +773,50 @@ RTE_olist_entry_tag* convert_clist_to_olist(RTE_wa_type* wa, bool forward,
         open->base.state = static_cast<std::uint16_t>(open->base.state | gcClistReverseBit);
     const std::uint8_t in = get_in_bearing(wa, label);
     open->in_turn = static_cast<std::uint8_t>(forward ? adj.bearing - in : in - adj.bearing);
-    return open;
+    return true;
+}
+} // namespace
+
+RTE_olist_entry_tag* convert_clist_to_olist(RTE_wa_type* wa, bool forward,
+                                            const RTE_clist_entry_tag* label)
+{
+    RTE_olist_entry_tag* open = rte_alloc_olist_entry(wa, forward ? &wa->fwd : &wa->rev);
+    return open != nullptr && ClistReopenInto(wa, forward, label, open) ? open : nullptr;
+}
+
+void propagate_solution_cost(RTE_wa_type* wa, bool forward, RTE_clist_entry_tag* label,
+                             std::uint32_t dcost)
+{
+    if (label->base.adj_id() == RTE_NO_ADJ)
+    {
+        if (label->base.node_id == wa->sol_node)
+            wa->best_cost -= dcost;
+        return;
+    }
+    if (wa->eval_solution == nullptr)
+        return;
+    // The subtree being re-costed is walked around this call: the temporary label is taken
+    // straight from the heap, since pruning or defragmenting would move or free its entries.
+    RTE_srch_wa_type* s = forward ? &wa->fwd : &wa->rev;
+    auto* open = static_cast<RTE_olist_entry_tag*>(mdb_blk_heap_alloc(&wa->heap));
+    if (open == nullptr)
+        return;
+    ++s->olist_cnt;
+    std::memset(open, 0, RTE_OLIST_ENTRY_SIZE);
+    if (!ClistReopenInto(wa, forward, label, open))
+        return;
+    const std::uint8_t before = wa->sol_cnt;
+    if (wa->sol_cnt != 0)
+        --wa->sol_cnt;
+    if (wa->eval_solution(wa, open, forward) == 0 && wa->sol_cnt != before)
+    {
+        // No solution through it any more: a settled label again, higher in its bucket.
+        RTE_closed_list_trp* bucket = rte_clist_bucket(s, label->base.node_id);
+        const bool filed = ClistHolds(bucket, wa->heap.buffer, label);
+        label->base.set_list_state(RTE_LIST_CLOSED);
+        if (filed)
+            RTE_closed_list_propagate(bucket, label);
+    }
+    --s->olist_cnt;
+    mdb_blk_heap_free(&wa->heap, open);
 }

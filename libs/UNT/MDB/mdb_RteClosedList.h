@@ -21,6 +21,19 @@ void RTE_closed_list_remove(RTE_closed_list_trp* bucket, RTE_clist_entry_tag* en
 RTE_clist_entry_tag* RTE_closed_list_propagate(RTE_closed_list_trp* bucket,
                                                RTE_clist_entry_tag* entry);
 
+// In-order iteration over one bucket.
+struct RTE_closed_list_iter
+{
+    const RTE_closed_list_trp* list;
+    RTE_clist_entry_tag* cur; // null at the end
+};
+void RTE_closed_list_init_iter(RTE_closed_list_iter* it, const RTE_closed_list_trp* list);
+void RTE_closed_list_start_iter_least(RTE_closed_list_iter* it);
+// Starts at the given entry of the bucket.
+void RTE_closed_list_start_iter_node(RTE_closed_list_iter* it, RTE_clist_entry_tag* entry);
+RTE_clist_entry_tag* RTE_closed_list_get_iter(const RTE_closed_list_iter* it);
+void RTE_closed_list_incr_iter(RTE_closed_list_iter* it);
+
 // The bucket of a node in a direction's closed list.
 RTE_closed_list_trp* rte_clist_bucket(RTE_srch_wa_type* s, std::uint32_t nodeId);
 RTE_clist_entry_tag* rte_clist_add_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
@@ -47,8 +60,10 @@ int rte_clist_prune_deadends(RTE_wa_type* wa, RTE_srch_wa_type* s, int all);
 // solution labels and seed anchors, and in mode 0 also checkpoints and labels with a
 // checkpoint child; drops the rest. Needs the scratch buckets. 1 when a label was dropped.
 int rte_clist_prune_frontier(RTE_wa_type* wa, RTE_srch_wa_type* s, int mode);
-// Lowers the parent's live-child count and re-sifts it in its bucket.
-void rte_clist_child_dropped(RTE_wa_type* wa, RTE_srch_wa_type* s, std::uint32_t parentOffset);
+// One child fewer for the entry's parent: its live-child count falls (while it is 1 to 6) and it
+// is re-sifted in its bucket.
+void rte_update_parent_child_cnt(RTE_wa_type* wa, RTE_srch_wa_type* s,
+                                 const RTE_list_entry_base_tag* entry);
 
 // A zeroed open entry counted in the direction, or null when no block can be had even after
 // defragmenting and dropping dead ends of both directions.
@@ -56,11 +71,12 @@ RTE_olist_entry_tag* rte_alloc_olist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s)
 // A zeroed closed entry, dropping dead ends of both directions when the heap is exhausted.
 RTE_clist_entry_tag* rte_alloc_closed_entry_aggressively(RTE_wa_type* wa);
 
-// Closes the best open label (its list state set by the caller): 0, or 2 when no closed entry
-// can be had.
+// Closes the best open label (its list state set by the caller) and reports it to the progress
+// callback: 0, 2 when no closed entry can be had, or 1 when the host cancels.
 int rte_clist_close_root(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_olist_entry_tag* label);
 // Puts a cheaper label in the place of a settled one with the same key: the subtree follows
-// the new label with lowered costs. The result of inserting the new label.
+// the new label with lowered costs, and solution labels in it (or the replaced label itself)
+// are evaluated again. The result of inserting the new label.
 RTE_clist_entry_tag* rte_replace_closed_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                               RTE_clist_entry_tag* old, RTE_clist_entry_tag* repl);
 
@@ -76,6 +92,12 @@ int release_clist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s);
 // seed anchor on top), or at a seed label (any other top); else 1.
 int rte_flip_reverse_entries(RTE_wa_type* wa, RTE_srch_wa_type* from, RTE_srch_wa_type* to,
                              RTE_clist_entry_tag* tail, RTE_clist_entry_tag* label);
+
+// A solution label whose path became cheaper by dcost: with an arriving adjacency it is reopened
+// for a moment and the meeting evaluated again (it falls back to a closed label when that
+// accepts no solution); a seed label at the best solution's meeting node lowers best_cost.
+void propagate_solution_cost(RTE_wa_type* wa, bool forward, RTE_clist_entry_tag* label,
+                             std::uint32_t dcost);
 
 // The bearing (1/256 turn) of the adjacency by which the label's parent arrived (the
 // grandparent's when the parent lies in another map); 0 when there is none or it cannot be read.

@@ -1,10 +1,14 @@
 #include "UNT/MDB/mdb_RteCost.h"
 
+#include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_NearestSeg.h"
 #include "UNT/MDB/mdb_NrstXlines.h"
 #include "UNT/MDB/mdb_RteDtm.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
+#include "UNT/MDB/mdb_RteNrstNode.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
+#include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -328,7 +332,6 @@ std::uint32_t rte_get_avoid_cost(const RTE_cost_search_type* w, MDB_rte_nod_wa_t
         w->dyn_cost_cb != nullptr && cfg->use_dyn_blocks != 0)
     {
         const std::uint8_t category = RteCostSpeedCategory(adjacency);
-        const scposn_type ends[2] = {*node_position, *far_position};
         MDB_dyn_cost_data_type d{};
         d.map_work_area = nod_wa->work_area;
         d.nod = nod_wa;
@@ -336,12 +339,19 @@ std::uint32_t rte_get_avoid_cost(const RTE_cost_search_type* w, MDB_rte_nod_wa_t
         d.direction = forward;
         d.no_dyn_cost = cfg->dyn_cost_flag == 0 ? 1 : 0;
         d.link_ref = adjacency->link_ref;
-        d.time_cost = rte_cost_seconds(rte_cost_time_factor(w, category, 7, 0, adjacency->adj_word),
-                                       adjacency->dist);
+        // The link's own time factor: its speed class with its sub-limit and unit.
+        d.time_cost = rte_cost_seconds(
+            rte_cost_time_factor(w, category, static_cast<std::uint8_t>(adjacency->link_attr & 7),
+                                 static_cast<std::uint8_t>(adjacency->link_attr >> 3 & 1),
+                                 adjacency->adj_word),
+            adjacency->dist);
         d.from_node = node_id;
         d.to_node = adjacency->node_id;
         d.unset1 = d.unset2 = kRteCostNoIdx;
-        d.positions = ends;
+        // The host reads the two ends of the step and the search's start.
+        d.caller1 = const_cast<scposn_type*>(node_position);
+        d.caller2 = far_position;
+        d.positions = w->start_posn;
         d.cos_lat = w->cos_lat;
         d.length = adjacency->dist;
         d.speed = adjacency->adj_word;
@@ -381,6 +391,62 @@ int get_node_indices(const RTE_cost_search_type* w, MDB_rte_nod_wa_type* nod_wa,
     *idx_a_out = a;
     *idx_b_out = b;
     return 0;
+}
+
+int rte_cost_map_node_indices(void* context, MDB_rte_nod_wa_type* nod, std::uint32_t link,
+                              std::uint32_t node_a, std::uint32_t node_b, std::uint16_t* idx_a,
+                              std::uint16_t* idx_b)
+{
+    const auto* m = static_cast<const RTE_cost_map_type*>(context);
+    *idx_a = *idx_b = kRteCostNoIdx;
+    if (m == nullptr || m->map == nullptr || m->link_hdr == nullptr)
+        return MDB_STATUS_FAILURE;
+    int status = RTE_open_series_map(nod, m->map);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    *m->link_hdr = {};
+    m->link_hdr->link_id = link;
+    if ((status = MDB_get_lnk_hdr(m->map, m->link_hdr, 0)) != MDB_STATUS_SUCCESS)
+        return status;
+    if (node_a != RTE_COST_FORBIDDEN &&
+        (status = MDB_get_node_segpoint_idx(m->map, node_a, m->link_hdr, idx_a, nullptr)) !=
+            MDB_STATUS_SUCCESS)
+        return status;
+    if (node_b != RTE_COST_FORBIDDEN)
+        status = MDB_get_node_segpoint_idx(m->map, node_b, m->link_hdr, idx_b, nullptr);
+    return status;
+}
+
+int rte_cost_map_shape_hits_box(void* context, MDB_rte_nod_wa_type* nod, std::uint32_t link,
+                                const scposn_type* from, const scposn_type* to,
+                                const MDB_bbox_type* box)
+{
+    // The kind of line read for the stretch between a routing node and a position.
+    constexpr std::uint16_t kRteCostShapeKind = 259;
+    const auto* m = static_cast<const RTE_cost_map_type*>(context);
+    if (m == nullptr || m->map == nullptr || m->line == nullptr ||
+        RTE_open_series_map(nod, m->map) != MDB_STATUS_SUCCESS)
+        return 1;
+    const scposn_type ends[2] = {*from, *to};
+    MDB_sublink_type sublink{};
+    if (MDB_get_sublink(m->map, m->line, kRteCostShapeKind, link, ends, nullptr, &sublink) !=
+        MDB_STATUS_SUCCESS)
+        return 1;
+    const MDB_lnk_dscrptr_type stretch{1, 1, *from, *to, link, &sublink};
+    MDB_netline_ws_type walk{};
+    int status = MDB_get_1st_net_line(m->map, m->line, kRteCostShapeKind, &stretch, &walk);
+    for (; status == MDB_STATUS_SUCCESS;
+         status = MDB_get_nxt_net_line(m->map, m->line, kRteCostShapeKind, &stretch, &walk))
+    {
+        const MDB_posn_list_type& p = m->line->ual.points;
+        for (std::uint32_t i = 0; i + 1 < p.count; ++i)
+        {
+            std::uint8_t inside = 0;
+            if (does_seg_cross_box(&p.items[i], &p.items[i + 1], box, &inside) != 0)
+                return 1;
+        }
+    }
+    return status == MDB_STATUS_LIMIT || status == MDB_STATUS_NOTHING ? 0 : 1;
 }
 
 int does_seg_cross_box(const scposn_type* p1, const scposn_type* p2, const MDB_bbox_type* box,

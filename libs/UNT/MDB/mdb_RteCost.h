@@ -6,6 +6,8 @@
 // forbids a link, is never scaled or added to, and no sum or product reaches it by overflow:
 // every result saturates at RTE_COST_MAX.
 
+#include "UNT/MDB/mdb_NetLines.h"
+#include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_RteFuel.h"
 
 #include <cstdint>
@@ -24,6 +26,26 @@ struct MDB_rte_avoid_link_type
     std::uint32_t length; // metres from node1; 0: the whole stretch to node2
     std::uint16_t idx1, idx2;
 };
+
+// The map readers of the avoidance tests, over the search's avoidance map work area, its road
+// header record and its line scratch: the context of rte_cost_map_node_indices and
+// rte_cost_map_shape_hits_box (RTE_cost_search_type::map_ctx).
+struct RTE_cost_map_type
+{
+    MDB_work_area_tag_type* map;
+    MDB_ulnk_hdr_type* link_hdr;
+    MDB_uline_type* line;
+};
+// Shape-point indices of the nodes along the link, read from the road on the map of the NOD
+// work area (opened in the map work area when it holds another): 0xFFFF for a node not given.
+int rte_cost_map_node_indices(void* context, MDB_rte_nod_wa_type* nod, std::uint32_t link,
+                              std::uint32_t node_a, std::uint32_t node_b, std::uint16_t* idx_a,
+                              std::uint16_t* idx_b);
+// Whether the road of the link between two positions meets the box: 1 when a segment between
+// consecutive shape points of that stretch does, or when the map or the road cannot be read.
+int rte_cost_map_shape_hits_box(void* context, MDB_rte_nod_wa_type* nod, std::uint32_t link,
+                                const scposn_type* from, const scposn_type* to,
+                                const MDB_bbox_type* box);
 
 // P(w, L): the value L weighted by a preference byte (128 doubles it, 255 makes it 9 L).
 std::uint32_t rte_cost_weight(std::uint8_t w, std::uint32_t value);

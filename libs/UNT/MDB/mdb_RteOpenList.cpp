@@ -1,7 +1,8 @@
 #include "UNT/MDB/mdb_RteOpenList.h"
 
 #include "UNT/MDB/mdb_RteClosedList.h"
-
+#include "UNT/MDB/mdb_RteConfig.h"
+#include "UNT/MDB/mdb_RteProgress.h"
 #include "UNT/MDB/mdb_RteTreap.h"
 
 namespace
@@ -127,7 +128,7 @@ RTE_olist_entry_tag* RTE_olist_add_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
         }
         RTE_open_list_remove(&s->olist, r);
         // The parent may have become a dead end: it moves up in its bucket.
-        rte_clist_child_dropped(wa, s, r->base.parent);
+        rte_update_parent_child_cnt(wa, s, &r->base);
         rte_unlink_child(base, &r->base);
         --s->olist_cnt;
         mdb_blk_heap_free(&wa->heap, r);
@@ -142,6 +143,18 @@ RTE_olist_entry_tag* RTE_olist_add_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
 int rte_add_bmap_jumps_to_open_list(RTE_wa_type* wa, RTE_srch_wa_type* s)
 {
     std::uint8_t* base = s->olist.base;
+    const bool report =
+        wa->progress_cb != nullptr && (wa->cfg == nullptr || wa->cfg->quiet_progress == 0);
+    const auto drop = [&](RTE_olist_entry_tag* label)
+    {
+        if (auto* parent =
+                static_cast<RTE_list_entry_base_tag*>(rte_entry_at(base, label->base.parent)))
+            rte_child_cnt_decr(parent);
+        rte_unlink_child(base, &label->base);
+        --s->olist_cnt;
+        mdb_blk_heap_free(&wa->heap, label);
+    };
+    int stop = 0;
     s->jumps_released = 1;
     for (std::uint32_t i = 0; i < s->jump_cnt; ++i)
     {
@@ -149,18 +162,22 @@ int rte_add_bmap_jumps_to_open_list(RTE_wa_type* wa, RTE_srch_wa_type* s)
         s->jump_list[i] = 0;
         if (label == nullptr)
             continue;
-        rte_unlink_child(base, &label->base);
-        if (RTE_olist_add_entry(wa, s, label) == label)
+        // After a cancel the labels still waiting belong to no list: they go.
+        if (stop != 0)
+        {
+            drop(label);
             continue;
-        if (auto* parent =
-                static_cast<RTE_list_entry_base_tag*>(rte_entry_at(base, label->base.parent)))
-            rte_child_cnt_decr(parent);
+        }
         rte_unlink_child(base, &label->base);
-        --s->olist_cnt;
-        mdb_blk_heap_free(&wa->heap, label);
+        if (RTE_olist_add_entry(wa, s, label) != label)
+            drop(label);
+        else if (report)
+            stop =
+                rte_update_progress_with_olist_entry(wa->progress_cb, wa->cb_data, wa->progress, 0,
+                                                     wa->map_cache, wa->node_id_shift, base, label);
     }
     s->jump_cnt = 0;
-    return 0;
+    return stop;
 }
 
 void release_olist_entries(RTE_wa_type* wa, RTE_srch_wa_type* s)

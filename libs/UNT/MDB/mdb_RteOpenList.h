@@ -45,7 +45,9 @@ RTE_olist_entry_tag* rte_olist_find_first_node(const RTE_srch_wa_type* s, std::u
 RTE_olist_entry_tag* RTE_olist_add_entry(RTE_wa_type* wa, RTE_srch_wa_type* s,
                                          RTE_olist_entry_tag* entry);
 
-// Moves the labels waiting to jump onto the base map into the open list. 0.
+// Moves the labels waiting to jump onto the base map into the open list, reporting each one
+// entered to the progress callback: 0, or 1 when the host cancels (the labels still waiting
+// are then freed).
 int rte_add_bmap_jumps_to_open_list(RTE_wa_type* wa, RTE_srch_wa_type* s);
 
 // Removes every open and every waiting label of the direction, freeing their blocks.

@@ -13,7 +13,8 @@ void ProgressFill(const RTE_map_cache_type* cache, std::uint8_t shift, const std
     {
         offset = *id & mask & kProgressNoOffset;
         const auto idx = static_cast<std::int16_t>(shift >= 32 ? 0 : *id >> shift);
-        const _MDB_rte_map_nod_info_type* record = rte_get_map_cache_node(cache, idx);
+        const _MDB_rte_map_nod_info_type* record =
+            cache != nullptr ? rte_get_map_cache_node(cache, idx) : nullptr;
         map_id = record != nullptr ? record->map_id : 0;
     }
     out->map_id = map_id;

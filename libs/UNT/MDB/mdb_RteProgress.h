@@ -8,13 +8,8 @@
 
 #include <cstdint>
 
-// The host's progress callback: kind, two route nodes, percent done, context; 0 cancels.
-using RTE_progress_cb_type = int (*)(std::uint8_t kind, const MDB_rte_node_id_type* node1,
-                                     const MDB_rte_node_id_type* node2, std::uint8_t percent,
-                                     void* context);
-
 // Fills the route nodes of node_id and node_id2 (null, or an offset of all ones: map id 0 and
-// offset 0xFFFFFF) with their map ids, offsets and no link.
+// offset 0xFFFFFF) with their map ids (0 without a cache), offsets and no link.
 void progress_cb_setup_node_ids(const RTE_map_cache_type* cache, std::uint8_t node_id_shift,
                                 std::uint32_t node_id, const std::uint32_t* node_id2,
                                 MDB_rte_node_id_type* out1, MDB_rte_node_id_type* out2);

@@ -146,6 +146,51 @@ std::uint8_t mdb_rte_restr_entry_width(std::uint32_t area_size);
                                                     MDB_rte_restriction_type* restriction,
                                                     std::uint32_t kind_mask);
 
+// The same readers under their short names.
+[[nodiscard]] inline int MDB_rte_get_first_restr(MDB_rte_nod_wa_type* wa, std::uint32_t list_pos,
+                                                 const MDB_rte_node_block_type* block,
+                                                 MDB_rte_link_restr_iter_type* cursor,
+                                                 MDB_rte_restriction_type* restriction,
+                                                 _MDB_rte_adj_link_cache_type* link_cache,
+                                                 std::uint32_t kind_mask)
+{
+    return MDB_rte_get_first_link_level_restr(wa, list_pos, block, cursor, restriction, link_cache,
+                                              kind_mask);
+}
+[[nodiscard]] inline int MDB_rte_get_next_restr(MDB_rte_nod_wa_type* wa,
+                                                MDB_rte_link_restr_iter_type* cursor,
+                                                MDB_rte_restriction_type* restriction,
+                                                std::uint32_t kind_mask)
+{
+    return MDB_rte_get_next_link_level_restr(wa, cursor, restriction, kind_mask);
+}
+[[nodiscard]] inline int MDB_rte_get_first_block_restr(MDB_rte_nod_wa_type* wa,
+                                                       const MDB_rte_node_block_type* block,
+                                                       MDB_rte_hl_restr_iter_type* cursor,
+                                                       MDB_rte_restriction_type* restriction)
+{
+    return MDB_rte_get_first_block_level_restr(wa, block, cursor, restriction);
+}
+[[nodiscard]] inline int MDB_rte_get_next_block_restr(MDB_rte_nod_wa_type* wa,
+                                                      MDB_rte_hl_restr_iter_type* cursor,
+                                                      MDB_rte_restriction_type* restriction)
+{
+    return MDB_rte_get_next_block_level_restr(wa, cursor, restriction);
+}
+[[nodiscard]] inline int MDB_rte_get_first_nod_restr(MDB_rte_nod_wa_type* wa,
+                                                     const MDB_rte_node_block_type* block,
+                                                     MDB_rte_hl_restr_iter_type* cursor,
+                                                     MDB_rte_restriction_type* restriction)
+{
+    return MDB_rte_get_first_nod_level_restr(wa, block, cursor, restriction);
+}
+[[nodiscard]] inline int MDB_rte_get_next_nod_restr(MDB_rte_nod_wa_type* wa,
+                                                    MDB_rte_hl_restr_iter_type* cursor,
+                                                    MDB_rte_restriction_type* restriction)
+{
+    return MDB_rte_get_next_nod_level_restr(wa, cursor, restriction);
+}
+
 // Decodes the link-level record at area_offset of the block's restriction area.
 [[nodiscard]] int MDB_rte_get_restr(MDB_rte_nod_wa_type* wa, const MDB_rte_node_block_type* block,
                                     MDB_rte_restriction_type* restriction,

@@ -127,6 +127,7 @@ struct RTE_open_list_trp
 
 struct RTE_wa_type;
 struct RTE_map_cache_type;
+struct MDB_rte_cfg_type;
 struct RTE_node_access_type;
 
 struct RTE_closed_list_trp
@@ -181,6 +182,17 @@ enum : std::uint8_t
     RTE_LOG_CLIST_REPLACED = 11,
 };
 
+// The host's progress callback: kind, two route nodes, percent done, context; 0 cancels.
+using RTE_progress_cb_type = int (*)(std::uint8_t kind, const MDB_rte_node_id_type* node1,
+                                     const MDB_rte_node_id_type* node2, std::uint8_t percent,
+                                     void* context);
+
+struct RTE_olist_entry_tag;
+
+// The meeting evaluation of the two searches for an open (or reopened) label: 0, or the
+// status that stops the evaluation.
+using RTE_eval_solution_type = int (*)(RTE_wa_type* wa, RTE_olist_entry_tag* label, bool forward);
+
 struct RTE_wa_type
 {
     mdb_blk_heap_wa_type heap;
@@ -198,11 +210,21 @@ struct RTE_wa_type
     // The best solution: the meeting node, the parents on either side, the arriving
     // adjacencies (RTE_NO_ADJ: none).
     std::uint32_t sol_prev_node, sol_node, sol_next_node;
+    std::uint32_t best_cost;
     std::uint32_t sol_fwd_adj, sol_rev_adj;
     std::uint8_t sol_cnt;
     std::uint8_t prune_dir;
     std::uint8_t node_id_shift; // from the configuration
+    // The configuration (null: progress is reported).
+    const MDB_rte_cfg_type* cfg;
     MDB_rte_stats_type* stats;
+    // The host's progress callback (or null), its context and the percent reported so far.
+    RTE_progress_cb_type progress_cb;
+    void* cb_data;
+    std::uint8_t progress;
+    // The meeting evaluation that re-costing a solution label asks again (null: a solution
+    // label is not re-evaluated and keeps its state).
+    RTE_eval_solution_type eval_solution;
     // The route-calculation log, or null.
     const MDB_route_log_wa_type* log;
     // The maps of the search (a node id's map index is its cache index) and the node readers'

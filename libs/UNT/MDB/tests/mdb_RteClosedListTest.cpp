@@ -1,7 +1,10 @@
 #include "UNT/MDB/mdb_RteClosedList.h"
 
+#include "UNT/MDB/mdb_RteConfig.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -150,6 +153,20 @@ TEST(RteClosedList, LabelsOfANodeInKeyOrder)
     EXPECT_EQ(got, (std::vector<RTE_clist_entry_tag*>{a, b}));
     EXPECT_EQ(RTE_clist_find_seg(&f.wa, &f.wa.fwd, {8, 0, 0}), zero);
     EXPECT_EQ(rte_clist_find_first_node(&f.wa, &f.wa.fwd, 16), nullptr);
+
+    // The bucket in key order, from its least entry and from a given one.
+    RTE_closed_list_iter it;
+    RTE_closed_list_init_iter(&it, &f.buckets[0]);
+    got.clear();
+    for (RTE_closed_list_start_iter_least(&it); RTE_closed_list_get_iter(&it) != nullptr;
+         RTE_closed_list_incr_iter(&it))
+        got.push_back(RTE_closed_list_get_iter(&it));
+    EXPECT_EQ(got, (std::vector<RTE_clist_entry_tag*>{p0, zero, a, b, other}));
+    RTE_closed_list_start_iter_node(&it, b);
+    RTE_closed_list_incr_iter(&it);
+    EXPECT_EQ(RTE_closed_list_get_iter(&it), other);
+    RTE_closed_list_incr_iter(&it);
+    EXPECT_EQ(RTE_closed_list_get_iter(&it), nullptr);
 }
 
 TEST(RteClosedList, DeadEndsArePrunedOneAtATimeAndSevenChildrenStay)
@@ -280,6 +297,63 @@ TEST(RteClosedList, ClosingTheBestLabel)
     EXPECT_EQ(cheaper->base.child_cnt(), 1u);
     EXPECT_EQ(rte_clist_find_first_node(&f.wa, s, 0x02000011), nullptr);
     EXPECT_EQ(f.wa.heap.free_blocks, freeBefore);
+}
+
+// Closed labels reported: node offset, cost and estimate of route node 1, the parent's node
+// offset; the host's answer.
+std::vector<std::array<std::uint32_t, 4>> gClosedTestReports;
+int gClosedTestAnswer = 1;
+
+int ClosedTestProgress(std::uint8_t kind, const MDB_rte_node_id_type* a,
+                       const MDB_rte_node_id_type* b, std::uint8_t percent, void*)
+{
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(percent, 40);
+    gClosedTestReports.push_back({mdb_rte_node_ofs(a), a->time, a->length, mdb_rte_node_ofs(b)});
+    return gClosedTestAnswer;
+}
+
+TEST(RteClosedList, ClosingReportsTheLabelAndCountsIt)
+{
+    ClosedListFixture_t f;
+    RTE_srch_wa_type* s = &f.wa.fwd;
+    MDB_rte_stats_type stats{};
+    MDB_rte_cfg_type cfg{};
+    f.wa.stats = &stats;
+    f.wa.cfg = &cfg;
+    f.wa.progress_cb = ClosedTestProgress;
+    f.wa.progress = 40;
+    gClosedTestReports.clear();
+    RTE_clist_entry_tag* anchor = f.Label(3, nullptr, RTE_NO_ADJ, RTE_LIST_ANCHOR, 0);
+    ASSERT_EQ(rte_clist_add_entry(&f.wa, s, anchor), anchor);
+    auto close = [&](std::uint32_t node, std::uint32_t adj, std::uint32_t cost)
+    {
+        RTE_olist_entry_tag* o = rte_alloc_olist_entry(&f.wa, s);
+        o->base.node_id = node;
+        o->base.parent = rte_entry_offset(f.Base(), anchor);
+        o->base.set_adj_id(adj);
+        o->base.cost = cost;
+        o->estimate = 9;
+        o->base.set_list_state(RTE_LIST_CLOSED);
+        EXPECT_EQ(RTE_olist_add_entry(&f.wa, s, o), o);
+        return rte_clist_close_root(&f.wa, s, o);
+    };
+    EXPECT_EQ(close(5, 1, 30), 0); // inserted
+    EXPECT_EQ(close(5, 1, 20), 0); // replaces it
+    EXPECT_EQ(close(5, 1, 25), 0); // the settled label is cheaper: nothing reported
+    EXPECT_EQ(gClosedTestReports,
+              (std::vector<std::array<std::uint32_t, 4>>{{5, 30, 9, 3}, {5, 20, 9, 3}}));
+    EXPECT_EQ(stats.clist_entries, 2u);
+    // The host cancels: the label is closed all the same.
+    gClosedTestAnswer = 0;
+    EXPECT_EQ(close(6, 1, 40), 1);
+    EXPECT_NE(rte_clist_find_first_node(&f.wa, s, 6), nullptr);
+    gClosedTestAnswer = 1;
+    // Quiet progress: counted, not reported.
+    cfg.quiet_progress = 1;
+    EXPECT_EQ(close(7, 1, 40), 0);
+    EXPECT_EQ(gClosedTestReports.size(), 3u);
+    EXPECT_EQ(stats.clist_entries, 4u);
 }
 
 // The log records written: kinds, each with its length; the answer the writer gives to the
@@ -548,6 +622,29 @@ TEST(RteClosedList, OutOfHeapPrunesTheFrontierOfPruneDirFirstThenTheOther)
     g.wa.sol_cnt = 1;
     EXPECT_EQ(rte_alloc_olist_entry(&g.wa, &g.wa.fwd), nullptr);
     EXPECT_EQ(g.wa.fwd.pruned, 0);
+
+    // Only checkpoints behind the frontier: mode 0 frees nothing, mode 1 drops them and notes it.
+    ClosedListFixture_t h(40);
+    MDB_rte_stats_type stats{};
+    h.wa.stats = &stats;
+    RTE_clist_entry_tag* top = h.Label(1, nullptr, RTE_NO_ADJ, RTE_LIST_ANCHOR, 3);
+    ASSERT_NE(rte_alloc_closed_entry(&h.wa), nullptr); // the rest of the anchor's block
+    // Two checkpoints that share a block.
+    RTE_clist_entry_tag* cp = h.Label(2, top, 0, RTE_LIST_CHECKPOINT, 0);
+    RTE_clist_entry_tag* cp2 = h.Label(6, top, 0, RTE_LIST_CHECKPOINT, 0);
+    for (auto* e : {top, cp, cp2})
+        ASSERT_EQ(rte_clist_add_entry(&h.wa, &h.wa.fwd, e), e);
+    RTE_olist_entry_tag* leaf = rte_alloc_olist_entry(&h.wa, &h.wa.fwd);
+    leaf->base.node_id = 4;
+    leaf->base.parent = rte_entry_offset(h.Base(), top);
+    ASSERT_EQ(RTE_olist_add_entry(&h.wa, &h.wa.fwd, leaf), leaf);
+    while (mdb_blk_heap_alloc(&h.wa.heap) != nullptr)
+    {
+    }
+    EXPECT_NE(rte_alloc_olist_entry(&h.wa, &h.wa.fwd), nullptr);
+    EXPECT_EQ(rte_clist_find_first_node(&h.wa, &h.wa.fwd, 2), nullptr);
+    EXPECT_EQ(rte_clist_find_first_node(&h.wa, &h.wa.fwd, 6), nullptr);
+    EXPECT_EQ(stats.prune_note, 1u);
 }
 
 TEST(RteClosedList, ReleaseKeepsOnlyTheBestPath)

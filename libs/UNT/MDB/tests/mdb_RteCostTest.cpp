@@ -1,15 +1,20 @@
 #include "UNT/MDB/mdb_RteCost.h"
 
 #include "UNT/MDB/mdb_RteNodeAccess.h"
+#include "UNT/MDB/mdb_Seams.h"
 
+#include "mapwriter/mdbw_Nod.h"
 #include "mapwriter/mdbw_NodAdj.h"
 #include "mapwriter/mdbw_NodLinks.h"
 #include "mdb_NodTestGraph.h"
+#include "mdb_NrstTestSupport.h"
+#include "mdb_OpenedTile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -220,14 +225,23 @@ TEST(RteCost, HostDynamicCostsAddOrBlock)
     RteCostTestSearch_t s;
     s.cfg.use_dyn_blocks = 1;
     static int answer;
+    static const scposn_type start{7, 7};
+    static scposn_type node{0, 0}, far{0, 100};
+    s.w.start_posn = &start;
     s.w.dyn_cost_cb = [](MDB_dyn_cost_data_type* d, void*)
     {
         EXPECT_EQ(d->link_ref, 5u);
         EXPECT_EQ(d->length, 100u);
+        // 100 m of category 3 limited to 50 + 5 x 2 = 60 km/h: 6 s.
+        EXPECT_EQ(d->time_cost, 6u);
+        EXPECT_EQ(d->caller1, &node);
+        EXPECT_EQ(d->caller2, &far);
+        EXPECT_EQ(d->positions, &start);
         return answer;
     };
-    const MDB_adj_node_info_type adj = RteCostTestAdj(5, 11);
-    scposn_type node{0, 0}, far{0, 100};
+    MDB_adj_node_info_type adj = RteCostTestAdj(5, 11);
+    adj.adj_flags = 3u << 14;
+    adj.link_attr = 2;
     answer = 30;
     EXPECT_EQ(rte_get_avoid_cost(&s.w, &s.nod, 10, &adj, &node, &far, 1), 30u);
     s.cfg.calc_mode = 0; // (30 + 7) / 8 = 4, times heur_speed
@@ -435,4 +449,121 @@ TEST(RteCost, AnAvoidedLengthEndsAtTheNodeWhereItRunsOut)
     EXPECT_EQ(entry.node2, ids[3]);
     adj.node_id = ids[3];
     EXPECT_EQ(rte_get_avoid_cost(&s.w, graph.Wa(), ids[2], &adj, &node, &far, 1), 0u);
+}
+
+namespace
+{
+// One road bending north between its routing nodes 100 (west end, segment point 0) and 101
+// (east end, segment point 2): (0x1000, 0x1000), (0x1080, 0x1100), (0x1100, 0x1000) as
+// (longitude, latitude) in 24-bit units.
+mdbw::Tile_t RteCostBendTile(std::uint32_t* link)
+{
+    mdbw::NodRoad_t r;
+    r.road_class = 2;
+    r.speed_class = 4;
+    r.first_node = 100;
+    r.nodes = {true, false, true};
+    mdbw::NetRoads_t roads(0);
+    mdbw::NetRoad_t road;
+    road.labels = {{0x21}};
+    road.length = 4;
+    road.lines = {{0x20001}};
+    road.rte_size_code = 1;
+    road.rte_pointer = 1;
+    *link = roads.Add(road);
+    mdbw::NrstCell_t c;
+    c.lon = c.lat = 0x1080;
+    c.lines = {{6, 0x800000 | *link, {{0x1000, 0x1000}, {0x1080, 0x1100}, {0x1100, 0x1000}}}};
+    mdbw::TileValues_t v = mdbw::NrstTileValues({c});
+    v.net = true;
+    v.nod = true;
+    mdbw::Tile_t tile = mdbw::MakeTile(v);
+    mdbw::PutNetRoads(tile.Get("NET"), roads);
+    mdbw::PutNetRoadTable(tile.Get("NET"), {{*link, 0}});
+    mdbw::Bytes_t data = {0};
+    const mdbw::Bytes_t bytes = mdbw::NodRoadRecord(r);
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    mdbw::PutNodRoadData(tile.Get("NOD"), data);
+    return tile;
+}
+
+// A box in 24-bit units.
+MDB_bbox_type RteCostBox(std::int32_t north, std::int32_t east, std::int32_t south,
+                         std::int32_t west)
+{
+    return {north * 256, east * 256, south * 256, west * 256};
+}
+} // namespace
+
+TEST(RteCost, TheMapReadersFindShapeIndicesAndTheRoadsOwnShape)
+{
+    std::uint32_t link = 0;
+    mdbt::OpenedTile_t tile(RteCostBendTile(&link), false);
+    ASSERT_EQ(tile.Open(), 0);
+    MDB_rte_nod_wa_type nod{};
+    nod.map_id = tile.Wa()->id.map_id;
+    MDB_ulnk_hdr_type hdr{};
+    mdbt::NrstLine_t line;
+    RTE_cost_map_type ctx{tile.Wa(), &hdr, &line.line};
+
+    // The road's second node is found over the routing graph: node 100 leads on to 101.
+    struct Restore_t
+    {
+        MDB_seams_type saved = mdb_seams();
+        ~Restore_t() { mdb_seams() = saved; }
+    } const restore;
+    mdb_seams().open_rte_nod_work_area = [](MDB_work_area_tag_type*, MDB_rte_nod_wa_type*)
+    { return 0; };
+    mdb_seams().get_node_adj_list = [](MDB_rte_nod_wa_type*, std::uint32_t node,
+                                       MDB_adj_node_info_type* adj, std::uint8_t,
+                                       std::uint16_t* count, void*, std::uint32_t, std::uint8_t)
+    {
+        adj[0] = {};
+        adj[0].node_id = node + 1;
+        adj[0].adj_flags = 4;
+        *count = 1;
+        return 0;
+    };
+
+    std::uint16_t a = 0, b = 0;
+    ASSERT_EQ(rte_cost_map_node_indices(&ctx, &nod, link, 100, 101, &a, &b), 0);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 2);
+    ASSERT_EQ(rte_cost_map_node_indices(&ctx, &nod, link, RTE_COST_FORBIDDEN, 101, &a, &b), 0);
+    EXPECT_EQ(a, 0xFFFF);
+    EXPECT_EQ(b, 2);
+
+    const scposn_type west = mdbt::NrstAt(0x1000, 0x1000), east = mdbt::NrstAt(0x1100, 0x1000);
+    // Below the bend: the straight line between the ends crosses the box, the road does not.
+    const MDB_bbox_type below = RteCostBox(0x1020, 0x1090, 0x0FF0, 0x1070);
+    std::uint8_t inside = 0;
+    EXPECT_EQ(does_seg_cross_box(&west, &east, &below, &inside), 1);
+    EXPECT_EQ(rte_cost_map_shape_hits_box(&ctx, &nod, link, &west, &east, &below), 0);
+    // Above the straight line, where the road climbs towards its bend.
+    const MDB_bbox_type climb = RteCostBox(0x1050, 0x1030, 0x1030, 0x1010);
+    EXPECT_EQ(rte_cost_map_shape_hits_box(&ctx, &nod, link, &west, &east, &climb), 1);
+    EXPECT_EQ(does_seg_cross_box(&west, &east, &climb, &inside), 0);
+    // A link the map does not have counts as a hit.
+    EXPECT_EQ(rte_cost_map_shape_hits_box(&ctx, &nod, link + 77, &west, &east, &below), 1);
+
+    // The cost model over them: the avoided link's indices come from the road, and the area
+    // below the bend is not entered.
+    RteCostTestSearch_t s;
+    s.w.node_indices = rte_cost_map_node_indices;
+    s.w.shape_hits_box = rte_cost_map_shape_hits_box;
+    s.w.map_ctx = &ctx;
+    MDB_rte_avoid_link_type entry{nod.map_id, link, 101, 100, 500, 0, 0xFFFF, 0xFFFF};
+    s.cfg.avoid_list = &entry;
+    s.cfg.avoid_list_count = 1;
+    s.cfg.avoid_areas = &below;
+    s.cfg.avoid_area_count = 1;
+    s.cfg.avoid_area_cost = 40;
+    const MDB_adj_node_info_type adj = RteCostTestAdj(link, 101);
+    scposn_type far = east;
+    EXPECT_EQ(rte_get_avoid_cost(&s.w, &nod, 100, &adj, &west, &far, 1), 500u);
+    EXPECT_EQ(entry.idx1, 0);
+    EXPECT_EQ(entry.idx2, 2);
+    EXPECT_EQ(entry.node1, 100u);
+    s.cfg.avoid_areas = &climb;
+    EXPECT_EQ(rte_get_avoid_cost(&s.w, &nod, 100, &adj, &west, &far, 1), 540u);
 }

@@ -1,5 +1,7 @@
 #include "UNT/MDB/mdb_RteOpenList.h"
 
+#include "UNT/MDB/mdb_RteConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -258,6 +260,71 @@ TEST(RteOpenList, ReleasingAFullJumpListDropsDuplicates)
          c = static_cast<RTE_list_entry_base_tag*>(rte_entry_at(f.Base(), c))->next_sibling)
         ++children;
     EXPECT_EQ(children, 15u);
+}
+
+// The progress reports received: kind, node offset, cost and estimate of route node 1; the
+// report after which the host cancels (0: never).
+struct OpenTestReport_t
+{
+    std::uint8_t kind;
+    std::uint32_t node, time, length;
+    bool operator==(const OpenTestReport_t&) const = default;
+};
+std::vector<OpenTestReport_t> gOpenTestReports;
+std::size_t gOpenTestCancelAfter = 0;
+
+int OpenTestProgress(std::uint8_t kind, const MDB_rte_node_id_type* a, const MDB_rte_node_id_type*,
+                     std::uint8_t, void*)
+{
+    gOpenTestReports.push_back(
+        {kind, mdb_rte_node_ofs(a), static_cast<std::uint32_t>(a->time), a->length});
+    return gOpenTestReports.size() == gOpenTestCancelAfter ? 0 : 1;
+}
+
+TEST(RteOpenList, ReleasedJumpLabelsAreReportedUntilTheHostCancels)
+{
+    for (const bool quiet : {false, true})
+    {
+        OpenListFixture_t f;
+        RTE_srch_wa_type* s = &f.wa.fwd;
+        MDB_rte_cfg_type cfg{};
+        cfg.quiet_progress = quiet ? 1 : 0;
+        f.wa.cfg = &cfg;
+        f.wa.node_id_shift = 24;
+        f.wa.progress_cb = OpenTestProgress;
+        gOpenTestReports.clear();
+        gOpenTestCancelAfter = 2;
+        RTE_clist_entry_tag* p = f.Parent(1);
+        const std::uint32_t freeAtStart = f.wa.heap.free_blocks;
+        std::uint32_t jumps[4] = {};
+        s->jump_list = jumps;
+        for (std::uint32_t i = 0; i < 4; ++i)
+        {
+            RTE_olist_entry_tag* j = f.Label(100 + i, p, 0, 10 + i, 3);
+            rte_link_child(f.Base(), &j->base);
+            rte_child_cnt_incr(&p->base);
+            jumps[i] = rte_entry_offset(f.Base(), j);
+        }
+        s->jump_cnt = 4;
+        if (quiet)
+        {
+            EXPECT_EQ(rte_add_bmap_jumps_to_open_list(&f.wa, s), 0);
+            EXPECT_TRUE(gOpenTestReports.empty());
+            EXPECT_EQ(s->olist_cnt, 4u);
+            continue;
+        }
+        // The second report cancels: the two labels still waiting go.
+        EXPECT_EQ(rte_add_bmap_jumps_to_open_list(&f.wa, s), 1);
+        EXPECT_EQ(gOpenTestReports,
+                  (std::vector<OpenTestReport_t>{{0, 100, 10, 3}, {0, 101, 11, 3}}));
+        EXPECT_EQ(s->jump_cnt, 0);
+        EXPECT_EQ(s->olist_cnt, 2u);
+        EXPECT_EQ(f.Check(&s->olist, s->olist.root, 0), 2u);
+        EXPECT_EQ(p->base.child_cnt(), 2u);
+        EXPECT_EQ(f.wa.heap.free_blocks, freeAtStart - 2);
+        for (std::uint32_t j : jumps)
+            EXPECT_EQ(j, 0u);
+    }
 }
 
 TEST(RteOpenList, ReleaseFreesOpenAndWaitingLabels)
