@@ -284,11 +284,12 @@ GeomRoad_t GeomBuild(const AlongGraph_t& built, const mdbw::Bytes_t& prefix, std
     road->blk_ndx = 0;
     road->link_ndx = 0;
     std::uint32_t node = 0;
-    r.walk_status = mdb_rte_get_1st_node_frmt2(wa, road.get(), &node);
+    // Through the engine's table, as its road readers call it.
+    r.walk_status = mdb_seams().rte_get_1st_node_frmt2(wa, road.get(), &node);
     for (int i = 0; i < 50 && r.walk_status == 0; ++i)
     {
         r.walk.push_back(node);
-        r.walk_status = mdb_rte_get_nxt_node_frmt2(wa, road.get(), &node);
+        r.walk_status = mdb_seams().rte_get_nxt_node_frmt2(wa, road.get(), &node);
     }
     r.status = mdb_fetch_link_geo_feature_frmt2(wa, &line, limit, &info);
     r.split_ref = line.geo_feature_id;
@@ -450,13 +451,13 @@ constexpr std::pair<std::uint32_t, unsigned> kGeomNegative{3, 2};
 
 // The road A B C | E F with shape points on the stretch from A to B, in two segments: A B C
 // and C E F.
-AlongGraph_t GeomShapedRoad(bool sequential)
+AlongGraph_t GeomShapedRoad(bool sequential, std::uint8_t head = 1 | 4)
 {
     std::vector<mdbw::NodAdjLink_t> links = kAlongLinks;
     links.back().shape = true;
     std::vector<AlongBlock_t> blocks = kAlongBlocks;
     for (AlongBlock_t& b : blocks)
-        b.road_head = 1 | 4; // relative, with shape records
+        b.road_head = head; // relative, with shape records
     return AlongBuild(blocks, links, sequential);
 }
 
@@ -524,6 +525,26 @@ TEST(RteGeom, ShapePointsBetweenTheNodesInRunsAndWithNodeBits)
                           {at[2].lat | 1, at[2].lon}},
                          r);
     }
+}
+
+TEST(RteGeom, ARoadWithoutNodeCountsHasOneShapeRecordAndNoLength)
+{
+    const mdbw::HuffmanCode_t code = GeomCode();
+    // Link flags 17 and 18: the record lies right before the road record, nothing else.
+    const AlongGraph_t built = GeomShapedRoad(false, 1 | 2 | 4);
+    const AlongWalk_t walk = AlongRun(built, 0);
+    ASSERT_EQ(5u, walk.positions.size());
+    const auto& at = walk.positions;
+    mdbw::MsbBits_t runs = GeomHeader(false, false, false, kGeomSignBits, kGeomSignBits);
+    runs.PutCode(code, 1).PutCode(code, 2).Put(0, 1).PutCode(code, 1).Put(1, 1);
+    const mdbw::Bytes_t record = GeomRecordBytes(runs);
+    const mdbw::Bytes_t prefix(record.rbegin(), record.rend());
+    const GeomRoad_t r = GeomBuild(built, prefix, 0, 100);
+    ASSERT_EQ(0, r.status);
+    GeomExpectPoints({at[0], GeomOffset(at[0], -1, 2), at[1], at[2], at[3], at[4]}, r);
+    EXPECT_EQ(walk.nodes, r.info_nodes);
+    EXPECT_EQ(walk.nodes, r.walk);
+    EXPECT_EQ(3, GeomBuild(built, prefix, 1, 100).status);
 }
 
 TEST(RteGeom, AZeroPointEndsTheRecordAndABackwardRecordEndsTheSegmentBefore)
