@@ -1,0 +1,100 @@
+#pragma once
+// The maneuver work area of the route walk (the current map, the cached node with its
+// adjacencies, the landmark list) and the junction topology of a route node: the node's
+// adjacencies, the restrictions that apply to the route through it, and the branches around
+// the outgoing link. Statuses: 0 success; 1 bad data or an unknown map; 2 no room; others as
+// the readers give them.
+
+#include "UNT/MDB/mdb_LinkRoute.h"
+#include "UNT/MDB/mdb_RteGuidanceRecords.h"
+#include "UNT/MDB/mdb_RteManeuverType.h"
+#include "UNT/MDB/mdb_RteMapCache.h"
+#include "UNT/MDB/mdb_RteNodeAccess.h"
+
+#include <cstdint>
+
+// Adjacencies read at one node.
+constexpr std::uint32_t gcRteMnvMaxAdjs = 30;
+
+struct rte_mnv_wa_type
+{
+    rte_mnv_switches_type cfg;
+    // Date and time for restrictions with date/time modifiers (null: such a restriction does
+    // not apply).
+    const MDB_rte_cfg_type* rte_cfg;
+    RTE_map_cache_type* cache;
+    // The basemap's work area and cache index (-1: none); never closed here.
+    MDB_work_area_tag_type* basemap;
+    std::int16_t basemap_idx;
+    // Where other maps are opened.
+    MDB_work_area_tag_type* own;
+    // The current map: its id (0 none), work area and NOD work area.
+    std::uint32_t map_id;
+    MDB_work_area_tag_type* map;
+    MDB_rte_nod_wa_type* nod;
+    // The cached node (all ones: none) and its adjacencies.
+    std::uint32_t node_id;
+    MDB_rte_node_info_type node;
+    MDB_rte_node_block_type block;
+    MDB_adj_node_info_type adjs[gcRteMnvMaxAdjs];
+    std::uint32_t adj_cnt;
+    // Where the node's restriction offsets start (0: none).
+    std::uint32_t restr_pos;
+    std::uint8_t adjs_loaded;
+    rte_landmark_list_type landmarks;
+};
+
+// An empty work area over a route map cache.
+void rte_mnv_wa_init(rte_mnv_wa_type* mwa, RTE_map_cache_type* cache, MDB_work_area_tag_type* own,
+                     MDB_work_area_tag_type* basemap, std::int16_t basemap_idx);
+
+// Makes map_id the current map: nothing when it already is; otherwise closes the current map
+// (never the basemap), takes the basemap work area for the basemap's index or opens the map in
+// `own`, and takes its NOD work area from the cache. 1 when the cache does not know the map.
+[[nodiscard]] int open_maneuver_map(rte_mnv_wa_type* mwa, std::uint32_t map_id);
+// The node (of the current map) and its adjacencies, read once per node.
+[[nodiscard]] int get_maneuver_adj(rte_mnv_wa_type* mwa, std::uint32_t node_id);
+
+// One of the two links of the route at a node.
+struct _guidance_link_info_type
+{
+    std::uint32_t link;
+    std::uint32_t label;
+    // Direction bit of the link at the node (selects its adjacency).
+    std::uint8_t dir;
+    std::uint8_t kind;
+    std::uint8_t attr;
+    std::uint8_t extra;
+};
+
+// The topology of `node`, route node `index` (route: its nodes after it; null skips the
+// restriction scan). angle: the turn angle, used when the incoming adjacency is missing.
+// out_in_single / out_out_single: exactly one adjacency has the incoming / outgoing link.
+[[nodiscard]] int get_maneuver_topology(rte_mnv_wa_type* mwa, std::uint32_t node,
+                                        const MDB_rte_type* route, std::uint32_t index,
+                                        scposn_type* out_position, std::uint8_t angle,
+                                        const _guidance_link_info_type* in,
+                                        const _guidance_link_info_type* out,
+                                        rte_topology_type* topo, std::uint8_t* out_in_single,
+                                        std::uint8_t* out_out_single);
+
+// The branch passes of the topology over a node's adjacencies (in_idx / out_idx: the incoming
+// and the outgoing adjacency, -1 when absent; arrival: the direction of travel on arrival);
+// kinds[i] is the link kind of adjacency i (the incoming and the outgoing link's included),
+// names[i] its name and access[i] whether it has the standard access pattern. dual_t: the node
+// is a dual-carriageway T.
+void rte_topology_branches(const rte_mnv_switches_type* cfg, const MDB_adj_node_info_type* adjs,
+                           std::uint32_t count, int in_idx, int out_idx, std::uint8_t arrival,
+                           const std::uint8_t* kinds, const std::uint8_t* access,
+                           const std::uint32_t* names, std::uint32_t in_name,
+                           std::uint32_t out_name, std::uint8_t dual_t, rte_topology_type* topo);
+
+// 1 when the node of the adjacencies is a T junction on a dual carriageway: two perpendicular
+// branches and a straight continuation of guidance segments. seg[i]: adjacency i is a
+// guidance segment; in_is_seg is cleared when the incoming adjacency is one; *found / *index:
+// the straight continuation.
+[[nodiscard]] std::uint8_t
+is_qualified_for_doubly_digitized_t_junc(const MDB_adj_node_info_type* adjs, std::uint32_t count,
+                                         const std::uint8_t* seg, std::uint32_t in_index,
+                                         std::uint8_t vehicle, std::uint8_t* in_is_seg,
+                                         std::uint8_t* found, std::uint32_t* index);

@@ -1,0 +1,284 @@
+#include "UNT/MDB/mdb_RteTopology.h"
+
+#include "mdb_RteRestrTestJunction.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+// An adjacency towards bearing on link (the node's far end is 100 + link).
+MDB_adj_node_info_type TopoAdj(std::uint8_t bearing, std::uint32_t link, std::uint8_t dir,
+                               bool closed = false, bool pair = false)
+{
+    MDB_adj_node_info_type a{};
+    a.bearing = bearing;
+    a.link_ref = link;
+    a.node_id = 100 + link;
+    a.adj_flags = static_cast<std::uint32_t>(dir) << 2 | (closed ? 2u : 0u) | 2u << 28;
+    a.link_attr2 = pair ? 0x8000 : 0;
+    return a;
+}
+
+struct TopoJunction_t
+{
+    std::vector<MDB_adj_node_info_type> adjs;
+    std::vector<std::uint8_t> kinds;
+    int in, out;
+};
+
+// Arrival travelling north (the incoming adjacency points south).
+rte_topology_type TopoOf(const TopoJunction_t& j, std::uint32_t in_name = 5,
+                         std::uint32_t out_name = 5)
+{
+    const rte_mnv_switches_type cfg{};
+    rte_topology_type t;
+    rte_topology_init(&t, 1);
+    const std::vector<std::uint8_t> access(j.adjs.size(), 0);
+    const std::vector<std::uint32_t> names(j.adjs.size(), 9);
+    rte_topology_branches(&cfg, j.adjs.data(), static_cast<std::uint32_t>(j.adjs.size()), j.in,
+                          j.out, 0, j.kinds.data(), access.data(), names.data(), in_name, out_name,
+                          0, &t);
+    return t;
+}
+
+std::uint8_t TopoKind(const TopoJunction_t& j, std::uint8_t angle, const rte_topology_type& t)
+{
+    const rte_mnv_switches_type cfg{};
+    return rte_get_maneuver_type(&cfg, nullptr, angle, j.kinds[j.in], j.kinds[j.out], 5, 6, 4, 4, 2,
+                                 2, 0, 0, &t, 0, 0, 0, 0, 0);
+}
+
+TEST(RteTopology, TJunctionAndFourWayCrossing)
+{
+    // T: from the south, right to the east, a road to the west.
+    const TopoJunction_t tee{
+        {TopoAdj(128, 1, 0), TopoAdj(64, 2, 1), TopoAdj(192, 3, 1)}, {0, 0, 0}, 0, 1};
+    rte_topology_type t = TopoOf(tee);
+    EXPECT_EQ(2, t.branch_cnt);
+    EXPECT_EQ(2, t.ahead_cnt);
+    EXPECT_EQ(2, t.ahead_wide_cnt);
+    EXPECT_EQ(1, t.ties);
+    EXPECT_EQ(1, t.out_is_straightest);
+    EXPECT_EQ(0, t.competing_cnt);
+    EXPECT_EQ(0, t.alone);
+    EXPECT_EQ(2, TopoKind(tee, 64, t));
+
+    // Crossing: the road north is straight ahead and competes on the left of the exit east.
+    TopoJunction_t cross = tee;
+    cross.adjs.push_back(TopoAdj(0, 4, 1));
+    cross.kinds.push_back(0);
+    t = TopoOf(cross);
+    EXPECT_EQ(3, t.branch_cnt);
+    EXPECT_EQ(4u, t.straightest.link_ref);
+    EXPECT_EQ(0, t.out_is_straightest);
+    EXPECT_EQ(1, t.competing_cnt);
+    EXPECT_EQ(1, t.left_cnt);
+    EXPECT_EQ(0, t.right_cnt);
+    EXPECT_EQ(0, t.min_dev);
+    EXPECT_EQ(104u, t.closest_node);
+    EXPECT_EQ(4u, t.closest_link);
+    EXPECT_EQ(2, TopoKind(cross, 64, t));
+    // A closed branch is counted but neither open nor competing.
+    cross.adjs[3].adj_flags |= 2;
+    t = TopoOf(cross);
+    EXPECT_EQ(3, t.branch_cnt);
+    EXPECT_EQ(2, t.open_cnt);
+    EXPECT_EQ(0, t.competing_cnt);
+}
+
+TEST(RteTopology, RoundaboutRingContinuingRightOfTheExit)
+{
+    // In on the ring, out to the east; the ring goes on to the south-east.
+    const TopoJunction_t ring{
+        {TopoAdj(128, 1, 0), TopoAdj(64, 2, 1), TopoAdj(100, 3, 1)}, {2, 0, 2}, 0, 1};
+    const rte_topology_type t = TopoOf(ring);
+    EXPECT_EQ(1, t.right_roundabouts);
+    EXPECT_EQ(0, t.left_roundabouts);
+    EXPECT_EQ(gcRteTurnRoundaboutExitLeft, TopoKind(ring, 64, t));
+    // The ring going on to the north-west lies left of the exit.
+    TopoJunction_t left = ring;
+    left.adjs[2].bearing = 230;
+    EXPECT_EQ(gcRteTurnRoundaboutExitRight, TopoKind(left, 64, TopoOf(left)));
+}
+
+TEST(RteTopology, RampsBesideTheRoad)
+{
+    // The road goes on north; the route bears right onto a ramp, another ramp leaves right.
+    const TopoJunction_t exit{
+        {TopoAdj(128, 1, 0), TopoAdj(20, 2, 1), TopoAdj(0, 3, 1), TopoAdj(40, 4, 1)},
+        {0, 3, 0, 3},
+        0,
+        1};
+    const rte_topology_type t = TopoOf(exit);
+    EXPECT_EQ(0, t.all_ramps);
+    EXPECT_EQ(1, t.ramp_cnt);
+    EXPECT_EQ(2, t.competing_cnt);
+    EXPECT_EQ(1, t.competing_ramps);
+    EXPECT_EQ(1, t.left_cnt);
+    EXPECT_EQ(1, t.right_cnt);
+    EXPECT_EQ(1, t.right_ramps);
+    EXPECT_EQ(gcRteTurnRamp, TopoKind(exit, 20, t));
+    // Only ramps beside the route's ramp: all ramps.
+    TopoJunction_t ramps = exit;
+    ramps.kinds[2] = 3;
+    EXPECT_EQ(1, TopoOf(ramps).all_ramps);
+    EXPECT_EQ(3, TopoOf(ramps).ramp_cnt);
+}
+
+TEST(RteTopology, DualCarriagewayT)
+{
+    // From the south: roads east and west, the carriageway going on north as a guidance
+    // segment; a reverse carriageway (closed, one-way pair) beside the incoming one.
+    std::vector<MDB_adj_node_info_type> adjs = {TopoAdj(128, 1, 0, false, true), TopoAdj(64, 2, 1),
+                                                TopoAdj(192, 3, 1), TopoAdj(0, 4, 1)};
+    std::vector<std::uint8_t> seg = {0, 0, 0, 1};
+    std::uint8_t in_seg = 1, found = 0;
+    std::uint32_t index = 0;
+    EXPECT_EQ(1, is_qualified_for_doubly_digitized_t_junc(adjs.data(), 4, seg.data(), 0, 0, &in_seg,
+                                                          &found, &index));
+    EXPECT_EQ(3u, index);
+    adjs.push_back(TopoAdj(120, 5, 0, true, true));
+    seg.push_back(0);
+    EXPECT_EQ(1, is_qualified_for_doubly_digitized_t_junc(adjs.data(), 5, seg.data(), 0, 0, &in_seg,
+                                                          &found, &index));
+    // Without the continuation, or with two of them, it is no dual-carriageway T.
+    seg[3] = 0;
+    EXPECT_EQ(0, is_qualified_for_doubly_digitized_t_junc(adjs.data(), 5, seg.data(), 0, 0, &in_seg,
+                                                          &found, &index));
+    EXPECT_EQ(0, found);
+    seg[3] = 1;
+    adjs.push_back(TopoAdj(8, 6, 1));
+    seg.push_back(1);
+    EXPECT_EQ(0, is_qualified_for_doubly_digitized_t_junc(adjs.data(), 6, seg.data(), 0, 0, &in_seg,
+                                                          &found, &index));
+    // Arriving on a guidance segment: three adjacencies suffice, the flag is cleared.
+    std::vector<MDB_adj_node_info_type> on = {TopoAdj(128, 1, 0), TopoAdj(64, 2, 1),
+                                              TopoAdj(192, 3, 1)};
+    const std::vector<std::uint8_t> on_seg = {1, 0, 0};
+    in_seg = 1;
+    EXPECT_EQ(1, is_qualified_for_doubly_digitized_t_junc(on.data(), 3, on_seg.data(), 0, 0,
+                                                          &in_seg, &found, &index));
+    EXPECT_EQ(0, in_seg);
+}
+
+// The junction V of the restriction tests: the route comes from B and turns east to C; A lies
+// south of V like B.
+struct TopoRoute_t
+{
+    explicit TopoRoute_t(RestrJunction_t& j) : bytes(4 * gcMdbRteNodeSize)
+    {
+        route.nodes = reinterpret_cast<MDB_rte_node_id_type*>(bytes.data());
+        route.node_count = 3;
+        const int ids[] = {RestrJunction_t::B, RestrJunction_t::V, RestrJunction_t::C};
+        const std::uint32_t links[] = {1001, 1002, 0xFFFFFF};
+        for (int i = 0; i < 3; ++i)
+        {
+            mdb_rte_node_set_ofs(&route.nodes[i], j.Id(ids[i]));
+            mdb_rte_node_set_link_id(&route.nodes[i], links[i]);
+        }
+    }
+    std::vector<std::uint8_t> bytes;
+    MDB_rte_type route{};
+};
+
+struct TopoRun_t
+{
+    int status = -1;
+    rte_topology_type topo{};
+    std::uint8_t kind = 0xFF;
+    std::uint8_t in_single = 9, out_single = 9;
+};
+
+TopoRun_t TopoAtV(RestrJunction_t& j, std::uint8_t in_kind = 1)
+{
+    TopoRoute_t r(j);
+    auto mwa = std::make_unique<rte_mnv_wa_type>();
+    rte_mnv_wa_init(mwa.get(), nullptr, nullptr, nullptr, -1);
+    mwa->nod = j.Wa();
+    const _guidance_link_info_type in{1001, 5, 1, in_kind, 0, 0}, out{1002, 6, 1, 0, 0, 0};
+    TopoRun_t run;
+    scposn_type at{};
+    run.status = get_maneuver_topology(mwa.get(), j.Id(RestrJunction_t::V), &r.route, 1, &at, 64,
+                                       &in, &out, &run.topo, &run.in_single, &run.out_single);
+    run.kind = rte_get_maneuver_type(&mwa->cfg, nullptr, 64, in_kind, 0, 5, 6, 4, 4, 2, 2, 0, 0,
+                                     &run.topo, 0, 0, 0, 0, 0);
+    return run;
+}
+
+TEST(RteTopology, RestrictionsAtTheNodeOfAMap)
+{
+    using J = RestrJunction_t;
+    struct Case_t
+    {
+        const char* name;
+        std::function<std::vector<mdbw::Bytes_t>(const J::Refs_t&)> records;
+        std::uint8_t forced, suppressed;
+        std::uint8_t kind;
+    } cases[] = {
+        {"none", [](const J::Refs_t&) { return std::vector<mdbw::Bytes_t>{}; }, 0, 0, 2},
+        {"suppressed",
+         [](const J::Refs_t& n) {
+             return std::vector<mdbw::Bytes_t>{JunctionTestLink(16, {n[J::B], n[J::V]}, {1})};
+         },
+         0, 1, 0},
+        {"forced along the route",
+         [](const J::Refs_t& n) {
+             return std::vector<mdbw::Bytes_t>{
+                 JunctionTestLink(7, {n[J::B], n[J::V], n[J::C]}, {1, 2}, 1)};
+         },
+         1, 0, 2},
+        // Through V towards A, or arriving from A: not the route's.
+        {"another way through",
+         [](const J::Refs_t& n)
+         {
+             return std::vector<mdbw::Bytes_t>{
+                 JunctionTestLink(16, {n[J::B], n[J::V], n[J::A]}, {1, 3}),
+                 JunctionTestLink(16, {n[J::A], n[J::V]}, {3})};
+         },
+         0, 0, 2},
+    };
+    for (const Case_t& c : cases)
+    {
+        RestrJunction_t j(c.records);
+        ASSERT_EQ(0, j.Status()) << c.name;
+        const TopoRun_t run = TopoAtV(j);
+        ASSERT_EQ(0, run.status) << c.name;
+        EXPECT_EQ(c.forced, run.topo.forced) << c.name;
+        EXPECT_EQ(c.suppressed, run.topo.suppressed) << c.name;
+        EXPECT_EQ(c.kind, run.kind) << c.name;
+        EXPECT_EQ(1, run.topo.has_incoming) << c.name;
+        EXPECT_EQ(1, run.in_single) << c.name;
+        EXPECT_EQ(1, run.out_single) << c.name;
+        EXPECT_EQ(3, run.topo.adj_cnt) << c.name;
+    }
+    // An incoming link of kind 0 skips the scan.
+    RestrJunction_t j(cases[1].records);
+    EXPECT_EQ(0, TopoAtV(j, 0).topo.suppressed);
+}
+
+TEST(RteTopology, ManeuverMapsComeFromTheRouteMapCache)
+{
+    RestrJunction_t j([](const RestrJunction_t::Refs_t&) { return std::vector<mdbw::Bytes_t>{}; });
+    ASSERT_EQ(0, j.Status());
+    JunctionTestMaps_t maps(j.Wa());
+    ASSERT_EQ(0, maps.Status());
+    auto basemap = std::make_unique<MDB_work_area_tag_type>();
+    auto mwa = std::make_unique<rte_mnv_wa_type>();
+    // The map is the basemap: its work area is used and never opened or closed here.
+    rte_mnv_wa_init(mwa.get(), maps.Cache(), nullptr, basemap.get(), maps.Index());
+    const std::uint32_t id = j.Wa()->map_id;
+    ASSERT_EQ(0, open_maneuver_map(mwa.get(), id));
+    EXPECT_EQ(basemap.get(), mwa->map);
+    EXPECT_EQ(id, mwa->map_id);
+    ASSERT_NE(nullptr, mwa->nod);
+    ASSERT_EQ(0, get_maneuver_adj(mwa.get(), j.Id(RestrJunction_t::V)));
+    EXPECT_EQ(3u, mwa->adj_cnt);
+    // The current map again: nothing happens, the cached node stays.
+    ASSERT_EQ(0, open_maneuver_map(mwa.get(), id));
+    EXPECT_EQ(j.Id(RestrJunction_t::V), mwa->node_id);
+    EXPECT_EQ(1, open_maneuver_map(mwa.get(), id + 1));
+}
+} // namespace
