@@ -564,3 +564,137 @@ int get_maneuver_topology(rte_mnv_wa_type* mwa, std::uint32_t node, const MDB_rt
                           names, in->label, out->label, dual_t, t);
     return MDB_STATUS_SUCCESS;
 }
+
+namespace
+{
+// The adjacency of `link` at node_id (of the current map) whose direction bit is dir.
+int TopoAdjOnLink(rte_mnv_wa_type* mwa, std::uint32_t node_id, std::uint32_t link, std::uint8_t dir,
+                  MDB_adj_node_info_type* out)
+{
+    const int status = get_maneuver_adj(mwa, node_id);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    for (std::uint32_t j = 0; j < mwa->adj_cnt; ++j)
+        if ((mwa->adjs[j].link_ref & 0xFFFFFF) == (link & 0xFFFFFF) &&
+            TopoDir(mwa->adjs[j]) == (dir & 1))
+        {
+            *out = mwa->adjs[j];
+            return MDB_STATUS_SUCCESS;
+        }
+    return MDB_STATUS_NOTHING;
+}
+
+std::uint8_t TopoNodeDir(const MDB_rte_node_id_type& n)
+{
+    return static_cast<std::uint8_t>(n.flags >> 6 & 1);
+}
+} // namespace
+
+int get_outgoing_bearing(rte_mnv_wa_type* mwa, const MDB_rte_type* route, std::uint32_t index,
+                         std::uint8_t outgoing, std::uint8_t* bearing, const MDB_rte_goal_type* end,
+                         const MDB_rte_goal_type* start)
+{
+    *bearing = 0;
+    if (!mwa || !route || index >= route->node_count)
+        return MDB_STATUS_FAILURE;
+    const MDB_rte_node_id_type& n = route->nodes[index];
+    const std::uint32_t id = mdb_rte_node_ofs(&n);
+    if (outgoing)
+    {
+        if (index + 1 == route->node_count)
+        {
+            if (end && id == (end->node1 & 0xFFFFFF))
+                *bearing = static_cast<std::uint8_t>(end->brg1 ^ 128);
+            else if (end && id == (end->node2 & 0xFFFFFF))
+                *bearing = static_cast<std::uint8_t>(end->brg2 ^ 128);
+            else
+            {
+                *bearing = 128;
+                return MDB_STATUS_FAILURE;
+            }
+            return MDB_STATUS_SUCCESS;
+        }
+        MDB_adj_node_info_type a{};
+        const int status = TopoAdjOnLink(mwa, id, mdb_rte_node_link_id(&n), TopoNodeDir(n), &a);
+        if (status == MDB_STATUS_SUCCESS)
+            *bearing = a.bearing;
+        return status;
+    }
+    if (index == 0)
+    {
+        if (start && id == (start->node1 & 0xFFFFFF))
+            *bearing = start->brg1;
+        else if (start && id == (start->node2 & 0xFFFFFF))
+            *bearing = start->brg2;
+        else
+            return MDB_STATUS_FAILURE;
+        return MDB_STATUS_SUCCESS;
+    }
+    // The incoming link at the node, or across a map change the one before it.
+    std::uint32_t at = index, from = index - 1;
+    if (route->nodes[from].map_id != n.map_id)
+    {
+        if (index < 2)
+            return MDB_STATUS_NOTHING;
+        at = index - 1;
+        from = index - 2;
+        const int status = open_maneuver_map(mwa, route->nodes[at].map_id);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    const MDB_rte_node_id_type& p = route->nodes[from];
+    MDB_adj_node_info_type a{};
+    const int status =
+        TopoAdjOnLink(mwa, mdb_rte_node_ofs(&route->nodes[at]), mdb_rte_node_link_id(&p),
+                      static_cast<std::uint8_t>(TopoNodeDir(p) ^ 1), &a);
+    if (status == MDB_STATUS_SUCCESS)
+        *bearing = static_cast<std::uint8_t>(a.bearing ^ 128);
+    return status;
+}
+
+int expand_adjacency(rte_mnv_wa_type* mwa, MDB_rte_type* route, std::uint32_t* index,
+                     const void* heap_end, std::uint8_t forward)
+{
+    if (!mwa || !route || !index || *index >= route->node_count)
+        return MDB_STATUS_FAILURE;
+    const std::uint32_t i = *index;
+    const MDB_rte_node_id_type& n = route->nodes[i];
+    MDB_adj_node_info_type a{};
+    if (forward)
+    {
+        const int status =
+            TopoAdjOnLink(mwa, mdb_rte_node_ofs(&n), mdb_rte_node_link_id(&n), TopoNodeDir(n), &a);
+        if (status != MDB_STATUS_SUCCESS)
+            return status == MDB_STATUS_NOTHING ? MDB_STATUS_FAILURE : status;
+        return rte_expand_forward(route, i, &a, heap_end);
+    }
+    if (i == 0)
+        return MDB_STATUS_SUCCESS;
+    const MDB_rte_node_id_type& p = route->nodes[i - 1];
+    int status = TopoAdjOnLink(mwa, mdb_rte_node_ofs(&n), mdb_rte_node_link_id(&p),
+                               static_cast<std::uint8_t>(TopoNodeDir(p) ^ 1), &a);
+    if (status != MDB_STATUS_SUCCESS)
+        return status == MDB_STATUS_NOTHING ? MDB_STATUS_FAILURE : status;
+    if ((a.node_id & 0xFFFFFF) == mdb_rte_node_ofs(&p))
+        return MDB_STATUS_SUCCESS;
+    // The node before on the link: node i-1's link part ends there, the new record's reaches
+    // node i.
+    if ((status = rte_insert_node_record(route, i - 1, heap_end)) != MDB_STATUS_SUCCESS)
+        return status;
+    MDB_rte_node_id_type& prev = route->nodes[i - 1];
+    MDB_rte_node_id_type& add = route->nodes[i];
+    mdb_rte_node_set_ofs(&add, a.node_id & 0xFFFFFF);
+    add.spare_a = 0;
+    const std::uint32_t total = prev.length, part = std::min(a.raw_dist, prev.length);
+    prev.length = total - part;
+    add.length = part;
+    const std::uint32_t extra = prev.hist_delta;
+    const std::uint32_t last =
+        total == 0 ? 0 : static_cast<std::uint32_t>(std::uint64_t{extra} * part / total);
+    prev.hist_delta = extra - last;
+    add.hist_delta = last;
+    add.time = add.fuel = 0;
+    add.flags = prev.flags & 0x40;
+    *index = i + 1;
+    return MDB_STATUS_SUCCESS;
+}

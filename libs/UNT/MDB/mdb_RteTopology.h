@@ -98,3 +98,19 @@ is_qualified_for_doubly_digitized_t_junc(const MDB_adj_node_info_type* adjs, std
                                          const std::uint8_t* seg, std::uint32_t in_index,
                                          std::uint8_t vehicle, std::uint8_t* in_is_seg,
                                          std::uint8_t* found, std::uint32_t* index);
+
+// The bearing at route node `index` of its outgoing link (outgoing set) or the direction of
+// travel on arrival (the bearing of the incoming link at the node, flipped). The ends come from
+// the goals: 1 when the node is neither end of the goal link (bearing 128 for the last node's
+// outgoing side), 3 when no adjacency gives the bearing or the incoming link lies across a map
+// change at index 1.
+[[nodiscard]] int get_outgoing_bearing(rte_mnv_wa_type* mwa, const MDB_rte_type* route,
+                                       std::uint32_t index, std::uint8_t outgoing,
+                                       std::uint8_t* bearing, const MDB_rte_goal_type* end,
+                                       const MDB_rte_goal_type* start);
+// Inserts the routing node along route node *index's outgoing link (forward) after it, or the
+// one before it on its incoming link (backward; *index then moves to the current node), unless
+// that node is the neighbouring route node. 1 when the node has no adjacency for the link, 2
+// when the records would pass heap_end (the buffer is then unchanged).
+[[nodiscard]] int expand_adjacency(rte_mnv_wa_type* mwa, MDB_rte_type* route, std::uint32_t* index,
+                                   const void* heap_end, std::uint8_t forward);

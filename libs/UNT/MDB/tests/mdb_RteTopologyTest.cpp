@@ -282,3 +282,107 @@ TEST(RteTopology, ManeuverMapsComeFromTheRouteMapCache)
     EXPECT_EQ(1, open_maneuver_map(mwa.get(), id + 1));
 }
 } // namespace
+
+namespace
+{
+// A route buffer over the junction's nodes (each leaving forward on its link), with room for
+// `spare` more records.
+struct TopoPath_t
+{
+    TopoPath_t(RestrJunction_t& j, const std::vector<std::pair<int, std::uint32_t>>& nodes,
+               std::uint32_t spare)
+        : bytes((nodes.size() + spare) * gcMdbRteNodeSize)
+    {
+        route.nodes = reinterpret_cast<MDB_rte_node_id_type*>(bytes.data());
+        route.node_count = static_cast<std::uint32_t>(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+        {
+            MDB_rte_node_id_type& n = route.nodes[i];
+            mdb_rte_node_set_ofs(&n, j.Id(nodes[i].first));
+            mdb_rte_node_set_link_id(&n, nodes[i].second);
+            n.flags = 0x40;
+            n.length = 1000;
+            n.map_id = 1;
+        }
+    }
+    const void* End() const { return bytes.data() + bytes.size(); }
+    std::vector<std::uint8_t> bytes;
+    MDB_rte_type route{};
+};
+
+std::unique_ptr<rte_mnv_wa_type> TopoWa(RestrJunction_t& j)
+{
+    auto mwa = std::make_unique<rte_mnv_wa_type>();
+    rte_mnv_wa_init(mwa.get(), nullptr, nullptr, nullptr, -1);
+    mwa->nod = j.Wa();
+    return mwa;
+}
+} // namespace
+
+TEST(RteTopology, BearingsAtRouteNodesAndTheirGoals)
+{
+    using J = RestrJunction_t;
+    RestrJunction_t j([](const J::Refs_t&) { return std::vector<mdbw::Bytes_t>{}; });
+    ASSERT_EQ(0, j.Status());
+    TopoPath_t p(j, {{J::B, 1001}, {J::V, 1002}, {J::C, 0xFFFFFF}}, 0);
+    auto mwa = TopoWa(j);
+    MDB_rte_goal_type start{}, end{};
+    start.node1 = j.Id(J::B);
+    start.brg1 = 7;
+    end.node1 = 0xFFFFFFFF;
+    end.node2 = j.Id(J::C);
+    end.brg2 = 10;
+    std::uint8_t b = 0;
+    ASSERT_EQ(0, get_outgoing_bearing(mwa.get(), &p.route, 1, 1, &b, &end, &start));
+    EXPECT_EQ(64, b);
+    // Arriving at V from B the route travels north.
+    ASSERT_EQ(0, get_outgoing_bearing(mwa.get(), &p.route, 1, 0, &b, &end, &start));
+    EXPECT_EQ(0, b);
+    ASSERT_EQ(0, get_outgoing_bearing(mwa.get(), &p.route, 0, 0, &b, &end, &start));
+    EXPECT_EQ(7, b);
+    ASSERT_EQ(0, get_outgoing_bearing(mwa.get(), &p.route, 2, 1, &b, &end, &start));
+    EXPECT_EQ(138, b);
+    // The last node is no end of the goal link.
+    end.node2 = j.Id(J::A);
+    EXPECT_EQ(1, get_outgoing_bearing(mwa.get(), &p.route, 2, 1, &b, &end, &start));
+    EXPECT_EQ(128, b);
+    // A link that does not leave the node: nothing.
+    mdb_rte_node_set_link_id(&p.route.nodes[1], 1000);
+    EXPECT_EQ(3, get_outgoing_bearing(mwa.get(), &p.route, 1, 1, &b, &end, &start));
+}
+
+TEST(RteTopology, ExpansionInsertsTheRoutingNodesAlongTheLinks)
+{
+    using J = RestrJunction_t;
+    RestrJunction_t j([](const J::Refs_t&) { return std::vector<mdbw::Bytes_t>{}; });
+    ASSERT_EQ(0, j.Status());
+    auto mwa = TopoWa(j);
+    // B's link ends at V, the next route node: nothing to insert, even without room.
+    TopoPath_t next(j, {{J::B, 1001}, {J::V, 1002}}, 0);
+    std::uint32_t i = 0;
+    EXPECT_EQ(0, expand_adjacency(mwa.get(), &next.route, &i, next.End(), 1));
+    EXPECT_EQ(2u, next.route.node_count);
+    // Towards C the routing node V lies between.
+    TopoPath_t past(j, {{J::B, 1001}, {J::C, 0xFFFFFF}}, 0);
+    const std::vector<std::uint8_t> before = past.bytes;
+    EXPECT_EQ(2, expand_adjacency(mwa.get(), &past.route, &i, past.End(), 1));
+    EXPECT_EQ(before, past.bytes);
+    EXPECT_EQ(2u, past.route.node_count);
+    TopoPath_t room(j, {{J::B, 1001}, {J::C, 0xFFFFFF}}, 1);
+    ASSERT_EQ(0, expand_adjacency(mwa.get(), &room.route, &i, room.End(), 1));
+    ASSERT_EQ(3u, room.route.node_count);
+    EXPECT_EQ(j.Id(J::V), mdb_rte_node_ofs(&room.route.nodes[1]));
+    EXPECT_EQ(1001u, mdb_rte_node_link_id(&room.route.nodes[1]));
+    // Backward: arriving at V on link 1001 the routing node before V is B.
+    TopoPath_t back(j, {{J::A, 1001}, {J::V, 1002}}, 1);
+    i = 1;
+    ASSERT_EQ(0, expand_adjacency(mwa.get(), &back.route, &i, back.End(), 0));
+    ASSERT_EQ(3u, back.route.node_count);
+    EXPECT_EQ(2u, i);
+    EXPECT_EQ(j.Id(J::B), mdb_rte_node_ofs(&back.route.nodes[1]));
+    EXPECT_EQ(j.Id(J::V), mdb_rte_node_ofs(&back.route.nodes[2]));
+    // A node without an adjacency for its link.
+    TopoPath_t none(j, {{J::C, 1000}, {J::V, 1002}}, 1);
+    i = 0;
+    EXPECT_EQ(1, expand_adjacency(mwa.get(), &none.route, &i, none.End(), 1));
+}
