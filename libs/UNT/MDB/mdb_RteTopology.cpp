@@ -1,8 +1,11 @@
 #include "UNT/MDB/mdb_RteTopology.h"
 
+#include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_NrstNodes.h"
+#include "UNT/MDB/mdb_RteEdge.h"
 #include "UNT/MDB/mdb_RteGuidanceSeg.h"
+#include "UNT/MDB/mdb_RteNrstNode.h"
 #include "UNT/MDB/mdb_RteRestr.h"
 #include "UNT/MDB/mdb_RteRestrApply.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
@@ -697,4 +700,118 @@ int expand_adjacency(rte_mnv_wa_type* mwa, MDB_rte_type* route, std::uint32_t* i
     add.flags = prev.flags & 0x40;
     *index = i + 1;
     return MDB_STATUS_SUCCESS;
+}
+
+int rte_jump_from_goal(const MDB_rte_goal_type* goal, MDB_rte_type* route, std::uint32_t index,
+                       MDB_rte_jump_type* jump, std::uint8_t* angle)
+{
+    if (!goal || !route || !jump || !angle || index + 1 >= route->node_count)
+        return MDB_STATUS_FAILURE;
+    MDB_rte_node_id_type& n = route->nodes[index];
+    const std::uint32_t next = mdb_rte_node_ofs(&route->nodes[index + 1]);
+    const bool first = next == (goal->node1 & 0xFFFFFF);
+    const bool second = !first && next == (goal->node2 & 0xFFFFFF);
+    if (!first && !second)
+        return MDB_STATUS_FAILURE;
+    jump->position = goal->posn;
+    jump->goal_pos_a = goal->line_id;
+    jump->goal_pos_b = goal->shape_seg;
+    jump->goal_seg = static_cast<std::uint16_t>(goal->shape_pt + (second ? 1 : 0));
+    jump->flags = second ? 0x40u : 0u;
+    mdb_rte_node_set_link_id(&n, goal->link_id & 0xFFFFFF);
+    n.length = first ? goal->dist1 : goal->dist2;
+    *angle = static_cast<std::uint8_t>((first ? goal->brg1 : goal->brg2) - 128);
+    return MDB_STATUS_SUCCESS;
+}
+
+int setup_to_map_jump(rte_mnv_wa_type* mwa, MDB_work_area_tag_type* target, std::uint32_t radius,
+                      MDB_rte_jump_type* jump, MDB_rte_type* route, std::uint32_t index,
+                      const MDB_rte_goal_type* start, std::uint8_t* angle)
+{
+    if (!mwa || !mwa->nod || !target || !route || index >= route->node_count ||
+        (index == 0 && !start))
+        return MDB_STATUS_FAILURE;
+    const MDB_rte_node_id_type& n = route->nodes[index];
+    int status = get_maneuver_adj(mwa, mdb_rte_node_ofs(&n));
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    std::uint8_t level = 0;
+    if ((status = RTE_get_node_max_rte_lvl(mwa->nod, &mwa->node, &level)) != MDB_STATUS_SUCCESS)
+        return status;
+    // The incoming link with the direction opposite to the route's.
+    const std::uint32_t link =
+        index > 0 ? mdb_rte_node_link_id(&route->nodes[index - 1]) : start->link_id & 0xFFFFFF;
+    const std::uint8_t dir =
+        index > 0 ? static_cast<std::uint8_t>(TopoNodeDir(route->nodes[index - 1]) ^ 1)
+                  : static_cast<std::uint8_t>(mdb_rte_node_ofs(&n) == (start->node2 & 0xFFFFFF));
+    MDB_adj_node_info_type a{};
+    const bool found =
+        TopoAdjOnLink(mwa, mdb_rte_node_ofs(&n), link, dir, &a) == MDB_STATUS_SUCCESS;
+    const auto heading = static_cast<std::uint8_t>(a.bearing - 128);
+    const scposn_type at{mwa->node.lat, mwa->node.lon};
+    MDB_rte_goal_type goal{};
+    MDB_uline_type line{};
+    MDB_init_line(&line, 0);
+    // A node on a higher routing level lands only on roads a search may jump onto.
+    status = rte_find_nrst_node(mwa->rte_cfg, &line, target, &at, &goal, true, heading, found,
+                                radius, level == 0, false);
+    mdb_free_ual(&line.ual);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    return rte_jump_from_goal(&goal, route, index, jump, angle);
+}
+
+namespace
+{
+void TopoCue(MDB_rte_natural_guidance_route_info_type* r, std::uint8_t kind, std::uint8_t code,
+             std::uint32_t ref, std::uint32_t node)
+{
+    MDB_rte_natural_guidance_node_type& e = r->entries[r->entry_cnt++];
+    e = {};
+    e.ref_id = ref;
+    e.node = node;
+    e.ng_flags = static_cast<std::uint16_t>(code << 9);
+    e.ng_kind = kind;
+    e.ng_valid = 1;
+}
+
+// Guidance class 9, or adjacency flag bits 3-4.
+bool TopoClass9(const MDB_adj_node_info_type& a)
+{
+    return (a.link_attr >> 10 & 31) == 9 || (a.adj_flags >> 3 & 3) != 0;
+}
+} // namespace
+
+void rte_ng_node_cues(const rte_topology_type* t, const _guidance_link_info_type* in,
+                      const _guidance_link_info_type* out, const MDB_adj_node_info_type* in_adj,
+                      const MDB_adj_node_info_type* out_adj, std::uint8_t traffic_light,
+                      std::uint8_t route_code, std::uint8_t plain, std::uint32_t node,
+                      std::uint16_t index, MDB_rte_natural_guidance_route_info_type* r)
+{
+    *r = {};
+    r->node_index = index;
+    if (!t || !in || !out)
+        return;
+    if (traffic_light)
+        TopoCue(r, 3, 1, kTopoNone, node);
+    else if (route_code == 3)
+        TopoCue(r, 5, 1, kTopoNone, node);
+    else if (route_code == 2)
+        TopoCue(r, 4, 1, kTopoNone, node);
+    else if (in->extra)
+        TopoCue(r, 7, out->extra ? 4 : 3, in->link, node);
+    else if (out->extra)
+        TopoCue(r, 7, 5, out->link, node);
+    else if (in_adj && out_adj && !TopoClass9(*in_adj) && TopoClass9(*out_adj))
+        TopoCue(r, 13, 7, out->link, node);
+    const bool crossing = plain && t->ramp_cnt == 0 && t->competing_ramps == 0 && !t->suppressed &&
+                          !(in->attr & 0x10) && !(out->attr & 0x10) &&
+                          in->kind != gcRteLinkRoundabout && out->kind != gcRteLinkRoundabout &&
+                          t->ahead_wide_cnt == 2;
+    if (crossing)
+        TopoCue(r, 8, 1, kTopoNone, node);
+    else if (in->attr & 0x40)
+        TopoCue(r, 6, (out->attr & 0x40) ? 6 : 3, in->link, node);
+    else if (out->attr & 0x40)
+        TopoCue(r, 6, 7, out->link, node);
 }

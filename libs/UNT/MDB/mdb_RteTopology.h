@@ -114,3 +114,31 @@ is_qualified_for_doubly_digitized_t_junc(const MDB_adj_node_info_type* adjs, std
 // when the records would pass heap_end (the buffer is then unchanged).
 [[nodiscard]] int expand_adjacency(rte_mnv_wa_type* mwa, MDB_rte_type* route, std::uint32_t* index,
                                    const void* heap_end, std::uint8_t forward);
+
+// What a map jump at route node index takes from the goal found in the next map: the jump
+// record's position and link-position values (the goal's line, shape segment and point), the
+// node's link, length and angle from the end of the goal link that is the next route node
+// (goal_seg + 1 and flag bit 6 towards its second node); the angle output is flipped. 1 when
+// the next route node is neither end of the goal link.
+[[nodiscard]] int rte_jump_from_goal(const MDB_rte_goal_type* goal, MDB_rte_type* route,
+                                     std::uint32_t index, MDB_rte_jump_type* jump,
+                                     std::uint8_t* angle);
+// Sets up the jump at route node index into the target map: the arrival direction from the
+// incoming link (node index-1's, or the start goal's link for node 0), the nearest routing node
+// of the target map in that direction within `radius`, then rte_jump_from_goal. The search's
+// own statuses pass on (3: no road found).
+[[nodiscard]] int setup_to_map_jump(rte_mnv_wa_type* mwa, MDB_work_area_tag_type* target,
+                                    std::uint32_t radius, MDB_rte_jump_type* jump,
+                                    MDB_rte_type* route, std::uint32_t index,
+                                    const MDB_rte_goal_type* start, std::uint8_t* angle);
+
+// The natural-guidance cues of a route node into a fresh record (node_index = index): the
+// first from the traffic light, the route-information code of a kind-21 restriction (2 or 3,
+// 0 none) or the links' extra attribute and guidance classes; the second at a plain crossing
+// (plain: the node's crossing test, dual-carriageway T included) or from guidance attribute
+// bit 6 of the links. in_adj / out_adj: the two adjacencies at the node, or null.
+void rte_ng_node_cues(const rte_topology_type* topo, const _guidance_link_info_type* in,
+                      const _guidance_link_info_type* out, const MDB_adj_node_info_type* in_adj,
+                      const MDB_adj_node_info_type* out_adj, std::uint8_t traffic_light,
+                      std::uint8_t route_code, std::uint8_t plain, std::uint32_t node,
+                      std::uint16_t index, MDB_rte_natural_guidance_route_info_type* record);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -385,4 +386,127 @@ TEST(RteTopology, ExpansionInsertsTheRoutingNodesAlongTheLinks)
     TopoPath_t none(j, {{J::C, 1000}, {J::V, 1002}}, 1);
     i = 0;
     EXPECT_EQ(1, expand_adjacency(mwa.get(), &none.route, &i, none.End(), 1));
+}
+
+TEST(RteTopology, AJumpTakesTheGoalFoundInTheNextMap)
+{
+    // Route: the jump node (no link) and the next route node 77 in the other map.
+    std::vector<std::uint8_t> bytes(2 * gcMdbRteNodeSize);
+    MDB_rte_type route{};
+    route.nodes = reinterpret_cast<MDB_rte_node_id_type*>(bytes.data());
+    route.node_count = 2;
+    mdb_rte_node_set_link_id(&route.nodes[0], 0xFFFFFF);
+    mdb_rte_node_set_ofs(&route.nodes[1], 77);
+    MDB_rte_goal_type goal{};
+    goal.posn = {0x1234, 0x5678};
+    goal.line_id = 0x20003;
+    goal.shape_seg = 4;
+    goal.shape_pt = 6;
+    goal.link_id = 0x345;
+    goal.dist1 = 111;
+    goal.dist2 = 222;
+    goal.brg1 = 10;
+    goal.brg2 = 200;
+    struct Case_t
+    {
+        std::uint32_t node1, node2;
+        int status;
+        std::uint32_t length;
+        std::uint8_t angle;
+        std::uint16_t seg;
+        std::uint32_t flags;
+    } cases[] = {
+        {77, 78, 0, 111, 138, 6, 0},
+        {78, 77, 0, 222, 72, 7, 0x40},
+        // The search landed on a link that does not reach the next route node.
+        {78, 79, 1, 0, 0, 0, 0},
+    };
+    for (const Case_t& c : cases)
+    {
+        goal.node1 = c.node1;
+        goal.node2 = c.node2;
+        route.nodes[0].length = 0;
+        MDB_rte_jump_type jump{};
+        std::uint8_t angle = 0;
+        EXPECT_EQ(c.status, rte_jump_from_goal(&goal, &route, 0, &jump, &angle));
+        if (c.status != 0)
+            continue;
+        EXPECT_EQ(0x1234, jump.position.lat);
+        EXPECT_EQ(0x20003u, jump.goal_pos_a);
+        EXPECT_EQ(4, jump.goal_pos_b);
+        EXPECT_EQ(c.seg, jump.goal_seg);
+        EXPECT_EQ(c.flags, jump.flags);
+        EXPECT_EQ(0x345u, mdb_rte_node_link_id(&route.nodes[0]));
+        EXPECT_EQ(c.length, route.nodes[0].length);
+        EXPECT_EQ(c.angle, angle);
+    }
+    // The last node has no next node to jump to.
+    MDB_rte_jump_type jump{};
+    std::uint8_t angle = 0;
+    EXPECT_EQ(1, rte_jump_from_goal(&goal, &route, 1, &jump, &angle));
+}
+
+TEST(RteTopology, NaturalGuidanceCuesOfANode)
+{
+    rte_topology_type plain{};
+    rte_topology_init(&plain, 1);
+    plain.ahead_wide_cnt = 2;
+    const _guidance_link_info_type in{11, 5, 1, 0, 0, 0}, out{22, 5, 1, 0, 0, 0};
+    _guidance_link_info_type in_x = in, out_x = out, in_seg = in, out_seg = out;
+    in_x.extra = out_x.extra = 1;
+    in_seg.attr = out_seg.attr = 0x40;
+    MDB_adj_node_info_type road{}, class9{};
+    class9.link_attr = 9 << 10;
+    struct Case_t
+    {
+        const char* name;
+        const _guidance_link_info_type *in, *out;
+        const MDB_adj_node_info_type *in_adj, *out_adj;
+        std::uint8_t light, code, crossing;
+        // (kind, code, reference) per entry
+        std::vector<std::array<std::uint32_t, 3>> entries;
+    } cases[] = {
+        {"traffic light at a crossing",
+         &in,
+         &out,
+         &road,
+         &road,
+         1,
+         3,
+         1,
+         {{3, 1, 0xFFFFFFFF}, {8, 1, 0xFFFFFFFF}}},
+        {"route code 3", &in, &out, &road, &road, 0, 3, 0, {{5, 1, 0xFFFFFFFF}}},
+        {"route code 2", &in, &out, &road, &road, 0, 2, 0, {{4, 1, 0xFFFFFFFF}}},
+        {"extra attribute on both", &in_x, &out_x, &road, &road, 0, 0, 0, {{7, 4, 11}}},
+        {"extra attribute in only", &in_x, &out, &road, &road, 0, 0, 0, {{7, 3, 11}}},
+        {"extra attribute out only", &in, &out_x, &road, &road, 0, 0, 0, {{7, 5, 22}}},
+        {"onto guidance class 9", &in, &out, &road, &class9, 0, 0, 0, {{13, 7, 22}}},
+        {"from guidance class 9", &in, &out, &class9, &road, 0, 0, 0, {}},
+        {"segment bit on both", &in_seg, &out_seg, &road, &road, 0, 0, 0, {{6, 6, 11}}},
+        {"segment bit in only", &in_seg, &out, &road, &road, 0, 0, 0, {{6, 3, 11}}},
+        {"segment bit out only", &in, &out_seg, &road, &road, 0, 0, 0, {{6, 7, 22}}},
+        {"nothing", &in, &out, nullptr, nullptr, 0, 0, 0, {}},
+    };
+    for (const Case_t& c : cases)
+    {
+        MDB_rte_natural_guidance_route_info_type r{};
+        rte_ng_node_cues(&plain, c.in, c.out, c.in_adj, c.out_adj, c.light, c.code, c.crossing,
+                         0x55, 3, &r);
+        EXPECT_EQ(3, r.node_index) << c.name;
+        ASSERT_EQ(c.entries.size(), r.entry_cnt) << c.name;
+        for (std::size_t k = 0; k < c.entries.size(); ++k)
+        {
+            EXPECT_EQ(c.entries[k][0], r.entries[k].ng_kind) << c.name;
+            EXPECT_EQ(c.entries[k][1], r.entries[k].ng_flags >> 9 & 7u) << c.name;
+            EXPECT_EQ(c.entries[k][2], r.entries[k].ref_id) << c.name;
+            EXPECT_EQ(0x55u, r.entries[k].node) << c.name;
+            EXPECT_EQ(1, r.entries[k].ng_valid) << c.name;
+        }
+    }
+    // A crossing with a ramp, or a suppressed one, is no plain crossing.
+    rte_topology_type ramp = plain;
+    ramp.ramp_cnt = 1;
+    MDB_rte_natural_guidance_route_info_type r{};
+    rte_ng_node_cues(&ramp, &in, &out, &road, &road, 0, 0, 1, 0x55, 3, &r);
+    EXPECT_EQ(0, r.entry_cnt);
 }
