@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteTopology.h"
 
+#include "UNT/MDB/mdb_Hooks.h"
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_NrstNodes.h"
@@ -73,10 +74,39 @@ bool TopoRestrOnRoute(const MDB_rte_restriction_type& r, std::uint32_t node,
     return true;
 }
 
+// Whether a restriction's two links are the incoming and the outgoing link (either order when
+// it holds both ways).
+bool TopoRestrPair(const MDB_rte_restriction_type& r, std::uint32_t in, std::uint32_t out)
+{
+    if (r.node_count < 3)
+        return false;
+    return (r.links[0] == in && r.links[1] == out) ||
+           (r.both_directions && r.links[0] == out && r.links[1] == in);
+}
+
+// A kind-27 landmark of the node into the landmark list, with its preposition in the engine's
+// language. A landmark without a preposition in that language (3) or without one at all (1)
+// is passed over; a failed read ends the scan.
+int TopoLandmark(rte_mnv_wa_type* mwa, const MDB_rte_restriction_type& r)
+{
+    MDB_rte_natural_guidance_preposition_type p{};
+    const int status = mdb_rte_get_natural_guidance_preposition(&mwa->map->ng_prep, r.landmark_type,
+                                                                MDB_get_language(), &p);
+    if (status == MDB_STATUS_NOTHING || status == MDB_STATUS_FAILURE)
+        return MDB_STATUS_SUCCESS;
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    rte_landmark_list_type& l = mwa->landmarks;
+    if (l.count < gcRteLandmarkRoom)
+        l.entries[l.count++] = rte_landmark_entry(&r, &p, mwa->node_id);
+    return MDB_STATUS_SUCCESS;
+}
+
 // The link-level restrictions of the node that apply to the route through it; *access gets
 // the access value of a kind-6 restriction.
 int TopoRestrictions(rte_mnv_wa_type* mwa, const MDB_rte_type* route, std::uint32_t index,
-                     const MDB_adj_node_info_type& in, std::uint16_t* access, rte_topology_type* t)
+                     const MDB_adj_node_info_type& in, std::uint32_t out_link,
+                     std::uint16_t* access, rte_topology_type* t)
 {
     MDB_rte_link_restr_iter_type cursor{};
     MDB_rte_restriction_type r{};
@@ -102,6 +132,12 @@ int TopoRestrictions(rte_mnv_wa_type* mwa, const MDB_rte_type* route, std::uint3
         }
         if (holds && r.kind == 6)
             *access = static_cast<std::uint16_t>(~r.sub & 0xFFF);
+        else if (holds && r.kind == 21)
+        {
+            if (mwa->cfg.natural_guidance && mwa->route_code == 0 &&
+                TopoRestrPair(r, in.link_ref, out_link))
+                mwa->route_code = r.code21 == 42 ? 3 : r.code21 == 20 ? 2 : 0;
+        }
         else if (holds && r.kind != 13 && r.kind != 25 &&
                  TopoRestrOnRoute(r, mwa->node_id, in, route, index))
         {
@@ -117,6 +153,11 @@ int TopoRestrictions(rte_mnv_wa_type* mwa, const MDB_rte_type* route, std::uint3
             case 0:
                 if (r.sub & 1)
                     t->map_flag = 1;
+                break;
+            case 27:
+                if (mwa->cfg.natural_guidance && mwa->map &&
+                    (status = TopoLandmark(mwa, r)) != MDB_STATUS_SUCCESS)
+                    return status;
                 break;
             case 18:
                 if (!t->span && mwa->cfg.map_maneuvers)
@@ -469,6 +510,7 @@ int get_maneuver_topology(rte_mnv_wa_type* mwa, std::uint32_t node, const MDB_rt
     if (!mwa || !in || !out || !t)
         return MDB_STATUS_FAILURE;
     rte_topology_init(t, node);
+    mwa->route_code = 0;
     int status = get_maneuver_adj(mwa, node);
     if (status != MDB_STATUS_SUCCESS)
         return status;
@@ -496,8 +538,8 @@ int get_maneuver_topology(rte_mnv_wa_type* mwa, std::uint32_t node, const MDB_rt
     std::uint16_t kind6_access = 0;
     if (route && in_idx >= 0 && mwa->restr_pos != 0 && (mwa->node.node_flags & 0x10) &&
         in->kind != 0 &&
-        (status = TopoRestrictions(mwa, route, index, mwa->adjs[in_idx], &kind6_access, t)) !=
-            MDB_STATUS_SUCCESS)
+        (status = TopoRestrictions(mwa, route, index, mwa->adjs[in_idx], out->link, &kind6_access,
+                                   t)) != MDB_STATUS_SUCCESS)
         return status;
     TopoSeparate(mwa);
     std::uint32_t with_in = 0, with_out = 0;
@@ -814,4 +856,17 @@ void rte_ng_node_cues(const rte_topology_type* t, const _guidance_link_info_type
         TopoCue(r, 6, (out->attr & 0x40) ? 6 : 3, in->link, node);
     else if (out->attr & 0x40)
         TopoCue(r, 6, 7, out->link, node);
+}
+
+MDB_rte_natural_guidance_node_type
+rte_landmark_entry(const MDB_rte_restriction_type* r,
+                   const MDB_rte_natural_guidance_preposition_type* p, std::uint32_t node)
+{
+    MDB_rte_natural_guidance_node_type e{};
+    e.ref_id = static_cast<std::uint32_t>(r->landmark_label);
+    e.node = node;
+    e.distance = r->landmark_word;
+    e.ng_flags = static_cast<std::uint16_t>((p->prep_aux & 15) | (r->sub >> 4 & 1) << 6 | 1u << 12);
+    mdb_set_landmark_type(&e.ng_kind, p->prep_aux & 3);
+    return e;
 }

@@ -6,10 +6,12 @@
 // the readers give them.
 
 #include "UNT/MDB/mdb_LinkRoute.h"
+#include "UNT/MDB/mdb_NatGuid.h"
 #include "UNT/MDB/mdb_RteGuidanceRecords.h"
 #include "UNT/MDB/mdb_RteManeuverType.h"
 #include "UNT/MDB/mdb_RteMapCache.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
+#include "UNT/MDB/mdb_RteRestr.h"
 
 #include <cstdint>
 
@@ -41,6 +43,9 @@ struct rte_mnv_wa_type
     // Where the node's restriction offsets start (0: none).
     std::uint32_t restr_pos;
     std::uint8_t adjs_loaded;
+    // The route-information code of a kind-21 restriction at the node (2 or 3; 0 none), set by
+    // the topology scan.
+    std::uint8_t route_code;
     rte_landmark_list_type landmarks;
 };
 
@@ -131,6 +136,15 @@ is_qualified_for_doubly_digitized_t_junc(const MDB_adj_node_info_type* adjs, std
                                     std::uint32_t radius, MDB_rte_jump_type* jump,
                                     MDB_rte_type* route, std::uint32_t index,
                                     const MDB_rte_goal_type* start, std::uint8_t* angle);
+
+// The landmark entry of a kind-27 restriction at node with its preposition: the landmark's
+// label as its id, its distance (the record's 32-bit value), the preposition's priority in
+// flags bits 0-3, bit 4 of the restriction value in bit 6, bit 12 set, and the type from the
+// preposition's low two attribute bits.
+[[nodiscard]] MDB_rte_natural_guidance_node_type
+rte_landmark_entry(const MDB_rte_restriction_type* restriction,
+                   const MDB_rte_natural_guidance_preposition_type* preposition,
+                   std::uint32_t node);
 
 // The natural-guidance cues of a route node into a fresh record (node_index = index): the
 // first from the traffic light, the route-information code of a kind-21 restriction (2 or 3,

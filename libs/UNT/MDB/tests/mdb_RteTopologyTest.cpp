@@ -193,12 +193,13 @@ struct TopoRun_t
     std::uint8_t in_single = 9, out_single = 9;
 };
 
-TopoRun_t TopoAtV(RestrJunction_t& j, std::uint8_t in_kind = 1)
+TopoRun_t TopoAtV(RestrJunction_t& j, std::uint8_t in_kind = 1, std::uint8_t* route_code = nullptr)
 {
     TopoRoute_t r(j);
     auto mwa = std::make_unique<rte_mnv_wa_type>();
     rte_mnv_wa_init(mwa.get(), nullptr, nullptr, nullptr, -1);
     mwa->nod = j.Wa();
+    mwa->cfg.natural_guidance = 1;
     const _guidance_link_info_type in{1001, 5, 1, in_kind, 0, 0}, out{1002, 6, 1, 0, 0, 0};
     TopoRun_t run;
     scposn_type at{};
@@ -206,6 +207,8 @@ TopoRun_t TopoAtV(RestrJunction_t& j, std::uint8_t in_kind = 1)
                                        &in, &out, &run.topo, &run.in_single, &run.out_single);
     run.kind = rte_get_maneuver_type(&mwa->cfg, nullptr, 64, in_kind, 0, 5, 6, 4, 4, 2, 2, 0, 0,
                                      &run.topo, 0, 0, 0, 0, 0);
+    if (route_code)
+        *route_code = mwa->route_code;
     return run;
 }
 
@@ -258,6 +261,53 @@ TEST(RteTopology, RestrictionsAtTheNodeOfAMap)
     // An incoming link of kind 0 skips the scan.
     RestrJunction_t j(cases[1].records);
     EXPECT_EQ(0, TopoAtV(j, 0).topo.suppressed);
+
+    // A kind-21 record over the incoming and the outgoing link gives the route-information code
+    // of its value byte (42: 3, 20: 2); stored the other way round it needs both directions.
+    const struct
+    {
+        std::uint8_t value;
+        bool reversed, both;
+        std::uint8_t code;
+    } codes[] = {{42, false, false, 3},
+                 {20, false, false, 2},
+                 {7, false, false, 0},
+                 {42, true, false, 0},
+                 {42, true, true, 3}};
+    for (const auto& c : codes)
+    {
+        RestrJunction_t k(
+            [&](const J::Refs_t& n)
+            {
+                return std::vector<mdbw::Bytes_t>{
+                    c.reversed ? JunctionTestLink(21, {n[J::C], n[J::V], n[J::B]}, {2, 1}, 0,
+                                                  c.both, {c.value})
+                               : JunctionTestLink(21, {n[J::B], n[J::V], n[J::C]}, {1, 2}, 0,
+                                                  c.both, {c.value})};
+            });
+        ASSERT_EQ(0, k.Status());
+        std::uint8_t code = 9;
+        ASSERT_EQ(0, TopoAtV(k, 1, &code).status);
+        EXPECT_EQ(c.code, code) << int(c.value) << " " << c.reversed << c.both;
+    }
+}
+
+TEST(RteTopology, LandmarkEntriesFromTheirRestrictionAndPreposition)
+{
+    MDB_rte_restriction_type r{};
+    r.kind = 27;
+    r.sub = 0x10;
+    r.landmark_label = 0x4242;
+    r.landmark_word = 40;
+    MDB_rte_natural_guidance_preposition_type p{};
+    p.prep_aux = 0xB; // priority 11, type bits 3
+    const MDB_rte_natural_guidance_node_type e = rte_landmark_entry(&r, &p, 77);
+    EXPECT_EQ(0x4242u, e.ref_id);
+    EXPECT_EQ(77u, e.node);
+    EXPECT_EQ(40u, e.distance);
+    EXPECT_EQ(0xB | 1 << 6 | 1 << 12, e.ng_flags);
+    EXPECT_EQ(1, e.ng_kind);
+    EXPECT_EQ(0, e.ng_valid);
 }
 
 TEST(RteTopology, ManeuverMapsComeFromTheRouteMapCache)
