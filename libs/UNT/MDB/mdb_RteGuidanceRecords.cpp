@@ -56,6 +56,22 @@ void rte_filter_landmarks(rte_landmark_list_type* list)
     std::qsort(list->entries, kept, sizeof list->entries[0], compare_landmarks);
 }
 
+void rte_ng_add_landmarks(rte_landmark_list_type* list,
+                          MDB_rte_natural_guidance_route_info_type* record)
+{
+    rte_filter_landmarks(list);
+    std::uint8_t& n = record->entry_cnt;
+    n = std::min<std::uint8_t>(n, 4);
+    if (n > 0 && record->entries[n - 1].ng_kind == 6)
+        --n;
+    for (std::uint8_t i = list->count; i > 0 && n < 4; --i)
+    {
+        MDB_rte_natural_guidance_node_type e = list->entries[i - 1];
+        e.node = list->node_index;
+        record->entries[n++] = e;
+    }
+}
+
 int rte_insert_node_record(MDB_rte_type* route, std::uint32_t index, const void* heap_end)
 {
     if (!route || !route->nodes || index >= route->node_count)

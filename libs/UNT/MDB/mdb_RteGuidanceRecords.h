@@ -69,6 +69,12 @@ struct rte_landmark_list_type
 // rest with compare_landmarks.
 void rte_filter_landmarks(rte_landmark_list_type* list);
 
+// Fills a node's natural-guidance record from the landmark list: filters and sorts the list,
+// drops a last entry of kind 6 from the record, then copies landmarks from the end of the
+// sorted list while the record has room, each with the list's node index in `node`.
+void rte_ng_add_landmarks(rte_landmark_list_type* list,
+                          MDB_rte_natural_guidance_route_info_type* record);
+
 // Inserts a record after node `index` (a copy of it, for the caller to fill): 2 when the node
 // records would then reach heap_end or the lowest natural-guidance record, 1 for an index
 // outside the route.

@@ -75,6 +75,31 @@ TEST(RteLandmarks, NearLandmarksAreDroppedOnFastRoadsAndTheRestSorted)
     }
 }
 
+TEST(RteLandmarks, ARecordTakesTheFarthestLandmarksItHasRoomFor)
+{
+    rte_landmark_list_type list{};
+    list.hist_speed = 25;
+    list.node_index = 4;
+    const MDB_rte_natural_guidance_node_type in[] = {GrLandmark(300, 0), GrLandmark(50, 0),
+                                                     GrLandmark(20, 0), GrLandmark(900, 0)};
+    std::memcpy(list.entries, in, sizeof in);
+    list.count = 4;
+    MDB_rte_natural_guidance_route_info_type rec{};
+    rec.entry_cnt = 2;
+    rec.entries[0].ng_kind = 3;
+    // A crossing cue last: dropped to make room.
+    rec.entries[1].ng_kind = 6;
+    rte_ng_add_landmarks(&list, &rec);
+    ASSERT_EQ(4, rec.entry_cnt);
+    EXPECT_EQ(3, rec.entries[0].ng_kind);
+    EXPECT_EQ(900u, rec.entries[1].distance);
+    EXPECT_EQ(300u, rec.entries[2].distance);
+    EXPECT_EQ(50u, rec.entries[3].distance);
+    EXPECT_EQ(4u, rec.entries[3].node);
+    // The landmark at 20 is too near on this road and left out.
+    EXPECT_EQ(3, list.count);
+}
+
 // A route buffer: the header apart, node records from the start of `room` bytes.
 struct GrRoute_t
 {
