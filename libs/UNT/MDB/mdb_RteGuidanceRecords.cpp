@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteGuidanceRecords.h"
 
+#include "UNT/MDB/mdb_RteManeuverType.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
@@ -148,4 +149,82 @@ MDB_rte_natural_guidance_route_info_type rte_get_ng_record(const MDB_rte_type* r
     if (route && route->mnvs && i < route->mnv_count)
         std::memcpy(&r, route->mnvs + i, gcMdbRteMnvSize);
     return r;
+}
+
+std::uint32_t rte_jump_change_flags(std::uint8_t jump_kind, std::uint8_t setup,
+                                    std::uint8_t arrival, std::uint8_t departure)
+{
+    const auto change = static_cast<std::uint8_t>(
+        jump_kind == 2 || jump_kind == 4 ? setup - arrival : departure - setup);
+    return rte_jump_bearing_flags(change);
+}
+
+namespace
+{
+constexpr std::uint32_t kGrNone = 0xFFFFFF;
+// Bits of the node-flag layout a jump record carries: the turn angle and the direction.
+constexpr std::uint32_t kGrJumpFlags = 0x7F;
+constexpr std::uint32_t kGrWholeLink = 0x80;
+
+void GrClearAmounts(MDB_rte_node_id_type* n)
+{
+    n->length = n->time = n->fuel = 0;
+    n->flags = 0;
+}
+} // namespace
+
+int rte_jumps_to_nodes(MDB_rte_type* route, const void* heap_end)
+{
+    if (!route || !route->nodes)
+        return MDB_STATUS_FAILURE;
+    std::uint32_t next_jump = 0;
+    for (std::uint32_t i = 0; i < route->node_count; ++i)
+    {
+        const std::uint8_t maneuver = route->nodes[i].spare_a;
+        const std::uint8_t kind = maneuver & 31, jump_kind = maneuver >> 5;
+        if (kind != gcRteTurnMapJumpEnd || jump_kind < 1 || jump_kind > 4)
+            continue;
+        if (i == 0 || next_jump >= route->map_change_count || !route->map_changes)
+            return MDB_STATUS_FAILURE;
+        MDB_rte_jump_type jump{};
+        std::memcpy(&jump, &route->map_changes[next_jump++], sizeof jump);
+        const std::uint8_t turn =
+            rte_get_turn_maneuver(static_cast<std::uint8_t>((jump.flags & 63) * 4));
+        if (jump_kind == 2 || jump_kind == 4)
+        {
+            const int status = rte_insert_node_record(route, i - 1, heap_end);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            MDB_rte_node_id_type& first = route->nodes[i - 1];
+            MDB_rte_node_id_type& second = route->nodes[i];
+            first.flags =
+                (first.flags & ~(kGrWholeLink | kGrJumpFlags)) | (jump.flags & kGrJumpFlags);
+            first.spare_a = turn;
+            mdb_rte_node_set_link_id(&second, kGrNone);
+            mdb_rte_node_set_ofs(&second, kGrNone);
+            GrClearAmounts(&second);
+        }
+        else
+        {
+            const int status = rte_insert_node_record(route, i, heap_end);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            MDB_rte_node_id_type& prev = route->nodes[i - 1];
+            MDB_rte_node_id_type& rec = route->nodes[i];
+            MDB_rte_node_id_type& copy = route->nodes[i + 1];
+            copy.flags &= ~kGrWholeLink;
+            copy.spare_a = turn;
+            mdb_rte_node_set_link_id(&rec, mdb_rte_node_link_id(&prev));
+            rec.length = prev.length;
+            rec.time = prev.time;
+            rec.fuel = prev.fuel;
+            rec.flags = jump.flags & kGrJumpFlags;
+            mdb_rte_node_set_ofs(&rec, kGrNone);
+            mdb_rte_node_set_link_id(&prev, kGrNone);
+            GrClearAmounts(&prev);
+        }
+        // The copy has been dealt with.
+        ++i;
+    }
+    return MDB_STATUS_SUCCESS;
 }

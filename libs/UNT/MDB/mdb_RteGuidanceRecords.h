@@ -27,6 +27,21 @@ static_assert(sizeof(MDB_rte_jump_type) == gcMdbRteMapChangeSize);
 // the change >> 2.
 [[nodiscard]] std::uint32_t rte_jump_bearing_flags(std::uint8_t change);
 
+// The jump-record flags of the node after a jump of kind jump_kind: kinds 2 and 4 measure the
+// bearing found by the jump set-up against the arrival direction at the node before, kinds 1
+// and 3 the departure bearing at the node against the set-up's bearing.
+[[nodiscard]] std::uint32_t rte_jump_change_flags(std::uint8_t jump_kind, std::uint8_t setup,
+                                                  std::uint8_t arrival, std::uint8_t departure);
+
+// Turns the jump records into node records once the route's lengths and times are final: for
+// each node of kind 21 with jump kind 1-4, in order with the jump records, kinds 2 and 4
+// duplicate the jump node before it (the first copy gets the turn kind of the jump's bearing
+// change and its flags, the second no link, node or amounts), kinds 1 and 3 the kind-21 node
+// itself (the copy after it gets the turn kind; the record takes the link part of the node
+// before, which gives it up). 1 when a jump record or the node before is missing, 2 without
+// room (the route is then as the records before it left it).
+[[nodiscard]] int rte_jumps_to_nodes(MDB_rte_type* route, const void* heap_end);
+
 // One cue or landmark of a natural-guidance record (16 bytes).
 struct MDB_rte_natural_guidance_node_type
 {

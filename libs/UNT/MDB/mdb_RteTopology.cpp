@@ -870,3 +870,24 @@ rte_landmark_entry(const MDB_rte_restriction_type* r,
     mdb_set_landmark_type(&e.ng_kind, p->prep_aux & 3);
     return e;
 }
+
+int rte_get_jump_kind(const rte_mnv_wa_type* mwa, std::uint32_t map_id, std::uint32_t next_map_id,
+                      std::uint8_t marked, std::uint8_t* kind)
+{
+    *kind = 0;
+    if (!mwa || !mwa->cache)
+        return MDB_STATUS_FAILURE;
+    const _MDB_rte_map_nod_info_type* a = rte_get_map_cache_info(mwa->cache, map_id);
+    const _MDB_rte_map_nod_info_type* b = rte_get_map_cache_info(mwa->cache, next_map_id);
+    if (!a || !b)
+        return MDB_STATUS_FAILURE;
+    if (mwa->basemap_idx >= 0 && b->cache_idx == mwa->basemap_idx)
+        *kind = 1;
+    else if (mwa->basemap_idx >= 0 && a->cache_idx == mwa->basemap_idx)
+        *kind = 2;
+    else if (a->family == b->family && a->series == b->series)
+        *kind = 0;
+    else
+        *kind = marked ? 4 : 3;
+    return MDB_STATUS_SUCCESS;
+}

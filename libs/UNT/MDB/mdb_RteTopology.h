@@ -156,3 +156,10 @@ void rte_ng_node_cues(const rte_topology_type* topo, const _guidance_link_info_t
                       const MDB_adj_node_info_type* out_adj, std::uint8_t traffic_light,
                       std::uint8_t route_code, std::uint8_t plain, std::uint32_t node,
                       std::uint16_t index, MDB_rte_natural_guidance_route_info_type* record);
+
+// The jump kind from the map of a route node to that of the next one: 1 into the basemap, 2
+// out of it, 0 within one family and series; otherwise 4 when the node is marked (flag 0x2000
+// or the meeting node), else 3. 1 (status) when the cache does not know a map.
+[[nodiscard]] int rte_get_jump_kind(const rte_mnv_wa_type* mwa, std::uint32_t map_id,
+                                    std::uint32_t next_map_id, std::uint8_t marked,
+                                    std::uint8_t* kind);

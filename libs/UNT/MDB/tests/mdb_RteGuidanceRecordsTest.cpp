@@ -194,3 +194,90 @@ TEST(RteNodeRecords, NaturalGuidanceRecordsStackDownKeepingRoomForNodes)
     EXPECT_EQ(40u, rte_get_ng_record(&route, 0).entries[0].distance);
 }
 } // namespace
+
+namespace
+{
+TEST(RteJumpRecord, BearingChangesOverAJumpByItsKind)
+{
+    // Kinds 2 and 4: the set-up's bearing against the arrival before; 1 and 3: the departure
+    // against the set-up's bearing.
+    EXPECT_EQ(8u, rte_jump_change_flags(2, 100, 68, 0));
+    EXPECT_EQ(0u, rte_jump_change_flags(4, 100, 69, 0));
+    EXPECT_EQ(8u, rte_jump_change_flags(1, 68, 0, 100));
+    EXPECT_EQ(0u, rte_jump_change_flags(3, 100, 0, 69));
+    EXPECT_EQ(56u, rte_jump_change_flags(3, 32, 0, 0));
+}
+
+// Three nodes P, J (the jump node) and K (kind 21 with the given jump kind), one jump record,
+// room for `spare` more records.
+struct GrJumps_t
+{
+    GrJumps_t(std::uint8_t jump_kind, std::uint32_t spare) : bytes((3 + spare) * gcMdbRteNodeSize)
+    {
+        route.nodes = reinterpret_cast<MDB_rte_node_id_type*>(bytes.data());
+        route.node_count = 3;
+        for (std::uint32_t i = 0; i < 3; ++i)
+        {
+            MDB_rte_node_id_type& n = route.nodes[i];
+            mdb_rte_node_set_ofs(&n, 10 + i);
+            mdb_rte_node_set_link_id(&n, 20 + i);
+            n.length = 100 * (i + 1);
+            n.time = 10 * (i + 1);
+            n.fuel = i + 1;
+            n.flags = 0x80 | 0x40;
+        }
+        route.nodes[2].spare_a = static_cast<std::uint8_t>(21 | jump_kind << 5);
+        jump.flags = 16 | 0x40; // 64 units: a right turn
+        route.map_changes = reinterpret_cast<MDB_rte_map_change_type*>(&jump);
+        route.map_change_count = 1;
+    }
+    const void* End() const { return bytes.data() + bytes.size(); }
+    std::vector<std::uint8_t> bytes;
+    MDB_rte_jump_type jump{};
+    MDB_rte_type route{};
+};
+
+TEST(RteJumpRecord, JumpRecordsBecomeNodes)
+{
+    // Kinds 2 and 4: J is duplicated; its first copy turns, the second is empty.
+    GrJumps_t in(2, 1);
+    ASSERT_EQ(0, rte_jumps_to_nodes(&in.route, in.End()));
+    ASSERT_EQ(4u, in.route.node_count);
+    const MDB_rte_node_id_type* n = in.route.nodes;
+    EXPECT_EQ(11u, mdb_rte_node_ofs(&n[1]));
+    EXPECT_EQ(2, n[1].spare_a);
+    EXPECT_EQ(16u | 0x40u, n[1].flags);
+    EXPECT_EQ(0xFFFFFFu, mdb_rte_node_ofs(&n[2]));
+    EXPECT_EQ(0xFFFFFFu, mdb_rte_node_link_id(&n[2]));
+    EXPECT_EQ(0u, n[2].length + n[2].time + n[2].fuel + n[2].flags);
+    EXPECT_EQ(12u, mdb_rte_node_ofs(&n[3]));
+
+    // Kinds 1 and 3: K is duplicated after itself; K takes J's link part, which J gives up.
+    GrJumps_t out(3, 1);
+    ASSERT_EQ(0, rte_jumps_to_nodes(&out.route, out.End()));
+    ASSERT_EQ(4u, out.route.node_count);
+    n = out.route.nodes;
+    EXPECT_EQ(0xFFFFFFu, mdb_rte_node_link_id(&n[1]));
+    EXPECT_EQ(0u, n[1].length + n[1].time + n[1].fuel + n[1].flags);
+    EXPECT_EQ(21u, mdb_rte_node_link_id(&n[2]));
+    EXPECT_EQ(0xFFFFFFu, mdb_rte_node_ofs(&n[2]));
+    EXPECT_EQ(200u, n[2].length);
+    EXPECT_EQ(20u, n[2].time);
+    EXPECT_EQ(16u | 0x40u, n[2].flags);
+    EXPECT_EQ(12u, mdb_rte_node_ofs(&n[3]));
+    EXPECT_EQ(2, n[3].spare_a);
+    EXPECT_EQ(0x40u, n[3].flags);
+
+    // No room: status 2 and the buffer as it was; no jump record: 1.
+    GrJumps_t full(1, 0);
+    const std::vector<std::uint8_t> before = full.bytes;
+    EXPECT_EQ(2, rte_jumps_to_nodes(&full.route, full.End()));
+    EXPECT_EQ(before, full.bytes);
+    full.route.map_change_count = 0;
+    EXPECT_EQ(1, rte_jumps_to_nodes(&full.route, full.End()));
+    // Jump kind 0 needs no record.
+    GrJumps_t plain(0, 0);
+    EXPECT_EQ(0, rte_jumps_to_nodes(&plain.route, plain.End()));
+    EXPECT_EQ(3u, plain.route.node_count);
+}
+} // namespace

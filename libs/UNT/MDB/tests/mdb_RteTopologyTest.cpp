@@ -560,3 +560,52 @@ TEST(RteTopology, NaturalGuidanceCuesOfANode)
     rte_ng_node_cues(&ramp, &in, &out, &road, &road, 0, 0, 1, 0x55, 3, &r);
     EXPECT_EQ(0, r.entry_cnt);
 }
+
+TEST(RteTopology, JumpKindsByTheMapsOfTwoNodes)
+{
+    // Three maps in one cache: 1 and 2 of one family and series, 3 of another series; map 2 is
+    // the basemap in the second round.
+    std::vector<std::unique_ptr<RestrJunction_t>> maps;
+    const std::uint16_t series[] = {1, 1, 2};
+    for (std::uint32_t m = 0; m < 3; ++m)
+    {
+        maps.push_back(std::make_unique<RestrJunction_t>([](const RestrJunction_t::Refs_t&)
+                                                         { return std::vector<mdbw::Bytes_t>{}; }));
+        MDB_rte_nod_wa_type* wa = maps.back()->Wa();
+        wa->map_id = m + 1;
+        wa->series = series[m];
+        wa->family = 7;
+    }
+    JunctionTestMaps_t cache(maps[0]->Wa());
+    ASSERT_EQ(0, cache.Status());
+    std::vector<std::int16_t> idx = {cache.Index()};
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
+    cfg.max_maps = 4;
+    cfg.node_id_shift = 24;
+    for (std::uint32_t m = 1; m < 3; ++m)
+    {
+        std::int16_t i = -1;
+        ASSERT_EQ(0, RTE_add_map(cache.Cache(), &cfg, maps[m]->Wa(), &i, false));
+        idx.push_back(i);
+    }
+    auto mwa = std::make_unique<rte_mnv_wa_type>();
+    rte_mnv_wa_init(mwa.get(), cache.Cache(), nullptr, nullptr, -1);
+    const struct
+    {
+        std::int16_t basemap;
+        std::uint32_t from, to;
+        std::uint8_t marked, kind;
+    } cases[] = {
+        {-1, 1, 2, 0, 0}, {-1, 1, 3, 0, 3}, {-1, 1, 3, 1, 4},
+        {1, 1, 2, 0, 1},  {1, 2, 3, 0, 2},  {1, 2, 1, 1, 2},
+    };
+    for (const auto& c : cases)
+    {
+        mwa->basemap_idx = c.basemap < 0 ? -1 : idx[static_cast<std::size_t>(c.basemap)];
+        std::uint8_t kind = 9;
+        ASSERT_EQ(0, rte_get_jump_kind(mwa.get(), c.from, c.to, c.marked, &kind));
+        EXPECT_EQ(c.kind, kind) << c.from << " " << c.to;
+    }
+    std::uint8_t kind = 9;
+    EXPECT_EQ(1, rte_get_jump_kind(mwa.get(), 1, 99, 0, &kind));
+}
