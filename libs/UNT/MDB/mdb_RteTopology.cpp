@@ -74,6 +74,20 @@ bool TopoRestrOnRoute(const MDB_rte_restriction_type& r, std::uint32_t node,
     return true;
 }
 
+// Whether a restriction's links hold the incoming link at the node: the pair (node, the
+// incoming link's far node), or the reverse pair when the record holds both ways.
+bool TopoLaneLink(const MDB_rte_restriction_type& r, std::uint32_t node,
+                  const MDB_adj_node_info_type& in)
+{
+    const std::uint32_t n = std::min<std::uint32_t>(r.node_count, gcMdbRestrMaxNodes);
+    for (std::uint32_t k = 0; k + 1 < n; ++k)
+        if (r.links[k] == in.link_ref &&
+            ((r.nodes[k] == node && r.nodes[k + 1] == in.node_id) ||
+             (r.both_directions && r.nodes[k] == in.node_id && r.nodes[k + 1] == node)))
+            return true;
+    return false;
+}
+
 // Whether a restriction's two links are the incoming and the outgoing link (either order when
 // it holds both ways).
 bool TopoRestrPair(const MDB_rte_restriction_type& r, std::uint32_t in, std::uint32_t out)
@@ -110,6 +124,7 @@ int TopoRestrictions(rte_mnv_wa_type* mwa, const MDB_rte_type* route, std::uint3
 {
     MDB_rte_link_restr_iter_type cursor{};
     MDB_rte_restriction_type r{};
+    bool lane_seen = false, lane_counted = false;
     int status = MDB_rte_get_first_link_level_restr(mwa->nod, mwa->restr_pos, &mwa->block, &cursor,
                                                     &r, nullptr, kTopoRestrKinds);
     // Each restriction is read once: a node's records are counted.
@@ -138,8 +153,16 @@ int TopoRestrictions(rte_mnv_wa_type* mwa, const MDB_rte_type* route, std::uint3
                 TopoRestrPair(r, in.link_ref, out_link))
                 mwa->route_code = r.code21 == 42 ? 3 : r.code21 == 20 ? 2 : 0;
         }
-        else if (holds && r.kind != 13 && r.kind != 25 &&
-                 TopoRestrOnRoute(r, mwa->node_id, in, route, index))
+        else if (holds && (r.kind == 13 || r.kind == 25))
+        {
+            if (r.kind == (mwa->cfg.dialect ? 25 : 13) && r.node_count != 1 && !lane_seen &&
+                TopoLaneLink(r, mwa->node_id, in))
+            {
+                lane_seen = true;
+                mwa->lane_check = 1;
+            }
+        }
+        else if (holds && TopoRestrOnRoute(r, mwa->node_id, in, route, index))
         {
             switch (r.kind)
             {
@@ -158,6 +181,16 @@ int TopoRestrictions(rte_mnv_wa_type* mwa, const MDB_rte_type* route, std::uint3
                 if (mwa->cfg.natural_guidance && mwa->map &&
                     (status = TopoLandmark(mwa, r)) != MDB_STATUS_SUCCESS)
                     return status;
+                break;
+            case 12:
+            case 26:
+                if (r.kind == (mwa->cfg.dialect ? 26 : 12) && !lane_counted)
+                {
+                    lane_counted = true;
+                    mwa->lane_check = 1;
+                    mwa->lane_countdown =
+                        static_cast<std::uint8_t>(r.node_count > 3 ? r.node_count - 3 : 0);
+                }
                 break;
             case 18:
                 if (!t->span && mwa->cfg.map_maneuvers)
@@ -510,7 +543,7 @@ int get_maneuver_topology(rte_mnv_wa_type* mwa, std::uint32_t node, const MDB_rt
     if (!mwa || !in || !out || !t)
         return MDB_STATUS_FAILURE;
     rte_topology_init(t, node);
-    mwa->route_code = 0;
+    mwa->route_code = mwa->lane_check = mwa->lane_countdown = 0;
     int status = get_maneuver_adj(mwa, node);
     if (status != MDB_STATUS_SUCCESS)
         return status;

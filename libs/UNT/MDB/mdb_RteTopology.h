@@ -46,6 +46,9 @@ struct rte_mnv_wa_type
     // The route-information code of a kind-21 restriction at the node (2 or 3; 0 none), set by
     // the topology scan.
     std::uint8_t route_code;
+    // A lane check applies at the node (kinds 12/13 in dialect 0, 25/26 in dialect 1), and the
+    // nodes its countdown still runs after it; set by the topology scan.
+    std::uint8_t lane_check, lane_countdown;
     rte_landmark_list_type landmarks;
 };
 

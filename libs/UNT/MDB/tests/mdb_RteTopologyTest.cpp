@@ -292,6 +292,59 @@ TEST(RteTopology, RestrictionsAtTheNodeOfAMap)
     }
 }
 
+TEST(RteTopology, LaneChecksOfEitherDialect)
+{
+    using J = RestrJunction_t;
+    const struct
+    {
+        const char* name;
+        std::uint8_t kind;
+        std::vector<int> nodes;
+        std::vector<std::uint8_t> links;
+        bool both;
+        std::uint8_t dialect, check;
+    } cases[] = {
+        {"13 at the incoming link", 13, {J::V, J::B}, {1}, false, 0, 1},
+        {"13 stored the other way", 13, {J::B, J::V}, {1}, false, 0, 0},
+        {"13 the other way, both directions", 13, {J::B, J::V}, {1}, true, 0, 1},
+        {"13 on another link", 13, {J::V, J::C}, {2}, false, 0, 0},
+        {"13 in dialect 1", 13, {J::V, J::B}, {1}, false, 1, 0},
+        {"25 in dialect 1", 25, {J::V, J::B}, {1}, false, 1, 1},
+        {"12 along the route", 12, {J::B, J::V, J::C}, {1, 2}, false, 0, 1},
+        {"26 along the route in dialect 0", 26, {J::B, J::V, J::C}, {1, 2}, false, 0, 0},
+        {"26 along the route in dialect 1", 26, {J::B, J::V, J::C}, {1, 2}, false, 1, 1},
+    };
+    for (const auto& c : cases)
+    {
+        RestrJunction_t j(
+            [&](const J::Refs_t& n)
+            {
+                std::vector<std::uint16_t> refs;
+                for (const int k : c.nodes)
+                    refs.push_back(n[static_cast<std::size_t>(k)]);
+                // Kind 25 carries a 16-bit value, kind 26 a lane format byte.
+                const mdbw::Bytes_t tail = c.kind == 25   ? mdbw::Bytes_t{0, 0}
+                                           : c.kind == 26 ? mdbw::Bytes_t{0}
+                                                          : mdbw::Bytes_t{};
+                return std::vector<mdbw::Bytes_t>{
+                    JunctionTestLink(c.kind, refs, c.links, 0, c.both, tail)};
+            });
+        ASSERT_EQ(0, j.Status()) << c.name;
+        TopoRoute_t r(j);
+        auto mwa = std::make_unique<rte_mnv_wa_type>();
+        rte_mnv_wa_init(mwa.get(), nullptr, nullptr, nullptr, -1);
+        mwa->nod = j.Wa();
+        mwa->cfg.dialect = c.dialect;
+        const _guidance_link_info_type in{1001, 5, 1, 1, 0, 0}, out{1002, 6, 1, 0, 0, 0};
+        rte_topology_type topo;
+        ASSERT_EQ(0, get_maneuver_topology(mwa.get(), j.Id(J::V), &r.route, 1, nullptr, 64, &in,
+                                           &out, &topo, nullptr, nullptr))
+            << c.name;
+        EXPECT_EQ(c.check, mwa->lane_check) << c.name;
+        EXPECT_EQ(0, mwa->lane_countdown) << c.name;
+    }
+}
+
 TEST(RteTopology, LandmarkEntriesFromTheirRestrictionAndPreposition)
 {
     MDB_rte_restriction_type r{};
