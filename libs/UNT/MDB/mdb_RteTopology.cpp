@@ -13,6 +13,7 @@
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -777,13 +778,17 @@ int expand_adjacency(rte_mnv_wa_type* mwa, MDB_rte_type* route, std::uint32_t* i
     return MDB_STATUS_SUCCESS;
 }
 
-int rte_jump_from_goal(const MDB_rte_goal_type* goal, MDB_rte_type* route, std::uint32_t index,
-                       MDB_rte_jump_type* jump, std::uint8_t* angle)
+namespace
 {
-    if (!goal || !route || !jump || !angle || index + 1 >= route->node_count)
+// rte_jump_from_goal with the node that must be an end of the goal link.
+int TopoJumpFromGoal(const MDB_rte_goal_type* goal, MDB_rte_type* route, std::uint32_t index,
+                     std::uint32_t end_index, MDB_rte_jump_type* jump, std::uint8_t* angle)
+{
+    if (!goal || !route || !jump || !angle || index >= route->node_count ||
+        end_index >= route->node_count)
         return MDB_STATUS_FAILURE;
     MDB_rte_node_id_type& n = route->nodes[index];
-    const std::uint32_t next = mdb_rte_node_ofs(&route->nodes[index + 1]);
+    const std::uint32_t next = mdb_rte_node_ofs(&route->nodes[end_index]);
     const bool first = next == (goal->node1 & 0xFFFFFF);
     const bool second = !first && next == (goal->node2 & 0xFFFFFF);
     if (!first && !second)
@@ -799,30 +804,24 @@ int rte_jump_from_goal(const MDB_rte_goal_type* goal, MDB_rte_type* route, std::
     return MDB_STATUS_SUCCESS;
 }
 
-int setup_to_map_jump(rte_mnv_wa_type* mwa, MDB_work_area_tag_type* target, std::uint32_t radius,
-                      MDB_rte_jump_type* jump, MDB_rte_type* route, std::uint32_t index,
-                      const MDB_rte_goal_type* start, std::uint8_t* angle)
+// The nearest routing node of `target` to node `from`'s position in the direction of travel
+// given by node `from`'s link `link` with direction bit `dir` at it (turned by flip), and the
+// jump values it gives node index with end node end_index.
+int TopoJumpSearch(rte_mnv_wa_type* mwa, MDB_work_area_tag_type* target, std::uint32_t radius,
+                   MDB_rte_type* route, std::uint32_t index, std::uint32_t from, std::uint32_t link,
+                   std::uint8_t dir, std::uint8_t flip, std::uint32_t end_index,
+                   MDB_rte_jump_type* jump, std::uint8_t* angle)
 {
-    if (!mwa || !mwa->nod || !target || !route || index >= route->node_count ||
-        (index == 0 && !start))
-        return MDB_STATUS_FAILURE;
-    const MDB_rte_node_id_type& n = route->nodes[index];
-    int status = get_maneuver_adj(mwa, mdb_rte_node_ofs(&n));
+    const std::uint32_t node = mdb_rte_node_ofs(&route->nodes[from]);
+    int status = get_maneuver_adj(mwa, node);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     std::uint8_t level = 0;
     if ((status = RTE_get_node_max_rte_lvl(mwa->nod, &mwa->node, &level)) != MDB_STATUS_SUCCESS)
         return status;
-    // The incoming link with the direction opposite to the route's.
-    const std::uint32_t link =
-        index > 0 ? mdb_rte_node_link_id(&route->nodes[index - 1]) : start->link_id & 0xFFFFFF;
-    const std::uint8_t dir =
-        index > 0 ? static_cast<std::uint8_t>(TopoNodeDir(route->nodes[index - 1]) ^ 1)
-                  : static_cast<std::uint8_t>(mdb_rte_node_ofs(&n) == (start->node2 & 0xFFFFFF));
     MDB_adj_node_info_type a{};
-    const bool found =
-        TopoAdjOnLink(mwa, mdb_rte_node_ofs(&n), link, dir, &a) == MDB_STATUS_SUCCESS;
-    const auto heading = static_cast<std::uint8_t>(a.bearing - 128);
+    const bool found = TopoAdjOnLink(mwa, node, link, dir, &a) == MDB_STATUS_SUCCESS;
+    const auto heading = static_cast<std::uint8_t>(a.bearing - flip);
     const scposn_type at{mwa->node.lat, mwa->node.lon};
     MDB_rte_goal_type goal{};
     MDB_uline_type line{};
@@ -833,7 +832,32 @@ int setup_to_map_jump(rte_mnv_wa_type* mwa, MDB_work_area_tag_type* target, std:
     mdb_free_ual(&line.ual);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    return rte_jump_from_goal(&goal, route, index, jump, angle);
+    return TopoJumpFromGoal(&goal, route, index, end_index, jump, angle);
+}
+} // namespace
+
+int rte_jump_from_goal(const MDB_rte_goal_type* goal, MDB_rte_type* route, std::uint32_t index,
+                       MDB_rte_jump_type* jump, std::uint8_t* angle)
+{
+    return TopoJumpFromGoal(goal, route, index, index + 1, jump, angle);
+}
+
+int setup_to_map_jump(rte_mnv_wa_type* mwa, MDB_work_area_tag_type* target, std::uint32_t radius,
+                      MDB_rte_jump_type* jump, MDB_rte_type* route, std::uint32_t index,
+                      const MDB_rte_goal_type* start, std::uint8_t* angle)
+{
+    if (!mwa || !mwa->nod || !target || !route || index + 1 >= route->node_count ||
+        (index == 0 && !start))
+        return MDB_STATUS_FAILURE;
+    // The incoming link with the direction opposite to the route's.
+    const MDB_rte_node_id_type& n = route->nodes[index];
+    const std::uint32_t link =
+        index > 0 ? mdb_rte_node_link_id(&route->nodes[index - 1]) : start->link_id & 0xFFFFFF;
+    const std::uint8_t dir =
+        index > 0 ? static_cast<std::uint8_t>(TopoNodeDir(route->nodes[index - 1]) ^ 1)
+                  : static_cast<std::uint8_t>(mdb_rte_node_ofs(&n) == (start->node2 & 0xFFFFFF));
+    return TopoJumpSearch(mwa, target, radius, route, index, index, link, dir, 128, index + 1, jump,
+                          angle);
 }
 
 namespace
@@ -922,5 +946,89 @@ int rte_get_jump_kind(const rte_mnv_wa_type* mwa, std::uint32_t map_id, std::uin
         *kind = 0;
     else
         *kind = marked ? 4 : 3;
+    return MDB_STATUS_SUCCESS;
+}
+
+int rte_map_jump(rte_mnv_wa_type* mwa, MDB_rte_type* route, std::uint32_t index,
+                 const rte_map_jump_args_type* args)
+{
+    if (!mwa || !route || !args || !args->jump_counter || index >= route->node_count)
+        return MDB_STATUS_FAILURE;
+    MDB_rte_node_id_type* nodes = route->nodes;
+    MDB_rte_node_id_type& n = nodes[index];
+    // Controlled access carries over the jump.
+    if ((index == 0 && args->start && (args->start->flags >> 11 & 1)) ||
+        (index > 0 && (nodes[index - 1].flags & 0x100)))
+        n.flags |= 0x100;
+    const bool last = index + 1 >= route->node_count;
+    if (last || n.map_id == nodes[index + 1].map_id)
+    {
+        // Inside one map a node without link repeats the next one.
+        if (index == 0 || index + 2 >= route->node_count ||
+            mdb_rte_node_ofs(&n) != mdb_rte_node_ofs(&nodes[index + 1]))
+            return MDB_STATUS_FAILURE;
+        const MDB_rte_node_id_type& prev = nodes[index - 1];
+        mdb_rte_node_set_link_id(&n, mdb_rte_node_link_id(&prev));
+        const std::uint8_t jump_bits = prev.spare_a & 0xE0;
+        n.spare_a = static_cast<std::uint8_t>(gcRteTurnMapJumpEnd | jump_bits);
+        if (jump_bits)
+            ++*args->jump_counter;
+        return MDB_STATUS_SUCCESS;
+    }
+    std::uint8_t kind = 0;
+    const std::uint8_t marked = (n.flags & 0x2000) || args->meeting ? 1 : 0;
+    int status = rte_get_jump_kind(mwa, n.map_id, nodes[index + 1].map_id, marked, &kind);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    n.spare_a = static_cast<std::uint8_t>(20 | kind << 5);
+    if (kind == 0)
+        return MDB_STATUS_SUCCESS;
+    if (*args->jump_counter >= route->map_change_count || !route->map_changes)
+        return MDB_STATUS_FAILURE;
+    MDB_rte_jump_type jump{};
+    std::uint8_t angle = 0;
+    if (kind == 1 || kind == 3)
+    {
+        MDB_work_area_tag_type* target = mwa->basemap;
+        std::uint32_t radius = args->basemap_radius;
+        if (kind == 3)
+        {
+            const std::int16_t idx = RTE_get_map_cache_idx(mwa->cache, nodes[index + 1].map_id);
+            MDB_rte_nod_wa_type* next =
+                idx >= 0 ? rte_get_map(mwa->cache, idx, true, nullptr) : nullptr;
+            if (!next || !args->series_map)
+                return MDB_STATUS_FAILURE;
+            if ((status = RTE_open_series_map(next, args->series_map)) != MDB_STATUS_SUCCESS)
+                return status;
+            target = args->series_map;
+            radius = 100;
+        }
+        if (!target)
+            return MDB_STATUS_FAILURE;
+        status = setup_to_map_jump(mwa, target, radius, &jump, route, index, args->start, &angle);
+    }
+    else
+    {
+        // Roles exchanged: from the next node, along its own link, back into this node's map,
+        // whose goal must end at this node.
+        MDB_work_area_tag_type* target = kind == 2 ? mwa->basemap : mwa->map;
+        const std::int16_t idx = RTE_get_map_cache_idx(mwa->cache, nodes[index + 1].map_id);
+        MDB_rte_nod_wa_type* next =
+            idx >= 0 ? rte_get_map(mwa->cache, idx, true, nullptr) : nullptr;
+        if (!target || !next)
+            return MDB_STATUS_FAILURE;
+        MDB_rte_nod_wa_type* here = mwa->nod;
+        mwa->nod = next;
+        mwa->node_id = kTopoNone;
+        const MDB_rte_node_id_type& after = nodes[index + 1];
+        status = TopoJumpSearch(mwa, target, kind == 2 ? args->basemap_radius : 100, route, index,
+                                index + 1, mdb_rte_node_link_id(&after), TopoNodeDir(after), 128,
+                                index, &jump, &angle);
+        mwa->nod = here;
+        mwa->node_id = kTopoNone;
+    }
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    std::memcpy(&route->map_changes[*args->jump_counter], &jump, sizeof jump);
     return MDB_STATUS_SUCCESS;
 }

@@ -166,3 +166,24 @@ void rte_ng_node_cues(const rte_topology_type* topo, const _guidance_link_info_t
 [[nodiscard]] int rte_get_jump_kind(const rte_mnv_wa_type* mwa, std::uint32_t map_id,
                                     std::uint32_t next_map_id, std::uint8_t marked,
                                     std::uint8_t* kind);
+
+// What the map-jump routine of route node index needs besides the route: the start goal, the
+// basemap search radius of the configuration, a map work area for maps of another series, the
+// jump-record counter, and whether the node is the meeting node.
+struct rte_map_jump_args_type
+{
+    const MDB_rte_goal_type* start;
+    std::uint32_t basemap_radius;
+    MDB_work_area_tag_type* series_map;
+    std::uint32_t* jump_counter;
+    std::uint8_t meeting;
+};
+
+// Route node index has no outgoing link: carries flag bit 8 over the jump; inside one map the
+// node must repeat the next one (it takes the link and jump bits of the node before and
+// becomes kind 21, else 1); across maps it becomes kind 20 with its jump kind in the maneuver
+// byte's bits 5-7 and, for kinds 1-4, the jump record at the counter is set up in the map the
+// route continues in (kinds 1 and 3) or, roles exchanged, from the next node back into this
+// node's map (kinds 2 and 4).
+[[nodiscard]] int rte_map_jump(rte_mnv_wa_type* mwa, MDB_rte_type* route, std::uint32_t index,
+                               const rte_map_jump_args_type* args);
