@@ -228,3 +228,36 @@ int rte_jumps_to_nodes(MDB_rte_type* route, const void* heap_end)
     }
     return MDB_STATUS_SUCCESS;
 }
+
+int rte_after_map_jump(MDB_rte_type* route, std::uint32_t index, std::uint8_t setup,
+                       std::uint8_t arrival, std::uint8_t departure, std::uint8_t run_arrival,
+                       std::uint32_t* counter)
+{
+    if (!route || !route->nodes || !counter || index == 0 || index >= route->node_count)
+        return MDB_STATUS_FAILURE;
+    const MDB_rte_node_id_type& prev = route->nodes[index - 1];
+    MDB_rte_node_id_type& n = route->nodes[index];
+    if ((prev.spare_a & 31) != 20)
+        return MDB_STATUS_SUCCESS;
+    const std::uint8_t bits = prev.spare_a & 0xE0, jump_kind = bits >> 5;
+    if (bits != 0 || mdb_rte_node_link_id(&n) == kGrNone)
+    {
+        n.spare_a = static_cast<std::uint8_t>(gcRteTurnMapJumpEnd | bits);
+        if (jump_kind < 1 || jump_kind > 4)
+            return MDB_STATUS_SUCCESS;
+        if (*counter >= route->map_change_count || !route->map_changes)
+            return MDB_STATUS_FAILURE;
+        MDB_rte_jump_type jump{};
+        std::memcpy(&jump, &route->map_changes[*counter], sizeof jump);
+        jump.flags =
+            (jump.flags & ~63u) | rte_jump_change_flags(jump_kind, setup, arrival, departure);
+        std::memcpy(&route->map_changes[*counter], &jump, sizeof jump);
+        ++*counter;
+        return MDB_STATUS_SUCCESS;
+    }
+    // A neighbouring tile on a known link: a plain node with its turn angle.
+    const auto angle = static_cast<std::uint8_t>(departure - run_arrival);
+    n.flags = (n.flags & ~63u) | (angle >> 2);
+    n.spare_a = 0;
+    return MDB_STATUS_SUCCESS;
+}

@@ -33,6 +33,15 @@ static_assert(sizeof(MDB_rte_jump_type) == gcMdbRteMapChangeSize);
 [[nodiscard]] std::uint32_t rte_jump_change_flags(std::uint8_t jump_kind, std::uint8_t setup,
                                                   std::uint8_t arrival, std::uint8_t departure);
 
+// The node after a map-jump node (index > 0, the node before of kind 20): with jump bits on the
+// node before, or without a link of its own, the node copies those bits and becomes kind 21,
+// and for jump kinds 1-4 the bearing change over the jump goes into the jump record at the
+// counter, which advances. With jump kind 0 and a link, the node keeps kind 0 and gets the turn
+// angle between the arrival before the jump (run_arrival) and its departure.
+[[nodiscard]] int rte_after_map_jump(MDB_rte_type* route, std::uint32_t index, std::uint8_t setup,
+                                     std::uint8_t arrival, std::uint8_t departure,
+                                     std::uint8_t run_arrival, std::uint32_t* counter);
+
 // Turns the jump records into node records once the route's lengths and times are final: for
 // each node of kind 21 with jump kind 1-4, in order with the jump records, kinds 2 and 4
 // duplicate the jump node before it (the first copy gets the turn kind of the jump's bearing

@@ -774,6 +774,15 @@ int expand_adjacency(rte_mnv_wa_type* mwa, MDB_rte_type* route, std::uint32_t* i
     add.hist_delta = last;
     add.time = add.fuel = 0;
     add.flags = prev.flags & 0x40;
+    // Its turn angle from its own adjacencies on the link: on along it against back along it.
+    const std::uint32_t link = mdb_rte_node_link_id(&add);
+    const std::uint8_t dir = TopoNodeDir(add);
+    MDB_adj_node_info_type on{}, back{};
+    if (TopoAdjOnLink(mwa, a.node_id, link, dir, &on) == MDB_STATUS_SUCCESS &&
+        TopoAdjOnLink(mwa, a.node_id, link, static_cast<std::uint8_t>(dir ^ 1), &back) ==
+            MDB_STATUS_SUCCESS)
+        route->nodes[i].flags |=
+            static_cast<std::uint8_t>(on.bearing - (back.bearing - 128)) >> 2 & 63u;
     *index = i + 1;
     return MDB_STATUS_SUCCESS;
 }

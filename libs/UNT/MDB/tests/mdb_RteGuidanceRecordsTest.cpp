@@ -281,3 +281,34 @@ TEST(RteJumpRecord, JumpRecordsBecomeNodes)
     EXPECT_EQ(3u, plain.route.node_count);
 }
 } // namespace
+
+namespace
+{
+TEST(RteJumpRecord, TheNodeAfterAJump)
+{
+    // Jump kind 3 on the node before: the node becomes kind 21 and the record gets the change
+    // from the set-up's bearing 10 to the departure 74 (64 units: 16).
+    GrJumps_t r(0, 0);
+    r.route.nodes[1].spare_a = 20 | 3 << 5;
+    r.jump.flags = 0x40 | 5;
+    std::uint32_t counter = 0;
+    ASSERT_EQ(0, rte_after_map_jump(&r.route, 2, 10, 0, 74, 0, &counter));
+    EXPECT_EQ(21 | 3 << 5, r.route.nodes[2].spare_a);
+    EXPECT_EQ(0x40u | 16u, r.jump.flags);
+    EXPECT_EQ(1u, counter);
+    // No record left for another.
+    EXPECT_EQ(1, rte_after_map_jump(&r.route, 2, 10, 0, 74, 0, &counter));
+    // Jump kind 0 on a known link: kind 0 with the turn angle over the run (right, 64 units).
+    GrJumps_t tile(0, 0);
+    tile.route.nodes[1].spare_a = 20;
+    counter = 0;
+    ASSERT_EQ(0, rte_after_map_jump(&tile.route, 2, 0, 0, 80, 16, &counter));
+    EXPECT_EQ(0, tile.route.nodes[2].spare_a);
+    EXPECT_EQ(16u, tile.route.nodes[2].flags & 63);
+    EXPECT_EQ(0u, counter);
+    // Without a link of its own the node after a kind-0 jump is kind 21 too.
+    mdb_rte_node_set_link_id(&tile.route.nodes[2], 0xFFFFFF);
+    ASSERT_EQ(0, rte_after_map_jump(&tile.route, 2, 0, 0, 80, 16, &counter));
+    EXPECT_EQ(21, tile.route.nodes[2].spare_a);
+}
+} // namespace

@@ -484,6 +484,8 @@ TEST(RteTopology, ExpansionInsertsTheRoutingNodesAlongTheLinks)
     ASSERT_EQ(3u, back.route.node_count);
     EXPECT_EQ(2u, i);
     EXPECT_EQ(j.Id(J::B), mdb_rte_node_ofs(&back.route.nodes[1]));
+    // B has no adjacency back along link 1001 beyond it: no turn angle.
+    EXPECT_EQ(0x40u, back.route.nodes[1].flags);
     EXPECT_EQ(j.Id(J::V), mdb_rte_node_ofs(&back.route.nodes[2]));
     // A node without an adjacency for its link.
     TopoPath_t none(j, {{J::C, 1000}, {J::V, 1002}}, 1);
