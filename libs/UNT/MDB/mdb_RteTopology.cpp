@@ -5,6 +5,7 @@
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_NrstNodes.h"
 #include "UNT/MDB/mdb_RteEdge.h"
+#include "UNT/MDB/mdb_RteElev.h"
 #include "UNT/MDB/mdb_RteGuidanceSeg.h"
 #include "UNT/MDB/mdb_RteNrstNode.h"
 #include "UNT/MDB/mdb_RteRestr.h"
@@ -774,6 +775,17 @@ int expand_adjacency(rte_mnv_wa_type* mwa, MDB_rte_type* route, std::uint32_t* i
     add.hist_delta = last;
     add.time = add.fuel = 0;
     add.flags = prev.flags & 0x40;
+    // Its elevation when the route is costed by elevations (none found: unknown).
+    if (mwa->rte_cfg && mwa->rte_cfg->elevation_mode != 0)
+    {
+        std::int16_t elev = gcRteElevUnknown;
+        status = MDB_get_node_elev(mwa->nod, a.node_id, mwa->rte_cfg->node_elev_kind, &elev,
+                                   nullptr, nullptr, nullptr);
+        if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
+            return status;
+        route->nodes[i].elev =
+            static_cast<std::uint16_t>(status == MDB_STATUS_SUCCESS ? elev : gcRteElevUnknown);
+    }
     // Its turn angle from its own adjacencies on the link: on along it against back along it.
     const std::uint32_t link = mdb_rte_node_link_id(&add);
     const std::uint8_t dir = TopoNodeDir(add);

@@ -486,6 +486,20 @@ TEST(RteTopology, ExpansionInsertsTheRoutingNodesAlongTheLinks)
     EXPECT_EQ(j.Id(J::B), mdb_rte_node_ofs(&back.route.nodes[1]));
     // B has no adjacency back along link 1001 beyond it: no turn angle.
     EXPECT_EQ(0x40u, back.route.nodes[1].flags);
+    // The inserted node keeps the elevation copied from the node before, unless the route is
+    // costed by elevations: then it is read, and the map has none.
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
+    for (const std::uint8_t mode : {0, 3})
+    {
+        TopoPath_t elevated(j, {{J::A, 1001}, {J::V, 1002}}, 1);
+        elevated.route.nodes[0].elev = 12;
+        cfg.elevation_mode = mode;
+        mwa->rte_cfg = &cfg;
+        i = 1;
+        ASSERT_EQ(0, expand_adjacency(mwa.get(), &elevated.route, &i, elevated.End(), 0));
+        EXPECT_EQ(mode ? 0x8000 : 12, elevated.route.nodes[1].elev);
+    }
+    mwa->rte_cfg = nullptr;
     EXPECT_EQ(j.Id(J::V), mdb_rte_node_ofs(&back.route.nodes[2]));
     // A node without an adjacency for its link.
     TopoPath_t none(j, {{J::C, 1000}, {J::V, 1002}}, 1);
