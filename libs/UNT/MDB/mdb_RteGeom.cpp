@@ -325,11 +325,13 @@ std::uint32_t GeomNextByte(const mdb_fbitbuf_tag_type& r)
     return r.position + (32 - r.bit_count) / 8;
 }
 
-// The split reference of line `wanted` of the road (lines in storage order: the routing-level
-// segments, then each coarser level's records): the offset after its count byte from the road
-// data's start, bit 27 for two-byte point indexes; all ones when the line has no splits.
+// The split reference of line `wanted` of `lines` lines of the road (lines in storage order:
+// the routing-level segments, then each coarser level's records): the offset after its count
+// byte from the road data's start, bit 27 for two-byte point indexes; all ones when the line
+// has no splits. With the area's value bit 2, *trailing receives the byte after the last
+// line's splits (right after the pair when value bit 0 is clear).
 int GeomSplitRef(MDB_work_area_tag_type* wa, const MDB_lnk_draw_type& d, std::uint32_t wanted,
-                 std::uint32_t* ref)
+                 std::uint32_t lines, std::uint32_t* ref, std::uint8_t* trailing)
 {
     *ref = kGeomNone;
     mdb_fbitbuf_tag_type r{};
@@ -345,10 +347,14 @@ int GeomSplitRef(MDB_work_area_tag_type* wa, const MDB_lnk_draw_type& d, std::ui
     std::uint8_t width = 0;
     if (status == MDB_STATUS_SUCCESS)
         status = mdb_fbitbuf_rev_get_sm_var_sz(&r, &length, &value, &width);
-    if (status != MDB_STATUS_SUCCESS || !(value & 1))
+    if (status != MDB_STATUS_SUCCESS)
         return status;
+    if (!(value & 1))
+        return (value & 4) ? mdb_fbitbuf_rev_get_bytes(&r, trailing, 1) : MDB_STATUS_SUCCESS;
+    if (wanted >= lines)
+        return MDB_STATUS_FAILURE;
     const std::uint32_t split_bytes = (value & 2) ? 4 : 3;
-    for (std::uint32_t line = 0;; ++line)
+    for (std::uint32_t line = 0; line < lines; ++line)
     {
         const std::uint32_t at = GeomNextByte(r);
         std::uint8_t n = 0;
@@ -362,7 +368,8 @@ int GeomSplitRef(MDB_work_area_tag_type* wa, const MDB_lnk_draw_type& d, std::ui
             if (n != 0)
                 *ref = static_cast<std::uint32_t>(after - wa->net.road_offset) |
                        ((value & 2) ? 1u << 27 : 0u);
-            return MDB_STATUS_SUCCESS;
+            if (!(value & 4))
+                return MDB_STATUS_SUCCESS;
         }
         std::uint8_t skip[4];
         for (std::uint32_t i = 0; i < n && status == MDB_STATUS_SUCCESS; ++i)
@@ -370,6 +377,7 @@ int GeomSplitRef(MDB_work_area_tag_type* wa, const MDB_lnk_draw_type& d, std::ui
         if (status != MDB_STATUS_SUCCESS)
             return status;
     }
+    return mdb_fbitbuf_rev_get_bytes(&r, trailing, 1);
 }
 // Steps over one record (a pair and its bytes) of a coarser level; *flags gets the value's
 // level bits (bit 0: end of level, bit 1: last level).
@@ -448,28 +456,53 @@ int GeomCoarseRecord(MDB_work_area_tag_type* wa, mdb_fbitbuf_tag_type* r,
     return status;
 }
 
+// Steps over the records of one coarser level, adding them to *lines; *flags gets the closing
+// record's level bits. A level never holds more lines than a road's line index can number.
+int GeomSkipLevel(mdb_fbitbuf_tag_type* r, std::uint32_t* lines, std::uint16_t* flags)
+{
+    *flags = 0;
+    for (std::uint32_t n = 0; n < 256 && *flags == 0; ++n, ++*lines)
+    {
+        const int status = GeomSkipLevelRecord(r, flags);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    return *flags == 0 ? MDB_STATUS_FAILURE : MDB_STATUS_SUCCESS;
+}
+
+// The lines of the coarser levels that follow the routing level's records at the reader.
+int GeomCountCoarse(mdb_fbitbuf_tag_type r, std::uint32_t* lines)
+{
+    std::uint16_t flags = 0;
+    // At most one level for each level index.
+    for (std::uint32_t level = 0; level < 256 && !(flags & 2); ++level)
+    {
+        const int status = GeomSkipLevel(&r, lines, &flags);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
 // Line `wanted` of the current coarser level (levels are stored after the routing level's
-// records, in order from the routing level's index + 1).
+// records, in order from the routing level's index + 1); *before counts the coarser lines
+// stored in front of it.
 int GeomCoarse(MDB_work_area_tag_type* wa, mdb_fbitbuf_tag_type* r, std::uint32_t wanted,
-               MDB_uline_type* line, std::uint32_t most)
+               MDB_uline_type* line, std::uint32_t most, std::uint32_t* before)
 {
     if (wa->search.rsltn_level <= wa->tre.min_level)
         return MDB_STATUS_NOTHING;
     int status = MDB_STATUS_SUCCESS;
     for (std::uint32_t level = wa->tre.min_level + 1u; level < wa->search.rsltn_level; ++level)
     {
-        // A level never holds more lines than a road's line index can number.
         std::uint16_t flags = 0;
-        for (std::uint32_t n = 0; n < 256 && flags == 0; ++n)
-            if ((status = GeomSkipLevelRecord(r, &flags)) != MDB_STATUS_SUCCESS)
-                return status;
+        if ((status = GeomSkipLevel(r, before, &flags)) != MDB_STATUS_SUCCESS)
+            return status;
         // The last level lies below the wanted one.
         if (flags & 2)
             return MDB_STATUS_NOTHING;
-        if (flags == 0)
-            return MDB_STATUS_FAILURE;
     }
-    for (std::uint32_t n = 0; n < wanted; ++n)
+    for (std::uint32_t n = 0; n < wanted; ++n, ++*before)
     {
         std::uint16_t flags = 0;
         if ((status = GeomSkipLevelRecord(r, &flags)) != MDB_STATUS_SUCCESS)
@@ -543,6 +576,7 @@ int GeomFetch(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint32_t li
     line->one_way = flags >> 3 & 1;
     line->routing_attr = static_cast<std::uint8_t>((flags & 7) | (flags >> 8 & 15) << 3);
     line->ual.type = d.link_type.link_type;
+    line->routing_bytes[0] = static_cast<std::uint8_t>((flags >> 12 & 1) | (flags >> 29 & 1) << 1);
     if ((limit & 0x7FFF) < 2)
     {
         line->ual.box = {1 << 30, 0x7FFFFFFF, -(1 << 30), static_cast<std::int32_t>(0x80000000u)};
@@ -564,13 +598,38 @@ int GeomFetch(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint32_t li
     // Segment 0 has a shape record when the road has any; the others say so in their values.
     const auto has_record = [&](std::uint32_t segment)
     { return d.road_flags[0] && (segment == 0 || (p.values[segment - 1] & shape_bit) != 0); };
+    const mdb_fbitbuf_tag_type first_record = reader;
+    // The coarser levels follow every record of the routing level; with 2-D splits every line
+    // of the road is counted.
+    const auto coarse_lines = [&](std::uint32_t* lines)
+    {
+        mdb_fbitbuf_tag_type r = first_record;
+        int st = MDB_STATUS_SUCCESS;
+        for (std::uint32_t s = 0; s < p.segments && st == MDB_STATUS_SUCCESS; ++s)
+            if (has_record(s))
+                st = skip_shape_rec(wa, &r);
+        return st == MDB_STATUS_SUCCESS && d.road_flags[2] ? GeomCountCoarse(r, lines) : st;
+    };
+    const auto splits = [&](std::uint32_t index)
+    {
+        std::uint32_t lines = p.segments;
+        std::uint32_t ref = kGeomNone;
+        int st = coarse_lines(&lines);
+        if (st == MDB_STATUS_SUCCESS)
+            st = GeomSplitRef(wa, d, index, lines, &ref, &line->routing_bytes[1]);
+        line->geo_feature_id = ref;
+        return st;
+    };
     if (coarse)
     {
-        // The coarser levels follow every record of the routing level.
         for (std::uint32_t s = 0; s < p.segments; ++s)
             if (has_record(s) && (status = skip_shape_rec(wa, &reader)) != MDB_STATUS_SUCCESS)
                 return status;
-        return GeomCoarse(wa, &reader, wanted, line, limit & 0x7FFF);
+        std::uint32_t before = 0;
+        status = GeomCoarse(wa, &reader, wanted, line, limit & 0x7FFF, &before);
+        if (status == MDB_STATUS_SUCCESS && d.has_splits)
+            status = splits(p.segments + before);
+        return status;
     }
     if (wanted >= p.segments)
         return MDB_STATUS_NOTHING;
@@ -602,11 +661,7 @@ int GeomFetch(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint32_t li
     if (info)
         line->node_info = info->count != 0;
     if (status == MDB_STATUS_SUCCESS && d.has_splits)
-    {
-        std::uint32_t ref = kGeomNone;
-        status = GeomSplitRef(wa, d, wanted, &ref);
-        line->geo_feature_id = ref;
-    }
+        status = splits(wanted);
     return status;
 }
 

@@ -108,8 +108,8 @@ MDB_seams_type SeamsDefaults()
     s.check_goal_restrictions = RTE_check_goal_restrictions;
     s.init_lnk_draw_frmt2 = mdb_init_lnk_draw_frmt2;
     SeamsFailing(s.open_rte_nod_work_area);
-    SeamsFailing(s.rte_get_1st_node_frmt2);
-    SeamsFailing(s.rte_get_nxt_node_frmt2);
+    s.rte_get_1st_node_frmt2 = mdb_rte_get_1st_node_frmt2;
+    s.rte_get_nxt_node_frmt2 = mdb_rte_get_nxt_node_frmt2;
     SeamsFailing(s.rte_get_adj_cnts);
     s.rte_get_link_info_by_index =
         [](MDB_rte_nod_wa_type* graph, const MDB_rte_link_req_type* request,

@@ -11,7 +11,7 @@
 // (get_blk_from_ndx_frmt2) are the engine's own, and so are the routing graph's link readers
 // (find_link_type_frmt2, get_2d_line_splits, get_link_info_frmt2, get_lnk_node_info_frmt2,
 // rte_get_link_info_by_index) and node readers (get_node_info, get_node_adj_list,
-// rte_get_node_adj_list). Tests
+// rte_get_node_adj_list, rte_get_1st_node_frmt2, rte_get_nxt_node_frmt2). Tests
 // install fakes. The types named here are completed by the subsystems that own them.
 
 #include "UNT/MDB/mdb_BitBuffer.h"
@@ -33,6 +33,7 @@ struct MDB_adj_node_info_type;
 struct MDB_rte_link_info_frmt2_type;
 struct MDB_rte_link_req_type;
 struct MDB_lnk_draw_type;
+struct MDB_rte_road_nodes_type;
 struct MDB_2d_split_type;
 struct MDB_dsrd_adr_type;
 struct MDB_ainfo_type;
@@ -117,8 +118,10 @@ struct MDB_seams_type
     int (*init_lnk_draw_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t block_index,
                                std::uint32_t link_index, MDB_lnk_draw_type* draw);
     int (*open_rte_nod_work_area)(MDB_work_area_tag_type* work_area, MDB_rte_nod_wa_type* graph);
-    int (*rte_get_1st_node_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t* node_id);
-    int (*rte_get_nxt_node_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t* node_id);
+    int (*rte_get_1st_node_frmt2)(MDB_work_area_tag_type* work_area, MDB_rte_road_nodes_type* road,
+                                  std::uint32_t* node_id);
+    int (*rte_get_nxt_node_frmt2)(MDB_work_area_tag_type* work_area, MDB_rte_road_nodes_type* road,
+                                  std::uint32_t* node_id);
     int (*rte_get_adj_cnts)(mdb_fbitbuf_tag_type* reader, std::uint16_t counts[255]);
     int (*rte_get_link_info_by_index)(MDB_rte_nod_wa_type* graph,
                                       const MDB_rte_link_req_type* request,
