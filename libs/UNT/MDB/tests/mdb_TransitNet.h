@@ -1,0 +1,200 @@
+#pragma once
+// Street networks for the transit search's tests and benchmark: road nodes of one NOD block
+// joined by links, station entrances at some nodes (access records and entrance lists), the
+// transit data of their stops in memory, and a request over them with the search's default
+// configuration.
+
+#include "UNT/MDB/mdb_Mmr.h"
+#include "UNT/MDB/mdb_RteConfig.h"
+#include "UNT/MDB/mdb_TransitSearch.h"
+
+#include "mapwriter/mdbw_Mmr.h"
+#include "mapwriter/mdbw_NodAccess.h"
+#include "mapwriter/mdbw_NodAdj.h"
+#include "mapwriter/mdbw_NodLinks.h"
+#include "mdb_NodTestGraph.h"
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// About 611 m along a meridian at the equator.
+constexpr std::int32_t gcTransitNetStep = 0x10000;
+constexpr std::uint32_t gcTransitNetMap = 7;
+
+struct TransitNetLink_t
+{
+    std::uint32_t from, to;
+    // Bit 4 marks the link restricted.
+    std::uint16_t word = 0;
+};
+
+// An access record (entrance number index + 1) at a node of the street.
+struct TransitNetAccess_t
+{
+    std::uint32_t node;
+    std::uint8_t heading;
+    std::uint8_t flags;
+    std::uint32_t length, position;
+};
+
+class TransitStreets_t
+{
+public:
+    TransitStreets_t(const std::vector<scposn_type>& nodes,
+                     const std::vector<TransitNetLink_t>& links,
+                     const std::vector<TransitNetAccess_t>& accesses = {})
+        : mLinks(links)
+    {
+        if (links.size() > 255)
+            throw std::invalid_argument("one block holds at most 255 links");
+        mdbw::NodGraph_t g;
+        mdbw::NodBlock2_t b;
+        b.flags = 8u << 2;
+        for (const scposn_type& p : nodes)
+        {
+            mdbw::NodNode2_t n;
+            n.lat = p.lat;
+            n.lon = p.lon;
+            b.nodes.push_back(n);
+        }
+        std::vector<std::vector<std::uint32_t>> lists(nodes.size());
+        for (std::uint32_t i = 0; i < accesses.size(); ++i)
+            lists[accesses[i].node].push_back(i);
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (!lists[i].empty())
+            {
+                b.nodes[i].flags = 0x80;
+                b.nodes[i].after = mdbw::NodEntranceList(lists[i], 1);
+            }
+        std::vector<mdbw::NodLink2_t> records(links.size());
+        for (std::size_t i = 0; i < links.size(); ++i)
+        {
+            records[i].ref = 1000 + static_cast<std::uint32_t>(i);
+            if (links[i].word != 0)
+            {
+                b.link_words.push_back(links[i].word);
+                records[i].link_word_ndx = static_cast<std::uint32_t>(b.link_words.size());
+            }
+        }
+        mdbw::NodPutLinks2(b, records, false);
+        mdbw::NodPutLinkTypes(b, {{3, 0}}, 2);
+        g.blocks2 = {b};
+        std::vector<mdbw::NodAdjLink_t> adj;
+        for (std::size_t i = 0; i < links.size(); ++i)
+            adj.push_back({0, links[i].from, 0, links[i].to, static_cast<std::uint8_t>(i), 0});
+        mdbw::NodGraphLayout_t layout;
+        mdbw::NodAdjLists(g, adj, true, &layout);
+        mIds = layout.node_ids[0];
+        if (!accesses.empty())
+        {
+            std::vector<mdbw::NodAccessRecord_t> recs;
+            for (const TransitNetAccess_t& a : accesses)
+                recs.push_back({a.flags, mIds[a.node], a.heading, a.length, a.position, 0});
+            g.ext_tbl_flags = 0x05;
+            g.ext_tbl = mdbw::NodAccessTable(recs, 0x05, &g.ext_tbl_rec_size);
+        }
+        mGraph = std::make_unique<NodTestGraph_t>(g, gcTransitNetMap);
+        mNodes = nodes;
+    }
+
+    MDB_rte_nod_wa_type* Wa() { return mGraph->Wa(); }
+    std::uint32_t Id(std::uint32_t node) const { return mIds[node]; }
+    // The length of a link in metres, as its adjacency gives it.
+    std::uint32_t Length(std::uint32_t link)
+    {
+        MDB_adj_node_info_type adjs[8];
+        std::uint32_t n = 0;
+        if (MDB_get_node_adj_list(Wa(), mIds[mLinks[link].from], adjs, 8, &n, nullptr, nullptr,
+                                  0) != 0)
+            throw std::runtime_error("adjacency list");
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (adjs[i].link_ref == 1000 + link)
+                return adjs[i].dist;
+        throw std::runtime_error("no such link");
+    }
+    // A position on a link, the share `tenths` of its length from its first node.
+    MDB_rte_goal_type At(std::uint32_t link, std::uint32_t tenths)
+    {
+        const TransitNetLink_t& l = mLinks[link];
+        const std::uint32_t length = Length(link) * 107;
+        MDB_rte_goal_type g{};
+        const scposn_type a = mNodes[l.from], b = mNodes[l.to];
+        g.posn = {static_cast<std::int32_t>(a.lat + std::int64_t{b.lat - a.lat} * tenths / 10),
+                  static_cast<std::int32_t>(a.lon + std::int64_t{b.lon - a.lon} * tenths / 10)};
+        g.node1 = mIds[l.from];
+        g.node2 = mIds[l.to];
+        g.dist1 = length * tenths / 10;
+        g.dist2 = length - g.dist1;
+        g.link_id = 1000 + link;
+        g.map_id = gcTransitNetMap;
+        return g;
+    }
+
+private:
+    std::vector<TransitNetLink_t> mLinks;
+    std::vector<scposn_type> mNodes;
+    std::vector<std::uint32_t> mIds;
+    std::unique_ptr<NodTestGraph_t> mGraph;
+};
+
+// A request from one position to another over the streets, with the given transit data (none
+// when empty), departing Monday 2024-01-01 at 08:00.
+class TransitRun_t
+{
+public:
+    TransitRun_t(TransitStreets_t& streets, const MDB_rte_goal_type& from,
+                 const MDB_rte_goal_type& to, mdbw::Bytes_t mmr, std::uint32_t memory = 1u << 20)
+        : mFrom(from), mTo(to), mMmr(std::move(mmr)), mMem(memory + 8)
+    {
+        MDB_rte_multi_init_config(&cfg, {1, 1, 2024}, {8, 0, 0});
+        MDB_init_route_config(&route);
+        req.mem = mMem.data();
+        req.mem_size = memory;
+        req.orig_nod = req.dest_nod = streets.Wa();
+        req.orig_pos = &mFrom;
+        req.dest_pos = &mTo;
+        req.config = &cfg;
+        req.route_cfg = &route;
+        if (!mMmr.empty())
+        {
+            req.open_transit = &TransitRun_t::Open;
+            req.open_transit_data = this;
+        }
+    }
+    ~TransitRun_t() { (void)MDB_close_multimodal_wa(&req.transit_wa); }
+
+    int Calc() { return RTE_multimodal_calc(&req); }
+    // Opens the transit data as the host would (1 without any).
+    int OpenTransit(_MDB_multi_nod_wa_type* wa)
+    {
+        std::uint8_t opened = 0;
+        return mMmr.empty() ? 1 : Open(nullptr, nullptr, wa, 1, &opened, this);
+    }
+    // The walking-only configuration: every transit mode forbidden.
+    void WalkOnly()
+    {
+        for (std::uint32_t m = 2; m < 11; ++m)
+            cfg.mode_weight[m] = 255;
+    }
+
+    _MDB_rte_multi_config_type cfg{};
+    MDB_rte_cfg_type route{};
+    _RTE_multimodal_wa_type req{};
+
+private:
+    static int Open(const scposn_type*, const MDB_rte_nod_wa_type*, _MDB_multi_nod_wa_type* wa,
+                    std::uint8_t, std::uint8_t* opened, void* user)
+    {
+        auto* self = static_cast<TransitRun_t*>(user);
+        wa->file = mdbw::OpenMemoryFile(self->mMmr.data(),
+                                        static_cast<std::uint32_t>(self->mMmr.size()), 64);
+        const int status = MDB_open_multimodal_wa(wa);
+        *opened = status == 0;
+        return status;
+    }
+
+    MDB_rte_goal_type mFrom, mTo;
+    mdbw::Bytes_t mMmr;
+    std::vector<std::uint8_t> mMem;
+};
