@@ -41,51 +41,73 @@ struct TransitNetAccess_t
 class TransitStreets_t
 {
 public:
+    // per_block nodes to a block of the routing graph (0: all in one); a link joining two
+    // blocks is one-way (a street both ways is two links then).
     TransitStreets_t(const std::vector<scposn_type>& nodes,
                      const std::vector<TransitNetLink_t>& links,
-                     const std::vector<TransitNetAccess_t>& accesses = {})
-        : mLinks(links)
+                     const std::vector<TransitNetAccess_t>& accesses = {},
+                     std::uint32_t per_block = 0)
+        : mLinks(links), mNodes(nodes)
     {
-        if (links.size() > 255)
-            throw std::invalid_argument("one block holds at most 255 links");
+        const std::uint32_t per = per_block ? per_block : static_cast<std::uint32_t>(nodes.size());
         mdbw::NodGraph_t g;
-        mdbw::NodBlock2_t b;
-        b.flags = 8u << 2;
-        for (const scposn_type& p : nodes)
+        g.blocks2.resize((nodes.size() + per - 1) / per);
+        for (std::size_t i = 0; i < nodes.size(); ++i)
         {
+            mdbw::NodBlock2_t& b = g.blocks2[i / per];
+            if (b.nodes.empty())
+            {
+                b.flags = 8u << 2;
+                b.lat =
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(nodes[i].lat) & ~0xFFu);
+                b.lon =
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(nodes[i].lon) & ~0xFFu);
+            }
             mdbw::NodNode2_t n;
-            n.lat = p.lat;
-            n.lon = p.lon;
+            n.lat = nodes[i].lat;
+            n.lon = nodes[i].lon;
             b.nodes.push_back(n);
         }
         std::vector<std::vector<std::uint32_t>> lists(nodes.size());
         for (std::uint32_t i = 0; i < accesses.size(); ++i)
             lists[accesses[i].node].push_back(i);
+        const std::uint32_t width = accesses.size() < 0x100 ? 1 : 2;
         for (std::size_t i = 0; i < nodes.size(); ++i)
             if (!lists[i].empty())
             {
-                b.nodes[i].flags = 0x80;
-                b.nodes[i].after = mdbw::NodEntranceList(lists[i], 1);
+                mdbw::NodNode2_t& n = g.blocks2[i / per].nodes[i % per];
+                n.flags = 0x80;
+                n.after = mdbw::NodEntranceList(lists[i], width);
             }
-        std::vector<mdbw::NodLink2_t> records(links.size());
-        for (std::size_t i = 0; i < links.size(); ++i)
-        {
-            records[i].ref = 1000 + static_cast<std::uint32_t>(i);
-            if (links[i].word != 0)
-            {
-                b.link_words.push_back(links[i].word);
-                records[i].link_word_ndx = static_cast<std::uint32_t>(b.link_words.size());
-            }
-        }
-        mdbw::NodPutLinks2(b, records, false);
-        mdbw::NodPutLinkTypes(b, {{3, 0}}, 2);
-        g.blocks2 = {b};
+        std::vector<std::vector<mdbw::NodLink2_t>> records(g.blocks2.size());
         std::vector<mdbw::NodAdjLink_t> adj;
         for (std::size_t i = 0; i < links.size(); ++i)
-            adj.push_back({0, links[i].from, 0, links[i].to, static_cast<std::uint8_t>(i), 0});
+        {
+            const TransitNetLink_t& l = links[i];
+            mdbw::NodBlock2_t& b = g.blocks2[l.from / per];
+            std::vector<mdbw::NodLink2_t>& recs = records[l.from / per];
+            if (recs.size() == 255)
+                throw std::invalid_argument("a block holds at most 255 links");
+            mdbw::NodLink2_t r;
+            r.ref = 1000 + static_cast<std::uint32_t>(i);
+            if (l.word != 0)
+            {
+                b.link_words.push_back(l.word);
+                r.link_word_ndx = static_cast<std::uint32_t>(b.link_words.size());
+            }
+            adj.push_back({l.from / per, l.from % per, l.to / per, l.to % per,
+                           static_cast<std::uint8_t>(recs.size()), 0});
+            recs.push_back(r);
+        }
+        for (std::size_t k = 0; k < g.blocks2.size(); ++k)
+        {
+            mdbw::NodPutLinks2(g.blocks2[k], records[k], false);
+            mdbw::NodPutLinkTypes(g.blocks2[k], {{3, 0}}, 2);
+        }
         mdbw::NodGraphLayout_t layout;
         mdbw::NodAdjLists(g, adj, true, &layout);
-        mIds = layout.node_ids[0];
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            mIds.push_back(layout.node_ids[i / per][i % per]);
         if (!accesses.empty())
         {
             std::vector<mdbw::NodAccessRecord_t> recs;
@@ -95,7 +117,6 @@ public:
             g.ext_tbl = mdbw::NodAccessTable(recs, 0x05, &g.ext_tbl_rec_size);
         }
         mGraph = std::make_unique<NodTestGraph_t>(g, gcTransitNetMap);
-        mNodes = nodes;
     }
 
     MDB_rte_nod_wa_type* Wa() { return mGraph->Wa(); }
