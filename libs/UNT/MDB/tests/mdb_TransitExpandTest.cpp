@@ -246,4 +246,48 @@ TEST(TransitExpand, RidesOnceOnALineAndLeavesAStationOnlyAfterARide)
         EXPECT_EQ(made, want);
     }
 }
+TEST(TransitExpand, SubstituteModesAndMarkedSteps)
+{
+    MDB_rte_multi_config_type cfg;
+    MDB_rte_multi_init_config(&cfg, {1, 1, 2024}, {8, 0, 0});
+    // Modes 8-10 are not enabled by default; the first substitute switched on wins.
+    struct Sub_t
+    {
+        std::uint8_t mode, s4, s7, s8, want;
+    };
+    for (const Sub_t& row : {Sub_t{3, 1, 1, 1, 3}, Sub_t{9, 0, 0, 1, 8}, Sub_t{9, 1, 1, 0, 2},
+                             Sub_t{8, 1, 0, 1, 4}, Sub_t{10, 1, 1, 1, 7}, Sub_t{10, 0, 0, 0, 2}})
+    {
+        cfg.substitute_4 = row.s4;
+        cfg.substitute_7 = row.s7;
+        cfg.substitute_8 = row.s8;
+        EXPECT_EQ(rte_multimodal_substitute(&cfg, row.mode), row.want) << int{row.mode};
+    }
+    cfg.mode_enabled[6] = 0;
+    cfg.substitute_8 = 1;
+    EXPECT_EQ(rte_multimodal_substitute(&cfg, 6), 8);
+    // Class (flags bits 4-5) and marks (bit 1 by class: cap a or b; bit 2 cap d; bit 3 cap c).
+    struct Mark_t
+    {
+        std::uint16_t flags;
+        bool usable;
+        std::uint32_t extra;
+    };
+    for (const Mark_t& row : {Mark_t{0x000E, true, 0}, Mark_t{0x0012, true, 10},
+                              Mark_t{0x0022, true, 5}, Mark_t{0x001C, true, 15},
+                              Mark_t{0x0010, false, 0}, Mark_t{0x0032, false, 0}})
+    {
+        std::uint32_t extra = 99;
+        EXPECT_EQ(rte_multimodal_marks_extra(&cfg, row.flags, &extra), row.usable) << row.flags;
+        if (row.usable)
+        {
+            EXPECT_EQ(extra, row.extra) << row.flags;
+        }
+    }
+    cfg.cap_d = gcMdbMultiNone;
+    std::uint32_t extra = 0;
+    EXPECT_TRUE(rte_multimodal_marks_extra(&cfg, 0x001C, &extra));
+    EXPECT_EQ(extra, 20u) << "the cap of the other mark";
+    EXPECT_FALSE(rte_multimodal_marks_extra(&cfg, 0x0014, &extra)) << "its only cap is none";
+}
 } // namespace
