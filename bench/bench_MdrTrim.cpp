@@ -6,9 +6,10 @@
 // kept ones. A second case trims an index of 5,000 maps with n = 10^5 and 10n = 10^6 features
 // (names in the string table, one group, a header record) to 10 % and to 90 % of its maps,
 // beside fwrite of as many bytes as that trimmed file holds; it prints the time per kept
-// feature. A third case writes the version-2 city table of an index of 1,500 maps with n = 10^4
-// and 10n = 10^5 cities of one country, kept on every other map: the grouped city records, the
-// accelerator and the 4 MiB city Bloom filter, beside fwrite of as many bytes. A fourth case
+// feature. A third case trims a version-2 country-mode index of 1,500 maps with n = 10^4 and
+// 10n = 10^5 cities of one country to every other map: the country location, city, alpha and
+// spell tables with the 4 MiB city and the 64 KiB country Bloom filters, beside fwrite of as
+// many bytes. A fourth case
 // trims a version-2 index with n = 10^5 and 10n = 10^6 features listed by its group table in
 // feature order and in reverse (half of them linking to the next), beside fwrite of as many
 // bytes as the trimmed file holds; it prints the time per feature. Peak resident memory is
@@ -220,42 +221,13 @@ void BM_MdrTrim_Fwrite(benchmark::State& state)
     }
     std::filesystem::remove(out);
 }
-// The city table of a version-2 trim on its own: the kept cities, their maps and the spelling
-// of their country are set as the steps before it would leave them.
-class BenchMdrV2Trimmer_t : public mdr::Trimmer_t
-{
-public:
-    using mdr::Trimmer_t::Trimmer_t;
-    std::uint32_t Cities(int fd, const std::vector<std::uint32_t>& cities,
-                         const std::vector<std::uint32_t>& maps)
-    {
-        InitHeaders();
-        mMapRnumMap.clear();
-        for (const std::uint32_t m : maps)
-            mMapRnumMap[m] = static_cast<std::uint32_t>(mMapRnumMap.size() + 1);
-        mSrcMapRnumSz = mMapRnumSz = 2;
-        mNoStateTbls = true;
-        mNewCityCnt = static_cast<std::uint32_t>(cities.size());
-        mKeptCntrySpellRnums = {1};
-        std::uint32_t city = 0, state = 0, country = 0;
-        if (MDB_mdr_get_city_st_cntry(&mSrcWa, 1, 1 | 0x4000, &city, &state, &country, false) != 0)
-            std::abort();
-        mV2ScSpellList = {{1, 0xFFFFFFFF, country}};
-        mV2ScSpellList[0].spell_flags = 0x80;
-        mAccelTbls.clear();
-        mCntryCityMap.clear();
-        mOutFd = fd;
-        std::uint32_t size = 0;
-        PackV2Cities(0, cities, size);
-        mOutFd = -1;
-        return mOutPos;
-    }
-};
-
+// A version-2 country-mode index of 1,500 maps, each with its country, a street and its
+// country location, and n cities of the one country, neighbours sharing a name in pairs (half
+// of them join a group), trimmed to every other map.
 struct BenchMdrV2Source_t
 {
     std::unique_ptr<mdbw::MdrOpened_t> opened;
-    std::vector<std::uint32_t> cities, maps;
+    std::vector<unsigned> kept;
     std::uint32_t output = 0;
 };
 
@@ -267,23 +239,26 @@ BenchMdrV2Source_t& BenchMdrV2Source(std::uint32_t count)
         return s;
     mdbw::MdrSpellSpec_t spec;
     spec.maps = gcBenchMdrMaps;
+    spec.map_id_flags = 3;
+    spec.no_state_tables = true;
+    spec.street_flags = 0x40;
     for (std::uint32_t m = 1; m <= gcBenchMdrMaps; ++m)
     {
         spec.countries.push_back({m, 1, 0, "Land"});
+        spec.country_alphas.push_back({m, 1, 0, ""});
+        spec.streets.push_back({.name = "Weg", .map = m});
+        spec.country_llocs.push_back(m);
         if (m % 2 == 1)
-            s.maps.push_back(m);
+            s.kept.push_back(100 + m);
     }
-    spec.country_spells = {{.name = "Land"}};
+    spec.country_spells = {{.name = "Land", .lloc = 1, .alpha = 1}};
     for (std::uint32_t c = 0; c < count; ++c)
     {
         char name[16];
-        // Neighbours share a name in pairs, so that half the cities join a group.
         std::snprintf(name, sizeof name, "C%07u", c / 2);
-        const std::uint32_t map = c / 2 % gcBenchMdrMaps + 1;
-        spec.cities.push_back(
-            {.name = name, .map = map, .region = static_cast<std::uint16_t>(0x4000 | 1)});
-        if (map % 2 == 1)
-            s.cities.push_back(c + 1);
+        spec.cities.push_back({.name = name,
+                               .map = c / 2 % gcBenchMdrMaps + 1,
+                               .region = static_cast<std::uint16_t>(0x4000 | 1)});
     }
     s.opened = std::make_unique<mdbw::MdrOpened_t>(
         std::map<std::string, mdbw::Bytes_t>{{"FAMILY.MDR", mdbw::MdrSpellIndex(spec)}});
@@ -295,15 +270,12 @@ BenchMdrV2Source_t& BenchMdrV2Source(std::uint32_t count)
 void BM_MdrTrimV2City_Ours(benchmark::State& state)
 {
     BenchMdrV2Source_t& s = BenchMdrV2Source(static_cast<std::uint32_t>(state.range(0)));
-    const std::string out = BenchMdrOut().string();
-    const int fd = ::open(out.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        std::abort();
-    BenchMdrV2Trimmer_t trimmer(*s.opened->Wa());
+    const std::wstring out = BenchMdrOut().wstring();
+    mdr::Trimmer_t trimmer(*s.opened->Wa());
     for (auto _ : state)
-        s.output = trimmer.Cities(fd, s.cities, s.maps);
-    ::close(fd);
-    std::filesystem::remove(out);
+        trimmer.TrimMdr(out, s.kept, nullptr, nullptr);
+    s.output = static_cast<std::uint32_t>(std::filesystem::file_size(BenchMdrOut()));
+    std::filesystem::remove(BenchMdrOut());
     state.counters["output_bytes"] = s.output;
 }
 

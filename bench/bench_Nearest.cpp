@@ -3,9 +3,13 @@
 // 100,000 points, beside a boost::geometry rtree k-nearest query (25) over the same positions
 // in memory (built once, outside the timing); the engine point searches per call are counted
 // (the growing passes). Lines: NearestLineList on a dense road map of n and 10n roads beside
-// the rtree's 25 nearest of the same segments.
+// the rtree's 25 nearest of the same segments. FindNear: map::FindNear at 100 m and 1 km over
+// the point map and a road map beside the bare searches it makes (the point list, the
+// crossing, the line list, and the areas when those found nothing), so the ratio is the cost
+// of the result objects and their names.
 #include "bench_Ratio.h"
 
+#include "MAP/map_FindNear.h"
 #include "MAP/map_Nearest.h"
 #include "MAP/map_PresetFilters.h"
 
@@ -211,8 +215,63 @@ void BM_NearestRoads_Rtree(benchmark::State& state)
             benchmark::DoNotOptimize(found.data());
         }
 }
+// 100 m and 1 km in semicircles.
+constexpr std::int64_t gcNearestBench100m = 10737;
+constexpr std::int64_t gcNearestBench1km = 107374;
+
+std::vector<map::Nearest_t::MapInfo_t> FindNearMaps()
+{
+    std::vector<map::Nearest_t::MapInfo_t> maps =
+        NearestBenchData(gcNearestBenchPoints, false).Open(1, false);
+    for (map::Nearest_t::MapInfo_t& roads :
+         NearestBenchData(gcNearestBenchRoads, true).Open(1, true))
+        maps.push_back(roads);
+    return maps;
+}
+
+void BM_FindNear_Ours(benchmark::State& state)
+{
+    const NearestBenchMap_t& d = NearestBenchData(gcNearestBenchPoints, false);
+    const std::vector<map::Nearest_t::MapInfo_t> maps = FindNearMaps();
+    const mpl::Filter_t all;
+    std::uint64_t results = 0;
+    for (auto _ : state)
+        for (const geo::Position_t& q : d.queries)
+        {
+            map::Nearest_t nearest(
+                geo::Circle_t(q, geo::Semidiff_t(static_cast<std::uint32_t>(state.range(0)))), maps,
+                24);
+            map::NearestResultQueue_t queue;
+            map::FindNear(nearest, q, queue, all, all, all);
+            results += queue.size();
+        }
+    state.counters["results_per_search"] =
+        static_cast<double>(results) / static_cast<double>(state.iterations() * d.queries.size());
+}
+
+void BM_FindNear_Bare(benchmark::State& state)
+{
+    const NearestBenchMap_t& d = NearestBenchData(gcNearestBenchPoints, false);
+    const std::vector<map::Nearest_t::MapInfo_t> maps = FindNearMaps();
+    const mpl::Filter_t all;
+    for (auto _ : state)
+        for (const geo::Position_t& q : d.queries)
+        {
+            const map::Nearest_t nearest(
+                geo::Circle_t(q, geo::Semidiff_t(static_cast<std::uint32_t>(state.range(0)))), maps,
+                24);
+            const auto points = nearest.NearestPointList(all, L"", 25);
+            const auto crossing = nearest.NearestIntersection();
+            const auto lines = nearest.NearestLineList(true, all);
+            if (points.empty() && !crossing.IsKnown() && lines.empty())
+                benchmark::DoNotOptimize(nearest.NearestAreaList(all).size());
+            benchmark::DoNotOptimize(points.size() + lines.size());
+        }
+}
 } // namespace
 
+BENCHMARK(BM_FindNear_Ours)->Arg(gcNearestBench100m)->Arg(gcNearestBench1km);
+BENCHMARK(BM_FindNear_Bare)->Arg(gcNearestBench100m)->Arg(gcNearestBench1km);
 BENCHMARK(BM_NearestPoints_Ours)->ArgsProduct({{100, 1000, 10000, 100000}, {1, 10, 50}});
 BENCHMARK(BM_NearestPoints_Rtree)->ArgsProduct({{100, 1000, 10000, 100000}, {1, 10, 50}});
 BENCHMARK(BM_NearestRoads_Ours)->Arg(gcNearestBenchRoads)->Arg(10 * gcNearestBenchRoads);
@@ -225,6 +284,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTimeRatios("NearestPoints_Ours", "NearestPoints_Rtree");
     reporter.PrintTimeRatios("NearestRoads_Ours", "NearestRoads_Rtree");
+    reporter.PrintTimeRatios("FindNear_Ours", "FindNear_Bare");
     benchmark::Shutdown();
     return 0;
 }

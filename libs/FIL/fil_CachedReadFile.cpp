@@ -99,9 +99,24 @@ std::uint64_t CachedReadFile_t::Size() const
 std::uint64_t CachedReadFile_t::Read(void* buffer, std::uint64_t n)
 {
     CheckOpen(__LINE__);
+    if (n >= gcPageSize && mPosition < mSize)
+        return ReadPastCache(buffer, std::min(n, mSize - mPosition));
     return CopyFromPages(mPosition, mSize, buffer, n, gcPageSize,
                          [this](std::uint64_t position) -> const Page_t&
                          { return PageAt(position); });
+}
+
+std::uint64_t CachedReadFile_t::ReadPastCache(void* buffer, std::uint64_t n)
+{
+    if (!detail::SeekStdio(mFile, mPosition))
+        throw BadPosition(__FILE__, __LINE__, mPath, mPosition);
+    const std::size_t count = std::fread(buffer, 1, static_cast<std::size_t>(n), mFile);
+    const bool failed = count < n && std::ferror(mFile);
+    std::clearerr(mFile);
+    if (failed)
+        throw FileError_t(__FILE__, __LINE__, mPath);
+    mPosition += count;
+    return count;
 }
 
 std::uint64_t CachedReadFile_t::ReadAt(std::uint64_t position, void* buffer, std::uint64_t n)

@@ -1,6 +1,8 @@
 #pragma once
 // A read-only file that reads in pages of 4,096 bytes and keeps the most recently used
-// pages. Consecutive reads inside one page use the last page without touching the cache.
+// pages. Consecutive reads inside one page use the last page without touching the cache; a
+// read of a page or more goes straight to the file (through pages it would read two for an
+// unaligned one and copy every byte twice).
 // A handle and its cache belong to one thread; other threads read through clones.
 
 #include "FIL/fil_FileIntf.h"
@@ -35,7 +37,8 @@ public:
     // 0 when closed.
     std::uint64_t Size() const override;
     // Fewer bytes than asked only at the end of the file. A failed read throws and leaves
-    // the position after the bytes already copied; on a closed file FileError_t.
+    // the position after the bytes already copied (where it was for a read of a page or
+    // more); on a closed file FileError_t.
     std::uint64_t Read(void* buffer, std::uint64_t n) override;
     // A position beyond the size throws BadFilePosition_t.
     std::uint64_t ReadAt(std::uint64_t position, void* buffer, std::uint64_t n) override;
@@ -56,6 +59,8 @@ private:
 
     void CheckOpen(std::uint16_t line) const;
     const Page_t& PageAt(std::uint64_t position);
+    // Reads n bytes (up to the size) at the position into the buffer, past the pages.
+    std::uint64_t ReadPastCache(void* buffer, std::uint64_t n);
 
     std::FILE* mFile = nullptr;
     std::uint64_t mSize = 0;

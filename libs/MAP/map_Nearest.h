@@ -116,6 +116,9 @@ public:
     Nearest_t(const geo::Circle_t& circle, const std::vector<MapInfo_t>& maps,
               unsigned char resolution, const NearestMapAccess_t& access = NearestMapAccess());
 
+    // The map calls the searches make.
+    const NearestMapAccess_t& Access() const { return *mAccess; }
+
     // The area in front under the centre (the first hit of the draw order over all maps),
     // then the transparent areas there map by map (none when the first map's product has its
     // own draw order). An empty filter means every type; another must be inclusive.

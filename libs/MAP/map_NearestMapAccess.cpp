@@ -273,6 +273,26 @@ MDB_upinfo_tag_type NearestMapAccess_t::ExtendedPoint(const mpl::Map_t& map,
     return map.ExtendedPoint(point, options);
 }
 
+void NearestMapAccess_t::LocationInfo(const mpl::Map_t& map, const MDB_upinfo_tag_type& info,
+                                      std::wstring& street, std::wstring& city, std::wstring& state,
+                                      std::wstring& postalCode, std::wstring& country,
+                                      std::wstring& phone) const
+{
+    map.LocationInfo(info, street, city, state, postalCode, country, phone);
+}
+
+void NearestMapAccess_t::LocationInfo(const mpl::Map_t& map, const MDB_nrst_adrs_side_type& address,
+                                      std::wstring& city, std::wstring& state,
+                                      std::wstring& postalCode, std::wstring& country) const
+{
+    map.LocationInfo(address, city, state, postalCode, country);
+}
+
+bool NearestMapAccess_t::PostalCodeIsBeforeCity(const mpl::Map_t& map) const
+{
+    return map.PostalCodeIsBeforeCity();
+}
+
 const NearestMapAccess_t& NearestMapAccess()
 {
     static const NearestMapAccess_t access;

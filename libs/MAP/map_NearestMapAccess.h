@@ -104,6 +104,14 @@ public:
                                 MDB_lcl_clear_info_tag_type& info) const;
     virtual MDB_upinfo_tag_type ExtendedPoint(const mpl::Map_t& map, const mpl::Point_t& point,
                                               unsigned options) const;
+    virtual void LocationInfo(const mpl::Map_t& map, const MDB_upinfo_tag_type& info,
+                              std::wstring& street, std::wstring& city, std::wstring& state,
+                              std::wstring& postalCode, std::wstring& country,
+                              std::wstring& phone) const;
+    virtual void LocationInfo(const mpl::Map_t& map, const MDB_nrst_adrs_side_type& address,
+                              std::wstring& city, std::wstring& state, std::wstring& postalCode,
+                              std::wstring& country) const;
+    virtual bool PostalCodeIsBeforeCity(const mpl::Map_t& map) const;
 };
 
 // The process-wide forwarding object.

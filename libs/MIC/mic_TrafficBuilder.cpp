@@ -7,48 +7,13 @@
 
 #include "FIL/fil_Exception.h"
 #include "GLO/glo_Exception.h"
-#include "GLO/glo_String.h"
-#include "MPL/mpl_HostFiles.h"
+#include "MPL/mpl_TrafficMessaging.h"
 #include "TDB/tdb_ProductDir.h"
-#include "UNT/MDB/mdb_Trf.h"
-#include "UNT/MDB/mdb_WorkArea.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_SpecialFolders.h"
 
-#include <filesystem>
-
 namespace mic
 {
-namespace
-{
-// A traffic table opened by the engine through the host's file hooks.
-class TrafficTable_t
-{
-public:
-    explicit TrafficTable_t(const std::wstring& path)
-    {
-        const std::filesystem::path file(glo::Utf8(path));
-        mpl::InstallHostFileHooks();
-        mHost.prefix = glo::FromUtf8(file.parent_path().string() + "/");
-        TRF_init_work_area(&mWorkArea);
-        if (TRF_open(&mWorkArea, file.filename().string().c_str(), &mHost) != 0)
-        {
-            TRF_close(&mWorkArea);
-            throw fil::FileNotFound_t(__FILE__, __LINE__, path);
-        }
-    }
-    ~TrafficTable_t() { TRF_close(&mWorkArea); }
-    TrafficTable_t(const TrafficTable_t&) = delete;
-    TrafficTable_t& operator=(const TrafficTable_t&) = delete;
-
-    TRF_wa_type& WorkArea() { return mWorkArea; }
-
-private:
-    MDB_user_hndl_type_struct mHost;
-    TRF_wa_type mWorkArea;
-};
-} // namespace
-
 TrafficBuilder_t::TrafficBuilder_t(thr::Progress_t& progress, const thr::CancelRequested_t& cancel,
                                    const odb::Database_t& mapSet)
 {
@@ -64,7 +29,7 @@ TrafficBuilder_t::TrafficBuilder_t(thr::Progress_t& progress, const thr::CancelR
             continue;
         try
         {
-            TrafficTable_t table(family.mTrfPath.Value());
+            mpl::TrafficMessaging_t table(family.mTrfPath.Value());
             if (folder.empty())
                 folder = PrepareBuilderFolder(win::AppTempPath(), L"OdxTrafficBuilder");
             const std::wstring path = folder + FamilyFileName(familyId) + L".TRF";

@@ -16,8 +16,10 @@ namespace mpl
 {
 namespace
 {
-// Points read of each coverage polygon: only its box is used.
-constexpr std::uint16_t gcCoveragePointCap = 1;
+// Points read of each coverage polygon: all of them, since the engine's box of a record is
+// that of the points it decoded (one point would make it the first point alone). Only the box
+// is kept.
+constexpr std::uint16_t gcCoveragePointCap = 0x7FFF;
 
 // The map number of a label of decimal digits only.
 bool CoverageMapNumber(const std::wstring& label, std::uint32_t& number)

@@ -59,11 +59,14 @@ std::uint16_t Link_t::Type() const
     return mLines.front().main.ual.type;
 }
 
+bool IsRampLineType(std::uint16_t type, std::uint8_t subtype)
+{
+    return type == 8 || type == 9 || (type == 72 && (subtype == 7 || subtype == 8));
+}
+
 bool Link_t::IsRamp() const
 {
-    const std::uint16_t type = Type();
-    const std::uint8_t subtype = mLines.front().main.ual.subtype;
-    return type == 8 || type == 9 || (type == 72 && (subtype == 7 || subtype == 8));
+    return IsRampLineType(Type(), mLines.front().main.ual.subtype);
 }
 
 bool Link_t::IsUnnamed() const

@@ -21,6 +21,9 @@ namespace mpl
 {
 class MapReference_t;
 
+// The line types of ramps: 8 and 9 whatever the subtype, and 72 with subtype 7 or 8.
+bool IsRampLineType(std::uint16_t type, std::uint8_t subtype);
+
 class Link_t
 {
 public:
@@ -80,7 +83,7 @@ public:
     const MDB_ulnk_hdr_type& Header() const { return mHeader; }
     // Type, IsRamp, Label, front and back need a record (halt otherwise).
     std::uint16_t Type() const;
-    // Types 8 and 9, and 72 with subtype 7 or 8.
+    // Whether the first record's type is a ramp's (IsRampLineType).
     bool IsRamp() const;
     // Label id 0 or all ones.
     bool IsUnnamed() const;

@@ -184,6 +184,12 @@ MDB_srt_wa_tag_type& Map_t::SortWorkArea() const
     return WorkArea().srt_wa;
 }
 
+void Map_t::HoldSortTable(std::shared_ptr<const std::vector<std::uint8_t>> bytes) const
+{
+    glo::Assert(mWorkArea.Get() != nullptr, __FILE__, __LINE__);
+    mWorkArea->HoldSortTable(std::move(bytes));
+}
+
 MDB_user_hndl_type_struct& Map_t::UserHandle() const
 {
     AssertOpen(__LINE__);

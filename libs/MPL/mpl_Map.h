@@ -153,6 +153,9 @@ public:
     // Need a work area (not necessarily an open map).
     MDB_work_area_tag_type& WorkArea() const;
     MDB_srt_wa_tag_type& SortWorkArea() const;
+    // Keeps the sort table bytes the sort work area reads alive with the work area, shared by
+    // this map's copies (a work area needed).
+    void HoldSortTable(std::shared_ptr<const std::vector<std::uint8_t>> bytes) const;
     MDB_user_hndl_type_struct& UserHandle() const;
 
     std::uint32_t Id() const;

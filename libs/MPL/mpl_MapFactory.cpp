@@ -184,7 +184,7 @@ Map_t MapFactoryImpl_t::OpenMap(unsigned int mapNumber, const glo::Optional_t<un
         }
         for (const std::wstring& mapName : names)
         {
-            Map_t map(mProductId, database, mapName, mSortWorkArea);
+            Map_t map = OpenSorted(database, mapName);
             if (!mapId.IsKnown() || map.Id() == mapId.Value())
                 return map;
             map.Close();
@@ -216,7 +216,7 @@ Map_t MapFactoryImpl_t::OpenMapAt(const std::wstring& image, const geo::Position
     {
         const MapsDatabase_t database = MapsDataFactory().OpenMapsDatabase(mProductId, image, name);
         const std::wstring best = database.FindBestMap(mProductId, position, resolution);
-        return Map_t(mProductId, database, best, mSortWorkArea);
+        return OpenSorted(database, best);
     }
     catch (const dsk::BadStream_t&)
     {
@@ -288,6 +288,7 @@ void MapFactoryImpl_t::OpenBaseMap(const geo::Position_t& position, unsigned cha
     const MapsDatabase_t database = MapsDataFactory().OpenBaseMapDatabase(product, name);
     const std::wstring best = database.FindBestMap(mProductId, position, resolution);
     mBaseMap.Open(mProductId, database, best, mSortWorkArea);
+    mBaseMap.HoldSortTable(mSortBytes);
     LoadCoverage();
 }
 
@@ -299,9 +300,18 @@ void MapFactoryImpl_t::VerifyBaseMap(const geo::Position_t& position, unsigned c
     if (best == mBaseMap.Name())
         return;
     mBaseMap.Open(mProductId, database, best, mSortWorkArea);
+    mBaseMap.HoldSortTable(mSortBytes);
     mCoverage.clear();
     ClearBoundingPolys();
     LoadCoverage();
+}
+
+Map_t MapFactoryImpl_t::OpenSorted(const MapsDatabase_t& database,
+                                   const std::wstring& mapName) const
+{
+    Map_t map(mProductId, database, mapName, mSortWorkArea);
+    map.HoldSortTable(mSortBytes);
+    return map;
 }
 
 void MapFactoryImpl_t::LoadCoverage()

@@ -79,9 +79,6 @@ public:
                            SpatialAreaIndex_t& out) const;
 
     const MDB_srt_wa_tag_type& SortWorkArea() const { return mSortWorkArea; }
-    // The sort file's bytes the sort work area (and every map opened here) reads: whoever holds
-    // a map beyond a product change holds these with it.
-    const std::shared_ptr<const std::vector<std::uint8_t>>& SortBytes() const { return mSortBytes; }
     const win::StringEncoding_t& Encoding() const { return mEncoding; }
     // The point-addressing side files of the current product's family.
     SidFileManager_t& SidFiles() { return mSidFiles; }
@@ -90,10 +87,14 @@ private:
     void Close();
     void OpenSortWorkArea();
     void LoadCoverage();
+    // The map of the database, reading the factory's sort table and holding its bytes.
+    Map_t OpenSorted(const MapsDatabase_t& database, const std::wstring& mapName) const;
 
     std::int32_t mRefCount = 0;
     unsigned int mProductId = 0;
     MDB_srt_wa_tag_type mSortWorkArea;
+    // The sort file's bytes the sort work area reads; every map opened here holds them with its
+    // work area, so a map kept beyond a product change still reads them.
     std::shared_ptr<const std::vector<std::uint8_t>> mSortBytes;
     MDB_user_hndl_type_struct mHost;
     win::StringEncoding_t mEncoding;
@@ -155,10 +156,6 @@ public:
         mImpl->FindBoundingPolys(box, inner, out);
     }
     const MDB_srt_wa_tag_type& SortWorkArea() const { return mImpl->SortWorkArea(); }
-    const std::shared_ptr<const std::vector<std::uint8_t>>& SortBytes() const
-    {
-        return mImpl->SortBytes();
-    }
     const win::StringEncoding_t& Encoding() const { return mImpl->Encoding(); }
 
 private:

@@ -4,6 +4,11 @@
 #include "GLO/glo_RefCounter.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace mpl
 {
 class MapWorkArea_t : public glo::RefCounter_t
@@ -20,8 +25,15 @@ public:
     MDB_work_area_tag_type& WorkArea() const { return *mWorkArea; }
     // A map is open in it: a map id and an open first subfile.
     bool IsOpen() const;
+    // Keeps the sort table bytes that the work area's sort copy points at alive as long as the
+    // work area: a map factory's table is freed when the factory changes product.
+    void HoldSortTable(std::shared_ptr<const std::vector<std::uint8_t>> bytes)
+    {
+        mSortTable = std::move(bytes);
+    }
 
 private:
     MDB_work_area_tag_type* mWorkArea;
+    std::shared_ptr<const std::vector<std::uint8_t>> mSortTable;
 };
 } // namespace mpl

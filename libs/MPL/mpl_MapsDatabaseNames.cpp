@@ -74,7 +74,8 @@ std::wstring FirstMapHolding(const MapsDatabaseIntf_t& database, unsigned int pr
     const MapsDatabase_t handle(&database);
     MDB_srt_wa_tag_type noSort;
     MDB_init_srt_work_area(&noSort);
-    for (const std::wstring& name : database.FindAllMaps())
+    const std::vector<std::wstring> names = database.FindAllMaps();
+    for (const std::wstring& name : names)
     {
         try
         {
@@ -87,7 +88,7 @@ std::wstring FirstMapHolding(const MapsDatabaseIntf_t& database, unsigned int pr
             // A map that does not open covers nothing; the next one may.
         }
     }
-    return std::wstring();
+    return names.empty() ? std::wstring() : names.front();
 }
 
 void ExtractDatabaseFile(const MapsDatabaseIntf_t& database, const std::wstring& name,

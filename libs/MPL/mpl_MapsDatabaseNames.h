@@ -21,7 +21,8 @@ std::vector<std::wstring> FileNamesWithExtension(const std::vector<std::wstring>
                                                  const std::wstring& extension);
 // Whether any file is a combined OMP map.
 bool HasCombinedMaps(const std::vector<std::wstring>& files);
-// The first map whose extents hold the position; empty when none does.
+// The first map whose extents hold the position; when none does, the first map (a product's
+// one base map answers every position); empty only for a database without maps.
 std::wstring FirstMapHolding(const MapsDatabaseIntf_t& database, unsigned int productId,
                              const geo::Position_t& position);
 // Writes the named file of the database to a host path through a safe replacement.

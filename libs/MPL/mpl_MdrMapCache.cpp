@@ -14,7 +14,6 @@
 #include <mutex>
 #include <sstream>
 #include <utility>
-#include <vector>
 
 namespace mpl
 {
@@ -26,17 +25,9 @@ using MdrMapKey_t = std::pair<std::uint16_t, std::uint32_t>;
 constexpr std::size_t gcMdrMapCacheCapacity = 64;
 const MdrMapKey_t gcMdrNoRecord{0, 0xFFFFFFFFu};
 
-// A cached map and the factory's sort bytes its sort work area reads, held together so that a
-// product change of the factory never leaves the map reading freed memory.
-struct MdrCachedMap_t
-{
-    Map_t map;
-    std::shared_ptr<const std::vector<std::uint8_t>> sortBytes;
-};
-
 struct MdrMapCache_t
 {
-    glo::PointerMRUCache_t<MdrMapKey_t, MdrCachedMap_t> maps{gcMdrMapCacheCapacity};
+    glo::PointerMRUCache_t<MdrMapKey_t, Map_t> maps{gcMdrMapCacheCapacity};
     MapFactory_t factory = MapFactory();
     MdrMapKey_t lastRecord = gcMdrNoRecord;
     MDB_work_area_tag_type* lastWorkArea = nullptr;
@@ -114,10 +105,10 @@ int MdrMapCacheLoad(MDB_mdr_work_area_type* directory, std::uint32_t record)
     MDB_work_area_tag_type* workArea = nullptr;
     if (key == cache.lastRecord)
         workArea = cache.lastWorkArea;
-    else if (MdrCachedMap_t* cached = cache.maps.FindImpl(key))
+    else if (Map_t* cached = cache.maps.FindImpl(key))
     {
         cache.lastRecord = key;
-        cache.lastWorkArea = &cached->map.WorkArea();
+        cache.lastWorkArea = &cached->WorkArea();
         workArea = cache.lastWorkArea;
     }
     if (!workArea)
@@ -127,12 +118,12 @@ int MdrMapCacheLoad(MDB_mdr_work_area_type* directory, std::uint32_t record)
         std::uint32_t mapId = 0;
         if (MDB_mdr_map_rnum_to_id(directory, record, &mapId) != 0)
             return 1;
-        auto cached = std::make_unique<MdrCachedMap_t>();
-        cached->map = OpenMdrMap(familyId, mapId);
-        cached->sortBytes = cache.factory.SortBytes();
-        if (!cached->map.IsOpen())
+        // The map holds the factory's sort bytes: later product changes of the factory by
+        // other records leave it readable.
+        auto cached = std::make_unique<Map_t>(OpenMdrMap(familyId, mapId));
+        if (!cached->IsOpen())
             return 1;
-        workArea = &cached->map.WorkArea();
+        workArea = &cached->WorkArea();
         cache.maps.InsertImpl(key, std::move(cached));
         cache.lastRecord = key;
         cache.lastWorkArea = workArea;

@@ -5,11 +5,13 @@
 #include "FIL/fil_Exception.h"
 #include "FIL/fil_File.h"
 #include "GLO/glo_String.h"
+#include "MPL/mpl_FileMedia.h"
 #include "ODX/odx_Exception.h"
 #include "ODX/odx_WriteAccess.h"
 #include "THR/thr_PhasedProgress.h"
 #include "THR/thr_TransferPhase.h"
 #include "WIN/win_DiskSpace.h"
+#include "WIN/win_Error.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
 #include "WIN/win_FileTimes.h"
@@ -344,13 +346,31 @@ std::uint64_t DeviceXfer_t::FreeSpace(const std::wstring& path) const
     return FreeSpace() + (file ? win::FileSize(absolute) : 0);
 }
 
-glo::SmartPtr_t<dsk::Media_t> DeviceXfer_t::MediaPointer(const std::wstring& path, bool,
+glo::SmartPtr_t<dsk::Media_t> DeviceXfer_t::MediaPointer(const std::wstring& path, bool readOnly,
                                                          const std::wstring&,
-                                                         const thr::CancelRequested_t&) const
+                                                         const thr::CancelRequested_t& cancel) const
 {
-    throw CommunicationsError_t(__FILE__, __LINE__,
-                                Localized(L"Disk-image access is not available for this device: ") +
-                                    AbsolutePath(path));
+    const std::wstring absolute = DiskPath(path);
+    try
+    {
+        return glo::SmartPtr_t<dsk::Media_t>(new mpl::FileMedia_t(absolute, readOnly, cancel));
+    }
+    catch (const fil::FileNotFound_t&)
+    {
+        throw FileNotFound_t(__FILE__, __LINE__, L"");
+    }
+    catch (const win::FileNotFound_t&)
+    {
+        throw FileNotFound_t(__FILE__, __LINE__, L"");
+    }
+    catch (const win::Error_t& error)
+    {
+        throw CommunicationsError_t(__FILE__, __LINE__, error);
+    }
+    catch (const fil::FileError_t&)
+    {
+        throw CommunicationsError_t(__FILE__, __LINE__, L"");
+    }
 }
 
 glo::Time_t DeviceXfer_t::ModificationDate(const std::wstring& path) const

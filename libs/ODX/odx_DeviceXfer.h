@@ -70,8 +70,9 @@ public:
     // 0 when the volume cannot be asked.
     std::uint64_t FreeSpace() const override;
     std::uint64_t FreeSpace(const std::wstring& path) const override;
-    // Not yet available for volumes: throws CommunicationsError_t.
-    glo::SmartPtr_t<dsk::Media_t> MediaPointer(const std::wstring& path, bool writable,
+    // A disk-image medium over the file (mpl::FileMedia_t), read-only when the flag is set.
+    // FileNotFound_t for a missing file, CommunicationsError_t for any other failure.
+    glo::SmartPtr_t<dsk::Media_t> MediaPointer(const std::wstring& path, bool readOnly,
                                                const std::wstring& text,
                                                const thr::CancelRequested_t& cancel) const override;
     // Getters and setters throw CommunicationsError_t "File did not exist" for a missing file.

@@ -55,9 +55,9 @@ public:
     virtual std::uint64_t FreeSpace() const = 0;
     // Counting the space of the file at the path as free.
     virtual std::uint64_t FreeSpace(const std::wstring& path) const = 0;
-    // A disk-image medium over the file.
+    // A disk-image medium over the file, read-only when the flag is set.
     virtual glo::SmartPtr_t<dsk::Media_t>
-    MediaPointer(const std::wstring& path, bool writable, const std::wstring& text,
+    MediaPointer(const std::wstring& path, bool readOnly, const std::wstring& text,
                  const thr::CancelRequested_t& cancel) const = 0;
     virtual glo::Time_t ModificationDate(const std::wstring& path) const = 0;
     virtual bool ModificationDate(const std::wstring& path, const glo::Time_t& time) const = 0;

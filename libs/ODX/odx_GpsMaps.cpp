@@ -11,6 +11,7 @@
 #include "ODX/odx_ExcessText.h"
 #include "ODX/odx_Gps.h"
 #include "ODX/odx_IOAProgressAdapter.h"
+#include "ODX/odx_PreprogrammedWarning.h"
 #include "ODX/odx_RegionFile.h"
 #include "ODX/odx_VtlFile.h"
 #include "TUI/tui_MessageBox.h"
@@ -28,10 +29,6 @@ namespace odx
 namespace
 {
 constexpr std::uint32_t gcGpsMapsStyleWarning = 48;
-// Yes and No, No the default.
-constexpr std::uint32_t gcStyleEraseQuestion = 308;
-constexpr int gcAnswerNo = 7;
-constexpr wchar_t gcMakerWebSite[] = L"www.orvelt.com";
 constexpr wchar_t gcRegionFileExtension[] = L".rgn";
 
 std::wstring GpsMapsText(const wchar_t* english)
@@ -65,16 +62,7 @@ bool OmapRgnInfoIsOK(const ioa::OmapRgnInfo_t& info, XferDirection_t direction,
     case 4:
         if (direction != XferDirection_t::eToDevice)
             return true;
-        return messageBox.Ask(
-                   GpsMapsText(
-                       L"You are about to erase map data that was\npre-programmed by "
-                       L"Orvelt.\n\nIf your GPS uses data cards, we\nrecommend that you NOT "
-                       L"continue, as the\npre-programmed data will be permanently lost.\n\nIf "
-                       L"your GPS does not use data cards,\nyou may later retrieve "
-                       L"pre-programmed data\nthat is erased by going to Orvelt's website "
-                       L"at\n") +
-                       gcMakerWebSite + GpsMapsText(L".\n\nDo you wish to continue?\n\n"),
-                   gcStyleEraseQuestion) != gcAnswerNo;
+        return messageBox.Ask(PreprogrammedEraseText(), gcEraseQuestionStyle) != gcEraseAnswerNo;
     default:
         throw glo::OutOfRange_t(__FILE__, __LINE__, L"map region state");
     }

@@ -2,9 +2,17 @@
 
 #include "BIN/bin_ifstream.h"
 #include "BIN/bin_stringstream.h"
+#include "DSK/dsk_Directory.h"
+#include "DSK/dsk_Disk.h"
+#include "DSK/dsk_Exception.h"
+#include "DSK/dsk_File.h"
+#include "DSK/dsk_Partition.h"
 #include "JNL/jnl_Database.h"
 #include "ODB/odb_Map.h"
 #include "ODB/odb_Volume.h"
+#include "ODX/odx_Exception.h"
+#include "WIN/win_Error.h"
+#include "WIN/win_FileException.h"
 
 #include <algorithm>
 #include <optional>
@@ -16,6 +24,9 @@ namespace
 {
 constexpr char gcVolumeRecord = 'V';
 constexpr char gcMapRecord = 'L';
+const wchar_t* const gcVtlFileName = L"VANTRELL.VTL";
+// The cache blocks of an image opened to read its map-set file.
+constexpr std::size_t gcVtlImageCache = 8;
 
 win::StringEncoding_t SystemProductEncoding(std::uint32_t)
 {
@@ -23,19 +34,24 @@ win::StringEncoding_t SystemProductEncoding(std::uint32_t)
 }
 
 ProductEncodingHook_t gProductEncodingHook = &SystemProductEncoding;
-// The last product looked up; 0 for none.
-std::uint32_t sLastProductId = 0;
-win::StringEncoding_t sLastEncoding = 0;
 
-win::StringEncoding_t ProductEncoding(std::uint32_t productId)
+// The last product looked up during one read (0 for none), so that the maps of one product
+// look its code page up once. Each read keeps its own: readers on two threads do not meet.
+struct ProductEncodings_t
 {
-    if (productId == 0 || productId != sLastProductId)
+    std::uint32_t lastProductId = 0;
+    win::StringEncoding_t lastEncoding = 0;
+
+    win::StringEncoding_t Of(std::uint32_t productId)
     {
-        sLastEncoding = gProductEncodingHook(productId);
-        sLastProductId = productId;
+        if (productId == 0 || productId != lastProductId)
+        {
+            lastEncoding = gProductEncodingHook(productId);
+            lastProductId = productId;
+        }
+        return lastEncoding;
     }
-    return sLastEncoding;
-}
+};
 
 struct Record_t
 {
@@ -89,7 +105,7 @@ bool ReadVolume(const Record_t& record, odb::Database_t& database)
 }
 
 // False for a damaged payload; odb::KeyExists_t for a map already there.
-bool ReadMap(const Record_t& record, odb::Database_t& database)
+bool ReadMap(const Record_t& record, odb::Database_t& database, ProductEncodings_t& encodings)
 {
     bin::stringstream payload(record.payload);
     std::uint32_t productId = 0;
@@ -97,7 +113,7 @@ bool ReadMap(const Record_t& record, odb::Database_t& database)
     payload >> productId >> mapId;
     if (payload.fail())
         return false;
-    payload.encodingg(ProductEncoding(productId));
+    payload.encodingg(encodings.Of(productId));
     std::wstring productName;
     std::wstring mapName;
     std::wstring regionName;
@@ -128,6 +144,7 @@ void ReadVtlFile(bin::istream& in, odb::Database_t& database)
     const jnl::Database_t::Saver_t saver(database, database.recording_journal());
     database.record_to(nullptr);
     bool anyRead = false;
+    ProductEncodings_t encodings;
     for (;;)
     {
         const std::optional<Record_t> record = ReadRecord(in);
@@ -140,7 +157,7 @@ void ReadVtlFile(bin::istream& in, odb::Database_t& database)
         if (record->type != gcVolumeRecord && record->type != gcMapRecord)
             continue;
         const bool good = record->type == gcVolumeRecord ? ReadVolume(*record, database)
-                                                         : ReadMap(*record, database);
+                                                         : ReadMap(*record, database, encodings);
         if (!good)
         {
             Damaged(in, database);
@@ -163,8 +180,35 @@ ProductEncodingHook_t SetProductEncodingHook(ProductEncodingHook_t hook)
 {
     const ProductEncodingHook_t previous = gProductEncodingHook;
     gProductEncodingHook = hook != nullptr ? hook : &SystemProductEncoding;
-    sLastProductId = 0;
-    sLastEncoding = 0;
     return previous;
+}
+
+void ReceiveVtlFile(glo::SmartPtr_t<dsk::Media_t>& medium, const std::wstring& path)
+{
+    try
+    {
+        glo::SmartPtr_t<dsk::Disk_t> disk(new dsk::Disk_t(medium, gcVtlImageCache));
+        const dsk::Directory_t root = disk->GetPartition(0).RootDirectory();
+        for (dsk::Directory_t::const_iterator at = root.begin(); at != root.end(); ++at)
+        {
+            if ((*at).Name() != gcVtlFileName)
+                continue;
+            dsk::File_t file(gcVtlFileName, root, dsk::File_t::eRead, disk);
+            dsk::CopyDskFile(file, path);
+            return;
+        }
+    }
+    catch (const dsk::BadStream_t&)
+    {
+        throw BadStream_t(__FILE__, __LINE__, L"");
+    }
+    catch (const win::FileNotFound_t&)
+    {
+        throw FileNotFound_t(__FILE__, __LINE__, L"");
+    }
+    catch (const win::Error_t& error)
+    {
+        throw CommunicationsError_t(__FILE__, __LINE__, error);
+    }
 }
 } // namespace odx

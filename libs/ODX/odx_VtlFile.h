@@ -8,6 +8,8 @@
 //      product's code page, NUL-ended), then optionally map file ids (u32) ended by a 0
 
 #include "BIN/bin_istream.h"
+#include "DSK/dsk_Media.h"
+#include "GLO/glo_SmartPtr.h"
 #include "ODB/odb_Database.h"
 #include "WIN/win_Encoding.h"
 
@@ -28,6 +30,13 @@ bool ReadVtlFile(const std::wstring& path, odb::Database_t& database);
 // The text encoding of the installed map product with the id; the system encoding when no
 // product has it. The default answers the system encoding for every id.
 using ProductEncodingHook_t = win::StringEncoding_t (*)(std::uint32_t productId);
-// Null restores the default; returns the hook it replaces and forgets the remembered product.
+// Null restores the default; returns the hook it replaces. Not while files are read. A read
+// remembers the last product it looked up for itself, so reads on two threads do not meet.
 ProductEncodingHook_t SetProductEncodingHook(ProductEncodingHook_t hook);
+
+// Copies "VANTRELL.VTL" (that name exactly) out of the root of the image's first partition
+// into the host file at the path; without it nothing is copied and the host file stays as it
+// was. odx::BadStream_t for a damaged image, odx::FileNotFound_t for a missing file, and
+// odx::CommunicationsError_t for another platform error.
+void ReceiveVtlFile(glo::SmartPtr_t<dsk::Media_t>& medium, const std::wstring& path);
 } // namespace odx

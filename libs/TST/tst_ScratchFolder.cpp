@@ -3,7 +3,7 @@
 #include <stdlib.h>
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace tst
@@ -48,7 +48,10 @@ std::wstring ScratchFolder_t::Write(const std::string& relative, std::string_vie
 
 std::string ScratchFolder_t::Read(const std::string& relative) const
 {
+    // Read whole: files of several MiB are read often under the sanitizers.
     std::ifstream in(Path(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 } // namespace tst

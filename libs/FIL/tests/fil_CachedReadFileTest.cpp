@@ -130,6 +130,27 @@ TEST(CachedReadFile, AFailedReadThrowsAfterTheBytesAlreadyCopied)
     EXPECT_EQ(file.Read(buffer, 1), 1u);
 }
 
+// A read of a page or more goes to the file once for its own bytes, not through two pages.
+TEST(CachedReadFile, ReadsOfAPageOrMoreGoStraightToTheFile)
+{
+    TestFolder_t folder;
+    const std::wstring path = folder.MakeFile("a.bin", 10000);
+    const CountingStdio_t counting;
+    CachedReadFile_t file(path, 12);
+    std::vector<unsigned char> buffer(4096);
+    EXPECT_EQ(file.ReadAt(100, buffer.data(), buffer.size()), 4096u);
+    EXPECT_EQ(buffer[0], TestFolder_t::Byte(100));
+    EXPECT_EQ(buffer[4095], TestFolder_t::Byte(4195));
+    EXPECT_EQ(CountingStdio_t::sBytesRead, 4096u);
+    EXPECT_EQ(file.ReadAt(8000, buffer.data(), buffer.size()), 2000u);
+    EXPECT_EQ(buffer[1999], TestFolder_t::Byte(9999));
+    EXPECT_EQ(file.CurrentPosition(), 10000u);
+
+    CountingStdio_t::sFailFrom = 4096;
+    EXPECT_THROW(file.ReadAt(5000, buffer.data(), buffer.size()), fil::FileError_t);
+    EXPECT_EQ(file.CurrentPosition(), 5000u);
+}
+
 TEST(CachedReadFile, OpensTheNameInTheFolderAndCopiesOpenAnew)
 {
     TestFolder_t folder;

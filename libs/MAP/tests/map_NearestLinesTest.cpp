@@ -18,51 +18,12 @@ using map::test::FakeNearestAccess_t;
 using map::test::FakeNearestMap_t;
 using map::test::NearestAt;
 
-constexpr std::int32_t gcLinesNoPoint = static_cast<std::int32_t>(0xBFFFFFFFu);
-
-MDB_nrst_linfo_type LineRecord(std::uint32_t id, std::uint32_t distance, std::uint8_t side = 0,
-                               std::uint32_t link = 0xFFFFFFFFu)
-{
-    MDB_nrst_linfo_type record{};
-    record.line_id = id;
-    record.lnk_id = link;
-    record.side = side;
-    record.dist = distance;
-    record.nrst_posn = scposn_type{static_cast<std::int32_t>(distance), 0};
-    return record;
-}
-
-mpl::Line_t LineOf(std::uint32_t id, std::uint16_t type)
-{
-    mpl::Line_t line;
-    line.main.ual.id = id;
-    line.main.ual.type = type;
-    return line;
-}
-
-MDB_nrst_xline_type Road(std::uint32_t id, scposn_type before, scposn_type after)
-{
-    MDB_nrst_xline_type road{};
-    road.line_id = id;
-    road.before = before;
-    road.after = after;
-    road.type = 6;
-    return road;
-}
-
-// A crossing at (0, 0) of the roads, at the distance.
-std::vector<MDB_nrst_xinfo_type> Crossing(std::uint32_t distance,
-                                          const std::vector<MDB_nrst_xline_type>& roads)
-{
-    std::vector<MDB_nrst_xinfo_type> records(roads.size());
-    records[0].dist = distance;
-    records[0].count = static_cast<std::uint16_t>(roads.size());
-    for (std::size_t i = 0; i < roads.size(); ++i)
-        records[i].entry = roads[i];
-    return records;
-}
-
-const scposn_type gcLinesNone{gcLinesNoPoint, 0};
+using map::test::Crossing;
+using map::test::gcLinesNone;
+using map::test::gcLinesNoPoint;
+using map::test::LineOf;
+using map::test::LineRecord;
+using map::test::Road;
 
 class NearestLines : public ::testing::Test
 {

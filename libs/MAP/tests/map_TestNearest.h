@@ -56,8 +56,14 @@ struct FakeNearestMap_t
     bool clearance = false;
     glo::Optional_t<std::uint8_t> extendedKind;
     glo::Optional_t<std::vector<mpl::Filter_t>> customZOrder;
-    // Reading a feature by index fails.
+    // Reading a feature by index fails; the next failAreas area reads fail.
     bool failReads = false;
+    int failAreas = 0;
+    // The address texts of extended information and of house numbers: street, city, state,
+    // postal code, country, phone; the reads counted; failLocation: a read fails.
+    std::vector<std::wstring> location;
+    int locationReads = 0;
+    bool failLocation = false;
 
     // What the searches asked.
     std::vector<std::uint32_t> searchRadii;
@@ -142,6 +148,7 @@ public:
     std::vector<mpl::Area_t> FindNrstAreas(const mpl::Map_t& map, const geo::Position_t&,
                                            const mpl::Filter_t& filter) const override
     {
+        FailAreaIfAsked(map);
         std::vector<mpl::Area_t> found;
         for (const mpl::Area_t& a : Of(map).areas)
             if (filter.has(a.main.type, a.main.subtype))
@@ -151,6 +158,7 @@ public:
     mpl::Area_t Area(const mpl::Map_t& map, std::uint32_t index) const override
     {
         FailIfAsked(map);
+        FailAreaIfAsked(map);
         for (const mpl::Area_t& a : Of(map).areas)
             if (a.main.id == index)
                 return a;
@@ -358,7 +366,47 @@ public:
         return info;
     }
 
+    void LocationInfo(const mpl::Map_t& map, const MDB_upinfo_tag_type&, std::wstring& street,
+                      std::wstring& city, std::wstring& state, std::wstring& postalCode,
+                      std::wstring& country, std::wstring& phone) const override
+    {
+        const std::vector<std::wstring>& texts = Location(map);
+        street = texts.at(0);
+        city = texts.at(1);
+        state = texts.at(2);
+        postalCode = texts.at(3);
+        country = texts.at(4);
+        phone = texts.at(5);
+    }
+    void LocationInfo(const mpl::Map_t& map, const MDB_nrst_adrs_side_type&, std::wstring& city,
+                      std::wstring& state, std::wstring& postalCode,
+                      std::wstring& country) const override
+    {
+        const std::vector<std::wstring>& texts = Location(map);
+        city = texts.at(1);
+        state = texts.at(2);
+        postalCode = texts.at(3);
+        country = texts.at(4);
+    }
+    bool PostalCodeIsBeforeCity(const mpl::Map_t&) const override { return true; }
+
 private:
+    void FailAreaIfAsked(const mpl::Map_t& map) const
+    {
+        if (Of(map).failAreas > 0)
+        {
+            --Of(map).failAreas;
+            throw mpl::MdbException_t(__FILE__, __LINE__, 1, L"unreadable");
+        }
+    }
+    const std::vector<std::wstring>& Location(const mpl::Map_t& map) const
+    {
+        FakeNearestMap_t& s = Of(map);
+        ++s.locationReads;
+        if (s.failLocation)
+            throw mpl::MdbException_t(__FILE__, __LINE__, 1, L"unreadable");
+        return s.location;
+    }
     void FailIfAsked(const mpl::Map_t& map) const
     {
         if (Of(map).failReads)
@@ -397,4 +445,52 @@ inline mpl::Point_t NearestPointOf(std::uint32_t id, std::uint16_t type, std::ui
     point.main.info_offset = -1;
     return point;
 }
+// Line records and crossings as the engine answers them; a shape point of latitude
+// gcLinesNoPoint is absent.
+inline constexpr std::int32_t gcLinesNoPoint = static_cast<std::int32_t>(0xBFFFFFFFu);
+
+inline MDB_nrst_linfo_type LineRecord(std::uint32_t id, std::uint32_t distance,
+                                      std::uint8_t side = 0, std::uint32_t link = 0xFFFFFFFFu)
+{
+    MDB_nrst_linfo_type record{};
+    record.line_id = id;
+    record.lnk_id = link;
+    record.side = side;
+    record.dist = distance;
+    record.nrst_posn = scposn_type{static_cast<std::int32_t>(distance), 0};
+    return record;
+}
+
+inline mpl::Line_t LineOf(std::uint32_t id, std::uint16_t type)
+{
+    mpl::Line_t line;
+    line.main.ual.id = id;
+    line.main.ual.type = type;
+    return line;
+}
+
+inline MDB_nrst_xline_type Road(std::uint32_t id, scposn_type before, scposn_type after)
+{
+    MDB_nrst_xline_type road{};
+    road.line_id = id;
+    road.before = before;
+    road.after = after;
+    road.type = 6;
+    return road;
+}
+
+// A crossing at (0, 0) of the roads, at the distance.
+inline std::vector<MDB_nrst_xinfo_type> Crossing(std::uint32_t distance,
+                                                 const std::vector<MDB_nrst_xline_type>& roads)
+{
+    std::vector<MDB_nrst_xinfo_type> records(roads.size());
+    records[0].dist = distance;
+    records[0].count = static_cast<std::uint16_t>(roads.size());
+    for (std::size_t i = 0; i < roads.size(); ++i)
+        records[i].entry = roads[i];
+    return records;
+}
+
+inline const scposn_type gcLinesNone{gcLinesNoPoint, 0};
+
 } // namespace map::test

@@ -234,6 +234,9 @@ public:
     void UpdateCallback(std::uint32_t bytes_written);
     // A table of size bytes placed at pos in the new header; pos moves past it.
     void PlaceTable(std::uint32_t& pos, std::uint32_t descriptor, std::uint32_t size);
+    // A bit-packed table of `bits` bits placed at pos (its size word counts bits); pos moves
+    // past it by whole bytes.
+    void PlaceBitTable(std::uint32_t& pos, std::uint32_t descriptor, std::uint32_t bits);
 
     // Input and output.
     void ReadFileBytes(std::int32_t pos, void* buf, std::uint32_t len);

@@ -66,6 +66,10 @@ void Trimmer_t::pack_fbn_file()
         for (std::uint32_t i = 0; i < part.size(); ++i)
             h.Put8(11 + i, static_cast<unsigned char>(part[i]));
         h.Put16(23, 2);
+        // The flags words of the map id, feature header and group tables are the index's.
+        h.Put32(37, index_header.U32(hdr::kMapIds + 10));
+        h.Put32(51, index_header.U32(hdr::kFeatHdr + 10));
+        h.Put32(63, index_header.U32(hdr::kFeatGrp + 8));
         WriteFileBytes(0, h.Data(), kFbnHdrSize);
 
         std::uint32_t pos = kFbnHdrSize;
@@ -73,7 +77,6 @@ void Trimmer_t::pack_fbn_file()
         h.Put32(27, pos);
         h.Put32(31, ids);
         h.Put16(35, mNewHdr.U16(hdr::kMapIds + 8));
-        h.Put32(37, mNewHdr.U32(hdr::kMapIds + 10));
         pos += ids;
 
         mKeptFeatRnums.clear();
@@ -93,10 +96,8 @@ void Trimmer_t::pack_fbn_file()
         h.Put32(41, pos);
         h.Put32(45, hdr_size);
         h.Put16(49, mNewHdr.RecSize(hdr::kFeatHdr));
-        h.Put32(51, mNewHdr.Flags(hdr::kFeatHdr));
         h.Put32(55, pos + hdr_size);
         h.Put32(59, grp);
-        h.Put32(63, mNewHdr.Flags(hdr::kFeatGrp));
         pos += hdr_size + grp;
         mKeptFeatRnums = {};
 

@@ -153,6 +153,13 @@ void Trimmer_t::PlaceTable(std::uint32_t& pos, std::uint32_t descriptor, std::ui
     UpdateCallback(pos);
 }
 
+void Trimmer_t::PlaceBitTable(std::uint32_t& pos, std::uint32_t descriptor, std::uint32_t bits)
+{
+    mNewHdr.SetPlace(descriptor, pos, bits);
+    pos += (bits + 7) / 8;
+    UpdateCallback(pos);
+}
+
 void Trimmer_t::PackStatesAndCountries(std::uint32_t& pos)
 {
     // Each two-table packer writes its second table right behind the first.

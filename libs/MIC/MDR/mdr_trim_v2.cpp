@@ -340,13 +340,6 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
     mCntrySecondLlocRnums.clear();
     mV2ScSpellList.clear();
     mNewHdr.SetPlace(hdr::kCntryState, pos, 0);
-    // Bit-packed tables: the size word counts bits, the position moves by whole bytes.
-    const auto place_bits = [this, &pos](std::uint32_t descriptor, std::uint32_t bits)
-    {
-        mNewHdr.SetPlace(descriptor, pos, bits);
-        pos += (bits + 7) / 8;
-        UpdateCallback(pos);
-    };
 
     if (country)
     {
@@ -377,12 +370,12 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
         PlaceTable(pos, hdr::kStateLloc, pack_addr_lloc_tbl(pos, 6));
     }
 
-    place_bits(hdr::kPcodeFndrBlk, pack_pcode_fndr_blk_tbl(pos));
-    place_bits(hdr::kPcodeFndr, pack_pcode_fndr_tbl(pos));
+    PlaceBitTable(pos, hdr::kPcodeFndrBlk, pack_pcode_fndr_blk_tbl(pos));
+    PlaceBitTable(pos, hdr::kPcodeFndr, pack_pcode_fndr_tbl(pos));
     mKeptCntryPcodeFndrRnums.clear();
     mKeptStatePcodeFndrRnums.clear();
-    place_bits(hdr::kCntryPcodeFndr, pack_cntry_pcode_fndr_tbl(pos));
-    place_bits(hdr::kStatePcodeFndr, pack_state_pcode_fndr_tbl(pos));
+    PlaceBitTable(pos, hdr::kCntryPcodeFndr, pack_cntry_pcode_fndr_tbl(pos));
+    PlaceBitTable(pos, hdr::kStatePcodeFndr, pack_state_pcode_fndr_tbl(pos));
     mKeptPcodeFndrRnums = {};
 
     if (country)
@@ -442,6 +435,8 @@ void Trimmer_t::do_v2_packing(std::uint32_t& pos)
     }
     else
     {
+        // No zone table: the source's descriptor would name bytes of its own layout.
+        mNewHdr.SetPlace(hdr::kCntryZone, pos, 0);
         mKeptStateAlphaRnums = {};
         mKeptStateSpellRnums = {};
         mKeptStateLlocRnums = {};

@@ -63,26 +63,20 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
     const std::uint32_t out_rec = lay.Size(mMapRnumSz, false);
     mNewHdr.SetPlace(hdr::kFeat, pos, 0);
     mNewHdr.Set16(hdr::kFeat + 8, out_rec);
-    const auto empty_tables = [this, pos]
-    {
-        for (const std::uint32_t at : {hdr::kFeatHdr, hdr::kFeatGrp, hdr::kFeatLbl})
-            mNewHdr.SetPlace(at, pos, 0);
-    };
+    // The source's feature index names source features at source offsets: the trimmed file
+    // gets none. The header, group and indirection tables stay empty unless features follow.
+    mNewHdr.SetPlace(hdr::kFeatNdx, pos, 0);
+    for (const std::uint32_t at : {hdr::kFeatHdr, hdr::kFeatGrp, hdr::kFeatLbl})
+        mNewHdr.SetPlace(at, pos, 0);
 
     std::uint32_t values[2] = {};
     const std::uint32_t headers = mSrcWa.feat_hdr_tbl.count;
     if (headers == 0)
-    {
-        empty_tables();
         return;
-    }
     if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, 1) != 0)
         throw Exception_t(__FILE__, __LINE__);
     if (values[0] != 1)
-    {
-        empty_tables();
         return;
-    }
     // Group records below the bound hold the features of group type 1.
     std::uint32_t bound = src_count + 1;
     if (headers >= 2)

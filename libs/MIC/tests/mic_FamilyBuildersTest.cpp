@@ -5,42 +5,24 @@
 #include "mic_TestCatalogue.h"
 
 #include "MIC/MDR/tests/mdr_TestSource.h"
-#include "trfwriter/trfw_Encoder.h"
 
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
 #include "ODB/odb_Map.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_SpecialFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace
 {
 constexpr std::uint32_t gcIndexed = 0x00310001;
 constexpr std::uint32_t gcTrafficOnly = 0x00320001;
-
-trfw::Bytes_t FamilyTraffic()
-{
-    trfw::File_t file;
-    for (std::uint32_t m = 0; m < 10; ++m)
-        file.mapIds.push_back(1000 + m);
-    file.labels = {"Centre"};
-    trfw::Country_t country;
-    country.code = 1;
-    country.coordBits = 16;
-    trfw::Point_t point;
-    point.id = 100;
-    point.position1 = 100;
-    point.group = 5;
-    point.maps.push_back({5, 1, 100, 1, 0, {1, 0, 1, 0}});
-    country.points.push_back(point);
-    file.countries.push_back(country);
-    return trfw::Encode(file);
-}
 
 const tst::ScratchFolder_t& FamilyCatalogue()
 {
@@ -68,7 +50,7 @@ const tst::ScratchFolder_t& FamilyCatalogue()
         mict::CatalogueProduct_t traffic;
         traffic.family = 0x32;
         traffic.maps = {{5, {1005}, {}}, {6, {1006}, {}}};
-        traffic.trfBytes = FamilyTraffic();
+        traffic.trfBytes = mict::TrafficTable(1000);
         mict::InstallCatalogueProduct(*made, traffic);
         return made;
     }();
@@ -136,6 +118,29 @@ TEST(FamilyBuilders, IndexIsTrimmedIntoItsFolderAndDeletedWithTheBuilder)
     EXPECT_EQ(progress.Total(), 200u);
     EXPECT_TRUE(std::find(progress.heard.begin(), progress.heard.end(), 100u) !=
                 progress.heard.end());
+}
+
+TEST(FamilyBuilders, FailedMd2BuildKeepsTheTrimmedIndexAndItsSortTable)
+{
+    const odb::Database_t set = FamilySet({{gcIndexed, 1}});
+    // Once the trim is done, a folder takes the companion index's place, so it cannot be written.
+    class BlockingProgress_t : public thr::Progress_t
+    {
+    public:
+        void Completed(std::uint32_t n) override
+        {
+            if (n == 100)
+                std::filesystem::create_directory(glo::Utf8(win::AppTempPath()) +
+                                                  "OdxIndexBuilder/00000049.MD2");
+            thr::Progress_t::Completed(n);
+        }
+        using thr::Progress_t::Completed;
+    };
+    thr::CancelRequestedFunctor_t never(nullptr);
+    BlockingProgress_t progress;
+    const mic::IndexBuilder_t builder(progress, never, set);
+    EXPECT_EQ(FamilyNames(builder.Paths()),
+              (std::vector<std::wstring>{L"00000049.MDR", L"00000049.SRT"}));
 }
 
 TEST(FamilyBuilders, CancellationInsideATrimTerminates)

@@ -9,6 +9,7 @@
 #include "WIN/tests/win_TestTree.h"
 #include "mapwriter/mdbw_Srt.h"
 #include "mapwriter/mdbw_Tile.h"
+#include "trfwriter/trfw_Encoder.h"
 
 #include <cstdio>
 
@@ -44,6 +45,25 @@ std::string CatalogueTileRecord(std::uint32_t regionId,
 }
 } // namespace
 
+std::vector<std::uint8_t> TrafficTable(std::uint32_t firstMap)
+{
+    trfw::File_t file;
+    for (std::uint32_t m = 0; m < 10; ++m)
+        file.mapIds.push_back(firstMap + m);
+    file.labels = {"Centre"};
+    trfw::Country_t country;
+    country.code = 1;
+    country.coordBits = 16;
+    trfw::Point_t point;
+    point.id = 100;
+    point.position1 = 100;
+    point.group = 5;
+    point.maps.push_back({5, 1, 100, 1, 0, {1, 0, 1, 0}});
+    country.points.push_back(point);
+    file.countries.push_back(country);
+    return trfw::Encode(file);
+}
+
 void InstallCatalogueProduct(const tst::ScratchFolder_t& folder, const CatalogueProduct_t& product)
 {
     win::test::TestTree();
@@ -71,15 +91,17 @@ void InstallCatalogueProduct(const tst::ScratchFolder_t& folder, const Catalogue
                  mdbw::MakeTile(values).SeparateFiles(CatalogueName(tile)))
             {
                 folder.Write(image + file, std::string(bytes.begin(), bytes.end()));
-                files.emplace_back(file, bytes.size());
+                files.emplace_back(file, product.understated ? 1 : bytes.size());
             }
             index.U32(tile).U32(product.ProductId()).U32(map.mapId);
         }
         for (const auto& [file, bytes] : map.extraFiles)
         {
             folder.Write(image + file, bytes);
-            files.emplace_back(file, bytes.size());
+            files.emplace_back(file, product.understated ? 1 : bytes.size());
         }
+        for (const auto& [file, size] : product.listedOnly)
+            files.emplace_back(file, size);
         regions += CatalogueTileRecord(map.mapId, files);
     }
     for (const auto& [tile, region] : product.extraIndex)

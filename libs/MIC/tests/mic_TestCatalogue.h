@@ -42,9 +42,16 @@ struct CatalogueProduct_t
     // sort id 1, version 1).
     std::vector<std::uint8_t> mdrBytes;
     bool noIndex = false;
+    // The regions list every written file as 1 byte long.
+    bool understated = false;
+    // Files every region lists (name, size) that are not written.
+    std::vector<std::pair<std::string, std::uint32_t>> listedOnly;
 
     std::uint32_t ProductId() const { return std::uint32_t{family} << 16 | number; }
 };
+
+// A traffic table of the ten maps from firstMap on, with one location.
+std::vector<std::uint8_t> TrafficTable(std::uint32_t firstMap);
 
 // Writes the product's files under the folder and installs its family and product in the
 // process's product directory; each family may be installed once per process.

@@ -73,6 +73,9 @@ TEST(CoverageStrategy, BoxesOfTheCoveragePolygonsNamedByMapNumber)
     EXPECT_EQ(boxes[2].mapNumber, 2u);
     EXPECT_LT(boxes[1].box.North().Value(), boxes[2].box.South().Value());
     EXPECT_LT(boxes[1].box.East().Value(), boxes[2].box.West().Value());
+    // Each box holds its whole square of 4 units, not only the first point.
+    EXPECT_EQ(boxes[1].box.North().Value() - boxes[1].box.South().Value(), 4 * 256);
+    EXPECT_EQ(boxes[1].box.East().Value() - boxes[1].box.West().Value(), 4 * 256);
 
     const geo::Box_t extents = mpl::MapsDataFactory().ProductExtents(gcCoverageTestProduct);
     EXPECT_EQ(extents.South().Value(), boxes[1].box.South().Value());

@@ -44,6 +44,10 @@ struct LinkFolder_t
         plain.length = 2;
         plain.lines = {{0x20004}};
         unnamed = roads.Add(plain);
+        mdbw::NetRoad_t bare;
+        bare.labels = {{0}};
+        bare.lines = {{}};
+        lineless = roads.Add(bare);
 
         mdbw::NrstCell_t c;
         c.lon = c.lat = 0x1080;
@@ -57,7 +61,7 @@ struct LinkFolder_t
         v.nod = true;
         mdbw::Tile_t tile = mdbw::MakeTile(v);
         mdbw::PutNetRoads(tile.Get("NET"), roads);
-        mdbw::PutNetRoadTable(tile.Get("NET"), {{ramp, 0}, {unnamed, 0}});
+        mdbw::PutNetRoadTable(tile.Get("NET"), {{ramp, 0}, {unnamed, 0}, {lineless, 0}});
         mdbw::NodRoad_t r;
         r.first_node = 100;
         r.nodes = {true};
@@ -74,6 +78,7 @@ struct LinkFolder_t
     tst::ScratchFolder_t folder;
     std::uint32_t ramp = 0;
     std::uint32_t unnamed = 0;
+    std::uint32_t lineless = 0;
 };
 
 // The longitudes of the points, in 24-bit units.
@@ -127,6 +132,32 @@ TEST(Link, ThreeLinesWalkedAsOneShapeInEitherDirection)
     EXPECT_FALSE(plain.IsRamp());
     EXPECT_TRUE(plain.IsUnnamed());
     EXPECT_EQ(plain.Type(), 10);
+
+    // A link without line records has no points; its iterators stay put.
+    const mpl::Link_t none(reference, f.lineless, 24, mpl::Link_t::Forward);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.max_size(), 0u);
+    EXPECT_EQ(none.lines_begin(), none.lines_end());
+    mpl::Link_t::iterator at = none.begin();
+    EXPECT_TRUE(at.equals(none.end()));
+    ++at;
+    --at;
+    EXPECT_TRUE(at.equals(none.end()));
+    EXPECT_TRUE(none.polyline(none.begin(), none.end()).empty());
+}
+
+TEST(Link, RampLineTypes)
+{
+    const struct
+    {
+        std::uint16_t type;
+        std::uint8_t subtype;
+        bool ramp;
+    } cases[] = {{8, 0, true},  {8, 9, true},   {9, 0, true},   {9, 3, true},   {72, 7, true},
+                 {72, 8, true}, {72, 9, false}, {72, 0, false}, {10, 7, false}, {7, 8, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(mpl::IsRampLineType(c.type, c.subtype), c.ramp)
+            << c.type << ":" << int(c.subtype);
 }
 
 TEST(Link, StepsStopAtBothEndsAndShapesRunEitherWay)

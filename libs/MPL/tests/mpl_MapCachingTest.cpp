@@ -164,7 +164,7 @@ TEST(MapCaching, APanOverSixtyMapsKeepsFortyOpenAndTheNewestFiftyOneReleased)
 // is released, the one it meets is found in the set, taken back or built.
 TEST(MapCaching, APanKeepsTheWindowOpenWithinTheBound)
 {
-    const CachingProduct_t product(0x01560001, 60);
+    const CachingProduct_t product(0x015A0001, 60);
     mpl::MapFactory_t factory = mpl::UniqueMapFactory();
     factory.ChangeProduct(product.product);
     mpl::MapCaching_t cache(factory, 40);
@@ -352,7 +352,7 @@ TEST(MapReference, ClipRegionsAreTheMapsOwnAreasMeetingTheBox)
     const std::vector<const mdb_ual_type_tag*> near =
         reference.ClipRegions(geo::Box_t(at(0x1021, 0x21), at(0x101F, 0x1F)));
     ASSERT_EQ(near.size(), 1u);
-    EXPECT_EQ(near[0]->box.north, 0x1020 * 256);
+    EXPECT_EQ(near[0]->box.south, 0x1020 * 256);
 }
 
 TEST(MapReference, NoClipBelowMinimumLeavesTheMapClosed)

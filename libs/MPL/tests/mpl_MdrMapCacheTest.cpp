@@ -11,8 +11,10 @@
 #include "TST/tst_LeBytes.h"
 #include "TST/tst_ScratchFolder.h"
 #include "UNT/MDB/mdb_Mdr.h"
+#include "UNT/MDB/mdb_Srt.h"
 #include "WIN/tests/win_TestTree.h"
 #include "mapwriter/mdbw_Mdr.h"
+#include "mapwriter/mdbw_Srt.h"
 #include "mapwriter/mdbw_Tile.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,14 @@ TEST(MdrMapCacheTest, SixtyFourMapsPerThreadKeyedByFamilyAndRecord)
     const tst::ScratchFolder_t folder;
     for (const auto& [file, bytes] : mdbw::MakeTile(mdbw::TileValues_t()).SeparateFiles("00000000"))
         folder.Write("base/" + file, std::string(bytes.begin(), bytes.end()));
+    // Both products sort with it: each change of the factory's product frees the old table.
+    mdbw::SrtTable_t table;
+    table.sort_id = 0;
+    table.sort_version = 0;
+    table.chars['A'] = {{{5, 1, 1, 0, 0}}};
+    table.chars['B'] = {{{6, 1, 1, 0, 0}}};
+    const mdbw::Bytes_t srt = mdbw::SrtFile({table});
+    folder.Write("base/00000000.SRT", std::string(srt.begin(), srt.end()));
     mpl::MapDirectory_t a;
     mpl::MapDirectory_t b;
     CacheTestFamily(folder, gcCacheFamilyA, 65, a);
@@ -133,6 +143,9 @@ TEST(MdrMapCacheTest, SixtyFourMapsPerThreadKeyedByFamilyAndRecord)
     MDB_work_area_tag_type* fromB = CacheTestLoad(b, 1);
     ASSERT_NE(fromB, nullptr);
     EXPECT_EQ(fromB->id.map_id, CacheTestMapId(gcCacheFamilyB, 1));
+    // A's map, cached before the factory moved to B's product, still collates with its table.
+    ASSERT_NE(first->srt_wa.image, nullptr);
+    EXPECT_EQ(mdb_chr_strncmp_lvls(&first->srt_wa, "A", "B", 0xFFFF, 0), -1);
     // Cached: the same work area, again after another record was lent.
     EXPECT_EQ(CacheTestLoad(a, 1), first);
     EXPECT_EQ(CacheTestLoad(b, 1), fromB);
@@ -140,8 +153,10 @@ TEST(MdrMapCacheTest, SixtyFourMapsPerThreadKeyedByFamilyAndRecord)
     // A's records 2..63 fill the cache; A's record 1 is now the least recently used.
     for (std::uint32_t record = 2; record <= 63; ++record)
         EXPECT_EQ(CacheTestLoad(a, record)->id.map_id, CacheTestMapId(gcCacheFamilyA, record));
-    // The 65th map evicts it and nothing else.
+    // The 65th map evicts it and nothing else; the evicted map stays open until the next
+    // eviction.
     EXPECT_EQ(CacheTestLoad(a, 64)->id.map_id, CacheTestMapId(gcCacheFamilyA, 64));
+    EXPECT_EQ(first->id.map_id, CacheTestMapId(gcCacheFamilyA, 1));
     EXPECT_EQ(CacheTestLoad(b, 1), fromB);
     MDB_work_area_tag_type* reopened = CacheTestLoad(a, 1);
     EXPECT_NE(reopened, first);

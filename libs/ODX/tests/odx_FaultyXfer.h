@@ -3,6 +3,7 @@
 // write-protected card, a failed file operation) and can report less free space. For tests
 // of code that writes to devices: the tests run as root, where file modes prove nothing.
 
+#include "DSK/dsk_Media.h"
 #include "FIL/fil_FileIntf.h"
 #include "ODX/odx_DeviceXfer.h"
 #include "ODX/odx_Exception.h"
@@ -19,6 +20,7 @@ public:
     enum class Operation_t
     {
         eCreateDirectory,
+        eMediaPointer,
         eReceiveFile,
         eRemoveFile,
         eRemoveFolderAndContents,
@@ -72,11 +74,12 @@ public:
     {
         return Limited(mInner.FreeSpace(path));
     }
-    // No disk-image media yet: fails as the volumes do.
-    glo::SmartPtr_t<dsk::Media_t> MediaPointer(const std::wstring& path, bool, const std::wstring&,
-                                               const thr::CancelRequested_t&) const override
+    glo::SmartPtr_t<dsk::Media_t> MediaPointer(const std::wstring& path, bool readOnly,
+                                               const std::wstring& text,
+                                               const thr::CancelRequested_t& cancel) const override
     {
-        throw CommunicationsError_t(__FILE__, __LINE__, mInner.AbsolutePath(path));
+        Check(Operation_t::eMediaPointer, path);
+        return mInner.MediaPointer(path, readOnly, text, cancel);
     }
     glo::Time_t ModificationDate(const std::wstring& path) const override
     {

@@ -150,7 +150,9 @@ void rte_estimate_position(const RTE_position_factor_type* factor, const scposn_
         north = -1;
     }
     const std::int32_t* entry = factor->dir_tbl[angle >> 2];
-    const std::int64_t d = distance;
+    // No road is longer than 2^24 m (16,777 km); a longer distance read from a damaged map is
+    // held there, where the products below still fit 64 bits.
+    const std::int64_t d = std::min<std::uint32_t>(distance, 1u << 24);
     const std::int64_t dlat = 107 * RteUtilMul(d, entry[1]);
     const std::int64_t dlon =
         2 * RteUtilMul(107 * RteUtilMul(d, entry[0]), std::int64_t{factor->sec_lat >> 1});

@@ -1,10 +1,15 @@
 #include "MIC/MDR/mdr_Trimmer.h"
 
+#include "mdb_LabelTile.h"
 #include "mdr_TestSource.h"
 
 #include "mapwriter/mdbw_MdrSpell.h"
 
 #include "TST/tst_ScratchFolder.h"
+#include "UNT/MDB/mdb_Bloom.h"
+#include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/mdb_MdrCityFind.h"
+#include "UNT/MDB/mdb_MdrCountry.h"
 #include "UNT/MDB/mdb_MdrLabels.h"
 #include "UNT/MDB/mdb_MdrLloc.h"
 
@@ -13,6 +18,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -86,20 +92,24 @@ public:
     std::vector<std::uint32_t>& CityLlocs() { return mKeptCityLlocRnums; }
     std::vector<std::uint32_t>& CntryFinders() { return mKeptCntryPcodeFndrRnums; }
     const std::vector<mdr::pckd_acc_tbl_t>& Accel() const { return mAccelTbls; }
+    // Accelerator tables made before, so that the next one gets number n + 1.
+    void MadeAccelTables(std::size_t n) { mAccelTbls.resize(n); }
+    void Features(std::uint32_t pos) { PackV2Features(pos); }
 };
 
 struct V2Fixture_t
 {
     // Keeps map ids (of a source with record-number blocks) or, with source_maps, those
     // source map numbers.
-    explicit V2Fixture_t(const Bytes_t& source, const std::vector<std::uint32_t>& source_maps = {})
+    explicit V2Fixture_t(const Bytes_t& source, const std::vector<std::uint32_t>& source_maps = {},
+                         const std::vector<unsigned>& ids = {101, 102, 103})
         : opened({{"FAMILY.MDR", source}})
     {
         EXPECT_EQ(opened.Open(), 0);
         fd = ::open(folder.Path("out.bin").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
         probe = std::make_unique<V2Probe_t>(*opened.Wa());
         if (source_maps.empty())
-            probe->Prepare(fd, {101, 102, 103});
+            probe->Prepare(fd, ids);
         else
             probe->PrepareMaps(fd, source_maps);
     }
@@ -158,6 +168,20 @@ TEST(MdrTrimV2, BitPackBufferFillsFreeHighBitsThenWholeBytes)
     std::uint32_t nbits_too_many = 33;
     EXPECT_THROW(mdr::Trimmer_t::bit_pack_buffer(block, byte, bit, nbits_too_many, 0),
                  mdr::Assert_t);
+}
+
+TEST(MdrTrimV2, BitPackedTablesAdvanceByWholeBytes)
+{
+    V2Fixture_t f(V2Source(true, false));
+    const std::uint32_t advances[][2] = {{0, 0}, {1, 1}, {9, 2}, {16, 2}, {17, 3}};
+    for (const auto& [bits, bytes] : advances)
+    {
+        std::uint32_t pos = 1000;
+        f.probe->PlaceBitTable(pos, mdr::hdr::kPcodeFndr, bits);
+        EXPECT_EQ(pos, 1000 + bytes) << bits;
+        EXPECT_EQ(f.probe->NewHeader().Offset(mdr::hdr::kPcodeFndr), 1000u) << bits;
+        EXPECT_EQ(f.probe->NewHeader().Size(mdr::hdr::kPcodeFndr), bits);
+    }
 }
 
 TEST(MdrTrimV2, CountryRangesShareOneCursorSecondRangesFirst)
@@ -812,6 +836,90 @@ TEST(MdrTrimV2, ACityIsListedUnderEveryZonePartnerOfItsCountry)
 
 namespace
 {
+std::uint8_t V2FindLanguage()
+{
+    return 4;
+}
+
+// What the engine's type-ahead and Bloom filter readers find in a trimmed index, with the
+// user's language hook installed while it lives.
+class V2Finds_t
+{
+public:
+    explicit V2Finds_t(MDB_mdr_work_area_type* wa) : mWa(wa), mSaved(MDB_get_host_hooks())
+    {
+        MDB_host_hooks_type hooks = mSaved;
+        hooks.get_language = V2FindLanguage;
+        MDB_set_host_hooks(&hooks);
+    }
+    ~V2Finds_t() { MDB_set_host_hooks(&mSaved); }
+    V2Finds_t(const V2Finds_t&) = delete;
+    V2Finds_t& operator=(const V2Finds_t&) = delete;
+
+    // Names only: a city's state and country names would come from its map's own place
+    // records.
+    std::vector<std::string> Cities()
+    {
+        MDB_mdr_city_sws_type s{};
+        char name[151] = {};
+        s.hdr.name = name;
+        s.hdr.name_size = sizeof name;
+        s.range_owner = -1;
+        std::vector<std::string> names;
+        for (int status = MDB_mdr_splfnd_nrst_city(mWa, "", &s, 0); status == 0;
+             status = MDB_mdr_splfnd_nxt_city(mWa, &s))
+            names.emplace_back(name);
+        return names;
+    }
+    std::vector<std::string> Countries()
+    {
+        char name[151] = {};
+        MDB_mdr_cntry_spell_sws_type s{};
+        s.name = name;
+        s.name_size = sizeof name;
+        std::vector<std::string> names;
+        for (int status = MDB_mdr_get_first_cntry(mWa, &s); status == 0;
+             status = MDB_mdr_get_next_cntry(mWa, &s))
+            names.emplace_back(name);
+        return names;
+    }
+    std::vector<std::string> States()
+    {
+        char name[151] = {};
+        MDB_mdr_state_spell_sws_type s{};
+        s.name = name;
+        s.name_size = sizeof name;
+        std::vector<std::string> names;
+        for (int status = MDB_mdr_get_first_state(mWa, &s); status == 0;
+             status = MDB_mdr_get_next_state(mWa, &s))
+            names.emplace_back(name);
+        return names;
+    }
+    // Whether the Bloom filter of the kind (0 cities, 1 states, 2 countries) holds the name
+    // as a whole name.
+    bool InBloom(std::uint8_t kind, const std::string& name)
+    {
+        EXPECT_EQ(MDB_blm_open_filter(&mWa->blm, mWa->mdr_file, kind), 0) << int{kind};
+        const std::uint32_t hash = MDB_blm_get_hash_code(name.c_str());
+        return (MDB_blm_lookup_hash_code(&mWa->blm, mWa->mdr_file, hash, kind) & 3) == 3;
+    }
+
+private:
+    MDB_mdr_work_area_type* mWa;
+    MDB_host_hooks_type mSaved;
+};
+
+// A name and whether the Bloom filter of its kind holds it.
+struct V2Bloomed_t
+{
+    std::uint8_t kind;
+    const char* name;
+    bool kept;
+};
+} // namespace
+
+namespace
+{
 // A country-mode index of two maps: Land (map 1) with Berg and Burg, Meer (map 2) with Dorf.
 mdbw::MdrSpellSpec_t V2CountrySpec()
 {
@@ -873,6 +981,15 @@ TEST(MdrTrimV2, CountryModeTrimReopensWithTheKeptPlaces)
     const std::uint32_t accel = t.NewHeader().Offset(mdr::hdr::kAccel);
     EXPECT_EQ(out.substr(accel, 11), std::string("\x15\x00\x80\x01\x00Ha\x00Ma\x01", 11));
     EXPECT_EQ(wa->state_spell_tbl.count, 0u);
+    // The Bloom filters hold the kept map's places and nothing of the other.
+    V2Finds_t finds(wa);
+    const V2Bloomed_t bloomed[] = {{0, "Berg", true},
+                                   {0, "Burg", true},
+                                   {0, "Dorf", false},
+                                   {2, "Land", true},
+                                   {2, "Meer", false}};
+    for (const V2Bloomed_t& b : bloomed)
+        EXPECT_EQ(finds.InBloom(b.kind, b.name), b.kept) << b.name;
     // The word delimiter string is written once.
     const std::string delimiters = std::string(mdr::bloom_filter_t::m_delim_str) + '\0';
     const std::size_t first = out.find(delimiters);
@@ -885,7 +1002,7 @@ namespace
 {
 // The state-mode twin of V2CountrySource: Ost (map 1) with Berg and Burg, West (map 2) with
 // Dorf, both states of Land.
-Bytes_t V2StateModeSource()
+mdbw::MdrSpellSpec_t V2StateModeSpec()
 {
     mdbw::MdrSpellSpec_t spec;
     spec.maps = 2;
@@ -902,7 +1019,12 @@ Bytes_t V2StateModeSource()
     spec.cities = {{.name = "Berg", .region = 1},
                    {.name = "Burg", .region = 1},
                    {.name = "Dorf", .map = 2, .region = 2}};
-    return mdbw::MdrSpellIndex(spec);
+    return spec;
+}
+
+Bytes_t V2StateModeSource()
+{
+    return mdbw::MdrSpellIndex(V2StateModeSpec());
 }
 } // namespace
 
@@ -940,6 +1062,39 @@ TEST(MdrTrimV2, StateModeTrimReopensWithTheKeptPlaces)
     EXPECT_EQ(wa->state_lloc_tbl.count, 2u);
     EXPECT_EQ(wa->cntry_spell_tbl.count, 0u);
     EXPECT_EQ(t.NewHeader().Size(mdr::hdr::kCntryLloc), 0u);
+    V2Finds_t finds(wa);
+    const V2Bloomed_t bloomed[] = {
+        {0, "Berg", true}, {0, "Dorf", false}, {1, "Ost", true}, {1, "West", false}};
+    for (const V2Bloomed_t& b : bloomed)
+        EXPECT_EQ(finds.InBloom(b.kind, b.name), b.kept) << b.name;
+}
+
+TEST(MdrTrimV2, TypeAheadFindsTheKeptPlacesThroughTheirMaps)
+{
+    // The trimmed index names its cities, countries and states by the labels of their maps,
+    // which map 1 lends here.
+    for (const bool country : {true, false})
+    {
+        mdbw::LabelArea_t area;
+        const auto label = [&area](const char* text)
+        { return area.Add(mdbw::EightBitLabel(text)); };
+        mdbw::MdrSpellSpec_t spec = country ? V2CountrySpec() : V2StateModeSpec();
+        spec.cities[0].label = label("Berg");
+        spec.cities[1].label = label("Burg");
+        const char* place = country ? "Land" : "Ost";
+        (country ? spec.country_alphas : spec.state_alphas)[0].label = label(place);
+        mdbw::MdrOpened_t opened({{"FAMILY.MDR", mdbw::MdrSpellIndex(spec)}});
+        ASSERT_EQ(opened.Open(), 0);
+        tst::ScratchFolder_t folder;
+        mdr::Trimmer_t(*opened.Wa()).TrimMdr(folder.W("TRIM.MDR"), {101}, nullptr, nullptr);
+        const std::string out = folder.Read("TRIM.MDR");
+        mdbw::MdrOpened_t trimmed({{"FAMILY.MDR", Bytes_t(out.begin(), out.end())}});
+        ASSERT_EQ(trimmed.Open(), 0);
+        mdbw::MdrMembers_t members({{1, mdbt::LabelTile(area, 9)}});
+        V2Finds_t finds(trimmed.Wa());
+        EXPECT_EQ(finds.Cities(), (std::vector<std::string>{"Berg", "Burg"})) << place;
+        EXPECT_EQ(country ? finds.Countries() : finds.States(), std::vector<std::string>{place});
+    }
 }
 
 namespace
@@ -1029,15 +1184,72 @@ TEST(MdrTrimV2, FeaturesFollowTheGroupOrderWithTheirLinksAndRunFlags)
 
 TEST(MdrTrimV2, FeaturesOfAnotherFirstGroupTypeGiveEmptyTables)
 {
-    V2Trimmed_t t(V2FeatSource(2));
-    t.Trim();
-    const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
-    const std::uint32_t at = h.Offset(mdr::hdr::kFeat);
-    for (const std::uint32_t d :
-         {mdr::hdr::kFeat, mdr::hdr::kFeatHdr, mdr::hdr::kFeatGrp, mdr::hdr::kFeatLbl})
+    // A first header record of group type 2; no kept features at all; kept features of group
+    // type 2 only. The source's header and group tables are never carried over.
+    mdbw::MdrSpellSpec_t dropped = V2CountrySpec();
+    dropped.feats.features = {{.name = "Eck", .map = 2, .group = 1}};
+    mdbw::MdrSpellSpec_t other_group = V2CountrySpec();
+    other_group.feats.features = {{.name = "Anker"}, {.name = "Eck", .map = 2, .group = 1}};
+    for (const Bytes_t& source :
+         {V2FeatSource(2), mdbw::MdrSpellIndex(dropped), mdbw::MdrSpellIndex(other_group)})
     {
-        EXPECT_EQ(h.Offset(d), at) << d;
-        EXPECT_EQ(h.Size(d), 0u) << d;
+        V2Trimmed_t t(source);
+        t.Trim();
+        const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
+        const std::uint32_t at = h.Offset(mdr::hdr::kFeat);
+        for (const std::uint32_t d :
+             {mdr::hdr::kFeat, mdr::hdr::kFeatHdr, mdr::hdr::kFeatGrp, mdr::hdr::kFeatLbl})
+        {
+            EXPECT_EQ(h.Offset(d), at) << d;
+            EXPECT_EQ(h.Size(d), 0u) << d;
+        }
+        EXPECT_EQ(t.trimmed->Wa()->feat_grp_tbl.count, 0u);
+    }
+}
+
+TEST(MdrTrimV2, TheSourcesFeatureIndexIsNotCarriedOver)
+{
+    mdbw::MdrSpellSpec_t spec = V2FeatSpec();
+    spec.feats.index_block = 2;
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    ASSERT_NE(t.trimmer->SourceHeader().Size(mdr::hdr::kFeatNdx), 0u);
+    const mdr::pckd_mdr_hdr_type& h = t.trimmer->NewHeader();
+    EXPECT_EQ(h.Offset(mdr::hdr::kFeatNdx), h.Offset(mdr::hdr::kFeat));
+    EXPECT_EQ(h.Size(mdr::hdr::kFeatNdx), 0u);
+    EXPECT_EQ(t.trimmed->Wa()->feat_ndx_tbl.count, 0u);
+}
+
+TEST(MdrTrimV2, FeatureCityNumbersFollowTheKeptCities)
+{
+    // Aach (dropped map) comes first, so the kept Berg and Burg move down one place. Index
+    // city numbers (top bit) are renumbered only when the feature flags say they name index
+    // cities (bit 4); Bach's link names Anker, which is never written.
+    struct Case_t
+    {
+        std::uint32_t flags;
+        std::uint32_t cities[3];
+    };
+    const Case_t cases[] = {{0x10, {0x8002, 0x0003, 0x8001}}, {0, {0x8003, 0x0003, 0x8002}}};
+    for (const Case_t& c : cases)
+    {
+        mdbw::MdrSpellSpec_t spec = V2CountrySpec();
+        spec.cities.insert(spec.cities.begin(), {.name = "Aach", .map = 2, .region = 0x4001});
+        spec.feats.flags = c.flags;
+        spec.feats.link_width = 1;
+        spec.feats.features = {{.name = "Anker"},
+                               {.name = "Bach", .group = 1, .city = 0x8003, .link = 1},
+                               {.name = "Dom", .group = 1, .city = 0x0003},
+                               {.name = "Eck", .group = 1, .city = 0x8002}};
+        V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+        t.Trim();
+        for (std::uint32_t n = 1; n <= 3; ++n)
+        {
+            MDB_mdr_ufeat_type feature{};
+            ASSERT_EQ(MDB_mdr_get_feat_ex(t.trimmed->Wa(), &feature, n, false), 0);
+            EXPECT_EQ(feature.city, c.cities[n - 1]) << c.flags << " " << n;
+            EXPECT_EQ(feature.link, 0u) << n;
+        }
     }
 }
 
@@ -1096,6 +1308,38 @@ TEST(MdrTrimV2, TwoByteLabelsMakeNoFeatureAcceleratorAndKeepTheFlags)
     EXPECT_EQ(t.trimmer->NewHeader().Flags(mdr::hdr::kFeat) >> 5 & 7, 3u);
 }
 
+TEST(MdrTrimV2, TheFeatureAcceleratorNumberReplacesTheSources)
+{
+    // The source names accelerator 4 in its feature flags; the trimmed file names its own.
+    Bytes_t source = V2FeatSource();
+    source[mdr::hdr::kFeat + 10] =
+        static_cast<std::uint8_t>((source[mdr::hdr::kFeat + 10] & 0x1F) | 4 << 5);
+    V2Trimmed_t t(source);
+    t.Trim();
+    const auto& accel = t.trimmer->Accel();
+    ASSERT_FALSE(accel.empty());
+    EXPECT_EQ(accel.back().kind, 0xFF);
+    EXPECT_EQ(t.trimmer->NewHeader().Flags(mdr::hdr::kFeat) >> 5 & 7, accel.size());
+}
+
+// The companion feature file's header, read by its layout.
+struct V2FbnReader_t
+{
+    const std::string& file;
+    std::uint32_t U8(std::size_t at) const { return static_cast<std::uint8_t>(file.at(at)); }
+    std::uint32_t U16(std::size_t at) const { return U8(at) | U8(at + 1) << 8; }
+    std::uint32_t U32(std::size_t at) const { return U16(at) | U16(at + 2) << 16; }
+    // The (offset, size) words of its tables, in file order: map ids, features, label
+    // indirection, feature headers, groups, feature lists of kinds 0, 4, 2, 3, 5, accelerators.
+    static constexpr std::uint32_t kTables[][2] = {{27, 31},   {67, 71},   {81, 85},   {41, 45},
+                                                   {55, 59},   {95, 99},   {109, 113}, {123, 127},
+                                                   {137, 141}, {151, 155}, {165, 169}};
+    // Source header record sizes copied into the header: (header word, source word).
+    static constexpr std::uint32_t kSourceSizes[][2] = {{89, 506}, {103, 51},  {117, 65},
+                                                        {131, 79}, {145, 478}, {159, 492}};
+    static constexpr std::uint32_t kZeros[] = {2, 25, 105, 119, 133, 147, 161, 173};
+};
+
 TEST(MdrTrimV2, TrimOptionsWriteTheFeatureFileBesideTheIndex)
 {
     V2Trimmed_t plain(V2FeatSource());
@@ -1107,27 +1351,41 @@ TEST(MdrTrimV2, TrimOptionsWriteTheFeatureFileBesideTheIndex)
     t.Trim("TRIM.mdr");
     const std::string fbn = t.folder.Read("TRIM.fbn");
     ASSERT_GE(fbn.size(), 181u);
-    const auto u16 = [&fbn](std::size_t at)
-    {
-        return std::uint32_t{static_cast<std::uint8_t>(fbn[at])} |
-               static_cast<std::uint8_t>(fbn[at + 1]) << 8;
-    };
-    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-    EXPECT_EQ(u16(0), 177u);
+    const V2FbnReader_t r{fbn};
+    const mdr::pckd_mdr_hdr_type& index = t.trimmer->NewHeader();
+    const mdr::pckd_mdr_hdr_type& source = t.trimmer->SourceHeader();
+    EXPECT_EQ(r.U16(0), 177u);
     EXPECT_EQ(fbn.substr(4, 7), t.out.substr(14, 7));
     EXPECT_EQ(fbn.substr(11, 12), "000-00000-00");
-    EXPECT_EQ(u16(23), 2u);
-    // The map id table first, at 177; then the kept map's four features in the version-1
-    // layout.
-    EXPECT_EQ(u32(27), 177u);
-    EXPECT_EQ(u32(31), 4u);
-    EXPECT_EQ(u32(177), 101u);
-    EXPECT_EQ(u32(67), 181u);
-    ASSERT_NE(u16(75), 0u);
-    EXPECT_EQ(u32(71), 4u * u16(75));
-    EXPECT_EQ(u32(41), 181u + u32(71) + u32(85));
-    EXPECT_EQ(u32(55), u32(41) + u32(45));
-    EXPECT_EQ(u32(165) + u32(169), fbn.size());
+    EXPECT_EQ(r.U16(23), 2u);
+    for (const std::uint32_t at : V2FbnReader_t::kZeros)
+        EXPECT_EQ(at == 2 || at == 25 ? r.U16(at) : r.U32(at), 0u) << at;
+    // The tables follow each other from 177 to the end of the file.
+    std::uint32_t end = 177;
+    for (const auto& [offset, size] : V2FbnReader_t::kTables)
+    {
+        EXPECT_EQ(r.U32(offset), end) << offset;
+        end = r.U32(offset) + r.U32(size);
+    }
+    EXPECT_EQ(end, fbn.size());
+    for (const auto& [at, from] : V2FbnReader_t::kSourceSizes)
+        EXPECT_EQ(r.U16(at), source.U16(from)) << at;
+    EXPECT_EQ(r.U32(91), source.U32(508));
+    // Flags words: the index's map id, feature header and group flags; the feature flags with
+    // the file's own accelerator, its only table.
+    EXPECT_EQ(r.U32(37), index.U32(39));
+    EXPECT_EQ(r.U32(51), index.U32(151));
+    EXPECT_EQ(r.U32(63), index.U32(163));
+    EXPECT_EQ(r.U32(77) & ~0xE0u, index.U32(177) & ~0xE0u);
+    EXPECT_EQ(r.U32(77) >> 5 & 7, 1u);
+    // One map id at 177; the kept map's four features in the version-1 layout, with a header
+    // record of group types 1 and 2.
+    EXPECT_EQ(r.U16(35), 4u);
+    EXPECT_EQ(r.U32(31), 4u);
+    EXPECT_EQ(r.U32(177), 101u);
+    ASSERT_NE(r.U16(75), 0u);
+    EXPECT_EQ(r.U32(71), 4u * r.U16(75));
+    EXPECT_EQ(r.U32(45), 2u * r.U16(49));
 }
 
 TEST(MdrTrimV2, FeatureFilePathReplacesTheFirstMdrOfTheFileName)
@@ -1191,4 +1449,84 @@ TEST(MdrTrimV2, LinksHoldForAGroupTableInReverseFeatureOrder)
         ASSERT_EQ(MDB_mdr_get_feat_ex(t.trimmed->Wa(), &feature, n, false), 0);
         EXPECT_EQ(feature.link, links[n - 1]) << n;
     }
+}
+
+TEST(MdrTrimV2, AnEighthAcceleratorTableIsRefused)
+{
+    // Each flags word holds the table number in three bits: the blocked accelerator, the city
+    // and the feature name accelerators all stop before writing an eighth table's number.
+    mdbw::MdrSpellSpec_t places;
+    places.maps = 1;
+    places.countries = {{1, 1, 0, "Land"}};
+    places.streets = {{.name = "Hafen"}};
+    places.country_llocs = {1};
+    struct Case_t
+    {
+        Bytes_t source;
+        std::vector<std::uint32_t> maps;
+        std::uint32_t descriptor;
+        std::function<void(V2Probe_t&)> pack;
+    };
+    const Case_t cases[] = {
+        {mdbw::MdrSpellIndex(places),
+         {1},
+         mdr::hdr::kCntryLloc,
+         [](V2Probe_t& p)
+         {
+             p.Modes(true, false);
+             p.CntryLlocs() = {1};
+             p.Spells() = {{.spell_rnum = 1, .new_lloc_start = 1, .new_lloc_cnt = 1}};
+             p.create_blocked_sc_accel_tbl();
+         }},
+        {V2CitySource(),
+         {1},
+         mdr::hdr::kCity,
+         [](V2Probe_t& p)
+         {
+             p.Modes(false, true);
+             V2CityIdsOf(p);
+             std::uint32_t size = 0;
+             p.Cities({1, 2, 3, 6}, size);
+         }},
+        {V2FeatSource(), {}, mdr::hdr::kFeat, [](V2Probe_t& p) { p.Features(5000); }},
+    };
+    for (const Case_t& c : cases)
+    {
+        V2Fixture_t f(c.source, c.maps, {101});
+        f.probe->MadeAccelTables(7);
+        const std::uint32_t flags = f.probe->NewHeader().Flags(c.descriptor);
+        EXPECT_THROW(c.pack(*f.probe), mdr::Exception_t) << c.descriptor;
+        EXPECT_EQ(f.probe->NewHeader().Flags(c.descriptor), flags) << c.descriptor;
+    }
+}
+
+TEST(MdrTrimV2, AStateModeTrimCarriesNoZoneTable)
+{
+    mdbw::MdrSpellSpec_t spec = V2StateModeSpec();
+    spec.country_zones = {{1, 1}};
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    ASSERT_NE(t.trimmer->SourceHeader().Size(mdr::hdr::kCntryZone), 0u);
+    EXPECT_EQ(t.trimmer->NewHeader().Size(mdr::hdr::kCntryZone), 0u);
+    EXPECT_EQ(t.trimmed->Wa()->cntry_zone_tbl.count, 0u);
+}
+
+TEST(MdrTrimV2, FeatureFlagsBit12KeepTheVersion1Writers)
+{
+    // Every kept feature in source order (Anker of group type 2 too), with a header record
+    // per group type.
+    mdbw::MdrSpellSpec_t spec = V2FeatSpec();
+    spec.feats.flags |= 0x1000;
+    V2Trimmed_t t(mdbw::MdrSpellIndex(spec));
+    t.Trim();
+    EXPECT_EQ(t.trimmed->Wa()->feat_tbl.count, 4u);
+    EXPECT_EQ(t.trimmed->Wa()->feat_hdr_tbl.count, 2u);
+    // With a trim option the companion file is written, then the trim stops.
+    V2Trimmed_t with_options(mdbw::MdrSpellIndex(spec));
+    with_options.trimmer->SetTrimOptions(1);
+    EXPECT_THROW(
+        with_options.trimmer->TrimMdr(with_options.folder.W("TRIM.mdr"), {101}, nullptr, nullptr),
+        mdr::Assert_t);
+    EXPECT_TRUE(std::filesystem::exists(with_options.folder.Path("TRIM.fbn")));
+    EXPECT_FALSE(std::filesystem::exists(with_options.folder.Path("TRIM.mdr")));
 }

@@ -218,6 +218,18 @@ TEST_F(PpdTest, BoundsComeFromTheRowOfTheTargetAndTheColumnOfTheSource)
         }
 }
 
+TEST_F(PpdTest, TheSamePartitionAtBothEndsIsNotLookedUp)
+{
+    ASSERT_EQ(Open(FourPartitionSpec()), MDB_STATUS_SUCCESS);
+    MDB_ppd_stats_type stats{};
+    mWa.goal_part = 1;
+    EXPECT_EQ(MDB_ppd_heuristic(&kQuadrant[1], 0, &mWa, &stats), 0u);
+    mWa.start_part = 2;
+    EXPECT_EQ(MDB_ppd_heuristic(&kQuadrant[2], 1, &mWa, &stats), 0u);
+    EXPECT_EQ(stats.hits + stats.misses, 0u) << "neither a hit nor a read";
+    EXPECT_EQ(mWa.rows[0].count + mWa.rows[1].count, 0);
+}
+
 TEST_F(PpdTest, AnUnboundedValueSortsItsLabelLast)
 {
     mdbw::PpdSpec_t spec = FourPartitionSpec();

@@ -116,7 +116,8 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         unsigned size = 0;
         for (const MdrSpellCity_t& c : spec.cities)
         {
-            const std::uint32_t label = 0x10 + (c.group_start ? 0x800000u : 0u);
+            const std::uint32_t label =
+                (c.label != 0 ? c.label : 0x10) | (c.group_start ? 0x800000u : 0u);
             const std::uint32_t index = 1 + (c.mark ? 0x80u : 0u);
             Bytes_t r = Concat({MdrLe(c.map, map_width), MdrLe(index, 1), MdrLe(label, 3),
                                 MdrLe(c.region, 2), MdrLe(offsets[c.name], str_width)});
@@ -223,8 +224,12 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
     {
         const unsigned alpha = mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(
             country ? spec.country_alphas.size() : spec.state_alphas.size()));
+        // Location fields are as wide as the kind's location table needs (and the first as
+        // the spell table).
+        const auto llocs = static_cast<std::uint32_t>(country ? spec.country_llocs.size()
+                                                              : spec.state_llocs.size());
         const unsigned lloc =
-            std::max<unsigned>(mdb_mdr_get_rnum_fld_sz(0),
+            std::max<unsigned>(mdb_mdr_get_rnum_fld_sz(llocs),
                                mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(spells.size())));
         const bool states = country && !spec.country_states.empty();
         Bytes_t records;
@@ -241,7 +246,7 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
                 r = Concat({r, MdrLe(n.finders, mdb_mdr_get_rnum_fld_sz(static_cast<std::uint32_t>(
                                                     spec.finders.size())))});
             if (country)
-                r = Concat({r, MdrLe(n.lloc2, mdb_mdr_get_rnum_fld_sz(0))});
+                r = Concat({r, MdrLe(n.lloc2, mdb_mdr_get_rnum_fld_sz(llocs))});
             size = static_cast<unsigned>(r.size());
             records.insert(records.end(), r.begin(), r.end());
         }
@@ -255,7 +260,7 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
         Bytes_t records;
         for (const MdrSpellArea_t& a : spec.state_alphas)
             records = Concat({records, MdrLe(a.map, map_width), MdrLe(a.index, 2),
-                              MdrLe(a.country, 2), MdrLe(0, 3)});
+                              MdrLe(a.country, 2), MdrLe(a.label, 3)});
         w.PutTable(328, records, static_cast<std::uint16_t>(map_width + 7));
     }
     if (!spec.country_zones.empty())
@@ -271,7 +276,8 @@ Bytes_t MdrSpellIndex(const MdrSpellSpec_t& spec)
     {
         Bytes_t records;
         for (const MdrSpellArea_t& a : spec.country_alphas)
-            records = Concat({records, MdrLe(a.map, map_width), MdrLe(a.index, 2), MdrLe(0, 3)});
+            records =
+                Concat({records, MdrLe(a.map, map_width), MdrLe(a.index, 2), MdrLe(a.label, 3)});
         w.PutTable(342, records, static_cast<std::uint16_t>(map_width + 5));
     }
     if (!spec.country_states.empty())

@@ -26,6 +26,8 @@ struct MdrSpellCity_t
     bool mark = false;
     // Group start (bit 23 of the map label; city flag bit 4).
     bool group_start = false;
+    // The label id of its name in its map; 0: 0x10.
+    std::uint32_t label = 0;
 };
 
 struct MdrSpellStreet_t
@@ -39,13 +41,15 @@ struct MdrSpellStreet_t
     std::uint8_t name_start = 0;
 };
 
-// A country (map, country index) or a state (map, state index, its country index) and its name.
+// A country (map, country index) or a state (map, state index, its country index) and its name;
+// an alpha record's label is the label id of the name in its map.
 struct MdrSpellArea_t
 {
     std::uint32_t map = 1;
     std::uint32_t index = 0;
     std::uint32_t country = 0;
     std::string name;
+    std::uint32_t label = 0;
 };
 
 // An entry of the country or state spell table: its name (in the string table), its info byte
@@ -110,9 +114,9 @@ struct MdrSpellSpec_t
     std::vector<MdrSpellName_t> country_spells;
     std::vector<MdrSpellName_t> state_spells;
     std::vector<std::uint32_t> country_states;
-    // State alpha records (map, state index, its country index; label 0).
+    // State alpha records (map, state index, its country index, label).
     std::vector<MdrSpellArea_t> state_alphas;
-    // Country alpha records (map, country index; label 0).
+    // Country alpha records (map, country index, label).
     std::vector<MdrSpellArea_t> country_alphas;
     // Country zone records: the zone country's and the member's country spell positions.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> country_zones;
