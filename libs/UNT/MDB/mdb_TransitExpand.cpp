@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_TransitExpand.h"
 
 #include "UNT/MDB/mdb_RteCost.h"
+#include "UNT/MDB/mdb_RteMultiMap.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
 #include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Status.h"
@@ -13,6 +14,9 @@ namespace
 {
 constexpr std::uint32_t kExRestricted = 1u << 21;
 constexpr std::uint8_t kExTransitAccess = 0x80;
+// Node flag bit 3, as the route search reads it: the node lies on the map's border.
+constexpr std::uint8_t kExBorderNode = 0x08;
+constexpr std::uint8_t kExEdgeLevel = 4;
 
 std::uint32_t ExNodeMask(std::uint8_t shift)
 {
@@ -60,6 +64,41 @@ void ExLeftStart(rte_multimodal_dir_type* dir)
         dir->restricted_ok = 0;
 }
 
+// Appends, after the n adjacencies read, those of the same border node in the map that
+// continues it (its cache index in *edge_idx, the first appended at *edge_from). No map or no
+// node continuing is no error.
+int ExEdge(_rte_multimodal_ws_type* ws, MDB_rte_nod_wa_type* nod,
+           const MDB_rte_node_info_type& node, std::uint32_t n, std::int16_t* edge_idx,
+           std::uint32_t* edge_from, std::uint32_t* count)
+{
+    RTE_multi_map_type multi{};
+    multi.cache = ws->map_cache;
+    multi.find_maps_cb = ws->find_maps;
+    multi.find_maps_context = ws->find_maps_data;
+    multi.factor = &ws->factor;
+    multi.base_idx = -1;
+    multi.transit = ws->transit.file ? &ws->transit : nullptr;
+    const scposn_type probe{node.lat, node.lon};
+    MDB_rte_nod_wa_type* found = nullptr;
+    std::uint32_t m = 0;
+    // Walkers use every level: ask as from the highest.
+    int status = rte_get_edge_adjacency(&probe, nod, nullptr, &multi, &found, ws->ped_adjs + n,
+                                        gcRteMultiPedAdjs - n, kExEdgeLevel, &m);
+    if (status == MDB_STATUS_NOTHING || status == MDB_STATUS_LIMIT || !found)
+        return MDB_STATUS_SUCCESS;
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    if ((status = rte_multimodal_add_map(ws, found, edge_idx)) != MDB_STATUS_SUCCESS)
+    {
+        if (found->flags & 1)
+            (void)MDB_close_rte_nod_work_area(found);
+        return status;
+    }
+    *edge_from = n;
+    *count = n + m;
+    return MDB_STATUS_SUCCESS;
+}
+
 // The pedestrian part of a road node's expansion.
 int ExRoad(_rte_multi_entry_type* e, const _MDB_rte_multi_config_type* cfg,
            _rte_multimodal_ws_type* ws, const _RTE_multimodal_progress_type* progress)
@@ -94,6 +133,15 @@ int ExRoad(_rte_multi_entry_type* e, const _MDB_rte_multi_config_type* cfg,
     for (std::uint32_t i = 0; e->pred && i < n && !incoming; ++i)
         if (ws->ped_adjs[i].link_ref == e->via_id && (ws->ped_adjs[i].adj_flags >> 2 & 1u) != side)
             incoming = &ws->ped_adjs[i];
+    // A border node continues in the neighbouring map, unless the entry has just come from it.
+    std::uint32_t edge_from = n;
+    std::int16_t edge_idx = idx;
+    if ((node.node_flags & kExBorderNode) && n < gcRteMultiPedAdjs &&
+        (!e->pred || ExMapIdx(e->pred->node_key, shift) == idx))
+    {
+        if ((status = ExEdge(ws, nod, node, n, &edge_idx, &edge_from, &n)) != MDB_STATUS_SUCCESS)
+            return status;
+    }
     const MDB_rte_goal_type* start = ws->dirs[d ^ 1].target_position;
     const scposn_type here{node.lat, node.lon};
     const scposn_type target = dir.target_position->posn;
@@ -103,12 +151,13 @@ int ExRoad(_rte_multi_entry_type* e, const _MDB_rte_multi_config_type* cfg,
         const MDB_adj_node_info_type& a = ws->ped_adjs[i];
         if (a.node_id == gcMdbMultiNone || &a == incoming)
             continue;
-        const std::uint32_t key = ExKey(a.node_id, idx, shift);
+        const bool edge = i >= edge_from;
+        const std::uint32_t key = ExKey(a.node_id, edge ? edge_idx : idx, shift);
         if ((e->pred && key == e->pred->node_key) ||
             ExSelf(e, key, a.link_ref, RTE_MULTIMODAL_ROAD))
             continue;
         // A seed does not walk back over its own start link.
-        if (!e->pred && a.link_ref == e->via_id && a.link_ref == start->link_id &&
+        if (!e->pred && !edge && a.link_ref == e->via_id && a.link_ref == start->link_id &&
             ((node_no == start->node1 && a.node_id == start->node2) ||
              (node_no == start->node2 && a.node_id == start->node1)))
             continue;
@@ -140,9 +189,10 @@ int ExRoad(_rte_multi_entry_type* e, const _MDB_rte_multi_config_type* cfg,
             if (cfg->favour_transit)
                 cost += ws->transit.sched_off != 0 ? t : t / 2;
         }
-        if ((a.link_flags4 & 7u) == 1 && in_transit)
+        if ((a.link_flags4 & 7u) == 1 && in_transit && !edge)
             cost += t * cfg->transit_map_walk_weight;
-        if (incoming)
+        // No turn across a map edge.
+        if (incoming && !edge)
             cost += rte_get_ped_turn_cost(incoming, &a, cfg->turn_cost_param);
         if (restricted)
             cost += 4 * t;

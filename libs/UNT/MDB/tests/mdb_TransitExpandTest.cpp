@@ -273,9 +273,9 @@ TEST(TransitExpand, SubstituteModesAndMarkedSteps)
         bool usable;
         std::uint32_t extra;
     };
-    for (const Mark_t& row : {Mark_t{0x000E, true, 0}, Mark_t{0x0012, true, 10},
-                              Mark_t{0x0022, true, 5}, Mark_t{0x001C, true, 15},
-                              Mark_t{0x0010, false, 0}, Mark_t{0x0032, false, 0}})
+    for (const Mark_t& row :
+         {Mark_t{0x000E, true, 0}, Mark_t{0x0012, true, 10}, Mark_t{0x0022, true, 5},
+          Mark_t{0x001C, true, 15}, Mark_t{0x0010, false, 0}, Mark_t{0x0032, false, 0}})
     {
         std::uint32_t extra = 99;
         EXPECT_EQ(rte_multimodal_marks_extra(&cfg, row.flags, &extra), row.usable) << row.flags;

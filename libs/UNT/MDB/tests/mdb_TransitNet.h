@@ -14,6 +14,7 @@
 #include "mapwriter/mdbw_NodLinks.h"
 #include "mdb_NodTestGraph.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -42,12 +43,14 @@ class TransitStreets_t
 {
 public:
     // per_block nodes to a block of the routing graph (0: all in one); a link joining two
-    // blocks is one-way (a street both ways is two links then).
+    // blocks is one-way (a street both ways is two links then). Border nodes carry node flag
+    // bit 3 and are listed in the border table.
     TransitStreets_t(const std::vector<scposn_type>& nodes,
                      const std::vector<TransitNetLink_t>& links,
                      const std::vector<TransitNetAccess_t>& accesses = {},
-                     std::uint32_t per_block = 0)
-        : mLinks(links), mNodes(nodes)
+                     std::uint32_t per_block = 0, std::uint32_t map_id = gcTransitNetMap,
+                     const std::vector<std::uint32_t>& border = {})
+        : mLinks(links), mNodes(nodes), mMapId(map_id)
     {
         const std::uint32_t per = per_block ? per_block : static_cast<std::uint32_t>(nodes.size());
         mdbw::NodGraph_t g;
@@ -68,6 +71,8 @@ public:
             n.lon = nodes[i].lon;
             b.nodes.push_back(n);
         }
+        for (const std::uint32_t i : border)
+            g.blocks2[i / per].nodes[i % per].extra = true;
         std::vector<std::vector<std::uint32_t>> lists(nodes.size());
         for (std::uint32_t i = 0; i < accesses.size(); ++i)
             lists[accesses[i].node].push_back(i);
@@ -116,7 +121,14 @@ public:
             g.ext_tbl_flags = 0x05;
             g.ext_tbl = mdbw::NodAccessTable(recs, 0x05, &g.ext_tbl_rec_size);
         }
-        mGraph = std::make_unique<NodTestGraph_t>(g, gcTransitNetMap);
+        for (const std::uint32_t i : border)
+            g.edges.push_back({nodes[i].lat, nodes[i].lon, mIds[i]});
+        mGraph = std::make_unique<NodTestGraph_t>(g, map_id);
+        MDB_bbox_type& box = mGraph->Wa()->bbox;
+        box = {nodes[0].lat, nodes[0].lon, nodes[0].lat, nodes[0].lon};
+        for (const scposn_type& p : nodes)
+            box = {std::max(box.north, p.lat), std::max(box.east, p.lon),
+                   std::min(box.south, p.lat), std::min(box.west, p.lon)};
     }
 
     MDB_rte_nod_wa_type* Wa() { return mGraph->Wa(); }
@@ -148,13 +160,14 @@ public:
         g.dist1 = length * tenths / 10;
         g.dist2 = length - g.dist1;
         g.link_id = 1000 + link;
-        g.map_id = gcTransitNetMap;
+        g.map_id = mMapId;
         return g;
     }
 
 private:
     std::vector<TransitNetLink_t> mLinks;
     std::vector<scposn_type> mNodes;
+    std::uint32_t mMapId;
     std::vector<std::uint32_t> mIds;
     std::unique_ptr<NodTestGraph_t> mGraph;
 };

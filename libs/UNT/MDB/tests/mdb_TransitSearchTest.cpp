@@ -321,4 +321,23 @@ TEST(TransitSearch, ALateLineAcrossMidnight)
         EXPECT_EQ(rte_multi_get_flag(run.req.meeting[0], gcRteMultiUsedTransit), 1u);
     }
 }
+TEST(TransitSearch, WalkingOnIntoTheNextTile)
+{
+    // Map 7 holds R0-R2 and map 8 R2-R4 (its own ids), R2 on the border of both.
+    std::vector<scposn_type> west, east;
+    for (std::int32_t i = 0; i < 3; ++i)
+    {
+        west.push_back({0, i * gcTransitNetStep});
+        east.push_back({0, (i + 2) * gcTransitNetStep});
+    }
+    TransitStreets_t a(west, {{0, 1}, {1, 2}}, {}, 0, 7, {2});
+    TransitStreets_t b(east, {{0, 1}, {1, 2}}, {}, 0, 8, {0});
+    TransitRun_t run(a, a.At(0, 1), b.At(1, 9), {});
+    run.req.dest_nod = b.Wa();
+    run.WalkOnly();
+    ASSERT_EQ(run.Calc(), 0);
+    EXPECT_EQ(run.req.route_map_cache->map_cnt, 2);
+    // As along the row in one map: 550 m, two links of 612 m, 550 m.
+    EXPECT_EQ(run.req.meeting_cost, 410u + 957 + 957 + 410);
+}
 } // namespace
