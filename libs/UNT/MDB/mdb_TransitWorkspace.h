@@ -124,7 +124,7 @@ struct _rte_multimodal_ws_type
     // blocks it has looked at.
     std::uint32_t prune_from;
     std::uint64_t prune_scans;
-    // Parts of the caller's memory: the map cache header and the link cache.
+    // Kept in the caller's memory with the workspace: the map cache and link cache headers.
     RTE_map_cache_type cache;
     _MDB_rte_adj_link_cache_type link_cache_hdr;
 };
