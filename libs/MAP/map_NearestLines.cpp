@@ -236,8 +236,7 @@ Nearest_t::BuildNearestIntersection(const mpl::Map_t& map,
             result.roadNames.end())
             result.roadNames.push_back(name);
     }
-    for (std::size_t i = 0; i < result.roadNames.size(); ++i)
-        result.name += (i == 0 ? L"" : NearestNames().joiner.Str()) + result.roadNames[i];
+    result.name = JoinedRoadNames(result.roadNames);
     return result;
 }
 
