@@ -38,14 +38,6 @@ constexpr double gcHalfPi = 1.570796326794895;
 // 15 degrees in favour of a road leaving to the right.
 constexpr double gcRightTurnBonus = 0.261799;
 
-MDB_omap_id_type NearestLineObjectId(std::uint8_t kind, const MDB_bld_omap_id_input_type& input)
-{
-    MDB_omap_id_type id;
-    const int status = MDB_bld_omap_id(kind, &id, &input);
-    glo::Assert(status == 0, __FILE__, __LINE__);
-    return id;
-}
-
 bool ShapePointPresent(const scposn_type& point)
 {
     return point.lat != gcNearestNoShapePoint;
@@ -160,7 +152,7 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
                         input.k1.s = secondTaken ? 1 : 0;
                         input.k1.value = numbers.range_index;
                         input.k1.u = static_cast<std::uint32_t>(numbers.distance);
-                        record.feature.identifier = NearestLineObjectId(1, input);
+                        record.feature.identifier = ObjectId(1, input);
                         record.street =
                             mAccess->Label(map, static_cast<std::uint32_t>(side->street_label),
                                            gcNearestAddressLabel);
@@ -173,7 +165,7 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
                         input.obj.lat = found.nrst_posn.lat;
                         input.obj.lon = found.nrst_posn.lon;
                         input.obj.object_index = static_cast<std::int32_t>(found.line_id);
-                        record.feature.identifier = NearestLineObjectId(13, input);
+                        record.feature.identifier = ObjectId(13, input);
                         record.name = mAccess->LineLabel(map, record.line.main, gcNearestLineLabel);
                         record.height = mAccess->LineHeight(map, record.line, record.name);
                         record.depth = mAccess->LineDepth(map, record.line, record.name);
@@ -224,7 +216,7 @@ Nearest_t::BuildNearestIntersection(const mpl::Map_t& map,
             input.obj.lon = head.posn.lon;
             input.obj.object_index = static_cast<std::int32_t>(road.line_id);
             input.obj.work_area = mAccess->WorkArea(map);
-            result.feature.identifier = NearestLineObjectId(15, input);
+            result.feature.identifier = ObjectId(15, input);
             if (!ShapePointPresent(road.before))
                 result.firstRoadEnd = true;
             else if (!ShapePointPresent(road.after))
