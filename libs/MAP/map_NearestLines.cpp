@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <set>
 #include <utility>
 
 namespace map
@@ -82,6 +83,8 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
                                                                  const mpl::Filter_t& filter) const
 {
     std::vector<NearestLine_t> result;
+    // The names already listed: a line of a name listed before is left out.
+    std::set<std::wstring> names;
     const std::uint32_t radius = mCircle.Radius().Value();
     for (const MapInfo_t& info : mMaps)
     {
@@ -172,10 +175,7 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
                         NameContourLine(record);
                     }
 
-                    const bool known = std::any_of(result.begin(), result.end(),
-                                                   [&](const NearestLine_t& other)
-                                                   { return other.name == record.name; });
-                    if (!known)
+                    if (names.insert(record.name).second)
                         result.push_back(record);
                 }
             });
