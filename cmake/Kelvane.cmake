@@ -258,9 +258,11 @@ function(kelvane_test_shards exe label sources sanitize)
   foreach(index RANGE ${last})
     set(name ${exe}/${index})
     add_test(NAME ${name} COMMAND ${exe})
+    set(environment KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR} GTEST_TOTAL_SHARDS=${shards}
+      GTEST_SHARD_INDEX=${index} ${KELVANE_SANITIZER_ENVIRONMENT})
     set_tests_properties(${name} PROPERTIES
       LABELS "${labels}"
-      ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+      ENVIRONMENT "${environment}"
       ${ARGN})
   endforeach()
 endfunction()
@@ -302,9 +304,10 @@ function(kelvane_fuzz name)
     set(replay fuzz_replay ${name} ${corpus})
   endif()
   add_test(NAME fuzz_${name} COMMAND ${replay})
+  set(environment KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR} ${KELVANE_SANITIZER_ENVIRONMENT})
   set_tests_properties(fuzz_${name} PROPERTIES
     LABELS "fuzz;sanitize"
-    ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}")
+    ENVIRONMENT "${environment}")
 endfunction()
 
 # kelvane_fuzz_replay(): without KELVANE_FUZZ, the one program that replays every fuzz target's
