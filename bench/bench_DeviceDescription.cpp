@@ -74,7 +74,7 @@ void BM_FactoryTwoPasses(benchmark::State& state)
     Factory(state, true);
 }
 
-void BM_PlainDomParse(benchmark::State& state)
+void BM_DescriptionPlainDomParse(benchmark::State& state)
 {
     const std::string text = Text(false);
     const std::string schema = win::LoadCustomResource(win::ResourceId_t(L"OrveltDevicev2.xsd"));
@@ -102,7 +102,7 @@ void BM_PlainDomParse(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-BENCHMARK(BM_PlainDomParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DescriptionPlainDomParse)->Name("BM_PlainDomParse")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FactoryOnePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FactoryTwoPasses)->Unit(benchmark::kMillisecond);
 } // namespace

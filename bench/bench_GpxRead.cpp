@@ -144,7 +144,7 @@ void BM_ReadDocument(benchmark::State& state, const std::string& kind, int count
     state.SetBytesProcessed(state.iterations() * Size(files));
 }
 
-void BM_PlainDomParse(benchmark::State& state, const std::string& kind, int count)
+void BM_GpxPlainDomParse(benchmark::State& state, const std::string& kind, int count)
 {
     const std::vector<const win::SmartTempFile_t*> files = Files(kind, count);
     xercesc::XMLPlatformUtils::Initialize();
@@ -189,7 +189,7 @@ int main(int argc, char** argv)
     {
         const std::string kind = c.kind;
         const int count = c.count;
-        for (const auto& [what, function] : {std::pair{"PlainDomParse", &BM_PlainDomParse},
+        for (const auto& [what, function] : {std::pair{"PlainDomParse", &BM_GpxPlainDomParse},
                                              std::pair{"ReadDocument", &BM_ReadDocument}})
             benchmark::RegisterBenchmark(Name(what, c).c_str(),
                                          [function = function, kind, count](benchmark::State& s)

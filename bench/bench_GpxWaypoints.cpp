@@ -22,7 +22,7 @@
 
 namespace
 {
-constexpr int scWaypoints = 10000;
+constexpr int scGpxWaypoints = 10000;
 constexpr int scLookups = 100000;
 
 // The database a document is written from, and the records as the reader stores them.
@@ -35,7 +35,7 @@ struct Source_t
 Source_t MakeSource(bool oneName)
 {
     Source_t source{std::make_unique<odb::Database_t>(odb::Name_t(L"Bench"), 32), {}};
-    for (int i = 0; i < scWaypoints; ++i)
+    for (int i = 0; i < scGpxWaypoints; ++i)
     {
         const std::wstring final = L"Dock" + std::to_wstring(i);
         odb::Waypoint_t wpt(geo::Position_t(geo::Semicircle_t(i * 1000), geo::Semicircle_t(i)));

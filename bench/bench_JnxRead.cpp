@@ -68,7 +68,7 @@ std::string Jpeg()
     return bytes.toStdString();
 }
 
-struct Data_t
+struct JnxData_t
 {
     tst::ScratchFolder_t mFolder;
     std::wstring mPath = mFolder.W("big.jnx");
@@ -78,7 +78,7 @@ struct Data_t
     std::string mJpeg = Jpeg();
     std::wstring mJpegPath = mFolder.Write("tile.jpg", mJpeg);
 
-    Data_t()
+    JnxData_t()
     {
         glo::SmartPtr_t<jnx::File_t> file = Built(gcTilesPerLevel, jnx::gcDownloadCompleted);
         file->WriteSkeleton(mPath);
@@ -86,15 +86,15 @@ struct Data_t
     }
 };
 
-const Data_t& Data()
+const JnxData_t& JnxData()
 {
-    static const Data_t data;
+    static const JnxData_t data;
     return data;
 }
 
 void BM_Read_Ours(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const JnxData_t& data = JnxData();
     for (auto _ : state)
     {
         jnx::File_t file;
@@ -105,7 +105,7 @@ void BM_Read_Ours(benchmark::State& state)
 
 void BM_Read_Fread(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const JnxData_t& data = JnxData();
     for (auto _ : state)
     {
         std::FILE* in = std::fopen(data.mPathNarrow.c_str(), "rb");
@@ -128,7 +128,7 @@ void BM_Read_Fread(benchmark::State& state)
 
 void BM_Downloads_Ours(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const JnxData_t& data = JnxData();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -148,7 +148,7 @@ void BM_Downloads_Ours(benchmark::State& state)
 
 void BM_Downloads_Fwrite(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const JnxData_t& data = JnxData();
     const std::string path = data.mFolder.Path("appends").string();
     for (auto _ : state)
     {

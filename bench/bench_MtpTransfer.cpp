@@ -30,7 +30,7 @@ constexpr std::size_t gcObjectBytes = 64 * 1024 * 1024;
 constexpr int gcInfoTransactions = 10000;
 
 // The 64 MiB file to send, written once.
-const tst::ScratchFolder_t& Folder()
+const tst::ScratchFolder_t& TransferFolder()
 {
     static const tst::ScratchFolder_t folder;
     static const bool written = []
@@ -180,7 +180,7 @@ void BM_MemcpyPieces(benchmark::State& state)
 
 void BM_SendObject(benchmark::State& state)
 {
-    const std::wstring path = Folder().W("object.bin");
+    const std::wstring path = TransferFolder().W("object.bin");
     auto pipe = std::make_shared<FakeUsbPipe_t>(512, 512);
     CountingDevice_t device(*pipe, {});
     TransactionManager_t manager;
@@ -238,7 +238,7 @@ BENCHMARK(BM_ObjectInfosFromWorkerThread)->Unit(benchmark::kMillisecond)->UseRea
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    Folder();
+    TransferFolder();
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nTime over the reference:\n");

@@ -10,7 +10,9 @@
 #include "ODB/odb_DatabaseInfo.h"
 #include "ODB/odb_Track.h"
 #include "TST/tst_ScratchFolder.h"
+#include "bench_Positions.h"
 #include "bench_Ratio.h"
+#include "bench_WaypointKey.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,23 +24,15 @@
 
 namespace
 {
+using bench::At;
+using bench::Key;
+
 constexpr int scWaypoints = 100000;
 constexpr int scRoutes = 1000;
 constexpr int scTracks = 1000;
 constexpr int scTrackPoints = 100;
 constexpr int scJnxOverlays = 10;
 constexpr int scTilesPerOverlay = 1000;
-
-geo::Position_t At(int lat, int lon)
-{
-    return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
-}
-
-odb::WaypointId_t Key(int n)
-{
-    return odb::WaypointId_t(odb::Name_t(L"W" + std::to_wstring(n)),
-                             odb::WaypointType_t::UserWaypoint);
-}
 
 std::unique_ptr<odb::Database_t> Filled()
 {

@@ -20,8 +20,8 @@
 
 namespace
 {
-constexpr int gcWidth = 4000;
-constexpr int gcHeight = 3000;
+constexpr int gcThumbnailWidth = 4000;
+constexpr int gcThumbnailHeight = 3000;
 constexpr int gcPhotos = 200;
 
 // One photo-like JPEG, copied under 200 names into a folder kept for the process.
@@ -34,7 +34,7 @@ public:
     {
         std::filesystem::create_directories(mFolder);
         const std::filesystem::path first = mFolder / "photo0.jpg";
-        bench::PhotoLikeImage(gcWidth, gcHeight)
+        bench::PhotoLikeImage(gcThumbnailWidth, gcThumbnailHeight)
             .save(QString::fromStdString(first.string()), "JPEG", 90);
         mPaths.push_back(first);
         for (int i = 1; i < gcPhotos; ++i)
@@ -93,7 +93,7 @@ BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    std::printf("%d photos of %d x %d, %.1f MB\n", gcPhotos, gcWidth, gcHeight,
+    std::printf("%d photos of %d x %d, %.1f MB\n", gcPhotos, gcThumbnailWidth, gcThumbnailHeight,
                 Photos().Bytes() / 1e6);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

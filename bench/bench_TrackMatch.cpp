@@ -21,14 +21,14 @@ constexpr int gcPoints = 100000;
 constexpr int gcPhotos = 1000;
 constexpr long gcStart = 1600000000;
 
-struct Data_t
+struct MatchData_t
 {
     tst::ScratchFolder_t mFolder;
     odb::Track_t mTrack;
     std::vector<std::int32_t> mTimes;
     std::vector<glo::Time_t> mPhotos;
 
-    Data_t()
+    MatchData_t()
     {
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(QColor(90, 90, 90));
@@ -47,15 +47,15 @@ struct Data_t
     }
 };
 
-const Data_t& Data()
+const MatchData_t& MatchData()
 {
-    static const Data_t data;
+    static const MatchData_t data;
     return data;
 }
 
 void BM_Match_Ours(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const MatchData_t& data = MatchData();
     const xif::Image_t image(data.mFolder.W("photo.jpg"));
     for (auto _ : state)
         for (const glo::Time_t& time : data.mPhotos)
@@ -64,7 +64,7 @@ void BM_Match_Ours(benchmark::State& state)
 
 void BM_MatchIndexed_Ours(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const MatchData_t& data = MatchData();
     const xif::Image_t image(data.mFolder.W("photo.jpg"));
     const xif::TrackTimes_t times(data.mTrack);
     for (auto _ : state)
@@ -74,7 +74,7 @@ void BM_MatchIndexed_Ours(benchmark::State& state)
 
 void BM_Match_LowerBound(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const MatchData_t& data = MatchData();
     for (auto _ : state)
         for (const glo::Time_t& time : data.mPhotos)
             benchmark::DoNotOptimize(

@@ -24,7 +24,7 @@
 
 namespace
 {
-constexpr int gcRecords = 1000;
+constexpr int gcUsageRecords = 1000;
 const std::chrono::seconds gcDrainLimit(60);
 
 std::shared_ptr<usg::TableData_t> Event(int i)
@@ -51,7 +51,7 @@ void BM_DrainWorker(benchmark::State& state)
     {
         state.PauseTiming();
         NewDatabase();
-        for (int i = 0; i < gcRecords; ++i)
+        for (int i = 0; i < gcUsageRecords; ++i)
             manager.EnqueueQuery(usg::InsertQuery, Event(i));
         state.ResumeTiming();
         manager.Start();
@@ -60,7 +60,7 @@ void BM_DrainWorker(benchmark::State& state)
         manager.Stop();
         manager.Join();
     }
-    state.SetItemsProcessed(state.iterations() * gcRecords);
+    state.SetItemsProcessed(state.iterations() * gcUsageRecords);
 }
 
 void BM_DrainDirect(benchmark::State& state)
@@ -70,13 +70,13 @@ void BM_DrainDirect(benchmark::State& state)
         state.PauseTiming();
         NewDatabase();
         std::vector<std::shared_ptr<usg::TableData_t>> records;
-        for (int i = 0; i < gcRecords; ++i)
+        for (int i = 0; i < gcUsageRecords; ++i)
             records.push_back(Event(i));
         state.ResumeTiming();
         for (const auto& record : records)
             usg::InsertRecord(*record);
     }
-    state.SetItemsProcessed(state.iterations() * gcRecords);
+    state.SetItemsProcessed(state.iterations() * gcUsageRecords);
 }
 
 void BM_CallManager(benchmark::State& state)
@@ -109,7 +109,7 @@ void BM_ShutDownWithQueuedRecords(benchmark::State& state)
         state.PauseTiming();
         manager.shutDown();
         NewDatabase();
-        for (int i = 0; i < gcRecords; ++i)
+        for (int i = 0; i < gcUsageRecords; ++i)
             queue.EnqueueQuery(usg::InsertQuery, Event(i));
         manager.ensureStart();
         state.ResumeTiming();
