@@ -8,6 +8,7 @@
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_Seams.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 #include "mapwriter/mdbw_AdrHeader.h"
 #include "mapwriter/mdbw_AdrStream.h"
@@ -164,7 +165,7 @@ BENCHMARK(BM_AdrSearch_Sqlite)
     ->ArgsProduct({{gcBenchAdrLinks, 10 * gcBenchAdrLinks}, {1, 10, 50}})
     ->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(AddressSearch)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

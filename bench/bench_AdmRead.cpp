@@ -2,6 +2,7 @@
 // plain pass over the same bytes that forms their byte sum (the least any reader must do).
 // Files: 20,000 waypoints; 50 tracks of 10,000 points; 10,000 waypoints of one name (all but
 // the first dropped by the unique-key check).
+#include "bench_Main.h"
 #include "bench_Positions.h"
 #include "bench_Ratio.h"
 
@@ -137,7 +138,7 @@ BENCHMARK(BM_Adm_Ours)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Adm_Sum)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(AdmRead)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -10,6 +10,7 @@
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_CustomResource.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -107,7 +108,7 @@ BENCHMARK(BM_FactoryOnePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FactoryTwoPasses)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(DeviceDescription)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     std::printf("description: %.1f kB\n", Text(false).size() / 1e3);

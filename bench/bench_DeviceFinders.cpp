@@ -9,6 +9,7 @@
 
 #include "TUI/tui_MessageBox.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 #include "bench_Volumes.h"
 
@@ -113,7 +114,7 @@ BENCHMARK(BM_Exists)->Apply(Counts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendAvailableDevices)->Apply(Counts)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(DeviceFinders)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     benchmark::Initialize(&argc, argv);

@@ -14,6 +14,7 @@
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_CustomResource.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 #include "bench_Volumes.h"
 
@@ -174,7 +175,7 @@ BENCHMARK(BM_StatAndParse)->Apply(PopulationCounts)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_Population)->Apply(PopulationCounts)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(DevicePopulation)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -1,6 +1,7 @@
 // 1,000 small files from the loopback test server: a download list (RetrieveDownloads, each
 // file into a temporary file) beside a bare libcurl loop on one reused handle writing each
 // file with fwrite. Prints the time ratio and the connections each way made.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "GLO/glo_String.h"
@@ -88,7 +89,7 @@ BENCHMARK(BM_List_Ours)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Curl)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(DownloadList)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -9,6 +9,7 @@
 #include "GPXEX/gpxex_SchemaHost.h"
 #include "GPXEX/gpxex_TrackPointExtensionv1.h"
 
+#include "bench_Main.h"
 #include "bench_PeakHeap.h"
 #include "bench_Ratio.h"
 
@@ -212,7 +213,7 @@ BENCHMARK(BM_DomWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BindingsWrite)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(GpxExtensions)
 {
     xercesc::XMLPlatformUtils::Initialize();
     std::printf("document: %.1f MB, %d track points\n", ExtensionsDocument().size() / 1e6,

@@ -25,6 +25,7 @@
 #include "GLO/glo_String.h"
 #include "WIN/win_SmartTempFile.h"
 
+#include "bench_Main.h"
 #include "bench_PlainDomParser.h"
 #include "bench_Ratio.h"
 
@@ -182,7 +183,7 @@ std::string Name(const char* what, const Case_t& c)
 }
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(GpxRead)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     for (const Case_t& c : gcCases)

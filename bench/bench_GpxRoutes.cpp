@@ -6,6 +6,7 @@
 #include "GPXEX/gpxex_GPXv11.h"
 #include "ODB/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -99,7 +100,7 @@ BENCHMARK(BM_Write_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(GpxRoutes)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -10,6 +10,7 @@
 #include "ODB/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_Encoding.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -132,7 +133,7 @@ BENCHMARK(BM_Symbol_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Symbol_Reference)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(GpxWaypoints)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

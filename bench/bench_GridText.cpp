@@ -2,6 +2,7 @@
 // the same abridged Molodensky shift alone through PROJ. Prints the time per position of each
 // over PROJ's.
 
+#include "bench_Main.h"
 #include "bench_Positions.h"
 #include "bench_Ratio.h"
 
@@ -79,7 +80,7 @@ BENCHMARK(BM_ProjMolodensky)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PosToDesc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DescToPos)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(GridText)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

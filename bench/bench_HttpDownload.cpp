@@ -1,6 +1,7 @@
 // 200 MB from the loopback test server into a file: our download request (SendRequest and
 // ReadFile) beside a plain libcurl transfer written with fwrite. Prints the time ratio and
 // the process's peak resident memory.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "NET/net_BinaryHttpFile.h"
@@ -73,7 +74,7 @@ BENCHMARK(BM_Download_Ours)->Iterations(gcIterations)->Unit(benchmark::kMillisec
 BENCHMARK(BM_Download_Curl)->Iterations(gcIterations)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(HttpDownload)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -1,6 +1,7 @@
 // A JNX file of 100,000 tiles in 5 levels read by jnx::File_t::Read beside a plain fread of
 // the same bytes with a loop over the 28-byte table entries; and 1,000 tile downloads
 // completed in place (publishing the states every 50) beside plain appends of the same bytes.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "JNX/jnx_File.h"
@@ -165,7 +166,7 @@ BENCHMARK(BM_Downloads_Ours)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Downloads_Fwrite)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(JnxRead)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -2,6 +2,7 @@
 // by kml::ImportImagery beside the reference, the same archive unzipped by our archive class
 // and its KML run through the KML 2.2 extract by libxslt alone (no validation, no binding, no
 // records, no pruning).
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "KML/kml_Utilities.h"
@@ -102,7 +103,7 @@ BENCHMARK(BM_KmzImport_Ours)->Iterations(gcKmzIterations)->Unit(benchmark::kMill
 BENCHMARK(BM_KmzImport_Reference)->Iterations(gcKmzIterations)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(KmzImport)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     // The workspace, whose KML overlay folder the import uses, in a scratch folder.

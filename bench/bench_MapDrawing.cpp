@@ -3,6 +3,7 @@
 // the same QPainter calls with one prebuilt QPen of the same look. Labels: n labels measured
 // with map::FontCache_t::GetTextDimensions beside QFontMetricsF::horizontalAdvance of one
 // font. Ratios at n and 10n.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MAP/linux/map_FontCache.h"
@@ -170,7 +171,7 @@ BENCHMARK(BM_DrawingLabels_Ours)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Labels_QFontMetricsF)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MapDrawing)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);

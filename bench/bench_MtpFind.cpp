@@ -5,6 +5,7 @@
 // 100 files and with ten times the folders. Each search is timed by the processor time of
 // the thread that runs it (user and system), so that the ratio holds on a loaded machine.
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MTP/mtp_Codes.h"
@@ -161,7 +162,7 @@ BENCHMARK(BM_LocalRecursiveFind)
     ->UseManualTime()
     ->Iterations(1);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MtpFind)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -4,6 +4,7 @@
 // takes), each beside a memcpy of the same bytes in 4,096-byte pieces; and 10,000 GetObjectInfo
 // transactions started on the main thread (one thread per transaction) beside the same
 // started on a worker thread (run inline).
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MTP/mtp_ObjectInfo.h"
@@ -235,7 +236,7 @@ BENCHMARK(BM_MemcpyObject)->Arg(6)->Arg(60)->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK(BM_ObjectInfosFromMainThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ObjectInfosFromWorkerThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MtpTransfer)
 {
     benchmark::Initialize(&argc, argv);
     TransferFolder();

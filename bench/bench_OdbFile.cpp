@@ -10,6 +10,7 @@
 #include "ODB/odb_DatabaseInfo.h"
 #include "ODB/odb_Track.h"
 #include "TST/tst_ScratchFolder.h"
+#include "bench_Main.h"
 #include "bench_Positions.h"
 #include "bench_Ratio.h"
 #include "bench_WaypointKey.h"
@@ -188,7 +189,7 @@ BENCHMARK(BM_Load_Fread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_UnloadedTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_LoadedTracks)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(OdbFile)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -5,6 +5,7 @@
 
 #include "ODB/odb_Database.h"
 #include "ODB/odb_Merge.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 #include "bench_WaypointKey.h"
 
@@ -152,7 +153,7 @@ BENCHMARK(BM_Merge_InsertFinal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Erase_Bulk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Erase_Map)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(OdbMerge)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

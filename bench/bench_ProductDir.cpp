@@ -7,6 +7,7 @@
 // - Tiles crossed by a route: GetIntersectingRegions for a route of n points over a grid of
 //   n tiles, beside a reference that queries the same segment boxes on a
 //   boost::geometry::index::rtree of the tile boxes. n = 1,000 and 10,000.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "TDB/tdb_ProductDir.h"
@@ -246,7 +247,7 @@ BENCHMARK(BM_RouteTiles_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_RouteTiles_Reference)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(ProductDir)
 {
     // The route's products live in the process-wide directory, which holds no installed
     // product: the data folders point at an empty folder.

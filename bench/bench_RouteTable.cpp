@@ -11,6 +11,7 @@
 #include "ODB/odb_Database.h"
 #include "ODB/odb_OptimizeRoute.h"
 #include "TST/tst_Random.h"
+#include "bench_Main.h"
 #include "bench_Positions.h"
 #include "bench_Ratio.h"
 
@@ -293,7 +294,7 @@ BENCHMARK(BM_Optimize_Database)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Optimize_Positions)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(RouteTable)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

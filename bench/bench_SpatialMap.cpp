@@ -17,6 +17,7 @@
 #include "GEO/geo_RTree.h"
 #include "GEO/geo_Semicircle.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -181,7 +182,7 @@ BENCHMARK(BM_Query_RTree)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_Query_Boost)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(SpatialMap)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -3,6 +3,7 @@
 // files. After the runs the thumbnail time is printed as a multiple of Qt's.
 #include "ODB/odb_Thumbnail.h"
 
+#include "bench_Main.h"
 #include "bench_Photo.h"
 #include "bench_Ratio.h"
 
@@ -91,7 +92,7 @@ BENCHMARK(BM_QtScaledRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(Thumbnail)
 {
     std::printf("%d photos of %d x %d, %.1f MB\n", gcPhotos, gcThumbnailWidth, gcThumbnailHeight,
                 Photos().Bytes() / 1e6);

@@ -1,6 +1,7 @@
 // 1,000 photo times placed on a 100,000-point track through xif::TrackMatch, beside
 // std::lower_bound over the sorted times of the same points: once with the track (its timed
 // pairs are collected for every photo) and once with the pairs collected once.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "TST/tst_ScratchFolder.h"
@@ -93,7 +94,7 @@ BENCHMARK(BM_Match_LowerBound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchIndexed_LowerBound)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(TrackMatch)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

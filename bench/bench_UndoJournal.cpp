@@ -9,6 +9,7 @@
 #include "JNL/jnl_Journal.h"
 #include "ODB/odb_Database.h"
 #include "TST/tst_Random.h"
+#include "bench_Main.h"
 #include "bench_Positions.h"
 #include "bench_Ratio.h"
 
@@ -147,7 +148,7 @@ BENCHMARK(BM_GroupMany)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassMany)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(UndoJournal)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

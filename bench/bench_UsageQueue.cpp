@@ -13,6 +13,7 @@
 #include "USG/usg_QueryQueueManager.h"
 #include "USG/usg_Settings.h"
 #include "USG/usg_TableOperations.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -136,7 +137,7 @@ BENCHMARK(BM_ShutDownWithQueuedRecords)
     ->UseRealTime()
     ->Iterations(3);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(UsageQueue)
 {
     // A settings tree and cache folder of its own, removed at the end.
     tst::ScratchFolder_t home;

@@ -2,6 +2,7 @@
 // inverse on the same points; and the UTM grid lines over a 20 by 20 degree box. Prints the
 // time per position of each text run over PROJ's.
 
+#include "bench_Main.h"
 #include "bench_Positions.h"
 #include "bench_Ratio.h"
 
@@ -102,7 +103,7 @@ BENCHMARK(BM_Utm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mgrs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UtmGridLines)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(UtmGrids)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

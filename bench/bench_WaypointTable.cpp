@@ -12,6 +12,7 @@
 #include "ODB/odb_SearchBox.h"
 #include "TST/tst_Random.h"
 #include "WIN/win_Encoding.h"
+#include "bench_Main.h"
 #include "bench_Positions.h"
 #include "bench_Ratio.h"
 
@@ -266,7 +267,7 @@ BENCHMARK(BM_UniqueNames_Database)->Arg(1000)->Arg(10000)->Unit(benchmark::kMill
 BENCHMARK(BM_UniqueNames_Set)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(WaypointTable)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
