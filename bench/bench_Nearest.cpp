@@ -7,6 +7,7 @@
 // the point map and a road map beside the bare searches it makes (the point list, the
 // crossing, the line list, and the areas when those found nothing), so the ratio is the cost
 // of the result objects, their names and the points' symbols.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MAP/map_FindNear.h"
@@ -283,7 +284,7 @@ BENCHMARK(BM_NearestPoints_Rtree)->ArgsProduct({{100, 1000, 10000, 100000}, {1, 
 BENCHMARK(BM_NearestRoads_Ours)->Arg(gcNearestBenchRoads)->Arg(10 * gcNearestBenchRoads);
 BENCHMARK(BM_NearestRoads_Rtree)->Arg(gcNearestBenchRoads)->Arg(10 * gcNearestBenchRoads);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(Nearest)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
