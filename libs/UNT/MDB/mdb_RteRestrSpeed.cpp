@@ -477,32 +477,29 @@ int RestrGoalInForce(MDB_rte_nod_wa_type* nod_wa, const MDB_rte_goal_type* goal,
         const std::uint64_t p = cfg->heur_speed ? 10240u / cfg->heur_speed / 10 : 0;
         minutes = static_cast<std::uint32_t>((((metres * p) >> 10) + 31) / 60);
     }
-    MDB_dtm_type batch[gcMdbDtmBatch];
     int answer = 15;
-    std::uint32_t pos = static_cast<std::uint32_t>(r->dtm_pos);
-    for (;;)
-    {
-        std::uint32_t count = 0;
-        const int status = MDB_get_date_time_mods(&nod_wa->nod, &pos, batch, gcMdbDtmBatch, &count);
-        if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
-            return status;
-        if (may_window && !st->windowed_used)
+    const int status = mdb_for_each_dtm_batch(
+        nod_wa->nod.nod_file, static_cast<std::uint32_t>(r->dtm_pos), 0, gcMdbDtmBatch,
+        [&](const MDB_dtm_type* batch, std::uint32_t count)
         {
-            st->windowed_used = true;
-            answer = windowed_is_time_restricted(cfg->date, cfg->time, cfg->sunrise, cfg->sunset,
-                                                 minutes, batch, count,
-                                                 st->has_instant ? st->last_instant : 0);
-        }
-        else
-        {
-            answer = 5 * mdb_is_time_in_dtm_range(cfg->date, cfg->time, cfg->time, cfg->sunrise,
-                                                  cfg->sunset, batch, count, answer & 3);
-            st->has_instant = true;
-            st->last_instant = answer;
-        }
-        if (status == MDB_STATUS_SUCCESS || answer == 10)
-            break;
-    }
+            if (may_window && !st->windowed_used)
+            {
+                st->windowed_used = true;
+                answer = windowed_is_time_restricted(cfg->date, cfg->time, cfg->sunrise,
+                                                     cfg->sunset, minutes, batch, count,
+                                                     st->has_instant ? st->last_instant : 0);
+            }
+            else
+            {
+                answer = 5 * mdb_is_time_in_dtm_range(cfg->date, cfg->time, cfg->time, cfg->sunrise,
+                                                      cfg->sunset, batch, count, answer & 3);
+                st->has_instant = true;
+                st->last_instant = answer;
+            }
+            return answer != 10;
+        });
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
     *holds = (answer & 3) == 1 || (answer & 12) == 4;
     return MDB_STATUS_SUCCESS;
 }
