@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/mdb_BitBuffer.h"
 #include "UNT/MDB/mdb_FlatDistance.h"
+#include "UNT/MDB/mdb_Headers.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
@@ -22,12 +23,6 @@ constexpr std::uint32_t kPpdMaxTreeNodes = 1u << 24;
 // multiplies with an overflow test.
 constexpr std::uint32_t kPpdMaxPartitions = 1u << 24;
 constexpr std::uint32_t kPpdMaxBlockSide = 0xFFFF;
-
-std::uint32_t PpdLe32(const std::uint8_t* p)
-{
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
 
 std::uint32_t PpdValueWidth(const MDB_ppd_header_type& h)
 {
@@ -367,7 +362,7 @@ int MDB_read_ppd_header(MDB_ppd_wa_type* work_area, MDB_sid_hndl_type sid)
     std::uint8_t raw[MDB_PPD_HEADER_MAX] = {};
     if ((status = mdb_fread_at(s.sid_file, start, raw, 4)) != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint32_t length = PpdLe32(raw);
+    const std::uint32_t length = mdb_hdr_u32(raw, 0);
     const std::uint32_t n = length < MDB_PPD_HEADER_MAX ? length : MDB_PPD_HEADER_MAX;
     if (start + 4 + n > end)
         return MDB_STATUS_FAILURE;
@@ -375,16 +370,16 @@ int MDB_read_ppd_header(MDB_ppd_wa_type* work_area, MDB_sid_hndl_type sid)
     if ((status = mdb_fread_at(s.sid_file, start + 4, raw, n)) != MDB_STATUS_SUCCESS)
         return status;
     MDB_ppd_header_type& h = work_area->hdr;
-    h.box = {static_cast<std::int32_t>(PpdLe32(raw)), static_cast<std::int32_t>(PpdLe32(raw + 4)),
-             static_cast<std::int32_t>(PpdLe32(raw + 8)),
-             static_cast<std::int32_t>(PpdLe32(raw + 12))};
+    h.box = {static_cast<std::int32_t>(mdb_hdr_u32(raw, 0)),
+             static_cast<std::int32_t>(mdb_hdr_u32(raw, 4)),
+             static_cast<std::int32_t>(mdb_hdr_u32(raw, 8)),
+             static_cast<std::int32_t>(mdb_hdr_u32(raw, 12))};
     std::uint32_t* words[] = {&h.part_cnt, &h.blk_side, &h.val_coding,  &h.matrix_ofs,
                               &h.reserved, &h.blk_size, &h.tree_coding, &h.tree_node_cnt,
                               &h.tree_ofs, &h.tree_size};
     for (std::uint32_t i = 0; i < 10; ++i)
-        *words[i] = PpdLe32(raw + 16 + 4 * i);
-    h.family_id =
-        static_cast<std::uint16_t>(raw[kPpdHdrFamilyOfs] | raw[kPpdHdrFamilyOfs + 1] << 8);
+        *words[i] = mdb_hdr_u32(raw, 16 + 4 * i);
+    h.family_id = mdb_hdr_u16(raw, kPpdHdrFamilyOfs);
     const std::uint64_t matrix = start + h.matrix_ofs, tree = start + h.tree_ofs;
     if (matrix > end || tree > end)
         return MDB_STATUS_FAILURE;
