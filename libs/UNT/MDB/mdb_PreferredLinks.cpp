@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_PreferredLinks.h"
 
+#include "UNT/MDB/mdb_Box.h"
 #include "UNT/MDB/mdb_FlatDistance.h"
 #include "UNT/MDB/mdb_Sql.h"
 #include "UNT/MDB/mdb_SqlLookup.h"
@@ -139,19 +140,6 @@ template <typename Form> void PrefReadRow(SQL_stmt_struct* st, typename Form::Li
     link->routes = SQL_read_uint32(st, Form::kKeys + 1);
 }
 
-// Widens the box to hold the position (longitudes by signed 32-bit differences).
-void PrefWiden(MDB_bbox_type* box, const scposn_type& p)
-{
-    box->north = std::max(box->north, p.lat);
-    box->south = std::min(box->south, p.lat);
-    if (static_cast<std::int32_t>(static_cast<std::uint32_t>(p.lon) -
-                                  static_cast<std::uint32_t>(box->east)) >= 0)
-        box->east = p.lon;
-    if (static_cast<std::int32_t>(static_cast<std::uint32_t>(box->west) -
-                                  static_cast<std::uint32_t>(p.lon)) >= 0)
-        box->west = p.lon;
-}
-
 // Keeps the `capacity` rows nearest the reference position, nearest first.
 template <typename Form>
 int PrefKeepNearest(MDB_pref_link_wa_type* wa, SQL_stmt_struct* list,
@@ -191,8 +179,11 @@ int PrefKeepNearest(MDB_pref_link_wa_type* wa, SQL_stmt_struct* list,
             if (SQL_bind_uint32(wa->link_posn, k, keys[k]) != SQL_STATUS_OK)
                 return MDB_STATUS_FAILURE;
         if (SQL_step(wa->link_posn) == SQL_STATUS_ROW)
-            PrefWiden(&cache->covered_box,
-                      {SQL_read_sint32(wa->link_posn, 0), SQL_read_sint32(wa->link_posn, 1)});
+        {
+            const scposn_type at{SQL_read_sint32(wa->link_posn, 0),
+                                 SQL_read_sint32(wa->link_posn, 1)};
+            (void)MDB_update_bbox(&cache->covered_box, &at);
+        }
         if (SQL_reset(wa->link_posn) != SQL_STATUS_OK)
             return MDB_STATUS_FAILURE;
     }
