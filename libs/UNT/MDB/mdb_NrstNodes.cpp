@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_NrstNodes.h"
 
+#include "UNT/MDB/mdb_DeltaStream.h"
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_LinkXref.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 namespace
 {
@@ -46,15 +46,52 @@ bool NrstNodesSame(const scposn_type& a, const scposn_type& b)
     return a.lat == b.lat && a.lon == b.lon;
 }
 
-// The points of every line of the link in order (a point shared by two lines once), with the
-// routing-node marks cleared; marks[i] tells whether point i carried one.
+// The points of every line of the link in order (a point shared by two lines once), each with
+// its routing-node mark in latitude bit 0 as the line readers deliver it, and the index of each
+// line's first point. Both lists are heap blocks that grow by doubling; a growth that fails is
+// status 2.
 struct NrstNodesShape
 {
-    std::vector<scposn_type> points;
-    std::vector<bool> marks;
-    // Index of each line's first point in points.
-    std::vector<std::uint32_t> line_starts;
+    MDB_posn_list_type points{};
+    std::uint32_t* line_starts = nullptr;
+    std::uint32_t lines = 0, line_room = 0;
+
+    NrstNodesShape() = default;
+    ~NrstNodesShape()
+    {
+        mdb_posn_list_free(&points);
+        std::free(line_starts);
+    }
+    NrstNodesShape(const NrstNodesShape&) = delete;
+    NrstNodesShape& operator=(const NrstNodesShape&) = delete;
+
+    std::uint32_t Count() const { return points.count; }
+    // Point i without its mark.
+    scposn_type At(std::uint32_t i) const
+    {
+        scposn_type p = points.items[i];
+        p.lat &= ~1;
+        return p;
+    }
+    bool Marked(std::uint32_t i) const { return (points.items[i].lat & 1) != 0; }
 };
+
+int NrstNodesAddLine(NrstNodesShape* shape)
+{
+    if (shape->lines == shape->line_room)
+    {
+        const std::uint32_t room = shape->line_room ? shape->line_room * 2 : 8;
+        void* grown = room > shape->line_room
+                          ? std::realloc(shape->line_starts, sizeof(std::uint32_t) * room)
+                          : nullptr;
+        if (!grown)
+            return MDB_STATUS_LIMIT;
+        shape->line_starts = static_cast<std::uint32_t*>(grown);
+        shape->line_room = room;
+    }
+    shape->line_starts[shape->lines++] = shape->points.count;
+    return MDB_STATUS_SUCCESS;
+}
 
 int NrstNodesReadShape(MDB_work_area_tag_type* wa, std::uint32_t link_id, MDB_uline_type* line,
                        std::uint16_t rsltn, NrstNodesShape* shape, std::uint16_t* first_type)
@@ -71,22 +108,23 @@ int NrstNodesReadShape(MDB_work_area_tag_type* wa, std::uint32_t link_id, MDB_ul
             break;
         if (l == 0 && first_type)
             *first_type = line->ual.type;
-        shape->line_starts.push_back(static_cast<std::uint32_t>(shape->points.size()));
+        if ((status = NrstNodesAddLine(shape)) != MDB_STATUS_SUCCESS)
+            return status;
         const MDB_posn_list_type& p = line->ual.points;
         for (std::uint32_t i = 0; i < p.count; ++i)
         {
-            scposn_type at = p.items[i];
-            const bool marked = (at.lat & 1) != 0;
-            at.lat &= ~1;
-            if (i == 0 && !shape->points.empty() && NrstNodesSame(shape->points.back(), at))
+            const scposn_type at = p.items[i];
+            scposn_type plain = at;
+            plain.lat &= ~1;
+            const std::uint32_t n = shape->Count();
+            if (i == 0 && n != 0 && NrstNodesSame(shape->At(n - 1), plain))
             {
-                if (marked)
-                    shape->marks.back() = true;
-                --shape->line_starts.back();
+                shape->points.items[n - 1].lat |= at.lat & 1;
+                --shape->line_starts[shape->lines - 1];
                 continue;
             }
-            shape->points.push_back(at);
-            shape->marks.push_back(marked);
+            if ((status = mdb_posn_list_append(&shape->points, at)) != MDB_STATUS_SUCCESS)
+                return status;
         }
     }
     return status == MDB_STATUS_NOTHING ? MDB_STATUS_SUCCESS : status;
@@ -102,19 +140,18 @@ std::uint32_t NrstNodesAlong(const NrstNodesShape& shape, std::uint32_t seg, con
     const auto lineCosine = [&](std::size_t k)
     {
         const std::uint32_t first = shape.line_starts[k];
-        const std::uint32_t last = k + 1 < shape.line_starts.size()
-                                       ? shape.line_starts[k + 1]
-                                       : static_cast<std::uint32_t>(shape.points.size() - 1);
-        return NrstNodesCosine(shape.points[first], shape.points[last]);
+        const std::uint32_t last =
+            k + 1 < shape.lines ? shape.line_starts[k + 1] : shape.Count() - 1;
+        return NrstNodesCosine(shape.At(first), shape.At(last));
     };
-    if (!shape.line_starts.empty())
+    if (shape.lines != 0)
         cosine = lineCosine(0);
-    for (std::uint32_t i = 0; i <= seg && i < shape.points.size(); ++i)
+    for (std::uint32_t i = 0; i <= seg && i < shape.Count(); ++i)
     {
-        while (line + 1 < shape.line_starts.size() && shape.line_starts[line + 1] <= i)
+        while (line + 1 < shape.lines && shape.line_starts[line + 1] <= i)
             cosine = lineCosine(++line);
-        const scposn_type& a = shape.points[i];
-        const scposn_type& b = i < seg ? shape.points[i + 1] : to;
+        const scposn_type a = shape.At(i);
+        const scposn_type b = i < seg ? shape.At(i + 1) : to;
         total += mdb_seglen(b.lon - a.lon, b.lat - a.lat, cosine);
     }
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFE));
@@ -342,15 +379,15 @@ int NrstNodesTry(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* w
     if ((status = NrstNodesReadShape(wa, cand.lnk_id, line, rsltn, &shape, &goal->road_type)) !=
         MDB_STATUS_SUCCESS)
         return status;
-    if (goal->shape_seg >= shape.line_starts.size())
+    if (goal->shape_seg >= shape.lines)
         return MDB_STATUS_FAILURE;
     const std::uint32_t seg = shape.line_starts[goal->shape_seg] + goal->shape_pt;
-    if (seg >= shape.points.size())
+    if (seg >= shape.Count())
         return MDB_STATUS_FAILURE;
     goal->link_dist = NrstNodesAlong(shape, seg, goal->posn);
     std::uint32_t marks = 0;
     for (std::uint32_t i = 1; i <= seg; ++i)
-        marks += shape.marks[i] ? 1 : 0;
+        marks += shape.Marked(i) ? 1 : 0;
 
     // The nodes before and after the point.
     mdb_lnk_node_walk_type walk{};
@@ -507,22 +544,22 @@ int get_node_angle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte
     if ((status = NrstNodesReadShape(wa, goal->link_id, line, rsltn, &shape, nullptr)) !=
         MDB_STATUS_SUCCESS)
         return status;
-    if (aseg->line_index >= shape.line_starts.size())
+    if (aseg->line_index >= shape.lines)
         return MDB_STATUS_FAILURE;
     const std::uint32_t at = shape.line_starts[aseg->line_index] + aseg->point_index;
-    const std::uint32_t seg = goal->shape_seg < shape.line_starts.size()
-                                  ? shape.line_starts[goal->shape_seg] + goal->shape_pt
-                                  : 0;
-    if (at >= shape.points.size())
+    const std::uint32_t seg =
+        goal->shape_seg < shape.lines ? shape.line_starts[goal->shape_seg] + goal->shape_pt : 0;
+    if (at >= shape.Count())
         return MDB_STATUS_FAILURE;
     // Step from the node toward the goal, past points equal to the node's.
     const bool forward = at <= seg;
-    for (std::uint32_t i = at; forward ? i + 1 < shape.points.size() : i > 0;)
+    for (std::uint32_t i = at; forward ? i + 1 < shape.Count() : i > 0;)
     {
         i = forward ? i + 1 : i - 1;
-        if (!NrstNodesSame(shape.points[i], aseg->position))
+        const scposn_type p = shape.At(i);
+        if (!NrstNodesSame(p, aseg->position))
         {
-            *angle = mdb_rte_calc_seg_angle(&shape.points[i], &aseg->position);
+            *angle = mdb_rte_calc_seg_angle(&p, &aseg->position);
             break;
         }
     }
