@@ -93,12 +93,13 @@ int NrstNodesAddLine(NrstNodesShape* shape)
     return MDB_STATUS_SUCCESS;
 }
 
-int NrstNodesReadShape(MDB_work_area_tag_type* wa, std::uint32_t link_id, MDB_uline_type* line,
-                       std::uint16_t rsltn, NrstNodesShape* shape, std::uint16_t* first_type)
+// Reads the lines of the link whose header (as read, not yet walked) is given.
+int NrstNodesReadShape(MDB_work_area_tag_type* wa, const MDB_ulnk_hdr_type& hdr,
+                       MDB_uline_type* line, std::uint16_t rsltn, NrstNodesShape* shape,
+                       std::uint16_t* first_type)
 {
-    MDB_ulnk_hdr_type h{};
-    h.link_id = link_id;
-    int status = MDB_get_lnk_hdr(wa, &h, 0);
+    MDB_ulnk_hdr_type h = hdr;
+    int status = MDB_STATUS_SUCCESS;
     const auto cap = static_cast<std::uint16_t>((rsltn & ~gcMdbCapExtraInLat) | gcMdbCapExtraInLat);
     for (std::uint32_t l = 0; status == MDB_STATUS_SUCCESS; ++l)
     {
@@ -128,6 +129,28 @@ int NrstNodesReadShape(MDB_work_area_tag_type* wa, std::uint32_t link_id, MDB_ul
         }
     }
     return status == MDB_STATUS_NOTHING ? MDB_STATUS_SUCCESS : status;
+}
+
+// What one candidate's steps share: the link's shape, read once, and the routing graph, opened
+// when a step first needs it.
+struct NrstNodesLink_t
+{
+    NrstNodesShape shape;
+    bool shape_read = false;
+    bool graph_tried = false;
+    int graph_status = MDB_STATUS_FAILURE;
+    MDB_rte_nod_wa_type graph{};
+};
+
+int NrstNodesGraph(MDB_work_area_tag_type* wa, NrstNodesLink_t* link, MDB_rte_nod_wa_type** graph)
+{
+    if (!link->graph_tried)
+    {
+        link->graph_tried = true;
+        link->graph_status = mdb_seams().open_rte_nod_work_area(wa, &link->graph);
+    }
+    *graph = &link->graph;
+    return link->graph_status;
 }
 
 // The length along the shape from its first point to `to` on the segment from point `seg`;
@@ -205,15 +228,15 @@ int NrstNodesAllClosed(MDB_work_area_tag_type* wa, MDB_rte_nod_wa_type* graph, s
 }
 
 int NrstNodesAccess(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* wa,
-                    MDB_rte_goal_type* goal)
+                    NrstNodesLink_t* link, MDB_rte_goal_type* goal)
 {
     const bool both = goal->node1 != gcNrstNodesNone && goal->node2 != gcNrstNodesNone;
     if (!both && !start->access_test)
         return MDB_STATUS_SUCCESS;
-    MDB_rte_nod_wa_type graph{};
-    int status = mdb_seams().open_rte_nod_work_area(wa, &graph);
+    MDB_rte_nod_wa_type* graph = nullptr;
+    int status = NrstNodesGraph(wa, link, &graph);
     if (status == MDB_STATUS_SUCCESS && both)
-        status = mdb_seams().check_goal_restrictions(&graph, goal, start);
+        status = mdb_seams().check_goal_restrictions(graph, goal, start);
     const std::uint8_t vehicle = start->cfg ? start->cfg->vehicle : 0;
     if (status != MDB_STATUS_SUCCESS || !start->access_test ||
         (vehicle != 0 && vehicle != 6 && vehicle != 8))
@@ -224,7 +247,7 @@ int NrstNodesAccess(const MDB_rte_start_info_type* start, MDB_work_area_tag_type
         if ((goal->flags & bit) == 0)
             continue;
         bool closed = false;
-        if ((status = NrstNodesAllClosed(wa, &graph, node, goal->link_id, &closed)) !=
+        if ((status = NrstNodesAllClosed(wa, graph, node, goal->link_id, &closed)) !=
             MDB_STATUS_SUCCESS)
             return status;
         if (closed)
@@ -279,14 +302,20 @@ int NrstNodesGuidance(const MDB_rte_start_info_type* start, MDB_work_area_tag_ty
 }
 
 // Headings and distances of the nodes, then the snapping onto a near node.
+int NrstNodesAngle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte_goal_type* goal,
+                   MDB_uline_type* line, std::uint16_t rsltn, NrstNodesLink_t* link,
+                   std::uint8_t* angle, MDB_rte_aseg_info_tag_type* aseg);
+
 int NrstNodesEnds(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* wa,
-                  MDB_uline_type* line, std::uint16_t rsltn, MDB_rte_goal_type* goal)
+                  MDB_uline_type* line, std::uint16_t rsltn, NrstNodesLink_t* link,
+                  MDB_rte_goal_type* goal)
 {
     scposn_type at1{}, at2{};
     if (goal->node1 != gcNrstNodesNone)
     {
         MDB_rte_aseg_info_tag_type a{};
-        const int status = get_node_angle(goal->node1, wa, goal, line, rsltn, &goal->brg1, &a);
+        const int status =
+            NrstNodesAngle(goal->node1, wa, goal, line, rsltn, link, &goal->brg1, &a);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         at1 = a.position;
@@ -295,7 +324,8 @@ int NrstNodesEnds(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* 
     if (goal->node2 != gcNrstNodesNone)
     {
         MDB_rte_aseg_info_tag_type a{};
-        const int status = get_node_angle(goal->node2, wa, goal, line, rsltn, &goal->brg2, &a);
+        const int status =
+            NrstNodesAngle(goal->node2, wa, goal, line, rsltn, link, &goal->brg2, &a);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         at2 = a.position;
@@ -370,15 +400,19 @@ int NrstNodesTry(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* w
     h.link_id = cand.lnk_id;
     if ((status = MDB_get_lnk_hdr(wa, &h, 0)) != MDB_STATUS_SUCCESS)
         return status;
+    // The readers below walk their own copies of the header as read.
+    const MDB_ulnk_hdr_type hdr = h;
     goal->label = h.labels[0].label;
     if ((status = NrstNodesAttributes(wa, &h, start->cfg, &goal->flags)) != MDB_STATUS_SUCCESS)
         return status;
 
     // The distance along the link and the routing-node marks before the point.
-    NrstNodesShape shape;
-    if ((status = NrstNodesReadShape(wa, cand.lnk_id, line, rsltn, &shape, &goal->road_type)) !=
+    NrstNodesLink_t link;
+    const NrstNodesShape& shape = link.shape;
+    if ((status = NrstNodesReadShape(wa, hdr, line, rsltn, &link.shape, &goal->road_type)) !=
         MDB_STATUS_SUCCESS)
         return status;
+    link.shape_read = true;
     if (goal->shape_seg >= shape.lines)
         return MDB_STATUS_FAILURE;
     const std::uint32_t seg = shape.line_starts[goal->shape_seg] + goal->shape_pt;
@@ -416,7 +450,7 @@ int NrstNodesTry(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* w
     if (goal->node2 != gcNrstNodesNone)
         goal->flags |= gcMdbGoalToNode2;
 
-    if ((status = NrstNodesAccess(start, wa, goal)) != MDB_STATUS_SUCCESS)
+    if ((status = NrstNodesAccess(start, wa, &link, goal)) != MDB_STATUS_SUCCESS)
         return status;
     if (start->heading_test)
         NrstNodesHeading(start, cand, goal);
@@ -424,7 +458,7 @@ int NrstNodesTry(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* w
         return status;
     if ((goal->flags & (gcMdbGoalToNode1 | gcMdbGoalToNode2)) == 0)
         return MDB_STATUS_SUCCESS;
-    if ((status = NrstNodesEnds(start, wa, line, rsltn, goal)) != MDB_STATUS_SUCCESS)
+    if ((status = NrstNodesEnds(start, wa, line, rsltn, &link, goal)) != MDB_STATUS_SUCCESS)
         return status;
     *accepted = true;
     return MDB_STATUS_SUCCESS;
@@ -505,9 +539,11 @@ int cmp_nrst_lines(const void* a, const void* b)
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-int get_node_angle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte_goal_type* goal,
-                   MDB_uline_type* line, std::uint16_t rsltn, std::uint8_t* angle,
-                   MDB_rte_aseg_info_tag_type* aseg)
+namespace
+{
+int NrstNodesAngle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte_goal_type* goal,
+                   MDB_uline_type* line, std::uint16_t rsltn, NrstNodesLink_t* link,
+                   std::uint8_t* angle, MDB_rte_aseg_info_tag_type* aseg)
 {
     *angle = 0;
     *aseg = {};
@@ -519,12 +555,12 @@ int get_node_angle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte
     const std::uint32_t other = node == goal->node1 ? goal->node2 : goal->node1;
     if (goal->node1 != gcNrstNodesNone && goal->node2 != gcNrstNodesNone)
     {
-        MDB_rte_nod_wa_type graph{};
+        MDB_rte_nod_wa_type* graph = nullptr;
         MDB_adj_node_info_type adjs[gcMdbAdjCapacity];
         std::uint16_t count = 0;
-        status = mdb_seams().open_rte_nod_work_area(wa, &graph);
+        status = NrstNodesGraph(wa, link, &graph);
         if (status == MDB_STATUS_SUCCESS)
-            status = mdb_seams().get_node_adj_list(&graph, node, adjs, 0, &count, nullptr,
+            status = mdb_seams().get_node_adj_list(graph, node, adjs, 0, &count, nullptr,
                                                    goal->link_id, 0);
         if (status != MDB_STATUS_SUCCESS)
             return status;
@@ -540,10 +576,17 @@ int get_node_angle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte
     }
     if (NrstNodesSame(aseg->position, goal->posn))
         return MDB_STATUS_SUCCESS;
-    NrstNodesShape shape;
-    if ((status = NrstNodesReadShape(wa, goal->link_id, line, rsltn, &shape, nullptr)) !=
-        MDB_STATUS_SUCCESS)
-        return status;
+    if (!link->shape_read)
+    {
+        MDB_ulnk_hdr_type h{};
+        h.link_id = goal->link_id;
+        if ((status = MDB_get_lnk_hdr(wa, &h, 0)) != MDB_STATUS_SUCCESS ||
+            (status = NrstNodesReadShape(wa, h, line, rsltn, &link->shape, nullptr)) !=
+                MDB_STATUS_SUCCESS)
+            return status;
+        link->shape_read = true;
+    }
+    const NrstNodesShape& shape = link->shape;
     if (aseg->line_index >= shape.lines)
         return MDB_STATUS_FAILURE;
     const std::uint32_t at = shape.line_starts[aseg->line_index] + aseg->point_index;
@@ -564,6 +607,16 @@ int get_node_angle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte
         }
     }
     return MDB_STATUS_SUCCESS;
+}
+
+} // namespace
+
+int get_node_angle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte_goal_type* goal,
+                   MDB_uline_type* line, std::uint16_t rsltn, std::uint8_t* angle,
+                   MDB_rte_aseg_info_tag_type* aseg)
+{
+    NrstNodesLink_t link;
+    return NrstNodesAngle(node, wa, goal, line, rsltn, &link, angle, aseg);
 }
 
 int nrst_lines_filter_take_one(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* wa,
