@@ -8,8 +8,9 @@
 
 #include <cstdint>
 
-// Most continuations the walk takes; a road followed this far ends the walk where it stands.
-inline constexpr std::uint32_t gcMdbProjectDistMaxSteps = 0x10000;
+// Most continuations the walk takes (links of 10 m make 40 km); a road followed this far ends
+// the walk where it stands.
+inline constexpr std::uint32_t gcMdbProjectDistMaxSteps = 0x1000;
 
 // The link (link_ref) and its two routing nodes (from_node behind, to_node ahead) reached
 // `distance` metres along the road from the start's position. nrst_flags is the line limit of

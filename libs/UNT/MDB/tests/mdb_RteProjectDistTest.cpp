@@ -226,7 +226,7 @@ TEST_F(ProjectDist, WalkEndsOnARingOfLinks)
          1000000000,
          103,
          101},
-        // A ring behind the first node: the step cap ends the walk, 65536 = 1 + 3 x 21845 steps
+        // A ring behind the first node: the step cap ends the walk, 4096 = 1 + 3 x 1365 steps
         // after leaving node 101.
         {"ring further on",
          {{101, {102, 150}}, {102, {103, 150}}, {103, {104, 150}}, {104, {102, 150}}},
@@ -234,7 +234,7 @@ TEST_F(ProjectDist, WalkEndsOnARingOfLinks)
          104,
          102},
     };
-    static_assert(gcMdbProjectDistMaxSteps == 1 + 3 * 21845);
+    static_assert(gcMdbProjectDistMaxSteps == 1 + 3 * 1365);
     for (const Row_t& row : rows)
     {
         gProjectDistAhead = row.ahead;
