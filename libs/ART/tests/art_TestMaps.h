@@ -1,0 +1,138 @@
+#pragma once
+// Maps of the tests: writer-made road networks of routable maps in one bundle product, opened
+// through a map cache, and engine routes over them written by hand.
+//
+// A map is one tile: a NET road per link (its label, its line type, its link kind and its
+// routing record naming the link's two routing nodes) and a NOD subfile holding the routing
+// graph (one format-2 block) with the road data. Positions are given in 24-bit map units.
+
+#include "MPL/mpl_MapCaching.h"
+#include "MPL/mpl_MapFactory.h"
+#include "MPL/mpl_MapReference.h"
+#include "TST/tst_ScratchFolder.h"
+#include "UNT/MDB/mdb_LinkRoute.h"
+#include "UNT/MDB/mdb_RteGuidanceRecords.h"
+#include "UNT/MDB/mdb_RteRecords.h"
+#include "UNT/MDB/mdb_Seams.h"
+
+#include "mapwriter/mdbw_NodGraph.h"
+#include "mapwriter/mdbw_Subfile.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace artt
+{
+struct TestNode_t
+{
+    std::int32_t lon = 0, lat = 0;
+};
+
+struct TestLink_t
+{
+    std::uint32_t from = 0, to = 0;
+    // Empty: an unnamed road.
+    std::string label;
+    // 8 and 9 are ramps.
+    std::uint8_t type = 4;
+    // The link kind of the routing record: 2 roundabout, 3 ramp, 4 ferry.
+    std::uint8_t kind = 0;
+};
+
+// One map's nodes and links, its number in the product and its map id.
+struct TestMapSpec_t
+{
+    std::vector<TestNode_t> nodes;
+    std::vector<TestLink_t> links;
+    std::uint32_t number = 1;
+    std::uint32_t mapId = 0x100;
+};
+
+// The routing graph of the open map on the map's own NOD handles, as the engine's table
+// opens it for readers of the map while this object lives.
+class GraphSeam_t
+{
+public:
+    GraphSeam_t();
+    ~GraphSeam_t();
+    GraphSeam_t(const GraphSeam_t&) = delete;
+    GraphSeam_t& operator=(const GraphSeam_t&) = delete;
+
+private:
+    MDB_seams_type mSaved;
+};
+
+// What the writer gave one map.
+struct TestMapIds_t
+{
+    std::uint32_t mapId = 0;
+    // By link of the spec: its NET road and its line; by node: its routing node.
+    std::vector<std::uint32_t> links, lines, nodes;
+};
+
+// The tile of a map, for the caller to add to before it is written; ids of its links and
+// nodes in `ids`.
+mdbw::Tile_t TestTile(const TestMapSpec_t& spec, TestMapIds_t& ids);
+
+// A bundle product of test maps in a scratch folder, with its map factory and a map cache
+// holding a reference to every map.
+class TestProduct_t
+{
+public:
+    // Product productId + (n << 16) for the n-th object of the process.
+    explicit TestProduct_t(std::uint32_t productId);
+    ~TestProduct_t();
+
+    // Writes the map's tile (TestTile, then `edit` when given) and enters its reference.
+    const TestMapIds_t& AddMap(const TestMapSpec_t& spec,
+                               void (*edit)(mdbw::Tile_t&, const TestMapIds_t&) = nullptr);
+
+    mpl::MapCaching_t& Cache() { return *mCache; }
+    const mpl::MapReference_t& Reference(std::uint32_t mapId) const;
+    const mpl::Map_t& Map(std::uint32_t mapId) const { return Reference(mapId).Map(); }
+    const TestMapIds_t& Ids(std::uint32_t mapId) const { return mIds.at(mapId); }
+
+private:
+    std::uint32_t mProductId;
+    tst::ScratchFolder_t mFolder;
+    GraphSeam_t mSeam;
+    std::unique_ptr<mpl::MapFactory_t> mFactory;
+    std::unique_ptr<mpl::MapCaching_t> mCache;
+    std::map<std::uint32_t, TestMapIds_t> mIds;
+};
+
+// An engine route written by hand into a buffer of its own: node records, map-jump records.
+class TestRoute_t
+{
+public:
+    // One record: map, link (0xFFFFFF none), node (0xFFFFFF none), maneuver byte, length in
+    // metres, time in seconds, flag word and position.
+    struct Record_t
+    {
+        std::uint32_t mapId = 0, link = 0xFFFFFF, node = 0xFFFFFF;
+        std::uint8_t maneuver = 0;
+        std::uint32_t length = 0, time = 0, flags = 0;
+        scposn_type posn{};
+    };
+
+    TestRoute_t(const std::vector<Record_t>& records,
+                const std::vector<MDB_rte_jump_type>& jumps = {}, std::uint32_t startTime = 0);
+
+    MDB_rte_type route{};
+
+private:
+    std::vector<MDB_rte_node_id_type> mNodes;
+    std::vector<MDB_rte_map_change_type> mJumps;
+};
+
+// A goal at `posn` on link k of the map, toFirst and toSecond semicircle units from the ends
+// of the link (its from and to nodes).
+MDB_rte_goal_type TestGoal(const TestMapIds_t& ids, const TestMapSpec_t& spec, std::uint32_t k,
+                           std::uint32_t toFirst, std::uint32_t toSecond, scposn_type posn);
+
+// The map's routing graph on its own NOD handles.
+MDB_rte_nod_wa_type TestGraph(const mpl::Map_t& map);
+} // namespace artt
