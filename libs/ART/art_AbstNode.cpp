@@ -4,6 +4,7 @@
 #include "UNT/MDB/mdb_ObjectId.h"
 
 #include <cmath>
+#include <string>
 
 namespace art
 {
@@ -11,11 +12,28 @@ namespace
 {
 // Metres of one semicircle unit on the equator.
 constexpr double gcMetresPerUnit = 0.009330691929342794;
+// The label options of a node's or goal's line, and the engine's answer of a line without one.
+constexpr std::uint32_t gcRoadLabelOptions = 2156;
+constexpr int gcNothingFound = 3;
 } // namespace
 
 std::uint32_t SemicircleUnits(double metres)
 {
     return static_cast<std::uint32_t>(std::round(metres / gcMetresPerUnit));
+}
+
+std::wstring RoadLabel(const mpl::Map_t& map, mpl::Line_t& line)
+{
+    try
+    {
+        return map.GetLabelAndId(line.main, gcRoadLabelOptions).first;
+    }
+    catch (const mpl::MdbException_t& e)
+    {
+        if (e.SubId() == std::to_string(gcNothingFound))
+            return std::wstring();
+        throw;
+    }
 }
 
 MDB_omap_id_type AbstNode_t::OmapId() const

@@ -9,6 +9,7 @@
 #include "GEO/geo_MapEngineTypes.h"
 #include "GEO/geo_Position.h"
 #include "MPL/mpl_Link.h"
+#include "MPL/mpl_Map.h"
 
 #include <cstdint>
 #include <string>
@@ -63,4 +64,8 @@ protected:
 
 // Semicircle units of a length in metres, rounded half away from zero.
 std::uint32_t SemicircleUnits(double metres);
+
+// The road label of a line of the map (options 2156); empty for a road without a name, which
+// the engine answers with "nothing found". Other engine failures throw mpl::MdbException_t.
+std::wstring RoadLabel(const mpl::Map_t& map, mpl::Line_t& line);
 } // namespace art

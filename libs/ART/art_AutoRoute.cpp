@@ -56,7 +56,7 @@ bool IsRampLink(const mpl::Link_t& link)
 }
 std::wstring LinkLabel(const mpl::Link_t& link)
 {
-    return HasRecord(link) ? link.Label() : std::wstring();
+    return HasRecord(link) && !link.IsUnnamed() ? link.Label() : std::wstring();
 }
 
 std::unique_ptr<mpl::Link_t> LinkOn(const mpl::MapReference_t& map, std::uint32_t linkId)

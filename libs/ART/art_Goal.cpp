@@ -6,8 +6,6 @@ namespace art
 {
 namespace
 {
-// The label options of a goal's line.
-constexpr std::uint32_t gcGoalLabelOptions = 2156;
 constexpr std::uint32_t gcNoNode = 0xFFFFFFFF;
 } // namespace
 
@@ -23,7 +21,7 @@ Goal_t::Goal_t(const MDB_rte_goal_type& goal, std::uint32_t adjacentNode, bool i
     if (!mFirstEnd)
         ++mPointIndex;
     mpl::Line_t line = map.Line(goal.line_id);
-    mLabel = map.GetLabelAndId(line.main, gcGoalLabelOptions).first;
+    mLabel = RoadLabel(map, line);
 }
 
 Goal_t::Goal_t(const MDB_rte_node_id_type& record, std::uint32_t linkId, const mpl::Map_t& map,
@@ -42,7 +40,7 @@ Goal_t::Goal_t(const MDB_rte_node_id_type& record, std::uint32_t linkId, const m
     map.GetLnkHdr(linkId, false, header);
     mLineIndex = map.GetLinkLineIndex(header, lineNumber);
     mLinkType = line.main.ual.type;
-    mLabel = map.GetLabelAndId(line.main, gcGoalLabelOptions).first;
+    mLabel = RoadLabel(map, line);
 }
 
 mpl::Link_t::iterator Goal_t::PointOn(const mpl::Link_t& link) const

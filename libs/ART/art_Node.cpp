@@ -7,8 +7,6 @@ namespace art
 {
 namespace
 {
-// The label options of a link's first line.
-constexpr std::uint32_t gcNodeLabelOptions = 2156;
 
 bool JumpOrGoal(Maneuver_t::Turn_t turn)
 {
@@ -51,7 +49,8 @@ Node_t::Node_t(const MDB_rte_node_id_type& record, std::uint32_t linkId,
     auto first = lines.begin();
     mpl::MdbAssert(first != lines.end(), __FILE__, __LINE__, record.map_id);
     mLinkType = first->main.ual.type;
-    mLabel = m.GetLabelAndId(first->main, gcNodeLabelOptions).first;
+    mpl::Line_t line = *first;
+    mLabel = RoadLabel(m, line);
 }
 
 mpl::Link_t::iterator Node_t::PointOn(const mpl::Link_t& link) const

@@ -14,13 +14,12 @@
 
 namespace
 {
-constexpr std::uint32_t gcNodeListProduct = 0x01A30001;
 
 // Three nodes along a road running east: MAIN ST from node 0 to node 1, OAK AVE from node 1 to
 // node 2.
 struct NodeListMap_t
 {
-    NodeListMap_t() : product(gcNodeListProduct)
+    NodeListMap_t() : product()
     {
         spec.nodes = {{0x800, 0x800}, {0x840, 0x800}, {0x880, 0x800}};
         spec.links = {{0, 1, "MAIN ST", 4}, {1, 2, "OAK AVE", 6}};

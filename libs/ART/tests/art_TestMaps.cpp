@@ -155,11 +155,11 @@ GraphSeam_t::~GraphSeam_t()
 
 namespace artt
 {
-TestProduct_t::TestProduct_t(std::uint32_t productId)
+TestProduct_t::TestProduct_t()
 {
     // The directory keeps a product for the process: each object takes a family of its own.
     static std::uint32_t made = 0;
-    mProductId = productId + (made++ << 16);
+    mProductId = 0x02000001 + (made++ << 16);
     mdbw::TileValues_t base;
     base.map_id = 1;
     for (const auto& [name, bytes] : mdbw::MakeTile(base).SeparateFiles("00000000"))

@@ -82,8 +82,8 @@ mdbw::Tile_t TestTile(const TestMapSpec_t& spec, TestMapIds_t& ids);
 class TestProduct_t
 {
 public:
-    // Product productId + (n << 16) for the n-th object of the process.
-    explicit TestProduct_t(std::uint32_t productId);
+    // A product and family of its own for each object of the process.
+    TestProduct_t();
     ~TestProduct_t();
 
     // Writes the map's tile (TestTile, then `edit` when given) and enters its reference.
