@@ -22,7 +22,7 @@ struct NodeListMap_t
     NodeListMap_t() : product()
     {
         spec.nodes = {{0x800, 0x800}, {0x840, 0x800}, {0x880, 0x800}};
-        spec.links = {{0, 1, "MAIN ST", 4}, {1, 2, "OAK AVE", 6}};
+        spec.links = {{0, 1, "MAIN ST", 4, 0, {}, {}}, {1, 2, "OAK AVE", 6, 0, {}, {}}};
         ids = product.AddMap(spec);
         graph = artt::TestGraph(Map());
     }

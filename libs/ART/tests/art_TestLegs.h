@@ -29,7 +29,7 @@ inline TestMapSpec_t RoadSpec(const std::vector<TestRoad_t>& roads, std::uint32_
     for (std::uint32_t k = 0; k <= roads.size(); ++k)
         spec.nodes.push_back({static_cast<std::int32_t>(0x800 + 0x40 * k), lat});
     for (std::uint32_t k = 0; k < roads.size(); ++k)
-        spec.links.push_back({k, k + 1, roads[k].label, roads[k].type});
+        spec.links.push_back({k, k + 1, roads[k].label, roads[k].type, 0, {}, {}});
     return spec;
 }
 

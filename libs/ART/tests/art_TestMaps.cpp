@@ -57,7 +57,10 @@ mdbw::Tile_t TestTileWith(const TestMapSpec_t& spec, const mdbw::NodGraphLayout_
 {
     ids.links.clear();
     ids.lines.clear();
+    ids.labels.clear();
     mdbw::LabelArea_t labels;
+    for (const std::string& text : spec.labels)
+        ids.labels.push_back(labels.Add(mdbw::EightBitLabel(text)));
     mdbw::NetRoads_t roads(0);
     mdbw::Bytes_t data = {0};
     mdbw::NrstCell_t cell;
@@ -70,6 +73,10 @@ mdbw::Tile_t TestTileWith(const TestMapSpec_t& spec, const mdbw::NodGraphLayout_
         record.speed_class = 4;
         record.first_node = layout.node_ids.empty() ? 0 : layout.node_ids.at(0).at(l.from);
         record.nodes = {true, true};
+        record.with_blocks[0] = !l.signList.empty();
+        record.with_blocks[1] = !l.signTexts.empty();
+        record.blocks[0] = l.signList;
+        record.blocks[1] = l.signTexts;
         mdbw::NetRoad_t road;
         road.labels = {{l.label.empty() ? 0 : labels.Add(mdbw::EightBitLabel(l.label))}};
         road.length = 4;

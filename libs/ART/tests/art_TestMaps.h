@@ -40,6 +40,9 @@ struct TestLink_t
     std::uint8_t type = 4;
     // The link kind of the routing record: 2 roundabout, 3 ramp, 4 ferry.
     std::uint8_t kind = 0;
+    // Road-sign blocks of the routing record (bodies, mdbw_RoadSign.h): the sign list of the
+    // link as a way out, the sign texts of the link as an approach; empty: none.
+    mdbw::Bytes_t signList, signTexts;
 };
 
 // One map's nodes and links, its number in the product and its map id.
@@ -49,6 +52,8 @@ struct TestMapSpec_t
     std::vector<TestLink_t> links;
     std::uint32_t number = 1;
     std::uint32_t mapId = 0x100;
+    // Texts put into the label area before the roads' names (for road signs).
+    std::vector<std::string> labels;
 };
 
 // The routing graph of the open map on the map's own NOD handles, as the engine's table
@@ -71,6 +76,8 @@ struct TestMapIds_t
     std::uint32_t mapId = 0;
     // By link of the spec: its NET road and its line; by node: its routing node.
     std::vector<std::uint32_t> links, lines, nodes;
+    // The label offsets of the spec's extra labels.
+    std::vector<std::uint32_t> labels;
 };
 
 // The tile of a map, for the caller to add to before it is written; ids of its links and
