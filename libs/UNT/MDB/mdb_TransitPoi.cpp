@@ -34,7 +34,7 @@ mdb_bscf_rslt_type TransitPoiCompareStop(void* context, std::int32_t index)
     auto* s = static_cast<TransitPoiSearch_t*>(context);
     const std::uint32_t offset =
         s->map.stop_start + static_cast<std::uint32_t>(index) * s->wa->stop_rec_size;
-    if (RTE_get_stop_info_by_offset(s->wa, offset, s->stop) != MDB_STATUS_SUCCESS)
+    if (mdb_mmr_read_stop(s->wa, offset, s->stop) != MDB_STATUS_SUCCESS)
         return static_cast<mdb_bscf_rslt_type>(MDB_STATUS_NOTHING);
     s->stop->map_id = s->map.map_id;
     s->stop->stop_id = offset / s->wa->stop_rec_size + 1;
