@@ -16,6 +16,7 @@
 #include "UNT/MDB/mdb_TransitSearchLists.h"
 #include "UNT/MDB/mdb_TransitSolution.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 #include "mdb_TransitNet.h"
 
@@ -452,7 +453,7 @@ BENCHMARK(BM_Treap_Mdb)->Apply(TransitBenchArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Treap_Ref)->Apply(TransitBenchArgs)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(TransitSearch)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
