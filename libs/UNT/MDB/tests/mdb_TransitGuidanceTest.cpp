@@ -253,12 +253,8 @@ TEST(TransitGuidance, AWalkIsOneLegWithItsTurns)
     MDB_rte_cfg_type cfg{};
     MDB_init_route_config(&cfg);
     cfg.vehicle = 4;
-    // A goal's bearing at an end is the way of travel arriving there along its link.
-    MDB_rte_goal_type from = streets.At(0, 1), to = streets.At(2, 9);
-    from.brg1 = 192;
-    from.brg2 = 64;
-    to.brg1 = 128;
-    to.brg2 = 0;
+    // The goals' bearings: eastwards at R1, northwards from R2.
+    const MDB_rte_goal_type from = streets.At(0, 1), to = streets.At(2, 9);
     ASSERT_EQ(RTE_get_multimodal_guidance(run.req.route_map_cache, &run.req.transit_wa, sol, &from,
                                           &to, &cfg, &run.cfg, run.req.free_mem,
                                           run.req.free_mem_size),

@@ -16,6 +16,7 @@
 #include "mdb_NodTestGraph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -162,10 +163,21 @@ public:
         g.dist2 = length - g.dist1;
         g.link_id = 1000 + link;
         g.map_id = mMapId;
+        // The way of travel arriving at each end along the link.
+        g.brg2 = Bearing(a, b);
+        g.brg1 = static_cast<std::uint8_t>(g.brg2 + 128);
         return g;
     }
 
 private:
+    // 1/256 turn clockwise from north (the streets are small: plain degrees will do).
+    static std::uint8_t Bearing(const scposn_type& from, const scposn_type& to)
+    {
+        const double turns = std::atan2(double(to.lon) - from.lon, double(to.lat) - from.lat) /
+                             (2 * 3.14159265358979);
+        return static_cast<std::uint8_t>(std::lround(turns * 256) & 0xFF);
+    }
+
     std::vector<TransitNetLink_t> mLinks;
     std::vector<scposn_type> mNodes;
     std::uint32_t mMapId;
