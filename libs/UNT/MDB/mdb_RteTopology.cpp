@@ -1051,5 +1051,7 @@ int rte_map_jump(rte_mnv_wa_type* mwa, MDB_rte_type* route, std::uint32_t index,
     if (status != MDB_STATUS_SUCCESS)
         return status;
     std::memcpy(&route->map_changes[*args->jump_counter], &jump, sizeof jump);
+    if (args->setup_angle)
+        *args->setup_angle = angle;
     return MDB_STATUS_SUCCESS;
 }
