@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -58,4 +61,342 @@ TEST(RteManeuvers, AGridRouteGetsItsTurnsAndItsTotals)
     // 10700 units are 100 m.
     EXPECT_EQ(100u, r.route.nodes[0].length);
     EXPECT_NE(0u, r.route.nodes[0].time);
+}
+
+TEST(RteManeuvers, TurnsAtEveryJunctionOfTheGrid)
+{
+    MnvTestMap_t map(MnvGridNodes(), MnvGridLinks());
+    MnvTestSearch_t s({&map});
+    const struct
+    {
+        std::vector<std::uint32_t> path;
+        std::vector<int> kinds;
+    } cases[] = {
+        // Through the centre crossing, right down the east side, right along the bottom.
+        {{3, 4, 5, 2, 1, 0}, {0, 2, 2, 0}},
+        // Up the west side, right at the top corner, right into the centre, left at it.
+        {{0, 3, 6, 7, 4, 5}, {0, 2, 2, 6}},
+        // Straight through the centre both ways.
+        {{1, 4, 7}, {0}},
+        {{5, 4, 3, 0}, {0, 6}},
+    };
+    for (const auto& c : cases)
+    {
+        MnvTestRoute_t r(map, c.path);
+        ASSERT_EQ(0, s.Run(r));
+        EXPECT_EQ(c.kinds, r.Kinds()) << c.path[1];
+    }
+}
+
+TEST(RteManeuvers, StatusesOfTheRouteAndTheScratchBuffer)
+{
+    MnvTestMap_t map(MnvGridNodes(), MnvGridLinks());
+    MnvTestSearch_t s({&map});
+    // An empty route: the totals are the start values.
+    MDB_rte_type empty{};
+    empty.first_length = 12;
+    empty.first_time = 4;
+    empty.first_time_cost = 30;
+    empty.first_fuel = 5;
+    std::vector<std::uint8_t> buffer(256);
+    ASSERT_EQ(0, RTE_get_route_maneuvers(&s.wa, &empty, nullptr, nullptr, 0xFFFFFFFF,
+                                         buffer.data() + buffer.size()));
+    EXPECT_EQ(12u, empty.length);
+    EXPECT_EQ(4u, empty.time);
+    EXPECT_EQ(35u, empty.fuel);
+    // A first node that is neither end of the start link.
+    MnvTestRoute_t bad(map, {0, 1, 2, 5});
+    bad.start.node2 = map.Node(8);
+    EXPECT_EQ(1, s.Run(bad));
+    // The scratch buffer one byte short, and of its exact size.
+    s.host.scratch_size = gcRteManeuverWaSize - 1;
+    MnvTestRoute_t r(map, {0, 1, 2, 5});
+    EXPECT_EQ(2, s.Run(r));
+    s.host.scratch_size = gcRteManeuverWaSize;
+    EXPECT_EQ(0, s.Run(r));
+    s.host.scratch = nullptr;
+    EXPECT_EQ(2, s.Run(r));
+    // A map missing from the route map cache.
+    s.host.scratch = s.Scratch();
+    MnvTestRoute_t lost(map, {0, 1, 2, 5});
+    lost.route.nodes[1].map_id = 99;
+    EXPECT_EQ(1, s.Run(lost));
+}
+
+namespace
+{
+// Nodes 0..5 along a road east; links 1-2, 2-3 and 3-4 are one road through routing nodes 2 and
+// 3.
+MnvTestMap_t* MnvLineMap()
+{
+    std::vector<MnvTestNode_t> nodes;
+    for (std::int32_t k = 0; k < 6; ++k)
+        nodes.push_back({0x400 + k * 0x20, 0x400});
+    std::vector<MnvTestLink_t> links = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}};
+    links[2].road = links[3].road = 1;
+    return new MnvTestMap_t(nodes, links);
+}
+} // namespace
+
+TEST(RteManeuvers, NodesOnOneLinkMergeIntoOneRecord)
+{
+    std::unique_ptr<MnvTestMap_t> map(MnvLineMap());
+    MnvTestSearch_t s({map.get()});
+    // The length of a link part between two routing nodes of the road.
+    MDB_adj_node_info_type adjs[4];
+    std::uint32_t count = 0;
+    ASSERT_EQ(0, MDB_get_node_adj_list(map->Wa(), map->Node(2), adjs, 4, &count, nullptr, nullptr,
+                                       0));
+    const std::uint32_t part = adjs[0].raw_dist;
+    ASSERT_NE(0u, part);
+    // The route lists every routing node of the road, with times and fuel of its own.
+    MnvTestRoute_t r(*map, {0, 1, 2, 3, 4, 5}, 16, part);
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        r.route.nodes[i].time = 10 + i;
+        r.route.nodes[i].fuel = 100 + i;
+    }
+    ASSERT_EQ(0, s.Run(r));
+    ASSERT_EQ(2u, r.route.node_count);
+    EXPECT_EQ(map->Node(1), mdb_rte_node_ofs(&r.route.nodes[0]));
+    EXPECT_EQ(map->Node(4), mdb_rte_node_ofs(&r.route.nodes[1]));
+    // The same road as one record of the summed link parts: the routing nodes it passes are
+    // visited and merged again.
+    const auto skip = [&](std::uint32_t spare)
+    {
+        auto one = std::make_unique<MnvTestRoute_t>(*map, std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5},
+                                                    spare, part);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_EQ(0, rte_remove_node_record(&one->route, 1));
+        one->route.nodes[0].length = 3 * part;
+        one->route.nodes[0].time = 33;
+        one->route.nodes[0].fuel = 303;
+        one->route.nodes[1].time = 13;
+        one->route.nodes[1].fuel = 103;
+        return one;
+    };
+    auto one = skip(16);
+    ASSERT_EQ(0, s.Run(*one));
+    ASSERT_EQ(2u, one->route.node_count);
+    EXPECT_EQ(one->route.nodes[0].length, r.route.nodes[0].length);
+    EXPECT_EQ(one->route.nodes[0].time, r.route.nodes[0].time);
+    EXPECT_EQ(one->route.nodes[0].fuel, r.route.nodes[0].fuel);
+    EXPECT_EQ(one->route.time, r.route.time);
+    EXPECT_EQ(one->route.fuel, r.route.fuel);
+    // Without merging, the routing nodes the route passes stay.
+    s.cfg.no_route_compaction = 1;
+    auto kept = skip(16);
+    ASSERT_EQ(0, s.Run(*kept));
+    ASSERT_EQ(4u, kept->route.node_count);
+    EXPECT_EQ(map->Node(2), mdb_rte_node_ofs(&kept->route.nodes[1]));
+    EXPECT_EQ(map->Node(3), mdb_rte_node_ofs(&kept->route.nodes[2]));
+    // Without room for them.
+    auto tight = skip(0);
+    EXPECT_EQ(2, RTE_get_route_maneuvers(&s.wa, &tight->route, &tight->start, &tight->end,
+                                         0xFFFFFFFF, tight->route.nodes + 2));
+}
+
+namespace
+{
+std::uint32_t gMnvCallbackUnknown = 0;
+
+// The host's time: 7 s per link part, all ones on the link given.
+std::uint32_t MnvLinkTime(MDB_work_area_tag_type*, MDB_rte_nod_wa_type*,
+                          const MDB_ulnk_hdr_type* link, std::uint32_t, std::uint32_t,
+                          std::uint32_t, const scposn_type*, const scposn_type*,
+                          const scposn_type*, MDB_uline_type*, std::uint32_t, std::uint8_t, void*)
+{
+    return link->link_id == gMnvCallbackUnknown ? 0xFFFFFFFFu : 7u;
+}
+
+std::uint32_t MnvExtra(const MDB_rte_node_id_type& n)
+{
+    std::uint32_t extra = 0;
+    std::memcpy(&extra, &n.speed_cat, sizeof extra);
+    return extra;
+}
+} // namespace
+
+TEST(RteManeuvers, TheHostsLinkTimes)
+{
+    MnvTestMap_t map(MnvGridNodes(), MnvGridLinks());
+    MnvTestSearch_t s({&map});
+    s.host.link_cb = MnvLinkTime;
+    gMnvCallbackUnknown = 0xFFFFFF;
+    MnvTestRoute_t r(map, {0, 1, 2, 5, 8, 7});
+    ASSERT_EQ(0, s.Run(r));
+    for (std::uint32_t i = 0; i + 1 < r.route.node_count; ++i)
+        EXPECT_EQ(7u, MnvExtra(r.route.nodes[i])) << i;
+    EXPECT_EQ(0u, MnvExtra(r.route.nodes[r.route.node_count - 1]));
+    EXPECT_NE(0xFFFFFFFFu, r.route.time);
+    // One link of unknown time makes the total unknown.
+    MnvTestRoute_t u(map, {0, 1, 2, 5, 8, 7});
+    gMnvCallbackUnknown = mdb_rte_node_link_id(&u.route.nodes[1]);
+    ASSERT_EQ(0, s.Run(u));
+    EXPECT_EQ(0xFFFFFFFFu, MnvExtra(u.route.nodes[1]));
+    EXPECT_EQ(0xFFFFFFFFu, u.route.time);
+    EXPECT_EQ(0u, MnvExtra(u.route.nodes[u.route.node_count - 1]));
+}
+
+namespace
+{
+// Three tiles of one family and series meeting at (0x420, 0x400): the route comes along the
+// first tile's road, touches the second tile at a single node and goes on on the third.
+struct MnvThreeTiles_t
+{
+    MnvThreeTiles_t()
+        : first({{0x400, 0x400}, {0x420, 0x400}}, {{0, 1}}, 7),
+          second({{0x420, 0x400}, {0x420, 0x420}}, {{0, 1}}, 8),
+          third({{0x420, 0x400}, {0x440, 0x400}}, {{0, 1}}, 9), search({&first, &second, &third})
+    {
+    }
+    // The route A (first tile), Y (second), Z (third) in a buffer of `records` node records.
+    void Route(std::uint32_t records)
+    {
+        bytes.assign(records * gcMdbRteNodeSize, 0);
+        route = {};
+        route.nodes = reinterpret_cast<MDB_rte_node_id_type*>(bytes.data());
+        route.node_count = 3;
+        MnvTestMap_t* maps[] = {&first, &second, &third};
+        for (std::uint32_t i = 0; i < 3; ++i)
+        {
+            MDB_rte_node_id_type& n = route.nodes[i];
+            n.map_id = maps[i]->MapId();
+            mdb_rte_node_set_ofs(&n, maps[i]->Node(i == 0 ? 1 : 0));
+            mdb_rte_node_set_link_id(&n, 0xFFFFFF);
+            n.length = 2000;
+            n.speed_cat = 4;
+            n.elev = 0x8000;
+        }
+        MnvTestRoute_t::Goal(first, 0, 1, &start, true);
+        MnvTestRoute_t::Goal(third, 0, 1, &end, false);
+    }
+    int Run()
+    {
+        return RTE_get_route_maneuvers(&search.wa, &route, &start, &end, 0xFFFFFFFF,
+                                       bytes.data() + bytes.size());
+    }
+    MnvTestMap_t first, second, third;
+    MnvTestSearch_t search;
+    std::vector<std::uint8_t> bytes;
+    MDB_rte_type route{};
+    MDB_rte_goal_type start{}, end{};
+};
+} // namespace
+
+TEST(RteManeuvers, ALoneNodeBetweenTwoMapsIsDuplicated)
+{
+    MnvThreeTiles_t t;
+    t.Route(8);
+    ASSERT_EQ(0, t.Run());
+    ASSERT_EQ(4u, t.route.node_count);
+    // The node of the second tile twice: the first copy without a link part, both jumps.
+    EXPECT_EQ(t.second.MapId(), t.route.nodes[1].map_id);
+    EXPECT_EQ(t.second.MapId(), t.route.nodes[2].map_id);
+    EXPECT_EQ(0u, t.route.nodes[1].length);
+    EXPECT_EQ(19u, t.route.nodes[2].length);
+    EXPECT_EQ(20, t.route.nodes[0].spare_a);
+    EXPECT_EQ(21, t.route.nodes[1].spare_a);
+    EXPECT_EQ(20, t.route.nodes[2].spare_a);
+    EXPECT_EQ(0, t.route.nodes[3].spare_a & 31);
+    // No room for the copy.
+    t.Route(3);
+    EXPECT_EQ(2, t.Run());
+    EXPECT_EQ(3u, t.route.node_count);
+}
+
+TEST(RteManeuvers, TurnsOffFastBasemapRoads)
+{
+    // An L: a road of speed class 6 (or 5) north, then east on a slower road.
+    for (const std::uint8_t speed : {6, 5})
+    {
+        std::vector<MnvTestLink_t> links = {{0, 1}, {1, 2}, {2, 3}};
+        links[0].speed_class = links[1].speed_class = speed;
+        links[2].speed_class = 2;
+        MnvTestMap_t map({{0x400, 0x400}, {0x400, 0x420}, {0x400, 0x440}, {0x420, 0x440}}, links);
+        MnvTestSearch_t s({&map});
+        // The map is the open basemap.
+        auto wa = std::make_unique<MDB_work_area_tag_type>();
+        ASSERT_EQ(0, MDB_open(wa.get(), map.Wa()->name, nullptr, map.Host().Handle()));
+        s.host.basemap = wa.get();
+        s.host.basemap_idx = s.Index(0);
+        MnvTestRoute_t r(map, {0, 1, 2, 3});
+        ASSERT_EQ(0, s.Run(r));
+        EXPECT_EQ((std::vector<int>{0, 17}), r.Kinds()) << int(speed);
+        EXPECT_EQ(speed == 6 ? 17 | 0x40 : 17, r.route.nodes[1].spare_a) << int(speed);
+        MDB_close(wa.get());
+    }
+}
+
+namespace
+{
+// A roundabout of ten ring nodes around (0x800, 0x800), each with a spoke out to an outer node
+// (ring node k is node k, its outer node 10 + k). Driving on the left the ring runs clockwise.
+MnvTestMap_t* MnvRoundaboutMap()
+{
+    std::vector<MnvTestNode_t> nodes(20);
+    const double pi = 3.14159265358979323846;
+    for (int k = 0; k < 10; ++k)
+    {
+        const double a = 2 * pi * k / 10;
+        nodes[k] = {0x800 + static_cast<std::int32_t>(std::lround(0x40 * std::sin(a))),
+                    0x800 + static_cast<std::int32_t>(std::lround(0x40 * std::cos(a)))};
+        nodes[10 + k] = {0x800 + static_cast<std::int32_t>(std::lround(0x90 * std::sin(a))),
+                         0x800 + static_cast<std::int32_t>(std::lround(0x90 * std::cos(a)))};
+    }
+    std::vector<MnvTestLink_t> links;
+    for (std::uint32_t k = 0; k < 10; ++k)
+    {
+        MnvTestLink_t ring{k, (k + 1) % 10};
+        ring.kind = 2;
+        links.push_back(ring);
+        links.push_back({10 + k, k});
+    }
+    return new MnvTestMap_t(nodes, links, 7, 1, 1, true);
+}
+} // namespace
+
+TEST(RteManeuvers, RoundaboutExitsAreCounted)
+{
+    std::unique_ptr<MnvTestMap_t> map(MnvRoundaboutMap());
+    MnvTestSearch_t s({map.get()});
+    const struct
+    {
+        std::uint32_t exit;
+        int maneuver;
+    } cases[] = {{1, 16}, {2, 16 | 1 << 6}, {4, 16 | 3 << 6}, {5, 19}, {8, 19 | 3 << 6}, {9, 6}};
+    for (const auto& c : cases)
+    {
+        // In from the outer node of ring node 0, clockwise round to the exit's ring node, out.
+        std::vector<std::uint32_t> path = {10};
+        for (std::uint32_t k = 0; k <= c.exit; ++k)
+            path.push_back(k);
+        path.push_back(10 + c.exit);
+        MnvTestRoute_t r(*map, path);
+        ASSERT_EQ(0, s.Run(r)) << c.exit;
+        EXPECT_EQ(14, r.route.nodes[0].spare_a & 31) << c.exit;
+        EXPECT_EQ(c.maneuver, r.route.nodes[r.route.node_count - 1].spare_a) << c.exit;
+    }
+}
+
+TEST(RteManeuvers, NaturalGuidanceKeepsTheCuesOfTurns)
+{
+    MnvTestMap_t map(MnvGridNodes(), MnvGridLinks());
+    MnvTestSearch_t s({&map});
+    // Down from the centre to the bottom T and left there (a plain crossing: a cue), then left
+    // again at the corner (no cue).
+    MnvTestRoute_t r(map, {4, 1, 2, 5});
+    ASSERT_EQ(0, s.Run(r));
+    EXPECT_EQ((std::vector<int>{6, 6}), r.Kinds());
+    ASSERT_EQ(1u, r.route.mnv_count);
+    const MDB_rte_natural_guidance_route_info_type g = rte_get_ng_record(&r.route, 0);
+    EXPECT_EQ(0, g.node_index);
+    ASSERT_EQ(1, g.entry_cnt);
+    EXPECT_EQ(8, g.entries[0].ng_kind);
+    EXPECT_EQ(map.Node(1), g.entries[0].node);
+    // Natural guidance off.
+    s.cfg.mnv_opt_h = 0;
+    MnvTestRoute_t off(map, {4, 1, 2, 5});
+    ASSERT_EQ(0, s.Run(off));
+    EXPECT_EQ(0u, off.route.mnv_count);
 }

@@ -216,18 +216,6 @@ public:
         return out;
     }
 
-    MDB_rte_type route{};
-    MDB_rte_goal_type start{}, end{};
-
-private:
-    static std::uint32_t Find(const MnvTestMap_t& map, std::uint32_t a, std::uint32_t b)
-    {
-        for (std::uint32_t k = 0; k < map.LinkCount(); ++k)
-            if ((map.LinkSpec(k).from == a && map.LinkSpec(k).to == b) ||
-                (map.LinkSpec(k).from == b && map.LinkSpec(k).to == a))
-                return k;
-        throw std::invalid_argument("no link between the nodes");
-    }
     // The goal on the link between a and b: at its middle; node1 and node2 are the link's
     // ends in its own order. into: the route arrives at b (the start), else leaves a (the end).
     static void Goal(const MnvTestMap_t& map, std::uint32_t a, std::uint32_t b,
@@ -247,8 +235,21 @@ private:
         const MnvTestNode_t& p = map.Position(into ? b : a);
         g->posn = {p.lat * 256, p.lon * 256};
         // Speed category and step towards each end, km/h; the road class.
-        g->flags = std::uint32_t{l.speed_class} << 12 | 2u << 15 |
-                   std::uint32_t{l.speed_class} << 19 | 2u << 22 | std::uint32_t{l.road_class} << 8;
+        g->flags = std::uint32_t{l.speed_class} << 12 | 2u << 15 | std::uint32_t{l.speed_class}
+                   << 19 | 2u << 22 | std::uint32_t{l.road_class} << 8;
+    }
+
+    MDB_rte_type route{};
+    MDB_rte_goal_type start{}, end{};
+
+private:
+    static std::uint32_t Find(const MnvTestMap_t& map, std::uint32_t a, std::uint32_t b)
+    {
+        for (std::uint32_t k = 0; k < map.LinkCount(); ++k)
+            if ((map.LinkSpec(k).from == a && map.LinkSpec(k).to == b) ||
+                (map.LinkSpec(k).from == b && map.LinkSpec(k).to == a))
+                return k;
+        throw std::invalid_argument("no link between the nodes");
     }
 
     std::vector<std::uint8_t> mBytes;
