@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -145,8 +146,8 @@ TEST(RteManeuvers, NodesOnOneLinkMergeIntoOneRecord)
     // The length of a link part between two routing nodes of the road.
     MDB_adj_node_info_type adjs[4];
     std::uint32_t count = 0;
-    ASSERT_EQ(0, MDB_get_node_adj_list(map->Wa(), map->Node(2), adjs, 4, &count, nullptr, nullptr,
-                                       0));
+    ASSERT_EQ(0,
+              MDB_get_node_adj_list(map->Wa(), map->Node(2), adjs, 4, &count, nullptr, nullptr, 0));
     const std::uint32_t part = adjs[0].raw_dist;
     ASSERT_NE(0u, part);
     // The route lists every routing node of the road, with times and fuel of its own.
@@ -164,8 +165,8 @@ TEST(RteManeuvers, NodesOnOneLinkMergeIntoOneRecord)
     // visited and merged again.
     const auto skip = [&](std::uint32_t spare)
     {
-        auto one = std::make_unique<MnvTestRoute_t>(*map, std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5},
-                                                    spare, part);
+        auto one = std::make_unique<MnvTestRoute_t>(
+            *map, std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}, spare, part);
         for (int k = 0; k < 2; ++k)
             EXPECT_EQ(0, rte_remove_node_record(&one->route, 1));
         one->route.nodes[0].length = 3 * part;
@@ -203,8 +204,8 @@ std::uint32_t gMnvCallbackUnknown = 0;
 // The host's time: 7 s per link part, all ones on the link given.
 std::uint32_t MnvLinkTime(MDB_work_area_tag_type*, MDB_rte_nod_wa_type*,
                           const MDB_ulnk_hdr_type* link, std::uint32_t, std::uint32_t,
-                          std::uint32_t, const scposn_type*, const scposn_type*,
-                          const scposn_type*, MDB_uline_type*, std::uint32_t, std::uint8_t, void*)
+                          std::uint32_t, const scposn_type*, const scposn_type*, const scposn_type*,
+                          MDB_uline_type*, std::uint32_t, std::uint8_t, void*)
 {
     return link->link_id == gMnvCallbackUnknown ? 0xFFFFFFFFu : 7u;
 }
@@ -399,4 +400,114 @@ TEST(RteManeuvers, NaturalGuidanceKeepsTheCuesOfTurns)
     MnvTestRoute_t off(map, {4, 1, 2, 5});
     ASSERT_EQ(0, s.Run(off));
     EXPECT_EQ(0u, off.route.mnv_count);
+}
+
+namespace
+{
+// Two tiles of different families meeting at (0x420, 0x400): the route comes east along the
+// first tile's road to A and goes on from A' on the second tile, whose road east to B lies
+// beside one north to C.
+struct MnvFamilies_t
+{
+    MnvFamilies_t()
+        : first({{0x400, 0x400}, {0x420, 0x400}}, {{0, 1}}, 7, 1, 1, false, true),
+          second({{0x420, 0x400}, {0x420, 0x420}, {0x440, 0x400}}, {{0, 1}, {0, 2}}, 8, 2, 1, false,
+                 true),
+          search({&first, &second})
+    {
+        bytes.assign(8 * gcMdbRteNodeSize, 0);
+        route.nodes = reinterpret_cast<MDB_rte_node_id_type*>(bytes.data());
+        route.node_count = 2;
+        route.map_changes = reinterpret_cast<MDB_rte_map_change_type*>(jumps);
+        route.map_change_count = 1;
+        MDB_rte_node_id_type& a = route.nodes[0];
+        a.map_id = first.MapId();
+        mdb_rte_node_set_ofs(&a, first.Node(1));
+        mdb_rte_node_set_link_id(&a, 0xFFFFFF);
+        MDB_rte_node_id_type& b = route.nodes[1];
+        b.map_id = second.MapId();
+        mdb_rte_node_set_ofs(&b, second.Node(0));
+        a.elev = b.elev = 0x8000;
+        MnvTestRoute_t::Goal(first, 0, 1, &start, true);
+        MnvTestRoute_t::Goal(second, 0, 2, &end, false);
+    }
+    int Run(std::uint32_t meeting)
+    {
+        return RTE_get_route_maneuvers(&search.wa, &route, &start, &end, meeting,
+                                       bytes.data() + bytes.size());
+    }
+    // The maneuver bytes of the route.
+    std::vector<int> Bytes() const
+    {
+        std::vector<int> out;
+        for (std::uint32_t i = 0; i < route.node_count; ++i)
+            out.push_back(route.nodes[i].spare_a);
+        return out;
+    }
+    MnvTestGraphSeam_t seam;
+    MnvTestMap_t first, second;
+    MnvTestSearch_t search;
+    std::vector<std::uint8_t> bytes;
+    MDB_rte_jump_type jumps[1]{};
+    MDB_rte_type route{};
+    MDB_rte_goal_type start{}, end{};
+};
+} // namespace
+
+TEST(RteManeuvers, AJumpIntoAnotherFamilyAtTheMeetingNode)
+{
+    for (const bool meeting : {false, true})
+    {
+        MnvFamilies_t f;
+        ASSERT_EQ(0, f.Run(meeting ? f.first.Node(1) | 3u << 24 : 0xFFFFFFFFu)) << meeting;
+        // The jump record becomes a node record: the jump node and the node after it keep their
+        // jump kind, 4 at the meeting node and 3 elsewhere. Kind 4 puts the record before the
+        // jump node, kind 3 after it.
+        const std::vector<int> bytes = f.Bytes();
+        ASSERT_EQ(3u, bytes.size()) << meeting;
+        if (meeting)
+        {
+            EXPECT_EQ(20 | 4 << 5, bytes[1]);
+            EXPECT_EQ(21 | 4 << 5, bytes[2]);
+            // The record takes the road it came along in the first tile.
+            EXPECT_EQ(f.first.Link(0), mdb_rte_node_link_id(&f.route.nodes[0]));
+        }
+        else
+        {
+            EXPECT_EQ(20 | 3 << 5, bytes[0]);
+            EXPECT_EQ(21 | 3 << 5, bytes[1]);
+            // The search in the other tile looked in the direction of travel: east, not north.
+            EXPECT_EQ(f.second.Link(1), mdb_rte_node_link_id(&f.route.nodes[1]));
+        }
+        EXPECT_EQ(0x400 * 256, f.jumps[0].position.lat) << meeting;
+    }
+}
+
+TEST(RteManeuvers, TwoLeftTurnsOverAShortLinkBecomeOneUTurn)
+{
+    // East to A, left by 200 onto a short link to B, left by 192 onto a road with extended
+    // routing byte 13. The node costs are recomputed, which gives the nodes their turn angles.
+    const struct
+    {
+        std::uint32_t length;
+        bool byte13;
+        std::vector<int> maneuvers;
+    } cases[] = {
+        {2143, true, {4 | 0x20, 0}},
+        {3430, true, {6, 6}},
+        {2143, false, {6, 6}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<MnvTestLink_t> links = {{0, 1}, {1, 2}, {2, 3}};
+        links[2].special = c.byte13;
+        MnvTestMap_t map({{0x3C0, 0x400}, {0x400, 0x400}, {0x40C, 0x43F}, {0x3CD, 0x44B}}, links);
+        MnvTestSearch_t s({&map});
+        MnvTestRoute_t r(map, {0, 1, 2, 3}, 16, c.length);
+        ASSERT_EQ(0, s.Run(r, 0));
+        EXPECT_EQ(200, (r.route.nodes[0].flags & 63) << 2);
+        EXPECT_EQ(192, (r.route.nodes[1].flags & 63) << 2);
+        const std::vector<int> maneuvers = {r.route.nodes[0].spare_a, r.route.nodes[1].spare_a};
+        EXPECT_EQ(c.maneuvers, maneuvers) << c.length << c.byte13;
+    }
 }

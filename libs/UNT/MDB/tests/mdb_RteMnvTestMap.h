@@ -6,6 +6,7 @@
 // with their goals; and a routing work area with the maneuver host record and scratch buffer.
 
 #include "UNT/MDB/mdb_RteManeuvers.h"
+#include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_Nod.h"
@@ -42,64 +43,33 @@ struct MnvTestLink_t
     int road = -1;
 };
 
-// One map: nodes and links as given, link k of the graph is road k of the tile.
+class MnvTestMap_t;
+
+// The maps whose tiles reach their routing graph through the engine's table (node_lists).
+inline std::map<std::uint32_t, MnvTestMap_t*>& MnvTestGraphs()
+{
+    static std::map<std::uint32_t, MnvTestMap_t*> graphs;
+    return graphs;
+}
+
+// One map: nodes and links as given, link k of the graph is road k of the tile. node_lists:
+// the tile's routing records list their two routing nodes (readers that walk a road's nodes
+// need the routing-graph entry of the engine's table, MnvTestGraphSeam_t).
 class MnvTestMap_t
 {
 public:
     MnvTestMap_t(const std::vector<MnvTestNode_t>& nodes, const std::vector<MnvTestLink_t>& links,
                  std::uint32_t map_id = 7, std::uint16_t family = 1, std::uint16_t series = 1,
-                 bool drive_left = false)
+                 bool drive_left = false, bool node_lists = false)
         : mNodes(nodes), mLinks(links)
     {
-        // The tile: one road per link, its routing record with the classes, its kind in the
-        // pointer flags.
-        mdbw::NetRoads_t roads(0);
-        mdbw::Bytes_t data = {0};
-        mdbw::NrstCell_t cell;
-        cell.lon = cell.lat = 0x800;
-        cell.half_width = cell.half_height = 0x1000;
-        for (const MnvTestLink_t& l : links)
-        {
-            if (l.road >= 0)
-            {
-                mIds.push_back(mIds.at(static_cast<std::size_t>(l.road)));
-                continue;
-            }
-            mdbw::NodRoad_t record;
-            record.road_class = l.road_class;
-            record.speed_class = l.speed_class;
-            mdbw::NetRoad_t road;
-            road.labels = {{l.label}};
-            road.length = 4;
-            road.special = l.special;
-            road.rte_size_code = 2;
-            road.rte_pointer = static_cast<std::uint32_t>(data.size());
-            road.road_kind = l.kind;
-            const mdbw::Bytes_t bytes = mdbw::NodRoadRecord(record);
-            data.insert(data.end(), bytes.begin(), bytes.end());
-            road.lines = {{0x20001 + static_cast<std::uint32_t>(mIds.size())}};
-            const std::uint32_t id = roads.Add(road);
-            mIds.push_back(id);
-            const MnvTestNode_t& a = nodes.at(l.from);
-            const MnvTestNode_t& b = nodes.at(l.to);
-            cell.lines.push_back({6, 0x800000 | id, {{a.lon, a.lat}, {b.lon, b.lat}}});
-        }
-        mdbw::TileValues_t v = mdbw::NrstTileValues({cell});
-        v.net = true;
-        v.nod = true;
-        v.map_id = map_id;
-        mdbw::Tile_t tile = mdbw::MakeTile(v);
-        mdbw::PutNetRoads(tile.Get("NET"), roads);
-        // NET flags bit 0: the link kind is in the routing record's pointer flags.
-        tile.Get("NET").Put32(63, 1);
-        std::vector<std::pair<std::uint32_t, std::uint8_t>> table;
-        for (std::size_t k = 0; k < links.size(); ++k)
-            if (links[k].road < 0)
-                table.emplace_back(mIds[k], 0);
-        mdbw::PutNetRoadTable(tile.Get("NET"), table);
-        mdbw::PutNodRoadData(tile.Get("NOD"), data);
+        // Road ids first (record sizes do not depend on the node ids), then the graph, then
+        // the records with the graph's node ids.
+        mdbw::Tile_t tile = Tile(map_id, node_lists);
+        const mdbw::Bytes_t graph = Graph(drive_left);
+        tile = Tile(map_id, node_lists);
         std::map<std::string, mdbw::Bytes_t> files = tile.SeparateFiles(kBase);
-        files["G.NOD"] = Graph(drive_left);
+        files["G.NOD"] = graph;
         mHost = std::make_unique<mdbw::TileHost_t>(files, false);
         mdbw::TileHost_t::Install();
         mWa.map_id = map_id;
@@ -111,8 +81,13 @@ public:
         mWa.nod.ext_value26 = 0x3FF;
         std::strcpy(mWa.name, kBase);
         mWa.user_handle = mHost->Handle();
+        MnvTestGraphs()[map_id] = this;
     }
-    ~MnvTestMap_t() { (void)MDB_close_rte_nod_work_area(&mWa); }
+    ~MnvTestMap_t()
+    {
+        MnvTestGraphs().erase(mWa.map_id);
+        (void)MDB_close_rte_nod_work_area(&mWa);
+    }
     MnvTestMap_t(const MnvTestMap_t&) = delete;
     MnvTestMap_t& operator=(const MnvTestMap_t&) = delete;
 
@@ -132,6 +107,65 @@ public:
 
 private:
     static constexpr const char* kBase = "12345678";
+
+    // The tile: one road per link, its routing record with the classes (and its two nodes), its
+    // kind in the pointer flags, its line (type 4, a road a jump may land on) in one subdivision.
+    mdbw::Tile_t Tile(std::uint32_t map_id, bool node_lists)
+    {
+        mIds.clear();
+        mdbw::NetRoads_t roads(0);
+        mdbw::Bytes_t data = {0};
+        mdbw::NrstCell_t cell;
+        cell.lon = cell.lat = 0x800;
+        cell.half_width = cell.half_height = 0x1000;
+        for (std::uint32_t k = 0; k < mLinks.size(); ++k)
+        {
+            const MnvTestLink_t& l = mLinks[k];
+            if (l.road >= 0)
+            {
+                mIds.push_back(mIds.at(static_cast<std::size_t>(l.road)));
+                continue;
+            }
+            mdbw::NodRoad_t record;
+            record.road_class = l.road_class;
+            record.speed_class = l.speed_class;
+            if (node_lists)
+            {
+                record.first_node = mLayout.node_ids.empty() ? 0 : Node(l.from);
+                record.nodes = {true, true};
+            }
+            mdbw::NetRoad_t road;
+            road.labels = {{l.label}};
+            road.length = 4;
+            road.special = l.special;
+            road.rte_size_code = 2;
+            road.rte_pointer = static_cast<std::uint32_t>(data.size());
+            road.road_kind = l.kind;
+            const mdbw::Bytes_t bytes = mdbw::NodRoadRecord(record);
+            data.insert(data.end(), bytes.begin(), bytes.end());
+            road.lines = {{0x20001 + static_cast<std::uint32_t>(cell.lines.size())}};
+            const std::uint32_t id = roads.Add(road);
+            mIds.push_back(id);
+            const MnvTestNode_t& a = mNodes.at(l.from);
+            const MnvTestNode_t& b = mNodes.at(l.to);
+            cell.lines.push_back({4, 0x800000 | id, {{a.lon, a.lat}, {b.lon, b.lat}}});
+        }
+        mdbw::TileValues_t v = mdbw::NrstTileValues({cell});
+        v.net = true;
+        v.nod = true;
+        v.map_id = map_id;
+        mdbw::Tile_t tile = mdbw::MakeTile(v);
+        mdbw::PutNetRoads(tile.Get("NET"), roads);
+        // NET flags bit 0: the link kind is in the routing record's pointer flags.
+        tile.Get("NET").Put32(63, 1);
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> table;
+        for (std::size_t k = 0; k < mLinks.size(); ++k)
+            if (mLinks[k].road < 0)
+                table.emplace_back(mIds[k], 0);
+        mdbw::PutNetRoadTable(tile.Get("NET"), table);
+        mdbw::PutNodRoadData(tile.Get("NOD"), data);
+        return tile;
+    }
 
     mdbw::NodNode2_t Node2(std::uint32_t k) const
     {
@@ -171,6 +205,31 @@ private:
     mdbw::NodGraphLayout_t mLayout;
     std::unique_ptr<mdbw::TileHost_t> mHost;
     MDB_rte_nod_wa_type mWa{};
+};
+
+// Gives the tiles of the maps their routing graphs through the engine's table while it lives.
+class MnvTestGraphSeam_t
+{
+public:
+    MnvTestGraphSeam_t() : mSaved(mdb_seams())
+    {
+        mdb_seams().open_rte_nod_work_area =
+            [](MDB_work_area_tag_type* map, MDB_rte_nod_wa_type* graph)
+        {
+            const auto it = MnvTestGraphs().find(map->id.map_id);
+            if (it == MnvTestGraphs().end())
+                return 1;
+            *graph = *it->second->Wa();
+            graph->work_area = map;
+            return 0;
+        };
+    }
+    ~MnvTestGraphSeam_t() { mdb_seams() = mSaved; }
+    MnvTestGraphSeam_t(const MnvTestGraphSeam_t&) = delete;
+    MnvTestGraphSeam_t& operator=(const MnvTestGraphSeam_t&) = delete;
+
+private:
+    MDB_seams_type mSaved;
 };
 
 // A route over a map: the lead-in node (the start goal lies on the link from it to the first
@@ -235,8 +294,8 @@ public:
         const MnvTestNode_t& p = map.Position(into ? b : a);
         g->posn = {p.lat * 256, p.lon * 256};
         // Speed category and step towards each end, km/h; the road class.
-        g->flags = std::uint32_t{l.speed_class} << 12 | 2u << 15 | std::uint32_t{l.speed_class}
-                   << 19 | 2u << 22 | std::uint32_t{l.road_class} << 8;
+        g->flags = std::uint32_t{l.speed_class} << 12 | 2u << 15 |
+                   std::uint32_t{l.speed_class} << 19 | 2u << 22 | std::uint32_t{l.road_class} << 8;
     }
 
     MDB_rte_type route{};
