@@ -43,6 +43,21 @@ struct MnvLink_t
     std::uint8_t attr_start = 0, attr_end = 0, sign = 0;
 };
 
+// The node records while the walk runs: the records walked and a window of those ahead in one
+// stretch (what the route record shows: nodes, node_count), free room, the records further
+// ahead, free room, and the natural-guidance records, which the route record does not show
+// meanwhile. Records are inserted and removed only around the walk's node, so the moves stay
+// within the window; room is what the contiguous buffer would have, and moves between the two
+// free stretches keep that true.
+struct MnvLayout_t
+{
+    std::uint8_t* rest = nullptr;
+    std::uint32_t rest_count = 0;
+    std::uint8_t* ng_low = nullptr;
+    std::uint32_t ng_count = 0;
+    bool active = false;
+};
+
 struct MnvWalk_t
 {
     RTE_wa_type* wa;
@@ -67,7 +82,154 @@ struct MnvWalk_t
     // Roundabout nodes with branches on the right and on the left since the ring was entered.
     std::uint8_t right = 0, left = 0;
     std::uint8_t lane_countdown = 0;
+    MnvLayout_t layout;
 };
+
+// Records kept ahead of the walk's node in the window, and how many join it at a time.
+constexpr std::uint32_t kMnvAhead = 72;
+constexpr std::uint32_t kMnvChunk = 512;
+
+std::uint8_t* MnvViewEnd(const MnvWalk_t& w)
+{
+    return reinterpret_cast<std::uint8_t*>(w.route->nodes + w.route->node_count);
+}
+
+std::uint64_t MnvGap1(const MnvWalk_t& w)
+{
+    return static_cast<std::uint64_t>(w.layout.rest - MnvViewEnd(w));
+}
+
+std::uint64_t MnvGap2(const MnvWalk_t& w)
+{
+    return static_cast<std::uint64_t>(
+        w.layout.ng_low - (w.layout.rest + std::uint64_t{w.layout.rest_count} * gcMdbRteNodeSize));
+}
+
+// Moves the records further ahead by delta bytes (a multiple of 8 within the free room).
+void MnvMoveRest(MnvWalk_t& w, std::int64_t delta)
+{
+    MnvLayout_t& l = w.layout;
+    std::memmove(l.rest + delta, l.rest, std::size_t{l.rest_count} * gcMdbRteNodeSize);
+    l.rest += delta;
+}
+
+// Starts the layout: every record beyond the first window goes to the top of the buffer.
+void MnvLayoutBegin(MnvWalk_t& w)
+{
+    MnvLayout_t& l = w.layout;
+    MDB_rte_type* route = w.route;
+    l.ng_low = static_cast<std::uint8_t*>(w.heap_end);
+    l.ng_count = 0;
+    l.active = true;
+    const std::uint32_t keep = std::min(route->node_count, kMnvAhead + 1);
+    l.rest_count = route->node_count - keep;
+    const std::uint64_t bytes = std::uint64_t{l.rest_count} * gcMdbRteNodeSize;
+    const auto top = reinterpret_cast<std::uintptr_t>(l.ng_low) - bytes;
+    auto* rest = reinterpret_cast<std::uint8_t*>(top & ~std::uintptr_t{7});
+    route->node_count = keep;
+    if (rest < MnvViewEnd(w))
+        rest = MnvViewEnd(w);
+    std::memmove(rest, MnvViewEnd(w), bytes);
+    l.rest = rest;
+    route->mnv_count = 0;
+    route->mnvs = reinterpret_cast<MDB_rte_mnv_type*>(l.ng_low);
+}
+
+// Ends it: the records further ahead (left over when the walk stopped) join the window again
+// and the natural-guidance records show.
+void MnvLayoutEnd(MnvWalk_t& w)
+{
+    MnvLayout_t& l = w.layout;
+    if (!l.active)
+        return;
+    std::memmove(MnvViewEnd(w), l.rest, std::size_t{l.rest_count} * gcMdbRteNodeSize);
+    w.route->node_count += l.rest_count;
+    l.rest_count = 0;
+    w.route->mnv_count = l.ng_count;
+    w.route->mnvs = reinterpret_cast<MDB_rte_mnv_type*>(l.ng_low);
+    l.active = false;
+}
+
+// Keeps kMnvAhead records ahead of node i in the window while there are more.
+void MnvRefill(MnvWalk_t& w, std::uint32_t i)
+{
+    MnvLayout_t& l = w.layout;
+    if (l.rest_count == 0 || std::uint64_t{w.route->node_count} > std::uint64_t{i} + kMnvAhead)
+        return;
+    const std::uint32_t n = std::min(l.rest_count, kMnvChunk);
+    std::memmove(MnvViewEnd(w), l.rest, std::size_t{n} * gcMdbRteNodeSize);
+    w.route->node_count += n;
+    l.rest += std::size_t{n} * gcMdbRteNodeSize;
+    l.rest_count -= n;
+    if (l.rest_count == 0)
+        l.rest = l.ng_low;
+}
+
+// Where an insertion in the window may reach: room for one record whenever the buffer has it
+// (the free room behind the records further ahead comes forward).
+void* MnvInsertEnd(MnvWalk_t& w)
+{
+    MnvLayout_t& l = w.layout;
+    if (!l.active)
+        return w.heap_end;
+    if (l.rest_count == 0)
+        l.rest = l.ng_low;
+    else if (MnvGap1(w) < gcMdbRteNodeSize)
+    {
+        const std::uint64_t gap2 = MnvGap2(w) & ~std::uint64_t{7};
+        const std::uint64_t need = (gcMdbRteNodeSize - MnvGap1(w) + 7) & ~std::uint64_t{7};
+        const std::uint64_t move = std::min(gap2, std::max(need, gap2 / 2 & ~std::uint64_t{7}));
+        if (move != 0)
+            MnvMoveRest(w, static_cast<std::int64_t>(move));
+    }
+    return l.rest;
+}
+
+// Pushes a natural-guidance record when one more node record and one more record would still
+// fit below it; false otherwise (the room behind the window goes back when needed).
+bool MnvNgPush(MnvWalk_t& w, const MDB_rte_natural_guidance_route_info_type& record)
+{
+    MnvLayout_t& l = w.layout;
+    if (l.rest_count == 0)
+        l.rest = l.ng_low;
+    if (MnvGap1(w) + MnvGap2(w) < gcMdbRteNodeSize + 2 * gcMdbRteMnvSize)
+        return false;
+    if (l.rest_count != 0 && MnvGap2(w) < gcMdbRteMnvSize)
+    {
+        const std::uint64_t need = (gcMdbRteMnvSize - MnvGap2(w) + 7) & ~std::uint64_t{7};
+        const std::uint64_t gap1 = MnvGap1(w) & ~std::uint64_t{7};
+        const std::uint64_t move = std::min(gap1, std::max(need, gap1 / 2 & ~std::uint64_t{7}));
+        MnvMoveRest(w, -static_cast<std::int64_t>(move));
+        if (MnvGap2(w) < gcMdbRteMnvSize)
+            return false;
+    }
+    l.ng_low -= gcMdbRteMnvSize;
+    std::memcpy(l.ng_low, &record, gcMdbRteMnvSize);
+    ++l.ng_count;
+    if (l.rest_count == 0)
+        l.rest = l.ng_low;
+    return true;
+}
+
+MDB_rte_natural_guidance_route_info_type MnvNgTop(const MnvWalk_t& w)
+{
+    MDB_rte_natural_guidance_route_info_type r{};
+    std::memcpy(&r, w.layout.ng_low, gcMdbRteMnvSize);
+    return r;
+}
+
+void MnvNgSetTop(MnvWalk_t& w, const MDB_rte_natural_guidance_route_info_type& r)
+{
+    std::memcpy(w.layout.ng_low, &r, gcMdbRteMnvSize);
+}
+
+void MnvNgPop(MnvWalk_t& w)
+{
+    w.layout.ng_low += gcMdbRteMnvSize;
+    --w.layout.ng_count;
+    if (w.layout.rest_count == 0)
+        w.layout.rest = w.layout.ng_low;
+}
 
 bool MnvInBasemap(const MnvWalk_t& w, std::uint32_t map_id)
 {
@@ -289,7 +451,7 @@ int MnvSplitBack(MnvWalk_t& w, std::uint32_t* index, std::uint8_t kind)
                 if (status == MDB_STATUS_NOTHING)
                     elev = gcRteElevUnknown;
             }
-            if ((status = rte_insert_node_record(route, r, w.heap_end)) != MDB_STATUS_SUCCESS)
+            if ((status = rte_insert_node_record(route, r, MnvInsertEnd(w))) != MDB_STATUS_SUCCESS)
                 return status;
             MDB_rte_node_id_type& owner = route->nodes[r];
             MDB_rte_node_id_type& add = route->nodes[r + 1];
@@ -446,7 +608,7 @@ int MnvLane(MnvWalk_t& w, std::uint32_t* index, std::uint8_t check, std::uint8_t
         if (i > 0 && w.in.link != kMnvAllOnes)
         {
             const std::uint32_t before = route->node_count;
-            int status = expand_adjacency(w.mwa, route, &i, w.heap_end, 0);
+            int status = expand_adjacency(w.mwa, route, &i, MnvInsertEnd(w), 0);
             if (status != MDB_STATUS_SUCCESS)
                 return status;
             if (route->node_count != before)
@@ -477,7 +639,7 @@ int MnvLane(MnvWalk_t& w, std::uint32_t* index, std::uint8_t check, std::uint8_t
 
 // The natural-guidance record of node i, pushed when it has cues or the node landmarks; false
 // when nothing was pushed.
-bool MnvNgPush(MnvWalk_t& w, std::uint32_t i, const rte_topology_type& t,
+bool MnvNgCues(MnvWalk_t& w, std::uint32_t i, const rte_topology_type& t,
                const _guidance_link_info_type& in_info, const _guidance_link_info_type& out_info)
 {
     const MDB_rte_node_id_type& n = w.route->nodes[i];
@@ -493,7 +655,7 @@ bool MnvNgPush(MnvWalk_t& w, std::uint32_t i, const rte_topology_type& t,
     rte_landmark_list_type& list = w.mwa->landmarks;
     if (record.entry_cnt == 0 && list.count == 0)
         return false;
-    if (rte_push_ng_record(w.route, &record, w.heap_end) != MDB_STATUS_SUCCESS)
+    if (!MnvNgPush(w, record))
     {
         list = {};
         return false;
@@ -507,21 +669,22 @@ void MnvNgFinish(MnvWalk_t& w, std::uint32_t i, std::uint8_t kind)
     rte_landmark_list_type& list = w.mwa->landmarks;
     if (kind == gcRteTurnNone)
     {
-        rte_pop_ng_record(w.route);
+        MnvNgPop(w);
         if (list.countdown > 0)
             --list.countdown;
         return;
     }
-    MDB_rte_natural_guidance_route_info_type record = rte_get_ng_record(w.route, 0);
+    MDB_rte_natural_guidance_route_info_type record = MnvNgTop(w);
+    record.node_index = static_cast<std::uint16_t>(i);
     if (list.count > 0)
     {
         list.node_index = static_cast<std::uint16_t>(i);
         list.countdown = 0;
         rte_ng_add_landmarks(&list, &record);
-        std::memcpy(w.route->mnvs, &record, gcMdbRteMnvSize);
     }
+    MnvNgSetTop(w, record);
     if (record.entry_cnt == 0)
-        rte_pop_ng_record(w.route);
+        MnvNgPop(w);
 }
 
 // The whole node walk.
@@ -534,6 +697,7 @@ int MnvWalk(MnvWalk_t& w)
     std::uint32_t read_map = 0, read_link = kMnvAllOnes;
     for (std::uint32_t i = 0; i < route->node_count;)
     {
+        MnvRefill(w, i);
         MDB_rte_node_id_type* n = &route->nodes[i];
         const bool last = i + 1 == route->node_count;
         // 1-2: the preset test; the node's map.
@@ -572,7 +736,8 @@ int MnvWalk(MnvWalk_t& w)
         if (link_here && !last && route->nodes[i + 1].map_id == n->map_id)
         {
             std::uint32_t at = i;
-            if ((status = expand_adjacency(mwa, route, &at, w.heap_end, 1)) != MDB_STATUS_SUCCESS)
+            if ((status = expand_adjacency(mwa, route, &at, MnvInsertEnd(w), 1)) !=
+                MDB_STATUS_SUCCESS)
                 return status;
             n = &route->nodes[i];
         }
@@ -655,7 +820,7 @@ int MnvWalk(MnvWalk_t& w)
         n = &route->nodes[i];
         if (route->node_count != before && topo.span)
             ++topo.span_end;
-        const bool pushed = w.ng && MnvNgPush(w, i, topo, in_info, out_info);
+        const bool pushed = w.ng && MnvNgCues(w, i, topo, in_info, out_info);
         if (i > 0 && w.in.whole && in_single && out_single)
             route->nodes[i - 1].flags |= gcRteNodeWholeLink;
         std::uint8_t maneuver = n->spare_a;
@@ -744,6 +909,8 @@ int MnvWalk(MnvWalk_t& w)
                 else
                     list = {};
             }
+            if (pushed)
+                MnvNgPop(w);
             rte_mnv_merge(route, i);
             w.prev.metres = rte_mnv_metres(route->nodes[i - 1].length);
             if (link_here)
@@ -760,9 +927,17 @@ int MnvWalk(MnvWalk_t& w)
             i > 0 && topo.has_incoming && topo.incoming.raw_dist <= kMnvSplitReach &&
             w.in.speed_class >= 3 && w.in.kind != gcRteLinkRoundabout && w.in.kind <= 3)
         {
+            const std::uint32_t at = i;
             if ((status = MnvSplitBack(w, &i, kind)) != MDB_STATUS_SUCCESS)
                 return status;
             n = &route->nodes[i];
+            // This node's record follows it past the record inserted before it.
+            if (pushed && i != at)
+            {
+                MDB_rte_natural_guidance_route_info_type record = MnvNgTop(w);
+                record.node_index = static_cast<std::uint16_t>(i);
+                MnvNgSetTop(w, record);
+            }
         }
         // 13: the natural-guidance record.
         if (pushed)
@@ -862,7 +1037,10 @@ int MnvRun(MnvWalk_t& w)
     // 4: lone nodes between two maps.
     if ((status = MnvLoneNodes(w)) != MDB_STATUS_SUCCESS)
         return status;
-    if ((status = MnvWalk(w)) != MDB_STATUS_SUCCESS)
+    MnvLayoutBegin(w);
+    status = MnvWalk(w);
+    MnvLayoutEnd(w);
+    if (status != MDB_STATUS_SUCCESS)
         return status;
     return MnvFinish(w);
 }

@@ -6,6 +6,7 @@
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -86,6 +87,33 @@ bool MnvCleanSkip(const MDB_rte_node_id_type& n)
            mdb_rte_node_link_id(&n) == kMnvCleanNone;
 }
 
+// Node n may join the record before it (see rte_mnv_can_merge).
+bool MnvCleanMergeable(const rte_mnv_switches_type* sw, const MDB_rte_node_id_type& p,
+                       const MDB_rte_node_id_type& n, bool preset_named)
+{
+    if (!sw->merge)
+        return false;
+    if (preset_named && rte_mnv_is_preset(n.spare_a) && !(n.spare_a & gcRteMnvNoName))
+        return false;
+    return mdb_rte_node_link_id(&n) == mdb_rte_node_link_id(&p) &&
+           mdb_rte_node_link_id(&n) != kMnvCleanNone && n.map_id == p.map_id &&
+           n.speed_cat == p.speed_cat && rte_mnv_kind(n.spare_a) == gcRteTurnNone &&
+           !rte_mnv_is_jump(p.spare_a) && MnvCleanLane(n) == 0 && !(n.flags & gcRteNodeHasJcv) &&
+           compare_elevations(static_cast<std::int16_t>(p.elev), static_cast<std::int16_t>(n.elev),
+                              sw) == 0;
+}
+
+// Adds node n's link part to p's.
+void MnvCleanJoin(MDB_rte_node_id_type& p, const MDB_rte_node_id_type& n)
+{
+    if (p.hist_speed != 0 || n.hist_speed != 0)
+        p.hist_speed = rte_get_average_hist_speed(p.hist_speed, p.length, n.hist_speed, n.length);
+    p.length = MnvCleanSum(p.length, n.length);
+    p.hist_delta = MnvCleanSum(p.hist_delta, n.hist_delta);
+    p.time = MnvCleanSum(p.time, n.time);
+    p.fuel = MnvCleanSum(p.fuel, n.fuel);
+}
+
 // The speed class of a link of the basemap.
 int MnvCleanBasemapSpeed(const rte_mnv_basemap_pass_type* p, std::uint32_t link,
                          std::uint8_t* speed)
@@ -104,42 +132,60 @@ int MnvCleanBasemapSpeed(const rte_mnv_basemap_pass_type* p, std::uint32_t link,
 bool rte_mnv_can_merge(const rte_mnv_switches_type* sw, const MDB_rte_type* route, std::uint32_t i,
                        bool preset_named)
 {
-    if (!sw->merge || i == 0 || i + 1 >= route->node_count)
+    if (i == 0 || i + 1 >= route->node_count)
         return false;
-    const MDB_rte_node_id_type& p = route->nodes[i - 1];
-    const MDB_rte_node_id_type& n = route->nodes[i];
-    if (preset_named && rte_mnv_is_preset(n.spare_a) && !(n.spare_a & gcRteMnvNoName))
-        return false;
-    return mdb_rte_node_link_id(&n) == mdb_rte_node_link_id(&p) &&
-           mdb_rte_node_link_id(&n) != kMnvCleanNone && n.map_id == p.map_id &&
-           n.speed_cat == p.speed_cat && rte_mnv_kind(n.spare_a) == gcRteTurnNone &&
-           !rte_mnv_is_jump(p.spare_a) && MnvCleanLane(n) == 0 && !(n.flags & gcRteNodeHasJcv) &&
-           compare_elevations(static_cast<std::int16_t>(p.elev), static_cast<std::int16_t>(n.elev),
-                              sw) == 0;
+    return MnvCleanMergeable(sw, route->nodes[i - 1], route->nodes[i], preset_named);
 }
 
 void rte_mnv_merge(MDB_rte_type* route, std::uint32_t i)
 {
-    MDB_rte_node_id_type& p = route->nodes[i - 1];
-    const MDB_rte_node_id_type& n = route->nodes[i];
-    if (p.hist_speed != 0 || n.hist_speed != 0)
-        p.hist_speed = rte_get_average_hist_speed(p.hist_speed, p.length, n.hist_speed, n.length);
-    p.length = MnvCleanSum(p.length, n.length);
-    p.hist_delta = MnvCleanSum(p.hist_delta, n.hist_delta);
-    p.time = MnvCleanSum(p.time, n.time);
-    p.fuel = MnvCleanSum(p.fuel, n.fuel);
+    MnvCleanJoin(route->nodes[i - 1], route->nodes[i]);
     (void)rte_remove_node_record(route, i);
 }
 
 void rte_mnv_merge_pass(const rte_mnv_switches_type* sw, MDB_rte_type* route)
 {
-    for (std::uint32_t i = 1; i + 1 < route->node_count;)
+    const std::uint32_t count = route->node_count;
+    if (count < 3 || !sw->merge)
+        return;
+    // One pass: every node joins the last record kept or is kept after it. The natural-guidance
+    // records, in node order from the top of the stack, follow their nodes or go with them.
+    MDB_rte_node_id_type* nodes = route->nodes;
+    std::uint32_t kept = 1;
+    std::uint32_t k = route->mnv_count;
+    for (std::uint32_t i = 1; i < count; ++i)
     {
-        if (rte_mnv_can_merge(sw, route, i, true))
-            rte_mnv_merge(route, i);
-        else
-            ++i;
+        const bool join = i + 1 < count && MnvCleanMergeable(sw, nodes[kept - 1], nodes[i], true);
+        while (k > 0)
+        {
+            MDB_rte_natural_guidance_route_info_type r{};
+            std::memcpy(&r, route->mnvs + (k - 1), gcMdbRteMnvSize);
+            if (r.node_index > i)
+                break;
+            if (r.node_index == i && join)
+            {
+                // The records below it move up by one.
+                std::memmove(route->mnvs + 1, route->mnvs, std::size_t{k - 1} * gcMdbRteMnvSize);
+                ++route->mnvs;
+                --route->mnv_count;
+            }
+            else if (r.node_index == i)
+            {
+                r.node_index = static_cast<std::uint16_t>(kept);
+                std::memcpy(route->mnvs + (k - 1), &r, gcMdbRteMnvSize);
+            }
+            --k;
+        }
+        if (join)
+        {
+            MnvCleanJoin(nodes[kept - 1], nodes[i]);
+            continue;
+        }
+        if (kept != i)
+            nodes[kept] = nodes[i];
+        ++kept;
     }
+    route->node_count = kept;
 }
 
 void rte_mnv_lane_runs(MDB_rte_type* route)

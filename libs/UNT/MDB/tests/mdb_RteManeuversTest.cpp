@@ -1,4 +1,5 @@
 #include "UNT/MDB/mdb_RteManeuvers.h"
+#include "UNT/MDB/mdb_RteMnvAdjust.h"
 
 #include "mdb_RteMnvTestMap.h"
 
@@ -509,5 +510,66 @@ TEST(RteManeuvers, TwoLeftTurnsOverAShortLinkBecomeOneUTurn)
         EXPECT_EQ(192, (r.route.nodes[1].flags & 63) << 2);
         const std::vector<int> maneuvers = {r.route.nodes[0].spare_a, r.route.nodes[1].spare_a};
         EXPECT_EQ(c.maneuvers, maneuvers) << c.length << c.byte13;
+    }
+}
+
+namespace
+{
+// A road north through 150 routing nodes 4 map units apart (node 0 to 1 its own link, 1 to 150
+// one link), ending at a T with roads east (node 151) and west (152).
+MnvTestMap_t* MnvLongRoadMap()
+{
+    std::vector<MnvTestNode_t> nodes;
+    for (std::int32_t k = 0; k <= 150; ++k)
+        nodes.push_back({0x400, 0x400 + 4 * k});
+    nodes.push_back({0x420, 0x400 + 600});
+    nodes.push_back({0x3E0, 0x400 + 600});
+    std::vector<MnvTestLink_t> links;
+    for (std::uint32_t k = 0; k < 150; ++k)
+    {
+        links.push_back({k, k + 1});
+        if (k > 1)
+            links.back().road = 1;
+    }
+    links.push_back({150, 151});
+    links.push_back({150, 152});
+    return new MnvTestMap_t(nodes, links);
+}
+} // namespace
+
+TEST(RteManeuvers, ALongRouteMergesAndKeepsItsCueRecord)
+{
+    std::unique_ptr<MnvTestMap_t> map(MnvLongRoadMap());
+    MnvTestSearch_t s({map.get()});
+    MDB_adj_node_info_type adjs[4];
+    std::uint32_t count = 0;
+    ASSERT_EQ(0,
+              MDB_get_node_adj_list(map->Wa(), map->Node(2), adjs, 4, &count, nullptr, nullptr, 0));
+    const std::uint32_t part = adjs[0].raw_dist;
+    std::vector<std::uint32_t> path;
+    for (std::uint32_t k = 0; k <= 151; ++k)
+        path.push_back(k);
+    // Every routing node listed, or only the two ends of the road with just a few records of
+    // room: the same two records, the T's cue record following its node.
+    for (const bool listed : {true, false})
+    {
+        MnvTestRoute_t r(*map, path, 4, part);
+        void* end = r.HeapEnd();
+        if (!listed)
+        {
+            r.route.node_count = 2;
+            r.route.nodes[1] = r.route.nodes[149];
+            r.route.nodes[0].length = 149 * part;
+            end = reinterpret_cast<std::uint8_t*>(r.route.nodes + 6) + 4 * gcMdbRteMnvSize;
+        }
+        ASSERT_EQ(0, RTE_get_route_maneuvers(&s.wa, &r.route, &r.start, &r.end, 0xFFFFFFFF, end))
+            << listed;
+        ASSERT_EQ(2u, r.route.node_count) << listed;
+        EXPECT_EQ(map->Node(150), mdb_rte_node_ofs(&r.route.nodes[1])) << listed;
+        EXPECT_EQ(rte_mnv_metres(149 * part), r.route.nodes[0].length) << listed;
+        EXPECT_EQ((std::vector<int>{0, 2}), r.Kinds()) << listed;
+        ASSERT_EQ(1u, r.route.mnv_count) << listed;
+        EXPECT_EQ(1, rte_get_ng_record(&r.route, 0).node_index) << listed;
+        EXPECT_EQ(8, rte_get_ng_record(&r.route, 0).entries[0].ng_kind) << listed;
     }
 }
