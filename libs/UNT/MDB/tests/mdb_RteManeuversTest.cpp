@@ -573,3 +573,102 @@ TEST(RteManeuvers, ALongRouteMergesAndKeepsItsCueRecord)
         EXPECT_EQ(8, rte_get_ng_record(&r.route, 0).entries[0].ng_kind) << listed;
     }
 }
+
+TEST(RteManeuvers, AKeepMovesBackToTheSplitWithTheRamp)
+{
+    // North along a road (S, A, X, B) whose link passes X, where a ramp leaves to the left
+    // (to M); at B the road forks into a road north-west (to L, then Lx) and one north-east (R).
+    const std::vector<MnvTestNode_t> nodes = {{0x400, 0x3E0}, {0x400, 0x400}, {0x400, 0x420},
+                                              {0x400, 0x440}, {0x3F4, 0x470}, {0x3F4, 0x4A0},
+                                              {0x40C, 0x470}, {0x3F0, 0x440}};
+    enum
+    {
+        S,
+        A,
+        X,
+        B,
+        L,
+        Lx,
+        R,
+        M
+    };
+    std::vector<MnvTestLink_t> links = {{S, A}, {A, X}, {X, B}, {B, L}, {L, Lx}, {B, R}, {X, M}};
+    for (MnvTestLink_t& l : links)
+        l.road_class = 3;
+    links[2].road = 1;
+    links[3].label = links[4].label = 0x20;
+    links[5].label = 0x30;
+    links[6].kind = 3;
+    links[6].label = 0x40;
+    MnvTestMap_t map(nodes, links);
+    MnvTestSearch_t s({&map});
+    MnvTestRoute_t r(map, {S, A, X, B, L, Lx});
+    ASSERT_EQ(0, s.Run(r));
+    // X merged away, then back as the split that the keep at B belongs to: keep right past
+    // the ramp there.
+    ASSERT_EQ(4u, r.route.node_count);
+    EXPECT_EQ(map.Node(X), mdb_rte_node_ofs(&r.route.nodes[1]));
+    EXPECT_EQ((std::vector<int>{0, 25, 24, 0}), r.Kinds());
+}
+
+TEST(RteManeuvers, LaneInformationAroundALaneCheck)
+{
+    // North from S along one road through A and B to V, on to C and D (straight, or east at V
+    // when turning). V, last in its block, has a lane check on the link arriving from B.
+    enum
+    {
+        S,
+        A,
+        B,
+        C,
+        D,
+        V
+    };
+    const auto states = [](bool turn, std::uint8_t reduce, bool listed)
+    {
+        const std::vector<MnvTestNode_t> nodes = {{0x400, 0x3E0},
+                                                  {0x400, 0x400},
+                                                  {0x400, 0x420},
+                                                  {turn ? 0x420 : 0x400, turn ? 0x440 : 0x460},
+                                                  {turn ? 0x440 : 0x400, turn ? 0x440 : 0x480},
+                                                  {0x400, 0x440}};
+        std::vector<MnvTestLink_t> links = {{S, A}, {A, B}, {B, V}, {V, C}, {C, D}};
+        // Ordinary links of a newer map (kind 1): their nodes' restrictions are read.
+        for (MnvTestLink_t& l : links)
+            l.kind = 1;
+        links[2].road = 1;
+        MnvTestMap_t map(nodes, links, 7, 1, 1, false, false,
+                         [](const std::vector<std::uint16_t>& refs)
+                         {
+                             mdbw::Restr_t r;
+                             r.kind = 13;
+                             r.nodes = {refs[V], refs[B]};
+                             r.links = {2};
+                             return std::vector<mdbw::Bytes_t>{mdbw::LinkRestr(r)};
+                         });
+        MnvTestSearch_t s({&map});
+        s.cfg.mnv_opt_a = 1;
+        s.cfg.mnv_opt_b = reduce;
+        MnvTestRoute_t r(map, {S, A, B, V, C, D});
+        if (!listed)
+        {
+            // B is left for the walk to find (and merge away again).
+            EXPECT_EQ(0, rte_remove_node_record(&r.route, 1));
+            r.route.nodes[0].length *= 2;
+        }
+        EXPECT_EQ(0, s.Run(r));
+        std::vector<int> out;
+        for (std::uint32_t i = 0; i < r.route.node_count; ++i)
+            out.push_back(r.route.nodes[i].flags >> 10 & 3);
+        return out;
+    };
+    using V_t = std::vector<int>;
+    // The check at V; the node after it closes the run; B before it gets its state back after
+    // it merged away.
+    EXPECT_EQ((V_t{0, 3, 1, 3}), states(false, 0, true));
+    EXPECT_EQ((V_t{0, 3, 1, 3}), states(false, 0, false));
+    // Reduced: a run without a turn goes with the states around it, and B merges away again;
+    // with a turn at V it stays.
+    EXPECT_EQ((V_t{0, 0, 0}), states(false, 1, true));
+    EXPECT_EQ((V_t{0, 3, 1, 3}), states(true, 1, true));
+}

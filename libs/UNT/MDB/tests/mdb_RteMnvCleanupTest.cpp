@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -188,4 +189,80 @@ TEST(RteMnvCleanup, NodesWhereNothingHappensMerge)
     EXPECT_FALSE(rte_mnv_can_merge(&sw, &p.route, 1, true));
     p.route.nodes[1].spare_a = 0x60;
     EXPECT_TRUE(rte_mnv_can_merge(&sw, &p.route, 1, true));
+}
+
+namespace
+{
+// A 3 x 3 grid as in the walk's tests: node r * 3 + c, 0x40 map units apart.
+MnvTestMap_t* MnvCleanGrid()
+{
+    std::vector<MnvTestNode_t> nodes;
+    std::vector<MnvTestLink_t> links;
+    for (std::uint32_t r = 0; r < 3; ++r)
+        for (std::uint32_t c = 0; c < 3; ++c)
+        {
+            nodes.push_back({static_cast<std::int32_t>(0x400 + c * 0x40),
+                             static_cast<std::int32_t>(0x400 + r * 0x40)});
+            if (c < 2)
+                links.push_back({r * 3 + c, r * 3 + c + 1});
+            if (r < 2)
+                links.push_back({r * 3 + c, r * 3 + c + 3});
+        }
+    return new MnvTestMap_t(nodes, links);
+}
+
+// The maneuver work area of the passes over the map.
+struct MnvCleanPass_t
+{
+    explicit MnvCleanPass_t(MnvTestSearch_t& s)
+    {
+        rte_mnv_wa_init(&mwa, s.Cache(), own.get(), nullptr, -1);
+        mwa.cfg = rte_mnv_switches(&s.cfg);
+    }
+    ~MnvCleanPass_t()
+    {
+        if (mwa.map)
+            MDB_close(mwa.map);
+    }
+    MnvCleanPass_t(const MnvCleanPass_t&) = delete;
+    MnvCleanPass_t& operator=(const MnvCleanPass_t&) = delete;
+    std::unique_ptr<MDB_work_area_tag_type> own = std::make_unique<MDB_work_area_tag_type>();
+    rte_mnv_wa_type mwa{};
+    MDB_ulnk_hdr_type link{};
+};
+} // namespace
+
+TEST(RteMnvCleanup, TurnsOverShortLinksByTheirBearings)
+{
+    std::unique_ptr<MnvTestMap_t> map(MnvCleanGrid());
+    MnvTestSearch_t s({map.get()});
+    const auto run = [&](const std::vector<std::uint32_t>& path, std::uint8_t first,
+                         std::uint8_t second, std::uint32_t flags, std::uint32_t metres,
+                         std::uint8_t u_turn, bool slight)
+    {
+        MnvTestRoute_t r(*map, path);
+        r.route.nodes[0].spare_a = first;
+        r.route.nodes[1].spare_a = second;
+        r.route.nodes[0].flags |= flags;
+        r.route.nodes[0].length = metres;
+        mdb_rte_node_set_link_id(&r.route.nodes[1], r.end.link_id);
+        s.cfg.allow_u_turns = u_turn;
+        MnvCleanPass_t p(s);
+        const rte_mnv_pass_type pass{&p.mwa, &r.start, &r.end, &p.link, 1};
+        EXPECT_EQ(0, slight ? rte_mnv_slight_turn_pass(&pass, &r.route)
+                            : rte_mnv_uturn_pass(&pass, &r.route));
+        return std::vector<int>{r.route.nodes[0].spare_a, r.route.nodes[1].spare_a};
+    };
+    using V = std::vector<int>;
+    // East to the centre, north, then west: turning back with U-turns allowed and flag 17 on.
+    EXPECT_EQ((V{4 | 0x20 | 0x80, 0}), run({3, 4, 7, 6}, 6, 6 | 0x20, 1u << 17, 50, 1, false));
+    EXPECT_EQ((V{4 | 0x20, 0}), run({3, 4, 7, 6}, 6, 6, 1u << 17 | 1u << 21, 50, 1, false));
+    EXPECT_EQ((V{6, 6}), run({3, 4, 7, 6}, 6, 6, 1u << 17, 50, 0, false));
+    EXPECT_EQ((V{6, 6}), run({3, 4, 7, 6}, 6, 6, 0, 50, 1, false));
+    // East through the centre and south at the east side: a slight right and a right become
+    // one right over a link part of at most 99 m with guidance bit 4.
+    EXPECT_EQ((V{2 | 0x20, 0}), run({3, 4, 5, 2}, 1, 2, 1u << 18, 99, 0, true));
+    EXPECT_EQ((V{1, 2}), run({3, 4, 5, 2}, 1, 2, 1u << 18, 100, 0, true));
+    EXPECT_EQ((V{1, 2}), run({3, 4, 5, 2}, 1, 2, 0, 50, 0, true));
+    EXPECT_EQ((V{0, 2}), run({3, 4, 5, 2}, 0, 2, 1u << 18, 50, 0, true));
 }

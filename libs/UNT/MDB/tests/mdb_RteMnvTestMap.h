@@ -12,11 +12,13 @@
 #include "mapwriter/mdbw_Nod.h"
 #include "mapwriter/mdbw_NodAdj.h"
 #include "mapwriter/mdbw_NodLinks.h"
+#include "mapwriter/mdbw_NodRestr.h"
 #include "mapwriter/mdbw_NrstTile.h"
 #include "mapwriter/mdbw_TileHost.h"
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -58,15 +60,34 @@ inline std::map<std::uint32_t, MnvTestMap_t*>& MnvTestGraphs()
 class MnvTestMap_t
 {
 public:
+    // Link-level restriction records of the graph's last node, made from the stored references
+    // of all nodes (and the links' indexes in the block, which are the links' own).
+    using Restrictions_t =
+        std::function<std::vector<mdbw::Bytes_t>(const std::vector<std::uint16_t>& refs)>;
+
     MnvTestMap_t(const std::vector<MnvTestNode_t>& nodes, const std::vector<MnvTestLink_t>& links,
                  std::uint32_t map_id = 7, std::uint16_t family = 1, std::uint16_t series = 1,
-                 bool drive_left = false, bool node_lists = false)
+                 bool drive_left = false, bool node_lists = false,
+                 const Restrictions_t& restrictions = {})
         : mNodes(nodes), mLinks(links)
     {
         // Road ids first (record sizes do not depend on the node ids), then the graph, then
         // the records with the graph's node ids.
         mdbw::Tile_t tile = Tile(map_id, node_lists);
-        const mdbw::Bytes_t graph = Graph(drive_left);
+        mdbw::Bytes_t graph = Graph(drive_left, restrictions, {});
+        // The restrictions name nodes by their stored references, which depend on the records.
+        std::vector<std::uint16_t> refs;
+        for (int round = 0; restrictions && round < 4; ++round)
+        {
+            std::vector<std::uint16_t> next;
+            for (std::uint32_t k = 0; k < mNodes.size(); ++k)
+                next.push_back(static_cast<std::uint16_t>(
+                    0x8000 | (mLayout.block_ids.at(0) - mLayout.node_ids.at(0).at(k))));
+            if (next == refs)
+                break;
+            refs = next;
+            graph = Graph(drive_left, restrictions, refs);
+        }
         tile = Tile(map_id, node_lists);
         std::map<std::string, mdbw::Bytes_t> files = tile.SeparateFiles(kBase);
         files["G.NOD"] = graph;
@@ -175,7 +196,8 @@ private:
         return n;
     }
 
-    mdbw::Bytes_t Graph(bool drive_left)
+    mdbw::Bytes_t Graph(bool drive_left, const Restrictions_t& restrictions,
+                        const std::vector<std::uint16_t>& refs)
     {
         mdbw::NodGraph_t g;
         g.nod_flags = drive_left ? 1u << 8 : 0;
@@ -194,8 +216,27 @@ private:
         }
         mdbw::NodPutLinks2(b, records, false);
         mdbw::NodPutLinkTypes(b, {{3, 0}}, 2);
+        std::vector<std::uint32_t> offsets;
+        mdbw::Bytes_t area;
+        if (restrictions && !refs.empty())
+            for (const mdbw::Bytes_t& r : restrictions(refs))
+            {
+                offsets.push_back(static_cast<std::uint32_t>(area.size()));
+                area.insert(area.end(), r.begin(), r.end());
+            }
+        b.restr_width = area.empty() ? 0 : area.size() < 0x100 ? 1 : 2;
+        b.restr = area;
         g.blocks2 = {b};
         mdbw::NodAdjLists(g, adj, true, &mLayout);
+        if (!offsets.empty())
+        {
+            mdbw::NodNode2_t& last = g.blocks2[0].nodes.back();
+            last.flags |= 0x10;
+            const mdbw::Bytes_t list =
+                mdbw::RestrOffsets(offsets, static_cast<std::uint32_t>(area.size()));
+            last.tail.insert(last.tail.end(), list.begin(), list.end());
+            mdbw::NodGraphSection(g, &mLayout, nullptr);
+        }
         return mdbw::NodGraphSubfile(g).Bytes(0);
     }
 
