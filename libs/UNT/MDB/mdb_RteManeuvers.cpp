@@ -605,7 +605,10 @@ int MnvLane(MnvWalk_t& w, std::uint32_t* index, std::uint8_t check, std::uint8_t
     { n.flags = (n.flags & ~gcRteNodeLaneMask) | std::uint32_t{s} << gcRteNodeLaneShift; };
     if (check)
     {
-        if (i > 0 && w.in.link != kMnvAllOnes)
+        // The routing node before it on the incoming link, when that link is of its map.
+        if (i > 0 && w.in.link != kMnvAllOnes &&
+            route->nodes[i - 1].map_id == route->nodes[i].map_id &&
+            !rte_mnv_is_jump(route->nodes[i - 1].spare_a))
         {
             const std::uint32_t before = route->node_count;
             int status = expand_adjacency(w.mwa, route, &i, MnvInsertEnd(w), 0);
@@ -813,9 +816,11 @@ int MnvWalk(MnvWalk_t& w)
         std::uint8_t angle = 0;
         if ((status = MnvAngle(w, i, topo, hint, &angle)) != MDB_STATUS_SUCCESS)
             return status;
+        // The topology's lane check of this node (a walk back to a split reads other nodes).
+        const std::uint8_t lane_check = mwa->lane_check;
         const std::uint32_t before = route->node_count;
         if (sw.lanes &&
-            (status = MnvLane(w, &i, mwa->lane_check, mwa->lane_countdown)) != MDB_STATUS_SUCCESS)
+            (status = MnvLane(w, &i, lane_check, mwa->lane_countdown)) != MDB_STATUS_SUCCESS)
             return status;
         n = &route->nodes[i];
         if (route->node_count != before && topo.span)
@@ -943,7 +948,7 @@ int MnvWalk(MnvWalk_t& w)
         if (pushed)
             MnvNgFinish(w, i, kind);
         // 14: the lane countdown.
-        if (!mwa->lane_check && w.lane_countdown > 0)
+        if (!lane_check && w.lane_countdown > 0)
             --w.lane_countdown;
         // 15: the outgoing link becomes the next node's incoming link.
         w.prev.maneuver = n->spare_a;
