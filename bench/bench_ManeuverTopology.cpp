@@ -6,6 +6,7 @@
 // Reference: one plain read of each of those nodes and its adjacency list (RTE_get_node_info,
 // RTE_get_node_adj_list), the least any classification must read. Reported: ns per node and
 // the time over the reference, at n and 10 n route nodes.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_RteTopology.h"
@@ -220,7 +221,7 @@ BENCHMARK(BM_ManeuverTopology_AdjList)
     ->Arg(10 * gcBenchMtNodes)
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(ManeuverTopology)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

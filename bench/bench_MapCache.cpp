@@ -2,6 +2,7 @@
 // LoadDetailedMaps of every region beside opening the same maps one after the other through the
 // map factory; and GetDemElevation at 10,000 positions of a cached map beside the covering map's
 // own GetDemElevation.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MAP/map_Elevation.h"
@@ -139,7 +140,7 @@ BENCHMARK(BM_LoadRegions_Factory)->Arg(10)->Arg(100)->Arg(500);
 BENCHMARK(BM_DemElevation_Cache)->Arg(0)->Arg(1);
 BENCHMARK(BM_DemElevation_Map);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MapCache)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

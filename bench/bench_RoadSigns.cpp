@@ -7,6 +7,7 @@
 // decoding). Host reads per walk are reported. Also timed: one MDB_get_nxt_road_sign_along_road
 // call at a four-link junction (the nearest-road search and the routing graph's adjacency are
 // fakes; the link records, sign list, texts and labels are read from the tile).
+#include "bench_Main.h"
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
@@ -357,7 +358,7 @@ BENCHMARK(BM_RoadSigns_Ours)->Arg(gcBenchSignEntries)->Arg(10 * gcBenchSignEntri
 BENCHMARK(BM_RoadSigns_Plain)->Arg(gcBenchSignEntries)->Arg(10 * gcBenchSignEntries);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(RoadSigns)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

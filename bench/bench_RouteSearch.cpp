@@ -9,6 +9,7 @@
 // (node labels, one settle per node). Ours reads through the search's block, link and node
 // caches. Reported: ns per expansion (settled pop) and our time over
 // the reference's, at n and 10 n expansions.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "mdb_RteExpandTestHarness.h"
@@ -192,7 +193,7 @@ BENCHMARK(BM_Expand_Mdb)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_Expand_Ref)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(RouteSearch)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

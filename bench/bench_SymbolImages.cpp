@@ -2,6 +2,7 @@
 // LookupSymbolImage and ImageItem beside drawing the same 100,000 images of 24 × 24 onto a
 // 1024 × 1024 image with QPainter, the work the choice serves. The choice should cost at most a
 // quarter of the drawing, and compose each look once.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MAP/linux/map_ImageBroadcaster.h"
@@ -101,7 +102,7 @@ void BM_Navaids_Draw(benchmark::State& state)
 BENCHMARK(BM_Navaids_Lookup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Navaids_Draw)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(SymbolImages)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -59,10 +59,14 @@ std::int32_t LookupSymbolImage(const mpl::Map_t& map, const mpl::Point_t& point,
     if (map.GetLocalPointSymbol(point, local))
         if (const std::int32_t image = LookupOverrideSymbolImage(local); image != 0)
             return image;
-    const std::uint16_t series = map.Series();
-    if (series == 29 || series == 31)
-        if (const std::int32_t image = SeriesSymbol(type, subtype); image != 0)
+    // The map's series is read through the engine (a map copy does not share what another
+    // read): only for the few types that have a symbol of the series.
+    if (const std::int32_t image = SeriesSymbol(type, subtype); image != 0)
+    {
+        const std::uint16_t series = map.Series();
+        if (series == 29 || series == 31)
             return image;
+    }
     return LookupDefaultSymbolImage(type, subtype);
 }
 

@@ -6,8 +6,11 @@
 #include "map_TestSymbols.h"
 
 #include "MAP/linux/map_ImageBroadcaster.h"
+#include "MAP/map_ImageListImpl.h"
+#include "MAP/map_MapPointNearestResult.h"
 
 #include "TDB/tdb_ProductDir.h"
+#include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -116,4 +119,57 @@ TEST_F(SymbolChoice, ASymbolTakesItsItemFromTheListItWasMadeWith)
     const map::Symbol_t plain(map, SymbolPoint(0x43, 0), *list);
     EXPECT_EQ(plain.Index(), 2);
     EXPECT_EQ(plain.Size().width, 16.0f) << "a built-in image this folder lacks is blank";
+}
+
+// A point result takes its index and item from the calling thread's list by every rule of the
+// choice, composed images included: each index names an image of that list.
+TEST_F(SymbolChoice, APointResultOfEveryRuleShowsTheImageOfItsThreadsList)
+{
+    const tst::ScratchFolder_t folder;
+    map::test::AddTypFamily(folder, 0x0A64, 10, 3);
+    const SymbolMap_t tile({SymbolNavaidField(10, 2), SymbolLocalField(49)}, 29);
+    const mpl::Map_t map = tile.Open(0x0A640001);
+    mpl::Point_t danger = SymbolPoint(0x104, 15);
+    danger.aux.cls = 9;
+    danger.aux.danger.depth_kind = 1;
+    constexpr std::int32_t composed = -1;
+    const struct
+    {
+        const char* rule;
+        mpl::Point_t point;
+        std::int32_t image;
+    } cases[] = {
+        {"TYP symbol", SymbolPoint(0x2F, 0), composed},
+        {"light with navaid", SymbolPoint(0x101, 0, tile.Field(0)), composed},
+        {"buoy", SymbolPoint(0x102, 0, tile.Field(0)), composed},
+        {"danger", danger, composed},
+        {"light colour", LightPoint(8, 0), 140},
+        {"light sectors", LightPoint(1, 0x40), 117},
+        {"local symbol", SymbolPoint(0x2a, 0, -1, tile.Field(1)), 133},
+        {"series 29", SymbolPoint(0x12, 0), 223},
+        {"default table", SymbolPoint(0x43, 0), 2},
+        {"default table, no image", SymbolPoint(0x14, 3), 0},
+    };
+    for (const auto& c : cases)
+    {
+        const map::MapPointNearestResult_t result(map, L"P", c.point, {}, {}, MDB_omap_id_type());
+        if (c.image == composed)
+            EXPECT_GE(result.ImageIndex(), std::int32_t{map::gcBuiltInSymbolImages}) << c.rule;
+        else
+            EXPECT_EQ(result.ImageIndex(), c.image) << c.rule;
+        EXPECT_EQ(result.HasImage(), c.image != 0) << c.rule;
+        // The same index again: the composed image was kept, not composed twice.
+        EXPECT_EQ(map::LookupSymbolImage(map, c.point, ThreadList()), result.ImageIndex())
+            << c.rule;
+        const auto item = ThreadList().ImageItem(static_cast<unsigned long>(result.ImageIndex()));
+        ASSERT_NE(item.Get(), nullptr) << c.rule;
+        EXPECT_EQ(&result.Image(), &item->Image()) << c.rule;
+        EXPECT_EQ(result.ImageRect().width, item->Size().width) << c.rule;
+        EXPECT_EQ(result.ImageRect().height, item->Size().height) << c.rule;
+    }
+    const map::MapPointNearestResult_t typ(map, L"T", SymbolPoint(0x2F, 0), {}, {},
+                                           MDB_omap_id_type());
+    EXPECT_EQ(typ.ImageRect().x, 0.0f);
+    EXPECT_EQ(typ.ImageRect().width, 10.0f);
+    EXPECT_EQ(typ.ImageRect().height, 3.0f);
 }

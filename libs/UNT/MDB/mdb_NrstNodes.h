@@ -4,8 +4,8 @@
 // which a route may leave it (MDB_rte_goal_type). The candidates come from the nearest-lines
 // search with a growing radius; a named street asked for is preferred. The routing-node reader
 // and the routing restrictions are reached through the engine's function table (mdb_Seams.h).
-// Statuses: 0 placed, 3 no acceptable road, other reader statuses unchanged. Nothing here
-// throws.
+// Statuses: 0 placed, 2 no memory for a link's shape, 3 no acceptable road, other reader
+// statuses unchanged. Nothing here throws.
 
 #include "UNT/MDB/mdb_NearestSeg.h"
 #include "UNT/MDB/mdb_RteRecords.h"

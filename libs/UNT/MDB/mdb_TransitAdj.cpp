@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_TransitRoad.h"
 #include "UNT/MDB/mdb_VarSize.h"
 
 #include <algorithm>
@@ -455,16 +456,30 @@ int RTE_get_multimodal_adjs(const RTE_multimodal_adj_source* source,
     if (capacity == 0)
         return MDB_STATUS_LIMIT;
     const _MDB_multi_nod_wa_type* wa = source->transit;
-    if (!wa || !wa->file)
-        return MDB_STATUS_NOTHING;
+    const bool open = wa && wa->file;
     const bool segments = !query || query->want_segments;
     const bool accesses = !query || query->want_accesses;
+    const bool nod_access = !query || query->want_nod_access;
+    const bool entrances = !query || query->want_entrances;
     const std::uint8_t backwards = query ? query->backwards : 0;
+    // Stops and entrances are read from the transit data, the rest from the routing graph.
+    if (node->kind == RTE_MULTIMODAL_STOP || node->kind == RTE_MULTIMODAL_ENTRANCE ? !open
+                                                                                   : !source->nod)
+        return MDB_STATUS_NOTHING;
     int status = MDB_STATUS_SUCCESS;
     TransitLineOf_t current;
-    if (ctx && ctx->line != gcMdbMultiNone && segments && ctx->entry_exit_time != 0 &&
+    if (open && ctx && ctx->line != gcMdbMultiNone && segments && ctx->entry_exit_time != 0 &&
         (status = TransitReadLineOf(wa, ctx->line, &current)) != MDB_STATUS_SUCCESS)
         return status;
+    // Walking steps take their time from the mode's speed; without a context they keep metres.
+    auto walk = [ctx](_RTE_multimodal_adj_type& step)
+    {
+        if (!ctx)
+            return;
+        const RTE_multimodal_speed_type& s =
+            ctx->speeds[step.mode < gcRteMultimodalModes ? step.mode : 2];
+        step.travel = rte_multimodal_walk_seconds(step.walk_a + step.walk_b, s.speed, s.factor);
+    };
 
     _RTE_multimodal_adj_type adj{};
     std::uint32_t sched = gcMdbMultiNone;
@@ -510,16 +525,40 @@ int RTE_get_multimodal_adjs(const RTE_multimodal_adj_source* source,
         status = get_adjacency_access(wa, node->id, node->map_id, &adj);
         if (status == MDB_STATUS_SUCCESS)
         {
-            if (ctx)
-            {
-                const RTE_multimodal_speed_type& s =
-                    ctx->speeds[adj.mode < gcRteMultimodalModes ? adj.mode : 2];
-                adj.travel =
-                    rte_multimodal_walk_seconds(adj.walk_a + adj.walk_b, s.speed, s.factor);
-            }
+            walk(adj);
             status = finish(adj);
         }
         if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
+            return status;
+    }
+    if (node->kind == RTE_MULTIMODAL_ACCESS && nod_access)
+    {
+        _RTE_multimodal_adj_type steps[2];
+        std::uint32_t n = 0;
+        status = rte_get_nod_access_steps(source->nod, node->id, steps, &n);
+        if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
+            return status;
+        for (std::uint32_t i = 0; i < n; ++i)
+        {
+            walk(steps[i]);
+            if ((status = finish(steps[i])) != MDB_STATUS_SUCCESS)
+                return status;
+        }
+    }
+    if (node->kind == RTE_MULTIMODAL_ROAD && entrances && source->road)
+    {
+        RTE_multimodal_entrance_iter_type iter{};
+        for (std::uint8_t first = 1;
+             (status = get_next_adjacency_entrance(source->nod, first, source->block, source->road,
+                                                   source->adj_end, source->factor, &iter, &adj)) ==
+             MDB_STATUS_SUCCESS;
+             first = 0)
+        {
+            walk(adj);
+            if ((status = finish(adj)) != MDB_STATUS_SUCCESS)
+                return status;
+        }
+        if (status != MDB_STATUS_NOTHING)
             return status;
     }
     return *count == 0 ? MDB_STATUS_NOTHING : MDB_STATUS_SUCCESS;

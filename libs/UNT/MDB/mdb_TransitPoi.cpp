@@ -313,3 +313,36 @@ int MDB_get_multi_stop_poi_lines(const _MDB_multi_nod_wa_type* wa, MDB_work_area
         return status;
     return mdb_multi_lines_of_departures(wa, departures.get(), n, lines, capacity, count);
 }
+
+int MDB_get_multi_node_entrances(MDB_rte_nod_wa_type* wa, std::uint32_t node_id,
+                                 MDB_adj_node_info_type* adjs, std::uint8_t, std::uint32_t* count)
+{
+    *count = 0;
+    MDB_rte_node_block_type block{};
+    MDB_rte_node_info_type road{};
+    road.node_id = node_id;
+    int status = MDB_get_node_info(wa, &block, &road);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    RTE_multimodal_adj_source source{nullptr, 0};
+    source.nod = wa;
+    source.block = &block;
+    source.road = &road;
+    RTE_multimodal_adj_query query{};
+    query.mode_mask = 0xFFFF;
+    query.want_entrances = 1;
+    const RTE_multimodal_node_type at{node_id, wa->map_id, RTE_MULTIMODAL_ROAD};
+    _RTE_multimodal_adj_type found[gcMdbMaxAccessAdjs];
+    status =
+        RTE_get_multimodal_adjs(&source, &at, &query, nullptr, found, gcMdbMaxAccessAdjs, count);
+    for (std::uint32_t i = 0; i < *count; ++i)
+    {
+        adjs[i] = MDB_adj_node_info_type{};
+        adjs[i].node_id = found[i].node_id;
+        adjs[i].link_ref = found[i].line_id;
+        adjs[i].dist = found[i].travel;
+        adjs[i].prfrd_mask = 0;
+        adjs[i].link_ndx = 0xFF;
+    }
+    return status;
+}

@@ -96,6 +96,7 @@ Bytes_t NodGraphNode2(const NodNode2_t& n, const NodBlock2_t& b, unsigned t)
         NodGraphAppend(out, bits.Bytes());
     }
     NodGraphAppend(out, n.tail);
+    NodGraphAppend(out, n.after);
     return out;
 }
 
@@ -401,6 +402,13 @@ Subfile_t NodGraphSubfile(const NodGraph_t& g, NodGraphLayout_t* layout)
         for (unsigned i = 0; i < 4; ++i)
             extension[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
     };
+    if (!g.ext_tbl.empty())
+    {
+        const std::uint32_t place = nod.Append(g.ext_tbl);
+        put_ext(0, nod.HeaderLength() + static_cast<std::uint32_t>(extension.size()) + place);
+        put_ext(4, static_cast<std::uint32_t>(g.ext_tbl.size()));
+        extension[10] = g.ext_tbl_flags;
+    }
     if (!g.nod_restr.empty())
     {
         // The body follows the header and this extension.
