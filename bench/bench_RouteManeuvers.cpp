@@ -7,6 +7,7 @@
 // into one record; turns at the row ends). Reference: one plain read of each route node and its
 // adjacency list (RTE_get_node_info, RTE_get_node_adj_list). Reported: ns per route node and
 // the time over the reference, at 10^3, 10^4 and 10^5 node records.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_RteManeuvers.h"
@@ -317,7 +318,7 @@ BENCHMARK(BM_RouteManeuvers_AdjList)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(RouteManeuvers)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
