@@ -3,8 +3,9 @@
 // next row by roads at every tenth column and at the last; a writer-made tile gives every road
 // its header and routing record. The route snakes through every routing node (east along a
 // row, up at its end, west along the next, ...) and lists each one, as a search that keeps all
-// its nodes leaves it. Ours: RTE_get_route_maneuvers on the route (the nodes of each road merge
-// into one record; turns at the row ends). Reference: one plain read of each route node and its
+// its nodes leaves it, or only where it changes links. Ours: RTE_get_route_maneuvers on the
+// route (the nodes of each road merge into one record, or are inserted along it and merged
+// again; turns at the row ends). Reference: one plain read of each route node and its
 // adjacency list (RTE_get_node_info, RTE_get_node_adj_list). Reported: ns per route node and
 // the time over the reference, at 10^3, 10^4 and 10^5 node records.
 #include "bench_Main.h"
@@ -47,8 +48,9 @@ struct BenchRmData_t
     mdbw::NodGraphLayout_t layout;
     // Road ids by row: 10 horizontal, then 11 up.
     std::vector<std::vector<std::uint32_t>> roads;
-    // The route's records.
-    std::vector<MDB_rte_node_id_type> route;
+    // The route's records: every routing node, or only where the route changes links (the
+    // walk then inserts the routing nodes along each link and merges them again).
+    std::vector<MDB_rte_node_id_type> route, ends;
     MDB_rte_goal_type start{}, end{};
 };
 
@@ -156,6 +158,16 @@ const BenchRmData_t& BenchRmBuild(std::uint32_t nodes)
     // the end of the last row, going on towards it.
     d->route.erase(d->route.begin());
     d->route.pop_back();
+    for (const MDB_rte_node_id_type& n : d->route)
+    {
+        if (!d->ends.empty() && mdb_rte_node_link_id(&n) == mdb_rte_node_link_id(&d->ends.back()) &&
+            &n != &d->route.back())
+        {
+            d->ends.back().length += n.length;
+            continue;
+        }
+        d->ends.push_back(n);
+    }
     MDB_rte_goal_type& s = d->start;
     s.map_id = 1;
     s.link_id = d->roads[0][0];
@@ -238,9 +250,10 @@ struct BenchRmSearch_t
     bool ok = false;
 };
 
-void BM_RouteManeuvers_Ours(benchmark::State& state)
+void BenchRmRun(benchmark::State& state, bool ends)
 {
     const BenchRmData_t& d = BenchRmBuild(static_cast<std::uint32_t>(state.range(0)));
+    const std::vector<MDB_rte_node_id_type>& input = ends ? d.ends : d.route;
     BenchRmMap_t map(d);
     BenchRmSearch_t s(&map.wa);
     if (!map.ok || !s.ok)
@@ -254,10 +267,10 @@ void BM_RouteManeuvers_Ours(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        std::copy(d.route.begin(), d.route.end(), buffer.begin());
+        std::copy(input.begin(), input.end(), buffer.begin());
         MDB_rte_type route{};
         route.nodes = buffer.data();
-        route.node_count = static_cast<std::uint32_t>(d.route.size());
+        route.node_count = static_cast<std::uint32_t>(input.size());
         state.ResumeTiming();
         if (RTE_get_route_maneuvers(&s.wa, &route, &d.start, &d.end, 0xFFFFFFFFu,
                                     buffer.data() + buffer.size()) != 0)
@@ -271,6 +284,16 @@ void BM_RouteManeuvers_Ours(benchmark::State& state)
     state.counters["ns_per_node"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * static_cast<double>(d.route.size()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_RouteManeuvers_Ours(benchmark::State& state)
+{
+    BenchRmRun(state, false);
+}
+
+void BM_RouteManeuvers_OursFromEnds(benchmark::State& state)
+{
+    BenchRmRun(state, true);
 }
 
 void BM_RouteManeuvers_AdjList(benchmark::State& state)
@@ -312,6 +335,11 @@ BENCHMARK(BM_RouteManeuvers_Ours)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteManeuvers_OursFromEnds)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RouteManeuvers_AdjList)
     ->Arg(1000)
     ->Arg(10000)
@@ -325,6 +353,7 @@ KELVANE_BENCH_MAIN(RouteManeuvers)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("Time over reading each route node's adjacency list:\n");
     reporter.PrintTimeRatios("RouteManeuvers_Ours", "RouteManeuvers_AdjList");
+    reporter.PrintTimeRatios("RouteManeuvers_OursFromEnds", "RouteManeuvers_AdjList");
     benchmark::Shutdown();
     return 0;
 }
