@@ -14,6 +14,7 @@
 // numbered outwards), and keys rising with all priorities equal (a wave of equal sums).
 
 #include "UNT/MDB/mdb_TransitSearchLists.h"
+#include "UNT/MDB/mdb_TransitSolution.h"
 
 #include "bench_Main.h"
 #include "bench_Ratio.h"
@@ -370,6 +371,8 @@ struct TransitBenchDepth_t
 {
     const _rte_multimodal_ws_type* ws = nullptr;
     std::size_t depth = 0, size = 0;
+    // The blocks pruning looked at (the solution covers the workspace when the search ends).
+    std::uint64_t scans = 0;
 };
 
 std::size_t TransitBenchCount(const _rte_multi_entry_type* e)
@@ -382,6 +385,7 @@ int TransitBenchDepthCb(std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte
 {
 
     auto* d = static_cast<TransitBenchDepth_t*>(user);
+    d->scans = d->ws->prune_scans;
     for (const rte_multimodal_dir_type& dir : d->ws->dirs)
     {
         const std::size_t h = TransitBenchHeight(dir.lists.open.root);
@@ -415,9 +419,9 @@ void BM_Transit_Mdb(benchmark::State& state)
     probe.req.progress = {&TransitBenchDepthCb, &depth, {0, 1, 0, 0, 0, 0, 0, 0}};
     if (probe.Calc() != 0)
         state.SkipWithError("no journey");
-    if (!rte_multi_get_flag(probe.req.meeting[0], gcRteMultiUsedTransit))
+    if (static_cast<const MDB_rte_multi_sol_type*>(probe.req.solution)->transfers == 0)
         state.SkipWithError("the journey does not ride");
-    const std::uint64_t scans = TransitBenchWs(probe.req)->prune_scans;
+    const std::uint64_t scans = depth.scans;
     const std::uint32_t cost = probe.req.meeting_cost;
     TransitRun_t run(*net.streets, net.from, net.to, net.mmr, memory);
     prepare(run);

@@ -85,7 +85,55 @@ int rte_insert_node_record(MDB_rte_type* route, std::uint32_t index, const void*
     MDB_rte_node_id_type* n = route->nodes;
     std::memmove(n + index + 1, n + index, (route->node_count - index) * gcMdbRteNodeSize);
     ++route->node_count;
+    // The natural-guidance records of the nodes that moved up follow them. Records lie in node
+    // order, the latest node's lowest.
+    for (std::uint32_t k = 0; k < route->mnv_count; ++k)
+    {
+        MDB_rte_natural_guidance_route_info_type r{};
+        std::memcpy(&r, route->mnvs + k, gcMdbRteMnvSize);
+        if (r.node_index <= index)
+            break;
+        ++r.node_index;
+        std::memcpy(route->mnvs + k, &r, gcMdbRteMnvSize);
+    }
     return MDB_STATUS_SUCCESS;
+}
+
+int rte_remove_node_record(MDB_rte_type* route, std::uint32_t index)
+{
+    if (!route || !route->nodes || index >= route->node_count)
+        return MDB_STATUS_FAILURE;
+    MDB_rte_node_id_type* n = route->nodes;
+    std::memmove(n + index, n + index + 1, (route->node_count - index - 1) * gcMdbRteNodeSize);
+    --route->node_count;
+    // The node's own records go, those of later nodes move down with their nodes.
+    std::uint32_t k = 0;
+    while (k < route->mnv_count)
+    {
+        MDB_rte_natural_guidance_route_info_type r{};
+        std::memcpy(&r, route->mnvs + k, gcMdbRteMnvSize);
+        if (r.node_index < index)
+            break;
+        if (r.node_index > index)
+        {
+            --r.node_index;
+            std::memcpy(route->mnvs + k, &r, gcMdbRteMnvSize);
+            ++k;
+            continue;
+        }
+        std::memmove(route->mnvs + 1, route->mnvs, std::size_t{k} * gcMdbRteMnvSize);
+        ++route->mnvs;
+        --route->mnv_count;
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
+void rte_pop_ng_record(MDB_rte_type* route)
+{
+    if (!route || route->mnv_count == 0 || !route->mnvs)
+        return;
+    ++route->mnvs;
+    --route->mnv_count;
 }
 
 int rte_expand_forward(MDB_rte_type* route, std::uint32_t index, const MDB_adj_node_info_type* adj,

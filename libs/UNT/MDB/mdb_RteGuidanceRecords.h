@@ -101,9 +101,14 @@ void rte_ng_add_landmarks(rte_landmark_list_type* list,
 
 // Inserts a record after node `index` (a copy of it, for the caller to fill): 2 when the node
 // records would then reach heap_end or the lowest natural-guidance record, 1 for an index
-// outside the route.
+// outside the route. The natural-guidance records of later nodes follow their nodes.
 [[nodiscard]] int rte_insert_node_record(MDB_rte_type* route, std::uint32_t index,
                                          const void* heap_end);
+// Removes node `index` with its natural-guidance records; those of later nodes follow their
+// nodes. 1 for an index outside the route.
+[[nodiscard]] int rte_remove_node_record(MDB_rte_type* route, std::uint32_t index);
+// Drops the lowest natural-guidance record.
+void rte_pop_ng_record(MDB_rte_type* route);
 // The routing node at the far end of adj (the adjacency of node `index`'s outgoing link) as a
 // record after node index, unless it is the next route node: the link part and link_extra are
 // split at it. Statuses as rte_insert_node_record.

@@ -236,6 +236,20 @@ rte_mnv_switches_type rte_mnv_switches(const MDB_rte_cfg_type* cfg)
     s.dialect = cfg->mnv_opt_g != 0 ? 1 : 0;
     s.natural_guidance = cfg->mnv_opt_h;
     s.elev_threshold = cfg->elev_change_min;
+    s.lanes = cfg->mnv_opt_a;
+    s.lanes_reduce = cfg->mnv_opt_b;
+    s.keep_after_ramp = cfg->mnv_opt_i;
+    s.toll_straight = cfg->mnv_opt_j;
+    s.turn_time = cfg->mnv_opt_k;
+    s.speed_limit = cfg->mnv_opt_l;
+    s.class_speed = cfg->ped_flags[0];
+    s.merge = cfg->no_route_compaction == 0 ? 1 : 0;
+    s.u_turn = cfg->allow_u_turns;
+    s.rush_hour = cfg->rush_hour_sel == 0 ? 0 : cfg->rush_hour_sel == 1 ? 1 : 2;
+    s.node_bits = cfg->node_id_shift;
+    s.elevations = cfg->elevation_mode != 0 ? 1 : 0;
+    s.elev_kind = cfg->node_elev_kind;
+    s.basemap_radius = cfg->edge_search_radius;
     return s;
 }
 

@@ -48,6 +48,21 @@ struct rte_mnv_switches_type
     std::uint8_t dialect;
     std::uint8_t natural_guidance;
     std::int16_t elev_threshold;
+    // Lane information, and the reduction of its runs after the walk.
+    std::uint8_t lanes, lanes_reduce;
+    // A keep may follow a ramp end; a straight is announced onto a toll road; turn times are
+    // added; posted limits bound the link times; fuel takes the class speed.
+    std::uint8_t keep_after_ramp, toll_straight, turn_time, speed_limit, class_speed;
+    // Nodes where nothing happens are merged; U-turns over a short link are announced.
+    std::uint8_t merge, u_turn;
+    // 0 off, 1 the first rush-hour speed class of a link, 2 the second.
+    std::uint8_t rush_hour;
+    // Bits of the node offset in a node id (the meeting node is compared in them).
+    std::uint8_t node_bits;
+    // Node elevations are read (and which kind).
+    std::uint8_t elevations, elev_kind;
+    // Radius in metres of the nearest-road search into the basemap at a map jump.
+    std::uint32_t basemap_radius;
 };
 [[nodiscard]] rte_mnv_switches_type rte_mnv_switches(const MDB_rte_cfg_type* cfg);
 

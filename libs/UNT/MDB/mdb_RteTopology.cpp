@@ -876,7 +876,7 @@ int setup_to_map_jump(rte_mnv_wa_type* mwa, MDB_work_area_tag_type* target, std:
         index > 0 ? mdb_rte_node_link_id(&route->nodes[index - 1]) : start->link_id & 0xFFFFFF;
     const std::uint8_t dir =
         index > 0 ? static_cast<std::uint8_t>(TopoNodeDir(route->nodes[index - 1]) ^ 1)
-                  : static_cast<std::uint8_t>(mdb_rte_node_ofs(&n) == (start->node2 & 0xFFFFFF));
+                  : static_cast<std::uint8_t>(mdb_rte_node_ofs(&n) != (start->node2 & 0xFFFFFF));
     return TopoJumpSearch(mwa, target, radius, route, index, index, link, dir, 128, index + 1, jump,
                           angle);
 }
@@ -1051,5 +1051,7 @@ int rte_map_jump(rte_mnv_wa_type* mwa, MDB_rte_type* route, std::uint32_t index,
     if (status != MDB_STATUS_SUCCESS)
         return status;
     std::memcpy(&route->map_changes[*args->jump_counter], &jump, sizeof jump);
+    if (args->setup_angle)
+        *args->setup_angle = angle;
     return MDB_STATUS_SUCCESS;
 }

@@ -169,7 +169,8 @@ void rte_ng_node_cues(const rte_topology_type* topo, const _guidance_link_info_t
 
 // What the map-jump routine of route node index needs besides the route: the start goal, the
 // basemap search radius of the configuration, a map work area for maps of another series, the
-// jump-record counter, and whether the node is the meeting node.
+// jump-record counter, whether the node is the meeting node, and where the bearing found by the
+// jump set-up goes (null: nowhere).
 struct rte_map_jump_args_type
 {
     const MDB_rte_goal_type* start;
@@ -177,6 +178,7 @@ struct rte_map_jump_args_type
     MDB_work_area_tag_type* series_map;
     std::uint32_t* jump_counter;
     std::uint8_t meeting;
+    std::uint8_t* setup_angle;
 };
 
 // Route node index has no outgoing link: carries flag bit 8 over the jump; inside one map the

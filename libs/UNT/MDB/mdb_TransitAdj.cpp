@@ -3,7 +3,6 @@
 #include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_TransitRoad.h"
-#include "UNT/MDB/mdb_VarSize.h"
 
 #include <algorithm>
 
@@ -22,13 +21,15 @@ struct TransitSegFields_t
     std::uint32_t flags, target, strand, mode, time, sched;
 };
 
-int TransitReadSegment(const _MDB_multi_nod_wa_type* wa, std::uint32_t position,
-                       TransitSegFields_t* seg)
+// The segment at position (a file offset) of the section at section_off.
+int TransitReadSegment(const _MDB_multi_nod_wa_type* wa, std::uint32_t section_off,
+                       std::uint32_t section_size, std::uint32_t position, TransitSegFields_t* seg)
 {
     _mdb_mmr_bitbuf_user_hndl_type handle;
     mdb_fbitbuf_tag_type reader;
     const std::uint16_t c = wa->seg_codes;
-    int status = mdb_mmr_open_reader(wa, position, &handle, &reader);
+    int status = mdb_mmr_open_reader(wa, section_off, section_size, position - section_off, &handle,
+                                     &reader);
     if (status != MDB_STATUS_SUCCESS ||
         (status = mdb_mmr_get_bytes(&reader, 1, &seg->flags)) != MDB_STATUS_SUCCESS ||
         (status = mdb_mmr_get_coded(&reader, c, 0, &seg->target)) != MDB_STATUS_SUCCESS ||
@@ -93,7 +94,7 @@ int get_next_adjacency_segment(const _MDB_multi_nod_wa_type* wa, std::uint8_t fi
         return MDB_STATUS_NOTHING;
     }
     TransitSegFields_t seg{};
-    int status = TransitReadSegment(wa, iter->position, &seg);
+    int status = TransitReadSegment(wa, section_off, section_size, iter->position, &seg);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     iter->position = seg.flags & kSegLast ? gcMdbMultiNone : iter->position + size;
@@ -183,12 +184,13 @@ int read_adjacency_schedules(const _MDB_multi_nod_wa_type* wa, std::uint32_t sch
                              std::uint16_t* times, std::uint32_t* time_count)
 {
     *interval_count = *time_count = 0;
-    if (wa->sched_off == 0 || sched_ref >= wa->sched_size)
+    if (wa->sched_off == 0)
         return MDB_STATUS_FAILURE;
     _mdb_mmr_bitbuf_user_hndl_type handle;
     mdb_fbitbuf_tag_type reader;
     std::uint32_t flags = 0, days = 0, n1 = 0, n2 = 0;
-    int status = mdb_mmr_open_reader(wa, wa->sched_off + sched_ref, &handle, &reader);
+    int status =
+        mdb_mmr_open_reader(wa, wa->sched_off, wa->sched_size, sched_ref, &handle, &reader);
     if (status != MDB_STATUS_SUCCESS ||
         (status = mdb_mmr_get_bytes(&reader, 1, &flags)) != MDB_STATUS_SUCCESS ||
         (status = mdb_mmr_get_bytes(&reader, 1, &days)) != MDB_STATUS_SUCCESS)
@@ -220,14 +222,9 @@ int read_adjacency_schedules(const _MDB_multi_nod_wa_type* wa, std::uint32_t sch
     }
     if (n2 == 0)
         return MDB_STATUS_SUCCESS;
-    std::uint32_t block = 0, block_bytes = 0;
-    std::uint32_t first = 0;
-    if ((status = mdb_mmr_get_bytes(&reader, 1, &first)) != MDB_STATUS_SUCCESS)
-        return status;
-    // The block length is not needed: skip the rest of its var-size field.
-    block_bytes = mdb_var_sz_len(static_cast<std::uint8_t>(first));
-    if (block_bytes > 1 &&
-        (status = mdb_mmr_get_bytes(&reader, block_bytes - 1, &block)) != MDB_STATUS_SUCCESS)
+    // The block length is read and not needed.
+    std::uint32_t block = 0;
+    if ((status = mdb_mmr_get_var_sz(&reader, &block)) != MDB_STATUS_SUCCESS)
         return status;
     for (std::uint32_t g = 0; g < n2; ++g)
     {

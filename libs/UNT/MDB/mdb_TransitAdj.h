@@ -167,6 +167,9 @@ struct RTE_multimodal_speed_type
     std::uint32_t factor;
 };
 constexpr std::uint32_t gcRteMultimodalModes = 11;
+// The standard speeds of the modes in miles an hour (one mile an hour is 45800 / 1024 cm/s).
+constexpr std::uint32_t gcRteMultimodalStandardMph[gcRteMultimodalModes] = {50, 3,  40, 45, 80, 80,
+                                                                            25, 35, 45, 35, 35};
 
 // The traveller's situation: the strand ridden (-1 none) and transfer times in minutes.
 struct RTE_multimodal_transfer_ctx

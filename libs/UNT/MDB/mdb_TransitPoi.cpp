@@ -17,9 +17,6 @@ constexpr std::uint32_t kTransitPoiMaxStrands = 256;
 // Rides read from one stop, and departures looked at for one point's lines.
 constexpr std::uint32_t kTransitPoiMaxRides = 128;
 constexpr std::uint32_t kTransitPoiMaxDepartures = 256;
-// Standard speeds of the modes 0-10 in miles an hour.
-constexpr std::uint32_t kTransitPoiModeMph[gcRteMultimodalModes] = {50, 3,  40, 45, 80, 80,
-                                                                    25, 35, 45, 35, 35};
 
 struct TransitPoiSearch_t
 {
@@ -34,7 +31,7 @@ mdb_bscf_rslt_type TransitPoiCompareStop(void* context, std::int32_t index)
     auto* s = static_cast<TransitPoiSearch_t*>(context);
     const std::uint32_t offset =
         s->map.stop_start + static_cast<std::uint32_t>(index) * s->wa->stop_rec_size;
-    if (RTE_get_stop_info_by_offset(s->wa, offset, s->stop) != MDB_STATUS_SUCCESS)
+    if (mdb_mmr_read_stop(s->wa, offset, s->stop) != MDB_STATUS_SUCCESS)
         return static_cast<mdb_bscf_rslt_type>(MDB_STATUS_NOTHING);
     s->stop->map_id = s->map.map_id;
     s->stop->stop_id = offset / s->wa->stop_rec_size + 1;
@@ -224,7 +221,7 @@ void mdb_multi_stop_transfer_ctx(RTE_multimodal_transfer_ctx* ctx)
     ctx->line = gcMdbMultiNone;
     // One mile an hour is 45800 / 1024 cm/s, truncated.
     for (std::uint32_t m = 0; m < gcRteMultimodalModes; ++m)
-        ctx->speeds[m] = {kTransitPoiModeMph[m] * 45800 / 1024, 100};
+        ctx->speeds[m] = {gcRteMultimodalStandardMph[m] * 45800 / 1024, 100};
 }
 
 int MDB_get_multi_stop_adj(const _MDB_multi_nod_wa_type* wa, MDB_work_area_tag_type* map_wa,

@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_TransitExpand.h"
+#include "UNT/MDB/mdb_TransitSolution.h"
 
 #include <algorithm>
 
@@ -234,7 +235,6 @@ int RTE_multimodal_calc(_RTE_multimodal_wa_type* request)
 {
     request->solution_count = 0;
     request->solution = nullptr;
-    request->meeting[0] = request->meeting[1] = nullptr;
     request->meeting_cost = 0;
     request->free_mem = nullptr;
     request->free_mem_size = 0;
@@ -256,17 +256,29 @@ int RTE_multimodal_calc(_RTE_multimodal_wa_type* request)
     }
     if (ws->transit.file)
         request->transit_wa = ws->transit;
-    if (status == MDB_STATUS_SUCCESS && best.pair[0])
-    {
-        request->meeting[0] = best.pair[0];
-        request->meeting[1] = best.pair[1];
-        request->meeting_cost = best.cost;
-        request->solution_count = 1;
-        request->route_map_cache = ws->map_cache;
-        return MDB_STATUS_SUCCESS;
-    }
-    if (status == MDB_STATUS_SUCCESS)
+    if (status == MDB_STATUS_SUCCESS && !best.pair[0])
         status = MDB_STATUS_NOTHING;
+    if (status == MDB_STATUS_SUCCESS)
+    {
+        // The solution covers the workspace: nothing of it is read after this.
+        RTE_map_cache_type* cache = ws->map_cache;
+        status =
+            ws->arrive_by
+                ? rte_multimodal_process_reverse_solution(request, ws, best.pair[0], best.pair[1])
+                : rte_multimodal_process_forward_solution(request, ws, best.pair[0], best.pair[1]);
+        if (status == MDB_STATUS_SUCCESS)
+        {
+            request->meeting_cost = best.cost;
+            return MDB_STATUS_SUCCESS;
+        }
+        request->solution_count = 0;
+        request->solution = nullptr;
+        if (request->route_map_cache)
+            cache = request->route_map_cache;
+        request->route_map_cache = nullptr;
+        RTE_cleanup_work_area(cache, nullptr, 0);
+        return status;
+    }
     RTE_cleanup_work_area(ws->map_cache, nullptr, 0);
     return status;
 }

@@ -2,14 +2,15 @@
 // The transit journey search: a two-sided best-first search between two positions whose timed
 // direction (from the origin at the departure, or from the destination back from the arrival)
 // walks and rides, and whose other direction walks until it reaches transit access. It runs
-// in the caller's memory and reports 0 (a meeting found), 1 (cancelled), 2 (out of memory),
+// in the caller's memory and reports 0 (a journey found), 1 (cancelled), 2 (out of memory),
 // 3 (no journey, or transit required without transit data) or a reader's status.
 
 #include "UNT/MDB/mdb_TransitWorkspace.h"
 
-// Searches the journey of the request. With 0 the request holds the meeting (solution_count 1)
-// and the map cache; in every outcome after the transit data was opened, the transit work
-// area, which the caller closes.
+// Searches the journey of the request. With 0 the request holds the solution written over the
+// search memory (mdb_TransitSolution.h; solution_count 1), its map cache, which the caller
+// cleans up, and the memory left behind it; in every outcome after the transit data was
+// opened, the transit work area, which the caller closes.
 [[nodiscard]] int RTE_multimodal_calc(_RTE_multimodal_wa_type* request);
 
 // Frees the first closed entry without children that has a predecessor and is not part of the

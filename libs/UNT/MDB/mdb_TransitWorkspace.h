@@ -64,14 +64,13 @@ struct _RTE_multimodal_wa_type
     RTE_find_maps_cb_type find_maps;
     void* find_maps_data;
     _RTE_multimodal_progress_type progress;
-    // Out: the map cache (with a solution), the transit work area (the caller closes it),
-    // the meeting found (the timed direction's entry and the other's, with their summed
-    // cost), and the memory after what the search keeps.
+    // Out: the map cache (with a solution; the caller cleans it up), the transit work area
+    // (the caller closes it), the solution (MDB_rte_multi_sol_type) with the summed cost of
+    // the meeting it was written from, and the memory after the solution.
     RTE_map_cache_type* route_map_cache;
     _MDB_multi_nod_wa_type transit_wa;
     std::uint8_t solution_count;
     void* solution;
-    const _rte_multi_entry_type* meeting[2];
     std::uint32_t meeting_cost;
     void* free_mem;
     std::uint32_t free_mem_size;

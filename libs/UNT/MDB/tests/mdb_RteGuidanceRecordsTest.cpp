@@ -193,6 +193,33 @@ TEST(RteNodeRecords, NaturalGuidanceRecordsStackDownKeepingRoomForNodes)
     EXPECT_EQ(4u, route.node_count);
     EXPECT_EQ(40u, rte_get_ng_record(&route, 0).entries[0].distance);
 }
+
+TEST(RteNodeRecords, NaturalGuidanceRecordsFollowTheirNodes)
+{
+    GrRoute_t r(4, 12);
+    for (const std::uint16_t node : {0, 2, 3})
+    {
+        MDB_rte_natural_guidance_route_info_type g{};
+        g.node_index = node;
+        ASSERT_EQ(0, rte_push_ng_record(&r.route, &g, r.End()));
+    }
+    const auto indices = [&]
+    {
+        std::vector<int> out;
+        for (std::uint32_t k = 0; k < r.route.mnv_count; ++k)
+            out.push_back(rte_get_ng_record(&r.route, k).node_index);
+        return out;
+    };
+    // A record inserted after node 1 moves the records of nodes 2 and 3 with their nodes.
+    ASSERT_EQ(0, rte_insert_node_record(&r.route, 1, r.End()));
+    EXPECT_EQ((std::vector<int>{4, 3, 0}), indices());
+    // Removing node 3 (once node 2) drops its record; the one after it follows its node down.
+    ASSERT_EQ(0, rte_remove_node_record(&r.route, 3));
+    EXPECT_EQ((std::vector<int>{3, 0}), indices());
+    EXPECT_EQ(4u, r.route.node_count);
+    EXPECT_EQ(103u, mdb_rte_node_ofs(&r.route.nodes[3]));
+    EXPECT_EQ(1, rte_remove_node_record(&r.route, 4));
+}
 } // namespace
 
 namespace

@@ -183,7 +183,7 @@ TEST(RteMapJump, JumpNodesByTheirMaps)
     mwa->nod = j.Wa();
     mwa->rte_cfg = &rte_cfg;
     std::uint32_t counter = 0;
-    const rte_map_jump_args_type args{nullptr, 100, nullptr, &counter, 0};
+    const rte_map_jump_args_type args{nullptr, 100, nullptr, &counter, 0, nullptr};
 
     // A neighbouring tile of the same family and series: kind 20, jump kind 0, no record.
     MapJumpRoute_t tile(j, 2, 101);

@@ -7,6 +7,7 @@
 #include "UNT/MDB/mdb_Mmr.h"
 #include "UNT/MDB/mdb_RteConfig.h"
 #include "UNT/MDB/mdb_TransitSearch.h"
+#include "UNT/MDB/mdb_TransitSolution.h"
 
 #include "mapwriter/mdbw_Mmr.h"
 #include "mapwriter/mdbw_NodAccess.h"
@@ -15,6 +16,7 @@
 #include "mdb_NodTestGraph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -161,16 +163,72 @@ public:
         g.dist2 = length - g.dist1;
         g.link_id = 1000 + link;
         g.map_id = mMapId;
+        // The way of travel arriving at each end along the link.
+        g.brg2 = Bearing(a, b);
+        g.brg1 = static_cast<std::uint8_t>(g.brg2 + 128);
         return g;
     }
 
 private:
+    // 1/256 turn clockwise from north (the streets are small: plain degrees will do).
+    static std::uint8_t Bearing(const scposn_type& from, const scposn_type& to)
+    {
+        const double turns = std::atan2(double(to.lon) - from.lon, double(to.lat) - from.lat) /
+                             (2 * 3.14159265358979);
+        return static_cast<std::uint8_t>(std::lround(turns * 256) & 0xFF);
+    }
+
     std::vector<TransitNetLink_t> mLinks;
     std::vector<scposn_type> mNodes;
     std::uint32_t mMapId;
     std::vector<std::uint32_t> mIds;
     std::unique_ptr<NodTestGraph_t> mGraph;
 };
+
+// Five road nodes eastwards, 611 m apart, on links 1000-1003.
+inline std::vector<scposn_type> TransitRow()
+{
+    std::vector<scposn_type> nodes;
+    for (std::int32_t i = 0; i < 5; ++i)
+        nodes.push_back({0, i * gcTransitNetStep});
+    return nodes;
+}
+inline const std::vector<TransitNetLink_t> kTransitRowLinks{{0, 1}, {1, 2}, {2, 3}, {3, 4}};
+
+// Entrance 1 at R0 and entrance 2 at R4 (access links of 10 m joining at the node); the line
+// rides stops 1 (beside R0), 2 (beside R2) and 3 (beside R4) every 10 minutes from 08:00, two
+// minutes a stretch, and stop 3 is left through access point 2 (30 s). Reverse lists mirror
+// them for arrive-by.
+inline const std::vector<TransitNetAccess_t> kTransitRowStations{{0, 64, 0x0A, 10, 0},
+                                                                 {4, 192, 0x0A, 10, 0}};
+
+inline mdbw::Bytes_t
+TransitRowLine(const std::vector<mdbw::MmrInterval_t>& at_stop1 = {{0x7F, 480, 60, 10}},
+               const std::vector<mdbw::MmrInterval_t>& at_stop2 = {{0x7F, 482, 60, 10}})
+{
+    mdbw::MmrBuilder_t b;
+    b.stop_codes = 0x15;
+    b.fwd_seg_stride = b.rev_seg_stride = 6;
+    const std::int32_t beside = 0x200;
+    b.AddStop({beside, 0, 1, 0x10, 3});
+    b.AddStop({beside, 2 * gcTransitNetStep, 2, 0x20, 2});
+    b.AddStop({beside, 4 * gcTransitNetStep, 3, 0x30, 1});
+    b.AddAccess({0, 1, 20, 0x11, beside, 0});
+    b.AddAccess({0, 3, 20, 0x31, beside, 4 * gcTransitNetStep});
+    b.AddMap({gcTransitNetMap, 0, 3u * b.StopRecSize(), 0, 2u * b.AccessRecSize()});
+    const std::uint32_t line = b.AddLine({});
+    const auto strand = static_cast<std::uint8_t>(b.AddStrand(line, {1, 2, 3}));
+    b.scheds = mdbw::MmrSchedule(0x7F, at_stop1, {});
+    const auto second = static_cast<std::uint8_t>(b.scheds.size());
+    const mdbw::Bytes_t two = mdbw::MmrSchedule(0x7F, at_stop2, {});
+    b.scheds.insert(b.scheds.end(), two.begin(), two.end());
+    // Rides (timetabled, last of their stop) and the walks out through an access point.
+    b.fwd_segs = mdbw::MmrSegments(
+        {{0x0C, 2, strand, 3, 2, 0}, {0x0C, 3, strand, 3, 2, second}, {0x2B, 2, 0, 1, 30, 0}});
+    b.rev_segs = mdbw::MmrSegments(
+        {{0x0C, 2, strand, 3, 2, second}, {0x0C, 1, strand, 3, 2, 0}, {0x2B, 1, 0, 1, 30, 0}});
+    return b.Build();
+}
 
 // A request from one position to another over the streets, with the given transit data (none
 // when empty), departing Monday 2024-01-01 at 08:00.
@@ -205,6 +263,12 @@ public:
         std::uint8_t opened = 0;
         return mMmr.empty() ? 1 : Open(nullptr, nullptr, wa, 1, &opened, this);
     }
+    // The re-timing's host over these streets and this transit data.
+    RTE_multimodal_validate_wa_type ValidateWa(TransitStreets_t& streets)
+    {
+        mStreets = &streets;
+        return {&cfg, &TransitRun_t::Open, this, &TransitRun_t::OpenNod, this};
+    }
     // The walking-only configuration: every transit mode forbidden.
     void WalkOnly()
     {
@@ -228,6 +292,18 @@ private:
         return status;
     }
 
+    // The streets' routing graph, shared (the copy closes nothing).
+    static int OpenNod(std::uint32_t map_id, MDB_rte_nod_wa_type* nod, void* user)
+    {
+        auto* self = static_cast<TransitRun_t*>(user);
+        if (!self->mStreets || self->mStreets->Wa()->map_id != map_id)
+            return 3;
+        *nod = *self->mStreets->Wa();
+        nod->flags &= ~2u;
+        return 0;
+    }
+
+    TransitStreets_t* mStreets = nullptr;
     MDB_rte_goal_type mFrom, mTo;
     mdbw::Bytes_t mMmr;
     std::vector<std::uint8_t> mMem;

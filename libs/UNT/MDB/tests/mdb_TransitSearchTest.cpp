@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_TransitExpand.h"
+#include "UNT/MDB/mdb_TransitSolution.h"
 
 #include "mdb_TransitNet.h"
 
@@ -11,62 +12,42 @@
 
 namespace
 {
-// Five road nodes eastwards, 611 m apart, on links 1000-1003.
-std::vector<scposn_type> TransitRow()
-{
-    std::vector<scposn_type> nodes;
-    for (std::int32_t i = 0; i < 5; ++i)
-        nodes.push_back({0, i * gcTransitNetStep});
-    return nodes;
-}
-const std::vector<TransitNetLink_t> kTransitRowLinks{{0, 1}, {1, 2}, {2, 3}, {3, 4}};
+constexpr std::uint32_t kRoad = RTE_MULTIMODAL_ROAD;
+constexpr std::uint32_t kStop = RTE_MULTIMODAL_STOP;
+// A station entrance or access point.
+constexpr std::uint32_t kStation = RTE_MULTIMODAL_ENTRANCE;
 
-// Entrance 1 at R0 and entrance 2 at R4 (access links of 10 m joining at the node); the line
-// rides stops 1 (beside R0), 2 (beside R2) and 3 (beside R4) every 10 minutes from 08:00, two
-// minutes a stretch, and stop 3 is left through access point 2 (30 s). Reverse lists mirror
-// them for arrive-by.
-const std::vector<TransitNetAccess_t> kTransitRowStations{{0, 64, 0x0A, 10, 0},
-                                                          {4, 192, 0x0A, 10, 0}};
-
-mdbw::Bytes_t
-TransitRowLine(const std::vector<mdbw::MmrInterval_t>& at_stop1 = {{0x7F, 480, 60, 10}},
-               const std::vector<mdbw::MmrInterval_t>& at_stop2 = {{0x7F, 482, 60, 10}})
+const MDB_rte_multi_sol_type& TransitSol(const TransitRun_t& run)
 {
-    mdbw::MmrBuilder_t b;
-    b.stop_codes = 0x15;
-    b.fwd_seg_stride = b.rev_seg_stride = 6;
-    const std::int32_t beside = 0x200;
-    b.AddStop({beside, 0, 1, 0x10, 3});
-    b.AddStop({beside, 2 * gcTransitNetStep, 2, 0x20, 2});
-    b.AddStop({beside, 4 * gcTransitNetStep, 3, 0x30, 1});
-    b.AddAccess({0, 1, 20, 0x11, beside, 0});
-    b.AddAccess({0, 3, 20, 0x31, beside, 4 * gcTransitNetStep});
-    b.AddMap({gcTransitNetMap, 0, 3u * b.StopRecSize(), 0, 2u * b.AccessRecSize()});
-    const std::uint32_t line = b.AddLine({});
-    const auto strand = static_cast<std::uint8_t>(b.AddStrand(line, {1, 2, 3}));
-    b.scheds = mdbw::MmrSchedule(0x7F, at_stop1, {});
-    const auto second = static_cast<std::uint8_t>(b.scheds.size());
-    const mdbw::Bytes_t two = mdbw::MmrSchedule(0x7F, at_stop2, {});
-    b.scheds.insert(b.scheds.end(), two.begin(), two.end());
-    // Rides (timetabled, last of their stop) and the walks out through an access point.
-    b.fwd_segs = mdbw::MmrSegments(
-        {{0x0C, 2, strand, 3, 2, 0}, {0x0C, 3, strand, 3, 2, second}, {0x2B, 2, 0, 1, 30, 0}});
-    b.rev_segs = mdbw::MmrSegments(
-        {{0x0C, 2, strand, 3, 2, second}, {0x0C, 1, strand, 3, 2, 0}, {0x2B, 1, 0, 1, 30, 0}});
-    return b.Build();
+    return *static_cast<const MDB_rte_multi_sol_type*>(run.req.solution);
 }
 
-// The kinds and node numbers along a path, from its seed to the entry.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> TransitPath(const _rte_multi_entry_type* e)
+// The kinds and numbers of a journey's nodes.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> TransitPath(const TransitRun_t& run)
 {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> path;
-    for (; e; e = e->pred)
-        path.insert(path.begin(), {rte_multi_get_flag(e, gcRteMultiKind), e->node_key});
+    const MDB_rte_multi_sol_type& sol = TransitSol(run);
+    for (std::uint32_t i = 0; i < sol.node_count; ++i)
+    {
+        const _MDB_rte_multi_sol_node_type& n = sol.nodes[i];
+        path.emplace_back(n.road_node != gcMdbMultiNone      ? kRoad
+                          : (n.flags & gcRteMultiSolStation) ? kStation
+                                                             : kStop,
+                          n.road_node != gcMdbMultiNone ? n.road_node : n.transit_id);
+    }
     return path;
 }
 
-constexpr std::uint32_t kRoad = RTE_MULTIMODAL_ROAD;
-constexpr std::uint32_t kStop = RTE_MULTIMODAL_STOP;
+// Whether the journey rides.
+bool TransitRides(const TransitRun_t& run)
+{
+    const MDB_rte_multi_sol_type& sol = TransitSol(run);
+    for (std::uint32_t i = 0; i < sol.node_count; ++i)
+        if (sol.nodes[i].road_node == gcMdbMultiNone &&
+            !(sol.nodes[i].flags & gcRteMultiSolStation))
+            return true;
+    return false;
+}
 
 TEST(TransitSearch, TheRideBetweenTwoWalksBothWays)
 {
@@ -80,17 +61,11 @@ TEST(TransitSearch, TheRideBetweenTwoWalksBothWays)
     ASSERT_EQ(run.Calc(), 0);
     EXPECT_EQ(run.req.solution_count, 1);
     EXPECT_EQ(run.req.meeting_cost, 67u + 134 + 600 + 240 + 80 + 14 + 45);
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>> want{{RTE_MULTIMODAL_ENTRANCE, 1},
-                                                                    {kStop, 1},
-                                                                    {kStop, 2},
-                                                                    {kStop, 3},
-                                                                    {RTE_MULTIMODAL_ACCESS, 2},
-                                                                    {kRoad, streets.Id(4)}};
-    EXPECT_EQ(TransitPath(run.req.meeting[0]), want);
-    EXPECT_EQ(run.req.meeting[0]->elapsed, 844u);
-    EXPECT_EQ(rte_multi_get_flag(run.req.meeting[0], gcRteMultiTransfers), 1u);
-    EXPECT_EQ(TransitPath(run.req.meeting[1]),
-              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{kRoad, streets.Id(4)}}));
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> want{
+        {kStation, 1}, {kStop, 1}, {kStop, 2}, {kStop, 3}, {kStation, 2}, {kRoad, streets.Id(4)}};
+    EXPECT_EQ(TransitPath(run), want);
+    EXPECT_EQ(TransitSol(run).total_time, 844u + 45);
+    EXPECT_EQ(TransitSol(run).transfers, 1u);
 
     // Arriving by 08:30 the timed side starts at the destination: entrance 2 (7 s walk + 20 s
     // exit), stop 3, the 08:22 ride from stop 2 (its wait is the 2 minutes to 08:26), the 08:20
@@ -100,14 +75,14 @@ TEST(TransitSearch, TheRideBetweenTwoWalksBothWays)
     back.cfg.arrive_time = {8, 30, 0};
     ASSERT_EQ(back.Calc(), 0);
     EXPECT_EQ(back.req.meeting_cost, 45u + 34 + 134 + 360 + 240 + 75 + 14 + 45);
-    EXPECT_EQ(TransitPath(back.req.meeting[0]),
-              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{kRoad, streets.Id(4)},
-                                                                    {RTE_MULTIMODAL_ENTRANCE, 2},
-                                                                    {kStop, 3},
-                                                                    {kStop, 2},
+    EXPECT_EQ(TransitPath(back),
+              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{kRoad, streets.Id(0)},
+                                                                    {kStation, 1},
                                                                     {kStop, 1},
-                                                                    {RTE_MULTIMODAL_ACCESS, 1},
-                                                                    {kRoad, streets.Id(0)}}));
+                                                                    {kStop, 2},
+                                                                    {kStop, 3},
+                                                                    {kStation, 2},
+                                                                    {kRoad, streets.Id(4)}}));
 }
 
 TEST(TransitSearch, WalkingAlongARowAndBack)
@@ -150,8 +125,8 @@ TEST(TransitSearch, OneLinkAndMapGiveOneCachedMap)
     ASSERT_EQ(run.Calc(), 0);
     ASSERT_NE(run.req.route_map_cache, nullptr);
     EXPECT_EQ(run.req.route_map_cache->map_cnt, 1);
-    // Both seeds stand on the link's ends: the meeting is at one of them.
-    EXPECT_EQ(run.req.meeting[0]->node_key, run.req.meeting[1]->node_key);
+    // Both seeds stand on the link's ends: the journey is the walk to one of them and on.
+    EXPECT_EQ(TransitSol(run).node_count, 1u);
 }
 
 TEST(TransitSearch, ArriveByWindows)
@@ -181,7 +156,7 @@ TEST(TransitSearch, ArriveByWindows)
         ASSERT_EQ(run.Calc(), row.status);
         if (row.status == 0)
         {
-            EXPECT_EQ(rte_multi_get_flag(run.req.meeting[0], gcRteMultiUsedTransit), row.rides);
+            EXPECT_EQ(TransitRides(run), row.rides);
         }
     }
 }
@@ -236,9 +211,11 @@ TEST(TransitSearch, TheFirstOfEqualMeetingsIsKept)
     run.req.progress = {&TransitProgressCb, &progress, {0, 0, 0, 1, 0, 0, 0, 0}};
     ASSERT_EQ(run.Calc(), 0);
     ASSERT_GE(progress.meetings, 2u) << "both sides meet";
-    const std::uint32_t mask = (1u << run.cfg.map_shift) - 1;
-    EXPECT_EQ(run.req.meeting[0]->node_key & mask, progress.first_node)
-        << "the first meeting, not a later one of equal cost";
+    const MDB_rte_multi_sol_type& sol = TransitSol(run);
+    ASSERT_EQ(sol.node_count, 2u);
+    EXPECT_TRUE(sol.nodes[0].road_node == progress.first_node ||
+                sol.nodes[1].road_node == progress.first_node)
+        << "the side of the first meeting, not of a later one of equal cost";
 }
 
 TEST(TransitSearch, MemoryFromTightToAmple)
@@ -317,8 +294,8 @@ TEST(TransitSearch, ALateLineAcrossMidnight)
                          TransitRowLine(row.at_stop1, row.at_stop2));
         run.cfg.depart_time = row.depart;
         ASSERT_EQ(run.Calc(), 0);
-        EXPECT_EQ(run.req.meeting[0]->elapsed, row.elapsed);
-        EXPECT_EQ(rte_multi_get_flag(run.req.meeting[0], gcRteMultiUsedTransit), 1u);
+        EXPECT_EQ(TransitSol(run).total_time, row.elapsed + 45);
+        EXPECT_TRUE(TransitRides(run));
     }
 }
 TEST(TransitSearch, WalkingOnIntoTheNextTile)
