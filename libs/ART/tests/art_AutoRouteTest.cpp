@@ -237,3 +237,51 @@ TEST(AutoRoute, AMapMissingFromTheCacheThrowsAndLeavesNothingBehind)
     end.end.map_id = 0x999;
     EXPECT_THROW(end.Build(product.Cache()), art::AutoRoutingMapException_t);
 }
+
+TEST(AutoRoute, ARouteCompletedByTheManeuverGenerationTurnsAtItsCorners)
+{
+    artt::TestProduct_t product;
+    // East, north, east again.
+    artt::TestMapSpec_t spec;
+    spec.nodes = {{0x800, 0x800}, {0x840, 0x800}, {0x840, 0x840}, {0x880, 0x840}};
+    for (std::uint32_t k = 0; k < 3; ++k)
+        spec.links.push_back({k, k + 1, "ROAD " + std::to_string(k), 4, 0, {}, {}});
+    const artt::TestMapIds_t ids = product.AddMap(spec);
+
+    // The route as the search hands it over: each node leaves towards its link's second node,
+    // lengths in semicircle units, the links' speed bytes.
+    artt::TestRoute_t route({{spec.mapId, ids.links[1], ids.nodes[1], 0, 10700, 0, 0x40},
+                             {spec.mapId, ids.links[2], ids.nodes[2], 0, 10700, 0, 0x40}},
+                            {}, 0, 16);
+    for (std::uint32_t i = 0; i < 2; ++i)
+    {
+        route.route.nodes[i].speed_cat = 4;
+        route.route.nodes[i].speed_lmt = 2;
+    }
+    const auto goal = [&](std::uint32_t k, scposn_type posn)
+    {
+        MDB_rte_goal_type g = artt::TestGoal(ids, spec, k, 5350, 5350, posn);
+        g.brg1 = artt::TestBearing(spec, spec.links[k].to, spec.links[k].from);
+        g.brg2 = artt::TestBearing(spec, spec.links[k].from, spec.links[k].to);
+        g.flags = 4u << 12 | 2u << 15 | 4u << 19 | 2u << 22 | 2u << 8;
+        return g;
+    };
+    MDB_rte_goal_type start = goal(0, {0x800 * 256, 0x820 * 256});
+    MDB_rte_goal_type end = goal(2, {0x840 * 256, 0x860 * 256});
+    artt::TestManeuvers_t engine(product, {spec.mapId});
+    ASSERT_EQ(engine.Complete(route, start, end), 0);
+    ASSERT_EQ(route.route.node_count, 2u);
+
+    std::uint8_t vehicle = 0;
+    const art::AutoRoute_t leg(true, route.route, vehicle, start, product.Cache(), end);
+    const art::NodeList_t& nodes = leg.Nodes();
+    ASSERT_EQ(nodes.Size(), 4u);
+    EXPECT_EQ(nodes[1].Maneuver().Turn(), art::Maneuver_t::TurnLeft);
+    EXPECT_EQ(nodes[2].Maneuver().Turn(), art::Maneuver_t::TurnRight);
+    // The engine left whole metres (10700 units are 99.8 m, so 100 m), read back in units.
+    EXPECT_EQ(route.route.nodes[0].length, 100u);
+    EXPECT_EQ(nodes[1].SublinkLength(), 10717u);
+    EXPECT_EQ(artt::Texts(leg), (Texts_t{L"Get on " + nodes[0].Label() + L" and drive east",
+                                         L"Turn left onto " + nodes[1].Label(),
+                                         L"Turn right onto " + nodes[2].Label(), L""}));
+}

@@ -215,8 +215,9 @@ const mpl::MapReference_t& TestProduct_t::Reference(std::uint32_t mapId) const
 }
 
 TestRoute_t::TestRoute_t(const std::vector<Record_t>& records,
-                         const std::vector<MDB_rte_jump_type>& jumps, std::uint32_t startTime)
-    : mNodes(records.size() + 1), mJumps(jumps.size() + 1)
+                         const std::vector<MDB_rte_jump_type>& jumps, std::uint32_t startTime,
+                         std::size_t spare)
+    : mNodes(records.size() + 1 + spare), mJumps(jumps.size() + 1)
 {
     for (std::size_t i = 0; i < records.size(); ++i)
     {
@@ -230,6 +231,7 @@ TestRoute_t::TestRoute_t(const std::vector<Record_t>& records,
         n.time = r.time;
         n.flags = r.flags;
         n.posn = r.posn;
+        n.elev = 0x8000;
     }
     for (std::size_t i = 0; i < jumps.size(); ++i)
         std::memcpy(&mJumps[i], &jumps[i], sizeof(MDB_rte_jump_type));
@@ -255,5 +257,59 @@ MDB_rte_goal_type TestGoal(const TestMapIds_t& ids, const TestMapSpec_t& spec, s
     g.link_dist = toFirst;
     g.map_id = ids.mapId;
     return g;
+}
+} // namespace artt
+
+namespace artt
+{
+std::uint8_t TestBearing(const TestMapSpec_t& spec, std::uint32_t a, std::uint32_t b)
+{
+    mdbw::NodNode2_t from, to;
+    from.lat = spec.nodes.at(a).lat * 256;
+    from.lon = spec.nodes.at(a).lon * 256;
+    to.lat = spec.nodes.at(b).lat * 256;
+    to.lon = spec.nodes.at(b).lon * 256;
+    return mdbw::NodAdjSeqBearing(from, to);
+}
+
+TestManeuvers_t::TestManeuvers_t(const TestProduct_t& product,
+                                 const std::vector<std::uint32_t>& mapIds)
+    : mScratch(
+          std::make_unique<std::max_align_t[]>(gcRteManeuverWaSize / sizeof(std::max_align_t) + 2))
+{
+    MDB_init_route_config(&cfg);
+    cfg.max_maps = 8;
+    if (mdb_create_blk_heap(&mHeap, mBlock.data(), 16 * 1024, 64) != 0 ||
+        rte_init_map_cache(&mCache, mBlock.data(), 64 * 1024, &mHeap, 8, 2) != 0)
+        throw std::runtime_error("map cache");
+    for (const std::uint32_t id : mapIds)
+    {
+        MDB_rte_nod_wa_type& graph = mGraphs.emplace_back(TestGraph(product.Map(id)));
+        // Every vehicle class has the standard access pattern.
+        graph.nod.ext_value26 = 0x3FF;
+        std::int16_t index = -1;
+        if (RTE_add_map(&mCache, &cfg, &graph, &index, false) != 0)
+            throw std::runtime_error("map not cached");
+    }
+    for (std::uint32_t c = 0; c < 8; ++c)
+    {
+        const std::uint32_t dms = cfg.speed[c] != 0 ? cfg.speed[c] : 100;
+        mCost.speed_ms[c] = static_cast<std::uint16_t>((dms + 5) / 10);
+        mCost.time_factor[c] = static_cast<std::uint16_t>(10240 / dms);
+    }
+    mCost.cfg = &cfg;
+    mHost.scratch = mScratch.get();
+    mHost.scratch_size = gcRteManeuverWaSize;
+    mHost.basemap_idx = -1;
+    mHost.cost = &mCost;
+    mWa.cfg = &cfg;
+    mWa.map_cache = &mCache;
+    mWa.maneuvers = &mHost;
+}
+
+int TestManeuvers_t::Complete(TestRoute_t& route, const MDB_rte_goal_type& start,
+                              const MDB_rte_goal_type& end)
+{
+    return RTE_get_route_maneuvers(&mWa, &route.route, &start, &end, 0xFFFFFFFFu, route.HeapEnd());
 }
 } // namespace artt

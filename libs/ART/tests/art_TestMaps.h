@@ -12,13 +12,17 @@
 #include "TST/tst_ScratchFolder.h"
 #include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_RteGuidanceRecords.h"
+#include "UNT/MDB/mdb_RteManeuvers.h"
+#include "UNT/MDB/mdb_RteMapCache.h"
 #include "UNT/MDB/mdb_RteRecords.h"
 #include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_NodGraph.h"
 #include "mapwriter/mdbw_Subfile.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -125,8 +129,12 @@ public:
         scposn_type posn{};
     };
 
+    // spare: room for further records (and natural-guidance records) up to HeapEnd.
     TestRoute_t(const std::vector<Record_t>& records,
-                const std::vector<MDB_rte_jump_type>& jumps = {}, std::uint32_t startTime = 0);
+                const std::vector<MDB_rte_jump_type>& jumps = {}, std::uint32_t startTime = 0,
+                std::size_t spare = 0);
+
+    void* HeapEnd() { return mNodes.data() + mNodes.size(); }
 
     MDB_rte_type route{};
 
@@ -142,4 +150,33 @@ MDB_rte_goal_type TestGoal(const TestMapIds_t& ids, const TestMapSpec_t& spec, s
 
 // The map's routing graph on its own NOD handles.
 MDB_rte_nod_wa_type TestGraph(const mpl::Map_t& map);
+
+// The bearing byte from node a to node b of the spec as the routing graph stores it.
+std::uint8_t TestBearing(const TestMapSpec_t& spec, std::uint32_t a, std::uint32_t b);
+
+// The routing engine's maneuver generation over maps of a product: a route map cache of their
+// routing graphs, the engine's default configuration (vehicle class 0), the cost model and the
+// routing work area with its maneuver host and scratch buffer.
+class TestManeuvers_t
+{
+public:
+    TestManeuvers_t(const TestProduct_t& product, const std::vector<std::uint32_t>& mapIds);
+    TestManeuvers_t(const TestManeuvers_t&) = delete;
+    TestManeuvers_t& operator=(const TestManeuvers_t&) = delete;
+
+    // RTE_get_route_maneuvers on the route, the way the route search hands it over.
+    int Complete(TestRoute_t& route, const MDB_rte_goal_type& start, const MDB_rte_goal_type& end);
+
+    MDB_rte_cfg_type cfg{};
+
+private:
+    std::deque<MDB_rte_nod_wa_type> mGraphs;
+    RTE_cost_search_type mCost{};
+    RTE_maneuver_host_type mHost{};
+    RTE_wa_type mWa{};
+    std::vector<std::uint64_t> mBlock = std::vector<std::uint64_t>(64 * 1024 / 8);
+    mdb_blk_heap_wa_type mHeap{};
+    RTE_map_cache_type mCache{};
+    std::unique_ptr<std::max_align_t[]> mScratch;
+};
 } // namespace artt
