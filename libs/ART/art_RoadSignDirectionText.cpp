@@ -144,10 +144,14 @@ std::wstring RoadSignDirectionText(const mpl::MapReference_t& map,
     if (exit.empty() && road.empty() && dest.empty())
         return std::wstring();
 
-    const mpl::Link_t way(map, sign.lnk_id, 24, mpl::Link_t::Forward);
-    const bool wayHasRecord = way.lines_begin() != way.lines_end();
-    const bool ramp = (wayHasRecord && (way.Type() == 8 || way.Type() == 9)) ||
-                      maneuver.Turn() == Maneuver_t::Ramp;
+    // Whether the way out is a ramp; read from the map only for the texts that ask.
+    const auto ramp = [&]
+    {
+        if (maneuver.Turn() == Maneuver_t::Ramp)
+            return true;
+        const mpl::Link_t way(map, sign.lnk_id, 24, mpl::Link_t::Forward);
+        return way.lines_begin() != way.lines_end() && (way.Type() == 8 || way.Type() == 9);
+    };
     const bool straight = GetTurnDirection(maneuver) == DirectionStraight;
     if (!road.empty() && !exit.empty())
         return dest.empty()
@@ -161,7 +165,7 @@ std::wstring RoadSignDirectionText(const mpl::MapReference_t& map,
                          SignText(L"Take exit %1$@ onto %2$@ towards %3$@"), {exit, road, dest});
     if (!road.empty() && !dest.empty())
     {
-        if (ramp)
+        if (ramp())
             return GetDirectionsStr(
                 maneuver, SignText(L"Take the %1$@ ramp to the right towards %2$@"),
                 SignText(L"Take the %1$@ ramp to the left towards %2$@"),
@@ -176,7 +180,7 @@ std::wstring RoadSignDirectionText(const mpl::MapReference_t& map,
     }
     if (!road.empty())
     {
-        if (ramp)
+        if (ramp())
             return GetDirectionsStr(maneuver, SignText(L"Take the %1$@ ramp to the right"),
                                     SignText(L"Take the %1$@ ramp to the left"),
                                     SignText(L"Take the %1$@ ramp"), {road});
@@ -193,7 +197,7 @@ std::wstring RoadSignDirectionText(const mpl::MapReference_t& map,
                                 ReplacementStr(exit, dest));
     if (!dest.empty())
     {
-        if (ramp)
+        if (ramp())
             return GetDirectionsStr(maneuver, SignText(L"Take ramp to the right towards %1$@"),
                                     SignText(L"Take ramp to the left towards %1$@"),
                                     SignText(L"Take ramp towards %1$@"), {dest});
