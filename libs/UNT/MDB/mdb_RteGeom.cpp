@@ -74,7 +74,6 @@ int GeomAlign(mdb_fbitbuf_tag_type* r)
 }
 
 using GeomRecord_t = MDB_rte_shape_rec_type;
-using GeomSign_t = MDB_rte_shape_sign_type;
 
 // Opens the record at the reader (aligned first), which moves past it, and reads its header.
 int GeomOpenRecord(mdb_fbitbuf_tag_type* r, const MDB_huffman_tbl_type* table, GeomRecord_t* rec)
@@ -106,17 +105,9 @@ int GeomOpenRecord(mdb_fbitbuf_tag_type* r, const MDB_huffman_tbl_type* table, G
     rec->flag_mode = bits[0] != 0;
     rec->backward = bits[1] != 0;
     rec->node_bit = bits[2] != 0;
-    for (GeomSign_t& sign : rec->sign)
-    {
-        std::uint32_t fixed = 0, negative = 0;
-        status = mdb_rte_huff_bits(&rec->h, 1, &fixed, true);
-        if (status == MDB_STATUS_SUCCESS && fixed)
-            status = mdb_rte_huff_bits(&rec->h, 1, &negative, true);
-        if (status != MDB_STATUS_SUCCESS)
+    for (mdb_huff_sign_type& sign : rec->sign)
+        if ((status = mdb_huff_sign_mode(&rec->h, &sign, true)) != MDB_STATUS_SUCCESS)
             return status;
-        sign.fixed = fixed != 0;
-        sign.negative = negative != 0;
-    }
     return rec->h.out_of_data ? MDB_STATUS_FAILURE : MDB_STATUS_SUCCESS;
 }
 
@@ -127,21 +118,6 @@ int GeomPeekBackward(const mdb_fbitbuf_tag_type& r, const MDB_huffman_tbl_type* 
     GeomRecord_t rec{};
     const int status = GeomOpenRecord(&copy, table, &rec);
     *yes = status == MDB_STATUS_SUCCESS && rec.backward;
-    return status;
-}
-
-int GeomDelta(GeomRecord_t* rec, const GeomSign_t& sign, std::uint32_t shift, std::int32_t* delta)
-{
-    std::uint32_t symbol = 0;
-    int status = decode_huff_sym(&rec->h, &symbol);
-    *delta = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::uint64_t{symbol} << shift));
-    if (status != MDB_STATUS_SUCCESS || symbol == 0)
-        return status;
-    std::uint32_t negative = sign.negative;
-    if (!sign.fixed)
-        status = mdb_rte_huff_bits(&rec->h, 1, &negative, true);
-    if (negative)
-        *delta = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(*delta));
     return status;
 }
 
@@ -171,8 +147,9 @@ int GeomNextPoint(GeomRecord_t* rec, std::uint32_t shift, bool backward_run, Geo
         rec->run_left = run;
     }
     std::uint32_t v = 0;
-    if ((status = GeomDelta(rec, rec->sign[0], shift, &p->dlon)) == MDB_STATUS_SUCCESS)
-        status = GeomDelta(rec, rec->sign[1], shift, &p->dlat);
+    if ((status = mdb_huff_delta(&rec->h, rec->sign[0], shift, true, &p->dlon)) ==
+        MDB_STATUS_SUCCESS)
+        status = mdb_huff_delta(&rec->h, rec->sign[1], shift, true, &p->dlat);
     if (status == MDB_STATUS_SUCCESS && rec->flag_mode)
         status = mdb_rte_huff_bits(&rec->h, 1, &v, true);
     p->flag = v != 0;
@@ -379,15 +356,9 @@ int GeomCoarseRecord(MDB_work_area_tag_type* wa, mdb_fbitbuf_tag_type* r,
     status = mdb_rte_huff_bits(&rec.h, 18u - width, &lon_low, true);
     if (status == MDB_STATUS_SUCCESS)
         status = mdb_rte_huff_bits(&rec.h, 16, &lat, true);
-    for (GeomSign_t& sign : rec.sign)
-    {
-        std::uint32_t fixed = 0, negative = 0;
+    for (mdb_huff_sign_type& sign : rec.sign)
         if (status == MDB_STATUS_SUCCESS)
-            status = mdb_rte_huff_bits(&rec.h, 1, &fixed, true);
-        if (status == MDB_STATUS_SUCCESS && fixed)
-            status = mdb_rte_huff_bits(&rec.h, 1, &negative, true);
-        sign = {fixed != 0, negative != 0};
-    }
+            status = mdb_huff_sign_mode(&rec.h, &sign, true);
     if (status != MDB_STATUS_SUCCESS || rec.h.out_of_data)
         return status == MDB_STATUS_SUCCESS ? MDB_STATUS_FAILURE : status;
     const std::uint32_t shift = 32 - bits;
@@ -404,8 +375,9 @@ int GeomCoarseRecord(MDB_work_area_tag_type* wa, mdb_fbitbuf_tag_type* r,
         if ((status = mdb_posn_list_append(&points, p)) != MDB_STATUS_SUCCESS)
             return status;
         std::int32_t dlon = 0, dlat = 0;
-        if ((status = GeomDelta(&rec, rec.sign[0], shift, &dlon)) == MDB_STATUS_SUCCESS)
-            status = GeomDelta(&rec, rec.sign[1], shift, &dlat);
+        if ((status = mdb_huff_delta(&rec.h, rec.sign[0], shift, true, &dlon)) ==
+            MDB_STATUS_SUCCESS)
+            status = mdb_huff_delta(&rec.h, rec.sign[1], shift, true, &dlat);
         if (status != MDB_STATUS_SUCCESS || rec.h.out_of_data || (dlon == 0 && dlat == 0))
             break;
         at_lat += static_cast<std::uint32_t>(dlat);

@@ -8,8 +8,8 @@
 // its line the split reference (geo_feature_id) of its own count byte.
 
 #include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/mdb_HuffState.h"
 #include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_PostcodeFinder.h"
 #include "UNT/MDB/mdb_RteNodesAlong.h"
 
 #include <cstdint>
@@ -45,20 +45,13 @@ constexpr std::uint16_t gcMdbRteGeoUnlimited = 0xFFFF;
 // Steps the reader over one shape record.
 [[nodiscard]] int skip_shape_rec(MDB_work_area_tag_type* work_area, mdb_fbitbuf_tag_type* reader);
 
-// How one axis's deltas are signed: a sign bit after each nonzero delta, or one sign for all.
-struct MDB_rte_shape_sign_type
-{
-    std::uint8_t fixed;
-    std::uint8_t negative;
-};
-
 // One shape record being decoded: its bit stream (the pair's value bits, then its bytes), its
 // header, the points left in its current run and whether it has ended.
 struct MDB_rte_shape_rec_type
 {
     mdb_rte_huff_state_type h;
     std::uint8_t flag_mode, backward, node_bit;
-    MDB_rte_shape_sign_type sign[2]; // longitude, latitude
+    mdb_huff_sign_type sign[2]; // longitude, latitude
     std::uint32_t run_left;
     std::uint8_t ended;
 };
