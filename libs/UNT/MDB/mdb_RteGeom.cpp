@@ -1,30 +1,28 @@
 #include "UNT/MDB/mdb_RteGeom.h"
 
 #include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/mdb_Box.h"
 #include "UNT/MDB/mdb_DeltaStream.h"
 #include "UNT/MDB/mdb_Huffman.h"
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_RteGeomAux.h"
 #include "UNT/MDB/mdb_Status.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace
 {
 constexpr std::uint32_t kGeomNone = 0xFFFFFFFFu;
 
+// The line's box: the first point alone, then grown to hold each point (longitudes the short
+// way round, so that a road across the 180-degree meridian keeps a narrow box).
 void GeomBox(MDB_bbox_type* box, std::int32_t lat, std::int32_t lon, bool first)
 {
+    const scposn_type p{lat, lon};
     if (first)
-    {
         *box = {lat, lon, lat, lon};
-        return;
-    }
-    box->north = std::max(box->north, lat);
-    box->south = std::min(box->south, lat);
-    box->east = std::max(box->east, lon);
-    box->west = std::min(box->west, lon);
+    else
+        MDB_update_bbox(box, &p);
 }
 
 // Moves the iterator one node on; false at the road's end.

@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteGeomAux.h"
 
+#include "UNT/MDB/mdb_Box.h"
 #include "UNT/MDB/mdb_DeltaStream.h"
 #include "UNT/MDB/mdb_Huffman.h"
 #include "UNT/MDB/mdb_Status.h"
@@ -73,14 +74,6 @@ int GeoAuxMark(scposn_type* point, std::uint32_t value, std::uint32_t free_bits,
     return MDB_STATUS_SUCCESS;
 }
 
-void GeoAuxBox(MDB_bbox_type* box, const scposn_type& p)
-{
-    box->north = std::max(box->north, p.lat);
-    box->south = std::min(box->south, p.lat);
-    box->east = std::max(box->east, p.lon);
-    box->west = std::min(box->west, p.lon);
-}
-
 int GeoAuxDecode(mdb_rte_huff_state_type* s, std::uint32_t aux_flags, std::uint32_t shift,
                  std::uint8_t precision, mdb_ual_type_tag* line, std::uint32_t limit,
                  bool continuation)
@@ -128,7 +121,7 @@ int GeoAuxDecode(mdb_rte_huff_state_type* s, std::uint32_t aux_flags, std::uint3
                                            static_cast<std::uint32_t>(dlat));
         at.lon = static_cast<std::int32_t>(static_cast<std::uint32_t>(at.lon) +
                                            static_cast<std::uint32_t>(dlon));
-        GeoAuxBox(&line->box, at);
+        MDB_update_bbox(&line->box, &at);
         scposn_type point = at;
         if (values.present && (status = GeoAuxValue(s, values, &value)) == MDB_STATUS_SUCCESS)
             status = GeoAuxMark(&point, value, shift, mark);

@@ -112,8 +112,10 @@ void AlongPutLinks(mdbw::NodGraph_t& g, const std::vector<AlongBlock_t>& blocks,
     }
 }
 
+// Nodes and blocks lie lon0 further east (modulo 2^32).
 AlongGraph_t AlongBuild(const std::vector<AlongBlock_t>& blocks,
-                        const std::vector<mdbw::NodAdjLink_t>& links, bool sequential)
+                        const std::vector<mdbw::NodAdjLink_t>& links, bool sequential,
+                        std::int32_t lon0 = 0)
 {
     AlongGraph_t r;
     mdbw::NodGraph_t& g = r.graph;
@@ -125,11 +127,13 @@ AlongGraph_t AlongBuild(const std::vector<AlongBlock_t>& blocks,
         if (spec.splits)
             b.link_flag_mask = 0x80; // link flag 25
         b.link_ref_base = 0x100;
+        b.lon = lon0;
         for (std::size_t i = 0; i < spec.nodes; ++i, ++at)
         {
             mdbw::NodNode2_t n;
             n.lat = at << 12;
-            n.lon = (at * 3 % 7) << 12;
+            n.lon = static_cast<std::int32_t>(static_cast<std::uint32_t>(lon0) +
+                                              static_cast<std::uint32_t>((at * 3 % 7) << 12));
             b.nodes.push_back(n);
         }
         mdbw::NodPutLinkTypes(b, {{6, 0}}, 2);
@@ -398,6 +402,23 @@ TEST(RteGeom, ALimitBelowTwoSetsOnlyTheBoxAndOneSegmentRoadsNeedNoCounts)
         b.road_head = 1 | 4;
     EXPECT_EQ(1, GeomBuild(AlongBuild(blocks, kAlongLinks, true), kGeomCounts, 0, 100).status);
     EXPECT_EQ(mdb_seams().fetch_link_geo_feature_frmt2, &mdb_fetch_link_geo_feature_frmt2);
+}
+
+TEST(RteGeom, ARoadAcrossTheMeridianOf180DegreesKeepsANarrowBox)
+{
+    // A to E, one segment without node counts, from 0x7FFFE000 east over the meridian to
+    // 0x80004000 (node offsets 0, 3, 6, 2 and 5 times 0x1000).
+    constexpr std::int32_t kWest = 0x7FFFE000;
+    const std::vector<mdbw::NodAdjLink_t> links = {
+        {0, 0, 0, 1, 0, 0}, {0, 1, 0, 2, 0, 0}, {0, 2, 0, 3, 0, 0}, {0, 3, 0, 4, 0, 0}};
+    const AlongGraph_t built = AlongBuild({{5, 0, 0, 1 | 2}}, links, false, kWest);
+    const GeomRoad_t r = GeomBuild(built, {}, 0, 100);
+    ASSERT_EQ(0, r.status);
+    ASSERT_EQ(5u, r.points.size());
+    EXPECT_EQ(kWest, r.box.west);
+    EXPECT_EQ(static_cast<std::int32_t>(0x80004000u), r.box.east);
+    EXPECT_EQ(r.points[0].lat, r.box.south);
+    EXPECT_EQ(r.points[4].lat, r.box.north);
 }
 
 namespace
