@@ -10,6 +10,7 @@
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_NextExit.h"
 #include "UNT/MDB/mdb_NrstLines.h"
+#include "UNT/MDB/mdb_NrstNodes.h"
 #include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_RteAdjList.h"
@@ -57,6 +58,17 @@ MDB_seams_type SeamsDefaults()
     {
         return MDB_get_nxt_road_sign_along_road(state, first, first_size, second, second_size,
                                                 third, third_size, input, flag);
+    };
+    // The route-end search changes and restores fields of the start record, which the caller
+    // owns: it works on a copy.
+    s.nxt_sign_nrst = [](MDB_work_area_tag_type* work_area, const MDB_rte_start_info_type* start,
+                         MDB_uline_type* line, std::uint16_t limit, MDB_nrst_linfo_type* nearest,
+                         MDB_rte_goal_type* goal) -> int
+    {
+        if (!start)
+            return MDB_STATUS_FAILURE;
+        MDB_rte_start_info_type copy = *start;
+        return MDB_get_nrst_nodes(work_area, &copy, line, limit, nearest, goal);
     };
     s.match_chinese = [](MDB_work_area_tag_type*, const char*, const char*) -> const char*
     { return nullptr; };

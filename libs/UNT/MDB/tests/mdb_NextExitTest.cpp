@@ -137,14 +137,10 @@ protected:
         mSaved = mdb_seams();
         mdb_seams().get_node_adj_list = ExitTestAdjacency;
         mdb_seams().open_rte_nod_work_area = ExitTestOpen;
-        mSavedNrst = MDB_set_nxt_sign_nrst(ExitTestNearest);
+        mdb_seams().nxt_sign_nrst = ExitTestNearest;
         gExitBend = false;
     }
-    ~NextExit() override
-    {
-        mdb_seams() = mSaved;
-        MDB_set_nxt_sign_nrst(mSavedNrst);
-    }
+    ~NextExit() override { mdb_seams() = mSaved; }
 
     // Runs the search with 150-byte texts; the exit text as narrow text.
     std::uint8_t Run(std::string* exit, std::uint8_t* ramp, const wchar_t* separator = L", ")
@@ -167,7 +163,6 @@ protected:
     std::unique_ptr<mdbt::SignTestMap_t> mMap;
     std::unique_ptr<MDB_rte_nxt_sign_sws_type> mSws;
     MDB_seams_type mSaved{};
-    MDB_nxt_sign_nrst_fn mSavedNrst = nullptr;
     MDB_rte_start_info_type mStart{};
     mdbt::NrstLine_t mLine;
 };
@@ -214,7 +209,10 @@ TEST_F(NextExit, BendAndUnknownDirectionGiveNothing)
     EXPECT_EQ(exit, "");
     EXPECT_EQ(ramp, 0);
     gExitBend = false;
-    MDB_set_nxt_sign_nrst(nullptr);
+    // No nearest road.
+    mdb_seams().nxt_sign_nrst = [](MDB_work_area_tag_type*, const MDB_rte_start_info_type*,
+                                   MDB_uline_type*, std::uint16_t, MDB_nrst_linfo_type*,
+                                   MDB_rte_goal_type*) { return 3; };
     EXPECT_EQ(Run(&exit, &ramp), 0);
 }
 
@@ -223,7 +221,7 @@ TEST_F(NextExit, BendAndUnknownDirectionGiveNothing)
 TEST_F(NextExit, EngineRouteEndSearchGivesTheDirectionOfTravel)
 {
     Make({});
-    MDB_set_nxt_sign_nrst(mSavedNrst);
+    mdb_seams().nxt_sign_nrst = mdb_default_seams().nxt_sign_nrst;
     mdb_seams().check_goal_restrictions = [](MDB_rte_nod_wa_type*, MDB_rte_goal_type*,
                                              const MDB_rte_start_info_type*) { return 0; };
     MDB_ulnk_hdr_type h{};
