@@ -8,8 +8,6 @@
 #include "UNT/MDB/mdb_RteGeomAux.h"
 #include "UNT/MDB/mdb_Status.h"
 
-#include <vector>
-
 namespace
 {
 constexpr std::uint32_t kGeomNone = 0xFFFFFFFFu;
@@ -221,34 +219,46 @@ int GeomForwardRun(GeomLine_t* g, GeomRecord_t* rec, std::uint32_t shift)
 }
 
 // The first run of a backward-mode record: its points lead up to the current node and are
-// rebuilt from it, each the point after it less its own delta.
+// rebuilt from it, each the point after it less its own delta. The run is decoded twice, first
+// for the sum of its deltas (which places its first point), then to add its points from there,
+// so that nothing is held but the record's state.
 int GeomBackwardRun(GeomLine_t* g, GeomRecord_t* rec, std::uint32_t shift,
                     const MDB_lnk_draw_type& d)
 {
+    const GeomRecord_t start = *rec;
     // A run never keeps more points than the line may take.
-    std::vector<GeomPoint_t> run;
+    std::uint32_t count = 0, sum_lat = 0, sum_lon = 0;
     int status = MDB_STATUS_SUCCESS;
-    for (GeomPoint_t p; status == MDB_STATUS_SUCCESS && run.size() < g->most;)
+    for (GeomPoint_t p; status == MDB_STATUS_SUCCESS && count < g->most;)
     {
         if ((status = GeomNextPoint(rec, shift, true, &p)) != MDB_STATUS_SUCCESS || rec->ended)
             break;
-        run.push_back(p);
+        ++count;
+        sum_lat += static_cast<std::uint32_t>(p.dlat);
+        sum_lon += static_cast<std::uint32_t>(p.dlon);
         if (p.run_end)
             break;
     }
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    std::vector<scposn_type> points(run.size());
-    std::uint32_t lat = static_cast<std::uint32_t>(d.node.rounded_lat);
-    std::uint32_t lon = static_cast<std::uint32_t>(d.node.rounded_lon);
-    for (std::size_t i = run.size(); i-- > 0;)
+    const GeomRecord_t end = *rec;
+    // The copies fetch their pages again: a page they pointed into may have gone meanwhile.
+    *rec = start;
+    rec->h.reader.cursor = nullptr;
+    std::uint32_t lat = static_cast<std::uint32_t>(d.node.rounded_lat) - sum_lat;
+    std::uint32_t lon = static_cast<std::uint32_t>(d.node.rounded_lon) - sum_lon;
+    for (std::uint32_t i = 0; i < count && status == MDB_STATUS_SUCCESS; ++i)
     {
-        lat -= static_cast<std::uint32_t>(run[i].dlat);
-        lon -= static_cast<std::uint32_t>(run[i].dlon);
-        points[i] = {static_cast<std::int32_t>(lat), static_cast<std::int32_t>(lon)};
+        GeomPoint_t p;
+        if ((status = GeomNextPoint(rec, shift, true, &p)) != MDB_STATUS_SUCCESS)
+            break;
+        status = GeomAddPoint(g, {static_cast<std::int32_t>(lat), static_cast<std::int32_t>(lon)},
+                              p.flag);
+        lat += static_cast<std::uint32_t>(p.dlat);
+        lon += static_cast<std::uint32_t>(p.dlon);
     }
-    for (std::size_t i = 0; i < points.size() && status == MDB_STATUS_SUCCESS; ++i)
-        status = GeomAddPoint(g, points[i], run[i].flag);
+    *rec = end;
+    rec->h.reader.cursor = nullptr;
     return status == MDB_STATUS_SUCCESS ? GeomAddNode(g, d) : status;
 }
 
