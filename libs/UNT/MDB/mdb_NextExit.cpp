@@ -201,11 +201,10 @@ std::uint8_t mdb_get_road_sign_strs(MDB_rte_nxt_sign_sws_type* s, char* exitBuf,
                                             destBuf, destLen, separator);
 }
 
-std::uint8_t MDB_get_nxt_road_sign_along_road(MDB_rte_nxt_sign_sws_type* s, void* exitBuf,
-                                              std::uint32_t exitLen, void* roadBuf,
-                                              std::uint32_t roadLen, void* destBuf,
-                                              std::uint32_t destLen, const void* separator,
-                                              std::uint8_t* isRamp)
+int MDB_get_nxt_road_sign_along_road(MDB_rte_nxt_sign_sws_type* s, void* exitBuf,
+                                     std::uint32_t exitLen, void* roadBuf, std::uint32_t roadLen,
+                                     void* destBuf, std::uint32_t destLen, const void* separator,
+                                     std::uint8_t* isRamp)
 {
     NextExitClear(exitBuf);
     NextExitClear(roadBuf);

@@ -47,11 +47,10 @@ struct mdb_road_sign_str_data_type
 // a character) of at most length / 4 - 1 characters and its terminator, empty on 0. separator
 // is system text (may be empty, not null). *isRamp is 1 when the branch is a ramp, even when
 // the texts then fail to build.
-std::uint8_t MDB_get_nxt_road_sign_along_road(MDB_rte_nxt_sign_sws_type* sws, void* exitBuf,
-                                              std::uint32_t exitLen, void* roadBuf,
-                                              std::uint32_t roadLen, void* destBuf,
-                                              std::uint32_t destLen, const void* separator,
-                                              std::uint8_t* isRamp);
+int MDB_get_nxt_road_sign_along_road(MDB_rte_nxt_sign_sws_type* sws, void* exitBuf,
+                                     std::uint32_t exitLen, void* roadBuf, std::uint32_t roadLen,
+                                     void* destBuf, std::uint32_t destLen, const void* separator,
+                                     std::uint8_t* isRamp);
 
 // The segment-point index of a routing node on a link; reopens the routing work area's map in wa
 // when another map is open there.

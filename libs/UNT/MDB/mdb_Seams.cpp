@@ -51,14 +51,7 @@ MDB_seams_type SeamsDefaults()
     s.nearest_segpnt = mdb_nearest_segpnt;
     s.set_srch_prg_cb = MDB_set_srch_prg_cb;
     s.substr_make_alphanum = mdb_substr_make_alphanum;
-    s.get_nxt_road_sign_along_road =
-        [](MDB_rte_nxt_sign_sws_type* state, void* first, unsigned int first_size, void* second,
-           unsigned int second_size, void* third, unsigned int third_size, const void* input,
-           unsigned char* flag) -> int
-    {
-        return MDB_get_nxt_road_sign_along_road(state, first, first_size, second, second_size,
-                                                third, third_size, input, flag);
-    };
+    s.get_nxt_road_sign_along_road = MDB_get_nxt_road_sign_along_road;
     // The route-end search changes and restores fields of the start record, which the caller
     // owns: it works on a copy.
     s.nxt_sign_nrst = [](MDB_work_area_tag_type* work_area, const MDB_rte_start_info_type* start,

@@ -143,14 +143,14 @@ protected:
     ~NextExit() override { mdb_seams() = mSaved; }
 
     // Runs the search with 150-byte texts; the exit text as narrow text.
-    std::uint8_t Run(std::string* exit, std::uint8_t* ramp, const wchar_t* separator = L", ")
+    int Run(std::string* exit, std::uint8_t* ramp, const wchar_t* separator = L", ")
     {
         mSws = std::make_unique<MDB_rte_nxt_sign_sws_type>();
         mSws->wa = mMap->Wa();
         mSws->strt_info = &mStart;
         mSws->line = &mLine.line;
         wchar_t e[38], r[38], d[38];
-        const std::uint8_t result =
+        const int result =
             MDB_get_nxt_road_sign_along_road(mSws.get(), e, 150, r, 150, d, 150, separator, ramp);
         exit->clear();
         for (const wchar_t* c = e; *c; ++c)
@@ -173,7 +173,7 @@ TEST_F(NextExit, FirstSignedBranchWinsElseTheSecond)
     {
         const char* what;
         Spec_t spec;
-        std::uint8_t result;
+        int result;
         const char* exit;
         std::uint8_t ramp;
     } cases[] = {
@@ -201,6 +201,8 @@ TEST_F(NextExit, FirstSignedBranchWinsElseTheSecond)
 
 TEST_F(NextExit, BendAndUnknownDirectionGiveNothing)
 {
+    // The engine's table holds the search itself.
+    EXPECT_EQ(mdb_default_seams().get_nxt_road_sign_along_road, &MDB_get_nxt_road_sign_along_road);
     Make({});
     gExitBend = true;
     std::string exit;
