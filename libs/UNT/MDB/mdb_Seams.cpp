@@ -52,17 +52,7 @@ MDB_seams_type SeamsDefaults()
     s.set_srch_prg_cb = MDB_set_srch_prg_cb;
     s.substr_make_alphanum = mdb_substr_make_alphanum;
     s.get_nxt_road_sign_along_road = MDB_get_nxt_road_sign_along_road;
-    // The route-end search changes and restores fields of the start record, which the caller
-    // owns: it works on a copy.
-    s.nxt_sign_nrst = [](MDB_work_area_tag_type* work_area, const MDB_rte_start_info_type* start,
-                         MDB_uline_type* line, std::uint16_t limit, MDB_nrst_linfo_type* nearest,
-                         MDB_rte_goal_type* goal) -> int
-    {
-        if (!start)
-            return MDB_STATUS_FAILURE;
-        MDB_rte_start_info_type copy = *start;
-        return MDB_get_nrst_nodes(work_area, &copy, line, limit, nearest, goal);
-    };
+    s.nxt_sign_nrst = MDB_get_nrst_nodes;
     s.match_chinese = [](MDB_work_area_tag_type*, const char*, const char*) -> const char*
     { return nullptr; };
     s.fetch_aux_huff_geo_frmt2 = mdb_fetch_aux_huff_geo_frmt2;
