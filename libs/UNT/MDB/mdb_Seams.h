@@ -49,7 +49,7 @@ using MDB_srch_prg_cb_type = std::uint8_t (*)(std::uint8_t done, std::uint8_t to
 
 struct MDB_seams_type
 {
-    // Search (subsystem 23).
+    // Search.
     int (*get_adr_hdr)(MDB_work_area_tag_type* work_area, const MDB_ulnk_hdr_type* link,
                        mdb_uadr_hdr_type* address, void* location, void* search_state);
     int (*get_distances)(MDB_work_area_tag_type* work_area, std::uint32_t link_id,
@@ -75,12 +75,12 @@ struct MDB_seams_type
                          MDB_iinfo_type* iinfo, std::uint32_t length, std::uint8_t* cache,
                          std::uint32_t cache_size);
 
-    // Routing (subsystem 28): a Chinese text match after a failed substring search (non-null on
+    // Routing: a Chinese text match after a failed substring search (non-null on
     // a match); "no match" until the routing engine installs its own.
     const char* (*match_chinese)(MDB_work_area_tag_type* work_area, const char* pattern,
                                  const char* text);
 
-    // Route guidance (subsystem 29): the next road sign ahead of a route point, its three texts
+    // Route guidance: the next road sign ahead of a route point, its three texts
     // (wchar_t; each buffer holds its size plus one byte, and at least 4 bytes) and flag;
     // non-zero when a sign was found. The engine's own search (MDB_get_nxt_road_sign_along_road).
     int (*get_nxt_road_sign_along_road)(MDB_rte_nxt_sign_sws_type* state, void* first,
@@ -96,7 +96,7 @@ struct MDB_seams_type
                          MDB_uline_type* line, std::uint16_t limit, MDB_nrst_linfo_type* nearest,
                          MDB_rte_goal_type* goal);
 
-    // Routing (subsystem 28).
+    // Routing.
     int (*fetch_aux_huff_geo_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t offset,
                                     std::uint8_t bits, std::uint8_t extra_bits, std::uint32_t size,
                                     mdb_ual_type_tag* feature, std::uint32_t wanted,
