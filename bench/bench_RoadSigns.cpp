@@ -335,7 +335,7 @@ void BM_NextExit_PerCall(benchmark::State& state)
     const MDB_seams_type saved = mdb_seams();
     mdb_seams().get_node_adj_list = BenchExitAdjacency;
     mdb_seams().open_rte_nod_work_area = BenchExitOpen;
-    const MDB_nxt_sign_nrst_fn savedNearest = MDB_set_nxt_sign_nrst(BenchExitNearest);
+    mdb_seams().nxt_sign_nrst = BenchExitNearest;
     auto sws = std::make_unique<MDB_rte_nxt_sign_sws_type>();
     sws->wa = tile.Wa();
     std::uint64_t sum = 0;
@@ -349,7 +349,6 @@ void BM_NextExit_PerCall(benchmark::State& state)
     benchmark::DoNotOptimize(sum);
     if (sum != static_cast<std::uint64_t>(state.iterations()))
         state.SkipWithError("no sign found");
-    MDB_set_nxt_sign_nrst(savedNearest);
     mdb_seams() = saved;
 }
 BENCHMARK(BM_NextExit_PerCall);

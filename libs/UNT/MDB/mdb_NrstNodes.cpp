@@ -641,7 +641,7 @@ int nrst_lines_filter_take_one(const MDB_rte_start_info_type* start, MDB_work_ar
     return MDB_STATUS_SUCCESS;
 }
 
-int MDB_get_nrst_nodes(MDB_work_area_tag_type* wa, MDB_rte_start_info_type* start,
+int MDB_get_nrst_nodes(MDB_work_area_tag_type* wa, const MDB_rte_start_info_type* start,
                        MDB_uline_type* line, std::uint16_t rsltn, MDB_nrst_linfo_type* linfo,
                        MDB_rte_goal_type* goal)
 {
@@ -668,25 +668,18 @@ int MDB_get_nrst_nodes(MDB_work_area_tag_type* wa, MDB_rte_start_info_type* star
     bool found = false;
     if (status == MDB_STATUS_SUCCESS)
     {
-        const std::uint8_t access = start->access_test, heading = start->heading_test;
         status =
             nrst_lines_filter_take_one(start, wa, line, rsltn, cands, count, goal, linfo, &found);
-        if (status == MDB_STATUS_SUCCESS && !found && access)
-        {
-            start->access_test = 0;
-            status = nrst_lines_filter_take_one(start, wa, line, rsltn, cands, count, goal, linfo,
-                                                &found);
-            start->access_test = access;
-        }
-        if (status == MDB_STATUS_SUCCESS && !found && heading)
-        {
-            start->access_test = 0;
-            start->heading_test = 0;
-            status = nrst_lines_filter_take_one(start, wa, line, rsltn, cands, count, goal, linfo,
-                                                &found);
-            start->access_test = access;
-            start->heading_test = heading;
-        }
+        // The relaxed tries take a copy of the caller's start record.
+        MDB_rte_start_info_type relaxed = *start;
+        relaxed.access_test = 0;
+        if (status == MDB_STATUS_SUCCESS && !found && start->access_test)
+            status = nrst_lines_filter_take_one(&relaxed, wa, line, rsltn, cands, count, goal,
+                                                linfo, &found);
+        relaxed.heading_test = 0;
+        if (status == MDB_STATUS_SUCCESS && !found && start->heading_test)
+            status = nrst_lines_filter_take_one(&relaxed, wa, line, rsltn, cands, count, goal,
+                                                linfo, &found);
         if (status == MDB_STATUS_SUCCESS && !found)
             status = MDB_STATUS_NOTHING;
         if (found)

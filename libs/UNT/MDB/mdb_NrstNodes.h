@@ -54,9 +54,10 @@ struct MDB_rte_start_info_type
     std::uint8_t apply_one_way;
 };
 
-// Places the route point; linfo receives the candidate taken.
+// Places the route point; linfo receives the candidate taken. Without a candidate that passes
+// the start's access and heading tests, the access test and then both are left out.
 [[nodiscard]] int MDB_get_nrst_nodes(MDB_work_area_tag_type* work_area,
-                                     MDB_rte_start_info_type* start, MDB_uline_type* line,
+                                     const MDB_rte_start_info_type* start, MDB_uline_type* line,
                                      std::uint16_t rsltn, MDB_nrst_linfo_type* linfo,
                                      MDB_rte_goal_type* goal);
 // Tries the candidates in order; the first with a direction left is copied to out.

@@ -112,8 +112,10 @@ void AlongPutLinks(mdbw::NodGraph_t& g, const std::vector<AlongBlock_t>& blocks,
     }
 }
 
+// Nodes and blocks lie lon0 further east (modulo 2^32).
 AlongGraph_t AlongBuild(const std::vector<AlongBlock_t>& blocks,
-                        const std::vector<mdbw::NodAdjLink_t>& links, bool sequential)
+                        const std::vector<mdbw::NodAdjLink_t>& links, bool sequential,
+                        std::int32_t lon0 = 0)
 {
     AlongGraph_t r;
     mdbw::NodGraph_t& g = r.graph;
@@ -125,11 +127,13 @@ AlongGraph_t AlongBuild(const std::vector<AlongBlock_t>& blocks,
         if (spec.splits)
             b.link_flag_mask = 0x80; // link flag 25
         b.link_ref_base = 0x100;
+        b.lon = lon0;
         for (std::size_t i = 0; i < spec.nodes; ++i, ++at)
         {
             mdbw::NodNode2_t n;
             n.lat = at << 12;
-            n.lon = (at * 3 % 7) << 12;
+            n.lon = static_cast<std::int32_t>(static_cast<std::uint32_t>(lon0) +
+                                              static_cast<std::uint32_t>((at * 3 % 7) << 12));
             b.nodes.push_back(n);
         }
         mdbw::NodPutLinkTypes(b, {{6, 0}}, 2);
@@ -285,9 +289,10 @@ GeomRoad_t GeomBuild(const AlongGraph_t& built, const mdbw::Bytes_t& prefix, std
     road->blk_ndx = 0;
     road->link_ndx = 0;
     std::uint32_t node = 0;
-    // Through the engine's table, as its road readers call it.
+    // Through the engine's table, as its road readers call it; more calls than any road here
+    // has nodes.
     r.walk_status = mdb_seams().rte_get_1st_node_frmt2(wa, road.get(), &node);
-    for (int i = 0; i < 50 && r.walk_status == 0; ++i)
+    for (int i = 0; i < 4096 && r.walk_status == 0; ++i)
     {
         r.walk.push_back(node);
         r.walk_status = mdb_seams().rte_get_nxt_node_frmt2(wa, road.get(), &node);
@@ -397,6 +402,23 @@ TEST(RteGeom, ALimitBelowTwoSetsOnlyTheBoxAndOneSegmentRoadsNeedNoCounts)
         b.road_head = 1 | 4;
     EXPECT_EQ(1, GeomBuild(AlongBuild(blocks, kAlongLinks, true), kGeomCounts, 0, 100).status);
     EXPECT_EQ(mdb_seams().fetch_link_geo_feature_frmt2, &mdb_fetch_link_geo_feature_frmt2);
+}
+
+TEST(RteGeom, ARoadAcrossTheMeridianOf180DegreesKeepsANarrowBox)
+{
+    // A to E, one segment without node counts, from 0x7FFFE000 east over the meridian to
+    // 0x80004000 (node offsets 0, 3, 6, 2 and 5 times 0x1000).
+    constexpr std::int32_t kWest = 0x7FFFE000;
+    const std::vector<mdbw::NodAdjLink_t> links = {
+        {0, 0, 0, 1, 0, 0}, {0, 1, 0, 2, 0, 0}, {0, 2, 0, 3, 0, 0}, {0, 3, 0, 4, 0, 0}};
+    const AlongGraph_t built = AlongBuild({{5, 0, 0, 1 | 2}}, links, false, kWest);
+    const GeomRoad_t r = GeomBuild(built, {}, 0, 100);
+    ASSERT_EQ(0, r.status);
+    ASSERT_EQ(5u, r.points.size());
+    EXPECT_EQ(kWest, r.box.west);
+    EXPECT_EQ(static_cast<std::int32_t>(0x80004000u), r.box.east);
+    EXPECT_EQ(r.points[0].lat, r.box.south);
+    EXPECT_EQ(r.points[4].lat, r.box.north);
 }
 
 namespace
@@ -654,6 +676,9 @@ TEST(RteGeom, TheRoadNodeWalkGivesEachNodeOnceAndFlaggedShapePoints)
     // A record without points (its first run is empty).
     mdbw::MsbBits_t none = GeomHeader(false, false, false, kGeomSignBits, kGeomSignBits);
     none.PutCode(code, 0);
+    // A record that ends before its segment's nodes: a zero point where A's stretch begins.
+    mdbw::MsbBits_t cut = GeomHeader(false, false, false, kGeomSignBits, kGeomSignBits);
+    cut.PutCode(code, 2).PutCode(code, 0).PutCode(code, 0);
     struct Case_t
     {
         const char* name;
@@ -664,6 +689,8 @@ TEST(RteGeom, TheRoadNodeWalkGivesEachNodeOnceAndFlaggedShapePoints)
         {"backward first", GeomPrefix({2}, {back}), {kFlagged, n[0], n[1], n[2], n[3], n[4]}},
         // A segment of no node steps adds no node.
         {"empty segment", GeomPrefix({0, 2}, {none}), {n[0], n[1], n[2], n[3], n[4]}},
+        // The segment's nodes are still nodes of the road.
+        {"record ends first", GeomPrefix({2}, {cut}), {n[0], n[1], n[2], n[3], n[4]}},
     };
     for (const Case_t& c : cases)
     {
@@ -672,6 +699,57 @@ TEST(RteGeom, TheRoadNodeWalkGivesEachNodeOnceAndFlaggedShapePoints)
         EXPECT_EQ(3, r.walk_status);
         EXPECT_EQ(c.nodes, r.walk);
     }
+}
+
+TEST(RteGeom, TheRoadNodeWalkTakesARoadOfAnyLength)
+{
+    // 1,500 nodes in 100 blocks of 15, each block's last node joined to the next block's first;
+    // two segments of 500 and 1,000 nodes (node counts with 10-bit values), no shape records.
+    constexpr std::uint32_t kBlocks = 100, kPerBlock = 15;
+    const std::vector<AlongBlock_t> blocks(kBlocks, AlongBlock_t{kPerBlock, 0, 0});
+    std::vector<mdbw::NodAdjLink_t> links;
+    for (std::uint32_t b = 0; b < kBlocks; ++b)
+        for (std::uint32_t i = 0; i < kPerBlock; ++i)
+            if (i + 1 < kPerBlock)
+                links.push_back({b, i, b, i + 1, 0, 0});
+            else if (b + 1 < kBlocks)
+                links.push_back({b, i, b + 1, 0, 0, 0});
+    const AlongGraph_t built = AlongBuild(blocks, links, false);
+    mdbw::MsbBits_t counts;
+    counts.Put(0b0011, 4).Put(500, 10);
+    const mdbw::Bytes_t body = counts.Bytes();
+    mdbw::Bytes_t reading = {static_cast<std::uint8_t>(body.size() << 1 | 1)};
+    reading.insert(reading.end(), body.begin(), body.end());
+    const GeomRoad_t r = GeomBuild(built, mdbw::Bytes_t(reading.rbegin(), reading.rend()), 0, 2);
+    std::vector<std::uint32_t> ids;
+    for (const std::vector<std::uint32_t>& block : built.layout.node_ids)
+        ids.insert(ids.end(), block.begin(), block.end());
+    ASSERT_EQ(1500u, ids.size());
+    EXPECT_EQ(3, r.walk_status);
+    EXPECT_EQ(ids, r.walk);
+}
+
+TEST(RteGeom, TheRoadNodeWalkEndsOnARoadThatLoops)
+{
+    // A B A B ...: the road's link goes on from B back to A.
+    const std::vector<mdbw::NodAdjLink_t> links = {{0, 0, 0, 1, 0, 0}, {0, 1, 0, 0, 0, 0}};
+    const AlongGraph_t built = AlongBuild({{2, 0, 0}}, links, false);
+    NodTestGraph_t graph(built.graph);
+    AlongArea_t area(graph);
+    area.PutPrefix(kGeomCounts);
+    MDB_rte_road_nodes_type road{};
+    road.road_ref = kAlongRoadRef;
+    road.blk_ndx = 0;
+    road.link_ndx = 0;
+    std::uint32_t node = 0, results = 0;
+    int status = mdb_rte_get_1st_node_frmt2(area.Wa(), &road, &node);
+    for (; status == 0 && results <= gcMdbRteRoadMaxNodes; ++results)
+        status = mdb_rte_get_nxt_node_frmt2(area.Wa(), &road, &node);
+    EXPECT_EQ(1, status);
+    EXPECT_EQ(gcMdbRteRoadMaxNodes, results);
+    EXPECT_EQ(0xFFFFFFFFu, node);
+    // The walk stays ended.
+    EXPECT_EQ(3, mdb_rte_get_nxt_node_frmt2(area.Wa(), &road, &node));
 }
 
 namespace
