@@ -185,3 +185,158 @@ TEST(RteSearch, PlainModeCostsOfAGeneratedGridEqualBoostGraphs)
     }
     EXPECT_EQ(equal, 200u);
 }
+
+namespace
+{
+// A road of three nodes 300 m apart, A-B-C, and a spur from A.
+SearchTestGraph_t SearchLine()
+{
+    return SearchFixture({{0, 0}, {0, 300}, {0, 600}, {300, 0}},
+                         {{0, 1, 0x23}, {1, 2, 0x23}, {3, 0, 0x23}});
+}
+} // namespace
+
+TEST(RteSearch, ProgressRisesToTheLimitAndIsNotComputedWithoutACallback)
+{
+    SearchTestGraph_t g = SearchTestGrid(20, 20, 3);
+    SearchTestHarness_t h(g, 1u << 20);
+    // The estimate gives the first phase its percent.
+    h.cfg.heur_speed = 27;
+    const MDB_rte_goal_type s = h.Goal(0, 0.5, true), d = h.Goal(700, 0.5, false);
+    ASSERT_EQ(h.Run(s, d), 0);
+    EXPECT_EQ(h.Wa().progress, 0) << "nothing computed without a callback";
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> before, after;
+    h.progress = [&](std::uint8_t kind, std::uint8_t percent)
+    {
+        EXPECT_EQ(kind, RTE_PROGRESS_SEARCH);
+        (h.Wa().sol_cnt == 0 ? before : after).emplace_back(kind, percent);
+        return 1;
+    };
+    h.cfg.extra_iter_limit = 4;
+    ASSERT_EQ(h.Run(s, d), 0);
+    ASSERT_FALSE(before.empty());
+    EXPECT_GT(before.back().second, 0);
+    for (const auto& [kind, percent] : before)
+        EXPECT_LE(percent, 80);
+    // After the first solution each of the four extra iterations adds a quarter of the last
+    // 20 percent.
+    ASSERT_FALSE(after.empty());
+    EXPECT_LE(after.size(), 4u);
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].second, 85 + 5 * i);
+    // Without extra iterations the first solution ends the search.
+    h.cfg.extra_iter_limit = 0;
+    after.clear();
+    ASSERT_EQ(h.Run(s, d), 0);
+    EXPECT_EQ(h.Wa().sol_cnt, 1);
+    EXPECT_TRUE(after.empty());
+}
+
+TEST(RteSearch, ASolutionBelowBothRootsEndsTheSearchAtOnce)
+{
+    SearchTestGraph_t g = SearchLine();
+    SearchTestHarness_t h(g);
+    // Start and destination 30 m either side of B: the seeds at A and C cost more than the
+    // solution at B.
+    std::uint32_t calls_after = 0;
+    h.progress = [&](std::uint8_t, std::uint8_t)
+    {
+        calls_after += h.Wa().sol_cnt != 0 ? 1 : 0;
+        return 1;
+    };
+    ASSERT_EQ(h.Run(h.Goal(0, 0.9, true), h.Goal(1, 0.1, false)), 0);
+    EXPECT_EQ(h.Wa().sol_cnt, 1);
+    EXPECT_EQ(calls_after, 0u);
+    EXPECT_EQ(h.Path(), (std::vector<std::uint32_t>{1}));
+}
+
+TEST(RteSearch, TheSolutionLimitEndsTheSearch)
+{
+    SearchTestGraph_t g = SearchTestGrid(20, 20, 5);
+    SearchTestHarness_t h(g, 1u << 20);
+    const MDB_rte_goal_type s = h.Goal(3, 0.5, true), d = h.Goal(600, 0.5, false);
+    ASSERT_EQ(h.Run(s, d), 0);
+    const std::uint8_t all = h.Wa().sol_cnt;
+    ASSERT_GT(all, 3);
+    for (const std::uint8_t limit : {1, 3})
+    {
+        h.cfg.max_solutions = limit;
+        ASSERT_EQ(h.Run(s, d), 0);
+        EXPECT_EQ(h.Wa().sol_cnt, limit);
+        EXPECT_FALSE(RTE_open_list_is_empty(&h.Wa().fwd.olist) &&
+                     RTE_open_list_is_empty(&h.Wa().rev.olist));
+    }
+}
+
+TEST(RteSearch, AReverseSideThatRunsDryGivesNoRouteTheSecondTime)
+{
+    // The destination lies on a road of its own, apart from the start's grid.
+    SearchTestGraph_t g = SearchFixture(
+        {{0, 0}, {0, 300}, {300, 0}, {300, 300}, {600, 0}, {600, 300}, {5000, 0}, {5000, 300}},
+        {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {2, 4}, {3, 5}, {4, 5}, {6, 7}});
+    SearchTestHarness_t h(g);
+    h.cfg.dir_switch = 2;
+    ASSERT_EQ(h.Run(h.Goal(0, 0.5, true), h.Goal(7, 0.5, false)), 3);
+    EXPECT_TRUE(RTE_open_list_is_empty(&h.Wa().rev.olist));
+    EXPECT_FALSE(RTE_open_list_is_empty(&h.Wa().fwd.olist)) << "the forward side was not run dry";
+}
+
+TEST(RteSearch, ACancelledSearchGoesOnFromItsLists)
+{
+    SearchTestGraph_t g = SearchTestGrid(20, 20, 9);
+    SearchTestHarness_t h(g, 1u << 20);
+    const MDB_rte_goal_type s = h.Goal(10, 0.3, true), d = h.Goal(650, 0.6, false);
+    ASSERT_EQ(h.Run(s, d), 0);
+    const std::uint32_t cost = h.Wa().best_cost;
+    std::uint32_t calls = 0;
+    h.progress = [&](std::uint8_t, std::uint8_t) { return ++calls == 20 ? 0 : 1; };
+    ASSERT_EQ(h.Run(s, d), 1);
+    EXPECT_EQ(calls, 20u);
+    EXPECT_EQ(h.Wa().sol_cnt, 0);
+    ASSERT_EQ(h.Resume(), 0);
+    EXPECT_EQ(h.Wa().best_cost, cost);
+}
+
+TEST(RteSearch, OutOfMemoryWithoutASolutionGivesTwo)
+{
+    SearchTestGraph_t g = SearchTestGrid(30, 30, 4);
+    SearchTestHarness_t h(g, 8 * 1024);
+    EXPECT_EQ(h.Run(h.Goal(0, 0.5, true), h.Goal(1700, 0.5, false)), 2);
+}
+
+TEST(RteSearch, ARouteOverTwoTilesCostsWhatItCostsOnOne)
+{
+    // A ladder of two rows and seven columns 300 m apart; split at column 3 into two tiles
+    // whose border nodes (column 3) lie in both.
+    const auto ladder = [](std::uint32_t first, std::uint32_t last, bool verticals_at_first)
+    {
+        SearchTestGraph_t g;
+        for (std::uint32_t r = 0; r < 2; ++r)
+            for (std::uint32_t c = first; c <= last; ++c)
+                g.posn.emplace_back(SearchTestMetres(r * 300.0), SearchTestMetres(c * 300.0));
+        const std::uint32_t w = last - first + 1;
+        g.block.assign(g.posn.size(), 0);
+        for (std::uint32_t r = 0; r < 2; ++r)
+            for (std::uint32_t c = 0; c + 1 < w; ++c)
+                g.links.push_back({r * w + c, r * w + c + 1, static_cast<std::uint8_t>(0x22 + r)});
+        for (std::uint32_t c = verticals_at_first ? 0 : 1; c < w; ++c)
+            g.links.push_back({c, w + c, 0x23});
+        return g;
+    };
+    SearchTestGraph_t one = ladder(0, 6, true);
+    SearchTestWrite(one);
+    SearchTestGraph_t west = ladder(0, 3, true), east = ladder(3, 6, false);
+    west.border = {3, 7};
+    east.border = {0, 4};
+    east.map_id = 8;
+    SearchTestWrite(west);
+    SearchTestWrite(east);
+
+    // From the middle of the first row's first link to the middle of the second row's last.
+    SearchTestHarness_t h1(one);
+    ASSERT_EQ(h1.Run(h1.Goal(0, 0.5, true), h1.Goal(11, 0.5, false)), 0);
+    SearchTestHarness_t h2(west);
+    h2.AddTile(east);
+    ASSERT_EQ(h2.Run(h2.Goal(0, 0.5, true), h2.Goal(5, 0.5, false, 1)), 0);
+    EXPECT_EQ(h2.Wa().best_cost, h1.Wa().best_cost);
+}

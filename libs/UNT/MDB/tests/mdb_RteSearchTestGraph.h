@@ -51,7 +51,10 @@ struct SearchTestGraph_t
     std::vector<std::uint32_t> block;
     std::vector<SearchTestLink_t> links;
     std::vector<SearchTestBan_t> bans;
+    // Nodes on the tile's border (listed in the edge table, where the next tile goes on).
+    std::vector<std::uint32_t> border;
     std::uint32_t nod_flags = 0;
+    std::uint32_t map_id = 7;
     // Filled by SearchTestWrite: the NOD graph, its layout and each node's id in the map.
     mdbw::NodGraph_t nod;
     mdbw::NodGraphLayout_t layout;
@@ -130,6 +133,7 @@ inline mdbw::NodGraph_t Build(const SearchTestGraph_t& g, const Plan_t& p, std::
         mdbw::NodNode2_t n;
         n.lat = g.posn[i].first;
         n.lon = g.posn[i].second;
+        n.extra = std::find(g.border.begin(), g.border.end(), i) != g.border.end();
         b.nodes.push_back(n);
     }
     mdbw::Bytes_t area;
@@ -155,6 +159,9 @@ inline mdbw::NodGraph_t Build(const SearchTestGraph_t& g, const Plan_t& p, std::
         out.blocks2[0].restr = area;
     }
     mdbw::NodAdjLists(out, p.adj, true, layout);
+    for (const std::uint32_t i : g.border)
+        out.edges.push_back({g.posn[i].first, g.posn[i].second,
+                             layout->node_ids[g.block[i]][p.local[i]]});
     if (!area.empty())
     {
         mdbw::NodNode2_t& v = out.blocks2[0].nodes[p.local[g.bans[0].via]];

@@ -54,12 +54,16 @@ public:
     explicit SearchTestHarness_t(SearchTestGraph_t& graph, std::uint32_t heap_bytes = 4u << 20)
         : mGraph(graph), mHeapBytes(heap_bytes)
     {
-        mNod = std::make_unique<NodTestGraph_t>(graph.nod);
-        mNod->Nod()->ext_value26 = 0x3FF;
-        mNod->Wa()->bbox = kBox;
+        mNod = Open(graph);
         mBlock.resize((heap_bytes + kTopBytes) / 8);
         SearchTestPlain(&cfg);
         Prepare();
+    }
+    // Another tile of the same series: its border nodes go on where the first tile's end.
+    void AddTile(SearchTestGraph_t& tile)
+    {
+        mTiles.push_back(&tile);
+        mTileNods.push_back(Open(tile));
     }
 
     // The per-category tables from the configured speeds (after a change of cfg).
@@ -75,35 +79,42 @@ public:
         cost.cos_lat = 0x7FFFFFFF;
     }
 
-    MDB_rte_nod_wa_type* Nod() { return mNod->Wa(); }
-
-    // The adjacency of node a towards node b (indexes of the graph).
-    MDB_adj_node_info_type Adj(std::uint32_t a, std::uint32_t b)
+    // The routing graph of the first tile (0) or of an added one.
+    MDB_rte_nod_wa_type* Nod(std::size_t tile = 0)
     {
+        return tile == 0 ? mNod->Wa() : mTileNods[tile - 1]->Wa();
+    }
+    SearchTestGraph_t& Tile(std::size_t tile) { return tile == 0 ? mGraph : *mTiles[tile - 1]; }
+
+    // The adjacency of node a towards node b (indexes of the tile's graph).
+    MDB_adj_node_info_type Adj(std::uint32_t a, std::uint32_t b, std::size_t tile = 0)
+    {
+        SearchTestGraph_t& graph = Tile(tile);
         MDB_adj_node_info_type adjs[30];
         std::uint32_t count = 0;
         MDB_rte_node_block_type block{};
         MDB_rte_node_info_type info{};
-        info.node_id = mGraph.node_id[a];
-        if (RTE_get_node_info(Nod(), &block, &info, nullptr) == 0)
-            (void)RTE_get_node_adj_list(Nod(), nullptr, &info, &block, 0, adjs, 30, &count, nullptr,
-                                        nullptr, nullptr, 0);
+        info.node_id = graph.node_id[a];
+        if (RTE_get_node_info(Nod(tile), &block, &info, nullptr) == 0)
+            (void)RTE_get_node_adj_list(Nod(tile), nullptr, &info, &block, 0, adjs, 30, &count,
+                                        nullptr, nullptr, nullptr, 0);
         for (std::uint32_t i = 0; i < count; ++i)
-            if (adjs[i].node_id == mGraph.node_id[b])
+            if (adjs[i].node_id == graph.node_id[b])
                 return adjs[i];
         return {};
     }
 
-    // An end point on link `link` at `share` of its length from its first node: node1 is the
-    // link's first node. A start may leave towards either node the link's direction allows, a
-    // destination be reached from either.
-    MDB_rte_goal_type Goal(std::uint32_t link, double share, bool start)
+    // An end point on link `link` (of the tile) at `share` of its length from its first node:
+    // node1 is the link's first node. A start may leave towards either node the link's
+    // direction allows, a destination be reached from either.
+    MDB_rte_goal_type Goal(std::uint32_t link, double share, bool start, std::size_t tile = 0)
     {
-        const SearchTestLink_t& l = mGraph.links[link];
-        const MDB_adj_node_info_type a = Adj(l.from, l.to);
+        const SearchTestGraph_t& graph = Tile(tile);
+        const SearchTestLink_t& l = graph.links[link];
+        const MDB_adj_node_info_type a = Adj(l.from, l.to, tile);
         MDB_rte_goal_type g{};
-        g.node1 = mGraph.node_id[l.from];
-        g.node2 = mGraph.node_id[l.to];
+        g.node1 = graph.node_id[l.from];
+        g.node2 = graph.node_id[l.to];
         const double metres = a.dist;
         g.dist1 = static_cast<std::uint32_t>(share * metres * 4294967296.0 / 40076594.0 + 0.5);
         g.dist2 =
@@ -116,18 +127,19 @@ public:
         g.flags |= speed << 12 | speed << 19 | (a.adj_flags >> 28 & 7) << 6;
         g.link_id = a.link_ref;
         g.road_type = 3;
-        const auto& p1 = mGraph.posn[l.from];
-        const auto& p2 = mGraph.posn[l.to];
+        const auto& p1 = graph.posn[l.from];
+        const auto& p2 = graph.posn[l.to];
         g.posn = {static_cast<std::int32_t>(p1.first + share * (p2.first - p1.first)),
                   static_cast<std::int32_t>(p1.second + share * (p2.second - p1.second))};
-        g.map_id = Nod()->map_id;
+        g.map_id = Nod(tile)->map_id;
         return g;
     }
     // The ends of a reference query for an end point (its cost at the plain mode's time
     // factors).
-    std::vector<SearchTestEnd_t> Ends(const MDB_rte_goal_type& g, std::uint32_t link)
+    std::vector<SearchTestEnd_t> Ends(const MDB_rte_goal_type& g, std::uint32_t link,
+                                      std::size_t tile = 0)
     {
-        const SearchTestLink_t& l = mGraph.links[link];
+        const SearchTestLink_t& l = Tile(tile).links[link];
         const std::uint8_t c = static_cast<std::uint8_t>(g.flags >> 12 & 7);
         const std::uint8_t sub = static_cast<std::uint8_t>(g.flags >> 15 & 7);
         const std::uint8_t unit = static_cast<std::uint8_t>(g.flags >> 18 & 1);
@@ -145,6 +157,12 @@ public:
     // Lays out the search block, seeds both directions at their end points and runs the
     // search: its status (or a seeding status).
     int Run(const MDB_rte_goal_type& start, const MDB_rte_goal_type& dest)
+    {
+        const int st = Seed(start, dest);
+        return st != 0 ? st : Resume();
+    }
+    // Lays out the search block and seeds both directions.
+    int Seed(const MDB_rte_goal_type& start, const MDB_rte_goal_type& dest)
     {
         mStart = start;
         mDest = dest;
@@ -166,7 +184,7 @@ public:
                     mdb_blk_heap_free(&mWa.heap, o);
                 }
             }
-        return Resume();
+        return 0;
     }
     // Runs the search again on the lists as they are.
     int Resume() { return RTE_calc_route(&mWa); }
@@ -206,6 +224,21 @@ public:
     SearchTestCsr_t Csr() { return SearchTestReadCsr(mGraph, Nod(), &cost); }
 
     RTE_wa_type& Wa() { return mWa; }
+    // The search-wide id of a graph node.
+    std::uint32_t Id(std::uint32_t node) const
+    {
+        return static_cast<std::uint32_t>(mIdx) << 24 | mGraph.node_id[node];
+    }
+    // The settled labels of a direction at a graph node, in key order (seed anchors left out).
+    std::vector<RTE_clist_entry_tag*> Settled(RTE_srch_wa_type* s, std::uint32_t node)
+    {
+        std::vector<RTE_clist_entry_tag*> out;
+        for (RTE_clist_entry_tag* c = rte_clist_find_first_node(&mWa, s, Id(node)); c != nullptr;
+             c = rte_clist_find_next_node(&mWa, s, Id(node), c))
+            if (c->base.list_state() != RTE_LIST_ANCHOR)
+                out.push_back(c);
+        return out;
+    }
     std::uint32_t Index(std::uint32_t node_id) const
     {
         const std::uint32_t n = node_id & 0xFFFFFF;
@@ -266,6 +299,11 @@ private:
         st = rte_init_map_cache(&mCache, block, mHeapBytes + kTopBytes, &mWa.heap, 4, 2);
         if (st == 0)
             st = RTE_add_map(&mCache, &cfg, Nod(), &mIdx, false);
+        for (std::size_t t = 1; st == 0 && t <= mTiles.size(); ++t)
+        {
+            std::int16_t idx = -1;
+            st = RTE_add_map(&mCache, &cfg, Nod(t), &idx, false);
+        }
         if (st != 0)
             return st;
         mWa.map_cache = &mCache;
@@ -312,10 +350,21 @@ private:
         x.progress_cb = mWa.progress_cb;
         x.cb_data = mWa.cb_data;
 
-        mStart.map_id = mDest.map_id = Nod()->map_id;
+        if (!mTiles.empty())
+        {
+            mMulti = RTE_multi_map_type{};
+            mMulti.cache = &mCache;
+            mMulti.cfg = &cfg;
+            mMulti.factor = &mFactor;
+            mMulti.base_idx = -1;
+            mMulti.sides[0].target = mDest.posn;
+            mMulti.sides[1].target = mStart.posn;
+            x.multi = &mMulti;
+        }
         mWa.fwd.goal = &mDest;
         mWa.rev.goal = &mStart;
-        mWa.fwd.goal_map = mWa.rev.goal_map = mIdx;
+        mWa.fwd.goal_map = RTE_get_map_cache_idx(&mCache, mDest.map_id);
+        mWa.rev.goal_map = RTE_get_map_cache_idx(&mCache, mStart.map_id);
         std::uint64_t est = rte_octagonal_distance(0x7FFFFFFF, &mStart.posn, &mDest.posn);
         if (cfg.calc_mode == 1)
             est = (est * etf + 512) / 1024;
@@ -332,11 +381,22 @@ private:
         return 0;
     }
 
+    static std::unique_ptr<NodTestGraph_t> Open(const SearchTestGraph_t& graph)
+    {
+        auto nod = std::make_unique<NodTestGraph_t>(graph.nod, graph.map_id);
+        nod->Nod()->ext_value26 = 0x3FF;
+        nod->Wa()->bbox = kBox;
+        return nod;
+    }
+
     static constexpr std::uint32_t kTopBytes = 256 * 1024;
     static constexpr MDB_bbox_type kBox{0x10000000, 0x10000000, -0x10000000, -0x10000000};
     SearchTestGraph_t& mGraph;
     std::uint32_t mHeapBytes;
     std::unique_ptr<NodTestGraph_t> mNod;
+    std::vector<SearchTestGraph_t*> mTiles;
+    std::vector<std::unique_ptr<NodTestGraph_t>> mTileNods;
+    RTE_multi_map_type mMulti{};
     std::vector<std::uint64_t> mBlock;
     std::vector<RTE_closed_list_trp> mBuckets;
     RTE_wa_type mWa{};
