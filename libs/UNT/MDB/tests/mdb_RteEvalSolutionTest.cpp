@@ -144,8 +144,8 @@ TEST(RteEvalSolution, TheRestrictionWindowHoldsBothHalvesAroundTheMeeting)
     EXPECT_EQ(links[33], RTE_NO_NODE);
     // A seed restarted from a key has no step below its anchor.
     RTE_olist_entry_tag* seed = nullptr;
-    ASSERT_EQ(RTE_init_clist_goal_entry(&w, &w.fwd, {d.h.Id(1), d.h.Id(0), x->base.adj_id()}, &seed),
-              0);
+    ASSERT_EQ(
+        RTE_init_clist_goal_entry(&w, &w.fwd, {d.h.Id(1), d.h.Id(0), x->base.adj_id()}, &seed), 0);
     EXPECT_EQ(fill_solution_restriction_list(&w, 0, &seed->base, nodes, links, &lo), 3);
 }
 
@@ -180,8 +180,8 @@ TEST(RteSearchSeeds, ASeedCostsItsShareOfTheLinkInTheCostKind)
         ASSERT_EQ(RTE_init_goal_entry(&w, &w.fwd, g.node_id[c.node], &o), 0);
         EXPECT_NEAR(o->base.cost, c.cost, 1) << int{c.kind} << " at " << c.node;
         // The anchor at the link's other end, the seed's adjacency the link.
-        const auto* a =
-            static_cast<const RTE_list_entry_base_tag*>(rte_entry_at(w.heap.buffer, o->base.parent));
+        const auto* a = static_cast<const RTE_list_entry_base_tag*>(
+            rte_entry_at(w.heap.buffer, o->base.parent));
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->node_id, h.Id(c.node == 0 ? 1 : 0));
         EXPECT_EQ(a->list_state(), RTE_LIST_ANCHOR);
@@ -191,7 +191,8 @@ TEST(RteSearchSeeds, ASeedCostsItsShareOfTheLinkInTheCostKind)
         // The estimate: the octagonal distance to the destination, scaled in kind 1.
         const scposn_type at{g.posn[c.node].first, g.posn[c.node].second};
         const std::uint32_t oct = rte_octagonal_distance(0x7FFFFFFF, &at, &dest.posn);
-        EXPECT_EQ(o->estimate, c.kind == 0 ? oct : (std::uint64_t{oct} * h.x.est_time_factor / 512 + 1) / 2);
+        EXPECT_EQ(o->estimate,
+                  c.kind == 0 ? oct : (std::uint64_t{oct} * h.x.est_time_factor / 512 + 1) / 2);
     }
     // A node off the link seeds nothing.
     RTE_olist_entry_tag* o = nullptr;

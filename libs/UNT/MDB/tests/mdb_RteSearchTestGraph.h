@@ -160,8 +160,8 @@ inline mdbw::NodGraph_t Build(const SearchTestGraph_t& g, const Plan_t& p, std::
     }
     mdbw::NodAdjLists(out, p.adj, true, layout);
     for (const std::uint32_t i : g.border)
-        out.edges.push_back({g.posn[i].first, g.posn[i].second,
-                             layout->node_ids[g.block[i]][p.local[i]]});
+        out.edges.push_back(
+            {g.posn[i].first, g.posn[i].second, layout->node_ids[g.block[i]][p.local[i]]});
     if (!area.empty())
     {
         mdbw::NodNode2_t& v = out.blocks2[0].nodes[p.local[g.bans[0].via]];
@@ -408,7 +408,7 @@ public:
         Push(0, s, 0);
         Push(1, t, 0);
         std::uint64_t best = s == t ? 0 : kNone;
-        settled = 0;
+        settled = settled_at_meeting = 0;
         for (int side = 0; !mHeap[0].empty() || !mHeap[1].empty(); side ^= 1)
         {
             const std::uint64_t top0 = mHeap[0].empty() ? kNone : mHeap[0].top().first;
@@ -425,6 +425,8 @@ public:
             ++settled;
             if (mDist[side ^ 1][u] != kNone)
                 best = std::min(best, d + mDist[side ^ 1][u]);
+            if (best != kNone && settled_at_meeting == 0)
+                settled_at_meeting = settled;
             const bool fwd = side == 0;
             const std::uint32_t* offsets = fwd ? mCsr.offsets.data() : mRevOffsets.data();
             for (std::uint32_t k = offsets[u]; k < offsets[u + 1]; ++k)
@@ -441,7 +443,8 @@ public:
         }
         return best;
     }
-    std::uint64_t settled = 0;
+    // Nodes settled by the last query, and by the time a first meeting was known.
+    std::uint64_t settled = 0, settled_at_meeting = 0;
 
 private:
     static constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max() / 4;

@@ -221,6 +221,20 @@ public:
         }
         return sum;
     }
+    // The plain cost of the found route: its end points' shares of their links and its path.
+    std::uint64_t RouteCost(const SearchTestCsr_t& csr, const std::vector<SearchTestEnd_t>& starts,
+                            const std::vector<SearchTestEnd_t>& dests)
+    {
+        const std::vector<std::uint32_t> path = Path();
+        if (path.empty())
+            return ~0ull;
+        std::uint64_t sum = PathCost(csr, path);
+        for (const auto& [ends, node] : {std::pair{&starts, path.front()}, {&dests, path.back()}})
+            for (const SearchTestEnd_t& e : *ends)
+                if (e.node == node)
+                    sum += e.cost;
+        return sum;
+    }
     SearchTestCsr_t Csr() { return SearchTestReadCsr(mGraph, Nod(), &cost); }
 
     RTE_wa_type& Wa() { return mWa; }
