@@ -1,0 +1,719 @@
+#include "UNT/MDB/mdb_RteAssemble.h"
+
+#include "UNT/MDB/mdb_RteClosedList.h"
+#include "UNT/MDB/mdb_RteDetour.h"
+#include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/mdb_RteRestrFee.h"
+#include "UNT/MDB/mdb_RteRestrSpeed.h"
+#include "UNT/MDB/mdb_RteSearch.h"
+#include "UNT/MDB/mdb_Status.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr std::uint8_t kAsmPedestrian = 4, kAsmBicycle = 5;
+constexpr std::uint32_t kAsmNoLink = 0xFFFFFF;
+constexpr std::uint32_t kAsmEnteredAtOther = 1u << 13;
+constexpr std::uint32_t kAsmAdjs = 30;
+
+std::uint32_t AsmShift(const RTE_wa_type* wa)
+{
+    return wa->node_id_shift != 0 ? wa->node_id_shift : 24;
+}
+
+RTE_route_node_rec_type* AsmRec(const RTE_wa_type* wa, std::uint32_t offset)
+{
+    return static_cast<RTE_route_node_rec_type*>(rte_entry_at(wa->heap.buffer, offset));
+}
+
+const RTE_list_entry_base_tag* AsmParent(const RTE_wa_type* wa, const RTE_list_entry_base_tag* e)
+{
+    return static_cast<const RTE_list_entry_base_tag*>(rte_entry_at(wa->heap.buffer, e->parent));
+}
+
+std::uint32_t AsmMapId(const RTE_route_state_type* st, std::uint32_t node_id)
+{
+    const _MDB_rte_map_nod_info_type* r = rte_get_map_cache_node(
+        &st->maps, static_cast<std::int16_t>(rte_node_map(node_id, AsmShift(&st->wa))));
+    return r != nullptr ? r->map_id : 0;
+}
+
+MDB_rte_nod_wa_type* AsmMapOf(RTE_route_state_type* st, std::uint32_t map_id)
+{
+    const std::int16_t idx = RTE_get_map_cache_idx(&st->maps, map_id);
+    return idx < 0 ? nullptr : RTE_get_map(&st->wa, idx, true);
+}
+
+// Metres of a distance in 2^-32 of the earth's circumference, rounded.
+std::uint32_t AsmMetres(std::uint32_t d)
+{
+    return static_cast<std::uint32_t>((std::uint64_t{d} * 40076594u + (1ull << 31)) >> 32);
+}
+
+// A route node from the block heap with the defaults.
+RTE_route_node_rec_type* AsmNewNode(RTE_wa_type* wa)
+{
+    auto* rec = static_cast<RTE_route_node_rec_type*>(mdb_blk_heap_alloc(&wa->heap));
+    if (rec == nullptr)
+        return nullptr;
+    std::memset(rec, 0, sizeof *rec);
+    rec->node.speed_cat = 8;
+    rec->node.speed_lmt = 7;
+    rec->node.elev = 0x8000;
+    return rec;
+}
+
+// Fills a route node from a chain label: its map and node, the link leaving it, the side.
+void AsmFill(const RTE_route_state_type* st, const RTE_list_entry_base_tag* e, std::uint32_t link,
+             MDB_rte_node_id_type* n)
+{
+    const std::uint32_t shift = AsmShift(&st->wa);
+    n->flags = (e->state & (1u << 6)) != 0 ? kAsmEnteredAtOther : 0;
+    mdb_rte_node_set_link_id(n, link);
+    mdb_rte_node_set_ofs(n, rte_node_in_map(e->node_id, shift));
+    n->map_id = AsmMapId(st, e->node_id);
+}
+
+// The label's link as the next route node sees it: none when its parent lies in another map.
+std::uint32_t AsmLinkTo(const RTE_wa_type* wa, const RTE_list_entry_base_tag* e)
+{
+    const RTE_list_entry_base_tag* p = AsmParent(wa, e);
+    if (p == nullptr || !rte_same_map(p->node_id, e->node_id, AsmShift(wa)))
+        return kAsmNoLink;
+    return e->adj_id();
+}
+
+// The single adjacency of the node over the link towards the other node.
+int AsmSingleAdj(RTE_route_state_type* st, MDB_rte_nod_wa_type* nod, std::uint32_t node,
+                 std::uint32_t other, std::uint32_t link, MDB_rte_node_block_type* block,
+                 MDB_rte_node_info_type* info, std::uint32_t* list_pos, MDB_adj_node_info_type* adj)
+{
+    *info = MDB_rte_node_info_type{};
+    info->node_id = node;
+    int status = RTE_get_node_info(nod, block, info, &st->access);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    MDB_adj_node_info_type found[2];
+    std::uint32_t count = 0;
+    status = RTE_get_node_adj_list(nod, &st->access, info, block, 0, found, 2, &count, list_pos,
+                                   &other, &link, 1);
+    if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT && status != MDB_STATUS_NOTHING)
+        return status;
+    if (count != 1)
+        return MDB_STATUS_NOTHING;
+    *adj = found[0];
+    return MDB_STATUS_SUCCESS;
+}
+
+// The adjacency of a route node's link read at its entering end, or at the other end (the
+// node's bit 13 then flipped).
+int AsmNodeAdj(RTE_route_state_type* st, RTE_route_node_rec_type* rec, MDB_rte_nod_wa_type** nod,
+               MDB_rte_node_block_type* block, MDB_rte_node_info_type* info,
+               std::uint32_t* list_pos, MDB_adj_node_info_type* adj)
+{
+    RTE_route_node_rec_type* next = AsmRec(&st->wa, rec->next);
+    if (next == nullptr)
+        return MDB_STATUS_NOTHING;
+    *nod = AsmMapOf(st, rec->node.map_id);
+    if (*nod == nullptr)
+        return MDB_STATUS_FAILURE;
+    const std::uint32_t link = mdb_rte_node_link_id(&rec->node);
+    const std::uint32_t here = mdb_rte_node_ofs(&rec->node), there = mdb_rte_node_ofs(&next->node);
+    const bool other = (rec->node.flags & kAsmEnteredAtOther) != 0;
+    int status = AsmSingleAdj(st, *nod, other ? there : here, other ? here : there, link, block,
+                              info, list_pos, adj);
+    if (status != MDB_STATUS_NOTHING)
+        return status;
+    status = AsmSingleAdj(st, *nod, other ? here : there, other ? there : here, link, block, info,
+                          list_pos, adj);
+    if (status == MDB_STATUS_SUCCESS)
+        rec->node.flags ^= kAsmEnteredAtOther;
+    return status;
+}
+
+// The end point's partial link at the route's first (or last) node: its metres, time and fuel
+// into the node or the header. 1 when the node is neither of the end point's.
+int AsmPartial(RTE_route_state_type* st, const MDB_rte_goal_type* g, std::uint32_t node_ofs,
+               bool at_dest, std::uint32_t* metres, std::uint32_t* time, std::uint32_t* fuel,
+               std::uint32_t* flags)
+{
+    std::uint32_t dist = 0;
+    bool towards1 = false;
+    if (node_ofs == g->node1)
+    {
+        dist = g->dist1;
+        towards1 = !at_dest;
+        if (at_dest)
+            *flags |= 1u << 6;
+    }
+    else if (node_ofs == g->node2)
+    {
+        dist = g->dist2;
+        towards1 = at_dest;
+        if (at_dest)
+            *flags &= ~(1u << 6);
+    }
+    else
+        return MDB_STATUS_FAILURE;
+    const std::uint32_t bits = g->flags >> (towards1 ? 12 : 19);
+    const auto c = static_cast<std::uint8_t>(bits & 7);
+    const auto lmt = static_cast<std::uint8_t>(bits >> 3 & 7);
+    const auto unit = static_cast<std::uint8_t>(bits >> 6 & 1);
+    *metres = AsmMetres(dist);
+    const MDB_rte_cfg_type* cfg = st->wa.cfg;
+    if ((g->flags >> 3 & 7) == 4)
+    {
+        const std::uint32_t v =
+            std::max<std::uint32_t>(MDB_rte_dflt_speeds_mph[c] * 4580 / 1024, 1);
+        *time = rte_cost_seconds(10240 / v, *metres);
+        *fuel = 0;
+    }
+    else
+    {
+        *time = rte_cost_seconds(st->cost.time_factor[c], *metres);
+        std::uint32_t t = 0;
+        if (lmt == 7 || cfg->ped_flags[0] != 0 || cfg->vehicle == kAsmPedestrian)
+            t = st->cost.time_factor[c];
+        else
+            t = rte_cost_time_factor(&st->cost, c, lmt, unit, 0);
+        *fuel = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+            std::uint64_t{RTE_fuel_get_consumption_rate(&st->cost, c, lmt, unit)} *
+                rte_cost_seconds(t, *metres),
+            RTE_COST_MAX));
+    }
+    if (st->wa.stats != nullptr)
+        st->wa.stats->dist_by_speed[std::min<std::uint32_t>(st->cost.cat_speed_kph[c], 128)] +=
+            *metres;
+    return MDB_STATUS_SUCCESS;
+}
+} // namespace
+
+void init_search_work_areas(RTE_route_state_type* st, const MDB_rte_goal_type* start,
+                            std::int16_t start_idx, const MDB_rte_goal_type* dest,
+                            std::int16_t dest_idx)
+{
+    RTE_wa_type* wa = &st->wa;
+    RTE_expand_search_type* x = &st->x;
+    const MDB_rte_cfg_type* cfg = wa->cfg;
+    wa->fwd.goal = dest;
+    wa->rev.goal = start;
+    wa->fwd.goal_map = dest_idx;
+    wa->rev.goal_map = start_idx;
+    rte_init_position_factor(
+        &st->factor,
+        static_cast<std::int32_t>((std::int64_t{start->posn.lat} + dest->posn.lat) / 2));
+    std::uint64_t est = rte_octagonal_distance(x->cos_lat, &start->posn, &dest->posn);
+    wa->long_tail = est > 250000 ? 1 : 0;
+    if (st->learned != 0 && cfg->heur_speed != 0)
+    {
+        x->est_time_factor = 10240u / (cfg->heur_speed + 10u) / 10u;
+        st->restr.est_time_factor = x->est_time_factor;
+        wa->pref.est_time_factor = x->est_time_factor;
+    }
+    if (cfg->calc_mode == 2)
+        est *= cfg->fuel_factor;
+    else if (cfg->calc_mode == 1)
+        est = (est * x->est_time_factor + 512) / 1024;
+    wa->initial_est = static_cast<std::uint32_t>(std::min<std::uint64_t>(est, 0xFFFFFFFFu));
+    // The truck term's shift by the estimate's size.
+    static constexpr std::uint32_t kShifts[5][3] = {{144, 3219, 0},
+                                                    {576, 12875, 1},
+                                                    {4608, 102999, 2},
+                                                    {18432, 411993, 3},
+                                                    {73728, 1647969, 4}};
+    x->truck_cost_shift = 4;
+    if (cfg->calc_mode == 0 || cfg->calc_mode == 1)
+        for (const auto& row : kShifts)
+            if ((cfg->calc_mode == 1 ? row[0] : row[1]) > wa->initial_est)
+            {
+                x->truck_cost_shift = static_cast<std::uint8_t>(row[2]);
+                break;
+            }
+    const bool avoid_style = cfg->vehicle == kAsmPedestrian || cfg->vehicle == kAsmBicycle ||
+                             cfg->road_class_pref[3] == 255 || cfg->road_class_pref[2] == 255;
+    for (std::uint8_t side = 0; side < 2; ++side)
+    {
+        RTE_srch_wa_type* s = side == 0 ? &wa->fwd : &wa->rev;
+        s->olist_cnt = 0;
+        s->max_rte_lvl = 0;
+        s->usable_seen = s->unusable_pending = 0;
+        s->bmap_links_barred = cfg->use_bmap_jumps;
+        s->jump_list = st->jump_tables[side];
+        s->jump_wait_cnt = 0;
+        s->stall_cnt = 0;
+        s->jumps_released = 0;
+        s->jump_cnt = 0;
+        s->pruned = 0;
+        RTE_open_list_init(&s->olist, wa->heap.buffer);
+        for (std::uint32_t i = 0; i <= s->clist_mask; ++i)
+            RTE_closed_list_init(&s->clist[i], wa);
+        s->best_est = wa->initial_est;
+        (void)rte_routing_level_controller_construct(
+            &s->lvl_ctrl, side == 0 ? &start->posn : &dest->posn,
+            avoid_style ? RTE_LVL_STYLE_AVOID_HIGHWAY : RTE_LVL_STYLE_STANDARD);
+        const std::int16_t origin = side == 0 ? start_idx : dest_idx;
+        s->starts_in_bmap = x->bmap_idx >= 0 && origin == x->bmap_idx ? 1 : 0;
+    }
+    x->start_posn = start->posn;
+    x->dest_posn = dest->posn;
+    st->restr.start_posn = start->posn;
+    st->restr.dest_posn = dest->posn;
+    st->restr.goals[0] = start;
+    st->restr.goals[1] = dest;
+    st->multi.sides[0].target = dest->posn;
+    st->multi.sides[1].target = start->posn;
+}
+
+int setup_goal_entries(RTE_route_state_type* st, const RTE_seg_id_type* from,
+                       const RTE_seg_id_type* to)
+{
+    RTE_wa_type* wa = &st->wa;
+    for (std::uint8_t side = 0; side < 2; ++side)
+    {
+        RTE_srch_wa_type* s = side == 0 ? &wa->fwd : &wa->rev;
+        const RTE_seg_id_type* key = side == 0 ? from : to;
+        const MDB_rte_goal_type* g = side == 0 ? wa->rev.goal : wa->fwd.goal;
+        RTE_olist_entry_tag* seeds[2] = {nullptr, nullptr};
+        if (key != nullptr)
+        {
+            const int status = RTE_init_clist_goal_entry(wa, s, *key, &seeds[0]);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+        }
+        else
+            for (std::uint8_t k = 0; k < 2; ++k)
+            {
+                const std::uint32_t node = k == 0 ? g->node1 : g->node2;
+                if ((g->flags >> (k + 1) & 1) == 0 || node == RTE_NO_NODE)
+                    continue;
+                const int status = RTE_init_goal_entry(wa, s, node, &seeds[k]);
+                if (status != MDB_STATUS_SUCCESS)
+                    return status;
+            }
+        for (RTE_olist_entry_tag* o : seeds)
+            if (o != nullptr && RTE_olist_add_entry(wa, s, o) != o)
+            {
+                --s->olist_cnt;
+                mdb_blk_heap_free(&wa->heap, o);
+            }
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
+int init_goal_from_seg(RTE_route_state_type* st, const RTE_seg_id_type& key,
+                       MDB_rte_goal_type* goal)
+{
+    *goal = MDB_rte_goal_type{};
+    RTE_wa_type* wa = &st->wa;
+    const std::uint32_t shift = AsmShift(wa);
+    const auto node_idx = static_cast<std::int16_t>(rte_node_map(key.node_id, shift));
+    MDB_rte_nod_wa_type* nod = RTE_get_map(wa, node_idx, true);
+    if (nod == nullptr)
+        return MDB_STATUS_FAILURE;
+    MDB_rte_node_block_type block{};
+    MDB_rte_node_info_type info{};
+    info.node_id = rte_node_in_map(key.node_id, shift);
+    int status = RTE_get_node_info(nod, &block, &info, &st->access);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    const bool one_map =
+        key.prev_node_id != RTE_NO_NODE && rte_same_map(key.node_id, key.prev_node_id, shift);
+    MDB_adj_node_info_type adj{};
+    if (one_map)
+    {
+        status = RTE_get_node_adjacency(&st->access, nod, rte_node_in_map(key.prev_node_id, shift),
+                                        info.node_id, key.adj_id, false, &adj);
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    const std::uint32_t node = info.node_id;
+    const std::uint32_t prev =
+        key.prev_node_id == RTE_NO_NODE ? RTE_NO_NODE : rte_node_in_map(key.prev_node_id, shift);
+    if ((adj.adj_flags >> 2 & 1) == 0)
+    {
+        goal->node2 = node;
+        goal->node1 = prev;
+        goal->flags = 1u << 2;
+    }
+    else
+    {
+        goal->node1 = node;
+        goal->node2 = prev;
+        goal->flags = 1u << 1;
+    }
+    goal->posn = {info.lat, info.lon};
+    goal->map_id = nod->map_id;
+    if (!one_map)
+    {
+        goal->link_id = RTE_NO_NODE;
+        return MDB_STATUS_SUCCESS;
+    }
+    goal->link_id = adj.link_ref;
+    const std::uint32_t lclass = adj.link_attr >> 10 & 0x1F;
+    goal->road_type = static_cast<std::uint16_t>(lclass >= 1 && lclass <= 10 ? lclass : 0);
+    const std::uint32_t cat = adj.adj_flags >> 14 & 7, lmt = adj.link_attr & 7u,
+                        mph = adj.link_attr >> 3 & 1u;
+    goal->flags |= (adj.adj_flags >> 11 & 7) << 6 | (adj.link_attr >> 5 & 1u) << 11 | cat << 12 |
+                   cat << 19 | lmt << 15 | lmt << 22 | mph << 18 | mph << 25 |
+                   (adj.link_attr2 >> 7 & 1u) << 28 | (std::uint32_t{adj.adj_bits} & 1u) << 31;
+    return MDB_STATUS_SUCCESS;
+}
+
+int init_prev_adjs(RTE_route_state_type* st, RTE_srch_wa_type* s, RTE_closed_list_trp* buckets,
+                   const RTE_seg_id_type* end_key, const RTE_seg_id_type* gap_key,
+                   std::uint8_t wanted)
+{
+    RTE_wa_type* wa = &st->wa;
+    const std::uint8_t side = s == &wa->fwd ? 0 : 1;
+    RTE_prev_adj_type* table = st->prev_adjs[side];
+    for (std::uint32_t i = 0; i < RTE_PREV_ADJS; ++i)
+        table[i] = RTE_prev_adj_type{RTE_NO_NODE, 0xFFFF, 255, 0};
+    st->x.prev_cnt[side] = 0;
+    if (end_key == nullptr || end_key->node_id == RTE_NO_NODE)
+        return MDB_STATUS_SUCCESS;
+    RTE_seg_id_type key = *end_key;
+    if (buckets == s->clist)
+        std::swap(key.node_id, key.prev_node_id);
+    const RTE_clist_entry_tag* l = RTE_clist_find_seg_in_lists(wa, s, buckets, key);
+    if (l == nullptr)
+        return MDB_STATUS_FAILURE;
+    const std::uint32_t shift = AsmShift(wa);
+    const bool r = (l->base.state >> 6 & 1) != 0;
+    const bool up = r == (wanted != 0);
+    std::int32_t at = up ? 0 : static_cast<std::int32_t>(RTE_PREV_ADJS) - 1;
+    std::uint32_t filled = 0;
+    for (const RTE_list_entry_base_tag* p = &l->base;;)
+    {
+        const RTE_list_entry_base_tag* parent = AsmParent(wa, p);
+        if (parent == nullptr)
+            return MDB_STATUS_FAILURE;
+        const RTE_list_entry_base_tag* grand = AsmParent(wa, parent);
+        RTE_prev_adj_type e{};
+        std::uint32_t from = 0, to = 0, link = 0;
+        if (up)
+        {
+            e.node_id = grand != nullptr ? grand->node_id : RTE_NO_NODE;
+            link = parent->adj_id();
+            from = parent->node_id;
+            to = e.node_id;
+        }
+        else
+        {
+            e.node_id = p->node_id;
+            link = p->adj_id();
+            from = parent->node_id;
+            to = p->node_id;
+        }
+        e.link_id = link;
+        e.flags = 0;
+        e.map_id = e.node_id == RTE_NO_NODE ? 0 : AsmMapId(st, e.node_id);
+        if (link != RTE_NO_ADJ && to != RTE_NO_NODE)
+        {
+            MDB_rte_nod_wa_type* nod =
+                RTE_get_map(wa, static_cast<std::int16_t>(rte_node_map(from, shift)), true);
+            if (nod == nullptr)
+                return MDB_STATUS_FAILURE;
+            MDB_adj_node_info_type adj{};
+            const int status =
+                RTE_get_node_adjacency(&st->access, nod, rte_node_in_map(from, shift),
+                                       rte_node_in_map(to, shift), link, false, &adj);
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            e.link_id = adj.link_ref;
+            e.flags = static_cast<std::uint8_t>(
+                (RTE_is_adj_avoid_detour(&st->x, &adj) != 0 ? 1 : 0) |
+                (adj.adj_flags >> 2 & 1) << 1 | (adj.adj_flags >> 28 & 7) << 2 |
+                ((adj.link_attr >> 10 & 0x1F) == 8 ? 1 : 0) << 5);
+        }
+        else
+            e.flags = 0;
+        table[at] = e;
+        ++filled;
+        st->x.prev_cnt[side] =
+            static_cast<std::uint8_t>(std::min<std::uint32_t>(filled, RTE_PREV_ADJS));
+        if (((parent->state >> 6 & 1) != 0) != r)
+            return MDB_STATUS_FAILURE;
+        if (up)
+        {
+            if (++at >= static_cast<std::int32_t>(RTE_PREV_ADJS))
+                return MDB_STATUS_SUCCESS;
+        }
+        else if (at > 0)
+            --at;
+        else
+        {
+            const bool own_gap =
+                gap_key != nullptr && grand != nullptr && gap_key->node_id == grand->node_id &&
+                gap_key->prev_node_id == parent->node_id && gap_key->adj_id == parent->adj_id();
+            if (gap_key == nullptr || own_gap)
+                return MDB_STATUS_SUCCESS;
+            std::memmove(&table[1], &table[0], (RTE_PREV_ADJS - 1) * sizeof table[0]);
+        }
+        p = parent;
+    }
+}
+
+std::uint32_t free_clist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_entry_tag** label)
+{
+    const std::uint32_t before = wa->heap.free_blocks;
+    rte_clist_remove_entry(wa, s, *label);
+    rte_free_closed_entry(wa, *label);
+    *label = nullptr;
+    return wa->heap.free_blocks - before;
+}
+
+int get_route_money_costs(RTE_route_state_type* st, RTE_route_node_rec_type* first,
+                          bool forward_chain)
+{
+    MDB_rte_monetary_cost_wa_t* money = st->money;
+    if (first == nullptr || money == nullptr || money->total == 0xFFFFFFFFu)
+        return MDB_STATUS_SUCCESS;
+    const auto settle = [money](int status) -> int
+    {
+        if (status == MDB_STATUS_LIMIT)
+        {
+            money->total = 0xFFFFFFFFu;
+            return MDB_STATUS_SUCCESS;
+        }
+        return status == MDB_STATUS_NOTHING ? MDB_STATUS_SUCCESS : status;
+    };
+    int status = MDB_STATUS_SUCCESS;
+    if (forward_chain)
+    {
+        const std::uint32_t total = money->total;
+        status = settle(RTE_get_goal_money_restrs(&st->restr, mdb_rte_node_ofs(&first->node), 0));
+        if (money->total != 0xFFFFFFFFu)
+            money->total = total;
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+    }
+    RTE_route_node_rec_type* last = first;
+    for (RTE_route_node_rec_type* rec = first; rec != nullptr; rec = AsmRec(&st->wa, rec->next))
+    {
+        last = rec;
+        if (rec->next == 0 || mdb_rte_node_link_id(&rec->node) == kAsmNoLink)
+            continue;
+        MDB_rte_nod_wa_type* nod = nullptr;
+        MDB_rte_node_block_type block{};
+        MDB_rte_node_info_type info{};
+        MDB_adj_node_info_type adj{};
+        std::uint32_t list_pos = 0;
+        status = AsmNodeAdj(st, rec, &nod, &block, &info, &list_pos, &adj);
+        if (status == MDB_STATUS_NOTHING)
+            continue;
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        if ((info.node_flags >> 4 & 1) == 0)
+            continue;
+        status = settle(RTE_get_money_restrs(nod, &st->restr, &info, &block, list_pos, &adj, 0));
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
+        if (money->total == 0xFFFFFFFFu)
+            return MDB_STATUS_SUCCESS;
+    }
+    if (!forward_chain)
+        status = settle(RTE_get_goal_money_restrs(&st->restr, mdb_rte_node_ofs(&last->node), 1));
+    return status;
+}
+
+int compact_route(RTE_route_state_type* st, MDB_rte_type* route, RTE_route_node_rec_type* first,
+                  bool forward_chain)
+{
+    (void)forward_chain;
+    const MDB_rte_cfg_type* cfg = st->wa.cfg;
+    RTE_route_node_rec_type* prev = nullptr;
+    for (RTE_route_node_rec_type* rec = first; rec != nullptr && rec->next != 0;)
+    {
+        MDB_rte_node_id_type& n = rec->node;
+        n.flags &= kAsmEnteredAtOther;
+        const std::uint32_t link = mdb_rte_node_link_id(&n);
+        if (link != kAsmNoLink)
+        {
+            MDB_rte_nod_wa_type* nod = nullptr;
+            MDB_rte_node_block_type block{};
+            MDB_rte_node_info_type info{};
+            MDB_adj_node_info_type adj{};
+            std::uint32_t list_pos = 0;
+            int status = AsmNodeAdj(st, rec, &nod, &block, &info, &list_pos, &adj);
+            if (status == MDB_STATUS_NOTHING)
+                return MDB_STATUS_FAILURE;
+            if (status != MDB_STATUS_SUCCESS)
+                return status;
+            std::uint8_t speed = 0, admin = 0;
+            status = RTE_find_speed_restr(nod, &st->restr, cfg, &info, &block, list_pos, 0, 0, 1,
+                                          &adj, &speed, &admin);
+            if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
+                return status;
+            const std::uint32_t entered = (n.flags & kAsmEnteredAtOther) != 0 ? 1 : 0;
+            const std::uint32_t lclass = adj.link_attr >> 10 & 0x1F;
+            n.flags |= ((adj.adj_flags >> 2 & 1) ^ entered) << 6 | (adj.link_attr >> 5 & 1u) << 8 |
+                       (adj.link_attr2 >> 7 & 1u) << 19 |
+                       (lclass == 11 || lclass == 13 ? 1u : 0u) << 16;
+            n.length = adj.dist;
+            n.speed_cat = static_cast<std::uint8_t>(adj.adj_flags >> 14 & 7);
+            n.speed_lmt = static_cast<std::uint8_t>(adj.link_attr & 7);
+            n.unit_mph = static_cast<std::uint8_t>(adj.link_attr >> 3 & 1);
+        }
+        const bool same = prev != nullptr && cfg->no_route_compaction == 0 && link != kAsmNoLink &&
+                          mdb_rte_node_link_id(&prev->node) == link &&
+                          (prev->node.flags & 0x40) == (n.flags & 0x40) &&
+                          prev->node.speed_cat == n.speed_cat &&
+                          prev->node.speed_lmt == n.speed_lmt && prev->node.unit_mph == n.unit_mph;
+        if (same)
+        {
+            prev->node.length += n.length;
+            prev->next = rec->next;
+            mdb_blk_heap_free(&st->wa.heap, rec);
+            --route->node_count;
+            rec = AsmRec(&st->wa, prev->next);
+            continue;
+        }
+        prev = rec;
+        rec = AsmRec(&st->wa, rec->next);
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
+int rte_assemble_route(RTE_route_state_type* st, MDB_rte_type* route,
+                       RTE_route_node_rec_type** first)
+{
+    RTE_wa_type* wa = &st->wa;
+    const MDB_rte_cfg_type* cfg = wa->cfg;
+    *first = nullptr;
+    // 1. Times at the user's speeds; the header's counters.
+    for (int c = 0; c < 8; ++c)
+        if (cfg->user_speed[c] != 0)
+        {
+            st->speed_dms[c] = cfg->user_speed[c];
+            st->cost.speed_ms[c] = static_cast<std::uint16_t>((cfg->user_speed[c] + 5) / 10);
+            st->cost.time_factor[c] = static_cast<std::uint16_t>(10240 / cfg->user_speed[c]);
+        }
+    st->restr.money = st->money;
+    route->node_count = 0;
+    route->map_change_count = 0;
+    route->mnv_count = 0;
+    route->start_jump = route->dest_jump = 0;
+    route->length = route->time = route->fuel = 0;
+    route->first_time_cost = route->first_length = route->first_time = route->first_fuel = 0;
+
+    // 2. The solution's labels.
+    RTE_clist_entry_tag* f =
+        RTE_clist_find_seg(wa, &wa->fwd, {wa->sol_node, wa->sol_prev_node, wa->sol_fwd_adj});
+    RTE_clist_entry_tag* r =
+        RTE_clist_find_seg(wa, &wa->rev, {wa->sol_node, wa->sol_next_node, wa->sol_rev_adj});
+    if (f == nullptr || r == nullptr)
+        return MDB_STATUS_FAILURE;
+    const MDB_rte_goal_type* start = wa->rev.goal;
+    const MDB_rte_goal_type* dest = wa->fwd.goal;
+    const std::uint32_t start_map = start->map_id, dest_map = dest->map_id;
+
+    // 3. The forward chain, from the meeting node back to the start.
+    std::uint32_t available = wa->heap.free_blocks;
+    RTE_route_node_rec_type* head = nullptr;
+    RTE_route_node_rec_type* meeting = nullptr;
+    std::uint32_t carried = kAsmNoLink;
+    RTE_clist_entry_tag* l = f;
+    while (l != nullptr && l->base.parent != 0 && route->node_count < available)
+    {
+        RTE_route_node_rec_type* rec = AsmNewNode(wa);
+        if (rec == nullptr)
+            return MDB_STATUS_LIMIT;
+        AsmFill(st, &l->base, carried, &rec->node);
+        carried = AsmLinkTo(wa, &l->base);
+        ++route->node_count;
+        rec->next = rte_entry_offset(wa->heap.buffer, head);
+        head = rec;
+        if (meeting == nullptr)
+            meeting = rec;
+        auto* parent =
+            static_cast<RTE_clist_entry_tag*>(rte_entry_at(wa->heap.buffer, l->base.parent));
+        available += free_clist_entry(wa, &wa->fwd, &l);
+        l = parent;
+    }
+    // 4. It must end at a node of the start.
+    const auto ends_at =
+        [](const RTE_route_node_rec_type* rec, const MDB_rte_goal_type* g, std::uint32_t map)
+    {
+        const std::uint32_t ofs = mdb_rte_node_ofs(&rec->node);
+        return rec->node.map_id == map && (ofs == g->node1 || ofs == g->node2);
+    };
+    if (head == nullptr || !ends_at(head, start, start_map))
+        return route->node_count >= available ? MDB_STATUS_LIMIT : MDB_STATUS_FAILURE;
+    // 5. Its fees and compaction; the meeting node is filled again from the reverse side.
+    int status = get_route_money_costs(st, head, true);
+    if (status == MDB_STATUS_SUCCESS && route->node_count > 1)
+        status = compact_route(st, route, head, false);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    --route->node_count;
+
+    // 6. The reverse chain, from the meeting node on to the destination.
+    RTE_route_node_rec_type* cur = meeting;
+    const std::uint32_t before = route->node_count;
+    l = r;
+    AsmFill(st, &l->base, AsmLinkTo(wa, &l->base), &cur->node);
+    ++route->node_count;
+    for (;;)
+    {
+        auto* parent =
+            static_cast<RTE_clist_entry_tag*>(rte_entry_at(wa->heap.buffer, l->base.parent));
+        available += free_clist_entry(wa, &wa->rev, &l);
+        if (parent == nullptr || parent->base.parent == 0)
+            break;
+        if (route->node_count >= available)
+            break;
+        RTE_route_node_rec_type* rec = AsmNewNode(wa);
+        if (rec == nullptr)
+            return MDB_STATUS_LIMIT;
+        AsmFill(st, &parent->base, AsmLinkTo(wa, &parent->base), &rec->node);
+        ++route->node_count;
+        cur->next = rte_entry_offset(wa->heap.buffer, rec);
+        cur = rec;
+        l = parent;
+    }
+    if (!ends_at(cur, dest, dest_map))
+        return route->node_count >= available ? MDB_STATUS_LIMIT : MDB_STATUS_FAILURE;
+    status = get_route_money_costs(st, meeting, false);
+    if (status == MDB_STATUS_SUCCESS && route->node_count - before > 1)
+        status = compact_route(st, route, meeting, true);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+
+    // 7. and 8. The end points' partial links; the route's length.
+    std::uint32_t metres = 0, time = 0, fuel = 0;
+    status = AsmPartial(st, start, mdb_rte_node_ofs(&head->node), false, &metres, &time, &fuel,
+                        &head->node.flags);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    route->first_length = metres;
+    route->first_time = route->first_time_cost = time;
+    route->first_fuel = fuel;
+    route->length += metres;
+    route->time += time;
+    route->fuel += fuel;
+    RTE_route_node_rec_type* last = head;
+    for (RTE_route_node_rec_type* rec = head; rec != nullptr; rec = AsmRec(wa, rec->next))
+    {
+        last = rec;
+        if (rec->next != 0)
+            route->length += rec->node.length;
+    }
+    status = AsmPartial(st, dest, mdb_rte_node_ofs(&last->node), true, &last->node.length,
+                        &last->node.time, &last->node.fuel, &last->node.flags);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    last->node.hist_delta = 0;
+    route->length += last->node.length;
+    route->time += last->node.time;
+    route->fuel += last->node.fuel;
+    // 9. The base-map jumps.
+    if (cfg->use_bmap_jumps != 0)
+    {
+        route->start_jump = static_cast<std::uint8_t>(start->flags >> 27 & 1);
+        route->dest_jump = static_cast<std::uint8_t>(dest->flags >> 27 & 1);
+    }
+    *first = head;
+    return MDB_STATUS_SUCCESS;
+}
