@@ -127,6 +127,7 @@ public:
         g.flags |= speed << 12 | speed << 19 | (a.adj_flags >> 28 & 7) << 6;
         g.link_id = a.link_ref;
         g.road_type = 3;
+        g.seg_end = 1;
         const auto& p1 = graph.posn[l.from];
         const auto& p2 = graph.posn[l.to];
         g.posn = {static_cast<std::int32_t>(p1.first + share * (p2.first - p1.first)),
