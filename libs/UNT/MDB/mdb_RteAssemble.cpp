@@ -576,6 +576,267 @@ int compact_route(RTE_route_state_type* st, MDB_rte_type* route, RTE_route_node_
     return MDB_STATUS_SUCCESS;
 }
 
+namespace
+{
+// The route nodes of one search's solution: the first and the last, and where frontier
+// pruning cut either chain (the cut label's key, turned towards the stretch still missing).
+struct AsmPiece_t
+{
+    RTE_route_node_rec_type* head;
+    RTE_route_node_rec_type* tail;
+    bool cut_f, cut_r;
+    RTE_seg_id_type key_f, key_r;
+};
+
+bool AsmAnchor(const RTE_list_entry_base_tag* e)
+{
+    return e->parent == 0 && e->list_state() == RTE_LIST_ANCHOR;
+}
+
+// Empties both sides' lists: every open, waiting and closed label goes back to the heap.
+void AsmReleaseLabels(RTE_wa_type* wa)
+{
+    for (RTE_srch_wa_type* s : {&wa->fwd, &wa->rev})
+    {
+        release_olist_entries(wa, s);
+        for (std::uint32_t i = 0; s->clist != nullptr && i <= s->clist_mask; ++i)
+            while (auto* root = static_cast<RTE_clist_entry_tag*>(
+                       rte_entry_at(wa->heap.buffer, s->clist[i].root)))
+            {
+                rte_clist_remove_entry(wa, s, root);
+                rte_free_closed_entry(wa, root);
+            }
+    }
+    wa->free_slots.root = 0;
+}
+
+// The route nodes of the best solution's two chains, each checked to end at its end point
+// unless frontier pruning cut it (then the piece names the cut).
+int AsmChains(RTE_route_state_type* st, MDB_rte_type* route, AsmPiece_t* piece)
+{
+    RTE_wa_type* wa = &st->wa;
+    std::uint8_t* base = wa->heap.buffer;
+    *piece = AsmPiece_t{};
+    RTE_clist_entry_tag* f =
+        RTE_clist_find_seg(wa, &wa->fwd, {wa->sol_node, wa->sol_prev_node, wa->sol_fwd_adj});
+    RTE_clist_entry_tag* r =
+        RTE_clist_find_seg(wa, &wa->rev, {wa->sol_node, wa->sol_next_node, wa->sol_rev_adj});
+    if (f == nullptr || r == nullptr)
+        return MDB_STATUS_FAILURE;
+    const MDB_rte_goal_type* start = wa->rev.goal;
+    const MDB_rte_goal_type* dest = wa->fwd.goal;
+    const auto ends_at = [](const RTE_route_node_rec_type* rec, const MDB_rte_goal_type* g)
+    {
+        const std::uint32_t ofs = mdb_rte_node_ofs(&rec->node);
+        return rec->node.map_id == g->map_id && (ofs == g->node1 || ofs == g->node2);
+    };
+
+    // The forward chain, from the meeting node back towards the start.
+    std::uint32_t available = wa->heap.free_blocks;
+    const std::uint32_t count0 = route->node_count;
+    RTE_route_node_rec_type* head = nullptr;
+    RTE_route_node_rec_type* meeting = nullptr;
+    std::uint32_t carried = 0xFFFFFF, child = RTE_NO_NODE;
+    for (RTE_clist_entry_tag* l = f; l != nullptr && !AsmAnchor(&l->base);)
+    {
+        if (route->node_count - count0 >= available)
+            return MDB_STATUS_LIMIT;
+        RTE_route_node_rec_type* rec = AsmNewNode(wa);
+        if (rec == nullptr)
+            return MDB_STATUS_LIMIT;
+        AsmFill(st, &l->base, carried, &rec->node);
+        ++route->node_count;
+        rec->next = rte_entry_offset(base, head);
+        head = rec;
+        if (meeting == nullptr)
+            meeting = rec;
+        auto* parent = static_cast<RTE_clist_entry_tag*>(rte_entry_at(base, l->base.parent));
+        if (parent == nullptr)
+        {
+            piece->cut_f = true;
+            piece->key_f = {l->base.node_id, child, carried};
+        }
+        child = l->base.node_id;
+        carried = AsmLinkTo(wa, &l->base);
+        available += free_clist_entry(wa, &wa->fwd, &l);
+        l = parent;
+    }
+    if (head == nullptr || (!piece->cut_f && !ends_at(head, start)))
+        return MDB_STATUS_FAILURE;
+    int status = piece->cut_f ? MDB_STATUS_SUCCESS : get_route_money_costs(st, head, true);
+    if (status == MDB_STATUS_SUCCESS && route->node_count - count0 > 1)
+        status = compact_route(st, route, head, false);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    --route->node_count;
+
+    // The reverse chain, from the meeting node on towards the destination.
+    RTE_route_node_rec_type* cur = meeting;
+    const std::uint32_t before = route->node_count;
+    RTE_clist_entry_tag* l = r;
+    AsmFill(st, &l->base, AsmLinkTo(wa, &l->base), &cur->node);
+    ++route->node_count;
+    for (std::uint32_t prev = wa->sol_prev_node, prev_link = wa->sol_fwd_adj;;)
+    {
+        auto* parent = static_cast<RTE_clist_entry_tag*>(rte_entry_at(base, l->base.parent));
+        if (parent == nullptr)
+        {
+            piece->cut_r = true;
+            piece->key_r = {l->base.node_id, prev, prev_link};
+        }
+        prev = l->base.node_id;
+        prev_link = AsmLinkTo(wa, &l->base);
+        available += free_clist_entry(wa, &wa->rev, &l);
+        if (parent == nullptr || AsmAnchor(&parent->base))
+            break;
+        if (route->node_count - count0 >= available)
+            return MDB_STATUS_LIMIT;
+        RTE_route_node_rec_type* rec = AsmNewNode(wa);
+        if (rec == nullptr)
+            return MDB_STATUS_LIMIT;
+        AsmFill(st, &parent->base, AsmLinkTo(wa, &parent->base), &rec->node);
+        ++route->node_count;
+        cur->next = rte_entry_offset(base, rec);
+        cur = rec;
+        l = parent;
+    }
+    if (!piece->cut_r && !ends_at(cur, dest))
+        return MDB_STATUS_FAILURE;
+    status = piece->cut_r ? MDB_STATUS_SUCCESS : get_route_money_costs(st, meeting, false);
+    if (status == MDB_STATUS_SUCCESS && route->node_count - before > 1)
+        status = compact_route(st, route, meeting, true);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    piece->head = head;
+    piece->tail = cur;
+    return MDB_STATUS_SUCCESS;
+}
+
+// Pushes the gaps a piece's cuts leave: before the piece (from the stretch's start to the
+// forward cut) and after it (from the reverse cut to the stretch's end).
+int AsmPushGaps(RTE_route_state_type* st, const AsmPiece_t& piece,
+                const _mdb_rte_gap_stack_entry_t& outer, std::uint32_t* stack)
+{
+    RTE_wa_type* wa = &st->wa;
+    for (int k = 0; k < 2; ++k)
+    {
+        if (!(k == 0 ? piece.cut_f : piece.cut_r))
+            continue;
+        auto* g = static_cast<_mdb_rte_gap_stack_entry_t*>(mdb_blk_heap_alloc(&wa->heap));
+        if (g == nullptr)
+            return MDB_STATUS_LIMIT;
+        *g = _mdb_rte_gap_stack_entry_t{};
+        if (k == 0)
+        {
+            g->from = outer.from;
+            g->from_is_end = outer.from_is_end;
+            g->before = outer.before;
+            g->to = piece.key_f;
+            g->after = rte_entry_offset(wa->heap.buffer, piece.head);
+        }
+        else
+        {
+            g->from = piece.key_r;
+            g->before = rte_entry_offset(wa->heap.buffer, piece.tail);
+            g->to = outer.to;
+            g->to_is_end = outer.to_is_end;
+            g->after = outer.after;
+        }
+        g->next = *stack;
+        *stack = rte_entry_offset(wa->heap.buffer, g);
+    }
+    return MDB_STATUS_SUCCESS;
+}
+
+// Searches one gap again and splices its route nodes in between the nodes around it (the
+// nodes at a cut stand for themselves once: the piece's duplicate goes).
+int AsmSearchGap(RTE_route_state_type* st, MDB_rte_type* route, _mdb_rte_gap_stack_entry_t gap,
+                 RTE_route_node_rec_type** first, std::uint32_t* stack)
+{
+    RTE_wa_type* wa = &st->wa;
+    const MDB_rte_cfg_type* cfg = wa->cfg;
+    AsmReleaseLabels(wa);
+    MDB_rte_goal_type ends[2];
+    int status = MDB_STATUS_SUCCESS;
+    for (int k = 0; k < 2 && status == MDB_STATUS_SUCCESS; ++k)
+    {
+        const bool real = k == 0 ? gap.from_is_end != 0 : gap.to_is_end != 0;
+        if (real)
+            ends[k] = st->ends[k];
+        else
+            status = init_goal_from_seg(st, k == 0 ? gap.from : gap.to, &ends[k]);
+    }
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    const std::int16_t si = RTE_get_map_cache_idx(&st->maps, ends[0].map_id);
+    const std::int16_t di = RTE_get_map_cache_idx(&st->maps, ends[1].map_id);
+    init_search_work_areas(st, &ends[0], si, &ends[1], di);
+    wa->extra_cnt = static_cast<std::uint16_t>(cfg->extra_iter_limit / 2);
+    if (wa->stats != nullptr)
+        ++wa->stats->gap_searches;
+    if (wa->progress_cb != nullptr &&
+        (wa->progress_cb(8, nullptr, nullptr, wa->progress, wa->cb_data) & 0xFF) == 0)
+        return MDB_STATUS_FAILURE;
+    wa->progress_span =
+        static_cast<std::uint8_t>((100 - std::min<std::uint8_t>(wa->progress, 100)) / 2);
+    wa->progress_limit = static_cast<std::uint8_t>(wa->progress + wa->progress_span);
+    status = setup_goal_entries(st, nullptr, nullptr);
+    if (status == MDB_STATUS_SUCCESS)
+        status = RTE_calc_route(wa);
+    if (status == MDB_STATUS_NOTHING || (status == MDB_STATUS_SUCCESS && wa->sol_cnt == 0))
+        return MDB_STATUS_LIMIT;
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    AsmPiece_t piece{};
+    status = AsmChains(st, route, &piece);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    // The piece goes between the nodes around the gap.
+    RTE_route_node_rec_type* before = AsmRec(wa, gap.before);
+    RTE_route_node_rec_type* after = AsmRec(wa, gap.after);
+    if (before != nullptr)
+    {
+        // The piece's first node is the cut node before the gap.
+        RTE_route_node_rec_type* dup = piece.head;
+        before->node = dup->node;
+        before->next = dup->next;
+        if (piece.tail == dup)
+            piece.tail = before;
+        mdb_blk_heap_free(&wa->heap, dup);
+        --route->node_count;
+        piece.head = before;
+    }
+    else
+        *first = piece.head;
+    if (after != nullptr)
+    {
+        // The piece's last node is the cut node after the gap.
+        RTE_route_node_rec_type* pred = nullptr;
+        for (RTE_route_node_rec_type* rec = piece.head; rec != piece.tail;
+             rec = AsmRec(wa, rec->next))
+            pred = rec;
+        if (pred == nullptr)
+        {
+            // A piece of one node: that node is both cut nodes.
+            piece.tail->node.flags = after->node.flags;
+            mdb_rte_node_set_link_id(&piece.tail->node, mdb_rte_node_link_id(&after->node));
+            piece.tail->next = after->next;
+            if (*first == after)
+                *first = piece.tail;
+            mdb_blk_heap_free(&wa->heap, after);
+        }
+        else
+        {
+            pred->next = rte_entry_offset(wa->heap.buffer, after);
+            mdb_blk_heap_free(&wa->heap, piece.tail);
+            piece.tail = pred;
+        }
+        --route->node_count;
+    }
+    return AsmPushGaps(st, piece, gap, stack);
+}
+} // namespace
+
 int rte_assemble_route(RTE_route_state_type* st, MDB_rte_type* route,
                        RTE_route_node_rec_type** first)
 {
@@ -598,88 +859,31 @@ int rte_assemble_route(RTE_route_state_type* st, MDB_rte_type* route,
     route->length = route->time = route->fuel = 0;
     route->first_time_cost = route->first_length = route->first_time = route->first_fuel = 0;
 
-    // 2. The solution's labels.
-    RTE_clist_entry_tag* f =
-        RTE_clist_find_seg(wa, &wa->fwd, {wa->sol_node, wa->sol_prev_node, wa->sol_fwd_adj});
-    RTE_clist_entry_tag* r =
-        RTE_clist_find_seg(wa, &wa->rev, {wa->sol_node, wa->sol_next_node, wa->sol_rev_adj});
-    if (f == nullptr || r == nullptr)
-        return MDB_STATUS_FAILURE;
-    const MDB_rte_goal_type* start = wa->rev.goal;
-    const MDB_rte_goal_type* dest = wa->fwd.goal;
-    const std::uint32_t start_map = start->map_id, dest_map = dest->map_id;
-
-    // 3. The forward chain, from the meeting node back to the start.
-    std::uint32_t available = wa->heap.free_blocks;
-    RTE_route_node_rec_type* head = nullptr;
-    RTE_route_node_rec_type* meeting = nullptr;
-    std::uint32_t carried = kAsmNoLink;
-    RTE_clist_entry_tag* l = f;
-    while (l != nullptr && l->base.parent != 0 && route->node_count < available)
-    {
-        RTE_route_node_rec_type* rec = AsmNewNode(wa);
-        if (rec == nullptr)
-            return MDB_STATUS_LIMIT;
-        AsmFill(st, &l->base, carried, &rec->node);
-        carried = AsmLinkTo(wa, &l->base);
-        ++route->node_count;
-        rec->next = rte_entry_offset(wa->heap.buffer, head);
-        head = rec;
-        if (meeting == nullptr)
-            meeting = rec;
-        auto* parent =
-            static_cast<RTE_clist_entry_tag*>(rte_entry_at(wa->heap.buffer, l->base.parent));
-        available += free_clist_entry(wa, &wa->fwd, &l);
-        l = parent;
-    }
-    // 4. It must end at a node of the start.
-    const auto ends_at =
-        [](const RTE_route_node_rec_type* rec, const MDB_rte_goal_type* g, std::uint32_t map)
-    {
-        const std::uint32_t ofs = mdb_rte_node_ofs(&rec->node);
-        return rec->node.map_id == map && (ofs == g->node1 || ofs == g->node2);
-    };
-    if (head == nullptr || !ends_at(head, start, start_map))
-        return route->node_count >= available ? MDB_STATUS_LIMIT : MDB_STATUS_FAILURE;
-    // 5. Its fees and compaction; the meeting node is filled again from the reverse side.
-    int status = get_route_money_costs(st, head, true);
-    if (status == MDB_STATUS_SUCCESS && route->node_count > 1)
-        status = compact_route(st, route, head, false);
+    // 2.-6. The chains of the search; what frontier pruning cut from them is searched again,
+    // gap by gap.
+    AsmPiece_t piece{};
+    int status = AsmChains(st, route, &piece);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    --route->node_count;
-
-    // 6. The reverse chain, from the meeting node on to the destination.
-    RTE_route_node_rec_type* cur = meeting;
-    const std::uint32_t before = route->node_count;
-    l = r;
-    AsmFill(st, &l->base, AsmLinkTo(wa, &l->base), &cur->node);
-    ++route->node_count;
-    for (;;)
+    RTE_route_node_rec_type* head = piece.head;
+    std::uint32_t stack = 0;
+    _mdb_rte_gap_stack_entry_t whole{};
+    whole.from_is_end = whole.to_is_end = 1;
+    status = AsmPushGaps(st, piece, whole, &stack);
+    while (status == MDB_STATUS_SUCCESS && stack != 0)
     {
-        auto* parent =
-            static_cast<RTE_clist_entry_tag*>(rte_entry_at(wa->heap.buffer, l->base.parent));
-        available += free_clist_entry(wa, &wa->rev, &l);
-        if (parent == nullptr || parent->base.parent == 0)
-            break;
-        if (route->node_count >= available)
-            break;
-        RTE_route_node_rec_type* rec = AsmNewNode(wa);
-        if (rec == nullptr)
-            return MDB_STATUS_LIMIT;
-        AsmFill(st, &parent->base, AsmLinkTo(wa, &parent->base), &rec->node);
-        ++route->node_count;
-        cur->next = rte_entry_offset(wa->heap.buffer, rec);
-        cur = rec;
-        l = parent;
+        auto* g = static_cast<_mdb_rte_gap_stack_entry_t*>(rte_entry_at(wa->heap.buffer, stack));
+        const _mdb_rte_gap_stack_entry_t gap = *g;
+        stack = g->next;
+        mdb_blk_heap_free(&wa->heap, g);
+        status = AsmSearchGap(st, route, gap, &head, &stack);
     }
-    if (!ends_at(cur, dest, dest_map))
-        return route->node_count >= available ? MDB_STATUS_LIMIT : MDB_STATUS_FAILURE;
-    status = get_route_money_costs(st, meeting, false);
-    if (status == MDB_STATUS_SUCCESS && route->node_count - before > 1)
-        status = compact_route(st, route, meeting, true);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
+    if (stack != 0 || status != MDB_STATUS_SUCCESS)
+        return status == MDB_STATUS_SUCCESS ? MDB_STATUS_LIMIT : status;
+    if (wa->stats != nullptr && wa->stats->gap_searches != 0)
+        init_search_work_areas(st, &st->ends[0], st->end_idx[0], &st->ends[1], st->end_idx[1]);
+    const MDB_rte_goal_type* start = &st->ends[0];
+    const MDB_rte_goal_type* dest = &st->ends[1];
 
     // 7. and 8. The end points' partial links; the route's length.
     std::uint32_t metres = 0, time = 0, fuel = 0;

@@ -1062,10 +1062,6 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
     if (status == MDB_STATUS_SUCCESS && wa->sol_cnt == 0)
         status = MDB_STATUS_NOTHING;
 
-    // 8. A result frontier pruning cut is not assembled: its chains do not reach the end
-    // points.
-    if (status == MDB_STATUS_SUCCESS && (wa->fwd.pruned != 0 || wa->rev.pruned != 0))
-        status = MDB_STATUS_LIMIT;
     if (stats != nullptr && status != MDB_STATUS_FAILURE)
     {
         const mdb_blk_heap_wa_type& h = wa->heap;
@@ -1078,7 +1074,8 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
     }
     if (status != MDB_STATUS_SUCCESS)
         return DrvFinish(st, nullptr, aligned, status);
-    // Only the best path stays before the route nodes are made.
+    // 8. Only the best path stays before the route nodes are made; a stretch frontier pruning
+    // cut from it is searched again.
     release_olist_entries(wa, &wa->fwd);
     release_olist_entries(wa, &wa->rev);
     RTE_route_node_rec_type* first = nullptr;

@@ -38,15 +38,14 @@ struct MDB_rte_round_trip_wa_type
 };
 
 // A stretch that frontier pruning cut from the kept path and that a refinement pass searches
-// again: its two ends as closed-list keys (all ones: an end point), the direction that found
-// it (1 forward), and the keys from which each side's path before its origin is rebuilt.
+// again: its two ends as closed-list keys (node, previous node, link), or the whole route's
+// end points; the route nodes on either side of it (heap offsets, 0 at an end point) and the
+// next gap of the stack.
 struct _mdb_rte_gap_stack_entry_t
 {
     RTE_seg_id_type from, to;
-    std::uint8_t dir;
     std::uint8_t from_is_end, to_is_end;
-    RTE_seg_id_type fwd_prev, rev_prev;
-    // Offset of the next gap in the heap (0 none).
+    std::uint32_t before, after;
     std::uint32_t next;
 };
 

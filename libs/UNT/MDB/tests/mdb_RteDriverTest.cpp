@@ -318,26 +318,43 @@ TEST(RteDriver, CallsWithoutAConfigurationRunAtOnce)
     EXPECT_EQ(b.Nodes(), path);
 }
 
-TEST(RteDriver, APrunedSearchGivesTheLargeBlocksCostOrOutOfMemory)
+TEST(RteDriver, APrunedSearchIsRefinedIntoAWholeRoute)
 {
+    // Blocks around the size at which frontier pruning begins for this route: a search that
+    // runs out before any solution prunes its frontier and goes on; the stretch cut from its
+    // kept path is searched again. A search that runs out after its first solution ends with
+    // that solution, which may cost more than the large block's.
     SearchTestGraph_t g = SearchTestGrid(40, 40, 31);
     const MDB_rte_cfg_type cfg = DriverCfg();
     DriverRun_t big(g);
     const MDB_rte_goal_type s = big.h.Goal(0, 0.5, true), d = big.h.Goal(3000, 0.5, false);
     ASSERT_EQ(big.Find(s, d, &cfg), 0);
     const std::uint32_t cost = big.stats.best_cost;
-    std::uint32_t found = 0;
-    for (const std::uint32_t kb : {96u, 128u, 192u, 256u, 512u})
+    std::uint32_t refined = 0;
+    for (const std::uint32_t kb : {96u, 140u, 141u, 142u, 143u, 144u, 512u})
     {
-        DriverRun_t r(g, kb * 1024);
+        DriverRun_t r(g, kb * 1024 + 512);
         const int st = r.Find(s, d, &cfg);
         EXPECT_TRUE(st == 0 || st == 2) << kb << ": " << st;
-        if (st == 0)
+        if (st != 0)
+            continue;
+        EXPECT_GE(r.stats.best_cost, cost) << kb;
+        EXPECT_TRUE(DriverLinksReadable(r)) << kb;
+        const std::vector<std::uint32_t> n = r.Nodes();
+        ASSERT_FALSE(n.empty());
+        EXPECT_TRUE(n.front() == g.links[0].from || n.front() == g.links[0].to) << kb;
+        EXPECT_TRUE(n.back() == g.links[3000].from || n.back() == g.links[3000].to) << kb;
+        // Every step of the route is a road of the graph.
+        for (std::size_t k = 0; k + 1 < n.size(); ++k)
         {
-            ++found;
-            EXPECT_EQ(r.stats.best_cost, cost) << kb;
-            EXPECT_TRUE(DriverLinksReadable(r));
+            bool linked = false;
+            for (const SearchTestLink_t& l : g.links)
+                linked = linked || (l.from == n[k] && l.to == n[k + 1]) ||
+                         (l.to == n[k] && l.from == n[k + 1]);
+            EXPECT_TRUE(linked) << kb << " at " << k;
         }
+        if (r.stats.gap_searches != 0 && r.stats.best_cost == cost)
+            ++refined;
     }
-    EXPECT_GT(found, 0u);
+    EXPECT_GT(refined, 0u) << "a pruned search refined to the large block's cost";
 }
