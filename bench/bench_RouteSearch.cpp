@@ -24,8 +24,11 @@
 // of the block and the seeds. Reported: time per settled label (ours: the closed labels of the
 // statistics; the references: settled nodes), labels settled per query and when the first
 // meeting was known, and the cost agreement with the reference (pairs equal, the mean and the
-// worst gap).
+// worst gap). MDB_find_route runs on 200 of the small grid's pairs in blocks of 1, 4, 16 and
+// 64 MB: time per query, labels, refinement passes and the agreement against block size.
 #include "bench_Ratio.h"
+
+#include "UNT/MDB/mdb_RteDriver.h"
 
 #include "mdb_RteExpandTestHarness.h"
 #include "mdb_RteSearchTestHarness.h"
@@ -397,10 +400,66 @@ void BM_SearchBoost_Ref(benchmark::State& state)
     state.counters["agrees_with_bidir"] = static_cast<double>(equal) / grid.pairs.size();
 }
 
+// MDB_find_route between the first 200 pairs of the small grid in a block of the given size:
+// time per query, labels settled, refinement passes and the cost agreement (of the routes
+// found; the others are counted as out of memory).
+void BM_FindRoute_Mdb(benchmark::State& state)
+{
+    const auto mb = static_cast<std::uint32_t>(state.range(0));
+    BenchRsGrid_t& grid = BenchRsGridOf(100);
+    SearchTestHarness_t& h = grid.h;
+    MDB_rte_cfg_type cfg{};
+    SearchTestPlain(&cfg);
+    std::vector<std::uint64_t> block(std::uint64_t{mb} << 17);
+    const std::size_t pairs = std::min<std::size_t>(grid.pairs.size(), 200);
+    std::uint64_t labels = 0, passes = 0, equal = 0, failed = 0;
+    for (auto _ : state)
+    {
+        labels = passes = equal = failed = 0;
+        for (std::size_t q = 0; q < pairs; ++q)
+        {
+            const auto [a, b] = grid.pairs[q];
+            const MDB_rte_goal_type s = h.Goal(a, 0, true), d = h.Goal(b, 0, false);
+            MDB_rte_stats_type stats{};
+            const int st = MDB_find_route(h.Nod(), &s, h.Nod(), &d, nullptr, block.data(),
+                                          static_cast<std::uint32_t>(block.size() * 8), &cfg,
+                                          &stats, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+            if (st != 0)
+            {
+                ++failed;
+                continue;
+            }
+            labels += stats.clist_entries;
+            passes += stats.gap_searches;
+            equal += stats.best_cost == grid.ref[q] ? 1 : 0;
+        }
+    }
+    state.counters["ms_per_query"] = benchmark::Counter(
+        static_cast<double>(pairs) * static_cast<double>(state.iterations()) / 1000,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["labels_per_query"] = static_cast<double>(labels) / static_cast<double>(pairs);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "  MDB_find_route %2u MB: %llu of %zu pairs equal to the reference, %llu "
+                  "refinement passes, %llu out of memory",
+                  mb, static_cast<unsigned long long>(equal), pairs,
+                  static_cast<unsigned long long>(passes), static_cast<unsigned long long>(failed));
+    BenchRsSummary().push_back(line);
+}
+
 BENCHMARK(BM_Search_Mdb)->Arg(100)->Arg(316)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchReal_Mdb)->Arg(100)->Arg(316)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search_Ref)->Arg(100)->Arg(316)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchBoost_Ref)->Arg(100)->Arg(316)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindRoute_Mdb)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(64)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -358,3 +358,40 @@ TEST(RteDriver, APrunedSearchIsRefinedIntoAWholeRoute)
     }
     EXPECT_GT(refined, 0u) << "a pruned search refined to the large block's cost";
 }
+
+TEST(RteDriver, ARouteOverTwoHundredAndFiftyKilometresHasTheLongTail)
+{
+    // A ladder of two rows and twelve columns: 30 km apart (330 km end to end), and 3 km.
+    for (const double spacing : {30000.0, 3000.0})
+    {
+        SearchTestGraph_t g;
+        for (std::uint32_t r = 0; r < 2; ++r)
+            for (std::uint32_t c = 0; c < 12; ++c)
+                g.posn.emplace_back(SearchTestMetres(r * spacing), SearchTestMetres(c * spacing));
+        g.block.assign(g.posn.size(), 0);
+        for (std::uint32_t r = 0; r < 2; ++r)
+            for (std::uint32_t c = 0; c + 1 < 12; ++c)
+                g.links.push_back({r * 12 + c, r * 12 + c + 1, 0x26});
+        for (std::uint32_t c = 0; c < 12; ++c)
+            g.links.push_back({c, 12 + c, 0x26});
+        SearchTestWrite(g);
+        DriverRun_t r(g);
+        MDB_rte_cfg_type cfg = DriverCfg();
+        cfg.extra_iter_limit = 4;
+        std::vector<std::uint8_t> after;
+        bool solved = false;
+        r.progress = [&](std::uint8_t kind, std::uint8_t percent)
+        {
+            if (kind == 3)
+                solved = true;
+            else if (solved && kind == 7 && after.size() < 2)
+                after.push_back(percent);
+            return 1;
+        };
+        cfg.quiet_progress = 0;
+        ASSERT_EQ(r.Find(r.h.Goal(0, 0.1, true), r.h.Goal(10, 0.9, false), &cfg), 0);
+        ASSERT_FALSE(after.empty()) << spacing;
+        // Four extra iterations are twenty percent; doubled, each is half as much.
+        EXPECT_EQ(after[0], spacing > 10000 ? 82 : 85) << spacing;
+    }
+}
