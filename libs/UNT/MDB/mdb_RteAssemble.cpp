@@ -1,7 +1,6 @@
 #include "UNT/MDB/mdb_RteAssemble.h"
 
 #include "UNT/MDB/mdb_RteClosedList.h"
-#include "UNT/MDB/mdb_RteDetour.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteRestrFee.h"
 #include "UNT/MDB/mdb_RteRestrSpeed.h"
@@ -359,100 +358,6 @@ int init_goal_from_seg(RTE_route_state_type* st, const RTE_seg_id_type& key,
                    cat << 19 | lmt << 15 | lmt << 22 | mph << 18 | mph << 25 |
                    (adj.link_attr2 >> 7 & 1u) << 28 | (std::uint32_t{adj.adj_bits} & 1u) << 31;
     return MDB_STATUS_SUCCESS;
-}
-
-int init_prev_adjs(RTE_route_state_type* st, RTE_srch_wa_type* s, RTE_closed_list_trp* buckets,
-                   const RTE_seg_id_type* end_key, const RTE_seg_id_type* gap_key,
-                   std::uint8_t wanted)
-{
-    RTE_wa_type* wa = &st->wa;
-    const std::uint8_t side = s == &wa->fwd ? 0 : 1;
-    RTE_prev_adj_type* table = st->prev_adjs[side];
-    for (std::uint32_t i = 0; i < RTE_PREV_ADJS; ++i)
-        table[i] = RTE_prev_adj_type{RTE_NO_NODE, 0xFFFF, 255, 0};
-    st->x.prev_cnt[side] = 0;
-    if (end_key == nullptr || end_key->node_id == RTE_NO_NODE)
-        return MDB_STATUS_SUCCESS;
-    RTE_seg_id_type key = *end_key;
-    if (buckets == s->clist)
-        std::swap(key.node_id, key.prev_node_id);
-    const RTE_clist_entry_tag* l = RTE_clist_find_seg_in_lists(wa, s, buckets, key);
-    if (l == nullptr)
-        return MDB_STATUS_FAILURE;
-    const std::uint32_t shift = AsmShift(wa);
-    const bool r = (l->base.state >> 6 & 1) != 0;
-    const bool up = r == (wanted != 0);
-    std::int32_t at = up ? 0 : static_cast<std::int32_t>(RTE_PREV_ADJS) - 1;
-    std::uint32_t filled = 0;
-    for (const RTE_list_entry_base_tag* p = &l->base;;)
-    {
-        const RTE_list_entry_base_tag* parent = AsmParent(wa, p);
-        if (parent == nullptr)
-            return MDB_STATUS_FAILURE;
-        const RTE_list_entry_base_tag* grand = AsmParent(wa, parent);
-        RTE_prev_adj_type e{};
-        std::uint32_t from = 0, to = 0, link = 0;
-        if (up)
-        {
-            e.node_id = grand != nullptr ? grand->node_id : RTE_NO_NODE;
-            link = parent->adj_id();
-            from = parent->node_id;
-            to = e.node_id;
-        }
-        else
-        {
-            e.node_id = p->node_id;
-            link = p->adj_id();
-            from = parent->node_id;
-            to = p->node_id;
-        }
-        e.link_id = link;
-        e.flags = 0;
-        e.map_id = e.node_id == RTE_NO_NODE ? 0 : AsmMapId(st, e.node_id);
-        if (link != RTE_NO_ADJ && to != RTE_NO_NODE)
-        {
-            MDB_rte_nod_wa_type* nod =
-                RTE_get_map(wa, static_cast<std::int16_t>(rte_node_map(from, shift)), true);
-            if (nod == nullptr)
-                return MDB_STATUS_FAILURE;
-            MDB_adj_node_info_type adj{};
-            const int status =
-                RTE_get_node_adjacency(&st->access, nod, rte_node_in_map(from, shift),
-                                       rte_node_in_map(to, shift), link, false, &adj);
-            if (status != MDB_STATUS_SUCCESS)
-                return status;
-            e.link_id = adj.link_ref;
-            e.flags = static_cast<std::uint8_t>(
-                (RTE_is_adj_avoid_detour(&st->x, &adj) != 0 ? 1 : 0) |
-                (adj.adj_flags >> 2 & 1) << 1 | (adj.adj_flags >> 28 & 7) << 2 |
-                ((adj.link_attr >> 10 & 0x1F) == 8 ? 1 : 0) << 5);
-        }
-        else
-            e.flags = 0;
-        table[at] = e;
-        ++filled;
-        st->x.prev_cnt[side] =
-            static_cast<std::uint8_t>(std::min<std::uint32_t>(filled, RTE_PREV_ADJS));
-        if (((parent->state >> 6 & 1) != 0) != r)
-            return MDB_STATUS_FAILURE;
-        if (up)
-        {
-            if (++at >= static_cast<std::int32_t>(RTE_PREV_ADJS))
-                return MDB_STATUS_SUCCESS;
-        }
-        else if (at > 0)
-            --at;
-        else
-        {
-            const bool own_gap =
-                gap_key != nullptr && grand != nullptr && gap_key->node_id == grand->node_id &&
-                gap_key->prev_node_id == parent->node_id && gap_key->adj_id == parent->adj_id();
-            if (gap_key == nullptr || own_gap)
-                return MDB_STATUS_SUCCESS;
-            std::memmove(&table[1], &table[0], (RTE_PREV_ADJS - 1) * sizeof table[0]);
-        }
-        p = parent;
-    }
 }
 
 std::uint32_t free_clist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_entry_tag** label)

@@ -29,13 +29,6 @@ static_assert(sizeof(RTE_route_node_rec_type) <= RTE_BLOCK_SIZE);
 [[nodiscard]] int init_goal_from_seg(RTE_route_state_type* st, const RTE_seg_id_type& key,
                                      MDB_rte_goal_type* goal);
 
-// Rebuilds a side's 29 previous adjacencies from the chain of the gap end key in the buckets
-// (node and previous node swapped when the buckets are the side's own closed list): 0, 1 when
-// the chain is broken, or a reader's status.
-[[nodiscard]] int init_prev_adjs(RTE_route_state_type* st, RTE_srch_wa_type* s,
-                                 RTE_closed_list_trp* buckets, const RTE_seg_id_type* end_key,
-                                 const RTE_seg_id_type* gap_key, std::uint8_t wanted);
-
 // Removes the label from its closed list and frees its slot (*label cleared): the blocks the
 // heap got back.
 std::uint32_t free_clist_entry(RTE_wa_type* wa, RTE_srch_wa_type* s, RTE_clist_entry_tag** label);
