@@ -15,7 +15,6 @@ namespace
 constexpr std::uint8_t kAsmPedestrian = 4, kAsmBicycle = 5;
 constexpr std::uint32_t kAsmNoLink = 0xFFFFFF;
 constexpr std::uint32_t kAsmEnteredAtOther = 1u << 13;
-constexpr std::uint32_t kAsmAdjs = 30;
 
 std::uint32_t AsmShift(const RTE_wa_type* wa)
 {

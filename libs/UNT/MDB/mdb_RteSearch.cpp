@@ -14,7 +14,6 @@
 namespace
 {
 constexpr std::int16_t kSearchNoElev = static_cast<std::int16_t>(0x8000);
-constexpr std::uint8_t kSearchPedestrian = 4;
 
 std::uint32_t SearchShift(const RTE_wa_type* wa)
 {
