@@ -7,7 +7,9 @@
 // an edge-based Dijkstra without U-turns (with forbidden turns) and a plain bidirectional
 // Dijkstra on a binary heap.
 
+#include "UNT/MDB/mdb_RteCost.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
+#include "UNT/MDB/mdb_RteUtil.h"
 
 #include "mapwriter/mdbw_NodAdj.h"
 #include "mapwriter/mdbw_NodLinks.h"
