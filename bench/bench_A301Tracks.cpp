@@ -10,6 +10,7 @@
 // builds an upper-cased name key before its look-up.
 #include "IOG/iog_SaveTrack.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -69,7 +70,7 @@ BENCHMARK(BM_A301_SameName)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_A301_Distinct)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(A301Tracks)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -8,6 +8,7 @@
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_Seams.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 #include "mapwriter/mdbw_AdrHeader.h"
 #include "mapwriter/mdbw_AdrStream.h"
@@ -26,7 +27,7 @@
 namespace
 {
 constexpr int gcBenchAdrLinks = 100;
-constexpr int gcBenchAdrRanges = 40;
+constexpr int gcBenchAdrSearchRanges = 40;
 
 int BenchAdrNoLines(MDB_work_area_tag_type*, MDB_uline_type*, std::uint32_t, void*)
 {
@@ -47,7 +48,7 @@ BenchAdrTile BenchAdrMakeTile(int count)
                                           "ST"));
     // Both sides climb by 10 per range: A odd, B even.
     mdbw::AdrStream_t w({.start = 1});
-    for (int i = 0; i < gcBenchAdrRanges; ++i)
+    for (int i = 0; i < gcBenchAdrSearchRanges; ++i)
         w.RangeBoth(std::nullopt, 9, 1, mdbw::AdrLengthB_t::SameAsA);
     mdbw::AdrHeader2Spec_t spec;
     spec.stream = w.Bytes();
@@ -121,7 +122,7 @@ void BM_AdrSearch_Sqlite(benchmark::State& state)
     sqlite3_prepare_v2(db, "INSERT INTO ranges VALUES ('MAIN ST', -1, -1, ?, ?, ?, ?)", -1, &insert,
                        nullptr);
     for (int l = 0; l < links; ++l)
-        for (int r = 0; r < gcBenchAdrRanges; ++r)
+        for (int r = 0; r < gcBenchAdrSearchRanges; ++r)
             for (int side = 0; side < 2; ++side)
             {
                 sqlite3_bind_int(insert, 1, 1 + 10 * r + side);
@@ -164,7 +165,7 @@ BENCHMARK(BM_AdrSearch_Sqlite)
     ->ArgsProduct({{gcBenchAdrLinks, 10 * gcBenchAdrLinks}, {1, 10, 50}})
     ->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(AddressSearch)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

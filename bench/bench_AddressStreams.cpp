@@ -3,6 +3,7 @@
 // decoded with mdb_get_nxt_anum_rng through a buffered byte reader on a memory file, and the
 // same bytes taken apart by a shift-and-mask extractor of the same field widths (3, 2, 4 and
 // 1 bits a range, no codes). The ratio is ours over the extractor, at n and 10n.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_AdrStream.h"
@@ -138,7 +139,7 @@ void BM_Ranges_Plain(benchmark::State& state)
 BENCHMARK(BM_Ranges_Ours)->Arg(gcBenchAdrRanges)->Arg(10 * gcBenchAdrRanges);
 BENCHMARK(BM_Ranges_Plain)->Arg(gcBenchAdrRanges)->Arg(10 * gcBenchAdrRanges);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(AddressStreams)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

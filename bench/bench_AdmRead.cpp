@@ -2,6 +2,8 @@
 // plain pass over the same bytes that forms their byte sum (the least any reader must do).
 // Files: 20,000 waypoints; 50 tracks of 10,000 points; 10,000 waypoints of one name (all but
 // the first dropped by the unique-key check).
+#include "bench_Main.h"
+#include "bench_Positions.h"
 #include "bench_Ratio.h"
 
 #include "ADM/adm_FileReader.h"
@@ -19,13 +21,9 @@
 
 namespace
 {
+using bench::At;
 using File_t = adm::test::MemoryFile_t;
 using Write_t = void (adm::FileWriter_t::*)(fil::FileIntf_t&, thr::Progress_t&);
-
-geo::Position_t At(int lat, int lon)
-{
-    return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
-}
 
 std::vector<unsigned char> Written(const odb::Database_t& database, Write_t write)
 {
@@ -140,7 +138,7 @@ BENCHMARK(BM_Adm_Ours)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Adm_Sum)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(AdmRead)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

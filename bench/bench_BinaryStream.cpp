@@ -40,6 +40,7 @@
 #include "BIN/bin_ofstream.h"
 #include "BIN/bin_record.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -491,7 +492,7 @@ BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(BinaryStream)
 {
     // Freed blocks stay in the process, so that no run pays for fresh pages.
     mallopt(M_MMAP_THRESHOLD, 1 << 30);

@@ -2,6 +2,7 @@
 // read/write loop of the same bytes in 1 MiB blocks. Prints the time of the copy over each
 // reference and the peak resident set size after the copies.
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "ODX/odx_CopyFile.h"
@@ -126,7 +127,7 @@ BENCHMARK(BM_OdxCopyFile)->Apply(Sizes);
 BENCHMARK(BM_FilesystemCopyFile)->Apply(Sizes);
 BENCHMARK(BM_ReadWriteLoop)->Apply(Sizes);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(CopyFile)
 {
     benchmark::Initialize(&argc, argv);
     Folder();

@@ -10,6 +10,7 @@
 #include "TST/tst_ScratchFolder.h"
 #include "WIN/win_CustomResource.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -74,7 +75,7 @@ void BM_FactoryTwoPasses(benchmark::State& state)
     Factory(state, true);
 }
 
-void BM_PlainDomParse(benchmark::State& state)
+void BM_DescriptionPlainDomParse(benchmark::State& state)
 {
     const std::string text = Text(false);
     const std::string schema = win::LoadCustomResource(win::ResourceId_t(L"OrveltDevicev2.xsd"));
@@ -102,12 +103,12 @@ void BM_PlainDomParse(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-BENCHMARK(BM_PlainDomParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DescriptionPlainDomParse)->Name("BM_PlainDomParse")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FactoryOnePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FactoryTwoPasses)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(DeviceDescription)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     std::printf("description: %.1f kB\n", Text(false).size() / 1e3);

@@ -9,7 +9,9 @@
 
 #include "TUI/tui_MessageBox.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
+#include "bench_Volumes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,20 +26,15 @@
 
 namespace
 {
+using bench::Volumes_t;
+
 namespace fs = std::filesystem;
 
-class Volumes_t : public iom::VolumeSource_t
-{
-public:
-    std::vector<iom::Volume_t> Volumes() const override { return volumes; }
-    std::vector<iom::Volume_t> volumes;
-};
-
 // Volume folders in tmpfs, made on first use per count and kind; removed at exit.
-class Tree_t
+class FinderTree_t
 {
 public:
-    Tree_t()
+    FinderTree_t()
     {
         char pattern[] = "/dev/shm/kelvane-finders-XXXXXX";
         const char* made = ::mkdtemp(pattern);
@@ -45,7 +42,7 @@ public:
         // The proxy device folder lies below the data folder: keep it out of the user's.
         setenv("XDG_DATA_HOME", (mRoot / "data").c_str(), 1);
     }
-    ~Tree_t() { fs::remove_all(mRoot); }
+    ~FinderTree_t() { fs::remove_all(mRoot); }
 
     std::shared_ptr<Volumes_t> Source(int count, bool described)
     {
@@ -72,15 +69,15 @@ private:
     std::map<std::pair<int, bool>, std::shared_ptr<Volumes_t>> mSources;
 };
 
-Tree_t& Tree()
+FinderTree_t& FinderTree()
 {
-    static Tree_t tree;
+    static FinderTree_t tree;
     return tree;
 }
 
 void BM_AppendAvailableDevices(benchmark::State& state)
 {
-    const auto source = Tree().Source(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const auto source = FinderTree().Source(static_cast<int>(state.range(0)), state.range(1) != 0);
     const auto old = iom::SetVolumeSource(source);
     odx::Devices_t devices;
     for (auto _ : state)
@@ -97,7 +94,7 @@ void BM_AppendAvailableDevices(benchmark::State& state)
 
 void BM_Exists(benchmark::State& state)
 {
-    const auto source = Tree().Source(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const auto source = FinderTree().Source(static_cast<int>(state.range(0)), state.range(1) != 0);
     std::vector<fs::path> descriptions;
     for (const iom::Volume_t& volume : source->volumes)
         descriptions.push_back(fs::path(volume.path) / "Orvelt" / "OrveltDevice.xml");
@@ -117,11 +114,11 @@ BENCHMARK(BM_Exists)->Apply(Counts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendAvailableDevices)->Apply(Counts)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(DeviceFinders)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     benchmark::Initialize(&argc, argv);
-    Tree();
+    FinderTree();
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRefresh over the description look-up (volumes/described):\n");

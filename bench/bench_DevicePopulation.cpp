@@ -14,7 +14,9 @@
 #include "TUI/tui_MessageBox.h"
 #include "WIN/win_CustomResource.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
+#include "bench_Volumes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,14 +44,9 @@
 
 namespace
 {
-namespace fs = std::filesystem;
+using bench::Volumes_t;
 
-class Volumes_t : public iom::VolumeSource_t
-{
-public:
-    std::vector<iom::Volume_t> Volumes() const override { return volumes; }
-    std::vector<iom::Volume_t> volumes;
-};
+namespace fs = std::filesystem;
 
 class NoDialogs_t : public app::DialogsIntf_t
 {
@@ -70,10 +67,10 @@ public:
 };
 
 // Described volume folders in tmpfs, made on first use per count; removed at exit.
-class Tree_t
+class PopulationTree_t
 {
 public:
-    Tree_t()
+    PopulationTree_t()
     {
         char pattern[] = "/dev/shm/kelvane-population-XXXXXX";
         const char* made = ::mkdtemp(pattern);
@@ -81,7 +78,7 @@ public:
         // The proxy device folder lies below the data folder: keep it out of the user's.
         setenv("XDG_DATA_HOME", (mRoot / "data").c_str(), 1);
     }
-    ~Tree_t() { fs::remove_all(mRoot); }
+    ~PopulationTree_t() { fs::remove_all(mRoot); }
 
     std::shared_ptr<Volumes_t> Source(int count)
     {
@@ -106,15 +103,15 @@ private:
     std::map<int, std::shared_ptr<Volumes_t>> mSources;
 };
 
-Tree_t& Tree()
+PopulationTree_t& PopulationTree()
 {
-    static Tree_t tree;
+    static PopulationTree_t tree;
     return tree;
 }
 
 void BM_Population(benchmark::State& state)
 {
-    const auto source = Tree().Source(static_cast<int>(state.range(0)));
+    const auto source = PopulationTree().Source(static_cast<int>(state.range(0)));
     const auto old = iom::SetVolumeSource(source);
     NoDialogs_t dialogs;
     app::AppServices_t services;
@@ -137,7 +134,7 @@ void BM_Population(benchmark::State& state)
 
 void BM_StatAndParse(benchmark::State& state)
 {
-    const auto source = Tree().Source(static_cast<int>(state.range(0)));
+    const auto source = PopulationTree().Source(static_cast<int>(state.range(0)));
     const std::string schema = win::LoadCustomResource(win::ResourceId_t(L"OrveltDevicev2.xsd"));
     std::vector<std::string> roots;
     for (const iom::Volume_t& volume : source->volumes)
@@ -168,23 +165,23 @@ void BM_StatAndParse(benchmark::State& state)
     xercesc::XMLPlatformUtils::Terminate();
 }
 
-void Counts(benchmark::internal::Benchmark* benchmark)
+void PopulationCounts(benchmark::internal::Benchmark* benchmark)
 {
     for (const int count : {0, 3, 10})
         benchmark->Arg(count);
 }
 
-BENCHMARK(BM_StatAndParse)->Apply(Counts)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Population)->Apply(Counts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatAndParse)->Apply(PopulationCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Population)->Apply(PopulationCounts)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(DevicePopulation)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Tree();
+    PopulationTree();
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nPopulation over stat and parse (volumes):\n");

@@ -2,6 +2,7 @@
 // std::filesystem::recursive_directory_iterator, and the copy of a file to the card beside
 // std::filesystem::copy_file. Prints the time of each over its reference.
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "FIL/fil_File.h"
@@ -127,7 +128,7 @@ BENCHMARK(BM_RecursiveFindFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_SendFile)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(DeviceXfer)
 {
     benchmark::Initialize(&argc, argv);
     Card();

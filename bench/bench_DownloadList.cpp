@@ -1,6 +1,7 @@
 // 1,000 small files from the loopback test server: a download list (RetrieveDownloads, each
 // file into a temporary file) beside a bare libcurl loop on one reused handle writing each
 // file with fwrite. Prints the time ratio and the connections each way made.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "GLO/glo_String.h"
@@ -18,13 +19,13 @@
 
 namespace
 {
-constexpr int gcFiles = 1000;
-constexpr std::size_t gcFileSize = 2048;
+constexpr int gcListFiles = 1000;
+constexpr std::size_t gcListFileSize = 2048;
 
 tst::HttpAnswer_t Answer(const tst::HttpRequest_t&)
 {
     tst::HttpAnswer_t answer;
-    answer.mGeneratedBodySize = gcFileSize;
+    answer.mGeneratedBodySize = gcListFileSize;
     return answer;
 }
 
@@ -43,17 +44,18 @@ tst::HttpServer_t& CurlServer()
 void BM_List_Ours(benchmark::State& state)
 {
     std::vector<net::Download_t> downloads;
-    for (int i = 0; i < gcFiles; ++i)
-        downloads.push_back(
-            net::Download_t(gcFileSize, glo::FromUtf8(OurServer().Url("/f" + std::to_string(i))),
-                            {}, {}, 1, {}, {}, {}, {}, {}));
+    for (int i = 0; i < gcListFiles; ++i)
+        downloads.push_back(net::Download_t(
+            gcListFileSize, glo::FromUtf8(OurServer().Url("/f" + std::to_string(i))), {}, {}, 1, {},
+            {}, {}, {}, {}));
     const thr::CancelRequestedFunctor_t never(nullptr);
     for (auto _ : state)
     {
         net::BinaryDownloader_t list(downloads);
         list.RetrieveDownloads(never, nullptr, {});
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * gcFiles * gcFileSize));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * gcListFiles * gcListFileSize));
 }
 
 std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* file)
@@ -67,7 +69,7 @@ void BM_List_Curl(benchmark::State& state)
     CURL* easy = curl_easy_init();
     for (auto _ : state)
     {
-        for (int i = 0; i < gcFiles; ++i)
+        for (int i = 0; i < gcListFiles; ++i)
         {
             const std::string url = CurlServer().Url("/f" + std::to_string(i));
             std::FILE* file = std::fopen(folder.Path("f" + std::to_string(i)).c_str(), "wb");
@@ -79,14 +81,15 @@ void BM_List_Curl(benchmark::State& state)
         }
     }
     curl_easy_cleanup(easy);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * gcFiles * gcFileSize));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * gcListFiles * gcListFileSize));
 }
 
 BENCHMARK(BM_List_Ours)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Curl)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(DownloadList)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -5,6 +5,7 @@
 // file sizes (half of them empty) beside one pass that only sums their sectors. Sizes: 6.4 MiB and
 // 64 MiB. A partition of one-sector blocks holds at most 32 MiB: its writes go round its blocks
 // again.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "DSK/dsk_Cache.h"
@@ -139,7 +140,7 @@ BENCHMARK(BM_Memcpy)->Apply(BlocksArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanUsedBlocks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanSumSectors)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(DskBlocks)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

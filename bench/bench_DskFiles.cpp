@@ -3,6 +3,7 @@
 // again; 1,000 and 5,000 small files written into an image in memory with and without
 // SuspendedFlush_t (the medium's writes are counted), beside a memcpy of their bytes; and
 // opening an image of 1,000 and 10,000 entries with its tree, beside a memcpy of its records.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "DSK/dsk_Directory.h"
@@ -242,7 +243,7 @@ BENCHMARK(BM_MemcpySmallFiles)
 BENCHMARK(BM_DskOpenEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(DskFiles)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -3,6 +3,7 @@
 // read one at a time from the same kind of stream, and the file CRC over them alone. Prints
 // the time per byte of each over the baseline's.
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "fit-decoder/fit_CRC.h"
@@ -141,7 +142,7 @@ BENCHMARK(BM_Crc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckIntegrity)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BroadcastRecords)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(FitDecode)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

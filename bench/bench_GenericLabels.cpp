@@ -2,6 +2,7 @@
 // routines and of the shield-text callback, cycling through keys of all three tables, on 1 and
 // 4 threads, beside the look-up of the same keys in a std::unordered_map<std::uint32_t,
 // std::string> (each thread a map of its own, filled with the same texts).
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MPL/mpl_GenericLabels.h"
@@ -120,7 +121,7 @@ BENCHMARK(BM_Labels_Map)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(GenericLabels)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

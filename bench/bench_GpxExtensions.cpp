@@ -9,6 +9,7 @@
 #include "GPXEX/gpxex_SchemaHost.h"
 #include "GPXEX/gpxex_TrackPointExtensionv1.h"
 
+#include "bench_Main.h"
 #include "bench_PeakHeap.h"
 #include "bench_Ratio.h"
 
@@ -27,7 +28,7 @@
 
 namespace
 {
-constexpr int gcPoints = 100'000;
+constexpr int gcExtensionPoints = 100'000;
 const std::wstring gcV3 = std::wstring(gpxex::gcSchemaHost) + L"/xmlschemas/RedAvuvirudoz/v3";
 const std::wstring gcTrk1 =
     std::wstring(gpxex::gcSchemaHost) + L"/xmlschemas/TrackPointExtension/v1";
@@ -37,7 +38,7 @@ std::string Narrow(const std::wstring& ascii)
     return std::string(ascii.begin(), ascii.end());
 }
 
-const std::string& Document()
+const std::string& ExtensionsDocument()
 {
     static const std::string text = []
     {
@@ -47,7 +48,7 @@ const std::string& Document()
                         Narrow(gcV3) + "\" xmlns:gpxtpx=\"" + Narrow(gcTrk1) +
                         "\">\n<trk><trkseg>\n";
         char point[512];
-        for (int i = 0; i < gcPoints; ++i)
+        for (int i = 0; i < gcExtensionPoints; ++i)
         {
             std::snprintf(point, sizeof point,
                           "<trkpt lat=\"%.7f\" lon=\"%.7f\"><extensions>"
@@ -93,7 +94,7 @@ private:
 
 void BM_DomParse(benchmark::State& state)
 {
-    const std::string& text = Document();
+    const std::string& text = ExtensionsDocument();
     const bench::PeakHeap_t peak;
     {
         Parser_t parser;
@@ -106,7 +107,7 @@ void BM_DomParse(benchmark::State& state)
 
 void BM_BindingsRead(benchmark::State& state)
 {
-    const std::string& text = Document();
+    const std::string& text = ExtensionsDocument();
     const xsd::cxx::xml::string trk1(gcTrk1);
     const xsd::cxx::xml::string v3(gcV3);
     const bench::PeakHeap_t peak;
@@ -158,7 +159,7 @@ void BM_DomWrite(benchmark::State& state)
     const bench::PeakHeap_t peak;
     for (auto _ : state)
     {
-        for (int i = 0; i < gcPoints; ++i)
+        for (int i = 0; i < gcExtensionPoints; ++i)
         {
             xercesc::DOMDocument* document = dom->createDocument(ns.c_str(), root.c_str(), nullptr);
             xercesc::DOMElement* element = document->getDocumentElement();
@@ -181,7 +182,7 @@ void BM_DomWrite(benchmark::State& state)
         }
     }
     peak.Report(state);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * gcPoints));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * gcExtensionPoints));
 }
 
 void BM_BindingsWrite(benchmark::State& state)
@@ -191,7 +192,7 @@ void BM_BindingsWrite(benchmark::State& state)
     const bench::PeakHeap_t peak;
     for (auto _ : state)
     {
-        for (int i = 0; i < gcPoints; ++i)
+        for (int i = 0; i < gcExtensionPoints; ++i)
         {
             trkx1::TrackPointExtension_t x;
             x.atemp(trkx1::DegreesCelsius_t(15.0 + (i % 100) * 0.1));
@@ -203,7 +204,7 @@ void BM_BindingsWrite(benchmark::State& state)
         }
     }
     peak.Report(state);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * gcPoints));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * gcExtensionPoints));
 }
 
 BENCHMARK(BM_DomParse)->Unit(benchmark::kMillisecond);
@@ -212,10 +213,11 @@ BENCHMARK(BM_DomWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BindingsWrite)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(GpxExtensions)
 {
     xercesc::XMLPlatformUtils::Initialize();
-    std::printf("document: %.1f MB, %d track points\n", Document().size() / 1e6, gcPoints);
+    std::printf("document: %.1f MB, %d track points\n", ExtensionsDocument().size() / 1e6,
+                gcExtensionPoints);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -25,6 +25,7 @@
 #include "GLO/glo_String.h"
 #include "WIN/win_SmartTempFile.h"
 
+#include "bench_Main.h"
 #include "bench_PlainDomParser.h"
 #include "bench_Ratio.h"
 
@@ -144,7 +145,7 @@ void BM_ReadDocument(benchmark::State& state, const std::string& kind, int count
     state.SetBytesProcessed(state.iterations() * Size(files));
 }
 
-void BM_PlainDomParse(benchmark::State& state, const std::string& kind, int count)
+void BM_GpxPlainDomParse(benchmark::State& state, const std::string& kind, int count)
 {
     const std::vector<const win::SmartTempFile_t*> files = Files(kind, count);
     xercesc::XMLPlatformUtils::Initialize();
@@ -182,14 +183,14 @@ std::string Name(const char* what, const Case_t& c)
 }
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(GpxRead)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     for (const Case_t& c : gcCases)
     {
         const std::string kind = c.kind;
         const int count = c.count;
-        for (const auto& [what, function] : {std::pair{"PlainDomParse", &BM_PlainDomParse},
+        for (const auto& [what, function] : {std::pair{"PlainDomParse", &BM_GpxPlainDomParse},
                                              std::pair{"ReadDocument", &BM_ReadDocument}})
             benchmark::RegisterBenchmark(Name(what, c).c_str(),
                                          [function = function, kind, count](benchmark::State& s)

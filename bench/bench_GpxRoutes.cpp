@@ -6,6 +6,7 @@
 #include "GPXEX/gpxex_GPXv11.h"
 #include "ODB/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +21,7 @@ namespace
 constexpr int gcVias = 1000;
 
 // Via points on a zigzag from 35N 10W to 60N 40E.
-std::vector<geo::Position_t> Positions()
+std::vector<geo::Position_t> ViaPositions()
 {
     std::vector<geo::Position_t> positions;
     for (int i = 0; i < gcVias; ++i)
@@ -58,7 +59,7 @@ void Build(const std::vector<geo::Position_t>& positions, odb::Database_t& datab
 void BM_Read_Ours(benchmark::State& state)
 {
     odb::Database_t source(odb::Name_t(L"Bench"), 32);
-    Build(Positions(), source);
+    Build(ViaPositions(), source);
     gpxex::Document11_t document(gpxex::WriteExtensionMode_t::Both);
     const thr::CancelRequestedFunctor_t never(nullptr);
     document.GetFromDatabase(source, never);
@@ -73,7 +74,7 @@ void BM_Read_Ours(benchmark::State& state)
 void BM_Write_Ours(benchmark::State& state)
 {
     odb::Database_t source(odb::Name_t(L"Bench"), 32);
-    Build(Positions(), source);
+    Build(ViaPositions(), source);
     const thr::CancelRequestedFunctor_t never(nullptr);
     for (auto _ : state)
     {
@@ -85,7 +86,7 @@ void BM_Write_Ours(benchmark::State& state)
 
 void BM_Reference(benchmark::State& state)
 {
-    const std::vector<geo::Position_t> positions = Positions();
+    const std::vector<geo::Position_t> positions = ViaPositions();
     for (auto _ : state)
     {
         odb::Database_t database(odb::Name_t(L"Code"), 32);
@@ -99,7 +100,7 @@ BENCHMARK(BM_Write_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reference)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(GpxRoutes)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -25,6 +25,7 @@
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_SmartTempFile.h"
 
+#include "bench_Main.h"
 #include "bench_PeakHeap.h"
 #include "bench_PlainDomParser.h"
 #include "bench_Ratio.h"
@@ -209,7 +210,7 @@ void BM_DomSerialize(benchmark::State& state, const Case_t& c)
 }
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(GpxTracks)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     xercesc::XMLPlatformUtils::Initialize();

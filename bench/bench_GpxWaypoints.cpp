@@ -10,6 +10,7 @@
 #include "ODB/odb_Database.h"
 #include "THR/thr_CancelRequested.h"
 #include "WIN/win_Encoding.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +23,7 @@
 
 namespace
 {
-constexpr int scWaypoints = 10000;
+constexpr int scGpxWaypoints = 10000;
 constexpr int scLookups = 100000;
 
 // The database a document is written from, and the records as the reader stores them.
@@ -35,7 +36,7 @@ struct Source_t
 Source_t MakeSource(bool oneName)
 {
     Source_t source{std::make_unique<odb::Database_t>(odb::Name_t(L"Bench"), 32), {}};
-    for (int i = 0; i < scWaypoints; ++i)
+    for (int i = 0; i < scGpxWaypoints; ++i)
     {
         const std::wstring final = L"Dock" + std::to_wstring(i);
         odb::Waypoint_t wpt(geo::Position_t(geo::Semicircle_t(i * 1000), geo::Semicircle_t(i)));
@@ -132,7 +133,7 @@ BENCHMARK(BM_Symbol_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Symbol_Reference)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(GpxWaypoints)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

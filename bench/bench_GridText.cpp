@@ -2,6 +2,7 @@
 // the same abridged Molodensky shift alone through PROJ. Prints the time per position of each
 // over PROJ's.
 
+#include "bench_Main.h"
 #include "bench_Positions.h"
 #include "bench_Ratio.h"
 
@@ -24,7 +25,7 @@ const geo::Datum_t& Osgb()
 }
 
 // Positions spread over Great Britain.
-const std::vector<geo::Position_t>& Positions()
+const std::vector<geo::Position_t>& GridPositions()
 {
     static const std::vector<geo::Position_t> positions =
         bench::RandomPositions(50.0, 58.0, -6.0, 2.0);
@@ -35,7 +36,7 @@ void BM_PosToDesc(benchmark::State& state)
 {
     const auto& grid = geo::LatLonDegMins();
     for (auto _ : state)
-        for (const auto& p : Positions())
+        for (const auto& p : GridPositions())
             benchmark::DoNotOptimize(grid.PosToDesc(p, {}, Osgb()));
     bench::CountPositions(state);
 }
@@ -44,7 +45,7 @@ void BM_DescToPos(benchmark::State& state)
 {
     const auto& grid = geo::LatLonDegMins();
     std::vector<geo::PosDescriptor_t> texts;
-    for (const auto& p : Positions())
+    for (const auto& p : GridPositions())
         texts.push_back(grid.PosToDesc(p, {}, Osgb()).first);
     for (auto _ : state)
         for (const auto& text : texts)
@@ -64,7 +65,7 @@ void BM_ProjMolodensky(benchmark::State& state)
     PJ_CONTEXT* context = proj_context_create();
     PJ* shift = proj_create(context, definition.str().c_str());
     for (auto _ : state)
-        for (const auto& p : Positions())
+        for (const auto& p : GridPositions())
             benchmark::DoNotOptimize(
                 proj_trans(shift, PJ_FWD,
                            proj_coord(p.Lon().Value() / geo::gcSemicirclesPerRadian,
@@ -79,7 +80,7 @@ BENCHMARK(BM_ProjMolodensky)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PosToDesc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DescToPos)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(GridText)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

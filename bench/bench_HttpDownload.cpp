@@ -1,6 +1,7 @@
 // 200 MB from the loopback test server into a file: our download request (SendRequest and
 // ReadFile) beside a plain libcurl transfer written with fwrite. Prints the time ratio and
 // the process's peak resident memory.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "NET/net_BinaryHttpFile.h"
@@ -28,7 +29,7 @@ tst::HttpServer_t& Server()
     return server;
 }
 
-const tst::ScratchFolder_t& Folder()
+const tst::ScratchFolder_t& DownloadFolder()
 {
     static const tst::ScratchFolder_t folder;
     return folder;
@@ -42,7 +43,7 @@ void BM_Download_Ours(benchmark::State& state)
     {
         net::BinaryHttpFile_t file(connection, L"/big");
         file.SendRequest(never, {});
-        file.ReadFile(Folder().W("ours.bin"), nullptr, never, {});
+        file.ReadFile(DownloadFolder().W("ours.bin"), nullptr, never, {});
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * gcBodySize));
 }
@@ -58,7 +59,7 @@ void BM_Download_Curl(benchmark::State& state)
     CURL* easy = curl_easy_init();
     for (auto _ : state)
     {
-        std::FILE* file = std::fopen(Folder().Path("curl.bin").c_str(), "wb");
+        std::FILE* file = std::fopen(DownloadFolder().Path("curl.bin").c_str(), "wb");
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteToFile);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
@@ -73,7 +74,7 @@ BENCHMARK(BM_Download_Ours)->Iterations(gcIterations)->Unit(benchmark::kMillisec
 BENCHMARK(BM_Download_Curl)->Iterations(gcIterations)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(HttpDownload)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -3,6 +3,7 @@
 // runs the reduced load's time is printed as a multiple of the full decode.
 #include "GDI/gdi_CoreGraphicsImage.h"
 
+#include "bench_Main.h"
 #include "bench_Photo.h"
 #include "bench_Ratio.h"
 
@@ -79,7 +80,7 @@ BENCHMARK(BM_FullDecodeAndScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReducedLoad)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(ImageLoad)
 {
     std::printf("photo: %d x %d, %.1f MB\n", gcWidth, gcHeight, Photo().Bytes() / 1e6);
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 // A JNX file of 100,000 tiles in 5 levels read by jnx::File_t::Read beside a plain fread of
 // the same bytes with a loop over the 28-byte table entries; and 1,000 tile downloads
 // completed in place (publishing the states every 50) beside plain appends of the same bytes.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "JNX/jnx_File.h"
@@ -68,7 +69,7 @@ std::string Jpeg()
     return bytes.toStdString();
 }
 
-struct Data_t
+struct JnxData_t
 {
     tst::ScratchFolder_t mFolder;
     std::wstring mPath = mFolder.W("big.jnx");
@@ -78,7 +79,7 @@ struct Data_t
     std::string mJpeg = Jpeg();
     std::wstring mJpegPath = mFolder.Write("tile.jpg", mJpeg);
 
-    Data_t()
+    JnxData_t()
     {
         glo::SmartPtr_t<jnx::File_t> file = Built(gcTilesPerLevel, jnx::gcDownloadCompleted);
         file->WriteSkeleton(mPath);
@@ -86,15 +87,15 @@ struct Data_t
     }
 };
 
-const Data_t& Data()
+const JnxData_t& JnxData()
 {
-    static const Data_t data;
+    static const JnxData_t data;
     return data;
 }
 
 void BM_Read_Ours(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const JnxData_t& data = JnxData();
     for (auto _ : state)
     {
         jnx::File_t file;
@@ -105,7 +106,7 @@ void BM_Read_Ours(benchmark::State& state)
 
 void BM_Read_Fread(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const JnxData_t& data = JnxData();
     for (auto _ : state)
     {
         std::FILE* in = std::fopen(data.mPathNarrow.c_str(), "rb");
@@ -128,7 +129,7 @@ void BM_Read_Fread(benchmark::State& state)
 
 void BM_Downloads_Ours(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const JnxData_t& data = JnxData();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -148,7 +149,7 @@ void BM_Downloads_Ours(benchmark::State& state)
 
 void BM_Downloads_Fwrite(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const JnxData_t& data = JnxData();
     const std::string path = data.mFolder.Path("appends").string();
     for (auto _ : state)
     {
@@ -165,7 +166,7 @@ BENCHMARK(BM_Downloads_Ours)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Downloads_Fwrite)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(JnxRead)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -2,6 +2,7 @@
 // by kml::ImportImagery beside the reference, the same archive unzipped by our archive class
 // and its KML run through the KML 2.2 extract by libxslt alone (no validation, no binding, no
 // records, no pruning).
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "KML/kml_Utilities.h"
@@ -23,18 +24,18 @@
 namespace
 {
 constexpr int gcOverlays = 500;
-constexpr int gcIterations = 3;
+constexpr int gcKmzIterations = 3;
 
 const char gcPng[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00"
                      "\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c"
                      "\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x00\x03\x01\x01\x00\xc9\xfe"
                      "\x92\xef\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
 
-struct Data_t
+struct KmzData_t
 {
     tst::ScratchFolder_t mFolder;
 
-    Data_t()
+    KmzData_t()
     {
         std::string kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml "
                           "xmlns=\"http://www.opengis.net/kml/2.2\"><Document><name>Bench</name>";
@@ -58,15 +59,15 @@ struct Data_t
     }
 };
 
-const Data_t& Data()
+const KmzData_t& KmzData()
 {
-    static const Data_t data;
+    static const KmzData_t data;
     return data;
 }
 
 void BM_KmzImport_Ours(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const KmzData_t& data = KmzData();
     for (auto _ : state)
     {
         odb::Database_t database(odb::Name_t(L"bench"), 30);
@@ -78,7 +79,7 @@ void BM_KmzImport_Ours(benchmark::State& state)
 
 void BM_KmzImport_Reference(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const KmzData_t& data = KmzData();
     const std::string stylesheetPath =
         std::string(std::getenv("KELVANE_RESOURCES")) + "/KML22Extract.xsl";
     xsltStylesheetPtr stylesheet =
@@ -98,11 +99,11 @@ void BM_KmzImport_Reference(benchmark::State& state)
     xsltFreeStylesheet(stylesheet);
 }
 
-BENCHMARK(BM_KmzImport_Ours)->Iterations(gcIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KmzImport_Reference)->Iterations(gcIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KmzImport_Ours)->Iterations(gcKmzIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KmzImport_Reference)->Iterations(gcKmzIterations)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(KmzImport)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     // The workspace, whose KML overlay folder the import uses, in a scratch folder.

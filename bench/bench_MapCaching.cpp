@@ -3,6 +3,7 @@
 // UseMapFromExternal, Load; a map released too long ago is built again), beside std::set::find over
 // the same map ids; find_map alone beside std::set::find; and the shape of a 1,000-point road link
 // beside copying its points.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MPL/mpl_HostFiles.h"
@@ -267,7 +268,7 @@ BENCHMARK(BM_FindMap_Set)->Arg(50)->Arg(500);
 BENCHMARK(BM_Polyline_Link);
 BENCHMARK(BM_Polyline_Copy);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MapCaching)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

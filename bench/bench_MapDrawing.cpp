@@ -3,6 +3,7 @@
 // the same QPainter calls with one prebuilt QPen of the same look. Labels: n labels measured
 // with map::FontCache_t::GetTextDimensions beside QFontMetricsF::horizontalAdvance of one
 // font. Ratios at n and 10n.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MAP/linux/map_FontCache.h"
@@ -130,7 +131,7 @@ void BM_Strokes_QPainter(benchmark::State& state)
     }
 }
 
-void BM_Labels_Ours(benchmark::State& state)
+void BM_DrawingLabels_Ours(benchmark::State& state)
 {
     const std::vector<std::wstring> labels = Labels(static_cast<std::size_t>(state.range(0)));
     const map::FontCache_t cache;
@@ -163,10 +164,14 @@ BENCHMARK(BM_Strokes_Ours)->ArgsProduct({{3, 14}, {10000, 100000}})->Unit(benchm
 BENCHMARK(BM_Strokes_QPainter)
     ->ArgsProduct({{3, 14}, {10000, 100000}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Labels_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawingLabels_Ours)
+    ->Name("BM_Labels_Ours")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Labels_QFontMetricsF)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MapDrawing)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);

@@ -4,6 +4,7 @@
 // spread over 10 and 100 writer-made maps, each asking the directory-search map cache for its
 // map as the engine does (a fresh cache per search), beside opening each map once, the least a
 // search can cost; the map opens per search are reported.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MPL/mpl_FolderMapsDatabase.h"
@@ -244,7 +245,7 @@ BENCHMARK(BM_Coverage_Scan)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Search_Cache)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search_OpenOnce)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MapFactory)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

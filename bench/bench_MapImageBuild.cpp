@@ -2,6 +2,7 @@
 // 200 maps of a catalogue made on the fly (each map a writer-made tile and 1 MiB of further
 // file; one cache block, as the image build opens it), beside std::filesystem::copy_file of
 // the same files into a folder.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MIC/linux/mic_MapBuilder.h"
@@ -123,7 +124,7 @@ void BM_CopyFiles(benchmark::State& state)
 BENCHMARK(BM_MapImageBuild)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CopyFiles)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MapImageBuild)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -3,6 +3,7 @@
 // fixed amount of work per map: once with the estimate cache, once with the cache emptied at
 // every estimate. The reference is one estimate of the whole map set. Counters: estimates per
 // map and per part produced.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MIC/mic_ProductSizeEstimateCache.h"
@@ -90,7 +91,7 @@ BENCHMARK(BM_WholeEstimate)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MapImageSplit)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -12,6 +12,7 @@
 #include "GEO/geo_Polyline.h"
 #include "GEO/geo_Region.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -107,7 +108,7 @@ BENCHMARK(BM_Ours)->Apply(Sizes);
 BENCHMARK(BM_Boost)->Apply(Sizes);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MapUtilities)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

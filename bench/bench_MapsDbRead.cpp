@@ -2,6 +2,7 @@
 // random offsets of a 64 MiB file opened with mdb_fopen and read with mdb_fread, from a
 // folder database and from an IMG image database (the image kept in a host file), beside
 // pread of the same offsets of the same host file.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "DSK/dsk_Disk.h"
@@ -132,7 +133,7 @@ BENCHMARK(BM_FolderRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ImgRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreadRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MapsDbRead)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -6,6 +6,7 @@
 // own. The progress calls of one build are counted.
 // Then the city bloom filter: n = 100,000 and 10n = 1,000,000 city names through
 // process_string, beside a bare loop of the same hash over the same bytes.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MIC/MDR/md2_Builder.h"
@@ -151,7 +152,7 @@ BENCHMARK(BM_BloomNames_Hash)
     ->Arg(10 * gcBenchBloomNames)
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(Md2Build)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

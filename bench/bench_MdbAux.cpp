@@ -5,6 +5,7 @@
 // MDB_get_nxt_line, reading every point's aliases and symbol and every line's class field and
 // colour style. Reference: the plain basic-point walk over a tile of as many basic points as
 // there are extended points and lines. Host reads per query are reported.
+#include "bench_Main.h"
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
@@ -229,7 +230,7 @@ BENCHMARK(BM_AuxWalk_Ours)->Arg(gcBenchAuxPoints)->Arg(10 * gcBenchAuxPoints);
 BENCHMARK(BM_AuxWalk_Basic)->Arg(gcBenchAuxPoints)->Arg(10 * gcBenchAuxPoints);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdbAux)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -4,6 +4,7 @@
 // root collator at tertiary strength (ucol_strcoll on UTF-16, ucol_strcollUTF8 on UTF-8), over
 // n and 10n pairs. mdb_chr_strstr finds a name piece at the primary level beside ICU's usearch
 // at primary strength on the same pairs.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_Srt.h"
@@ -319,7 +320,7 @@ BENCHMARK(BM_CompareUtf8_Icu)->Arg(gcBenchPairs)->Arg(10 * gcBenchPairs);
 BENCHMARK(BM_Strstr_Ours)->Arg(gcBenchPairs / 10)->Arg(gcBenchPairs);
 BENCHMARK(BM_Strstr_Icu)->Arg(gcBenchPairs / 10)->Arg(gcBenchPairs);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdbCollation)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -5,6 +5,7 @@
 // nearly every one a cache miss) and cyclic over 32 blocks (every lookup a hit on the least
 // recently used entry, so the whole MRU list is searched): cyclic over scattered is the share
 // of a lookup that the linear MRU search can take.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "FIL/fil_Page.h"
@@ -195,7 +196,7 @@ BENCHMARK(BM_Blocks_Consecutive);
 BENCHMARK(BM_Blocks_Scattered);
 BENCHMARK(BM_Blocks_Cyclic32);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdbG2s)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -5,6 +5,7 @@
 // dimension record scored), then the link, its first path and its best image level. The
 // reference opens the same 8 files with fopen and reads their bytes with fread, once per
 // link. Runs at n and 10n dimension records per file.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_Jcv.h"
@@ -161,7 +162,7 @@ void BM_Choose_Fread(benchmark::State& state)
 BENCHMARK(BM_Choose_Ours)->Arg(gcBenchJcvDims)->Arg(10 * gcBenchJcvDims);
 BENCHMARK(BM_Choose_Fread)->Arg(gcBenchJcvDims)->Arg(10 * gcBenchJcvDims);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdbJcv)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

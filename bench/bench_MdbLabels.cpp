@@ -3,6 +3,7 @@
 // beside glibc's iconv alone converting the same bytes from code page 1252 to wchar_t.
 // Huffman labels with a token table (mdb_get_lbl_offset in the map's code page) beside zlib's
 // inflate of a Z_HUFFMAN_ONLY stream of the same texts.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_Label.h"
@@ -266,7 +267,7 @@ BENCHMARK(BM_HuffmanTokens_Zlib)
     ->Arg(10 * gcBenchLabels)
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdbLabels)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -4,6 +4,7 @@
 // decoder of the same steps from memory. By id: one subdivision of n and 10n lines (up to the
 // 4,095 a section can name) read by MDB_get_line in reverse order, beside a forward walk of the
 // same lines. Host reads per query are reported.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_Lines.h"
@@ -251,7 +252,7 @@ BENCHMARK(BM_Walk_Leb128)->Arg(gcBenchLinesWalk)->Arg(10 * gcBenchLinesWalk);
 BENCHMARK(BM_ById_Reverse)->Arg(gcBenchLinesById)->Arg(4095);
 BENCHMARK(BM_ById_Forward)->Arg(gcBenchLinesById)->Arg(4095);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdbLines)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -3,6 +3,7 @@
 // offset; the deltas read by the tests' stand-in for the routing graph's point reader) in 100
 // subdivisions, walked by MDB_get_1st_pnt/MDB_get_nxt_pnt. Reference: the same walk over a
 // tile of n plain extended points with labels. Host reads per query are reported.
+#include "bench_Main.h"
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
@@ -160,7 +161,7 @@ BENCHMARK(BM_LplWalk_Ours)->Arg(gcBenchLplPoints)->Arg(10 * gcBenchLplPoints);
 BENCHMARK(BM_LplWalk_Plain)->Arg(gcBenchLplPoints)->Arg(10 * gcBenchLplPoints);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdbLpl)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -9,6 +9,7 @@
 #include "UNT/MDB/mdb_CodePage.h"
 #include "UNT/MDB/mdb_Math.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -275,7 +276,7 @@ BENCHMARK(BM_Labels_Mdb)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_Labels_Ref)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdbMath)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -3,6 +3,7 @@
 // converted to system text by MDB_get_pinfo_with_opts, beside a plain memcpy of each record's
 // bytes plus one glibc iconv call converting its texts (street and house number, phone) from
 // code page 1252 to wchar_t.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_PointInfo.h"
@@ -152,7 +153,7 @@ BENCHMARK(BM_PointInfo_Reference)
     ->Arg(10 * gcBenchPinfoPoints)
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdbPointInfo)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

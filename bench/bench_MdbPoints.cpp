@@ -5,6 +5,7 @@
 // walked by MDB_get_1st_pnt/MDB_get_nxt_pnt at the detailed level with no filter, an
 // inclusive and an exclusive filter, and in point-type index mode, beside a loop that decodes
 // the same records from memory without filters. Host reads per query are reported.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_DeltaStream.h"
@@ -349,7 +350,7 @@ BENCHMARK(BM_Walk_Ours_index)->Arg(gcBenchWalkPoints)->Arg(10 * gcBenchWalkPoint
 BENCHMARK(BM_Walk_Memory)->Arg(gcBenchWalkPoints)->Arg(10 * gcBenchWalkPoints);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdbPoints)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -3,6 +3,7 @@
 // and one whose lookup resolves every code) beside zlib's inflate of a Z_HUFFMAN_ONLY stream
 // of the same symbols; and MDB_open + MDB_close of an OMP tile through the plain-file host
 // beside open + pread of the same header bytes from the same file, 1 and 10 tiles in a row.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_Huffman.h"
@@ -251,7 +252,7 @@ BENCHMARK(BM_Huffman_Zlib)->Arg(gcSymbols)->Arg(10 * gcSymbols);
 BENCHMARK(BM_Open_Ours)->Arg(1)->Arg(10);
 BENCHMARK(BM_Open_Pread)->Arg(1)->Arg(10);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdbReaders)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

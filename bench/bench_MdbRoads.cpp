@@ -6,6 +6,7 @@
 // - Split insertion: a full split list (255 entries) inserted into a line of n points (the
 //   point cap allows 32767) against std::merge of the split places into the point list.
 // Host reads per query are reported for the tile runs.
+#include "bench_Main.h"
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
@@ -272,7 +273,7 @@ BENCHMARK(BM_Splits_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Splits_Merge)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdbRoads)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

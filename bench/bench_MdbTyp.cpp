@@ -3,6 +3,7 @@
 // std::lower_bound over the same keys in memory; and a brand substring search
 // (MDB_typ_find_brand_ids) over n and 10n brand labels, beside std::wstring::find over the
 // same labels already decoded.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "FIL/fil_Page.h"
@@ -176,7 +177,7 @@ BENCHMARK(BM_Lookup_LowerBound)->Arg(gcBenchTypTypes)->Arg(10 * gcBenchTypTypes)
 BENCHMARK(BM_Search_Ours)->Arg(gcBenchTypBrands)->Arg(10 * gcBenchTypBrands);
 BENCHMARK(BM_Search_WstringFind)->Arg(gcBenchTypBrands)->Arg(10 * gcBenchTypBrands);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdbTyp)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -4,6 +4,7 @@
 // std::merge; and two streets crossing in each of those maps, two lists of 5 and 50 entries
 // searched by MDB_mdr_intrsctn_srch beside the plain loop of MDB_intrsctn_srch on each map.
 // The ratios show the cost of borrowing the maps and of the merges.
+#include "bench_Main.h"
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
@@ -220,7 +221,7 @@ BENCHMARK(BM_MdrAdr_Plain)->Arg(5)->Arg(50);
 BENCHMARK(BM_MdrCross_Ours)->Arg(5)->Arg(50);
 BENCHMARK(BM_MdrCross_Plain)->Arg(5)->Arg(50);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdrAddressSearch)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -5,6 +5,7 @@
 // prefix variants and a suffix variant), a city per twenty streets, names in the index's
 // string table under a sort table. The share of the street table spent sizing its body flags
 // (GetBodyFlagsFieldSize) is printed at the end.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MIC/MDR/mdr_Trimmer.h"
@@ -162,7 +163,7 @@ BENCHMARK(BM_MdrAddr_Ours)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_MdrAddr_BodyFlags)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MdrAddr_Compress2)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdrAddressTables)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -13,6 +13,7 @@
 // end are our time over the reference's.
 #include "UNT/MDB/mdb_MdrFeatFind.h"
 #include "UNT/MDB/mdb_MdrJapan.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "mapwriter/mdbw_MdrJapan.h"
@@ -346,7 +347,7 @@ BENCH_FEATURES(BM_FeatJapan_Ours);
 BENCH_FEATURES(BM_FeatJapan_LowerBound);
 #undef BENCH_FEATURES
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdrFeatures)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -5,6 +5,7 @@
 // fifth child a housing area referring three records ahead, three of four maps kept. Blocks:
 // 10^4 and 10^5 over 300 maps, 299 kept, a thousand state spellings. The largest set of
 // pending same-level references is printed at the end.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MIC/MDR/mdr_Trimmer.h"
@@ -199,7 +200,7 @@ BENCHMARK(BM_MdrJapanLevels_Compress2)->Arg(100000)->Arg(1000000)->Unit(benchmar
 BENCHMARK(BM_MdrPcodeBlocks_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MdrPcodeBlocks_Compress2)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdrJapanPostcode)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

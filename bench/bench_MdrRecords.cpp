@@ -9,6 +9,7 @@
 // The ratio printed at the end is our time over SQLite's.
 #include "UNT/MDB/mdb_MdrLabels.h"
 #include "UNT/MDB/mdb_MdrRecords.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "mapwriter/mdbw_Label.h"
@@ -217,7 +218,7 @@ BENCHMARK(BM_MdrCities_Sqlite)
     ->Arg(10 * gcBenchMdrCities)
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdrRecords)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

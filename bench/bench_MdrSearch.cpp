@@ -6,6 +6,7 @@
 // Then an address search over a street that every map of a family of 10 and of 100 maps holds:
 // the engine's one-map search (answered here) gives one house per map, the first 50 by key are
 // kept and each is placed on its street in its own map. The map opens per search are counted.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MPL/mpl_FolderMapsDatabase.h"
@@ -299,7 +300,7 @@ BENCHMARK(BM_MdrSearchCitiesNamed_Vector)->Arg(gcBenchMdrSearchN)->Arg(10 * gcBe
 BENCHMARK(BM_MdrSearchStreets_Ours)->Arg(gcBenchMdrSearchN)->Arg(10 * gcBenchMdrSearchN);
 BENCHMARK(BM_MdrSearchStreets_Vector)->Arg(gcBenchMdrSearchN)->Arg(10 * gcBenchMdrSearchN);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdrSearch)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -14,6 +14,7 @@
 // feature order and in reverse (half of them linking to the next), beside fwrite of as many
 // bytes as the trimmed file holds; it prints the time per feature. Peak resident memory is
 // printed at the end.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MIC/MDR/mdr_Trimmer.h"
@@ -385,7 +386,7 @@ BENCHMARK(BM_MdrTrimFeat_Fwrite)
     ->ArgsProduct({{100000, 1000000}, {10, 90}})
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdrTrim)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

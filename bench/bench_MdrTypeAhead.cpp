@@ -10,6 +10,7 @@
 // each) follow.
 #include "UNT/MDB/mdb_MdrCityFind.h"
 #include "UNT/MDB/mdb_MdrStreetFind.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "mapwriter/mdbw_MdrSpell.h"
@@ -307,7 +308,7 @@ BENCH_TYPE_AHEAD(BM_TypeAheadNext_Ours);
 BENCH_TYPE_AHEAD(BM_TypeAheadNext_Sqlite);
 #undef BENCH_TYPE_AHEAD
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MdrTypeAhead)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

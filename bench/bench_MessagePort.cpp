@@ -4,6 +4,8 @@
 #include "THR/thr_MessagePort.h"
 #include "THR/thr_RunLoop.h"
 
+#include "bench_Main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -134,4 +136,12 @@ void MutexPingPong(benchmark::State& state)
 BENCHMARK(PortRoundTrip)->UseRealTime();
 BENCHMARK(MutexPingPong)->UseRealTime();
 
-BENCHMARK_MAIN();
+KELVANE_BENCH_MAIN(MessagePort)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

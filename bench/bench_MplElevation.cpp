@@ -1,6 +1,7 @@
 // Elevations of a map object beside the engine's own DEM loop, at 10^5 and 10^6 positions of a
 // writer-made DEM; and look-ups of the custom draw types cache from 1 and 4 threads beside a
 // std::unordered_map of the same keys under a std::mutex.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MPL/mpl_CustomDrawTypesCache.h"
@@ -151,7 +152,7 @@ BENCHMARK(BM_Dem_Raw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawTypes_Cache)->Threads(1)->Threads(4);
 BENCHMARK(BM_DrawTypes_Mutex)->Threads(1)->Threads(4);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MplElevation)
 {
     // The cache asks the product directory about each family: an empty one will do.
     tdb::ProductDir_t::AllowNoMap(true);

@@ -2,6 +2,7 @@
 // the first pass decodes each label and fills the map's label cache, the second is answered
 // from the cache. Beside them the same decodes through the engine's label call alone
 // (MDB_get_lbl_id_ex into a wide buffer), on the same open map.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MPL/mpl_FolderMapsDatabase.h"
@@ -157,7 +158,7 @@ BENCHMARK(BM_Labels_FirstPass)->Arg(gcBenchLines)->Arg(10 * gcBenchLines);
 BENCHMARK(BM_Labels_CachedPass)->Arg(gcBenchLines)->Arg(10 * gcBenchLines);
 BENCHMARK(BM_Labels_Raw)->Arg(gcBenchLines)->Arg(10 * gcBenchLines);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MplLabels)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

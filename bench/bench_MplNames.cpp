@@ -4,6 +4,7 @@
 // names. Prints our time over ICU's. Then MapDirectory_t::GetLabel over a writer-made index,
 // n and 10n calls with and without title case, and the time of the title-cased calls over the
 // plain ones.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MPL/mpl_FolderMapsDatabase.h"
@@ -207,7 +208,7 @@ BENCHMARK(BM_SortNarrow_Ours)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort_Icu)->Arg(gcBenchNames)->Arg(10 * gcBenchNames)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MplNames)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -2,6 +2,7 @@
 // the engine's own first/next line loop on the same work area, at n and 10n lines; and the
 // Japanese addresses of a whole map (no prefecture given) beside the same walk over the
 // engine's unit readers, at n and 10n prefectures.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MPL/mpl_Map.h"
@@ -220,7 +221,7 @@ BENCHMARK(BM_JpnAddresses_Engine)
     ->Arg(gcBenchRangesPrefectures)
     ->Arg(10 * gcBenchRangesPrefectures);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MplSearchRanges)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

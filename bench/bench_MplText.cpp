@@ -5,6 +5,7 @@
 // before converting it. Map index: an index file of n and 10n records loaded, beside reading
 // the same file into a vector and sorting it; then 10 searches per record by map id, beside
 // std::lower_bound on a plain sorted vector of the same pairs.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MPL/mpl_MapIndex.h"
@@ -251,7 +252,7 @@ BENCHMARK(BM_IndexLoad_Std)->Arg(gcBenchTextRecords)->Arg(10 * gcBenchTextRecord
 BENCHMARK(BM_IndexFind_Ours)->Arg(gcBenchTextRecords)->Arg(10 * gcBenchTextRecords);
 BENCHMARK(BM_IndexFind_Std)->Arg(gcBenchTextRecords)->Arg(10 * gcBenchTextRecords);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MplText)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

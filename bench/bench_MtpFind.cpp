@@ -5,6 +5,7 @@
 // 100 files and with ten times the folders. Each search is timed by the processor time of
 // the thread that runs it (user and system), so that the ratio holds on a loaded machine.
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MTP/mtp_Codes.h"
@@ -29,43 +30,44 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t gcStorage = 0x20001;
-constexpr int gcFilesPerFolder = 100;
-const std::wstring gcDrive = L"usb:1-1";
+constexpr std::uint32_t gcFindStorage = 0x20001;
+constexpr int gcFindFilesPerFolder = 100;
+const std::wstring gcFindDrive = L"usb:1-1";
 
 // The folders "Orvelt/f<n>", each with its files, on a fake device and on a local folder.
-class Tree_t
+class MtpTree_t
 {
 public:
-    explicit Tree_t(int folders)
+    explicit MtpTree_t(int folders)
     {
         auto bus = std::make_unique<mtp::test::FakeUsbBus_t>();
-        mtp::test::FakeMtpResponder_t& device = bus->Add(gcDrive, 1, {L"MTP"}, L"Bench").responder;
-        device.AddStorage(gcStorage, mtp::gcMtpStorageTypeRemovableRam, L"Card");
+        mtp::test::FakeMtpResponder_t& device =
+            bus->Add(gcFindDrive, 1, {L"MTP"}, L"Bench").responder;
+        device.AddStorage(gcFindStorage, mtp::gcMtpStorageTypeRemovableRam, L"Card");
         mController = std::make_unique<mtp::Controller_t>(std::move(bus), [] { return 1; });
         mtp::InstallController(mController.get());
 
         char pattern[] = "/dev/shm/kelvane-bench-XXXXXX";
         const char* made = ::mkdtemp(pattern);
         mRoot = made != nullptr ? fs::path(made) : fs::temp_directory_path() / "kelvane-bench";
-        const std::uint32_t top = device.Add(gcStorage, 0, L"Orvelt", true);
+        const std::uint32_t top = device.Add(gcFindStorage, 0, L"Orvelt", true);
         for (int f = 0; f < folders; ++f)
         {
             const std::string name = "f" + std::to_string(f);
             const std::uint32_t folder =
-                device.Add(gcStorage, top, std::wstring(name.begin(), name.end()), true);
+                device.Add(gcFindStorage, top, std::wstring(name.begin(), name.end()), true);
             fs::create_directories(mRoot / "Orvelt" / name);
-            for (int n = 0; n < gcFilesPerFolder; ++n)
+            for (int n = 0; n < gcFindFilesPerFolder; ++n)
             {
-                device.Add(gcStorage, folder, L"p" + std::to_wstring(n) + L".opf", false);
+                device.Add(gcFindStorage, folder, L"p" + std::to_wstring(n) + L".opf", false);
                 std::ofstream(mRoot / "Orvelt" / name / ("p" + std::to_string(n) + ".opf")) << n;
             }
         }
         std::vector<mtp::Object_t> storages;
-        mController->GetStorages(gcDrive, storages);
+        mController->GetStorages(gcFindDrive, storages);
         mStorage = storages.at(0);
     }
-    ~Tree_t()
+    ~MtpTree_t()
     {
         mtp::InstallController(nullptr);
         fs::remove_all(mRoot);
@@ -93,19 +95,19 @@ double ThreadSeconds()
 
 void Check(benchmark::State& state, const std::vector<std::wstring>& found, int folders)
 {
-    if (found.size() != static_cast<std::size_t>(folders * gcFilesPerFolder))
+    if (found.size() != static_cast<std::size_t>(folders * gcFindFilesPerFolder))
         state.SkipWithError("files missing");
 }
 
 // Processor seconds of one search on a thread of its own, where transactions run inline.
-double MtpSearch(benchmark::State& state, const Tree_t& tree, int folders)
+double MtpSearch(benchmark::State& state, const MtpTree_t& tree, int folders)
 {
     double seconds = 0;
     std::thread(
         [&]
         {
             const double start = ThreadSeconds();
-            const odx::MtpXfer_t xfer(gcDrive, L"Bench", tree.Storage());
+            const odx::MtpXfer_t xfer(gcFindDrive, L"Bench", tree.Storage());
             std::vector<std::wstring> found;
             xfer.RecursiveFindFiles(L"Orvelt/*.opf", found);
             seconds = ThreadSeconds() - start;
@@ -116,7 +118,7 @@ double MtpSearch(benchmark::State& state, const Tree_t& tree, int folders)
     return seconds;
 }
 
-double LocalSearch(benchmark::State& state, const Tree_t& tree, int folders)
+double LocalSearch(benchmark::State& state, const MtpTree_t& tree, int folders)
 {
     const double start = ThreadSeconds();
     const odx::DeviceXfer_t xfer(tree.Root(), L"Bench");
@@ -131,7 +133,7 @@ double LocalSearch(benchmark::State& state, const Tree_t& tree, int folders)
 void BM_MtpRecursiveFind(benchmark::State& state)
 {
     const int folders = static_cast<int>(state.range(0));
-    const Tree_t tree(folders);
+    const MtpTree_t tree(folders);
     MtpSearch(state, tree, folders);
     for (auto _ : state)
         state.SetIterationTime(MtpSearch(state, tree, folders));
@@ -140,7 +142,7 @@ void BM_MtpRecursiveFind(benchmark::State& state)
 void BM_LocalRecursiveFind(benchmark::State& state)
 {
     const int folders = static_cast<int>(state.range(0));
-    const Tree_t tree(folders);
+    const MtpTree_t tree(folders);
     LocalSearch(state, tree, folders);
     for (auto _ : state)
         state.SetIterationTime(LocalSearch(state, tree, folders));
@@ -160,7 +162,7 @@ BENCHMARK(BM_LocalRecursiveFind)
     ->UseManualTime()
     ->Iterations(1);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MtpFind)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -2,6 +2,7 @@
 // transactions run inline): scanning a folder of 5,000 objects (5,001 transactions), and a
 // sequential 64 MiB read through the cached file beside a memcpy of the same bytes from the
 // responder's buffer; the cache hit rate of random reads is reported as a counter.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MTP/mtp_CachedReadFile.h"
@@ -145,7 +146,7 @@ BENCHMARK(BM_MemcpyFromResponder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CachedSequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CachedRandomReads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MtpObjects)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

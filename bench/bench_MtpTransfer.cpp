@@ -4,6 +4,7 @@
 // takes), each beside a memcpy of the same bytes in 4,096-byte pieces; and 10,000 GetObjectInfo
 // transactions started on the main thread (one thread per transaction) beside the same
 // started on a worker thread (run inline).
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MTP/mtp_ObjectInfo.h"
@@ -30,7 +31,7 @@ constexpr std::size_t gcObjectBytes = 64 * 1024 * 1024;
 constexpr int gcInfoTransactions = 10000;
 
 // The 64 MiB file to send, written once.
-const tst::ScratchFolder_t& Folder()
+const tst::ScratchFolder_t& TransferFolder()
 {
     static const tst::ScratchFolder_t folder;
     static const bool written = []
@@ -180,7 +181,7 @@ void BM_MemcpyPieces(benchmark::State& state)
 
 void BM_SendObject(benchmark::State& state)
 {
-    const std::wstring path = Folder().W("object.bin");
+    const std::wstring path = TransferFolder().W("object.bin");
     auto pipe = std::make_shared<FakeUsbPipe_t>(512, 512);
     CountingDevice_t device(*pipe, {});
     TransactionManager_t manager;
@@ -235,10 +236,10 @@ BENCHMARK(BM_MemcpyObject)->Arg(6)->Arg(60)->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK(BM_ObjectInfosFromMainThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ObjectInfosFromWorkerThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(MtpTransfer)
 {
     benchmark::Initialize(&argc, argv);
-    Folder();
+    TransferFolder();
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nTime over the reference:\n");

@@ -13,6 +13,7 @@
 #include "UNT/MDB/mdb_SqlFileSystem.h"
 #include "UNT/MDB/mdb_SqlLookup.h"
 #include "UNT/MDB/mdb_TrailCache.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -443,7 +444,7 @@ BENCHMARK_CAPTURE(BM_IterateSegs, Raw_Plain, false, false)
 BENCHMARK_CAPTURE(BM_Adjs, Ours, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Adjs, Raw, false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(NamedTrails)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -3,6 +3,7 @@
 // points moved onto those datums beforehand. Prints the time per position of each grid over
 // its PROJ counterpart.
 
+#include "bench_Main.h"
 #include "bench_Positions.h"
 #include "bench_Ratio.h"
 
@@ -95,7 +96,7 @@ BENCHMARK_CAPTURE(BM_Grid, Swiss, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Proj, NewZealand, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Grid, NewZealand, 2)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(NationalGrids)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -6,7 +6,8 @@
 // the rtree's 25 nearest of the same segments. FindNear: map::FindNear at 100 m and 1 km over
 // the point map and a road map beside the bare searches it makes (the point list, the
 // crossing, the line list, and the areas when those found nothing), so the ratio is the cost
-// of the result objects and their names.
+// of the result objects, their names and the points' symbols.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MAP/map_FindNear.h"
@@ -16,8 +17,10 @@
 #include "FIL/fil_CachedReadFile.h"
 #include "MPL/mpl_FolderMapsDatabase.h"
 #include "MPL/mpl_Map.h"
+#include "TDB/tdb_ProductDir.h"
 #include "TST/tst_ScratchFolder.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
+#include "WIN/tests/win_TestTree.h"
 
 #include "mapwriter/mdbw_NrstTile.h"
 
@@ -219,8 +222,12 @@ void BM_NearestRoads_Rtree(benchmark::State& state)
 constexpr std::int64_t gcNearestBench100m = 10737;
 constexpr std::int64_t gcNearestBench1km = 107374;
 
+// The point results choose their symbols, which asks the product directory for the maps'
+// custom draw types: a directory without products is allowed, in a sandbox of the tests.
 std::vector<map::Nearest_t::MapInfo_t> FindNearMaps()
 {
+    win::test::TestTree();
+    tdb::ProductDir_t::AllowNoMap(true);
     std::vector<map::Nearest_t::MapInfo_t> maps =
         NearestBenchData(gcNearestBenchPoints, false).Open(1, false);
     for (map::Nearest_t::MapInfo_t& roads :
@@ -277,7 +284,7 @@ BENCHMARK(BM_NearestPoints_Rtree)->ArgsProduct({{100, 1000, 10000, 100000}, {1, 
 BENCHMARK(BM_NearestRoads_Ours)->Arg(gcNearestBenchRoads)->Arg(10 * gcNearestBenchRoads);
 BENCHMARK(BM_NearestRoads_Rtree)->Arg(gcNearestBenchRoads)->Arg(10 * gcNearestBenchRoads);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(Nearest)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -4,6 +4,7 @@
 // the timing) answering the same `nearest` queries. Corridor: the points near a route of 1k and
 // 10k points (MDB_get_nrst_pnts, kind 3). Crossings: MDB_get_nrst_xlines on a line of 5000
 // points crossed by 50 lines. Host reads per query are reported.
+#include "bench_Main.h"
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
@@ -264,7 +265,7 @@ BENCHMARK(BM_Nearest_Rtree)->ArgsProduct({{1, 4, 16}, {gcBenchNrstLines, 10 * gc
 BENCHMARK(BM_Corridor)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Crossing);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(NearestSearch)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -26,6 +26,7 @@
 // with one shape record (node-bit mode) of 18 to 198 huffman-coded points between its nodes,
 // rebuilt as lines with mdb_fetch_link_geo_feature_frmt2 (20 to 200 points each). Reference: memcpy
 // of the same number of decoded points from a prepared array. Reported: points per second.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_RteAdj.h"
@@ -775,7 +776,7 @@ BENCHMARK(BM_NodGeometry_Memcpy)
     ->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(NodRead)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

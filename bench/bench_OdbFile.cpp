@@ -10,7 +10,10 @@
 #include "ODB/odb_DatabaseInfo.h"
 #include "ODB/odb_Track.h"
 #include "TST/tst_ScratchFolder.h"
+#include "bench_Main.h"
+#include "bench_Positions.h"
 #include "bench_Ratio.h"
+#include "bench_WaypointKey.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,23 +25,15 @@
 
 namespace
 {
+using bench::At;
+using bench::Key;
+
 constexpr int scWaypoints = 100000;
 constexpr int scRoutes = 1000;
 constexpr int scTracks = 1000;
 constexpr int scTrackPoints = 100;
 constexpr int scJnxOverlays = 10;
 constexpr int scTilesPerOverlay = 1000;
-
-geo::Position_t At(int lat, int lon)
-{
-    return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
-}
-
-odb::WaypointId_t Key(int n)
-{
-    return odb::WaypointId_t(odb::Name_t(L"W" + std::to_wstring(n)),
-                             odb::WaypointType_t::UserWaypoint);
-}
 
 std::unique_ptr<odb::Database_t> Filled()
 {
@@ -194,7 +189,7 @@ BENCHMARK(BM_Load_Fread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_UnloadedTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_LoadedTracks)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(OdbFile)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -5,7 +5,9 @@
 
 #include "ODB/odb_Database.h"
 #include "ODB/odb_Merge.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
+#include "bench_WaypointKey.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,16 +18,12 @@
 
 namespace
 {
-constexpr int scWaypoints = 50000;
-constexpr int scRoutes = 1000;
+using bench::Key;
+
+constexpr int scMergeWaypoints = 50000;
+constexpr int scMergeRoutes = 1000;
 constexpr int scVias = 3;
 constexpr int scErased = 10000;
-
-odb::WaypointId_t Key(int n)
-{
-    return odb::WaypointId_t(odb::Name_t(L"W" + std::to_wstring(n)),
-                             odb::WaypointType_t::UserWaypoint);
-}
 
 odb::Waypoint_t Point(int n)
 {
@@ -42,8 +40,9 @@ odb::Route_t Route(int n)
 {
     odb::Route_t route;
     for (int v = 0; v < scVias; ++v)
-        route.push_back(odb::RouteWaypoint_t(Key(scWaypoints / 2 + n * scVias + v), odb::Path_t()),
-                        odb::Path_t());
+        route.push_back(
+            odb::RouteWaypoint_t(Key(scMergeWaypoints / 2 + n * scVias + v), odb::Path_t()),
+            odb::Path_t());
     return route;
 }
 
@@ -63,15 +62,15 @@ std::unique_ptr<odb::Database_t> Filled(int firstWaypoint, int firstRoute, int w
 struct MergeFixture_t
 {
     MergeFixture_t()
-        : source(Filled(0, 0, scWaypoints, scRoutes)),
-          target(Filled(scWaypoints / 2, scRoutes / 2, scWaypoints, scRoutes))
+        : source(Filled(0, 0, scMergeWaypoints, scMergeRoutes)),
+          target(Filled(scMergeWaypoints / 2, scMergeRoutes / 2, scMergeWaypoints, scMergeRoutes))
     {
     }
     std::unique_ptr<odb::Database_t> source;
     std::unique_ptr<odb::Database_t> target;
 };
 
-MergeFixture_t& Shared()
+MergeFixture_t& SharedMerge()
 {
     static MergeFixture_t fixture;
     return fixture;
@@ -79,7 +78,7 @@ MergeFixture_t& Shared()
 
 void BM_Merge_Database(benchmark::State& state)
 {
-    MergeFixture_t& f = Shared();
+    MergeFixture_t& f = SharedMerge();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -96,8 +95,8 @@ void BM_Merge_Database(benchmark::State& state)
 
 void BM_Merge_InsertFinal(benchmark::State& state)
 {
-    const int waypoints = scWaypoints * 3 / 2;
-    const int routes = scRoutes * 3 / 2;
+    const int waypoints = scMergeWaypoints * 3 / 2;
+    const int routes = scMergeRoutes * 3 / 2;
     for (auto _ : state)
     {
         auto db = Filled(0, 0, waypoints, routes);
@@ -110,10 +109,10 @@ void BM_Merge_InsertFinal(benchmark::State& state)
 
 void BM_Erase_Bulk(benchmark::State& state)
 {
-    const std::unique_ptr<odb::Database_t> filled = Filled(0, 0, scWaypoints, 0);
+    const std::unique_ptr<odb::Database_t> filled = Filled(0, 0, scMergeWaypoints, 0);
     odb::Database_t::WaypointIds_t keys;
     for (int i = 0; i < scErased; ++i)
-        keys.insert(Key(i * (scWaypoints / scErased)));
+        keys.insert(Key(i * (scMergeWaypoints / scErased)));
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -129,11 +128,11 @@ void BM_Erase_Bulk(benchmark::State& state)
 void BM_Erase_Map(benchmark::State& state)
 {
     std::map<odb::WaypointId_t, odb::Waypoint_t> filled;
-    for (int i = 0; i < scWaypoints; ++i)
+    for (int i = 0; i < scMergeWaypoints; ++i)
         filled.emplace(Key(i), Point(i));
     odb::Database_t::WaypointIds_t keys;
     for (int i = 0; i < scErased; ++i)
-        keys.insert(Key(i * (scWaypoints / scErased)));
+        keys.insert(Key(i * (scMergeWaypoints / scErased)));
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -154,7 +153,7 @@ BENCHMARK(BM_Merge_InsertFinal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Erase_Bulk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Erase_Map)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(OdbMerge)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -5,6 +5,7 @@
 // keeps its hints.
 
 #include "ODB/odb_Database.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -117,7 +118,7 @@ BENCHMARK(BM_Waypoints_Database)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillis
 BENCHMARK(BM_Waypoints_Map)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(OdbNames)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -9,6 +9,7 @@
 #include "ODB/odb_Database.h"
 #include "ODB/odb_Waypoint100to143.h"
 #include "ODB/odb_WaypointId100to143.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -114,7 +115,7 @@ BENCHMARK(BM_Framing_Distinct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import_OneName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Framing_OneName)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(OdbOldImport)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

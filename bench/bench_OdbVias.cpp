@@ -5,6 +5,7 @@
 
 #include "GEO/geo_Box.h"
 #include "ODB/odb_Route.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -91,7 +92,7 @@ BENCHMARK(BM_Vias_Route)->Arg(6400)->Arg(16000)->Arg(64000)->Unit(benchmark::kMi
 BENCHMARK(BM_Vias_Vector)->Arg(6400)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(OdbVias)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -5,6 +5,7 @@
 // caller's link cache, beside boost::geometry::intersection of the same two polylines. Edit
 // distance: mdb_fzy_get_edit_distance beside a textbook two-row Levenshtein on pairs of 20-
 // and 200-byte texts.
+#include "bench_Main.h"
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
@@ -261,7 +262,7 @@ BENCHMARK(BM_Crossings_Boost)->Arg(30)->Arg(300);
 BENCHMARK(BM_EditDistance_Ours)->Arg(20)->Arg(200);
 BENCHMARK(BM_EditDistance_TwoRow)->Arg(20)->Arg(200);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(OneMapNameSearch)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

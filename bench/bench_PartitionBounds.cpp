@@ -11,6 +11,7 @@
 
 #include "UNT/MDB/mdb_Ppd.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 #include "mapwriter/mdbw_Ppd.h"
 #include "mapwriter/mdbw_TileHost.h"
@@ -210,7 +211,7 @@ BENCHMARK(BM_Bounds_Mdb)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_Bounds_Ref)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(PartitionBounds)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -1,5 +1,7 @@
 // Peak heap of a benchmark run: replaces the global operator new and delete of the program
-// with counting ones. Include it in exactly one source file of a benchmark program.
+// with counting ones. Include it in exactly one source file of a benchmark program. The check
+// program (KELVANE_BENCH_CHECK), which holds every benchmark, has the replacement once, from
+// its main source (bench_Check.cpp).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -39,6 +41,7 @@ private:
 };
 } // namespace bench
 
+#if !defined(KELVANE_BENCH_CHECK) || defined(KELVANE_BENCH_PEAK_HEAP_OPERATORS)
 // Kept out of line: inlined into a caller, GCC takes the free() below for a mismatch with the
 // new expression it sees there.
 [[gnu::noinline]] void* operator new(std::size_t size)
@@ -61,3 +64,4 @@ void operator delete(void* block, std::size_t) noexcept
 {
     operator delete(block);
 }
+#endif

@@ -5,6 +5,7 @@
 // the reference's, and the process's peak resident size.
 #include "POI/poi_OpfBuild.h"
 
+#include "bench_Main.h"
 #include "bench_PeakHeap.h"
 #include "bench_Ratio.h"
 
@@ -122,7 +123,7 @@ BENCHMARK(BM_FreadFwrite)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_PoiBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(PoiBuild)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -19,6 +19,7 @@
 // the bound tables take a third of the time; Boost's overlay of one ring needs neither.
 #include "GLO/glo_PolygonClipping.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -168,7 +169,7 @@ BENCHMARK_TEMPLATE(BM_Boost, glo::GPC_UNION, WavyRing, 50.0)->Apply(Curve);
 BENCHMARK_TEMPLATE(BM_Boost, glo::GPC_INT, SquareGrid, 0.5)->Apply(ShortCurve);
 BENCHMARK_TEMPLATE(BM_Boost, glo::GPC_UNION, SquareGrid, 0.5)->Apply(ShortCurve);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(PolygonClip)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

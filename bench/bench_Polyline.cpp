@@ -4,6 +4,7 @@
 // descent with smoothing beside one std::accumulate pass over the profile. Prints the time per
 // point of each over its reference.
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "GEO/geo_AscentDescent.h"
@@ -199,7 +200,7 @@ BENCHMARK(BM_FilteredPushBack)->Apply(Tracks);
 BENCHMARK(BM_Accumulate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AscentDescentSmoothed)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(Polyline)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

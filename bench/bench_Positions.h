@@ -1,5 +1,5 @@
 // Random WGS 84 positions for the grid benchmarks, counted as 8 bytes each so that the ratio
-// reporter prints times per position.
+// reporter prints times per position, and a position of given semicircles.
 #pragma once
 
 #include "GEO/geo_Position.h"
@@ -13,6 +13,12 @@
 namespace bench
 {
 inline constexpr std::size_t gcPositions = 100000;
+
+// The position at the latitude and longitude in semicircles.
+inline geo::Position_t At(int lat, int lon)
+{
+    return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
+}
 
 // gcPositions positions spread evenly over a latitude and a longitude range in degrees, the
 // same on every run.

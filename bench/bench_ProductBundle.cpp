@@ -10,6 +10,7 @@
 #include "XML/xml_IStream.h"
 #include "XML/xml_Lib.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -71,7 +72,7 @@ BENCHMARK(BM_DocumentRead)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_BundleInfo)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(ProductBundle)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     // Both runs find the parser library and its cached schemas up, as a program does.

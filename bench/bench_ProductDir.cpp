@@ -7,6 +7,7 @@
 // - Tiles crossed by a route: GetIntersectingRegions for a route of n points over a grid of
 //   n tiles, beside a reference that queries the same segment boxes on a
 //   boost::geometry::index::rtree of the tile boxes. n = 1,000 and 10,000.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "TDB/tdb_ProductDir.h"
@@ -38,7 +39,7 @@ constexpr int gcBenchProducts = 20;
 // The side of a tile in semicircles.
 constexpr std::int32_t gcTileSide = 0x10000;
 
-struct BenchTile_t
+struct ProductTile_t
 {
     std::uint32_t id;
     std::int32_t box[4];
@@ -54,25 +55,25 @@ struct BenchRegion_t
 };
 
 // A square grid of about `count` tiles, ids from 1.
-std::vector<BenchTile_t> TileGrid(int count)
+std::vector<ProductTile_t> TileGrid(int count)
 {
     const int side = static_cast<int>(std::ceil(std::sqrt(count)));
-    std::vector<BenchTile_t> tiles;
+    std::vector<ProductTile_t> tiles;
     for (int i = 0; i < count; ++i)
     {
         const std::int32_t south = (i / side) * gcTileSide;
         const std::int32_t west = (i % side) * gcTileSide;
-        tiles.push_back(BenchTile_t{static_cast<std::uint32_t>(i + 1),
-                                    {south + gcTileSide, west + gcTileSide, south, west}});
+        tiles.push_back(ProductTile_t{static_cast<std::uint32_t>(i + 1),
+                                      {south + gcTileSide, west + gcTileSide, south, west}});
     }
     return tiles;
 }
 
-std::string ProductFileOfTiles(std::uint32_t id, const std::vector<BenchTile_t>& tiles)
+std::string ProductFileOfTiles(std::uint32_t id, const std::vector<ProductTile_t>& tiles)
 {
     tdb::test::TdbBuilder file;
     file.Record('P', tdb::test::FullHeaderBody(id, "Bench"));
-    for (const BenchTile_t& tile : tiles)
+    for (const ProductTile_t& tile : tiles)
         file.Record('L', tdb::test::TileBody(tile.id, 0, tile.box[0], tile.box[1], tile.box[2],
                                              tile.box[3], {1000}));
     return tdb::test::Signed(file.Str());
@@ -84,7 +85,7 @@ struct BenchInstallation_t
     tst::ScratchFolder_t folder;
     std::map<std::uint16_t, tdb::Family_t> families;
     std::map<std::uint32_t, tdb::ProductInfo_t> products;
-    std::vector<BenchTile_t> tiles;
+    std::vector<ProductTile_t> tiles;
     std::vector<BenchRegion_t> regions;
 };
 
@@ -96,7 +97,7 @@ const BenchInstallation_t& Installation(int tiles)
     {
         installation = std::make_unique<BenchInstallation_t>();
         installation->tiles = TileGrid(tiles / gcBenchProducts);
-        for (const BenchTile_t& tile : installation->tiles)
+        for (const ProductTile_t& tile : installation->tiles)
             installation->regions.push_back(BenchRegion_t{
                 tile.id, 0, {tile.box[0], tile.box[1], tile.box[2], tile.box[3]}, L"Tile"});
         for (int i = 1; i <= gcBenchProducts; ++i)
@@ -212,7 +213,7 @@ void BM_RouteTiles_Reference(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     bgi::rtree<std::pair<BenchBox_t, std::uint32_t>, bgi::quadratic<16>> index;
-    for (const BenchTile_t& tile : TileGrid(count))
+    for (const ProductTile_t& tile : TileGrid(count))
         index.insert({BenchBox_t(BenchPoint_t(tile.box[2], tile.box[3]),
                                  BenchPoint_t(tile.box[0], tile.box[1])),
                       tile.id});
@@ -246,7 +247,7 @@ BENCHMARK(BM_RouteTiles_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_RouteTiles_Reference)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(ProductDir)
 {
     // The route's products live in the process-wide directory, which holds no installed
     // product: the data folders point at an empty folder.

@@ -7,6 +7,7 @@
 // decoding). Host reads per walk are reported. Also timed: one MDB_get_nxt_road_sign_along_road
 // call at a four-link junction (the nearest-road search and the routing graph's adjacency are
 // fakes; the link records, sign list, texts and labels are read from the tile).
+#include "bench_Main.h"
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
@@ -334,7 +335,7 @@ void BM_NextExit_PerCall(benchmark::State& state)
     const MDB_seams_type saved = mdb_seams();
     mdb_seams().get_node_adj_list = BenchExitAdjacency;
     mdb_seams().open_rte_nod_work_area = BenchExitOpen;
-    const MDB_nxt_sign_nrst_fn savedNearest = MDB_set_nxt_sign_nrst(BenchExitNearest);
+    mdb_seams().nxt_sign_nrst = BenchExitNearest;
     auto sws = std::make_unique<MDB_rte_nxt_sign_sws_type>();
     sws->wa = tile.Wa();
     std::uint64_t sum = 0;
@@ -348,7 +349,6 @@ void BM_NextExit_PerCall(benchmark::State& state)
     benchmark::DoNotOptimize(sum);
     if (sum != static_cast<std::uint64_t>(state.iterations()))
         state.SkipWithError("no sign found");
-    MDB_set_nxt_sign_nrst(savedNearest);
     mdb_seams() = saved;
 }
 BENCHMARK(BM_NextExit_PerCall);
@@ -357,7 +357,7 @@ BENCHMARK(BM_RoadSigns_Ours)->Arg(gcBenchSignEntries)->Arg(10 * gcBenchSignEntri
 BENCHMARK(BM_RoadSigns_Plain)->Arg(gcBenchSignEntries)->Arg(10 * gcBenchSignEntries);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(RoadSigns)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

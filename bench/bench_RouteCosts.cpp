@@ -12,6 +12,7 @@
 
 #include "UNT/MDB/mdb_RteCost.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -113,7 +114,7 @@ BENCHMARK(BM_StepCost_Mdb)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillis
 BENCHMARK(BM_StepCost_Ref)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(RouteCosts)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -7,6 +7,7 @@
 //   after the count of its rows that the fill steps first.
 // - Look-ups: n look-ups of MDB_get_preferred_ssid_link in a sorted cache of 1000 links,
 //   against std::lower_bound on the same array.
+#include "bench_Main.h"
 #include "bench_MdbTileOpen.h"
 #include "bench_Ratio.h"
 
@@ -338,7 +339,7 @@ BENCHMARK(BM_Fill_SqliteCounted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMill
 BENCHMARK(BM_Lookups_Ours)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lookups_LowerBound)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(RouteEnds)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

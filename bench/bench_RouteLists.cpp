@@ -6,6 +6,7 @@
 #include "UNT/MDB/mdb_RteClosedList.h"
 #include "UNT/MDB/mdb_RteTreap.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -170,7 +171,7 @@ BENCHMARK(BM_GridLists_Mdb)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_GridLists_Ref)->Arg(1000)->Arg(10000)->Arg(100000);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(RouteLists)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -7,6 +7,7 @@
 // (rte_get_map). Reference: the same walk over one tile of the same size, whose 64 blocks
 // hold the 64 chains, with no tile crossing. Reported: ns per look-up, the cache's hit rate
 // and the NOD reopenings per 1,000 tile crossings.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_RteMapCache.h"
@@ -238,7 +239,7 @@ BENCHMARK(BM_RouteMapCache_OneTile)
     ->Arg(10 * gcBenchRmcCalls)
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(RouteMapCache)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

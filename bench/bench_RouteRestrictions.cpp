@@ -7,6 +7,7 @@
 // and the time over the expansion without restrictions, at n and 10 n expansions. The same
 // graph with two posted speeds at each junction instead serves the speed restrictions of one
 // adjacency (below).
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_RteNodeAccess.h"
@@ -357,7 +358,7 @@ BENCHMARK(BM_RouteRestrictions_Category)
     ->Arg(10 * gcBenchRrExpansions)
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(RouteRestrictions)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

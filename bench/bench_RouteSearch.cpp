@@ -26,6 +26,7 @@
 // meeting was known, and the cost agreement with the reference (pairs equal, the mean and the
 // worst gap). MDB_find_route runs on 200 of the small grid's pairs in blocks of 1, 4, 16 and
 // 64 MB: time per query, labels, refinement passes and the agreement against block size.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_RteDriver.h"
@@ -462,7 +463,7 @@ BENCHMARK(BM_FindRoute_Mdb)
     ->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(RouteSearch)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

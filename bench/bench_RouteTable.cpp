@@ -11,6 +11,8 @@
 #include "ODB/odb_Database.h"
 #include "ODB/odb_OptimizeRoute.h"
 #include "TST/tst_Random.h"
+#include "bench_Main.h"
+#include "bench_Positions.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -24,16 +26,13 @@
 
 namespace
 {
-constexpr int scDegree = 11930465;
+using bench::At;
+
+constexpr int scRouteDegree = 11930465;
 constexpr std::size_t scRoutes = 10000;
 constexpr std::size_t scUsers = 1000;
 constexpr std::size_t scVias = 2000;
-constexpr std::size_t scQueries = 256;
-
-geo::Position_t At(int lat, int lon)
-{
-    return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
-}
+constexpr std::size_t scRouteQueries = 256;
 
 odb::WaypointId_t Key(const std::wstring& name)
 {
@@ -160,11 +159,13 @@ const odb::Database_t& Routed()
         auto made = std::make_unique<odb::Database_t>(odb::Name_t(L"Bench"), 32);
         for (std::size_t i = 0; i < scRoutes; ++i)
         {
-            const geo::Position_t from =
-                At(random(-10 * scDegree, 10 * scDegree), random(-10 * scDegree, 10 * scDegree));
+            const geo::Position_t from = At(random(-10 * scRouteDegree, 10 * scRouteDegree),
+                                            random(-10 * scRouteDegree, 10 * scRouteDegree));
             const geo::Position_t to(
-                geo::Semicircle_t(from.Lat().Value() + random(-scDegree / 2, scDegree / 2)),
-                geo::Semicircle_t(from.Lon().Value() + random(-scDegree / 2, scDegree / 2)));
+                geo::Semicircle_t(from.Lat().Value() +
+                                  random(-scRouteDegree / 2, scRouteDegree / 2)),
+                geo::Semicircle_t(from.Lon().Value() +
+                                  random(-scRouteDegree / 2, scRouteDegree / 2)));
             const std::wstring n = std::to_wstring(i);
             made->wpt_insert(Key(L"F" + n), odb::Waypoint_t(from));
             made->wpt_insert(Key(L"T" + n), odb::Waypoint_t(to));
@@ -183,18 +184,19 @@ geo::Box_t QueryBox(std::size_t n)
     static const auto centres = []
     {
         tst::Random_t random(9);
-        std::vector<geo::Position_t> made(scQueries);
+        std::vector<geo::Position_t> made(scRouteQueries);
         for (auto& centre : made)
-            centre = At(random(-9 * scDegree, 9 * scDegree), random(-9 * scDegree, 9 * scDegree));
+            centre = At(random(-9 * scRouteDegree, 9 * scRouteDegree),
+                        random(-9 * scRouteDegree, 9 * scRouteDegree));
         return made;
     }();
-    const geo::Position_t& centre = centres[n % scQueries];
+    const geo::Position_t& centre = centres[n % scRouteQueries];
     geo::Box_t box(centre, centre);
-    box.Expand(geo::Semidiff_t(scDegree / 4), geo::Semidiff_t(scDegree / 4));
+    box.Expand(geo::Semidiff_t(scRouteDegree / 4), geo::Semidiff_t(scRouteDegree / 4));
     return box;
 }
 
-void BM_Box_Database(benchmark::State& state)
+void BM_RouteBox_Database(benchmark::State& state)
 {
     const odb::Database_t& db = Routed();
     std::size_t next = 0;
@@ -225,7 +227,8 @@ std::unique_ptr<odb::Database_t> Scattered(odb::RouteId_t& key)
     for (std::size_t i = 0; i < scVias; ++i)
     {
         const odb::WaypointId_t via = Key(L"V" + std::to_wstring(i));
-        db->wpt_insert(via, odb::Waypoint_t(At(random(0, scDegree), random(0, scDegree))));
+        db->wpt_insert(via,
+                       odb::Waypoint_t(At(random(0, scRouteDegree), random(0, scRouteDegree))));
         route.push_back(odb::RouteWaypoint_t(via, odb::Path_t()), odb::Path_t());
     }
     key = odb::RouteId_t(odb::Name_t(L"Tour"), false);
@@ -285,13 +288,13 @@ BENCHMARK(BM_UniqueTracks_Database)->Arg(1000)->Arg(10000)->Unit(benchmark::kMil
 BENCHMARK(BM_UniqueTracks_Set)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rename_Database)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rename_Routes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Box_Database);
+BENCHMARK(BM_RouteBox_Database)->Name("BM_Box_Database");
 BENCHMARK(BM_Box_Candidates);
 BENCHMARK(BM_Optimize_Database)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Optimize_Positions)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(RouteTable)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -4,6 +4,7 @@
 // recording, pread of the same chunk and column header bytes, fread of the cache file.
 // Filling the gap markers of one channel of n columns, one in ten a marker, at n and 10n:
 // the reference is the physical limit, appending the filled channel's entries to a new list.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "ODB/odb_Database.h"
@@ -235,7 +236,7 @@ BENCHMARK(BM_Import_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import_Pread)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(SonarRecording)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

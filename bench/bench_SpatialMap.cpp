@@ -17,6 +17,7 @@
 #include "GEO/geo_RTree.h"
 #include "GEO/geo_Semicircle.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,7 @@ using BoostBox = bg::model::box<BoostPoint>;
 using BoostTree = bgi::rtree<std::pair<BoostPoint, std::uint32_t>, bgi::quadratic<8, 4>>;
 
 constexpr std::size_t scPositions = 1000000;
-constexpr std::size_t scQueries = 1024;
+constexpr std::size_t scSpatialQueries = 1024;
 
 // Latitude then longitude, uniform in semicircles.
 const std::vector<std::pair<std::int32_t, std::int32_t>>& Positions()
@@ -70,7 +71,7 @@ std::vector<Tree::Rect> Queries(double degrees)
                                                     geo::gcMaxLat.Value() - size);
     std::uniform_int_distribution<std::int32_t> lon(geo::gcMinLon.Value(),
                                                     geo::gcMaxLon.Value() - size);
-    std::vector<Tree::Rect> queries(scQueries);
+    std::vector<Tree::Rect> queries(scSpatialQueries);
     for (auto& query : queries)
     {
         query.min = {lat(random), lon(random)};
@@ -153,7 +154,7 @@ void BM_Query_RTree(benchmark::State& state)
     std::int64_t hits = 0;
     for (auto _ : state)
     {
-        hits += tree.Search(queries[next++ % scQueries], [](std::uint32_t) { return true; });
+        hits += tree.Search(queries[next++ % scSpatialQueries], [](std::uint32_t) { return true; });
     }
     state.counters["hits/query"] = benchmark::Counter(double(hits) / double(state.iterations()));
 }
@@ -166,7 +167,7 @@ void BM_Query_Boost(benchmark::State& state)
     std::int64_t hits = 0;
     for (auto _ : state)
     {
-        const Tree::Rect& query = queries[next++ % scQueries];
+        const Tree::Rect& query = queries[next++ % scSpatialQueries];
         const BoostBox box(BoostPoint(query.min[0], query.min[1]),
                            BoostPoint(query.max[0], query.max[1]));
         tree.query(bgi::intersects(box), boost::make_function_output_iterator(
@@ -181,7 +182,7 @@ BENCHMARK(BM_Query_RTree)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_Query_Boost)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(SpatialMap)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

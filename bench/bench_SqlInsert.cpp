@@ -6,6 +6,7 @@
 #include "SQL/sql_Query.h"
 #include "SQL/sql_Text.h"
 #include "TST/tst_ScratchFolder.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -82,7 +83,7 @@ void BM_InsertRaw(benchmark::State& state)
 BENCHMARK(BM_InsertQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_InsertRaw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(SqlInsert)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -2,6 +2,7 @@
 // copyright lines, read by the product reader, beside a reference that walks the same record
 // framing once and inserts the same records, decoded beforehand, into ordered containers (the
 // least a reader building the directory must do). n = 10,000 and 100,000.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "TDB/tdb_Product.h"
@@ -126,7 +127,7 @@ BENCHMARK(BM_TdbRead_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_TdbRead_Reference)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(TdbRead)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

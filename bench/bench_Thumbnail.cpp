@@ -3,6 +3,7 @@
 // files. After the runs the thumbnail time is printed as a multiple of Qt's.
 #include "ODB/odb_Thumbnail.h"
 
+#include "bench_Main.h"
 #include "bench_Photo.h"
 #include "bench_Ratio.h"
 
@@ -20,8 +21,8 @@
 
 namespace
 {
-constexpr int gcWidth = 4000;
-constexpr int gcHeight = 3000;
+constexpr int gcThumbnailWidth = 4000;
+constexpr int gcThumbnailHeight = 3000;
 constexpr int gcPhotos = 200;
 
 // One photo-like JPEG, copied under 200 names into a folder kept for the process.
@@ -34,7 +35,7 @@ public:
     {
         std::filesystem::create_directories(mFolder);
         const std::filesystem::path first = mFolder / "photo0.jpg";
-        bench::PhotoLikeImage(gcWidth, gcHeight)
+        bench::PhotoLikeImage(gcThumbnailWidth, gcThumbnailHeight)
             .save(QString::fromStdString(first.string()), "JPEG", 90);
         mPaths.push_back(first);
         for (int i = 1; i < gcPhotos; ++i)
@@ -91,9 +92,9 @@ BENCHMARK(BM_QtScaledRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(Thumbnail)
 {
-    std::printf("%d photos of %d x %d, %.1f MB\n", gcPhotos, gcWidth, gcHeight,
+    std::printf("%d photos of %d x %d, %.1f MB\n", gcPhotos, gcThumbnailWidth, gcThumbnailHeight,
                 Photos().Bytes() / 1e6);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -5,6 +5,7 @@
 // searches the map), beside glibc's localtime_r of the same instants under a fixed TZ; and the
 // trails near a box among 1,000 and 10,000 trails, beside the same box query run straight on
 // SQLite.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MPL/mpl_FolderMapsDatabase.h"
@@ -297,7 +298,7 @@ BENCHMARK(BM_ZoneLocaltime)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_TrailSearch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrailSqlite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(TimeZone)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

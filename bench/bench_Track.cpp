@@ -5,6 +5,7 @@
 #include "ODB/odb_DatabaseInfo.h"
 #include "ODB/odb_Track.h"
 #include "TST/tst_ScratchFolder.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <cstdio>
@@ -164,7 +165,7 @@ BENCHMARK(BM_SegmentFileWriteRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteFread)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(Track)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

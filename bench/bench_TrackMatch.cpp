@@ -1,6 +1,7 @@
 // 1,000 photo times placed on a 100,000-point track through xif::TrackMatch, beside
 // std::lower_bound over the sorted times of the same points: once with the track (its timed
 // pairs are collected for every photo) and once with the pairs collected once.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "TST/tst_ScratchFolder.h"
@@ -21,14 +22,14 @@ constexpr int gcPoints = 100000;
 constexpr int gcPhotos = 1000;
 constexpr long gcStart = 1600000000;
 
-struct Data_t
+struct MatchData_t
 {
     tst::ScratchFolder_t mFolder;
     odb::Track_t mTrack;
     std::vector<std::int32_t> mTimes;
     std::vector<glo::Time_t> mPhotos;
 
-    Data_t()
+    MatchData_t()
     {
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(QColor(90, 90, 90));
@@ -47,15 +48,15 @@ struct Data_t
     }
 };
 
-const Data_t& Data()
+const MatchData_t& MatchData()
 {
-    static const Data_t data;
+    static const MatchData_t data;
     return data;
 }
 
 void BM_Match_Ours(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const MatchData_t& data = MatchData();
     const xif::Image_t image(data.mFolder.W("photo.jpg"));
     for (auto _ : state)
         for (const glo::Time_t& time : data.mPhotos)
@@ -64,7 +65,7 @@ void BM_Match_Ours(benchmark::State& state)
 
 void BM_MatchIndexed_Ours(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const MatchData_t& data = MatchData();
     const xif::Image_t image(data.mFolder.W("photo.jpg"));
     const xif::TrackTimes_t times(data.mTrack);
     for (auto _ : state)
@@ -74,7 +75,7 @@ void BM_MatchIndexed_Ours(benchmark::State& state)
 
 void BM_Match_LowerBound(benchmark::State& state)
 {
-    const Data_t& data = Data();
+    const MatchData_t& data = MatchData();
     for (auto _ : state)
         for (const glo::Time_t& time : data.mPhotos)
             benchmark::DoNotOptimize(
@@ -93,7 +94,7 @@ BENCHMARK(BM_Match_LowerBound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchIndexed_LowerBound)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(TrackMatch)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -10,6 +10,7 @@
 #include "ODB/odb_Track.h"
 #include "THR/thr_CancelRequested.h"
 #include "THR/thr_Progress.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <boost/geometry.hpp>
@@ -246,7 +247,7 @@ BENCHMARK(BM_OursClosestPoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanClosestPoint)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(TrackReduction)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -4,6 +4,7 @@
 // preads the record's bytes from the same file on disk (page cache). Map look-up by id walks
 // files of 5 and 255 maps (the last one asked for) beside a pread of the map table and a scan
 // of it.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_MmrRecords.h"
@@ -242,7 +243,7 @@ BENCHMARK(BM_Map_Ours)->Arg(5)->Arg(255);
 BENCHMARK(BM_Map_Pread)->Arg(5)->Arg(255);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(TransitRecords)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -1,5 +1,12 @@
-// The transit search's open list (a treap by key and by cost + estimate) against the standard
-// library doing the same job: a std::set by key for the duplicate look-up beside a
+// The transit journey search. Walking journeys across a street grid of side n (32 and 100)
+// against Boost.Graph's dijkstra_shortest_paths over the same graph (the adjacencies the
+// routing graph gives, weighted by the search's walking cost), with the entries each settles;
+// transit journeys on a 20 x 20 grid of stops with 10 lines (both directions), depart-at and
+// arrive-by, with ample and tight memory, reporting expansions a second, the deepest open list
+// against log2 of its size, and the blocks the dead-end pruning looked at.
+//
+// Then the search's open list alone (a treap by key and by cost + estimate) against the
+// standard library doing the same job: a std::set by key for the duplicate look-up beside a
 // std::priority_queue by priority. Each run inserts n entries and pops them all, cheapest
 // first. The treap has no random priorities: its depth depends on the order of keys and
 // priorities, so every run also reports the largest depth seen against log2 n, for keys in
@@ -7,14 +14,21 @@
 // numbered outwards), and keys rising with all priorities equal (a wave of equal sums).
 
 #include "UNT/MDB/mdb_TransitSearchLists.h"
+#include "UNT/MDB/mdb_TransitSolution.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
+#include "mdb_TransitNet.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <queue>
 #include <random>
 #include <set>
@@ -122,17 +136,332 @@ void TransitBenchArgs(benchmark::internal::Benchmark* b)
         for (int n : {2000, 20000})
             b->Args({n, order});
 }
+// A street grid of side x side nodes 38 m apart (0x1000 semicircles), row by row, half a row
+// (or a whole short one) to a block; streets between blocks are two one-way links.
+struct TransitGrid_t
+{
+    std::vector<scposn_type> nodes;
+    std::vector<TransitNetLink_t> links;
+    std::uint32_t per_block;
+};
+
+TransitGrid_t TransitBenchGrid(std::uint32_t side, std::int32_t step)
+{
+    TransitGrid_t g;
+    g.per_block = side > 50 ? side / 2 : side;
+    for (std::uint32_t r = 0; r < side; ++r)
+        for (std::uint32_t c = 0; c < side; ++c)
+            g.nodes.push_back(
+                {static_cast<std::int32_t>(r) * step, static_cast<std::int32_t>(c) * step});
+    auto join = [&g](std::uint32_t a, std::uint32_t b)
+    {
+        g.links.push_back({a, b});
+        if (a / g.per_block != b / g.per_block)
+            g.links.push_back({b, a});
+    };
+    for (std::uint32_t r = 0; r < side; ++r)
+        for (std::uint32_t c = 0; c < side; ++c)
+        {
+            const std::uint32_t i = r * side + c;
+            if (c + 1 < side)
+                join(i, i + 1);
+            if (r + 1 < side)
+                join(i, i + side);
+        }
+    return g;
+}
+
+// The link from node a to node b of the grid.
+std::uint32_t TransitBenchLink(const TransitGrid_t& g, std::uint32_t a, std::uint32_t b)
+{
+    for (std::uint32_t i = 0; i < g.links.size(); ++i)
+        if (g.links[i].from == a && g.links[i].to == b)
+            return i;
+    return 0;
+}
+
+struct TransitBenchCount_t
+{
+    std::uint64_t expansions = 0;
+};
+
+int TransitBenchCountCb(std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte_node_id_type*,
+                        std::uint8_t, void* user)
+{
+    ++static_cast<TransitBenchCount_t*>(user)->expansions;
+    return 1;
+}
+
+_rte_multimodal_ws_type* TransitBenchWs(const _RTE_multimodal_wa_type& req)
+{
+    return reinterpret_cast<_rte_multimodal_ws_type*>(
+        (reinterpret_cast<std::uintptr_t>(req.mem) + 7) & ~std::uintptr_t{7});
+}
+
+void BM_Walk_Mdb(benchmark::State& state)
+{
+    const auto side = static_cast<std::uint32_t>(state.range(0));
+    const TransitGrid_t g = TransitBenchGrid(side, 0x1000);
+    TransitStreets_t streets(g.nodes, g.links, {}, g.per_block);
+    TransitRun_t run(streets, streets.At(TransitBenchLink(g, 0, 1), 1),
+                     streets.At(TransitBenchLink(g, side * side - 2, side * side - 1), 9), {},
+                     8u << 20);
+    run.WalkOnly();
+    run.cfg.max_walk = 60000;
+    TransitBenchCount_t count;
+    run.req.progress = {&TransitBenchCountCb, &count, {0, 1, 0, 0, 0, 0, 0, 0}};
+    for (auto _ : state)
+        if (run.Calc() != 0)
+            state.SkipWithError("no journey");
+    state.counters["settled"] =
+        static_cast<double>(count.expansions) / static_cast<double>(state.iterations());
+    state.counters["cost"] = run.req.meeting_cost;
+}
+
+void BM_Walk_Ref(benchmark::State& state)
+{
+    const auto side = static_cast<std::uint32_t>(state.range(0));
+    const TransitGrid_t g = TransitBenchGrid(side, 0x1000);
+    TransitStreets_t streets(g.nodes, g.links, {}, g.per_block);
+    // The same graph: every adjacency the routing graph gives, at the search's walking cost.
+    using Graph_t =
+        boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                              boost::property<boost::edge_weight_t, std::uint32_t>>;
+    Graph_t graph(g.nodes.size());
+    std::map<std::uint32_t, std::uint32_t> index;
+    for (std::uint32_t i = 0; i < g.nodes.size(); ++i)
+        index[streets.Id(i)] = i;
+    for (std::uint32_t i = 0; i < g.nodes.size(); ++i)
+    {
+        MDB_adj_node_info_type adjs[8];
+        std::uint32_t n = 0;
+        if (MDB_get_node_adj_list(streets.Wa(), streets.Id(i), adjs, 8, &n, nullptr, nullptr, 0) !=
+            0)
+            state.SkipWithError("adjacency list");
+        for (std::uint32_t k = 0; k < n; ++k)
+        {
+            const std::uint32_t t = (200 * adjs[k].dist | 1) / (2 * 134);
+            boost::add_edge(i, index.at(adjs[k].node_id), 2 * t + t / 10, graph);
+        }
+    }
+    std::vector<std::uint32_t> dist(g.nodes.size());
+    for (auto _ : state)
+    {
+        boost::dijkstra_shortest_paths(graph, 0,
+                                       boost::distance_map(boost::make_iterator_property_map(
+                                           dist.begin(), boost::get(boost::vertex_index, graph))));
+        benchmark::DoNotOptimize(dist);
+    }
+    state.counters["settled"] = static_cast<double>(g.nodes.size());
+    state.counters["cost"] = dist.back();
+}
+
+// The 20 x 20 street grid 153 m apart with a stop at every node and an entrance to it; lines on
+// rows and columns 2, 6, 10, 14 and 18 in both directions, a minute a stop, every 5 minutes
+// from 06:00 to 22:00 (the k-th stop of a strand k minutes later); every stop is left through
+// its entrance.
+constexpr std::uint32_t kTransitSide = 20;
+
+void TransitBenchPutSeg(mdbw::Bytes_t& out, std::uint8_t flags, std::uint32_t target,
+                        std::uint32_t strand, std::uint8_t mode, std::uint8_t time,
+                        std::uint32_t sched)
+{
+    // Segment codes 0xA1: target, strand and schedule two bytes each.
+    out.insert(out.end(),
+               {flags, static_cast<std::uint8_t>(target), static_cast<std::uint8_t>(target >> 8),
+                static_cast<std::uint8_t>(strand), static_cast<std::uint8_t>(strand >> 8), mode,
+                time, static_cast<std::uint8_t>(sched), static_cast<std::uint8_t>(sched >> 8)});
+}
+
+mdbw::Bytes_t TransitBenchLines()
+{
+    mdbw::MmrBuilder_t b;
+    b.stop_codes = 0x15;
+    b.seg_codes = 0xA1;
+    b.fwd_seg_stride = b.rev_seg_stride = 9;
+    const std::uint32_t n = kTransitSide * kTransitSide;
+    // The strands as lists of stops (1-based), both directions of each line.
+    std::vector<std::vector<std::uint32_t>> strands;
+    for (std::uint32_t k = 2; k < kTransitSide; k += 4)
+    {
+        std::vector<std::uint32_t> row, col;
+        for (std::uint32_t i = 0; i < kTransitSide; ++i)
+        {
+            row.push_back(k * kTransitSide + i + 1);
+            col.push_back(i * kTransitSide + k + 1);
+        }
+        for (auto* s : {&row, &col})
+        {
+            strands.push_back(*s);
+            strands.push_back(std::vector<std::uint32_t>(s->rbegin(), s->rend()));
+        }
+    }
+    std::vector<std::uint32_t> strand_ref;
+    for (const auto& s : strands)
+        strand_ref.push_back(b.AddStrand(b.AddLine({}), s));
+    // The timetable of the k-th stop of a strand.
+    std::vector<std::uint32_t> sched;
+    for (std::uint32_t k = 0; k < kTransitSide; ++k)
+    {
+        sched.push_back(static_cast<std::uint32_t>(b.scheds.size()));
+        const mdbw::Bytes_t t = mdbw::MmrSchedule(0x7F, {{0x7F, 360 + k, 193, 5}}, {});
+        b.scheds.insert(b.scheds.end(), t.begin(), t.end());
+    }
+    // Rides out of (fwd) and into (rev) each stop, then the walk out through its access point.
+    struct Ride_t
+    {
+        std::uint32_t stop, strand, sched;
+    };
+    std::vector<std::vector<Ride_t>> out(n + 1), in(n + 1);
+    for (std::size_t k = 0; k < strands.size(); ++k)
+        for (std::size_t i = 0; i + 1 < strands[k].size(); ++i)
+        {
+            out[strands[k][i]].push_back({strands[k][i + 1], strand_ref[k], sched[i]});
+            in[strands[k][i + 1]].push_back({strands[k][i], strand_ref[k], sched[i]});
+        }
+    std::uint32_t fwd = 0, rev = 0;
+    for (std::uint32_t id = 1; id <= n; ++id)
+    {
+        const std::int32_t lat =
+            static_cast<std::int32_t>((id - 1) / kTransitSide) * 0x4000 + 0x100;
+        const std::int32_t lon = static_cast<std::int32_t>((id - 1) % kTransitSide) * 0x4000;
+        b.AddStop({lat, lon, fwd + 1, id, rev + 1});
+        b.AddAccess({0, id, 10, id, lat, lon});
+        for (const Ride_t& r : out[id])
+            TransitBenchPutSeg(b.fwd_segs, 0x04, r.stop, r.strand, 3, 1, r.sched);
+        for (const Ride_t& r : in[id])
+            TransitBenchPutSeg(b.rev_segs, 0x04, r.stop, r.strand, 3, 1, r.sched);
+        TransitBenchPutSeg(b.fwd_segs, 0x2B, id, 0, 1, 20, 0);
+        TransitBenchPutSeg(b.rev_segs, 0x2B, id, 0, 1, 20, 0);
+        fwd += static_cast<std::uint32_t>(out[id].size()) + 1;
+        rev += static_cast<std::uint32_t>(in[id].size()) + 1;
+    }
+    b.AddMap({gcTransitNetMap, 0, n * b.StopRecSize(), 0, n * b.AccessRecSize()});
+    return b.Build();
+}
+
+class TransitBenchNet_t
+{
+public:
+    TransitBenchNet_t()
+    {
+        const TransitGrid_t g = TransitBenchGrid(kTransitSide, 0x4000);
+        std::vector<TransitNetAccess_t> accesses;
+        for (std::uint32_t i = 0; i < g.nodes.size(); ++i)
+            accesses.push_back({i, 0, 0x0A, 5, 0});
+        streets = std::make_unique<TransitStreets_t>(g.nodes, g.links, accesses, g.per_block);
+        from = streets->At(TransitBenchLink(g, 0, 1), 1);
+        const std::uint32_t last = kTransitSide * kTransitSide - 1;
+        to = streets->At(TransitBenchLink(g, last - 1, last), 9);
+        mmr = TransitBenchLines();
+    }
+    std::unique_ptr<TransitStreets_t> streets;
+    MDB_rte_goal_type from{}, to{};
+    mdbw::Bytes_t mmr;
+};
+
+const TransitBenchNet_t& TransitBenchNetwork()
+{
+    static const TransitBenchNet_t net;
+    return net;
+}
+
+// The deepest open list an expansion leaves, and the size it had then.
+struct TransitBenchDepth_t
+{
+    const _rte_multimodal_ws_type* ws = nullptr;
+    std::size_t depth = 0, size = 0;
+    // The blocks pruning looked at (the solution covers the workspace when the search ends).
+    std::uint64_t scans = 0;
+};
+
+std::size_t TransitBenchCount(const _rte_multi_entry_type* e)
+{
+    return e ? 1 + TransitBenchCount(e->left) + TransitBenchCount(e->right) : 0;
+}
+
+int TransitBenchDepthCb(std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte_node_id_type*,
+                        std::uint8_t, void* user)
+{
+
+    auto* d = static_cast<TransitBenchDepth_t*>(user);
+    d->scans = d->ws->prune_scans;
+    for (const rte_multimodal_dir_type& dir : d->ws->dirs)
+    {
+        const std::size_t h = TransitBenchHeight(dir.lists.open.root);
+        if (h > d->depth)
+        {
+            d->depth = h;
+            d->size = TransitBenchCount(dir.lists.open.root);
+        }
+    }
+    return 1;
+}
+
+void BM_Transit_Mdb(benchmark::State& state)
+{
+    const bool arrive_by = state.range(0) != 0;
+    const auto memory = static_cast<std::uint32_t>(state.range(1));
+    const TransitBenchNet_t& net = TransitBenchNetwork();
+    // Rides of a minute count a minute at a stop (the default of two would make every bus wait).
+    auto prepare = [&](TransitRun_t& run)
+    {
+        run.cfg.min_stop_step_time = 60;
+        if (arrive_by)
+        {
+            run.cfg.arrive_date = {1, 1, 2024};
+            run.cfg.arrive_time = {9, 0, 0};
+        }
+    };
+    TransitRun_t probe(*net.streets, net.from, net.to, net.mmr, memory);
+    prepare(probe);
+    TransitBenchDepth_t depth{TransitBenchWs(probe.req)};
+    probe.req.progress = {&TransitBenchDepthCb, &depth, {0, 1, 0, 0, 0, 0, 0, 0}};
+    if (probe.Calc() != 0)
+        state.SkipWithError("no journey");
+    if (static_cast<const MDB_rte_multi_sol_type*>(probe.req.solution)->transfers == 0)
+        state.SkipWithError("the journey does not ride");
+    const std::uint64_t scans = depth.scans;
+    const std::uint32_t cost = probe.req.meeting_cost;
+    TransitRun_t run(*net.streets, net.from, net.to, net.mmr, memory);
+    prepare(run);
+    TransitBenchCount_t count;
+    run.req.progress = {&TransitBenchCountCb, &count, {0, 1, 0, 0, 0, 0, 0, 0}};
+    for (auto _ : state)
+    {
+        if (run.Calc() != 0)
+            state.SkipWithError("no journey");
+        (void)MDB_close_multimodal_wa(&run.req.transit_wa);
+    }
+    state.counters["expansions"] =
+        benchmark::Counter(static_cast<double>(count.expansions), benchmark::Counter::kIsRate);
+    state.counters["depth"] = static_cast<double>(depth.depth);
+    state.counters["log2n"] = depth.size ? std::log2(static_cast<double>(depth.size)) : 0;
+    state.counters["prune_scans"] = static_cast<double>(scans);
+    state.counters["cost"] = cost;
+}
+
+BENCHMARK(BM_Walk_Mdb)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_Ref)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Transit_Mdb)
+    ->Args({0, 8 << 20})
+    ->Args({1, 8 << 20})
+    ->Args({0, 160 << 10})
+    ->Args({1, 160 << 10})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Treap_Mdb)->Apply(TransitBenchArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Treap_Ref)->Apply(TransitBenchArgs)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(TransitSearch)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("Walking journeys over Boost.Graph's Dijkstra (grid side):\n");
+    reporter.PrintTimeRatios("Walk_Mdb", "Walk_Ref");
     std::printf("Open list time over std::set + std::priority_queue (n, order):\n");
-    reporter.PrintTimeRatios("_Mdb", "_Ref");
+    reporter.PrintTimeRatios("Treap_Mdb", "Treap_Ref");
     benchmark::Shutdown();
     return 0;
 }

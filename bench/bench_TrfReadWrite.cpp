@@ -3,6 +3,7 @@
 // n = 20,000 points with 10,000 labels and 10n. Every point has a label, one map info record
 // of an implicit map and a reference to its neighbour; the points lie in four countries of
 // ten maps.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_Trf.h"
@@ -131,7 +132,7 @@ BENCHMARK(BM_TrfReadWrite_Zlib)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(TrfReadWrite)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

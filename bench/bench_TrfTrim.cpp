@@ -7,6 +7,7 @@
 // The peak resident memory of a trim is measured in a child process of its own (this
 // program run again with --trim-rss), against the size of the source.
 // Then EstimateSize on a table of 5,000 and 50,000 maps.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "MIC/TRF/trf_Trimmer.h"
@@ -285,7 +286,7 @@ BENCHMARK(BM_TrfTrim_Zlib)
     ->MinTime(2);
 BENCHMARK(BM_TrfEstimate)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(TrfTrim)
 {
     if (argc == 3 && std::strcmp(argv[1], "--trim-rss") == 0)
         return BenchTrimRssChild(argv[2]);

@@ -9,6 +9,8 @@
 #include "JNL/jnl_Journal.h"
 #include "ODB/odb_Database.h"
 #include "TST/tst_Random.h"
+#include "bench_Main.h"
+#include "bench_Positions.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -20,15 +22,12 @@
 
 namespace
 {
-constexpr int scWaypoints = 100000;
-constexpr int scErased = 10000;
+using bench::At;
+
+constexpr int scJournalWaypoints = 100000;
+constexpr int scJournalErased = 10000;
 constexpr int scThinned = 1000000;
 constexpr int scDegree = 11930465;
-
-geo::Position_t At(int lat, int lon)
-{
-    return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
-}
 
 odb::WaypointId_t Photo(int i)
 {
@@ -43,7 +42,7 @@ const odb::Database_t& Photos()
     {
         tst::Random_t random(3);
         auto made = std::make_unique<odb::Database_t>(odb::Name_t(L"Bench"), 32);
-        for (int i = 0; i < scWaypoints; ++i)
+        for (int i = 0; i < scJournalWaypoints; ++i)
         {
             odb::Waypoint_t wpt(At(random(-scDegree, scDegree), random(-scDegree, scDegree)));
             wpt.PhotoPath(L"/nonexistent/kelvane/IMG_" + std::to_wstring(i) + L".jpg");
@@ -63,8 +62,8 @@ void BM_ClearErases(benchmark::State& state)
         auto db = std::make_unique<odb::Database_t>(Photos());
         jnl::Journal_t journal;
         db->record_to(&journal);
-        for (int i = 0; i < scErased; ++i)
-            db->wpt_erase(Photo(i * (scWaypoints / scErased)));
+        for (int i = 0; i < scJournalErased; ++i)
+            db->wpt_erase(Photo(i * (scJournalWaypoints / scJournalErased)));
         db->transaction_complete();
         state.ResumeTiming();
         journal.clear();
@@ -149,7 +148,7 @@ BENCHMARK(BM_GroupMany)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassMany)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(UndoJournal)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -13,6 +13,7 @@
 #include "USG/usg_QueryQueueManager.h"
 #include "USG/usg_Settings.h"
 #include "USG/usg_TableOperations.h"
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +25,7 @@
 
 namespace
 {
-constexpr int gcRecords = 1000;
+constexpr int gcUsageRecords = 1000;
 const std::chrono::seconds gcDrainLimit(60);
 
 std::shared_ptr<usg::TableData_t> Event(int i)
@@ -51,7 +52,7 @@ void BM_DrainWorker(benchmark::State& state)
     {
         state.PauseTiming();
         NewDatabase();
-        for (int i = 0; i < gcRecords; ++i)
+        for (int i = 0; i < gcUsageRecords; ++i)
             manager.EnqueueQuery(usg::InsertQuery, Event(i));
         state.ResumeTiming();
         manager.Start();
@@ -60,7 +61,7 @@ void BM_DrainWorker(benchmark::State& state)
         manager.Stop();
         manager.Join();
     }
-    state.SetItemsProcessed(state.iterations() * gcRecords);
+    state.SetItemsProcessed(state.iterations() * gcUsageRecords);
 }
 
 void BM_DrainDirect(benchmark::State& state)
@@ -70,13 +71,13 @@ void BM_DrainDirect(benchmark::State& state)
         state.PauseTiming();
         NewDatabase();
         std::vector<std::shared_ptr<usg::TableData_t>> records;
-        for (int i = 0; i < gcRecords; ++i)
+        for (int i = 0; i < gcUsageRecords; ++i)
             records.push_back(Event(i));
         state.ResumeTiming();
         for (const auto& record : records)
             usg::InsertRecord(*record);
     }
-    state.SetItemsProcessed(state.iterations() * gcRecords);
+    state.SetItemsProcessed(state.iterations() * gcUsageRecords);
 }
 
 void BM_CallManager(benchmark::State& state)
@@ -109,7 +110,7 @@ void BM_ShutDownWithQueuedRecords(benchmark::State& state)
         state.PauseTiming();
         manager.shutDown();
         NewDatabase();
-        for (int i = 0; i < gcRecords; ++i)
+        for (int i = 0; i < gcUsageRecords; ++i)
             queue.EnqueueQuery(usg::InsertQuery, Event(i));
         manager.ensureStart();
         state.ResumeTiming();
@@ -136,7 +137,7 @@ BENCHMARK(BM_ShutDownWithQueuedRecords)
     ->UseRealTime()
     ->Iterations(3);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(UsageQueue)
 {
     // A settings tree and cache folder of its own, removed at the end.
     tst::ScratchFolder_t home;

@@ -2,6 +2,7 @@
 // inverse on the same points; and the UTM grid lines over a 20 by 20 degree box. Prints the
 // time per position of each text run over PROJ's.
 
+#include "bench_Main.h"
 #include "bench_Positions.h"
 #include "bench_Ratio.h"
 
@@ -21,7 +22,7 @@ namespace
 constexpr double scZoneRadians = 6.0 * geo::gcPi / 180.0;
 
 // Positions within the UTM bands, all round the world.
-const std::vector<geo::Position_t>& Positions()
+const std::vector<geo::Position_t>& UtmPositions()
 {
     static const std::vector<geo::Position_t> positions =
         bench::RandomPositions(-79.9, 83.9, -180.0, 180.0);
@@ -31,7 +32,7 @@ const std::vector<geo::Position_t>& Positions()
 void TextBothWays(benchmark::State& state, const geo::Grid_t& grid)
 {
     for (auto _ : state)
-        for (const auto& p : Positions())
+        for (const auto& p : UtmPositions())
             benchmark::DoNotOptimize(
                 grid.DescToPos(grid.PosToDesc(p, {}, geo::WGS84()).first, {}, geo::WGS84()));
     bench::CountPositions(state);
@@ -60,7 +61,7 @@ void BM_ProjUtm(benchmark::State& state)
                 context,
                 ("+proj=utm +ellps=WGS84 +zone=" + std::to_string(zone) + hemisphere).c_str()));
     for (auto _ : state)
-        for (const auto& p : Positions())
+        for (const auto& p : UtmPositions())
         {
             const double lat = p.Lat().Value() / geo::gcSemicirclesPerRadian;
             const double lon = p.Lon().Value() / geo::gcSemicirclesPerRadian;
@@ -102,7 +103,7 @@ BENCHMARK(BM_Utm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mgrs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UtmGridLines)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(UtmGrids)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

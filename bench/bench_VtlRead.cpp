@@ -1,6 +1,7 @@
 // Map-set files. odx::ReadVtlFile of 10,000 and 100,000 "L" records, all of one product or
 // of two alternating products (each change looks the product's code page up again), beside a
 // plain scan of the same bytes that walks the record headers and adds the payload bytes.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "ODX/odx_VtlFile.h"
@@ -78,7 +79,7 @@ void BM_ScanVtl(benchmark::State& state)
 BENCHMARK(BM_ReadVtl)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanVtl)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(VtlRead)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

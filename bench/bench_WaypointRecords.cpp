@@ -11,6 +11,7 @@
 // the records or the table searches.
 #include "IOG/iog_D108Records.h"
 
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -86,7 +87,7 @@ BENCHMARK(BM_D110_Records)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_D110_Memcpy)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(WaypointRecords)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -12,6 +12,8 @@
 #include "ODB/odb_SearchBox.h"
 #include "TST/tst_Random.h"
 #include "WIN/win_Encoding.h"
+#include "bench_Main.h"
+#include "bench_Positions.h"
 #include "bench_Ratio.h"
 
 #include <benchmark/benchmark.h>
@@ -24,16 +26,12 @@
 
 namespace
 {
+using bench::At;
 using Table_t = odb::Database_t::WaypointTable_t;
 
 constexpr std::size_t scWaypoints = 100000;
 constexpr std::size_t scQueries = 256;
 constexpr int scDegree = 11930465;
-
-geo::Position_t At(int lat, int lon)
-{
-    return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));
-}
 
 // Waypoints spread over 20 by 20 degrees, every tenth with a description to find.
 const std::vector<std::pair<odb::WaypointId_t, odb::Waypoint_t>>& Entries()
@@ -269,7 +267,7 @@ BENCHMARK(BM_UniqueNames_Database)->Arg(1000)->Arg(10000)->Unit(benchmark::kMill
 BENCHMARK(BM_UniqueNames_Set)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(WaypointTable)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

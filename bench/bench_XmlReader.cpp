@@ -19,6 +19,7 @@
 #include "XML/xml_IStream.h"
 #include "XML/xml_Reader.h"
 
+#include "bench_Main.h"
 #include "bench_PlainDomParser.h"
 #include "bench_Ratio.h"
 
@@ -133,7 +134,7 @@ BENCHMARK(BM_Libxml2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(XmlReader)
 {
     setenv("KELVANE_RESOURCES", KELVANE_RESOURCES_DIR, 0);
     std::printf("document: %.1f MB\n", Document().size() / 1e6);

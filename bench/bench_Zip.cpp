@@ -1,6 +1,7 @@
 // A folder of 200 files, 100 MB of words in all: zipped and unzipped by our archive classes
 // beside zlib's compress2 and uncompress of the same bytes in memory. Unzipping reads every
 // entry twice (once to count for the free-space check), so expect about twice the reference.
+#include "bench_Main.h"
 #include "bench_Ratio.h"
 
 #include "TST/tst_ScratchFolder.h"
@@ -131,7 +132,7 @@ BENCHMARK(BM_Unzip_Ours)->Iterations(gcIterations)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_Unzip_Zlib)->Iterations(gcIterations)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+KELVANE_BENCH_MAIN(Zip)
 {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter_t reporter;

@@ -258,22 +258,72 @@ function(kelvane_test_shards exe label sources sanitize)
   foreach(index RANGE ${last})
     set(name ${exe}/${index})
     add_test(NAME ${name} COMMAND ${exe})
+    set(environment KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR} GTEST_TOTAL_SHARDS=${shards}
+      GTEST_SHARD_INDEX=${index} ${KELVANE_SANITIZER_ENVIRONMENT})
     set_tests_properties(${name} PROPERTIES
       LABELS "${labels}"
-      ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+      ENVIRONMENT "${environment}"
       ${ARGN})
   endforeach()
 endfunction()
 
-# kelvane_bench(<name> SOURCES <file>... LINKS <lib>...): a Google Benchmark program.
+# kelvane_bench(<name> SOURCES <file>... LINKS <lib>... [RESOURCES] [INCLUDES <dir>...]
+#               [OPTIONS <option>...]): a Google Benchmark, whose sources define its entry point
+# with KELVANE_BENCH_MAIN(<name>) (bench_Main.h). With KELVANE_BENCH=ON it is an optimized
+# program of its own, bench_<name>, which `make bench` runs; with CHECK its sources join the one
+# check program (kelvane_bench_check). RESOURCES: it reads the build's resource folder
+# (KELVANE_RESOURCES_DIR); INCLUDES: more include folders; OPTIONS: more compile options. The
+# check program takes the links, folders and options of every benchmark.
 function(kelvane_bench name)
-  cmake_parse_arguments(K "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(K "RESOURCES" "" "SOURCES;LINKS;INCLUDES;OPTIONS" ${ARGN})
+  if(KELVANE_BENCH STREQUAL "CHECK")
+    set(sources)
+    foreach(source IN LISTS K_SOURCES)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND sources ${source})
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_SOURCES ${sources})
+    set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_LINKS ${K_LINKS})
+    set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_INCLUDES ${K_INCLUDES})
+    set_property(GLOBAL APPEND PROPERTY KELVANE_BENCH_OPTIONS ${K_OPTIONS})
+    return()
+  endif()
   find_package(benchmark REQUIRED)
   add_executable(bench_${name} ${K_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${K_LINKS} benchmark::benchmark)
-  if(KELVANE_BENCH STREQUAL "CHECK")
-    target_compile_options(bench_${name} PRIVATE -O0)
+  target_include_directories(bench_${name} PRIVATE ${K_INCLUDES})
+  target_compile_options(bench_${name} PRIVATE ${K_OPTIONS})
+  if(K_RESOURCES)
+    target_compile_definitions(bench_${name} PRIVATE
+      KELVANE_RESOURCES_DIR="${KELVANE_RESOURCES_DIR}")
   endif()
+endfunction()
+
+# kelvane_bench_check(): with KELVANE_BENCH=CHECK (CI, which runs no benchmark), the one program
+# that proves the benchmarks build: the sources of all kelvane_bench calls and bench_Check.cpp,
+# compiled in batches without optimization and linked once, instead of a program per benchmark,
+# each reading Google Benchmark and the standard headers again. Called at the end of
+# bench/CMakeLists.txt (deferred), after its last kelvane_bench.
+function(kelvane_bench_check)
+  if(NOT KELVANE_BENCH STREQUAL "CHECK")
+    return()
+  endif()
+  foreach(kind IN ITEMS sources links includes options)
+    string(TOUPPER ${kind} property)
+    get_property(${kind} GLOBAL PROPERTY KELVANE_BENCH_${property})
+    list(REMOVE_DUPLICATES ${kind})
+  endforeach()
+  find_package(benchmark REQUIRED)
+  set(main ${CMAKE_SOURCE_DIR}/bench/bench_Check.cpp)
+  add_executable(bench_check ${main} ${sources})
+  # Its main defines the peak-heap benchmarks' operator new once (bench_PeakHeap.h), which a
+  # batch whose sources had read that header already would leave out.
+  set_source_files_properties(${main} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_link_libraries(bench_check PRIVATE ${links} benchmark::benchmark)
+  target_include_directories(bench_check PRIVATE ${includes})
+  target_compile_definitions(bench_check PRIVATE KELVANE_BENCH_CHECK
+    KELVANE_RESOURCES_DIR="${KELVANE_RESOURCES_DIR}")
+  target_compile_options(bench_check PRIVATE -O0 ${options})
 endfunction()
 
 # kelvane_fuzz(<name> SOURCES <file>... LINKS <lib>... [RESOURCES]): a libFuzzer target, whose
@@ -302,9 +352,10 @@ function(kelvane_fuzz name)
     set(replay fuzz_replay ${name} ${corpus})
   endif()
   add_test(NAME fuzz_${name} COMMAND ${replay})
+  set(environment KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR} ${KELVANE_SANITIZER_ENVIRONMENT})
   set_tests_properties(fuzz_${name} PROPERTIES
     LABELS "fuzz;sanitize"
-    ENVIRONMENT "KELVANE_RESOURCES=${KELVANE_RESOURCES_DIR}")
+    ENVIRONMENT "${environment}")
 endfunction()
 
 # kelvane_fuzz_replay(): without KELVANE_FUZZ, the one program that replays every fuzz target's

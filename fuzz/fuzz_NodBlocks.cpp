@@ -1,11 +1,13 @@
 // Reads arbitrary bytes as a NOD subfile opened for routing. Every block of the location table
 // (by index and by id, through the caller's cache), its external ids, per-row values and
-// region offsets, and the first node ids with their blocks and extended information are read,
-// within bounds per table. Only statuses come back: nothing may crash, read outside its input,
+// region offsets, and the first node ids with their blocks, extended information and station
+// entrances (with the road nodes of the first access records) are read, within bounds per
+// table. Only statuses come back: nothing may crash, read outside its input,
 // hang or leak.
 #include "fuzz_Target.h"
 
 #include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/mdb_TransitRoad.h"
 
 #include "mapwriter/mdbw_TileHost.h"
 
@@ -93,6 +95,21 @@ KELVANE_FUZZ_TARGET(NodBlocks, data, size)
         MDB_rte_node_ext_info_type ext{};
         (void)MDB_rte_get_node_ext_info_frmt2(&wa, id, nullptr, nullptr, &ext, &adj_end);
         (void)MDB_rte_get_node_ext_info_frmt2(&wa, id, &block, &node, &ext, &adj_end);
+        (void)rte_is_access_available(&wa, &block, &node, &adj_end);
+        RTE_multimodal_entrance_iter_type it{};
+        _RTE_multimodal_adj_type entrance{};
+        for (std::uint8_t first = 1, n = 0;
+             n < 8 && get_next_adjacency_entrance(&wa, first, &block, &node, &adj_end, nullptr, &it,
+                                                  &entrance) == 0;
+             first = 0, ++n)
+        {
+        }
+    }
+    _RTE_multimodal_adj_type steps[2];
+    for (std::uint32_t access = 1; access <= 8; ++access)
+    {
+        std::uint32_t n = 0;
+        (void)rte_get_nod_access_steps(&wa, access, steps, &n);
     }
     (void)MDB_close_rte_nod_work_area(&wa);
     return 0;

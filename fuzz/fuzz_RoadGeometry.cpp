@@ -1,10 +1,12 @@
 // Decodes arbitrary bytes as the prefix in front of a road record of a writer-made routing
-// graph (node counts, shape records, coarser levels) and as auxiliary geometry streams: each
-// segment of the road is built at three levels with several point limits, with and without
-// the node-mark flag, the road's nodes are walked to their end (road-node walk and link-draw
-// iterator), an extended line is decoded from the bytes after the first byte's count, and
-// the points of an LPL group are read from them backward. Only statuses come back: nothing
-// may crash, read outside its input, hang or leak.
+// graph (node counts, shape records, coarser levels), as changes to that graph's node records,
+// adjacency lists and blocks, and as auxiliary geometry streams: each segment of the road is
+// built at three levels with several point limits, with and without the node-mark flag, the
+// road's nodes are walked to their end (road-node walk and link-draw iterator), an extended
+// line is decoded from the bytes after the graph's, and the points of an LPL group are read
+// from them backward. Input: a byte n, a byte m, n bytes of prefix, m bytes XORed into the NOD
+// subfile from its first node record on, then the auxiliary bytes. Only statuses come back:
+// nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
 #include "UNT/MDB/mdb_DeltaStream.h"
@@ -20,12 +22,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 namespace
 {
 constexpr std::uint32_t gcFuzzGeoRoadRef = 0x105;
 constexpr std::size_t gcFuzzGeoMaxInput = 1u << 12;
+// Road-node walk calls per input: more than the road has nodes, fewer than a loop would give.
+constexpr int gcFuzzGeoWalkCalls = 4096;
 
 mdbw::Bytes_t FuzzGeoHuffman()
 {
@@ -40,53 +43,70 @@ mdbw::Bytes_t FuzzGeoHuffman()
 // Block 0: nodes A B C D, block 1: E F X; the road A B C | E F with shape flags on two of its
 // stretches, link 0 in block 0 and link 1 in block 1 (relative, with shape records and
 // coarser levels).
-const mdbw::NodGraph_t& FuzzGeoGraph()
+mdbw::NodGraph_t FuzzGeoGraphOf()
 {
-    static const mdbw::NodGraph_t graph = []
+    mdbw::NodGraph_t g;
+    const std::size_t counts[2] = {4, 3};
+    int at = 0;
+    for (const std::size_t n : counts)
     {
-        mdbw::NodGraph_t g;
-        const std::size_t counts[2] = {4, 3};
-        int at = 0;
-        for (const std::size_t n : counts)
+        mdbw::NodBlock2_t b;
+        b.flags = 8u << 2 | 8u << 7;
+        b.link_ref_base = 0x100;
+        for (std::size_t i = 0; i < n; ++i, ++at)
         {
-            mdbw::NodBlock2_t b;
-            b.flags = 8u << 2 | 8u << 7;
-            b.link_ref_base = 0x100;
-            for (std::size_t i = 0; i < n; ++i, ++at)
-            {
-                mdbw::NodNode2_t node;
-                node.lat = at << 12;
-                node.lon = (at * 3 % 7) << 12;
-                b.nodes.push_back(node);
-            }
-            mdbw::NodPutLinkTypes(b, {{6, 0}}, 2);
-            g.blocks2.push_back(b);
+            mdbw::NodNode2_t node;
+            node.lat = at << 12;
+            node.lon = (at * 3 % 7) << 12;
+            b.nodes.push_back(node);
         }
-        std::vector<mdbw::NodAdjLink_t> links = {
-            {1, 0, 1, 2, 0, 0, false}, {1, 0, 1, 1, 1, 0, true},  {0, 2, 1, 0, 0, 0, false},
-            {0, 1, 0, 3, 1, 0, false}, {0, 1, 0, 2, 0, 0, false}, {0, 0, 0, 1, 0, 0, true}};
-        const std::uint8_t road_link[2] = {0, 1};
-        const auto put = [&](const mdbw::NodGraphLayout_t* layout)
+        mdbw::NodPutLinkTypes(b, {{6, 0}}, 2);
+        g.blocks2.push_back(b);
+    }
+    std::vector<mdbw::NodAdjLink_t> links = {{1, 0, 1, 2, 0, 0, false}, {1, 0, 1, 1, 1, 0, true},
+                                             {0, 2, 1, 0, 0, 0, false}, {0, 1, 0, 3, 1, 0, false},
+                                             {0, 1, 0, 2, 0, 0, false}, {0, 0, 0, 1, 0, 0, true}};
+    const std::uint8_t road_link[2] = {0, 1};
+    const auto put = [&](const mdbw::NodGraphLayout_t* layout)
+    {
+        for (std::size_t b = 0; b < 2; ++b)
         {
-            for (std::size_t b = 0; b < 2; ++b)
-            {
-                std::vector<mdbw::NodLink2_t> l(2);
-                mdbw::NodLink2_t& road = l[road_link[b]];
-                road.head_high = 1 | 4 | 8;
-                road.ref = gcFuzzGeoRoadRef - 0x100;
-                if (layout)
-                    road.node_dist = layout->block_ids[b] - layout->node_offsets[b][0];
-                l[1 - road_link[b]].ref = 0x321;
-                mdbw::NodPutLinks2(g.blocks2[b], l, false);
-            }
-        };
-        put(nullptr);
+            std::vector<mdbw::NodLink2_t> l(2);
+            mdbw::NodLink2_t& road = l[road_link[b]];
+            road.head_high = 1 | 4 | 8;
+            road.ref = gcFuzzGeoRoadRef - 0x100;
+            if (layout)
+                road.node_dist = layout->block_ids[b] - layout->node_offsets[b][0];
+            l[1 - road_link[b]].ref = 0x321;
+            mdbw::NodPutLinks2(g.blocks2[b], l, false);
+        }
+    };
+    put(nullptr);
+    mdbw::NodGraphLayout_t layout;
+    mdbw::NodAdjLists(g, links, false, &layout);
+    put(&layout);
+    return g;
+}
+
+// The graph's NOD subfile and the file offset of its first node record.
+struct FuzzGeoNod_t
+{
+    mdbw::Bytes_t bytes;
+    std::size_t first_node = 0;
+};
+
+const FuzzGeoNod_t& FuzzGeoGraph()
+{
+    static const FuzzGeoNod_t nod = []
+    {
+        FuzzGeoNod_t n;
         mdbw::NodGraphLayout_t layout;
-        mdbw::NodAdjLists(g, links, false, &layout);
-        put(&layout);
-        return g;
+        n.bytes = mdbw::NodGraphSubfile(FuzzGeoGraphOf(), &layout).Bytes(0);
+        NodTestGraph_t opened(n.bytes, 7);
+        n.first_node = opened.Nod()->value103 + layout.node_offsets[0][0];
+        return n;
     }();
-    return graph;
+    return nod;
 }
 
 // A map work area over the graph, the NET file ending with the prefix before the road record,
@@ -156,15 +176,14 @@ void FuzzGeoRoad(MDB_work_area_tag_type* wa)
                 mdb_free_ual(&line.ual);
             }
     wa->search.rsltn_level = 0;
-    auto road = std::make_unique<MDB_rte_road_nodes_type>();
-    road->road_ref = gcFuzzGeoRoadRef;
-    road->blk_ndx = 0;
-    road->link_ndx = 0;
+    MDB_rte_road_nodes_type road{};
+    road.road_ref = gcFuzzGeoRoadRef;
+    road.blk_ndx = 0;
+    road.link_ndx = 0;
     std::uint32_t node = 0;
-    for (int status = mdb_rte_get_1st_node_frmt2(wa, road.get(), &node); status == 0;
-         status = mdb_rte_get_nxt_node_frmt2(wa, road.get(), &node))
-    {
-    }
+    int status = mdb_rte_get_1st_node_frmt2(wa, &road, &node);
+    for (int i = 0; i < gcFuzzGeoWalkCalls && status == 0; ++i)
+        status = mdb_rte_get_nxt_node_frmt2(wa, &road, &node);
     MDB_lnk_draw_type draw;
     if (mdb_init_lnk_draw_frmt2(wa, 0, 0, &draw) == 0)
         for (int i = 0; i < 64 && mdb_get_next_lnk_node_frmt2(&draw) == 0; ++i)
@@ -202,15 +221,26 @@ void FuzzGeoAux(FuzzGeoArea_t& area)
 
 KELVANE_FUZZ_TARGET(RoadGeometry, data, size)
 {
-    if (size == 0 || size > gcFuzzGeoMaxInput)
+    if (size < 2 || size > gcFuzzGeoMaxInput)
         return 0;
     mdbw::TileHost_t::Install();
-    NodTestGraph_t graph(FuzzGeoGraph());
+    const FuzzGeoNod_t& pristine = FuzzGeoGraph();
+    // The first two bytes: how many of the bytes after them are the road's prefix, and how many
+    // then change the graph.
+    const std::uint8_t* at = data + 2;
+    std::size_t left = size - 2;
+    const std::size_t prefix = std::min<std::size_t>({data[0], left, gcFuzzGeoRoadRef - 1});
+    left -= prefix;
+    const std::size_t changes =
+        std::min<std::size_t>({data[1], left, pristine.bytes.size() - pristine.first_node});
+    left -= changes;
+    mdbw::Bytes_t nod = pristine.bytes;
+    for (std::size_t i = 0; i < changes; ++i)
+        nod[pristine.first_node + i] ^= at[prefix + i];
+    NodTestGraph_t graph(nod, 7);
     if (graph.OpenStatus() != 0)
         return 0;
-    // The first byte: how many of the bytes after it are the road's prefix.
-    const std::size_t prefix = std::min<std::size_t>({data[0], size - 1, gcFuzzGeoRoadRef - 1});
-    FuzzGeoArea_t area(graph, data + 1, prefix, data + 1 + prefix, size - 1 - prefix);
+    FuzzGeoArea_t area(graph, at, prefix, at + prefix + changes, left);
     FuzzGeoRoad(area.Wa());
     FuzzGeoAux(area);
     return 0;

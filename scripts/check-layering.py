@@ -20,7 +20,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CALL = re.compile(r"\b(kelvane_library|kelvane_bench|kelvane_fuzz|kelvane_xsd_sources)\s*\(([^)]*)\)",
                   re.S)
 KEYS = {"FOLDERS", "FOLDER", "SCHEMAS", "LINKS", "PRIVATE_LINKS", "SANITIZE", "SOURCES", "QT_TESTS",
-        "RESOURCES"}
+        "RESOURCES", "INCLUDES", "OPTIONS"}
 # Every test program links the shared test support as well.
 TEST_SUPPORT = "tst"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)

@@ -39,6 +39,11 @@ DynamicImageList_t::~DynamicImageList_t() = default;
 glo::SmartPtr_t<DynamicImageListItem_t> DynamicImageList_t::ImageItem(unsigned long index) const
 {
     win::SmartReadWriteMutex_t lock(mMutex, false);
+    return ItemImpl(index);
+}
+
+glo::SmartPtr_t<DynamicImageListItem_t> DynamicImageList_t::ItemImpl(unsigned long index) const
+{
     return index < mItems.size() ? mItems[index] : glo::SmartPtr_t<DynamicImageListItem_t>();
 }
 

@@ -66,6 +66,8 @@ protected:
                           const glo::Optional_t<Size_t>& maxSize);
     // Drops the items beyond the first count.
     void ShrinkImpl(unsigned long count);
+    // The item, or an empty pointer past the end.
+    glo::SmartPtr_t<DynamicImageListItem_t> ItemImpl(unsigned long index) const;
 
     mutable win::ReadWriteMutex_t mMutex;
 

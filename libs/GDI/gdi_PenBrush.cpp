@@ -4,8 +4,30 @@
 
 #include "GLO/glo_Assert.h"
 
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
 namespace gdi
 {
+namespace
+{
+// The pattern's alpha in the colour: one pattern serves pens of every colour.
+CoreGraphicsImage_t* PenTint(const CoreGraphicsImage_t& pattern, const Color_t& color)
+{
+    QImage tinted(pattern.Image().size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(QColor(color.GetRed(), color.GetGreen(), color.GetBlue(), color.GetAlpha()));
+    {
+        QPainter painter(&tinted);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(0, 0, pattern.Image());
+    }
+    auto* image = new CoreGraphicsImage_t();
+    image->SetImage(tinted);
+    return image;
+}
+} // namespace
+
 const CoreGraphicsLineDash_t& CoreGraphicsLineDash_t::Solid()
 {
     static const CoreGraphicsLineDash_t solid(0.0f, {});
@@ -37,7 +59,8 @@ CoreGraphicsPen_t::CoreGraphicsPen_t(const CoreGraphicsLineDash_t& dash, float w
 
 CoreGraphicsPen_t::CoreGraphicsPen_t(const win::ResourceId_t& pattern, const Color_t& color)
     : mDash(CoreGraphicsLineDash_t::Solid()), mWidth(1.0f), mColor(color),
-      mPattern(ImageFromResource(pattern, gcPngResourceType).Take())
+      mPattern(ImageFromResource(pattern, gcPngResourceType).Take()),
+      mTinted(PenTint(*mPattern, color))
 {
 }
 

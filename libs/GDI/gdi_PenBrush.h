@@ -53,7 +53,7 @@ public:
     // A solid pen of width 1 that strokes with the PNG image resource of the id as its pattern,
     // the image's alpha tinted with the colour (a missing image gives the blank 16 × 16 one).
     CoreGraphicsPen_t(const win::ResourceId_t& pattern, const Color_t& color);
-    // Shares the other pen's pattern.
+    // Shares the other pen's pattern and its tinted form.
     CoreGraphicsPen_t(const CoreGraphicsPen_t& other) = default;
 
     const Color_t& GetColor() const { return mColor; }
@@ -62,12 +62,16 @@ public:
     const CoreGraphicsLineDash_t& GetDash() const { return mDash; }
     // Null without a pattern.
     const CoreGraphicsImage_t* Pattern() const { return mPattern.Get(); }
+    // The pattern's alpha in the pen's colour, made once with the pen: what strokes draw with.
+    // Null without a pattern.
+    const CoreGraphicsImage_t* TintedPattern() const { return mTinted.Get(); }
 
 private:
     CoreGraphicsLineDash_t mDash;
     float mWidth;
     Color_t mColor;
     glo::SmartPtr_t<CoreGraphicsImage_t> mPattern;
+    glo::SmartPtr_t<CoreGraphicsImage_t> mTinted;
 };
 
 class CoreGraphicsBrush_t : public glo::ThreadSafeRefCounter_t

@@ -25,23 +25,11 @@ QColor ToQColor(const Color_t& color)
     return QColor(color.GetRed(), color.GetGreen(), color.GetBlue(), color.GetAlpha());
 }
 
-// The pattern's alpha in the colour: one pattern serves pens of every colour.
-QImage TintedPattern(const QImage& pattern, const Color_t& color)
-{
-    QImage tinted(pattern.size(), QImage::Format_ARGB32_Premultiplied);
-    tinted.fill(ToQColor(color));
-    QPainter painter(&tinted);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(0, 0, pattern);
-    return tinted;
-}
-
 QPen ToQPen(const CoreGraphicsPen_t& pen)
 {
     const qreal width = pen.GetWidth();
-    QPen result = pen.Pattern() != nullptr
-                      ? QPen(QBrush(TintedPattern(pen.Pattern()->Image(), pen.GetColor())), width)
-                      : QPen(ToQColor(pen.GetColor()), width);
+    QPen result = pen.TintedPattern() != nullptr ? QPen(QBrush(pen.TintedPattern()->Image()), width)
+                                                 : QPen(ToQColor(pen.GetColor()), width);
     result.setJoinStyle(Qt::RoundJoin);
     const std::vector<float>& lengths = pen.GetDash().Lengths();
     if (lengths.empty())

@@ -10,7 +10,7 @@ namespace gui
 {
 namespace
 {
-constexpr double gcFrameInset = 4.0;
+constexpr double gcPhotoFrameInset = 4.0;
 constexpr int gcHintMargin = 4;
 // Rings drawn around the photo to stand for a shadow of blur radius 4.
 constexpr int gcShadowRings = 4;
@@ -43,8 +43,8 @@ QRectF photoTargetRect(const QRectF& bounds, bool insetForFrame)
 {
     if (!insetForFrame)
         return bounds;
-    return QRectF(gcFrameInset, gcFrameInset, bounds.width() - 2 * gcFrameInset,
-                  bounds.height() - 2 * gcFrameInset);
+    return QRectF(gcPhotoFrameInset, gcPhotoFrameInset, bounds.width() - 2 * gcPhotoFrameInset,
+                  bounds.height() - 2 * gcPhotoFrameInset);
 }
 
 GUIPhotoBox::GUIPhotoBox(QWidget* parent) : QWidget(parent), mHintField(new QLabel(this))

@@ -7,7 +7,7 @@ namespace gui
 {
 namespace
 {
-constexpr int gcImageMargin = 3;
+constexpr int gcProgressImageMargin = 3;
 constexpr int gcTextGap = 6;
 
 void FillGradient(QPainter& painter, const QRectF& rect, const QColor& start, const QColor& end)
@@ -48,8 +48,8 @@ void GUIProgressTextFieldCell::divideFrame(const QRect& cellFrame, QRect& imageF
     const QSize icon = mImage.deviceIndependentSize().toSize();
     // Integer division truncates toward zero, also for an icon taller than the cell.
     const int offset = (cellFrame.height() - icon.height()) / 2;
-    imageFrame =
-        QRect(cellFrame.x() + gcImageMargin, cellFrame.y() + offset, icon.width(), icon.height());
+    imageFrame = QRect(cellFrame.x() + gcProgressImageMargin, cellFrame.y() + offset, icon.width(),
+                       icon.height());
     textFrame = QRect(cellFrame.x() + gcTextGap + icon.width(), cellFrame.y(),
                       cellFrame.width() - gcTextGap - icon.width(), cellFrame.height());
 }

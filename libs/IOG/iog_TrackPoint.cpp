@@ -8,7 +8,7 @@ namespace iog
 {
 namespace
 {
-std::uint32_t SentTime(const glo::Optional_t<glo::Time_t>& time)
+std::uint32_t SentTrackPointTime(const glo::Optional_t<glo::Time_t>& time)
 {
     if (!time.IsKnown() || time.Value() < glo::GpsEpoch())
         return 0;
@@ -20,7 +20,7 @@ void D300Base_t::AcceptPositionAndTime(const odb::Trackpoint_t& point)
 {
     mLatitude = point.Position().Lat().Value();
     mLongitude = point.Position().Lon().Value();
-    mTime = glo::GpsTime_t(SentTime(point.Time()));
+    mTime = glo::GpsTime_t(SentTrackPointTime(point.Time()));
 }
 
 odb::Trackpoint_t D300Base_t::ProducePositionAndTime() const

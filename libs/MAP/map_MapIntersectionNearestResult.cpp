@@ -9,10 +9,8 @@ namespace map
 MapIntersectionNearestResult_t::MapIntersectionNearestResult_t(
     const std::vector<std::wstring>& names, const geo::Position_t& position,
     const MDB_omap_id_type& id)
-    : mPosition(position), mId(id)
+    : mName(JoinedRoadNames(names)), mPosition(position), mId(id)
 {
-    for (std::size_t i = 0; i < names.size(); ++i)
-        mName += (i == 0 ? L"" : NearestNames().joiner.Str()) + names[i];
 }
 
 void MapIntersectionNearestResult_t::DisplayProperties() const

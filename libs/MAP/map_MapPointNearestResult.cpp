@@ -1,6 +1,8 @@
 #include "MAP/map_MapPointNearestResult.h"
 
+#include "MAP/linux/map_ImageBroadcaster.h"
 #include "MAP/map_NearestProperties.h"
+#include "MAP/map_SymbolChoice.h"
 
 #include "MPL/mpl_Exception.h"
 
@@ -23,6 +25,9 @@ MapPointNearestResult_t::MapPointNearestResult_t(const mpl::Map_t& map, const st
     : mMap(map), mPoint(point), mName(name), mHeight(height), mDepth(depth), mId(id),
       mAccess(&access)
 {
+    const Symbol_t symbol(mMap, mPoint, ImageBroadcaster()->GetMapImageList());
+    mImageIndex = symbol.Index();
+    mImageItem = symbol.Item();
 }
 
 void MapPointNearestResult_t::DisplayProperties() const

@@ -18,8 +18,9 @@ namespace map
 class MapPointNearestResult_t : public MapNearestResultIntf_t
 {
 public:
-    // access: the map calls that read the address texts (tests give their own); it must
-    // outlive the result.
+    // The symbol image is chosen in the calling thread's map image list (map_SymbolChoice.h);
+    // what the choice throws passes on. access: the map calls that read the address texts
+    // (tests give their own); it must outlive the result.
     MapPointNearestResult_t(const mpl::Map_t& map, const std::wstring& name,
                             const mpl::Point_t& point, const glo::Optional_t<double>& height,
                             const glo::Optional_t<double>& depth, const MDB_omap_id_type& id,

@@ -83,14 +83,6 @@ mpl::Filter_t FilterIntersection(const mpl::Filter_t& a, const mpl::Filter_t& b)
     return result;
 }
 
-MDB_omap_id_type NearestObjectId(std::uint8_t kind, const MDB_bld_omap_id_input_type& input)
-{
-    MDB_omap_id_type id;
-    const int status = MDB_bld_omap_id(kind, &id, &input);
-    glo::Assert(status == 0, __FILE__, __LINE__);
-    return id;
-}
-
 std::uint8_t PointIdKind(std::uint16_t type)
 {
     if ((type >= 1 && type <= 13) || type == 0x114)
@@ -119,6 +111,14 @@ std::wstring AreaValueText(const MDB_depth_height_data_type& data, double value)
     return DepthText(mpl::MdbUnitsToMeters(value, data.unit), 1);
 }
 } // namespace
+
+MDB_omap_id_type Nearest_t::ObjectId(std::uint8_t kind, const MDB_bld_omap_id_input_type& input)
+{
+    MDB_omap_id_type id;
+    const int status = MDB_bld_omap_id(kind, &id, &input);
+    glo::Assert(status == 0, __FILE__, __LINE__);
+    return id;
+}
 
 Nearest_t::MapInfo_t::MapInfo_t(const mpl::Map_t& map, bool areas, bool lines, bool points)
     : map(map), areas(areas), lines(lines), points(points)
@@ -194,7 +194,7 @@ Nearest_t::NearestArea_t Nearest_t::MakeArea(const mpl::Map_t& map, const mpl::A
     input.obj.lat = mCircle.Centre().Lat().Value();
     input.obj.lon = mCircle.Centre().Lon().Value();
     input.obj.object_index = static_cast<std::int32_t>(area.main.id);
-    record.feature.identifier = NearestObjectId(3, input);
+    record.feature.identifier = ObjectId(3, input);
     record.area = area;
     return record;
 }
@@ -277,7 +277,7 @@ Nearest_t::NearestPoint_t Nearest_t::MakePoint(const mpl::Map_t& map, const mpl:
     MDB_bld_omap_id_input_type input{};
     input.map_id = mAccess->Id(map);
     input.obj.object_index = static_cast<std::int32_t>(point.main.id);
-    record.feature.identifier = NearestObjectId(PointIdKind(type), input);
+    record.feature.identifier = ObjectId(PointIdKind(type), input);
 
     const std::uint32_t pointClass = MapPoints().Lookup(type, subtype);
     std::wstring prefix;

@@ -147,6 +147,8 @@ public:
                                                                double heading) const;
 
 private:
+    // The engine's object identifier of the kind; the engine refusing the input halts.
+    static MDB_omap_id_type ObjectId(std::uint8_t kind, const MDB_bld_omap_id_input_type& input);
     std::wstring GetAreaName(const mpl::Area_t& area, const mpl::Map_t& map) const;
     NearestArea_t MakeArea(const mpl::Map_t& map, const mpl::Area_t& area) const;
     NearestPoint_t MakePoint(const mpl::Map_t& map, const mpl::Point_t& point,

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <set>
 #include <utility>
 
 namespace map
@@ -37,14 +38,6 @@ constexpr double gcTwoPi = 6.28318530717958;
 constexpr double gcHalfPi = 1.570796326794895;
 // 15 degrees in favour of a road leaving to the right.
 constexpr double gcRightTurnBonus = 0.261799;
-
-MDB_omap_id_type NearestLineObjectId(std::uint8_t kind, const MDB_bld_omap_id_input_type& input)
-{
-    MDB_omap_id_type id;
-    const int status = MDB_bld_omap_id(kind, &id, &input);
-    glo::Assert(status == 0, __FILE__, __LINE__);
-    return id;
-}
 
 bool ShapePointPresent(const scposn_type& point)
 {
@@ -90,6 +83,8 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
                                                                  const mpl::Filter_t& filter) const
 {
     std::vector<NearestLine_t> result;
+    // The names already listed: a line of a name listed before is left out.
+    std::set<std::wstring> names;
     const std::uint32_t radius = mCircle.Radius().Value();
     for (const MapInfo_t& info : mMaps)
     {
@@ -160,7 +155,7 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
                         input.k1.s = secondTaken ? 1 : 0;
                         input.k1.value = numbers.range_index;
                         input.k1.u = static_cast<std::uint32_t>(numbers.distance);
-                        record.feature.identifier = NearestLineObjectId(1, input);
+                        record.feature.identifier = ObjectId(1, input);
                         record.street =
                             mAccess->Label(map, static_cast<std::uint32_t>(side->street_label),
                                            gcNearestAddressLabel);
@@ -173,17 +168,14 @@ std::vector<Nearest_t::NearestLine_t> Nearest_t::NearestLineList(bool withAddres
                         input.obj.lat = found.nrst_posn.lat;
                         input.obj.lon = found.nrst_posn.lon;
                         input.obj.object_index = static_cast<std::int32_t>(found.line_id);
-                        record.feature.identifier = NearestLineObjectId(13, input);
+                        record.feature.identifier = ObjectId(13, input);
                         record.name = mAccess->LineLabel(map, record.line.main, gcNearestLineLabel);
                         record.height = mAccess->LineHeight(map, record.line, record.name);
                         record.depth = mAccess->LineDepth(map, record.line, record.name);
                         NameContourLine(record);
                     }
 
-                    const bool known = std::any_of(result.begin(), result.end(),
-                                                   [&](const NearestLine_t& other)
-                                                   { return other.name == record.name; });
-                    if (!known)
+                    if (names.insert(record.name).second)
                         result.push_back(record);
                 }
             });
@@ -224,7 +216,7 @@ Nearest_t::BuildNearestIntersection(const mpl::Map_t& map,
             input.obj.lon = head.posn.lon;
             input.obj.object_index = static_cast<std::int32_t>(road.line_id);
             input.obj.work_area = mAccess->WorkArea(map);
-            result.feature.identifier = NearestLineObjectId(15, input);
+            result.feature.identifier = ObjectId(15, input);
             if (!ShapePointPresent(road.before))
                 result.firstRoadEnd = true;
             else if (!ShapePointPresent(road.after))
@@ -236,8 +228,7 @@ Nearest_t::BuildNearestIntersection(const mpl::Map_t& map,
             result.roadNames.end())
             result.roadNames.push_back(name);
     }
-    for (std::size_t i = 0; i < result.roadNames.size(); ++i)
-        result.name += (i == 0 ? L"" : NearestNames().joiner.Str()) + result.roadNames[i];
+    result.name = JoinedRoadNames(result.roadNames);
     return result;
 }
 

@@ -29,4 +29,12 @@ const NearestNames_t& NearestNames()
     static const NearestNames_t names;
     return names;
 }
+
+std::wstring JoinedRoadNames(const std::vector<std::wstring>& names)
+{
+    std::wstring joined;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        joined += (i == 0 ? L"" : NearestNames().joiner.Str()) + names[i];
+    return joined;
+}
 } // namespace map

@@ -3,6 +3,9 @@
 
 #include "WIN/win_ResourceString.h"
 
+#include <string>
+#include <vector>
+
 namespace map
 {
 struct NearestNames_t
@@ -23,4 +26,7 @@ struct NearestNames_t
 };
 
 const NearestNames_t& NearestNames();
+
+// The names of a crossing's roads joined by the localized " and ".
+std::wstring JoinedRoadNames(const std::vector<std::wstring>& names);
 } // namespace map

@@ -2,6 +2,7 @@
 
 #include "MAP/linux/map_BrushCache.h"
 #include "MAP/linux/map_FontCache.h"
+#include "MAP/linux/map_ImageBroadcaster.h"
 #include "MAP/linux/map_PenCache.h"
 #include "MAP/map_ApplicationOptions.h"
 #include "MAP/map_Color.h"
@@ -36,6 +37,7 @@ RenderingSingletonInitializer_t::RenderingSingletonInitializer_t()
     mat::UnitConverterTable();
     MapDetailTable();
     DisplaySettings();
+    ImageBroadcaster()->GetMapImageList();
     MapAreas();
     MapLines();
     MapPoints();

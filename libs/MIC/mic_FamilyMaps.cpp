@@ -4,6 +4,7 @@
 #include "MPL/mpl_MapIndex.h"
 
 #include <cwchar>
+#include <utility>
 
 namespace mic
 {
@@ -21,6 +22,11 @@ FamilyIdList_t::FamilyIdList_t(const odb::Database_t& mapSet, const thr::CancelR
 
 FamilyMaps_t::FamilyMaps_t(const odb::Database_t& mapSet, const thr::CancelRequested_t& cancel)
 {
+    // Each family's index is walked once, its tile ids gathered by product and map number in
+    // index order: a map set of many maps does not walk the index once per map.
+    using Where_t = std::pair<std::uint32_t, std::uint32_t>;
+    using Tiles_t = std::map<Where_t, std::vector<std::uint32_t>>;
+    std::map<std::uint16_t, Tiles_t> byMap;
     for (const odb::Map_t& map : mapSet.maps())
     {
         if (cancel())
@@ -30,11 +36,16 @@ FamilyMaps_t::FamilyMaps_t(const odb::Database_t& mapSet, const thr::CancelReque
         if (!index.IsOpen())
             continue;
         std::vector<std::uint32_t>& tiles = (*this)[family];
-        for (const auto& [tileId, where] : index)
+        auto gathered = byMap.find(family);
+        if (gathered == byMap.end())
         {
-            if (where.mProductId == map.ProductId() && where.mMapNumber == map.MapId())
-                tiles.push_back(tileId);
+            gathered = byMap.emplace(family, Tiles_t()).first;
+            for (const auto& [tileId, where] : index)
+                gathered->second[Where_t(where.mProductId, where.mMapNumber)].push_back(tileId);
         }
+        const auto own = gathered->second.find(Where_t(map.ProductId(), map.MapId()));
+        if (own != gathered->second.end())
+            tiles.insert(tiles.end(), own->second.begin(), own->second.end());
     }
 }
 

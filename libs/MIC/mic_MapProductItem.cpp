@@ -3,6 +3,7 @@
 #include "MIC/mic_ProductSizeEstimateCache.h"
 
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_Markup.h"
 #include "ODX/odx_Capability.h"
 #include "TDB/tdb_Exception.h"
 #include "TDB/tdb_ProductDir.h"
@@ -68,13 +69,14 @@ std::wstring DescriptionDiv(const std::wstring& index, const std::wstring& word,
     std::wstring div = L"    <div class='description'";
     if (word != rowWord)
         div += L" style='display: none;'";
-    return div + L" id='map_" + index + L"_" + word + L"'>" + EscapeHtml(text) + L"</div>\n";
+    return div + L" id='map_" + index + L"_" + word + L"'>" + glo::EscapeMarkup(text) + L"</div>\n";
 }
 
 std::wstring OptionLine(const wchar_t* value, bool selected, const std::wstring& text)
 {
     return std::wstring(L"        <option value='") + value + L"' " +
-           (selected ? L"selected='selected'" : L"") + L">" + EscapeHtml(text) + L"</option>\n";
+           (selected ? L"selected='selected'" : L"") + L">" + glo::EscapeMarkup(text) +
+           L"</option>\n";
 }
 
 void AddRowForImage(const odx::ImgFileInfo_t& image, std::vector<MapProductItem_t>& items)
@@ -82,36 +84,6 @@ void AddRowForImage(const odx::ImgFileInfo_t& image, std::vector<MapProductItem_
     items.emplace_back(image);
 }
 } // namespace
-
-std::wstring EscapeHtml(const std::wstring& text)
-{
-    std::wstring escaped;
-    escaped.reserve(text.size());
-    for (const wchar_t c : text)
-    {
-        switch (c)
-        {
-        case L'&':
-            escaped += L"&amp;";
-            break;
-        case L'<':
-            escaped += L"&lt;";
-            break;
-        case L'>':
-            escaped += L"&gt;";
-            break;
-        case L'"':
-            escaped += L"&quot;";
-            break;
-        case L'\'':
-            escaped += L"&#39;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
 
 MapProductItem_t::MapProductItem_t(const tdb::Product_t& product, odx::Device_t& device)
     : ProductId(product.mId), Name(product.mName), ToolTip(product.mName)
@@ -266,10 +238,11 @@ std::wstring MapProductItem_t::Html(std::uint16_t index) const
         row += OptionLine(L"2", InstallState == gcInstallFull, texts.full);
         row += L"    </select>\n";
     }
-    row += L"    <div class='name'>" + EscapeHtml(Name) + L"</div>\n";
+    row += L"    <div class='name'>" + glo::EscapeMarkup(Name) + L"</div>\n";
     if (Uneditable)
         row += L"    <div class='description'>" +
-               EscapeHtml(InstallDescString(Chosen, PartlyInstalled, InstallState)) + L"</div>\n";
+               glo::EscapeMarkup(InstallDescString(Chosen, PartlyInstalled, InstallState)) +
+               L"</div>\n";
     else if (PartlyInstalled)
     {
         row += DescriptionDiv(number, L"sent", word, InstallDescString(true, true, gcInstallFull));

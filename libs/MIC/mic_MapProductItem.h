@@ -84,7 +84,4 @@ void UpdateFreeSpaceForRemovedImgs(const std::vector<odx::ImgFileInfo_t>& images
                                    const glo::Optional_t<win::UniqueDeviceId_t>& mediumId,
                                    std::uint64_t& freeSpace,
                                    glo::Optional_t<std::uint64_t>& mediumFreeSpace);
-
-// The text with & < > " and ' written as HTML entities.
-std::wstring EscapeHtml(const std::wstring& text);
 } // namespace mic

@@ -6,6 +6,7 @@
 #include "MPL/mpl_TimeZoneMap.h"
 
 #include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
 #include "WIN/win_CriticalSection.h"
 #include "WIN/win_SpecialFolders.h"
 
@@ -81,6 +82,8 @@ TimeZone_t::Answer_t TimeZone_t::Answer(const geo::Position_t& position, long ti
         }
         catch (...)
         {
+            // Once per thread: the thread answers from the computer's zone from now on.
+            glo::ReportCaughtException(__FILE__, __LINE__);
             state.failedToOpen = true;
         }
     }

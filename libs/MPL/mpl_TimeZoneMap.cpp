@@ -2,6 +2,7 @@
 
 #include "MPL/mpl_Filter.h"
 
+#include "GLO/glo_ReportError.h"
 #include "UNT/MDB/mdb_Areas.h"
 #include "UNT/MDB/mdb_PntInPolygon.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
@@ -111,6 +112,8 @@ bool TimeZoneMap_t::Find(const geo::Position_t& position, std::int64_t engineTim
     }
     catch (...)
     {
+        // The slot searches again next time; the position has no zone from the map now.
+        glo::ReportCaughtException(__FILE__, __LINE__);
         found = false;
     }
     if (!found)

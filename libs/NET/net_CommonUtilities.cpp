@@ -1,5 +1,6 @@
 #include "NET/net_CommonUtilities.h"
 
+#include "GLO/glo_Markup.h"
 #include "GLO/glo_String.h"
 #include "GLO/glo_StringReplace.h"
 #include "GLO/glo_Uri.h"
@@ -16,35 +17,6 @@ std::wstring Setting(const wchar_t* name, const wchar_t* fallback)
 {
     const win::ConstRegValue_t<std::wstring> value(win::RegKey_t(win::SettingsKey(), L"NET"), name);
     return value.IsKnown() ? value.Get() : std::wstring(fallback);
-}
-
-std::wstring EscapeAttribute(const std::wstring& text)
-{
-    std::wstring escaped;
-    for (const wchar_t c : text)
-    {
-        switch (c)
-        {
-        case L'&':
-            escaped += L"&amp;";
-            break;
-        case L'"':
-            escaped += L"&quot;";
-            break;
-        case L'\'':
-            escaped += L"&#39;";
-            break;
-        case L'<':
-            escaped += L"&lt;";
-            break;
-        case L'>':
-            escaped += L"&gt;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
 }
 } // namespace
 
@@ -162,15 +134,15 @@ std::wstring SocialSharingWidgetHtmlString(const std::wstring& link, bool largeI
         if (!first)
             html += L"              ";
         first = false;
-        html += L"<a href=\"" + EscapeAttribute(settings.mEndpoint) + L"/oexchange/0.8/forward/" +
-                word + L"/offer?pco=" + EscapeAttribute(settings.mPco) + L"&url=%1$@&pubid=" +
-                EscapeAttribute(settings.mPubId) + L"\" target=\"_blank\"><img src=\"" +
-                EscapeAttribute(icon) + L"\" width=\"" + size + L"\" height=\"" + size +
+        html += L"<a href=\"" + glo::EscapeMarkup(settings.mEndpoint) + L"/oexchange/0.8/forward/" +
+                word + L"/offer?pco=" + glo::EscapeMarkup(settings.mPco) + L"&url=%1$@&pubid=" +
+                glo::EscapeMarkup(settings.mPubId) + L"\" target=\"_blank\"><img src=\"" +
+                glo::EscapeMarkup(icon) + L"\" width=\"" + size + L"\" height=\"" + size +
                 L"\" border=\"0\" alt=\"" + target.mLabel + L"\" title=\"" + target.mLabel +
                 L"\"/></a>";
     }
     html += L"\n</div>          <!-- End of sharing bar -->";
-    glo::StringReplace(html, EscapeAttribute(glo::EncodeUri(link)), __FILE__, __LINE__);
+    glo::StringReplace(html, glo::EscapeMarkup(glo::EncodeUri(link)), __FILE__, __LINE__);
     return html;
 }
 } // namespace net

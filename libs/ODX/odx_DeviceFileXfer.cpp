@@ -28,7 +28,6 @@ const std::wstring gcDeviceFileXferTable = L"ODX";
 const std::wstring gcCardIdPrefix = L"Id";
 // A card id is a GUID and its NUL: a file of more than a few KiB is no id.
 constexpr std::uint64_t gcMaxCardIdFileSize = 4096;
-constexpr std::uint32_t gcStyleWarning = 0x30;
 
 std::uint32_t PhaseTotal(std::uint64_t size)
 {
@@ -49,7 +48,7 @@ void SendFileStamped(const DeviceXferIntf_t& xfer, const std::wstring& localPath
                               L"some space and try again.",
                               gcDeviceFileXferTable),
             __FILE__, __LINE__);
-        messageBox.Ask(text.Replace({xfer.DisplayName()}, __FILE__, __LINE__), gcStyleWarning);
+        messageBox.Ask(text.Replace({xfer.DisplayName()}, __FILE__, __LINE__), tui::gcStyleWarning);
         throw glo::ExitThread_t();
     }
     progress.Phase(thr::TransferPhase_t::eFileCopy, PhaseTotal(source.Size()));

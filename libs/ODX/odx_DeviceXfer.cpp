@@ -33,7 +33,7 @@ namespace odx
 {
 namespace
 {
-const std::wstring gcTable = L"ODX";
+const std::wstring gcDeviceXferTable = L"ODX";
 const std::wstring gcFileDidNotExist = L"File did not exist";
 
 wchar_t AsciiLower(wchar_t c)
@@ -54,9 +54,10 @@ bool EndsWithNoCase(const std::wstring& text, const std::wstring& suffix)
            AsciiNoCaseEqual(text, text.size() - suffix.size(), suffix);
 }
 
-std::wstring Localized(const std::wstring& text)
+std::wstring XferText(const std::wstring& text)
 {
-    return win::WResourceString_t(win::ResourceId_t(text, gcTable), __FILE__, __LINE__).Str();
+    return win::WResourceString_t(win::ResourceId_t(text, gcDeviceXferTable), __FILE__, __LINE__)
+        .Str();
 }
 
 // A file or a folder (win::FileExists answers for files only).
@@ -67,12 +68,12 @@ bool Exists(const std::wstring& path)
 
 CommunicationsError_t Missing(std::uint16_t line)
 {
-    return CommunicationsError_t(__FILE__, line, Localized(gcFileDidNotExist));
+    return CommunicationsError_t(__FILE__, line, XferText(gcFileDidNotExist));
 }
 
 CommunicationsError_t NotAFile(std::uint16_t line, const std::wstring& path)
 {
-    return CommunicationsError_t(__FILE__, line, Localized(L"Not a file: ") + path);
+    return CommunicationsError_t(__FILE__, line, XferText(L"Not a file: ") + path);
 }
 
 // The size of the regular file at the path; none for anything else, a link included. Opened
@@ -147,7 +148,8 @@ CommunicationsError_t OutsideRootError(const char* file, std::uint16_t line,
                                        const std::wstring& path, const std::wstring& device)
 {
     const win::WResourceString_t text(
-        win::ResourceId_t(L"The path %1$@ leads outside the Orvelt device %2$@.", gcTable),
+        win::ResourceId_t(L"The path %1$@ leads outside the Orvelt device %2$@.",
+                          gcDeviceXferTable),
         __FILE__, __LINE__);
     return CommunicationsError_t(file, line, text.Replace({path, device}, __FILE__, __LINE__));
 }
@@ -158,7 +160,7 @@ CommunicationsError_t WriteProtectedError(const char* file, std::uint16_t line,
     const win::WResourceString_t text(
         win::ResourceId_t(L"The file %1$@ could not be written.\n\nPlease check to make sure "
                           L"that the Orvelt device %2$@ is not write-protected.",
-                          gcTable),
+                          gcDeviceXferTable),
         __FILE__, __LINE__);
     return CommunicationsError_t(file, line, text.Replace({path, device}, __FILE__, __LINE__));
 }

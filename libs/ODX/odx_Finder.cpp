@@ -10,8 +10,6 @@ namespace odx
 namespace
 {
 const std::wstring gcFinderTable = L"ODX";
-constexpr std::uint32_t gcStyleOk = 0;
-constexpr std::uint32_t gcStyleWarning = 48;
 constexpr Capability_t gcUnitIdCapability = static_cast<Capability_t>(25);
 
 std::wstring Text(const std::wstring& english, const std::vector<std::wstring>& values)
@@ -40,7 +38,7 @@ void AppendAvailableDevices(Devices_t& devices, const Finders_t& finders,
             messageBox.Ask(
                 Text(L"Could not communicate with device.\nMissing a necessary file:\n%1$@",
                      {error.Path()}),
-                gcStyleOk);
+                tui::gcStyleOk);
         }
         catch (const glo::Exception_t&)
         {
@@ -48,7 +46,7 @@ void AppendAvailableDevices(Devices_t& devices, const Finders_t& finders,
                                 L"make sure your device is plugged in and turned on.\nIf errors "
                                 L"continue to occur, you may need to restart your device.",
                                 {}),
-                           gcStyleOk);
+                           tui::gcStyleOk);
         }
     }
     if (!reportInvalid)
@@ -61,7 +59,7 @@ void AppendAvailableDevices(Devices_t& devices, const Finders_t& finders,
                  L"continue with reduced functionality.  Please contact Orvelt customer "
                  L"support for assistance.",
                  {name}),
-            gcStyleWarning);
+            tui::gcStyleWarning);
         devices.push_back(glo::AutoPtr<Device_t>(new RemovableMedia_t(path, name)));
     }
 }

@@ -113,7 +113,8 @@ void GetRecognizedProductInfos(Device_t& device, Device_t* second, ImgFileInfos_
 void FilesToRemoveForImg(Device_t& device, const ImgFileInfo_t& info,
                          std::vector<std::wstring>& paths);
 // The companion files of the image that exist on the device: the named-trails database of
-// its part number. Nothing without a device.
+// its part number. Nothing without a device, or for a part number that is no file name (one
+// holding "/", or "." or "..").
 void AdditionalFilesForImg(Device_t* device, const ImgFileInfo_t& info,
                            std::vector<std::wstring>& paths);
 } // namespace odx

@@ -8,6 +8,10 @@
 
 namespace tui
 {
+// An OK button alone, and a warning with an OK button.
+inline constexpr std::uint32_t gcStyleOk = 0;
+inline constexpr std::uint32_t gcStyleWarning = 48;
+
 class MessageBoxIntf_t
 {
 public:

@@ -162,6 +162,8 @@ TEST_F(PatternResources, ImagePensTintTheirPatternWithTheirColour)
     CoreGraphicsPen_t wide(blue);
     wide.SetWidth(4.0f);
     EXPECT_EQ(blue.Pattern(), wide.Pattern());
+    // Tinted once, with the pen: a stroke does not tint the pattern again.
+    EXPECT_EQ(blue.TintedPattern(), wide.TintedPattern());
 
     gdi::Bitmap_t bitmap(16, 20);
     StrokeRow(bitmap, wide, 0.0f, 16.0f);

@@ -19,7 +19,6 @@
 namespace
 {
 using geo::test::At;
-using geo::test::Predefined;
 
 constexpr double gcNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -388,9 +387,9 @@ TEST_F(GeoSettings, TheSettingsOwnGridsAndDatumKeepTheirIdentifiers)
     EXPECT_EQ(settings.UserGrid().GridType(), geo::eUserGrid);
     EXPECT_EQ(settings.UserGrid().FalseEasting(), 1500000.0);
 
-    settings.UserDatum(Predefined(95));
+    settings.UserDatum(geo::test::Predefined(95));
     EXPECT_EQ(settings.UserDatum().Id(), geo::eUserDefinedDatum);
-    EXPECT_EQ(settings.UserDatum().Spheroid().a, Predefined(95).Spheroid().a);
+    EXPECT_EQ(settings.UserDatum().Spheroid().a, geo::test::Predefined(95).Spheroid().a);
 }
 
 TEST_F(GeoSettings, UserDatumChangesTheSelectedDatumOnlyWhileSelected)
@@ -404,7 +403,7 @@ TEST_F(GeoSettings, UserDatumChangesTheSelectedDatumOnlyWhileSelected)
     settings.Datum(geo::Datums_t{95});
     settings.UserDatum(mine);
     EXPECT_EQ(settings.Datum().Id(), geo::Datums_t{95});
-    EXPECT_EQ(settings.Datum().Dx(), Predefined(95).Dx());
+    EXPECT_EQ(settings.Datum().Dx(), geo::test::Predefined(95).Dx());
     EXPECT_EQ(settings.UserDatum().Dx(), -87.0);
 
     settings.Datum(geo::eUserDefinedDatum);

@@ -1,6 +1,7 @@
 // Draws the map display's fill textures ("Textures/MAP_Texture_...", 16 × 16, in their own
 // colours) and line pattern images ("Brushes/..._style", black stencils that a pen tints) as
-// PNG files into the given resource folder. The drawing rules are in docs/map-styles.md.
+// PNG files into the given resource folder. The drawing rules are in docs/map-display.md,
+// "Style textures and line patterns".
 // Usage: map_style_image_gen <resource folder>
 
 #include <QtCore/QDir>

@@ -5,7 +5,6 @@
 #include "MAP/map_MapIntersectionNearestResult.h"
 #include "MAP/map_MapLineNearestResult.h"
 
-#include "WIN/tests/win_TestTree.h"
 #include "WIN/win_DebugServer.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +36,7 @@ class CityName : public ::testing::Test
 protected:
     CityName()
     {
-        win::test::TestTree();
+        map::test::NearestTestTree();
         // A shop and a crossing of two named roads at the centre, which are no city's name.
         mPlace.points = {{map::test::NearestPointOf(50, 0x2e), 3}};
         mPlace.labels = {
@@ -128,7 +127,7 @@ public:
 
 TEST(SearchArea, AreasUpTo0x8eAndPlacedPointsAreKeptAndTheRestDeleted)
 {
-    win::test::TestTree();
+    map::test::NearestTestTree();
     const mpl::Map_t map = map::test::OpenNearestTile();
     std::vector<glo::SmartPtr_t<map::MapAreaNearestResult_t>> areas = {
         glo::SmartPtr_t<map::MapAreaNearestResult_t>(new map::MapAreaNearestResult_t(

@@ -8,9 +8,9 @@
 #include "MAP/map_MapIntersectionNearestResult.h"
 #include "MAP/map_MapLineNearestResult.h"
 #include "MAP/map_MapPointNearestResult.h"
+#include "MAP/map_SymbolTables.h"
 
 #include "MAT/mat_Units.h"
-#include "WIN/tests/win_TestTree.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ class FindNear : public ::testing::Test
 protected:
     FindNear()
     {
-        win::test::TestTree();
+        map::test::NearestTestTree();
         mat::Units().DepthUnitsType(mat::DepthUnitsMeters);
         mat::Units().ElevUnitsType(mat::ElevationUnitsMeters);
     }
@@ -249,7 +249,9 @@ TEST_F(FindNear, PointsReadTheirAddressOnceWhenTheyHaveARecord)
     EXPECT_EQ(0x2e, withRecord->Type());
     // Kind 20: the identifier of points 0x29 to 0x32.
     EXPECT_EQ(20, withRecord->OmapId().bytes[8]);
-    EXPECT_FALSE(withRecord->HasImage());
+    // The shop's symbol of the default table.
+    EXPECT_EQ(map::LookupDefaultSymbolImage(0x2e, 0), withRecord->ImageIndex());
+    EXPECT_TRUE(withRecord->HasImage());
 
     EXPECT_TRUE(withRecord->HasExtendedInfo());
     EXPECT_EQ(L"1 Main St", withRecord->Street());
@@ -275,7 +277,7 @@ TEST_F(FindNear, PointsReadTheirAddressOnceWhenTheyHaveARecord)
 
 TEST(NearestResults, ACrossingIsNamedByItsRoadsJoinedByAnd)
 {
-    win::test::TestTree();
+    map::test::NearestTestTree();
     const std::pair<std::vector<std::wstring>, std::wstring> cases[] = {
         {{}, L""},
         {{L"X"}, L"X"},
@@ -290,6 +292,7 @@ TEST(NearestResults, ACrossingIsNamedByItsRoadsJoinedByAnd)
 // A point beyond the poles (a position the engine did not read) has no position.
 TEST(NearestResults, APointNotReadHasNoPosition)
 {
+    map::test::NearestTestTree();
     mpl::Point_t point = map::test::NearestPointOf(1, 0x2e);
     point.main.lat = static_cast<std::int32_t>(0xBFFFFFFFu);
     const map::MapPointNearestResult_t result(map::test::OpenNearestTile(), L"P", point, {}, {},

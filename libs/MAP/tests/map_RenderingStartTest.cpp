@@ -3,6 +3,8 @@
 
 #include "MAP/map_RenderingSingletonInitializer.h"
 
+#include "MAP/linux/map_ImageBroadcaster.h"
+
 #include "MAP/map_ApplicationOptions.h"
 #include "MAP/map_Constants.h"
 #include "MAP/map_DisplaySettings.h"
@@ -22,10 +24,13 @@
 
 namespace
 {
-std::array<const void*, 7> SharedObjects()
+// The starting thread's own map image list is among them.
+std::array<const void*, 9> SharedObjects()
 {
-    return {&map::ApplicationOptions(), &mat::Units(),     &map::MapDetailTable(),
-            &map::DisplaySettings(),    &map::MapPoints(), &map::FishingLineZOrderFilters(),
+    return {&map::ApplicationOptions(), &mat::Units(),
+            &map::MapDetailTable(),     &map::DisplaySettings(),
+            map::ImageBroadcaster(),    &map::ImageBroadcaster()->GetMapImageList(),
+            &map::MapPoints(),          &map::FishingLineZOrderFilters(),
             &mpl::ExcludeDepthFilter()};
 }
 
@@ -40,7 +45,7 @@ TEST_F(RenderingStart, EveryStartAfterTheFirstBuildsNothingNew)
         []
         {
             const map::RenderingSingletonInitializer_t first;
-            const std::array<const void*, 7> built = SharedObjects();
+            const std::array<const void*, 9> built = SharedObjects();
             std::latch start(4);
             std::vector<std::jthread> views;
             for (int i = 0; i < 4; ++i)

@@ -8,6 +8,8 @@
 #include "MAP/map_NearestMapAccess.h"
 
 #include "MPL/mpl_Exception.h"
+#include "TDB/tdb_ProductDir.h"
+#include "WIN/tests/win_TestTree.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +20,14 @@
 
 namespace map::test
 {
+// The tests' settings tree, and a product directory that may be empty: a point result
+// chooses its symbol image, which asks for the custom draw types of the map's product.
+inline void NearestTestTree()
+{
+    win::test::TestTree();
+    tdb::ProductDir_t::AllowNoMap(true);
+}
+
 inline geo::Position_t NearestAt(std::int32_t lat, std::int32_t lon)
 {
     return geo::Position_t(geo::Semicircle_t(lat), geo::Semicircle_t(lon));

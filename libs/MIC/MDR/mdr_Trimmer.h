@@ -406,6 +406,9 @@ protected:
     void PackV1Tables(std::uint32_t& pos);
     // The version-1 state and country tables with their street-location tables, at pos.
     void PackStatesAndCountries(std::uint32_t& pos);
+    // The version-1 feature, label indirection, index, header and group tables at pos, which
+    // moves behind them.
+    void PackV1Features(std::uint32_t& pos);
     void est_get_counts();
     // Throws mdr::Exception_t unless the descriptor's table lies inside the source file.
     void CheckInside(std::uint32_t descriptor, std::uint32_t size) const;

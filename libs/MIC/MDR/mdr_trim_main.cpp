@@ -220,6 +220,11 @@ void Trimmer_t::PackV1Tables(std::uint32_t& pos)
     mKeptFeatRnums.clear();
     mFeatFlists.clear();
     mFeatRnumChangedMask = 0;
+    PackV1Features(pos);
+}
+
+void Trimmer_t::PackV1Features(std::uint32_t& pos)
+{
     const std::uint32_t feat = pack_feat_tbl(pos);
     mNewHdr.SetPlace(hdr::kFeat, pos, feat);
     pos += feat + mNewHdr.Size(hdr::kFeatLbl);

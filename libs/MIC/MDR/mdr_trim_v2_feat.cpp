@@ -35,23 +35,10 @@ void Trimmer_t::pack_v2_feature_tbls(std::uint32_t& pos)
         if (mFeatBit12)
             throw Assert_t(__FILE__, __LINE__);
     }
-    if (!mFeatBit12)
-    {
+    if (mFeatBit12)
+        PackV1Features(pos);
+    else
         PackV2Features(pos);
-        return;
-    }
-    const std::uint32_t feat = pack_feat_tbl(pos);
-    mNewHdr.SetPlace(hdr::kFeat, pos, feat);
-    pos += feat + mNewHdr.Size(hdr::kFeatLbl);
-    UpdateCallback(pos);
-    PlaceTable(pos, hdr::kFeatNdx, pack_feat_ndx(pos));
-    std::uint32_t grp = 0, hdr_size = 0;
-    pack_feat_grp_and_hdr_tbls(pos, grp, hdr_size);
-    mNewHdr.SetPlace(hdr::kFeatHdr, pos, hdr_size);
-    mNewHdr.SetPlace(hdr::kFeatGrp, pos + hdr_size, grp);
-    pos += hdr_size + grp;
-    mKeptFeatRnums = {};
-    UpdateCallback(pos);
 }
 
 void Trimmer_t::PackV2Features(std::uint32_t& pos)

@@ -10,7 +10,6 @@
 #include "DSK/dsk_Partition.h"
 #include "DSK/dsk_SizePlan.h"
 #include "FIL/fil_Exception.h"
-#include "FIL/fil_File.h"
 #include "GLO/glo_Case.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
@@ -22,6 +21,7 @@
 #include "TDB/tdb_Region.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_FileOperations.h"
+#include "WIN/win_RegularFile.h"
 #include "WIN/win_ResourceString.h"
 #include "WIN/win_SmartTempFile.h"
 
@@ -30,6 +30,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 namespace mic
 {
@@ -50,10 +51,18 @@ bool MapBuilderContains(const std::wstring& name, const wchar_t* part)
     return name.find(part) != std::wstring::npos;
 }
 
+// The size of a regular file: the family's draw-type file lies in the product's folder, and a
+// named pipe there must not hang the build (fil::BadFile_t for it, fil::FileNotFound_t for a
+// file that cannot be opened).
 std::uint32_t MapBuilderFileSize(const std::wstring& path)
 {
-    const fil::File_t file(path, fil::FileIntf_t::eRead, fil::FileIntf_t::eShareRead);
-    const std::uint64_t size = file.Size();
+    std::uint64_t size = 0;
+    const int fd = win::OpenRegularFile(path, size);
+    if (fd == win::gcNotRegularFile)
+        throw fil::BadFile_t(__FILE__, __LINE__, path);
+    if (fd < 0)
+        throw fil::FileNotFound_t(__FILE__, __LINE__, path);
+    ::close(fd);
     if (size > std::numeric_limits<std::uint32_t>::max())
         throw glo::OutOfRange_t(__FILE__, __LINE__, path);
     return static_cast<std::uint32_t>(size);

@@ -30,10 +30,12 @@ public:
                  bool includeDem, bool useEntireDisk, bool leaveOutRouting);
 };
 
-// Appends the size of each listed file that exists; missing files are skipped.
+// Appends the size of each listed file that exists; missing files are skipped, and one that
+// is not a regular file is fil::BadFile_t.
 void GetFileSizes(std::vector<std::uint32_t>& sizes, const std::vector<std::wstring>& paths);
 // Writes an estimate of the map-set file at the path, then appends the sizes of the maps'
-// files by catalogue, the size of that file, and the sizes of the families' TYP files.
+// files by catalogue, the size of that file, and the sizes of the families' TYP files (one
+// that is not a regular file or cannot be opened is not counted).
 // glo::Exception_t when the path cannot be written, glo::OutOfRange_t for a file of 4 GiB.
 void GetMapSizes(std::vector<std::uint32_t>& sizes, const odb::Database_t& mapSet,
                  const std::wstring& estimatePath, bool includeDem, bool leaveOutRouting);

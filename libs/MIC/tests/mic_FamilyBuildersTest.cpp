@@ -1,3 +1,4 @@
+#include "MIC/mic_FamilyMaps.h"
 #include "MIC/mic_IndexBuilder.h"
 #include "MIC/mic_TrafficBuilder.h"
 #include "MIC/mic_TypeBuilder.h"
@@ -52,6 +53,12 @@ const tst::ScratchFolder_t& FamilyCatalogue()
         traffic.maps = {{5, {1005}, {}}, {6, {1006}, {}}};
         traffic.trfBytes = mict::TrafficTable(1000);
         mict::InstallCatalogueProduct(*made, traffic);
+        // Tiles of two maps interleaved in the index.
+        mict::CatalogueProduct_t interleaved;
+        interleaved.family = 0x34;
+        interleaved.maps = {{1, {202}, {}}, {2, {203, 201}, {}}};
+        interleaved.extraIndex = {{204, 2}, {200, 3}};
+        mict::InstallCatalogueProduct(*made, interleaved);
         return made;
     }();
     return *folder;
@@ -85,6 +92,19 @@ std::vector<std::wstring> FamilyNames(const std::vector<std::wstring>& paths)
     for (const std::wstring& path : paths)
         names.push_back(path.substr(path.rfind(L'/') + 1));
     return names;
+}
+
+// Per family, each map's tiles in index order, the maps in the map set's order; a map the
+// index does not name adds none.
+TEST(FamilyBuilders, FamilyMapsListTheTilesOfEachMapInIndexOrder)
+{
+    const odb::Database_t set =
+        FamilySet({{0x00340001, 2}, {0x00340001, 1}, {0x00340001, 9}, {gcIndexed, 3}});
+    thr::CancelRequestedFunctor_t never(nullptr);
+    const mic::FamilyMaps_t families(set, never);
+    ASSERT_EQ(families.size(), 2u);
+    EXPECT_EQ(families.at(0x34), (std::vector<std::uint32_t>{202, 201, 203, 204}));
+    EXPECT_EQ(families.at(0x31), (std::vector<std::uint32_t>{103}));
 }
 
 TEST(FamilyBuilders, MapsOfFamilyZeroGiveNoFiles)

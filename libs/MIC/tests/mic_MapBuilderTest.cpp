@@ -14,6 +14,7 @@
 #include "GLO/glo_String.h"
 #include "ODB/odb_Volume.h"
 #include "ODX/odx_VtlFile.h"
+#include "TDB/tdb_ProductDir.h"
 #include "THR/thr_CancelRequested.h"
 #include "TST/tst_LeBytes.h"
 
@@ -23,6 +24,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -73,6 +77,16 @@ const tst::ScratchFolder_t& BuilderCatalogue()
         noIndex.noIndex = true;
         noIndex.maps = {{11, {301}, {}}};
         mict::InstallCatalogueProduct(*made, noIndex);
+        // Its draw-type file becomes a named pipe.
+        mict::CatalogueProduct_t piped;
+        piped.family = 0x25;
+        piped.name = L"Piped";
+        piped.typBytes = "typ";
+        piped.maps = {{13, {501}, {}}};
+        mict::InstallCatalogueProduct(*made, piped);
+        const std::string typ = glo::Utf8(tdb::ProductDir().FindFamily(0x25).mTypPath.Value());
+        if (::unlink(typ.c_str()) != 0 || ::mkfifo(typ.c_str(), 0600) != 0)
+            throw std::runtime_error("no named pipe at " + typ);
         return made;
     }();
     return *folder;
@@ -380,6 +394,17 @@ TEST(MapBuilder, MediumGoneEndsTheBuildWithoutAMessage)
     EXPECT_TRUE(vanishing->gone);
     EXPECT_TRUE(box.texts.empty());
 }
+// A named pipe in a product's folder is never opened in a way that waits for a writer.
+TEST(MapBuilder, DrawTypeFileThatIsNoRegularFileIsNotCounted)
+{
+    const odb::Database_t set = BuilderMapSet({BuilderMap(0x00250001, 13, L"Piped")});
+    const tst::ScratchFolder_t temp;
+    std::vector<std::uint32_t> sizes;
+    mic::GetMapSizes(sizes, set, temp.W("estimate"), false, false);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back(), temp.Read("estimate").size());
+}
+
 TEST(MapBuilder, EstimateKeepsTheShortListOfProduct0x20001)
 {
     // Five files and no routing file: with routing left out the last size is not counted.

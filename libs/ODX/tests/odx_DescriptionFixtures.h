@@ -1,6 +1,6 @@
 #pragma once
 // Device descriptions for the tests: the namespace tables of the six schemas, namespace
-// URIs as narrow text, and description documents built from pieces.
+// URIs as narrow text, description documents built from pieces, and an element as written.
 
 #include "ODX/odx_CustomMapsExtension.h"
 #include "ODX/odx_DataTypeLocationExtension.h"
@@ -9,6 +9,8 @@
 #include "ODX/odx_OrveltDevicev2.h"
 
 #include "GPXEX/gpxex_SchemaHost.h"
+#include "XML/xml_OutputStream.h"
+#include "XML/xml_Wildcard.h"
 
 #include <string>
 
@@ -45,6 +47,14 @@ inline xml::Namespaces_t AllNamespaces()
     table.merge(mstorcm1::Namespaces(win::ResourceId_t(L"CustomMapsExtension.xsd")));
     table.merge(dtlx1::Namespaces(win::ResourceId_t(L"DataTypeLocationExtension1.xsd")));
     return table;
+}
+
+// The element and its children as written.
+inline std::string Written(const xml::Wildcard_t& root)
+{
+    xml::OStringStream_t stream;
+    root.Write(stream);
+    return stream.Str();
 }
 
 // A description of the given version path whose "Device" holds the model, the id and then

@@ -18,6 +18,7 @@ namespace
 {
 using test::Description;
 using test::Ns;
+using test::Written;
 
 xml::Document_t Read(const std::string& text, const xml::Namespaces_t& namespaces)
 {
@@ -31,13 +32,6 @@ xml::Document_t Read(const std::string& text, const xml::Namespaces_t& namespace
 const std::vector<xml::WildcardPtr_t>& DeviceExtensions(const xml::Document_t& document)
 {
     return document.Get<MSTOR2::Device_t>().Extensions.Value().Wildcards.Elements();
-}
-
-std::string Written(const xml::Wildcard_t& root)
-{
-    xml::OStringStream_t stream;
-    root.Write(stream);
-    return stream.Str();
 }
 
 // A description whose "Device"/"Extensions" hold the given elements.

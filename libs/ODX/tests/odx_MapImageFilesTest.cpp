@@ -358,6 +358,25 @@ TEST(ImgFileInfo, CompanionFileIsTheNamedTrailsDatabaseOfThePartNumber)
     EXPECT_TRUE(none.empty());
 }
 
+// The part number is read from the image: one naming another folder, inside the volume or
+// out of it, gives no companion and no error.
+TEST(ImgFileInfo, PartNumberNamingAnotherFolderHasNoCompanion)
+{
+    const tst::ScratchFolder_t folder;
+    folder.Write("X.db", "outside");
+    folder.Write("card/Orvelt/X.db", "beside");
+    folder.Write("card/Orvelt/SQL/SUB/X.db", "below");
+    odx::RemovableMedia_t card(folder.W("card/"), L"CARD");
+    odx::ImgFileInfo_t info = ImgInfo({{gcImgTopo, 1}}, false, 1000, card.VolumePrefix());
+    for (const wchar_t* partNumber : {L"../../../X", L"../X", L"SUB/X", L".."})
+    {
+        info.mPartNumber = partNumber;
+        std::vector<std::wstring> paths;
+        EXPECT_NO_THROW(odx::AdditionalFilesForImg(&card, info, paths)) << glo::Utf8(partNumber);
+        EXPECT_TRUE(paths.empty()) << glo::Utf8(partNumber);
+    }
+}
+
 TEST(OverwriteMapSet, OnlyAFactoryImageIsAskedAboutTwice)
 {
     const tst::ScratchFolder_t folder;

@@ -23,6 +23,7 @@ namespace
 {
 using test::Description;
 using test::Ns;
+using test::Written;
 
 // The description read from a file with the given namespace table.
 xml::Document_t Read(const tst::ScratchFolder_t& folder, const std::string& text,
@@ -32,13 +33,6 @@ xml::Document_t Read(const tst::ScratchFolder_t& folder, const std::string& text
     xml::Document_t document;
     document.Read(stream);
     return document;
-}
-
-std::string Written(const xml::Wildcard_t& root)
-{
-    xml::OStringStream_t stream;
-    root.Write(stream);
-    return stream.Str();
 }
 
 // Read, written, read again and written again: both writes must agree.

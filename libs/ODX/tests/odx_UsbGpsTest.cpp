@@ -14,7 +14,7 @@ namespace odx
 {
 namespace
 {
-using iou::test::FakeUnit_t;
+using FakeUsbUnit_t = iou::test::FakeUnit_t;
 using Bytes_t = iol::Frame_t::Bytes_t;
 
 Bytes_t Text(const std::string& text)
@@ -35,10 +35,11 @@ Bytes_t List(const std::vector<ioa::Protocol_t>& protocols)
 }
 
 // One link's session start and start-up exchange.
-void Answer(FakeUnit_t& unit, std::uint32_t unitId, const std::vector<ioa::Protocol_t>& protocols,
+void Answer(FakeUsbUnit_t& unit, std::uint32_t unitId,
+            const std::vector<ioa::Protocol_t>& protocols,
             const std::string& description = "Trailmark 20 Software")
 {
-    unit.Script(FakeUnit_t::SessionStarted(unitId));
+    unit.Script(FakeUsbUnit_t::SessionStarted(unitId));
     Bytes_t product = {0xF5, 0x01, 30, 2};
     const Bytes_t text = Text(description);
     product.insert(product.end(), text.begin(), text.end());
@@ -55,7 +56,7 @@ protected:
 
 TEST_F(UsbGps, TheNameIsTheUnitsOwnOrItsDescriptionWithTheUnitId)
 {
-    FakeUnit_t& plain = mBus.Add("usb:1-1");
+    FakeUsbUnit_t& plain = mBus.Add("usb:1-1");
     Answer(plain, 1234, {{'A', 100}, {'D', 110}}, "Trailmark 20 Beta Software");
     const glo::SmartPtr_t<UsbGps_t> unnamed(new UsbGps_t("usb:1-1", GetAllCapabilitiesFinders()));
     EXPECT_EQ(unnamed->DisplayName(), L"Trailmark 20 (Unit ID 1234)");
@@ -66,7 +67,7 @@ TEST_F(UsbGps, TheNameIsTheUnitsOwnOrItsDescriptionWithTheUnitId)
     EXPECT_TRUE(unnamed->Capabilities().count(Capability_t::eWaypointsToDevice));
     EXPECT_EQ(plain.closed, 1);
 
-    FakeUnit_t& named = mBus.Add("usb:1-2");
+    FakeUsbUnit_t& named = mBus.Add("usb:1-2");
     Answer(named, 77, {{'A', 924}});
     named.Script(iol::Frame_t(ioa::gcUnitName, Text("Bob's")));
     EXPECT_EQ(UsbGps_t("usb:1-2", GetAllCapabilitiesFinders()).DisplayName(), L"Bob's");
@@ -74,7 +75,7 @@ TEST_F(UsbGps, TheNameIsTheUnitsOwnOrItsDescriptionWithTheUnitId)
 
 TEST_F(UsbGps, LaterExchangesOpenTheirOwnLinkAndFailWhenTheUnitIsGone)
 {
-    FakeUnit_t& unit = mBus.Add("usb:1-1");
+    FakeUsbUnit_t& unit = mBus.Add("usb:1-1");
     Answer(unit, 9, {{'A', 600}});
     UsbGps_t gps("usb:1-1", GetAllCapabilitiesFinders());
 
@@ -94,7 +95,7 @@ TEST_F(UsbGps, LaterExchangesOpenTheirOwnLinkAndFailWhenTheUnitIsGone)
 
 TEST_F(UsbGps, TwoObjectsOfOneUnitHaveOneUniqueId)
 {
-    FakeUnit_t& unit = mBus.Add("usb:1-1");
+    FakeUsbUnit_t& unit = mBus.Add("usb:1-1");
     Answer(unit, 42, {});
     Answer(unit, 42, {});
     const UsbGps_t first("usb:1-1", GetAllCapabilitiesFinders());
@@ -132,7 +133,7 @@ TEST_F(UsbGps, TheFinderListsUnitsInBusOrderAndSkipsThoseThatFail)
 
 TEST_F(UsbGps, ANewerUnitIsToldOnceAndEndsTheSearch)
 {
-    mBus.Add("usb:3-1").Script(FakeUnit_t::SessionStarted(1, iou::gcSessionVersion + 1));
+    mBus.Add("usb:3-1").Script(FakeUsbUnit_t::SessionStarted(1, iou::gcSessionVersion + 1));
     Answer(mBus.Add("usb:3-2"), 2, {});
     Devices_t devices;
     AppendAvailableUsbDevices(devices, mBox);

@@ -5,6 +5,7 @@
 #include "UNT/MDB/mdb_LocalFieldsPoints.h"
 #include "UNT/MDB/mdb_Lpl.h"
 #include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/mdb_StadiumTypes.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_Subdivision.h"
 
@@ -23,16 +24,6 @@ constexpr std::uint8_t gcAuxLplGroup = 10;
 constexpr std::uint16_t gcAuxStadiumType = 269;
 constexpr std::uint8_t gcAuxStadiumSubtype = 22;
 constexpr std::uint8_t gcAuxStadiumKind = 3;
-
-struct AuxStadiumMapping_t
-{
-    std::uint16_t type;
-    std::uint8_t subtype;
-};
-
-// Bits of the external record of kind 3 and the stadium types they stand for.
-constexpr AuxStadiumMapping_t mdb_stadium_poi_flags_type_mappings[] = {
-    {269, 24}, {269, 25}, {269, 26}};
 
 bool AuxExtendedInfoType(std::uint16_t type)
 {
@@ -701,7 +692,7 @@ int mdb_pnt_is_in_filter_with_external_info(MDB_work_area_tag_type* wa, const mp
             continue;
         for (unsigned bit = 0; bit < 3; ++bit)
         {
-            const AuxStadiumMapping_t& m = mdb_stadium_poi_flags_type_mappings[bit];
+            const mdb_stadium_mapping_type& m = mdb_stadium_poi_flags_type_mappings[bit];
             if ((state.value >> bit & 1) && filter->has(m.type, m.subtype))
                 *passes = true;
         }

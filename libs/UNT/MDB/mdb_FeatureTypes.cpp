@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_FeatureTypes.h"
 
 #include "UNT/MDB/mdb_FileBuffer.h"
+#include "UNT/MDB/mdb_StadiumTypes.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
@@ -10,16 +11,6 @@ namespace
 constexpr std::uint32_t kFlistAllSubtypes = 0xFFFFFFFFu;
 constexpr std::uint16_t kFlistStadiumType = 0x10D;
 constexpr std::uint8_t kFlistStadiumSubtype = 22;
-
-// The stadium expansion rows: (type, subtype, map flag bit).
-struct FlistStadiumRow_t
-{
-    std::uint16_t type;
-    std::uint8_t subtype;
-    std::uint8_t bit;
-};
-constexpr FlistStadiumRow_t mdb_stadium_poi_flags_type_mappings[] = {
-    {0x10D, 24, 0}, {0x10D, 25, 1}, {0x10D, 26, 2}};
 
 bool FlistHasSubtypes(std::uint8_t kind)
 {
@@ -204,9 +195,10 @@ int mdb_read_flist(MDB_work_area_tag_type* wa, std::uint8_t kind, const MDB_flis
             return status;
         if (kind == MDB_FLIST_EXT_POINTS && type == kFlistStadiumType &&
             subtype == kFlistStadiumSubtype)
-            for (const FlistStadiumRow_t& row : mdb_stadium_poi_flags_type_mappings)
-                if (stadium >> row.bit & 1)
+            for (unsigned bit = 0; bit < 3; ++bit)
+                if (stadium >> bit & 1)
                 {
+                    const mdb_stadium_mapping_type& row = mdb_stadium_poi_flags_type_mappings[bit];
                     status = FlistAdd(table, true, row.type, row.subtype, region);
                     if (status != MDB_STATUS_SUCCESS)
                         return status;

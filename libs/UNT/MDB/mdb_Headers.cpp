@@ -18,6 +18,14 @@ std::uint32_t mdb_hdr_u32(const std::uint8_t* header, std::uint32_t offset)
     return mdb_hdr_u24(header, offset) | static_cast<std::uint32_t>(header[offset + 3]) << 24;
 }
 
+std::uint32_t mdb_hdr_le(const std::uint8_t* header, std::uint32_t offset, std::uint32_t n)
+{
+    std::uint32_t value = 0;
+    for (std::uint32_t i = 0; i < n && i < 4; ++i)
+        value |= static_cast<std::uint32_t>(header[offset + i]) << (8 * i);
+    return value;
+}
+
 namespace
 {
 // A 24-bit semicircle value widened to 32 bits.

@@ -41,6 +41,8 @@ struct MDB_cmn_hdr_type
 std::uint16_t mdb_hdr_u16(const std::uint8_t* header, std::uint32_t offset);
 std::uint32_t mdb_hdr_u24(const std::uint8_t* header, std::uint32_t offset);
 std::uint32_t mdb_hdr_u32(const std::uint8_t* header, std::uint32_t offset);
+// The first n little-endian bytes (at most 4) as one value.
+std::uint32_t mdb_hdr_le(const std::uint8_t* header, std::uint32_t offset, std::uint32_t n);
 
 // The first 21 bytes of a subfile (or of an OMP container).
 MDB_cmn_hdr_type mdb_cmn_hdr_parse(const std::uint8_t header[gcMdbCmnHdrSize]);

@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_Math.h"
+#include "UNT/MDB/mdb_RteGeom.h"
 #include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_VarSize.h"
@@ -169,13 +170,17 @@ int LinkRouteFrmt2(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, std::uint16
         // The first and the last segment points are both nodes.
         std::uint32_t node = 0xFFFFFFFF;
         bool first = false, last = false;
-        status = mdb_seams().rte_get_1st_node_frmt2(wa, &node);
+        MDB_rte_road_nodes_type road{};
+        road.road_ref = h->link_id;
+        road.blk_ndx = h->link_block;
+        road.link_ndx = h->link_index;
+        status = mdb_seams().rte_get_1st_node_frmt2(wa, &road, &node);
         first = status == MDB_STATUS_SUCCESS && node != 0xFFFFFFFF;
         // At most one node per possible segment point.
         for (unsigned k = 0; status == MDB_STATUS_SUCCESS && k < 0x10000; ++k)
         {
             last = node != 0xFFFFFFFF;
-            status = mdb_seams().rte_get_nxt_node_frmt2(wa, &node);
+            status = mdb_seams().rte_get_nxt_node_frmt2(wa, &road, &node);
         }
         *a->both_ends = first && last;
         if (status != MDB_STATUS_NOTHING && status != MDB_STATUS_SUCCESS)

@@ -3,11 +3,11 @@
 #include "UNT/MDB/mdb_BinarySearch.h"
 #include "UNT/MDB/mdb_MdrCityFind.h"
 #include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/mdb_MdrMerge.h"
 #include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_Srt.h"
 #include "UNT/MDB/mdb_Status.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -248,31 +248,17 @@ void mdb_mdr_merge_ainfos(MDB_mdr_ainfo_type* results, std::uint16_t count,
                           const MDB_ainfo_type* map_results, std::uint32_t map_count,
                           std::uint32_t map_rnum)
 {
-    if (count == 0)
-        return;
-    if (results[0].map_rnum == 0)
-    {
-        for (std::uint32_t k = 0; k < std::min<std::uint32_t>(map_count, count); ++k)
+    mdb_mdr_merge_sorted(
+        results, count, map_results, map_count,
+        [](const MDB_ainfo_type& item) { return item.number < 0; },
+        [](const MDB_mdr_ainfo_type& result, const MDB_ainfo_type& item)
         {
-            if (map_results[k].number < 0)
-                break;
-            results[k] = {0, map_rnum, map_results[k], 0};
-        }
-        return;
-    }
-    std::uint32_t slot = 0;
-    for (std::uint32_t k = 0; k < map_count && map_results[k].number >= 0; ++k)
-    {
-        const std::uint32_t key = map_results[k].key;
-        while (slot < count && key > results[slot].ainfo.key)
-            ++slot;
-        if (slot >= count)
-            return;
-        std::memmove(&results[slot + 1], &results[slot],
-                     sizeof(MDB_mdr_ainfo_type) * (count - slot - 1));
-        results[slot] = {0, map_rnum, map_results[k], 0};
-        ++slot;
-    }
+            return item.key > result.ainfo.key ? MDB_mdr_merge_step_type::past
+                                               : MDB_mdr_merge_step_type::before;
+        },
+        [map_rnum](const MDB_ainfo_type& item) {
+            return MDB_mdr_ainfo_type{0, map_rnum, item, 0};
+        });
 }
 
 int MDB_mdr_adr_srch(MDB_mdr_work_area_type* wa, const MDB_mdr_strt_mtch_type* entries,

@@ -1,10 +1,10 @@
 #include "UNT/MDB/mdb_MdrIntrsctn.h"
 
+#include "UNT/MDB/mdb_MdrMerge.h"
 #include "UNT/MDB/mdb_NrstLines.h"
 #include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_Status.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace
@@ -16,40 +16,23 @@ bool MdrIntEmpty(const MDB_iinfo_type& crossing)
     return crossing.street1.label == 0xFFFFFFFFu;
 }
 
+// Crossings of equal keys keep their order; a crossing already listed ends the merge.
 void MdrIntMerge(MDB_mdr_iinfo_type* results, std::uint16_t count,
                  const MDB_iinfo_type* map_results, std::uint32_t map_count, std::uint32_t map_rnum)
 {
-    if (count == 0)
-        return;
-    if (results[0].map_rnum == 0)
-    {
-        for (std::uint32_t k = 0; k < std::min<std::uint32_t>(map_count, count); ++k)
+    mdb_mdr_merge_sorted(
+        results, count, map_results, map_count, MdrIntEmpty,
+        [](const MDB_mdr_iinfo_type& result, const MDB_iinfo_type& crossing)
         {
-            if (MdrIntEmpty(map_results[k]))
-                break;
-            results[k] = {0, map_rnum, map_results[k]};
-        }
-        return;
-    }
-    std::uint32_t slot = 0;
-    for (std::uint32_t k = 0; k < map_count && !MdrIntEmpty(map_results[k]); ++k)
-    {
-        const MDB_iinfo_type& crossing = map_results[k];
-        for (;; ++slot)
-        {
-            if (slot >= count)
-                return;
-            const std::uint8_t key = results[slot].iinfo.key;
-            if (key > crossing.key)
-                break;
-            if (key == crossing.key && do_iinfos_match(&results[slot].iinfo, &crossing))
-                return;
-        }
-        std::memmove(&results[slot + 1], &results[slot],
-                     sizeof(MDB_mdr_iinfo_type) * (count - slot - 1));
-        results[slot] = {0, map_rnum, crossing};
-        ++slot;
-    }
+            if (result.iinfo.key > crossing.key)
+                return MDB_mdr_merge_step_type::before;
+            return result.iinfo.key == crossing.key && do_iinfos_match(&result.iinfo, &crossing)
+                       ? MDB_mdr_merge_step_type::stop
+                       : MDB_mdr_merge_step_type::past;
+        },
+        [map_rnum](const MDB_iinfo_type& crossing) {
+            return MDB_mdr_iinfo_type{0, map_rnum, crossing};
+        });
 }
 
 // The pair's search on the borrowed map, retried with the map's other records of the chosen

@@ -6,6 +6,7 @@
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_MdrLabels.h"
 #include "UNT/MDB/mdb_MdrLloc.h"
+#include "UNT/MDB/mdb_MdrMerge.h"
 #include "UNT/MDB/mdb_MdrPcodeSplfnd.h"
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_NrstLines.h"
@@ -251,27 +252,17 @@ int PcodeFndrMapCallback(MDB_mdr_work_area_type* wa, std::uint32_t map_rnum,
 void mdb_mdr_merge_mdr_ainfos(MDB_mdr_ainfo_type* results, std::uint16_t count,
                               const MDB_mdr_ainfo_type* more, std::uint16_t more_count)
 {
-    if (count == 0)
-        return;
-    if (results[0].map_rnum == 0)
-    {
-        for (std::uint16_t k = 0; k < std::min(count, more_count) && more[k].map_rnum != 0; ++k)
-            results[k] = more[k];
-        return;
-    }
-    std::uint32_t slot = 0;
-    for (std::uint16_t k = 0; k < more_count && more[k].map_rnum != 0; ++k)
-    {
-        const auto key = static_cast<std::int32_t>(more[k].ainfo.key);
-        while (slot < count && key > static_cast<std::int32_t>(results[slot].ainfo.key))
-            ++slot;
-        if (slot >= count)
-            return;
-        std::memmove(&results[slot + 1], &results[slot],
-                     sizeof(MDB_mdr_ainfo_type) * (count - slot - 1));
-        results[slot] = more[k];
-        ++slot;
-    }
+    mdb_mdr_merge_sorted(
+        results, count, more, more_count,
+        [](const MDB_mdr_ainfo_type& item) { return item.map_rnum == 0; },
+        [](const MDB_mdr_ainfo_type& result, const MDB_mdr_ainfo_type& item)
+        {
+            return static_cast<std::int32_t>(item.ainfo.key) >
+                           static_cast<std::int32_t>(result.ainfo.key)
+                       ? MDB_mdr_merge_step_type::past
+                       : MDB_mdr_merge_step_type::before;
+        },
+        [](const MDB_mdr_ainfo_type& item) { return item; });
 }
 
 int MDB_mdr_pcode_fndr_adr_srch(MDB_mdr_work_area_type* wa, const char* number,

@@ -1,23 +1,12 @@
 #include "UNT/MDB/mdb_Mmr.h"
 
-#include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_Headers.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-std::uint16_t MmrHdrU16(const std::uint8_t* header, unsigned at)
-{
-    return static_cast<std::uint16_t>(header[at] | header[at + 1] << 8);
-}
-
-std::uint32_t MmrHdrU32(const std::uint8_t* header, unsigned at)
-{
-    return std::uint32_t{header[at]} | std::uint32_t{header[at + 1]} << 8 |
-           std::uint32_t{header[at + 2]} << 16 | std::uint32_t{header[at + 3]} << 24;
-}
-
 // Whether offset + size stays inside the file (an empty section always does).
 bool MmrSectionFits(std::uint32_t offset, std::uint32_t size, std::uint32_t file_len)
 {
@@ -47,50 +36,50 @@ bool MmrHeaderIsSound(const _MDB_multi_nod_wa_type& wa, std::uint32_t map_tbl_si
 void MmrCopyHeader(const std::uint8_t* h, std::uint16_t hdr_len, _MDB_multi_nod_wa_type* wa)
 {
     wa->lbl_mask = h[35];
-    wa->aux_value = MmrHdrU32(h, 36);
+    wa->aux_value = mdb_hdr_u32(h, 36);
     for (unsigned i = 0; i < 4; ++i)
-        wa->bounds[i] = MmrHdrU32(h, 40 + 4 * i);
+        wa->bounds[i] = mdb_hdr_u32(h, 40 + 4 * i);
     if (hdr_len <= gcMdbMmrShortHeader)
     {
         wa->bounds[1] += gcMdbMmrBoundsShift;
         wa->bounds[3] -= gcMdbMmrBoundsShift;
     }
-    wa->fprs_off = MmrHdrU32(h, 56);
-    wa->fprs_size = MmrHdrU32(h, 60);
-    wa->line_codes = MmrHdrU16(h, 64);
-    wa->line_off = MmrHdrU32(h, 66);
-    wa->line_size = MmrHdrU32(h, 70);
-    wa->stop_codes = MmrHdrU16(h, 74);
-    wa->stop_off = MmrHdrU32(h, 76);
-    wa->stop_size = MmrHdrU32(h, 80);
-    wa->stop_rec_size = MmrHdrU16(h, 84);
-    wa->access_codes = MmrHdrU16(h, 86);
-    wa->access_off = MmrHdrU32(h, 88);
-    wa->access_size = MmrHdrU32(h, 92);
-    wa->access_rec_size = MmrHdrU16(h, 96);
-    wa->strand_codes = MmrHdrU16(h, 98);
-    wa->strand_off = MmrHdrU32(h, 100);
-    wa->strand_size = MmrHdrU32(h, 104);
-    wa->sched_off = MmrHdrU32(h, 108);
-    wa->sched_size = MmrHdrU32(h, 112);
-    wa->seg_codes = MmrHdrU16(h, 116);
-    wa->fwd_seg_off = MmrHdrU32(h, 118);
-    wa->fwd_seg_size = MmrHdrU32(h, 122);
-    wa->fwd_seg_stride = MmrHdrU16(h, 126);
-    wa->lbl_codes = MmrHdrU16(h, 138);
-    wa->lbl_aux = MmrHdrU16(h, 140);
-    wa->lbl_off = MmrHdrU32(h, 142);
-    wa->lbl_size = MmrHdrU32(h, 146);
-    wa->rev_seg_codes = MmrHdrU16(h, 150);
-    wa->rev_seg_off = MmrHdrU32(h, 152);
-    wa->rev_seg_size = MmrHdrU32(h, 156);
-    wa->rev_seg_stride = MmrHdrU16(h, 160);
-    wa->company_codes = MmrHdrU16(h, 162);
-    wa->company_off = MmrHdrU32(h, 164);
-    wa->company_size = MmrHdrU32(h, 168);
-    wa->system_codes = MmrHdrU16(h, 172);
-    wa->system_off = MmrHdrU32(h, 174);
-    wa->system_size = MmrHdrU32(h, 178);
+    wa->fprs_off = mdb_hdr_u32(h, 56);
+    wa->fprs_size = mdb_hdr_u32(h, 60);
+    wa->line_codes = mdb_hdr_u16(h, 64);
+    wa->line_off = mdb_hdr_u32(h, 66);
+    wa->line_size = mdb_hdr_u32(h, 70);
+    wa->stop_codes = mdb_hdr_u16(h, 74);
+    wa->stop_off = mdb_hdr_u32(h, 76);
+    wa->stop_size = mdb_hdr_u32(h, 80);
+    wa->stop_rec_size = mdb_hdr_u16(h, 84);
+    wa->access_codes = mdb_hdr_u16(h, 86);
+    wa->access_off = mdb_hdr_u32(h, 88);
+    wa->access_size = mdb_hdr_u32(h, 92);
+    wa->access_rec_size = mdb_hdr_u16(h, 96);
+    wa->strand_codes = mdb_hdr_u16(h, 98);
+    wa->strand_off = mdb_hdr_u32(h, 100);
+    wa->strand_size = mdb_hdr_u32(h, 104);
+    wa->sched_off = mdb_hdr_u32(h, 108);
+    wa->sched_size = mdb_hdr_u32(h, 112);
+    wa->seg_codes = mdb_hdr_u16(h, 116);
+    wa->fwd_seg_off = mdb_hdr_u32(h, 118);
+    wa->fwd_seg_size = mdb_hdr_u32(h, 122);
+    wa->fwd_seg_stride = mdb_hdr_u16(h, 126);
+    wa->lbl_codes = mdb_hdr_u16(h, 138);
+    wa->lbl_aux = mdb_hdr_u16(h, 140);
+    wa->lbl_off = mdb_hdr_u32(h, 142);
+    wa->lbl_size = mdb_hdr_u32(h, 146);
+    wa->rev_seg_codes = mdb_hdr_u16(h, 150);
+    wa->rev_seg_off = mdb_hdr_u32(h, 152);
+    wa->rev_seg_size = mdb_hdr_u32(h, 156);
+    wa->rev_seg_stride = mdb_hdr_u16(h, 160);
+    wa->company_codes = mdb_hdr_u16(h, 162);
+    wa->company_off = mdb_hdr_u32(h, 164);
+    wa->company_size = mdb_hdr_u32(h, 168);
+    wa->system_codes = mdb_hdr_u16(h, 172);
+    wa->system_off = mdb_hdr_u32(h, 174);
+    wa->system_size = mdb_hdr_u32(h, 178);
 }
 
 // The file's length, the position kept; 0 when it cannot be learnt or is beyond 2 GiB.
@@ -126,21 +115,21 @@ int mdb_mmr_read_pckd_map_table(MDB_file_hndl_type file, std::uint32_t offset,
     const int status = mdb_fread(file, static_cast<std::int32_t>(offset), bytes, n, &ltoh);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    record->map_id = MmrHdrU32(bytes, 0);
-    record->stop_start = MmrHdrU32(bytes, 4);
-    record->stop_bytes = MmrHdrU32(bytes, 8);
-    record->access_start = MmrHdrU32(bytes, 12);
-    record->access_bytes = MmrHdrU32(bytes, 16);
+    record->map_id = mdb_hdr_u32(bytes, 0);
+    record->stop_start = mdb_hdr_u32(bytes, 4);
+    record->stop_bytes = mdb_hdr_u32(bytes, 8);
+    record->access_start = mdb_hdr_u32(bytes, 12);
+    record->access_bytes = mdb_hdr_u32(bytes, 16);
     return MDB_STATUS_SUCCESS;
 }
 
 int mdb_mmr_read_map_tables(MDB_file_hndl_type file, const std::uint8_t* header,
                             _MDB_multi_nod_wa_type* wa)
 {
-    wa->map_tbl_off = MmrHdrU32(header, 128);
-    wa->map_rec_size = MmrHdrU16(header, 136);
-    wa->map_count = wa->map_rec_size == 0 ? 0 : MmrHdrU32(header, 132) / wa->map_rec_size;
-    for (std::uint32_t i = 0; i < std::min(wa->map_count, gcMdbMmrCachedMaps); ++i)
+    wa->map_tbl_off = mdb_hdr_u32(header, 128);
+    wa->map_rec_size = mdb_hdr_u16(header, 136);
+    wa->map_count = wa->map_rec_size == 0 ? 0 : mdb_hdr_u32(header, 132) / wa->map_rec_size;
+    for (std::uint32_t i = 0; i < std::min(wa->map_count, gcMdbMmrMaxMaps); ++i)
     {
         const int status = mdb_mmr_read_pckd_map_table(file, wa->map_tbl_off + i * wa->map_rec_size,
                                                        wa->map_rec_size, &wa->map_cache[i]);
@@ -162,16 +151,16 @@ int MDB_open_multimodal_wa(_MDB_multi_nod_wa_type* wa)
     std::uint8_t header[gcMdbMmrHeaderSize] = {};
     if ((status = mdb_mmr_read_pckd_hdr(wa->file, header, hdr_len)) != MDB_STATUS_SUCCESS)
         return status;
-    if (MmrHdrU16(header, 12) > 1)
+    if (mdb_hdr_u16(header, 12) > 1)
         return MDB_STATUS_FAILURE;
     // Filled aside so that a refused file leaves the caller's work area as it was.
     _MDB_multi_nod_wa_type opened{};
     opened.file = wa->file;
     opened.file_len = MmrFileLength(wa->file);
     MmrCopyHeader(header, hdr_len, &opened);
-    opened.map_tbl_off = MmrHdrU32(header, 128);
-    opened.map_rec_size = MmrHdrU16(header, 136);
-    if (!MmrHeaderIsSound(opened, MmrHdrU32(header, 132)))
+    opened.map_tbl_off = mdb_hdr_u32(header, 128);
+    opened.map_rec_size = mdb_hdr_u16(header, 136);
+    if (!MmrHeaderIsSound(opened, mdb_hdr_u32(header, 132)))
         return MDB_STATUS_FAILURE;
     if ((status = mdb_mmr_read_map_tables(wa->file, header, &opened)) != MDB_STATUS_SUCCESS)
         return status;
@@ -213,11 +202,15 @@ int mdb_mmr_rebuffer(mdb_fbitbuf_tag_type* reader)
     return MDB_STATUS_SUCCESS;
 }
 
-int mdb_mmr_open_reader(const _MDB_multi_nod_wa_type* wa, std::uint32_t offset,
+int mdb_mmr_open_reader(const _MDB_multi_nod_wa_type* wa, std::uint32_t section_off,
+                        std::uint32_t section_size, std::uint32_t ref,
                         _mdb_mmr_bitbuf_user_hndl_type* handle, mdb_fbitbuf_tag_type* reader)
 {
-    if (!wa->file)
+    if (!wa->file || ref >= section_size)
         return MDB_STATUS_FAILURE;
     mdb_mmr_init_bitbuf_user_hndl(wa, handle);
-    return mdb_fbitbuf_init_custom(wa->file, offset, 0, mdb_mmr_rebuffer, handle, reader);
+    const std::uint64_t end = std::uint64_t{section_off} + section_size;
+    handle->file_len = static_cast<std::uint32_t>(std::min<std::uint64_t>(handle->file_len, end));
+    return mdb_fbitbuf_init_custom(wa->file, section_off + ref, 0, mdb_mmr_rebuffer, handle,
+                                   reader);
 }

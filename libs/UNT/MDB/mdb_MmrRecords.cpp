@@ -1,28 +1,12 @@
 #include "UNT/MDB/mdb_MmrRecords.h"
 
 #include "UNT/MDB/mdb_Status.h"
-#include "UNT/MDB/mdb_VarSize.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-// A var-size length with the number of bytes it took.
-int MmrVarSize(mdb_fbitbuf_tag_type* reader, std::uint32_t* value, std::uint32_t* bytes)
-{
-    std::uint32_t first = 0;
-    int status = mdb_mmr_get_bytes(reader, 1, &first);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
-    *bytes = mdb_var_sz_len(static_cast<std::uint8_t>(first));
-    std::uint32_t rest = 0;
-    if (*bytes > 1 && (status = mdb_mmr_get_bytes(reader, *bytes - 1, &rest)) != MDB_STATUS_SUCCESS)
-        return status;
-    *value = mdb_var_sz_value(first | rest << 8);
-    return MDB_STATUS_SUCCESS;
-}
-
 std::int32_t MmrPosition(std::uint32_t stored)
 {
     return static_cast<std::int32_t>(stored << 8);
@@ -40,19 +24,16 @@ int MmrLatLon(mdb_fbitbuf_tag_type* reader, std::int32_t* lat, std::int32_t* lon
     return status;
 }
 
-// The map record with this id (index out when given): 0, 3 when none, or the read's status.
+// The map record with this id: 0, or 3 when none.
 int MmrMapById(const _MDB_multi_nod_wa_type* wa, std::uint32_t map_id,
                _MDB_multi_map_table_type* record)
 {
-    // map_count is at most 255 (checked at open).
     for (std::uint32_t i = 0; i < wa->map_count; ++i)
-    {
-        const int status = MDB_get_multimodal_map_info(wa, record, i);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        if (record->map_id == map_id)
+        if (wa->map_cache[i].map_id == map_id)
+        {
+            *record = wa->map_cache[i];
             return MDB_STATUS_SUCCESS;
-    }
+        }
     return MDB_STATUS_NOTHING;
 }
 
@@ -62,19 +43,19 @@ bool MmrInRange(std::uint32_t offset, std::uint32_t start, std::uint32_t bytes)
 }
 
 // A name list (var-size byte length, entries of a code byte and a label reference of
-// lbl_codes & 3, + 1 bytes) into up to four slots; the slots not read get label -1.
+// lbl_codes & 3, + 1 bytes) into up to four slots; the slots not read get label -1. Bytes
+// after the last whole entry belong to the list and are passed over.
 int MmrNameList(mdb_fbitbuf_tag_type* reader, std::uint16_t lbl_codes, MDB_multi_name_type* names,
                 std::uint32_t* count)
 {
     const std::uint32_t k = lbl_codes & 3u;
     std::uint32_t length = 0;
-    std::uint32_t bytes = 0;
-    int status = MmrVarSize(reader, &length, &bytes);
+    int status = mdb_mmr_get_var_sz(reader, &length);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    *count = length / (k + 2) & 0xFF;
-    if (*count > gcMdbMultiMaxNames)
+    if (length / (k + 2) > gcMdbMultiMaxNames)
         return MDB_STATUS_LIMIT;
+    *count = length / (k + 2);
     for (std::uint32_t i = 0; i < gcMdbMultiMaxNames; ++i)
         names[i] = {gcMdbMultiNone, 0};
     for (std::uint32_t i = 0; i < *count; ++i)
@@ -85,7 +66,9 @@ int MmrNameList(mdb_fbitbuf_tag_type* reader, std::uint16_t lbl_codes, MDB_multi
             return status;
         names[i].code = static_cast<std::uint8_t>(code);
     }
-    return MDB_STATUS_SUCCESS;
+    const std::uint32_t rest = length - *count * (k + 2);
+    std::uint32_t skipped = 0;
+    return rest == 0 ? MDB_STATUS_SUCCESS : mdb_mmr_get_bytes(reader, rest, &skipped);
 }
 
 // A reader at offset of a variable-length record's section: 3 for a reference of -1 or a
@@ -96,9 +79,7 @@ int MmrOpenInSection(const _MDB_multi_nod_wa_type* wa, std::uint32_t section_off
 {
     if (ref == gcMdbMultiNone || section_off == 0)
         return MDB_STATUS_NOTHING;
-    if (ref >= section_size)
-        return MDB_STATUS_FAILURE;
-    return mdb_mmr_open_reader(wa, section_off + ref, handle, reader);
+    return mdb_mmr_open_reader(wa, section_off, section_size, ref, handle, reader);
 }
 } // namespace
 
@@ -107,15 +88,8 @@ int MDB_get_multimodal_map_info(const _MDB_multi_nod_wa_type* wa, _MDB_multi_map
 {
     if (index >= wa->map_count)
         return MDB_STATUS_NOTHING;
-    if (index < gcMdbMmrCachedMaps)
-    {
-        *record = wa->map_cache[index];
-        return MDB_STATUS_SUCCESS;
-    }
-    if (!wa->file)
-        return MDB_STATUS_FAILURE;
-    return mdb_mmr_read_pckd_map_table(wa->file, wa->map_tbl_off + index * wa->map_rec_size,
-                                       wa->map_rec_size, record);
+    *record = wa->map_cache[index];
+    return MDB_STATUS_SUCCESS;
 }
 
 int MDB_is_multi_rte_map(const _MDB_multi_nod_wa_type* wa, std::uint32_t map_id, std::uint8_t* flag)
@@ -192,25 +166,32 @@ int read_mmr_stop_record(mdb_fbitbuf_tag_type* reader, std::uint16_t stop_codes,
                              : MDB_STATUS_SUCCESS;
 }
 
-int RTE_get_stop_info_by_offset(const _MDB_multi_nod_wa_type* wa, std::uint32_t offset,
-                                _MDB_multi_stop_node_type* stop)
+int mdb_mmr_read_stop(const _MDB_multi_nod_wa_type* wa, std::uint32_t offset,
+                      _MDB_multi_stop_node_type* stop)
 {
     *stop = {};
     if (wa->stop_rec_size == 0 || std::uint64_t{offset} + wa->stop_rec_size > wa->stop_size)
         return MDB_STATUS_FAILURE;
     _mdb_mmr_bitbuf_user_hndl_type handle;
     mdb_fbitbuf_tag_type reader;
-    int status = mdb_mmr_open_reader(wa, wa->stop_off + offset, &handle, &reader);
+    int status = mdb_mmr_open_reader(wa, wa->stop_off, wa->stop_size, offset, &handle, &reader);
     if (status != MDB_STATUS_SUCCESS ||
         (status = read_mmr_stop_record(&reader, wa->stop_codes, stop)) != MDB_STATUS_SUCCESS)
         return status;
     stop->fwd_seg = stop->fwd_seg == 0 ? gcMdbMultiNone : (stop->fwd_seg - 1) * wa->fwd_seg_stride;
     stop->rev_seg = stop->rev_seg == 0 ? gcMdbMultiNone : (stop->rev_seg - 1) * wa->rev_seg_stride;
+    return MDB_STATUS_SUCCESS;
+}
+
+int RTE_get_stop_info_by_offset(const _MDB_multi_nod_wa_type* wa, std::uint32_t offset,
+                                _MDB_multi_stop_node_type* stop)
+{
+    const int status = mdb_mmr_read_stop(wa, offset, stop);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
     for (std::uint32_t i = 0; i < wa->map_count; ++i)
     {
-        _MDB_multi_map_table_type map{};
-        if ((status = MDB_get_multimodal_map_info(wa, &map, i)) != MDB_STATUS_SUCCESS)
-            return status;
+        const _MDB_multi_map_table_type& map = wa->map_cache[i];
         if (MmrInRange(offset, map.stop_start, map.stop_bytes))
         {
             stop->map_id = map.map_id;
@@ -261,8 +242,8 @@ int MmrReadAccess(const _MDB_multi_nod_wa_type* wa, std::uint64_t offset,
         return MDB_STATUS_FAILURE;
     _mdb_mmr_bitbuf_user_hndl_type handle;
     mdb_fbitbuf_tag_type reader;
-    int status = mdb_mmr_open_reader(wa, wa->access_off + static_cast<std::uint32_t>(offset),
-                                     &handle, &reader);
+    int status = mdb_mmr_open_reader(wa, wa->access_off, wa->access_size,
+                                     static_cast<std::uint32_t>(offset), &handle, &reader);
     if (status != MDB_STATUS_SUCCESS ||
         (status = read_mmr_access_record(&reader, wa->access_codes, access)) != MDB_STATUS_SUCCESS)
         return status;
@@ -294,14 +275,12 @@ int rte_get_access_info_by_offset(const _MDB_multi_nod_wa_type* wa, std::uint32_
                                   _RTE_multi_access_node_type* access)
 {
     *access = {};
-    int status = MmrReadAccess(wa, offset, access);
+    const int status = MmrReadAccess(wa, offset, access);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     for (std::uint32_t i = 0; i < wa->map_count; ++i)
     {
-        _MDB_multi_map_table_type map{};
-        if ((status = MDB_get_multimodal_map_info(wa, &map, i)) != MDB_STATUS_SUCCESS)
-            return status;
+        const _MDB_multi_map_table_type& map = wa->map_cache[i];
         if (MmrInRange(offset, map.access_start, map.access_bytes))
         {
             access->map_id = map.map_id;
@@ -325,17 +304,17 @@ int RTE_get_strand_info(std::uint32_t strand_ofs, const _MDB_multi_nod_wa_type* 
     mdb_fbitbuf_tag_type reader;
     std::uint32_t skipped = 0;
     std::uint32_t length = 0;
-    std::uint32_t length_bytes = 0;
-    int status = mdb_mmr_open_reader(wa, wa->strand_off + strand_ofs, &handle, &reader);
+    int status =
+        mdb_mmr_open_reader(wa, wa->strand_off, wa->strand_size, strand_ofs, &handle, &reader);
     if (status != MDB_STATUS_SUCCESS ||
         (status = mdb_mmr_get_bytes(&reader, 1, &skipped)) != MDB_STATUS_SUCCESS ||
         (status = mdb_mmr_get_bytes(&reader, a, &strand->line_ref)) != MDB_STATUS_SUCCESS ||
-        (status = MmrVarSize(&reader, &length, &length_bytes)) != MDB_STATUS_SUCCESS)
+        (status = mdb_mmr_get_var_sz(&reader, &length)) != MDB_STATUS_SUCCESS)
         return status;
     const std::uint32_t count = length / b;
     if (count > gcMdbMultiMaxStrandStops)
         return MDB_STATUS_LIMIT;
-    const std::uint64_t end = std::uint64_t{strand_ofs} + 1 + a + length_bytes + length;
+    const std::uint64_t end = std::uint64_t{mdb_mmr_tell(&reader)} - wa->strand_off + length;
     if (end > wa->strand_size)
         return MDB_STATUS_FAILURE;
     for (std::uint32_t i = 0; i < count; ++i)
@@ -361,9 +340,8 @@ int MDB_get_multi_line_info(std::uint32_t line_ref, const _MDB_multi_nod_wa_type
     _mdb_mmr_bitbuf_user_hndl_type handle;
     mdb_fbitbuf_tag_type reader;
     int status = line_ref == gcMdbMultiNone ? MDB_STATUS_NOTHING
-                 : line_ref >= wa->line_size
-                     ? MDB_STATUS_FAILURE
-                     : mdb_mmr_open_reader(wa, wa->line_off + line_ref, &handle, &reader);
+                                            : mdb_mmr_open_reader(wa, wa->line_off, wa->line_size,
+                                                                  line_ref, &handle, &reader);
     std::uint32_t flags = 0;
     std::uint32_t kind = 0;
     std::uint32_t count = 0;
@@ -465,19 +443,17 @@ int MDB_get_multi_lbl(std::uint32_t lbl_ref, const _MDB_multi_nod_wa_type* wa, c
                       std::uint32_t length)
 {
     std::memset(buffer, 0, length);
-    if (lbl_ref >= wa->lbl_size)
-        return MDB_STATUS_FAILURE;
     const std::uint32_t width = (wa->lbl_codes >> 2 & 3u) + 1;
     _mdb_mmr_bitbuf_user_hndl_type handle;
     mdb_fbitbuf_tag_type reader;
     std::uint32_t n = 0;
-    int status = mdb_mmr_open_reader(wa, wa->lbl_off + lbl_ref, &handle, &reader);
+    int status = mdb_mmr_open_reader(wa, wa->lbl_off, wa->lbl_size, lbl_ref, &handle, &reader);
     if (status != MDB_STATUS_SUCCESS ||
         (status = mdb_mmr_get_bytes(&reader, width, &n)) != MDB_STATUS_SUCCESS)
         return status;
     if (n > length)
         return MDB_STATUS_LIMIT;
-    if (std::uint64_t{lbl_ref} + width + n > wa->lbl_size)
+    if (!mdb_mmr_holds(&reader, n))
         return MDB_STATUS_FAILURE;
     for (std::uint32_t i = 0; i < n; ++i)
     {

@@ -122,7 +122,7 @@ struct MDB_multi_part_num_type
     std::uint8_t part_ext[2];
 };
 
-// Map records: the first four from the cache, later ones from the file; index >= count: 3.
+// Map records, from the table read at open; index >= count: 3.
 [[nodiscard]] int MDB_get_multimodal_map_info(const _MDB_multi_nod_wa_type* wa,
                                               _MDB_multi_map_table_type* record,
                                               std::uint32_t index);
@@ -143,6 +143,10 @@ void mdb_mmr_descramble(std::uint8_t* buffer, std::uint32_t size, std::uint32_t 
 [[nodiscard]] int RTE_get_stop_info_by_offset(const _MDB_multi_nod_wa_type* wa,
                                               std::uint32_t offset,
                                               _MDB_multi_stop_node_type* stop);
+// The stop at a stop section offset without looking for its map (stop_id and map_id 0), for
+// callers that know the map.
+[[nodiscard]] int mdb_mmr_read_stop(const _MDB_multi_nod_wa_type* wa, std::uint32_t offset,
+                                    _MDB_multi_stop_node_type* stop);
 // The stored fields of one stop (indexes as stored, not yet offsets).
 [[nodiscard]] int read_mmr_stop_record(mdb_fbitbuf_tag_type* reader, std::uint16_t stop_codes,
                                        _MDB_multi_stop_node_type* stop);

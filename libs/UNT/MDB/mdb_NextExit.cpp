@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
-#include <utility>
 
 namespace
 {
@@ -22,20 +21,6 @@ constexpr std::uint32_t kNextExitStrSize = 151;
 constexpr std::uint8_t kNextExitAdjs = 6;
 // The points read per line by the nearest-road search.
 constexpr std::uint16_t kNextExitLinePoints = 0x101;
-
-// The engine's route-end search places the point; it changes and restores fields of the start
-// record, which the caller owns, so it works on a copy.
-int NextExitEngineNrst(MDB_work_area_tag_type* wa, const MDB_rte_start_info_type* start,
-                       MDB_uline_type* line, std::uint16_t flags, MDB_nrst_linfo_type* nearest,
-                       MDB_rte_goal_type* goal)
-{
-    if (!start)
-        return MDB_STATUS_FAILURE;
-    MDB_rte_start_info_type copy = *start;
-    return MDB_get_nrst_nodes(wa, &copy, line, flags, nearest, goal);
-}
-
-MDB_nxt_sign_nrst_fn gNextExitNrst = NextExitEngineNrst;
 
 // Closes the routing node work area on every return.
 struct NextExitNodWa_t
@@ -86,11 +71,6 @@ void NextExitClear(void* buf)
         std::memset(buf, 0, 4);
 }
 } // namespace
-
-MDB_nxt_sign_nrst_fn MDB_set_nxt_sign_nrst(MDB_nxt_sign_nrst_fn search)
-{
-    return std::exchange(gNextExitNrst, search);
-}
 
 int get_node_index(MDB_work_area_tag_type* wa, MDB_rte_nod_wa_type* nod_wa, std::uint32_t node,
                    std::uint32_t link, MDB_ulnk_hdr_type* hdr, std::uint16_t* index)
@@ -221,11 +201,10 @@ std::uint8_t mdb_get_road_sign_strs(MDB_rte_nxt_sign_sws_type* s, char* exitBuf,
                                             destBuf, destLen, separator);
 }
 
-std::uint8_t MDB_get_nxt_road_sign_along_road(MDB_rte_nxt_sign_sws_type* s, void* exitBuf,
-                                              std::uint32_t exitLen, void* roadBuf,
-                                              std::uint32_t roadLen, void* destBuf,
-                                              std::uint32_t destLen, const void* separator,
-                                              std::uint8_t* isRamp)
+int MDB_get_nxt_road_sign_along_road(MDB_rte_nxt_sign_sws_type* s, void* exitBuf,
+                                     std::uint32_t exitLen, void* roadBuf, std::uint32_t roadLen,
+                                     void* destBuf, std::uint32_t destLen, const void* separator,
+                                     std::uint8_t* isRamp)
 {
     NextExitClear(exitBuf);
     NextExitClear(roadBuf);
@@ -242,8 +221,9 @@ std::uint8_t MDB_get_nxt_road_sign_along_road(MDB_rte_nxt_sign_sws_type* s, void
     std::memcpy(sep, wide, chars * 4);
     mdb_cnvt_str_from_sys_frmt(sep, sizeof sep, wa->lbl.code_page);
 
-    if (!gNextExitNrst || gNextExitNrst(wa, s->strt_info, s->line, kNextExitLinePoints, &s->nrst,
-                                        &s->goal) != MDB_STATUS_SUCCESS)
+    // The nearest road, through the engine's table (the route-end search by default).
+    if (mdb_seams().nxt_sign_nrst(wa, s->strt_info, s->line, kNextExitLinePoints, &s->nrst,
+                                  &s->goal) != MDB_STATUS_SUCCESS)
         return 0;
     std::uint32_t ahead = 0, behind = 0;
     const bool to1 = s->goal.flags >> 1 & 1, to2 = s->goal.flags >> 2 & 1;

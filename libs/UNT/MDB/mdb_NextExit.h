@@ -42,28 +42,15 @@ struct mdb_road_sign_str_data_type
     MDB_lbl_extra_data_list_type lbl_extra;
 };
 
-// The nearest-road search of the next-exit search: (map, start, line, flags, nearest line,
-// goal) -> status; fills the nearest line's link id and the goal's end nodes and direction
-// flags (bit 1 towards node1, bit 2 towards node2).
-using MDB_nxt_sign_nrst_fn = int (*)(MDB_work_area_tag_type* work_area,
-                                     const MDB_rte_start_info_type* start, MDB_uline_type* line,
-                                     std::uint16_t flags, MDB_nrst_linfo_type* nearest,
-                                     MDB_rte_goal_type* goal);
-// Installs the nearest-road search and returns the one it replaces. The engine's route-end
-// search (MDB_get_nrst_nodes, on a copy of the start record) is installed first; null: none,
-// every call then finds nothing.
-MDB_nxt_sign_nrst_fn MDB_set_nxt_sign_nrst(MDB_nxt_sign_nrst_fn search);
-
 // 1 when a sign was found and its texts built, else 0. Each buffer must hold its length plus
 // one byte, and at least 4 bytes. The buffers always end up holding system text (wide, 4 bytes
 // a character) of at most length / 4 - 1 characters and its terminator, empty on 0. separator
 // is system text (may be empty, not null). *isRamp is 1 when the branch is a ramp, even when
 // the texts then fail to build.
-std::uint8_t MDB_get_nxt_road_sign_along_road(MDB_rte_nxt_sign_sws_type* sws, void* exitBuf,
-                                              std::uint32_t exitLen, void* roadBuf,
-                                              std::uint32_t roadLen, void* destBuf,
-                                              std::uint32_t destLen, const void* separator,
-                                              std::uint8_t* isRamp);
+int MDB_get_nxt_road_sign_along_road(MDB_rte_nxt_sign_sws_type* sws, void* exitBuf,
+                                     std::uint32_t exitLen, void* roadBuf, std::uint32_t roadLen,
+                                     void* destBuf, std::uint32_t destLen, const void* separator,
+                                     std::uint8_t* isRamp);
 
 // The segment-point index of a routing node on a link; reopens the routing work area's map in wa
 // when another map is open there.

@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_NrstNodes.h"
 
+#include "UNT/MDB/mdb_DeltaStream.h"
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_LinkXref.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 namespace
 {
@@ -46,22 +46,60 @@ bool NrstNodesSame(const scposn_type& a, const scposn_type& b)
     return a.lat == b.lat && a.lon == b.lon;
 }
 
-// The points of every line of the link in order (a point shared by two lines once), with the
-// routing-node marks cleared; marks[i] tells whether point i carried one.
+// The points of every line of the link in order (a point shared by two lines once), each with
+// its routing-node mark in latitude bit 0 as the line readers deliver it, and the index of each
+// line's first point. Both lists are heap blocks that grow by doubling; a growth that fails is
+// status 2.
 struct NrstNodesShape
 {
-    std::vector<scposn_type> points;
-    std::vector<bool> marks;
-    // Index of each line's first point in points.
-    std::vector<std::uint32_t> line_starts;
+    MDB_posn_list_type points{};
+    std::uint32_t* line_starts = nullptr;
+    std::uint32_t lines = 0, line_room = 0;
+
+    NrstNodesShape() = default;
+    ~NrstNodesShape()
+    {
+        mdb_posn_list_free(&points);
+        std::free(line_starts);
+    }
+    NrstNodesShape(const NrstNodesShape&) = delete;
+    NrstNodesShape& operator=(const NrstNodesShape&) = delete;
+
+    std::uint32_t Count() const { return points.count; }
+    // Point i without its mark.
+    scposn_type At(std::uint32_t i) const
+    {
+        scposn_type p = points.items[i];
+        p.lat &= ~1;
+        return p;
+    }
+    bool Marked(std::uint32_t i) const { return (points.items[i].lat & 1) != 0; }
 };
 
-int NrstNodesReadShape(MDB_work_area_tag_type* wa, std::uint32_t link_id, MDB_uline_type* line,
-                       std::uint16_t rsltn, NrstNodesShape* shape, std::uint16_t* first_type)
+int NrstNodesAddLine(NrstNodesShape* shape)
 {
-    MDB_ulnk_hdr_type h{};
-    h.link_id = link_id;
-    int status = MDB_get_lnk_hdr(wa, &h, 0);
+    if (shape->lines == shape->line_room)
+    {
+        const std::uint32_t room = shape->line_room ? shape->line_room * 2 : 8;
+        void* grown = room > shape->line_room
+                          ? std::realloc(shape->line_starts, sizeof(std::uint32_t) * room)
+                          : nullptr;
+        if (!grown)
+            return MDB_STATUS_LIMIT;
+        shape->line_starts = static_cast<std::uint32_t*>(grown);
+        shape->line_room = room;
+    }
+    shape->line_starts[shape->lines++] = shape->points.count;
+    return MDB_STATUS_SUCCESS;
+}
+
+// Reads the lines of the link whose header (as read, not yet walked) is given.
+int NrstNodesReadShape(MDB_work_area_tag_type* wa, const MDB_ulnk_hdr_type& hdr,
+                       MDB_uline_type* line, std::uint16_t rsltn, NrstNodesShape* shape,
+                       std::uint16_t* first_type)
+{
+    MDB_ulnk_hdr_type h = hdr;
+    int status = MDB_STATUS_SUCCESS;
     const auto cap = static_cast<std::uint16_t>((rsltn & ~gcMdbCapExtraInLat) | gcMdbCapExtraInLat);
     for (std::uint32_t l = 0; status == MDB_STATUS_SUCCESS; ++l)
     {
@@ -71,25 +109,48 @@ int NrstNodesReadShape(MDB_work_area_tag_type* wa, std::uint32_t link_id, MDB_ul
             break;
         if (l == 0 && first_type)
             *first_type = line->ual.type;
-        shape->line_starts.push_back(static_cast<std::uint32_t>(shape->points.size()));
+        if ((status = NrstNodesAddLine(shape)) != MDB_STATUS_SUCCESS)
+            return status;
         const MDB_posn_list_type& p = line->ual.points;
         for (std::uint32_t i = 0; i < p.count; ++i)
         {
-            scposn_type at = p.items[i];
-            const bool marked = (at.lat & 1) != 0;
-            at.lat &= ~1;
-            if (i == 0 && !shape->points.empty() && NrstNodesSame(shape->points.back(), at))
+            const scposn_type at = p.items[i];
+            scposn_type plain = at;
+            plain.lat &= ~1;
+            const std::uint32_t n = shape->Count();
+            if (i == 0 && n != 0 && NrstNodesSame(shape->At(n - 1), plain))
             {
-                if (marked)
-                    shape->marks.back() = true;
-                --shape->line_starts.back();
+                shape->points.items[n - 1].lat |= at.lat & 1;
+                --shape->line_starts[shape->lines - 1];
                 continue;
             }
-            shape->points.push_back(at);
-            shape->marks.push_back(marked);
+            if ((status = mdb_posn_list_append(&shape->points, at)) != MDB_STATUS_SUCCESS)
+                return status;
         }
     }
     return status == MDB_STATUS_NOTHING ? MDB_STATUS_SUCCESS : status;
+}
+
+// What one candidate's steps share: the link's shape, read once, and the routing graph, opened
+// when a step first needs it.
+struct NrstNodesLink_t
+{
+    NrstNodesShape shape;
+    bool shape_read = false;
+    bool graph_tried = false;
+    int graph_status = MDB_STATUS_FAILURE;
+    MDB_rte_nod_wa_type graph{};
+};
+
+int NrstNodesGraph(MDB_work_area_tag_type* wa, NrstNodesLink_t* link, MDB_rte_nod_wa_type** graph)
+{
+    if (!link->graph_tried)
+    {
+        link->graph_tried = true;
+        link->graph_status = mdb_seams().open_rte_nod_work_area(wa, &link->graph);
+    }
+    *graph = &link->graph;
+    return link->graph_status;
 }
 
 // The length along the shape from its first point to `to` on the segment from point `seg`;
@@ -102,19 +163,18 @@ std::uint32_t NrstNodesAlong(const NrstNodesShape& shape, std::uint32_t seg, con
     const auto lineCosine = [&](std::size_t k)
     {
         const std::uint32_t first = shape.line_starts[k];
-        const std::uint32_t last = k + 1 < shape.line_starts.size()
-                                       ? shape.line_starts[k + 1]
-                                       : static_cast<std::uint32_t>(shape.points.size() - 1);
-        return NrstNodesCosine(shape.points[first], shape.points[last]);
+        const std::uint32_t last =
+            k + 1 < shape.lines ? shape.line_starts[k + 1] : shape.Count() - 1;
+        return NrstNodesCosine(shape.At(first), shape.At(last));
     };
-    if (!shape.line_starts.empty())
+    if (shape.lines != 0)
         cosine = lineCosine(0);
-    for (std::uint32_t i = 0; i <= seg && i < shape.points.size(); ++i)
+    for (std::uint32_t i = 0; i <= seg && i < shape.Count(); ++i)
     {
-        while (line + 1 < shape.line_starts.size() && shape.line_starts[line + 1] <= i)
+        while (line + 1 < shape.lines && shape.line_starts[line + 1] <= i)
             cosine = lineCosine(++line);
-        const scposn_type& a = shape.points[i];
-        const scposn_type& b = i < seg ? shape.points[i + 1] : to;
+        const scposn_type a = shape.At(i);
+        const scposn_type b = i < seg ? shape.At(i + 1) : to;
         total += mdb_seglen(b.lon - a.lon, b.lat - a.lat, cosine);
     }
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFE));
@@ -168,15 +228,15 @@ int NrstNodesAllClosed(MDB_work_area_tag_type* wa, MDB_rte_nod_wa_type* graph, s
 }
 
 int NrstNodesAccess(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* wa,
-                    MDB_rte_goal_type* goal)
+                    NrstNodesLink_t* link, MDB_rte_goal_type* goal)
 {
     const bool both = goal->node1 != gcNrstNodesNone && goal->node2 != gcNrstNodesNone;
     if (!both && !start->access_test)
         return MDB_STATUS_SUCCESS;
-    MDB_rte_nod_wa_type graph{};
-    int status = mdb_seams().open_rte_nod_work_area(wa, &graph);
+    MDB_rte_nod_wa_type* graph = nullptr;
+    int status = NrstNodesGraph(wa, link, &graph);
     if (status == MDB_STATUS_SUCCESS && both)
-        status = mdb_seams().check_goal_restrictions(&graph, goal, start);
+        status = mdb_seams().check_goal_restrictions(graph, goal, start);
     const std::uint8_t vehicle = start->cfg ? start->cfg->vehicle : 0;
     if (status != MDB_STATUS_SUCCESS || !start->access_test ||
         (vehicle != 0 && vehicle != 6 && vehicle != 8))
@@ -187,7 +247,7 @@ int NrstNodesAccess(const MDB_rte_start_info_type* start, MDB_work_area_tag_type
         if ((goal->flags & bit) == 0)
             continue;
         bool closed = false;
-        if ((status = NrstNodesAllClosed(wa, &graph, node, goal->link_id, &closed)) !=
+        if ((status = NrstNodesAllClosed(wa, graph, node, goal->link_id, &closed)) !=
             MDB_STATUS_SUCCESS)
             return status;
         if (closed)
@@ -242,14 +302,20 @@ int NrstNodesGuidance(const MDB_rte_start_info_type* start, MDB_work_area_tag_ty
 }
 
 // Headings and distances of the nodes, then the snapping onto a near node.
+int NrstNodesAngle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte_goal_type* goal,
+                   MDB_uline_type* line, std::uint16_t rsltn, NrstNodesLink_t* link,
+                   std::uint8_t* angle, MDB_rte_aseg_info_tag_type* aseg);
+
 int NrstNodesEnds(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* wa,
-                  MDB_uline_type* line, std::uint16_t rsltn, MDB_rte_goal_type* goal)
+                  MDB_uline_type* line, std::uint16_t rsltn, NrstNodesLink_t* link,
+                  MDB_rte_goal_type* goal)
 {
     scposn_type at1{}, at2{};
     if (goal->node1 != gcNrstNodesNone)
     {
         MDB_rte_aseg_info_tag_type a{};
-        const int status = get_node_angle(goal->node1, wa, goal, line, rsltn, &goal->brg1, &a);
+        const int status =
+            NrstNodesAngle(goal->node1, wa, goal, line, rsltn, link, &goal->brg1, &a);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         at1 = a.position;
@@ -258,7 +324,8 @@ int NrstNodesEnds(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* 
     if (goal->node2 != gcNrstNodesNone)
     {
         MDB_rte_aseg_info_tag_type a{};
-        const int status = get_node_angle(goal->node2, wa, goal, line, rsltn, &goal->brg2, &a);
+        const int status =
+            NrstNodesAngle(goal->node2, wa, goal, line, rsltn, link, &goal->brg2, &a);
         if (status != MDB_STATUS_SUCCESS)
             return status;
         at2 = a.position;
@@ -333,24 +400,28 @@ int NrstNodesTry(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* w
     h.link_id = cand.lnk_id;
     if ((status = MDB_get_lnk_hdr(wa, &h, 0)) != MDB_STATUS_SUCCESS)
         return status;
+    // The readers below walk their own copies of the header as read.
+    const MDB_ulnk_hdr_type hdr = h;
     goal->label = h.labels[0].label;
     if ((status = NrstNodesAttributes(wa, &h, start->cfg, &goal->flags)) != MDB_STATUS_SUCCESS)
         return status;
 
     // The distance along the link and the routing-node marks before the point.
-    NrstNodesShape shape;
-    if ((status = NrstNodesReadShape(wa, cand.lnk_id, line, rsltn, &shape, &goal->road_type)) !=
+    NrstNodesLink_t link;
+    const NrstNodesShape& shape = link.shape;
+    if ((status = NrstNodesReadShape(wa, hdr, line, rsltn, &link.shape, &goal->road_type)) !=
         MDB_STATUS_SUCCESS)
         return status;
-    if (goal->shape_seg >= shape.line_starts.size())
+    link.shape_read = true;
+    if (goal->shape_seg >= shape.lines)
         return MDB_STATUS_FAILURE;
     const std::uint32_t seg = shape.line_starts[goal->shape_seg] + goal->shape_pt;
-    if (seg >= shape.points.size())
+    if (seg >= shape.Count())
         return MDB_STATUS_FAILURE;
     goal->link_dist = NrstNodesAlong(shape, seg, goal->posn);
     std::uint32_t marks = 0;
     for (std::uint32_t i = 1; i <= seg; ++i)
-        marks += shape.marks[i] ? 1 : 0;
+        marks += shape.Marked(i) ? 1 : 0;
 
     // The nodes before and after the point.
     mdb_lnk_node_walk_type walk{};
@@ -379,7 +450,7 @@ int NrstNodesTry(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* w
     if (goal->node2 != gcNrstNodesNone)
         goal->flags |= gcMdbGoalToNode2;
 
-    if ((status = NrstNodesAccess(start, wa, goal)) != MDB_STATUS_SUCCESS)
+    if ((status = NrstNodesAccess(start, wa, &link, goal)) != MDB_STATUS_SUCCESS)
         return status;
     if (start->heading_test)
         NrstNodesHeading(start, cand, goal);
@@ -387,7 +458,7 @@ int NrstNodesTry(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* w
         return status;
     if ((goal->flags & (gcMdbGoalToNode1 | gcMdbGoalToNode2)) == 0)
         return MDB_STATUS_SUCCESS;
-    if ((status = NrstNodesEnds(start, wa, line, rsltn, goal)) != MDB_STATUS_SUCCESS)
+    if ((status = NrstNodesEnds(start, wa, line, rsltn, &link, goal)) != MDB_STATUS_SUCCESS)
         return status;
     *accepted = true;
     return MDB_STATUS_SUCCESS;
@@ -468,9 +539,11 @@ int cmp_nrst_lines(const void* a, const void* b)
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-int get_node_angle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte_goal_type* goal,
-                   MDB_uline_type* line, std::uint16_t rsltn, std::uint8_t* angle,
-                   MDB_rte_aseg_info_tag_type* aseg)
+namespace
+{
+int NrstNodesAngle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte_goal_type* goal,
+                   MDB_uline_type* line, std::uint16_t rsltn, NrstNodesLink_t* link,
+                   std::uint8_t* angle, MDB_rte_aseg_info_tag_type* aseg)
 {
     *angle = 0;
     *aseg = {};
@@ -482,12 +555,12 @@ int get_node_angle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte
     const std::uint32_t other = node == goal->node1 ? goal->node2 : goal->node1;
     if (goal->node1 != gcNrstNodesNone && goal->node2 != gcNrstNodesNone)
     {
-        MDB_rte_nod_wa_type graph{};
+        MDB_rte_nod_wa_type* graph = nullptr;
         MDB_adj_node_info_type adjs[gcMdbAdjCapacity];
         std::uint16_t count = 0;
-        status = mdb_seams().open_rte_nod_work_area(wa, &graph);
+        status = NrstNodesGraph(wa, link, &graph);
         if (status == MDB_STATUS_SUCCESS)
-            status = mdb_seams().get_node_adj_list(&graph, node, adjs, 0, &count, nullptr,
+            status = mdb_seams().get_node_adj_list(graph, node, adjs, 0, &count, nullptr,
                                                    goal->link_id, 0);
         if (status != MDB_STATUS_SUCCESS)
             return status;
@@ -503,30 +576,47 @@ int get_node_angle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte
     }
     if (NrstNodesSame(aseg->position, goal->posn))
         return MDB_STATUS_SUCCESS;
-    NrstNodesShape shape;
-    if ((status = NrstNodesReadShape(wa, goal->link_id, line, rsltn, &shape, nullptr)) !=
-        MDB_STATUS_SUCCESS)
-        return status;
-    if (aseg->line_index >= shape.line_starts.size())
+    if (!link->shape_read)
+    {
+        MDB_ulnk_hdr_type h{};
+        h.link_id = goal->link_id;
+        if ((status = MDB_get_lnk_hdr(wa, &h, 0)) != MDB_STATUS_SUCCESS ||
+            (status = NrstNodesReadShape(wa, h, line, rsltn, &link->shape, nullptr)) !=
+                MDB_STATUS_SUCCESS)
+            return status;
+        link->shape_read = true;
+    }
+    const NrstNodesShape& shape = link->shape;
+    if (aseg->line_index >= shape.lines)
         return MDB_STATUS_FAILURE;
     const std::uint32_t at = shape.line_starts[aseg->line_index] + aseg->point_index;
-    const std::uint32_t seg = goal->shape_seg < shape.line_starts.size()
-                                  ? shape.line_starts[goal->shape_seg] + goal->shape_pt
-                                  : 0;
-    if (at >= shape.points.size())
+    const std::uint32_t seg =
+        goal->shape_seg < shape.lines ? shape.line_starts[goal->shape_seg] + goal->shape_pt : 0;
+    if (at >= shape.Count())
         return MDB_STATUS_FAILURE;
     // Step from the node toward the goal, past points equal to the node's.
     const bool forward = at <= seg;
-    for (std::uint32_t i = at; forward ? i + 1 < shape.points.size() : i > 0;)
+    for (std::uint32_t i = at; forward ? i + 1 < shape.Count() : i > 0;)
     {
         i = forward ? i + 1 : i - 1;
-        if (!NrstNodesSame(shape.points[i], aseg->position))
+        const scposn_type p = shape.At(i);
+        if (!NrstNodesSame(p, aseg->position))
         {
-            *angle = mdb_rte_calc_seg_angle(&shape.points[i], &aseg->position);
+            *angle = mdb_rte_calc_seg_angle(&p, &aseg->position);
             break;
         }
     }
     return MDB_STATUS_SUCCESS;
+}
+
+} // namespace
+
+int get_node_angle(std::uint32_t node, MDB_work_area_tag_type* wa, const MDB_rte_goal_type* goal,
+                   MDB_uline_type* line, std::uint16_t rsltn, std::uint8_t* angle,
+                   MDB_rte_aseg_info_tag_type* aseg)
+{
+    NrstNodesLink_t link;
+    return NrstNodesAngle(node, wa, goal, line, rsltn, &link, angle, aseg);
 }
 
 int nrst_lines_filter_take_one(const MDB_rte_start_info_type* start, MDB_work_area_tag_type* wa,
@@ -551,7 +641,7 @@ int nrst_lines_filter_take_one(const MDB_rte_start_info_type* start, MDB_work_ar
     return MDB_STATUS_SUCCESS;
 }
 
-int MDB_get_nrst_nodes(MDB_work_area_tag_type* wa, MDB_rte_start_info_type* start,
+int MDB_get_nrst_nodes(MDB_work_area_tag_type* wa, const MDB_rte_start_info_type* start,
                        MDB_uline_type* line, std::uint16_t rsltn, MDB_nrst_linfo_type* linfo,
                        MDB_rte_goal_type* goal)
 {
@@ -578,25 +668,18 @@ int MDB_get_nrst_nodes(MDB_work_area_tag_type* wa, MDB_rte_start_info_type* star
     bool found = false;
     if (status == MDB_STATUS_SUCCESS)
     {
-        const std::uint8_t access = start->access_test, heading = start->heading_test;
         status =
             nrst_lines_filter_take_one(start, wa, line, rsltn, cands, count, goal, linfo, &found);
-        if (status == MDB_STATUS_SUCCESS && !found && access)
-        {
-            start->access_test = 0;
-            status = nrst_lines_filter_take_one(start, wa, line, rsltn, cands, count, goal, linfo,
-                                                &found);
-            start->access_test = access;
-        }
-        if (status == MDB_STATUS_SUCCESS && !found && heading)
-        {
-            start->access_test = 0;
-            start->heading_test = 0;
-            status = nrst_lines_filter_take_one(start, wa, line, rsltn, cands, count, goal, linfo,
-                                                &found);
-            start->access_test = access;
-            start->heading_test = heading;
-        }
+        // The relaxed tries take a copy of the caller's start record.
+        MDB_rte_start_info_type relaxed = *start;
+        relaxed.access_test = 0;
+        if (status == MDB_STATUS_SUCCESS && !found && start->access_test)
+            status = nrst_lines_filter_take_one(&relaxed, wa, line, rsltn, cands, count, goal,
+                                                linfo, &found);
+        relaxed.heading_test = 0;
+        if (status == MDB_STATUS_SUCCESS && !found && start->heading_test)
+            status = nrst_lines_filter_take_one(&relaxed, wa, line, rsltn, cands, count, goal,
+                                                linfo, &found);
         if (status == MDB_STATUS_SUCCESS && !found)
             status = MDB_STATUS_NOTHING;
         if (found)

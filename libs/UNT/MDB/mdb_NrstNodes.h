@@ -4,8 +4,8 @@
 // which a route may leave it (MDB_rte_goal_type). The candidates come from the nearest-lines
 // search with a growing radius; a named street asked for is preferred. The routing-node reader
 // and the routing restrictions are reached through the engine's function table (mdb_Seams.h).
-// Statuses: 0 placed, 3 no acceptable road, other reader statuses unchanged. Nothing here
-// throws.
+// Statuses: 0 placed, 2 no memory for a link's shape, 3 no acceptable road, other reader
+// statuses unchanged. Nothing here throws.
 
 #include "UNT/MDB/mdb_NearestSeg.h"
 #include "UNT/MDB/mdb_RteRecords.h"
@@ -54,9 +54,10 @@ struct MDB_rte_start_info_type
     std::uint8_t apply_one_way;
 };
 
-// Places the route point; linfo receives the candidate taken.
+// Places the route point; linfo receives the candidate taken. Without a candidate that passes
+// the start's access and heading tests, the access test and then both are left out.
 [[nodiscard]] int MDB_get_nrst_nodes(MDB_work_area_tag_type* work_area,
-                                     MDB_rte_start_info_type* start, MDB_uline_type* line,
+                                     const MDB_rte_start_info_type* start, MDB_uline_type* line,
                                      std::uint16_t rsltn, MDB_nrst_linfo_type* linfo,
                                      MDB_rte_goal_type* goal);
 // Tries the candidates in order; the first with a direction left is copied to out.

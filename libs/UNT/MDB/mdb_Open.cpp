@@ -216,6 +216,22 @@ int OpenLbl(MDB_work_area_tag_type* wa)
     return status;
 }
 
+// The natural-guidance preposition table named by the LBL descriptor at 596; none when the
+// descriptor gives no index.
+void OpenNgPrep(MDB_work_area_tag_type* wa)
+{
+    const MDB_lbl_block_type& lbl = wa->lbl;
+    wa->ng_prep = {};
+    if (lbl.tbl596.size == 0)
+        return;
+    wa->ng_prep.file = lbl.lbl_file;
+    wa->ng_prep.index_offset = lbl.tbl596.offset;
+    wa->ng_prep.index_size = lbl.tbl596.size;
+    wa->ng_prep.record_bits = static_cast<std::uint16_t>(lbl.tbl596.rec_size);
+    wa->ng_prep.widths = lbl.tbl596_words[0];
+    wa->ng_prep.entry_offset = lbl.tbl596_words[1];
+}
+
 // The NET subfile is optional: any failure leaves the map without a road network.
 void OpenNet(MDB_work_area_tag_type* wa)
 {
@@ -406,6 +422,7 @@ int MDB_open(MDB_work_area_tag_type* wa, const char* base_name, const char* srt_
         status = OpenLbl(wa);
     if (status != MDB_STATUS_SUCCESS)
         return OpenFail(wa, status);
+    OpenNgPrep(wa);
     OpenNet(wa);
 
     if (MDB_open_nod_file(&wa->nod_wa, wa->id.map_name, host, nullptr, 0) == MDB_STATUS_SUCCESS)
@@ -470,6 +487,7 @@ int MDB_close(MDB_work_area_tag_type* wa)
     mdb_cleanup_flist_cache(&wa->search.point_flist_cache);
     OpenClose(&wa->rgn.rgn_file);
     OpenClose(&wa->lbl.lbl_file);
+    wa->ng_prep = {};
     OpenClose(&wa->net.net_file);
     OpenClose(&wa->net.net_file2);
     OpenClose(&wa->nod_wa.nod_file);

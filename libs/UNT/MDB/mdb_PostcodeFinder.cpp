@@ -14,46 +14,11 @@
 
 namespace
 {
-// Moves bits from the reader into the window below the pending ones, up to a full window or
-// the limit.
-int PcfRefill(mdb_rte_huff_state_type* s)
-{
-    while (s->pending < 32 && s->consumed < s->limit)
-    {
-        const std::uint32_t n =
-            std::min<std::uint32_t>({8, 32u - s->pending, s->limit - s->consumed});
-        std::uint32_t bits = 0;
-        const int status = mdb_fbitbuf_get_bits_msb(&s->reader, &bits, n);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        s->window |= bits << (32 - s->pending - n);
-        s->pending = static_cast<std::uint8_t>(s->pending + n);
-        s->consumed += n;
-    }
-    return MDB_STATUS_SUCCESS;
-}
-
-// n (0-32) bits; past the end the out-of-data flag is set and the value is 0.
+// n (0-32) bits of the forward stream; past the end the out-of-data flag is set and the value
+// is 0.
 int PcfBits(mdb_rte_huff_state_type* s, std::uint32_t n, std::uint32_t* value)
 {
-    *value = 0;
-    if (n == 0 || s->out_of_data)
-        return MDB_STATUS_SUCCESS;
-    if (s->pending < n)
-    {
-        const int status = PcfRefill(s);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        if (s->pending < n)
-        {
-            s->out_of_data = 1;
-            return MDB_STATUS_SUCCESS;
-        }
-    }
-    *value = n == 32 ? s->window : s->window >> (32 - n);
-    s->window = n == 32 ? 0 : s->window << n;
-    s->pending = static_cast<std::uint8_t>(s->pending - n);
-    return MDB_STATUS_SUCCESS;
+    return mdb_rte_huff_bits(s, n, value, false);
 }
 
 // Bits used from the record's start.
@@ -68,35 +33,10 @@ int PcfPad(mdb_rte_huff_state_type* s)
     return PcfBits(s, (8 - PcfUsed(s) % 8) % 8, &ignored);
 }
 
-// A huffman number times 256, with its sign as the mode says (0 a sign bit, 2 positive,
-// 3 negative).
-int PcfDelta(mdb_rte_huff_state_type* s, std::uint32_t mode, std::int32_t* delta)
+// A huffman number times 256, with its sign as the axis's mode says.
+int PcfDelta(mdb_rte_huff_state_type* s, const mdb_huff_sign_type& sign, std::int32_t* delta)
 {
-    std::uint32_t magnitude = 0;
-    int status = mdb_decode_huff_sym_frwd(s, &magnitude);
-    *delta = 0;
-    if (status != MDB_STATUS_SUCCESS || s->out_of_data)
-        return status;
-    bool negative = mode == 3;
-    if (mode == 0 && magnitude != 0)
-    {
-        std::uint32_t sign = 0;
-        status = PcfBits(s, 1, &sign);
-        negative = sign != 0;
-    }
-    const std::int64_t value = std::int64_t{magnitude} * 256;
-    *delta = static_cast<std::int32_t>(negative ? -value : value);
-    return status;
-}
-
-int PcfSignMode(mdb_rte_huff_state_type* s, std::uint32_t* mode)
-{
-    std::uint32_t first = 0, second = 0;
-    int status = PcfBits(s, 1, &first);
-    if (status == MDB_STATUS_SUCCESS && first)
-        status = PcfBits(s, 1, &second);
-    *mode = first ? 2 + second : 0;
-    return status;
+    return mdb_huff_delta(s, sign, 8, false, delta);
 }
 
 // A var-size length in the stream: its first byte, then the further bytes as one number.
@@ -167,9 +107,11 @@ int PcfExtended(mdb_rte_huff_state_type* s, std::uint32_t flags, std::uint32_t w
             if (status == MDB_STATUS_SUCCESS && (flags & 0x800))
             {
                 std::int32_t lon = 0, lat = 0;
-                status = PcfDelta(s, 0, &lon);
+                // Each with a sign bit.
+                const mdb_huff_sign_type sign{};
+                status = PcfDelta(s, sign, &lon);
                 if (status == MDB_STATUS_SUCCESS)
-                    status = PcfDelta(s, 0, &lat);
+                    status = PcfDelta(s, sign, &lat);
                 ext->lon = static_cast<std::int32_t>(static_cast<std::uint32_t>(entry.lon) +
                                                      static_cast<std::uint32_t>(lon));
                 ext->lat = static_cast<std::int32_t>(static_cast<std::uint32_t>(entry.lat) +
@@ -229,16 +171,17 @@ int PcfRead(MDB_work_area_tag_type* wa, mdb_rte_huff_state_type* s, std::uint32_
             if (e == wanted && mdb_lbl_get_6bit_prim(value, &byte) == 0 && byte != 0)
                 kept.push_back(byte);
         }
-    std::uint32_t lon = 0, lat = 0, lon_mode = 0, lat_mode = 0;
+    std::uint32_t lon = 0, lat = 0;
+    mdb_huff_sign_type lon_mode{}, lat_mode{};
     status = PcfPad(s);
     if (status == MDB_STATUS_SUCCESS)
         status = PcfBits(s, 24, &lon);
     if (status == MDB_STATUS_SUCCESS)
         status = PcfBits(s, 24, &lat);
     if (status == MDB_STATUS_SUCCESS)
-        status = PcfSignMode(s, &lon_mode);
+        status = mdb_huff_sign_mode(s, &lon_mode, false);
     if (status == MDB_STATUS_SUCCESS)
-        status = PcfSignMode(s, &lat_mode);
+        status = mdb_huff_sign_mode(s, &lat_mode, false);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     scposn_type entry = {static_cast<std::int32_t>(lat << 8), static_cast<std::int32_t>(lon << 8)};
@@ -285,34 +228,6 @@ int PcfRead(MDB_work_area_tag_type* wa, mdb_rte_huff_state_type* s, std::uint32_
     return MDB_STATUS_SUCCESS;
 }
 } // namespace
-
-int mdb_decode_huff_sym_frwd(mdb_rte_huff_state_type* s, std::uint32_t* symbol)
-{
-    if (!s || !symbol || !s->table)
-        return MDB_STATUS_FAILURE;
-    *symbol = 0;
-    if (s->out_of_data)
-        return MDB_STATUS_SUCCESS;
-    if (s->pending < s->table->max_code_len)
-    {
-        const int status = PcfRefill(s);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-    }
-    std::uint8_t length = 0;
-    const int status = mdb_get_huffman_sym(s->table, s->window, symbol, &length);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
-    if (length > s->pending)
-    {
-        s->out_of_data = 1;
-        *symbol = 0;
-        return MDB_STATUS_SUCCESS;
-    }
-    s->window = length >= 32 ? 0 : s->window << length;
-    s->pending = static_cast<std::uint8_t>(s->pending - length);
-    return MDB_STATUS_SUCCESS;
-}
 
 int MDB_get_pcode_fndr_info(MDB_work_area_tag_type* wa, std::uint32_t record_offset,
                             std::uint32_t wanted, scposn_type* position, std::uint32_t* postcode,

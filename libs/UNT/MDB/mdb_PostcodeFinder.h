@@ -6,7 +6,7 @@
 // the fields not yet read 0. Statuses: 0, 1 bad data or argument, 2 no memory; huffman and host
 // read statuses pass through.
 
-#include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/mdb_HuffState.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
 #include <cstdint>
@@ -21,22 +21,6 @@ struct MDB_pcode_fndr_ext_info_type
     std::int32_t lat;
     std::int32_t lon;
 };
-
-struct mdb_rte_huff_state_type
-{
-    mdb_fbitbuf_tag_type reader;
-    // Bits taken from the reader, and the most it may give.
-    std::uint32_t consumed;
-    std::uint32_t window;
-    std::uint32_t limit;
-    std::uint8_t out_of_data;
-    // Bits of window (its top ones) not used yet.
-    std::uint8_t pending;
-    const MDB_huffman_tbl_type* table;
-};
-
-// Decodes one huffman number of the state's table.
-[[nodiscard]] int mdb_decode_huff_sym_frwd(mdb_rte_huff_state_type* state, std::uint32_t* symbol);
 
 // Reads entry `wanted` (from 0) of the record at record_offset bytes into the section:
 // position (or null), 1-based postcode index, the record's flag, the postcode text with the

@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/mdb_BitBuffer.h"
 #include "UNT/MDB/mdb_FlatDistance.h"
+#include "UNT/MDB/mdb_Headers.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
@@ -17,12 +18,11 @@ constexpr std::uint32_t kPpdHdrFamilyOfs = 56;
 // Most tree nodes a header may ask room for (the index space of children 2i+1, 2i+2): a
 // balanced tree of 2^23 partitions, 128 MiB of decoded nodes.
 constexpr std::uint32_t kPpdMaxTreeNodes = 1u << 24;
-
-std::uint32_t PpdLe32(const std::uint8_t* p)
-{
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
+// Most partitions and most partitions along a block's edge a header may give. Held to these,
+// the sizes of the matrix are products of a few factors each below 2^32, which the header check
+// multiplies with an overflow test.
+constexpr std::uint32_t kPpdMaxPartitions = 1u << 24;
+constexpr std::uint32_t kPpdMaxBlockSide = 0xFFFF;
 
 std::uint32_t PpdValueWidth(const MDB_ppd_header_type& h)
 {
@@ -34,11 +34,21 @@ std::uint32_t PpdBaseBytes(const MDB_ppd_header_type& h)
     return (h.val_coding >> 4 & 3) + 1;
 }
 
-// Bytes of a block that a look-up loads: the base and the packed values with the extra bits.
+// a x b x c into *product; false when it does not fit 64 bits.
+bool PpdMultiply(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t* product)
+{
+    std::uint64_t ab = 0;
+    return !__builtin_mul_overflow(a, b, &ab) && !__builtin_mul_overflow(ab, c, product);
+}
+
+// Bytes of a block that a look-up loads: the base and the packed values with the extra bits;
+// 0 when the size does not fit 64 bits (the header check refuses such a header).
 std::uint64_t PpdBlockLoad(const MDB_ppd_header_type& h)
 {
-    const std::uint64_t side = h.blk_side;
-    const std::uint64_t bits = side * side * PpdValueWidth(h) + (h.val_coding >> 6 & 7) * 4;
+    std::uint64_t bits = 0;
+    if (!PpdMultiply(h.blk_side, h.blk_side, PpdValueWidth(h), &bits))
+        return 0;
+    bits += (h.val_coding >> 6 & 7) * 4;
     return PpdBaseBytes(h) + (bits + 7) / 8;
 }
 
@@ -83,11 +93,17 @@ std::uint32_t PpdBound(std::uint32_t base, std::uint32_t value, std::uint32_t wi
 // Checks the header's sizes and offsets against the entry (the bytes up to end).
 bool PpdHeaderFits(const MDB_ppd_header_type& h, std::uint32_t end)
 {
-    if (h.part_cnt == 0 || h.blk_side == 0 || h.blk_side > h.part_cnt)
+    if (h.part_cnt == 0 || h.part_cnt > kPpdMaxPartitions || h.blk_side == 0 ||
+        h.blk_side > kPpdMaxBlockSide || h.blk_side > h.part_cnt)
         return false;
     const std::uint64_t nb = PpdBlocksPerEdge(h);
     const std::uint64_t load = PpdBlockLoad(h);
-    if (std::uint64_t{h.matrix_ofs} + (nb * nb - 1) * h.blk_size + load > end)
+    std::uint64_t before_last = 0;
+    if (load == 0 || !PpdMultiply(nb, nb, h.blk_size, &before_last))
+        return false;
+    // The last block starts blk_size bytes before where the matrix would end.
+    before_last -= h.blk_size;
+    if (load > end || before_last > end || std::uint64_t{h.matrix_ofs} + before_last + load > end)
         return false;
     const std::uint32_t head = (h.tree_coding & 7) + 1;
     if (h.tree_node_cnt == 0 || h.tree_node_cnt > kPpdMaxTreeNodes ||
@@ -346,7 +362,7 @@ int MDB_read_ppd_header(MDB_ppd_wa_type* work_area, MDB_sid_hndl_type sid)
     std::uint8_t raw[MDB_PPD_HEADER_MAX] = {};
     if ((status = mdb_fread_at(s.sid_file, start, raw, 4)) != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint32_t length = PpdLe32(raw);
+    const std::uint32_t length = mdb_hdr_u32(raw, 0);
     const std::uint32_t n = length < MDB_PPD_HEADER_MAX ? length : MDB_PPD_HEADER_MAX;
     if (start + 4 + n > end)
         return MDB_STATUS_FAILURE;
@@ -354,16 +370,16 @@ int MDB_read_ppd_header(MDB_ppd_wa_type* work_area, MDB_sid_hndl_type sid)
     if ((status = mdb_fread_at(s.sid_file, start + 4, raw, n)) != MDB_STATUS_SUCCESS)
         return status;
     MDB_ppd_header_type& h = work_area->hdr;
-    h.box = {static_cast<std::int32_t>(PpdLe32(raw)), static_cast<std::int32_t>(PpdLe32(raw + 4)),
-             static_cast<std::int32_t>(PpdLe32(raw + 8)),
-             static_cast<std::int32_t>(PpdLe32(raw + 12))};
+    h.box = {static_cast<std::int32_t>(mdb_hdr_u32(raw, 0)),
+             static_cast<std::int32_t>(mdb_hdr_u32(raw, 4)),
+             static_cast<std::int32_t>(mdb_hdr_u32(raw, 8)),
+             static_cast<std::int32_t>(mdb_hdr_u32(raw, 12))};
     std::uint32_t* words[] = {&h.part_cnt, &h.blk_side, &h.val_coding,  &h.matrix_ofs,
                               &h.reserved, &h.blk_size, &h.tree_coding, &h.tree_node_cnt,
                               &h.tree_ofs, &h.tree_size};
     for (std::uint32_t i = 0; i < 10; ++i)
-        *words[i] = PpdLe32(raw + 16 + 4 * i);
-    h.family_id =
-        static_cast<std::uint16_t>(raw[kPpdHdrFamilyOfs] | raw[kPpdHdrFamilyOfs + 1] << 8);
+        *words[i] = mdb_hdr_u32(raw, 16 + 4 * i);
+    h.family_id = mdb_hdr_u16(raw, kPpdHdrFamilyOfs);
     const std::uint64_t matrix = start + h.matrix_ofs, tree = start + h.tree_ofs;
     if (matrix > end || tree > end)
         return MDB_STATUS_FAILURE;

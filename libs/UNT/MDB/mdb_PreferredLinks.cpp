@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_PreferredLinks.h"
 
+#include "UNT/MDB/mdb_Box.h"
 #include "UNT/MDB/mdb_FlatDistance.h"
 #include "UNT/MDB/mdb_Sql.h"
 #include "UNT/MDB/mdb_SqlLookup.h"
@@ -26,8 +27,6 @@ struct PrefSsidForm
     static constexpr const char* kRouteList = "SELECT low_ssid, high_ssid_dir, travel_count,1, "
                                               "posn_lat,posn_lon FROM route_segment WHERE "
                                               "route_id = ? ";
-    static constexpr const char* kPosition = "SELECT posn_lat, posn_lon FROM route_segment WHERE "
-                                             "low_ssid = ? AND high_ssid_dir = ? ";
     static constexpr const char* kBoxCount =
         "SELECT COUNT( * ) FROM ( SELECT DISTINCT low_ssid, high_ssid_dir FROM route_segment "
         "WHERE posn_lat >= ? AND posn_lon >= ? AND posn_lat <= ? AND posn_lon <= ? ) SUB";
@@ -56,9 +55,6 @@ struct PrefNodeForm
     static constexpr const char* kRouteList =
         "SELECT map_id, node_id, from_node_id, link_id, travel_count, 1, posn_lat, posn_lon FROM "
         "route_segment WHERE route_id = ? ";
-    static constexpr const char* kPosition =
-        "SELECT posn_lat, posn_lon FROM route_segment WHERE map_id = ? AND node_id = ? AND "
-        "from_node_id = ? AND link_id = ? ";
     static constexpr const char* kBoxCount =
         "SELECT COUNT( DISTINCT link_id )FROM route_segment WHERE posn_lat >= ? AND posn_lon >= ? "
         "AND posn_lat <= ? AND posn_lon <= ? ";
@@ -139,63 +135,55 @@ template <typename Form> void PrefReadRow(SQL_stmt_struct* st, typename Form::Li
     link->routes = SQL_read_uint32(st, Form::kKeys + 1);
 }
 
-// Widens the box to hold the position (longitudes by signed 32-bit differences).
-void PrefWiden(MDB_bbox_type* box, const scposn_type& p)
-{
-    box->north = std::max(box->north, p.lat);
-    box->south = std::min(box->south, p.lat);
-    if (static_cast<std::int32_t>(static_cast<std::uint32_t>(p.lon) -
-                                  static_cast<std::uint32_t>(box->east)) >= 0)
-        box->east = p.lon;
-    if (static_cast<std::int32_t>(static_cast<std::uint32_t>(box->west) -
-                                  static_cast<std::uint32_t>(p.lon)) >= 0)
-        box->west = p.lon;
-}
-
-// Keeps the `capacity` rows nearest the reference position, nearest first.
+// Keeps the `capacity` rows nearest the reference position, nearest first (of equal distances
+// the later row first), with a bounded max-heap of the kept rows; the box covers the reference
+// position and the kept rows' positions.
 template <typename Form>
-int PrefKeepNearest(MDB_pref_link_wa_type* wa, SQL_stmt_struct* list,
-                    const MDB_preferred_link_filter_type& f, MDB_preferred_link_cache_type* cache)
+int PrefKeepNearest(SQL_stmt_struct* list, const MDB_preferred_link_filter_type& f,
+                    MDB_preferred_link_cache_type* cache)
 {
-    auto* entries = static_cast<typename Form::Link*>(cache->entries);
+    struct Kept_t
+    {
+        std::uint32_t dist, row;
+        scposn_type at;
+        typename Form::Link link;
+    };
+    // The nearer, or of one distance the later row.
+    const auto nearer = [](const Kept_t& a, const Kept_t& b)
+    { return a.dist < b.dist || (a.dist == b.dist && a.row > b.row); };
     const std::uint32_t capacity = cache->capacity;
-    std::unique_ptr<std::uint32_t[]> dist(new (std::nothrow) std::uint32_t[capacity]);
-    if (!dist || !f.ref_posn)
+    std::unique_ptr<Kept_t[]> kept(new (std::nothrow) Kept_t[capacity]);
+    if (!kept || !f.ref_posn)
         return MDB_STATUS_FAILURE;
     const scposn_type ref = *f.ref_posn;
     cache->covered_box = {ref.lat, ref.lon, ref.lat, ref.lon};
-    std::uint32_t kept = 0;
+    std::uint32_t count = 0;
     const int posnColumn = Form::kKeys + 2;
-    while (capacity != 0 && SQL_step(list) == SQL_STATUS_ROW)
+    for (std::uint32_t row = 0; capacity != 0 && SQL_step(list) == SQL_STATUS_ROW; ++row)
     {
-        const scposn_type at{SQL_read_sint32(list, posnColumn),
-                             SQL_read_sint32(list, posnColumn + 1)};
-        const std::uint32_t d = MDB_flat_dist(&ref, &at);
-        // The first kept distance not smaller than this one.
-        const auto place = static_cast<std::uint32_t>(
-            std::lower_bound(dist.get(), dist.get() + kept, d) - dist.get());
-        if (place >= capacity)
-            continue;
-        const std::uint32_t last = std::min(kept, capacity - 1);
-        std::copy_backward(dist.get() + place, dist.get() + last, dist.get() + last + 1);
-        std::copy_backward(entries + place, entries + last, entries + last + 1);
-        dist[place] = d;
-        PrefReadRow<Form>(list, &entries[place]);
-        kept = std::min(kept + 1, capacity);
+        Kept_t k{
+            0, row, {SQL_read_sint32(list, posnColumn), SQL_read_sint32(list, posnColumn + 1)}, {}};
+        k.dist = MDB_flat_dist(&ref, &k.at);
+        if (count == capacity)
+        {
+            // The farthest kept row goes when this one is at most as far.
+            if (!nearer(k, kept[0]))
+                continue;
+            std::pop_heap(kept.get(), kept.get() + count, nearer);
+            --count;
+        }
+        PrefReadRow<Form>(list, &k.link);
+        kept[count++] = k;
+        std::push_heap(kept.get(), kept.get() + count, nearer);
     }
-    cache->count = kept;
-    for (std::uint32_t i = 0; i < kept; ++i)
+    std::sort_heap(kept.get(), kept.get() + count, nearer);
+    auto* entries = static_cast<typename Form::Link*>(cache->entries);
+    for (std::uint32_t i = 0; i < count; ++i)
     {
-        const auto keys = Form::Keys(entries[i]);
-        for (int k = 0; k < Form::kKeys; ++k)
-            if (SQL_bind_uint32(wa->link_posn, k, keys[k]) != SQL_STATUS_OK)
-                return MDB_STATUS_FAILURE;
-        if (SQL_step(wa->link_posn) == SQL_STATUS_ROW)
-            PrefWiden(&cache->covered_box,
-                      {SQL_read_sint32(wa->link_posn, 0), SQL_read_sint32(wa->link_posn, 1)});
-        if (SQL_reset(wa->link_posn) != SQL_STATUS_OK)
-            return MDB_STATUS_FAILURE;
+        entries[i] = kept[i].link;
+        (void)MDB_update_bbox(&cache->covered_box, &kept[i].at);
     }
+    cache->count = count;
     return MDB_STATUS_SUCCESS;
 }
 
@@ -232,7 +220,7 @@ int PrefFind(SQL_dbhndl_struct** db, const MDB_preferred_link_filter_type* f,
             status = MDB_STATUS_SUCCESS;
         }
         else
-            status = PrefKeepNearest<Form>(wa, list, *f, cache);
+            status = PrefKeepNearest<Form>(list, *f, cache);
     }
     const bool reset = SQL_reset(count) == SQL_STATUS_OK;
     return SQL_reset(list) == SQL_STATUS_OK && reset ? status : MDB_STATUS_FAILURE;
@@ -309,8 +297,7 @@ template <typename Form> bool PrefPrepare(MDB_pref_link_wa_type* wa)
     const std::pair<const char*, SQL_stmt_struct**> statements[] = {
         {routeCount.c_str(), &wa->route_count},   {travelCount.c_str(), &wa->travel_count},
         {linkCount.c_str(), &wa->link_count},     {Form::kRouteCount, &wa->route_link_count},
-        {Form::kRouteList, &wa->route_link_list}, {list.c_str(), &wa->link_list},
-        {Form::kPosition, &wa->link_posn}};
+        {Form::kRouteList, &wa->route_link_list}, {list.c_str(), &wa->link_list}};
     for (const auto& [sql, slot] : statements)
         if (SQL_prepare_utf8(wa->db, sql, slot) != SQL_STATUS_OK)
             return false;
@@ -334,7 +321,7 @@ int MDB_init_preferred_link_wa(MDB_pref_link_wa_type* wa, const std::uint32_t* r
     wa->filter.route_id = use_route ? route_id : nullptr;
     wa->db = nullptr;
     wa->route_count = wa->travel_count = wa->link_count = wa->route_link_count = nullptr;
-    wa->link_list = wa->route_link_list = wa->link_posn = nullptr;
+    wa->link_list = wa->route_link_list = nullptr;
     wa->ssid_form = ssid_form;
     std::uint32_t count = 0, index = 0;
     const bool ready = SQL_get_num_db_by_class(SQL_DB_CLASS_LEARNED_ROUTES, &count) && count >= 1 &&
@@ -352,9 +339,8 @@ int MDB_close_preferred_link_wa(MDB_pref_link_wa_type* wa)
     if (!wa)
         return MDB_STATUS_FAILURE;
     bool failed = false;
-    for (SQL_stmt_struct** st :
-         {&wa->route_count, &wa->travel_count, &wa->route_link_count, &wa->route_link_list,
-          &wa->link_list, &wa->link_count, &wa->link_posn})
+    for (SQL_stmt_struct** st : {&wa->route_count, &wa->travel_count, &wa->route_link_count,
+                                 &wa->route_link_list, &wa->link_list, &wa->link_count})
         if (*st && SQL_finalize(st) != SQL_STATUS_OK)
             failed = true;
     SQL_close(&wa->db);

@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/mdb_CodePage.h"
 #include "UNT/MDB/mdb_FileBuffer.h"
+#include "UNT/MDB/mdb_Headers.h"
 #include "UNT/MDB/mdb_LabelChoice.h"
 #include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_NetLinks.h"
@@ -48,14 +49,6 @@ int RoadSignRead(RoadSignBuf_t* b, std::uint64_t at, std::uint64_t limit, void* 
     return mdb_fbuf_fetch(&b->fbuf, bytes, static_cast<std::uint16_t>(n), nullptr);
 }
 
-std::uint32_t RoadSignLe(const std::uint8_t* b, unsigned n)
-{
-    std::uint32_t value = 0;
-    for (unsigned i = 0; i < n; ++i)
-        value |= std::uint32_t{b[i]} << (8 * i);
-    return value;
-}
-
 // The var-size field at *at; *at moves past it. 1 when the field or the bytes it counts run
 // beyond limit.
 template <typename Source_t>
@@ -70,7 +63,7 @@ int RoadSignVarSize(Source_t file, std::uint64_t* at, std::uint64_t limit, std::
     if (status != MDB_STATUS_SUCCESS)
         return status;
     *at += length;
-    *value = mdb_var_sz_value(RoadSignLe(b, 4));
+    *value = mdb_var_sz_value(mdb_hdr_u32(b, 0));
     return *at + *value <= limit ? MDB_STATUS_SUCCESS : MDB_STATUS_FAILURE;
 }
 
@@ -120,7 +113,7 @@ int RoadSignLocate(MDB_work_area_tag_type* wa, std::uint32_t link, RoadSignData_
         status = RoadSignRead(source, at, limit, b, 5);
         if (status != MDB_STATUS_SUCCESS)
             return status;
-        at += 5 + (RoadSignLe(b + 3, 2) + 7) / 8;
+        at += 5 + (mdb_hdr_u16(b, 3) + 7u) / 8;
     }
     status = RoadSignRead(source, at, limit, b, 1);
     if (status != MDB_STATUS_SUCCESS)
@@ -175,7 +168,7 @@ int RoadSignReadRecord(RoadSignBuf_t* file, std::uint64_t at, std::uint64_t end,
             if (status != MDB_STATUS_SUCCESS)
                 return status;
             at += 3;
-            const std::uint32_t e = RoadSignLe(b, 3);
+            const std::uint32_t e = mdb_hdr_u24(b, 0);
             if (r->n < gcMdbRoadSignMaxLabels)
             {
                 const std::uint32_t kind = kRoadSignGroupKinds[g][e >> 22 & 1];
@@ -308,7 +301,7 @@ int MDB_get_nxt_road_sign(MDB_work_area_tag_type* wa, MDB_rte_sign_sws_type* s)
             return status;
         ++s->nxt_sign;
         // Beyond 32 bits (16 + 16 + 2) the fifth byte holds the two text-number bits.
-        const std::uint32_t packed = RoadSignLe(b, std::min<std::uint32_t>(packed_bytes, 4));
+        const std::uint32_t packed = mdb_hdr_le(b, 0, packed_bytes);
         const std::uint32_t high =
             packed_bytes > 4 ? b[4] & 3
                              : RoadSignField(packed, s->ndx_bits + s->dest_ndx_bits, s->txt_bits);
@@ -322,7 +315,7 @@ int MDB_get_nxt_road_sign(MDB_work_area_tag_type* wa, MDB_rte_sign_sws_type* s)
             return MDB_STATUS_NOTHING;
         if (loc.ndx < s->strt_ndx)
             continue;
-        const std::uint32_t link = RoadSignLe(b + packed_bytes, 3);
+        const std::uint32_t link = mdb_hdr_u24(b, packed_bytes);
         loc.txt_ndx = static_cast<std::uint8_t>(loc.txt_ndx + (link >> 22));
         loc.dest_lnk_id = link & 0x3FFFFF;
         return MDB_STATUS_SUCCESS;
@@ -377,7 +370,7 @@ int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_ty
     if ((status = RoadSignRead(file, at, end, b, count_bytes)) != MDB_STATUS_SUCCESS)
         return status;
     at += count_bytes;
-    const std::uint32_t keys = RoadSignLe(b, count_bytes);
+    const std::uint32_t keys = mdb_hdr_le(b, 0, count_bytes);
     const unsigned key_bytes = (key_bits + offset_bits + 7) / 8;
     const std::uint64_t table_end = at + std::uint64_t{keys} * key_bytes;
     if (table_end > end)
@@ -388,7 +381,7 @@ int MDB_get_road_sign_text(MDB_work_area_tag_type* wa, const MDB_rte_sign_loc_ty
     {
         if ((status = RoadSignRead(file, at, table_end, b, key_bytes)) != MDB_STATUS_SUCCESS)
             return status;
-        const std::uint32_t entry = RoadSignLe(b, key_bytes);
+        const std::uint32_t entry = mdb_hdr_le(b, 0, key_bytes);
         const std::uint32_t key = RoadSignField(entry, 0, key_bits);
         if (key > loc->dest_ndx)
             break;

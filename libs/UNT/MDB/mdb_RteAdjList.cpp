@@ -3,6 +3,7 @@
 #include "UNT/MDB/mdb_FileBuffer.h"
 #include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_TransitRoad.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -355,16 +356,6 @@ int AdjListFrmt1(MDB_rte_nod_wa_type* wa, _MDB_rte_adj_link_cache_type* cache,
         *end_offset = static_cast<std::uint32_t>(r.pos);
     return MDB_STATUS_SUCCESS;
 }
-
-RTE_get_multimodal_adjs_type AdjListNoTransit()
-{
-    return [](MDB_rte_nod_wa_type*, const MDB_rte_node_info_type*, _MDB_rte_node_access_type*,
-              std::uint32_t, std::uint32_t* count) -> int
-    {
-        *count = 0;
-        return MDB_STATUS_SUCCESS;
-    };
-}
 } // namespace
 
 int MDB_rte_get_node_adj_list(MDB_rte_nod_wa_type* wa, _MDB_rte_adj_link_cache_type* link_cache,
@@ -465,7 +456,7 @@ std::uint32_t MDB_rte_destroy_monetary_cost_wa(MDB_rte_monetary_cost_wa_t* list)
 
 RTE_get_multimodal_adjs_type& RTE_get_multimodal_adjs()
 {
-    static RTE_get_multimodal_adjs_type reader = AdjListNoTransit();
+    static RTE_get_multimodal_adjs_type reader = rte_get_node_entrance_access;
     return reader;
 }
 

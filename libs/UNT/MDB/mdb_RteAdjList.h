@@ -90,7 +90,8 @@ struct _MDB_rte_node_access_type
     std::uint8_t flag;
 };
 constexpr std::uint32_t gcMdbMaxAccessAdjs = 128;
-// The transit reader's answer for a node (the default answers 0 and none).
+// The transit reader's answer for a node: by default the station entrances the routing graph
+// lists for it (tests may install another).
 using RTE_get_multimodal_adjs_type = int (*)(MDB_rte_nod_wa_type* wa,
                                              const MDB_rte_node_info_type* node,
                                              _MDB_rte_node_access_type* adjs,

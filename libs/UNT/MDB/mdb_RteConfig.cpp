@@ -267,30 +267,47 @@ void MDB_init_route_config_activity(MDB_rte_cfg_type* cfg, std::uint8_t activity
 void MDB_rte_multi_init_config(MDB_rte_multi_config_type* cfg, date_type date, time_type time)
 {
     *cfg = MDB_rte_multi_config_type{};
-    const std::uint8_t options_a[4] = {10, 17, 3, 4};
-    std::copy(std::begin(options_a), std::end(options_a), cfg->options_a);
-    cfg->node_id_shift = 30;
-    std::fill(std::begin(cfg->weights), std::end(cfg->weights), 128);
-    std::fill(cfg->enabled, cfg->enabled + 8, 1);
+    cfg->estimate_speed_walk = 10;
+    cfg->estimate_speed_transit = 17;
+    cfg->estimate_speed_floor = 3;
+    cfg->max_attempts = 4;
+    cfg->map_shift = 30;
+    std::fill(std::begin(cfg->mode_weight), std::end(cfg->mode_weight), 128);
+    std::fill(cfg->mode_enabled, cfg->mode_enabled + 8, 1);
     const std::uint8_t speeds[11] = {50, 3, 40, 45, 80, 80, 25, 35, 45, 35, 35};
-    std::copy(std::begin(speeds), std::end(speeds), cfg->speeds);
-    cfg->halves_b[0] = cfg->halves_b[1] = 100;
-    cfg->byte_c = 12;
-    const std::uint32_t words_b[14] = {10, 5, 20, 15, 15, 20, 240, 120, 120, 120, 5, 3, 180, 0};
-    std::copy(std::begin(words_b), std::end(words_b), cfg->words_b);
-    cfg->byte_d = 2;
-    cfg->words_c[0] = 13000;
-    cfg->words_c[1] = kRteCfgNone;
-    cfg->half_c = 524;
-    const std::uint8_t options_c[4] = {5, 7, 8, 4};
-    std::copy(std::begin(options_c), std::end(options_c), cfg->options_c);
+    std::copy(std::begin(speeds), std::end(speeds), cfg->mode_speed);
+    cfg->max_walk_only_expansions = cfg->max_transit_expansions = 100;
+    cfg->max_meetings = 12;
+    cfg->cap_a = 10;
+    cfg->cap_b = 5;
+    cfg->cap_c = 20;
+    cfg->cap_d = 15;
+    cfg->station_entry_time = 15;
+    cfg->station_exit_time = 20;
+    cfg->transfer_time_same_system = 240;
+    cfg->transfer_time_other_system = 120;
+    cfg->min_stop_step_time = 120;
+    cfg->turn_cost_param = 120;
+    cfg->first_access_cost = 5;
+    cfg->same_line_stop_time = 3;
+    cfg->word_m = 180;
+    cfg->transit_map_walk_weight = 2;
+    cfg->max_walk = 13000;
+    cfg->word_w = kRteCfgNone;
+    // The stored half-word 524: its low byte and its high byte.
+    cfg->max_transfers = 12;
+    cfg->estimate_factor = 2;
+    cfg->link_cache_large = 5;
+    cfg->link_cache_small = 7;
+    cfg->max_maps = 8;
+    cfg->max_nod_work_areas = 4;
     if (time.seconds != 0)
     {
         time.seconds = 0;
         mdb_offset_date_time(&date, &time, 1);
     }
-    cfg->time = time;
-    cfg->date = date;
+    cfg->depart_time = time;
+    cfg->depart_date = date;
 }
 
 namespace

@@ -122,29 +122,54 @@ struct MDB_rte_cfg_type
     std::uint16_t round_trip_scale;
 };
 
-// The transit search's configuration; fields without a name of their own keep their defaults
-// for the transit search that reads them.
+// The transit search's configuration (docs/transit.md gives its order and defaults); fields
+// without a name of their own keep their defaults.
+struct MDB_rte_avoid_link_type;
 struct MDB_rte_multi_config_type
 {
-    std::uint8_t options_a[4];
-    time_type time;
-    date_type date;
-    std::uint32_t word_a;
-    std::uint16_t half_a;
-    // Bits of the node offset in a transit node id.
-    std::uint8_t node_id_shift;
-    std::uint8_t options_b[2];
-    std::uint8_t weights[11];
-    std::uint8_t enabled[11];
-    std::uint8_t speeds[11];
-    std::uint16_t halves_b[2];
-    std::uint8_t byte_c;
-    std::uint32_t words_b[14];
-    std::uint8_t byte_d;
-    std::uint32_t words_c[2];
-    std::uint16_t half_c;
-    std::uint8_t options_c[4];
+    // Miles per hour: estimates of walking and of transit entries; the retry floor of the
+    // walking estimate; the number of attempts.
+    std::uint8_t estimate_speed_walk, estimate_speed_transit, estimate_speed_floor, max_attempts;
+    time_type depart_time;
+    date_type depart_date;
+    const MDB_rte_avoid_link_type* avoid_list;
+    std::uint16_t avoid_count;
+    // Bits of the node number in an entry's node key (the map's cache index above them).
+    std::uint8_t map_shift;
+    // 0 or 2: the lists also compare predecessors.
+    std::uint8_t list_key_mode;
+    std::uint8_t favour_transit;
+    // Per mode 0-10: 255 forbids it, else a surcharge of travel x weight / 128.
+    std::uint8_t mode_weight[11];
+    // 0: the mode counts as its substitute.
+    std::uint8_t mode_enabled[11];
+    // Miles per hour (mode 1 walking).
+    std::uint8_t mode_speed[11];
+    std::uint16_t max_walk_only_expansions, max_transit_expansions;
+    std::uint8_t max_meetings;
+    // Caps (seconds, all ones none) on the extra time of marked adjacencies.
+    std::uint32_t cap_a, cap_b, cap_c, cap_d;
+    // Seconds.
+    std::uint32_t station_entry_time, station_exit_time;
+    std::uint32_t transfer_time_same_system, transfer_time_other_system;
+    std::uint32_t min_stop_step_time;
+    std::uint32_t turn_cost_param;
+    std::uint32_t first_access_cost;
+    std::uint32_t same_line_stop_time;
+    std::uint32_t word_m, word_n;
+    std::uint8_t transit_map_walk_weight;
+    // Metres.
+    std::uint32_t max_walk;
+    std::uint32_t word_w;
+    std::uint8_t max_transfers;
+    std::uint8_t estimate_factor;
+    // The latest arrival (after the departure: arrive-by).
+    date_type arrive_date;
+    time_type arrive_time;
+    std::uint8_t substitute_4, substitute_7, substitute_8;
+    std::uint8_t link_cache_large, link_cache_small, max_maps, max_nod_work_areas;
 };
+using _MDB_rte_multi_config_type = MDB_rte_multi_config_type;
 
 // Default speed of each speed category in mph.
 extern const std::uint32_t MDB_rte_dflt_speeds_mph[8];

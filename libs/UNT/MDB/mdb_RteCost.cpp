@@ -306,11 +306,19 @@ std::uint32_t rte_get_avoid_cost(const RTE_cost_search_type* w, MDB_rte_nod_wa_t
 {
     const MDB_rte_cfg_type* cfg = w->cfg;
     std::uint32_t R = 0;
-    // The search fills the indices of the host's list in place.
-    auto* entries = static_cast<MDB_rte_avoid_link_type*>(const_cast<void*>(cfg->avoid_list));
-    for (std::uint32_t i = 0; entries != nullptr && i < cfg->avoid_list_count; ++i)
+    // The search's own entries keep the indices found; an entry of the host's list is judged
+    // on a copy.
+    const bool own = w->avoid_links != nullptr;
+    const auto* host = static_cast<const MDB_rte_avoid_link_type*>(cfg->avoid_list);
+    const std::uint32_t count = own               ? w->avoid_link_count
+                                : host != nullptr ? cfg->avoid_list_count
+                                                  : 0;
+    for (std::uint32_t i = 0; i < count; ++i)
     {
-        MDB_rte_avoid_link_type& e = entries[i];
+        MDB_rte_avoid_link_type copy{};
+        if (!own)
+            copy = host[i];
+        MDB_rte_avoid_link_type& e = own ? w->avoid_links[i] : copy;
         if (e.link != adjacency->link_ref || e.map_id != nod_wa->map_id)
             continue;
         if (RteCostLinkApplies(w, nod_wa, e, node_id, adjacency->node_id, adjacency->link_ref))
@@ -363,6 +371,22 @@ std::uint32_t rte_get_avoid_cost(const RTE_cost_search_type* w, MDB_rte_nod_wa_t
         R = RteCostAdd(R, mode == 0 ? static_cast<std::uint32_t>((a + 7ull) >> 3) : a);
     }
     return RteCostConvert(w, mode, R, RTE_fuel_get_consumption_rate(w, 0, 0, 0));
+}
+
+int rte_cost_take_avoid_list(RTE_cost_search_type* w, MDB_rte_avoid_link_type* room,
+                             std::uint16_t capacity)
+{
+    const MDB_rte_cfg_type* cfg = w->cfg;
+    const std::uint16_t count = cfg->avoid_list != nullptr ? cfg->avoid_list_count : 0;
+    w->avoid_links = nullptr;
+    w->avoid_link_count = 0;
+    if (count > capacity || (count != 0 && room == nullptr))
+        return MDB_STATUS_LIMIT;
+    const auto* host = static_cast<const MDB_rte_avoid_link_type*>(cfg->avoid_list);
+    std::copy(host, host + count, room);
+    w->avoid_links = room;
+    w->avoid_link_count = count;
+    return MDB_STATUS_SUCCESS;
 }
 
 int get_node_indices(const RTE_cost_search_type* w, MDB_rte_nod_wa_type* nod_wa, std::uint32_t link,

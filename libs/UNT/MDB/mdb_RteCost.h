@@ -15,8 +15,9 @@
 inline constexpr std::uint32_t RTE_COST_FORBIDDEN = 0xFFFFFFFFu;
 inline constexpr std::uint32_t RTE_COST_MAX = 0xFFFFFFFEu;
 
-// One entry of the configuration's avoid list (avoid_list, avoid_list_count). The search fills
-// the shape-point indices (0xFFFF until known) and may exchange the nodes so that idx1 <= idx2.
+// One entry of the configuration's avoid list (avoid_list, avoid_list_count), which the search
+// never writes. In its own copy (RTE_cost_search_type::avoid_links) the search fills the
+// shape-point indices (0xFFFF until known) and may exchange the nodes so that idx1 <= idx2.
 struct MDB_rte_avoid_link_type
 {
     std::uint32_t map_id;
@@ -62,6 +63,10 @@ std::uint32_t RTE_get_avoidance_cost(const RTE_cost_search_type* w,
                                      std::uint8_t adj_category, std::uint8_t label_category,
                                      std::uint8_t reverse, MDB_rte_nod_wa_type* nod_wa,
                                      scposn_type* far_position);
+// Copies the configuration's avoid list into room (capacity entries) as the search's own
+// (w->avoid_links); 2 when room is too small, the search then keeping none.
+[[nodiscard]] int rte_cost_take_avoid_list(RTE_cost_search_type* w, MDB_rte_avoid_link_type* room,
+                                           std::uint16_t capacity);
 // Avoided links and areas and the host's costs of one adjacency; far_position may be replaced
 // by the far node's exact position.
 std::uint32_t rte_get_avoid_cost(const RTE_cost_search_type* w, MDB_rte_nod_wa_type* nod_wa,

@@ -295,22 +295,18 @@ int mdb_read_time_in_dtm_range(const date_type* date, const time_type* time_from
                                const time_type* sunset, std::uint32_t pos, std::uint8_t bit_offset,
                                MDB_file_hndl_type file)
 {
-    MDB_dtm_type batch[gcMdbDtmBatch];
     int prior = 3;
-    for (;;)
-    {
-        std::uint32_t count = 0;
-        const int status =
-            mdb_get_date_time_mods_bitoff(file, &pos, &bit_offset, batch, gcMdbDtmBatch, &count);
-        if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
-            return status;
-        prior = mdb_is_time_in_dtm_range(date, time_from, time_to, sunrise, sunset, batch, count,
-                                         prior);
-        if (prior == 2)
-            return MDB_STATUS_NOTHING;
-        if (status == MDB_STATUS_SUCCESS)
-            return prior == 1 ? MDB_STATUS_SUCCESS : MDB_STATUS_NOTHING;
-    }
+    const int status = mdb_for_each_dtm_batch(file, pos, bit_offset, gcMdbDtmBatch,
+                                              [&](const MDB_dtm_type* batch, std::uint32_t count)
+                                              {
+                                                  prior = mdb_is_time_in_dtm_range(
+                                                      date, time_from, time_to, sunrise, sunset,
+                                                      batch, count, prior);
+                                                  return prior != 2;
+                                              });
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    return prior == 1 ? MDB_STATUS_SUCCESS : MDB_STATUS_NOTHING;
 }
 
 int MDB_get_speed_lmt(std::uint8_t category, std::uint8_t sub_limit, std::uint8_t unit_mph,

@@ -9,10 +9,12 @@
 
 #include "UNT/MDB/mdb_Calendar.h"
 #include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
 #include "GEO/geo_MapEngineTypes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // Window ends that stand for the sun's times.
@@ -21,6 +23,8 @@ constexpr std::uint16_t gcMdbDtmSunset = 1501;
 constexpr std::uint16_t gcMdbDtmLastMinute = 1439;
 // Entries a list reader decodes per call when only the list's end is wanted.
 constexpr std::uint32_t gcMdbDtmBatch = 12;
+// Most entries a list holds: a list whose last entry does not come among them is damaged.
+constexpr std::uint32_t gcMdbDtmMaxEntries = 255;
 
 // One decoded date/time modifier.
 struct MDB_dtm_type
@@ -45,6 +49,35 @@ static_assert(sizeof(MDB_dtm_type) == 24);
 [[nodiscard]] int MDB_get_date_time_mods(MDB_nod_wa_type* nod, std::uint32_t* pos,
                                          MDB_dtm_type* entries, std::uint32_t max_entries,
                                          std::uint32_t* count);
+// Walks the list at pos, bit_offset in batches of up to batch entries (1 to gcMdbDtmBatch),
+// handing each to visit(entries, count), which answers whether to go on; the walk ends after
+// the list's last entry. 0 when it ended or visit stopped it; 1 for a bad batch size and when
+// the list holds more than gcMdbDtmMaxEntries entries (visit has then seen that many); else
+// the reader's status.
+template <typename Visit>
+[[nodiscard]] int mdb_for_each_dtm_batch(MDB_file_hndl_type file, std::uint32_t pos,
+                                         std::uint8_t bit_offset, std::uint32_t batch,
+                                         Visit&& visit)
+{
+    if (batch == 0 || batch > gcMdbDtmBatch)
+        return MDB_STATUS_FAILURE;
+    MDB_dtm_type entries[gcMdbDtmBatch];
+    for (std::uint32_t seen = 0; seen < gcMdbDtmMaxEntries;)
+    {
+        std::uint32_t count = 0;
+        const std::uint32_t room = std::min(batch, gcMdbDtmMaxEntries - seen);
+        const int status =
+            mdb_get_date_time_mods_bitoff(file, &pos, &bit_offset, entries, room, &count);
+        if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
+            return status;
+        seen += count;
+        if (!visit(static_cast<const MDB_dtm_type*>(entries), count) ||
+            status == MDB_STATUS_SUCCESS)
+            return MDB_STATUS_SUCCESS;
+    }
+    return MDB_STATUS_FAILURE;
+}
+
 // Moves *pos past the list at *pos (the whole list, in batches, to the next whole byte); 1 when
 // the list runs past end.
 [[nodiscard]] int mdb_skip_date_time_mods(MDB_file_hndl_type file, std::uint32_t* pos,

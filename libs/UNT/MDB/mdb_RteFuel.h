@@ -26,6 +26,7 @@ using RTE_shape_hits_box_cb_type = int (*)(void* context, MDB_rte_nod_wa_type* n
                                            const scposn_type* to, const MDB_bbox_type* box);
 
 struct RTE_node_access_type;
+struct MDB_rte_avoid_link_type;
 
 // Remembered results of the fuel simulations of one search (direct-mapped): the steps of a
 // search price the same few speed classes and delays again and again. Cleared (zeroed) by the
@@ -67,6 +68,11 @@ struct RTE_cost_search_type
     RTE_node_indices_cb_type node_indices;
     RTE_shape_hits_box_cb_type shape_hits_box;
     void* map_ctx;
+    // The search's own copy of the configuration's avoid list, taken at search start
+    // (rte_cost_take_avoid_list), where the search keeps the shape-point indices it finds. Null:
+    // the configuration's list is only read, its indices found again at each look-up.
+    MDB_rte_avoid_link_type* avoid_links;
+    std::uint16_t avoid_link_count;
 };
 
 // Rows of each unit part of the consumption table where each speed category starts.

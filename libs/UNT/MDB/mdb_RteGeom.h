@@ -8,6 +8,7 @@
 // its line the split reference (geo_feature_id) of its own count byte.
 
 #include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/mdb_HuffState.h"
 #include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_RteNodesAlong.h"
 
@@ -44,26 +45,55 @@ constexpr std::uint16_t gcMdbRteGeoUnlimited = 0xFFFF;
 // Steps the reader over one shape record.
 [[nodiscard]] int skip_shape_rec(MDB_work_area_tag_type* work_area, mdb_fbitbuf_tag_type* reader);
 
-// Nodes of one road a walk can hold.
-constexpr std::uint32_t gcMdbRteRoadNodesRoom = 1024;
+// One shape record being decoded: its bit stream (the pair's value bits, then its bytes), its
+// header, the points left in its current run and whether it has ended.
+struct MDB_rte_shape_rec_type
+{
+    mdb_rte_huff_state_type h;
+    std::uint8_t flag_mode, backward, node_bit;
+    mdb_huff_sign_type sign[2]; // longitude, latitude
+    std::uint32_t run_left;
+    std::uint8_t ended;
+};
 
-// The road-node walk: the road (its reference, and its block index and link index: all ones
-// to look them up) and its nodes in order: routing nodes by id, -1 for a shape point flagged
-// as a node of the road that is no routing node.
+// The most results one road's walk gives: a road that goes on beyond them loops (damaged
+// adjacencies), and the walk answers 1.
+constexpr std::uint32_t gcMdbRteRoadMaxNodes = 0x10000;
+
+// The road-node walk of one road. The caller gives the road (its reference, and its block
+// index and link index: all ones to look them up); the first-node call sets up the rest, which
+// holds no node of the road: the link-draw iterator (one node ahead of the walk), a backward
+// reader over the segments' node counts and one over their shape records (at the next
+// segment's record), the current segment's record, the segment index, its shape flag and the
+// next one's, the nodes the segment still returns (all ones: to the road's end), the results
+// given and the walk's state.
 struct MDB_rte_road_nodes_type
 {
     std::uint32_t road_ref;
     std::uint32_t blk_ndx;
     std::uint32_t link_ndx;
-    std::uint32_t nodes[gcMdbRteRoadNodesRoom];
-    std::uint32_t count;
-    std::uint32_t next;
+    MDB_lnk_draw_type draw;
+    std::uint8_t draw_ended;
+    mdb_fbitbuf_tag_type values;
+    mdb_fbitbuf_tag_type shapes;
+    MDB_rte_shape_rec_type rec;
+    std::uint32_t segments;
+    std::uint8_t width;
+    std::uint32_t segment;
+    std::uint8_t seg_shape, next_shape;
+    std::uint32_t seg_left;
+    std::uint32_t returned;
+    std::uint8_t first;
+    std::uint8_t state;
 };
 
-// The first node of the road (a road that begins with shape points begins with -1); 2 when
-// the road has more nodes than the walk holds, 3 when its link is filtered out.
+// The first node of the road, read in one pass with the road's node counts and shape records:
+// a routing node by id, -1 (status 0) for a shape point flagged as a node of the road, and -1
+// first when the road begins with shape points; 3 when its link is filtered out. Readers kept
+// between calls fetch their bytes again on each call.
 [[nodiscard]] int mdb_rte_get_1st_node_frmt2(MDB_work_area_tag_type* work_area,
                                              MDB_rte_road_nodes_type* road, std::uint32_t* node);
-// The next node; -1 with status 3 at the road's end.
+// The next node; -1 with status 3 at the road's end. After a failure the walk must be
+// started again.
 [[nodiscard]] int mdb_rte_get_nxt_node_frmt2(MDB_work_area_tag_type* work_area,
                                              MDB_rte_road_nodes_type* road, std::uint32_t* node);

@@ -1,21 +1,14 @@
 #include "UNT/MDB/mdb_RteGeomAux.h"
 
+#include "UNT/MDB/mdb_Box.h"
 #include "UNT/MDB/mdb_DeltaStream.h"
 #include "UNT/MDB/mdb_Huffman.h"
-#include "UNT/MDB/mdb_PostcodeFinder.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
 
 namespace
 {
-// How one axis's deltas are signed: a sign bit after each nonzero delta, or one sign for all.
-struct GeoAuxSign_t
-{
-    bool fixed = false;
-    bool negative = false;
-};
-
 struct GeoAuxValues_t
 {
     bool present = false; // points carry values
@@ -24,43 +17,12 @@ struct GeoAuxValues_t
     std::uint32_t width = 0;
 };
 
-// Tops the huffman state's window up to 32 bits, never past the record's end: from a forward
-// reader in most-significant-first mode, or from a backward reader.
-int GeoAuxRefill(mdb_rte_huff_state_type* s, bool backward)
-{
-    while (s->pending < 32 && s->consumed < s->limit)
-    {
-        const std::uint32_t take =
-            std::min<std::uint32_t>({8, 32u - s->pending, s->limit - s->consumed});
-        std::uint32_t bits = 0;
-        const int status = backward ? mdb_fbitbuf_rev_get_bits(&s->reader, &bits, take)
-                                    : mdb_fbitbuf_get_bits_msb(&s->reader, &bits, take);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-        s->window |= bits << (32 - s->pending - take);
-        s->pending = static_cast<std::uint8_t>(s->pending + take);
-        s->consumed += take;
-    }
-    return MDB_STATUS_SUCCESS;
-}
-
-int GeoAuxSignMode(mdb_rte_huff_state_type* s, GeoAuxSign_t* sign)
-{
-    std::uint32_t fixed = 0, negative = 0;
-    int status = mdb_rte_huff_bits(s, 1, &fixed, false);
-    if (status == MDB_STATUS_SUCCESS && fixed)
-        status = mdb_rte_huff_bits(s, 1, &negative, false);
-    sign->fixed = fixed != 0;
-    sign->negative = negative != 0;
-    return status;
-}
-
-int GeoAuxHeader(mdb_rte_huff_state_type* s, std::uint32_t aux_flags, GeoAuxSign_t signs[2],
+int GeoAuxHeader(mdb_rte_huff_state_type* s, std::uint32_t aux_flags, mdb_huff_sign_type signs[2],
                  GeoAuxValues_t* v)
 {
-    int status = GeoAuxSignMode(s, &signs[0]);
+    int status = mdb_huff_sign_mode(s, &signs[0], false);
     if (status == MDB_STATUS_SUCCESS)
-        status = GeoAuxSignMode(s, &signs[1]);
+        status = mdb_huff_sign_mode(s, &signs[1], false);
     std::uint32_t bit = 0;
     if (status == MDB_STATUS_SUCCESS)
         status = mdb_rte_huff_bits(s, 1, &bit, false);
@@ -83,23 +45,6 @@ int GeoAuxHeader(mdb_rte_huff_state_type* s, std::uint32_t aux_flags, GeoAuxSign
         status = mdb_rte_huff_bits(s, 3, &v->width, false);
         ++v->width;
     }
-    return status;
-}
-
-// One delta of an axis: the symbol shifted into place and signed.
-int GeoAuxDelta(mdb_rte_huff_state_type* s, const GeoAuxSign_t& sign, std::uint32_t shift,
-                std::int32_t* delta)
-{
-    std::uint32_t symbol = 0;
-    int status = mdb_decode_huff_sym_frwd(s, &symbol);
-    *delta = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::uint64_t{symbol} << shift));
-    if (status != MDB_STATUS_SUCCESS || symbol == 0)
-        return status;
-    std::uint32_t negative = sign.negative;
-    if (!sign.fixed)
-        status = mdb_rte_huff_bits(s, 1, &negative, false);
-    if (negative)
-        *delta = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(*delta));
     return status;
 }
 
@@ -129,19 +74,11 @@ int GeoAuxMark(scposn_type* point, std::uint32_t value, std::uint32_t free_bits,
     return MDB_STATUS_SUCCESS;
 }
 
-void GeoAuxBox(MDB_bbox_type* box, const scposn_type& p)
-{
-    box->north = std::max(box->north, p.lat);
-    box->south = std::min(box->south, p.lat);
-    box->east = std::max(box->east, p.lon);
-    box->west = std::min(box->west, p.lon);
-}
-
 int GeoAuxDecode(mdb_rte_huff_state_type* s, std::uint32_t aux_flags, std::uint32_t shift,
                  std::uint8_t precision, mdb_ual_type_tag* line, std::uint32_t limit,
                  bool continuation)
 {
-    GeoAuxSign_t signs[2];
+    mdb_huff_sign_type signs[2] = {};
     GeoAuxValues_t values;
     int status = continuation ? MDB_STATUS_SUCCESS : GeoAuxHeader(s, aux_flags, signs, &values);
     const bool mark = (limit & gcMdbGeoNodeMark) != 0;
@@ -173,9 +110,9 @@ int GeoAuxDecode(mdb_rte_huff_state_type* s, std::uint32_t aux_flags, std::uint3
            !s->out_of_data)
     {
         std::int32_t dlon = 0, dlat = 0;
-        status = GeoAuxDelta(s, signs[0], shift, &dlon);
+        status = mdb_huff_delta(s, signs[0], shift, false, &dlon);
         if (status == MDB_STATUS_SUCCESS)
-            status = GeoAuxDelta(s, signs[1], shift, &dlat);
+            status = mdb_huff_delta(s, signs[1], shift, false, &dlat);
         if (status != MDB_STATUS_SUCCESS || s->out_of_data)
             break;
         if (dlon == 0 && dlat == 0 && line->points.count >= keepZeros)
@@ -184,7 +121,7 @@ int GeoAuxDecode(mdb_rte_huff_state_type* s, std::uint32_t aux_flags, std::uint3
                                            static_cast<std::uint32_t>(dlat));
         at.lon = static_cast<std::int32_t>(static_cast<std::uint32_t>(at.lon) +
                                            static_cast<std::uint32_t>(dlon));
-        GeoAuxBox(&line->box, at);
+        MDB_update_bbox(&line->box, &at);
         scposn_type point = at;
         if (values.present && (status = GeoAuxValue(s, values, &value)) == MDB_STATUS_SUCCESS)
             status = GeoAuxMark(&point, value, shift, mark);
@@ -230,78 +167,6 @@ int mdb_fetch_aux_huff_geo_frmt2(MDB_work_area_tag_type* wa, std::uint32_t offse
     return status;
 }
 
-int mdb_rte_huff_bits(mdb_rte_huff_state_type* s, std::uint32_t n, std::uint32_t* value,
-                      bool backward)
-{
-    *value = 0;
-    if (n == 0 || s->out_of_data)
-        return MDB_STATUS_SUCCESS;
-    if (s->pending < n)
-    {
-        const int status = GeoAuxRefill(s, backward);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-    }
-    if (s->pending < n)
-    {
-        s->out_of_data = 1;
-        return MDB_STATUS_SUCCESS;
-    }
-    *value = n == 32 ? s->window : s->window >> (32 - n);
-    s->window = n == 32 ? 0 : s->window << n;
-    s->pending = static_cast<std::uint8_t>(s->pending - n);
-    return MDB_STATUS_SUCCESS;
-}
-
-int decode_huff_sym(mdb_rte_huff_state_type* s, std::uint32_t* symbol)
-{
-    if (!s || !symbol || !s->table)
-        return MDB_STATUS_FAILURE;
-    *symbol = 0;
-    if (s->out_of_data)
-        return MDB_STATUS_SUCCESS;
-    if (s->pending < s->table->max_code_len)
-    {
-        const int status = GeoAuxRefill(s, true);
-        if (status != MDB_STATUS_SUCCESS)
-            return status;
-    }
-    std::uint8_t length = 0;
-    const int status = mdb_get_huffman_sym(s->table, s->window, symbol, &length);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
-    if (length > s->pending)
-    {
-        s->out_of_data = 1;
-        *symbol = 0;
-        return MDB_STATUS_SUCCESS;
-    }
-    s->window = length >= 32 ? 0 : s->window << length;
-    s->pending = static_cast<std::uint8_t>(s->pending - length);
-    return MDB_STATUS_SUCCESS;
-}
-
-namespace
-{
-// One delta of a point of an LPL group: the symbol shifted into place, signed by the axis's
-// sign code (0: a sign bit follows a nonzero delta).
-int GeoPntDelta(mdb_rte_huff_state_type* s, std::int8_t code, std::uint32_t shift,
-                std::int32_t* delta)
-{
-    std::uint32_t symbol = 0;
-    int status = decode_huff_sym(s, &symbol);
-    *delta = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::uint64_t{symbol} << shift));
-    if (status != MDB_STATUS_SUCCESS || symbol == 0)
-        return status;
-    std::uint32_t negative = code < 0;
-    if (code == 0)
-        status = mdb_rte_huff_bits(s, 1, &negative, true);
-    if (negative)
-        *delta = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(*delta));
-    return status;
-}
-} // namespace
-
 int mdb_fetch_aux_pnt_huff_frmt2(MDB_work_area_tag_type* wa)
 {
     if (!wa)
@@ -325,10 +190,15 @@ int mdb_fetch_aux_pnt_huff_frmt2(MDB_work_area_tag_type* wa)
     s.table = &table;
     std::int32_t dlon = 0, dlat = 0;
     status = mdb_fbitbuf_rev_init(wa->rgn.rgn_file, p.group_end - 1, p.consumed_bits, &s.reader);
+    // A sign code of 0 has a sign bit after each nonzero delta; else it is the sign of all.
+    const mdb_huff_sign_type signs[2] = {
+        {p.signs[0] != 0, p.signs[0] < 0},
+        {p.signs[1] != 0, p.signs[1] < 0},
+    };
     if (status == MDB_STATUS_SUCCESS)
-        status = GeoPntDelta(&s, p.signs[0], 32 - used, &dlon);
+        status = mdb_huff_delta(&s, signs[0], 32 - used, true, &dlon);
     if (status == MDB_STATUS_SUCCESS)
-        status = GeoPntDelta(&s, p.signs[1], 32 - used, &dlat);
+        status = mdb_huff_delta(&s, signs[1], 32 - used, true, &dlat);
     mdb_release_huffman_tbl(&table);
     if (status != MDB_STATUS_SUCCESS)
         return status;

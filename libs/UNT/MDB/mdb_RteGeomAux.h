@@ -7,8 +7,8 @@
 // stay); 1 a bad argument, no first point, no huffman table for the stream, or a point value
 // too wide for the free bits of the latitude; any other value is the file layer's, passed on.
 
+#include "UNT/MDB/mdb_HuffState.h"
 #include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_PostcodeFinder.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
 #include <cstdint>
@@ -26,17 +26,6 @@ constexpr std::uint32_t gcMdbGeoNodeMark = 0x8000;
                                                std::uint8_t precision, std::uint32_t length,
                                                mdb_ual_type_tag* line, std::uint32_t limit,
                                                std::uint8_t continuation);
-
-// n (0-32) plain bits from the huffman state's window, topped up from its forward (most
-// significant bit first) or backward reader; past the record's end the state is out of data
-// and the value 0.
-[[nodiscard]] int mdb_rte_huff_bits(mdb_rte_huff_state_type* state, std::uint32_t n,
-                                    std::uint32_t* value, bool backward);
-
-// One huffman symbol of the state's table from a backward reader (bytes from the highest
-// address down, each from its top bit); past the record's end the state is out of data and
-// the symbol 0.
-[[nodiscard]] int decode_huff_sym(mdb_rte_huff_state_type* state, std::uint32_t* symbol);
 
 // The next point of the LPL group in the work area: a longitude and a latitude symbol of the
 // NET huffman table (NET flags bits 2-5) read backward after the group's consumed bits,

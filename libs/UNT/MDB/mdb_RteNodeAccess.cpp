@@ -106,6 +106,28 @@ int RTE_get_node_adj_list(MDB_rte_nod_wa_type* wa, const RTE_node_access_type* s
                                      capacity, count, end, &filter);
 }
 
+int RTE_get_node_with_adjs(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,
+                           std::uint32_t node_id, MDB_adj_node_info_type* adjs,
+                           std::uint32_t capacity, const std::uint32_t* want_node,
+                           const std::uint32_t* want_link, RTE_node_adjs_type* out)
+{
+    *out = {};
+    const int status = NodeAccessRead(search, wa, node_id, &out->block, &out->node);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    return RTE_get_node_adj_list(wa, search, &out->node, &out->block, 0, adjs, capacity,
+                                 &out->count, &out->list_end, want_node, want_link, 1);
+}
+
+std::uint32_t RTE_find_adj_along_link(const MDB_adj_node_info_type* adjs, std::uint32_t count,
+                                      std::uint32_t link_ref, std::uint8_t dir)
+{
+    std::uint32_t i = 0;
+    while (i < count && (adjs[i].link_ref != link_ref || (adjs[i].adj_flags >> 2 & 1) != dir))
+        ++i;
+    return i;
+}
+
 std::uint32_t RTE_get_link_id_from_node(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,
                                         std::uint32_t node_id, std::uint8_t link_index,
                                         std::uint8_t blk_dist, bool use_node_block)
@@ -165,24 +187,18 @@ int RTE_get_node_adjacency_along_link(const RTE_node_access_type* search, MDB_rt
                                       std::uint32_t node_id, std::uint32_t link_ref,
                                       std::uint8_t dir, MDB_adj_node_info_type* adj)
 {
-    MDB_rte_node_block_type block{};
-    MDB_rte_node_info_type node{};
-    int status = NodeAccessRead(search, wa, node_id, &block, &node);
-    if (status != MDB_STATUS_SUCCESS)
-        return status;
     MDB_adj_node_info_type found[2];
-    std::uint32_t count = 0;
-    status = RTE_get_node_adj_list(wa, search, &node, &block, 0, found, 2, &count, nullptr, nullptr,
-                                   &link_ref, 1);
+    RTE_node_adjs_type read{};
+    const int status =
+        RTE_get_node_with_adjs(search, wa, node_id, found, 2, nullptr, &link_ref, &read);
     if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
         return status;
-    for (std::uint32_t i = 0; i < count; ++i)
-        if ((found[i].adj_flags >> 2 & 1) == (dir & 1))
-        {
-            *adj = found[i];
-            return MDB_STATUS_SUCCESS;
-        }
-    return MDB_STATUS_NOTHING;
+    const std::uint32_t along =
+        RTE_find_adj_along_link(found, read.count, link_ref, static_cast<std::uint8_t>(dir & 1));
+    if (along == read.count)
+        return MDB_STATUS_NOTHING;
+    *adj = found[along];
+    return MDB_STATUS_SUCCESS;
 }
 
 int rte_get_segs_for_adjacency(const RTE_node_access_type* search, MDB_rte_nod_wa_type* wa,

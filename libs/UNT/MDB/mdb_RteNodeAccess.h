@@ -48,6 +48,32 @@ struct RTE_node_access_type
                                         const std::uint32_t* want_node,
                                         const std::uint32_t* want_link, std::uint8_t keep);
 
+// A node read with its adjacency list, and what the readers of the node's restriction records
+// need beside the adjacencies.
+struct RTE_node_adjs_type
+{
+    MDB_rte_node_info_type node;
+    MDB_rte_node_block_type block;
+    std::uint32_t count;
+    // Where the node's adjacency list ends (the offsets of its restriction records follow).
+    std::uint32_t list_end;
+};
+
+// Reads the node through the search's caches (search may be null) and its adjacency list into
+// adjs (capacity entries, every level kept), only the adjacencies to *want_node and on
+// *want_link when those are given. The list reader's status: 2 when more adjacencies match
+// than adjs holds.
+[[nodiscard]] int RTE_get_node_with_adjs(const RTE_node_access_type* search,
+                                         MDB_rte_nod_wa_type* wa, std::uint32_t node_id,
+                                         MDB_adj_node_info_type* adjs, std::uint32_t capacity,
+                                         const std::uint32_t* want_node,
+                                         const std::uint32_t* want_link, RTE_node_adjs_type* out);
+
+// The index of the first of the adjacencies on the link whose direction bit (adj_flags bit 2)
+// is dir; count when there is none.
+std::uint32_t RTE_find_adj_along_link(const MDB_adj_node_info_type* adjs, std::uint32_t count,
+                                      std::uint32_t link_ref, std::uint8_t dir);
+
 // The link reference of link index link_index (255: none) in the node's block (taken from the
 // node id and the format-1 block distance when use_node_block is set or the map is format 2,
 // else read from the node); all ones on any failure.

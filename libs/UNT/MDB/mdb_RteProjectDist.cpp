@@ -22,11 +22,14 @@ struct ProjectDistWalk_t
 };
 
 // Moves the walk along the straight-on continuation at its next node while distance remains.
+// A continuation of length 0 would not bring the end nearer and a ring of straight-on links
+// would be followed round and round: both end the walk, and so does the step cap.
 int ProjectDistFollow(MDB_work_area_tag_type* map, MDB_rte_nod_wa_type* graph,
                       ProjectDistWalk_t* walk)
 {
     MDB_adj_node_info_type adjs[kProjectDistAdjs];
-    while (walk->remain > 0)
+    const std::uint32_t first = walk->next;
+    for (std::uint32_t step = 0; walk->remain > 0 && step < gcMdbProjectDistMaxSteps; ++step)
     {
         std::uint16_t count = 0;
         const int status = mdb_seams().get_node_adj_list(graph, walk->next, adjs, kProjectDistAdjs,
@@ -46,12 +49,14 @@ int ProjectDistFollow(MDB_work_area_tag_type* map, MDB_rte_nod_wa_type* graph,
         if (!MDB_find_straight_adj(map, adjs, count, &scratch, incoming, &straight, 0))
             return MDB_STATUS_SUCCESS;
         const std::uint32_t length = adjs[straight].dist;
-        if (length >= walk->remain && length <= kProjectDistShortest)
+        if (length == 0 || (length >= walk->remain && length <= kProjectDistShortest))
             return MDB_STATUS_SUCCESS;
         walk->prev = walk->next;
         walk->next = adjs[straight].node_id;
         walk->link = adjs[straight].link_ref;
         walk->remain = length >= walk->remain ? 0 : walk->remain - length;
+        if (walk->next == first)
+            break;
     }
     return MDB_STATUS_SUCCESS;
 }

@@ -15,6 +15,7 @@
 #include "UNT/MDB/mdb_RteLearned.h"
 #include "UNT/MDB/mdb_RteLevel.h"
 #include "UNT/MDB/mdb_RteLink.h"
+#include "UNT/MDB/mdb_RteManeuvers.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteRecords.h"
 #include "UNT/MDB/mdb_RteRestr.h"

@@ -653,20 +653,17 @@ int rte_restriction_check_date_time_mods(const RTE_restr_search_type* w, MDB_nod
                                          const scposn_type* position, std::uint32_t dtm_pos,
                                          std::uint8_t windowed, std::uint8_t* holds)
 {
-    MDB_dtm_type batch[gcMdbDtmBatch];
     int answer = 15;
-    std::uint32_t pos = dtm_pos;
-    for (;;)
-    {
-        std::uint32_t count = 0;
-        const int status = MDB_get_date_time_mods(nod, &pos, batch, gcMdbDtmBatch, &count);
-        if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
-            return status;
-        answer = check_time_restrictions(w, date, time, sunrise, sunset, position, windowed, batch,
-                                         count, answer);
-        if (status == MDB_STATUS_SUCCESS || answer == 10)
-            break;
-    }
+    const int status = mdb_for_each_dtm_batch(nod->nod_file, dtm_pos, 0, gcMdbDtmBatch,
+                                              [&](const MDB_dtm_type* batch, std::uint32_t count)
+                                              {
+                                                  answer = check_time_restrictions(
+                                                      w, date, time, sunrise, sunset, position,
+                                                      windowed, batch, count, answer);
+                                                  return answer != 10;
+                                              });
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
     if ((answer & 3) == 1 || (answer & 12) == 4)
         *holds = 1;
     return MDB_STATUS_SUCCESS;

@@ -171,41 +171,35 @@ int RTE_get_money_restrs(MDB_rte_nod_wa_type* nod_wa, const RTE_restr_search_typ
             rte_ignore_restriction(cfg, &r, nullptr, a, &nod_wa->nod, &w->dest_posn) ||
             !RestrFeeOnPath(&r, node_info->node_id, a, end_flag))
             continue;
-        // A class-7 fee without modifier list is one entry in force at all times.
-        std::uint32_t pos = static_cast<std::uint32_t>(r.dtm_pos);
-        std::uint8_t bit = 0;
-        bool done = false;
-        while (!done)
+        bool last = false;
+        if (r.dtm_pos == 0)
         {
-            MDB_dtm_type e{};
-            std::uint32_t count = 1;
-            bool in_force = true;
-            if (r.dtm_pos != 0)
+            // A class-7 fee without modifier list is one entry in force at all times.
+            const MDB_dtm_type always{};
+            if ((status = RestrFeeEntry(w, &r, &always, &position, &last)) != MDB_STATUS_SUCCESS)
+                return status;
+            continue;
+        }
+        // Entry by entry: each in force adds its fee until one ends the record's fees.
+        int fee_status = MDB_STATUS_SUCCESS;
+        status = mdb_for_each_dtm_batch(
+            nod_wa->nod.nod_file, static_cast<std::uint32_t>(r.dtm_pos), 0, 1,
+            [&](const MDB_dtm_type* e, std::uint32_t)
             {
-                status =
-                    mdb_get_date_time_mods_bitoff(nod_wa->nod.nod_file, &pos, &bit, &e, 1, &count);
-                if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
-                    return status;
-                done = status == MDB_STATUS_SUCCESS;
-                if (count == 0)
-                    break;
                 if (cfg->time_windows_off == 0)
                 {
-                    const int answer =
-                        check_time_restrictions(w, cfg->date, cfg->time, cfg->sunrise, cfg->sunset,
-                                                &position, 1, &e, 1, 15);
-                    in_force = (answer & 3) == 1 || (answer & 12) == 4;
+                    const int answer = check_time_restrictions(
+                        w, cfg->date, cfg->time, cfg->sunrise, cfg->sunset, &position, 1, e, 1, 15);
+                    if ((answer & 3) != 1 && (answer & 12) != 4)
+                        return true;
                 }
-            }
-            else
-                done = true;
-            if (!in_force)
-                continue;
-            bool last = false;
-            if ((status = RestrFeeEntry(w, &r, &e, &position, &last)) != MDB_STATUS_SUCCESS)
-                return status;
-            done = done || last;
-        }
+                fee_status = RestrFeeEntry(w, &r, e, &position, &last);
+                return fee_status == MDB_STATUS_SUCCESS && !last;
+            });
+        if (status == MDB_STATUS_SUCCESS)
+            status = fee_status;
+        if (status != MDB_STATUS_SUCCESS)
+            return status;
     }
     return status == MDB_STATUS_NOTHING ? MDB_STATUS_SUCCESS : status;
 }

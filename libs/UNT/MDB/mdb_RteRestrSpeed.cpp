@@ -325,27 +325,27 @@ int rte_find_env_zone_restr(const RTE_restr_search_type* w, MDB_rte_nod_wa_type*
                             const std::uint8_t* direction, std::uint8_t* zone_out)
 {
     const RTE_node_access_type* access = w ? w->access : nullptr;
-    MDB_rte_node_info_type info{};
-    MDB_rte_node_block_type block{};
     MDB_adj_node_info_type adjs[kRestrSpeedAdjs];
-    std::uint32_t count = 0, list_pos = 0;
-    info.node_id = node;
-    int status = RTE_get_node_info(nod_wa, &block, &info, access);
-    if (status == MDB_STATUS_SUCCESS)
-        status = RTE_get_node_adj_list(nod_wa, access, &info, &block, 0, adjs, kRestrSpeedAdjs,
-                                       &count, &list_pos, nullptr, nullptr, 1);
+    RTE_node_adjs_type at{};
+    int status =
+        RTE_get_node_with_adjs(access, nod_wa, node, adjs, kRestrSpeedAdjs, nullptr, nullptr, &at);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    if (count == 0)
+    if (at.count == 0)
         return MDB_STATUS_FAILURE;
     *zone_out = 0;
-    const MDB_adj_node_info_type* a = nullptr;
-    for (std::uint32_t i = 0; i < count && a == nullptr; ++i)
-        if (adjs[i].link_ref == link && (direction ? (adjs[i].adj_flags >> 2 & 1) == *direction
-                                                   : adjs[i].node_id == other_node))
-            a = &adjs[i];
-    if (a == nullptr)
+    std::uint32_t k = 0;
+    if (direction)
+        k = RTE_find_adj_along_link(adjs, at.count, link, *direction);
+    else
+        while (k < at.count && (adjs[k].link_ref != link || adjs[k].node_id != other_node))
+            ++k;
+    if (k == at.count)
         return MDB_STATUS_SUCCESS;
+    const MDB_adj_node_info_type* a = &adjs[k];
+    const MDB_rte_node_info_type& info = at.node;
+    const MDB_rte_node_block_type& block = at.block;
+    const std::uint32_t list_pos = at.list_end;
     const std::uint32_t other = a->node_id;
     std::uint8_t zone = 0;
     if (info.node_flags >> 4 & 1)
@@ -477,32 +477,29 @@ int RestrGoalInForce(MDB_rte_nod_wa_type* nod_wa, const MDB_rte_goal_type* goal,
         const std::uint64_t p = cfg->heur_speed ? 10240u / cfg->heur_speed / 10 : 0;
         minutes = static_cast<std::uint32_t>((((metres * p) >> 10) + 31) / 60);
     }
-    MDB_dtm_type batch[gcMdbDtmBatch];
     int answer = 15;
-    std::uint32_t pos = static_cast<std::uint32_t>(r->dtm_pos);
-    for (;;)
-    {
-        std::uint32_t count = 0;
-        const int status = MDB_get_date_time_mods(&nod_wa->nod, &pos, batch, gcMdbDtmBatch, &count);
-        if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_LIMIT)
-            return status;
-        if (may_window && !st->windowed_used)
+    const int status = mdb_for_each_dtm_batch(
+        nod_wa->nod.nod_file, static_cast<std::uint32_t>(r->dtm_pos), 0, gcMdbDtmBatch,
+        [&](const MDB_dtm_type* batch, std::uint32_t count)
         {
-            st->windowed_used = true;
-            answer = windowed_is_time_restricted(cfg->date, cfg->time, cfg->sunrise, cfg->sunset,
-                                                 minutes, batch, count,
-                                                 st->has_instant ? st->last_instant : 0);
-        }
-        else
-        {
-            answer = 5 * mdb_is_time_in_dtm_range(cfg->date, cfg->time, cfg->time, cfg->sunrise,
-                                                  cfg->sunset, batch, count, answer & 3);
-            st->has_instant = true;
-            st->last_instant = answer;
-        }
-        if (status == MDB_STATUS_SUCCESS || answer == 10)
-            break;
-    }
+            if (may_window && !st->windowed_used)
+            {
+                st->windowed_used = true;
+                answer = windowed_is_time_restricted(cfg->date, cfg->time, cfg->sunrise,
+                                                     cfg->sunset, minutes, batch, count,
+                                                     st->has_instant ? st->last_instant : 0);
+            }
+            else
+            {
+                answer = 5 * mdb_is_time_in_dtm_range(cfg->date, cfg->time, cfg->time, cfg->sunrise,
+                                                      cfg->sunset, batch, count, answer & 3);
+                st->has_instant = true;
+                st->last_instant = answer;
+            }
+            return answer != 10;
+        });
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
     *holds = (answer & 3) == 1 || (answer & 12) == 4;
     return MDB_STATUS_SUCCESS;
 }
@@ -699,48 +696,34 @@ int rte_fuel_get_turn_traversal_costs(const RTE_cost_search_type* w, MDB_rte_nod
                                       std::uint8_t direction_out, std::uint32_t* cost_out)
 {
     const RTE_node_access_type* access = w->access;
-    MDB_rte_node_info_type info{};
-    MDB_rte_node_block_type block{};
     MDB_adj_node_info_type adjs[kRestrSpeedAdjs];
-    std::uint32_t count = 0, list_pos = 0;
-    info.node_id = node;
-    int status = RTE_get_node_info(nod_wa, &block, &info, access);
-    if (status == MDB_STATUS_SUCCESS)
-        status = RTE_get_node_adj_list(nod_wa, access, &info, &block, 0, adjs, kRestrSpeedAdjs,
-                                       &count, &list_pos, nullptr, nullptr, 1);
+    RTE_node_adjs_type at{};
+    int status =
+        RTE_get_node_with_adjs(access, nod_wa, node, adjs, kRestrSpeedAdjs, nullptr, nullptr, &at);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    MDB_adj_node_info_type *out = nullptr, *back = nullptr;
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        const std::uint8_t dir = static_cast<std::uint8_t>(adjs[i].adj_flags >> 2 & 1);
-        if (out == nullptr && adjs[i].link_ref == link_out && dir == direction_out)
-            out = &adjs[i];
-        if (back == nullptr && adjs[i].link_ref == link_in && dir != direction_in)
-            back = &adjs[i];
-    }
-    if (out == nullptr || back == nullptr)
+    const std::uint32_t count = at.count;
+    const std::uint32_t k_out = RTE_find_adj_along_link(adjs, count, link_out, direction_out);
+    const std::uint32_t k_back = RTE_find_adj_along_link(
+        adjs, count, link_in, static_cast<std::uint8_t>((direction_in & 1) ^ 1));
+    if (k_out == count || k_back == count)
         return MDB_STATUS_FAILURE;
+    MDB_adj_node_info_type* out = &adjs[k_out];
+    const MDB_adj_node_info_type* back = &adjs[k_back];
     // Both links are taken at their restricted speeds, posted speeds of sub-code 0 included.
-    if ((status = RTE_find_speed_restr(nod_wa, nullptr, w->cfg, &info, &block, list_pos, 0, 1, 0,
-                                       out, nullptr, nullptr)) != MDB_STATUS_SUCCESS)
+    if ((status = RTE_find_speed_restr(nod_wa, nullptr, w->cfg, &at.node, &at.block, at.list_end, 0,
+                                       1, 0, out, nullptr, nullptr)) != MDB_STATUS_SUCCESS)
         return status;
     // The arriving adjacency at its far node, towards this node.
-    MDB_rte_node_info_type far_info{};
-    MDB_rte_node_block_type far_block{};
     MDB_adj_node_info_type in[2];
-    std::uint32_t in_count = 0, far_list = 0;
-    far_info.node_id = back->node_id;
-    status = RTE_get_node_info(nod_wa, &far_block, &far_info, access);
-    if (status == MDB_STATUS_SUCCESS)
-        status = RTE_get_node_adj_list(nod_wa, access, &far_info, &far_block, 0, in, 2, &in_count,
-                                       &far_list, &node, &link_in, 1);
+    RTE_node_adjs_type far{};
+    status = RTE_get_node_with_adjs(access, nod_wa, back->node_id, in, 2, &node, &link_in, &far);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    if (in_count != 1)
+    if (far.count != 1)
         return MDB_STATUS_FAILURE;
-    if ((status = RTE_find_speed_restr(nod_wa, nullptr, w->cfg, &far_info, &far_block, far_list, 0,
-                                       1, 0, &in[0], nullptr, nullptr)) != MDB_STATUS_SUCCESS)
+    if ((status = RTE_find_speed_restr(nod_wa, nullptr, w->cfg, &far.node, &far.block, far.list_end,
+                                       0, 1, 0, &in[0], nullptr, nullptr)) != MDB_STATUS_SUCCESS)
         return status;
     const RestrTurnSide_t a = RestrTurnSide(&in[0]), b = RestrTurnSide(out);
     const std::uint8_t heading = static_cast<std::uint8_t>(back->bearing + 128);

@@ -189,6 +189,7 @@ using RTE_progress_cb_type = int (*)(std::uint8_t kind, const MDB_rte_node_id_ty
                                      void* context);
 
 struct RTE_olist_entry_tag;
+struct RTE_maneuver_host_type;
 
 // The meeting evaluation of the two searches for an open (or reopened) label: 0, or the
 // status that stops the evaluation.
@@ -242,6 +243,8 @@ struct RTE_wa_type
     RTE_eval_solution_type eval_solution;
     // The route-calculation log, or null.
     const MDB_route_log_wa_type* log;
+    // What the maneuver generation takes from the search (mdb_RteManeuvers.h), or null.
+    const RTE_maneuver_host_type* maneuvers;
     // The maps of the search (a node id's map index is its cache index) and the node readers'
     // caches; either may be null.
     RTE_map_cache_type* map_cache;

@@ -10,6 +10,7 @@
 #include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_NextExit.h"
 #include "UNT/MDB/mdb_NrstLines.h"
+#include "UNT/MDB/mdb_NrstNodes.h"
 #include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_RteAdjList.h"
@@ -51,14 +52,8 @@ MDB_seams_type SeamsDefaults()
     s.nearest_segpnt = mdb_nearest_segpnt;
     s.set_srch_prg_cb = MDB_set_srch_prg_cb;
     s.substr_make_alphanum = mdb_substr_make_alphanum;
-    s.get_nxt_road_sign_along_road =
-        [](MDB_rte_nxt_sign_sws_type* state, void* first, unsigned int first_size, void* second,
-           unsigned int second_size, void* third, unsigned int third_size, const void* input,
-           unsigned char* flag) -> int
-    {
-        return MDB_get_nxt_road_sign_along_road(state, first, first_size, second, second_size,
-                                                third, third_size, input, flag);
-    };
+    s.get_nxt_road_sign_along_road = MDB_get_nxt_road_sign_along_road;
+    s.nxt_sign_nrst = MDB_get_nrst_nodes;
     s.match_chinese = [](MDB_work_area_tag_type*, const char*, const char*) -> const char*
     { return nullptr; };
     s.fetch_aux_huff_geo_frmt2 = mdb_fetch_aux_huff_geo_frmt2;
@@ -112,8 +107,8 @@ MDB_seams_type SeamsDefaults()
     s.open_rte_nod_work_area = [](MDB_work_area_tag_type* work_area,
                                   MDB_rte_nod_wa_type* graph) -> int
     { return MDB_open_rte_nod_work_area(work_area, graph, false, false); };
-    SeamsFailing(s.rte_get_1st_node_frmt2);
-    SeamsFailing(s.rte_get_nxt_node_frmt2);
+    s.rte_get_1st_node_frmt2 = mdb_rte_get_1st_node_frmt2;
+    s.rte_get_nxt_node_frmt2 = mdb_rte_get_nxt_node_frmt2;
     SeamsFailing(s.rte_get_adj_cnts);
     s.rte_get_link_info_by_index =
         [](MDB_rte_nod_wa_type* graph, const MDB_rte_link_req_type* request,

@@ -11,7 +11,8 @@
 // (get_blk_from_ndx_frmt2) are the engine's own, and so are the routing graph's link readers
 // (find_link_type_frmt2, get_2d_line_splits, get_link_info_frmt2, get_lnk_node_info_frmt2,
 // rte_get_link_info_by_index) and node readers (get_node_info, get_node_adj_list,
-// rte_get_node_adj_list). Tests
+// rte_get_node_adj_list, rte_get_1st_node_frmt2, rte_get_nxt_node_frmt2), and the next-exit
+// search with its nearest-road search (get_nxt_road_sign_along_road, nxt_sign_nrst). Tests
 // install fakes. The types named here are completed by the subsystems that own them.
 
 #include "UNT/MDB/mdb_BitBuffer.h"
@@ -33,6 +34,7 @@ struct MDB_adj_node_info_type;
 struct MDB_rte_link_info_frmt2_type;
 struct MDB_rte_link_req_type;
 struct MDB_lnk_draw_type;
+struct MDB_rte_road_nodes_type;
 struct MDB_2d_split_type;
 struct MDB_dsrd_adr_type;
 struct MDB_ainfo_type;
@@ -41,12 +43,13 @@ struct MDB_iinfo_type;
 struct MDB_rte_goal_type;
 struct MDB_rte_start_info_type;
 struct MDB_rte_nxt_sign_sws_type;
+struct MDB_nrst_linfo_type;
 
 using MDB_srch_prg_cb_type = std::uint8_t (*)(std::uint8_t done, std::uint8_t total, void* user);
 
 struct MDB_seams_type
 {
-    // Search (subsystem 23).
+    // Search.
     int (*get_adr_hdr)(MDB_work_area_tag_type* work_area, const MDB_ulnk_hdr_type* link,
                        mdb_uadr_hdr_type* address, void* location, void* search_state);
     int (*get_distances)(MDB_work_area_tag_type* work_area, std::uint32_t link_id,
@@ -72,12 +75,12 @@ struct MDB_seams_type
                          MDB_iinfo_type* iinfo, std::uint32_t length, std::uint8_t* cache,
                          std::uint32_t cache_size);
 
-    // Routing (subsystem 28): a Chinese text match after a failed substring search (non-null on
+    // Routing: a Chinese text match after a failed substring search (non-null on
     // a match); "no match" until the routing engine installs its own.
     const char* (*match_chinese)(MDB_work_area_tag_type* work_area, const char* pattern,
                                  const char* text);
 
-    // Route guidance (subsystem 29): the next road sign ahead of a route point, its three texts
+    // Route guidance: the next road sign ahead of a route point, its three texts
     // (wchar_t; each buffer holds its size plus one byte, and at least 4 bytes) and flag;
     // non-zero when a sign was found. The engine's own search (MDB_get_nxt_road_sign_along_road).
     int (*get_nxt_road_sign_along_road)(MDB_rte_nxt_sign_sws_type* state, void* first,
@@ -85,8 +88,15 @@ struct MDB_seams_type
                                         unsigned int second_size, void* third,
                                         unsigned int third_size, const void* input,
                                         unsigned char* flag);
+    // The nearest-road search of the next-exit search (map, start, line, point limit, nearest
+    // line, goal): fills the nearest line's link id and the goal's end nodes and direction
+    // flags (bit 1 towards node1, bit 2 towards node2). The engine's route-end search
+    // (MDB_get_nrst_nodes).
+    int (*nxt_sign_nrst)(MDB_work_area_tag_type* work_area, const MDB_rte_start_info_type* start,
+                         MDB_uline_type* line, std::uint16_t limit, MDB_nrst_linfo_type* nearest,
+                         MDB_rte_goal_type* goal);
 
-    // Routing (subsystem 28).
+    // Routing.
     int (*fetch_aux_huff_geo_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t offset,
                                     std::uint8_t bits, std::uint8_t extra_bits, std::uint32_t size,
                                     mdb_ual_type_tag* feature, std::uint32_t wanted,
@@ -117,8 +127,10 @@ struct MDB_seams_type
     int (*init_lnk_draw_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t block_index,
                                std::uint32_t link_index, MDB_lnk_draw_type* draw);
     int (*open_rte_nod_work_area)(MDB_work_area_tag_type* work_area, MDB_rte_nod_wa_type* graph);
-    int (*rte_get_1st_node_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t* node_id);
-    int (*rte_get_nxt_node_frmt2)(MDB_work_area_tag_type* work_area, std::uint32_t* node_id);
+    int (*rte_get_1st_node_frmt2)(MDB_work_area_tag_type* work_area, MDB_rte_road_nodes_type* road,
+                                  std::uint32_t* node_id);
+    int (*rte_get_nxt_node_frmt2)(MDB_work_area_tag_type* work_area, MDB_rte_road_nodes_type* road,
+                                  std::uint32_t* node_id);
     int (*rte_get_adj_cnts)(mdb_fbitbuf_tag_type* reader, std::uint16_t counts[255]);
     int (*rte_get_link_info_by_index)(MDB_rte_nod_wa_type* graph,
                                       const MDB_rte_link_req_type* request,

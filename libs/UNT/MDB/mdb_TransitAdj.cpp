@@ -2,7 +2,7 @@
 
 #include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Status.h"
-#include "UNT/MDB/mdb_VarSize.h"
+#include "UNT/MDB/mdb_TransitRoad.h"
 
 #include <algorithm>
 
@@ -21,13 +21,15 @@ struct TransitSegFields_t
     std::uint32_t flags, target, strand, mode, time, sched;
 };
 
-int TransitReadSegment(const _MDB_multi_nod_wa_type* wa, std::uint32_t position,
-                       TransitSegFields_t* seg)
+// The segment at position (a file offset) of the section at section_off.
+int TransitReadSegment(const _MDB_multi_nod_wa_type* wa, std::uint32_t section_off,
+                       std::uint32_t section_size, std::uint32_t position, TransitSegFields_t* seg)
 {
     _mdb_mmr_bitbuf_user_hndl_type handle;
     mdb_fbitbuf_tag_type reader;
     const std::uint16_t c = wa->seg_codes;
-    int status = mdb_mmr_open_reader(wa, position, &handle, &reader);
+    int status = mdb_mmr_open_reader(wa, section_off, section_size, position - section_off, &handle,
+                                     &reader);
     if (status != MDB_STATUS_SUCCESS ||
         (status = mdb_mmr_get_bytes(&reader, 1, &seg->flags)) != MDB_STATUS_SUCCESS ||
         (status = mdb_mmr_get_coded(&reader, c, 0, &seg->target)) != MDB_STATUS_SUCCESS ||
@@ -92,7 +94,7 @@ int get_next_adjacency_segment(const _MDB_multi_nod_wa_type* wa, std::uint8_t fi
         return MDB_STATUS_NOTHING;
     }
     TransitSegFields_t seg{};
-    int status = TransitReadSegment(wa, iter->position, &seg);
+    int status = TransitReadSegment(wa, section_off, section_size, iter->position, &seg);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     iter->position = seg.flags & kSegLast ? gcMdbMultiNone : iter->position + size;
@@ -182,12 +184,13 @@ int read_adjacency_schedules(const _MDB_multi_nod_wa_type* wa, std::uint32_t sch
                              std::uint16_t* times, std::uint32_t* time_count)
 {
     *interval_count = *time_count = 0;
-    if (wa->sched_off == 0 || sched_ref >= wa->sched_size)
+    if (wa->sched_off == 0)
         return MDB_STATUS_FAILURE;
     _mdb_mmr_bitbuf_user_hndl_type handle;
     mdb_fbitbuf_tag_type reader;
     std::uint32_t flags = 0, days = 0, n1 = 0, n2 = 0;
-    int status = mdb_mmr_open_reader(wa, wa->sched_off + sched_ref, &handle, &reader);
+    int status =
+        mdb_mmr_open_reader(wa, wa->sched_off, wa->sched_size, sched_ref, &handle, &reader);
     if (status != MDB_STATUS_SUCCESS ||
         (status = mdb_mmr_get_bytes(&reader, 1, &flags)) != MDB_STATUS_SUCCESS ||
         (status = mdb_mmr_get_bytes(&reader, 1, &days)) != MDB_STATUS_SUCCESS)
@@ -219,14 +222,9 @@ int read_adjacency_schedules(const _MDB_multi_nod_wa_type* wa, std::uint32_t sch
     }
     if (n2 == 0)
         return MDB_STATUS_SUCCESS;
-    std::uint32_t block = 0, block_bytes = 0;
-    std::uint32_t first = 0;
-    if ((status = mdb_mmr_get_bytes(&reader, 1, &first)) != MDB_STATUS_SUCCESS)
-        return status;
-    // The block length is not needed: skip the rest of its var-size field.
-    block_bytes = mdb_var_sz_len(static_cast<std::uint8_t>(first));
-    if (block_bytes > 1 &&
-        (status = mdb_mmr_get_bytes(&reader, block_bytes - 1, &block)) != MDB_STATUS_SUCCESS)
+    // The block length is read and not needed.
+    std::uint32_t block = 0;
+    if ((status = mdb_mmr_get_var_sz(&reader, &block)) != MDB_STATUS_SUCCESS)
         return status;
     for (std::uint32_t g = 0; g < n2; ++g)
     {
@@ -455,16 +453,30 @@ int RTE_get_multimodal_adjs(const RTE_multimodal_adj_source* source,
     if (capacity == 0)
         return MDB_STATUS_LIMIT;
     const _MDB_multi_nod_wa_type* wa = source->transit;
-    if (!wa || !wa->file)
-        return MDB_STATUS_NOTHING;
+    const bool open = wa && wa->file;
     const bool segments = !query || query->want_segments;
     const bool accesses = !query || query->want_accesses;
+    const bool nod_access = !query || query->want_nod_access;
+    const bool entrances = !query || query->want_entrances;
     const std::uint8_t backwards = query ? query->backwards : 0;
+    // Stops and entrances are read from the transit data, the rest from the routing graph.
+    if (node->kind == RTE_MULTIMODAL_STOP || node->kind == RTE_MULTIMODAL_ENTRANCE ? !open
+                                                                                   : !source->nod)
+        return MDB_STATUS_NOTHING;
     int status = MDB_STATUS_SUCCESS;
     TransitLineOf_t current;
-    if (ctx && ctx->line != gcMdbMultiNone && segments && ctx->entry_exit_time != 0 &&
+    if (open && ctx && ctx->line != gcMdbMultiNone && segments && ctx->entry_exit_time != 0 &&
         (status = TransitReadLineOf(wa, ctx->line, &current)) != MDB_STATUS_SUCCESS)
         return status;
+    // Walking steps take their time from the mode's speed; without a context they keep metres.
+    auto walk = [ctx](_RTE_multimodal_adj_type& step)
+    {
+        if (!ctx)
+            return;
+        const RTE_multimodal_speed_type& s =
+            ctx->speeds[step.mode < gcRteMultimodalModes ? step.mode : 2];
+        step.travel = rte_multimodal_walk_seconds(step.walk_a + step.walk_b, s.speed, s.factor);
+    };
 
     _RTE_multimodal_adj_type adj{};
     std::uint32_t sched = gcMdbMultiNone;
@@ -510,16 +522,40 @@ int RTE_get_multimodal_adjs(const RTE_multimodal_adj_source* source,
         status = get_adjacency_access(wa, node->id, node->map_id, &adj);
         if (status == MDB_STATUS_SUCCESS)
         {
-            if (ctx)
-            {
-                const RTE_multimodal_speed_type& s =
-                    ctx->speeds[adj.mode < gcRteMultimodalModes ? adj.mode : 2];
-                adj.travel =
-                    rte_multimodal_walk_seconds(adj.walk_a + adj.walk_b, s.speed, s.factor);
-            }
+            walk(adj);
             status = finish(adj);
         }
         if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
+            return status;
+    }
+    if (node->kind == RTE_MULTIMODAL_ACCESS && nod_access)
+    {
+        _RTE_multimodal_adj_type steps[2];
+        std::uint32_t n = 0;
+        status = rte_get_nod_access_steps(source->nod, node->id, steps, &n);
+        if (status != MDB_STATUS_SUCCESS && status != MDB_STATUS_NOTHING)
+            return status;
+        for (std::uint32_t i = 0; i < n; ++i)
+        {
+            walk(steps[i]);
+            if ((status = finish(steps[i])) != MDB_STATUS_SUCCESS)
+                return status;
+        }
+    }
+    if (node->kind == RTE_MULTIMODAL_ROAD && entrances && source->road)
+    {
+        RTE_multimodal_entrance_iter_type iter{};
+        for (std::uint8_t first = 1;
+             (status = get_next_adjacency_entrance(source->nod, first, source->block, source->road,
+                                                   source->adj_end, source->factor, &iter, &adj)) ==
+             MDB_STATUS_SUCCESS;
+             first = 0)
+        {
+            walk(adj);
+            if ((status = finish(adj)) != MDB_STATUS_SUCCESS)
+                return status;
+        }
+        if (status != MDB_STATUS_NOTHING)
             return status;
     }
     return *count == 0 ? MDB_STATUS_NOTHING : MDB_STATUS_SUCCESS;

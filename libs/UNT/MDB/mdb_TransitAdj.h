@@ -1,14 +1,17 @@
 #pragma once
-// The steps that leave a transit stop or an access point (its adjacencies), read from an
-// open transit data file: ride and walking segments, the stop an access point leads to, the
-// timetable of a ride, their order and de-duplication, and walking times. Statuses: 0
-// success; 1 a read failure (passed on from the record readers); 2 a fixed capacity reached;
-// 3 nothing (there). Nothing here allocates or throws.
+// The steps that leave a node of the transit search (its adjacencies): from the transit data
+// the ride and walking segments of a stop and the stop a station entrance leads to, from the
+// routing graph (mdb_TransitRoad.h) the road nodes of an access point and the entrances of a
+// road node; the timetable of a ride, their order and de-duplication, and walking times. Statuses:
+// 0 success; 1 a read failure (passed on from the record readers); 2 a fixed capacity reached; 3
+// nothing (there). Nothing here allocates or throws.
 
 #include "GEO/geo_MapEngineTypes.h"
 #include "UNT/MDB/mdb_Calendar.h"
+#include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_MmrRecords.h"
 #include "UNT/MDB/mdb_RteSched.h"
+#include "UNT/MDB/mdb_RteUtil.h"
 
 #include <cstdint>
 
@@ -110,8 +113,9 @@ constexpr std::uint32_t rte_multimodal_walk_seconds(std::uint32_t metres, std::u
                       : static_cast<std::uint32_t>((2ull * factor * metres + 1) / (2ull * speed));
 }
 
-// The node whose steps are listed: a stop (kind 2, its stop id) or a station entrance (kind 0,
-// the access id of its map).
+// The node whose steps are listed: a stop (kind 2, its stop id), a station entrance (kind 0,
+// the access id of its map), an access point (kind 1, the same id: its NOD access record is
+// the one before it) or a road node (kind 3, its node id in the source's routing graph).
 struct RTE_multimodal_node_type
 {
     std::uint32_t id;
@@ -119,17 +123,28 @@ struct RTE_multimodal_node_type
     std::uint8_t kind;
 };
 
+// Where the steps are read: the transit data (stops and entrances) and, for road nodes and
+// access points, the routing graph of the node's map, with the road node read into block and
+// road, where its adjacency list ends (null: found when needed) and the estimate of positions
+// along a heading (null: a joining point takes its road node's position).
 struct RTE_multimodal_adj_source
 {
     const _MDB_multi_nod_wa_type* transit;
     // Cosine of the reference latitude, 31 fraction bits (walking transfers).
     std::int32_t cos_lat;
+    MDB_rte_nod_wa_type* nod = nullptr;
+    MDB_rte_node_block_type* block = nullptr;
+    const MDB_rte_node_info_type* road = nullptr;
+    const std::uint32_t* adj_end = nullptr;
+    const RTE_position_factor_type* factor = nullptr;
 };
 
 // What the caller wants: modes (bit per mode), the families (rides of a stop, the stop of an
-// entrance), the reverse lists (arrive-by), and optionally one target and one strand. With
-// want_schedules, timetabled rides get the best departure at minute (of the day) on day (1-7):
-// forwards the first one the traveller can take, backwards the last one that arrives in time.
+// entrance, the road nodes of an access point, the entrances of a road node), the reverse
+// lists (arrive-by), and optionally one target and one strand (a road link for road steps
+// and entrances). With want_schedules, timetabled rides get the best departure at minute (of
+// the day) on day (1-7): forwards the first one the traveller can take, backwards the last one
+// that arrives in time.
 struct RTE_multimodal_adj_query
 {
     std::uint16_t mode_mask;
@@ -141,6 +156,8 @@ struct RTE_multimodal_adj_query
     std::uint8_t backwards;
     const std::uint32_t* want_target;
     const std::uint32_t* want_line;
+    std::uint8_t want_nod_access;
+    std::uint8_t want_entrances;
 };
 
 // Walking speed of a mode: cm/s, with the distance factor (100: centimetres per metre).
@@ -150,6 +167,9 @@ struct RTE_multimodal_speed_type
     std::uint32_t factor;
 };
 constexpr std::uint32_t gcRteMultimodalModes = 11;
+// The standard speeds of the modes in miles an hour (one mile an hour is 45800 / 1024 cm/s).
+constexpr std::uint32_t gcRteMultimodalStandardMph[gcRteMultimodalModes] = {50, 3,  40, 45, 80, 80,
+                                                                            25, 35, 45, 35, 35};
 
 // The traveller's situation: the strand ridden (-1 none) and transfer times in minutes.
 struct RTE_multimodal_transfer_ctx

@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_TransitNodAccess.h"
 
 #include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_Status.h"
 
 int read_nod_access_record(std::uint32_t index, const _rte_entrance_record_type* table,
@@ -37,5 +38,16 @@ int read_nod_access_record(std::uint32_t index, const _rte_entrance_record_type*
         (status = mdb_fbitbuf_get_bits(&reader, &last, 24)) != MDB_STATUS_SUCCESS)
         return status;
     record->last = last << 8;
+    return MDB_STATUS_SUCCESS;
+}
+
+int rte_get_entrance_table(const MDB_rte_nod_wa_type* wa, _rte_entrance_record_type* table)
+{
+    const MDB_nod_wa_type& nod = wa->nod;
+    *table = {};
+    if (nod.ext_value4 == 0 || nod.ext_value8 == 0)
+        return MDB_STATUS_NOTHING;
+    *table = {nod.nod_file, nod.ext_value0, nod.ext_value4, nod.ext_value8,
+              static_cast<std::uint8_t>(nod.ext_value10 & 0xFF)};
     return MDB_STATUS_SUCCESS;
 }

@@ -38,3 +38,9 @@ struct _rte_nod_access_record_type
 [[nodiscard]] int read_nod_access_record(std::uint32_t index,
                                          const _rte_entrance_record_type* table,
                                          _rte_nod_access_record_type* record);
+
+struct MDB_rte_nod_wa_type;
+// The access-record table of the routing graph open in the work area (the NOD extension's
+// reference table: offset, length, record size and layout flags). 3 when the map has none.
+[[nodiscard]] int rte_get_entrance_table(const MDB_rte_nod_wa_type* wa,
+                                         _rte_entrance_record_type* table);

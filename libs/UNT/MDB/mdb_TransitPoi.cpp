@@ -17,9 +17,6 @@ constexpr std::uint32_t kTransitPoiMaxStrands = 256;
 // Rides read from one stop, and departures looked at for one point's lines.
 constexpr std::uint32_t kTransitPoiMaxRides = 128;
 constexpr std::uint32_t kTransitPoiMaxDepartures = 256;
-// Standard speeds of the modes 0-10 in miles an hour.
-constexpr std::uint32_t kTransitPoiModeMph[gcRteMultimodalModes] = {50, 3,  40, 45, 80, 80,
-                                                                    25, 35, 45, 35, 35};
 
 struct TransitPoiSearch_t
 {
@@ -34,7 +31,7 @@ mdb_bscf_rslt_type TransitPoiCompareStop(void* context, std::int32_t index)
     auto* s = static_cast<TransitPoiSearch_t*>(context);
     const std::uint32_t offset =
         s->map.stop_start + static_cast<std::uint32_t>(index) * s->wa->stop_rec_size;
-    if (RTE_get_stop_info_by_offset(s->wa, offset, s->stop) != MDB_STATUS_SUCCESS)
+    if (mdb_mmr_read_stop(s->wa, offset, s->stop) != MDB_STATUS_SUCCESS)
         return static_cast<mdb_bscf_rslt_type>(MDB_STATUS_NOTHING);
     s->stop->map_id = s->map.map_id;
     s->stop->stop_id = offset / s->wa->stop_rec_size + 1;
@@ -224,7 +221,7 @@ void mdb_multi_stop_transfer_ctx(RTE_multimodal_transfer_ctx* ctx)
     ctx->line = gcMdbMultiNone;
     // One mile an hour is 45800 / 1024 cm/s, truncated.
     for (std::uint32_t m = 0; m < gcRteMultimodalModes; ++m)
-        ctx->speeds[m] = {kTransitPoiModeMph[m] * 45800 / 1024, 100};
+        ctx->speeds[m] = {gcRteMultimodalStandardMph[m] * 45800 / 1024, 100};
 }
 
 int MDB_get_multi_stop_adj(const _MDB_multi_nod_wa_type* wa, MDB_work_area_tag_type* map_wa,
@@ -312,4 +309,37 @@ int MDB_get_multi_stop_poi_lines(const _MDB_multi_nod_wa_type* wa, MDB_work_area
     if (status != MDB_STATUS_SUCCESS)
         return status;
     return mdb_multi_lines_of_departures(wa, departures.get(), n, lines, capacity, count);
+}
+
+int MDB_get_multi_node_entrances(MDB_rte_nod_wa_type* wa, std::uint32_t node_id,
+                                 MDB_adj_node_info_type* adjs, std::uint8_t, std::uint32_t* count)
+{
+    *count = 0;
+    MDB_rte_node_block_type block{};
+    MDB_rte_node_info_type road{};
+    road.node_id = node_id;
+    int status = MDB_get_node_info(wa, &block, &road);
+    if (status != MDB_STATUS_SUCCESS)
+        return status;
+    RTE_multimodal_adj_source source{nullptr, 0};
+    source.nod = wa;
+    source.block = &block;
+    source.road = &road;
+    RTE_multimodal_adj_query query{};
+    query.mode_mask = 0xFFFF;
+    query.want_entrances = 1;
+    const RTE_multimodal_node_type at{node_id, wa->map_id, RTE_MULTIMODAL_ROAD};
+    _RTE_multimodal_adj_type found[gcMdbMaxAccessAdjs];
+    status =
+        RTE_get_multimodal_adjs(&source, &at, &query, nullptr, found, gcMdbMaxAccessAdjs, count);
+    for (std::uint32_t i = 0; i < *count; ++i)
+    {
+        adjs[i] = MDB_adj_node_info_type{};
+        adjs[i].node_id = found[i].node_id;
+        adjs[i].link_ref = found[i].line_id;
+        adjs[i].dist = found[i].travel;
+        adjs[i].prfrd_mask = 0;
+        adjs[i].link_ndx = 0xFF;
+    }
+    return status;
 }

@@ -6,6 +6,7 @@
 
 #include "UNT/MDB/mdb_Calendar.h"
 #include "UNT/MDB/mdb_MmrRecords.h"
+#include "UNT/MDB/mdb_RteAdjList.h"
 #include "UNT/MDB/mdb_TransitAdj.h"
 #include "UNT/MDB/mdb_WorkArea.h"
 
@@ -106,3 +107,11 @@ void mdb_multi_stop_transfer_ctx(RTE_multimodal_transfer_ctx* ctx);
                                                MDB_multi_line_info_type* lines,
                                                std::uint32_t capacity, std::uint32_t* count,
                                                const date_type* date, const time_type* time);
+
+// The station entrances of a road node as routing-graph adjacencies: far node = entrance
+// number, link = the street link its access link joins, length = the walk in metres, no flags
+// or bearing. adjs must hold 128 records; *count is the number read even when the reader ends
+// with a status.
+[[nodiscard]] int MDB_get_multi_node_entrances(MDB_rte_nod_wa_type* wa, std::uint32_t node_id,
+                                               MDB_adj_node_info_type* adjs, std::uint8_t unused,
+                                               std::uint32_t* count);

@@ -556,7 +556,7 @@ struct MDB_aux_settings_type
 
 // The natural-guidance preposition table of the map: the file it lies in, its index (file
 // offset, size in bytes, bits per index record), the field-width word and the file offset of
-// its entry area. No file: the map has none.
+// its entry area. MDB_open fills it from the LBL descriptor at 596; no file: the map has none.
 struct MDB_ng_prep_tbl_type
 {
     MDB_file_hndl_type file;

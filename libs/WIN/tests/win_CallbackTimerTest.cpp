@@ -1,6 +1,7 @@
 #include "WIN/win_CallbackTimer.h"
 
 #include "THR/thr_RunLoop.h"
+#include "WIN/tests/win_MainLoop.h"
 #include "WIN/win_Thread.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@ using namespace std::chrono_literals;
 
 namespace
 {
+using win::test::ServeMainLoopFor;
+
 class Handler_t : public win::TimerEventIntf_t
 {
 public:
@@ -32,11 +35,6 @@ public:
 private:
     win::CallbackTimer_t& mTimer;
 };
-
-void ServeMainLoopFor(std::chrono::milliseconds length)
-{
-    thr::RunLoop_t::Main()->RunUntil(thr::RunLoop_t::Clock_t::now() + length);
-}
 
 bool ServeMainLoopUntil(const std::function<bool()>& condition)
 {

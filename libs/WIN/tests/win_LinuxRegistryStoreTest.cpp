@@ -1,6 +1,7 @@
 #include "WIN/linux/win_LinuxRegistryStore.h"
 
 #include "THR/thr_RunLoop.h"
+#include "WIN/tests/win_MainLoop.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_Error.h"
 
@@ -20,6 +21,7 @@ namespace
 {
 using namespace win;
 using win::test::ScratchFolder_t;
+using win::test::ServeMainLoopFor;
 
 mode_t Mode(const std::filesystem::path& path)
 {
@@ -53,11 +55,6 @@ protected:
         throw Error_t(__FILE__, __LINE__, 28);
     }
 };
-
-void ServeMainLoopFor(std::chrono::milliseconds length)
-{
-    thr::RunLoop_t::Main()->RunUntil(thr::RunLoop_t::Clock_t::now() + length);
-}
 
 TEST(LinuxRegistryStore, TheTreeAndOtherUserDefaultsComeBackInTheNextRun)
 {

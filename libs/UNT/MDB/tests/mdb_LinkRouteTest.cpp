@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_LinkRoute.h"
 
 #include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_RteGeom.h"
 #include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
@@ -418,13 +419,16 @@ TEST(LinkRouteFrmt2, AttributesComeFromTheLinkEntry)
         *type = 27;
         return 0;
     };
-    mdb_seams().rte_get_1st_node_frmt2 = [](MDB_work_area_tag_type*, std::uint32_t* node)
+    mdb_seams().rte_get_1st_node_frmt2 =
+        [](MDB_work_area_tag_type*, MDB_rte_road_nodes_type* road, std::uint32_t* node)
     {
         gRouteTestNodeCalls = 0;
-        *node = 10;
+        // The walk is given the link's block and index.
+        *node = road->blk_ndx == 0 && road->link_ndx == 3 ? 10 : 0xFFFFFFFF;
         return 0;
     };
-    mdb_seams().rte_get_nxt_node_frmt2 = [](MDB_work_area_tag_type*, std::uint32_t* node)
+    mdb_seams().rte_get_nxt_node_frmt2 =
+        [](MDB_work_area_tag_type*, MDB_rte_road_nodes_type*, std::uint32_t* node)
     {
         ++gRouteTestNodeCalls;
         *node = gRouteTestNodeCalls == 1 ? 0xFFFFFFFF : 11;

@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_MmrRecords.h"
 
 #include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_TransitAdj.h"
 
 #include "mapwriter/mdbw_Mmr.h"
 #include "mapwriter/mdbw_TileHost.h"
@@ -169,28 +170,32 @@ TEST_F(MmrTest, ShortHeadersMoveTheBoundsAndLongOnesAreCut)
     }
 }
 
-TEST_F(MmrTest, MapRecordsComeFromTheCacheUpToFourThenFromTheFile)
+TEST_F(MmrTest, MapRecordsAreReadOnceAtOpen)
 {
     MmrFixture_t fx;
-    for (std::uint32_t id = 3; id <= 5; ++id)
+    for (std::uint32_t id = 3; id <= 4; ++id)
         fx.b.AddMap({id * 100, 0, 0, 0, 0});
+    // The fifth map holds the stop that lies in no other map's range.
+    fx.b.AddMap({500, 4u * fx.b.StopRecSize(), fx.b.StopRecSize(), 0, 0});
     ASSERT_EQ(Open(fx.b.Build()), 0);
     ASSERT_EQ(mWa.map_count, 5u);
-    // Changing the file under the open work area shows which records are read from it.
-    const std::uint32_t table = mWa.map_tbl_off;
-    MmrPut(mBytes, table, 111, 4);
-    MmrPut(mBytes, table + 4 * 20, 555, 4);
+    // Changing the file's map table under the open work area shows that no look-up reads it.
+    for (std::uint32_t i = 0; i < 5; ++i)
+        MmrPut(mBytes, mWa.map_tbl_off + i * 20, 999, 4);
     _MDB_multi_map_table_type map{};
     ASSERT_EQ(MDB_get_multimodal_map_info(&mWa, &map, 0), 0);
     EXPECT_EQ(map.map_id, 100u);
     ASSERT_EQ(MDB_get_multimodal_map_info(&mWa, &map, 4), 0);
-    EXPECT_EQ(map.map_id, 555u);
+    EXPECT_EQ(map.map_id, 500u);
     EXPECT_EQ(MDB_get_multimodal_map_info(&mWa, &map, 5), 3);
     std::uint8_t flag = 0;
-    EXPECT_EQ(MDB_is_multi_rte_map(&mWa, 555, &flag), 0);
-    EXPECT_EQ(flag, 1);
     EXPECT_EQ(MDB_is_multi_rte_map(&mWa, 500, &flag), 0);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(MDB_is_multi_rte_map(&mWa, 999, &flag), 0);
     EXPECT_EQ(flag, 0);
+    _MDB_multi_stop_node_type stop{};
+    ASSERT_EQ(RTE_get_stop_info(&mWa, 5, 0, &stop), 0);
+    EXPECT_EQ(stop.map_id, 500u);
 }
 
 TEST_F(MmrTest, MapRecordSizesOtherThanTwentyBytes)
@@ -369,6 +374,69 @@ TEST_F(MmrTest, LinesCompaniesAndSystems)
     ASSERT_EQ(Open(bare.Build()), 0);
     EXPECT_EQ(MDB_get_multi_company_info(0, &mWa, &company), 3);
     EXPECT_EQ(MDB_get_multi_system_info(0, &mWa, &system), 3);
+}
+
+TEST_F(MmrTest, NameListsAreReadToTheirLength)
+{
+    // Label references of two bytes: an entry is three bytes.
+    const auto raw_line = [](std::uint8_t flags, std::uint32_t length)
+    {
+        mdbw::Bytes_t r{flags, 5};
+        const mdbw::Bytes_t l = mdbw::MmrVarSize(length);
+        r.insert(r.end(), l.begin(), l.end());
+        for (std::uint32_t i = 0; i < length; ++i)
+            r.push_back(static_cast<std::uint8_t>(i + 1));
+        return r;
+    };
+    struct Row_t
+    {
+        const char* name;
+        mdbw::Bytes_t tail;
+        std::uint32_t length;
+        int status;
+    };
+    const Row_t rows[] = {
+        {"256 entries", {}, 256 * 3, 2},
+        {"260 entries", {}, 260 * 3, 2},
+        {"two entries and a byte, then the extra name", {9, 0x34, 0x12}, 2 * 3 + 1, 0},
+    };
+    for (const Row_t& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        MmrFixture_t fx;
+        mdbw::Bytes_t bytes = raw_line(row.tail.empty() ? 0 : 1, row.length);
+        bytes.insert(bytes.end(), row.tail.begin(), row.tail.end());
+        const std::uint32_t ref = fx.b.AddRawLine(bytes);
+        ASSERT_EQ(Open(fx.b.Build()), 0);
+        MDB_multi_line_info_type line{};
+        ASSERT_EQ(MDB_get_multi_line_info(ref, &mWa, &line), row.status);
+        if (row.status != 0)
+            continue;
+        EXPECT_EQ(line.names[1].code, 4);
+        EXPECT_EQ(line.names[1].lbl, 0x0605u);
+        EXPECT_EQ(line.names[2].lbl, gcMdbMultiNone);
+        EXPECT_EQ(line.extra_name.code, 9);
+        EXPECT_EQ(line.extra_name.lbl, 0x1234u);
+    }
+}
+
+TEST_F(MmrTest, RecordsStopAtTheEndOfTheirSection)
+{
+    // A line cut after its kind byte, its flags asking for every optional field: the company
+    // section follows it.
+    MmrFixture_t fx;
+    const std::uint32_t cut = fx.b.AddRawLine({0x0F, 3});
+    // A timetable of two intervals that holds one: the fprs block follows it.
+    fx.b.scheds = {1, 0x7F, 2, 0x7F, 0x1E, 0x08, 0x40, 0x00};
+    fx.b.fprs.assign(8, 0xFF);
+    ASSERT_EQ(Open(fx.b.Build()), 0);
+    MDB_multi_line_info_type line{};
+    EXPECT_EQ(MDB_get_multi_line_info(cut, &mWa, &line), 1);
+    EXPECT_EQ(line.company_ref, gcMdbMultiNone);
+    _rte_interval_frequency intervals[gcRteMaxSchedules];
+    std::uint16_t times[gcRteMaxSchedules];
+    std::uint32_t ni = 0, nt = 0;
+    EXPECT_EQ(read_adjacency_schedules(&mWa, 0, 0, 1, 0, intervals, &ni, times, &nt), 1);
 }
 
 TEST_F(MmrTest, LabelsAreUnmaskedAndBoundedByTheBuffer)

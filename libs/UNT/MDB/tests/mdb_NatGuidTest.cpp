@@ -4,9 +4,11 @@
 #include "mapwriter/mdbw_NatGuid.h"
 #include "mapwriter/mdbw_NodLinks.h"
 #include "mapwriter/mdbw_NodRestr.h"
+#include "mapwriter/mdbw_Tile.h"
 #include "mapwriter/mdbw_TileHost.h"
 
 #include "mdb_NodTestGraph.h"
+#include "mdb_OpenedTile.h"
 
 #include <gtest/gtest.h>
 
@@ -181,11 +183,12 @@ struct NgTestGraph_t
     std::uint32_t node = 0;
 };
 
-TEST(NatGuid, LandmarkRecordOfANode)
+// Two landmarks of one node: without preposition (kind bits 1, flags bits 2-7 0x2D, no second
+// value, no position), and with preposition 1 (kind bits 3, the second value and a position).
+// Field widths: preposition index 4 bits, label 8, position 8 bits shifted left by 16.
+NgTestGraph_t NgTestLandmarks()
 {
-    // Field widths: preposition index 4 bits, label 8, position 8 bits shifted left by 16.
     const std::uint32_t widths = 3 | 7 << 4 | 7 << 9 | 16 << 14;
-    // Without preposition: kind bits 1, flags bits 2-7 0x2D, no second value, no position.
     mdbw::Restr_t plain;
     plain.kind = 27;
     plain.sub = 0x10;
@@ -201,7 +204,12 @@ TEST(NatGuid, LandmarkRecordOfANode)
     more.Put(1, 4).Put(0x43, 8).Put(1, 1).Put(0x123, 12).Put(0x4567, 16).Put(1, 1);
     more.Put(0xFE, 8).Put(0x03, 8);
     full.tail = mdbw::Concat({mdbw::Le16(0x2403), mdbw::Le32(7), more.Bytes()});
-    NgTestGraph_t g({mdbw::LinkRestr(plain), mdbw::LinkRestr(full)}, widths);
+    return NgTestGraph_t({mdbw::LinkRestr(plain), mdbw::LinkRestr(full)}, widths);
+}
+
+TEST(NatGuid, LandmarkRecordOfANode)
+{
+    NgTestGraph_t g = NgTestLandmarks();
     ASSERT_EQ(g.graph->OpenStatus(), 0);
     const mdbw::NgPrepTable_t prepositions = NgTestPrepTable();
     NgTestFile_t table(prepositions.bytes);
@@ -237,5 +245,40 @@ TEST(NatGuid, LandmarkRecordOfANode)
     EXPECT_NE(MDB_rte_get_natural_guidance_info(g.graph->Wa(), map.get(), &in, 2, &p, &info), 0);
     in = {g.offsets[0], 0xFFFFFF};
     EXPECT_NE(MDB_rte_get_natural_guidance_info(g.graph->Wa(), map.get(), &in, 2, &p, &info), 0);
+}
+
+// The table comes from the map as it is opened, wherever its LBL subfile lies: as a file of its
+// own or inside an OMP container, whose offsets count from the container's start.
+TEST(NatGuid, TheOpenedMapGivesItsPrepositions)
+{
+    NgTestGraph_t g = NgTestLandmarks();
+    ASSERT_EQ(g.graph->OpenStatus(), 0);
+    const mdbw::NgPrepTable_t prepositions = NgTestPrepTable();
+    for (const bool omp : {false, true})
+    {
+        SCOPED_TRACE(omp ? "OMP container" : "separate files");
+        mdbw::Tile_t tile = mdbw::MakeTile({});
+        mdbw::PutNgPrepTable(tile.Get("LBL"), prepositions);
+        mdbt::OpenedTile_t map(tile, omp);
+        ASSERT_EQ(map.Open(), 0);
+        const MDB_rte_natural_guidance_input_info_type in{g.offsets[1], g.node};
+        MDB_rte_natural_guidance_preposition_type p{};
+        MDB_rte_natural_guidance_info_type info{};
+        EXPECT_EQ(MDB_rte_get_natural_guidance_info(g.graph->Wa(), map.Wa(), &in, 2, &p, &info), 0);
+        EXPECT_EQ(p.text_id, 0x2222u);
+        EXPECT_EQ(p.lang_code, 2);
+        EXPECT_EQ(p.prep_aux, 3);
+        EXPECT_EQ(MDB_rte_get_natural_guidance_info(g.graph->Wa(), map.Wa(), &in, 7, &p, &info), 3);
+        // Closing the map forgets the table with its file.
+        ASSERT_EQ(MDB_close(map.Wa()), 0);
+        EXPECT_EQ(map.Wa()->ng_prep.file, nullptr);
+    }
+    // A map whose LBL header names no table has no prepositions.
+    mdbt::OpenedTile_t plain(mdbw::MakeTile({}), false);
+    ASSERT_EQ(plain.Open(), 0);
+    const MDB_rte_natural_guidance_input_info_type in{g.offsets[1], g.node};
+    MDB_rte_natural_guidance_preposition_type p{};
+    MDB_rte_natural_guidance_info_type info{};
+    EXPECT_EQ(MDB_rte_get_natural_guidance_info(g.graph->Wa(), plain.Wa(), &in, 2, &p, &info), 1);
 }
 } // namespace

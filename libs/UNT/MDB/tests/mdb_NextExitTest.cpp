@@ -137,24 +137,20 @@ protected:
         mSaved = mdb_seams();
         mdb_seams().get_node_adj_list = ExitTestAdjacency;
         mdb_seams().open_rte_nod_work_area = ExitTestOpen;
-        mSavedNrst = MDB_set_nxt_sign_nrst(ExitTestNearest);
+        mdb_seams().nxt_sign_nrst = ExitTestNearest;
         gExitBend = false;
     }
-    ~NextExit() override
-    {
-        mdb_seams() = mSaved;
-        MDB_set_nxt_sign_nrst(mSavedNrst);
-    }
+    ~NextExit() override { mdb_seams() = mSaved; }
 
     // Runs the search with 150-byte texts; the exit text as narrow text.
-    std::uint8_t Run(std::string* exit, std::uint8_t* ramp, const wchar_t* separator = L", ")
+    int Run(std::string* exit, std::uint8_t* ramp, const wchar_t* separator = L", ")
     {
         mSws = std::make_unique<MDB_rte_nxt_sign_sws_type>();
         mSws->wa = mMap->Wa();
         mSws->strt_info = &mStart;
         mSws->line = &mLine.line;
         wchar_t e[38], r[38], d[38];
-        const std::uint8_t result =
+        const int result =
             MDB_get_nxt_road_sign_along_road(mSws.get(), e, 150, r, 150, d, 150, separator, ramp);
         exit->clear();
         for (const wchar_t* c = e; *c; ++c)
@@ -167,7 +163,6 @@ protected:
     std::unique_ptr<mdbt::SignTestMap_t> mMap;
     std::unique_ptr<MDB_rte_nxt_sign_sws_type> mSws;
     MDB_seams_type mSaved{};
-    MDB_nxt_sign_nrst_fn mSavedNrst = nullptr;
     MDB_rte_start_info_type mStart{};
     mdbt::NrstLine_t mLine;
 };
@@ -178,7 +173,7 @@ TEST_F(NextExit, FirstSignedBranchWinsElseTheSecond)
     {
         const char* what;
         Spec_t spec;
-        std::uint8_t result;
+        int result;
         const char* exit;
         std::uint8_t ramp;
     } cases[] = {
@@ -206,6 +201,8 @@ TEST_F(NextExit, FirstSignedBranchWinsElseTheSecond)
 
 TEST_F(NextExit, BendAndUnknownDirectionGiveNothing)
 {
+    // The engine's table holds the search itself.
+    EXPECT_EQ(mdb_default_seams().get_nxt_road_sign_along_road, &MDB_get_nxt_road_sign_along_road);
     Make({});
     gExitBend = true;
     std::string exit;
@@ -214,7 +211,10 @@ TEST_F(NextExit, BendAndUnknownDirectionGiveNothing)
     EXPECT_EQ(exit, "");
     EXPECT_EQ(ramp, 0);
     gExitBend = false;
-    MDB_set_nxt_sign_nrst(nullptr);
+    // No nearest road.
+    mdb_seams().nxt_sign_nrst = [](MDB_work_area_tag_type*, const MDB_rte_start_info_type*,
+                                   MDB_uline_type*, std::uint16_t, MDB_nrst_linfo_type*,
+                                   MDB_rte_goal_type*) { return 3; };
     EXPECT_EQ(Run(&exit, &ramp), 0);
 }
 
@@ -223,7 +223,7 @@ TEST_F(NextExit, BendAndUnknownDirectionGiveNothing)
 TEST_F(NextExit, EngineRouteEndSearchGivesTheDirectionOfTravel)
 {
     Make({});
-    MDB_set_nxt_sign_nrst(mSavedNrst);
+    mdb_seams().nxt_sign_nrst = mdb_default_seams().nxt_sign_nrst;
     mdb_seams().check_goal_restrictions = [](MDB_rte_nod_wa_type*, MDB_rte_goal_type*,
                                              const MDB_rte_start_info_type*) { return 0; };
     MDB_ulnk_hdr_type h{};

@@ -221,6 +221,59 @@ TEST_F(NrstNodes, PointBetweenNodesGetsBothWithDistancesAndHeadings)
     EXPECT_EQ(mGoal.label, h.labels[0].label);
 }
 
+TEST_F(NrstNodes, LinkOfManyLinesIsMeasuredAlongAllOfThem)
+{
+    // One road of twelve lines of 0x10 units each, end to end eastwards from road A's west end,
+    // with routing nodes 300 and 301 at its two ends.
+    constexpr std::uint32_t kLines = 12;
+    mdbw::NodRoad_t r;
+    r.road_class = 2;
+    r.speed_class = 4;
+    r.first_node = 300;
+    r.nodes = {true, true};
+    mdbw::NetRoads_t roads(0);
+    mdbw::NetRoad_t road;
+    road.labels = {{0x21}};
+    road.length = 4;
+    road.lines = {{}};
+    road.rte_size_code = 1;
+    road.rte_pointer = 1;
+    for (std::uint32_t k = 0; k < kLines; ++k)
+        road.lines[0].push_back(0x20001 + k);
+    const std::uint32_t link = roads.Add(road);
+    mdbw::NrstCell_t c;
+    c.lon = c.lat = 0x1080;
+    for (std::int32_t k = 0; k < static_cast<std::int32_t>(kLines); ++k)
+        c.lines.push_back({6,
+                           0x800000 | link,
+                           {{gcNodesTestWest + 0x10 * k, gcNodesTestLatA},
+                            {gcNodesTestWest + 0x10 * (k + 1), gcNodesTestLatA}}});
+    mdbw::TileValues_t v = mdbw::NrstTileValues({c});
+    v.net = true;
+    v.nod = true;
+    mdbw::Tile_t tile = mdbw::MakeTile(v);
+    mdbw::PutNetRoads(tile.Get("NET"), roads);
+    mdbw::PutNetRoadTable(tile.Get("NET"), {{link, 0}});
+    mdbw::Bytes_t data = {0};
+    const mdbw::Bytes_t bytes = mdbw::NodRoadRecord(r);
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    mdbw::PutNodRoadData(tile.Get("NOD"), data);
+    mTile = std::make_unique<mdbt::OpenedTile_t>(tile, false);
+    ASSERT_EQ(mTile->Open(), 0);
+    mState.wa = Wa();
+    mState.ends = {{300, {301, true}}, {301, {300, false}}};
+    mStart.no_snap = 1;
+
+    // On the eleventh line, half way along it.
+    ASSERT_EQ(Place(0xA8 * 256, 0), 0);
+    EXPECT_EQ(mGoal.link_id, link);
+    EXPECT_EQ(mGoal.node1, 300u);
+    EXPECT_EQ(mGoal.node2, 301u);
+    EXPECT_EQ(mGoal.shape_seg, 10);
+    EXPECT_NEAR(mGoal.link_dist, 0xA8 * 256, 2 * kLines);
+    EXPECT_NEAR(mGoal.dist1 + mGoal.dist2, 0xC0 * 256, 2 * kLines);
+}
+
 TEST_F(NrstNodes, PointNearANodeIsMovedOntoItUnlessSnappingIsOff)
 {
     ASSERT_EQ(Place(214, 0), 0);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -299,30 +300,33 @@ TEST_F(PpdTest, ADamagedEntryIsNotOpenedAndGivesNoBound)
     struct Case_t
     {
         const char* name;
-        std::uint32_t offset; // within the header
-        std::uint32_t value;
+        // Header fields set: offset within the header, value.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> fields;
     };
     const Case_t cases[] = {
-        {"no partitions", 16, 0},
-        {"block side 0", 20, 0},
-        {"block side above the count", 20, 5},
-        {"matrix beyond the entry", 28, 0x7FFFFFF0},
-        {"blocks larger than the entry", 36, 0x1000000},
-        {"tree beyond the entry", 48, 0x7FFFFFF0},
-        {"tree longer than the entry", 52, 0x10000},
-        {"no tree nodes", 44, 0},
-        {"more nodes than the tree's bits", 44, 0x100000},
-        {"children beyond the node count", 44, 3},
-        {"very wide values", 24, 0xF | 3 << 4 | 7 << 6},
+        {"no partitions", {{16, 0}}},
+        {"block side 0", {{20, 0}}},
+        {"block side above the count", {{20, 5}}},
+        {"matrix beyond the entry", {{28, 0x7FFFFFF0}}},
+        {"blocks larger than the entry", {{36, 0x1000000}}},
+        {"tree beyond the entry", {{48, 0x7FFFFFF0}}},
+        {"tree longer than the entry", {{52, 0x10000}}},
+        {"no tree nodes", {{44, 0}}},
+        {"more nodes than the tree's bits", {{44, 0x100000}}},
+        {"children beyond the node count", {{44, 3}}},
+        {"very wide values", {{24, 0xF | 3 << 4 | 7 << 6}}},
+        // 2^31 x 2^31 x 16 bits wrap to 0 in 64 bits.
+        {"a block too large for 64 bits", {{16, 0x80000000}, {20, 0x80000000}, {24, 8}}},
     };
     const mdbw::Bytes_t good = mdbw::PpdContent(FourPartitionSpec());
     for (const Case_t& c : cases)
     {
         mdbw::PpdSpec_t spec = FourPartitionSpec();
         mdbw::Bytes_t content = good;
-        for (unsigned i = 0; i < 4; ++i)
-            content[mdbw::gcPpdHeaderAt + c.offset + i] =
-                static_cast<std::uint8_t>(c.value >> (8 * i));
+        for (const auto& [offset, value] : c.fields)
+            for (unsigned i = 0; i < 4; ++i)
+                content[mdbw::gcPpdHeaderAt + offset + i] =
+                    static_cast<std::uint8_t>(value >> (8 * i));
         mdbw::SidSpec_t sid;
         sid.content_type = 4;
         sid.content = content;

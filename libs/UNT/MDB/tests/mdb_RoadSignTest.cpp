@@ -303,6 +303,10 @@ TEST(RoadSignDamaged, FieldsOutsideTheirBlockGiveAStatus)
             {
                 EXPECT_EQ(signs.size(), 2u) << c.what;
             }
+            // The approach link has texts and no list: no sign, and no destination of one.
+            EXPECT_TRUE(SignTestWalk(m.Wa(), m.ids[1], 0, 0xFFFF, &last).empty()) << c.what;
+            EXPECT_EQ(last, 3) << c.what;
+            EXPECT_EQ(MDB_is_link_road_sign_dest(m.Wa(), m.ids[1]), 0) << c.what;
             std::uint32_t labels[4] = {};
             std::uint8_t count = 0;
             const MDB_rte_sign_loc_type loc{0, m.ids[1], 0, 1, 0};

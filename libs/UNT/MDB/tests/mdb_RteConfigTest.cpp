@@ -199,15 +199,16 @@ TEST(RteConfig, TransitDepartureIsRoundedUpToAMinute)
     {
         MDB_rte_multi_config_type cfg;
         MDB_rte_multi_init_config(&cfg, c.date, c.time);
-        EXPECT_EQ(c.want_time.hours, cfg.time.hours);
-        EXPECT_EQ(c.want_time.minutes, cfg.time.minutes);
-        EXPECT_EQ(0, cfg.time.seconds);
-        EXPECT_EQ(c.want_date.day, cfg.date.day);
-        EXPECT_EQ(c.want_date.month, cfg.date.month);
-        EXPECT_EQ(c.want_date.year, cfg.date.year);
-        EXPECT_EQ(30, cfg.node_id_shift);
-        EXPECT_EQ(524, cfg.half_c);
-        EXPECT_EQ(8, cfg.options_c[2]);
+        EXPECT_EQ(c.want_time.hours, cfg.depart_time.hours);
+        EXPECT_EQ(c.want_time.minutes, cfg.depart_time.minutes);
+        EXPECT_EQ(0, cfg.depart_time.seconds);
+        EXPECT_EQ(c.want_date.day, cfg.depart_date.day);
+        EXPECT_EQ(c.want_date.month, cfg.depart_date.month);
+        EXPECT_EQ(c.want_date.year, cfg.depart_date.year);
+        EXPECT_EQ(30, cfg.map_shift);
+        EXPECT_EQ(12, cfg.max_transfers);
+        EXPECT_EQ(2, cfg.estimate_factor);
+        EXPECT_EQ(8, cfg.max_maps);
     }
 }
 

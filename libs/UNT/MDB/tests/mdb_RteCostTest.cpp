@@ -149,20 +149,41 @@ TEST(RteCost, AvoidedLinksApplyOverTheirShapeIndexInterval)
         {16, 15, 7, 3, true},          // reversed entry and adjacency
         {12, 18, 0xFFFF, 0xFFFF, true} // indices computed from node1, node2 = 13, 17
     };
-    for (const auto& c : cases)
-    {
-        RteCostTestSearch_t s;
-        s.w.node_indices = RteCostTestIndices;
-        MDB_rte_avoid_link_type entry{77, 5, 13, 17, 500, 0, c.idx1, c.idx2};
-        s.cfg.avoid_list = &entry;
-        s.cfg.avoid_list_count = 1;
-        const MDB_adj_node_info_type adj = RteCostTestAdj(5, c.far);
-        scposn_type node_pos{0, 0}, far_pos{0, 100};
-        EXPECT_EQ(rte_get_avoid_cost(&s.w, &s.nod, c.node, &adj, &node_pos, &far_pos, 1),
-                  c.applies ? 500u : 0u)
-            << c.node << "-" << c.far;
-        EXPECT_LE(entry.idx1, entry.idx2);
-    }
+    // Over the host's list, which stays as it is, and over the search's own copy, which keeps
+    // the indices found in ascending order; twice, the second time with what the first kept.
+    for (const bool own : {false, true})
+        for (const auto& c : cases)
+        {
+            RteCostTestSearch_t s;
+            s.w.node_indices = RteCostTestIndices;
+            const MDB_rte_avoid_link_type entry{77, 5, 13, 17, 500, 0, c.idx1, c.idx2};
+            s.cfg.avoid_list = &entry;
+            s.cfg.avoid_list_count = 1;
+            MDB_rte_avoid_link_type copy{};
+            if (own)
+            {
+                ASSERT_EQ(rte_cost_take_avoid_list(&s.w, &copy, 1), 0);
+            }
+            const MDB_adj_node_info_type adj = RteCostTestAdj(5, c.far);
+            scposn_type node_pos{0, 0}, far_pos{0, 100};
+            for (int round = 0; round < 2; ++round)
+                EXPECT_EQ(rte_get_avoid_cost(&s.w, &s.nod, c.node, &adj, &node_pos, &far_pos, 1),
+                          c.applies ? 500u : 0u)
+                    << c.node << "-" << c.far << " " << own << " " << round;
+            EXPECT_EQ(entry.idx1, c.idx1);
+            EXPECT_EQ(entry.idx2, c.idx2);
+            EXPECT_EQ(entry.node1, 13u);
+            if (own)
+            {
+                EXPECT_LE(copy.idx1, copy.idx2);
+            }
+        }
+    RteCostTestSearch_t small;
+    MDB_rte_avoid_link_type two[2] = {};
+    small.cfg.avoid_list = two;
+    small.cfg.avoid_list_count = 2;
+    EXPECT_EQ(rte_cost_take_avoid_list(&small.w, two, 1), 2);
+    EXPECT_EQ(small.w.avoid_links, nullptr);
 
     // A forbidding entry forbids, whatever the weights; another map's entry is not looked at.
     RteCostTestSearch_t s;
@@ -438,15 +459,18 @@ TEST(RteCost, AnAvoidedLengthEndsAtTheNodeWhereItRunsOut)
         return 0;
     };
     // One and a half steps from node 0 towards node 3: the stretch ends at node 2.
-    MDB_rte_avoid_link_type entry{77, 1000, ids[0], ids[3], 300, step.dist * 3 / 2, 0xFFFF, 0xFFFF};
+    const MDB_rte_avoid_link_type entry{77,     1000,  ids[0], ids[3], 300, step.dist * 3 / 2,
+                                        0xFFFF, 0xFFFF};
     s.cfg.avoid_list = &entry;
     s.cfg.avoid_list_count = 1;
+    MDB_rte_avoid_link_type own{};
+    ASSERT_EQ(rte_cost_take_avoid_list(&s.w, &own, 1), 0);
     scposn_type node{0, 0}, far{0, 0};
     MDB_adj_node_info_type adj = RteCostTestAdj(1000, ids[2]);
     EXPECT_EQ(rte_get_avoid_cost(&s.w, graph.Wa(), ids[1], &adj, &node, &far, 1), 300u);
-    EXPECT_EQ(entry.idx1, 0);
-    EXPECT_EQ(entry.idx2, 2);
-    EXPECT_EQ(entry.node2, ids[3]);
+    EXPECT_EQ(own.idx1, 0);
+    EXPECT_EQ(own.idx2, 2);
+    EXPECT_EQ(own.node2, ids[3]);
     adj.node_id = ids[3];
     EXPECT_EQ(rte_get_avoid_cost(&s.w, graph.Wa(), ids[2], &adj, &node, &far, 1), 0u);
 }
@@ -552,18 +576,20 @@ TEST(RteCost, TheMapReadersFindShapeIndicesAndTheRoadsOwnShape)
     s.w.node_indices = rte_cost_map_node_indices;
     s.w.shape_hits_box = rte_cost_map_shape_hits_box;
     s.w.map_ctx = &ctx;
-    MDB_rte_avoid_link_type entry{nod.map_id, link, 101, 100, 500, 0, 0xFFFF, 0xFFFF};
+    const MDB_rte_avoid_link_type entry{nod.map_id, link, 101, 100, 500, 0, 0xFFFF, 0xFFFF};
     s.cfg.avoid_list = &entry;
     s.cfg.avoid_list_count = 1;
     s.cfg.avoid_areas = &below;
     s.cfg.avoid_area_count = 1;
     s.cfg.avoid_area_cost = 40;
+    MDB_rte_avoid_link_type own{};
+    ASSERT_EQ(rte_cost_take_avoid_list(&s.w, &own, 1), 0);
     const MDB_adj_node_info_type adj = RteCostTestAdj(link, 101);
     scposn_type far = east;
     EXPECT_EQ(rte_get_avoid_cost(&s.w, &nod, 100, &adj, &west, &far, 1), 500u);
-    EXPECT_EQ(entry.idx1, 0);
-    EXPECT_EQ(entry.idx2, 2);
-    EXPECT_EQ(entry.node1, 100u);
+    EXPECT_EQ(own.idx1, 0);
+    EXPECT_EQ(own.idx2, 2);
+    EXPECT_EQ(own.node1, 100u);
     s.cfg.avoid_areas = &climb;
     EXPECT_EQ(rte_get_avoid_cost(&s.w, &nod, 100, &adj, &west, &far, 1), 540u);
 }

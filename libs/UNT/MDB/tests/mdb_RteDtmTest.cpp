@@ -198,6 +198,48 @@ TEST(RteDtm, ReadAndTestInBatches)
     EXPECT_EQ(run(mdbw::DtmList(list)), 0);
 }
 
+TEST(RteDtm, ListsEndWithinTheEntryCap)
+{
+    struct Row_t
+    {
+        // Entries written, and whether the last one carries the end bit.
+        std::uint32_t entries;
+        bool ended;
+        std::uint32_t batch;
+        int status;
+        std::uint32_t seen;
+    };
+    const std::vector<Row_t> rows = {
+        {gcMdbDtmMaxEntries, true, gcMdbDtmBatch, 0, gcMdbDtmMaxEntries},
+        {gcMdbDtmMaxEntries, true, 1, 0, gcMdbDtmMaxEntries},
+        {gcMdbDtmMaxEntries + 1, true, gcMdbDtmBatch, 1, gcMdbDtmMaxEntries},
+        {4000, false, gcMdbDtmBatch, 1, gcMdbDtmMaxEntries},
+        {3, true, 0, 1, 0},
+        {3, true, gcMdbDtmBatch + 1, 1, 0},
+    };
+    mdbw::TileHost_t::Install();
+    for (const Row_t& row : rows)
+    {
+        // Entries of type 0 without fields: a 16-bit header each, bit 15 the end bit.
+        mdbw::Bytes_t bytes(2 * row.entries, 0);
+        if (row.ended)
+            bytes.back() = 0x80;
+        MDB_file_hndl_type file =
+            mdbw::OpenMemoryFile(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 64);
+        std::uint32_t seen = 0;
+        EXPECT_EQ(mdb_for_each_dtm_batch(file, 0, 0, row.batch,
+                                         [&seen](const MDB_dtm_type*, std::uint32_t count)
+                                         {
+                                             seen += count;
+                                             return true;
+                                         }),
+                  row.status)
+            << row.entries << " " << row.batch;
+        EXPECT_EQ(seen, row.seen) << row.entries << " " << row.batch;
+        mdb_fclose(&file);
+    }
+}
+
 TEST(RteDtm, SpeedLimits)
 {
     std::uint8_t speed = 0;

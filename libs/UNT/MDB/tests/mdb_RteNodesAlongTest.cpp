@@ -112,8 +112,10 @@ void AlongPutLinks(mdbw::NodGraph_t& g, const std::vector<AlongBlock_t>& blocks,
     }
 }
 
+// Nodes and blocks lie lon0 further east (modulo 2^32).
 AlongGraph_t AlongBuild(const std::vector<AlongBlock_t>& blocks,
-                        const std::vector<mdbw::NodAdjLink_t>& links, bool sequential)
+                        const std::vector<mdbw::NodAdjLink_t>& links, bool sequential,
+                        std::int32_t lon0 = 0)
 {
     AlongGraph_t r;
     mdbw::NodGraph_t& g = r.graph;
@@ -125,11 +127,13 @@ AlongGraph_t AlongBuild(const std::vector<AlongBlock_t>& blocks,
         if (spec.splits)
             b.link_flag_mask = 0x80; // link flag 25
         b.link_ref_base = 0x100;
+        b.lon = lon0;
         for (std::size_t i = 0; i < spec.nodes; ++i, ++at)
         {
             mdbw::NodNode2_t n;
             n.lat = at << 12;
-            n.lon = (at * 3 % 7) << 12;
+            n.lon = static_cast<std::int32_t>(static_cast<std::uint32_t>(lon0) +
+                                              static_cast<std::uint32_t>((at * 3 % 7) << 12));
             b.nodes.push_back(n);
         }
         mdbw::NodPutLinkTypes(b, {{6, 0}}, 2);
@@ -257,6 +261,7 @@ struct GeomRoad_t
     std::uint32_t split_ref = 0;
     std::uint8_t split_count = 0;
     std::vector<std::uint16_t> first_bytes;
+    std::uint8_t trailing = 0;
 };
 
 // Segment `segment` of the road of kAlongBlocks built as a line.
@@ -284,14 +289,17 @@ GeomRoad_t GeomBuild(const AlongGraph_t& built, const mdbw::Bytes_t& prefix, std
     road->blk_ndx = 0;
     road->link_ndx = 0;
     std::uint32_t node = 0;
-    r.walk_status = mdb_rte_get_1st_node_frmt2(wa, road.get(), &node);
-    for (int i = 0; i < 50 && r.walk_status == 0; ++i)
+    // Through the engine's table, as its road readers call it; more calls than any road here
+    // has nodes.
+    r.walk_status = mdb_seams().rte_get_1st_node_frmt2(wa, road.get(), &node);
+    for (int i = 0; i < 4096 && r.walk_status == 0; ++i)
     {
         r.walk.push_back(node);
-        r.walk_status = mdb_rte_get_nxt_node_frmt2(wa, road.get(), &node);
+        r.walk_status = mdb_seams().rte_get_nxt_node_frmt2(wa, road.get(), &node);
     }
     r.status = mdb_fetch_link_geo_feature_frmt2(wa, &line, limit, &info);
     r.split_ref = line.geo_feature_id;
+    r.trailing = line.routing_bytes[1];
     MDB_2d_split_type splits[gcMdbMaxLineSplits];
     if (r.status == 0 && MDB_get_2d_line_splits(wa, r.split_ref, splits, &r.split_count) == 0)
         for (std::uint8_t i = 0; i < r.split_count; ++i)
@@ -396,6 +404,23 @@ TEST(RteGeom, ALimitBelowTwoSetsOnlyTheBoxAndOneSegmentRoadsNeedNoCounts)
     EXPECT_EQ(mdb_seams().fetch_link_geo_feature_frmt2, &mdb_fetch_link_geo_feature_frmt2);
 }
 
+TEST(RteGeom, ARoadAcrossTheMeridianOf180DegreesKeepsANarrowBox)
+{
+    // A to E, one segment without node counts, from 0x7FFFE000 east over the meridian to
+    // 0x80004000 (node offsets 0, 3, 6, 2 and 5 times 0x1000).
+    constexpr std::int32_t kWest = 0x7FFFE000;
+    const std::vector<mdbw::NodAdjLink_t> links = {
+        {0, 0, 0, 1, 0, 0}, {0, 1, 0, 2, 0, 0}, {0, 2, 0, 3, 0, 0}, {0, 3, 0, 4, 0, 0}};
+    const AlongGraph_t built = AlongBuild({{5, 0, 0, 1 | 2}}, links, false, kWest);
+    const GeomRoad_t r = GeomBuild(built, {}, 0, 100);
+    ASSERT_EQ(0, r.status);
+    ASSERT_EQ(5u, r.points.size());
+    EXPECT_EQ(kWest, r.box.west);
+    EXPECT_EQ(static_cast<std::int32_t>(0x80004000u), r.box.east);
+    EXPECT_EQ(r.points[0].lat, r.box.south);
+    EXPECT_EQ(r.points[4].lat, r.box.north);
+}
+
 namespace
 {
 // A shape record in reading order: the pair (length, the stream's first two bits) and then the
@@ -450,13 +475,13 @@ constexpr std::pair<std::uint32_t, unsigned> kGeomNegative{3, 2};
 
 // The road A B C | E F with shape points on the stretch from A to B, in two segments: A B C
 // and C E F.
-AlongGraph_t GeomShapedRoad(bool sequential)
+AlongGraph_t GeomShapedRoad(bool sequential, std::uint8_t head = 1 | 4)
 {
     std::vector<mdbw::NodAdjLink_t> links = kAlongLinks;
     links.back().shape = true;
     std::vector<AlongBlock_t> blocks = kAlongBlocks;
     for (AlongBlock_t& b : blocks)
-        b.road_head = 1 | 4; // relative, with shape records
+        b.road_head = head; // relative, with shape records
     return AlongBuild(blocks, links, sequential);
 }
 
@@ -524,6 +549,26 @@ TEST(RteGeom, ShapePointsBetweenTheNodesInRunsAndWithNodeBits)
                           {at[2].lat | 1, at[2].lon}},
                          r);
     }
+}
+
+TEST(RteGeom, ARoadWithoutNodeCountsHasOneShapeRecordAndNoLength)
+{
+    const mdbw::HuffmanCode_t code = GeomCode();
+    // Link flags 17 and 18: the record lies right before the road record, nothing else.
+    const AlongGraph_t built = GeomShapedRoad(false, 1 | 2 | 4);
+    const AlongWalk_t walk = AlongRun(built, 0);
+    ASSERT_EQ(5u, walk.positions.size());
+    const auto& at = walk.positions;
+    mdbw::MsbBits_t runs = GeomHeader(false, false, false, kGeomSignBits, kGeomSignBits);
+    runs.PutCode(code, 1).PutCode(code, 2).Put(0, 1).PutCode(code, 1).Put(1, 1);
+    const mdbw::Bytes_t record = GeomRecordBytes(runs);
+    const mdbw::Bytes_t prefix(record.rbegin(), record.rend());
+    const GeomRoad_t r = GeomBuild(built, prefix, 0, 100);
+    ASSERT_EQ(0, r.status);
+    GeomExpectPoints({at[0], GeomOffset(at[0], -1, 2), at[1], at[2], at[3], at[4]}, r);
+    EXPECT_EQ(walk.nodes, r.info_nodes);
+    EXPECT_EQ(walk.nodes, r.walk);
+    EXPECT_EQ(3, GeomBuild(built, prefix, 1, 100).status);
 }
 
 TEST(RteGeom, AZeroPointEndsTheRecordAndABackwardRecordEndsTheSegmentBefore)
@@ -631,6 +676,9 @@ TEST(RteGeom, TheRoadNodeWalkGivesEachNodeOnceAndFlaggedShapePoints)
     // A record without points (its first run is empty).
     mdbw::MsbBits_t none = GeomHeader(false, false, false, kGeomSignBits, kGeomSignBits);
     none.PutCode(code, 0);
+    // A record that ends before its segment's nodes: a zero point where A's stretch begins.
+    mdbw::MsbBits_t cut = GeomHeader(false, false, false, kGeomSignBits, kGeomSignBits);
+    cut.PutCode(code, 2).PutCode(code, 0).PutCode(code, 0);
     struct Case_t
     {
         const char* name;
@@ -641,6 +689,8 @@ TEST(RteGeom, TheRoadNodeWalkGivesEachNodeOnceAndFlaggedShapePoints)
         {"backward first", GeomPrefix({2}, {back}), {kFlagged, n[0], n[1], n[2], n[3], n[4]}},
         // A segment of no node steps adds no node.
         {"empty segment", GeomPrefix({0, 2}, {none}), {n[0], n[1], n[2], n[3], n[4]}},
+        // The segment's nodes are still nodes of the road.
+        {"record ends first", GeomPrefix({2}, {cut}), {n[0], n[1], n[2], n[3], n[4]}},
     };
     for (const Case_t& c : cases)
     {
@@ -651,16 +701,67 @@ TEST(RteGeom, TheRoadNodeWalkGivesEachNodeOnceAndFlaggedShapePoints)
     }
 }
 
-TEST(RteGeom, CoarserLevelsFollowTheRoutingLevelsRecords)
+TEST(RteGeom, TheRoadNodeWalkTakesARoadOfAnyLength)
+{
+    // 1,500 nodes in 100 blocks of 15, each block's last node joined to the next block's first;
+    // two segments of 500 and 1,000 nodes (node counts with 10-bit values), no shape records.
+    constexpr std::uint32_t kBlocks = 100, kPerBlock = 15;
+    const std::vector<AlongBlock_t> blocks(kBlocks, AlongBlock_t{kPerBlock, 0, 0});
+    std::vector<mdbw::NodAdjLink_t> links;
+    for (std::uint32_t b = 0; b < kBlocks; ++b)
+        for (std::uint32_t i = 0; i < kPerBlock; ++i)
+            if (i + 1 < kPerBlock)
+                links.push_back({b, i, b, i + 1, 0, 0});
+            else if (b + 1 < kBlocks)
+                links.push_back({b, i, b + 1, 0, 0, 0});
+    const AlongGraph_t built = AlongBuild(blocks, links, false);
+    mdbw::MsbBits_t counts;
+    counts.Put(0b0011, 4).Put(500, 10);
+    const mdbw::Bytes_t body = counts.Bytes();
+    mdbw::Bytes_t reading = {static_cast<std::uint8_t>(body.size() << 1 | 1)};
+    reading.insert(reading.end(), body.begin(), body.end());
+    const GeomRoad_t r = GeomBuild(built, mdbw::Bytes_t(reading.rbegin(), reading.rend()), 0, 2);
+    std::vector<std::uint32_t> ids;
+    for (const std::vector<std::uint32_t>& block : built.layout.node_ids)
+        ids.insert(ids.end(), block.begin(), block.end());
+    ASSERT_EQ(1500u, ids.size());
+    EXPECT_EQ(3, r.walk_status);
+    EXPECT_EQ(ids, r.walk);
+}
+
+TEST(RteGeom, TheRoadNodeWalkEndsOnARoadThatLoops)
+{
+    // A B A B ...: the road's link goes on from B back to A.
+    const std::vector<mdbw::NodAdjLink_t> links = {{0, 0, 0, 1, 0, 0}, {0, 1, 0, 0, 0, 0}};
+    const AlongGraph_t built = AlongBuild({{2, 0, 0}}, links, false);
+    NodTestGraph_t graph(built.graph);
+    AlongArea_t area(graph);
+    area.PutPrefix(kGeomCounts);
+    MDB_rte_road_nodes_type road{};
+    road.road_ref = kAlongRoadRef;
+    road.blk_ndx = 0;
+    road.link_ndx = 0;
+    std::uint32_t node = 0, results = 0;
+    int status = mdb_rte_get_1st_node_frmt2(area.Wa(), &road, &node);
+    for (; status == 0 && results <= gcMdbRteRoadMaxNodes; ++results)
+        status = mdb_rte_get_nxt_node_frmt2(area.Wa(), &road, &node);
+    EXPECT_EQ(1, status);
+    EXPECT_EQ(gcMdbRteRoadMaxNodes, results);
+    EXPECT_EQ(0xFFFFFFFFu, node);
+    // The walk stays ended.
+    EXPECT_EQ(3, mdb_rte_get_nxt_node_frmt2(area.Wa(), &road, &node));
+}
+
+namespace
+{
+// Routing level: the node counts (three segments, steps 2 and 0) and segment 0's record (one
+// without points); level 1: two lines, the second closing the level; level 2: one line, the
+// last. A coarser-level record: the pair's value holds its level flags (w = 2), then 16 bits
+// of longitude and of latitude offset, the sign modes (longitude per delta, latitude negative)
+// and deltas up to a pair of zeros. In reading order, with the length in front.
+mdbw::Bytes_t GeomCoarseReading()
 {
     const mdbw::HuffmanCode_t code = GeomCode();
-    std::vector<AlongBlock_t> blocks = kAlongBlocks;
-    for (AlongBlock_t& b : blocks)
-        b.road_head = 1 | 4 | 8; // relative, shape records, coarser levels
-    const AlongGraph_t built = AlongBuild(blocks, kAlongLinks, false);
-    // A coarser-level record: the pair's value holds its level flags (w = 2), then 16 bits of
-    // longitude and of latitude offset, the sign modes (longitude per delta, latitude
-    // negative) and deltas up to a pair of zeros.
     const auto coarse = [&](std::int16_t lon, std::int16_t lat, std::uint8_t flags)
     {
         mdbw::MsbBits_t b;
@@ -673,16 +774,31 @@ TEST(RteGeom, CoarserLevelsFollowTheRoutingLevelsRecords)
         out.insert(out.end(), bytes.begin(), bytes.end());
         return out;
     };
-    // Routing level: the node counts and segment 0's record (one without points); level 1:
-    // two lines, the second closing the level; level 2: one line, the last.
     mdbw::MsbBits_t none = GeomHeader(false, false, false, kGeomSignBits, kGeomSignBits);
     none.PutCode(code, 0);
-    mdbw::Bytes_t body = {0x42};
+    mdbw::Bytes_t body = {0x42, 0x00};
     for (const mdbw::Bytes_t& part :
          {GeomRecordBytes(none), coarse(5, -3, 0), coarse(7, 1, 1), coarse(-2, 4, 2)})
         body.insert(body.end(), part.begin(), part.end());
     mdbw::Bytes_t reading = {static_cast<std::uint8_t>(body.size() << 1 | 1)};
     reading.insert(reading.end(), body.begin(), body.end());
+    return reading;
+}
+
+AlongGraph_t GeomCoarseRoad(bool splits)
+{
+    std::vector<AlongBlock_t> blocks = kAlongBlocks;
+    for (AlongBlock_t& b : blocks)
+        b.road_head = 1 | 4 | 8; // relative, shape records, coarser levels
+    blocks[0].splits = splits;
+    return AlongBuild(blocks, kAlongLinks, false);
+}
+} // namespace
+
+TEST(RteGeom, CoarserLevelsFollowTheRoutingLevelsRecords)
+{
+    const AlongGraph_t built = GeomCoarseRoad(false);
+    const mdbw::Bytes_t reading = GeomCoarseReading();
     const mdbw::Bytes_t prefix(reading.rbegin(), reading.rend());
     const auto at = [](std::int32_t lon, std::int32_t lat) {
         return scposn_type{0x100000 + lat * 0x1000, 0x200000 + lon * 0x1000};
@@ -706,4 +822,44 @@ TEST(RteGeom, CoarserLevelsFollowTheRoutingLevelsRecords)
         EXPECT_EQ(c.status, r.status);
         GeomExpectPoints(c.points, r);
     }
+}
+
+TEST(RteGeom, CoarserLinesFollowAllRoutingLinesInTheSplitAreaAndEveryLineGetsItsTrailingByte)
+{
+    const AlongGraph_t built = GeomCoarseRoad(true);
+    // The split area after what the length covers: per line (three segments, then the coarser
+    // levels' three lines) one split whose first byte is 10 + the line's storage index; with
+    // value bit 2 a trailing byte 0x5A after the last line.
+    for (const bool trailing : {false, true})
+    {
+        SCOPED_TRACE(trailing ? "trailing byte" : "no trailing byte");
+        mdbw::Bytes_t reading = GeomCoarseReading();
+        const std::uint8_t value = trailing ? 1 | 4 : 1;
+        reading.insert(reading.end(), {static_cast<std::uint8_t>(1 | value << 2), 0x00});
+        for (std::uint8_t line = 0; line < 6; ++line)
+            reading.insert(reading.end(), {1, static_cast<std::uint8_t>(10 + line), 0, 0});
+        if (trailing)
+            reading.push_back(0x5A);
+        const mdbw::Bytes_t prefix(reading.rbegin(), reading.rend());
+        const struct
+        {
+            std::uint8_t level, line, index;
+        } cases[] = {{0, 0, 0}, {0, 2, 2}, {1, 0, 3}, {1, 1, 4}, {2, 0, 5}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "level " << int(c.level) << " line " << int(c.line));
+            const GeomRoad_t r = GeomBuild(built, prefix, c.line, 100, c.level);
+            ASSERT_EQ(0, r.status);
+            EXPECT_EQ(std::vector<std::uint16_t>{static_cast<std::uint16_t>(10 + c.index)},
+                      r.first_bytes);
+            EXPECT_EQ(trailing ? 0x5A : 0, r.trailing);
+        }
+    }
+    // Value bit 2 without bit 0: the trailing byte follows the pair, and no line has splits.
+    mdbw::Bytes_t reading = GeomCoarseReading();
+    reading.insert(reading.end(), {static_cast<std::uint8_t>(1 | 4 << 2), 0x00, 0x77});
+    const GeomRoad_t r = GeomBuild(built, mdbw::Bytes_t(reading.rbegin(), reading.rend()), 1, 100);
+    ASSERT_EQ(0, r.status);
+    EXPECT_EQ(0xFFFFFFFFu, r.split_ref);
+    EXPECT_EQ(0x77, r.trailing);
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -70,6 +72,37 @@ int ProjectDistAdjacency(MDB_rte_nod_wa_type*, std::uint32_t node, MDB_adj_node_
     adj[*count].adj_flags = 4;
     adj[*count].dist = node - 100 < gProjectDistSteps.size() ? gProjectDistSteps[node - 100] : 150;
     ++*count;
+    return 0;
+}
+
+// A road that runs on from node 101 by the straight-on link of each node (node: next node,
+// length) and leads back to the nodes it came from.
+std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> gProjectDistAhead;
+
+int ProjectDistRingAdjacency(MDB_rte_nod_wa_type*, std::uint32_t node, MDB_adj_node_info_type* adj,
+                             std::uint8_t, std::uint16_t* count, void*, std::uint32_t, std::uint8_t)
+{
+    *count = 0;
+    const auto add =
+        [&](std::uint32_t to, std::uint8_t bearing, std::uint32_t flags, std::uint32_t dist)
+    {
+        adj[*count] = {};
+        adj[*count].node_id = to;
+        adj[*count].link_ref = gProjectDistLink;
+        adj[*count].bearing = bearing;
+        adj[*count].adj_flags = flags;
+        adj[*count].dist = dist;
+        ++*count;
+    };
+    // The start's own link from node 100 first.
+    std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> road = gProjectDistAhead;
+    road[100] = {101, 612};
+    const auto ahead = road.find(node);
+    if (ahead != road.end())
+        add(ahead->second.first, 64, 4, ahead->second.second);
+    for (const auto& [from, to] : road)
+        if (to.first == node)
+            add(from, 192, 0, 0);
     return 0;
 }
 
@@ -168,5 +201,45 @@ TEST_F(ProjectDist, NearestNodeKeepsOnlyTheDirectionsLeft)
         EXPECT_EQ(goal.node1, row.node1) << row.heading_valid << row.keep;
         EXPECT_EQ(goal.node2, row.node2) << row.heading_valid << row.keep;
         EXPECT_EQ(goal.link_id, gProjectDistLink);
+    }
+}
+
+TEST_F(ProjectDist, WalkEndsOnARingOfLinks)
+{
+    mdb_seams().get_node_adj_list = ProjectDistRingAdjacency;
+    struct Row_t
+    {
+        const char* name;
+        std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> ahead;
+        std::uint32_t metres;
+        std::uint32_t from, to;
+    };
+    const std::vector<Row_t> rows = {
+        // A link of length 0 takes the walk no nearer to its end.
+        {"links of length 0",
+         {{101, {102, 150}}, {102, {103, 0}}, {103, {101, 0}}},
+         1000,
+         101,
+         102},
+        {"back at the first node",
+         {{101, {102, 150}}, {102, {103, 150}}, {103, {101, 150}}},
+         1000000000,
+         103,
+         101},
+        // A ring behind the first node: the step cap ends the walk, 4096 = 1 + 3 x 1365 steps
+        // after leaving node 101.
+        {"ring further on",
+         {{101, {102, 150}}, {102, {103, 150}}, {103, {104, 150}}, {104, {102, 150}}},
+         4000000000u,
+         104,
+         102},
+    };
+    static_assert(gcMdbProjectDistMaxSteps == 1 + 3 * 1365);
+    for (const Row_t& row : rows)
+    {
+        gProjectDistAhead = row.ahead;
+        ASSERT_EQ(Project(row.metres), 0) << row.name;
+        EXPECT_EQ(mFrom, row.from) << row.name;
+        EXPECT_EQ(mTo, row.to) << row.name;
     }
 }

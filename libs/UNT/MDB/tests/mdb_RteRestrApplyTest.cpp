@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteRestrApply.h"
 
+#include "UNT/MDB/mdb_Hooks.h"
 #include "UNT/MDB/mdb_RteMapCache.h"
 #include "UNT/MDB/mdb_RteRestrPath.h"
 #include "UNT/MDB/mdb_RteRestrSpeed.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -726,6 +728,56 @@ TEST(RteRestrApply, RecordAppliesToAConfiguration)
             << index;
         EXPECT_EQ(out, applies) << index;
     }
+}
+
+TEST(RteRestrApply, AModifierListWithoutEndIsReadOnlyToTheEntryCap)
+{
+    using J = RestrJunction_t;
+    RestrJunction_t j(
+        [](const J::Refs_t& n)
+        {
+            mdbw::Restr_t r;
+            r.kind = 3;
+            r.nodes = {n[J::V], n[J::C]};
+            r.links = {2};
+            // 4,000 entries of type 0 without fields, none with the end bit.
+            r.dtm = mdbw::Bytes_t(2 * 4000, 0);
+            return std::vector<mdbw::Bytes_t>{mdbw::LinkRestr(r)};
+        });
+    ASSERT_EQ(j.Status(), 0);
+    MDB_rte_link_restr_iter_type cursor{};
+    MDB_rte_restriction_type r{};
+    ASSERT_EQ(MDB_rte_get_first_link_level_restr(j.Wa(), j.ListPos(), &j.Block(), &cursor, &r,
+                                                 nullptr, gcMdbRestrAllKinds),
+              0);
+    ASSERT_NE(r.dtm_pos, 0);
+    MDB_rte_cfg_type cfg = JunctionTestCfg();
+    const date_type day{6, 10, 2026};
+    const time_type at{10, 0, 0};
+    cfg.date = &day;
+    cfg.time = &at;
+    const scposn_type position{0, 0};
+    bool holds = true;
+    // The furthest position sought in the NOD file: the cap's entries end 510 bytes after the
+    // list's start, the whole list 8,000.
+    const MDB_host_hooks_type saved = MDB_get_host_hooks();
+    MDB_host_hooks_type hooks = saved;
+    static std::uint32_t (*seek)(MDB_file_hndl_type, std::int32_t, int) = nullptr;
+    static std::uint32_t furthest = 0;
+    seek = saved.fseek;
+    furthest = 0;
+    hooks.fseek = [](MDB_file_hndl_type file, std::int32_t offset, int mode)
+    {
+        const std::uint32_t at = seek(file, offset, mode);
+        if (at != 0xFFFFFFFFu)
+            furthest = std::max(furthest, at);
+        return at;
+    };
+    MDB_set_host_hooks(&hooks);
+    const int status = rte_restr_in_force(nullptr, &cfg, j.Wa(), &r, &position, 0, &holds);
+    MDB_set_host_hooks(&saved);
+    EXPECT_EQ(status, 1);
+    EXPECT_LT(furthest, static_cast<std::uint32_t>(r.dtm_pos) + 1000);
 }
 
 TEST(RteRestrApply, TruckHeightLimitAtAJunction)

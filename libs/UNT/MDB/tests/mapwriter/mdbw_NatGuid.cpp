@@ -50,6 +50,18 @@ NgPrepTable_t NgPrepTable(const NgPrepWidths_t& w, unsigned record_bits,
     t.index_size = static_cast<std::uint32_t>(i.size());
     t.entry_offset = t.index_size;
     t.bytes = Concat({i, entries.Bytes()});
+    t.record_bits = record_bits;
+    t.widths = w.Word();
     return t;
+}
+
+void PutNgPrepTable(Subfile_t& lbl, const NgPrepTable_t& t)
+{
+    const std::uint32_t place = lbl.Append(t.bytes);
+    lbl.PutPosition(596, place);
+    lbl.Put32(600, t.index_size);
+    lbl.Put16(604, t.record_bits);
+    lbl.Put32(606, t.widths);
+    lbl.PutPosition(610, place + t.entry_offset);
 }
 } // namespace mdbw

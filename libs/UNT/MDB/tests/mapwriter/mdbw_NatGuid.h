@@ -38,9 +38,15 @@ struct NgPrepTable_t
     Bytes_t bytes;
     std::uint32_t index_size = 0;
     std::uint32_t entry_offset = 0;
+    unsigned record_bits = 0;
+    std::uint32_t widths = 0;
 };
 NgPrepTable_t
 NgPrepTable(const NgPrepWidths_t& widths, unsigned record_bits,
             const std::vector<std::vector<NgPrepEntry_t>>& prepositions,
             const std::vector<std::pair<std::size_t, std::uint32_t>>& bad_offsets = {});
+
+// The table as one section of the LBL subfile, with its descriptor at 596 (index place and
+// size, record bits, field-width word, entry area place).
+void PutNgPrepTable(Subfile_t& lbl, const NgPrepTable_t& table);
 } // namespace mdbw

@@ -66,8 +66,15 @@ Bytes_t NodGraphNode2(const NodNode2_t& n, const NodBlock2_t& b, unsigned t)
 {
     static constexpr unsigned kWidths[7][2] = {{12, 12}, {8, 16},  {16, 8}, {16, 16},
                                                {12, 20}, {20, 12}, {20, 20}};
-    const std::int64_t dlon = (std::int64_t{n.lon} - b.lon) >> (32 - t);
-    const std::int64_t dlat = (std::int64_t{n.lat} - b.lat) >> (32 - t);
+    // Differences the short way round, as the engine adds them (a block may straddle the
+    // 180-degree meridian).
+    const auto diff = [](std::int32_t a, std::int32_t b)
+    {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) -
+                                         static_cast<std::uint32_t>(b));
+    };
+    const std::int64_t dlon = std::int64_t{diff(n.lon, b.lon)} >> (32 - t);
+    const std::int64_t dlat = std::int64_t{diff(n.lat, b.lat)} >> (32 - t);
     unsigned coding = n.coding;
     if (coding == 7)
     {
@@ -96,6 +103,7 @@ Bytes_t NodGraphNode2(const NodNode2_t& n, const NodBlock2_t& b, unsigned t)
         NodGraphAppend(out, bits.Bytes());
     }
     NodGraphAppend(out, n.tail);
+    NodGraphAppend(out, n.after);
     return out;
 }
 
@@ -401,6 +409,13 @@ Subfile_t NodGraphSubfile(const NodGraph_t& g, NodGraphLayout_t* layout)
         for (unsigned i = 0; i < 4; ++i)
             extension[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
     };
+    if (!g.ext_tbl.empty())
+    {
+        const std::uint32_t place = nod.Append(g.ext_tbl);
+        put_ext(0, nod.HeaderLength() + static_cast<std::uint32_t>(extension.size()) + place);
+        put_ext(4, static_cast<std::uint32_t>(g.ext_tbl.size()));
+        extension[10] = g.ext_tbl_flags;
+    }
     if (!g.nod_restr.empty())
     {
         // The body follows the header and this extension.

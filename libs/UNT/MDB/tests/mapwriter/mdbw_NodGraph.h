@@ -24,6 +24,8 @@ struct NodNode2_t
     std::uint8_t flags = 0;
     bool extra = false;
     Bytes_t tail;
+    // Written after the tail (the adjacency writer replaces the tail, never these).
+    Bytes_t after;
 };
 
 // A per-row block table (vehicle modifiers, activity markers): values row by row, one per
@@ -123,6 +125,10 @@ struct NodGraph_t
     // The node-reference table of the extended node information (length, record size).
     std::uint32_t ext_tbl_len = 0;
     std::uint16_t ext_tbl_rec_size = 0;
+    // When not empty, the table's bytes (their place and size override ext_tbl_len) and its
+    // layout flags (the extension's byte 10).
+    Bytes_t ext_tbl;
+    std::uint8_t ext_tbl_flags = 0;
     std::vector<NodBlock2_t> blocks2;
     std::vector<NodBlock1_t> blocks1;
     // The NOD-level restriction area (none when empty) and the field widths of landmark records.

@@ -1,35 +1,15 @@
 #include "mapwriter/mdbw_Ppd.h"
 
+#include "mapwriter/mdbw_LocalFields.h"
 #include "mapwriter/mdbw_Sid.h"
 
 namespace mdbw
 {
 namespace
 {
-// Bits least significant first, as the engine's bit reader takes them.
-class PpdBitWriter_t
-{
-public:
-    void Put(std::uint64_t value, std::uint32_t width)
-    {
-        for (std::uint32_t i = 0; i < width; ++i, ++mBits)
-        {
-            if (mBits % 8 == 0)
-                mBytes.push_back(0);
-            if (value >> i & 1)
-                mBytes.back() |= static_cast<std::uint8_t>(1u << (mBits % 8));
-        }
-    }
-    const Bytes_t& Bytes() const { return mBytes; }
-
-private:
-    Bytes_t mBytes;
-    std::uint64_t mBits = 0;
-};
-
 // Writes the subtree whose root is the next node in pre-order; returns the largest index.
 std::uint32_t PpdWriteNode(const PpdSpec_t& spec, std::size_t& next, std::uint32_t index,
-                           PpdBitWriter_t& w)
+                           LsbBits_t& w)
 {
     const PpdNode_t& n = spec.tree.at(next++);
     const bool split = n.kind == 1 || n.kind == 2;
@@ -63,7 +43,7 @@ void PpdPut32(Bytes_t& b, std::uint32_t at, std::uint32_t value)
 
 Bytes_t PpdContent(const PpdSpec_t& spec)
 {
-    PpdBitWriter_t tree;
+    LsbBits_t tree;
     std::size_t next = 0;
     const std::uint32_t last = spec.tree.empty() ? 0 : PpdWriteNode(spec, next, 0, tree);
     // A split's children are counted even when they are the deepest nodes.
@@ -75,7 +55,7 @@ Bytes_t PpdContent(const PpdSpec_t& spec)
     for (std::uint32_t bq = 0; bq < nb; ++bq)
         for (std::uint32_t bp = 0; bp < nb; ++bp)
         {
-            PpdBitWriter_t block;
+            LsbBits_t block;
             block.Put(spec.base, 8 * spec.base_bytes);
             for (std::uint32_t r = 0; r < side; ++r)
                 for (std::uint32_t c = 0; c < side; ++c)
@@ -84,13 +64,15 @@ Bytes_t PpdContent(const PpdSpec_t& spec)
                         std::size_t{bq * side + r} * spec.part_cnt + bp * side + c;
                     block.Put(at < spec.values.size() ? spec.values[at] : 0, spec.value_width);
                 }
-            blk_size = static_cast<std::uint32_t>(block.Bytes().size());
-            matrix.insert(matrix.end(), block.Bytes().begin(), block.Bytes().end());
+            const Bytes_t bytes = block.Bytes();
+            blk_size = static_cast<std::uint32_t>(bytes.size());
+            matrix.insert(matrix.end(), bytes.begin(), bytes.end());
         }
 
     const std::uint32_t header = 4 + spec.header_length;
     const std::uint32_t tree_ofs = header;
-    const std::uint32_t matrix_ofs = tree_ofs + static_cast<std::uint32_t>(tree.Bytes().size());
+    const Bytes_t tree_bytes = tree.Bytes();
+    const std::uint32_t matrix_ofs = tree_ofs + static_cast<std::uint32_t>(tree_bytes.size());
     Bytes_t b(header > 4 + 60 ? header : 4 + 60, 0);
     PpdPut32(b, 0, spec.header_length);
     const std::uint32_t h = gcPpdHeaderAt;
@@ -106,11 +88,11 @@ Bytes_t PpdContent(const PpdSpec_t& spec)
     PpdPut32(b, h + 40, (spec.head_width - 1) | (spec.leaf_width / 4) << 3);
     PpdPut32(b, h + 44, node_cnt);
     PpdPut32(b, h + 48, tree_ofs);
-    PpdPut32(b, h + 52, static_cast<std::uint32_t>(tree.Bytes().size()));
+    PpdPut32(b, h + 52, static_cast<std::uint32_t>(tree_bytes.size()));
     b[h + 56] = static_cast<std::uint8_t>(spec.family_id);
     b[h + 57] = static_cast<std::uint8_t>(spec.family_id >> 8);
     b.resize(header);
-    b.insert(b.end(), tree.Bytes().begin(), tree.Bytes().end());
+    b.insert(b.end(), tree_bytes.begin(), tree_bytes.end());
     b.insert(b.end(), matrix.begin(), matrix.end());
     return b;
 }
