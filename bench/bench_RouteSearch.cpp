@@ -404,9 +404,18 @@ void BM_SearchBoost_Ref(benchmark::State& state)
 // MDB_find_route between the first 200 pairs of the small grid in a block of the given size:
 // time per query, labels settled, refinement passes and the cost agreement (of the routes
 // found; the others are counted as out of memory).
+// The generated grids are routing graphs only, which the maneuver builder cannot open: the
+// driver's runs add no maneuvers.
+int BenchRsNoManeuvers(RTE_route_state_type*, MDB_rte_type*, const MDB_rte_goal_type*,
+                       const MDB_rte_goal_type*, std::uint32_t, std::uint8_t*, std::uint8_t*)
+{
+    return 0;
+}
+
 void BM_FindRoute_Mdb(benchmark::State& state)
 {
     const auto mb = static_cast<std::uint32_t>(state.range(0));
+    rte_route_maneuvers() = BenchRsNoManeuvers;
     BenchRsGrid_t& grid = BenchRsGridOf(100);
     SearchTestHarness_t& h = grid.h;
     MDB_rte_cfg_type cfg{};

@@ -6,6 +6,7 @@
 #include "UNT/MDB/mdb_RteAssemble.h"
 #include "UNT/MDB/mdb_RteClosedList.h"
 #include "UNT/MDB/mdb_RteElev.h"
+#include "UNT/MDB/mdb_RteManeuvers.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteSearch.h"
 #include "UNT/MDB/mdb_RteStepCost.h"
@@ -24,10 +25,34 @@ constexpr std::uint32_t kDrvNoLink = 0xFFFFFF;
 constexpr std::uint32_t kDrvAdjs = 30;
 constexpr std::uint8_t kDrvProgressSearch = 7;
 
-int DrvNoManeuvers(RTE_route_state_type*, MDB_rte_type*, const MDB_rte_goal_type*,
-                   const MDB_rte_goal_type*, std::int32_t, std::uint8_t*)
+// The maneuver builder over the routing state: its scratch from the top of the free memory,
+// the natural-guidance records below that.
+int DrvManeuvers(RTE_route_state_type* st, MDB_rte_type* route, const MDB_rte_goal_type* start,
+                 const MDB_rte_goal_type* dest, std::uint32_t meeting, std::uint8_t* first_free,
+                 std::uint8_t* free_end)
 {
-    return MDB_STATUS_SUCCESS;
+    RTE_maneuver_host_type& h = st->mnv_host;
+    h = RTE_maneuver_host_type{};
+    const std::size_t need = sizeof(rte_maneuver_wa_type) + alignof(rte_maneuver_wa_type);
+    if (free_end < first_free || static_cast<std::size_t>(free_end - first_free) < need)
+        return MDB_STATUS_LIMIT;
+    auto* scratch = free_end - need;
+    scratch -= reinterpret_cast<std::uintptr_t>(scratch) % alignof(rte_maneuver_wa_type);
+    h.scratch = scratch;
+    h.scratch_size = static_cast<std::uint32_t>(free_end - scratch);
+    h.basemap = st->bmap_wa;
+    h.basemap_idx = st->x.bmap_idx;
+    h.start_in_basemap = st->bmap_wa != nullptr && start->map_id == st->bmap_nod.map_id ? 1 : 0;
+    h.cost = &st->cost;
+    h.restr = &st->restr;
+    h.jcv_cb = st->jcv_cb;
+    h.jcv_data = st->jcv_ctx;
+    h.line = st->line;
+    h.u_turn_on = st->wa.cfg->allow_u_turns;
+    h.traffic_light_on = st->x.traffic_ctrl_on;
+    h.elevation_on = st->x.elev_on;
+    st->wa.maneuvers = &h;
+    return RTE_get_route_maneuvers(&st->wa, route, start, dest, meeting, scratch);
 }
 
 // Metres of a distance in 2^-32 of the earth's circumference, rounded.
@@ -303,34 +328,45 @@ void DrvReleaseAll(RTE_wa_type* wa)
     }
 }
 
-// Lays the route out contiguously after the heap's bitmap: the header, the map-change records
-// and the node array; every heap block the record covers is taken from the heap first (route
-// nodes and map records lying there move elsewhere). *first_free: the byte after the nodes.
+// Lays the route out contiguously after the heap's bitmap (the header, the map-change records
+// and the node array) and moves the map cache's records, in list order, to the top of the heap,
+// one to a block; whatever lay in either range moves out of the way first. The memory between
+// the route's last node (*first_free) and the lowest record (*free_end) is then free.
 int reorg_rte_heap(RTE_route_state_type* st, RTE_route_node_rec_type* first, MDB_rte_type* header,
-                   std::uint32_t node_count, MDB_rte_type** out, std::uint8_t** first_free)
+                   std::uint32_t node_count, MDB_rte_type** out, std::uint8_t** first_free,
+                   std::uint8_t** free_end)
 {
     RTE_wa_type* wa = &st->wa;
     mdb_blk_heap_wa_type* heap = &wa->heap;
+    RTE_map_cache_type* cache = &st->maps;
     const std::uint64_t bytes = std::uint64_t{gcMdbRteHdrSize} +
                                 std::uint64_t{gcMdbRteMapChangeSize} * header->map_change_count +
                                 std::uint64_t{gcMdbRteNodeSize} * node_count;
-    const std::uint32_t b0 = heap->bitmap_blocks;
+    std::uint32_t records = 0;
+    for (auto* r =
+             static_cast<_MDB_rte_map_nod_info_type*>(rte_entry_at(cache->block, cache->nodes));
+         r != nullptr;
+         r = static_cast<_MDB_rte_map_nod_info_type*>(rte_entry_at(cache->block, r->next)))
+        ++records;
     const std::uint64_t k = (bytes + RTE_BLOCK_SIZE - 1) / RTE_BLOCK_SIZE;
-    if (b0 + k > heap->total_blocks)
+    const std::uint32_t b0 = heap->bitmap_blocks;
+    if (b0 + k + records > heap->total_blocks)
         return MDB_STATUS_LIMIT;
     std::uint8_t* base = heap->buffer;
     std::uint8_t* lo = base + std::uint64_t{b0} * RTE_BLOCK_SIZE;
     std::uint8_t* hi = lo + k * RTE_BLOCK_SIZE;
-    const auto inside = [&](const void* p)
+    std::uint8_t* top = base + std::uint64_t{heap->total_blocks} * RTE_BLOCK_SIZE;
+    std::uint8_t* rec_lo = top - std::uint64_t{records} * RTE_BLOCK_SIZE;
+    const auto placed = [&](const void* p)
     {
         const auto* b = static_cast<const std::uint8_t*>(p);
-        return b >= lo && b < hi;
+        return (b >= lo && b < hi) || b >= rec_lo;
     };
-    // Take every free block; those outside the record's range are held in a chain through
-    // their first word and given back at the end.
+    // Every free block is taken; those outside both ranges are held in a chain through their
+    // first word, to take what must move and to be given back at the end.
     std::uint32_t held = 0;
     for (void* b; (b = mdb_blk_heap_alloc(heap)) != nullptr;)
-        if (!inside(b))
+        if (!placed(b))
         {
             *static_cast<std::uint32_t*>(b) = held;
             held = rte_entry_offset(base, b);
@@ -342,48 +378,60 @@ int reorg_rte_heap(RTE_route_state_type* st, RTE_route_node_rec_type* first, MDB
             held = *reinterpret_cast<std::uint32_t*>(b);
         return b;
     };
-    // Route nodes and map records in the range move out.
     int status = MDB_STATUS_SUCCESS;
+    // Route nodes in either range move out.
     std::uint32_t* link = nullptr;
     for (RTE_route_node_rec_type* rec = first; rec != nullptr && status == MDB_STATUS_SUCCESS;)
     {
         RTE_route_node_rec_type* cur = rec;
-        if (inside(cur))
+        if (placed(cur))
         {
             auto* to = reinterpret_cast<RTE_route_node_rec_type*>(pop());
-            if (to == nullptr)
-                status = MDB_STATUS_LIMIT;
-            else
-            {
-                *to = *cur;
-                if (link != nullptr)
-                    *link = rte_entry_offset(base, to);
-                else
-                    first = to;
-                cur = to;
-            }
-        }
-        link = &cur->next;
-        rec = static_cast<RTE_route_node_rec_type*>(rte_entry_at(base, cur->next));
-    }
-    std::uint32_t* rlink = &st->maps.nodes;
-    for (auto* r = static_cast<_MDB_rte_map_nod_info_type*>(rte_entry_at(st->maps.block, *rlink));
-         r != nullptr && status == MDB_STATUS_SUCCESS;
-         r = static_cast<_MDB_rte_map_nod_info_type*>(rte_entry_at(st->maps.block, *rlink)))
-    {
-        if (inside(r))
-        {
-            auto* to = reinterpret_cast<_MDB_rte_map_nod_info_type*>(pop());
             if (to == nullptr)
             {
                 status = MDB_STATUS_LIMIT;
                 break;
             }
-            *to = *r;
-            *rlink = rte_entry_offset(st->maps.block, to);
-            r = to;
+            *to = *cur;
+            if (link != nullptr)
+                *link = rte_entry_offset(base, to);
+            else
+                first = to;
+            cur = to;
         }
-        rlink = &r->next;
+        link = &cur->next;
+        rec = static_cast<RTE_route_node_rec_type*>(rte_entry_at(base, cur->next));
+    }
+    // Every map record moves out, then into its block at the top, in list order.
+    std::uint32_t* rlink = &cache->nodes;
+    for (auto* r = static_cast<_MDB_rte_map_nod_info_type*>(rte_entry_at(cache->block, *rlink));
+         r != nullptr && status == MDB_STATUS_SUCCESS;
+         r = static_cast<_MDB_rte_map_nod_info_type*>(rte_entry_at(cache->block, *rlink)))
+    {
+        auto* to = reinterpret_cast<_MDB_rte_map_nod_info_type*>(pop());
+        if (to == nullptr)
+        {
+            status = MDB_STATUS_LIMIT;
+            break;
+        }
+        *to = *r;
+        if (!placed(r))
+            mdb_blk_heap_free(heap, r);
+        *rlink = rte_entry_offset(cache->block, to);
+        rlink = &to->next;
+    }
+    std::uint8_t* slot = rec_lo;
+    rlink = &cache->nodes;
+    for (auto* r = static_cast<_MDB_rte_map_nod_info_type*>(rte_entry_at(cache->block, *rlink));
+         r != nullptr && status == MDB_STATUS_SUCCESS;
+         r = static_cast<_MDB_rte_map_nod_info_type*>(rte_entry_at(cache->block, *rlink)))
+    {
+        auto* to = reinterpret_cast<_MDB_rte_map_nod_info_type*>(slot);
+        *to = *r;
+        mdb_blk_heap_free(heap, r);
+        *rlink = rte_entry_offset(cache->block, to);
+        rlink = &to->next;
+        slot += RTE_BLOCK_SIZE;
     }
     if (status == MDB_STATUS_SUCCESS)
     {
@@ -410,6 +458,7 @@ int reorg_rte_heap(RTE_route_state_type* st, RTE_route_node_rec_type* first, MDB
         route->mnvs = nullptr;
         *out = route;
         *first_free = reinterpret_cast<std::uint8_t*>(route->nodes + node_count);
+        *free_end = rec_lo;
     }
     while (std::uint8_t* b = pop())
         mdb_blk_heap_free(heap, b);
@@ -479,9 +528,9 @@ int DrvFinish(RTE_route_state_type* st, MDB_rte_type* route, void* dest, int sta
 }
 } // namespace
 
-RTE_get_route_maneuvers_type& RTE_get_route_maneuvers()
+RTE_route_maneuvers_type& rte_route_maneuvers()
 {
-    static RTE_get_route_maneuvers_type fn = DrvNoManeuvers;
+    static RTE_route_maneuvers_type fn = DrvManeuvers;
     return fn;
 }
 
@@ -978,23 +1027,7 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
     st->heap_start = carve.at + ((8 - reinterpret_cast<std::uintptr_t>(carve.at) % 8) % 8);
     st->heap_size =
         static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(aligned + usable - st->heap_start, 0));
-    if (made)
-    {
-        const std::uint32_t need = gcMdbRteHdrSize + (has_node ? gcMdbRteNodeSize : 0);
-        if (st->heap_size < need)
-            return DrvFinish(st, nullptr, aligned, MDB_STATUS_LIMIT);
-        auto* route = reinterpret_cast<MDB_rte_type*>(st->heap_start);
-        *route = header;
-        route->nodes = reinterpret_cast<MDB_rte_node_id_type*>(st->heap_start + gcMdbRteHdrSize);
-        if (has_node)
-            route->nodes[0] = node;
-        status = RTE_get_route_maneuvers()(
-            st, route, &st->ends[0], &st->ends[1], -1,
-            reinterpret_cast<std::uint8_t*>(route->nodes + route->node_count));
-        return DrvFinish(st, route, aligned, status);
-    }
-
-    // 7. The search.
+    // 7. The block heap and the map cache (a direct route is laid out through them too).
     const std::uint32_t table = 4u * cfg->max_maps + 8;
     const std::uint32_t heap_bytes =
         st->heap_size > table
@@ -1043,6 +1076,29 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
     }
     if (status != MDB_STATUS_SUCCESS)
         return DrvFinish(st, nullptr, aligned, status);
+    MDB_rte_type* route = nullptr;
+    std::uint8_t* first_free = nullptr;
+    std::uint8_t* free_end = nullptr;
+    if (made)
+    {
+        RTE_route_node_rec_type* rec = nullptr;
+        if (has_node)
+        {
+            rec = static_cast<RTE_route_node_rec_type*>(mdb_blk_heap_alloc(&wa->heap));
+            if (rec == nullptr)
+                return DrvFinish(st, nullptr, aligned, MDB_STATUS_LIMIT);
+            rec->node = node;
+            rec->next = 0;
+        }
+        status =
+            reorg_rte_heap(st, rec, &header, header.node_count, &route, &first_free, &free_end);
+        if (status == MDB_STATUS_SUCCESS)
+            status = rte_route_maneuvers()(st, route, &st->ends[0], &st->ends[1], 0xFFFFFFFFu,
+                                           first_free, free_end);
+        return DrvFinish(st, route, aligned, status);
+    }
+
+    // The search.
     init_search_work_areas(st, &st->ends[0], st->end_idx[0], &st->ends[1], st->end_idx[1]);
     status = setup_goal_entries(st, nullptr, nullptr);
     if (status == MDB_STATUS_SUCCESS && x->elev_on != 0)
@@ -1082,15 +1138,14 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
     status = rte_assemble_route(st, &header, &first);
     DrvReleaseAll(wa);
     wa->free_slots.root = 0;
-    MDB_rte_type* route = nullptr;
-    std::uint8_t* first_free = nullptr;
     if (status == MDB_STATUS_SUCCESS)
     {
         header.map_change_count = DrvMapChanges(st, first);
-        status = reorg_rte_heap(st, first, &header, header.node_count, &route, &first_free);
+        status =
+            reorg_rte_heap(st, first, &header, header.node_count, &route, &first_free, &free_end);
     }
     if (status == MDB_STATUS_SUCCESS)
-        status = RTE_get_route_maneuvers()(st, route, &st->ends[0], &st->ends[1],
-                                           route->map_change_count, first_free);
+        status = rte_route_maneuvers()(st, route, &st->ends[0], &st->ends[1], wa->sol_node,
+                                       first_free, free_end);
     return DrvFinish(st, route, aligned, status);
 }

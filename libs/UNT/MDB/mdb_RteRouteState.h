@@ -9,6 +9,7 @@
 #include "UNT/MDB/mdb_Jcv.h"
 #include "UNT/MDB/mdb_RteCost.h"
 #include "UNT/MDB/mdb_RteExpandSearch.h"
+#include "UNT/MDB/mdb_RteManeuvers.h"
 #include "UNT/MDB/mdb_RteMapCache.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
 
@@ -126,4 +127,6 @@ struct RTE_route_state_type
     MDB_rte_nod_wa_type bmap_nod;
     // Bytes of the regions in front of the heap.
     std::uint32_t table_bytes;
+    // What the maneuver builder takes of the routing state.
+    RTE_maneuver_host_type mnv_host;
 };

@@ -24,14 +24,41 @@ SearchTestGraph_t DriverFixture(const std::vector<std::pair<double, double>>& me
     return g;
 }
 
+// The maneuver builder's stand-in: the test maps carry routing graphs only, which the real one
+// cannot open. It checks what the driver hands it and scribbles over the free memory, which
+// must hold nothing of the route or the map cache.
+struct DriverManeuvers_t
+{
+    static int Run(RTE_route_state_type* st, MDB_rte_type* route, const MDB_rte_goal_type*,
+                   const MDB_rte_goal_type*, std::uint32_t meeting, std::uint8_t* first_free,
+                   std::uint8_t* free_end)
+    {
+        ++calls;
+        last_meeting = meeting;
+        EXPECT_EQ(first_free, reinterpret_cast<std::uint8_t*>(route->nodes + route->node_count));
+        EXPECT_LE(first_free, free_end);
+        if (first_free < free_end)
+            std::memset(first_free, 0xA5, static_cast<std::size_t>(free_end - first_free));
+        maps_found =
+            RTE_get_map_cache_idx(&st->maps, route->node_count != 0 ? route->nodes[0].map_id
+                                                                    : st->ends[0].map_id) >= 0;
+        return 0;
+    }
+    static inline int calls = 0;
+    static inline std::uint32_t last_meeting = 0;
+    static inline bool maps_found = false;
+};
+
 // MDB_find_route over one test graph in a block of its own.
 class DriverRun_t
 {
 public:
     explicit DriverRun_t(SearchTestGraph_t& g, std::uint32_t block_bytes = 4u << 20)
-        : h(g), mBlock(block_bytes / 8 + 1)
+        : h(g), mBlock(block_bytes / 8 + 1), mSaved(rte_route_maneuvers())
     {
+        rte_route_maneuvers() = DriverManeuvers_t::Run;
     }
+    ~DriverRun_t() { rte_route_maneuvers() = mSaved; }
     int Find(const MDB_rte_goal_type& s, const MDB_rte_goal_type& d, const MDB_rte_cfg_type* cfg,
              std::uint32_t bytes = 0)
     {
@@ -69,6 +96,7 @@ private:
         return static_cast<DriverRun_t*>(context)->progress(kind, percent);
     }
     std::vector<std::uint64_t> mBlock;
+    RTE_route_maneuvers_type mSaved;
 };
 
 // The configuration of the driver tests: the plain mode with the defaults' caches.
@@ -227,6 +255,9 @@ TEST(RteDriver, ASearchedRouteIsAssembledCompactedAndReportedAtTheUsersSpeeds)
     EXPECT_EQ(r.Nodes(), path);
     EXPECT_EQ(r.stats.best_cost, r.h.Wa().best_cost);
     EXPECT_TRUE(DriverLinksReadable(r));
+    // The maneuver builder got the meeting node, the free memory above the nodes and the maps.
+    EXPECT_EQ(DriverManeuvers_t::last_meeting, r.h.Wa().sol_node);
+    EXPECT_TRUE(DriverManeuvers_t::maps_found);
     // The route's length: both partial links and every node's link.
     std::uint32_t sum = r.Route()->first_length;
     for (std::uint32_t i = 0; i < r.Route()->node_count; ++i)
