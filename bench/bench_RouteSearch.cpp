@@ -9,17 +9,43 @@
 // (node labels, one settle per node). Ours reads through the search's block, link and node
 // caches. Reported: ns per expansion (settled pop) and our time over
 // the reference's, at n and 10 n expansions.
+//
+// The two-sided search (RTE_calc_route, seeded at both end points) beside a plain bidirectional
+// Dijkstra (binary heap, CSR arrays) and Boost.Graph's dijkstra_shortest_paths, in one program,
+// on generated grids of 100 x 100 and 316 x 316 nodes (blocks of 10 x 10 nodes, jittered
+// positions, random road and speed classes, one link in ten within a block one-way) between
+// the same random pairs of nodes (end points at the first node of a two-way link; 1,000 pairs
+// on the small grid, 100 on the large one, whose searches take a hundred times longer). The
+// CSR weights are the engine's own costs of each adjacency in plain mode. Ours runs in plain
+// mode (calc_mode 1, heur_speed 0, no levels, partitions or learned routes, penalties 0,
+// dir_switch 1, unbounded extra iterations and solutions) and with the search's real settings
+// (the default estimate speed, batch size and limits of extra iterations and solutions, the
+// cost model still plain so that the costs compare). Only the search is timed, not the set-up
+// of the block and the seeds. Reported: time per settled label (ours: the closed labels of the
+// statistics; the references: settled nodes), labels settled per query and when the first
+// meeting was known, and the cost agreement with the reference (pairs equal, the mean and the
+// worst gap). MDB_find_route runs on 200 of the small grid's pairs in blocks of 1, 4, 16 and
+// 64 MB: time per query, labels, refinement passes and the agreement against block size.
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
+#include "UNT/MDB/mdb_RteDriver.h"
+
 #include "mdb_RteExpandTestHarness.h"
+#include "mdb_RteSearchTestHarness.h"
+
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
 #include <queue>
+#include <random>
 #include <vector>
 
 namespace
@@ -191,6 +217,259 @@ void BM_Expand_Ref(benchmark::State& state)
 
 BENCHMARK(BM_Expand_Mdb)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Expand_Ref)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One generated grid with its harness, reference graph and query pairs (graph node indexes of
+// the first nodes of two-way links within a block, and those links).
+struct BenchRsGrid_t
+{
+    explicit BenchRsGrid_t(std::uint32_t side)
+        : g(SearchTestGrid(side, side, 17)), h(g, 96u << 20), csr(h.Csr()), bidir(csr)
+    {
+        std::vector<std::uint32_t> two_way;
+        for (std::uint32_t i = 0; i < g.links.size(); ++i)
+            if (g.block[g.links[i].from] == g.block[g.links[i].to] && (g.links[i].head & 8) == 0)
+                two_way.push_back(i);
+        std::mt19937 rng(side);
+        std::uniform_int_distribution<std::size_t> pick(0, two_way.size() - 1);
+        const std::uint32_t count = side <= 100 ? 1000 : 100;
+        while (pairs.size() < count)
+        {
+            const std::uint32_t a = two_way[pick(rng)], b = two_way[pick(rng)];
+            if (g.links[a].from != g.links[b].from)
+                pairs.emplace_back(a, b);
+        }
+        ref.resize(pairs.size());
+        for (std::size_t q = 0; q < pairs.size(); ++q)
+            ref[q] = bidir.Query(g.links[pairs[q].first].from, g.links[pairs[q].second].from);
+    }
+    SearchTestGraph_t g;
+    SearchTestHarness_t h;
+    SearchTestCsr_t csr;
+    SearchTestBidir_t bidir;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    std::vector<std::uint64_t> ref;
+};
+
+BenchRsGrid_t& BenchRsGridOf(std::uint32_t side)
+{
+    static std::map<std::uint32_t, std::unique_ptr<BenchRsGrid_t>> grids;
+    auto& grid = grids[side];
+    if (!grid)
+        grid = std::make_unique<BenchRsGrid_t>(side);
+    return *grid;
+}
+
+// The summary lines printed after the runs.
+std::vector<std::string>& BenchRsSummary()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void BenchRsSearch(benchmark::State& state, bool plain)
+{
+    const auto side = static_cast<std::uint32_t>(state.range(0));
+    BenchRsGrid_t& grid = BenchRsGridOf(side);
+    SearchTestHarness_t& h = grid.h;
+    SearchTestPlain(&h.cfg);
+    if (!plain)
+    {
+        // The search's own settings: the estimate, batches of expansions, the limits of extra
+        // iterations and solutions.
+        MDB_rte_cfg_type real{};
+        MDB_init_route_config(&real);
+        h.cfg.heur_speed = real.heur_speed;
+        h.cfg.dir_switch = real.dir_switch;
+        h.cfg.extra_iter_limit = real.extra_iter_limit;
+        h.cfg.max_solutions = real.max_solutions;
+    }
+    std::uint64_t labels = 0, at_meeting = 0, equal = 0, failed = 0;
+    double gap_sum = 0, gap_worst = 0;
+    std::uint32_t first = 0;
+    h.progress = [&](std::uint8_t, std::uint8_t)
+    {
+        if (first == 0 && h.Wa().sol_cnt != 0)
+            first = h.stats.clist_entries;
+        return 1;
+    };
+    for (auto _ : state)
+    {
+        labels = at_meeting = equal = failed = 0;
+        gap_sum = gap_worst = 0;
+        for (std::size_t q = 0; q < grid.pairs.size(); ++q)
+        {
+            const auto [a, b] = grid.pairs[q];
+            const MDB_rte_goal_type s = h.Goal(a, 0, true), d = h.Goal(b, 0, false);
+            first = 0;
+            state.PauseTiming();
+            const int seeded = h.Seed(s, d);
+            state.ResumeTiming();
+            if (seeded != 0 || h.Resume() != 0)
+            {
+                ++failed;
+                continue;
+            }
+            labels += h.stats.clist_entries;
+            at_meeting += first;
+            const std::uint64_t cost =
+                plain ? h.Wa().best_cost : h.RouteCost(grid.csr, h.Ends(s, a), h.Ends(d, b));
+            equal += cost == grid.ref[q] ? 1 : 0;
+            const double gap = grid.ref[q] == 0 ? 0
+                                                : (static_cast<double>(cost) - grid.ref[q]) /
+                                                      static_cast<double>(grid.ref[q]);
+            gap_sum += gap;
+            gap_worst = std::max(gap_worst, gap);
+        }
+    }
+    const double n = static_cast<double>(grid.pairs.size());
+    state.counters["ns_per_label"] =
+        benchmark::Counter(static_cast<double>(labels) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["labels_per_query"] = static_cast<double>(labels) / n;
+    state.counters["labels_at_meeting"] = static_cast<double>(at_meeting) / n;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "  %s %ux%u: %llu of %zu pairs equal to the reference, mean gap %.3f %%, worst "
+                  "%.3f %%, %llu failed",
+                  plain ? "plain" : "real ", side, side, static_cast<unsigned long long>(equal),
+                  grid.pairs.size(), 100 * gap_sum / n, 100 * gap_worst,
+                  static_cast<unsigned long long>(failed));
+    BenchRsSummary().push_back(line);
+    h.progress = nullptr;
+}
+
+void BM_Search_Mdb(benchmark::State& state)
+{
+    BenchRsSearch(state, true);
+}
+void BM_SearchReal_Mdb(benchmark::State& state)
+{
+    BenchRsSearch(state, false);
+}
+
+void BM_Search_Ref(benchmark::State& state)
+{
+    const auto side = static_cast<std::uint32_t>(state.range(0));
+    BenchRsGrid_t& grid = BenchRsGridOf(side);
+    std::uint64_t labels = 0, at_meeting = 0;
+    for (auto _ : state)
+    {
+        labels = at_meeting = 0;
+        for (const auto& [a, b] : grid.pairs)
+        {
+            benchmark::DoNotOptimize(grid.bidir.Query(grid.g.links[a].from, grid.g.links[b].from));
+            labels += grid.bidir.settled;
+            at_meeting += grid.bidir.settled_at_meeting;
+        }
+    }
+    const double n = static_cast<double>(grid.pairs.size());
+    state.counters["ns_per_label"] =
+        benchmark::Counter(static_cast<double>(labels) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["labels_per_query"] = static_cast<double>(labels) / n;
+    state.counters["labels_at_meeting"] = static_cast<double>(at_meeting) / n;
+}
+
+void BM_SearchBoost_Ref(benchmark::State& state)
+{
+    const auto side = static_cast<std::uint32_t>(state.range(0));
+    BenchRsGrid_t& grid = BenchRsGridOf(side);
+    using Graph_t =
+        boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                              boost::property<boost::edge_weight_t, std::uint64_t>>;
+    const auto n = static_cast<std::uint32_t>(grid.csr.offsets.size() - 1);
+    Graph_t g(n);
+    for (std::uint32_t u = 0; u < n; ++u)
+        for (std::uint32_t k = grid.csr.offsets[u]; k < grid.csr.offsets[u + 1]; ++k)
+            boost::add_edge(u, grid.csr.target[k], grid.csr.weight[k], g);
+    std::vector<std::uint64_t> dist(n);
+    std::uint64_t equal = 0;
+    for (auto _ : state)
+    {
+        equal = 0;
+        for (std::size_t q = 0; q < grid.pairs.size(); ++q)
+        {
+            boost::dijkstra_shortest_paths(g, grid.g.links[grid.pairs[q].first].from,
+                                           boost::distance_map(dist.data()));
+            equal += dist[grid.g.links[grid.pairs[q].second].from] == grid.ref[q] ? 1 : 0;
+        }
+    }
+    state.counters["ns_per_label"] =
+        benchmark::Counter(static_cast<double>(n) * static_cast<double>(grid.pairs.size()) *
+                               static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["agrees_with_bidir"] = static_cast<double>(equal) / grid.pairs.size();
+}
+
+// MDB_find_route between the first 200 pairs of the small grid in a block of the given size:
+// time per query, labels settled, refinement passes and the cost agreement (of the routes
+// found; the others are counted as out of memory).
+// The generated grids are routing graphs only, which the maneuver builder cannot open: the
+// driver's runs add no maneuvers.
+int BenchRsNoManeuvers(RTE_route_state_type*, MDB_rte_type*, const MDB_rte_goal_type*,
+                       const MDB_rte_goal_type*, std::uint32_t, std::uint8_t*, std::uint8_t*)
+{
+    return 0;
+}
+
+void BM_FindRoute_Mdb(benchmark::State& state)
+{
+    const auto mb = static_cast<std::uint32_t>(state.range(0));
+    rte_route_maneuvers() = BenchRsNoManeuvers;
+    BenchRsGrid_t& grid = BenchRsGridOf(100);
+    SearchTestHarness_t& h = grid.h;
+    MDB_rte_cfg_type cfg{};
+    SearchTestPlain(&cfg);
+    std::vector<std::uint64_t> block(std::uint64_t{mb} << 17);
+    const std::size_t pairs = std::min<std::size_t>(grid.pairs.size(), 200);
+    std::uint64_t labels = 0, passes = 0, equal = 0, failed = 0;
+    for (auto _ : state)
+    {
+        labels = passes = equal = failed = 0;
+        for (std::size_t q = 0; q < pairs; ++q)
+        {
+            const auto [a, b] = grid.pairs[q];
+            const MDB_rte_goal_type s = h.Goal(a, 0, true), d = h.Goal(b, 0, false);
+            MDB_rte_stats_type stats{};
+            const int st = MDB_find_route(h.Nod(), &s, h.Nod(), &d, nullptr, block.data(),
+                                          static_cast<std::uint32_t>(block.size() * 8), &cfg,
+                                          &stats, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+            if (st != 0)
+            {
+                ++failed;
+                continue;
+            }
+            labels += stats.clist_entries;
+            passes += stats.gap_searches;
+            equal += stats.best_cost == grid.ref[q] ? 1 : 0;
+        }
+    }
+    state.counters["ms_per_query"] = benchmark::Counter(
+        static_cast<double>(pairs) * static_cast<double>(state.iterations()) / 1000,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["labels_per_query"] = static_cast<double>(labels) / static_cast<double>(pairs);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "  MDB_find_route %2u MB: %llu of %zu pairs equal to the reference, %llu "
+                  "refinement passes, %llu out of memory",
+                  mb, static_cast<unsigned long long>(equal), pairs,
+                  static_cast<unsigned long long>(passes), static_cast<unsigned long long>(failed));
+    BenchRsSummary().push_back(line);
+}
+
+BENCHMARK(BM_Search_Mdb)->Arg(100)->Arg(316)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchReal_Mdb)->Arg(100)->Arg(316)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search_Ref)->Arg(100)->Arg(316)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchBoost_Ref)->Arg(100)->Arg(316)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindRoute_Mdb)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(64)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 KELVANE_BENCH_MAIN(RouteSearch)
@@ -200,6 +479,9 @@ KELVANE_BENCH_MAIN(RouteSearch)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nOur time over the reference's (below 1 is faster):\n");
     reporter.PrintTimeRatios("_Mdb", "_Ref");
+    std::printf("\nCost agreement of the two-sided search:\n");
+    for (const std::string& line : BenchRsSummary())
+        std::printf("%s\n", line.c_str());
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "UNT/MDB/mdb_RteClosedList.h"
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteSearchMem.h"
+#include "UNT/MDB/mdb_RteStepCost.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
@@ -232,6 +233,7 @@ int MapCacheAdd(RTE_map_cache_type* cache, MDB_rte_nod_wa_type* wa, std::int16_t
         MapCachePushFront(cache, record);
     }
     MapCacheSetSlot(cache, idx, stored);
+    stored->min_safe_truck_level = rte_get_min_safe_truck_route_lvl(stored);
     if (cache_idx != nullptr)
         *cache_idx = idx;
     if (MapCacheAutoClose(stored->flags))
@@ -378,6 +380,8 @@ MDB_rte_nod_wa_type* rte_get_map(RTE_map_cache_type* cache, std::int16_t cache_i
     else
     {
         wa = rte_open_cache_map(cache, record, open_files, stats);
+        if (wa != nullptr)
+            wa->min_safe_truck_level = rte_get_min_safe_truck_route_lvl(wa);
         if (wa != nullptr && stats != nullptr)
             ++rte_map_cache_loads(stats);
     }

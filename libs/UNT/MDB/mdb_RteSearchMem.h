@@ -129,6 +129,7 @@ struct RTE_wa_type;
 struct RTE_map_cache_type;
 struct MDB_rte_cfg_type;
 struct RTE_node_access_type;
+struct RTE_expand_search_type;
 
 struct RTE_closed_list_trp
 {
@@ -213,7 +214,12 @@ struct RTE_wa_type
     std::uint32_t sol_prev_node, sol_node, sol_next_node;
     std::uint32_t best_cost;
     std::uint32_t sol_fwd_adj, sol_rev_adj;
+    // The direction bits of the two arriving adjacencies.
+    std::uint8_t sol_fwd_dir, sol_rev_dir;
     std::uint8_t sol_cnt;
+    // Solutions that met on the base map; set once labels on the base map are no longer
+    // expanded.
+    std::uint8_t sol_in_bmap, stop_in_bmap;
     std::uint8_t prune_dir;
     std::uint8_t node_id_shift; // from the configuration
     // The configuration (null: progress is reported).
@@ -223,6 +229,15 @@ struct RTE_wa_type
     RTE_progress_cb_type progress_cb;
     void* cb_data;
     std::uint8_t progress;
+    // The percent the search's first phase may reach, and the share of a refinement pass.
+    std::uint8_t progress_limit, progress_span;
+    // The estimate of the whole route at the start; iterations after the first solution; a
+    // long route doubles the limit of those.
+    std::uint32_t initial_est;
+    std::uint16_t extra_cnt;
+    std::uint8_t long_tail;
+    // Added to the seeds' costs when shortest mode's length factors are in use.
+    std::uint16_t seed_cost_offset;
     // The meeting evaluation that re-costing a solution label asks again (null: a solution
     // label is not re-evaluated and keeps its state).
     RTE_eval_solution_type eval_solution;
@@ -234,6 +249,8 @@ struct RTE_wa_type
     // caches; either may be null.
     RTE_map_cache_type* map_cache;
     const RTE_node_access_type* node_access;
+    // The records the expansion and the meeting evaluation read (mdb_RteExpandSearch.h).
+    RTE_expand_search_type* search;
 };
 
 // Entry at an offset of the heap's buffer (null for 0), and the offset of an entry.

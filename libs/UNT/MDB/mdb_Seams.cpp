@@ -14,6 +14,7 @@
 #include "UNT/MDB/mdb_NrstPoints.h"
 #include "UNT/MDB/mdb_PointAddrTable.h"
 #include "UNT/MDB/mdb_RteAdjList.h"
+#include "UNT/MDB/mdb_RteDriver.h"
 #include "UNT/MDB/mdb_RteGeom.h"
 #include "UNT/MDB/mdb_RteGeomAux.h"
 #include "UNT/MDB/mdb_RteLink.h"
@@ -102,7 +103,10 @@ MDB_seams_type SeamsDefaults()
     };
     s.check_goal_restrictions = RTE_check_goal_restrictions;
     s.init_lnk_draw_frmt2 = mdb_init_lnk_draw_frmt2;
-    SeamsFailing(s.open_rte_nod_work_area);
+    // The routing graph of the open map on the map's own NOD handles.
+    s.open_rte_nod_work_area = [](MDB_work_area_tag_type* work_area,
+                                  MDB_rte_nod_wa_type* graph) -> int
+    { return MDB_open_rte_nod_work_area(work_area, graph, false, false); };
     s.rte_get_1st_node_frmt2 = mdb_rte_get_1st_node_frmt2;
     s.rte_get_nxt_node_frmt2 = mdb_rte_get_nxt_node_frmt2;
     SeamsFailing(s.rte_get_adj_cnts);

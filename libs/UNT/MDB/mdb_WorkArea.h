@@ -163,12 +163,33 @@ struct MDB_nod_wa_type
     std::uint32_t ext_value30;
 };
 
+// What the route set-up reads of a map's information (the host fills it): the priority, the
+// series, the map id, the flags (bit 14: the map carries a routing graph), the box, the order key
+// within a series and the family.
+struct MDB_rte_map_summary_type
+{
+    std::uint8_t priority;
+    std::uint16_t series;
+    std::uint32_t map_id;
+    std::uint32_t flags;
+    MDB_bbox_type bbox;
+    std::uint16_t order_key;
+    std::uint16_t family;
+};
+
 // The routing engine's record of one map; it adds the map's information and sort fields.
 struct MDB_rte_map_info_type
 {
     std::uint8_t is_base_map;
     MDB_user_hndl_type_struct* user_hndl;
     char name[12];
+    MDB_rte_map_summary_type info;
+    // Set before the maps are sorted: the position whose maps come first and, for the
+    // destination, the start map's series.
+    const scposn_type* sort_posn;
+    const std::uint16_t* pref_series;
+    // The host filter's answer.
+    std::uint8_t preferred;
 };
 
 // The TRF work area: the file, its header fields and the map table (mdb_Trf.h).
