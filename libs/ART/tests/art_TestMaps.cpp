@@ -1,5 +1,7 @@
 #include "art_TestMaps.h"
 
+#include "ART/art_RouteWorkArea.h"
+
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_StandardStrategy.h"
 #include "MPL/tests/mpl_MapsDatabaseFixture.h"
@@ -127,36 +129,11 @@ mdbw::Tile_t TestTile(const TestMapSpec_t& spec, TestMapIds_t& ids)
     return tile;
 }
 
-MDB_rte_nod_wa_type TestGraph(MDB_work_area_tag_type* map)
-{
-    MDB_rte_nod_wa_type graph{};
-    graph.nod = map->nod_wa;
-    graph.work_area = map;
-    std::memcpy(graph.name, map->id.map_name, sizeof graph.name);
-    graph.user_handle = map->id.user_hndl;
-    graph.bbox = map->id.bbox;
-    graph.map_id = map->id.map_id;
-    return graph;
-}
-
 MDB_rte_nod_wa_type TestGraph(const mpl::Map_t& map)
 {
-    return TestGraph(&map.WorkArea());
-}
-
-GraphSeam_t::GraphSeam_t() : mSaved(mdb_seams())
-{
-    mdb_seams().open_rte_nod_work_area = [](MDB_work_area_tag_type* map,
-                                            MDB_rte_nod_wa_type* graph) -> int
-    {
-        *graph = TestGraph(map);
-        return 0;
-    };
-}
-
-GraphSeam_t::~GraphSeam_t()
-{
-    mdb_seams() = mSaved;
+    MDB_rte_nod_wa_type graph{};
+    art::OpenRteNodWorkArea(map, graph, false);
+    return graph;
 }
 } // namespace artt
 

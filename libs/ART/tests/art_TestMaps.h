@@ -15,7 +15,6 @@
 #include "UNT/MDB/mdb_RteManeuvers.h"
 #include "UNT/MDB/mdb_RteMapCache.h"
 #include "UNT/MDB/mdb_RteRecords.h"
-#include "UNT/MDB/mdb_Seams.h"
 
 #include "mapwriter/mdbw_NodGraph.h"
 #include "mapwriter/mdbw_Subfile.h"
@@ -60,20 +59,6 @@ struct TestMapSpec_t
     std::vector<std::string> labels;
 };
 
-// The routing graph of the open map on the map's own NOD handles, as the engine's table
-// opens it for readers of the map while this object lives.
-class GraphSeam_t
-{
-public:
-    GraphSeam_t();
-    ~GraphSeam_t();
-    GraphSeam_t(const GraphSeam_t&) = delete;
-    GraphSeam_t& operator=(const GraphSeam_t&) = delete;
-
-private:
-    MDB_seams_type mSaved;
-};
-
 // What the writer gave one map.
 struct TestMapIds_t
 {
@@ -109,7 +94,6 @@ public:
 private:
     std::uint32_t mProductId;
     tst::ScratchFolder_t mFolder;
-    GraphSeam_t mSeam;
     std::unique_ptr<mpl::MapFactory_t> mFactory;
     std::unique_ptr<mpl::MapCaching_t> mCache;
     std::map<std::uint32_t, TestMapIds_t> mIds;
@@ -148,7 +132,7 @@ private:
 MDB_rte_goal_type TestGoal(const TestMapIds_t& ids, const TestMapSpec_t& spec, std::uint32_t k,
                            std::uint32_t toFirst, std::uint32_t toSecond, scposn_type posn);
 
-// The map's routing graph on its own NOD handles.
+// The map's routing graph on its own NOD handles (art::OpenRteNodWorkArea).
 MDB_rte_nod_wa_type TestGraph(const mpl::Map_t& map);
 
 // The bearing byte from node a to node b of the spec as the routing graph stores it.
