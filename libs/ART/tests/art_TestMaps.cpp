@@ -22,7 +22,7 @@ namespace artt
 {
 namespace
 {
-// The graph of the spec: one block, a link record and two adjacencies per link.
+// The graph of the map: one block, a link record and two adjacencies per link.
 mdbw::Subfile_t TestGraphSubfile(const TestMapSpec_t& spec, const std::vector<std::uint32_t>& links,
                                  mdbw::NodGraphLayout_t& layout)
 {

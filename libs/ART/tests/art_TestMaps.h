@@ -63,9 +63,9 @@ struct TestMapSpec_t
 struct TestMapIds_t
 {
     std::uint32_t mapId = 0;
-    // By link of the spec: its NET road and its line; by node: its routing node.
+    // By link of the description: its NET road and its line; by node: its routing node.
     std::vector<std::uint32_t> links, lines, nodes;
-    // The label offsets of the spec's extra labels.
+    // The label offsets of the description's extra labels.
     std::vector<std::uint32_t> labels;
 };
 
@@ -135,7 +135,7 @@ MDB_rte_goal_type TestGoal(const TestMapIds_t& ids, const TestMapSpec_t& spec, s
 // The map's routing graph on its own NOD handles (art::OpenRteNodWorkArea).
 MDB_rte_nod_wa_type TestGraph(const mpl::Map_t& map);
 
-// The bearing byte from node a to node b of the spec as the routing graph stores it.
+// The bearing byte from node a to node b of the map as the routing graph stores it.
 std::uint8_t TestBearing(const TestMapSpec_t& spec, std::uint32_t a, std::uint32_t b);
 
 // The routing engine's maneuver generation over maps of a product: a route map cache of their
