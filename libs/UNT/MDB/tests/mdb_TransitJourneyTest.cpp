@@ -202,6 +202,26 @@ TEST(TransitJourney, TransferOnFootIsFoldedIntoTheStation)
     JourneyConfigKept(maps, before);
 }
 
+// Entrance 3 points west along link 1 while access point 2 points east along link 2: the walk
+// between the stations keeps its road node R2, whose maneuver is the turn of its own angle.
+TEST(TransitJourney, ALoneRoadNodeBetweenStationsTakesItsOwnTurn)
+{
+    const std::vector<TransitNetAccess_t> stations{
+        {0, 64, 0x0A, 10, 0}, {2, 64, 0x0A, 10, 0}, {2, 192, 0x0A, 10, 0}, {4, 192, 0x0A, 10, 0}};
+    TransitMaps_t maps(JourneyHook(), kJourneyHookLinks, stations, JourneyTwoLines());
+    maps.Between(0, 1, 5, 5);
+    ASSERT_EQ(maps.Route(), 0);
+    const MDB_rte_multi_sol_type& s = maps.Solution();
+    ASSERT_EQ(s.node_count, 11u);
+    const _MDB_rte_multi_sol_node_type& r2 = s.nodes[4];
+    EXPECT_EQ(r2.road_node, maps.Node(2));
+    EXPECT_EQ(r2.via_id, maps.Link(1));
+    EXPECT_EQ(JourneyStep(s.nodes[3]), RTE_MULTI_STEP_LEAVE);
+    EXPECT_EQ(JourneyStep(s.nodes[5]), RTE_MULTI_STEP_ENTER);
+    EXPECT_EQ(JourneyKind(r2),
+              rte_get_turn_maneuver(static_cast<std::uint8_t>((r2.flags & 0x3F) * 4)));
+}
+
 TEST(TransitJourney, SameOriginAndDestinationGiveOne)
 {
     TransitMaps_t maps(TransitRow(), kTransitRowLinks, kTransitRowStations, TransitRowLine());
