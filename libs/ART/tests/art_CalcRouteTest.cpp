@@ -7,12 +7,14 @@
 #include "art_TestLegs.h"
 
 #include "MPL/mpl_Exception.h"
+#include "ODB/odb_Track.h"
 #include "UNT/MDB/mdb_RteCalc.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,23 @@ struct ScriptedEngine_t
     std::vector<std::uint32_t> statuses;
     std::vector<std::size_t> sizes;
     std::vector<void*> buffers;
+};
+
+// The track engine: records the positions it was given and finds no route.
+struct RecordingTrackEngine_t
+{
+    static std::uint32_t Run(MDB_rte_srch_wa_type* request, const scposn_type* positions,
+                             std::uint32_t count)
+    {
+        Positions().assign(positions, positions + count);
+        // No route.
+        return request != nullptr ? 7 : 1;
+    }
+    static std::vector<scposn_type>& Positions()
+    {
+        static std::vector<scposn_type> positions;
+        return positions;
+    }
 };
 
 // The allocator: refuses sizes above the limit; records what it was asked (in MiB).
@@ -97,7 +116,9 @@ protected:
     CalcRoute()
         : spec(artt::RoadSpec({{"MAIN ST"}, {"MAIN ST"}, {"MAIN ST"}})), list((Add(), Map()))
     {
+        (void)Original();
         art::CalcRouteEngine().calcRoute = &ScriptedEngine_t::Run;
+        art::CalcRouteEngine().trackToRoute = &RecordingTrackEngine_t::Run;
         ScriptedEngine_t::Instance() = ScriptedEngine_t();
         LimitedAllocator_t::Instance() = LimitedAllocator_t();
         LimitedAllocator_t::Instance().limit = 64 * gcTestMiB;
@@ -105,7 +126,7 @@ protected:
     }
     ~CalcRoute() override
     {
-        art::CalcRouteEngine().calcRoute = &MDB_calc_route;
+        art::CalcRouteEngine() = art::CalcRouteEngine_t{&MDB_calc_route, Original().trackToRoute};
         art::CalcRouteBuffer() = art::CalcBuffer_t();
     }
 
@@ -119,6 +140,18 @@ protected:
         const geo::Position_t from = scposn_type{0x808 * 256, 0x848 * 256};
         const geo::Position_t to = scposn_type{0x808 * 256, 0x8B8 * 256};
         return art::CalcRoute(Map(), true, from, to, cfg, false, &OneMapList_t::Maps, nullptr,
+                              nullptr, product.Cache(), nullptr, &list, 500, nullptr, 0);
+    }
+
+    static const art::CalcRouteEngine_t& Original()
+    {
+        static const art::CalcRouteEngine_t engine = art::CalcRouteEngine();
+        return engine;
+    }
+
+    art::AutoRoute_t Follow(const odb::Track_t& track)
+    {
+        return art::CalcRoute(Map(), false, track, cfg, false, &OneMapList_t::Maps, nullptr,
                               nullptr, product.Cache(), nullptr, &list, 500, nullptr, 0);
     }
 
@@ -247,5 +280,44 @@ TEST_F(CalcRoute, ALegOfTheEngineAndASmallerSecondRequestOnTheSameBuffer)
     EXPECT_EQ(Runs(), (std::vector<std::size_t>{2}));
     EXPECT_EQ(LimitedAllocator_t::Instance().asked.size(), allocations);
     EXPECT_EQ(art::CalcRouteBuffer().Size(), 8 * gcTestMiB);
+}
+TEST_F(CalcRoute, ATrackWithoutLengthGivesTheEmptyLegWithoutRunningTheEngine)
+{
+    odb::Track_t single, same;
+    const geo::Position_t at = scposn_type{0x808 * 256, 0x848 * 256};
+    single.push_back(odb::Trackpoint_t(at));
+    same.push_back(odb::Trackpoint_t(at));
+    same.push_back(odb::Trackpoint_t(at));
+    for (const odb::Track_t* track : {&single, &same})
+    {
+        RecordingTrackEngine_t::Positions().clear();
+        EXPECT_TRUE(Follow(*track).Nodes().Empty());
+        EXPECT_TRUE(RecordingTrackEngine_t::Positions().empty());
+    }
+}
+
+TEST_F(CalcRoute, ATrackWithNoisyLowLatitudeBitsRoutesLikeTheCleanedTrack)
+{
+    // Along the road, every latitude with random bits 0-4; the cleaned track has bits 2-4
+    // clear.
+    std::mt19937 random(7);
+    odb::Track_t noisy, clean;
+    std::vector<scposn_type> cleaned;
+    for (std::int32_t k = 0; k < 20; ++k)
+    {
+        const std::int32_t lat =
+            0x808 * 256 + static_cast<std::int32_t>(random() % 4) * 32 - 0x2000 * (k % 2);
+        const std::int32_t lon = 0x848 * 256 + k * 0x5C * 4;
+        const auto noise = static_cast<std::int32_t>(random() & 0x1F);
+        noisy.push_back(odb::Trackpoint_t(scposn_type{lat | noise, lon}));
+        cleaned.push_back(scposn_type{lat | (noise & 3), lon});
+        clean.push_back(odb::Trackpoint_t(cleaned.back()));
+    }
+    for (const odb::Track_t* track : {&noisy, &clean})
+    {
+        RecordingTrackEngine_t::Positions().clear();
+        EXPECT_TRUE(Follow(*track).Nodes().Empty());
+        EXPECT_EQ(RecordingTrackEngine_t::Positions(), cleaned);
+    }
 }
 } // namespace
