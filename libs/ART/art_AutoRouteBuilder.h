@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tdb
@@ -113,4 +114,8 @@ private:
     std::uint32_t mProduct;
     glo::AutoPtr<Progress_t> mProgress;
 };
+
+// Whether a file name of a product's maps database names a file inside the product's folder:
+// not absolute, no drive, no ".." component. The map-list callback lists no other map.
+bool InsideProductFolder(const std::string& name);
 } // namespace art
