@@ -182,13 +182,17 @@ MDB_rte_nod_wa_type TestGraph(const mpl::Map_t& map)
 
 namespace artt
 {
-TestProduct_t::TestProduct_t(const std::vector<TestCoverage_t>& coverage)
+TestProduct_t::TestProduct_t(const std::vector<TestCoverage_t>& coverage,
+                             const mdbw::DemValues_t& baseDem)
 {
     // The directory keeps a product for the process: each object takes a family of its own.
     static std::uint32_t made = 0;
     mProductId = 0x02000001 + (made++ << 16);
     const mdbw::Tile_t base = coverage.empty() ? PlainBaseMap() : CoverageBaseMap(coverage);
-    for (const auto& [name, bytes] : base.SeparateFiles("00000000"))
+    std::map<std::string, mdbw::Bytes_t> files = base.SeparateFiles("00000000");
+    if (!baseDem.layers.empty())
+        mdbw::AddDemFile(files, "00000000", baseDem);
+    for (const auto& [name, bytes] : files)
         mFolder.Write("base/" + name, std::string(bytes.begin(), bytes.end()));
     mpl::RegisterStandardStrategies();
     mpl::InstallHostFileHooks();

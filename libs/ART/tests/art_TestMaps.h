@@ -16,6 +16,7 @@
 #include "UNT/MDB/mdb_RteMapCache.h"
 #include "UNT/MDB/mdb_RteRecords.h"
 
+#include "mapwriter/mdbw_Dem.h"
 #include "mapwriter/mdbw_NodGraph.h"
 #include "mapwriter/mdbw_Subfile.h"
 
@@ -87,9 +88,10 @@ class TestProduct_t
 {
 public:
     // A product and family of its own for each object of the process. With coverage
-    // polygons its base map (0 to 0x1000 both ways) holds them and is opened by the factory,
-    // its bounding polygons loaded.
-    explicit TestProduct_t(const std::vector<TestCoverage_t>& coverage = {});
+    // polygons its base map (0 to 0x1000 both ways) holds them, with the DEM when it has
+    // layers, and is opened by the factory, its bounding polygons loaded.
+    explicit TestProduct_t(const std::vector<TestCoverage_t>& coverage = {},
+                           const mdbw::DemValues_t& baseDem = {});
     ~TestProduct_t();
 
     // Writes the map's tile (TestTile, then `edit` when given) and enters its reference.
