@@ -1,6 +1,7 @@
 // One leg on the maps: art::CalcRoute (the request filled, the node-id width read from the
 // map's routing graph, the shared buffer, the leg built as objects) beside a bare
-// MDB_calc_route on the same request, for legs of 18 and 180 links along a writer-made road;
+// MDB_calc_route on the same request, and beside that run with the leg built from its route,
+// for legs of 18 and 180 links along a writer-made road;
 // and art::AddAscentDescent over direct routes of 10 and 100 vias with the map cache warm and
 // cold, beside direct DEM look-ups of the base map at the same sample positions.
 #include "bench_Main.h"
@@ -134,7 +135,8 @@ void BM_CalcRoute_Leg(benchmark::State& state)
         static_cast<double>(CalcBenchRuns()) / static_cast<double>(state.iterations());
 }
 
-void BM_Engine_Leg(benchmark::State& state)
+// The bare engine run; with objects, the leg built from its route as well.
+void EngineBench(benchmark::State& state, bool objects)
 {
     CalcBenchMap_t& road = CalcBenchRoad();
     const auto links = static_cast<std::uint32_t>(state.range(0));
@@ -154,7 +156,23 @@ void BM_Engine_Leg(benchmark::State& state)
         req.start_info.radius = 500;
         req.goal_posn = CalcBenchAt(links);
         benchmark::DoNotOptimize(MDB_calc_route(&req));
+        if (objects)
+        {
+            const art::AutoRoute_t leg(true, *req.route, cfg.vehicle, req.start_goal,
+                                       road.product.Cache(), req.dest_goal);
+            benchmark::DoNotOptimize(leg.Nodes().Size());
+        }
     }
+}
+
+void BM_Engine_Leg(benchmark::State& state)
+{
+    EngineBench(state, false);
+}
+
+void BM_EngineObjects_Leg(benchmark::State& state)
+{
+    EngineBench(state, true);
 }
 
 // A direct route of the given vias 50 m apart northwards over the map's coverage polygons.
@@ -248,6 +266,7 @@ void BM_DemLookups_Route(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Engine_Leg)->Arg(18)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineObjects_Leg)->Arg(18)->Arg(180)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalcRoute_Leg)->Arg(18)->Arg(180)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemLookups_Route)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AscentWarm_Route)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -260,6 +279,8 @@ KELVANE_BENCH_MAIN(CalcRoute)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("A leg through art::CalcRoute over a bare MDB_calc_route:\n");
     reporter.PrintTimeRatios("CalcRoute_Leg", "Engine_Leg");
+    std::printf("The same over the engine run and the leg built from its route:\n");
+    reporter.PrintTimeRatios("CalcRoute_Leg", "EngineObjects_Leg");
     std::printf("Ascent and descent of a direct route over direct DEM look-ups:\n");
     reporter.PrintTimeRatios("AscentWarm_Route", "DemLookups_Route");
     reporter.PrintTimeRatios("AscentCold_Route", "DemLookups_Route");
