@@ -4,6 +4,10 @@
 
 #include "art_TestLegs.h"
 
+#include "mapwriter/mdbw_EntryPoint.h"
+#include "mapwriter/mdbw_Label.h"
+#include "mapwriter/mdbw_PointInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,5 +109,83 @@ TEST_F(WaypointMapMatching, NothingSuitableWithinTheCircleClearsBothIdsAndKeepsT
         EXPECT_EQ(m.waypoint.Position(), Near(row.north));
         EXPECT_EQ(m.entry, kEntry);
     }
+}
+// A map whose one point of interest (type 0x2A at 0x820, 0x808) has two entry points, and an
+// area (type 0x4C) under it.
+struct EntryPointMap_t
+{
+    static mdbw::EntryBlock_t Block()
+    {
+        mdbw::EntryBlock_t block;
+        block.entries.resize(2);
+        block.entries[0].lon = 10;
+        block.entries[0].lat = 20;
+        block.entries[1].lon = 30;
+        block.entries[1].lat = 40;
+        return block;
+    }
+
+    // The point's record: house number, street, phone and the entry points.
+    static std::vector<std::uint32_t> PutRecord(mdbw::Tile_t& tile, const artt::TestMapIds_t& ids)
+    {
+        const mdbw::EntryBlock_t block = Block();
+        const mdbw::Bytes_t entries = mdbw::EntryBlocks({block}, 0);
+        return mdbw::PutPinfoTable(
+            tile.Get("LBL"),
+            {mdbw::PinfoRecord(ids.labels[0], {},
+                               {mdbw::BcdPlusLabel(ids.labels[1]),
+                                mdbw::LeN(ids.labels[0], 3),
+                                mdbw::BcdPlus("5551234"),
+                                mdbw::VarSize(static_cast<std::uint32_t>(entries.size())),
+                                {mdbw::EntryBlockFlags(block, false)},
+                                entries})},
+            0, 0x113);
+    }
+
+    static void Edit(mdbw::Tile_t& tile, const artt::TestMapIds_t& ids)
+    {
+        (void)PutRecord(tile, ids);
+    }
+};
+
+class WaypointEntryPoints : public WaypointMapMatching
+{
+protected:
+    WaypointEntryPoints()
+    {
+        spec = artt::RoadSpec({{"MAIN ST"}}, 2, 0x200);
+        spec.labels = {"MAIN ST", "12"};
+        // The record's index, from a first writing of the tile.
+        artt::TestMapIds_t ids;
+        mdbw::Tile_t scratch = artt::TestTile(spec, ids);
+        const std::uint32_t record = EntryPointMap_t::PutRecord(scratch, ids).at(0);
+        spec.points = {{0x2A, 0, 0x820, 0x808, static_cast<std::int32_t>(record)}};
+        spec.areas = {{0x4C, 0, {{0x810, 0x800}, {0x830, 0x800}, {0x830, 0x810}, {0x810, 0x810}}}};
+        product.AddMap(spec, &EntryPointMap_t::Edit);
+    }
+};
+
+TEST_F(WaypointEntryPoints, AMapPointTakesTheNearestPointAndItsFirstEntry)
+{
+    const odb::MapIds_t point(0x2A, 0, 0x999, odb::MapIds_t::gcNone, 3, odb::ExtFeatureId_t());
+    const Matched_t m = Match(Type_t::MapPoint, 0x800 + 0x20, point, odb::MapIds_t());
+    const odb::MapIds_t& ids = m.waypoint.DestinationMapIds();
+    ASSERT_EQ(ids.MapId(), Map().Id());
+    EXPECT_EQ(ids.FeatureType(), 0x2A);
+    EXPECT_EQ(m.waypoint.Position(), geo::Position_t(scposn_type{0x808 * 256, 0x820 * 256}));
+    // The first of the point's two entries.
+    EXPECT_EQ(Map().GetEntryPoints(Map().Point(ids.FeatureId())).size(), 2u);
+    EXPECT_EQ(m.entry, geo::Position_t(scposn_type{20 * 256, 10 * 256}));
+}
+
+TEST_F(WaypointEntryPoints, AnAreaChangesTheIdsButNotThePosition)
+{
+    const odb::MapIds_t area(0x4C, 0, 0x999, odb::MapIds_t::gcNone, 3, odb::ExtFeatureId_t());
+    const Matched_t m = Match(Type_t::MapArea, 0x800 + 0x20, area, odb::MapIds_t());
+    const odb::MapIds_t& ids = m.waypoint.DestinationMapIds();
+    EXPECT_EQ(ids.MapId(), Map().Id());
+    EXPECT_EQ(ids.FeatureType(), 0x4C);
+    EXPECT_EQ(m.waypoint.Position(), Near(0x800 + 0x20));
+    EXPECT_EQ(m.entry, kEntry);
 }
 } // namespace
