@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -134,5 +135,28 @@ TEST_F(AscentDescent, StraightLegsOfARouteAreSampledByTheirLengthAndReportTheirT
     EXPECT_EQ(known, (std::vector<bool>{true, false, true, false}));
     // One step per point; the 1 km leg's steps (2 % each) are too small to report.
     EXPECT_EQ(service.progress, (std::vector<unsigned>{25, 50, 75, 100}));
+}
+TEST(AscentDescentDamaged, ADetailMapWhoseDemIsDamagedIsSkipped)
+{
+    // The detail map's DEM layers claim far more tiles than it holds: the map does not open.
+    mdbw::DemValues_t damaged = AltitudeDem();
+    for (mdbw::DemLayer_t& layer : damaged.layers)
+    {
+        layer.cols = layer.rows = 0x4000;
+        layer.lat_step = layer.lon_step = 1;
+    }
+    artt::TestProduct_t product({{1, 0x800, 0x7E0}}, AltitudeDem());
+    artt::TestMapIds_t ids;
+    std::map<std::string, mdbw::Bytes_t> files =
+        artt::TestTile(artt::RoadSpec({{"A"}}), ids).SeparateFiles("00000001");
+    mdbw::AddDemFile(files, "00000001", damaged);
+    for (const auto& [name, bytes] : files)
+        product.Folder().Write("product/00000001/" + name, std::string(bytes.begin(), bytes.end()));
+
+    const glo::Optional_t<double> elevation =
+        art::Altitude(AltitudeAt(0x800 * 256, 0x820 * 256), product.Factory(), product.Cache());
+    ASSERT_TRUE(elevation.IsKnown());
+    EXPECT_NEAR(elevation.Value(), gcBaseHeight, 1);
+    EXPECT_TRUE(product.Cache().empty());
 }
 } // namespace
