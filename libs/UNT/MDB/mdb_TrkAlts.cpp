@@ -43,17 +43,6 @@ bool AltsSameMap(const trk_alt_t& held, const MDB_rte_map_info_type& map)
     return held.map_code == map.info.series && held.map_num == map.info.family;
 }
 
-// Whether a new candidate at `dist` from a map with coverage `cov` stays behind the held one.
-bool AltsBehind(const trk_alt_t& held, std::uint32_t dist, const MDB_rte_map_info_type& map,
-                bool cov, bool base)
-{
-    const std::uint32_t h = held.goal.dist;
-    const bool same = AltsSameMap(held, map);
-    return (base && held.base_map == 0) || h < dist || (held.coverage != 0 && !cov) ||
-           (same && h <= dist) ||
-           (held.coverage != 0 && cov && !same && std::uint64_t{h} * 3 / 4 < dist);
-}
-
 // Whether the map open in the map area lists a clip-region area type (75 or 141); asked once
 // per map opened.
 bool AltsClipPolygons(trk_wa_t* wa)
@@ -138,6 +127,16 @@ AltsConfirm AltsConfirmLine(trk_wa_t* wa, const MDB_rte_map_info_type& map, std:
 }
 
 } // namespace
+
+bool trk_alt_behind(const trk_alt_t& held, std::uint32_t dist, const MDB_rte_map_info_type& map,
+                    bool cov, bool base)
+{
+    const std::uint32_t h = held.goal.dist;
+    const bool same = AltsSameMap(held, map);
+    return (base && held.base_map == 0) || h < dist || (held.coverage != 0 && !cov) ||
+           (same && h <= dist) ||
+           (held.coverage != 0 && cov && !same && std::uint64_t{h} * 3 / 4 < dist);
+}
 
 void trk_clear_kept(trk_wa_t* wa)
 {
@@ -236,7 +235,7 @@ int find_nrst_node_segs(trk_wa_t* wa, const MDB_rte_map_info_type* map, std::uin
         if (line.line_id == kAltsNone || line.dist > units)
             break;
         if (wa->alt_cnt == gcTrkHeads &&
-            AltsBehind(wa->alts[gcTrkHeads - 1], line.dist, *map, coverage, base_map != 0))
+            trk_alt_behind(wa->alts[gcTrkHeads - 1], line.dist, *map, coverage, base_map != 0))
             break;
         if (confirming)
         {
@@ -264,7 +263,7 @@ int find_nrst_node_segs(trk_wa_t* wa, const MDB_rte_map_info_type* map, std::uin
             continue;
         std::uint32_t at = 0;
         while (at < wa->alt_cnt &&
-               AltsBehind(wa->alts[at], goal.dist, *map, coverage, base_map != 0))
+               trk_alt_behind(wa->alts[at], goal.dist, *map, coverage, base_map != 0))
             ++at;
         if (at == gcTrkHeads)
             continue;

@@ -15,6 +15,13 @@
 // greater sequence value first.
 int cmp_maps(const void* a, const void* b);
 
+// Whether a new candidate at dist from the map (with coverage at its search, a base map)
+// ranks behind the held one: a base map's behind another's, behind a nearer one, behind one
+// whose map had coverage where its own has none, behind one of its own map not farther, and
+// behind one of another map with coverage unless nearer by a quarter.
+bool trk_alt_behind(const trk_alt_t& held, std::uint32_t dist, const MDB_rte_map_info_type& map,
+                    bool coverage, bool base);
+
 // The candidates at the position with the track's direction there; confirm asks for the
 // confirmation of a start. The map records are laid out in space.
 [[nodiscard]] int find_nrst_road_alternatives(trk_wa_t* wa, const scposn_type* position,
