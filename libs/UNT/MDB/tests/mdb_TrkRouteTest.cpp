@@ -258,6 +258,37 @@ TEST(TrkRouteTest, TJunctionTrackFollowsTheRoads)
     EXPECT_EQ(route->nodes[route->node_count - 1].posn, track.back());
     for (std::uint32_t i = 1; i + 1 < route->node_count; ++i)
         EXPECT_NE(mdb_rte_node_link_id(&route->nodes[i]), gcTrkNone24) << TrkDescribe(route);
+    // The section starts on the road at the first sighting (the middle of the first pair),
+    // although the second sighting confirmed it.
+    EXPECT_EQ(route->nodes[1].spare_a, gcTrkTurnStart);
+    EXPECT_NEAR(route->nodes[1].posn.lon, (track[0].lon + track[1].lon) / 2, 256);
+    EXPECT_EQ(route->nodes[1].posn.lat, 0x1000 * 256);
+    EXPECT_EQ(route->nodes[route->node_count - 2].spare_a, gcTrkTurnArrival);
+}
+
+TEST(TrkRouteTest, MarkedRunWithoutItsClosingPointGivesOne)
+{
+    mdbw::RoadNet_t net;
+    net.nodes = {{0x1000, 0x1000}, {0x1100, 0x1000}};
+    net.links = {{0, 1}};
+    TrkRoadRequest r(net);
+    std::vector<scposn_type> track;
+    TrkLine(track, 0x1008, 0x1000, 0x10F8, 0x1000, 16);
+    track[6].lat |= 4;
+    track[8].lat |= 8;
+    EXPECT_EQ(r.Run(track), 1u);
+    // With the closing point the run is one step and the route is made.
+    track[12].lat |= 16;
+    ASSERT_EQ(r.Run(track), 0u);
+    // The marked position is visited: an arrival there between two nodes on the road.
+    const MDB_rte_type* route = r.req.route;
+    std::uint32_t at = 0;
+    while (at < route->node_count && !(route->nodes[at].posn == track[7]))
+        ++at;
+    ASSERT_LT(at + 1, route->node_count) << TrkDescribe(route);
+    EXPECT_EQ(route->nodes[at].spare_a, gcTrkTurnArrival);
+    EXPECT_EQ(route->nodes[at - 1].spare_a, gcTrkTurnArrival);
+    EXPECT_EQ(route->nodes[at + 1].spare_a, gcTrkTurnStart);
 }
 
 } // namespace
