@@ -6,11 +6,14 @@
 #include "UNT/MDB/mdb_FlatDistance.h"
 #include "UNT/MDB/mdb_Hooks.h"
 #include "UNT/MDB/mdb_Math.h"
+#include "UNT/MDB/mdb_NearestSeg.h"
+#include "UNT/MDB/mdb_NetLinks.h"
 #include "UNT/MDB/mdb_PntInPolygon.h"
 #include "UNT/MDB/mdb_RteCalc.h"
 #include "UNT/MDB/mdb_RteConfig.h"
 #include "UNT/MDB/mdb_RteDriver.h"
 #include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/mdb_SearchWindow.h"
 #include "UNT/MDB/mdb_TrkAlts.h"
 #include "UNT/MDB/mdb_TrkPath.h"
 
@@ -107,12 +110,10 @@ void TrkProgress(TrkConversion& c, std::uint32_t index)
     c.status = c.req->progress_cb(7, nullptr, nullptr, percent, c.req->progress_ctx) == 0 ? 1 : 0;
 }
 
-// The routing graph of the map in a route-node work area, opened unless it holds it: 0, 3 when
-// no routable map has that id, or the failing call's status.
-int TrkOpenGraph(TrkConversion& c, std::uint32_t map_id, MDB_rte_nod_wa_type* nod)
+// The map with the id open in the map work area (found in the map list unless it is the map
+// last fetched): 0, 3 when no routable map has that id, or the failing open's status.
+int TrkOpenMap(TrkConversion& c, std::uint32_t map_id)
 {
-    if (nod->map_id == map_id && map_id != 0)
-        return 0;
     MDB_rte_srch_wa_type* req = c.req;
     if (c.leg_map.info.map_id != map_id)
     {
@@ -129,16 +130,23 @@ int TrkOpenGraph(TrkConversion& c, std::uint32_t map_id, MDB_rte_nod_wa_type* no
             return static_cast<int>(kTrkNothing);
         c.leg_map = m;
     }
-    (void)MDB_close_rte_nod_work_area(nod);
     MDB_work_area_tag_type* ma = c.wa->map_area;
-    if (ma->id.map_id != map_id || !MDB_fopen_chk(ma->tre.tre_file))
-    {
-        if (ma->id.map_id != 0)
-            (void)MDB_close(ma);
-        if (const int st = MDB_open(ma, c.leg_map.name, nullptr, c.leg_map.user_hndl); st != 0)
-            return st;
-    }
-    return MDB_open_rte_nod_work_area(ma, nod, true, false);
+    if (ma->id.map_id == map_id && MDB_fopen_chk(ma->tre.tre_file))
+        return 0;
+    if (ma->id.map_id != 0)
+        (void)MDB_close(ma);
+    return MDB_open(ma, c.leg_map.name, nullptr, c.leg_map.user_hndl);
+}
+
+// The routing graph of the map in a route-node work area, opened unless it holds it.
+int TrkOpenGraph(TrkConversion& c, std::uint32_t map_id, MDB_rte_nod_wa_type* nod)
+{
+    if (nod->map_id == map_id && map_id != 0)
+        return 0;
+    (void)MDB_close_rte_nod_work_area(nod);
+    if (const int st = TrkOpenMap(c, map_id); st != 0)
+        return st;
+    return MDB_open_rte_nod_work_area(c.wa->map_area, nod, true, false);
 }
 
 // The leg configuration: the engine's defaults for a short leg between two track positions.
@@ -312,6 +320,117 @@ int TrkLegs(TrkConversion& c, TrkSection& s, std::uint32_t h, const scposn_type*
     return 0;
 }
 
+// The look-ahead from u: the track points that stay on the link of the new head that fits
+// best pass without route searches. u moves to the point before the first that leaves the
+// link, turns, is marked or has at most one point after it; the length passed comes back in
+// *length. The link's pieces are read once into the free space (those that do not fit are
+// left out). 0 or a failing engine call's status.
+int TrkLookAhead(TrkConversion& c, TrkSection& s, std::uint32_t* length)
+{
+    *length = 0;
+    trk_wa_t* wa = c.wa;
+    const std::uint32_t u = s.u;
+    if (u + 1 >= c.count)
+        return 0;
+    const std::uint8_t d = trk_direction(c.points[u], c.points[u + 1]);
+    const trk_path_head_t* best = nullptr;
+    std::uint64_t best_sum = 0;
+    for (std::uint32_t k = 0; k < gcTrkHeads; ++k)
+    {
+        if ((s.new_mask >> k & 1) == 0)
+            continue;
+        const trk_path_head_t& h = s.new_set[k];
+        const std::uint8_t a = trk_fold_angle(d, h.end_goal.brg1);
+        const std::uint8_t b = trk_fold_angle(d, h.end_goal.brg2);
+        const std::uint64_t sum = std::uint64_t{h.cost} + (a < b ? a : b);
+        if (best == nullptr || sum < best_sum)
+        {
+            best = &h;
+            best_sum = sum;
+        }
+    }
+    if (best == nullptr)
+        return 0;
+    if (const int st = TrkOpenMap(c, best->end_goal.map_id); st != 0)
+        return st == static_cast<int>(kTrkNothing) ? 0 : st;
+    MDB_work_area_tag_type* ma = wa->map_area;
+    (void)MDB_set_rsltn(ma, 24, 0);
+    MDB_ulnk_hdr_type hdr{};
+    hdr.link_id = best->end_goal.link_id;
+    if (const int st = MDB_get_lnk_hdr(ma, &hdr, 0); st != 0)
+        return st;
+    // The pieces: a count then its points, one behind the other.
+    std::uint8_t* at = s.fp;
+    std::uint8_t* const room_end = s.top;
+    std::uint32_t pieces = 0;
+    for (std::uint16_t index = 0;; ++index)
+    {
+        const int st =
+            MDB_get_line_from_lnk_feat_ndx(ma, &hdr, index, wa->line_buf, gcTrkLinePoints);
+        if (st == static_cast<int>(kTrkNothing))
+            break;
+        if (st != 0)
+            return st;
+        const MDB_posn_list_type& pts = wa->line_buf->ual.points;
+        const std::size_t bytes = 8 + std::size_t{pts.count} * sizeof(scposn_type);
+        if (static_cast<std::size_t>(room_end - at) < bytes || pts.count < 2)
+            continue;
+        std::memcpy(at, &pts.count, sizeof pts.count);
+        std::memcpy(at + 8, pts.items, std::size_t{pts.count} * sizeof(scposn_type));
+        at += bytes;
+        ++pieces;
+    }
+    const std::int32_t units =
+        static_cast<std::int32_t>(c.req->start_info.radius * gcTrkUnitsPerMetre);
+    const auto on_link = [&](const scposn_type& p)
+    {
+        const MDB_q31_type cosine = mdb_fxd_cos_s32(p.lat);
+        std::uint8_t* piece = s.fp;
+        for (std::uint32_t k = 0; k < pieces; ++k)
+        {
+            std::uint32_t n = 0;
+            std::memcpy(&n, piece, sizeof n);
+            MDB_uline_type view{};
+            view.ual.points.items = reinterpret_cast<scposn_type*>(piece + 8);
+            view.ual.points.count = view.ual.points.capacity = n;
+            MDB_nrst_linfo_type rec{};
+            if (MDB_get_nrst_linfo(&p, cosine == 0 ? 1 : cosine, nullptr, &view, &rec) != 0 &&
+                rec.dist <= static_cast<std::uint32_t>(units) && rec.end_code == gcMdbEndInside)
+                return true;
+            piece += 8 + std::size_t{n} * sizeof(scposn_type);
+        }
+        return false;
+    };
+    // The next point after q that differs from it (masked), or count.
+    const auto next_of = [&c](std::uint32_t q)
+    {
+        std::uint32_t n = q + 1;
+        while (n < c.count && TrkSameMasked(c, n, q))
+            ++n;
+        return n;
+    };
+    std::uint32_t prev = u, q = u + 1;
+    std::uint64_t passed = 0;
+    while (q < c.count)
+    {
+        const std::uint32_t next = next_of(q);
+        if ((c.points[q].lat & kTrkMarkRun) != 0 || next + 1 >= c.count)
+            break;
+        const std::uint8_t in = trk_direction(c.points[prev], c.points[q]);
+        const std::uint8_t out = trk_direction(c.points[q], c.points[next]);
+        const auto turn = static_cast<std::uint8_t>(out - in);
+        if ((turn >= 16 && turn <= 240) || !on_link(c.points[q]))
+            break;
+        std::int32_t cosine = mdb_fxd_cos_s32(c.points[q].lat);
+        passed += mdb_flat_seglen(c.points[q], c.points[next], cosine == 0 ? 1 : cosine);
+        prev = q;
+        q = next;
+    }
+    s.u = q - 1;
+    *length = passed > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<std::uint32_t>(passed);
+    return 0;
+}
+
 // One matched section from the candidates in alts, started at the pair (first, first + 1):
 // its following, its path written, checked and cleaned. The last used point.
 std::uint32_t TrkFollow(TrkConversion& c, std::uint32_t first)
@@ -450,8 +569,21 @@ std::uint32_t TrkFollow(TrkConversion& c, std::uint32_t first)
             c.status = 1;
         if (c.status != 0)
             break;
-        s.u = s.u_done = p + run;
-        const std::uint32_t gap = pair_length;
+        s.u = p + run;
+        std::uint32_t ahead = 0;
+        if (const int la = TrkLookAhead(c, s, &ahead); la != 0)
+        {
+            // The look-ahead is dropped; without a progress callback the failure ends it all.
+            s.u = p + run;
+            ahead = 0;
+            if (req->progress_cb == nullptr)
+            {
+                c.status = static_cast<std::uint32_t>(la);
+                break;
+            }
+        }
+        s.u_done = s.u;
+        const std::uint64_t gap = std::uint64_t{pair_length} + ahead;
         if (wa->sparse_mode == 0 && gap > kTrkSparseGap)
         {
             wa->sparse_mode = 1;

@@ -266,6 +266,34 @@ TEST(TrkRouteTest, TJunctionTrackFollowsTheRoads)
     EXPECT_EQ(route->nodes[route->node_count - 2].spare_a, gcTrkTurnArrival);
 }
 
+TEST(TrkRouteTest, PointsOnTheLinkPassWithoutSteps)
+{
+    mdbw::RoadNet_t net;
+    net.nodes = {{0x1000, 0x1000}, {0x1100, 0x1000}};
+    net.links = {{0, 1}};
+    TrkRoadRequest r(net);
+    std::vector<scposn_type> track;
+    TrkLine(track, 0x1008, 0x1000, 0x10F8, 0x1000, 30);
+    // Every step's head reports progress once: a step per point would report about 30 times.
+    int reports = 0;
+    r.req.progress_ctx = &reports;
+    r.req.progress_cb = [](std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte_node_id_type*,
+                           std::uint8_t, void* ctx)
+    {
+        ++*static_cast<int*>(ctx);
+        return 1;
+    };
+    ASSERT_EQ(r.Run(track), 0u);
+    EXPECT_LT(reports, 10);
+    const MDB_rte_type* route = r.req.route;
+    ASSERT_EQ(route->node_count, 4u) << TrkDescribe(route);
+    EXPECT_EQ(route->nodes[1].spare_a, gcTrkTurnStart);
+    EXPECT_EQ(route->nodes[2].spare_a, gcTrkTurnArrival);
+    // Along the road from the first sighting (half a pair from the first point) to the last
+    // point: 0xF0 units of 2.387 m less 4.
+    EXPECT_NEAR(route->length, (0xF0 - 4) * 2.387, 10) << TrkDescribe(route);
+}
+
 TEST(TrkRouteTest, MarkedRunWithoutItsClosingPointGivesOne)
 {
     mdbw::RoadNet_t net;
