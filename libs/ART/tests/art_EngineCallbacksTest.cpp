@@ -2,7 +2,9 @@
 // coverage polygons, the maps around a position, the junction-view file and the progress.
 #include "ART/art_AutoRouteBuilder.h"
 
+#include "ART/art_CalcRoute.h"
 #include "ART/art_CallbackException.h"
+#include "ART/art_RouteConfig.h"
 
 #include "art_TestMaps.h"
 
@@ -187,5 +189,36 @@ TEST_F(EngineCallbacks, ProgressReportsTheSearchWithinTheLegShareAndAlwaysAnswer
     EXPECT_EQ(art::AutoRouteBuilder_t::ProgressCallback(7, nullptr, nullptr, 100, &builder), 0);
     EXPECT_EQ(art::AutoRouteBuilder_t::ProgressCallback(2, nullptr, nullptr, 0, &builder), 0);
     EXPECT_EQ(service.progress, (std::vector<unsigned>{17}));
+}
+TEST(EngineCallbacksLeg, ALegCalculatedOverTheCallbacksOpensItsMapThroughTheBuilder)
+{
+    artt::TestProduct_t product({{1, 0x800, 0x7E0}});
+    const artt::TestMapSpec_t spec = artt::RoadSpec({{"A"}, {"A"}});
+    product.AddMap(spec);
+    RecordingService_t service;
+    art::AutoRouteBuilder_t builder(service, product.Factory(), product.Cache(),
+                                    product.ProductId());
+    builder.CreateAvailableMapsList(tdb::ProductDir().FindProduct(product.ProductId()));
+    thr::CancelRequestedFunctor_t cancel(nullptr);
+    odb::Route_t route;
+    for (const wchar_t* name : {L"A", L"B"})
+        route.push_back(odb::RouteWaypoint_t(
+                            odb::WaypointId_t(odb::Name_t(name), odb::WaypointType_t::UserWaypoint),
+                            odb::Path_t()),
+                        odb::Path_t());
+    builder.StartProgress(
+        glo::AutoPtr<art::AutoRouteBuilder_t::Progress_t>(new art::AutoRouteBuilder_t::Progress_t(
+            service, cancel, route, route.via_begin(), route.via_end())));
+
+    art::RouteConfig_t cfg(art::DefaultRouteConfig());
+    const geo::Position_t from = scposn_type{0x800 * 256 + 0x80, 0x808 * 256};
+    const geo::Position_t to = scposn_type{0x800 * 256 + 0x80, 0x878 * 256};
+    const art::AutoRoute_t leg = art::CalcRoute(
+        product.Map(spec.mapId), true, from, to, cfg, false,
+        &art::AutoRouteBuilder_t::RouteMapsCallback, &art::AutoRouteBuilder_t::FindMapsCallback,
+        &art::AutoRouteBuilder_t::JcvMapsCallback, product.Cache(),
+        &art::AutoRouteBuilder_t::ProgressCallback, &builder, 500, nullptr, 0);
+    ASSERT_FALSE(leg.Nodes().Empty());
+    EXPECT_EQ(leg.Nodes().FrontNode().Maneuver().Turn(), art::Maneuver_t::JoinRoad);
 }
 } // namespace
