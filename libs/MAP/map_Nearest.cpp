@@ -227,11 +227,12 @@ std::vector<Nearest_t::NearestArea_t> Nearest_t::NearestAreaList(const mpl::Filt
                                 if (layer.empty())
                                     continue;
                                 mAccess->ValidAreaTypes(info.map, layer);
-                                mdb_ual_type_tag hit{};
-                                if (!mAccess->GetNrstArea(info.map, mCircle.Centre(), hit))
+                                // Frees the polygon the engine read with the hit.
+                                mpl::Area_t hit;
+                                if (!mAccess->GetNrstArea(info.map, mCircle.Centre(), hit.main))
                                     continue;
                                 result.push_back(
-                                    MakeArea(info.map, mAccess->Area(info.map, hit.id)));
+                                    MakeArea(info.map, mAccess->Area(info.map, hit.main.id)));
                                 found = true;
                                 return;
                             }

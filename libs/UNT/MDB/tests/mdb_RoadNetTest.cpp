@@ -97,6 +97,8 @@ TEST(RoadNet, TheNearestRoadAndTheRoutingGraphReadOneNetwork)
     RoadNetOpened_t t(host, 0);
     ASSERT_EQ(0, t.status);
     ASSERT_EQ(0, MDB_open_rte_nod_work_area(t.Wa(), &t.nod, true, false));
+    // The routing graph's series is the map's series code, its family the map's.
+    EXPECT_EQ(3, t.nod.series);
     EXPECT_EQ(2, t.nod.family);
     EXPECT_EQ(0x2001u, t.nod.map_id);
 
@@ -185,6 +187,7 @@ TEST(RoadNet, TheHostListsTheMapsAroundBothEndsAndOpensNewOnesOfASeries)
     EXPECT_EQ(0x2001u, found[0].map_id);
     EXPECT_EQ(3, found[0].flags);
     EXPECT_EQ(0x2002u, found[1].map_id);
+    EXPECT_EQ(3, found[1].series);
     ASSERT_EQ(0, RTE_add_map(&cache, &cfg, &found[0], nullptr, false));
     EXPECT_EQ(0, mdbw::RoadHost_t::FindMaps(&border, &cache, found + 2, 4, 4, &host));
     ASSERT_EQ(1, mdbw::RoadHost_t::FindMaps(&border, &cache, found + 2, 1, 0, &host));
