@@ -25,6 +25,13 @@ constexpr std::uint32_t kDrvNoLink = 0xFFFFFF;
 constexpr std::uint32_t kDrvAdjs = 30;
 constexpr std::uint8_t kDrvProgressSearch = 7;
 
+// Metres in 2^-32 of the earth's circumference, rounded (saturated at all ones).
+std::uint32_t DrvCircumference(std::uint32_t metres)
+{
+    const std::uint64_t units = ((std::uint64_t{metres} << 32) + 20038297u) / 40076594u;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(units, 0xFFFFFFFFu));
+}
+
 // The maneuver builder over the routing state: its scratch from the top of the free memory,
 // the natural-guidance records below that.
 int DrvManeuvers(RTE_route_state_type* st, MDB_rte_type* route, const MDB_rte_goal_type* start,
@@ -52,6 +59,12 @@ int DrvManeuvers(RTE_route_state_type* st, MDB_rte_type* route, const MDB_rte_go
     h.traffic_light_on = st->x.traffic_ctrl_on;
     h.elevation_on = st->x.elev_on;
     st->wa.maneuvers = &h;
+    // The builder reads the nodes' lengths in 2^-32 of the earth's circumference and converts
+    // them to metres itself: the assembly's metres are given back in those units. The last
+    // node keeps the time and fuel of the destination's partial link (its speed category 8
+    // adds next to nothing there).
+    for (std::uint32_t i = 0; i < route->node_count; ++i)
+        route->nodes[i].length = DrvCircumference(route->nodes[i].length);
     return RTE_get_route_maneuvers(&st->wa, route, start, dest, meeting, scratch);
 }
 
