@@ -155,7 +155,10 @@ int CalcFallback(MDB_rte_srch_wa_type* req, RTE_calc_attempts_type* a, MDB_rte_t
     rte_init_lcl_boxes(req, lcl);
     for (int k = 0; k < 2; ++k)
     {
-        if (!find_nrst_nodes(req, lcl, base, 1, a->map_wa, k == 0, true))
+        const bool found = find_nrst_nodes(req, lcl, base, 1, a->map_wa, k == 0, true);
+        // The nearest-line scratch lives in the block, the points its reads gathered on the heap.
+        mdb_free_ual(&line->ual);
+        if (!found)
         {
             (void)MDB_close_rte_nod_work_area(&lcl->nod_wa);
             return kCalcNoRoute;

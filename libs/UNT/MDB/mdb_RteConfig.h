@@ -120,6 +120,9 @@ struct MDB_rte_cfg_type
     std::uint8_t reserved_512;
     std::uint32_t round_trip_cost;
     std::uint16_t round_trip_scale;
+    // Set by a host for route preferences of curvy roads. The search does not read it and the
+    // log form has no byte for it.
+    std::uint8_t curvy_roads;
 };
 
 // The transit search's configuration (docs/transit.md gives its order and defaults); fields

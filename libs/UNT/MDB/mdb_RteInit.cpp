@@ -470,6 +470,9 @@ int mdb_init_route_search(MDB_rte_srch_wa_type* req, MDB_rte_map_info_type* base
     }
     if (lcl != nullptr)
         (void)MDB_close_rte_nod_work_area(&lcl->nod_wa);
+    // The nearest-line scratch lives in the block, the points its reads gathered on the heap.
+    if (line != nullptr)
+        mdb_free_ual(&line->ual);
     // 13. Whether the first attempt searches without the base map.
     if (status == MDB_STATUS_SUCCESS && *base_open != 0)
     {
