@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_RteDriver.h"
 
 #include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_MapInfo.h"
 #include "UNT/MDB/mdb_Math.h"
 #include "UNT/MDB/mdb_RteAssemble.h"
@@ -525,6 +526,9 @@ void DrvCleanup(RTE_route_state_type* st)
         }
     for (std::uint32_t i = 0; st->find_maps_was != nullptr && i < st->wa.cfg->find_maps_max; ++i)
         (void)MDB_close_rte_nod_work_area(&st->find_maps_was[i]);
+    // The line scratch lives in the block, the points its reads gathered on the heap.
+    if (st->line != nullptr)
+        mdb_free_ual(&st->line->ual);
 }
 
 // The final report and the move of the record to the block's start.
@@ -761,7 +765,10 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
                            ? st->road_hdr
                            : static_cast<MDB_ulnk_hdr_type*>(carve.Take(sizeof(MDB_ulnk_hdr_type)));
     }
-    if (st->avoid_wa != nullptr || st->zone_wa != nullptr)
+    // The line scratch of the avoidance and start-zone shapes and of the nearest-road searches
+    // in other maps and in the base map.
+    if (st->avoid_wa != nullptr || st->zone_wa != nullptr || st->second_wa != nullptr ||
+        base_map != nullptr)
         st->line = static_cast<MDB_uline_type*>(carve.Take(sizeof(MDB_uline_type)));
     if (st->learned != 0)
     {
@@ -1085,6 +1092,7 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
             st->bmap_wa = base_map;
             x->bmap_idx = idx;
             st->multi.base_idx = idx;
+            st->multi.bmap_wa = base_map;
             st->cost.bmap_nod = &st->bmap_nod;
         }
     }

@@ -162,3 +162,161 @@ TEST(RteCalcRoute, EndsFarFromEveryRoadGiveFiveAndSix)
         EXPECT_EQ(c.status == 0, h.req.route != nullptr);
     }
 }
+
+namespace
+{
+// Two detailed tiles (map ids 0x3001 and 0x3002, series 1) with a gap between them that only the
+// base map (0x3009, series 2) bridges: a 3 x 3 grid of local roads in each tile, a highway
+// (routing level 2) from the west grid's east side to the west tile's border node B0, over the
+// base map's node M to the east tile's border node B1 and on to the east grid's west side; the
+// base map carries the whole highway. With `middle` a third tile (0x3003) lies between the west
+// tile and the gap: the highway runs through it.
+struct CalcTiles_t
+{
+    mdbw::RoadNet_t net;
+    std::uint32_t west = 0, east = 0, b0 = 0, b1 = 0, m = 0;
+};
+
+CalcTiles_t CalcTwoTilesAndBase(bool middle)
+{
+    CalcTiles_t t;
+    mdbw::RoadNet_t& net = t.net;
+    net.tiles = {{0x3001}, {0x3002}, {0x3009}};
+    net.tiles[2].base = true;
+    net.tiles[2].series = 2;
+    if (middle)
+        net.tiles.push_back({0x3003});
+    const auto grid = [&](std::int32_t lon, std::uint32_t tile)
+    {
+        const auto first = static_cast<std::uint32_t>(net.nodes.size());
+        for (std::int32_t r = 0; r < 3; ++r)
+            for (std::int32_t c = 0; c < 3; ++c)
+                net.nodes.push_back({lon + c * 0x40, 0x400 + r * 0x40, tile});
+        for (std::uint32_t r = 0; r < 3; ++r)
+            for (std::uint32_t c = 0; c < 3; ++c)
+            {
+                if (c < 2)
+                    net.links.push_back({first + r * 3 + c, first + r * 3 + c + 1});
+                if (r < 2)
+                    net.links.push_back({first + r * 3 + c, first + r * 3 + c + 3});
+            }
+        return first;
+    };
+    const auto node = [&](std::int32_t lon, std::uint32_t tile)
+    {
+        net.nodes.push_back({lon, 0x440, tile});
+        return static_cast<std::uint32_t>(net.nodes.size() - 1);
+    };
+    const auto highway = [&](std::uint32_t a, std::uint32_t b, int tile)
+    {
+        mdbw::RoadLink_t l(a, b);
+        l.level = 2;
+        l.road_class = 4;
+        l.speed_class = 7;
+        l.tile = tile;
+        l.name = "HIGHWAY";
+        net.links.push_back(l);
+    };
+    t.west = grid(0x400, 0);
+    t.east = grid(0xA00, 1);
+    std::uint32_t from = t.west + 5;
+    if (middle)
+    {
+        const std::uint32_t a = node(0x500, 3), b = node(0x580, 3);
+        highway(from, a, 3);
+        highway(a, b, 3);
+        from = b;
+    }
+    t.b0 = node(middle ? 0x600 : 0x500, middle ? 3 : 0);
+    net.nodes[t.b0].border = true;
+    highway(from, t.b0, -1);
+    t.m = node(0x700, 2);
+    t.b1 = node(0x900, 1);
+    net.nodes[t.b1].border = true;
+    highway(t.b0, t.m, 2);
+    highway(t.m, t.b1, 2);
+    highway(t.b1, t.east + 3, 1);
+    // The base map carries the highway over its whole length.
+    highway(t.west + 5, middle ? from : t.b0, 2);
+    if (middle)
+        highway(from, t.b0, 2);
+    highway(t.b1, t.east + 3, 2);
+    return t;
+}
+} // namespace
+
+// The route's nodes of the description, those the maneuver builder inserts without a node
+// left out.
+std::vector<std::uint32_t> CalcKnownNodes(const CalcHost_t& h)
+{
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t n : h.Nodes())
+        if (n != 0xFFFFFFFFu)
+            out.push_back(n);
+    return out;
+}
+
+TEST(RteCalcRoute, TheBaseMapBridgesTilesThatDoNotMeet)
+{
+    for (const bool middle : {false, true})
+    {
+        SCOPED_TRACE(middle ? "three tiles" : "two tiles");
+        const CalcTiles_t t = CalcTwoTilesAndBase(middle);
+        CalcHost_t h(t.net);
+        ASSERT_EQ(0u, h.Run(CalcBetween(t.net, t.west + 0, t.west + 1, 0.5),
+                            CalcBetween(t.net, t.east + 7, t.east + 8, 0.5)));
+        // The first attempt searches the tiles alone and finds nothing; the base map comes
+        // with the second.
+        EXPECT_EQ(2u, h.req.attempts);
+        const MDB_rte_type* route = h.req.route;
+        ASSERT_NE(nullptr, route);
+        EXPECT_EQ(middle ? (std::vector<std::uint32_t>{0x3001, 0x3003, 0x3009, 0x3002})
+                         : (std::vector<std::uint32_t>{0x3001, 0x3009, 0x3002}),
+                  h.MapRuns());
+        // Along the highway: onto the base map at B0, its node M, off it at B1, into the east
+        // grid at its west side, to the destination's link.
+        const std::vector<std::uint32_t> nodes = CalcKnownNodes(h);
+        const std::vector<std::uint32_t> want = {t.west + 5, t.b0,       t.m,
+                                                 t.b1,       t.east + 3, t.east + 7};
+        auto at = nodes.begin();
+        for (std::uint32_t n : want)
+        {
+            at = std::find(at, nodes.end(), n);
+            ASSERT_NE(nodes.end(), at) << n;
+        }
+        EXPECT_EQ(t.east + 7, nodes.back());
+        // The map changes: the jump records onto the base map (jump kind 1) and off it (2),
+        // between two tiles of one series a jump of kind 0; the base map's nodes are basemap
+        // turns.
+        std::vector<std::pair<int, int>> jumps;
+        for (std::uint32_t i = 0; i < route->node_count; ++i)
+        {
+            const std::uint8_t b = route->nodes[i].spare_a;
+            if ((b & 31) == 20 || (b & 31) == 21)
+                jumps.push_back({b & 31, b >> 5});
+            if (route->nodes[i].map_id == 0x3009 && mdb_rte_node_ofs(&route->nodes[i]) != 0xFFFFFF)
+            {
+                EXPECT_EQ(17, b & 31) << i;
+            }
+        }
+        std::vector<std::pair<int, int>> want_jumps = {{20, 1}, {21, 1}, {20, 2}, {21, 2}};
+        if (middle)
+            want_jumps.insert(want_jumps.begin(), {20, 0});
+        EXPECT_EQ(want_jumps, jumps);
+        EXPECT_EQ(2u, route->map_change_count);
+        std::uint32_t length = route->first_length;
+        for (std::uint32_t i = 0; i < route->node_count; ++i)
+            length += route->nodes[i].length;
+        EXPECT_EQ(length, route->length);
+    }
+}
+
+TEST(RteCalcRoute, TilesThatDoNotMeetWithoutABaseMapHaveNoRoute)
+{
+    const CalcTiles_t t = CalcTwoTilesAndBase(false);
+    CalcHost_t h(t.net);
+    h.host.listing = {0, 1};
+    EXPECT_EQ(7u, h.Run(CalcBetween(t.net, t.west + 0, t.west + 1, 0.5),
+                        CalcBetween(t.net, t.east + 7, t.east + 8, 0.5)));
+    EXPECT_EQ(nullptr, h.req.route);
+}
