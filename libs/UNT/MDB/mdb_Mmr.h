@@ -6,6 +6,7 @@
 // read past the end of the file or of the record's section, or a header the reader rejects. Nothing
 // here allocates or throws.
 
+#include "GEO/geo_MapEngineTypes.h"
 #include "UNT/MDB/mdb_BitBuffer.h"
 #include "UNT/MDB/mdb_Hooks.h"
 #include "UNT/MDB/mdb_Status.h"
@@ -60,6 +61,14 @@ struct _MDB_multi_nod_wa_type
     std::uint32_t system_off, system_size;
     std::uint16_t system_codes;
 };
+
+// The host opens the transit data of a map (the origin's position and map) into transit and
+// sets *opened; 0 success, 3 none.
+struct MDB_rte_nod_wa_type;
+using RTE_multimodal_open_transit_cb = int (*)(const scposn_type* origin,
+                                               const MDB_rte_nod_wa_type* map,
+                                               _MDB_multi_nod_wa_type* transit, std::uint8_t one,
+                                               std::uint8_t* opened, void* user);
 
 // The refill state of one record read: the file, where the read must stop (the end of the
 // record's section, or of the file) and a 256-byte window of the file.

@@ -9,6 +9,7 @@
 // set-up; 5 and 6 no road near the start or the destination; 7 no route; 8 out of search
 // memory; others of the driver pass on. Nothing here allocates from the system.
 
+#include "UNT/MDB/mdb_Mmr.h"
 #include "UNT/MDB/mdb_NrstNodes.h"
 #include "UNT/MDB/mdb_RteDriver.h"
 
@@ -23,6 +24,10 @@ using RTE_route_maps_cb_type = int (*)(std::uint8_t first, MDB_rte_map_info_type
                                        void* context);
 // The route-calculation log's writer: (kind, data, length) -> nonzero stops logging.
 using RTE_log_cb_type = int (*)(std::uint8_t kind, const void* data, std::uint32_t length);
+
+struct MDB_rte_avoid_link_type;
+struct MDB_rte_multi_config_type;
+struct MDB_rte_multi_sol_type;
 
 // Bytes of the request's log form.
 constexpr std::uint32_t gcMdbRteSrchWaLogSize = 2304;
@@ -73,6 +78,20 @@ struct MDB_rte_srch_wa_type
     std::uint8_t attempts;
     MDB_route_log_wa_type log_wa;
     RTE_log_cb_type log_cb;
+    // A transit journey's (MDB_multimodal_route, mdb_TransitRoute.h; not in the log form): the
+    // host's opener of a map's transit data and its data; the transit configuration; the start
+    // at a stop (the switch, and the stop's id or null for the one nearest the start); the
+    // avoided transit items (null: the configuration's); the results, valid until the buffer
+    // is used again.
+    RTE_multimodal_open_transit_cb open_transit;
+    void* open_transit_data;
+    MDB_rte_multi_config_type* multi_cfg;
+    std::uint8_t start_at_stop;
+    const std::uint32_t* start_stop;
+    const MDB_rte_avoid_link_type* avoid_list;
+    std::uint16_t avoid_count;
+    std::uint8_t solution_count;
+    MDB_rte_multi_sol_type* solution;
 };
 
 // Zeroes the request.

@@ -15,6 +15,8 @@
 namespace
 {
 constexpr std::uint32_t kGuideNone = gcMdbMultiNone;
+// The meeting value of a route that no two-sided search met on.
+constexpr std::uint32_t kGuideAllOnes = 0xFFFFFFFFu;
 constexpr std::uint32_t kGuideAdjs = 30;
 constexpr std::uint16_t kGuideGoalPoints = 257;
 constexpr std::uint16_t kGuideAccessPoints = 256;
@@ -97,13 +99,17 @@ void GuideStepCode(const _MDB_rte_multi_config_type*, const _MDB_multi_nod_wa_ty
         GuideSetStep(&n, RTE_MULTI_STEP_WALK_FROM_STOP);
 }
 
-// The parts of the caller's buffer.
+static_assert(alignof(rte_maneuver_wa_type) <= 8, "the buffer's blocks are 8-byte aligned");
+
+// The parts of the caller's buffer, and the maneuver generation's host record over its scratch.
 struct GuideScratch_t
 {
     MDB_work_area_tag_type* map;
     RTE_wa_type* wa;
     MDB_uline_type* line;
     MDB_rte_node_id_type* nodes;
+    void* end;
+    RTE_maneuver_host_type host;
 };
 
 // The goal at a road node of the solution, in its map opened for the purpose.
@@ -120,19 +126,21 @@ int GuideGoalAt(const GuideScratch_t& s, const _MDB_rte_multi_sol_node_type& n,
     return status;
 }
 
-// The maneuvers of a walking leg (the engine route of the solution nodes first..last) copied
-// back into its solution nodes. Each engine node's own turn angle gives its maneuver.
-void GuideLegManeuvers(MDB_rte_type* route, _MDB_rte_multi_sol_node_type* nodes,
-                       std::uint32_t first, std::uint32_t last)
+// The maneuvers of a walking leg (the engine route of the solution nodes first..last, between
+// its start and end goals) copied back into its solution nodes: a lone road node takes the turn
+// of its own angle, a longer leg the maneuver generation's. The engine route is emptied.
+int GuideLegManeuvers(const GuideScratch_t& s, MDB_rte_type* route, const MDB_rte_goal_type* start,
+                      const MDB_rte_goal_type* end, _MDB_rte_multi_sol_node_type* nodes,
+                      std::uint32_t first, std::uint32_t last)
 {
-    for (std::uint32_t k = 0; k < route->node_count; ++k)
-    {
-        MDB_rte_node_id_type& e = route->nodes[k];
-        e.spare_a =
-            rte_get_turn_maneuver(static_cast<std::uint8_t>((e.flags & kGuideAngleBits) * 4));
-    }
+    int status = MDB_STATUS_SUCCESS;
+    if (route->node_count == 1)
+        route->nodes[0].spare_a = rte_get_turn_maneuver(
+            static_cast<std::uint8_t>((route->nodes[0].flags & kGuideAngleBits) * 4));
+    else
+        status = RTE_get_route_maneuvers(s.wa, route, start, end, kGuideAllOnes, s.end);
     std::uint32_t k = 0;
-    for (std::uint32_t i = first; i <= last; ++i)
+    for (std::uint32_t i = first; i <= last && status == MDB_STATUS_SUCCESS; ++i)
     {
         _MDB_rte_multi_sol_node_type& n = nodes[i];
         if (k < route->node_count && n.road_node == GuideNodeId(route->nodes[k]))
@@ -144,7 +152,9 @@ void GuideLegManeuvers(MDB_rte_type* route, _MDB_rte_multi_sol_node_type* nodes,
         else
             n.maneuver = static_cast<std::uint8_t>(n.maneuver & ~kGuideKindBits);
     }
-    route->node_count = 0;
+    *route = MDB_rte_type{};
+    route->nodes = s.nodes;
+    return status;
 }
 
 void GuideRemove(MDB_rte_multi_sol_type* sol, std::uint32_t i)
@@ -249,8 +259,8 @@ int create_goal(MDB_rte_nod_wa_type* nod, MDB_work_area_tag_type* map,
     int status = MDB_get_node_info(nod, &block, &info);
     if (status != MDB_STATUS_SUCCESS)
         return status;
+    // The link's candidate (its first line) with the node on it.
     MDB_nrst_linfo_type linfo{};
-    linfo.line_id = kGuideNone;
     linfo.lnk_id = node->via_id;
     linfo.lbl_offset = kGuideNone;
     linfo.nrst_posn = {info.lat, info.lon};
@@ -259,6 +269,7 @@ int create_goal(MDB_rte_nod_wa_type* nod, MDB_work_area_tag_type* map,
     start.cand = &linfo;
     start.no_snap = 1;
     start.guidance = kGuideNone;
+    start.node = &node->road_node;
     MDB_nrst_linfo_type taken{};
     return MDB_get_nrst_nodes(map, &start, line, kGuideGoalPoints, &taken, goal);
 }
@@ -398,7 +409,6 @@ int get_access_bearing(RTE_wa_type*, MDB_rte_nod_wa_type* nod,
     if (RTE_open_series_map(nod, map) != MDB_STATUS_SUCCESS)
         return MDB_STATUS_FAILURE;
     MDB_nrst_linfo_type linfo{};
-    linfo.line_id = kGuideNone;
     linfo.lnk_id = steps[0].line_id;
     linfo.lbl_offset = kGuideNone;
     linfo.nrst_posn = {point.lat, point.lon};
@@ -535,9 +545,17 @@ int RTE_get_multimodal_guidance(RTE_map_cache_type* map_cache,
     s.line = new (at) MDB_uline_type{};
     MDB_init_line(s.line, 0);
     at += Align(sizeof(MDB_uline_type));
+    std::memset(at, 0, gcRteManeuverWaSize);
+    s.host.scratch = at;
+    s.host.scratch_size = gcRteManeuverWaSize;
+    s.host.basemap_idx = -1;
+    s.host.line = s.line;
+    at += Align(gcRteManeuverWaSize);
     s.nodes = reinterpret_cast<MDB_rte_node_id_type*>(at);
+    s.end = static_cast<std::uint8_t*>(buffer) + size;
     s.wa->map_cache = map_cache;
     s.wa->cfg = cfg;
+    s.wa->maneuvers = &s.host;
     MDB_rte_type route{};
     route.nodes = s.nodes;
 
@@ -554,7 +572,7 @@ int RTE_get_multimodal_guidance(RTE_map_cache_type* map_cache,
             n.maneuver = static_cast<std::uint8_t>(n.maneuver | gcRteMultiTransitManeuver);
             if (route.node_count > 0 &&
                 (status = GuideGoalAt(s, nodes[i - 1], &end)) == MDB_STATUS_SUCCESS)
-                GuideLegManeuvers(&route, nodes, leg_first, i - 1);
+                status = GuideLegManeuvers(s, &route, &start, &end, nodes, leg_first, i - 1);
             continue;
         }
         n.maneuver = static_cast<std::uint8_t>(n.maneuver & ~kGuideKindBits);
@@ -576,7 +594,7 @@ int RTE_get_multimodal_guidance(RTE_map_cache_type* map_cache,
         if (last)
         {
             end = *destination;
-            GuideLegManeuvers(&route, nodes, leg_first, i);
+            status = GuideLegManeuvers(s, &route, &start, &end, nodes, leg_first, i);
         }
     }
     if (status == MDB_STATUS_SUCCESS)

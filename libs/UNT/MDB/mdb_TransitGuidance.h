@@ -8,6 +8,7 @@
 // allocates beyond what the nearest-road search does, or throws.
 
 #include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_RteManeuvers.h"
 #include "UNT/MDB/mdb_RteSearchMem.h"
 #include "UNT/MDB/mdb_TransitSolution.h"
 #include "UNT/MDB/mdb_WorkArea.h"
@@ -39,18 +40,22 @@ constexpr std::uint32_t Align(std::uint64_t n)
 } // namespace rte_multi_guidance_detail
 
 // The bytes of the buffer the guidance of a solution of node_count nodes needs, 8-byte aligned:
-// a map work area, a routing work area, a line scratch and one engine route node per node.
+// a map work area, a routing work area, a line scratch, the maneuver scratch of the walking
+// legs and one engine route node per node. Room beyond it is free memory for the maneuvers of
+// the walking legs (the nodes and records they add).
 constexpr std::uint64_t rte_multimodal_guidance_bytes(std::uint32_t node_count)
 {
     using rte_multi_guidance_detail::Align;
     return std::uint64_t{Align(sizeof(MDB_work_area_tag_type))} + Align(sizeof(RTE_wa_type)) +
-           Align(sizeof(MDB_uline_type)) + std::uint64_t{node_count} * sizeof(MDB_rte_node_id_type);
+           Align(sizeof(MDB_uline_type)) + Align(gcRteManeuverWaSize) +
+           std::uint64_t{node_count} * sizeof(MDB_rte_node_id_type);
 }
 
 // The guidance of one solution (cfg: the routing configuration; multi_cfg: the transit one,
 // whose departure is read). origin and destination are the journey's two route goals. The
 // buffer (8-byte aligned) holds rte_multimodal_guidance_bytes of the node count; the map cache
-// is the search's.
+// is the search's. A walking leg of one road node takes the turn of its own angle; longer legs
+// get theirs from the maneuver generation, in the buffer up to its end.
 [[nodiscard]] int
 RTE_get_multimodal_guidance(RTE_map_cache_type* map_cache, const _MDB_multi_nod_wa_type* transit,
                             MDB_rte_multi_sol_type* solution, const MDB_rte_goal_type* origin,

@@ -1,10 +1,13 @@
 #include "UNT/MDB/mdb_TransitRoute.h"
 
+#include "UNT/MDB/mdb_RteInit.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_TransitRoad.h"
+#include "UNT/MDB/mdb_TransitSearch.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -33,6 +36,11 @@ int RouteNearestStop(MDB_rte_nod_wa_type* nod, const _MDB_multi_nod_wa_type* tra
         *stop = adj.node_id;
     return status;
 }
+
+// Progress stages the journey reports: the percentage always, the entries expanded, the
+// meetings and stage 0 unless the configuration keeps progress quiet.
+constexpr std::uint8_t kRouteStagePercent = 7;
+constexpr std::uint8_t kRouteDetailStages[] = {0, 1, 3};
 
 // Halves the walking limit, or ends the attempts with 2 when it is too short for that.
 bool RouteHalveWalk(_MDB_rte_multi_config_type* cfg, bool* lowered, bool* halved)
@@ -144,6 +152,112 @@ int rte_multimodal_attempts(_RTE_multimodal_wa_type* request, _MDB_rte_multi_con
     if (request->route_map_cache)
         RTE_cleanup_work_area(request->route_map_cache, nullptr, 0);
     *cfg = kept;
+    return status;
+}
+
+int is_multimodal_supporting_map(const MDB_rte_map_info_type* map, const MDB_rte_srch_wa_type* req)
+{
+    if (!map || !req || !req->open_transit)
+        return 0;
+    // The host is asked for the candidate's transit data as for the origin's map.
+    MDB_rte_nod_wa_type candidate{};
+    candidate.map_id = map->info.map_id;
+    std::memcpy(candidate.name, map->name, sizeof candidate.name - 1);
+    candidate.user_handle = map->user_hndl;
+    _MDB_multi_nod_wa_type transit{};
+    std::uint8_t opened = 0;
+    const int status = req->open_transit(&req->start_info.posn, &candidate, &transit, 1, &opened,
+                                         req->open_transit_data);
+    std::uint8_t listed = 0;
+    if (status == MDB_STATUS_SUCCESS && opened && transit.file &&
+        MDB_is_multi_rte_map(&transit, map->info.map_id, &listed) != MDB_STATUS_SUCCESS)
+        listed = 0;
+    (void)MDB_close_multimodal_wa(&transit);
+    return listed ? 1 : 0;
+}
+
+int MDB_multimodal_route(MDB_rte_srch_wa_type* req)
+{
+    if (!req || !req->multi_cfg || !req->cfg)
+        return MDB_STATUS_FAILURE;
+    req->solution_count = 0;
+    req->solution = nullptr;
+    MDB_rte_multi_config_type* cfg = req->multi_cfg;
+    const MDB_rte_multi_config_type kept = *cfg;
+    if (req->start_info.posn.lat == req->goal_posn.lat &&
+        req->start_info.posn.lon == req->goal_posn.lon)
+        return MDB_STATUS_FAILURE;
+    // The set-up does not see the start stop.
+    const std::uint32_t* stop = req->start_at_stop ? req->start_stop : nullptr;
+    if (stop)
+        req->start_stop = nullptr;
+    MDB_rte_map_info_type base_info{};
+    MDB_work_area_tag_type* map_wa = nullptr;
+    std::uint8_t base_open = 0, without_base = 1, jump = 0;
+    int status = mdb_init_route_search(
+        req, &base_info, &map_wa, &base_open, &without_base, &jump,
+        [](const MDB_rte_map_info_type* map, void* context)
+        { return is_multimodal_supporting_map(map, static_cast<MDB_rte_srch_wa_type*>(context)); },
+        req);
+    if (stop)
+        req->start_stop = stop;
+    if (status == MDB_STATUS_SUCCESS && req->start_at_stop)
+        status = rte_multimodal_start_at_stop(req->open_transit, req->open_transit_data,
+                                              &req->start_nod_wa, &req->start_goal, stop);
+    _RTE_multimodal_wa_type t{};
+    if (status == MDB_STATUS_SUCCESS)
+    {
+        // The memory after the map work area the set-up keeps at the buffer's start.
+        auto* memory = static_cast<std::uint8_t*>(req->buffer);
+        std::uint32_t size = req->buffer_size;
+        if (map_wa)
+        {
+            const auto skip =
+                static_cast<std::uint32_t>(reinterpret_cast<std::uint8_t*>(map_wa + 1) - memory);
+            memory += skip;
+            size = size > skip ? size - skip : 0;
+        }
+        t.mem = memory;
+        t.mem_size = size;
+        t.orig_nod = &req->start_nod_wa;
+        t.orig_pos = &req->start_goal;
+        t.dest_nod = &req->goal_nod_wa;
+        t.dest_pos = &req->dest_goal;
+        t.config = cfg;
+        t.route_cfg = req->cfg;
+        t.open_transit = req->open_transit;
+        t.open_transit_data = req->open_transit_data;
+        t.find_maps = req->find_maps_cb;
+        t.find_maps_data = req->find_maps_ctx;
+        t.progress.cb = req->progress_cb;
+        t.progress.user = req->progress_ctx;
+        t.progress.enabled[kRouteStagePercent] = 1;
+        if (req->cfg->quiet_progress == 0)
+            for (const std::uint8_t stage : kRouteDetailStages)
+                t.progress.enabled[stage] = 1;
+        if (req->avoid_list)
+        {
+            cfg->avoid_list = req->avoid_list;
+            cfg->avoid_count = req->avoid_count;
+        }
+        status = rte_multimodal_attempts(&t, cfg, req->cfg, &RTE_multimodal_calc);
+    }
+    (void)MDB_close_multimodal_wa(&t.transit_wa);
+    if (t.route_map_cache)
+        RTE_cleanup_work_area(t.route_map_cache, nullptr, 0);
+    (void)MDB_close_rte_nod_work_area(&req->start_nod_wa);
+    (void)MDB_close_rte_nod_work_area(&req->goal_nod_wa);
+    if (map_wa)
+    {
+        (void)MDB_close(map_wa);
+        MDB_destroy_work_area(map_wa);
+    }
+    *cfg = kept;
+    if (status == MDB_STATUS_SUCCESS)
+    {
+        req->solution_count = t.solution_count;
+        req->solution = static_cast<MDB_rte_multi_sol_type*>(t.solution);
+    }
     return status;
 }
 

@@ -5,6 +5,7 @@
 // stored journey. Statuses: 0 success; 2 out of memory after every relaxation; 3 no journey;
 // others as the search, the guidance and the host give them. Nothing here allocates or throws.
 
+#include "UNT/MDB/mdb_RteCalc.h"
 #include "UNT/MDB/mdb_TransitGuidance.h"
 #include "UNT/MDB/mdb_TransitSolution.h"
 
@@ -46,6 +47,22 @@ using RTE_multimodal_calc_fn = int (*)(_RTE_multimodal_wa_type* request);
 [[nodiscard]] int rte_multimodal_attempts(_RTE_multimodal_wa_type* request,
                                           _MDB_rte_multi_config_type* cfg,
                                           MDB_rte_cfg_type* route_cfg, RTE_multimodal_calc_fn calc);
+
+// A whole transit journey from the request's start position to its goal position (the
+// request's transit fields, mdb_RteCalc.h): the search set up on the maps with transit data
+// (the start and goal end points and their routing graphs, which are closed again), the origin
+// moved to a stop when the request asks, the attempts with their relaxations in the request's
+// buffer, and the guidance of what they found. 0 with the solution count and the solution
+// (in the buffer) in the request; 1 the two positions equal or no transit configuration; 2 out
+// of memory after every relaxation; 3 no journey; others as the set-up, the host, the search
+// and the guidance give them. The transit configuration is as it was in every outcome; the
+// routing configuration keeps vehicle code 4 after a journey was found.
+[[nodiscard]] int MDB_multimodal_route(MDB_rte_srch_wa_type* req);
+
+// The map filter of the journey's set-up: 1 when the host opens transit data for the map and
+// that data lists it, else 0 (what was opened is closed again).
+[[nodiscard]] int is_multimodal_supporting_map(const MDB_rte_map_info_type* map,
+                                               const MDB_rte_srch_wa_type* req);
 
 // The re-timing of a stored solution (RTE_multimodal_validate with the same arguments).
 [[nodiscard]] int MDB_multimodal_validate(const RTE_multimodal_validate_wa_type* wa,

@@ -39,13 +39,6 @@ struct _RTE_multimodal_progress_type
     std::uint8_t enabled[8];
 };
 
-// The host opens the transit data of a map (the origin's position and map) into transit and
-// sets *opened; 0 success, 3 none.
-using RTE_multimodal_open_transit_cb = int (*)(const scposn_type* origin,
-                                               const MDB_rte_nod_wa_type* map,
-                                               _MDB_multi_nod_wa_type* transit, std::uint8_t one,
-                                               std::uint8_t* opened, void* user);
-
 // The request.
 struct _RTE_multimodal_wa_type
 {

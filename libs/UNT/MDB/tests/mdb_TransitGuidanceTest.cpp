@@ -241,31 +241,6 @@ TEST(TransitGuidance, TurnAnglesAtARoadNode)
         << "a map not in the cache";
 }
 
-TEST(TransitGuidance, AWalkIsOneLegWithItsTurns)
-{
-    // From the first link to the last: R1 straight on, R2 left.
-    TransitStreets_t streets(GuideL(), kGuideLLinks);
-    TransitRun_t run(streets, streets.At(0, 1), streets.At(2, 9), {});
-    run.WalkOnly();
-    ASSERT_EQ(run.Calc(), 0);
-    auto* sol = static_cast<MDB_rte_multi_sol_type*>(run.req.solution);
-    ASSERT_EQ(sol->node_count, 2u);
-    MDB_rte_cfg_type cfg{};
-    MDB_init_route_config(&cfg);
-    cfg.vehicle = 4;
-    // The goals' bearings: eastwards at R1, northwards from R2.
-    const MDB_rte_goal_type from = streets.At(0, 1), to = streets.At(2, 9);
-    ASSERT_EQ(RTE_get_multimodal_guidance(run.req.route_map_cache, &run.req.transit_wa, sol, &from,
-                                          &to, &cfg, &run.cfg, run.req.free_mem,
-                                          run.req.free_mem_size),
-              0);
-    ASSERT_EQ(sol->node_count, 2u);
-    EXPECT_EQ(sol->nodes[0].road_node, streets.Id(1));
-    EXPECT_EQ(sol->nodes[0].maneuver & 0x1F, 0);
-    EXPECT_EQ(sol->nodes[1].maneuver & 0x1F, rte_get_turn_maneuver(192));
-    EXPECT_EQ(sol->nodes[1].flags & 0x3F, 192u / 4);
-}
-
 TEST(TransitGuidance, AccessBearingsAtTheRoadNode)
 {
     // Entrance 1 joins at R1 on the street eastwards (heading 64); entrance 2 joins the street

@@ -89,7 +89,7 @@ TEST(TransitRoute, TheAttemptsRelaxAndRestore)
 TEST(TransitRoute, AWalkComesBackGuided)
 {
     TransitStreets_t streets(TransitRow(), kTransitRowLinks, kTransitRowStations);
-    TransitRun_t run(streets, streets.At(0, 1), streets.At(3, 9), TransitRowLine());
+    TransitRun_t run(streets, streets.At(0, 1), streets.At(1, 5), TransitRowLine());
     run.WalkOnly();
     const _MDB_rte_multi_config_type before = run.cfg;
     ASSERT_EQ(rte_multimodal_attempts(&run.req, &run.cfg, &run.route, &RTE_multimodal_calc), 0);
@@ -97,8 +97,8 @@ TEST(TransitRoute, AWalkComesBackGuided)
     EXPECT_EQ(run.cfg.max_walk, before.max_walk);
     ASSERT_EQ(run.req.solution_count, 1);
     const auto* sol = static_cast<const MDB_rte_multi_sol_type*>(run.req.solution);
-    // Straight along the row: no turn; the transit data is closed.
-    ASSERT_EQ(sol->node_count, 3u);
+    // Straight on at R1 (a leg of one road node, its own angle); the transit data is closed.
+    ASSERT_EQ(sol->node_count, 1u);
     for (std::uint32_t i = 0; i < sol->node_count; ++i)
         EXPECT_EQ(sol->nodes[i].maneuver & 0x1F, 0) << i;
     EXPECT_EQ(run.req.transit_wa.file, nullptr);

@@ -4,6 +4,7 @@
 #include "mapwriter/mdbw_MapInfo.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_Nod.h"
+#include "mapwriter/mdbw_NodAccess.h"
 #include "mapwriter/mdbw_NodAdj.h"
 #include "mapwriter/mdbw_NodLinks.h"
 #include "mapwriter/mdbw_NodRestr.h"
@@ -288,6 +289,20 @@ RoadNetGraph_t RoadNetGraph(const RoadNet_t& net, const RoadTile_t& tile, const 
         bans.push_back(b);
     }
 
+    // The map's access records (description order) and each node's entrance list.
+    const auto tile_index = static_cast<std::uint32_t>(&tile - net.tiles.data());
+    std::vector<const RoadAccess_t*> accesses;
+    std::map<std::uint32_t, std::vector<std::uint32_t>> entrances;
+    for (const RoadAccess_t& a : net.accesses)
+        if (a.node < net.nodes.size() && net.nodes[a.node].tile == tile_index)
+        {
+            entrances[p.local[a.node]].push_back(static_cast<std::uint32_t>(accesses.size()));
+            accesses.push_back(&a);
+        }
+    for (const Ban_t& b : bans)
+        if (entrances.count(b.via) != 0)
+            throw std::invalid_argument("a ban at a node with entrances");
+
     // Restriction records name nodes by their stored references, which follow the layout: the
     // records keep their sizes, so the second round's layout is the first's.
     std::vector<std::vector<std::uint16_t>> refs(bans.size(), std::vector<std::uint16_t>(3, 0));
@@ -345,6 +360,12 @@ RoadNetGraph_t RoadNetGraph(const RoadNet_t& net, const RoadTile_t& tile, const 
             node.after =
                 RestrOffsets(list, static_cast<std::uint32_t>(areas[out.block[via]].size()));
         }
+        for (const auto& [node, list] : entrances)
+        {
+            NodNode2_t& n = g.blocks2[out.block[node]].nodes[out.in_block[node]];
+            n.flags |= 0x80;
+            n.after = NodEntranceList(list, accesses.size() < 0x100 ? 1 : 2);
+        }
         NodAdjLists(g, adj, true, &out.layout);
         out.node_id.resize(p.nodes.size());
         for (std::size_t i = 0; i < p.nodes.size(); ++i)
@@ -375,6 +396,16 @@ RoadNetGraph_t RoadNetGraph(const RoadNet_t& net, const RoadTile_t& tile, const 
         if (next == refs)
             break;
         refs = next;
+    }
+    if (!accesses.empty())
+    {
+        std::vector<NodAccessRecord_t> records;
+        for (const RoadAccess_t* a : accesses)
+            records.push_back(
+                {a->flags, out.node_id[p.local[a->node]], a->heading, a->length, a->position, 0});
+        // Lengths of one byte, positions of two.
+        out.graph.ext_tbl_flags = 0x05;
+        out.graph.ext_tbl = NodAccessTable(records, 0x05, &out.graph.ext_tbl_rec_size);
     }
     for (std::size_t i = 0; i < p.nodes.size(); ++i)
         if (p.border[i])

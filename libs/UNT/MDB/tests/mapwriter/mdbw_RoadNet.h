@@ -58,6 +58,18 @@ struct RoadBan_t
     std::uint32_t from = 0, via = 0, to = 0;
 };
 
+// A station entrance or access point of the transit data at a node: an access record of the
+// node's map (the map's records in the order given, numbered from 0) in the node's entrance
+// list.
+struct RoadAccess_t
+{
+    std::uint32_t node = 0;
+    // As an access record's (mdbw_NodAccess.h): bit 0 joins through a link, bit 1 side, bits 2-3
+    // direction, bits 4-5 length code.
+    std::uint8_t flags = 0, heading = 0;
+    std::uint32_t length = 0, position = 0;
+};
+
 struct RoadTile_t
 {
     RoadTile_t(std::uint32_t map_id_ = 0x10001) : map_id(map_id_) {}
@@ -83,6 +95,8 @@ struct RoadNet_t
     std::vector<RoadNode_t> nodes;
     std::vector<RoadLink_t> links;
     std::vector<RoadBan_t> bans;
+    // A node with entrances carries no turn ban.
+    std::vector<RoadAccess_t> accesses;
     // Nodes per NOD block at most (a block also holds at most 255 link records).
     std::uint32_t block_nodes = 64;
     // Lines per RGN subdivision at most.
@@ -106,6 +120,7 @@ struct RoadMap_t
 
 // The maps of the description, in the order of its tiles. Throws std::invalid_argument for a
 // description the layouts cannot hold (a node index out of range, a link between two maps'
-// nodes that neither map holds, a ban over links that do not meet, a map too large).
+// nodes that neither map holds, a ban over links that do not meet, a ban at a node with
+// entrances, a map too large).
 std::vector<RoadMap_t> WriteRoadNet(const RoadNet_t& net);
 } // namespace mdbw
