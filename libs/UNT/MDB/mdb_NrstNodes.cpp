@@ -28,10 +28,14 @@ constexpr std::uint8_t gcNrstNodesFinestBits = 24;
 constexpr std::uint8_t gcNrstNodesGuidanceBackward = 0x20;
 // The map drives on the left (NOD flags bit 8).
 constexpr std::uint32_t gcNrstNodesDriveSide = 1u << 8;
-// The routing attributes in the goal's flag word (docs/routing.md).
-constexpr int gcNrstNodesSpeedShift = 4;
-constexpr int gcNrstNodesClassShift = 8;
+// The routing attributes in the goal's flag word, as the end point record keeps them
+// (docs/routing.md): link kind, road class, the special-road marker and the speed category
+// towards either node.
+constexpr int gcNrstNodesKindShift = 3;
+constexpr int gcNrstNodesClassShift = 6;
 constexpr std::uint32_t gcNrstNodesSpecialRoad = 1u << 11;
+constexpr int gcNrstNodesSpeedShift1 = 12;
+constexpr int gcNrstNodesSpeedShift2 = 19;
 // The access classes a closed connection must be closed for.
 constexpr std::uint8_t gcNrstNodesAccessClasses[] = {0, 3, 6, 8};
 
@@ -185,6 +189,8 @@ int NrstNodesAttributes(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h,
                         const MDB_rte_cfg_type* cfg, std::uint32_t* flags)
 {
     MDB_lnk_rte_info_ex_wa_t a{};
+    std::uint8_t kind = 0;
+    a.road_kind = &kind;
     int status = MDB_get_lnk_rte_info_ex(wa, h, &a);
     if (status != MDB_STATUS_SUCCESS)
         return status;
@@ -197,8 +203,10 @@ int NrstNodesAttributes(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h,
         if (cfg->rush_hour_sel == 2)
             speed = first;
     }
-    *flags |= static_cast<std::uint32_t>(speed & 7) << gcNrstNodesSpeedShift;
+    *flags |= static_cast<std::uint32_t>(kind & 7) << gcNrstNodesKindShift;
     *flags |= static_cast<std::uint32_t>(a.road_class & 7) << gcNrstNodesClassShift;
+    *flags |= static_cast<std::uint32_t>(speed & 7) << gcNrstNodesSpeedShift1;
+    *flags |= static_cast<std::uint32_t>(speed & 7) << gcNrstNodesSpeedShift2;
     if (a.special_road)
         *flags |= gcNrstNodesSpecialRoad;
     return MDB_STATUS_SUCCESS;

@@ -1,6 +1,7 @@
 #include "UNT/MDB/mdb_RteDriver.h"
 
 #include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/mdb_Lines.h"
 #include "UNT/MDB/mdb_MapInfo.h"
 #include "UNT/MDB/mdb_Math.h"
 #include "UNT/MDB/mdb_RteAssemble.h"
@@ -24,6 +25,13 @@ constexpr std::uint32_t kDrvNone = 0xFFFFFFFFu;
 constexpr std::uint32_t kDrvNoLink = 0xFFFFFF;
 constexpr std::uint32_t kDrvAdjs = 30;
 constexpr std::uint8_t kDrvProgressSearch = 7;
+
+// Metres in 2^-32 of the earth's circumference, rounded (saturated at all ones).
+std::uint32_t DrvCircumference(std::uint32_t metres)
+{
+    const std::uint64_t units = ((std::uint64_t{metres} << 32) + 20038297u) / 40076594u;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(units, 0xFFFFFFFFu));
+}
 
 // The maneuver builder over the routing state: its scratch from the top of the free memory,
 // the natural-guidance records below that.
@@ -52,6 +60,12 @@ int DrvManeuvers(RTE_route_state_type* st, MDB_rte_type* route, const MDB_rte_go
     h.traffic_light_on = st->x.traffic_ctrl_on;
     h.elevation_on = st->x.elev_on;
     st->wa.maneuvers = &h;
+    // The builder reads the nodes' lengths in 2^-32 of the earth's circumference and converts
+    // them to metres itself: the assembly's metres are given back in those units. The last
+    // node keeps the time and fuel of the destination's partial link (its speed category 8
+    // adds next to nothing there).
+    for (std::uint32_t i = 0; i < route->node_count; ++i)
+        route->nodes[i].length = DrvCircumference(route->nodes[i].length);
     return RTE_get_route_maneuvers(&st->wa, route, start, dest, meeting, scratch);
 }
 
@@ -512,6 +526,9 @@ void DrvCleanup(RTE_route_state_type* st)
         }
     for (std::uint32_t i = 0; st->find_maps_was != nullptr && i < st->wa.cfg->find_maps_max; ++i)
         (void)MDB_close_rte_nod_work_area(&st->find_maps_was[i]);
+    // The line scratch lives in the block, the points its reads gathered on the heap.
+    if (st->line != nullptr)
+        mdb_free_ual(&st->line->ual);
 }
 
 // The final report and the move of the record to the block's start.
@@ -748,7 +765,10 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
                            ? st->road_hdr
                            : static_cast<MDB_ulnk_hdr_type*>(carve.Take(sizeof(MDB_ulnk_hdr_type)));
     }
-    if (st->avoid_wa != nullptr || st->zone_wa != nullptr)
+    // The line scratch of the avoidance and start-zone shapes and of the nearest-road searches
+    // in other maps and in the base map.
+    if (st->avoid_wa != nullptr || st->zone_wa != nullptr || st->second_wa != nullptr ||
+        base_map != nullptr)
         st->line = static_cast<MDB_uline_type*>(carve.Take(sizeof(MDB_uline_type)));
     if (st->learned != 0)
     {
@@ -1072,6 +1092,7 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
             st->bmap_wa = base_map;
             x->bmap_idx = idx;
             st->multi.base_idx = idx;
+            st->multi.bmap_wa = base_map;
             st->cost.bmap_nod = &st->bmap_nod;
         }
     }

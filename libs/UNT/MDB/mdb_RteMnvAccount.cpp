@@ -260,7 +260,7 @@ int rte_mnv_recompute(const rte_mnv_recompute_type* rc, MDB_rte_type* route, std
         {
             arrival = start_end == 0 ? rc->start->brg1 : rc->start->brg2;
             in_speed = MnvAccGoalSpeed(rc->start, start_end);
-            in_class = static_cast<std::uint8_t>(rc->start->flags >> 8 & 7);
+            in_class = static_cast<std::uint8_t>(rc->start->flags >> 6 & 7);
             in_known = true;
         }
     }
@@ -281,7 +281,7 @@ int rte_mnv_recompute(const rte_mnv_recompute_type* rc, MDB_rte_type* route, std
             departure =
                 static_cast<std::uint8_t>((end_end == 0 ? rc->end->brg1 : rc->end->brg2) - 128);
             out_speed = MnvAccGoalSpeed(rc->end, end_end);
-            out_class = static_cast<std::uint8_t>(rc->end->flags >> 8 & 7);
+            out_class = static_cast<std::uint8_t>(rc->end->flags >> 6 & 7);
             out_known = true;
         }
     }

@@ -73,11 +73,15 @@ int MultiMapDefaultNrstNode(RTE_multi_map_type* s, MDB_rte_nod_wa_type* map,
                             bool forward, std::uint8_t heading, bool heading_valid,
                             MDB_rte_goal_type* goal)
 {
-    const int status = RTE_open_series_map(map, s->series_wa);
-    if (status != MDB_STATUS_SUCCESS)
+    // The base map is searched where it is open already.
+    MDB_work_area_tag_type* wa = s->series_wa;
+    if (s->bmap_wa != nullptr && s->base_idx >= 0 &&
+        map == rte_map_cache_slot(s->cache, s->base_idx))
+        wa = s->bmap_wa;
+    else if (const int status = RTE_open_series_map(map, wa); status != MDB_STATUS_SUCCESS)
         return status;
-    return rte_find_nrst_node(s->cfg, s->line, s->series_wa, position, goal, forward, heading,
-                              heading_valid, radius, all_roads, true);
+    return rte_find_nrst_node(s->cfg, s->line, wa, position, goal, forward, heading, heading_valid,
+                              radius, all_roads, true);
 }
 
 // The nearest road of a map as the goal; true when it gives a node to continue from.

@@ -55,6 +55,9 @@ struct RTE_multi_map_type
     // no change of series), and the line scratch of those searches.
     MDB_work_area_tag_type* series_wa;
     MDB_uline_type* line;
+    // The map work area that holds the base map open (null: the base map is opened in
+    // series_wa like any other).
+    MDB_work_area_tag_type* bmap_wa;
     // Changes onto the base map are switched off for this search.
     bool bmap_barred;
     RTE_multi_map_side_type sides[2];

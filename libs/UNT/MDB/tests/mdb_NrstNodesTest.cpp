@@ -198,6 +198,11 @@ TEST_F(NrstNodes, PointBetweenNodesGetsBothWithDistancesAndHeadings)
     EXPECT_EQ(mGoal.seg_idx, 0);
     EXPECT_EQ(mGoal.seg_end, 1);
     EXPECT_EQ(mGoal.flags & 0x406, 0x6u);
+    // The link's road class (2) and speed category (4, towards either node) where the end
+    // point record keeps them; link kind 0.
+    EXPECT_EQ(mGoal.flags >> 3 & 0x3F, 2u << 3);
+    EXPECT_EQ(mGoal.flags >> 12 & 7, 4u);
+    EXPECT_EQ(mGoal.flags >> 19 & 7, 4u);
     EXPECT_EQ(mGoal.posn.lat, gcNodesTestLatA * 256);
     // Fixed-point projections and lengths scaled by the cosine of the latitude (just below 1)
     // lose a few units.
