@@ -37,6 +37,8 @@ public:
         std::uint32_t nodeIndex;
     };
 
+    // The empty leg (no route): not a first leg, no nodes, vehicle 0.
+    AutoRoute_t() : firstLeg(false), vehicle(0) {}
     // vehicle: the vehicle class or activity of the configuration that calculated the leg;
     // firstLeg asks for the join-road text at the leg's start.
     AutoRoute_t(bool firstLeg, const MDB_rte_type& route, std::uint8_t& vehicle,

@@ -178,10 +178,8 @@ int MapCacheAdd(RTE_map_cache_type* cache, MDB_rte_nod_wa_type* wa, std::int16_t
             *cache_idx = record->cache_idx;
         return MDB_STATUS_SUCCESS;
     }
-    const MDB_nod_wa_type& nod = wa->nod;
-    const std::uint64_t section = nod.value107 != 0 ? nod.value107 : nod.section1_size;
-    if ((record == nullptr && cache->map_cnt >= max_maps) || nod.byte34 >= 32 ||
-        node_id_bits >= 32 || (section >> nod.byte34) >= (std::uint64_t{1} << node_id_bits))
+    if ((record == nullptr && cache->map_cnt >= max_maps) || node_id_bits >= 32 ||
+        rte_nod_node_ids(wa) >= (std::uint64_t{1} << node_id_bits))
         return MDB_STATUS_FAILURE;
     if (!in_mem && cache->caller_cnt >= gcRteCallerMaps &&
         std::find(cache->caller_was, cache->caller_was + gcRteCallerMaps, wa) ==
@@ -342,6 +340,13 @@ _MDB_rte_map_nod_info_type* rte_get_map_cache_node(const RTE_map_cache_type* cac
         if (r->cache_idx == cache_idx)
             return r;
     return nullptr;
+}
+
+std::uint64_t rte_nod_node_ids(const MDB_rte_nod_wa_type* wa)
+{
+    const MDB_nod_wa_type& nod = wa->nod;
+    const std::uint64_t section = nod.value107 != 0 ? nod.value107 : nod.section1_size;
+    return nod.byte34 >= 32 ? std::uint64_t{1} << 32 : section >> nod.byte34;
 }
 
 std::int16_t RTE_get_map_cache_idx(const RTE_map_cache_type* cache, std::uint32_t map_id)

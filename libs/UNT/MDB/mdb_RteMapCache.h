@@ -86,6 +86,10 @@ MDB_rte_nod_wa_type* RTE_get_map(RTE_wa_type* search, std::int16_t cache_idx, bo
 MDB_rte_nod_wa_type* rte_get_map_by_id(RTE_map_cache_type* cache, std::uint32_t map_id,
                                        bool open_files, MDB_rte_stats_type* stats);
 std::int16_t RTE_get_map_cache_idx(const RTE_map_cache_type* cache, std::uint32_t map_id);
+// The node ids a map's routing graph spans: its graph section's bytes over the node shift (the
+// format-2 section when the map has one); 2^32, which no node-id width below 32 bits holds,
+// for a shift of 32 or more.
+std::uint64_t rte_nod_node_ids(const MDB_rte_nod_wa_type* wa);
 _MDB_rte_map_nod_info_type* rte_get_map_cache_info(const RTE_map_cache_type* cache,
                                                    std::uint32_t map_id);
 _MDB_rte_map_nod_info_type* rte_get_map_cache_node(const RTE_map_cache_type* cache,
