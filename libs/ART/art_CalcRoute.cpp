@@ -8,6 +8,7 @@
 #include "TDB/tdb_ProductDir.h"
 #include "UNT/MDB/mdb_RteMapCache.h"
 #include "UNT/MDB/mdb_Status.h"
+#include "UNT/MDB/mdb_TrkRoute.h"
 
 #include <vector>
 
@@ -37,9 +38,10 @@ constexpr std::int32_t gcTrackMarks = 0x1C;
 // The count argument of the track engine keeps its top bit for the progress scale.
 constexpr std::size_t gcMaxTrackPoints = 0x7FFFFFFF;
 
-std::uint32_t TrackToRouteUnavailable(MDB_rte_srch_wa_type*, scposn_type*, std::uint32_t)
+std::uint32_t TrackToRoute(MDB_rte_srch_wa_type* request, const scposn_type* positions,
+                           std::uint32_t count)
 {
-    return MDB_STATUS_FAILURE;
+    return MDB_trk_2_arte_opt(request, positions, count, nullptr);
 }
 
 scposn_type EnginePosition(const geo::Position_t& position)
@@ -237,7 +239,7 @@ AutoRoute_t CalcRoute(const mpl::Map_t& map, bool firstLeg, const odb::Track_t& 
 
 CalcRouteEngine_t& CalcRouteEngine()
 {
-    static CalcRouteEngine_t engine{&MDB_calc_route, &TrackToRouteUnavailable};
+    static CalcRouteEngine_t engine{&MDB_calc_route, &TrackToRoute};
     return engine;
 }
 

@@ -70,7 +70,7 @@ struct CalcRouteEngine_t
     // MDB_calc_route.
     std::uint32_t (*calcRoute)(MDB_rte_srch_wa_type* request);
     // MDB_trk_2_arte_opt without options: the positions and their count (top bit clear).
-    std::uint32_t (*trackToRoute)(MDB_rte_srch_wa_type* request, scposn_type* positions,
+    std::uint32_t (*trackToRoute)(MDB_rte_srch_wa_type* request, const scposn_type* positions,
                                   std::uint32_t count);
 };
 CalcRouteEngine_t& CalcRouteEngine();

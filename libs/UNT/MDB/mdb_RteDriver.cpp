@@ -569,7 +569,8 @@ int MDB_open_rte_nod_work_area(MDB_work_area_tag_type* map, MDB_rte_nod_wa_type*
     nod->user_handle = map->id.user_hndl;
     nod->bbox = map->id.bbox;
     nod->map_id = map->id.map_id;
-    nod->series = info.series;
+    // The series is the map's series code (the summary's series byte is not read here).
+    nod->series = static_cast<std::uint16_t>(info.series_code);
     nod->rsltn = info.resolution;
     nod->family = info.family;
     nod->flags = static_cast<std::uint8_t>((auto_close ? 1 : 0) | (own_files ? 2 : 0));

@@ -217,14 +217,25 @@ void NodAdjLists(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links, bool
             else
                 fwd.node_diff = static_cast<std::int32_t>(to_id - from_id);
             from.records.push_back(fwd);
-            if (l.to_block != l.from_block)
-                continue; // the other block's backward record would need the link's block
+            const bool across = l.to_block != l.from_block;
+            if (across && (l.to_link < 0 || !sequential))
+                continue; // the other block's backward record needs the link's index there
             NodAdj_t back;
             back.dir = 0;
-            back.link = l.link;
-            back.bearing = static_cast<std::uint8_t>(0x80 + l.link);
+            back.link = across ? static_cast<std::uint8_t>(l.to_link) : l.link;
+            back.bearing = static_cast<std::uint8_t>(0x80 + back.link);
             back.level = l.level;
-            back.node_diff = static_cast<std::int32_t>(from_id - to_id);
+            if (across)
+            {
+                auto& ext = graph.blocks2[l.to_block].ext_nodes;
+                auto it = std::find(ext.begin(), ext.end(), from_id);
+                if (it == ext.end())
+                    it = ext.insert(ext.end(), from_id);
+                back.ext = static_cast<std::uint8_t>(it - ext.begin());
+                lists[l.to_block][l.to].external_refs = true;
+            }
+            else
+                back.node_diff = static_cast<std::int32_t>(from_id - to_id);
             if (sequential)
             {
                 back.read_link = true;

@@ -57,15 +57,19 @@ struct NodAdjLink_t
     // The road from the from node to the to node carries shape points (the forward record's
     // shape flag; a compact list then stores a distance of 0).
     bool shape = false;
+    // The link's index in the to node's block when the link has a record there too (a to node
+    // in another block, sequential lists only): the to node then gets its backward record, with
+    // an external reference to the from node.
+    std::int16_t to_link = -1;
 };
 
 // Gives every node of the graph the list of its links: at the from node a forward record, at
 // the to node a backward record (a to node in another block is an external reference and gets
-// no backward record). Compact lists store no distance in forward records (bearing and length
-// come from the positions) and give backward records the bearing 0x80 + link; sequential lists
-// store each record's link, bearing (seq_bearing) and distance (seq_dist, before the NOD's
-// distance shift of 8). Node ids depend on the list lengths, so the lists are written until the
-// layout settles.
+// a backward record only when the link names its index there, to_link). Compact lists store no
+// distance in forward records (bearing and length come from the positions) and give backward
+// records the bearing 0x80 + link; sequential lists store each record's link, bearing (seq_bearing)
+// and distance (seq_dist, before the NOD's distance shift of 8). Node ids depend on the list
+// lengths, so the lists are written until the layout settles.
 void NodAdjLists(NodGraph_t& graph, const std::vector<NodAdjLink_t>& links, bool sequential,
                  NodGraphLayout_t* layout);
 // What a sequential list stores for a link: the compass bearing from `from` to `to` in 1/256

@@ -423,6 +423,8 @@ Subfile_t NodGraphSubfile(const NodGraph_t& g, NodGraphLayout_t* layout)
         put_ext(14, nod.HeaderLength() + static_cast<std::uint32_t>(extension.size()) + place);
         put_ext(18, static_cast<std::uint32_t>(g.nod_restr.size()));
     }
+    extension[26] = static_cast<std::uint8_t>(g.access_mask);
+    extension[27] = static_cast<std::uint8_t>(g.access_mask >> 8);
     put_ext(30, g.restr_field_widths);
     nod.Put16(47, static_cast<std::uint32_t>(extension.size()));
     nod.SetTrailer(extension);

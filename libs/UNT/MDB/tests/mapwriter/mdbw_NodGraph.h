@@ -140,6 +140,8 @@ struct NodGraph_t
     std::vector<NodEdgeNode_t> edges, edges_hi;
     std::uint8_t edge_hi_lvl = 0;
     std::uint16_t edge_rec_size = 0;
+    // The extension's vehicle-class mask of the access bits (bytes 26-27).
+    std::uint16_t access_mask = 0;
 };
 
 // Where the writer put things (offsets in the section; node ids and block ids are these
