@@ -13,6 +13,7 @@
 #include "TDB/tdb_ProductDir.h"
 #include "THR/thr_Thread.h"
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -54,6 +55,30 @@ glo::Optional_t<std::wstring> TrailsFileOf(std::uint32_t product)
     return glo::Optional_t<std::wstring>(resolved.wstring());
 }
 } // namespace
+
+void ReportCalculationFailure(AutoRouterImplIntf_t& service, const std::exception_ptr& failure)
+{
+    try
+    {
+        std::rethrow_exception(failure);
+    }
+    catch (const glo::Terminate_t&)
+    {
+    }
+    catch (const fil::MediaUnavailable_t&)
+    {
+        service.RouteCancelled(L"Media Removed");
+    }
+    catch (const glo::Exception_t& error)
+    {
+        service.RouteError(error);
+    }
+    catch (...)
+    {
+        service.RouteError(
+            glo::Exception_t(__FILE__, __LINE__, std::wstring(L"Unhandled Exception"), "", false));
+    }
+}
 
 struct AutoRouteWorker_t::Request_t
 {
@@ -152,21 +177,9 @@ void AutoRouteWorker_t::Run(Request_t& request)
             request.product);
         builder.Calculate(cancel);
     }
-    catch (const glo::Terminate_t&)
-    {
-    }
-    catch (const fil::MediaUnavailable_t&)
-    {
-        mService.RouteCancelled(L"Media Removed");
-    }
-    catch (const glo::Exception_t& error)
-    {
-        mService.RouteError(error);
-    }
     catch (...)
     {
-        mService.RouteError(
-            glo::Exception_t(__FILE__, __LINE__, std::wstring(L"Unhandled Exception"), "", false));
+        ReportCalculationFailure(mService, std::current_exception());
     }
 }
 

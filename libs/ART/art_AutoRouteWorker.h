@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <string>
 
 namespace art
@@ -71,6 +72,11 @@ private:
     bool mBusy = false;
     mutable std::deque<Request_t> mWaiting;
 };
+
+// How a calculation that threw is reported: a cancellation (glo::Terminate_t) not at all, a
+// removed medium as the cancellation "Media Removed", a glo::Exception_t as the error, anything
+// else as the error "Unhandled Exception".
+void ReportCalculationFailure(AutoRouterImplIntf_t& service, const std::exception_ptr& failure);
 
 class AutoRouteWorkerProxy_t : public AutoRouteWorkerIntf_t, public thr::Proxy_t
 {

@@ -11,16 +11,11 @@
 
 namespace art
 {
-namespace
+bool IsMarinePlanner(const std::wstring& internalName)
 {
-// The marine planner keeps straight legs.
-bool IsMarinePlanner()
-{
-    const std::wstring name =
-        glo::toupperstr(win::AppMetaData().InternalName(), win::AsciiEncoding());
-    return name.find(L"KESTROVE") != std::wstring::npos;
+    return glo::toupperstr(internalName, win::AsciiEncoding()).find(L"KESTROVE") !=
+           std::wstring::npos;
 }
-} // namespace
 
 AutoRouter_t::AutoRouter_t(odb::Route_t& route, const mpl::MapFactory_t& factory,
                            odb::Database_t& database)
@@ -47,7 +42,7 @@ void AutoRouter_t::BuildRoute(via_iterator from, via_iterator to)
     if (mRoute.via_size() < 2)
         return;
     DirectRouter_t::BuildRoute(from, to);
-    if (IsMarinePlanner())
+    if (IsMarinePlanner(win::AppMetaData().InternalName()))
         return;
     AutoRouteManager_t& manager = AutoRouteManager();
     const tdb::Product_t& product = tdb::ProductDir().FindProduct(mFactory.ProductId());

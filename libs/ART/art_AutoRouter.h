@@ -13,9 +13,13 @@
 #include "MPL/mpl_MapFactory.h"
 
 #include <cstdint>
+#include <string>
 
 namespace art
 {
+// The marine planner keeps straight legs: its internal name holds "KESTROVE" in any case.
+bool IsMarinePlanner(const std::wstring& internalName);
+
 class AutoRouter_t : public DirectRouter_t, public RouteCompletionIntf_t
 {
 public:
