@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -179,4 +180,8 @@ private:
 // intersection) for the others.
 void BuildRouteNode(const mpl::MapFactory_t& factory, const AbstNode_t& node,
                     odb::RouteNode_t& result, mpl::MapCaching_t& cache);
+
+// Whether a file name of a product's maps database names a file inside the product's folder:
+// not absolute, no drive, no ".." component. The map-list callback lists no other map.
+bool InsideProductFolder(const std::string& name);
 } // namespace art

@@ -73,26 +73,6 @@ bool Overlaps(const MDB_bbox_type& a, const MDB_bbox_type* b)
     return overlap != 0;
 }
 
-// A name of the product's maps database names a file inside the product's folder: not
-// absolute, no drive, no ".." component.
-bool InsideProductFolder(const std::string& name)
-{
-    if (name.empty() || name.front() == '/' || name.front() == '\\' ||
-        (name.size() > 1 && name[1] == ':'))
-        return false;
-    std::size_t start = 0;
-    while (start <= name.size())
-    {
-        std::size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 // The product's maps database named after the map number (eight digits), and the file name
 // of its first map, when it names a file of the product's folder; empty otherwise.
 std::string MapFileName(const tdb::Product_t& product, std::uint32_t mapNumber)
@@ -146,6 +126,24 @@ bool Qualifies(const mpl::MapReference_t& reference, const geo::Position_t& posi
            map.IsRouteable() && (map.IsPartial() || reference.HasClipRegions());
 }
 } // namespace
+
+bool InsideProductFolder(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.front() == '\\' ||
+        (name.size() > 1 && name[1] == ':'))
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size())
+    {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 int AutoRouteBuilder_t::RouteMapsCallback(std::uint8_t first, MDB_rte_map_info_type* map,
                                           const MDB_bbox_type* box, const MDB_bbox_type* secondBox,
@@ -226,7 +224,8 @@ int AutoRouteBuilder_t::FindMapsCallback(const scposn_type* position,
     try
     {
         const geo::Position_t at = *position;
-        geo::Box_t box;
+        // A box made empty stays empty: made at the position first.
+        geo::Box_t box(at, at);
         box.InitBox(at, geo::Semidiff_t(gcFindMapsReach), geo::Semidiff_t(gcFindMapsReach));
         const mpl::MapFactory_t& factory = cache.MapFactory();
         mpl::SpatialAreaIndex_t polygons;

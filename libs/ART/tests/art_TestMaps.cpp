@@ -2,16 +2,20 @@
 
 #include "ART/art_RouteWorkArea.h"
 
+#include "MPL/mpl_CoverageStrategy.h"
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_StandardStrategy.h"
 #include "MPL/tests/mpl_MapsDatabaseFixture.h"
 
+#include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Label.h"
+#include "mapwriter/mdbw_Lines.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_Nod.h"
 #include "mapwriter/mdbw_NodAdj.h"
 #include "mapwriter/mdbw_NodLinks.h"
 #include "mapwriter/mdbw_NrstTile.h"
+#include "mapwriter/mdbw_Subdivision.h"
 #include "mapwriter/mdbw_Tile.h"
 
 #include <cstdio>
@@ -114,6 +118,45 @@ mdbw::Tile_t TestTileWith(const TestMapSpec_t& spec, const mdbw::NodGraphLayout_
     mdbw::PutNodRoadData(tile.Get("NOD"), data);
     return tile;
 }
+mdbw::Tile_t PlainBaseMap()
+{
+    mdbw::TileValues_t base;
+    base.map_id = 1;
+    return mdbw::MakeTile(base);
+}
+
+// Level 1 (22 bits) above level 0 (24 bits), whose one subdivision holds the coverage
+// squares.
+mdbw::Tile_t CoverageBaseMap(const std::vector<TestCoverage_t>& coverage)
+{
+    mdbw::LabelArea_t labels;
+    std::vector<mdbw::SubdivSpec_t> s(2);
+    s[0] = {1, 0, 0x800, 0x800, 0x200, 0x200, {}, 0};
+    s[1] = {0, 1, 0x800, 0x800, 0x800, 0x800, {}, 0};
+    constexpr auto kCoverage = static_cast<std::uint8_t>(mpl::gcCoverageAreaType);
+    const mdbw::Bytes_t square = mdbw::EncodeDeltas({{0x40, 0}, {0, 0x40}, {-0x40, 0}});
+    mdbw::Bytes_t& records = s[1].sections[3];
+    for (const TestCoverage_t& c : coverage)
+    {
+        const std::uint32_t label = labels.Add(mdbw::EightBitLabel(std::to_string(c.number)));
+        const mdbw::Bytes_t record =
+            mdbw::ShapeRecord(kCoverage, label, static_cast<std::int16_t>(c.lon - 0x800),
+                              static_cast<std::int16_t>(c.lat - 0x800), square);
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    mdbw::TileValues_t v;
+    v.map_id = 1;
+    v.north = 0x1000;
+    v.south = 0;
+    v.east = 0x1000;
+    v.west = 0;
+    v.levels = {{0, 24, 0}, {1, 22, 0}};
+    mdbw::PutSubdivisions(v, s);
+    v.type_lists[1] = {mpl::gcCoverageAreaType, 0, 0};
+    mdbw::Tile_t tile = mdbw::MakeTile(v);
+    mdbw::PutLabelArea(tile.Get("LBL"), labels, 9);
+    return tile;
+}
 } // namespace
 
 mdbw::Tile_t TestTile(const TestMapSpec_t& spec, TestMapIds_t& ids)
@@ -139,14 +182,17 @@ MDB_rte_nod_wa_type TestGraph(const mpl::Map_t& map)
 
 namespace artt
 {
-TestProduct_t::TestProduct_t()
+TestProduct_t::TestProduct_t(const std::vector<TestCoverage_t>& coverage,
+                             const mdbw::DemValues_t& baseDem)
 {
     // The directory keeps a product for the process: each object takes a family of its own.
     static std::uint32_t made = 0;
     mProductId = 0x02000001 + (made++ << 16);
-    mdbw::TileValues_t base;
-    base.map_id = 1;
-    for (const auto& [name, bytes] : mdbw::MakeTile(base).SeparateFiles("00000000"))
+    const mdbw::Tile_t base = coverage.empty() ? PlainBaseMap() : CoverageBaseMap(coverage);
+    std::map<std::string, mdbw::Bytes_t> files = base.SeparateFiles("00000000");
+    if (!baseDem.layers.empty())
+        mdbw::AddDemFile(files, "00000000", baseDem);
+    for (const auto& [name, bytes] : files)
         mFolder.Write("base/" + name, std::string(bytes.begin(), bytes.end()));
     mpl::RegisterStandardStrategies();
     mpl::InstallHostFileHooks();
@@ -154,6 +200,12 @@ TestProduct_t::TestProduct_t()
                            mFolder.W("base"));
     mFactory = std::make_unique<mpl::MapFactory_t>(mpl::UniqueMapFactory());
     mFactory->ChangeProduct(mProductId);
+    if (!coverage.empty())
+    {
+        const geo::Position_t centre = scposn_type{0x800 * 256, 0x800 * 256};
+        mFactory->OpenBaseMap(centre, 24, std::wstring());
+        mFactory->InitBoundingPolys(mFactory->BaseMap().Extents());
+    }
     mCache = std::make_unique<mpl::MapCaching_t>(*mFactory, 16);
 }
 

@@ -16,6 +16,7 @@
 #include "UNT/MDB/mdb_RteMapCache.h"
 #include "UNT/MDB/mdb_RteRecords.h"
 
+#include "mapwriter/mdbw_Dem.h"
 #include "mapwriter/mdbw_NodGraph.h"
 #include "mapwriter/mdbw_Subfile.h"
 
@@ -59,6 +60,14 @@ struct TestMapSpec_t
     std::vector<std::string> labels;
 };
 
+// A coverage polygon of the base map: a square of 0x40 units from its south-west corner,
+// labelled with the map number.
+struct TestCoverage_t
+{
+    std::uint32_t number = 0;
+    std::int32_t lon = 0, lat = 0;
+};
+
 // What the writer gave one map.
 struct TestMapIds_t
 {
@@ -78,8 +87,11 @@ mdbw::Tile_t TestTile(const TestMapSpec_t& spec, TestMapIds_t& ids);
 class TestProduct_t
 {
 public:
-    // A product and family of its own for each object of the process.
-    TestProduct_t();
+    // A product and family of its own for each object of the process. With coverage
+    // polygons its base map (0 to 0x1000 both ways) holds them, with the DEM when it has
+    // layers, and is opened by the factory, its bounding polygons loaded.
+    explicit TestProduct_t(const std::vector<TestCoverage_t>& coverage = {},
+                           const mdbw::DemValues_t& baseDem = {});
     ~TestProduct_t();
 
     // Writes the map's tile (TestTile, then `edit` when given) and enters its reference.
@@ -87,6 +99,10 @@ public:
                                void (*edit)(mdbw::Tile_t&, const TestMapIds_t&) = nullptr);
 
     mpl::MapCaching_t& Cache() { return *mCache; }
+    mpl::MapFactory_t& Factory() { return *mFactory; }
+    // Holds the map of number n in "product/<n, eight digits>/".
+    tst::ScratchFolder_t& Folder() { return mFolder; }
+    std::uint32_t ProductId() const { return mProductId; }
     const mpl::MapReference_t& Reference(std::uint32_t mapId) const;
     const mpl::Map_t& Map(std::uint32_t mapId) const { return Reference(mapId).Map(); }
     const TestMapIds_t& Ids(std::uint32_t mapId) const { return mIds.at(mapId); }
@@ -150,6 +166,8 @@ public:
 
     // RTE_get_route_maneuvers on the route, the way the route search hands it over.
     int Complete(TestRoute_t& route, const MDB_rte_goal_type& start, const MDB_rte_goal_type& end);
+    // The route map cache holding the maps' routing graphs.
+    const RTE_map_cache_type& MapCache() const { return mCache; }
 
     MDB_rte_cfg_type cfg{};
 
