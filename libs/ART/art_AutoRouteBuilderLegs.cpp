@@ -1,6 +1,7 @@
 // One calculation of art::AutoRouteBuilder_t: the product switch, the via regions, the legs and
 // their route nodes.
 
+#include "ART/art_AscentDescent.h"
 #include "ART/art_AutoRouteBuilder.h"
 #include "ART/art_AutoRoutingMapException.h"
 #include "ART/art_CalcRoute.h"
@@ -55,9 +56,13 @@ std::uint8_t JumpOf(const AbstNode_t& node)
     return node.Maneuver().Byte().MapJump();
 }
 
-odb::Path_t Straight(const geo::Position_t& from, const geo::Position_t& to)
+// A straight path with the ascent and descent of the ground under it.
+odb::Path_t Straight(const geo::Position_t& from, const geo::Position_t& to,
+                     const mpl::MapFactory_t& factory, mpl::MapCaching_t& cache)
 {
-    return odb::Path_t(from, to);
+    odb::Path_t path(from, to);
+    AddAscentDescent(path, factory, cache);
+    return path;
 }
 
 // The route point at the via.
@@ -254,6 +259,7 @@ void AutoRouteBuilder_t::ProcessAutoRoute(thr::CancelRequested_t& cancel)
 void AutoRouteBuilder_t::ProcessDirectRoute(thr::CancelRequested_t& cancel)
 {
     StartProgress(glo::AutoPtr<Progress_t>(new Progress_t(mService, cancel, *mRoute)));
+    AddAscentDescent(*mRoute, mFactory, mCache, *mProgress);
     if (cancel())
         return;
     odb::Route_t* route = mRoute.Take();
@@ -357,7 +363,7 @@ void AutoRouteBuilder_t::BuildSegment(thr::CancelRequested_t& cancel, via_iterat
         mRoute->erase_nodes(start);
         last = PointAt(*mRoute, start);
     }
-    last->Path(Straight(last->Position(*mWaypoints), to));
+    last->Path(Straight(last->Position(*mWaypoints), to, mFactory, mCache));
 }
 
 odb::Route_t::iterator
@@ -375,7 +381,9 @@ AutoRouteBuilder_t::ProcessRoute(thr::CancelRequested_t& cancel, const NodeList_
     odb::RouteNode_t node;
     BuildRouteNode(mFactory, *list.front(), node, mCache);
     result = mRoute->insert(
-        end, node, Straight(startWaypoint->second.Position(), node.Position(*mWaypoints)), false);
+        end, node,
+        Straight(startWaypoint->second.Position(), node.Position(*mWaypoints), mFactory, mCache),
+        false);
 
     const mpl::MapReference_t* map = nullptr;
     std::unique_ptr<mpl::Link_t> link;
@@ -390,7 +398,8 @@ AutoRouteBuilder_t::ProcessRoute(thr::CancelRequested_t& cancel, const NodeList_
         {
             BuildRouteNode(mFactory, there, node, mCache);
             result = mRoute->insert(
-                end, node, Straight(result->Position(*mWaypoints), there.Position()), false);
+                end, node,
+                Straight(result->Position(*mWaypoints), there.Position(), mFactory, mCache), false);
             continue;
         }
         if (map == nullptr || map->Map().Id() != here.MapId())
@@ -433,8 +442,9 @@ AutoRouteBuilder_t::ProcessRoute(thr::CancelRequested_t& cancel, const NodeList_
         if (k + 2 == list.size() || (TurnOf(there) == gcJumpOut && JumpOf(there) == 2))
             line.push_back(there.Position());
 
-        const odb::Path_t path(odb::Path_t::Routed, here.LinkId(), odb::ExtFeatureId_t(),
-                               here.MapId(), here.LinkType(), odb::Path_t::Forward, line);
+        odb::Path_t path(odb::Path_t::Routed, here.LinkId(), odb::ExtFeatureId_t(), here.MapId(),
+                         here.LinkType(), odb::Path_t::Forward, line);
+        AddAscentDescent(path, mFactory, mCache);
         BuildRouteNode(mFactory, there, node, mCache);
         result = mRoute->insert(end, node, path, false);
 
@@ -447,16 +457,16 @@ AutoRouteBuilder_t::ProcessRoute(thr::CancelRequested_t& cancel, const NodeList_
     return result;
 }
 
-void BuildRouteNode(const mpl::MapFactory_t&, const AbstNode_t& node, odb::RouteNode_t& result,
-                    mpl::MapCaching_t&)
+void BuildRouteNode(const mpl::MapFactory_t& factory, const AbstNode_t& node,
+                    odb::RouteNode_t& result, mpl::MapCaching_t& cache)
 {
     const std::uint8_t turn = TurnOf(node);
     const odb::WaypointType_t::Type_t type = turn >= gcJumpOut && turn <= gcEndGoal
                                                  ? odb::WaypointType_t::MapLine
                                                  : odb::WaypointType_t::MapIntersection;
-    result = odb::RouteNode_t(node.Position(), glo::Optional_t<double>(), type, node.MapId(),
-                              node.OmapLinkId(), node.NodeId(), odb::ExtFeatureId_t(node.OmapId()),
-                              node.LinkType(), glo::TimeSpan_t(node.TravelTime()),
-                              node.turnDirections, node.Maneuver().Byte());
+    result = odb::RouteNode_t(
+        node.Position(), Altitude(node.Position(), factory, cache), type, node.MapId(),
+        node.OmapLinkId(), node.NodeId(), odb::ExtFeatureId_t(node.OmapId()), node.LinkType(),
+        glo::TimeSpan_t(node.TravelTime()), node.turnDirections, node.Maneuver().Byte());
 }
 } // namespace art

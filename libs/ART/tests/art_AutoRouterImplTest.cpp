@@ -256,7 +256,7 @@ TEST_F(AutoRouterImplTest, UnknownOperationsAndLeftOverArgumentsThrow)
 }
 
 // Records the reports of a calculation.
-class RecordingService_t : public art::AutoRouterImplIntf_t
+class FailureReports_t : public art::AutoRouterImplIntf_t
 {
 public:
     void Cancel() override {}
@@ -295,7 +295,7 @@ TEST(AutoRouteWorker, ACalculationsExceptionIsReportedByItsKind)
     };
     for (const auto& c : cases)
     {
-        RecordingService_t service;
+        FailureReports_t service;
         art::ReportCalculationFailure(service, c.failure);
         EXPECT_EQ(service.reports, c.reports);
     }
