@@ -176,8 +176,7 @@ void AutoRouteBuilder_t::ProcessAutoRoute(thr::CancelRequested_t& cancel)
         glo::Optional_t<unsigned> region;
         if (baseOpen)
         {
-            geo::Box_t box;
-            box.InitBox(at, geo::Semidiff_t(0u), geo::Semidiff_t(0u));
+            const geo::Box_t box(at, at);
             mpl::SpatialAreaIndex_t polygons;
             mFactory.FindBoundingPolys(box, polygons);
             for (const auto& [number, polygon] : polygons)
