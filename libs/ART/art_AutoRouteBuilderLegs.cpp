@@ -141,12 +141,9 @@ void AutoRouteBuilder_t::Calculate(thr::CancelRequested_t& cancel)
     {
         mFactory.ChangeProduct(mProduct);
         const auto& start = WaypointOf(*mWaypoints, mFrom, __LINE__);
-        const std::wstring suffix =
-            win::WResourceString_t(
-                win::ResourceId_t(L"\n\nPress Cancel to create a direct route.", L"ART"), __FILE__,
-                __LINE__)
-                .Str();
-        mFactory.OpenBaseMap(start.second.Position(), gcLegResolution, suffix);
+        // The factory takes the third argument as the name of the base map's image: empty
+        // opens the product's own.
+        mFactory.OpenBaseMap(start.second.Position(), gcLegResolution, std::wstring());
         mFactory.InitBoundingPolys(mFactory.BaseMap().Extents());
         mCache.Flush();
     }
