@@ -195,6 +195,50 @@ TEST_F(AutoRouteBuilderLegs, TheArrivalBearingOfTheLegBeforeBecomesTheStartHeadi
     EXPECT_EQ(Headings(wider, {wider}).front(), 255);
 }
 
+TEST_F(AutoRouteBuilderTest, ALegOnARoadMapBecomesRouteNodesWithTheRoadBetweenThem)
+{
+    // The writer's bundle product has no routing level (node-id width) of its own.
+    const_cast<tdb::Product_t&>(tdb::ProductDir().FindProduct(product.ProductId())).mRoutingLevel =
+        24;
+    product.Cache().Flush();
+    auto builder = Builder({At24(0x800, 0x808), At24(0x800, 0x838)}, product.ProductId());
+    builder->Calculate(cancel);
+    ASSERT_NE(service.completed, nullptr);
+    EXPECT_TRUE(service.cancelled.empty());
+    EXPECT_EQ(builder->ViaRegions().size(), 2u);
+    EXPECT_EQ(builder->ViaRegions().front().second.Value(), 1u);
+    EXPECT_TRUE(builder->ViaRegions().routableLeg);
+    ASSERT_EQ(service.segments.size(), 1u);
+    EXPECT_EQ(service.progress.back(), 100u);
+
+    std::vector<const odb::RoutePointIntf_t*> points;
+    for (auto point = service.completed->begin(); point != service.completed->end(); ++point)
+        points.push_back(&*point);
+    // Via A, the start and end goals on the one link (map lines), via B.
+    ASSERT_EQ(points.size(), 4u);
+    for (const std::size_t i : {1u, 2u})
+    {
+        ASSERT_TRUE(points[i]->IsRouteNode());
+        EXPECT_EQ(points[i]->RouteNode().Type().Value(), odb::WaypointType_t::MapLine);
+    }
+    EXPECT_EQ(points[0]->Path().Polyline().size(), 2u);
+    const odb::Path_t& road = points[1]->Path();
+    EXPECT_EQ(road.Type(), odb::Path_t::Routed);
+    EXPECT_EQ(road.MapId(), spec.mapId);
+    // Two nodes on one link: from the start goal along the link to the end goal, the start
+    // goal's own link point not repeated.
+    const std::vector<geo::Position_t> line(road.Polyline().begin(), road.Polyline().end());
+    ASSERT_GE(line.size(), 2u);
+    EXPECT_EQ(line.front(), points[1]->Position(*service.copies));
+    EXPECT_EQ(line.back(), points[2]->Position(*service.copies));
+    for (std::size_t i = 1; i < line.size(); ++i)
+        EXPECT_NE(line[i], line[i - 1]) << i;
+    const std::vector<geo::Position_t> last(points[2]->Path().Polyline().begin(),
+                                            points[2]->Path().Polyline().end());
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last.back(), At24(0x800, 0x838));
+}
+
 TEST_F(AutoRouteBuilderTest, ViasOffTheMapsKeepStraightLegsAndTheRouteIsCompleted)
 {
     Builder({At24(0x900, 0x900), At24(0x920, 0x900), At24(0x940, 0x900)}, product.ProductId())

@@ -1,10 +1,9 @@
 // The automatic router end to end: its decision to hand a range to the route manager, the
-// routing worker's thread calculating it (the engine scripted to find no road, so legs stay
-// straight), the calculated route delivered back, regenerate() waiting for it, cancellation,
-// and a router destroyed before its route arrives.
+// routing worker's thread calculating it over a writer-made road map, the calculated route
+// delivered back, regenerate() waiting for it, cancellation, and a router destroyed before its
+// route arrives.
 #include "ART/art_AutoRouter.h"
 #include "ART/art_AutoRouteManager.h"
-#include "ART/art_CalcRoute.h"
 #include "ART/art_RouteAborted.h"
 
 #include "art_TestMaps.h"
@@ -20,11 +19,6 @@
 namespace
 {
 using odb::test::Key;
-
-std::uint32_t NoRoadFound(MDB_rte_srch_wa_type*)
-{
-    return MDB_STATUS_NOTHING;
-}
 
 // The display's notifications; a leg text can abort the calculation.
 class ManagerDisplay_t : public art::RouteDisplayIntf_t
@@ -55,7 +49,7 @@ protected:
     AutoRouterTest() : product({{1, 0x800, 0x7E0}}), db(odb::Name_t(L"Trip"), 32)
     {
         product.AddMap(artt::RoadSpec({{"MAIN ST"}}));
-        // The writer's bundle product has no routing level of its own.
+        // The writer's bundle product has no routing level (node-id width) of its own.
         const_cast<tdb::Product_t&>(tdb::ProductDir().FindProduct(product.ProductId()))
             .mRoutingLevel = 24;
         const std::vector<std::pair<const wchar_t*, geo::Position_t>> vias = {
@@ -65,22 +59,20 @@ protected:
             db.wpt_insert(Key(name), odb::Waypoint_t(position));
             route.push_back(odb::RouteWaypoint_t(Key(name), odb::Path_t()), odb::Path_t());
         }
-        engine = art::CalcRouteEngine();
-        art::CalcRouteEngine().calcRoute = &NoRoadFound;
+        // Profile 2 routes automatically.
+        route.ProfileId(2);
         display = new ManagerDisplay_t;
         art::AutoRouteManager().SetDisplay(glo::AutoPtr<art::RouteDisplayIntf_t>(display));
     }
     ~AutoRouterTest() override
     {
         art::AutoRouteManager().SetDisplay(glo::AutoPtr<art::RouteDisplayIntf_t>());
-        art::CalcRouteEngine() = engine;
     }
 
     odb::test::FakeProfiles_t profiles;
     artt::TestProduct_t product;
     odb::Database_t db;
     odb::Route_t route;
-    art::CalcRouteEngine_t engine;
     ManagerDisplay_t* display = nullptr;
 };
 
@@ -89,17 +81,21 @@ TEST_F(AutoRouterTest, RegenerateWaitsForTheWorkerAndReturnsTheRouteItCalculated
     art::AutoRouter_t router(route, product.Factory(), db);
     router.regenerate();
     EXPECT_EQ(display->events, (std::vector<std::wstring>{L"started", L"completed"}));
-    // The route had neither profile nor preferences: it comes back with profile 1.
-    EXPECT_EQ(route.ProfileId(), 1);
-    EXPECT_EQ(route.total_size(), 3u);
-    EXPECT_EQ(route.via_begin()->Path().Polyline().size(), 2u);
+    // Each leg along the road: its start and end goals as route nodes.
+    EXPECT_EQ(route.total_size(), 7u);
+    auto node = route.begin();
+    ++node;
+    ASSERT_TRUE(node->IsRouteNode());
+    EXPECT_EQ(node->Path().Type(), odb::Path_t::Routed);
 
-    // Profile 1 does not route automatically; profile 2 does, on the worker kept from before.
-    router.regenerate();
-    EXPECT_EQ(display->events.size(), 2u);
-    route.ProfileId(2);
+    // The worker is kept for the next calculation; profile 3 does not route automatically.
     router.regenerate();
     EXPECT_EQ(display->events.size(), 4u);
+    EXPECT_EQ(route.total_size(), 7u);
+    route.ProfileId(3);
+    router.regenerate();
+    EXPECT_EQ(display->events.size(), 4u);
+    EXPECT_EQ(route.total_size(), 3u);
 }
 
 TEST_F(AutoRouterTest, ACancelledCalculationThrowsRouteAbortedAndLeavesTheStraightLegs)
@@ -108,7 +104,7 @@ TEST_F(AutoRouterTest, ACancelledCalculationThrowsRouteAbortedAndLeavesTheStraig
     art::AutoRouter_t router(route, product.Factory(), db);
     EXPECT_THROW(router.regenerate(), art::RouteAborted_t);
     EXPECT_EQ(display->events, (std::vector<std::wstring>{L"started"}));
-    EXPECT_EQ(route.ProfileId(), 0);
+    EXPECT_EQ(route.total_size(), 3u);
     EXPECT_EQ(route.via_begin()->Path().Polyline().size(), 2u);
 }
 
@@ -123,14 +119,15 @@ TEST_F(AutoRouterTest, ARouterDestroyedBeforeItsRouteArrivesNeverReceivesIt)
     router.regenerate();
     // One start each, one completion: the second's.
     EXPECT_EQ(display->events, (std::vector<std::wstring>{L"started", L"started", L"completed"}));
-    EXPECT_EQ(shortLived.ProfileId(), 0);
-    EXPECT_EQ(route.ProfileId(), 1);
+    EXPECT_EQ(shortLived.total_size(), 3u);
+    EXPECT_EQ(route.total_size(), 7u);
 }
 
 TEST_F(AutoRouterTest, ARangeThatNeedsNoAutomaticRoutingStartsNothing)
 {
     odb::RoutePreferences_t direct;
     direct.UseAutoroute(false);
+    route.ProfileId(0);
     route.OwnPreferences(glo::Optional_t<odb::RoutePreferences_t>(direct));
     art::AutoRouter_t router(route, product.Factory(), db);
     router.regenerate();
