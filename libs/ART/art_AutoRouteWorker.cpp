@@ -25,9 +25,9 @@ namespace
 // The second-level capacity of a calculation's map cache.
 constexpr unsigned long gcCalculationMaps = 40;
 
-// The family's named-trails file when it is a regular file inside the folder of the product's
-// maps (links resolved first); unknown otherwise.
-glo::Optional_t<std::wstring> TrailsFileOf(std::uint32_t product)
+} // namespace
+
+glo::Optional_t<std::wstring> NamedTrailsFileOf(std::uint32_t product)
 {
     const tdb::ProductDir_t& directory = tdb::ProductDir();
     const auto family = directory.Families().find(static_cast<std::uint16_t>(product >> 16));
@@ -54,7 +54,6 @@ glo::Optional_t<std::wstring> TrailsFileOf(std::uint32_t product)
         return {};
     return glo::Optional_t<std::wstring>(resolved.wstring());
 }
-} // namespace
 
 void ReportCalculationFailure(AutoRouterImplIntf_t& service, const std::exception_ptr& failure)
 {
@@ -163,7 +162,7 @@ void AutoRouteWorker_t::Run(Request_t& request)
     thr::CancelRequestedFunctor_t cancel(this);
     try
     {
-        const glo::Optional_t<std::wstring> trails = TrailsFileOf(request.product);
+        const glo::Optional_t<std::wstring> trails = NamedTrailsFileOf(request.product);
         if (trails.IsKnown())
             mpl::NamedTrailDbManager()->Open(trails.Value());
         const auto from = request.route->Via(request.from);

@@ -10,9 +10,13 @@
 
 #include "FIL/fil_Exception.h"
 #include "ODB/tests/odb_TestRoutes.h"
+#include "TDB/tdb_ProductDir.h"
+#include "TST/tst_ScratchFolder.h"
+#include "WIN/tests/win_TestTree.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -299,5 +303,59 @@ TEST(AutoRouteWorker, ACalculationsExceptionIsReportedByItsKind)
         art::ReportCalculationFailure(service, c.failure);
         EXPECT_EQ(service.reports, c.reports);
     }
+}
+} // namespace
+
+namespace
+{
+// A product of its own family, whose named-trails file is the path given.
+std::uint32_t ProductWithTrails(std::uint32_t product, const std::wstring& folder,
+                                const std::wstring& trails)
+{
+    win::test::TestTree();
+    tdb::ProductDir_t::AllowNoMap(true);
+    tdb::Family_t family;
+    family.mId = static_cast<std::uint16_t>(product >> 16);
+    family.mExtraFiles = glo::Optional_t<tdb::Family_t::ExtraFiles_t>(
+        tdb::Family_t::ExtraFiles_t{{tdb::gcTrailsKey, trails}});
+    tdb::Product_t record(product);
+    record.mProductPath = folder;
+    tdb::ProductDir().AddProduct(family, record);
+    return product;
+}
+
+TEST(AutoRouteWorker, TheNamedTrailsFileIsOpenedOnlyInsideTheProductsFolder)
+{
+    const tst::ScratchFolder_t folder, outside;
+    folder.Write("maps/trails.db", "x");
+    const std::wstring away = outside.Write("trails.db", "x");
+    std::filesystem::create_symlink(std::filesystem::path(away),
+                                    std::filesystem::path(folder.W("maps/link.db")));
+    const std::wstring maps = folder.W("maps");
+    const struct
+    {
+        std::uint32_t product;
+        std::wstring trails;
+        bool found;
+    } cases[] = {
+        {0x03A10001, L"trails.db", true},
+        {0x03A20001, maps + L"/trails.db", true},
+        {0x03A30001, away, false},
+        {0x03A40001, L"link.db", false},
+        {0x03A50001, L"../maps/../../trails.db", false},
+        {0x03A60001, L"missing.db", false},
+    };
+    for (const auto& c : cases)
+    {
+        const glo::Optional_t<std::wstring> found =
+            art::NamedTrailsFileOf(ProductWithTrails(c.product, maps, c.trails));
+        EXPECT_EQ(found.IsKnown(), c.found) << std::string(c.trails.begin(), c.trails.end());
+        if (c.found)
+        {
+            EXPECT_EQ(std::filesystem::path(found.Value()),
+                      std::filesystem::canonical(std::filesystem::path(maps) / "trails.db"));
+        }
+    }
+    EXPECT_FALSE(art::NamedTrailsFileOf(0x03A70001).IsKnown());
 }
 } // namespace
