@@ -167,6 +167,18 @@ private:
     mpl::MapCaching_t& mCache;
     std::uint32_t mProduct;
     glo::AutoPtr<Progress_t> mProgress;
+
+    // The waypoint copy matched to the region's map (put into the map cache when it is not
+    // there): the position the engine starts or ends at.
+    geo::Position_t Matched(unsigned region, RouteWaypoints_t::value_type& waypoint);
+    // The engine's leg between the matched ends (one retry when a map of its route is not in
+    // the cache) as route nodes after start: the last point inserted, or start.
+    odb::Route_t::iterator RoutedLeg(thr::CancelRequested_t& cancel, via_iterator start,
+                                     via_iterator end,
+                                     RouteWaypoints_t::const_iterator startWaypoint,
+                                     const geo::Position_t& from, const geo::Position_t& to,
+                                     const odb::RoutePreferences_t& preferences,
+                                     const glo::Optional_t<double>& arrival);
     // Of a calculation.
     glo::AutoPtr<odb::Route_t> mRoute;
     glo::AutoPtr<RouteWaypoints_t> mWaypoints;

@@ -6,6 +6,7 @@
 #include "ART/art_AutoRoutingMapException.h"
 #include "ART/art_CalcRoute.h"
 #include "ART/art_RouteConfig.h"
+#include "ART/art_WaypointMapMatching.h"
 
 #include "FIL/fil_Exception.h"
 #include "GEO/geo_Line.h"
@@ -263,6 +264,74 @@ void AutoRouteBuilder_t::ProcessDirectRoute(thr::CancelRequested_t& cancel)
     mService.RouteCompleted(route, waypoints);
 }
 
+geo::Position_t AutoRouteBuilder_t::Matched(unsigned region, RouteWaypoints_t::value_type& waypoint)
+{
+    auto found = mCache.find_region(region);
+    if (found == mCache.end())
+    {
+        const mpl::SpatialAreaIndex_t& polygons = mFactory.BoundingPolys();
+        const auto polygon = polygons.find(region);
+        glo::Assert(polygon != polygons.end(), __FILE__, __LINE__);
+        glo::AutoPtr<mpl::MapReference_t> made(
+            new mpl::MapReference_t(mCache, tdb::ProductDir().FindProduct(mProduct), region,
+                                    polygon->second, gcLegResolution));
+        found = mCache.Insert(made, false);
+    }
+    geo::Position_t position = waypoint.second.Position();
+    UpdateWaypointMapMatching((*found)->Map(), waypoint.first, waypoint.second, position);
+    return position;
+}
+
+odb::Route_t::iterator AutoRouteBuilder_t::RoutedLeg(thr::CancelRequested_t& cancel,
+                                                     via_iterator start, via_iterator end,
+                                                     RouteWaypoints_t::const_iterator startWaypoint,
+                                                     const geo::Position_t& from,
+                                                     const geo::Position_t& to,
+                                                     const odb::RoutePreferences_t& preferences,
+                                                     const glo::Optional_t<double>& arrival)
+{
+    glo::AutoPtr<RouteConfig_t> config = RouteConfig(preferences, mProduct);
+    std::uint32_t trail = 0;
+    if (mTrail.IsKnown() && mTrail.Value().ProductId() == mProduct)
+    {
+        trail = mTrail.Value().Id();
+        config->trail_db = &trail;
+    }
+    std::uint8_t heading = 0;
+    if (arrival.IsKnown())
+    {
+        heading = HeadingByte(arrival.Value());
+        config->host_option_ptr = &heading;
+    }
+    const tdb::Product_t& product = tdb::ProductDir().FindProduct(mProduct);
+    const bool firstLeg = start == mRoute->via_begin();
+    const auto calculate = [&]()
+    {
+        return CalcRoute(mFactory.BaseMap(), firstLeg, from, to, *config, false, &RouteMapsCallback,
+                         &FindMapsCallback, &JcvMapsCallback, mCache, &ProgressCallback, this,
+                         product.mHeaderValue, nullptr, 0);
+    };
+    AutoRoute_t leg;
+    try
+    {
+        leg = calculate();
+    }
+    catch (const AutoRoutingMapException_t&)
+    {
+        mAvailableMaps.clear();
+        mMapCursor = 0;
+        try
+        {
+            leg = calculate();
+        }
+        catch (const AutoRoutingMapException_t&)
+        {
+            leg = AutoRoute_t();
+        }
+    }
+    return ProcessRoute(cancel, leg.Nodes(), startWaypoint, PointAt(*mRoute, end));
+}
+
 void AutoRouteBuilder_t::BuildSegment(thr::CancelRequested_t& cancel, via_iterator start)
 {
     if (tdb::ProductDir().Products().count(mProduct) == 0)
@@ -299,8 +368,8 @@ void AutoRouteBuilder_t::BuildSegment(thr::CancelRequested_t& cancel, via_iterat
 
     const auto startWaypoint = mWaypoints->find(start->WaypointId());
     glo::Assert(startWaypoint != mWaypoints->end(), __FILE__, __LINE__);
-    const geo::Position_t from = startWaypoint->second.Position();
-    const geo::Position_t to = WaypointOf(*mWaypoints, end, __LINE__).second.Position();
+    const auto endWaypoint = mWaypoints->find(end->WaypointId());
+    glo::Assert(endWaypoint != mWaypoints->end(), __FILE__, __LINE__);
     odb::Route_t::iterator last = PointAt(*mRoute, start);
     try
     {
@@ -309,49 +378,13 @@ void AutoRouteBuilder_t::BuildSegment(thr::CancelRequested_t& cancel, via_iterat
         const auto endRegion = std::next(startRegion);
         glo::Assert(endRegion != mViaRegions.end(), __FILE__, __LINE__);
         const odb::RoutePreferences_t& preferences = mPreferences->Of(*start);
-        if (startRegion->second.IsKnown() && endRegion->second.IsKnown() &&
-            preferences.UseAutoroute())
+        if (startRegion->second.IsKnown() && endRegion->second.IsKnown())
         {
-            glo::AutoPtr<RouteConfig_t> config = RouteConfig(preferences, mProduct);
-            std::uint32_t trail = 0;
-            if (mTrail.IsKnown() && mTrail.Value().ProductId() == mProduct)
-            {
-                trail = mTrail.Value().Id();
-                config->trail_db = &trail;
-            }
-            std::uint8_t heading = 0;
-            if (arrival.IsKnown())
-            {
-                heading = HeadingByte(arrival.Value());
-                config->host_option_ptr = &heading;
-            }
-            const tdb::Product_t& product = tdb::ProductDir().FindProduct(mProduct);
-            const bool firstLeg = start == mRoute->via_begin();
-            const auto calculate = [&]()
-            {
-                return CalcRoute(mFactory.BaseMap(), firstLeg, from, to, *config, false,
-                                 &RouteMapsCallback, &FindMapsCallback, &JcvMapsCallback, mCache,
-                                 &ProgressCallback, this, product.mHeaderValue, nullptr, 0);
-            };
-            AutoRoute_t leg;
-            try
-            {
-                leg = calculate();
-            }
-            catch (const AutoRoutingMapException_t&)
-            {
-                mAvailableMaps.clear();
-                mMapCursor = 0;
-                try
-                {
-                    leg = calculate();
-                }
-                catch (const AutoRoutingMapException_t&)
-                {
-                    leg = AutoRoute_t();
-                }
-            }
-            last = ProcessRoute(cancel, leg.Nodes(), startWaypoint, PointAt(*mRoute, end));
+            const geo::Position_t from = Matched(startRegion->second.Value(), *startWaypoint);
+            const geo::Position_t to = Matched(endRegion->second.Value(), *endWaypoint);
+            // Preferences that do not route automatically leave the leg straight.
+            if (preferences.UseAutoroute())
+                last = RoutedLeg(cancel, start, end, startWaypoint, from, to, preferences, arrival);
         }
     }
     catch (const fil::MediaUnavailable_t&)
@@ -359,7 +392,8 @@ void AutoRouteBuilder_t::BuildSegment(thr::CancelRequested_t& cancel, via_iterat
         mRoute->erase_nodes(start);
         last = PointAt(*mRoute, start);
     }
-    last->Path(Straight(last->Position(*mWaypoints), to, mFactory, mCache));
+    last->Path(
+        Straight(last->Position(*mWaypoints), endWaypoint->second.Position(), mFactory, mCache));
 }
 
 odb::Route_t::iterator

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,26 @@ mdbw::DemValues_t AltitudeDem()
     return dem;
 }
 
+// Layers rising 100 m a row northwards (rows of about 1.2 km), read between the rows.
+mdbw::DemValues_t SlopedDem()
+{
+    mdbw::DemValues_t dem;
+    for (std::uint8_t level = 0; level < 2; ++level)
+    {
+        std::vector<std::vector<std::int16_t>> grid(8, std::vector<std::int16_t>(8));
+        for (std::size_t row = 0; row < 8; ++row)
+            grid[row].assign(8, static_cast<std::int16_t>(100 * (8 - row)));
+        mdbw::DemLayer_t layer = mdbw::DemGridLayer(grid, 4, 4);
+        layer.level = level;
+        layer.north = 0x1000 * 256;
+        layer.lat_step = layer.lon_step = 0x200 * 256;
+        layer.lowest = 100;
+        layer.highest = 800;
+        dem.layers.push_back(layer);
+    }
+    return dem;
+}
+
 geo::Position_t AltitudeAt(std::int32_t lat, std::int32_t lon)
 {
     return scposn_type{lat, lon};
@@ -65,8 +86,6 @@ protected:
     }
 
     artt::TestProduct_t product;
-    AltitudeService_t service;
-    thr::CancelRequestedFunctor_t cancel{nullptr};
 };
 
 TEST_F(AscentDescent, ADetailMapWithoutElevationsGivesWayToTheBaseMap)
@@ -106,11 +125,14 @@ TEST_F(AscentDescent, APathNeedsTwoPositionsWithElevations)
     EXPECT_NEAR(straight.Ascent().Value(), 0, 0.5);
 }
 
-TEST_F(AscentDescent, StraightLegsOfARouteAreSampledByTheirLengthAndReportTheirTexts)
+TEST(AscentDescentRoute, StraightLegsOfARouteAreSampledByTheirLengthAndReportTheirTexts)
 {
-    // Legs of 3 m, 7 m and 1 km northwards.
+    artt::TestProduct_t product({{1, 0x800, 0x7E0}}, SlopedDem());
+    AltitudeService_t service;
+    thr::CancelRequestedFunctor_t cancel(nullptr);
+    // Legs of 3 m, 7 m and 1 km northwards, uphill.
     const std::int32_t lon = 0x820 * 256;
-    const std::int32_t lat = 0x7F0 * 256;
+    const std::int32_t lat = 0x700 * 256;
     const std::vector<geo::Position_t> at = {
         AltitudeAt(lat, lon), AltitudeAt(lat + 3 * gcMetre, lon),
         AltitudeAt(lat + 10 * gcMetre, lon), AltitudeAt(lat + 1010 * gcMetre, lon)};
@@ -126,13 +148,52 @@ TEST_F(AscentDescent, StraightLegsOfARouteAreSampledByTheirLengthAndReportTheirT
 
     EXPECT_EQ(service.segments,
               (std::vector<std::wstring>{L"A", L"From A to B", L"From B to C", L"From C to D"}));
-    std::vector<bool> known;
+    std::vector<odb::Path_t> paths;
     for (auto point = route.begin(); point != route.end(); ++point)
-        known.push_back(point->Path().Ascent().IsKnown());
-    // 3 m: both ends; 7 m: one step only, so the start alone; 1 km: the start and 99 samples;
-    // the last via has no path.
-    EXPECT_EQ(known, (std::vector<bool>{true, false, true, false}));
+        paths.push_back(point->Path());
+    const auto rise = [&](std::size_t i)
+    {
+        return art::Altitude(at[i + 1], product.Factory(), product.Cache()).Value() -
+               art::Altitude(at[i], product.Factory(), product.Cache()).Value();
+    };
+    // 3 m: both ends.
+    ASSERT_TRUE(paths[0].Ascent().IsKnown());
+    EXPECT_NEAR(paths[0].Ascent().Value(), rise(0), 0.01);
+    EXPECT_GT(paths[0].Ascent().Value(), 0.1);
+    EXPECT_EQ(paths[0].Descent().Value(), 0);
+    // 7 m: one step only, so the start alone.
+    EXPECT_FALSE(paths[1].Ascent().IsKnown());
+    // 1 km: samples every 10 m up to 990 m, not at the end.
+    ASSERT_TRUE(paths[2].Ascent().IsKnown());
+    EXPECT_NEAR(paths[2].Ascent().Value(), 0.99 * rise(2), 0.05);
+    EXPECT_GT(rise(2) - paths[2].Ascent().Value(), 0.5);
+    // The last via has no path.
+    EXPECT_FALSE(paths[3].Ascent().IsKnown());
     // One step per point; the 1 km leg's steps (2 % each) are too small to report.
     EXPECT_EQ(service.progress, (std::vector<unsigned>{25, 50, 75, 100}));
+}
+
+TEST(AscentDescentDamaged, ADetailMapWhoseDemIsDamagedIsSkipped)
+{
+    // The detail map's DEM layers claim far more tiles than it holds: the map does not open.
+    mdbw::DemValues_t damaged = AltitudeDem();
+    for (mdbw::DemLayer_t& layer : damaged.layers)
+    {
+        layer.cols = layer.rows = 0x4000;
+        layer.lat_step = layer.lon_step = 1;
+    }
+    artt::TestProduct_t product({{1, 0x800, 0x7E0}}, AltitudeDem());
+    artt::TestMapIds_t ids;
+    std::map<std::string, mdbw::Bytes_t> files =
+        artt::TestTile(artt::RoadSpec({{"A"}}), ids).SeparateFiles("00000001");
+    mdbw::AddDemFile(files, "00000001", damaged);
+    for (const auto& [name, bytes] : files)
+        product.Folder().Write("product/00000001/" + name, std::string(bytes.begin(), bytes.end()));
+
+    const glo::Optional_t<double> elevation =
+        art::Altitude(AltitudeAt(0x800 * 256, 0x820 * 256), product.Factory(), product.Cache());
+    ASSERT_TRUE(elevation.IsKnown());
+    EXPECT_NEAR(elevation.Value(), gcBaseHeight, 1);
+    EXPECT_TRUE(product.Cache().empty());
 }
 } // namespace

@@ -2,6 +2,7 @@
 // engine and a refusing allocator, the engine's statuses, and a real leg on a writer-made map.
 #include "ART/art_CalcRoute.h"
 
+#include "ART/art_CallbackException.h"
 #include "ART/art_RouteConfig.h"
 
 #include "art_TestLegs.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -319,5 +321,28 @@ TEST_F(CalcRoute, ATrackWithNoisyLowLatitudeBitsRoutesLikeTheCleanedTrack)
         EXPECT_TRUE(Follow(*track).Nodes().Empty());
         EXPECT_EQ(RecordingTrackEngine_t::Positions(), cleaned);
     }
+}
+// An engine whose host callback met an exception: it answers a failure.
+std::uint32_t CallbackFailedEngine(MDB_rte_srch_wa_type*)
+{
+    try
+    {
+        throw std::runtime_error("map list");
+    }
+    catch (...)
+    {
+        art::KeepCallbackException();
+    }
+    return 1;
+}
+
+TEST_F(CalcRoute, AnExceptionOfAHostCallbackLeavesTheCalculationOnceTheEngineReturns)
+{
+    art::CalcRouteEngine().calcRoute = &CallbackFailedEngine;
+    EXPECT_THROW((void)Calculate(4), std::runtime_error);
+    // Kept no longer: the next calculation runs as usual.
+    art::CalcRouteEngine().calcRoute = &ScriptedEngine_t::Run;
+    Script({3});
+    EXPECT_TRUE(Calculate(4).Nodes().Empty());
 }
 } // namespace

@@ -100,6 +100,8 @@ mdbw::Tile_t TestTileWith(const TestMapSpec_t& spec, const mdbw::NodGraphLayout_
         const TestNode_t& b = spec.nodes.at(l.to);
         cell.lines.push_back({l.type, 0x800000 | id, {{a.lon, a.lat}, {b.lon, b.lat}}});
     }
+    cell.points = spec.points;
+    cell.areas = spec.areas;
     mdbw::TileValues_t v = mdbw::NrstTileValues({cell});
     v.net = true;
     v.nod = true;

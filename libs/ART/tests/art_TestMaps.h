@@ -18,6 +18,7 @@
 
 #include "mapwriter/mdbw_Dem.h"
 #include "mapwriter/mdbw_NodGraph.h"
+#include "mapwriter/mdbw_NrstTile.h"
 #include "mapwriter/mdbw_Subfile.h"
 
 #include <cstddef>
@@ -58,6 +59,9 @@ struct TestMapSpec_t
     std::uint32_t mapId = 0x100;
     // Texts put into the label area before the roads' names (for road signs).
     std::vector<std::string> labels;
+    // Points and areas beside the roads.
+    std::vector<mdbw::NrstPoint_t> points;
+    std::vector<mdbw::NrstShape_t> areas;
 };
 
 // A coverage polygon of the base map: a square of 0x40 units from its south-west corner,

@@ -171,6 +171,17 @@ std::uint8_t trk_direction(const scposn_type& a, const scposn_type& b);
 // The difference of two directions folded to 0..128.
 std::uint8_t trk_fold_angle(std::uint8_t a, std::uint8_t b);
 
+// Sets the route's node count; its end follows it and the space behind it comes back.
+void trk_set_node_count(trk_wa_t* wa, std::uint32_t count);
+// Whether the matched section from node k0 to the route's end is plausible against the
+// off-road stretch before it: false for three U-turns in a row in a section of fewer than 20
+// nodes, for a section without turns less than half as long as that stretch, and for one with
+// two U-turns in a row and an eighth of its length.
+bool trk_section_plausible(const trk_wa_t* wa, std::uint32_t k0);
+// Tiny turns around a short U-turn made straight, straight pieces merged into the node before
+// them on the same link (the route's totals unchanged).
+void trk_clean_section(trk_wa_t* wa, std::uint32_t k0);
+
 // Appends an off-road node at the position (link and node none, an arrival, elevation 0):
 // 0, or 2 without room for it.
 int trk_add_off_road_node(trk_wa_t* wa, const scposn_type& position);

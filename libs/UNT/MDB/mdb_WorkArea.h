@@ -190,6 +190,9 @@ struct MDB_rte_map_info_type
     const std::uint16_t* pref_series;
     // The host filter's answer.
     std::uint8_t preferred;
+    // Significant bits of the map's coordinates (0: all); the track conversion compares track
+    // points at this precision.
+    std::uint8_t coord_bits;
 };
 
 // The TRF work area: the file, its header fields and the map table (mdb_Trf.h).

@@ -1,10 +1,16 @@
 #include "UNT/MDB/mdb_TrkRoute.h"
 
 #include "UNT/MDB/mdb_RteCalc.h"
+#include "UNT/MDB/mdb_RteConfig.h"
 #include "UNT/MDB/mdb_TrkWorkArea.h"
+
+#include "mapwriter/mdbw_RoadHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -160,6 +166,247 @@ TEST(TrkRouteTest, OptionsAndAngles)
     EXPECT_EQ(mdb_cmpt_angle(-1000, 0, one), 192);
     EXPECT_EQ(trk_fold_angle(10, 250), 16);
     EXPECT_EQ(trk_fold_angle(0, 128), 128);
+}
+
+} // namespace
+
+namespace
+{
+
+// A request over the maps of a road network host.
+struct TrkRoadRequest
+{
+    explicit TrkRoadRequest(const mdbw::RoadNet_t& net)
+        : host(mdbw::WriteRoadNet(net)), buffer(1 << 22)
+    {
+        MDB_init_rte_srch_wa(&req);
+        MDB_init_route_config(&cfg);
+        req.buffer = buffer.data();
+        req.buffer_size = static_cast<std::uint32_t>(buffer.size());
+        req.start_info.radius = 40;
+        req.cfg = &cfg;
+        req.route_maps_cb = mdbw::RoadHost_t::RouteMaps;
+        req.route_maps_ctx = &host;
+        req.find_maps_cb = mdbw::RoadHost_t::FindMaps;
+        req.find_maps_ctx = &host;
+    }
+    std::uint32_t Run(const std::vector<scposn_type>& track)
+    {
+        return MDB_trk_2_arte_opt(&req, track.data(), static_cast<std::uint32_t>(track.size()),
+                                  nullptr);
+    }
+    mdbw::RoadHost_t host;
+    std::vector<std::uint8_t> buffer;
+    MDB_rte_cfg_type cfg{};
+    MDB_rte_srch_wa_type req{};
+};
+
+// Track points from (lon, lat) to (lon2, lat2), 24-bit units, in n steps, shifted north by
+// `north` semicircles; the low five bits of each coordinate clear (no marks).
+void TrkLine(std::vector<scposn_type>& out, std::int32_t lon, std::int32_t lat, std::int32_t lon2,
+             std::int32_t lat2, int n, std::int32_t north = 0x200)
+{
+    for (int i = 0; i <= n; ++i)
+        out.push_back({(lat * 256 + (lat2 - lat) * 256 * i / n + north) & ~31,
+                       (lon * 256 + (lon2 - lon) * 256 * i / n) & ~31});
+}
+
+std::string TrkDescribe(const MDB_rte_type* route)
+{
+    std::string s;
+    for (std::uint32_t i = 0; i < route->node_count; ++i)
+    {
+        const MDB_rte_node_id_type& n = route->nodes[i];
+        s += std::to_string(n.spare_a & 31) + "/" +
+             (mdb_rte_node_link_id(&n) == gcTrkNone24 ? std::string("off")
+                                                      : std::to_string(mdb_rte_node_link_id(&n))) +
+             "/" + std::to_string(n.length) + " ";
+    }
+    return s;
+}
+
+TEST(TrkRouteTest, TJunctionTrackFollowsTheRoads)
+{
+    // West-east road 0-1-2 with a branch 1-3 to the north.
+    mdbw::RoadNet_t net;
+    net.nodes = {{0x1000, 0x1000}, {0x1080, 0x1000}, {0x1100, 0x1000}, {0x1080, 0x1080}};
+    net.links = {{0, 1}, {1, 2}, {1, 3}};
+    TrkRoadRequest r(net);
+    std::vector<scposn_type> track;
+    TrkLine(track, 0x1008, 0x1000, 0x107C, 0x1000, 12);
+    TrkLine(track, 0x1080, 0x1004, 0x1080, 0x1078, 12);
+    ASSERT_EQ(r.Run(track), 0u);
+    const MDB_rte_type* route = r.req.route;
+    std::uint64_t length = 0, time = 0;
+    for (std::uint32_t i = 0; i < route->node_count; ++i)
+    {
+        length += route->nodes[i].length;
+        time += route->nodes[i].time;
+    }
+    EXPECT_EQ(route->length, length);
+    EXPECT_EQ(route->time, time);
+    std::set<std::uint32_t> links;
+    for (std::uint32_t i = 0; i < route->node_count; ++i)
+        links.insert(mdb_rte_node_link_id(&route->nodes[i]));
+    const mdbw::RoadMap_t& m = r.host.Maps()[0];
+    EXPECT_EQ(links.count(m.link_id[0]), 1u) << TrkDescribe(route);
+    EXPECT_EQ(links.count(m.link_id[2]), 1u) << TrkDescribe(route);
+    EXPECT_EQ(links.count(m.link_id[1]), 0u) << TrkDescribe(route);
+    // The off-road nodes of the first and the last point around one section on the roads.
+    ASSERT_GE(route->node_count, 4u);
+    EXPECT_EQ(route->nodes[0].posn, track.front());
+    EXPECT_EQ(route->nodes[route->node_count - 1].posn, track.back());
+    for (std::uint32_t i = 1; i + 1 < route->node_count; ++i)
+        EXPECT_NE(mdb_rte_node_link_id(&route->nodes[i]), gcTrkNone24) << TrkDescribe(route);
+    // The section starts on the road at the first sighting (the middle of the first pair),
+    // although the second sighting confirmed it.
+    EXPECT_EQ(route->nodes[1].spare_a, gcTrkTurnStart);
+    EXPECT_NEAR(route->nodes[1].posn.lon, (track[0].lon + track[1].lon) / 2, 256);
+    EXPECT_EQ(route->nodes[1].posn.lat, 0x1000 * 256);
+    EXPECT_EQ(route->nodes[route->node_count - 2].spare_a, gcTrkTurnArrival);
+}
+
+TEST(TrkRouteTest, PointsOnTheLinkPassWithoutSteps)
+{
+    mdbw::RoadNet_t net;
+    net.nodes = {{0x1000, 0x1000}, {0x1100, 0x1000}};
+    net.links = {{0, 1}};
+    TrkRoadRequest r(net);
+    std::vector<scposn_type> track;
+    TrkLine(track, 0x1008, 0x1000, 0x10F8, 0x1000, 30);
+    // Every step's head reports progress once: a step per point would report about 30 times.
+    int reports = 0;
+    r.req.progress_ctx = &reports;
+    r.req.progress_cb = [](std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte_node_id_type*,
+                           std::uint8_t, void* ctx)
+    {
+        ++*static_cast<int*>(ctx);
+        return 1;
+    };
+    ASSERT_EQ(r.Run(track), 0u);
+    EXPECT_LT(reports, 10);
+    const MDB_rte_type* route = r.req.route;
+    ASSERT_EQ(route->node_count, 4u) << TrkDescribe(route);
+    EXPECT_EQ(route->nodes[1].spare_a, gcTrkTurnStart);
+    EXPECT_EQ(route->nodes[2].spare_a, gcTrkTurnArrival);
+    // Along the road from the first sighting (half a pair from the first point) to the last
+    // point: 0xF0 units of 2.387 m less 4.
+    EXPECT_NEAR(route->length, (0xF0 - 4) * 2.387, 10) << TrkDescribe(route);
+}
+
+TEST(TrkRouteTest, MarkedRunWithoutItsClosingPointGivesOne)
+{
+    mdbw::RoadNet_t net;
+    net.nodes = {{0x1000, 0x1000}, {0x1100, 0x1000}};
+    net.links = {{0, 1}};
+    TrkRoadRequest r(net);
+    std::vector<scposn_type> track;
+    TrkLine(track, 0x1008, 0x1000, 0x10F8, 0x1000, 16);
+    track[6].lat |= 4;
+    track[8].lat |= 8;
+    EXPECT_EQ(r.Run(track), 1u);
+    // With the closing point the run is one step and the route is made.
+    track[12].lat |= 16;
+    ASSERT_EQ(r.Run(track), 0u);
+    // The marked position is visited: an arrival there between two nodes on the road.
+    const MDB_rte_type* route = r.req.route;
+    std::uint32_t at = 0;
+    while (at < route->node_count && !(route->nodes[at].posn == track[7]))
+        ++at;
+    ASSERT_LT(at + 1, route->node_count) << TrkDescribe(route);
+    EXPECT_EQ(route->nodes[at].spare_a, gcTrkTurnArrival);
+    EXPECT_EQ(route->nodes[at - 1].spare_a, gcTrkTurnArrival);
+    EXPECT_EQ(route->nodes[at + 1].spare_a, gcTrkTurnStart);
+}
+
+} // namespace
+
+namespace
+{
+
+// A route of off-road nodes then section nodes (kind, length in metres), in a byte buffer.
+struct TrkSectionRoute
+{
+    TrkSectionRoute(std::uint32_t off_nodes, std::int32_t off_step,
+                    const std::vector<std::pair<std::uint8_t, std::uint32_t>>& section)
+        : mem(1 + (sizeof(trk_wa_t) + gcMdbRteHdrSize + 64 * gcMdbRteNodeSize) / 8)
+    {
+        auto* base = reinterpret_cast<std::uint8_t*>(mem.data());
+        wa = reinterpret_cast<trk_wa_t*>(base);
+        wa->route = reinterpret_cast<MDB_rte_type*>(base + sizeof(trk_wa_t));
+        wa->route_end = base + sizeof(trk_wa_t) + gcMdbRteHdrSize;
+        wa->route->nodes = reinterpret_cast<MDB_rte_node_id_type*>(wa->route_end);
+        wa->free_bytes = 64 * gcMdbRteNodeSize;
+        for (std::uint32_t i = 0; i < off_nodes; ++i)
+            EXPECT_EQ(trk_add_off_road_node(wa, {0, static_cast<std::int32_t>(i) * off_step}), 0);
+        k0 = wa->route->node_count;
+        for (const auto& [kind, length] : section)
+        {
+            MDB_rte_node_id_type n{};
+            n.map_id = 5;
+            mdb_rte_node_set_link_id(&n, 7);
+            n.spare_a = kind;
+            n.length = length;
+            n.time = length;
+            std::memcpy(wa->route_end, &n, sizeof n);
+            wa->route_end += gcMdbRteNodeSize;
+            wa->free_bytes -= gcMdbRteNodeSize;
+            ++wa->route->node_count;
+        }
+    }
+    std::vector<std::uint64_t> mem;
+    trk_wa_t* wa;
+    std::uint32_t k0;
+};
+
+TEST(TrkRouteTest, SectionValidation)
+{
+    // 100 m of off-road nodes before the section (ten steps of 1070 units, 107 to the metre).
+    struct Row
+    {
+        std::vector<std::pair<std::uint8_t, std::uint32_t>> section;
+        bool plausible;
+    };
+    const std::vector<Row> rows{
+        // Three U-turns in a row in a short section.
+        {{{22, 30}, {4, 30}, {4, 30}, {4, 30}, {23, 30}}, false},
+        {{{22, 30}, {4, 30}, {4, 30}, {1, 30}, {4, 30}, {23, 30}}, true},
+        // No turns and less than half the off-road length.
+        {{{22, 20}, {0, 20}, {23, 9}}, false},
+        {{{22, 20}, {0, 20}, {23, 11}}, true},
+        // Two U-turns in a row and less than an eighth.
+        {{{22, 5}, {4, 1}, {4, 1}, {2, 5}}, false},
+        {{{22, 5}, {4, 1}, {4, 1}, {2, 6}}, true},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        TrkSectionRoute r(11, 1070, rows[i].section);
+        EXPECT_EQ(trk_section_plausible(r.wa, r.k0), rows[i].plausible) << i;
+    }
+    // Twenty nodes or more are not checked for U-turn runs.
+    std::vector<std::pair<std::uint8_t, std::uint32_t>> longer(17, {1, 30});
+    longer.insert(longer.begin() + 5, 3, {4, 30});
+    TrkSectionRoute r(11, 1070, longer);
+    EXPECT_TRUE(trk_section_plausible(r.wa, r.k0));
+}
+
+TEST(TrkRouteTest, TinyTurnsBecomeStraight)
+{
+    // A 6 m turn, a 6 m U-turn and the same turn again: straight, the first two without length.
+    TrkSectionRoute r(1, 0, {{22, 40}, {5, 6}, {4, 6}, {5, 50}, {23, 0}});
+    const std::uint32_t k0 = r.k0;
+    trk_clean_section(r.wa, k0);
+    const MDB_rte_type* route = r.wa->route;
+    // The straight pieces on the same link merge into the start: start, arrival.
+    ASSERT_EQ(route->node_count, k0 + 2);
+    EXPECT_EQ(route->nodes[k0].spare_a, 22);
+    EXPECT_EQ(route->nodes[k0].length, 90u);
+    EXPECT_EQ(route->nodes[k0 + 1].spare_a, 23);
+    EXPECT_EQ(r.wa->route_end, reinterpret_cast<std::uint8_t*>(route->nodes + k0 + 2));
+    // A 10 m turn stays.
+    TrkSectionRoute r2(1, 0, {{22, 40}, {5, 10}, {4, 10}, {5, 50}, {23, 0}});
+    trk_clean_section(r2.wa, r2.k0);
+    EXPECT_EQ(r2.wa->route->node_count, r2.k0 + 5);
 }
 
 } // namespace
