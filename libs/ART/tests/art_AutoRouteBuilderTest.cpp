@@ -248,6 +248,17 @@ TEST_F(AutoRouteBuilderTest, ViasOffTheMapsKeepStraightLegsAndTheRouteIsComplete
     EXPECT_TRUE(service.segments.empty());
 }
 
+TEST_F(AutoRouteBuilderLegs, ARangeToTheEndRemovesTheNodesAfterTheLastVia)
+{
+    auto builder = Builder({At24(0x800, 0x810), At24(0x800, 0x830)}, product.ProductId());
+    odb::Route_t::iterator end = route->end();
+    route->insert(end, odb::test::Node(1, 1, 5), odb::Path_t(), false);
+    ASSERT_EQ(route->total_size(), 3u);
+    builder->Calculate(cancel);
+    ASSERT_NE(service.completed, nullptr);
+    EXPECT_EQ(service.completed->total_size(), 2u);
+}
+
 TEST_F(AutoRouteBuilderTest, AProductThatIsNotInstalledIsACancellation)
 {
     Builder({At24(0x800, 0x808), At24(0x800, 0x838)}, 0x7FF00001)->Calculate(cancel);
