@@ -338,3 +338,56 @@ TEST(AutoRouteBuilderNodes, EngineNodesBecomeRouteNodesAndACancelBetweenPairsThr
     }
 }
 } // namespace
+
+namespace
+{
+// A map jump that leaves the map (kind 20) is crossed by a straight path, and its node is a map
+// line.
+TEST(AutoRouteBuilderNodes, AMapJumpIsCrossedStraight)
+{
+    artt::TestProduct_t product;
+    const artt::TestMapSpec_t spec = artt::RoadSpec({{"A ST"}, {"B ST"}, {"C ST"}, {"D ST"}});
+    product.AddMap(spec);
+    artt::TestLeg_t leg(product, spec,
+                        {{art::Maneuver_t::TurnRight, 100}, {20 | 1 << 5, 100}, {0, 100}});
+    const art::AutoRoute_t calculated = leg.Build(product.Cache(), true);
+    ASSERT_EQ(calculated.Nodes().Size(), 5u);
+    ASSERT_EQ(calculated.Nodes()[2].Maneuver().Byte().Turn(), 20);
+
+    BuilderReports_t service;
+    FlagCancel_t cancel;
+    auto* route = new odb::Route_t;
+    auto* waypoints = new art::RouteWaypoints_t;
+    const geo::Position_t a = leg.Posn(0, 0), b = leg.Posn(4, 0);
+    waypoints->emplace(odb::test::Key(L"A"), odb::Waypoint_t(a));
+    waypoints->emplace(odb::test::Key(L"B"), odb::Waypoint_t(b));
+    route->push_front(odb::RouteWaypoint_t(odb::test::Key(L"A"), odb::Path_t()));
+    route->push_back(odb::RouteWaypoint_t(odb::test::Key(L"B"), odb::Path_t()), odb::Path_t(a, b));
+    art::AutoRouteBuilder_t builder(
+        service, product.Factory(), product.Cache(), glo::AutoPtr<odb::Route_t>(route),
+        glo::AutoPtr<art::RouteWaypoints_t>(waypoints), route->via_begin(), route->via_end(),
+        glo::AutoPtr<art::LegPreferences_t>(new art::LegPreferences_t),
+        glo::Optional_t<odb::RouteTrail_t>(), product.ProductId());
+    builder.StartProgress(
+        glo::AutoPtr<art::AutoRouteBuilder_t::Progress_t>(new art::AutoRouteBuilder_t::Progress_t(
+            service, cancel, *route, route->via_begin(), route->via_end())));
+    odb::Route_t::iterator end = route->begin();
+    ++end;
+    builder.ProcessRoute(cancel, calculated.Nodes(), waypoints->begin(), end);
+
+    std::vector<const odb::RoutePointIntf_t*> nodes;
+    for (auto point = route->begin(); point != route->end(); ++point)
+        if (point->IsRouteNode())
+            nodes.push_back(&*point);
+    ASSERT_EQ(nodes.size(), 5u);
+    EXPECT_EQ(nodes[2]->RouteNode().Type().Value(), odb::WaypointType_t::MapLine);
+    EXPECT_EQ(nodes[1]->RouteNode().Type().Value(), odb::WaypointType_t::MapIntersection);
+    // Across the jump: from the jump's node straight to the next one.
+    const odb::Path_t& across = nodes[2]->Path();
+    EXPECT_NE(across.Type(), odb::Path_t::Routed);
+    ASSERT_EQ(across.Polyline().size(), 2u);
+    EXPECT_EQ(*std::prev(across.Polyline().end()), calculated.Nodes()[3].Position());
+    EXPECT_EQ(nodes[1]->Path().Type(), odb::Path_t::Routed);
+    EXPECT_EQ(nodes[3]->Path().Type(), odb::Path_t::Routed);
+}
+} // namespace
