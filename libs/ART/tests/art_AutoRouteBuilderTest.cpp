@@ -391,3 +391,26 @@ TEST(AutoRouteBuilderNodes, AMapJumpIsCrossedStraight)
     EXPECT_EQ(nodes[3]->Path().Type(), odb::Path_t::Routed);
 }
 } // namespace
+
+namespace
+{
+// Progress in steps of 1 % reaches the service in steps of 3 %, and 100 % always, once.
+TEST(AutoRouteBuilderProgress, SmallStepsAreThinnedAndTheEndIsAlwaysReported)
+{
+    BuilderReports_t service;
+    FlagCancel_t cancel;
+    odb::Route_t route;
+    route.push_front(odb::RouteWaypoint_t(odb::test::Key(L"A"), odb::Path_t()));
+    route.push_back(odb::RouteWaypoint_t(odb::test::Key(L"B"), odb::Path_t()), odb::Path_t());
+    art::AutoRouteBuilder_t::Progress_t progress(service, cancel, route, route.via_begin(),
+                                                 route.via_end());
+    for (unsigned percent = 1; percent <= 100; ++percent)
+        progress.ReportProgress(percent);
+    progress.ReportProgress(120);
+    std::vector<unsigned> expected;
+    for (unsigned percent = 3; percent < 100; percent += 3)
+        expected.push_back(percent);
+    expected.push_back(100);
+    EXPECT_EQ(service.progress, expected);
+}
+} // namespace
