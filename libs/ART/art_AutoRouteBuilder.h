@@ -5,15 +5,26 @@
 // with its reports to the routing service, and the four host callbacks (art_EngineCallbacks.cpp)
 // that art::CalcRoute hands the engine.
 //
+// A calculation (art_AutoRouteBuilderLegs.cpp) owns a copy of the route and of its vias'
+// waypoints, finds the routable map of every via of its range, and builds leg by leg: map
+// matching, the engine configuration, art::CalcRoute, the route nodes with their road paths, and
+// a straight path to the leg's end via; it reports its progress and its outcome to the routing
+// service.
+//
 // Everything here runs on the routing worker thread; the factory and the cache are the
 // worker's, borrowed for the calculation.
 
 #include "ART/art_AutoRouterImplIntf.h"
+#include "ART/art_LegPreferences.h"
+#include "ART/art_NodeList.h"
+#include "ART/art_RouteWaypoints.h"
 
 #include "GLO/glo_AutoPtr.h"
+#include "GLO/glo_Optional.h"
 #include "MPL/mpl_MapCaching.h"
 #include "MPL/mpl_MapFactory.h"
 #include "ODB/odb_Route.h"
+#include "ODB/odb_RouteTrail.h"
 #include "THR/thr_CancelRequested.h"
 #include "UNT/MDB/mdb_Jcv.h"
 #include "UNT/MDB/mdb_RteCalc.h"
@@ -21,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tdb
@@ -33,6 +45,21 @@ namespace art
 class AutoRouteBuilder_t
 {
 public:
+    using via_iterator = odb::Route_t::via_iterator;
+
+    // The region of every via of the range, in via order: the number of the routable map that
+    // covers it, 0 for the product's base map, unknown for none.
+    class ViaRegionList_t : public std::vector<std::pair<via_iterator, glo::Optional_t<unsigned>>>
+    {
+    public:
+        // Two consecutive known regions mark a leg to route.
+        void Insert(via_iterator via, const glo::Optional_t<unsigned>& region);
+        // The first entry of the via, or end().
+        const_iterator Find(via_iterator via) const;
+
+        bool routableLeg = false;
+    };
+
     // The progress of one processing of the calculation.
     class Progress_t
     {
@@ -66,8 +93,35 @@ public:
     // product: the product number (its map family in the high 16 bits).
     AutoRouteBuilder_t(AutoRouterImplIntf_t& service, mpl::MapFactory_t& factory,
                        mpl::MapCaching_t& cache, std::uint32_t product);
+    // One calculation of the range from `from` up to `to` (the end: to the last via) of the
+    // route, which the builder owns with the waypoint copies and the preference copies.
+    AutoRouteBuilder_t(AutoRouterImplIntf_t& service, mpl::MapFactory_t& factory,
+                       mpl::MapCaching_t& cache, glo::AutoPtr<odb::Route_t> route,
+                       glo::AutoPtr<RouteWaypoints_t> waypoints, const via_iterator& from,
+                       const via_iterator& to, glo::AutoPtr<LegPreferences_t> preferences,
+                       const glo::Optional_t<odb::RouteTrail_t>& trail, std::uint32_t product);
     AutoRouteBuilder_t(const AutoRouteBuilder_t&) = delete;
     AutoRouteBuilder_t& operator=(const AutoRouteBuilder_t&) = delete;
+
+    // The whole calculation; its outcome goes to the service (RouteCompleted with the route and
+    // the waypoints, or RouteCancelled "Product doesn't exist"); a cancelled one reports
+    // nothing. Cancellation while the route nodes are built throws glo::Terminate_t; other
+    // exceptions pass on.
+    void Calculate(thr::CancelRequested_t& cancel);
+    // The legs of a range that needs automatic routing, or ascent and descent alone.
+    void ProcessAutoRoute(thr::CancelRequested_t& cancel);
+    void ProcessDirectRoute(thr::CancelRequested_t& cancel);
+    // The leg from start to the next via: its route nodes and road paths, or a straight path
+    // where no routable map covers both ends, the leg's preferences do not route automatically,
+    // or a medium went away. At the last via it only removes the nodes that follow it.
+    void BuildSegment(thr::CancelRequested_t& cancel, via_iterator start);
+    // Inserts the calculated nodes of a leg as route nodes before `end` (the leg's end via),
+    // each with the road path from the one before, cut from the map's links (straight across a
+    // map jump); returns the last point inserted, or the point before `end` when none.
+    odb::Route_t::iterator ProcessRoute(thr::CancelRequested_t& cancel, const NodeList_t& nodes,
+                                        RouteWaypoints_t::const_iterator startWaypoint,
+                                        odb::Route_t::iterator end);
+    const ViaRegionList_t& ViaRegions() const { return mViaRegions; }
 
     // The available maps: one engine map record per coverage box of the product's maps (the
     // map number as its map id, a routing graph flagged, the box, the product's family).
@@ -113,7 +167,31 @@ private:
     mpl::MapCaching_t& mCache;
     std::uint32_t mProduct;
     glo::AutoPtr<Progress_t> mProgress;
+
+    // The waypoint copy matched to the region's map (put into the map cache when it is not
+    // there): the position the engine starts or ends at.
+    geo::Position_t Matched(unsigned region, RouteWaypoints_t::value_type& waypoint);
+    // The engine's leg between the matched ends (one retry when a map of its route is not in
+    // the cache) as route nodes after start: the last point inserted, or start.
+    odb::Route_t::iterator RoutedLeg(thr::CancelRequested_t& cancel, via_iterator start,
+                                     via_iterator end,
+                                     RouteWaypoints_t::const_iterator startWaypoint,
+                                     const geo::Position_t& from, const geo::Position_t& to,
+                                     const odb::RoutePreferences_t& preferences,
+                                     const glo::Optional_t<double>& arrival);
+    // Of a calculation.
+    glo::AutoPtr<odb::Route_t> mRoute;
+    glo::AutoPtr<RouteWaypoints_t> mWaypoints;
+    via_iterator mFrom, mTo;
+    glo::AutoPtr<LegPreferences_t> mPreferences;
+    glo::Optional_t<odb::RouteTrail_t> mTrail;
+    ViaRegionList_t mViaRegions;
 };
+
+// The route node of a calculated node: type 12 (map line) for map jumps and goals, 10 (map
+// intersection) for the others.
+void BuildRouteNode(const mpl::MapFactory_t& factory, const AbstNode_t& node,
+                    odb::RouteNode_t& result, mpl::MapCaching_t& cache);
 
 // Whether a file name of a product's maps database names a file inside the product's folder:
 // not absolute, no drive, no ".." component. The map-list callback lists no other map.
