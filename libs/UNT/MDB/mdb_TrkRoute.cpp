@@ -685,6 +685,7 @@ void TrkStartSearch(TrkConversion& c, bool marked_start)
             first = static_cast<std::uint32_t>(wa->kept_pnt);
             c.run_last = first <= 2 ? first : first - 2;
         }
+        const std::uint32_t unsaved = wa->route->node_count;
         if (c.run_first < c.run_last)
             save_off_road_segments(wa, c.points, c.run_first, c.run_last);
         trk_clear_kept(wa);
@@ -695,10 +696,19 @@ void TrkStartSearch(TrkConversion& c, bool marked_start)
         c.req->stats = MDB_rte_stats_type{};
         const std::uint8_t bits = wa->cov_map.coord_bits;
         c.mask = bits == 0 || bits >= 32 ? 0xFFFFFFFF : ~((1u << (32 - bits)) - 1);
+        const std::uint32_t before = wa->route->node_count;
         const std::uint32_t last = TrkFollow(c, first);
         if (c.status != 0)
             return;
-        c.run_first = c.run_last = last + 1;
+        // A section that wrote no path leaves its points to the pending off-road run, which
+        // goes on.
+        if (wa->route->node_count == before)
+        {
+            trk_set_node_count(wa, unsaved);
+            c.run_last = last;
+        }
+        else
+            c.run_first = c.run_last = last + 1;
         x = last + 1;
     }
 }

@@ -190,10 +190,11 @@ struct TrkRoadRequest
         req.find_maps_cb = mdbw::RoadHost_t::FindMaps;
         req.find_maps_ctx = &host;
     }
-    std::uint32_t Run(const std::vector<scposn_type>& track)
+    std::uint32_t Run(const std::vector<scposn_type>& track,
+                      const MDB_rte_trk_2_arte_opts_type* options = nullptr)
     {
         return MDB_trk_2_arte_opt(&req, track.data(), static_cast<std::uint32_t>(track.size()),
-                                  nullptr);
+                                  options);
     }
     mdbw::RoadHost_t host;
     std::vector<std::uint8_t> buffer;
@@ -264,6 +265,29 @@ TEST(TrkRouteTest, TJunctionTrackFollowsTheRoads)
     EXPECT_NEAR(route->nodes[1].posn.lon, (track[0].lon + track[1].lon) / 2, 256);
     EXPECT_EQ(route->nodes[1].posn.lat, 0x1000 * 256);
     EXPECT_EQ(route->nodes[route->node_count - 2].spare_a, gcTrkTurnArrival);
+}
+
+TEST(TrkRouteTest, SparseModeFollowsTheSameRoads)
+{
+    mdbw::RoadNet_t net;
+    net.nodes = {{0x1000, 0x1000}, {0x1080, 0x1000}, {0x1100, 0x1000}, {0x1080, 0x1080}};
+    net.links = {{0, 1}, {1, 2}, {1, 3}};
+    TrkRoadRequest r(net);
+    std::vector<scposn_type> track;
+    TrkLine(track, 0x1008, 0x1000, 0x107C, 0x1000, 12);
+    TrkLine(track, 0x1080, 0x1004, 0x1080, 0x1078, 12);
+    // As the route calculation calls it: with a progress callback, so that a failed leg (here
+    // one from a road position on the junction node) ends only its own step.
+    r.req.progress_cb = [](std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte_node_id_type*,
+                           std::uint8_t, void*) { return 1; };
+    const MDB_rte_trk_2_arte_opts_type sparse{1};
+    ASSERT_EQ(r.Run(track, &sparse), 0u);
+    std::set<std::uint32_t> links;
+    for (std::uint32_t i = 1; i + 1 < r.req.route->node_count; ++i)
+        links.insert(mdb_rte_node_link_id(&r.req.route->nodes[i]));
+    const mdbw::RoadMap_t& m = r.host.Maps()[0];
+    EXPECT_EQ(links, (std::set<std::uint32_t>{m.link_id[0], m.link_id[2]}))
+        << TrkDescribe(r.req.route);
 }
 
 TEST(TrkRouteTest, PointsOnTheLinkPassWithoutSteps)
