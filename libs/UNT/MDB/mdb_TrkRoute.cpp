@@ -521,7 +521,9 @@ std::uint32_t TrkFollow(TrkConversion& c, std::uint32_t first)
         const int found = TrkTargetCandidates(c, s, target, p, direction);
         if (found != 0 && found != static_cast<int>(kTrkNothing))
         {
-            c.status = static_cast<std::uint32_t>(found);
+            // With a progress callback a failed search ends only the section.
+            if (req->progress_cb == nullptr)
+                c.status = static_cast<std::uint32_t>(found);
             break;
         }
         if (wa->alt_cnt == 0)

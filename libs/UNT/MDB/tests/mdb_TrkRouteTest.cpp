@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -265,6 +266,37 @@ TEST(TrkRouteTest, TJunctionTrackFollowsTheRoads)
     EXPECT_NEAR(route->nodes[1].posn.lon, (track[0].lon + track[1].lon) / 2, 256);
     EXPECT_EQ(route->nodes[1].posn.lat, 0x1000 * 256);
     EXPECT_EQ(route->nodes[route->node_count - 2].spare_a, gcTrkTurnArrival);
+}
+
+TEST(TrkRouteTest, GridTrackTurnsAtTheCentre)
+{
+    // A 3 x 3 grid, 0x40 units apart; node r * 3 + c.
+    mdbw::RoadNet_t net;
+    for (std::int32_t row = 0; row < 3; ++row)
+        for (std::int32_t col = 0; col < 3; ++col)
+            net.nodes.push_back({0x1000 + col * 0x40, 0x1000 + row * 0x40});
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> link_of;
+    for (std::uint32_t n = 0; n < 9; ++n)
+        for (const std::uint32_t m : {n % 3 < 2 ? n + 1 : 9u, n + 3})
+            if (m < 9)
+            {
+                link_of[{n, m}] = net.links.size();
+                net.links.push_back({n, m});
+            }
+    TrkRoadRequest r(net);
+    r.req.progress_cb = [](std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte_node_id_type*,
+                           std::uint8_t, void*) { return 1; };
+    std::vector<scposn_type> track;
+    TrkLine(track, 0x1008, 0x1040, 0x103C, 0x1040, 10);
+    TrkLine(track, 0x1040, 0x1044, 0x1040, 0x1078, 10);
+    ASSERT_EQ(r.Run(track), 0u);
+    std::set<std::uint32_t> links;
+    for (std::uint32_t i = 1; i + 1 < r.req.route->node_count; ++i)
+        links.insert(mdb_rte_node_link_id(&r.req.route->nodes[i]));
+    const mdbw::RoadMap_t& m = r.host.Maps()[0];
+    EXPECT_EQ(links,
+              (std::set<std::uint32_t>{m.link_id[link_of[{3, 4}]], m.link_id[link_of[{4, 7}]]}))
+        << TrkDescribe(r.req.route);
 }
 
 TEST(TrkRouteTest, SparseModeFollowsTheSameRoads)
