@@ -409,12 +409,12 @@ int TrkLookAhead(TrkConversion& c, TrkSection& s, std::uint32_t* length)
             ++n;
         return n;
     };
-    std::uint32_t prev = u, q = u + 1;
+    std::uint32_t prev = u, q = next_of(u);
     std::uint64_t passed = 0;
     while (q < c.count)
     {
         const std::uint32_t next = next_of(q);
-        if ((c.points[q].lat & kTrkMarkRun) != 0 || next + 1 >= c.count)
+        if ((c.points[q].lat & kTrkMarkRun) != 0 || next >= c.count || next_of(next) >= c.count)
             break;
         const std::uint8_t in = trk_direction(c.points[prev], c.points[q]);
         const std::uint8_t out = trk_direction(c.points[q], c.points[next]);

@@ -350,6 +350,33 @@ TEST(TrkRouteTest, PointsOnTheLinkPassWithoutSteps)
     EXPECT_NEAR(route->length, (0xF0 - 4) * 2.387, 10) << TrkDescribe(route);
 }
 
+TEST(TrkRouteTest, ExactDuplicatesGiveTheSameRoads)
+{
+    mdbw::RoadNet_t net;
+    net.nodes = {{0x1000, 0x1000}, {0x1080, 0x1000}, {0x1100, 0x1000}, {0x1080, 0x1080}};
+    net.links = {{0, 1}, {1, 2}, {1, 3}};
+    TrkRoadRequest r(net);
+    std::vector<scposn_type> track;
+    TrkLine(track, 0x1008, 0x1000, 0x107C, 0x1000, 12);
+    TrkLine(track, 0x1080, 0x1004, 0x1080, 0x1078, 12);
+    const auto shape = [](const MDB_rte_type* route)
+    {
+        std::vector<std::pair<int, std::uint32_t>> out;
+        for (std::uint32_t i = 0; i < route->node_count; ++i)
+            out.emplace_back(route->nodes[i].spare_a, mdb_rte_node_link_id(&route->nodes[i]));
+        return out;
+    };
+    ASSERT_EQ(r.Run(track), 0u);
+    const auto once = shape(r.req.route);
+    const std::uint32_t length = r.req.route->length;
+    std::vector<scposn_type> doubled;
+    for (const scposn_type& p : track)
+        doubled.insert(doubled.end(), {p, p});
+    ASSERT_EQ(r.Run(doubled), 0u);
+    EXPECT_EQ(shape(r.req.route), once) << TrkDescribe(r.req.route);
+    EXPECT_NEAR(r.req.route->length, length, length / 50.0);
+}
+
 TEST(TrkRouteTest, MarkedRunWithoutItsClosingPointGivesOne)
 {
     mdbw::RoadNet_t net;
