@@ -377,6 +377,24 @@ TEST(TrkRouteTest, ExactDuplicatesGiveTheSameRoads)
     EXPECT_NEAR(r.req.route->length, length, length / 50.0);
 }
 
+TEST(TrkRouteTest, BackAndForthSectionBecomesOffRoad)
+{
+    // Targets alternate between two places on the road: every joint is a U-turn, and the short
+    // section with three of them in a row is dropped for the thinned points between its ends.
+    mdbw::RoadNet_t net;
+    net.nodes = {{0x1000, 0x1000}, {0x1100, 0x1000}};
+    net.links = {{0, 1}};
+    TrkRoadRequest r(net);
+    std::vector<scposn_type> track;
+    for (const int x : {0, 20, 40, -20, 80, -60, 160})
+        track.push_back({(0x1000 * 256 + 0x200) & ~31, (0x1080 + x / 2) * 256});
+    ASSERT_EQ(r.Run(track), 0u);
+    const std::vector<scposn_type> want{track[0], track[1], track[5], track[6]};
+    EXPECT_EQ(TrkNodePositions(r.req.route), want) << TrkDescribe(r.req.route);
+    EXPECT_EQ(r.req.route->length, 0u);
+    EXPECT_EQ(r.req.route->time, 0u);
+}
+
 TEST(TrkRouteTest, MarkedRunWithoutItsClosingPointGivesOne)
 {
     mdbw::RoadNet_t net;
