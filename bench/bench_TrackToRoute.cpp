@@ -234,7 +234,7 @@ void BM_MemmoveCompaction(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_OursOnRoad)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursOnRoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalcRouteOnRoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursThinning)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DouglasThinning)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
