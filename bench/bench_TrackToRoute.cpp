@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -91,13 +92,20 @@ void BM_OursOnRoad(benchmark::State& state)
 {
     const std::vector<scposn_type> track = BenchOnRoad(static_cast<int>(state.range(0)));
     BenchRequest r;
+    // As the route calculation calls it: a failed leg ends only its own step.
+    r.req.progress_cb = [](std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte_node_id_type*,
+                           std::uint8_t, void*) { return 1; };
     std::uint32_t nodes = 0;
     const int calls = BenchHost().route_maps_calls;
     for (auto _ : state)
     {
-        if (MDB_trk_2_arte_opt(&r.req, track.data(), static_cast<std::uint32_t>(track.size()),
-                               nullptr) != 0)
-            state.SkipWithError("no route");
+        const std::uint32_t st = MDB_trk_2_arte_opt(
+            &r.req, track.data(), static_cast<std::uint32_t>(track.size()), nullptr);
+        if (st != 0)
+        {
+            state.SkipWithError(("status " + std::to_string(st)).c_str());
+            return;
+        }
         nodes = r.req.route->node_count;
     }
     state.counters["nodes"] = nodes;
@@ -119,7 +127,7 @@ void BM_CalcRouteOnRoad(benchmark::State& state)
     }
 }
 
-// A zigzag of teeth 4 to 8 m high, off any road.
+// A zigzag of teeth 8 to 16 m high, off any road: every point shapes it.
 std::vector<scposn_type> BenchOffRoad(int n)
 {
     std::vector<scposn_type> points;
@@ -127,7 +135,7 @@ std::vector<scposn_type> BenchOffRoad(int n)
     for (int i = 0; i < n; ++i)
     {
         seed = seed * 1103515245u + 12345u;
-        const std::int32_t tooth = 430 + static_cast<std::int32_t>((seed >> 8) % 430);
+        const std::int32_t tooth = 860 + static_cast<std::int32_t>((seed >> 8) % 860);
         points.push_back({400000000 + (i % 2) * tooth, 100000000 + i * 300});
     }
     return points;
@@ -226,7 +234,7 @@ void BM_MemmoveCompaction(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_OursOnRoad)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursOnRoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalcRouteOnRoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursThinning)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DouglasThinning)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

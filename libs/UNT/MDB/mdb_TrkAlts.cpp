@@ -254,6 +254,9 @@ int find_nrst_node_segs(trk_wa_t* wa, const MDB_rte_map_info_type* map, std::uin
             continue;
         if (st != MDB_STATUS_SUCCESS)
             return st;
+        // A road position that leaves towards neither node cannot start or end a leg.
+        if (!mdb_rte_goal_leavable(&goal))
+            continue;
         const std::uint8_t da = trk_fold_angle(direction, goal.brg1);
         const std::uint8_t db = trk_fold_angle(direction, goal.brg2);
         if (wa->sparse_mode == 0 && line.dir >= 1 && line.dir <= 9 &&

@@ -409,12 +409,12 @@ int TrkLookAhead(TrkConversion& c, TrkSection& s, std::uint32_t* length)
             ++n;
         return n;
     };
-    std::uint32_t prev = u, q = u + 1;
+    std::uint32_t prev = u, q = next_of(u);
     std::uint64_t passed = 0;
     while (q < c.count)
     {
         const std::uint32_t next = next_of(q);
-        if ((c.points[q].lat & kTrkMarkRun) != 0 || next + 1 >= c.count)
+        if ((c.points[q].lat & kTrkMarkRun) != 0 || next >= c.count || next_of(next) >= c.count)
             break;
         const std::uint8_t in = trk_direction(c.points[prev], c.points[q]);
         const std::uint8_t out = trk_direction(c.points[q], c.points[next]);
@@ -521,7 +521,9 @@ std::uint32_t TrkFollow(TrkConversion& c, std::uint32_t first)
         const int found = TrkTargetCandidates(c, s, target, p, direction);
         if (found != 0 && found != static_cast<int>(kTrkNothing))
         {
-            c.status = static_cast<std::uint32_t>(found);
+            // With a progress callback a failed search ends only the section.
+            if (req->progress_cb == nullptr)
+                c.status = static_cast<std::uint32_t>(found);
             break;
         }
         if (wa->alt_cnt == 0)
@@ -685,6 +687,7 @@ void TrkStartSearch(TrkConversion& c, bool marked_start)
             first = static_cast<std::uint32_t>(wa->kept_pnt);
             c.run_last = first <= 2 ? first : first - 2;
         }
+        const std::uint32_t unsaved = wa->route->node_count;
         if (c.run_first < c.run_last)
             save_off_road_segments(wa, c.points, c.run_first, c.run_last);
         trk_clear_kept(wa);
@@ -695,10 +698,19 @@ void TrkStartSearch(TrkConversion& c, bool marked_start)
         c.req->stats = MDB_rte_stats_type{};
         const std::uint8_t bits = wa->cov_map.coord_bits;
         c.mask = bits == 0 || bits >= 32 ? 0xFFFFFFFF : ~((1u << (32 - bits)) - 1);
+        const std::uint32_t before = wa->route->node_count;
         const std::uint32_t last = TrkFollow(c, first);
         if (c.status != 0)
             return;
-        c.run_first = c.run_last = last + 1;
+        // A section that wrote no path leaves its points to the pending off-road run, which
+        // goes on.
+        if (wa->route->node_count == before)
+        {
+            trk_set_node_count(wa, unsaved);
+            c.run_last = last;
+        }
+        else
+            c.run_first = c.run_last = last + 1;
         x = last + 1;
     }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -190,10 +191,11 @@ struct TrkRoadRequest
         req.find_maps_cb = mdbw::RoadHost_t::FindMaps;
         req.find_maps_ctx = &host;
     }
-    std::uint32_t Run(const std::vector<scposn_type>& track)
+    std::uint32_t Run(const std::vector<scposn_type>& track,
+                      const MDB_rte_trk_2_arte_opts_type* options = nullptr)
     {
         return MDB_trk_2_arte_opt(&req, track.data(), static_cast<std::uint32_t>(track.size()),
-                                  nullptr);
+                                  options);
     }
     mdbw::RoadHost_t host;
     std::vector<std::uint8_t> buffer;
@@ -266,6 +268,60 @@ TEST(TrkRouteTest, TJunctionTrackFollowsTheRoads)
     EXPECT_EQ(route->nodes[route->node_count - 2].spare_a, gcTrkTurnArrival);
 }
 
+TEST(TrkRouteTest, GridTrackTurnsAtTheCentre)
+{
+    // A 3 x 3 grid, 0x40 units apart; node r * 3 + c.
+    mdbw::RoadNet_t net;
+    for (std::int32_t row = 0; row < 3; ++row)
+        for (std::int32_t col = 0; col < 3; ++col)
+            net.nodes.push_back({0x1000 + col * 0x40, 0x1000 + row * 0x40});
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> link_of;
+    for (std::uint32_t n = 0; n < 9; ++n)
+        for (const std::uint32_t m : {n % 3 < 2 ? n + 1 : 9u, n + 3})
+            if (m < 9)
+            {
+                link_of[{n, m}] = net.links.size();
+                net.links.push_back({n, m});
+            }
+    TrkRoadRequest r(net);
+    r.req.progress_cb = [](std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte_node_id_type*,
+                           std::uint8_t, void*) { return 1; };
+    std::vector<scposn_type> track;
+    TrkLine(track, 0x1008, 0x1040, 0x103C, 0x1040, 10);
+    TrkLine(track, 0x1040, 0x1044, 0x1040, 0x1078, 10);
+    ASSERT_EQ(r.Run(track), 0u);
+    std::set<std::uint32_t> links;
+    for (std::uint32_t i = 1; i + 1 < r.req.route->node_count; ++i)
+        links.insert(mdb_rte_node_link_id(&r.req.route->nodes[i]));
+    const mdbw::RoadMap_t& m = r.host.Maps()[0];
+    EXPECT_EQ(links,
+              (std::set<std::uint32_t>{m.link_id[link_of[{3, 4}]], m.link_id[link_of[{4, 7}]]}))
+        << TrkDescribe(r.req.route);
+}
+
+TEST(TrkRouteTest, SparseModeFollowsTheSameRoads)
+{
+    mdbw::RoadNet_t net;
+    net.nodes = {{0x1000, 0x1000}, {0x1080, 0x1000}, {0x1100, 0x1000}, {0x1080, 0x1080}};
+    net.links = {{0, 1}, {1, 2}, {1, 3}};
+    TrkRoadRequest r(net);
+    std::vector<scposn_type> track;
+    TrkLine(track, 0x1008, 0x1000, 0x107C, 0x1000, 12);
+    TrkLine(track, 0x1080, 0x1004, 0x1080, 0x1078, 12);
+    // As the route calculation calls it: with a progress callback, so that a failed leg (here
+    // one from a road position on the junction node) ends only its own step.
+    r.req.progress_cb = [](std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte_node_id_type*,
+                           std::uint8_t, void*) { return 1; };
+    const MDB_rte_trk_2_arte_opts_type sparse{1};
+    ASSERT_EQ(r.Run(track, &sparse), 0u);
+    std::set<std::uint32_t> links;
+    for (std::uint32_t i = 1; i + 1 < r.req.route->node_count; ++i)
+        links.insert(mdb_rte_node_link_id(&r.req.route->nodes[i]));
+    const mdbw::RoadMap_t& m = r.host.Maps()[0];
+    EXPECT_EQ(links, (std::set<std::uint32_t>{m.link_id[0], m.link_id[2]}))
+        << TrkDescribe(r.req.route);
+}
+
 TEST(TrkRouteTest, PointsOnTheLinkPassWithoutSteps)
 {
     mdbw::RoadNet_t net;
@@ -292,6 +348,51 @@ TEST(TrkRouteTest, PointsOnTheLinkPassWithoutSteps)
     // Along the road from the first sighting (half a pair from the first point) to the last
     // point: 0xF0 units of 2.387 m less 4.
     EXPECT_NEAR(route->length, (0xF0 - 4) * 2.387, 10) << TrkDescribe(route);
+}
+
+TEST(TrkRouteTest, ExactDuplicatesGiveTheSameRoads)
+{
+    mdbw::RoadNet_t net;
+    net.nodes = {{0x1000, 0x1000}, {0x1080, 0x1000}, {0x1100, 0x1000}, {0x1080, 0x1080}};
+    net.links = {{0, 1}, {1, 2}, {1, 3}};
+    TrkRoadRequest r(net);
+    std::vector<scposn_type> track;
+    TrkLine(track, 0x1008, 0x1000, 0x107C, 0x1000, 12);
+    TrkLine(track, 0x1080, 0x1004, 0x1080, 0x1078, 12);
+    const auto shape = [](const MDB_rte_type* route)
+    {
+        std::vector<std::pair<int, std::uint32_t>> out;
+        for (std::uint32_t i = 0; i < route->node_count; ++i)
+            out.emplace_back(route->nodes[i].spare_a, mdb_rte_node_link_id(&route->nodes[i]));
+        return out;
+    };
+    ASSERT_EQ(r.Run(track), 0u);
+    const auto once = shape(r.req.route);
+    const std::uint32_t length = r.req.route->length;
+    std::vector<scposn_type> doubled;
+    for (const scposn_type& p : track)
+        doubled.insert(doubled.end(), {p, p});
+    ASSERT_EQ(r.Run(doubled), 0u);
+    EXPECT_EQ(shape(r.req.route), once) << TrkDescribe(r.req.route);
+    EXPECT_NEAR(r.req.route->length, length, length / 50.0);
+}
+
+TEST(TrkRouteTest, BackAndForthSectionBecomesOffRoad)
+{
+    // Targets alternate between two places on the road: every joint is a U-turn, and the short
+    // section with three of them in a row is dropped for the thinned points between its ends.
+    mdbw::RoadNet_t net;
+    net.nodes = {{0x1000, 0x1000}, {0x1100, 0x1000}};
+    net.links = {{0, 1}};
+    TrkRoadRequest r(net);
+    std::vector<scposn_type> track;
+    for (const int x : {0, 20, 40, -20, 80, -60, 160})
+        track.push_back({(0x1000 * 256 + 0x200) & ~31, (0x1080 + x / 2) * 256});
+    ASSERT_EQ(r.Run(track), 0u);
+    const std::vector<scposn_type> want{track[0], track[1], track[5], track[6]};
+    EXPECT_EQ(TrkNodePositions(r.req.route), want) << TrkDescribe(r.req.route);
+    EXPECT_EQ(r.req.route->length, 0u);
+    EXPECT_EQ(r.req.route->time, 0u);
 }
 
 TEST(TrkRouteTest, MarkedRunWithoutItsClosingPointGivesOne)
