@@ -1,6 +1,5 @@
 // What a whole transit journey adds to its search: on written maps of a street grid of side n
-// (20 and 45, about five times the stops: the test maps find no road near a goal 48 streets
-// from their corner) 153 m apart, with a stop beside every node and an
+// (20 and 45, about five times the stops) 153 m apart, with a stop beside every node and an
 // entrance to it, lines on every fourth row and column (from the third) in both directions, a
 // minute a stop, every 5 minutes from 06:00 to 22:00, MDB_multimodal_route from one corner to
 // the other (set-up, attempts, solution and the guidance with walking maneuvers) beside

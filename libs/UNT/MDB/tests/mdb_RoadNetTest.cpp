@@ -196,3 +196,53 @@ TEST(RoadNet, TheHostListsTheMapsAroundBothEndsAndOpensNewOnesOfASeries)
         (void)MDB_close_rte_nod_work_area(&f);
     EXPECT_EQ(3, host.find_maps_calls);
 }
+
+TEST(RoadNet, MidpointsFarIntoALargeGridLieBetweenTheirLinksNodes)
+{
+    // 48 x 48 nodes 0x40 units apart: more lines than one subdivision can name, and NET ids
+    // past 16 bits.
+    constexpr std::uint32_t kSide = 48;
+    mdbw::RoadNet_t net;
+    for (std::uint32_t r = 0; r < kSide; ++r)
+        for (std::uint32_t c = 0; c < kSide; ++c)
+            net.nodes.push_back({static_cast<std::int32_t>(0x1000 + c * 0x40),
+                                 static_cast<std::int32_t>(0x1000 + r * 0x40)});
+    for (std::uint32_t r = 0; r < kSide; ++r)
+        for (std::uint32_t c = 0; c < kSide; ++c)
+        {
+            if (c + 1 < kSide)
+                net.links.push_back({r * kSide + c, r * kSide + c + 1});
+            if (r + 1 < kSide)
+                net.links.push_back({r * kSide + c, (r + 1) * kSide + c});
+        }
+    mdbw::RoadHost_t host(mdbw::WriteRoadNet(net));
+    const mdbw::RoadMap_t& m = host.Maps()[0];
+    ASSERT_GE(m.link_id.back(), 0x10000u);
+    RoadNetOpened_t t(host, 0);
+    ASSERT_EQ(0, t.status);
+    MDB_rte_cfg_type cfg{};
+    MDB_init_route_config(&cfg);
+    const auto last = static_cast<std::uint32_t>(net.links.size() - 1);
+    for (const std::uint32_t k : {0u, 254u, 255u, 256u, 1000u, last - 1, last})
+    {
+        SCOPED_TRACE(k);
+        const mdbw::RoadLink_t& l = net.links[k];
+        const mdbw::RoadNode_t& a = net.nodes[l.from];
+        const mdbw::RoadNode_t& b = net.nodes[l.to];
+        MDB_rte_start_info_type start{};
+        start.posn = mdbt::NrstAt((a.lon + b.lon) / 2, (a.lat + b.lat) / 2);
+        start.radius = 100;
+        start.guidance = 0xFFFFFFFFu;
+        start.cfg = &cfg;
+        mdbt::NrstLine_t line;
+        MDB_nrst_linfo_type linfo{};
+        MDB_rte_goal_type goal{};
+        ASSERT_EQ(0, MDB_get_nrst_nodes(t.Wa(), &start, &line.line, 100, &linfo, &goal));
+        EXPECT_EQ(m.link_id[k], goal.link_id);
+        EXPECT_EQ(m.node_id[l.from], goal.node1);
+        EXPECT_EQ(m.node_id[l.to], goal.node2);
+        // Half the link (0x20 units, about 76 m, in 1/107 m) to each node.
+        EXPECT_NEAR(0x20 * 256.0 * 40076594 / 4294967296.0 * 107, goal.dist1, 300);
+        EXPECT_NEAR(goal.dist1, goal.dist2, 10);
+    }
+}

@@ -12,6 +12,7 @@
 #include "mapwriter/mdbw_Tile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -25,6 +26,9 @@ constexpr std::uint32_t kRoadNetNone = 0xFFFFFFFFu;
 constexpr std::uint32_t kRoadNetBlockLinks = 255;
 // The classic routing record's pointer: 3 bytes (size code 2).
 constexpr std::uint8_t kRoadNetPointerCode = 2;
+// The lines a subdivision holds at most: a road's line reference gives the line's index in its
+// subdivision (from 1) in one byte.
+constexpr std::uint32_t kRoadNetCellLines = 255;
 
 std::uint8_t RoadNetLineType(const RoadLink_t& l)
 {
@@ -97,8 +101,8 @@ std::vector<RoadNetPlan_t> RoadNetPlans(const RoadNet_t& net)
     return plans;
 }
 
-// The lines of the map in subdivisions of at most cell_lines lines each: the map's links sorted
-// into a grid by their midpoints. Each cell lists its links.
+// The lines of the map in subdivisions of at most cell_lines (and at most 255) lines each: the
+// map's links sorted into a grid by their midpoints. Each cell lists its links.
 std::vector<std::vector<std::uint32_t>> RoadNetCells(const RoadNet_t& net, const RoadNetPlan_t& p)
 {
     std::vector<std::vector<std::uint32_t>> cells;
@@ -117,8 +121,8 @@ std::vector<std::vector<std::uint32_t>> RoadNetCells(const RoadNet_t& net, const
             lo[axis] = std::min(lo[axis], mid(k, axis == 1));
             hi[axis] = std::max(hi[axis], mid(k, axis == 1));
         }
-    const std::size_t wanted =
-        (p.links.size() + net.cell_lines - 1) / std::max<std::uint32_t>(net.cell_lines, 1);
+    const std::uint32_t most = std::clamp<std::uint32_t>(net.cell_lines, 1, kRoadNetCellLines);
+    const std::size_t wanted = (p.links.size() + most - 1) / most;
     // The grid's side grows until the cells are small enough in count and extent.
     for (std::uint32_t side = static_cast<std::uint32_t>(std::ceil(std::sqrt(double(wanted))));;
          ++side)
@@ -143,7 +147,7 @@ std::vector<std::vector<std::uint32_t>> RoadNetCells(const RoadNet_t& net, const
                     min[1] = std::min<std::int64_t>(min[1], net.nodes[v].lat);
                     max[1] = std::max<std::int64_t>(max[1], net.nodes[v].lat);
                 }
-            fits = fits && c.size() <= std::max<std::uint32_t>(net.cell_lines, 1) &&
+            fits = fits && c.size() <= most &&
                    (c.empty() || (max[0] - min[0] < 0xFFFC && max[1] - min[1] < 0xFFFC));
         }
         if (fits)
@@ -319,7 +323,6 @@ RoadNetGraph_t RoadNetGraph(const RoadNet_t& net, const RoadTile_t& tile, const 
             const RoadNode_t& rn = net.nodes[p.nodes[i]];
             if (blk.nodes.empty())
             {
-                blk.flags = 8u << 2;
                 blk.lat = rn.lat * 256;
                 blk.lon = rn.lon * 256;
             }
@@ -331,6 +334,12 @@ RoadNetGraph_t RoadNetGraph(const RoadNet_t& net, const RoadTile_t& tile, const 
         }
         for (std::uint32_t b = 0; b < blocks; ++b)
         {
+            // Absolute references as wide as the block's largest (8 bits at least).
+            std::uint32_t widest = 0;
+            for (const NodLink2_t& r : records[b])
+                widest = std::max(widest, r.ref);
+            g.blocks2[b].flags = static_cast<std::uint16_t>(
+                (std::max<unsigned>(std::bit_width(widest), 8) - 8) << 2);
             NodPutLinks2(g.blocks2[b], records[b], false);
             NodPutLinkTypes(g.blocks2[b], {{3, 0}}, 2);
         }

@@ -99,8 +99,9 @@ struct RoadNet_t
     std::vector<RoadAccess_t> accesses;
     // Nodes per NOD block at most (a block also holds at most 255 link records).
     std::uint32_t block_nodes = 64;
-    // Lines per RGN subdivision at most.
-    std::uint32_t cell_lines = 1024;
+    // Lines per RGN subdivision at most (255 at most: a road's line reference holds the line's
+    // index in one byte).
+    std::uint32_t cell_lines = 255;
 };
 
 // One written map.
