@@ -59,6 +59,15 @@ std::wstring LinkLabel(const mpl::Link_t& link)
     return HasRecord(link) && !link.IsUnnamed() ? link.Label() : std::wstring();
 }
 
+// The off-road nodes of a route made from a track: arrivals at a position with no map, link
+// or routing node.
+bool IsOffRoad(const MDB_rte_node_id_type& record)
+{
+    return record.map_id == 0 && mdb_rte_node_link_id(&record) == gcNoRecordId &&
+           mdb_rte_node_ofs(&record) == gcNoRecordId &&
+           Maneuver_t(odb::Maneuver_t(record.spare_a)).Turn() == Maneuver_t::LeaveRoad;
+}
+
 std::unique_ptr<mpl::Link_t> LinkOn(const mpl::MapReference_t& map, std::uint32_t linkId)
 {
     return std::make_unique<mpl::Link_t>(map, linkId, 24, mpl::Link_t::Forward);
@@ -117,15 +126,22 @@ AutoRoute_t::AutoRoute_t(bool firstLeg_, const MDB_rte_type& route, std::uint8_t
     RouteNodeWorkArea_t area;
     MDB_rte_node_block_type block{};
     std::uint32_t mapId = start.map_id;
-    if (hasRecords && records[0].map_id == mapId)
-        OpenRteNodWorkArea(map->Map(), area.wa, false);
+    // The map whose routing graph the work area holds (0: none yet).
+    std::uint32_t graphMapId = 0;
     for (std::uint32_t i = 0; i < route.node_count; ++i)
     {
         const MDB_rte_node_id_type& record = records[i];
+        if (IsOffRoad(record))
+        {
+            // A position on no map: a goal on the map and link of the node before it.
+            MDB_rte_node_id_type placed = record;
+            placed.map_id = mapId;
+            nodeList.AddGoal(placed, nodeList.BackNode().LinkId(), map->Map(), route);
+            continue;
+        }
         if (record.map_id != mapId)
         {
             map = &CachedMap(maps, record.map_id, __LINE__);
-            OpenRteNodWorkArea(map->Map(), area.wa, false);
             mapId = record.map_id;
         }
         const std::uint32_t recordLink = mdb_rte_node_link_id(&record);
@@ -134,7 +150,14 @@ AutoRoute_t::AutoRoute_t(bool firstLeg_, const MDB_rte_type& route, std::uint8_t
         if (mdb_rte_node_ofs(&record) == gcNoRecordId)
             nodeList.AddGoal(record, link, map->Map(), route);
         else
+        {
+            if (graphMapId != mapId)
+            {
+                OpenRteNodWorkArea(map->Map(), area.wa, false);
+                graphMapId = mapId;
+            }
             nodeList.AddNode(record, link, *map, area.wa, block);
+        }
     }
 
     const std::uint32_t endNode =

@@ -10,6 +10,7 @@
 #include "MPL/mpl_Exception.h"
 #include "ODB/odb_Track.h"
 #include "UNT/MDB/mdb_RteCalc.h"
+#include "UNT/MDB/mdb_TrkRoute.h"
 
 #include <gtest/gtest.h>
 
@@ -344,5 +345,83 @@ TEST_F(CalcRoute, AnExceptionOfAHostCallbackLeavesTheCalculationOnceTheEngineRet
     art::CalcRouteEngine().calcRoute = &ScriptedEngine_t::Run;
     Script({3});
     EXPECT_TRUE(Calculate(4).Nodes().Empty());
+}
+
+// The track engine itself, keeping a copy of the route it hands back.
+struct KeepingTrackEngine_t
+{
+    static std::uint32_t Run(MDB_rte_srch_wa_type* request, const scposn_type* positions,
+                             std::uint32_t count)
+    {
+        const std::uint32_t status = MDB_trk_2_arte_opt(request, positions, count, nullptr);
+        if (status == 0)
+        {
+            Route() = *request->route;
+            Nodes().assign(request->route->nodes, request->route->nodes + Route().node_count);
+        }
+        return status;
+    }
+    static MDB_rte_type& Route()
+    {
+        static MDB_rte_type route;
+        return route;
+    }
+    static std::vector<MDB_rte_node_id_type>& Nodes()
+    {
+        static std::vector<MDB_rte_node_id_type> nodes;
+        return nodes;
+    }
+};
+
+TEST_F(CalcRoute, ATrackAlongTheRoadGivesALegOnTheRoadWithTheTotalsOfItsNodes)
+{
+    art::CalcRouteEngine().trackToRoute = &KeepingTrackEngine_t::Run;
+    // 38 m apart, 5 m north of the three links, from the first link's middle part to the
+    // last's; it starts and ends off the road.
+    odb::Track_t track;
+    for (std::int32_t k = 0; k <= 10; ++k)
+        track.push_back(odb::Trackpoint_t(scposn_type{0x802 * 256, (0x810 + 0x10 * k) * 256}));
+    const art::AutoRoute_t leg =
+        art::CalcRoute(Map(), false, track, cfg, false, &OneMapList_t::Maps, nullptr, nullptr,
+                       product.Cache(), nullptr, &list, 30, nullptr, 0);
+    const std::vector<MDB_rte_node_id_type>& records = KeepingTrackEngine_t::Nodes();
+    const art::NodeList_t& nodes = leg.Nodes();
+    ASSERT_EQ(nodes.Size(), records.size() + 2);
+
+    // The leg joins the first link where the track first meets it and leaves the last one
+    // where the track ends; the off-road nodes of the track's two ends lie between.
+    const artt::TestMapIds_t& ids = product.Ids(spec.mapId);
+    const art::AbstNode_t& front = nodes.FrontNode();
+    EXPECT_EQ(front.Maneuver().Turn(), art::Maneuver_t::JoinRoad);
+    EXPECT_EQ(front.LinkId(), ids.links[0]);
+    EXPECT_EQ(front.Position().Lat().Value(), 0x800 * 256);
+    EXPECT_NEAR(front.Position().Lon().Value(), 0x818 * 256, 256);
+    const art::AbstNode_t& back = nodes.BackNode();
+    EXPECT_EQ(back.Maneuver().Turn(), art::Maneuver_t::LeaveRoad);
+    EXPECT_EQ(back.LinkId(), ids.links[2]);
+    EXPECT_NEAR(back.Position().Lon().Value(), 0x8B0 * 256, 256);
+    EXPECT_EQ(nodes[1].Position(), track.begin()->Position());
+    EXPECT_EQ(nodes[nodes.Size() - 2].Position(), (track.end() - 1)->Position());
+
+    // Every node on the one map; the routing nodes passed are the two junctions in order.
+    std::vector<std::uint32_t> passed;
+    std::uint64_t metres = 0;
+    double seconds = 0;
+    for (std::size_t i = 0; i < records.size(); ++i)
+    {
+        const art::AbstNode_t& node = nodes[i + 1];
+        EXPECT_EQ(node.MapId(), spec.mapId) << i;
+        if (node.NodeId() != 0xFFFFFFFF)
+            passed.push_back(node.NodeId());
+        metres += records[i].length;
+        seconds += node.TravelTime();
+    }
+    EXPECT_EQ(passed, (std::vector<std::uint32_t>{ids.nodes[1], ids.nodes[2]}));
+    // The distance and time of the leg are those of the nodes kept: the road from the joining
+    // point to the leaving one, about 360 m.
+    const MDB_rte_type& route = KeepingTrackEngine_t::Route();
+    EXPECT_EQ(route.length, metres);
+    EXPECT_DOUBLE_EQ(route.time, seconds);
+    EXPECT_NEAR(static_cast<double>(route.length), 0x98 * 256 * 0.00933, 15);
 }
 } // namespace

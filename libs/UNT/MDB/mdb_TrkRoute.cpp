@@ -82,6 +82,9 @@ struct TrkConversion
     std::uint32_t mask;
     // The map record last fetched for a leg's ends.
     MDB_rte_map_info_type leg_map;
+    // Where the route's first kept section joins the roads and its last one leaves them.
+    bool on_road;
+    MDB_rte_goal_type joins, leaves;
 };
 
 scposn_type TrkMasked(const TrkConversion& c, const scposn_type& p)
@@ -288,6 +291,7 @@ int TrkLegs(TrkConversion& c, TrkSection& s, std::uint32_t h, const scposn_type*
                         nh.cost = cost > 0xFFFFFFFE ? 0xFFFFFFFE : static_cast<std::uint32_t>(cost);
                         nh.pending = 0;
                         nh.newest = old.newest;
+                        nh.first_goal = old.first_goal;
                         s.new_mask |= 1u << k;
                         if (st == 0)
                             st = create_new_path(wa, &s.fp, &room, &nh, leg, cos_lat, marked);
@@ -450,7 +454,7 @@ std::uint32_t TrkFollow(TrkConversion& c, std::uint32_t first)
     for (std::uint32_t k = 0; k < wa->alt_cnt; ++k)
     {
         trk_path_head_t& h = s.old_set[k];
-        h.end_goal = wa->alts[k].goal;
+        h.end_goal = h.first_goal = wa->alts[k].goal;
         h.map_code = wa->alts[k].map_code;
         h.map_num = wa->alts[k].map_num;
         h.cost = wa->alts[k].goal.dist / gcTrkUnitsPerMetre;
@@ -603,8 +607,11 @@ std::uint32_t TrkFollow(TrkConversion& c, std::uint32_t first)
     for (std::uint32_t k = 0; k < gcTrkHeads; ++k)
         if ((s.old_mask >> k & 1) != 0 && (best == nullptr || s.old_set[k].cost < best->cost))
             best = &s.old_set[k];
+    MDB_rte_goal_type joins{}, leaves{};
     if (c.status == 0 && best != nullptr && best->newest != nullptr && best->cost != kTrkNone)
     {
+        joins = best->first_goal;
+        leaves = best->end_goal;
         _trk_path_node_id close{};
         close.map_id = best->end_goal.map_id;
         close.link_id_lo = static_cast<std::uint16_t>(best->end_goal.link_id);
@@ -631,7 +638,13 @@ std::uint32_t TrkFollow(TrkConversion& c, std::uint32_t first)
                 save_off_road_segments(wa, c.points, first + 1, s.u - 1);
         }
         else
+        {
             trk_clean_section(wa, k0);
+            if (!c.on_road)
+                c.joins = joins;
+            c.on_road = true;
+            c.leaves = leaves;
+        }
     }
     wa->cov_rec->count = 0;
     wa->cov_map = MDB_rte_map_info_type{};
@@ -915,5 +928,9 @@ std::uint32_t MDB_trk_2_arte_opt(MDB_rte_srch_wa_type* req, const scposn_type* p
                                                            gcMdbRteHdrSize);
     req->route = route;
     req->route_size = static_cast<std::uint32_t>(bytes);
+    // The route's ends on the roads for the caller, in place of the last leg's; none (zero)
+    // when the whole track runs off-road.
+    req->start_goal = c.on_road ? c.joins : MDB_rte_goal_type{};
+    req->dest_goal = c.on_road ? c.leaves : MDB_rte_goal_type{};
     return 0;
 }

@@ -84,6 +84,9 @@ struct trk_free_avl_stack
 struct trk_path_head_t
 {
     MDB_rte_goal_type end_goal;
+    // The road position where the head's path starts: the section's first candidate it came
+    // from.
+    MDB_rte_goal_type first_goal;
     std::uint16_t map_code, map_num;
     // Metres; all ones: unusable.
     std::uint32_t cost;

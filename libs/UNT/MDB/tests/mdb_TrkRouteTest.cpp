@@ -266,6 +266,11 @@ TEST(TrkRouteTest, TJunctionTrackFollowsTheRoads)
     EXPECT_NEAR(route->nodes[1].posn.lon, (track[0].lon + track[1].lon) / 2, 256);
     EXPECT_EQ(route->nodes[1].posn.lat, 0x1000 * 256);
     EXPECT_EQ(route->nodes[route->node_count - 2].spare_a, gcTrkTurnArrival);
+    // The request's start and goal records are the section's ends on the roads.
+    EXPECT_EQ(r.req.start_goal.link_id, m.link_id[0]);
+    EXPECT_EQ(r.req.start_goal.posn, route->nodes[1].posn);
+    EXPECT_EQ(r.req.dest_goal.link_id, m.link_id[2]);
+    EXPECT_EQ(r.req.dest_goal.posn, route->nodes[route->node_count - 2].posn);
 }
 
 TEST(TrkRouteTest, GridTrackTurnsAtTheCentre)
