@@ -135,6 +135,23 @@ TEST_F(AutoRouterTest, ARangeThatNeedsNoAutomaticRoutingStartsNothing)
     EXPECT_EQ(route.via_begin()->Path().Polyline().size(), 2u);
 }
 
+// A factory left on a product that has since gone from the directory: the router still makes
+// every leg straight, then the missing product reaches the caller and no calculation starts.
+TEST_F(AutoRouterTest, AProductMissingFromTheDirectoryThrowsAfterTheLegsAreStraight)
+{
+    mpl::MapFactory_t factory(mpl::UniqueMapFactory());
+    factory.ChangeProduct(product.ProductId());
+    tdb::ProductDir().RemoveProduct(product.ProductId());
+    ASSERT_TRUE(route.via_begin()->Path().Polyline().empty());
+    art::AutoRouter_t router(route, factory, db);
+    EXPECT_THROW(router.BuildRoute(route.via_begin(), route.via_end()),
+                 tdb::ProductDir_t::ProductNotFound_t);
+    EXPECT_TRUE(display->events.empty());
+    EXPECT_EQ(route.total_size(), 3u);
+    EXPECT_EQ(route.Via(0)->Path().Polyline().size(), 2u);
+    EXPECT_EQ(route.Via(1)->Path().Polyline().size(), 2u);
+}
+
 TEST(AutoRouter, TheMarinePlannerIsNamedInAnyCase)
 {
     EXPECT_TRUE(art::IsMarinePlanner(L"KESTROVE"));
