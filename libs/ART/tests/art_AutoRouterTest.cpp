@@ -46,12 +46,9 @@ geo::Position_t On24(std::int32_t lat, std::int32_t lon)
 class AutoRouterTest : public ::testing::Test
 {
 protected:
-    AutoRouterTest() : product({{1, 0x800, 0x7E0}}), db(odb::Name_t(L"Trip"), 32)
+    AutoRouterTest() : product({{1, 0x800, 0x7E0}}, {}, 24), db(odb::Name_t(L"Trip"), 32)
     {
         product.AddMap(artt::RoadSpec({{"MAIN ST"}}));
-        // The writer's bundle product has no routing level (node-id width) of its own.
-        const_cast<tdb::Product_t&>(tdb::ProductDir().FindProduct(product.ProductId()))
-            .mRoutingLevel = 24;
         const std::vector<std::pair<const wchar_t*, geo::Position_t>> vias = {
             {L"B", On24(0x800, 0x810)}, {L"C", On24(0x800, 0x830)}, {L"D", On24(0x808, 0x830)}};
         for (const auto& [name, position] : vias)
