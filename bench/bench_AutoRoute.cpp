@@ -16,8 +16,6 @@
 
 #include "art_TestMaps.h"
 
-#include "TDB/tdb_ProductDir.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -87,11 +85,9 @@ int AutoRouteOneMap(std::uint8_t first, MDB_rte_map_info_type* map, const MDB_bb
 
 struct AutoRouteBench_t
 {
-    AutoRouteBench_t() : product({{1, 0x800, 0x7E0}}), db(odb::Name_t(L"Bench"), 32)
+    AutoRouteBench_t() : product({{1, 0x800, 0x7E0}}, {}, 24), db(odb::Name_t(L"Bench"), 32)
     {
         product.AddMap(AutoRouteGridSpec());
-        const_cast<tdb::Product_t&>(tdb::ProductDir().FindProduct(product.ProductId()))
-            .mRoutingLevel = 24;
         display = new AutoRouteDisplay_t;
         art::AutoRouteManager().SetDisplay(glo::AutoPtr<art::RouteDisplayIntf_t>(display));
         const mpl::Map_t& grid = product.Map(0x100);

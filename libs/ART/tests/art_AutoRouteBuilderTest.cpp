@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,7 +75,8 @@ geo::Position_t At24(std::int32_t lat, std::int32_t lon)
 class AutoRouteBuilderTest : public ::testing::Test
 {
 protected:
-    AutoRouteBuilderTest() : product({{1, 0x800, 0x7E0}}), spec(artt::RoadSpec({{"MAIN ST"}}))
+    explicit AutoRouteBuilderTest(std::uint8_t routingLevel = 0)
+        : product({{1, 0x800, 0x7E0}}, {}, routingLevel), spec(artt::RoadSpec({{"MAIN ST"}}))
     {
         product.AddMap(spec);
     }
@@ -195,11 +197,15 @@ TEST_F(AutoRouteBuilderLegs, TheArrivalBearingOfTheLegBeforeBecomesTheStartHeadi
     EXPECT_EQ(Headings(wider, {wider}).front(), 255);
 }
 
-TEST_F(AutoRouteBuilderTest, ALegOnARoadMapBecomesRouteNodesWithTheRoadBetweenThem)
+// The same product with routing data, for the real engine.
+class AutoRouteBuilderRoads : public AutoRouteBuilderTest
 {
-    // The writer's bundle product has no routing level (node-id width) of its own.
-    const_cast<tdb::Product_t&>(tdb::ProductDir().FindProduct(product.ProductId())).mRoutingLevel =
-        24;
+protected:
+    AutoRouteBuilderRoads() : AutoRouteBuilderTest(24) {}
+};
+
+TEST_F(AutoRouteBuilderRoads, ALegOnARoadMapBecomesRouteNodesWithTheRoadBetweenThem)
+{
     product.Cache().Flush();
     auto builder = Builder({At24(0x800, 0x808), At24(0x800, 0x838)}, product.ProductId());
     builder->Calculate(cancel);

@@ -46,12 +46,9 @@ geo::Position_t On24(std::int32_t lat, std::int32_t lon)
 class AutoRouterTest : public ::testing::Test
 {
 protected:
-    AutoRouterTest() : product({{1, 0x800, 0x7E0}}), db(odb::Name_t(L"Trip"), 32)
+    AutoRouterTest() : product({{1, 0x800, 0x7E0}}, {}, 24), db(odb::Name_t(L"Trip"), 32)
     {
         product.AddMap(artt::RoadSpec({{"MAIN ST"}}));
-        // The writer's bundle product has no routing level (node-id width) of its own.
-        const_cast<tdb::Product_t&>(tdb::ProductDir().FindProduct(product.ProductId()))
-            .mRoutingLevel = 24;
         const std::vector<std::pair<const wchar_t*, geo::Position_t>> vias = {
             {L"B", On24(0x800, 0x810)}, {L"C", On24(0x800, 0x830)}, {L"D", On24(0x808, 0x830)}};
         for (const auto& [name, position] : vias)
@@ -133,6 +130,23 @@ TEST_F(AutoRouterTest, ARangeThatNeedsNoAutomaticRoutingStartsNothing)
     router.regenerate();
     EXPECT_TRUE(display->events.empty());
     EXPECT_EQ(route.via_begin()->Path().Polyline().size(), 2u);
+}
+
+// A factory left on a product that has since gone from the directory: the router still makes
+// every leg straight, then the missing product reaches the caller and no calculation starts.
+TEST_F(AutoRouterTest, AProductMissingFromTheDirectoryThrowsAfterTheLegsAreStraight)
+{
+    mpl::MapFactory_t factory(mpl::UniqueMapFactory());
+    factory.ChangeProduct(product.ProductId());
+    tdb::ProductDir().RemoveProduct(product.ProductId());
+    ASSERT_TRUE(route.via_begin()->Path().Polyline().empty());
+    art::AutoRouter_t router(route, factory, db);
+    EXPECT_THROW(router.BuildRoute(route.via_begin(), route.via_end()),
+                 tdb::ProductDir_t::ProductNotFound_t);
+    EXPECT_TRUE(display->events.empty());
+    EXPECT_EQ(route.total_size(), 3u);
+    EXPECT_EQ(route.Via(0)->Path().Polyline().size(), 2u);
+    EXPECT_EQ(route.Via(1)->Path().Polyline().size(), 2u);
 }
 
 TEST(AutoRouter, TheMarinePlannerIsNamedInAnyCase)

@@ -185,7 +185,7 @@ MDB_rte_nod_wa_type TestGraph(const mpl::Map_t& map)
 namespace artt
 {
 TestProduct_t::TestProduct_t(const std::vector<TestCoverage_t>& coverage,
-                             const mdbw::DemValues_t& baseDem)
+                             const mdbw::DemValues_t& baseDem, std::uint8_t routingLevel)
 {
     // The directory keeps a product for the process: each object takes a family of its own.
     static std::uint32_t made = 0;
@@ -199,7 +199,7 @@ TestProduct_t::TestProduct_t(const std::vector<TestCoverage_t>& coverage,
     mpl::RegisterStandardStrategies();
     mpl::InstallHostFileHooks();
     mplt::AddBundleProduct(mProductId, mpl::gcBundleFileSystem, mFolder.W("product"),
-                           mFolder.W("base"));
+                           mFolder.W("base"), routingLevel);
     mFactory = std::make_unique<mpl::MapFactory_t>(mpl::UniqueMapFactory());
     mFactory->ChangeProduct(mProductId);
     if (!coverage.empty())

@@ -93,9 +93,10 @@ class TestProduct_t
 public:
     // A product and family of its own for each object of the process. With coverage
     // polygons its base map (0 to 0x1000 both ways) holds them, with the DEM when it has
-    // layers, and is opened by the factory, its bounding polygons loaded.
+    // layers, and is opened by the factory, its bounding polygons loaded. The product's routing
+    // level is the one given (0: none, as the writer's bundle products have).
     explicit TestProduct_t(const std::vector<TestCoverage_t>& coverage = {},
-                           const mdbw::DemValues_t& baseDem = {});
+                           const mdbw::DemValues_t& baseDem = {}, std::uint8_t routingLevel = 0);
     ~TestProduct_t();
 
     // Writes the map's tile (TestTile, then `edit` when given) and enters its reference.

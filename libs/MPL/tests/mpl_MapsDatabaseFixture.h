@@ -58,9 +58,10 @@ inline void WriteImageFile(const std::filesystem::path& path, const DatabaseFile
 
 // Adds a bundle family and product to the process's product directory (made empty from the
 // test tree on first use); the family must be new to the directory. The product's folder and
-// base-map folder are the ones given.
+// base-map folder are the ones given, and so is its routing level (0: no routing data).
 inline tdb::Product_t AddBundleProduct(std::uint32_t productId, tdb::FileSystemType_t type,
-                                       const std::wstring& folder, const std::wstring& baseFolder)
+                                       const std::wstring& folder, const std::wstring& baseFolder,
+                                       std::uint8_t routingLevel = 0)
 {
     win::test::TestTree();
     tdb::ProductDir_t::AllowNoMap(true);
@@ -70,6 +71,7 @@ inline tdb::Product_t AddBundleProduct(std::uint32_t productId, tdb::FileSystemT
     tdb::Product_t product(L"Test", folder, baseFolder, L"", {}, {}, {}, false, 0, tdb::eBundle, {},
                            false);
     product.mId = productId;
+    product.mRoutingLevel = routingLevel;
     tdb::ProductDir().AddProduct(family, product);
     return tdb::ProductDir().FindProduct(productId);
 }
