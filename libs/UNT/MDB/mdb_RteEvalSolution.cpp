@@ -148,6 +148,113 @@ bool EvalOverlaps(RTE_wa_type* wa, RTE_srch_wa_type* o, const RTE_list_entry_bas
     return found;
 }
 
+// The record of a node (search-wide id); 1 when its map is not available.
+int EvalNodeInfo(RTE_wa_type* wa, std::uint32_t id, MDB_rte_node_info_type* info)
+{
+    MDB_rte_nod_wa_type* nod = EvalMap(wa, id);
+    if (nod == nullptr)
+        return MDB_STATUS_FAILURE;
+    MDB_rte_node_block_type block{};
+    *info = MDB_rte_node_info_type{};
+    info->node_id = rte_node_in_map(id, EvalShift(wa));
+    return RTE_get_node_info(nod, &block, info, wa->node_access);
+}
+
+// The adjacency of node `from` (search-wide id) in its own map that leads to a node at the
+// position of `to`; *found clear when there is none.
+int EvalAdjTowards(RTE_wa_type* wa, std::uint32_t from, const MDB_rte_node_info_type& to,
+                   MDB_adj_node_info_type* adj, bool* found)
+{
+    *found = false;
+    MDB_rte_nod_wa_type* nod = EvalMap(wa, from);
+    if (nod == nullptr)
+        return MDB_STATUS_FAILURE;
+    MDB_adj_node_info_type adjs[kEvalAdjs];
+    RTE_node_adjs_type read{};
+    int st = RTE_get_node_with_adjs(wa->node_access, nod, rte_node_in_map(from, EvalShift(wa)),
+                                    adjs, kEvalAdjs, nullptr, nullptr, &read);
+    if (st == MDB_STATUS_LIMIT)
+        st = MDB_STATUS_SUCCESS;
+    for (std::uint32_t i = 0; st == MDB_STATUS_SUCCESS && i < read.count && !*found; ++i)
+    {
+        if (adjs[i].node_id == RTE_NO_NODE)
+            continue;
+        MDB_rte_node_block_type block{};
+        MDB_rte_node_info_type far{};
+        far.node_id = adjs[i].node_id;
+        st = RTE_get_node_info(nod, &block, &far, wa->node_access);
+        if (st == MDB_STATUS_SUCCESS && far.lat == to.lat && far.lon == to.lon)
+        {
+            *adj = adjs[i];
+            *found = true;
+        }
+    }
+    return st;
+}
+
+// A node doubled at a map edge stands in a half of the window once in each map, one step
+// apart. Outwards from the meeting node, such a pair (the same position in two maps) is named
+// in the map nearer the meeting: the node beyond the far copy is looked up among the near
+// copy's adjacencies (by its position, since link references are a map's own), and the window
+// closes up over the far copy. A far copy at the half's end is simply dropped. A change of map
+// that is no doubled node (a jump to another series or to the base map), or whose next node
+// the near map does not hold, stays as it is.
+int EvalReconcileHalf(RTE_wa_type* wa, std::uint8_t side, std::uint32_t* nodes,
+                      std::uint32_t* links, std::uint32_t* end)
+{
+    const std::uint32_t shift = EvalShift(wa);
+    // Slot of step t from the middle outwards, and the link slot of the step from t to t + 1.
+    const auto at = [side](std::uint32_t t)
+    { return side == 0 ? RTE_SOL_WINDOW_MID - t : RTE_SOL_WINDOW_MID + t; };
+    const auto link = [side, &at](std::uint32_t t) { return side == 0 ? at(t + 1) : at(t); };
+    std::uint32_t n = side == 0 ? RTE_SOL_WINDOW_MID - *end : *end - RTE_SOL_WINDOW_MID;
+    for (std::uint32_t t = 0; t < n; ++t)
+    {
+        const std::uint32_t near = nodes[at(t)], far = nodes[at(t + 1)];
+        if (near == RTE_NO_NODE || far == RTE_NO_NODE || rte_same_map(near, far, shift))
+            continue;
+        MDB_rte_node_info_type u{}, v{}, w{};
+        int st = EvalNodeInfo(wa, near, &u);
+        if (st == MDB_STATUS_SUCCESS)
+            st = EvalNodeInfo(wa, far, &v);
+        if (st == MDB_STATUS_FAILURE)
+            continue;
+        if (st != MDB_STATUS_SUCCESS)
+            return st;
+        if (u.lat != v.lat || u.lon != v.lon)
+            continue;
+        MDB_adj_node_info_type adj{};
+        if (t + 1 < n)
+        {
+            const std::uint32_t beyond = nodes[at(t + 2)];
+            if (beyond == RTE_NO_NODE || !rte_same_map(far, beyond, shift))
+                continue;
+            bool found = false;
+            st = EvalNodeInfo(wa, beyond, &w);
+            if (st == MDB_STATUS_SUCCESS)
+                st = EvalAdjTowards(wa, near, w, &adj, &found);
+            if (st == MDB_STATUS_FAILURE || (st == MDB_STATUS_SUCCESS && !found))
+                continue;
+            if (st != MDB_STATUS_SUCCESS)
+                return st;
+            nodes[at(t + 2)] = adj.node_id | rte_node_map(near, shift) << shift;
+            links[link(t + 1)] =
+                adj.link_ref == 0xFFFFFFFFu ? RTE_NO_NODE : adj.link_ref & RTE_NO_ADJ;
+        }
+        // Close the window up over the far copy.
+        for (std::uint32_t s = t + 1; s < n; ++s)
+        {
+            nodes[at(s)] = nodes[at(s + 1)];
+            links[link(s - 1)] = links[link(s)];
+        }
+        nodes[at(n)] = RTE_NO_NODE;
+        links[link(n - 1)] = RTE_NO_NODE;
+        --n;
+    }
+    *end = at(n);
+    return MDB_STATUS_SUCCESS;
+}
+
 // The turn windows of a double turn over a short link: t the turn at the meeting, p the turn
 // at the short link's far end.
 bool EvalDoubleTurnWindow(const MDB_rte_cfg_type* cfg, const MDB_rte_nod_wa_type* nod,
@@ -383,7 +490,7 @@ int fill_solution_restriction_list(RTE_wa_type* wa, std::uint8_t side,
         l = p;
     }
     *end = slot;
-    return MDB_STATUS_SUCCESS;
+    return EvalReconcileHalf(wa, side, nodes, links, end);
 }
 
 int rte_eval_solution(RTE_wa_type* wa, RTE_olist_entry_tag* e, bool forward)
@@ -457,8 +564,12 @@ int rte_eval_solution(RTE_wa_type* wa, RTE_olist_entry_tag* e, bool forward)
         MDB_rte_nod_wa_type* nod = EvalMap(wa, node);
         if (nod == nullptr)
             return MDB_STATUS_FAILURE;
-        if ((nod->nod.flags >> 1 & 1) != 0 && c.fwd_adj != RTE_NO_ADJ && c.rev_adj != RTE_NO_ADJ &&
-            x->restr != nullptr)
+        // A half has an adjacency at the meeting by its key, or by the window once a node
+        // doubled at a map edge was named in the meeting node's map.
+        const bool fwd_known =
+            c.fwd_adj != RTE_NO_ADJ || links[RTE_SOL_WINDOW_MID - 1] != RTE_NO_NODE;
+        const bool rev_known = c.rev_adj != RTE_NO_ADJ || links[RTE_SOL_WINDOW_MID] != RTE_NO_NODE;
+        if ((nod->nod.flags >> 1 & 1) != 0 && fwd_known && rev_known && x->restr != nullptr)
         {
             std::uint32_t first = lo;
             while (first < hi && links[first] == RTE_NO_NODE)

@@ -21,8 +21,10 @@ inline constexpr std::uint32_t RTE_SOL_WINDOW_MID = 30;
 [[nodiscard]] int rte_eval_solution(RTE_wa_type* wa, RTE_olist_entry_tag* e, bool forward);
 
 // Fills the half of the window (side 0 forward, 1 reverse) from the half's meeting label up
-// its parents, at most 30 steps, and sets *end to the last slot filled. 3 when the label is a
-// seed restarted from a key (no step can be taken below its anchor).
+// its parents, at most 30 steps, and sets *end to the last slot filled. A node doubled at a map
+// edge is then named once, in the map nearer the meeting, with the node beyond it in that map
+// when the map holds the link (the half closes up by a slot). 3 when the label is a seed
+// restarted from a key (no step can be taken below its anchor).
 [[nodiscard]] int fill_solution_restriction_list(RTE_wa_type* wa, std::uint8_t side,
                                                  const RTE_list_entry_base_tag* entry,
                                                  std::uint32_t* nodes, std::uint32_t* links,
