@@ -162,7 +162,7 @@ void MapsBoxRoad(mdbw::RoadNet_t& net, std::uint32_t tile, MapsBox_t box)
     net.links.push_back(MapsLink(a, b, static_cast<int>(tile)));
 }
 
-MapsNet_t MapsTwoBases(MapsBox_t first, MapsBox_t second)
+MapsNet_t MapsTwoBases(MapsBox_t first, MapsBox_t second, std::int32_t middle_lat = 0x3F0)
 {
     MapsNet_t t = MapsApart(true, true);
     mdbw::RoadNet_t& net = t.net;
@@ -170,7 +170,7 @@ MapsNet_t MapsTwoBases(MapsBox_t first, MapsBox_t second)
     net.tiles[3].base = true;
     net.tiles[3].series = 2;
     // The second base map's highway over its own middle node.
-    const std::uint32_t m = MapsNode(net, 0x700, 0x3F0, 3);
+    const std::uint32_t m = MapsNode(net, 0x700, middle_lat, 3);
     for (const auto& [a, b] :
          {std::pair{t.w1, t.b0}, std::pair{t.b0, m}, std::pair{m, t.b1}, std::pair{t.b1, t.e0}})
         net.links.push_back(MapsLink(a, b, 3, 2));
@@ -208,6 +208,15 @@ TEST(RteCalcMaps, ALaterBaseMapWinsOnlyWhenSmallerInBothExtents)
         ASSERT_EQ(0u, h.Run(MapsMid(t.net, t.w0, t.w1), MapsMid(t.net, t.e0, t.e1)));
         EXPECT_EQ((std::vector<std::uint32_t>{0x3001, c.chosen, 0x3002}), h.MapRuns());
     }
+    // A later, larger base map replaces the chosen one when it holds the start's end point: the
+    // start lies beside its highway's middle node, 600 m south of the other base map's roads
+    // and far from the tiles.
+    MapsNet_t t = MapsTwoBases(MapsBox_t::small, MapsBox_t::big, 0x300);
+    t.net.tiles[2].priority = 1;
+    CalcHost_t h(t.net);
+    ASSERT_EQ(0u, h.Run(CalcAt(0x700, 0x308), MapsMid(t.net, t.e0, t.e1)));
+    EXPECT_EQ(0x300Au, h.req.start_goal.map_id);
+    EXPECT_EQ((std::vector<std::uint32_t>{0x300A, 0x3002}), h.MapRuns());
 }
 
 TEST(RteCalcMaps, TheFirstAttemptTakesTheBaseMapWhenJumpsAndTheTilesBoxesDoNotJoin)
