@@ -308,10 +308,9 @@ TEST(TrkRouteTest, SparseModeFollowsTheSameRoads)
     std::vector<scposn_type> track;
     TrkLine(track, 0x1008, 0x1000, 0x107C, 0x1000, 12);
     TrkLine(track, 0x1080, 0x1004, 0x1080, 0x1078, 12);
-    // As the route calculation calls it: with a progress callback, so that a failed leg (here
-    // one from a road position on the junction node) ends only its own step.
-    r.req.progress_cb = [](std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte_node_id_type*,
-                           std::uint8_t, void*) { return 1; };
+    // Without a progress callback, where a failing restriction check or leg ends the section:
+    // the second section's legs start on the junction node and check the dead-end link, on the
+    // routing graph that the first section's end closed.
     const MDB_rte_trk_2_arte_opts_type sparse{1};
     ASSERT_EQ(r.Run(track, &sparse), 0u);
     std::set<std::uint32_t> links;
