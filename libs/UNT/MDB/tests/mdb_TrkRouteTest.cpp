@@ -570,3 +570,41 @@ TEST(TrkRouteTest, LongGapLiftsTheSkippingOfTheNextStep)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(TrkRouteTest, FollowingInAClipPolygonSearchesOnlyItsMap)
+{
+    // A zigzag about a road, so that every pair is a step, of 12 or 24 pairs, on a map with or
+    // without a clip polygon around the track. In the polygon the following searches that map
+    // alone: the maps are listed for the start search and the legs' map only, however long
+    // the track.
+    // By clip polygon and by length.
+    int calls[2][2] = {};
+    std::string routes[2][2];
+    for (const bool clip : {false, true})
+        for (const int pairs : {12, 24})
+        {
+            mdbw::RoadNet_t net;
+            net.nodes = {{0x1000, 0x1000}, {0x1200, 0x1000}};
+            net.links = {{0, 1}};
+            if (clip)
+                net.tiles[0].clip = {
+                    {0xF00, 0xF00}, {0xF00, 0x1100}, {0x1300, 0x1100}, {0x1300, 0xF00}};
+            TrkRoadRequest r(net);
+            std::vector<scposn_type> track;
+            for (int i = 0; i <= pairs; ++i)
+                track.push_back({(0x1000 * 256 + (i % 2 == 0 ? 0x300 : -0x300)) & ~31,
+                                 (0x1008 + i * 0x10) * 256});
+            ASSERT_EQ(r.Run(track), 0u);
+            calls[clip][pairs / 24] = r.host.route_maps_calls;
+            routes[clip][pairs / 24] = TrkDescribe(r.req.route);
+        }
+    EXPECT_EQ(calls[1][0], calls[1][1]);
+    EXPECT_LT(calls[0][0], calls[0][1]);
+    EXPECT_EQ(routes[1][0], routes[0][0]);
+    EXPECT_EQ(routes[1][1], routes[0][1]);
+}
+
+} // namespace
