@@ -13,6 +13,7 @@
 #include "UNT/MDB/mdb_RteConfig.h"
 #include "UNT/MDB/mdb_RteDriver.h"
 #include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/mdb_RteRestrSpeed.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
 #include "UNT/MDB/mdb_TrkAlts.h"
 #include "UNT/MDB/mdb_TrkPath.h"
@@ -144,7 +145,8 @@ int TrkOpenMap(TrkConversion& c, std::uint32_t map_id)
 // The routing graph of the map in a route-node work area, opened unless it holds it.
 int TrkOpenGraph(TrkConversion& c, std::uint32_t map_id, MDB_rte_nod_wa_type* nod)
 {
-    if (nod->map_id == map_id && map_id != 0)
+    // The section's end closes the work areas but leaves their map ids.
+    if (nod->map_id == map_id && map_id != 0 && MDB_fopen_chk(nod->nod.nod_file))
         return 0;
     (void)MDB_close_rte_nod_work_area(nod);
     if (const int st = TrkOpenMap(c, map_id); st != 0)
@@ -172,6 +174,14 @@ void TrkLegConfig(const TrkConversion& c, const scposn_type* from, const scposn_
         cfg->host_option_ptr = &s.brg1;
     else if (s.dist2 <= kTrkStartNearNode && s.dist2 < s.dist1)
         cfg->host_option_ptr = &s.brg2;
+}
+
+// Whether the sparse mode's leg searches check the turn restrictions at their ends: not for
+// vehicle kinds 4 and 5.
+bool TrkChecksRestrictions(const TrkConversion& c)
+{
+    const std::uint8_t vehicle = c.req->cfg != nullptr ? c.req->cfg->vehicle : 0;
+    return vehicle != 4 && vehicle != 5;
 }
 
 // One section's following: the heads, the free node space and the step state.
@@ -257,6 +267,26 @@ int TrkLegs(TrkConversion& c, TrkSection& s, std::uint32_t h, const scposn_type*
         MDB_rte_cfg_type cfg{};
         TrkLegConfig(c, &c.points[s.u_done], corridor_to, &cfg);
         req->dest_goal = alt.goal;
+        if (wa->sparse_mode != 0 && TrkChecksRestrictions(c))
+        {
+            wa->srch_start = MDB_rte_start_info_type{};
+            wa->srch_start.posn = c.points[s.u_done];
+            wa->srch_start.radius = req->start_info.radius;
+            wa->srch_start.guidance = kTrkNone;
+            wa->srch_start.cfg = req->cfg;
+            if (req->dest_goal.node1 != kTrkNone && req->dest_goal.node2 != kTrkNone)
+                st = RTE_check_goal_restrictions(&req->goal_nod_wa, &req->dest_goal,
+                                                 &wa->srch_start);
+            if (st == 0 && k == 0 && req->start_goal.node1 != kTrkNone &&
+                req->start_goal.node2 != kTrkNone)
+                st = RTE_check_goal_restrictions(&req->start_nod_wa, &req->start_goal,
+                                                 &wa->srch_start);
+            // A failed check is a failed leg.
+            if (st == 2 || st == static_cast<int>(kTrkNothing))
+                continue;
+            if (st != 0)
+                return st;
+        }
         for (;;)
         {
             st = MDB_find_route(&req->start_nod_wa, &req->start_goal, &req->goal_nod_wa,

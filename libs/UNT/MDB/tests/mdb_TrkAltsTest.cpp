@@ -263,4 +263,42 @@ TEST(TrkAltsTest, BaseMapIsNotSearchedOnceACandidateIsHeld)
     EXPECT_EQ(find_nrst_road_alternatives(s.wa, &p, s.space, 16, 0, 0), 2);
 }
 
+TEST(TrkAltsTest, ClipPolygonsDecideCoverage)
+{
+    // Two maps of the same code, each a west-east road, the second's a unit farther north; the
+    // first's clip polygon covers the west, the second's the east, overlapping at 0x1080.
+    mdbw::RoadNet_t net = TrkAltsRoad();
+    net.tiles = {{0x3001}, {0x3002}};
+    net.tiles[0].family = 1;
+    net.tiles[1].family = 2;
+    net.tiles[0].clip = {{0xF00, 0xF00}, {0xF00, 0x1100}, {0x1088, 0x1100}, {0x1088, 0xF00}};
+    net.tiles[1].clip = {{0x1078, 0xF00}, {0x1078, 0x1100}, {0x1200, 0x1100}, {0x1200, 0xF00}};
+    net.nodes.push_back({0x1000, 0x1001, 1});
+    net.nodes.push_back({0x1100, 0x1001, 1});
+    net.links.push_back({2, 3});
+    struct Row
+    {
+        std::int32_t lon;
+        // The map of the first candidate, whether it had coverage, the remembered polygon's map.
+        std::uint32_t first;
+        bool coverage;
+        std::uint32_t cov_map;
+    };
+    // 500 units north of the first road, 244 from the second. In the west only the first map
+    // covers, so its farther road goes ahead; in the east only the second; where both cover,
+    // the second's road is nearer by more than a quarter; the polygon remembered is that of
+    // the first map searched that covers the position.
+    for (const Row& row : {Row{0x1040, 0x3001, true, 0x3001}, Row{0x10C0, 0x3002, true, 0x3002},
+                           Row{0x1080, 0x3002, true, 0x3001}})
+    {
+        TrkAltsSearch s(net);
+        ASSERT_EQ(s.At(row.lon * 256, kAltsRoadLat + 500, 64, 0), 0) << row.lon;
+        ASSERT_EQ(s.wa->alt_cnt, 2) << row.lon;
+        EXPECT_EQ(s.wa->alts[0].goal.map_id, row.first) << row.lon;
+        EXPECT_EQ(s.wa->alts[0].coverage, row.coverage ? 1 : 0) << row.lon;
+        EXPECT_EQ(s.wa->cov_map.info.map_id, row.cov_map) << row.lon;
+        EXPECT_NE(s.cov.count, 0u) << row.lon;
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -313,10 +314,9 @@ TEST(TrkRouteTest, SparseModeFollowsTheSameRoads)
     std::vector<scposn_type> track;
     TrkLine(track, 0x1008, 0x1000, 0x107C, 0x1000, 12);
     TrkLine(track, 0x1080, 0x1004, 0x1080, 0x1078, 12);
-    // As the route calculation calls it: with a progress callback, so that a failed leg (here
-    // one from a road position on the junction node) ends only its own step.
-    r.req.progress_cb = [](std::uint8_t, const MDB_rte_node_id_type*, const MDB_rte_node_id_type*,
-                           std::uint8_t, void*) { return 1; };
+    // Without a progress callback, where a failing restriction check or leg ends the section:
+    // the second section's legs start on the junction node and check the dead-end link, on the
+    // routing graph that the first section's end closed.
     const MDB_rte_trk_2_arte_opts_type sparse{1};
     ASSERT_EQ(r.Run(track, &sparse), 0u);
     std::set<std::uint32_t> links;
@@ -513,6 +513,103 @@ TEST(TrkRouteTest, TinyTurnsBecomeStraight)
     TrkSectionRoute r2(1, 0, {{22, 40}, {5, 10}, {4, 10}, {5, 50}, {23, 0}});
     trk_clean_section(r2.wa, r2.k0);
     EXPECT_EQ(r2.wa->route->node_count, r2.k0 + 5);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(TrkRouteTest, LongGapLiftsTheSkippingOfTheNextStep)
+{
+    // A straight road 0-1-2. The look-ahead passes the track points on link 0-1 up to the one
+    // just before node 1; the next step's short pair then centres a unit past node 1, where a
+    // target is skipped. A stretch of 0x400 units (2.4 km) is a long gap, 0x200 is not; with
+    // the caller's sparse mode there is no skipping at all, while the sparse mode that the
+    // stretch itself switched on (it is above 50 m) leaves the skipping on.
+    struct Row
+    {
+        std::int32_t stretch;
+        std::uint8_t sparse;
+        bool skipped;
+    };
+    for (const Row& row : {Row{0x200, 0, true}, Row{0x400, 0, false}, Row{0x200, 1, false}})
+    {
+        const std::int32_t end = 0x1000 + row.stretch;
+        mdbw::RoadNet_t net;
+        net.nodes = {{0x1000, 0x1000}, {end, 0x1000}, {end + 0x80, 0x1000}};
+        net.links = {{0, 1}, {1, 2}};
+        TrkRoadRequest r(net);
+        std::vector<scposn_type> track;
+        TrkLine(track, 0x1008, 0x1000, end - 0x10, 0x1000, (row.stretch - 0x18) / 0x20);
+        // Half a unit before node 1, then half a unit and one and a half units past it.
+        const auto before = static_cast<std::uint32_t>(track.size());
+        for (const std::int32_t off : {-128, 128, 384})
+            track.push_back({(0x1000 * 256 + 0x200) & ~31, end * 256 + off});
+        TrkLine(track, end + 0x10, 0x1000, end + 0x70, 0x1000, 3);
+        std::vector<std::uint8_t> percents;
+        r.req.progress_ctx = &percents;
+        r.req.progress_cb = [](std::uint8_t, const MDB_rte_node_id_type*,
+                               const MDB_rte_node_id_type*, std::uint8_t percent, void* ctx)
+        {
+            static_cast<std::vector<std::uint8_t>*>(ctx)->push_back(percent);
+            return 1;
+        };
+        const MDB_rte_trk_2_arte_opts_type options{row.sparse};
+        ASSERT_EQ(r.Run(track, &options), 0u);
+        // Each step reports its last used point: the point before node 1 when the step there
+        // is made, the point past node 1 when it was skipped.
+        const auto percent = [&](std::uint32_t u)
+        { return static_cast<std::uint8_t>(u * 100 / track.size()); };
+        const auto reported = [&](std::uint32_t u)
+        { return std::find(percents.begin(), percents.end(), percent(u)) != percents.end(); };
+        EXPECT_EQ(reported(before), !row.skipped) << row.stretch << " " << int{row.sparse};
+        EXPECT_EQ(reported(before + 1), row.skipped) << row.stretch << " " << int{row.sparse};
+        const mdbw::RoadMap_t& m = r.host.Maps()[0];
+        std::set<std::uint32_t> links;
+        for (std::uint32_t i = 1; i + 1 < r.req.route->node_count; ++i)
+            links.insert(mdb_rte_node_link_id(&r.req.route->nodes[i]));
+        EXPECT_EQ(links, (std::set<std::uint32_t>{m.link_id[0], m.link_id[1]}))
+            << TrkDescribe(r.req.route);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(TrkRouteTest, FollowingInAClipPolygonSearchesOnlyItsMap)
+{
+    // A zigzag about a road, so that every pair is a step, of 12 or 24 pairs, on a map with or
+    // without a clip polygon around the track. In the polygon the following searches that map
+    // alone: the maps are listed for the start search and the legs' map only, however long
+    // the track.
+    // By clip polygon and by length.
+    int calls[2][2] = {};
+    std::string routes[2][2];
+    for (const bool clip : {false, true})
+        for (const int pairs : {12, 24})
+        {
+            mdbw::RoadNet_t net;
+            net.nodes = {{0x1000, 0x1000}, {0x1200, 0x1000}};
+            net.links = {{0, 1}};
+            if (clip)
+                net.tiles[0].clip = {
+                    {0xF00, 0xF00}, {0xF00, 0x1100}, {0x1300, 0x1100}, {0x1300, 0xF00}};
+            TrkRoadRequest r(net);
+            std::vector<scposn_type> track;
+            for (int i = 0; i <= pairs; ++i)
+                track.push_back({(0x1000 * 256 + (i % 2 == 0 ? 0x300 : -0x300)) & ~31,
+                                 (0x1008 + i * 0x10) * 256});
+            ASSERT_EQ(r.Run(track), 0u);
+            calls[clip][pairs / 24] = r.host.route_maps_calls;
+            routes[clip][pairs / 24] = TrkDescribe(r.req.route);
+        }
+    EXPECT_EQ(calls[1][0], calls[1][1]);
+    EXPECT_LT(calls[0][0], calls[0][1]);
+    EXPECT_EQ(routes[1][0], routes[0][0]);
+    EXPECT_EQ(routes[1][1], routes[0][1]);
 }
 
 } // namespace

@@ -523,6 +523,24 @@ RoadMap_t RoadNetMap(const RoadNet_t& net, const RoadTile_t& spec, const RoadNet
     }
     if (rgn.empty())
         throw std::invalid_argument("a map without links");
+    if (!spec.clip.empty())
+    {
+        NrstCell_t cell;
+        std::int32_t w = INT32_MAX, e = INT32_MIN, s = INT32_MAX, n = INT32_MIN;
+        for (const auto& [lon, lat] : spec.clip)
+        {
+            w = std::min(w, lon);
+            e = std::max(e, lon);
+            s = std::min(s, lat);
+            n = std::max(n, lat);
+        }
+        cell.lon = static_cast<std::int32_t>((std::int64_t{w} + e) / 2);
+        cell.lat = static_cast<std::int32_t>((std::int64_t{s} + n) / 2);
+        cell.half_width = static_cast<std::uint16_t>((std::int64_t{e} - w) / 2 + 2);
+        cell.half_height = static_cast<std::uint16_t>((std::int64_t{n} - s) / 2 + 2);
+        cell.areas.push_back({75, 1, spec.clip});
+        rgn.push_back(cell);
+    }
     TileValues_t v = NrstTileValues(rgn);
     v.map_id = spec.map_id;
     v.family = std::uint32_t{spec.family} << 16 | std::uint32_t{spec.series & 0xFFu} << 8;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mdbw
@@ -87,6 +88,9 @@ struct RoadTile_t
     std::uint32_t nod_flags = 0;
     // False: a map without routing graph (no NOD, roads without routing records).
     bool graph = true;
+    // The corners (lon, lat) of a clip-polygon area (type 75) of the map, 24-bit units, written
+    // in a subdivision of its own after the links'; empty: none.
+    std::vector<std::pair<std::int32_t, std::int32_t>> clip;
 };
 
 struct RoadNet_t
