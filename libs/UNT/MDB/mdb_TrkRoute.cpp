@@ -144,7 +144,8 @@ int TrkOpenMap(TrkConversion& c, std::uint32_t map_id)
 // The routing graph of the map in a route-node work area, opened unless it holds it.
 int TrkOpenGraph(TrkConversion& c, std::uint32_t map_id, MDB_rte_nod_wa_type* nod)
 {
-    if (nod->map_id == map_id && map_id != 0)
+    // A graph closed at the end of a section keeps its map id; only an open one is reused.
+    if (nod->map_id == map_id && map_id != 0 && (nod->flags >> 1 & 1) != 0)
         return 0;
     (void)MDB_close_rte_nod_work_area(nod);
     if (const int st = TrkOpenMap(c, map_id); st != 0)
