@@ -149,8 +149,8 @@ RTE_clist_entry_tag* RTE_clist_find_seg_in_lists(RTE_wa_type*, RTE_srch_wa_type*
 RTE_clist_entry_tag* rte_clist_find_first_node(RTE_wa_type*, RTE_srch_wa_type* s,
                                                std::uint32_t nodeId)
 {
-    RTE_clist_entry_tag* e =
-        RTE_closed_list_search(rte_clist_bucket(s, nodeId), {nodeId, 0, 0}, UTL_TRP_GT);
+    RTE_clist_entry_tag* e = RTE_closed_list_search(rte_clist_bucket(s, nodeId), {nodeId, 0, 0},
+                                                    UTL_TRP_EQ | UTL_TRP_GT);
     return e != nullptr && e->base.node_id == nodeId ? e : nullptr;
 }
 

@@ -99,7 +99,8 @@ void RTE_open_list_incr_iter(RTE_open_list_iter* it)
 
 RTE_olist_entry_tag* rte_olist_find_first_node(const RTE_srch_wa_type* s, std::uint32_t nodeId)
 {
-    RTE_olist_entry_tag* e = RTE_open_list_search(&s->olist, {nodeId, 0, 0}, UTL_TRP_GT);
+    RTE_olist_entry_tag* e =
+        RTE_open_list_search(&s->olist, {nodeId, 0, 0}, UTL_TRP_EQ | UTL_TRP_GT);
     return e != nullptr && e->base.node_id == nodeId ? e : nullptr;
 }
 

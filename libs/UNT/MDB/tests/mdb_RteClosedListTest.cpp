@@ -149,8 +149,8 @@ TEST(RteClosedList, LabelsOfANodeInKeyOrder)
     for (auto* e = rte_clist_find_next_node(&f.wa, &f.wa.fwd, 8, nullptr); e != nullptr;
          e = rte_clist_find_next_node(&f.wa, &f.wa.fwd, 8, e))
         got.push_back(e);
-    // The strict search from (8, 0, 0) passes the label with that very key.
-    EXPECT_EQ(got, (std::vector<RTE_clist_entry_tag*>{a, b}));
+    // The label reached from node 0 over adjacency 0 comes first: its key is (8, 0, 0).
+    EXPECT_EQ(got, (std::vector<RTE_clist_entry_tag*>{zero, a, b}));
     EXPECT_EQ(RTE_clist_find_seg(&f.wa, &f.wa.fwd, {8, 0, 0}), zero);
     EXPECT_EQ(rte_clist_find_first_node(&f.wa, &f.wa.fwd, 16), nullptr);
 

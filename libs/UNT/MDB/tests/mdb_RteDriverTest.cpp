@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteDriver.h"
 
+#include "mdb_RteCalcTestHost.h"
 #include "mdb_RteExpandTestHarness.h"
 #include "mdb_RteSearchTestHarness.h"
 
@@ -425,4 +426,44 @@ TEST(RteDriver, ARouteOverTwoHundredAndFiftyKilometresHasTheLongTail)
         // Four extra iterations are twenty percent; doubled, each is half as much.
         EXPECT_EQ(after[0], spacing > 10000 ? 82 : 85) << spacing;
     }
+}
+
+TEST(RteDriver, TripsOverATJunctionMeetAtTheJunctionWhereverNodeZeroLies)
+{
+    // West W, junction J, east E and north N: three links from J. The node first in the
+    // description gets the routing node id 0 (the first node of the first block).
+    enum
+    {
+        W,
+        J,
+        E,
+        N
+    };
+    const std::int32_t lonlat[4][2] = {
+        {0x1000, 0x1000}, {0x1080, 0x1000}, {0x1100, 0x1000}, {0x1080, 0x1080}};
+    // From the middle of W-J to the middle of J-N, and back.
+    const scposn_type wj = CalcAt(0x1040, 0x1000), jn = CalcAt(0x1080, 0x1040);
+    for (const std::uint32_t zero : {W, J, E, N})
+        for (const bool back : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "node 0 at "
+                                            << "WJEN"[zero] << (back ? ", back" : ""));
+            // Place k of the description holds point order[k]; idx[p] is point p's place.
+            std::uint32_t order[4] = {W, J, E, N};
+            std::swap(order[0], order[zero]);
+            std::uint32_t idx[4];
+            mdbw::RoadNet_t net;
+            for (std::uint32_t k = 0; k < 4; ++k)
+            {
+                net.nodes.push_back({lonlat[order[k]][0], lonlat[order[k]][1]});
+                idx[order[k]] = k;
+            }
+            net.links = {{idx[W], idx[J]}, {idx[J], idx[E]}, {idx[J], idx[N]}};
+            CalcHost_t h(net);
+            ASSERT_EQ(h.host.Maps()[0].node_id[idx[zero]], 0u);
+            ASSERT_EQ(h.Run(back ? jn : wj, back ? wj : jn), 0u);
+            // The first search finds it, straight over the junction.
+            EXPECT_EQ(h.req.attempts, 1u);
+            EXPECT_EQ(h.Nodes(), std::vector<std::uint32_t>{idx[J]});
+        }
 }

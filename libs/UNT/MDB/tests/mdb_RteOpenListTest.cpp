@@ -165,11 +165,13 @@ TEST(RteOpenList, SearchModesAndFirstLabelOfANode)
     EXPECT_EQ(rte_olist_find_first_node(&f.wa.fwd, 8), a);
     EXPECT_EQ(rte_olist_find_first_node(&f.wa.fwd, 7), nullptr);
 
-    // A label (node, 0, 0) itself is skipped by the strict search.
+    // A label reached from node 0 over adjacency 0 has the least key of its node: it is the
+    // node's first, and a dearer label of that key is turned away by it.
     RTE_clist_entry_tag* zero = f.Parent(0);
     RTE_olist_entry_tag* z = f.Label(9, zero, 0, 4);
     RTE_open_list_insert(list, z);
-    EXPECT_EQ(rte_olist_find_first_node(&f.wa.fwd, 9), c);
+    EXPECT_EQ(rte_olist_find_first_node(&f.wa.fwd, 9), z);
+    EXPECT_EQ(RTE_olist_add_entry(&f.wa, &f.wa.fwd, f.Label(9, zero, 0, 5)), z);
     RTE_open_list_iter it;
     RTE_open_list_init_iter(&it, list);
     RTE_open_list_start_iter_node(&it, 9);
