@@ -18,6 +18,7 @@
 
 #include "bench_Main.h"
 #include "bench_Ratio.h"
+#include "bench_TransitGridLines.h"
 #include "mdb_TransitNet.h"
 
 #include <benchmark/benchmark.h>
@@ -256,89 +257,9 @@ void BM_Walk_Ref(benchmark::State& state)
     state.counters["cost"] = dist.back();
 }
 
-// The 20 x 20 street grid 153 m apart with a stop at every node and an entrance to it; lines on
-// rows and columns 2, 6, 10, 14 and 18 in both directions, a minute a stop, every 5 minutes
-// from 06:00 to 22:00 (the k-th stop of a strand k minutes later); every stop is left through
-// its entrance.
+// The 20 x 20 street grid 153 m apart with a stop at every node and an entrance to it; its lines
+// run on rows and columns 2, 6, 10, 14 and 18 (bench_TransitGridLines.h).
 constexpr std::uint32_t kTransitSide = 20;
-
-void TransitBenchPutSeg(mdbw::Bytes_t& out, std::uint8_t flags, std::uint32_t target,
-                        std::uint32_t strand, std::uint8_t mode, std::uint8_t time,
-                        std::uint32_t sched)
-{
-    // Segment codes 0xA1: target, strand and schedule two bytes each.
-    out.insert(out.end(),
-               {flags, static_cast<std::uint8_t>(target), static_cast<std::uint8_t>(target >> 8),
-                static_cast<std::uint8_t>(strand), static_cast<std::uint8_t>(strand >> 8), mode,
-                time, static_cast<std::uint8_t>(sched), static_cast<std::uint8_t>(sched >> 8)});
-}
-
-mdbw::Bytes_t TransitBenchLines()
-{
-    mdbw::MmrBuilder_t b;
-    b.stop_codes = 0x15;
-    b.seg_codes = 0xA1;
-    b.fwd_seg_stride = b.rev_seg_stride = 9;
-    const std::uint32_t n = kTransitSide * kTransitSide;
-    // The strands as lists of stops (1-based), both directions of each line.
-    std::vector<std::vector<std::uint32_t>> strands;
-    for (std::uint32_t k = 2; k < kTransitSide; k += 4)
-    {
-        std::vector<std::uint32_t> row, col;
-        for (std::uint32_t i = 0; i < kTransitSide; ++i)
-        {
-            row.push_back(k * kTransitSide + i + 1);
-            col.push_back(i * kTransitSide + k + 1);
-        }
-        for (auto* s : {&row, &col})
-        {
-            strands.push_back(*s);
-            strands.push_back(std::vector<std::uint32_t>(s->rbegin(), s->rend()));
-        }
-    }
-    std::vector<std::uint32_t> strand_ref;
-    for (const auto& s : strands)
-        strand_ref.push_back(b.AddStrand(b.AddLine({}), s));
-    // The timetable of the k-th stop of a strand.
-    std::vector<std::uint32_t> sched;
-    for (std::uint32_t k = 0; k < kTransitSide; ++k)
-    {
-        sched.push_back(static_cast<std::uint32_t>(b.scheds.size()));
-        const mdbw::Bytes_t t = mdbw::MmrSchedule(0x7F, {{0x7F, 360 + k, 193, 5}}, {});
-        b.scheds.insert(b.scheds.end(), t.begin(), t.end());
-    }
-    // Rides out of (fwd) and into (rev) each stop, then the walk out through its access point.
-    struct Ride_t
-    {
-        std::uint32_t stop, strand, sched;
-    };
-    std::vector<std::vector<Ride_t>> out(n + 1), in(n + 1);
-    for (std::size_t k = 0; k < strands.size(); ++k)
-        for (std::size_t i = 0; i + 1 < strands[k].size(); ++i)
-        {
-            out[strands[k][i]].push_back({strands[k][i + 1], strand_ref[k], sched[i]});
-            in[strands[k][i + 1]].push_back({strands[k][i], strand_ref[k], sched[i]});
-        }
-    std::uint32_t fwd = 0, rev = 0;
-    for (std::uint32_t id = 1; id <= n; ++id)
-    {
-        const std::int32_t lat =
-            static_cast<std::int32_t>((id - 1) / kTransitSide) * 0x4000 + 0x100;
-        const std::int32_t lon = static_cast<std::int32_t>((id - 1) % kTransitSide) * 0x4000;
-        b.AddStop({lat, lon, fwd + 1, id, rev + 1});
-        b.AddAccess({0, id, 10, id, lat, lon});
-        for (const Ride_t& r : out[id])
-            TransitBenchPutSeg(b.fwd_segs, 0x04, r.stop, r.strand, 3, 1, r.sched);
-        for (const Ride_t& r : in[id])
-            TransitBenchPutSeg(b.rev_segs, 0x04, r.stop, r.strand, 3, 1, r.sched);
-        TransitBenchPutSeg(b.fwd_segs, 0x2B, id, 0, 1, 20, 0);
-        TransitBenchPutSeg(b.rev_segs, 0x2B, id, 0, 1, 20, 0);
-        fwd += static_cast<std::uint32_t>(out[id].size()) + 1;
-        rev += static_cast<std::uint32_t>(in[id].size()) + 1;
-    }
-    b.AddMap({gcTransitNetMap, 0, n * b.StopRecSize(), 0, n * b.AccessRecSize()});
-    return b.Build();
-}
 
 class TransitBenchNet_t
 {
@@ -353,7 +274,7 @@ public:
         from = streets->At(TransitBenchLink(g, 0, 1), 1);
         const std::uint32_t last = kTransitSide * kTransitSide - 1;
         to = streets->At(TransitBenchLink(g, last - 1, last), 9);
-        mmr = TransitBenchLines();
+        mmr = bench::TransitGridLines(kTransitSide, 0x4000);
     }
     std::unique_ptr<TransitStreets_t> streets;
     MDB_rte_goal_type from{}, to{};
