@@ -4,6 +4,7 @@
 #include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_Math.h"
 #include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
@@ -302,11 +303,6 @@ void AdjResolvePending(MDB_rte_adj_wa_type* req, std::uint8_t c)
         e.adj_flags2 = static_cast<std::uint8_t>(e.adj_flags2 & ~0xCu);
         chained = true;
     }
-}
-
-std::uint32_t AdjMetres(std::uint64_t raw)
-{
-    return static_cast<std::uint32_t>((raw * 40076594u + (std::uint64_t{1} << 31)) >> 32);
 }
 
 // The record's fields from its link and link type.
@@ -644,7 +640,7 @@ int AdjDecode(MDB_rte_nod_wa_type* wa, MDB_rte_adj_wa_type* req,
                     return MDB_STATUS_LIMIT;
                 const std::uint64_t raw = std::min<std::uint64_t>(rec.dist, kAdjNone);
                 rec.out.raw_dist = static_cast<std::uint32_t>(raw);
-                rec.out.dist = stop_first ? rec.out.raw_dist : AdjMetres(raw);
+                rec.out.dist = stop_first ? rec.out.raw_dist : rte_units_to_metres(raw);
                 req->entries[slot] = rec.out;
                 req->count_out =
                     static_cast<std::uint8_t>(std::max<std::uint32_t>(slot + 1, req->count_out));

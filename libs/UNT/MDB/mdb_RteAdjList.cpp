@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/mdb_FileBuffer.h"
 #include "UNT/MDB/mdb_LinkRoute.h"
+#include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Status.h"
 #include "UNT/MDB/mdb_TransitRoad.h"
 
@@ -35,11 +36,6 @@ int AdjListBytes(AdjListReader_t* r, std::uint32_t n, std::uint32_t* value)
     for (std::uint32_t i = n; i > 0; --i)
         *value = *value << 8 | b[i - 1];
     return status;
-}
-
-std::uint32_t AdjListMetres(std::uint64_t raw)
-{
-    return static_cast<std::uint32_t>((raw * 40076594u + (std::uint64_t{1} << 31)) >> 32);
 }
 
 // One record as stored.
@@ -297,7 +293,7 @@ int AdjListFrmt1(MDB_rte_nod_wa_type* wa, _MDB_rte_adj_link_cache_type* cache,
             {
                 // The section's length joins the link's.
                 prev.raw_dist = static_cast<std::uint32_t>(raw_dist);
-                prev.dist = AdjListMetres(raw_dist);
+                prev.dist = rte_units_to_metres(raw_dist);
                 keep = false;
             }
         }
@@ -336,7 +332,7 @@ int AdjListFrmt1(MDB_rte_nod_wa_type* wa, _MDB_rte_adj_link_cache_type* cache,
                     return status;
             }
             a.raw_dist = static_cast<std::uint32_t>(raw_dist);
-            a.dist = AdjListMetres(raw_dist);
+            a.dist = rte_units_to_metres(raw_dist);
             a.bearing = bearing;
             a.straight_bearing = rec.straight_bearing;
             a.straightness = rec.straightness;

@@ -5,6 +5,7 @@
 #include "UNT/MDB/mdb_RteRestrFee.h"
 #include "UNT/MDB/mdb_RteRestrSpeed.h"
 #include "UNT/MDB/mdb_RteSearch.h"
+#include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
@@ -42,12 +43,6 @@ MDB_rte_nod_wa_type* AsmMapOf(RTE_route_state_type* st, std::uint32_t map_id)
 {
     const std::int16_t idx = RTE_get_map_cache_idx(&st->maps, map_id);
     return idx < 0 ? nullptr : RTE_get_map(&st->wa, idx, true);
-}
-
-// Metres of a distance in 2^-32 of the earth's circumference, rounded.
-std::uint32_t AsmMetres(std::uint32_t d)
-{
-    return static_cast<std::uint32_t>((std::uint64_t{d} * 40076594u + (1ull << 31)) >> 32);
 }
 
 // A route node from the block heap with the defaults.
@@ -159,7 +154,7 @@ int AsmPartial(RTE_route_state_type* st, const MDB_rte_goal_type* g, std::uint32
     const auto c = static_cast<std::uint8_t>(bits & 7);
     const auto lmt = static_cast<std::uint8_t>(bits >> 3 & 7);
     const auto unit = static_cast<std::uint8_t>(bits >> 6 & 1);
-    *metres = AsmMetres(dist);
+    *metres = rte_units_to_metres(dist);
     const MDB_rte_cfg_type* cfg = st->wa.cfg;
     if ((g->flags >> 3 & 7) == 4)
     {

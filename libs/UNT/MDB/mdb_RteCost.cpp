@@ -7,6 +7,7 @@
 #include "UNT/MDB/mdb_RteDtm.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
 #include "UNT/MDB/mdb_RteNrstNode.h"
+#include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_SearchWindow.h"
 #include "UNT/MDB/mdb_Status.h"
 
@@ -758,8 +759,7 @@ std::uint32_t rte_get_trk_cost(const RTE_cost_search_type* w, const scposn_type*
         scposn_type nearest{};
         best = std::min(best, mdb_nearest_segpnt(p, p + 1, position, &nearest, w->cos_lat));
     }
-    return static_cast<std::uint32_t>(
-        (static_cast<std::uint64_t>(best) * 40076594 + (1ull << 31)) >> 32);
+    return rte_units_to_metres(best);
 }
 
 std::uint32_t RTE_get_elevation_cost(const RTE_cost_search_type* w, std::int32_t elevation_from,

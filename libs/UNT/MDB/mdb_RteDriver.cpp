@@ -11,6 +11,7 @@
 #include "UNT/MDB/mdb_RteNod.h"
 #include "UNT/MDB/mdb_RteSearch.h"
 #include "UNT/MDB/mdb_RteStepCost.h"
+#include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Seams.h"
 #include "UNT/MDB/mdb_Status.h"
 
@@ -25,13 +26,6 @@ constexpr std::uint32_t kDrvNone = 0xFFFFFFFFu;
 constexpr std::uint32_t kDrvNoLink = 0xFFFFFF;
 constexpr std::uint32_t kDrvAdjs = 30;
 constexpr std::uint8_t kDrvProgressSearch = 7;
-
-// Metres in 2^-32 of the earth's circumference, rounded (saturated at all ones).
-std::uint32_t DrvCircumference(std::uint32_t metres)
-{
-    const std::uint64_t units = ((std::uint64_t{metres} << 32) + 20038297u) / 40076594u;
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(units, 0xFFFFFFFFu));
-}
 
 // The maneuver builder over the routing state: its scratch from the top of the free memory,
 // the natural-guidance records below that.
@@ -65,14 +59,8 @@ int DrvManeuvers(RTE_route_state_type* st, MDB_rte_type* route, const MDB_rte_go
     // node keeps the time and fuel of the destination's partial link (its speed category 8
     // adds next to nothing there).
     for (std::uint32_t i = 0; i < route->node_count; ++i)
-        route->nodes[i].length = DrvCircumference(route->nodes[i].length);
+        route->nodes[i].length = rte_metres_to_units(route->nodes[i].length);
     return RTE_get_route_maneuvers(&st->wa, route, start, dest, meeting, scratch);
-}
-
-// Metres of a distance in 2^-32 of the earth's circumference, rounded.
-std::uint32_t DrvMetres(std::uint32_t d)
-{
-    return static_cast<std::uint32_t>((std::uint64_t{d} * 40076594u + (1ull << 31)) >> 32);
 }
 
 // A region carved from the block: 8-byte aligned, zeroed; null (and *over set) when it does not
@@ -239,8 +227,8 @@ int DrvDirect(RTE_route_state_type* st, MDB_rte_nod_wa_type* snod, const MDB_rte
         if (real > 2 || (info.node_flags >> 4 & 1) != 0)
             return MDB_STATUS_SUCCESS;
         const bool s_to1 = pick < 2, d_from1 = pick % 2 == 0;
-        const std::uint32_t sm = DrvMetres(s_to1 ? s->dist1 : s->dist2);
-        const std::uint32_t dm = DrvMetres(d_from1 ? d->dist1 : d->dist2);
+        const std::uint32_t sm = rte_units_to_metres(s_to1 ? s->dist1 : s->dist2);
+        const std::uint32_t dm = rte_units_to_metres(d_from1 ? d->dist1 : d->dist2);
         const std::uint32_t st_time = DrvPartialTime(st, s, s_to1, sm);
         const std::uint32_t dt_time = DrvPartialTime(st, d, !d_from1, dm);
         *node = MDB_rte_node_id_type{};

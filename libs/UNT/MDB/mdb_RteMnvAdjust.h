@@ -7,6 +7,7 @@
 // by kind (docs/routing.md). Nothing here reads a map.
 
 #include "UNT/MDB/mdb_RteManeuverType.h"
+#include "UNT/MDB/mdb_RteUtil.h"
 
 #include <cstdint>
 
@@ -58,7 +59,7 @@ inline bool rte_mnv_is_preset(std::uint8_t maneuver)
 // Semicircle units (2^32 to the earth's circumference) in metres, rounded.
 inline std::uint32_t rte_mnv_metres(std::uint32_t length)
 {
-    return static_cast<std::uint32_t>((std::uint64_t{length} * 40076594u + (1ull << 31)) >> 32);
+    return rte_units_to_metres(length);
 }
 
 // The facts about one node and its two links that the adjustments read.

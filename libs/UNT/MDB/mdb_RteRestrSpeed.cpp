@@ -471,9 +471,7 @@ int RestrGoalInForce(MDB_rte_nod_wa_type* nod_wa, const MDB_rte_goal_type* goal,
     if (may_window)
     {
         const std::uint64_t metres =
-            (std::uint64_t{MDB_flat_dist(&goal->posn, start->ref_posn)} * 40076594 +
-             (std::uint64_t{1} << 31)) >>
-            32;
+            rte_units_to_metres(MDB_flat_dist(&goal->posn, start->ref_posn));
         const std::uint64_t p = cfg->heur_speed ? 10240u / cfg->heur_speed / 10 : 0;
         minutes = static_cast<std::uint32_t>((((metres * p) >> 10) + 31) / 60);
     }

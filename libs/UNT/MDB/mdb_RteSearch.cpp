@@ -6,6 +6,7 @@
 #include "UNT/MDB/mdb_RteEvalSolution.h"
 #include "UNT/MDB/mdb_RteExpand.h"
 #include "UNT/MDB/mdb_RteNodeAccess.h"
+#include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>
@@ -23,12 +24,6 @@ std::uint32_t SearchShift(const RTE_wa_type* wa)
 RTE_srch_wa_type* SearchOther(RTE_wa_type* wa, const RTE_srch_wa_type* s)
 {
     return s == &wa->fwd ? &wa->rev : &wa->fwd;
-}
-
-// Metres of a distance in 2^-32 of the earth's circumference, rounded.
-std::uint64_t SearchMetres(std::uint32_t share)
-{
-    return (std::uint64_t{share} * 40076594u + (1ull << 31)) >> 32;
 }
 
 std::uint32_t SearchCap(std::uint64_t v)
@@ -342,7 +337,7 @@ int RTE_init_goal_entry(RTE_wa_type* wa, RTE_srch_wa_type* s, std::uint32_t node
     // 5. and 7. Cost and estimate; 8. the elevation.
     const std::uint64_t estimate = rte_octagonal_distance(
         x->cos_lat, &posn, s->goal != nullptr ? &s->goal->posn : &x->dest_posn);
-    SearchScaleSeed(wa, s, o, SearchMetres(share) + b, estimate, &posn,
+    SearchScaleSeed(wa, s, o, std::uint64_t{rte_units_to_metres(share)} + b, estimate, &posn,
                     have_adj ? adj.adj_word : 0);
     st = SearchSeedElev(x, nod, node, o);
     if (st != MDB_STATUS_SUCCESS)

@@ -175,7 +175,7 @@ std::uint32_t rte_octagonal_distance(std::int32_t cos_lat, const scposn_type* a,
     const std::uint64_t dx = dlon * static_cast<std::uint64_t>(std::max(cos_lat, 0)) >> 31;
     const std::uint64_t big = std::max(dx, dlat), small = std::min(dx, dlat);
     const std::uint64_t d = std::max(big, (7 * big) / 8 + small / 2);
-    return static_cast<std::uint32_t>((d * 40076594 + (std::uint64_t{1} << 31)) >> 32);
+    return rte_units_to_metres(d);
 }
 
 std::uint8_t rte_get_region_from_position(const scposn_type* position)

@@ -1,8 +1,8 @@
 #pragma once
 // Small services of the route search: speed-category conversions, the historical average
-// speed of two links, the position reached along a heading, the octagonal distance of two
-// positions, the region of a position and the comparison step of a time-of-day search.
-// Nothing here allocates or fails.
+// speed of two links, the position reached along a heading, the conversions between metres and
+// circumference units, the octagonal distance of two positions, the region of a position and the
+// comparison step of a time-of-day search. Nothing here allocates or fails.
 
 #include "GEO/geo_MapEngineTypes.h"
 #include "UNT/MDB/mdb_BinarySearch.h"
@@ -49,6 +49,18 @@ std::uint8_t rte_get_average_hist_speed(std::uint8_t speed1, std::uint32_t lengt
 // from north.
 void rte_estimate_position(const RTE_position_factor_type* factor, const scposn_type* from,
                            std::uint8_t heading, std::uint32_t distance, scposn_type* out);
+
+// A distance in 2^-32 of the earth's circumference (40,076,594 m) in metres, rounded.
+inline std::uint32_t rte_units_to_metres(std::uint64_t units)
+{
+    return static_cast<std::uint32_t>((units * 40076594u + (std::uint64_t{1} << 31)) >> 32);
+}
+// Metres in 2^-32 of the earth's circumference, rounded (saturated at all ones).
+inline std::uint32_t rte_metres_to_units(std::uint32_t metres)
+{
+    const std::uint64_t units = ((std::uint64_t{metres} << 32) + 20038297u) / 40076594u;
+    return units > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(units);
+}
 
 // The octagonal approximation of the distance between two positions, in metres; cos_lat is
 // the cosine of their latitude with 31 fraction bits.
