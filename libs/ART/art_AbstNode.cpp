@@ -1,5 +1,6 @@
 #include "ART/art_AbstNode.h"
 
+#include "GEO/geo_GreatCircle.h"
 #include "MPL/mpl_Exception.h"
 #include "UNT/MDB/mdb_ObjectId.h"
 
@@ -10,8 +11,6 @@ namespace art
 {
 namespace
 {
-// Metres of one semicircle unit on the equator.
-constexpr double gcMetresPerUnit = 0.009330691929342794;
 // The label options of a node's or goal's line, and the engine's answer of a line without one.
 constexpr std::uint32_t gcRoadLabelOptions = 2156;
 constexpr int gcNothingFound = 3;
@@ -19,7 +18,7 @@ constexpr int gcNothingFound = 3;
 
 std::uint32_t SemicircleUnits(double metres)
 {
-    return static_cast<std::uint32_t>(std::round(metres / gcMetresPerUnit));
+    return static_cast<std::uint32_t>(std::round(metres / geo::gcMetresPerSemicircle));
 }
 
 std::wstring RoadLabel(const mpl::Map_t& map, mpl::Line_t& line)

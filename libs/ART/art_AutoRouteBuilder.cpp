@@ -31,14 +31,6 @@ unsigned LegsOf(const odb::Route_t& route, odb::Route_t::const_via_iterator from
         return vias > 0 ? vias - 1 : 0;
     return vias;
 }
-
-unsigned PointsOf(const odb::Route_t& route)
-{
-    unsigned points = 0;
-    for (auto point = route.begin(); point != route.end(); ++point)
-        ++points;
-    return points;
-}
 } // namespace
 
 AutoRouteBuilder_t::Progress_t::Progress_t(AutoRouterImplIntf_t& service_,
@@ -54,7 +46,8 @@ AutoRouteBuilder_t::Progress_t::Progress_t(AutoRouterImplIntf_t& service_,
 AutoRouteBuilder_t::Progress_t::Progress_t(AutoRouterImplIntf_t& service_,
                                            thr::CancelRequested_t& cancel_,
                                            const odb::Route_t& route)
-    : service(service_), cancel(cancel_), total(PointsOf(route)), legShare(gcRouteLegShare)
+    : service(service_), cancel(cancel_), total(static_cast<unsigned>(route.total_size())),
+      legShare(gcRouteLegShare)
 {
     glo::Assert(total != 0, __FILE__, __LINE__);
 }

@@ -12,6 +12,7 @@
 #include "MPL/mpl_NamedTrail.h"
 #include "TDB/tdb_ProductDir.h"
 #include "THR/thr_Thread.h"
+#include "WIN/win_PathContainment.h"
 
 #include <exception>
 #include <filesystem>
@@ -37,20 +38,14 @@ glo::Optional_t<std::wstring> NamedTrailsFileOf(std::uint32_t product)
     const glo::Optional_t<std::wstring> file = family->second.NamedTrailsFile();
     if (!file.IsKnown())
         return {};
-    std::error_code error;
-    const std::filesystem::path folder =
-        std::filesystem::canonical(std::filesystem::path(found->second.mProductPath), error);
-    if (error)
-        return {};
+    const std::wstring& folder = found->second.mProductPath;
     std::filesystem::path path(file.Value());
     if (path.is_relative())
-        path = folder / path;
+        path = std::filesystem::path(folder) / path;
+    std::error_code error;
     const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-    if (error || !std::filesystem::is_regular_file(resolved, error))
-        return {};
-    const auto [end, unused] =
-        std::mismatch(folder.begin(), folder.end(), resolved.begin(), resolved.end());
-    if (end != folder.end())
+    if (error || !std::filesystem::is_regular_file(resolved, error) ||
+        !win::LiesInside(folder, resolved.wstring()))
         return {};
     return glo::Optional_t<std::wstring>(resolved.wstring());
 }
