@@ -16,7 +16,7 @@ add_custom_target(map_symbol_images ALL DEPENDS ${map_symbol_images_stamp})
 add_test(NAME map_symbol_images_deterministic
   COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:map_symbol_image_gen>
     -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/map_symbol_images_check
-    -P ${CMAKE_CURRENT_LIST_DIR}/gen/map_SymbolImagesSame.cmake)
+    -DEXTENSION=png -DCOUNT=301 -P ${CMAKE_SOURCE_DIR}/cmake/KelvaneImagesSame.cmake)
 set_tests_properties(map_symbol_images_deterministic PROPERTIES LABELS map)
 
 add_executable(map_style_image_gen ${CMAKE_CURRENT_LIST_DIR}/gen/map_StyleImageGen.cpp)

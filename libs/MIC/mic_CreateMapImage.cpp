@@ -27,7 +27,6 @@ namespace mic
 {
 namespace
 {
-constexpr std::uint32_t gcImageAlertStyle = 48;
 constexpr std::uint64_t gcImageLimit = std::numeric_limits<std::uint32_t>::max();
 
 std::wstring ImageText(const wchar_t* key)
@@ -43,7 +42,7 @@ std::wstring ImageText(const wchar_t* key, const std::wstring& value)
 
 [[noreturn]] void ImageGiveUp(tui::MessageBoxIntf_t& box, const std::wstring& text)
 {
-    box.Ask(text, gcImageAlertStyle);
+    box.Ask(text, tui::gcStyleWarning);
     throw glo::ExitThread_t();
 }
 

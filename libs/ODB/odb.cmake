@@ -16,5 +16,5 @@ add_custom_target(odb_symbol_images ALL DEPENDS ${odb_symbol_images_stamp})
 add_test(NAME odb_symbol_images_deterministic
   COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:odb_symbol_image_gen>
     -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/odb_symbol_images_check
-    -P ${CMAKE_CURRENT_LIST_DIR}/gen/odb_SymbolImagesSame.cmake)
+    -DEXTENSION=tiff -DCOUNT=285 -P ${CMAKE_SOURCE_DIR}/cmake/KelvaneImagesSame.cmake)
 set_tests_properties(odb_symbol_images_deterministic PROPERTIES LABELS odb)

@@ -353,6 +353,10 @@ glo::SmartPtr_t<dsk::Media_t> DeviceXfer_t::MediaPointer(const std::wstring& pat
                                                          const thr::CancelRequested_t& cancel) const
 {
     const std::wstring absolute = DiskPath(path);
+    // As for every other read: a link (which could lead off the volume) or anything but a
+    // regular file is no image; a missing file is left to the medium, which names it.
+    if (Exists(absolute) && !RegularFileSize(absolute))
+        throw NotAFile(__LINE__, absolute);
     try
     {
         return glo::SmartPtr_t<dsk::Media_t>(new mpl::FileMedia_t(absolute, readOnly, cancel));

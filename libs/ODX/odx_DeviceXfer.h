@@ -71,7 +71,8 @@ public:
     std::uint64_t FreeSpace() const override;
     std::uint64_t FreeSpace(const std::wstring& path) const override;
     // A disk-image medium over the file (mpl::FileMedia_t), read-only when the flag is set.
-    // FileNotFound_t for a missing file, CommunicationsError_t for any other failure.
+    // FileNotFound_t for a missing file, CommunicationsError_t for a link, anything but a
+    // regular file, or any other failure.
     glo::SmartPtr_t<dsk::Media_t> MediaPointer(const std::wstring& path, bool readOnly,
                                                const std::wstring& text,
                                                const thr::CancelRequested_t& cancel) const override;

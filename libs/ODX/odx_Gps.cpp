@@ -24,8 +24,6 @@ namespace odx
 {
 namespace
 {
-constexpr std::uint32_t gcGpsStyleWarning = 48;
-
 std::wstring Text(const wchar_t* english)
 {
     return win::WResourceString_t(win::ResourceId_t(english, L"ODX"), __FILE__, __LINE__).Str();
@@ -205,7 +203,7 @@ void Gps_t::Told(MessageBox_t& messageBox, const std::function<void()>& transfer
     {
         message = CommunicationMessage();
     }
-    messageBox.Ask(message, gcGpsStyleWarning);
+    messageBox.Ask(message, tui::gcStyleWarning);
     throw glo::ExitThread_t();
 }
 
@@ -337,7 +335,7 @@ void Gps_t::ReceiveWaypointCategoryNames(tui::ProgressDlgIntf_t& dialog, Message
     }
     catch (const glo::CommunicationsError_t&)
     {
-        messageBox.Ask(CommunicationMessage(), gcGpsStyleWarning);
+        messageBox.Ask(CommunicationMessage(), tui::gcStyleWarning);
         throw glo::ExitThread_t();
     }
 }

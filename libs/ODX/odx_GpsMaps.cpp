@@ -28,7 +28,6 @@ namespace odx
 {
 namespace
 {
-constexpr std::uint32_t gcGpsMapsStyleWarning = 48;
 constexpr wchar_t gcRegionFileExtension[] = L".rgn";
 
 std::wstring GpsMapsText(const wchar_t* english)
@@ -50,14 +49,14 @@ bool OmapRgnInfoIsOK(const ioa::OmapRgnInfo_t& info, XferDirection_t direction,
         return true;
     case 1:
     case 2:
-        messageBox.Ask(NoMapTransferMessage(), gcGpsMapsStyleWarning);
+        messageBox.Ask(NoMapTransferMessage(), tui::gcStyleWarning);
         return false;
     case 3:
         messageBox.Ask(
             GpsMapsText(L"The required memory for storing maps is missing from your "
                         L"GPS.\n\nIf your GPS uses a programmable data card, check to make "
                         L"sure it is inserted properly."),
-            gcGpsMapsStyleWarning);
+            tui::gcStyleWarning);
         return false;
     case 4:
         if (direction != XferDirection_t::eToDevice)
@@ -144,7 +143,7 @@ void Gps_t::ReceiveSupplementalMaps(odb::Database_t& database, Cancel_t& cancel,
     iog::Channel_t channel(*link);
     if (!channel.Protocols().SupportsMapInstallation())
     {
-        messageBox.Ask(NoMapTransferMessage(), gcGpsMapsStyleWarning);
+        messageBox.Ask(NoMapTransferMessage(), tui::gcStyleWarning);
         throw glo::ExitThread_t();
     }
     database.clear();
@@ -278,7 +277,7 @@ void Gps_t::SendSupplementalMapImage(std::istream& in, std::uint32_t size,
                  UpdateOmapRgnInfo(XferDirection_t::eToDevice, messageBox, channel);
              if (info.mMapSpace < size)
              {
-                 messageBox.Ask(ExcessText(size, info.mMapSpace), gcGpsMapsStyleWarning);
+                 messageBox.Ask(ExcessText(size, info.mMapSpace), tui::gcStyleWarning);
                  throw glo::ExitThread_t();
              }
              SendRegionData(*link, channel, progress, in, size, info.mRegion);

@@ -36,7 +36,6 @@ namespace mic
 {
 namespace
 {
-constexpr std::uint32_t gcMapBuilderAlertStyle = 48;
 // The product whose region file lists are counted one file short when its routing files are
 // left out (kept as the estimates have always counted it).
 constexpr std::uint32_t gcMapBuilderShortListProduct = 0x20001;
@@ -224,17 +223,17 @@ void MapBuilderFill(dsk::Directory_t& root, const thr::CancelRequested_t& cancel
         }
         catch (const win::FileNotFound_t&)
         {
-            box.Ask(MapBuilderInstallationText(map.ProductName()), gcMapBuilderAlertStyle);
+            box.Ask(MapBuilderInstallationText(map.ProductName()), tui::gcStyleWarning);
             throw glo::ExitThread_t();
         }
         catch (const mpl::MapException_t&)
         {
-            box.Ask(MapBuilderInstallationText(map.ProductName()), gcMapBuilderAlertStyle);
+            box.Ask(MapBuilderInstallationText(map.ProductName()), tui::gcStyleWarning);
             throw glo::ExitThread_t();
         }
         catch (const mpl::MdbException_t&)
         {
-            box.Ask(MapBuilderInstallationText(map.ProductName()), gcMapBuilderAlertStyle);
+            box.Ask(MapBuilderInstallationText(map.ProductName()), tui::gcStyleWarning);
             throw glo::ExitThread_t();
         }
         progress.Increment(1);

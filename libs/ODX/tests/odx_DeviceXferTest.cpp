@@ -314,6 +314,7 @@ TEST_F(Card, NamedPipesAndLinksAreNoFiles)
         EXPECT_THROW(xfer.ReceiveFile(path, scratch.W("got.txt"), progress, never),
                      CommunicationsError_t);
         EXPECT_EQ(xfer.OpenReadOnlyFile(path).Get(), nullptr);
+        EXPECT_THROW(xfer.MediaPointer(path, false, L"", never), CommunicationsError_t);
     }
     EXPECT_FALSE(fs::exists(scratch.Path("got.txt")));
 
