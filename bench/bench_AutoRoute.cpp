@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,20 +68,6 @@ public:
     unsigned long messages = 0;
 };
 
-// The host's map list for the reference: the grid's map, then the end.
-int AutoRouteOneMap(std::uint8_t first, MDB_rte_map_info_type* map, const MDB_bbox_type*,
-                    const MDB_bbox_type*, MDB_rte_cfg_type*, void* context)
-{
-    static bool listed = false;
-    if (first != 0)
-        listed = false;
-    if (listed)
-        return 1;
-    listed = true;
-    *map = *static_cast<const MDB_rte_map_info_type*>(context);
-    return 0;
-}
-
 struct AutoRouteBench_t
 {
     AutoRouteBench_t() : product({{1, 0x800, 0x7E0}}, {}, 24), db(odb::Name_t(L"Bench"), 32)
@@ -90,13 +75,7 @@ struct AutoRouteBench_t
         product.AddMap(AutoRouteGridSpec());
         display = new AutoRouteDisplay_t;
         art::AutoRouteManager().SetDisplay(glo::AutoPtr<art::RouteDisplayIntf_t>(display));
-        const mpl::Map_t& grid = product.Map(0x100);
-        const MDB_work_area_tag_type& wa = grid.WorkArea();
-        info.user_hndl = wa.id.user_hndl;
-        std::memcpy(info.name, wa.id.map_name, sizeof info.name - 1);
-        info.info.map_id = grid.Id();
-        info.info.flags = 1u << 14;
-        info.info.bbox = wa.id.bbox;
+        info = artt::TestRouteMapInfo(product.Map(0x100));
     }
 
     // Vias zigzagging over the grid.
@@ -173,7 +152,7 @@ void BM_AutoRoute_CalcRoute(benchmark::State& state)
         {
             art::RouteConfig_t config(art::DefaultRouteConfig());
             const art::AutoRoute_t leg = art::CalcRoute(
-                base, k == 0, vias[k], vias[k + 1], config, false, &AutoRouteOneMap, nullptr,
+                base, k == 0, vias[k], vias[k + 1], config, false, &artt::TestOneMapList, nullptr,
                 nullptr, fixture.product.Cache(), nullptr, &fixture.info, 10000, nullptr, 0);
             nodes += leg.Nodes().Size();
         }

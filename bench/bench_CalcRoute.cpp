@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,13 +44,7 @@ struct CalcBenchMap_t
         for (std::uint32_t k = 0; k < gcCalcBenchLinks; ++k)
             spec.links.push_back({k, k + 1, "ROAD " + std::to_string(k / 10), 4, 0, {}, {}});
         product.AddMap(spec);
-        const MDB_work_area_tag_type& wa = product.Map(spec.mapId).WorkArea();
-        info.user_hndl = wa.id.user_hndl;
-        std::memcpy(info.name, wa.id.map_name, sizeof info.name - 1);
-        info.info.map_id = spec.mapId;
-        // Bit 14: the map has a routing graph.
-        info.info.flags = 1u << 14;
-        info.info.bbox = wa.id.bbox;
+        info = artt::TestRouteMapInfo(product.Map(spec.mapId));
     }
 
     // A DEM over the base map rising 10 m a row northwards.
@@ -72,16 +65,6 @@ struct CalcBenchMap_t
             dem.layers.push_back(layer);
         }
         return dem;
-    }
-
-    // The engine's map list: the one map.
-    static int Maps(std::uint8_t first, MDB_rte_map_info_type* map, const MDB_bbox_type*,
-                    const MDB_bbox_type*, MDB_rte_cfg_type*, void* context)
-    {
-        if (first == 0)
-            return 1;
-        *map = static_cast<CalcBenchMap_t*>(context)->info;
-        return 0;
     }
 
     artt::TestProduct_t product;
@@ -125,8 +108,8 @@ void BM_CalcRoute_Leg(benchmark::State& state)
         art::RouteConfig_t cfg(art::DefaultRouteConfig());
         const art::AutoRoute_t leg =
             art::CalcRoute(road.product.Map(road.spec.mapId), true, CalcBenchAt(0),
-                           CalcBenchAt(links), cfg, false, &CalcBenchMap_t::Maps, nullptr, nullptr,
-                           road.product.Cache(), nullptr, &road, 500, nullptr, 0);
+                           CalcBenchAt(links), cfg, false, &artt::TestOneMapList, nullptr, nullptr,
+                           road.product.Cache(), nullptr, &road.info, 500, nullptr, 0);
         nodes = leg.Nodes().Size();
     }
     art::CalcRouteEngine().calcRoute = &MDB_calc_route;
@@ -150,8 +133,8 @@ void EngineBench(benchmark::State& state, bool objects)
         req.start_info.cfg = &cfg;
         req.buffer = block.data();
         req.buffer_size = static_cast<std::uint32_t>(block.size() * 8);
-        req.route_maps_cb = &CalcBenchMap_t::Maps;
-        req.route_maps_ctx = &road;
+        req.route_maps_cb = &artt::TestOneMapList;
+        req.route_maps_ctx = &road.info;
         req.start_info.posn = CalcBenchAt(0);
         req.start_info.radius = 500;
         req.goal_posn = CalcBenchAt(links);

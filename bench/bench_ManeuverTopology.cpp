@@ -7,6 +7,7 @@
 // RTE_get_node_adj_list), the least any classification must read. Reported: ns per node and
 // the time over the reference, at n and 10 n route nodes.
 #include "bench_Main.h"
+#include "bench_NodGraphMap.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_RteTopology.h"
@@ -14,7 +15,6 @@
 #include "mapwriter/mdbw_NodAdj.h"
 #include "mapwriter/mdbw_NodGraph.h"
 #include "mapwriter/mdbw_NodLinks.h"
-#include "mapwriter/mdbw_TileHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -115,28 +115,10 @@ const BenchMtData_t& BenchMtBuild(std::uint32_t nodes)
     return *d;
 }
 
-struct BenchMtMap_t
-{
-    explicit BenchMtMap_t(const BenchMtData_t& d) : host({{"G.NOD", d.nod}}, false)
-    {
-        mdbw::TileHost_t::Install();
-        ok = MDB_open_nod_file(&wa.nod, "G", host.Handle(), nullptr, 0) == 0;
-        wa.flags = 2;
-        wa.map_id = 1;
-        wa.nod.ext_value26 = 0x3FF;
-    }
-    ~BenchMtMap_t() { (void)MDB_close_rte_nod_work_area(&wa); }
-    BenchMtMap_t(const BenchMtMap_t&) = delete;
-    BenchMtMap_t& operator=(const BenchMtMap_t&) = delete;
-    mdbw::TileHost_t host;
-    MDB_rte_nod_wa_type wa{};
-    bool ok = false;
-};
-
 void BM_ManeuverTopology_Ours(benchmark::State& state)
 {
     const BenchMtData_t& d = BenchMtBuild(static_cast<std::uint32_t>(state.range(0)));
-    BenchMtMap_t map(d);
+    bench::NodGraphMap_t map({{"G.NOD", d.nod}});
     if (!map.ok)
     {
         state.SkipWithError("open failed");
@@ -178,7 +160,7 @@ void BM_ManeuverTopology_Ours(benchmark::State& state)
 void BM_ManeuverTopology_AdjList(benchmark::State& state)
 {
     const BenchMtData_t& d = BenchMtBuild(static_cast<std::uint32_t>(state.range(0)));
-    BenchMtMap_t map(d);
+    bench::NodGraphMap_t map({{"G.NOD", d.nod}});
     if (!map.ok)
     {
         state.SkipWithError("open failed");
@@ -191,18 +173,13 @@ void BM_ManeuverTopology_AdjList(benchmark::State& state)
     {
         for (const BenchMtStep_t& s : d.route)
         {
-            MDB_rte_node_info_type info{};
-            MDB_rte_node_block_type block{};
-            info.node_id = d.layout.node_ids[s.row][s.column];
-            std::uint32_t count = 0, end = 0;
-            if (RTE_get_node_info(&map.wa, &block, &info, nullptr) != 0 ||
-                RTE_get_node_adj_list(&map.wa, nullptr, &info, &block, 0, adjs, gcRteMnvMaxAdjs,
-                                      &count, &end, nullptr, nullptr, 1) != 0)
+            const int count = bench::NodAdjRead(&map.wa, d.layout.node_ids[s.row][s.column], adjs);
+            if (count < 0)
             {
                 state.SkipWithError("read failed");
                 return;
             }
-            seen += count;
+            seen += static_cast<std::uint64_t>(count);
         }
     }
     benchmark::DoNotOptimize(seen);

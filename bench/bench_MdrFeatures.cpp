@@ -15,6 +15,7 @@
 #include "UNT/MDB/mdb_MdrJapan.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
+#include "bench_SyllableNames.h"
 
 #include "mapwriter/mdbw_MdrJapan.h"
 #include "mapwriter/mdbw_MdrSpell.h"
@@ -41,24 +42,6 @@ constexpr int gcBenchFeatSteps = 20;
 constexpr int gcBenchFeatGroups = 16;
 constexpr int gcBenchFeatChosen = 12;
 
-// Names from their number: two to four syllables, sorted.
-std::vector<std::string> BenchFeatNames(int n)
-{
-    static const char* const syllables[] = {"BER", "LIN", "MA",   "IN",  "MUN", "ICH",
-                                            "COL", "OGN", "BRE",  "MEN", "DRE", "DEN",
-                                            "KIE", "ULM", "BONN", "TRIE"};
-    std::vector<std::string> names;
-    for (int i = 0; i < n; ++i)
-    {
-        std::string name;
-        for (std::uint32_t v = static_cast<std::uint32_t>(i) + 16; v != 0; v /= 16)
-            name += syllables[v % 16];
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::uint8_t BenchFeatGroup(int i)
 {
     return static_cast<std::uint8_t>(1 + (i * 7) % gcBenchFeatGroups);
@@ -72,7 +55,7 @@ mdbw::MdrOpened_t& BenchFeatOpen(int n)
         return *slot;
     mdbw::MdrSpellSpec_t spec;
     spec.maps = 200;
-    const std::vector<std::string> names = BenchFeatNames(n);
+    const std::vector<std::string> names = bench::SyllableNames(n);
     for (int i = 0; i < n; ++i)
         spec.feats.features.push_back({names[static_cast<std::size_t>(i)],
                                        1 + static_cast<std::uint32_t>(i % 200), BenchFeatGroup(i),
@@ -156,7 +139,7 @@ BenchFeatSqlite_t& BenchFeatTable(int n)
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(s.db, "INSERT INTO feats VALUES (?, ?, ?)", -1, &insert, nullptr);
-    const std::vector<std::string> names = BenchFeatNames(n);
+    const std::vector<std::string> names = bench::SyllableNames(n);
     for (int i = 0; i < n; ++i)
     {
         const std::string& name = names[static_cast<std::size_t>(i)];

@@ -8,6 +8,7 @@
 // kept and each is placed on its street in its own map. The map opens per search are counted.
 #include "bench_Main.h"
 #include "bench_Ratio.h"
+#include "bench_SyllableNames.h"
 
 #include "MPL/mpl_FolderMapsDatabase.h"
 #include "MPL/mpl_HostFiles.h"
@@ -39,24 +40,6 @@ constexpr int gcBenchMdrSearchN = 100000;
 constexpr const char* gcBenchMdrSearchKeys[] = {"M", "MA", "MAI", "MAIN"};
 constexpr int gcBenchMdrSearchResults = 20;
 
-// Names from their number: two to four syllables, sorted.
-std::vector<std::string> BenchMdrSearchNames(int n)
-{
-    static const char* const syllables[] = {"BER", "LIN", "MA",   "IN",  "MUN", "ICH",
-                                            "COL", "OGN", "BRE",  "MEN", "DRE", "DEN",
-                                            "KIE", "ULM", "BONN", "TRIE"};
-    std::vector<std::string> names;
-    for (int i = 0; i < n; ++i)
-    {
-        std::string name;
-        for (std::uint32_t v = static_cast<std::uint32_t>(i) + 16; v != 0; v /= 16)
-            name += syllables[v % 16];
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct BenchMdrSearchIndex_t
 {
     tst::ScratchFolder_t folder;
@@ -73,7 +56,7 @@ const mpl::MapDirectory_t& BenchMdrSearchOpen(int n)
     slot = std::make_unique<BenchMdrSearchIndex_t>();
     mdbw::MdrSpellSpec_t spec;
     spec.maps = 200;
-    for (const std::string& name : BenchMdrSearchNames(n))
+    for (const std::string& name : bench::SyllableNames(n))
     {
         const std::uint32_t map = 1 + static_cast<std::uint32_t>(spec.cities.size() % 200);
         spec.cities.push_back({name, map});
@@ -151,7 +134,7 @@ void BM_MdrSearchStreets_Ours(benchmark::State& state)
 // found item's name would be).
 void BenchMdrSearchVector(benchmark::State& state)
 {
-    const std::vector<std::string> names = BenchMdrSearchNames(static_cast<int>(state.range(0)));
+    const std::vector<std::string> names = bench::SyllableNames(static_cast<int>(state.range(0)));
     std::int64_t results = 0;
     for (auto _ : state)
         for (const char* key : gcBenchMdrSearchKeys)

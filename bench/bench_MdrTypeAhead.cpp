@@ -12,6 +12,7 @@
 #include "UNT/MDB/mdb_MdrStreetFind.h"
 #include "bench_Main.h"
 #include "bench_Ratio.h"
+#include "bench_SyllableNames.h"
 
 #include "mapwriter/mdbw_MdrSpell.h"
 
@@ -34,24 +35,6 @@ constexpr int gcBenchTypeAheadSteps = 20;
 // One record in this many passes the language filter of the next benchmark.
 constexpr int gcBenchTypeAheadKept = 100;
 
-// Names from their number: two to four syllables, sorted.
-std::vector<std::string> BenchTypeAheadNames(int n)
-{
-    static const char* const syllables[] = {"BER", "LIN", "MA",   "IN",  "MUN", "ICH",
-                                            "COL", "OGN", "BRE",  "MEN", "DRE", "DEN",
-                                            "KIE", "ULM", "BONN", "TRIE"};
-    std::vector<std::string> names;
-    for (int i = 0; i < n; ++i)
-    {
-        std::string name;
-        for (std::uint32_t v = static_cast<std::uint32_t>(i) + 16; v != 0; v /= 16)
-            name += syllables[v % 16];
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct BenchTypeAheadIndex_t
 {
     std::unique_ptr<mdbw::MdrOpened_t> mdr;
@@ -67,7 +50,7 @@ mdbw::MdrOpened_t& BenchTypeAheadOpen(int n, bool accelerators)
     mdbw::MdrSpellSpec_t spec;
     spec.maps = 200;
     spec.accelerators = accelerators;
-    const std::vector<std::string> names = BenchTypeAheadNames(n);
+    const std::vector<std::string> names = bench::SyllableNames(n);
     for (int i = 0; i < n; ++i)
     {
         const std::uint32_t map = 1 + static_cast<std::uint32_t>(i % 200);
@@ -195,7 +178,7 @@ BenchTypeAheadSqlite_t& BenchTypeAheadTable(int n)
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(s.db, "INSERT INTO names VALUES (?, ?, ?)", -1, &insert, nullptr);
-    const std::vector<std::string> names = BenchTypeAheadNames(n);
+    const std::vector<std::string> names = bench::SyllableNames(n);
     for (int i = 0; i < n; ++i)
     {
         const std::string& name = names[static_cast<std::size_t>(i)];

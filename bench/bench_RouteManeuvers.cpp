@@ -9,6 +9,7 @@
 // adjacency list (RTE_get_node_info, RTE_get_node_adj_list). Reported: ns per route node and
 // the time over the reference, at 10^3, 10^4 and 10^5 node records.
 #include "bench_Main.h"
+#include "bench_NodGraphMap.h"
 #include "bench_Ratio.h"
 
 #include "UNT/MDB/mdb_RteManeuvers.h"
@@ -19,7 +20,6 @@
 #include "mapwriter/mdbw_NodGraph.h"
 #include "mapwriter/mdbw_NodLinks.h"
 #include "mapwriter/mdbw_NrstTile.h"
-#include "mapwriter/mdbw_TileHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -191,25 +191,15 @@ const BenchRmData_t& BenchRmBuild(std::uint32_t nodes)
     return *d;
 }
 
-struct BenchRmMap_t
+// The graph with the tile beside it, under the tile's name.
+struct BenchRmMap_t : bench::NodGraphMap_t
 {
-    explicit BenchRmMap_t(const BenchRmData_t& d) : host(d.files, false)
+    explicit BenchRmMap_t(const BenchRmData_t& d) : NodGraphMap_t(d.files)
     {
-        mdbw::TileHost_t::Install();
-        ok = MDB_open_nod_file(&wa.nod, "G", host.Handle(), nullptr, 0) == 0;
-        wa.flags = 2;
-        wa.map_id = 1;
         wa.family = wa.series = 1;
-        wa.nod.ext_value26 = 0x3FF;
         std::strcpy(wa.name, gcBenchRmBase);
         wa.user_handle = host.Handle();
     }
-    ~BenchRmMap_t() { (void)MDB_close_rte_nod_work_area(&wa); }
-    BenchRmMap_t(const BenchRmMap_t&) = delete;
-    BenchRmMap_t& operator=(const BenchRmMap_t&) = delete;
-    mdbw::TileHost_t host;
-    MDB_rte_nod_wa_type wa{};
-    bool ok = false;
 };
 
 // The routing work area of the maneuver generation over one map.
@@ -310,18 +300,13 @@ void BM_RouteManeuvers_AdjList(benchmark::State& state)
     for (auto _ : state)
         for (const MDB_rte_node_id_type& n : d.route)
         {
-            MDB_rte_node_info_type info{};
-            MDB_rte_node_block_type block{};
-            info.node_id = mdb_rte_node_ofs(&n);
-            std::uint32_t count = 0, end = 0;
-            if (RTE_get_node_info(&map.wa, &block, &info, nullptr) != 0 ||
-                RTE_get_node_adj_list(&map.wa, nullptr, &info, &block, 0, adjs, gcRteMnvMaxAdjs,
-                                      &count, &end, nullptr, nullptr, 1) != 0)
+            const int count = bench::NodAdjRead(&map.wa, mdb_rte_node_ofs(&n), adjs);
+            if (count < 0)
             {
                 state.SkipWithError("read failed");
                 return;
             }
-            seen += count;
+            seen += static_cast<std::uint64_t>(count);
         }
     benchmark::DoNotOptimize(seen);
     state.counters["ns_per_node"] = benchmark::Counter(

@@ -387,35 +387,47 @@ void BM_Search_Ref(benchmark::State& state)
     state.counters["labels_at_meeting"] = static_cast<double>(at_meeting) / n;
 }
 
-void BM_SearchBoost_Ref(benchmark::State& state)
+// Boost.Graph's dijkstra_shortest_paths over the whole of a CSR graph from the first node of
+// each pair, timed: ns per label (every node settled) and the share of pairs whose distance to
+// the second node is the reference's.
+void BenchRsBoost(benchmark::State& state, const SearchTestCsr_t& csr,
+                  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& nodes,
+                  const std::vector<std::uint64_t>& ref)
 {
-    const auto side = static_cast<std::uint32_t>(state.range(0));
-    BenchRsGrid_t& grid = BenchRsGridOf(side);
     using Graph_t =
         boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
                               boost::property<boost::edge_weight_t, std::uint64_t>>;
-    const auto n = static_cast<std::uint32_t>(grid.csr.offsets.size() - 1);
+    const auto n = static_cast<std::uint32_t>(csr.offsets.size() - 1);
     Graph_t g(n);
     for (std::uint32_t u = 0; u < n; ++u)
-        for (std::uint32_t k = grid.csr.offsets[u]; k < grid.csr.offsets[u + 1]; ++k)
-            boost::add_edge(u, grid.csr.target[k], grid.csr.weight[k], g);
+        for (std::uint32_t k = csr.offsets[u]; k < csr.offsets[u + 1]; ++k)
+            boost::add_edge(u, csr.target[k], csr.weight[k], g);
     std::vector<std::uint64_t> dist(n);
     std::uint64_t equal = 0;
     for (auto _ : state)
     {
         equal = 0;
-        for (std::size_t q = 0; q < grid.pairs.size(); ++q)
+        for (std::size_t q = 0; q < nodes.size(); ++q)
         {
-            boost::dijkstra_shortest_paths(g, grid.g.links[grid.pairs[q].first].from,
-                                           boost::distance_map(dist.data()));
-            equal += dist[grid.g.links[grid.pairs[q].second].from] == grid.ref[q] ? 1 : 0;
+            boost::dijkstra_shortest_paths(g, nodes[q].first, boost::distance_map(dist.data()));
+            equal += dist[nodes[q].second] == ref[q] ? 1 : 0;
         }
     }
     state.counters["ns_per_label"] =
-        benchmark::Counter(static_cast<double>(n) * static_cast<double>(grid.pairs.size()) *
+        benchmark::Counter(static_cast<double>(n) * static_cast<double>(nodes.size()) *
                                static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["agrees_with_bidir"] = static_cast<double>(equal) / grid.pairs.size();
+    state.counters["agrees_with_bidir"] = static_cast<double>(equal) / nodes.size();
+}
+
+void BM_SearchBoost_Ref(benchmark::State& state)
+{
+    const auto side = static_cast<std::uint32_t>(state.range(0));
+    const BenchRsGrid_t& grid = BenchRsGridOf(side);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> nodes;
+    for (const auto& [a, b] : grid.pairs)
+        nodes.emplace_back(grid.g.links[a].from, grid.g.links[b].from);
+    BenchRsBoost(state, grid.csr, nodes, grid.ref);
 }
 
 // MDB_find_route between the first 200 pairs of the small grid in a block of the given size:
@@ -658,34 +670,11 @@ void BM_CalcRoute_Ref(benchmark::State& state)
 
 void BM_CalcRouteBoost_Ref(benchmark::State& state)
 {
-    BenchRsTiles_t& t = BenchRsTilesOf(static_cast<std::uint32_t>(state.range(0)));
-    using Graph_t =
-        boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-                              boost::property<boost::edge_weight_t, std::uint64_t>>;
-    const auto n = static_cast<std::uint32_t>(t.csr.offsets.size() - 1);
-    Graph_t g(n);
-    for (std::uint32_t u = 0; u < n; ++u)
-        for (std::uint32_t k = t.csr.offsets[u]; k < t.csr.offsets[u + 1]; ++k)
-            boost::add_edge(u, t.csr.target[k], t.csr.weight[k], g);
-    std::vector<std::uint64_t> dist(n);
-    std::uint64_t equal = 0;
-    for (auto _ : state)
-    {
-        equal = 0;
-        for (std::size_t q = 0; q < t.pairs.size(); ++q)
-        {
-            boost::dijkstra_shortest_paths(g, t.pairs[q].first, boost::distance_map(dist.data()));
-            equal += dist[t.pairs[q].second] == t.ref[q] ? 1 : 0;
-        }
-    }
+    const BenchRsTiles_t& t = BenchRsTilesOf(static_cast<std::uint32_t>(state.range(0)));
+    BenchRsBoost(state, t.csr, t.pairs, t.ref);
     state.counters["ms_per_query"] = benchmark::Counter(
         static_cast<double>(t.pairs.size()) * static_cast<double>(state.iterations()) / 1000,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ns_per_label"] =
-        benchmark::Counter(static_cast<double>(n) * static_cast<double>(t.pairs.size()) *
-                               static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["agrees_with_bidir"] = static_cast<double>(equal) / t.pairs.size();
 }
 
 BENCHMARK(BM_Search_Mdb)->Arg(100)->Arg(316)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -158,6 +159,31 @@ MDB_rte_nod_wa_type TestGraph(const mpl::Map_t& map);
 
 // The bearing byte from node a to node b of the map as the routing graph stores it.
 std::uint8_t TestBearing(const TestMapSpec_t& spec, std::uint32_t a, std::uint32_t b);
+
+// The route search's map list entry of a routable map (its routing graph flagged).
+inline MDB_rte_map_info_type TestRouteMapInfo(const mpl::Map_t& map)
+{
+    MDB_rte_map_info_type info{};
+    const MDB_work_area_tag_type& wa = map.WorkArea();
+    info.user_hndl = wa.id.user_hndl;
+    std::memcpy(info.name, wa.id.map_name, sizeof info.name - 1);
+    info.info.map_id = map.Id();
+    // Bit 14: the map has a routing graph.
+    info.info.flags = 1u << 14;
+    info.info.bbox = wa.id.bbox;
+    return info;
+}
+
+// A map list of one map for the route search: the entry that `context` points at (an
+// MDB_rte_map_info_type), then the end.
+inline int TestOneMapList(std::uint8_t first, MDB_rte_map_info_type* map, const MDB_bbox_type*,
+                          const MDB_bbox_type*, MDB_rte_cfg_type*, void* context)
+{
+    if (first == 0)
+        return 1;
+    *map = *static_cast<const MDB_rte_map_info_type*>(context);
+    return 0;
+}
 
 // The routing engine's maneuver generation over maps of a product: a route map cache of their
 // routing graphs, the engine's default configuration (vehicle class 0), the cost model and the
