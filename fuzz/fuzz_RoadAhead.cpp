@@ -7,6 +7,8 @@
 // back: nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
+#include "UNT/MDB/mdb_Lines.h"
+#include "UNT/MDB/mdb_LinkRoute.h"
 #include "UNT/MDB/mdb_RteConfig.h"
 #include "UNT/MDB/mdb_RteProjectDist.h"
 #include "UNT/MDB/mdb_Seams.h"

@@ -6,6 +6,7 @@
 #include "ART/art_AutoRouteManager.h"
 #include "ART/art_RouteAborted.h"
 
+#include "art_TestLegs.h"
 #include "art_TestMaps.h"
 
 #include "ODB/tests/odb_TestRoutes.h"

@@ -6,6 +6,7 @@
 #include "ART/art_CallbackException.h"
 #include "ART/art_RouteConfig.h"
 
+#include "art_TestLegs.h"
 #include "art_TestMaps.h"
 
 #include "THR/thr_CancelRequested.h"

@@ -3,6 +3,7 @@
 #include "gdi_TestImages.h"
 
 #include "GDI/gdi_Bitmap.h"
+#include "GDI/gdi_ImageResource.h"
 #include "GDI/gdi_PenBrush.h"
 #include "GDI/gdi_Render.h"
 

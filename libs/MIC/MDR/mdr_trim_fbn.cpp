@@ -2,6 +2,7 @@
 // kept maps in the version-1 layout behind a header of their own, beside the trimmed index.
 #include "MIC/MDR/mdr_Trimmer.h"
 
+#include "WIN/win_FileException.h"
 #include "WIN/win_SafeReplace.h"
 
 #include <array>

@@ -13,6 +13,7 @@
 #include "UNT/MDB/mdb_RteStepCost.h"
 #include "UNT/MDB/mdb_RteUtil.h"
 #include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/mdb_SearchWindow.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "UNT/MDB/mdb_Status.h"
 
 #include "mapwriter/mdbw_Ppd.h"
+#include "mapwriter/mdbw_Sid.h"
 #include "mapwriter/mdbw_TileHost.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "UNT/MDB/mdb_RteElev.h"
 #include "UNT/MDB/mdb_LinkRoute.h"
+#include "UNT/MDB/mdb_RteAdjList.h"
 #include "UNT/MDB/mdb_Status.h"
 
 #include "mapwriter/mdbw_NodAdj.h"
