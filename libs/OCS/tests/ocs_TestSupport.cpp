@@ -1,8 +1,13 @@
 #include "OCS/tests/ocs_TestSupport.h"
 
+#include "GLO/glo_Base64.h"
+#include "NET/net_HttpConnection.h"
+#include "THR/thr_RunLoop.h"
+#include "TST/tst_ScratchFolder.h"
 #include "WIN/tests/win_TestTree.h"
 #include "WIN/win_DebugServer.h"
 #include "WIN/win_Registry.h"
+#include "ZIP/zip_CompressFile.h"
 
 #include <gtest/gtest.h>
 
@@ -48,5 +53,51 @@ std::string Hex(const std::string& bytes)
         text += scDigits[byte & 15];
     }
     return text;
+}
+
+const tst::TestCertificates_t& Certificates()
+{
+    static const tst::TestCertificates_t certificates = tst::TestCertificates_t::Make(false);
+    return certificates;
+}
+
+void TrustTestAuthority(net::HttpConnection_t& connection)
+{
+    static const tst::ScratchFolder_t folder;
+    static const std::string file = [&]
+    {
+        folder.Write("ca.pem", Certificates().mCaCertificate);
+        return folder.Path("ca.pem").string();
+    }();
+    connection.CertificateAuthorities(file);
+    net::Limits_t limits = connection.Limits();
+    limits.mOpenWait = std::chrono::seconds(5);
+    limits.mSilence = std::chrono::seconds(5);
+    connection.Limits(limits);
+}
+
+void Serve(const std::function<bool()>& done, std::chrono::milliseconds after)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < limit)
+        thr::ProcessMessageUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+    const auto end = std::chrono::steady_clock::now() + after;
+    while (std::chrono::steady_clock::now() < end)
+        thr::ProcessMessageUntil(end);
+}
+
+std::string Gzip(const std::string& bytes)
+{
+    std::vector<unsigned char> packed;
+    zip::CompressedString(bytes, packed);
+    return std::string(packed.begin(), packed.end());
+}
+
+std::string BasicAuthorization(const std::string& user, const std::string& password)
+{
+    const std::string pair = user + ":" + password;
+    std::string encoded;
+    glo::Base64EncodeRaw(std::vector<std::uint8_t>(pair.begin(), pair.end()), encoded, false);
+    return "Basic " + encoded;
 }
 } // namespace ocs::test
