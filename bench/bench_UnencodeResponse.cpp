@@ -18,11 +18,11 @@
 
 namespace
 {
-constexpr std::size_t gcMiB = 1u << 20;
+constexpr std::size_t gcUnencodeMiB = 1u << 20;
 
 // A search answer of about `size` bytes: names and descriptions drawn from a few words, so
 // that it compresses about as a real one does.
-std::string SearchAnswer(std::size_t size)
+std::string UnencodeSearchAnswer(std::size_t size)
 {
     static const char* const scWords[] = {"trail", "ridge", "lake",  "forest", "summit", "river",
                                           "loop",  "easy",  "steep", "view",   "bridge", "camp"};
@@ -52,7 +52,7 @@ std::string SearchAnswer(std::size_t size)
     return response.SerializeAsString();
 }
 
-std::vector<unsigned char> Gzip(const std::string& text)
+std::vector<unsigned char> UnencodeGzip(const std::string& text)
 {
     z_stream stream{};
     deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
@@ -67,18 +67,19 @@ std::vector<unsigned char> Gzip(const std::string& text)
     return packed;
 }
 
-const std::vector<unsigned char>& Body(std::size_t mebibytes)
+const std::vector<unsigned char>& UnencodeBody(std::size_t mebibytes)
 {
     static std::map<std::size_t, std::vector<unsigned char>> bodies;
     auto& body = bodies[mebibytes];
     if (body.empty())
-        body = Gzip(SearchAnswer(mebibytes * gcMiB));
+        body = UnencodeGzip(UnencodeSearchAnswer(mebibytes * gcUnencodeMiB));
     return body;
 }
 
 void BM_Unencode_Ours(benchmark::State& state)
 {
-    const std::vector<unsigned char>& bytes = Body(static_cast<std::size_t>(state.range(0)));
+    const std::vector<unsigned char>& bytes =
+        UnencodeBody(static_cast<std::size_t>(state.range(0)));
     const std::map<std::wstring, std::wstring> headers = {{L"CONTENT-ENCODING", L"gzip"}};
     for (auto _ : state)
     {
@@ -87,12 +88,14 @@ void BM_Unencode_Ours(benchmark::State& state)
             state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(body.data());
     }
-    state.SetBytesProcessed(state.iterations() * state.range(0) * std::int64_t(gcMiB));
+    state.counters["gzip_bytes"] = static_cast<double>(bytes.size());
+    state.SetBytesProcessed(state.iterations() * state.range(0) * std::int64_t(gcUnencodeMiB));
 }
 
 void BM_Unencode_Zlib(benchmark::State& state)
 {
-    const std::vector<unsigned char>& bytes = Body(static_cast<std::size_t>(state.range(0)));
+    const std::vector<unsigned char>& bytes =
+        UnencodeBody(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state)
     {
         std::string body;
@@ -113,7 +116,7 @@ void BM_Unencode_Zlib(benchmark::State& state)
         inflateEnd(&stream);
         benchmark::DoNotOptimize(body.data());
     }
-    state.SetBytesProcessed(state.iterations() * state.range(0) * std::int64_t(gcMiB));
+    state.SetBytesProcessed(state.iterations() * state.range(0) * std::int64_t(gcUnencodeMiB));
 }
 
 BENCHMARK(BM_Unencode_Ours)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
