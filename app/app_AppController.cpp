@@ -506,7 +506,7 @@ std::wstring AppController::ExistingFileText() const
     if (mLocalSaveDir.empty())
         return TextWith(L"A file named %1$@ already exists on %2$@.",
                         {name, mDeviceChosen->DisplayName()});
-    return TextWith(L"A file with this name already exists: %1$@",
+    return TextWith(L"A file with this name already exists:\n%1$@",
                     {JoinPath(mLocalSaveDir, name) + L".opf"});
 }
 

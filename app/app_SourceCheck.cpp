@@ -22,6 +22,9 @@ namespace
 constexpr std::size_t gcChunkBytes = 64 * 1024;
 // Sources whose reasons the text names before "and N more".
 constexpr std::size_t gcMaxNamedReasons = 10;
+// The reason of a source read to its end without a point, after its path, as the build
+// words it.
+constexpr wchar_t gcNoPoints[] = L": no points";
 
 // Thrown by the point list at the first point: the source has one, nothing more is read.
 struct PointFound_t
@@ -87,7 +90,7 @@ SourceCheck_t CheckSource(const std::wstring& path, const std::function<bool()>&
         {
             if (HoldsAPoint(source, stop))
                 return SourceCheck_t();
-            check.mReasons.push_back(source + L": no points");
+            check.mReasons.push_back(source + gcNoPoints);
         }
         catch (const glo::Terminate_t&)
         {
@@ -113,9 +116,14 @@ std::wstring SourceProblemText(const std::wstring& path, const SourceCheck_t& ch
         return folder ? TextWith(L"The folder %1$@ holds no CSV or GPX file.", {path})
                       : TextWith(L"%1$@ is not a CSV or GPX file.", {path});
     case SourceCheck_t::eNoPoint:
-        return (folder ? TextWith(L"None of the files in the folder %1$@ holds a point.", {path})
-                       : TextWith(L"The file %1$@ holds no point.", {path})) +
-               L"\n" + ListedLines(check.mReasons, gcMaxNamedReasons);
+        if (folder)
+            return TextWith(L"None of the files in the folder %1$@ holds a point.", {path}) +
+                   L"\n" + ListedLines(check.mReasons, gcMaxNamedReasons);
+        // A file read to its end without a point needs no reason beside the heading.
+        if (check.mReasons.size() == 1 && check.mReasons[0] == path + gcNoPoints)
+            return TextWith(L"The file %1$@ holds no point.", {path});
+        return TextWith(L"The file %1$@ holds no point.", {path}) + L"\n" +
+               ListedLines(check.mReasons, gcMaxNamedReasons);
     }
     return std::wstring();
 }

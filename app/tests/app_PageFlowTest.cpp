@@ -179,7 +179,9 @@ TEST_F(Wizard, TheSourcePageTellsWhatCannotBeLoaded)
         {notes.W("read-me.txt"), notes.W("read-me.txt") + L" is not a CSV or GPX file."},
         {nothing.W(), L"None of the files in the folder " + nothing.W() + L" holds a point.\n\n" +
                           blank + L": no points\n" + broken + L":1: the XML is not well-formed"},
-        {blank, L"The file " + blank + L" holds no point.\n\n" + blank + L": no points"},
+        {blank, L"The file " + blank + L" holds no point."},
+        {broken, L"The file " + broken + L" holds no point.\n\n" + broken +
+                     L":1: the XML is not well-formed"},
         {many.W(), L"None of the files in the folder " + many.W() + L" holds a point.\n"},
     };
     Click("mForward");
@@ -294,7 +296,7 @@ TEST_F(Wizard, AnExistingFileAsksWhatToDo)
         EXPECT_EQ(Page(), c.page) << glo::Utf8(c.answer);
         EXPECT_EQ(mDialogs.mAlerts, std::vector<std::wstring>{L"Creating POI file..."});
         EXPECT_EQ(mDialogs.mInformative.back(),
-                  L"A file with this name already exists: " + mSave.W() + L"Cameras.opf");
+                  L"A file with this name already exists:\n" + mSave.W() + L"Cameras.opf");
         EXPECT_EQ(mSender->mChecked, std::vector<std::wstring>{mSave.W() + L"Cameras"});
         if (c.answer == L"Rename")
         {
