@@ -3,6 +3,7 @@
 
 #include "app_Dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
