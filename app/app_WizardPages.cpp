@@ -37,7 +37,6 @@ void ShowButton(QPushButton* button, bool shown)
     button->setVisible(shown);
     button->setEnabled(shown);
 }
-
 } // namespace
 
 bool AppController::RemoveDeviceListed() const
