@@ -117,6 +117,11 @@ void BuildSource(WizardWidgets_t& w)
     units->addWidget(w.mUnitSelection);
     units->addStretch();
     layout->addLayout(units);
+    layout->addSpacing(8);
+    w.mSourceCheckMsg = Named(new QLabel(page), "mSourceCheckMsg");
+    w.mSourceCheckMsg->setWordWrap(true);
+    w.mSourceCheckMsg->hide();
+    layout->addWidget(w.mSourceCheckMsg);
     layout->addStretch();
 }
 

@@ -3,48 +3,67 @@
 
 #include "app_AppController.h"
 #include "app_BadProductAlert.h"
+#include "app_BuildLeftovers.h"
 #include "app_Dialogs.h"
 #include "app_Display.h"
 #include "app_Launch.h"
 #include "app_MapProducts.h"
 #include "app_PoiBuilder.h"
 #include "app_PoiSender.h"
+#include "app_QuitSignals.h"
 #include "app_RouteProfiles.h"
+#include "app_Texts.h"
 #include "app_UpdateQuery.h"
 #include "app_Version.h"
 
 #include "ERR/err_CrashHandler.h"
+#include "GLO/glo_Exception.h"
+#include "GLO/glo_ReportError.h"
 #include "GUI/gui_MainRunLoopDriver.h"
 #include "MPL/mpl_CustomDrawTypesCache.h"
 #include "MPL/mpl_StandardStrategy.h"
 #include "ODX/linux/iom_VolumeNotifier.h"
 #include "Pentavel/pv_ErrorReportController.h"
+#include "WIN/win_SpecialFolders.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
-int main(int argc, char** argv)
+namespace
 {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+// The application's temporary folder; empty when it cannot be used.
+std::wstring TempFolder()
+{
+    try
     {
-        const app::VersionReport_t report = app::VersionReport();
-        std::fputs(report.mText.c_str(), report.mResourcesFound ? stdout : stderr);
-        return report.mResourcesFound ? 0 : 1;
+        return win::AppTempPath();
     }
-    // Qt would abort without a display: say what is missing instead.
-    if (!app::HasDisplay())
+    catch (const glo::Exception_t&)
     {
-        std::fprintf(stderr, "%s\n", app::NoDisplayMessage());
-        return 1;
+        glo::ReportCaughtException(__FILE__, __LINE__);
+        return std::wstring();
     }
-    // A crash leaves its log for the next start to offer.
-    err::InstallCrashHandler();
-    QApplication application(argc, argv);
+}
+
+// The wizard from the opening of the display to the end of its event loop; temp is the
+// application's temporary folder (empty when it cannot be used).
+int RunWizard(int& argc, char** argv, const std::wstring& temp)
+{
+    const std::unique_ptr<QApplication> application = app::OpenDisplay(argc, argv);
     // Docks and task switchers take the name and icon from the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.orvelt.Kelvane"));
+    app::GroupDigitsWithoutALanguage();
+    app::QuitOnSignals();
+    // What the builds of runs that were killed left behind.
+    if (!temp.empty())
+        app::RemoveBuildLeftovers(temp, false);
     // A broken map installation is told in a box before the program ends.
     app::InstallBadProductAlert();
     // Error and usage reports and devices' map-set files name the installed map products.
@@ -73,8 +92,43 @@ int main(int argc, char** argv)
     controller.Window().show();
     // Usage reporting and the crash offer once the window shows; the last report at quit.
     app::ApplicationDidFinishLaunching();
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &app::ApplicationWillTerminate);
-    QObject::connect(&application, &QCoreApplication::aboutToQuit,
+    QObject::connect(application.get(), &QCoreApplication::aboutToQuit,
+                     &app::ApplicationWillTerminate);
+    QObject::connect(application.get(), &QCoreApplication::aboutToQuit,
                      [] { pv::SetUpdateQuery(nullptr); });
+    // A signal during the questions at launch ended their loops, not the one to come.
+    if (app::QuitSignal() != 0)
+        QTimer::singleShot(0, application.get(), &QCoreApplication::quit);
     return QApplication::exec();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+    {
+        const app::VersionReport_t report = app::VersionReport();
+        std::fputs(report.mText.c_str(), report.mResourcesFound ? stdout : stderr);
+        return report.mResourcesFound ? 0 : 1;
+    }
+    // Qt would abort without a display: say what is missing instead.
+    if (!app::HasDisplay())
+    {
+        std::fprintf(stderr, "%s\n", app::NoDisplayMessage());
+        return 1;
+    }
+    // A crash leaves its log for the next start to offer.
+    err::InstallCrashHandler();
+    const std::wstring temp = TempFolder();
+    const int status = RunWizard(argc, argv, temp);
+    // A build the window closed on, or a signal, left its files: the builder is gone now.
+    if (!temp.empty())
+        app::RemoveBuildLeftovers(temp, true);
+    if (const int signal = app::QuitSignal(); signal != 0)
+    {
+        // Ended as the signal ends a program, for the one that sent it.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    return status;
 }

@@ -118,6 +118,7 @@ public:
         mChecked.push_back(device->DisplayName() + L":" + name);
         return mExists;
     }
+    std::vector<std::wstring> CustomPoiFiles(const Device_t&) override { return mOnDevice; }
     std::wstring SaveSuccessStr(const std::wstring& folder, std::uint32_t count) override
     {
         return L"saved " + std::to_wstring(count) + L" to " + folder;
@@ -133,6 +134,8 @@ public:
     std::vector<Device_t> mDevices;
     std::vector<std::wstring> mChecked;
     bool mExists = false;
+    // What CustomPoiFiles finds on any device.
+    std::vector<std::wstring> mOnDevice;
 };
 
 class FakeDialogs_t : public DialogsIntf_t
@@ -141,10 +144,11 @@ public:
     void Tell(const std::wstring& text) override { mTold.push_back(text); }
     // Presses the button of the next answer's title; without one, the first button (the
     // default, as Return would).
-    int Alert(const std::wstring& message, const std::wstring&,
+    int Alert(const std::wstring& message, const std::wstring& informative,
               const std::vector<std::wstring>& buttons) override
     {
         mAlerts.push_back(message);
+        mInformative.push_back(informative);
         mButtons.push_back(buttons);
         if (mAnswers.empty())
             return 0;
@@ -167,6 +171,7 @@ public:
 
     std::vector<std::wstring> mTold;
     std::vector<std::wstring> mAlerts;
+    std::vector<std::wstring> mInformative;
     std::vector<std::vector<std::wstring>> mButtons;
     std::deque<std::wstring> mAnswers; // button titles
     std::optional<std::wstring> mFolder;

@@ -98,7 +98,7 @@ TEST_F(Work, TheSourcesLeftOutFollowTheNotes)
               L"device.\n\nThese source files were left out:\n/p/Empty.csv: no points\n"
               L"/p/Bad.gpx:3: the XML is not well-formed");
     mBuilder->mSounds.clear();
-    mBuilder->mLeftOut.assign(11, L"x: no points");
+    mBuilder->mLeftOut.assign(12, L"x: no points");
     EXPECT_EQ(
         Controller().getFinishedMsg(L"base"), L"base\n\nThese source files were left out:" +
                                                   []
@@ -108,7 +108,7 @@ TEST_F(Work, TheSourcesLeftOutFollowTheNotes)
                                                           lines += L"\nx: no points";
                                                       return lines;
                                                   }() +
-                                                  L"\n...");
+                                                  L"\nand 2 more");
 }
 
 TEST_F(Work, ProgressReports)
@@ -163,18 +163,44 @@ TEST_F(Work, CancelDuringTheSaveLetsItEnd)
     EXPECT_EQ(TextOf("mFinishMsg"), L"saved 4 to " + mSave.W());
 }
 
-TEST_F(Work, RemovingFromADevice)
+// The result says what the device no longer holds: a removal that found nothing of ours is
+// no success.
+TEST_F(Work, RemovingFromADeviceSaysWhatWasRemoved)
 {
-    StartRemoving();
-    EXPECT_EQ(mDialogs.mAlerts, std::vector<std::wstring>{L"Removing custom POIs from device."});
-    EXPECT_EQ(Page(), L"Progress");
-    EXPECT_EQ(TextOf("mPhaseMessage"), L"Removing POIs from device...");
-    EXPECT_EQ(mSender->mCalls, std::vector<std::wstring>{L"remove /tmp/built.opf Unit A"});
-    EXPECT_EQ(odx::Registry().mLastDevice.Get(), L"Unit A");
-    mSender->mClient.RemoveOpfSucceeded();
-    Serve();
-    EXPECT_EQ(TextOf("mFinishMsg"),
-              L"You have successfully removed all custom POIs from the device.");
+    struct Case_t
+    {
+        std::vector<std::wstring> before, after;
+        std::wstring told;
+    };
+    const Case_t cases[] = {
+        {{L"/u/POI/a.opf", L"/u/POI/b.opf", L"/u/POI/theirs.opf"},
+         {L"/u/POI/theirs.opf"},
+         L"You have successfully removed 2 custom POI files from Unit A."},
+        {{L"/u/POI/a.opf"}, {}, L"You have successfully removed 1 custom POI file from Unit A."},
+        {{L"/u/POI/theirs.opf"},
+         {L"/u/POI/theirs.opf"},
+         L"No custom POI file made by Kelvane was found on Unit A: nothing was removed."},
+        {{}, {}, L"No custom POI file made by Kelvane was found on Unit A: nothing was removed."},
+    };
+    for (const Case_t& c : cases)
+    {
+        SCOPED_TRACE(glo::Utf8(c.told));
+        mController.reset();
+        mDialogs.mAlerts.clear();
+        Controller();
+        mSender->mOnDevice = c.before;
+        StartRemoving();
+        EXPECT_EQ(mDialogs.mAlerts,
+                  std::vector<std::wstring>{L"Removing custom POIs from device."});
+        EXPECT_EQ(Page(), L"Progress");
+        EXPECT_EQ(TextOf("mPhaseMessage"), L"Removing POIs from device...");
+        EXPECT_EQ(mSender->mCalls, std::vector<std::wstring>{L"remove /tmp/built.opf Unit A"});
+        EXPECT_EQ(odx::Registry().mLastDevice.Get(), L"Unit A");
+        mSender->mOnDevice = c.after;
+        mSender->mClient.RemoveOpfSucceeded();
+        Serve();
+        EXPECT_EQ(TextOf("mFinishMsg"), c.told);
+    }
 }
 
 TEST_F(Work, RemovalFailureIsHeaded)
@@ -225,6 +251,7 @@ TEST_F(Work, ReturnKeepsWhatAQuestionWouldDestroy)
     Click("mForward");
     EXPECT_EQ(mDialogs.mButtons.back(),
               (std::vector<std::wstring>{L"Rename", L"Overwrite", L"Cancel"}));
+    EXPECT_EQ(mDialogs.mInformative.back(), L"A file named Cameras already exists on Unit B.");
     EXPECT_EQ(Page(), L"Destination");
     EXPECT_TRUE(Find<QLineEdit>("mDestinationFilename")->hasFocus());
 }
