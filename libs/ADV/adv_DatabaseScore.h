@@ -10,10 +10,13 @@
 // first photo 10 and each later one 3, a video 11, a geocache 5, an annotation 2, any other 1;
 // the walk stops as soon as the sum passes 50, which it is then cut to.
 
-#include "ODB/odb_Database.h"
-#include "ODB/odb_TrackId.h"
-
 #include <cstdint>
+
+namespace odb
+{
+class Database_t;
+class TrackId_t;
+} // namespace odb
 
 namespace adv
 {

@@ -3,10 +3,13 @@
 // and how many photos, videos, annotations, geocaches and plain waypoints come with it, e.g.
 // "Distance: 12.4 km, Duration: 3:05:10, 3 Photos, 1 Video".
 
-#include "ODB/odb_Database.h"
-#include "ODB/odb_TrackId.h"
-
 #include <string>
+
+namespace odb
+{
+class Database_t;
+class TrackId_t;
+} // namespace odb
 
 namespace adv
 {

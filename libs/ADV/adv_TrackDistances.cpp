@@ -1,6 +1,10 @@
 #include "ADV/adv_TrackDistances.h"
 
 #include "GEO/geo_Box.h"
+#include "ODB/odb_Database.h"
+#include "ODB/odb_Track.h"
+#include "ODB/odb_TrackId.h"
+#include "ODB/odb_Waypoint.h"
 
 #include <limits>
 

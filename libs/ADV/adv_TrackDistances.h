@@ -11,12 +11,16 @@
 #include "GEO/geo_Position.h"
 #include "GLO/glo_Optional.h"
 #include "GLO/glo_TimeSpan.h"
-#include "ODB/odb_Database.h"
-#include "ODB/odb_Track.h"
-#include "ODB/odb_TrackId.h"
-#include "ODB/odb_Waypoint.h"
 
 #include <cstdint>
+
+namespace odb
+{
+class Database_t;
+class Track_t;
+class TrackId_t;
+class Waypoint_t;
+} // namespace odb
 
 namespace adv
 {
