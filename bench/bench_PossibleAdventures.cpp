@@ -28,38 +28,38 @@
 
 namespace
 {
-constexpr int scTrackPoints = 1000;
-constexpr int scWaypointsPerTrack = 20;
+constexpr int scCandidateTrackPoints = 1000;
+constexpr int scCandidateWaypointsPerTrack = 20;
 // About 15 m between points, in semicircles.
-constexpr int scStep = 1600;
+constexpr int scCandidateStep = 1600;
 // Each track has about 25 km2 of the area to itself.
-constexpr double scAreaPerTrack = 25e6;
-constexpr double scMetresPerSemicircle = 0.009330691929342794;
+constexpr double scCandidateAreaPerTrack = 25e6;
+constexpr double scCandidateMetresPerSemicircle = 0.009330691929342794;
 
-geo::Position_t PositionOf(std::int64_t lat, std::int64_t lon)
+geo::Position_t CandidatePosition(std::int64_t lat, std::int64_t lon)
 {
     return geo::Position_t(geo::Semicircle_t(static_cast<std::int32_t>(lat)),
                            geo::Semicircle_t(static_cast<std::int32_t>(lon)));
 }
 
 // A winding walk from a random start: the heading turns a little at every point.
-odb::Track_t Walk(tst::Random_t& random, int side)
+odb::Track_t CandidateWalk(tst::Random_t& random, int side)
 {
     odb::Track_t track;
     double lat = random(0, side);
     double lon = random(0, side);
     double heading = random(0, 359) * M_PI / 180;
-    for (int i = 0; i < scTrackPoints; ++i)
+    for (int i = 0; i < scCandidateTrackPoints; ++i)
     {
-        track.push_back(odb::Trackpoint_t(PositionOf(std::lround(lat), std::lround(lon))));
+        track.push_back(odb::Trackpoint_t(CandidatePosition(std::lround(lat), std::lround(lon))));
         heading += random(-100, 100) / 1000.0;
-        lat += scStep * std::cos(heading);
-        lon += scStep * std::sin(heading);
+        lat += scCandidateStep * std::cos(heading);
+        lon += scCandidateStep * std::sin(heading);
     }
     return track;
 }
 
-odb::WaypointType_t::Type_t TypeOf(int n)
+odb::WaypointType_t::Type_t CandidateType(int n)
 {
     switch (n % 10)
     {
@@ -74,49 +74,50 @@ odb::WaypointType_t::Type_t TypeOf(int n)
     }
 }
 
-std::unique_ptr<odb::Database_t> Source(int tracks)
+std::unique_ptr<odb::Database_t> CandidateSource(int tracks)
 {
     tst::Random_t random(217);
-    const int side = static_cast<int>(std::sqrt(tracks * scAreaPerTrack) / scMetresPerSemicircle);
+    const int side = static_cast<int>(std::sqrt(tracks * scCandidateAreaPerTrack) /
+                                      scCandidateMetresPerSemicircle);
     auto db = std::make_unique<odb::Database_t>(odb::Name_t(L"Bench"), 32);
     int n = 0;
     const auto add = [&](const geo::Position_t& position)
     {
-        db->wpt_insert(odb::WaypointId_t(odb::Name_t(L"W" + std::to_wstring(n)), TypeOf(n)),
+        db->wpt_insert(odb::WaypointId_t(odb::Name_t(L"W" + std::to_wstring(n)), CandidateType(n)),
                        odb::Waypoint_t(position));
         ++n;
     };
     for (int t = 0; t < tracks; ++t)
     {
-        odb::Track_t track = Walk(random, side);
+        odb::Track_t track = CandidateWalk(random, side);
         // Half the waypoints lie within about 150 m of a point of some track.
-        for (int w = 0; w < scWaypointsPerTrack / 2; ++w)
+        for (int w = 0; w < scCandidateWaypointsPerTrack / 2; ++w)
         {
-            const geo::Position_t& near = track[random(0, scTrackPoints - 1)].Position();
-            add(PositionOf(near.Lat().Value() + random(-16000, 16000),
-                           near.Lon().Value() + random(-16000, 16000)));
+            const geo::Position_t& near = track[random(0, scCandidateTrackPoints - 1)].Position();
+            add(CandidatePosition(near.Lat().Value() + random(-16000, 16000),
+                                  near.Lon().Value() + random(-16000, 16000)));
         }
         db->trk_insert(odb::TrackId_t(odb::Name_t(L"Track " + std::to_wstring(t)),
                                       odb::TrackType_t::UserTrack),
                        track);
     }
-    for (int w = 0; w < tracks * scWaypointsPerTrack / 2; ++w)
-        add(PositionOf(random(0, side), random(0, side)));
+    for (int w = 0; w < tracks * scCandidateWaypointsPerTrack / 2; ++w)
+        add(CandidatePosition(random(0, side), random(0, side)));
     return db;
 }
 
-const odb::Database_t& Shared(int tracks)
+const odb::Database_t& SharedCandidateSource(int tracks)
 {
     static std::map<int, std::unique_ptr<odb::Database_t>> sources;
     std::unique_ptr<odb::Database_t>& source = sources[tracks];
     if (!source)
-        source = Source(tracks);
+        source = CandidateSource(tracks);
     return *source;
 }
 
 void BM_Candidates_Search(benchmark::State& state)
 {
-    const odb::Database_t& source = Shared(static_cast<int>(state.range(0)));
+    const odb::Database_t& source = SharedCandidateSource(static_cast<int>(state.range(0)));
     for (auto _ : state)
     {
         auto recipes = std::make_unique<adv::AdventureRecipes_t>();
@@ -130,7 +131,7 @@ void BM_Candidates_Search(benchmark::State& state)
 
 void BM_Candidates_Floor(benchmark::State& state)
 {
-    const odb::Database_t& source = Shared(static_cast<int>(state.range(0)));
+    const odb::Database_t& source = SharedCandidateSource(static_cast<int>(state.range(0)));
     const geo::Semidiff_t proximity(adv::gcCandidateProximity);
     for (auto _ : state)
     {
@@ -154,9 +155,9 @@ void BM_Candidates_Floor(benchmark::State& state)
 
 // What one search does: the recipe comparisons (the same inserts in the same order into a set
 // of pointers that counts them), and the waypoints per track in the grown boxes and copied.
-void Describe(int tracks)
+void DescribeCandidateSearch(int tracks)
 {
-    const odb::Database_t& source = Shared(tracks);
+    const odb::Database_t& source = SharedCandidateSource(tracks);
     adv::AdventureRecipes_t recipes;
     adv::PossibleAdventures(source, recipes);
     std::map<std::wstring, const adv::AdventureRecipe_t*> byName;
@@ -204,6 +205,6 @@ KELVANE_BENCH_MAIN(PossibleAdventures)
     std::printf("\nCandidate search over the box queries and circle tests alone (1 is equal):\n");
     reporter.PrintTimeRatios("Candidates_Search", "Candidates_Floor");
     for (const int tracks : {50, 500})
-        Describe(tracks);
+        DescribeCandidateSearch(tracks);
     return 0;
 }
