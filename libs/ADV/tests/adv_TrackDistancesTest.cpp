@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace
@@ -60,6 +61,17 @@ TEST(TrackDistances, ByLocationUpToThePointBeforeTheNearest)
         EXPECT_EQ(adv::FindDistanceIntoTrack(WaypointAt(c.position), track), c.expected);
     }
     EXPECT_EQ(adv::FindDistanceIntoTrack(WaypointAt(At(0, 0)), odb::Track_t()), 0u);
+
+    // A track read from a file may wind round the earth past 2^32 m: its whole length, as a
+    // placement, stays at the top of the range.
+    std::vector<geo::Position_t> antipodes;
+    for (int i = 0; i < 220; ++i)
+        antipodes.push_back(
+            AtSemicircles(0, i % 2 == 0 ? 0 : std::numeric_limits<std::int32_t>::min()));
+    const odb::Track_t winding = TrackThrough(antipodes);
+    ASSERT_GT(winding.Length(), 4294967296.0);
+    EXPECT_EQ(adv::FindDistanceIntoTrackByLocation(AtSemicircles(1 << 30, 0), winding),
+              std::numeric_limits<std::uint32_t>::max());
 }
 
 TEST(TrackDistances, ByTimeFirstThenByLocation)
