@@ -39,6 +39,29 @@ std::uint32_t GetLe(const std::uint8_t* in, int bytes)
         value = value << 8 | in[i];
     return value;
 }
+
+// Whether the held bytes begin with a whole frame: start mark, allowed length, all its bytes
+// and the right CRC.
+bool WholeFrameAt(const std::uint8_t* at, std::size_t held)
+{
+    if (held < gcFrameHeaderBytes || at[0] != gcFrameMark[0] || at[1] != gcFrameMark[1])
+        return false;
+    const std::uint32_t length = GetLe(at + 4, 4);
+    if (length > gcMaxBodyBytes || held < gcFrameHeaderBytes + length + gcFrameTrailerBytes)
+        return false;
+    return GetLe(at + gcFrameHeaderBytes + length, 4) ==
+           Crc32(at + 2, gcFrameHeaderBytes - 2 + length);
+}
+
+// The offset of the first whole frame after the first byte; 0 when there is none.
+std::size_t LaterWholeFrame(const std::uint8_t* at, std::size_t held)
+{
+    for (std::size_t offset = 1; offset + gcFrameHeaderBytes + gcFrameTrailerBytes <= held;
+         ++offset)
+        if (WholeFrameAt(at + offset, held - offset))
+            return offset;
+    return 0;
+}
 } // namespace
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc)
@@ -114,9 +137,18 @@ std::optional<Frame_t> FrameDecoder_t::NextSkipping(std::size_t& skipped)
         const std::uint32_t length = GetLe(at + 4, 4);
         const std::size_t total = gcFrameHeaderBytes + length + gcFrameTrailerBytes;
         if (length <= gcMaxBodyBytes && held < total)
-            return std::nullopt;
-        if (length > gcMaxBodyBytes || GetLe(at + gcFrameHeaderBytes + length, 4) !=
-                                           Crc32(at + 2, gcFrameHeaderBytes - 2 + length))
+        {
+            // The head of a frame cut off by an interrupted exchange claims bytes that never
+            // come, and the frames sent after it arrive inside that claim: a whole frame
+            // among them is taken, the head passed over.
+            const std::size_t later = LaterWholeFrame(at, held);
+            if (later == 0)
+                return std::nullopt;
+            mStart += later;
+            skipped += later;
+            continue;
+        }
+        if (!WholeFrameAt(at, held))
         {
             ++mStart;
             ++skipped;
