@@ -30,11 +30,15 @@ void NumberRoutes(benchmark::State& state, bool interleaved)
     const auto count = static_cast<int>(state.range(0));
     odb::Route_t route;
     route.push_back(odb::RouteWaypoint_t(Key(L"A"), odb::Path_t()), odb::Path_t());
+    // Through a waypoint of its own: an erase looks through the routes of its waypoints.
+    odb::Route_t otherRoute;
+    otherRoute.push_back(odb::RouteWaypoint_t(Key(L"B"), odb::Path_t()), odb::Path_t());
     const odb::RouteId_t other(odb::Name_t(L"Other"), false);
     for (auto _ : state)
     {
         odb::Database_t db(odb::Name_t(L"Bench"), scNameLength);
         db.wpt_insert(Key(L"A"), odb::Waypoint_t());
+        db.wpt_insert(Key(L"B"), odb::Waypoint_t());
         for (int i = 0; i < count; ++i)
         {
             odb::RouteId_t key(odb::Name_t(L"Route"), false);
@@ -42,7 +46,7 @@ void NumberRoutes(benchmark::State& state, bool interleaved)
             db.rte_insert_noAutoname(key, route);
             if (interleaved)
             {
-                db.rte_insert_noAutoname(other, route);
+                db.rte_insert_noAutoname(other, otherRoute);
                 db.rte_erase(other);
             }
         }
