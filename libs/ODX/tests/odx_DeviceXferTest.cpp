@@ -1,5 +1,6 @@
 #include "ODX/odx_DeviceXfer.h"
 
+#include "DSK/dsk_Media.h"
 #include "FIL/fil_File.h"
 #include "GLO/glo_Exception.h"
 #include "GLO/glo_String.h"
