@@ -1,9 +1,9 @@
 #include "ADV/adv_AdventureSummary.h"
 
 #include "ADV/adv_ActivityTypes.h"
+#include "ADV/adv_AdventureId.h"
 #include "ADV/adv_DisplayStrings.h"
 #include "ADV/adv_PackageNames.h"
-#include "ADV/adv_ServerIdRule.h"
 #include "BIN/bin_stringstream.h"
 #include "DOC/doc_Input.h"
 #include "GLO/glo_Exception.h"
@@ -118,7 +118,7 @@ std::wstring AdventureSummary_t::PreviewTrackUrl() const
 
 std::wstring AdventureSummary_t::PreviewTrackFilePath() const
 {
-    if (!detail::IsValidServerId(mServerId))
+    if (!IsValidAdventureId(mServerId))
         return std::wstring();
     const std::wstring folder = win::ApplicationCachePath(L"AdventurePreviewTracks");
     if (folder.empty())

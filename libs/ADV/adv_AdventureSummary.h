@@ -4,7 +4,7 @@
 // shared through glo::SmartPtr_t; afterwards only the preview track changes.
 //
 // The server id comes from the service: it names the preview track's cache file only when
-// it follows the server-id rule (adv_ServerIdRule.h); otherwise there is no such file.
+// it passes the one adventure-id rule (adv_AdventureId.h); otherwise there is no such file.
 
 #include "GEO/geo_Box.h"
 #include "GEO/geo_Position.h"
@@ -67,7 +67,7 @@ public:
     // The base address, one "/" and "previewTrack.odb".
     std::wstring PreviewTrackUrl() const;
     // "<caches>/com.orvelt.Kelvane/AdventurePreviewTracks/<server id>.odb", the folder made
-    // when missing. Empty when the id breaks the server-id rule, when there is no cache
+    // when missing. Empty when the id breaks the adventure-id rule, when there is no cache
     // folder, or when the path would lead out of it (a link in its place). Throws the
     // platform's file errors when the folder cannot be made.
     std::wstring PreviewTrackFilePath() const;
