@@ -8,6 +8,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
+#include <tuple>
 
 namespace poi
 {
@@ -69,12 +70,26 @@ bool StartsWithTwoNumbers(std::string_view line, char separator)
     return field == 1 && IsNumber(fields[0]) && IsNumber(fields[1]);
 }
 
-// The field shown in a message: at most 40 bytes.
+// The field shown in a message: at most 40 characters, a byte that is not UTF-8 shown as the
+// replacement character.
 std::wstring Quoted(const std::string& field)
 {
-    const std::string shown = field.size() > 40 ? field.substr(0, 40) + "..." : field;
-    const std::wstring wide = glo::FromUtf8(shown);
-    return L"\"" + (wide.empty() ? std::wstring(L"?") : wide) + L"\"";
+    std::wstring shown;
+    std::size_t at = 0;
+    while (at < field.size() && shown.size() < 40)
+    {
+        std::size_t length = 1;
+        std::wstring character;
+        for (; length <= 4 && at + length <= field.size(); ++length)
+        {
+            character = glo::FromUtf8(field.substr(at, length));
+            if (!character.empty())
+                break;
+        }
+        shown += character.empty() ? std::wstring(L"\uFFFD") : character;
+        at += character.empty() ? 1 : length;
+    }
+    return L"\"" + shown + (at < field.size() ? L"...\"" : L"\"");
 }
 
 std::wstring Number(double value)
@@ -302,7 +317,10 @@ void CsvReader_t::EndField()
 void CsvReader_t::EndRecord()
 {
     EndField();
-    const bool blank = mFields.size() == 1 && !mRecordQuoted && mFields[0].empty();
+    // A row of separators only, as spreadsheets leave below their data, is a blank line too.
+    const bool blank =
+        !mRecordQuoted &&
+        std::all_of(mFields.begin(), mFields.end(), [](const std::string& f) { return f.empty(); });
     if (!blank)
         Record();
     mFields.clear();
@@ -335,10 +353,14 @@ void CsvReader_t::Record()
     double latitude = 0.0;
     const std::string& lonField = mFields[columns.mLongitude];
     const std::string& latField = mFields[columns.mLatitude];
-    if (!ReadNumber(lonField, longitude) || !std::isfinite(longitude))
-        Fail(L"the longitude is not a number: " + Quoted(lonField));
-    if (!ReadNumber(latField, latitude) || !std::isfinite(latitude))
-        Fail(L"the latitude is not a number: " + Quoted(latField));
+    for (const auto& [field, number, what] : {std::tuple{&lonField, &longitude, L"longitude"},
+                                              std::tuple{&latField, &latitude, L"latitude"}})
+    {
+        if (Trimmed(*field).empty())
+            Fail(std::wstring(L"the ") + what + L" is empty");
+        if (!ReadNumber(*field, *number) || !std::isfinite(*number))
+            Fail(std::wstring(L"the ") + what + L" is not a number: " + Quoted(*field));
+    }
     if (longitude < -180.0 || longitude > 180.0)
         Fail(L"the longitude " + Number(longitude) + L" is outside -180 to 180");
     if (latitude < -90.0 || latitude > 90.0)

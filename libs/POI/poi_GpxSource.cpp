@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -104,6 +105,77 @@ int ReadFile(void* context, char* buffer, int length)
     }
 }
 
+// Where an open element lies, as far as the reader cares: one of these per level, so that
+// what the reader keeps grows with the depth alone, never with the length of the names.
+enum class Node_t : std::uint8_t
+{
+    eOther, // anything the reader does not read, and everything inside it
+    eGpx,
+    eWaypoint,
+    eName,
+    eComment,
+    eDescription,
+    eExtensions,
+    eExtension2,
+    eExtension3,
+    eProximity2,
+    eProximity3,
+    eAddress3,
+    eStreet3,
+    ePhone3
+};
+
+// The namespace of an element as the reader tells them apart.
+enum class Space_t : std::uint8_t
+{
+    eRoot, // the root's own: GPX 1.0 or 1.1, or none
+    eGpxx2,
+    eGpxx3,
+    eOther
+};
+
+// The node of a child named name in space under parent.
+Node_t Child(Node_t parent, Space_t space, std::string_view name)
+{
+    switch (parent)
+    {
+    case Node_t::eGpx:
+        return space == Space_t::eRoot && name == "wpt" ? Node_t::eWaypoint : Node_t::eOther;
+    case Node_t::eWaypoint:
+        if (space != Space_t::eRoot)
+            return Node_t::eOther;
+        if (name == "name")
+            return Node_t::eName;
+        if (name == "cmt")
+            return Node_t::eComment;
+        if (name == "desc")
+            return Node_t::eDescription;
+        return name == "extensions" ? Node_t::eExtensions : Node_t::eOther;
+    case Node_t::eExtensions:
+        if (name != "WaypointExtension")
+            return Node_t::eOther;
+        if (space == Space_t::eGpxx2)
+            return Node_t::eExtension2;
+        return space == Space_t::eGpxx3 ? Node_t::eExtension3 : Node_t::eOther;
+    case Node_t::eExtension2:
+        return space == Space_t::eGpxx2 && name == "Proximity" ? Node_t::eProximity2
+                                                               : Node_t::eOther;
+    case Node_t::eExtension3:
+        if (space != Space_t::eGpxx3)
+            return Node_t::eOther;
+        if (name == "Proximity")
+            return Node_t::eProximity3;
+        if (name == "Address")
+            return Node_t::eAddress3;
+        return name == "PhoneNumber" ? Node_t::ePhone3 : Node_t::eOther;
+    case Node_t::eAddress3:
+        return space == Space_t::eGpxx3 && name == "StreetAddress" ? Node_t::eStreet3
+                                                                   : Node_t::eOther;
+    default:
+        return Node_t::eOther;
+    }
+}
+
 // Walks the document's nodes, gathering each waypoint as it goes.
 class WaypointReader_t
 {
@@ -125,34 +197,25 @@ public:
                      L">)");
             mRoot = space;
         }
-        std::string key;
-        if (space == mRoot)
-            key = name;
-        else if (space == Namespaces().mGpxx2)
-            key = "x2:" + std::string(name);
-        else if (space == Namespaces().mGpxx3)
-            key = "x3:" + std::string(name);
-        else
-            key = "?";
-        mPath.resize(static_cast<std::size_t>(depth));
-        mPath.push_back((depth == 0 ? std::string() : mPath.back() + "/") + key);
-        const std::string& path = mPath.back();
-        if (path == "gpx/wpt")
+        mNodes.resize(static_cast<std::size_t>(depth));
+        const Node_t node = depth == 0 ? Node_t::eGpx : Child(mNodes.back(), SpaceOf(space), name);
+        mNodes.push_back(node);
+        if (node == Node_t::eWaypoint)
             StartWaypoint();
         if (xmlTextReaderIsEmptyElement(mReader))
         {
-            if (path == "gpx/wpt")
+            if (node == Node_t::eWaypoint)
                 EndWaypoint();
             return;
         }
-        mText = Target(path);
+        mText = Target(node);
         mTextDepth = depth;
     }
 
     void EndElement()
     {
         const auto depth = static_cast<std::size_t>(xmlTextReaderDepth(mReader));
-        if (depth < mPath.size() && mPath[depth] == "gpx/wpt")
+        if (depth < mNodes.size() && mNodes[depth] == Node_t::eWaypoint)
             EndWaypoint();
         if (mText != nullptr && xmlTextReaderDepth(mReader) == mTextDepth)
             mText = nullptr;
@@ -179,7 +242,7 @@ public:
         return line > 0 ? static_cast<std::uint64_t>(line) : 0;
     }
 
-    bool SawRoot() const { return !mPath.empty(); }
+    bool SawRoot() const { return !mNodes.empty(); }
 
 private:
     // The texts of a waypoint, as read.
@@ -194,25 +257,38 @@ private:
         std::vector<std::string> mPhones;
     };
 
-    std::string* Target(const std::string& path)
+    Space_t SpaceOf(std::string_view space) const
     {
-        static const std::string ext2 = "gpx/wpt/extensions/x2:WaypointExtension/x2:";
-        static const std::string ext3 = "gpx/wpt/extensions/x3:WaypointExtension/x3:";
-        if (path == "gpx/wpt/name")
+        if (space == mRoot)
+            return Space_t::eRoot;
+        if (space == Namespaces().mGpxx2)
+            return Space_t::eGpxx2;
+        return space == Namespaces().mGpxx3 ? Space_t::eGpxx3 : Space_t::eOther;
+    }
+
+    // Where the text of the node goes, if anywhere.
+    std::string* Target(Node_t node)
+    {
+        switch (node)
+        {
+        case Node_t::eName:
             return &mWaypoint.mName;
-        if (path == "gpx/wpt/cmt")
+        case Node_t::eComment:
             return &mWaypoint.mComment;
-        if (path == "gpx/wpt/desc")
+        case Node_t::eDescription:
             return &mWaypoint.mDescription;
-        if (path == ext2 + "Proximity")
+        case Node_t::eProximity2:
             return &mWaypoint.mProximity2;
-        if (path == ext3 + "Proximity")
+        case Node_t::eProximity3:
             return &mWaypoint.mProximity3;
-        if (path == ext3 + "Address/x3:StreetAddress")
+        case Node_t::eStreet3:
             return &mWaypoint.mStreet.emplace_back();
-        if (path == ext3 + "PhoneNumber" && mWaypoint.mPhones.size() < gcMaxPhonesRead)
-            return &mWaypoint.mPhones.emplace_back();
-        return nullptr;
+        case Node_t::ePhone3:
+            return mWaypoint.mPhones.size() < gcMaxPhonesRead ? &mWaypoint.mPhones.emplace_back()
+                                                              : nullptr;
+        default:
+            return nullptr;
+        }
     }
 
     void StartWaypoint()
@@ -270,9 +346,8 @@ private:
     xmlTextReaderPtr mReader;
     PointListIntf_t& mPoints;
     std::string mRoot;
-    // Each open element's path from the root, its namespace marked ("x2:", "x3:"; "?" for an
-    // element of a namespace the reader does not know).
-    std::vector<std::string> mPath;
+    // Each open element's node, by depth.
+    std::vector<Node_t> mNodes;
     std::string* mText = nullptr;
     int mTextDepth = 0;
     Waypoint_t mWaypoint;

@@ -92,6 +92,10 @@ TEST(CsvReader, ReadsEveryAcceptedForm)
         {"empty", "", 0, nullptr, nullptr},
         {"only a byte order mark and blank lines", "\xEF\xBB\xBF\r\n \r\n", 0, nullptr, nullptr},
         {"header only", "lon;lat;name\r\n", 0, nullptr, nullptr},
+        {"rows of separators only", "lat;lon;name\n;;\n2;1;A\n ; ;\t;\n;;;;;\n", 1, L"A", L""},
+        {"separators only before the header", ",,,\nlon,lat,name\n1,2,A\n,,\n", 1, L"A", L""},
+        {"tabs only", "1\t2\tA\n\t\t\t\n", 1, L"A", L""},
+        {"nothing but separators", ";;;\r\n ;\t;\r\n", 0, nullptr, nullptr},
     };
     for (const GoodCase_t& c : cases)
     {
@@ -115,7 +119,7 @@ struct BadCase_t
 {
     const char* name;
     std::string text;
-    const wchar_t* reason;
+    std::wstring reason;
 };
 
 TEST(CsvReader, FailsOnTheFirstBadRecordWithFileAndLine)
@@ -163,6 +167,16 @@ TEST(CsvReader, FailsOnTheFirstBadRecordWithFileAndLine)
          L"pois.csv:2: the longitude is not a number: \"1,5,5\""},
         {"text after a closing quote and blanks", "1,2,\"A\" x\n",
          L"pois.csv:1: text after a closing quote"},
+        {"empty latitude", "1,,A\n", L"pois.csv:1: the latitude is empty"},
+        {"blank quoted longitude", "\" \",2,A\n", L"pois.csv:1: the longitude is empty"},
+        {"empty coordinates past a header", "x;y;name\n;;A\n",
+         L"pois.csv:2: the longitude is empty"},
+        {"a number that is not UTF-8", "1\xFF,2,A\n",
+         L"pois.csv:1: the longitude is not a number: \"1\uFFFD\""},
+        {"a long field cut between characters",
+         "1,2" + std::string(38, '0') + "\xC3\xA9\xC3\xA9,A\n",
+         L"pois.csv:1: the latitude is not a number: \"2" + std::wstring(38, L'0') +
+             L"\u00E9...\""},
     };
     for (const BadCase_t& c : cases)
     {

@@ -4,13 +4,26 @@
 #include "POI/poi_Exception.h"
 #include "poi_TestFixtures.h"
 
+#include "TST/tst_FreshProcess.h"
 #include "TST/tst_ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cwchar>
+#include <fstream>
+
+// g++ names the address sanitizer with a macro, clang with a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVANE_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace
 {
@@ -153,5 +166,34 @@ TEST(GpxSource, APipeNamedLikeASourceIsNoFile)
     {
         EXPECT_EQ(error.Reason(), path + L" is not a file");
     }
+}
+// What the reader keeps of the open elements grows with the depth, not with the length of
+// their names times the depth: 250 levels of 16 KiB names (an 8 MB file) read within 128 MB
+// more address space, where a path per level would take 500 MB.
+TEST(GpxSource, DeepNestingOfLongNamesReadsInBoundedMemory)
+{
+#if defined(KELVANE_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+    const tst::ScratchFolder_t folder;
+    const std::string name(16 * 1024, 'n');
+    std::string text = "<gpx><wpt lat=\"1\" lon=\"2\"/>";
+    for (int i = 0; i < 250; ++i)
+        text += "<" + name + ">";
+    for (int i = 0; i < 250; ++i)
+        text += "</" + name + ">";
+    const std::wstring path = folder.Write("Deep.gpx", text + "</gpx>");
+    tst::InFreshProcess(
+        [&]
+        {
+            long pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            const rlim_t cap = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (128 << 20);
+            const rlimit limit{cap, cap};
+            ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+            PointList_t points;
+            ReadGpxSource(path, points);
+            EXPECT_EQ(points.Count(), 1u);
+        });
 }
 } // namespace
