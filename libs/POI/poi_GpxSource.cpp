@@ -5,10 +5,12 @@
 #include "POI/poi_CsvReader.h"
 #include "POI/poi_Exception.h"
 #include "POI/poi_RegularFile.h"
+#include "POI/poi_Utf8.h"
 #include "XML/xml_XercesString.h"
 
 #include <libxml/xmlreader.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -245,7 +247,7 @@ public:
     bool SawRoot() const { return !mNodes.empty(); }
 
 private:
-    // The texts of a waypoint, as read.
+    // The texts of a waypoint, as read; their buffers are kept from waypoint to waypoint.
     struct Waypoint_t
     {
         std::string mName;
@@ -254,7 +256,17 @@ private:
         std::string mProximity2;
         std::string mProximity3;
         std::vector<std::string> mStreet;
-        std::vector<std::string> mPhones;
+        std::size_t mStreetLines = 0;
+        std::array<std::string, 16> mPhones;
+        std::size_t mPhoneCount = 0;
+
+        void Clear()
+        {
+            for (std::string* text : {&mName, &mComment, &mDescription, &mProximity2, &mProximity3})
+                text->clear();
+            mStreetLines = 0;
+            mPhoneCount = 0;
+        }
     };
 
     Space_t SpaceOf(std::string_view space) const
@@ -282,10 +294,16 @@ private:
         case Node_t::eProximity3:
             return &mWaypoint.mProximity3;
         case Node_t::eStreet3:
-            return &mWaypoint.mStreet.emplace_back();
+            if (mWaypoint.mStreetLines == mWaypoint.mStreet.size())
+                mWaypoint.mStreet.emplace_back();
+            mWaypoint.mStreet[mWaypoint.mStreetLines].clear();
+            return &mWaypoint.mStreet[mWaypoint.mStreetLines++];
         case Node_t::ePhone3:
-            return mWaypoint.mPhones.size() < gcMaxPhonesRead ? &mWaypoint.mPhones.emplace_back()
-                                                              : nullptr;
+            // More phone numbers than a point record carries are not kept.
+            if (mWaypoint.mPhoneCount == mWaypoint.mPhones.size())
+                return nullptr;
+            mWaypoint.mPhones[mWaypoint.mPhoneCount].clear();
+            return &mWaypoint.mPhones[mWaypoint.mPhoneCount++];
         default:
             return nullptr;
         }
@@ -293,16 +311,16 @@ private:
 
     void StartWaypoint()
     {
-        mWaypoint = Waypoint_t();
-        mPoint = Point_t();
+        mWaypoint.Clear();
         double lat = 0.0;
         double lon = 0.0;
         if (!GpxSourceReadNumber(Attribute("lat"), lat) || lat < -90.0 || lat > 90.0)
             Fail(L"the waypoint's latitude is not a number from -90 to 90");
         if (!GpxSourceReadNumber(Attribute("lon"), lon) || lon < -180.0 || lon > 180.0)
             Fail(L"the waypoint's longitude is not a number from -180 to 180");
-        mPoint.mPosition.LatDegrees(lat);
-        mPoint.mPosition.LonDegrees(lon);
+        mPosition = geo::Position_t();
+        mPosition.LatDegrees(lat);
+        mPosition.LonDegrees(lon);
     }
 
     void EndWaypoint()
@@ -310,20 +328,32 @@ private:
         if (mPoints.Count() >= gcMaxPointsPerFile)
             Fail(L"more than " + std::to_wstring(gcMaxPointsPerFile) + L" points");
         Waypoint_t& w = mWaypoint;
-        mPoint.mName = Wide(w.mName);
-        mPoint.mComment = Wide(GpxSourceTrimmed(w.mComment).empty() ? w.mDescription : w.mComment);
+        PointView_t point;
+        point.mPosition = mPosition;
+        point.mName = Checked(w.mName);
+        point.mComment =
+            Checked(GpxSourceTrimmed(w.mComment).empty() ? w.mDescription : w.mComment);
         double proximity = 0.0;
         if (GpxSourceReadNumber(w.mProximity2, proximity) ||
             GpxSourceReadNumber(w.mProximity3, proximity))
-            mPoint.mProximity = proximity;
-        for (const std::string& line : w.mStreet)
-            if (!GpxSourceTrimmed(line).empty())
-                mPoint.mStreetAddress += (mPoint.mStreetAddress.empty() ? L"" : L", ") + Wide(line);
-        for (const std::string& phone : w.mPhones)
-            if (!GpxSourceTrimmed(phone).empty())
-                mPoint.mPhones.push_back(Wide(phone));
-        mPoints.Add(std::move(mPoint));
-        mPoint = Point_t();
+            point.mProximity = proximity;
+        mStreet.clear();
+        for (std::size_t i = 0; i < w.mStreetLines; ++i)
+        {
+            const std::string_view line = GpxSourceTrimmed(w.mStreet[i]);
+            if (line.empty())
+                continue;
+            if (!mStreet.empty())
+                mStreet += ", ";
+            mStreet += Checked(line);
+        }
+        point.mStreetAddress = mStreet;
+        mPhones.clear();
+        for (std::size_t i = 0; i < w.mPhoneCount; ++i)
+            if (!GpxSourceTrimmed(w.mPhones[i]).empty())
+                mPhones.push_back(Checked(w.mPhones[i]));
+        point.mPhones = mPhones;
+        mPoints.Add(point);
     }
 
     std::string Attribute(const char* name) const
@@ -334,13 +364,12 @@ private:
         return text;
     }
 
-    static std::wstring Wide(std::string_view text)
+    // The text without the blanks around it; nothing when it is not UTF-8.
+    static std::string_view Checked(std::string_view text)
     {
-        return glo::FromUtf8(std::string(GpxSourceTrimmed(text)));
+        text = GpxSourceTrimmed(text);
+        return IsUtf8(text) ? text : std::string_view();
     }
-
-    // More phone numbers than a point record carries are not kept.
-    static constexpr std::size_t gcMaxPhonesRead = 16;
 
     std::wstring mFile;
     xmlTextReaderPtr mReader;
@@ -351,7 +380,9 @@ private:
     std::string* mText = nullptr;
     int mTextDepth = 0;
     Waypoint_t mWaypoint;
-    Point_t mPoint;
+    geo::Position_t mPosition;
+    std::string mStreet;
+    std::vector<std::string_view> mPhones;
 };
 } // namespace
 

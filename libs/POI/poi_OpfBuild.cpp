@@ -53,12 +53,17 @@ public:
         Category_t category;
         category.mName = CategoryName(info.mPath);
         category.mAlert = AlertOf(info);
-        auto database = std::make_unique<CategoryDatabase_t>(category.mName);
+        // The last source's database, emptied, so that its memory serves again.
+        if (mDatabase)
+            mDatabase->Reset(category.mName);
+        else
+            mDatabase = std::make_unique<CategoryDatabase_t>(category.mName);
+        CategoryDatabase_t& database = *mDatabase;
         std::unique_ptr<RegularFile_t> csv;
         try
         {
             if (IsGpxFile(info.mPath))
-                ReadGpxSource(info.mPath, *database,
+                ReadGpxSource(info.mPath, database,
                               [&](std::uint64_t bytes) { Done(start + bytes); });
             else
                 csv = std::make_unique<RegularFile_t>(info.mPath);
@@ -70,14 +75,14 @@ public:
             return;
         }
         if (csv)
-            ReadCsvSource(*csv, info.mPath, *database, start);
-        database->Complete();
-        if (database->Count() == 0)
+            ReadCsvSource(*csv, info.mPath, database, start);
+        database.Complete();
+        if (database.Count() == 0)
         {
             LeaveOut(info.mPath + L": no points", mDone);
             return;
         }
-        category.mPoints = std::move(database);
+        category.mPoints = std::move(mDatabase);
         category.mSymbol = ReadSymbol(info.mPath);
         category.mSound = ReadSound(info.mPath);
         if (category.mSound.IsKnown() && !IsPlayableWav(category.mSound.Value()))
@@ -85,6 +90,7 @@ public:
         writer.Add(category, [this](std::uint32_t) { Poll(); });
         mExpected.mCategories.emplace_back(category.mName, category.mPoints->Count());
         mResult.mPoints += category.mPoints->Count();
+        mDatabase.reset(static_cast<CategoryDatabase_t*>(category.mPoints.release()));
     }
 
     // What was written; fails when no source gave a point.
@@ -149,6 +155,7 @@ private:
     BuildResult_t& mResult;
     OpfSummary_t mExpected;
     std::uint64_t mDone = 0;
+    std::unique_ptr<CategoryDatabase_t> mDatabase;
 };
 } // namespace
 

@@ -88,6 +88,10 @@ TEST(CsvReader, ReadsEveryAcceptedForm)
         {"UTF-8 and blanks around numbers", " +1.5 , -2e1 ,Caf\xC3\xA9\n", 1, L"Caf\u00E9", L"",
          1.5, -20.0},
         {"the limits", "-180,-90,S\n180,90,N\n", 2, L"S", L"", -180.0, -90.0},
+        {"numbers without a leading or trailing digit", ".5,-.5,A\n", 1, L"A", L"", 0.5, -0.5},
+        {"a trailing point and leading zeros", "1.,007.250,A\n", 1, L"A", L"", 1.0, 7.25},
+        {"more digits than a double holds", "13.40000000000000001,52.5,A\n", 1, L"A", L"", 13.4,
+         52.5},
         {"text starting like a byte order mark", "1,2,\xEF\x80\x80\n", 1, L"\uF000", L""},
         {"empty", "", 0, nullptr, nullptr},
         {"only a byte order mark and blank lines", "\xEF\xBB\xBF\r\n \r\n", 0, nullptr, nullptr},
@@ -165,6 +169,9 @@ TEST(CsvReader, FailsOnTheFirstBadRecordWithFileAndLine)
          L"pois.csv:1: too many fields (a comma inside a field must be in double quotes)"},
         {"two decimal commas", "lon;lat;name\n1,5,5;2;A\n",
          L"pois.csv:2: the longitude is not a number: \"1,5,5\""},
+        {"a point and a decimal comma", "lon;lat;name\n1.5,5;2;A\n",
+         L"pois.csv:2: the longitude is not a number: \"1.5,5\""},
+        {"a sign alone", "-,2,A\n", L"pois.csv:1: the longitude is not a number: \"-\""},
         {"text after a closing quote and blanks", "1,2,\"A\" x\n",
          L"pois.csv:1: text after a closing quote"},
         {"empty latitude", "1,,A\n", L"pois.csv:1: the latitude is empty"},
@@ -193,9 +200,9 @@ TEST(CsvReader, CapsTheLineLengthAndThePointCount)
     // Counts without keeping.
     struct Counter_t : PointListIntf_t
     {
-        void Add(Point_t) override { ++count; }
+        void Add(const PointView_t&) override { ++count; }
         std::uint32_t Count() const override { return count; }
-        void ForEach(const std::function<void(const Point_t&)>&) const override {}
+        void ForEach(const std::function<void(const PointView_t&)>&) const override {}
         std::uint32_t count = 0;
     } points;
     CsvReader_t reader(L"pois.csv", points);
