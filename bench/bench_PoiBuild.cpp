@@ -1,4 +1,4 @@
-// A POI file built from 10 CSV sources, and from 10 GPX sources, of 10^5 and 10^6 points in
+// A POI file built from 10 CSV sources, and from one GPX source, of 10^5 and 10^6 points in
 // all (poi::BuildOpfFile, the worker's operation: read, write category by category, read
 // back), beside the physical limit: fread of the same sources and fwrite of as many bytes as
 // the POI file has. Each run reports its peak heap of operator new (peak_MB) and the peak
@@ -32,7 +32,8 @@
 
 namespace
 {
-constexpr int gcSources = 10;
+// CSV sources of a build; a GPX build reads one source, its whole category held at once.
+constexpr int gcCsvSources = 10;
 
 enum class PoiBenchSource_t
 {
@@ -52,7 +53,8 @@ public:
     {
         std::filesystem::create_directories(mFolder);
         const std::string gpxx = glo::Utf8(xml::XercesToWide(gpxex::gcGpxx3Namespace));
-        for (int s = 0; s < gcSources; ++s)
+        const int sources = kind == PoiBenchSource_t::eCsv ? gcCsvSources : 1;
+        for (int s = 0; s < sources; ++s)
         {
             const std::filesystem::path source =
                 mFolder / ("Cameras" + std::to_string(s) +
@@ -65,7 +67,7 @@ public:
                         "www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\" "
                         "xmlns:gpxx=\""
                      << gpxx << "\">\n";
-            for (std::int64_t i = 0; i < points / gcSources; ++i)
+            for (std::int64_t i = 0; i < points / sources; ++i)
             {
                 const double lon = -122.0 + i * 1e-6;
                 const double lat = 37.0 + s * 0.1 + i * 1e-6;
