@@ -9,6 +9,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <tuple>
+#include <utility>
 
 namespace poi
 {
@@ -171,8 +172,8 @@ const wchar_t gcLongitudeNames[] = L"lon, lng, long, longitude or x";
 const wchar_t gcLatitudeNames[] = L"lat, latitude or y";
 } // namespace
 
-CsvReader_t::CsvReader_t(const std::wstring& source, PointListIntf_t& points)
-    : mSource(source), mPoints(points)
+CsvReader_t::CsvReader_t(const std::wstring& source, PointListIntf_t& points, SkipLine_t skip)
+    : mSource(source), mPoints(points), mSkip(std::move(skip))
 {
 }
 
@@ -430,7 +431,20 @@ void CsvReader_t::EndRecord(const char* base, std::size_t bytes)
     if (bytes > gcMaxCsvRecordBytes)
         Fault(gcTooLong, bytes - 1);
     if (mFault != nullptr)
-        Fail(mFault);
+        Skip(mFault);
+    else
+        ReadRecord(base);
+    mFault = nullptr;
+    mFields.clear();
+    mRecordQuoted = false;
+    mCarry.clear();
+    mCarried = 0;
+    StartField(0);
+    mRecordLine = ++mLine;
+}
+
+void CsvReader_t::ReadRecord(const char* base)
+{
     mTexts.clear();
     std::size_t unquoted = 0;
     for (const Field_t& field : mFields)
@@ -460,12 +474,6 @@ void CsvReader_t::EndRecord(const char* base, std::size_t bytes)
                                                      [](std::string_view f) { return f.empty(); });
     if (!blank)
         Record();
-    mFields.clear();
-    mRecordQuoted = false;
-    mCarry.clear();
-    mCarried = 0;
-    StartField(0);
-    mRecordLine = ++mLine;
 }
 
 void CsvReader_t::Record()
@@ -481,15 +489,15 @@ void CsvReader_t::Record()
     }
     const Columns_t& columns = mColumns;
     if (fields.size() < columns.mMinFields)
-        Fail(!columns.mFromHeader
-                 ? std::wstring(
-                       L"too few fields (longitude, latitude, name and an optional comment)")
-                 : L"too few fields (the header's coordinates are in column " +
-                       std::to_wstring(columns.mMinFields) + L")");
+        return Skip(!columns.mFromHeader
+                        ? std::wstring(
+                              L"too few fields (longitude, latitude, name and an optional comment)")
+                        : L"too few fields (the header's coordinates are in column " +
+                              std::to_wstring(columns.mMinFields) + L")");
     for (std::size_t i = columns.mMaxFields; i < fields.size(); ++i)
         if (!fields[i].empty())
-            Fail(L"too many fields (a " + SeparatorName(Separator()) +
-                 L" inside a field must be in double quotes)");
+            return Skip(L"too many fields (a " + SeparatorName(Separator()) +
+                        L" inside a field must be in double quotes)");
     double longitude = 0.0;
     double latitude = 0.0;
     for (const auto& [field, number, what] :
@@ -497,14 +505,14 @@ void CsvReader_t::Record()
           std::tuple{fields[columns.mLatitude], &latitude, L"latitude"}})
     {
         if (Trimmed(field).empty())
-            Fail(std::wstring(L"the ") + what + L" is empty");
+            return Skip(std::wstring(L"the ") + what + L" is empty");
         if (!ReadNumber(field, *number, mNumber) || !std::isfinite(*number))
-            Fail(std::wstring(L"the ") + what + L" is not a number: " + Quoted(field));
+            return Skip(std::wstring(L"the ") + what + L" is not a number: " + Quoted(field));
     }
     if (longitude < -180.0 || longitude > 180.0)
-        Fail(L"the longitude " + Number(longitude) + L" is outside -180 to 180");
+        return Skip(L"the longitude " + Number(longitude) + L" is outside -180 to 180");
     if (latitude < -90.0 || latitude > 90.0)
-        Fail(L"the latitude " + Number(latitude) + L" is outside -90 to 90");
+        return Skip(L"the latitude " + Number(latitude) + L" is outside -90 to 90");
     if (mPoints.Count() >= gcMaxPointsPerFile)
         Fail(L"more than " + std::to_wstring(gcMaxPointsPerFile) + L" points");
     PointView_t point;
@@ -516,7 +524,7 @@ void CsvReader_t::Record()
         if (column >= fields.size())
             continue;
         if (!IsUtf8(fields[column]))
-            Fail(L"the text is not UTF-8");
+            return Skip(L"the text is not UTF-8");
         *text = fields[column];
     }
     mPoints.Add(point);
@@ -561,6 +569,11 @@ void CsvReader_t::Header()
             columns.mMaxFields = std::max(columns.mMaxFields, column + 1);
     columns.mMinFields = std::max(columns.mLongitude, columns.mLatitude) + 1;
     mColumns = columns;
+}
+
+void CsvReader_t::Skip(const std::wstring& reason) const
+{
+    mSkip(SourceLine(mSource, mRecordLine, reason));
 }
 
 void CsvReader_t::Fail(const std::wstring& reason) const

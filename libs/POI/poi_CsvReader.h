@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,17 +30,22 @@ inline constexpr std::uint32_t gcMaxPointsPerFile = 1000000;
 class CsvReader_t
 {
 public:
-    // The source names the file in messages; each point goes to the list.
-    CsvReader_t(const std::wstring& source, PointListIntf_t& points);
+    // Told "<source>:<line>: <reason>" for each record that cannot be read; it may throw.
+    using SkipLine_t = std::function<void(const std::wstring& line)>;
 
-    // Throws SourceError_t "<source>:<line>: <reason>" for the first bad record: a record
-    // longer than gcMaxCsvRecordBytes, text after a closing quote, a header without a
-    // longitude or latitude column, too few fields (under 3, or short of the header's
-    // coordinates) or too many (a non-empty field past the columns), a coordinate that is
-    // empty, not a finite number or out of range (latitude -90 to 90, longitude -180 to 180),
-    // text that is not UTF-8 or holds a NUL, more than gcMaxPointsPerFile points.
+    // The source names the file in messages; each point goes to the list, each record that
+    // cannot be read to skip.
+    CsvReader_t(const std::wstring& source, PointListIntf_t& points, SkipLine_t skip);
+
+    // A record that cannot be read is skipped: one longer than gcMaxCsvRecordBytes, with text
+    // after a closing quote, too few fields (under 3, or short of the header's coordinates) or
+    // too many (a non-empty field past the columns), a coordinate that is empty, not a finite
+    // number or out of range (latitude -90 to 90, longitude -180 to 180), text that is not
+    // UTF-8 or holds a NUL. What spoils the rest of the source throws SourceError_t
+    // "<source>:<line>: <reason>": a header without a longitude or latitude column, more than
+    // gcMaxPointsPerFile points.
     void Feed(const char* bytes, std::size_t count);
-    // The end of the source: throws as Feed, and for a quoted field left open.
+    // The end of the source: as Feed, and a quoted field left open skips its record.
     void Finish();
 
     // The separator found; a comma until it is known.
@@ -88,16 +94,20 @@ private:
     void Parse(const char* begin, const char* end);
     void StartField(std::size_t at);
     void EndField(std::size_t at);
-    // Reads the record whose bytes begin at base; bytes counts them with their terminator.
+    // Ends the record whose bytes begin at base; bytes counts them with their terminator.
     void EndRecord(const char* base, std::size_t bytes);
+    // Reads the fields of a record without a fault.
+    void ReadRecord(const char* base);
     // Notes the first fault of the record being read, met at its byte offset at.
     void Fault(const wchar_t* reason, std::size_t at);
     void Record();
     void Header();
+    void Skip(const std::wstring& reason) const;
     [[noreturn]] void Fail(const std::wstring& reason) const;
 
     std::wstring mSource;
     PointListIntf_t& mPoints;
+    SkipLine_t mSkip;
     char mSeparator = 0; // 0 until decided
     // What ends a run of bytes in a field: unquoted and quoted.
     std::array<bool, 256> mStopUnquoted{};

@@ -4,6 +4,7 @@
 #include "GPXEX/gpxex_Constants.h"
 #include "POI/poi_CsvReader.h"
 #include "POI/poi_Exception.h"
+#include "POI/poi_Localized.h"
 #include "POI/poi_RegularFile.h"
 #include "POI/poi_Utf8.h"
 #include "XML/xml_XercesString.h"
@@ -124,7 +125,10 @@ enum class Node_t : std::uint8_t
     eProximity3,
     eAddress3,
     eStreet3,
-    ePhone3
+    ePhone3,
+    eRoute,
+    eRoutePoint,
+    eTrack
 };
 
 // The namespace of an element as the reader tells them apart.
@@ -142,7 +146,15 @@ Node_t Child(Node_t parent, Space_t space, std::string_view name)
     switch (parent)
     {
     case Node_t::eGpx:
-        return space == Space_t::eRoot && name == "wpt" ? Node_t::eWaypoint : Node_t::eOther;
+        if (space != Space_t::eRoot)
+            return Node_t::eOther;
+        if (name == "wpt")
+            return Node_t::eWaypoint;
+        if (name == "rte")
+            return Node_t::eRoute;
+        return name == "trk" ? Node_t::eTrack : Node_t::eOther;
+    case Node_t::eRoute:
+        return space == Space_t::eRoot && name == "rtept" ? Node_t::eRoutePoint : Node_t::eOther;
     case Node_t::eWaypoint:
         if (space != Space_t::eRoot)
             return Node_t::eOther;
@@ -202,6 +214,9 @@ public:
         mNodes.resize(static_cast<std::size_t>(depth));
         const Node_t node = depth == 0 ? Node_t::eGpx : Child(mNodes.back(), SpaceOf(space), name);
         mNodes.push_back(node);
+        mContents.mRoutes += node == Node_t::eRoute ? 1 : 0;
+        mContents.mRoutePoints += node == Node_t::eRoutePoint ? 1 : 0;
+        mContents.mTracks += node == Node_t::eTrack ? 1 : 0;
         if (node == Node_t::eWaypoint)
             StartWaypoint();
         if (xmlTextReaderIsEmptyElement(mReader))
@@ -245,6 +260,7 @@ public:
     }
 
     bool SawRoot() const { return !mNodes.empty(); }
+    const GpxSourceContents_t& Contents() const { return mContents; }
 
 private:
     // The texts of a waypoint, as read; their buffers are kept from waypoint to waypoint.
@@ -377,6 +393,7 @@ private:
     std::string mRoot;
     // Each open element's node, by depth.
     std::vector<Node_t> mNodes;
+    GpxSourceContents_t mContents;
     std::string* mText = nullptr;
     int mTextDepth = 0;
     Waypoint_t mWaypoint;
@@ -386,8 +403,8 @@ private:
 };
 } // namespace
 
-void ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
-                   const ReadProgress_t& progress)
+GpxSourceContents_t ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
+                                  const ReadProgress_t& progress)
 {
     static std::once_flag initialized;
     std::call_once(initialized, xmlInitParser);
@@ -429,6 +446,8 @@ void ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
     }
     if (status != 0 || error.mSeen)
     {
+        if (source.second == 0)
+            throw Exception_t(__FILE__, __LINE__, path + L" is empty");
         const std::wstring message = glo::FromUtf8(error.mMessage);
         throw SourceError_t(__FILE__, __LINE__, path,
                             error.mLine > 0 ? static_cast<std::uint64_t>(error.mLine) : 0,
@@ -439,5 +458,25 @@ void ReadGpxSource(const std::wstring& path, PointListIntf_t& points,
         throw SourceError_t(__FILE__, __LINE__, path, 0, L"not a GPX file");
     if (progress)
         progress(source.second);
+    return walk.Contents();
+}
+
+std::wstring WhyNoWaypoints(const GpxSourceContents_t& contents)
+{
+    const auto many = [](std::uint64_t count, const wchar_t* one, const wchar_t* more)
+    { return count == 1 ? std::wstring(one) : LocalizedCount(count) + L" " + more; };
+    std::vector<std::wstring> held;
+    if (contents.mRoutes > 0)
+        held.push_back(many(contents.mRoutes, L"a route", L"routes") + L" (" +
+                       (contents.mRoutePoints == 0
+                            ? std::wstring(L"no points")
+                            : many(contents.mRoutePoints, L"1 point", L"points")) +
+                       L")");
+    if (contents.mTracks > 0)
+        held.push_back(many(contents.mTracks, L"a track", L"tracks"));
+    if (held.empty())
+        return L"no points";
+    return L"holds " + held.front() + (held.size() > 1 ? L" and " + held.back() : L"") +
+           L" but no waypoints";
 }
 } // namespace poi

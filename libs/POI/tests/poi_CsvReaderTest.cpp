@@ -1,4 +1,5 @@
-// CSV sources: accepted forms, and the first bad record named by file and line.
+// CSV sources: accepted forms, the records that cannot be read skipped and named by file and
+// line, and what spoils a whole source.
 
 #include "POI/poi_CsvReader.h"
 #include "POI/poi_Exception.h"
@@ -6,15 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
 using namespace poi;
 
-PointList_t Read(const std::string& text, std::size_t piece = 0)
+// The points read, fed whole (piece 0) or in pieces of that size; the records skipped go to
+// skipped.
+PointList_t Read(const std::string& text, std::vector<std::wstring>& skipped, std::size_t piece = 0)
 {
     PointList_t points;
-    CsvReader_t reader(L"pois.csv", points);
+    CsvReader_t reader(L"pois.csv", points,
+                       [&](const std::wstring& line) { skipped.push_back(line); });
     if (piece == 0)
         reader.Feed(text.data(), text.size());
     else
@@ -24,17 +29,19 @@ PointList_t Read(const std::string& text, std::size_t piece = 0)
     return points;
 }
 
+// The first record skipped, or what ended the read.
 std::wstring Failure(const std::string& text)
 {
+    std::vector<std::wstring> skipped;
     try
     {
-        Read(text);
+        Read(text, skipped);
     }
     catch (const SourceError_t& error)
     {
         return error.Reason();
     }
-    return L"(no failure)";
+    return skipped.empty() ? L"(no failure)" : skipped.front();
 }
 
 struct GoodCase_t
@@ -106,7 +113,9 @@ TEST(CsvReader, ReadsEveryAcceptedForm)
         SCOPED_TRACE(c.name);
         for (std::size_t piece : {std::size_t{0}, std::size_t{1}})
         {
-            const PointList_t points = Read(c.text, piece);
+            std::vector<std::wstring> skipped;
+            const PointList_t points = Read(c.text, skipped, piece);
+            EXPECT_TRUE(skipped.empty());
             ASSERT_EQ(points.Count(), c.points);
             if (c.points == 0)
                 continue;
@@ -126,7 +135,7 @@ struct BadCase_t
     std::wstring reason;
 };
 
-TEST(CsvReader, FailsOnTheFirstBadRecordWithFileAndLine)
+TEST(CsvReader, NamesTheFirstBadRecordWithFileAndLine)
 {
     const BadCase_t cases[] = {
         {"bad number", "1,2,A\n1,x2,B\n", L"pois.csv:2: the latitude is not a number: \"x2\""},
@@ -205,11 +214,54 @@ TEST(CsvReader, CapsTheLineLengthAndThePointCount)
         void ForEach(const std::function<void(const PointView_t&)>&) const override {}
         std::uint32_t count = 0;
     } points;
-    CsvReader_t reader(L"pois.csv", points);
+    CsvReader_t reader(L"pois.csv", points, [](const std::wstring&) {});
     const std::string line = "1,2,A\n";
     for (std::uint32_t i = 0; i < gcMaxPointsPerFile; ++i)
         reader.Feed(line.data(), line.size());
     EXPECT_EQ(points.Count(), gcMaxPointsPerFile);
     EXPECT_THROW(reader.Feed(line.data(), line.size()), SourceError_t);
+}
+// One bad record sinks neither its neighbours nor the source: each is skipped and named, and
+// the reader finds the next record after a stray quote, a line over the cap (across pieces
+// too) and a NUL. A header without coordinates spoils the rest and ends the read.
+TEST(CsvReader, SkipsEachRecordItCannotReadAndReadsOn)
+{
+    const std::string longLine = "5,6," + std::string(gcMaxCsvRecordBytes, 'a') + "\n";
+    const std::string text = "lon;lat;name;comment\n"
+                             "1;2;A\n"
+                             "1;x;B\n"
+                             "3;4;\"C\"x;\"two\nlines; still one field\"\n"
+                             "5;6;D\n" +
+                             longLine + "7;8;E\n" + std::string("9;\0;F\n", 6) +
+                             "1;2;\"G\n"
+                             "3;4;H\n";
+    const std::vector<std::wstring> expected = {L"pois.csv:3: the latitude is not a number: \"x\"",
+                                                L"pois.csv:4: text after a closing quote",
+                                                L"pois.csv:7: the line is longer than 65536 bytes",
+                                                L"pois.csv:9: the text holds a NUL byte",
+                                                L"pois.csv:10: a quoted field is not closed"};
+    for (std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{4096}})
+    {
+        SCOPED_TRACE(piece);
+        std::vector<std::wstring> skipped;
+        const PointList_t points = Read(text, skipped, piece);
+        EXPECT_EQ(skipped, expected);
+        std::vector<std::wstring> names;
+        for (const Point_t& point : points.Points())
+            names.push_back(point.mName);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"A", L"D", L"E"}));
+    }
+
+    std::vector<std::wstring> skipped;
+    try
+    {
+        Read("\nname,comment\n1,2\n", skipped);
+        ADD_FAILURE();
+    }
+    catch (const SourceError_t& error)
+    {
+        EXPECT_EQ(error.Reason(), L"pois.csv:2: the header names no longitude (lon, lng, long, "
+                                  L"longitude or x) and no latitude (lat, latitude or y) column");
+    }
 }
 } // namespace

@@ -123,7 +123,7 @@ TEST(GpxSource, AFileThatCannotBeReadIsNamedWithItsLine)
     const Unreadable_t cases[] = {
         {"not well-formed", "<gpx>\n<wpt lat=\"1\" lon=\"2\">\n<name>A</nam>\n</wpt></gpx>",
          L"3: the XML is not well-formed"},
-        {"empty", "", L"1: the XML is not well-formed"},
+        {"only blanks", "  \n", L"1: the XML is not well-formed"},
         {"cut short", "<gpx>\n<wpt lat=\"1\" lon=\"2\">", L"2: the XML is not well-formed"},
         {"no GPX", "<?xml version=\"1.0\"?>\n<kml/>",
          L"2: not a GPX file (its root element is <kml>)"},
@@ -148,6 +148,45 @@ TEST(GpxSource, AFileThatCannotBeReadIsNamedWithItsLine)
             EXPECT_EQ(error.Reason().substr(0, path.size() + 1 + std::wcslen(c.reason)),
                       path + L":" + c.reason);
         }
+    }
+}
+
+TEST(GpxSource, SaysWhyAFileGivesNoPoint)
+{
+    const tst::ScratchFolder_t folder;
+    const std::wstring empty = folder.Write("Empty.gpx", "");
+    PointList_t points;
+    try
+    {
+        ReadGpxSource(empty, points);
+        ADD_FAILURE();
+    }
+    catch (const Exception_t& error)
+    {
+        EXPECT_EQ(error.Reason(), empty + L" is empty");
+    }
+
+    const struct
+    {
+        const char* gpx;
+        const wchar_t* why;
+    } cases[] = {
+        {"<gpx/>", L"no points"},
+        {"<gpx><rte><rtept lat=\"1\" lon=\"2\"/><rtept lat=\"3\" lon=\"4\"/></rte></gpx>",
+         L"holds a route (2 points) but no waypoints"},
+        {"<gpx><rte><rtept lat=\"1\" lon=\"2\"/></rte><rte/></gpx>",
+         L"holds 2 routes (1 point) but no waypoints"},
+        {"<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>",
+         L"holds a track but no waypoints"},
+        {"<gpx><rte/><trk/><trk/><extensions><rte/></extensions></gpx>",
+         L"holds a route (no points) and 2 tracks but no waypoints"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.gpx);
+        PointList_t none;
+        EXPECT_EQ(WhyNoWaypoints(ReadGpxSource(folder.Write("None.gpx", c.gpx), none)), c.why);
+        EXPECT_EQ(none.Count(), 0u);
     }
 }
 
