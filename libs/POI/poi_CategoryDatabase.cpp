@@ -161,7 +161,7 @@ void CategoryDatabase_t::Add(const PointView_t& point)
     entry.mTexts = at;
     const auto put = [&at](std::string_view text)
     {
-        std::memcpy(at, text.data(), text.size());
+        std::copy(text.begin(), text.end(), at);
         at[text.size()] = '\0';
         at += text.size() + 1;
     };

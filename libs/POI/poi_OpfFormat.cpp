@@ -340,7 +340,7 @@ private:
 
     void Text(std::string_view text)
     {
-        std::memcpy(mAt, text.data(), text.size());
+        std::copy(text.begin(), text.end(), mAt);
         mAt[text.size()] = 0;
         mAt += text.size() + 1;
     }
