@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -136,9 +137,10 @@ private:
 
     bool mFirstRecord = true;
     Columns_t mColumns;
-    // The record's fields as text, and the unquoted forms of fields with doubled quotes.
+    // The record's fields as text, and the unquoted forms of fields with doubled quotes (which
+    // stay where they are as more are added).
     std::vector<std::string_view> mTexts;
-    std::vector<std::string> mUnquoted;
+    std::deque<std::string> mUnquoted;
     std::string mNumber;
 };
 } // namespace poi

@@ -89,6 +89,8 @@ TEST(CsvReader, ReadsEveryAcceptedForm)
         {"blanks kept inside quotes", "1,2,\" A \"\n", 1, L" A ", L""},
         {"blanks around plain fields", "1,2,  Berlin Mitte  ,  x \n", 1, L"Berlin Mitte", L"x"},
         {"empty fields at the end", "1;2;A;;;\n", 1, L"A", L""},
+        {"doubled quotes in every field",
+         "\"1\",\"2\",\"A\"\"1\",\"B\"\"2\"\n\"3\",\"4\",\"C\"\"\"\n", 2, L"A\"1", L"B\"2"},
         {"quoted comma and doubled quote", "1,2,\"Cafe, \"\"Blue\"\"\",\"a,b\"\n", 1,
          L"Cafe, \"Blue\"", L"a,b"},
         {"line break inside quotes", "1,2,A,\"two\r\nlines\"\n3,4,B\n", 2, L"A", L"two\r\nlines"},
