@@ -414,7 +414,10 @@ void CsvReader_t::StartField(std::size_t at)
 
 void CsvReader_t::EndField(std::size_t at)
 {
-    // A lost record needs no fields: a line of separators past the cap keeps none.
+    // A lost record needs no fields, and one with more fields than a record within the cap can
+    // hold (a line of separators) is lost.
+    if (mFields.size() > gcMaxCsvRecordBytes)
+        Fault(gcTooLong, at);
     if (mFault == nullptr)
         mFields.push_back(mFieldQuoted ? Field_t{mFieldBegin, mFieldEnd, true, mDoubledQuote}
                                        : Field_t{mFieldBegin, at, false, false});

@@ -207,6 +207,11 @@ TEST(CsvReader, CapsTheLineLengthAndThePointCount)
 {
     const std::string longLine = "1,2," + std::string(gcMaxCsvRecordBytes, 'a') + "\n";
     EXPECT_EQ(Failure("1,2,A\n" + longLine), L"pois.csv:2: the line is longer than 65536 bytes");
+    // The cap counts a record's line break: 65,536 bytes at the end of the file are a record.
+    const std::string longest = "1,2," + std::string(gcMaxCsvRecordBytes - 4, 'a');
+    std::vector<std::wstring> skipped;
+    EXPECT_EQ(Read(longest, skipped).Count(), 1u);
+    EXPECT_EQ(Failure(longest + "\n"), L"pois.csv:1: the line is longer than 65536 bytes");
 
     // Counts without keeping.
     struct Counter_t : PointListIntf_t
@@ -225,23 +230,27 @@ TEST(CsvReader, CapsTheLineLengthAndThePointCount)
 }
 // One bad record sinks neither its neighbours nor the source: each is skipped and named, and
 // the reader finds the next record after a stray quote, a line over the cap (across pieces
-// too) and a NUL. A header without coordinates spoils the rest and ends the read.
+// too, and one of separators, whose fields are not kept) and a NUL. A header without coordinates
+// spoils the rest and ends the read.
 TEST(CsvReader, SkipsEachRecordItCannotReadAndReadsOn)
 {
     const std::string longLine = "5,6," + std::string(gcMaxCsvRecordBytes, 'a') + "\n";
+    const std::string separators(4 * gcMaxCsvRecordBytes, ';');
     const std::string text = "lon;lat;name;comment\n"
                              "1;2;A\n"
                              "1;x;B\n"
                              "3;4;\"C\"x;\"two\nlines; still one field\"\n"
                              "5;6;D\n" +
-                             longLine + "7;8;E\n" + std::string("9;\0;F\n", 6) +
+                             longLine + "7;8;E\n" + std::string("9;\0;F\n", 6) + separators +
+                             "x\n" +
                              "1;2;\"G\n"
                              "3;4;H\n";
     const std::vector<std::wstring> expected = {L"pois.csv:3: the latitude is not a number: \"x\"",
                                                 L"pois.csv:4: text after a closing quote",
                                                 L"pois.csv:7: the line is longer than 65536 bytes",
                                                 L"pois.csv:9: the text holds a NUL byte",
-                                                L"pois.csv:10: a quoted field is not closed"};
+                                                L"pois.csv:10: the line is longer than 65536 bytes",
+                                                L"pois.csv:11: a quoted field is not closed"};
     for (std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{4096}})
     {
         SCOPED_TRACE(piece);
