@@ -7,11 +7,13 @@
 #include "POI/poi_CsvReader.h"
 #include "POI/poi_Exception.h"
 #include "POI/poi_GpxSource.h"
+#include "POI/poi_Localized.h"
 #include "POI/poi_RegularFile.h"
 #include "POI/poi_SourceFiles.h"
 #include "WIN/win_SafeReplace.h"
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -53,15 +55,30 @@ public:
         Category_t category;
         category.mName = CategoryName(info.mPath);
         category.mAlert = AlertOf(info);
-        auto database = std::make_unique<CategoryDatabase_t>(category.mName);
-        std::unique_ptr<RegularFile_t> csv;
+        // The last source's database, emptied, so that its memory serves again.
+        if (mDatabase)
+            mDatabase->Reset(category.mName);
+        else
+            mDatabase = std::make_unique<CategoryDatabase_t>(category.mName);
+        CategoryDatabase_t& database = *mDatabase;
+        // Why the source gives no point, should it give none.
+        std::wstring nothing = info.mPath + L": no points";
+        std::vector<std::wstring> skipped;
+        std::uint32_t skippedCount = 0;
         try
         {
             if (IsGpxFile(info.mPath))
-                ReadGpxSource(info.mPath, *database,
-                              [&](std::uint64_t bytes) { Done(start + bytes); });
+            {
+                const GpxSourceContents_t contents = ReadGpxSource(
+                    info.mPath, database, [&](std::uint64_t bytes) { Done(start + bytes); });
+                nothing = SourceLine(info.mPath, 0, WhyNoWaypoints(contents));
+            }
             else
-                csv = std::make_unique<RegularFile_t>(info.mPath);
+            {
+                RegularFile_t csv(info.mPath);
+                if (ReadCsvSource(csv, info.mPath, database, start, skipped, skippedCount) == 0)
+                    nothing = info.mPath + L" is empty";
+            }
         }
         catch (const Exception_t& unreadable)
         {
@@ -69,15 +86,18 @@ public:
             LeaveOut(unreadable.Reason(), start + SizeOf(info.mPath));
             return;
         }
-        if (csv)
-            ReadCsvSource(*csv, info.mPath, *database, start);
-        database->Complete();
-        if (database->Count() == 0)
+        database.Complete();
+        if (database.Count() == 0)
         {
-            LeaveOut(info.mPath + L": no points", mDone);
+            // A source none of whose lines could be read is named with its first.
+            LeaveOut(skippedCount > 0 ? skipped.front() : nothing, mDone);
             return;
         }
-        category.mPoints = std::move(database);
+        mResult.mLinesSkipped.insert(mResult.mLinesSkipped.end(), skipped.begin(), skipped.end());
+        mResult.mLinesSkippedCount += skippedCount;
+        if (mResult.mLinesSkipped.size() > gcMaxLinesSkippedListed)
+            mResult.mLinesSkipped.resize(gcMaxLinesSkippedListed);
+        category.mPoints = std::move(mDatabase);
         category.mSymbol = ReadSymbol(info.mPath);
         category.mSound = ReadSound(info.mPath);
         if (category.mSound.IsKnown() && !IsPlayableWav(category.mSound.Value()))
@@ -85,6 +105,7 @@ public:
         writer.Add(category, [this](std::uint32_t) { Poll(); });
         mExpected.mCategories.emplace_back(category.mName, category.mPoints->Count());
         mResult.mPoints += category.mPoints->Count();
+        mDatabase.reset(static_cast<CategoryDatabase_t*>(category.mPoints.release()));
     }
 
     // What was written; fails when no source gave a point.
@@ -98,12 +119,22 @@ public:
     }
 
 private:
-    // Reads the whole source through the CSV reader, chunk by chunk. Only opening it can
-    // leave it out: a line that cannot be read fails the build.
-    void ReadCsvSource(RegularFile_t& file, const std::wstring& path, PointListIntf_t& points,
-                       std::uint64_t start)
+    // Reads the whole source through the CSV reader, chunk by chunk; returns the bytes read.
+    // Each line that cannot be read is counted, and listed while the result's list has room
+    // (the first always, which names a source that gives no point).
+    std::uint64_t ReadCsvSource(RegularFile_t& file, const std::wstring& path,
+                                PointListIntf_t& points, std::uint64_t start,
+                                std::vector<std::wstring>& skipped, std::uint32_t& count)
     {
-        CsvReader_t reader(path, points);
+        CsvReader_t reader(path, points,
+                           [&](const std::wstring& line)
+                           {
+                               if (skipped.empty() ||
+                                   mResult.mLinesSkipped.size() + skipped.size() <
+                                       gcMaxLinesSkippedListed)
+                                   skipped.push_back(line);
+                               count += count < std::numeric_limits<std::uint32_t>::max() ? 1 : 0;
+                           });
         std::vector<char> chunk(gcChunkBytes);
         std::uint64_t read = 0;
         for (std::size_t n = 0; (n = file.Read(chunk.data(), chunk.size())) > 0;)
@@ -113,6 +144,7 @@ private:
             Done(start + read);
         }
         reader.Finish();
+        return read;
     }
 
     void LeaveOut(const std::wstring& reason, std::uint64_t done)
@@ -140,7 +172,8 @@ private:
         for (std::size_t i = 0; i < mResult.mLeftOut.size() && i < gcMaxNamedSources; ++i)
             text += L"\n" + mResult.mLeftOut[i];
         if (mResult.mLeftOut.size() > gcMaxNamedSources)
-            text += L"\n...";
+            text +=
+                L"\nand " + LocalizedCount(mResult.mLeftOut.size() - gcMaxNamedSources) + L" more";
         return text;
     }
 
@@ -149,6 +182,7 @@ private:
     BuildResult_t& mResult;
     OpfSummary_t mExpected;
     std::uint64_t mDone = 0;
+    std::unique_ptr<CategoryDatabase_t> mDatabase;
 };
 } // namespace
 
