@@ -1,5 +1,8 @@
 #include "OFI/ofi_ListCriteria.h"
 
+#include "ODB/odb_Waypoint.h"
+#include "ODB/odb_WaypointId.h"
+
 namespace ofi
 {
 bool ListCriteria_t::Wants(const odb::KmlOverlayDataId_t&, const odb::KmlOverlayData_t&) const
@@ -24,5 +27,11 @@ bool ListGeoCriteriaBase_t::Wants(const odb::RouteId_t&, const odb::Route_t&) co
 bool ListGeoCriteriaBase_t::Wants(const odb::TrackId_t&, const odb::Track_t&) const
 {
     return false;
+}
+
+const odb::GeocacheData_t* ListGeoCriteriaBase_t::GeocacheOf(const odb::WaypointId_t& id,
+                                                             const odb::Waypoint_t& waypoint)
+{
+    return id.Type().IsGeocache() ? waypoint.GeocacheData() : nullptr;
 }
 } // namespace ofi
