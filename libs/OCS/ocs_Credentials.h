@@ -22,6 +22,13 @@ struct Credentials_t
     std::wstring mSpare2;
 };
 
+// The token pair that authorizes the signed-in account's requests.
+struct TokenCredentials_t
+{
+    std::wstring mTokenUserName;
+    std::wstring mTokenPassword;
+};
+
 // The user name and password as typed in the login window.
 struct LoginCredentials_t
 {
