@@ -16,6 +16,7 @@
 #include "ODX/odx_Device.h"
 #include "ODX/odx_Finder.h"
 #include "ODX/odx_ProxyOrveltMassStorageFinder.h"
+#include "POI/poi_Localized.h"
 #include "POI/poi_Registry.h"
 #include "Pentavel/pv_PVSandboxBookmarks.h"
 #include "TUI/tui_MessageBox.h"
@@ -54,8 +55,9 @@ constexpr wchar_t gcIllegalFileNameChars[] = L"#%&*|\\:<>?/.\"";
 const std::wstring gcDefaultDestinationName = L"POI";
 // Sound files named in the note before it ends with "...".
 constexpr std::size_t gcMaxNamedSounds = 3;
-// Sources left out of the build named on the Finish page.
+// Sources left out of the build, and lines skipped, named on the Finish page.
 constexpr std::size_t gcMaxNamedLeftOut = 10;
+constexpr std::size_t gcMaxNamedLinesSkipped = 10;
 
 bool IsIllegal(wchar_t c)
 {
@@ -128,12 +130,20 @@ void SetTextBlack(QWidget* widget, bool black)
     widget->setPalette(palette);
 }
 
-// The sources the build left out, each with its reason ("<file>: no points").
-std::wstring LeftOutNote(const std::vector<std::wstring>& leftOut)
+// What of the sources the build did not load, as the builder words it: the lines it skipped,
+// then the files it left out, each list naming ten and counting the rest.
+std::wstring NotLoadedNote(const OpfBuilderIntf_t& builder)
 {
-    if (leftOut.empty())
-        return std::wstring();
-    return Text(L"\n\nThese source files were left out:") + ListedLines(leftOut, gcMaxNamedLeftOut);
+    std::wstring note;
+    const std::uint32_t skipped = builder.NumLinesSkipped();
+    if (skipped > 0)
+        note += Text(L"\n\nThese lines could not be read and were skipped:") +
+                ListedLines(builder.LinesSkipped(), gcMaxNamedLinesSkipped, skipped);
+    const std::vector<std::wstring> leftOut = builder.SourcesLeftOut();
+    if (!leftOut.empty())
+        note += Text(L"\n\nThese source files were left out:") +
+                ListedLines(leftOut, gcMaxNamedLeftOut);
+    return note;
 }
 
 // What a removal did: the files of the first list that the second no longer holds.
@@ -636,7 +646,7 @@ void AppController::removeOpfSucceeded()
             TextWith(L"You have successfully removed 1 custom POI file from %1$@.", {device}));
     else
         ShowFinish(TextWith(L"You have successfully removed %1$@ custom POI files from %2$@.",
-                            {CountText(removed), device}));
+                            {poi::LocalizedCount(removed), device}));
 }
 
 void AppController::removeOpfFailed(const std::wstring& message)
@@ -668,23 +678,22 @@ void AppController::cancelled()
 std::wstring AppController::getFinishedMsg(const std::wstring& base) const
 {
     const std::vector<std::wstring> sounds = mOpfFileBuilder->SoundsThatMayNotPlay();
-    const std::wstring leftOut = LeftOutNote(mOpfFileBuilder->SourcesLeftOut());
+    // What was not loaded follows the points that were; the note on the sounds ends the text.
+    const std::wstring loaded = base + NotLoadedNote(*mOpfFileBuilder);
     if (sounds.empty())
-        return base + leftOut;
+        return loaded;
     std::wstring note =
         Text(L"\n\nNote: %d of the loaded WAV files may not play on your device:\n");
     const std::size_t count = note.find(L"%d");
     if (count != std::wstring::npos)
-        note.replace(count, 2, CountText(sounds.size()));
-    std::wstring text = base + note;
+        note.replace(count, 2, poi::LocalizedCount(sounds.size()));
+    std::wstring text = loaded + note;
     for (std::size_t i = 0; i < sounds.size() && i < gcMaxNamedSounds; ++i)
         text += (i == 0 ? L"" : L",\n") + sounds[i];
     if (sounds.size() > gcMaxNamedSounds)
         text += L",\n...";
-    return text +
-           Text(L"\n\nConvert these files to 16-bit mono WAV files to ensure that they "
-                L"will play on your Orvelt device.") +
-           leftOut;
+    return text + Text(L"\n\nConvert these files to 16-bit mono WAV files to ensure that they "
+                       L"will play on your Orvelt device.");
 }
 
 void AppController::refreshManualTab()

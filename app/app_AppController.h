@@ -171,6 +171,8 @@ private:
     void NextFromSource();
     // The Source page's check has ended: a problem is told and the page stays.
     void SourceChecked(const std::wstring& path, const SourceCheck_t& check);
+    // After a problem of the source is told: the path is focused and selected for another.
+    void ChooseSourceAgain();
     void NextFromDestination();
     void NextFromMode();
     void NextFromManual();

@@ -44,6 +44,10 @@ public:
     virtual std::vector<std::wstring> SoundsThatMayNotPlay() const = 0;
     // The sources left out, each with its reason naming the file.
     virtual std::vector<std::wstring> SourcesLeftOut() const = 0;
+    // The CSV lines skipped in the sources that gave points, "<file>:<line>: <reason>": the
+    // first poi::gcMaxLinesSkippedListed, and how many there were in all.
+    virtual std::vector<std::wstring> LinesSkipped() const = 0;
+    virtual std::uint32_t NumLinesSkipped() const = 0;
 };
 
 class OpfSenderIntf_t

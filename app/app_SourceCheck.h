@@ -1,8 +1,8 @@
 #pragma once
 // What the Source page looks for before the wizard goes on: whether the folder or file gives
-// the build anything to load. It lists and reads the sources as the build does
-// (poi::ListSourceFiles, the CSV and GPX readers) and stops at the first point, on a thread
-// of its own, so that a large folder of files without points never freezes the window.
+// the build anything to load. It lists the sources as the build does (poi::ListSourceFiles)
+// and reads them on the build's road up to the first point (poi::WhyNoPoint), on a thread of
+// its own, so that a large folder of files without points never freezes the window.
 
 #include <QObject>
 
@@ -24,7 +24,8 @@ struct SourceCheck_t
         eNoPoint       // no source gives a point
     };
     Finding_t mFinding = eHasPoint;
-    // eNoPoint: why each source gives none ("<file>: no points", a reader's reason).
+    // eNoPoint: why each source gives none, as the build words it when it leaves the source
+    // out ("<file> is empty", "<file>:<line>: <reason>", ...).
     std::vector<std::wstring> mReasons;
 };
 

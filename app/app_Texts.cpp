@@ -1,14 +1,11 @@
 #include "app_Texts.h"
 
-#include "GLO/glo_IcuText.h"
+#include "POI/poi_Localized.h"
 #include "WIN/win_ResourceString.h"
 
 #include <unicode/locid.h>
-#include <unicode/numfmt.h>
-#include <unicode/unistr.h>
 
 #include <cstring>
-#include <memory>
 
 namespace app
 {
@@ -28,18 +25,6 @@ std::wstring TextWith(const std::wstring& key, const std::vector<std::wstring>& 
         .Replace(values, __FILE__, __LINE__);
 }
 
-std::wstring CountText(std::uint64_t count)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::NumberFormat> format(
-        icu::NumberFormat::createInstance(icu::Locale::getDefault(), status));
-    if (U_FAILURE(status) || !format)
-        return std::to_wstring(count);
-    icu::UnicodeString text;
-    format->format(static_cast<int64_t>(count), text);
-    return glo::detail::FromIcu(text);
-}
-
 void GroupDigitsWithoutALanguage()
 {
     const icu::Locale& locale = icu::Locale::getDefault();
@@ -51,11 +36,18 @@ void GroupDigitsWithoutALanguage()
 
 std::wstring ListedLines(const std::vector<std::wstring>& lines, std::size_t max)
 {
+    return ListedLines(lines, max, lines.size());
+}
+
+std::wstring ListedLines(const std::vector<std::wstring>& lines, std::size_t max,
+                         std::uint64_t total)
+{
     std::wstring text;
-    for (std::size_t i = 0; i < lines.size() && i < max; ++i)
-        text += L"\n" + lines[i];
-    if (lines.size() > max)
-        text += L"\n" + TextWith(L"and %1$@ more", {CountText(lines.size() - max)});
+    std::uint64_t named = 0;
+    for (; named < lines.size() && named < max && named < total; ++named)
+        text += L"\n" + lines[named];
+    if (total > named)
+        text += L"\n" + TextWith(L"and %1$@ more", {poi::LocalizedCount(total - named)});
     return text;
 }
 

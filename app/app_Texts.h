@@ -19,14 +19,14 @@ std::wstring Text(const std::wstring& key, const std::wstring& table);
 // the key must hold exactly as many placeholders as there are values.
 std::wstring TextWith(const std::wstring& key, const std::vector<std::wstring>& values);
 
-// The count with its digits grouped as the user's locale groups them ("200,000",
-// "200.000"), as the POI library writes the counts of its success texts.
-std::wstring CountText(std::uint64_t count);
-// In the C or POSIX locale, whose numbers have no grouping, numbers are written as in
-// English ("200,000") from now on; any other locale stays. Called at start.
+// In the C or POSIX locale, whose numbers have no grouping, counts (poi::LocalizedCount) are
+// written as in English ("200,000") from now on; any other locale stays. Called at start.
 void GroupDigitsWithoutALanguage();
 // Each line after a line break, the first max of them, then "and N more" for the rest.
 std::wstring ListedLines(const std::vector<std::wstring>& lines, std::size_t max);
+// The same for a list of total lines of which only the first are given.
+std::wstring ListedLines(const std::vector<std::wstring>& lines, std::size_t max,
+                         std::uint64_t total);
 
 QString Q(const std::wstring& text);
 std::wstring W(const QString& text);

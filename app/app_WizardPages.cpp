@@ -180,6 +180,7 @@ void AppController::NextFromLoadOrRemove()
         w.mUnitSelection->setCurrentIndex(poi::Registry().mUnits.Get() == poi::eMetric ? 0 : 1);
         w.mDirectoryField->setText(Q(poi::Registry().mDirectory.Get()));
         SelectPage(L"Source");
+        w.mDirectoryField->setFocus();
     }
 }
 
@@ -214,6 +215,7 @@ void AppController::NextFromSource()
     {
         mServices.dialogs->Tell(
             TextWith(L"The folder or file you selected does not exist:\n%1$@", {path}));
+        ChooseSourceAgain();
         return;
     }
     // The rest of the step once the source is known to give points.
@@ -231,6 +233,7 @@ void AppController::SourceChecked(const std::wstring& path, const SourceCheck_t&
     {
         updateButtons();
         mServices.dialogs->Tell(problem);
+        ChooseSourceAgain();
         return;
     }
     mLocalSaveDir.clear();
@@ -245,6 +248,12 @@ void AppController::SourceChecked(const std::wstring& path, const SourceCheck_t&
     mDistanceFormatter.setMaximum(poi::gcMaxAlertDistance);
     SelectPage(L"Destination");
     updateButtons();
+}
+
+void AppController::ChooseSourceAgain()
+{
+    mWidgets.mDirectoryField->setFocus();
+    mWidgets.mDirectoryField->selectAll();
 }
 
 void AppController::NextFromDestination()

@@ -58,6 +58,8 @@ public:
     std::uint32_t NumPointsTransferred() const override { return mPoints; }
     std::vector<std::wstring> SoundsThatMayNotPlay() const override { return mSounds; }
     std::vector<std::wstring> SourcesLeftOut() const override { return mLeftOut; }
+    std::vector<std::wstring> LinesSkipped() const override { return mLinesSkipped; }
+    std::uint32_t NumLinesSkipped() const override { return mNumLinesSkipped; }
 
     void Succeed(std::uint32_t points, const std::vector<std::wstring>& sounds = {})
     {
@@ -86,6 +88,8 @@ public:
     std::uint32_t mPoints = 0;
     std::vector<std::wstring> mSounds;
     std::vector<std::wstring> mLeftOut;
+    std::vector<std::wstring> mLinesSkipped;
+    std::uint32_t mNumLinesSkipped = 0;
 };
 
 class FakeSender_t : public OpfSenderIntf_t

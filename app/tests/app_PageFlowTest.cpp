@@ -150,27 +150,35 @@ TEST_F(Wizard, NauticalUnitsShowAndStoreStatute)
     EXPECT_EQ(mat::Units().DistanceConverter().MinorSuffix(), L"ft");
 }
 
-// What the build could not load is told on the Source page, naming the path, and the page
-// stays for another choice.
+// What the build could not load is told on the Source page, naming the path, with the
+// build's own reason for each file, and the page stays for another choice.
 TEST_F(Wizard, TheSourcePageTellsWhatCannotBeLoaded)
 {
     const tst::ScratchFolder_t empty;
     tst::ScratchFolder_t notes;
     notes.Write("read-me.txt", "13.4,52.5,Gate\n");
     tst::ScratchFolder_t nothing;
+    const std::wstring allBad = nothing.Write("AllBad.csv", "1,x,A\n2,91,B\n");
     const std::wstring blank = nothing.Write("Blank.csv", "");
+    const std::wstring route = nothing.Write(
+        "Route.gpx", "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><rtept lat=\"1\" "
+                     "lon=\"2\"/><rtept lat=\"3\" lon=\"4\"/></rte></gpx>");
     const std::wstring track =
         nothing.Write("Track.gpx", "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>"
                                    "<trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>");
-    const std::wstring broken = nothing.Write("Broken.gpx", "<gpx");
+    const std::wstring broken = nothing.Write("Unclosed.gpx", "<gpx");
     tst::ScratchFolder_t many;
     for (int i = 0; i < 12; ++i)
         many.Write("Empty" + std::to_string(i + 10) + ".csv", "");
     const std::wstring missing = mSource.W("nothing-here");
+    const std::wstring badLine = allBad + L":1: the latitude is not a number: \"x\"";
+    const std::wstring routeOnly = route + L": holds a route (2 points) but no waypoints";
+    const std::wstring notWellFormed = broken + L":1: the XML is not well-formed";
+    const std::wstring file = L"Nothing can be loaded from this file:\n\n";
     struct Case_t
     {
         std::wstring path;
-        std::wstring told;
+        std::wstring told; // its start
     };
     const Case_t cases[] = {
         {missing, L"The folder or file you selected does not exist:\n" + missing},
@@ -178,26 +186,33 @@ TEST_F(Wizard, TheSourcePageTellsWhatCannotBeLoaded)
         {notes.W(), L"The folder " + notes.W() + L" holds no CSV or GPX file."},
         {notes.W("read-me.txt"), notes.W("read-me.txt") + L" is not a CSV or GPX file."},
         {nothing.W(), L"None of the files in the folder " + nothing.W() + L" holds a point.\n\n" +
-                          blank + L": no points\n" + broken + L":1: the XML is not well-formed"},
-        {blank, L"The file " + blank + L" holds no point."},
-        {broken, L"The file " + broken + L" holds no point.\n\n" + broken +
-                     L":1: the XML is not well-formed"},
+                          badLine + L"\n" + blank + L" is empty\n" + routeOnly + L"\n" + track +
+                          L": holds a track but no waypoints\n" + notWellFormed},
+        {allBad, file + badLine},
+        {blank, file + blank + L" is empty"},
+        {route, file + routeOnly},
+        {broken, file + notWellFormed},
         {many.W(), L"None of the files in the folder " + many.W() + L" holds a point.\n"},
     };
+    Controller().Window().activateWindow();
     Click("mForward");
+    auto* field = Find<QLineEdit>("mDirectoryField");
     for (const Case_t& c : cases)
     {
         SCOPED_TRACE(glo::Utf8(c.path));
         mDialogs.mTold.clear();
-        Find<QLineEdit>("mDirectoryField")->setText(Q(c.path));
+        field->setText(Q(c.path));
         NextFromSource();
         EXPECT_EQ(Page(), L"Source");
         ASSERT_EQ(mDialogs.mTold.size(), 1u);
-        // The reasons as the readers word them; of many files, ten and the number of the rest.
+        // Of many files, ten and the number of the rest.
         EXPECT_EQ(mDialogs.mTold[0].substr(0, c.told.size()), c.told);
         EXPECT_TRUE(Find<QPushButton>("mForward")->isEnabled());
+        // The path waits for another choice.
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->selectedText(), Q(c.path));
     }
-    EXPECT_NE(mDialogs.mTold[0].find(L"no points\nand 2 more"), std::wstring::npos);
+    EXPECT_NE(mDialogs.mTold[0].find(L"is empty\nand 2 more"), std::wstring::npos);
     EXPECT_EQ(std::count(mDialogs.mTold[0].begin(), mDialogs.mTold[0].end(), L'\n'), 12);
 
     // A folder named with its trailing slash, with a point in its last file, goes on.

@@ -54,6 +54,18 @@ TEST_F(RealBuild, ARealBuildIsSavedIntoTheFolder)
     EXPECT_TRUE(mReported.empty());
 }
 
+// A bad line is skipped: the last page shows the points of the other lines and names it.
+TEST_F(RealBuild, ABadLineIsShownBesideThePointsLoaded)
+{
+    const std::wstring parks = mSource.Write("Parks.csv", "1,2,Q\n3,91,R\n5,6,S\n");
+
+    ASSERT_TRUE(SaveToFolder(mSource.Path().wstring()));
+    EXPECT_EQ(TextOf("mFinishMsg"), SavedText(3) +
+                                        L"\n\nThese lines could not be read and were skipped:\n" +
+                                        parks + L":2: the latitude 91 is outside -90 to 90");
+    EXPECT_TRUE(mReported.empty());
+}
+
 // CTest also runs this with KELVANE_RESOURCES unset: the GPX schemas then come from the
 // resource folder beside the program, as for an installed program.
 TEST_F(RealBuild, AGpxSourceIsReadThroughTheResourceFolder)

@@ -3,6 +3,8 @@
 
 #include "app_Texts.h"
 
+#include "POI/poi_Localized.h"
+
 #include <unicode/locid.h>
 
 #include <gtest/gtest.h>
@@ -24,7 +26,7 @@ TEST(Texts, CountsAreGroupedAsTheLocaleGroupsThem)
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(icu::Locale(c.locale), status);
         GroupDigitsWithoutALanguage();
-        EXPECT_EQ(CountText(200000), c.count) << c.locale;
+        EXPECT_EQ(poi::LocalizedCount(200000), c.count) << c.locale;
     }
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale::setDefault(before, status);

@@ -1,5 +1,6 @@
 #include "POI/poi_Localized.h"
 
+#include "GLO/glo_IcuText.h"
 #include "WIN/win_ResourceString.h"
 
 #include <unicode/locid.h>
@@ -35,13 +36,6 @@ std::wstring LocalizedCount(std::uint64_t count)
         return std::to_wstring(count);
     icu::UnicodeString text;
     format->format(static_cast<int64_t>(count), text);
-    std::wstring wide;
-    for (int32_t i = 0; i < text.length();)
-    {
-        const UChar32 c = text.char32At(i);
-        wide += static_cast<wchar_t>(c);
-        i += U16_LENGTH(c);
-    }
-    return wide;
+    return glo::detail::FromIcu(text);
 }
 } // namespace poi

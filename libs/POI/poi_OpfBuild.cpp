@@ -4,12 +4,9 @@
 #include "BIN/bin_ofstream.h"
 #include "POI/poi_Category.h"
 #include "POI/poi_CategoryDatabase.h"
-#include "POI/poi_CsvReader.h"
 #include "POI/poi_Exception.h"
-#include "POI/poi_GpxSource.h"
 #include "POI/poi_Localized.h"
-#include "POI/poi_RegularFile.h"
-#include "POI/poi_SourceFiles.h"
+#include "POI/poi_ReadSource.h"
 #include "WIN/win_SafeReplace.h"
 
 #include <filesystem>
@@ -21,7 +18,6 @@ namespace poi
 {
 namespace
 {
-const std::size_t gcChunkBytes = 64 * 1024;
 // Sources named in the message of a build that found no point.
 const std::size_t gcMaxNamedSources = 10;
 
@@ -61,38 +57,24 @@ public:
         else
             mDatabase = std::make_unique<CategoryDatabase_t>(category.mName);
         CategoryDatabase_t& database = *mDatabase;
-        // Why the source gives no point, should it give none.
-        std::wstring nothing = info.mPath + L": no points";
         std::vector<std::wstring> skipped;
         std::uint32_t skippedCount = 0;
-        try
-        {
-            if (IsGpxFile(info.mPath))
+        const std::wstring whyNone = ReadSource(
+            info.mPath, database,
+            [&](const std::wstring& line)
             {
-                const GpxSourceContents_t contents = ReadGpxSource(
-                    info.mPath, database, [&](std::uint64_t bytes) { Done(start + bytes); });
-                nothing = SourceLine(info.mPath, 0, WhyNoWaypoints(contents));
-            }
-            else
-            {
-                RegularFile_t csv(info.mPath);
-                if (ReadCsvSource(csv, info.mPath, database, start, skipped, skippedCount) == 0)
-                    nothing = info.mPath + L" is empty";
-            }
-        }
-        catch (const Exception_t& unreadable)
+                if (mResult.mLinesSkipped.size() + skipped.size() < gcMaxLinesSkippedListed)
+                    skipped.push_back(line);
+                skippedCount += skippedCount < std::numeric_limits<std::uint32_t>::max() ? 1 : 0;
+            },
+            [&](std::uint64_t bytes) { Done(start + bytes); });
+        if (!whyNone.empty())
         {
-            // Whatever was read of it goes too.
-            LeaveOut(unreadable.Reason(), start + SizeOf(info.mPath));
+            // Left out with whatever was read of it.
+            LeaveOut(whyNone, start + SizeOf(info.mPath));
             return;
         }
         database.Complete();
-        if (database.Count() == 0)
-        {
-            // A source none of whose lines could be read is named with its first.
-            LeaveOut(skippedCount > 0 ? skipped.front() : nothing, mDone);
-            return;
-        }
         mResult.mLinesSkipped.insert(mResult.mLinesSkipped.end(), skipped.begin(), skipped.end());
         mResult.mLinesSkippedCount += skippedCount;
         if (mResult.mLinesSkipped.size() > gcMaxLinesSkippedListed)
@@ -119,34 +101,6 @@ public:
     }
 
 private:
-    // Reads the whole source through the CSV reader, chunk by chunk; returns the bytes read.
-    // Each line that cannot be read is counted, and listed while the result's list has room
-    // (the first always, which names a source that gives no point).
-    std::uint64_t ReadCsvSource(RegularFile_t& file, const std::wstring& path,
-                                PointListIntf_t& points, std::uint64_t start,
-                                std::vector<std::wstring>& skipped, std::uint32_t& count)
-    {
-        CsvReader_t reader(path, points,
-                           [&](const std::wstring& line)
-                           {
-                               if (skipped.empty() ||
-                                   mResult.mLinesSkipped.size() + skipped.size() <
-                                       gcMaxLinesSkippedListed)
-                                   skipped.push_back(line);
-                               count += count < std::numeric_limits<std::uint32_t>::max() ? 1 : 0;
-                           });
-        std::vector<char> chunk(gcChunkBytes);
-        std::uint64_t read = 0;
-        for (std::size_t n = 0; (n = file.Read(chunk.data(), chunk.size())) > 0;)
-        {
-            reader.Feed(chunk.data(), n);
-            read += n;
-            Done(start + read);
-        }
-        reader.Finish();
-        return read;
-    }
-
     void LeaveOut(const std::wstring& reason, std::uint64_t done)
     {
         mResult.mLeftOut.push_back(reason);
