@@ -5,6 +5,9 @@
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_WaypointOrder.h"
 #include "ADV/tests/adv_PackageTestSupport.h"
+#include "XML/xml_GrammarPools.h"
+#include "XML/xml_Lib.h"
+#include "XML/xml_ParserLibWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -402,6 +405,18 @@ TEST_F(AdventureMetadataFile, AFailedWriteKeepsTheFileThatWasThere)
                  adv::FailedWrite_t);
     EXPECT_EQ(FileBytes(target), "kept");
     EXPECT_TRUE(std::filesystem::is_symlink(mPackage.Scratch().Path("linked.adv")));
+}
+
+TEST_F(AdventureMetadataFile, TheSchemaIsParsedOnceForEveryDocument)
+{
+    const xml::Lib_t lib;
+    adv::Adventure_t adventure = Blank();
+    adventure.ReadAdvFileImpl(mPackage.Write("one.adv", MinimalDocument("g1")));
+    const std::size_t lists = xml::Lib_t::ParserLibWrapper()->GrammarPools().Size();
+    adventure.ReadAdvFileImpl(mPackage.Write("two.adv", MinimalDocument("g2")));
+    Blank().ReadAdvFileImpl(mPackage.Write("three.adv", MinimalDocument("g3")));
+    EXPECT_EQ(xml::Lib_t::ParserLibWrapper()->GrammarPools().Size(), lists);
+    EXPECT_EQ(adventure.Id(), "g2");
 }
 
 TEST_F(AdventureMetadataFile, WritingMakesTheFoldersOnTheWay)

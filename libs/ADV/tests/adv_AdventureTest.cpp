@@ -163,6 +163,9 @@ TEST(AdventureModel, AuthorIdIsHeldInUpperCaseAndAnnouncedOnlyWhenItChanges)
     adv::Adventure_t adventure("abc", L"/data/abc.adb");
     NoticeRecorder_t observer;
     adventure.Attach(observer);
+    // An observer of the database alone does not hear the adventure's own notices.
+    odb::StdObserver_t databaseObserver;
+    adventure.Attach(databaseObserver);
     for (const auto& step : steps)
     {
         observer.mKinds.clear();
@@ -173,6 +176,7 @@ TEST(AdventureModel, AuthorIdIsHeldInUpperCaseAndAnnouncedOnlyWhenItChanges)
                                  : std::vector<adv::MetadataType_t>{});
     }
     adventure.Detach(observer);
+    adventure.Detach(databaseObserver);
 }
 
 TEST(AdventureModel, ATakenTrackKeyGivesANumberedVariantAndKeepsTheStoredTrack)
