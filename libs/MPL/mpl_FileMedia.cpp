@@ -25,6 +25,13 @@ FileMedia_t::FileMedia_t(const std::wstring& path, bool readOnly,
     Open();
 }
 
+FileMedia_t::FileMedia_t(int fd, const std::wstring& path, bool readOnly,
+                         const thr::CancelRequested_t& cancel)
+    : mPath(path), mCancel(cancel.Clone().Take()), mReadOnly(readOnly)
+{
+    mFile.Open(fd, path, readOnly ? fil::FileIntf_t::eRead : fil::FileIntf_t::eReadWrite);
+}
+
 FileMedia_t::~FileMedia_t()
 {
     try

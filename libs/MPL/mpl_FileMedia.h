@@ -23,6 +23,11 @@ public:
     FileMedia_t(const std::wstring& path, bool readOnly,
                 glo::AutoPtr<thr::CancelRequested_t>& cancel);
     FileMedia_t(const std::wstring& path, bool readOnly, const thr::CancelRequested_t& cancel);
+    // Takes over the descriptor of a regular file the caller opened and checked (for reading,
+    // or for reading and writing unless readOnly), which the medium closes; the path names
+    // it. Keeps a clone of the test.
+    FileMedia_t(int fd, const std::wstring& path, bool readOnly,
+                const thr::CancelRequested_t& cancel);
     // Closes the file; a failure there is reported, not thrown.
     ~FileMedia_t() override;
 

@@ -106,7 +106,8 @@ void Database_t::trk_change_key(const TrackId_t& oldKey, const TrackId_t& newKey
         [&]
         {
             steps::Rekeyed(mTracks, entry, to);
-            mNextTrkNumber.clear();
+            if (!(from == to))
+                LowerTrkNumberHint(from);
         },
         [&] { Record(TrkChangeKey_t(*this, from, to)); },
         [&] { mBroadcaster.trk_change_key(from, to); });
@@ -126,8 +127,10 @@ bool Database_t::trk_erase(const TrackId_t& keyArg)
 
 bool Database_t::PerformTrackErase(const TrackId_t& key)
 {
-    mNextTrkNumber.clear();
-    return mTracks.erase(key) != 0;
+    const bool erased = mTracks.erase(key) != 0;
+    if (erased)
+        LowerTrkNumberHint(key);
+    return erased;
 }
 
 void Database_t::trk_clear()

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace odx
 {
@@ -205,6 +206,9 @@ void MtpXfer_t::Find(const std::wstring& pattern, const thr::CancelRequested_t& 
         return;
     const std::wstring below = folderKey + L"/";
     const std::wstring prefixKey = mtp::PathToKey(mVolumePrefix) + L"/";
+    // The folders this search listed, by handle: one that a device lists in two places is
+    // listed once.
+    std::set<std::wstring> listedHandles;
     for (auto entry = mFileSystem.lower_bound(below);
          entry != mFileSystem.end() && HasPrefix(entry->first, below); ++entry)
     {
@@ -222,6 +226,18 @@ void MtpXfer_t::Find(const std::wstring& pattern, const thr::CancelRequested_t& 
             bool listed = true;
             for (const std::wstring& unlisted : scUnlistedFolders)
                 listed = listed && inside.find(unlisted) == std::wstring::npos;
+            // Its children lie one level deeper than itself, as on a volume.
+            const auto depth =
+                std::count(entry->first.begin() + static_cast<std::ptrdiff_t>(below.size()),
+                           entry->first.end(), L'/') +
+                1;
+            if (listed &&
+                (depth >= static_cast<std::ptrdiff_t>(DeviceXfer_t::gcRecursiveFindDepth) ||
+                 !listedHandles.insert(object.keyText).second))
+            {
+                win::Log(L"MTP folder not searched, too deep or met before: " + object.Path());
+                listed = false;
+            }
             if (listed)
             {
                 const std::wstring current = entry->first;

@@ -84,7 +84,8 @@ public:
     void RecursiveFindFiles(const std::wstring& pattern,
                             std::vector<std::wstring>& found) const override;
     // As FindFiles, through the sub-folders; folders named like "Help", ".Trashes" or
-    // ".Spotlight-V100" are not listed from the device. A cancel keeps what was found.
+    // ".Spotlight-V100" are not listed from the device, nor are folders 50 levels below the
+    // pattern's or met before under another path (logged). A cancel keeps what was found.
     void RecursiveFindFiles(const std::wstring& pattern, const thr::CancelRequested_t& cancel,
                             std::vector<std::wstring>& found) const override;
     // Below the volume prefix (letter case ignored); any other path normalised, unchanged.
