@@ -2,7 +2,10 @@
 
 #include "ADV/adv_Adventure.h"
 
+#include "ADV/adv_ActivityTypes.h"
+#include "ADV/adv_AdventureId.h"
 #include "ADV/adv_AdventureRecipe.h"
+#include "ADV/adv_AdventureSummary.h"
 #include "ADV/adv_BundlePaths.h"
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_PackageNames.h"
@@ -67,6 +70,38 @@ Adventure_t::Adventure_t(const std::wstring& path) : Adventure_t(PublishedState_
     if (!HasMainTrack() && EnsureHasMainTrack())
         mDirty = true;
     CalculateProperties();
+    AttachToDatabase();
+}
+
+Adventure_t::Adventure_t(const AdventureSummary_t& summary)
+    : Adventure_t(PublishedState_t::SearchResult, true)
+{
+    // The server id becomes the id, which names the package folder.
+    try
+    {
+        CheckAdventureId(summary.ServerId(), __FILE__, __LINE__);
+    }
+    catch (const glo::InvalidInput_t& e)
+    {
+        throw FailedRead_t(__FILE__, __LINE__, summary.BaseUrl(), e.Message());
+    }
+    mWebPreviewUrl = summary.WebPreviewUrl();
+    mDatePosted = summary.DatePosted();
+    mBaseUrl = summary.BaseUrl();
+    mCoverArtImageName = summary.CoverArtImageName();
+    mAuthorDisplayName = summary.AuthorDisplayName();
+    mOverallRating = summary.OverallRating();
+    mRatingsCount = summary.RatingsCount();
+    mId = summary.ServerId();
+    mServerId = summary.ServerId();
+    AuthorId(summary.AuthorId());
+    mMetadata.Description(summary.Description());
+    mMetadata.Title(summary.Title());
+    mMetadata.Type(LocalizeType(summary.Type()));
+    // The document holds a positive difficulty: 0 from the service would make the adventure
+    // one that can never be saved.
+    mMetadata.Difficulty(summary.Difficulty() == 0 ? 1 : summary.Difficulty());
+    InitializePaths(HollowmereAdventureBundlePath(mId));
     AttachToDatabase();
 }
 

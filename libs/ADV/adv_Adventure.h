@@ -47,6 +47,7 @@
 namespace adv
 {
 class AdventureRecipe_t;
+class AdventureSummary_t;
 // Boost.MultiIndex: adv_WaypointOrder.h is included only where an order is walked.
 class WaypointOrder_t;
 
@@ -69,6 +70,12 @@ public:
     // stays empty and the adventure is marked unsaved. Marked unsaved too when the main track
     // had to be chosen. Published state Stored. Throws adv::FailedRead_t.
     explicit Adventure_t(const std::wstring& path);
+    // A search result of the sharing service: its values, the server id as id and server id,
+    // the author id upper-cased, the activity type localised (adv::LocalizeType), a
+    // difficulty of 0 taken as 1; the bundle folder of the id. Nothing is read or written and
+    // the adventure is not marked unsaved. Published state SearchResult. Throws
+    // adv::FailedRead_t for a server id that IsValidAdventureId refuses.
+    explicit Adventure_t(const AdventureSummary_t& summary);
     // One recorded track under its key, in the bundle folder of the id; marked unsaved.
     // Published state Created. Throws adv::FailedWrite_t for an id that IsValidAdventureId
     // refuses, before any path is formed.

@@ -2,6 +2,7 @@
 // the unsaved-changes flag around saving.
 #include "ADV/adv_Adventure.h"
 #include "ADV/adv_AdventureRecipe.h"
+#include "ADV/adv_AdventureSummary.h"
 #include "ADV/adv_Exception.h"
 #include "ADV/adv_WaypointOrder.h"
 #include "ADV/tests/adv_PackageTestSupport.h"
@@ -86,6 +87,50 @@ TEST(AdventureModel, FromATrackInTheBundleFolderOfItsId)
     const auto stored = adventure.Database().trk_find(TrackKey(L"Morning"));
     ASSERT_NE(stored, adventure.Database().trk_end());
     EXPECT_NE(stored->second.SegmentFileId(), track.SegmentFileId());
+}
+
+TEST(AdventureModel, FromASearchResultWithoutTouchingTheDisk)
+{
+    UseTestVersionFolder();
+    const adv::AdventureSummary_t summary(
+        "srv-42", L"Ridge", L"Up and down", L"Hiking", 0, 1234, glo::TimeSpan_t(600),
+        geo::Box_t(At(0, 0), At(10, 10)), At(5, 5), L"ann.b", L"Ann", 4.5f, 7,
+        glo::Time_t(1372928703), L"https://example.invalid/preview", L"https://example.invalid/a/",
+        L"cover.jpg");
+    const adv::Adventure_t adventure(summary);
+    EXPECT_EQ(adventure.Id(), "srv-42");
+    EXPECT_EQ(adventure.ServerId(), "srv-42");
+    EXPECT_TRUE(adventure.IsPublished());
+    EXPECT_EQ(adventure.PublishedState(), adv::PublishedState_t::SearchResult);
+    EXPECT_FALSE(adventure.ServerState().IsKnown());
+    EXPECT_EQ(adventure.RootFolderPath(), TestVersionFolder() + L"Adventures/srv-42.adb/");
+    EXPECT_EQ(adventure.WebPreviewUrl(), L"https://example.invalid/preview");
+    EXPECT_EQ(adventure.BaseUrl(), L"https://example.invalid/a/");
+    EXPECT_EQ(adventure.CoverArtImageName(), L"cover.jpg");
+    EXPECT_TRUE(adventure.DatePosted().Equal(glo::Time_t(1372928703)));
+    EXPECT_EQ(adventure.AuthorId(), L"ANN.B");
+    EXPECT_EQ(adventure.AuthorDisplayName(), L"Ann");
+    EXPECT_TRUE(adventure.OverallRating().Equal(4.5f));
+    EXPECT_EQ(adventure.RatingsCount(), 7u);
+    EXPECT_EQ(adventure.Title(), L"Ridge");
+    EXPECT_EQ(adventure.Description(), L"Up and down");
+    EXPECT_EQ(adventure.Type(), L"Hiking");
+    // A difficulty of 0 could never be written: it is taken as 1.
+    EXPECT_EQ(adventure.Difficulty(), 1u);
+    EXPECT_FALSE(adventure.Dirty());
+    EXPECT_TRUE(adventure.Database().empty());
+
+    for (const std::string id : {"../x", "", "a/b"})
+        try
+        {
+            const adv::Adventure_t refused{adv::AdventureSummary_t(id)};
+            ADD_FAILURE() << id;
+        }
+        catch (const adv::FailedRead_t& e)
+        {
+            EXPECT_NE(e.Reason().find(L"\n    Reason: Invalid adventure id"), std::wstring::npos)
+                << id;
+        }
 }
 
 TEST(AdventureModel, UnsafeIdsAreRefusedBeforeAnyPathIsFormed)
