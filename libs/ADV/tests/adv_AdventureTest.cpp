@@ -383,4 +383,24 @@ TEST(AdventureModel, TrackPropertiesComeFromTheMainTrackAlone)
     adventure.MainTrackId(TrackKey(L"Far"));
     EXPECT_EQ(adventure.Length(), 4294967295u);
 }
+
+TEST(AdventureModel, DistancesAndTimesOnTheMainTrack)
+{
+    adv::Adventure_t adventure("abc", L"/data/abc.adb");
+    // The main track: 10 s and 100 m between points; another track lies beside it.
+    adventure.Database().trk_insert(
+        TrackKey(L"Main"),
+        TrackThrough({At(0, 0), At(0, 100), At(0, 200), At(0, 300)}, glo::Time_t(1000)));
+    adventure.Database().trk_insert(TrackKey(L"Other"), EquatorTrack(3, 1000));
+    EXPECT_FALSE(adventure.FindDistanceIntoMainTrackByTime(glo::TimeSpan_t(15)).IsKnown());
+    adventure.MainTrackId(TrackKey(L"Main"));
+    const glo::Optional_t<double> metres =
+        adventure.FindDistanceIntoMainTrackByTime(glo::TimeSpan_t(15));
+    ASSERT_TRUE(metres.IsKnown());
+    EXPECT_NEAR(metres.Value(), 100, 0.1);
+    const glo::Optional_t<glo::TimeSpan_t> time = adventure.FindTimeIntoMainTrackByDistance(150);
+    ASSERT_TRUE(time.IsKnown());
+    EXPECT_NEAR(time.Value().Seconds(), 15, 0.1);
+    EXPECT_EQ(adventure.FindDistanceIntoMainTrack(WaypointAt(At(0, 300))), 200u);
+}
 } // namespace
