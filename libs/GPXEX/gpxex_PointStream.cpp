@@ -91,10 +91,7 @@ void MapInto(Streamed_t<Record_t>& streamed, bool& failed, const Map_t& map)
 }
 } // namespace
 
-PointStream_t::PointStream_t(Points_t points)
-    : mPoints(points), mMapper(WriteExtensionMode_t::Both),
-      mKeptExtensions(points == Points_t::Tree ? SharedExtensionsDocument_t::NewDocument()
-                                               : nullptr)
+PointStream_t::PointStream_t(Points_t points) : mPoints(points), mMapper(WriteExtensionMode_t::Both)
 {
 }
 
@@ -107,6 +104,8 @@ bool PointStream_t::Takes(const xercesc::DOMElement& parent, const XMLCh* nameSp
         return false;
     const xercesc::DOMElement* root = GpxRoot(*parent.getOwnerDocument());
     if (!root)
+        return false;
+    if (mPoints == Points_t::Tree && scStreamTrkpt != localName)
         return false;
     if (scStreamWpt == localName)
         return &parent == root;
@@ -127,6 +126,8 @@ void PointStream_t::Complete(const xercesc::DOMElement& parent, const xercesc::D
 {
     if (mBindingError || (mPoints == Points_t::Records && mMappingFailed))
         return;
+    if (mPoints == Points_t::Tree && !mKeptExtensions)
+        mKeptExtensions = SharedExtensionsDocument_t::NewDocument();
     // Records: the extension elements are taken out of the point's document, not copied, and
     // dropped with the bound point. Tree: they are copied into the kept points' document.
     const SharedExtensionsDocument_t shared(
@@ -145,7 +146,7 @@ void PointStream_t::Complete(const xercesc::DOMElement& parent, const xercesc::D
         return;
     }
     if (mPoints == Points_t::Tree)
-        Keep(parent, std::move(bound));
+        Entry(mKeptTrackPoints, parent).push_back(std::move(bound));
     else
         Map(parent, *bound);
 }
@@ -166,16 +167,6 @@ void PointStream_t::Map(const xercesc::DOMElement& parent, const gpx11::wptType&
     else
         MapInto(Entry(mSegments, parent), mMappingFailed,
                 [&] { return Document11_t::OdbTrackPt(point); });
-}
-
-void PointStream_t::Keep(const xercesc::DOMElement& parent, std::unique_ptr<gpx11::wptType> point)
-{
-    if (&parent == GpxRoot(*parent.getOwnerDocument()))
-        mKeptWaypoints.push_back(std::move(point));
-    else if (detail::Matches(parent, gcGpx11Namespace, scStreamRte))
-        Entry(mKeptRoutePoints, parent).push_back(std::move(point));
-    else
-        Entry(mKeptTrackPoints, parent).push_back(std::move(point));
 }
 
 StreamedRecords_t PointStream_t::TakeRecords(const xercesc::DOMDocument& document)
@@ -206,20 +197,9 @@ void PointStream_t::FillTree(const xercesc::DOMDocument& document, gpx11::gpxTyp
 {
     if (mBindingError)
         std::rethrow_exception(mBindingError);
-    for (std::unique_ptr<gpx11::wptType>& wpt : mKeptWaypoints)
-        tree.wpt().push_back(std::move(wpt));
-    mKeptWaypoints.clear();
     const xercesc::DOMElement* root = GpxRoot(document);
     if (!root)
         return;
-    auto route = mKeptRoutePoints.begin();
-    std::size_t rteIndex = 0;
-    for (const xercesc::DOMElement* rte : GpxChildren(*root, scStreamRte))
-    {
-        for (std::unique_ptr<gpx11::wptType>& rtept : Next(mKeptRoutePoints, route, rte))
-            tree.rte()[rteIndex].rtept().push_back(std::move(rtept));
-        ++rteIndex;
-    }
     auto segment = mKeptTrackPoints.begin();
     std::size_t trkIndex = 0;
     for (const xercesc::DOMElement* trk : GpxChildren(*root, scStreamTrk))
@@ -233,7 +213,6 @@ void PointStream_t::FillTree(const xercesc::DOMDocument& document, gpx11::gpxTyp
         }
         ++trkIndex;
     }
-    mKeptRoutePoints.clear();
     mKeptTrackPoints.clear();
 }
 } // namespace gpxex
