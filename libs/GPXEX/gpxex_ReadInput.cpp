@@ -319,6 +319,7 @@ std::unique_ptr<xercesc::InputSource> BytesSource(std::string_view bytes, const 
 
 std::string XmlOnlyBytes(std::string_view bytes)
 {
+    const xml::Lib_t lib;
     const std::unique_ptr<xercesc::BinInputStream> stream(
         BytesSource(bytes, std::wstring(), Characters_t::XmlOnly)->makeStream());
     std::string kept;

@@ -3,6 +3,7 @@
 // step asks (never held in memory whole), or a document's bytes in memory; either as they are
 // or without the characters XML forbids, as the repair of a file takes them.
 
+#include "XML/xml_Lib.h"
 #include "XML/xml_XercesFwd.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ public:
     std::string Bytes(std::uint64_t count) const;
 
 private:
+    // The sources below are the parser library's objects: it stays up while the file is open.
+    const xml::Lib_t mLib;
     std::wstring mPath;
     // Set by the opening of the descriptor.
     std::uint64_t mSize = 0;
@@ -49,7 +52,8 @@ enum class Characters_t
 };
 
 // The parser's input over the file, which must stay open while it is read, or over bytes that
-// stay where they are; the parser's messages name it by name.
+// stay where they are; the parser's messages name it by name. The parser library must be up
+// (xml::Lib_t) while they live.
 std::unique_ptr<xercesc::InputSource> FileSource(const InputFile_t& file, const std::wstring& name,
                                                  Characters_t characters);
 std::unique_ptr<xercesc::InputSource> BytesSource(std::string_view bytes, const std::wstring& name,
