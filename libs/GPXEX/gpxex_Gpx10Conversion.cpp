@@ -34,7 +34,6 @@ using TextView_t = std::u16string_view;
 
 constexpr TextView_t scGpx10 = u"http://www.topografix.com/GPX/1/0";
 constexpr TextView_t scGpx11 = u"http://www.topografix.com/GPX/1/1";
-constexpr TextView_t scXmlNamespace = u"http://www.w3.org/XML/1998/namespace";
 
 // The conversion stops at the first element that it cannot write in order.
 struct OutOfOrder_t
@@ -664,16 +663,10 @@ public:
         mPending.clear();
         mScope.insert(mScope.end(), element.declarations.begin(), element.declarations.end());
         mScopeDepths.push_back(element.declarations.size());
-        bool preserve = mOpen.empty() ? false : mOpen.back().preserve;
-        for (const Attribute_t& attribute : element.attributes)
-            if (attribute.uri == scXmlNamespace && attribute.local == u"space")
-                preserve = attribute.value == u"preserve"  ? true
-                           : attribute.value == u"default" ? false
-                                                           : preserve;
         // An element of another namespace is copied whole when its parent is of GPX 1.0.
         if (element.IsForeign() && !(Current() && Current()->IsForeign()))
             element.inScope = InScope();
-        Open(std::move(element), preserve);
+        Open(std::move(element));
     }
 
     void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override
@@ -765,10 +758,9 @@ private:
     };
     struct Open_t
     {
-        Open_t(Role_t role, bool preserve) : role(role), preserve(preserve) {}
+        explicit Open_t(Role_t role) : role(role) {}
 
         Role_t role;
-        bool preserve;
         // The top of an element read whole, and the node text and children go to.
         std::unique_ptr<Node_t> whole;
         Node_t* node = nullptr;
@@ -818,24 +810,25 @@ private:
     }
 
     // Character data up to here as a node of the element read whole; white space alone in an
-    // element of GPX 1.0 is dropped, unless xml:space keeps it.
+    // element of GPX 1.0 is dropped (xml:space does not keep it, as it does not in the
+    // stylesheet's run).
     void EndText(Node_t::Kind_t kind = Node_t::Kind_t::Text)
     {
         Node_t* node = Current();
         if (!node || (mText.empty() && kind == Node_t::Kind_t::Text))
             return;
-        if (!(node->uri == scGpx10 && !mOpen.back().preserve && IsBlank(mText)))
+        if (!(node->uri == scGpx10 && IsBlank(mText)))
             node->children.push_back(Leaf(kind, std::move(mText)));
         mText.clear();
     }
 
-    void Open(Node_t element, bool preserve)
+    void Open(Node_t element)
     {
         if (!mOpen.empty() && mOpen.back().node)
         {
             Node_t& parent = *mOpen.back().node;
             parent.children.push_back(std::move(element));
-            mOpen.emplace_back(Role_t::Inside, preserve).node = &parent.children.back();
+            mOpen.emplace_back(Role_t::Inside).node = &parent.children.back();
             return;
         }
         const Role_t parent = mOpen.empty() ? Role_t::Skipped : mOpen.back().role;
@@ -846,28 +839,28 @@ private:
             if (element.IsGpx10(u"gpx"))
             {
                 mTemplates.GpxStart(element, true);
-                mOpen.emplace_back(Role_t::Root, preserve);
+                mOpen.emplace_back(Role_t::Root);
             }
             else
-                mOpen.emplace_back(Role_t::Skipped, preserve);
+                mOpen.emplace_back(Role_t::Skipped);
             return;
         }
         switch (parent)
         {
         case Role_t::Root:
             if (!gpx10)
-                return Whole(std::move(element), Purpose_t::RootForeign, preserve);
+                return Whole(std::move(element), Purpose_t::RootForeign);
             if (IsOneOf(local, {u"name", u"desc", u"author", u"email", u"url", u"urlname", u"time",
                                 u"keywords", u"bounds"}))
             {
                 if (mMetadataWritten)
                     throw OutOfOrder_t();
-                return Whole(std::move(element), Purpose_t::RootLeading, preserve);
+                return Whole(std::move(element), Purpose_t::RootLeading);
             }
             if (local == u"wpt")
             {
                 Metadata();
-                return Whole(std::move(element), Purpose_t::Point, preserve);
+                return Whole(std::move(element), Purpose_t::Point);
             }
             if (IsOneOf(local, {u"rte", u"trk"}))
             {
@@ -875,7 +868,7 @@ private:
                 mOut.Raw("<");
                 mOut.Name(local);
                 mOut.Raw(">");
-                mOpen.emplace_back(Role_t::RouteOrTrack, preserve);
+                mOpen.emplace_back(Role_t::RouteOrTrack);
                 mOpen.back().local = element.local;
                 return;
             }
@@ -886,36 +879,36 @@ private:
             {
                 if (mHeadWritten)
                     throw OutOfOrder_t();
-                return Whole(std::move(element), Purpose_t::Leading, preserve);
+                return Whole(std::move(element), Purpose_t::Leading);
             }
             if (local == u"rtept")
             {
                 Head();
-                return Whole(std::move(element), Purpose_t::Point, preserve);
+                return Whole(std::move(element), Purpose_t::Point);
             }
             if (local == u"trkseg")
             {
                 Head();
                 mOut.Open("trkseg");
-                mOpen.emplace_back(Role_t::Segment, preserve);
+                mOpen.emplace_back(Role_t::Segment);
                 return;
             }
             break;
         case Role_t::Segment:
             if (gpx10 && local == u"trkpt")
-                return Whole(std::move(element), Purpose_t::Point, preserve);
+                return Whole(std::move(element), Purpose_t::Point);
             break;
         default:
             break;
         }
-        mOpen.emplace_back(Role_t::Skipped, preserve);
+        mOpen.emplace_back(Role_t::Skipped);
     }
 
-    void Whole(Node_t element, Purpose_t purpose, bool preserve)
+    void Whole(Node_t element, Purpose_t purpose)
     {
         auto whole = std::make_unique<Node_t>(std::move(element));
         Node_t* node = whole.get();
-        Open_t& open = mOpen.emplace_back(Role_t::Whole, preserve);
+        Open_t& open = mOpen.emplace_back(Role_t::Whole);
         open.whole = std::move(whole);
         open.node = node;
         open.purpose = purpose;
