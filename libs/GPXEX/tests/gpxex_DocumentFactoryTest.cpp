@@ -365,6 +365,27 @@ TEST_F(ReadDocumentTest, Gpx10FileWithForbiddenCharacterIsRepairedAsGpx11Is)
     EXPECT_EQ(*Tree(document).wpt()[0].name(), std::wstring(L"AB"));
 }
 
+// The repair reads the file in pieces: a character cut by their edge is kept whole, and bytes
+// that are not UTF-8 past the first piece still leave nothing to read.
+TEST_F(ReadDocumentTest, RepairReadsAcrossThePiecesOfALongFile)
+{
+    const auto text = [](const std::string& character)
+    {
+        const auto body = [&](std::size_t pad)
+        {
+            return "<!--" + std::string(pad, 'x') + "--><wpt lat=\"1\" lon=\"2\"><name>A" +
+                   character + "\x01" + "B</name></wpt>";
+        };
+        // The character's first byte is the last of the first 64 KiB.
+        const std::size_t at = Gpx11(body(0)).find("<name>A") + 7;
+        return Gpx11(body(65535 - at));
+    };
+    const glo::AutoPtr<DocumentIntf_t> document = ReadDocument(File(text("\xC3\xA9")));
+    EXPECT_EQ(*Tree(document).wpt()[0].name(), std::wstring(L"A\u00E9B"));
+    const std::wstring message = Failure(text("\xFF"));
+    EXPECT_EQ(message.find(L"invalid character"), std::wstring::npos) << glo::Utf8(message);
+}
+
 TEST_F(ReadDocumentTest, Gpx10FileThatIsNotXmlStillFailsAsNoGpx)
 {
     EXPECT_EQ(Failure(Gpx10("<wpt lat=\"1\" lon=\"2\"><name>A\x01</wpt>")), L"");
