@@ -100,12 +100,11 @@ PointStream_t::~PointStream_t() = default;
 bool PointStream_t::Takes(const xercesc::DOMElement& parent, const XMLCh* nameSpace,
                           const XMLCh* localName)
 {
-    if (!nameSpace || gcGpx11Namespace != nameSpace)
+    if (!nameSpace || (mPoints == Points_t::Tree && scStreamTrkpt != localName) ||
+        gcGpx11Namespace != nameSpace)
         return false;
     const xercesc::DOMElement* root = GpxRoot(*parent.getOwnerDocument());
     if (!root)
-        return false;
-    if (mPoints == Points_t::Tree && scStreamTrkpt != localName)
         return false;
     if (scStreamWpt == localName)
         return &parent == root;
