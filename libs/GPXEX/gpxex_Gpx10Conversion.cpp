@@ -39,10 +39,15 @@ constexpr TextView_t scGpx11 = u"http://www.topografix.com/GPX/1/1";
 struct OutOfOrder_t
 {
 };
-// A document type declaration: refused.
-struct DocumentType_t
+// A document the stylesheet step refuses: one with a document type declaration, or nested
+// deeper than its reader takes.
+struct Refused_t
 {
 };
+
+// The deepest element that the stylesheet step's reader (libxml2 without its option for huge
+// documents) takes, the root being at depth 1.
+constexpr std::size_t scDeepestElement = 257;
 
 // A prefix (empty for the default namespace) bound to a namespace (empty: none).
 struct Binding_t
@@ -651,6 +656,8 @@ public:
     void startElement(const XMLCh* const uri, const XMLCh* const localname,
                       const XMLCh* const qname, const xercesc::Attributes& attributes) override
     {
+        if (mOpen.size() >= scDeepestElement)
+            throw Refused_t();
         EndText();
         Node_t element;
         element.uri = uri ? uri : u"";
@@ -975,7 +982,7 @@ public:
     void doctypeDecl(const xercesc::DTDElementDecl&, const XMLCh* const, const XMLCh* const,
                      const bool, const bool) override
     {
-        throw DocumentType_t();
+        throw Refused_t();
     }
 };
 } // namespace
@@ -1004,7 +1011,7 @@ Gpx10Conversion_t ConvertGpx10(const xercesc::InputSource& source, const std::ws
     {
         return Gpx10Conversion_t::OutOfOrder;
     }
-    catch (const DocumentType_t&)
+    catch (const Refused_t&)
     {
         return Gpx10Conversion_t::Refused;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // GPX 1.0 brought up to GPX 1.1 as the file streams by: the document that "GPX10toGPX11.xsl"
-// gives, written a record at a time, so that memory holds one point (a wpt, rtept or trkpt)
-// and the leading elements of the root and of each rte and trk, never the tree of the file.
+// gives, written a record at a time, so that memory holds one point (a wpt, rtept or trkpt),
+// the leading elements of the root and of each rte and trk, and the root's elements of other
+// namespaces, never the tree of the file.
 // The stylesheet itself builds the trees of its input and of its output, some thirty times
 // the file's size.
 //
@@ -25,8 +26,8 @@ namespace gpxex
 enum class Gpx10Conversion_t
 {
     Converted,
-    // Not well-formed XML, or it has a document type declaration, as the strict stylesheet
-    // step refuses them.
+    // Not well-formed XML, with a document type declaration, or nested deeper than 257
+    // elements, as the strict stylesheet step refuses them.
     Refused,
     // An element that the stylesheet would put before elements already written: one of the
     // root's leading elements after its first wpt, rte or trk, or one of an rte's or trk's

@@ -123,7 +123,7 @@ bool PointStream_t::Takes(const xercesc::DOMElement& parent, const XMLCh* nameSp
 
 void PointStream_t::Complete(const xercesc::DOMElement& parent, const xercesc::DOMElement& point)
 {
-    if (mBindingError || (mPoints == Points_t::Records && mMappingFailed))
+    if (mBindingError)
         return;
     if (mPoints == Points_t::Tree && !mKeptExtensions)
         mKeptExtensions = SharedExtensionsDocument_t::NewDocument();
@@ -144,9 +144,11 @@ void PointStream_t::Complete(const xercesc::DOMElement& parent, const xercesc::D
         mBindingError = std::current_exception();
         return;
     }
+    // After a mapping error the points are still bound: a binding error fails the whole read,
+    // as it fails the read of the tree.
     if (mPoints == Points_t::Tree)
         Entry(mKeptTrackPoints, parent).push_back(std::move(bound));
-    else
+    else if (!mMappingFailed)
         Map(parent, *bound);
 }
 

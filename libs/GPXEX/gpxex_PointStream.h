@@ -47,7 +47,7 @@ public:
                const XMLCh* localName) override;
     // Binds the point, then maps it into its records or keeps it. A point that does not bind
     // ends the binding; its error passes out of TakeRecords or FillTree. After a mapping error
-    // nothing more is mapped: the read stops at that record.
+    // nothing more is mapped (the read stops at that record), but the points are still bound.
     void Complete(const xercesc::DOMElement& parent, const xercesc::DOMElement& point) override;
 
     // The records of every sequence of the parsed document, once it is read whole; throws the

@@ -5,6 +5,7 @@
 #include "GPXEX/gpxex_Exception.h"
 
 #include "XSLT/xslt_XmlTransformer.h"
+#include "XSLT/xslt_XsltException.h"
 
 #include "gpxex_TestGpx.h"
 
@@ -43,13 +44,21 @@ protected:
             return std::nullopt;
         }
     }
-    // The same read of what the stylesheet makes of the whole file.
+    // The same read of what the stylesheet makes of the whole file; absent when the stylesheet
+    // refuses the file.
     std::optional<std::string> StylesheetRead(const std::string& bytes)
     {
-        const std::string gpx11 = glo::TransformXmlStrictly(bytes, mScratch.W("whole.gpx"),
-                                                            win::ResourceId_t(L"GPX10toGPX11.xsl"))
-                                      .bytes;
-        return Gpx10Read("whole11.gpx", gpx11);
+        try
+        {
+            return Gpx10Read("whole11.gpx",
+                             glo::TransformXmlStrictly(bytes, mScratch.W("whole.gpx"),
+                                                       win::ResourceId_t(L"GPX10toGPX11.xsl"))
+                                 .bytes);
+        }
+        catch (const glo::XsltException_t&)
+        {
+            return std::nullopt;
+        }
     }
     // Both reads of a GPX 1.0 file: equal, and readable or not as expected.
     void ExpectLikeTheStylesheet(const std::string& body, bool readable)
@@ -121,6 +130,15 @@ TEST_F(Gpx10ConversionTest, ElementsConvertAsTheStylesheetConvertsThem)
     };
     for (const auto& c : cases)
         ExpectLikeTheStylesheet(c.body, c.readable);
+    // Elements as deep as the stylesheet step's reader takes them (257 with the root), and
+    // one deeper.
+    for (const int depth : {257, 258})
+    {
+        std::string nested;
+        for (int level = 2; level < depth; ++level)
+            nested = "<other:n>" + nested + "</other:n>";
+        ExpectLikeTheStylesheet(wpt + nested + "</wpt>", depth == 257);
+    }
 }
 
 TEST_F(Gpx10ConversionTest, ARootOtherThanGpxGivesNoDocument)
