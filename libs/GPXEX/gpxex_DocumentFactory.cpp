@@ -38,8 +38,9 @@ namespace
 {
 constexpr wchar_t gcInvalidCharacter[] = L"invalid character";
 
-// How the points (wpt, rtept, trkpt) are read: into the tree, or into records as the file
-// streams by (for a read into a database). Either way the parsed DOM never holds them.
+// How the points are read (gpxex_PointStream.h): the track points into the tree, the
+// waypoints and route points with the rest of the DOM; or every point into records as the
+// file streams by, for a read into a database.
 enum class Points_t
 {
     InTree,
@@ -189,6 +190,10 @@ glo::AutoPtr<Document11_t> ReadRepaired(const WorkingDocument_t& working, Points
         return ReadGpx11(working.Source(Characters_t::XmlOnly), points);
     }
     catch (const xml::ParseException_t& error)
+    {
+        throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
+    }
+    catch (const xml::DomException_t& error)
     {
         throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
     }
@@ -347,6 +352,12 @@ void ReadDatabaseFromDocument11(const std::wstring& path, const thr::CancelReque
             }
             catch (const xml::ParseException_t& error)
             {
+                throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
+            }
+            catch (const xml::DomException_t& error)
+            {
+                // The parser's document builder refusing what the file holds (an XML version
+                // it does not know, say).
                 throw InvalidGpxFile_t(__FILE__, __LINE__, error.Reason());
             }
         });

@@ -12,6 +12,8 @@
 #include "XML/xml_IStream.h"
 #include "XML/xml_Reader.h"
 
+#include "ODB/odb_Database.h"
+#include "THR/thr_CancelRequested.h"
 #include "WIN/win_SmartTempFile.h"
 
 #include "gpxex_TestGpx.h"
@@ -384,6 +386,24 @@ TEST_F(ReadDocumentTest, RepairReadsAcrossThePiecesOfALongFile)
     EXPECT_EQ(*Tree(document).wpt()[0].name(), std::wstring(L"A\u00E9B"));
     const std::wstring message = Failure(text("\xFF"));
     EXPECT_EQ(message.find(L"invalid character"), std::wstring::npos) << glo::Utf8(message);
+}
+
+// An XML version the parser's document builder refuses fails as no GPX, also in the repair
+// (a malformed number's message holds "invalid character") and in the read of GPX 1.1 only.
+TEST_F(ReadDocumentTest, AnXmlVersionThatTheParserRefusesFailsAsNoGpx)
+{
+    const auto versioned = [](const std::string& text)
+    { return "<?xml version=\"1.0-\"" + text.substr(text.find('?', 2)); };
+    for (const std::string& text : {versioned(Gpx10("<wpt lat=\")\" lon=\"2\"/>")),
+                                    versioned(Gpx11("<wpt lat=\")\" lon=\"2\"/>"))})
+    {
+        EXPECT_THROW(ReadDocument(File(text)), InvalidGpxFile_t) << text;
+        odb::Database_t database(odb::Name_t(L"Version"), 32);
+        EXPECT_THROW(ReadDatabaseFromDocument11(File(text), thr::CancelRequestedFunctor_t(nullptr),
+                                                database),
+                     InvalidGpxFile_t)
+            << text;
+    }
 }
 
 TEST_F(ReadDocumentTest, Gpx10FileThatIsNotXmlStillFailsAsNoGpx)
