@@ -375,6 +375,9 @@ public:
     // update and change of key odb::KeyNotFound_t for a missing key, a change of key
     // odb::KeyExists_t for a taken new name (a change of letter case only is allowed).
     trk_const_iterator trk_insert(const TrackId_t& key, const Track_t& track);
+    // The same with the track moved in (a track of a million points is not copied); when the
+    // key is taken it throws odb::KeyExists_t and leaves the track as it was.
+    trk_const_iterator trk_insert(const TrackId_t& key, Track_t&& track);
     trk_const_iterator trk_update(const TrackId_t& key, const Track_t& track);
     void trk_change_key(const TrackId_t& oldKey, const TrackId_t& newKey);
     bool trk_erase(const TrackId_t& key);

@@ -10,6 +10,8 @@
 #include "WIN/win_Encoding.h"
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace odb
 {
@@ -63,6 +65,24 @@ Database_t::trk_const_iterator Database_t::trk_insert(const TrackId_t& key, cons
     return Commit(
         {eTrackTable}, [&] { return steps::Inserted(mTracks, key, track); },
         [&] { Record(TrkInsert_t(*this, key)); }, [&] { mBroadcaster.trk_insert(key, track); });
+}
+
+Database_t::trk_const_iterator Database_t::trk_insert(const TrackId_t& key, Track_t&& track)
+{
+    if (mTracks.find(key) != mTracks.end())
+        throw KeyExists_t(key, __FILE__, __LINE__);
+    trk_const_iterator entry = mTracks.end();
+    return Commit(
+        {eTrackTable},
+        [&]
+        {
+            bool inserted = false;
+            std::tie(entry, inserted) = mTracks.insert(key, std::move(track));
+            glo::Assert(inserted, __FILE__, __LINE__);
+            return entry;
+        },
+        [&] { Record(TrkInsert_t(*this, key)); },
+        [&] { mBroadcaster.trk_insert(key, entry->second); });
 }
 
 Database_t::trk_const_iterator Database_t::trk_update(const TrackId_t& key, const Track_t& track)
