@@ -45,11 +45,11 @@
 #include "bench_Main.h"
 #include "bench_Ratio.h"
 
-#include "UNT/MDB/mdb_RteDriver.h"
+#include "UNT/MDB/route/mdb_RteDriver.h"
 
-#include "mdb_RteCalcTestHost.h"
-#include "mdb_RteExpandTestHarness.h"
-#include "mdb_RteSearchTestHarness.h"
+#include "UNT/MDB/route/tests/mdb_RteCalcTestHost.h"
+#include "UNT/MDB/route/tests/mdb_RteExpandTestHarness.h"
+#include "UNT/MDB/route/tests/mdb_RteSearchTestHarness.h"
 
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>

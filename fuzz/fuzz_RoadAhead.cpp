@@ -7,16 +7,16 @@
 // back: nothing may crash, read outside its input, hang or leak.
 #include "fuzz_Target.h"
 
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_LinkRoute.h"
-#include "UNT/MDB/mdb_RteConfig.h"
-#include "UNT/MDB/mdb_RteProjectDist.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/graph/mdb_LinkRoute.h"
+#include "UNT/MDB/graph/mdb_RteConfig.h"
+#include "UNT/MDB/guidance/mdb_RteProjectDist.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
 
+#include "UNT/MDB/core/tests/mdb_OpenedTile.h"
 #include "mapwriter/mdbw_Net.h"
 #include "mapwriter/mdbw_Nod.h"
 #include "mapwriter/mdbw_NrstTile.h"
-#include "mdb_OpenedTile.h"
 
 #include <cstddef>
 #include <cstdint>

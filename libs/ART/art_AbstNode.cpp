@@ -2,7 +2,7 @@
 
 #include "GEO/geo_GreatCircle.h"
 #include "MPL/mpl_Exception.h"
-#include "UNT/MDB/mdb_ObjectId.h"
+#include "UNT/MDB/core/mdb_ObjectId.h"
 
 #include <cmath>
 #include <string>

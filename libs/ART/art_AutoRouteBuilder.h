@@ -26,8 +26,8 @@
 #include "ODB/odb_Route.h"
 #include "ODB/odb_RouteTrail.h"
 #include "THR/thr_CancelRequested.h"
-#include "UNT/MDB/mdb_Jcv.h"
-#include "UNT/MDB/mdb_RteCalc.h"
+#include "UNT/MDB/graph/mdb_Jcv.h"
+#include "UNT/MDB/route/mdb_RteCalc.h"
 
 #include <cstddef>
 #include <cstdint>

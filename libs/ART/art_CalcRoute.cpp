@@ -6,9 +6,9 @@
 #include "GLO/glo_Assert.h"
 #include "MPL/mpl_Exception.h"
 #include "TDB/tdb_ProductDir.h"
-#include "UNT/MDB/mdb_RteMapCache.h"
-#include "UNT/MDB/mdb_Status.h"
-#include "UNT/MDB/mdb_TrkRoute.h"
+#include "UNT/MDB/core/mdb_Status.h"
+#include "UNT/MDB/route/mdb_RteMapCache.h"
+#include "UNT/MDB/track/mdb_TrkRoute.h"
 
 #include <vector>
 

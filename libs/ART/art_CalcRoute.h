@@ -22,8 +22,8 @@
 #include "MPL/mpl_Map.h"
 #include "MPL/mpl_MapCachingIntf.h"
 #include "ODB/odb_Track.h"
-#include "UNT/MDB/mdb_Jcv.h"
-#include "UNT/MDB/mdb_RteCalc.h"
+#include "UNT/MDB/graph/mdb_Jcv.h"
+#include "UNT/MDB/route/mdb_RteCalc.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,8 +12,8 @@
 #include "MPL/mpl_MapsDataFactory.h"
 #include "MPL/mpl_SpatialAreaIndex.h"
 #include "TDB/tdb_ProductDir.h"
-#include "UNT/MDB/mdb_RteMapCache.h"
-#include "UNT/MDB/mdb_SearchWindow.h"
+#include "UNT/MDB/core/mdb_SearchWindow.h"
+#include "UNT/MDB/route/mdb_RteMapCache.h"
 
 #include <algorithm>
 #include <cstdio>

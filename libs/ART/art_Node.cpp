@@ -1,7 +1,7 @@
 #include "ART/art_Node.h"
 
 #include "MPL/mpl_Exception.h"
-#include "UNT/MDB/mdb_RteAdjList.h"
+#include "UNT/MDB/graph/mdb_RteAdjList.h"
 
 namespace art
 {

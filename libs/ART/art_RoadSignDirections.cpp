@@ -5,7 +5,7 @@
 #include "ART/art_RoadSignDirectionText.h"
 
 #include "MPL/mpl_Exception.h"
-#include "UNT/MDB/mdb_RoadSign.h"
+#include "UNT/MDB/guidance/mdb_RoadSign.h"
 
 #include <algorithm>
 

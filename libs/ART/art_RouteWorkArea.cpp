@@ -1,8 +1,8 @@
 #include "ART/art_RouteWorkArea.h"
 
 #include "MPL/mpl_Exception.h"
-#include "UNT/MDB/mdb_RteDriver.h"
-#include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/graph/mdb_RteNod.h"
+#include "UNT/MDB/route/mdb_RteDriver.h"
 
 namespace art
 {

@@ -6,7 +6,7 @@
 
 #include "MAP/map_NearestResultIntf.h"
 
-#include "UNT/MDB/mdb_ObjectId.h"
+#include "UNT/MDB/core/mdb_ObjectId.h"
 
 #include <cstdint>
 #include <string>

@@ -18,7 +18,7 @@
 #include "GEO/geo_Box.h"
 #include "GEO/geo_Position.h"
 #include "GLO/glo_Optional.h"
-#include "UNT/MDB/mdb_ObjectId.h"
+#include "UNT/MDB/core/mdb_ObjectId.h"
 
 #include <cstdint>
 #include <string>

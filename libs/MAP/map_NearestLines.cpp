@@ -8,7 +8,7 @@
 
 #include "GLO/glo_Assert.h"
 #include "MAT/mat_Units.h"
-#include "UNT/MDB/mdb_Math.h"
+#include "UNT/MDB/core/mdb_Math.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "MPL/mpl_SpatialAreaIndex.h"
 
 #include "TDB/tdb_ProductDir.h"
-#include "UNT/MDB/mdb_Areas.h"
+#include "UNT/MDB/tile/mdb_Areas.h"
 
 #include <sstream>
 

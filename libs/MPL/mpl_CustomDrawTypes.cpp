@@ -7,7 +7,7 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_PointInfo.h"
+#include "UNT/MDB/tile/mdb_PointInfo.h"
 #include "WIN/win_Encoding.h"
 #include "WIN/win_PathNames.h"
 #include "WIN/win_WPath.h"

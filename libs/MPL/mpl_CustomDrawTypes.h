@@ -14,7 +14,7 @@
 #include "MPL/mpl_HostFiles.h"
 
 #include "GLO/glo_Optional.h"
-#include "UNT/MDB/mdb_Typ.h"
+#include "UNT/MDB/sidefiles/mdb_Typ.h"
 
 #include <cstdint>
 #include <string>

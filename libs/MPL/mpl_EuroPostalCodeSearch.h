@@ -10,7 +10,7 @@
 #include "MPL/mpl_SearchType.h"
 #include "MPL/mpl_SpellRecord.h"
 
-#include "UNT/MDB/mdb_MdrPcodeFind.h"
+#include "UNT/MDB/index/mdb_MdrPcodeFind.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>

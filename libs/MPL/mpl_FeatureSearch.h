@@ -14,7 +14,7 @@
 #include "MPL/mpl_SearchType.h"
 #include "MPL/mpl_SpellRecord.h"
 
-#include "UNT/MDB/mdb_MdrFeatFind.h"
+#include "UNT/MDB/index/mdb_MdrFeatFind.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 // (docs/map-databases.md).
 
 #include "MPL/mpl_MapsDatabase.h"
-#include "UNT/MDB/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
 
 #include "FIL/fil_FileIntf.h"
 #include "GLO/glo_RefCounter.h"

@@ -5,7 +5,7 @@
 #include "MPL/mpl_TitleCase.h"
 
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_AddressNumber.h"
+#include "UNT/MDB/tile/mdb_AddressNumber.h"
 
 namespace mpl
 {

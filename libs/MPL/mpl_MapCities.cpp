@@ -4,7 +4,7 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_NameCompare.h"
 
-#include "UNT/MDB/mdb_Csc.h"
+#include "UNT/MDB/tile/mdb_Csc.h"
 
 namespace mpl
 {

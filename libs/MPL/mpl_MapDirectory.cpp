@@ -6,9 +6,9 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_Hooks.h"
-#include "UNT/MDB/mdb_MdrCityFind.h"
-#include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/index/mdb_MdrCityFind.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_MdrCountry.h"
+#include "UNT/MDB/index/mdb_MdrCountry.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "MPL/mpl_Map.h"
 #include "MPL/mpl_SearchCriteria.h"
 
-#include "UNT/MDB/mdb_Dem.h"
+#include "UNT/MDB/sidefiles/mdb_Dem.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "MPL/mpl_Exception.h"
 
 #include "GEO/geo_MapEngineTypes.h"
-#include "UNT/MDB/mdb_EntryPoint.h"
+#include "UNT/MDB/tile/mdb_EntryPoint.h"
 
 #include <cstring>
 #include <string>

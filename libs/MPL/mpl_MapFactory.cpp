@@ -9,7 +9,7 @@
 #include "GLO/glo_Assert.h"
 #include "TDB/tdb_ProductDir.h"
 #include "THR/thr_CancelRequested.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
 
 #include <algorithm>
 #include <cstdio>

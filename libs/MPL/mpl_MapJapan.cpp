@@ -5,7 +5,7 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Map.h"
 
-#include "UNT/MDB/mdb_JapanFind.h"
+#include "UNT/MDB/search/mdb_JapanFind.h"
 
 namespace mpl
 {

@@ -6,7 +6,7 @@
 #include "MPL/mpl_LabelCase.h"
 
 #include "GLO/glo_HexDump.h"
-#include "UNT/MDB/mdb_LabelChoice.h"
+#include "UNT/MDB/tile/mdb_LabelChoice.h"
 
 #include <cwchar>
 #include <sstream>

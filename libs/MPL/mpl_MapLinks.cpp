@@ -5,7 +5,7 @@
 #include "MPL/mpl_Map.h"
 
 #include "GLO/glo_Exception.h"
-#include "UNT/MDB/mdb_NetLinks.h"
+#include "UNT/MDB/tile/mdb_NetLinks.h"
 
 #include <cstring>
 

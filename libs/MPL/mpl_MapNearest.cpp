@@ -5,9 +5,9 @@
 #include "GEO/geo_MapEngineTypes.h"
 #include "GLO/glo_Case.h"
 #include "GLO/glo_String.h"
-#include "UNT/MDB/mdb_LabelChoice.h"
-#include "UNT/MDB/mdb_LinkXref.h"
-#include "UNT/MDB/mdb_NrstAreas.h"
+#include "UNT/MDB/search/mdb_LinkXref.h"
+#include "UNT/MDB/search/mdb_NrstAreas.h"
+#include "UNT/MDB/tile/mdb_LabelChoice.h"
 
 namespace mpl
 {

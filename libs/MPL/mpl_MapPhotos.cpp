@@ -3,7 +3,7 @@
 
 #include "MPL/mpl_HostFiles.h"
 
-#include "UNT/MDB/mdb_Photo.h"
+#include "UNT/MDB/tile/mdb_Photo.h"
 
 #include <exception>
 

@@ -6,11 +6,11 @@
 
 #include "GLO/glo_Assert.h"
 #include "TDB/tdb_ProductDir.h"
-#include "UNT/MDB/mdb_Lines.h"
-#include "UNT/MDB/mdb_NetLinks.h"
-#include "UNT/MDB/mdb_NextExit.h"
-#include "UNT/MDB/mdb_NrstNodes.h"
-#include "UNT/MDB/mdb_Seams.h"
+#include "UNT/MDB/core/mdb_Seams.h"
+#include "UNT/MDB/guidance/mdb_NextExit.h"
+#include "UNT/MDB/search/mdb_NrstNodes.h"
+#include "UNT/MDB/tile/mdb_Lines.h"
+#include "UNT/MDB/tile/mdb_NetLinks.h"
 
 #include <cmath>
 #include <new>

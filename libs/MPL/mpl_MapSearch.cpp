@@ -4,8 +4,8 @@
 
 #include "MPL/mpl_Exception.h"
 
-#include "UNT/MDB/mdb_FeatureTypes.h"
-#include "UNT/MDB/mdb_NrstAreas.h"
+#include "UNT/MDB/search/mdb_NrstAreas.h"
+#include "UNT/MDB/tile/mdb_FeatureTypes.h"
 
 #include <memory>
 #include <string>

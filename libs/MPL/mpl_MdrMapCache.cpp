@@ -6,9 +6,9 @@
 
 #include "GLO/glo_MRUCache.h"
 #include "THR/thr_ThreadLocalCache.h"
-#include "UNT/MDB/mdb_Hooks.h"
-#include "UNT/MDB/mdb_Mdr.h"
-#include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/index/mdb_Mdr.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <memory>
 #include <mutex>

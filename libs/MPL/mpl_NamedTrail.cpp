@@ -4,7 +4,7 @@
 #include "GLO/glo_String.h"
 #include "TDB/tdb_ProductDir.h"
 #include "THR/thr_ThreadLocalCache.h"
-#include "UNT/MDB/mdb_SqlLookup.h"
+#include "UNT/MDB/sql/mdb_SqlLookup.h"
 #include "WIN/win_CriticalSection.h"
 #include "WIN/win_FileOperations.h"
 

@@ -9,7 +9,7 @@
 #include "MPL/mpl_SearchType.h"
 #include "MPL/mpl_SpellRecord.h"
 
-#include "UNT/MDB/mdb_MdrPcodeSplfnd.h"
+#include "UNT/MDB/index/mdb_MdrPcodeSplfnd.h"
 #include "WIN/win_Encoding.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "MPL/mpl_MapFactory.h"
 #include "MPL/mpl_ProductFileFactory.h"
 
-#include "UNT/MDB/mdb_Sid.h"
+#include "UNT/MDB/sidefiles/mdb_Sid.h"
 
 #include <mutex>
 

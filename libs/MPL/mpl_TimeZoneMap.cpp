@@ -3,10 +3,10 @@
 #include "MPL/mpl_Filter.h"
 
 #include "GLO/glo_ReportError.h"
-#include "UNT/MDB/mdb_Areas.h"
-#include "UNT/MDB/mdb_PntInPolygon.h"
-#include "UNT/MDB/mdb_SearchWindow.h"
-#include "UNT/MDB/mdb_TimeZone.h"
+#include "UNT/MDB/core/mdb_SearchWindow.h"
+#include "UNT/MDB/tile/mdb_Areas.h"
+#include "UNT/MDB/tile/mdb_PntInPolygon.h"
+#include "UNT/MDB/tile/mdb_TimeZone.h"
 
 #include <algorithm>
 

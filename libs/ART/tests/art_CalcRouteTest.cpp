@@ -9,8 +9,8 @@
 
 #include "MPL/mpl_Exception.h"
 #include "ODB/odb_Track.h"
-#include "UNT/MDB/mdb_RteCalc.h"
-#include "UNT/MDB/mdb_TrkRoute.h"
+#include "UNT/MDB/route/mdb_RteCalc.h"
+#include "UNT/MDB/track/mdb_TrkRoute.h"
 
 #include <gtest/gtest.h>
 

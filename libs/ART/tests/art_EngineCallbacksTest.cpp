@@ -10,8 +10,8 @@
 #include "art_TestMaps.h"
 
 #include "THR/thr_CancelRequested.h"
-#include "UNT/MDB/mdb_RteDriver.h"
-#include "UNT/MDB/mdb_RteNod.h"
+#include "UNT/MDB/graph/mdb_RteNod.h"
+#include "UNT/MDB/route/mdb_RteDriver.h"
 
 #include <gtest/gtest.h>
 

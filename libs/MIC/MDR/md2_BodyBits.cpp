@@ -3,9 +3,9 @@
 // state and country, and the name-prefix accelerators gathered on the way.
 #include "MIC/MDR/md2_Builder.h"
 
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_MdrRecords.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 #include "UTL/utl_bit_buffer.h"
 
 #include <cstring>

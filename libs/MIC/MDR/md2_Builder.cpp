@@ -2,9 +2,9 @@
 // the walks collect, the feature names and their index, and progress.
 #include "MIC/MDR/md2_Builder.h"
 
-#include "UNT/MDB/mdb_Fuzzy.h"
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_MdrRecords.h"
+#include "UNT/MDB/core/mdb_Fuzzy.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 #include "WIN/win_FileException.h"
 #include "WIN/win_SafeReplace.h"
 

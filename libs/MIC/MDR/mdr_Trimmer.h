@@ -10,8 +10,8 @@
 #include "MIC/MDR/mdr_Bloom.h"
 #include "MIC/MDR/mdr_Exception.h"
 #include "MIC/MDR/mdr_Header.h"
-#include "UNT/MDB/mdb_Mdr.h"
-#include "UNT/MDB/mdb_MdrRecords.h"
+#include "UNT/MDB/index/mdb_Mdr.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 
 #include <array>
 #include <cstddef>

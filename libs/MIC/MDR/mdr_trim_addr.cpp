@@ -3,7 +3,7 @@
 // table; the street-like record reader and the name order shared by the address packers.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // capped at the largest 32-bit count.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_MdrRecords.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 
 #include <algorithm>
 #include <cmath>

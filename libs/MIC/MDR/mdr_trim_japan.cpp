@@ -3,7 +3,7 @@
 // children, then the level directory.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_BitBuffer.h"
 #include "UTL/utl_bit_buffer.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // and written 512 bytes at a time; both packers return their length in bits.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_BitBuffer.h"
 #include "UTL/utl_bit_buffer.h"
 
 #include <algorithm>

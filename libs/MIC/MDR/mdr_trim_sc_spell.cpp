@@ -2,8 +2,8 @@
 // their records start blocks in, and the postal-code finder lists of states and countries.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_BitBuffer.h"
-#include "UNT/MDB/mdb_MdrLabels.h"
+#include "UNT/MDB/core/mdb_BitBuffer.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 #include "UTL/utl_bit_buffer.h"
 
 #include <algorithm>

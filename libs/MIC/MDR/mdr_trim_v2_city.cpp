@@ -3,8 +3,8 @@
 // city maps the state and country tables need.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <cstring>
 #include <map>

@@ -2,7 +2,7 @@
 // street locations by their place in the kept range of its state or country spelling.
 #include "MIC/MDR/mdr_Trimmer.h"
 
-#include "UNT/MDB/mdb_MdrRecords.h"
+#include "UNT/MDB/index/mdb_MdrRecords.h"
 
 namespace mdr
 {

@@ -4,8 +4,8 @@
 #include "MIC/MDR/mdr_Trimmer.h"
 
 #include "MIC/MDR/mdr_FeatRecords.h"
-#include "UNT/MDB/mdb_MdrLabels.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <cstring>
 #include <map>

@@ -4,7 +4,7 @@
 // answers false where the reader cannot go; the callers raise trf::Assert_t with their own
 // message.
 
-#include "UNT/MDB/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_BitBuffer.h"
 
 #include <cstdint>
 

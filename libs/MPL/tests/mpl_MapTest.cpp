@@ -7,8 +7,8 @@
 #include "mpl_TestMaps.h"
 
 #include "TDB/tdb_Product.h"
-#include "UNT/MDB/mdb_LabelChoice.h"
-#include "UNT/MDB/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/tile/mdb_LabelChoice.h"
 
 #include "mapwriter/mdbw_DeltaStream.h"
 #include "mapwriter/mdbw_Huffman.h"

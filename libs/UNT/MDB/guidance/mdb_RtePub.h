@@ -1,0 +1,27 @@
+#pragma once
+// The routing engine's public records and routing-graph readers, in one header for the host
+// and the engine's higher layers.
+
+#include "UNT/MDB/graph/mdb_RteAdj.h"
+#include "UNT/MDB/graph/mdb_RteAdjList.h"
+#include "UNT/MDB/graph/mdb_RteConfig.h"
+#include "UNT/MDB/graph/mdb_RteDtm.h"
+#include "UNT/MDB/graph/mdb_RteElev.h"
+#include "UNT/MDB/graph/mdb_RteLink.h"
+#include "UNT/MDB/graph/mdb_RteNod.h"
+#include "UNT/MDB/graph/mdb_RteRecords.h"
+#include "UNT/MDB/graph/mdb_RteRestr.h"
+#include "UNT/MDB/guidance/mdb_RteManeuvers.h"
+#include "UNT/MDB/route/mdb_RteCalc.h"
+#include "UNT/MDB/route/mdb_RteClosedList.h"
+#include "UNT/MDB/route/mdb_RteCost.h"
+#include "UNT/MDB/route/mdb_RteDriver.h"
+#include "UNT/MDB/route/mdb_RteFuel.h"
+#include "UNT/MDB/route/mdb_RteHooks.h"
+#include "UNT/MDB/route/mdb_RteLearned.h"
+#include "UNT/MDB/route/mdb_RteLevel.h"
+#include "UNT/MDB/route/mdb_RteRestrApply.h"
+#include "UNT/MDB/route/mdb_RteRestrPath.h"
+#include "UNT/MDB/route/mdb_RteRestrSpeed.h"
+#include "UNT/MDB/route/mdb_RteStraight.h"
+#include "UNT/MDB/sidefiles/mdb_Ppd.h"
