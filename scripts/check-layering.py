@@ -4,7 +4,9 @@
 The allowed table comes from the build files alone: a library folder may include its own
 target's folders and those of the targets it links (libs/CMakeLists.txt, kelvane_library, and
 the files it includes), transitively; its tests/ and linux/ sub-folders follow its row, and
-tests/ may also include the shared test support (libs/TST), which every test program links. A
+tests/ may also include the shared test support (libs/TST), which every test program links.
+The folders of a target declared ONE_WAY are in a one-way order: each may include only its
+own target's earlier folders and itself (besides what the target links). A
 benchmark or fuzz program (bench/ and fuzz/, kelvane_bench and kelvane_fuzz) follows the rows
 of the targets it links.
 A top-level folder of classes above the libraries (Pentavel/) follows the rows of the targets
@@ -20,7 +22,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CALL = re.compile(r"\b(kelvane_library|kelvane_bench|kelvane_fuzz|kelvane_xsd_sources)\s*\(([^)]*)\)",
                   re.S)
 KEYS = {"FOLDERS", "FOLDER", "SCHEMAS", "LINKS", "PRIVATE_LINKS", "SANITIZE", "SOURCES", "QT_TESTS",
-        "RESOURCES", "INCLUDES", "OPTIONS"}
+        "RESOURCES", "INCLUDES", "OPTIONS", "ONE_WAY"}
 # Every test program links the shared test support as well.
 TEST_SUPPORT = "tst"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
@@ -59,7 +61,7 @@ def calls(path):
 
 def table():
     """Folder of each library target, the targets each links, and what each program links."""
-    folders, links, programs, generated, owners = {}, {}, {}, {}, {}
+    folders, links, programs, generated, owners, one_way = {}, {}, {}, {}, {}, set()
     for kind, name, args in calls(os.path.join(ROOT, "libs", "CMakeLists.txt")):
         if kind == "kelvane_xsd_sources":
             # Generated headers lie in the folder they are included from ("GPXEX/...").
@@ -71,6 +73,8 @@ def table():
                 f for s in args.get("SOURCES", []) for f in generated.get(s, [])]
             folders[name] += sorted({os.path.dirname(s) for s in listed} - set(folders[name]))
             links[name] = args.get("LINKS", []) + args.get("PRIVATE_LINKS", [])
+            if "ONE_WAY" in args:
+                one_way.add(name)
             for source in listed:
                 owners[source[:-len(".cpp")]] = name
     for sub in ("bench", "fuzz"):
@@ -101,6 +105,11 @@ def table():
     # A folder shared by several libraries follows the last of them (the highest); a listed
     # source and its header follow their own library.
     rows = {f: allowed([t]) for t in folders for f in folders[t]}
+    # A one-way target's folder: the target's links, its earlier folders and itself.
+    for t in one_way:
+        below = allowed(links[t])
+        for i, f in enumerate(folders[t]):
+            rows[f] = sorted(set(below) | set(folders[t][:i + 1]))
     file_rows = {f"libs/{stem}{ext}": allowed([t]) for stem, t in owners.items()
                  for ext in (".cpp", ".h")}
     program_rows = {p: allowed(l) for p, l in programs.items()}

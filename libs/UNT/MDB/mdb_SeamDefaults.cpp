@@ -1,3 +1,6 @@
+// The engine's own entries of its seam table: the one file that sees every folder of the
+// engine.
+
 #include "UNT/MDB/core/mdb_Seams.h"
 
 #include "UNT/MDB/core/mdb_Srt.h"
@@ -9,6 +12,8 @@
 #include "UNT/MDB/graph/mdb_RteNod.h"
 #include "UNT/MDB/graph/mdb_RteNodesAlong.h"
 #include "UNT/MDB/guidance/mdb_NextExit.h"
+#include "UNT/MDB/guidance/mdb_RteManeuvers.h"
+#include "UNT/MDB/route/mdb_RteCalc.h"
 #include "UNT/MDB/route/mdb_RteDriver.h"
 #include "UNT/MDB/route/mdb_RteNodeAccess.h"
 #include "UNT/MDB/route/mdb_RteRestrSpeed.h"
@@ -24,6 +29,7 @@
 #include "UNT/MDB/sidefiles/mdb_PointAddrTable.h"
 #include "UNT/MDB/tile/mdb_NearestSeg.h"
 #include "UNT/MDB/tile/mdb_NetLinks.h"
+#include "UNT/MDB/transit/mdb_TransitRoad.h"
 
 #include <algorithm>
 
@@ -126,6 +132,9 @@ MDB_seams_type SeamsDefaults()
         return RTE_get_node_adj_list(graph, nullptr, node, block, 0, adjacencies, capacity, count,
                                      nullptr, nullptr, nullptr, 0);
     };
+    s.get_multimodal_adjs = rte_get_node_entrance_access;
+    s.route_maneuvers = RTE_get_state_maneuvers;
+    s.calc_route_driver = rte_calc_find_route;
     s.dem_read_header = [](MDB_work_area_tag_type* work_area) -> int
     { return mdb_dem_read_header(work_area, 0); };
     s.open_srt_file = mdb_open_map_srt;
@@ -137,10 +146,4 @@ const MDB_seams_type& mdb_default_seams()
 {
     static const MDB_seams_type defaults = SeamsDefaults();
     return defaults;
-}
-
-MDB_seams_type& mdb_seams()
-{
-    static MDB_seams_type seams = mdb_default_seams();
-    return seams;
 }

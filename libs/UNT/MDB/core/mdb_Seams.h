@@ -1,19 +1,22 @@
 #pragma once
-// The engine's calls into the subsystems above it (search, routing) and into its own readers
-// (the DEM header, the sort-table opener): a table of function pointers that those subsystems
-// fill when they start. Until they do, every entry fails: 1, except the DEM header reader,
-// which reads the header (mdb_dem_read_header), and the sort-table opener, which opens the
-// sort file (mdb_open_map_srt). The link address readers (get_adr_hdr, get_nxt_list_item,
-// get_nxt_anum_rng), the nearest segment point (nearest_segpnt), the distances along a link
-// (get_distances), the one-map address and crossing searches (adr_srch,
-// intrsctn_srch), the search progress callback (set_srch_prg_cb), the reduction to
-// alphanumerics (substr_make_alphanum) and the routing graph's block read by index
-// (get_blk_from_ndx_frmt2) are the engine's own, and so are the routing graph's link readers
-// (find_link_type_frmt2, get_2d_line_splits, get_link_info_frmt2, get_lnk_node_info_frmt2,
+// The engine's seams: its calls from one folder into a higher one (search, routing, guidance,
+// transit) and into its own readers (the DEM header, the sort-table opener), one table of
+// function pointers. The defaults are the engine's own entries, filled by the file at the
+// engine's root (mdb_SeamDefaults.cpp), the one file that sees every folder: the link address
+// readers (get_adr_hdr, get_nxt_list_item, get_nxt_anum_rng), the nearest segment point
+// (nearest_segpnt), the distances along a link (get_distances), the one-map address and
+// crossing searches (adr_srch, intrsctn_srch), the search progress callback
+// (set_srch_prg_cb), the reduction to alphanumerics (substr_make_alphanum), the routing
+// graph's block read by index (get_blk_from_ndx_frmt2), link readers (find_link_type_frmt2,
+// get_2d_line_splits, get_link_info_frmt2, get_lnk_node_info_frmt2,
 // rte_get_link_info_by_index) and node readers (get_node_info, get_node_adj_list,
-// rte_get_node_adj_list, rte_get_1st_node_frmt2, rte_get_nxt_node_frmt2), and the next-exit
-// search with its nearest-road search (get_nxt_road_sign_along_road, nxt_sign_nrst). Tests
-// install fakes. The types named here are completed by the subsystems that own them.
+// rte_get_node_adj_list, rte_get_1st_node_frmt2, rte_get_nxt_node_frmt2), the next-exit
+// search with its nearest-road search (get_nxt_road_sign_along_road, nxt_sign_nrst), the
+// routing graph's transit access (get_multimodal_adjs), the route driver's maneuver builder
+// (route_maneuvers) and the route calculation's driver (calc_route_driver). The Chinese text
+// match answers "no match" and the adjacency counts reader fails (1). Tests install fakes
+// and put the defaults back. The types named here are completed by the folders that own
+// them.
 
 #include "UNT/MDB/core/mdb_BitBuffer.h"
 #include "UNT/MDB/core/mdb_FileBuffer.h"
@@ -44,6 +47,10 @@ struct MDB_rte_goal_type;
 struct MDB_rte_start_info_type;
 struct MDB_rte_nxt_sign_sws_type;
 struct MDB_nrst_linfo_type;
+struct _MDB_rte_node_access_type;
+struct MDB_rte_type;
+struct MDB_rte_srch_wa_type;
+struct RTE_route_state_type;
 
 using MDB_srch_prg_cb_type = std::uint8_t (*)(std::uint8_t done, std::uint8_t total, void* user);
 
@@ -141,6 +148,25 @@ struct MDB_seams_type
                                  MDB_adj_node_info_type* adjacencies, std::uint32_t capacity,
                                  std::uint32_t* count);
 
+    // The transit reader's answer for a node of the routing graph: by default the station
+    // entrances the routing graph lists for it (rte_get_node_entrance_access).
+    int (*get_multimodal_adjs)(MDB_rte_nod_wa_type* graph, const MDB_rte_node_info_type* node,
+                               _MDB_rte_node_access_type* adjs, std::uint32_t capacity,
+                               std::uint32_t* count);
+    // The maneuvers of an assembled route: (routing state, route, start and destination end
+    // points, the meeting node or all ones, the first free byte after the route nodes, the end
+    // of the free memory above them) -> 0. By default the maneuver builder over the routing
+    // state (RTE_get_state_maneuvers).
+    int (*route_maneuvers)(RTE_route_state_type* state, MDB_rte_type* route,
+                           const MDB_rte_goal_type* start, const MDB_rte_goal_type* dest,
+                           std::uint32_t meeting, std::uint8_t* first_free, std::uint8_t* free_end);
+    // One attempt of a route calculation: MDB_find_route with the request's other arguments
+    // (rte_calc_find_route).
+    int (*calc_route_driver)(MDB_rte_srch_wa_type* req, MDB_rte_nod_wa_type* start_nod,
+                             const MDB_rte_goal_type* start, MDB_rte_nod_wa_type* dest_nod,
+                             const MDB_rte_goal_type* dest, MDB_work_area_tag_type* base_map,
+                             void* memory, std::uint32_t size);
+
     // The engine's own readers: the DEM header and the sort-table file.
     int (*dem_read_header)(MDB_work_area_tag_type* work_area);
     int (*open_srt_file)(MDB_work_area_tag_type* work_area, const char* srt_name);
@@ -148,5 +174,5 @@ struct MDB_seams_type
 
 // The table in use (the defaults until a subsystem installs its entries).
 MDB_seams_type& mdb_seams();
-// The defaults, all failing.
+// The defaults: the engine's own entries, filled by the file at the engine's root.
 const MDB_seams_type& mdb_default_seams();

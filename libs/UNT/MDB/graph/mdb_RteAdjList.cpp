@@ -1,10 +1,10 @@
 #include "UNT/MDB/graph/mdb_RteAdjList.h"
 
 #include "UNT/MDB/core/mdb_FileBuffer.h"
+#include "UNT/MDB/core/mdb_Seams.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/graph/mdb_LinkRoute.h"
 #include "UNT/MDB/graph/mdb_RteUtil.h"
-#include "UNT/MDB/transit/mdb_TransitRoad.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -450,12 +450,6 @@ std::uint32_t MDB_rte_destroy_monetary_cost_wa(MDB_rte_monetary_cost_wa_t* list)
     return total;
 }
 
-RTE_get_multimodal_adjs_type& RTE_get_multimodal_adjs()
-{
-    static RTE_get_multimodal_adjs_type reader = rte_get_node_entrance_access;
-    return reader;
-}
-
 int MDB_get_node_access_adjs(MDB_rte_nod_wa_type* wa, std::uint32_t node_id,
                              _MDB_rte_node_access_type* adjs, std::uint32_t capacity,
                              std::uint32_t* count)
@@ -469,7 +463,7 @@ int MDB_get_node_access_adjs(MDB_rte_nod_wa_type* wa, std::uint32_t node_id,
         return status;
     _MDB_rte_node_access_type found[gcMdbMaxAccessAdjs];
     std::uint32_t n = 0;
-    if ((status = RTE_get_multimodal_adjs()(wa, &node, found, gcMdbMaxAccessAdjs, &n)) !=
+    if ((status = mdb_seams().get_multimodal_adjs(wa, &node, found, gcMdbMaxAccessAdjs, &n)) !=
         MDB_STATUS_SUCCESS)
         return status;
     n = std::min(n, gcMdbMaxAccessAdjs);

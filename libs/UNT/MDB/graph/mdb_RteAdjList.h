@@ -90,14 +90,8 @@ struct _MDB_rte_node_access_type
     std::uint8_t flag;
 };
 constexpr std::uint32_t gcMdbMaxAccessAdjs = 128;
-// The transit reader's answer for a node: by default the station entrances the routing graph
-// lists for it (tests may install another).
-using RTE_get_multimodal_adjs_type = int (*)(MDB_rte_nod_wa_type* wa,
-                                             const MDB_rte_node_info_type* node,
-                                             _MDB_rte_node_access_type* adjs,
-                                             std::uint32_t capacity, std::uint32_t* count);
-RTE_get_multimodal_adjs_type& RTE_get_multimodal_adjs();
-// 2 when the node has more than capacity.
+// The access records of a node as the transit reader answers for it (the seam
+// get_multimodal_adjs); 2 when the node has more than capacity.
 [[nodiscard]] int MDB_get_node_access_adjs(MDB_rte_nod_wa_type* wa, std::uint32_t node_id,
                                            _MDB_rte_node_access_type* adjs, std::uint32_t capacity,
                                            std::uint32_t* count);

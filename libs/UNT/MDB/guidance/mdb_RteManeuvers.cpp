@@ -5,6 +5,7 @@
 #include "UNT/MDB/guidance/mdb_RteGuidanceSeg.h"
 #include "UNT/MDB/guidance/mdb_RteMnvCleanup.h"
 #include "UNT/MDB/route/mdb_RteRestrSpeed.h"
+#include "UNT/MDB/route/mdb_RteRouteState.h"
 #include "UNT/MDB/tile/mdb_NetLinks.h"
 
 #include <algorithm>
@@ -1131,4 +1132,38 @@ int RTE_get_route_maneuvers(RTE_wa_type* wa, MDB_rte_type* route, const MDB_rte_
     MDB_destroy_work_area(&mw->series);
     MDB_destroy_work_area(&mw->map);
     return status;
+}
+
+int RTE_get_state_maneuvers(RTE_route_state_type* st, MDB_rte_type* route,
+                            const MDB_rte_goal_type* start, const MDB_rte_goal_type* dest,
+                            std::uint32_t meeting, std::uint8_t* first_free, std::uint8_t* free_end)
+{
+    RTE_maneuver_host_type& h = st->mnv_host;
+    h = RTE_maneuver_host_type{};
+    const std::size_t need = sizeof(rte_maneuver_wa_type) + alignof(rte_maneuver_wa_type);
+    if (free_end < first_free || static_cast<std::size_t>(free_end - first_free) < need)
+        return MDB_STATUS_LIMIT;
+    auto* scratch = free_end - need;
+    scratch -= reinterpret_cast<std::uintptr_t>(scratch) % alignof(rte_maneuver_wa_type);
+    h.scratch = scratch;
+    h.scratch_size = static_cast<std::uint32_t>(free_end - scratch);
+    h.basemap = st->bmap_wa;
+    h.basemap_idx = st->x.bmap_idx;
+    h.start_in_basemap = st->bmap_wa != nullptr && start->map_id == st->bmap_nod.map_id ? 1 : 0;
+    h.cost = &st->cost;
+    h.restr = &st->restr;
+    h.jcv_cb = st->jcv_cb;
+    h.jcv_data = st->jcv_ctx;
+    h.line = st->line;
+    h.u_turn_on = st->wa.cfg->allow_u_turns;
+    h.traffic_light_on = st->x.traffic_ctrl_on;
+    h.elevation_on = st->x.elev_on;
+    st->wa.maneuvers = &h;
+    // The builder reads the nodes' lengths in 2^-32 of the earth's circumference and converts
+    // them to metres itself: the assembly's metres are given back in those units. The last
+    // node keeps the time and fuel of the destination's partial link (its speed category 8
+    // adds next to nothing there).
+    for (std::uint32_t i = 0; i < route->node_count; ++i)
+        route->nodes[i].length = rte_metres_to_units(route->nodes[i].length);
+    return RTE_get_route_maneuvers(&st->wa, route, start, dest, meeting, scratch);
 }

@@ -11,39 +11,13 @@
 #include "UNT/MDB/guidance/mdb_RteJcv.h"
 #include "UNT/MDB/guidance/mdb_RteMnvAccount.h"
 #include "UNT/MDB/guidance/mdb_RteTopology.h"
+#include "UNT/MDB/route/mdb_RteManeuverHost.h"
 #include "UNT/MDB/route/mdb_RteRestrApply.h"
 #include "UNT/MDB/route/mdb_RteSearchMem.h"
 
 #include <cstdint>
 
-// What the maneuver generation takes from the routing work area besides its configuration,
-// statistics and route map cache (RTE_wa_type::maneuvers, filled by the route driver).
-struct RTE_maneuver_host_type
-{
-    // The scratch buffer that becomes the maneuver work area (gcRteManeuverWaSize bytes at
-    // least, aligned for it).
-    void* scratch;
-    std::uint32_t scratch_size;
-    // The open basemap's work area and cache index (-1: none), and whether the start goal lies
-    // on it.
-    MDB_work_area_tag_type* basemap;
-    std::int16_t basemap_idx;
-    std::uint8_t start_in_basemap;
-    // The search's time factors, category speeds, fuel rates and turn costs (null: the node
-    // costs are not recomputed and the links get no time or fuel).
-    const RTE_cost_search_type* cost;
-    // Environmental zones are looked up with it (null: not looked up).
-    const RTE_restr_search_type* restr;
-    // The junction-view file callback and its data (null: no junction views).
-    mdb_jcv_file_cb_type jcv_cb;
-    void* jcv_data;
-    // The link callback and its data (null: none) and the line scratch it is given.
-    RTE_mnv_link_cb_type link_cb;
-    void* link_data;
-    MDB_uline_type* line;
-    // U-turns over a short link may be announced; traffic lights and elevations are read.
-    std::uint8_t u_turn_on, traffic_light_on, elevation_on;
-};
+struct RTE_route_state_type;
 
 // The maneuver work area, laid over the scratch buffer for one call.
 struct rte_maneuver_wa_type
@@ -64,3 +38,13 @@ constexpr std::uint32_t gcRteManeuverWaSize = sizeof(rte_maneuver_wa_type);
                                           const MDB_rte_goal_type* start,
                                           const MDB_rte_goal_type* end, std::uint32_t meeting,
                                           void* heap_end);
+
+// The maneuvers of a route that the route driver assembled, built over its routing state (the
+// seam route_maneuvers): the host record filled from the state, the builder's scratch taken
+// from the top of the free memory [first_free, free_end), the natural-guidance records below
+// it, the nodes' lengths in the builder's units. 2 when the free memory cannot hold the
+// scratch; otherwise RTE_get_route_maneuvers' status.
+[[nodiscard]] int RTE_get_state_maneuvers(RTE_route_state_type* state, MDB_rte_type* route,
+                                          const MDB_rte_goal_type* start,
+                                          const MDB_rte_goal_type* dest, std::uint32_t meeting,
+                                          std::uint8_t* first_free, std::uint8_t* free_end);

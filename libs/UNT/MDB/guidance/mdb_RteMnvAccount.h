@@ -7,18 +7,9 @@
 
 #include "UNT/MDB/guidance/mdb_RteTopology.h"
 #include "UNT/MDB/route/mdb_RteCost.h"
+#include "UNT/MDB/route/mdb_RteManeuverHost.h"
 
 #include <cstdint>
-
-// The host's time of a link part: the map and its routing graph, the link's header, the time
-// found so far, the two nodes and their positions, the route's first node's position, a line
-// scratch, the part's length in metres and the link's road class. Seconds, or all ones when
-// unknown.
-using RTE_mnv_link_cb_type = std::uint32_t (*)(
-    MDB_work_area_tag_type* map, MDB_rte_nod_wa_type* nod, const MDB_ulnk_hdr_type* link,
-    std::uint32_t time, std::uint32_t node_a, std::uint32_t node_b, const scposn_type* position_a,
-    const scposn_type* position_b, const scposn_type* first, MDB_uline_type* line,
-    std::uint32_t metres, std::uint8_t road_class, void* data);
 
 // The speed bytes of a link part.
 struct rte_mnv_speed_type

@@ -1,6 +1,7 @@
 #include "UNT/MDB/route/mdb_RteCalc.h"
 
 #include "UNT/MDB/core/mdb_Math.h"
+#include "UNT/MDB/core/mdb_Seams.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/graph/mdb_RteNod.h"
 #include "UNT/MDB/graph/mdb_RteUtil.h"
@@ -20,20 +21,6 @@ constexpr int kCalcNoRoute = 7, kCalcNoMemory = 8;
 // Log kinds of the entry.
 constexpr std::uint8_t kCalcLogBegin = 0, kCalcLogEnd = 1, kCalcLogTime = 2, kCalcLogDate = 3,
                        kCalcLogCfg = 4, kCalcLogRequest = 5, kCalcLogNode = 22;
-
-int CalcDriver(MDB_rte_srch_wa_type* req, MDB_rte_nod_wa_type* start_nod,
-               const MDB_rte_goal_type* start, MDB_rte_nod_wa_type* dest_nod,
-               const MDB_rte_goal_type* dest, MDB_work_area_tag_type* base_map, void* memory,
-               std::uint32_t size)
-{
-    return MDB_find_route(start_nod, start, dest_nod, dest, base_map, memory, size, req->cfg,
-                          &req->stats, req->find_maps_cb, req->find_maps_ctx, req->progress_cb,
-                          req->progress_ctx, req->dyn_cost_cb, req->dyn_cost_ctx, req->dyn_cost2_cb,
-                          req->dyn_cost2_ctx, req->money_wa, req->jcv_cb, req->jcv_ctx,
-                          req->g2s_ops.open.callback != nullptr ? &req->g2s_ops : nullptr,
-                          &req->learned_route, req->learned_use_route, &req->log_wa,
-                          &req->map_file_cbs, req->round_trip_wa);
-}
 
 // Little-endian writers of the log forms.
 struct CalcOut_t
@@ -116,7 +103,7 @@ int CalcAttempt(MDB_rte_srch_wa_type* req, RTE_calc_attempts_type* a, std::uint8
     }
     if (cfg->log_detail != 0)
         (void)MDB_rte_log_begin_route_calc_detail(req);
-    const int status = RTE_calc_route_driver()(req, snod, s, dnod, d, base, memory, size);
+    const int status = mdb_seams().calc_route_driver(req, snod, s, dnod, d, base, memory, size);
     if (cfg->log_detail != 0)
         (void)MDB_rte_log_end_route_calc_detail(req);
     return status;
@@ -209,10 +196,18 @@ int CalcFallback(MDB_rte_srch_wa_type* req, RTE_calc_attempts_type* a, MDB_rte_t
 }
 } // namespace
 
-RTE_calc_driver_type& RTE_calc_route_driver()
+int rte_calc_find_route(MDB_rte_srch_wa_type* req, MDB_rte_nod_wa_type* start_nod,
+                        const MDB_rte_goal_type* start, MDB_rte_nod_wa_type* dest_nod,
+                        const MDB_rte_goal_type* dest, MDB_work_area_tag_type* base_map,
+                        void* memory, std::uint32_t size)
 {
-    static RTE_calc_driver_type fn = CalcDriver;
-    return fn;
+    return MDB_find_route(start_nod, start, dest_nod, dest, base_map, memory, size, req->cfg,
+                          &req->stats, req->find_maps_cb, req->find_maps_ctx, req->progress_cb,
+                          req->progress_ctx, req->dyn_cost_cb, req->dyn_cost_ctx, req->dyn_cost2_cb,
+                          req->dyn_cost2_ctx, req->money_wa, req->jcv_cb, req->jcv_ctx,
+                          req->g2s_ops.open.callback != nullptr ? &req->g2s_ops : nullptr,
+                          &req->learned_route, req->learned_use_route, &req->log_wa,
+                          &req->map_file_cbs, req->round_trip_wa);
 }
 
 void MDB_init_rte_srch_wa(MDB_rte_srch_wa_type* req)

@@ -116,13 +116,13 @@ void mdb_rte_log_srch_wa(const MDB_rte_srch_wa_type* req, std::uint8_t out[gcMdb
 // speed, road-class preferences normalised and lifted where both ends lie, unpaved roads.
 void rte_calc_prepare(MDB_rte_srch_wa_type* req);
 
-// One attempt's driver call (MDB_find_route with the request's other arguments); replaceable.
-using RTE_calc_driver_type = int (*)(MDB_rte_srch_wa_type* req, MDB_rte_nod_wa_type* start_nod,
-                                     const MDB_rte_goal_type* start, MDB_rte_nod_wa_type* dest_nod,
-                                     const MDB_rte_goal_type* dest,
-                                     MDB_work_area_tag_type* base_map, void* memory,
-                                     std::uint32_t size);
-RTE_calc_driver_type& RTE_calc_route_driver();
+// One attempt's driver call: MDB_find_route with the request's other arguments (the default of
+// the seam calc_route_driver, through which the attempts call it).
+[[nodiscard]] int rte_calc_find_route(MDB_rte_srch_wa_type* req, MDB_rte_nod_wa_type* start_nod,
+                                      const MDB_rte_goal_type* start, MDB_rte_nod_wa_type* dest_nod,
+                                      const MDB_rte_goal_type* dest,
+                                      MDB_work_area_tag_type* base_map, void* memory,
+                                      std::uint32_t size);
 
 // What the attempts know of the set-up.
 struct RTE_calc_attempts_type

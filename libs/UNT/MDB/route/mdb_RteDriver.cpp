@@ -8,7 +8,6 @@
 #include "UNT/MDB/graph/mdb_RteElev.h"
 #include "UNT/MDB/graph/mdb_RteNod.h"
 #include "UNT/MDB/graph/mdb_RteUtil.h"
-#include "UNT/MDB/guidance/mdb_RteManeuvers.h"
 #include "UNT/MDB/route/mdb_RteAssemble.h"
 #include "UNT/MDB/route/mdb_RteClosedList.h"
 #include "UNT/MDB/route/mdb_RteSearch.h"
@@ -27,42 +26,6 @@ constexpr std::uint32_t kDrvNone = 0xFFFFFFFFu;
 constexpr std::uint32_t kDrvNoLink = 0xFFFFFF;
 constexpr std::uint32_t kDrvAdjs = 30;
 constexpr std::uint8_t kDrvProgressSearch = 7;
-
-// The maneuver builder over the routing state: its scratch from the top of the free memory,
-// the natural-guidance records below that.
-int DrvManeuvers(RTE_route_state_type* st, MDB_rte_type* route, const MDB_rte_goal_type* start,
-                 const MDB_rte_goal_type* dest, std::uint32_t meeting, std::uint8_t* first_free,
-                 std::uint8_t* free_end)
-{
-    RTE_maneuver_host_type& h = st->mnv_host;
-    h = RTE_maneuver_host_type{};
-    const std::size_t need = sizeof(rte_maneuver_wa_type) + alignof(rte_maneuver_wa_type);
-    if (free_end < first_free || static_cast<std::size_t>(free_end - first_free) < need)
-        return MDB_STATUS_LIMIT;
-    auto* scratch = free_end - need;
-    scratch -= reinterpret_cast<std::uintptr_t>(scratch) % alignof(rte_maneuver_wa_type);
-    h.scratch = scratch;
-    h.scratch_size = static_cast<std::uint32_t>(free_end - scratch);
-    h.basemap = st->bmap_wa;
-    h.basemap_idx = st->x.bmap_idx;
-    h.start_in_basemap = st->bmap_wa != nullptr && start->map_id == st->bmap_nod.map_id ? 1 : 0;
-    h.cost = &st->cost;
-    h.restr = &st->restr;
-    h.jcv_cb = st->jcv_cb;
-    h.jcv_data = st->jcv_ctx;
-    h.line = st->line;
-    h.u_turn_on = st->wa.cfg->allow_u_turns;
-    h.traffic_light_on = st->x.traffic_ctrl_on;
-    h.elevation_on = st->x.elev_on;
-    st->wa.maneuvers = &h;
-    // The builder reads the nodes' lengths in 2^-32 of the earth's circumference and converts
-    // them to metres itself: the assembly's metres are given back in those units. The last
-    // node keeps the time and fuel of the destination's partial link (its speed category 8
-    // adds next to nothing there).
-    for (std::uint32_t i = 0; i < route->node_count; ++i)
-        route->nodes[i].length = rte_metres_to_units(route->nodes[i].length);
-    return RTE_get_route_maneuvers(&st->wa, route, start, dest, meeting, scratch);
-}
 
 // A region carved from the block: 8-byte aligned, zeroed; null (and *over set) when it does not
 // fit.
@@ -533,12 +496,6 @@ int DrvFinish(RTE_route_state_type* st, MDB_rte_type* route, void* dest, int sta
     return MDB_STATUS_SUCCESS;
 }
 } // namespace
-
-RTE_route_maneuvers_type& rte_route_maneuvers()
-{
-    static RTE_route_maneuvers_type fn = DrvManeuvers;
-    return fn;
-}
 
 std::uint32_t rte_hist_traffic_area_size(std::uint32_t usable, std::uint8_t* switch_a,
                                          std::uint8_t* switch_b, std::uint32_t max_bytes)
@@ -1104,8 +1061,8 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
         status =
             reorg_rte_heap(st, rec, &header, header.node_count, &route, &first_free, &free_end);
         if (status == MDB_STATUS_SUCCESS)
-            status = rte_route_maneuvers()(st, route, &st->ends[0], &st->ends[1], 0xFFFFFFFFu,
-                                           first_free, free_end);
+            status = mdb_seams().route_maneuvers(st, route, &st->ends[0], &st->ends[1], 0xFFFFFFFFu,
+                                                 first_free, free_end);
         return DrvFinish(st, route, aligned, status);
     }
 
@@ -1156,7 +1113,7 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
             reorg_rte_heap(st, first, &header, header.node_count, &route, &first_free, &free_end);
     }
     if (status == MDB_STATUS_SUCCESS)
-        status = rte_route_maneuvers()(st, route, &st->ends[0], &st->ends[1], wa->sol_node,
-                                       first_free, free_end);
+        status = mdb_seams().route_maneuvers(st, route, &st->ends[0], &st->ends[1], wa->sol_node,
+                                             first_free, free_end);
     return DrvFinish(st, route, aligned, status);
 }

@@ -15,17 +15,6 @@
 
 #include <cstdint>
 
-// The maneuvers of an assembled route: (routing state, route, start and destination end points,
-// the meeting node or all ones, the first free byte after the route nodes, the end of the free
-// memory above them) -> 0. The default fills the maneuver builder's host record from the
-// routing state (its scratch taken from the top of the free memory) and runs
-// RTE_get_route_maneuvers; replaceable.
-using RTE_route_maneuvers_type = int (*)(RTE_route_state_type* state, MDB_rte_type* route,
-                                         const MDB_rte_goal_type* start,
-                                         const MDB_rte_goal_type* dest, std::uint32_t meeting,
-                                         std::uint8_t* first_free, std::uint8_t* free_end);
-RTE_route_maneuvers_type& rte_route_maneuvers();
-
 // The historical-traffic area of a block of `usable` bytes with the two traffic switches: 0
 // (and both switches off) with at most 844143 bytes; usable - 921600 from 1253745 bytes on
 // unless only switch B is on; else 332144; never above max_bytes.

@@ -6,9 +6,9 @@
 // lives for one call of MDB_find_route; nothing in it is allocated from the system.
 
 #include "UNT/MDB/graph/mdb_Jcv.h"
-#include "UNT/MDB/guidance/mdb_RteManeuvers.h"
 #include "UNT/MDB/route/mdb_RteCost.h"
 #include "UNT/MDB/route/mdb_RteExpandSearch.h"
+#include "UNT/MDB/route/mdb_RteManeuverHost.h"
 #include "UNT/MDB/route/mdb_RteMapCache.h"
 #include "UNT/MDB/route/mdb_RteNodeAccess.h"
 #include "UNT/MDB/sidefiles/mdb_G2s.h"

@@ -243,7 +243,7 @@ struct RTE_wa_type
     RTE_eval_solution_type eval_solution;
     // The route-calculation log, or null.
     const MDB_route_log_wa_type* log;
-    // What the maneuver generation takes from the search (mdb_RteManeuvers.h), or null.
+    // What the maneuver generation takes from the search (mdb_RteManeuverHost.h), or null.
     const RTE_maneuver_host_type* maneuvers;
     // The maps of the search (a node id's map index is its cache index) and the node readers'
     // caches; either may be null.

@@ -269,10 +269,10 @@ TEST(RteAdjList, AccessDefaultsMoneyAndTransit)
     std::uint32_t count = 9;
     ASSERT_EQ(MDB_get_node_access_adjs(g.Wa(), g.Node(0), acc, 2, &count), 0);
     EXPECT_EQ(count, 0u);
-    const RTE_get_multimodal_adjs_type saved = RTE_get_multimodal_adjs();
-    RTE_get_multimodal_adjs() = [](MDB_rte_nod_wa_type*, const MDB_rte_node_info_type* node,
-                                   _MDB_rte_node_access_type* out, std::uint32_t,
-                                   std::uint32_t* n) -> int
+    const MDB_seams_type saved = mdb_seams();
+    mdb_seams().get_multimodal_adjs = [](MDB_rte_nod_wa_type*, const MDB_rte_node_info_type* node,
+                                         _MDB_rte_node_access_type* out, std::uint32_t,
+                                         std::uint32_t* n) -> int
     {
         for (std::uint32_t i = 0; i < 3; ++i)
             out[i] = {node->node_id, i, 0, 0, 1, 0};
@@ -283,7 +283,7 @@ TEST(RteAdjList, AccessDefaultsMoneyAndTransit)
     _MDB_rte_node_access_type more[3] = {};
     ASSERT_EQ(MDB_get_node_access_adjs(g.Wa(), g.Node(0), more, 3, &count), 0);
     EXPECT_EQ(more[2].link_ref, 2u);
-    RTE_get_multimodal_adjs() = saved;
+    mdb_seams() = saved;
 }
 
 namespace

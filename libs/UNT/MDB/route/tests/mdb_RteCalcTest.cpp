@@ -1,5 +1,6 @@
 #include "UNT/MDB/route/mdb_RteCalc.h"
 
+#include "UNT/MDB/core/mdb_Seams.h"
 #include "UNT/MDB/route/mdb_RteInit.h"
 
 #include <gtest/gtest.h>
@@ -95,17 +96,17 @@ int CalcScriptDriver(MDB_rte_srch_wa_type* req, MDB_rte_nod_wa_type*, const MDB_
 // Runs the attempts with the script.
 struct CalcAttempts_t
 {
-    explicit CalcAttempts_t(CalcScript_t& s) : saved(RTE_calc_route_driver())
+    explicit CalcAttempts_t(CalcScript_t& s) : saved(mdb_seams())
     {
         gCalcScript = &s;
-        RTE_calc_route_driver() = CalcScriptDriver;
+        mdb_seams().calc_route_driver = CalcScriptDriver;
         a.memory = r.block.data();
         a.memory_size = static_cast<std::uint32_t>(r.block.size() * 8);
         a.level_ceiling = r.cfg.max_level;
     }
     ~CalcAttempts_t()
     {
-        RTE_calc_route_driver() = saved;
+        mdb_seams() = saved;
         gCalcScript = nullptr;
     }
     int Run()
@@ -115,7 +116,7 @@ struct CalcAttempts_t
     }
     CalcRequest_t r;
     RTE_calc_attempts_type a{};
-    RTE_calc_driver_type saved;
+    MDB_seams_type saved;
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "UNT/MDB/route/mdb_RteDriver.h"
 
+#include "UNT/MDB/core/mdb_Seams.h"
 #include "mdb_RteCalcTestHost.h"
 #include "mdb_RteExpandTestHarness.h"
 #include "mdb_RteSearchTestHarness.h"
@@ -55,11 +56,11 @@ class DriverRun_t
 {
 public:
     explicit DriverRun_t(SearchTestGraph_t& g, std::uint32_t block_bytes = 4u << 20)
-        : h(g), mBlock(block_bytes / 8 + 1), mSaved(rte_route_maneuvers())
+        : h(g), mBlock(block_bytes / 8 + 1), mSaved(mdb_seams())
     {
-        rte_route_maneuvers() = DriverManeuvers_t::Run;
+        mdb_seams().route_maneuvers = DriverManeuvers_t::Run;
     }
-    ~DriverRun_t() { rte_route_maneuvers() = mSaved; }
+    ~DriverRun_t() { mdb_seams() = mSaved; }
     int Find(const MDB_rte_goal_type& s, const MDB_rte_goal_type& d, const MDB_rte_cfg_type* cfg,
              std::uint32_t bytes = 0)
     {
@@ -97,7 +98,7 @@ private:
         return static_cast<DriverRun_t*>(context)->progress(kind, percent);
     }
     std::vector<std::uint64_t> mBlock;
-    RTE_route_maneuvers_type mSaved;
+    MDB_seams_type mSaved;
 };
 
 // The configuration of the driver tests: the plain mode with the defaults' caches.
