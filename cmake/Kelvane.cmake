@@ -44,6 +44,24 @@ function(kelvane_library target)
   kelvane_header_check(${target} ${K_FOLDERS})
 endfunction()
 
+# kelvane_public_headers(<target> <folder> <header>... [<folder> <header>...]): the headers of
+# each folder of <target> (a word with a slash names the folder, from libs/) that the files of
+# other libraries may include; scripts/check-layering.py holds them to it. A header that does not
+# exist stops the configuration. The list becomes the target's property KELVANE_PUBLIC_HEADERS.
+function(kelvane_public_headers target)
+  set(headers)
+  foreach(word IN LISTS ARGN)
+    if(word MATCHES "/")
+      set(folder ${word})
+    elseif(NOT EXISTS ${KELVANE_LIBS_DIR}/${folder}/${word})
+      message(FATAL_ERROR "kelvane_public_headers(${target}): no header ${folder}/${word}")
+    else()
+      list(APPEND headers ${folder}/${word})
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY KELVANE_PUBLIC_HEADERS ${headers})
+endfunction()
+
 # kelvane_assemble_resources(<source> <folder>): copies every file of <source> into <folder>
 # when CMake configures. A file that names a @KELVANE_...@ variable (the schema host in the
 # XSDs) is configured with it instead. Adding, changing or removing a resource re-runs CMake

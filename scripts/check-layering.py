@@ -6,7 +6,10 @@ target's folders and those of the targets it links (libs/CMakeLists.txt, kelvane
 the files it includes), transitively; its tests/ and linux/ sub-folders follow its row, and
 tests/ may also include the shared test support (libs/TST), which every test program links.
 The folders of a target declared ONE_WAY are in a one-way order: each may include only its
-own target's earlier folders and itself (besides what the target links). A
+own target's earlier folders and itself (besides what the target links). Where a target lists
+its public headers (kelvane_public_headers), the files of other libraries and their tests may
+include only those of its headers (and the headers of its folders' tests/); benchmarks and fuzz
+targets may include all. A
 benchmark or fuzz program (bench/ and fuzz/, kelvane_bench and kelvane_fuzz) follows the rows
 of the targets it links.
 A top-level folder of classes above the libraries (Pentavel/) follows the rows of the targets
@@ -19,8 +22,8 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CALL = re.compile(r"\b(kelvane_library|kelvane_bench|kelvane_fuzz|kelvane_xsd_sources)\s*\(([^)]*)\)",
-                  re.S)
+CALL = re.compile(r"\b(kelvane_library|kelvane_bench|kelvane_fuzz|kelvane_xsd_sources|"
+                  r"kelvane_public_headers)\s*\(([^)]*)\)", re.S)
 KEYS = {"FOLDERS", "FOLDER", "SCHEMAS", "LINKS", "PRIVATE_LINKS", "SANITIZE", "SOURCES", "QT_TESTS",
         "RESOURCES", "INCLUDES", "OPTIONS", "ONE_WAY"}
 # Every test program links the shared test support as well.
@@ -50,6 +53,16 @@ def calls(path):
     for m in CALL.finditer(text):
         words = m.group(2).split()
         args, key = {}, None
+        if m.group(1) == "kelvane_public_headers":
+            # Folders (a word with a slash), each followed by its header names.
+            args["HEADERS"] = []
+            for w in words[1:]:
+                if "/" in w:
+                    key = w
+                else:
+                    args["HEADERS"].append(f"{key}/{w}")
+            yield m.group(1), words[0], args
+            continue
         for w in words[1:]:
             if w in KEYS:
                 key = w
@@ -62,7 +75,10 @@ def calls(path):
 def table():
     """Folder of each library target, the targets each links, and what each program links."""
     folders, links, programs, generated, owners, one_way = {}, {}, {}, {}, {}, set()
+    public = {}
     for kind, name, args in calls(os.path.join(ROOT, "libs", "CMakeLists.txt")):
+        if kind == "kelvane_public_headers":
+            public[name] = set(args["HEADERS"])
         if kind == "kelvane_xsd_sources":
             # Generated headers lie in the folder they are included from ("GPXEX/...").
             generated["${" + name + "}"] = args.get("FOLDER", [])
@@ -114,7 +130,9 @@ def table():
                  for ext in (".cpp", ".h")}
     program_rows = {p: allowed(l) for p, l in programs.items()}
     test_support = allowed([TEST_SUPPORT]) if TEST_SUPPORT in folders else []
-    return rows, program_rows, test_support, file_rows
+    # The public headers of each folder of a target that lists them.
+    surfaces = {f: (t, public[t]) for t in public for f in folders[t]}
+    return rows, program_rows, test_support, file_rows, surfaces
 
 
 def folder_of(path, folders):
@@ -127,7 +145,7 @@ def folder_of(path, folders):
 
 
 def main():
-    rows, program_rows, test_support, file_rows = table()
+    rows, program_rows, test_support, file_rows, surfaces = table()
     if "--table" in sys.argv:
         for f in sorted(rows):
             print(f"{f}: {' '.join(rows[f])}")
@@ -170,6 +188,10 @@ def main():
             if target is not None and target not in allowed:
                 bad.append(f"{path}:{number}: includes {m.group(1)}, but {row} may include only "
                            f"{' '.join(allowed)}")
+            elif (path.startswith("libs/") and target in surfaces and row not in surfaces
+                  and "/tests/" not in m.group(1) and m.group(1) not in surfaces[target][1]):
+                bad.append(f"{path}:{number}: includes {m.group(1)}, which is not among the "
+                           f"public headers of {surfaces[target][0]} (kelvane_public_headers)")
     for line in bad:
         print(line)
     if bad:
