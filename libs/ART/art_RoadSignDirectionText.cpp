@@ -4,6 +4,7 @@
 #include "GLO/glo_String.h"
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Link.h"
+#include "UNT/MDB/core/mdb_Status.h"
 #include "WIN/win_ResourceString.h"
 
 #include <vector>
@@ -111,7 +112,8 @@ std::wstring RoadSignDirectionText(const mpl::MapReference_t& map,
     std::uint32_t references[gcSignLabelRoom] = {};
     std::uint8_t count = 0;
     std::wstring exit, road, dest;
-    if (MDB_get_road_sign_text(&work, &sign, references, gcSignLabelRoom, &count) == 0)
+    if (MDB_get_road_sign_text(&work, &sign, references, gcSignLabelRoom, &count) ==
+        MDB_STATUS_SUCCESS)
         for (std::uint8_t i = 0; i < count && i < gcSignLabelRoom; ++i)
         {
             char buffer[gcSignLabelBytes] = {};

@@ -4,6 +4,7 @@
 #include "MPL/mpl_Features.h"
 #include "MPL/mpl_Language.h"
 #include "MPL/mpl_Map.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
@@ -27,7 +28,7 @@ constexpr std::uint32_t gcTypNoBrand = 0xFFFFFFFF;
 // A style look-up: found, not found, or an engine failure thrown.
 bool TypStyleFound(int status, std::uint16_t line)
 {
-    if (status == 0)
+    if (status == MDB_STATUS_SUCCESS)
         return true;
     if (status == gcTypNotFound || status == gcTypStopped)
         return false;
@@ -98,7 +99,7 @@ void CustomDrawTypes_t::Open(const std::wstring& path)
     mHandle.prefix = parts.Folder();
     const std::string name = glo::string(parts.BaseExtension(), win::AsciiEncoding());
     const int status = MDB_typ_open(&mTypWa, name.c_str(), &mHandle);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
     {
         // The engine keeps the file of a bad header: let go of it, so that the object reads
         // as closed and the file is not left open.
@@ -167,7 +168,7 @@ void CustomDrawTypes_t::GetAreaZOrder(bool fromStart, std::vector<Filter_t>& lay
         MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
         // Separators at the end of the table give a last read without types: no layer (an
         // empty filter would pass every area type).
-        if (status != 0 || count == 0)
+        if (status != MDB_STATUS_SUCCESS || count == 0)
             return;
         Filter_t layer(Filter_t::Inclusive);
         for (std::uint32_t i = 0; i < count; ++i)
@@ -189,7 +190,7 @@ void CustomDrawTypes_t::GetPointInfo(std::uint16_t type, std::uint8_t subtype,
     MDB_typ_cpnt_info_type style{};
     const int status = MDB_typ_get_cpnt_info(&mTypWa, type, subtype, &style);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
-    if (status == 0)
+    if (status == MDB_STATUS_SUCCESS)
         point.CustomImageInfo() = style;
 }
 
@@ -225,7 +226,7 @@ bool CustomDrawTypes_t::GetPointCustomInfo(const Point_t& point, unsigned int, u
         return false;
     const int status = MDB_typ_get_cpnt_info(&mTypWa, point.main.type, point.main.subtype, &style);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
-    return status == 0;
+    return status == MDB_STATUS_SUCCESS;
 }
 
 bool CustomDrawTypes_t::GetPointSymbol(const CustomDrawPoint_t& point, std::uint32_t* pixels) const
@@ -264,7 +265,7 @@ bool CustomDrawTypes_t::GetSymbol(const MDB_typ_image_info_type& image, bool bra
         style.image = image;
         status = MDB_typ_get_cpnt_sym(&mTypWa, &style, &raw, 1);
     }
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         return false;
     return MDB_typ_expand_cpnt_info(&image, &raw, 1, pixels,
                                     std::uint32_t{image.width} * image.height) == 0;
@@ -289,6 +290,6 @@ bool CustomDrawTypes_t::GetDescription(std::uint32_t id, char* text, unsigned in
     const int status =
         MDB_typ_get_desc(&mTypWa, static_cast<std::int32_t>(id), MDB_get_language(), text, size);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
-    return status == 0;
+    return status == MDB_STATUS_SUCCESS;
 }
 } // namespace mpl

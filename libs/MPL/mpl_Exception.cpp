@@ -1,6 +1,7 @@
 #include "MPL/mpl_Exception.h"
 
 #include "GLO/glo_Blackbox.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 namespace mpl
 {
@@ -11,11 +12,12 @@ bool ExceptionStatusPasses(int status, MdbReturnCodes_t kind)
     switch (kind)
     {
     case MdbStrict:
-        return status == 0;
+        return status == MDB_STATUS_SUCCESS;
     case MdbNotFoundOk:
-        return status == 0 || status == 3 || status == 4;
+        return status == MDB_STATUS_SUCCESS || status == MDB_STATUS_NOTHING ||
+               status == MDB_STATUS_STOPPED;
     case MdbFailureOnly:
-        return status != 1;
+        return status != MDB_STATUS_FAILURE;
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "MPL/mpl_MdrMapCache.h"
 #include "MPL/mpl_SidFile.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "FIL/fil_CachedReadFile.h"
 #include "GLO/glo_String.h"
@@ -266,7 +267,7 @@ std::vector<std::uint8_t> ReadSortImage(MDB_file_hndl_type file)
     if (size == 0 || size > cSortFileCap)
         return {};
     std::vector<std::uint8_t> bytes(size);
-    if (mdb_fread(file, 0, bytes.data(), size, nullptr) != 0)
+    if (mdb_fread(file, 0, bytes.data(), size, nullptr) != MDB_STATUS_SUCCESS)
         return {};
     return bytes;
 }

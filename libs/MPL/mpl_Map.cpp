@@ -3,6 +3,7 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_LabelHooks.h"
 #include "MPL/mpl_Language.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
@@ -125,7 +126,7 @@ void Map_t::Open(std::uint32_t productId, const MapsDatabase_t& database,
     const std::string map = glo::string(mapName, win::AsciiEncoding());
     const std::string sort = glo::string(sortName, win::AsciiEncoding());
     const int status = MDB_open(&WorkArea(), map.c_str(), sort.c_str(), mHandle.Get());
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         ThrowOpenFailure(status, mapName, &sortName);
     mOpen = true;
     FinishOpen();
@@ -138,7 +139,7 @@ void Map_t::Open(std::uint32_t productId, const MapsDatabase_t& database,
     const std::string map = glo::string(mapName, win::AsciiEncoding());
     MDB_work_area_tag_type& wa = WorkArea();
     const int status = MDB_open(&wa, map.c_str(), nullptr, mHandle.Get());
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         ThrowOpenFailure(status, mapName, nullptr);
     mOpen = true;
     wa.srt_wa = sort;

@@ -3,6 +3,7 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_NameCompare.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "UNT/MDB/tile/mdb_Csc.h"
 
@@ -54,14 +55,14 @@ FoundMdbCity_t* Map_t::FindFirstCity(MdbCitySearch_t& search,
     std::uint32_t exact = 0;
     int status = MDB_splfnd_nrst_city(&workArea, criteria.Text().c_str(), gcCityPointsOnly,
                                       gcCityNone, gcCityNone, &search.Record(), &exact);
-    if (status == 0 && CityPrefixMode(search.Record()))
+    if (status == MDB_STATUS_SUCCESS && CityPrefixMode(search.Record()))
     {
         mCitySearchName = criteria.Text();
         if (!NamePartialEqual_t(SortWorkArea())(mCitySearchName, search.Label()))
             status = 3;
     }
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         return nullptr;
     FoundMdbCity_t* found = nullptr;
     search.ProduceResult(found);
@@ -71,11 +72,11 @@ FoundMdbCity_t* Map_t::FindFirstCity(MdbCitySearch_t& search,
 void Map_t::FindNextCity(FoundMdbCity_t*& found, MdbCitySearch_t& search) const
 {
     int status = MDB_splfnd_nxt_city(&WorkArea(), &search.Record());
-    if (status == 0 && CityPrefixMode(search.Record()) &&
+    if (status == MDB_STATUS_SUCCESS && CityPrefixMode(search.Record()) &&
         !NamePartialEqual_t(SortWorkArea())(mCitySearchName, search.Label()))
         status = 3;
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
-    if (status == 0)
+    if (status == MDB_STATUS_SUCCESS)
     {
         search.ProduceResult(found);
         return;

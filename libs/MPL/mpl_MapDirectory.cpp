@@ -3,6 +3,7 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_FeatureSearch.h"
 #include "MPL/mpl_TitleCase.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
 #include "GLO/glo_String.h"
@@ -96,7 +97,7 @@ void MapDirectory_t::Open(std::uint16_t familyId, const MapsDatabase_t& database
     mHandle.family_id = familyId;
     const int status = MDB_mdr_open(&mWorkArea, mdr.c_str(),
                                     sortName.IsKnown() ? sort.c_str() : nullptr, &mHandle);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         MDB_mdr_close(&mWorkArea);
     MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0);
 
@@ -266,7 +267,7 @@ std::uint32_t MapDirectory_t::ConvertMapRNumToId(std::uint32_t mapRNum) const
     std::uint32_t id = 0;
     const int status = MDB_mdr_map_rnum_to_id(&mWorkArea, mapRNum, &id);
     const std::wstring record = L"RecNum: " + std::to_wstring(mapRNum) + L"\n";
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         throw MdbException_t(__FILE__, __LINE__, status, record + L"Bad record num\n");
     if (id == 0)
         throw Exception_t(__FILE__, __LINE__, record + L"Bad map id result\n");
@@ -277,7 +278,7 @@ std::uint32_t MapDirectory_t::ConvertMapIdToRNum(std::uint32_t mapId) const
 {
     std::uint32_t record = 0;
     const int status = MDB_mdr_map_id_to_rnum(&mWorkArea, mapId, &record);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         throw MdbException_t(__FILE__, __LINE__, status,
                              L"MapId: " + std::to_wstring(mapId) + L"\nBad map id\n");
     return record;
@@ -459,7 +460,7 @@ std::uint32_t MapDirectory_t::CityGroupIndexForString(const std::wstring& name) 
     const int status =
         MDB_mdr_splfnd_nrst_feat(&mWorkArea, criteria.Text().c_str(), &search.Record(), 0);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         return 0;
     std::uint32_t group = 0;
     std::uint32_t subtype = 0;

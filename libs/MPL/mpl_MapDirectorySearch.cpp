@@ -2,6 +2,7 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_MdrMapCache.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "FIL/fil_Exception.h"
 #include "GLO/glo_Assert.h"
@@ -39,9 +40,9 @@ Found* DirectorySearchFirst(const MapDirectory_t& directory, Search& search,
                             const Criteria& criteria, int status, std::uint16_t line,
                             Produce produce)
 {
-    if (status == 3)
+    if (status == MDB_STATUS_NOTHING)
         return nullptr;
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         throw SearchException_t(__FILE__, line, status,
                                 glo::wstring(criteria.Text(), directory.Encoding()));
     Found* found = nullptr;
@@ -54,7 +55,7 @@ template <class Found, class Search, class Produce>
 void DirectorySearchNext(Found*& current, Search& search, int status, std::uint16_t line,
                          Produce produce)
 {
-    if (status == 0)
+    if (status == MDB_STATUS_SUCCESS)
         return produce(search, current);
     MdbAssert(status, __FILE__, line, MdbNotFoundOk, 0);
     delete current;
@@ -80,9 +81,9 @@ std::uint32_t DirectorySearchMatches(const MapDirectory_t& directory, std::uint3
     const int status = MDB_mdr_get_street_mtch_list(
         &directory.WorkArea(), street, matches.data(), &count, capacity, maps.data(),
         static_cast<std::uint32_t>(maps.size()), false, &filter, true, nullptr);
-    if (status == 2 || count > capacity)
+    if (status == MDB_STATUS_LIMIT || count > capacity)
         return capacity;
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         return 0;
     return count;
 }
@@ -278,7 +279,7 @@ MDB_mdr_ainfo_type* MapDirectory_t::FindFirstAddress(AddressSearch_t& search,
                              criteria.PostalCode(), search.Results(), search.Capacity(), line.Get(),
                              search.Capacity(), mapResults.data(),
                              static_cast<std::uint16_t>(mapResults.size()), 0, nullptr, 0);
-        if (status != 0 || !ProcessAddressResults(search))
+        if (status != MDB_STATUS_SUCCESS || !ProcessAddressResults(search))
             return nullptr;
         search.ClearIndex();
         auto* first = new MDB_mdr_ainfo_type();
@@ -317,7 +318,7 @@ MapDirectory_t::FindFirstEuroAddress(AddressSearch_t& search,
             &mWorkArea, criteria.Text().c_str(), criteria.PostalCodeFinder(), search.Results(),
             search.Capacity(), merged.data(), static_cast<std::uint16_t>(merged.size()), line.Get(),
             search.Capacity(), mapResults.data(), static_cast<std::uint16_t>(mapResults.size()));
-        if (status != 0 || !ProcessAddressResults(search))
+        if (status != MDB_STATUS_SUCCESS || !ProcessAddressResults(search))
             return nullptr;
         search.ClearIndex();
         auto* first = new MDB_mdr_ainfo_type();
@@ -435,7 +436,7 @@ MapDirectory_t::FindFirstIntersection(IntersectionSearch_t& search,
             criteria.PostalCode(), line1.Get(), line2.Get(), search.Capacity(), search.Results(),
             search.Capacity(), mapResults.data(), static_cast<std::uint32_t>(mapResults.size()),
             buffer.data(), static_cast<std::uint32_t>(buffer.size()));
-        if (status != 0)
+        if (status != MDB_STATUS_SUCCESS)
             return nullptr;
         search.ClearIndex();
         auto* found = new MDB_mdr_iinfo_type();
@@ -463,7 +464,7 @@ bool MapDirectory_t::FindEuroPostalCodePosition(std::uint32_t finder,
                                                 EuroPostalCodePosition_t& position) const
 {
     MDB_mdr_upcode_fndr_type record{};
-    if (MDB_mdr_get_pcode_fndr(&mWorkArea, &record, finder) != 0)
+    if (MDB_mdr_get_pcode_fndr(&mWorkArea, &record, finder) != MDB_STATUS_SUCCESS)
         return false;
     const std::uint32_t mapId = ConvertMapRNumToId(record.map_rnum);
     position.map = OpenMdrMap(FamilyId(), mapId);
@@ -474,7 +475,8 @@ bool MapDirectory_t::FindEuroPostalCodePosition(std::uint32_t finder,
     std::uint8_t flag = 0;
     char text[33] = {};
     if (MDB_get_pcode_fndr_info(&position.map.WorkArea(), record.fndr_ndx, record.key_byte, &at,
-                                &postcode, &flag, text, 32, MDB_LBL_MAP_CODE_PAGE, nullptr) != 0)
+                                &postcode, &flag, text, 32, MDB_LBL_MAP_CODE_PAGE,
+                                nullptr) != MDB_STATUS_SUCCESS)
         return false;
     position.productId = FindMapInFamily(FamilyId(), mapId).mProductId;
     position.position = geo::Position_t(geo::Semicircle_t(at.lat), geo::Semicircle_t(at.lon));

@@ -4,6 +4,7 @@
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Map.h"
 #include "MPL/mpl_SearchCriteria.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "UNT/MDB/sidefiles/mdb_Dem.h"
 
@@ -95,7 +96,7 @@ glo::Optional_t<double> Map_t::GetDemElevation(const geo::Position_t& position) 
     scposn_type at{};
     at.cvt(position);
     std::int32_t elevation = 0;
-    if (MDB_dem_get_pnt(&WorkArea(), &at, 1, &elevation) != 0)
+    if (MDB_dem_get_pnt(&WorkArea(), &at, 1, &elevation) != MDB_STATUS_SUCCESS)
         return {};
     return DemElevationMeters(elevation);
 }

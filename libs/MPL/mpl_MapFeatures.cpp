@@ -3,6 +3,7 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_MapUnits.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
 
@@ -91,7 +92,7 @@ bool Map_t::LineStyleOverride(Line_t& line) const
     glo::Assert(field != -1, __FILE__, __LINE__);
     std::uint8_t colour = 0;
     std::uint8_t style = 0;
-    if (MDB_get_lcl_color_style(&WorkArea(), field, &colour, &style) != 0)
+    if (MDB_get_lcl_color_style(&WorkArea(), field, &colour, &style) != MDB_STATUS_SUCCESS)
         return false;
     line.aux.color.colour = colour;
     line.aux.color.line_style = style;

@@ -4,6 +4,7 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Map.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "UNT/MDB/search/mdb_JapanFind.h"
 
@@ -17,7 +18,7 @@ constexpr std::uint32_t gcJpnAlternateFlags = 0x78;
 bool JpnFound(int status, std::uint16_t line)
 {
     MdbAssert(status, __FILE__, line, MdbNotFoundOk, 0);
-    return status == 0;
+    return status == MDB_STATUS_SUCCESS;
 }
 
 template <class Found> void JpnEnd(Found*& found)

@@ -3,6 +3,7 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Map.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Exception.h"
 #include "UNT/MDB/tile/mdb_NetLinks.h"
@@ -27,14 +28,14 @@ MDB_light_flash_type* Map_t::GetFirstLightFlash(MDB_light_flash_sws_type& search
     MDB_light_flash_type flash{};
     const int status = MDB_get_1st_light_flash(&WorkArea(), &aux, &search, &flash);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    return status == 0 ? new MDB_light_flash_type(flash) : nullptr;
+    return status == MDB_STATUS_SUCCESS ? new MDB_light_flash_type(flash) : nullptr;
 }
 
 void Map_t::GetNextLightFlash(MDB_light_flash_type*& flash, MDB_light_flash_sws_type& search) const
 {
     const int status = MDB_get_nxt_light_flash(&WorkArea(), &search, flash);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    if (status == 0)
+    if (status == MDB_STATUS_SUCCESS)
         return;
     delete flash;
     flash = nullptr;
@@ -51,14 +52,14 @@ MDB_light_sctr_type* Map_t::GetFirstLightSector(MDB_light_sctr_sws_type& search,
     MDB_light_sctr_type sector{};
     const int status = MDB_get_1st_light_sctr(&WorkArea(), &aux, &search, &sector);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    return status == 0 ? new MDB_light_sctr_type(sector) : nullptr;
+    return status == MDB_STATUS_SUCCESS ? new MDB_light_sctr_type(sector) : nullptr;
 }
 
 void Map_t::GetNextLightSector(MDB_light_sctr_type*& sector, MDB_light_sctr_sws_type& search) const
 {
     const int status = MDB_get_nxt_light_sctr(&WorkArea(), &search, sector);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    if (status == 0)
+    if (status == MDB_STATUS_SUCCESS)
         return;
     delete sector;
     sector = nullptr;
@@ -92,7 +93,7 @@ TextEntity_t* Map_t::GetFirstTextEntity(TextEntityWorkspace_t& search,
     search.state.capacity = sizeof search.buffer;
     const int status = MDB_get_1st_txt_entity(&WorkArea(), &search.state);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         return nullptr;
     auto* entity = new TextEntity_t;
     try
@@ -113,7 +114,7 @@ void Map_t::GetNextTextEntity(TextEntity_t*& entity, TextEntityWorkspace_t& sear
     search.state.buffer = search.buffer;
     const int status = MDB_get_nxt_txt_entity(&WorkArea(), &search.state);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    if (status == 0)
+    if (status == MDB_STATUS_SUCCESS)
     {
         JoinTextEntity(*entity, search);
         return;
@@ -133,14 +134,14 @@ Line_t* Map_t::GetFirstLinkLine(MDB_ulnk_hdr_type& search, const MDB_ulnk_hdr_ty
     Line_t line;
     const int status = MDB_get_lnk_1st_line(&WorkArea(), &search, &line.main, gcMapLinksPointCap);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    return status == 0 ? new Line_t(line) : nullptr;
+    return status == MDB_STATUS_SUCCESS ? new Line_t(line) : nullptr;
 }
 
 void Map_t::GetNextLinkLine(Line_t*& line, MDB_ulnk_hdr_type& search) const
 {
     const int status = MDB_get_lnk_next_line(&WorkArea(), &search, &line->main, gcMapLinksPointCap);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    if (status == 0)
+    if (status == MDB_STATUS_SUCCESS)
         return;
     delete line;
     line = nullptr;

@@ -1,6 +1,7 @@
 #include "MPL/mpl_Map.h"
 
 #include "MPL/mpl_Exception.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GEO/geo_MapEngineTypes.h"
 #include "GLO/glo_Case.h"
@@ -116,7 +117,7 @@ bool Map_t::NrstPoints(const geo::Position_t& position, MDB_upnt_type& point,
     const int status = MDB_get_nrst_pnts(&WorkArea(), &at, &point, results.data(),
                                          NearestCount(results.size()), &input);
     MdbAssert(status, __FILE__, line, MdbNotFoundOk, Id());
-    return status == 0;
+    return status == MDB_STATUS_SUCCESS;
 }
 
 bool Map_t::GetNrstPoints(const geo::Position_t& position, MDB_upnt_type& point,

@@ -3,6 +3,7 @@
 
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Map.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_Assert.h"
 #include "TDB/tdb_ProductDir.h"
@@ -137,7 +138,7 @@ MDB_ex_srvc_type* Map_t::GetFirstService(ServiceSearch_t& search,
     search.end = firstService + count;
     MDB_ex_srvc_type service{};
     service.number = firstService;
-    if (MDB_get_exit_srvc(&WorkArea(), &service) != 0)
+    if (MDB_get_exit_srvc(&WorkArea(), &service) != MDB_STATUS_SUCCESS)
         return nullptr;
     return new MDB_ex_srvc_type(service);
 }
@@ -150,7 +151,7 @@ void Map_t::GetNextService(MDB_ex_srvc_type*& service, ServiceSearch_t& search) 
         service->number = search.current;
         const int status = MDB_get_exit_srvc(&WorkArea(), service);
         MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-        if (status == 0)
+        if (status == MDB_STATUS_SUCCESS)
             return;
     }
     delete service;

@@ -3,6 +3,7 @@
 #include "MPL/mpl_Map.h"
 
 #include "MPL/mpl_Exception.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "UNT/MDB/search/mdb_NrstAreas.h"
 #include "UNT/MDB/tile/mdb_FeatureTypes.h"
@@ -24,7 +25,7 @@ constexpr std::int16_t gcSearchPointTypes = 512;
 
 bool SearchEnded(int status)
 {
-    return status == 3 || status == 4;
+    return status == MDB_STATUS_NOTHING || status == MDB_STATUS_STOPPED;
 }
 
 using FlistReader_t = int (*)(MDB_work_area_tag_type*, std::uint16_t*, std::int16_t, std::uint16_t*,
@@ -39,10 +40,10 @@ bool SearchHaveData(MDB_work_area_tag_type& workArea, FlistReader_t reader, std:
     std::uint16_t regions = 0;
     const int status =
         reader(&workArea, types.data(), capacity, &count, masks.data(), nullptr, 0, &regions);
-    if (status == 3)
+    if (status == MDB_STATUS_NOTHING)
         return false;
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, mapId);
-    return status == 0 && count > 0;
+    return status == MDB_STATUS_SUCCESS && count > 0;
 }
 } // namespace
 
@@ -135,7 +136,7 @@ Area_t* Map_t::GetFirstArea(int&, const Criteria_t& criteria) const
     const int status = MDB_get_1st_area(&WorkArea(), &area->main, gcSearchReadOption, &area->aux);
     if (SearchEnded(status))
         return nullptr;
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         ThrowSearchFailure(status, __LINE__);
     return area.release();
 }
@@ -143,9 +144,9 @@ Area_t* Map_t::GetFirstArea(int&, const Criteria_t& criteria) const
 void Map_t::GetNextArea(Area_t*& area, int&) const
 {
     const int status = MDB_get_nxt_area(&WorkArea(), &area->main, gcSearchReadOption, &area->aux);
-    if (status != 0 && !SearchEnded(status))
+    if (status != MDB_STATUS_SUCCESS && !SearchEnded(status))
         ThrowSearchFailure(status, __LINE__);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
     {
         delete area;
         area = nullptr;
@@ -160,7 +161,7 @@ Line_t* Map_t::GetFirstLine(int&, const Criteria_t& criteria) const
     const int status = MDB_get_1st_line(&WorkArea(), &line->main, gcSearchReadOption, &line->aux);
     if (SearchEnded(status))
         return nullptr;
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         ThrowSearchFailure(status, __LINE__);
     return line.release();
 }
@@ -168,9 +169,9 @@ Line_t* Map_t::GetFirstLine(int&, const Criteria_t& criteria) const
 void Map_t::GetNextLine(Line_t*& line, int&) const
 {
     const int status = MDB_get_nxt_line(&WorkArea(), &line->main, gcSearchReadOption, &line->aux);
-    if (status != 0 && !SearchEnded(status))
+    if (status != MDB_STATUS_SUCCESS && !SearchEnded(status))
         ThrowSearchFailure(status, __LINE__);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
     {
         delete line;
         line = nullptr;
@@ -185,7 +186,7 @@ Point_t* Map_t::GetFirstPoint(int&, const Criteria_t& criteria) const
     const int status = MDB_get_1st_pnt(&WorkArea(), &point->main, &point->aux);
     if (SearchEnded(status))
         return nullptr;
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
         ThrowSearchFailure(status, __LINE__);
     return point.release();
 }
@@ -193,9 +194,9 @@ Point_t* Map_t::GetFirstPoint(int&, const Criteria_t& criteria) const
 void Map_t::GetNextPoint(Point_t*& point, int&) const
 {
     const int status = MDB_get_nxt_pnt(&WorkArea(), &point->main, &point->aux);
-    if (status != 0 && !SearchEnded(status))
+    if (status != MDB_STATUS_SUCCESS && !SearchEnded(status))
         ThrowSearchFailure(status, __LINE__);
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
     {
         delete point;
         point = nullptr;
@@ -211,7 +212,7 @@ Area_t* Map_t::GetFirstNrstArea(scposn_type& at, const NrstCriteria_t& criteria)
     const int status =
         MDB_get_1st_nrst_area(&WorkArea(), &at, &area->main, gcSearchReadOption, &area->aux);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    return status == 0 ? area.release() : nullptr;
+    return status == MDB_STATUS_SUCCESS ? area.release() : nullptr;
 }
 
 void Map_t::GetNextNrstArea(Area_t*& area, scposn_type& at) const
@@ -219,7 +220,7 @@ void Map_t::GetNextNrstArea(Area_t*& area, scposn_type& at) const
     const int status =
         MDB_get_nxt_nrst_area(&WorkArea(), &at, &area->main, gcSearchReadOption, &area->aux);
     MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
-    if (status != 0)
+    if (status != MDB_STATUS_SUCCESS)
     {
         delete area;
         area = nullptr;

@@ -1,6 +1,7 @@
 #include "MPL/mpl_TimeZoneMap.h"
 
 #include "MPL/mpl_Filter.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_ReportError.h"
 #include "UNT/MDB/core/mdb_SearchWindow.h"
@@ -78,7 +79,8 @@ bool TimeZoneMap_t::Search(Area_t& slot, const geo::Position_t& position, std::i
     mMap.ValidAreaTypes(Filter_t(gcTimeZoneAreaType, gcTimeZoneAreaType, Filter_t::Inclusive));
     workArea.search.single_subdiv = 0;
     for (int status = MDB_get_1st_area(&workArea, &slot.main, gcTimeZonePointCap, nullptr);
-         status == 0; status = MDB_get_nxt_area(&workArea, &slot.main, gcTimeZonePointCap, nullptr))
+         status == MDB_STATUS_SUCCESS;
+         status = MDB_get_nxt_area(&workArea, &slot.main, gcTimeZonePointCap, nullptr))
     {
         if (Test(slot.main, position, engineTime, answer) != eZoneMiss)
             return answer.valid;

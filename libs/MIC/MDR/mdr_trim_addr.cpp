@@ -4,6 +4,7 @@
 #include "MIC/MDR/mdr_Trimmer.h"
 
 #include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include <algorithm>
 #include <cstring>
@@ -76,7 +77,7 @@ std::uint32_t Trimmer_t::pack_addr_pcode_tbl(std::uint32_t offset)
     for (const std::uint32_t n : kept)
     {
         MDB_mdr_upcode_type pcode{};
-        if (MDB_mdr_get_pcode(&mSrcWa, &pcode, n) != 0)
+        if (MDB_mdr_get_pcode(&mSrcWa, &pcode, n) != MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         TrimPutLe(out, NewMapRnum(pcode.map_rnum), mMapRnumSz);
         TrimPutLe(out, pcode.pcode_ndx, index_width);

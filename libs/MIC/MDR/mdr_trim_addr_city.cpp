@@ -5,6 +5,7 @@
 #include "MIC/MDR/mdr_Trimmer.h"
 
 #include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ std::uint32_t Trimmer_t::pack_addr_city_tbl(std::uint32_t offset)
     for (std::uint32_t f = 0; f < kept.size(); ++f)
     {
         MDB_mdr_ucity_type city{};
-        if (MDB_mdr_get_city(&mSrcWa, &city, kept[f]) != 0)
+        if (MDB_mdr_get_city(&mSrcWa, &city, kept[f]) != MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         if (has_lloc_tbl)
             mScFirstLlocRnums.push_back(city.lloc_rnum);
@@ -116,7 +117,7 @@ std::uint32_t Trimmer_t::pack_addr_city_tbl(std::uint32_t offset)
         {
             char text[gcMdrLabelBuffer] = {};
             if (MDB_mdr_get_lbl(&mSrcWa, &city.str_offset, MDB_MDR_LBL_STRING, text, sizeof text,
-                                MDB_MDR_LBL_INDEX_CODE_PAGE) != 0)
+                                MDB_MDR_LBL_INDEX_CODE_PAGE) != MDB_STATUS_SUCCESS)
                 throw Exception_t(__FILE__, __LINE__);
             text[2] = '\0';
             if (accel.empty() || mdb_chr_strncmp_lvls(srt, text, last_key.c_str(), 16, 0) != 0)

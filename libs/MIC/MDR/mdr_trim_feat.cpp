@@ -4,6 +4,7 @@
 #include "MIC/MDR/mdr_Trimmer.h"
 
 #include "MIC/MDR/mdr_FeatRecords.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include "UNT/MDB/core/mdb_Srt.h"
 #include "UNT/MDB/index/mdb_MdrLabels.h"
@@ -114,7 +115,7 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
             std::uint32_t str_offset = TrimLe(at, lay.second_w);
             char text[gcMdrLabelBuffer] = {};
             if (MDB_mdr_get_lbl(&mSrcWa, &str_offset, MDB_MDR_LBL_STRING, text, sizeof text,
-                                MDB_MDR_LBL_INDEX_CODE_PAGE) != 0)
+                                MDB_MDR_LBL_INDEX_CODE_PAGE) != MDB_STATUS_SUCCESS)
                 throw Exception_t(__FILE__, __LINE__);
             text[4] = '\0';
             if (accel.empty() ||
@@ -293,7 +294,7 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
     for (std::uint32_t h = 0; h < headers; ++h)
     {
         std::uint32_t values[2];
-        if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, h + 1) != 0)
+        if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, h + 1) != MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         ranges[h] = {values[0], values[1]};
     }
@@ -326,7 +327,7 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
     for (std::uint32_t j = 0; j < n; ++j)
     {
         std::uint32_t values[2];
-        if (MDB_mdr_get_feat_grp_rec(&mSrcWa, values, kept[j]) != 0)
+        if (MDB_mdr_get_feat_grp_rec(&mSrcWa, values, kept[j]) != MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         // Group records mostly follow the features: try the kept feature after the last one.
         const std::uint32_t source_feat = values[1] & ~src_flag;
@@ -336,7 +337,7 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
             throw Exception_t(__FILE__, __LINE__);
         next_guess = number;
         MDB_mdr_ufeat_type feat{};
-        if (MDB_mdr_get_feat(&mSrcWa, &feat, source_feat) != 0)
+        if (MDB_mdr_get_feat(&mSrcWa, &feat, source_feat) != MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         if (j == 0)
         {

@@ -2,6 +2,7 @@
 // tables.
 #include "MIC/MDR/mdr_Trimmer.h"
 
+#include "UNT/MDB/core/mdb_Status.h"
 #include "UTL/utl_bit_buffer.h"
 
 #include <unistd.h>
@@ -59,8 +60,8 @@ void Trimmer_t::ReadSource(std::uint64_t at, void* buf, std::uint32_t len)
     if (!mSrcFile)
         throw Assert_t(__FILE__, __LINE__);
     // The engine's reader refuses bytes outside the file and offsets from 2^31 on.
-    if (at > 0x7FFFFFFF ||
-        mdb_mdr_read(&mSrcWa, mSrcFile, static_cast<std::uint32_t>(at), buf, len) != 0)
+    if (at > 0x7FFFFFFF || mdb_mdr_read(&mSrcWa, mSrcFile, static_cast<std::uint32_t>(at), buf,
+                                        len) != MDB_STATUS_SUCCESS)
         throw Exception_t(__FILE__, __LINE__);
     mSrcPos = static_cast<std::uint32_t>(at + len);
 }

@@ -3,6 +3,7 @@
 // records, street locations, city blocks and state blocks.
 #include "MIC/MDR/mdr_Trimmer.h"
 
+#include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <algorithm>
@@ -23,7 +24,8 @@ int Trimmer_t::fill_state_rnum_list(bool /*version2*/)
     for (std::uint32_t a = 1; a <= mSrcWa.state_alpha_tbl.count; ++a)
     {
         MDB_mdr_ustate_alpha_type alpha{};
-        if (const int status = MDB_mdr_get_state_alpha(&mSrcWa, &alpha, a); status != 0)
+        if (const int status = MDB_mdr_get_state_alpha(&mSrcWa, &alpha, a);
+            status != MDB_STATUS_SUCCESS)
             return status;
         if (mMapRnumMap.count(alpha.map_rnum) != 0)
             mKeptStateAlphaRnums.push_back(a);
@@ -31,7 +33,8 @@ int Trimmer_t::fill_state_rnum_list(bool /*version2*/)
     const std::uint32_t spells = mSrcWa.state_spell_tbl.count;
     MDB_mdr_ustate_alpha_spl_type next{};
     if (spells != 0)
-        if (const int status = MDB_mdr_get_state_alpha_spl(&mSrcWa, &next, 1); status != 0)
+        if (const int status = MDB_mdr_get_state_alpha_spl(&mSrcWa, &next, 1);
+            status != MDB_STATUS_SUCCESS)
             return status;
     for (std::uint32_t a = 1; a <= spells; ++a)
     {
@@ -39,7 +42,8 @@ int Trimmer_t::fill_state_rnum_list(bool /*version2*/)
         std::uint64_t end = std::uint64_t{mSrcWa.state_alpha_tbl.count} + 1;
         if (a < spells)
         {
-            if (const int status = MDB_mdr_get_state_alpha_spl(&mSrcWa, &next, a + 1); status != 0)
+            if (const int status = MDB_mdr_get_state_alpha_spl(&mSrcWa, &next, a + 1);
+                status != MDB_STATUS_SUCCESS)
                 return status;
             end = next.first_alpha;
         }
@@ -60,7 +64,8 @@ int Trimmer_t::fill_cntry_rnum_list(bool /*version2*/)
     for (std::uint32_t a = 1; a <= mSrcWa.cntry_alpha_tbl.count; ++a)
     {
         MDB_mdr_ucntry_alpha_type alpha{};
-        if (const int status = MDB_mdr_get_cntry_alpha(&mSrcWa, &alpha, a); status != 0)
+        if (const int status = MDB_mdr_get_cntry_alpha(&mSrcWa, &alpha, a);
+            status != MDB_STATUS_SUCCESS)
             return status;
         if (mMapRnumMap.count(alpha.map_rnum) != 0)
             mKeptCntryAlphaRnums.push_back(a);
@@ -68,7 +73,8 @@ int Trimmer_t::fill_cntry_rnum_list(bool /*version2*/)
     const std::uint32_t spells = mSrcWa.cntry_spell_tbl.count;
     MDB_mdr_ucntry_alpha_spl_type next{};
     if (spells != 0)
-        if (const int status = MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &next, 1); status != 0)
+        if (const int status = MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &next, 1);
+            status != MDB_STATUS_SUCCESS)
             return status;
     for (std::uint32_t a = 1; a <= spells; ++a)
     {
@@ -76,7 +82,8 @@ int Trimmer_t::fill_cntry_rnum_list(bool /*version2*/)
         std::uint64_t end = std::uint64_t{mSrcWa.cntry_alpha_tbl.count} + 1;
         if (a < spells)
         {
-            if (const int status = MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &next, a + 1); status != 0)
+            if (const int status = MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &next, a + 1);
+                status != MDB_STATUS_SUCCESS)
                 return status;
             end = next.first_alpha;
         }
@@ -111,7 +118,8 @@ std::uint32_t Trimmer_t::pack_state_alpha_tbl(std::uint32_t pos)
         const std::uint32_t state_ndx = TrimLe(at, 2);
         std::uint32_t city = 0;
         ScIdentity_t id{};
-        if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, state_ndx, &city, &id[0], &id[1], false) != 0)
+        if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, state_ndx, &city, &id[0], &id[1], false) !=
+            MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         TrimPutLe(out, NewMapRnum(map), mMapRnumSz);
         out.insert(out.end(), at, at + 4);

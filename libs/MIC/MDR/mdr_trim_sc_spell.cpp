@@ -3,6 +3,7 @@
 #include "MIC/MDR/mdr_Trimmer.h"
 
 #include "UNT/MDB/core/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/index/mdb_MdrLabels.h"
 #include "UTL/utl_bit_buffer.h"
 
@@ -45,13 +46,13 @@ std::vector<ScSpellPlan_t> ScPlanSpells(MDB_mdr_work_area_type* wa, bool state,
         if (state)
         {
             MDB_mdr_ustate_alpha_spl_type r{};
-            if (MDB_mdr_get_state_alpha_spl(wa, &r, n) != 0)
+            if (MDB_mdr_get_state_alpha_spl(wa, &r, n) != MDB_STATUS_SUCCESS)
                 throw Exception_t(__FILE__, __LINE__);
             primary = r.own_name != 0;
             return r.first_alpha;
         }
         MDB_mdr_ucntry_alpha_spl_type r{};
-        if (MDB_mdr_get_cntry_alpha_spl(wa, &r, n) != 0)
+        if (MDB_mdr_get_cntry_alpha_spl(wa, &r, n) != MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         primary = r.own_name != 0;
         return r.first_alpha;

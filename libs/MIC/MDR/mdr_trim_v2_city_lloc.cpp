@@ -2,6 +2,7 @@
 // street locations by their place in the kept range of its state or country spelling.
 #include "MIC/MDR/mdr_Trimmer.h"
 
+#include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/index/mdb_MdrRecords.h"
 
 namespace mdr
@@ -27,7 +28,7 @@ std::uint32_t Trimmer_t::PackV2CityLlocBlock(std::uint32_t at, std::uint32_t cit
         for (std::uint32_t n = city + 1; n <= city_count; ++n)
         {
             MDB_mdr_ucity_type later{};
-            if (MDB_mdr_get_city(&mSrcWa, &later, n) != 0)
+            if (MDB_mdr_get_city(&mSrcWa, &later, n) != MDB_STATUS_SUCCESS)
                 throw Exception_t(__FILE__, __LINE__);
             if ((later.map_lbl & kV2CityGroupStart) != 0 && later.own_name != 0 &&
                 later.lloc_rnum != 0)
@@ -49,7 +50,7 @@ std::uint32_t Trimmer_t::PackV2CityLlocBlock(std::uint32_t at, std::uint32_t cit
          ++cursor)
     {
         MDB_mdr_ustreet_type lloc{};
-        if (MDB_mdr_get_city_lloc(&mSrcWa, &lloc, mKeptCityLlocRnums[cursor]) != 0)
+        if (MDB_mdr_get_city_lloc(&mSrcWa, &lloc, mKeptCityLlocRnums[cursor]) != MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         // Neighbouring records of the same street location give one entry.
         if (!first && lloc.ref == previous.ref && lloc.ref_flags == previous.ref_flags)

@@ -5,6 +5,7 @@
 
 #include "MIC/MDR/mdr_FeatRecords.h"
 #include "UNT/MDB/core/mdb_Srt.h"
+#include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/index/mdb_MdrLabels.h"
 
 #include <cstring>
@@ -60,7 +61,7 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
     const std::uint32_t headers = mSrcWa.feat_hdr_tbl.count;
     if (headers == 0)
         return;
-    if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, 1) != 0)
+    if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, 1) != MDB_STATUS_SUCCESS)
         throw Exception_t(__FILE__, __LINE__);
     if (values[0] != 1)
         return;
@@ -68,7 +69,7 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
     std::uint32_t bound = src_count + 1;
     if (headers >= 2)
     {
-        if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, 2) != 0)
+        if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, 2) != MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         bound = values[1];
     }
@@ -129,7 +130,7 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
     std::uint32_t previous_second = 0;
     for (std::uint32_t i = 0; i < groups.size() && groups[i] < bound; ++i)
     {
-        if (MDB_mdr_get_feat_grp_rec(&mSrcWa, values, groups[i]) != 0)
+        if (MDB_mdr_get_feat_grp_rec(&mSrcWa, values, groups[i]) != MDB_STATUS_SUCCESS)
             throw Exception_t(__FILE__, __LINE__);
         const auto sub_type = static_cast<std::uint8_t>(values[0]);
         const std::uint32_t feature = values[1] & ~src_run;

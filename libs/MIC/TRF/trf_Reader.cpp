@@ -4,6 +4,7 @@
 #include "MIC/TRF/trf_BitReader.h"
 #include "MIC/TRF/trf_InfoTableRoadRecord.h"
 #include "MIC/TRF/trf_LabelSet.h"
+#include "UNT/MDB/core/mdb_Status.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,12 +74,13 @@ std::uint32_t TrfFindMapIndex(const TRF_wa_type& wa, std::uint64_t position)
 void TRF_Reader_t::ReadHeader(const TRF_wa_type& workArea, trf_pckd_trf_hdr_type& header)
 {
     std::uint8_t length[2] = {};
-    if (mdb_fread(workArea.trf_file, 0, length, 2, nullptr) != 0)
+    if (mdb_fread(workArea.trf_file, 0, length, 2, nullptr) != MDB_STATUS_SUCCESS)
         throw Assert_t("Failed to get header size from TRF file", __FILE__, __LINE__);
     const std::uint32_t count =
         std::min<std::uint32_t>(ReaderLittleEndian(length, 2), gcHeaderSize);
     std::memset(header.bytes, 0, sizeof header.bytes);
-    if (count > 0 && mdb_fread(workArea.trf_file, 0, header.bytes, count, nullptr) != 0)
+    if (count > 0 &&
+        mdb_fread(workArea.trf_file, 0, header.bytes, count, nullptr) != MDB_STATUS_SUCCESS)
         throw Assert_t("Can't get TRF header from TRF file", __FILE__, __LINE__);
     TrfCheckTables(workArea);
 }

@@ -26,6 +26,14 @@ enum MDB_status_type : int
     // Nothing (more) to return: the end of an iteration, not found, a feature filtered out,
     // optional data absent.
     MDB_STATUS_NOTHING = 3,
+    // The host's progress callback stopped a search; what was found so far stands.
+    MDB_STATUS_STOPPED = 4,
+    // Route calculation (MDB_calc_route): no routable road near the start, none near the
+    // destination, no route between them, the search's memory used up.
+    MDB_STATUS_NO_START = 5,
+    MDB_STATUS_NO_DEST = 6,
+    MDB_STATUS_NO_ROUTE = 7,
+    MDB_STATUS_NO_MEMORY = 8,
 };
 
 namespace mdb

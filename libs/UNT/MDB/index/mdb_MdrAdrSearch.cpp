@@ -231,7 +231,7 @@ int mdb_mdr_srch_progress(MDB_mdr_work_area_type* wa, std::uint64_t done, std::u
     if (!wa->prg_cb || total == 0)
         return MDB_STATUS_SUCCESS;
     const auto percent = static_cast<std::uint8_t>((done * 100 + total / 2) / total);
-    return wa->prg_cb(1, percent, wa->prg_user) == 0 ? 4 : MDB_STATUS_SUCCESS;
+    return wa->prg_cb(1, percent, wa->prg_user) == 0 ? MDB_STATUS_STOPPED : MDB_STATUS_SUCCESS;
 }
 
 void mdb_mdr_clear_ainfos(MDB_mdr_ainfo_type* results, std::uint16_t count)

@@ -56,7 +56,7 @@ int mdb_mdr_splfnd_cmp(const MDB_mdr_work_area_type* wa, const char* typed, std:
 int mdb_mdr_splfnd_poll(MDB_mdr_work_area_type* wa)
 {
     if (wa->prg_cb && wa->prg_cb(0, 0, wa->prg_user) == 0)
-        return gcMdrSplStopped;
+        return MDB_STATUS_STOPPED;
     return MDB_STATUS_SUCCESS;
 }
 

@@ -43,9 +43,6 @@ constexpr std::uint32_t MDB_MDR_SPL_STREETS_ONLY = 0x10000000;
 // Argument options of the nearest calls.
 constexpr std::uint32_t MDB_MDR_SPL_INCREMENTAL = 0x1;
 
-// The status of a search stopped by the progress callback.
-constexpr int gcMdrSplStopped = 4;
-
 // The longest typed text, in bytes (without its terminator).
 constexpr std::uint32_t gcMdrTypedMax = 150;
 

@@ -17,7 +17,6 @@ namespace
 {
 constexpr std::uint8_t kCalcPedestrian = 4, kCalcBicycle = 5;
 constexpr std::uint32_t kCalcNone = 0xFFFFFFFFu;
-constexpr int kCalcNoRoute = 7, kCalcNoMemory = 8;
 // Log kinds of the entry.
 constexpr std::uint8_t kCalcLogBegin = 0, kCalcLogEnd = 1, kCalcLogTime = 2, kCalcLogDate = 3,
                        kCalcLogCfg = 4, kCalcLogRequest = 5, kCalcLogNode = 22;
@@ -118,7 +117,7 @@ int CalcFallback(MDB_rte_srch_wa_type* req, RTE_calc_attempts_type* a, MDB_rte_t
         a->jump_block != 0 || cfg->truck != 0 ||
         (a->base_info->info.map_id == req->start_nod_wa.map_id &&
          a->base_info->info.map_id == req->goal_nod_wa.map_id))
-        return kCalcNoRoute;
+        return MDB_STATUS_NO_ROUTE;
     cfg->start_zone_dist = 0;
     auto* at = static_cast<std::uint8_t*>(a->memory);
     std::uint8_t* end = at + a->memory_size;
@@ -126,7 +125,7 @@ int CalcFallback(MDB_rte_srch_wa_type* req, RTE_calc_attempts_type* a, MDB_rte_t
     const std::size_t need = sizeof(lcl_work_area_type) + sizeof(MDB_uline_type) +
                              sizeof(MDB_rte_map_info_type) + 3 * sizeof(MDB_rte_goal_type) + 64;
     if (at > end || static_cast<std::size_t>(end - at) < need)
-        return kCalcNoMemory;
+        return MDB_STATUS_NO_MEMORY;
     auto* lcl = new (at) lcl_work_area_type{};
     at += sizeof(lcl_work_area_type);
     at += (8 - reinterpret_cast<std::uintptr_t>(at) % 8) % 8;
@@ -148,14 +147,14 @@ int CalcFallback(MDB_rte_srch_wa_type* req, RTE_calc_attempts_type* a, MDB_rte_t
         if (!found)
         {
             (void)MDB_close_rte_nod_work_area(&lcl->nod_wa);
-            return kCalcNoRoute;
+            return MDB_STATUS_NO_ROUTE;
         }
         goals[k] = lcl->saved_goal;
     }
     void* memory = at;
     const auto size = static_cast<std::uint32_t>(end - at);
     const std::uint32_t bm = a->base_info->info.map_id;
-    int status = kCalcNoRoute;
+    int status = MDB_STATUS_NO_ROUTE;
     if (req->start_map_id != bm)
     {
         status = CalcAttempt(req, a, 0, a->level_ceiling, &lcl->nod_wa, &goals[0],
@@ -190,8 +189,8 @@ int CalcFallback(MDB_rte_srch_wa_type* req, RTE_calc_attempts_type* a, MDB_rte_t
     (void)MDB_close_rte_nod_work_area(&lcl->nod_wa);
     if (status == MDB_STATUS_SUCCESS)
         *route = CalcRouteAt(memory);
-    return status == MDB_STATUS_LIMIT     ? kCalcNoMemory
-           : status == MDB_STATUS_NOTHING ? kCalcNoRoute
+    return status == MDB_STATUS_LIMIT     ? MDB_STATUS_NO_MEMORY
+           : status == MDB_STATUS_NOTHING ? MDB_STATUS_NO_ROUTE
                                           : status;
 }
 } // namespace
@@ -629,7 +628,7 @@ int rte_calc_attempts(MDB_rte_srch_wa_type* req, RTE_calc_attempts_type* a, MDB_
                 use_base = true;
                 continue;
             }
-            return kCalcNoMemory;
+            return MDB_STATUS_NO_MEMORY;
         }
         return st;
     }

@@ -22,7 +22,6 @@ constexpr std::uint32_t kInitRoutingGraph = 1u << 14;
 // Enumerations of the host's map list taken at most (a host that never ends the list).
 constexpr std::uint32_t kInitMaxCalls = 1u << 16;
 constexpr std::uint8_t kInitPedestrian = 4;
-constexpr int kInitNoStart = 5, kInitNoDest = 6;
 
 // A region of the buffer: 8-byte aligned from at; null when size bytes do not fit before end.
 void* InitTake(std::uint8_t** at, std::uint8_t* end, std::size_t size)
@@ -414,13 +413,13 @@ int mdb_init_route_search(MDB_rte_srch_wa_type* req, MDB_rte_map_info_type* base
     if (status == MDB_STATUS_SUCCESS)
     {
         if (!find_nrst_nodes(req, lcl, maps, count, wa, true, false))
-            status = kInitNoStart;
+            status = MDB_STATUS_NO_START;
         else
         {
             req->start_map_id = lcl->saved_map_id;
             *jump = (wa->nod_wa.flags >> 22 & 1) != 0 ? 1 : 0;
             if (!find_nrst_nodes(req, lcl, maps, count, wa, false, false))
-                status = kInitNoDest;
+                status = MDB_STATUS_NO_DEST;
             else
             {
                 req->goal_map_id = lcl->saved_map_id;

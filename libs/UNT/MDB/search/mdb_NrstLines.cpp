@@ -134,7 +134,7 @@ int mdb_get_nrst_lines(MDB_work_area_tag_type* wa, const scposn_type* position,
         if (!mdb_srch_prg_continue(wa))
         {
             wa->search.srch_bbox = saved;
-            return gcMdbStatusStopped;
+            return MDB_STATUS_STOPPED;
         }
         status = walk.Next(line, rsltn);
         if (status != MDB_STATUS_SUCCESS)

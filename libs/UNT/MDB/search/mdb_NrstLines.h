@@ -26,9 +26,6 @@ struct MDB_nrst_line_type
     std::uint32_t label;
 };
 
-// A search stopped through the work area's progress callback.
-constexpr int gcMdbStatusStopped = 4;
-
 // Filter modes of mdb_dsrd_id_info_type.
 constexpr std::uint32_t gcMdbNrstNetLines = 0;
 constexpr std::uint32_t gcMdbNrstOfLink = 1;

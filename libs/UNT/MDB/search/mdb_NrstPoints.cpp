@@ -432,7 +432,7 @@ int MDB_get_nrst_pnts(MDB_work_area_tag_type* wa, const scposn_type* position, M
             }
         }
         if (!mdb_srch_prg_continue(wa))
-            status = gcMdbStatusStopped;
+            status = MDB_STATUS_STOPPED;
     }
     if (status == MDB_STATUS_NOTHING && !neverStored && stored > 0)
     {

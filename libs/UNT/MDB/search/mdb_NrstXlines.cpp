@@ -231,7 +231,7 @@ int get_nrst_xlines(MDB_work_area_tag_type* wa, const scposn_type* position, MDB
     for (bool first = true;; first = false)
     {
         if (!mdb_srch_prg_continue(wa))
-            return finish(gcMdbStatusStopped);
+            return finish(MDB_STATUS_STOPPED);
         status = first ? MDB_get_1st_line(wa, candidate, rsltn, nullptr)
                        : MDB_get_nxt_line(wa, candidate, rsltn, nullptr);
         if (status != MDB_STATUS_SUCCESS)
