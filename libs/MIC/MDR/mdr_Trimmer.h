@@ -601,15 +601,6 @@ inline std::uint32_t TrimBitsFor(std::uint32_t n)
     return bits;
 }
 
-// A little-endian value of width bytes (at most 4).
-inline std::uint32_t TrimLe(const std::uint8_t* bytes, std::uint32_t width)
-{
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < width; ++i)
-        value |= std::uint32_t{bytes[i]} << (8 * i);
-    return value;
-}
-
 // value appended little-endian in width bytes; bytes beyond the fourth are 0.
 inline void TrimPutLe(std::vector<std::uint8_t>& out, std::uint32_t value, std::uint32_t width)
 {

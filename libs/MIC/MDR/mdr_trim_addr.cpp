@@ -3,6 +3,7 @@
 // table; the street-like record reader and the name order shared by the address packers.
 #include "MIC/MDR/mdr_Trimmer.h"
 
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Srt.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
@@ -141,7 +142,7 @@ std::uint32_t Trimmer_t::pack_addr_lloc_ndx(std::uint32_t offset)
     for (std::uint32_t e = 2; e <= count; ++e)
     {
         const std::uint8_t* record = entry(e);
-        const std::uint32_t street = TrimLe(record + prefix, rec - prefix);
+        const std::uint32_t street = mdb_le(record + prefix, rec - prefix);
         for (; m < mKeptStreetRnums.size() && mKeptStreetRnums[m] < street; ++m)
             ++passed;
         if (m == mKeptStreetRnums.size())

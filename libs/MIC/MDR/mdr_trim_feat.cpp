@@ -4,6 +4,7 @@
 #include "MIC/MDR/mdr_Trimmer.h"
 
 #include "MIC/MDR/mdr_FeatRecords.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include "UNT/MDB/core/mdb_Srt.h"
@@ -86,14 +87,14 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
     {
         const std::uint32_t s = mKeptFeatRnums[k - 1];
         const std::uint8_t* rec = source.Get(s);
-        const std::uint32_t src_map = TrimLe(rec, mSrcMapRnumSz);
+        const std::uint32_t src_map = mdb_le(rec, mSrcMapRnumSz);
         if (src_map >= new_maps.size() || new_maps[src_map] == 0)
             throw Exception_t(__FILE__, __LINE__);
         TrimPutLe(out, new_maps[src_map], mMapRnumSz);
         const std::uint8_t* at = rec + mSrcMapRnumSz;
         out.insert(out.end(), at, at + lay.pos_w);
         at += lay.pos_w;
-        std::uint32_t label = TrimLe(at, lay.lbl_w);
+        std::uint32_t label = mdb_le(at, lay.lbl_w);
         at += lay.lbl_w;
         const std::size_t label_at = out.size();
         TrimPutLe(out, label, lay.lbl_w);
@@ -101,7 +102,7 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         {
             const std::size_t city_at = out.size();
             out.insert(out.end(), at, at + lay.city_w);
-            const std::uint32_t city = lay.city_w <= 4 ? TrimLe(at, lay.city_w) : 0;
+            const std::uint32_t city = lay.city_w <= 4 ? mdb_le(at, lay.city_w) : 0;
             if ((f & 0x11) == 0x11 && city >= 0x8001)
             {
                 const std::uint32_t mapped = get_feat_city_rnum(city & ~city_top) | city_top;
@@ -112,7 +113,7 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         }
         if (lay.second_w != 0 && !mTwoByteLabels)
         {
-            std::uint32_t str_offset = TrimLe(at, lay.second_w);
+            std::uint32_t str_offset = mdb_le(at, lay.second_w);
             char text[gcMdrLabelBuffer] = {};
             if (MDB_mdr_get_lbl(&mSrcWa, &str_offset, MDB_MDR_LBL_STRING, text, sizeof text,
                                 MDB_MDR_LBL_INDEX_CODE_PAGE) != MDB_STATUS_SUCCESS)
@@ -144,7 +145,7 @@ std::uint32_t Trimmer_t::pack_feat_tbl(std::uint32_t pos)
         at += lay.flag_w;
         if (lay.link_w != 0)
         {
-            const std::uint32_t t = TrimLe(at, lay.link_w);
+            const std::uint32_t t = mdb_le(at, lay.link_w);
             const std::uint32_t link_at = pos + flushed + static_cast<std::uint32_t>(out.size());
             if (t == 0)
             {
@@ -242,7 +243,7 @@ std::uint32_t Trimmer_t::pack_feat_ndx(std::uint32_t pos)
     for (std::uint32_t r = 2; r <= count; ++r)
     {
         const std::uint8_t* record = source.Get(r);
-        const std::uint32_t m = TrimLe(record + prefix, src_w);
+        const std::uint32_t m = mdb_le(record + prefix, src_w);
         for (; cursor < mKeptFeatRnums.size() && mKeptFeatRnums[cursor] < m; ++cursor)
             ++since;
         if (cursor == mKeptFeatRnums.size())

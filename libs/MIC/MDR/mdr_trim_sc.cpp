@@ -3,6 +3,7 @@
 // records, street locations, city blocks and state blocks.
 #include "MIC/MDR/mdr_Trimmer.h"
 
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/index/mdb_MdrLabels.h"
 
@@ -112,10 +113,10 @@ std::uint32_t Trimmer_t::pack_state_alpha_tbl(std::uint32_t pos)
         ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(hdr::kStateAlpha) +
                                                 std::uint64_t{a - 1} * src_rec),
                       rec.data(), src_rec);
-        const std::uint32_t map = TrimLe(rec.data(), mSrcMapRnumSz);
+        const std::uint32_t map = mdb_le(rec.data(), mSrcMapRnumSz);
         const std::uint8_t* at = rec.data() + mSrcMapRnumSz;
         const std::uint8_t* rec_end = rec.data() + src_rec;
-        const std::uint32_t state_ndx = TrimLe(at, 2);
+        const std::uint32_t state_ndx = mdb_le(at, 2);
         std::uint32_t city = 0;
         ScIdentity_t id{};
         if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, state_ndx, &city, &id[0], &id[1], false) !=
@@ -123,7 +124,7 @@ std::uint32_t Trimmer_t::pack_state_alpha_tbl(std::uint32_t pos)
             throw Exception_t(__FILE__, __LINE__);
         TrimPutLe(out, NewMapRnum(map), mMapRnumSz);
         out.insert(out.end(), at, at + 4);
-        const std::uint32_t tail = (TrimLe(at + 4, 3) & 0x3FFFFF) | (id != previous ? 0x800000 : 0);
+        const std::uint32_t tail = (mdb_le(at + 4, 3) & 0x3FFFFF) | (id != previous ? 0x800000 : 0);
         TrimPutLe(out, tail, 3);
         out.insert(out.end(), at + 7, rec_end);
         previous = id;
@@ -152,17 +153,17 @@ std::uint32_t Trimmer_t::pack_cntry_alpha_tbl(std::uint32_t pos)
         ReadFileBytes(static_cast<std::int32_t>(mSrcHdr.Offset(hdr::kCntryAlpha) +
                                                 std::uint64_t{a - 1} * src_rec),
                       rec.data(), src_rec);
-        const std::uint32_t map = TrimLe(rec.data(), mSrcMapRnumSz);
+        const std::uint32_t map = mdb_le(rec.data(), mSrcMapRnumSz);
         const std::uint8_t* at = rec.data() + mSrcMapRnumSz;
         const std::uint8_t* rec_end = rec.data() + src_rec;
         std::uint32_t city = 0, state = 0, country = 0;
-        if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, TrimLe(at, 2) | 0x4000, &city, &state, &country,
+        if (MDB_mdr_get_city_st_cntry(&mSrcWa, map, mdb_le(at, 2) | 0x4000, &city, &state, &country,
                                       false) != 0)
             throw Exception_t(__FILE__, __LINE__);
         TrimPutLe(out, NewMapRnum(map), mMapRnumSz);
         out.insert(out.end(), at, at + 2);
         const std::uint32_t tail =
-            (TrimLe(at + 2, 3) & 0x3FFFFF) | (country != previous ? 0x800000 : 0);
+            (mdb_le(at + 2, 3) & 0x3FFFFF) | (country != previous ? 0x800000 : 0);
         TrimPutLe(out, tail, 3);
         out.insert(out.end(), at + 5, rec_end);
         previous = country;

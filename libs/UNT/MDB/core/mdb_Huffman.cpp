@@ -1,6 +1,7 @@
 #include "UNT/MDB/core/mdb_Huffman.h"
 
 #include "UNT/MDB/core/mdb_FileBuffer.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/core/mdb_VarSize.h"
 
@@ -13,14 +14,6 @@
 namespace
 {
 constexpr std::uint32_t gcHuffmanCachedRecords = 4;
-
-std::uint32_t HuffmanLittle(const std::uint8_t* bytes, unsigned count)
-{
-    std::uint32_t value = 0;
-    for (unsigned i = 0; i < count; ++i)
-        value |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
-    return value;
-}
 
 std::uint32_t HuffmanBig(const std::uint8_t* bytes, unsigned count)
 {
@@ -39,7 +32,7 @@ bool HuffmanVarSize(const std::uint8_t* buffer, std::uint32_t size, std::uint32_
     const std::uint8_t n = mdb_var_sz_len(buffer[*pos]);
     if (size - *pos < n)
         return false;
-    *value = mdb_var_sz_value(HuffmanLittle(buffer + *pos, n));
+    *value = mdb_var_sz_value(mdb_le(buffer + *pos, n));
     *length = n;
     *pos += n;
     return true;
@@ -256,7 +249,7 @@ void HuffmanFillRuns(const MDB_huffman_tbl_type* t, HuffmanRuns_t* runs)
         const std::uint8_t* entry = t->code_tbl + i * t->code_entry_size;
         runs->code[i] = HuffmanBig(entry, t->code_bytes);
         runs->length[i] = entry[t->code_bytes];
-        runs->first[i] = HuffmanLittle(entry + t->code_bytes + 1, t->index_bytes);
+        runs->first[i] = mdb_le(entry + t->code_bytes + 1, t->index_bytes);
         runs->countable = runs->countable && (i == 0 || runs->code[i] > runs->code[i - 1]);
     }
     for (unsigned i = t->code_count; i < t->code_count + 8u; ++i)
@@ -291,8 +284,7 @@ struct HuffmanTableRuns_t
     }
     std::uint32_t First(unsigned i) const
     {
-        return HuffmanLittle(t->code_tbl + i * t->code_entry_size + t->code_bytes + 1,
-                             t->index_bytes);
+        return mdb_le(t->code_tbl + i * t->code_entry_size + t->code_bytes + 1, t->index_bytes);
     }
 };
 
@@ -313,7 +305,7 @@ bool HuffmanDecode(const MDB_huffman_tbl_type* t, const Runs_t& runs, std::uint3
         {
             if (field == 0 || field > t->max_code_len)
                 return false;
-            *symbol = t->symbol_bytes == 1 ? entry[1] : HuffmanLittle(entry + 1, t->symbol_bytes);
+            *symbol = t->symbol_bytes == 1 ? entry[1] : mdb_le(entry + 1, t->symbol_bytes);
             *code_length = field;
             return true;
         }
@@ -368,7 +360,7 @@ bool HuffmanDecode(const MDB_huffman_tbl_type* t, const Runs_t& runs, std::uint3
     if (t->symbol_mode == 8)
         *symbol = t->symbol_bytes == 1
                       ? t->symbols[index]
-                      : HuffmanLittle(t->symbols + index * t->symbol_bytes, t->symbol_bytes);
+                      : mdb_le(t->symbols + index * t->symbol_bytes, t->symbol_bytes);
     else
     {
         // W bits from the bit offset; the bits above W (the next symbols') are left in.
@@ -623,7 +615,7 @@ int mdb_check_huffman_duplicates(const MDB_huffman_tbl_type* table, bool* repeat
             ++i;
             continue;
         }
-        if (check_duplicate(values, HuffmanLittle(entry + 1, table->symbol_bytes), &next, &used))
+        if (check_duplicate(values, mdb_le(entry + 1, table->symbol_bytes), &next, &used))
         {
             *repeats = true;
             return MDB_STATUS_SUCCESS;
@@ -635,7 +627,7 @@ int mdb_check_huffman_duplicates(const MDB_huffman_tbl_type* table, bool* repeat
     {
         std::uint32_t value = 0;
         if (table->symbol_mode == 8)
-            value = HuffmanLittle(table->symbols + s * table->symbol_bytes, table->symbol_bytes);
+            value = mdb_le(table->symbols + s * table->symbol_bytes, table->symbol_bytes);
         else
         {
             const std::uint64_t bit = static_cast<std::uint64_t>(s) * table->symbol_width;

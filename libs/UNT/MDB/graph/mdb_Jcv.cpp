@@ -1,6 +1,7 @@
 #include "UNT/MDB/graph/mdb_Jcv.h"
 
 #include "UNT/MDB/core/mdb_BinarySearch.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/core/mdb_VarSize.h"
 #include "UNT/MDB/tile/mdb_Headers.h"
@@ -15,15 +16,6 @@ constexpr std::uint64_t gcJcvMaxOffset = 0x7FFFFFFFu;
 // The longest map record read: id, link id base, link-id-bits field, link record size and
 // the two sized numbers.
 constexpr std::uint32_t gcJcvMapRecMax = 4 + 3 + 4 + 2 + 4 + 4;
-
-// Little-endian field of 1-4 bytes.
-std::uint32_t JcvField(const std::uint8_t* p, unsigned bytes)
-{
-    std::uint32_t value = 0;
-    for (unsigned i = 0; i < bytes; ++i)
-        value |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-    return value;
-}
 
 // The width in bytes of a sized number for sizes up to n.
 unsigned JcvSizedWidth(std::uint64_t n)
@@ -262,15 +254,15 @@ int mdb_jcv_read_map_rec(MDB_jcv_wa_type* work_area, std::uint32_t index, bool i
     if (id_only)
         return MDB_STATUS_SUCCESS;
     const std::uint8_t* p = b + 4;
-    record->link_id_base = JcvField(p, 3);
+    record->link_id_base = mdb_le(p, 3);
     p += 3;
-    record->link_id_bits = static_cast<std::uint8_t>((JcvField(p, w.link_id_bits_width) & 0xF) + 9);
+    record->link_id_bits = static_cast<std::uint8_t>((mdb_le(p, w.link_id_bits_width) & 0xF) + 9);
     p += w.link_id_bits_width;
     record->link_rec_bits = mdb_hdr_u16(p, 0);
     p += 2;
-    record->link_bit_offset = JcvField(p, linkWidth);
+    record->link_bit_offset = mdb_le(p, linkWidth);
     p += linkWidth;
-    record->path_offset = JcvField(p, pathWidth);
+    record->path_offset = mdb_le(p, pathWidth);
     if (!map)
         return MDB_STATUS_SUCCESS;
 
@@ -378,7 +370,7 @@ int mdb_jcv_find_info_for_link(MDB_jcv_wa_type* work_area, const MDB_jcv_map_wa_
     link->file_size = work_area->file_size;
     link->link_id = record.link_id;
     link->path_list_pos = record.path_list_pos;
-    link->flags = JcvField(b, width);
+    link->flags = mdb_le(b, width);
     link->path_hdr_width = static_cast<std::uint8_t>(((link->flags >> 1) & 3) + 1);
     link->first_present = link->flags & 1;
     link->second_present = (link->flags >> 3 & 1) && work_area->admit_second;

@@ -1,5 +1,6 @@
 #include "UNT/MDB/graph/mdb_LinkRoute.h"
 
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Math.h"
 #include "UNT/MDB/core/mdb_Seams.h"
 #include "UNT/MDB/core/mdb_Status.h"
@@ -32,14 +33,6 @@ int LinkRouteRead(MDB_file_hndl_type file, std::uint64_t at, std::uint64_t limit
     return mdb_fread(file, static_cast<std::int32_t>(at), bytes, n, nullptr);
 }
 
-std::uint32_t LinkRouteLe(const std::uint8_t* b, unsigned n)
-{
-    std::uint32_t value = 0;
-    for (unsigned i = 0; i < n; ++i)
-        value |= std::uint32_t{b[i]} << (8 * i);
-    return value;
-}
-
 int LinkRouteFind(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, LinkRouteRecord_t* r)
 {
     const MDB_nod_wa_type& nod = wa->nod_wa;
@@ -65,7 +58,7 @@ int LinkRouteFind(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h, LinkRouteRec
     status = LinkRouteRead(wa->net.net_file, at + 1, net_limit, b + 1, code + 1);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint32_t pointer = LinkRouteLe(b + 1, code + 1);
+    const std::uint32_t pointer = mdb_le(b + 1, code + 1);
     if (pointer >= nod.section2_size)
         return MDB_STATUS_FAILURE;
     r->position = nod.section2_offset + pointer;
@@ -506,7 +499,7 @@ int MDB_get_seg_guidance_offset(MDB_work_area_tag_type* wa, MDB_ulnk_hdr_type* h
             status = LinkRouteRead(file, at, r.limit, v, length);
             if (status != MDB_STATUS_SUCCESS)
                 return status;
-            at += length + std::uint64_t{mdb_var_sz_value(LinkRouteLe(v, 4))};
+            at += length + std::uint64_t{mdb_var_sz_value(mdb_le(v, 4))};
         }
     if (at > r.limit)
         return MDB_STATUS_FAILURE;
@@ -544,7 +537,7 @@ int MDB_get_seg_guidance_attrs(MDB_work_area_tag_type* wa, std::uint32_t positio
         status = read(position, b, size_code);
         if (status != MDB_STATUS_SUCCESS)
             return status == MDB_STATUS_NOTHING ? MDB_STATUS_SUCCESS : status;
-        const std::uint32_t value = LinkRouteLe(b, size_code);
+        const std::uint32_t value = mdb_le(b, size_code);
         if ((value & ((1u << (4 * size_code)) - 1)) != segment)
             return MDB_STATUS_SUCCESS;
         if (size_code == 2)
@@ -562,7 +555,7 @@ int MDB_get_seg_guidance_attrs(MDB_work_area_tag_type* wa, std::uint32_t positio
     status = read(at, b, length_bytes);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint32_t length = mdb_var_sz_value(LinkRouteLe(b, 4));
+    const std::uint32_t length = mdb_var_sz_value(mdb_le(b, 4));
     at += length_bytes;
     const std::uint64_t end = at + length;
     if (end > limit || length < 2)
@@ -617,7 +610,7 @@ int MDB_get_seg_guidance_attrs(MDB_work_area_tag_type* wa, std::uint32_t positio
         status = read(at, b, read_size);
         if (status != MDB_STATUS_SUCCESS)
             return status;
-        const std::uint32_t entry = LinkRouteLe(b, read_size);
+        const std::uint32_t entry = mdb_le(b, read_size);
         const std::uint32_t index = entry & ((1u << index_bits) - 1);
         if (index > segment)
             return MDB_STATUS_SUCCESS;
@@ -681,7 +674,7 @@ int mdb_get_1st_lnk_node(MDB_work_area_tag_type* wa, const MDB_ulnk_hdr_type* h,
     status = LinkRouteRead(wa->nod_wa.nod_file, r.position + 1, r.limit, b + 1, 5);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    walk->first_node = LinkRouteLe(b + 1, 3);
+    walk->first_node = mdb_le(b + 1, 3);
     walk->count = static_cast<std::uint16_t>(b[4] | b[5] << 8);
     walk->position = r.position + 6;
     walk->limit = r.limit;

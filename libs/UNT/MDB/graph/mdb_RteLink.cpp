@@ -1,6 +1,7 @@
 #include "UNT/MDB/graph/mdb_RteLink.h"
 
 #include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/tile/mdb_Headers.h"
 #include "UNT/MDB/tile/mdb_NetLinks.h"
@@ -46,10 +47,7 @@ int RteLinkTake(RteLinkBits_t* r, std::uint32_t n, std::uint32_t* value)
         return MDB_STATUS_SUCCESS;
     if (n > 32 || r->bit + n > r->n_bits)
         return MDB_STATUS_FAILURE;
-    std::uint64_t word = 0;
-    const std::uint32_t first = r->bit / 8;
-    for (std::uint32_t i = 0; i < 8; ++i)
-        word |= std::uint64_t{r->bytes[first + i]} << (8 * i);
+    const std::uint64_t word = mdb_le64(r->bytes + r->bit / 8, 8);
     *value = static_cast<std::uint32_t>(word >> (r->bit % 8) & ((std::uint64_t{1} << n) - 1));
     r->bit += n;
     return MDB_STATUS_SUCCESS;

@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/core/mdb_BinarySearch.h"
 #include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/tile/mdb_Headers.h"
 
@@ -95,9 +96,7 @@ int RteNodBits(MDB_file_hndl_type file, std::uint64_t base, std::uint64_t bit, s
     const int status = RteNodRead(file, base + bit / 8, b, bytes, end);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    std::uint64_t word = 0;
-    for (std::uint32_t i = 0; i < bytes; ++i)
-        word |= std::uint64_t{b[i]} << (8 * i);
+    const std::uint64_t word = mdb_le64(b, bytes);
     *value = static_cast<std::uint32_t>(word >> skip & ((std::uint64_t{1} << n) - 1));
     return MDB_STATUS_SUCCESS;
 }
@@ -867,9 +866,7 @@ int mdb_rte_get_node_info_frmt2(MDB_nod_wa_type* nod, const MDB_rte_node_block_t
     const unsigned wextra = extra ? 28 - t : 0;
     if (8 + wlon + wlat + 2 * wextra > 8 * n)
         return MDB_STATUS_FAILURE;
-    std::uint64_t bits = 0;
-    for (unsigned i = 1; i < n; ++i)
-        bits |= std::uint64_t{r[i]} << (8 * (i - 1));
+    std::uint64_t bits = mdb_le64(r + 1, n - 1);
     const auto take = [&bits](unsigned w)
     {
         const auto v = static_cast<std::uint32_t>(bits & ((std::uint64_t{1} << w) - 1));

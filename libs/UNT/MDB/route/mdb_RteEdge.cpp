@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/core/mdb_BinarySearch.h"
 #include "UNT/MDB/core/mdb_Hooks.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/graph/mdb_RteUtil.h"
 #include "UNT/MDB/tile/mdb_Headers.h"
@@ -51,9 +52,7 @@ mdb_bscf_rslt_type edge_node_bscf(void* context, std::int32_t index)
     lat = (lat & 0x400000 ? lat | 0xFF800000u : lat) << 8;
     if (fmt2 && want > 9)
     {
-        std::uint32_t extra = 0;
-        for (std::uint32_t i = 9; i < want; ++i)
-            extra |= std::uint32_t{rec[i]} << (8 * (i - 9));
+        const std::uint32_t extra = mdb_le(rec + 9, want - 9);
         const std::uint32_t mask = (1u << n) - 1;
         lon |= (extra & mask) << (8 - n);
         lat |= (extra >> n & mask) << (8 - n);

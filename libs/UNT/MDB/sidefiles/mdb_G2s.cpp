@@ -1,6 +1,7 @@
 #include "UNT/MDB/sidefiles/mdb_G2s.h"
 
 #include "UNT/MDB/core/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include <cstring>
@@ -15,21 +16,6 @@ constexpr std::uint32_t gcG2sRegionHeaderSize = 30;
 constexpr std::uint32_t gcG2sMaxOffset = 0x7FFFFFFFu;
 constexpr std::uint64_t gcG2sIdMask = 0x7FFFFFFFFFFFFFFFull;
 constexpr std::uint64_t gcG2sDirection = 0x8000000000000000ull;
-
-std::uint32_t G2sU16(const std::uint8_t* p)
-{
-    return p[0] | static_cast<std::uint32_t>(p[1]) << 8;
-}
-
-std::uint32_t G2sU32(const std::uint8_t* p)
-{
-    return G2sU16(p) | G2sU16(p + 2) << 16;
-}
-
-std::uint64_t G2sU64(const std::uint8_t* p)
-{
-    return G2sU32(p) | std::uint64_t{G2sU32(p + 4)} << 32;
-}
 
 // A bit reader at a bit position of the file, refilled 16 bytes at a time.
 struct G2sReader_t
@@ -191,22 +177,22 @@ int open_wa_for_map_id_node_block_id(MDB_g2s_wa_type* w, std::uint32_t map_id,
         status = G2sBytes(w, header, h, length);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint32_t widths = G2sU32(h);
+    const std::uint32_t widths = mdb_le(h, 4);
     MDB_g2s_list_fmt_type& f = b.fmt;
     f.id_bits = static_cast<std::uint8_t>((widths & 0x3F) + 1);
     f.fraction_bits = static_cast<std::uint8_t>((widths >> 6 & 0x1F) + 1);
     f.info_bits = static_cast<std::uint8_t>(widths >> 11 & 0x3F);
     f.record_bits = static_cast<std::uint16_t>((widths >> 17 & 0xFF) + 1);
     f.list_offset_bits = static_cast<std::uint8_t>((widths >> 25 & 0x1F) + 1);
-    f.ssid_base = G2sU64(h + 16);
+    f.ssid_base = mdb_le64(h + 16, 8);
     std::uint32_t hash = 0;
-    status = G2sInfo(G2sU32(h + 24), &f);
+    status = G2sInfo(mdb_le(h + 24, 4), &f);
     if (status == MDB_STATUS_SUCCESS)
-        status = G2sRelative(w, header, G2sU32(h + 4), &hash);
+        status = G2sRelative(w, header, mdb_le(h + 4, 4), &hash);
     if (status == MDB_STATUS_SUCCESS)
-        status = G2sRelative(w, header, G2sU32(h + 8), &f.table_offset);
+        status = G2sRelative(w, header, mdb_le(h + 8, 4), &f.table_offset);
     if (status == MDB_STATUS_SUCCESS)
-        status = G2sRelative(w, header, G2sU32(h + 12), &f.list_offset);
+        status = G2sRelative(w, header, mdb_le(h + 12, 4), &f.list_offset);
     if (status == MDB_STATUS_SUCCESS)
         status =
             MDB_mph_open_wa(w->file, hash, w->mph_version, w->mph_header_length, &b.adjacency_hash);
@@ -254,9 +240,9 @@ int G2sOpenRegion(MDB_g2s_wa_type* w, std::uint32_t map_id, std::uint32_t region
     status = G2sBytes(w, w->maps[0].road_header_offset, road, sizeof road);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint32_t first_region = G2sU32(road);
-    const std::uint32_t value_bits = G2sU32(road + 4);
-    const std::uint32_t record_bits = G2sU32(road + 8);
+    const std::uint32_t first_region = mdb_le(road, 4);
+    const std::uint32_t value_bits = mdb_le(road + 4, 4);
+    const std::uint32_t record_bits = mdb_le(road + 8, 4);
     if (value_bits == 0 || value_bits > 64 || record_bits < value_bits)
         return MDB_STATUS_FAILURE;
     if (region < first_region)
@@ -264,7 +250,7 @@ int G2sOpenRegion(MDB_g2s_wa_type* w, std::uint32_t map_id, std::uint32_t region
     std::uint64_t value = 0;
     std::uint32_t header = 0;
     status = G2sValueAt(w,
-                        std::uint64_t{G2sU32(road + 12)} * 8 +
+                        std::uint64_t{mdb_le(road + 12, 4)} * 8 +
                             std::uint64_t{region - first_region} * record_bits,
                         value_bits, &value);
     if (status == MDB_STATUS_SUCCESS)
@@ -274,7 +260,7 @@ int G2sOpenRegion(MDB_g2s_wa_type* w, std::uint32_t map_id, std::uint32_t region
         status = G2sBytes(w, header, h, sizeof h);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint32_t widths = G2sU32(h);
+    const std::uint32_t widths = mdb_le(h, 4);
     MDB_g2s_list_fmt_type& f = g.fmt;
     f.id_bits = static_cast<std::uint8_t>((widths & 0x3F) + 1);
     f.position_bits = static_cast<std::uint8_t>((widths >> 6 & 0x1F) + 1);
@@ -282,13 +268,13 @@ int G2sOpenRegion(MDB_g2s_wa_type* w, std::uint32_t map_id, std::uint32_t region
     f.list_offset_bits = static_cast<std::uint8_t>((widths >> 17 & 0x1F) + 1);
     f.record_bits = static_cast<std::uint16_t>((widths >> 22 & 0x1F) + 1);
     f.fraction_bits = static_cast<std::uint8_t>((widths >> 27 & 0x1F) + 1);
-    g.first_line = G2sU32(h + 4);
-    f.ssid_base = G2sU64(h + 18);
-    status = G2sInfo(G2sU32(h + 26), &f);
+    g.first_line = mdb_le(h + 4, 4);
+    f.ssid_base = mdb_le64(h + 18, 8);
+    status = G2sInfo(mdb_le(h + 26, 4), &f);
     if (status == MDB_STATUS_SUCCESS)
-        status = G2sRelative(w, header, G2sU32(h + 8), &f.table_offset);
+        status = G2sRelative(w, header, mdb_le(h + 8, 4), &f.table_offset);
     if (status == MDB_STATUS_SUCCESS)
-        status = G2sRelative(w, header, G2sU32(h + 14), &f.list_offset);
+        status = G2sRelative(w, header, mdb_le(h + 14, 4), &f.list_offset);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     G2sMruInsert(w->regions, &w->region_count, g);
@@ -415,41 +401,41 @@ int mdb_g2s_read_packed_header(MDB_g2s_wa_type* work_area)
     MDB_g2s_wa_type& w = *work_area;
     std::uint8_t h[gcG2sHeaderMax] = {};
     int status = G2sBytes(&w, 0, h, 2);
-    const std::uint32_t stored = G2sU16(h);
+    const std::uint32_t stored = mdb_le(h, 2);
     const std::uint32_t length = stored < gcG2sHeaderMax ? stored : gcG2sHeaderMax;
     if (status == MDB_STATUS_SUCCESS && length > 2)
         status = G2sBytes(&w, 2, h + 2, length - 2);
     if (status != MDB_STATUS_SUCCESS)
         return status;
     w.header_length = static_cast<std::uint16_t>(stored);
-    w.version = static_cast<std::uint16_t>(G2sU16(h + 12));
+    w.version = static_cast<std::uint16_t>(mdb_le(h + 12, 2));
     if (std::memcmp(h + 2, gcG2sSignature, sizeof gcG2sSignature) != 0 || w.version != 1)
         return MDB_STATUS_FAILURE;
     std::memcpy(w.held21, h + 21, sizeof w.held21);
-    w.held29 = G2sU32(h + 29);
+    w.held29 = mdb_le(h + 29, 4);
     w.held33 = h[33];
     w.held34 = h[34];
-    const std::uint32_t blocks = G2sU32(h + 35);
+    const std::uint32_t blocks = mdb_le(h + 35, 4);
     w.block_record_bits = static_cast<std::uint16_t>((blocks & 0xFF) + 1);
     w.map_id_bits = static_cast<std::uint8_t>((blocks >> 8 & 0x1F) + 1);
     w.block_header_offset_bits = static_cast<std::uint8_t>((blocks >> 13 & 0x3F) + 1);
     w.map_list_record_bits = static_cast<std::uint8_t>((blocks >> 19 & 0x3F) + 1);
-    w.block_header_length = static_cast<std::uint16_t>(G2sU16(h + 39));
-    w.mph_header_length = static_cast<std::uint16_t>(G2sU16(h + 41));
-    w.mph_version = static_cast<std::uint16_t>(G2sU16(h + 43));
-    w.block_hash_offset = G2sU32(h + 45);
-    w.block_table_offset = G2sU32(h + 53);
-    w.map_id_base = G2sU32(h + 61);
-    w.part_number_offset = G2sU32(h + 65);
-    w.part_number_rec_size = static_cast<std::uint16_t>(G2sU16(h + 73));
-    w.part_number_count = static_cast<std::uint16_t>(G2sU16(h + 75));
-    w.map_list_offset = G2sU32(h + 77);
-    w.map_list_count = G2sU32(h + 85);
-    const std::uint32_t maps = G2sU32(h + 89);
+    w.block_header_length = static_cast<std::uint16_t>(mdb_le(h + 39, 2));
+    w.mph_header_length = static_cast<std::uint16_t>(mdb_le(h + 41, 2));
+    w.mph_version = static_cast<std::uint16_t>(mdb_le(h + 43, 2));
+    w.block_hash_offset = mdb_le(h + 45, 4);
+    w.block_table_offset = mdb_le(h + 53, 4);
+    w.map_id_base = mdb_le(h + 61, 4);
+    w.part_number_offset = mdb_le(h + 65, 4);
+    w.part_number_rec_size = static_cast<std::uint16_t>(mdb_le(h + 73, 2));
+    w.part_number_count = static_cast<std::uint16_t>(mdb_le(h + 75, 2));
+    w.map_list_offset = mdb_le(h + 77, 4);
+    w.map_list_count = mdb_le(h + 85, 4);
+    const std::uint32_t maps = mdb_le(h + 89, 4);
     w.map_record_bits = static_cast<std::uint16_t>((maps & 0xFF) + 1);
     w.map_value_bits = static_cast<std::uint8_t>((maps >> 8 & 0x3F) + 1);
-    w.map_hash_offset = G2sU32(h + 93);
-    w.map_table_offset = G2sU32(h + 101);
+    w.map_hash_offset = mdb_le(h + 93, 4);
+    w.map_table_offset = mdb_le(h + 101, 4);
     return MDB_STATUS_SUCCESS;
 }
 

@@ -1,6 +1,7 @@
 #include "UNT/MDB/sidefiles/mdb_PointAddrTable.h"
 
 #include "UNT/MDB/core/mdb_BinarySearch.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include <algorithm>
@@ -12,14 +13,6 @@ constexpr std::uint32_t gcAptNone = 0xFFFFFFFF;
 constexpr std::uint16_t gcAptContentType = 1;
 constexpr std::uint8_t gcAptFormat = 1;
 constexpr std::uint32_t gcAptMapRecordSize = 12;
-
-std::uint64_t AptLe(const std::uint8_t* p, std::uint32_t n)
-{
-    std::uint64_t v = 0;
-    for (std::uint32_t i = 0; i < n; ++i)
-        v |= std::uint64_t{p[i]} << (8 * i);
-    return v;
-}
 
 // Reads n bytes at an offset from the payload's start.
 int AptRead(mdb_apt_adr_srch_wa_type* wa, std::uint64_t offset, std::uint8_t* out, std::uint32_t n)
@@ -113,11 +106,11 @@ int mdb_apt_read_packed_header(mdb_apt_adr_srch_wa_type* wa)
     int status = AptRead(wa, 0, b, 4);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const auto length = static_cast<std::uint32_t>(std::min<std::uint64_t>(AptLe(b, 4), 32));
+    const auto length = static_cast<std::uint32_t>(std::min<std::uint64_t>(mdb_le64(b, 4), 32));
     if (length > 0 && (status = AptRead(wa, 4, b + 4, length)) != MDB_STATUS_SUCCESS)
         return status;
     for (std::uint32_t i = 0; i < 8; ++i)
-        wa->header[i] = static_cast<std::uint32_t>(AptLe(b + 4 + 4 * i, 4));
+        wa->header[i] = static_cast<std::uint32_t>(mdb_le64(b + 4 + 4 * i, 4));
     return MDB_STATUS_SUCCESS;
 }
 
@@ -129,8 +122,8 @@ int mdb_apt_read_packed_map_link_table_offset(mdb_apt_adr_srch_wa_type* wa, std:
         AptRead(wa, wa->header[3] + std::uint64_t{index} * gcAptMapRecordSize, b, sizeof b);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    *map_id = static_cast<std::uint32_t>(AptLe(b, 4));
-    *offset = static_cast<std::uint32_t>(AptLe(b + 4, 4));
+    *map_id = static_cast<std::uint32_t>(mdb_le64(b, 4));
+    *offset = static_cast<std::uint32_t>(mdb_le64(b + 4, 4));
     return MDB_STATUS_SUCCESS;
 }
 
@@ -156,12 +149,12 @@ int mdb_apt_read_packed_link_data_offset_table_header(mdb_apt_adr_srch_wa_type* 
     int status = AptRead(wa, at, b, 4);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const auto m = static_cast<std::uint32_t>(AptLe(b, 4));
+    const auto m = static_cast<std::uint32_t>(mdb_le64(b, 4));
     const std::uint32_t n = std::min<std::uint32_t>(m, 12);
     if (n > 0 && (status = AptRead(wa, at + 4, b + 4, n)) != MDB_STATUS_SUCCESS)
         return status;
-    *flags = static_cast<std::uint32_t>(AptLe(b + 4, 4));
-    *base = static_cast<std::uint32_t>(AptLe(b + 12, 4));
+    *flags = static_cast<std::uint32_t>(mdb_le64(b + 4, 4));
+    *base = static_cast<std::uint32_t>(mdb_le64(b + 12, 4));
     if (header_length)
         *header_length = m > 0xFFFFFFFBu ? 0xFFFFFFFFu : m + 4;
     return MDB_STATUS_SUCCESS;
@@ -221,7 +214,7 @@ int mdb_apt_get_link_address_data_offset(mdb_apt_adr_srch_wa_type* wa, std::uint
     const int status = AptRead(wa, at, b, wa->entry_width);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint64_t value = AptLe(b, wa->entry_width) + wa->base;
+    const std::uint64_t value = mdb_le64(b, wa->entry_width) + wa->base;
     if (value > 0xFFFFFFFFu)
         return MDB_STATUS_FAILURE;
     *offset = static_cast<std::uint32_t>(value);

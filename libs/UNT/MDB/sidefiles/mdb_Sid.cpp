@@ -1,5 +1,6 @@
 #include "UNT/MDB/sidefiles/mdb_Sid.h"
 
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include <cstdlib>
@@ -12,15 +13,6 @@ constexpr std::uint32_t gcSidPackedMax = 28;
 constexpr std::uint32_t gcSidPackedStart = 14;
 constexpr std::uint32_t gcSidMaxOffset = 0x7FFFFFFFu;
 
-std::uint32_t SidU16(const std::uint8_t* p)
-{
-    return p[0] | static_cast<std::uint32_t>(p[1]) << 8;
-}
-
-std::uint32_t SidU32(const std::uint8_t* p)
-{
-    return SidU16(p) | SidU16(p + 2) << 16;
-}
 } // namespace
 
 void MDB_sid_init_wa(MDB_sid_wa_type* work_area)
@@ -61,7 +53,8 @@ int mdb_sid_read_packed_header(MDB_sid_wa_type* work_area)
     if (status != MDB_STATUS_SUCCESS)
         return status;
     std::uint8_t h[gcSidPackedMax] = {};
-    const std::uint32_t length = SidU32(word) < gcSidPackedMax ? SidU32(word) : gcSidPackedMax;
+    const std::uint32_t length =
+        mdb_le(word, 4) < gcSidPackedMax ? mdb_le(word, 4) : gcSidPackedMax;
     if (length > 0)
     {
         status = mdb_fread(work_area->sid_file, gcSidPackedStart, h, length, nullptr);
@@ -69,17 +62,17 @@ int mdb_sid_read_packed_header(MDB_sid_wa_type* work_area)
             return status;
     }
     MDB_sid_wa_type& w = *work_area;
-    w.content_type = static_cast<std::uint16_t>(SidU16(h));
-    w.file_description_offset = SidU32(h + 2);
-    w.part_number_offset = SidU32(h + 6);
+    w.content_type = static_cast<std::uint16_t>(mdb_le(h, 2));
+    w.file_description_offset = mdb_le(h + 2, 4);
+    w.part_number_offset = mdb_le(h + 6, 4);
     w.content_byte1 = h[10];
     w.content_byte2 = h[11];
     w.content_version = h[12];
-    w.copyright_offset = SidU32(h + 13);
-    w.held_word = SidU32(h + 17);
-    w.held_short = static_cast<std::uint16_t>(SidU16(h + 21));
+    w.copyright_offset = mdb_le(h + 13, 4);
+    w.held_word = mdb_le(h + 17, 4);
+    w.held_short = static_cast<std::uint16_t>(mdb_le(h + 21, 2));
     w.held_byte = h[23];
-    w.content_header_offset = SidU32(h + 24);
+    w.content_header_offset = mdb_le(h + 24, 4);
     return MDB_STATUS_SUCCESS;
 }
 
@@ -103,7 +96,7 @@ int mdb_sid_get_header_str(MDB_sid_wa_type* work_area, std::uint32_t offset, cha
         return status;
     // The length comes from the file: the text must lie inside it before anything is
     // allocated (a length of 0xFFFFFFFF would wrap the terminator's byte to nothing).
-    const std::uint32_t length = SidU32(word);
+    const std::uint32_t length = mdb_le(word, 4);
     if (length > size - offset - 4)
         return MDB_STATUS_FAILURE;
     char* copy = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));

@@ -1,6 +1,7 @@
 #include "UNT/MDB/sidefiles/mdb_Trf.h"
 
 #include "UNT/MDB/core/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include <cstdlib>
@@ -11,16 +12,6 @@ namespace
 constexpr char gcTrfSignature[10] = {'O', 'R', 'V', 'E', 'L', 'T', ' ', 'T', 'R', 'F'};
 constexpr std::uint32_t gcTrfHeaderMax = 73;
 constexpr std::uint64_t gcTrfMaxOffset = 0x7FFFFFFFu;
-
-std::uint32_t TrfU16(const std::uint8_t* p)
-{
-    return p[0] | static_cast<std::uint32_t>(p[1]) << 8;
-}
-
-std::uint32_t TrfU32(const std::uint8_t* p)
-{
-    return TrfU16(p) | TrfU16(p + 2) << 16;
-}
 
 // Bytes of a table offset whose table has the given size.
 std::uint32_t TrfOffsetWidth(std::uint32_t size)
@@ -98,7 +89,7 @@ int TRF_open(TRF_wa_type* work_area, const char* name, MDB_user_hndl_type_struct
     status = mdb_fread(w.trf_file, 0, h, 2, nullptr);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint32_t stored = TrfU16(h);
+    const std::uint32_t stored = mdb_le(h, 2);
     const std::uint32_t length = stored < gcTrfHeaderMax ? stored : gcTrfHeaderMax;
     if (length > 2)
     {
@@ -106,27 +97,27 @@ int TRF_open(TRF_wa_type* work_area, const char* name, MDB_user_hndl_type_struct
         if (status != MDB_STATUS_SUCCESS)
             return status;
     }
-    w.version = static_cast<std::uint16_t>(TrfU16(h + 12));
+    w.version = static_cast<std::uint16_t>(mdb_le(h + 12, 2));
     if (std::memcmp(h + 2, gcTrfSignature, sizeof gcTrfSignature) != 0 || w.version == 0 ||
         w.version > 2)
         return MDB_STATUS_FAILURE;
     w.header_length = static_cast<std::uint16_t>(stored);
     w.coord_bits = h[21];
     w.held_byte22 = h[22];
-    w.loc_tbl_offset = TrfU32(h + 23);
-    w.loc_tbl_size = TrfU32(h + 27);
-    w.lbl_tbl_offset = TrfU32(h + 31);
-    w.lbl_tbl_size = TrfU32(h + 35);
-    w.held_word39 = static_cast<std::uint16_t>(TrfU16(h + 39));
-    w.info_tbl_offset = TrfU32(h + 41);
-    w.info_tbl_size = TrfU32(h + 45);
-    w.cntry_tbl_offset = TrfU32(h + 49);
-    w.cntry_rec_size = static_cast<std::uint16_t>(TrfU16(h + 53));
-    w.cntry_tbl_size = TrfU32(h + 55);
-    w.map_tbl_offset = TrfU32(h + 59);
-    w.map_rec_size = static_cast<std::uint16_t>(TrfU16(h + 63));
-    w.map_tbl_size = TrfU32(h + 65);
-    w.held_word69 = TrfU32(h + 69);
+    w.loc_tbl_offset = mdb_le(h + 23, 4);
+    w.loc_tbl_size = mdb_le(h + 27, 4);
+    w.lbl_tbl_offset = mdb_le(h + 31, 4);
+    w.lbl_tbl_size = mdb_le(h + 35, 4);
+    w.held_word39 = static_cast<std::uint16_t>(mdb_le(h + 39, 2));
+    w.info_tbl_offset = mdb_le(h + 41, 4);
+    w.info_tbl_size = mdb_le(h + 45, 4);
+    w.cntry_tbl_offset = mdb_le(h + 49, 4);
+    w.cntry_rec_size = static_cast<std::uint16_t>(mdb_le(h + 53, 2));
+    w.cntry_tbl_size = mdb_le(h + 55, 4);
+    w.map_tbl_offset = mdb_le(h + 59, 4);
+    w.map_rec_size = static_cast<std::uint16_t>(mdb_le(h + 63, 2));
+    w.map_tbl_size = mdb_le(h + 65, 4);
+    w.held_word69 = mdb_le(h + 69, 4);
     w.cntry_count = TrfCount(w.cntry_tbl_size, w.cntry_rec_size);
     w.map_count = TrfCount(w.map_tbl_size, w.map_rec_size);
     return TrfLoadMapTable(&w);
@@ -215,7 +206,7 @@ int trf_get_cntry_rec(TRF_wa_type* work_area, trf_cntry_tbl_rec_type* record)
         status = mdb_fread(w.trf_file, static_cast<std::int32_t>(next), bytes, width, nullptr);
         if (status != MDB_STATUS_SUCCESS)
             return status;
-        area_end = TrfU32(bytes);
+        area_end = mdb_le(bytes, 4);
     }
     status = TrfRecordCount(r.area_offset, area_end, r.area_rec_size, &r.area_count);
     if (status != MDB_STATUS_SUCCESS)

@@ -3,6 +3,7 @@
 
 #include "UNT/MDB/sidefiles/mdb_Typ.h"
 
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_VarSize.h"
 
 #include <algorithm>
@@ -13,14 +14,6 @@ namespace
 constexpr std::uint32_t kTypHeaderMin = 91;
 constexpr std::uint32_t kTypHeaderMax = 174;
 constexpr char kTypSignature[] = "ORVELT TYP";
-
-std::uint32_t TypLe(const std::uint8_t* at, std::uint32_t bytes)
-{
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < bytes; ++i)
-        value |= std::uint32_t{at[i]} << (8 * i);
-    return value;
-}
 
 // Reads count bytes at a file offset; offsets beyond the host's signed 32-bit range fail.
 int TypReadAt(MDB_file_hndl_type file, std::uint64_t offset, void* destination, std::uint32_t count)
@@ -53,7 +46,7 @@ int TypTakeNumber(TypCursor_t& cursor, std::uint32_t bytes, std::uint32_t* value
 {
     std::uint8_t raw[4] = {};
     const int status = TypTake(cursor, raw, bytes);
-    *value = TypLe(raw, bytes);
+    *value = mdb_le(raw, bytes);
     return status;
 }
 
@@ -440,7 +433,7 @@ int ReadNumber(MDB_file_hndl_type file, std::uint64_t offset, std::uint32_t byte
 {
     std::uint8_t raw[4] = {};
     const int status = TypReadAt(file, offset, raw, bytes);
-    *value = TypLe(raw, bytes);
+    *value = mdb_le(raw, bytes);
     return status;
 }
 
@@ -457,7 +450,7 @@ int ReadVarSize(MDB_file_hndl_type file, std::uint64_t* offset, std::uint64_t en
         return 1;
     if (const int status = TypReadAt(file, *offset + 1, raw + 1, length - 1))
         return status;
-    *value = mdb_var_sz_value(TypLe(raw, length));
+    *value = mdb_var_sz_value(mdb_le(raw, length));
     *offset += length;
     return 0;
 }
@@ -629,15 +622,16 @@ int MDB_typ_open(MDB_typ_wa_type* wa, const char* name, MDB_user_hndl_type_struc
     std::uint8_t h[kTypHeaderMax] = {};
     if (const int status = TypReadAt(wa->file, 0, h, 2))
         return status;
-    const std::uint32_t length = TypLe(h, 2);
+    const std::uint32_t length = mdb_le(h, 2);
     if (length < kTypHeaderMin)
         return 1;
     if (const int status = TypReadAt(wa->file, 0, h, std::min(length, kTypHeaderMax)))
         return status;
-    if (std::memcmp(h + 2, kTypSignature, 10) != 0 || TypLe(h + 12, 2) != 1)
+    if (std::memcmp(h + 2, kTypSignature, 10) != 0 || mdb_le(h + 12, 2) != 1)
         return 1;
-    const auto u16 = [&](std::uint32_t at) { return static_cast<std::uint16_t>(TypLe(h + at, 2)); };
-    const auto u32 = [&](std::uint32_t at) { return TypLe(h + at, 4); };
+    const auto u16 = [&](std::uint32_t at)
+    { return static_cast<std::uint16_t>(mdb_le(h + at, 2)); };
+    const auto u32 = [&](std::uint32_t at) { return mdb_le(h + at, 4); };
     const auto index = [&](std::uint32_t at)
     {
         mdb_typ_ndx_type ndx{u32(at), u16(at + 4), 0};
@@ -739,10 +733,10 @@ int mdb_typ_find_feature(const MDB_typ_wa_type* wa, const mdb_typ_loc_wa_type* k
         {
             const std::uint32_t at = from + (to - from) / 2;
             const std::uint8_t* record = block + (inBlock ? (at - low) * recordSize : 0);
-            const std::uint32_t probeKey = TypLe(record, keyBytes);
+            const std::uint32_t probeKey = mdb_le(record, keyBytes);
             if (wanted == probeKey)
             {
-                const std::uint32_t found = TypLe(record + keyBytes, offsetBytes);
+                const std::uint32_t found = mdb_le(record + keyBytes, offsetBytes);
                 if (found > 0x7FFFFFFFu)
                     return 1;
                 *offset = static_cast<std::int32_t>(found);
@@ -864,7 +858,7 @@ int MDB_typ_expand_cpnt_info(const MDB_typ_image_info_type* info, const MDB_typ_
             const std::uint64_t bit = std::uint64_t{x} * bits;
             std::uint32_t index = 0;
             if (bits == 16)
-                index = TypLe(row + bit / 8, 2);
+                index = mdb_le(row + bit / 8, 2);
             else
                 index = (row[bit / 8] >> (bit % 8)) & ((1u << bits) - 1);
             if (index >= image->colour_capacity)
@@ -918,7 +912,7 @@ int MDB_typ_read_area_lyrs(const MDB_typ_wa_type* wa, std::uint32_t* position, s
                 break;
             continue;
         }
-        const std::uint32_t mask = TypLe(record + 1, 4);
+        const std::uint32_t mask = mdb_le(record + 1, 4);
         types[*count] = static_cast<std::uint16_t>(record[0] + (mask != 0 ? 128 : 0));
         masks[*count] = mask != 0 ? mask : 0xFFFFFFFFu;
         ++*count;

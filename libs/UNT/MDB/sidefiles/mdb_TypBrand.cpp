@@ -2,6 +2,7 @@
 // and the search of brands by name.
 
 #include "UNT/MDB/core/mdb_BinarySearch.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Seams.h"
 #include "UNT/MDB/core/mdb_Srt.h"
 #include "UNT/MDB/sidefiles/mdb_Typ.h"
@@ -48,10 +49,8 @@ int TypBrandTableRead(const MDB_typ_wa_type* wa, std::uint32_t offset, std::uint
         const std::uint8_t* field = raw + std::uint64_t{k} * record_size;
         TypBrandTableRecord_t& record = records[k];
         record = {};
-        for (std::uint32_t i = 0; i < firstBytes; ++i)
-            record.first |= std::uint32_t{field[i]} << (8 * i);
-        for (std::uint32_t i = 0; i < secondBytes; ++i)
-            record.second |= std::uint32_t{field[firstBytes + i]} << (8 * i);
+        record.first = mdb_le(field, firstBytes);
+        record.second = mdb_le(field + firstBytes, secondBytes);
         record.trailing = trailingBytes != 0 ? field[firstBytes + secondBytes] : 0;
     }
     return status;

@@ -1,6 +1,7 @@
 #include "UNT/MDB/tile/mdb_ClassFields.h"
 
 #include "UNT/MDB/core/mdb_FileBuffer.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/tile/mdb_AuxSpan.h"
 #include "UNT/MDB/tile/mdb_Marine.h"
@@ -41,14 +42,6 @@ constexpr ClassRow_t gcClassTable[] = {
 
 // Data bytes a decoder may look at; longer blocks are skipped beyond them.
 constexpr std::uint32_t gcClassDataMax = 64;
-
-std::uint32_t ClassLe(const std::uint8_t* data, std::uint32_t n)
-{
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < n && i < 4; ++i)
-        value |= static_cast<std::uint32_t>(data[i]) << 8 * i;
-    return value;
-}
 
 void ClassPut32(MDB_aux_info_tag_type* info, std::uint32_t at, std::uint32_t value)
 {
@@ -95,7 +88,7 @@ int ClassDecode(const MDB_work_area_tag_type* wa, std::uint8_t b, std::uint32_t 
         if (size == 0)
             ClassPut32(info, 0, b & 0x7Fu);
         else if (size <= 2)
-            ClassPut32(info, 0, (b & 0x1Fu) + 32 * ClassLe(data, size));
+            ClassPut32(info, 0, (b & 0x1Fu) + 32 * mdb_le(data, size));
         else
             info->cls = 1;
         return MDB_STATUS_SUCCESS;
@@ -103,14 +96,14 @@ int ClassDecode(const MDB_work_area_tag_type* wa, std::uint8_t b, std::uint32_t 
         if (size == 0)
             ClassPut32(info, 0, b & 0x7Fu);
         else if (size <= 3)
-            ClassPut32(info, 0, ClassLe(data, size) | (b & 0x1Fu) << 8 * size);
+            ClassPut32(info, 0, mdb_le(data, size) | (b & 0x1Fu) << 8 * size);
         else
             info->cls = 1;
         return MDB_STATUS_SUCCESS;
     case 14:
         ClassPut32(info, 0,
                    b & 1 ? data_offset | 0x80000000u
-                         : ClassLe(data, size < 3 ? size : 3) & 0x3FFFFF);
+                         : mdb_le(data, size < 3 ? size : 3) & 0x3FFFFF);
         return MDB_STATUS_SUCCESS;
     case 15:
     {
@@ -119,7 +112,7 @@ int ClassDecode(const MDB_work_area_tag_type* wa, std::uint8_t b, std::uint32_t 
         info->block[0] = b & 1;
         info->block[1] = b >> 1 & 1;
         std::uint32_t at = 0;
-        ClassPut32(info, 4, ClassLe(data, w));
+        ClassPut32(info, 4, mdb_le(data, w));
         at += w;
         info->block[8] = data[at++];
         if (info->block[1])
@@ -141,10 +134,10 @@ int ClassDecode(const MDB_work_area_tag_type* wa, std::uint8_t b, std::uint32_t 
             info->block[0] = static_cast<std::uint8_t>(25 + (b >> 1 & 3));
             info->block[1] = static_cast<std::uint8_t>(25 + (b >> 3 & 3));
         }
-        ClassPut32(info, 4, ClassLe(data, w));
+        ClassPut32(info, 4, mdb_le(data, w));
         const unsigned values = w + 16 < size ? 5 : 4;
         for (unsigned i = 0; i < values && w + 4 * i + 4 <= gcClassDataMax; ++i)
-            ClassPut32(info, 8 + 4 * i, ClassLe(data + w + 4 * i, 4));
+            ClassPut32(info, 8 + 4 * i, mdb_le(data + w + 4 * i, 4));
         return MDB_STATUS_SUCCESS;
     }
     case 18:
@@ -157,10 +150,10 @@ int ClassDecode(const MDB_work_area_tag_type* wa, std::uint8_t b, std::uint32_t 
                                     : countries < 0x10000   ? 2
                                     : countries < 0x1000000 ? 3
                                                             : 4;
-            value = ClassLe(data, n < size ? n : size);
+            value = mdb_le(data, n < size ? n : size);
         }
         else if (size != 0)
-            value = ClassLe(data, size);
+            value = mdb_le(data, size);
         ClassPut32(info, 0, value);
         return MDB_STATUS_SUCCESS;
     }
@@ -184,7 +177,7 @@ int ClassDecode(const MDB_work_area_tag_type* wa, std::uint8_t b, std::uint32_t 
             info->cls = 1;
             return MDB_STATUS_FAILURE;
         }
-        const std::uint32_t value = n == 0 ? b & 0x7Fu : ClassLe(data, n);
+        const std::uint32_t value = n == 0 ? b & 0x7Fu : mdb_le(data, n);
         info->block[0] = static_cast<std::uint8_t>(value);
         info->block[1] = static_cast<std::uint8_t>(value >> 8);
         return MDB_STATUS_SUCCESS;
@@ -305,7 +298,7 @@ int MDB_get_chart_metadata(MDB_work_area_tag_type* wa, MDB_chart_meta_tag_type* 
                                  static_cast<std::uint16_t>(n), nullptr);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const auto label = [&b](unsigned i) { return ClassLe(b + i, 3) & 0x3FFFFF; };
+    const auto label = [&b](unsigned i) { return mdb_le(b + i, 3) & 0x3FFFFF; };
     record->code = b[0] & 3;
     const unsigned second = b[0] >> 2 & 3;
     if (second != 3)
@@ -313,8 +306,8 @@ int MDB_get_chart_metadata(MDB_work_area_tag_type* wa, MDB_chart_meta_tag_type* 
     record->name_label = label(1);
     record->second_label = label(4);
     for (unsigned i = 0; i < 6; ++i)
-        record->coords[i] = static_cast<std::int32_t>(ClassLe(b + 7 + 3 * i, 3) << 8);
-    record->value25 = ClassLe(b + 25, 4);
+        record->coords[i] = static_cast<std::int32_t>(mdb_le(b + 7 + 3 * i, 3) << 8);
+    record->value25 = mdb_le(b + 25, 4);
     record->third_label = label(29);
     record->fourth_label = label(32);
     record->first_date = ClassDate(b + 35);
@@ -322,6 +315,6 @@ int MDB_get_chart_metadata(MDB_work_area_tag_type* wa, MDB_chart_meta_tag_type* 
     record->third_date = ClassDate(b + 39);
     record->third_date.day = static_cast<std::uint8_t>(b[41] + (table.flags & 1));
     record->value42 = b[42];
-    record->value43 = ClassLe(b + 43, 3);
+    record->value43 = mdb_le(b + 43, 3);
     return MDB_STATUS_SUCCESS;
 }

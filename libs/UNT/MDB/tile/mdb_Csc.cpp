@@ -1,6 +1,7 @@
 #include "UNT/MDB/tile/mdb_Csc.h"
 
 #include "UNT/MDB/core/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/tile/mdb_LabelChoice.h"
 #include "UNT/MDB/tile/mdb_Points.h"
@@ -14,14 +15,6 @@ std::uint32_t CscRefWidth(std::uint32_t n)
 {
     const std::uint64_t v = std::uint64_t{n} + 1;
     return v < 0x100 ? 1 : v < 0x10000 ? 2 : v < 0x1000000 ? 3 : 4;
-}
-
-std::uint32_t CscLe(const std::uint8_t* bytes, std::uint32_t count)
-{
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < count; ++i)
-        value |= std::uint32_t{bytes[i]} << (8 * i);
-    return value;
 }
 
 const MDB_tbl_desc_type* CscTable(const MDB_work_area_tag_type* wa, std::uint8_t kind)
@@ -61,19 +54,19 @@ int csc_get_city(MDB_work_area_tag_type* wa, mdb_csc_rec_type* r, bool extension
     const int status = CscRead(wa, wa->lbl.city_tbl, r->index, b, count);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    r->region_ref = CscLe(b + 3, 2);
+    r->region_ref = mdb_le(b + 3, 2);
     r->second = gcCscNone;
     if (r->region_ref & 0x8000)
     {
         r->region_ref &= 0x7FFF;
-        r->second = b[0] | CscLe(b + 1, 2) << 16;
+        r->second = b[0] | mdb_le(b + 1, 2) << 16;
     }
     else
-        r->label = CscLe(b, 3) & 0x3FFFFF;
+        r->label = mdb_le(b, 3) & 0x3FFFFF;
     std::uint32_t at = 5;
     if (extension)
     {
-        const std::uint32_t ext = CscLe(b + 5, 2);
+        const std::uint32_t ext = mdb_le(b + 5, 2);
         at += 2;
         r->language = ext & 0x3F;
         r->variant = ext >> 6 & 3;
@@ -86,7 +79,7 @@ int csc_get_city(MDB_work_area_tag_type* wa, mdb_csc_rec_type* r, bool extension
             r->second |= 0x8000;
     }
     if (code_index)
-        r->extra = CscLe(b + at, code_width);
+        r->extra = mdb_le(b + at, code_width);
     return MDB_STATUS_SUCCESS;
 }
 
@@ -96,8 +89,8 @@ int csc_get_state(MDB_work_area_tag_type* wa, mdb_csc_rec_type* r, bool language
     const int status = CscRead(wa, wa->lbl.region_tbl, r->index & 0x3FFF, b, language ? 6 : 5);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    r->second = CscLe(b, 2);
-    r->label = CscLe(b + 2, 2) | std::uint32_t{b[4] & 0x3Fu} << 16;
+    r->second = mdb_le(b, 2);
+    r->label = mdb_le(b + 2, 2) | std::uint32_t{b[4] & 0x3Fu} << 16;
     r->group = b[4] >> 6;
     if (language)
     {
@@ -115,7 +108,7 @@ int csc_get_country(MDB_work_area_tag_type* wa, mdb_csc_rec_type* r, bool langua
     const int status = CscRead(wa, wa->lbl.country_tbl, r->index & 0x3FFF, b, count);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    const std::uint32_t value = CscLe(b, 3);
+    const std::uint32_t value = mdb_le(b, 3);
     r->label = value & 0x3FFFFF;
     r->group = static_cast<std::uint8_t>(value >> 22);
     std::uint32_t at = 3;
@@ -128,7 +121,7 @@ int csc_get_country(MDB_work_area_tag_type* wa, mdb_csc_rec_type* r, bool langua
     r->second = gcCscNone;
     if (info)
     {
-        const std::uint32_t offset = CscLe(b + at, info_width);
+        const std::uint32_t offset = mdb_le(b + at, info_width);
         if (offset != 0)
             r->second = offset - 1;
     }

@@ -1,29 +1,27 @@
 #include "UNT/MDB/tile/mdb_Headers.h"
 
+#include "UNT/MDB/core/mdb_LittleEndian.h"
+
 #include <cstring>
 
 std::uint16_t mdb_hdr_u16(const std::uint8_t* header, std::uint32_t offset)
 {
-    return static_cast<std::uint16_t>(header[offset] | header[offset + 1] << 8);
+    return static_cast<std::uint16_t>(mdb_le(header + offset, 2));
 }
 
 std::uint32_t mdb_hdr_u24(const std::uint8_t* header, std::uint32_t offset)
 {
-    return header[offset] | static_cast<std::uint32_t>(header[offset + 1]) << 8 |
-           static_cast<std::uint32_t>(header[offset + 2]) << 16;
+    return mdb_le(header + offset, 3);
 }
 
 std::uint32_t mdb_hdr_u32(const std::uint8_t* header, std::uint32_t offset)
 {
-    return mdb_hdr_u24(header, offset) | static_cast<std::uint32_t>(header[offset + 3]) << 24;
+    return mdb_le(header + offset, 4);
 }
 
 std::uint32_t mdb_hdr_le(const std::uint8_t* header, std::uint32_t offset, std::uint32_t n)
 {
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < n && i < 4; ++i)
-        value |= static_cast<std::uint32_t>(header[offset + i]) << (8 * i);
-    return value;
+    return mdb_le(header + offset, n);
 }
 
 namespace

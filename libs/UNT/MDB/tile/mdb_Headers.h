@@ -37,7 +37,7 @@ struct MDB_cmn_hdr_type
     std::uint16_t version_word() const { return static_cast<std::uint16_t>(version | flags << 8); }
 };
 
-// Little-endian fields of a header buffer.
+// Little-endian fields of a header buffer at an offset (mdb_le, core/mdb_LittleEndian.h).
 std::uint16_t mdb_hdr_u16(const std::uint8_t* header, std::uint32_t offset);
 std::uint32_t mdb_hdr_u24(const std::uint8_t* header, std::uint32_t offset);
 std::uint32_t mdb_hdr_u32(const std::uint8_t* header, std::uint32_t offset);

@@ -1,6 +1,7 @@
 #include "UNT/MDB/tile/mdb_Japan.h"
 
 #include "UNT/MDB/core/mdb_BitBuffer.h"
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include <algorithm>
@@ -36,14 +37,6 @@ JapanLevel_t JapanCities(const MDB_work_area_tag_type* wa)
 JapanLevel_t JapanHousingAreas(const MDB_work_area_tag_type* wa)
 {
     return {wa->lbl.tbl250, wa->lbl.tbl264, wa->lbl.tbl360};
-}
-
-std::uint32_t JapanLe(const std::uint8_t* bytes, std::uint32_t n)
-{
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < n; ++i)
-        value |= std::uint32_t{bytes[i]} << (8 * i);
-    return value;
 }
 
 // Bytes needed to hold a count (1 to 4).
@@ -100,20 +93,20 @@ int JapanReadParent(MDB_work_area_tag_type* wa, const JapanLevel_t& level, std::
     *parent = {};
     if (has1)
     {
-        const std::uint32_t v = JapanLe(bytes, 3);
+        const std::uint32_t v = mdb_le(bytes, 3);
         parent->label1 = v & 0x3FFFFF;
         parent->alias = (v & gcMdbJpnAlias) != 0;
         at += 3;
     }
     if (has2)
     {
-        parent->label2 = JapanLe(bytes + at, 3) & 0x3FFFFF;
+        parent->label2 = mdb_le(bytes + at, 3) & 0x3FFFFF;
         at += 3;
     }
-    parent->child = JapanLe(bytes + at, n);
+    parent->child = mdb_le(bytes + at, n);
     at += n;
     if (k != 0)
-        parent->skey = JapanLe(bytes + at, k);
+        parent->skey = mdb_le(bytes + at, k);
     return MDB_STATUS_SUCCESS;
 }
 
@@ -319,7 +312,7 @@ int MDB_get_housing_area_rec(MDB_work_area_tag_type* wa, std::uint32_t number,
     {
         if (!present[i])
             continue;
-        const std::uint32_t v = JapanLe(bytes + at, 3);
+        const std::uint32_t v = mdb_le(bytes + at, 3);
         at += 3;
         values[i] =
             i < 2 ? static_cast<std::int32_t>(v & 0x3FFFFF) : static_cast<std::int32_t>(v << 8);
@@ -353,7 +346,7 @@ int mdb_jpn_get_labels(MDB_work_area_tag_type* wa, const MDB_tbl_desc_type& tabl
         status = JapanReadRecord(wa, table, number, bytes, (has1 ? 3 : 0) + (has2 ? 3 : 0));
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    *label1 = has1 ? JapanLe(bytes, 3) & 0x3FFFFF : gcJapanNone;
-    *label2 = has2 ? JapanLe(bytes + (has1 ? 3 : 0), 3) & 0x3FFFFF : gcJapanNone;
+    *label1 = has1 ? mdb_le(bytes, 3) & 0x3FFFFF : gcJapanNone;
+    *label2 = has2 ? mdb_le(bytes + (has1 ? 3 : 0), 3) & 0x3FFFFF : gcJapanNone;
     return MDB_STATUS_SUCCESS;
 }

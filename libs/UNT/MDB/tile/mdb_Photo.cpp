@@ -1,14 +1,7 @@
 #include "UNT/MDB/tile/mdb_Photo.h"
 
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_Status.h"
-
-namespace
-{
-std::uint32_t PhotoLe32(const std::uint8_t* bytes)
-{
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t{bytes[3]} << 24;
-}
-} // namespace
 
 int get_photo_ndx_rec(MDB_work_area_tag_type* wa, std::uint32_t number,
                       MDB_photo_ndx_rec_type* record)
@@ -27,15 +20,15 @@ int get_photo_ndx_rec(MDB_work_area_tag_type* wa, std::uint32_t number,
         bytes, needed, nullptr);
     if (status != MDB_STATUS_SUCCESS)
         return status;
-    record->data_offset = PhotoLe32(bytes);
+    record->data_offset = mdb_le(bytes, 4);
     std::uint32_t at = 4;
     if (flags & 1)
     {
-        record->second_offset = PhotoLe32(bytes + at);
+        record->second_offset = mdb_le(bytes + at, 4);
         at += 4;
     }
     if (flags & 2)
-        record->link = static_cast<std::int32_t>(PhotoLe32(bytes + at));
+        record->link = static_cast<std::int32_t>(mdb_le(bytes + at, 4));
     return MDB_STATUS_SUCCESS;
 }
 

@@ -1,5 +1,6 @@
 #include "UNT/MDB/tile/mdb_Points.h"
 
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_SearchWindow.h"
 #include "UNT/MDB/core/mdb_Status.h"
 #include "UNT/MDB/tile/mdb_Aux.h"
@@ -16,11 +17,6 @@ namespace
 constexpr std::uint32_t gcPointsMaxOffset = 0x7FFFFFFF;
 // Region filter entries the point cache keeps.
 constexpr std::uint16_t gcPointsRegionCapacity = 64;
-
-std::uint32_t PointsU16(const std::uint8_t* b)
-{
-    return b[0] | static_cast<std::uint32_t>(b[1]) << 8;
-}
 
 std::int32_t PointsAddShifted(std::int32_t base, std::int32_t delta, std::uint32_t shift)
 {
@@ -148,7 +144,7 @@ int PointsReadRecord(MDB_work_area_tag_type* wa, std::uint32_t number, MDB_upnt_
                 break;
         }
     }
-    const std::uint32_t value = PointsU16(record + 1) | (record[3] & 0x3Fu) << 16;
+    const std::uint32_t value = mdb_le(record + 1, 2) | (record[3] & 0x3Fu) << 16;
     p->type = record[0];
     if (with_info && (record[3] & 0x40))
         p->info_offset = static_cast<std::int32_t>(value);
@@ -158,9 +154,9 @@ int PointsReadRecord(MDB_work_area_tag_type* wa, std::uint32_t number, MDB_upnt_
         p->subtype = record[8] & 0x3F;
     const std::uint32_t shift = 32u - wa->subdiv.bits;
     p->lon = PointsAddShifted(wa->subdiv.centre.lon,
-                              static_cast<std::int16_t>(PointsU16(record + 4)), shift);
+                              static_cast<std::int16_t>(mdb_le(record + 4, 2)), shift);
     p->lat = PointsAddShifted(wa->subdiv.centre.lat,
-                              static_cast<std::int16_t>(PointsU16(record + 6)), shift);
+                              static_cast<std::int16_t>(mdb_le(record + 6, 2)), shift);
     return PointsRefine(wa, number, p);
 }
 
@@ -407,7 +403,7 @@ int MDB_get_road_exit_list(MDB_work_area_tag_type* wa, MDB_ex_rd_type* exits)
             return status;
     }
     const auto field = [](const std::uint8_t* b)
-    { return static_cast<std::int32_t>(PointsU16(b) | (b[2] & 0x3Fu) << 16); };
+    { return static_cast<std::int32_t>(mdb_le(b, 2) | (b[2] & 0x3Fu) << 16); };
     exits->road_label = field(records[0]);
     exits->first_exit = field(records[0] + 3);
     const std::int32_t end =

@@ -1,5 +1,6 @@
 #include "UNT/MDB/tile/mdb_Subdivision.h"
 
+#include "UNT/MDB/core/mdb_LittleEndian.h"
 #include "UNT/MDB/core/mdb_SearchWindow.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
@@ -10,16 +11,6 @@ namespace
 constexpr std::uint32_t gcSubdivMaxOffset = 0x7FFFFFFF;
 // Location record flags: second streams and extra sections 1-3 need one of bits 11-13.
 constexpr std::uint32_t gcSubdivSecondStreams = 0x3800;
-
-std::uint32_t SubdivU16(const std::uint8_t* b)
-{
-    return b[0] | static_cast<std::uint32_t>(b[1]) << 8;
-}
-
-std::uint32_t SubdivU32(const std::uint8_t* b)
-{
-    return SubdivU16(b) | SubdivU16(b + 2) << 16;
-}
 
 std::int32_t SubdivS24Shifted(const std::uint8_t* b)
 {
@@ -72,14 +63,6 @@ SubdivLayout_t SubdivLocationLayout(std::uint32_t flags)
     if (flags >> 17 & 1)
         add(MDB_AUX_EXTRA4, 4);
     return layout;
-}
-
-std::uint32_t SubdivValue(const std::uint8_t* b, std::uint8_t width)
-{
-    std::uint32_t value = 0;
-    for (std::uint8_t i = 0; i < width; ++i)
-        value |= static_cast<std::uint32_t>(b[i]) << 8 * i;
-    return value;
 }
 
 // The next level above with subdivisions, or gcMdbLevelCount for none.
@@ -171,9 +154,9 @@ int mdb_get_rlrec(MDB_work_area_tag_type* wa, std::uint16_t number, bool with_lo
         return status;
 
     sd.precision = detailed ? static_cast<std::uint8_t>(tre.ext_ofs_flags >> 11 & 7) : 0;
-    const std::uint32_t word = SubdivU32(record);
+    const std::uint32_t word = mdb_le(record, 4);
     const std::uint32_t offset = word & 0x0FFFFFFF;
-    const std::uint32_t next = SubdivU32(record + size) & 0x0FFFFFFF;
+    const std::uint32_t next = mdb_le(record + size, 4) & 0x0FFFFFFF;
     // The data ends where the next record's begins: never backwards, never past the area.
     if (next < offset || next - offset > 0xFFFF || next > wa->rgn.rgn_data_size)
         return MDB_STATUS_FAILURE;
@@ -182,8 +165,8 @@ int mdb_get_rlrec(MDB_work_area_tag_type* wa, std::uint16_t number, bool with_lo
     sd.bits = bits;
     sd.rgn_offset = offset;
     sd.rgn_length = next - offset;
-    const std::uint32_t width_word = SubdivU16(record + 10);
-    const std::uint32_t height_word = SubdivU16(record + 12);
+    const std::uint32_t width_word = mdb_le(record + 10, 2);
+    const std::uint32_t height_word = mdb_le(record + 12, 2);
     sd.kinds = static_cast<std::uint8_t>(word >> 28 | (height_word >> 15) << 4);
     sd.centre.lon = SubdivS24Shifted(record + 4);
     sd.centre.lat = SubdivS24Shifted(record + 7);
@@ -201,7 +184,7 @@ int mdb_get_rlrec(MDB_work_area_tag_type* wa, std::uint16_t number, bool with_lo
     sd.bbox.east = static_cast<std::int32_t>(lon + half_w - (half_w == 0x80000000u ? 1u : 0u));
     sd.bbox.west = static_cast<std::int32_t>(lon - half_w);
     sd.last_child = static_cast<std::uint8_t>(width_word >> 15);
-    sd.first_child = detailed ? 0 : static_cast<std::uint16_t>(SubdivU16(record + 14));
+    sd.first_child = detailed ? 0 : static_cast<std::uint16_t>(mdb_le(record + 14, 2));
     std::memcpy(tre.subdiv_record, record, 16);
 
     if (with_locations || sd.precision != 0)
@@ -250,12 +233,12 @@ int mdb_get_aux_lctn_rec(MDB_work_area_tag_type* wa, std::uint16_t number)
     {
         const std::uint8_t slot = layout.order[i];
         const std::uint8_t width = layout.width[slot];
-        const std::uint32_t value = SubdivValue(records[0] + place, width);
+        const std::uint32_t value = mdb_le(records[0] + place, width);
         if (slot == 10)
             aux.region_mask = value;
         else
         {
-            const std::uint32_t next = SubdivValue(records[1] + place, width);
+            const std::uint32_t next = mdb_le(records[1] + place, width);
             if (next < value)
             {
                 aux = {};
@@ -303,7 +286,7 @@ int mdb_get_rrec(MDB_work_area_tag_type* wa)
         has[kind] = (sd.kinds >> kind & 1) != 0;
         if (!has[kind])
             continue;
-        start[kind] = seen == 0 ? pointer_bytes : SubdivU16(pointers + 2 * (seen - 1));
+        start[kind] = seen == 0 ? pointer_bytes : mdb_le(pointers + 2 * (seen - 1), 2);
         if (start[kind] < previous || start[kind] > sd.rgn_length)
             return MDB_STATUS_FAILURE;
         previous = start[kind];
