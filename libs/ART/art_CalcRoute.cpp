@@ -1,7 +1,7 @@
 #include "ART/art_CalcRoute.h"
 
-#include "ART/art_CallbackException.h"
 #include "ART/art_RouteWorkArea.h"
+#include "UNT/MDB/core/mdb_CallbackException.h"
 
 #include "GLO/glo_Assert.h"
 #include "MPL/mpl_Exception.h"
@@ -119,9 +119,9 @@ std::uint32_t RunEngine(const Engine& engine, MDB_rte_srch_wa_type& request, std
 {
     request.buffer = buffer;
     request.buffer_size = static_cast<std::uint32_t>(size);
-    ClearCallbackException();
+    mdb::ClearCallbackException();
     const std::uint32_t status = engine(request);
-    RethrowCallbackException();
+    mdb::RethrowCallbackException();
     return status;
 }
 

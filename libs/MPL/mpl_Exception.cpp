@@ -1,6 +1,7 @@
 #include "MPL/mpl_Exception.h"
 
 #include "GLO/glo_Blackbox.h"
+#include "UNT/MDB/core/mdb_CallbackException.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
 namespace mpl
@@ -66,8 +67,13 @@ MapException_t::MapException_t(const char* file, std::uint16_t line, const std::
 void MdbAssert(int status, const char* file, std::uint16_t line, MdbReturnCodes_t kind,
                std::uint32_t mapId)
 {
-    if (!ExceptionStatusPasses(status, kind))
-        ExceptionFail(status, file, line, mapId, " Error: " + std::to_string(status));
+    if (ExceptionStatusPasses(status, kind))
+    {
+        mdb::ClearCallbackException();
+        return;
+    }
+    mdb::RethrowCallbackException();
+    ExceptionFail(status, file, line, mapId, " Error: " + std::to_string(status));
 }
 
 void MdbAssert(bool ok, const char* file, std::uint16_t line, std::uint32_t mapId)

@@ -54,9 +54,12 @@ enum MdbReturnCodes_t : std::uint32_t
     MdbFailureOnly = 2
 };
 
-// Returns when the status passes for the kind; otherwise adds " Error: <status> Map: <map id>
-// \n File: <file> Line: <line>" to the black box and throws MdbException_t whose reason
-// starts with "Map: <map id>\n" (nothing for map id 0). file and line are the caller's.
+// Returns when the status passes for the kind; otherwise rethrows the exception that a host
+// hook kept during the engine call (mdb_CallbackException.h), if any, and else adds " Error:
+// <status> Map: <map id>\n File: <file> Line: <line>" to the black box and throws
+// MdbException_t whose reason starts with "Map: <map id>\n" (nothing for map id 0). A kept
+// exception is forgotten when the status passes: the engine did without what failed. file and
+// line are the caller's.
 void MdbAssert(int status, const char* file, std::uint16_t line, MdbReturnCodes_t kind,
                std::uint32_t mapId);
 // The same for a condition, with status 1 and no " Error: " part in the black-box line.

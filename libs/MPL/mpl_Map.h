@@ -135,8 +135,9 @@ public:
     ~Map_t() override;
 
     // Opens the map mapName of the database with the sort table sortName (ASCII names). On an
-    // engine failure throws MdbException_t with "Image: ", "Map: " and "Sort: " lines; the map
-    // is then not open (it still holds its work area until Close or the next Open).
+    // engine failure throws MdbException_t with "Image: ", "Map: " and "Sort: " lines, or what
+    // a file of the database threw while the engine read it; the map is then not open (it
+    // still holds its work area until Close or the next Open).
     void Open(std::uint32_t productId, const MapsDatabase_t& database, const std::wstring& mapName,
               const std::wstring& sortName);
     // Opens the map without a sort table of its own and reads the sort table of an open sort

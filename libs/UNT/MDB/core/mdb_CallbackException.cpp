@@ -1,8 +1,8 @@
-#include "ART/art_CallbackException.h"
+#include "UNT/MDB/core/mdb_CallbackException.h"
 
 #include <exception>
 
-namespace art
+namespace mdb
 {
 namespace
 {
@@ -30,4 +30,4 @@ void RethrowCallbackException()
     if (kept)
         std::rethrow_exception(kept);
 }
-} // namespace art
+} // namespace mdb
