@@ -561,56 +561,82 @@ void mdb_move_rte(void* dest, MDB_rte_type* route)
     *reinterpret_cast<MDB_rte_type*>(to) = header;
 }
 
-int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* start,
-                   MDB_rte_nod_wa_type* dest_nod, const MDB_rte_goal_type* dest,
-                   MDB_work_area_tag_type* base_map, void* block, std::uint32_t block_size,
-                   const MDB_rte_cfg_type* cfg_in, MDB_rte_stats_type* stats,
-                   RTE_find_maps_cb_type find_maps_cb, void* find_maps_ctx,
-                   RTE_progress_cb_type progress_cb, void* progress_ctx,
-                   RTE_dyn_cost_cb_type dyn_cost_cb, void* dyn_cost_ctx,
-                   RTE_dyn_cost_cb_type dyn_cost2_cb, void* dyn_cost2_ctx,
-                   MDB_rte_monetary_cost_wa_t* money, mdb_jcv_file_cb_type jcv_cb, void* jcv_ctx,
-                   const MDB_g2s_file_op_cb_info_type* g2s_ops, const std::uint32_t* learned_route,
-                   std::uint8_t learned_use_route, const MDB_route_log_wa_type* log,
-                   const MDB_rte_map_file_cbs_type* map_file_cbs,
-                   MDB_rte_round_trip_wa_type* round_trip)
+namespace
 {
-    // 1. Validation: nothing is touched before it passes.
-    MDB_rte_cfg_type defaults{};
-    if (cfg_in == nullptr)
-    {
-        MDB_init_route_config(&defaults);
-        cfg_in = &defaults;
-    }
-    const bool extra_logs = cfg_in->log_nodes != 0 || cfg_in->log_extra[0] != 0 ||
-                            cfg_in->log_extra[1] != 0 || cfg_in->log_extra[2] != 0 ||
-                            cfg_in->log_extra[3] != 0;
-    if ((cfg_in->log_detail != 0 && log == nullptr) || (cfg_in->log_detail == 0 && extra_logs) ||
-        start == nullptr || dest == nullptr || block == nullptr || start_nod == nullptr ||
-        dest_nod == nullptr)
-        return MDB_STATUS_FAILURE;
-    if ((start->node1 == kDrvNone && start->node2 == kDrvNone) ||
-        (dest->node1 == kDrvNone && dest->node2 == kDrvNone))
-        return MDB_STATUS_NOTHING;
-    auto* raw = static_cast<std::uint8_t*>(block);
-    const std::uintptr_t skew = (8 - reinterpret_cast<std::uintptr_t>(raw) % 8) % 8;
-    if (block_size < skew)
-        return MDB_STATUS_LIMIT;
-    std::uint8_t* aligned = raw + skew;
-    const std::uint32_t usable = (block_size - static_cast<std::uint32_t>(skew)) & ~3u;
-    if (usable < sizeof(RTE_route_state_type))
-        return MDB_STATUS_LIMIT;
+// The arguments of one MDB_find_route call, and where its routing state lies in the block.
+struct DrvCall_t
+{
+    MDB_rte_nod_wa_type* start_nod;
+    const MDB_rte_goal_type* start;
+    MDB_rte_nod_wa_type* dest_nod;
+    const MDB_rte_goal_type* dest;
+    MDB_work_area_tag_type* base_map;
+    void* block;
+    std::uint32_t block_size;
+    const MDB_rte_cfg_type* cfg;
+    MDB_rte_stats_type* stats;
+    RTE_find_maps_cb_type find_maps_cb;
+    void* find_maps_ctx;
+    RTE_progress_cb_type progress_cb;
+    void* progress_ctx;
+    RTE_dyn_cost_cb_type dyn_cost_cb;
+    void* dyn_cost_ctx;
+    RTE_dyn_cost_cb_type dyn_cost2_cb;
+    void* dyn_cost2_ctx;
+    MDB_rte_monetary_cost_wa_t* money;
+    mdb_jcv_file_cb_type jcv_cb;
+    void* jcv_ctx;
+    const MDB_g2s_file_op_cb_info_type* g2s_ops;
+    const std::uint32_t* learned_route;
+    std::uint8_t learned_use_route;
+    const MDB_route_log_wa_type* log;
+    const MDB_rte_map_file_cbs_type* map_file_cbs;
+    MDB_rte_round_trip_wa_type* round_trip;
+    // The block from its first 8-byte boundary, and its bytes from there (a multiple of 4).
+    std::uint8_t* aligned;
+    std::uint32_t usable;
+};
 
-    // 2. The routing state.
-    auto* st = new (aligned) RTE_route_state_type{};
-    st->own_cfg = *cfg_in;
+// Stage 1: validation; nothing is touched before it passes (DrvGoOn).
+constexpr int kDrvGoOn = -1;
+int DrvValidate(DrvCall_t& c)
+{
+    const MDB_rte_cfg_type* cfg = c.cfg;
+    const bool extra_logs = cfg->log_nodes != 0 || cfg->log_extra[0] != 0 ||
+                            cfg->log_extra[1] != 0 || cfg->log_extra[2] != 0 ||
+                            cfg->log_extra[3] != 0;
+    if ((cfg->log_detail != 0 && c.log == nullptr) || (cfg->log_detail == 0 && extra_logs) ||
+        c.start == nullptr || c.dest == nullptr || c.block == nullptr || c.start_nod == nullptr ||
+        c.dest_nod == nullptr)
+        return MDB_STATUS_FAILURE;
+    if ((c.start->node1 == kDrvNone && c.start->node2 == kDrvNone) ||
+        (c.dest->node1 == kDrvNone && c.dest->node2 == kDrvNone))
+        return MDB_STATUS_NOTHING;
+    auto* raw = static_cast<std::uint8_t*>(c.block);
+    const std::uintptr_t skew = (8 - reinterpret_cast<std::uintptr_t>(raw) % 8) % 8;
+    if (c.block_size < skew)
+        return MDB_STATUS_LIMIT;
+    c.aligned = raw + skew;
+    c.usable = (c.block_size - static_cast<std::uint32_t>(skew)) & ~3u;
+    if (c.usable < sizeof(RTE_route_state_type))
+        return MDB_STATUS_LIMIT;
+    return kDrvGoOn;
+}
+
+// Stage 2: the routing state at the start of the block, with the per-call tables derived from
+// the configuration and the data sources it asks for; null for a configuration it refuses.
+RTE_route_state_type* DrvState(const DrvCall_t& c)
+{
+    const MDB_rte_goal_type* start = c.start;
+    auto* st = new (c.aligned) RTE_route_state_type{};
+    st->own_cfg = *c.cfg;
     const MDB_rte_cfg_type* cfg = &st->own_cfg;
     RTE_wa_type* wa = &st->wa;
     RTE_expand_search_type* x = &st->x;
     wa->cfg = cfg;
     wa->search = x;
     wa->node_id_shift = cfg->node_id_shift != 0 ? cfg->node_id_shift : 24;
-    wa->stats = stats;
+    wa->stats = c.stats;
     st->cost.cfg = cfg;
     st->cost.avg_class_pref = static_cast<std::uint8_t>(
         (std::uint32_t{cfg->road_class_pref[0]} + cfg->road_class_pref[1] +
@@ -626,11 +652,11 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
     DrvSpeeds(st, cfg);
     if (cfg->max_level > 5 || cfg->clist_hash_bits > 8 || cfg->max_mem_maps == 0 ||
         cfg->fuel_consumptions == nullptr || cfg->fuel_accelerations == nullptr)
-        return MDB_STATUS_FAILURE;
+        return nullptr;
     x->est_time_factor = cfg->heur_speed != 0 ? 10240u / cfg->heur_speed / 10u : 0;
-    st->g2s_mode = cfg->use_g2s != 0 && g2s_ops != nullptr ? 1 : 0;
+    st->g2s_mode = cfg->use_g2s != 0 && c.g2s_ops != nullptr ? 1 : 0;
     if (st->g2s_mode != 0)
-        st->g2s_ops = *g2s_ops;
+        st->g2s_ops = *c.g2s_ops;
     const bool sources_ok = cfg->use_g2s == 0 || st->g2s_mode != 0;
     if (cfg->date != nullptr && cfg->time != nullptr && sources_ok)
     {
@@ -645,9 +671,16 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
                       : 0;
     wa->progress_span = 100;
     wa->progress_limit = 80;
+    return st;
+}
 
-    // 3. The regions of the block.
-    DrvCarve_t carve{aligned + sizeof(RTE_route_state_type), aligned + usable};
+// Stage 3: the regions of the block, in front of the heap: the closed-list buckets, the node
+// and link caches, the traffic area, the find-maps and base-map tables, the work areas and line
+// scratch of the avoidance and start-zone shapes.
+void DrvRegions(const DrvCall_t& c, RTE_route_state_type* st, DrvCarve_t& carve)
+{
+    const MDB_rte_cfg_type* cfg = &st->own_cfg;
+    RTE_expand_search_type* x = &st->x;
     const std::uint32_t buckets = 1u << cfg->clist_hash_bits;
     for (int side = 0; side < 2; ++side)
         st->buckets[side] = static_cast<RTE_closed_list_trp*>(
@@ -665,22 +698,23 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
         st->node_entries = static_cast<MDB_rte_node_info_type*>(
             carve.Take(std::uint64_t{cfg->node_cache_size} * sizeof(MDB_rte_node_info_type)));
     st->hist_size =
-        rte_hist_traffic_area_size(usable, &st->hist_a, &st->hist_b, cfg->traffic_mem_max);
+        rte_hist_traffic_area_size(c.usable, &st->hist_a, &st->hist_b, cfg->traffic_mem_max);
     if (st->hist_size != 0)
         st->hist_area = static_cast<std::uint8_t*>(carve.Take(st->hist_size));
     if (st->g2s_mode != 0 && (st->hist_a != 0 || st->hist_b != 0 || st->learned != 0))
         st->g2s = static_cast<MDB_g2s_wa_type*>(carve.Take(sizeof(MDB_g2s_wa_type)));
     st->scratch = static_cast<RTE_closed_list_trp*>(
         carve.Take(std::uint64_t{buckets} * sizeof(RTE_closed_list_trp)));
-    if (find_maps_cb != nullptr && cfg->find_maps_max != 0)
+    if (c.find_maps_cb != nullptr && cfg->find_maps_max != 0)
     {
         st->find_maps_was = static_cast<MDB_rte_nod_wa_type*>(
             carve.Take(std::uint64_t{cfg->find_maps_max} * sizeof(MDB_rte_nod_wa_type)));
         for (std::uint32_t i = 0; st->find_maps_was != nullptr && i < cfg->find_maps_max; ++i)
             new (&st->find_maps_was[i]) MDB_rte_nod_wa_type{};
     }
-    const bool bmap_both = base_map != nullptr && base_map->id.map_id == start_nod->map_id &&
-                           base_map->id.map_id == dest_nod->map_id;
+    const MDB_work_area_tag_type* base_map = c.base_map;
+    const bool bmap_both = base_map != nullptr && base_map->id.map_id == c.start_nod->map_id &&
+                           base_map->id.map_id == c.dest_nod->map_id;
     if (base_map != nullptr && !bmap_both && cfg->bmap_jump_slots != 0)
         for (int side = 0; side < 2; ++side)
             st->jump_tables[side] = static_cast<std::uint32_t*>(
@@ -698,10 +732,10 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
     if (cfg->mixed_maps != 0)
         st->second_wa = new_wa();
     const bool avoid =
-        cfg->avoid_list != nullptr || cfg->avoid_areas != nullptr || dyn_cost_cb != nullptr;
+        cfg->avoid_list != nullptr || cfg->avoid_areas != nullptr || c.dyn_cost_cb != nullptr;
     if (avoid)
         st->avoid_wa = st->second_wa != nullptr ? st->second_wa : new_wa();
-    if (cfg->avoid_list != nullptr || dyn_cost_cb != nullptr)
+    if (cfg->avoid_list != nullptr || c.dyn_cost_cb != nullptr)
         st->road_hdr = static_cast<MDB_ulnk_hdr_type*>(carve.Take(sizeof(MDB_ulnk_hdr_type)));
     if (x->follow_dist > 0)
     {
@@ -716,172 +750,195 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
     if (st->avoid_wa != nullptr || st->zone_wa != nullptr || st->second_wa != nullptr ||
         base_map != nullptr)
         st->line = static_cast<MDB_uline_type*>(carve.Take(sizeof(MDB_uline_type)));
-    if (st->learned != 0)
-    {
-        if (MDB_init_preferred_link_wa(&st->pref_links, learned_route, learned_use_route,
-                                       st->g2s_mode) != MDB_STATUS_SUCCESS)
-            st->learned = 0;
-        else
-        {
-            const std::uint32_t free_bytes = carve.Left();
-            const std::uint32_t allowance =
-                st->g2s_mode != 0 ? free_bytes / 160 : free_bytes * 2 / 3 / 160;
-            MDB_preferred_link_filter_type& f = st->pref_links.filter;
-            const scposn_type* a = &start->posn;
-            const scposn_type* b = &dest->posn;
-            const MDB_q31_type cosine =
-                mdb_fxd_cos_s32(static_cast<std::int32_t>((std::int64_t{a->lat} + b->lat) / 2));
-            const std::uint32_t metres = mdb_seglen(b->lon - a->lon, b->lat - a->lat, cosine) / 107;
-            const std::int64_t margin =
-                metres >= 106667 ? std::int64_t{3} * metres / 16 * 107 : 2140000;
-            f.box.north = static_cast<std::int32_t>(
-                std::min<std::int64_t>(std::max(a->lat, b->lat) + margin, 1 << 30));
-            f.box.south = static_cast<std::int32_t>(
-                std::max<std::int64_t>(std::min(a->lat, b->lat) - margin, -(1 << 30)));
-            f.box.east = static_cast<std::int32_t>(std::max(a->lon, b->lon) + margin);
-            f.box.west = static_cast<std::int32_t>(std::min(a->lon, b->lon) - margin);
-            f.ref_posn = &start->posn;
-            f.earliest_time = reinterpret_cast<const std::int32_t*>(cfg->learned_since);
-            f.min_travel_count = cfg->learned_min_count;
-            if (MDB_count_preferred_links(&st->pref_links.db, &f, &st->pref_links.stats,
-                                          &st->pref_links) != MDB_STATUS_SUCCESS)
-            {
-                (void)MDB_close_preferred_link_wa(&st->pref_links);
-                st->learned = 0;
-            }
-            else
-            {
-                const std::uint32_t count = st->pref_links.stats.link_count;
-                const std::size_t entry = st->g2s_mode != 0 ? sizeof(MDB_preferred_ssid_link_type)
-                                                            : sizeof(MDB_preferred_node_link_type);
-                const bool separate = count > allowance;
-                const std::uint32_t cap = separate ? allowance : std::max<std::uint32_t>(count, 20);
-                for (int side = 0; side < (separate ? 2 : 1); ++side)
-                {
-                    MDB_preferred_link_cache_type& c = st->pref_links.caches[side];
-                    c.entries = carve.Take(std::uint64_t{cap} * entry);
-                    c.capacity = cap;
-                    c.srch_box = *MDB_get_invalid_bbox();
-                }
-                if (!separate)
-                    st->pref_links.caches[1] = st->pref_links.caches[0];
-                st->pref_lists = static_cast<RTE_pref_share_list_type*>(
-                    carve.Take(RTE_PREF_SLOTS * sizeof(RTE_pref_share_list_type)));
-                wa->pref.links = &st->pref_links;
-                wa->pref.database = &st->pref_links.db;
-                wa->pref.separate_tables = separate ? 1 : 0;
-                wa->pref.cfg = cfg;
-                wa->pref.start_posn = start->posn;
-                wa->pref.find_ssid = MDB_find_preferred_ssid_links;
-                wa->pref.find_node = MDB_find_preferred_node_links;
-                wa->pref.lists = st->pref_lists;
-                wa->pref.access = &st->access;
-            }
-        }
-    }
-    if (cfg->use_partitions != 0)
-    {
-        MDB_init_ppd_wa(&wa->ppd);
-        std::uint8_t in_a = 0, in_b = 0;
-        if (MDB_open_ppd_wa_with_family_id(&wa->ppd, &start->posn, start_nod->family) ==
-            MDB_STATUS_SUCCESS)
-        {
-            st->partitions = 1;
-            (void)MDB_pnt_in_bbx(&wa->ppd.hdr.box, &start->posn, &in_a);
-            (void)MDB_pnt_in_bbx(&wa->ppd.hdr.box, &dest->posn, &in_b);
-        }
-        if (st->partitions != 0 && in_a != 0 && in_b != 0 && cfg->partition_slots != 0)
-        {
-            const std::uint32_t row = wa->ppd.hdr.blk_side;
-            st->ppd_entries = static_cast<MDB_ppd_row_entry_type*>(
-                carve.Take(2ull * cfg->partition_slots * sizeof(MDB_ppd_row_entry_type)));
-            st->ppd_rows = static_cast<std::uint32_t*>(
-                carve.Take(2ull * cfg->partition_slots * row * sizeof(std::uint32_t)));
-            if (st->ppd_entries != nullptr && st->ppd_rows != nullptr)
-            {
-                wa->ppd.row_cap = cfg->partition_slots;
-                wa->ppd.row_len = row;
-                for (std::uint32_t side = 0; side < 2; ++side)
-                {
-                    wa->ppd.rows[side].entries = st->ppd_entries + side * cfg->partition_slots;
-                    wa->ppd.rows[side].count = 0;
-                    for (std::uint32_t i = 0; i < cfg->partition_slots; ++i)
-                        wa->ppd.rows[side].entries[i].bounds =
-                            st->ppd_rows + (side * cfg->partition_slots + i) * row;
-                }
-            }
-        }
-        else if (st->partitions != 0)
-        {
-            (void)MDB_close_ppd_wa(&wa->ppd);
-            st->partitions = 0;
-        }
-    }
-    if (cfg->trail_db != nullptr)
-    {
-        st->trail_area = static_cast<std::uint8_t*>(carve.Take(cfg->trail_area_size));
-        if (st->trail_area != nullptr)
-        {
-            const int ts = RTE_ptrail_open_wa(&st->trail, st->trail_area, cfg->trail_area_size,
-                                              *static_cast<const std::uint32_t*>(cfg->trail_db));
-            if (ts != MDB_STATUS_SUCCESS)
-            {
-                st->trail_area = nullptr;
-                DrvCleanup(st);
-                return ts;
-            }
-            x->trail = &st->trail;
-        }
-    }
-    if (carve.over)
-    {
-        DrvCleanup(st);
-        return MDB_STATUS_LIMIT;
-    }
-    st->table_bytes = static_cast<std::uint32_t>(carve.at - aligned);
+}
 
-    // 4. Partition data at both ends.
-    if (st->partitions != 0)
+// The learned-routes data: its links counted within a box round both ends, and their caches
+// (one per side when they are more than the free room allows) in the block. Without data, or
+// when the count fails, the search goes without it.
+void DrvLearnedLinks(const DrvCall_t& c, RTE_route_state_type* st, DrvCarve_t& carve)
+{
+    if (st->learned == 0)
+        return;
+    const MDB_rte_cfg_type* cfg = &st->own_cfg;
+    RTE_wa_type* wa = &st->wa;
+    const MDB_rte_goal_type* start = c.start;
+    const MDB_rte_goal_type* dest = c.dest;
+    if (MDB_init_preferred_link_wa(&st->pref_links, c.learned_route, c.learned_use_route,
+                                   st->g2s_mode) != MDB_STATUS_SUCCESS)
     {
-        const std::uint32_t p = MDB_ppd_find_partition(&wa->ppd, &start->posn);
-        const std::uint32_t q = MDB_ppd_find_partition(&wa->ppd, &dest->posn);
-        if (p == kDrvNone || q == kDrvNone || st->ppd_rows == nullptr)
+        st->learned = 0;
+        return;
+    }
+    const std::uint32_t free_bytes = carve.Left();
+    const std::uint32_t allowance = st->g2s_mode != 0 ? free_bytes / 160 : free_bytes * 2 / 3 / 160;
+    MDB_preferred_link_filter_type& f = st->pref_links.filter;
+    const scposn_type* a = &start->posn;
+    const scposn_type* b = &dest->posn;
+    const MDB_q31_type cosine =
+        mdb_fxd_cos_s32(static_cast<std::int32_t>((std::int64_t{a->lat} + b->lat) / 2));
+    const std::uint32_t metres = mdb_seglen(b->lon - a->lon, b->lat - a->lat, cosine) / 107;
+    const std::int64_t margin = metres >= 106667 ? std::int64_t{3} * metres / 16 * 107 : 2140000;
+    f.box.north = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::max(a->lat, b->lat) + margin, 1 << 30));
+    f.box.south = static_cast<std::int32_t>(
+        std::max<std::int64_t>(std::min(a->lat, b->lat) - margin, -(1 << 30)));
+    f.box.east = static_cast<std::int32_t>(std::max(a->lon, b->lon) + margin);
+    f.box.west = static_cast<std::int32_t>(std::min(a->lon, b->lon) - margin);
+    f.ref_posn = &start->posn;
+    f.earliest_time = reinterpret_cast<const std::int32_t*>(cfg->learned_since);
+    f.min_travel_count = cfg->learned_min_count;
+    if (MDB_count_preferred_links(&st->pref_links.db, &f, &st->pref_links.stats, &st->pref_links) !=
+        MDB_STATUS_SUCCESS)
+    {
+        (void)MDB_close_preferred_link_wa(&st->pref_links);
+        st->learned = 0;
+        return;
+    }
+    const std::uint32_t count = st->pref_links.stats.link_count;
+    const std::size_t entry = st->g2s_mode != 0 ? sizeof(MDB_preferred_ssid_link_type)
+                                                : sizeof(MDB_preferred_node_link_type);
+    const bool separate = count > allowance;
+    const std::uint32_t cap = separate ? allowance : std::max<std::uint32_t>(count, 20);
+    for (int side = 0; side < (separate ? 2 : 1); ++side)
+    {
+        MDB_preferred_link_cache_type& cache = st->pref_links.caches[side];
+        cache.entries = carve.Take(std::uint64_t{cap} * entry);
+        cache.capacity = cap;
+        cache.srch_box = *MDB_get_invalid_bbox();
+    }
+    if (!separate)
+        st->pref_links.caches[1] = st->pref_links.caches[0];
+    st->pref_lists = static_cast<RTE_pref_share_list_type*>(
+        carve.Take(RTE_PREF_SLOTS * sizeof(RTE_pref_share_list_type)));
+    wa->pref.links = &st->pref_links;
+    wa->pref.database = &st->pref_links.db;
+    wa->pref.separate_tables = separate ? 1 : 0;
+    wa->pref.cfg = cfg;
+    wa->pref.start_posn = start->posn;
+    wa->pref.find_ssid = MDB_find_preferred_ssid_links;
+    wa->pref.find_node = MDB_find_preferred_node_links;
+    wa->pref.lists = st->pref_lists;
+    wa->pref.access = &st->access;
+}
+
+// The partition data of the start's family, when both ends lie in its box, with its rows in
+// the block; otherwise the search goes without it.
+void DrvPartitionTables(const DrvCall_t& c, RTE_route_state_type* st, DrvCarve_t& carve)
+{
+    const MDB_rte_cfg_type* cfg = &st->own_cfg;
+    RTE_wa_type* wa = &st->wa;
+    if (cfg->use_partitions == 0)
+        return;
+    MDB_init_ppd_wa(&wa->ppd);
+    std::uint8_t in_a = 0, in_b = 0;
+    if (MDB_open_ppd_wa_with_family_id(&wa->ppd, &c.start->posn, c.start_nod->family) ==
+        MDB_STATUS_SUCCESS)
+    {
+        st->partitions = 1;
+        (void)MDB_pnt_in_bbx(&wa->ppd.hdr.box, &c.start->posn, &in_a);
+        (void)MDB_pnt_in_bbx(&wa->ppd.hdr.box, &c.dest->posn, &in_b);
+    }
+    if (st->partitions != 0 && in_a != 0 && in_b != 0 && cfg->partition_slots != 0)
+    {
+        const std::uint32_t row = wa->ppd.hdr.blk_side;
+        st->ppd_entries = static_cast<MDB_ppd_row_entry_type*>(
+            carve.Take(2ull * cfg->partition_slots * sizeof(MDB_ppd_row_entry_type)));
+        st->ppd_rows = static_cast<std::uint32_t*>(
+            carve.Take(2ull * cfg->partition_slots * row * sizeof(std::uint32_t)));
+        if (st->ppd_entries != nullptr && st->ppd_rows != nullptr)
         {
-            (void)MDB_close_ppd_wa(&wa->ppd);
-            st->partitions = 0;
-        }
-        else
-        {
-            wa->ppd.start_part = p;
-            wa->ppd.goal_part = q;
-            wa->use_ppd_heuristic = 1;
+            wa->ppd.row_cap = cfg->partition_slots;
+            wa->ppd.row_len = row;
+            for (std::uint32_t side = 0; side < 2; ++side)
+            {
+                wa->ppd.rows[side].entries = st->ppd_entries + side * cfg->partition_slots;
+                wa->ppd.rows[side].count = 0;
+                for (std::uint32_t i = 0; i < cfg->partition_slots; ++i)
+                    wa->ppd.rows[side].entries[i].bounds =
+                        st->ppd_rows + (side * cfg->partition_slots + i) * row;
+            }
         }
     }
+    else if (st->partitions != 0)
+    {
+        (void)MDB_close_ppd_wa(&wa->ppd);
+        st->partitions = 0;
+    }
+}
 
-    // 5. Callbacks and hooks.
-    st->find_maps_cb = find_maps_cb;
-    st->find_maps_ctx = find_maps_ctx;
-    wa->progress_cb = progress_cb;
-    wa->cb_data = progress_ctx;
-    x->progress_cb = progress_cb;
-    x->cb_data = progress_ctx;
-    st->dyn_cost_cb = dyn_cost_cb;
-    st->dyn_cost_ctx = dyn_cost_ctx;
-    st->dyn_cost2_cb = dyn_cost2_cb;
-    st->dyn_cost2_ctx = dyn_cost2_ctx;
-    st->jcv_cb = jcv_cb;
-    st->jcv_ctx = jcv_ctx;
-    if (map_file_cbs != nullptr)
-        st->map_file_cbs = *map_file_cbs;
-    st->money = money;
+// The named trail's cache in the block; its status when the trail cannot be opened.
+int DrvTrail(RTE_route_state_type* st, DrvCarve_t& carve)
+{
+    const MDB_rte_cfg_type* cfg = &st->own_cfg;
+    if (cfg->trail_db == nullptr)
+        return MDB_STATUS_SUCCESS;
+    st->trail_area = static_cast<std::uint8_t*>(carve.Take(cfg->trail_area_size));
+    if (st->trail_area == nullptr)
+        return MDB_STATUS_SUCCESS;
+    const int ts = RTE_ptrail_open_wa(&st->trail, st->trail_area, cfg->trail_area_size,
+                                      *static_cast<const std::uint32_t*>(cfg->trail_db));
+    if (ts != MDB_STATUS_SUCCESS)
+    {
+        st->trail_area = nullptr;
+        return ts;
+    }
+    st->x.trail = &st->trail;
+    return MDB_STATUS_SUCCESS;
+}
+
+// Stage 4: the partitions of both ends; without them the search goes without partition data.
+void DrvPartitionEnds(const DrvCall_t& c, RTE_route_state_type* st)
+{
+    RTE_wa_type* wa = &st->wa;
+    if (st->partitions == 0)
+        return;
+    const std::uint32_t p = MDB_ppd_find_partition(&wa->ppd, &c.start->posn);
+    const std::uint32_t q = MDB_ppd_find_partition(&wa->ppd, &c.dest->posn);
+    if (p == kDrvNone || q == kDrvNone || st->ppd_rows == nullptr)
+    {
+        (void)MDB_close_ppd_wa(&wa->ppd);
+        st->partitions = 0;
+    }
+    else
+    {
+        wa->ppd.start_part = p;
+        wa->ppd.goal_part = q;
+        wa->use_ppd_heuristic = 1;
+    }
+}
+
+// Stage 5: the host's callbacks and hooks, the search's switches, and the records of the
+// search tied to each other and to the end points.
+void DrvRecords(const DrvCall_t& c, RTE_route_state_type* st)
+{
+    const MDB_rte_cfg_type* cfg = &st->own_cfg;
+    RTE_wa_type* wa = &st->wa;
+    RTE_expand_search_type* x = &st->x;
+    const MDB_rte_goal_type* start = c.start;
+    const MDB_rte_goal_type* dest = c.dest;
+    st->find_maps_cb = c.find_maps_cb;
+    st->find_maps_ctx = c.find_maps_ctx;
+    wa->progress_cb = c.progress_cb;
+    wa->cb_data = c.progress_ctx;
+    x->progress_cb = c.progress_cb;
+    x->cb_data = c.progress_ctx;
+    st->dyn_cost_cb = c.dyn_cost_cb;
+    st->dyn_cost_ctx = c.dyn_cost_ctx;
+    st->dyn_cost2_cb = c.dyn_cost2_cb;
+    st->dyn_cost2_ctx = c.dyn_cost2_ctx;
+    st->jcv_cb = c.jcv_cb;
+    st->jcv_ctx = c.jcv_ctx;
+    if (c.map_file_cbs != nullptr)
+        st->map_file_cbs = *c.map_file_cbs;
+    st->money = c.money;
     if (st->g2s != nullptr)
         MDB_g2s_init_wa(st->g2s);
-    mdb_reset_route_stats_for_new_calculation_attempt(stats);
+    mdb_reset_route_stats_for_new_calculation_attempt(c.stats);
     x->traffic_ctrl_on =
         cfg->traffic_speeds != 0 && (st->hist_a != 0 || st->hist_b != 0) && cfg->calc_mode == 1 ? 1
                                                                                                 : 0;
     st->cost.traffic_ctrl_on = x->traffic_ctrl_on;
-    wa->log = log != nullptr ? log : &st->no_log;
+    wa->log = c.log != nullptr ? c.log : &st->no_log;
     // The historical-traffic sources of this system report themselves unavailable.
     st->hist_a = st->hist_b = 0;
     switch (cfg->elevation_mode)
@@ -898,12 +955,12 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
     default:
         x->elev_on = 0;
     }
-    st->round_trip = round_trip;
-    if (round_trip != nullptr)
+    st->round_trip = c.round_trip;
+    if (c.round_trip != nullptr)
     {
-        st->cost.round_trip_cb = round_trip->callback;
-        st->cost.round_trip_ctx = round_trip->context;
-        st->cost.round_trip_on = round_trip->on;
+        st->cost.round_trip_cb = c.round_trip->callback;
+        st->cost.round_trip_ctx = c.round_trip->context;
+        st->cost.round_trip_on = c.round_trip->on;
     }
 
     // The records of the search.
@@ -923,9 +980,9 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
     wa->node_access = &st->access;
     st->cost.cos_lat = x->cos_lat;
     st->cost.access = &st->access;
-    st->cost.dyn_cost_cb = dyn_cost_cb;
-    st->cost.dyn_cost_ctx = dyn_cost_ctx;
-    st->cost.has_dyn_cost2 = dyn_cost2_cb != nullptr ? 1 : 0;
+    st->cost.dyn_cost_cb = c.dyn_cost_cb;
+    st->cost.dyn_cost_ctx = c.dyn_cost_ctx;
+    st->cost.has_dyn_cost2 = c.dyn_cost2_cb != nullptr ? 1 : 0;
     st->cost.start_posn = &st->ends[0].posn;
     if (st->avoid_wa != nullptr)
     {
@@ -941,7 +998,7 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
     st->restr.maps = &st->maps;
     st->restr.cos_lat = x->cos_lat;
     st->restr.est_time_factor = x->est_time_factor;
-    st->restr.money = money;
+    st->restr.money = c.money;
     for (int side = 0; side < 2; ++side)
     {
         st->restr.pre_nodes[side] = st->pre_nodes[side];
@@ -951,15 +1008,15 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
     rte_init_position_factor(&st->factor, mean_lat);
     st->multi.cache = &st->maps;
     st->multi.cfg = cfg;
-    st->multi.find_maps_cb = find_maps_cb;
-    st->multi.find_maps_context = find_maps_ctx;
-    st->multi.stats = stats;
+    st->multi.find_maps_cb = c.find_maps_cb;
+    st->multi.find_maps_context = c.find_maps_ctx;
+    st->multi.stats = c.stats;
     st->multi.factor = &st->factor;
     st->multi.base_idx = -1;
     st->multi.series_wa = st->second_wa;
     st->multi.line = st->line;
-    st->dyn.callback = dyn_cost2_cb != nullptr ? dyn_cost2_cb : nullptr;
-    st->dyn.context = dyn_cost2_ctx;
+    st->dyn.callback = c.dyn_cost2_cb != nullptr ? c.dyn_cost2_cb : nullptr;
+    st->dyn.context = c.dyn_cost2_ctx;
     st->dyn.cfg = cfg;
     st->dyn.time_factor = st->time_factor32;
     st->dyn.map_work_area = st->avoid_wa;
@@ -978,39 +1035,41 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
     x->follow_scratch = st->zone_hdr;
     st->ends[0] = *start;
     st->ends[1] = *dest;
-    st->ends[0].map_id = start_nod->map_id;
-    st->ends[1].map_id = dest_nod->map_id;
-    st->nods[0] = start_nod;
-    st->nods[1] = dest_nod;
+    st->ends[0].map_id = c.start_nod->map_id;
+    st->ends[1].map_id = c.dest_nod->map_id;
+    st->nods[0] = c.start_nod;
+    st->nods[1] = c.dest_nod;
+}
 
-    // 6. A direct route.
-    MDB_rte_type header{};
-    MDB_rte_node_id_type node{};
-    bool made = false, has_node = false;
-    int status = DrvDirect(st, start_nod, &st->ends[0], dest_nod, &st->ends[1], &header, &node,
-                           &made, &has_node);
-    if (status != MDB_STATUS_SUCCESS)
-        return DrvFinish(st, nullptr, aligned, status);
-    st->heap_start = carve.at + ((8 - reinterpret_cast<std::uintptr_t>(carve.at) % 8) % 8);
-    st->heap_size =
-        static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(aligned + usable - st->heap_start, 0));
-    // 7. The block heap and the map cache (a direct route is laid out through them too).
+// Stage 7: the block heap above the regions and the map cache in it, the closed lists, and the
+// maps of both ends and of the base map in the cache (a direct route is laid out through them
+// too).
+int DrvHeapAndMaps(const DrvCall_t& c, RTE_route_state_type* st, std::uint8_t* regions_end)
+{
+    const MDB_rte_cfg_type* cfg = &st->own_cfg;
+    RTE_wa_type* wa = &st->wa;
+    RTE_expand_search_type* x = &st->x;
+    MDB_work_area_tag_type* base_map = c.base_map;
+    st->heap_start = regions_end + ((8 - reinterpret_cast<std::uintptr_t>(regions_end) % 8) % 8);
+    st->heap_size = static_cast<std::uint32_t>(
+        std::max<std::ptrdiff_t>(c.aligned + c.usable - st->heap_start, 0));
     const std::uint32_t table = 4u * cfg->max_maps + 8;
     const std::uint32_t heap_bytes =
         st->heap_size > table
             ? (st->heap_size - table) / RTE_OLIST_ENTRY_SIZE * RTE_OLIST_ENTRY_SIZE
             : 0;
-    status = rte_init_search_mem(wa, st->heap_start, heap_bytes);
+    int status = rte_init_search_mem(wa, st->heap_start, heap_bytes);
     if (status == MDB_STATUS_SUCCESS)
         status = rte_init_map_cache(&st->maps, st->heap_start, st->heap_size, &wa->heap,
                                     static_cast<std::int16_t>(cfg->max_maps),
                                     static_cast<std::int16_t>(cfg->max_mem_maps));
     if (status != MDB_STATUS_SUCCESS)
-        return DrvFinish(st, nullptr, aligned, status);
+        return status;
     wa->map_cache = &st->maps;
     st->maps.found_was = st->find_maps_was;
     st->maps.maps_per_call =
         static_cast<std::int16_t>(st->find_maps_was != nullptr ? cfg->find_maps_max : 0);
+    const std::uint32_t buckets = 1u << cfg->clist_hash_bits;
     wa->fwd.clist = st->buckets[0];
     wa->rev.clist = st->buckets[1];
     wa->fwd.clist_prev = st->prev_buckets[0];
@@ -1023,9 +1082,9 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
         RTE_closed_list_init(&st->prev_buckets[0][i], wa);
         RTE_closed_list_init(&st->prev_buckets[1][i], wa);
     }
-    status = RTE_add_map(wa, cfg, start_nod, &st->end_idx[0], false);
+    status = RTE_add_map(wa, cfg, c.start_nod, &st->end_idx[0], false);
     if (status == MDB_STATUS_SUCCESS)
-        status = RTE_add_map(wa, cfg, dest_nod, &st->end_idx[1], false);
+        status = RTE_add_map(wa, cfg, c.dest_nod, &st->end_idx[1], false);
     if (status == MDB_STATUS_SUCCESS && base_map != nullptr &&
         MDB_fopen_chk(base_map->tre.tre_file))
     {
@@ -1042,34 +1101,42 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
             st->cost.bmap_nod = &st->bmap_nod;
         }
     }
-    if (status != MDB_STATUS_SUCCESS)
-        return DrvFinish(st, nullptr, aligned, status);
-    MDB_rte_type* route = nullptr;
+    return status;
+}
+
+// A direct route (one link or around one node) laid out as a route record, its maneuvers
+// built.
+int DrvDirectRoute(RTE_route_state_type* st, MDB_rte_type* header, const MDB_rte_node_id_type& node,
+                   bool has_node, MDB_rte_type** route)
+{
+    RTE_wa_type* wa = &st->wa;
     std::uint8_t* first_free = nullptr;
     std::uint8_t* free_end = nullptr;
-    if (made)
+    RTE_route_node_rec_type* rec = nullptr;
+    if (has_node)
     {
-        RTE_route_node_rec_type* rec = nullptr;
-        if (has_node)
-        {
-            rec = static_cast<RTE_route_node_rec_type*>(mdb_blk_heap_alloc(&wa->heap));
-            if (rec == nullptr)
-                return DrvFinish(st, nullptr, aligned, MDB_STATUS_LIMIT);
-            rec->node = node;
-            rec->next = 0;
-        }
-        status =
-            reorg_rte_heap(st, rec, &header, header.node_count, &route, &first_free, &free_end);
-        if (status == MDB_STATUS_SUCCESS)
-            status = mdb_seams().route_maneuvers(st, route, &st->ends[0], &st->ends[1], 0xFFFFFFFFu,
-                                                 first_free, free_end);
-        return DrvFinish(st, route, aligned, status);
+        rec = static_cast<RTE_route_node_rec_type*>(mdb_blk_heap_alloc(&wa->heap));
+        if (rec == nullptr)
+            return MDB_STATUS_LIMIT;
+        rec->node = node;
+        rec->next = 0;
     }
+    int status = reorg_rte_heap(st, rec, header, header->node_count, route, &first_free, &free_end);
+    if (status == MDB_STATUS_SUCCESS)
+        status = mdb_seams().route_maneuvers(st, *route, &st->ends[0], &st->ends[1], 0xFFFFFFFFu,
+                                             first_free, free_end);
+    return status;
+}
 
-    // The search.
+// Stage 6 (after the direct route): the two-sided search, seeded at both ends, and its
+// statistics.
+int DrvSearch(const DrvCall_t& c, RTE_route_state_type* st)
+{
+    RTE_wa_type* wa = &st->wa;
+    MDB_rte_stats_type* stats = c.stats;
     init_search_work_areas(st, &st->ends[0], st->end_idx[0], &st->ends[1], st->end_idx[1]);
-    status = setup_goal_entries(st, nullptr, nullptr);
-    if (status == MDB_STATUS_SUCCESS && x->elev_on != 0)
+    int status = setup_goal_entries(st, nullptr, nullptr);
+    if (status == MDB_STATUS_SUCCESS && st->x.elev_on != 0)
     {
         DrvElevSeeds(st, &wa->fwd, &st->ends[0], st->end_idx[0]);
         DrvElevSeeds(st, &wa->rev, &st->ends[1], st->end_idx[1]);
@@ -1096,24 +1163,126 @@ int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* star
         stats->mem_maps_used = static_cast<std::uint32_t>(st->maps.mem_cnt);
         stats->solutions = wa->sol_cnt;
     }
-    if (status != MDB_STATUS_SUCCESS)
-        return DrvFinish(st, nullptr, aligned, status);
-    // 8. Only the best path stays before the route nodes are made; a stretch frontier pruning
-    // cut from it is searched again.
+    return status;
+}
+
+// Stage 8: only the best path stays before the route nodes are made (a stretch frontier
+// pruning cut from it is searched again); the route record, its map changes and maneuvers.
+int DrvAssemble(RTE_route_state_type* st, MDB_rte_type* header, MDB_rte_type** route)
+{
+    RTE_wa_type* wa = &st->wa;
     release_olist_entries(wa, &wa->fwd);
     release_olist_entries(wa, &wa->rev);
     RTE_route_node_rec_type* first = nullptr;
-    status = rte_assemble_route(st, &header, &first);
+    std::uint8_t* first_free = nullptr;
+    std::uint8_t* free_end = nullptr;
+    int status = rte_assemble_route(st, header, &first);
     DrvReleaseAll(wa);
     wa->free_slots.root = 0;
     if (status == MDB_STATUS_SUCCESS)
     {
-        header.map_change_count = DrvMapChanges(st, first);
+        header->map_change_count = DrvMapChanges(st, first);
         status =
-            reorg_rte_heap(st, first, &header, header.node_count, &route, &first_free, &free_end);
+            reorg_rte_heap(st, first, header, header->node_count, route, &first_free, &free_end);
     }
     if (status == MDB_STATUS_SUCCESS)
-        status = mdb_seams().route_maneuvers(st, route, &st->ends[0], &st->ends[1], wa->sol_node,
+        status = mdb_seams().route_maneuvers(st, *route, &st->ends[0], &st->ends[1], wa->sol_node,
                                              first_free, free_end);
-    return DrvFinish(st, route, aligned, status);
+    return status;
+}
+} // namespace
+
+int MDB_find_route(MDB_rte_nod_wa_type* start_nod, const MDB_rte_goal_type* start,
+                   MDB_rte_nod_wa_type* dest_nod, const MDB_rte_goal_type* dest,
+                   MDB_work_area_tag_type* base_map, void* block, std::uint32_t block_size,
+                   const MDB_rte_cfg_type* cfg_in, MDB_rte_stats_type* stats,
+                   RTE_find_maps_cb_type find_maps_cb, void* find_maps_ctx,
+                   RTE_progress_cb_type progress_cb, void* progress_ctx,
+                   RTE_dyn_cost_cb_type dyn_cost_cb, void* dyn_cost_ctx,
+                   RTE_dyn_cost_cb_type dyn_cost2_cb, void* dyn_cost2_ctx,
+                   MDB_rte_monetary_cost_wa_t* money, mdb_jcv_file_cb_type jcv_cb, void* jcv_ctx,
+                   const MDB_g2s_file_op_cb_info_type* g2s_ops, const std::uint32_t* learned_route,
+                   std::uint8_t learned_use_route, const MDB_route_log_wa_type* log,
+                   const MDB_rte_map_file_cbs_type* map_file_cbs,
+                   MDB_rte_round_trip_wa_type* round_trip)
+{
+    MDB_rte_cfg_type defaults{};
+    if (cfg_in == nullptr)
+    {
+        MDB_init_route_config(&defaults);
+        cfg_in = &defaults;
+    }
+    DrvCall_t c{start_nod,
+                start,
+                dest_nod,
+                dest,
+                base_map,
+                block,
+                block_size,
+                cfg_in,
+                stats,
+                find_maps_cb,
+                find_maps_ctx,
+                progress_cb,
+                progress_ctx,
+                dyn_cost_cb,
+                dyn_cost_ctx,
+                dyn_cost2_cb,
+                dyn_cost2_ctx,
+                money,
+                jcv_cb,
+                jcv_ctx,
+                g2s_ops,
+                learned_route,
+                learned_use_route,
+                log,
+                map_file_cbs,
+                round_trip,
+                nullptr,
+                0};
+    if (const int invalid = DrvValidate(c); invalid != kDrvGoOn)
+        return invalid;
+    RTE_route_state_type* st = DrvState(c);
+    if (st == nullptr)
+        return MDB_STATUS_FAILURE;
+
+    DrvCarve_t carve{c.aligned + sizeof(RTE_route_state_type), c.aligned + c.usable};
+    DrvRegions(c, st, carve);
+    DrvLearnedLinks(c, st, carve);
+    DrvPartitionTables(c, st, carve);
+    if (const int trail = DrvTrail(st, carve); trail != MDB_STATUS_SUCCESS)
+    {
+        DrvCleanup(st);
+        return trail;
+    }
+    if (carve.over)
+    {
+        DrvCleanup(st);
+        return MDB_STATUS_LIMIT;
+    }
+    st->table_bytes = static_cast<std::uint32_t>(carve.at - c.aligned);
+    DrvPartitionEnds(c, st);
+    DrvRecords(c, st);
+
+    // A request on one link or around one node needs no search.
+    MDB_rte_type header{};
+    MDB_rte_node_id_type node{};
+    bool made = false, has_node = false;
+    int status = DrvDirect(st, start_nod, &st->ends[0], dest_nod, &st->ends[1], &header, &node,
+                           &made, &has_node);
+    if (status == MDB_STATUS_SUCCESS)
+        status = DrvHeapAndMaps(c, st, carve.at);
+    if (status != MDB_STATUS_SUCCESS)
+        return DrvFinish(st, nullptr, c.aligned, status);
+    MDB_rte_type* route = nullptr;
+    if (made)
+    {
+        status = DrvDirectRoute(st, &header, node, has_node, &route);
+        return DrvFinish(st, route, c.aligned, status);
+    }
+    status = DrvSearch(c, st);
+    if (status != MDB_STATUS_SUCCESS)
+        return DrvFinish(st, nullptr, c.aligned, status);
+    status = DrvAssemble(st, &header, &route);
+    return DrvFinish(st, route, c.aligned, status);
 }
