@@ -164,48 +164,6 @@ int AuxExtraEntry(MDB_work_area_tag_type* wa, MDB_finfo_type* extra, std::uint32
     return MDB_STATUS_SUCCESS;
 }
 
-// Refines the decoded points by an extra-resolution entry (mode of the RGN extension: 1 the
-// fixed-width refinement of m bits, 0 a delta stream at the level's bits + m from the first
-// point).
-int AuxRefine(MDB_work_area_tag_type* wa, std::uint32_t at, std::uint32_t size, mdb_ual_type_tag* f)
-{
-    if (size == 0 || f->points.count == 0)
-        return MDB_STATUS_SUCCESS;
-    const std::uint32_t m = wa->subdiv.precision;
-    const std::uint32_t mode = wa->rgn.ext_values32[0] & 0xFF;
-    mdb_fseek(wa->rgn.rgn_file, static_cast<std::int32_t>(at), 0);
-    if (mode == 1)
-    {
-        MDB_unpck_er_dlts_ws_type ers = {};
-        ers.bits = static_cast<std::uint8_t>(m);
-        ers.bytes_left = size;
-        ers.work_area = wa;
-        if (mdb_unpck_nbit_er_dlts(&ers, &f->points) == 0)
-            return MDB_STATUS_LIMIT;
-        f->box = {ers.north, ers.east, ers.south, ers.west};
-        return MDB_STATUS_SUCCESS;
-    }
-    if (mode != 0)
-        return MDB_STATUS_FAILURE;
-    MDB_unpck_dlts_ws_type ws = {};
-    ws.bits = static_cast<std::uint8_t>(wa->subdiv.bits + m);
-    ws.bytes_left = static_cast<std::int32_t>(size);
-    ws.start_lat = f->points.items[0].lat;
-    ws.start_lon = f->points.items[0].lon;
-    ws.work_area = wa;
-    MDB_posn_list_type fine = {};
-    const std::uint32_t k = mdb_unpck_dlts(&ws, &fine, 0, 0);
-    const std::uint32_t n = f->points.count;
-    std::copy_n(fine.items, std::min(k, n), f->points.items);
-    mdb_posn_list_free(&fine);
-    if (k == 0)
-        return MDB_STATUS_LIMIT;
-    if (k + 1 == n)
-        f->points.count = k;
-    f->box = {ws.north, ws.east, ws.south, ws.west};
-    return MDB_STATUS_SUCCESS;
-}
-
 // The point's refinement from the extended points' refinement table: 2m + 2 bits per point
 // in record order, latitude first.
 int AuxRefinePoint(MDB_work_area_tag_type* wa, std::uint32_t number, MDB_upnt_type* p)
@@ -479,7 +437,9 @@ int mdb_aux_get_common(MDB_work_area_tag_type* wa, MDB_finfo_type* cursor, mdb_u
                 f->extra_flag = ws.extra_flag;
                 if (with_extra)
                 {
-                    status = AuxRefine(wa, extra_at, extra_size, f);
+                    status = extra_size == 0 || f->points.count == 0
+                                 ? MDB_STATUS_SUCCESS
+                                 : mdb_refine_points(wa, extra_at, extra_size, f, false);
                     if (status != MDB_STATUS_SUCCESS)
                         return status;
                 }

@@ -157,11 +157,8 @@ int LinesExtraEntry(MDB_work_area_tag_type* wa, std::uint8_t section, std::uint3
     }
 }
 
-// Refines the decoded points of record `number` by its extra-resolution entry, m extra bits
-// (the subdivision's precision) in the map's refinement mode: 1 fixed-width deltas, 0 a
-// second delta stream from the first point at the level's bits + m whose points replace the
-// first ones. An empty entry, or a subdivision without the stream, leaves the points as
-// decoded.
+// Refines the decoded points of record `number` by its extra-resolution entry. An empty
+// entry, or a subdivision without the stream, leaves the points as decoded.
 int LinesRefine(MDB_work_area_tag_type* wa, std::uint8_t section, std::uint32_t number,
                 mdb_ual_type_tag* r)
 {
@@ -172,43 +169,7 @@ int LinesRefine(MDB_work_area_tag_type* wa, std::uint8_t section, std::uint32_t 
     const int status = LinesExtraEntry(wa, section, number, &at, &size);
     if (status != MDB_STATUS_SUCCESS || size == 0)
         return status;
-    const std::uint32_t m = wa->subdiv.precision;
-    const std::uint32_t mode = wa->rgn.ext_values32[0] & 0xFF;
-    mdb_fseek(wa->rgn.rgn_file, static_cast<std::int32_t>(at), 0);
-    if (mode == 1)
-    {
-        MDB_unpck_er_dlts_ws_type ers = {};
-        ers.bits = static_cast<std::uint8_t>(m);
-        ers.bytes_left = size;
-        ers.work_area = wa;
-        if (mdb_unpck_nbit_er_dlts(&ers, &r->points) == 0)
-            return MDB_STATUS_LIMIT;
-        r->box = {ers.north, ers.east, ers.south, ers.west};
-        return MDB_STATUS_SUCCESS;
-    }
-    if (mode != 0)
-        return MDB_STATUS_FAILURE;
-    MDB_unpck_dlts_ws_type ws = {};
-    ws.bits = static_cast<std::uint8_t>(wa->subdiv.bits + m);
-    ws.bytes_left = static_cast<std::int32_t>(size);
-    ws.start_lat = r->points.items[0].lat;
-    ws.start_lon = r->points.items[0].lon;
-    ws.work_area = wa;
-    MDB_posn_list_type fine = {};
-    const std::uint32_t k = mdb_unpck_dlts(&ws, &fine, 0, 0);
-    const std::uint32_t n = r->points.count;
-    std::copy_n(fine.items, std::min(k, n), r->points.items);
-    mdb_posn_list_free(&fine);
-    if (k == 0)
-        return MDB_STATUS_LIMIT;
-    if (k + 1 == n)
-        r->points.count = k;
-    if (k >= r->points.count)
-        r->box = {ws.north, ws.east, ws.south, ws.west};
-    else
-        r->box = {std::max(r->box.north, ws.north), std::max(r->box.east, ws.east),
-                  std::min(r->box.south, ws.south), std::min(r->box.west, ws.west)};
-    return MDB_STATUS_SUCCESS;
+    return mdb_refine_points(wa, at, size, r, true);
 }
 
 void LinesBoxOfPoint(mdb_ual_type_tag* r, const scposn_type& p)
@@ -392,6 +353,48 @@ int LinesNext(MDB_work_area_tag_type* wa, MDB_uline_type* line, std::uint16_t ca
     }
 }
 } // namespace
+
+int mdb_refine_points(MDB_work_area_tag_type* wa, std::uint32_t at, std::uint32_t size,
+                      mdb_ual_type_tag* r, bool grow_box)
+{
+    const std::uint32_t m = wa->subdiv.precision;
+    const std::uint32_t mode = wa->rgn.ext_values32[0] & 0xFF;
+    mdb_fseek(wa->rgn.rgn_file, static_cast<std::int32_t>(at), 0);
+    if (mode == 1)
+    {
+        MDB_unpck_er_dlts_ws_type ers = {};
+        ers.bits = static_cast<std::uint8_t>(m);
+        ers.bytes_left = size;
+        ers.work_area = wa;
+        if (mdb_unpck_nbit_er_dlts(&ers, &r->points) == 0)
+            return MDB_STATUS_LIMIT;
+        r->box = {ers.north, ers.east, ers.south, ers.west};
+        return MDB_STATUS_SUCCESS;
+    }
+    if (mode != 0)
+        return MDB_STATUS_FAILURE;
+    MDB_unpck_dlts_ws_type ws = {};
+    ws.bits = static_cast<std::uint8_t>(wa->subdiv.bits + m);
+    ws.bytes_left = static_cast<std::int32_t>(size);
+    ws.start_lat = r->points.items[0].lat;
+    ws.start_lon = r->points.items[0].lon;
+    ws.work_area = wa;
+    MDB_posn_list_type fine = {};
+    const std::uint32_t k = mdb_unpck_dlts(&ws, &fine, 0, 0);
+    const std::uint32_t n = r->points.count;
+    std::copy_n(fine.items, std::min(k, n), r->points.items);
+    mdb_posn_list_free(&fine);
+    if (k == 0)
+        return MDB_STATUS_LIMIT;
+    if (k + 1 == n)
+        r->points.count = k;
+    if (!grow_box || k >= r->points.count)
+        r->box = {ws.north, ws.east, ws.south, ws.west};
+    else
+        r->box = {std::max(r->box.north, ws.north), std::max(r->box.east, ws.east),
+                  std::min(r->box.south, ws.south), std::min(r->box.west, ws.west)};
+    return MDB_STATUS_SUCCESS;
+}
 
 void mdb_init_ual(mdb_ual_type_tag* r, std::uint32_t id, std::uint8_t kind)
 {

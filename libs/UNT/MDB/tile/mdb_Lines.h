@@ -76,6 +76,15 @@ struct MDB_uline_optional_info_type
 
 // Kind gcMdbUalLine or gcMdbUalArea; the points are emptied, their capacity kept.
 void mdb_init_ual(mdb_ual_type_tag* record, std::uint32_t id, std::uint8_t kind);
+// Refines the decoded points of a record by its extra-resolution entry, size bytes at `at` of
+// the RGN file, m extra bits (the subdivision's precision) in the map's refinement mode (the
+// RGN extension's first value): 1 fixed-width deltas, 0 a second delta stream from the first
+// point at the level's bits + m whose points replace the first ones. The record's box becomes
+// the refined points'; with grow_box, a stream that refines fewer points than were decoded
+// only grows it. The record holds at least one point. 2 when nothing could be decoded, 1 for
+// another mode.
+[[nodiscard]] int mdb_refine_points(MDB_work_area_tag_type* work_area, std::uint32_t at,
+                                    std::uint32_t size, mdb_ual_type_tag* record, bool grow_box);
 void mdb_free_ual(mdb_ual_type_tag* record);
 
 void MDB_init_line(MDB_uline_type* line, std::uint32_t id);

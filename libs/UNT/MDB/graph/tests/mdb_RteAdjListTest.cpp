@@ -382,20 +382,7 @@ TEST(RteAdjList, FormatTwoListsThroughTheSameReaders)
     // Three nodes of one format-2 block with sequential lists: links 0 (node 0 to 1) and 1
     // (node 0 to 2).
     mdbw::NodGraph_t g;
-    mdbw::NodBlock2_t b;
-    b.flags = 8u << 2;
-    for (const int lat : {0, 0x40, 0x80})
-    {
-        mdbw::NodNode2_t n;
-        n.lat = lat << 8;
-        b.nodes.push_back(n);
-    }
-    std::vector<mdbw::NodLink2_t> links(2);
-    links[0].ref = 1000;
-    links[1].ref = 1001;
-    mdbw::NodPutLinks2(b, links, false);
-    mdbw::NodPutLinkTypes(b, {{3, 0}}, 2);
-    g.blocks2 = {b};
+    g.blocks2 = {NodThreeNodeBlock()};
     mdbw::NodGraphLayout_t layout;
     mdbw::NodAdjLists(g, {{0, 0, 0, 1, 0, 0}, {0, 0, 0, 2, 1, 0}}, true, &layout);
     NodTestGraph_t graph(g);

@@ -19,34 +19,7 @@ namespace
 // with routing nodes 100 (south, at V) and 101 (north).
 mdbw::Tile_t MapJumpTile(std::uint32_t* link)
 {
-    mdbw::NodRoad_t r;
-    r.road_class = 2;
-    r.speed_class = 4;
-    r.first_node = 100;
-    r.nodes = {true, true};
-    mdbw::NetRoads_t roads(0);
-    mdbw::NetRoad_t road;
-    road.labels = {{0x21}};
-    road.length = 4;
-    road.lines = {{0x20001}};
-    road.rte_size_code = 1;
-    road.rte_pointer = 1;
-    *link = roads.Add(road);
-    mdbw::NrstCell_t c;
-    c.lon = 0;
-    c.lat = 0x100;
-    c.lines = {{6, 0x800000 | *link, {{0, 0x80}, {0, 0x180}}}};
-    mdbw::TileValues_t v = mdbw::NrstTileValues({c});
-    v.net = true;
-    v.nod = true;
-    mdbw::Tile_t tile = mdbw::MakeTile(v);
-    mdbw::PutNetRoads(tile.Get("NET"), roads);
-    mdbw::PutNetRoadTable(tile.Get("NET"), {{*link, 0}});
-    mdbw::Bytes_t data = {0};
-    const mdbw::Bytes_t bytes = mdbw::NodRoadRecord(r);
-    data.insert(data.end(), bytes.begin(), bytes.end());
-    mdbw::PutNodRoadData(tile.Get("NOD"), data);
-    return tile;
+    return mdbw::NrstOneRoadTile(0, 0x100, {{0, 0x80}, {0, 0x180}}, {true, true}, link);
 }
 
 std::uint32_t gMapJumpLink = 0;

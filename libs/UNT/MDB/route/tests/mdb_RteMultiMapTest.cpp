@@ -2,6 +2,7 @@
 
 #include "UNT/MDB/graph/mdb_RteNod.h"
 #include "UNT/MDB/graph/mdb_RteUtil.h"
+#include "UNT/MDB/graph/tests/mdb_NodTestGraph.h"
 #include "UNT/MDB/sidefiles/mdb_Mmr.h"
 
 #include "mapwriter/mdbw_NodAdj.h"
@@ -25,20 +26,7 @@ constexpr scposn_type kMultiMapBorder{0x8000, 0};
 mdbw::Bytes_t MultiMapTile(mdbw::NodGraphLayout_t* layout)
 {
     mdbw::NodGraph_t g;
-    mdbw::NodBlock2_t b;
-    b.flags = 8u << 2;
-    for (const int lat : {0, 0x40, 0x80})
-    {
-        mdbw::NodNode2_t n;
-        n.lat = lat << 8;
-        b.nodes.push_back(n);
-    }
-    std::vector<mdbw::NodLink2_t> links(2);
-    links[0].ref = 1000;
-    links[1].ref = 1001;
-    mdbw::NodPutLinks2(b, links, false);
-    mdbw::NodPutLinkTypes(b, {{3, 0}}, 2);
-    g.blocks2 = {b};
+    g.blocks2 = {NodThreeNodeBlock()};
     mdbw::NodAdjLists(g, {{0, 0, 0, 1, 0, 2}, {0, 1, 0, 2, 1, 0}}, true, layout);
     g.edges = {{kMultiMapBorder.lat, kMultiMapBorder.lon, layout->node_ids[0][2]}};
     return mdbw::NodGraphSubfile(g).Bytes(0);

@@ -25,21 +25,9 @@ protected:
     void SetUp() override
     {
         mdbw::NodGraph_t g;
-        mdbw::NodBlock2_t b;
-        b.flags = 8u << 2;
-        for (const int lat : {0, 0x40, 0x80})
-        {
-            mdbw::NodNode2_t n;
-            n.lat = lat << 8;
-            b.nodes.push_back(n);
-        }
+        mdbw::NodBlock2_t b = NodThreeNodeBlock();
         b.nodes[1].flags = 0x80;
         b.nodes[1].after = mdbw::NodEntranceList({1, 0}, 1);
-        std::vector<mdbw::NodLink2_t> links(2);
-        links[0].ref = 1000;
-        links[1].ref = 1001;
-        mdbw::NodPutLinks2(b, links, false);
-        mdbw::NodPutLinkTypes(b, {{3, 0}}, 2);
         g.blocks2 = {b};
         mdbw::NodGraphLayout_t layout;
         mdbw::NodAdjLists(g, {{0, 0, 0, 1, 0, 0}, {0, 1, 0, 2, 1, 0}}, true, &layout);
