@@ -74,7 +74,7 @@ def calls(path):
 
 def table():
     """Folder of each library target, the targets each links, and what each program links."""
-    folders, links, programs, generated, owners, one_way = {}, {}, {}, {}, {}, set()
+    folders, links, programs, generated, one_way = {}, {}, {}, {}, set()
     public = {}
     for kind, name, args in calls(os.path.join(ROOT, "libs", "CMakeLists.txt")):
         if kind == "kelvane_public_headers":
@@ -83,16 +83,11 @@ def table():
             # Generated headers lie in the folder they are included from ("GPXEX/...").
             generated["${" + name + "}"] = args.get("FOLDER", [])
         if kind == "kelvane_library":
-            # A source listed by its path ("MPL/mpl_Map.cpp") puts its folder in the library.
-            listed = [s for s in args.get("SOURCES", []) if s.endswith(".cpp") and "$" not in s]
             folders[name] = args.get("FOLDERS", []) + [
                 f for s in args.get("SOURCES", []) for f in generated.get(s, [])]
-            folders[name] += sorted({os.path.dirname(s) for s in listed} - set(folders[name]))
             links[name] = args.get("LINKS", []) + args.get("PRIVATE_LINKS", [])
             if "ONE_WAY" in args:
                 one_way.add(name)
-            for source in listed:
-                owners[source[:-len(".cpp")]] = name
     for sub in ("bench", "fuzz"):
         path = os.path.join(ROOT, sub, "CMakeLists.txt")
         if os.path.exists(path):
@@ -118,21 +113,18 @@ def table():
             link = re.compile(r"target_link_libraries\(\s*" + target + r"\s+PUBLIC\s+([^)]*)\)")
             programs[top] = [w for m in link.finditer(text) for w in m.group(1).split()]
 
-    # A folder shared by several libraries follows the last of them (the highest); a listed
-    # source and its header follow their own library.
+    # A folder shared by several libraries follows the last of them (the highest).
     rows = {f: allowed([t]) for t in folders for f in folders[t]}
     # A one-way target's folder: the target's links, its earlier folders and itself.
     for t in one_way:
         below = allowed(links[t])
         for i, f in enumerate(folders[t]):
             rows[f] = sorted(set(below) | set(folders[t][:i + 1]))
-    file_rows = {f"libs/{stem}{ext}": allowed([t]) for stem, t in owners.items()
-                 for ext in (".cpp", ".h")}
     program_rows = {p: allowed(l) for p, l in programs.items()}
     test_support = allowed([TEST_SUPPORT]) if TEST_SUPPORT in folders else []
     # The public headers of each folder of a target that lists them.
     surfaces = {f: (t, public[t]) for t in public for f in folders[t]}
-    return rows, program_rows, test_support, file_rows, surfaces
+    return rows, program_rows, test_support, surfaces
 
 
 def folder_of(path, folders):
@@ -145,7 +137,7 @@ def folder_of(path, folders):
 
 
 def main():
-    rows, program_rows, test_support, file_rows, surfaces = table()
+    rows, program_rows, test_support, surfaces = table()
     if "--table" in sys.argv:
         for f in sorted(rows):
             print(f"{f}: {' '.join(rows[f])}")
@@ -164,7 +156,7 @@ def main():
             if own is None:
                 bad.append(f"{path}: its folder is not declared with kelvane_library")
                 continue
-            allowed, row = file_rows.get(path, rows[own]), own
+            allowed, row = rows[own], own
             if "/tests/" in path:
                 allowed = sorted(set(allowed) | set(test_support))
         elif path in program_rows:

@@ -11,8 +11,8 @@
 
 #include "MAP/map_NearestMapAccess.h"
 
+#include "MPL/filter/mpl_Filter.h"
 #include "MPL/mpl_Features.h"
-#include "MPL/mpl_Filter.h"
 #include "MPL/mpl_Map.h"
 
 #include "GEO/geo_Box.h"

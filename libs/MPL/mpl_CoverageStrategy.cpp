@@ -1,8 +1,8 @@
 #include "MPL/mpl_CoverageStrategy.h"
 
+#include "MPL/filter/mpl_Filter.h"
 #include "MPL/mpl_Exception.h"
 #include "MPL/mpl_Features.h"
-#include "MPL/mpl_Filter.h"
 #include "MPL/mpl_Map.h"
 #include "MPL/mpl_MapsDataFactory.h"
 #include "MPL/mpl_SpatialAreaIndex.h"

@@ -9,8 +9,8 @@
 // cursors, and its map list), and the list of found items keeps no copy of the criteria: the
 // criteria must outlive the search and serve one search at a time.
 
+#include "MPL/filter/mpl_MdrFilter.h"
 #include "MPL/mpl_CscFilterInfo.h"
-#include "MPL/mpl_MdrFilter.h"
 #include "MPL/mpl_SearchType.h"
 #include "MPL/mpl_SpellRecord.h"
 

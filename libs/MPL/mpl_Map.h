@@ -9,10 +9,10 @@
 // kept until Close. Calling a member that needs an open map on a closed one is a programming
 // error and halts (glo::Assert); engine failures throw mpl::MdbException_t (mpl_Exception.h).
 
+#include "MPL/filter/mpl_Filter.h"
 #include "MPL/mpl_Criteria.h"
 #include "MPL/mpl_EntryPoint.h"
 #include "MPL/mpl_Features.h"
-#include "MPL/mpl_Filter.h"
 #include "MPL/mpl_HostFiles.h"
 #include "MPL/mpl_LabelCache.h"
 #include "MPL/mpl_MapJapan.h"

@@ -1,6 +1,6 @@
 #include "MPL/mpl_TimeZoneMap.h"
 
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include "GLO/glo_ReportError.h"

@@ -11,7 +11,7 @@
 // or absent, or a host file hook's own status passed on.
 
 #include "GEO/geo_MapEngineTypes.h"
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
 #include "UNT/MDB/core/mdb_DemTypes.h"
 #include "UNT/MDB/core/mdb_Hooks.h"
 

@@ -1,6 +1,6 @@
 #include "UNT/MDB/index/mdb_MdrFeatFind.h"
 
-#include "MPL/mpl_MdrFilterElement.h"
+#include "MPL/filter/mpl_MdrFilterElement.h"
 
 #include "mapwriter/mdbw_MdrSpell.h"
 

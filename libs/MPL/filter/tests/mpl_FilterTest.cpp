@@ -1,6 +1,6 @@
 // Feature-type filters: membership in both modes, merging and removing subtypes, the
 // constructors, combining filters and the round trip over the argument stack.
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
 
 #include "THR/thr_Stack.h"
 

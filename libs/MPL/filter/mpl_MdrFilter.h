@@ -2,7 +2,7 @@
 // A directory (MDR) feature filter: at most one element per type (mpl_MdrFilterElement.h),
 // iterated in ascending type. A plain value.
 
-#include "MPL/mpl_MdrFilterElement.h"
+#include "MPL/filter/mpl_MdrFilterElement.h"
 
 #include <cstddef>
 #include <cstdint>

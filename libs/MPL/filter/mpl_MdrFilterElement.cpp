@@ -1,4 +1,4 @@
-#include "MPL/mpl_MdrFilterElement.h"
+#include "MPL/filter/mpl_MdrFilterElement.h"
 
 #include "GLO/glo_Assert.h"
 

@@ -1,6 +1,6 @@
 // Disk images in host files: opening, cancellation, and a map image built on a temporary
 // file the way the image builder does it, then read back.
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "DSK/dsk_Directory.h"
 #include "DSK/dsk_Disk.h"
 #include "DSK/dsk_File.h"

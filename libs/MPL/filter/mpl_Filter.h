@@ -4,7 +4,7 @@
 // passes what it lists, an exclusive one everything else; an empty filter passes every type
 // in either mode. Filters cross threads by value on the argument stack (thr::Stack_t).
 
-#include "MPL/mpl_FilterElement.h"
+#include "MPL/filter/mpl_FilterElement.h"
 
 #include <cstdint>
 #include <set>

@@ -1,4 +1,4 @@
-#include "MPL/mpl_MdrFilter.h"
+#include "MPL/filter/mpl_MdrFilter.h"
 
 namespace mpl
 {

@@ -1,4 +1,4 @@
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 
 #include "FIL/fil_Exception.h"
 #include "GLO/glo_Assert.h"

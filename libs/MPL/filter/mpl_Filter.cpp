@@ -1,4 +1,4 @@
-#include "MPL/mpl_Filter.h"
+#include "MPL/filter/mpl_Filter.h"
 
 #include "GLO/glo_Assert.h"
 #include "THR/thr_Stack.h"

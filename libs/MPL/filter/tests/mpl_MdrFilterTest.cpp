@@ -1,6 +1,6 @@
 // Directory filters: their elements' masks, and how filters merge, drop or keep elements of
 // one type.
-#include "MPL/mpl_MdrFilter.h"
+#include "MPL/filter/mpl_MdrFilter.h"
 
 #include <gtest/gtest.h>
 
