@@ -8,9 +8,8 @@
 
 namespace
 {
-constexpr double gcCnvtRadiansPerSemicircle = geo::gcPi / 2147483648.0;
-constexpr float gcCnvtRadiansPerSemicircleF = 1.4629181e-9f;
-constexpr float gcCnvtSemicirclesPerRadianF = 683565250.0f;
+constexpr float gcCnvtRadiansPerSemicircleF = static_cast<float>(geo::gcRadiansPerSemicircle);
+constexpr float gcCnvtSemicirclesPerRadianF = static_cast<float>(geo::gcSemicirclesPerRadian);
 constexpr float gcCnvtPiF = static_cast<float>(geo::gcPi);
 constexpr float gcCnvtTwoPiF = static_cast<float>(geo::gcTwoPi);
 constexpr std::int32_t gcCnvtMaxSpan = 117964799;  // 32767:59:59
@@ -104,8 +103,8 @@ int utl_cnvt_posn(void* target, void* source, std::uint32_t, std::uint32_t direc
     if (direction == 1)
     {
         const auto* position = static_cast<const scposn_type*>(source);
-        const double radians[2] = {position->lat * gcCnvtRadiansPerSemicircle,
-                                   position->lon * gcCnvtRadiansPerSemicircle};
+        const double radians[2] = {position->lat * geo::gcRadiansPerSemicircle,
+                                   position->lon * geo::gcRadiansPerSemicircle};
         std::memcpy(target, radians, sizeof radians);
         return 1;
     }
@@ -139,7 +138,7 @@ int utl_cnvt_sc_drad(void* target, void* source, std::uint32_t direction, std::u
             CnvtToSemicircles(*static_cast<const double*>(source) * geo::gcSemicirclesPerRadian);
         return 1;
     }
-    const double radians = *static_cast<const std::int32_t*>(source) * gcCnvtRadiansPerSemicircle;
+    const double radians = *static_cast<const std::int32_t*>(source) * geo::gcRadiansPerSemicircle;
     *static_cast<double*>(target) = CnvtWrap(radians, geo::gcPi, geo::gcTwoPi);
     return 1;
 }
