@@ -119,7 +119,7 @@ std::wstring RoadSignDirectionText(const mpl::MapReference_t& map,
             char buffer[gcSignLabelBytes] = {};
             mpl::MdbAssert(
                 MDB_get_road_sign_label(&work, references[i], buffer, gcSignLabelBytes, 0, 0),
-                __FILE__, __LINE__, mpl::MdbStrict, m.Id());
+                __FILE__, __LINE__, mpl::MdbStrict, m.Id(), "MDB_get_road_sign_label");
             buffer[gcSignLabelBytes - 1] = 0;
             const std::wstring label = glo::wstring(buffer, m.Encoding(), false);
             switch (mdb_road_sign_lbl_kind(references[i]))

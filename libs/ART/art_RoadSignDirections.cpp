@@ -30,7 +30,8 @@ std::vector<MDB_rte_sign_loc_type> StretchSigns(const AutoRoute_t::RouteSeg_t& s
     int status = MDB_get_1st_road_sign(&map.WorkArea(), &walk);
     for (; status == MDB_STATUS_SUCCESS; status = MDB_get_nxt_road_sign(&map.WorkArea(), &walk))
         signs.push_back(walk.loc);
-    mpl::MdbAssert(status, __FILE__, __LINE__, mpl::MdbNotFoundOk, map.Id());
+    mpl::MdbAssert(status, __FILE__, __LINE__, mpl::MdbNotFoundOk, map.Id(),
+                   signs.empty() ? "MDB_get_1st_road_sign" : "MDB_get_nxt_road_sign");
     return signs;
 }
 

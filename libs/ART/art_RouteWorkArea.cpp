@@ -14,6 +14,6 @@ RouteNodeWorkArea_t::~RouteNodeWorkArea_t()
 void OpenRteNodWorkArea(const mpl::Map_t& map, MDB_rte_nod_wa_type& nodWa, bool ownFiles)
 {
     mpl::MdbAssert(MDB_open_rte_nod_work_area(&map.WorkArea(), &nodWa, ownFiles, ownFiles),
-                   __FILE__, __LINE__, mpl::MdbStrict, map.Id());
+                   __FILE__, __LINE__, mpl::MdbStrict, map.Id(), "MDB_open_rte_nod_work_area");
 }
 } // namespace art

@@ -144,13 +144,14 @@ bool CustomDrawTypes_t::GetLineInfoEx(std::uint16_t type, std::uint8_t subtype,
 bool CustomDrawTypes_t::GetAreaPattern(const MDB_typ_carea_tag_type& area,
                                        std::uint32_t* pixels) const
 {
-    return MDB_typ_expand_carea_info(&area, 1, pixels) == 0;
+    return MDB_typ_expand_carea_info(&area, 1, pixels) == MDB_STATUS_SUCCESS;
 }
 
 bool CustomDrawTypes_t::GetLinePattern(const MDB_typ_cline_tag_type& line,
                                        std::uint32_t* pixels) const
 {
-    return MDB_typ_expand_cline_info(&line, 1, pixels, gcTypPatternSide * line.pattern_rows) == 0;
+    return MDB_typ_expand_cline_info(&line, 1, pixels, gcTypPatternSide * line.pattern_rows) ==
+           MDB_STATUS_SUCCESS;
 }
 
 void CustomDrawTypes_t::GetAreaZOrder(bool fromStart, std::vector<Filter_t>& layers) const
@@ -165,7 +166,7 @@ void CustomDrawTypes_t::GetAreaZOrder(bool fromStart, std::vector<Filter_t>& lay
         std::uint32_t count = 0;
         const int status = MDB_typ_read_area_lyrs(&mTypWa, &position, types, masks, &count,
                                                   gcTypLayerRoom, !fromStart);
-        MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
+        MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0, "MDB_typ_read_area_lyrs");
         // Separators at the end of the table give a last read without types: no layer (an
         // empty filter would pass every area type).
         if (status != MDB_STATUS_SUCCESS || count == 0)
@@ -189,7 +190,7 @@ void CustomDrawTypes_t::GetPointInfo(std::uint16_t type, std::uint8_t subtype,
         return;
     MDB_typ_cpnt_info_type style{};
     const int status = MDB_typ_get_cpnt_info(&mTypWa, type, subtype, &style);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0, "MDB_typ_get_cpnt_info");
     if (status == MDB_STATUS_SUCCESS)
         point.CustomImageInfo() = style;
 }
@@ -216,7 +217,8 @@ bool CustomDrawTypes_t::GetPointBrandedInfo(const Point_t& point, const Map_t& m
     if (MDB_get_brand_id(&map.WorkArea(), &point.main, &brand) != 0 || brand == gcTypNoBrand)
         return false;
     return MDB_typ_get_cbrand_image_info(brand, &mTypWa, &image, 1, width, height) == 0 ||
-           MDB_typ_get_cbrand_image_info(brand, &mTypWa, &image, 0, width, height) == 0;
+           MDB_typ_get_cbrand_image_info(brand, &mTypWa, &image, 0, width, height) ==
+               MDB_STATUS_SUCCESS;
 }
 
 bool CustomDrawTypes_t::GetPointCustomInfo(const Point_t& point, unsigned int, unsigned int,
@@ -225,7 +227,7 @@ bool CustomDrawTypes_t::GetPointCustomInfo(const Point_t& point, unsigned int, u
     if (!IsOpen())
         return false;
     const int status = MDB_typ_get_cpnt_info(&mTypWa, point.main.type, point.main.subtype, &style);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0, "MDB_typ_get_cpnt_info");
     return status == MDB_STATUS_SUCCESS;
 }
 
@@ -256,7 +258,7 @@ bool CustomDrawTypes_t::GetSymbol(const MDB_typ_image_info_type& image, bool bra
         return false;
     CustomSymbolBuffers_t buffers(image);
     MDB_typ_image_type raw = buffers.Image();
-    int status = 0;
+    int status = MDB_STATUS_SUCCESS;
     if (brand)
         status = MDB_typ_get_cbrand_image(&mTypWa, &image, &raw, 1);
     else
@@ -274,13 +276,13 @@ bool CustomDrawTypes_t::GetSymbol(const MDB_typ_image_info_type& image, bool bra
 bool CustomDrawTypes_t::GetPointBrandSymbolInfo(const MDB_typ_image_info_type& image,
                                                 MDB_typ_image_type& raw) const
 {
-    return IsOpen() && MDB_typ_get_cbrand_image(&mTypWa, &image, &raw, 1) == 0;
+    return IsOpen() && MDB_typ_get_cbrand_image(&mTypWa, &image, &raw, 1) == MDB_STATUS_SUCCESS;
 }
 
 bool CustomDrawTypes_t::GetPointCustomSymbolInfo(const MDB_typ_cpnt_info_type& style,
                                                  MDB_typ_image_type& raw) const
 {
-    return IsOpen() && MDB_typ_get_cpnt_sym(&mTypWa, &style, &raw, 1) == 0;
+    return IsOpen() && MDB_typ_get_cpnt_sym(&mTypWa, &style, &raw, 1) == MDB_STATUS_SUCCESS;
 }
 
 bool CustomDrawTypes_t::GetDescription(std::uint32_t id, char* text, unsigned int size) const
@@ -289,7 +291,7 @@ bool CustomDrawTypes_t::GetDescription(std::uint32_t id, char* text, unsigned in
         return false;
     const int status =
         MDB_typ_get_desc(&mTypWa, static_cast<std::int32_t>(id), MDB_get_language(), text, size);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0, "MDB_typ_get_desc");
     return status == MDB_STATUS_SUCCESS;
 }
 } // namespace mpl

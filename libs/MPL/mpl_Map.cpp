@@ -236,7 +236,7 @@ void Map_t::ReadInfo(std::uint32_t slots, std::vector<std::uint32_t>* ids) const
 {
     MDB_map_info_tag_type record{};
     const int status = MDB_get_map_info(&WorkArea(), &record, slots, ids ? ids->data() : nullptr);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id());
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id(), "MDB_get_map_info");
     mInfo = record;
 }
 

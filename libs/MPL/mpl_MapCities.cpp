@@ -38,7 +38,7 @@ void Map_t::GetCityInfo(unsigned index, MDB_ucity_type& city) const
     if (index == gcCityNone)
         return;
     const int status = MDB_get_city_info(&WorkArea(), &city, true);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0);
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, 0, "MDB_get_city_info");
 }
 
 FoundMdbCities_t Map_t::FindCities(const MdbCityCriteria_t& criteria) const
@@ -59,9 +59,9 @@ FoundMdbCity_t* Map_t::FindFirstCity(MdbCitySearch_t& search,
     {
         mCitySearchName = criteria.Text();
         if (!NamePartialEqual_t(SortWorkArea())(mCitySearchName, search.Label()))
-            status = 3;
+            status = MDB_STATUS_NOTHING;
     }
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0, "MDB_splfnd_nrst_city");
     if (status != MDB_STATUS_SUCCESS)
         return nullptr;
     FoundMdbCity_t* found = nullptr;
@@ -74,8 +74,8 @@ void Map_t::FindNextCity(FoundMdbCity_t*& found, MdbCitySearch_t& search) const
     int status = MDB_splfnd_nxt_city(&WorkArea(), &search.Record());
     if (status == MDB_STATUS_SUCCESS && CityPrefixMode(search.Record()) &&
         !NamePartialEqual_t(SortWorkArea())(mCitySearchName, search.Label()))
-        status = 3;
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0);
+        status = MDB_STATUS_NOTHING;
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, 0, "MDB_splfnd_nxt_city");
     if (status == MDB_STATUS_SUCCESS)
     {
         search.ProduceResult(found);

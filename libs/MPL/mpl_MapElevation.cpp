@@ -84,7 +84,7 @@ int Map_t::InitializeDem(std::uint8_t resolution) const
     std::uint32_t used = 0;
     const int status = MDB_dem_init_read(&wa, level, mDemBuffer.data(),
                                          static_cast<std::uint32_t>(mDemBuffer.size()), &used);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id());
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id(), "MDB_dem_init_read");
     return 0;
 }
 

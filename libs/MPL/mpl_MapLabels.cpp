@@ -178,7 +178,7 @@ std::wstring Map_t::PostalCode(std::uint32_t postalCodeIndex) const
     AssertOpen(__LINE__);
     std::uint32_t labelId = 0;
     const int status = mdb_pcode2lbl_id(&WorkArea(), postalCodeIndex, &labelId);
-    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id());
+    MdbAssert(status, __FILE__, __LINE__, MdbStrict, Id(), "mdb_pcode2lbl_id");
     try
     {
         return GetLabel(labelId, 0);

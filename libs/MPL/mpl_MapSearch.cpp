@@ -31,8 +31,8 @@ bool SearchEnded(int status)
 using FlistReader_t = int (*)(MDB_work_area_tag_type*, std::uint16_t*, std::int16_t, std::uint16_t*,
                               std::uint32_t*, MDB_rgn_fltr_type*, std::uint16_t, std::uint16_t*);
 
-bool SearchHaveData(MDB_work_area_tag_type& workArea, FlistReader_t reader, std::int16_t capacity,
-                    std::uint32_t mapId)
+bool SearchHaveData(MDB_work_area_tag_type& workArea, FlistReader_t reader, const char* function,
+                    std::int16_t capacity, std::uint32_t mapId)
 {
     std::vector<std::uint16_t> types(static_cast<std::size_t>(capacity));
     std::vector<std::uint32_t> masks(static_cast<std::size_t>(capacity));
@@ -42,7 +42,7 @@ bool SearchHaveData(MDB_work_area_tag_type& workArea, FlistReader_t reader, std:
         reader(&workArea, types.data(), capacity, &count, masks.data(), nullptr, 0, &regions);
     if (status == MDB_STATUS_NOTHING)
         return false;
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, mapId);
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, mapId, function);
     return status == MDB_STATUS_SUCCESS && count > 0;
 }
 } // namespace
@@ -73,19 +73,22 @@ Criteria_t Map_t::PointCriteria() const
 bool Map_t::HaveAreaData() const
 {
     AssertOpen(__LINE__);
-    return SearchHaveData(WorkArea(), MDB_get_area_flist, gcSearchAreaTypes, Id());
+    return SearchHaveData(WorkArea(), MDB_get_area_flist, "MDB_get_area_flist", gcSearchAreaTypes,
+                          Id());
 }
 
 bool Map_t::HaveLineData() const
 {
     AssertOpen(__LINE__);
-    return SearchHaveData(WorkArea(), MDB_get_line_flist, gcSearchLineTypes, Id());
+    return SearchHaveData(WorkArea(), MDB_get_line_flist, "MDB_get_line_flist", gcSearchLineTypes,
+                          Id());
 }
 
 bool Map_t::HavePointData() const
 {
     AssertOpen(__LINE__);
-    return SearchHaveData(WorkArea(), MDB_get_pnt_flist, gcSearchPointTypes, Id());
+    return SearchHaveData(WorkArea(), MDB_get_pnt_flist, "MDB_get_pnt_flist", gcSearchPointTypes,
+                          Id());
 }
 
 void Map_t::SetSearchProgressCallback(std::uint8_t (*progress)(std::uint8_t, std::uint8_t, void*),
@@ -211,7 +214,7 @@ Area_t* Map_t::GetFirstNrstArea(scposn_type& at, const NrstCriteria_t& criteria)
     auto area = std::make_unique<Area_t>();
     const int status =
         MDB_get_1st_nrst_area(&WorkArea(), &at, &area->main, gcSearchReadOption, &area->aux);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id(), "MDB_get_1st_nrst_area");
     return status == MDB_STATUS_SUCCESS ? area.release() : nullptr;
 }
 
@@ -219,7 +222,7 @@ void Map_t::GetNextNrstArea(Area_t*& area, scposn_type& at) const
 {
     const int status =
         MDB_get_nxt_nrst_area(&WorkArea(), &at, &area->main, gcSearchReadOption, &area->aux);
-    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id());
+    MdbAssert(status, __FILE__, __LINE__, MdbNotFoundOk, Id(), "MDB_get_nxt_nrst_area");
     if (status != MDB_STATUS_SUCCESS)
     {
         delete area;

@@ -31,7 +31,7 @@ std::wstring FoundMdbCity_t::Name(const Map_t& map, unsigned flags) const
     MDB_ucity_type info{};
     info.city = mCity;
     MdbAssert(MDB_get_city_info(&map.WorkArea(), &info, true), __FILE__, __LINE__, MdbStrict,
-              map.Id());
+              map.Id(), "MDB_get_city_info");
     if (info.label == gcMdbCityNoLabel)
         return {};
     return map.GetLabel(info.label, flags);

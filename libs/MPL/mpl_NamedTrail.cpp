@@ -208,7 +208,7 @@ bool NamedTrailSearch_t::GetTrailIcon(const unsigned int& productId, const unsig
     icon.clear();
     icon.resize(size);
     std::uint32_t read = 0;
-    return MDB_get_trail_icon(&workArea, trailId, icon.data(), size, &read) == 0;
+    return MDB_get_trail_icon(&workArea, trailId, icon.data(), size, &read) == MDB_STATUS_SUCCESS;
 }
 
 NamedTrailSearch_t& NamedTrailSearch()

@@ -41,7 +41,7 @@ bool TimeZoneMap_t::Section()
     if (length == 0 || length > gcTimeZoneSectionMax)
         return false;
     mSection.resize(length);
-    mSectionGood = MDB_read_tz_section(&workArea, mSection.data(), length) == 0;
+    mSectionGood = MDB_read_tz_section(&workArea, mSection.data(), length) == MDB_STATUS_SUCCESS;
     return mSectionGood;
 }
 

@@ -293,7 +293,7 @@ void Trimmer_t::FillV2ScSpellList(bool country)
         // The state and country identities of the first kept alpha record, as the city table
         // groups cities by them.
         std::uint32_t city = 0, state = 0, cntry = 0;
-        int status = 0;
+        int status = MDB_STATUS_SUCCESS;
         if (country)
         {
             MDB_mdr_ucntry_alpha_type alpha{};

@@ -3,14 +3,10 @@
 // its result (results go to out-parameters); a status that a host file hook returned is passed
 // on unchanged, so a caller also meets other values and treats them as failures. Declare every
 // function that returns a status [[nodiscard]]: a status dropped on the floor is a failure
-// nobody sees. Nothing in the engine throws; C++ callers above it turn a status they do not
-// accept into StatusError_t through CheckStatus, the one place where that happens.
-
-#include "GLO/glo_Exception.h"
-
-#include <cstdint>
-#include <string>
-#include <string_view>
+// nobody sees. Nothing in the engine throws; a library above it turns a status it does not
+// accept into an exception of its own family in one helper, which keeps the status, the engine
+// function and the map (the map library's mpl::MdbAssert, which the map display and automatic
+// routing use too).
 
 // Plain constants, so that the engine's C-style functions return them as their integer status.
 enum MDB_status_type : int
@@ -35,31 +31,3 @@ enum MDB_status_type : int
     MDB_STATUS_NO_ROUTE = 7,
     MDB_STATUS_NO_MEMORY = 8,
 };
-
-namespace mdb
-{
-// An engine status that its caller did not accept, with the map and the subfile it concerned.
-// The status is also the sub-id (decimal text); the reason names map, subfile and status.
-class StatusError_t : public glo::Exception_t
-{
-public:
-    StatusError_t(const char* file, std::uint16_t line, int status, std::string_view map,
-                  std::string_view subfile);
-
-    int Status() const { return mStatus; }
-    const std::string& Map() const { return mMap; }
-    const std::string& Subfile() const { return mSubfile; }
-
-private:
-    int mStatus;
-    std::string mMap;
-    std::string mSubfile;
-};
-
-// Returns on MDB_STATUS_SUCCESS and throws StatusError_t for every other status; a caller that
-// accepts MDB_STATUS_NOTHING tests for it first. map is the map's name (its file or tile name)
-// and subfile the subfile read ("TRE", "RGN", ...; empty when none is concerned); file and
-// line are the caller's place.
-void CheckStatus(int status, std::string_view map, std::string_view subfile, const char* file,
-                 std::uint16_t line);
-} // namespace mdb
