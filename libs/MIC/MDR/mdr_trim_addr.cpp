@@ -78,8 +78,8 @@ std::uint32_t Trimmer_t::pack_addr_pcode_tbl(std::uint32_t offset)
     for (const std::uint32_t n : kept)
     {
         MDB_mdr_upcode_type pcode{};
-        if (MDB_mdr_get_pcode(&mSrcWa, &pcode, n) != MDB_STATUS_SUCCESS)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_pcode(&mSrcWa, &pcode, n); status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_pcode", n, status);
         TrimPutLe(out, NewMapRnum(pcode.map_rnum), mMapRnumSz);
         TrimPutLe(out, pcode.pcode_ndx, index_width);
         if (out.size() >= 4096)

@@ -99,8 +99,9 @@ std::uint32_t Trimmer_t::pack_addr_city_tbl(std::uint32_t offset)
     for (std::uint32_t f = 0; f < kept.size(); ++f)
     {
         MDB_mdr_ucity_type city{};
-        if (MDB_mdr_get_city(&mSrcWa, &city, kept[f]) != MDB_STATUS_SUCCESS)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_city(&mSrcWa, &city, kept[f]);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_city", kept[f], status);
         if (has_lloc_tbl)
             mScFirstLlocRnums.push_back(city.lloc_rnum);
         mKeptCityRefMap[kept[f]] = feat_by_position ? f + 1 : city.city_ndx;

@@ -295,8 +295,9 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
     for (std::uint32_t h = 0; h < headers; ++h)
     {
         std::uint32_t values[2];
-        if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, h + 1) != MDB_STATUS_SUCCESS)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, h + 1);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_hdr_rec", h + 1, status);
         ranges[h] = {values[0], values[1]};
     }
     // The range of each kept group record (headers when it lies before every range).
@@ -328,8 +329,9 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
     for (std::uint32_t j = 0; j < n; ++j)
     {
         std::uint32_t values[2];
-        if (MDB_mdr_get_feat_grp_rec(&mSrcWa, values, kept[j]) != MDB_STATUS_SUCCESS)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_feat_grp_rec(&mSrcWa, values, kept[j]);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_grp_rec", kept[j], status);
         // Group records mostly follow the features: try the kept feature after the last one.
         const std::uint32_t source_feat = values[1] & ~src_flag;
         std::uint32_t number = next_guess + 1;
@@ -338,8 +340,9 @@ void Trimmer_t::pack_feat_grp_and_hdr_tbls(std::uint32_t pos, std::uint32_t& grp
             throw Exception_t(__FILE__, __LINE__);
         next_guess = number;
         MDB_mdr_ufeat_type feat{};
-        if (MDB_mdr_get_feat(&mSrcWa, &feat, source_feat) != MDB_STATUS_SUCCESS)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_feat(&mSrcWa, &feat, source_feat);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat", source_feat, status);
         if (j == 0)
         {
             previous_sub = values[0];

@@ -240,8 +240,9 @@ void Trimmer_t::FillV2ScSpellList(bool country)
         if (country)
         {
             MDB_mdr_ucntry_alpha_spl_type spell{};
-            if (MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &spell, a) != MDB_STATUS_SUCCESS)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_cntry_alpha_spl(&mSrcWa, &spell, a);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_cntry_alpha_spl", a, status);
             r.alpha = spell.first_alpha;
             r.starts = {spell.lloc_ref, spell.lloc_ref2, spell.pcode_fndr_start};
             r.primary = spell.primary_rnum;
@@ -252,8 +253,9 @@ void Trimmer_t::FillV2ScSpellList(bool country)
         else
         {
             MDB_mdr_ustate_alpha_spl_type spell{};
-            if (MDB_mdr_get_state_alpha_spl(&mSrcWa, &spell, a) != MDB_STATUS_SUCCESS)
-                throw Exception_t(__FILE__, __LINE__);
+            if (const int status = MDB_mdr_get_state_alpha_spl(&mSrcWa, &spell, a);
+                status != MDB_STATUS_SUCCESS)
+                throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_state_alpha_spl", a, status);
             r.alpha = spell.first_alpha;
             r.starts = {spell.lloc_ref, 0, spell.pcode_fndr_start};
             r.primary = spell.primary_rnum;

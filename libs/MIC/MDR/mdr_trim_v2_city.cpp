@@ -76,8 +76,9 @@ std::uint32_t Trimmer_t::PackV2Cities(std::uint32_t pos, const std::vector<std::
     const auto read_city = [this](std::uint32_t rnum)
     {
         V2CityRead_t r;
-        if (MDB_mdr_get_city(&mSrcWa, &r.city, rnum) != MDB_STATUS_SUCCESS)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_city(&mSrcWa, &r.city, rnum);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_city", rnum, status);
         r.region_based = r.city.mark != 0;
         std::uint32_t name = 0, state = 0, country = 0;
         const int status =

@@ -62,16 +62,18 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
     const std::uint32_t headers = mSrcWa.feat_hdr_tbl.count;
     if (headers == 0)
         return;
-    if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, 1) != MDB_STATUS_SUCCESS)
-        throw Exception_t(__FILE__, __LINE__);
+    if (const int status = MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, 1);
+        status != MDB_STATUS_SUCCESS)
+        throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_hdr_rec", 1, status);
     if (values[0] != 1)
         return;
     // Group records below the bound hold the features of group type 1.
     std::uint32_t bound = src_count + 1;
     if (headers >= 2)
     {
-        if (MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, 2) != MDB_STATUS_SUCCESS)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_feat_hdr_rec(&mSrcWa, values, 2);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_hdr_rec", 2, status);
         bound = values[1];
     }
     std::vector<std::uint32_t> groups;
@@ -131,8 +133,9 @@ void Trimmer_t::PackV2Features(std::uint32_t& pos)
     std::uint32_t previous_second = 0;
     for (std::uint32_t i = 0; i < groups.size() && groups[i] < bound; ++i)
     {
-        if (MDB_mdr_get_feat_grp_rec(&mSrcWa, values, groups[i]) != MDB_STATUS_SUCCESS)
-            throw Exception_t(__FILE__, __LINE__);
+        if (const int status = MDB_mdr_get_feat_grp_rec(&mSrcWa, values, groups[i]);
+            status != MDB_STATUS_SUCCESS)
+            throw StatusError_t(__FILE__, __LINE__, "MDB_mdr_get_feat_grp_rec", groups[i], status);
         const auto sub_type = static_cast<std::uint8_t>(values[0]);
         const std::uint32_t feature = values[1] & ~src_run;
         std::uint32_t ignored = 0;
