@@ -5,6 +5,7 @@
 #include "UNT/MDB/core/mdb_Status.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
