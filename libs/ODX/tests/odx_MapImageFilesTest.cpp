@@ -15,7 +15,7 @@
 #include "DSK/dsk_Partition.h"
 #include "DSK/dsk_SizePlan.h"
 #include "GLO/glo_String.h"
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "ODB/odb_Map.h"
 #include "TDB/tdb_ProductDir.h"
 #include "TDB/tdb_RegionDir.h"
