@@ -8,7 +8,7 @@
 #include "DSK/dsk_Disk.h"
 #include "GLO/glo_Exception.h"
 #include "IOA/ioa_FileSender.h"
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "ODB/odb_Map.h"
 #include "ODB/odb_Volume.h"
 #include "ODX/odx_MapImageServices.h"

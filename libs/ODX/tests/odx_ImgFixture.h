@@ -8,7 +8,7 @@
 #include "DSK/dsk_Geometry.h"
 #include "DSK/dsk_Partition.h"
 #include "GLO/glo_SmartPtr.h"
-#include "MPL/mpl_FileMedia.h"
+#include "MPL/media/mpl_FileMedia.h"
 #include "THR/thr_CancelRequested.h"
 #include "TST/tst_LeBytes.h"
 #include "TST/tst_ScratchFolder.h"
