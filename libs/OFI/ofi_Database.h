@@ -381,6 +381,10 @@ public:
     // ofi::KeyDoesNotExistError_t for an unknown list; the unlisted-data list is only logged.
     void RenameList(std::int32_t list, const std::wstring& name,
                     const glo::Optional_t<List_t::ListType_t>& type);
+    // The rename of undo and redo: no path check, so that undoing the repair of a clash
+    // brings the clash back instead of failing halfway.
+    void UndoRenameList(std::int32_t list, const std::wstring& name,
+                        const glo::Optional_t<List_t::ListType_t>& type);
     // Renames the folder. The routes of a trip folder's lists named "<old name> - ..." are
     // renamed "<new name> - ..." in the trip routes' database (the application data store's
     // geographic database), unless that name is taken there; the short form renames them in
@@ -482,6 +486,8 @@ private:
         return mJovlKeys;
     }
     // The tree's bookkeeping.
+    void RenameList(std::int32_t list, const std::wstring& name,
+                    const glo::Optional_t<List_t::ListType_t>& type, bool checkPath);
     std::int32_t NewListId() const;
     std::int32_t NewFolderId() const;
     // Onto the recording journal, when there is one.

@@ -564,6 +564,18 @@ void Database_t::CleanUpPathConflicts()
 void Database_t::RenameList(std::int32_t list, const std::wstring& name,
                             const glo::Optional_t<List_t::ListType_t>& type)
 {
+    RenameList(list, name, type, true);
+}
+
+void Database_t::UndoRenameList(std::int32_t list, const std::wstring& name,
+                                const glo::Optional_t<List_t::ListType_t>& type)
+{
+    RenameList(list, name, type, false);
+}
+
+void Database_t::RenameList(std::int32_t list, const std::wstring& name,
+                            const glo::Optional_t<List_t::ListType_t>& type, bool checkPath)
+{
     if (IsReservedName(name))
         throw NameExistsError_t(__FILE__, __LINE__,
                                 L"Tried to rename a list to Unlisted Data or My Collection");
@@ -571,7 +583,7 @@ void Database_t::RenameList(std::int32_t list, const std::wstring& name,
     if (found == mLists.end())
         throw KeyDoesNotExistError_t(__FILE__, __LINE__, L"Nonexistent list");
     const ListPtr_t renamed = found->second;
-    if (ListPathExists(GetFolderPath(renamed->ParentFolderId()) + L"/" + name, list))
+    if (checkPath && ListPathExists(GetFolderPath(renamed->ParentFolderId()) + L"/" + name, list))
         throw NameExistsError_t(__FILE__, __LINE__,
                                 L"Renamed a List to a name that was already in use.");
     if (renamed->ListType() == List_t::eUnlistedData)

@@ -14,7 +14,7 @@ void AddFolder_t::Undo() const
 
 void RenameList_t::Undo() const
 {
-    mLibrary.RenameList(mList, mName, glo::Optional_t<List_t::ListType_t>(mType));
+    mLibrary.UndoRenameList(mList, mName, glo::Optional_t<List_t::ListType_t>(mType));
 }
 
 void RenameFolder_t::Undo() const

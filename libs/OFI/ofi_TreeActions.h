@@ -48,7 +48,8 @@ private:
     std::int32_t mFolder;
 };
 
-// A list was renamed (and maybe retyped); holds the name and type before.
+// A list was renamed (and maybe retyped); holds the name and type before; undone by
+// UndoRenameList.
 class RenameList_t : public jnl::Action_t
 {
 public:
