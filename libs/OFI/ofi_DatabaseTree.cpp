@@ -21,6 +21,7 @@
 #include <boost/algorithm/string/trim.hpp>
 
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace ofi
@@ -43,7 +44,7 @@ bool IsReservedName(const std::wstring& name)
     return equal(name, OfiText(L"Unlisted Data")) || equal(name, OfiText(L"My Collection"));
 }
 
-std::wstring Numbered(const std::wstring& name, std::int64_t number)
+std::wstring Numbered(const std::wstring& name, std::uint64_t number)
 {
     return name + L" " + std::to_wstring(number);
 }
@@ -77,6 +78,74 @@ bool MayHavePath(const std::wstring& path, const std::wstring& name)
         return false;
     return path.size() == name.size() || path[path.size() - name.size() - 1] == L'/';
 }
+
+// Numbers a name library-wide as ListNameId and FolderNameExists judge one candidate (taken
+// when its trimmed form is one of the names exactly, or "My Collection" in any case), in one
+// pass over the names instead of one pass per candidate: a trimmed candidate is the name's
+// left-trimmed prefix and the number, so the names of that form give the numbers taken. Of
+// `count` names at most `count` numbers are taken, so the first free one lies within
+// `count` + 1 of the first.
+class TakenNumbers_t
+{
+public:
+    TakenNumbers_t(const std::wstring& name, std::uint64_t first, std::size_t count)
+        : mName(name), mTrimmed(boost::algorithm::trim_copy(name)),
+          mPrefix(boost::algorithm::trim_left_copy(name + L" ")), mFirst(first),
+          mTaken(count + 2, false)
+    {
+    }
+
+    void Add(const std::wstring& taken)
+    {
+        if (taken == mTrimmed)
+            mNameTaken = true;
+        if (taken.size() <= mPrefix.size() || taken.compare(0, mPrefix.size(), mPrefix) != 0 ||
+            taken[mPrefix.size()] == L'0')
+            return;
+        // A candidate's number has no leading zero; numbers past the range cannot be first.
+        std::uint64_t number = 0;
+        for (std::size_t at = mPrefix.size(); at < taken.size(); ++at)
+        {
+            if (taken[at] < L'0' || taken[at] > L'9')
+                return;
+            number = number * 10 + static_cast<std::uint64_t>(taken[at] - L'0');
+            if (number >= mFirst + mTaken.size())
+                return;
+        }
+        if (number >= mFirst)
+            mTaken[number - mFirst] = true;
+    }
+
+    // The name when free, else the name with the first free number; the counter gives up
+    // before `end`, with the last candidate built.
+    std::wstring FirstFree(std::uint64_t end) const
+    {
+        const glo::WNoCaseEqualTo_t equal(win::SystemEncoding());
+        const std::wstring root = MyCollectionName();
+        const auto reserved = [&](const std::wstring& candidate)
+        { return equal(boost::algorithm::trim_copy(candidate), root); };
+        if (!mNameTaken && !reserved(mName))
+            return mName;
+        for (std::uint64_t number = mFirst;; ++number)
+        {
+            const bool last = number + 1 >= end;
+            const std::size_t slot = number - mFirst;
+            if (!last && slot < mTaken.size() && mTaken[slot])
+                continue;
+            std::wstring candidate = Numbered(mName, number);
+            if (last || !reserved(candidate))
+                return candidate;
+        }
+    }
+
+private:
+    std::wstring mName;
+    std::wstring mTrimmed;
+    std::wstring mPrefix;
+    std::uint64_t mFirst;
+    bool mNameTaken = false;
+    std::vector<bool> mTaken;
+};
 
 UserSmartList_t* AsSmartList(const ListPtr_t& list)
 {
@@ -362,8 +431,10 @@ std::wstring Database_t::UniqueNewListName() const
 
 std::wstring Database_t::UniqueNewListName(const std::wstring& name) const
 {
-    return FirstFree(name, 1,
-                     [&](const std::wstring& candidate) { return ListNameId(candidate).empty(); });
+    TakenNumbers_t taken(name, 1, mLists.size());
+    for (const auto& [id, list] : mLists)
+        taken.Add(list->Name().Str());
+    return taken.FirstFree(std::numeric_limits<std::uint32_t>::max());
 }
 
 std::wstring Database_t::UniqueNewFolderName() const
@@ -373,8 +444,10 @@ std::wstring Database_t::UniqueNewFolderName() const
 
 std::wstring Database_t::UniqueNewFolderName(const std::wstring& name) const
 {
-    return FirstFree(name, 1,
-                     [&](const std::wstring& candidate) { return !FolderNameExists(candidate); });
+    TakenNumbers_t taken(name, 1, mFolders.size());
+    for (const auto& [id, folder] : mFolders)
+        taken.Add(folder.Name().Str());
+    return taken.FirstFree(std::numeric_limits<std::uint32_t>::max());
 }
 
 std::wstring Database_t::UniqueNewFolderName(const std::wstring& name, std::int32_t parent) const
@@ -393,17 +466,10 @@ std::wstring Database_t::UniqueNewFolderName(const std::wstring& name, std::int3
 
 void Database_t::UniqueListName(std::wstring& name) const
 {
-    if (ListNameId(name).empty())
-        return;
-    for (std::int64_t number = 2;; ++number)
-    {
-        const std::wstring candidate = Numbered(name, number);
-        if (ListNameId(candidate).empty())
-        {
-            name = candidate;
-            return;
-        }
-    }
+    TakenNumbers_t taken(name, 2, mLists.size());
+    for (const auto& [id, list] : mLists)
+        taken.Add(list->Name().Str());
+    name = taken.FirstFree(std::numeric_limits<std::int64_t>::max());
 }
 
 void Database_t::UniqueListName(std::wstring& name, std::int32_t folder) const
@@ -415,8 +481,10 @@ void Database_t::UniqueListName(std::wstring& name, std::int32_t folder) const
 
 void Database_t::UniqueFolderName(std::wstring& name) const
 {
-    name = FirstFree(name, 2,
-                     [&](const std::wstring& candidate) { return !FolderNameExists(candidate); });
+    TakenNumbers_t taken(name, 2, mFolders.size());
+    for (const auto& [id, folder] : mFolders)
+        taken.Add(folder.Name().Str());
+    name = taken.FirstFree(std::numeric_limits<std::uint32_t>::max());
 }
 
 // Folder names.

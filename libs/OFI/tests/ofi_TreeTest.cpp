@@ -249,6 +249,8 @@ TEST_F(TreeTest, UniqueNamesNumberNewNamesFromOneAndClashesFromTwo)
     AddNamedList(library, L"New List 1");
     AddNamedList(library, L"Alps");
     AddNamedList(library, L"Alps 2");
+    AddNamedList(library, L"Hike");
+    AddNamedList(library, L"Hike 01");
     const std::int32_t trips = AddNamedFolder(library, L"Trips");
     AddNamedFolder(library, L"New Folder");
     AddNamedFolder(library, L"2014", trips);
@@ -260,7 +262,8 @@ TEST_F(TreeTest, UniqueNamesNumberNewNamesFromOneAndClashesFromTwo)
         return name;
     };
     EXPECT_EQ(library.UniqueNewListName(), L"New List 2");
-    EXPECT_EQ(library.UniqueNewListName(L"Hike"), L"Hike");
+    EXPECT_EQ(library.UniqueNewListName(L"Walk"), L"Walk");
+    EXPECT_EQ(library.UniqueNewListName(L"Hike"), L"Hike 1") << "Hike 01 is another name";
     EXPECT_EQ(library.UniqueNewListName(L"Alps"), L"Alps 1");
     EXPECT_EQ(library.UniqueNewListName(L" Alps"), L" Alps 1") << "built from the untrimmed name";
     EXPECT_EQ(library.UniqueNewListName(L"my collection"), L"my collection 1");
