@@ -207,8 +207,12 @@ TEST_F(MoveRemoveTest, AClashingMoveRenamesFirstInTheSameTransaction)
     AddNamedList(library, L"Hike", other);
     EXPECT_EQ(library.GetList(library.GetFolder(other).ChildListIds()[0])->Name().Str(), L"Hike");
     EXPECT_FALSE(library.FolderMoveIsValid(other, to));
+    Heard();
     library.MoveFolderToIndexInFolder(other, to, -1);
     EXPECT_EQ(ChildNames(to), (Names_t{L"Alps", L"2014", L"2014 2"}));
+    EXPECT_EQ(Heard(), (Events_t{L"FolderRenamed " + std::to_wstring(other),
+                                 L"FolderMovedToFolder " + std::to_wstring(other) + L" " +
+                                     std::to_wstring(to)}));
 }
 
 TEST_F(MoveRemoveTest, UniqueItemsCountEveryListButTheBuiltInOne)
