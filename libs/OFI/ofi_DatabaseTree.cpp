@@ -37,7 +37,7 @@ std::wstring OfiText(const wchar_t* key)
 }
 
 // "My Collection" or "Unlisted Data" in any case, looked up afresh for every check so that the
-// names follow the current localization; the name is compared untrimmed.
+// names follow the current localization. Callers pass names as they are stored, trimmed.
 bool IsReservedName(const std::wstring& name)
 {
     const glo::WNoCaseEqualTo_t equal(win::SystemEncoding());
@@ -644,14 +644,16 @@ void Database_t::UndoRenameList(std::int32_t list, const std::wstring& name,
 void Database_t::RenameList(std::int32_t list, const std::wstring& name,
                             const glo::Optional_t<List_t::ListType_t>& type, bool checkPath)
 {
-    if (IsReservedName(name))
+    // The checks judge the name as it is stored, trimmed: " My Collection" is reserved too.
+    const std::wstring stored = odb::Name_t(name).Str();
+    if (IsReservedName(stored))
         throw NameExistsError_t(__FILE__, __LINE__,
                                 L"Tried to rename a list to Unlisted Data or My Collection");
     const auto found = mLists.find(list);
     if (found == mLists.end())
         throw KeyDoesNotExistError_t(__FILE__, __LINE__, L"Nonexistent list");
     const ListPtr_t renamed = found->second;
-    if (checkPath && ListPathExists(GetFolderPath(renamed->ParentFolderId()) + L"/" + name, list))
+    if (checkPath && ListPathExists(GetFolderPath(renamed->ParentFolderId()) + L"/" + stored, list))
         throw NameExistsError_t(__FILE__, __LINE__,
                                 L"Renamed a List to a name that was already in use.");
     if (renamed->ListType() == List_t::eUnlistedData)
@@ -666,7 +668,7 @@ void Database_t::RenameList(std::int32_t list, const std::wstring& name,
     else if (oldType == List_t::eImported || oldType == List_t::eReadFromSource ||
              oldType == List_t::eSingleImport)
         renamed->ListType(List_t::ePlain);
-    renamed->Name(odb::Name_t(name));
+    renamed->Name(odb::Name_t(stored));
     for (const auto& [id, each] : mLists)
         if (UserSmartList_t* smart = AsSmartList(each))
             smart->UpdateSmartListName(renamed->Name().Str());
@@ -685,7 +687,8 @@ void Database_t::RenameFolder(std::int32_t folder, const std::wstring& name,
 {
     Folder_t& renamed = FolderForRename(folder);
     const std::wstring oldName = renamed.Name().Str();
-    if (!FolderPathIsValidHelper(folder, name, GetFolderPath(renamed.ParentFolderId())))
+    if (!FolderPathIsValidHelper(folder, odb::Name_t(name).Str(),
+                                 GetFolderPath(renamed.ParentFolderId())))
         throw NameExistsError_t(__FILE__, __LINE__,
                                 L"Renamed a List to a name that was already in use");
     RenameFolderHelper(renamed, name);
@@ -705,7 +708,7 @@ Folder_t& Database_t::FolderForRename(std::int32_t folder)
 
 void Database_t::RenameFolderHelper(Folder_t& folder, const std::wstring& name)
 {
-    if (IsReservedName(name))
+    if (IsReservedName(odb::Name_t(name).Str()))
         throw NameExistsError_t(__FILE__, __LINE__,
                                 L"Tried to rename a folder to Unlisted Data or My Collection");
     StartTransaction();

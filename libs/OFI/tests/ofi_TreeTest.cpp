@@ -227,7 +227,11 @@ TEST_F(TreeTest, ReservedNamesAreRefusedInAnyCase)
          addList},
         {[&] { library.RenameList(list, L"Unlisted Data", {}); },
          L"Tried to rename a list to Unlisted Data or My Collection"},
+        {[&] { library.RenameList(list, L" my collection", {}); },
+         L"Tried to rename a list to Unlisted Data or My Collection"},
         {[&] { library.RenameFolder(folder, L"MY COLLECTION"); },
+         L"Tried to rename a folder to Unlisted Data or My Collection"},
+        {[&] { library.RenameFolder(folder, L"Unlisted Data "); },
          L"Tried to rename a folder to Unlisted Data or My Collection"},
     };
     Settle(library);
@@ -333,8 +337,10 @@ TEST_F(TreeTest, RenamingAListChecksItsPathNotItsName)
     Settle(library);
     Heard();
     library.RenameList(alps, L"Alps", {});
-    EXPECT_EQ(Refusal([&] { library.RenameList(alps, L"Dolomites", {}); }),
-              L"Renamed a List to a name that was already in use.");
+    for (const wchar_t* clash : {L"Dolomites", L" Dolomites "})
+        EXPECT_EQ(Refusal([&] { library.RenameList(alps, clash, {}); }),
+                  L"Renamed a List to a name that was already in use.")
+            << "judged as stored, trimmed";
     EXPECT_EQ(Refusal([&] { library.RenameList(42, L"Any", {}); }), L"Nonexistent list");
     library.RenameList(alps, L"Home", {});
     EXPECT_EQ(library.GetListPath(alps), L"Trips/Home");
@@ -404,6 +410,7 @@ TEST_F(TreeTest, RenamingAFolderChecksTheListPathsBelowIt)
     EXPECT_EQ(library.GetFolder(a).Name().Str(), L"B") << "a sibling's name, other lists";
     const std::wstring clash = L"Renamed a List to a name that was already in use";
     EXPECT_EQ(Refusal([&] { library.RenameFolder(c, L"B"); }), clash);
+    EXPECT_EQ(Refusal([&] { library.RenameFolder(c, L" B"); }), clash);
     EXPECT_EQ(Refusal([&] { library.RenameFolder(d, L"B"); }), clash) << "a list in a sub-folder";
     EXPECT_EQ(Refusal([&] { library.RenameFolder(42, L"B"); }), L"Nonexistent folder");
     EXPECT_EQ(library.GetFolder(c).Name().Str(), L"C");
