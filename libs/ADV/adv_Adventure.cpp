@@ -149,8 +149,8 @@ Adventure_t::Adventure_t(const std::string& adventureId, const std::wstring& fol
 }
 
 Adventure_t::Adventure_t(const Adventure_t& other)
-    : odb::StdObserver_t(other), jnl::SuperjournalDbIntf_t(other), glo::ThreadSafeRefCounter_t(
-                                                                       other),
+    : glo::ThreadSafeRefCounter_t(other), odb::StdObserver_t(other), jnl::SuperjournalDbIntf_t(
+                                                                         other),
       mDatabase(other.mDatabase), mMetadata(other.mMetadata),
       mPublishedState(other.mPublishedState), mServerState(other.mServerState),
       mWebPreviewUrl(other.mWebPreviewUrl), mDatePosted(other.mDatePosted),

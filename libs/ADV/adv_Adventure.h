@@ -13,12 +13,15 @@
 //
 // Sources by topic: adv_Adventure.cpp (construction, paths, main track, saving),
 // adv_AdventureProperties.cpp (derived properties, distances along tracks, title),
-// adv_AdventureJournals.cpp (undo and redo), adv_AdventureMetadataFile.cpp,
+// adv_AdventureJournals.cpp (undo and redo), adv_AdventureObserver.cpp (the adventure as
+// observer of its own database), adv_AdventureServiceValues.cpp (the service's values, the
+// deleted mark, the device files, content questions), adv_AdventureMetadataFile.cpp,
 // adv_AdventureDatabaseFile.cpp.
 
 #include "ADV/adv_AdventureMetadata.h"
 #include "ADV/adv_Broadcaster.h"
 #include "ADV/adv_Comment.h"
+#include "ADV/adv_MetadataType.h"
 #include "ADV/adv_PublishedState.h"
 #include "ADV/adv_ServerState.h"
 #include "ADV/adv_WaypointOrderItem.h"
@@ -34,10 +37,12 @@
 #include "JNL/jnl_UndoJournal.h"
 #include "ODB/odb_Database.h"
 #include "ODB/odb_Observer.h"
+#include "ODB/odb_Tables.h"
 #include "ODB/odb_Track.h"
 #include "ODB/odb_TrackId.h"
 #include "ODB/odb_Waypoint.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,9 +56,12 @@ class AdventureSummary_t;
 // Boost.MultiIndex: adv_WaypointOrder.h is included only where an order is walked.
 class WaypointOrder_t;
 
-class Adventure_t : private odb::StdObserver_t,
-                    public jnl::SuperjournalDbIntf_t,
-                    public glo::ThreadSafeRefCounter_t
+// The reference count comes first: g++ 12 at -O2 takes a release through a base that lies at
+// an offset inside the object for a free of a pointer that starts no heap block
+// (free-nonheap-object), wherever it sees an adventure made and released.
+class Adventure_t : public glo::ThreadSafeRefCounter_t,
+                    private odb::StdObserver_t,
+                    public jnl::SuperjournalDbIntf_t
 {
 public:
     // (data type, location) of a file that goes to a device with the adventure.
@@ -239,6 +247,60 @@ public:
     const std::string& ServerId() const { return mServerId; }
     bool IsPublished() const { return !mServerId.empty(); }
 
+    // ---- Metadata changes recorded for undo ----
+    // Replaces the whole metadata and announces the kind, then opens a transaction of the
+    // database (left open) and, while the database records, pushes an adv::MetadataChanged_t
+    // holding the metadata it replaced: the undo of a metadata change, which records its own
+    // inverse. No equality test.
+    void Metadata(const AdventureMetadata_t& metadata, MetadataType_t kind);
+    // An unchanged id does nothing; otherwise it is stored, a transaction of the database is
+    // opened (left open), the metadata before is recorded as adv::MetadataChanged_t while
+    // the database records, and CoverPhoto is announced.
+    void CoverPhotoId(const glo::Optional_t<odb::WaypointId_t>& id);
+
+    // ---- What the sharing service reports (adv_AdventureServiceValues.cpp) ----
+    // Each stores a changed value and announces its kind (Author, Comments, OverallRating,
+    // RatingsCount, UserRating, PublishedState); an equal value does nothing. Nothing is
+    // journaled.
+    void AuthorDisplayName(const std::wstring& name);
+    void Comments(const std::vector<Comment_t>& comments);
+    void OverallRating(const glo::Optional_t<float>& rating);
+    void RatingsCount(std::uint32_t count);
+    void UserRating(const glo::Optional_t<float>& rating);
+    // A changed state is stored and announced as PublishedState.
+    void PublishedState(PublishedState_t state);
+
+    // ---- The collection's mark ----
+    // A changed mark is stored, then an adv::DeletedAdventure_t (set) or adv::AddedAdventure_t
+    // (cleared) is recorded while the database records, in a transaction of the database
+    // opened and completed here. Announces nothing itself; while the mark is set the
+    // adventure's DatabaseUpdated and MetadataUpdated reach no observer.
+    void IsDeleted(bool deleted);
+
+    // ---- Files that go to a device with the adventure ----
+    // Neither announces nor journals. The list keeps its order and may hold equal entries.
+    void DeviceUserDataFiles(const UserDataFiles_t& files);
+    void AddUserDataFilePath(const UserDataFile_t& file);
+    // Removes the first entry whose location equals the path normalised (win::NormalizePath),
+    // without regard to case; the stored locations are compared as they stand. Whether one
+    // was removed.
+    bool RemoveUserDataFilePath(const std::wstring& path);
+
+    // ---- Content questions ----
+    // The waypoint's order number, 0 when the order does not hold it.
+    std::uint32_t OrderForWaypoint(const odb::WaypointId_t& id) const;
+    // A title of its own (not the default) and a description and an activity type.
+    bool IsComplete() const;
+    // A waypoint of the photo type (14).
+    bool HasPhotos() const;
+    bool HasRoutes() const { return !mDatabase.rte_empty(); }
+    // A track of more than gcMaxSmallTrackPoints points.
+    bool HasLargeTracks() const;
+
+    // Deletes the publish folder with its contents when it exists (a link at its place is
+    // removed, not followed). Throws what win::RemoveFolderAndContents throws.
+    void RemovePublishFolder();
+
     // ---- Observers ----
     // The broadcaster holds them by reference; they are not owned.
     void Attach(odb::Observer_t& observer) { mBroadcaster.Attach(&observer); }
@@ -259,6 +321,14 @@ public:
     jnl::Journal_t& UndoJournal() override { return mUndoJournal; }
 
 private:
+    // ---- As observer of its own database (adv_AdventureObserver.cpp) ----
+    // The database properties, the unsaved-changes flag, DatabaseUpdated, then the
+    // notification passed on.
+    void transaction_complete(const odb::TableChanges_t& changes) override;
+
+    // Opens a transaction of the database (left open) and, while it records, pushes an
+    // adv::MetadataChanged_t of the metadata before a change of the kind.
+    void RecordMetadataChange(const AdventureMetadata_t& before, MetadataType_t kind);
     // The common start of every constructor but the copy.
     Adventure_t(PublishedState_t publishedState, bool journaling);
     // The bundle folder of the id (adv::HollowmereAdventureBundlePath); adv::FailedWrite_t
@@ -319,4 +389,7 @@ private:
 inline constexpr std::uint64_t gcMaxMetadataFileBytes = 16 * 1024 * 1024;
 // The duration derived from the main track is capped at this many seconds.
 inline constexpr double gcMaxDurationSeconds = 99999999.0;
+// The most points of a track that HasLargeTracks does not count as large; the adventure's
+// GPX file thins a longer track to this many.
+inline constexpr std::size_t gcMaxSmallTrackPoints = 40000;
 } // namespace adv
