@@ -20,7 +20,7 @@ template <class Value> bool Differ(const Value& a, const Value& b)
     return !(a == b);
 }
 
-bool Differ(const glo::Optional_t<float>& a, const glo::Optional_t<float>& b)
+template <class Value> bool Differ(const glo::Optional_t<Value>& a, const glo::Optional_t<Value>& b)
 {
     return !a.Equal(b);
 }
@@ -69,6 +69,45 @@ void Adventure_t::PublishedState(PublishedState_t state)
 {
     if (Store(mPublishedState, state))
         mBroadcaster.MetadataUpdated(*this, MetadataType_t::PublishedState);
+}
+
+void Adventure_t::ServerId(const std::string& serverId)
+{
+    const bool published = IsPublished();
+    if (Store(mServerId, serverId))
+        mBroadcaster.MetadataUpdated(*this, MetadataType_t::ServerId);
+    if (IsPublished() != published)
+        mBroadcaster.MetadataUpdated(*this, MetadataType_t::PublishedState);
+}
+
+void Adventure_t::ServerState(const glo::Optional_t<ServerState_t>& state)
+{
+    if (Store(mServerState, state))
+        mBroadcaster.MetadataUpdated(*this, MetadataType_t::ServerState);
+}
+
+void Adventure_t::WebPreviewUrl(const std::wstring& url)
+{
+    if (Store(mWebPreviewUrl, url))
+        mBroadcaster.MetadataUpdated(*this, MetadataType_t::WebPreviewUrl);
+}
+
+void Adventure_t::BrandedIconUrl(const std::wstring& url)
+{
+    if (Store(mBrandedIconUrl, url))
+        mBroadcaster.MetadataUpdated(*this, MetadataType_t::BrandedLinks);
+}
+
+void Adventure_t::BrandedLinkUrl(const std::wstring& url)
+{
+    if (Store(mBrandedLinkUrl, url))
+        mBroadcaster.MetadataUpdated(*this, MetadataType_t::BrandedLinks);
+}
+
+void Adventure_t::DeviceName(const std::wstring& name)
+{
+    if (Store(mDeviceName, name))
+        mBroadcaster.MetadataUpdated(*this, MetadataType_t::DeviceName);
 }
 
 void Adventure_t::IsDeleted(bool deleted)
