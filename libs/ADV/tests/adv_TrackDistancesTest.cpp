@@ -178,9 +178,10 @@ TEST(TrackPlacement, PlacesEveryWaypointAsTheSearchOverEveryPointDoes)
             const geo::Position_t& on = positions[static_cast<std::size_t>(random(0, 1499))];
             const int spread = i % 3 == 0 ? 100 : i % 3 == 1 ? 50000 : 150000000;
             const odb::Waypoint_t waypoint = WaypointAt(AtSemicircles(
-                std::clamp<std::int64_t>(on.Lat().Value() + random(-spread, spread), -1073741823,
-                                         1073741823),
-                static_cast<std::int32_t>(on.Lon().Value() + random(-spread, spread))));
+                std::clamp<std::int64_t>(std::int64_t(on.Lat().Value()) + random(-spread, spread),
+                                         -1073741823, 1073741823),
+                static_cast<std::int32_t>(std::int64_t(on.Lon().Value()) +
+                                          random(-spread, spread))));
             ASSERT_EQ(placement.Distance(waypoint), adv::FindDistanceIntoTrack(waypoint, track))
                 << c.name << " " << i;
         }
